@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Plumo's set-up, build, start and test in one place.
+#   ./plumo.sh         install what is missing, build, start Plumo
+#   ./plumo.sh test    install what is missing, build, run every test (normal and sanitizer builds)
+set -euo pipefail
+cd "$(dirname "$0")"
+ROOT=$PWD
+JOBS=$(nproc 2>/dev/null || echo 4)
+
+PACKAGES=(cmake ninja-build g++ qt6-base-dev libqt6opengl6-dev qt6-l10n-tools libgl-dev
+          xvfb xauth python3 libopenblas-dev)
+
+install_missing() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+}
+
+configure_build() { # dir, extra cmake args...
+  local dir=$1; shift
+  cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j "$JOBS"
+}
+
+case "${1:-start}" in
+  start)
+    install_missing
+    configure_build build
+    exec ./build/app/plumo "${@:2}"
+    ;;
+  test)
+    install_missing
+    start=$(date +%s)
+    configure_build build
+    (cd build && ctest -j "$JOBS" --output-on-failure --timeout 600)
+    # The headless libraries again, under address and undefined-behaviour sanitizers.
+    configure_build build-asan -DPLUMO_HEADLESS_ONLY=ON -DPLUMO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+    (cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        ctest -j "$JOBS" --output-on-failure --timeout 900)
+    echo "All tests took $(( $(date +%s) - start )) s"
+    ;;
+  *)
+    echo "usage: ./plumo.sh [start|test]" >&2; exit 2 ;;
+esac

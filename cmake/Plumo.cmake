@@ -14,10 +14,9 @@ function(plumo_add_test name)
     add_test(NAME ${name} COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x1200x24" $<TARGET_FILE:${name}>)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1")
   else()
+    # Every non-GL test may create a QGuiApplication (fonts, painting into images).
     add_test(NAME ${name} COMMAND ${name})
-    if(T_GUI)
-      set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
-    endif()
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endif()
   # Tests write only below their own temporary folders.
   set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "PLUMO_TESTING=1")

@@ -1,4 +1,4 @@
-#include "WarningSink.h"
+#include "core/WarningSink.h"
 
 #include <QCoreApplication>
 #include <QMutex>

@@ -1,0 +1,4 @@
+#include "xfoil/XFoil.h"
+
+XFoil::XFoil() = default;
+XFoil::~XFoil() = default;

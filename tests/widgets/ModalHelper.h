@@ -3,9 +3,11 @@
 // run code that calls exec() without a person at the screen.
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 
 #include <functional>
@@ -61,4 +63,31 @@ inline std::shared_ptr<MessageBoxAnswer> answerNextMessageBox(QMessageBox::Stand
         },
         below);
     return answer;
+}
+
+// Runs dlg.exec(); once the dialog is the active modal widget, calls body (which clicks, types or
+// calls slots). When body leaves the dialog open, *leftOpen is set and the dialog is rejected.
+inline int execWith(QDialog &dlg, std::function<void()> body, bool *leftOpen = nullptr)
+{
+    if (leftOpen)
+        *leftOpen = false;
+    QPointer<QDialog> guard(&dlg);
+    onNextModal([=](QWidget *) {
+        body();
+        if (guard && guard->isVisible()) {
+            if (leftOpen)
+                *leftOpen = true;
+            guard->reject();
+        }
+    });
+    return dlg.exec();
+}
+
+// The push button of a dialog with the given text.
+inline QPushButton *buttonNamed(QWidget *dlg, const QString &text)
+{
+    for (QPushButton *b : dlg->findChildren<QPushButton *>())
+        if (b->text() == text)
+            return b;
+    return nullptr;
 }

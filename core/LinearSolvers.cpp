@@ -1,0 +1,454 @@
+#include "core/LinearSolvers.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define PLUMO_X86_KERNELS 1
+#endif
+
+void ProcessPendingSolverEvents()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread())
+        QCoreApplication::processEvents();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Gauss elimination
+// ---------------------------------------------------------------------------------------------
+
+bool Gauss(double *A, int n, double *B, int m, const bool *cancel)
+{
+    if (n <= 0) return true;
+    if (cancel && *cancel) return false;
+    if (m < 0) m = 0;
+    const size_t N = size_t(n);
+
+    for (int i = 0; i < n - 1; ++i) {
+        // Largest modulus in column i; a later row wins only when strictly greater.
+        int pivot = i;
+        double best = std::fabs(A[i * N + i]);
+        for (int k = i + 1; k < n; ++k) {
+            const double v = std::fabs(A[k * N + i]);
+            if (v > best) {
+                best = v;
+                pivot = k;
+            }
+        }
+        if (!(best > 0.0)) return false;
+
+        double *rowI = A + i * N;
+        if (pivot != i) {
+            double *rowP = A + size_t(pivot) * N;
+            for (int j = i; j < n; ++j) std::swap(rowI[j], rowP[j]);
+            for (int r = 0; r < m; ++r) std::swap(B[r * N + i], B[r * N + pivot]);
+        }
+
+        for (int k = i + 1; k < n; ++k) {
+            double *rowK = A + k * N;
+            const double f = -rowK[i] / rowI[i];
+            rowK[i] = 0.0;
+            if (f == 0.0) continue;
+            for (int j = i + 1; j < n; ++j) rowK[j] += f * rowI[j];
+            for (int r = 0; r < m; ++r) B[r * N + k] += f * B[r * N + i];
+        }
+    }
+
+    for (int i = n - 1; i >= 0; --i) {
+        double *rowI = A + i * N;
+        if (rowI[i] == 0.0) return false;
+        const double inv = 1.0 / rowI[i];
+        for (int j = i + 1; j < n; ++j) rowI[j] *= inv;
+        for (int r = 0; r < m; ++r) B[r * N + i] *= inv;
+        for (int k = 0; k < i; ++k) {
+            double *rowK = A + k * N;
+            const double u = rowK[i];
+            for (int j = i + 1; j < n; ++j) rowK[j] -= u * rowI[j];
+            for (int r = 0; r < m; ++r) B[r * N + k] -= u * B[r * N + i];
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// LU factorisation
+//
+// Right-looking and blocked: each block of kBlock columns is factored as a tall panel
+// (recursively, so that most of its work is matrix products as well), then the block's rows of
+// U are solved and the trailing matrix receives one rank-kBlock update through a packed matrix
+// product with a register-tiled kernel. Rows are always exchanged whole, so the blocking does
+// not change the pivot order nor the layout of the factors.
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kUnblockedMax = 128; // below this size the plain row-by-row form is as fast
+constexpr int kBlock = 192;        // columns per block of the outer factorisation
+constexpr int kPanelLeaf = 16;     // panel width factored column by column
+constexpr int kMC = 96;            // rows of A packed per pass (L2-resident)
+constexpr int kKC = 256;           // depth of one packed product (>= kBlock)
+constexpr int kNC = 2048;          // columns of B packed per pass
+constexpr int kMR = 6;             // register tile rows
+constexpr int kNR = 8;             // register tile columns
+
+static_assert(kKC >= kBlock, "one block update must be one packed product");
+
+// C (mr x nr, leading dimension ldc) -= Ap·Bp over depth k, Ap packed in kMR-wide columns and
+// Bp in kNR-wide rows.
+using MicroKernel = void (*)(int k, const double *Ap, const double *Bp, double *C, size_t ldc);
+
+void kernelGeneric(int k, const double *Ap, const double *Bp, double *C, size_t ldc)
+{
+    double acc[kMR][kNR] = {};
+    for (int p = 0; p < k; ++p) {
+        const double *a = Ap + p * kMR;
+        const double *b = Bp + p * kNR;
+        for (int r = 0; r < kMR; ++r)
+            for (int c = 0; c < kNR; ++c) acc[r][c] += a[r] * b[c];
+    }
+    for (int r = 0; r < kMR; ++r)
+        for (int c = 0; c < kNR; ++c) C[r * ldc + c] -= acc[r][c];
+}
+
+#ifdef PLUMO_X86_KERNELS
+__attribute__((target("avx2,fma"))) void kernelAvx2(int k, const double *Ap, const double *Bp,
+                                                       double *C, size_t ldc)
+{
+    __m256d c00 = _mm256_setzero_pd(), c01 = _mm256_setzero_pd();
+    __m256d c10 = _mm256_setzero_pd(), c11 = _mm256_setzero_pd();
+    __m256d c20 = _mm256_setzero_pd(), c21 = _mm256_setzero_pd();
+    __m256d c30 = _mm256_setzero_pd(), c31 = _mm256_setzero_pd();
+    __m256d c40 = _mm256_setzero_pd(), c41 = _mm256_setzero_pd();
+    __m256d c50 = _mm256_setzero_pd(), c51 = _mm256_setzero_pd();
+    for (int p = 0; p < k; ++p) {
+        const __m256d b0 = _mm256_loadu_pd(Bp);
+        const __m256d b1 = _mm256_loadu_pd(Bp + 4);
+        __m256d a = _mm256_broadcast_sd(Ap + 0);
+        c00 = _mm256_fmadd_pd(a, b0, c00);
+        c01 = _mm256_fmadd_pd(a, b1, c01);
+        a = _mm256_broadcast_sd(Ap + 1);
+        c10 = _mm256_fmadd_pd(a, b0, c10);
+        c11 = _mm256_fmadd_pd(a, b1, c11);
+        a = _mm256_broadcast_sd(Ap + 2);
+        c20 = _mm256_fmadd_pd(a, b0, c20);
+        c21 = _mm256_fmadd_pd(a, b1, c21);
+        a = _mm256_broadcast_sd(Ap + 3);
+        c30 = _mm256_fmadd_pd(a, b0, c30);
+        c31 = _mm256_fmadd_pd(a, b1, c31);
+        a = _mm256_broadcast_sd(Ap + 4);
+        c40 = _mm256_fmadd_pd(a, b0, c40);
+        c41 = _mm256_fmadd_pd(a, b1, c41);
+        a = _mm256_broadcast_sd(Ap + 5);
+        c50 = _mm256_fmadd_pd(a, b0, c50);
+        c51 = _mm256_fmadd_pd(a, b1, c51);
+        Ap += kMR;
+        Bp += kNR;
+    }
+    const __m256d acc[kMR][2] = {{c00, c01}, {c10, c11}, {c20, c21},
+                                 {c30, c31}, {c40, c41}, {c50, c51}};
+    for (int r = 0; r < kMR; ++r) {
+        double *row = C + r * ldc;
+        _mm256_storeu_pd(row, _mm256_sub_pd(_mm256_loadu_pd(row), acc[r][0]));
+        _mm256_storeu_pd(row + 4, _mm256_sub_pd(_mm256_loadu_pd(row + 4), acc[r][1]));
+    }
+}
+#endif
+
+MicroKernel selectKernel()
+{
+#ifdef PLUMO_X86_KERNELS
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return kernelAvx2;
+#endif
+    return kernelGeneric;
+}
+
+const MicroKernel microKernel = selectKernel();
+
+// Work space of the packed products, allocated once per factorisation.
+struct PackBuffers {
+    std::vector<double> a, b;
+    PackBuffers() : a(size_t(kMC) * kKC + 8), b(size_t(kKC) * kNC + 8) {}
+};
+
+// Ap <- rows [0, m) x columns [0, k) of A, in kMR-row strips, zero-padded to full strips.
+void packA(int m, int k, const double *A, size_t lda, double *Ap)
+{
+    for (int i0 = 0; i0 < m; i0 += kMR) {
+        const int mr = std::min(kMR, m - i0);
+        for (int r = 0; r < mr; ++r) {
+            const double *src = A + size_t(i0 + r) * lda;
+            for (int p = 0; p < k; ++p) Ap[p * kMR + r] = src[p];
+        }
+        for (int r = mr; r < kMR; ++r)
+            for (int p = 0; p < k; ++p) Ap[p * kMR + r] = 0.0;
+        Ap += size_t(k) * kMR;
+    }
+}
+
+// Bp <- rows [0, k) x columns [0, nn) of B, in kNR-column strips, zero-padded.
+void packB(int k, int nn, const double *B, size_t ldb, double *Bp)
+{
+    for (int j0 = 0; j0 < nn; j0 += kNR) {
+        const int nr = std::min(kNR, nn - j0);
+        for (int p = 0; p < k; ++p) {
+            const double *src = B + size_t(p) * ldb + j0;
+            double *dst = Bp + p * kNR;
+            int c = 0;
+            for (; c < nr; ++c) dst[c] = src[c];
+            for (; c < kNR; ++c) dst[c] = 0.0;
+        }
+        Bp += size_t(k) * kNR;
+    }
+}
+
+// C (m x nn) -= A (m x k) · B (k x nn); the three blocks do not overlap.
+void gemmSubtract(int m, int nn, int k, const double *A, size_t lda, const double *B, size_t ldb,
+                  double *C, size_t ldc, PackBuffers &buf)
+{
+    if (m <= 0 || nn <= 0 || k <= 0) return;
+    double edge[kMR * kNR];
+    for (int pc = 0; pc < k; pc += kKC) {
+        const int kc = std::min(kKC, k - pc);
+        for (int jc = 0; jc < nn; jc += kNC) {
+            const int nc = std::min(kNC, nn - jc);
+            packB(kc, nc, B + size_t(pc) * ldb + jc, ldb, buf.b.data());
+            for (int ic = 0; ic < m; ic += kMC) {
+                const int mc = std::min(kMC, m - ic);
+                packA(mc, kc, A + size_t(ic) * lda + pc, lda, buf.a.data());
+                for (int jr = 0; jr < nc; jr += kNR) {
+                    const int nr = std::min(kNR, nc - jr);
+                    const double *Bp = buf.b.data() + size_t(jr / kNR) * kc * kNR;
+                    for (int ir = 0; ir < mc; ir += kMR) {
+                        const int mr = std::min(kMR, mc - ir);
+                        const double *Ap = buf.a.data() + size_t(ir / kMR) * kc * kMR;
+                        double *Ct = C + size_t(ic + ir) * ldc + jc + jr;
+                        if (mr == kMR && nr == kNR) {
+                            microKernel(kc, Ap, Bp, Ct, ldc);
+                        } else {
+                            std::memset(edge, 0, sizeof edge);
+                            microKernel(kc, Ap, Bp, edge, kNR);
+                            for (int r = 0; r < mr; ++r)
+                                for (int c = 0; c < nr; ++c) Ct[r * ldc + c] += edge[r * kNR + c];
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Rows [r0, r1) of U over columns [j0, j1): each row minus the combination of the rows above
+// it, divided by its pivot (L's diagonal). Columns are taken in chunks that stay in cache.
+void solveURows(double *A, size_t n, int r0, int r1, int j0, int j1)
+{
+    constexpr int chunk = 512;
+    for (int c0 = j0; c0 < j1; c0 += chunk) {
+        const int c1 = std::min(j1, c0 + chunk);
+        for (int i = r0; i < r1; ++i) {
+            double *row = A + size_t(i) * n;
+            for (int l = r0; l < i; ++l) {
+                const double f = row[l];
+                if (f == 0.0) continue;
+                const double *rowL = A + size_t(l) * n;
+                for (int j = c0; j < c1; ++j) row[j] -= f * rowL[j];
+            }
+            const double d = row[i];
+            for (int j = c0; j < c1; ++j) row[j] /= d;
+        }
+    }
+}
+
+// One elimination step on column i, applied to columns (i, c1): pivot search, exchange of the
+// whole rows, scaling of row i of U and update of the rows below. False on a zero pivot.
+bool eliminateColumn(double *A, size_t n, int *pivots, int i, int c1)
+{
+    int p = i;
+    double best = std::fabs(A[size_t(i) * n + i]);
+    for (size_t k = size_t(i) + 1; k < n; ++k) {
+        const double v = std::fabs(A[k * n + i]);
+        if (v > best) {
+            best = v;
+            p = int(k);
+        }
+    }
+    pivots[i] = p;
+    double *rowI = A + size_t(i) * n;
+    if (p != i) std::swap_ranges(rowI, rowI + n, A + size_t(p) * n);
+    const double d = rowI[i];
+    if (d == 0.0) return false;
+    for (int j = i + 1; j < c1; ++j) rowI[j] /= d;
+    for (size_t k = size_t(i) + 1; k < n; ++k) {
+        double *rowK = A + k * n;
+        const double f = rowK[i];
+        if (f == 0.0) continue;
+        for (int j = i + 1; j < c1; ++j) rowK[j] -= f * rowI[j];
+    }
+    return true;
+}
+
+// Factors the panel of columns [c0, c1) over rows [c0, n), recursively halving its width.
+bool factorPanel(double *A, size_t n, int *pivots, int c0, int c1, PackBuffers &buf)
+{
+    if (c1 - c0 <= kPanelLeaf) {
+        for (int i = c0; i < c1; ++i)
+            if (!eliminateColumn(A, n, pivots, i, c1)) return false;
+        return true;
+    }
+    const int h = c0 + (c1 - c0) / 2;
+    if (!factorPanel(A, n, pivots, c0, h, buf)) return false;
+    solveURows(A, n, c0, h, h, c1);
+    gemmSubtract(int(n) - h, c1 - h, h - c0, A + size_t(h) * n + c0, n, A + size_t(c0) * n + h, n,
+                 A + size_t(h) * n + h, n, buf);
+    return factorPanel(A, n, pivots, h, c1, buf);
+}
+
+} // namespace
+
+bool LUDecompose(double *A, int *pivots, int n, const bool *cancel, double progressStep,
+                 double *progress, const SolverEventHook &events)
+{
+    if (n <= 0) return true;
+    const size_t N = size_t(n);
+    const double perRow = progressStep / n;
+
+    if (n <= kUnblockedMax) {
+        for (int i = 0; i < n; ++i) {
+            if (!eliminateColumn(A, N, pivots, i, n)) return false;
+            if (progress) *progress += perRow;
+            if (events) events();
+            if (cancel && *cancel) return false;
+        }
+        return true;
+    }
+
+    PackBuffers buf;
+    for (int i0 = 0; i0 < n; i0 += kBlock) {
+        const int i1 = std::min(n, i0 + kBlock);
+        if (!factorPanel(A, N, pivots, i0, i1, buf)) return false;
+        if (i1 < n) {
+            solveURows(A, N, i0, i1, i1, n);
+            gemmSubtract(n - i1, n - i1, i1 - i0, A + size_t(i1) * N + i0, N,
+                         A + size_t(i0) * N + i1, N, A + size_t(i1) * N + i1, N, buf);
+        }
+        if (progress)
+            for (int i = i0; i < i1; ++i) *progress += perRow;
+        if (events) events();
+        if (cancel && *cancel) return false;
+    }
+    return true;
+}
+
+bool LUSolve(const double *LU, double *b, const int *pivots, double *x, int n, const bool *cancel,
+             const SolverEventHook &events)
+{
+    if (n <= 0) return true;
+    const size_t N = size_t(n);
+
+    for (int i = 0; i < n; ++i) {
+        const int p = pivots[i];
+        if (p != i && p >= 0 && p < n) std::swap(b[i], b[p]);
+        const double *row = LU + size_t(i) * N;
+        double s = b[i];
+        for (int j = 0; j < i; ++j) s -= row[j] * x[j];
+        x[i] = s / row[i];
+        if (events) events();
+        if (cancel && *cancel) return false;
+    }
+
+    for (int i = n - 1; i >= 0; --i) {
+        const int p = pivots[i];
+        if (p != i && p >= 0 && p < n) std::swap(b[i], b[p]);
+        const double *row = LU + size_t(i) * N;
+        double s = x[i];
+        for (int j = i + 1; j < n; ++j) s -= row[j] * x[j];
+        x[i] = s;
+        if (row[i] == 0.0) return false;
+        if (events) events();
+        if (cancel && *cancel) return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Natural cubic spline through a dense system
+// ---------------------------------------------------------------------------------------------
+
+bool NaturalCubicSpline(int n, const double *x, const double *y, double *a, double *b, double *c,
+                        double *d)
+{
+    if (n < 1 || n > 50) return false;
+    const int size = 4 * n;
+    std::vector<double> M(size_t(size) * size, 0.0);
+    std::vector<double> rhs(size_t(size), 0.0);
+    auto at = [&](int row, int col) -> double & { return M[size_t(row) * size + col]; };
+
+    auto valueRow = [&](int row, int piece, double t) {
+        at(row, 4 * piece + 0) = t * t * t;
+        at(row, 4 * piece + 1) = t * t;
+        at(row, 4 * piece + 2) = t;
+        at(row, 4 * piece + 3) = 1.0;
+    };
+    for (int k = 0; k < n; ++k) {
+        valueRow(2 * k, k, x[k]);
+        rhs[size_t(2 * k)] = y[k];
+        valueRow(2 * k + 1, k, x[k + 1]);
+        rhs[size_t(2 * k + 1)] = y[k + 1];
+    }
+    for (int k = 1; k < n; ++k) {
+        const double t = x[k];
+        const int r1 = 2 * n + k; // first derivative continuity
+        at(r1, 4 * (k - 1) + 0) = 3.0 * t * t;
+        at(r1, 4 * (k - 1) + 1) = 2.0 * t;
+        at(r1, 4 * (k - 1) + 2) = 1.0;
+        at(r1, 4 * k + 0) = -3.0 * t * t;
+        at(r1, 4 * k + 1) = -2.0 * t;
+        at(r1, 4 * k + 2) = -1.0;
+        const int r2 = 3 * n + k; // second derivative continuity
+        at(r2, 4 * (k - 1) + 0) = 6.0 * t;
+        at(r2, 4 * (k - 1) + 1) = 2.0;
+        at(r2, 4 * k + 0) = -6.0 * t;
+        at(r2, 4 * k + 1) = -2.0;
+    }
+    at(2 * n, 0) = 6.0 * x[0];
+    at(2 * n, 1) = 2.0;
+    at(3 * n, 4 * (n - 1) + 0) = 6.0 * x[n];
+    at(3 * n, 4 * (n - 1) + 1) = 2.0;
+
+    const bool noCancel = false;
+    if (!Gauss(M.data(), size, rhs.data(), 1, &noCancel)) return false;
+    for (int k = 0; k < n; ++k) {
+        a[k] = rhs[size_t(4 * k + 0)];
+        b[k] = rhs[size_t(4 * k + 1)];
+        c[k] = rhs[size_t(4 * k + 2)];
+        d[k] = rhs[size_t(4 * k + 3)];
+    }
+    return true;
+}
+
+double CubicSplineValue(double t, const double *x, int n, const double *a, const double *b,
+                        const double *c, const double *d)
+{
+    if (n < 1) return 0.0;
+    int piece = n - 1;
+    if (t <= x[0]) {
+        piece = 0;
+    } else {
+        for (int k = 1; k < n; ++k) {
+            if (t <= x[k]) {
+                piece = k - 1;
+                break;
+            }
+        }
+    }
+    return ((a[piece] * t + b[piece]) * t + c[piece]) * t + d[piece];
+}

@@ -1,0 +1,362 @@
+#include "core/LinearSolvers.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+using Vec = std::vector<double>;
+
+namespace {
+
+Vec randomMatrix(int n, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> dist(-1.0, 1.0);
+    Vec A(size_t(n) * n);
+    for (double &v : A) v = dist(rng);
+    return A;
+}
+
+Vec hilbert(int n)
+{
+    Vec A(size_t(n) * n);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) A[size_t(i) * n + j] = 1.0 / (i + j + 1);
+    return A;
+}
+
+Vec multiply(const Vec &A, const Vec &x)
+{
+    const size_t n = x.size();
+    Vec b(n, 0.0);
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = 0; j < n; ++j) b[i] += A[i * n + j] * x[j];
+    return b;
+}
+
+// max |A·x − b| relative to max_i Σ |A(i, j)·x(j)| + |b(i)|: of the order of the rounding unit
+// for a backward-stable solve, whatever the conditioning.
+double relativeResidual(const Vec &A, const Vec &x, const Vec &b)
+{
+    const size_t n = x.size();
+    double r = 0.0, scale = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+        double s = -b[i], a = std::fabs(b[i]);
+        for (size_t j = 0; j < n; ++j) {
+            s += A[i * n + j] * x[j];
+            a += std::fabs(A[i * n + j] * x[j]);
+        }
+        r = std::max(r, std::fabs(s));
+        scale = std::max(scale, a);
+    }
+    return r / scale;
+}
+
+// The row-by-row Crout factorisation written plainly, as a reference for the blocked one.
+bool referenceLU(Vec &A, std::vector<int> &piv, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        int p = i;
+        for (int k = i + 1; k < n; ++k)
+            if (std::fabs(A[size_t(k) * n + i]) > std::fabs(A[size_t(p) * n + i])) p = k;
+        piv[size_t(i)] = p;
+        if (p != i)
+            for (int j = 0; j < n; ++j) std::swap(A[size_t(i) * n + j], A[size_t(p) * n + j]);
+        const double d = A[size_t(i) * n + i];
+        if (d == 0.0) return false;
+        for (int j = i + 1; j < n; ++j) A[size_t(i) * n + j] /= d;
+        for (int k = i + 1; k < n; ++k)
+            for (int j = i + 1; j < n; ++j)
+                A[size_t(k) * n + j] -= A[size_t(k) * n + i] * A[size_t(i) * n + j];
+    }
+    return true;
+}
+
+const SolverEventHook noEvents = [] {};
+
+} // namespace
+
+class TestLinearSolvers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void gaussSmallSystems_data();
+    void gaussSmallSystems();
+    void gaussCancelledOnEntryTouchesNothing();
+    void solveResiduals_data();
+    void solveResiduals();
+    void blockedFactorsMatchRowByRowForm_data();
+    void blockedFactorsMatchRowByRowForm();
+    void singularMatrixIsReported_data();
+    void singularMatrixIsReported();
+    void progressAddsUpPerRow();
+    void cancelFromEventHandlerStops_data();
+    void cancelFromEventHandlerStops();
+    void solveCancelStops();
+    void emptySystems();
+    void naturalCubicSpline();
+};
+
+void TestLinearSolvers::gaussSmallSystems_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<Vec>("A");
+    QTest::addColumn<Vec>("B"); // m right-hand sides one after the other
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<Vec>("X");
+
+    QTest::newRow("1x1") << 1 << Vec{2} << Vec{6} << true << Vec{3};
+    QTest::newRow("1x1 zero") << 1 << Vec{0} << Vec{6} << false << Vec{};
+    QTest::newRow("rows exchanged") << 2 << Vec{0, 1, 1, 0} << Vec{2, 3} << true << Vec{3, 2};
+    QTest::newRow("first column zero") << 2 << Vec{0, 1, 0, 2} << Vec{1, 1} << false << Vec{};
+    QTest::newRow("last diagonal zero") << 2 << Vec{1, 2, 2, 4} << Vec{1, 2} << false << Vec{};
+    // [[2, 1, -1], [-3, -1, 2], [-2, 1, 2]] has the solution (2, 3, -1) for (8, -11, -3);
+    // the second right-hand side is A·(1, -2, 0.5).
+    QTest::newRow("two right-hand sides")
+        << 3 << Vec{2, 1, -1, -3, -1, 2, -2, 1, 2} << Vec{8, -11, -3, -0.5, 0, -3} << true
+        << Vec{2, 3, -1, 1, -2, 0.5};
+}
+
+void TestLinearSolvers::gaussSmallSystems()
+{
+    QFETCH(int, n);
+    QFETCH(Vec, A);
+    QFETCH(Vec, B);
+    QFETCH(bool, ok);
+    QFETCH(Vec, X);
+    const bool cancel = false;
+    const int m = int(B.size()) / n;
+    QCOMPARE(Gauss(A.data(), n, B.data(), m, &cancel), ok);
+    if (!ok) return;
+    for (size_t k = 0; k < X.size(); ++k) QVERIFY2(std::fabs(B[k] - X[k]) < 1e-13, qPrintable(QString::number(k)));
+}
+
+void TestLinearSolvers::gaussCancelledOnEntryTouchesNothing()
+{
+    Vec A = randomMatrix(4, 1), B = {1, 2, 3, 4};
+    const Vec A0 = A, B0 = B;
+    const bool cancel = true;
+    QVERIFY(!Gauss(A.data(), 4, B.data(), 1, &cancel));
+    QCOMPARE(A, A0);
+    QCOMPARE(B, B0);
+}
+
+void TestLinearSolvers::solveResiduals_data()
+{
+    QTest::addColumn<Vec>("A");
+    QTest::addColumn<double>("tolerance");
+
+    QTest::newRow("random 7") << randomMatrix(7, 7) << 1e-14;
+    QTest::newRow("random 100") << randomMatrix(100, 100) << 1e-13;
+    // Above the unblocked size, with partial blocks and register-tile edges.
+    QTest::newRow("random 389") << randomMatrix(389, 389) << 1e-13;
+    QTest::newRow("hilbert 8") << hilbert(8) << 1e-14;
+    QTest::newRow("hilbert 12") << hilbert(12) << 1e-14;
+    // Graded rows: every pivot search has to exchange rows.
+    Vec graded = randomMatrix(150, 3);
+    for (int i = 0; i < 150; ++i)
+        for (int j = 0; j < 150; ++j) graded[size_t(i) * 150 + j] *= std::pow(10.0, (i % 9) - 4);
+    QTest::newRow("graded 150") << graded << 1e-13;
+}
+
+void TestLinearSolvers::solveResiduals()
+{
+    QFETCH(Vec, A);
+    QFETCH(double, tolerance);
+    const int n = int(std::lround(std::sqrt(double(A.size()))));
+    Vec xTrue(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) xTrue[size_t(i)] = std::sin(1.0 + i);
+    const Vec b = multiply(A, xTrue);
+    const bool cancel = false;
+
+    Vec LU = A, rhs = b, x(static_cast<size_t>(n), 0.0);
+    std::vector<int> piv(static_cast<size_t>(n), -1);
+    QVERIFY(LUDecompose(LU.data(), piv.data(), n, &cancel, 1.0, nullptr, noEvents));
+    QVERIFY(LUSolve(LU.data(), rhs.data(), piv.data(), x.data(), n, &cancel, noEvents));
+    QCOMPARE(rhs, b); // restored to its entry order
+    QVERIFY2(relativeResidual(A, x, b) < tolerance, qPrintable(QString::number(relativeResidual(A, x, b))));
+
+    // The same factors solve any number of right-hand sides.
+    Vec b2(static_cast<size_t>(n), 1.0), x2(static_cast<size_t>(n));
+    QVERIFY(LUSolve(LU.data(), b2.data(), piv.data(), x2.data(), n, &cancel, noEvents));
+    QVERIFY(relativeResidual(A, x2, Vec(static_cast<size_t>(n), 1.0)) < tolerance);
+
+    Vec G = A, xg = b;
+    QVERIFY(Gauss(G.data(), n, xg.data(), 1, &cancel));
+    QVERIFY(relativeResidual(A, xg, b) < tolerance);
+}
+
+void TestLinearSolvers::blockedFactorsMatchRowByRowForm_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::newRow("unblocked 60") << 60;
+    QTest::newRow("one block and a half 300") << 300;
+    QTest::newRow("three blocks with a ragged end 517") << 517;
+}
+
+void TestLinearSolvers::blockedFactorsMatchRowByRowForm()
+{
+    QFETCH(int, n);
+    const Vec A = randomMatrix(n, unsigned(n));
+    Vec ref = A, LU = A;
+    std::vector<int> refPiv(static_cast<size_t>(n)), piv(static_cast<size_t>(n), -1);
+    QVERIFY(referenceLU(ref, refPiv, n));
+    const bool cancel = false;
+    QVERIFY(LUDecompose(LU.data(), piv.data(), n, &cancel, 1.0, nullptr, noEvents));
+    QCOMPARE(piv, refPiv);
+    double worst = 0.0;
+    for (size_t k = 0; k < LU.size(); ++k) worst = std::max(worst, std::fabs(LU[k] - ref[k]));
+    QVERIFY2(worst < 1e-10, qPrintable(QString::number(worst)));
+
+    // P·A = L·U with L on and below the diagonal and U unit upper triangular.
+    Vec PA = A;
+    for (int i = 0; i < n; ++i)
+        if (piv[size_t(i)] != i)
+            for (int j = 0; j < n; ++j) std::swap(PA[size_t(i) * n + j], PA[size_t(piv[size_t(i)]) * n + j]);
+    double err = 0.0;
+    for (int i = 0; i < n; i += 7) {
+        for (int j = 0; j < n; ++j) {
+            double s = 0.0;
+            for (int k = 0; k <= std::min(i, j); ++k) {
+                const double u = k == j ? 1.0 : LU[size_t(k) * n + j];
+                s += LU[size_t(i) * n + k] * u;
+            }
+            err = std::max(err, std::fabs(s - PA[size_t(i) * n + j]));
+        }
+    }
+    QVERIFY2(err < 1e-12, qPrintable(QString::number(err)));
+}
+
+void TestLinearSolvers::singularMatrixIsReported_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<int>("zeroColumn");
+    QTest::addColumn<int>("zeroRow");
+    QTest::newRow("small, zero column") << 20 << 5 << -1;
+    QTest::newRow("small, zero row") << 20 << -1 << 0;
+    QTest::newRow("blocked, zero column in the second block") << 400 << 250 << -1;
+    QTest::newRow("blocked, zero row") << 400 << -1 << 399;
+}
+
+void TestLinearSolvers::singularMatrixIsReported()
+{
+    QFETCH(int, n);
+    QFETCH(int, zeroColumn);
+    QFETCH(int, zeroRow);
+    Vec A = randomMatrix(n, 11);
+    for (int i = 0; i < n; ++i) {
+        if (zeroColumn >= 0) A[size_t(i) * n + zeroColumn] = 0.0;
+        if (zeroRow >= 0) A[size_t(zeroRow) * n + i] = 0.0;
+    }
+    const bool cancel = false;
+    Vec LU = A;
+    std::vector<int> piv(static_cast<size_t>(n));
+    QVERIFY(!LUDecompose(LU.data(), piv.data(), n, &cancel, 1.0, nullptr, noEvents));
+    Vec G = A, b(static_cast<size_t>(n), 1.0);
+    QVERIFY(!Gauss(G.data(), n, b.data(), 1, &cancel));
+}
+
+void TestLinearSolvers::progressAddsUpPerRow()
+{
+    Vec A = randomMatrix(10, 5);
+    std::vector<int> piv(10);
+    const bool cancel = false;
+    double progress = 0.0;
+    Vec seen;
+    QVERIFY(LUDecompose(A.data(), piv.data(), 10, &cancel, 30.0, &progress, [&] { seen.push_back(progress); }));
+    QCOMPARE(seen.size(), size_t(10));
+    for (int i = 0; i < 10; ++i) QVERIFY(std::fabs(seen[size_t(i)] - 3.0 * (i + 1)) < 1e-12);
+
+    // Blocked: the hook runs between blocks of rows and the total is the same.
+    const int n = 700;
+    Vec B = randomMatrix(n, 6);
+    std::vector<int> pivB(static_cast<size_t>(n));
+    progress = 10.0;
+    seen.clear();
+    QVERIFY(LUDecompose(B.data(), pivB.data(), n, &cancel, 30.0, &progress, [&] { seen.push_back(progress); }));
+    QVERIFY(seen.size() >= 2);
+    for (size_t k = 1; k < seen.size(); ++k) QVERIFY(seen[k] > seen[k - 1]);
+    QVERIFY(std::fabs(progress - 40.0) < 1e-9);
+}
+
+void TestLinearSolvers::cancelFromEventHandlerStops_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::newRow("row by row") << 50;
+    QTest::newRow("blocked") << 600;
+}
+
+void TestLinearSolvers::cancelFromEventHandlerStops()
+{
+    QFETCH(int, n);
+    Vec A = randomMatrix(n, 9);
+    std::vector<int> piv(static_cast<size_t>(n));
+    bool cancel = false;
+    double progress = 0.0;
+    int calls = 0;
+    // The flag is set by "an event" at the second opportunity; the factorisation stops there.
+    QVERIFY(!LUDecompose(A.data(), piv.data(), n, &cancel, 1.0, &progress, [&] {
+        if (++calls == 2) cancel = true;
+    }));
+    QCOMPARE(calls, 2);
+    QVERIFY(progress > 0.0 && progress < 1.0);
+}
+
+void TestLinearSolvers::solveCancelStops()
+{
+    const int n = 30;
+    Vec A = randomMatrix(n, 4), b(static_cast<size_t>(n), 1.0), x(static_cast<size_t>(n));
+    std::vector<int> piv(static_cast<size_t>(n));
+    bool cancel = false;
+    QVERIFY(LUDecompose(A.data(), piv.data(), n, &cancel, 1.0, nullptr, noEvents));
+    int calls = 0;
+    QVERIFY(!LUSolve(A.data(), b.data(), piv.data(), x.data(), n, &cancel, [&] {
+        if (++calls == n + 3) cancel = true; // during the backward pass
+    }));
+    QCOMPARE(calls, n + 3);
+}
+
+void TestLinearSolvers::emptySystems()
+{
+    const bool cancel = true; // nothing to do wins over the flag for the LU pair and Gauss alike
+    QVERIFY(Gauss(nullptr, 0, nullptr, 0, &cancel));
+    QVERIFY(LUDecompose(nullptr, nullptr, 0, &cancel, 1.0, nullptr, noEvents));
+    QVERIFY(LUSolve(nullptr, nullptr, nullptr, nullptr, -1, &cancel, noEvents));
+    // The default hook is safe without an application object.
+    Vec A = {4, 1, 2, 3};
+    std::vector<int> piv(2);
+    const bool go = false;
+    QVERIFY(LUDecompose(A.data(), piv.data(), 2, &go, 1.0, nullptr));
+}
+
+void TestLinearSolvers::naturalCubicSpline()
+{
+    // A natural spline through samples of a straight line is that line.
+    const Vec x = {0.0, 0.5, 1.5, 2.0, 3.5};
+    Vec y;
+    for (double v : x) y.push_back(2.0 * v - 1.0);
+    const int n = int(x.size()) - 1;
+    Vec a(static_cast<size_t>(n)), b(static_cast<size_t>(n)), c(static_cast<size_t>(n)), d(static_cast<size_t>(n));
+    QVERIFY(NaturalCubicSpline(n, x.data(), y.data(), a.data(), b.data(), c.data(), d.data()));
+    for (double t : {-1.0, 0.2, 0.5, 1.0, 2.7, 4.0})
+        QVERIFY(std::fabs(CubicSplineValue(t, x.data(), n, a.data(), b.data(), c.data(), d.data()) - (2.0 * t - 1.0)) < 1e-12);
+
+    // Through curved data: interpolates and has zero curvature at both ends.
+    const Vec yc = {0.0, 1.0, -0.5, 0.3, 2.0};
+    QVERIFY(NaturalCubicSpline(n, x.data(), yc.data(), a.data(), b.data(), c.data(), d.data()));
+    for (int k = 0; k <= n; ++k)
+        QVERIFY(std::fabs(CubicSplineValue(x[size_t(k)], x.data(), n, a.data(), b.data(), c.data(), d.data()) - yc[size_t(k)]) < 1e-12);
+    QVERIFY(std::fabs(6.0 * a[0] * x[0] + 2.0 * b[0]) < 1e-12);
+    QVERIFY(std::fabs(6.0 * a[size_t(n - 1)] * x[size_t(n)] + 2.0 * b[size_t(n - 1)]) < 1e-12);
+
+    Vec big(52, 0.0);
+    for (int k = 0; k < 52; ++k) big[size_t(k)] = k;
+    Vec w(51);
+    QVERIFY(!NaturalCubicSpline(51, big.data(), big.data(), w.data(), w.data(), w.data(), w.data()));
+}
+
+QTEST_GUILESS_MAIN(TestLinearSolvers)
+#include "test_linearsolvers.moc"

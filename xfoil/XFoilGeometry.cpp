@@ -1,0 +1,791 @@
+// Arc-length splines of closed foil contours and the geometric routines built on them.
+// All arrays are 1-based.
+#include "xfoil/XFoil.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kPi = XFoil::pi;
+constexpr double kRadToDeg = 57.29577951308238;
+// Local storage for lines of one point more than the largest buffer.
+constexpr int kLineSlots = XFoil::IBX + 2;
+
+// Interval [s[i-1], s[i]] holding ss, by bisection; ends are extrapolated.
+inline int findInterval(double ss, const double s[], int n)
+{
+    int i = n;
+    int low = 1;
+    while (i - low > 1) {
+        const int mid = (i + low) / 2;
+        if (ss < s[mid])
+            i = mid;
+        else
+            low = mid;
+    }
+    return i;
+}
+
+} // namespace
+
+bool XFoil::ArcLength(const double x[], const double y[], double s[], int n)
+{
+    s[1] = 0.0;
+    for (int i = 2; i <= n; ++i)
+        s[i] = s[i - 1] + std::sqrt((x[i] - x[i - 1]) * (x[i] - x[i - 1]) + (y[i] - y[i - 1]) * (y[i] - y[i - 1]));
+    return true;
+}
+
+bool XFoil::SolveTridiagonal(double a[], const double b[], double c[], double d[], int n)
+{
+    for (int k = 2; k <= n; ++k) {
+        const int km = k - 1;
+        c[km] /= a[km];
+        d[km] /= a[km];
+        a[k] -= b[k] * c[km];
+        d[k] -= b[k] * d[km];
+    }
+    d[n] /= a[n];
+    for (int k = n - 1; k >= 1; --k)
+        d[k] -= c[k] * d[k + 1];
+    return true;
+}
+
+bool XFoil::splind(const double x[], double xs[], const double s[], int n, double xs1, double xs2)
+{
+    if (n > MaxSplinePoints) {
+        WriteLog("splind: array overflow, increase nmax", true);
+        return false;
+    }
+    if (n < 2)
+        return false;
+
+    double a[MaxSplinePoints + 1], b[MaxSplinePoints + 1], c[MaxSplinePoints + 1];
+    for (int i = 2; i <= n - 1; ++i) {
+        const double dsm = s[i] - s[i - 1];
+        const double dsp = s[i + 1] - s[i];
+        b[i] = dsp;
+        a[i] = 2.0 * (dsm + dsp);
+        c[i] = dsm;
+        xs[i] = 3.0 * ((x[i + 1] - x[i]) * dsm / dsp + (x[i] - x[i - 1]) * dsp / dsm);
+    }
+
+    if (xs1 >= 998.0) {
+        a[1] = 2.0;
+        c[1] = 1.0;
+        xs[1] = 3.0 * (x[2] - x[1]) / (s[2] - s[1]);
+    } else if (xs1 <= -998.0) {
+        a[1] = 1.0;
+        c[1] = 1.0;
+        xs[1] = 2.0 * (x[2] - x[1]) / (s[2] - s[1]);
+    } else {
+        a[1] = 1.0;
+        c[1] = 0.0;
+        xs[1] = xs1;
+    }
+
+    if (xs2 >= 998.0) {
+        b[n] = 1.0;
+        a[n] = 2.0;
+        xs[n] = 3.0 * (x[n] - x[n - 1]) / (s[n] - s[n - 1]);
+    } else if (xs2 <= -998.0) {
+        b[n] = 1.0;
+        a[n] = 1.0;
+        xs[n] = 2.0 * (x[n] - x[n - 1]) / (s[n] - s[n - 1]);
+    } else {
+        a[n] = 1.0;
+        b[n] = 0.0;
+        xs[n] = xs2;
+    }
+
+    // Two points with free third derivatives at both ends: the straight line.
+    if (n == 2 && xs1 <= -998.0 && xs2 <= -998.0) {
+        b[n] = 1.0;
+        a[n] = 2.0;
+        xs[n] = 3.0 * (x[n] - x[n - 1]) / (s[n] - s[n - 1]);
+    }
+
+    SolveTridiagonal(a, b, c, xs, n);
+    return true;
+}
+
+bool XFoil::SegmentedSplineWithEnds(const double x[], double xs[], const double s[], int n, double xs1, double xs2)
+{
+    if (n < 2)
+        return false;
+    if (s[1] == s[2] || s[n] == s[n - 1])
+        return false;
+
+    int iseg0 = 1;
+    if (n >= 4) {
+        for (int i = 3; i <= n - 1; ++i) {
+            if (s[i] == s[i - 1]) {
+                const int nseg = i - iseg0;
+                splind(x + iseg0 - 1, xs + iseg0 - 1, s + iseg0 - 1, nseg, xs1, xs2);
+                iseg0 = i;
+            }
+        }
+    }
+    const int nseg = n - iseg0 + 1;
+    return splind(x + iseg0 - 1, xs + iseg0 - 1, s + iseg0 - 1, nseg, xs1, xs2);
+}
+
+bool XFoil::SegmentedSpline(const double x[], double xs[], const double s[], int n)
+{
+    return SegmentedSplineWithEnds(x, xs, s, n, -999.0, -999.0);
+}
+
+double XFoil::SplineEval(double ss, const double x[], const double xs[], const double s[], int n) const
+{
+    if (n < 2)
+        return n == 1 ? x[1] : 0.0;
+    const int i = findInterval(ss, s, n);
+    const double ds = s[i] - s[i - 1];
+    const double t = (ss - s[i - 1]) / ds;
+    const double cx1 = ds * xs[i - 1] - x[i] + x[i - 1];
+    const double cx2 = ds * xs[i] - x[i] + x[i - 1];
+    return t * x[i] + (1.0 - t) * x[i - 1] + (t - t * t) * ((1.0 - t) * cx1 - t * cx2);
+}
+
+double XFoil::SplineDeriv(double ss, const double x[], const double xs[], const double s[], int n) const
+{
+    if (n < 2)
+        return 0.0;
+    const int i = findInterval(ss, s, n);
+    const double ds = s[i] - s[i - 1];
+    const double t = (ss - s[i - 1]) / ds;
+    const double cx1 = ds * xs[i - 1] - x[i] + x[i - 1];
+    const double cx2 = ds * xs[i] - x[i] + x[i - 1];
+    return (x[i] - x[i - 1] + (1.0 - 4.0 * t + 3.0 * t * t) * cx1 + t * (3.0 * t - 2.0) * cx2) / ds;
+}
+
+double XFoil::SplineDeriv2(double ss, const double x[], const double xs[], const double s[], int n) const
+{
+    if (n < 2)
+        return 0.0;
+    const int i = findInterval(ss, s, n);
+    const double ds = s[i] - s[i - 1];
+    const double t = (ss - s[i - 1]) / ds;
+    const double cx1 = ds * xs[i - 1] - x[i] + x[i - 1];
+    const double cx2 = ds * xs[i] - x[i] + x[i - 1];
+    return ((6.0 * t - 4.0) * cx1 + (6.0 * t - 2.0) * cx2) / (ds * ds);
+}
+
+double XFoil::Curvature(double ss, const double x[], const double xs[], const double y[], const double ys[],
+                        const double s[], int n) const
+{
+    if (n < 2)
+        return 0.0;
+    const int i = findInterval(ss, s, n);
+    const double ds = s[i] - s[i - 1];
+    const double t = (ss - s[i - 1]) / ds;
+
+    const double cx1 = ds * xs[i - 1] - x[i] + x[i - 1];
+    const double cx2 = ds * xs[i] - x[i] + x[i - 1];
+    const double xd = x[i] - x[i - 1] + (1.0 - 4.0 * t + 3.0 * t * t) * cx1 + t * (3.0 * t - 2.0) * cx2;
+    const double xdd = (6.0 * t - 4.0) * cx1 + (6.0 * t - 2.0) * cx2;
+
+    const double cy1 = ds * ys[i - 1] - y[i] + y[i - 1];
+    const double cy2 = ds * ys[i] - y[i] + y[i - 1];
+    const double yd = y[i] - y[i - 1] + (1.0 - 4.0 * t + 3.0 * t * t) * cy1 + t * (3.0 * t - 2.0) * cy2;
+    const double ydd = (6.0 * t - 4.0) * cy1 + (6.0 * t - 2.0) * cy2;
+
+    const double sd = std::max(std::sqrt(xd * xd + yd * yd), 0.001 * ds);
+    return (xd * ydd - yd * xdd) / (sd * sd * sd);
+}
+
+bool XFoil::Sinvrt(double &si, double xi, const double x[], const double xs[], const double s[], int n)
+{
+    const double sisav = si;
+    for (int iter = 1; iter <= 10; ++iter) {
+        const double res = SplineEval(si, x, xs, s, n) - xi;
+        const double resp = SplineDeriv(si, x, xs, s, n);
+        const double ds = -res / resp;
+        si += ds;
+        if (std::fabs(ds / (s[n] - s[1])) < 1.0e-5)
+            return true;
+    }
+    WriteLog("Sinvrt: spline inversion failed, input value returned\n", true);
+    si = sisav;
+    return false;
+}
+
+void XFoil::ThicknessFractionY(const double x[], const double xs[], const double y[], const double ys[],
+                               const double s[], int n, double &s1, double &s2, double xc, double &f)
+{
+    s1 = s[1] + (x[1] - xc);
+    s2 = s[n] - (x[n] - xc);
+    Sinvrt(s1, xc, x, xs, s, n);
+    Sinvrt(s2, xc, x, xs, s, n);
+    f = f * SplineEval(s1, y, ys, s, n) + (1.0 - f) * SplineEval(s2, y, ys, s, n);
+}
+
+bool XFoil::FindLE(double &sle, const double x[], const double xs[], const double y[], const double ys[],
+                   const double s[], int n)
+{
+    const double dseps = (s[n] - s[1]) * 1.0e-5;
+    xTE = 0.5 * (x[1] + x[n]);
+    yTE = 0.5 * (y[1] + y[n]);
+
+    int i = 3;
+    if (n > 4) {
+        bool found = false;
+        for (i = 3; i <= n - 2; ++i) {
+            const double dxte = x[i] - xTE;
+            const double dyte = y[i] - yTE;
+            const double dx = x[i + 1] - x[i];
+            const double dy = y[i + 1] - y[i];
+            if (dxte * dx + dyte * dy < 0.0) {
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            i = n - 1;
+    }
+    if (n < 3) {
+        sle = s[std::max(n, 1)];
+        return false;
+    }
+
+    sle = s[i];
+    if (s[i] == s[i - 1])
+        return false;
+
+    for (int iter = 1; iter <= 50; ++iter) {
+        xLE = SplineEval(sle, x, xs, s, n);
+        yLE = SplineEval(sle, y, ys, s, n);
+        const double dxds = SplineDeriv(sle, x, xs, s, n);
+        const double dyds = SplineDeriv(sle, y, ys, s, n);
+        const double dxdd = SplineDeriv2(sle, x, xs, s, n);
+        const double dydd = SplineDeriv2(sle, y, ys, s, n);
+
+        const double xchord = xLE - xTE;
+        const double ychord = yLE - yTE;
+        const double res = xchord * dxds + ychord * dyds;
+        const double ress = dxds * dxds + dyds * dyds + xchord * dxdd + ychord * dydd;
+
+        double dsle = -res / ress;
+        const double lim = 0.02 * std::fabs(xchord + ychord);
+        dsle = std::max(dsle, -lim);
+        dsle = std::min(dsle, lim);
+        sle += dsle;
+        if (std::fabs(dsle) < dseps)
+            return true;
+    }
+    sle = s[i];
+    return true;
+}
+
+void XFoil::FindMinX(double &sle, const double x[], const double xs[], const double y[], const double ys[],
+                     const double s[], int n) const
+{
+    (void)y;
+    (void)ys;
+    int i = 3;
+    if (n > 4) {
+        bool found = false;
+        for (i = 3; i <= n - 2; ++i) {
+            if (x[i + 1] - x[i] > 0.0) {
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            i = n - 1;
+    }
+    if (n < 3) {
+        sle = s[std::max(n, 1)];
+        return;
+    }
+    sle = s[i];
+    if (std::fabs(s[i] - s[i - 1]) < 1.0e-6)
+        return;
+
+    const double slen = std::fabs(s[n] - s[1]);
+    const double dseps = (s[n] - s[1]) * 1.0e-5;
+    for (int iter = 1; iter <= 50; ++iter) {
+        const double dxds = SplineDeriv(sle, x, xs, s, n);
+        const double dxdd = SplineDeriv2(sle, x, xs, s, n);
+        if (dxdd == 0.0)
+            break;
+        double dsle = -dxds / dxdd;
+        dsle = std::max(dsle, -0.01 * slen);
+        dsle = std::min(dsle, 0.01 * slen);
+        sle += dsle;
+        if (std::fabs(dsle) < dseps)
+            return;
+    }
+    sle = s[i];
+}
+
+void XFoil::OppositePoint(double &sopp, double si, const double x[], const double xs[], const double y[],
+                          const double ys[], const double s[], int n, double sle)
+{
+    const double slen = s[n] - s[1];
+
+    xLE = SplineEval(sle, x, xs, s, n);
+    yLE = SplineEval(sle, y, ys, s, n);
+    xTE = 0.5 * (x[1] + x[n]);
+    yTE = 0.5 * (y[1] + y[n]);
+
+    const double chordLen = std::sqrt((xTE - xLE) * (xTE - xLE) + (yTE - yLE) * (yTE - yLE));
+    double dxc = 1.0, dyc = 0.0;
+    if (chordLen > 0.0) {
+        dxc = (xTE - xLE) / chordLen;
+        dyc = (yTE - yLE) / chordLen;
+    }
+
+    double sfrac;
+    if (si < sle) {
+        const double own = s[1], opp = s[n];
+        sfrac = (si - sle) / (own - sle);
+        sopp = sle + sfrac * (opp - sle);
+    } else {
+        const double own = s[n], opp = s[1];
+        sfrac = (si - sle) / (own - sle);
+        sopp = sle + sfrac * (opp - sle);
+    }
+    if (std::fabs(sfrac) <= 1.0e-5) {
+        sopp = sle;
+        return;
+    }
+
+    const double xi = SplineEval(si, x, xs, s, n);
+    const double yi = SplineEval(si, y, ys, s, n);
+    const double xbar = (xi - xLE) * dxc + (yi - yLE) * dyc;
+
+    const double sguess = sopp;
+    for (int iter = 1; iter <= 12; ++iter) {
+        const double xopp = SplineEval(sopp, x, xs, s, n);
+        const double yopp = SplineEval(sopp, y, ys, s, n);
+        const double xoppd = SplineDeriv(sopp, x, xs, s, n);
+        const double yoppd = SplineDeriv(sopp, y, ys, s, n);
+
+        const double res = (xopp - xLE) * dxc + (yopp - yLE) * dyc - xbar;
+        if (std::fabs(res) / slen < 1.0e-5)
+            return;
+        const double ress = dxc * xoppd + dyc * yoppd;
+        if (ress == 0.0)
+            break;
+        const double dsopp = -res / ress;
+        sopp += dsopp;
+        if (std::fabs(dsopp) / slen < 1.0e-5)
+            return;
+    }
+    sopp = sguess;
+}
+
+bool XFoil::GeometryParameters(const double x[], const double xs[], const double y[], const double ys[],
+                               const double s[], int n, double work[], double &sle, double &chordOut,
+                               double &area, double &radius, double &teAngle, double &ei11a, double &ei22a,
+                               double &apx1a, double &apx2a, double &ei11t, double &ei22t, double &apx1t,
+                               double &apx2t)
+{
+    FindLE(sle, x, xs, y, ys, s, n);
+    xLE = SplineEval(sle, x, xs, s, n);
+    yLE = SplineEval(sle, y, ys, s, n);
+    xTE = 0.5 * (x[1] + x[n]);
+    yTE = 0.5 * (y[1] + y[n]);
+    chordOut = std::sqrt((xTE - xLE) * (xTE - xLE) + (yTE - yLE) * (yTE - yLE));
+
+    const double curv = Curvature(sle, x, xs, y, ys, s, n);
+    radius = std::fabs(curv) > 0.001 * (s[n] - s[1]) ? 1.0 / curv : 0.0;
+
+    const double ang1 = std::atan2(-ys[1], -xs[1]);
+    const double ang2 = ContinuousAtan2(ys[n], xs[n], ang1);
+    teAngle = ang2 - ang1;
+
+    for (int i = 1; i <= n; ++i)
+        work[i] = 1.0;
+
+    double xcen, ycen, skinArea;
+    AreaInertia(n, x, y, work, 1, area, xcen, ycen, ei11a, ei22a, apx1a, apx2a);
+    AreaInertia(n, x, y, work, 2, skinArea, xcen, ycen, ei11t, ei22t, apx1t, apx2t);
+
+    double xcam[kLineSlots], ycam[kLineSlots], xthk[kLineSlots], ythk[kLineSlots], wk[kLineSlots];
+    int ncam = 0, nthk = 0;
+    ThicknessCamberLines(xcam, ycam, ncam, xthk, ythk, nthk, x, xs, y, ys, s, n);
+
+    double xcamMax, ycamMax, xthkMax, ythkMax;
+    CurveMaximum(xcam, ycam, wk, ncam, xcamMax, ycamMax);
+    CurveMaximum(xthk, ythk, wk, nthk, xthkMax, ythkMax);
+    geomCamber = ycamMax;
+    geomThickness = 2.0 * ythkMax;
+    return true;
+}
+
+void XFoil::ThicknessCamberLines(double xcam[], double ycam[], int &ncam, double xthk[], double ythk[], int &nthk,
+                                 const double x[], const double xs[], const double y[], const double ys[],
+                                 const double s[], int n)
+{
+    // The lines get one point more than the contour; longer contours are cut to the storage.
+    const int np = std::min(n, kLineSlots - 2);
+    double sl;
+    FindMinX(sl, x, xs, y, ys, s, n);
+    const double xl = SplineEval(sl, x, xs, s, n);
+    const double yl = SplineEval(sl, y, ys, s, n);
+
+    for (int i = 1; i <= np; ++i) {
+        double sopp;
+        OppositePoint(sopp, s[i], x, xs, y, ys, s, n, sl);
+        const double xo = SplineEval(sopp, x, xs, s, n);
+        const double yo = SplineEval(sopp, y, ys, s, n);
+        xcam[i] = 0.5 * (x[i] + xo);
+        ycam[i] = 0.5 * (y[i] + yo);
+        xthk[i] = 0.5 * (x[i] + xo);
+        ythk[i] = std::fabs(0.5 * (y[i] - yo));
+    }
+    xcam[np + 1] = xl;
+    ycam[np + 1] = yl;
+    xthk[np + 1] = xl;
+    ythk[np + 1] = 0.0;
+    ncam = np + 1;
+    nthk = np + 1;
+
+    const double tol = 0.001 * (s[n] - s[1]);
+    SortByX(tol, ncam, xcam, ycam);
+    SortByX(tol, nthk, xthk, ythk);
+
+    const double ycam0 = ycam[1];
+    for (int i = 1; i <= ncam; ++i)
+        ycam[i] -= ycam0;
+}
+
+void XFoil::CurveMaximum(const double x[], const double y[], double work[], int n, double &xmax, double &ymax)
+{
+    xmax = x[1];
+    ymax = y[1];
+    if (n < 2)
+        return;
+
+    const double xlen = x[n] - x[1];
+    SegmentedSpline(y, work, x, n);
+
+    int imax = 1;
+    for (int i = 2; i <= n; ++i)
+        if (std::fabs(y[i]) > std::fabs(y[imax]))
+            imax = i;
+    const int i = std::max(imax, 2);
+    const double xmax0 = 0.5 * (x[i - 1] + x[i]);
+    const double ymax0 = y[imax];
+    // With the maximum at the last point, the left neighbour bounds the step.
+    const double ddx = i < n ? 0.5 * std::fabs(x[i + 1] - x[i - 1]) : std::fabs(x[i] - x[i - 1]);
+
+    xmax = xmax0;
+    for (int iter = 1; iter <= 10; ++iter) {
+        ymax = SplineEval(xmax, y, work, x, n);
+        const double res = SplineDeriv(xmax, y, work, x, n);
+        const double ress = SplineDeriv2(xmax, y, work, x, n);
+        if (std::fabs(xlen * ress) < 1.0e-6)
+            return;
+        double dx = -res / ress;
+        if (std::fabs(dx) > 0.5 * ddx)
+            dx = std::copysign(0.5 * ddx, dx);
+        xmax += dx;
+        if (std::fabs(dx) < 1.0e-5 * xlen) {
+            ymax = SplineEval(xmax, y, work, x, n);
+            return;
+        }
+    }
+    xmax = xmax0;
+    ymax = ymax0;
+}
+
+void XFoil::SortByX(double tol, int &n, double x[], double y[]) const
+{
+    for (int pass = 1; pass <= 1234; ++pass) {
+        bool swapped = false;
+        for (int j = 1; j <= n - 1; ++j) {
+            if (x[j] > x[j + 1]) {
+                std::swap(x[j], x[j + 1]);
+                std::swap(y[j], y[j + 1]);
+                swapped = true;
+            }
+        }
+        if (!swapped)
+            break;
+    }
+
+    bool removed = true;
+    while (removed) {
+        removed = false;
+        for (int i = 2; i <= n; ++i) {
+            const double d = std::sqrt((x[i] - x[i - 1]) * (x[i] - x[i - 1]) + (y[i] - y[i - 1]) * (y[i] - y[i - 1]));
+            if (d < tol) {
+                for (int k = i; k < n; ++k) {
+                    x[k] = x[k + 1];
+                    y[k] = y[k + 1];
+                }
+                --n;
+                removed = true;
+                break;
+            }
+        }
+    }
+}
+
+void XFoil::Normals(const double x[], const double y[], const double s[], int n, double nx[], double ny[])
+{
+    if (n < 2)
+        return;
+    SegmentedSpline(x, nx, s, n);
+    SegmentedSpline(y, ny, s, n);
+    for (int i = 1; i <= n; ++i) {
+        const double sx = ny[i];
+        const double sy = -nx[i];
+        const double smod = std::sqrt(sx * sx + sy * sy);
+        if (smod > 0.0) {
+            nx[i] = sx / smod;
+            ny[i] = sy / smod;
+        } else {
+            nx[i] = sx;
+            ny[i] = sy;
+        }
+    }
+    // A corner (doubled point) gets one normal: the bisector of both sides'.
+    for (int i = 1; i <= n - 1; ++i) {
+        if (s[i] == s[i + 1]) {
+            const double sx = 0.5 * (nx[i] + nx[i + 1]);
+            const double sy = 0.5 * (ny[i] + ny[i + 1]);
+            const double smod = std::sqrt(sx * sx + sy * sy);
+            if (smod > 0.0) {
+                nx[i] = nx[i + 1] = sx / smod;
+                ny[i] = ny[i + 1] = sy / smod;
+            }
+        }
+    }
+}
+
+bool XFoil::TEGeometry()
+{
+    const int n = nodeCount;
+    if (n < 2)
+        return true;
+    const double dxte = xNode[1] - xNode[n];
+    const double dyte = yNode[1] - yNode[n];
+    const double dxs = 0.5 * (xNodeDeriv[n] - xNodeDeriv[1]);
+    const double dys = 0.5 * (yNodeDeriv[n] - yNodeDeriv[1]);
+
+    teGapNormal = dxs * dyte - dys * dxte;
+    teGapStreamwise = dxs * dxte + dys * dyte;
+    teGapLength = std::sqrt(dxte * dxte + dyte * dyte);
+
+    // A gap of exactly zero is sharp whatever the chord, so nothing divides by it.
+    sharpTE = teGapLength < 0.0001 * chord || teGapLength == 0.0;
+
+    double scs, sds;
+    if (sharpTE) {
+        scs = 1.0;
+        sds = 0.0;
+    } else {
+        scs = teGapNormal / teGapLength;
+        sds = teGapStreamwise / teGapLength;
+    }
+    const double dgam = surfaceVorticity[1] - surfaceVorticity[n];
+    teSourceStrength = 0.5 * dgam * scs;
+    teVortexStrength = -0.5 * dgam * sds;
+    return true;
+}
+
+bool XFoil::MaxCornerAngle(const double x[], const double y[], int n, int &node, double &angle) const
+{
+    angle = 0.0;
+    node = 1;
+    for (int i = 2; i <= n - 1; ++i) {
+        double dx1 = x[i] - x[i - 1];
+        double dy1 = y[i] - y[i - 1];
+        if (dx1 == 0.0 && dy1 == 0.0 && i >= 3) {
+            dx1 = x[i] - x[i - 2];
+            dy1 = y[i] - y[i - 2];
+        }
+        double dx2 = x[i] - x[i + 1];
+        double dy2 = y[i] - y[i + 1];
+        if (dx2 == 0.0 && dy2 == 0.0 && i + 2 <= n) {
+            dx2 = x[i] - x[i + 2];
+            dy2 = y[i] - y[i + 2];
+        }
+        const double den = std::sqrt((dx1 * dx1 + dy1 * dy1) * (dx2 * dx2 + dy2 * dy2));
+        if (!(den > 0.0))
+            continue;
+        const double sn = std::clamp((dy1 * dx2 - dx1 * dy2) / den, -1.0, 1.0);
+        const double a = std::asin(sn) * kRadToDeg;
+        if (std::fabs(a) > std::fabs(angle)) {
+            angle = a;
+            node = i;
+        }
+    }
+    return true;
+}
+
+bool XFoil::CheckCornerAngles()
+{
+    MaxCornerAngle(xNode, yNode, nodeCount, cornerAngleNode, cornerAngleMax);
+    return std::fabs(cornerAngleMax) > cornerAngleTolerance;
+}
+
+void XFoil::SegmentSlopes(const double x[], double xp[], const double s[], int n) const
+{
+    bool fresh = true;
+    double prevSlope = 0.0;
+    for (int i = 1; i <= n - 1; ++i) {
+        const double ds = s[i + 1] - s[i];
+        if (std::fabs(ds) < 1.0e-10) {
+            xp[i] = prevSlope;
+            fresh = true;
+        } else {
+            const double slope = (x[i + 1] - x[i]) / ds;
+            xp[i] = fresh ? slope : 0.5 * (prevSlope + slope);
+            prevSlope = slope;
+            fresh = false;
+        }
+    }
+    if (n >= 1)
+        xp[n] = prevSlope;
+}
+
+void XFoil::LERadiusScaling(const double x[], const double xs[], const double y[], const double ys[],
+                            const double s[], int n, double blend, double factor, double xnew[], double ynew[])
+{
+    FindLE(sLE, x, xs, y, ys, s, n);
+    xLE = SplineEval(sLE, x, xs, s, n);
+    yLE = SplineEval(sLE, y, ys, s, n);
+    xTE = 0.5 * (x[1] + x[n]);
+    yTE = 0.5 * (y[1] + y[n]);
+    chord = std::sqrt((xTE - xLE) * (xTE - xLE) + (yTE - yLE) * (yTE - yLE));
+    const double dxc = (xTE - xLE) / chord;
+    const double dyc = (yTE - yLE) / chord;
+    const double srfac = std::sqrt(std::fabs(factor));
+
+    const double xle = xLE, yle = yLE;
+    for (int i = 1; i <= n; ++i) {
+        const double xbar = (x[i] - xle) * dxc + (y[i] - yle) * dyc;
+        const double ybar = (y[i] - yle) * dxc - (x[i] - xle) * dyc;
+        double sopp;
+        OppositePoint(sopp, s[i], x, xs, y, ys, s, n, sLE);
+        const double xopp = SplineEval(sopp, x, xs, s, n);
+        const double yopp = SplineEval(sopp, y, ys, s, n);
+        const double ybarop = (yopp - yle) * dxc - (xopp - xle) * dyc;
+
+        const double ex = std::exp(-std::min(xbar / chord / blend, 15.0));
+        const double ybarct = 0.5 * (ybar + ybarop);
+        const double ybart = 0.5 * (ybar - ybarop);
+        const double ybarnew = ybarct + (1.0 - ex * (1.0 - srfac)) * ybart;
+
+        xnew[i] = xle + xbar * dxc - ybarnew * dyc;
+        ynew[i] = yle + ybarnew * dxc + xbar * dyc;
+    }
+    xLE = xle;
+    yLE = yle;
+}
+
+void XFoil::InterpolateContours(const double x1[], const double xs1[], const double y1[], const double ys1[],
+                                const double s1[], int n1, double sle1, const double x2[], const double xs2[],
+                                const double y2[], const double ys2[], const double s2[], int n2, double sle2,
+                                double xout[], double yout[], double fraction) const
+{
+    for (int i = 1; i <= n1; ++i) {
+        const double st1 = s1[i];
+        double st2;
+        if (st1 < sle1)
+            st2 = sle2 + (st1 - sle1) / (s1[1] - sle1) * (s2[1] - sle2);
+        else
+            st2 = sle2 + (st1 - sle1) / (s1[n1] - sle1) * (s2[n2] - sle2);
+        xout[i] = (1.0 - fraction) * SplineEval(st1, x1, xs1, s1, n1) + fraction * SplineEval(st2, x2, xs2, s2, n2);
+        yout[i] = (1.0 - fraction) * SplineEval(st1, y1, ys1, s1, n1) + fraction * SplineEval(st2, y2, ys2, s2, n2);
+    }
+}
+
+bool XFoil::IsInside(const double x[], const double y[], int n, double xf, double yf) const
+{
+    double sum = 0.0;
+    for (int i = 1; i <= n; ++i) {
+        const int ip = i == n ? 1 : i + 1;
+        const double xb1 = x[i] - xf, yb1 = y[i] - yf;
+        const double xb2 = x[ip] - xf, yb2 = y[ip] - yf;
+        sum += (xb1 * yb2 - yb1 * xb2) / std::sqrt((xb1 * xb1 + yb1 * yb1) * (xb2 * xb2 + yb2 * yb2));
+    }
+    return std::fabs(sum) > 1.0;
+}
+
+double XFoil::ContinuousAtan2(double y, double x, double theta0)
+{
+    const double d = std::atan2(y, x) - theta0;
+    const double sgn = d >= 0.0 ? 1.0 : -1.0;
+    return theta0 + d - 6.283185307179586 * std::trunc((d + kPi * sgn) / 6.283185307179586);
+}
+
+bool XFoil::AreaInertia(int n, const double x[], const double y[], const double t[], int type, double &area,
+                        double &xc, double &yc, double &ei11, double &ei22, double &apx1, double &apx2)
+{
+    area = xc = yc = ei11 = ei22 = apx1 = 0.0;
+    apx2 = 0.5 * kPi;
+    if (n < 1)
+        return false;
+
+    double sint = 0.0, aint = 0.0, xint = 0.0, yint = 0.0, xxint = 0.0, xyint = 0.0, yyint = 0.0;
+    for (int io = 1; io <= n; ++io) {
+        const int ip = io == n ? 1 : io + 1;
+        const double dx = x[io] - x[ip];
+        const double dy = y[io] - y[ip];
+        const double xa = 0.5 * (x[io] + x[ip]);
+        const double ya = 0.5 * (y[io] + y[ip]);
+        const double ta = 0.5 * (t[io] + t[ip]);
+        const double ds = std::sqrt(dx * dx + dy * dy);
+        sint += ds;
+        if (type == 1) {
+            const double da = ya * dx;
+            aint += da;
+            xint += xa * da;
+            yint += ya * da / 2.0;
+            xxint += xa * xa * da;
+            xyint += xa * ya * da / 2.0;
+            yyint += ya * ya * da / 3.0;
+        } else {
+            const double da = ta * ds;
+            aint += da;
+            xint += xa * da;
+            yint += ya * da;
+            xxint += xa * xa * da;
+            xyint += xa * ya * da;
+            yyint += ya * ya * da;
+        }
+    }
+
+    area = aint;
+    if (aint == 0.0)
+        return false;
+
+    xc = xint / aint;
+    yc = yint / aint;
+    const double eixx = yyint - yc * yc * aint;
+    const double eixy = xyint - xc * yc * aint;
+    const double eiyy = xxint - xc * xc * aint;
+    const double eisq = 0.25 * (eixx - eiyy) * (eixx - eiyy) + eixy * eixy;
+    const double sgn = eiyy - eixx >= 0.0 ? 1.0 : -1.0;
+    ei11 = 0.5 * (eixx + eiyy) - sgn * std::sqrt(eisq);
+    ei22 = 0.5 * (eixx + eiyy) + sgn * std::sqrt(eisq);
+
+    const double s4 = std::pow(0.001 * sint, 4);
+    if (ei11 == 0.0 || ei22 == 0.0 || eisq / (ei11 * ei22) < s4) {
+        apx1 = 0.0;
+        apx2 = 0.5 * kPi;
+    } else {
+        const double c1 = eixx - ei11;
+        const double c2 = eixx - ei22;
+        if (std::fabs(c1) > std::fabs(c2)) {
+            apx1 = std::atan2(c1, eixy);
+            apx2 = apx1 + 0.5 * kPi;
+        } else {
+            apx2 = std::atan2(c2, eixy);
+            apx1 = apx2 - 0.5 * kPi;
+        }
+        const double halfPi = 1.570796326794895;
+        if (apx1 < -halfPi) apx1 += kPi;
+        if (apx1 > halfPi) apx1 -= kPi;
+        if (apx2 < -halfPi) apx2 += kPi;
+        if (apx2 > halfPi) apx2 -= kPi;
+    }
+    return true;
+}

@@ -1,0 +1,448 @@
+// Linear-vorticity stream-function panel method: influence coefficients, the factored panel
+// system and its two unit solutions (alpha = 0 and 90 degrees).
+#include "xfoil/XFoil.h"
+
+#include <algorithm>
+#include <cmath>
+
+void XFoil::PanelInfluence(int io, double xi, double yi, double nxi, double nyi, double &psi, double &psiN,
+                           bool geometric, bool sources)
+{
+    const int n = nodeCount;
+    const double qopi = quarterOverPi;
+    const double hopi = halfOverPi;
+
+    cosAlpha = std::cos(alpha);
+    sinAlpha = std::sin(alpha);
+
+    for (int j = 1; j <= n; ++j) {
+        dPsiDGamma[j] = 0.0;
+        dPsiDNormal[j] = 0.0;
+        dQDGamma[j] = 0.0;
+        dPsiDSource[j] = 0.0;
+        dQDSource[j] = 0.0;
+    }
+    for (int k = 0; k < 5; ++k)
+        dPsiDQDof[k] = 0.0;
+    dPsiDQInf = 0.0;
+    dPsiDAlpha = 0.0;
+    psi = 0.0;
+    psiN = 0.0;
+    qTan0 = 0.0;
+    qTan90 = 0.0;
+
+    double scs, sds;
+    if (sharpTE) {
+        scs = 1.0;
+        sds = 0.0;
+    } else {
+        scs = teGapNormal / teGapLength;
+        sds = teGapStreamwise / teGapLength;
+    }
+
+    const double seps = (sNode[n] - sNode[1]) * 0.00001;
+    const bool onSurface = io >= 1 && io <= n;
+
+    for (int jo = 1; jo <= n; ++jo) {
+        int jp = jo + 1;
+        const int jm = jo == 1 ? jo : jo - 1;
+        const int jq = jo == n - 1 ? jp : jp + 1;
+        if (jo == n) {
+            jp = 1;
+            const double dx = xNode[jo] - xNode[jp];
+            const double dy = yNode[jo] - yNode[jp];
+            if (dx * dx + dy * dy < seps * seps)
+                break; // TE panel of no length: freestream terms follow at once
+        }
+
+        const double dso = std::sqrt((xNode[jo] - xNode[jp]) * (xNode[jo] - xNode[jp]) +
+                                     (yNode[jo] - yNode[jp]) * (yNode[jo] - yNode[jp]));
+        if (dso == 0.0)
+            continue;
+        const double dsio = 1.0 / dso;
+
+        const double sx = (xNode[jp] - xNode[jo]) * dsio;
+        const double sy = (yNode[jp] - yNode[jo]) * dsio;
+
+        const double rx1 = xi - xNode[jo];
+        const double ry1 = yi - yNode[jo];
+        const double rx2 = xi - xNode[jp];
+        const double ry2 = yi - yNode[jp];
+
+        const double x1 = sx * rx1 + sy * ry1;
+        const double x2 = sx * rx2 + sy * ry2;
+        const double yy = sx * ry1 - sy * rx1;
+
+        const double rs1 = rx1 * rx1 + ry1 * ry1;
+        const double rs2 = rx2 * rx2 + ry2 * ry2;
+
+        const double sgn = onSurface ? 1.0 : (yy >= 0.0 ? 1.0 : -1.0);
+        const double branch = (0.5 - 0.5 * sgn) * pi;
+
+        double g1 = 0.0, t1 = 0.0, g2 = 0.0, t2 = 0.0;
+        if (io != jo && rs1 > 0.0) {
+            g1 = std::log(rs1);
+            t1 = std::atan2(sgn * x1, sgn * yy) + branch;
+        }
+        if (io != jp && rs2 > 0.0) {
+            g2 = std::log(rs2);
+            t2 = std::atan2(sgn * x2, sgn * yy) + branch;
+        }
+
+        const double x1i = sx * nxi + sy * nyi;
+        const double x2i = x1i;
+        const double yyi = sx * nyi - sy * nxi;
+
+        // Sensitivities of the local coordinates to a displacement of the panel ends along their normals.
+        double x1o = 0, x1p = 0, x2o = 0, x2p = 0, yyo = 0, yyp = 0;
+        if (geometric) {
+            const double nxo = nxNode[jo], nyo = nyNode[jo];
+            const double nxp = nxNode[jp], nyp = nyNode[jp];
+            x1o = -((rx1 - x1 * sx) * nxo + (ry1 - x1 * sy) * nyo) * dsio - (sx * nxo + sy * nyo);
+            x1p = ((rx1 - x1 * sx) * nxp + (ry1 - x1 * sy) * nyp) * dsio;
+            x2o = -((rx2 - x2 * sx) * nxo + (ry2 - x2 * sy) * nyo) * dsio;
+            x2p = ((rx2 - x2 * sx) * nxp + (ry2 - x2 * sy) * nyp) * dsio - (sx * nxp + sy * nyp);
+            yyo = ((rx1 + x1 * sy) * nyo - (ry1 - x1 * sx) * nxo) * dsio - (sx * nyo - sy * nxo);
+            yyp = -((rx1 - x1 * sy) * nyp - (ry1 + x1 * sx) * nxp) * dsio;
+        }
+
+        if (jo == n) {
+            // Trailing-edge panel: uniform source and vortex strengths from the TE gap.
+            const double apan = panelAngle[jo];
+            const double psig = 0.5 * yy * (g1 - g2) + x2 * (t2 - apan) - x1 * (t1 - apan);
+            const double pgam = 0.5 * x1 * g1 - 0.5 * x2 * g2 + x2 - x1 + yy * (t1 - t2);
+
+            const double dgam = surfaceVorticity[1] - surfaceVorticity[n];
+            const double sigte = 0.5 * scs * dgam;
+            const double gamte = -0.5 * sds * dgam;
+            teSourceStrength = sigte;
+            teVortexStrength = gamte;
+
+            psi += hopi * (psig * sigte + pgam * gamte);
+
+            dPsiDGamma[jo] -= hopi * psig * scs * 0.5;
+            dPsiDGamma[jp] += hopi * psig * scs * 0.5;
+            dPsiDGamma[jo] += hopi * pgam * sds * 0.5;
+            dPsiDGamma[jp] -= hopi * pgam * sds * 0.5;
+
+            const double psigx1 = -(t1 - apan);
+            const double psigx2 = t2 - apan;
+            const double psigyy = 0.5 * (g1 - g2);
+            const double pgamx1 = 0.5 * g1;
+            const double pgamx2 = -0.5 * g2;
+            const double pgamyy = t1 - t2;
+
+            const double psigni = psigx1 * x1i + psigx2 * x2i + psigyy * yyi;
+            const double pgamni = pgamx1 * x1i + pgamx2 * x2i + pgamyy * yyi;
+
+            psiN += hopi * (psigni * sigte + pgamni * gamte);
+
+            const double dgam0 = vorticityUnit[1][1] - vorticityUnit[n][1];
+            const double dgam90 = vorticityUnit[1][2] - vorticityUnit[n][2];
+            qTan0 += hopi * (psigni * 0.5 * scs * dgam0 - pgamni * 0.5 * sds * dgam0);
+            qTan90 += hopi * (psigni * 0.5 * scs * dgam90 - pgamni * 0.5 * sds * dgam90);
+
+            dQDGamma[jo] -= hopi * (psigni * 0.5 * scs - pgamni * 0.5 * sds);
+            dQDGamma[jp] += hopi * (psigni * 0.5 * scs - pgamni * 0.5 * sds);
+
+            if (geometric) {
+                dPsiDNormal[jo] += hopi * ((psigx1 * x1o + psigx2 * x2o + psigyy * yyo) * sigte +
+                                           (pgamx1 * x1o + pgamx2 * x2o + pgamyy * yyo) * gamte);
+                dPsiDNormal[jp] += hopi * ((psigx1 * x1p + psigx2 * x2p + psigyy * yyp) * sigte +
+                                           (pgamx1 * x1p + pgamx2 * x2p + pgamyy * yyp) * gamte);
+            }
+            break;
+        }
+
+        if (sources) {
+            const double dsm = std::sqrt((xNode[jp] - xNode[jm]) * (xNode[jp] - xNode[jm]) +
+                                         (yNode[jp] - yNode[jm]) * (yNode[jp] - yNode[jm]));
+            const double dsp = std::sqrt((xNode[jq] - xNode[jo]) * (xNode[jq] - xNode[jo]) +
+                                         (yNode[jq] - yNode[jo]) * (yNode[jq] - yNode[jo]));
+            const double dsim = 1.0 / dsm;
+            const double dsip = 1.0 / dsp;
+            const double apan = panelAngle[jo];
+
+            const double x0 = 0.5 * (x1 + x2);
+            const double rs0 = x0 * x0 + yy * yy;
+            double g0 = 0.0, t0 = 0.0;
+            if (rs0 > 0.0) {
+                g0 = std::log(rs0);
+                t0 = std::atan2(sgn * x0, sgn * yy) + branch;
+            }
+            const double x0i = 0.5 * (x1i + x2i);
+
+            // first half: node jo to the midpoint
+            {
+                const double dxinv = 1.0 / (x1 - x0);
+                const double psum = x0 * (t0 - apan) - x1 * (t1 - apan) + 0.5 * yy * (g1 - g0);
+                const double pdif = ((x1 + x0) * psum + rs1 * (t1 - apan) - rs0 * (t0 - apan) + (x0 - x1) * yy) * dxinv;
+
+                const double psx1 = -(t1 - apan);
+                const double psx0 = t0 - apan;
+                const double psyy = 0.5 * (g1 - g0);
+                const double pdx1 = ((x1 + x0) * psx1 + psum + 2.0 * x1 * (t1 - apan) - pdif) * dxinv;
+                const double pdx0 = ((x1 + x0) * psx0 + psum - 2.0 * x0 * (t0 - apan) + pdif) * dxinv;
+                const double pdyy = ((x1 + x0) * psyy + 2.0 * (x0 - x1 + yy * (t1 - t0))) * dxinv;
+
+                dPsiDSource[jm] += qopi * (pdif - psum) * dsim;
+                dPsiDSource[jo] += -qopi * (psum + pdif) * dsio;
+                dPsiDSource[jp] += qopi * (psum * (dsio + dsim) + pdif * (dsio - dsim));
+
+                const double psni = psx1 * x1i + psx0 * x0i + psyy * yyi;
+                const double pdni = pdx1 * x1i + pdx0 * x0i + pdyy * yyi;
+                dQDSource[jm] += qopi * (pdni - psni) * dsim;
+                dQDSource[jo] += -qopi * (psni + pdni) * dsio;
+                dQDSource[jp] += qopi * (psni * (dsio + dsim) + pdni * (dsio - dsim));
+            }
+            // second half: midpoint to node jp
+            {
+                const double dxinv = 1.0 / (x0 - x2);
+                const double psum = x2 * (t2 - apan) - x0 * (t0 - apan) + 0.5 * yy * (g0 - g2);
+                const double pdif = ((x0 + x2) * psum + rs0 * (t0 - apan) - rs2 * (t2 - apan) + (x2 - x0) * yy) * dxinv;
+
+                const double psx0 = -(t0 - apan);
+                const double psx2 = t2 - apan;
+                const double psyy = 0.5 * (g0 - g2);
+                const double pdx0 = ((x0 + x2) * psx0 + psum + 2.0 * x0 * (t0 - apan) - pdif) * dxinv;
+                const double pdx2 = ((x0 + x2) * psx2 + psum - 2.0 * x2 * (t2 - apan) + pdif) * dxinv;
+                const double pdyy = ((x0 + x2) * psyy + 2.0 * (x2 - x0 + yy * (t0 - t2))) * dxinv;
+
+                dPsiDSource[jo] += -qopi * (psum * (dsip + dsio) + pdif * (dsip - dsio));
+                dPsiDSource[jp] += qopi * (psum - pdif) * dsio;
+                dPsiDSource[jq] += qopi * (psum + pdif) * dsip;
+
+                const double psni = psx0 * x0i + psx2 * x2i + psyy * yyi;
+                const double pdni = pdx0 * x0i + pdx2 * x2i + pdyy * yyi;
+                dQDSource[jo] += -qopi * (psni * (dsip + dsio) + pdni * (dsip - dsio));
+                dQDSource[jp] += qopi * (psni - pdni) * dsio;
+                dQDSource[jq] += qopi * (psni + pdni) * dsip;
+            }
+        }
+
+        // vortex sheet of linearly varying strength
+        {
+            const double dxinv = 1.0 / (x1 - x2);
+            const double psis = 0.5 * x1 * g1 - 0.5 * x2 * g2 + x2 - x1 + yy * (t1 - t2);
+            const double psid = ((x1 + x2) * psis + 0.5 * (rs2 * g2 - rs1 * g1 + x1 * x1 - x2 * x2)) * dxinv;
+
+            const double psx1 = 0.5 * g1;
+            const double psx2 = -0.5 * g2;
+            const double psyy = t1 - t2;
+            const double pdx1 = ((x1 + x2) * psx1 + psis - x1 * g1 - psid) * dxinv;
+            const double pdx2 = ((x1 + x2) * psx2 + psis + x2 * g2 + psid) * dxinv;
+            const double pdyy = ((x1 + x2) * psyy - yy * (g1 - g2)) * dxinv;
+
+            const double gsum = surfaceVorticity[jp] + surfaceVorticity[jo];
+            const double gdif = surfaceVorticity[jp] - surfaceVorticity[jo];
+
+            psi += qopi * (psis * gsum + psid * gdif);
+            dPsiDGamma[jo] += qopi * (psis - psid);
+            dPsiDGamma[jp] += qopi * (psis + psid);
+
+            const double psni = psx1 * x1i + psx2 * x2i + psyy * yyi;
+            const double pdni = pdx1 * x1i + pdx2 * x2i + pdyy * yyi;
+            psiN += qopi * (gsum * psni + gdif * pdni);
+
+            const double gsum0 = vorticityUnit[jp][1] + vorticityUnit[jo][1];
+            const double gdif0 = vorticityUnit[jp][1] - vorticityUnit[jo][1];
+            const double gsum90 = vorticityUnit[jp][2] + vorticityUnit[jo][2];
+            const double gdif90 = vorticityUnit[jp][2] - vorticityUnit[jo][2];
+            qTan0 += qopi * (gsum0 * psni + gdif0 * pdni);
+            qTan90 += qopi * (gsum90 * psni + gdif90 * pdni);
+
+            dQDGamma[jo] += qopi * (psni - pdni);
+            dQDGamma[jp] += qopi * (psni + pdni);
+
+            if (geometric) {
+                dPsiDNormal[jo] += qopi * (gsum * (psx1 * x1o + psx2 * x2o + psyy * yyo) +
+                                           gdif * (pdx1 * x1o + pdx2 * x2o + pdyy * yyo));
+                dPsiDNormal[jp] += qopi * (gsum * (psx1 * x1p + psx2 * x2p + psyy * yyp) +
+                                           gdif * (pdx1 * x1p + pdx2 * x2p + pdyy * yyp));
+            }
+        }
+    }
+
+    // freestream
+    psi += qInf * (cosAlpha * yi - sinAlpha * xi);
+    psiN += qInf * (cosAlpha * nyi - sinAlpha * nxi);
+    qTan0 += qInf * nyi;
+    qTan90 -= qInf * nxi;
+    dPsiDQInf += cosAlpha * yi - sinAlpha * xi;
+    dPsiDAlpha -= qInf * (sinAlpha * yi + cosAlpha * xi);
+}
+
+bool XFoil::ludcmp(int m, double a[][IQX + 1], int pivot[])
+{
+    if (m > IQX) {
+        WriteLog("Stop ludcmp: array overflow. Increase nvx", true);
+        return false;
+    }
+    double vv[IQX + 1];
+    for (int i = 1; i <= m; ++i) {
+        double aamax = 0.0;
+        for (int j = 1; j <= m; ++j)
+            aamax = std::max(std::fabs(a[i][j]), aamax);
+        vv[i] = 1.0 / aamax;
+    }
+
+    for (int j = 1; j <= m; ++j) {
+        for (int i = 1; i <= j - 1; ++i) {
+            double sum = a[i][j];
+            for (int k = 1; k <= i - 1; ++k)
+                sum -= a[i][k] * a[k][j];
+            a[i][j] = sum;
+        }
+
+        int imax = j;
+        double aamax = 0.0;
+        for (int i = j; i <= m; ++i) {
+            double sum = a[i][j];
+            for (int k = 1; k <= j - 1; ++k)
+                sum -= a[i][k] * a[k][j];
+            a[i][j] = sum;
+            const double dum = vv[i] * std::fabs(sum);
+            if (dum >= aamax) {
+                imax = i;
+                aamax = dum;
+            }
+        }
+
+        if (j != imax) {
+            for (int k = 1; k <= m; ++k)
+                std::swap(a[imax][k], a[j][k]);
+            vv[imax] = vv[j];
+        }
+        pivot[j] = imax;
+
+        if (j != m) {
+            const double dum = 1.0 / a[j][j];
+            for (int i = j + 1; i <= m; ++i)
+                a[i][j] *= dum;
+        }
+    }
+    return true;
+}
+
+bool XFoil::LUBackSubstitution(int m, const double a[][IQX + 1], const int pivot[], double b[])
+{
+    int ii = 0;
+    for (int i = 1; i <= m; ++i) {
+        const int ll = pivot[i];
+        double sum = b[ll];
+        b[ll] = b[i];
+        if (ii != 0) {
+            for (int j = ii; j <= i - 1; ++j)
+                sum -= a[i][j] * b[j];
+        } else if (sum != 0.0) {
+            ii = i;
+        }
+        b[i] = sum;
+    }
+    for (int i = m; i >= 1; --i) {
+        double sum = b[i];
+        for (int j = i + 1; j <= m; ++j)
+            sum -= a[i][j] * b[j];
+        b[i] = sum / a[i][i];
+    }
+    return true;
+}
+
+bool XFoil::UnitVorticity()
+{
+    const int n = nodeCount;
+    if (n < 2 || n > MaxNodes)
+        return false;
+
+    WriteLog("   Calculating unit vorticity distributions ...\n", false);
+    cosAlpha = std::cos(alpha);
+    sinAlpha = std::sin(alpha);
+
+    for (int i = 1; i <= n; ++i) {
+        surfaceVorticity[i] = 0.0;
+        vorticityUnit[i][1] = 0.0;
+        vorticityUnit[i][2] = 0.0;
+    }
+    psi0 = 0.0;
+
+    double rhs0[IQX + 1], rhs90[IQX + 1];
+    double psi, psiN;
+
+    for (int i = 1; i <= n; ++i) {
+        PanelInfluence(i, xNode[i], yNode[i], nxNode[i], nyNode[i], psi, psiN, false, true);
+        for (int j = 1; j <= n; ++j) {
+            vortexMatrix[i][j] = dPsiDGamma[j];
+            sourceMatrix[i][j] = -dPsiDSource[j];
+        }
+        vortexMatrix[i][n + 1] = -1.0;
+        rhs0[i] = -qInf * yNode[i];
+        rhs90[i] = qInf * xNode[i];
+    }
+
+    // Kutta condition
+    for (int j = 1; j <= n + 1; ++j)
+        vortexMatrix[n + 1][j] = 0.0;
+    vortexMatrix[n + 1][1] = 1.0;
+    vortexMatrix[n + 1][n] = 1.0;
+    rhs0[n + 1] = 0.0;
+    rhs90[n + 1] = 0.0;
+    for (int j = 1; j <= n; ++j)
+        sourceMatrix[n + 1][j] = 0.0;
+
+    if (sharpTE) {
+        // No flow through the TE corner: zero speed along the bisector just ahead of the edge.
+        const double ag1 = std::atan2(-yNodeDeriv[1], -xNodeDeriv[1]);
+        const double ag2 = ContinuousAtan2(yNodeDeriv[n], xNodeDeriv[n], ag1);
+        const double abis = 0.5 * (ag1 + ag2);
+        const double cbis = std::cos(abis);
+        const double sbis = std::sin(abis);
+
+        const double ds1 = std::sqrt((xNode[1] - xNode[2]) * (xNode[1] - xNode[2]) +
+                                     (yNode[1] - yNode[2]) * (yNode[1] - yNode[2]));
+        const double ds2 = std::sqrt((xNode[n] - xNode[n - 1]) * (xNode[n] - xNode[n - 1]) +
+                                     (yNode[n] - yNode[n - 1]) * (yNode[n] - yNode[n - 1]));
+        const double dsmin = std::min(ds1, ds2);
+
+        const double xbis = xTE - 0.1 * dsmin * cbis;
+        const double ybis = yTE - 0.1 * dsmin * sbis;
+
+        PanelInfluence(0, xbis, ybis, -sbis, cbis, psi, psiN, false, true);
+        for (int j = 1; j <= n; ++j) {
+            vortexMatrix[n][j] = dQDGamma[j];
+            sourceMatrix[n][j] = -dQDSource[j];
+        }
+        vortexMatrix[n][n + 1] = 0.0;
+        rhs0[n] = -cbis;
+        rhs90[n] = -sbis;
+    }
+
+    if (!ludcmp(n + 1, vortexMatrix, vortexPivot))
+        return false;
+    vortexMatrixFactored = true;
+
+    LUBackSubstitution(n + 1, vortexMatrix, vortexPivot, rhs0);
+    LUBackSubstitution(n + 1, vortexMatrix, vortexPivot, rhs90);
+    for (int i = 1; i <= n + 1; ++i) {
+        vorticityUnit[i][1] = rhs0[i];
+        vorticityUnit[i][2] = rhs90[i];
+    }
+
+    for (int i = 1; i <= n; ++i) {
+        qInviscidUnit[i][1] = vorticityUnit[i][1];
+        qInviscidUnit[i][2] = vorticityUnit[i][2];
+    }
+    unitVorticityValid = true;
+    return true;
+}
+
+bool XFoil::InviscidSpeeds()
+{
+    cosAlpha = std::cos(alpha);
+    sinAlpha = std::sin(alpha);
+    const int last = std::min(nodeCount + wakeCount, IZX - 1);
+    for (int i = 1; i <= last; ++i) {
+        qInviscid[i] = cosAlpha * qInviscidUnit[i][1] + sinAlpha * qInviscidUnit[i][2];
+        qInviscidAlpha[i] = -sinAlpha * qInviscidUnit[i][1] + cosAlpha * qInviscidUnit[i][2];
+    }
+    return true;
+}

@@ -94,151 +94,160 @@ namespace {
 constexpr int kUnblockedMax = 128; // below this size the plain row-by-row form is as fast
 constexpr int kBlock = 192;        // columns per block of the outer factorisation
 constexpr int kPanelLeaf = 16;     // panel width factored column by column
-constexpr int kMC = 96;            // rows of A packed per pass (L2-resident)
+constexpr int kSolveLeaf = 16;     // rows of U solved row by row
+constexpr int kMC = 96;            // rows of A packed per pass (L2-resident); a multiple of every MR
 constexpr int kKC = 256;           // depth of one packed product (>= kBlock)
-constexpr int kNC = 2048;          // columns of B packed per pass
-constexpr int kMR = 6;             // register tile rows
-constexpr int kNR = 8;             // register tile columns
+constexpr int kNC = 2016;          // columns of B packed per pass; a multiple of every NR
 
 static_assert(kKC >= kBlock, "one block update must be one packed product");
 
-// C (mr x nr, leading dimension ldc) -= Ap·Bp over depth k, Ap packed in kMR-wide columns and
-// Bp in kNR-wide rows.
-using MicroKernel = void (*)(int k, const double *Ap, const double *Bp, double *C, size_t ldc);
+// Work space of the packed products, allocated once per factorisation.
+struct PackBuffers {
+    std::vector<double> a, b;
+    PackBuffers() : a(size_t(kMC) * kKC), b(size_t(kKC) * (kNC + 24)) {}
+};
 
+// C (m x nn) -= A (m x k) · B (k x nn), all row-major; the three blocks do not overlap.
+using GemmFn = void (*)(int m, int nn, int k, const double *A, size_t lda, const double *B,
+                        size_t ldb, double *C, size_t ldc, PackBuffers &buf);
+
+// Register-tile kernels: C (MR x NR, leading dimension ldc) -= Ap·Bp over depth k, with Ap
+// packed as k columns of MR values and Bp as k rows of NR values.
+template <int MR, int NR>
 void kernelGeneric(int k, const double *Ap, const double *Bp, double *C, size_t ldc)
 {
-    double acc[kMR][kNR] = {};
+    double acc[MR][NR] = {};
     for (int p = 0; p < k; ++p) {
-        const double *a = Ap + p * kMR;
-        const double *b = Bp + p * kNR;
-        for (int r = 0; r < kMR; ++r)
-            for (int c = 0; c < kNR; ++c) acc[r][c] += a[r] * b[c];
+        const double *a = Ap + p * MR;
+        const double *b = Bp + p * NR;
+        for (int r = 0; r < MR; ++r)
+            for (int c = 0; c < NR; ++c) acc[r][c] += a[r] * b[c];
     }
-    for (int r = 0; r < kMR; ++r)
-        for (int c = 0; c < kNR; ++c) C[r * ldc + c] -= acc[r][c];
+    for (int r = 0; r < MR; ++r)
+        for (int c = 0; c < NR; ++c) C[r * ldc + c] -= acc[r][c];
 }
 
 #ifdef PLUMO_X86_KERNELS
+// 6 x 8 tile: 12 accumulators in the 16 AVX registers.
 __attribute__((target("avx2,fma"))) void kernelAvx2(int k, const double *Ap, const double *Bp,
                                                        double *C, size_t ldc)
 {
-    __m256d c00 = _mm256_setzero_pd(), c01 = _mm256_setzero_pd();
-    __m256d c10 = _mm256_setzero_pd(), c11 = _mm256_setzero_pd();
-    __m256d c20 = _mm256_setzero_pd(), c21 = _mm256_setzero_pd();
-    __m256d c30 = _mm256_setzero_pd(), c31 = _mm256_setzero_pd();
-    __m256d c40 = _mm256_setzero_pd(), c41 = _mm256_setzero_pd();
-    __m256d c50 = _mm256_setzero_pd(), c51 = _mm256_setzero_pd();
+    __m256d acc[6][2];
+#pragma GCC unroll 6
+    for (auto &row : acc) row[0] = row[1] = _mm256_setzero_pd();
     for (int p = 0; p < k; ++p) {
         const __m256d b0 = _mm256_loadu_pd(Bp);
         const __m256d b1 = _mm256_loadu_pd(Bp + 4);
-        __m256d a = _mm256_broadcast_sd(Ap + 0);
-        c00 = _mm256_fmadd_pd(a, b0, c00);
-        c01 = _mm256_fmadd_pd(a, b1, c01);
-        a = _mm256_broadcast_sd(Ap + 1);
-        c10 = _mm256_fmadd_pd(a, b0, c10);
-        c11 = _mm256_fmadd_pd(a, b1, c11);
-        a = _mm256_broadcast_sd(Ap + 2);
-        c20 = _mm256_fmadd_pd(a, b0, c20);
-        c21 = _mm256_fmadd_pd(a, b1, c21);
-        a = _mm256_broadcast_sd(Ap + 3);
-        c30 = _mm256_fmadd_pd(a, b0, c30);
-        c31 = _mm256_fmadd_pd(a, b1, c31);
-        a = _mm256_broadcast_sd(Ap + 4);
-        c40 = _mm256_fmadd_pd(a, b0, c40);
-        c41 = _mm256_fmadd_pd(a, b1, c41);
-        a = _mm256_broadcast_sd(Ap + 5);
-        c50 = _mm256_fmadd_pd(a, b0, c50);
-        c51 = _mm256_fmadd_pd(a, b1, c51);
-        Ap += kMR;
-        Bp += kNR;
+#pragma GCC unroll 6
+        for (int r = 0; r < 6; ++r) {
+            const __m256d a = _mm256_broadcast_sd(Ap + r);
+            acc[r][0] = _mm256_fmadd_pd(a, b0, acc[r][0]);
+            acc[r][1] = _mm256_fmadd_pd(a, b1, acc[r][1]);
+        }
+        Ap += 6;
+        Bp += 8;
     }
-    const __m256d acc[kMR][2] = {{c00, c01}, {c10, c11}, {c20, c21},
-                                 {c30, c31}, {c40, c41}, {c50, c51}};
-    for (int r = 0; r < kMR; ++r) {
+#pragma GCC unroll 6
+    for (int r = 0; r < 6; ++r) {
         double *row = C + r * ldc;
         _mm256_storeu_pd(row, _mm256_sub_pd(_mm256_loadu_pd(row), acc[r][0]));
         _mm256_storeu_pd(row + 4, _mm256_sub_pd(_mm256_loadu_pd(row + 4), acc[r][1]));
     }
 }
-#endif
 
-MicroKernel selectKernel()
+// 8 x 24 tile: 24 accumulators in the 32 AVX-512 registers.
+__attribute__((target("avx512f"))) void kernelAvx512(int k, const double *Ap, const double *Bp,
+                                                        double *C, size_t ldc)
 {
-#ifdef PLUMO_X86_KERNELS
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return kernelAvx2;
-#endif
-    return kernelGeneric;
+    __m512d acc[8][3];
+#pragma GCC unroll 8
+    for (auto &row : acc) row[0] = row[1] = row[2] = _mm512_setzero_pd();
+    for (int p = 0; p < k; ++p) {
+        const __m512d b0 = _mm512_loadu_pd(Bp);
+        const __m512d b1 = _mm512_loadu_pd(Bp + 8);
+        const __m512d b2 = _mm512_loadu_pd(Bp + 16);
+#pragma GCC unroll 8
+        for (int r = 0; r < 8; ++r) {
+            const __m512d a = _mm512_set1_pd(Ap[r]);
+            acc[r][0] = _mm512_fmadd_pd(a, b0, acc[r][0]);
+            acc[r][1] = _mm512_fmadd_pd(a, b1, acc[r][1]);
+            acc[r][2] = _mm512_fmadd_pd(a, b2, acc[r][2]);
+        }
+        Ap += 8;
+        Bp += 24;
+    }
+#pragma GCC unroll 8
+    for (int r = 0; r < 8; ++r) {
+        double *row = C + r * ldc;
+#pragma GCC unroll 3
+        for (int v = 0; v < 3; ++v)
+            _mm512_storeu_pd(row + 8 * v, _mm512_sub_pd(_mm512_loadu_pd(row + 8 * v), acc[r][v]));
+    }
 }
+#endif
 
-const MicroKernel microKernel = selectKernel();
-
-// Work space of the packed products, allocated once per factorisation.
-struct PackBuffers {
-    std::vector<double> a, b;
-    PackBuffers() : a(size_t(kMC) * kKC + 8), b(size_t(kKC) * kNC + 8) {}
-};
-
-// Ap <- rows [0, m) x columns [0, k) of A, in kMR-row strips, zero-padded to full strips.
+// Ap <- rows [0, m) x columns [0, k) of A, in MR-row strips, zero-padded to full strips.
+template <int MR>
 void packA(int m, int k, const double *A, size_t lda, double *Ap)
 {
-    for (int i0 = 0; i0 < m; i0 += kMR) {
-        const int mr = std::min(kMR, m - i0);
+    for (int i0 = 0; i0 < m; i0 += MR) {
+        const int mr = std::min(MR, m - i0);
         for (int r = 0; r < mr; ++r) {
             const double *src = A + size_t(i0 + r) * lda;
-            for (int p = 0; p < k; ++p) Ap[p * kMR + r] = src[p];
+            for (int p = 0; p < k; ++p) Ap[p * MR + r] = src[p];
         }
-        for (int r = mr; r < kMR; ++r)
-            for (int p = 0; p < k; ++p) Ap[p * kMR + r] = 0.0;
-        Ap += size_t(k) * kMR;
+        for (int r = mr; r < MR; ++r)
+            for (int p = 0; p < k; ++p) Ap[p * MR + r] = 0.0;
+        Ap += size_t(k) * MR;
     }
 }
 
-// Bp <- rows [0, k) x columns [0, nn) of B, in kNR-column strips, zero-padded.
+// Bp <- rows [0, k) x columns [0, nn) of B, in NR-column strips, zero-padded.
+template <int NR>
 void packB(int k, int nn, const double *B, size_t ldb, double *Bp)
 {
-    for (int j0 = 0; j0 < nn; j0 += kNR) {
-        const int nr = std::min(kNR, nn - j0);
+    for (int j0 = 0; j0 < nn; j0 += NR) {
+        const int nr = std::min(NR, nn - j0);
         for (int p = 0; p < k; ++p) {
             const double *src = B + size_t(p) * ldb + j0;
-            double *dst = Bp + p * kNR;
+            double *dst = Bp + p * NR;
             int c = 0;
             for (; c < nr; ++c) dst[c] = src[c];
-            for (; c < kNR; ++c) dst[c] = 0.0;
+            for (; c < NR; ++c) dst[c] = 0.0;
         }
-        Bp += size_t(k) * kNR;
+        Bp += size_t(k) * NR;
     }
 }
 
-// C (m x nn) -= A (m x k) · B (k x nn); the three blocks do not overlap.
-void gemmSubtract(int m, int nn, int k, const double *A, size_t lda, const double *B, size_t ldb,
-                  double *C, size_t ldc, PackBuffers &buf)
+template <int MR, int NR, void (*Kernel)(int, const double *, const double *, double *, size_t)>
+void gemmSubtractT(int m, int nn, int k, const double *A, size_t lda, const double *B, size_t ldb,
+                   double *C, size_t ldc, PackBuffers &buf)
 {
+    static_assert(kMC % MR == 0 && kNC % NR == 0, "pack blocks hold whole tiles");
     if (m <= 0 || nn <= 0 || k <= 0) return;
-    double edge[kMR * kNR];
+    double edge[MR * NR];
     for (int pc = 0; pc < k; pc += kKC) {
         const int kc = std::min(kKC, k - pc);
         for (int jc = 0; jc < nn; jc += kNC) {
             const int nc = std::min(kNC, nn - jc);
-            packB(kc, nc, B + size_t(pc) * ldb + jc, ldb, buf.b.data());
+            packB<NR>(kc, nc, B + size_t(pc) * ldb + jc, ldb, buf.b.data());
             for (int ic = 0; ic < m; ic += kMC) {
                 const int mc = std::min(kMC, m - ic);
-                packA(mc, kc, A + size_t(ic) * lda + pc, lda, buf.a.data());
-                for (int jr = 0; jr < nc; jr += kNR) {
-                    const int nr = std::min(kNR, nc - jr);
-                    const double *Bp = buf.b.data() + size_t(jr / kNR) * kc * kNR;
-                    for (int ir = 0; ir < mc; ir += kMR) {
-                        const int mr = std::min(kMR, mc - ir);
-                        const double *Ap = buf.a.data() + size_t(ir / kMR) * kc * kMR;
+                packA<MR>(mc, kc, A + size_t(ic) * lda + pc, lda, buf.a.data());
+                for (int jr = 0; jr < nc; jr += NR) {
+                    const int nr = std::min(NR, nc - jr);
+                    const double *Bp = buf.b.data() + size_t(jr / NR) * kc * NR;
+                    for (int ir = 0; ir < mc; ir += MR) {
+                        const int mr = std::min(MR, mc - ir);
+                        const double *Ap = buf.a.data() + size_t(ir / MR) * kc * MR;
                         double *Ct = C + size_t(ic + ir) * ldc + jc + jr;
-                        if (mr == kMR && nr == kNR) {
-                            microKernel(kc, Ap, Bp, Ct, ldc);
+                        if (mr == MR && nr == NR) {
+                            Kernel(kc, Ap, Bp, Ct, ldc);
                         } else {
                             std::memset(edge, 0, sizeof edge);
-                            microKernel(kc, Ap, Bp, edge, kNR);
+                            Kernel(kc, Ap, Bp, edge, NR);
                             for (int r = 0; r < mr; ++r)
-                                for (int c = 0; c < nr; ++c) Ct[r * ldc + c] += edge[r * kNR + c];
+                                for (int c = 0; c < nr; ++c) Ct[r * ldc + c] += edge[r * NR + c];
                         }
                     }
                 }
@@ -247,10 +256,32 @@ void gemmSubtract(int m, int nn, int k, const double *A, size_t lda, const doubl
     }
 }
 
-// Rows [r0, r1) of U over columns [j0, j1): each row minus the combination of the rows above
-// it, divided by its pivot (L's diagonal). Columns are taken in chunks that stay in cache.
-void solveURows(double *A, size_t n, int r0, int r1, int j0, int j1)
+GemmFn selectGemm()
 {
+#ifdef PLUMO_X86_KERNELS
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f")) return gemmSubtractT<8, 24, kernelAvx512>;
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
+        return gemmSubtractT<6, 8, kernelAvx2>;
+#endif
+    return gemmSubtractT<4, 8, kernelGeneric<4, 8>>;
+}
+
+const GemmFn gemmSubtract = selectGemm();
+
+// Rows [r0, r1) of U over columns [j0, j1): each row minus the combination of the rows above
+// it, divided by its pivot (L's diagonal). Halved recursively so that most of the work is a
+// matrix product; the leaves take the columns in chunks that stay in cache.
+void solveURows(double *A, size_t n, int r0, int r1, int j0, int j1, PackBuffers &buf)
+{
+    if (r1 - r0 > kSolveLeaf) {
+        const int h = r0 + (r1 - r0) / 2;
+        solveURows(A, n, r0, h, j0, j1, buf);
+        gemmSubtract(r1 - h, j1 - j0, h - r0, A + size_t(h) * n + r0, n, A + size_t(r0) * n + j0, n,
+                     A + size_t(h) * n + j0, n, buf);
+        solveURows(A, n, h, r1, j0, j1, buf);
+        return;
+    }
     constexpr int chunk = 512;
     for (int c0 = j0; c0 < j1; c0 += chunk) {
         const int c1 = std::min(j1, c0 + chunk);
@@ -306,7 +337,7 @@ bool factorPanel(double *A, size_t n, int *pivots, int c0, int c1, PackBuffers &
     }
     const int h = c0 + (c1 - c0) / 2;
     if (!factorPanel(A, n, pivots, c0, h, buf)) return false;
-    solveURows(A, n, c0, h, h, c1);
+    solveURows(A, n, c0, h, h, c1, buf);
     gemmSubtract(int(n) - h, c1 - h, h - c0, A + size_t(h) * n + c0, n, A + size_t(c0) * n + h, n,
                  A + size_t(h) * n + h, n, buf);
     return factorPanel(A, n, pivots, h, c1, buf);
@@ -336,7 +367,7 @@ bool LUDecompose(double *A, int *pivots, int n, const bool *cancel, double progr
         const int i1 = std::min(n, i0 + kBlock);
         if (!factorPanel(A, N, pivots, i0, i1, buf)) return false;
         if (i1 < n) {
-            solveURows(A, N, i0, i1, i1, n);
+            solveURows(A, N, i0, i1, i1, n, buf);
             gemmSubtract(n - i1, n - i1, i1 - i0, A + size_t(i1) * N + i0, N,
                          A + size_t(i0) * N + i1, N, A + size_t(i1) * N + i1, N, buf);
         }

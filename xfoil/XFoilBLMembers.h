@@ -1,3 +1,107 @@
 // Boundary-layer members of XFoil: included inside the class body of XFoil (xfoil/XFoil.h), so
 // that the viscous part of the solver lives in its own files.
 // Do not include this file anywhere else.
+#pragma once
+
+public:
+    // ---- capacities of the boundary-layer arrays (1-based; slot 0 is never used) ----
+    static constexpr int BLStationSlots = 302; // stations 1..301 on each side
+    static constexpr int BLSystemSlots = 350;  // Newton-system lines 1..349
+
+    // ---- closure relations: values with analytic partial derivatives ----
+    static void KinematicShapeParameter(double h, double msq, double &hk, double &hk_h,
+                                        double &hk_msq);
+    static void DensityShapeParameter(double hk, double msq, double &hc, double &hc_hk,
+                                      double &hc_msq);
+    static void LaminarHstar(double hk, double &hs, double &hs_hk, double &hs_rt, double &hs_msq);
+    static void TurbulentHstar(double hk, double rt, double msq, double &hs, double &hs_hk,
+                               double &hs_rt, double &hs_msq);
+    static void LaminarCf(double hk, double rt, double &cf, double &cf_hk, double &cf_rt,
+                          double &cf_msq);
+    static void TurbulentCf(double hk, double rt, double msq, double &cf, double &cf_hk,
+                            double &cf_rt, double &cf_msq);
+    static void LaminarDissipation(double hk, double rt, double &di, double &di_hk, double &di_rt);
+    static void WakeLaminarDissipation(double hk, double rt, double &di, double &di_hk,
+                                       double &di_rt);
+    static void AmplificationRate(double hk, double theta, double rt, double &ax, double &ax_hk,
+                                  double &ax_theta, double &ax_rt);
+    static void AverageAmplificationRate(double hk1, double theta1, double rt1, double a1,
+                                         double hk2, double theta2, double rt2, double a2,
+                                         double acrit, double &ax, double &ax_hk1,
+                                         double &ax_theta1, double &ax_rt1, double &ax_a1,
+                                         double &ax_hk2, double &ax_theta2, double &ax_rt2,
+                                         double &ax_a2);
+
+    // ---- station routines (work on blStation2, read blStation1) ----
+    void BLKinematics();
+    void BLVariables(int kind); // 1 laminar, 2 turbulent, 3 wake
+    void BLMidpointCf(int kind);
+
+    // ---- interval equations and transition ----
+    void SetStationPrimary(double xi, double ampl, double ctau, double theta, double dstar,
+                           double dwake, double uei);
+    void SaveStation(int k);
+    void RestoreStation(int k);
+    void ShiftStation();
+    void BLDifferences(int kind); // 0 similarity, 1 laminar, 2 turbulent, 3 wake
+    void TransitionInterval();
+    void BLSystem();
+    void TESystem(double ctauTE, double thetaTE, double dstarTE);
+    bool trchek2();
+
+    // ---- station records ----
+    BLStation blStation1;        // upstream end of the interval
+    BLStation blStation2;        // downstream end of the interval
+    BLStation blStationSaved[3]; // slots 1 and 2
+
+    // ---- boundary-layer parameters, set before each march ----
+    double blRhoStag = 1.0, blRhoStag_msq = 0.0;
+    double blHStagInv = 0.0, blHStagInv_msq = 0.0;
+    double blReynolds = 0.0, blReynolds_msq = 0.0, blReynolds_re = 0.0;
+    double blGammaMinus1 = 0.4;
+    double blViscosityRatio = 0.35;
+    double blNCrit = 9.0;
+    double blQInf = 1.0;
+    double blKarmanTsien = 0.0, blKarmanTsien_msq = 0.0;
+    double blPressureGradExp = 1.0;
+    double blForcedXi = 0.0;
+
+    // ---- closure constants ----
+    double shearLagConstant = 5.6;
+    double gbConstantA = 6.7;
+    double gbConstantB = 0.75;
+    double cteqRthetaShift = 18.0;
+    double wakeLagFactor = 0.9;
+    double cteqConstant = 0.01485111754659538; // 0.5/(6.7^2 * 0.75)
+
+    // ---- midpoint skin friction of the current interval ----
+    double cfMid = 0.0, cfMid_msq = 0.0, cfMid_re = 0.0;
+    double cfMid_ue1 = 0.0, cfMid_theta1 = 0.0, cfMid_dstar1 = 0.0;
+    double cfMid_ue2 = 0.0, cfMid_theta2 = 0.0, cfMid_dstar2 = 0.0;
+
+    // ---- local Newton system of one interval: rows 1-4, columns 1-5 ----
+    double blJac1[5][6] = {};
+    double blJac2[5][6] = {};
+    double blRhs[5] = {};
+    double blJacRe[5] = {};
+    double blJacMsq[5] = {};
+    double blJacXf[5] = {};
+
+    // ---- interval flags ----
+    bool blSimilarity = false;
+    bool blTurbulent = false;
+    bool blWake = false;
+    bool blTransitionInterval = false;
+    bool trFree = false;
+    bool trForced = false;
+
+    // ---- transition point of the current interval and its sensitivities ----
+    double trXi = 0.0;
+    double trXi_ampl1 = 0.0, trXi_msq = 0.0, trXi_re = 0.0, trXi_xf = 0.0;
+    double trXi_xi1 = 0.0, trXi_theta1 = 0.0, trXi_dstar1 = 0.0, trXi_ue1 = 0.0;
+    double trXi_xi2 = 0.0, trXi_theta2 = 0.0, trXi_dstar2 = 0.0, trXi_ue2 = 0.0;
+
+private:
+    void ClearLocalSystem();
+
+public:

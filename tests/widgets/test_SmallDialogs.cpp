@@ -1,3 +1,4 @@
+#include "widgets/AboutPlumo.h"
 #include "widgets/ModDlg.h"
 #include "widgets/NewNameDlg.h"
 #include "widgets/PolarFilterDlg.h"
@@ -27,6 +28,7 @@ private slots:
     void polarFilterKeys();
     void newName_data();
     void newName();
+    void about();
 };
 
 void TestSmallDialogs::saveOptions_data()
@@ -225,6 +227,28 @@ void TestSmallDialogs::newName()
     QVERIFY(stayedOpen);
     QCOMPARE(code, int(QDialog::Accepted));
     QCOMPARE(dlg.newName, result);
+}
+
+void TestSmallDialogs::about()
+{
+    QWidget mainWindow;
+    mainWindow.setWindowTitle("Plumo v6.09.06");
+    AboutPlumo dlg(&mainWindow);
+    QCOMPARE(dlg.windowTitle(), QString("About Plumo"));
+    QVERIFY(dlg.minimumHeight() >= 400);
+    QLabel *version = nullptr, *link = nullptr;
+    for (QLabel *l : dlg.findChildren<QLabel *>()) {
+        if (l->text() == "Plumo v6.09.06")
+            version = l;
+        if (l->text().startsWith("<a href="))
+            link = l;
+    }
+    QVERIFY(version);
+    QVERIFY(link);
+    QVERIFY(link->openExternalLinks());
+    QVERIFY(link->textInteractionFlags() & Qt::LinksAccessibleByKeyboard);
+    const int code = execWith(dlg, [&]() { buttonNamed(&dlg, "OK")->click(); });
+    QCOMPARE(code, int(QDialog::Accepted));
 }
 
 QTEST_MAIN(TestSmallDialogs)

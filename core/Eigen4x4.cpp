@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 void CharacteristicPolynomial4x4(const double *A, double *p)
 {
@@ -232,17 +233,34 @@ bool ComputeEigenvector(const double *A, double lambdaRe, double lambdaIm, Compl
 
 double SplineBlend(int i, int p, double t, const double *knots)
 {
+    // The Cox–de Boor recursion evaluated bottom-up: N(j, q) for j = i .. i + p − q from the
+    // degree-0 values, each with the same arithmetic as the recursive form but in O(p²) steps
+    // instead of 2^p calls (a spline of degree 30 would otherwise hang the program).
     constexpr double eps = 1e-6;
-    if (p <= 0) return (knots[i] <= t && t < knots[i + 1]) ? 1.0 : 0.0;
-
-    const double d1 = knots[i + p] - knots[i];
-    const double d2 = knots[i + p + 1] - knots[i + 1];
-    const bool has1 = std::fabs(d1) >= eps;
-    const bool has2 = std::fabs(d2) >= eps;
-    double value = 0.0;
-    if (has1) value += (t - knots[i]) / d1 * SplineBlend(i, p - 1, t, knots);
-    if (has2) value += (knots[i + p + 1] - t) / d2 * SplineBlend(i + 1, p - 1, t, knots);
-    return value;
+    if (p < 0) p = 0;
+    double local[64];
+    std::vector<double> heap;
+    double *N = local;
+    if (p + 1 > 64) {
+        heap.resize(size_t(p) + 1);
+        N = heap.data();
+    }
+    for (int j = 0; j <= p; ++j) {
+        const int k = i + j;
+        N[j] = (knots[k] <= t && t < knots[k + 1]) ? 1.0 : 0.0;
+    }
+    for (int q = 1; q <= p; ++q) {
+        for (int j = 0; j + q <= p; ++j) {
+            const int k = i + j;
+            const double d1 = knots[k + q] - knots[k];
+            const double d2 = knots[k + q + 1] - knots[k + 1];
+            double value = 0.0;
+            if (std::fabs(d1) >= eps) value += (t - knots[k]) / d1 * N[j];
+            if (std::fabs(d2) >= eps) value += (knots[k + q + 1] - t) / d2 * N[j + 1];
+            N[j] = value;
+        }
+    }
+    return N[0];
 }
 
 double Bernstein(int k, int n, double t)

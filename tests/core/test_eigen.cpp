@@ -287,6 +287,15 @@ void TestEigen::splineBlend()
         }
         QVERIFY2(std::fabs(sum - 1.0) < 1e-12, qPrintable(QString::number(t)));
     }
+
+    // A high degree stays cheap (a plain recursion would make 2^40 calls per value) and is
+    // still the Bernstein basis on a single clamped span.
+    std::vector<double> clamped(82, 0.0);
+    std::fill(clamped.begin() + 41, clamped.end(), 1.0);
+    double sum = 0.0;
+    for (int i = 0; i <= 40; ++i) sum += SplineBlend(i, 40, 0.3, clamped.data());
+    QVERIFY(std::fabs(sum - 1.0) < 1e-12);
+    QVERIFY(std::fabs(SplineBlend(12, 40, 0.3, clamped.data()) - Bernstein(12, 40, 0.3)) < 1e-14);
 }
 
 void TestEigen::bernstein()

@@ -1,0 +1,412 @@
+#include "graph/QGraph.h"
+
+#include "core/Units.h"
+#include "graph/Curve.h"
+
+#include <QFile>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPen>
+#include <QPolygon>
+#include <QSettings>
+#include <QTextStream>
+
+#include <cmath>
+
+namespace {
+
+// Hard cap on the lines or labels of one family: a range far from its origin, or a step below
+// the resolution of the range's doubles, must not turn the stepping loop into a hang.
+constexpr int MaxSteps = 1000;
+
+double limitedTo(double v, double lo, double hi)
+{
+    if (v < lo) v = lo;
+    if (v > hi) v = hi;
+    return v;
+}
+
+// Calls f for each value origin + k * step (k of either sign) with min <= value <= limit.
+// The first value is the one the stepping from the origin reaches just below min with the given
+// tolerance; values that are zero but for rounding are passed as 0 so that labels read "0".
+template <class F>
+void forEachStep(double origin, double min, double limit, double step, double tolerance, F f)
+{
+    const double v0 = origin - step * std::trunc((origin - min) * tolerance / step);
+    double k0 = 0.0;
+    if (v0 < min) k0 = std::floor((min - v0) / step);
+    if (!std::isfinite(v0) || !std::isfinite(k0)) return;
+    for (int i = 0; i < MaxSteps; ++i) {
+        double v = v0 + (k0 + i) * step;
+        if (!(v <= limit)) break;
+        if (v < min) continue;
+        if (std::fabs(v) < step * 1.0e-6) v = 0.0;
+        f(v);
+    }
+}
+
+// A step family is drawn only for a sound step that the range holds at most maxSteps times.
+bool familyDrawable(double range, double step, double maxSteps)
+{
+    return step >= 1.0e-8 && std::fabs(range) / step <= maxSteps;
+}
+
+QPen stylePen(const QColor &color, int style, int width)
+{
+    QPen pen(color);
+    pen.setStyle(GetPenStyle(style));
+    pen.setWidth(width);
+    return pen;
+}
+
+} // namespace
+
+QGraph::QGraph() : m_bHighlightPoint(false)
+{
+    m_iMargin = 10;
+    m_rDrawRect = QRect(QPoint(0, 0), QPoint(199, 299));
+    SetDefaults();
+}
+
+QGraph::~QGraph()
+{
+    DeleteCurves();
+}
+
+int QGraph::px(double v) const
+{
+    return ClampPixel(m_offsetX + std::trunc(v / m_scalex));
+}
+
+int QGraph::py(double v) const
+{
+    return ClampPixel(m_offsetY + std::trunc(v / m_scaley));
+}
+
+QPoint QGraph::GetOffset() const
+{
+    return QPoint(ClampPixel(m_offsetX), ClampPixel(m_offsetY));
+}
+
+void QGraph::ExpFormat(double &f, int &exp)
+{
+    if (f == 0.0 || !std::isfinite(f)) {
+        if (f == 0.0) f = 0.0;
+        exp = 0;
+        return;
+    }
+    exp = int(std::floor(std::log10(std::fabs(f))));
+    double m = f / std::pow(10.0, exp);
+    // log10 may round across a power of ten; keep the mantissa within 1 .. 10.
+    if (std::fabs(m) >= 10.0) {
+        m /= 10.0;
+        ++exp;
+    } else if (std::fabs(m) < 1.0) {
+        m *= 10.0;
+        --exp;
+    }
+    f = m;
+}
+
+// A stepped tick value may lie a rounding error below a power of ten (2 x 4.9999e-6); its
+// mantissa would then print as "10.00" with the exponent one too small.
+static void MantissaForLabel(double &value, int &k)
+{
+    QGraph::ExpFormat(value, k);
+    if (std::fabs(value) >= 9.995) {
+        value /= 10.0;
+        ++k;
+    }
+}
+
+void QGraph::XTickLabel(double value, int e, QString &main, QString &exponent)
+{
+    exponent.clear();
+    if (e > 3 || e < -3) {
+        int k = 0;
+        MantissaForLabel(value, k);
+        main = QString("%1 10").arg(value, 5, 'f', 2);
+        exponent = QString::number(k);
+    } else if (e >= 1) {
+        main = QString("%1").arg(value, 0, 'f', 0);
+    } else if (e >= -1) {
+        main = QString("%1").arg(value, 6, 'f', 1);
+    } else if (e == -2) {
+        main = QString("%1").arg(value, 6, 'f', 2);
+    } else {
+        main = QString("%1").arg(value, 6, 'f', 3);
+    }
+}
+
+void QGraph::YTickLabel(double value, int e, QString &main, QString &exponent)
+{
+    exponent.clear();
+    if (e > 2 || e < -2) {
+        int k = 0;
+        MantissaForLabel(value, k);
+        main = QString("%1 10").arg(value, 5, 'f', 2);
+        exponent = QString::number(k);
+    } else if (e >= 0) {
+        main = QString("%1").arg(value, 6, 'f', 0);
+    } else if (e == -1) {
+        main = QString("%1").arg(value, 6, 'f', 1);
+    } else {
+        main = QString("%1").arg(value, 6, 'f', 2);
+    }
+}
+
+void QGraph::DrawGraphInRect(const QRect &rect, QPainter &painter)
+{
+    m_rDrawRect = rect;
+    DrawGraph(painter);
+}
+
+void QGraph::DrawGraph(QPainter &painter)
+{
+    painter.save();
+
+    const QPen borderPen = stylePen(m_bBorder ? m_BorderColor : m_BkColor, m_BorderStyle, m_BorderWidth);
+    painter.fillRect(m_rDrawRect, m_BkColor);
+    painter.setPen(borderPen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(m_rDrawRect);
+
+    SetScales();
+
+    painter.setClipRect(m_rDrawRect);
+    painter.setBackgroundMode(Qt::TransparentMode);
+
+    if (m_bXMinGrid) DrawXMinGrid(painter);
+    if (m_bYMinGrid) DrawYMinGrid(painter);
+    if (m_bXMajGrid) DrawXMajGrid(painter);
+    if (m_bYMajGrid) DrawYMajGrid(painter);
+
+    DrawAxes(painter);
+    DrawXTicks(painter);
+    DrawYTicks(painter);
+
+    for (int i = 0; i < GetCurveCount(); ++i) DrawCurve(i, painter);
+
+    DrawTitles(painter);
+
+    painter.setClipping(false);
+    painter.restore();
+}
+
+void QGraph::DrawXGridFamily(QPainter &painter, double unit, double minorUnit, bool minor,
+                             const QColor &color, int style, int width)
+{
+    const double range = xmax - xmin;
+    if (!familyDrawable(range, unit, 30.0)) return;
+    if (minor && !familyDrawable(range, minorUnit, 100.0)) return;
+    const double step = minor ? minorUnit : unit;
+
+    painter.save();
+    painter.setPen(stylePen(color, style, width));
+    const int y0 = py(ymin), y1 = py(ymax);
+    forEachStep(xo, xmin, xmax * 1.001, step, 1.0001, [&](double v) {
+        painter.drawLine(px(v), y0, px(v), y1);
+    });
+    painter.restore();
+}
+
+void QGraph::DrawYGridFamily(QPainter &painter, double unit, double minorUnit, bool minor,
+                             const QColor &color, int style, int width)
+{
+    const double range = ymax - ymin;
+    if (!familyDrawable(range, unit, 30.0)) return;
+    if (minor && !familyDrawable(range, minorUnit, 100.0)) return;
+    const double step = minor ? minorUnit : unit;
+
+    painter.save();
+    painter.setPen(stylePen(color, style, width));
+    int x0 = xToClient(xmin), x1 = xToClient(xmax);
+    if (x0 < m_rDrawRect.left()) x0 = m_rDrawRect.left();
+    if (x1 > m_rDrawRect.right()) x1 = m_rDrawRect.right();
+    forEachStep(yo, ymin, ymax * 1.0001, step, 1.0001, [&](double v) {
+        painter.drawLine(x0, py(v), x1, py(v));
+    });
+    painter.restore();
+}
+
+void QGraph::DrawXMinGrid(QPainter &painter)
+{
+    DrawXGridFamily(painter, xunit, m_XMinorUnit, true, m_XMinClr, m_XMinStyle, m_XMinWidth);
+}
+
+void QGraph::DrawYMinGrid(QPainter &painter)
+{
+    DrawYGridFamily(painter, yunit, m_YMinorUnit, true, m_YMinClr, m_YMinStyle, m_YMinWidth);
+}
+
+void QGraph::DrawXMajGrid(QPainter &painter)
+{
+    DrawXGridFamily(painter, xunit, 0.0, false, m_XMajClr, m_XMajStyle, m_XMajWidth);
+}
+
+void QGraph::DrawYMajGrid(QPainter &painter)
+{
+    DrawYGridFamily(painter, yunit, 0.0, false, m_YMajClr, m_YMajStyle, m_YMajWidth);
+}
+
+void QGraph::DrawAxes(QPainter &painter)
+{
+    painter.save();
+    painter.setPen(stylePen(m_AxisColor, m_AxisStyle, m_AxisWidth));
+    const double xa = limitedTo(xo, xmin, xmax);
+    const double ya = limitedTo(yo, ymin, ymax);
+    painter.drawLine(px(xa), py(ymin), px(xa), py(ymax));
+    painter.drawLine(px(xmin), py(ya), px(xmax), py(ya));
+    painter.restore();
+}
+
+void QGraph::DrawXTicks(QPainter &painter)
+{
+    if (!familyDrawable(xmax - xmin, xunit, 30.0)) return;
+
+    painter.save();
+    painter.setFont(m_LabelFont);
+    const QFontMetrics fm = painter.fontMetrics();
+    const int h = fm.height();
+    const int tick = 5;
+    const QPen tickPen = stylePen(m_AxisColor, m_AxisStyle, m_AxisWidth);
+    const QPen labelPen(m_LabelColor);
+
+    const double ya = limitedTo(yo, ymin, ymax);
+    const int yb = py(ya);
+    QString main, exponent;
+    forEachStep(xo, xmin, xmax * 1.0001, xunit, 1.0, [&](double v) {
+        const int xp = px(v);
+        painter.setPen(tickPen);
+        painter.drawLine(xp, yb + tick, xp, yb);
+        XTickLabel(v, exp_x, main, exponent);
+        const int w = fm.horizontalAdvance(main);
+        painter.setPen(labelPen);
+        painter.drawText(xp - w / 2, yb + 10 + h / 2, main);
+        if (!exponent.isEmpty())
+            painter.drawText(xp + w / 2, yb + 10 + h / 2 - (h / 2) / 2, exponent);
+    });
+    painter.restore();
+}
+
+void QGraph::DrawYTicks(QPainter &painter)
+{
+    if (!familyDrawable(ymax - ymin, yunit, 30.0)) return;
+
+    painter.save();
+    painter.setFont(m_LabelFont);
+    const QFontMetrics fm = painter.fontMetrics();
+    const int h = fm.height();
+    const int tick = 5;
+    const QPen tickPen = stylePen(m_AxisColor, m_AxisStyle, m_AxisWidth);
+    const QPen labelPen(m_LabelColor);
+
+    const double xa = limitedTo(xo, xmin, xmax);
+    const int xb = px(xa);
+    QString main, exponent;
+    forEachStep(yo, ymin, ymax * 1.0001, yunit, 1.0001, [&](double v) {
+        const int yp = py(v);
+        painter.setPen(tickPen);
+        painter.drawLine(xb, yp, xb - tick, yp);
+        YTickLabel(v, exp_y, main, exponent);
+        const int w = fm.horizontalAdvance(main);
+        painter.setPen(labelPen);
+        if (exponent.isEmpty()) {
+            painter.drawText(xb - 10 - w, yp + h / 4, main);
+        } else {
+            painter.drawText(xb - 15 - w, yp + h / 4, main);
+            painter.drawText(exp_y > 2 ? xb - 15 : xb - 13, yp, exponent);
+        }
+    });
+    painter.restore();
+}
+
+void QGraph::DrawCurve(int nIndex, QPainter &painter)
+{
+    const CCurve *c = GetCurve(nIndex);
+    if (!c) return;
+    const int count = c->ValidCount();
+
+    painter.save();
+    painter.setBrush(QBrush(m_BkColor, Qt::SolidPattern));
+    QPen pen = stylePen(c->GetColor(), c->GetStyle(), c->GetWidth());
+    painter.setPen(pen);
+
+    auto finite = [c](int k) { return std::isfinite(c->x[k]) && std::isfinite(c->y[k]); };
+    auto point = [this, c](int k) { return QPoint(xToClient(c->x[k]), yToClient(c->y[k])); };
+
+    if (count > 0) {
+        if (c->IsVisible()) {
+            // Non-finite values break the line rather than send it to a made-up pixel.
+            QPolygon run;
+            run.reserve(count);
+            for (int k = 0; k <= count; ++k) {
+                if (k < count && finite(k)) {
+                    run.append(point(k));
+                    continue;
+                }
+                if (run.size() > 1) painter.drawPolyline(run);
+                run.clear();
+            }
+        }
+        if (c->PointsVisible()) {
+            for (int k = 0; k < count; ++k) {
+                if (k == c->GetSelected() || !finite(k)) continue;
+                const QPoint p = point(k);
+                painter.drawRect(QRect(QPoint(p.x() - 2, p.y() - 2), QPoint(p.x() + 1, p.y() + 1)));
+            }
+        }
+    }
+
+    const int sel = c->GetSelected();
+    if (m_bHighlightPoint && sel >= 0 && sel < count && finite(sel)) {
+        pen.setColor(QColor(0, 40, 150));
+        painter.setPen(pen);
+        const QPoint p = point(sel);
+        painter.drawRect(QRect(QPoint(p.x() - 3, p.y() - 3), QPoint(p.x() + 2, p.y() + 2)));
+    }
+    painter.restore();
+}
+
+void QGraph::DrawTitles(QPainter &painter)
+{
+    painter.save();
+    painter.setFont(m_TitleFont);
+    painter.setPen(QPen(m_TitleColor));
+    const double xa = limitedTo(xo, xmin, xmax);
+    const double ya = limitedTo(yo, ymin, ymax);
+    painter.drawText(px(xmax) + 5, py(ya) - 10, m_XTitle);
+    painter.drawText(px(xa) - 5, m_rDrawRect.top() + m_iMargin - 5, m_YTitle);
+    painter.restore();
+}
+
+void QGraph::DrawLegend(QPainter &painter, QPoint place, const QFont &font, const QColor &textColor)
+{
+    painter.save();
+    painter.setFont(font);
+    const QPen textPen(textColor);
+    int row = 0;
+    for (const CCurve *c : m_oaCurves) {
+        if (!c->IsVisible() || c->ValidCount() < 1 || c->CurveName().isEmpty()) continue;
+        const int y = place.y() + 12 * row;
+        painter.setPen(stylePen(c->GetColor(), c->GetStyle(), c->GetWidth()));
+        painter.drawLine(place.x(), y, place.x() + 30, y);
+        painter.setPen(textPen);
+        painter.drawText(place.x() + 45, y + 6, c->CurveName());
+        ++row;
+    }
+    painter.restore();
+}
+
+void QGraph::HighlightPoint(QPainter &painter, const CCurve *curve, int ref)
+{
+    if (!curve || ref < 0 || ref >= curve->ValidCount()) return;
+    painter.save();
+    QPen pen(QColor(255, 100, 100));
+    pen.setWidth(2);
+    painter.setPen(pen);
+    const int x = px(curve->x[ref]);
+    const int y = py(curve->y[ref]);
+    painter.drawRect(QRect(QPoint(x - 3, y - 3), QPoint(x + 2, y + 2)));
+    painter.restore();
+}

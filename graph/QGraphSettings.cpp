@@ -10,11 +10,13 @@
 
 namespace {
 
+// Components outside 0..255 (a hand-edited file) would make an invalid colour that paints as
+// black; they are held to the nearest valid value instead.
 QColor readColor(QSettings &s, const QString &key, int r, int g, int b)
 {
-    const int red = s.value(key + "Red", r).toInt();
-    const int green = s.value(key + "Green", g).toInt();
-    const int blue = s.value(key + "Blue", b).toInt();
+    const int red = qBound(0, s.value(key + "Red", r).toInt(), 255);
+    const int green = qBound(0, s.value(key + "Green", g).toInt(), 255);
+    const int blue = qBound(0, s.value(key + "Blue", b).toInt(), 255);
     return QColor(red, green, blue, 255);
 }
 

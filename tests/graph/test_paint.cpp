@@ -245,6 +245,7 @@ void TestGraphPaint::tickLabels()
 
     QGraph g;
     setUp(g);
+    g.SetMargin(60); // room for the mantissa labels in the saved picture
     g.SetType(2);
     CCurve *c = g.AddCurve();
     c->AppendPoint(min, min);

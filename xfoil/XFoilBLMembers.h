@@ -101,7 +101,86 @@ public:
     double trXi_xi1 = 0.0, trXi_theta1 = 0.0, trXi_dstar1 = 0.0, trXi_ue1 = 0.0;
     double trXi_xi2 = 0.0, trXi_theta2 = 0.0, trXi_dstar2 = 0.0, trXi_ue2 = 0.0;
 
+    // ---- stations, station map and marches ----
+    void stfind();
+    bool iblpan();
+    bool iblsys();
+    void BLArcLength();
+    void InviscidEdgeSpeed();
+    void ForcedTransition(int side);
+    static void SolveLocalSystem(int n, double a[][6], double b[]);
+    static void LimitDisplacementThickness(double &dstar, double theta, double msq, double hkLimit);
+    void mrchue();
+    void mrchdu();
+    // Zeroes the station map, the station state and the Newton system (a solver reset).
+    void ResetBoundaryLayer();
+
+    int stagnationIndex = 0;
+    double stagnationArcLength = 0.0;
+    double stagnationDsDq1 = 0.0, stagnationDsDq2 = 0.0;
+    int blTEStation[3] = {};
+    int blStationCount[3] = {};
+    int blStationPanel[BLStationSlots][3] = {};
+    double blPanelSign[BLStationSlots][3] = {};
+    int blSystemLine[BLStationSlots][3] = {};
+    int blSystemSize = 0;
+    double blXi[BLStationSlots][3] = {};
+    double wakeGap[IWX + 1] = {}; // wake nodes 1..wakeCount
+    double blUeInviscid[BLStationSlots][3] = {}, blUeInviscidDAlpha[BLStationSlots][3] = {};
+
+    double blUe[BLStationSlots][3] = {};
+    double blTheta[BLStationSlots][3] = {};
+    double blDstar[BLStationSlots][3] = {};
+    double blCtau[BLStationSlots][3] = {};
+    double blMass[BLStationSlots][3] = {};
+    double blTau[BLStationSlots][3] = {};
+    double blDissipation[BLStationSlots][3] = {};
+    double blCtauEq[BLStationSlots][3] = {};
+    int blTransitionStation[3] = {};
+    double blTransitionXi[3] = {};
+    bool blTransitionForced[3] = {};
+
+    // ---- wake and source influence ----
+    void WakePanelInfluence(int io, double xi, double yi, double nxi, double nyi, double &psi,
+                            double &psiN);
+    bool XYWake();
+    bool setexp(double s[], double ds1, double smax, int nn);
+    bool WakeSpeeds();
+    bool SourceInfluence();
+
+    double wakeLengthChords = 1.0;
+    double massInfluence[IZX][IZX] = {};   // D(i, j) = dq_i/dsigma_j, nodes 1..n+nw
+    double wakeVortexInfluence[IWX + 1][IQX] = {}; // C(iw, j) = dq_(n+iw)/dgamma_j
+    double wakeSpacing[IZX] = {};
+
+    // ---- viscous Newton coupling and drag ----
+    bool StartViscousSolution();
+    bool ViscousIteration();
+    bool setbl();
+    void BLSolve();
+    void BLUpdate();
+    void EdgeSpeedFromMassDefect();
+    void MoveStagnationPoint();
+    void ComputeCd();
+    void ResetViscousSystem();
+
+    // Global Newton system, one block per line iv = 1..blSystemSize: rows 1..3, columns 1..2
+    // (A, B, Z blocks and the two right-hand sides) and the dense mass-defect block.
+    double blSysA[BLSystemSlots][4][3] = {};
+    double blSysB[BLSystemSlots][4][3] = {};
+    double blSysRhs[BLSystemSlots][4][3] = {};
+    double blSysMass[BLSystemSlots][4][BLSystemSlots] = {}; // [line][row][mass column]
+    double blSysZ[4][3] = {};
+    int maxChangeStation = 0, maxChangeSide = 0;
+
 private:
     void ClearLocalSystem();
+    double EdgeMach2(double ue) const;
+    void LimitStationDstar(double &dstar, double theta, double ue, double dwake, double hkLimit) const;
+    void MarchTarget(bool laminar, bool transition, bool wake, double hmax, double &htarg);
+    void MarchExtrapolate(int ibl, int side, bool fromNeighbours, double cte, double tte, double dte,
+                          double &cti, double &thi, double &dsi, double &uei);
+    void StoreStation(int ibl, int side, double ami, double cti, double thi, double dsi,
+                      double uei);
 
 public:

@@ -96,6 +96,7 @@ private slots:
     void cancelFromEventHandlerStops_data();
     void cancelFromEventHandlerStops();
     void solveCancelStops();
+    void cancelByQueuedEventThroughTheEventLoop();
     void emptySystems();
     void naturalCubicSpline();
 };
@@ -317,6 +318,21 @@ void TestLinearSolvers::solveCancelStops()
         if (++calls == n + 3) cancel = true; // during the backward pass
     }));
     QCOMPARE(calls, n + 3);
+}
+
+void TestLinearSolvers::cancelByQueuedEventThroughTheEventLoop()
+{
+    // The default hook runs the application's event loop: a queued "Cancel click" is delivered
+    // after the first row and stops the factorisation there.
+    const int n = 40;
+    Vec A = randomMatrix(n, 21);
+    std::vector<int> piv(static_cast<size_t>(n));
+    bool cancel = false;
+    double progress = 0.0;
+    QMetaObject::invokeMethod(this, [&cancel] { cancel = true; }, Qt::QueuedConnection);
+    QVERIFY(!LUDecompose(A.data(), piv.data(), n, &cancel, 40.0, &progress));
+    QVERIFY(cancel);
+    QCOMPARE(progress, 1.0);
 }
 
 void TestLinearSolvers::emptySystems()

@@ -507,6 +507,7 @@ bool XFoil::PanGen()
     // A contour that produced no usable numbers (NaN coordinates) cannot be analysed.
     for (int i = 1; i <= n; ++i) {
         if (!std::isfinite(xNode[i]) || !std::isfinite(yNode[i])) {
+            WriteLog("PanGen: the buffer contour gives no valid nodes\n", true);
             nodeCount = 0;
             return false;
         }

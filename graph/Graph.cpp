@@ -340,6 +340,12 @@ void Graph::SetAutoYMinUnit(bool on)
     if (on) m_YMinorUnit = yunit / 5.0;
 }
 
+void Graph::SetMarginFromDouble(double m)
+{
+    if (!(std::fabs(m) <= 1.0e6)) return; // no pixel margin of that size, nor a NaN
+    m_iMargin = int(m);
+}
+
 void Graph::SetAxisData(int s, int w, const QColor &c)
 {
     m_AxisStyle = s;
@@ -426,8 +432,8 @@ void Graph::SetYMinGrid(bool show, bool autoUnit, const QColor &c, int style, in
 
 bool Graph::SetScales()
 {
-    m_w = m_rDrawRect.width() - 2 * m_iMargin;
-    m_h = m_rDrawRect.height() - 2 * m_iMargin;
+    m_w = double(m_rDrawRect.width()) - 2.0 * m_iMargin;
+    m_h = double(m_rDrawRect.height()) - 2.0 * m_iMargin;
     SetXScale();
     SetYScale();
     if (m_bAutoXMin) m_XMinorUnit = xunit / 5.0;

@@ -69,7 +69,7 @@ public:
     void SetType(int type) { m_Type = type; }
     int GetType() const { return m_Type; }
     void SetMargin(int m) { m_iMargin = m; }
-    void SetMarginFromDouble(double m) { m_iMargin = int(m); }
+    void SetMarginFromDouble(double m);
     void SetVariables(int xv, int yv) { m_X = xv; m_Y = yv; }
 
     // Scaling: fits the graph to its drawing rectangle and curves.

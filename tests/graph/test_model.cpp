@@ -635,6 +635,17 @@ void TestGraphModel::newGraphKeepsDefaultRanges()
     QCOMPARE(bare.GetXMinorUnit(), 0.1);
     QVERIFY(bare.SetScales());
     QVERIFY(!bare.SetXScale());
+
+    QGraph m;
+    m.SetMarginFromDouble(12.9);
+    QCOMPARE(m.GetMargin(), 12);
+    m.SetMarginFromDouble(std::numeric_limits<double>::quiet_NaN());
+    m.SetMarginFromDouble(1e30);
+    QCOMPARE(m.GetMargin(), 12);
+    m.SetMargin(std::numeric_limits<int>::max()); // no room left: the mapping stays as it was
+    m.SetScales();
+    QVERIFY(m.m_w < 0);
+    QCOMPARE(m.GetXScale(), 0.1);
 }
 
 void TestGraphModel::tinyRectangleKeepsMapping()

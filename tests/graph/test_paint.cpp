@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include <cmath>
@@ -110,6 +111,7 @@ private slots:
     void titles();
     void degenerateAndWildDataPaintSafely();
     void painterStateIsRestored();
+    void randomRangesAndDataStayInPixels();
 };
 
 void TestGraphPaint::backgroundAndBorder()
@@ -570,6 +572,60 @@ void TestGraphPaint::painterStateIsRestored()
     QCOMPARE(p.brush().color(), QColor(4, 5, 6));
     QVERIFY(p.hasClipping());
     QCOMPARE(p.clipBoundingRect().toRect(), QRect(0, 0, 50, 50));
+}
+
+void TestGraphPaint::randomRangesAndDataStayInPixels()
+{
+    // Ranges, steps, origins and data drawn from awkward values: every scaling must leave a
+    // finite, non-zero scale and every paint must finish (the sanitizer build also checks that
+    // no double is cast to an int it does not fit).
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const QList<double> awkward = {0,     1e-300, -1e-300, 1e-5, -1e-5, 1,   -1,   3,
+                                   1e6,   -1e6,   1e20,    -1e20, 1e300, -1e300, inf, -inf,
+                                   nan,   0.1,    2.5,     -7};
+    QRandomGenerator rng(20261221);
+    auto pick = [&]() {
+        return rng.bounded(4) == 0 ? rng.generateDouble() * 200 - 100 : awkward[rng.bounded(awkward.size())];
+    };
+    QElapsedTimer timer;
+    timer.start();
+    for (int round = 0; round < 300; ++round) {
+        QGraph g;
+        g.SetDrawRect(QRect(0, 0, 120, 90));
+        g.SetMargin(rng.bounded(50));
+        g.SetType(rng.bounded(3));
+        g.SetInverted(rng.bounded(2) == 0);
+        g.SetXMinGrid(true, rng.bounded(2) == 0, XMin, 1, 1, pick());
+        g.SetYMinGrid(true, rng.bounded(2) == 0, XMin, 1, 1, pick());
+        g.m_bHighlightPoint = true;
+        const int curves = rng.bounded(3);
+        for (int c = 0; c < curves; ++c) {
+            CCurve *curve = g.AddCurve();
+            curve->ShowPoints(rng.bounded(2) == 0);
+            curve->SetSelected(rng.bounded(4) - 1);
+            const int n = rng.bounded(5);
+            for (int i = 0; i < n; ++i) curve->AppendPoint(pick(), pick());
+        }
+        if (rng.bounded(2) == 0) {
+            g.SetWindow(pick(), pick(), pick(), pick());
+            g.SetXUnit(pick());
+            g.SetYUnit(pick());
+            g.SetXOrigin(pick());
+            g.SetYOrigin(pick());
+        }
+        QImage img(120, 90, QImage::Format_RGB32);
+        QPainter p(&img);
+        g.DrawGraph(p);
+        g.DrawLegend(p, QPoint(5, 5), g.GetLabelFont(), Labels);
+        if (g.GetCurveCount() > 0) g.HighlightPoint(p, g.GetCurve(0), 0);
+        p.end();
+        QVERIFY2(std::isfinite(g.GetXScale()) && g.GetXScale() != 0.0, qPrintable(QString::number(round)));
+        QVERIFY2(std::isfinite(g.GetYScale()) && g.GetYScale() != 0.0, qPrintable(QString::number(round)));
+        int idx = 0;
+        g.GetCurvePoint(rng.bounded(120), rng.bounded(90), idx);
+    }
+    QVERIFY2(timer.elapsed() < 10000, "awkward ranges must not make painting slow");
 }
 
 QTEST_MAIN(TestGraphPaint)

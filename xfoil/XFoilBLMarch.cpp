@@ -391,7 +391,7 @@ void XFoil::mrchue()
             uei = blUe[ibl][is];
             if (ibl == te + 1) {
                 tte = blTheta[blTEStation[1]][1] + blTheta[blTEStation[2]][2];
-                dte = blDstar[blTEStation[1]][1] + blDstar[blTEStation[2]][2] + teGapNormal;
+                dte = blDstar[blTEStation[1]][1] + blDstar[blTEStation[2]][2] + blTEGap;
                 cte = (blCtau[blTEStation[1]][1] * blTheta[blTEStation[1]][1]
                        + blCtau[blTEStation[2]][2] * blTheta[blTEStation[2]][2])
                       / tte;
@@ -535,7 +535,7 @@ void XFoil::mrchue()
 
             if (ibl == te) {
                 thi = blTheta[blTEStation[1]][1] + blTheta[blTEStation[2]][2];
-                dsi = blDstar[blTEStation[1]][1] + blDstar[blTEStation[2]][2] + teGapNormal;
+                dsi = blDstar[blTEStation[1]][1] + blDstar[blTEStation[2]][2] + blTEGap;
             }
         }
     }
@@ -577,7 +577,7 @@ void XFoil::mrchdu()
             }
             if (ibl == te + 1) {
                 tte = blTheta[blTEStation[1]][1] + blTheta[blTEStation[2]][2];
-                dte = blDstar[blTEStation[1]][1] + blDstar[blTEStation[2]][2] + teGapNormal;
+                dte = blDstar[blTEStation[1]][1] + blDstar[blTEStation[2]][2] + blTEGap;
                 cte = (blCtau[blTEStation[1]][1] * blTheta[blTEStation[1]][1]
                        + blCtau[blTEStation[2]][2] * blTheta[blTEStation[2]][2])
                       / tte;

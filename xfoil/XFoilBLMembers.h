@@ -65,6 +65,7 @@ public:
     double blKarmanTsien = 0.0, blKarmanTsien_msq = 0.0;
     double blPressureGradExp = 1.0;
     double blForcedXi = 0.0;
+    double blTEGap = 0.0; // dead-air thickness at the trailing edge (wake node 1)
 
     // ---- closure constants ----
     double shearLagConstant = 5.6;
@@ -172,8 +173,21 @@ public:
     double blSysMass[BLSystemSlots][4][BLSystemSlots] = {}; // [line][row][mass column]
     double blSysZ[4][3] = {};
     int maxChangeStation = 0, maxChangeSide = 0;
+    double blUeFromMass[BLSystemSlots][3] = {}; // edge speed implied by the mass defects
+    double blUeNew[BLSystemSlots][3] = {}, blUeNew_ac[BLSystemSlots][3] = {};
+    double blMassSens1[BLSystemSlots] = {}, blMassSens2[BLSystemSlots] = {}; // work rows
+    double blDstarSens1[BLSystemSlots] = {}, blDstarSens2[BLSystemSlots] = {};
+    double blLESens1[BLSystemSlots] = {}, blLESens2[BLSystemSlots] = {};
+    double blTESens1[BLSystemSlots] = {}, blTESens2[BLSystemSlots] = {};
 
 private:
+    // Speed at station (ibl, is) per unit mass defect at station (jbl, js).
+    double MassCoupling(int ibl, int is, int jbl, int js) const
+    {
+        return -blPanelSign[ibl][is] * blPanelSign[jbl][js]
+               * massInfluence[blStationPanel[ibl][is]][blStationPanel[jbl][js]];
+    }
+    void SetBLParameters(double &msq_cl, double &re_cl);
     void ClearLocalSystem();
     double EdgeMach2(double ue) const;
     void LimitStationDstar(double &dstar, double theta, double ue, double dwake, double hkLimit) const;

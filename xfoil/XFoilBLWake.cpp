@@ -1,0 +1,333 @@
+// The wake behind the trailing edge (a streamline of the inviscid flow, geometrically spaced)
+// and the source-influence matrix through which the boundary layer's mass defect displaces
+// the inviscid flow.
+
+#include "xfoil/XFoil.h"
+
+#include <cmath>
+
+void XFoil::WakePanelInfluence(int io, double xi, double yi, double nxi, double nyi, double &psi,
+                               double &psiN)
+{
+    const int n = nodeCount;
+    const int nw = wakeCount;
+    const double qopi = quarterOverPi;
+    cosAlpha = std::cos(alpha);
+    sinAlpha = std::sin(alpha);
+    for (int j = n + 1; j <= n + nw; ++j) {
+        dPsiDSource[j] = 0.0;
+        dQDSource[j] = 0.0;
+    }
+    psi = 0.0;
+    psiN = 0.0;
+
+    const bool onWake = io > n && io <= n + nw;
+    for (int jo = n + 1; jo <= n + nw - 1; ++jo) {
+        const int jp = jo + 1;
+        const int jm = jo == n + 1 ? jo : jo - 1;
+        const int jq = jo == n + nw - 1 ? jp : jp + 1;
+
+        const double dso = std::sqrt((xNode[jo] - xNode[jp]) * (xNode[jo] - xNode[jp])
+                                     + (yNode[jo] - yNode[jp]) * (yNode[jo] - yNode[jp]));
+        const double dsio = 1.0 / dso;
+        const double sx = (xNode[jp] - xNode[jo]) * dsio;
+        const double sy = (yNode[jp] - yNode[jo]) * dsio;
+        const double rx1 = xi - xNode[jo], ry1 = yi - yNode[jo];
+        const double rx2 = xi - xNode[jp], ry2 = yi - yNode[jp];
+        const double x1 = sx * rx1 + sy * ry1;
+        const double x2 = sx * rx2 + sy * ry2;
+        const double yy = sx * ry1 - sy * rx1;
+        const double rs1 = rx1 * rx1 + ry1 * ry1;
+        const double rs2 = rx2 * rx2 + ry2 * ry2;
+
+        const double sgn = onWake ? 1.0 : (yy >= 0.0 ? 1.0 : -1.0);
+        const double branch = -(0.5 - 0.5 * sgn) * pi;
+
+        double g1 = 0.0, t1 = 0.0, g2 = 0.0, t2 = 0.0;
+        if (io != jo && rs1 > 0.0) {
+            g1 = std::log(rs1);
+            t1 = std::atan2(sgn * x1, sgn * yy) + branch;
+        }
+        if (io != jp && rs2 > 0.0) {
+            g2 = std::log(rs2);
+            t2 = std::atan2(sgn * x2, sgn * yy) + branch;
+        }
+        const double x1i = sx * nxi + sy * nyi;
+        const double x2i = x1i;
+        const double yyi = sx * nyi - sy * nxi;
+
+        const double dsm = std::sqrt((xNode[jp] - xNode[jm]) * (xNode[jp] - xNode[jm])
+                                     + (yNode[jp] - yNode[jm]) * (yNode[jp] - yNode[jm]));
+        const double dsp = std::sqrt((xNode[jq] - xNode[jo]) * (xNode[jq] - xNode[jo])
+                                     + (yNode[jq] - yNode[jo]) * (yNode[jq] - yNode[jo]));
+        const double dsim = 1.0 / dsm;
+        const double dsip = 1.0 / dsp;
+        const double apan = panelAngle[jo];
+
+        const double x0 = 0.5 * (x1 + x2);
+        const double rs0 = x0 * x0 + yy * yy;
+        double g0 = 0.0, t0 = 0.0;
+        if (rs0 > 0.0) {
+            g0 = std::log(rs0);
+            t0 = std::atan2(sgn * x0, sgn * yy) + branch;
+        }
+        const double x0i = 0.5 * (x1i + x2i);
+
+        // first half: node jo to the midpoint
+        {
+            const double dxinv = 1.0 / (x1 - x0);
+            const double psum = x0 * (t0 - apan) - x1 * (t1 - apan) + 0.5 * yy * (g1 - g0);
+            const double pdif =
+                ((x1 + x0) * psum + rs1 * (t1 - apan) - rs0 * (t0 - apan) + (x0 - x1) * yy) * dxinv;
+            const double psx1 = -(t1 - apan);
+            const double psx0 = t0 - apan;
+            const double psyy = 0.5 * (g1 - g0);
+            const double pdx1 = ((x1 + x0) * psx1 + psum + 2.0 * x1 * (t1 - apan) - pdif) * dxinv;
+            const double pdx0 = ((x1 + x0) * psx0 + psum - 2.0 * x0 * (t0 - apan) + pdif) * dxinv;
+            const double pdyy = ((x1 + x0) * psyy + 2.0 * (x0 - x1 + yy * (t1 - t0))) * dxinv;
+
+            dPsiDSource[jm] += qopi * (pdif - psum) * dsim;
+            dPsiDSource[jo] += -qopi * (psum + pdif) * dsio;
+            dPsiDSource[jp] += qopi * (psum * (dsio + dsim) + pdif * (dsio - dsim));
+
+            const double psni = psx1 * x1i + psx0 * x0i + psyy * yyi;
+            const double pdni = pdx1 * x1i + pdx0 * x0i + pdyy * yyi;
+            dQDSource[jm] += qopi * (pdni - psni) * dsim;
+            dQDSource[jo] += -qopi * (psni + pdni) * dsio;
+            dQDSource[jp] += qopi * (psni * (dsio + dsim) + pdni * (dsio - dsim));
+        }
+        // second half: midpoint to node jp
+        {
+            const double dxinv = 1.0 / (x0 - x2);
+            const double psum = x2 * (t2 - apan) - x0 * (t0 - apan) + 0.5 * yy * (g0 - g2);
+            const double pdif =
+                ((x0 + x2) * psum + rs0 * (t0 - apan) - rs2 * (t2 - apan) + (x2 - x0) * yy) * dxinv;
+            const double psx0 = -(t0 - apan);
+            const double psx2 = t2 - apan;
+            const double psyy = 0.5 * (g0 - g2);
+            const double pdx0 = ((x0 + x2) * psx0 + psum + 2.0 * x0 * (t0 - apan) - pdif) * dxinv;
+            const double pdx2 = ((x0 + x2) * psx2 + psum - 2.0 * x2 * (t2 - apan) + pdif) * dxinv;
+            const double pdyy = ((x0 + x2) * psyy + 2.0 * (x2 - x0 + yy * (t0 - t2))) * dxinv;
+
+            dPsiDSource[jo] += -qopi * (psum * (dsip + dsio) + pdif * (dsip - dsio));
+            dPsiDSource[jp] += qopi * (psum - pdif) * dsio;
+            dPsiDSource[jq] += qopi * (psum + pdif) * dsip;
+
+            const double psni = psx0 * x0i + psx2 * x2i + psyy * yyi;
+            const double pdni = pdx0 * x0i + pdx2 * x2i + pdyy * yyi;
+            dQDSource[jo] += -qopi * (psni * (dsip + dsio) + pdni * (dsip - dsio));
+            dQDSource[jp] += qopi * (psni - pdni) * dsio;
+            dQDSource[jq] += qopi * (psni + pdni) * dsip;
+        }
+    }
+}
+
+bool XFoil::setexp(double s[], double ds1, double smax, int nn)
+{
+    const double sigma = smax / ds1;
+    const int nex = nn - 1;
+    if (nex <= 1) {
+        WriteLog("setexp: cannot fill array.  n too small\n", true);
+        return false;
+    }
+    const double rnex = double(nex);
+    const double rni = 1.0 / rnex;
+    const double aaa = rnex * (rnex - 1.0) * (rnex - 2.0) / 6.0;
+    const double bbb = rnex * (rnex - 1.0) / 2.0;
+    const double ccc = rnex - sigma;
+    const double disc = std::max(0.0, bbb * bbb - 4.0 * aaa * ccc);
+
+    double ratio;
+    if (nex == 2)
+        ratio = 1.0 - ccc / bbb;
+    else
+        ratio = 1.0 + (std::sqrt(disc) - bbb) / (2.0 * aaa);
+
+    if (ratio != 1.0) {
+        bool converged = false;
+        for (int iter = 0; iter < 100; ++iter) {
+            const double sigman = (std::pow(ratio, rnex) - 1.0) / (ratio - 1.0);
+            const double res = std::pow(sigman, rni) - std::pow(sigma, rni);
+            const double dresdr = rni * std::pow(sigman, rni)
+                                  * (rnex * std::pow(ratio, nex - 1) - sigman)
+                                  / (std::pow(ratio, rnex) - 1.0);
+            const double dratio = -res / dresdr;
+            ratio += dratio;
+            if (std::fabs(dratio) < 1.0e-5) {
+                converged = true;
+                break;
+            }
+        }
+        if (!converged)
+            WriteLog("Setexp: Convergence failed.  Continuing anyway ...\n", true);
+    }
+
+    s[1] = 0.0;
+    double ds = ds1;
+    for (int i = 2; i <= nn; ++i) {
+        s[i] = s[i - 1] + ds;
+        ds *= ratio;
+    }
+    return true;
+}
+
+bool XFoil::XYWake()
+{
+    const int n = nodeCount;
+    if (n < 2)
+        return false;
+    WriteLog("   Calculating wake trajectory ...\n", true);
+
+    int nw = n / 8 + 2;
+    if (nw > IWX) {
+        WriteLog(" XYWake: array size (IWX) too small.\n  Last wake point index reduced.", true);
+        nw = IWX;
+    }
+    if (n + nw > IZX - 1)
+        nw = IZX - 1 - n;
+    wakeCount = nw;
+
+    const double ds1 = 0.5 * (sNode[2] - sNode[1] + sNode[n] - sNode[n - 1]);
+    const double wakeLength = wakeLengthChords * chord;
+    if (!setexp(wakeSpacing + n, ds1, wakeLength, nw)) {
+        // too few wake nodes for a stretched spacing: one interval over the whole length
+        wakeSpacing[n + 1] = 0.0;
+        for (int i = n + 2; i <= n + nw; ++i)
+            wakeSpacing[i] = wakeLength * double(i - n - 1) / double(nw - 1);
+    }
+
+    xTE = 0.5 * (xNode[1] + xNode[n]);
+    yTE = 0.5 * (yNode[1] + yNode[n]);
+
+    // first wake node just behind the trailing-edge midpoint, on the bisector
+    double sx = 0.5 * (yNodeDeriv[n] - yNodeDeriv[1]);
+    double sy = 0.5 * (xNodeDeriv[1] - xNodeDeriv[n]);
+    double smod = std::sqrt(sx * sx + sy * sy);
+    nxNode[n + 1] = sx / smod;
+    nyNode[n + 1] = sy / smod;
+    xNode[n + 1] = xTE - 0.0001 * nyNode[n + 1];
+    yNode[n + 1] = yTE + 0.0001 * nxNode[n + 1];
+    sNode[n + 1] = sNode[n];
+
+    // the next node's direction follows the local flow
+    auto followFlow = [&](int i) {
+        double psi, psiX, psiY;
+        PanelInfluence(i, xNode[i], yNode[i], 1.0, 0.0, psi, psiX, false, false);
+        PanelInfluence(i, xNode[i], yNode[i], 0.0, 1.0, psi, psiY, false, false);
+        const double mod = std::sqrt(psiX * psiX + psiY * psiY);
+        nxNode[i + 1] = -psiX / mod;
+        nyNode[i + 1] = -psiY / mod;
+        panelAngle[i] = std::atan2(psiY, psiX);
+    };
+    followFlow(n + 1);
+
+    for (int i = n + 2; i <= n + nw; ++i) {
+        const double ds = wakeSpacing[i] - wakeSpacing[i - 1];
+        xNode[i] = xNode[i - 1] - ds * nyNode[i];
+        yNode[i] = yNode[i - 1] + ds * nxNode[i];
+        sNode[i] = sNode[i - 1] + ds;
+        if (i < n + nw)
+            followFlow(i);
+    }
+
+    wakeComputed = true;
+    wakeAlpha = alpha;
+    wakeSourceInfluenceValid = false;
+    return true;
+}
+
+bool XFoil::WakeSpeeds()
+{
+    const int n = nodeCount;
+    const int nw = wakeCount;
+    if (nw < 1)
+        return false;
+    qInviscidUnit[n + 1][1] = qInviscidUnit[n][1];
+    qInviscidUnit[n + 1][2] = qInviscidUnit[n][2];
+    for (int i = n + 2; i <= n + nw; ++i) {
+        double psi, psiN;
+        PanelInfluence(i, xNode[i], yNode[i], nxNode[i], nyNode[i], psi, psiN, false, false);
+        qInviscidUnit[i][1] = qTan0;
+        qInviscidUnit[i][2] = qTan90;
+    }
+    return true;
+}
+
+bool XFoil::SourceInfluence()
+{
+    const int n = nodeCount;
+    const int nw = wakeCount;
+    if (n < 2 || !vortexMatrixFactored)
+        return false;
+    WriteLog("   Calculating source influence matrix ...\n", false);
+
+    double column[IQX + 1];
+    auto backSubstitute = [&](int j) {
+        for (int i = 1; i <= n + 1; ++i)
+            column[i] = sourceMatrix[i][j];
+        LUBackSubstitution(n + 1, vortexMatrix, vortexPivot, column);
+        for (int i = 1; i <= n + 1; ++i)
+            sourceMatrix[i][j] = column[i];
+        for (int i = 1; i <= n; ++i)
+            massInfluence[i][j] = column[i];
+    };
+
+    if (!surfaceSourceInfluenceValid) {
+        for (int j = 1; j <= n; ++j)
+            backSubstitute(j);
+        surfaceSourceInfluenceValid = true;
+    }
+
+    // wake-source columns of the panel system
+    for (int i = 1; i <= n; ++i) {
+        double psi, psiN;
+        WakePanelInfluence(i, xNode[i], yNode[i], nxNode[i], nyNode[i], psi, psiN);
+        for (int j = n + 1; j <= n + nw; ++j)
+            sourceMatrix[i][j] = -dPsiDSource[j];
+    }
+    for (int j = n + 1; j <= n + nw; ++j) {
+        sourceMatrix[n + 1][j] = 0.0; // Kutta condition
+        if (sharpTE)
+            sourceMatrix[n][j] = 0.0;
+    }
+    for (int j = n + 1; j <= n + nw; ++j)
+        backSubstitute(j);
+
+    // wake rows: direct influence of every source and of every surface vortex
+    for (int i = n + 1; i <= n + nw; ++i) {
+        const int iw = i - n;
+        double psi, psiN;
+        PanelInfluence(i, xNode[i], yNode[i], nxNode[i], nyNode[i], psi, psiN, false, true);
+        for (int j = 1; j <= n; ++j) {
+            wakeVortexInfluence[iw][j] = dQDGamma[j];
+            massInfluence[i][j] = dQDSource[j];
+        }
+        WakePanelInfluence(i, xNode[i], yNode[i], nxNode[i], nyNode[i], psi, psiN);
+        for (int j = n + 1; j <= n + nw; ++j)
+            massInfluence[i][j] = dQDSource[j];
+    }
+
+    // plus the change of surface vorticity caused by each source
+    for (int i = n + 1; i <= n + nw; ++i) {
+        const int iw = i - n;
+        for (int j = 1; j <= n; ++j) {
+            double sum = 0.0;
+            for (int k = 1; k <= n; ++k)
+                sum += wakeVortexInfluence[iw][k] * massInfluence[k][j];
+            massInfluence[i][j] += sum;
+        }
+        for (int j = n + 1; j <= n + nw; ++j) {
+            double sum = 0.0;
+            for (int k = 1; k <= n; ++k)
+                sum += wakeVortexInfluence[iw][k] * sourceMatrix[k][j];
+            massInfluence[i][j] += sum;
+        }
+    }
+
+    // the first wake node moves with the trailing edge
+    for (int j = 1; j <= n + nw; ++j)
+        massInfluence[n + 1][j] = massInfluence[n][j];
+
+    wakeSourceInfluenceValid = true;
+    return true;
+}

@@ -259,4 +259,5 @@ private:
 
 public:
 #include "xfoil/XFoilBLMembers.h"
+#include "xfoil/XFoilDesignMembers.h"
 };

@@ -180,6 +180,11 @@ public:
     double blLESens1[BLSystemSlots] = {}, blLESens2[BLSystemSlots] = {};
     double blTESens1[BLSystemSlots] = {}, blTESens2[BLSystemSlots] = {};
 
+    // ---- distributions for plots (caller's arrays indexed [station][side]) ----
+    void GetBLStationX(double x[][3], int &n1, int &n2) const;
+    void GetHk(double hk[][3], int n1, int n2) const;
+    void GetRTheta(double rt[][3], int n1, int n2) const;
+
 private:
     // Speed at station (ibl, is) per unit mass defect at station (jbl, js).
     double MassCoupling(int ibl, int is, int jbl, int js) const

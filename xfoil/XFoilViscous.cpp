@@ -10,7 +10,8 @@
 bool XFoil::StartViscousSolution()
 {
     const int n = nodeCount;
-    if (n < 3 || !vortexMatrixFactored) {
+    // A Reynolds number that is not positive has no boundary layer to solve.
+    if (n < 3 || !vortexMatrixFactored || !(reCurrent > 0.0) || !std::isfinite(reCurrent)) {
         viscousConverged = false;
         return false;
     }
@@ -739,7 +740,15 @@ bool XFoil::ViscousIteration()
         return false;
     }
 
-    setbl();
+    // results of the previous iteration, kept when this one breaks down
+    const double alphaPrev = alpha, clPrev = cl, cmPrev = cm, cdPrev = cd, cdfPrev = cdf,
+                 cdpPrev = cdp;
+
+    if (!setbl()) {
+        viscousConverged = false;
+        WriteLog("--------UNCONVERGED----------\n\n", true);
+        return false;
+    }
     BLSolve();
     BLUpdate();
 
@@ -808,6 +817,14 @@ bool XFoil::ViscousIteration()
                 }
     }
     if (!finite) {
+        alpha = alphaPrev;
+        cl = clPrev;
+        cm = cmPrev;
+        cd = cdPrev;
+        cdf = cdfPrev;
+        cdp = cdpPrev;
+        if (!std::isfinite(rmsResidual))
+            rmsResidual = maxResidual = 1.0;
         viscousConverged = false;
         // the next point starts afresh from a new march
         blInitialized = false;

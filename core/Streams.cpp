@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <QTextStream>
 
 #include <cmath>
@@ -72,6 +73,40 @@ bool isWideEncoding(QStringConverter::Encoding e)
     default:
         return false;
     }
+}
+
+// One raw line without its line end ("\n" or "\r\n"), as QTextStream::readLine gives it.
+// On a seekable device in an 8-bit or UTF-8 encoding the bytes are read from the device itself,
+// which keeps the stream's own read buffer empty: the stream position then is the device
+// position, cheap to ask for and exact even where the text is not valid in its encoding,
+// which UnreadLine depends on.
+QString readRawLine(QTextStream &in)
+{
+    QIODevice *dev = in.device();
+    if (!dev || dev->isSequential() || !dev->isReadable() || isWideEncoding(in.encoding()))
+        return in.readLine();
+    // Text the stream has buffered itself (a caller mixing in its own reads) is given back first.
+    const qint64 position = in.pos();
+    if (position < 0)
+        return in.readLine();
+    if (!in.seek(position))
+        return in.readLine();
+    if (position == 0) {
+        const QByteArray head = dev->peek(4);
+        const auto marked = QStringConverter::encodingForData(head);
+        if (marked && in.autoDetectUnicode() && *marked != in.encoding())
+            return in.readLine(); // the stream switches to the marked encoding
+        if (in.encoding() == QStringConverter::Utf8 && head.startsWith("\xEF\xBB\xBF"))
+            dev->skip(3);
+    }
+    QByteArray bytes = dev->readLine();
+    if (bytes.endsWith('\n')) {
+        bytes.chop(1);
+        if (bytes.endsWith('\r'))
+            bytes.chop(1);
+    }
+    QStringDecoder decoder(in.encoding(), QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
 }
 
 bool readNumber(const QString &token, double &value)
@@ -156,7 +191,7 @@ void ReadColor(QDataStream &ar, QColor &color)
 bool ReadLine(QTextStream &in, int &lineCount, QString &line)
 {
     while (!in.atEnd()) {
-        line = in.readLine();
+        line = readRawLine(in);
         if (in.atEnd())
             return false;
         line = line.trimmed();

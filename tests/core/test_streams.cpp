@@ -77,6 +77,7 @@ private slots:
     void readLineLeavesLineAtEndOnEntry();
     void unreadLine_data();
     void unreadLine();
+    void unreadAfterOwnReads();
 
     void readValues_data();
     void readValues();
@@ -279,6 +280,8 @@ void TestStreams::unreadLine_data()
         {"crlf", "  x 1 \r\n\r\n# c\r\ny 2\r\nz 3\r\n"},
         {"no final newline", "a\nb # c\n   last value"},
         {"multibyte", "caf\xc3\xa9 1 # cr\xc3\xa8me\n\xc3\xa9t\xc3\xa9 2\nend\n"},
+        {"latin-1 read as utf-8", "# profil\xe9\n\xef\xbb 1 2 \xbf\n\xe9t\xe9 4\r\nend\n"},
+        {"utf-8 mark", "\xef\xbb\xbf# mark\nx 1\ny 2\n"},
         {"long lines", QByteArray(3000, 'a') + "\n" + QByteArray(2500, ' ') + "b\n" + QByteArray(2000, 'c') + "\nd\n"},
     };
     for (const char *mode : {"string", "buffer", "text-mode buffer", "file"}) {
@@ -345,6 +348,26 @@ void TestStreams::unreadLine()
                                         .arg(withUnread.at(i).count).arg(expected.at(i).count)));
         }
     }
+}
+
+void TestStreams::unreadAfterOwnReads()
+{
+    // A reader may take a header with the stream's own readLine before going on line by line.
+    QByteArray text("title line\n  # c\n1 2 3\nFRAME 2\n4 5 6\n");
+    QBuffer buffer(&text);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    QTextStream in(&buffer);
+    QCOMPARE(in.readLine(), QStringLiteral("title line"));
+    int count = 1;
+    QString line;
+    QVERIFY(ReadLine(in, count, line));
+    QCOMPARE(line, QStringLiteral("1 2 3"));
+    QVERIFY(ReadLine(in, count, line));
+    QCOMPARE(line, QStringLiteral("FRAME 2"));
+    QCOMPARE(count, 4);
+    QVERIFY(UnreadLine(in, count, line));
+    QCOMPARE(count, 3);
+    QCOMPARE(in.readLine(), QStringLiteral("FRAME 2"));
 }
 
 void TestStreams::readValues_data()

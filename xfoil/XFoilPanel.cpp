@@ -278,6 +278,9 @@ bool XFoil::ludcmp(int m, double a[][IQX + 1], int pivot[])
         WriteLog("Stop ludcmp: array overflow. Increase nvx", true);
         return false;
     }
+    // Implicit (row-scaled) partial pivoting. The elimination is organised row by row, so that
+    // the inner loops run along contiguous rows; the factors and pivots are those of Crout's
+    // column-by-column form.
     double vv[IQX + 1];
     for (int i = 1; i <= m; ++i) {
         double aamax = 0.0;
@@ -287,27 +290,15 @@ bool XFoil::ludcmp(int m, double a[][IQX + 1], int pivot[])
     }
 
     for (int j = 1; j <= m; ++j) {
-        for (int i = 1; i <= j - 1; ++i) {
-            double sum = a[i][j];
-            for (int k = 1; k <= i - 1; ++k)
-                sum -= a[i][k] * a[k][j];
-            a[i][j] = sum;
-        }
-
         int imax = j;
         double aamax = 0.0;
         for (int i = j; i <= m; ++i) {
-            double sum = a[i][j];
-            for (int k = 1; k <= j - 1; ++k)
-                sum -= a[i][k] * a[k][j];
-            a[i][j] = sum;
-            const double dum = vv[i] * std::fabs(sum);
+            const double dum = vv[i] * std::fabs(a[i][j]);
             if (dum >= aamax) {
                 imax = i;
                 aamax = dum;
             }
         }
-
         if (j != imax) {
             for (int k = 1; k <= m; ++k)
                 std::swap(a[imax][k], a[j][k]);
@@ -317,8 +308,16 @@ bool XFoil::ludcmp(int m, double a[][IQX + 1], int pivot[])
 
         if (j != m) {
             const double dum = 1.0 / a[j][j];
-            for (int i = j + 1; i <= m; ++i)
-                a[i][j] *= dum;
+            const double *rowJ = a[j];
+            for (int i = j + 1; i <= m; ++i) {
+                double *rowI = a[i];
+                const double l = rowI[j] * dum;
+                rowI[j] = l;
+                if (l == 0.0)
+                    continue;
+                for (int k = j + 1; k <= m; ++k)
+                    rowI[k] -= l * rowJ[k];
+            }
         }
     }
     return true;

@@ -1,0 +1,188 @@
+// The plumo-foil command-line driver: output, exit status and refusal of bad input.
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray out, err;
+};
+
+Run runDriver(const QStringList &args)
+{
+    QProcess p;
+    p.start(PLUMO_FOIL_EXE, args);
+    Run r;
+    if (!p.waitForFinished(20000))
+        return r;
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+QList<QJsonObject> jsonLines(const QByteArray &out)
+{
+    QList<QJsonObject> points;
+    for (const QByteArray &line : out.split('\n')) {
+        if (line.trimmed().isEmpty())
+            continue;
+        QJsonParseError e;
+        const QJsonDocument doc = QJsonDocument::fromJson(line, &e);
+        if (e.error != QJsonParseError::NoError || !doc.isObject())
+            return {};
+        points << doc.object();
+    }
+    return points;
+}
+
+} // namespace
+
+class TestDriver : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void inviscidSweepAsJson();
+    void liftSweepAndCpFile();
+    void datFileInput();
+    void badInputIsRefused_data();
+    void badInputIsRefused();
+    void unconvergedPointGivesStatusOne();
+};
+
+void TestDriver::inviscidSweepAsJson()
+{
+    const Run r = runDriver({"--naca", "2412", "--inviscid", "--alpha", "-4:8:2", "--json"});
+    QCOMPARE(r.exitCode, 0);
+    const QList<QJsonObject> points = jsonLines(r.out);
+    QCOMPARE(points.size(), 7);
+    const QStringList keys = {"alpha", "cl", "cd", "cdp", "cm", "cpmin", "xcp", "xtr_top", "xtr_bottom",
+                              "converged", "iterations", "ms"};
+    double previousCl = -10.0;
+    for (int i = 0; i < points.size(); ++i) {
+        const QJsonObject &p = points[i];
+        for (const QString &k : keys)
+            QVERIFY2(p.contains(k), qPrintable(k));
+        QCOMPARE(p["alpha"].toDouble(), -4.0 + 2.0 * i);
+        QVERIFY(p["converged"].toBool());
+        const double cl = p["cl"].toDouble();
+        // thin-airfoil lift: about 0.11 per degree from about -2 degrees
+        QCOMPARE_LE(std::fabs(cl - 0.1208 * (p["alpha"].toDouble() + 2.11)), 0.03);
+        QVERIFY(cl > previousCl);
+        previousCl = cl;
+        QVERIFY(p["cm"].toDouble() < -0.04 && p["cm"].toDouble() > -0.08);
+    }
+}
+
+void TestDriver::liftSweepAndCpFile()
+{
+    QTemporaryDir dir;
+    const QString cp = dir.filePath("cp.txt");
+    const Run r = runDriver({"--naca", "0012", "--inviscid", "--panels", "120", "--cl", "0:0.6:0.3", "--cp", cp});
+    QCOMPARE(r.exitCode, 0);
+    const QList<QByteArray> lines = r.out.trimmed().split('\n');
+    QCOMPARE(lines.size(), 4); // header and three points
+    const QList<QByteArray> last = lines.last().simplified().split(' ');
+    QCOMPARE_LE(std::fabs(last[1].toDouble() - 0.6), 1e-5);
+    QVERIFY(last[0].toDouble() > 4.5 && last[0].toDouble() < 5.5);
+
+    QFile f(cp);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> rows = f.readAll().trimmed().split('\n');
+    QCOMPARE(rows.size(), 121);
+    QVERIFY(rows.first().startsWith("#"));
+    const QList<QByteArray> first = rows[1].simplified().split(' ');
+    QCOMPARE(first.size(), 3);
+    QCOMPARE_LE(std::fabs(first[0].toDouble() - 1.0), 1e-6);
+}
+
+void TestDriver::datFileInput()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("diamond.dat");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    // an ellipse-like foil, written from the trailing edge over the top
+    f.write("Ellipse 10%\n");
+    for (int i = 0; i <= 80; ++i) {
+        const double t = 2.0 * M_PI * i / 80.0;
+        f.write(QString("%1 %2\n").arg(0.5 + 0.5 * std::cos(t), 0, 'f', 6).arg(0.05 * std::sin(t), 0, 'f', 6).toLatin1());
+    }
+    f.close();
+    const Run r = runDriver({"--dat", path, "--inviscid", "--alpha", "0", "--json"});
+    QCOMPARE(r.exitCode, 0);
+    const QList<QJsonObject> points = jsonLines(r.out);
+    QCOMPARE(points.size(), 1);
+    QCOMPARE_LE(std::fabs(points[0]["cl"].toDouble()), 1e-3);
+}
+
+void TestDriver::badInputIsRefused_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("datText");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("viscous not built") << QStringList{"--naca", "0012", "--alpha", "2"} << QString()
+                                       << "viscous analysis is not built yet";
+    QTest::newRow("unknown option") << QStringList{"--naca", "0012", "--inviscid", "--alpha", "2", "--fast"}
+                                    << QString() << "unknown option";
+    QTest::newRow("no foil") << QStringList{"--inviscid", "--alpha", "2"} << QString() << "--naca";
+    QTest::newRow("no range") << QStringList{"--naca", "0012", "--inviscid"} << QString() << "--alpha";
+    QTest::newRow("bad step") << QStringList{"--naca", "0012", "--inviscid", "--alpha", "0:4:-1"} << QString()
+                              << "step";
+    QTest::newRow("bad digits") << QStringList{"--naca", "12x4", "--inviscid", "--alpha", "2"} << QString()
+                                << "digits";
+    QTest::newRow("unknown series") << QStringList{"--naca", "26012", "--inviscid", "--alpha", "2"} << QString()
+                                    << "5-digit";
+    QTest::newRow("mach") << QStringList{"--naca", "0012", "--inviscid", "--alpha", "2", "--mach", "1.2"}
+                          << QString() << "--mach";
+    QTest::newRow("panels") << QStringList{"--naca", "0012", "--inviscid", "--alpha", "2", "--panels", "400"}
+                            << QString() << "panel";
+    QTest::newRow("junk in dat") << QStringList{"--inviscid", "--alpha", "2"} << "name\n1 0\n0.5 x\n0 0\n"
+                                 << "expected two numbers";
+    QTest::newRow("two points") << QStringList{"--inviscid", "--alpha", "2"} << "name\n1 0\n0 0\n" << "fewer than 3";
+    QTest::newRow("missing dat") << QStringList{"--dat", "/nonexistent/foil.dat", "--inviscid", "--alpha", "2"}
+                                 << QString() << "foil.dat";
+}
+
+void TestDriver::badInputIsRefused()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, datText);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    if (!datText.isEmpty()) {
+        const QString path = dir.filePath("bad.dat");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(datText.toLatin1());
+        f.close();
+        args << "--dat" << path;
+    }
+    const Run r = runDriver(args);
+    QCOMPARE(r.exitCode, 2);
+    QVERIFY(r.out.trimmed().isEmpty());
+    const QByteArray lastLine = r.err.trimmed().split('\n').last();
+    QVERIFY2(lastLine.startsWith("plumo-foil: ") && lastLine.contains(message.toLatin1()), r.err.constData());
+}
+
+void TestDriver::unconvergedPointGivesStatusOne()
+{
+    const Run r = runDriver({"--naca", "0012", "--inviscid", "--cl", "0.5:50:49.5", "--json"});
+    QCOMPARE(r.exitCode, 1);
+    const QList<QJsonObject> points = jsonLines(r.out);
+    QCOMPARE(points.size(), 2);
+    QVERIFY(points[0]["converged"].toBool());
+    QVERIFY(!points[1]["converged"].toBool());
+    QVERIFY(r.err.contains("Speccl:  cl convergence failed"));
+}
+
+QTEST_GUILESS_MAIN(TestDriver)
+#include "test_driver.moc"

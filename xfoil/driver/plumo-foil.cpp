@@ -1,0 +1,360 @@
+// plumo-foil: runs the foil engine from the command line.
+//
+//   plumo-foil (--naca DIGITS | --dat FILE) [--panels N] [--inviscid] [--re RE] [--mach M]
+//              [--ncrit N] [--xtr TOP,BOTTOM] [--iter N]
+//              (--alpha A | --alpha A0:A1:DA | --cl C | --cl C0:C1:DC) [--cp FILE] [--json]
+//
+// One line per point (with --json one JSON object per line). Exit status 0 when every point
+// converged, 1 when some did not, 2 on bad input (one line on stderr).
+
+#include "xfoil/XFoil.h"
+#include "core/WarningSink.h"
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct BadInput
+{
+    QString message;
+};
+
+struct Settings
+{
+    QString nacaDigits;
+    QString datFile;
+    std::optional<int> panels;
+    bool inviscid = false;
+    double re = 1.0e6;
+    double mach = 0.0;
+    double ncrit = 9.0;
+    double xtrTop = 1.0, xtrBottom = 1.0;
+    int iterations = 100;
+    bool byAlpha = true;
+    std::vector<double> values; // angles in degrees or lift coefficients
+    QString cpFile;
+    bool json = false;
+};
+
+struct PointResult
+{
+    double alphaDeg = 0.0;
+    double cl = 0.0, cd = 0.0, cdp = 0.0, cm = 0.0, cpmin = 0.0, xcp = 0.0;
+    double xtrTop = 1.0, xtrBottom = 1.0;
+    bool converged = false;
+    int iterations = 0;
+    double ms = 0.0;
+    QString failure;
+};
+
+double parseNumber(const QString &text, const QString &option)
+{
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        throw BadInput{QString("%1: '%2' is not a number").arg(option, text)};
+    return v;
+}
+
+// "A" or "A0:A1:DA", both ends included.
+std::vector<double> parseRange(const QString &text, const QString &option)
+{
+    const QStringList parts = text.split(':');
+    if (parts.size() == 1)
+        return {parseNumber(parts[0], option)};
+    if (parts.size() != 3)
+        throw BadInput{QString("%1: expected a value or FIRST:LAST:STEP, got '%2'").arg(option, text)};
+    const double a0 = parseNumber(parts[0], option);
+    const double a1 = parseNumber(parts[1], option);
+    const double da = parseNumber(parts[2], option);
+    if (da == 0.0 || (a1 - a0) * da < 0.0)
+        throw BadInput{QString("%1: the step %2 does not lead from %3 to %4").arg(option).arg(da).arg(a0).arg(a1)};
+    const double count = std::floor((a1 - a0) / da + 1e-9) + 1.0;
+    if (count > 100000.0)
+        throw BadInput{QString("%1: too many points").arg(option)};
+    std::vector<double> values;
+    for (int i = 0; i < int(count); ++i)
+        values.push_back(a0 + i * da);
+    return values;
+}
+
+Settings parseArguments(int argc, char **argv)
+{
+    Settings s;
+    bool haveRange = false;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        auto value = [&]() -> QString {
+            if (i + 1 >= argc)
+                throw BadInput{QString("%1 needs a value").arg(arg)};
+            return QString::fromLocal8Bit(argv[++i]);
+        };
+        if (arg == "--naca") {
+            s.nacaDigits = value();
+        } else if (arg == "--dat") {
+            s.datFile = value();
+        } else if (arg == "--panels") {
+            const double v = parseNumber(value(), arg);
+            if (v != std::floor(v) || v < 1.0 || v > 10000.0)
+                throw BadInput{QString("--panels: expected a whole number of panels")};
+            s.panels = int(v);
+        } else if (arg == "--inviscid") {
+            s.inviscid = true;
+        } else if (arg == "--re") {
+            s.re = parseNumber(value(), arg);
+            if (s.re <= 0.0)
+                throw BadInput{QString("--re: the Reynolds number must be positive")};
+        } else if (arg == "--mach") {
+            s.mach = parseNumber(value(), arg);
+            if (s.mach < 0.0 || s.mach >= 1.0)
+                throw BadInput{QString("--mach: expected 0 <= M < 1")};
+        } else if (arg == "--ncrit") {
+            s.ncrit = parseNumber(value(), arg);
+            if (s.ncrit <= 0.0)
+                throw BadInput{QString("--ncrit: must be positive")};
+        } else if (arg == "--xtr") {
+            const QStringList parts = value().split(',');
+            if (parts.size() != 2)
+                throw BadInput{QString("--xtr: expected TOP,BOTTOM")};
+            s.xtrTop = parseNumber(parts[0], arg);
+            s.xtrBottom = parseNumber(parts[1], arg);
+            if (s.xtrTop < 0.0 || s.xtrTop > 1.0 || s.xtrBottom < 0.0 || s.xtrBottom > 1.0)
+                throw BadInput{QString("--xtr: positions must lie in 0..1")};
+        } else if (arg == "--iter") {
+            const double v = parseNumber(value(), arg);
+            if (v != std::floor(v) || v < 1.0 || v > 100000.0)
+                throw BadInput{QString("--iter: expected a positive whole number")};
+            s.iterations = int(v);
+        } else if (arg == "--alpha" || arg == "--cl") {
+            if (haveRange)
+                throw BadInput{QString("give one of --alpha and --cl, once")};
+            haveRange = true;
+            s.byAlpha = arg == "--alpha";
+            s.values = parseRange(value(), arg);
+        } else if (arg == "--cp") {
+            s.cpFile = value();
+        } else if (arg == "--json") {
+            s.json = true;
+        } else {
+            throw BadInput{QString("unknown option '%1'").arg(arg)};
+        }
+    }
+    if (s.nacaDigits.isEmpty() == s.datFile.isEmpty())
+        throw BadInput{QString("give exactly one of --naca DIGITS and --dat FILE")};
+    if (!haveRange)
+        throw BadInput{QString("give --alpha or --cl")};
+    return s;
+}
+
+// Minimal .dat reader: a name line, then x y pairs; blank lines are skipped.
+void readDat(const QString &path, std::vector<double> &x, std::vector<double> &y, QString &name)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw BadInput{QString("%1: %2").arg(path, file.errorString())};
+    QTextStream in(&file);
+    int lineNo = 0;
+    bool haveName = false;
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        ++lineNo;
+        if (line.isEmpty())
+            continue;
+        if (!haveName) {
+            name = line;
+            haveName = true;
+            continue;
+        }
+        const QStringList parts = line.split(QRegularExpression("[\\s,;]+"), Qt::SkipEmptyParts);
+        bool okx = false, oky = false;
+        const double vx = parts.size() == 2 ? parts[0].toDouble(&okx) : 0.0;
+        const double vy = parts.size() == 2 ? parts[1].toDouble(&oky) : 0.0;
+        if (!okx || !oky || !std::isfinite(vx) || !std::isfinite(vy))
+            throw BadInput{QString("%1:%2: expected two numbers, got '%3'").arg(path).arg(lineNo).arg(line.left(40))};
+        if (int(x.size()) >= XFoil::IBX - 1)
+            throw BadInput{QString("%1: more than %2 points").arg(path).arg(XFoil::IBX - 1)};
+        x.push_back(vx);
+        y.push_back(vy);
+    }
+    if (x.size() < 3)
+        throw BadInput{QString("%1: fewer than 3 points").arg(path)};
+}
+
+// Builds the buffer foil and the paneled analysis foil.
+void prepareFoil(XFoil &xf, const Settings &s)
+{
+    if (!s.nacaDigits.isEmpty()) {
+        bool ok = false;
+        const int digits = s.nacaDigits.toInt(&ok);
+        const bool allDigits = !s.nacaDigits.isEmpty() &&
+                               std::all_of(s.nacaDigits.begin(), s.nacaDigits.end(), [](QChar c) { return c.isDigit(); });
+        if (!ok || !allDigits || (s.nacaDigits.size() != 4 && s.nacaDigits.size() != 5))
+            throw BadInput{QString("--naca: expected 4 or 5 digits, got '%1'").arg(s.nacaDigits)};
+        if (s.nacaDigits.size() == 4) {
+            xf.NACA4(digits, 100);
+        } else if (!xf.NACA5(digits, 100)) {
+            throw BadInput{QString("--naca: %1 is not a known 5-digit series").arg(s.nacaDigits)};
+        }
+        xf.foilName = "NACA " + s.nacaDigits;
+    } else {
+        std::vector<double> x, y;
+        QString name;
+        readDat(s.datFile, x, y, name);
+        xf.foilName = name;
+        xf.bufferCount = int(x.size());
+        for (size_t i = 0; i < x.size(); ++i) {
+            xf.xBuffer[i + 1] = x[i];
+            xf.yBuffer[i + 1] = y[i];
+        }
+    }
+
+    // The copy takes at most 300 points; a longer contour is repaneled directly.
+    if (xf.bufferCount <= XFoil::MaxCopyPoints && !xf.PrepareBufferFoil())
+        throw BadInput{QString("the contour of '%1' cannot be used").arg(xf.foilName)};
+    xf.panelCount = s.panels.value_or(xf.panelCount);
+    if (!xf.PanGen())
+        throw BadInput{QString("the contour of '%1' cannot be paneled into %2 panels").arg(xf.foilName).arg(xf.panelCount)};
+}
+
+PointResult runInviscidPoint(XFoil &xf, const Settings &s, double value)
+{
+    PointResult r;
+    QElapsedTimer timer;
+    timer.start();
+    if (s.byAlpha) {
+        xf.alpha = value * xf.degToRad;
+        xf.alphaSpecified = true;
+        xf.qInf = 1.0;
+        r.converged = xf.Specal();
+    } else {
+        xf.clSpecified = value;
+        xf.alpha = 0.0;
+        xf.alphaSpecified = false;
+        xf.qInf = 1.0;
+        r.converged = xf.Speccl();
+    }
+    if (r.converged) {
+        xf.ComputeCpAndHinge();
+        xf.FindMinCp();
+    } else {
+        r.failure = xf.inviscidError;
+    }
+    r.ms = timer.nsecsElapsed() * 1e-6;
+    r.alphaDeg = xf.alpha / xf.degToRad;
+    r.cl = xf.cl;
+    r.cd = xf.cd;
+    r.cdp = xf.cdp;
+    r.cm = xf.cm;
+    r.cpmin = xf.cpMin;
+    r.xcp = xf.xcp;
+    r.xtrTop = xf.xtrTop;
+    r.xtrBottom = xf.xtrBottom;
+    return r;
+}
+
+QString jsonNumber(double v)
+{
+    return std::isfinite(v) ? QString::number(v, 'g', 10) : QString("null");
+}
+
+QString formatPoint(const PointResult &r, bool json)
+{
+    if (json) {
+        return QString("{\"alpha\":%1,\"cl\":%2,\"cd\":%3,\"cdp\":%4,\"cm\":%5,\"cpmin\":%6,\"xcp\":%7,"
+                       "\"xtr_top\":%8,\"xtr_bottom\":%9,\"converged\":%10,\"iterations\":%11,\"ms\":%12}")
+            .arg(jsonNumber(r.alphaDeg), jsonNumber(r.cl), jsonNumber(r.cd), jsonNumber(r.cdp), jsonNumber(r.cm),
+                 jsonNumber(r.cpmin), jsonNumber(r.xcp), jsonNumber(r.xtrTop), jsonNumber(r.xtrBottom))
+            .arg(r.converged ? "true" : "false")
+            .arg(r.iterations)
+            .arg(jsonNumber(r.ms));
+    }
+    return QString("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10 %11 %12")
+        .arg(r.alphaDeg, 8, 'f', 3)
+        .arg(r.cl, 9, 'f', 5)
+        .arg(r.cd, 9, 'f', 6)
+        .arg(r.cdp, 10, 'f', 6)
+        .arg(r.cm, 9, 'f', 5)
+        .arg(r.cpmin, 9, 'f', 4)
+        .arg(r.xcp, 8, 'g', 4)
+        .arg(r.xtrTop, 7, 'f', 4)
+        .arg(r.xtrBottom, 7, 'f', 4)
+        .arg(r.converged ? 1 : 0, 3)
+        .arg(r.iterations, 5)
+        .arg(r.ms, 9, 'f', 3);
+}
+
+void writeCp(const XFoil &xf, const QString &path, bool withViscous)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate))
+        throw BadInput{QString("%1: %2").arg(path, file.errorString())};
+    QTextStream out(&file);
+    out << (withViscous ? "# x y cp_inviscid cp_viscous\n" : "# x y cp_inviscid\n");
+    for (int i = 1; i <= xf.nodeCount; ++i) {
+        out << QString::number(xf.xNode[i], 'f', 6) << ' ' << QString::number(xf.yNode[i], 'f', 6) << ' '
+            << QString::number(xf.cpInviscid[i], 'f', 6);
+        if (withViscous)
+            out << ' ' << QString::number(xf.cpViscous[i], 'f', 6);
+        out << '\n';
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    WarningSink::setHandler(WarningSink::printToStderr);
+    try {
+        const Settings s = parseArguments(argc, argv);
+
+        // One function per point; the viscous analysis takes its place here once it exists.
+        using PointRunner = PointResult (*)(XFoil &, const Settings &, double);
+        PointRunner runPoint = s.inviscid ? runInviscidPoint : nullptr;
+        if (!runPoint)
+            throw BadInput{QString("viscous analysis is not built yet; run with --inviscid")};
+
+        auto xf = std::make_unique<XFoil>();
+        xf->reRef = s.re;
+        xf->machRef = s.mach;
+        xf->reType = xf->machType = 1;
+        xf->nCrit = s.ncrit;
+        xf->xtrForcedTop = s.xtrTop;
+        xf->xtrForcedBottom = s.xtrBottom;
+        xf->viscous = false;
+        prepareFoil(*xf, s);
+
+        QTextStream out(stdout);
+        if (!s.json)
+            out << "#  alpha        cl        cd        cdp        cm     cpmin      xcp  xtr_top xtr_bot conv  iter       ms\n";
+        bool allConverged = true;
+        for (double v : s.values) {
+            const PointResult r = runPoint(*xf, s, v);
+            out << formatPoint(r, s.json) << '\n';
+            out.flush();
+            if (!r.converged) {
+                allConverged = false;
+                std::fprintf(stderr, "plumo-foil: %s %g: %s\n", s.byAlpha ? "alpha" : "cl", v,
+                             r.failure.toLocal8Bit().constData());
+            }
+        }
+        if (!s.cpFile.isEmpty())
+            writeCp(*xf, s.cpFile, !s.inviscid);
+        return allConverged ? 0 : 1;
+    } catch (const BadInput &e) {
+        std::fprintf(stderr, "plumo-foil: %s\n", e.message.toLocal8Bit().constData());
+        return 2;
+    }
+}

@@ -1,0 +1,661 @@
+#include "foil/Foil.h"
+
+#include "core/Streams.h"
+#include "core/Units.h"
+#include "core/WarningSink.h"
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QPainter>
+#include <QPolygon>
+#include <QTextStream>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr double Pi = 3.14159265358979;
+
+// Index of the leading edge: the first point where x stops decreasing. A contour whose
+// abscissas decrease all the way has its leading edge at its last point.
+int LeadingEdgeIndex(int m, const double *xs)
+{
+    for (int i = 0; i < m - 1; ++i)
+        if (xs[i] <= xs[i + 1])
+            return i;
+    return m > 0 ? m - 1 : 0;
+}
+
+void SetPoint(Vector3d &v, double px, double py)
+{
+    v.x = px;
+    v.y = py;
+    v.z = 0.0;
+}
+
+// Splits a contour into its two sides, both ordered from the leading edge. A contour that does
+// not fit the sides is reduced to its leading-edge point so that nothing reads past the arrays.
+bool SplitContour(int m, const double *xs, const double *ys, Vector3d *up, int &upLast, Vector3d *lo,
+                  int &loLast)
+{
+    if (m <= 0) {
+        SetPoint(up[0], 0.0, 0.0);
+        SetPoint(lo[0], 0.0, 0.0);
+        upLast = loLast = 0;
+        return true;
+    }
+    const int le = LeadingEdgeIndex(m, xs);
+    if (!Foil::ContourFits(m, xs)) {
+        SetPoint(up[0], xs[le], ys[le]);
+        SetPoint(lo[0], xs[le], ys[le]);
+        upLast = loLast = 0;
+        return false;
+    }
+    for (int k = 0; k <= le; ++k)
+        SetPoint(up[k], xs[le - k], ys[le - k]);
+    upLast = le;
+    for (int k = 0; k <= m - 1 - le; ++k)
+        SetPoint(lo[k], xs[le + k], ys[le + k]);
+    loLast = m - 1 - le;
+    return true;
+}
+
+// First segment k with a growing abscissa that contains xAt, or -1.
+int FindSegment(const Vector3d *side, int last, double xAt)
+{
+    for (int k = 0; k < last; ++k)
+        if (side[k].x < side[k + 1].x && side[k].x <= xAt && xAt <= side[k + 1].x)
+            return k;
+    return -1;
+}
+
+double SideY(const Vector3d *side, int last, double xAt)
+{
+    const int k = FindSegment(side, last, xAt);
+    if (k < 0)
+        return 0.0;
+    return side[k].y + (side[k + 1].y - side[k].y) / (side[k + 1].x - side[k].x) * (xAt - side[k].x);
+}
+
+double ChordAbscissa(const Vector3d *side, int last, double t)
+{
+    return side[0].x + t * (side[last].x - side[0].x);
+}
+
+double SideSlope(const Vector3d *side, int last, double xAt)
+{
+    for (int k = 0; k < last; ++k)
+        if (side[k].x <= xAt && xAt < side[k + 1].x)
+            return -std::atan2(side[k + 1].y - side[k].y, side[k + 1].x - side[k].x);
+    return 0.0;
+}
+
+} // namespace
+
+Foil::Foil() = default;
+
+bool Foil::ContourFits(int m, const double *xs)
+{
+    if (m < 0 || m > MaxPoints)
+        return false;
+    if (m == 0)
+        return true;
+    const int le = LeadingEdgeIndex(m, xs);
+    return le + 1 <= MaxSidePoints && m - le <= MaxSidePoints;
+}
+
+void Foil::CopyFrom(const Foil &source)
+{
+    if (&source == this)
+        return;
+    n = source.n;
+    nb = source.nb;
+    std::memcpy(x, source.x, sizeof x);
+    std::memcpy(y, source.y, sizeof y);
+    std::memcpy(nx, source.nx, sizeof nx);
+    std::memcpy(ny, source.ny, sizeof ny);
+    std::memcpy(xb, source.xb, sizeof xb);
+    std::memcpy(yb, source.yb, sizeof yb);
+    for (int i = 0; i < MaxSidePoints; ++i) {
+        baseUpper[i] = source.baseUpper[i];
+        baseLower[i] = source.baseLower[i];
+        upper[i] = source.upper[i];
+        lower[i] = source.lower[i];
+    }
+    for (int i = 0; i < MidLinePoints; ++i)
+        midLine[i] = source.midLine[i];
+    upperLast = source.upperLast;
+    lowerLast = source.lowerLast;
+    baseUpperLast = source.baseUpperLast;
+    baseLowerLast = source.baseLowerLast;
+    teGap = source.teGap;
+    leadingEdge.x = source.leadingEdge.x;
+    leadingEdge.y = source.leadingEdge.y;
+    maxCamber = source.maxCamber;
+    maxCamberX = source.maxCamberX;
+    maxThickness = source.maxThickness;
+    maxThicknessX = source.maxThicknessX;
+    name = source.name;
+    teFlap = source.teFlap;
+    teFlapAngle = source.teFlapAngle;
+    teXHinge = source.teXHinge;
+    teYHinge = source.teYHinge;
+    leFlap = source.leFlap;
+    leFlapAngle = source.leFlapAngle;
+    leXHinge = source.leXHinge;
+    leYHinge = source.leYHinge;
+    color = source.color;
+    style = source.style;
+    width = source.width;
+    showCenterLine = source.showCenterLine;
+    showPoints = source.showPoints;
+}
+
+bool Foil::InitGeometry()
+{
+    if (nb < 1) {
+        WarningSink::warn(QCoreApplication::translate("MainFrame", "Warning"),
+                          QCoreApplication::translate("MainFrame", "Foil Error : no points"));
+    }
+    bool ok = SplitContour(nb, xb, yb, baseUpper, baseUpperLast, baseLower, baseLowerLast);
+
+    for (int i = 0; i <= baseUpperLast; ++i)
+        upper[i] = baseUpper[i];
+    for (int i = 0; i <= baseLowerLast; ++i)
+        lower[i] = baseLower[i];
+    upperLast = baseUpperLast;
+    lowerLast = baseLowerLast;
+    ComputeMidLine(true);
+
+    teGap = baseUpper[baseUpperLast].y - baseLower[baseLowerLast].y;
+    leadingEdge.x = (baseUpper[0].x + baseLower[0].x) / 2.0;
+    leadingEdge.y = (baseUpper[0].y + baseLower[0].y) / 2.0;
+    leadingEdge.z = 0.0;
+
+    ok = SplitContour(n, x, y, upper, upperLast, lower, lowerLast) && ok;
+    ComputeMidLine(false);
+    return ok;
+}
+
+bool Foil::ComputeMidLine(bool withExtrema)
+{
+    if (withExtrema) {
+        maxThickness = maxThicknessX = maxCamber = maxCamberX = 0.0;
+    }
+    SetPoint(midLine[1000], 1.0, 0.0);
+    const double x0 = upper[0].x;
+    const double x1 = upper[upperLast].x;
+    const double step = (x1 - x0) / 1000.0;
+    for (int i = 0; i < 1000; ++i) {
+        const double t = i * 0.001;
+        const double xi = x0 + i * step;
+        const double yu = UpperY(t);
+        const double yl = LowerY(t);
+        SetPoint(midLine[i], xi, (yu + yl) / 2.0);
+        if (withExtrema) {
+            if (std::abs(yu - yl) > maxThickness) {
+                maxThickness = std::abs(yu - yl);
+                maxThicknessX = xi;
+            }
+            if (std::abs((yu + yl) / 2.0) > std::abs(maxCamber)) {
+                maxCamber = (yu + yl) / 2.0;
+                maxCamberX = xi;
+            }
+        }
+    }
+    return true;
+}
+
+double Foil::UpperY(double t) const
+{
+    if (upperLast < 1)
+        return 0.0;
+    return SideY(upper, upperLast, ChordAbscissa(upper, upperLast, t));
+}
+
+double Foil::LowerY(double t) const
+{
+    if (lowerLast < 1)
+        return 0.0;
+    return SideY(lower, lowerLast, ChordAbscissa(lower, lowerLast, t));
+}
+
+double Foil::MidY(double t) const
+{
+    return (UpperY(t) + LowerY(t)) / 2.0;
+}
+
+double Foil::BaseUpperY(double xAt) const
+{
+    return SideY(baseUpper, baseUpperLast, xAt);
+}
+
+double Foil::BaseLowerY(double xAt) const
+{
+    return SideY(baseLower, baseLowerLast, xAt);
+}
+
+void Foil::UpperYNormal(double t, double &yOut, double &nxOut, double &nyOut) const
+{
+    if (upperLast < 1)
+        return;
+    const double xAt = ChordAbscissa(upper, upperLast, t);
+    const int k = FindSegment(upper, upperLast, xAt);
+    if (k < 0)
+        return;
+    const double dx = upper[k + 1].x - upper[k].x;
+    const double dy = upper[k + 1].y - upper[k].y;
+    const double d = std::sqrt(dx * dx + dy * dy);
+    yOut = upper[k].y + dy / dx * (xAt - upper[k].x);
+    nxOut = -dy / d;
+    nyOut = dx / d;
+}
+
+void Foil::LowerYNormal(double t, double &yOut, double &nxOut, double &nyOut) const
+{
+    if (lowerLast < 1)
+        return;
+    const double xAt = ChordAbscissa(lower, lowerLast, t);
+    const int k = FindSegment(lower, lowerLast, xAt);
+    if (k < 0)
+        return;
+    const double dx = lower[k + 1].x - lower[k].x;
+    const double dy = lower[k + 1].y - lower[k].y;
+    const double d = std::sqrt(dx * dx + dy * dy);
+    yOut = lower[k].y + dy / dx * (xAt - lower[k].x);
+    nxOut = dy / d;
+    nyOut = -dx / d;
+}
+
+double Foil::Area() const
+{
+    double area = 0.0;
+    for (int i = 0; i < nb - 1; ++i)
+        area += std::abs((yb[i] + yb[i + 1]) / 2.0 * (xb[i + 1] - xb[i]));
+    return area;
+}
+
+double Foil::NormalizeGeometry()
+{
+    if (nb < 1)
+        return -1.0;
+    double xmin = xb[0], xmax = xb[0];
+    for (int i = 1; i < nb; ++i) {
+        xmin = std::min(xmin, xb[i]);
+        xmax = std::max(xmax, xb[i]);
+    }
+    const double chord = xmax - xmin;
+    // A contour without extent cannot be scaled; leave it untouched rather than fill it with NaN.
+    if (!(chord > 0.0))
+        return chord;
+
+    for (int i = 0; i < nb; ++i) {
+        xb[i] = (xb[i] - xmin) / chord;
+        yb[i] = yb[i] / chord;
+    }
+    const double yb0 = yb[0];
+    for (int i = 0; i < nb; ++i)
+        yb[i] -= yb0;
+
+    for (int i = 0; i < n; ++i) {
+        x[i] = (x[i] - xmin) / chord;
+        y[i] = y[i] / chord;
+    }
+    if (n > 0) {
+        const double y0 = y[0];
+        for (int i = 0; i < n; ++i)
+            y[i] -= y0;
+    }
+    return chord;
+}
+
+double Foil::DeRotate()
+{
+    const double xL = leadingEdge.x;
+    const double yL = leadingEdge.y;
+    for (int i = 0; i < nb; ++i) {
+        xb[i] -= xL;
+        yb[i] -= yL;
+    }
+    for (int i = 0; i < n; ++i) {
+        x[i] -= xL;
+        y[i] -= yL;
+    }
+    InitGeometry();
+
+    const double xl = (upper[0].x + lower[0].x) / 2.0;
+    const double yl = (upper[0].y + lower[0].y) / 2.0;
+    const double xt = (upper[upperLast].x + lower[lowerLast].x) / 2.0;
+    const double yt = (upper[upperLast].y + lower[lowerLast].y) / 2.0;
+    const double theta = std::atan2(yt - yl, xt - xl);
+    const double c = std::cos(theta);
+    const double s = std::sin(theta);
+
+    const double cx = leadingEdge.x;
+    const double cy = leadingEdge.y;
+    auto turn = [&](double &px, double &py) {
+        const double dx = px - cx;
+        const double dy = py - cy;
+        px = dx * c + dy * s;
+        py = dy * c - dx * s;
+    };
+    for (int i = 0; i < nb; ++i)
+        turn(xb[i], yb[i]);
+    for (int i = 0; i < n; ++i)
+        turn(x[i], y[i]);
+    InitGeometry();
+    return theta * 180.0 / Pi;
+}
+
+void Foil::SetTEFlapData(bool flap, double xHinge, double yHinge, double angle)
+{
+    teFlap = flap;
+    teXHinge = xHinge;
+    teYHinge = yHinge;
+    teFlapAngle = angle;
+}
+
+void Foil::SetLEFlapData(bool flap, double xHinge, double yHinge, double angle)
+{
+    leFlap = flap;
+    leXHinge = xHinge;
+    leYHinge = yHinge;
+    leFlapAngle = angle;
+}
+
+void Foil::GetFoilName(QString &out) const
+{
+    out = name;
+}
+
+double Foil::CamberAt(double xAt) const
+{
+    for (int i = 1; i < MidLinePoints; ++i)
+        if (midLine[i - 1].x <= xAt && xAt < midLine[i].x)
+            return (midLine[i].y + midLine[i - 1].y) / 2.0;
+    return 0.0;
+}
+
+int Foil::IsPoint(double px, double py) const
+{
+    for (int i = 0; i < n; ++i)
+        if (std::abs(px - x[i]) < 0.005 && std::abs(py - y[i]) < 0.005)
+            return i;
+    return -10;
+}
+
+double Foil::UpperSlope(double xAt) const
+{
+    return SideSlope(upper, upperLast, xAt);
+}
+
+double Foil::LowerSlope(double xAt) const
+{
+    return SideSlope(lower, lowerLast, xAt);
+}
+
+double Foil::MidSlope(double xAt) const
+{
+    for (int i = 0; i < MidLinePoints - 1; ++i)
+        if (midLine[i].x <= xAt && xAt < midLine[i + 1].x)
+            return std::atan2(midLine[i + 1].y - midLine[i].y, midLine[i + 1].x - midLine[i].x);
+    if (xAt >= 1.0)
+        return std::atan2(midLine[1000].y - midLine[999].y, midLine[1000].x - midLine[999].x);
+    return 0.0;
+}
+
+double Foil::MidSlopeDegrees(double xAt) const
+{
+    for (int i = 0; i < MidLinePoints - 1; ++i)
+        if (midLine[i].x <= xAt && xAt < midLine[i + 1].x)
+            return std::atan((midLine[i + 1].y - midLine[i].y) / (midLine[i + 1].x - midLine[i].x)) * 180.0 / Pi;
+    return 0.0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Record, text export and drawing
+
+namespace {
+
+// Reads a contour of count points into xs, ys (single precision pairs).
+void ReadContour(QDataStream &in, int count, double *xs, double *ys)
+{
+    for (int i = 0; i < count; ++i) {
+        float fx = 0.0f, fy = 0.0f;
+        in >> fx >> fy;
+        xs[i] = fx;
+        ys[i] = fy;
+    }
+}
+
+bool ReadFlag(QDataStream &in)
+{
+    qint32 k = 0;
+    in >> k;
+    return k != 0;
+}
+
+float ReadFloat(QDataStream &in)
+{
+    float f = 0.0f;
+    in >> f;
+    return f;
+}
+
+} // namespace
+
+bool Foil::Serialize(QDataStream &ar, bool storing, int archiveFormat)
+{
+    if (storing) {
+        ar << qint32(archiveFormat > 4 ? 1006 : 1005);
+        WriteAsciiString(ar, name);
+        if (archiveFormat > 4)
+            WriteAsciiString(ar, description);
+        ar << qint32(style) << qint32(width);
+        WriteColor(ar, color);
+        ar << qint32(visible ? 1 : 0) << qint32(showPoints ? 1 : 0) << qint32(showCenterLine ? 1 : 0);
+        ar << qint32(leFlap ? 1 : 0) << float(leFlapAngle) << float(leXHinge) << float(leYHinge);
+        ar << qint32(teFlap ? 1 : 0) << float(teFlapAngle) << float(teXHinge) << float(teYHinge);
+        ar << 1.0f << 1.0f << 9.0f;
+        ar << qint32(nb);
+        for (int i = 0; i < nb; ++i)
+            ar << float(xb[i]) << float(yb[i]);
+        ar << qint32(n);
+        for (int i = 0; i < n; ++i)
+            ar << float(x[i]) << float(y[i]);
+        return ar.status() == QDataStream::Ok;
+    }
+
+    // Read into a copy so that a damaged record leaves this foil as it was (bar its name).
+    auto tmp = std::make_unique<Foil>(*this);
+    Foil &f = *tmp;
+    auto fail = [this]() {
+        name.clear();
+        return false;
+    };
+
+    qint32 version = 0;
+    ar >> version;
+    ReadAsciiString(ar, f.name);
+    if (version > 1005)
+        ReadAsciiString(ar, f.description);
+    if (version > 1001) {
+        qint32 k = 0;
+        ar >> k;
+        f.style = k;
+        ar >> k;
+        f.width = k;
+        ReadColor(ar, f.color);
+    }
+    if (version > 1002)
+        f.visible = ReadFlag(ar);
+    if (version > 1003) {
+        f.showPoints = ReadFlag(ar);
+        f.showCenterLine = ReadFlag(ar);
+    }
+    if (version > 1004) {
+        f.leFlap = ReadFlag(ar);
+        f.leFlapAngle = ReadFloat(ar);
+        f.leXHinge = ReadFloat(ar);
+        f.leYHinge = ReadFloat(ar);
+    }
+    f.teFlap = ReadFlag(ar);
+    f.teFlapAngle = ReadFloat(ar);
+    f.teXHinge = ReadFloat(ar);
+    f.teYHinge = ReadFloat(ar);
+    ReadFloat(ar);
+    ReadFloat(ar);
+    ReadFloat(ar);
+
+    qint32 count = 0;
+    ar >> count;
+    if (ar.status() != QDataStream::Ok || count < 0 || count > MaxPoints)
+        return fail();
+    f.nb = count;
+    ReadContour(ar, f.nb, f.xb, f.yb);
+
+    if (version <= 1000) {
+        f.n = f.nb;
+        std::memcpy(f.x, f.xb, sizeof(double) * size_t(f.nb));
+        std::memcpy(f.y, f.yb, sizeof(double) * size_t(f.nb));
+    } else {
+        ar >> count;
+        if (ar.status() != QDataStream::Ok || count < 0 || count > MaxPoints)
+            return fail();
+        f.n = count;
+        ReadContour(ar, f.n, f.x, f.y);
+        if (f.nb == 0 && f.n != 0) {
+            f.nb = f.n;
+            std::memcpy(f.xb, f.x, sizeof(double) * size_t(f.n));
+            std::memcpy(f.yb, f.y, sizeof(double) * size_t(f.n));
+        }
+    }
+    if (ar.status() != QDataStream::Ok)
+        return fail();
+    // A contour whose sides would not fit is kept as stored: InitGeometry refuses to split it.
+    *this = f;
+    return true;
+}
+
+void Foil::ExportToText(QTextStream &out) const
+{
+    out << name << "\n";
+    for (int i = 0; i < n; ++i)
+        out << QString("%1    %2\n").arg(x[i], 8, 'f', 5).arg(y[i], 8, 'f', 5);
+}
+
+void Foil::DrawFoil(QPainter &painter, double alpha, double scaleX, double scaleY, QPoint offset) const
+{
+    QPen outline(color);
+    outline.setWidth(width);
+    outline.setStyle(GetPenStyle(style));
+    QPen highlight(QColor(255, 0, 0));
+    highlight.setWidth(2);
+    painter.setPen(outline);
+
+    const double c = std::cos(alpha * Pi / 180.0);
+    const double s = std::sin(alpha * Pi / 180.0);
+    auto turned = [&](int i, double &px, double &py) {
+        px = (x[i] - 0.5) * c - y[i] * s + 0.5;
+        py = (x[i] - 0.5) * s + y[i] * c;
+    };
+    if (n < 1)
+        return;
+
+    double px = 0.0, py = 0.0;
+    turned(0, px, py);
+    QPoint from(int(px * scaleX + offset.x()), int(offset.y() - py * scaleY));
+    if (showPoints) {
+        const int xm = offset.x() + int(scaleX * px);
+        const int ym = offset.y() + int(-scaleY * py);
+        const QRect r(QPoint(xm - 2, ym - 2), QPoint(xm + 1, ym + 1));
+        painter.drawRect(r);
+        if (highlightedPoint == 0) {
+            painter.setPen(highlight);
+            painter.drawRect(r);
+            painter.setPen(outline);
+        }
+    }
+    for (int i = 1; i < n; ++i) {
+        turned(i, px, py);
+        const QPoint to(int(px * scaleX + offset.x()), int(offset.y() - py * scaleY));
+        painter.drawLine(from, to);
+        from = to;
+        if (showPoints) {
+            const int xm = offset.x() + int(scaleX * px);
+            const int ym = offset.y() + int(-scaleY * py);
+            const QRect r(QPoint(xm - 2, ym - 2), QPoint(xm, ym));
+            painter.drawRect(r);
+            if (i == highlightedPoint) {
+                painter.setPen(highlight);
+                painter.drawRect(r);
+                painter.setPen(outline);
+            }
+        }
+    }
+}
+
+void Foil::DrawPoints(QPainter &painter, double scaleX, double scaleY, QPoint offset) const
+{
+    QPen pen(color);
+    pen.setWidth(width);
+    pen.setStyle(Qt::SolidLine);
+    painter.setPen(pen);
+    auto marker = [&](int i) {
+        const int px = int(x[i] * scaleX + offset.x() - 2);
+        const int py = int(offset.y() - y[i] * scaleY - 2);
+        return QRect(QPoint(px, py), QPoint(px + 3, py + 3));
+    };
+    for (int i = 0; i < n; ++i)
+        painter.drawRect(marker(i));
+    if (highlightedPoint >= 0 && highlightedPoint < n) {
+        QPen highlight(QColor(255, 0, 0));
+        highlight.setWidth(2);
+        painter.setPen(highlight);
+        painter.drawRect(marker(highlightedPoint));
+    }
+}
+
+void Foil::DrawMidLine(QPainter &painter, double scaleX, double scaleY, QPoint offset) const
+{
+    QPen pen(color);
+    pen.setWidth(width);
+    pen.setStyle(Qt::DashLine);
+    painter.setPen(pen);
+    QPolygon line;
+    auto at = [&](int i) {
+        return QPoint(offset.x() + int(scaleX * midLine[i].x), offset.y() + int(-scaleY * midLine[i].y));
+    };
+    line << at(0);
+    for (int i = 1; i < 1000; i += 10)
+        line << at(i);
+    painter.drawPolyline(line);
+}
+
+bool Foil::SetBuiltInSymmetricFoil()
+{
+    static const double upperSide[35][2] = {
+        {1, 0},           {0.99572, 0.00057}, {0.98296, 0.00218}, {0.96194, 0.00463}, {0.93301, 0.0077},
+        {0.89668, 0.01127}, {0.85355, 0.01522}, {0.80438, 0.01945}, {0.75, 0.02384},    {0.69134, 0.02823},
+        {0.62941, 0.03247}, {0.56526, 0.03638}, {0.5, 0.03978},     {0.43474, 0.04248}, {0.37059, 0.04431},
+        {0.33928, 0.04484}, {0.30866, 0.04509}, {0.27886, 0.04504}, {0.25, 0.04466},    {0.22221, 0.04397},
+        {0.19562, 0.04295}, {0.17033, 0.04161}, {0.14645, 0.03994}, {0.12408, 0.03795}, {0.10332, 0.03564},
+        {0.08427, 0.03305}, {0.06699, 0.03023}, {0.05156, 0.0272},  {0.03806, 0.02395}, {0.02653, 0.02039},
+        {0.01704, 0.01646}, {0.00961, 0.01214}, {0.00428, 0.00767}, {0.00107, 0.00349}, {0, 0},
+    };
+    n = 69;
+    for (int i = 0; i < 35; ++i) {
+        x[i] = upperSide[i][0];
+        y[i] = upperSide[i][1];
+    }
+    for (int k = 0; k <= 33; ++k) {
+        x[35 + k] = x[33 - k];
+        y[35 + k] = -y[33 - k];
+    }
+    nb = n;
+    std::memcpy(xb, x, sizeof(double) * size_t(n));
+    std::memcpy(yb, y, sizeof(double) * size_t(n));
+    return InitGeometry();
+}

@@ -1,0 +1,55 @@
+// Feeds arbitrary bytes to the foil record reader as a version-11 little-endian stream. A record
+// that reads must split into sides and write back to bytes that read to the same
+// record.
+#include "core/WarningSink.h"
+#include "foil/Foil.h"
+
+#include <QByteArray>
+#include <QDataStream>
+#include <QIODevice>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+void Prepare(QDataStream &s)
+{
+    s.setVersion(QDataStream::Qt_4_5);
+    s.setByteOrder(QDataStream::LittleEndian);
+}
+
+QByteArray Store(Foil &f)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    Prepare(out);
+    f.Serialize(out, true, 5);
+    return bytes;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static const bool quiet = (WarningSink::setHandler({}), true);
+    (void)quiet;
+    const QByteArray input = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
+    QDataStream in(input);
+    Prepare(in);
+    auto foil = std::make_unique<Foil>();
+    if (!foil->Serialize(in, false))
+        return 0;
+    foil->InitGeometry();
+    foil->UpperY(0.5);
+    foil->LowerY(0.5);
+
+    const QByteArray first = Store(*foil);
+    auto again = std::make_unique<Foil>();
+    QDataStream in2(first);
+    Prepare(in2);
+    if (!again->Serialize(in2, false) || Store(*again) != first)
+        std::abort();
+    return 0;
+}

@@ -7,6 +7,52 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define PLUMO_BL_X86 1
+#endif
+
+namespace {
+
+// y[l] -= a * x[l] for l = 0..count-1: the inner loop of the block elimination. The wide
+// version does the same multiplications and subtractions (no fused multiply-add), so both
+// give identical results.
+void rowUpdatePlain(double *__restrict y, const double *__restrict x, double a, int count)
+{
+    for (int l = 0; l < count; ++l)
+        y[l] -= a * x[l];
+}
+
+#ifdef PLUMO_BL_X86
+__attribute__((target("avx2"))) void rowUpdateAvx2(double *__restrict y, const double *__restrict x,
+                                                   double a, int count)
+{
+    const __m256d va = _mm256_set1_pd(a);
+    int l = 0;
+    for (; l + 4 <= count; l += 4) {
+        const __m256d prod = _mm256_mul_pd(va, _mm256_loadu_pd(x + l));
+        _mm256_storeu_pd(y + l, _mm256_sub_pd(_mm256_loadu_pd(y + l), prod));
+    }
+    for (; l < count; ++l)
+        y[l] -= a * x[l];
+}
+#endif
+
+using RowUpdate = void (*)(double *, const double *, double, int);
+
+RowUpdate pickRowUpdate()
+{
+#ifdef PLUMO_BL_X86
+    if (__builtin_cpu_supports("avx2"))
+        return rowUpdateAvx2;
+#endif
+    return rowUpdatePlain;
+}
+
+const RowUpdate rowUpdate = pickRowUpdate();
+
+} // namespace
+
 bool XFoil::StartViscousSolution()
 {
     const int n = nodeCount;
@@ -450,8 +496,7 @@ void XFoil::BLSolve()
             for (int k = 1; k <= 3; ++k) {
                 const double v = mk[k][iv];
                 if (std::fabs(v) > vacc) {
-                    for (int l = ivp; l <= nsys; ++l)
-                        mk[k][l] -= v * m[3][l];
+                    rowUpdate(&mk[k][ivp], &m[3][ivp], v, nsys - iv);
                     rk[k][1] -= v * r[3][1];
                     rk[k][2] -= v * r[3][2];
                 }
@@ -459,15 +504,21 @@ void XFoil::BLSolve()
         }
     }
 
-    // back substitution
-    for (int iv = nsys; iv >= 2; --iv) {
-        const double d1 = blSysRhs[iv][3][1], d2 = blSysRhs[iv][3][2];
-        for (int kv = iv - 1; kv >= 1; --kv) {
-            for (int k = 1; k <= 3; ++k) {
-                const double v = blSysMass[kv][k][iv];
-                blSysRhs[kv][k][1] -= v * d1;
-                blSysRhs[kv][k][2] -= v * d2;
+    // Back substitution, line by line from the last: every line takes off the mass terms of
+    // the lines after it, in descending order (the order of the column-wise sweep, so the
+    // rounding is the same), while each row stays in cache.
+    for (int kv = nsys - 1; kv >= 1; --kv) {
+        double(&mk)[4][BLSystemSlots] = blSysMass[kv];
+        double(&rk)[4][3] = blSysRhs[kv];
+        for (int k = 1; k <= 3; ++k) {
+            double s1 = rk[k][1], s2 = rk[k][2];
+            for (int iv = nsys; iv > kv; --iv) {
+                const double v = mk[k][iv];
+                s1 -= v * blSysRhs[iv][3][1];
+                s2 -= v * blSysRhs[iv][3][2];
             }
+            rk[k][1] = s1;
+            rk[k][2] = s2;
         }
     }
 }

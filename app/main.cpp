@@ -1,12 +1,7 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "app/PlumoApplication.h"
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle("Plumo v6.09.06");
-    window.resize(800, 700);
-    window.show();
+    PlumoApplication app(argc, argv);
     return app.exec();
 }

@@ -1,0 +1,655 @@
+#include "app/MainFrame.h"
+
+#include "app/Platform.h"
+#include "app/TwoDWidget.h"
+#include "core/Streams.h"
+#include "core/Units.h"
+#include "design/QAFoil.h"
+#include "foil/OpPoint.h"
+#include "foil/Polar.h"
+#include "foilanalysis/QXDirect.h"
+#include "graph/GraphDlg.h"
+#include "inverse/QXInverse.h"
+#include "planemodule/QVentrix.h"
+#include "planemodule/StabViewDlg.h"
+#include "resources/Resources.h"
+#include "view3d/GL3DScales.h"
+#include "widgets/AboutPlumo.h"
+#include "widgets/RenameDlg.h"
+#include "widgets/UnitsDlg.h"
+#include "view3d/ThreeDWidget.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QUrl>
+
+QPointer<MainFrame> MainFrame::s_instance;
+Foil *MainFrame::curFoil = nullptr;
+
+namespace {
+// Stored settings are used only when they carry this format number.
+constexpr int SettingsFormat = 100623;
+
+QSettings *openSettings()
+{
+    return new QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Plumo"), QString());
+}
+} // namespace
+
+MainFrame *MainFrame::self()
+{
+    if (!s_instance) s_instance = new MainFrame(nullptr, Qt::WindowFlags());
+    return s_instance;
+}
+
+MainFrame::MainFrame(QWidget *parent, Qt::WindowFlags flags)
+    : QMainWindow(parent, flags)
+{
+    PlumoResources::init();
+    versionName = QStringLiteral("Plumo v6.09.06");
+    polarArray = &polarList;
+
+    // The JPEG writer ships with the toolkit on the platforms we build for: no plug-in to load.
+
+    setWindowTitle(versionName);
+    setWindowIcon(QIcon(QStringLiteral(":/images/plumo_64.png")));
+
+    unitsDlg = new UnitsDlg(this);
+    renameDlg = new RenameDlg(this);
+
+    if (!Platform::hasOpenGL()) {
+        QMessageBox::warning(this, tr("Warning"),
+                             tr("Your system does not provide support for OpenGL.\n"
+                                "Plumo will not operate correctly."));
+    }
+
+    lengthUnit = 0;
+    areaUnit = 1;
+    weightUnit = 1;
+    speedUnit = 0;
+    forceUnit = 0;
+    momentUnit = 0;
+
+    CreateDockWindows();
+
+    projectName.clear();
+    backgroundColor = QColor(0, 5, 10);
+    textColor = QColor(220, 220, 220);
+
+    textFont.setStyleHint(QFont::TypeWriter);
+    textFont.setFamily(textFont.defaultFamily());
+    textFont.setPointSize(10);
+
+    refGraph.SetGraphName(QStringLiteral("Reference Graph"));
+
+    imageFormat = 2;
+    exportFileType = 1;
+    applyStyleSheets = true;
+    reverseZoom = false;
+    transparency = true;
+    storeOpps = false;
+    storeWOpps = true;
+    saveSettingsFlag = true;
+
+    styleName.clear();
+    graphExportFilter = QStringLiteral("Comma Separated Values (*.csv)");
+    lastDirectory = QDir::homePath();
+
+    const QRect screen = Platform::primaryScreenGeometry();
+    dlgPos = QPoint(screen.width() / 3, screen.height() / 3);
+
+    if (LoadSettings()) {
+        QSettings *settings = openSettings();
+        refGraph.LoadSettings(*settings);
+        pAFoil->LoadSettings(*settings);
+        pXDirect->LoadSettings(*settings);
+        pVentrix->LoadSettings(*settings);
+        pXInverse->LoadSettings(*settings);
+        gl3dScales->LoadSettings(*settings);
+        delete settings;
+    }
+
+    SetUnits(lengthUnit, areaUnit, speedUnit, weightUnit, forceUnit, momentUnit, mtoUnit, m2toUnit, mstoUnit,
+             kgtoUnit, NtoUnit, NmtoUnit);
+
+    if (applyStyleSheets) ApplyStyleSheet();
+
+    pXDirect->UpdateAnalysisBox();
+
+    CreateActions();
+    CreateMenus();
+    CreateToolbars();
+    CreateStatusBar();
+
+    static const int colors[30][3] = {
+        {255, 0, 0},     {0, 255, 0},     {0, 0, 255},     {255, 255, 0},   {255, 0, 255},
+        {0, 255, 255},   {200, 60, 60},   {0, 160, 0},     {100, 100, 240}, {170, 170, 0},
+        {130, 0, 130},   {0, 130, 130},   {255, 128, 128}, {0, 255, 128},   {64, 200, 255},
+        {170, 170, 100}, {190, 100, 190}, {100, 170, 170}, {228, 150, 70},  {170, 255, 170},
+        {120, 120, 255}, {228, 228, 128}, {255, 170, 255}, {170, 255, 255}, {50, 50, 50},
+        {90, 90, 90},    {130, 130, 130}, {170, 170, 170}, {210, 210, 210}, {255, 255, 255}};
+    for (const auto &c : colors) colorList.append(QColor(c[0], c[1], c[2]));
+
+    curFoil = nullptr;
+    saved = true;
+    appId = NoApp;
+
+    afToolBar->hide();
+    xdToolBar->hide();
+    xiToolBar->hide();
+    wToolBar->hide();
+    stabDock->hide();
+
+    SetMenus();
+}
+
+MainFrame::~MainFrame()
+{
+    delete unitsDlg;
+    delete renameDlg;
+
+    // Nothing may reach this window through the class-wide pointers once it is gone.
+    if (Polar::mainFrame == this) Polar::mainFrame = nullptr;
+    if (OpPoint::mainFrame == this) OpPoint::mainFrame = nullptr;
+    if (QVentrix::s_pMainFrame == this) {
+        QVentrix::s_pMainFrame = nullptr;
+        QVentrix::s_pTwoDWidget = nullptr;
+        QVentrix::s_pThreeDWidget = nullptr;
+    }
+    if (ThreeDWidget::s_pMainFrame == this) {
+        ThreeDWidget::s_pMainFrame = nullptr;
+        ThreeDWidget::s_pVentrix = nullptr;
+    }
+    if (StabViewDlg::s_pMainFrame == this) {
+        StabViewDlg::s_pMainFrame = nullptr;
+        StabViewDlg::s_pVentrix = nullptr;
+    }
+    GraphDlg::s_UpdateView = nullptr;
+    curFoil = nullptr;
+}
+
+void MainFrame::CreateDockWindows()
+{
+    // Class-wide main-window pointers first: module constructors may use them.
+    Polar::mainFrame = this;
+    OpPoint::mainFrame = this;
+    QVentrix::s_pMainFrame = this;
+    ThreeDWidget::s_pMainFrame = this;
+    StabViewDlg::s_pMainFrame = this;
+    GraphDlg::s_UpdateView = [this]() { UpdateView(); };
+
+    // The first four titles are the modules' own names and are not translated.
+    xdDock = new QDockWidget(QStringLiteral("XDirect"), this);
+    xdDock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    addDockWidget(Qt::RightDockWidgetArea, xdDock);
+
+    xinverseDock = new QDockWidget(QStringLiteral("XInverse"), this);
+    xinverseDock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    addDockWidget(Qt::RightDockWidgetArea, xinverseDock);
+
+    ventrixDock = new QDockWidget(QStringLiteral("Ventrix"), this);
+    ventrixDock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    addDockWidget(Qt::RightDockWidgetArea, ventrixDock);
+
+    afoilDock = new QDockWidget(QStringLiteral("AFoil"), this);
+    afoilDock->setAllowedAreas(Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
+    addDockWidget(Qt::BottomDockWidgetArea, afoilDock);
+
+    twoDWidget = new TwoDWidget(this);
+    threeDWidget = new ThreeDWidget(this);
+
+    pXDirect = new QXDirect(this);
+    pXDirect->setAttribute(Qt::WA_DeleteOnClose, false);
+    xdDock->setWidget(pXDirect);
+    xdDock->hide();
+    xdDock->setFloating(true);
+    xdDock->move(960, 60);
+
+    pXInverse = new QXInverse(this);
+    pXInverse->setAttribute(Qt::WA_DeleteOnClose, false);
+    xinverseDock->setWidget(pXInverse);
+    xinverseDock->hide();
+    xinverseDock->setFloating(true);
+    xinverseDock->move(960, 60);
+
+    pVentrix = new QVentrix;
+    pVentrix->setAttribute(Qt::WA_DeleteOnClose, false);
+    ventrixDock->setWidget(pVentrix);
+    ventrixDock->hide();
+    ventrixDock->setFloating(true);
+    ventrixDock->move(960, 60);
+
+    gl3dScales = new GL3DScales(this);
+    gl3dScales->ventrix = pVentrix;
+    gl3dScales->mainFrame = this;
+    gl3dScales->setAttribute(Qt::WA_DeleteOnClose, false);
+    scalesDock = new QDockWidget(tr("3D Scales"), this);
+    scalesDock->setAllowedAreas(Qt::LeftDockWidgetArea);
+    addDockWidget(Qt::LeftDockWidgetArea, scalesDock);
+    scalesDock->setWidget(gl3dScales);
+    scalesDock->hide();
+    scalesDock->setFloating(true);
+    scalesDock->move(60, 60);
+
+    StabViewDlg::s_pVentrix = pVentrix;
+    pStabView = new StabViewDlg(this);
+    pStabView->setAttribute(Qt::WA_DeleteOnClose, false);
+    stabDock = new QDockWidget(tr("Stability"), this);
+    stabDock->setAllowedAreas(Qt::LeftDockWidgetArea);
+    addDockWidget(Qt::LeftDockWidgetArea, stabDock);
+    stabDock->setWidget(pStabView);
+    stabDock->hide();
+    stabDock->setFloating(true);
+    stabDock->move(60, 60);
+
+    centralStack = new QStackedWidget;
+    centralStack->addWidget(twoDWidget);
+    centralStack->addWidget(threeDWidget);
+    setCentralWidget(centralStack);
+    centralStack->setCurrentIndex(0);
+
+    pAFoil = new QAFoil(this);
+    pAFoil->setAttribute(Qt::WA_DeleteOnClose, false);
+    afoilDock->setWidget(pAFoil);
+    afoilDock->hide();
+
+    twoDWidget->pXDirect = pXDirect;
+    twoDWidget->pVentrix = pVentrix;
+    twoDWidget->pAFoil = pAFoil;
+    twoDWidget->pXInverse = pXInverse;
+    twoDWidget->mainFrame = this;
+    twoDWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+
+    // The views, lists and solver, now that every module exists.
+    QVentrix::s_pTwoDWidget = twoDWidget;
+    QVentrix::s_pThreeDWidget = threeDWidget;
+    pVentrix->threeDWidget = threeDWidget;
+    threeDWidget->setOwner(pVentrix);
+
+    pVentrix->foilArray = &foilList;
+    pVentrix->polarArray = &polarList;
+    pVentrix->wingArray = &wingList;
+    pVentrix->planeArray = &planeList;
+    pVentrix->wpolarArray = &wpolarList;
+    pVentrix->woppArray = &woppList;
+    pVentrix->poppArray = &poppList;
+    pVentrix->bodyArray = &bodyList;
+
+    pXDirect->mainFrame = this;
+    pXDirect->twoDWidget = twoDWidget;
+    pXDirect->foilArray = &foilList;
+    pXDirect->polarArray = &polarList;
+    pXDirect->oppArray = &oppList;
+
+    pAFoil->mainFrame = this;
+    pAFoil->twoDWidget = twoDWidget;
+    pAFoil->foilArray = &foilList;
+    pAFoil->xfoil = pXDirect->xfoil;
+
+    pXInverse->mainFrame = this;
+    pXInverse->xfoil = pXDirect->xfoil;
+    pXInverse->twoDWidget = twoDWidget;
+    pXInverse->foilArray = &foilList;
+
+    ThreeDWidget::s_pVentrix = pVentrix;
+    GraphDlg::s_ActivePage = 0;
+}
+
+bool MainFrame::LoadSettings()
+{
+    QSettings *settings = openSettings();
+    settings->beginGroup(QStringLiteral("MainFrame"));
+    bool ok = false;
+    const int format = settings->value(QStringLiteral("SettingsFormat")).toInt(&ok);
+    settings->endGroup();
+    delete settings;
+    return ok && format == SettingsFormat;
+}
+
+void MainFrame::ApplyStyleSheet()
+{
+    // Beside the program, never the current directory: a style sheet planted in the folder the
+    // program is started from must not restyle it.
+    QFile file(QCoreApplication::applicationDirPath() + QStringLiteral("/qss/appwidget.css"));
+    if (!file.open(QIODevice::ReadOnly)) return;
+    const QString styleSheet = QString::fromLatin1(file.readAll());
+    pAFoil->setStyleSheet(styleSheet);
+    pXDirect->setStyleSheet(styleSheet);
+    pVentrix->setStyleSheet(styleSheet);
+    pXInverse->setStyleSheet(styleSheet);
+    ensurePolished();
+}
+
+void MainFrame::CreateStatusBar()
+{
+    statusBar()->showMessage(tr("Ready"));
+    projectNameLabel = new QLabel(QStringLiteral(" "));
+    projectNameLabel->setMinimumWidth(200);
+    statusBar()->addPermanentWidget(projectNameLabel, 0);
+}
+
+void MainFrame::SetMenus()
+{
+    QList<QMenu *> menus;
+    switch (appId) {
+    case NoApp: menus = {fileMenu, optionsMenu, helpMenu}; break;
+    case XFoilAnalysis:
+        menus = {fileMenu, xdViewMenu, xdFoilMenu, xdDesignMenu, xdAnalysisMenu, xdPolarMenu, xdOppMenu,
+                 optionsMenu, helpMenu};
+        break;
+    case DirectDesign: menus = {fileMenu, afViewMenu, afFoilMenu, afSplinesMenu, optionsMenu, helpMenu}; break;
+    case InverseDesign: menus = {fileMenu, xiViewMenu, xiFoilMenu, optionsMenu, helpMenu}; break;
+    case Miarex:
+        menus = {fileMenu, wViewMenu, wWingPlaneMenu, wBodyMenu, wPolarMenu, wOppMenu, wAnalysisMenu,
+                 optionsMenu, helpMenu};
+        break;
+    default: return;
+    }
+    menuBar()->clear();
+    for (QMenu *menu : menus) menuBar()->addMenu(menu);
+}
+
+void MainFrame::OnXDirect()
+{
+    UpdateFoilCombo();
+    pVentrix->StopAnimations();
+    pXDirect->SetFoilScale();
+    appId = XFoilAnalysis;
+
+    wToolBar->hide();
+    stabDock->hide();
+    afToolBar->hide();
+    xiToolBar->hide();
+    xdToolBar->show();
+
+    afoilDock->hide();
+    ventrixDock->hide();
+    xinverseDock->hide();
+    xdDock->show();
+
+    SelectCentralPage();
+    SetMenus();
+    pXDirect->PlaceLegend();
+    pXDirect->UpdateControls();
+    pXDirect->UpdateView();
+}
+
+void MainFrame::OnAFoil()
+{
+    pVentrix->StopAnimations();
+    pXDirect->StopAnimation();
+    appId = DirectDesign;
+
+    wToolBar->hide();
+    stabDock->hide();
+    xdToolBar->hide();
+    xiToolBar->hide();
+    afToolBar->show();
+
+    ventrixDock->hide();
+    xdDock->hide();
+    xinverseDock->hide();
+    afoilDock->show();
+
+    SelectCentralPage();
+    SetMenus();
+    pAFoil->RefreshModule();
+}
+
+void MainFrame::OnXInverse()
+{
+    pXDirect->StopAnimation();
+    pVentrix->StopAnimations();
+    appId = InverseDesign;
+
+    wToolBar->hide();
+    stabDock->hide();
+    afToolBar->hide();
+    xdToolBar->hide();
+    xiToolBar->show();
+
+    afoilDock->hide();
+    ventrixDock->hide();
+    xdDock->hide();
+    xinverseDock->show();
+
+    SelectCentralPage();
+    SetMenus();
+    pXInverse->SetFoil();
+    pXInverse->UpdateView();
+}
+
+void MainFrame::OnVentrix()
+{
+    pXDirect->StopAnimation();
+    appId = Miarex;
+
+    xdToolBar->hide();
+    xiToolBar->hide();
+    afToolBar->hide();
+    wToolBar->show();
+
+    xdDock->hide();
+    afoilDock->hide();
+    xinverseDock->hide();
+    ventrixDock->show();
+
+    pVentrix->UpdateControls();
+    pVentrix->SelectUFO(QString(), false);
+    pVentrix->arcball = false;
+    UpdateUFOCombo();
+
+    SetMenus();
+    SelectCentralPage();
+    pVentrix->UpdateControls();
+    UpdateView();
+}
+
+void MainFrame::SelectCentralPage()
+{
+    if (appId != Miarex) {
+        centralStack->setCurrentIndex(0);
+        return;
+    }
+    switch (pVentrix->view) {
+    case QVentrix::OppView:
+    case QVentrix::PolarView:
+    case QVentrix::CpView: centralStack->setCurrentIndex(0); break;
+    case QVentrix::View3D: centralStack->setCurrentIndex(1); break;
+    case QVentrix::StabilityView:
+        centralStack->setCurrentIndex(pVentrix->stabView == QVentrix::TimeResponse ||
+                                              pVentrix->stabView == QVentrix::RootLocus
+                                          ? 0
+                                          : 1);
+        break;
+    default: break;
+    }
+}
+
+void MainFrame::UpdateView()
+{
+    switch (appId) {
+    case XFoilAnalysis: pXDirect->UpdateView(); break;
+    case DirectDesign: pAFoil->UpdateView(); break;
+    case InverseDesign: pXInverse->UpdateView(); break;
+    case Miarex: pVentrix->RefreshView(); break;
+    default: break;
+    }
+}
+
+void MainFrame::keyPressEvent(QKeyEvent *event)
+{
+    switch (appId) {
+    case XFoilAnalysis: pXDirect->keyPressEvent(event); return;
+    case DirectDesign: pAFoil->keyPressEvent(event); return;
+    case InverseDesign: pXInverse->keyPressEvent(event); return;
+    case Miarex: pVentrix->keyPressEvent(event); return;
+    default: break;
+    }
+    switch (event->key()) {
+    case Qt::Key_Control:
+        pVentrix->arcball = true;
+        UpdateView();
+        break;
+    case Qt::Key_L: OnLogFile(); break;
+    case Qt::Key_F1:
+        OnVentrix();
+        pVentrix->OnNewBody();
+        break;
+    default: event->ignore(); break;
+    }
+}
+
+void MainFrame::keyReleaseEvent(QKeyEvent *event)
+{
+    switch (appId) {
+    case XFoilAnalysis: pXDirect->keyReleaseEvent(event); break;
+    case DirectDesign: pAFoil->keyReleaseEvent(event); break;
+    case InverseDesign: pXInverse->keyReleaseEvent(event); break;
+    case Miarex:
+        if (event->key() == Qt::Key_Control) {
+            pVentrix->arcball = false;
+            UpdateView();
+        } else {
+            pVentrix->keyReleaseEvent(event);
+        }
+        break;
+    default: break;
+    }
+}
+
+void MainFrame::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (centralStack->currentIndex() == 0) twoDWidget->contextMenuEvent(event);
+    else threeDWidget->contextMenuEvent(event);
+}
+
+void MainFrame::closeEvent(QCloseEvent *event)
+{
+    QMainWindow::closeEvent(event);
+}
+
+void MainFrame::OnRestoreToolbars()
+{
+    if (appId == NoApp) return;
+    const bool stability = appId == Miarex && pVentrix->view == QVentrix::StabilityView;
+    xdToolBar->setVisible(appId == XFoilAnalysis);
+    afToolBar->setVisible(appId == DirectDesign);
+    xiToolBar->setVisible(appId == InverseDesign);
+    wToolBar->setVisible(appId == Miarex);
+    xdDock->setVisible(appId == XFoilAnalysis);
+    afoilDock->setVisible(appId == DirectDesign);
+    xinverseDock->setVisible(appId == InverseDesign);
+    ventrixDock->setVisible(appId == Miarex);
+    scalesDock->hide();
+    stabDock->setVisible(stability);
+}
+
+void MainFrame::OnGuidelines()
+{
+    const QString path = QFileInfo(QCoreApplication::applicationDirPath()).canonicalFilePath() +
+                         QStringLiteral("/Guidelines.pdf");
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void MainFrame::OnLogFile()
+{
+    // The log lives in this user's private folder; when that folder cannot be made safe there
+    // is no log to show.
+    const QString path = LogFilePath(QStringLiteral("Plumo.log"));
+    if (path.isEmpty()) return;
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void MainFrame::AboutQt()
+{
+    QMessageBox::aboutQt(this, QString());
+}
+
+void MainFrame::AboutPlumo()
+{
+    ::AboutPlumo dlg(this);
+    dlg.exec();
+}
+
+void MainFrame::OnPolarProps()
+{
+    if (appId == XFoilAnalysis) pXDirect->OnPolarProps();
+    else if (appId == Miarex) pVentrix->OnWPolarProps();
+}
+
+void MainFrame::OnWOppProps()
+{
+    if (appId == XFoilAnalysis) pXDirect->OnOpPointProps();
+    else if (appId == Miarex) pVentrix->OnWOppProps();
+}
+
+int MainFrame::LoadFile(const QString &pathName)
+{
+    QFile file(pathName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        QMessageBox::information(window(), tr("Info"), tr("Could not read the file\n") + pathName);
+        return 0;
+    }
+    const int slash = pathName.lastIndexOf('/');
+    if (slash >= 0) lastDirectory = pathName.left(slash);
+    // The project, polar and foil readers come with the file commands; until then nothing opens.
+    return 0;
+}
+
+void MainFrame::UpdateRecentFileActions()
+{
+    const int count = qMin(int(recentFiles.size()), int(MaxRecentFiles));
+    for (int i = 0; i < MaxRecentFiles; ++i) {
+        if (i < count) {
+            recentFileActs[i]->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(recentFiles[i]));
+            recentFileActs[i]->setData(recentFiles[i]);
+        }
+        recentFileActs[i]->setVisible(i < count);
+    }
+    separatorAct->setVisible(count > 0);
+}
+
+// Commands whose behaviour comes with later work; the actions are connected already.
+void MainFrame::UpdateFoilCombo() {}
+void MainFrame::UpdatePolarCombo() {}
+void MainFrame::UpdateOppCombo() {}
+void MainFrame::UpdateUFOCombo() {}
+void MainFrame::UpdateWPolarCombo() {}
+void MainFrame::UpdateWOppCombo() {}
+void MainFrame::OnCurFoilStyle() {}
+void MainFrame::OnDuplicateFoil() {}
+void MainFrame::OnExportCurGraph() {}
+void MainFrame::OnInsertProject() {}
+void MainFrame::OnNewProject() {}
+void MainFrame::OnLanguage() {}
+void MainFrame::OnLoadFile() {}
+void MainFrame::OnRenameCurFoil() {}
+void MainFrame::OnResetCurGraphScales() {}
+void MainFrame::OnResetSettings() {}
+void MainFrame::OnSaveOptions() {}
+void MainFrame::OnSaveProjectAs() {}
+void MainFrame::OnSaveViewToImageFile() {}
+void MainFrame::OnSelChangeFoil(int) {}
+void MainFrame::OnSelChangePolar(int) {}
+void MainFrame::OnSelChangeOpp(int) {}
+void MainFrame::OnSelChangeUFO(int) {}
+void MainFrame::OnSelChangeWOpp(int) {}
+void MainFrame::OnSelChangeWPolar(int) {}
+void MainFrame::OnSaveProject() {}
+void MainFrame::OnStyle() {}
+void MainFrame::OnUnits() {}
+void MainFrame::OnSaveUFOAsProject() {}
+void MainFrame::openRecentFile() {}

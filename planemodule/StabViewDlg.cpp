@@ -1,0 +1,9 @@
+#include "planemodule/StabViewDlg.h"
+
+MainFrame *StabViewDlg::s_pMainFrame = nullptr;
+QVentrix *StabViewDlg::s_pVentrix = nullptr;
+
+StabViewDlg::StabViewDlg(QWidget *parent)
+    : QWidget(parent)
+{
+}

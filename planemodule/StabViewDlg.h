@@ -1,0 +1,17 @@
+#pragma once
+// The panel of the "Stability" dock: time responses, root locus and mode animation controls.
+
+#include <QWidget>
+
+class MainFrame;
+class QVentrix;
+
+class StabViewDlg : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit StabViewDlg(QWidget *parent = nullptr);
+
+    static MainFrame *s_pMainFrame;
+    static QVentrix *s_pVentrix;
+};

@@ -85,7 +85,8 @@ QString readRawLine(QTextStream &in)
     QIODevice *dev = in.device();
     if (!dev || dev->isSequential() || !dev->isReadable() || isWideEncoding(in.encoding()))
         return in.readLine();
-    // Text the stream has buffered itself (a caller mixing in its own reads) is given back first.
+    // Seeking to the stream's own position hands back whatever it buffered itself (a caller
+    // mixing in its own reads); otherwise it costs one device seek to where the device already is.
     const qint64 position = in.pos();
     if (position < 0)
         return in.readLine();
@@ -212,8 +213,6 @@ bool UnreadLine(QTextStream &in, int &lineCount, const QString & /*line*/)
 {
     // The position is found from the stream itself rather than from the length of 'line',
     // which ReadLine has trimmed and cut, and which says nothing of the skipped lines.
-    if (isWideEncoding(in.encoding()))
-        return false;
     const bool wasAtEnd = in.atEnd();
     qint64 start = -1;
     if (const QString *s = in.string()) {
@@ -222,7 +221,7 @@ bool UnreadLine(QTextStream &in, int &lineCount, const QString & /*line*/)
             return false;
         start = lineStartInString(*s, end);
     } else if (QIODevice *dev = in.device()) {
-        if (dev->isSequential() || !dev->isReadable())
+        if (dev->isSequential() || !dev->isReadable() || isWideEncoding(in.encoding()))
             return false;
         const qint64 end = in.pos();
         if (end < 0)
@@ -308,11 +307,11 @@ QString LogFilePath(const QString &fileName)
 #ifdef Q_OS_UNIX
     if (info.ownerId() != uint(::geteuid()))
         return {};
-#endif
     constexpr QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
             | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
     if ((info.permissions() & others) && !QFile::setPermissions(dirPath, ownerOnly))
         return {};
+#endif
 
     const QString path = dirPath + QLatin1Char('/') + fileName;
     if (QFileInfo(path).isSymLink())

@@ -78,6 +78,7 @@ private slots:
     void unreadLine_data();
     void unreadLine();
     void unreadAfterOwnReads();
+    void unreadRefusedOnWideText();
 
     void readValues_data();
     void readValues();
@@ -368,6 +369,26 @@ void TestStreams::unreadAfterOwnReads()
     QVERIFY(UnreadLine(in, count, line));
     QCOMPARE(count, 3);
     QCOMPARE(in.readLine(), QStringLiteral("FRAME 2"));
+}
+
+void TestStreams::unreadRefusedOnWideText()
+{
+    // UTF-16 text reads through the stream's own decoding; stepping back is refused, not guessed.
+    QByteArray text = QByteArray("\xFF\xFE", 2);
+    for (char c : QByteArray("a 1\nb 2\nc 3\n"))
+        text.append(c).append('\0');
+    QBuffer buffer(&text);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    QTextStream in(&buffer);
+    int count = 0;
+    QString line;
+    QVERIFY(ReadLine(in, count, line));
+    QCOMPARE(line, QStringLiteral("a 1"));
+    QVERIFY(!UnreadLine(in, count, line));
+    QCOMPARE(count, 1);
+    QVERIFY(ReadLine(in, count, line));
+    QCOMPARE(line, QStringLiteral("b 2"));
+    QCOMPARE(count, 2);
 }
 
 void TestStreams::readValues_data()

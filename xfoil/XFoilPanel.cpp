@@ -93,7 +93,8 @@ void XFoil::PanelInfluence(int io, double xi, double yi, double nxi, double nyi,
         const double x2i = x1i;
         const double yyi = sx * nyi - sy * nxi;
 
-        // Sensitivities of the local coordinates to a displacement of the panel ends along their normals.
+        // Sensitivities of the local coordinates to a displacement of the panel ends along their
+        // normals. The turning of the panel direction changes yy in proportion to yy itself.
         double x1o = 0, x1p = 0, x2o = 0, x2p = 0, yyo = 0, yyp = 0;
         if (geometric) {
             const double nxo = nxNode[jo], nyo = nyNode[jo];
@@ -102,8 +103,8 @@ void XFoil::PanelInfluence(int io, double xi, double yi, double nxi, double nyi,
             x1p = ((rx1 - x1 * sx) * nxp + (ry1 - x1 * sy) * nyp) * dsio;
             x2o = -((rx2 - x2 * sx) * nxo + (ry2 - x2 * sy) * nyo) * dsio;
             x2p = ((rx2 - x2 * sx) * nxp + (ry2 - x2 * sy) * nyp) * dsio - (sx * nxp + sy * nyp);
-            yyo = ((rx1 + x1 * sy) * nyo - (ry1 - x1 * sx) * nxo) * dsio - (sx * nyo - sy * nxo);
-            yyp = -((rx1 - x1 * sy) * nyp - (ry1 + x1 * sx) * nxp) * dsio;
+            yyo = (nyo * rx1 - nxo * ry1 + yy * (sx * nxo + sy * nyo)) * dsio - (sx * nyo - sy * nxo);
+            yyp = -(nyp * rx1 - nxp * ry1 + yy * (sx * nxp + sy * nyp)) * dsio;
         }
 
         if (jo == n) {

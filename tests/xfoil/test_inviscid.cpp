@@ -48,6 +48,7 @@ private slots:
     void karmanTrefftzExactFlow();
     void panelSystemConditionsHold();
     void influenceDerivativesMatchFiniteDifferences();
+    void geometricSensitivityMatchesNodeDisplacement();
     void symmetricFoilIsOddInAlpha();
     void rotatedContourGivesSameLift();
     void specifiedLiftReturnsAngle();
@@ -169,6 +170,34 @@ void TestInviscid::influenceDerivativesMatchFiniteDifferences()
         sum += xf->qInf * (std::cos(xf->alpha) * p[1] - std::sin(xf->alpha) * p[0]);
         QCOMPARE_LE(std::fabs(sum - psi), 1e-10);
         Q_UNUSED(qTan0);
+    }
+}
+
+void TestInviscid::geometricSensitivityMatchesNodeDisplacement()
+{
+    // dpsi/dn_j: psi at a fixed point when node j moves along its normal, vortex strengths kept.
+    for (int digits : {2412, 12}) {
+        auto xf = makeSolver();
+        QVERIFY(panelNaca(*xf, digits, 100));
+        QVERIFY(runAlpha(*xf, 3.0));
+        const int n = xf->nodeCount;
+        const double px = 0.35, py = 0.09, nxi = 0.3, nyi = 0.95;
+        double psi, psiN;
+        xf->PanelInfluence(0, px, py, nxi, nyi, psi, psiN, true, false);
+        std::vector<double> analytic(xf->dPsiDNormal, xf->dPsiDNormal + n + 1);
+        for (int j : {1, 2, 30, n / 2, n / 2 + 1, 80, n - 1, n}) {
+            const double h = 1e-6, x0 = xf->xNode[j], y0 = xf->yNode[j];
+            double psiP, psiM;
+            xf->xNode[j] = x0 + h * xf->nxNode[j];
+            xf->yNode[j] = y0 + h * xf->nyNode[j];
+            xf->PanelInfluence(0, px, py, nxi, nyi, psiP, psiN, false, false);
+            xf->xNode[j] = x0 - h * xf->nxNode[j];
+            xf->yNode[j] = y0 - h * xf->nyNode[j];
+            xf->PanelInfluence(0, px, py, nxi, nyi, psiM, psiN, false, false);
+            xf->xNode[j] = x0;
+            xf->yNode[j] = y0;
+            QCOMPARE_LE(std::fabs((psiP - psiM) / (2 * h) - analytic[j]), 1e-7);
+        }
     }
 }
 

@@ -47,6 +47,8 @@ private slots:
     void emptyViewShowsBackground_data();
     void emptyViewShowsBackground();
     void threeDViewRunsDisplayLists();
+    void resizeReachesEveryModule();
+    void inputGoesToActiveModuleOnly();
 
     void switchModule_data();
     void switchModule();
@@ -332,6 +334,38 @@ void TestMainFrame::threeDViewRunsDisplayLists()
 
     m_frame->pVentrix->view = QVentrix::PolarView;
     m_frame->SelectCentralPage();
+}
+
+void TestMainFrame::resizeReachesEveryModule()
+{
+    activate(MainFrame::DirectDesign);
+    m_frame->pVentrix->layoutDone = false;
+    m_frame->resize(900, 640);
+    QTRY_COMPARE(m_frame->size(), QSize(900, 640));
+    QCoreApplication::processEvents();
+
+    const QRect rect(QPoint(0, 0), m_frame->twoDWidget->size());
+    QCOMPARE(m_frame->pAFoil->viewRect, rect);
+    QCOMPARE(m_frame->pXDirect->clientRect, rect);
+    QCOMPARE(m_frame->pXInverse->viewRect, rect);
+    QVERIFY(m_frame->pVentrix->layoutDone);
+    m_frame->resize(800, 700);
+}
+
+void TestMainFrame::inputGoesToActiveModuleOnly()
+{
+    QVentrix *v = m_frame->pVentrix;
+    TwoDWidget *view = m_frame->twoDWidget;
+    for (int app : {int(MainFrame::XFoilAnalysis), int(MainFrame::Miarex), int(MainFrame::NoApp)}) {
+        activate(app);
+        v->lastPoint = QPoint(-1, -1);
+        const QPointF local(33, 44);
+        QMouseEvent move(QEvent::MouseMove, local, view->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &move);
+        // The wing module keeps the last mouse position: it sees the move only while active.
+        QCOMPARE(v->lastPoint, app == MainFrame::Miarex ? QPoint(33, 44) : QPoint(-1, -1));
+    }
 }
 
 void TestMainFrame::switchModule_data()

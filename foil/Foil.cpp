@@ -1,5 +1,6 @@
 #include "foil/Foil.h"
 
+#include "core/Spline.h"
 #include "core/Streams.h"
 #include "core/Units.h"
 #include "core/WarningSink.h"
@@ -658,4 +659,292 @@ bool Foil::SetBuiltInSymmetricFoil()
     std::memcpy(xb, x, sizeof(double) * size_t(n));
     std::memcpy(yb, y, sizeof(double) * size_t(n));
     return InitGeometry();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Flaps
+
+namespace {
+
+void InsertPoint(Vector3d *side, int &last, int at, const Vector3d &v)
+{
+    for (int k = last; k >= at; --k)
+        side[k + 1] = side[k];
+    side[at] = v;
+    ++last;
+}
+
+// Index of the hinge on a side, and whether a hinge point must be inserted there first.
+int FindHinge(const Vector3d *side, int last, double xh, bool &insert)
+{
+    insert = false;
+    if (last < 1 || std::abs(side[0].x - xh) < 0.001)
+        return 0;
+    if (side[0].x > xh) {
+        insert = true;
+        return 0;
+    }
+    for (int i = 1; i < last; ++i) {
+        if (std::abs(side[i].x - xh) < 0.001)
+            return i;
+        if (side[i].x > xh) {
+            insert = true;
+            return i;
+        }
+    }
+    return 0;
+}
+
+// Places the hinge points of a flap on both sides. The deflection needs points on either side of
+// each hinge (minBefore before it, two after it) and room for the points it adds; a hinge that
+// lies outside a side, or a side already full, leaves the sides untouched and returns false.
+bool PlaceHinges(Vector3d *up, int &upLast, Vector3d *lo, int &loLast, double xh, double yu, double yl,
+                 int minBefore, int &hu, int &hl)
+{
+    bool insertUp = false, insertLo = false;
+    hu = FindHinge(up, upLast, xh, insertUp);
+    hl = FindHinge(lo, loLast, xh, insertLo);
+    const int newUpLast = upLast + (insertUp ? 1 : 0);
+    const int newLoLast = loLast + (insertLo ? 1 : 0);
+    // Besides the hinge point a deflection adds at most three points to a side.
+    constexpr int room = Foil::MaxSidePoints - 1 - 3;
+    if (hu < minBefore || hu > newUpLast - 2 || hl < minBefore || hl > newLoLast - 2 || newUpLast > room
+        || newLoLast > room)
+        return false;
+    if (insertUp)
+        InsertPoint(up, upLast, hu, Vector3d(xh, yu, 0.0));
+    if (insertLo)
+        InsertPoint(lo, loLast, hl, Vector3d(xh, yl, 0.0));
+    return true;
+}
+
+// Doubles the hinge point h of the inner face and pushes both copies 30 segment lengths past the
+// hinge, so that the fixed and the turned parts overlap and the trim finds their crossing.
+void SplitInnerFace(Vector3d *side, int &last, int h)
+{
+    InsertPoint(side, last, h + 1, side[h]);
+    side[h + 1] += 30.0 * (side[h + 1] - side[h + 2]);
+    side[h] += 30.0 * (side[h] - side[h - 1]);
+}
+
+// Bridges the gap between p[a] and p[a + 1] with the two inner points of a quadratic spline
+// through p[a], j and p[a + 1].
+void Bridge(Vector3d *side, int &last, int a, const Vector3d &j)
+{
+    const Vector3d p0 = side[a];
+    const Vector3d p2 = side[a + 1];
+    Vector3d mid[2];
+    Spline spline;
+    spline.controlPoints.clear();
+    spline.degree = 2;
+    spline.outputCount = 4;
+    spline.InsertPoint(p0.x, p0.y);
+    spline.InsertPoint(j.x, j.y);
+    spline.InsertPoint(p2.x, p2.y);
+    if (spline.controlPoints.size() == 3) {
+        spline.ComputeKnots();
+        spline.ComputeCurve();
+        mid[0] = spline.outputPoints[1];
+        mid[1] = spline.outputPoints[2];
+    } else {
+        // The spline takes only points of the unit chord; off it, the same quadratic by hand.
+        for (int k = 0; k < 2; ++k) {
+            const double t = (k + 1) / 3.0;
+            mid[k] = (1 - t) * (1 - t) * p0 + 2 * t * (1 - t) * j + t * t * p2;
+        }
+    }
+    for (int k = last; k >= a + 1; --k)
+        side[k + 2] = side[k];
+    side[a + 1] = mid[0];
+    side[a + 2] = mid[1];
+    side[a + 1].z = side[a + 2].z = 0.0;
+    last += 2;
+}
+
+Vector3d Midpoint(const Vector3d &a, const Vector3d &b)
+{
+    return Vector3d((a.x + b.x) / 2.0, (a.y + b.y) / 2.0, 0.0);
+}
+
+// Trailing-edge trim: the first crossing of a flap segment (from the hinge outwards) with a fixed
+// segment (from the hinge forwards) cuts the overlap away.
+void TrimAft(Vector3d *side, int &last, int first, int hinge)
+{
+    if (first >= last || hinge <= 0)
+        return;
+    Vector3d cross;
+    for (int a = first + 1; a <= last; ++a) {
+        for (int b = hinge; b >= 1; --b) {
+            if (Foil::Intersect(side[a - 1], side[a], side[b], side[b - 1], cross)) {
+                side[b] = cross;
+                const int moved = last - a + 1;
+                for (int k = 0; k < moved; ++k)
+                    side[b + 1 + k] = side[a + k];
+                last = b + moved;
+                return;
+            }
+        }
+    }
+}
+
+// Leading-edge trim: flap segments from the hinge towards the nose, fixed segments aft.
+void TrimFore(Vector3d *side, int &last, int w)
+{
+    if (w - 2 <= 0)
+        return;
+    Vector3d cross;
+    for (int s = w - 2; s >= 1; --s) {
+        for (int j = w; j <= last - 1; ++j) {
+            if (Foil::Intersect(side[s], side[s + 1], side[j], side[j + 1], cross)) {
+                side[s + 1] = cross;
+                const int moved = last - j;
+                for (int k = 0; k < moved; ++k)
+                    side[s + 2 + k] = side[j + 1 + k];
+                last = s + 1 + moved;
+                return;
+            }
+        }
+    }
+}
+
+} // namespace
+
+bool Foil::Intersect(const Vector3d &a, const Vector3d &b, const Vector3d &c, const Vector3d &d, Vector3d &i)
+{
+    i = Vector3d(0.0, 0.0, 0.0);
+    const double abx = b.x - a.x, aby = b.y - a.y;
+    const double cdx = d.x - c.x, cdy = d.y - c.y;
+    const double det = aby * cdx - abx * cdy;
+    if (det == 0.0)
+        return false;
+    const double u = (cdy * (a.x - c.x) + cdx * (c.y - a.y)) / det;
+    const double v = (aby * (a.x - c.x) + abx * (c.y - a.y)) / det;
+    i = Vector3d(a.x + u * abx, a.y + u * aby, 0.0);
+    return u >= 0.0 && u <= 1.0 && v >= 0.0 && v <= 1.0;
+}
+
+int Foil::ApplyFlaps()
+{
+    // Without a base contour there is nothing to deflect, and no sides to build a contour from.
+    if (nb < 1) {
+        n = 0;
+        return 0;
+    }
+    for (int i = 0; i <= baseUpperLast; ++i)
+        upper[i] = baseUpper[i];
+    for (int i = 0; i <= baseLowerLast; ++i)
+        lower[i] = baseLower[i];
+    upperLast = baseUpperLast;
+    lowerLast = baseLowerLast;
+    if (leFlap)
+        DeflectLeadingEdgeFlap();
+    if (teFlap)
+        DeflectTrailingEdgeFlap();
+
+    for (int k = 0; k <= upperLast; ++k) {
+        x[k] = upper[upperLast - k].x;
+        y[k] = upper[upperLast - k].y;
+    }
+    for (int j = 1; j <= lowerLast; ++j) {
+        x[upperLast + j] = lower[j].x;
+        y[upperLast + j] = lower[j].y;
+    }
+    n = upperLast + lowerLast + 1;
+    return n;
+}
+
+bool Foil::DeflectTrailingEdgeFlap()
+{
+    const double theta = teFlapAngle * Pi / 180.0;
+    const double c = std::cos(theta);
+    const double s = std::sin(theta);
+    const double xh = teXHinge / 100.0;
+    const double yl = BaseLowerY(xh);
+    const double yu = BaseUpperY(xh);
+    const double yh = yl + (yu - yl) * teYHinge / 100.0;
+
+    int L = 0, N = 0;
+    if (!PlaceHinges(upper, upperLast, lower, lowerLast, xh, yu, yl, 1, L, N))
+        return false;
+
+    if (theta > 0.0)
+        SplitInnerFace(lower, lowerLast, N);
+    else if (theta < 0.0)
+        SplitInnerFace(upper, upperLast, L);
+    const int I = L + 1;
+    const int P = N + 1;
+
+    auto turn = [&](Vector3d &p) {
+        const double dx = p.x - xh, dy = p.y - yh;
+        p.x = xh + c * dx + s * dy;
+        p.y = yh - s * dx + c * dy;
+    };
+    for (int k = I; k <= upperLast; ++k)
+        turn(upper[k]);
+    for (int k = P; k <= lowerLast; ++k)
+        turn(lower[k]);
+
+    auto bridge = [](Vector3d *p, int &last, int h) {
+        Vector3d j;
+        Intersect(p[h - 1], p[h], p[h + 1], p[h + 2], j);
+        if (!(p[h].x < j.x && j.x < p[h + 1].x))
+            j = Midpoint(p[h], p[h + 1]);
+        Bridge(p, last, h, j);
+    };
+    if (theta > 0.0)
+        bridge(upper, upperLast, L);
+    else if (theta < 0.0)
+        bridge(lower, lowerLast, N);
+
+    TrimAft(upper, upperLast, I, L);
+    TrimAft(lower, lowerLast, P, N);
+    return true;
+}
+
+bool Foil::DeflectLeadingEdgeFlap()
+{
+    const double theta = leFlapAngle * Pi / 180.0;
+    const double c = std::cos(theta);
+    const double s = std::sin(theta);
+    const double xh = leXHinge / 100.0;
+    const double yl = BaseLowerY(xh);
+    const double yu = BaseUpperY(xh);
+    const double yh = yl + (yu - yl) * leYHinge / 100.0;
+
+    int L = 0, N = 0;
+    if (!PlaceHinges(upper, upperLast, lower, lowerLast, xh, yu, yl, 2, L, N))
+        return false;
+
+    if (theta > 0.0)
+        SplitInnerFace(lower, lowerLast, N);
+    else if (theta < 0.0)
+        SplitInnerFace(upper, upperLast, L);
+    const int w = theta < 0.0 ? L + 1 : L;
+    const int v = theta > 0.0 ? N + 1 : N;
+
+    auto turn = [&](Vector3d &p) {
+        const double dx = p.x - xh, dy = p.y - yh;
+        p.x = xh + c * dx - s * dy;
+        p.y = yh + s * dx + c * dy;
+    };
+    for (int k = 0; k < w; ++k)
+        turn(upper[k]);
+    for (int k = 0; k < v; ++k)
+        turn(lower[k]);
+
+    auto bridge = [](Vector3d *p, int &last, int h) {
+        Vector3d j;
+        Intersect(p[h - 2], p[h - 1], p[h], p[h + 1], j);
+        if (!(p[h - 1].x < j.x && j.x < p[h].x))
+            j = Midpoint(p[h - 1], p[h]);
+        Bridge(p, last, h - 1, j);
+    };
+    if (theta > 0.0)
+        bridge(upper, upperLast, w);
+    else if (theta < 0.0)
+        bridge(lower, lowerLast, v);
+
+    TrimFore(upper, upperLast, w);
+    TrimFore(lower, lowerLast, v);
+    return true;
 }

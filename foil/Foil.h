@@ -42,6 +42,15 @@ public:
     double NormalizeGeometry();
     double DeRotate();
 
+    // Rebuilds the current sides and contour from the base sides with the flaps applied; returns
+    // the new point count. A flap whose hinge lies outside a side, or for which a side has no
+    // room left, is not applied (its deflection returns false).
+    int ApplyFlaps();
+    bool DeflectTrailingEdgeFlap();
+    bool DeflectLeadingEdgeFlap();
+    // Crossing i of the lines AB and CD; true when it lies on both segments.
+    static bool Intersect(const Vector3d &a, const Vector3d &b, const Vector3d &c, const Vector3d &d, Vector3d &i);
+
     void SetTEFlapData(bool flap, double xHinge, double yHinge, double angle);
     void SetLEFlapData(bool flap, double xHinge, double yHinge, double angle);
     void GetFoilName(QString &out) const;

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the foil record reader as a version-11 little-endian stream. A record
-// that reads must split into sides and write back to bytes that read to the same
-// record.
+// that reads must split into sides, take its flaps, and write back to bytes that read to the
+// same record.
 #include "core/WarningSink.h"
 #include "foil/Foil.h"
 
@@ -41,6 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     auto foil = std::make_unique<Foil>();
     if (!foil->Serialize(in, false))
         return 0;
+    // The flap settings come from the record too: apply them to whatever contour it holds.
+    foil->InitGeometry();
+    foil->ApplyFlaps();
     foil->InitGeometry();
     foil->UpperY(0.5);
     foil->LowerY(0.5);

@@ -106,22 +106,27 @@ void TestDriver::liftSweepAndCpFile()
 
 void TestDriver::datFileInput()
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("diamond.dat");
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    // an ellipse-like foil, written from the trailing edge over the top
-    f.write("Ellipse 10%\n");
-    for (int i = 0; i <= 80; ++i) {
-        const double t = 2.0 * M_PI * i / 80.0;
-        f.write(QString("%1 %2\n").arg(0.5 + 0.5 * std::cos(t), 0, 'f', 6).arg(0.05 * std::sin(t), 0, 'f', 6).toLatin1());
+    // An ellipse-like foil written from the trailing edge over the top; longer than the
+    // solver's point-for-point copy takes in the second case, so it is repaneled directly.
+    for (int count : {81, 401}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("ellipse.dat");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Ellipse 10%\n");
+        for (int i = 0; i < count; ++i) {
+            const double t = 2.0 * M_PI * i / (count - 1);
+            f.write(QString("%1 %2\n").arg(0.5 + 0.5 * std::cos(t), 0, 'f', 6).arg(0.05 * std::sin(t), 0, 'f', 6).toLatin1());
+        }
+        f.close();
+        const Run r = runDriver({"--dat", path, "--inviscid", "--alpha", "0:2:2", "--json"});
+        QCOMPARE(r.exitCode, 0);
+        const QList<QJsonObject> points = jsonLines(r.out);
+        QCOMPARE(points.size(), 2);
+        QCOMPARE_LE(std::fabs(points[0]["cl"].toDouble()), 1e-3);
+        // lift slope of a 10 % ellipse: 2 pi (1 + t/c) per radian
+        QCOMPARE_LE(std::fabs(points[1]["cl"].toDouble() / (2.0 * M_PI * 1.1 * 2.0 * M_PI / 180.0) - 1.0), 0.02);
     }
-    f.close();
-    const Run r = runDriver({"--dat", path, "--inviscid", "--alpha", "0", "--json"});
-    QCOMPARE(r.exitCode, 0);
-    const QList<QJsonObject> points = jsonLines(r.out);
-    QCOMPARE(points.size(), 1);
-    QCOMPARE_LE(std::fabs(points[0]["cl"].toDouble()), 1e-3);
 }
 
 void TestDriver::badInputIsRefused_data()

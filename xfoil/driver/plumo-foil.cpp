@@ -9,6 +9,7 @@
 
 #include "xfoil/XFoil.h"
 #include "core/WarningSink.h"
+#include "foil/Foil.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -213,16 +214,23 @@ void prepareFoil(XFoil &xf, const Settings &s)
         std::vector<double> x, y;
         QString name;
         readDat(s.datFile, x, y, name);
-        xf.foilName = name;
-        xf.bufferCount = int(x.size());
-        for (size_t i = 0; i < x.size(); ++i) {
-            xf.xBuffer[i + 1] = x[i];
-            xf.yBuffer[i + 1] = y[i];
+        if (x.size() <= size_t(XFoil::MaxCopyPoints)) {
+            auto foil = std::make_unique<Foil>();
+            foil->name = name;
+            foil->n = int(x.size());
+            std::copy(x.begin(), x.end(), foil->x);
+            std::copy(y.begin(), y.end(), foil->y);
+            if (!xf.LoadFoil(foil.get()))
+                throw BadInput{QString("the contour of '%1' cannot be used").arg(name)};
+        } else {
+            // The solver copies at most 300 points as they are; a longer contour is repaneled directly.
+            xf.foilName = name;
+            xf.bufferCount = int(x.size());
+            std::copy(x.begin(), x.end(), xf.xBuffer + 1);
+            std::copy(y.begin(), y.end(), xf.yBuffer + 1);
         }
     }
-
-    // The copy takes at most 300 points; a longer contour is repaneled directly.
-    if (xf.bufferCount <= XFoil::MaxCopyPoints && !xf.PrepareBufferFoil())
+    if (!s.nacaDigits.isEmpty() && !xf.PrepareBufferFoil())
         throw BadInput{QString("the contour of '%1' cannot be used").arg(xf.foilName)};
     xf.panelCount = s.panels.value_or(xf.panelCount);
     if (!xf.PanGen())

@@ -117,8 +117,8 @@ void TwoDWidget::contextMenuEvent(QContextMenuEvent *event)
     } else if (module == pXInverse) {
         if (pFrame->xiCtxMenu) pFrame->xiCtxMenu->exec(globalPos);
     } else if (module == pVentrix) {
-        if (event->reason() == QContextMenuEvent::Keyboard)
-            globalPos = pVentrix->lastPoint + pFrame->pos() + pos();
+        // From the keyboard the menu opens at the last mouse position in the view.
+        if (event->reason() == QContextMenuEvent::Keyboard) globalPos = mapToGlobal(pVentrix->lastPoint);
         pVentrix->curGraph = pVentrix->GraphAt(event->pos());
         QMenu *menu = nullptr;
         switch (pVentrix->view) {

@@ -1004,7 +1004,7 @@ void TestMainFrame::contextMenuRouting()
         QTRY_VERIFY(!catcher.caught.isNull());
         QCOMPARE(catcher.caught.data(), static_cast<QWidget *>(menus.value(menu)));
         // From the keyboard the menu opens near the last mouse position, not at the text cursor.
-        const QPoint expected = keyboard ? v->lastPoint + m_frame->pos() + m_frame->twoDWidget->pos() : global;
+        const QPoint expected = keyboard ? m_frame->twoDWidget->mapToGlobal(v->lastPoint) : global;
         QCOMPARE(catcher.geometry.topLeft(), expected);
     }
 

@@ -203,7 +203,7 @@ void TestViscous::plotDistributions()
 {
     auto xf = nacaSolver(12, 160, 1e6);
     QVERIFY(xf);
-    QVERIFY(runPoint(*xf, 2.0).converged || xf->rmsResidual < 1e-2);
+    QVERIFY(runPoint(*xf, 3.0).converged);
     static double x[XFoil::BLStationSlots][3], hk[XFoil::BLStationSlots][3], rt[XFoil::BLStationSlots][3];
     int n1 = 0, n2 = 0;
     xf->GetBLStationX(x, n1, n2);

@@ -68,6 +68,7 @@ bool XFoil::Initialize()
     wakeCount = 0;
 
     zeroRealArrays();
+    ResetBoundaryLayer(); // station map, station state and Newton system of the viscous part
 
     alphaSpecified = false;
     viscous = false;

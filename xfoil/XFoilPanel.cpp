@@ -15,6 +15,11 @@ void XFoil::PanelInfluence(int io, double xi, double yi, double nxi, double nyi,
     cosAlpha = std::cos(alpha);
     sinAlpha = std::sin(alpha);
 
+    psi = 0.0;
+    psiN = 0.0;
+    if (n < 2 || n > MaxNodes)
+        return; // no analysis foil, or one the coefficient arrays cannot hold
+
     for (int j = 1; j <= n; ++j) {
         dPsiDGamma[j] = 0.0;
         dPsiDNormal[j] = 0.0;

@@ -59,6 +59,7 @@ private slots:
     void karmanTsienLiftCorrection();
     void machIterationAndCpLimits();
     void speedLawsInvert();
+    void hingeMomentOfTheFlapPressures();
     void unreachableLiftFailsWithCause();
 };
 
@@ -390,6 +391,37 @@ void TestInviscid::speedLawsInvert()
         }
         Q_UNUSED(l0);
     }
+}
+
+void TestInviscid::hingeMomentOfTheFlapPressures()
+{
+    // The moment about the hinge of the pressures aft of it, integrated here panel by panel
+    // on a fine paneling, with the base of the open trailing edge. The solver also closes the
+    // flap along the cut through the hinge, which this sum leaves out: a few per cent.
+    auto xf = makeSolver();
+    QVERIFY(panelNaca(*xf, 2412, 300));
+    const double xh = 0.75, yh = 0.01;
+    xf->hingeSet = true;
+    xf->xHinge = xh;
+    xf->yHinge = yh;
+    QVERIFY(runAlpha(*xf, 4.0));
+    const int n = xf->nodeCount;
+    const double *cp = xf->cpInviscid;
+    double expected = 0.0;
+    auto add = [&](double xa, double ya, double xb, double yb, double p) {
+        expected += p * ((0.5 * (xa + xb) - xh) * (xb - xa) + (0.5 * (ya + yb) - yh) * (yb - ya));
+    };
+    for (int i = 2; i <= n; ++i)
+        if (xf->xNode[i - 1] >= xh && xf->xNode[i] >= xh)
+            add(xf->xNode[i - 1], xf->yNode[i - 1], xf->xNode[i], xf->yNode[i], 0.5 * (cp[i - 1] + cp[i]));
+    add(xf->xNode[n], xf->yNode[n], xf->xNode[1], xf->yNode[1], 0.5 * (cp[1] + cp[n]));
+    QVERIFY(std::fabs(expected) > 1e-3);
+    QCOMPARE_LE(std::fabs(xf->hingeMoment - expected), 0.08 * std::fabs(expected));
+
+    // the same from ComputeCpAndHinge
+    xf->hingeMoment = 0.0;
+    QVERIFY(xf->ComputeCpAndHinge());
+    QCOMPARE_LE(std::fabs(xf->hingeMoment - expected), 0.08 * std::fabs(expected));
 }
 
 void TestInviscid::unreachableLiftFailsWithCause()

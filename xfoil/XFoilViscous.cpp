@@ -312,25 +312,39 @@ bool XFoil::setbl()
             const double xi_ule1 = is == 1 ? stagnationDsDq1 : -stagnationDsDq1;
             const double xi_ule2 = is == 1 ? -stagnationDsDq2 : stagnationDsDq2;
 
-            for (int k = 1; k <= 3; ++k) {
-                const double j13 = blJac1[k][3], j14 = blJac1[k][4];
-                const double j23 = blJac2[k][3], j24 = blJac2[k][4];
-                const double jxi = blJac1[k][5] + blJac2[k][5] + blJacXf[k];
-                double *mass = blSysMass[iv][k];
-                for (int j = 1; j <= nsys; ++j)
-                    mass[j] = j13 * d1_m[j] + j14 * u1_m[j] + j23 * d2_m[j] + j24 * u2_m[j]
-                              + jxi * (xi_ule1 * blLESens1[j] + xi_ule2 * blLESens2[j]);
-                blSysB[iv][k][1] = blJac1[k][1];
-                blSysB[iv][k][2] = blJac1[k][2];
-                blSysA[iv][k][1] = blJac2[k][1];
-                blSysA[iv][k][2] = blJac2[k][2];
-                if (alphaSpecified)
-                    blSysRhs[iv][k][2] = blJacRe[k] * re_cl + blJacMsq[k] * msq_cl;
-                else
-                    blSysRhs[iv][k][2] = j13 * d1_a + j14 * u1_a + j23 * d2_a + j24 * u2_a
-                                         + jxi * (xi_ule1 * ule1_a + xi_ule2 * ule2_a);
-                blSysRhs[iv][k][1] = blRhs[k] + j13 * dds1 + j14 * due1 + j23 * dds2 + j24 * due2
-                                     + jxi * (xi_ule1 * dule1 + xi_ule2 * dule2);
+            // the three rows' mass coefficients in one pass over the lines
+            {
+                const double j13[4] = {0.0, blJac1[1][3], blJac1[2][3], blJac1[3][3]};
+                const double j14[4] = {0.0, blJac1[1][4], blJac1[2][4], blJac1[3][4]};
+                const double j23[4] = {0.0, blJac2[1][3], blJac2[2][3], blJac2[3][3]};
+                const double j24[4] = {0.0, blJac2[1][4], blJac2[2][4], blJac2[3][4]};
+                double jxi[4];
+                for (int k = 1; k <= 3; ++k)
+                    jxi[k] = blJac1[k][5] + blJac2[k][5] + blJacXf[k];
+                double *mass1 = blSysMass[iv][1], *mass2 = blSysMass[iv][2], *mass3 = blSysMass[iv][3];
+                for (int j = 1; j <= nsys; ++j) {
+                    const double le = xi_ule1 * blLESens1[j] + xi_ule2 * blLESens2[j];
+                    mass1[j] = j13[1] * d1_m[j] + j14[1] * u1_m[j] + j23[1] * d2_m[j] + j24[1] * u2_m[j]
+                               + jxi[1] * le;
+                    mass2[j] = j13[2] * d1_m[j] + j14[2] * u1_m[j] + j23[2] * d2_m[j] + j24[2] * u2_m[j]
+                               + jxi[2] * le;
+                    mass3[j] = j13[3] * d1_m[j] + j14[3] * u1_m[j] + j23[3] * d2_m[j] + j24[3] * u2_m[j]
+                               + jxi[3] * le;
+                }
+                for (int k = 1; k <= 3; ++k) {
+                    blSysB[iv][k][1] = blJac1[k][1];
+                    blSysB[iv][k][2] = blJac1[k][2];
+                    blSysA[iv][k][1] = blJac2[k][1];
+                    blSysA[iv][k][2] = blJac2[k][2];
+                    if (alphaSpecified)
+                        blSysRhs[iv][k][2] = blJacRe[k] * re_cl + blJacMsq[k] * msq_cl;
+                    else
+                        blSysRhs[iv][k][2] = j13[k] * d1_a + j14[k] * u1_a + j23[k] * d2_a
+                                             + j24[k] * u2_a
+                                             + jxi[k] * (xi_ule1 * ule1_a + xi_ule2 * ule2_a);
+                    blSysRhs[iv][k][1] = blRhs[k] + j13[k] * dds1 + j14[k] * due1 + j23[k] * dds2
+                                         + j24[k] * due2 + jxi[k] * (xi_ule1 * dule1 + xi_ule2 * dule2);
+                }
             }
 
             if (ibl == te + 1) {

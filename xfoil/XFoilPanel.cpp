@@ -48,6 +48,15 @@ void XFoil::PanelInfluence(int io, double xi, double yi, double nxi, double nyi,
     const double seps = (sNode[n] - sNode[1]) * 0.00001;
     const bool onSurface = io >= 1 && io <= n;
 
+    // ln |r|^2 from the field point to each node, shared by the two panels meeting there.
+    double logR2[IQX];
+    for (int j = 1; j <= n; ++j) {
+        const double rx = xi - xNode[j];
+        const double ry = yi - yNode[j];
+        const double rs = rx * rx + ry * ry;
+        logR2[j] = rs > 0.0 ? std::log(rs) : 0.0;
+    }
+
     for (int jo = 1; jo <= n; ++jo) {
         int jp = jo + 1;
         const int jm = jo == 1 ? jo : jo - 1;
@@ -86,11 +95,11 @@ void XFoil::PanelInfluence(int io, double xi, double yi, double nxi, double nyi,
 
         double g1 = 0.0, t1 = 0.0, g2 = 0.0, t2 = 0.0;
         if (io != jo && rs1 > 0.0) {
-            g1 = std::log(rs1);
+            g1 = logR2[jo];
             t1 = std::atan2(sgn * x1, sgn * yy) + branch;
         }
         if (io != jp && rs2 > 0.0) {
-            g2 = std::log(rs2);
+            g2 = logR2[jp];
             t2 = std::atan2(sgn * x2, sgn * yy) + branch;
         }
 

@@ -3,6 +3,7 @@
 #include "inviscid_support.h"
 
 #include <QBuffer>
+#include <QRandomGenerator>
 #include <QtTest>
 
 using namespace invtest;
@@ -48,6 +49,7 @@ private slots:
     void panelCapacityIsGuarded();
     void malformedContoursNeverCrash_data();
     void malformedContoursNeverCrash();
+    void randomContoursNeverCrash();
 };
 
 void TestPaneling::defaultPaneling()
@@ -372,6 +374,42 @@ void TestPaneling::malformedContoursNeverCrash()
         QVERIFY(copied);
     if (kind == "reversed")
         QVERIFY(paneled);
+}
+
+void TestPaneling::randomContoursNeverCrash()
+{
+    // Random point clouds, repeated points and wild panel counts: every run either refuses or
+    // gives numbers, and never touches memory it should not (run under the sanitizers too).
+    QRandomGenerator rng(20261221);
+    WarningRecorder warnings;
+    auto xf = makeSolver();
+    for (int round = 0; round < 40; ++round) {
+        const int count = 3 + int(rng.bounded(330));
+        std::vector<double> x(count), y(count);
+        for (int i = 0; i < count; ++i) {
+            const double t = 2.0 * M_PI * i / count;
+            x[i] = 0.5 + 0.5 * std::cos(t) + 0.2 * (rng.generateDouble() - 0.5) * (round % 3);
+            y[i] = 0.08 * std::sin(t) + 0.2 * (rng.generateDouble() - 0.5) * (round % 2);
+            if (i > 0 && rng.bounded(10) == 0) {
+                x[i] = x[i - 1];
+                y[i] = y[i - 1];
+            }
+        }
+        setBuffer(*xf, x, y);
+        if (xf->PrepareBufferFoil() && runAlpha(*xf, 2.0))
+            QVERIFY(!std::isnan(xf->cl));
+        xf->panelCount = 5 + int(rng.bounded(320));
+        if (xf->PanGen()) {
+            QVERIFY(xf->nodeCount >= 1 && xf->nodeCount <= XFoil::MaxNodes);
+            if (runAlpha(*xf, -3.0))
+                QVERIFY(!std::isnan(xf->cm));
+            xf->clSpecified = 0.4;
+            xf->alpha = 0.0;
+            xf->Speccl();
+        } else {
+            QCOMPARE(xf->nodeCount, 0);
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPaneling)

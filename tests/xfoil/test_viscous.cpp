@@ -75,6 +75,8 @@ private slots:
     void warmAndColdStartsAgree();
     void refusedStationMapAbandonsThePoint();
     void invalidReynoldsNumberIsRefused();
+    void compressibleLiftGrows();
+    void stalledPointStaysFinite();
     void plotDistributions();
 };
 
@@ -197,6 +199,37 @@ void TestViscous::invalidReynoldsNumberIsRefused()
     QVERIFY(!p.started);
     QVERIFY(!xf->viscousConverged);
     QVERIFY(std::isfinite(xf->cl) && std::isfinite(xf->cd));
+}
+
+void TestViscous::compressibleLiftGrows()
+{
+    // Mach 0.5 raises the lift slope by about the Prandtl-Glauert factor 1/sqrt(1 - M^2)
+    auto low = nacaSolver(12, 160, 3e6);
+    auto high = nacaSolver(12, 160, 3e6);
+    QVERIFY(low && high);
+    high->machRef = 0.5;
+    QVERIFY(runPoint(*low, 2.0).converged);
+    QVERIFY(runPoint(*high, 2.0).converged);
+    const double ratio = high->cl / low->cl;
+    QVERIFY2(ratio > 1.12 && ratio < 1.25, qPrintable(QString("Cl ratio %1").arg(ratio)));
+    QVERIFY(high->cd > low->cd);
+}
+
+void TestViscous::stalledPointStaysFinite()
+{
+    // well past maximum lift at a low Reynolds number: converged or not, the results are
+    // numbers and a converged flag is never set on a broken state
+    auto xf = nacaSolver(4412, 140, 5e4);
+    QVERIFY(xf);
+    const Point p = runPoint(*xf, 16.0, 30);
+    QVERIFY(p.started);
+    for (double v : {xf->cl, xf->cd, xf->cdf, xf->cm, xf->rmsResidual})
+        QVERIFY(std::isfinite(v));
+    if (p.converged)
+        QVERIFY(xf->rmsResidual < 1e-4);
+    for (int is = 1; is <= 2; ++is)
+        for (int ibl = 2; ibl <= xf->blStationCount[is]; ++ibl)
+            QVERIFY(std::isfinite(xf->blTheta[ibl][is]) || !xf->blInitialized);
 }
 
 void TestViscous::plotDistributions()

@@ -85,6 +85,9 @@ bool XFoil::Initialize()
     surfaceSourceInfluenceValid = false;
     wakeSourceInfluenceValid = false;
     sharpTE = false;
+    targetSpeedsValid = false;
+    circleMappingSet = false;
+    circleArraysSet = false;
 
     cl = cm = cd = cdp = cdf = 0.0;
     clAlpha = clMach2 = 0.0;

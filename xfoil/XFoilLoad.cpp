@@ -26,6 +26,8 @@ bool XFoil::LoadFoil(Foil *foil)
     yHingeBuffer = 0.0;
     flapAngle = 0.0;
     viscous = false;
+    targetSpeedsValid = false; // the full-inverse data belonged to the previous foil
+    circleMappingSet = false;
 
     if (foil->n < 0 || foil->n > IBX - 1)
         return fail();

@@ -165,6 +165,10 @@ void XFoil::PanelInfluence(int io, double xi, double yi, double nxi, double nyi,
                                            (pgamx1 * x1o + pgamx2 * x2o + pgamyy * yyo) * gamte);
                 dPsiDNormal[jp] += hopi * ((psigx1 * x1p + psigx2 * x2p + psigyy * yyp) * sigte +
                                            (pgamx1 * x1p + pgamx2 * x2p + pgamyy * yyp) * gamte);
+                // degrees of freedom of the mixed inverse: basis distributions of the segment
+                for (int k = 0; k < 4; ++k)
+                    dPsiDQDof[k + 1] += hopi * 0.5 * (segmentBasis[k][1] - segmentBasis[k][n]) *
+                                        (psig * scs - pgam * sds);
             }
             break;
         }
@@ -274,6 +278,9 @@ void XFoil::PanelInfluence(int io, double xi, double yi, double nxi, double nyi,
                                            gdif * (pdx1 * x1o + pdx2 * x2o + pdyy * yyo));
                 dPsiDNormal[jp] += qopi * (gsum * (psx1 * x1p + psx2 * x2p + psyy * yyp) +
                                            gdif * (pdx1 * x1p + pdx2 * x2p + pdyy * yyp));
+                for (int k = 0; k < 4; ++k)
+                    dPsiDQDof[k + 1] +=
+                        qopi * ((psis - psid) * segmentBasis[k][jo] + (psis + psid) * segmentBasis[k][jp]);
             }
         }
     }

@@ -199,6 +199,20 @@ void TestInviscid::geometricSensitivityMatchesNodeDisplacement()
             xf->yNode[j] = y0;
             QCOMPARE_LE(std::fabs((psiP - psiM) / (2 * h) - analytic[j]), 1e-7);
         }
+
+        // dpsi/dDof_k is psi's response to adding basis distribution k to the vortex strengths.
+        for (int k = 0; k < 4; ++k)
+            for (int j = 1; j <= n; ++j)
+                xf->segmentBasis[k][j] = std::sin((k + 1) * M_PI * j / n) + 0.1 * k;
+        xf->PanelInfluence(0, px, py, nxi, nyi, psi, psiN, true, false);
+        double dof[5];
+        std::copy(xf->dPsiDQDof, xf->dPsiDQDof + 5, dof);
+        for (int k = 0; k < 4; ++k) {
+            double expected = 0.0;
+            for (int j = 1; j <= n; ++j)
+                expected += xf->dPsiDGamma[j] * xf->segmentBasis[k][j];
+            QCOMPARE_LE(std::fabs(dof[k + 1] - expected), 1e-12);
+        }
     }
 }
 

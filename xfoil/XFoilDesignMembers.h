@@ -25,6 +25,15 @@
     // Largest buffer the modifications accept: every point must still be splinable.
     static constexpr int MaxModifiedPoints = MaxSplinePoints;
 
+    // ---- flap deflection of the buffer foil (XFoilFlap.cpp) ------------------------------
+    // Turns the buffer aft of (xHingeBuffer, yHingeBuffer as a thickness fraction) by flapAngle.
+    void Flap();
+    // angle: the flap's turn in radians (positive trailing edge down), 0 for a side that opens.
+    void FlapBreakPoints(double ss, double &s1, double &s2, double angle, double xh, double yh, const double x[],
+                         const double xs[], const double y[], const double ys[], const double s[], int n, int side);
+    // The foil's base contour with its trailing-edge flap applied, written to its current contour.
+    bool FlapDriver(Foil *foil);
+
     // ---- circle-plane mapping (XFoilMapping.cpp) -----------------------------------------
     static constexpr int ICX1 = ICX + 1;        // circle arrays, indices 1..257
     static constexpr int IMX = ICX / 4 + 1;     // coefficients 0..64

@@ -76,6 +76,8 @@ private slots:
     void refusedStationMapAbandonsThePoint();
     void invalidReynoldsNumberIsRefused();
     void compressibleLiftGrows();
+    void prescribedLiftFindsItsAngle();
+    void reynoldsNumberFollowsLift();
     void stalledPointStaysFinite();
     void plotDistributions();
 };
@@ -213,6 +215,43 @@ void TestViscous::compressibleLiftGrows()
     const double ratio = high->cl / low->cl;
     QVERIFY2(ratio > 1.12 && ratio < 1.25, qPrintable(QString("Cl ratio %1").arg(ratio)));
     QVERIFY(high->cd > low->cd);
+}
+
+void TestViscous::prescribedLiftFindsItsAngle()
+{
+    auto byCl = nacaSolver(2412, 160, 1e6);
+    QVERIFY(byCl);
+    byCl->clSpecified = 0.8;
+    byCl->alpha = 0.0;
+    byCl->alphaSpecified = false;
+    byCl->qInf = 1.0;
+    QVERIFY(byCl->Speccl());
+    byCl->wakeComputed = false;
+    byCl->viscousConverged = false;
+    QVERIFY(byCl->StartViscousSolution());
+    for (int it = 0; it < 60 && !byCl->viscousConverged; ++it)
+        QVERIFY(byCl->ViscousIteration());
+    QVERIFY(byCl->viscousConverged);
+    QVERIFY(std::fabs(byCl->cl - 0.8) < 1e-6);
+
+    // the same point run at the angle it found
+    auto byAlpha = nacaSolver(2412, 160, 1e6);
+    QVERIFY(byAlpha);
+    QVERIFY(runPoint(*byAlpha, byCl->alpha / byCl->degToRad).converged);
+    QVERIFY2(std::fabs(byAlpha->cl - 0.8) < 2e-3, qPrintable(QString("Cl %1").arg(byAlpha->cl)));
+    QVERIFY(std::fabs(byAlpha->cd - byCl->cd) < 2e-5);
+}
+
+void TestViscous::reynoldsNumberFollowsLift()
+{
+    // Re proportional to 1/sqrt(Cl) (a fixed wing loading): the Newton system carries the
+    // Reynolds-number sensitivities of every interval
+    auto xf = nacaSolver(12, 160, 1e6);
+    QVERIFY(xf);
+    xf->reType = 2;
+    QVERIFY(runPoint(*xf, 4.0).converged);
+    QVERIFY(std::fabs(xf->reCurrent - 1e6 / std::sqrt(xf->cl)) < 1e-6 * xf->reCurrent);
+    QVERIFY(xf->reCurrent > 1.3e6); // Cl below 0.6
 }
 
 void TestViscous::stalledPointStaysFinite()

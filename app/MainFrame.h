@@ -78,6 +78,33 @@ public:
     void UpdateWOppCombo();
     void UpdateRecentFileActions();
 
+    // The foil object store. The lists own what is added to them; names are compared exactly.
+    // Stores the foil in name order, first deleting (silently) a foil of the same name with its
+    // polars and operating points; the foil becomes the shared current foil.
+    void AddFoil(Foil *foil);
+    // Stores the polar in foil-name, type and Reynolds (or angle) order, suffixing " (n)" to a
+    // name its foil already uses. Returns the polar, null for null.
+    Polar *AddPolar(Polar *polar);
+    // Deletes the foil with its polars and operating points, asking first when ask is set.
+    // Returns the foil to select next, or null (also when declined).
+    Foil *DeleteFoil(Foil *foil, bool ask = true);
+    // Deletes the foil analysis module's current operating point.
+    void DeleteOpps();
+    Foil *GetFoil(const QString &name) const;
+    // An empty polar name is replaced by the first entry of the polar box.
+    Polar *GetPolar(const QString &foilName, QString &polarName);
+    Polar *GetPolar(const QString &foilName, const QString &polarName);
+    OpPoint *GetOpp(double value);
+    void SetCurrentFoil(Foil *foil);
+    // The first colour of the colour list that no object of the kind uses (0 foils, 1 polars,
+    // 2 operating points, 4 wing polars, 5 wing operating points, 6 plane operating points).
+    QColor GetUnusedColor(int kind);
+    void SetSaveState(bool saved);
+    // The name as a record stores and reads it back: at most 127 Latin-1 characters, others
+    // as '?'. Names are put in this form when they enter the project, so that two names never
+    // become one only in the file.
+    static QString RecordName(const QString &name);
+
 public slots:
     void OnAFoil();
     void OnXDirect();

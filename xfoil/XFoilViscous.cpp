@@ -413,7 +413,8 @@ void XFoil::BLSolve()
     const int nsys = blSystemSize;
     const double vacc = vAccel;
     const int ivte1 = blSystemLine[blTEStation[1]][1];
-    const int ivz = blSystemLine[blTEStation[2] + 1][2];
+    // first wake line (none when side 2 has no wake station)
+    const int ivz = blStationCount[2] > blTEStation[2] ? blSystemLine[blTEStation[2] + 1][2] : 0;
 
     for (int iv = 1; iv <= nsys; ++iv) {
         const int ivp = iv + 1;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <memory>
 #include <thread>
@@ -18,9 +19,17 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// CPU time of the calling thread: less disturbed than wall time on a busy machine.
+double threadCpuMs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec * 1e-6;
+}
+
 struct PointResult
 {
-    double alpha = 0, cl = 0, cd = 0, ms = 0;
+    double alpha = 0, cl = 0, cd = 0, ms = 0, cpuMs = 0;
     int iterations = 0;
     bool converged = false;
 };
@@ -44,6 +53,7 @@ PointResult runPoint(XFoil &xf, double alphaDeg, int limit = 100)
     PointResult r;
     r.alpha = alphaDeg;
     const auto t0 = Clock::now();
+    const double c0 = threadCpuMs();
     xf.alpha = alphaDeg * xf.degToRad;
     xf.alphaSpecified = true;
     xf.qInf = 1.0;
@@ -67,6 +77,7 @@ PointResult runPoint(XFoil &xf, double alphaDeg, int limit = 100)
     r.cl = xf.cl;
     r.cd = xf.cd;
     r.ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    r.cpuMs = threadCpuMs() - c0;
     return r;
 }
 
@@ -88,11 +99,12 @@ double median(std::vector<double> v)
 
 void reportSweep(const char *name, const std::vector<PointResult> &pts)
 {
-    std::vector<double> ms, its;
+    std::vector<double> ms, cpu, its;
     double clmax = -1e9, alphaClmax = 0;
     for (const PointResult &p : pts) {
         if (p.converged) {
             ms.push_back(p.ms);
+            cpu.push_back(p.cpuMs);
             its.push_back(p.iterations);
             if (p.cl > clmax) {
                 clmax = p.cl;
@@ -107,10 +119,10 @@ void reportSweep(const char *name, const std::vector<PointResult> &pts)
             convInRange += p.converged;
         }
     }
-    std::printf("%s: %zu points, %zu converged; median %.2f ms and %.0f iterations per converged "
-                "point; Cl max %.3f at %.1f deg; converged from -4 deg to Cl max: %d of %d "
-                "(%.1f %%)\n",
-                name, pts.size(), ms.size(), median(ms), median(its), clmax, alphaClmax,
+    std::printf("%s: %zu points, %zu converged; median %.2f ms (CPU %.2f ms) and %.0f iterations "
+                "per converged point; Cl max %.3f at %.1f deg; converged from -4 deg to Cl max: %d "
+                "of %d (%.1f %%)\n",
+                name, pts.size(), ms.size(), median(ms), median(cpu), median(its), clmax, alphaClmax,
                 convInRange, inRange, 100.0 * convInRange / std::max(inRange, 1));
     for (const PointResult &p : pts)
         if (!p.converged)
@@ -132,28 +144,30 @@ int main(int argc, char **argv)
         reportSweep("NACA 2412, Re 2e5, 160 panels, alpha -5..15 step 0.5", sweep(*xf, -5, 15, 0.5));
     }
     {
-        std::vector<double> ms;
+        std::vector<double> ms, cpu;
         int its = 0;
         bool ok = true;
         for (int rep = 0; rep < 5; ++rep) {
             auto xf = makeSolver(12, 1e6);
             const PointResult p = runPoint(*xf, 8.0);
             ms.push_back(p.ms);
+            cpu.push_back(p.cpuMs);
             its = p.iterations;
             ok = ok && p.converged;
         }
-        std::printf("cold-started point, NACA 0012, Re 1e6, alpha 8: median %.2f ms, %d iterations, %s\n",
-                    median(ms), its, ok ? "converged" : "NOT converged");
+        std::printf("cold-started point, NACA 0012, Re 1e6, alpha 8: median %.2f ms (CPU %.2f ms), %d "
+                    "iterations, %s\n",
+                    median(ms), median(cpu), its, ok ? "converged" : "NOT converged");
     }
     for (double vacc : {0.0, 0.01}) {
         auto xf = makeSolver(12, 1e6);
         xf->vAccel = vacc;
         const std::vector<PointResult> pts = sweep(*xf, 0, 10, 1.0);
-        std::vector<double> ms;
+        std::vector<double> cpu;
         for (const PointResult &p : pts)
-            ms.push_back(p.ms);
-        std::printf("vAccel %.2f: median %.2f ms per point, Cl(10) %.6f, Cd(10) %.6f\n", vacc, median(ms),
-                    pts.back().cl, pts.back().cd);
+            cpu.push_back(p.cpuMs);
+        std::printf("vAccel %.2f: median CPU %.2f ms per point, Cl(10) %.6f, Cd(10) %.6f\n", vacc,
+                    median(cpu), pts.back().cl, pts.back().cd);
     }
 
     // one solver per thread, each running the same sweep

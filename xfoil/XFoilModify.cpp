@@ -135,9 +135,13 @@ bool XFoil::SetTEGap(double gap, double blend)
             tfac = std::exp(-std::min((1.0 - xoc) * (1.0 / d - 1.0), 15.0));
         const double shift = 0.5 * dgap * xoc * tfac;
         const double sign = s[i] <= sle ? 1.0 : -1.0;
-        x[i] += sign * shift * ux;
-        y[i] += sign * shift * uy;
+        w1[i] = x[i] + sign * shift * ux;
+        w2[i] = y[i] + sign * shift * uy;
     }
+    if (!allFinite(w1, w2, nb))
+        return false;
+    std::copy(w1 + 1, w1 + nb + 1, xBuffer + 1);
+    std::copy(w2 + 1, w2 + nb + 1, yBuffer + 1);
     return bufferEpilogue();
 }
 
@@ -350,7 +354,7 @@ int XFoil::AddCornerPoints(int splineType, double angle, double xFrom, double xT
 
     // The refined contour must still fit the buffer and be splinable.
     const int added = sdouble(x, y, s, xBufferDeriv, yBufferDeriv, nb, angle, MaxModifiedPoints, w1, w2, xFrom, xTo);
-    if (added <= 0) {
+    if (added <= 0 || !allFinite(w1, w2, added)) {
         bufferEpilogue(); // arc-length splines back in place of the point-count parameter
         return 0;
     }
@@ -466,10 +470,13 @@ double XFoil::DeRotateBuffer()
         return 0.0;
     const double ca = std::cos(a), sa = std::sin(a);
     for (int i = 1; i <= nb; ++i) {
-        const double xi = xBuffer[i], yi = yBuffer[i];
-        xBuffer[i] = ca * xi + sa * yi;
-        yBuffer[i] = -sa * xi + ca * yi;
+        w1[i] = ca * xBuffer[i] + sa * yBuffer[i];
+        w2[i] = -sa * xBuffer[i] + ca * yBuffer[i];
     }
+    if (!allFinite(w1, w2, nb))
+        return 0.0;
+    std::copy(w1 + 1, w1 + nb + 1, xBuffer + 1);
+    std::copy(w2 + 1, w2 + nb + 1, yBuffer + 1);
     bufferEpilogue();
     return a / degToRad;
 }

@@ -257,6 +257,14 @@ private:
     void zeroRealArrays();
     void setVorticityAtAlpha();
 
+    // Lengths and directions of the panels, valid only while UnitVorticity builds its rows.
+    struct PanelGeometry
+    {
+        double length, invLength, sx, sy, invLengthM, invLengthP;
+    };
+    PanelGeometry panelCache[IQX] = {};
+    bool panelCacheActive = false;
+
 public:
 #include "xfoil/XFoilBLMembers.h"
 #include "xfoil/XFoilDesignMembers.h"

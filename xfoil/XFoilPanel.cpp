@@ -69,14 +69,21 @@ void XFoil::PanelInfluence(int io, double xi, double yi, double nxi, double nyi,
                 break; // TE panel of no length: freestream terms follow at once
         }
 
-        const double dso = std::sqrt((xNode[jo] - xNode[jp]) * (xNode[jo] - xNode[jp]) +
-                                     (yNode[jo] - yNode[jp]) * (yNode[jo] - yNode[jp]));
+        double dso, dsio, sx, sy;
+        if (panelCacheActive) {
+            dso = panelCache[jo].length;
+            dsio = panelCache[jo].invLength;
+            sx = panelCache[jo].sx;
+            sy = panelCache[jo].sy;
+        } else {
+            dso = std::sqrt((xNode[jo] - xNode[jp]) * (xNode[jo] - xNode[jp]) +
+                            (yNode[jo] - yNode[jp]) * (yNode[jo] - yNode[jp]));
+            dsio = dso != 0.0 ? 1.0 / dso : 0.0;
+            sx = (xNode[jp] - xNode[jo]) * dsio;
+            sy = (yNode[jp] - yNode[jo]) * dsio;
+        }
         if (dso == 0.0)
             continue;
-        const double dsio = 1.0 / dso;
-
-        const double sx = (xNode[jp] - xNode[jo]) * dsio;
-        const double sy = (yNode[jp] - yNode[jo]) * dsio;
 
         const double rx1 = xi - xNode[jo];
         const double ry1 = yi - yNode[jo];
@@ -174,12 +181,18 @@ void XFoil::PanelInfluence(int io, double xi, double yi, double nxi, double nyi,
         }
 
         if (sources) {
-            const double dsm = std::sqrt((xNode[jp] - xNode[jm]) * (xNode[jp] - xNode[jm]) +
-                                         (yNode[jp] - yNode[jm]) * (yNode[jp] - yNode[jm]));
-            const double dsp = std::sqrt((xNode[jq] - xNode[jo]) * (xNode[jq] - xNode[jo]) +
-                                         (yNode[jq] - yNode[jo]) * (yNode[jq] - yNode[jo]));
-            const double dsim = 1.0 / dsm;
-            const double dsip = 1.0 / dsp;
+            double dsim, dsip;
+            if (panelCacheActive) {
+                dsim = panelCache[jo].invLengthM;
+                dsip = panelCache[jo].invLengthP;
+            } else {
+                const double dsm = std::sqrt((xNode[jp] - xNode[jm]) * (xNode[jp] - xNode[jm]) +
+                                             (yNode[jp] - yNode[jm]) * (yNode[jp] - yNode[jm]));
+                const double dsp = std::sqrt((xNode[jq] - xNode[jo]) * (xNode[jq] - xNode[jo]) +
+                                             (yNode[jq] - yNode[jo]) * (yNode[jq] - yNode[jo]));
+                dsim = 1.0 / dsm;
+                dsip = 1.0 / dsp;
+            }
             const double apan = panelAngle[jo];
 
             const double x0 = 0.5 * (x1 + x2);
@@ -389,6 +402,27 @@ bool XFoil::UnitVorticity()
     double rhs0[IQX + 1], rhs90[IQX + 1];
     double psi, psiN;
 
+    // The panel lengths and directions serve every row: computed once, exactly as the
+    // influence routine would compute them.
+    for (int jo = 1; jo <= n; ++jo) {
+        const int jp = jo == n ? 1 : jo + 1;
+        const int jm = jo == 1 ? jo : jo - 1;
+        const int jq = jo >= n - 1 ? jp : jp + 1;
+        PanelGeometry &g = panelCache[jo];
+        g.length = std::sqrt((xNode[jo] - xNode[jp]) * (xNode[jo] - xNode[jp]) +
+                             (yNode[jo] - yNode[jp]) * (yNode[jo] - yNode[jp]));
+        g.invLength = g.length != 0.0 ? 1.0 / g.length : 0.0;
+        g.sx = (xNode[jp] - xNode[jo]) * g.invLength;
+        g.sy = (yNode[jp] - yNode[jo]) * g.invLength;
+        const double dsm = std::sqrt((xNode[jp] - xNode[jm]) * (xNode[jp] - xNode[jm]) +
+                                     (yNode[jp] - yNode[jm]) * (yNode[jp] - yNode[jm]));
+        const double dsp = std::sqrt((xNode[jq] - xNode[jo]) * (xNode[jq] - xNode[jo]) +
+                                     (yNode[jq] - yNode[jo]) * (yNode[jq] - yNode[jo]));
+        g.invLengthM = 1.0 / dsm;
+        g.invLengthP = 1.0 / dsp;
+    }
+    panelCacheActive = true;
+
     for (int i = 1; i <= n; ++i) {
         PanelInfluence(i, xNode[i], yNode[i], nxNode[i], nyNode[i], psi, psiN, false, true);
         for (int j = 1; j <= n; ++j) {
@@ -436,6 +470,8 @@ bool XFoil::UnitVorticity()
         rhs0[n] = -cbis;
         rhs90[n] = -sbis;
     }
+
+    panelCacheActive = false;
 
     if (!ludcmp(n + 1, vortexMatrix, vortexPivot))
         return false;

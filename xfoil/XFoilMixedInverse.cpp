@@ -25,7 +25,12 @@ bool XFoil::InitMixedInverse()
 
     Specal();
 
-    if (targetPointCount != n || designFoilChanged()) {
+    if (designFoilChanged()) {
+        // Another foil since the last design step: its mapping and targets are not this one's.
+        circleMappingSet = false;
+        targetSpeedsValid = false;
+    }
+    if (targetPointCount != n) {
         targetSpeedsValid = false;
         targetSegmentSet = false;
     }

@@ -230,7 +230,10 @@ void TestInverse::fullInverseKeepsEditedTargets()
     QVERIFY(xf->PrepareBufferFoil());
     QVERIFY(xf->PanGen());
     QVERIFY(xf->Specal());
+    QVERIFY(xf->InitMixedInverse()); // a mixed-mode start in between must not keep the old mapping
     xf->InitFullInverse();
+    for (int i = 1; i <= 257; i += 8)
+        QCOMPARE_LE(distanceToNodes(*xf, xf->mappedX[i], xf->mappedY[i]), 1e-4);
     QVERIFY(xf->targetSpeed[1][100] != edited);
     QCOMPARE_LE(std::fabs(xf->targetSpeed[1][100] - xf->foilSpeed[100]), 1e-3);
 }

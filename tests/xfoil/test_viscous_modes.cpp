@@ -20,6 +20,7 @@ private slots:
     void reynoldsNumberFollowsLift();
     void stalledPointStaysFinite();
     void plotDistributions();
+    void stagnationPointMoveShiftsTheStations();
 };
 
 void TestViscousModes::refusedStationMapAbandonsThePoint()
@@ -151,6 +152,49 @@ void TestViscousModes::plotDistributions()
             QVERIFY(std::fabs(rt[ibl][is] - r) < 1e-9 * r);
         }
     }
+}
+
+void TestViscousModes::stagnationPointMoveShiftsTheStations()
+{
+    auto xf = nacaSolver(12, 160, 1e6);
+    QVERIFY(xf);
+    QVERIFY(runPoint(*xf, 1.0).converged);
+    const int ist = xf->stagnationIndex;
+    const int n1 = xf->blStationCount[1], n2 = xf->blStationCount[2];
+    const int tr1 = xf->blTransitionStation[1], tr2 = xf->blTransitionStation[2];
+    static double theta[XFoil::BLStationSlots][3], ue[XFoil::BLStationSlots][3];
+    for (int is = 1; is <= 2; ++is)
+        for (int ibl = 1; ibl < XFoil::BLStationSlots; ++ibl) {
+            theta[ibl][is] = xf->blTheta[ibl][is];
+            ue[ibl][is] = xf->blUe[ibl][is];
+        }
+
+    // surface speeds whose sign changes two nodes further along, towards the lower side
+    for (int i = 1; i <= xf->nodeCount; ++i)
+        xf->surfaceVorticity[i] = i <= ist + 2 ? 1.0 : -1.0;
+    xf->MoveStagnationPoint();
+    QCOMPARE(xf->stagnationIndex, ist + 2);
+    QCOMPARE(xf->blStationCount[1], n1 + 2);
+    QCOMPARE(xf->blStationCount[2], n2 - 2);
+    QCOMPARE(xf->blTransitionStation[1], tr1 + 2);
+    QCOMPARE(xf->blTransitionStation[2], tr2 - 2);
+    // side 1 moves two stations downstream, its new leading stations copy station 4 with
+    // the edge speed proportional to the arc length
+    for (int ibl = 4; ibl <= n1 + 2; ++ibl)
+        QCOMPARE(xf->blTheta[ibl][1], theta[ibl - 2][1]);
+    for (int ibl = 2; ibl <= 3; ++ibl) {
+        QCOMPARE(xf->blTheta[ibl][1], xf->blTheta[4][1]);
+        QVERIFY(std::fabs(xf->blUe[ibl][1] - xf->blUe[4][1] / xf->blXi[4][1] * xf->blXi[ibl][1])
+                < 1e-12);
+    }
+    // side 2 moves two stations upstream
+    for (int ibl = 2; ibl <= n2 - 2; ++ibl) {
+        QCOMPARE(xf->blTheta[ibl][2], theta[ibl + 2][2]);
+        QCOMPARE(xf->blUe[ibl][2], ue[ibl + 2][2]);
+    }
+    for (int is = 1; is <= 2; ++is)
+        for (int ibl = 2; ibl <= xf->blStationCount[is]; ++ibl)
+            QCOMPARE(xf->blMass[ibl][is], xf->blDstar[ibl][is] * xf->blUe[ibl][is]);
 }
 
 QTEST_GUILESS_MAIN(TestViscousModes)

@@ -91,6 +91,7 @@ private slots:
     void fullInverseKeepsEditedTargets();
     void filterOfZeroStrengthKeepsCoefficients();
     void liftSpecificationMeetsCl();
+    void failedCoefficientEditKeepsTargets();
     void symmetricOptionMakesSymmetricFoil();
     void mixedInverseWithCurrentSpeedStaysPut_data();
     void mixedInverseWithCurrentSpeedStaysPut();
@@ -210,6 +211,9 @@ void TestInverse::fullInverseReproducesFoil()
     // The trailing-edge gap of the foil is reproduced.
     QCOMPARE_LE(std::fabs(xf->xBuffer[1] - xf->xBuffer[257] - xf->teGapVector[0]), 5e-5);
     QCOMPARE_LE(std::fabs(xf->yBuffer[1] - xf->yBuffer[257] - xf->teGapVector[1]), 5e-5);
+    // The contour is placed on the present chord: trailing-edge midpoint at LE + chord.
+    QCOMPARE_LE(std::fabs(0.5 * (xf->xBuffer[1] + xf->xBuffer[257]) - xf->lePosition[0] - xf->chordVector[0]), 1e-9);
+    QCOMPARE_LE(std::fabs(0.5 * (xf->yBuffer[1] + xf->yBuffer[257]) - xf->lePosition[1] - xf->chordVector[1]), 1e-9);
     // Lift of the target set equals the panel solution's.
     QCOMPARE_LE(std::fabs(xf->targetCl[1] - xf->cl), 0.01 * std::max(1.0, std::fabs(xf->cl)));
     QVERIFY2(rec.texts.isEmpty(), qPrintable(rec.texts.join("; ")));
@@ -277,6 +281,26 @@ void TestInverse::liftSpecificationMeetsCl()
     xf->TargetSpeedFromMapping();
     QCOMPARE(rec.texts.size(), 1);
     QVERIFY(rec.texts[0].startsWith("qccalc: cl convergence failed.  dalpha ="));
+}
+
+void TestInverse::failedCoefficientEditKeepsTargets()
+{
+    Recorder rec;
+    auto xf = analysed(2412, 140, 2.0);
+    QVERIFY(xf);
+    xf->InitFullInverse();
+    xf->InitCnPerturbation(1);
+    // A small edit regenerates the mapping and the targets.
+    xf->mappingCoefficients[3][0] += 0.002;
+    QVERIFY(xf->GenerateMapping());
+    QVERIFY(rec.texts.isEmpty());
+    const std::vector<double> q0(xf->targetSpeed[1] + 1, xf->targetSpeed[1] + 258);
+
+    // A wild one leaves the gap Newton unconverged and the targets as they were.
+    xf->mappingCoefficients[2][0] += 40.0;
+    QVERIFY(!xf->GenerateMapping());
+    QVERIFY(rec.texts.contains("TE gap,chord did not converge"));
+    QCOMPARE(std::vector<double>(xf->targetSpeed[1] + 1, xf->targetSpeed[1] + 258), q0);
 }
 
 void TestInverse::symmetricOptionMakesSymmetricFoil()

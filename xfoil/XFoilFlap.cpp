@@ -167,7 +167,8 @@ void XFoil::Flap()
     auto arc = [&](Point from, bool forward) {
         // Points on the circle about the hinge between the fixed break point and its image.
         const double r = std::hypot(from.x - xh, from.y - yh);
-        const int npadd = std::min(int(1.5 * r * std::fabs(rdef) / dsavg) + 1, 50);
+        const double wanted = 1.5 * r * std::fabs(rdef) / dsavg;
+        const int npadd = wanted < 49.0 ? int(wanted) + 1 : 50;
         for (int k = 1; k <= npadd; ++k) {
             const int j = forward ? k : npadd + 1 - k;
             add(turn(from.x, from.y, xh, yh, (j - 0.5) * rdef / npadd));

@@ -6,8 +6,28 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+
+namespace {
+
+// Lets the calling thread's event loop run between stations (so that a cancel request made
+// in the interface reaches the flag while a march runs in the interface thread). A pass over
+// the event queue costs a system call, about a microsecond and a half, which on every station
+// of every iteration is a tenth of a viscous point: it runs at most once per millisecond.
+void processPendingEvents()
+{
+    using Clock = std::chrono::steady_clock;
+    thread_local Clock::time_point last;
+    const Clock::time_point now = Clock::now();
+    if (now - last < std::chrono::milliseconds(1))
+        return;
+    last = now;
+    QCoreApplication::processEvents();
+}
+
+} // namespace
 
 void XFoil::ResetBoundaryLayer()
 {
@@ -721,7 +741,7 @@ void XFoil::mrchdu()
             tran = false;
             blTransitionInterval = false;
 
-            QCoreApplication::processEvents();
+            processPendingEvents();
             if (cancelRequested)
                 return;
         }

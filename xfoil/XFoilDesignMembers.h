@@ -22,6 +22,12 @@
     bool UpdateNodeGeometry();
     // Writes the buffer foil as coordinate text (name line, then "x y" lines).
     bool WriteBufferDat(QIODevice *device, const QString &name) const;
+    // One buffer modification by name, for command-line tools: "thickness-camber" (camber,
+    // thickness), "factors" (thickness factor, camber factor), "move-max" (x camber,
+    // x thickness), "te-gap" (gap, blend), "le-radius" (ratio, blend), "refine" (angle, x from,
+    // x to [, 1 for uniform]), "flap" (hinge x %, hinge y %, angle degrees), "derotate".
+    // Lengths are fractions of the chord. False with a reason in error when refused.
+    bool ApplyBufferModification(const QString &name, const QList<double> &values, QString &error);
     // Largest buffer the modifications accept: every point must still be splinable.
     static constexpr int MaxModifiedPoints = MaxSplinePoints;
 

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QIODevice>
+#include <QList>
 #include <QTextStream>
 
 #include <algorithm>
@@ -511,4 +512,72 @@ bool XFoil::WriteBufferDat(QIODevice *device, const QString &name) const
         out << QString("%1    %2\n").arg(xBuffer[i], 8, 'f', 5).arg(yBuffer[i], 8, 'f', 5);
     out.flush();
     return out.status() == QTextStream::Ok;
+}
+
+bool XFoil::ApplyBufferModification(const QString &name, const QList<double> &values, QString &error)
+{
+    struct Entry
+    {
+        const char *name;
+        int minValues, maxValues;
+    };
+    static const Entry entries[] = {{"thickness-camber", 2, 2}, {"factors", 2, 2}, {"move-max", 2, 2},
+                                    {"te-gap", 1, 2},           {"le-radius", 1, 2}, {"refine", 3, 4},
+                                    {"flap", 3, 3},             {"derotate", 0, 0}};
+    const Entry *entry = nullptr;
+    for (const Entry &e : entries)
+        if (name == QLatin1String(e.name))
+            entry = &e;
+    if (!entry) {
+        error = QString("unknown modification '%1'").arg(name);
+        return false;
+    }
+    if (values.size() < entry->minValues || values.size() > entry->maxValues) {
+        error = QString("%1: expected %2 to %3 values, got %4")
+                    .arg(name)
+                    .arg(entry->minValues)
+                    .arg(entry->maxValues)
+                    .arg(values.size());
+        return false;
+    }
+    for (double v : values)
+        if (!std::isfinite(v)) {
+            error = QString("%1: values must be finite").arg(name);
+            return false;
+        }
+    if (!bufferModifiable()) {
+        error = QString("%1: the buffer foil must hold 3 to %2 finite points").arg(name).arg(MaxModifiedPoints);
+        return false;
+    }
+
+    bool ok = false;
+    const double v0 = values.value(0), v1 = values.value(1), v2 = values.value(2);
+    if (name == "thickness-camber") {
+        ok = ScaleThicknessCamber(v0, v1);
+    } else if (name == "factors") {
+        ok = ApplyThicknessCamberFactors(v0, v1);
+    } else if (name == "move-max") {
+        ok = MoveThicknessCamberMax(v0, v1);
+    } else if (name == "te-gap") {
+        ok = SetTEGap(v0, values.size() > 1 ? v1 : 0.8);
+    } else if (name == "le-radius") {
+        ok = ScaleLERadius(v0, values.size() > 1 ? v1 : 0.1);
+    } else if (name == "refine") {
+        const int before = bufferCount;
+        AddCornerPoints(values.size() > 3 && values[3] == 1.0 ? 1 : 2, v0, v1, v2);
+        ok = bufferCount >= before; // adding nothing is a valid outcome
+    } else if (name == "flap") {
+        xHingeBuffer = v0 / 100.0;
+        yHingeBuffer = v1 / 100.0;
+        flapAngle = v2;
+        bufferFlap = false;
+        Flap();
+        ok = bufferFlap || std::fabs(v2 * pi / 180.0) <= 0.001;
+    } else if (name == "derotate") {
+        DeRotateBuffer();
+        ok = true;
+    }
+    if (!ok)
+        error = QString("%1: the foil could not be modified with these values").arg(name);
+    return ok;
 }

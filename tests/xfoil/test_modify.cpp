@@ -148,6 +148,8 @@ private slots:
     void analysisFoilIsNotTouched();
     void deRotateLevelsTheChord();
     void writesCoordinateText();
+    void modificationsByName_data();
+    void modificationsByName();
 };
 
 void TestModify::thicknessAndCamberMeetTargets_data()
@@ -460,6 +462,44 @@ void TestModify::writesCoordinateText()
     QCOMPARE(lines[1], QByteArray(" 1.00000     0.00126"));
     QCOMPARE(lines[50], QByteArray(" 0.00000     0.00000"));
     QVERIFY(!xf->WriteBufferDat(nullptr, "x"));
+}
+
+void TestModify::modificationsByName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QList<double>>("values");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<double>("thickness"); // expected afterwards, or -1 when not checked
+    QTest::newRow("thickness and camber") << "thickness-camber" << QList<double>{0.0, 0.15} << true << 0.15;
+    QTest::newRow("factors") << "factors" << QList<double>{0.5, 1.0} << true << 0.06;
+    QTest::newRow("gap with default blend") << "te-gap" << QList<double>{0.01} << true << -1.0;
+    QTest::newRow("radius") << "le-radius" << QList<double>{1.5, 0.1} << true << -1.0;
+    QTest::newRow("refine, uniform") << "refine" << QList<double>{2.0, 0.0, 1.0, 1.0} << true << -1.0;
+    QTest::newRow("flap") << "flap" << QList<double>{70.0, 50.0, 10.0} << true << -1.0;
+    QTest::newRow("flap hinge off the foil") << "flap" << QList<double>{100.0, 50.0, 10.0} << false << -1.0;
+    QTest::newRow("derotate") << "derotate" << QList<double>{} << true << 0.12;
+    QTest::newRow("unknown") << "bend" << QList<double>{1.0} << false << -1.0;
+    QTest::newRow("too few values") << "move-max" << QList<double>{0.3} << false << -1.0;
+    QTest::newRow("not finite") << "te-gap" << QList<double>{qInf()} << false << -1.0;
+}
+
+void TestModify::modificationsByName()
+{
+    QFETCH(QString, name);
+    QFETCH(QList<double>, values);
+    QFETCH(bool, accepted);
+    QFETCH(double, thickness);
+    auto xf = nacaBuffer(12);
+    QString error;
+    QCOMPARE(xf->ApplyBufferModification(name, values, error), accepted);
+    QCOMPARE(error.isEmpty(), accepted);
+    QVERIFY(allFinite(*xf));
+    if (thickness >= 0.0)
+        QCOMPARE_LE(std::fabs(measure(*xf).thickness - thickness), 2e-4);
+    if (name == "te-gap" && accepted)
+        QCOMPARE_LE(std::fabs(gap(*xf) - values[0]), 1e-5);
+    if (name == "flap" && accepted)
+        QVERIFY(xf->bufferFlap);
 }
 
 QTEST_GUILESS_MAIN(TestModify)

@@ -155,6 +155,11 @@ public:
     double wakeSpacing[IZX] = {};
 
     // ---- viscous Newton coupling and drag ----
+    // One viscous point, after Specal or Speccl: clear wakeComputed and viscousConverged,
+    // call StartViscousSolution (false: the point cannot be run), then ViscousIteration until
+    // viscousConverged, the iteration limit, or a false result (the point failed; its results
+    // stay finite). After an unconverged point a fresh start needs blInitialized and
+    // stationsMapped cleared.
     bool StartViscousSolution();
     bool ViscousIteration();
     bool setbl();

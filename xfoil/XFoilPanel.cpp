@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 void XFoil::PanelInfluence(int io, double xi, double yi, double nxi, double nyi, double &psi, double &psiN,
                            bool geometric, bool sources)
@@ -350,7 +351,20 @@ bool XFoil::ludcmp(int m, double a[][IQX + 1], int pivot[])
                 rowI[j] = l;
                 if (l == 0.0)
                     continue;
-                for (int k = j + 1; k <= m; ++k)
+                int k = j + 1;
+#if defined(__GNUC__)
+                // two columns at a time: the same arithmetic, half the instructions
+                typedef double Pair __attribute__((vector_size(16)));
+                const Pair lp = {l, l};
+                for (; k + 1 <= m; k += 2) {
+                    Pair ai, aj;
+                    std::memcpy(&ai, rowI + k, sizeof ai);
+                    std::memcpy(&aj, rowJ + k, sizeof aj);
+                    ai -= lp * aj;
+                    std::memcpy(rowI + k, &ai, sizeof ai);
+                }
+#endif
+                for (; k <= m; ++k)
                     rowI[k] -= l * rowJ[k];
             }
         }

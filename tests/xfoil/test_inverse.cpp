@@ -98,6 +98,7 @@ private slots:
     void mixedInverseBumpMovesSurfaceOutward_data();
     void mixedInverseBumpMovesSurfaceOutward();
     void mixedInverseRefusesStagnationPoint();
+    void mixedInverseRestartKeepsTargetAndSegment();
     void mixedInverseRefusesTooManyNodes();
     void mixedInverseLeavesAnalysisLog();
     void smoothingKeepsEndsAndFlattens();
@@ -423,6 +424,30 @@ void TestInverse::mixedInverseRefusesStagnationPoint()
     QCOMPARE(rec.texts, QStringList{"Target segment cannot include\nstagnation point in mixed-inverse"});
     QCOMPARE(std::vector<double>(xf->yNode + 1, xf->yNode + xf->nodeCount + 1), y0);
     QCOMPARE(xf->stagnationIndex, stagnation);
+}
+
+void TestInverse::mixedInverseRestartKeepsTargetAndSegment()
+{
+    auto xf = analysed(2412, 140, 2.0);
+    QVERIFY(xf);
+    QVERIFY(xf->InitMixedInverse());
+    QCOMPARE(xf->targetSegmentStart, 1);
+    QCOMPARE(xf->targetSegmentEnd, 140);
+    markSegment(*xf, 25, 45);
+    xf->targetSpeed[1][30] += 0.01;
+    const double edited = xf->targetSpeed[1][30];
+    QVERIFY(xf->InitMixedInverse());
+    QCOMPARE(xf->targetSpeed[1][30], edited);
+    QCOMPARE(xf->targetSegmentStart, 25);
+    QVERIFY(xf->targetSegmentSet);
+
+    // A new node count drops both.
+    xf->panelCount = 120;
+    QVERIFY(xf->PanGen());
+    QVERIFY(xf->InitMixedInverse());
+    QVERIFY(!xf->targetSegmentSet);
+    QCOMPARE(xf->targetSegmentEnd, 120);
+    QCOMPARE(xf->targetSpeed[1][30], xf->foilSpeed[30]);
 }
 
 void TestInverse::mixedInverseRefusesTooManyNodes()

@@ -147,7 +147,7 @@ bool XFoil::HingeMoment()
         hingeMoment += segment(xNode[i - 1], yNode[i - 1], xNode[i], yNode[i], p);
     }
 
-    // piece of the top side between the last node and the flap's top end
+    // the stretch of the top side from the last node to the top end of the flap
     {
         int i = 2;
         while (i < n && sNode[i] < stop)
@@ -159,7 +159,7 @@ bool XFoil::HingeMoment()
         hingeMoment += segment(xNode[i - 1], yNode[i - 1], xtop, ytop, p);
         hingeMoment += segment(xtop, ytop, xh, yh, p);
     }
-    // piece of the bottom side between the flap's bottom end and the next node
+    // the stretch of the bottom side from the bottom end of the flap to the next node
     {
         int i = n;
         while (i > 2 && !(sNode[i - 1] < sbot))

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -495,35 +496,52 @@ void XFoil::CurveMaximum(const double x[], const double y[], double work[], int 
 
 void XFoil::SortByX(double tol, int &n, double x[], double y[]) const
 {
-    for (int pass = 1; pass <= 1234; ++pass) {
-        bool swapped = false;
-        for (int j = 1; j <= n - 1; ++j) {
-            if (x[j] > x[j + 1]) {
-                std::swap(x[j], x[j + 1]);
-                std::swap(y[j], y[j + 1]);
-                swapped = true;
-            }
+    if (n < 1)
+        return;
+    bool finite = true;
+    for (int i = 1; i <= n; ++i)
+        finite = finite && !std::isnan(x[i]);
+
+    if (finite && n <= kLineSlots - 1) {
+        // Bubble passes end within n - 1 passes and keep equal x in order: a stable sort.
+        std::pair<double, double> pts[kLineSlots];
+        for (int i = 1; i <= n; ++i)
+            pts[i] = {x[i], y[i]};
+        std::stable_sort(pts + 1, pts + n + 1,
+                         [](const std::pair<double, double> &a, const std::pair<double, double> &b) {
+                             return a.first < b.first;
+                         });
+        for (int i = 1; i <= n; ++i) {
+            x[i] = pts[i].first;
+            y[i] = pts[i].second;
         }
-        if (!swapped)
-            break;
+    } else {
+        for (int pass = 1; pass <= 1234; ++pass) {
+            bool swapped = false;
+            for (int j = 1; j <= n - 1; ++j) {
+                if (x[j] > x[j + 1]) {
+                    std::swap(x[j], x[j + 1]);
+                    std::swap(y[j], y[j + 1]);
+                    swapped = true;
+                }
+            }
+            if (!swapped)
+                break;
+        }
     }
 
-    bool removed = true;
-    while (removed) {
-        removed = false;
-        for (int i = 2; i <= n; ++i) {
-            const double d = std::sqrt((x[i] - x[i - 1]) * (x[i] - x[i - 1]) + (y[i] - y[i - 1]) * (y[i] - y[i - 1]));
-            if (d < tol) {
-                for (int k = i; k < n; ++k) {
-                    x[k] = x[k + 1];
-                    y[k] = y[k + 1];
-                }
-                --n;
-                removed = true;
-                break;
-            }
-        }
+    // A point closer than tol to the one before it goes; the next is then compared with the
+    // point kept before it.
+    int kept = 1;
+    for (int i = 2; i <= n; ++i) {
+        const double d = std::sqrt((x[i] - x[kept]) * (x[i] - x[kept]) + (y[i] - y[kept]) * (y[i] - y[kept]));
+        if (d < tol)
+            continue;
+        ++kept;
+        x[kept] = x[i];
+        y[kept] = y[i];
     }
+    n = kept;
 }
 
 void XFoil::Normals(const double x[], const double y[], const double s[], int n, double nx[], double ny[])

@@ -6,7 +6,9 @@
 #include "core/Units.h"
 #include "design/QAFoil.h"
 #include "foil/OpPoint.h"
+#include "foil/Foil.h"
 #include "foil/Polar.h"
+#include "foil/SplineFoil.h"
 #include "foilanalysis/QXDirect.h"
 #include "graph/GraphDlg.h"
 #include "inverse/QXInverse.h"
@@ -39,9 +41,6 @@ QPointer<MainFrame> MainFrame::s_instance;
 Foil *MainFrame::curFoil = nullptr;
 
 namespace {
-// Stored settings are used only when they carry this format number.
-constexpr int SettingsFormat = 100623;
-
 QSettings *openSettings()
 {
     return new QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Plumo"), QString());
@@ -109,6 +108,8 @@ MainFrame::MainFrame(QWidget *parent, Qt::WindowFlags flags)
 
     const QRect screen = Platform::primaryScreenGeometry();
     dlgPos = QPoint(screen.width() / 3, screen.height() / 3);
+    m_splineFoil = new SplineFoil;
+    m_splineFoil->Reset();
 
     if (LoadSettings()) {
         QSettings *settings = openSettings();
@@ -159,6 +160,10 @@ MainFrame::~MainFrame()
 {
     delete unitsDlg;
     delete renameDlg;
+    qDeleteAll(oppList);
+    qDeleteAll(polarList);
+    qDeleteAll(foilList);
+    delete m_splineFoil;
 
     // Nothing may reach this window through the class-wide pointers once it is gone.
     if (Polar::mainFrame == this) Polar::mainFrame = nullptr;
@@ -305,17 +310,6 @@ void MainFrame::CreateDockWindows()
 
     ThreeDWidget::s_pVentrix = pVentrix;
     GraphDlg::s_ActivePage = 0;
-}
-
-bool MainFrame::LoadSettings()
-{
-    QSettings *settings = openSettings();
-    settings->beginGroup(QStringLiteral("MainFrame"));
-    bool ok = false;
-    const int format = settings->value(QStringLiteral("SettingsFormat")).toInt(&ok);
-    settings->endGroup();
-    delete settings;
-    return ok && format == SettingsFormat;
 }
 
 void MainFrame::ApplyStyleSheet()
@@ -536,11 +530,6 @@ void MainFrame::contextMenuEvent(QContextMenuEvent *event)
     else threeDWidget->contextMenuEvent(event);
 }
 
-void MainFrame::closeEvent(QCloseEvent *event)
-{
-    QMainWindow::closeEvent(event);
-}
-
 void MainFrame::OnRestoreToolbars()
 {
     if (appId == NoApp) return;
@@ -596,32 +585,6 @@ void MainFrame::OnWOppProps()
     else if (appId == Miarex) pVentrix->OnWOppProps();
 }
 
-int MainFrame::LoadFile(const QString &pathName)
-{
-    QFile file(pathName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        QMessageBox::information(window(), tr("Info"), tr("Could not read the file\n") + pathName);
-        return 0;
-    }
-    const int slash = pathName.lastIndexOf('/');
-    if (slash >= 0) lastDirectory = pathName.left(slash);
-    // The project, polar and foil readers come with the file commands; until then nothing opens.
-    return 0;
-}
-
-void MainFrame::UpdateRecentFileActions()
-{
-    const int count = qMin(int(recentFiles.size()), int(MaxRecentFiles));
-    for (int i = 0; i < MaxRecentFiles; ++i) {
-        if (i < count) {
-            recentFileActs[i]->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(recentFiles[i]));
-            recentFileActs[i]->setData(recentFiles[i]);
-        }
-        recentFileActs[i]->setVisible(i < count);
-    }
-    separatorAct->setVisible(count > 0);
-}
-
 // Commands whose behaviour comes with later work; the actions are connected already.
 void MainFrame::UpdateFoilCombo() {}
 void MainFrame::UpdatePolarCombo() {}
@@ -629,18 +592,10 @@ void MainFrame::UpdateOppCombo() {}
 void MainFrame::UpdateUFOCombo() {}
 void MainFrame::UpdateWPolarCombo() {}
 void MainFrame::UpdateWOppCombo() {}
-void MainFrame::OnCurFoilStyle() {}
-void MainFrame::OnDuplicateFoil() {}
 void MainFrame::OnExportCurGraph() {}
-void MainFrame::OnInsertProject() {}
-void MainFrame::OnNewProject() {}
 void MainFrame::OnLanguage() {}
-void MainFrame::OnLoadFile() {}
-void MainFrame::OnRenameCurFoil() {}
 void MainFrame::OnResetCurGraphScales() {}
-void MainFrame::OnResetSettings() {}
 void MainFrame::OnSaveOptions() {}
-void MainFrame::OnSaveProjectAs() {}
 void MainFrame::OnSaveViewToImageFile() {}
 void MainFrame::OnSelChangeFoil(int) {}
 void MainFrame::OnSelChangePolar(int) {}
@@ -648,8 +603,6 @@ void MainFrame::OnSelChangeOpp(int) {}
 void MainFrame::OnSelChangeUFO(int) {}
 void MainFrame::OnSelChangeWOpp(int) {}
 void MainFrame::OnSelChangeWPolar(int) {}
-void MainFrame::OnSaveProject() {}
 void MainFrame::OnStyle() {}
 void MainFrame::OnUnits() {}
 void MainFrame::OnSaveUFOAsProject() {}
-void MainFrame::openRecentFile() {}

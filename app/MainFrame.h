@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include "app/ProjectFile.h"
 #include "foil/MainFrameInfo.h"
 #include "graph/QGraph.h"
 
@@ -28,6 +29,9 @@ class QToolBar;
 class QToolButton;
 
 class Foil;
+class SplineFoil;
+class QDataStream;
+class QTextStream;
 class Polar;
 class OpPoint;
 class Plane;
@@ -104,6 +108,29 @@ public:
     // as '?'. Names are put in this form when they enter the project, so that two names never
     // become one only in the file.
     static QString RecordName(const QString &name);
+
+    // Foil naming: stores a new foil under a free name (asking for one, or for leave to
+    // overwrite); null when the user cancels (the foil is then freed).
+    Foil *StoreNewFoil(Foil *foil);
+    void RenameFoil(Foil *foil);
+
+    // Project files. Streams are set up with ProjectFile::SetUpStream.
+    bool SerializeProject(QDataStream &ar, bool storing, int archiveFormat);
+    void WriteFoilData(QDataStream &ar, Foil *foil, int archiveFormat);
+    Foil *ReadPolarFile(QDataStream &ar);
+    Foil *ReadFoilFile(QTextStream &in);
+    // Writes the project to path (asking for one when empty); false when nothing was written,
+    // in which case an existing file at path is left whole.
+    bool SaveProject(QString &path);
+    void DeleteProject();
+    void SetProjectName(const QString &path);
+    void AddRecentFile(const QString &path);
+    static QString ShortenFileName(const QString &path);
+    void SaveSettings();
+    // The foil design module's spline foil, stored with the project.
+    SplineFoil *projectSplineFoil() const { return m_splineFoil; }
+    ProjectFile::Header wpolarHeader;  // the default wing-polar definition a project carries
+    QString lastError;                 // why the last read or write failed
 
 public slots:
     void OnAFoil();
@@ -373,5 +400,12 @@ private:
         return action;
     }
 
+    void setLastDirectoryFrom(const QString &path);
+    void ApplyUnits();
+    ProjectFile::Header m_readHeader;
+    void refreshAfterLoad(int id, bool byExtension, const QString &path);
+    void showSavedMessage();
+
+    SplineFoil *m_splineFoil = nullptr;
     static QPointer<MainFrame> s_instance;
 };

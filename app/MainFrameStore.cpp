@@ -3,6 +3,8 @@
 
 #include "app/MainFrame.h"
 
+#include "app/ProjectFile.h"
+
 #include "design/QAFoil.h"
 #include "foil/Foil.h"
 #include "foil/OpPoint.h"
@@ -48,44 +50,7 @@ Polar *MainFrame::AddPolar(Polar *polar)
     polar->polarName = RecordName(polar->polarName);
     if (polar->polarName.isEmpty()) polar->polarName = tr("New Polar");
 
-    if (polarList.isEmpty()) {
-        polarList.append(polar);
-        return polar;
-    }
-
-    auto nameUsed = [this, polar](const QString &name) {
-        for (const Polar *p : polarList)
-            if (p->foilName == polar->foilName && p->polarName == name) return true;
-        return false;
-    };
-    if (nameUsed(polar->polarName)) {
-        const QString base = polar->polarName;
-        QString candidate;
-        // The suffix must leave the name storable, so the base gives way when it is long.
-        for (int n = 2;; ++n) {
-            const QString suffix = QStringLiteral(" (%1)").arg(n);
-            candidate = base.left(127 - suffix.size()) + suffix;
-            if (!nameUsed(candidate)) break;
-        }
-        polar->polarName = candidate;
-    }
-
-    int i = 0;
-    for (; i < polarList.size(); ++i) {
-        const Polar *e = polarList[i];
-        if (polar->foilName.compare(e->foilName, Qt::CaseInsensitive) < 0) break;
-        if (polar->foilName == e->foilName) {
-            if (polar->polarType < e->polarType) break;
-            if (polar->polarType == e->polarType) {
-                if (polar->polarType == Polar::FixedAngle) {
-                    if (e->alphaSpec > polar->alphaSpec) break;
-                } else if (e->reynolds > polar->reynolds) {
-                    break;
-                }
-            }
-        }
-    }
-    polarList.insert(i, polar);
+    ProjectFile::InsertPolar(polarList, polar);
     return polar;
 }
 

@@ -867,6 +867,7 @@ void TestMainFrame::shortcuts()
     std::unique_ptr<QSignalSpy> fired, quiet;
     if (!triggers.isEmpty()) fired.reset(new QSignalSpy(actionByName(triggers), &QAction::triggered));
     if (!notTriggers.isEmpty()) quiet.reset(new QSignalSpy(actionByName(notTriggers), &QAction::triggered));
+    PopupCatcher catcher(300); // a command that asks for a file is answered with Cancel
     QTest::keyClick(m_frame->twoDWidget, key, Qt::KeyboardModifiers(modifiers));
     QCoreApplication::processEvents();
     if (fired) QCOMPARE(fired->count(), 1);

@@ -1,0 +1,707 @@
+// Project, polar and foil files as the main window opens and saves them; the project commands,
+// the recent-file list and the foil naming commands.
+
+#include "app/MainFrame.h"
+
+#include "app/ProjectFile.h"
+#include "design/QAFoil.h"
+#include "foil/Foil.h"
+#include "foil/OpPoint.h"
+#include "foil/Polar.h"
+#include "foil/SplineFoil.h"
+#include "foilanalysis/QXDirect.h"
+#include "inverse/QXInverse.h"
+#include "planemodule/QVentrix.h"
+#include "widgets/LinePickerDlg.h"
+#include "widgets/RenameDlg.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QStatusBar>
+#include <QTextStream>
+
+namespace {
+struct WaitCursor
+{
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+const char *const v6Filter = QT_TRANSLATE_NOOP("MainFrame", "Plumo v6 Project File (*.wpa)");
+const char *const v5Filter = QT_TRANSLATE_NOOP("MainFrame", "Plumo v5 Project File (*.*)");
+} // namespace
+
+void MainFrame::setLastDirectoryFrom(const QString &path)
+{
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash > 0) lastDirectory = path.left(slash);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files
+
+bool MainFrame::SerializeProject(QDataStream &ar, bool storing, int archiveFormat)
+{
+    WaitCursor wait;
+    if (storing) {
+        ProjectFile::Header header = wpolarHeader;
+        header.lengthUnit = lengthUnit;
+        header.areaUnit = areaUnit;
+        header.massUnit = weightUnit;
+        header.speedUnit = speedUnit;
+        header.forceUnit = forceUnit;
+        header.momentUnit = momentUnit;
+        ProjectFile::WriteProject(ar, header, foilList, polarList, oppList, storeOpps, m_splineFoil, archiveFormat);
+        return ar.status() == QDataStream::Ok;
+    }
+
+    // Read into a scratch project first: what enters this one is decided below.
+    ProjectFile::Content content;
+    SplineFoil spline;
+    const bool ok = ProjectFile::ReadProject(ar, content, &spline, lastError);
+
+    ProjectFile::Target target;
+    target.foils = &foilList;
+    target.polars = &polarList;
+    target.opps = &oppList;
+    target.addFoil = [this](Foil *foil) {
+        AddFoil(foil);
+        return foil;
+    };
+    target.addPolar = [this](Polar *polar) { return AddPolar(polar); };
+    ProjectFile::MergeFoilBlock(content, target);
+    if (ok) *m_splineFoil = spline;
+    m_readHeader = content.header;
+    return ok;
+}
+
+void MainFrame::WriteFoilData(QDataStream &ar, Foil *foil, int archiveFormat)
+{
+    ProjectFile::WriteFoilData(ar, foil, foilList, polarList, oppList, storeOpps, archiveFormat);
+}
+
+Foil *MainFrame::ReadPolarFile(QDataStream &ar)
+{
+    ProjectFile::Content content;
+    if (!ProjectFile::ReadPolarFile(ar, content, lastError)) {
+        QMessageBox::warning(this, tr("Warning"), lastError);
+        return nullptr;
+    }
+    Foil *last = nullptr;
+    ProjectFile::Target target;
+    target.foils = &foilList;
+    target.polars = &polarList;
+    target.opps = &oppList;
+    // A foil named like a project foil goes through the name question, never over it silently.
+    target.addFoil = [this, &last](Foil *foil) {
+        Foil *stored = StoreNewFoil(foil);
+        if (stored) last = stored;
+        return stored;
+    };
+    target.addPolar = [this](Polar *polar) { return AddPolar(polar); };
+    ProjectFile::MergeFoilBlock(content, target);
+    return last;
+}
+
+Foil *MainFrame::ReadFoilFile(QTextStream &in)
+{
+    Foil *foil = ProjectFile::ReadFoilFile(in, lastError);
+    if (foil) foil->color = GetUnusedColor(0);
+    return foil;
+}
+
+int MainFrame::LoadFile(const QString &pathName)
+{
+    QFile file(pathName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        QMessageBox::information(window(), tr("Info"), tr("Could not read the file\n") + pathName);
+        return 0;
+    }
+    const QString end = pathName.right(4).toLower();
+    setLastDirectoryFrom(pathName);
+
+    if (end == QLatin1String(".plr")) {
+        QDataStream ar(&file);
+        ProjectFile::SetUpStream(ar);
+        Foil *foil = ReadPolarFile(ar);
+        file.close();
+        if (!foil) return 0;
+        pXDirect->polarView = true;
+        pXDirect->curPolar = nullptr;
+        pXDirect->curOpp = nullptr;
+        curFoil = pXDirect->SelectFoil(foil);
+        pXDirect->SelectPolar(nullptr);
+        AddRecentFile(pathName);
+        SetSaveState(false);
+        pXDirect->UpdateControls();
+        return XFoilAnalysis;
+    }
+
+    if (end == QLatin1String(".dat")) {
+        QTextStream in(&file);
+        Foil *read = ReadFoilFile(in);
+        file.close();
+        if (!read) {
+            QMessageBox::warning(window(), tr("Warning"), lastError);
+            return 0;
+        }
+        pXDirect->curPolar = nullptr;
+        pXDirect->curOpp = nullptr;
+        Foil *foil = StoreNewFoil(read);
+        if (!foil) return 0;
+        SetSaveState(false);
+        AddRecentFile(pathName);
+        pXDirect->UpdateControls();
+        return XFoilAnalysis;
+    }
+
+    if (end == QLatin1String(".wpa")) {
+        if (!saved) {
+            const int answer = QMessageBox::question(window(), tr("Save"), tr("Save the current project ?"),
+                                                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                                     QMessageBox::NoButton);
+            if (answer == QMessageBox::Cancel || answer == QMessageBox::Escape) return 0;
+            if (answer == QMessageBox::Yes) {
+                QString path = projectFilePath;
+                if (!SaveProject(path)) return 0;
+            }
+        }
+
+        DeleteProject();
+        QDataStream ar(&file);
+        ProjectFile::SetUpStream(ar);
+        const bool ok = SerializeProject(ar, false, 1);
+        // The project takes the file's units and default wing-polar definition.
+        lengthUnit = m_readHeader.lengthUnit;
+        areaUnit = m_readHeader.areaUnit;
+        weightUnit = m_readHeader.massUnit;
+        speedUnit = m_readHeader.speedUnit;
+        forceUnit = m_readHeader.forceUnit;
+        momentUnit = m_readHeader.momentUnit;
+        wpolarHeader = m_readHeader;
+        ApplyUnits();
+        file.close();
+
+        AddRecentFile(pathName);
+        SetProjectName(pathName);
+        if (ok) {
+            curFoil = pXDirect->SelectFoil(nullptr);
+            UpdateFoilCombo();
+            UpdateView();
+            SetSaveState(true);
+        } else {
+            curFoil = pXDirect->SelectFoil(nullptr);
+            UpdateFoilCombo();
+            // Not marked saved: a save must not put the partial project over the file.
+            SetSaveState(false);
+            QMessageBox::warning(window(), tr("Warning"),
+                                 tr("Error reading the file") + QStringLiteral("\n") + lastError +
+                                     QStringLiteral("\n") + tr("Loaded the valid part"));
+        }
+        pXDirect->UpdateControls();
+        return (planeList.size() || wingList.size()) ? Miarex : XFoilAnalysis;
+    }
+    return 0;
+}
+
+bool MainFrame::SaveProject(QString &pathName)
+{
+    QString filter = tr(v6Filter);
+    if (pathName.isEmpty()) {
+        QString fileName = projectName;
+        if (fileName.endsWith(QLatin1Char('*'))) fileName.chop(1);
+        fileName.replace(QLatin1Char('/'), QLatin1Char(' '));
+        pathName = QFileDialog::getSaveFileName(this, tr("Save the Project File"),
+                                                lastDirectory + QStringLiteral("/") + fileName,
+                                                tr(v6Filter) + QStringLiteral(";;") + tr(v5Filter), &filter);
+        if (pathName.isEmpty()) return false;
+        if (!pathName.contains(QLatin1String(".wpa"))) pathName += QStringLiteral(".wpa");
+        setLastDirectoryFrom(pathName);
+    }
+    const int format = filter == tr(v5Filter) ? 5 : 6;
+
+    const QFileInfo info(pathName);
+    if (!info.absoluteDir().exists()) {
+        QMessageBox::warning(window(), tr("Warning"),
+                             tr("The directory %1 does not exist").arg(QDir::toNativeSeparators(info.absolutePath())));
+        return false;
+    }
+
+    // Written beside the old file and put in its place only once complete.
+    QSaveFile file(pathName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        QMessageBox::warning(window(), tr("Warning"), tr("Could not open the file for writing"));
+        return false;
+    }
+    bool ok = false;
+    {
+        WaitCursor wait;
+        QDataStream ar(&file);
+        ProjectFile::SetUpStream(ar);
+        ok = SerializeProject(ar, true, format) && ar.status() == QDataStream::Ok && file.commit();
+    }
+    if (!ok) {
+        file.cancelWriting();
+        QMessageBox::warning(window(), tr("Warning"),
+                             tr("The project could not be written to\n%1\n%2").arg(pathName, file.errorString()));
+        return false;
+    }
+    projectFilePath = pathName;
+    SaveSettings();
+    return true;
+}
+
+void MainFrame::showSavedMessage()
+{
+    QString name = projectName;
+    if (name.endsWith(QLatin1Char('*'))) name.chop(1);
+    statusBar()->showMessage(tr("The project ") + name + tr(" has been saved"));
+}
+
+void MainFrame::DeleteProject()
+{
+    // No wing or plane objects can exist yet; their lists are only emptied.
+    planeList.clear();
+    poppList.clear();
+    wingList.clear();
+    wpolarList.clear();
+    woppList.clear();
+    for (int i = foilList.size() - 1; i >= 0; --i) delete foilList.takeAt(i);
+    for (int i = polarList.size() - 1; i >= 0; --i) delete polarList.takeAt(i);
+    for (int i = oppList.size() - 1; i >= 0; --i) delete oppList.takeAt(i);
+    bodyList.clear();
+
+    pVentrix->curPlane = nullptr;
+    pVentrix->curWing = nullptr;
+    pVentrix->curWPolar = nullptr;
+    pVentrix->curWOpp = nullptr;
+    pVentrix->curPOpp = nullptr;
+    pVentrix->curBody = nullptr;
+    UpdateUFOCombo();
+    pVentrix->SelectUFO(QString(), false);
+    if (appId == Miarex) pVentrix->UpdateControls();
+
+    curFoil = nullptr;
+    pXDirect->curPolar = nullptr;
+    pXDirect->curOpp = nullptr;
+    pXDirect->SelectFoil(nullptr);
+    curFoil = nullptr;
+    UpdateFoilCombo();
+    if (pXDirect->polarView) pXDirect->BuildPolarCurves();
+    else pXDirect->BuildOppCurves(nullptr);
+
+    pAFoil->FillFoilTable();
+    pAFoil->SelectFoil(nullptr);
+    pXInverse->Clear();
+
+    SetProjectName(QString());
+    SetSaveState(true);
+}
+
+void MainFrame::SetProjectName(const QString &path)
+{
+    projectFilePath = path;
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    projectName = slash > 0 ? path.mid(slash + 1) : path;
+    if (projectName.size() > 4) projectName.chop(4);
+    if (projectNameLabel) projectNameLabel->setText(projectName);
+}
+
+void MainFrame::refreshAfterLoad(int id, bool byExtension, const QString &path)
+{
+    if (appId == NoApp) {
+        appId = id;
+        if (byExtension) {
+            if (path.right(4).toLower() == QLatin1String(".wpa") && (wingList.size() || planeList.size())) OnVentrix();
+            else OnXDirect();
+        }
+    }
+    if (id == 0) return;
+    switch (appId) {
+    case XFoilAnalysis:
+        if (!polarList.isEmpty()) {
+            pXDirect->polarView = true;
+            pXDirect->BuildPolarCurves();
+        } else {
+            pXDirect->BuildOppCurves(nullptr);
+        }
+        if (!byExtension) OnXDirect();
+        UpdateFoilCombo();
+        UpdateView();
+        break;
+    case DirectDesign:
+        pAFoil->RefreshModule();
+        if (byExtension) pAFoil->SelectFoil(curFoil);
+        UpdateView();
+        break;
+    case InverseDesign:
+        OnXInverse();
+        UpdateView();
+        break;
+    case Miarex:
+        if (byExtension) {
+            UpdateUFOCombo();
+            pVentrix->SelectUFO(QString(), false);
+            pVentrix->arcball = false;
+            pVentrix->UpdateControls();
+            UpdateView();
+        } else {
+            OnVentrix();
+        }
+        break;
+    default: break;
+    }
+}
+
+void MainFrame::OnLoadFile()
+{
+    pVentrix->arcball = false;
+    const QString path = QFileDialog::getOpenFileName(this, tr("Open File"), lastDirectory,
+                                                      tr("Plumo file (*.dat *.plr *.wpa)"));
+    if (path.isEmpty()) return;
+    setLastDirectoryFrom(path);
+    const int id = LoadFile(path);
+    refreshAfterLoad(id, true, path);
+}
+
+void MainFrame::OnInsertProject()
+{
+    pVentrix->arcball = false;
+    const QString path =
+        QFileDialog::getOpenFileName(this, tr("Open File"), lastDirectory, tr("Project file (*.wpa)"));
+    if (path.isEmpty()) return;
+    setLastDirectoryFrom(path);
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        QMessageBox::information(window(), tr("Warning"), tr("Could not read the file\n") + path);
+        return;
+    }
+    QDataStream ar(&file);
+    ProjectFile::SetUpStream(ar);
+    // The current project keeps its units and wing-polar definition; only objects are added.
+    const int before = int(foilList.size() + polarList.size() + oppList.size());
+    const bool ok = SerializeProject(ar, false, 1);
+    file.close();
+    if (!ok) {
+        const int after = int(foilList.size() + polarList.size() + oppList.size());
+        QMessageBox::warning(window(), tr("Warning"),
+                             tr("Error reading the file") + QStringLiteral("\n") + lastError +
+                                 (after != before ? QStringLiteral("\n") + tr("Inserted the valid part") : QString()));
+    }
+    SetSaveState(false);
+
+    if (appId == Miarex) {
+        UpdateUFOCombo();
+        pVentrix->SelectUFO(QString(), false);
+    } else if (appId == XFoilAnalysis) {
+        if (pXDirect->polarView) pXDirect->BuildPolarCurves();
+        else pXDirect->BuildOppCurves(nullptr);
+        UpdateFoilCombo();
+    } else if (appId == DirectDesign) {
+        pAFoil->FillFoilTable();
+        pAFoil->SelectFoil(nullptr);
+    }
+    UpdateView();
+}
+
+void MainFrame::OnNewProject()
+{
+    pVentrix->arcball = false;
+    if (!saved) {
+        const int answer = QMessageBox::question(this, tr("Question"), tr("Save the current project ?"),
+                                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                                 QMessageBox::NoButton);
+        if (answer == QMessageBox::Yes) {
+            QString path = projectFilePath;
+            if (!SaveProject(path)) return;
+            SetProjectName(path);
+            SetSaveState(true);
+            showSavedMessage();
+        } else if (answer != QMessageBox::No) {
+            return;
+        }
+    }
+    DeleteProject();
+    UpdateView();
+}
+
+void MainFrame::OnSaveProject()
+{
+    if (projectName.isEmpty() || projectName == QLatin1String("*")) {
+        OnSaveProjectAs();
+        return;
+    }
+    QString path = projectFilePath;
+    if (SaveProject(path)) {
+        SetSaveState(true);
+        showSavedMessage();
+    }
+    pVentrix->arcball = false;
+    pVentrix->RefreshView();
+}
+
+void MainFrame::OnSaveProjectAs()
+{
+    QString path;
+    if (SaveProject(path)) {
+        SetProjectName(projectFilePath);
+        AddRecentFile(projectFilePath);
+        showSavedMessage();
+        SetSaveState(true);
+    }
+    pVentrix->arcball = false;
+}
+
+void MainFrame::closeEvent(QCloseEvent *event)
+{
+    if (!saved) {
+        const int answer = QMessageBox::question(this, tr("Exit"), tr("Save the project before exit ?"),
+                                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                                 QMessageBox::Yes);
+        if (answer == QMessageBox::Yes) {
+            QString path = projectFilePath;
+            if (!SaveProject(path)) {
+                event->ignore();
+                return;
+            }
+            AddRecentFile(path);
+        } else if (answer != QMessageBox::No) {
+            event->ignore();
+            return;
+        }
+    }
+    DeleteProject();
+    SaveSettings();
+    event->accept();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Recent files
+
+void MainFrame::AddRecentFile(const QString &path)
+{
+    recentFiles.removeAll(path);
+    recentFiles.prepend(path);
+    while (recentFiles.size() > MaxRecentFiles) recentFiles.removeLast();
+    UpdateRecentFileActions();
+}
+
+void MainFrame::UpdateRecentFileActions()
+{
+    const int count = qMin(int(recentFiles.size()), int(MaxRecentFiles));
+    for (int i = 0; i < MaxRecentFiles; ++i) {
+        if (!recentFileActs[i]) continue;
+        if (i < count) {
+            recentFileActs[i]->setText(tr("&%1 %2").arg(i + 1).arg(ShortenFileName(recentFiles[i])));
+            recentFileActs[i]->setData(recentFiles[i]);
+        }
+        recentFileActs[i]->setVisible(i < count);
+    }
+    if (separatorAct) separatorAct->setVisible(count > 0);
+}
+
+QString MainFrame::ShortenFileName(const QString &path)
+{
+    if (path.size() <= 60) return path;
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash <= 0) return path.left(40);
+    const QString tail = path.mid(slash);
+    const int headLength = 54 - int(tail.size());
+    QString head = headLength < 0 ? path : path.left(headLength);
+    const int headSlash = head.lastIndexOf(QLatin1Char('/'));
+    if (headSlash > 0) head = head.left(headSlash) + QStringLiteral("/...  ");
+    return head + tail;
+}
+
+void MainFrame::openRecentFile()
+{
+    auto *action = qobject_cast<QAction *>(sender());
+    if (!action) return;
+    const QString path = action->data().toString();
+    const int id = LoadFile(path);
+    if (appId == NoApp) appId = id;
+    if (id == 0) {
+        recentFiles.removeAll(path);
+        UpdateRecentFileActions();
+        return;
+    }
+    refreshAfterLoad(id, false, path);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Foil naming
+
+Foil *MainFrame::StoreNewFoil(Foil *foil)
+{
+    if (!foil) return nullptr;
+    foil->name = RecordName(foil->name);
+    if (foil->name.isEmpty() || GetFoil(foil->name)) {
+        for (;;) {
+            QStringList names;
+            for (const Foil *f : foilList) names << f->name;
+            renameDlg->move(dlgPos);
+            renameDlg->existingNames = &names;
+            renameDlg->message = tr("A foil of that name already exists\nPlease enter a new name");
+            renameDlg->name = foil->name;
+            renameDlg->InitDialog();
+            const int result = renameDlg->exec();
+            dlgPos = renameDlg->pos();
+            renameDlg->existingNames = nullptr;
+            const QString typed = RecordName(renameDlg->name.trimmed());
+
+            if ((result == QDialog::Accepted || result == 10) && typed.isEmpty()) continue; // a name is required
+            if (result == QDialog::Accepted) {
+                if (GetFoil(typed)) continue;
+                foil->name = typed;
+                break;
+            }
+            if (result == 10) {
+                for (int i = foilList.size() - 1; i >= 0; --i) {
+                    Foil *old = foilList[i];
+                    if (old->name != typed) continue;
+                    foil->color = old->color;
+                    foil->style = old->style;
+                    foil->width = old->width;
+                    foil->showPoints = old->showPoints;
+                    foilList.removeAt(i);
+                    if (curFoil == old) curFoil = nullptr;
+                    delete old;
+                }
+                for (int i = oppList.size() - 1; i >= 0; --i) {
+                    if (oppList[i]->foilName != typed) continue;
+                    if (pXDirect->curOpp == oppList[i]) pXDirect->curOpp = nullptr;
+                    delete oppList.takeAt(i);
+                }
+                // The overwriting foil takes over the old one's polar definitions.
+                for (Polar *polar : polarList)
+                    if (polar->foilName == typed) polar->ClearData();
+                foil->name = typed;
+                break;
+            }
+            delete foil;
+            curFoil = nullptr;
+            return nullptr;
+        }
+    }
+    AddFoil(foil);
+    SetSaveState(false);
+
+    pAFoil->SelectFoil(foil);
+    pXDirect->SelectFoil(foil);
+    // The analysis module deletes a foil its solver cannot take.
+    if (!foilList.contains(foil)) {
+        curFoil = nullptr;
+        return nullptr;
+    }
+    curFoil = foil;
+    return foil;
+}
+
+void MainFrame::RenameFoil(Foil *foil)
+{
+    if (!foil) return;
+    const QString oldName = foil->name;
+    for (;;) {
+        QStringList names;
+        for (const Foil *f : foilList) names << f->name;
+        renameDlg->move(dlgPos);
+        renameDlg->existingNames = &names;
+        renameDlg->message = tr("Enter the foil's new name");
+        renameDlg->name = oldName;
+        renameDlg->InitDialog();
+        const int result = renameDlg->exec();
+        dlgPos = renameDlg->pos();
+        renameDlg->existingNames = nullptr;
+        const QString newName = RecordName(renameDlg->name.trimmed());
+
+        if (result != QDialog::Accepted && result != 10) return;
+        if (newName.isEmpty()) continue; // a name is required
+        if (newName == oldName) return;
+        if (result == QDialog::Accepted && GetFoil(newName)) continue;
+        if (result == 10) {
+            for (int i = foilList.size() - 1; i >= 0; --i) {
+                Foil *old = foilList[i];
+                if (old == foil || old->name != newName) continue;
+                if (curFoil == old) curFoil = nullptr;
+                delete foilList.takeAt(i);
+            }
+            for (int i = oppList.size() - 1; i >= 0; --i) {
+                if (oppList[i]->foilName != newName) continue;
+                if (pXDirect->curOpp == oppList[i]) pXDirect->curOpp = nullptr;
+                delete oppList.takeAt(i);
+            }
+            for (int i = polarList.size() - 1; i >= 0; --i) {
+                if (polarList[i]->foilName != newName) continue;
+                if (pXDirect->curPolar == polarList[i]) pXDirect->curPolar = nullptr;
+                delete polarList.takeAt(i);
+            }
+        }
+        break;
+    }
+
+    const QString newName = RecordName(renameDlg->name.trimmed());
+    foil->name = newName;
+    foilList.removeAll(foil);
+    int i = 0;
+    while (i < foilList.size() && foilList[i]->name.compare(newName, Qt::CaseInsensitive) <= 0) ++i;
+    foilList.insert(i, foil);
+    for (Polar *polar : polarList)
+        if (polar->foilName == oldName) polar->foilName = newName;
+    for (OpPoint *opp : oppList)
+        if (opp->foilName == oldName) opp->foilName = newName;
+    SetSaveState(false);
+}
+
+void MainFrame::OnRenameCurFoil()
+{
+    if (!curFoil) return;
+    RenameFoil(curFoil);
+    curFoil = pXDirect->SelectFoil(curFoil);
+    if (curFoil && !foilList.contains(curFoil)) curFoil = nullptr;
+    UpdateFoilCombo();
+    UpdateView();
+}
+
+void MainFrame::OnDuplicateFoil()
+{
+    if (!curFoil) return;
+    auto *copy = new Foil;
+    copy->CopyFrom(*curFoil);
+    copy->InitGeometry();
+    Foil *stored = StoreNewFoil(copy);
+    if (!stored) return;
+    if (appId == XFoilAnalysis) {
+        pXDirect->SelectFoil(stored);
+    } else if (appId == DirectDesign) {
+        pAFoil->FillFoilTable();
+        pAFoil->SelectFoil(stored);
+    }
+    UpdateFoilCombo();
+    UpdateView();
+    SetSaveState(false);
+}
+
+void MainFrame::OnCurFoilStyle()
+{
+    if (!curFoil) return;
+    LinePickerDlg dlg(this);
+    dlg.InitDialog(curFoil->style, curFoil->width, curFoil->color);
+    dlg.move(dlgPos);
+    if (dlg.exec() == QDialog::Accepted) {
+        curFoil->color = dlg.GetColor();
+        curFoil->style = dlg.GetStyle();
+        curFoil->width = dlg.GetWidth();
+        SetSaveState(false);
+    }
+    dlgPos = dlg.pos();
+    UpdateView();
+}

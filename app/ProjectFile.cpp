@@ -1,0 +1,543 @@
+#include "app/ProjectFile.h"
+
+#include "core/Streams.h"
+#include "foil/Foil.h"
+#include "foil/OpPoint.h"
+#include "foil/Polar.h"
+#include "foil/SplineFoil.h"
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QTextStream>
+#include <QtMath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ProjectFile {
+
+namespace {
+
+QString tr(const char *text) { return QCoreApplication::translate("MainFrame", text); }
+
+// The colours given to operating points whose records carry none, by their position.
+QColor oppColor(int index)
+{
+    static const int colors[24][3] = {
+        {255, 0, 0},     {0, 255, 0},     {0, 0, 255},     {255, 255, 0},   {255, 0, 255},   {0, 255, 255},
+        {200, 60, 60},   {0, 160, 0},     {100, 100, 240}, {170, 170, 0},   {130, 0, 130},   {0, 130, 130},
+        {255, 128, 128}, {0, 255, 128},   {64, 200, 255},  {170, 170, 100}, {190, 100, 190}, {100, 170, 170},
+        {228, 150, 70},  {170, 255, 170}, {120, 120, 255}, {228, 228, 128}, {255, 170, 255}, {170, 255, 255}};
+    const int *c = colors[index % 24];
+    return QColor(c[0], c[1], c[2]);
+}
+
+int typeToCode(int type)
+{
+    switch (type) {
+    case 0: return 1;
+    case 1: return 2;
+    case 3: return 4;
+    case 4: return 7;
+    default: return 0;
+    }
+}
+
+int readInt(QDataStream &ar)
+{
+    qint32 v = 0;
+    ar >> v;
+    return v;
+}
+
+double readFloat(QDataStream &ar)
+{
+    float f = 0.0f;
+    ar >> f;
+    return double(f);
+}
+
+bool truncated(QDataStream &ar, QString &error)
+{
+    if (ar.status() == QDataStream::Ok) return false;
+    error = tr("The file ends before its last record: it is cut short or damaged.");
+    return true;
+}
+
+// The sections of wing and plane objects: only empty ones can be read today.
+bool readEmptySection(QDataStream &ar, QString &error)
+{
+    const int count = readInt(ar);
+    if (truncated(ar, error)) return false;
+    if (count < 0) {
+        error = tr("The file is damaged: a section has a negative count.");
+        return false;
+    }
+    if (count > 0) {
+        error = tr("This project holds wings, wing polars, bodies or planes, which this version of the program "
+                   "cannot read.");
+        return false;
+    }
+    return true;
+}
+
+bool readCount(QDataStream &ar, int &count, QString &error)
+{
+    count = readInt(ar);
+    if (truncated(ar, error)) return false;
+    if (count < 0) {
+        error = tr("The file is damaged: a section has a negative count.");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void SetUpStream(QDataStream &ar)
+{
+    ar.setVersion(QDataStream::Qt_4_5);
+    ar.setByteOrder(QDataStream::LittleEndian);
+}
+
+Content::~Content() { clear(); }
+
+void Content::clear()
+{
+    qDeleteAll(opps);
+    opps.clear();
+    qDeleteAll(polars);
+    polars.clear();
+    qDeleteAll(foils);
+    foils.clear();
+}
+
+void InsertFoil(QList<Foil *> &foils, QList<Polar *> &polars, QList<OpPoint *> &opps, Foil *foil)
+{
+    for (int i = foils.size() - 1; i >= 0; --i) {
+        if (foils[i]->name != foil->name) continue;
+        for (int j = opps.size() - 1; j >= 0; --j)
+            if (opps[j]->foilName == foil->name) delete opps.takeAt(j);
+        for (int j = polars.size() - 1; j >= 0; --j)
+            if (polars[j]->foilName == foil->name) delete polars.takeAt(j);
+        delete foils.takeAt(i);
+    }
+    int i = 0;
+    while (i < foils.size() && !(foils[i]->name > foil->name)) ++i;
+    foils.insert(i, foil);
+}
+
+void InsertPolar(QList<Polar *> &polars, Polar *polar)
+{
+    auto nameUsed = [&polars, polar](const QString &name) {
+        for (const Polar *p : polars)
+            if (p->foilName == polar->foilName && p->polarName == name) return true;
+        return false;
+    };
+    if (nameUsed(polar->polarName)) {
+        const QString base = polar->polarName;
+        QString candidate;
+        // The suffix must leave the name storable, so a long base gives way.
+        for (int n = 2;; ++n) {
+            const QString suffix = QStringLiteral(" (%1)").arg(n);
+            candidate = base.left(127 - suffix.size()) + suffix;
+            if (!nameUsed(candidate)) break;
+        }
+        polar->polarName = candidate;
+    }
+
+    int i = 0;
+    for (; i < polars.size(); ++i) {
+        const Polar *e = polars[i];
+        if (polar->foilName.compare(e->foilName, Qt::CaseInsensitive) < 0) break;
+        if (polar->foilName != e->foilName) continue;
+        if (polar->polarType < e->polarType) break;
+        if (polar->polarType != e->polarType) continue;
+        if (polar->polarType == Polar::FixedAngle ? e->alphaSpec > polar->alphaSpec : e->reynolds > polar->reynolds)
+            break;
+    }
+    polars.insert(i, polar);
+}
+
+void WriteFoilData(QDataStream &ar, const Foil *foil, const QList<Foil *> &foils, const QList<Polar *> &polars,
+                   const QList<OpPoint *> &opps, bool storeOpps, int archiveFormat)
+{
+    ar << qint32(FoilBlockVersion);
+    if (foil) {
+        ar << qint32(1);
+        const_cast<Foil *>(foil)->Serialize(ar, true, archiveFormat);
+        QList<Polar *> own;
+        for (Polar *p : polars)
+            if (p->foilName == foil->name) own << p;
+        ar << qint32(own.size());
+        for (Polar *p : own) p->Serialize(ar, true, archiveFormat);
+        return;
+    }
+    ar << qint32(foils.size());
+    for (Foil *f : foils) f->Serialize(ar, true, archiveFormat);
+    ar << qint32(polars.size());
+    for (Polar *p : polars) p->Serialize(ar, true, archiveFormat);
+    if (storeOpps) {
+        ar << qint32(opps.size());
+        for (OpPoint *o : opps) o->Serialize(ar, true, 100002);
+    } else {
+        ar << qint32(0);
+    }
+}
+
+void WriteProject(QDataStream &ar, const Header &h, const QList<Foil *> &foils, const QList<Polar *> &polars,
+                  const QList<OpPoint *> &opps, bool storeOpps, SplineFoil *spline, int archiveFormat)
+{
+    ar << qint32(ProjectFormat);
+    ar << qint32(h.lengthUnit) << qint32(h.areaUnit) << qint32(h.massUnit) << qint32(h.speedUnit)
+       << qint32(h.forceUnit) << qint32(h.momentUnit);
+    ar << qint32(typeToCode(h.polarType));
+    ar << float(h.mass) << float(h.velocity) << float(h.cogX) << float(h.cogY) << float(h.cogZ);
+    ar << float(h.density) << float(h.viscosity) << float(h.alpha) << float(h.beta);
+    ar << qint32(h.method >= 0 && h.method <= 2 ? h.method + 1 : 2);
+    ar << qint32(h.vlm1 ? 1 : 0) << qint32(123) << qint32(h.tilted ? 1 : 0) << qint32(h.wakeRollUp ? 1 : 0);
+    // Wings, wing polars, wing operating points: none can exist yet.
+    ar << qint32(0) << qint32(0) << qint32(0);
+    WriteFoilData(ar, nullptr, foils, polars, opps, storeOpps, archiveFormat);
+    // Bodies, planes, plane operating points.
+    ar << qint32(0) << qint32(0) << qint32(0);
+    if (spline) {
+        spline->Serialize(ar, true);
+    } else {
+        SplineFoil defaults;
+        defaults.Reset();
+        defaults.Serialize(ar, true);
+    }
+}
+
+namespace {
+
+// The foil block after its version: foils, polars, operating points.
+bool readFoilBlock(QDataStream &ar, Content &out, int oppFormat, bool withOpps, QString &error)
+{
+    int count = 0;
+    if (!readCount(ar, count, error)) return false;
+    for (int i = 0; i < count; ++i) {
+        auto *foil = new Foil;
+        foil->Serialize(ar, false, 5);
+        if (foil->name.isEmpty() || ar.status() != QDataStream::Ok) {
+            delete foil;
+            if (!truncated(ar, error)) error = tr("A foil record of the file cannot be read.");
+            return false;
+        }
+        foil->InitGeometry();
+        InsertFoil(out.foils, out.polars, out.opps, foil);
+    }
+
+    if (!readCount(ar, count, error)) return false;
+    for (int i = 0; i < count; ++i) {
+        auto *polar = new Polar;
+        if (!polar->Serialize(ar, false, 1) || ar.status() != QDataStream::Ok) {
+            delete polar;
+            if (!truncated(ar, error)) error = tr("A polar record of the file cannot be read.");
+            return false;
+        }
+        for (int j = out.polars.size() - 1; j >= 0; --j) {
+            if (out.polars[j]->foilName == polar->foilName && out.polars[j]->polarName == polar->polarName)
+                delete out.polars.takeAt(j);
+        }
+        InsertPolar(out.polars, polar);
+    }
+    if (!withOpps) return true;
+
+    if (!readCount(ar, count, error)) return false;
+    for (int i = 0; i < count; ++i) {
+        auto *opp = new OpPoint;
+        opp->color = oppColor(int(out.opps.size()));
+        if (!opp->Serialize(ar, false, oppFormat) || opp->foilName.isEmpty() || ar.status() != QDataStream::Ok) {
+            delete opp;
+            if (!truncated(ar, error)) error = tr("An operating point record of the file cannot be read.");
+            return false;
+        }
+        out.opps.append(opp);
+    }
+    return true;
+}
+
+} // namespace
+
+bool ReadProject(QDataStream &ar, Content &out, SplineFoil *spline, QString &error)
+{
+    const int v = readInt(ar);
+    if (truncated(ar, error)) return false;
+    if (v > ProjectFormat) {
+        error = tr("The project was written by a newer version of the program (format %1) and cannot be read.")
+                    .arg(v);
+        return false;
+    }
+    if (v < OldestProjectFormat) {
+        error = tr("The file is not a project file of a format this program reads.");
+        return false;
+    }
+
+    Header &h = out.header;
+    h.lengthUnit = readInt(ar);
+    h.areaUnit = readInt(ar);
+    h.massUnit = readInt(ar);
+    h.speedUnit = readInt(ar);
+    h.forceUnit = readInt(ar);
+    h.momentUnit = readInt(ar);
+
+    switch (readInt(ar)) {
+    case 1: h.polarType = 0; break;
+    case 2: h.polarType = 1; break;
+    case 4: h.polarType = 3; break;
+    case 7: h.polarType = 4; break;
+    default: break;
+    }
+    h.mass = readFloat(ar);
+    h.velocity = readFloat(ar);
+    if (v >= 100013) {
+        h.cogX = readFloat(ar);
+        h.cogY = readFloat(ar);
+        h.cogZ = readFloat(ar);
+    } else {
+        h.cogX = readFloat(ar);
+        if (v <= 100009) h.cogX /= 1000.0;
+        h.cogY = h.cogZ = 0.0;
+    }
+    h.density = readFloat(ar);
+    h.viscosity = readFloat(ar);
+    h.alpha = readFloat(ar);
+    if (v > 100011) h.beta = readFloat(ar);
+    switch (readInt(ar)) {
+    case 1: h.method = 0; break;
+    case 2: h.method = 1; break;
+    case 3: h.method = 2; break;
+    default: break;
+    }
+    h.vlm1 = readInt(ar) != 0;
+    readInt(ar); // reserved
+    if (v > 100007) {
+        h.tilted = readInt(ar) != 0;
+        h.wakeRollUp = readInt(ar) != 0;
+    }
+    if (truncated(ar, error)) return false;
+
+    // Wings, wing polars, wing operating points.
+    for (int i = 0; i < 3; ++i)
+        if (!readEmptySection(ar, error)) return false;
+
+    const int b = readInt(ar);
+    if (truncated(ar, error)) return false;
+    if (b < 100000 || b > FoilBlockVersion) {
+        error = tr("The file is damaged: its foil block has an unknown version.");
+        return false;
+    }
+    out.foilBlockVersion = b;
+    if (!readFoilBlock(ar, out, v > 100008 ? 100002 : 0, true, error)) return false;
+
+    if (b == 100000) {
+        // Such polars were all computed at NCrit 9 with free transition.
+        for (Polar *p : out.polars) {
+            bool present = false;
+            for (const Foil *f : out.foils) present = present || f->name == p->foilName;
+            if (!present) continue;
+            p->nCrit = 9.0;
+            p->xtrForcedTop = 1.0;
+            p->xtrForcedBottom = 1.0;
+            p->polarName += QStringLiteral("_N%1").arg(9.0, 4, 'f', 1);
+        }
+    }
+
+    if (v > 100010 && !readEmptySection(ar, error)) return false; // bodies
+    if (!readEmptySection(ar, error)) return false;               // planes
+    if (v == 100006 && !readEmptySection(ar, error)) return false; // second wing-polar section
+    if (!readEmptySection(ar, error)) return false;               // plane operating points
+
+    SplineFoil scratch;
+    SplineFoil *target = spline ? spline : &scratch;
+    SplineFoil read;
+    if (!read.Serialize(ar, false) || ar.status() != QDataStream::Ok) {
+        if (!truncated(ar, error)) error = tr("The spline foil record of the file cannot be read.");
+        return false;
+    }
+    *target = read;
+    return true;
+}
+
+bool ReadPolarFile(QDataStream &ar, Content &out, QString &error)
+{
+    const int v = readInt(ar);
+    if (truncated(ar, error)) return false;
+    if (v <= 99999) {
+        error = tr("Obsolete format, cannot read");
+        return false;
+    }
+    if (v > FoilBlockVersion) {
+        error = tr("The polar file was written by a newer version of the program and cannot be read.");
+        return false;
+    }
+    return readFoilBlock(ar, out, 0, false, error);
+}
+
+Foil *ReadFoilFile(QTextStream &in, QString &error)
+{
+    // A '#' after the first character starts a comment.
+    auto cut = [](QString line) {
+        const int hash = line.indexOf(QLatin1Char('#'), 1);
+        if (hash > 0) line.truncate(hash);
+        return line;
+    };
+    auto isBlank = [](const QString &line) { return line.trimmed().isEmpty(); };
+    auto pointOf = [](const QString &line, double &x, double &y) {
+        int count = 0;
+        double z = 0.0;
+        ReadValues(line, count, x, y, z);
+        return count == 2;
+    };
+
+    QString name;
+    QString line;
+    int lineNumber = 0;
+    bool found = false;
+    while (!in.atEnd()) {
+        line = cut(in.readLine());
+        ++lineNumber;
+        if (!isBlank(line)) {
+            found = true;
+            break;
+        }
+    }
+    if (!found) {
+        error = tr("The file holds no foil coordinates.");
+        return nullptr;
+    }
+
+    QList<double> xs, ys;
+    double x = 0.0, y = 0.0;
+    if (pointOf(line, x, y)) {
+        name = QStringLiteral("New Foil");
+        xs << x;
+        ys << y;
+    } else {
+        name = line.trimmed();
+    }
+
+    while (!in.atEnd()) {
+        line = in.readLine();
+        ++lineNumber;
+        if (line.trimmed().startsWith(QLatin1Char('#'))) continue; // a comment line among the points
+        line = cut(line);
+        if (isBlank(line)) continue;
+        if (!pointOf(line, x, y)) {
+            // The point list ends here; points further on mean a layout we would misread.
+            while (!in.atEnd()) {
+                const QString rest = cut(in.readLine());
+                double rx = 0.0, ry = 0.0;
+                if (pointOf(rest, rx, ry)) {
+                    error = tr("Line %1 is not a pair of coordinates: the file is not a foil in the expected "
+                               "layout.")
+                                .arg(lineNumber);
+                    return nullptr;
+                }
+            }
+            break;
+        }
+        xs << x;
+        ys << y;
+        if (xs.size() > Foil::MaxSidePoints) {
+            error = tr("The file holds more than %1 points.").arg(Foil::MaxSidePoints);
+            return nullptr;
+        }
+    }
+
+    if (xs.isEmpty()) {
+        error = tr("The file holds no foil coordinates.");
+        return nullptr;
+    }
+    // Lednicer files begin with the point counts of the two sides, e.g. "61. 61.".
+    if (xs[0] >= 2.0 && ys[0] >= 2.0 && xs[0] == std::floor(xs[0]) && ys[0] == std::floor(ys[0]) &&
+        int(xs[0] + ys[0]) == xs.size() - 1) {
+        error = tr("The file is in the two-side layout (upper and lower side from the leading edge), which is "
+                   "not read; save it in the single-contour layout.");
+        return nullptr;
+    }
+
+    const int n = int(xs.size());
+    double s = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const int j = (i + 1) % n;
+        s += (ys[i] + ys[j]) / 2.0 * (xs[i] - xs[j]);
+    }
+    if (n >= 2 && s < 0.0) {
+        std::reverse(xs.begin(), xs.end());
+        std::reverse(ys.begin(), ys.end());
+    }
+
+    auto *foil = new Foil;
+    foil->name = name;
+    foil->nb = n;
+    foil->n = n;
+    for (int i = 0; i < n; ++i) {
+        foil->xb[i] = foil->x[i] = xs[i];
+        foil->yb[i] = foil->y[i] = ys[i];
+    }
+    foil->InitGeometry();
+    return foil;
+}
+
+void MergeFoilBlock(Content &from, Target &into)
+{
+    for (Foil *foil : from.foils) {
+        const QString oldName = foil->name;
+        Foil *stored = into.addFoil(foil);
+        if (!stored) {
+            // Refused: its polars and points have no foil to go with.
+            for (int j = from.polars.size() - 1; j >= 0; --j)
+                if (from.polars[j]->foilName == oldName) delete from.polars.takeAt(j);
+            for (int j = from.opps.size() - 1; j >= 0; --j)
+                if (from.opps[j]->foilName == oldName) delete from.opps.takeAt(j);
+            continue;
+        }
+        if (stored->name != oldName) {
+            for (Polar *p : from.polars)
+                if (p->foilName == oldName) p->foilName = stored->name;
+            for (OpPoint *o : from.opps)
+                if (o->foilName == oldName) o->foilName = stored->name;
+        }
+    }
+    from.foils.clear();
+
+    for (Polar *polar : from.polars) {
+        for (int j = into.polars->size() - 1; j >= 0; --j) {
+            Polar *p = into.polars->at(j);
+            if (p->foilName == polar->foilName && p->polarName == polar->polarName) {
+                into.polars->removeAt(j);
+                delete p;
+            }
+        }
+        into.addPolar(polar);
+    }
+    from.polars.clear();
+
+    for (OpPoint *opp : from.opps) {
+        const Foil *foil = nullptr;
+        for (const Foil *f : *into.foils)
+            if (f->name == opp->foilName) foil = f;
+        if (!foil) {
+            delete opp;
+            continue;
+        }
+        for (int i = 0; i < OpPoint::MaxNodes; ++i) {
+            opp->x[i] = foil->x[i];
+            opp->y[i] = foil->y[i];
+        }
+        for (int j = into.opps->size() - 1; j >= 0; --j) {
+            OpPoint *o = into.opps->at(j);
+            if (o->foilName == opp->foilName && o->polarName == opp->polarName && qAbs(o->alpha - opp->alpha) < 0.001) {
+                into.opps->removeAt(j);
+                delete o;
+            }
+        }
+        into.opps->append(opp);
+    }
+    from.opps.clear();
+}
+
+} // namespace ProjectFile

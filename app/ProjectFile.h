@@ -1,0 +1,98 @@
+#pragma once
+// Project files (.wpa), polar files (.plr) and foil coordinate files (.dat), read and written
+// over plain object lists so that they work without a main window. Readers fill a fresh
+// ProjectContent of their own; the caller decides what enters the project (MergeFoilBlock).
+//
+// Streams are QDataStream version 11, little-endian (SetUpStream). Every reader checks the
+// stream after each record: a file cut short, a damaged record or an unknown version gives
+// false and a message, never a partial result reported as success.
+
+#include <QColor>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class Foil;
+class Polar;
+class OpPoint;
+class QDataStream;
+class QTextStream;
+class SplineFoil;
+
+namespace ProjectFile {
+
+constexpr int ProjectFormat = 100014;   // written by this program
+constexpr int OldestProjectFormat = 100006;
+constexpr int FoilBlockVersion = 100003;
+
+void SetUpStream(QDataStream &ar);
+
+// The default wing-polar definition and module settings that a project header carries; kept
+// as read so that a project saves back as it was loaded.
+struct Header
+{
+    // length, area, mass, speed, force, moment (the file's order)
+    int lengthUnit = 0, areaUnit = 1, massUnit = 1, speedUnit = 0, forceUnit = 0, momentUnit = 0;
+    int polarType = 0;  // 0, 1, 3 or 4
+    double mass = 0.0, velocity = 10.0, cogX = 0.0, cogY = 0.0, cogZ = 0.0;
+    double density = 1.225, viscosity = 1.5e-5, alpha = 0.0, beta = 0.0;
+    int method = 1;     // 0, 1 or 2
+    bool vlm1 = true;
+    bool tilted = false;
+    bool wakeRollUp = false;
+};
+
+// The three foil lists, owned by this object unless released.
+struct Content
+{
+    Content() = default;
+    Content(const Content &) = delete;
+    Content &operator=(const Content &) = delete;
+    ~Content();
+    void clear();
+
+    Header header;
+    QList<Foil *> foils;
+    QList<Polar *> polars;
+    QList<OpPoint *> opps;
+    int foilBlockVersion = FoilBlockVersion;
+};
+
+// The plain store rules (shared with the main window): foils in character-code order, a
+// same-named foil replaced with its polars and points; polars in foil, type and Reynolds order
+// with " (n)" for a clashing name.
+void InsertFoil(QList<Foil *> &foils, QList<Polar *> &polars, QList<OpPoint *> &opps, Foil *foil);
+void InsertPolar(QList<Polar *> &polars, Polar *polar);
+
+// Writing. archiveFormat 6 (current records) or 5 (older records); the header stays the same.
+void WriteProject(QDataStream &ar, const Header &header, const QList<Foil *> &foils,
+                  const QList<Polar *> &polars, const QList<OpPoint *> &opps, bool storeOpps,
+                  SplineFoil *spline, int archiveFormat);
+// The foil block: the project form when foil is null, else the one-foil form (a polar file).
+void WriteFoilData(QDataStream &ar, const Foil *foil, const QList<Foil *> &foils, const QList<Polar *> &polars,
+                   const QList<OpPoint *> &opps, bool storeOpps, int archiveFormat);
+
+// Reading. On failure out holds what was read before it and error says why.
+bool ReadProject(QDataStream &ar, Content &out, SplineFoil *spline, QString &error);
+bool ReadPolarFile(QDataStream &ar, Content &out, QString &error);
+// One foil from a coordinate file (Selig order: trailing edge, upper side, leading edge,
+// lower side; the opposite sense is turned round). Null with a message for other layouts,
+// for more than 302 points and for a file without points.
+Foil *ReadFoilFile(QTextStream &in, QString &error);
+
+// Enters what a reader produced into a project: foils through addFoil, polars replacing a
+// same foil and name, points matched to their foil by name (dropped without one) and replacing
+// a point of the same foil, polar and angle. Takes everything out of 'from'.
+struct Target
+{
+    QList<Foil *> *foils = nullptr;
+    QList<Polar *> *polars = nullptr;
+    QList<OpPoint *> *opps = nullptr;
+    // Stores a foil; returns the stored one (its name may have changed) or null when refused.
+    std::function<Foil *(Foil *)> addFoil;
+    std::function<Polar *(Polar *)> addPolar;
+};
+void MergeFoilBlock(Content &from, Target &into);
+
+} // namespace ProjectFile

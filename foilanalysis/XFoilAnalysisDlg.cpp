@@ -1,0 +1,461 @@
+#include "foilanalysis/XFoilAnalysisDlg.h"
+
+#include "app/MainFrame.h"
+#include "core/Streams.h"
+#include "foil/MainFrameInfo.h"
+#include "graph/Curve.h"
+#include "graph/GraphWidget.h"
+#include "xfoil/XFoil.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTextStream>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+MainFrame *XFoilAnalysisDlg::OwnerFrame = nullptr;
+XFoilAnalysisDlg *XFoilAnalysisDlg::s_Running = nullptr;
+
+XFoilAnalysisDlg::XFoilAnalysisDlg(QWidget *parent)
+    : QDialog(parent)
+{
+    setWindowTitle(tr("XFoil Analysis"));
+
+    OutputText = new QTextEdit;
+    OutputText->setReadOnly(true);
+    OutputText->setLineWrapMode(QTextEdit::NoWrap);
+    OutputText->setWordWrapMode(QTextOption::NoWrap);
+
+    GraphView = new GraphWidget;
+    GraphView->setMinimumSize(600, 350);
+    GraphView->m_pGraph = &ResidualGraph;
+
+    SkipButton = new QPushButton(tr("Skip"));
+    CancelButton = new QPushButton(tr("Cancel"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(SkipButton);
+    buttons->addStretch(1);
+    buttons->addWidget(CancelButton);
+    buttons->addStretch(1);
+
+    auto *main = new QVBoxLayout;
+    main->addWidget(OutputText);
+    main->addWidget(GraphView);
+    main->addLayout(buttons);
+    setLayout(main);
+
+    connect(SkipButton, &QPushButton::clicked, this, &XFoilAnalysisDlg::OnSkipPoint);
+    connect(CancelButton, &QPushButton::clicked, this, &XFoilAnalysisDlg::OnCancelAnalysis);
+
+    ResidualGraph.SetAuto(true);
+    const QColor grid(120, 120, 120);
+    ResidualGraph.SetXMajGrid(true, grid, 2, 1);
+    ResidualGraph.SetYMajGrid(true, grid, 2, 1);
+    ResidualGraph.SetXMin(0.0);
+    ResidualGraph.SetXMax(50.0);
+    ResidualGraph.SetYMin(0.0);
+    ResidualGraph.SetYMax(1.0);
+    ResidualGraph.SetType(1);
+    ResidualGraph.SetXTitle(tr("abs"));
+    ResidualGraph.SetYTitle(tr("rms"));
+}
+
+XFoilAnalysisDlg::~XFoilAnalysisDlg()
+{
+    CloseLogFile();
+    if (s_Running == this) {
+        // Destroyed from inside its own run (the loops notice and return at once).
+        s_Running = nullptr;
+        XFoil::cancelRequested = false;
+        emit runningChanged(false);
+    }
+}
+
+bool XFoilAnalysisDlg::IsRunning()
+{
+    return s_Running != nullptr;
+}
+
+void XFoilAnalysisDlg::CancelRunning()
+{
+    if (s_Running)
+        s_Running->OnCancelAnalysis();
+}
+
+void XFoilAnalysisDlg::SetAlpha(double min, double max, double delta)
+{
+    AlphaMin = min;
+    AlphaMax = max;
+    AlphaDelta = delta;
+}
+
+void XFoilAnalysisDlg::SetCl(double min, double max, double delta)
+{
+    ClMin = min;
+    ClMax = max;
+    ClDelta = delta;
+}
+
+void XFoilAnalysisDlg::SetRe(double min, double max, double delta)
+{
+    ReMin = min;
+    ReMax = max;
+    ReDelta = delta;
+}
+
+int XFoilAnalysisDlg::SequenceSteps(double first, double last, double &step, double minStep)
+{
+    step = last >= first ? std::fabs(step) : -std::fabs(step);
+    if (!(std::fabs(step) >= minStep) || std::fabs(step) == 0.0 || !std::isfinite(first) || !std::isfinite(last))
+        return 0; // also a step that is not a number
+    const double n = std::trunc(std::fabs((last - first) * 1.0001 / step));
+    if (!(n < double(MaxSteps)))
+        return MaxSteps;
+    return int(n);
+}
+
+void XFoilAnalysisDlg::InitDialog()
+{
+    CloseLogFile();
+    const QString path = LogFilePath("Plumo.log");
+    if (!path.isEmpty()) {
+        auto *file = new QFile(path);
+        if (file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+            LogFile = file;
+        else
+            delete file;
+    }
+    if (Solver)
+        Solver->logFile = LogFile;
+
+    SetFileHeader();
+    Iterations = 0;
+
+    ResidualGraph.DeleteCurves();
+    CCurve *rms = ResidualGraph.AddCurve();
+    CCurve *max = ResidualGraph.AddCurve();
+    rms->SetCurveName("rms");
+    max->SetCurveName("max");
+    max->SetStyle(0);
+    ResidualGraph.SetAutoX(true);
+    ResidualGraph.SetXMin(0.0);
+    ResidualGraph.SetXMax(IterLim);
+    ResidualGraph.SetXOrigin(0.0);
+    ResidualGraph.SetXUnit(std::max(1, IterLim / 10));
+    ResidualGraph.SetAutoY(true);
+    ResidualGraph.SetYOrigin(0.0);
+    ResidualGraph.SetYMin(0.0);
+    ResidualGraph.SetYMax(1.0);
+    ResidualGraph.SetMargin(40);
+    if (OwnerFrame)
+        ResidualGraph.CopySettings(&OwnerFrame->refGraph, false);
+
+    OutputText->clear();
+}
+
+void XFoilAnalysisDlg::SetFileHeader()
+{
+    if (!LogFile)
+        return;
+    const QString version = OwnerFrame ? OwnerFrame->versionName : MainFrameInfo().versionName;
+    QTextStream out(LogFile);
+    out << "\n" << version << "\n" << FoilName << "\n"
+        << QDateTime::currentDateTime().toString("dd.MM.yyyy  hh:mm:ss")
+        << "\n___________________________________\n\n";
+    out.flush();
+}
+
+void XFoilAnalysisDlg::WriteString(const QString &text)
+{
+    if (!LogFile || !LogFile->isOpen())
+        return;
+    QTextStream out(LogFile);
+    out << text;
+    out.flush();
+}
+
+void XFoilAnalysisDlg::UpdateOutput(const QString &text)
+{
+    OutputText->moveCursor(QTextCursor::End);
+    OutputText->insertPlainText(text);
+    OutputText->ensureCursorVisible();
+}
+
+void XFoilAnalysisDlg::UpdateGraph()
+{
+    GraphView->update();
+    update();
+}
+
+void XFoilAnalysisDlg::ResetCurves()
+{
+    for (int i = 0; i < ResidualGraph.GetCurveCount(); ++i)
+        ResidualGraph.GetCurve(i)->ResetCurve();
+}
+
+bool XFoilAnalysisDlg::ProcessEvents()
+{
+    QPointer<XFoilAnalysisDlg> guard(this);
+    QApplication::processEvents();
+    return !guard.isNull();
+}
+
+void XFoilAnalysisDlg::CloseLogFile()
+{
+    if (Solver && LogFile && Solver->logFile == LogFile)
+        Solver->logFile = nullptr;
+    if (LogFile) {
+        LogFile->close();
+        delete LogFile;
+        LogFile = nullptr;
+    }
+}
+
+void XFoilAnalysisDlg::Analyze()
+{
+    if (!Solver || s_Running)
+        return; // one run at a time on the shared solver
+    QPointer<XFoilAnalysisDlg> guard(this);
+
+    CancelButton->setText(tr("Cancel"));
+    SkipButton->setEnabled(true);
+    Skip = Cancel = Finished = false;
+    XFoil::cancelRequested = false;
+    s_Running = this;
+    emit runningChanged(true);
+
+    if (FixedAlpha)
+        RunReSequence();
+    else
+        RunAlphaSequence();
+    if (!guard)
+        return; // destroyed during the run; its destructor has let go of the run
+
+    Finished = true;
+    CancelButton->setText(tr("Close"));
+    SkipButton->setEnabled(false);
+    XFoil::cancelRequested = false;
+    s_Running = nullptr;
+    emit runningChanged(false);
+}
+
+bool XFoilAnalysisDlg::RunAlphaSequence()
+{
+    QPointer<XFoilAnalysisDlg> guard(this);
+    double first, last, step;
+    int n;
+    if (AlphaSpec) {
+        first = AlphaMin;
+        last = AlphaMax;
+        step = AlphaDelta;
+        n = SequenceSteps(first, last, step, 0.001);
+        AlphaDelta = step;
+    } else {
+        first = ClMin;
+        last = ClMax;
+        step = ClDelta;
+        n = SequenceSteps(first, last, step, 0.0001);
+        ClDelta = step;
+    }
+    if (!Sequence)
+        n = 0;
+
+    for (int i = 0; i <= n && !Cancel; ++i) {
+        if (!RunPoint(first + i * step, AlphaSpec, false))
+            return false;
+        if (!guard)
+            return false;
+    }
+    return true;
+}
+
+bool XFoilAnalysisDlg::RunReSequence()
+{
+    QPointer<XFoilAnalysisDlg> guard(this);
+    double step = ReDelta;
+    int n = SequenceSteps(ReMin, ReMax, step, 0.0);
+    ReDelta = step;
+    if (!Sequence)
+        n = 0;
+
+    for (int i = 0; i <= n && !Cancel; ++i) {
+        if (!RunPoint(ReMin + i * step, true, true))
+            return false;
+        if (!guard)
+            return false;
+    }
+    return true;
+}
+
+bool XFoilAnalysisDlg::RunPoint(double value, bool alphaPoint, bool rePoint)
+{
+    QPointer<XFoilAnalysisDlg> guard(this);
+    bool ok;
+    if (rePoint) {
+        UpdateOutput(QString("Re = %1 ........ ").arg(value, 0, 'f', 0));
+        Solver->reRef = value;
+        Solver->alphaSpecified = true;
+        Solver->qInf = 1.0;
+        WriteString(QString("\n\nRe = %1\n").arg(value, 8, 'f', 0));
+        ok = Solver->Specal();
+    } else if (alphaPoint) {
+        Solver->alpha = value * XFoil::pi / 180.0;
+        Solver->alphaSpecified = true;
+        Solver->qInf = 1.0;
+        WriteString("\n\n" + tr("Alpha = %1").arg(value, 5, 'f', 2) + "\n");
+        UpdateOutput(tr("Alfa = %1 ........ ").arg(Solver->alpha * 180.0 / XFoil::pi, 7, 'f', 2));
+        ok = Solver->Specal();
+    } else {
+        Solver->alphaSpecified = false;
+        Solver->alpha = 0.0;
+        Solver->qInf = 1.0;
+        Solver->clSpecified = value;
+        WriteString("\n\n" + tr("Cl = %1").arg(value, 10, 'f', 3) + "\n");
+        UpdateOutput(tr("Cl = %1 ........ ").arg(Solver->clSpecified, 7, 'f', 2));
+        ok = Solver->Speccl();
+    }
+
+    if (!ok) {
+        // Say why when the solver knows; its message is more useful than a guess.
+        const QString reason = Solver->inviscidError.isEmpty()
+                                   ? QString("CpCalc: local speed too large\n Compressibility corrections invalid ")
+                                   : Solver->inviscidError + "\n";
+        WriteString(tr("Invalid Analysis Settings") + "\n" + reason);
+        UpdateOutput(tr("Invalid Analysis Settings") + "\n" + reason);
+        Cancel = true;
+        return false;
+    }
+
+    Solver->wakeComputed = false;
+    Solver->viscousConverged = false;
+    Skip = false;
+
+    if (Solver->viscous) {
+        RunViscousIterations();
+        if (!guard)
+            return false;
+    } else {
+        // Without viscous analysis the inviscid solution is the result.
+        Solver->ComputeCpAndHinge();
+        Solver->FindMinCp();
+        UpdateOutput(tr("inviscid solution\n"));
+    }
+
+    if (!ProcessEvents())
+        return false;
+    ResetCurves();
+    Iterations = 0;
+    AddOpPoint();
+    return !guard.isNull();
+}
+
+void XFoilAnalysisDlg::RunViscousIterations()
+{
+    QPointer<XFoilAnalysisDlg> guard(this);
+    auto abandon = [this]() {
+        Solver->blInitialized = false;
+        Solver->stationsMapped = false;
+        UpdateOutput(tr("skipped after %1 iterations\n").arg(Iterations));
+    };
+
+    WriteString("   Initializing viscous analysis ...\n");
+    const bool started = Solver->StartViscousSolution();
+    WriteString("   Solving BL system ...\n");
+
+    CCurve *rms = ResidualGraph.GetCurve(0);
+    CCurve *max = ResidualGraph.GetCurve(1);
+    while (started && Iterations < IterLim && !Solver->viscousConverged) {
+        if (Skip) {
+            abandon();
+            return;
+        }
+        if (!ProcessEvents())
+            return;
+        if (Skip)
+            break;
+        WriteString(QString("   Iteration %1 ...\n").arg(Iterations));
+        const bool ok = Solver->ViscousIteration();
+        if (!guard)
+            return;
+        if (!ok) {
+            UpdateGraph();
+            break; // the point cannot converge
+        }
+        if (rms)
+            rms->AppendPoint(Iterations, Solver->rmsResidual);
+        if (max)
+            max->AppendPoint(Iterations, Solver->maxResidual);
+        ++Iterations;
+        UpdateGraph();
+    }
+
+    if (Skip) {
+        abandon();
+        return;
+    }
+
+    Solver->ComputeCpAndHinge();
+    if (Solver->viscousConverged) {
+        UpdateOutput(tr("converged after %1 iterations\n").arg(Iterations));
+        Solver->FindMinCp();
+    } else {
+        UpdateOutput(tr("unconverged after %1 iterations\n").arg(Iterations));
+        WriteString("--------- Unconverged -----------\n");
+        UpdateGraph();
+        Solver->FindMinCp();
+        if (AutoInitBL) {
+            Solver->blInitialized = false;
+            Solver->stationsMapped = false;
+        }
+    }
+}
+
+void XFoilAnalysisDlg::AddOpPoint()
+{
+    if (PointHandler)
+        PointHandler();
+    ResidualGraph.ResetYLimits();
+}
+
+void XFoilAnalysisDlg::OnSkipPoint()
+{
+    Skip = true;
+}
+
+void XFoilAnalysisDlg::OnCancelAnalysis()
+{
+    Skip = true;
+    Cancel = true;
+    if (s_Running == this)
+        XFoil::cancelRequested = true;
+    if (Finished)
+        reject();
+}
+
+void XFoilAnalysisDlg::accept()
+{
+    if (s_Running == this)
+        XFoil::cancelRequested = true;
+    Skip = true;
+    Cancel = true;
+    CloseLogFile();
+    QDialog::accept();
+}
+
+void XFoilAnalysisDlg::reject()
+{
+    if (s_Running == this)
+        XFoil::cancelRequested = true;
+    Skip = true;
+    Cancel = true;
+    CloseLogFile();
+    QDialog::reject();
+}

@@ -1,0 +1,106 @@
+#pragma once
+// The "XFoil Analysis" dialog: runs a sequence of angles of attack, lift coefficients or
+// Reynolds numbers on the module's solver in the GUI thread, shown without being modal. It
+// writes the log file "Plumo.log", a text output and a live graph of the viscous residuals,
+// and hands every finished point to the module. Skip abandons the current point, Cancel (or
+// closing the window) ends the run.
+//
+// The caller sets the ranges and flags, the solver and PointHandler, calls InitDialog, shows
+// the dialog and calls Analyze, which returns when the run has ended. While a run pumps events,
+// IsRunning() is true: the module must then refuse commands that would use the solver or
+// change or delete the foil, the polar or the object lists.
+
+#include "graph/QGraph.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+
+class GraphWidget;
+class MainFrame;
+class QFile;
+class QPushButton;
+class QTextEdit;
+class XFoil;
+
+class XFoilAnalysisDlg : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit XFoilAnalysisDlg(QWidget *parent = nullptr);
+    ~XFoilAnalysisDlg() override;
+
+    void SetAlpha(double min, double max, double delta);
+    void SetCl(double min, double max, double delta);
+    void SetRe(double min, double max, double delta);
+
+    void InitDialog();
+    void Analyze();
+    bool RunAlphaSequence();
+    bool RunReSequence();
+    void RunViscousIterations();
+    void AddOpPoint();
+    void ResetCurves();
+    void UpdateGraph();
+    void UpdateOutput(const QString &text);
+    void WriteString(const QString &text);
+    void SetFileHeader();
+
+    // Number of steps after the first point of a sequence from first to last. The step takes
+    // the direction of the range (its sign is ignored); a step below minStep in size runs the
+    // first value only; the span gets a tolerance of 1e-4 so that the last value is reached
+    // despite rounding. Never more than MaxSteps.
+    static int SequenceSteps(double first, double last, double &step, double minStep);
+    static constexpr int MaxSteps = 100000;
+
+    // True while an analysis dialog runs a sequence; cancels that run.
+    static bool IsRunning();
+    static void CancelRunning();
+
+    GraphWidget *GraphView;
+    QTextEdit *OutputText;
+    QPushButton *CancelButton, *SkipButton;
+
+    bool AlphaSpec = true;   // angles (true) or lift coefficients
+    bool FixedAlpha = false; // fixed-angle polar: the sequence is of Reynolds numbers
+    bool Sequence = false;   // whole range, else its first value only
+    bool Skip = false;
+    bool Cancel = false;
+    bool Finished = false;
+    bool AutoInitBL = true;
+    int Iterations = 0;
+    int IterLim = 20;
+    double AlphaMin = 0.0, AlphaMax = 1.0, AlphaDelta = 0.5;
+    double ClMin = 0.0, ClMax = 1.0, ClDelta = 0.1;
+    double ReMin = 10000.0, ReMax = 100000.0, ReDelta = 10000.0;
+    QFile *LogFile = nullptr;
+    QString FoilName;
+    QGraph ResidualGraph;
+    XFoil *Solver = nullptr;
+
+    // Called after every point with the solver holding its state (converged, unconverged or
+    // skipped, viscous or inviscid); the module turns it into an operating point.
+    std::function<void()> PointHandler;
+
+    // Set by the main window: its version label heads the log, its reference graph styles
+    // the residual graph.
+    static MainFrame *OwnerFrame;
+
+signals:
+    void runningChanged(bool running);
+
+public slots:
+    void OnCancelAnalysis();
+    void OnSkipPoint();
+    void accept() override;
+    void reject() override;
+
+private:
+    bool RunPoint(double value, bool alphaPoint, bool rePoint);
+    bool ProcessEvents();
+    void CloseLogFile();
+
+    static XFoilAnalysisDlg *s_Running;
+};

@@ -1,0 +1,496 @@
+// The single analysis run on a real solver and a NACA 0012: sequences of each kind, inviscid
+// and viscous points, Skip, Cancel, closing and destroying the dialog mid-run, the log file;
+// and the XFoil settings dialog.
+
+#include "foilanalysis/XFoilAdvancedDlg.h"
+#include "foilanalysis/XFoilAnalysisDlg.h"
+
+#include "core/Streams.h"
+#include "foil/Polar.h"
+#include "graph/Curve.h"
+#include "widgets/FloatEdit.h"
+#include "widgets/ModalHelper.h"
+#include "xfoil/XFoil.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct PointSeen
+{
+    double alpha, cl, cd, re;
+    bool converged, viscous;
+};
+
+std::unique_ptr<XFoil> naca0012(double re, int type = Polar::FixedSpeed, double aspec = 0.0)
+{
+    auto xf = std::make_unique<XFoil>();
+    xf->NACA4(12, 100);
+    if (!xf->PrepareBufferFoil())
+        return nullptr;
+    xf->panelCount = 120;
+    if (!xf->PanGen())
+        return nullptr;
+    Polar polar;
+    polar.reynolds = re;
+    polar.polarType = type;
+    polar.alphaSpec = aspec;
+    if (!xf->SetupFromPolar(&polar))
+        return nullptr;
+    xf->viscous = true;
+    return xf;
+}
+
+// Calls action once, as soon as condition holds, from inside the run's event processing.
+void whenDuringRun(std::function<bool()> condition, std::function<void()> action)
+{
+    auto timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [=]() {
+        if (!condition())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        action();
+    });
+    timer->start(0);
+}
+
+QString readLog()
+{
+    QFile file(LogFilePath("Plumo.log"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+} // namespace
+
+class TestXFoilAnalysisDlg : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void stepCounts_data();
+    void stepCounts();
+    void viscousAngleSequence();
+    void inviscidRunHandsOverEveryPoint();
+    void liftAndReynoldsSequences_data();
+    void liftAndReynoldsSequences();
+    void iterationLimitZero();
+    void skipAbandonsOnlyThatPoint();
+    void cancelAndCloseEndTheRun_data();
+    void cancelAndCloseEndTheRun();
+    void destroyedDuringRun();
+    void inviscidFailureEndsTheRun();
+    void logRefusesAPlantedLink();
+    void advancedSettings_data();
+    void advancedSettings();
+
+private:
+    void prepare(XFoilAnalysisDlg &dlg, XFoil *xf);
+    std::vector<PointSeen> m_points;
+    QTemporaryDir m_cache;
+};
+
+void TestXFoilAnalysisDlg::initTestCase()
+{
+    // The log goes below the test's own folder.
+    QVERIFY(m_cache.isValid());
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(m_cache.path()));
+    QVERIFY(LogFilePath("Plumo.log").startsWith(m_cache.path()));
+}
+
+void TestXFoilAnalysisDlg::prepare(XFoilAnalysisDlg &dlg, XFoil *xf)
+{
+    m_points.clear();
+    dlg.Solver = xf;
+    dlg.FoilName = "NACA 0012";
+    dlg.IterLim = 100;
+    dlg.Sequence = true;
+    dlg.PointHandler = [this, xf]() {
+        m_points.push_back({xf->alpha * 180.0 / XFoil::pi, xf->cl, xf->cd, xf->reRef, xf->viscousConverged,
+                            xf->viscous});
+    };
+    dlg.InitDialog();
+    dlg.show();
+}
+
+void TestXFoilAnalysisDlg::stepCounts_data()
+{
+    QTest::addColumn<double>("first");
+    QTest::addColumn<double>("last");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<double>("minStep");
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<double>("stepTaken");
+    QTest::newRow("up") << 0.0 << 5.0 << 1.0 << 0.001 << 5 << 1.0;
+    QTest::newRow("down") << 5.0 << 0.0 << 1.0 << 0.001 << 5 << -1.0;
+    // A step against the range would run away from the end: it follows the range.
+    QTest::newRow("up, step down") << 0.0 << 5.0 << -1.0 << 0.001 << 5 << 1.0;
+    QTest::newRow("single value") << 2.0 << 2.0 << 0.5 << 0.001 << 0 << 0.5;
+    QTest::newRow("angle step too small") << 0.0 << 1.0 << 0.0005 << 0.001 << 0 << 0.0005;
+    QTest::newRow("lift step 0.0005") << 0.0 << 1.0 << 0.0005 << 0.0001 << 2000 << 0.0005;
+    QTest::newRow("rounding toward zero") << -0.3 << 0.0 << 0.1 << 0.0001 << 3 << 0.1;
+    QTest::newRow("Re up") << 100000.0 << 150000.0 << 10000.0 << 0.0 << 5 << 10000.0;
+    // The end is reached in both directions.
+    QTest::newRow("Re down") << 150000.0 << 100000.0 << 10000.0 << 0.0 << 5 << -10000.0;
+    QTest::newRow("zero step") << 100000.0 << 150000.0 << 0.0 << 0.0 << 0 << 0.0;
+    QTest::newRow("step not a number") << 0.0 << 5.0 << std::nan("") << 0.001 << 0 << std::nan("");
+    QTest::newRow("end not a number") << 0.0 << std::nan("") << 1.0 << 0.001 << 0 << -1.0;
+    QTest::newRow("too many points") << -1e10 << 1e10 << 0.001 << 0.001 << XFoilAnalysisDlg::MaxSteps << 0.001;
+}
+
+void TestXFoilAnalysisDlg::stepCounts()
+{
+    QFETCH(double, first);
+    QFETCH(double, last);
+    QFETCH(double, step);
+    QFETCH(double, minStep);
+    QFETCH(int, steps);
+    QFETCH(double, stepTaken);
+    QCOMPARE(XFoilAnalysisDlg::SequenceSteps(first, last, step, minStep), steps);
+    if (std::isnan(stepTaken))
+        QVERIFY(std::isnan(step));
+    else
+        QCOMPARE(step, stepTaken);
+}
+
+void TestXFoilAnalysisDlg::viscousAngleSequence()
+{
+    auto xf = naca0012(1e6);
+    QVERIFY(xf);
+    XFoilAnalysisDlg dlg;
+    dlg.SetAlpha(0.0, 4.0, 2.0);
+    prepare(dlg, xf.get());
+    QCOMPARE(dlg.ResidualGraph.GetCurveCount(), 2);
+    QCOMPARE(dlg.ResidualGraph.GetXMax(), 100.0);
+
+    QSignalSpy running(&dlg, &XFoilAnalysisDlg::runningChanged);
+    bool runningSeen = false;
+    auto handler = dlg.PointHandler;
+    dlg.PointHandler = [&]() {
+        runningSeen = XFoilAnalysisDlg::IsRunning();
+        handler();
+    };
+    dlg.Analyze();
+
+    QVERIFY(runningSeen);
+    QVERIFY(!XFoilAnalysisDlg::IsRunning());
+    QCOMPARE(running.count(), 2);
+    QCOMPARE(running.at(0).at(0).toBool(), true);
+    QCOMPARE(running.at(1).at(0).toBool(), false);
+    QVERIFY(dlg.Finished);
+    QCOMPARE(dlg.CancelButton->text(), QString("Close"));
+    QVERIFY(!dlg.SkipButton->isEnabled());
+
+    QCOMPARE(int(m_points.size()), 3);
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(m_points[i].converged);
+        QVERIFY(std::fabs(m_points[i].alpha - 2.0 * i) < 1e-9);
+        QVERIFY2(m_points[i].cd > 0.004 && m_points[i].cd < 0.012, qPrintable(QString::number(m_points[i].cd)));
+    }
+    QVERIFY(std::fabs(m_points[0].cl) < 1e-3);
+    QVERIFY2(m_points[2].cl > 0.38 && m_points[2].cl < 0.50, qPrintable(QString::number(m_points[2].cl)));
+
+    const QStringList lines = dlg.OutputText->toPlainText().split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    const QRegularExpression line("^Alfa =    [024]\\.00 \\.\\.\\.\\.\\.\\.\\.\\. converged after \\d+ iterations$");
+    for (const QString &l : lines)
+        QVERIFY2(line.match(l).hasMatch(), qPrintable(l));
+
+    // The curves were emptied after each point.
+    QCOMPARE(dlg.ResidualGraph.GetCurve(0)->GetCount(), 0);
+
+    dlg.accept(); // closes the log
+    QVERIFY(!xf->logFile);
+    const QString log = readLog();
+    const QRegularExpression header("^\nPlumo[^\n]*\nNACA 0012\n\\d\\d\\.\\d\\d\\.\\d{4}  \\d\\d:\\d\\d:\\d\\d\n_{35}\n\n");
+    QVERIFY2(header.match(log).hasMatch(), qPrintable(log.left(200)));
+    // Each point: its angle, the start of the viscous solution (the solver adds its own lines)
+    // and the numbered iterations.
+    QVERIFY(log.contains("\n\nAlpha =  2.00\n   Initializing viscous analysis ...\n"));
+    QCOMPARE(log.count("   Solving BL system ...\n   Iteration 0 ...\n   Iteration 1 ...\n"), 3);
+    QVERIFY(!log.contains("Unconverged"));
+}
+
+void TestXFoilAnalysisDlg::inviscidRunHandsOverEveryPoint()
+{
+    auto xf = naca0012(1e6);
+    QVERIFY(xf);
+    xf->viscous = false;
+    XFoilAnalysisDlg dlg;
+    dlg.SetAlpha(2.0, -2.0, 1.0);
+    prepare(dlg, xf.get());
+    dlg.Analyze();
+
+    QCOMPARE(int(m_points.size()), 5);
+    for (int i = 0; i < 5; ++i) {
+        QVERIFY(!m_points[i].viscous);
+        QVERIFY(std::fabs(m_points[i].alpha - (2.0 - i)) < 1e-9);
+    }
+    // A symmetric foil: opposite angles give opposite lift, and lift grows with the angle.
+    QVERIFY(std::fabs(m_points[0].cl + m_points[4].cl) < 1e-6);
+    QVERIFY(std::fabs(m_points[2].cl) < 1e-6);
+    QVERIFY(m_points[0].cl > 0.2);
+    QCOMPARE(dlg.OutputText->toPlainText().count("inviscid solution"), 5);
+    QVERIFY(!readLog().contains("Iteration"));
+}
+
+void TestXFoilAnalysisDlg::liftAndReynoldsSequences_data()
+{
+    QTest::addColumn<bool>("fixedAlpha");
+    QTest::addColumn<QString>("output");
+    QTest::newRow("lift coefficients") << false << "Cl =    0.20 ........ converged";
+    QTest::newRow("Reynolds numbers") << true << "Re = 500000 ........ converged";
+}
+
+void TestXFoilAnalysisDlg::liftAndReynoldsSequences()
+{
+    QFETCH(bool, fixedAlpha);
+    QFETCH(QString, output);
+    auto xf = fixedAlpha ? naca0012(1e6, Polar::FixedAngle, 2.0) : naca0012(1e6);
+    QVERIFY(xf);
+    XFoilAnalysisDlg dlg;
+    dlg.FixedAlpha = fixedAlpha;
+    dlg.AlphaSpec = false;
+    dlg.SetCl(0.2, 0.4, 0.2);
+    dlg.SetRe(500000.0, 1000000.0, 250000.0);
+    prepare(dlg, xf.get());
+    dlg.Analyze();
+
+    QVERIFY2(dlg.OutputText->toPlainText().startsWith(output), qPrintable(dlg.OutputText->toPlainText()));
+    if (fixedAlpha) {
+        QCOMPARE(int(m_points.size()), 3);
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(m_points[i].converged);
+            QCOMPARE(m_points[i].re, 500000.0 + 250000.0 * i);
+            QVERIFY(std::fabs(m_points[i].alpha - 2.0) < 1e-9);
+        }
+        QVERIFY(m_points[2].cd < m_points[0].cd); // drag falls with the Reynolds number
+    } else {
+        QCOMPARE(int(m_points.size()), 2);
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(m_points[i].converged);
+            QVERIFY(std::fabs(m_points[i].cl - (0.2 + 0.2 * i)) < 1e-3);
+        }
+        QVERIFY(m_points[1].alpha > m_points[0].alpha);
+    }
+}
+
+void TestXFoilAnalysisDlg::iterationLimitZero()
+{
+    auto xf = naca0012(1e6);
+    QVERIFY(xf);
+    XFoilAnalysisDlg dlg;
+    dlg.SetAlpha(1.0, 1.0, 1.0);
+    prepare(dlg, xf.get());
+    dlg.IterLim = 0;
+    dlg.Analyze();
+    QCOMPARE(int(m_points.size()), 1);
+    QVERIFY(!m_points[0].converged);
+    QVERIFY(dlg.OutputText->toPlainText().contains("unconverged after 0 iterations"));
+    // The next point starts new boundary layers.
+    QVERIFY(!xf->blInitialized);
+    QVERIFY(!xf->stationsMapped);
+    dlg.accept();
+    QVERIFY(readLog().contains("--------- Unconverged -----------\n"));
+}
+
+void TestXFoilAnalysisDlg::skipAbandonsOnlyThatPoint()
+{
+    auto xf = naca0012(1e6);
+    QVERIFY(xf);
+    XFoilAnalysisDlg dlg;
+    dlg.SetAlpha(0.0, 2.0, 1.0);
+    prepare(dlg, xf.get());
+    int curveCount = -1;
+    whenDuringRun([&]() { return dlg.Iterations >= 2; },
+                  [&]() {
+                      curveCount = dlg.ResidualGraph.GetCurve(0)->GetCount();
+                      dlg.SkipButton->click();
+                  });
+    dlg.Analyze();
+
+    QCOMPARE(curveCount, 2); // one residual per iteration done
+    const QStringList lines = dlg.OutputText->toPlainText().split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(lines[0].endsWith("skipped after 2 iterations"), qPrintable(lines[0]));
+    QVERIFY(lines[1].contains("converged after"));
+    QVERIFY(lines[2].contains("converged after"));
+    QCOMPARE(int(m_points.size()), 3);
+    QVERIFY(!m_points[0].converged);
+    QVERIFY(m_points[1].converged && m_points[2].converged);
+    QVERIFY(!dlg.Cancel);
+}
+
+void TestXFoilAnalysisDlg::cancelAndCloseEndTheRun_data()
+{
+    QTest::addColumn<bool>("close");
+    QTest::newRow("Cancel") << false;
+    QTest::newRow("closing the window") << true;
+}
+
+void TestXFoilAnalysisDlg::cancelAndCloseEndTheRun()
+{
+    QFETCH(bool, close);
+    auto xf = naca0012(1e6);
+    QVERIFY(xf);
+    XFoilAnalysisDlg dlg;
+    dlg.SetAlpha(0.0, 5.0, 1.0);
+    prepare(dlg, xf.get());
+    bool cancelFlag = false;
+    whenDuringRun([&]() { return dlg.Iterations >= 1; },
+                  [&]() {
+                      if (close)
+                          dlg.close();
+                      else
+                          dlg.CancelButton->click();
+                      cancelFlag = XFoil::cancelRequested;
+                  });
+    dlg.Analyze();
+
+    QVERIFY(cancelFlag);
+    QVERIFY(!XFoil::cancelRequested); // cleared for the solver's next users
+    QVERIFY(dlg.Finished);
+    QVERIFY(!XFoilAnalysisDlg::IsRunning());
+    QCOMPARE(int(m_points.size()), 1);
+    QVERIFY(!m_points[0].converged);
+    QCOMPARE(dlg.OutputText->toPlainText().count("Alfa"), 1);
+    QCOMPARE(xf->logFile == nullptr, close); // closing also let go of the log
+    if (!close) {
+        // Once finished, the button closes the dialog.
+        QVERIFY(dlg.isVisible());
+        dlg.CancelButton->click();
+        QVERIFY(!dlg.isVisible());
+        QVERIFY(!xf->logFile);
+    }
+}
+
+void TestXFoilAnalysisDlg::destroyedDuringRun()
+{
+    auto xf = naca0012(1e6);
+    QVERIFY(xf);
+    auto *dlg = new XFoilAnalysisDlg;
+    dlg->SetAlpha(0.0, 5.0, 1.0);
+    prepare(*dlg, xf.get());
+    QPointer<XFoilAnalysisDlg> guard(dlg);
+    whenDuringRun([=]() { return guard && guard->Iterations >= 1; }, [=]() { delete guard.data(); });
+    dlg->Analyze(); // returns as soon as it finds itself gone
+    QVERIFY(guard.isNull());
+    QVERIFY(!XFoilAnalysisDlg::IsRunning());
+    QVERIFY(!XFoil::cancelRequested);
+    QVERIFY(!xf->logFile);
+    QVERIFY(m_points.empty());
+}
+
+void TestXFoilAnalysisDlg::inviscidFailureEndsTheRun()
+{
+    auto xf = std::make_unique<XFoil>(); // no foil: the inviscid solution cannot start
+    xf->viscous = true;
+    XFoilAnalysisDlg dlg;
+    dlg.SetAlpha(0.0, 3.0, 1.0);
+    prepare(dlg, xf.get());
+    dlg.Analyze();
+    QVERIFY(m_points.empty());
+    QVERIFY(dlg.Cancel);
+    QVERIFY(dlg.Finished);
+    dlg.accept();
+    const QString log = readLog();
+    QVERIFY2(log.contains("Invalid Analysis Settings\n" + xf->inviscidError), qPrintable(log));
+    QVERIFY(!xf->inviscidError.isEmpty());
+}
+
+void TestXFoilAnalysisDlg::logRefusesAPlantedLink()
+{
+    const QString path = LogFilePath("Plumo.log");
+    QFile::remove(path);
+    QTemporaryDir other;
+    const QString victim = other.path() + "/victim.txt";
+    {
+        QFile file(victim);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("keep me");
+    }
+    QVERIFY(QFile::link(victim, path));
+
+    auto xf = naca0012(1e6);
+    QVERIFY(xf);
+    XFoilAnalysisDlg dlg;
+    dlg.SetAlpha(0.0, 0.0, 1.0);
+    prepare(dlg, xf.get());
+    QVERIFY(!dlg.LogFile);
+    QVERIFY(!xf->logFile);
+    dlg.Analyze(); // runs without a log
+    QCOMPARE(int(m_points.size()), 1);
+    QVERIFY(m_points[0].converged);
+    QFile file(victim);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("keep me"));
+    QFile::remove(path);
+}
+
+void TestXFoilAnalysisDlg::advancedSettings_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("iterLim");
+    QTest::newRow("a limit") << "250" << 250;
+    QTest::newRow("empty means 0") << "" << 0;
+}
+
+void TestXFoilAnalysisDlg::advancedSettings()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, iterLim);
+    XFoilAdvancedDlg dlg;
+    dlg.IterLim = 100;
+    dlg.VAccel = 0.01;
+    dlg.AutoInitBL = true;
+    dlg.FullReport = false;
+    dlg.InitDialog();
+    QCOMPARE(dlg.IterLimEdit->text(), QString("100"));
+    QCOMPARE(dlg.VAccelEdit->text(), QString("0.010"));
+
+    const int result = execWith(dlg, [&]() {
+        dlg.IterLimEdit->setText(typed);
+        dlg.VAccelEdit->SetValue(0.005);
+        dlg.AutoInitBLCheck->setChecked(false);
+        dlg.FullReportCheck->setChecked(true);
+        // Return elsewhere moves to OK, Return on Cancel does nothing, Return on OK accepts
+        // (focus moves only within the active window).
+        dlg.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        dlg.IterLimEdit->setFocus();
+        QTest::keyClick(dlg.IterLimEdit, Qt::Key_Return);
+        QVERIFY(dlg.OKButton->hasFocus());
+        dlg.CancelButton->setFocus();
+        QTest::keyClick(dlg.CancelButton, Qt::Key_Return);
+        QVERIFY(dlg.isVisible());
+        dlg.OKButton->setFocus();
+        QTest::keyClick(dlg.OKButton, Qt::Key_Return);
+    });
+    QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(dlg.IterLim, iterLim);
+    QCOMPARE(dlg.VAccel, 0.005);
+    QVERIFY(!dlg.AutoInitBL);
+    QVERIFY(dlg.FullReport);
+
+    XFoilAdvancedDlg other;
+    other.InitDialog();
+    QCOMPARE(execWith(other, [&other]() { QTest::keyClick(&other, Qt::Key_Escape); }), int(QDialog::Rejected));
+}
+
+QTEST_MAIN(TestXFoilAnalysisDlg)
+#include "test_xfoilanalysisdlg.moc"

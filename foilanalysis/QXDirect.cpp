@@ -2,54 +2,301 @@
 
 #include "app/MainFrame.h"
 #include "app/TwoDWidget.h"
+#include "core/WarningSink.h"
+#include "foil/OpPoint.h"
+#include "foil/Polar.h"
+#include "graph/Curve.h"
+#include "graph/QGraph.h"
+#include "widgets/FloatEdit.h"
+#include "widgets/LineButton.h"
+#include "widgets/LineCbBox.h"
+#include "widgets/LineDelegate.h"
 #include "xfoil/XFoil.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
-#include <QSettings>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QRadioButton>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+QString tr5(const char *text)
+{
+    return QCoreApplication::translate("QXDirect", text);
+}
+
+void setupPolarGraph(QGraph *graph, const char *name, int xVariable, int yVariable)
+{
+    graph->SetGraphName(QCoreApplication::translate("QXDirect", name));
+    graph->SetXVariable(xVariable);
+    graph->SetYVariable(yVariable);
+    graph->SetXMin(0.0);
+    graph->SetXMax(0.1);
+    graph->SetYMin(-0.1);
+    graph->SetYMax(0.1);
+    graph->SetType(2);
+    graph->SetBorderColor(QColor(200, 200, 200));
+    graph->SetBorder(true);
+    graph->SetBorderStyle(0);
+    graph->SetBorderWidth(3);
+    graph->SetMargin(50);
+}
+
+} // namespace
 
 QXDirect::QXDirect(QWidget *parent)
     : QWidget(parent)
 {
+    clientRect = QRect();
+    pointDown = QPoint(0, 0);
+    foilOffset = QPoint(0, 0);
+    legendOffset = QPoint(0, 0);
+
+    SetupLayout();
     xfoil = new XFoil;
+    curveStyle = 0;
+    curveWidth = 1;
+    curveColor = QColor(0, 0, 0);
+    animationTimer = new QTimer(this);
+    ConnectSignals();
+    SetCurveParams(false);
+
+    foilOffset = QPoint(0, 400);
+
+    cpGraph = new QGraph;
+    cpGraph->SetGraphName(tr5("Cp Graph"));
+    cpGraph->SetXVariable(0);
+    cpGraph->SetYVariable(0);
+    cpGraph->SetXTitle(tr5("X"));
+    cpGraph->SetYTitle(tr5("Cp"));
+    cpGraph->SetInverted(true);
+    cpGraph->SetXMin(0.0);
+    cpGraph->SetXMax(1.0);
+    cpGraph->SetYMin(-0.1);
+    cpGraph->SetYMax(0.1);
+    cpGraph->SetMargin(50);
+    cpGraph->SetBorderColor(QColor(200, 200, 200));
+    cpGraph->SetBorder(true);
+    cpGraph->SetBorderStyle(0);
+
+    polarGraph = new QGraph;
+    cmGraph = new QGraph;
+    czGraph = new QGraph;
+    trGraph = new QGraph;
+    userPolarGraph = new QGraph;
+    setupPolarGraph(polarGraph, "Polar Graph", 2, 1);
+    setupPolarGraph(cmGraph, "Cm Graph", 0, 5);
+    setupPolarGraph(czGraph, "Cz Graph", 0, 1);
+    setupPolarGraph(trGraph, "Tr Graph", 6, 1);
+    setupPolarGraph(userPolarGraph, "User Graph", 0, 10);
+    for (QGraph *graph : {polarGraph, cmGraph, czGraph, trGraph, userPolarGraph}) SetGraphTitles(graph);
+
+    SetDefaultLists();
 }
 
 QXDirect::~QXDirect()
 {
+    delete cpGraph;
+    delete polarGraph;
+    delete cmGraph;
+    delete czGraph;
+    delete trGraph;
+    delete userPolarGraph;
     delete xfoil;
 }
 
-void QXDirect::LoadSettings(QSettings &settings)
+void QXDirect::SetDefaultLists()
 {
-    settings.beginGroup("XDirect");
-    settings.endGroup();
+    static const double defaults[12] = {40000,  60000,  80000,  100000, 130000,  160000,
+                                        200000, 250000, 300000, 500000, 1000000, 3000000};
+    for (int i = 0; i < ReListSize; ++i) {
+        reList[i] = i < 12 ? defaults[i] : 0.0;
+        maList[i] = 0.0;
+        ncList[i] = i < 12 ? 9.0 : 0.0;
+    }
+    nReynolds = 12;
 }
 
-void QXDirect::SaveSettings(QSettings &settings)
+// ---------------------------------------------------------------------------------------------
+// Side panel
+
+void QXDirect::SetupLayout()
 {
-    settings.beginGroup("XDirect");
-    settings.endGroup();
+    auto *analysisBox = new QGroupBox(tr5("Analysis settings"));
+    {
+        auto *specLayout = new QHBoxLayout;
+        alphaRadio = new QRadioButton(QString(QChar(0x03B1)));
+        clRadio = new QRadioButton(tr5("Cl"));
+        reRadio = new QRadioButton(tr5("Re"));
+        specLayout->addWidget(alphaRadio);
+        specLayout->addWidget(clRadio);
+        specLayout->addWidget(reRadio);
+        specLayout->addStretch(1);
+        sequenceCheck = new QCheckBox(tr5("Sequence"));
+        specLayout->addWidget(sequenceCheck);
+
+        auto *rangeLayout = new QGridLayout;
+        auto *startLabel = new QLabel(tr5("Start="));
+        auto *endLabel = new QLabel(tr5("End="));
+        auto *deltaLabel = new QLabel(QString(QChar(0x0394)) + "=");
+        for (QLabel *label : {startLabel, endLabel, deltaLabel}) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        startEdit = new FloatEdit;
+        endEdit = new FloatEdit;
+        deltaEdit = new FloatEdit;
+        for (FloatEdit *edit : {startEdit, endEdit, deltaEdit}) {
+            edit->setMinimumHeight(20);
+            edit->setAlignment(Qt::AlignRight);
+        }
+        startUnitLabel = new QLabel(QString(QChar(0x00B0)));
+        endUnitLabel = new QLabel(QString(QChar(0x00B0)));
+        deltaUnitLabel = new QLabel(QString(QChar(0x00B0)));
+        rangeLayout->addWidget(startLabel, 1, 1);
+        rangeLayout->addWidget(endLabel, 2, 1);
+        rangeLayout->addWidget(deltaLabel, 3, 1);
+        rangeLayout->addWidget(startEdit, 1, 2);
+        rangeLayout->addWidget(endEdit, 2, 2);
+        rangeLayout->addWidget(deltaEdit, 3, 2);
+        rangeLayout->addWidget(startUnitLabel, 1, 3);
+        rangeLayout->addWidget(endUnitLabel, 2, 3);
+        rangeLayout->addWidget(deltaUnitLabel, 3, 3);
+
+        auto *checkLayout = new QHBoxLayout;
+        viscousCheck = new QCheckBox(tr5("Viscous"));
+        initBLCheck = new QCheckBox(tr5("Init BL"));
+        checkLayout->addWidget(viscousCheck);
+        checkLayout->addWidget(initBLCheck);
+
+        storeOppCheck = new QCheckBox(tr5("Store Opp"));
+        analyzeButton = new QPushButton(tr5("Analyze"));
+
+        auto *layout = new QVBoxLayout;
+        layout->addLayout(specLayout);
+        layout->addLayout(rangeLayout);
+        layout->addStretch(1);
+        layout->addLayout(checkLayout);
+        layout->addWidget(storeOppCheck);
+        layout->addWidget(analyzeButton);
+        analysisBox->setLayout(layout);
+    }
+
+    panelStack = new QStackedWidget;
+    {
+        auto *displayBox = new QGroupBox(tr5("Display"));
+        showBLCheck = new QCheckBox(tr5("Show BL"));
+        showPressureCheck = new QCheckBox(tr5("Show Pressure"));
+        animateCheck = new QCheckBox(tr5("Animate"));
+        animateSpeedSlider = new QSlider(Qt::Horizontal);
+        animateSpeedSlider->setRange(0, 500);
+        animateSpeedSlider->setSliderPosition(250);
+        animateSpeedSlider->setTickInterval(25);
+        animateSpeedSlider->setTickPosition(QSlider::TicksBelow);
+        auto *displayLayout = new QVBoxLayout;
+        displayLayout->addWidget(showBLCheck);
+        displayLayout->addWidget(showPressureCheck);
+        displayLayout->addWidget(animateCheck);
+        displayLayout->addWidget(animateSpeedSlider);
+        displayBox->setLayout(displayLayout);
+
+        auto *propsBox = new QGroupBox(tr5("Polar properties"));
+        polarPropsLabel = new QLabel;
+        auto *propsLayout = new QVBoxLayout;
+        propsLayout->addWidget(polarPropsLabel);
+        propsBox->setLayout(propsLayout);
+
+        panelStack->addWidget(displayBox);
+        panelStack->addWidget(propsBox);
+    }
+
+    auto *curveBox = new QGroupBox(tr5("Graph Curve Settings"));
+    {
+        auto *showLayout = new QHBoxLayout;
+        showCurveCheck = new QCheckBox(tr5("Curve"));
+        showPointsCheck = new QCheckBox(tr5("Points"));
+        showLayout->addWidget(showCurveCheck);
+        showLayout->addWidget(showPointsCheck);
+
+        curveStyleBox = new LineCbBox;
+        curveWidthBox = new LineCbBox;
+        for (int i = 0; i < 5; ++i) {
+            curveStyleBox->addItem(tr5("item"));
+            curveWidthBox->addItem(tr5("item"));
+        }
+        curveStyleDelegate = new LineDelegate(this);
+        curveWidthDelegate = new LineDelegate(this);
+        curveStyleBox->setItemDelegate(curveStyleDelegate);
+        curveWidthBox->setItemDelegate(curveWidthDelegate);
+        curveColorButton = new LineButton;
+
+        auto *grid = new QGridLayout;
+        auto *styleLabel = new QLabel(tr5("Style"));
+        auto *widthLabel = new QLabel(tr5("Width"));
+        auto *colorLabel = new QLabel(tr5("Color"));
+        for (QLabel *label : {styleLabel, widthLabel, colorLabel}) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(styleLabel, 1, 1);
+        grid->addWidget(widthLabel, 2, 1);
+        grid->addWidget(colorLabel, 3, 1);
+        grid->addWidget(curveStyleBox, 1, 2);
+        grid->addWidget(curveWidthBox, 2, 2);
+        grid->addWidget(curveColorButton, 3, 2);
+        grid->setColumnStretch(2, 5);
+
+        auto *layout = new QVBoxLayout;
+        layout->addLayout(showLayout);
+        layout->addLayout(grid);
+        curveBox->setLayout(layout);
+    }
+
+    auto *main = new QVBoxLayout;
+    main->addStretch(1);
+    main->addWidget(analysisBox);
+    main->addStretch(1);
+    main->addWidget(panelStack);
+    main->addStretch(1);
+    main->addWidget(curveBox);
+    main->addStretch(1);
+    setLayout(main);
 }
 
-void QXDirect::UpdateAnalysisBox() {}
-
-void QXDirect::UpdateControls()
+void QXDirect::ConnectSignals()
 {
-    MainFrame *pFrame = mainFrame;
-    if (!pFrame || !pFrame->xdOpPointsAct) return;
-    pFrame->xdOpPointsAct->setChecked(!polarView);
-    pFrame->xdPolarsAct->setChecked(polarView);
-    pFrame->xdOppViewBtn->setChecked(!polarView);
-    pFrame->xdPolarViewBtn->setChecked(polarView);
-
-    const bool hasFoil = foilArray && !foilArray->isEmpty();
-    pFrame->xdCurFoilMenu->setEnabled(hasFoil);
-    pFrame->xdCurPolarMenu->setEnabled(curPolar != nullptr);
-    pFrame->xdCurOppMenu->setEnabled(curOpp != nullptr);
-    pFrame->xdOppCtxCurOppMenu->setEnabled(curOpp != nullptr);
+    connect(alphaRadio, &QRadioButton::clicked, this, &QXDirect::OnSpec);
+    connect(clRadio, &QRadioButton::clicked, this, &QXDirect::OnSpec);
+    connect(reRadio, &QRadioButton::clicked, this, &QXDirect::OnSpec);
+    connect(analyzeButton, &QPushButton::clicked, this, &QXDirect::OnAnalyze);
+    connect(startEdit, &FloatEdit::editingFinished, this, &QXDirect::OnInputChanged);
+    connect(endEdit, &FloatEdit::editingFinished, this, &QXDirect::OnInputChanged);
+    connect(deltaEdit, &FloatEdit::editingFinished, this, &QXDirect::OnInputChanged);
+    connect(curveStyleBox, QOverload<int>::of(&QComboBox::activated), this, &QXDirect::OnCurveStyle);
+    connect(curveWidthBox, QOverload<int>::of(&QComboBox::activated), this, &QXDirect::OnCurveWidth);
+    connect(curveColorButton, &QPushButton::clicked, this, &QXDirect::OnCurveColor);
+    connect(sequenceCheck, &QCheckBox::clicked, this, &QXDirect::OnSequence);
+    connect(viscousCheck, &QCheckBox::clicked, this, &QXDirect::OnViscous);
+    connect(initBLCheck, &QCheckBox::clicked, this, &QXDirect::OnInitBL);
+    connect(showBLCheck, &QCheckBox::clicked, this, &QXDirect::OnShowBL);
+    connect(showPressureCheck, &QCheckBox::clicked, this, &QXDirect::OnShowPressure);
+    connect(storeOppCheck, &QCheckBox::clicked, this, &QXDirect::OnStoreOpp);
+    connect(showPointsCheck, &QCheckBox::clicked, this, &QXDirect::OnShowPoints);
+    connect(showCurveCheck, &QCheckBox::clicked, this, &QXDirect::OnShowCurve);
+    connect(animateCheck, &QCheckBox::clicked, this, &QXDirect::OnAnimate);
+    connect(animateSpeedSlider, &QSlider::sliderMoved, this, &QXDirect::OnAnimateSpeed);
+    connect(animationTimer, &QTimer::timeout, this, &QXDirect::OnAnimateSingle);
 }
 
 void QXDirect::UpdateView()
@@ -57,75 +304,647 @@ void QXDirect::UpdateView()
     if (twoDWidget) twoDWidget->update();
 }
 
-void QXDirect::PaintView(QPainter &painter)
+void QXDirect::OnResetGraphLegend()
 {
-    // Until the views land, the operating-point view without a foil: the background alone.
-    const QColor back = mainFrame ? mainFrame->backgroundColor : QColor(0, 5, 10);
-    painter.fillRect(clientRect, back);
+    PlaceLegend();
+    UpdateView();
 }
 
-void QXDirect::StopAnimation()
+void QXDirect::OnSpec()
 {
-    animating = false;
+    if (alphaRadio->isChecked()) alphaSpec = true;
+    else if (clRadio->isChecked() || reRadio->isChecked()) alphaSpec = false;
 }
 
-void QXDirect::SetFoilScale() {}
-
-void QXDirect::SetClientRect(const QRect &rect)
+void QXDirect::OnSequence()
 {
-    clientRect = rect;
-    SetFoilScale();
+    sequence = sequenceCheck->isChecked();
+    SetOpPointSequence();
 }
 
-void QXDirect::PlaceLegend() {}
+void QXDirect::OnViscous() { viscousAnalysis = viscousCheck->isChecked(); }
+void QXDirect::OnStoreOpp() { storeOpp = storeOppCheck->isChecked(); }
 
-QGraph *QXDirect::GraphAt(const QPoint &) { return nullptr; }
+void QXDirect::OnInitBL()
+{
+    if (!xfoil) return;
+    if (initBLCheck->isChecked()) {
+        xfoil->blInitialized = false;
+        xfoil->stationsMapped = false;
+    } else {
+        xfoil->blInitialized = true;
+    }
+}
+
+void QXDirect::OnInputChanged() { ReadAnalysisInputs(); }
+
+void QXDirect::ReadAnalysisInputs()
+{
+    if (!curPolar) return;
+    if (alphaRadio->isChecked()) alphaSpec = true;
+    else if (clRadio->isChecked() || reRadio->isChecked()) alphaSpec = false;
+
+    const double start = startEdit->Value(), end = endEdit->Value(), delta = deltaEdit->Value();
+    if (curPolar->polarType == Polar::FixedAngle) {
+        reynoldsMin = start;
+        reynoldsMax = end;
+        reynolsDelta = delta;
+    } else if (alphaSpec) {
+        alphaMin = start;
+        alphaMax = end;
+        alphaDelta = delta;
+    } else {
+        clMin = start;
+        clMax = end;
+        clDelta = delta;
+    }
+    sequence = sequenceCheck->isChecked();
+    initBL = initBLCheck->isChecked();
+    viscousAnalysis = viscousCheck->isChecked();
+    storeOpp = storeOppCheck->isChecked();
+}
+
+void QXDirect::SetOpPointSequence()
+{
+    const bool hasPolar = curPolar != nullptr;
+    for (QWidget *w : std::initializer_list<QWidget *>{sequenceCheck, startEdit, analyzeButton, viscousCheck,
+                                                        initBLCheck, storeOppCheck})
+        w->setEnabled(hasPolar);
+
+    if (sequence && hasPolar) {
+        sequenceCheck->setChecked(true);
+        endEdit->setEnabled(true);
+        deltaEdit->setEnabled(true);
+    } else {
+        if (hasPolar) sequenceCheck->setChecked(false);
+        endEdit->setEnabled(false);
+        deltaEdit->setEnabled(false);
+    }
+
+    if (!hasPolar) {
+        alphaRadio->setEnabled(false);
+        clRadio->setEnabled(false);
+        reRadio->setEnabled(false);
+        return;
+    }
+
+    if (curPolar->polarType == Polar::FixedAngle) {
+        reRadio->setChecked(true);
+        reRadio->setEnabled(true);
+        alphaSpec = true;
+        startEdit->SetValue(reynoldsMin);
+        endEdit->SetValue(reynoldsMax);
+        deltaEdit->SetValue(reynolsDelta);
+        alphaRadio->setEnabled(false);
+        clRadio->setEnabled(false);
+    } else {
+        if (reRadio->isChecked()) {
+            alphaRadio->setChecked(true);
+            alphaSpec = true;
+        }
+        if (alphaSpec) {
+            startEdit->SetValue(alphaMin);
+            endEdit->SetValue(alphaMax);
+            deltaEdit->SetValue(alphaDelta);
+        } else {
+            startEdit->SetValue(clMin);
+            endEdit->SetValue(clMax);
+            deltaEdit->SetValue(clDelta);
+        }
+        alphaRadio->setEnabled(true);
+        clRadio->setEnabled(true);
+        reRadio->setEnabled(false);
+    }
+}
+
+void QXDirect::UpdateAnalysisBox()
+{
+    viscousCheck->setChecked(viscousAnalysis);
+    initBLCheck->setChecked(initBL);
+    storeOppCheck->setChecked(storeOpp);
+    showPressureCheck->setChecked(pressure);
+    showBLCheck->setChecked(boundaryLayer);
+
+    if (curPolar && curPolar->polarType == Polar::FixedAngle) {
+        reRadio->setChecked(true);
+        reRadio->setEnabled(true);
+        for (FloatEdit *edit : {startEdit, endEdit, deltaEdit}) edit->SetPrecision(0);
+    } else {
+        if (curPolar)
+            for (FloatEdit *edit : {startEdit, endEdit, deltaEdit}) edit->SetPrecision(2);
+        if (alphaSpec) alphaRadio->setChecked(true);
+        else clRadio->setChecked(true);
+        reRadio->setEnabled(false);
+    }
+    SetOpPointSequence();
+    UpdateCurveBox();
+}
+
+void QXDirect::UpdateControls()
+{
+    panelStack->setCurrentIndex(polarView ? 1 : 0);
+    if (curPolar) {
+        QString text;
+        curPolar->PropertiesText(text, false);
+        polarPropsLabel->setText(text);
+    } else {
+        polarPropsLabel->clear();
+    }
+
+    const bool oppView = !polarView;
+    const bool oppShown = oppView && curOpp;
+    showPressureCheck->setEnabled(oppShown);
+    showBLCheck->setEnabled(oppShown);
+    animateCheck->setEnabled(oppShown);
+    animateSpeedSlider->setEnabled(oppShown);
+
+    MainFrame *f = mainFrame;
+    if (!f || !f->xdOpPointsAct) return;
+
+    auto check = [](QAction *a, bool on) {
+        if (a) a->setChecked(on);
+    };
+    auto enable = [](QAction *a, bool on) {
+        if (a) a->setEnabled(on);
+    };
+    check(f->xdOpPointsAct, oppView);
+    check(f->xdPolarsAct, polarView);
+    if (f->xdOppViewBtn) f->xdOppViewBtn->setChecked(oppView);
+    if (f->xdPolarViewBtn) f->xdPolarViewBtn->setChecked(polarView);
+    check(f->xdShowPanelsAct, showPanels);
+    check(f->xdShowNeutralLineAct, neutralLine);
+    check(f->xdShowInviscidAct, showInviscid);
+    check(f->xdCurOppOnlyAct, curOppOnly);
+    check(f->xdCpVarAct, cpGraph->GetYVariable() == 0);
+    check(f->xdQVarAct, cpGraph->GetYVariable() == 1);
+    for (int i = 0; i < 5; ++i) check(f->xdSinglePolarGraphAct[i], plrView == 1 && plrGraph == i + 1);
+    check(f->xdTwoPolarGraphsAct, plrView == 2);
+    check(f->xdAllPolarGraphsAct, plrView == 0);
+    QAction *blActs[10] = {f->xdCtPlotAct, f->xdDbPlotAct, f->xdDtPlotAct, f->xdRtLPlotAct, f->xdRtPlotAct,
+                           f->xdNPlotAct,  f->xdCdPlotAct, f->xdCfPlotAct, f->xdUePlotAct,  f->xdHPlotAct};
+    for (int i = 0; i < 10; ++i)
+        check(blActs[i], oppView && cpGraph->GetYVariable() == 2 && xfoilVar == i + 1);
+
+    const bool hasFoil = MainFrame::curFoil != nullptr;
+    if (f->xdCurFoilMenu) f->xdCurFoilMenu->setEnabled(hasFoil);
+    for (QAction *a : {f->xdRenameCurFoilAct, f->xdDuplicateFoilAct, f->xdDeleteCurFoilAct, f->xdExportCurFoilAct,
+                       f->xdCurFoilStyleAct, f->xdDefinePolarAct, f->xdBatchAct, f->xdDeleteFoilOppsAct,
+                       f->xdDeleteFoilPolarsAct, f->xdDerotateAct, f->xdNormalizeAct, f->xdRefineLocalAct,
+                       f->xdRefineGlobalAct, f->xdEditCoordsAct, f->xdScaleFoilAct, f->xdSetLERadiusAct,
+                       f->xdSetTEGapAct, f->xdSetFlapAct, f->xdInterpolateAct})
+        enable(a, hasFoil);
+
+    const bool hasPolar = curPolar != nullptr;
+    if (f->xdCurPolarMenu) f->xdCurPolarMenu->setEnabled(hasPolar);
+    for (QAction *a : {f->xdEditCurPolarAct, f->xdDeleteCurPolarAct, f->xdExportCurPolarAct, f->xdHidePolarOppsAct,
+                       f->xdShowPolarOppsAct, f->xdDeletePolarOppsAct})
+        enable(a, hasPolar);
+
+    const bool hasOpp = curOpp != nullptr;
+    if (f->xdCurOppMenu) f->xdCurOppMenu->setEnabled(hasOpp);
+    if (f->xdOppCtxCurOppMenu) f->xdOppCtxCurOppMenu->setEnabled(hasOpp);
+    enable(f->xdDeleteCurOppAct, hasOpp);
+    enable(f->xdExportCurOppAct, hasOpp);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Current objects
+
+void QXDirect::CopyToBufferFoil()
+{
+    Foil *foil = MainFrame::curFoil;
+    if (foil && !foil->name.isEmpty()) bufferFoil.CopyFrom(*foil);
+}
+
+Polar *QXDirect::findPolar(const QString &foilName, const QString &polarName) const
+{
+    if (!polarArray) return nullptr;
+    for (Polar *polar : *polarArray)
+        if (polar->foilName == foilName && polar->polarName == polarName) return polar;
+    return nullptr;
+}
+
+OpPoint *QXDirect::findOpp(double value) const
+{
+    const Foil *foil = MainFrame::curFoil;
+    if (!foil || !curPolar || !oppArray || !std::isfinite(value)) return nullptr;
+    const bool byRe = curPolar->polarType == Polar::FixedAngle;
+    for (OpPoint *opp : *oppArray) {
+        if (opp->foilName != foil->name || opp->polarName != curPolar->polarName) continue;
+        if (byRe ? std::fabs(opp->reynolds - value) < 0.1 : std::fabs(opp->alpha - value) < 0.001) return opp;
+    }
+    return nullptr;
+}
+
+void QXDirect::setSaved(bool saved)
+{
+    if (mainFrame) mainFrame->saved = saved;
+}
+
+void QXDirect::fillOppCombo()
+{
+    // The combo text of a point: its angle, or its Reynolds number for fixed-angle polars.
+    if (!mainFrame || !mainFrame->oppCombo) return;
+    QComboBox *combo = mainFrame->oppCombo;
+    const QSignalBlocker blocker(combo);
+    combo->clear();
+    const Foil *foil = MainFrame::curFoil;
+    if (foil && curPolar && oppArray) {
+        const bool byRe = curPolar->polarType == Polar::FixedAngle;
+        for (const OpPoint *opp : *oppArray) {
+            if (opp->foilName != foil->name || opp->polarName != curPolar->polarName) continue;
+            combo->addItem(byRe ? QString("%1").arg(opp->reynolds, 8, 'f', 0) : QString("%1").arg(opp->alpha, 8, 'f', 2));
+        }
+    }
+    combo->setEnabled(combo->count() > 0);
+    if (curOpp) {
+        const bool byRe = curPolar && curPolar->polarType == Polar::FixedAngle;
+        for (int i = 0; i < combo->count(); ++i) {
+            const double v = combo->itemText(i).toDouble();
+            if (byRe ? std::fabs(v - curOpp->reynolds) < 1.0 : std::fabs(v - curOpp->alpha) < 0.001) {
+                combo->setCurrentIndex(i);
+                break;
+            }
+        }
+    }
+}
 
 Foil *QXDirect::SelectFoil(Foil *foil)
 {
     StopAnimation();
     if (!foil && foilArray && !foilArray->isEmpty()) foil = foilArray->first();
+    MainFrame::curFoil = foil;
+
+    if (!foil) {
+        curPolar = nullptr;
+        curOpp = nullptr;
+    } else if (!xfoil->LoadFoil(foil)) {
+        // The foil stays in the project: the user may repanel or delete it. Only its analysis is
+        // impossible, and the user learns why.
+        QString reason;
+        if (foil->n < 3) reason = tr5("it has fewer than 3 points");
+        else if (foil->n > XFoil::MaxCopyPoints) reason = tr5("it has %1 points, and the solver accepts at most %2").arg(foil->n).arg(XFoil::MaxCopyPoints);
+        else reason = tr5("its contour could not be prepared");
+        WarningSink::warn(tr5("Warning"), tr5("The foil %1 cannot be analysed: %2.\nIt has been kept in the project.")
+                                                .arg(foil->name, reason));
+        MainFrame::curFoil = nullptr;
+        curPolar = nullptr;
+        curOpp = nullptr;
+    }
+
+    CopyToBufferFoil();
     SelectPolar(nullptr);
-    return foil;
+    return MainFrame::curFoil;
 }
 
-void QXDirect::SelectPolar(Polar *) {}
-void QXDirect::SelectPolarByName(const QString &) {}
-OpPoint *QXDirect::SelectOpPoint(double) { return curOpp; }
-void QXDirect::BuildPolarCurves() {}
-void QXDirect::BuildOppCurves(OpPoint *) {}
-
-void QXDirect::keyPressEvent(QKeyEvent *event) { event->ignore(); }
-void QXDirect::keyReleaseEvent(QKeyEvent *event) { event->ignore(); }
-void QXDirect::mousePressEvent(QMouseEvent *event) { QWidget::mousePressEvent(event); }
-void QXDirect::mouseReleaseEvent(QMouseEvent *event) { QWidget::mouseReleaseEvent(event); }
-void QXDirect::mouseDoubleClickEvent(QMouseEvent *event) { QWidget::mouseDoubleClickEvent(event); }
-void QXDirect::mouseMoveEvent(QMouseEvent *event) { QWidget::mouseMoveEvent(event); }
-void QXDirect::wheelEvent(QWheelEvent *event) { QWidget::wheelEvent(event); }
-
-void QXDirect::OnPolarProps() {}
-void QXDirect::OnOpPointProps() {}
-
-void QXDirect::OnSinglePolarGraph()
+Polar *QXDirect::SelectPolar(Polar *polar)
 {
-    const QAction *action = qobject_cast<const QAction *>(sender());
-    if (!action) return;
-    bool ok = false;
-    const int index = action->data().toInt(&ok);
-    if (!ok || index < 0 || index > 4) return;
-    singlePolarGraph = index;
+    StopAnimation();
+    Foil *foil = MainFrame::curFoil;
+    if (!foil || foil->name.isEmpty()) {
+        curPolar = nullptr;
+        curOpp = nullptr;
+        UpdateAnalysisBox();
+        return nullptr;
+    }
+
+    bool found = true;
+    if (polar) {
+        curPolar = polar;
+    } else if (!curPolar) {
+        if (polarArray)
+            for (Polar *p : *polarArray)
+                if (p->foilName == foil->name) {
+                    curPolar = p;
+                    break;
+                }
+        if (!curPolar) {
+            curOpp = nullptr;
+            found = false;
+        }
+    }
+
+    if (found) {
+        if (curPolar->foilName != foil->name) {
+            curPolar = findPolar(foil->name, curPolar->polarName);
+            if (!curPolar) curOpp = nullptr;
+        }
+        initBL = true;
+        initBLCheck->setChecked(true);
+    }
+
+    if (curPolar) xfoil->SetupFromPolar(curPolar);
+    if (polarView) BuildPolarCurves();
+    UpdateAnalysisBox();
+    SelectOpPoint(OppFromCombo);
+    return curPolar;
 }
 
-void QXDirect::OnOpPoints()
+Polar *QXDirect::SelectPolarByName(const QString &name)
 {
-    polarView = false;
-    UpdateControls();
-    UpdateView();
+    Foil *foil = MainFrame::curFoil;
+    if (!foil) return nullptr;
+    QString polarName = name;
+    if (polarName.isEmpty()) {
+        QComboBox *combo = mainFrame ? mainFrame->polarCombo : nullptr;
+        if (!combo || combo->count() == 0) {
+            curPolar = nullptr;
+            curOpp = nullptr;
+            return nullptr;
+        }
+        polarName = combo->currentText();
+    }
+    curPolar = findPolar(foil->name, polarName);
+    if (!curPolar) {
+        curOpp = nullptr;
+        return nullptr;
+    }
+    xfoil->SetupFromPolar(curPolar);
+    initBL = true;
+    initBLCheck->setChecked(true);
+
+    if (curOpp && (curOpp->foilName != foil->name || curOpp->polarName != curPolar->polarName)) {
+        const double oldAlpha = curOpp->alpha;
+        curOpp = nullptr;
+        if (oppArray)
+            for (OpPoint *opp : *oppArray)
+                if (opp->foilName == foil->name && opp->polarName == curPolar->polarName &&
+                    std::fabs(opp->alpha - oldAlpha) < 0.0001) {
+                    curOpp = opp;
+                    break;
+                }
+    }
+    UpdateAnalysisBox();
+    SelectOpPoint(OppFromCombo);
+    return curPolar;
 }
 
-void QXDirect::OnPolars()
+OpPoint *QXDirect::SelectOpPoint(double value)
 {
-    polarView = true;
-    UpdateControls();
-    UpdateView();
+    Foil *foil = MainFrame::curFoil;
+    if (!foil || !curPolar) return nullptr;
+
+    if (value < OppFromComboLimit) {
+        if (!(curOpp && curOpp->foilName == foil->name)) {
+            QComboBox *combo = mainFrame ? mainFrame->oppCombo : nullptr;
+            if (!combo || combo->count() == 0) {
+                curOpp = nullptr;
+            } else {
+                bool ok = false;
+                const double x = combo->currentText().trimmed().toDouble(&ok);
+                curOpp = ok ? findOpp(x) : nullptr;
+            }
+        }
+    } else {
+        curOpp = findOpp(value);
+        if (curOpp) fillOppCombo();
+    }
+
+    if (!polarView) BuildOppCurves();
+    else if (highlightOpp) BuildPolarCurves();
+    UpdateCurveBox();
+    return curOpp;
+}
+
+void QXDirect::StopAnimation()
+{
+    if (!animating) return;
+    animationTimer->stop();
+    animating = false;
+    animateCheck->setChecked(false);
+    SelectOpPoint(OppFromCombo);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Operating-point storage
+
+OpPoint *QXDirect::AddOpPoint(Polar *polar, bool store)
+{
+    if (!polar) polar = curPolar;
+    if (!polar || !xfoil) return nullptr;
+    // An inviscid run has no viscous iterations to converge: its solution stands as it is.
+    if (xfoil->viscous && !xfoil->viscousConverged) return nullptr;
+
+    auto *opp = new OpPoint;
+    opp->alpha = xfoil->alpha * 180.0 / 3.14159265358979;
+    opp->color = unusedOppColor();
+    opp->foilName = polar->foilName;
+    opp->polarName = polar->polarName;
+    FillOpPointFromXFoil(opp);
+    setSaved(false);
+
+    const bool addToPolar = (polar->polarType == Polar::FixedLift || polar->polarType == Polar::FixedReCl)
+                                ? opp->reynolds < 1.0e8
+                                : true;
+    if (addToPolar) polar->AddOpPoint(*opp);
+
+    OpPoint *result = nullptr;
+    if (store) {
+        // The polar is the caller's, so it is normally in the list; a point that cannot be
+        // inserted is deleted there and must not be used afterwards.
+        const bool listed = findPolar(opp->foilName, opp->polarName) != nullptr;
+        InsertOpPoint(opp);
+        result = listed ? opp : nullptr;
+    } else {
+        delete opp;
+    }
+
+    curOpp = result;
+    if (polarView) BuildPolarCurves();
+    else SelectOpPoint(-10000000000.0);
+    setSaved(false);
+    return result;
+}
+
+void QXDirect::FillOpPointFromXFoil(OpPoint *opp)
+{
+    if (!opp || !xfoil) return;
+    const XFoil &s = *xfoil;
+    const Foil *foil = MainFrame::curFoil;
+    if (!foil || foil->name != opp->foilName) {
+        foil = nullptr;
+        if (foilArray)
+            for (const Foil *f : *foilArray)
+                if (f->name == opp->foilName) {
+                    foil = f;
+                    break;
+                }
+    }
+
+    const int n = std::max(0, std::min(s.nodeCount, OpPoint::MaxNodes));
+    opp->n = n;
+    opp->cl = s.cl;
+    opp->cm = s.cm;
+    opp->cd = s.cd;
+    opp->cdp = s.cdp;
+    opp->xcp = s.xcp;
+    opp->reynolds = s.reCurrent;
+    opp->mach = s.machCurrent;
+    opp->nCrit = s.nCrit;
+    opp->cpMin = s.cpMin;
+    opp->teFlap = foil && foil->teFlap;
+    opp->leFlap = foil && foil->leFlap;
+    for (int k = 0; k < n; ++k) {
+        opp->x[k] = s.xNode[k + 1];
+        opp->y[k] = s.yNode[k + 1];
+        opp->cpi[k] = s.cpInviscid[k + 1];
+        opp->qi[k] = s.qInviscid[k + 1];
+    }
+
+    const bool viscousPoint = s.viscous && s.viscousConverged;
+    opp->viscous = viscousPoint;
+    if (viscousPoint) {
+        opp->xtr1 = s.xtrTop;
+        opp->xtr2 = s.xtrBottom;
+        for (int k = 0; k < n; ++k) {
+            opp->cpv[k] = s.cpViscous[k + 1];
+            opp->qv[k] = s.qViscous[k + 1];
+        }
+        opp->hasBL = true;
+    }
+
+    if (opp->teFlap || opp->leFlap) ComputeHingeMoment(opp);
+    if (!viscousPoint) return;
+
+    // Displacement-thickness edge along the foil, indexed by node number.
+    int blCount = 0;
+    for (int side = 1; side <= 2; ++side) {
+        const int te = std::min(s.blTEStation[side], XFoil::BLStationSlots - 1);
+        for (int k = 2; k <= te; ++k) {
+            const int i = s.blStationPanel[k][side];
+            if (i < 0 || i >= OpPoint::MaxNodes || i >= XFoil::IZX) continue;
+            const double d = s.blDstar[k][side];
+            opp->blX[i] = s.xNode[i] + s.nxNode[i] * d;
+            opp->blY[i] = s.yNode[i] + s.nyNode[i] * d;
+        }
+        blCount += std::max(0, te - 1);
+    }
+    opp->blLast = blCount;
+
+    // The wake edges: the wake's displacement thickness is split between the two sides in the
+    // proportions they bring to the trailing edge.
+    const int teTop = std::min(s.blTEStation[1], XFoil::BLStationSlots - 1);
+    const int teBot = std::min(s.blTEStation[2], XFoil::BLStationSlots - 2);
+    const int last = std::min(s.blStationCount[2], XFoil::BLStationSlots - 1);
+    const double dTop = s.blDstar[teTop][1];
+    const double dBot = s.blDstar[teBot][2];
+    const double dWake = s.blDstar[teBot + 1][2];
+    const double h = 0.5 * s.teGapNormal;
+    double e = 0.5, f = 0.5;
+    if (dWake != 0.0) {
+        e = (dTop + h) / dWake;
+        f = (dBot + h) / dWake;
+    }
+    auto nodeOf = [&s](int k, int side) {
+        const int i = s.blStationPanel[k][side];
+        return (i >= 0 && i < XFoil::IZX) ? i : 0;
+    };
+    const int it = nodeOf(teTop, 1), ib = nodeOf(teBot, 2);
+    opp->wakeTopX[0] = s.xNode[it] + s.nxNode[it] * dTop;
+    opp->wakeTopY[0] = s.yNode[it] + s.nyNode[it] * dTop;
+    opp->wakeBottomX[0] = s.xNode[ib] + s.nxNode[ib] * dBot;
+    opp->wakeBottomY[0] = s.yNode[ib] + s.nyNode[ib] * dBot;
+    int j = 1;
+    for (int k = teBot + 1; k <= last && j < OpPoint::MaxWakePoints; ++k, ++j) {
+        const int i = nodeOf(k, 2);
+        const double d = s.blDstar[k][2];
+        opp->wakeTopX[j] = s.xNode[i] - e * d * s.nxNode[i];
+        opp->wakeTopY[j] = s.yNode[i] - e * d * s.nyNode[i];
+        opp->wakeBottomX[j] = s.xNode[i] + f * d * s.nxNode[i];
+        opp->wakeBottomY[j] = s.yNode[i] + f * d * s.nyNode[i];
+    }
+    opp->wakeTopCount = opp->wakeBottomCount = std::max(1, std::min(last - teBot + 1, j));
+}
+
+void QXDirect::ComputeHingeMoment(OpPoint *opp)
+{
+    if (!opp) return;
+    const Foil *foil = MainFrame::curFoil;
+    if (!foil || foil->name != opp->foilName) {
+        foil = nullptr;
+        if (foilArray)
+            for (const Foil *f : *foilArray)
+                if (f->name == opp->foilName) {
+                    foil = f;
+                    break;
+                }
+    }
+    if (!foil || !foil->teFlap) return;
+
+    const double xh = foil->teXHinge / 100.0;
+    const double yLow = foil->BaseLowerY(xh), yUp = foil->BaseUpperY(xh);
+    const double yh = yLow + (yUp - yLow) * foil->teYHinge / 100.0;
+    const double *cp = opp->viscous ? opp->cpv : opp->cpi;
+    const int n = std::min(foil->n, opp->n);
+
+    double m = 0.0, fx = 0.0, fy = 0.0;
+    for (int i = 1; i < n; ++i) {
+        if (foil->x[i - 1] <= xh || foil->x[i] <= xh) continue;
+        const double c = 0.5 * (cp[i - 1] + cp[i]);
+        const double dx = foil->x[i] - foil->x[i - 1];
+        const double dy = foil->y[i] - foil->y[i - 1];
+        const double xm = 0.5 * (foil->x[i] + foil->x[i - 1]);
+        const double ym = 0.5 * (foil->y[i] + foil->y[i - 1]);
+        m += c * ((xm - xh) * dx + (ym - yh) * dy);
+        fx -= c * dy;
+        fy += c * dx;
+    }
+    opp->teHingeMoment = m;
+    opp->hingeForceX = fx;
+    opp->hingeForceY = fy;
+}
+
+void QXDirect::InsertOpPoint(OpPoint *opp)
+{
+    if (!opp) return;
+    if (!oppArray || !findPolar(opp->foilName, opp->polarName)) {
+        delete opp;
+        return;
+    }
+    QList<OpPoint *> &list = *oppArray;
+    for (int i = 0; i < list.size(); ++i) {
+        OpPoint *p = list.at(i);
+        const int cmp = QString::compare(opp->foilName, p->foilName, Qt::CaseSensitive);
+        if (cmp < 0) {
+            list.insert(i, opp);
+            return;
+        }
+        if (cmp != 0) continue;
+        if (p->reynolds > opp->reynolds) {
+            list.insert(i, opp);
+            return;
+        }
+        if (std::fabs(p->reynolds - opp->reynolds) < 1.0) {
+            // Only a point of the same polar is the same point: another polar's point at the
+            // same conditions is another result and stays.
+            if (std::fabs(p->alpha - opp->alpha) < 0.005 && p->polarName == opp->polarName) {
+                if (curOpp == p) curOpp = opp;
+                list[i] = opp;
+                delete p;
+                return;
+            }
+            if (opp->alpha > p->alpha) {
+                list.insert(i, opp);
+                return;
+            }
+        }
+    }
+    list.append(opp);
+}
+
+QColor QXDirect::unusedOppColor() const
+{
+    const QList<QColor> colors = mainFrame ? mainFrame->colorList : QList<QColor>();
+    for (const QColor &c : colors) {
+        bool used = false;
+        if (oppArray)
+            for (const OpPoint *opp : *oppArray)
+                if (opp->color == c) {
+                    used = true;
+                    break;
+                }
+        if (!used) return c;
+    }
+    return QColor::fromRgb(QRandomGenerator::global()->bounded(256), QRandomGenerator::global()->bounded(256),
+                           QRandomGenerator::global()->bounded(256));
 }

@@ -1,20 +1,40 @@
 #pragma once
-// The foil analysis module: the widget of the "XDirect" dock. It owns the one shared foil solver.
-// The main window holds its actions and menus and routes the 2-D view's events to it.
+// The foil analysis module: the widget of the "XDirect" dock. It owns the one shared foil solver,
+// keeps the current polar and operating point (the current foil is MainFrame::curFoil), turns
+// converged solver states into operating points and polar points, and paints its polar and
+// operating-point views into the main window's 2-D view. The main window holds its actions and
+// menus and routes the 2-D view's events to it.
+//
+// The data members are public on purpose: the module's dialogs work on them directly.
 
+#include "foil/Foil.h"
+
+#include <QColor>
 #include <QList>
+#include <QPoint>
 #include <QRect>
 #include <QWidget>
 
 class MainFrame;
 class TwoDWidget;
 class XFoil;
-class Foil;
 class Polar;
 class OpPoint;
 class QPainter;
 class QGraph;
+class CCurve;
 class QSettings;
+class QStackedWidget;
+class QTimer;
+class QLabel;
+class QRadioButton;
+class QCheckBox;
+class QPushButton;
+class QSlider;
+class FloatEdit;
+class LineCbBox;
+class LineButton;
+class LineDelegate;
 
 class QXDirect : public QWidget
 {
@@ -23,38 +43,147 @@ public:
     explicit QXDirect(QWidget *parent = nullptr);
     ~QXDirect() override;
 
+    // Value of SelectOpPoint that takes the operating point from the main window's combo box;
+    // any value below OppFromComboLimit is read so.
+    static constexpr double OppFromCombo = -123456789.0;
+    static constexpr double OppFromComboLimit = -1234567.0;
+    static constexpr int ReListSize = 30;
+
+    // ---- side panel (children of the module) ----
+    QStackedWidget *panelStack = nullptr; // page 0 "Display", page 1 "Polar properties"
+    QTimer *animationTimer = nullptr;
+    QLabel *startUnitLabel = nullptr, *endUnitLabel = nullptr, *deltaUnitLabel = nullptr;
+    QRadioButton *alphaRadio = nullptr, *clRadio = nullptr, *reRadio = nullptr;
+    QCheckBox *sequenceCheck = nullptr;
+    FloatEdit *startEdit = nullptr, *endEdit = nullptr, *deltaEdit = nullptr;
+    QCheckBox *viscousCheck = nullptr, *initBLCheck = nullptr, *storeOppCheck = nullptr;
+    QPushButton *analyzeButton = nullptr;
+    QCheckBox *showBLCheck = nullptr, *showPressureCheck = nullptr, *animateCheck = nullptr;
+    QSlider *animateSpeedSlider = nullptr;
+    QLabel *polarPropsLabel = nullptr;
+    QCheckBox *showCurveCheck = nullptr, *showPointsCheck = nullptr;
+    LineCbBox *curveStyleBox = nullptr, *curveWidthBox = nullptr;
+    LineButton *curveColorButton = nullptr;
+    LineDelegate *curveStyleDelegate = nullptr, *curveWidthDelegate = nullptr;
+
+    // ---- state ----
+    int curveStyle = 0, curveWidth = 1;
+    QColor curveColor{0, 0, 0};
+    bool alphaSpec = true;        // sequences specify alpha (true) or Cl
+    bool storeOpp = true;         // converged points are stored as operating points
+    bool viscousAnalysis = true;
+    bool initBL = true;           // the solver's boundary layers are started anew
+    bool boundaryLayer = false;   // the operating-point view shows the boundary layer
+    bool pressure = false;        // the operating-point view shows pressure arrows
+    bool polarView = true;        // polar view (true) or operating-point view
+    bool userGraph = true;        // the all-graphs layout shows the fifth graph
+    bool animating = false;
+    bool animateForward = false;
+    bool showPanels = false;
+    bool type1 = true, type2 = true, type3 = true, type4 = true; // polar filter by type
+    bool autoInitBL = true;       // boundary layers restart after an unconverged point
+    bool translating = false;
+    bool draggingGraph = false;
+    bool fromList = false;        // batch Reynolds numbers come from the list
+    bool fromZero = false;        // batch sweeps start at zero
+    bool textOutput = true;       // batch dialogs show text output
+    bool neutralLine = true;
+    bool curOppOnly = true;
+    bool showInviscid = false;
+    bool showCpGraph = true;
+    bool sequence = false;
+    bool xKeyDown = false, yKeyDown = false;
+    bool highlightOpp = false;
+    int animatePos = 0;
+    int xfoilVar = 0;             // boundary-layer variable of the Cp graph (1..10)
+    int iterLim = 100;            // viscous iteration limit per point
+    int plrGraph = 1;             // graph of the one-graph layout (1..5)
+    int plrView = 0;              // 0 all graphs, 1 one graph, 2 two graphs
+    int foilBand = 150;           // pixels from the client bottom to the foil's chord line
+    double foilScale = 1.0;
+    double reList[ReListSize] = {};
+    double maList[ReListSize] = {};
+    double ncList[ReListSize] = {};
+    int nReynolds = 12;
+    double alphaMin = 0.0, alphaMax = 1.0, alphaDelta = 0.5;
+    double clMin = 0.0, clMax = 1.0, clDelta = 0.1;
+    double reynoldsMin = 100000.0, reynoldsMax = 150000.0, reynolsDelta = 10000.0;
+    double mach = 0.0, aSpec = 0.0, nCrit = 9.0, xTopTr = 1.0, xBotTr = 1.0; // new-polar defaults
+    int type = 0;                 // default type of new polars
+    Foil bufferFoil;              // working copy of the current foil for the geometry dialogs
+    Polar *curPolar = nullptr;
+    OpPoint *curOpp = nullptr;
+
     // Set by the main window once all modules exist.
-    MainFrame *mainFrame = nullptr;
-    TwoDWidget *twoDWidget = nullptr;
     QList<Foil *> *foilArray = nullptr;
     QList<Polar *> *polarArray = nullptr;
     QList<OpPoint *> *oppArray = nullptr;
 
-    XFoil *xfoil = nullptr;          // owned for the module's life
-    bool polarView = false;          // polar graphs (true) or operating-point view (false)
-    bool animating = false;
-    Polar *curPolar = nullptr;
-    OpPoint *curOpp = nullptr;
-    QGraph *curGraph = nullptr;      // graph under the last context-menu click, may be null
+    QGraph *cpGraph = nullptr, *polarGraph = nullptr, *cmGraph = nullptr;
+    QGraph *czGraph = nullptr, *trGraph = nullptr, *userPolarGraph = nullptr;
+    QGraph *curGraph = nullptr;   // graph under the last mouse press, may be null
+    MainFrame *mainFrame = nullptr;
+    TwoDWidget *twoDWidget = nullptr;
+    QColor blColor{200, 70, 70}, pressureColor{0, 255, 0}, neutralColor{200, 200, 255};
+    int blStyle = 1, blWidth = 1, pressureStyle = 0, pressureWidth = 1, neutralStyle = 2, neutralWidth = 1;
     QRect clientRect;
+    QPoint pointDown{0, 0};
+    QPoint foilOffset{0, 400};    // pixel position of the foil's leading edge
+    QPoint legendOffset{0, 0};    // top-left of the polar legend
+    XFoil *xfoil = nullptr;       // the shared solver, owned
 
-    void LoadSettings(QSettings &settings);
-    void SaveSettings(QSettings &settings);
-    void UpdateAnalysisBox();
+    int singlePolarGraph = -1;    // index carried by the last single-graph action
+
+    // ---- module state and current objects ----
+    void SetupLayout();
+    void ConnectSignals();
     void UpdateControls();
-    void UpdateView();
-    void PaintView(QPainter &painter);
+    void UpdateAnalysisBox();
+    void SetOpPointSequence();
+    void ReadAnalysisInputs();
+    void CopyToBufferFoil();
+    Foil *SelectFoil(Foil *foil = nullptr);
+    Polar *SelectPolar(Polar *polar = nullptr);
+    Polar *SelectPolarByName(const QString &name = QString());
+    OpPoint *SelectOpPoint(double value = OppFromCombo);
     void StopAnimation();
+
+    // ---- operating-point storage ----
+    OpPoint *AddOpPoint(Polar *polar = nullptr, bool store = true);
+    void FillOpPointFromXFoil(OpPoint *opp);
+    void ComputeHingeMoment(OpPoint *opp);
+    void InsertOpPoint(OpPoint *opp);
+
+    // ---- polar view and curve settings ----
+    static const QList<double> *PolarVariableArray(const Polar *polar, int index);
+    void FillPolarCurve(CCurve *curve, const Polar *polar, int xVariable, int yVariable);
+    void BuildPolarCurves();
+    void SetGraphTitles(QGraph *graph);
+    void PaintAllGraphs(QPainter &painter);
+    void PaintSingleGraph(QPainter &painter);
+    void PaintCoupleGraphs(QPainter &painter);
+    void PlaceLegend();
+    void PaintPolarLegend(QPoint place, int height, QPainter &painter);
+    QGraph *GraphAt(const QPoint &point);
+    void UpdateCurveBox();
+    void SetCurveParams(bool enabled);
+    void ApplyCurveParams();
+
+    // ---- operating-point view ----
+    void PaintView(QPainter &painter);
+    void PaintOpPointView(QPainter &painter);
+    void PaintBL(QPainter &painter, const OpPoint *opp, double scale);
+    void PaintPressure(QPainter &painter, const OpPoint *opp, double scale);
+    void PaintOppLegend(QPainter &painter, QPoint place, int bottom);
     void SetFoilScale();
     void SetClientRect(const QRect &rect);
-    void PlaceLegend();
-    QGraph *GraphAt(const QPoint &point);
-    Foil *SelectFoil(Foil *foil = nullptr);
-    void SelectPolar(Polar *polar = nullptr);
-    void SelectPolarByName(const QString &name = QString());
-    OpPoint *SelectOpPoint(double value = -123456789.0);
-    void BuildPolarCurves();
     void BuildOppCurves(OpPoint *opp = nullptr);
+    void SetBLPlot(int variable);
+
+    // ---- settings ----
+    void LoadSettings(QSettings &settings);
+    void SaveSettings(QSettings &settings);
+    void SetDefaultLists();
 
     // Input from the main window and the 2-D view arrives here unchanged.
     void keyPressEvent(QKeyEvent *event) override;
@@ -66,59 +195,81 @@ public:
     void wheelEvent(QWheelEvent *event) override;
 
 public slots:
+    void UpdateView();
+    void OnResetGraphLegend();
+
+    // analysis box
+    void OnSpec();
+    void OnSequence();
+    void OnViscous();
+    void OnStoreOpp();
+    void OnInitBL();
+    void OnInputChanged();
+    void OnAnalyze();
+
+    // display box and curve settings
+    void OnShowBL();
+    void OnShowPressure();
+    void OnShowCurve();
+    void OnShowPoints();
+    void OnCurveStyle(int index);
+    void OnCurveWidth(int index);
+    void OnCurveColor();
+    void OnAnimate(bool on);
+    void OnAnimateSpeed(int value);
+    void OnAnimateSingle();
+
     void OnPolarProps();
     void OnOpPointProps();
     void OnSinglePolarGraph();
-
     void OnOpPoints();
     void OnPolars();
-    void OnCpGraphSettings() {}
-    void OnPolarFilter() {}
-    void OnAllPolarGraphsSetting() {}
-    void OnResetAllPolarGraphsScales() {}
-    void OnGraphSettings() {}
-    void OnResetGraphLegend() {}
-    void OnCouplePolarGraphs() {}
-    void OnAllPolarGraphs() {}
-    void OnHighlightOpp() {}
-    void OnDeleteCurFoil() {}
+    void OnCpGraphSettings();
+    void OnPolarFilter();
+    void OnAllPolarGraphsSetting();
+    void OnResetAllPolarGraphsScales();
+    void OnGraphSettings();
+    void OnCouplePolarGraphs();
+    void OnAllPolarGraphs();
+    void OnHighlightOpp();
+    void OnDeleteCurFoil();
     void OnExportCurFoil() {}
-    void OnDeleteFoilPolars() {}
-    void OnShowFoilPolarsOnly() {}
-    void OnShowFoilPolars() {}
-    void OnHideFoilPolars() {}
+    void OnDeleteFoilPolars();
+    void OnShowFoilPolarsOnly();
+    void OnShowFoilPolars();
+    void OnHideFoilPolars();
     void OnSavePolars() {}
-    void OnHidePolarOpps() {}
-    void OnShowPolarOpps() {}
-    void OnDeletePolarOpps() {}
+    void OnHidePolarOpps();
+    void OnShowPolarOpps();
+    void OnDeletePolarOpps();
     void OnExportPolarOpps() {}
-    void OnHideFoilOpps() {}
-    void OnShowFoilOpps() {}
-    void OnDeleteFoilOpps() {}
-    void OnDefinePolar() {}
+    void OnHideFoilOpps();
+    void OnShowFoilOpps();
+    void OnDeleteFoilOpps();
+    void OnDefinePolar();
     void OnBatchAnalysis() {}
     void OnMultiThreadedBatchAnalysis() {}
-    void OnDeleteCurPolar() {}
-    void OnResetCurPolar() {}
+    void OnDeleteCurPolar();
+    void OnResetCurPolar();
     void OnEditCurPolar() {}
     void OnExportCurPolar() {}
     void OnExportAllPolars() {}
-    void OnXDirectStyle() {}
+    void OnXDirectStyle();
     void OnManageFoils() {}
-    void OnRenamePolar() {}
-    void OnShowPanels() {}
-    void OnResetFoilScale() {}
-    void OnCpi() {}
-    void OnShowNeutralLine() {}
-    void OnShowAllPolars() {}
-    void OnHideAllPolars() {}
-    void OnCurOppOnly() {}
-    void OnShowAllOpps() {}
-    void OnHideAllOpps() {}
+    void OnRenamePolar();
+    void OnShowPanels();
+    void OnResetFoilScale();
+    void OnCpi();
+    void OnShowNeutralLine();
+    void OnShowAllPolars();
+    void OnHideAllPolars();
+    void OnCurOppOnly();
+    void OnShowAllOpps();
+    void OnHideAllOpps();
     void OnExportCurOpp() {}
-    void OnDelCurOpp() {}
-    void OnResetXFoil() {}
-    void OnXFoilAdvanced() {}
+    void OnDelCurOpp();
+    void OnResetXFoil();
+    void OnXFoilAdvanced();
     void OnDerotateFoil() {}
     void OnNormalizeFoil() {}
     void OnCadd() {}
@@ -130,21 +281,25 @@ public slots:
     void OnSetFlap() {}
     void OnInterpolateFoils() {}
     void OnNacaFoils() {}
-    void OnCpGraph() {}
-    void OnQGraph() {}
+    void OnCpGraph();
+    void OnQGraph();
     void OnExportCurXFoilResults() {}
-    void OnCtPlot() {}
-    void OnDbPlot() {}
-    void OnDtPlot() {}
-    void OnRtLPlot() {}
-    void OnRtPlot() {}
-    void OnNPlot() {}
-    void OnCdPlot() {}
-    void OnCfPlot() {}
-    void OnUePlot() {}
-    void OnHPlot() {}
+    void OnCtPlot();
+    void OnDbPlot();
+    void OnDtPlot();
+    void OnRtLPlot();
+    void OnRtPlot();
+    void OnNPlot();
+    void OnCdPlot();
+    void OnCfPlot();
+    void OnUePlot();
+    void OnHPlot();
     void OnImportXFoilPolar() {}
 
-public:
-    int singlePolarGraph = -1; // index read from the last single-polar-graph action
+private:
+    Polar *findPolar(const QString &foilName, const QString &polarName) const;
+    OpPoint *findOpp(double value) const;
+    void setSaved(bool saved);
+    void fillOppCombo();
+    QColor unusedOppColor() const;
 };

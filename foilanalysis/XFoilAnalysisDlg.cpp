@@ -191,6 +191,11 @@ void XFoilAnalysisDlg::UpdateOutput(const QString &text)
 
 void XFoilAnalysisDlg::UpdateGraph()
 {
+    // Iterations come faster than a person can read the graph; repainting each of them would
+    // cost as much as the solution itself.
+    if (m_LastPaint.isValid() && m_LastPaint.elapsed() < RepaintInterval)
+        return;
+    m_LastPaint.start();
     GraphView->update();
     update();
 }

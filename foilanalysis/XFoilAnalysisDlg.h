@@ -13,6 +13,7 @@
 #include "graph/QGraph.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QString>
 
 #include <functional>
@@ -101,6 +102,9 @@ private:
     bool RunPoint(double value, bool alphaPoint, bool rePoint);
     bool ProcessEvents();
     void CloseLogFile();
+
+    static constexpr int RepaintInterval = 50; // ms between two repaints of the graph
+    QElapsedTimer m_LastPaint;
 
     static XFoilAnalysisDlg *s_Running;
 };

@@ -538,7 +538,7 @@ OpPoint *QXDirect::findOpp(double value) const
 
 void QXDirect::setSaved(bool saved)
 {
-    if (mainFrame) mainFrame->saved = saved;
+    if (mainFrame) mainFrame->SetSaveState(saved);
 }
 
 void QXDirect::fillOppCombo()
@@ -727,7 +727,7 @@ OpPoint *QXDirect::AddOpPoint(Polar *polar, bool store)
 
     auto *opp = new OpPoint;
     opp->alpha = xfoil->alpha * 180.0 / 3.14159265358979;
-    opp->color = unusedOppColor();
+    opp->color = mainFrame ? mainFrame->GetUnusedColor(2) : unusedOppColor();
     opp->foilName = polar->foilName;
     opp->polarName = polar->polarName;
     FillOpPointFromXFoil(opp);

@@ -1,17 +1,44 @@
-// Object commands, module settings, view styles and the input handlers of the foil analysis module.
+// Object commands, the analysis commands, module settings, view styles and toggles of the foil
+// analysis module.
 #include "foilanalysis/QXDirect.h"
 
 #include "app/MainFrame.h"
 #include "foil/OpPoint.h"
 #include "foil/Polar.h"
+#include "foilanalysis/FoilPolarDlg.h"
+#include "foilanalysis/XDirectStyleDlg.h"
+#include "foilanalysis/XFoilAdvancedDlg.h"
+#include "foilanalysis/XFoilAnalysisDlg.h"
 #include "graph/QGraph.h"
+#include "widgets/ObjectPropsDlg.h"
+#include "widgets/PolarFilterDlg.h"
+#include "widgets/RenameDlg.h"
 #include "xfoil/XFoil.h"
 
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QSettings>
 
-void QXDirect::LoadSettings(QSettings &) {}
-void QXDirect::SaveSettings(QSettings &) {}
+#include <cmath>
+
+namespace {
+
+QString tr5(const char *text) { return QCoreApplication::translate("QXDirect", text); }
+
+// While an analysis pumps events, nothing may change or delete what it works on.
+bool analysisRunning() { return XFoilAnalysisDlg::IsRunning(); }
+
+bool askYes(QWidget *parent, const QString &text)
+{
+    return QMessageBox::question(parent, tr5("Question"), text,
+                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) == QMessageBox::Yes;
+}
+
+} // namespace
+
 void QXDirect::keyPressEvent(QKeyEvent *event) { event->ignore(); }
 void QXDirect::keyReleaseEvent(QKeyEvent *event) { event->ignore(); }
 void QXDirect::mousePressEvent(QMouseEvent *event) { QWidget::mousePressEvent(event); }
@@ -19,24 +46,680 @@ void QXDirect::mouseReleaseEvent(QMouseEvent *event) { QWidget::mouseReleaseEven
 void QXDirect::mouseDoubleClickEvent(QMouseEvent *event) { QWidget::mouseDoubleClickEvent(event); }
 void QXDirect::mouseMoveEvent(QMouseEvent *event) { QWidget::mouseMoveEvent(event); }
 void QXDirect::wheelEvent(QWheelEvent *event) { QWidget::wheelEvent(event); }
-void QXDirect::OnAnalyze() {}
-void QXDirect::OnAnimate(bool) {}
+void QXDirect::OnAnimate(bool) { animating = false; }
 void QXDirect::OnAnimateSpeed(int) {}
 void QXDirect::OnAnimateSingle() {}
-void QXDirect::OnPolarProps() {}
-void QXDirect::OnOpPointProps() {}
-void QXDirect::OnPolarFilter() {}
-void QXDirect::OnDeleteCurFoil() {}
-void QXDirect::OnDeleteFoilPolars() {}
-void QXDirect::OnDeletePolarOpps() {}
-void QXDirect::OnDeleteFoilOpps() {}
-void QXDirect::OnDefinePolar() {}
-void QXDirect::OnDeleteCurPolar() {}
-void QXDirect::OnResetCurPolar() {}
-void QXDirect::OnXDirectStyle() {}
-void QXDirect::OnRenamePolar() {}
-void QXDirect::OnShowPanels() {}
-void QXDirect::OnShowNeutralLine() {}
-void QXDirect::OnDelCurOpp() {}
-void QXDirect::OnResetXFoil() {}
-void QXDirect::OnXFoilAdvanced() {}
+
+// ---------------------------------------------------------------------------------------------
+// Analysis
+
+void QXDirect::OnAnalyze()
+{
+    Foil *foil = MainFrame::curFoil;
+    if (!foil || !curPolar || analysisRunning()) return;
+    xfoil->viscous = viscousAnalysis;
+    ReadAnalysisInputs();
+    const bool savedHighlight = highlightOpp;
+    highlightOpp = false;
+
+    auto *dlg = new XFoilAnalysisDlg(mainFrame);
+    dlg->SetAlpha(alphaMin, alphaMax, alphaDelta);
+    dlg->SetCl(clMin, clMax, clDelta);
+    dlg->SetRe(reynoldsMin, reynoldsMax, reynolsDelta);
+    dlg->Sequence = sequence;
+    dlg->AlphaSpec = alphaSpec;
+    dlg->FixedAlpha = curPolar->polarType == Polar::FixedAngle;
+    dlg->AutoInitBL = autoInitBL;
+    dlg->FoilName = foil->name;
+    dlg->IterLim = iterLim;
+    dlg->Solver = xfoil;
+    Polar *polar = curPolar;
+    dlg->PointHandler = [this, polar]() {
+        // An unconverged viscous point gives nothing; an inviscid run keeps its solution.
+        AddOpPoint(polar, storeOpp);
+        if (polarView) {
+            BuildPolarCurves();
+            UpdateView();
+        }
+    };
+    dlg->InitDialog();
+    dlg->show();
+    dlg->Analyze();
+    dlg->hide();
+    delete dlg;
+
+    initBL = !xfoil->blInitialized;
+    initBLCheck->setChecked(initBL);
+    curGraph = cpGraph;
+    if (mainFrame) mainFrame->UpdateOppCombo();
+    fillOppCombo();
+    SelectOpPoint(OppFromCombo);
+    highlightOpp = savedHighlight;
+    if (polarView) BuildPolarCurves();
+    UpdateControls();
+    UpdateView();
+}
+
+void QXDirect::OnDefinePolar()
+{
+    Foil *foil = MainFrame::curFoil;
+    if (!foil || analysisRunning()) return;
+    FoilPolarDlg dlg(mainFrame);
+    if (mainFrame) dlg.move(mainFrame->dlgPos);
+    dlg.NCrit = nCrit;
+    dlg.XBot = xBotTr;
+    dlg.XTop = xTopTr;
+    dlg.Mach = mach;
+    dlg.Reynolds = reynoldsMin;
+    dlg.Type = type;
+    dlg.ASpec = aSpec;
+    dlg.InitDialog();
+    const int result = dlg.exec();
+    if (mainFrame) mainFrame->dlgPos = dlg.pos();
+
+    if (result == QDialog::Accepted) {
+        auto *polar = new Polar;
+        polar->foilName = foil->name;
+        polar->polarName = dlg.PolarName;
+        polar->visible = true;
+        polar->polarType = dlg.Type;
+        static const int reTypes[4] = {1, 2, 3, 1}, maTypes[4] = {1, 2, 1, 1};
+        const int t = std::max(0, std::min(3, dlg.Type));
+        polar->reType = reTypes[t];
+        polar->machType = maTypes[t];
+        type = dlg.Type;
+        nCrit = dlg.NCrit;
+        xBotTr = dlg.XBot;
+        xTopTr = dlg.XTop;
+        mach = dlg.Mach;
+        reynoldsMin = dlg.Reynolds;
+        aSpec = dlg.ASpec;
+        polar->reynolds = dlg.Reynolds;
+        polar->mach = dlg.Mach;
+        polar->alphaSpec = dlg.ASpec;
+        polar->nCrit = dlg.NCrit;
+        polar->xtrForcedTop = dlg.XTop;
+        polar->xtrForcedBottom = dlg.XBot;
+        if (mainFrame) {
+            polar->color = mainFrame->GetUnusedColor(1);
+            polar = mainFrame->AddPolar(polar);
+            const int n = std::min(12, int(mainFrame->colorList.size()));
+            for (int i = 0; i < n; ++i) {
+                const QColor c = mainFrame->colorList.at(i);
+                bool used = false;
+                for (const Polar *p : *polarArray)
+                    if (p->color == c) used = true;
+                if (!used) {
+                    polar->color = c;
+                    break;
+                }
+            }
+        } else if (polarArray) {
+            polarArray->append(polar);
+        }
+        curPolar = polar;
+        SelectPolar(polar);
+        if (mainFrame) mainFrame->UpdatePolarCombo();
+        CopyToBufferFoil();
+        UpdateView();
+        if (mainFrame) mainFrame->SetSaveState(false);
+    }
+    UpdateControls();
+}
+
+void QXDirect::OnXFoilAdvanced()
+{
+    XFoilAdvancedDlg dlg(this);
+    if (mainFrame) dlg.move(mainFrame->dlgPos);
+    dlg.IterLim = iterLim;
+    dlg.VAccel = xfoil->vAccel;
+    dlg.AutoInitBL = autoInitBL;
+    dlg.FullReport = xfoil->fullReport;
+    dlg.InitDialog();
+    if (dlg.exec() == QDialog::Accepted) {
+        xfoil->vAccel = dlg.VAccel;
+        iterLim = dlg.IterLim;
+        autoInitBL = dlg.AutoInitBL;
+        xfoil->fullReport = dlg.FullReport;
+    }
+    if (mainFrame) mainFrame->dlgPos = dlg.pos();
+}
+
+void QXDirect::OnResetXFoil()
+{
+    if (analysisRunning()) return;
+    xfoil->Initialize();
+    xfoil->blInitialized = false;
+    xfoil->stationsMapped = false;
+    if (MainFrame::curFoil) xfoil->LoadFoil(MainFrame::curFoil);
+    if (curPolar) xfoil->SetupFromPolar(curPolar);
+    initBL = true;
+    initBLCheck->setChecked(true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Object commands
+
+void QXDirect::OnDelCurOpp()
+{
+    OpPoint *opp = curOpp;
+    StopAnimation();
+    if (!opp || analysisRunning()) return;
+    QString text = tr5("Are you sure you want to delete the Operating Point\n");
+    if (curPolar && curPolar->polarType == Polar::FixedAngle) text += QString("Reynolds = %1").arg(opp->reynolds, 0, 'f', 0);
+    else text += QString("Alpha = %1").arg(opp->alpha, 0, 'f', 2);
+    text += "  ?";
+    if (askYes(this, text)) {
+        const int index = oppArray ? oppArray->indexOf(opp) : -1;
+        if (index >= 0) {
+            oppArray->removeAt(index);
+            delete opp;
+        }
+        curOpp = nullptr;
+        if (mainFrame) mainFrame->UpdateOppCombo();
+        fillOppCombo();
+        SelectOpPoint(OppFromCombo);
+        UpdateView();
+    }
+    UpdateControls();
+}
+
+void QXDirect::OnDeleteCurPolar()
+{
+    if (!curPolar || analysisRunning()) return;
+    const Foil *foil = MainFrame::curFoil;
+    const QString text = tr5("Are you sure you want to delete the polar :\n  ") + curPolar->polarName +
+                         tr5("\n and all the associated OpPoints ?");
+    if (askYes(this, text)) {
+        if (oppArray)
+            for (int i = int(oppArray->size()) - 1; i >= 0; --i) {
+                OpPoint *opp = oppArray->at(i);
+                if (foil && opp->foilName == foil->name && opp->polarName == curPolar->polarName) {
+                    oppArray->removeAt(i);
+                    delete opp;
+                }
+            }
+        if (polarArray) {
+            const int index = int(polarArray->lastIndexOf(curPolar));
+            if (index >= 0) {
+                polarArray->removeAt(index);
+                delete curPolar;
+            }
+        }
+        curOpp = nullptr;
+        curPolar = nullptr;
+    }
+    if (mainFrame) mainFrame->UpdatePolarCombo();
+    SelectPolar(nullptr);
+    if (mainFrame) mainFrame->SetSaveState(false);
+    if (polarView) BuildPolarCurves();
+    UpdateControls();
+    UpdateView();
+}
+
+void QXDirect::OnResetCurPolar()
+{
+    if (!curPolar || analysisRunning()) return;
+    const Foil *foil = MainFrame::curFoil;
+    curPolar->ClearData();
+    if (oppArray)
+        for (int i = int(oppArray->size()) - 1; i >= 0; --i) {
+            OpPoint *opp = oppArray->at(i);
+            if (foil && opp->foilName == foil->name && opp->polarName == curPolar->polarName) {
+                oppArray->removeAt(i);
+                delete opp;
+            }
+        }
+    curOpp = nullptr;
+    if (mainFrame) mainFrame->UpdateOppCombo();
+    fillOppCombo();
+    if (polarView) BuildPolarCurves();
+    else BuildOppCurves();
+    UpdateControls();
+    UpdateView();
+}
+
+void QXDirect::OnDeleteCurFoil()
+{
+    if (analysisRunning()) return;
+    Foil *next = mainFrame ? mainFrame->DeleteFoil(MainFrame::curFoil, true) : nullptr;
+    MainFrame::curFoil = next;
+    curOpp = nullptr;
+    curPolar = nullptr;
+    if (mainFrame) mainFrame->UpdateFoilCombo();
+    SelectFoil(MainFrame::curFoil);
+    if (polarView) BuildPolarCurves();
+    else BuildOppCurves();
+    if (mainFrame) mainFrame->SetSaveState(false);
+    UpdateControls();
+    UpdateView();
+}
+
+void QXDirect::OnDeleteFoilPolars()
+{
+    const Foil *foil = MainFrame::curFoil;
+    if (!foil || analysisRunning()) return;
+    StopAnimation();
+    const QString text = tr5("Are you sure you want to delete polars and OpPoints\n") + tr5("associated to ") + foil->name + " ?";
+    if (askYes(this, text)) {
+        if (oppArray)
+            for (int i = int(oppArray->size()) - 1; i >= 0; --i) {
+                OpPoint *opp = oppArray->at(i);
+                if (opp->foilName == foil->name) {
+                    oppArray->removeAt(i);
+                    delete opp;
+                }
+            }
+        if (polarArray)
+            for (int i = int(polarArray->size()) - 1; i >= 0; --i) {
+                Polar *polar = polarArray->at(i);
+                if (polar->foilName == foil->name) {
+                    polarArray->removeAt(i);
+                    delete polar;
+                }
+            }
+        curOpp = nullptr;
+    }
+    curPolar = nullptr;
+    SelectPolar(nullptr);
+    if (mainFrame) {
+        mainFrame->UpdatePolarCombo();
+        mainFrame->SetSaveState(false);
+    }
+    if (polarView) BuildPolarCurves();
+    UpdateControls();
+    UpdateView();
+}
+
+static void deleteOpps(QXDirect &x, bool polarOnly)
+{
+    const Foil *foil = MainFrame::curFoil;
+    if (!foil || !x.curPolar || analysisRunning()) return;
+    if (x.oppArray)
+        for (int i = int(x.oppArray->size()) - 1; i >= 0; --i) {
+            OpPoint *opp = x.oppArray->at(i);
+            if (opp->foilName == foil->name && (!polarOnly || opp->polarName == x.curPolar->polarName)) {
+                x.oppArray->removeAt(i);
+                delete opp;
+            }
+        }
+    x.curOpp = nullptr;
+    if (x.mainFrame) {
+        x.mainFrame->SetSaveState(false);
+        x.mainFrame->UpdateOppCombo();
+    }
+    if (!x.polarView) x.BuildOppCurves();
+    x.UpdateCurveBox();
+    x.UpdateControls();
+    x.UpdateView();
+}
+
+void QXDirect::OnDeleteFoilOpps() { deleteOpps(*this, false); }
+void QXDirect::OnDeletePolarOpps() { deleteOpps(*this, true); }
+
+void QXDirect::OnRenamePolar()
+{
+    Foil *foil = MainFrame::curFoil;
+    if (!curPolar || !foil || analysisRunning()) return;
+    const QString oldName = curPolar->polarName;
+    QStringList names;
+    for (const Polar *polar : *polarArray)
+        if (polar->foilName == foil->name) names.append(polar->polarName);
+
+    RenameDlg dlg(this);
+    dlg.existingNames = &names;
+    dlg.message = tr5("Enter the new name for the foil polar :");
+    dlg.name = oldName;
+    dlg.InitDialog();
+
+    auto renameCurrent = [&](const QString &newName) {
+        if (oppArray)
+            for (int i = int(oppArray->size()) - 1; i >= 0; --i) {
+                OpPoint *opp = oppArray->at(i);
+                if (opp->foilName == foil->name && opp->polarName == oldName) opp->polarName = newName;
+            }
+        curPolar->polarName = newName;
+        if (mainFrame) mainFrame->SetSaveState(false);
+    };
+
+    for (;;) {
+        if (mainFrame) dlg.move(mainFrame->dlgPos);
+        const int result = dlg.exec();
+        if (mainFrame) mainFrame->dlgPos = dlg.pos();
+        const QString newName = dlg.name;
+        if (result == QDialog::Accepted) {
+            if (newName == oldName) return;
+            if (names.contains(newName)) {
+                if (mainFrame) mainFrame->SetSaveState(false);
+                continue;
+            }
+            renameCurrent(newName);
+            break;
+        }
+        if (result == RenameDlg::Overwrite) {
+            if (newName == oldName) return;
+            // The polar to overwrite may not exist: then only the current polar is renamed.
+            Polar *other = nullptr;
+            for (Polar *polar : *polarArray)
+                if (polar != curPolar && polar->foilName == foil->name && polar->polarName == newName) other = polar;
+            if (other) {
+                if (oppArray)
+                    for (int i = int(oppArray->size()) - 1; i >= 0; --i) {
+                        OpPoint *opp = oppArray->at(i);
+                        if (opp->foilName == foil->name && opp->polarName == newName) {
+                            if (opp == curOpp) curOpp = nullptr;
+                            oppArray->removeAt(i);
+                            delete opp;
+                        }
+                    }
+                polarArray->removeAll(other);
+                delete other;
+            }
+            renameCurrent(newName);
+            break;
+        }
+        return;
+    }
+    curPolar = nullptr;
+    curOpp = nullptr;
+    SelectPolar(nullptr);
+    if (mainFrame) mainFrame->UpdatePolarCombo();
+    if (polarView) BuildPolarCurves();
+    UpdateView();
+}
+
+void QXDirect::OnPolarProps()
+{
+    if (!curPolar) return;
+    ObjectPropsDlg dlg(this);
+    dlg.xDirect = this;
+    dlg.polar = curPolar;
+    dlg.InitDialog();
+    if (mainFrame) dlg.move(mainFrame->dlgPos);
+    dlg.exec();
+    if (mainFrame) mainFrame->dlgPos = dlg.pos();
+}
+
+void QXDirect::OnOpPointProps()
+{
+    if (!curPolar) return;
+    ObjectPropsDlg dlg(this);
+    dlg.xDirect = this;
+    dlg.opp = curOpp;
+    dlg.InitDialog();
+    if (mainFrame) dlg.move(mainFrame->dlgPos);
+    dlg.exec();
+    if (mainFrame) mainFrame->dlgPos = dlg.pos();
+}
+
+void QXDirect::OnPolarFilter()
+{
+    PolarFilterDlg dlg(mainFrame);
+    dlg.wingMode = false;
+    dlg.showType[0] = type1;
+    dlg.showType[1] = type2;
+    dlg.showType[2] = type3;
+    dlg.showType[3] = type4;
+    dlg.InitDialog();
+    if (mainFrame) dlg.move(mainFrame->dlgPos);
+    if (dlg.exec() == QDialog::Accepted) {
+        type1 = dlg.showType[0];
+        type2 = dlg.showType[1];
+        type3 = dlg.showType[2];
+        type4 = dlg.showType[3];
+        if (polarView) {
+            BuildPolarCurves();
+            UpdateView();
+        }
+    }
+    if (mainFrame) mainFrame->dlgPos = dlg.pos();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Styles and toggles
+
+void QXDirect::OnXDirectStyle()
+{
+    XDirectStyleDlg dlg(mainFrame);
+    dlg.AnalysisModule = this;
+    dlg.InitDialog();
+    if (dlg.exec() == QDialog::Accepted) {
+        blStyle = dlg.BLStyle;
+        blWidth = dlg.BLWidth;
+        blColor = dlg.BLColor;
+        pressureStyle = dlg.PressureStyle;
+        pressureWidth = dlg.PressureWidth;
+        pressureColor = dlg.PressureColor;
+        neutralStyle = dlg.NeutralStyle;
+        neutralWidth = dlg.NeutralWidth;
+        neutralColor = dlg.NeutralColor;
+    }
+    UpdateView();
+}
+
+void QXDirect::OnShowPanels()
+{
+    showPanels = !showPanels;
+    if (!polarView) UpdateView();
+    if (mainFrame && mainFrame->xdShowPanelsAct) mainFrame->xdShowPanelsAct->setChecked(showPanels);
+}
+
+void QXDirect::OnShowNeutralLine()
+{
+    neutralLine = !neutralLine;
+    if (!polarView) UpdateView();
+    if (mainFrame && mainFrame->xdShowNeutralLineAct) mainFrame->xdShowNeutralLineAct->setChecked(neutralLine);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Settings
+
+namespace {
+
+// A stored value replaces the field only when it is present and of the field's range; a
+// missing or damaged entry keeps what the module had (its default at start-up).
+void readBool(QSettings &s, const char *key, bool &field)
+{
+    const QVariant v = s.value(key);
+    if (v.isValid()) field = v.toBool();
+}
+
+void readInt(QSettings &s, const char *key, int &field, int min, int max)
+{
+    bool ok = false;
+    const int v = s.value(key).toInt(&ok);
+    if (ok && v >= min && v <= max) field = v;
+}
+
+void readDouble(QSettings &s, const QString &key, double &field, double min = -1e300, double max = 1e300)
+{
+    bool ok = false;
+    const double v = s.value(key).toDouble(&ok);
+    if (ok && std::isfinite(v) && v >= min && v <= max) field = v;
+}
+
+void readColor(QSettings &s, const QString &name, QColor &field)
+{
+    int rgb[3] = {field.red(), field.green(), field.blue()};
+    const char *parts[3] = {"Red", "Green", "Blue"};
+    for (int i = 0; i < 3; ++i) {
+        bool ok = false;
+        const int v = s.value(name + parts[i]).toInt(&ok);
+        if (!ok || v < 0 || v > 255) return;
+        rgb[i] = v;
+    }
+    field = QColor(rgb[0], rgb[1], rgb[2]);
+}
+
+void writeColor(QSettings &s, const QString &name, const QColor &c)
+{
+    s.setValue(name + "Red", c.red());
+    s.setValue(name + "Green", c.green());
+    s.setValue(name + "Blue", c.blue());
+}
+
+} // namespace
+
+void QXDirect::SaveSettings(QSettings &s)
+{
+    s.beginGroup("XDirect");
+    s.setValue("AlphaSpec", alphaSpec);
+    s.setValue("StoreOpp", storeOpp);
+    s.setValue("ViscousAnalysis", viscousAnalysis);
+    s.setValue("InitBL", initBL);
+    s.setValue("BoundaryLayer", boundaryLayer);
+    s.setValue("Pressure", pressure);
+    s.setValue("PolarView", polarView);
+    s.setValue("UserGraph", userGraph);
+    s.setValue("ShowPanels", showPanels);
+    s.setValue("Type1", type1);
+    s.setValue("Type2", type2);
+    s.setValue("Type3", type3);
+    s.setValue("Type4", type4);
+    s.setValue("AutoInitBL", autoInitBL);
+    s.setValue("FromList", fromList);
+    s.setValue("FromZero", fromZero);
+    s.setValue("TextOutput", textOutput);
+    s.setValue("NeutralLine", neutralLine);
+    s.setValue("CurOppOnly", curOppOnly);
+    s.setValue("ShowInviscid", showInviscid);
+    s.setValue("ShowCpGraph", showCpGraph);
+    s.setValue("Sequence", sequence);
+    s.setValue("HighlightOpp", highlightOpp);
+    writeColor(s, "BLColor", blColor);
+    s.setValue("BLStyle", blStyle);
+    s.setValue("BLWidth", blWidth);
+    writeColor(s, "PressureColor", pressureColor);
+    s.setValue("PressureStyle", pressureStyle);
+    s.setValue("PressureWidth", pressureWidth);
+    writeColor(s, "NeutralColor", neutralColor);
+    s.setValue("NeutralStyle", neutralStyle);
+    s.setValue("NeutralWidth", neutralWidth);
+    s.setValue("XFoilVar", xfoilVar);
+    s.setValue("IterLim", iterLim);
+    s.setValue("PlrGraph", plrGraph);
+    s.setValue("PlrView", plrView);
+    s.setValue("AlphaMin", alphaMin);
+    s.setValue("AlphaMax", alphaMax);
+    s.setValue("AlphaDelta", alphaDelta);
+    s.setValue("ClMin", clMin);
+    s.setValue("ClMax", clMax);
+    s.setValue("ClDelta", clDelta);
+    s.setValue("ReynoldsMin", reynoldsMin);
+    s.setValue("ReynoldsMax", reynoldsMax);
+    s.setValue("ReynolsDelta", reynolsDelta);
+    s.setValue("NCrit", nCrit);
+    s.setValue("XTopTr", xTopTr);
+    s.setValue("XBotTr", xBotTr);
+    s.setValue("Mach", mach);
+    s.setValue("ASpec", aSpec);
+    s.setValue("VAccel", xfoil->vAccel);
+    s.setValue("FullReport", xfoil->fullReport);
+    const int count = std::max(0, std::min(nReynolds, int(ReListSize)));
+    s.setValue("NReynolds", count);
+    s.setValue("Type", type + 1);
+    for (int i = 0; i < count; ++i) {
+        s.setValue(QString("ReList%1").arg(i), reList[i]);
+        s.setValue(QString("MaList%1").arg(i), maList[i]);
+        s.setValue(QString("NcList%1").arg(i), ncList[i]);
+    }
+    s.endGroup();
+    for (QGraph *graph : {polarGraph, cmGraph, czGraph, trGraph, userPolarGraph, cpGraph}) graph->SaveSettings(s);
+}
+
+void QXDirect::LoadSettings(QSettings &s)
+{
+    s.beginGroup("XDirect");
+    readBool(s, "AlphaSpec", alphaSpec);
+    readBool(s, "StoreOpp", storeOpp);
+    readBool(s, "ViscousAnalysis", viscousAnalysis);
+    readBool(s, "InitBL", initBL);
+    readBool(s, "BoundaryLayer", boundaryLayer);
+    readBool(s, "Pressure", pressure);
+    readBool(s, "PolarView", polarView);
+    readBool(s, "UserGraph", userGraph);
+    readBool(s, "ShowPanels", showPanels);
+    readBool(s, "Type1", type1);
+    readBool(s, "Type2", type2);
+    readBool(s, "Type3", type3);
+    readBool(s, "Type4", type4);
+    readBool(s, "AutoInitBL", autoInitBL);
+    readBool(s, "FromList", fromList);
+    readBool(s, "FromZero", fromZero);
+    readBool(s, "TextOutput", textOutput);
+    readBool(s, "NeutralLine", neutralLine);
+    readBool(s, "CurOppOnly", curOppOnly);
+    readBool(s, "ShowInviscid", showInviscid);
+    readBool(s, "ShowCpGraph", showCpGraph);
+    readBool(s, "Sequence", sequence);
+    highlightOpp = false; // the module always starts without highlighting
+    readColor(s, "BLColor", blColor);
+    readInt(s, "BLStyle", blStyle, 0, 4);
+    readInt(s, "BLWidth", blWidth, 1, 10);
+    readColor(s, "PressureColor", pressureColor);
+    readInt(s, "PressureStyle", pressureStyle, 0, 4);
+    readInt(s, "PressureWidth", pressureWidth, 1, 10);
+    readColor(s, "NeutralColor", neutralColor);
+    readInt(s, "NeutralStyle", neutralStyle, 0, 4);
+    readInt(s, "NeutralWidth", neutralWidth, 1, 10);
+    readInt(s, "XFoilVar", xfoilVar, 0, 10);
+    readInt(s, "IterLim", iterLim, 1, 100000000);
+    readInt(s, "PlrGraph", plrGraph, 1, 5);
+    readInt(s, "PlrView", plrView, 0, 2);
+    readDouble(s, "AlphaMin", alphaMin);
+    readDouble(s, "AlphaMax", alphaMax);
+    readDouble(s, "AlphaDelta", alphaDelta);
+    readDouble(s, "ClMin", clMin);
+    readDouble(s, "ClMax", clMax);
+    readDouble(s, "ClDelta", clDelta);
+    readDouble(s, "ReynoldsMin", reynoldsMin);
+    readDouble(s, "ReynoldsMax", reynoldsMax);
+    readDouble(s, "ReynolsDelta", reynolsDelta);
+    readDouble(s, "NCrit", nCrit, 0.0, 1e3);
+    readDouble(s, "XTopTr", xTopTr, 0.0, 1.0);
+    readDouble(s, "XBotTr", xBotTr, 0.0, 1.0);
+    readDouble(s, "Mach", mach, 0.0, 1e3);
+    readDouble(s, "ASpec", aSpec);
+    readDouble(s, "VAccel", xfoil->vAccel, 0.0, 1e3);
+
+    // The three lists are read as one: a count outside 0..30 or a damaged entry keeps them all.
+    int count = nReynolds;
+    readInt(s, "NReynolds", count, 0, ReListSize);
+    readBool(s, "FullReport", xfoil->fullReport);
+    int storedType = 0;
+    readInt(s, "Type", storedType, 1, 4);
+    if (storedType >= 1) type = storedType - 1;
+    if (s.contains("NReynolds") && count == s.value("NReynolds").toInt()) {
+        double re[ReListSize], ma[ReListSize], nc[ReListSize];
+        bool ok = true;
+        for (int i = 0; i < count && ok; ++i) {
+            re[i] = reList[i];
+            ma[i] = maList[i];
+            nc[i] = ncList[i];
+            bool a = false, b = false, c = false;
+            re[i] = s.value(QString("ReList%1").arg(i)).toDouble(&a);
+            ma[i] = s.value(QString("MaList%1").arg(i)).toDouble(&b);
+            nc[i] = s.value(QString("NcList%1").arg(i)).toDouble(&c);
+            ok = a && b && c && std::isfinite(re[i]) && std::isfinite(ma[i]) && std::isfinite(nc[i]);
+        }
+        if (ok) {
+            nReynolds = count;
+            for (int i = 0; i < count; ++i) {
+                reList[i] = re[i];
+                maList[i] = ma[i];
+                ncList[i] = nc[i];
+            }
+        }
+    }
+    s.endGroup();
+
+    for (QGraph *graph : {polarGraph, cmGraph, czGraph, trGraph, userPolarGraph, cpGraph}) graph->LoadSettings(s);
+    if (cpGraph->GetYVariable() == 1) {
+        cpGraph->SetYTitle(tr5("Q"));
+        cpGraph->SetInverted(false);
+    } else {
+        cpGraph->SetYTitle(tr5("Cp"));
+        cpGraph->SetInverted(true);
+    }
+    for (QGraph *graph : {polarGraph, czGraph, cmGraph, trGraph, userPolarGraph}) SetGraphTitles(graph);
+}

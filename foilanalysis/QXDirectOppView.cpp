@@ -401,7 +401,7 @@ template <class Match> void setOppVisibility(QXDirect &x, bool needsPolar, bool 
     if (x.oppArray)
         for (OpPoint *opp : *x.oppArray)
             if (match(opp, foil)) opp->visible = visible;
-    if (x.mainFrame) x.mainFrame->saved = false;
+    if (x.mainFrame) x.mainFrame->SetSaveState(false);
     if (!x.polarView) x.BuildOppCurves();
 }
 } // namespace

@@ -338,7 +338,7 @@ template <class Rule> void setPolarVisibility(QXDirect &x, bool needsFoil, Rule 
     if (needsFoil && !foil) return;
     if (x.polarArray)
         for (Polar *polar : *x.polarArray) rule(polar, foil);
-    if (x.mainFrame) x.mainFrame->saved = false;
+    if (x.mainFrame) x.mainFrame->SetSaveState(false);
     x.BuildPolarCurves();
     x.UpdateCurveBox();
     x.UpdateView();
@@ -450,7 +450,7 @@ void QXDirect::ApplyCurveParams()
         BuildOppCurves();
     }
     UpdateView();
-    if (mainFrame) mainFrame->saved = false;
+    if (mainFrame) mainFrame->SetSaveState(false);
 }
 
 void QXDirect::OnCurveStyle(int index)
@@ -484,7 +484,7 @@ void QXDirect::OnShowCurve()
         curOpp->visible = showCurveCheck->isChecked();
         BuildOppCurves();
     }
-    if (mainFrame) mainFrame->saved = false;
+    if (mainFrame) mainFrame->SetSaveState(false);
     UpdateView();
 }
 
@@ -497,7 +497,7 @@ void QXDirect::OnShowPoints()
         curOpp->showPoints = showPointsCheck->isChecked();
         BuildOppCurves();
     }
-    if (mainFrame) mainFrame->saved = false;
+    if (mainFrame) mainFrame->SetSaveState(false);
     UpdateView();
 }
 

@@ -1,0 +1,44 @@
+#pragma once
+// The "XDirect Styles" dialog: the line styles of the neutral line, the boundary layer and the
+// pressure arrows of the operating-point view. It edits a copy; the module takes it on OK.
+
+#include <QColor>
+#include <QDialog>
+
+class LineButton;
+class QPushButton;
+class QXDirect;
+
+class XDirectStyleDlg : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit XDirectStyleDlg(QWidget *parent = nullptr);
+
+    void InitDialog();
+
+    QXDirect *AnalysisModule = nullptr;
+    LineButton *BLButton = nullptr, *PressureButton = nullptr, *NeutralButton = nullptr;
+    QPushButton *OKButton = nullptr;
+
+    int BLStyle = 1, BLWidth = 1;
+    QColor BLColor{200, 70, 70};
+    int PressureStyle = 0, PressureWidth = 1;
+    QColor PressureColor{0, 255, 0};
+    int NeutralStyle = 2, NeutralWidth = 1;
+    QColor NeutralColor{200, 200, 255};
+
+public slots:
+    void OnNeutralStyle();
+    void OnBLStyle();
+    void OnPressureStyle();
+    void OnRestoreDefaults();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void SetupLayout();
+    void pick(int &style, int &width, QColor &color, LineButton *button);
+};

@@ -1,0 +1,581 @@
+// The foil analysis module inside the real main window: current objects, the operating-point
+// store, an analysis driven from the side panel on a NACA 0012, the polar-view layouts painted
+// into an image, the object commands' questions and the module settings.
+
+#include "app/MainFrame.h"
+#include "foil/Foil.h"
+#include "foil/OpPoint.h"
+#include "foil/Polar.h"
+#include "foilanalysis/QXDirect.h"
+#include "core/WarningSink.h"
+#include "graph/Curve.h"
+#include "graph/QGraph.h"
+#include "widgets/FloatEdit.h"
+#include "widgets/ModalHelper.h"
+#include "widgets/RenameDlg.h"
+#include "xfoil/XFoil.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A NACA 4-digit foil as the .dat reader would give it: the solver's generator output.
+Foil *nacaFoil(int digits, const QString &name)
+{
+    XFoil xf;
+    xf.NACA4(digits, 100);
+    auto *foil = new Foil;
+    foil->name = name;
+    foil->n = xf.bufferCount;
+    for (int i = 0; i < foil->n; ++i) {
+        foil->x[i] = foil->xb[i] = xf.xBuffer[i + 1];
+        foil->y[i] = foil->yb[i] = xf.yBuffer[i + 1];
+    }
+    foil->nb = foil->n;
+    foil->InitGeometry();
+    return foil;
+}
+
+OpPoint *opp(const QString &foil, const QString &polar, double re, double alpha)
+{
+    auto *o = new OpPoint;
+    o->foilName = foil;
+    o->polarName = polar;
+    o->reynolds = re;
+    o->alpha = alpha;
+    return o;
+}
+
+Polar *polar(const QString &foil, const QString &name, int type = Polar::FixedSpeed, double re = 1e6)
+{
+    auto *p = new Polar;
+    p->foilName = foil;
+    p->polarName = name;
+    p->polarType = type;
+    p->reynolds = re;
+    p->color = QColor(255, 0, 0);
+    p->width = 3;
+    return p;
+}
+
+} // namespace
+
+class TestXDirect : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void insertOrder_data();
+    void insertOrder();
+    void insertWithoutPolarDeletes();
+    void refusedFoilIsKept();
+    void selectionKeepsPolarName();
+    void fixedAnglePolarControls();
+    void analysisFromSidePanel();
+    void inviscidRunStoresPoints();
+    void polarLayouts_data();
+    void polarLayouts();
+    void polarCurvesFollowTheData();
+    void deleteOppQuestion_data();
+    void deleteOppQuestion();
+    void renameOverwriteWithoutTarget();
+    void settingsRoundTrip();
+    void damagedSettingsKeepDefaults_data();
+    void damagedSettingsKeepDefaults();
+
+private:
+    void clearProject();
+    Foil *addFoil(int digits, const QString &name);
+    QTemporaryDir m_settingsDir;
+    MainFrame *m_frame = nullptr;
+    QXDirect *m_x = nullptr;
+    QStringList m_warnings;
+};
+
+void TestXDirect::initTestCase()
+{
+    QVERIFY(m_settingsDir.isValid());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
+    m_frame = MainFrame::self();
+    m_frame->resize(1200, 900);
+    m_frame->show();
+    m_frame->OnXDirect();
+    m_x = m_frame->pXDirect;
+    WarningSink::setHandler([this](const QString &, const QString &text, bool) { m_warnings << text; });
+}
+
+void TestXDirect::clearProject()
+{
+    qDeleteAll(m_frame->oppList);
+    m_frame->oppList.clear();
+    qDeleteAll(m_frame->polarList);
+    m_frame->polarList.clear();
+    qDeleteAll(m_frame->foilList);
+    m_frame->foilList.clear();
+    MainFrame::curFoil = nullptr;
+    m_x->curPolar = nullptr;
+    m_x->curOpp = nullptr;
+    m_warnings.clear();
+}
+
+void TestXDirect::cleanup() { clearProject(); }
+
+Foil *TestXDirect::addFoil(int digits, const QString &name)
+{
+    Foil *foil = nacaFoil(digits, name);
+    m_frame->foilList.append(foil);
+    return foil;
+}
+
+// ---- operating-point store ----
+
+void TestXDirect::insertOrder_data()
+{
+    // Points given as "foil/polar/Re/alpha"; expected list order, and whether each insert
+    // replaced a listed point.
+    QTest::addColumn<QStringList>("points");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("foil names by character codes") << QStringList{"a/P/1e5/0", "Z/P/1e5/0", "B/P/1e5/0"}
+                                                   << QStringList{"B/P/1e5/0", "Z/P/1e5/0", "a/P/1e5/0"};
+    QTest::newRow("Re up, alpha down") << QStringList{"A/P/2e5/1", "A/P/1e5/1", "A/P/1e5/3", "A/P/1e5/-2"}
+                                       << QStringList{"A/P/1e5/3", "A/P/1e5/1", "A/P/1e5/-2", "A/P/2e5/1"};
+    QTest::newRow("same point of the same polar is replaced")
+        << QStringList{"A/P/1e5/2", "A/P/1e5/2.004"} << QStringList{"A/P/1e5/2.004"};
+    QTest::newRow("same conditions of another polar stay")
+        << QStringList{"A/P/1e5/2", "A/Q/1e5/2"} << QStringList{"A/P/1e5/2", "A/Q/1e5/2"};
+    QTest::newRow("half a unit lower Re goes before")
+        << QStringList{"A/P/100000/2", "A/P/99999.5/2"} << QStringList{"A/P/99999.5/2", "A/P/100000/2"};
+}
+
+void TestXDirect::insertOrder()
+{
+    QFETCH(QStringList, points);
+    QFETCH(QStringList, expected);
+    for (const char *foil : {"A", "B", "Z", "a"})
+        for (const char *name : {"P", "Q"}) m_frame->polarList.append(polar(foil, name));
+
+    for (const QString &p : points) {
+        const QStringList f = p.split('/');
+        m_x->InsertOpPoint(opp(f[0], f[1], f[2].toDouble(), f[3].toDouble()));
+    }
+    QStringList got;
+    for (const OpPoint *o : m_frame->oppList)
+        got << QString("%1/%2/%3/%4").arg(o->foilName, o->polarName).arg(o->reynolds).arg(o->alpha);
+    QStringList want;
+    for (const QString &p : expected) {
+        const QStringList f = p.split('/');
+        want << QString("%1/%2/%3/%4").arg(f[0], f[1]).arg(f[2].toDouble()).arg(f[3].toDouble());
+    }
+    QCOMPARE(got, want);
+}
+
+void TestXDirect::insertWithoutPolarDeletes()
+{
+    m_x->InsertOpPoint(opp("A", "none", 1e5, 0));
+    QVERIFY(m_frame->oppList.isEmpty());
+}
+
+// ---- current objects ----
+
+void TestXDirect::refusedFoilIsKept()
+{
+    auto *tiny = new Foil;
+    tiny->name = "two points";
+    tiny->n = 2;
+    tiny->x[0] = 1;
+    tiny->x[1] = 0;
+    m_frame->foilList.append(tiny);
+    m_frame->polarList.append(polar("two points", "P"));
+
+    QCOMPARE(m_x->SelectFoil(tiny), static_cast<Foil *>(nullptr));
+    QCOMPARE(MainFrame::curFoil, static_cast<Foil *>(nullptr));
+    QCOMPARE(m_frame->foilList.size(), 1);
+    QCOMPARE(m_frame->polarList.size(), 1);
+    QVERIFY(m_x->curPolar == nullptr);
+    QVERIFY(!m_x->analyzeButton->isEnabled());
+    QVERIFY2(std::any_of(m_warnings.begin(), m_warnings.end(),
+                         [](const QString &w) { return w.contains("two points") && w.contains("fewer than 3"); }),
+             qPrintable(m_warnings.join('|')));
+}
+
+void TestXDirect::selectionKeepsPolarName()
+{
+    Foil *a = addFoil(12, "A");
+    Foil *b = addFoil(2412, "B");
+    m_frame->polarList.append(polar("A", "first"));
+    m_frame->polarList.append(polar("A", "second"));
+    m_frame->polarList.append(polar("B", "first"));
+    m_frame->polarList.append(polar("B", "second"));
+    m_x->SelectFoil(a);
+    m_x->SelectPolar(m_frame->polarList.at(1));
+    QCOMPARE(m_x->curPolar->polarName, QString("second"));
+
+    m_x->SelectFoil(b);
+    QVERIFY(m_x->curPolar);
+    QCOMPARE(m_x->curPolar->foilName, QString("B"));
+    QCOMPARE(m_x->curPolar->polarName, QString("second"));
+}
+
+void TestXDirect::fixedAnglePolarControls()
+{
+    Foil *a = addFoil(12, "A");
+    Polar *fixedAngle = polar("A", "T4", Polar::FixedAngle);
+    Polar *speed = polar("A", "T1");
+    m_frame->polarList << fixedAngle << speed;
+    m_x->SelectFoil(a);
+    m_x->SelectPolar(fixedAngle);
+    QVERIFY(m_x->reRadio->isChecked());
+    QVERIFY(!m_x->alphaRadio->isEnabled());
+    QVERIFY(!m_x->clRadio->isEnabled());
+    QCOMPARE(m_x->startEdit->Precision(), 0);
+
+    m_x->SelectPolar(speed);
+    QVERIFY(m_x->alphaRadio->isChecked());
+    QVERIFY(!m_x->reRadio->isEnabled());
+    QCOMPARE(m_x->startEdit->Precision(), 2);
+}
+
+// ---- a run driven from the side panel ----
+
+void TestXDirect::analysisFromSidePanel()
+{
+    Foil *foil = addFoil(12, "NACA 0012");
+    Polar *p = polar("NACA 0012", "T1_Re1.000_M0.00_N9.0");
+    m_frame->polarList.append(p);
+    m_x->SelectFoil(foil);
+    m_x->SelectPolar(p);
+    m_x->OnPolars();
+
+    m_x->alphaRadio->click();
+    if (!m_x->sequenceCheck->isChecked()) m_x->sequenceCheck->click();
+    if (!m_x->viscousCheck->isChecked()) m_x->viscousCheck->click();
+    if (!m_x->storeOppCheck->isChecked()) m_x->storeOppCheck->click();
+    auto setEdit = [](FloatEdit *edit, const QString &text) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+    setEdit(m_x->startEdit, "0");
+    setEdit(m_x->endEdit, "10");
+    setEdit(m_x->deltaEdit, "1");
+    QCOMPARE(m_x->alphaMax, 10.0);
+    QCOMPARE(m_x->alphaDelta, 1.0);
+
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(m_x->analyzeButton, Qt::LeftButton);
+    qInfo("NACA 0012, Re 1e6, alpha 0..10: %lld ms from Analyze to the last point", clock.elapsed());
+
+    QCOMPARE(p->alpha.size(), 11);
+    for (int i = 0; i < 11; ++i) {
+        QCOMPARE(p->alpha.at(i), double(i));
+        QVERIFY2(p->cd.at(i) > 0.004 && p->cd.at(i) < 0.02, qPrintable(QString::number(p->cd.at(i))));
+    }
+    QVERIFY(std::fabs(p->cl.at(0)) < 0.01);
+    QVERIFY2(std::fabs(p->cl.at(5) - 0.55) < 0.05, qPrintable(QString::number(p->cl.at(5))));
+    QVERIFY(p->cl.at(10) > 0.95 && p->cl.at(10) < 1.25);
+
+    QCOMPARE(m_frame->oppList.size(), 11);
+    QCOMPARE(m_frame->oppCombo->count(), 11);
+    QVERIFY(m_frame->oppCombo->itemText(0).trimmed().toDouble() >= 0.0);
+    QVERIFY(m_x->curOpp != nullptr);
+}
+
+void TestXDirect::inviscidRunStoresPoints()
+{
+    Foil *foil = addFoil(12, "NACA 0012");
+    Polar *p = polar("NACA 0012", "inviscid");
+    m_frame->polarList.append(p);
+    m_x->SelectFoil(foil);
+    m_x->SelectPolar(p);
+    m_x->viscousAnalysis = false;
+    m_x->storeOpp = true;
+    m_x->sequence = true;
+    m_x->alphaSpec = true;
+    m_x->alphaMin = 0;
+    m_x->alphaMax = 4;
+    m_x->alphaDelta = 2;
+    m_x->UpdateAnalysisBox();
+    m_x->OnAnalyze();
+    m_x->viscousAnalysis = true;
+    m_x->UpdateAnalysisBox();
+
+    QCOMPARE(m_frame->oppList.size(), 3);
+    const OpPoint *at4 = m_frame->oppList.first();
+    QCOMPARE(at4->alpha, 4.0);
+    QVERIFY(!at4->viscous);
+    QVERIFY2(std::fabs(at4->cl - 0.48) < 0.04, qPrintable(QString::number(at4->cl)));
+    for (int i = 0; i < at4->n; ++i) QVERIFY(std::fabs(at4->cpi[i] - (1.0 - at4->qi[i] * at4->qi[i])) < 1e-9);
+}
+
+// ---- polar view ----
+
+void TestXDirect::polarLayouts_data()
+{
+    QTest::addColumn<int>("view");
+    QTest::addColumn<QList<QRect>>("rects"); // polar, cz, cm, tr, user graph
+    QTest::addColumn<QPoint>("legend");
+    const int w = 1200, h = 800;
+    QTest::newRow("all graphs") << 0
+                                << QList<QRect>{QRect(QPoint(0, 0), QPoint(599, 399)), QRect(QPoint(600, 0), QPoint(899, 399)),
+                                                QRect(QPoint(600, 400), QPoint(899, 799)), QRect(QPoint(900, 0), QPoint(1199, 399)),
+                                                QRect(QPoint(900, 400), QPoint(1199, 799))}
+                                << QPoint(10, h / 2 + 30);
+    QTest::newRow("one graph") << 1 << QList<QRect>{QRect(QPoint(0, 0), QPoint(799, 799))} << QPoint((w / 3) * 2 + 10, 10);
+    QTest::newRow("two graphs") << 2
+                                << QList<QRect>{QRect(QPoint(0, 0), QPoint(599, 532)), QRect(), QRect(), QRect(),
+                                                QRect(QPoint(600, 0), QPoint(1199, 532))}
+                                << QPoint(10, (2 * h) / 3 + 10);
+}
+
+void TestXDirect::polarLayouts()
+{
+    QFETCH(int, view);
+    QFETCH(QList<QRect>, rects);
+    QFETCH(QPoint, legend);
+    m_x->polarView = true;
+    m_x->plrView = view;
+    m_x->plrGraph = 1;
+    m_x->userGraph = true;
+    m_x->SetClientRect(QRect(0, 0, 1200, 800));
+    m_x->PlaceLegend();
+    QCOMPARE(m_x->legendOffset, legend);
+
+    QImage image(1200, 800, QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    QPainter painter(&image);
+    m_x->PaintView(painter);
+    painter.end();
+
+    QGraph *graphs[5] = {m_x->polarGraph, m_x->czGraph, m_x->cmGraph, m_x->trGraph, m_x->userPolarGraph};
+    for (int i = 0; i < rects.size(); ++i) {
+        if (rects.at(i).isNull()) continue;
+        QCOMPARE(graphs[i]->GetDrawRect(), rects.at(i));
+    }
+    // Nothing of the image is left unpainted.
+    for (int y = 0; y < 800; y += 37)
+        for (int x = 0; x < 1200; x += 41) QVERIFY(image.pixelColor(x, y) != QColor(Qt::magenta));
+}
+
+void TestXDirect::polarCurvesFollowTheData()
+{
+    Foil *foil = addFoil(12, "A");
+    Polar *p = polar("A", "P");
+    p->color = QColor(255, 0, 0);
+    for (int i = 0; i <= 10; ++i) p->InsertResult(i, 0.01 + 0.0005 * i, 0.005, 0.1 * i, 0, 1, 1, 0, -1, 1e6, 0.25);
+    Polar *hidden = polar("A", "hidden", Polar::FixedReCl);
+    hidden->InsertResult(0, 0.01, 0.005, 0.3, 0, 1, 1, 0, -1, 1e6, 0.25);
+    m_frame->polarList << p << hidden;
+    m_x->SelectFoil(foil);
+    m_x->type3 = false;
+    m_x->polarView = true;
+    m_x->plrView = 0;
+    m_x->BuildPolarCurves();
+    m_x->type3 = true;
+
+    QCOMPARE(m_x->polarGraph->GetCurveCount(), 1);
+    QCOMPARE(m_x->trGraph->GetCurveCount(), 2);
+    QString name;
+    m_x->trGraph->GetCurve(1)->GetCurveName(name);
+    QCOMPARE(name, QString("P / Xtr2"));
+
+    m_x->polarGraph->SetAuto(false);
+    m_x->polarGraph->SetWindow(0.0, 0.02, -0.2, 1.2);
+    m_x->SetClientRect(QRect(0, 0, 1200, 800));
+    m_x->PlaceLegend();
+    QImage image(1200, 800, QImage::Format_RGB32);
+    QPainter painter(&image);
+    m_x->PaintView(painter);
+    painter.end();
+    image.save(QDir::temp().filePath("plumo_xdirect_polars.png"));
+
+    // Cl 0.5 at Cd 0.0125: the red curve passes through that pixel's neighbourhood.
+    const int px = m_x->polarGraph->xToClient(0.0125), py = m_x->polarGraph->yToClient(0.5);
+    bool red = false;
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            const QColor c = image.pixelColor(px + dx, py + dy);
+            if (c.red() > 200 && c.green() < 80 && c.blue() < 80) red = true;
+        }
+    QVERIFY2(red, qPrintable(QString("%1,%2").arg(px).arg(py)));
+    // The legend's line of the shown polar is drawn, in its colour.
+    const int ly = m_x->legendOffset.y() + QFontMetrics(m_frame->textFont).height() * 2 + 2;
+    QCOMPARE(image.pixelColor(m_x->legendOffset.x() + 45, ly), QColor(255, 0, 0));
+}
+
+// ---- object commands ----
+
+void TestXDirect::deleteOppQuestion_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<double>("re");
+    QTest::addColumn<double>("alpha");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("fixed angle names the Reynolds number") << int(Polar::FixedAngle) << 200000.0 << 3.0
+                                                          << "Reynolds = 200000  ?";
+    QTest::newRow("other types name the angle") << int(Polar::FixedSpeed) << 1e6 << 2.5 << "Alpha = 2.50  ?";
+}
+
+void TestXDirect::deleteOppQuestion()
+{
+    QFETCH(int, type);
+    QFETCH(double, re);
+    QFETCH(double, alpha);
+    QFETCH(QString, line);
+    Foil *foil = addFoil(12, "A");
+    Polar *p = polar("A", "P", type, re);
+    m_frame->polarList << p;
+    m_x->SelectFoil(foil);
+    m_x->SelectPolar(p);
+    OpPoint *o = opp("A", "P", re, alpha);
+    m_x->InsertOpPoint(o);
+    m_x->curOpp = o;
+
+    auto no = answerNextMessageBox(QMessageBox::No);
+    m_x->OnDelCurOpp();
+    QVERIFY(no->seen);
+    QCOMPARE(no->title, QString("Question"));
+    QCOMPARE(no->text, "Are you sure you want to delete the Operating Point\n" + line);
+    QCOMPARE(m_frame->oppList.size(), 1);
+
+    auto yes = answerNextMessageBox(QMessageBox::Yes);
+    m_x->OnDelCurOpp();
+    QVERIFY(yes->seen);
+    QVERIFY(m_frame->oppList.isEmpty());
+    QVERIFY(m_x->curOpp == nullptr);
+}
+
+void TestXDirect::renameOverwriteWithoutTarget()
+{
+    Foil *a = addFoil(12, "A");
+    addFoil(2412, "B");
+    Polar *mine = polar("A", "old");
+    Polar *other = polar("B", "new");
+    m_frame->polarList << mine << other;
+    m_frame->oppList << opp("A", "old", 1e6, 1) << opp("B", "new", 1e6, 1);
+    m_x->SelectFoil(a);
+    m_x->SelectPolar(mine);
+
+    onNextModal([](QWidget *w) {
+        auto *dlg = qobject_cast<RenameDlg *>(w);
+        if (!dlg) return;
+        auto *edit = dlg->findChild<QLineEdit *>();
+        edit->setText("new");
+        for (QPushButton *b : dlg->findChildren<QPushButton *>())
+            if (b->text().contains("Overwrite")) b->click();
+    });
+    m_x->OnRenamePolar();
+
+    QCOMPARE(m_frame->polarList.size(), 2);
+    QCOMPARE(mine->polarName, QString("new"));
+    QCOMPARE(other->polarName, QString("new"));
+    QCOMPARE(other->foilName, QString("B"));
+    QCOMPARE(m_frame->oppList.size(), 2);
+    for (const OpPoint *o : m_frame->oppList) QCOMPARE(o->polarName, QString("new"));
+}
+
+// ---- settings ----
+
+void TestXDirect::settingsRoundTrip()
+{
+    const QString path = QDir(m_settingsDir.path()).filePath("roundtrip.ini");
+    {
+        QXDirect x;
+        x.iterLim = 250;
+        x.type = 1;
+        x.plrView = 2;
+        x.plrGraph = 4;
+        x.blColor = QColor(1, 2, 3);
+        x.highlightOpp = true;
+        x.reynolsDelta = 12345;
+        x.nReynolds = 3;
+        x.reList[2] = 777;
+        x.cpGraph->SetYVariable(1);
+        x.polarGraph->SetXVariable(3);
+        QSettings s(path, QSettings::IniFormat);
+        x.SaveSettings(s);
+        s.sync();
+        QCOMPARE(s.value("XDirect/Type").toInt(), 2);
+        QVERIFY(s.contains("XDirect/ReynolsDelta"));
+        QVERIFY(!s.contains("XDirect/ReList3"));
+    }
+    QXDirect y;
+    QSettings s(path, QSettings::IniFormat);
+    y.LoadSettings(s);
+    QCOMPARE(y.iterLim, 250);
+    QCOMPARE(y.type, 1);
+    QCOMPARE(y.plrView, 2);
+    QCOMPARE(y.plrGraph, 4);
+    QCOMPARE(y.blColor, QColor(1, 2, 3));
+    QVERIFY(!y.highlightOpp);
+    QCOMPARE(y.reynolsDelta, 12345.0);
+    QCOMPARE(y.nReynolds, 3);
+    QCOMPARE(y.reList[2], 777.0);
+    QCOMPARE(y.cpGraph->GetYTitle(), QString("Q"));
+    QVERIFY(!y.cpGraph->GetInverted());
+    QCOMPARE(y.polarGraph->GetXTitle(), QString("Cd x 10000"));
+}
+
+void TestXDirect::damagedSettingsKeepDefaults_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("iteration limit 0") << "IterLim" << QVariant(0);
+    QTest::newRow("list count above capacity") << "NReynolds" << QVariant(31);
+    QTest::newRow("negative list count") << "NReynolds" << QVariant(-4);
+    QTest::newRow("unknown layout") << "PlrView" << QVariant(7);
+    QTest::newRow("unknown graph") << "PlrGraph" << QVariant(0);
+    QTest::newRow("unknown type") << "Type" << QVariant(7);
+    QTest::newRow("boundary-layer variable") << "XFoilVar" << QVariant(11);
+    QTest::newRow("colour component") << "BLColorRed" << QVariant(300);
+    QTest::newRow("zero width") << "BLWidth" << QVariant(0);
+    QTest::newRow("not a number") << "AlphaMax" << QVariant("abc");
+}
+
+void TestXDirect::damagedSettingsKeepDefaults()
+{
+    QFETCH(QString, key);
+    QFETCH(QVariant, value);
+    const QString path = QDir(m_settingsDir.path()).filePath("damaged.ini");
+    QFile::remove(path);
+    {
+        QSettings s(path, QSettings::IniFormat);
+        s.setValue("XDirect/" + key, value);
+        s.setValue("XDirect/ReList0", 5.0); // read only with a valid count
+    }
+    QXDirect fresh, loaded;
+    QSettings s(path, QSettings::IniFormat);
+    loaded.LoadSettings(s);
+    QCOMPARE(loaded.iterLim, fresh.iterLim);
+    QCOMPARE(loaded.nReynolds, fresh.nReynolds);
+    QCOMPARE(loaded.reList[0], fresh.reList[0]);
+    QCOMPARE(loaded.plrView, fresh.plrView);
+    QCOMPARE(loaded.plrGraph, fresh.plrGraph);
+    QCOMPARE(loaded.type, fresh.type);
+    QCOMPARE(loaded.xfoilVar, fresh.xfoilVar);
+    QCOMPARE(loaded.blColor, fresh.blColor);
+    QCOMPARE(loaded.blWidth, fresh.blWidth);
+    QCOMPARE(loaded.alphaMax, fresh.alphaMax);
+    QCOMPARE(loaded.polarView, fresh.polarView);
+}
+
+QTEST_MAIN(TestXDirect)
+#include "test_xdirect.moc"

@@ -56,6 +56,9 @@ private slots:
     void badInputIsRefused_data();
     void badInputIsRefused();
     void unconvergedPointGivesStatusOne();
+    void viscousSweepConverges();
+    void viscousCpFileAndIterationLimit();
+    void modifiedFoilIsWrittenAndAnalysed();
 };
 
 void TestDriver::inviscidSweepAsJson()
@@ -134,8 +137,13 @@ void TestDriver::badInputIsRefused_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("datText");
     QTest::addColumn<QString>("message");
-    QTest::newRow("viscous not built") << QStringList{"--naca", "0012", "--alpha", "2"} << QString()
-                                       << "viscous analysis is not built yet";
+    QTest::newRow("unknown modification") << QStringList{"--naca", "0012", "--modify", "bend=1", "--alpha", "2"}
+                                          << QString() << "unknown modification";
+    QTest::newRow("modification values")
+        << QStringList{"--naca", "0012", "--modify", "te-gap=0.01,x", "--alpha", "2"} << QString() << "not a number";
+    QTest::newRow("unwritable dat") << QStringList{"--naca", "0012", "--write-dat", "/nonexistent/dir/out.dat"}
+                                    << QString() << "out.dat";
+    QTest::newRow("xtr") << QStringList{"--naca", "0012", "--xtr", "0.5", "--alpha", "2"} << QString() << "--xtr";
     QTest::newRow("unknown option") << QStringList{"--naca", "0012", "--inviscid", "--alpha", "2", "--fast"}
                                     << QString() << "unknown option";
     QTest::newRow("no foil") << QStringList{"--inviscid", "--alpha", "2"} << QString() << "--naca";
@@ -187,6 +195,107 @@ void TestDriver::unconvergedPointGivesStatusOne()
     QVERIFY(points[0]["converged"].toBool());
     QVERIFY(!points[1]["converged"].toBool());
     QVERIFY(r.err.contains("Speccl:  cl convergence failed"));
+}
+
+void TestDriver::viscousSweepConverges()
+{
+    const Run r = runDriver({"--naca", "0012", "--re", "1e6", "--alpha", "-4:12:1", "--json"});
+    QCOMPARE(r.exitCode, 0);
+    const QList<QJsonObject> points = jsonLines(r.out);
+    QCOMPARE(points.size(), 17);
+    double previousCl = -10.0;
+    for (const QJsonObject &p : points) {
+        const double alpha = p["alpha"].toDouble();
+        QVERIFY2(p["converged"].toBool(), qPrintable(QString("alpha %1").arg(alpha)));
+        QVERIFY(p["iterations"].toInt() >= 1);
+        const double cl = p["cl"].toDouble(), cd = p["cd"].toDouble(), cdp = p["cdp"].toDouble();
+        QVERIFY(cl > previousCl);
+        previousCl = cl;
+        // attached flow at Re 1e6: a lift slope a little under 2 pi, drag of a few counts
+        if (alpha != 0.0 && std::fabs(alpha) <= 6.0)
+            QVERIFY2(cl / alpha > 0.095 && cl / alpha < 0.118, qPrintable(QString("alpha %1").arg(alpha)));
+        QVERIFY(cd > cdp && cdp > 0.0);
+        QVERIFY(cd > 0.004 && cd < 0.025);
+        QVERIFY(p["xtr_top"].toDouble() > 0.0 && p["xtr_top"].toDouble() <= 1.0);
+        QVERIFY(p["xtr_bottom"].toDouble() > 0.0 && p["xtr_bottom"].toDouble() <= 1.0);
+    }
+    // the symmetric foil: equal drag and mirrored transition at +-4 degrees, least drag at 0
+    const QJsonObject &minus4 = points[0], &zero = points[4], &plus4 = points[8];
+    QCOMPARE_LE(std::fabs(minus4["cd"].toDouble() - plus4["cd"].toDouble()), 2e-5);
+    QCOMPARE_LE(std::fabs(minus4["xtr_top"].toDouble() - plus4["xtr_bottom"].toDouble()), 2e-3);
+    QVERIFY(zero["cd"].toDouble() < plus4["cd"].toDouble());
+    QCOMPARE_LE(std::fabs(zero["xtr_top"].toDouble() - zero["xtr_bottom"].toDouble()), 1e-3);
+    // NACA Report 824, NACA 0012 near Re 1e6: Cd about 0.0055 at zero lift
+    QVERIFY(zero["cd"].toDouble() > 0.0045 && zero["cd"].toDouble() < 0.0065);
+}
+
+void TestDriver::viscousCpFileAndIterationLimit()
+{
+    QTemporaryDir dir;
+    const QString cp = dir.filePath("cp.txt");
+    // one Newton iteration cannot converge a cold start; forced transition moves it forward
+    const Run one = runDriver({"--naca", "2412", "--re", "3e5", "--iter", "1", "--alpha", "3", "--json"});
+    QCOMPARE(one.exitCode, 1);
+    QList<QJsonObject> points = jsonLines(one.out);
+    QCOMPARE(points.size(), 1);
+    QVERIFY(!points[0]["converged"].toBool());
+    QCOMPARE(points[0]["iterations"].toInt(), 1);
+    QVERIFY(std::isfinite(points[0]["cl"].toDouble()));
+
+    const Run r = runDriver({"--naca", "2412", "--re", "3e5", "--xtr", "0.1,1", "--alpha", "3", "--json", "--cp", cp});
+    QCOMPARE(r.exitCode, 0);
+    points = jsonLines(r.out);
+    QCOMPARE(points.size(), 1);
+    QCOMPARE_LE(points[0]["xtr_top"].toDouble(), 0.1 + 1e-9);
+
+    QFile f(cp);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> rows = f.readAll().trimmed().split('\n');
+    QCOMPARE(rows.size(), 141); // header and the default 140 nodes
+    QVERIFY(rows.first().contains("cp_viscous"));
+    double largestDifference = 0.0;
+    for (int i = 1; i < rows.size(); ++i) {
+        const QList<QByteArray> v = rows[i].simplified().split(' ');
+        QCOMPARE(v.size(), 4);
+        largestDifference = std::max(largestDifference, std::fabs(v[2].toDouble() - v[3].toDouble()));
+    }
+    // the boundary layer changes the pressures, but not beyond recognition
+    QVERIFY(largestDifference > 0.01 && largestDifference < 1.0);
+}
+
+void TestDriver::modifiedFoilIsWrittenAndAnalysed()
+{
+    // NACA 2412 given 4 % camber and 15 % thickness is NACA 4415 in all but the line shapes
+    QTemporaryDir dir;
+    const QString dat = dir.filePath("modified.dat");
+    const Run w = runDriver({"--naca", "2412", "--modify", "thickness-camber=0.04,0.15", "--write-dat", dat});
+    QCOMPARE(w.exitCode, 0);
+    QVERIFY(w.out.trimmed().isEmpty());
+
+    QFile f(dat);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> rows = f.readAll().trimmed().split('\n');
+    QVERIFY(rows.size() > 100);
+    for (int i = 1; i < rows.size(); ++i)
+        QCOMPARE(rows[i].simplified().split(' ').size(), 2);
+
+    const Run modified = runDriver({"--dat", dat, "--inviscid", "--alpha", "0:4:4", "--json"});
+    const Run generated = runDriver({"--naca", "4415", "--inviscid", "--alpha", "0:4:4", "--json"});
+    QCOMPARE(modified.exitCode, 0);
+    QCOMPARE(generated.exitCode, 0);
+    const QList<QJsonObject> a = jsonLines(modified.out), b = jsonLines(generated.out);
+    QCOMPARE(a.size(), 2);
+    QCOMPARE(b.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE_LE(std::fabs(a[i]["cl"].toDouble() - b[i]["cl"].toDouble()), 3e-3);
+        QCOMPARE_LE(std::fabs(a[i]["cm"].toDouble() - b[i]["cm"].toDouble()), 1e-3);
+    }
+
+    // modifications apply in the order given: a flap after the change adds lift
+    const Run flapped = runDriver({"--naca", "2412", "--modify", "thickness-camber=0.04,0.15", "--modify",
+                                   "flap=75,0,10", "--inviscid", "--alpha", "0", "--json"});
+    QCOMPARE(flapped.exitCode, 0);
+    QVERIFY(jsonLines(flapped.out).value(0)["cl"].toDouble() > a[0]["cl"].toDouble() + 0.3);
 }
 
 QTEST_GUILESS_MAIN(TestDriver)

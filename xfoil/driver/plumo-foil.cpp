@@ -2,17 +2,25 @@
 //
 //   plumo-foil (--naca DIGITS | --dat FILE) [--panels N] [--inviscid] [--re RE] [--mach M]
 //              [--ncrit N] [--xtr TOP,BOTTOM] [--iter N]
+//              [--modify NAME[=V1,V2,...]]... [--write-dat FILE]
 //              (--alpha A | --alpha A0:A1:DA | --cl C | --cl C0:C1:DC) [--cp FILE] [--json]
 //
 // One line per point (with --json one JSON object per line). Exit status 0 when every point
 // converged, 1 when some did not, 2 on bad input (one line on stderr).
+//
+// Without --inviscid every point is viscous, warm-started from the boundary layers of the
+// point before. --modify changes the buffer foil before paneling (in the order given; the
+// names are those of XFoil::ApplyBufferModification); --write-dat writes the resulting buffer
+// foil as coordinates, and then the range may be left out.
 
 #include "xfoil/XFoil.h"
 #include "core/WarningSink.h"
 #include "foil/Foil.h"
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -48,6 +56,8 @@ struct Settings
     std::vector<double> values; // angles in degrees or lift coefficients
     QString cpFile;
     bool json = false;
+    QList<QPair<QString, QList<double>>> modifications;
+    QString datOutFile;
 };
 
 struct PointResult
@@ -145,6 +155,19 @@ Settings parseArguments(int argc, char **argv)
             haveRange = true;
             s.byAlpha = arg == "--alpha";
             s.values = parseRange(value(), arg);
+        } else if (arg == "--modify") {
+            const QString text = value();
+            const int eq = text.indexOf('=');
+            QList<double> numbers;
+            if (eq >= 0)
+                for (const QString &part : text.mid(eq + 1).split(','))
+                    numbers << parseNumber(part, arg);
+            const QString name = text.left(eq).trimmed();
+            if (name.isEmpty())
+                throw BadInput{QString("--modify: expected NAME[=V1,V2,...], got '%1'").arg(text)};
+            s.modifications.append({name, numbers});
+        } else if (arg == "--write-dat") {
+            s.datOutFile = value();
         } else if (arg == "--cp") {
             s.cpFile = value();
         } else if (arg == "--json") {
@@ -155,7 +178,7 @@ Settings parseArguments(int argc, char **argv)
     }
     if (s.nacaDigits.isEmpty() == s.datFile.isEmpty())
         throw BadInput{QString("give exactly one of --naca DIGITS and --dat FILE")};
-    if (!haveRange)
+    if (!haveRange && s.datOutFile.isEmpty())
         throw BadInput{QString("give --alpha or --cl")};
     return s;
 }
@@ -232,6 +255,17 @@ void prepareFoil(XFoil &xf, const Settings &s)
     }
     if (!s.nacaDigits.isEmpty() && !xf.PrepareBufferFoil())
         throw BadInput{QString("the contour of '%1' cannot be used").arg(xf.foilName)};
+    for (const auto &m : s.modifications) {
+        QString error;
+        if (!xf.ApplyBufferModification(m.first, m.second, error))
+            throw BadInput{QString("--modify: %1").arg(error)};
+    }
+    if (!s.datOutFile.isEmpty()) {
+        QSaveFile file(s.datOutFile);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || !xf.WriteBufferDat(&file, xf.foilName) ||
+            !file.commit())
+            throw BadInput{QString("%1: %2").arg(s.datOutFile, file.errorString())};
+    }
     xf.panelCount = s.panels.value_or(xf.panelCount);
     if (!xf.PanGen())
         throw BadInput{QString("the contour of '%1' cannot be paneled into %2 panels").arg(xf.foilName).arg(xf.panelCount)};
@@ -259,6 +293,50 @@ PointResult runInviscidPoint(XFoil &xf, const Settings &s, double value)
         xf.FindMinCp();
     } else {
         r.failure = xf.inviscidError;
+    }
+    r.ms = timer.nsecsElapsed() * 1e-6;
+    r.alphaDeg = xf.alpha / xf.degToRad;
+    r.cl = xf.cl;
+    r.cd = xf.cd;
+    r.cdp = xf.cdp;
+    r.cm = xf.cm;
+    r.cpmin = xf.cpMin;
+    r.xcp = xf.xcp;
+    r.xtrTop = xf.xtrTop;
+    r.xtrBottom = xf.xtrBottom;
+    return r;
+}
+
+// One viscous point as the analysis runs it: the inviscid solution, then Newton iterations from
+// the boundary layers of the previous point; after a failure the next point starts afresh.
+PointResult runViscousPoint(XFoil &xf, const Settings &s, double value)
+{
+    QElapsedTimer timer;
+    timer.start();
+    PointResult r = runInviscidPoint(xf, s, value);
+    r.cd = r.cdp = 0.0;
+    r.xtrTop = r.xtrBottom = 1.0;
+    r.converged = false;
+    if (!r.failure.isEmpty()) {
+        xf.blInitialized = xf.stationsMapped = false;
+        r.ms = timer.nsecsElapsed() * 1e-6;
+        return r;
+    }
+    xf.wakeComputed = false;
+    xf.viscousConverged = false;
+    if (xf.StartViscousSolution()) {
+        while (r.iterations < s.iterations && !xf.viscousConverged) {
+            ++r.iterations;
+            if (!xf.ViscousIteration())
+                break;
+        }
+    }
+    xf.ComputeCpAndHinge();
+    xf.FindMinCp();
+    r.converged = xf.viscousConverged;
+    if (!r.converged) {
+        r.failure = QString("unconverged after %1 iterations").arg(r.iterations);
+        xf.blInitialized = xf.stationsMapped = false;
     }
     r.ms = timer.nsecsElapsed() * 1e-6;
     r.alphaDeg = xf.alpha / xf.degToRad;
@@ -328,11 +406,8 @@ int main(int argc, char **argv)
     try {
         const Settings s = parseArguments(argc, argv);
 
-        // One function per point; the viscous analysis takes its place here once it exists.
         using PointRunner = PointResult (*)(XFoil &, const Settings &, double);
-        PointRunner runPoint = s.inviscid ? runInviscidPoint : nullptr;
-        if (!runPoint)
-            throw BadInput{QString("viscous analysis is not built yet; run with --inviscid")};
+        const PointRunner runPoint = s.inviscid ? runInviscidPoint : runViscousPoint;
 
         auto xf = std::make_unique<XFoil>();
         xf->reRef = s.re;
@@ -341,8 +416,10 @@ int main(int argc, char **argv)
         xf->nCrit = s.ncrit;
         xf->xtrForcedTop = s.xtrTop;
         xf->xtrForcedBottom = s.xtrBottom;
-        xf->viscous = false;
         prepareFoil(*xf, s);
+        xf->viscous = !s.inviscid; // after loading, which clears it
+        if (s.values.empty())
+            return 0; // only the modified foil was asked for
 
         QTextStream out(stdout);
         if (!s.json)

@@ -48,6 +48,15 @@ Qt::PenStyle penStyle(int style)
     }
 }
 
+// Draws the graph in its rectangle; curves outside a fixed range stay inside it.
+void drawClipped(QGraph *graph, const QRect &rect, QPainter &painter)
+{
+    painter.save();
+    painter.setClipRect(rect);
+    graph->DrawGraphInRect(rect, painter);
+    painter.restore();
+}
+
 } // namespace
 
 const QList<double> *QXDirect::PolarVariableArray(const Polar *polar, int index)
@@ -157,12 +166,12 @@ void QXDirect::PaintAllGraphs(QPainter &painter)
     const int q = w / 4, w2 = w / 2, h2 = h / 2;
     const QColor back = backColorOf(mainFrame);
     painter.fillRect(QRect(QPoint(0, h2), QPoint(w2 - 1, h - 1)), back);
-    polarGraph->DrawGraphInRect(QRect(QPoint(0, 0), QPoint(w2 - 1, h2 - 1)), painter);
-    czGraph->DrawGraphInRect(QRect(QPoint(w2, 0), QPoint(w2 + q - 1, h2 - 1)), painter);
-    cmGraph->DrawGraphInRect(QRect(QPoint(w2, h2), QPoint(w2 + q - 1, 2 * h2 - 1)), painter);
-    trGraph->DrawGraphInRect(QRect(QPoint(3 * q, 0), QPoint(4 * q - 1, h2 - 1)), painter);
+    drawClipped(polarGraph, QRect(QPoint(0, 0), QPoint(w2 - 1, h2 - 1)), painter);
+    drawClipped(czGraph, QRect(QPoint(w2, 0), QPoint(w2 + q - 1, h2 - 1)), painter);
+    drawClipped(cmGraph, QRect(QPoint(w2, h2), QPoint(w2 + q - 1, 2 * h2 - 1)), painter);
+    drawClipped(trGraph, QRect(QPoint(3 * q, 0), QPoint(4 * q - 1, h2 - 1)), painter);
     const QRect userRect(QPoint(3 * q, h2), QPoint(4 * q - 1, 2 * h2 - 1));
-    if (userGraph) userPolarGraph->DrawGraphInRect(userRect, painter);
+    if (userGraph) drawClipped(userPolarGraph, userRect, painter);
     else painter.fillRect(userRect, back);
     PaintPolarLegend(legendOffset, h, painter);
 }
@@ -186,7 +195,7 @@ void QXDirect::PaintSingleGraph(QPainter &painter)
     painter.fillRect(QRect(QPoint(e, 0), QPoint(w - 1, h - 1)), backColorOf(mainFrame));
     if (QGraph *graph = graphByNumber(*this, plrGraph)) {
         curGraph = graph;
-        graph->DrawGraphInRect(QRect(QPoint(0, 0), QPoint(e - 1, h - 1)), painter);
+        drawClipped(graph, QRect(QPoint(0, 0), QPoint(e - 1, h - 1)), painter);
     }
     PaintPolarLegend(legendOffset, h, painter);
 }
@@ -196,8 +205,8 @@ void QXDirect::PaintCoupleGraphs(QPainter &painter)
     const int w = clientRect.width(), h = clientRect.height();
     const int k = (2 * h) / 3;
     painter.fillRect(QRect(QPoint(0, k), QPoint(w - 1, h - 1)), backColorOf(mainFrame));
-    polarGraph->DrawGraphInRect(QRect(QPoint(0, 0), QPoint(w / 2 - 1, k - 1)), painter);
-    userPolarGraph->DrawGraphInRect(QRect(QPoint(w / 2, 0), QPoint(2 * (w / 2) - 1, k - 1)), painter);
+    drawClipped(polarGraph, QRect(QPoint(0, 0), QPoint(w / 2 - 1, k - 1)), painter);
+    drawClipped(userPolarGraph, QRect(QPoint(w / 2, 0), QPoint(2 * (w / 2) - 1, k - 1)), painter);
     PaintPolarLegend(legendOffset, h, painter);
 }
 

@@ -92,6 +92,8 @@ private slots:
     void polarLayouts_data();
     void polarLayouts();
     void polarCurvesFollowTheData();
+    void oppViewAndBLPlots();
+    void smallClientShowsBackground();
     void deleteOppQuestion_data();
     void deleteOppQuestion();
     void renameOverwriteWithoutTarget();
@@ -419,6 +421,126 @@ void TestXDirect::polarCurvesFollowTheData()
     // The legend's line of the shown polar is drawn, in its colour.
     const int ly = m_x->legendOffset.y() + QFontMetrics(m_frame->textFont).height() * 2 + 2;
     QCOMPARE(image.pixelColor(m_x->legendOffset.x() + 45, ly), QColor(255, 0, 0));
+}
+
+// ---- operating-point view and boundary-layer plots, after a NACA 2412 polar at Re 200 000 ----
+
+namespace {
+QImage paintModule(QXDirect *x, const QString &shot)
+{
+    QImage image(1200, 800, QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    QPainter painter(&image);
+    x->PaintView(painter);
+    painter.end();
+    if (!shot.isEmpty()) image.save(QDir::temp().filePath("plumo_xdirect_" + shot + ".png"));
+    return image;
+}
+
+bool anyPixelNot(const QImage &image, const QRect &rect, const QColor &color)
+{
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            if (image.pixelColor(x, y) != color) return true;
+    return false;
+}
+} // namespace
+
+void TestXDirect::oppViewAndBLPlots()
+{
+    Foil *foil = addFoil(2412, "NACA 2412");
+    Polar *p = polar("NACA 2412", "T1_Re0.20_M0.00_N9.0", Polar::FixedSpeed, 200000);
+    m_frame->polarList.append(p);
+    m_x->SelectFoil(foil);
+    m_x->SelectPolar(p);
+    m_x->viscousAnalysis = m_x->storeOpp = m_x->sequence = m_x->alphaSpec = true;
+    m_x->alphaMin = -4;
+    m_x->alphaMax = 12;
+    m_x->alphaDelta = 2;
+    m_x->UpdateAnalysisBox();
+    m_x->OnAnalyze();
+    QVERIFY2(p->alpha.size() >= 8, qPrintable(QString::number(p->alpha.size())));
+    m_x->OnResetAllPolarGraphsScales();
+    m_x->SetClientRect(QRect(0, 0, 1200, 800));
+    for (int view : {0, 1, 2}) {
+        m_x->plrView = view;
+        m_x->PlaceLegend();
+        paintModule(m_x, QString("polars%1").arg(view));
+    }
+
+    m_x->OnOpPoints();
+    QVERIFY(!m_x->polarView);
+    QCOMPARE(m_x->panelStack->currentIndex(), 0);
+    QVERIFY(m_x->SelectOpPoint(4.0));
+    QCOMPARE(m_x->curOpp->alpha, 4.0);
+    m_x->OnCpGraph();
+    m_x->SetClientRect(QRect(0, 0, 1200, 800));
+    const QColor back = m_frame->backgroundColor;
+    QImage cp = paintModule(m_x, "cp");
+    // The Cp graph's rectangle and the foil band below it.
+    QCOMPARE(m_x->cpGraph->GetDrawRect(), QRect(QPoint(10, 10), QPoint(1189, 509)));
+    QCOMPARE(m_x->foilOffset, QPoint(60, 649));
+    QCOMPARE(m_x->foilScale, 1180.0 - 100.0);
+    QCOMPARE(m_x->cpGraph->GetCurveCount(), 1);
+    QCOMPARE(m_x->cpGraph->GetYTitle(), QString("Cp"));
+    // The foil's leading edge, turned by 4 degrees about mid-chord, and its trailing edge.
+    const double a = -4.0 * 3.14159265358979 / 180.0;
+    const int lx = 60 + int(1080 * (-0.5 * std::cos(a) + 0.5)), ly = 649 + int(-1080 * (-0.5 * std::sin(a)));
+    QVERIFY(anyPixelNot(cp, QRect(lx - 2, ly - 2, 5, 5), back));
+    // The text blocks: foil geometry bottom left, polar and point bottom right; the middle of
+    // the band between them stays empty.
+    QVERIFY(anyPixelNot(cp, QRect(10, 700, 200, 90), back));
+    QVERIFY(anyPixelNot(cp, QRect(900, 560, 280, 230), back));
+    QVERIFY(!anyPixelNot(cp, QRect(400, 760, 300, 30), back));
+
+    m_x->OnQGraph();
+    paintModule(m_x, "q");
+    QCOMPARE(m_x->cpGraph->GetYTitle(), QString("Q"));
+    QVERIFY(!m_x->cpGraph->GetInverted());
+
+    // The boundary-layer plots of the last converged point.
+    struct Plot { void (QXDirect::*slot)(); int var; const char *title; int curves; };
+    const Plot plots[] = {{&QXDirect::OnCtPlot, 1, "Max Shear", 4}, {&QXDirect::OnDbPlot, 2, " ", 2},
+                          {&QXDirect::OnDtPlot, 3, " ", 2},         {&QXDirect::OnRtLPlot, 4, "Re_Theta", 2},
+                          {&QXDirect::OnRtPlot, 5, "Re_Theta", 2},  {&QXDirect::OnNPlot, 6, "A/A0", 2},
+                          {&QXDirect::OnCdPlot, 7, "Cd'", 2},       {&QXDirect::OnCfPlot, 8, "Cf", 2},
+                          {&QXDirect::OnUePlot, 9, "Ue/Vinf", 2},   {&QXDirect::OnHPlot, 10, "Hk", 2}};
+    QVERIFY(m_frame->pXDirect->xfoil->viscousConverged);
+    for (const Plot &plot : plots) {
+        (m_x->*plot.slot)();
+        QCOMPARE(m_x->xfoilVar, plot.var);
+        QCOMPARE(m_x->cpGraph->GetYVariable(), 2);
+        QCOMPARE(m_x->cpGraph->GetYTitle(), QString(plot.title));
+        QCOMPARE(m_x->cpGraph->GetCurveCount(), plot.curves);
+        for (int i = 0; i < plot.curves; ++i) QVERIFY(m_x->cpGraph->GetCurve(i)->GetCount() > 10);
+        QCOMPARE(m_frame->xdCfPlotAct->isChecked(), plot.var == 8);
+        // The chord follows the graph's x axis.
+        QCOMPARE(int(m_x->foilScale), m_x->cpGraph->xToClient(1.0) - m_x->cpGraph->xToClient(0.0));
+        paintModule(m_x, QString("bl%1").arg(plot.var));
+    }
+    QString name;
+    m_x->OnCfPlot();
+    m_x->cpGraph->GetCurve(0)->GetCurveName(name);
+    QCOMPARE(name, QString("Top"));
+
+    // Back to Cp: the operating-point curves return with their title.
+    m_x->SelectOpPoint(2.0);
+    QCOMPARE(m_x->cpGraph->GetYTitle(), QString("Cp"));
+    m_x->OnPolars();
+}
+
+void TestXDirect::smallClientShowsBackground()
+{
+    Foil *foil = addFoil(12, "A");
+    m_x->SelectFoil(foil);
+    m_x->polarView = false;
+    m_x->SetClientRect(QRect(0, 0, 149, 300));
+    QImage image(149, 300, QImage::Format_RGB32);
+    QPainter painter(&image);
+    m_x->PaintView(painter);
+    painter.end();
+    QVERIFY(!anyPixelNot(image, image.rect(), m_frame->backgroundColor));
+    m_x->polarView = true;
 }
 
 // ---- object commands ----

@@ -7,8 +7,10 @@
 #include "graph/GraphWidget.h"
 #include "xfoil/XFoil.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDateTime>
+#include <QEvent>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QPointer>
@@ -72,6 +74,7 @@ XFoilAnalysisDlg::~XFoilAnalysisDlg()
 {
     CloseLogFile();
     if (s_Running == this) {
+        qApp->removeEventFilter(this);
         // Destroyed from inside its own run (the loops notice and return at once).
         s_Running = nullptr;
         XFoil::cancelRequested = false;
@@ -235,6 +238,7 @@ void XFoilAnalysisDlg::Analyze()
     Skip = Cancel = Finished = false;
     XFoil::cancelRequested = false;
     s_Running = this;
+    qApp->installEventFilter(this);
     emit runningChanged(true);
 
     if (FixedAlpha)
@@ -248,8 +252,54 @@ void XFoilAnalysisDlg::Analyze()
     CancelButton->setText(tr("Close"));
     SkipButton->setEnabled(false);
     XFoil::cancelRequested = false;
+    qApp->removeEventFilter(this);
     s_Running = nullptr;
     emit runningChanged(false);
+}
+
+bool XFoilAnalysisDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    if (s_Running != this)
+        return QDialog::eventFilter(watched, event);
+    if (!watched->isWidgetType()) {
+        // The main window's actions answer their shortcuts directly.
+        if (event->type() == QEvent::Shortcut && qobject_cast<QAction *>(watched))
+            return true;
+        return QDialog::eventFilter(watched, event);
+    }
+    auto *widget = static_cast<QWidget *>(watched);
+    QWidget *window = widget->window();
+    // This dialog, boxes that a point may raise and popups stay usable.
+    if (window == this || window->isModal() || window->windowType() == Qt::Popup
+        || window->windowType() == Qt::ToolTip)
+        return QDialog::eventFilter(watched, event);
+
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::Drop:
+        // A command reached during the run could free the foil, polar or lists it works on.
+        return true;
+    case QEvent::ShortcutOverride:
+        // Claimed for the widget, so that no shortcut fires; the key itself is then dropped.
+        event->accept();
+        return true;
+    case QEvent::Close:
+        if (widget == window) {
+            event->ignore();
+            OnCancelAnalysis();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 bool XFoilAnalysisDlg::RunAlphaSequence()

@@ -8,7 +8,9 @@
 // The caller sets the ranges and flags, the solver and PointHandler, calls InitDialog, shows
 // the dialog and calls Analyze, which returns when the run has ended. While a run pumps events,
 // IsRunning() is true: the module must then refuse commands that would use the solver or
-// change or delete the foil, the polar or the object lists.
+// change or delete the foil, the polar or the object lists. As a safeguard the run itself
+// keeps clicks and keys away from the program's other windows (modal boxes and popups
+// excepted), and closing another window cancels the run instead.
 
 #include "graph/QGraph.h"
 
@@ -91,6 +93,9 @@ public:
 
 signals:
     void runningChanged(bool running);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 public slots:
     void OnCancelAnalysis();

@@ -12,6 +12,7 @@
 #include "widgets/ModalHelper.h"
 #include "xfoil/XFoil.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
@@ -94,6 +95,7 @@ private slots:
     void cancelAndCloseEndTheRun_data();
     void cancelAndCloseEndTheRun();
     void destroyedDuringRun();
+    void otherWindowsWaitForTheRun();
     void inviscidFailureEndsTheRun();
     void logRefusesAPlantedLink();
     void advancedSettings_data();
@@ -394,6 +396,65 @@ void TestXFoilAnalysisDlg::destroyedDuringRun()
     QVERIFY(!XFoil::cancelRequested);
     QVERIFY(!xf->logFile);
     QVERIFY(m_points.empty());
+}
+
+void TestXFoilAnalysisDlg::otherWindowsWaitForTheRun()
+{
+    // Another window with a button and a shortcut, like the main window's commands.
+    QWidget other;
+    auto *button = new QPushButton("Delete", &other);
+    auto *action = new QAction(&other);
+    action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    action->setShortcutContext(Qt::ApplicationShortcut); // fires whichever window is active
+    other.addAction(action);
+    int clicks = 0, triggers = 0;
+    connect(button, &QPushButton::clicked, [&]() { ++clicks; });
+    connect(action, &QAction::triggered, [&]() { ++triggers; });
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+
+    auto xf = naca0012(1e6);
+    QVERIFY(xf);
+    XFoilAnalysisDlg dlg;
+    dlg.SetAlpha(0.0, 2.0, 1.0);
+    prepare(dlg, xf.get());
+    // A box raised by a finished point can still be answered.
+    auto handler = dlg.PointHandler;
+    std::shared_ptr<MessageBoxAnswer> box;
+    dlg.PointHandler = [&]() {
+        handler();
+        if (!box) {
+            box = answerNextMessageBox(QMessageBox::Ok);
+            QMessageBox::warning(&dlg, "Warning", "a point's message");
+        }
+    };
+    bool otherClosed = true, otherActive = false;
+    whenDuringRun([&]() { return m_points.size() == 1 && dlg.Iterations >= 1; },
+                  [&]() {
+                      QTest::mouseClick(button, Qt::LeftButton);
+                      other.activateWindow();
+                      otherActive = QTest::qWaitForWindowActive(&other);
+                      QTest::keyClick(button, Qt::Key_D, Qt::ControlModifier);
+                      // Closing another window cancels the run instead.
+                      otherClosed = other.close();
+                  });
+    dlg.Analyze();
+
+    QVERIFY(box && box->seen);
+    QVERIFY(otherActive); // the key went to the active window, where it would fire
+    QCOMPARE(clicks, 0);
+    QCOMPARE(triggers, 0);
+    QVERIFY(!otherClosed);
+    QVERIFY(other.isVisible());
+    QVERIFY(dlg.Cancel);
+    QCOMPARE(int(m_points.size()), 2); // the first point, and the one cancelled
+    // After the run everything answers again.
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(clicks, 1);
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QTest::keyClick(button, Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(triggers, 1);
 }
 
 void TestXFoilAnalysisDlg::inviscidFailureEndsTheRun()

@@ -148,6 +148,10 @@ void XFoilAnalysisDlg::InitDialog()
     rms->SetCurveName("rms");
     max->SetCurveName("max");
     max->SetStyle(0);
+    // The shared style first: it carries the automatic-range flags, and the residuals keep
+    // their own ranges whatever the reference graph shows.
+    if (OwnerFrame)
+        ResidualGraph.CopySettings(&OwnerFrame->refGraph, false);
     ResidualGraph.SetAutoX(true);
     ResidualGraph.SetXMin(0.0);
     ResidualGraph.SetXMax(IterLim);
@@ -158,8 +162,6 @@ void XFoilAnalysisDlg::InitDialog()
     ResidualGraph.SetYMin(0.0);
     ResidualGraph.SetYMax(1.0);
     ResidualGraph.SetMargin(40);
-    if (OwnerFrame)
-        ResidualGraph.CopySettings(&OwnerFrame->refGraph, false);
 
     OutputText->clear();
 }

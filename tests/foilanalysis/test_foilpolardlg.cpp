@@ -2,12 +2,16 @@
 // the plane-data Reynolds number, large Reynolds numbers, imperial air data and the keys.
 
 #include "foilanalysis/FoilPolarDlg.h"
+
+#include "app/MainFrame.h"
 #include "widgets/FloatEdit.h"
 #include "widgets/ModalHelper.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -82,6 +86,7 @@ private slots:
     void planeDataGiveReSqrtCl_data();
     void planeDataGiveReSqrtCl();
     void imperialAirData();
+    void projectUnitsForPlaneData();
     void returnAndEscape();
 
 private:
@@ -300,6 +305,38 @@ void TestFoilPolarDlg::imperialAirData()
     radio(&dlg, "Imperial")->click();
     typeInto(density, "0.002");
     QVERIFY(std::fabs(dlg.Density - 0.002 * 14.5939029 / (0.3048 * 0.3048 * 0.3048)) < 1e-6);
+}
+
+void TestFoilPolarDlg::projectUnitsForPlaneData()
+{
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+    MainFrame *frame = MainFrame::self();
+    frame->lengthUnit = 1; // cm
+    frame->mtoUnit = 100.0;
+    frame->weightUnit = 0; // g
+    frame->kgtoUnit = 1000.0;
+    FoilPolarDlg::OwnerFrame = frame;
+
+    FoilPolarDlg dlg;
+    dlg.Type = 1;
+    show(dlg);
+    typeInto(fieldBeside(&dlg, "Chord"), "20");
+    typeInto(fieldBeside(&dlg, "Span"), "150");
+    typeInto(fieldBeside(&dlg, "Mass"), "500");
+    FoilPolarDlg::OwnerFrame = nullptr;
+
+    // The same plane as in SI units, so the same Re.sqrt(Cl); the members are in SI units.
+    QCOMPARE(fieldBeside(&dlg, "Re.sqrt(Cl) =")->text(), QString("68888"));
+    QVERIFY(std::fabs(dlg.Chord - 0.2) < 1e-12);
+    QVERIFY(std::fabs(dlg.Span - 1.5) < 1e-12);
+    QVERIFY(std::fabs(dlg.Mass - 0.5) < 1e-12);
+    QStringList units;
+    for (QLabel *label : dlg.findChildren<QLabel *>())
+        if (label->text() == "cm" || label->text() == "g")
+            units << label->text();
+    units.sort();
+    QCOMPARE(units, QStringList({"cm", "cm", "g"}));
 }
 
 void TestFoilPolarDlg::returnAndEscape()

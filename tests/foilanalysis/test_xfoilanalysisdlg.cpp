@@ -5,6 +5,7 @@
 #include "foilanalysis/XFoilAdvancedDlg.h"
 #include "foilanalysis/XFoilAnalysisDlg.h"
 
+#include "app/MainFrame.h"
 #include "core/Streams.h"
 #include "foil/Polar.h"
 #include "graph/Curve.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -98,6 +100,7 @@ private slots:
     void otherWindowsWaitForTheRun();
     void inviscidFailureEndsTheRun();
     void logRefusesAPlantedLink();
+    void mainWindowStylesGraphAndHeadsLog();
     void advancedSettings_data();
     void advancedSettings();
 
@@ -501,6 +504,31 @@ void TestXFoilAnalysisDlg::logRefusesAPlantedLink()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("keep me"));
     QFile::remove(path);
+}
+
+void TestXFoilAnalysisDlg::mainWindowStylesGraphAndHeadsLog()
+{
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+    MainFrame *frame = MainFrame::self();
+    frame->versionName = "Plumo test build";
+    frame->refGraph.SetBackColor(QColor(1, 2, 3));
+    frame->refGraph.SetWindow(-5, 5, -5, 5);
+    XFoilAnalysisDlg::OwnerFrame = frame;
+
+    auto xf = naca0012(1e6);
+    QVERIFY(xf);
+    XFoilAnalysisDlg dlg;
+    dlg.SetAlpha(0.0, 0.0, 1.0);
+    prepare(dlg, xf.get());
+    XFoilAnalysisDlg::OwnerFrame = nullptr;
+    // The reference graph's style, not its ranges.
+    QCOMPARE(dlg.ResidualGraph.GetBackColor(), QColor(1, 2, 3));
+    QCOMPARE(dlg.ResidualGraph.GetXMin(), 0.0);
+    QCOMPARE(dlg.ResidualGraph.GetXMax(), 100.0);
+    QVERIFY(dlg.ResidualGraph.GetAutoX());
+    dlg.accept();
+    QVERIFY(readLog().startsWith("\nPlumo test build\nNACA 0012\n"));
 }
 
 void TestXFoilAnalysisDlg::advancedSettings_data()

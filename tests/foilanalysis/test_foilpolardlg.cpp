@@ -4,6 +4,7 @@
 #include "foilanalysis/FoilPolarDlg.h"
 
 #include "app/MainFrame.h"
+#include "foil/Foil.h"
 #include "widgets/FloatEdit.h"
 #include "widgets/ModalHelper.h"
 
@@ -87,6 +88,7 @@ private slots:
     void planeDataGiveReSqrtCl();
     void imperialAirData();
     void projectUnitsForPlaneData();
+    void titleNamesTheCurrentFoil();
     void returnAndEscape();
 
 private:
@@ -337,6 +339,25 @@ void TestFoilPolarDlg::projectUnitsForPlaneData()
             units << label->text();
     units.sort();
     QCOMPARE(units, QStringList({"cm", "cm", "g"}));
+}
+
+void TestFoilPolarDlg::titleNamesTheCurrentFoil()
+{
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+    Foil foil;
+    foil.name = "NACA 0012";
+    MainFrame::curFoil = &foil;
+    FoilPolarDlg::XDirect = MainFrame::self()->pXDirect;
+    FoilPolarDlg dlg;
+    dlg.InitDialog();
+    QCOMPARE(dlg.FoilName, QString("NACA 0012"));
+    QCOMPARE(dlg.windowTitle(), QString("Analysis parameters for NACA 0012"));
+    // Without the module there is no current foil to name.
+    FoilPolarDlg::XDirect = nullptr;
+    dlg.InitDialog();
+    QCOMPARE(dlg.windowTitle(), QString("Analysis parameters for "));
+    MainFrame::curFoil = nullptr;
 }
 
 void TestFoilPolarDlg::returnAndEscape()

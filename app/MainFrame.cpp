@@ -586,23 +586,11 @@ void MainFrame::OnWOppProps()
 }
 
 // Commands whose behaviour comes with later work; the actions are connected already.
-void MainFrame::UpdateFoilCombo() {}
-void MainFrame::UpdatePolarCombo() {}
-void MainFrame::UpdateOppCombo() {}
-void MainFrame::UpdateUFOCombo() {}
-void MainFrame::UpdateWPolarCombo() {}
-void MainFrame::UpdateWOppCombo() {}
 void MainFrame::OnExportCurGraph() {}
 void MainFrame::OnLanguage() {}
 void MainFrame::OnResetCurGraphScales() {}
 void MainFrame::OnSaveOptions() {}
 void MainFrame::OnSaveViewToImageFile() {}
-void MainFrame::OnSelChangeFoil(int) {}
-void MainFrame::OnSelChangePolar(int) {}
-void MainFrame::OnSelChangeOpp(int) {}
-void MainFrame::OnSelChangeUFO(int) {}
-void MainFrame::OnSelChangeWOpp(int) {}
-void MainFrame::OnSelChangeWPolar(int) {}
 void MainFrame::OnStyle() {}
 void MainFrame::OnUnits() {}
 void MainFrame::OnSaveUFOAsProject() {}

@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
+
 #include "app/ProjectFile.h"
 #include "foil/MainFrameInfo.h"
 #include "graph/QGraph.h"
@@ -81,6 +83,8 @@ public:
     void UpdateWPolarCombo();
     void UpdateWOppCombo();
     void UpdateRecentFileActions();
+    // Selects the operating-point entry of opp (the last matching entry).
+    void SelectOpp(OpPoint *opp);
 
     // The foil object store. The lists own what is added to them; names are compared exactly.
     // Stores the foil in name order, first deleting (silently) a foil of the same name with its
@@ -129,6 +133,10 @@ public:
     void SaveSettings();
     // The foil design module's spline foil, stored with the project.
     SplineFoil *projectSplineFoil() const { return m_splineFoil; }
+    // Asked for file names instead of the toolkit's file dialogs when set (tests answer here).
+    std::function<QString(bool save, const QString &caption, const QString &start, const QString &filter,
+                          QString *selectedFilter)>
+        fileNameAsker;
     ProjectFile::Header wpolarHeader;  // the default wing-polar definition a project carries
     QString lastError;                 // why the last read or write failed
 
@@ -401,6 +409,8 @@ private:
     }
 
     void setLastDirectoryFrom(const QString &path);
+    QString askFileName(bool save, const QString &caption, const QString &start, const QString &filter,
+                        QString *selectedFilter = nullptr);
     void ApplyUnits();
     ProjectFile::Header m_readHeader;
     void refreshAfterLoad(int id, bool byExtension, const QString &path);

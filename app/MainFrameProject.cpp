@@ -45,6 +45,14 @@ void MainFrame::setLastDirectoryFrom(const QString &path)
     if (slash > 0) lastDirectory = path.left(slash);
 }
 
+QString MainFrame::askFileName(bool save, const QString &caption, const QString &start, const QString &filter,
+                               QString *selectedFilter)
+{
+    if (fileNameAsker) return fileNameAsker(save, caption, start, filter, selectedFilter);
+    if (save) return QFileDialog::getSaveFileName(this, caption, start, filter, selectedFilter);
+    return QFileDialog::getOpenFileName(this, caption, start, filter, selectedFilter);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Files
 
@@ -219,9 +227,8 @@ bool MainFrame::SaveProject(QString &pathName)
         QString fileName = projectName;
         if (fileName.endsWith(QLatin1Char('*'))) fileName.chop(1);
         fileName.replace(QLatin1Char('/'), QLatin1Char(' '));
-        pathName = QFileDialog::getSaveFileName(this, tr("Save the Project File"),
-                                                lastDirectory + QStringLiteral("/") + fileName,
-                                                tr(v6Filter) + QStringLiteral(";;") + tr(v5Filter), &filter);
+        pathName = askFileName(true, tr("Save the Project File"), lastDirectory + QStringLiteral("/") + fileName,
+                               tr(v6Filter) + QStringLiteral(";;") + tr(v5Filter), &filter);
         if (pathName.isEmpty()) return false;
         if (!pathName.contains(QLatin1String(".wpa"))) pathName += QStringLiteral(".wpa");
         setLastDirectoryFrom(pathName);
@@ -364,8 +371,7 @@ void MainFrame::refreshAfterLoad(int id, bool byExtension, const QString &path)
 void MainFrame::OnLoadFile()
 {
     pVentrix->arcball = false;
-    const QString path = QFileDialog::getOpenFileName(this, tr("Open File"), lastDirectory,
-                                                      tr("Plumo file (*.dat *.plr *.wpa)"));
+    const QString path = askFileName(false, tr("Open File"), lastDirectory, tr("Plumo file (*.dat *.plr *.wpa)"));
     if (path.isEmpty()) return;
     setLastDirectoryFrom(path);
     const int id = LoadFile(path);
@@ -375,8 +381,7 @@ void MainFrame::OnLoadFile()
 void MainFrame::OnInsertProject()
 {
     pVentrix->arcball = false;
-    const QString path =
-        QFileDialog::getOpenFileName(this, tr("Open File"), lastDirectory, tr("Project file (*.wpa)"));
+    const QString path = askFileName(false, tr("Open File"), lastDirectory, tr("Project file (*.wpa)"));
     if (path.isEmpty()) return;
     setLastDirectoryFrom(path);
 

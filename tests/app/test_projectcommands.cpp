@@ -1,0 +1,562 @@
+// The real main window: its foil boxes, the file commands with their questions answered by the
+// test, recent files and the settings written on quit.
+
+#include "AppTestHelpers.h"
+
+#include "app/MainFrame.h"
+#include "foil/Foil.h"
+#include "foil/OpPoint.h"
+#include "foil/Polar.h"
+#include "foilanalysis/QXDirect.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+#include <QFileInfo>
+
+namespace {
+
+// Answers the next modal message box with the given button.
+class Answer
+{
+public:
+    Answer(QMessageBox::StandardButton button) : m_button(button)
+    {
+        m_timer = new QTimer;
+        QObject::connect(m_timer, &QTimer::timeout, [this] {
+            auto box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box) return;
+            text = box->text();
+            seen = true;
+            m_timer->stop();
+            if (QAbstractButton *b = box->button(m_button)) b->click();
+            else box->reject();
+        });
+        m_timer->start(20);
+    }
+    ~Answer() { delete m_timer; }
+    QString text; // the message box's text
+    bool seen = false;
+
+private:
+    QTimer *m_timer = nullptr;
+    QMessageBox::StandardButton m_button = QMessageBox::NoButton;
+};
+
+// Answers the main window's next file question with a path (empty: Cancel) and a filter.
+class FileAnswer
+{
+public:
+    FileAnswer(MainFrame *frame, const QString &path, const QString &filter = QString()) : m_frame(frame)
+    {
+        frame->fileNameAsker = [this, path, filter](bool, const QString &caption, const QString &, const QString &,
+                                                    QString *selected) {
+            seen = true;
+            this->caption = caption;
+            if (selected && !filter.isEmpty()) *selected = filter;
+            return path;
+        };
+    }
+    ~FileAnswer() { m_frame->fileNameAsker = nullptr; }
+    bool seen = false;
+    QString caption;
+
+private:
+    MainFrame *m_frame;
+};
+
+Foil *makeFoil(const QString &name)
+{
+    auto *foil = new Foil;
+    foil->SetBuiltInSymmetricFoil();
+    foil->name = name;
+    return foil;
+}
+
+Polar *makePolar(const QString &foil, const QString &name, int type = 0)
+{
+    auto *polar = new Polar;
+    polar->foilName = foil;
+    polar->polarName = name;
+    polar->polarType = type;
+    return polar;
+}
+
+QStringList entries(const QComboBox *box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i) out << box->itemText(i);
+    return out;
+}
+
+} // namespace
+
+class TestProjectCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void cleanupTestCase();
+
+    void emptyProjectDisablesBoxes();
+    void foilBoxesListAndSelect();
+    void operatingPointEntries_data();
+    void operatingPointEntries();
+
+    void openByExtension();
+    void saveAsAppendsExtensionAndEntersRecentList();
+    void olderFormatFilterWritesOlderRecords();
+    void failedSaveKeepsTheOldFile();
+    void openingAskedOnlyWhenChanged();
+    void damagedProjectIsNotMarkedSaved();
+    void insertKeepsTheCurrentProject();
+    void datFileClashAsksForAName();
+    void closeQuestion();
+    void recentFileNames_data();
+    void recentFileNames();
+    void settingsWrittenOnQuit();
+
+private:
+    void addSampleProject();
+    QTemporaryDir m_dir;
+    MainFrame *m_frame = nullptr;
+};
+
+void TestProjectCommands::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QDir(m_dir.path()).mkpath("settings");
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path() + "/settings");
+    m_frame = MainFrame::self();
+    m_frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_frame));
+    m_frame->OnXDirect();
+}
+
+void TestProjectCommands::cleanup()
+{
+    m_frame->DeleteProject();
+    m_frame->storeOpps = true;
+}
+
+void TestProjectCommands::cleanupTestCase() { delete m_frame; }
+
+void TestProjectCommands::addSampleProject()
+{
+    for (const char *name : {"b", "B", "a"}) m_frame->AddFoil(makeFoil(name));
+    m_frame->AddPolar(makePolar("a", "T1"));
+    m_frame->AddPolar(makePolar("a", "T2"));
+    m_frame->AddPolar(makePolar("b", "T1"));
+    for (double alpha : {1.0, 2.5}) {
+        auto *opp = new OpPoint;
+        opp->foilName = "a";
+        opp->polarName = "T1";
+        opp->alpha = alpha;
+        m_frame->oppList << opp;
+    }
+}
+
+void TestProjectCommands::emptyProjectDisablesBoxes()
+{
+    m_frame->UpdateFoilCombo();
+    m_frame->UpdateUFOCombo();
+    for (QComboBox *box : {m_frame->foilCombo, m_frame->polarCombo, m_frame->oppCombo}) {
+        QCOMPARE(box->count(), 0);
+        QVERIFY(!box->isEnabled());
+    }
+    QVERIFY(!m_frame->ufoCombo->isEnabled());
+}
+
+void TestProjectCommands::foilBoxesListAndSelect()
+{
+    addSampleProject();
+    MainFrame::curFoil = m_frame->GetFoil("a");
+    m_frame->pXDirect->curPolar = m_frame->GetPolar("a", QString("T2"));
+    m_frame->UpdateFoilCombo();
+    QCOMPARE(entries(m_frame->foilCombo), QStringList({"B", "a", "b"}));
+    QCOMPARE(m_frame->foilCombo->currentText(), QString("a"));
+    QCOMPARE(entries(m_frame->polarCombo), QStringList({"T1", "T2"}));
+    QCOMPARE(m_frame->polarCombo->currentText(), QString("T2"));
+    QVERIFY(!m_frame->oppCombo->isEnabled()); // no point of T2
+
+    // The user's choice of a foil without polars.
+    m_frame->foilCombo->setCurrentIndex(0);
+    emit m_frame->foilCombo->activated(0);
+    QCOMPARE(MainFrame::curFoil, m_frame->GetFoil("B"));
+    QCOMPARE(m_frame->appId, int(MainFrame::XFoilAnalysis));
+    QCOMPARE(m_frame->polarCombo->count(), 0);
+    QVERIFY(!m_frame->polarCombo->isEnabled());
+    QVERIFY(!m_frame->oppCombo->isEnabled());
+}
+
+void TestProjectCommands::operatingPointEntries_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("angle") << 0 << QStringList({"    1.00", "    2.50", "   -3.25"});
+    QTest::newRow("fixed lift: angle is a result") << 1 << QStringList({"    1.00", "    2.50", "   -3.25"});
+    QTest::newRow("fixed angle: Reynolds") << 3 << QStringList({"  100000", "  250000", "16777217"});
+}
+
+void TestProjectCommands::operatingPointEntries()
+{
+    QFETCH(int, type);
+    QFETCH(QStringList, texts);
+    m_frame->AddFoil(makeFoil("F"));
+    Polar *polar = m_frame->AddPolar(makePolar("F", "P", type));
+    const double alphas[] = {1.0, 2.5, -3.2468};
+    const double res[] = {100000, 250000, 16777217};
+    for (int i = 0; i < 3; ++i) {
+        auto *opp = new OpPoint;
+        opp->foilName = "F";
+        opp->polarName = "P";
+        opp->alpha = alphas[i];
+        opp->reynolds = res[i];
+        m_frame->oppList << opp;
+    }
+    MainFrame::curFoil = m_frame->foilList[0];
+    m_frame->pXDirect->curPolar = polar;
+    m_frame->pXDirect->curOpp = m_frame->oppList[1];
+    m_frame->UpdateFoilCombo();
+    QCOMPARE(entries(m_frame->oppCombo), texts);
+    QCOMPARE(m_frame->oppCombo->currentIndex(), 1);
+
+    // The last point's value is not its rounded text, nor does single precision hold it; it is
+    // still found.
+    m_frame->oppCombo->setCurrentIndex(0);
+    m_frame->SelectOpp(m_frame->oppList[2]);
+    QCOMPARE(m_frame->oppCombo->currentIndex(), 2);
+}
+
+void TestProjectCommands::openByExtension()
+{
+    addSampleProject();
+    const QString path = m_dir.path() + "/upper.WPA";
+    QString target = path;
+    QVERIFY(m_frame->SaveProject(target));
+    QCOMPARE(target, path);
+    m_frame->DeleteProject();
+
+    QCOMPARE(m_frame->LoadFile(path), int(MainFrame::XFoilAnalysis));
+    QCOMPARE(m_frame->foilList.size(), 3);
+    QCOMPARE(m_frame->polarList.size(), 3);
+    QCOMPARE(m_frame->oppList.size(), 2);
+    QCOMPARE(m_frame->projectName, QString("upper"));
+    QVERIFY(m_frame->saved);
+    QCOMPARE(m_frame->recentFiles.value(0), path);
+
+    // A backup copy goes on after its ".wpa": not a project file by its extension.
+    QVERIFY(QFile::copy(path, path + ".bak"));
+    QCOMPARE(m_frame->LoadFile(path + ".bak"), 0);
+}
+
+void TestProjectCommands::saveAsAppendsExtensionAndEntersRecentList()
+{
+    addSampleProject();
+    m_frame->SetSaveState(false);
+    const QString typed = m_dir.path() + "/typed";
+    {
+        FileAnswer answer(m_frame, typed);
+        m_frame->OnSaveProjectAs();
+        QVERIFY(answer.seen);
+    }
+    QVERIFY(QFile::exists(typed + ".wpa"));
+    QCOMPARE(m_frame->projectFilePath, typed + ".wpa");
+    QCOMPARE(m_frame->projectName, QString("typed"));
+    QVERIFY(m_frame->saved);
+    QCOMPARE(m_frame->recentFiles.value(0), typed + ".wpa");
+    QCOMPARE(m_frame->recentFileActs[0]->text(), "&1 " + MainFrame::ShortenFileName(typed + ".wpa"));
+    QVERIFY(m_frame->recentFileActs[0]->isVisible() || !m_frame->fileMenu->isVisible());
+
+    // Saving again writes to the same file, without a dialog.
+    m_frame->SetSaveState(false);
+    m_frame->OnSaveProject();
+    QVERIFY(m_frame->saved);
+}
+
+void TestProjectCommands::olderFormatFilterWritesOlderRecords()
+{
+    addSampleProject();
+    const QString path = m_dir.path() + "/older.wpa";
+    {
+        FileAnswer answer(m_frame, path, "Plumo v5 Project File (*.*)");
+        QString target;
+        QVERIFY(m_frame->SaveProject(target));
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QCOMPARE(qFromLittleEndian<qint32>(bytes.constData()), 100014);
+    // Foil records are the same in both formats, so a foil project is the same file.
+    QString current = m_dir.path() + "/current.wpa";
+    QVERIFY(m_frame->SaveProject(current));
+    QFile other(current);
+    QVERIFY(other.open(QIODevice::ReadOnly));
+    QCOMPARE(other.readAll(), bytes);
+}
+
+void TestProjectCommands::failedSaveKeepsTheOldFile()
+{
+    addSampleProject();
+    const QString path = m_dir.path() + "/keep.wpa";
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old contents");
+    old.close();
+    // A folder that cannot take the new file: the old file stays whole (root writes anyway).
+    QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    const bool writable = QFileInfo(m_dir.path()).isWritable();
+    QString target = path;
+    bool ok = true;
+    {
+        Answer answer(QMessageBox::Ok);
+        ok = m_frame->SaveProject(target);
+    }
+    QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!writable) {
+        QVERIFY(!ok);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("old contents"));
+        old.close();
+    }
+
+    // A path that is a folder cannot be written: reported, not a success.
+    QString folder = m_dir.path() + "/settings";
+    {
+        Answer answer(QMessageBox::Ok);
+        QVERIFY(!m_frame->SaveProject(folder));
+        QVERIFY(answer.seen);
+    }
+
+    Answer answer(QMessageBox::Ok);
+    QString missing = m_dir.path() + "/no/such/folder/x.wpa";
+    QVERIFY(!m_frame->SaveProject(missing));
+    QVERIFY2(answer.text.contains("does not exist"), qPrintable(answer.text));
+}
+
+void TestProjectCommands::openingAskedOnlyWhenChanged()
+{
+    addSampleProject();
+    const QString path = m_dir.path() + "/asked.wpa";
+    QString target = path;
+    QVERIFY(m_frame->SaveProject(target));
+
+    m_frame->SetSaveState(true);
+    {
+        Answer answer(QMessageBox::Cancel);
+        QVERIFY(m_frame->LoadFile(path) != 0);
+        QVERIFY(!answer.seen);
+    }
+    m_frame->SetSaveState(false);
+    m_frame->AddFoil(makeFoil("extra"));
+    {
+        Answer answer(QMessageBox::Cancel);
+        QCOMPARE(m_frame->LoadFile(path), 0);
+        QCOMPARE(answer.text, QString("Save the current project ?"));
+    }
+    QVERIFY(m_frame->GetFoil("extra")); // Cancel kept everything
+}
+
+void TestProjectCommands::damagedProjectIsNotMarkedSaved()
+{
+    addSampleProject();
+    const QString path = m_dir.path() + "/cut.wpa";
+    QString target = path;
+    QVERIFY(m_frame->SaveProject(target));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    file.resize(file.size() - 10);
+    file.close();
+    m_frame->SetSaveState(true);
+    {
+        Answer answer(QMessageBox::Ok);
+        m_frame->LoadFile(path);
+        QVERIFY2(answer.text.startsWith("Error reading the file"), qPrintable(answer.text));
+    }
+    QVERIFY(!m_frame->saved);
+}
+
+void TestProjectCommands::insertKeepsTheCurrentProject()
+{
+    // A file whose old foil block renames its polars and a unit of its own.
+    addSampleProject();
+    m_frame->lengthUnit = 4;
+    const QString path = m_dir.path() + "/insert.wpa";
+    QString target = path;
+    QVERIFY(m_frame->SaveProject(target));
+    m_frame->DeleteProject();
+
+    m_frame->lengthUnit = 2;
+    m_frame->AddFoil(makeFoil("own"));
+    Polar *own = m_frame->AddPolar(makePolar("own", "mine"));
+    own->nCrit = 5.0;
+    {
+        FileAnswer answer(m_frame, path);
+        m_frame->OnInsertProject();
+    }
+    QCOMPARE(m_frame->foilList.size(), 4);
+    QCOMPARE(own->polarName, QString("mine"));
+    QCOMPARE(own->nCrit, 5.0);
+    QCOMPARE(m_frame->lengthUnit, 2);
+    QVERIFY(!m_frame->saved);
+
+    // A damaged file says so.
+    QFile bad(m_dir.path() + "/bad.wpa");
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write(QByteArray(8, '\x01'));
+    bad.close();
+    FileAnswer dialog(m_frame, bad.fileName());
+    Answer box(QMessageBox::Ok);
+    m_frame->OnInsertProject();
+    QVERIFY(box.seen);
+}
+
+void TestProjectCommands::datFileClashAsksForAName()
+{
+    m_frame->AddFoil(makeFoil("NACA 0012 (analytic)"));
+    m_frame->AddPolar(makePolar("NACA 0012 (analytic)", "kept"));
+    const QString path = QStringLiteral(PLUMO_TEST_DATA "/naca0012_selig.dat");
+    {
+        // The rename dialog is closed: Cancel stores nothing and deletes nothing.
+        PopupCatcher catcher;
+        QCOMPARE(m_frame->LoadFile(path), 0);
+        QVERIFY(catcher.caught);
+    }
+    QCOMPARE(m_frame->foilList.size(), 1);
+    QCOMPARE(m_frame->polarList.size(), 1);
+}
+
+void TestProjectCommands::closeQuestion()
+{
+    QCloseEvent event;
+    m_frame->SetSaveState(true);
+    {
+        Answer answer(QMessageBox::Cancel);
+        m_frame->AddFoil(makeFoil("x"));
+        m_frame->SetSaveState(true);
+        QCoreApplication::sendEvent(m_frame, &event);
+        QVERIFY(!answer.seen);
+        QVERIFY(event.isAccepted());
+    }
+    m_frame->AddFoil(makeFoil("y"));
+    m_frame->SetSaveState(false);
+    {
+        QCloseEvent cancelled;
+        Answer answer(QMessageBox::Cancel);
+        QCoreApplication::sendEvent(m_frame, &cancelled);
+        QCOMPARE(answer.text, QString("Save the project before exit ?"));
+        QVERIFY(!cancelled.isAccepted());
+        QVERIFY(m_frame->GetFoil("y"));
+    }
+    {
+        // Yes, then Cancel in the file question of an unnamed project: the window stays.
+        QCloseEvent yes;
+        m_frame->projectFilePath.clear();
+        Answer answer(QMessageBox::Yes);
+        FileAnswer file(m_frame, QString());
+        QCoreApplication::sendEvent(m_frame, &yes);
+        QVERIFY(answer.seen && file.seen);
+        QVERIFY(!yes.isAccepted());
+        QVERIFY(m_frame->GetFoil("y"));
+    }
+    m_frame->show();
+}
+
+void TestProjectCommands::recentFileNames_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("shown");
+    const QString sixty = "/" + QString(53, 'd') + "/a.wpa";
+    QTest::newRow("60 characters whole") << sixty << sixty;
+    QTest::newRow("no slash") << QString(70, 'n') << QString(40, 'n');
+    QTest::newRow("short file name")
+        << "/home/user/" + QString(50, 'x') + "/p.wpa" << "/home/user/...  /p.wpa";
+}
+
+void TestProjectCommands::recentFileNames()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, shown);
+    QCOMPARE(MainFrame::ShortenFileName(path), shown);
+}
+
+void TestProjectCommands::settingsWrittenOnQuit()
+{
+    m_frame->recentFiles.clear();
+    m_frame->AddRecentFile("/p/one.wpa");
+    m_frame->AddRecentFile("/p/two.dat");
+    m_frame->SetSaveState(true);
+    QCloseEvent event;
+    QCoreApplication::sendEvent(m_frame, &event);
+    QVERIFY(event.isAccepted());
+
+    const QString ini = QSettings(QSettings::IniFormat, QSettings::UserScope, "Plumo", QString()).fileName();
+    const char *script = R"(
+import configparser, sys
+c = configparser.ConfigParser(interpolation=None)
+c.optionxform = str
+c.read(sys.argv[1])
+keys = '''SettingsFormat FrameGeometryx FrameGeometryy SizeWidth SizeHeight SizeMaximized StyleName
+GraphExportFilter LanguageFilePath Ventrix_Float XDirect_Float AFoil_Float XInverse_Float StabView_Float
+Ventrix_x Ventrix_y XDirect_x XDirect_y AFoil_x AFoil_y XInverse_x XInverse_y StabView_x StabView_y
+XDirectSize AFoilSize XInverseSize VentrixSize StabSize LastDirName ImageDirName ExportLastDirName
+LengthUnit AreaUnit WeightUnit SpeedUnit ForceUnit MomentUnit BackgroundColorRed BackgroundColorGreen
+BackgroundColorBlue TextColorRed TextColorGreen TextColorBlue TextFontFamily TextFontPointSize ImageFormat
+SaveOpps SaveWOpps DlgPos_x DlgPos_y RecentFileSize StyleSheets ReverseZoom AlphaChannel'''.split()
+keys += ['RecentFile_%d' % i for i in range(8)]
+g = c['MainFrame']
+missing = [k for k in keys if k not in g]
+print(len(keys), g['SettingsFormat'], g['RecentFile_0'], g['RecentFile_1'], repr(g['RecentFile_2']), g['RecentFileSize'], missing)
+)";
+    QProcess python;
+    python.start("python3", {"-c", script, ini});
+    QVERIFY(python.waitForFinished(10000));
+    const QString out = QString::fromUtf8(python.readAllStandardOutput()).trimmed();
+    QCOMPARE(out, QString("63 100623 /p/two.dat /p/one.wpa '' 2 []"));
+
+    // A wrong marker: nothing of the group is used.
+    {
+        QSettings settings(QSettings::IniFormat, QSettings::UserScope, "Plumo", QString());
+        settings.setValue("MainFrame/SettingsFormat", 100622);
+        settings.setValue("MainFrame/LengthUnit", 5);
+    }
+    m_frame->lengthUnit = 0;
+    QVERIFY(!m_frame->LoadSettings());
+    QCOMPARE(m_frame->lengthUnit, 0);
+    {
+        QSettings settings(QSettings::IniFormat, QSettings::UserScope, "Plumo", QString());
+        settings.setValue("MainFrame/SettingsFormat", 100623);
+        settings.remove("MainFrame/AlphaChannel");
+        settings.remove("MainFrame/TextFontFamily");
+    }
+    m_frame->transparency = false;
+    QVERIFY(m_frame->LoadSettings());
+    QCOMPARE(m_frame->lengthUnit, 5);
+    QVERIFY(m_frame->transparency);
+    QCOMPARE(m_frame->textFont.family(), QString("Courier"));
+    QCOMPARE(m_frame->recentFiles, QStringList({"/p/two.dat", "/p/one.wpa"}));
+
+    // The reset empties the store and nothing is written afterwards.
+    {
+        Answer yes(QMessageBox::Yes);
+        QTimer::singleShot(500, [] {
+            if (auto box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) box->accept();
+        });
+        m_frame->OnResetSettings();
+    }
+    QVERIFY(QSettings(QSettings::IniFormat, QSettings::UserScope, "Plumo", QString()).allKeys().isEmpty());
+    m_frame->SaveSettings();
+    QVERIFY(QSettings(QSettings::IniFormat, QSettings::UserScope, "Plumo", QString()).allKeys().isEmpty());
+    m_frame->saveSettingsFlag = true;
+}
+
+QTEST_MAIN(TestProjectCommands)
+#include "test_projectcommands.moc"

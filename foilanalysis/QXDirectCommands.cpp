@@ -62,6 +62,7 @@ void QXDirect::OnAnalyze()
     const bool savedHighlight = highlightOpp;
     highlightOpp = false;
 
+    if (!XFoilAnalysisDlg::OwnerFrame) XFoilAnalysisDlg::OwnerFrame = mainFrame;
     auto *dlg = new XFoilAnalysisDlg(mainFrame);
     dlg->SetAlpha(alphaMin, alphaMax, alphaDelta);
     dlg->SetCl(clMin, clMax, clDelta);
@@ -104,6 +105,9 @@ void QXDirect::OnDefinePolar()
 {
     Foil *foil = MainFrame::curFoil;
     if (!foil || analysisRunning()) return;
+    // The dialog reads the current foil through these when the main window has not set them.
+    if (!FoilPolarDlg::XDirect) FoilPolarDlg::XDirect = this;
+    if (!FoilPolarDlg::OwnerFrame) FoilPolarDlg::OwnerFrame = mainFrame;
     FoilPolarDlg dlg(mainFrame);
     if (mainFrame) dlg.move(mainFrame->dlgPos);
     dlg.NCrit = nCrit;

@@ -6,6 +6,7 @@
 #include "foil/Foil.h"
 #include "foil/OpPoint.h"
 #include "foil/Polar.h"
+#include "foilanalysis/FoilPolarDlg.h"
 #include "foilanalysis/QXDirect.h"
 #include "core/WarningSink.h"
 #include "graph/Curve.h"
@@ -29,13 +30,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
 // A NACA 4-digit foil as the .dat reader would give it: the solver's generator output.
 Foil *nacaFoil(int digits, const QString &name)
 {
-    XFoil xf;
+    auto solver = std::make_unique<XFoil>(); // far too large for the stack
+    XFoil &xf = *solver;
     xf.NACA4(digits, 100);
     auto *foil = new Foil;
     foil->name = name;
@@ -259,11 +262,28 @@ void TestXDirect::fixedAnglePolarControls()
 void TestXDirect::analysisFromSidePanel()
 {
     Foil *foil = addFoil(12, "NACA 0012");
-    Polar *p = polar("NACA 0012", "T1_Re1.000_M0.00_N9.0");
-    m_frame->polarList.append(p);
     m_x->SelectFoil(foil);
-    m_x->SelectPolar(p);
     m_x->OnPolars();
+    m_x->UpdateControls();
+    QVERIFY(m_frame->xdDefinePolarAct->isEnabled());
+    // F6: the polar definition dialog, Re 1 000 000.
+    QString title;
+    onNextModal([&title](QWidget *w) {
+        auto *dlg = qobject_cast<FoilPolarDlg *>(w);
+        if (!dlg) return;
+        title = dlg->windowTitle();
+        dlg->Reynolds = 1.0e6;
+        dlg->Type = 0;
+        dlg->InitDialog();
+        dlg->OnOK();
+    });
+    m_frame->xdDefinePolarAct->trigger(); // "Define an Analysis" (F6)
+    QCOMPARE(title, QString("Analysis parameters for NACA 0012"));
+    QCOMPARE(m_frame->polarList.size(), 1);
+    Polar *p = m_frame->polarList.first();
+    QCOMPARE(m_x->curPolar, p);
+    QCOMPARE(p->reynolds, 1.0e6);
+    QCOMPARE(p->foilName, QString("NACA 0012"));
 
     m_x->alphaRadio->click();
     if (!m_x->sequenceCheck->isChecked()) m_x->sequenceCheck->click();
@@ -299,6 +319,22 @@ void TestXDirect::analysisFromSidePanel()
     QCOMPARE(m_frame->oppCombo->count(), 11);
     QVERIFY(m_frame->oppCombo->itemText(0).trimmed().toDouble() >= 0.0);
     QVERIFY(m_x->curOpp != nullptr);
+
+    // The project keeps the polar through a save and a reload.
+    QString path = QDir(m_settingsDir.path()).filePath("naca0012.wpa");
+    const QString polarName = p->polarName;
+    QCOMPARE(polarName, QString("T1_Re 1.00_M0.00_N9.0"));
+    QVERIFY(m_frame->SaveProject(path));
+    m_frame->DeleteProject();
+    QVERIFY(m_frame->polarList.isEmpty());
+    m_frame->LoadFile(path);
+    QCOMPARE(m_frame->polarList.size(), 1);
+    const Polar *reloaded = m_frame->polarList.first();
+    QCOMPARE(reloaded->polarName, polarName);
+    QCOMPARE(reloaded->alpha.size(), 11);
+    QVERIFY(std::fabs(reloaded->cl.at(5) - 0.55) < 0.05);
+    m_x->curPolar = nullptr;
+    m_x->curOpp = nullptr;
 }
 
 void TestXDirect::inviscidRunStoresPoints()

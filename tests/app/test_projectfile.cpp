@@ -185,6 +185,8 @@ private slots:
     void refusedFiles_data();
     void refusedFiles();
     void everyPrefixFailsCleanly();
+    void independentlyBuiltProjects_data();
+    void independentlyBuiltProjects();
 
     void polarFileRoundTrip();
     void polarFileRefusals();
@@ -381,6 +383,41 @@ void TestProjectFile::everyPrefixFailsCleanly()
     Content back;
     QString error;
     QVERIFY(read(full, back, error));
+}
+
+void TestProjectFile::independentlyBuiltProjects_data()
+{
+    // Files put together from the layout alone (the fuzz seeds, built by a script).
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("reads");
+    QTest::addColumn<int>("foils");
+    QTest::addColumn<int>("polars");
+    QTest::newRow("empty") << "empty_100014.wpa" << true << 0 << 0;
+    QTest::newRow("foils and a polar") << "foils_polar_100014.wpa" << true << 2 << 1;
+    QTest::newRow("an operating point") << "opp_100014.wpa" << true << 1 << 1;
+    QTest::newRow("100006") << "v100006.wpa" << true << 1 << 1;
+    QTest::newRow("100009") << "v100009.wpa" << true << 1 << 0;
+    QTest::newRow("100012") << "v100012.wpa" << true << 0 << 1;
+    QTest::newRow("newer") << "newer_100015.wpa" << false << 0 << 0;
+    QTest::newRow("a wing") << "wing_count.wpa" << false << 0 << 0;
+    QTest::newRow("cut in the spline foil") << "cut.wpa" << false << 1 << 1;
+}
+
+void TestProjectFile::independentlyBuiltProjects()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, reads);
+    QFETCH(int, foils);
+    QFETCH(int, polars);
+    QFile f(QStringLiteral(PLUMO_TEST_DATA "/../../../fuzz/app/corpus/project_file/") + file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    Content back;
+    QString error;
+    QCOMPARE(read(f.readAll(), back, error), reads);
+    QCOMPARE(int(back.foils.size()), foils);
+    QCOMPARE(int(back.polars.size()), polars);
+    if (file == "v100009.wpa") QVERIFY(qAbs(back.header.cogX - 0.1) < 1e-6); // stored in mm
+    if (file == "opp_100014.wpa") QCOMPARE(back.opps.size(), 1);
 }
 
 void TestProjectFile::polarFileRoundTrip()

@@ -92,6 +92,9 @@ private slots:
     void fixedAnglePolarControls();
     void analysisFromSidePanel();
     void inviscidRunStoresPoints();
+    void otherPolarTypes_data();
+    void otherPolarTypes();
+    void commandsWaitForTheRun();
     void polarLayouts_data();
     void polarLayouts();
     void polarCurvesFollowTheData();
@@ -100,6 +103,8 @@ private slots:
     void deleteOppQuestion_data();
     void deleteOppQuestion();
     void renameOverwriteWithoutTarget();
+    void deleteAndResetPolar();
+    void styleDialog();
     void settingsRoundTrip();
     void damagedSettingsKeepDefaults_data();
     void damagedSettingsKeepDefaults();
@@ -362,6 +367,90 @@ void TestXDirect::inviscidRunStoresPoints()
     QVERIFY(!at4->viscous);
     QVERIFY2(std::fabs(at4->cl - 0.48) < 0.04, qPrintable(QString::number(at4->cl)));
     for (int i = 0; i < at4->n; ++i) QVERIFY(std::fabs(at4->cpi[i] - (1.0 - at4->qi[i] * at4->qi[i])) < 1e-9);
+}
+
+void TestXDirect::otherPolarTypes_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<double>("aspec");
+    QTest::addColumn<QList<double>>("range"); // start, end, step
+    QTest::addColumn<int>("points");
+    QTest::newRow("fixed lift, Cl 0.2..0.6") << int(Polar::FixedLift) << 0.0 << QList<double>{0.2, 0.6, 0.2} << 3;
+    QTest::newRow("fixed angle 3 deg, Re 2e5..4e5") << int(Polar::FixedAngle) << 3.0
+                                                   << QList<double>{200000, 400000, 100000} << 3;
+}
+
+void TestXDirect::otherPolarTypes()
+{
+    QFETCH(int, type);
+    QFETCH(double, aspec);
+    QFETCH(QList<double>, range);
+    QFETCH(int, points);
+    Foil *foil = addFoil(12, "NACA 0012");
+    Polar *p = polar("NACA 0012", "P", type, type == Polar::FixedLift ? 300000 : 200000);
+    p->alphaSpec = aspec;
+    if (type == Polar::FixedLift) p->reType = p->machType = 2;
+    m_frame->polarList.append(p);
+    m_x->SelectFoil(foil);
+    m_x->SelectPolar(p);
+    m_x->viscousAnalysis = m_x->storeOpp = m_x->sequence = true;
+    if (type == Polar::FixedLift) m_x->clRadio->click();
+    m_x->UpdateAnalysisBox();
+    m_x->startEdit->SetValue(range[0]);
+    m_x->endEdit->SetValue(range[1]);
+    m_x->deltaEdit->SetValue(range[2]);
+    m_x->OnAnalyze();
+    m_x->alphaRadio->click();
+
+    QCOMPARE(p->alpha.size(), points);
+    QCOMPARE(m_frame->oppList.size(), points);
+    if (type == Polar::FixedAngle) {
+        for (int i = 0; i < points; ++i) {
+            QVERIFY(std::fabs(p->alpha.at(i) - 3.0) < 1e-9);
+            QCOMPARE(p->re.at(i), range[0] + i * range[2]);
+        }
+        QCOMPARE(m_frame->oppCombo->count(), points);
+    } else {
+        for (int i = 0; i < points; ++i) {
+            QVERIFY(std::fabs(p->cl.at(i) - (range[0] + i * range[2])) < 0.01);
+            // Re varies as 1/sqrt(Cl).
+            QVERIFY(std::fabs(p->re.at(i) - 300000 / std::sqrt(p->cl.at(i))) < 1000);
+        }
+    }
+    m_x->alphaSpec = true;
+}
+
+void TestXDirect::commandsWaitForTheRun()
+{
+    Foil *foil = addFoil(12, "NACA 0012");
+    Polar *p = polar("NACA 0012", "P");
+    m_frame->polarList.append(p);
+    m_x->SelectFoil(foil);
+    m_x->SelectPolar(p);
+    m_x->viscousAnalysis = m_x->storeOpp = m_x->sequence = m_x->alphaSpec = true;
+    m_x->alphaMin = 0;
+    m_x->alphaMax = 3;
+    m_x->alphaDelta = 1;
+    m_x->UpdateAnalysisBox();
+    // Mid-run, the commands that would delete what the run works on do nothing.
+    bool tried = false;
+    auto timer = new QTimer;
+    connect(timer, &QTimer::timeout, [&, timer]() {
+        if (m_frame->oppList.isEmpty()) return;
+        timer->stop();
+        timer->deleteLater();
+        tried = true;
+        m_x->OnDeleteCurPolar();
+        m_x->OnResetCurPolar();
+        m_x->OnDeleteFoilPolars();
+        m_x->OnDeleteCurFoil();
+    });
+    timer->start(0);
+    m_x->OnAnalyze();
+    QVERIFY(tried);
+    QCOMPARE(m_frame->polarList.size(), 1);
+    QCOMPARE(m_frame->foilList.size(), 1);
+    QCOMPARE(p->alpha.size(), 4);
 }
 
 // ---- polar view ----
@@ -648,6 +737,70 @@ void TestXDirect::renameOverwriteWithoutTarget()
     QCOMPARE(other->foilName, QString("B"));
     QCOMPARE(m_frame->oppList.size(), 2);
     for (const OpPoint *o : m_frame->oppList) QCOMPARE(o->polarName, QString("new"));
+}
+
+void TestXDirect::deleteAndResetPolar()
+{
+    Foil *foil = addFoil(12, "A");
+    Polar *p = polar("A", "P"), *q = polar("A", "Q");
+    for (Polar *x : {p, q}) x->InsertResult(1, 0.01, 0.005, 0.1, 0, 1, 1, 0, -1, 1e6, 0.25);
+    m_frame->polarList << p << q;
+    m_frame->oppList << opp("A", "P", 1e6, 1) << opp("A", "Q", 1e6, 1);
+    m_x->SelectFoil(foil);
+    m_x->SelectPolar(p);
+
+    // Reset: no question, the polar stays empty, only its own points go.
+    m_x->OnResetCurPolar();
+    QCOMPARE(m_frame->polarList.size(), 2);
+    QVERIFY(p->alpha.isEmpty());
+    QCOMPARE(q->alpha.size(), 1);
+    QCOMPARE(m_frame->oppList.size(), 1);
+    QCOMPARE(m_frame->oppList.first()->polarName, QString("Q"));
+
+    // Delete, answered No: nothing goes, the project is marked unsaved all the same.
+    m_frame->SetSaveState(true);
+    auto no = answerNextMessageBox(QMessageBox::No);
+    m_x->OnDeleteCurPolar();
+    QCOMPARE(no->text, QString("Are you sure you want to delete the polar :\n  P\n and all the associated OpPoints ?"));
+    QCOMPARE(m_frame->polarList.size(), 2);
+    QVERIFY(!m_frame->saved);
+
+    m_x->SelectPolar(q);
+    auto yes = answerNextMessageBox(QMessageBox::Yes);
+    m_x->OnDeleteCurPolar();
+    QVERIFY(yes->seen);
+    QCOMPARE(m_frame->polarList.size(), 1);
+    QVERIFY(m_frame->oppList.isEmpty());
+    QCOMPARE(m_x->curPolar, p); // the foil's remaining polar becomes current
+}
+
+void TestXDirect::styleDialog()
+{
+    m_x->blStyle = 3;
+    m_x->blWidth = 4;
+    m_x->blColor = QColor(1, 2, 3);
+    onNextModal([](QWidget *w) {
+        for (QPushButton *b : w->findChildren<QPushButton *>())
+            if (b->text() == "Defaults") b->click();
+        for (QPushButton *b : w->findChildren<QPushButton *>())
+            if (b->text() == "Cancel") b->click();
+    });
+    m_x->OnXDirectStyle();
+    QCOMPARE(m_x->blStyle, 3);
+    QCOMPARE(m_x->blColor, QColor(1, 2, 3));
+
+    onNextModal([](QWidget *w) {
+        for (QPushButton *b : w->findChildren<QPushButton *>())
+            if (b->text() == "Defaults") b->click();
+        for (QPushButton *b : w->findChildren<QPushButton *>())
+            if (b->text() == "OK") b->click();
+    });
+    m_x->OnXDirectStyle();
+    QCOMPARE(m_x->blStyle, 1);
+    QCOMPARE(m_x->blWidth, 1);
+    QCOMPARE(m_x->blColor, QColor(200, 70, 70));
+    QCOMPARE(m_x->neutralStyle, 2);
+    QCOMPARE(m_x->pressureColor, QColor(0, 255, 0));
 }
 
 // ---- settings ----

@@ -174,7 +174,6 @@ public:
     void PaintOpPointView(QPainter &painter);
     void PaintBL(QPainter &painter, const OpPoint *opp, double scale);
     void PaintPressure(QPainter &painter, const OpPoint *opp, double scale);
-    void PaintOppLegend(QPainter &painter, QPoint place, int bottom);
     void SetFoilScale();
     void SetClientRect(const QRect &rect);
     void BuildOppCurves(OpPoint *opp = nullptr);

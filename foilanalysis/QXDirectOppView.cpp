@@ -245,7 +245,6 @@ void QXDirect::PaintPressure(QPainter &painter, const OpPoint *opp, double scale
     painter.restore();
 }
 
-void QXDirect::PaintOppLegend(QPainter &, QPoint, int) {}
 
 static QString oppCurveName(const OpPoint *opp)
 {

@@ -108,6 +108,7 @@ private slots:
     void settingsRoundTrip();
     void damagedSettingsKeepDefaults_data();
     void damagedSettingsKeepDefaults();
+    void settingsAcrossRestart(); // last: replaces the main window
 
 private:
     void clearProject();
@@ -886,6 +887,32 @@ void TestXDirect::damagedSettingsKeepDefaults()
     QCOMPARE(loaded.blWidth, fresh.blWidth);
     QCOMPARE(loaded.alphaMax, fresh.alphaMax);
     QCOMPARE(loaded.polarView, fresh.polarView);
+}
+
+void TestXDirect::settingsAcrossRestart()
+{
+    m_x->iterLim = 321;
+    m_x->plrView = 1;
+    m_x->plrGraph = 3;
+    m_x->curOppOnly = false;
+    m_x->neutralColor = QColor(10, 20, 30);
+    m_x->type = 3;
+    m_x->xfoil->vAccel = 0.02;
+    m_x->trGraph->SetXVariable(7);
+    m_frame->SaveSettings();
+
+    delete m_frame;
+    m_frame = MainFrame::self();
+    m_x = m_frame->pXDirect;
+    QCOMPARE(m_x->iterLim, 321);
+    QCOMPARE(m_x->plrView, 1);
+    QCOMPARE(m_x->plrGraph, 3);
+    QVERIFY(!m_x->curOppOnly);
+    QCOMPARE(m_x->neutralColor, QColor(10, 20, 30));
+    QCOMPARE(m_x->type, 3);
+    QCOMPARE(m_x->xfoil->vAccel, 0.02);
+    QCOMPARE(m_x->trGraph->GetXVariable(), 7);
+    QCOMPARE(m_x->trGraph->GetXTitle(), QString("Xtr2"));
 }
 
 QTEST_MAIN(TestXDirect)

@@ -111,7 +111,11 @@ public:
                         bool geometric, bool sources);
     bool ludcmp(int m, double a[][IQX + 1], int pivot[]);
     bool LUBackSubstitution(int m, const double a[][IQX + 1], const int pivot[], double b[]);
+    // Builds and factors the panel system with the raw surface source rows of sourceMatrix.
     bool UnitVorticity();
+    // Builds the raw surface source rows of the current panel system unless sourceRowsBuilt
+    // says they are there (they are also cleared then: surfaceSourceInfluenceValid = false).
+    bool BuildSourceRows();
     bool InviscidSpeeds();
 
     // ---- inviscid operating point ----------------------------------------------------------
@@ -187,6 +191,8 @@ public:
     int vortexPivot[IQX + 1] = {};
     double sourceMatrix[IQX + 1][IZX] = {};     // rows 1..302, columns 1..349
     bool unitVorticityValid = false, vortexMatrixFactored = false;
+    // sourceMatrix holds the raw surface source rows of the current panel system.
+    bool sourceRowsBuilt = false;
     // Cleared by every change of the analysis foil; the wake code sets them.
     bool surfaceSourceInfluenceValid = false, wakeSourceInfluenceValid = false;
     // Outputs of the last PanelInfluence call
@@ -264,6 +270,11 @@ private:
     };
     PanelGeometry panelCache[IQX] = {};
     bool panelCacheActive = false;
+
+    // ln r^2 between every two nodes (symmetric, so one log per pair) for the panel system rows.
+    void buildNodeTables();
+    void surfaceInfluenceRow(int i, bool sources);
+    double nodeLogR2[IQX][IQX] = {};
 
 public:
 #include "xfoil/XFoilBLMembers.h"

@@ -222,6 +222,10 @@ bool XFoil::Specal()
             return false;
         }
     }
+    if (viscous && !BuildSourceRows()) {
+        inviscidError = "Specal: the panel system could not be solved";
+        return false;
+    }
 
     setVorticityAtAlpha();
     TEGeometry();
@@ -292,6 +296,10 @@ bool XFoil::Speccl()
             inviscidError = "Speccl: the panel system could not be solved";
             return false;
         }
+    }
+    if (viscous && !BuildSourceRows()) {
+        inviscidError = "Speccl: the panel system could not be solved";
+        return false;
     }
 
     // The Mach number stays at its value for the target lift throughout.

@@ -308,6 +308,34 @@ void XFoil::PanelInfluence(int io, double xi, double yi, double nxi, double nyi,
     dPsiDAlpha -= qInf * (sinAlpha * yi + cosAlpha * xi);
 }
 
+namespace {
+
+// row -= l * pivotRow, element by element: the order of the elements does not change any
+// result, so it is left to the vector unit (a wider one where the processor has it; no fused
+// multiply-add, which would round differently).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void eliminateRow(double *__restrict row, const double *__restrict pivotRow, double l, int count)
+{
+    int k = 0;
+#if defined(__GNUC__)
+    typedef double Quad __attribute__((vector_size(32)));
+    const Quad lq = {l, l, l, l};
+    for (; k + 3 < count; k += 4) {
+        Quad r, p;
+        std::memcpy(&r, row + k, sizeof r);
+        std::memcpy(&p, pivotRow + k, sizeof p);
+        r -= lq * p;
+        std::memcpy(row + k, &r, sizeof r);
+    }
+#endif
+    for (; k < count; ++k)
+        row[k] -= l * pivotRow[k];
+}
+
+} // namespace
+
 bool XFoil::ludcmp(int m, double a[][IQX + 1], int pivot[])
 {
     if (m > IQX) {
@@ -351,21 +379,7 @@ bool XFoil::ludcmp(int m, double a[][IQX + 1], int pivot[])
                 rowI[j] = l;
                 if (l == 0.0)
                     continue;
-                int k = j + 1;
-#if defined(__GNUC__)
-                // two columns at a time: the same arithmetic, half the instructions
-                typedef double Pair __attribute__((vector_size(16)));
-                const Pair lp = {l, l};
-                for (; k + 1 <= m; k += 2) {
-                    Pair ai, aj;
-                    std::memcpy(&ai, rowI + k, sizeof ai);
-                    std::memcpy(&aj, rowJ + k, sizeof aj);
-                    ai -= lp * aj;
-                    std::memcpy(rowI + k, &ai, sizeof ai);
-                }
-#endif
-                for (; k <= m; ++k)
-                    rowI[k] -= l * rowJ[k];
+                eliminateRow(rowI + j + 1, rowJ + j + 1, l, m - j);
             }
         }
     }
@@ -393,6 +407,190 @@ bool XFoil::LUBackSubstitution(int m, const double a[][IQX + 1], const int pivot
             sum -= a[i][j] * b[j];
         b[i] = sum / a[i][i];
     }
+    return true;
+}
+
+void XFoil::buildNodeTables()
+{
+    const int n = nodeCount;
+    for (int i = 1; i <= n; ++i) {
+        nodeLogR2[i][i] = 0.0;
+        for (int j = i + 1; j <= n; ++j) {
+            // the same squared distance both ways round, so one log serves both rows
+            const double rx = xNode[i] - xNode[j];
+            const double ry = yNode[i] - yNode[j];
+            const double rs = rx * rx + ry * ry;
+            const double g = rs > 0.0 ? std::log(rs) : 0.0;
+            nodeLogR2[i][j] = g;
+            nodeLogR2[j][i] = g;
+        }
+    }
+}
+
+// One row of the panel system for the field point at node i: dPsiDGamma and, with sources,
+// dPsiDSource, exactly as PanelInfluence gives them for a surface node without geometric
+// sensitivities, but without the normal-derivative terms that the rows do not use. The angles
+// stay two atan2 per panel in the panel's own frame: deriving them from one direction per node
+// pair moves the results by about 1e-11.
+void XFoil::surfaceInfluenceRow(int i, bool sources)
+{
+    const int n = nodeCount;
+    const double qopi = quarterOverPi;
+    const double hopi = halfOverPi;
+    const double xi = xNode[i], yi = yNode[i];
+    const double *logRow = nodeLogR2[i];
+
+    for (int j = 1; j <= n; ++j) {
+        dPsiDGamma[j] = 0.0;
+        dPsiDSource[j] = 0.0;
+    }
+    teSourceStrength = 0.0;
+    teVortexStrength = 0.0;
+
+    const double seps = (sNode[n] - sNode[1]) * 0.00001;
+
+    for (int jo = 1; jo <= n; ++jo) {
+        int jp = jo + 1;
+        const int jm = jo == 1 ? jo : jo - 1;
+        const int jq = jo == n - 1 ? jp : jp + 1;
+        if (jo == n) {
+            jp = 1;
+            const double dx = xNode[jo] - xNode[jp];
+            const double dy = yNode[jo] - yNode[jp];
+            if (dx * dx + dy * dy < seps * seps)
+                break;
+        }
+        const PanelGeometry &pg = panelCache[jo];
+        if (pg.length == 0.0)
+            continue;
+        const double sx = pg.sx, sy = pg.sy, dsio = pg.invLength;
+
+        const double rx1 = xi - xNode[jo];
+        const double ry1 = yi - yNode[jo];
+        const double rx2 = xi - xNode[jp];
+        const double ry2 = yi - yNode[jp];
+        const double x1 = sx * rx1 + sy * ry1;
+        const double x2 = sx * rx2 + sy * ry2;
+        const double yy = sx * ry1 - sy * rx1;
+        const double rs1 = rx1 * rx1 + ry1 * ry1;
+        const double rs2 = rx2 * rx2 + ry2 * ry2;
+
+        double g1 = 0.0, t1 = 0.0, g2 = 0.0, t2 = 0.0;
+        if (i != jo && rs1 > 0.0) {
+            g1 = logRow[jo];
+            t1 = std::atan2(x1, yy);
+        }
+        if (i != jp && rs2 > 0.0) {
+            g2 = logRow[jp];
+            t2 = std::atan2(x2, yy);
+        }
+
+        if (jo == n) {
+            const double apan = panelAngle[jo];
+            const double psig = 0.5 * yy * (g1 - g2) + x2 * (t2 - apan) - x1 * (t1 - apan);
+            const double pgam = 0.5 * x1 * g1 - 0.5 * x2 * g2 + x2 - x1 + yy * (t1 - t2);
+            const double scs = sharpTE ? 1.0 : teGapNormal / teGapLength;
+            const double sds = sharpTE ? 0.0 : teGapStreamwise / teGapLength;
+            dPsiDGamma[jo] -= hopi * psig * scs * 0.5;
+            dPsiDGamma[jp] += hopi * psig * scs * 0.5;
+            dPsiDGamma[jo] += hopi * pgam * sds * 0.5;
+            dPsiDGamma[jp] -= hopi * pgam * sds * 0.5;
+            break;
+        }
+
+        if (sources) {
+            const double dsim = pg.invLengthM, dsip = pg.invLengthP;
+            const double apan = panelAngle[jo];
+            const double x0 = 0.5 * (x1 + x2);
+            const double rs0 = x0 * x0 + yy * yy;
+            double g0 = 0.0, t0 = 0.0;
+            if (rs0 > 0.0) {
+                g0 = std::log(rs0);
+                t0 = std::atan2(x0, yy);
+            }
+            {
+                const double dxinv = 1.0 / (x1 - x0);
+                const double psum = x0 * (t0 - apan) - x1 * (t1 - apan) + 0.5 * yy * (g1 - g0);
+                const double pdif = ((x1 + x0) * psum + rs1 * (t1 - apan) - rs0 * (t0 - apan) + (x0 - x1) * yy) * dxinv;
+                dPsiDSource[jm] += qopi * (pdif - psum) * dsim;
+                dPsiDSource[jo] += -qopi * (psum + pdif) * dsio;
+                dPsiDSource[jp] += qopi * (psum * (dsio + dsim) + pdif * (dsio - dsim));
+            }
+            {
+                const double dxinv = 1.0 / (x0 - x2);
+                const double psum = x2 * (t2 - apan) - x0 * (t0 - apan) + 0.5 * yy * (g0 - g2);
+                const double pdif = ((x0 + x2) * psum + rs0 * (t0 - apan) - rs2 * (t2 - apan) + (x2 - x0) * yy) * dxinv;
+                dPsiDSource[jo] += -qopi * (psum * (dsip + dsio) + pdif * (dsip - dsio));
+                dPsiDSource[jp] += qopi * (psum - pdif) * dsio;
+                dPsiDSource[jq] += qopi * (psum + pdif) * dsip;
+            }
+        }
+
+        const double dxinv = 1.0 / (x1 - x2);
+        const double psis = 0.5 * x1 * g1 - 0.5 * x2 * g2 + x2 - x1 + yy * (t1 - t2);
+        const double psid = ((x1 + x2) * psis + 0.5 * (rs2 * g2 - rs1 * g1 + x1 * x1 - x2 * x2)) * dxinv;
+        dPsiDGamma[jo] += qopi * (psis - psid);
+        dPsiDGamma[jp] += qopi * (psis + psid);
+    }
+}
+
+bool XFoil::BuildSourceRows()
+{
+    if (!unitVorticityValid)
+        return false;
+    if (sourceRowsBuilt)
+        return true;
+    const int n = nodeCount;
+    if (n < 2 || n > MaxNodes)
+        return false;
+
+    // panel lengths and directions as UnitVorticity had them
+    for (int jo = 1; jo <= n; ++jo) {
+        const int jp = jo == n ? 1 : jo + 1;
+        const int jm = jo == 1 ? jo : jo - 1;
+        const int jq = jo >= n - 1 ? jp : jp + 1;
+        PanelGeometry &g = panelCache[jo];
+        g.length = std::sqrt((xNode[jo] - xNode[jp]) * (xNode[jo] - xNode[jp]) +
+                             (yNode[jo] - yNode[jp]) * (yNode[jo] - yNode[jp]));
+        g.invLength = g.length != 0.0 ? 1.0 / g.length : 0.0;
+        g.sx = (xNode[jp] - xNode[jo]) * g.invLength;
+        g.sy = (yNode[jp] - yNode[jo]) * g.invLength;
+        const double dsm = std::sqrt((xNode[jp] - xNode[jm]) * (xNode[jp] - xNode[jm]) +
+                                     (yNode[jp] - yNode[jm]) * (yNode[jp] - yNode[jm]));
+        const double dsp = std::sqrt((xNode[jq] - xNode[jo]) * (xNode[jq] - xNode[jo]) +
+                                     (yNode[jq] - yNode[jo]) * (yNode[jq] - yNode[jo]));
+        g.invLengthM = 1.0 / dsm;
+        g.invLengthP = 1.0 / dsp;
+    }
+    panelCacheActive = true;
+    buildNodeTables();
+    for (int i = 1; i <= n; ++i) {
+        surfaceInfluenceRow(i, true);
+        for (int j = 1; j <= n; ++j)
+            sourceMatrix[i][j] = -dPsiDSource[j];
+    }
+    for (int j = 1; j <= n; ++j)
+        sourceMatrix[n + 1][j] = 0.0;
+    if (sharpTE) {
+        // the same bisector point as the Kutta row of UnitVorticity
+        const double ag1 = std::atan2(-yNodeDeriv[1], -xNodeDeriv[1]);
+        const double ag2 = ContinuousAtan2(yNodeDeriv[n], xNodeDeriv[n], ag1);
+        const double abis = 0.5 * (ag1 + ag2);
+        const double cbis = std::cos(abis);
+        const double sbis = std::sin(abis);
+        const double ds1 = std::sqrt((xNode[1] - xNode[2]) * (xNode[1] - xNode[2]) +
+                                     (yNode[1] - yNode[2]) * (yNode[1] - yNode[2]));
+        const double ds2 = std::sqrt((xNode[n] - xNode[n - 1]) * (xNode[n] - xNode[n - 1]) +
+                                     (yNode[n] - yNode[n - 1]) * (yNode[n] - yNode[n - 1]));
+        const double dsmin = std::min(ds1, ds2);
+        double psi, psiN;
+        PanelInfluence(0, xTE - 0.1 * dsmin * cbis, yTE - 0.1 * dsmin * sbis, -sbis, cbis, psi, psiN, false, true);
+        for (int j = 1; j <= n; ++j)
+            sourceMatrix[n][j] = -dQDSource[j];
+    }
+    panelCacheActive = false;
+    sourceRowsBuilt = true;
+    surfaceSourceInfluenceValid = false;
     return true;
 }
 
@@ -437,12 +635,17 @@ bool XFoil::UnitVorticity()
     }
     panelCacheActive = true;
 
+    // The source rows cost about as much again as the vortex rows and only the viscous coupling
+    // reads them; they are built here until every reader asks for them through BuildSourceRows.
+    const bool sources = true;
+    buildNodeTables();
     for (int i = 1; i <= n; ++i) {
-        PanelInfluence(i, xNode[i], yNode[i], nxNode[i], nyNode[i], psi, psiN, false, true);
-        for (int j = 1; j <= n; ++j) {
+        surfaceInfluenceRow(i, sources);
+        for (int j = 1; j <= n; ++j)
             vortexMatrix[i][j] = dPsiDGamma[j];
-            sourceMatrix[i][j] = -dPsiDSource[j];
-        }
+        if (sources)
+            for (int j = 1; j <= n; ++j)
+                sourceMatrix[i][j] = -dPsiDSource[j];
         vortexMatrix[i][n + 1] = -1.0;
         rhs0[i] = -qInf * yNode[i];
         rhs90[i] = qInf * xNode[i];
@@ -457,6 +660,8 @@ bool XFoil::UnitVorticity()
     rhs90[n + 1] = 0.0;
     for (int j = 1; j <= n; ++j)
         sourceMatrix[n + 1][j] = 0.0;
+    sourceRowsBuilt = sources;
+    surfaceSourceInfluenceValid = false; // the rows are raw again
 
     if (sharpTE) {
         // No flow through the TE corner: zero speed along the bisector just ahead of the edge.
@@ -475,11 +680,12 @@ bool XFoil::UnitVorticity()
         const double xbis = xTE - 0.1 * dsmin * cbis;
         const double ybis = yTE - 0.1 * dsmin * sbis;
 
-        PanelInfluence(0, xbis, ybis, -sbis, cbis, psi, psiN, false, true);
-        for (int j = 1; j <= n; ++j) {
+        PanelInfluence(0, xbis, ybis, -sbis, cbis, psi, psiN, false, sources);
+        for (int j = 1; j <= n; ++j)
             vortexMatrix[n][j] = dQDGamma[j];
-            sourceMatrix[n][j] = -dQDSource[j];
-        }
+        if (sources)
+            for (int j = 1; j <= n; ++j)
+                sourceMatrix[n][j] = -dQDSource[j];
         vortexMatrix[n][n + 1] = 0.0;
         rhs0[n] = -cbis;
         rhs90[n] = -sbis;

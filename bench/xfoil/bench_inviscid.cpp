@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -18,14 +19,13 @@ double medianOf(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-void benchFoil(int digits, int panels)
+void benchFoil(int digits, int panels, int repeats)
 {
     auto xf = std::make_unique<XFoil>();
     xf->NACA4(digits, 100);
     const int nb = xf->bufferCount;
     std::vector<double> xb(xf->xBuffer, xf->xBuffer + nb + 1), yb(xf->yBuffer, xf->yBuffer + nb + 1);
 
-    const int repeats = 200;
     std::vector<double> tLoad, tPanel, tSystem, tPoint, tCl;
     QElapsedTimer timer;
     double sink = 0.0;
@@ -73,11 +73,13 @@ void benchFoil(int digits, int panels)
 
 } // namespace
 
-int main()
+// Optional argument: the number of repetitions (default 200; a few suffice under a profiler).
+int main(int argc, char **argv)
 {
     WarningSink::setHandler(WarningSink::printToStderr);
+    const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
     for (int panels : {160, 300})
         for (int digits : {12, 4412})
-            benchFoil(digits, panels);
+            benchFoil(digits, panels, repeats);
     return 0;
 }

@@ -61,6 +61,10 @@ private slots:
     void speedLawsInvert();
     void hingeMomentOfTheFlapPressures();
     void unreachableLiftFailsWithCause();
+    void solutionIsReproduced_data();
+    void solutionIsReproduced();
+    void sourceRowsOnDemand_data();
+    void sourceRowsOnDemand();
 };
 
 void TestInviscid::karmanTrefftzExactFlow_data()
@@ -452,6 +456,113 @@ void TestInviscid::unreachableLiftFailsWithCause()
     auto empty = makeSolver();
     QVERIFY(!runAlpha(*empty, 2.0));
     QVERIFY(!empty->inviscidError.isEmpty());
+}
+
+// Fingerprint of the raw source rows of the panel system: a weighted sum, and the sum of
+// magnitudes that sets its scale.
+std::pair<double, double> sourceFingerprint(const XFoil &xf)
+{
+    double weighted = 0.0, scale = 0.0;
+    const int n = xf.nodeCount;
+    for (int i = 1; i <= n + 1; ++i)
+        for (int j = 1; j <= n; ++j) {
+            weighted += xf.sourceMatrix[i][j] * (1.0 + 0.01 * i + 0.003 * j);
+            scale += std::fabs(xf.sourceMatrix[i][j]);
+        }
+    return {weighted, scale};
+}
+
+void TestInviscid::solutionIsReproduced_data()
+{
+    // Lift, moment, Cp at five nodes and the source-row fingerprint of the panel solution as
+    // computed before the influence evaluation was restructured (viscous set, so the source
+    // rows are built with the system). Foil 0 is a Karman-Trefftz foil (sharp trailing edge).
+    QTest::addColumn<int>("digits");
+    QTest::addColumn<int>("panels");
+    QTest::addColumn<double>("alphaDeg");
+    QTest::addColumn<QList<double>>("reference"); // cl, cm, 5 Cp, weighted, scale
+    QTest::newRow("0012, 160") << 12 << 160 << 4.0
+        << QList<double>{0.4829478499472325, -0.0055970074663938959, 0.41774451051446249, -0.51594560042840576, -0.030881693222758688, -0.078321838035603664, 0.41774451051446249, 6.4531713306337224e-15, 314.97938666420009};
+    QTest::newRow("4412, 160") << 4412 << 160 << -2.0
+        << QList<double>{0.26811177437242162, -0.10815749728494367, 0.41362626512735523, -0.58148703915612265, 0.99389745423311981, -0.044214683619689943, 0.41362626512735523, 0.30075953335794064, 315.34952746727527};
+    QTest::newRow("23012, 300") << 23012 << 300 << 8.0
+        << QList<double>{1.1005988170748846, -0.02415438860894149, 0.43628150504116403, -0.83686717796143895, -2.2259720417908873, 0.20147018585824361, 0.43628150504116403, 0.42336922473258304, 594.34913415147753};
+    QTest::newRow("Karman-Trefftz, 160") << 0 << 160 << 3.0
+        << QList<double>{0.8746838992581476, -0.12476305478365642, 0.38768600158663913, -0.90781158545720886, -0.13340852554740978, 0.1063107401236677, 0.38768600158663913, -0.50636789676357807, 497.8220255455102};
+}
+
+void TestInviscid::solutionIsReproduced()
+{
+    QFETCH(int, digits);
+    QFETCH(int, panels);
+    QFETCH(double, alphaDeg);
+    QFETCH(QList<double>, reference);
+    auto xf = makeSolver();
+    if (digits == 0) {
+        kt::Foil f;
+        f.muX = -0.08;
+        f.muY = 0.08;
+        f.computeExtent();
+        QVERIFY(panelKarmanTrefftz(*xf, f, panels));
+        QVERIFY(xf->sharpTE);
+    } else {
+        QVERIFY(panelNaca(*xf, digits, panels));
+        QVERIFY(!xf->sharpTE);
+    }
+    xf->viscous = true;
+    QVERIFY(runAlpha(*xf, alphaDeg));
+    const int n = xf->nodeCount;
+    const auto [weighted, scale] = sourceFingerprint(*xf);
+    const QList<double> values{xf->cl, xf->cm, xf->cpInviscid[1], xf->cpInviscid[n / 4], xf->cpInviscid[n / 2],
+                               xf->cpInviscid[3 * n / 4], xf->cpInviscid[n], weighted, scale};
+    QCOMPARE(reference.size(), values.size());
+    for (int k = 0; k < reference.size(); ++k) {
+        const double tolerance = 1e-12 * (k == 7 ? reference[8] : std::max(std::fabs(reference[k]), 1e-3));
+        QVERIFY2(std::fabs(values[k] - reference[k]) <= tolerance,
+                 qPrintable(QString("value %1: %2, reference %3").arg(k).arg(values[k], 0, 'g', 17).arg(reference[k], 0, 'g', 17)));
+    }
+}
+
+void TestInviscid::sourceRowsOnDemand_data()
+{
+    QTest::addColumn<bool>("sharp");
+    QTest::newRow("blunt trailing edge") << false;
+    QTest::newRow("sharp trailing edge") << true;
+}
+
+void TestInviscid::sourceRowsOnDemand()
+{
+    QFETCH(bool, sharp);
+    auto xf = makeSolver();
+    QVERIFY(!xf->BuildSourceRows()); // no panel system yet
+    if (sharp) {
+        kt::Foil f;
+        f.computeExtent();
+        QVERIFY(panelKarmanTrefftz(*xf, f, 120));
+    } else {
+        QVERIFY(panelNaca(*xf, 4412, 120));
+    }
+    QCOMPARE(xf->sharpTE, sharp);
+    QVERIFY(runAlpha(*xf, 2.0));
+    QVERIFY(xf->sourceRowsBuilt);
+    const auto built = sourceFingerprint(*xf);
+    QVERIFY(built.second > 0.0);
+
+    // rows asked for later are the rows built with the system, and raw again
+    const int n = xf->nodeCount;
+    for (int i = 1; i <= n + 1; ++i)
+        for (int j = 1; j <= n; ++j)
+            xf->sourceMatrix[i][j] = 1.0;
+    xf->surfaceSourceInfluenceValid = true;
+    QVERIFY(xf->BuildSourceRows()); // still marked built: nothing is redone
+    QCOMPARE(xf->sourceMatrix[1][1], 1.0);
+    xf->sourceRowsBuilt = false;
+    QVERIFY(xf->BuildSourceRows());
+    QVERIFY(xf->sourceRowsBuilt);
+    QVERIFY(!xf->surfaceSourceInfluenceValid);
+    const auto rebuilt = sourceFingerprint(*xf);
+    QCOMPARE(rebuilt.first, built.first);
+    QCOMPARE(rebuilt.second, built.second);
 }
 
 QTEST_GUILESS_MAIN(TestInviscid)

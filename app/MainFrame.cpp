@@ -586,11 +586,4 @@ void MainFrame::OnWOppProps()
 }
 
 // Commands whose behaviour comes with later work; the actions are connected already.
-void MainFrame::OnExportCurGraph() {}
-void MainFrame::OnLanguage() {}
-void MainFrame::OnResetCurGraphScales() {}
-void MainFrame::OnSaveOptions() {}
-void MainFrame::OnSaveViewToImageFile() {}
-void MainFrame::OnStyle() {}
-void MainFrame::OnUnits() {}
 void MainFrame::OnSaveUFOAsProject() {}

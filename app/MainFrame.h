@@ -25,6 +25,7 @@ class QLabel;
 class QMenu;
 class QRadioButton;
 class RenameDlg;
+class DisplaySettingsDlg;
 class UnitsDlg;
 class QStackedWidget;
 class QToolBar;
@@ -417,5 +418,6 @@ private:
     void showSavedMessage();
 
     SplineFoil *m_splineFoil = nullptr;
+    DisplaySettingsDlg *m_displayDlg = nullptr;
     static QPointer<MainFrame> s_instance;
 };

@@ -17,6 +17,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QImageReader>
+#include "app/TwoDWidget.h"
 #include <QtEndian>
 #include <QFileInfo>
 
@@ -123,6 +125,10 @@ private slots:
     void recentFileNames_data();
     void recentFileNames();
     void settingsWrittenOnQuit();
+    void viewImages_data();
+    void viewImages();
+    void imageIntoMissingFolder();
+    void unitsCommand();
 
 private:
     void addSampleProject();
@@ -556,6 +562,74 @@ print(len(keys), g['SettingsFormat'], g['RecentFile_0'], g['RecentFile_1'], repr
     m_frame->SaveSettings();
     QVERIFY(QSettings(QSettings::IniFormat, QSettings::UserScope, "Plumo", QString()).allKeys().isEmpty());
     m_frame->saveSettingsFlag = true;
+}
+
+void TestProjectCommands::viewImages_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<int>("index");
+    QTest::newRow("png") << "view" << "Portable Network Graphics (*.png)" << "view.png" << QByteArray("png") << 0;
+    QTest::newRow("jpeg without suffix") << "view" << "JPEG (*.jpg)" << "view.jpg" << QByteArray("jpeg") << 1;
+    QTest::newRow("bmp with suffix") << "view.bmp" << "Windows Bitmap (*.bmp)" << "view.bmp" << QByteArray("bmp") << 2;
+    QTest::newRow("upper-case suffix") << "VIEW.PNG" << "Portable Network Graphics (*.png)" << "VIEW.PNG.png"
+                                       << QByteArray("png") << 0;
+}
+
+void TestProjectCommands::viewImages()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, filter);
+    QFETCH(QString, saved);
+    QFETCH(QByteArray, format);
+    QFETCH(int, index);
+    m_frame->OnXDirect();
+    m_frame->imageFormat = 2;
+    const QString path = m_dir.path() + "/" + saved;
+    QFile::remove(path);
+    {
+        FileAnswer answer(m_frame, m_dir.path() + "/" + name, filter);
+        m_frame->OnSaveViewToImageFile();
+        QVERIFY(answer.seen);
+    }
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    QCOMPARE(reader.format(), format);
+    const QImage image = reader.read();
+    QCOMPARE(image.size(), m_frame->twoDWidget->size());
+    QCOMPARE(m_frame->imageFormat, index);
+    QCOMPARE(m_frame->imageDirectory, m_dir.path());
+}
+
+void TestProjectCommands::imageIntoMissingFolder()
+{
+    FileAnswer file(m_frame, m_dir.path() + "/missing/view", "JPEG (*.jpg)");
+    Answer box(QMessageBox::Ok);
+    m_frame->OnSaveViewToImageFile();
+    QVERIFY2(box.text.contains("does not exist"), qPrintable(box.text));
+    QVERIFY(!QFile::exists(m_dir.path() + "/missing/view.jpg"));
+}
+
+void TestProjectCommands::unitsCommand()
+{
+    m_frame->SetSaveState(true);
+    m_frame->lengthUnit = 3;
+    QTimer::singleShot(100, [] {
+        auto dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dlg) return;
+        auto boxes = dlg->findChildren<QComboBox *>();
+        if (!boxes.isEmpty()) { // length: mm, as the user picks it
+            boxes.first()->setCurrentIndex(0);
+            emit boxes.first()->textActivated(boxes.first()->currentText());
+        }
+        dlg->accept();
+    });
+    m_frame->OnUnits();
+    QCOMPARE(m_frame->lengthUnit, 0);
+    QCOMPARE(m_frame->mtoUnit, 1000.0);
+    QVERIFY(!m_frame->saved);
 }
 
 QTEST_MAIN(TestProjectCommands)

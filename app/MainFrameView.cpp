@@ -1,0 +1,192 @@
+// The main window's view commands (graph export, scale reset, view images) and its option
+// dialogs (units, language, display settings, save options).
+
+#include "app/MainFrame.h"
+
+#include "app/DisplaySettingsDlg.h"
+#include "app/LanguageDlg.h"
+#include "app/TwoDWidget.h"
+#include "design/QAFoil.h"
+#include "foilanalysis/QXDirect.h"
+#include "graph/QGraph.h"
+#include "inverse/QXInverse.h"
+#include "planemodule/QVentrix.h"
+#include "widgets/SaveOptionsDlg.h"
+#include "widgets/UnitsDlg.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QMessageBox>
+#include <QPainter>
+
+void MainFrame::OnExportCurGraph()
+{
+    QGraph *graph = nullptr;
+    if (appId == XFoilAnalysis) graph = pXDirect->curGraph;
+    else if (appId == Miarex) graph = pVentrix->curGraph;
+    if (!graph) return;
+
+    QString path = askFileName(true, tr("Export Graph"), exportDirectory,
+                               tr("Text File (*.txt);;Comma Separated Values (*.csv)"), &graphExportFilter);
+    if (path.isEmpty()) return;
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash > 0) exportDirectory = path.left(slash);
+
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) return;
+    const int layout = path.indexOf(QLatin1String(".csv"), 1) > 0 ? 2 : 1;
+    graph->ExportToFile(file, layout);
+    file.close();
+}
+
+void MainFrame::OnResetCurGraphScales()
+{
+    QGraph *graph = nullptr;
+    switch (appId) {
+    case XFoilAnalysis: graph = pXDirect->polarView ? pXDirect->curGraph : pXDirect->cpGraph; break;
+    case InverseDesign: pXInverse->ReleaseZoom(); break;
+    case Miarex: graph = pVentrix->curGraph; break;
+    default: return;
+    }
+    if (!graph) return;
+    graph->SetAuto(true);
+    UpdateView();
+}
+
+void MainFrame::OnSaveViewToImageFile()
+{
+    pVentrix->arcball = false;
+    static const char *const filters[3] = {"Portable Network Graphics (*.png)", "JPEG (*.jpg)",
+                                           "Windows Bitmap (*.bmp)"};
+    QString filter = QLatin1String(filters[imageFormat >= 0 && imageFormat <= 2 ? imageFormat : 0]);
+    QString path = askFileName(true, tr("Save Image"), imageDirectory,
+                               QStringLiteral("Portable Network Graphics (*.png);;JPEG (*.jpg);;Windows Bitmap (*.bmp)"),
+                               &filter);
+    if (path.isEmpty()) return;
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash > 0) imageDirectory = path.left(slash);
+
+    const char *format = "PNG";
+    if (filter == QLatin1String(filters[1])) {
+        if (!path.endsWith(QLatin1String(".jpg"))) path += QStringLiteral(".jpg");
+        imageFormat = 1;
+        format = "JPEG";
+    } else if (filter == QLatin1String(filters[2])) {
+        if (!path.endsWith(QLatin1String(".bmp"))) path += QStringLiteral(".bmp");
+        imageFormat = 2;
+        format = "BMP";
+    } else {
+        if (!path.endsWith(QLatin1String(".png"))) path += QStringLiteral(".png");
+        imageFormat = 0;
+    }
+
+    if (!QFileInfo(path).absoluteDir().exists()) {
+        QMessageBox::warning(this, tr("Warning"),
+                             tr("The directory %1 does not exist").arg(QFileInfo(path).absolutePath()));
+        return;
+    }
+
+    // The image is always painted over first: never saved with whatever memory it came with.
+    QImage image(twoDWidget->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    image.fill(backgroundColor);
+    {
+        QPainter painter(&image);
+        switch (appId) {
+        case XFoilAnalysis: pXDirect->PaintView(painter); break;
+        case DirectDesign: pAFoil->PaintView(painter); break;
+        case InverseDesign: pXInverse->PaintView(painter); break;
+        case Miarex: pVentrix->Paint2DView(painter); break;
+        default: break;
+        }
+    }
+    if (!image.save(path, format))
+        QMessageBox::warning(this, tr("Warning"), tr("The image could not be written to\n%1").arg(path));
+}
+
+void MainFrame::OnUnits()
+{
+    unitsDlg->move(dlgPos);
+    unitsDlg->lengthUnit = lengthUnit;
+    unitsDlg->areaUnit = areaUnit;
+    unitsDlg->massUnit = weightUnit;
+    unitsDlg->speedUnit = speedUnit;
+    unitsDlg->forceUnit = forceUnit;
+    unitsDlg->momentUnit = momentUnit;
+    unitsDlg->InitDialog();
+    if (unitsDlg->exec() == QDialog::Accepted) {
+        lengthUnit = unitsDlg->lengthUnit;
+        areaUnit = unitsDlg->areaUnit;
+        weightUnit = unitsDlg->massUnit;
+        speedUnit = unitsDlg->speedUnit;
+        forceUnit = unitsDlg->forceUnit;
+        momentUnit = unitsDlg->momentUnit;
+        ApplyUnits();
+        SetSaveState(false);
+    }
+    dlgPos = unitsDlg->pos();
+}
+
+void MainFrame::OnLanguage()
+{
+    TranslatorDlg dlg(this);
+    dlg.TranslationDirPath =
+        QFileInfo(QCoreApplication::applicationDirPath()).canonicalFilePath() + QStringLiteral("/translations");
+    dlg.LanguageFilePath = languageFilePath;
+    dlg.InitDialog();
+    dlg.move(dlgPos);
+    if (dlg.exec() == QDialog::Accepted) languageFilePath = dlg.LanguageFilePath;
+    dlgPos = dlg.pos();
+}
+
+void MainFrame::OnStyle()
+{
+    // One dialog for the window's life: it remembers that the all-graph settings were accepted.
+    if (!m_displayDlg) m_displayDlg = new DisplaySettingsDlg(this);
+    DisplaySettingsDlg &dlg = *m_displayDlg;
+    dlg.mainFrame = this;
+    dlg.moduleGraphs.clear();
+    dlg.invertedGraphs.clear();
+    dlg.move(dlgPos);
+    dlg.styleSheets = applyStyleSheets;
+    dlg.backgroundColor = backgroundColor;
+    dlg.textColor = textColor;
+    dlg.textFont = textFont;
+    dlg.refGraph = &refGraph;
+    dlg.styleName = styleName;
+    dlg.reverseZoom = reverseZoom;
+    dlg.transparency = transparency;
+    for (QGraph *graph : {pXDirect->polarGraph, pXDirect->cpGraph, pXDirect->cmGraph, pXDirect->czGraph,
+                          pXDirect->trGraph, pXDirect->userPolarGraph})
+        if (graph) dlg.moduleGraphs << graph;
+    if (pXDirect->cpGraph) dlg.invertedGraphs << pXDirect->cpGraph;
+    dlg.InitDialog();
+    if (dlg.exec() == QDialog::Accepted) {
+        applyStyleSheets = dlg.styleSheets;
+        backgroundColor = dlg.backgroundColor;
+        textColor = dlg.textColor;
+        textFont = dlg.textFont;
+        styleName = dlg.styleName;
+        reverseZoom = dlg.reverseZoom;
+        transparency = dlg.transparency;
+        if (dlg.graphsChanged)
+            for (QGraph *graph : dlg.moduleGraphs) graph->CopySettings(&refGraph, false);
+    }
+    dlgPos = dlg.pos();
+    if (pXDirect->cpGraph) pXDirect->cpGraph->SetInverted(true);
+    UpdateView();
+}
+
+void MainFrame::OnSaveOptions()
+{
+    SaveOptionsDlg dlg(this);
+    dlg.InitDialog(storeOpps, storeWOpps);
+    dlg.move(dlgPos);
+    if (dlg.exec() == QDialog::Accepted) {
+        storeOpps = dlg.saveOpps;
+        storeWOpps = dlg.saveWOpps;
+    }
+    dlgPos = dlg.pos();
+}

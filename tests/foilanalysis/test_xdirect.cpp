@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -87,6 +88,7 @@ private slots:
     void insertOrder_data();
     void insertOrder();
     void insertWithoutPolarDeletes();
+    void defaultsAndControls();
     void refusedFoilIsKept();
     void selectionKeepsPolarName();
     void fixedAnglePolarControls();
@@ -204,6 +206,50 @@ void TestXDirect::insertWithoutPolarDeletes()
 }
 
 // ---- current objects ----
+
+void TestXDirect::defaultsAndControls()
+{
+    QXDirect fresh;
+    fresh.UpdateControls();
+    QVERIFY(fresh.polarView);
+    QCOMPARE(fresh.panelStack->currentIndex(), 1);
+    QCOMPARE(fresh.plrView, 0);
+    QVERIFY(fresh.userGraph);
+    QCOMPARE(fresh.foilOffset, QPoint(0, 400));
+    QCOMPARE(fresh.reList[11], 3000000.0);
+    QCOMPARE(fresh.ncList[12], 0.0);
+
+    // No foil: nothing current, the analysis controls are off.
+    m_x->SelectFoil(nullptr);
+    m_x->UpdateControls();
+    QVERIFY(!MainFrame::curFoil && !m_x->curPolar && !m_x->curOpp);
+    QVERIFY(!m_x->alphaRadio->isEnabled() && !m_x->sequenceCheck->isEnabled());
+    QVERIFY(!m_frame->xdDefinePolarAct->isEnabled());
+    QVERIFY(!m_frame->xdCurPolarMenu->isEnabled());
+
+    Foil *foil = addFoil(12, "A");
+    Polar *p = polar("A", "P");
+    m_frame->polarList << p;
+    m_x->SelectFoil(nullptr); // the first foil
+    QCOMPARE(MainFrame::curFoil, foil);
+    QCOMPARE(m_x->curPolar, p);
+    m_x->UpdateControls();
+    QVERIFY(m_frame->xdDefinePolarAct->isEnabled());
+    QVERIFY(m_frame->xdCurPolarMenu->isEnabled());
+    QVERIFY(!m_frame->xdCurOppMenu->isEnabled());
+    // An empty operating-point box leaves no current point.
+    m_frame->oppCombo->clear();
+    QVERIFY(m_x->SelectOpPoint(QXDirect::OppFromCombo) == nullptr);
+
+    // "Init BL": unchecked continues from the solver's layers, checked starts them anew.
+    m_x->initBLCheck->setChecked(false);
+    m_x->OnInitBL();
+    QVERIFY(m_x->xfoil->blInitialized);
+    m_x->xfoil->stationsMapped = true;
+    m_x->initBLCheck->setChecked(true);
+    m_x->OnInitBL();
+    QVERIFY(!m_x->xfoil->blInitialized && !m_x->xfoil->stationsMapped);
+}
 
 void TestXDirect::refusedFoilIsKept()
 {

@@ -584,6 +584,3 @@ void MainFrame::OnWOppProps()
     if (appId == XFoilAnalysis) pXDirect->OnOpPointProps();
     else if (appId == Miarex) pVentrix->OnWOppProps();
 }
-
-// Commands whose behaviour comes with later work; the actions are connected already.
-void MainFrame::OnSaveUFOAsProject() {}

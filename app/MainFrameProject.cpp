@@ -710,3 +710,18 @@ void MainFrame::OnCurFoilStyle()
     dlgPos = dlg.pos();
     UpdateView();
 }
+
+// ---------------------------------------------------------------------------------------------
+// One plane or wing as a project
+
+void MainFrame::OnSaveUFOAsProject()
+{
+    pVentrix->arcball = false;
+    // Planes and wings have no records yet, so there is never an object to write; the command
+    // says so rather than writing a project without it.
+    if (!pVentrix->curPlane && !pVentrix->curWing) {
+        QMessageBox::warning(this, tr("Warning"), tr("Nothing to save"));
+        return;
+    }
+    QMessageBox::warning(this, tr("Warning"), tr("Planes and wings cannot be saved by this version of the program."));
+}

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QImageReader>
 #include "app/TwoDWidget.h"
+#include "app/PlumoApplication.h"
 #include <QtEndian>
 #include <QFileInfo>
 
@@ -129,6 +130,7 @@ private slots:
     void viewImages();
     void imageIntoMissingFolder();
     void unitsCommand();
+    void nothingToSaveAsProject();
 
 private:
     void addSampleProject();
@@ -258,6 +260,13 @@ void TestProjectCommands::openByExtension()
     QCOMPARE(m_frame->projectName, QString("upper"));
     QVERIFY(m_frame->saved);
     QCOMPARE(m_frame->recentFiles.value(0), path);
+
+    // The command-line path: the project opens in the foil analysis module.
+    m_frame->DeleteProject();
+    m_frame->appId = MainFrame::NoApp;
+    PlumoApplication::openFile(m_frame, path);
+    QCOMPARE(m_frame->foilList.size(), 3);
+    QCOMPARE(m_frame->appId, int(MainFrame::XFoilAnalysis));
 
     // A backup copy goes on after its ".wpa": not a project file by its extension.
     QVERIFY(QFile::copy(path, path + ".bak"));
@@ -630,6 +639,15 @@ void TestProjectCommands::unitsCommand()
     QCOMPARE(m_frame->lengthUnit, 0);
     QCOMPARE(m_frame->mtoUnit, 1000.0);
     QVERIFY(!m_frame->saved);
+}
+
+void TestProjectCommands::nothingToSaveAsProject()
+{
+    FileAnswer file(m_frame, m_dir.path() + "/ufo");
+    Answer box(QMessageBox::Ok);
+    m_frame->OnSaveUFOAsProject();
+    QCOMPARE(box.text, QString("Nothing to save"));
+    QVERIFY(!file.seen);
 }
 
 QTEST_MAIN(TestProjectCommands)

@@ -38,6 +38,7 @@ private slots:
     void refusesUnusableFoils();
     void setupFromPolar();
     void compressibleSetupChecksTheCorrection();
+    void viscousSetupRestartsTheBoundaryLayer();
 };
 
 void TestLoading::loadsAndWritesNormalsBack()
@@ -204,6 +205,60 @@ void TestLoading::compressibleSetupChecksTheCorrection()
     QCOMPARE(xf->machRef, 0.9); // the settings are taken all the same
     QVERIFY(log.data().contains("... Invalid Analysis Settings\nCpCalc: local speed too large\n"
                                 " Compressibility corrections invalid "));
+}
+
+namespace {
+
+// Newton iterations of one viscous point from the current inviscid solution.
+bool convergeViscous(XFoil &xf)
+{
+    xf.wakeComputed = xf.viscousConverged = false;
+    if (!xf.StartViscousSolution())
+        return false;
+    for (int it = 0; it < 50 && !xf.viscousConverged; ++it)
+        if (!xf.ViscousIteration())
+            return false;
+    return xf.viscousConverged;
+}
+
+} // namespace
+
+void TestLoading::viscousSetupRestartsTheBoundaryLayer()
+{
+    auto xf = makeSolver();
+    auto foil = nacaFoil(12, 80);
+    QVERIFY(xf->LoadFoil(foil.get()));
+    Polar polar;
+    polar.reynolds = 1e6;
+    polar.mach = 0.0;
+    QVERIFY(xf->SetupFromPolar(&polar));
+    xf->viscous = true;
+    QVERIFY(runAlpha(*xf, 4.0));
+    QVERIFY(convergeViscous(*xf));
+    QVERIFY(xf->blInitialized);
+    const int n = xf->nodeCount;
+    const double cdIncompressible = xf->cd;
+    QVERIFY(cdIncompressible > 0.004);
+
+    // a compressible polar: the viscous pressures follow the new Mach number at once, and the
+    // old boundary layer no longer stands for a result
+    int suction = 1;
+    for (int i = 1; i <= n; ++i)
+        if (xf->cpViscous[i] < xf->cpViscous[suction])
+            suction = i;
+    const double cpBefore = xf->cpViscous[suction];
+    polar.mach = 0.4;
+    QVERIFY(xf->SetupFromPolar(&polar));
+    QVERIFY(!xf->viscousConverged && !xf->blInitialized && !xf->stationsMapped);
+    QVERIFY(xf->cpViscous[suction] < 1.05 * cpBefore); // Karman-Tsien deepens the suction peak
+    QCOMPARE(xf->cd, 0.0);
+    for (int i = 1; i <= n + xf->wakeCount; ++i)
+        QVERIFY(std::isfinite(xf->cpViscous[i]) && std::isfinite(xf->cpInviscid[i]));
+
+    // the next point starts new boundary layers and converges, with more drag at Mach 0.4
+    QVERIFY(runAlpha(*xf, 4.0));
+    QVERIFY(convergeViscous(*xf));
+    QVERIFY(xf->cd > cdIncompressible);
 }
 
 QTEST_GUILESS_MAIN(TestLoading)

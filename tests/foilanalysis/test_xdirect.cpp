@@ -18,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -371,6 +372,8 @@ void TestXDirect::analysisFromSidePanel()
     QCOMPARE(m_frame->oppCombo->count(), 11);
     QVERIFY(m_frame->oppCombo->itemText(0).trimmed().toDouble() >= 0.0);
     QVERIFY(m_x->curOpp != nullptr);
+    m_x->grab().save(QDir::temp().filePath("plumo_xdirect_panel.png"));
+    m_frame->grab().save(QDir::temp().filePath("plumo_xdirect_window.png"));
 
     // The project keeps the polar through a save and a reload.
     QString path = QDir(m_settingsDir.path()).filePath("naca0012.wpa");

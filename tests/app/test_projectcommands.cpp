@@ -123,6 +123,7 @@ private slots:
     void insertKeepsTheCurrentProject();
     void datFileClashAsksForAName();
     void closeQuestion();
+    void recentFileList();
     void recentFileNames_data();
     void recentFileNames();
     void settingsWrittenOnQuit();
@@ -483,6 +484,31 @@ void TestProjectCommands::closeQuestion()
         QVERIFY(m_frame->GetFoil("y"));
     }
     m_frame->show();
+}
+
+void TestProjectCommands::recentFileList()
+{
+    m_frame->recentFiles.clear();
+    for (int i = 0; i < 9; ++i) m_frame->AddRecentFile(QString("/p/f%1.dat").arg(i));
+    QCOMPARE(m_frame->recentFiles.size(), 8);
+    QCOMPARE(m_frame->recentFiles.first(), QString("/p/f8.dat"));
+    QCOMPARE(m_frame->recentFiles.last(), QString("/p/f1.dat"));
+    m_frame->AddRecentFile("/p/f4.dat");
+    QCOMPARE(m_frame->recentFiles.size(), 8);
+    QCOMPARE(m_frame->recentFiles.first(), QString("/p/f4.dat"));
+    QCOMPARE(m_frame->recentFileActs[7]->text(), QString("&8 /p/f1.dat"));
+
+    // Reopening a file that is gone says so and drops the entry.
+    m_frame->recentFiles.clear();
+    m_frame->AddRecentFile(m_dir.path() + "/gone.wpa");
+    {
+        Answer box(QMessageBox::Ok);
+        m_frame->recentFileActs[0]->trigger();
+        QVERIFY2(box.text.startsWith("Could not read the file"), qPrintable(box.text));
+    }
+    QVERIFY(m_frame->recentFiles.isEmpty());
+    QVERIFY(!m_frame->recentFileActs[0]->isVisible());
+    QVERIFY(!m_frame->separatorAct->isVisible());
 }
 
 void TestProjectCommands::recentFileNames_data()

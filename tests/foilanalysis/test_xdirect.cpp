@@ -101,6 +101,9 @@ private slots:
     void polarLayouts_data();
     void polarLayouts();
     void polarCurvesFollowTheData();
+    void curveVariables_data();
+    void curveVariables();
+    void highlightCurrentPoint();
     void oppViewAndBLPlots();
     void smallClientShowsBackground();
     void deleteOppQuestion_data();
@@ -596,6 +599,56 @@ void TestXDirect::polarCurvesFollowTheData()
     // The legend's line of the shown polar is drawn, in its colour.
     const int ly = m_x->legendOffset.y() + QFontMetrics(m_frame->textFont).height() * 2 + 2;
     QCOMPARE(image.pixelColor(m_x->legendOffset.x() + 45, ly), QColor(255, 0, 0));
+}
+
+void TestXDirect::curveVariables_data()
+{
+    QTest::addColumn<int>("xVariable");
+    QTest::addColumn<int>("yVariable");
+    QTest::addColumn<QList<QPointF>>("points");
+    // Polar points: alpha -2, 0, 2, 4 with Cl -0.2, 0, 0.25, 0.64 and Cd 0.01, 0.008, 0.009, 0.012.
+    QTest::newRow("Cd x 10000") << 3 << 1
+                                << QList<QPointF>{{100, -0.2}, {80, 0}, {90, 0.25}, {120, 0.64}};
+    QTest::newRow("1/Rt(Cl) leaves out Cl <= 0") << 0 << 12 << QList<QPointF>{{2, 2.0}, {4, 1.25}};
+    QTest::newRow("any other index reads alpha") << 42 << 0
+                                                 << QList<QPointF>{{-2, -2}, {0, 0}, {2, 2}, {4, 4}};
+}
+
+void TestXDirect::curveVariables()
+{
+    QFETCH(int, xVariable);
+    QFETCH(int, yVariable);
+    QFETCH(QList<QPointF>, points);
+    Polar p;
+    const double alpha[4] = {-2, 0, 2, 4}, cl[4] = {-0.2, 0, 0.25, 0.64}, cd[4] = {0.01, 0.008, 0.009, 0.012};
+    for (int i = 0; i < 4; ++i) p.InsertResult(alpha[i], cd[i], 0.005, cl[i], 0, 1, 1, 0, -1, 1e6, 0.25);
+    CCurve curve;
+    m_x->FillPolarCurve(&curve, &p, xVariable, yVariable);
+    QCOMPARE(curve.GetCount(), int(points.size()));
+    for (int i = 0; i < curve.GetCount(); ++i) {
+        QVERIFY(std::fabs(curve.x[i] - points.at(i).x()) < 1e-9);
+        QVERIFY(std::fabs(curve.y[i] - points.at(i).y()) < 1e-9);
+    }
+}
+
+void TestXDirect::highlightCurrentPoint()
+{
+    Foil *foil = addFoil(12, "A");
+    Polar *p = polar("A", "P");
+    for (int i = 0; i <= 5; ++i) p->InsertResult(i, 0.01, 0.005, 0.1 * i, 0, 1, 1, 0, -1, 1e6, 0.25);
+    m_frame->polarList << p;
+    m_frame->oppList << opp("A", "P", 1e6, 3);
+    m_x->SelectFoil(foil);
+    m_x->SelectPolar(p);
+    m_x->polarView = true;
+    QVERIFY(m_x->SelectOpPoint(3.0));
+    m_x->highlightOpp = false;
+    m_x->OnHighlightOpp();
+    QVERIFY(m_x->highlightOpp);
+    QVERIFY(m_frame->xdHighlightOppAct->isChecked());
+    QCOMPARE(m_x->polarGraph->GetCurve(0)->GetSelected(), 3);
+    m_x->OnHighlightOpp();
+    QCOMPARE(m_x->polarGraph->GetCurve(0)->GetSelected(), -1);
 }
 
 // ---- operating-point view and boundary-layer plots, after a NACA 2412 polar at Re 200 000 ----

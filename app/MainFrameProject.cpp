@@ -183,8 +183,22 @@ int MainFrame::LoadFile(const QString &pathName)
             }
         }
 
+        // A file refused before any of it could be used leaves the current project alone.
+        const QByteArray bytes = file.readAll();
+        {
+            QDataStream probe(bytes);
+            ProjectFile::SetUpStream(probe);
+            ProjectFile::Content content;
+            SplineFoil spline;
+            if (!ProjectFile::ReadProject(probe, content, &spline, lastError) && !content.headerRead) {
+                QMessageBox::warning(window(), tr("Warning"),
+                                     tr("Error reading the file") + QStringLiteral("\n") + lastError);
+                return 0;
+            }
+        }
+
         DeleteProject();
-        QDataStream ar(&file);
+        QDataStream ar(bytes);
         ProjectFile::SetUpStream(ar);
         const bool ok = SerializeProject(ar, false, 1);
         // The project takes the file's units and default wing-polar definition.

@@ -318,6 +318,7 @@ bool ReadProject(QDataStream &ar, Content &out, SplineFoil *spline, QString &err
         h.wakeRollUp = readInt(ar) != 0;
     }
     if (truncated(ar, error)) return false;
+    out.headerRead = true;
 
     // Wings, wing polars, wing operating points.
     for (int i = 0; i < 3; ++i)

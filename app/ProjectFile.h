@@ -57,6 +57,7 @@ struct Content
     QList<Polar *> polars;
     QList<OpPoint *> opps;
     int foilBlockVersion = FoilBlockVersion;
+    bool headerRead = false; // the units and the header block were read whole
 };
 
 // The plain store rules (shared with the main window): foils in character-code order, a

@@ -398,6 +398,19 @@ void TestProjectCommands::damagedProjectIsNotMarkedSaved()
         QVERIFY2(answer.text.startsWith("Error reading the file"), qPrintable(answer.text));
     }
     QVERIFY(!m_frame->saved);
+    QCOMPARE(m_frame->foilList.size(), 3); // the part before the cut
+
+    // A file of a newer version is refused before anything of the current project goes.
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    file.write(QByteArray::fromHex("af860100")); // 100015
+    file.close();
+    m_frame->SetSaveState(true);
+    {
+        Answer answer(QMessageBox::Ok);
+        QCOMPARE(m_frame->LoadFile(path), 0);
+        QVERIFY2(answer.text.contains("newer version"), qPrintable(answer.text));
+    }
+    QCOMPARE(m_frame->foilList.size(), 3);
 }
 
 void TestProjectCommands::insertKeepsTheCurrentProject()

@@ -1,5 +1,6 @@
 // Timing of the inviscid engine: one geometry set-up (load, paneling, factoring the panel
-// system) and one inviscid point, for a symmetric and a cambered foil.
+// system, without and with the source rows of a viscous analysis) and one inviscid point, for
+// a symmetric and a cambered foil.
 #include "xfoil/XFoil.h"
 #include "core/WarningSink.h"
 
@@ -19,7 +20,7 @@ double medianOf(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-void benchFoil(int digits, int panels, int repeats)
+void benchFoil(int digits, int panels, int repeats, bool viscous)
 {
     auto xf = std::make_unique<XFoil>();
     xf->NACA4(digits, 100);
@@ -43,6 +44,7 @@ void benchFoil(int digits, int panels, int repeats)
         xf->PanGen();
         tPanel.push_back(timer.nsecsElapsed() * 1e-3);
 
+        xf->viscous = viscous; // with the source rows the viscous coupling needs
         timer.start();
         xf->UnitVorticity();
         tSystem.push_back(timer.nsecsElapsed() * 1e-3);
@@ -65,9 +67,9 @@ void benchFoil(int digits, int panels, int repeats)
         sink += xf->alpha;
     }
     const double load = medianOf(tLoad), panel = medianOf(tPanel), system = medianOf(tSystem);
-    std::printf("NACA %04d, %d panels (%d nodes): buffer load %.1f us, paneling %.1f us, panel system %.1f us, "
+    std::printf("NACA %04d, %d panels (%d nodes)%s: buffer load %.1f us, paneling %.1f us, panel system %.1f us, "
                 "set-up total %.1f us; alpha point %.2f us, Cl point %.2f us   [check %.3f]\n",
-                digits, panels, xf->nodeCount, load, panel, system, load + panel + system, medianOf(tPoint),
+                digits, panels, xf->nodeCount, viscous ? ", with source rows" : "", load, panel, system, load + panel + system, medianOf(tPoint),
                 medianOf(tCl), sink / repeats);
 }
 
@@ -78,8 +80,9 @@ int main(int argc, char **argv)
 {
     WarningSink::setHandler(WarningSink::printToStderr);
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
-    for (int panels : {160, 300})
-        for (int digits : {12, 4412})
-            benchFoil(digits, panels, repeats);
+    for (bool viscous : {false, true})
+        for (int panels : {160, 300})
+            for (int digits : {12, 4412})
+                benchFoil(digits, panels, repeats, viscous);
     return 0;
 }

@@ -324,18 +324,22 @@ PointResult runViscousPoint(XFoil &xf, const Settings &s, double value)
     }
     xf.wakeComputed = false;
     xf.viscousConverged = false;
-    if (xf.StartViscousSolution()) {
-        while (r.iterations < s.iterations && !xf.viscousConverged) {
-            ++r.iterations;
-            if (!xf.ViscousIteration())
-                break;
+    const bool started = xf.StartViscousSolution();
+    bool failed = !started;
+    while (started && r.iterations < s.iterations && !xf.viscousConverged) {
+        ++r.iterations;
+        if (!xf.ViscousIteration()) {
+            failed = true;
+            break;
         }
     }
     xf.ComputeCpAndHinge();
     xf.FindMinCp();
     r.converged = xf.viscousConverged;
     if (!r.converged) {
-        r.failure = QString("unconverged after %1 iterations").arg(r.iterations);
+        r.failure = !started ? QString("the viscous solution could not be started")
+                    : failed ? QString("the viscous iteration failed after %1 iterations").arg(r.iterations)
+                             : QString("unconverged after %1 iterations").arg(r.iterations);
         xf.blInitialized = xf.stationsMapped = false;
     }
     r.ms = timer.nsecsElapsed() * 1e-6;

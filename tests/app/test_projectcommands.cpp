@@ -17,6 +17,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QListWidget>
+#include <QCheckBox>
 #include <QImageReader>
 #include "app/TwoDWidget.h"
 #include "app/PlumoApplication.h"
@@ -132,6 +134,8 @@ private slots:
     void imageIntoMissingFolder();
     void unitsCommand();
     void nothingToSaveAsProject();
+    void languageFromBesideTheProgram();
+    void displaySettingsCancelChangesNothing();
 
 private:
     void addSampleProject();
@@ -687,6 +691,50 @@ void TestProjectCommands::nothingToSaveAsProject()
     m_frame->OnSaveUFOAsProject();
     QCOMPARE(box.text, QString("Nothing to save"));
     QVERIFY(!file.seen);
+}
+
+void TestProjectCommands::languageFromBesideTheProgram()
+{
+    const QString folder = QCoreApplication::applicationDirPath() + "/translations";
+    QDir().mkpath(folder);
+    const QString qm = folder + "/startup_fr.qm";
+    QFile::remove(qm);
+    QVERIFY(QFile::copy(QStringLiteral(PLUMO_TEST_DATA "/startup_fr.qm"), qm));
+    m_frame->languageFilePath.clear();
+
+    QStringList listed;
+    QTimer::singleShot(100, [&listed] {
+        QWidget *w = QApplication::activeModalWidget();
+        auto list = w ? w->findChild<QListWidget *>() : nullptr;
+        if (!list) return;
+        for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();
+        list->setCurrentRow(list->count() - 1);
+        Answer *later = new Answer(QMessageBox::Ok); // "takes effect at the next session"
+        QTimer::singleShot(2000, [later] { delete later; });
+        QMetaObject::invokeMethod(w, "OnOK", Qt::QueuedConnection);
+    });
+    m_frame->OnLanguage();
+    QCOMPARE(listed.size(), 2);
+    QVERIFY2(m_frame->languageFilePath.endsWith("startup_fr.qm"), qPrintable(m_frame->languageFilePath));
+    QFile::remove(qm);
+}
+
+void TestProjectCommands::displaySettingsCancelChangesNothing()
+{
+    const QColor background = m_frame->backgroundColor;
+    const QString style = m_frame->styleName;
+    const bool zoom = m_frame->reverseZoom;
+    QTimer::singleShot(100, [] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (auto dlg = qobject_cast<QDialog *>(w)) {
+            for (QCheckBox *box : dlg->findChildren<QCheckBox *>()) box->toggle();
+            dlg->reject();
+        }
+    });
+    m_frame->OnStyle();
+    QCOMPARE(m_frame->backgroundColor, background);
+    QCOMPARE(m_frame->styleName, style);
+    QCOMPARE(m_frame->reverseZoom, zoom);
 }
 
 QTEST_MAIN(TestProjectCommands)

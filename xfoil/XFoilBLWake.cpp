@@ -307,21 +307,25 @@ bool XFoil::SourceInfluence()
             massInfluence[i][j] = dQDSource[j];
     }
 
-    // plus the change of surface vorticity caused by each source
+    // plus the change of surface vorticity caused by each source. The sums run over k in
+    // ascending order as a column-wise loop would, but row by row so that the matrices are
+    // read along their rows.
+    double sum[IZX + 1];
     for (int i = n + 1; i <= n + nw; ++i) {
         const int iw = i - n;
-        for (int j = 1; j <= n; ++j) {
-            double sum = 0.0;
-            for (int k = 1; k <= n; ++k)
-                sum += wakeVortexInfluence[iw][k] * massInfluence[k][j];
-            massInfluence[i][j] += sum;
+        for (int j = 1; j <= n + nw; ++j)
+            sum[j] = 0.0;
+        for (int k = 1; k <= n; ++k) {
+            const double w = wakeVortexInfluence[iw][k];
+            const double *mk = massInfluence[k];
+            const double *sk = sourceMatrix[k];
+            for (int j = 1; j <= n; ++j)
+                sum[j] += w * mk[j];
+            for (int j = n + 1; j <= n + nw; ++j)
+                sum[j] += w * sk[j];
         }
-        for (int j = n + 1; j <= n + nw; ++j) {
-            double sum = 0.0;
-            for (int k = 1; k <= n; ++k)
-                sum += wakeVortexInfluence[iw][k] * sourceMatrix[k][j];
-            massInfluence[i][j] += sum;
-        }
+        for (int j = 1; j <= n + nw; ++j)
+            massInfluence[i][j] += sum[j];
     }
 
     // the first wake node moves with the trailing edge

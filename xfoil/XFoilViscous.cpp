@@ -23,6 +23,28 @@ void rowUpdatePlain(double *__restrict y, const double *__restrict x, double a, 
         y[l] -= a * x[l];
 }
 
+// The same for two and for three rows with one source row, read once.
+void rowUpdate2Plain(double *__restrict y1, double *__restrict y2, const double *__restrict x,
+                     double a1, double a2, int count)
+{
+    for (int l = 0; l < count; ++l) {
+        const double xl = x[l];
+        y1[l] -= a1 * xl;
+        y2[l] -= a2 * xl;
+    }
+}
+
+void rowUpdate3Plain(double *__restrict y1, double *__restrict y2, double *__restrict y3,
+                     const double *__restrict x, double a1, double a2, double a3, int count)
+{
+    for (int l = 0; l < count; ++l) {
+        const double xl = x[l];
+        y1[l] -= a1 * xl;
+        y2[l] -= a2 * xl;
+        y3[l] -= a3 * xl;
+    }
+}
+
 #ifdef PLUMO_BL_X86
 __attribute__((target("avx2"))) void rowUpdateAvx2(double *__restrict y, const double *__restrict x,
                                                    double a, int count)
@@ -35,6 +57,45 @@ __attribute__((target("avx2"))) void rowUpdateAvx2(double *__restrict y, const d
     }
     for (; l < count; ++l)
         y[l] -= a * x[l];
+}
+
+__attribute__((target("avx2"))) void rowUpdate2Avx2(double *__restrict y1, double *__restrict y2,
+                                                    const double *__restrict x, double a1,
+                                                    double a2, int count)
+{
+    const __m256d va1 = _mm256_set1_pd(a1), va2 = _mm256_set1_pd(a2);
+    int l = 0;
+    for (; l + 4 <= count; l += 4) {
+        const __m256d xl = _mm256_loadu_pd(x + l);
+        _mm256_storeu_pd(y1 + l, _mm256_sub_pd(_mm256_loadu_pd(y1 + l), _mm256_mul_pd(va1, xl)));
+        _mm256_storeu_pd(y2 + l, _mm256_sub_pd(_mm256_loadu_pd(y2 + l), _mm256_mul_pd(va2, xl)));
+    }
+    for (; l < count; ++l) {
+        const double xl = x[l];
+        y1[l] -= a1 * xl;
+        y2[l] -= a2 * xl;
+    }
+}
+
+__attribute__((target("avx2"))) void rowUpdate3Avx2(double *__restrict y1, double *__restrict y2,
+                                                    double *__restrict y3,
+                                                    const double *__restrict x, double a1,
+                                                    double a2, double a3, int count)
+{
+    const __m256d va1 = _mm256_set1_pd(a1), va2 = _mm256_set1_pd(a2), va3 = _mm256_set1_pd(a3);
+    int l = 0;
+    for (; l + 4 <= count; l += 4) {
+        const __m256d xl = _mm256_loadu_pd(x + l);
+        _mm256_storeu_pd(y1 + l, _mm256_sub_pd(_mm256_loadu_pd(y1 + l), _mm256_mul_pd(va1, xl)));
+        _mm256_storeu_pd(y2 + l, _mm256_sub_pd(_mm256_loadu_pd(y2 + l), _mm256_mul_pd(va2, xl)));
+        _mm256_storeu_pd(y3 + l, _mm256_sub_pd(_mm256_loadu_pd(y3 + l), _mm256_mul_pd(va3, xl)));
+    }
+    for (; l < count; ++l) {
+        const double xl = x[l];
+        y1[l] -= a1 * xl;
+        y2[l] -= a2 * xl;
+        y3[l] -= a3 * xl;
+    }
 }
 #endif
 
@@ -50,6 +111,33 @@ RowUpdate pickRowUpdate()
 }
 
 const RowUpdate rowUpdate = pickRowUpdate();
+
+using RowUpdate3 = void (*)(double *, double *, double *, const double *, double, double, double,
+                            int);
+
+RowUpdate3 pickRowUpdate3()
+{
+#ifdef PLUMO_BL_X86
+    if (__builtin_cpu_supports("avx2"))
+        return rowUpdate3Avx2;
+#endif
+    return rowUpdate3Plain;
+}
+
+const RowUpdate3 rowUpdate3 = pickRowUpdate3();
+
+using RowUpdate2 = void (*)(double *, double *, const double *, double, double, int);
+
+RowUpdate2 pickRowUpdate2()
+{
+#ifdef PLUMO_BL_X86
+    if (__builtin_cpu_supports("avx2"))
+        return rowUpdate2Avx2;
+#endif
+    return rowUpdate2Plain;
+}
+
+const RowUpdate2 rowUpdate2 = pickRowUpdate2();
 
 } // namespace
 
@@ -508,14 +596,27 @@ void XFoil::BLSolve()
         for (int kv = iv + 2; kv <= nsys; ++kv) {
             double(&mk)[4][BLSystemSlots] = blSysMass[kv];
             double(&rk)[4][3] = blSysRhs[kv];
+            // the rows whose coefficient is kept, updated in one pass over row 3 of line iv
+            double *rows[3];
+            double coef[3];
+            int count = 0;
             for (int k = 1; k <= 3; ++k) {
                 const double v = mk[k][iv];
                 if (std::fabs(v) > vacc) {
-                    rowUpdate(&mk[k][ivp], &m[3][ivp], v, nsys - iv);
+                    rows[count] = &mk[k][ivp];
+                    coef[count] = v;
+                    ++count;
                     rk[k][1] -= v * r[3][1];
                     rk[k][2] -= v * r[3][2];
                 }
             }
+            const int len = nsys - iv;
+            if (count == 3)
+                rowUpdate3(rows[0], rows[1], rows[2], &m[3][ivp], coef[0], coef[1], coef[2], len);
+            else if (count == 2)
+                rowUpdate2(rows[0], rows[1], &m[3][ivp], coef[0], coef[1], len);
+            else if (count == 1)
+                rowUpdate(rows[0], &m[3][ivp], coef[0], len);
         }
     }
 

@@ -8,6 +8,9 @@
 #include "foil/OpPoint.h"
 #include "foil/Polar.h"
 #include "foilanalysis/QXDirect.h"
+#include "widgets/RenameDlg.h"
+
+#include <QLineEdit>
 
 #include <QLabel>
 #include <QTemporaryDir>
@@ -77,6 +80,9 @@ private slots:
     void unusedColor();
     void saveStateMark();
     void namesFitARecord();
+    void storeNewFoil_data();
+    void storeNewFoil();
+    void renameWithOverwrite();
 
 private:
     void clearProject();
@@ -294,6 +300,138 @@ void TestStore::namesFitARecord()
     Polar *renamed = m_frame->AddPolar(makePolar("A", longPolar));
     QCOMPARE(renamed->polarName.size(), 127);
     QVERIFY(renamed->polarName.endsWith(" (2)"));
+}
+
+namespace {
+// Types the next name into the rename dialog and presses OK or Overwrite (a null name: Cancel);
+// answers No when the dialog asks about overwriting. Counts the answers given.
+struct RenameAnswers
+{
+    explicit RenameAnswers(QList<QPair<QString, bool>> answers) : queue(std::move(answers))
+    {
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (auto box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                // "Do you wish to overwrite": no; "Must enter a name": OK.
+                if (QAbstractButton *no = box->button(QMessageBox::No)) no->click();
+                else box->accept();
+                return;
+            }
+            auto *dlg = qobject_cast<RenameDlg *>(QApplication::activeModalWidget());
+            if (!dlg || queue.isEmpty()) return;
+            ++shown;
+            const auto [name, overwrite] = queue.takeFirst();
+            if (name.isNull()) {
+                dlg->reject();
+                return;
+            }
+            dlg->findChild<QLineEdit *>()->setText(name);
+            QMetaObject::invokeMethod(dlg, overwrite ? "OnOverwrite" : "OnOK", Qt::QueuedConnection);
+        });
+        timer.start();
+    }
+    QList<QPair<QString, bool>> queue;
+    int shown = 0;
+    QTimer timer;
+};
+} // namespace
+
+void TestStore::storeNewFoil_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("typed");      // one name per dialog; "!" prefix: Overwrite
+    QTest::addColumn<int>("dialogs");
+    QTest::addColumn<QString>("stored");         // empty: nothing stored
+    QTest::newRow("free name, no dialog") << "C" << QStringList() << 0 << "C";
+    QTest::newRow("clash, new name") << "A" << QStringList({"A2"}) << 1 << "A2";
+    QTest::newRow("clash, taken again, then free") << "A" << QStringList({"B", "A3"}) << 2 << "A3";
+    QTest::newRow("empty name asks") << "" << QStringList({"Named"}) << 1 << "Named";
+    QTest::newRow("empty typed name asks again") << "A" << QStringList({"!", "A4"}) << 2 << "A4";
+    QTest::newRow("cancel") << "A" << QStringList({QString()}) << 1 << QString();
+    QTest::newRow("overwrite") << "A" << QStringList({"!A"}) << 1 << "A";
+}
+
+void TestStore::storeNewFoil()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, typed);
+    QFETCH(int, dialogs);
+    QFETCH(QString, stored);
+    m_frame->AddFoil(makeFoil("A"));
+    m_frame->AddFoil(makeFoil("B"));
+    m_frame->foilList[0]->color = QColor(1, 2, 3);
+    m_frame->foilList[0]->style = 3;
+    Polar *polar = m_frame->AddPolar(makePolar("A", "T1"));
+    polar->InsertResult(1, 0.01, 0.005, 0.2, 0, 0.5, 0.5, 0, -1, 1e5, 0.25);
+    m_frame->oppList << makeOpp("A", "T1", 1.0);
+
+    QList<QPair<QString, bool>> answers;
+    for (const QString &t : typed) {
+        if (t.isNull()) answers << qMakePair(QString(), false);
+        else if (t.startsWith('!')) answers << qMakePair(t.mid(1), true);
+        else answers << qMakePair(t, false);
+    }
+    RenameAnswers rename(answers);
+    m_frame->SetSaveState(true);
+    Foil *result = m_frame->StoreNewFoil(makeFoil(name));
+    QCOMPARE(rename.shown, dialogs);
+    if (stored.isEmpty()) {
+        QVERIFY(!result);
+        QVERIFY(!MainFrame::curFoil);
+        QCOMPARE(foilNames(m_frame), QStringList({"A", "B"}));
+        return;
+    }
+    QVERIFY(result);
+    QCOMPARE(result->name, stored);
+    QCOMPARE(MainFrame::curFoil, result);
+    QVERIFY(!m_frame->saved);
+    if (typed.value(0) == "!A") {
+        // The overwriting foil takes the old one's looks and its polar definitions, emptied;
+        // its operating points are gone.
+        QCOMPARE(m_frame->foilList.size(), 2);
+        QCOMPARE(result->color, QColor(1, 2, 3));
+        QCOMPARE(result->style, 3);
+        QCOMPARE(polarKeys(m_frame), QStringList({"A/T1"}));
+        QCOMPARE(m_frame->polarList[0]->alpha.size(), 0);
+        QVERIFY(m_frame->oppList.isEmpty());
+    }
+}
+
+void TestStore::renameWithOverwrite()
+{
+    m_frame->AddFoil(makeFoil("old"));
+    m_frame->AddFoil(makeFoil("other"));
+    m_frame->AddPolar(makePolar("old", "mine"));
+    m_frame->AddPolar(makePolar("other", "theirs"));
+    m_frame->oppList << makeOpp("old", "mine", 1.0) << makeOpp("other", "theirs", 1.0);
+    Foil *renamed = m_frame->GetFoil("old");
+    {
+        RenameAnswers rename({qMakePair(QString("other"), true)});
+        m_frame->RenameFoil(renamed);
+        QCOMPARE(rename.shown, 1);
+    }
+    QCOMPARE(foilNames(m_frame), QStringList({"other"}));
+    QCOMPARE(m_frame->foilList[0], renamed);
+    QCOMPARE(polarKeys(m_frame), QStringList({"other/mine"}));
+    QCOMPARE(m_frame->oppList.size(), 1);
+    QCOMPARE(m_frame->oppList[0]->polarName, QString("mine"));
+
+    // The same name again changes nothing, the saved state included.
+    m_frame->SetSaveState(true);
+    {
+        RenameAnswers rename({qMakePair(QString("other"), true)});
+        m_frame->RenameFoil(renamed);
+    }
+    QVERIFY(m_frame->saved);
+    QCOMPARE(foilNames(m_frame), QStringList({"other"}));
+
+    // Renaming re-sorts without regard to case.
+    m_frame->AddFoil(makeFoil("B"));
+    {
+        RenameAnswers rename({qMakePair(QString("a"), false)});
+        m_frame->RenameFoil(renamed);
+    }
+    QCOMPARE(foilNames(m_frame), QStringList({"a", "B"}));
 }
 
 QTEST_MAIN(TestStore)

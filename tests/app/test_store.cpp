@@ -83,6 +83,7 @@ private slots:
     void storeNewFoil_data();
     void storeNewFoil();
     void renameWithOverwrite();
+    void duplicateFoil();
 
 private:
     void clearProject();
@@ -432,6 +433,27 @@ void TestStore::renameWithOverwrite()
         m_frame->RenameFoil(renamed);
     }
     QCOMPARE(foilNames(m_frame), QStringList({"a", "B"}));
+}
+
+void TestStore::duplicateFoil()
+{
+    m_frame->AddFoil(makeFoil("A"));
+    MainFrame::curFoil = m_frame->foilList[0];
+    {
+        RenameAnswers rename({qMakePair(QString("A copy"), false)});
+        m_frame->OnDuplicateFoil();
+    }
+    QCOMPARE(foilNames(m_frame), QStringList({"A", "A copy"}));
+    QCOMPARE(MainFrame::curFoil->name, QString("A copy"));
+    QCOMPARE(MainFrame::curFoil->nb, m_frame->foilList[0]->nb);
+
+    // Cancelled: nothing stored, and no current foil.
+    {
+        RenameAnswers rename({qMakePair(QString(), false)});
+        m_frame->OnDuplicateFoil();
+    }
+    QCOMPARE(m_frame->foilList.size(), 2);
+    QVERIFY(!MainFrame::curFoil);
 }
 
 QTEST_MAIN(TestStore)

@@ -21,6 +21,8 @@
 #include <QCheckBox>
 #include <QImageReader>
 #include "app/TwoDWidget.h"
+#include "graph/Curve.h"
+#include "graph/QGraph.h"
 #include "app/PlumoApplication.h"
 #include <QtEndian>
 #include <QFileInfo>
@@ -129,6 +131,8 @@ private slots:
     void recentFileNames_data();
     void recentFileNames();
     void settingsWrittenOnQuit();
+    void graphExportLayoutFollowsTheName_data();
+    void graphExportLayoutFollowsTheName();
     void viewImages_data();
     void viewImages();
     void imageIntoMissingFolder();
@@ -614,6 +618,48 @@ print(len(keys), g['SettingsFormat'], g['RecentFile_0'], g['RecentFile_1'], repr
     m_frame->SaveSettings();
     QVERIFY(QSettings(QSettings::IniFormat, QSettings::UserScope, "Plumo", QString()).allKeys().isEmpty());
     m_frame->saveSettingsFlag = true;
+}
+
+void TestProjectCommands::graphExportLayoutFollowsTheName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<bool>("csv");
+    QTest::newRow(".csv with the text filter") << "results.csv" << "Text File (*.txt)" << true;
+    QTest::newRow(".txt with the CSV filter") << "csvfile.txt" << "Comma Separated Values (*.csv)" << false;
+}
+
+void TestProjectCommands::graphExportLayoutFollowsTheName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, filter);
+    QFETCH(bool, csv);
+    QGraph graph;
+    CCurve *curve = graph.AddCurve();
+    curve->AppendPoint(1.0, 2.0);
+    curve->AppendPoint(3.0, 4.0);
+    m_frame->OnXDirect();
+    QGraph *before = m_frame->pXDirect->curGraph;
+    m_frame->pXDirect->curGraph = &graph;
+    {
+        FileAnswer answer(m_frame, m_dir.path() + "/" + name, filter);
+        m_frame->OnExportCurGraph();
+        QVERIFY(answer.seen);
+    }
+    m_frame->pXDirect->curGraph = before;
+    QFile file(m_dir.path() + "/" + name);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    QCOMPARE(text.contains(','), csv);
+    QCOMPARE(m_frame->graphExportFilter, filter);
+    QCOMPARE(m_frame->exportDirectory, m_dir.path());
+
+    // Nothing to export in the foil design module: no question at all.
+    m_frame->OnAFoil();
+    FileAnswer none(m_frame, m_dir.path() + "/never.txt");
+    m_frame->OnExportCurGraph();
+    QVERIFY(!none.seen);
+    m_frame->OnXDirect();
 }
 
 void TestProjectCommands::viewImages_data()

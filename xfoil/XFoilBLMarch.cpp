@@ -607,7 +607,8 @@ void XFoil::mrchdu()
             const double hklim = ibl <= te ? 1.02 : 1.00005;
             dsi = std::max(dsi - dswaki, (ibl <= te ? 1.02 : 1.00005) * thi) + dswaki;
 
-            double ueref = 0.0, hkref = 0.0;
+            double ueref = 0.0, hkref = 0.0, hkrefOwn = 0.0;
+            bool hkrefUpstream = false;
             double dmax = 0.0;
             bool converged = false;
             for (int itbl = 1; itbl <= 25; ++itbl) {
@@ -639,14 +640,22 @@ void XFoil::mrchdu()
 
                 if (itbl == 1) {
                     ueref = blStation2.ue;
-                    hkref = blStation2.hk;
+                    hkref = hkrefOwn = blStation2.hk;
+                    hkrefUpstream = false;
                     if (laminar && ibl >= itrold) {
                         // freshly laminar again: the previous station's shape is the reference
                         double hk, hk_h, hk_m;
                         KinematicShapeParameter(blDstar[ibm][is] / blTheta[ibm][is],
                                                 EdgeMach2(blUe[ibm][is]), hk, hk_h, hk_m);
                         hkref = hk;
+                        hkrefUpstream = true;
                     }
+                } else if (hkrefUpstream && !laminar) {
+                    // Transition came back to this station within the march: keeping the
+                    // upstream reference would pull Hk away from the state the Newton step found
+                    // and trap the solution in a two-cycle between two transition stations.
+                    hkref = hkrefOwn;
+                    hkrefUpstream = false;
                 }
 
                 double a[5][6], b[5];

@@ -19,6 +19,7 @@ private slots:
     void lastStepsConvergeQuadratically();
     void approximateBlockSolveAgreesWithExact();
     void warmAndColdStartsAgree();
+    void transitionDoesNotCycleBetweenStations();
 };
 
 void TestViscous::symmetricFoilIsSymmetric()
@@ -110,3 +111,15 @@ void TestViscous::warmAndColdStartsAgree()
 
 QTEST_GUILESS_MAIN(TestViscous)
 #include "test_viscous.moc"
+
+void TestViscous::transitionDoesNotCycleBetweenStations()
+{
+    // At 160 panels the converged transition point of NACA 0012 at 2 degrees lies just past a
+    // station that the previous point left laminar; the march must not hold that station on the
+    // upstream shape reference once transition comes back to it, or the Newton steps and the
+    // march undo each other forever.
+    auto xf = nacaSolver(12, 160, 1e6);
+    QVERIFY(xf);
+    for (double alpha = 0.0; alpha <= 3.0; alpha += 0.5)
+        QVERIFY2(runPoint(*xf, alpha).converged, qPrintable(QString("alpha %1").arg(alpha)));
+}

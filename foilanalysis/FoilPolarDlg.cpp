@@ -3,6 +3,7 @@
 #include "app/MainFrame.h"
 #include "core/Units.h"
 #include "foil/Foil.h"
+#include "widgets/DialogButtons.h"
 #include "widgets/FloatEdit.h"
 
 #include <QGridLayout>
@@ -189,14 +190,7 @@ void FoilPolarDlg::SetupLayout()
 
     OKButton = new QPushButton(tr("OK"));
     CancelButton = new QPushButton(tr("Cancel"));
-    OKButton->setAutoDefault(false);
-    CancelButton->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OKButton);
-    buttons->addStretch(1);
-    buttons->addWidget(CancelButton);
-    buttons->addStretch(1);
+    auto *buttons = DialogButtons::okCancelRow(OKButton, CancelButton);
 
     auto *main = new QVBoxLayout;
     main->addWidget(nameBox);
@@ -451,24 +445,11 @@ void FoilPolarDlg::OnOK()
 
 void FoilPolarDlg::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        reject();
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (OKButton->hasFocus()) {
-            OnOK();
-        } else if (CancelButton->hasFocus()) {
-            // nothing: Return does not cancel
-        } else {
-            ReadParams();
-            SetPolarName();
-            OKButton->setFocus();
-        }
-        break;
-    default:
+    // Return does not cancel; leaving a field takes its value into the automatic name.
+    if (!DialogButtons::handleKey(this, event, OKButton, [this] { OnOK(); }, CancelButton,
+                                  DialogButtons::ReturnOnCancel::Nothing, [this] {
+                                      ReadParams();
+                                      SetPolarName();
+                                  }))
         event->ignore();
-        break;
-    }
 }

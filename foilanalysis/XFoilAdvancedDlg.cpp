@@ -1,5 +1,6 @@
 #include "foilanalysis/XFoilAdvancedDlg.h"
 
+#include "widgets/DialogButtons.h"
 #include "widgets/FloatEdit.h"
 
 #include <QCheckBox>
@@ -37,14 +38,7 @@ XFoilAdvancedDlg::XFoilAdvancedDlg(QWidget *parent)
     OKButton = new QPushButton(tr("OK"));
     CancelButton = new QPushButton(tr("Cancel"));
     // Return is handled by the dialog: on OK it accepts, on Cancel it does nothing.
-    OKButton->setAutoDefault(false);
-    CancelButton->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OKButton);
-    buttons->addStretch(1);
-    buttons->addWidget(CancelButton);
-    buttons->addStretch(1);
+    auto *buttons = DialogButtons::okCancelRow(OKButton, CancelButton);
 
     auto *main = new QVBoxLayout;
     main->addLayout(row(tr("VAccel"), VAccelEdit));
@@ -79,19 +73,7 @@ void XFoilAdvancedDlg::OnOK()
 
 void XFoilAdvancedDlg::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        reject();
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (OKButton->hasFocus())
-            OnOK();
-        else if (!CancelButton->hasFocus())
-            OKButton->setFocus();
-        break;
-    default:
+    if (!DialogButtons::handleKey(this, event, OKButton, [this] { OnOK(); }, CancelButton,
+                                  DialogButtons::ReturnOnCancel::Nothing))
         QDialog::keyPressEvent(event);
-        break;
-    }
 }

@@ -2,6 +2,7 @@
 
 #include "graph/QGraph.h"
 #include "widgets/ColorButton.h"
+#include "widgets/DialogButtons.h"
 #include "widgets/FloatEdit.h"
 #include "widgets/LineButton.h"
 #include "widgets/LinePickerDlg.h"
@@ -778,18 +779,7 @@ void GraphDlg::OnVariableChanged()
 
 void GraphDlg::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        reject();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (OKButton->hasFocus() || CancelButton->hasFocus())
-            OnOK();
-        else
-            OKButton->setFocus(Qt::OtherFocusReason);
-        return;
-    default:
+    if (!DialogButtons::handleKey(this, event, OKButton, [this] { OnOK(); }, CancelButton,
+                                  DialogButtons::ReturnOnCancel::Ok))
         event->ignore();
-    }
 }

@@ -1,5 +1,7 @@
 #include "widgets/FoilSelectionDlg.h"
 
+#include "widgets/DialogButtons.h"
+
 #include "foil/Foil.h"
 
 #include <QHBoxLayout>
@@ -19,14 +21,7 @@ FoilSelectionDlg::FoilSelectionDlg(QWidget *parent)
 
     auto *ok = new QPushButton(tr("OK"));
     auto *cancel = new QPushButton(tr("Cancel"));
-    ok->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addStretch(1);
-    buttons->addWidget(cancel);
-    buttons->addStretch(1);
+    auto *buttons = DialogButtons::okCancelRow(ok, cancel);
 
     auto *layout = new QVBoxLayout;
     layout->addStretch(1);

@@ -1,5 +1,6 @@
 #include "widgets/LinePickerDlg.h"
 
+#include "widgets/DialogButtons.h"
 #include "widgets/LineButton.h"
 #include "widgets/LineCbBox.h"
 #include "widgets/LineDelegate.h"
@@ -160,18 +161,6 @@ void LinePickerDlg::OnColor()
 
 void LinePickerDlg::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        reject();
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (m_pctrlOK->hasFocus())
-            accept();
-        else
-            m_pctrlOK->setFocus();
-        break;
-    default:
-        break; // dropped
-    }
+    // Other keys are dropped.
+    DialogButtons::handleKey(this, event, m_pctrlOK, [this] { accept(); });
 }

@@ -1,5 +1,7 @@
 #include "widgets/NewNameDlg.h"
 
+#include "widgets/DialogButtons.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -14,14 +16,7 @@ NewNameDlg::NewNameDlg(QWidget *parent)
 
     m_pctrlOK = new QPushButton(tr("OK"));
     auto *cancel = new QPushButton(tr("Cancel"));
-    m_pctrlOK->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_pctrlOK);
-    buttons->addStretch(1);
-    buttons->addWidget(cancel);
-    buttons->addStretch(1);
+    auto *buttons = DialogButtons::okCancelRow(m_pctrlOK, cancel);
 
     auto *layout = new QVBoxLayout;
     layout->addStretch(1);
@@ -49,19 +44,6 @@ void NewNameDlg::OnOK()
 
 void NewNameDlg::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        reject();
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (m_pctrlOK->hasFocus())
-            OnOK();
-        else
-            m_pctrlOK->setFocus();
-        break;
-    default:
+    if (!DialogButtons::handleKey(this, event, m_pctrlOK, [this] { OnOK(); }))
         event->ignore(); // left to the parent
-        break;
-    }
 }

@@ -1,5 +1,7 @@
 #include "widgets/PolarFilterDlg.h"
 
+#include "widgets/DialogButtons.h"
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -20,14 +22,7 @@ PolarFilterDlg::PolarFilterDlg(QWidget *parent)
 
     m_pctrlOK = new QPushButton(tr("OK"));
     auto *cancel = new QPushButton(tr("Cancel"));
-    m_pctrlOK->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_pctrlOK);
-    buttons->addStretch(1);
-    buttons->addWidget(cancel);
-    buttons->addStretch(1);
+    auto *buttons = DialogButtons::okCancelRow(m_pctrlOK, cancel);
 
     layout->addStretch(1);
     layout->addLayout(buttons);
@@ -65,19 +60,6 @@ void PolarFilterDlg::OnOK()
 
 void PolarFilterDlg::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        reject();
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (m_pctrlOK->hasFocus())
-            accept();
-        else
-            m_pctrlOK->setFocus();
-        break;
-    default:
+    if (!DialogButtons::handleKey(this, event, m_pctrlOK, [this] { accept(); }))
         event->accept(); // consumed without effect
-        break;
-    }
 }

@@ -1,5 +1,7 @@
 #include "widgets/RenameDlg.h"
 
+#include "widgets/DialogButtons.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -136,19 +138,7 @@ void RenameDlg::OnDoubleClickList(QListWidgetItem *item)
 
 void RenameDlg::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        reject();
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (m_pctrlOK->hasFocus() || m_pctrlCancel->hasFocus())
-            OnOK();
-        else
-            m_pctrlOK->setFocus();
-        break;
-    default:
+    if (!DialogButtons::handleKey(this, event, m_pctrlOK, [this] { OnOK(); }, m_pctrlCancel,
+                                  DialogButtons::ReturnOnCancel::Ok))
         event->ignore();
-        break;
-    }
 }

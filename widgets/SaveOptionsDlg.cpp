@@ -1,5 +1,7 @@
 #include "widgets/SaveOptionsDlg.h"
 
+#include "widgets/DialogButtons.h"
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,14 +18,7 @@ SaveOptionsDlg::SaveOptionsDlg(QWidget *parent)
 
     auto *ok = new QPushButton(tr("OK"));
     auto *cancel = new QPushButton(tr("Cancel"));
-    ok->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addStretch(1);
-    buttons->addWidget(cancel);
-    buttons->addStretch(1);
+    auto *buttons = DialogButtons::okCancelRow(ok, cancel);
 
     auto *layout = new QVBoxLayout;
     layout->addWidget(label);

@@ -1,29 +1,16 @@
 // Drives the full and mixed inverse design with arbitrary targets, segments, filters and
 // coefficient edits on a paneled NACA section. Counts stay within their arrays, and a design
 // that reports success leaves finite coordinates.
-#include "core/WarningSink.h"
-#include "xfoil/XFoil.h"
+#include "fuzz/xfoil/FuzzInput.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 
 namespace {
 
-struct Reader
+struct Reader : FuzzReader
 {
-    const uint8_t *data;
-    size_t size;
-    size_t pos = 0;
-
-    uint8_t byte() { return pos < size ? data[pos++] : 0; }
-    int16_t word()
-    {
-        const uint16_t lo = byte(), hi = byte();
-        return int16_t(uint16_t(lo | (hi << 8)));
-    }
     double value(double lo, double hi)
     {
         switch (byte() % 20) {
@@ -33,14 +20,9 @@ struct Reader
         default: return lo + (hi - lo) * (uint16_t(word()) / 65535.0);
         }
     }
-    int index(int lo, int hi) { return lo + int(uint16_t(word()) % unsigned(hi - lo + 1)); }
 };
 
-void fail(const char *what)
-{
-    std::fprintf(stderr, "fuzz_inverse: %s\n", what);
-    std::abort();
-}
+void fail(const char *what) { fuzzFail("fuzz_inverse", what); }
 
 void checkCounts(const XFoil &xf)
 {
@@ -64,11 +46,9 @@ bool finite(const double x[], const double y[], int n)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const bool quiet = (WarningSink::setHandler({}), true);
-    (void)quiet;
-    static XFoil *const xf = new XFoil;
+    XFoil *const xf = &fuzzSolver();
     xf->Initialize();
-    Reader in{data, size};
+    Reader in{{data, size}};
 
     const int code = 1 + (in.word() & 0x7fff) % 9999;
     xf->NACA4(code, 100);

@@ -1,30 +1,17 @@
 // Feeds arbitrary contours and parameters to the buffer-foil modifications and the buffer
 // flap. Whatever the input, the buffer stays within its capacity, and an operation that reports
 // success leaves only finite coordinates.
-#include "core/WarningSink.h"
-#include "xfoil/XFoil.h"
+#include "fuzz/xfoil/FuzzInput.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <memory>
 
 namespace {
 
-struct Reader
+struct Reader : FuzzReader
 {
-    const uint8_t *data;
-    size_t size;
-    size_t pos = 0;
-
-    uint8_t byte() { return pos < size ? data[pos++] : 0; }
-    int16_t word()
-    {
-        const uint16_t lo = byte(), hi = byte();
-        return int16_t(uint16_t(lo | (hi << 8)));
-    }
     // Mostly ordinary values in [lo, hi], sometimes awkward ones.
     double value(double lo, double hi)
     {
@@ -39,11 +26,7 @@ struct Reader
     }
 };
 
-void fail(const char *what)
-{
-    std::fprintf(stderr, "fuzz_modify: %s\n", what);
-    std::abort();
-}
+void fail(const char *what) { fuzzFail("fuzz_modify", what); }
 
 void checkBuffer(const XFoil &xf, bool succeeded)
 {
@@ -60,11 +43,9 @@ void checkBuffer(const XFoil &xf, bool succeeded)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const bool quiet = (WarningSink::setHandler({}), true);
-    (void)quiet;
-    static XFoil *const xf = new XFoil;
+    XFoil *const xf = &fuzzSolver();
     xf->Initialize();
-    Reader in{data, size};
+    Reader in{{data, size}};
 
     // The contour: a NACA section, possibly disturbed, or raw points.
     const int mode = in.byte() % 3;

@@ -257,7 +257,7 @@ bool XFoil::SourceInfluence()
 {
     const int n = nodeCount;
     const int nw = wakeCount;
-    if (n < 2 || !vortexMatrixFactored)
+    if (n < 2 || !vortexMatrixFactored || !BuildSourceRows())
         return false;
     WriteLog("   Calculating source influence matrix ...\n", false);
 

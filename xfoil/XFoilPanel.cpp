@@ -636,8 +636,8 @@ bool XFoil::UnitVorticity()
     panelCacheActive = true;
 
     // The source rows cost about as much again as the vortex rows and only the viscous coupling
-    // reads them; they are built here until every reader asks for them through BuildSourceRows.
-    const bool sources = true;
+    // reads them: inviscid set-ups leave them to BuildSourceRows, which their readers call.
+    const bool sources = viscous;
     buildNodeTables();
     for (int i = 1; i <= n; ++i) {
         surfaceInfluenceRow(i, sources);

@@ -543,10 +543,21 @@ void TestInviscid::sourceRowsOnDemand()
         QVERIFY(panelNaca(*xf, 4412, 120));
     }
     QCOMPARE(xf->sharpTE, sharp);
+    // an inviscid point leaves the source rows to whoever reads them
+    QVERIFY(runAlpha(*xf, 2.0));
+    QVERIFY(!xf->sourceRowsBuilt);
+    QVERIFY(xf->BuildSourceRows());
+    const auto onDemand = sourceFingerprint(*xf);
+
+    // a viscous set-up builds them with the vortex rows: the same rows
+    xf->unitVorticityValid = false;
+    xf->viscous = true;
     QVERIFY(runAlpha(*xf, 2.0));
     QVERIFY(xf->sourceRowsBuilt);
     const auto built = sourceFingerprint(*xf);
     QVERIFY(built.second > 0.0);
+    QCOMPARE(onDemand.first, built.first);
+    QCOMPARE(onDemand.second, built.second);
 
     // rows asked for later are the rows built with the system, and raw again
     const int n = xf->nodeCount;

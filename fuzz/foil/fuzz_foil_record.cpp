@@ -3,6 +3,7 @@
 // same record.
 #include "core/WarningSink.h"
 #include "foil/Foil.h"
+#include "tests/foil/RecordStream.h"
 
 #include <QByteArray>
 #include <QDataStream>
@@ -11,25 +12,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-
-namespace {
-
-void Prepare(QDataStream &s)
-{
-    s.setVersion(QDataStream::Qt_4_5);
-    s.setByteOrder(QDataStream::LittleEndian);
-}
-
-QByteArray Store(Foil &f)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    Prepare(out);
-    f.Serialize(out, true, 5);
-    return bytes;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the operating-point record reader as a version-11 little-endian
 // stream; the first byte picks the block format (with or without record versions).
 #include "foil/OpPoint.h"
+#include "tests/foil/RecordStream.h"
 
 #include <QByteArray>
 #include <QDataStream>
@@ -10,25 +11,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-
-namespace {
-
-void Prepare(QDataStream &s)
-{
-    s.setVersion(QDataStream::Qt_4_5);
-    s.setByteOrder(QDataStream::LittleEndian);
-}
-
-QByteArray Store(OpPoint &p)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    Prepare(out);
-    p.Serialize(out, true, 100002);
-    return bytes;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

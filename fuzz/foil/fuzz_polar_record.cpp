@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the polar record reader as a version-11 little-endian stream. A polar
 // that reads must export and write back to bytes that read to the same polar.
 #include "foil/Polar.h"
+#include "tests/foil/RecordStream.h"
 
 #include <QByteArray>
 #include <QDataStream>
@@ -9,25 +10,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-
-namespace {
-
-void Prepare(QDataStream &s)
-{
-    s.setVersion(QDataStream::Qt_4_5);
-    s.setByteOrder(QDataStream::LittleEndian);
-}
-
-QByteArray Store(Polar &p)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    Prepare(out);
-    p.Serialize(out, true);
-    return bytes;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -2,6 +2,7 @@
 // record that reads back to the same bytes; anything else must be refused without a crash,
 // a hang or a read past the input.
 #include "foil/SplineFoil.h"
+#include "tests/foil/RecordStream.h"
 
 #include <QByteArray>
 #include <QDataStream>
@@ -10,38 +11,19 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
-
-void setUp(QDataStream &s)
-{
-    s.setVersion(QDataStream::Qt_4_5);
-    s.setByteOrder(QDataStream::LittleEndian);
-}
-
-QByteArray write(SplineFoil &sf)
-{
-    QByteArray out;
-    QDataStream s(&out, QIODevice::WriteOnly);
-    setUp(s);
-    sf.Serialize(s, true);
-    return out;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
     QDataStream in(bytes);
-    setUp(in);
+    Prepare(in);
     SplineFoil sf;
     if (!sf.Serialize(in, false)) return 0;
 
-    const QByteArray first = write(sf);
+    const QByteArray first = Store(sf);
     SplineFoil again;
     QDataStream in2(first);
-    setUp(in2);
+    Prepare(in2);
     if (!again.Serialize(in2, false)) std::abort();
-    if (write(again) != first) std::abort();
+    if (Store(again) != first) std::abort();
     return 0;
 }

@@ -1,6 +1,7 @@
 // Foil geometry, record, .dat export and drawing.
 #include "core/WarningSink.h"
 #include "foil/Foil.h"
+#include "foil/RecordStream.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -30,36 +31,6 @@ std::unique_ptr<Foil> MakeFoil(const Points &pts)
 }
 
 const Points FivePoints{{1, 0}, {0.5, 0.05}, {0, 0}, {0.5, -0.05}, {1, 0}};
-
-QByteArray Fixture(const char *name)
-{
-    QFile file(QStringLiteral(PLUMO_TEST_DATA "/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", name);
-    return file.readAll();
-}
-
-void Prepare(QDataStream &s)
-{
-    s.setVersion(QDataStream::Qt_4_5);
-    s.setByteOrder(QDataStream::LittleEndian);
-}
-
-QByteArray Store(Foil &f, int archiveFormat)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    Prepare(out);
-    f.Serialize(out, true, archiveFormat);
-    return bytes;
-}
-
-bool Load(Foil &f, const QByteArray &bytes)
-{
-    QDataStream in(bytes);
-    Prepare(in);
-    return f.Serialize(in, false);
-}
 
 // The foil the fixtures foil_1006.bin and foil_1005.bin describe.
 std::unique_ptr<Foil> FixtureFoil()

@@ -1,6 +1,7 @@
 // Operating-point record, distribution export and properties text.
 #include "foil/MainFrameInfo.h"
 #include "foil/OpPoint.h"
+#include "foil/RecordStream.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -11,36 +12,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray Fixture(const char *name)
-{
-    QFile file(QStringLiteral(PLUMO_TEST_DATA "/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", name);
-    return file.readAll();
-}
-
-void Prepare(QDataStream &s)
-{
-    s.setVersion(QDataStream::Qt_4_5);
-    s.setByteOrder(QDataStream::LittleEndian);
-}
-
-QByteArray Store(OpPoint &p)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    Prepare(out);
-    p.Serialize(out, true, 100002);
-    return bytes;
-}
-
-bool Load(OpPoint &p, const QByteArray &bytes, int recordFormat)
-{
-    QDataStream in(bytes);
-    Prepare(in);
-    return p.Serialize(in, false, recordFormat);
-}
 
 // The point of oppoint_100003.bin.
 std::unique_ptr<OpPoint> FixturePoint()

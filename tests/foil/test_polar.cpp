@@ -2,6 +2,7 @@
 #include "foil/MainFrameInfo.h"
 #include "foil/OpPoint.h"
 #include "foil/Polar.h"
+#include "foil/RecordStream.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -29,36 +30,6 @@ const QList<Row> FixtureRows{
 void Insert(Polar &p, const Row &r)
 {
     p.InsertResult(r.alpha, r.cd, r.cdp, r.cl, r.cm, r.xtr1, r.xtr2, r.hMom, r.cpMin, r.re, r.xcp);
-}
-
-QByteArray Fixture(const char *name)
-{
-    QFile file(QStringLiteral(PLUMO_TEST_DATA "/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", name);
-    return file.readAll();
-}
-
-void Prepare(QDataStream &s)
-{
-    s.setVersion(QDataStream::Qt_4_5);
-    s.setByteOrder(QDataStream::LittleEndian);
-}
-
-QByteArray Store(Polar &p)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    Prepare(out);
-    p.Serialize(out, true);
-    return bytes;
-}
-
-bool Load(Polar &p, const QByteArray &bytes)
-{
-    QDataStream in(bytes);
-    Prepare(in);
-    return p.Serialize(in, false);
 }
 
 Polar FixturePolar()

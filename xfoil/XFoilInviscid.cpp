@@ -207,25 +207,44 @@ bool analysable(const XFoil &xf)
     return xf.nodeCount >= 3 && xf.nodeCount <= XFoil::MaxNodes;
 }
 
+// What an operating point needs before it is solved: a valid foil, its unit vorticities and,
+// for a viscous point, the source rows. A failure says why, in the caller's name.
+bool readyToSolve(XFoil &xf, const char *caller)
+{
+    xf.inviscidError.clear();
+    if (!analysable(xf)) {
+        xf.inviscidError = QString(caller) + ": no valid analysis foil";
+        return false;
+    }
+    const bool solved = (xf.unitVorticityValid && xf.vortexMatrixFactored) || xf.UnitVorticity();
+    if (!solved || (xf.viscous && !xf.BuildSourceRows())) {
+        xf.inviscidError = QString(caller) + ": the panel system could not be solved";
+        return false;
+    }
+    return true;
+}
+
+// Pressures of a solved point, along the wake too when viscous, and the hinge moment.
+void pointPressures(XFoil &xf)
+{
+    const int n = xf.nodeCount;
+    if (xf.viscous) {
+        const int count = std::min(n + xf.wakeCount, XFoil::IZX - 1);
+        xf.CpCalc(count, xf.qInviscid, xf.qInf, xf.machCurrent, xf.cpInviscid);
+        xf.CpCalc(count, xf.qViscous, xf.qInf, xf.machCurrent, xf.cpViscous);
+    } else {
+        xf.CpCalc(n, xf.qInviscid, xf.qInf, xf.machCurrent, xf.cpInviscid);
+    }
+    if (xf.hingeSet)
+        xf.HingeMoment();
+}
+
 } // namespace
 
 bool XFoil::Specal()
 {
-    inviscidError.clear();
-    if (!analysable(*this)) {
-        inviscidError = "Specal: no valid analysis foil";
+    if (!readyToSolve(*this, "Specal"))
         return false;
-    }
-    if (!unitVorticityValid || !vortexMatrixFactored) {
-        if (!UnitVorticity()) {
-            inviscidError = "Specal: the panel system could not be solved";
-            return false;
-        }
-    }
-    if (viscous && !BuildSourceRows()) {
-        inviscidError = "Specal: the panel system could not be solved";
-        return false;
-    }
 
     setVorticityAtAlpha();
     TEGeometry();
@@ -269,38 +288,16 @@ bool XFoil::Specal()
     CompressibilitySet();
     ComputeCl(xMomentRef, yMomentRef);
 
-    const int n = nodeCount;
-    if (viscous) {
-        const int count = std::min(n + wakeCount, IZX - 1);
-        CpCalc(count, qInviscid, qInf, machCurrent, cpInviscid);
-        CpCalc(count, qViscous, qInf, machCurrent, cpViscous);
-    } else {
-        CpCalc(n, qInviscid, qInf, machCurrent, cpInviscid);
-    }
-    if (hingeSet)
-        HingeMoment();
-    for (int i = 1; i <= n; ++i)
+    pointPressures(*this);
+    for (int i = 1; i <= nodeCount; ++i)
         foilSpeed[i] = surfaceVorticity[i];
     return true;
 }
 
 bool XFoil::Speccl()
 {
-    inviscidError.clear();
-    if (!analysable(*this)) {
-        inviscidError = "Speccl: no valid analysis foil";
+    if (!readyToSolve(*this, "Speccl"))
         return false;
-    }
-    if (!unitVorticityValid || !vortexMatrixFactored) {
-        if (!UnitVorticity()) {
-            inviscidError = "Speccl: the panel system could not be solved";
-            return false;
-        }
-    }
-    if (viscous && !BuildSourceRows()) {
-        inviscidError = "Speccl: the panel system could not be solved";
-        return false;
-    }
 
     // The Mach number stays at its value for the target lift throughout.
     mrcl(clSpecified, dMachDCl, dReDCl);
@@ -331,15 +328,6 @@ bool XFoil::Speccl()
     TEGeometry();
     InviscidSpeeds();
 
-    const int n = nodeCount;
-    if (viscous) {
-        const int count = std::min(n + wakeCount, IZX - 1);
-        CpCalc(count, qInviscid, qInf, machCurrent, cpInviscid);
-        CpCalc(count, qViscous, qInf, machCurrent, cpViscous);
-    } else {
-        CpCalc(n, qInviscid, qInf, machCurrent, cpInviscid);
-    }
-    if (hingeSet)
-        HingeMoment();
+    pointPressures(*this);
     return true;
 }

@@ -334,6 +334,55 @@ void eliminateRow(double *__restrict row, const double *__restrict pivotRow, dou
         row[k] -= l * pivotRow[k];
 }
 
+// Lengths and directions of panels 1..n of a closed contour, as the influence routine
+// computes them. (Panel is the solver's private cache record.)
+template <class Panel>
+void measurePanels(Panel cache[], const double x[], const double y[], int n)
+{
+    for (int jo = 1; jo <= n; ++jo) {
+        const int jp = jo == n ? 1 : jo + 1;
+        const int jm = jo == 1 ? jo : jo - 1;
+        const int jq = jo >= n - 1 ? jp : jp + 1;
+        Panel &g = cache[jo];
+        g.length = std::sqrt((x[jo] - x[jp]) * (x[jo] - x[jp]) +
+                             (y[jo] - y[jp]) * (y[jo] - y[jp]));
+        g.invLength = g.length != 0.0 ? 1.0 / g.length : 0.0;
+        g.sx = (x[jp] - x[jo]) * g.invLength;
+        g.sy = (y[jp] - y[jo]) * g.invLength;
+        const double dsm = std::sqrt((x[jp] - x[jm]) * (x[jp] - x[jm]) +
+                                     (y[jp] - y[jm]) * (y[jp] - y[jm]));
+        const double dsp = std::sqrt((x[jq] - x[jo]) * (x[jq] - x[jo]) +
+                                     (y[jq] - y[jo]) * (y[jq] - y[jo]));
+        g.invLengthM = 1.0 / dsm;
+        g.invLengthP = 1.0 / dsp;
+    }
+}
+
+// A point on the bisector of a sharp trailing edge just ahead of it, and the bisector's
+// direction: no flow through the corner is imposed there.
+struct Bisector
+{
+    double x, y, cbis, sbis;
+};
+
+Bisector teBisector(const XFoil &xf)
+{
+    const int n = xf.nodeCount;
+    const double *xNode = xf.xNode, *yNode = xf.yNode;
+    const double ag1 = std::atan2(-xf.yNodeDeriv[1], -xf.xNodeDeriv[1]);
+    const double ag2 = XFoil::ContinuousAtan2(xf.yNodeDeriv[n], xf.xNodeDeriv[n], ag1);
+    const double abis = 0.5 * (ag1 + ag2);
+    const double cbis = std::cos(abis);
+    const double sbis = std::sin(abis);
+
+    const double ds1 = std::sqrt((xNode[1] - xNode[2]) * (xNode[1] - xNode[2]) +
+                                 (yNode[1] - yNode[2]) * (yNode[1] - yNode[2]));
+    const double ds2 = std::sqrt((xNode[n] - xNode[n - 1]) * (xNode[n] - xNode[n - 1]) +
+                                 (yNode[n] - yNode[n - 1]) * (yNode[n] - yNode[n - 1]));
+    const double dsmin = std::min(ds1, ds2);
+    return {xf.xTE - 0.1 * dsmin * cbis, xf.yTE - 0.1 * dsmin * sbis, cbis, sbis};
+}
+
 } // namespace
 
 bool XFoil::ludcmp(int m, double a[][IQX + 1], int pivot[])
@@ -545,23 +594,7 @@ bool XFoil::BuildSourceRows()
         return false;
 
     // panel lengths and directions as UnitVorticity had them
-    for (int jo = 1; jo <= n; ++jo) {
-        const int jp = jo == n ? 1 : jo + 1;
-        const int jm = jo == 1 ? jo : jo - 1;
-        const int jq = jo >= n - 1 ? jp : jp + 1;
-        PanelGeometry &g = panelCache[jo];
-        g.length = std::sqrt((xNode[jo] - xNode[jp]) * (xNode[jo] - xNode[jp]) +
-                             (yNode[jo] - yNode[jp]) * (yNode[jo] - yNode[jp]));
-        g.invLength = g.length != 0.0 ? 1.0 / g.length : 0.0;
-        g.sx = (xNode[jp] - xNode[jo]) * g.invLength;
-        g.sy = (yNode[jp] - yNode[jo]) * g.invLength;
-        const double dsm = std::sqrt((xNode[jp] - xNode[jm]) * (xNode[jp] - xNode[jm]) +
-                                     (yNode[jp] - yNode[jm]) * (yNode[jp] - yNode[jm]));
-        const double dsp = std::sqrt((xNode[jq] - xNode[jo]) * (xNode[jq] - xNode[jo]) +
-                                     (yNode[jq] - yNode[jo]) * (yNode[jq] - yNode[jo]));
-        g.invLengthM = 1.0 / dsm;
-        g.invLengthP = 1.0 / dsp;
-    }
+    measurePanels(panelCache, xNode, yNode, n);
     panelCacheActive = true;
     buildNodeTables();
     for (int i = 1; i <= n; ++i) {
@@ -573,18 +606,9 @@ bool XFoil::BuildSourceRows()
         sourceMatrix[n + 1][j] = 0.0;
     if (sharpTE) {
         // the same bisector point as the Kutta row of UnitVorticity
-        const double ag1 = std::atan2(-yNodeDeriv[1], -xNodeDeriv[1]);
-        const double ag2 = ContinuousAtan2(yNodeDeriv[n], xNodeDeriv[n], ag1);
-        const double abis = 0.5 * (ag1 + ag2);
-        const double cbis = std::cos(abis);
-        const double sbis = std::sin(abis);
-        const double ds1 = std::sqrt((xNode[1] - xNode[2]) * (xNode[1] - xNode[2]) +
-                                     (yNode[1] - yNode[2]) * (yNode[1] - yNode[2]));
-        const double ds2 = std::sqrt((xNode[n] - xNode[n - 1]) * (xNode[n] - xNode[n - 1]) +
-                                     (yNode[n] - yNode[n - 1]) * (yNode[n] - yNode[n - 1]));
-        const double dsmin = std::min(ds1, ds2);
+        const Bisector b = teBisector(*this);
         double psi, psiN;
-        PanelInfluence(0, xTE - 0.1 * dsmin * cbis, yTE - 0.1 * dsmin * sbis, -sbis, cbis, psi, psiN, false, true);
+        PanelInfluence(0, b.x, b.y, -b.sbis, b.cbis, psi, psiN, false, true);
         for (int j = 1; j <= n; ++j)
             sourceMatrix[n][j] = -dQDSource[j];
     }
@@ -616,23 +640,7 @@ bool XFoil::UnitVorticity()
 
     // The panel lengths and directions serve every row: computed once, exactly as the
     // influence routine would compute them.
-    for (int jo = 1; jo <= n; ++jo) {
-        const int jp = jo == n ? 1 : jo + 1;
-        const int jm = jo == 1 ? jo : jo - 1;
-        const int jq = jo >= n - 1 ? jp : jp + 1;
-        PanelGeometry &g = panelCache[jo];
-        g.length = std::sqrt((xNode[jo] - xNode[jp]) * (xNode[jo] - xNode[jp]) +
-                             (yNode[jo] - yNode[jp]) * (yNode[jo] - yNode[jp]));
-        g.invLength = g.length != 0.0 ? 1.0 / g.length : 0.0;
-        g.sx = (xNode[jp] - xNode[jo]) * g.invLength;
-        g.sy = (yNode[jp] - yNode[jo]) * g.invLength;
-        const double dsm = std::sqrt((xNode[jp] - xNode[jm]) * (xNode[jp] - xNode[jm]) +
-                                     (yNode[jp] - yNode[jm]) * (yNode[jp] - yNode[jm]));
-        const double dsp = std::sqrt((xNode[jq] - xNode[jo]) * (xNode[jq] - xNode[jo]) +
-                                     (yNode[jq] - yNode[jo]) * (yNode[jq] - yNode[jo]));
-        g.invLengthM = 1.0 / dsm;
-        g.invLengthP = 1.0 / dsp;
-    }
+    measurePanels(panelCache, xNode, yNode, n);
     panelCacheActive = true;
 
     // The source rows cost about as much again as the vortex rows and only the viscous coupling
@@ -665,30 +673,16 @@ bool XFoil::UnitVorticity()
 
     if (sharpTE) {
         // No flow through the TE corner: zero speed along the bisector just ahead of the edge.
-        const double ag1 = std::atan2(-yNodeDeriv[1], -xNodeDeriv[1]);
-        const double ag2 = ContinuousAtan2(yNodeDeriv[n], xNodeDeriv[n], ag1);
-        const double abis = 0.5 * (ag1 + ag2);
-        const double cbis = std::cos(abis);
-        const double sbis = std::sin(abis);
-
-        const double ds1 = std::sqrt((xNode[1] - xNode[2]) * (xNode[1] - xNode[2]) +
-                                     (yNode[1] - yNode[2]) * (yNode[1] - yNode[2]));
-        const double ds2 = std::sqrt((xNode[n] - xNode[n - 1]) * (xNode[n] - xNode[n - 1]) +
-                                     (yNode[n] - yNode[n - 1]) * (yNode[n] - yNode[n - 1]));
-        const double dsmin = std::min(ds1, ds2);
-
-        const double xbis = xTE - 0.1 * dsmin * cbis;
-        const double ybis = yTE - 0.1 * dsmin * sbis;
-
-        PanelInfluence(0, xbis, ybis, -sbis, cbis, psi, psiN, false, sources);
+        const Bisector b = teBisector(*this);
+        PanelInfluence(0, b.x, b.y, -b.sbis, b.cbis, psi, psiN, false, sources);
         for (int j = 1; j <= n; ++j)
             vortexMatrix[n][j] = dQDGamma[j];
         if (sources)
             for (int j = 1; j <= n; ++j)
                 sourceMatrix[n][j] = -dQDSource[j];
         vortexMatrix[n][n + 1] = 0.0;
-        rhs0[n] = -cbis;
-        rhs90[n] = -sbis;
+        rhs0[n] = -b.cbis;
+        rhs90[n] = -b.sbis;
     }
 
     panelCacheActive = false;

@@ -46,6 +46,27 @@ bool allFinite(const double x[], const double y[], int n)
     return true;
 }
 
+// Arc length and splines of the buffer contour, before and after every reshaping.
+void splineBuffer(XFoil &xf)
+{
+    const int nb = xf.bufferCount;
+    xf.ArcLength(xf.xBuffer, xf.yBuffer, xf.sBuffer, nb);
+    xf.SegmentedSpline(xf.xBuffer, xf.xBufferDeriv, xf.sBuffer, nb);
+    xf.SegmentedSpline(xf.yBuffer, xf.yBufferDeriv, xf.sBuffer, nb);
+}
+
+// Makes the reshaped contour in w1, w2 (points 1..n) the buffer foil, unless a point of it is
+// not finite: then the buffer stays as it was.
+bool takeReshaped(XFoil &xf, int n)
+{
+    if (!allFinite(xf.w1, xf.w2, n))
+        return false;
+    xf.bufferCount = n;
+    std::copy(xf.w1 + 1, xf.w1 + n + 1, xf.xBuffer + 1);
+    std::copy(xf.w2 + 1, xf.w2 + n + 1, xf.yBuffer + 1);
+    return true;
+}
+
 } // namespace
 
 bool XFoil::bufferModifiable() const
@@ -55,10 +76,8 @@ bool XFoil::bufferModifiable() const
 
 bool XFoil::bufferEpilogue()
 {
+    splineBuffer(*this);
     const int nb = bufferCount;
-    ArcLength(xBuffer, yBuffer, sBuffer, nb);
-    SegmentedSpline(xBuffer, xBufferDeriv, sBuffer, nb);
-    SegmentedSpline(yBuffer, yBufferDeriv, sBuffer, nb);
     // w1..w3 hold the operations' scratch; the parameters use a work array of their own.
     return GeometryParameters(xBuffer, xBufferDeriv, yBuffer, yBufferDeriv, sBuffer, nb, w4, sBufferLE, bufferChord,
                               bufferArea, bufferLERadius, bufferTEAngle, bufferEI11Area, bufferEI22Area,
@@ -71,18 +90,12 @@ bool XFoil::ScaleLERadius(double ratio, double blend)
     if (!bufferModifiable() || !std::isfinite(ratio) || !std::isfinite(blend))
         return false;
     AnalysisEdgeGuard guard(*this);
+    splineBuffer(*this);
     const int nb = bufferCount;
-    ArcLength(xBuffer, yBuffer, sBuffer, nb);
-    SegmentedSpline(xBuffer, xBufferDeriv, sBuffer, nb);
-    SegmentedSpline(yBuffer, yBufferDeriv, sBuffer, nb);
 
     const double d = std::max(blend, 0.001);
     LERadiusScaling(xBuffer, xBufferDeriv, yBuffer, yBufferDeriv, sBuffer, nb, d, ratio, w1, w2);
-    if (!allFinite(w1, w2, nb))
-        return false;
-    std::copy(w1 + 1, w1 + nb + 1, xBuffer + 1);
-    std::copy(w2 + 1, w2 + nb + 1, yBuffer + 1);
-    return bufferEpilogue();
+    return takeReshaped(*this, nb) && bufferEpilogue();
 }
 
 bool XFoil::SetTEGap(double gap, double blend)
@@ -90,11 +103,9 @@ bool XFoil::SetTEGap(double gap, double blend)
     if (!bufferModifiable() || !std::isfinite(gap) || !std::isfinite(blend))
         return false;
     AnalysisEdgeGuard guard(*this);
+    splineBuffer(*this);
     const int nb = bufferCount;
     double *x = xBuffer, *y = yBuffer, *s = sBuffer, *xp = xBufferDeriv, *yp = yBufferDeriv;
-    ArcLength(x, y, s, nb);
-    SegmentedSpline(x, xp, s, nb);
-    SegmentedSpline(y, yp, s, nb);
 
     double sle = 0.0;
     FindLE(sle, x, xp, y, yp, s, nb);
@@ -139,11 +150,7 @@ bool XFoil::SetTEGap(double gap, double blend)
         w1[i] = x[i] + sign * shift * ux;
         w2[i] = y[i] + sign * shift * uy;
     }
-    if (!allFinite(w1, w2, nb))
-        return false;
-    std::copy(w1 + 1, w1 + nb + 1, xBuffer + 1);
-    std::copy(w2 + 1, w2 + nb + 1, yBuffer + 1);
-    return bufferEpilogue();
+    return takeReshaped(*this, nb) && bufferEpilogue();
 }
 
 bool XFoil::InterpolateFoils(const double x1[], const double y1[], int n1, const double x2[], const double y2[],
@@ -183,12 +190,7 @@ bool XFoil::InterpolateFoils(const double x1[], const double y1[], int n1, const
         return false;
 
     InterpolateContours(xa, xsa, ya, ysa, sa, n1, sle1, xb, xsb, yb, ysb, sb, n2, sle2, w1, w2, fraction);
-    if (!allFinite(w1, w2, n1))
-        return false;
-    bufferCount = n1;
-    std::copy(w1 + 1, w1 + n1 + 1, xBuffer + 1);
-    std::copy(w2 + 1, w2 + n1 + 1, yBuffer + 1);
-    return bufferEpilogue();
+    return takeReshaped(*this, n1) && bufferEpilogue();
 }
 
 bool XFoil::ApplyThicknessCamberFactors(double thicknessFactor, double camberFactor)
@@ -196,11 +198,9 @@ bool XFoil::ApplyThicknessCamberFactors(double thicknessFactor, double camberFac
     if (!bufferModifiable() || !std::isfinite(thicknessFactor) || !std::isfinite(camberFactor))
         return false;
     AnalysisEdgeGuard guard(*this);
+    splineBuffer(*this);
     const int nb = bufferCount;
     double *x = xBuffer, *y = yBuffer, *s = sBuffer, *xp = xBufferDeriv, *yp = yBufferDeriv;
-    ArcLength(x, y, s, nb);
-    SegmentedSpline(x, xp, s, nb);
-    SegmentedSpline(y, yp, s, nb);
 
     FindLE(sBufferLE, x, xp, y, yp, s, nb);
     const double xle = SplineEval(sBufferLE, x, xp, s, nb);
@@ -227,11 +227,7 @@ bool XFoil::ApplyThicknessCamberFactors(double thicknessFactor, double camberFac
         w1[i] = (xa + xd) * cx - (ya + yd) * cy;
         w2[i] = (ya + yd) * cx + (xa + xd) * cy;
     }
-    if (!allFinite(w1, w2, nb))
-        return false;
-    std::copy(w1 + 1, w1 + nb + 1, xBuffer + 1);
-    std::copy(w2 + 1, w2 + nb + 1, yBuffer + 1);
-    return bufferEpilogue();
+    return takeReshaped(*this, nb) && bufferEpilogue();
 }
 
 bool XFoil::ScaleThicknessCamber(double camber, double thickness)
@@ -241,10 +237,8 @@ bool XFoil::ScaleThicknessCamber(double camber, double thickness)
     double tf = 1.0, cf = 1.0;
     {
         AnalysisEdgeGuard guard(*this);
+        splineBuffer(*this);
         const int nb = bufferCount;
-        ArcLength(xBuffer, yBuffer, sBuffer, nb);
-        SegmentedSpline(xBuffer, xBufferDeriv, sBuffer, nb);
-        SegmentedSpline(yBuffer, yBufferDeriv, sBuffer, nb);
 
         double xcam[kLineSlots], ycam[kLineSlots], xthk[kLineSlots], ythk[kLineSlots], wk[kLineSlots];
         int ncam = 0, nthk = 0;
@@ -272,11 +266,9 @@ bool XFoil::MoveThicknessCamberMax(double xCamber, double xThickness)
     if (!bufferModifiable() || !std::isfinite(xCamber) || !std::isfinite(xThickness))
         return false;
     AnalysisEdgeGuard guard(*this);
+    splineBuffer(*this);
     const int nb = bufferCount;
     double *x = xBuffer, *y = yBuffer, *s = sBuffer, *xp = xBufferDeriv, *yp = yBufferDeriv;
-    ArcLength(x, y, s, nb);
-    SegmentedSpline(x, xp, s, nb);
-    SegmentedSpline(y, yp, s, nb);
 
     const double xle = SplineEval(sBufferLE, x, xp, s, nb);
     const double yle = SplineEval(sBufferLE, y, yp, s, nb);
@@ -456,10 +448,8 @@ double XFoil::DeRotateBuffer()
     if (!bufferModifiable())
         return 0.0;
     AnalysisEdgeGuard guard(*this);
+    splineBuffer(*this);
     const int nb = bufferCount;
-    ArcLength(xBuffer, yBuffer, sBuffer, nb);
-    SegmentedSpline(xBuffer, xBufferDeriv, sBuffer, nb);
-    SegmentedSpline(yBuffer, yBufferDeriv, sBuffer, nb);
     double sle = 0.0;
     FindLE(sle, xBuffer, xBufferDeriv, yBuffer, yBufferDeriv, sBuffer, nb);
     const double xle = SplineEval(sle, xBuffer, xBufferDeriv, sBuffer, nb);
@@ -474,10 +464,8 @@ double XFoil::DeRotateBuffer()
         w1[i] = ca * xBuffer[i] + sa * yBuffer[i];
         w2[i] = -sa * xBuffer[i] + ca * yBuffer[i];
     }
-    if (!allFinite(w1, w2, nb))
+    if (!takeReshaped(*this, nb))
         return 0.0;
-    std::copy(w1 + 1, w1 + nb + 1, xBuffer + 1);
-    std::copy(w2 + 1, w2 + nb + 1, yBuffer + 1);
     bufferEpilogue();
     return a / degToRad;
 }

@@ -271,6 +271,20 @@ void prepareFoil(XFoil &xf, const Settings &s)
         throw BadInput{QString("the contour of '%1' cannot be paneled into %2 panels").arg(xf.foilName).arg(xf.panelCount)};
 }
 
+// The solver's coefficients of the point it last solved.
+void takeCoefficients(PointResult &r, const XFoil &xf)
+{
+    r.alphaDeg = xf.alpha / xf.degToRad;
+    r.cl = xf.cl;
+    r.cd = xf.cd;
+    r.cdp = xf.cdp;
+    r.cm = xf.cm;
+    r.cpmin = xf.cpMin;
+    r.xcp = xf.xcp;
+    r.xtrTop = xf.xtrTop;
+    r.xtrBottom = xf.xtrBottom;
+}
+
 PointResult runInviscidPoint(XFoil &xf, const Settings &s, double value)
 {
     PointResult r;
@@ -295,15 +309,7 @@ PointResult runInviscidPoint(XFoil &xf, const Settings &s, double value)
         r.failure = xf.inviscidError;
     }
     r.ms = timer.nsecsElapsed() * 1e-6;
-    r.alphaDeg = xf.alpha / xf.degToRad;
-    r.cl = xf.cl;
-    r.cd = xf.cd;
-    r.cdp = xf.cdp;
-    r.cm = xf.cm;
-    r.cpmin = xf.cpMin;
-    r.xcp = xf.xcp;
-    r.xtrTop = xf.xtrTop;
-    r.xtrBottom = xf.xtrBottom;
+    takeCoefficients(r, xf);
     return r;
 }
 
@@ -343,15 +349,7 @@ PointResult runViscousPoint(XFoil &xf, const Settings &s, double value)
         xf.blInitialized = xf.stationsMapped = false;
     }
     r.ms = timer.nsecsElapsed() * 1e-6;
-    r.alphaDeg = xf.alpha / xf.degToRad;
-    r.cl = xf.cl;
-    r.cd = xf.cd;
-    r.cdp = xf.cdp;
-    r.cm = xf.cm;
-    r.cpmin = xf.cpMin;
-    r.xcp = xf.xcp;
-    r.xtrTop = xf.xtrTop;
-    r.xtrBottom = xf.xtrBottom;
+    takeCoefficients(r, xf);
     return r;
 }
 

@@ -807,6 +807,46 @@ void TrimFore(Vector3d *side, int &last, int w)
     }
 }
 
+// A flap's hinge: the deflection (radians) and its sine and cosine, the hinge point, and the
+// hinge points' indices L, N on the upper and lower side.
+struct FlapHinge
+{
+    double theta = 0.0, c = 1.0, s = 0.0, xh = 0.0, yh = 0.0;
+    int L = 0, N = 0;
+};
+
+// Places a flap's hinge (angle in degrees, x in % of the chord, y in % of the thickness there)
+// on both sides and splits the face the flap turns into; false when the hinge cannot be placed.
+bool PrepareFlap(Foil &f, double angle, double xHinge, double yHinge, int minBefore, FlapHinge &h)
+{
+    h.theta = angle * Pi / 180.0;
+    h.c = std::cos(h.theta);
+    h.s = std::sin(h.theta);
+    h.xh = xHinge / 100.0;
+    const double yl = f.BaseLowerY(h.xh);
+    const double yu = f.BaseUpperY(h.xh);
+    h.yh = yl + (yu - yl) * yHinge / 100.0;
+
+    if (!PlaceHinges(f.upper, f.upperLast, f.lower, f.lowerLast, h.xh, yu, yl, minBefore, h.L, h.N))
+        return false;
+    if (h.theta > 0.0)
+        SplitInnerFace(f.lower, f.lowerLast, h.N);
+    else if (h.theta < 0.0)
+        SplitInnerFace(f.upper, f.upperLast, h.L);
+    return true;
+}
+
+// Joins a side across the gap a deflection opened after point h: at the crossing of the
+// neighbouring segments, or midway when that falls outside the gap.
+void BridgeGap(Vector3d *p, int &last, int h)
+{
+    Vector3d j;
+    Foil::Intersect(p[h - 1], p[h], p[h + 1], p[h + 2], j);
+    if (!(p[h].x < j.x && j.x < p[h + 1].x))
+        j = Midpoint(p[h], p[h + 1]);
+    Bridge(p, last, h, j);
+}
+
 } // namespace
 
 bool Foil::Intersect(const Vector3d &a, const Vector3d &b, const Vector3d &c, const Vector3d &d, Vector3d &i)
@@ -855,46 +895,27 @@ int Foil::ApplyFlaps()
 
 bool Foil::DeflectTrailingEdgeFlap()
 {
-    const double theta = teFlapAngle * Pi / 180.0;
-    const double c = std::cos(theta);
-    const double s = std::sin(theta);
-    const double xh = teXHinge / 100.0;
-    const double yl = BaseLowerY(xh);
-    const double yu = BaseUpperY(xh);
-    const double yh = yl + (yu - yl) * teYHinge / 100.0;
-
-    int L = 0, N = 0;
-    if (!PlaceHinges(upper, upperLast, lower, lowerLast, xh, yu, yl, 1, L, N))
+    FlapHinge h;
+    if (!PrepareFlap(*this, teFlapAngle, teXHinge, teYHinge, 1, h))
         return false;
-
-    if (theta > 0.0)
-        SplitInnerFace(lower, lowerLast, N);
-    else if (theta < 0.0)
-        SplitInnerFace(upper, upperLast, L);
+    const int L = h.L, N = h.N;
     const int I = L + 1;
     const int P = N + 1;
 
     auto turn = [&](Vector3d &p) {
-        const double dx = p.x - xh, dy = p.y - yh;
-        p.x = xh + c * dx + s * dy;
-        p.y = yh - s * dx + c * dy;
+        const double dx = p.x - h.xh, dy = p.y - h.yh;
+        p.x = h.xh + h.c * dx + h.s * dy;
+        p.y = h.yh - h.s * dx + h.c * dy;
     };
     for (int k = I; k <= upperLast; ++k)
         turn(upper[k]);
     for (int k = P; k <= lowerLast; ++k)
         turn(lower[k]);
 
-    auto bridge = [](Vector3d *p, int &last, int h) {
-        Vector3d j;
-        Intersect(p[h - 1], p[h], p[h + 1], p[h + 2], j);
-        if (!(p[h].x < j.x && j.x < p[h + 1].x))
-            j = Midpoint(p[h], p[h + 1]);
-        Bridge(p, last, h, j);
-    };
-    if (theta > 0.0)
-        bridge(upper, upperLast, L);
-    else if (theta < 0.0)
-        bridge(lower, lowerLast, N);
+    if (h.theta > 0.0)
+        BridgeGap(upper, upperLast, L);
+    else if (h.theta < 0.0)
+        BridgeGap(lower, lowerLast, N);
 
     TrimAft(upper, upperLast, I, L);
     TrimAft(lower, lowerLast, P, N);
@@ -903,46 +924,26 @@ bool Foil::DeflectTrailingEdgeFlap()
 
 bool Foil::DeflectLeadingEdgeFlap()
 {
-    const double theta = leFlapAngle * Pi / 180.0;
-    const double c = std::cos(theta);
-    const double s = std::sin(theta);
-    const double xh = leXHinge / 100.0;
-    const double yl = BaseLowerY(xh);
-    const double yu = BaseUpperY(xh);
-    const double yh = yl + (yu - yl) * leYHinge / 100.0;
-
-    int L = 0, N = 0;
-    if (!PlaceHinges(upper, upperLast, lower, lowerLast, xh, yu, yl, 2, L, N))
+    FlapHinge h;
+    if (!PrepareFlap(*this, leFlapAngle, leXHinge, leYHinge, 2, h))
         return false;
-
-    if (theta > 0.0)
-        SplitInnerFace(lower, lowerLast, N);
-    else if (theta < 0.0)
-        SplitInnerFace(upper, upperLast, L);
-    const int w = theta < 0.0 ? L + 1 : L;
-    const int v = theta > 0.0 ? N + 1 : N;
+    const int w = h.theta < 0.0 ? h.L + 1 : h.L;
+    const int v = h.theta > 0.0 ? h.N + 1 : h.N;
 
     auto turn = [&](Vector3d &p) {
-        const double dx = p.x - xh, dy = p.y - yh;
-        p.x = xh + c * dx - s * dy;
-        p.y = yh + s * dx + c * dy;
+        const double dx = p.x - h.xh, dy = p.y - h.yh;
+        p.x = h.xh + h.c * dx - h.s * dy;
+        p.y = h.yh + h.s * dx + h.c * dy;
     };
     for (int k = 0; k < w; ++k)
         turn(upper[k]);
     for (int k = 0; k < v; ++k)
         turn(lower[k]);
 
-    auto bridge = [](Vector3d *p, int &last, int h) {
-        Vector3d j;
-        Intersect(p[h - 2], p[h - 1], p[h], p[h + 1], j);
-        if (!(p[h - 1].x < j.x && j.x < p[h].x))
-            j = Midpoint(p[h - 1], p[h]);
-        Bridge(p, last, h - 1, j);
-    };
-    if (theta > 0.0)
-        bridge(upper, upperLast, w);
-    else if (theta < 0.0)
-        bridge(lower, lowerLast, v);
+    if (h.theta > 0.0)
+        BridgeGap(upper, upperLast, w - 1);
+    else if (h.theta < 0.0)
+        BridgeGap(lower, lowerLast, v - 1);
 
     TrimFore(upper, upperLast, w);
     TrimFore(lower, lowerLast, v);

@@ -397,19 +397,7 @@ bool XFoil::ExecuteMixedInverse()
     bufferCount = n;
 
     const bool result = MixedInverseSolve(1);
-
-    ArcLength(xNode, yNode, sNode, n);
-    splind(xNode, xNodeDeriv, sNode, n, -999.0, -999.0);
-    splind(yNode, yNodeDeriv, sNode, n, -999.0, -999.0);
-    Normals(xNode, yNode, sNode, n, nxNode, nyNode);
-    FindLE(sLE, xNode, xNodeDeriv, yNode, yNodeDeriv, sNode, n);
-    xLE = SplineEval(sLE, xNode, xNodeDeriv, sNode, n);
-    yLE = SplineEval(sLE, yNode, yNodeDeriv, sNode, n);
-    xTE = 0.5 * (xNode[1] + xNode[n]);
-    yTE = 0.5 * (yNode[1] + yNode[n]);
-    chord = std::sqrt((xTE - xLE) * (xTE - xLE) + (yTE - yLE) * (yTE - yLE));
-    TEGeometry();
-    PanelAngles();
+    UpdateNodeGeometry(); // n is within its limits, checked above
 
     foilAlpha = alpha;
     targetPointCount = n;

@@ -19,6 +19,24 @@ double stationX(int i, int n)
     return 1.0 - 2.5 * f * std::pow(1.0 - f, 1.5) - std::pow(1.0 - f, 2.5);
 }
 
+// The contour from trailing edge over the upper side round to the lower side, from the mean
+// line yc and the half thickness yt at the stations xx (1..n, leading edge first): points 1..2n-1.
+int joinSides(double xb[], double yb[], const double xx[], const double yt[], const double yc[], int n)
+{
+    int ib = 0;
+    for (int i = n; i >= 1; --i) {
+        ++ib;
+        xb[ib] = xx[i];
+        yb[ib] = yc[i] + yt[i];
+    }
+    for (int i = 2; i <= n; ++i) {
+        ++ib;
+        xb[ib] = xx[i];
+        yb[ib] = yc[i] - yt[i];
+    }
+    return ib;
+}
+
 } // namespace
 
 void XFoil::NACA4(int designation, int pointsPerSide)
@@ -45,18 +63,7 @@ void XFoil::NACA4(int designation, int pointsPerSide)
             yc[i] = m / ((1.0 - p) * (1.0 - p)) * (1.0 - 2.0 * p + 2.0 * p * x - x * x);
     }
 
-    int ib = 0;
-    for (int i = n; i >= 1; --i) {
-        ++ib;
-        xBuffer[ib] = xx[i];
-        yBuffer[ib] = yc[i] + yt[i];
-    }
-    for (int i = 2; i <= n; ++i) {
-        ++ib;
-        xBuffer[ib] = xx[i];
-        yBuffer[ib] = yc[i] - yt[i];
-    }
-    bufferCount = ib;
+    bufferCount = joinSides(xBuffer, yBuffer, xx, yt, yc, n);
 
     ArcLength(xBuffer, yBuffer, sBuffer, bufferCount);
     SegmentedSpline(xBuffer, xBufferDeriv, sBuffer, bufferCount);
@@ -102,17 +109,6 @@ bool XFoil::NACA5(int designation, int pointsPerSide)
             yc[i] = (c / 6.0) * m * m * m * (1.0 - x);
     }
 
-    int ib = 0;
-    for (int i = n; i >= 1; --i) {
-        ++ib;
-        xBuffer[ib] = xx[i];
-        yBuffer[ib] = yc[i] + yt[i];
-    }
-    for (int i = 2; i <= n; ++i) {
-        ++ib;
-        xBuffer[ib] = xx[i];
-        yBuffer[ib] = yc[i] - yt[i];
-    }
-    bufferCount = ib;
+    bufferCount = joinSides(xBuffer, yBuffer, xx, yt, yc, n);
     return true;
 }

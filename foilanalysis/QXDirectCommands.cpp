@@ -37,6 +37,19 @@ bool askYes(QWidget *parent, const QString &text)
                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) == QMessageBox::Yes;
 }
 
+// The properties of a polar or of an operating point, shown where the last dialog stood.
+void showProperties(QXDirect *xd, Polar *polar, OpPoint *opp)
+{
+    ObjectPropsDlg dlg(xd);
+    dlg.xDirect = xd;
+    dlg.polar = polar;
+    dlg.opp = opp;
+    dlg.InitDialog();
+    if (xd->mainFrame) dlg.move(xd->mainFrame->dlgPos);
+    dlg.exec();
+    if (xd->mainFrame) xd->mainFrame->dlgPos = dlg.pos();
+}
+
 } // namespace
 
 void QXDirect::keyPressEvent(QKeyEvent *event) { event->ignore(); }
@@ -435,25 +448,13 @@ void QXDirect::OnRenamePolar()
 void QXDirect::OnPolarProps()
 {
     if (!curPolar) return;
-    ObjectPropsDlg dlg(this);
-    dlg.xDirect = this;
-    dlg.polar = curPolar;
-    dlg.InitDialog();
-    if (mainFrame) dlg.move(mainFrame->dlgPos);
-    dlg.exec();
-    if (mainFrame) mainFrame->dlgPos = dlg.pos();
+    showProperties(this, curPolar, nullptr);
 }
 
 void QXDirect::OnOpPointProps()
 {
     if (!curPolar) return;
-    ObjectPropsDlg dlg(this);
-    dlg.xDirect = this;
-    dlg.opp = curOpp;
-    dlg.InitDialog();
-    if (mainFrame) dlg.move(mainFrame->dlgPos);
-    dlg.exec();
-    if (mainFrame) mainFrame->dlgPos = dlg.pos();
+    showProperties(this, nullptr, curOpp);
 }
 
 void QXDirect::OnPolarFilter()

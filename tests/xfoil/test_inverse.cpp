@@ -1,6 +1,7 @@
 // Circle-plane mapping, full inverse design and mixed inverse design of the solver.
 #include "xfoil/XFoil.h"
 #include "core/WarningSink.h"
+#include "TextRecorder.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,17 +14,6 @@
 #include <vector>
 
 namespace {
-
-struct Recorder
-{
-    QStringList texts;
-    WarningSink::Handler previous;
-    Recorder()
-    {
-        previous = WarningSink::setHandler([this](const QString &, const QString &text, bool) { texts << text; });
-    }
-    ~Recorder() { WarningSink::setHandler(previous); }
-};
 
 // A NACA foil paneled into the analysis foil, with an inviscid point at alphaDeg.
 std::unique_ptr<XFoil> analysed(int digits, int panels, double alphaDeg)

@@ -2,6 +2,7 @@
 // radius, blending, corner refinement and the contour clean-up helpers.
 #include "xfoil/XFoil.h"
 #include "core/WarningSink.h"
+#include "TextRecorder.h"
 
 #include <QBuffer>
 #include <QtTest>
@@ -12,17 +13,6 @@
 #include <vector>
 
 namespace {
-
-struct Recorder
-{
-    QStringList texts;
-    WarningSink::Handler previous;
-    Recorder()
-    {
-        previous = WarningSink::setHandler([this](const QString &, const QString &text, bool) { texts << text; });
-    }
-    ~Recorder() { WarningSink::setHandler(previous); }
-};
 
 std::unique_ptr<XFoil> nacaBuffer(int digits, int perSide = 100)
 {

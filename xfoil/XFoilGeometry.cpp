@@ -28,6 +28,24 @@ inline int findInterval(double ss, const double s[], int n)
     return i;
 }
 
+// The piece of a segmented spline holding ss: its interval i, length ds and local parameter t,
+// and the cubic's coefficients cx1, cx2 at the interval's two ends.
+struct SplinePiece
+{
+    int i;
+    double ds, t, cx1, cx2;
+};
+
+inline SplinePiece splinePiece(double ss, const double x[], const double xs[], const double s[], int n)
+{
+    const int i = findInterval(ss, s, n);
+    const double ds = s[i] - s[i - 1];
+    const double t = (ss - s[i - 1]) / ds;
+    const double cx1 = ds * xs[i - 1] - x[i] + x[i - 1];
+    const double cx2 = ds * xs[i] - x[i] + x[i - 1];
+    return {i, ds, t, cx1, cx2};
+}
+
 } // namespace
 
 bool XFoil::ArcLength(const double x[], const double y[], double s[], int n)
@@ -141,11 +159,7 @@ double XFoil::SplineEval(double ss, const double x[], const double xs[], const d
 {
     if (n < 2)
         return n == 1 ? x[1] : 0.0;
-    const int i = findInterval(ss, s, n);
-    const double ds = s[i] - s[i - 1];
-    const double t = (ss - s[i - 1]) / ds;
-    const double cx1 = ds * xs[i - 1] - x[i] + x[i - 1];
-    const double cx2 = ds * xs[i] - x[i] + x[i - 1];
+    const auto [i, ds, t, cx1, cx2] = splinePiece(ss, x, xs, s, n);
     return t * x[i] + (1.0 - t) * x[i - 1] + (t - t * t) * ((1.0 - t) * cx1 - t * cx2);
 }
 
@@ -153,11 +167,7 @@ double XFoil::SplineDeriv(double ss, const double x[], const double xs[], const 
 {
     if (n < 2)
         return 0.0;
-    const int i = findInterval(ss, s, n);
-    const double ds = s[i] - s[i - 1];
-    const double t = (ss - s[i - 1]) / ds;
-    const double cx1 = ds * xs[i - 1] - x[i] + x[i - 1];
-    const double cx2 = ds * xs[i] - x[i] + x[i - 1];
+    const auto [i, ds, t, cx1, cx2] = splinePiece(ss, x, xs, s, n);
     return (x[i] - x[i - 1] + (1.0 - 4.0 * t + 3.0 * t * t) * cx1 + t * (3.0 * t - 2.0) * cx2) / ds;
 }
 
@@ -165,11 +175,7 @@ double XFoil::SplineDeriv2(double ss, const double x[], const double xs[], const
 {
     if (n < 2)
         return 0.0;
-    const int i = findInterval(ss, s, n);
-    const double ds = s[i] - s[i - 1];
-    const double t = (ss - s[i - 1]) / ds;
-    const double cx1 = ds * xs[i - 1] - x[i] + x[i - 1];
-    const double cx2 = ds * xs[i] - x[i] + x[i - 1];
+    const auto [i, ds, t, cx1, cx2] = splinePiece(ss, x, xs, s, n);
     return ((6.0 * t - 4.0) * cx1 + (6.0 * t - 2.0) * cx2) / (ds * ds);
 }
 
@@ -178,12 +184,7 @@ double XFoil::Curvature(double ss, const double x[], const double xs[], const do
 {
     if (n < 2)
         return 0.0;
-    const int i = findInterval(ss, s, n);
-    const double ds = s[i] - s[i - 1];
-    const double t = (ss - s[i - 1]) / ds;
-
-    const double cx1 = ds * xs[i - 1] - x[i] + x[i - 1];
-    const double cx2 = ds * xs[i] - x[i] + x[i - 1];
+    const auto [i, ds, t, cx1, cx2] = splinePiece(ss, x, xs, s, n);
     const double xd = x[i] - x[i - 1] + (1.0 - 4.0 * t + 3.0 * t * t) * cx1 + t * (3.0 * t - 2.0) * cx2;
     const double xdd = (6.0 * t - 4.0) * cx1 + (6.0 * t - 2.0) * cx2;
 

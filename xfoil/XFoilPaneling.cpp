@@ -20,6 +20,21 @@ void warnBox(const QString &text)
     WarningSink::warn(QCoreApplication::translate("QXDirect", "Warning"), text);
 }
 
+// Arc length and splines of the analysis foil's nodes 1..n, its leading and trailing edge and
+// its chord.
+void fitNodes(XFoil &xf, int n)
+{
+    xf.ArcLength(xf.xNode, xf.yNode, xf.sNode, n);
+    xf.SegmentedSpline(xf.xNode, xf.xNodeDeriv, xf.sNode, n);
+    xf.SegmentedSpline(xf.yNode, xf.yNodeDeriv, xf.sNode, n);
+    xf.FindLE(xf.sLE, xf.xNode, xf.xNodeDeriv, xf.yNode, xf.yNodeDeriv, xf.sNode, n);
+    xf.xLE = xf.SplineEval(xf.sLE, xf.xNode, xf.xNodeDeriv, xf.sNode, n);
+    xf.yLE = xf.SplineEval(xf.sLE, xf.yNode, xf.yNodeDeriv, xf.sNode, n);
+    xf.xTE = 0.5 * (xf.xNode[1] + xf.xNode[n]);
+    xf.yTE = 0.5 * (xf.yNode[1] + xf.yNode[n]);
+    xf.chord = std::sqrt((xf.xTE - xf.xLE) * (xf.xTE - xf.xLE) + (xf.yTE - xf.yLE) * (xf.yTE - xf.yLE));
+}
+
 } // namespace
 
 bool XFoil::PrepareBufferFoil()
@@ -111,16 +126,8 @@ bool XFoil::abcopy()
         return false;
     }
 
-    ArcLength(xNode, yNode, sNode, n);
-    SegmentedSpline(xNode, xNodeDeriv, sNode, n);
-    SegmentedSpline(yNode, yNodeDeriv, sNode, n);
+    fitNodes(*this, n);
     Normals(xNode, yNode, sNode, n, nxNode, nyNode);
-    FindLE(sLE, xNode, xNodeDeriv, yNode, yNodeDeriv, sNode, n);
-    xLE = SplineEval(sLE, xNode, xNodeDeriv, sNode, n);
-    yLE = SplineEval(sLE, yNode, yNodeDeriv, sNode, n);
-    xTE = 0.5 * (xNode[1] + xNode[n]);
-    yTE = 0.5 * (yNode[1] + yNode[n]);
-    chord = std::sqrt((xTE - xLE) * (xTE - xLE) + (yTE - yLE) * (yTE - yLE));
     TEGeometry();
     PanelAngles();
     return true;
@@ -484,15 +491,7 @@ bool XFoil::PanGen()
     }
     nodeCount = n;
 
-    ArcLength(xNode, yNode, sNode, n);
-    SegmentedSpline(xNode, xNodeDeriv, sNode, n);
-    SegmentedSpline(yNode, yNodeDeriv, sNode, n);
-    FindLE(sLE, xNode, xNodeDeriv, yNode, yNodeDeriv, sNode, n);
-    xLE = SplineEval(sLE, xNode, xNodeDeriv, sNode, n);
-    yLE = SplineEval(sLE, yNode, yNodeDeriv, sNode, n);
-    xTE = 0.5 * (xNode[1] + xNode[n]);
-    yTE = 0.5 * (yNode[1] + yNode[n]);
-    chord = std::sqrt((xTE - xLE) * (xTE - xLE) + (yTE - yLE) * (yTE - yLE));
+    fitNodes(*this, n);
 
     if (bufferFlap) {
         xHinge = xHingeBuffer;

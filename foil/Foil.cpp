@@ -85,6 +85,25 @@ double ChordAbscissa(const Vector3d *side, int last, double t)
     return side[0].x + t * (side[last].x - side[0].x);
 }
 
+// Height and unit normal (to the left going along the side) at the fraction t of a side's
+// chord; false, with nothing written, where the side has no segment there.
+bool SideYNormal(const Vector3d *side, int last, double t, double &yOut, double &nxOut, double &nyOut)
+{
+    if (last < 1)
+        return false;
+    const double xAt = ChordAbscissa(side, last, t);
+    const int k = FindSegment(side, last, xAt);
+    if (k < 0)
+        return false;
+    const double dx = side[k + 1].x - side[k].x;
+    const double dy = side[k + 1].y - side[k].y;
+    const double d = std::sqrt(dx * dx + dy * dy);
+    yOut = side[k].y + dy / dx * (xAt - side[k].x);
+    nxOut = -dy / d;
+    nyOut = dx / d;
+    return true;
+}
+
 double SideSlope(const Vector3d *side, int last, double xAt)
 {
     for (int k = 0; k < last; ++k)
@@ -240,34 +259,17 @@ double Foil::BaseLowerY(double xAt) const
 
 void Foil::UpperYNormal(double t, double &yOut, double &nxOut, double &nyOut) const
 {
-    if (upperLast < 1)
-        return;
-    const double xAt = ChordAbscissa(upper, upperLast, t);
-    const int k = FindSegment(upper, upperLast, xAt);
-    if (k < 0)
-        return;
-    const double dx = upper[k + 1].x - upper[k].x;
-    const double dy = upper[k + 1].y - upper[k].y;
-    const double d = std::sqrt(dx * dx + dy * dy);
-    yOut = upper[k].y + dy / dx * (xAt - upper[k].x);
-    nxOut = -dy / d;
-    nyOut = dx / d;
+    SideYNormal(upper, upperLast, t, yOut, nxOut, nyOut);
 }
 
 void Foil::LowerYNormal(double t, double &yOut, double &nxOut, double &nyOut) const
 {
-    if (lowerLast < 1)
-        return;
-    const double xAt = ChordAbscissa(lower, lowerLast, t);
-    const int k = FindSegment(lower, lowerLast, xAt);
-    if (k < 0)
-        return;
-    const double dx = lower[k + 1].x - lower[k].x;
-    const double dy = lower[k + 1].y - lower[k].y;
-    const double d = std::sqrt(dx * dx + dy * dy);
-    yOut = lower[k].y + dy / dx * (xAt - lower[k].x);
-    nxOut = dy / d;
-    nyOut = -dx / d;
+    // The lower side runs from the leading edge aft too: its outward normal is to the right.
+    double nx = 0.0, ny = 0.0;
+    if (SideYNormal(lower, lowerLast, t, yOut, nx, ny)) {
+        nxOut = -nx;
+        nyOut = -ny;
+    }
 }
 
 double Foil::Area() const

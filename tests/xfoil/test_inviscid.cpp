@@ -65,6 +65,8 @@ private slots:
     void solutionIsReproduced();
     void sourceRowsOnDemand_data();
     void sourceRowsOnDemand();
+    void inviscidRowsMatchViscousRows_data();
+    void inviscidRowsMatchViscousRows();
 };
 
 void TestInviscid::karmanTrefftzExactFlow_data()
@@ -578,3 +580,52 @@ void TestInviscid::sourceRowsOnDemand()
 
 QTEST_GUILESS_MAIN(TestInviscid)
 #include "test_inviscid.moc"
+
+void TestInviscid::inviscidRowsMatchViscousRows_data()
+{
+    // The inviscid set-up derives the node angles from node-pair directions, the viscous one
+    // takes them in each panel's frame. Thin foils put nodes of the other side close to the
+    // inward normal, and a concave side puts nodes outside the panel lines, where the angle
+    // approaches its branch cut; the Karman-Trefftz foil has coincident trailing-edge nodes.
+    QTest::addColumn<int>("digits");
+    QTest::addColumn<int>("panels");
+    QTest::newRow("0012, 160") << 12 << 160;
+    QTest::newRow("4412, 160") << 4412 << 160;
+    QTest::newRow("0003, 300") << 3 << 300;
+    QTest::newRow("6409, 200 (concave lower side)") << 6409 << 200;
+    QTest::newRow("Karman-Trefftz, 200") << 0 << 200;
+}
+
+void TestInviscid::inviscidRowsMatchViscousRows()
+{
+    QFETCH(int, digits);
+    QFETCH(int, panels);
+    std::unique_ptr<XFoil> solvers[2] = {makeSolver(), makeSolver()};
+    for (int k = 0; k < 2; ++k) {
+        XFoil &xf = *solvers[k];
+        if (digits == 0) {
+            kt::Foil f;
+            f.muX = -0.08;
+            f.muY = 0.08;
+            f.computeExtent();
+            QVERIFY(panelKarmanTrefftz(xf, f, panels));
+            QVERIFY(xf.sharpTE);
+        } else {
+            QVERIFY(panelNaca(xf, digits, panels));
+        }
+        xf.viscous = k == 1;
+        QVERIFY(runAlpha(xf, 3.0));
+    }
+    const XFoil &a = *solvers[0], &b = *solvers[1];
+    const int n = a.nodeCount;
+    QCOMPARE(b.nodeCount, n);
+    double scale = 0.0, worst = 0.0;
+    for (int i = 1; i <= n; ++i)
+        for (int c = 1; c <= 2; ++c) {
+            scale = std::max(scale, std::fabs(b.vorticityUnit[i][c]));
+            worst = std::max(worst, std::fabs(a.vorticityUnit[i][c] - b.vorticityUnit[i][c]));
+        }
+    // both are the same solution up to the rounding noise of the system (~1e-11)
+    QVERIFY2(worst <= 1e-10 * scale, qPrintable(QString("%1 of %2").arg(worst).arg(scale)));
+    QCOMPARE_LE(std::fabs(a.cl - b.cl), 1e-10 * std::fabs(b.cl) + 1e-13);
+}

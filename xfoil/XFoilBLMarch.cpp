@@ -525,33 +525,13 @@ void XFoil::mrchue()
                          true);
                 if (!(dmax <= 0.1 || ibl <= 3))
                     MarchExtrapolate(ibl, is, true, cte, tte, dte, cti, thi, dsi, uei);
-                SetStationPrimary(xsi, ami, cti, thi, dsi, dswaki, uei);
-                BLKinematics();
-                blTurbulent = turb;
-                blTransitionInterval = false;
-                if (!blSimilarity && !turb) {
-                    trchek2();
-                    ami = blStation2.ampl;
-                    blTransitionStation[is] = blTransitionInterval ? ibl : ibl + 2;
-                }
-                tran = blTransitionInterval;
+                tran = MarchStation(ibl, is, xsi, ami, cti, thi, dsi, dswaki, uei, turb);
                 const int kind = blWake ? 3 : (ibl >= blTransitionStation[is] ? 2 : 1);
                 BLVariables(kind);
                 BLMidpointCf(kind);
             }
 
-            StoreStation(ibl, is, ami, cti, thi, dsi, uei);
-            SetStationPrimary(xsi, ami, cti, thi, dsi, dswaki, uei);
-            BLKinematics();
-            ShiftStation();
-
-            if (tran || ibl == te) {
-                turb = true;
-                blTransitionForced[is] = trForced;
-                blTransitionXi[is] = trXi;
-            }
-            tran = false;
-            blTransitionInterval = false;
+            AdvanceMarch(ibl, is, te, xsi, ami, cti, thi, dsi, dswaki, uei, turb, tran);
 
             if (ibl == te) {
                 thi = blTheta[blTEStation[1]][1] + blTheta[blTEStation[2]][2];
@@ -559,6 +539,38 @@ void XFoil::mrchue()
             }
         }
     }
+}
+
+bool XFoil::MarchStation(int ibl, int is, double xsi, double &ami, double cti, double thi,
+                         double dsi, double dswaki, double uei, bool turb)
+{
+    SetStationPrimary(xsi, ami, cti, thi, dsi, dswaki, uei);
+    BLKinematics();
+    blTurbulent = turb;
+    blTransitionInterval = false;
+    if (!blSimilarity && !turb) {
+        trchek2();
+        ami = blStation2.ampl;
+        blTransitionStation[is] = blTransitionInterval ? ibl : ibl + 2;
+    }
+    return blTransitionInterval;
+}
+
+void XFoil::AdvanceMarch(int ibl, int is, int te, double xsi, double ami, double cti, double thi,
+                         double dsi, double dswaki, double uei, bool &turb, bool &tran)
+{
+    StoreStation(ibl, is, ami, cti, thi, dsi, uei);
+    SetStationPrimary(xsi, ami, cti, thi, dsi, dswaki, uei);
+    BLKinematics();
+    ShiftStation();
+
+    if (tran || ibl == te) {
+        turb = true;
+        blTransitionForced[is] = trForced;
+        blTransitionXi[is] = trXi;
+    }
+    tran = false;
+    blTransitionInterval = false;
 }
 
 void XFoil::mrchdu()
@@ -612,16 +624,7 @@ void XFoil::mrchdu()
             double dmax = 0.0;
             bool converged = false;
             for (int itbl = 1; itbl <= 25; ++itbl) {
-                SetStationPrimary(xsi, ami, cti, thi, dsi, dswaki, uei);
-                BLKinematics();
-                blTurbulent = turb;
-                blTransitionInterval = false;
-                if (!blSimilarity && !turb) {
-                    trchek2();
-                    ami = blStation2.ampl;
-                    blTransitionStation[is] = blTransitionInterval ? ibl : ibl + 2;
-                }
-                tran = blTransitionInterval;
+                tran = MarchStation(ibl, is, xsi, ami, cti, thi, dsi, dswaki, uei, turb);
 
                 if (itbl == 1 && ibl < itrold) {
                     // the transition moved upstream of this formerly laminar station
@@ -722,33 +725,13 @@ void XFoil::mrchdu()
                          true);
                 if (!(dmax <= 0.1 || ibl <= 3))
                     MarchExtrapolate(ibl, is, false, cte, tte, dte, cti, thi, dsi, uei);
-                SetStationPrimary(xsi, ami, cti, thi, dsi, dswaki, uei);
-                BLKinematics();
-                blTurbulent = turb;
-                blTransitionInterval = false;
-                if (!blSimilarity && !turb) {
-                    trchek2();
-                    ami = blStation2.ampl;
-                    blTransitionStation[is] = blTransitionInterval ? ibl : ibl + 2;
-                }
-                tran = blTransitionInterval;
+                tran = MarchStation(ibl, is, xsi, ami, cti, thi, dsi, dswaki, uei, turb);
                 const int kind = blWake ? 3 : (ibl >= blTransitionStation[is] ? 2 : 1);
                 BLVariables(kind);
                 BLMidpointCf(kind);
             }
 
-            StoreStation(ibl, is, ami, cti, thi, dsi, uei);
-            SetStationPrimary(xsi, ami, cti, thi, dsi, dswaki, uei);
-            BLKinematics();
-            ShiftStation();
-
-            if (tran || ibl == te) {
-                turb = true;
-                blTransitionForced[is] = trForced;
-                blTransitionXi[is] = trXi;
-            }
-            tran = false;
-            blTransitionInterval = false;
+            AdvanceMarch(ibl, is, te, xsi, ami, cti, thi, dsi, dswaki, uei, turb, tran);
 
             processPendingEvents();
             if (cancelRequested)

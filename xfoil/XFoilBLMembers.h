@@ -206,5 +206,13 @@ private:
                           double &cti, double &thi, double &dsi, double &uei);
     void StoreStation(int ibl, int side, double ami, double cti, double thi, double dsi,
                       double uei);
+    // Station 2 from its primary variables; upstream of transition the interval is checked for
+    // transition. Returns whether transition falls in the interval.
+    bool MarchStation(int ibl, int side, double xsi, double &ami, double cti, double thi,
+                      double dsi, double dswaki, double uei, bool turb);
+    // Stores the marched station, makes it station 1 of the next interval and latches
+    // turbulence after transition or at the trailing edge.
+    void AdvanceMarch(int ibl, int side, int te, double xsi, double ami, double cti, double thi,
+                      double dsi, double dswaki, double uei, bool &turb, bool &tran);
 
 public:

@@ -37,9 +37,9 @@ AboutPlumo::AboutPlumo(QWidget *parent)
     layout->addStretch(1);
 
     // Credits for the program and for the published methods it implements.
-    layout->addWidget(new QLabel(tr("Foil analysis: the viscous-inviscid method of XFoil v6.94, after\n"
-                                    "M. Drela, XFOIL: An Analysis and Design System for Low Reynolds\n"
-                                    "Number Airfoils, Low Reynolds Number Aerodynamics, Springer, 1989")));
+    layout->addWidget(new QLabel(tr("Foil analysis: the viscous-inviscid method of XFoil v6.94, an integral\n"
+                                    "boundary layer with e^N transition coupled to a linear-vorticity panel\n"
+                                    "method (Low Reynolds Number Aerodynamics, Springer, 1989)")));
     layout->addWidget(new QLabel(tr("Wing and plane module grown from Ventrix v1.00: lifting line, vortex\n"
                                     "lattice and 3-D panels after J. Katz and A. Plotkin, Low-Speed Aerodynamics")));
     layout->addWidget(new QLabel(tr("Plumo is written and maintained by the Plumo developers")));

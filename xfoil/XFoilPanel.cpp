@@ -1,6 +1,7 @@
 // Linear-vorticity stream-function panel method: influence coefficients, the factored panel
 // system and its two unit solutions (alpha = 0 and 90 degrees).
 #include "xfoil/XFoil.h"
+#include "xfoil/XFoilFastMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -552,12 +553,17 @@ void fillNodeAngles(NodeAngles &angles, const double x[], const double y[], int 
 {
     angles.direction.resize(std::size_t(XFoil::IQX) * XFoil::IQX);
     double *dir = angles.direction.data();
+    double dx[XFoil::IQX], dy[XFoil::IQX];
     for (int i = 1; i <= n; ++i) {
         double *row = dir + i * XFoil::IQX;
         row[i] = 0.0;
         for (int j = i + 1; j <= n; ++j) {
-            const double a = std::atan2(y[i] - y[j], x[i] - x[j]);
-            row[j] = a;
+            dy[j] = y[i] - y[j];
+            dx[j] = x[i] - x[j];
+        }
+        FastMath::atan2Array(dy + i + 1, dx + i + 1, row + i + 1, n - i);
+        for (int j = i + 1; j <= n; ++j) {
+            const double a = row[j];
             dir[j * XFoil::IQX + i] = a > 0.0 ? a - fullPi : a + fullPi;
         }
     }

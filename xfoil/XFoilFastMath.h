@@ -1,0 +1,23 @@
+#pragma once
+
+// Vectorised natural log and atan2 for the n^2 tables of the inviscid set-up. Each agrees with
+// std::log / std::atan2 to a few ulp over the whole double range (zeros, subnormals,
+// infinities, NaN, both signed zeros). The array forms pick an AVX2/FMA kernel at run time
+// where the processor has one, otherwise a two-lane SSE2 kernel that any x86-64 runs.
+
+namespace FastMath {
+
+// out[k] = log(in[k]) for k < count
+void logArray(const double *in, double *out, int count);
+
+// out[k] = atan2(y[k], x[k]) for k < count
+void atan2Array(const double *y, const double *x, double *out, int count);
+
+// The portable kernels on one value, for checks.
+double log(double v);
+double atan2(double y, double x);
+
+// True when the array forms run the AVX2/FMA kernel on this machine.
+bool usesAvx2();
+
+} // namespace FastMath

@@ -1,6 +1,7 @@
 // Linear-vorticity stream-function panel method: influence coefficients, the factored panel
 // system and its two unit solutions (alpha = 0 and 90 degrees).
 #include "xfoil/XFoil.h"
+#include "xfoil/SourcePanel.h"
 #include "xfoil/XFoilFastMath.h"
 
 #include <algorithm>
@@ -207,52 +208,9 @@ void XFoil::PanelInfluence(int io, double xi, double yi, double nxi, double nyi,
             }
             const double x0i = 0.5 * (x1i + x2i);
 
-            // first half: node jo to the midpoint
-            {
-                const double dxinv = 1.0 / (x1 - x0);
-                const double psum = x0 * (t0 - apan) - x1 * (t1 - apan) + 0.5 * yy * (g1 - g0);
-                const double pdif = ((x1 + x0) * psum + rs1 * (t1 - apan) - rs0 * (t0 - apan) + (x0 - x1) * yy) * dxinv;
-
-                const double psx1 = -(t1 - apan);
-                const double psx0 = t0 - apan;
-                const double psyy = 0.5 * (g1 - g0);
-                const double pdx1 = ((x1 + x0) * psx1 + psum + 2.0 * x1 * (t1 - apan) - pdif) * dxinv;
-                const double pdx0 = ((x1 + x0) * psx0 + psum - 2.0 * x0 * (t0 - apan) + pdif) * dxinv;
-                const double pdyy = ((x1 + x0) * psyy + 2.0 * (x0 - x1 + yy * (t1 - t0))) * dxinv;
-
-                dPsiDSource[jm] += qopi * (pdif - psum) * dsim;
-                dPsiDSource[jo] += -qopi * (psum + pdif) * dsio;
-                dPsiDSource[jp] += qopi * (psum * (dsio + dsim) + pdif * (dsio - dsim));
-
-                const double psni = psx1 * x1i + psx0 * x0i + psyy * yyi;
-                const double pdni = pdx1 * x1i + pdx0 * x0i + pdyy * yyi;
-                dQDSource[jm] += qopi * (pdni - psni) * dsim;
-                dQDSource[jo] += -qopi * (psni + pdni) * dsio;
-                dQDSource[jp] += qopi * (psni * (dsio + dsim) + pdni * (dsio - dsim));
-            }
-            // second half: midpoint to node jp
-            {
-                const double dxinv = 1.0 / (x0 - x2);
-                const double psum = x2 * (t2 - apan) - x0 * (t0 - apan) + 0.5 * yy * (g0 - g2);
-                const double pdif = ((x0 + x2) * psum + rs0 * (t0 - apan) - rs2 * (t2 - apan) + (x2 - x0) * yy) * dxinv;
-
-                const double psx0 = -(t0 - apan);
-                const double psx2 = t2 - apan;
-                const double psyy = 0.5 * (g0 - g2);
-                const double pdx0 = ((x0 + x2) * psx0 + psum + 2.0 * x0 * (t0 - apan) - pdif) * dxinv;
-                const double pdx2 = ((x0 + x2) * psx2 + psum - 2.0 * x2 * (t2 - apan) + pdif) * dxinv;
-                const double pdyy = ((x0 + x2) * psyy + 2.0 * (x2 - x0 + yy * (t0 - t2))) * dxinv;
-
-                dPsiDSource[jo] += -qopi * (psum * (dsip + dsio) + pdif * (dsip - dsio));
-                dPsiDSource[jp] += qopi * (psum - pdif) * dsio;
-                dPsiDSource[jq] += qopi * (psum + pdif) * dsip;
-
-                const double psni = psx0 * x0i + psx2 * x2i + psyy * yyi;
-                const double pdni = pdx0 * x0i + pdx2 * x2i + pdyy * yyi;
-                dQDSource[jo] += -qopi * (psni * (dsip + dsio) + pdni * (dsip - dsio));
-                dQDSource[jp] += qopi * (psni - pdni) * dsio;
-                dQDSource[jq] += qopi * (psni + pdni) * dsip;
-            }
+            AddSourcePanelInfluence({x0, x1, x2, yy, rs0, rs1, rs2, g0, g1, g2, t0, t1, t2, apan,
+                                     x0i, x1i, x2i, yyi, dsim, dsio, dsip},
+                                    jm, jo, jp, jq, qopi, dPsiDSource, dQDSource);
         }
 
         // vortex sheet of linearly varying strength

@@ -1,6 +1,7 @@
 // Arc-length splines of closed foil contours and the geometric routines built on them.
 // All arrays are 1-based.
 #include "xfoil/XFoil.h"
+#include "xfoil/XFoilSplineSearch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,37 +14,87 @@ constexpr double kRadToDeg = 57.29577951308238;
 // Local storage for lines of one point more than the largest buffer.
 constexpr int kLineSlots = XFoil::IBX + 2;
 
-// Interval [s[i-1], s[i]] holding ss, by bisection; ends are extrapolated.
-inline int findInterval(double ss, const double s[], int n)
+using xfoilspline::Span;
+
+inline Span bisectedSpan(double ss, const double s[], int n)
 {
-    int i = n;
-    int low = 1;
-    while (i - low > 1) {
-        const int mid = (i + low) / 2;
-        if (ss < s[mid])
-            i = mid;
-        else
-            low = mid;
-    }
-    return i;
+    return xfoilspline::span(ss, s, xfoilspline::findInterval(ss, s, n));
 }
 
-// The piece of a segmented spline holding ss: its interval i, length ds and local parameter t,
-// and the cubic's coefficients cx1, cx2 at the interval's two ends.
-struct SplinePiece
+// The frame the opposite point is measured in: leading edge and unit chord direction.
+struct ChordFrame
 {
-    int i;
-    double ds, t, cx1, cx2;
+    double xle, yle, xte, yte, dxc, dyc;
 };
 
-inline SplinePiece splinePiece(double ss, const double x[], const double xs[], const double s[], int n)
+ChordFrame chordFrame(double xle, double yle, const double x[], const double y[], int n)
 {
-    const int i = findInterval(ss, s, n);
-    const double ds = s[i] - s[i - 1];
-    const double t = (ss - s[i - 1]) / ds;
-    const double cx1 = ds * xs[i - 1] - x[i] + x[i - 1];
-    const double cx2 = ds * xs[i] - x[i] + x[i - 1];
-    return {i, ds, t, cx1, cx2};
+    ChordFrame f;
+    f.xle = xle;
+    f.yle = yle;
+    f.xte = 0.5 * (x[1] + x[n]);
+    f.yte = 0.5 * (y[1] + y[n]);
+    const double chordLen = std::sqrt((f.xte - f.xle) * (f.xte - f.xle) + (f.yte - f.yle) * (f.yte - f.yle));
+    f.dxc = 1.0;
+    f.dyc = 0.0;
+    if (chordLen > 0.0) {
+        f.dxc = (f.xte - f.xle) / chordLen;
+        f.dyc = (f.yte - f.yle) / chordLen;
+    }
+    return f;
+}
+
+// A contour point and its derivatives with respect to arc length.
+struct ContourSample
+{
+    double x, y, xd, yd;
+};
+
+// Arc length of the point on the other side of the leading edge sle at the same chordwise
+// position as si. pointAt(ss) gives the contour point at ss, sampleAt(ss) the point with its
+// derivatives.
+template <class PointAt, class SampleAt>
+double oppositeArc(double si, double sle, const ChordFrame &f, const double s[], int n, PointAt &&pointAt,
+                   SampleAt &&sampleAt)
+{
+    const double slen = s[n] - s[1];
+    double sfrac, sopp;
+    if (si < sle) {
+        const double own = s[1], opp = s[n];
+        sfrac = (si - sle) / (own - sle);
+        sopp = sle + sfrac * (opp - sle);
+    } else {
+        const double own = s[n], opp = s[1];
+        sfrac = (si - sle) / (own - sle);
+        sopp = sle + sfrac * (opp - sle);
+    }
+    if (std::fabs(sfrac) <= 1.0e-5)
+        return sle;
+
+    const auto [xi, yi] = pointAt(si);
+    const double xbar = (xi - f.xle) * f.dxc + (yi - f.yle) * f.dyc;
+
+    const double sguess = sopp;
+    for (int iter = 1; iter <= 12; ++iter) {
+        const ContourSample p = sampleAt(sopp);
+        const double res = (p.x - f.xle) * f.dxc + (p.y - f.yle) * f.dyc - xbar;
+        if (std::fabs(res) / slen < 1.0e-5)
+            return sopp;
+        const double ress = f.dxc * p.xd + f.dyc * p.yd;
+        if (ress == 0.0)
+            break;
+        const double dsopp = -res / ress;
+        sopp += dsopp;
+        if (std::fabs(dsopp) / slen < 1.0e-5)
+            return sopp;
+    }
+    return sguess;
+}
+
+ContourSample sampleOf(const Span &p, const double x[], const double xs[], const double y[], const double ys[])
+{
+    return {xfoilspline::value(p, x, xs), xfoilspline::value(p, y, ys), xfoilspline::deriv(p, x, xs),
+            xfoilspline::deriv(p, y, ys)};
 }
 
 } // namespace
@@ -56,18 +107,29 @@ bool XFoil::ArcLength(const double x[], const double y[], double s[], int n)
     return true;
 }
 
+// The four arrays must not overlap. The running pivot and right side stay in registers, so the
+// elimination's chain is division, product, difference; the stored values are the same.
 bool XFoil::SolveTridiagonal(double a[], const double b[], double c[], double d[], int n)
 {
+    if (n < 1)
+        return true;
+    double ak = a[1];
+    double dk = d[1];
     for (int k = 2; k <= n; ++k) {
-        const int km = k - 1;
-        c[km] /= a[km];
-        d[km] /= a[km];
-        a[k] -= b[k] * c[km];
-        d[k] -= b[k] * d[km];
+        const double ck = c[k - 1] / ak;
+        const double dq = dk / ak;
+        c[k - 1] = ck;
+        d[k - 1] = dq;
+        ak = a[k] - b[k] * ck;
+        dk = d[k] - b[k] * dq;
+        a[k] = ak;
     }
-    d[n] /= a[n];
-    for (int k = n - 1; k >= 1; --k)
-        d[k] -= c[k] * d[k + 1];
+    dk /= ak;
+    d[n] = dk;
+    for (int k = n - 1; k >= 1; --k) {
+        dk = d[k] - c[k] * dk;
+        d[k] = dk;
+    }
     return true;
 }
 
@@ -159,24 +221,21 @@ double XFoil::SplineEval(double ss, const double x[], const double xs[], const d
 {
     if (n < 2)
         return n == 1 ? x[1] : 0.0;
-    const auto [i, ds, t, cx1, cx2] = splinePiece(ss, x, xs, s, n);
-    return t * x[i] + (1.0 - t) * x[i - 1] + (t - t * t) * ((1.0 - t) * cx1 - t * cx2);
+    return xfoilspline::value(bisectedSpan(ss, s, n), x, xs);
 }
 
 double XFoil::SplineDeriv(double ss, const double x[], const double xs[], const double s[], int n) const
 {
     if (n < 2)
         return 0.0;
-    const auto [i, ds, t, cx1, cx2] = splinePiece(ss, x, xs, s, n);
-    return (x[i] - x[i - 1] + (1.0 - 4.0 * t + 3.0 * t * t) * cx1 + t * (3.0 * t - 2.0) * cx2) / ds;
+    return xfoilspline::deriv(bisectedSpan(ss, s, n), x, xs);
 }
 
 double XFoil::SplineDeriv2(double ss, const double x[], const double xs[], const double s[], int n) const
 {
     if (n < 2)
         return 0.0;
-    const auto [i, ds, t, cx1, cx2] = splinePiece(ss, x, xs, s, n);
-    return ((6.0 * t - 4.0) * cx1 + (6.0 * t - 2.0) * cx2) / (ds * ds);
+    return xfoilspline::deriv2(bisectedSpan(ss, s, n), x, xs);
 }
 
 double XFoil::Curvature(double ss, const double x[], const double xs[], const double y[], const double ys[],
@@ -184,17 +243,7 @@ double XFoil::Curvature(double ss, const double x[], const double xs[], const do
 {
     if (n < 2)
         return 0.0;
-    const auto [i, ds, t, cx1, cx2] = splinePiece(ss, x, xs, s, n);
-    const double xd = x[i] - x[i - 1] + (1.0 - 4.0 * t + 3.0 * t * t) * cx1 + t * (3.0 * t - 2.0) * cx2;
-    const double xdd = (6.0 * t - 4.0) * cx1 + (6.0 * t - 2.0) * cx2;
-
-    const double cy1 = ds * ys[i - 1] - y[i] + y[i - 1];
-    const double cy2 = ds * ys[i] - y[i] + y[i - 1];
-    const double yd = y[i] - y[i - 1] + (1.0 - 4.0 * t + 3.0 * t * t) * cy1 + t * (3.0 * t - 2.0) * cy2;
-    const double ydd = (6.0 * t - 4.0) * cy1 + (6.0 * t - 2.0) * cy2;
-
-    const double sd = std::max(std::sqrt(xd * xd + yd * yd), 0.001 * ds);
-    return (xd * ydd - yd * xdd) / (sd * sd * sd);
+    return xfoilspline::curvature(bisectedSpan(ss, s, n), x, xs, y, ys);
 }
 
 bool XFoil::Sinvrt(double &si, double xi, const double x[], const double xs[], const double s[], int n)
@@ -325,58 +374,19 @@ void XFoil::FindMinX(double &sle, const double x[], const double xs[], const dou
 void XFoil::OppositePoint(double &sopp, double si, const double x[], const double xs[], const double y[],
                           const double ys[], const double s[], int n, double sle)
 {
-    const double slen = s[n] - s[1];
-
-    xLE = SplineEval(sle, x, xs, s, n);
-    yLE = SplineEval(sle, y, ys, s, n);
-    xTE = 0.5 * (x[1] + x[n]);
-    yTE = 0.5 * (y[1] + y[n]);
-
-    const double chordLen = std::sqrt((xTE - xLE) * (xTE - xLE) + (yTE - yLE) * (yTE - yLE));
-    double dxc = 1.0, dyc = 0.0;
-    if (chordLen > 0.0) {
-        dxc = (xTE - xLE) / chordLen;
-        dyc = (yTE - yLE) / chordLen;
-    }
-
-    double sfrac;
-    if (si < sle) {
-        const double own = s[1], opp = s[n];
-        sfrac = (si - sle) / (own - sle);
-        sopp = sle + sfrac * (opp - sle);
-    } else {
-        const double own = s[n], opp = s[1];
-        sfrac = (si - sle) / (own - sle);
-        sopp = sle + sfrac * (opp - sle);
-    }
-    if (std::fabs(sfrac) <= 1.0e-5) {
-        sopp = sle;
-        return;
-    }
-
-    const double xi = SplineEval(si, x, xs, s, n);
-    const double yi = SplineEval(si, y, ys, s, n);
-    const double xbar = (xi - xLE) * dxc + (yi - yLE) * dyc;
-
-    const double sguess = sopp;
-    for (int iter = 1; iter <= 12; ++iter) {
-        const double xopp = SplineEval(sopp, x, xs, s, n);
-        const double yopp = SplineEval(sopp, y, ys, s, n);
-        const double xoppd = SplineDeriv(sopp, x, xs, s, n);
-        const double yoppd = SplineDeriv(sopp, y, ys, s, n);
-
-        const double res = (xopp - xLE) * dxc + (yopp - yLE) * dyc - xbar;
-        if (std::fabs(res) / slen < 1.0e-5)
-            return;
-        const double ress = dxc * xoppd + dyc * yoppd;
-        if (ress == 0.0)
-            break;
-        const double dsopp = -res / ress;
-        sopp += dsopp;
-        if (std::fabs(dsopp) / slen < 1.0e-5)
-            return;
-    }
-    sopp = sguess;
+    const ChordFrame f =
+        chordFrame(SplineEval(sle, x, xs, s, n), SplineEval(sle, y, ys, s, n), x, y, n);
+    xLE = f.xle;
+    yLE = f.yle;
+    xTE = f.xte;
+    yTE = f.yte;
+    sopp = oppositeArc(
+        si, sle, f, s, n,
+        [&](double ss) { return std::pair(SplineEval(ss, x, xs, s, n), SplineEval(ss, y, ys, s, n)); },
+        [&](double ss) {
+            return ContourSample{SplineEval(ss, x, xs, s, n), SplineEval(ss, y, ys, s, n),
+                                 SplineDeriv(ss, x, xs, s, n), SplineDeriv(ss, y, ys, s, n)};
+        });
 }
 
 bool XFoil::GeometryParameters(const double x[], const double xs[], const double y[], const double ys[],
@@ -429,15 +439,45 @@ void XFoil::ThicknessCamberLines(double xcam[], double ycam[], int &ncam, double
     const double xl = SplineEval(sl, x, xs, s, n);
     const double yl = SplineEval(sl, y, ys, s, n);
 
-    for (int i = 1; i <= np; ++i) {
-        double sopp;
-        OppositePoint(sopp, s[i], x, xs, y, ys, s, n, sl);
-        const double xo = SplineEval(sopp, x, xs, s, n);
-        const double yo = SplineEval(sopp, y, ys, s, n);
-        xcam[i] = 0.5 * (x[i] + xo);
-        ycam[i] = 0.5 * (y[i] + yo);
-        xthk[i] = 0.5 * (x[i] + xo);
-        ythk[i] = std::fabs(0.5 * (y[i] - yo));
+    if (n >= 2) {
+        const ChordFrame f = chordFrame(xl, yl, x, y, n);
+        // The contour points come in order and their opposite points move steadily: both
+        // searches start from their last interval.
+        const bool ordered = xfoilspline::nonDecreasing(s, n);
+        xfoilspline::IntervalCursor own(s, n, ordered), opposite(s, n, ordered);
+        const auto pointAt = [&](double ss) {
+            const Span p = xfoilspline::span(ss, s, own.find(ss));
+            return std::pair(xfoilspline::value(p, x, xs), xfoilspline::value(p, y, ys));
+        };
+        const auto sampleAt = [&](double ss) {
+            return sampleOf(xfoilspline::span(ss, s, opposite.find(ss)), x, xs, y, ys);
+        };
+        for (int i = 1; i <= np; ++i) {
+            const double sopp = oppositeArc(s[i], sl, f, s, n, pointAt, sampleAt);
+            const Span p = xfoilspline::span(sopp, s, opposite.find(sopp));
+            const double xo = xfoilspline::value(p, x, xs);
+            const double yo = xfoilspline::value(p, y, ys);
+            xcam[i] = 0.5 * (x[i] + xo);
+            ycam[i] = 0.5 * (y[i] + yo);
+            xthk[i] = 0.5 * (x[i] + xo);
+            ythk[i] = std::fabs(0.5 * (y[i] - yo));
+        }
+        // As the opposite-point searches leave them.
+        xLE = f.xle;
+        yLE = f.yle;
+        xTE = f.xte;
+        yTE = f.yte;
+    } else {
+        for (int i = 1; i <= np; ++i) {
+            double sopp;
+            OppositePoint(sopp, s[i], x, xs, y, ys, s, n, sl);
+            const double xo = SplineEval(sopp, x, xs, s, n);
+            const double yo = SplineEval(sopp, y, ys, s, n);
+            xcam[i] = 0.5 * (x[i] + xo);
+            ycam[i] = 0.5 * (y[i] + yo);
+            xthk[i] = 0.5 * (x[i] + xo);
+            ythk[i] = std::fabs(0.5 * (y[i] - yo));
+        }
     }
     xcam[np + 1] = xl;
     ycam[np + 1] = yl;

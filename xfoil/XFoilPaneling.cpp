@@ -1,6 +1,7 @@
 // Buffer foil preparation, point-for-point copy to the analysis foil and curvature-based
 // repaneling.
 #include "xfoil/XFoil.h"
+#include "xfoil/XFoilSplineSearch.h"
 
 #include "core/WarningSink.h"
 
@@ -194,8 +195,17 @@ bool XFoil::PanGen()
 
     const double sbref = 0.5 * (sB[nb] - sB[1]);
 
-    for (int i = 1; i <= nb; ++i)
-        w5[i] = std::fabs(Curvature(sB[i], xBuffer, xBufferDeriv, yBuffer, yBufferDeriv, sB, nb)) * sbref;
+    // Arc lengths of a finite contour never decrease: the many evaluations below at ordered
+    // abscissae then start their interval search from the last one.
+    const bool ordered = xfoilspline::nonDecreasing(sB, nb);
+    using xfoilspline::Span;
+    {
+        xfoilspline::IntervalCursor cursor(sB, nb, ordered);
+        for (int i = 1; i <= nb; ++i) {
+            const Span p = xfoilspline::span(sB[i], sB, cursor.find(sB[i]));
+            w5[i] = std::fabs(xfoilspline::curvature(p, xBuffer, xBufferDeriv, yBuffer, yBufferDeriv)) * sbref;
+        }
+    }
 
     FindLE(sBufferLE, xBuffer, xBufferDeriv, yBuffer, yBufferDeriv, sB, nb);
     const double sble = sBufferLE;
@@ -349,10 +359,16 @@ bool XFoil::PanGen()
     // Newton iteration: (1 + cc * curvature) * spacing equal on both sides of every node.
     bool converged = false;
     for (int iter = 1; iter <= 20; ++iter) {
-        double cv1 = SplineEval(snew[1], w5, w6, sB, nb);
-        double cv2 = SplineEval(snew[2], w5, w6, sB, nb);
-        double cvs1 = SplineDeriv(snew[1], w5, w6, sB, nb);
-        double cvs2 = SplineDeriv(snew[2], w5, w6, sB, nb);
+        // The temporary nodes stay in order: one interval search per node, walking forward.
+        xfoilspline::IntervalCursor cursor(sB, nb, ordered);
+        const auto curvatureAt = [&](double ss, double &cv, double &cvs) {
+            const Span p = xfoilspline::span(ss, sB, cursor.find(ss));
+            cv = xfoilspline::value(p, w5, w6);
+            cvs = xfoilspline::deriv(p, w5, w6);
+        };
+        double cv1, cvs1, cv2, cvs2;
+        curvatureAt(snew[1], cv1, cvs1);
+        curvatureAt(snew[2], cv2, cvs2);
 
         double cavm = std::sqrt(cv1 * cv1 + cv2 * cv2);
         double cavmS1 = 0.0, cavmS2 = 0.0;
@@ -364,8 +380,8 @@ bool XFoil::PanGen()
         for (int i = 2; i <= nn - 1; ++i) {
             const double dsm = snew[i] - snew[i - 1];
             const double dsp = snew[i] - snew[i + 1];
-            const double cv3 = SplineEval(snew[i + 1], w5, w6, sB, nb);
-            const double cvs3 = SplineDeriv(snew[i + 1], w5, w6, sB, nb);
+            double cv3, cvs3;
+            curvatureAt(snew[i + 1], cv3, cvs3);
 
             const double cavp = std::sqrt(cv3 * cv3 + cv2 * cv2);
             double cavpS2 = 0.0, cavpS3 = 0.0;
@@ -443,11 +459,15 @@ bool XFoil::PanGen()
     if (!converged)
         WriteLog("Paneling convergence failed.  Continuing anyway...\n", true);
 
-    for (int i = 1; i <= n; ++i) {
-        const int ind = 3 * (i - 1) + 1;
-        sNode[i] = snew[ind];
-        xNode[i] = SplineEval(snew[ind], xBuffer, xBufferDeriv, sB, nb);
-        yNode[i] = SplineEval(snew[ind], yBuffer, yBufferDeriv, sB, nb);
+    {
+        xfoilspline::IntervalCursor cursor(sB, nb, ordered);
+        for (int i = 1; i <= n; ++i) {
+            const int ind = 3 * (i - 1) + 1;
+            const Span p = xfoilspline::span(snew[ind], sB, cursor.find(snew[ind]));
+            sNode[i] = snew[ind];
+            xNode[i] = xfoilspline::value(p, xBuffer, xBufferDeriv);
+            yNode[i] = xfoilspline::value(p, yBuffer, yBufferDeriv);
+        }
     }
 
     // A node at every corner of the buffer.

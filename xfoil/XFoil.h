@@ -273,7 +273,7 @@ private:
 
     // ln r^2 between every two nodes (symmetric, so one log per pair) for the panel system rows.
     void buildNodeTables();
-    void surfaceInfluenceRow(int i, bool sources);
+    void surfaceInfluenceRow(int i);
     double nodeLogR2[IQX][IQX] = {};
 
 public:

@@ -2,7 +2,7 @@
 // system and its two unit solutions (alpha = 0 and 90 degrees).
 #include "xfoil/XFoil.h"
 #include "xfoil/SourcePanel.h"
-#include "xfoil/XFoilFastMath.h"
+#include "xfoil/PanelRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -320,69 +320,6 @@ Bisector teBisector(const XFoil &xf)
 
 } // namespace
 
-namespace {
-
-// Directions between every two nodes and of every panel, for the rows being built. The class
-// holds only the logs, so the angles live in a scratch table of the building thread.
-struct NodeAngles
-{
-    std::vector<double> direction; // atan2(yi - yj, xi - xj) at [i * IQX + j]
-    double panelOffset[XFoil::IQX];  // pi/2 + direction of panel j
-};
-
-// pi to full precision: the branch of atan2 is measured with it (XFoil::pi is shortened)
-constexpr double fullPi = 3.14159265358979323846;
-
-NodeAngles &nodeAngles()
-{
-    thread_local NodeAngles table;
-    return table;
-}
-
-// Fills the table for nodes 1..n of a closed contour: opposite directions both ways round, so
-// one atan2 per node pair.
-void fillNodeAngles(NodeAngles &angles, const double x[], const double y[], int n)
-{
-    angles.direction.resize(std::size_t(XFoil::IQX) * XFoil::IQX);
-    double *dir = angles.direction.data();
-    double dx[XFoil::IQX], dy[XFoil::IQX];
-    for (int i = 1; i <= n; ++i) {
-        double *row = dir + i * XFoil::IQX;
-        row[i] = 0.0;
-        for (int j = i + 1; j <= n; ++j) {
-            dy[j] = y[i] - y[j];
-            dx[j] = x[i] - x[j];
-        }
-        FastMath::atan2Array(dy + i + 1, dx + i + 1, row + i + 1, n - i);
-        for (int j = i + 1; j <= n; ++j) {
-            const double a = row[j];
-            dir[j * XFoil::IQX + i] = a > 0.0 ? a - fullPi : a + fullPi;
-        }
-    }
-    for (int j = 1; j <= n; ++j) {
-        const int jp = j == n ? 1 : j + 1;
-        angles.panelOffset[j] = 0.5 * fullPi + std::atan2(y[jp] - y[j], x[jp] - x[j]);
-    }
-}
-
-// atan2(s.r, s x r) for the unit panel direction s, from the direction of r and the panel
-// offset: the same angle as the panel frame gives, on the same branch. Near the branch cut
-// (+-pi) a rounding difference could move the result by 2 pi, so there the panel-frame atan2
-// itself decides.
-inline double panelFrameAngle(double offset, double direction, double x, double yy)
-{
-    double t = offset - direction;
-    if (t > fullPi)
-        t -= 2.0 * fullPi;
-    else if (t <= -fullPi)
-        t += 2.0 * fullPi;
-    if (std::fabs(t) > 3.1)
-        t = std::atan2(x, yy);
-    return t;
-}
-
-} // namespace
-
 void XFoil::buildNodeTables()
 {
     const int n = nodeCount;
@@ -400,21 +337,16 @@ void XFoil::buildNodeTables()
     }
 }
 
-// One row of the panel system for the field point at node i: dPsiDGamma and, with sources,
-// dPsiDSource, exactly as PanelInfluence gives them for a surface node without geometric
-// sensitivities, but without the normal-derivative terms that the rows do not use. The vortex
-// rows take the node angles from the node-pair directions, one atan2 per pair instead of two
-// per panel. The source rows difference nearly equal terms, which amplifies the rounding of
-// the angles, so with them the angles are taken in the panel frame itself.
-void XFoil::surfaceInfluenceRow(int i, bool sources)
+// One row of the panel system with its source columns for the field point at node i:
+// dPsiDGamma and dPsiDSource exactly as PanelInfluence gives them for a surface node without
+// geometric sensitivities, but without the normal-derivative terms that the rows do not use.
+void XFoil::surfaceInfluenceRow(int i)
 {
     const int n = nodeCount;
     const double qopi = quarterOverPi;
     const double hopi = halfOverPi;
     const double xi = xNode[i], yi = yNode[i];
     const double *logRow = nodeLogR2[i];
-    const NodeAngles &angles = nodeAngles();
-    const double *dirRow = angles.direction.data() + i * IQX;
     for (int j = 1; j <= n; ++j) {
         dPsiDGamma[j] = 0.0;
         dPsiDSource[j] = 0.0;
@@ -453,11 +385,11 @@ void XFoil::surfaceInfluenceRow(int i, bool sources)
         double g1 = 0.0, t1 = 0.0, g2 = 0.0, t2 = 0.0;
         if (i != jo && rs1 > 0.0) {
             g1 = logRow[jo];
-            t1 = sources ? std::atan2(x1, yy) : panelFrameAngle(angles.panelOffset[jo], dirRow[jo], x1, yy);
+            t1 = std::atan2(x1, yy);
         }
         if (i != jp && rs2 > 0.0) {
             g2 = logRow[jp];
-            t2 = sources ? std::atan2(x2, yy) : panelFrameAngle(angles.panelOffset[jo], dirRow[jp], x2, yy);
+            t2 = std::atan2(x2, yy);
         }
 
         if (jo == n) {
@@ -473,7 +405,7 @@ void XFoil::surfaceInfluenceRow(int i, bool sources)
             break;
         }
 
-        if (sources) {
+        {
             const double dsim = pg.invLengthM, dsip = pg.invLengthP;
             const double apan = panelAngle[jo];
             const double x0 = 0.5 * (x1 + x2);
@@ -502,7 +434,7 @@ void XFoil::surfaceInfluenceRow(int i, bool sources)
         }
 
         // x1 - x2 is the panel length
-        const double dxinv = sources ? 1.0 / (x1 - x2) : dsio;
+        const double dxinv = 1.0 / (x1 - x2);
         const double psis = 0.5 * x1 * g1 - 0.5 * x2 * g2 + x2 - x1 + yy * (t1 - t2);
         const double psid = ((x1 + x2) * psis + 0.5 * (rs2 * g2 - rs1 * g1 + x1 * x1 - x2 * x2)) * dxinv;
         dPsiDGamma[jo] += qopi * (psis - psid);
@@ -525,7 +457,7 @@ bool XFoil::BuildSourceRows()
     panelCacheActive = true;
     buildNodeTables();
     for (int i = 1; i <= n; ++i) {
-        surfaceInfluenceRow(i, true);
+        surfaceInfluenceRow(i);
         for (int j = 1; j <= n; ++j)
             sourceMatrix[i][j] = -dPsiDSource[j];
     }
@@ -571,18 +503,37 @@ bool XFoil::UnitVorticity()
     panelCacheActive = true;
 
     // The source rows cost about as much again as the vortex rows and only the viscous coupling
-    // reads them: inviscid set-ups leave them to BuildSourceRows, which their readers call.
+    // reads them: inviscid set-ups leave them to BuildSourceRows, which their readers call, and
+    // build the vortex rows alone from node-pair tables, several panels at a time.
     const bool sources = viscous;
-    buildNodeTables();
-    if (!sources)
-        fillNodeAngles(nodeAngles(), xNode, yNode, n);
-    for (int i = 1; i <= n; ++i) {
-        surfaceInfluenceRow(i, sources);
-        for (int j = 1; j <= n; ++j)
-            vortexMatrix[i][j] = dPsiDGamma[j];
-        if (sources)
+    if (sources) {
+        buildNodeTables();
+        for (int i = 1; i <= n; ++i) {
+            surfaceInfluenceRow(i);
+            for (int j = 1; j <= n; ++j)
+                vortexMatrix[i][j] = dPsiDGamma[j];
             for (int j = 1; j <= n; ++j)
                 sourceMatrix[i][j] = -dPsiDSource[j];
+        }
+    } else {
+        PanelRows::Contour contour;
+        contour.x = xNode;
+        contour.y = yNode;
+        contour.n = n;
+        contour.teAngle = panelAngle[n];
+        contour.scs = sharpTE ? 1.0 : teGapNormal / teGapLength;
+        contour.sds = sharpTE ? 0.0 : teGapStreamwise / teGapLength;
+        contour.seps = (sNode[n] - sNode[1]) * 0.00001;
+        contour.qopi = quarterOverPi;
+        contour.hopi = halfOverPi;
+        if (!PanelRows::build(contour, &vortexMatrix[0][0], IQX + 1)) {
+            panelCacheActive = false;
+            return false;
+        }
+        teSourceStrength = 0.0;
+        teVortexStrength = 0.0;
+    }
+    for (int i = 1; i <= n; ++i) {
         vortexMatrix[i][n + 1] = -1.0;
         rhs0[i] = -qInf * yNode[i];
         rhs90[i] = qInf * xNode[i];

@@ -2,6 +2,7 @@
 
 #include "xfoil/XFoilFastMath.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -67,14 +68,23 @@ void fillTables(const PanelRows::Contour &c, Tables &t)
         // direction turns by pi
         FastMath::logArray(rs + i + 1, logRow + i + 1, n - i);
         FastMath::atan2Array(dy + i + 1, dx + i + 1, dirRow + i + 1, n - i);
-        for (int j = i + 1; j <= n; ++j) {
-            const double g = rs[j] > 0.0 ? logRow[j] : 0.0;
-            logRow[j] = g;
-            t.logR2[std::size_t(j) * kStride + i] = g;
-            const double a = dirRow[j];
-            t.direction[std::size_t(j) * kStride + i] = a > 0.0 ? a - fullPi : a + fullPi;
-        }
+        for (int j = i + 1; j <= n; ++j)
+            logRow[j] = rs[j] > 0.0 ? logRow[j] : 0.0;
     }
+    // the lower triangles from the upper ones, in tiles that stay in the cache
+    constexpr int tile = 8;
+    double *logs = t.logR2.data(), *dirs = t.direction.data();
+    for (int bi = 1; bi <= n; bi += tile)
+        for (int bj = bi; bj <= n; bj += tile) {
+            const int iEnd = std::min(bi + tile - 1, n), jEnd = std::min(bj + tile - 1, n);
+            for (int i = bi; i <= iEnd; ++i)
+                for (int j = std::max(bj, i + 1); j <= jEnd; ++j) {
+                    const std::size_t upper = std::size_t(i) * kStride + j, lower = std::size_t(j) * kStride + i;
+                    logs[lower] = logs[upper];
+                    const double a = dirs[upper];
+                    dirs[lower] = a > 0.0 ? a - fullPi : a + fullPi;
+                }
+        }
 
     t.zeroLength.clear();
     for (int jo = 1; jo <= n; ++jo) {

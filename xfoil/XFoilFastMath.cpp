@@ -4,6 +4,8 @@
 #include <cstring>
 #include <limits>
 
+#include <immintrin.h>
+
 // The error-free splits and sums below must be evaluated as written, without fused operations.
 #pragma GCC optimize("fp-contract=off")
 
@@ -200,6 +202,171 @@ __attribute__((target("avx2,fma"))) void atan2Avx2(const double *y, const double
     atan2Loop<4>(y, x, out, count);
 }
 
+// GCC 12's own AVX-512 headers trip -Wmaybe-uninitialized on their undefined pass-through
+// operands.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+// The kernels again for eight lanes, written out: the generic form's lane masks do not map
+// onto the AVX-512 mask registers. Operations and their order are those above, so every
+// kernel gives the same bits.
+__attribute__((target("avx512f"), always_inline)) inline __m512d logKernel8(__m512d v)
+{
+    const __m512d one = _mm512_set1_pd(1.0);
+    const __mmask8 sub = _mm512_cmp_pd_mask(v, _mm512_set1_pd(std::numeric_limits<double>::min()), _CMP_LT_OQ);
+    const __m512d x = _mm512_mask_mul_pd(v, sub, v, _mm512_set1_pd(18014398509481984.0));
+    const __m512d kAdjust = _mm512_mask_blend_pd(sub, _mm512_setzero_pd(), _mm512_set1_pd(54.0));
+
+    const __m512i bits = _mm512_castpd_si512(x);
+    const std::uint64_t sqrtHalf = 0x3fe6a09e667f3bcdULL;
+    const std::uint64_t oneBits = 0x3ff0000000000000ULL;
+    const __m512i kb = _mm512_srli_epi64(_mm512_add_epi64(bits, _mm512_set1_epi64(std::int64_t(oneBits - sqrtHalf))), 52);
+    const __m512i mBits = _mm512_add_epi64(_mm512_sub_epi64(bits, _mm512_slli_epi64(kb, 52)),
+                                           _mm512_set1_epi64(std::int64_t(oneBits)));
+    const __m512d m = _mm512_castsi512_pd(mBits);
+    const __m512d kd = _mm512_sub_pd(
+        _mm512_sub_pd(_mm512_castsi512_pd(_mm512_or_si512(kb, _mm512_set1_epi64(0x4330000000000000LL))),
+                      _mm512_set1_pd(4503599627370496.0 + 1023.0)),
+        kAdjust);
+
+    const __m512d f = _mm512_sub_pd(m, one);
+    const __m512d s = _mm512_div_pd(f, _mm512_add_pd(_mm512_set1_pd(2.0), f));
+    const __m512d z = _mm512_mul_pd(s, s);
+    __m512d r = _mm512_set1_pd(2.0 / 23.0);
+    r = _mm512_add_pd(_mm512_mul_pd(r, z), _mm512_set1_pd(2.0 / 21.0));
+    r = _mm512_add_pd(_mm512_mul_pd(r, z), _mm512_set1_pd(2.0 / 19.0));
+    r = _mm512_add_pd(_mm512_mul_pd(r, z), _mm512_set1_pd(2.0 / 17.0));
+    r = _mm512_add_pd(_mm512_mul_pd(r, z), _mm512_set1_pd(2.0 / 15.0));
+    r = _mm512_add_pd(_mm512_mul_pd(r, z), _mm512_set1_pd(2.0 / 13.0));
+    r = _mm512_add_pd(_mm512_mul_pd(r, z), _mm512_set1_pd(2.0 / 11.0));
+    r = _mm512_add_pd(_mm512_mul_pd(r, z), _mm512_set1_pd(2.0 / 9.0));
+    r = _mm512_add_pd(_mm512_mul_pd(r, z), _mm512_set1_pd(2.0 / 7.0));
+    r = _mm512_add_pd(_mm512_mul_pd(r, z), _mm512_set1_pd(2.0 / 5.0));
+    r = _mm512_add_pd(_mm512_mul_pd(r, z), _mm512_set1_pd(2.0 / 3.0));
+    r = _mm512_mul_pd(r, z);
+    const __m512d fc = _mm512_mul_pd(f, _mm512_set1_pd(134217729.0));
+    const __m512d fh = _mm512_sub_pd(fc, _mm512_sub_pd(fc, f));
+    const __m512d fl = _mm512_sub_pd(f, fh);
+    const __m512d sq = _mm512_mul_pd(f, f);
+    const __m512d sqErr = _mm512_add_pd(
+        _mm512_add_pd(_mm512_sub_pd(_mm512_mul_pd(fh, fh), sq), _mm512_mul_pd(_mm512_mul_pd(_mm512_set1_pd(2.0), fh), fl)),
+        _mm512_mul_pd(fl, fl));
+    const __m512d hfsq = _mm512_mul_pd(_mm512_set1_pd(0.5), sq);
+    const __m512d a = _mm512_sub_pd(f, hfsq);
+    const __m512d aErr = _mm512_sub_pd(_mm512_sub_pd(f, a), hfsq);
+    const __m512d kHi = _mm512_mul_pd(kd, _mm512_set1_pd(ln2Hi));
+    const __m512d b = _mm512_add_pd(kHi, a);
+    const __m512d bv = _mm512_sub_pd(b, kHi);
+    const __m512d bErr = _mm512_add_pd(_mm512_sub_pd(kHi, _mm512_sub_pd(b, bv)), _mm512_sub_pd(a, bv));
+    const __m512d tail = _mm512_add_pd(
+        _mm512_add_pd(_mm512_sub_pd(_mm512_add_pd(_mm512_mul_pd(s, _mm512_add_pd(hfsq, r)),
+                                                  _mm512_mul_pd(kd, _mm512_set1_pd(ln2Lo))),
+                                    _mm512_mul_pd(_mm512_set1_pd(0.5), sqErr)),
+                      aErr),
+        bErr);
+    __m512d res = _mm512_add_pd(b, tail);
+
+    const double inf = std::numeric_limits<double>::infinity();
+    res = _mm512_mask_blend_pd(_mm512_cmp_pd_mask(v, _mm512_set1_pd(inf), _CMP_EQ_OQ), res, _mm512_set1_pd(inf));
+    res = _mm512_mask_blend_pd(_mm512_cmp_pd_mask(v, _mm512_setzero_pd(), _CMP_EQ_OQ), res, _mm512_set1_pd(-inf));
+    res = _mm512_mask_blend_pd(_mm512_cmp_pd_mask(v, _mm512_setzero_pd(), _CMP_LT_OQ), res,
+                               _mm512_set1_pd(std::numeric_limits<double>::quiet_NaN()));
+    return _mm512_mask_blend_pd(_mm512_cmp_pd_mask(v, v, _CMP_NEQ_UQ), res, v);
+}
+
+__attribute__((target("avx512f"), always_inline)) inline __m512d atan2Kernel8(__m512d y, __m512d x)
+{
+    const __m512i signMask = _mm512_set1_epi64(std::int64_t(0x8000000000000000ULL));
+    const __m512d ax = _mm512_castsi512_pd(_mm512_andnot_si512(signMask, _mm512_castpd_si512(x)));
+    const __m512d ay = _mm512_castsi512_pd(_mm512_andnot_si512(signMask, _mm512_castpd_si512(y)));
+    const __mmask8 swap = _mm512_cmp_pd_mask(ay, ax, _CMP_GT_OQ);
+    __m512d a = _mm512_mask_blend_pd(swap, ay, ax); // a <= b
+    __m512d b = _mm512_mask_blend_pd(swap, ax, ay);
+
+    const __m512d one = _mm512_set1_pd(1.0), zero = _mm512_setzero_pd();
+    const __m512d inf = _mm512_set1_pd(std::numeric_limits<double>::infinity());
+    const __mmask8 bInf = _mm512_cmp_pd_mask(b, inf, _CMP_EQ_OQ);
+    a = _mm512_mask_blend_pd(bInf, a, _mm512_mask_blend_pd(_mm512_cmp_pd_mask(a, inf, _CMP_EQ_OQ), zero, one));
+    b = _mm512_mask_blend_pd(bInf, b, one);
+    b = _mm512_mask_blend_pd(_mm512_cmp_pd_mask(b, zero, _CMP_EQ_OQ), b, one);
+    const __mmask8 big = _mm512_cmp_pd_mask(b, _mm512_set1_pd(1e300), _CMP_GT_OQ);
+    const __mmask8 small = _mm512_cmp_pd_mask(b, _mm512_set1_pd(1e-290), _CMP_LT_OQ);
+    const __m512d scale =
+        _mm512_mask_blend_pd(big, _mm512_mask_blend_pd(small, one, _mm512_set1_pd(0x1p600)), _mm512_set1_pd(0x1p-600));
+    a = _mm512_mul_pd(a, scale);
+    b = _mm512_mul_pd(b, scale);
+
+    const __m512d t = _mm512_div_pd(a, b);
+    const __mmask8 s1 = _mm512_cmp_pd_mask(t, _mm512_set1_pd(tanMid[0]), _CMP_GT_OQ);
+    const __mmask8 s2 = _mm512_cmp_pd_mask(t, _mm512_set1_pd(tanMid[1]), _CMP_GT_OQ);
+    const __mmask8 s3 = _mm512_cmp_pd_mask(t, _mm512_set1_pd(tanMid[2]), _CMP_GT_OQ);
+    const __mmask8 s4 = _mm512_cmp_pd_mask(t, _mm512_set1_pd(tanMid[3]), _CMP_GT_OQ);
+    __m512d c = _mm512_mask_blend_pd(s1, zero, _mm512_set1_pd(tanK[1]));
+    c = _mm512_mask_blend_pd(s2, c, _mm512_set1_pd(tanK[2]));
+    c = _mm512_mask_blend_pd(s3, c, _mm512_set1_pd(tanK[3]));
+    c = _mm512_mask_blend_pd(s4, c, one);
+    __m512d k = _mm512_mask_blend_pd(s1, zero, one);
+    k = _mm512_mask_blend_pd(s2, k, _mm512_set1_pd(2.0));
+    k = _mm512_mask_blend_pd(s3, k, _mm512_set1_pd(3.0));
+    k = _mm512_mask_blend_pd(s4, k, _mm512_set1_pd(4.0));
+    const __m512d u = _mm512_div_pd(_mm512_sub_pd(a, _mm512_mul_pd(c, b)), _mm512_add_pd(b, _mm512_mul_pd(c, a)));
+    const __m512d z = _mm512_mul_pd(u, u);
+    __m512d p = _mm512_set1_pd(-1.0 / 15.0);
+    p = _mm512_add_pd(_mm512_mul_pd(p, z), _mm512_set1_pd(1.0 / 13.0));
+    p = _mm512_sub_pd(_mm512_mul_pd(p, z), _mm512_set1_pd(1.0 / 11.0));
+    p = _mm512_add_pd(_mm512_mul_pd(p, z), _mm512_set1_pd(1.0 / 9.0));
+    p = _mm512_sub_pd(_mm512_mul_pd(p, z), _mm512_set1_pd(1.0 / 7.0));
+    p = _mm512_add_pd(_mm512_mul_pd(p, z), _mm512_set1_pd(1.0 / 5.0));
+    p = _mm512_sub_pd(_mm512_mul_pd(p, z), _mm512_set1_pd(1.0 / 3.0));
+    p = _mm512_add_pd(u, _mm512_mul_pd(_mm512_mul_pd(u, z), p));
+
+    __m512d m = _mm512_mask_blend_pd(swap, k, _mm512_sub_pd(_mm512_set1_pd(8.0), k));
+    __m512d sigma = _mm512_mask_blend_pd(swap, one, _mm512_set1_pd(-1.0));
+    const __mmask8 xNeg = _mm512_test_epi64_mask(_mm512_castpd_si512(x), signMask);
+    m = _mm512_mask_blend_pd(xNeg, m, _mm512_sub_pd(_mm512_set1_pd(16.0), m));
+    sigma = _mm512_mask_blend_pd(xNeg, sigma, _mm512_sub_pd(zero, sigma));
+    __m512d res = _mm512_add_pd(_mm512_mul_pd(m, _mm512_set1_pd(pi16Hi)),
+                                _mm512_add_pd(_mm512_mul_pd(m, _mm512_set1_pd(pi16Lo)), _mm512_mul_pd(sigma, p)));
+    res = _mm512_castsi512_pd(_mm512_or_si512(_mm512_andnot_si512(signMask, _mm512_castpd_si512(res)),
+                                              _mm512_and_si512(_mm512_castpd_si512(y), signMask)));
+    const __mmask8 nan = _mm512_cmp_pd_mask(x, x, _CMP_NEQ_UQ) | _mm512_cmp_pd_mask(y, y, _CMP_NEQ_UQ);
+    return _mm512_mask_blend_pd(nan, res, _mm512_add_pd(x, y));
+}
+
+__attribute__((target("avx512f"))) void logAvx512(const double *in, double *out, int count)
+{
+    int k = 0;
+    for (; k + 8 <= count; k += 8)
+        _mm512_storeu_pd(out + k, logKernel8(_mm512_loadu_pd(in + k)));
+    if (k < count) {
+        const __mmask8 rest = __mmask8((1u << (count - k)) - 1u);
+        _mm512_mask_storeu_pd(out + k, rest, logKernel8(_mm512_mask_loadu_pd(_mm512_set1_pd(1.0), rest, in + k)));
+    }
+}
+
+__attribute__((target("avx512f"))) void atan2Avx512(const double *y, const double *x, double *out, int count)
+{
+    int k = 0;
+    for (; k + 8 <= count; k += 8)
+        _mm512_storeu_pd(out + k, atan2Kernel8(_mm512_loadu_pd(y + k), _mm512_loadu_pd(x + k)));
+    if (k < count) {
+        const __mmask8 rest = __mmask8((1u << (count - k)) - 1u);
+        const __m512d vy = _mm512_mask_loadu_pd(_mm512_setzero_pd(), rest, y + k);
+        const __m512d vx = _mm512_mask_loadu_pd(_mm512_set1_pd(1.0), rest, x + k);
+        _mm512_mask_storeu_pd(out + k, rest, atan2Kernel8(vy, vx));
+    }
+}
+
+#pragma GCC diagnostic pop
+
+bool detectAvx512()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f");
+}
+
+const bool haveAvx512 = detectAvx512();
+
 bool detectAvx2()
 {
     __builtin_cpu_init();
@@ -219,7 +386,9 @@ bool usesAvx2()
 
 void logArray(const double *in, double *out, int count)
 {
-    if (haveAvx2)
+    if (haveAvx512)
+        logAvx512(in, out, count);
+    else if (haveAvx2)
         logAvx2(in, out, count);
     else
         logLoop<2>(in, out, count);
@@ -227,7 +396,9 @@ void logArray(const double *in, double *out, int count)
 
 void atan2Array(const double *y, const double *x, double *out, int count)
 {
-    if (haveAvx2)
+    if (haveAvx512)
+        atan2Avx512(y, x, out, count);
+    else if (haveAvx2)
         atan2Avx2(y, x, out, count);
     else
         atan2Loop<2>(y, x, out, count);

@@ -2,8 +2,9 @@
 
 // Vectorised natural log and atan2 for the n^2 tables of the inviscid set-up. Each agrees with
 // std::log / std::atan2 to a few ulp over the whole double range (zeros, subnormals,
-// infinities, NaN, both signed zeros). The array forms pick an AVX2/FMA kernel at run time
-// where the processor has one, otherwise a two-lane SSE2 kernel that any x86-64 runs.
+// infinities, NaN, both signed zeros). The array forms pick an AVX-512 or AVX2 kernel at run
+// time where the processor has one, otherwise a two-lane SSE2 kernel that any x86-64 runs; all
+// give the same bits.
 
 namespace FastMath {
 

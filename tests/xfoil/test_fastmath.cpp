@@ -46,14 +46,18 @@ class TestFastMath : public QObject
     Q_OBJECT
 
 private:
-    // Checks the array form (the dispatched kernel) and the one-value portable kernel.
+    static bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+    // Checks the array form (the dispatched kernel) and the one-value portable kernel, which
+    // must agree bit for bit.
     static void checkLog(const std::vector<double> &in)
     {
         std::vector<double> out(in.size());
         FastMath::logArray(in.data(), out.data(), int(in.size()));
         for (std::size_t k = 0; k < in.size(); ++k) {
             const double want = std::log(in[k]);
-            if (ulpError(out[k], want) > maxUlp || ulpError(FastMath::log(in[k]), want) > maxUlp)
+            if (ulpError(out[k], want) > maxUlp || ulpError(FastMath::log(in[k]), want) > maxUlp ||
+                (!std::isnan(want) && !sameBits(out[k], FastMath::log(in[k]))))
                 QFAIL(qPrintable(QString("log(%1) = %2 / %3, want %4")
                                      .arg(in[k], 0, 'g', 17).arg(out[k], 0, 'g', 17)
                                      .arg(FastMath::log(in[k]), 0, 'g', 17).arg(want, 0, 'g', 17)));
@@ -67,7 +71,8 @@ private:
         for (std::size_t k = 0; k < y.size(); ++k) {
             const double want = std::atan2(y[k], x[k]);
             const double one = FastMath::atan2(y[k], x[k]);
-            if (ulpError(out[k], want) > maxUlp || ulpError(one, want) > maxUlp)
+            if (ulpError(out[k], want) > maxUlp || ulpError(one, want) > maxUlp ||
+                (!std::isnan(want) && !sameBits(out[k], one)))
                 QFAIL(qPrintable(QString("atan2(%1, %2) = %3 / %4, want %5")
                                      .arg(y[k], 0, 'g', 17).arg(x[k], 0, 'g', 17)
                                      .arg(out[k], 0, 'g', 17).arg(one, 0, 'g', 17)

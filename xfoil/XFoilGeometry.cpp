@@ -217,6 +217,154 @@ bool XFoil::SegmentedSpline(const double x[], double xs[], const double s[], int
     return SegmentedSplineWithEnds(x, xs, s, n, -999.0, -999.0);
 }
 
+namespace {
+
+// splind with free third derivatives at both ends for two functions over the same knots: both
+// systems have one matrix, eliminated once; each right side takes splind's steps.
+// 2 <= n <= MaxSplinePoints.
+void splindPair(const double x[], double xs[], const double y[], double ys[], const double s[], int n)
+{
+    double a[XFoil::MaxSplinePoints + 1], b[XFoil::MaxSplinePoints + 1], c[XFoil::MaxSplinePoints + 1];
+    for (int i = 2; i <= n - 1; ++i) {
+        const double dsm = s[i] - s[i - 1];
+        const double dsp = s[i + 1] - s[i];
+        b[i] = dsp;
+        a[i] = 2.0 * (dsm + dsp);
+        c[i] = dsm;
+        xs[i] = 3.0 * ((x[i + 1] - x[i]) * dsm / dsp + (x[i] - x[i - 1]) * dsp / dsm);
+        ys[i] = 3.0 * ((y[i + 1] - y[i]) * dsm / dsp + (y[i] - y[i - 1]) * dsp / dsm);
+    }
+    a[1] = 1.0;
+    c[1] = 1.0;
+    xs[1] = 2.0 * (x[2] - x[1]) / (s[2] - s[1]);
+    ys[1] = 2.0 * (y[2] - y[1]) / (s[2] - s[1]);
+    if (n == 2) {
+        // The straight line.
+        b[n] = 1.0;
+        a[n] = 2.0;
+        xs[n] = 3.0 * (x[n] - x[n - 1]) / (s[n] - s[n - 1]);
+        ys[n] = 3.0 * (y[n] - y[n - 1]) / (s[n] - s[n - 1]);
+    } else {
+        b[n] = 1.0;
+        a[n] = 1.0;
+        xs[n] = 2.0 * (x[n] - x[n - 1]) / (s[n] - s[n - 1]);
+        ys[n] = 2.0 * (y[n] - y[n - 1]) / (s[n] - s[n - 1]);
+    }
+
+    // XFoil::SolveTridiagonal for both right sides.
+    double ak = a[1];
+    double dx = xs[1], dy = ys[1];
+    for (int k = 2; k <= n; ++k) {
+        const double ck = c[k - 1] / ak;
+        const double qx = dx / ak;
+        const double qy = dy / ak;
+        c[k - 1] = ck;
+        xs[k - 1] = qx;
+        ys[k - 1] = qy;
+        ak = a[k] - b[k] * ck;
+        dx = xs[k] - b[k] * qx;
+        dy = ys[k] - b[k] * qy;
+    }
+    dx /= ak;
+    dy /= ak;
+    xs[n] = dx;
+    ys[n] = dy;
+    for (int k = n - 1; k >= 1; --k) {
+        dx = xs[k] - c[k] * dx;
+        dy = ys[k] - c[k] * dy;
+        xs[k] = dx;
+        ys[k] = dy;
+    }
+}
+
+// Normals from the spline slopes in nx, ny, as XFoil::Normals turns them.
+void turnSlopesToNormals(const double s[], int n, double nx[], double ny[])
+{
+    for (int i = 1; i <= n; ++i) {
+        const double sx = ny[i];
+        const double sy = -nx[i];
+        const double smod = std::sqrt(sx * sx + sy * sy);
+        if (smod > 0.0) {
+            nx[i] = sx / smod;
+            ny[i] = sy / smod;
+        } else {
+            nx[i] = sx;
+            ny[i] = sy;
+        }
+    }
+    // A corner (doubled point) gets one normal: the bisector of both sides'.
+    for (int i = 1; i <= n - 1; ++i) {
+        if (s[i] == s[i + 1]) {
+            const double sx = 0.5 * (nx[i] + nx[i + 1]);
+            const double sy = 0.5 * (ny[i] + ny[i + 1]);
+            const double smod = std::sqrt(sx * sx + sy * sy);
+            if (smod > 0.0) {
+                nx[i] = nx[i + 1] = sx / smod;
+                ny[i] = ny[i + 1] = sy / smod;
+            }
+        }
+    }
+}
+
+} // namespace
+
+bool xfoilspline::splineWritesAll(const double s[], int n)
+{
+    if (n < 2 || n > XFoil::MaxSplinePoints)
+        return false;
+    if (s[1] == s[2] || s[n] == s[n - 1])
+        return false;
+    // A segment of a single point (three equal knots in a row) is left as it was.
+    int iseg0 = 1;
+    for (int i = 3; i <= n - 1; ++i) {
+        if (s[i] == s[i - 1]) {
+            if (i - iseg0 < 2)
+                return false;
+            iseg0 = i;
+        }
+    }
+    return true;
+}
+
+bool xfoilspline::fitContour(XFoil &xf, const double x[], double xs[], const double y[], double ys[],
+                             const double s[], int n)
+{
+    if (n < 2 || n > XFoil::MaxSplinePoints) {
+        // The refusals (and their messages) of the single fits.
+        const bool fx = xf.SegmentedSpline(x, xs, s, n);
+        const bool fy = xf.SegmentedSpline(y, ys, s, n);
+        return fx && fy;
+    }
+    if (s[1] == s[2] || s[n] == s[n - 1])
+        return false;
+
+    int iseg0 = 1;
+    if (n >= 4) {
+        for (int i = 3; i <= n - 1; ++i) {
+            if (s[i] == s[i - 1]) {
+                const int nseg = i - iseg0;
+                if (nseg >= 2)
+                    splindPair(x + iseg0 - 1, xs + iseg0 - 1, y + iseg0 - 1, ys + iseg0 - 1, s + iseg0 - 1, nseg);
+                iseg0 = i;
+            }
+        }
+    }
+    splindPair(x + iseg0 - 1, xs + iseg0 - 1, y + iseg0 - 1, ys + iseg0 - 1, s + iseg0 - 1, n - iseg0 + 1);
+    return true;
+}
+
+void xfoilspline::normalsFromFit(XFoil &xf, const double x[], const double xs[], const double y[],
+                                 const double ys[], const double s[], int n, double nx[], double ny[])
+{
+    if (!splineWritesAll(s, n)) {
+        xf.Normals(x, y, s, n, nx, ny);
+        return;
+    }
+    std::copy(xs + 1, xs + n + 1, nx + 1);
+    std::copy(ys + 1, ys + n + 1, ny + 1);
+    turnSlopesToNormals(s, n, nx, ny);
+}
+
 double XFoil::SplineEval(double ss, const double x[], const double xs[], const double s[], int n) const
 {
     if (n < 2)
@@ -589,32 +737,8 @@ void XFoil::Normals(const double x[], const double y[], const double s[], int n,
 {
     if (n < 2)
         return;
-    SegmentedSpline(x, nx, s, n);
-    SegmentedSpline(y, ny, s, n);
-    for (int i = 1; i <= n; ++i) {
-        const double sx = ny[i];
-        const double sy = -nx[i];
-        const double smod = std::sqrt(sx * sx + sy * sy);
-        if (smod > 0.0) {
-            nx[i] = sx / smod;
-            ny[i] = sy / smod;
-        } else {
-            nx[i] = sx;
-            ny[i] = sy;
-        }
-    }
-    // A corner (doubled point) gets one normal: the bisector of both sides'.
-    for (int i = 1; i <= n - 1; ++i) {
-        if (s[i] == s[i + 1]) {
-            const double sx = 0.5 * (nx[i] + nx[i + 1]);
-            const double sy = 0.5 * (ny[i] + ny[i + 1]);
-            const double smod = std::sqrt(sx * sx + sy * sy);
-            if (smod > 0.0) {
-                nx[i] = nx[i + 1] = sx / smod;
-                ny[i] = ny[i + 1] = sy / smod;
-            }
-        }
-    }
+    xfoilspline::fitContour(*this, x, nx, y, ny, s, n);
+    turnSlopesToNormals(s, n, nx, ny);
 }
 
 bool XFoil::TEGeometry()

@@ -9,6 +9,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -16,25 +21,131 @@ namespace {
 // leading-edge rows of its spacing system.
 constexpr int kMinPanels = 10;
 
+using xfoilspline::Span;
+
+// Value and slope of the spline (w, ws) over the knots s at sn[1..nn], whose intervals are
+// iv[1..nn]: the formulas of the spline evaluations, two nodes at a time where SSE2 is there.
+void splineValuesAndSlopes(const double sn[], const int iv[], int nn, const double s[], const double w[],
+                           const double ws[], double value[], double slope[])
+{
+    int k = 1;
+#if defined(__SSE2__)
+    const auto pair = [](const double *a, int i0, int i1) { return _mm_loadh_pd(_mm_load_sd(a + i0), a + i1); };
+    const __m128d one = _mm_set1_pd(1.0), two = _mm_set1_pd(2.0), three = _mm_set1_pd(3.0),
+                  four = _mm_set1_pd(4.0);
+    for (; k + 1 <= nn; k += 2) {
+        const int i0 = iv[k], i1 = iv[k + 1];
+        const __m128d ss = _mm_loadu_pd(sn + k);
+        const __m128d sm = pair(s, i0 - 1, i1 - 1), sp = pair(s, i0, i1);
+        const __m128d xm = pair(w, i0 - 1, i1 - 1), xp = pair(w, i0, i1);
+        const __m128d xsm = pair(ws, i0 - 1, i1 - 1), xsp = pair(ws, i0, i1);
+        const __m128d ds = _mm_sub_pd(sp, sm);
+        const __m128d t = _mm_div_pd(_mm_sub_pd(ss, sm), ds);
+        const __m128d c1 = _mm_add_pd(_mm_sub_pd(_mm_mul_pd(ds, xsm), xp), xm);
+        const __m128d c2 = _mm_add_pd(_mm_sub_pd(_mm_mul_pd(ds, xsp), xp), xm);
+        const __m128d omt = _mm_sub_pd(one, t);
+        const __m128d v = _mm_add_pd(_mm_add_pd(_mm_mul_pd(t, xp), _mm_mul_pd(omt, xm)),
+                                     _mm_mul_pd(_mm_sub_pd(t, _mm_mul_pd(t, t)),
+                                                _mm_sub_pd(_mm_mul_pd(omt, c1), _mm_mul_pd(t, c2))));
+        const __m128d f1 = _mm_add_pd(_mm_sub_pd(one, _mm_mul_pd(four, t)), _mm_mul_pd(_mm_mul_pd(three, t), t));
+        const __m128d f2 = _mm_mul_pd(t, _mm_sub_pd(_mm_mul_pd(three, t), two));
+        const __m128d d = _mm_div_pd(
+            _mm_add_pd(_mm_add_pd(_mm_sub_pd(xp, xm), _mm_mul_pd(f1, c1)), _mm_mul_pd(f2, c2)), ds);
+        _mm_storeu_pd(value + k, v);
+        _mm_storeu_pd(slope + k, d);
+    }
+#endif
+    for (; k <= nn; ++k) {
+        const Span p = xfoilspline::span(sn[k], s, iv[k]);
+        value[k] = xfoilspline::value(p, w, ws);
+        slope[k] = xfoilspline::deriv(p, w, ws);
+    }
+}
+
+// Mean curvature of each pair of neighbouring nodes j, j + 1 and its derivatives through the
+// left and the right node. The first pair sums its squares left to right, the others right to
+// left, as the paneling always has.
+void pairCurvatures(const double cv[], const double cvs[], int nn, double cav[], double left[], double right[])
+{
+    const auto one = [&](int j, double sq) {
+        cav[j] = std::sqrt(sq);
+        left[j] = 0.0;
+        right[j] = 0.0;
+        if (cav[j] != 0.0) {
+            left[j] = cvs[j] * cv[j] / cav[j];
+            right[j] = cvs[j + 1] * cv[j + 1] / cav[j];
+        }
+    };
+    one(1, cv[1] * cv[1] + cv[2] * cv[2]);
+    int j = 2;
+#if defined(__SSE2__)
+    const __m128d zero = _mm_setzero_pd();
+    for (; j + 1 <= nn - 1; j += 2) {
+        const __m128d a = _mm_loadu_pd(cv + j), b = _mm_loadu_pd(cv + j + 1);
+        const __m128d as = _mm_loadu_pd(cvs + j), bs = _mm_loadu_pd(cvs + j + 1);
+        const __m128d m = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(b, b), _mm_mul_pd(a, a)));
+        const __m128d nonzero = _mm_cmpneq_pd(m, zero);
+        _mm_storeu_pd(cav + j, m);
+        _mm_storeu_pd(left + j, _mm_and_pd(nonzero, _mm_div_pd(_mm_mul_pd(as, a), m)));
+        _mm_storeu_pd(right + j, _mm_and_pd(nonzero, _mm_div_pd(_mm_mul_pd(bs, b), m)));
+    }
+#endif
+    for (; j <= nn - 1; ++j)
+        one(j, cv[j + 1] * cv[j + 1] + cv[j] * cv[j]);
+}
+
+// (d[i+1] - d[i]) / (s[i+1] - s[i]) for i = 1..nn-1.
+void growthRatios(const double s[], const double d[], int nn, double ratio[])
+{
+    int i = 1;
+#if defined(__SSE2__)
+    for (; i + 1 <= nn - 1; i += 2) {
+        const __m128d ds = _mm_sub_pd(_mm_loadu_pd(s + i + 1), _mm_loadu_pd(s + i));
+        const __m128d dd = _mm_sub_pd(_mm_loadu_pd(d + i + 1), _mm_loadu_pd(d + i));
+        _mm_storeu_pd(ratio + i, _mm_div_pd(dd, ds));
+    }
+#endif
+    for (; i <= nn - 1; ++i)
+        ratio[i] = (d[i + 1] - d[i]) / (s[i + 1] - s[i]);
+}
+
 void warnBox(const QString &text)
 {
     WarningSink::warn(QCoreApplication::translate("QXDirect", "Warning"), text);
 }
 
 // Arc length and splines of the analysis foil's nodes 1..n, its leading and trailing edge and
-// its chord.
-void fitNodes(XFoil &xf, int n)
+// its chord. With bufferFitted, the nodes are the buffer points as they were just fitted and
+// the buffer's fit is taken over where it is complete.
+void fitNodes(XFoil &xf, int n, bool bufferFitted = false)
 {
-    xf.ArcLength(xf.xNode, xf.yNode, xf.sNode, n);
-    xf.SegmentedSpline(xf.xNode, xf.xNodeDeriv, xf.sNode, n);
-    xf.SegmentedSpline(xf.yNode, xf.yNodeDeriv, xf.sNode, n);
-    xf.FindLE(xf.sLE, xf.xNode, xf.xNodeDeriv, xf.yNode, xf.yNodeDeriv, xf.sNode, n);
+    if (bufferFitted && n == xf.bufferCount && xfoilspline::splineWritesAll(xf.sBuffer, n)) {
+        std::copy(xf.sBuffer + 1, xf.sBuffer + n + 1, xf.sNode + 1);
+        std::copy(xf.xBufferDeriv + 1, xf.xBufferDeriv + n + 1, xf.xNodeDeriv + 1);
+        std::copy(xf.yBufferDeriv + 1, xf.yBufferDeriv + n + 1, xf.yNodeDeriv + 1);
+        xf.sLE = xf.sBufferLE;
+        xf.xTE = 0.5 * (xf.xNode[1] + xf.xNode[n]); // as the leading-edge search leaves them
+        xf.yTE = 0.5 * (xf.yNode[1] + xf.yNode[n]);
+    } else {
+        xf.ArcLength(xf.xNode, xf.yNode, xf.sNode, n);
+        xfoilspline::fitContour(xf, xf.xNode, xf.xNodeDeriv, xf.yNode, xf.yNodeDeriv, xf.sNode, n);
+        xf.FindLE(xf.sLE, xf.xNode, xf.xNodeDeriv, xf.yNode, xf.yNodeDeriv, xf.sNode, n);
+    }
     xf.xLE = xf.SplineEval(xf.sLE, xf.xNode, xf.xNodeDeriv, xf.sNode, n);
     xf.yLE = xf.SplineEval(xf.sLE, xf.yNode, xf.yNodeDeriv, xf.sNode, n);
     xf.xTE = 0.5 * (xf.xNode[1] + xf.xNode[n]);
     xf.yTE = 0.5 * (xf.yNode[1] + xf.yNode[n]);
     xf.chord = std::sqrt((xf.xTE - xf.xLE) * (xf.xTE - xf.xLE) + (xf.yTE - xf.yLE) * (xf.yTE - xf.yLE));
 }
+
+// The analysis foil's normals, right after fitNodes.
+void nodeNormals(XFoil &xf, int n)
+{
+    xfoilspline::normalsFromFit(xf, xf.xNode, xf.xNodeDeriv, xf.yNode, xf.yNodeDeriv, xf.sNode, n, xf.nxNode,
+                                xf.nyNode);
+}
+
+bool copyBufferToNodes(XFoil &xf, bool bufferFitted);
 
 } // namespace
 
@@ -47,8 +158,7 @@ bool XFoil::PrepareBufferFoil()
             return false;
 
     ArcLength(xBuffer, yBuffer, sBuffer, bufferCount);
-    SegmentedSpline(xBuffer, xBufferDeriv, sBuffer, bufferCount);
-    SegmentedSpline(yBuffer, yBufferDeriv, sBuffer, bufferCount);
+    xfoilspline::fitContour(*this, xBuffer, xBufferDeriv, yBuffer, yBufferDeriv, sBuffer, bufferCount);
     GeometryParameters(xBuffer, xBufferDeriv, yBuffer, yBufferDeriv, sBuffer, bufferCount, w1, sBufferLE,
                        bufferChord, bufferArea, bufferLERadius, bufferTEAngle, bufferEI11Area, bufferEI22Area,
                        bufferAxis1Area, bufferAxis2Area, bufferEI11Skin, bufferEI22Skin, bufferAxis1Skin,
@@ -56,83 +166,94 @@ bool XFoil::PrepareBufferFoil()
     xHingeBuffer = 0.0;
     yHingeBuffer = 0.0;
     bufferFlap = false;
-    return abcopy();
+    return copyBufferToNodes(*this, true);
 }
 
 bool XFoil::abcopy()
 {
-    if (bufferCount <= 1) {
+    return copyBufferToNodes(*this, false);
+}
+
+namespace {
+
+// abcopy; bufferFitted when the buffer's arc lengths, splines and leading edge are those of its
+// current points.
+bool copyBufferToNodes(XFoil &xf, bool bufferFitted)
+{
+    if (xf.bufferCount <= 1) {
         warnBox(QCoreApplication::translate("QXDirect", "abcopy: buffer airfoil not available"));
         return false;
     }
-    if (bufferCount > MaxCopyPoints) {
-        QString text = QCoreApplication::translate("QXDirect", "Maximum number of panel nodes  : %1\n").arg(MaxCopyPoints);
-        text += QCoreApplication::translate("QXDirect", "Number of buffer airfoil points: %1\n").arg(bufferCount);
+    if (xf.bufferCount > XFoil::MaxCopyPoints) {
+        QString text = QCoreApplication::translate("QXDirect", "Maximum number of panel nodes  : %1\n").arg(XFoil::MaxCopyPoints);
+        text += QCoreApplication::translate("QXDirect", "Number of buffer airfoil points: %1\n").arg(xf.bufferCount);
         text += QCoreApplication::translate("QXDirect", "Current airfoil cannot be set\n");
         text += QCoreApplication::translate("QXDirect", "Try executing PANE at top level instead");
         warnBox(text);
         return false;
     }
 
-    if (bufferCount != nodeCount)
-        blInitialized = false;
+    if (xf.bufferCount != xf.nodeCount)
+        xf.blInitialized = false;
 
-    int n = bufferCount;
-    int origin[IBX];   // buffer point of each node while doubled points are stripped
-    int duplicate[IBX]; // for a stripped buffer point, the kept point it repeats
+    int n = xf.bufferCount;
+    int origin[XFoil::IBX];   // buffer point of each node while doubled points are stripped
+    int duplicate[XFoil::IBX]; // for a stripped buffer point, the kept point it repeats
     for (int i = 1; i <= n; ++i) {
-        xNode[i] = xBuffer[i];
-        yNode[i] = yBuffer[i];
+        xf.xNode[i] = xf.xBuffer[i];
+        xf.yNode[i] = xf.yBuffer[i];
         origin[i] = i;
         duplicate[i] = 0;
     }
 
-    if (bufferFlap) {
-        xHinge = xHingeBuffer;
-        yHinge = yHingeBuffer;
-        hingeSet = true;
+    if (xf.bufferFlap) {
+        xf.xHinge = xf.xHingeBuffer;
+        xf.yHinge = xf.yHingeBuffer;
+        xf.hingeSet = true;
     }
 
     // Of a run of equal nodes every second one is removed; the scan goes on after a removal.
     for (int i = 2; i <= n; ++i) {
-        if (xNode[i] == xNode[i - 1] && yNode[i] == yNode[i - 1]) {
+        if (xf.xNode[i] == xf.xNode[i - 1] && xf.yNode[i] == xf.yNode[i - 1]) {
             duplicate[origin[i]] = origin[i - 1];
             for (int k = i; k < n; ++k) {
-                xNode[k] = xNode[k + 1];
-                yNode[k] = yNode[k + 1];
+                xf.xNode[k] = xf.xNode[k + 1];
+                xf.yNode[k] = xf.yNode[k + 1];
                 origin[k] = origin[k + 1];
             }
             --n;
         }
     }
-    nodeCount = n;
+    xf.nodeCount = n;
     for (int k = 1; k <= n; ++k)
-        bufferToNode[origin[k]] = k;
-    for (int b = 1; b <= bufferCount; ++b)
+        xf.bufferToNode[origin[k]] = k;
+    for (int b = 1; b <= xf.bufferCount; ++b)
         if (duplicate[b] > 0)
-            bufferToNode[b] = bufferToNode[duplicate[b]];
+            xf.bufferToNode[b] = xf.bufferToNode[duplicate[b]];
 
-    unitVorticityValid = false;
-    vortexMatrixFactored = false;
-    surfaceSourceInfluenceValid = false;
-    wakeSourceInfluenceValid = false;
-    wakeComputed = false;
-    stationsMapped = false;
-    viscousConverged = false;
+    xf.unitVorticityValid = false;
+    xf.vortexMatrixFactored = false;
+    xf.surfaceSourceInfluenceValid = false;
+    xf.wakeSourceInfluenceValid = false;
+    xf.wakeComputed = false;
+    xf.stationsMapped = false;
+    xf.viscousConverged = false;
 
     if (n < 3) {
         // Nothing left to analyse once the repeated points are gone.
-        nodeCount = 0;
-        blInitialized = false;
+        xf.nodeCount = 0;
+        xf.blInitialized = false;
         return false;
     }
 
-    fitNodes(*this, n);
-    Normals(xNode, yNode, sNode, n, nxNode, nyNode);
-    TEGeometry();
-    PanelAngles();
+    fitNodes(xf, n, bufferFitted);
+    nodeNormals(xf, n);
+    xf.TEGeometry();
+    xf.PanelAngles();
     return true;
 }
+
+} // namespace
 
 bool XFoil::PanelAngles()
 {
@@ -190,8 +311,7 @@ bool XFoil::PanGen()
     const double *yB = yBuffer;
 
     ArcLength(xBuffer, yBuffer, sBuffer, nb);
-    SegmentedSpline(xBuffer, xBufferDeriv, sBuffer, nb);
-    SegmentedSpline(yBuffer, yBufferDeriv, sBuffer, nb);
+    xfoilspline::fitContour(*this, xBuffer, xBufferDeriv, yBuffer, yBufferDeriv, sBuffer, nb);
 
     const double sbref = 0.5 * (sB[nb] - sB[1]);
 
@@ -357,53 +477,32 @@ bool XFoil::PanGen()
     }
 
     // Newton iteration: (1 + cc * curvature) * spacing equal on both sides of every node.
+    // Per node: the smoothed curvature and its slope; per pair of neighbours: their mean
+    // curvature and its derivatives with respect to both nodes.
+    std::vector<double> scratch(6 * std::size_t(nn + 2));
+    double *cv = scratch.data(), *cvs = cv + nn + 2;
+    double *cav = cvs + nn + 2, *cavL = cav + nn + 2, *cavR = cavL + nn + 2, *growth = cavR + nn + 2;
+    std::vector<int> interval(nn + 2);
     bool converged = false;
     for (int iter = 1; iter <= 20; ++iter) {
-        // The temporary nodes stay in order: one interval search per node, walking forward.
+        // The temporary nodes stay in order: the interval searches walk forward.
         xfoilspline::IntervalCursor cursor(sB, nb, ordered);
-        const auto curvatureAt = [&](double ss, double &cv, double &cvs) {
-            const Span p = xfoilspline::span(ss, sB, cursor.find(ss));
-            cv = xfoilspline::value(p, w5, w6);
-            cvs = xfoilspline::deriv(p, w5, w6);
-        };
-        double cv1, cvs1, cv2, cvs2;
-        curvatureAt(snew[1], cv1, cvs1);
-        curvatureAt(snew[2], cv2, cvs2);
-
-        double cavm = std::sqrt(cv1 * cv1 + cv2 * cv2);
-        double cavmS1 = 0.0, cavmS2 = 0.0;
-        if (cavm != 0.0) {
-            cavmS1 = cvs1 * cv1 / cavm;
-            cavmS2 = cvs2 * cv2 / cavm;
-        }
+        for (int k = 1; k <= nn; ++k)
+            interval[k] = cursor.find(snew[k]);
+        splineValuesAndSlopes(snew, interval.data(), nn, sB, w5, w6, cv, cvs);
+        pairCurvatures(cv, cvs, nn, cav, cavL, cavR);
 
         for (int i = 2; i <= nn - 1; ++i) {
             const double dsm = snew[i] - snew[i - 1];
             const double dsp = snew[i] - snew[i + 1];
-            double cv3, cvs3;
-            curvatureAt(snew[i + 1], cv3, cvs3);
-
-            const double cavp = std::sqrt(cv3 * cv3 + cv2 * cv2);
-            double cavpS2 = 0.0, cavpS3 = 0.0;
-            if (cavp != 0.0) {
-                cavpS2 = cvs2 * cv2 / cavp;
-                cavpS3 = cvs3 * cv3 / cavp;
-            }
-
-            const double fm = cc * cavm + 1.0;
-            const double fp = cc * cavp + 1.0;
+            const double fm = cc * cav[i - 1] + 1.0;
+            const double fp = cc * cav[i] + 1.0;
             const double rez = dsp * fp + dsm * fm;
 
-            w1[i] = -fm + cc * dsm * cavmS1;
-            w2[i] = fp + fm + cc * (dsp * cavpS2 + dsm * cavmS2);
-            w3[i] = -fp + cc * dsp * cavpS3;
+            w1[i] = -fm + cc * dsm * cavL[i - 1];
+            w2[i] = fp + fm + cc * (dsp * cavL[i] + dsm * cavR[i - 1]);
+            w3[i] = -fp + cc * dsp * cavR[i];
             w4[i] = -rez;
-
-            cv2 = cv3;
-            cvs2 = cvs3;
-            cavm = cavp;
-            cavmS1 = cavpS2;
-            cavmS2 = cavpS3;
         }
 
         w1[1] = 0.0;
@@ -435,12 +534,14 @@ bool XFoil::PanGen()
 
         SolveTridiagonal(w2, w1, w3, w4, nn);
 
+        // Until a limit cuts it, rlx is 1 and rlx * dds is dds itself.
+        growthRatios(snew, w4, nn, growth);
         double rlx = 1.0;
         double dmax = 0.0;
         for (int i = 1; i <= nn - 1; ++i) {
             const double ds = snew[i + 1] - snew[i];
             const double dds = w4[i + 1] - w4[i];
-            const double dsrat = 1.0 + rlx * dds / ds;
+            const double dsrat = 1.0 + (rlx == 1.0 ? growth[i] : rlx * dds / ds);
             if (dsrat > 4.0)
                 rlx = (4.0 - 1.0) * ds / dds;
             if (dsrat < 0.2)
@@ -520,7 +621,7 @@ bool XFoil::PanGen()
     }
 
     TEGeometry();
-    Normals(xNode, yNode, sNode, n, nxNode, nyNode);
+    nodeNormals(*this, n);
     PanelAngles();
 
     // A contour that produced no usable numbers (NaN coordinates) cannot be analysed.

@@ -7,7 +7,22 @@
 #include <algorithm>
 #include <cmath>
 
+class XFoil;
+
 namespace xfoilspline {
+
+// Both splines of a contour over the knots s: the result (and return value) of
+// xf.SegmentedSpline(x, xs, s, n) followed by xf.SegmentedSpline(y, ys, s, n), with the common
+// matrix eliminated once.
+bool fitContour(XFoil &xf, const double x[], double xs[], const double y[], double ys[], const double s[], int n);
+
+// True when XFoil::SegmentedSpline over the knots s writes every slot 1..n of its result.
+bool splineWritesAll(const double s[], int n);
+
+// xf.Normals(x, y, s, n, nx, ny) for a contour whose splines xs, ys over s were just fitted:
+// the fits are not repeated when they covered every point.
+void normalsFromFit(XFoil &xf, const double x[], const double xs[], const double y[], const double ys[],
+                    const double s[], int n, double nx[], double ny[]);
 
 // Interval [s[i-1], s[i]] holding ss, by bisection; ends are extrapolated. Needs n >= 2.
 inline int findInterval(double ss, const double s[], int n)

@@ -33,7 +33,8 @@ struct Tables
     std::vector<int> zeroLength;   // regular panels of no length: they carry nothing
     double a[kStride], b[kStride]; // contributions of panel j to columns j and j + 1 (b[0] = 0)
     double row[kStride];           // the row being summed
-    std::int64_t flag[kStride];    // panel j of this row needs the exact angle
+    int flagged[kStride];          // panels of this row that need the exact angle
+    int flaggedCount = 0;
 };
 
 Tables &tables()
@@ -42,50 +43,10 @@ Tables &tables()
     return t;
 }
 
-void fillTables(const PanelRows::Contour &c, Tables &t)
+void fillPanels(const PanelRows::Contour &c, Tables &t)
 {
     const int n = c.n;
     const double *x = c.x, *y = c.y;
-    const std::size_t size = std::size_t(n + 2) * kStride;
-    if (t.logR2.size() < size) {
-        t.logR2.resize(size, 0.0);
-        t.direction.resize(size, 0.0);
-    }
-    double dx[kStride], dy[kStride], rs[kStride];
-    for (int i = 1; i <= n; ++i) {
-        double *logRow = t.logR2.data() + std::size_t(i) * kStride;
-        double *dirRow = t.direction.data() + std::size_t(i) * kStride;
-        logRow[i] = 0.0;
-        dirRow[i] = 0.0;
-        for (int j = i + 1; j <= n; ++j) {
-            dx[j] = x[i] - x[j];
-            dy[j] = y[i] - y[j];
-            rs[j] = dx[j] * dx[j] + dy[j] * dy[j];
-        }
-        if (i == n)
-            continue;
-        // one log and one atan2 per node pair: the distance is the same both ways round and the
-        // direction turns by pi
-        FastMath::logArray(rs + i + 1, logRow + i + 1, n - i);
-        FastMath::atan2Array(dy + i + 1, dx + i + 1, dirRow + i + 1, n - i);
-        for (int j = i + 1; j <= n; ++j)
-            logRow[j] = rs[j] > 0.0 ? logRow[j] : 0.0;
-    }
-    // the lower triangles from the upper ones, in tiles that stay in the cache
-    constexpr int tile = 8;
-    double *logs = t.logR2.data(), *dirs = t.direction.data();
-    for (int bi = 1; bi <= n; bi += tile)
-        for (int bj = bi; bj <= n; bj += tile) {
-            const int iEnd = std::min(bi + tile - 1, n), jEnd = std::min(bj + tile - 1, n);
-            for (int i = bi; i <= iEnd; ++i)
-                for (int j = std::max(bj, i + 1); j <= jEnd; ++j) {
-                    const std::size_t upper = std::size_t(i) * kStride + j, lower = std::size_t(j) * kStride + i;
-                    logs[lower] = logs[upper];
-                    const double a = dirs[upper];
-                    dirs[lower] = a > 0.0 ? a - fullPi : a + fullPi;
-                }
-        }
-
     t.zeroLength.clear();
     for (int jo = 1; jo <= n; ++jo) {
         const int jp = jo == n ? 1 : jo + 1;
@@ -101,6 +62,112 @@ void fillTables(const PanelRows::Contour &c, Tables &t)
     for (int jo = n + 1; jo <= n + kPad; ++jo)
         t.invLength[jo] = t.sx[jo] = t.sy[jo] = t.offset[jo] = 0.0;
     t.b[0] = 0.0;
+}
+
+template<int W>
+struct Lanes
+{
+    typedef double D __attribute__((vector_size(W * 8)));
+    typedef std::int64_t I __attribute__((vector_size(W * 8)));
+};
+
+// (by reference: a vector passed by value would change the calling convention between
+// the kernels' instruction sets)
+template<class D>
+__attribute__((always_inline)) inline D &load(D &v, const double *p)
+{
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Rows bi..bi+3, columns bj..bj+3 of a table into rows bj..bj+3, columns bi..bi+3; for the
+// direction table each angle turned by pi into (-pi, pi].
+__attribute__((target("avx2"))) void transposeTile(double *table, int bi, int bj, bool turn)
+{
+    const double *from = table + std::size_t(bi) * kStride + bj;
+    const __m256d r0 = _mm256_loadu_pd(from), r1 = _mm256_loadu_pd(from + kStride);
+    const __m256d r2 = _mm256_loadu_pd(from + 2 * kStride), r3 = _mm256_loadu_pd(from + 3 * kStride);
+    const __m256d t0 = _mm256_unpacklo_pd(r0, r1), t1 = _mm256_unpackhi_pd(r0, r1);
+    const __m256d t2 = _mm256_unpacklo_pd(r2, r3), t3 = _mm256_unpackhi_pd(r2, r3);
+    __m256d c[4] = {_mm256_permute2f128_pd(t0, t2, 0x20), _mm256_permute2f128_pd(t1, t3, 0x20),
+                    _mm256_permute2f128_pd(t0, t2, 0x31), _mm256_permute2f128_pd(t1, t3, 0x31)};
+    const __m256d pi = _mm256_set1_pd(fullPi);
+    double *to = table + std::size_t(bj) * kStride + bi;
+    for (int k = 0; k < 4; ++k) {
+        if (turn) {
+            const __m256d positive = _mm256_cmp_pd(c[k], _mm256_setzero_pd(), _CMP_GT_OQ);
+            c[k] = _mm256_blendv_pd(_mm256_add_pd(c[k], pi), _mm256_sub_pd(c[k], pi), positive);
+        }
+        _mm256_storeu_pd(to + k * kStride, c[k]);
+    }
+}
+
+// The node-pair tables for W lanes: the pairs above the diagonal row by row, then the lower
+// triangles from them.
+template<int W>
+__attribute__((always_inline)) inline void fillPairs(const PanelRows::Contour &c, Tables &t)
+{
+    typedef typename Lanes<W>::D D;
+    const int n = c.n;
+    const std::size_t size = std::size_t(n + 4) * kStride;
+    if (t.logR2.size() < size) {
+        t.logR2.resize(size, 0.0);
+        t.direction.resize(size, 0.0);
+    }
+    double *logs = t.logR2.data(), *dirs = t.direction.data();
+    const D zero = D{};
+    alignas(64) double dx[kStride + kPad], dy[kStride + kPad], rs[kStride + kPad];
+    for (int i = 1; i <= n; ++i) {
+        double *logRow = logs + std::size_t(i) * kStride;
+        double *dirRow = dirs + std::size_t(i) * kStride;
+        logRow[i] = 0.0;
+        dirRow[i] = 0.0;
+        if (i == n)
+            break;
+        const D xi = zero + c.x[i], yi = zero + c.y[i];
+        for (int j = i + 1; j <= n; j += W) {
+            D v;
+            const D ddx = xi - load(v, c.x + j);
+            const D ddy = yi - load(v, c.y + j);
+            D r = ddx * ddx + ddy * ddy;
+            r = r > 0.0 ? r : zero + 1.0; // coincident nodes: ln 1 = 0
+            std::memcpy(dx + j, &ddx, sizeof ddx);
+            std::memcpy(dy + j, &ddy, sizeof ddy);
+            std::memcpy(rs + j, &r, sizeof r);
+        }
+        // one log and one atan2 per node pair: the distance is the same both ways round and the
+        // direction turns by pi
+        FastMath::logArray(rs + i + 1, logRow + i + 1, n - i);
+        FastMath::atan2Array(dy + i + 1, dx + i + 1, dirRow + i + 1, n - i);
+    }
+
+    // The lower triangles, in 4 x 4 tiles that stay in the cache: transposed in registers off
+    // the diagonal (rows and columns past n land in the tables' padding), one by one on it.
+    constexpr int tile = 4;
+    for (int bi = 1; bi <= n; bi += tile) {
+        const int iEnd = std::min(bi + tile - 1, n);
+        for (int i = bi; i <= iEnd; ++i)
+            for (int j = i + 1; j <= iEnd; ++j) {
+                const std::size_t upper = std::size_t(i) * kStride + j, lower = std::size_t(j) * kStride + i;
+                logs[lower] = logs[upper];
+                const double a = dirs[upper];
+                dirs[lower] = a > 0.0 ? a - fullPi : a + fullPi;
+            }
+        for (int bj = bi + tile; bj <= n; bj += tile) {
+            if constexpr (W == 4) {
+                transposeTile(logs, bi, bj, false);
+                transposeTile(dirs, bi, bj, true);
+            } else {
+                for (int i = bi; i < bi + tile; ++i)
+                    for (int j = bj; j < bj + tile; ++j) {
+                        const std::size_t upper = std::size_t(i) * kStride + j, lower = std::size_t(j) * kStride + i;
+                        logs[lower] = logs[upper];
+                        const double a = dirs[upper];
+                        dirs[lower] = a > 0.0 ? a - fullPi : a + fullPi;
+                    }
+            }
+        }
+    }
 }
 
 // atan2(s.r, s x r) for the unit panel direction s, from the direction of r and the panel
@@ -170,22 +237,6 @@ void regularPanel(const PanelRows::Contour &c, Tables &t, int i, int jo)
     t.b[jo] = c.qopi * (psis + psid);
 }
 
-template<int W>
-struct Lanes
-{
-    typedef double D __attribute__((vector_size(W * 8)));
-    typedef std::int64_t I __attribute__((vector_size(W * 8)));
-};
-
-// (by reference: a vector passed by value would change the calling convention between
-// the kernels' instruction sets)
-template<class D>
-__attribute__((always_inline)) inline D &load(D &v, const double *p)
-{
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
 // The regular panels 1..n-1 of row i, W at a time, by the formulas of regularPanel, and their
 // sums into columns 1..n-1. Lanes whose angle lies near the branch cut are flagged and left to
 // regularPanel.
@@ -203,6 +254,7 @@ __attribute__((always_inline)) inline void rowKernel(const PanelRows::Contour &c
     for (int k = 0; k < W; ++k)
         jd[k] = 1.0 + k;
     const int last = c.n - 1;
+    t.flaggedCount = 0;
     for (int jo = 1; jo <= last; jo += W, jd += double(W)) {
         D v;
         const D rx1 = xi - load(v, c.x + jo);
@@ -235,7 +287,9 @@ __attribute__((always_inline)) inline void rowKernel(const PanelRows::Contour &c
         const D b = c.qopi * (psis + psid);
         std::memcpy(t.a + jo, &a, sizeof a);
         std::memcpy(t.b + jo, &b, sizeof b);
-        std::memcpy(t.flag + jo, &nearCut, sizeof nearCut);
+        for (int k = 0; k < W; ++k)
+            if (nearCut[k] && jo + k <= last)
+                t.flagged[t.flaggedCount++] = jo + k;
         // column j takes panel j - 1, then panel j (t.b[0] is 0)
         const D sum = (0.0 + load(v, t.b + jo - 1)) + a;
         std::memcpy(t.row + jo, &sum, sizeof sum);
@@ -258,6 +312,7 @@ __attribute__((target("avx512f"))) void rowKernel8(const PanelRows::Contour &c, 
     const __m512d qopi = _mm512_set1_pd(c.qopi);
     __m512d jd = _mm512_setr_pd(1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0);
     const int last = c.n - 1;
+    t.flaggedCount = 0;
     for (int jo = 1; jo <= last; jo += 8, jd = _mm512_add_pd(jd, eight)) {
         const __m512d rx1 = _mm512_sub_pd(xi, _mm512_loadu_pd(c.x + jo));
         const __m512d ry1 = _mm512_sub_pd(yi, _mm512_loadu_pd(c.y + jo));
@@ -310,10 +365,24 @@ __attribute__((target("avx512f"))) void rowKernel8(const PanelRows::Contour &c, 
         const __m512d b = _mm512_mul_pd(qopi, _mm512_add_pd(psis, psid));
         _mm512_storeu_pd(t.a + jo, a);
         _mm512_storeu_pd(t.b + jo, b);
-        _mm512_storeu_si512(t.flag + jo, _mm512_maskz_set1_epi64(nearCut, -1));
+        for (unsigned m = nearCut; m != 0; m &= m - 1) {
+            const int jf = jo + __builtin_ctz(m);
+            if (jf <= last)
+                t.flagged[t.flaggedCount++] = jf;
+        }
         const __m512d sum = _mm512_add_pd(_mm512_add_pd(zero, _mm512_loadu_pd(t.b + jo - 1)), a);
         _mm512_storeu_pd(t.row + jo, sum);
     }
+}
+
+__attribute__((target("avx2"))) void fillPairs4(const PanelRows::Contour &c, Tables &t)
+{
+    fillPairs<4>(c, t);
+}
+
+void fillPairs2(const PanelRows::Contour &c, Tables &t)
+{
+    fillPairs<2>(c, t);
 }
 
 __attribute__((target("avx2"))) void rowKernel4(const PanelRows::Contour &c, Tables &t, int i)
@@ -338,9 +407,8 @@ void finishRow(const PanelRows::Contour &c, Tables &t, int i, double *out)
         if (jo + 1 < n)
             row[jo + 1] = (0.0 + t.b[jo]) + t.a[jo + 1];
     };
-    for (int jo = 1; jo < n; ++jo)
-        if (t.flag[jo])
-            redo(jo);
+    for (int k = 0; k < t.flaggedCount; ++k)
+        redo(t.flagged[k]);
     for (int jo : t.zeroLength)
         redo(jo);
     row[n] = 0.0 + t.b[n - 1];
@@ -394,7 +462,11 @@ bool build(const Contour &contour, double *rows, int stride, int lanes)
         return false;
 
     Tables &t = tables();
-    fillTables(contour, t);
+    if (lanes >= 4)
+        fillPairs4(contour, t);
+    else
+        fillPairs2(contour, t);
+    fillPanels(contour, t);
     void (*kernel)(const Contour &, Tables &, int) = lanes == 8 ? rowKernel8 : lanes == 4 ? rowKernel4 : rowKernel2;
     for (int i = 1; i <= n; ++i) {
         kernel(contour, t, i);

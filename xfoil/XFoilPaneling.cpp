@@ -94,21 +94,6 @@ void pairCurvatures(const double cv[], const double cvs[], int nn, double cav[],
         one(j, cv[j + 1] * cv[j + 1] + cv[j] * cv[j]);
 }
 
-// (d[i+1] - d[i]) / (s[i+1] - s[i]) for i = 1..nn-1.
-void growthRatios(const double s[], const double d[], int nn, double ratio[])
-{
-    int i = 1;
-#if defined(__SSE2__)
-    for (; i + 1 <= nn - 1; i += 2) {
-        const __m128d ds = _mm_sub_pd(_mm_loadu_pd(s + i + 1), _mm_loadu_pd(s + i));
-        const __m128d dd = _mm_sub_pd(_mm_loadu_pd(d + i + 1), _mm_loadu_pd(d + i));
-        _mm_storeu_pd(ratio + i, _mm_div_pd(dd, ds));
-    }
-#endif
-    for (; i <= nn - 1; ++i)
-        ratio[i] = (d[i + 1] - d[i]) / (s[i + 1] - s[i]);
-}
-
 void warnBox(const QString &text)
 {
     WarningSink::warn(QCoreApplication::translate("QXDirect", "Warning"), text);
@@ -492,50 +477,76 @@ bool XFoil::PanGen()
         splineValuesAndSlopes(snew, interval.data(), nn, sB, w5, w6, cv, cvs);
         pairCurvatures(cv, cvs, nn, cav, cavL, cavR);
 
-        for (int i = 2; i <= nn - 1; ++i) {
-            const double dsm = snew[i] - snew[i - 1];
-            const double dsp = snew[i] - snew[i + 1];
-            const double fm = cc * cav[i - 1] + 1.0;
-            const double fp = cc * cav[i] + 1.0;
-            const double rez = dsp * fp + dsm * fm;
+        // Row i of the Newton system: sub-diagonal b, diagonal a, super-diagonal c, right side d.
+        // Rows 1 and nn hold the ends, rows 2 and nn-1 the trailing-edge panel ratio, row nn1
+        // the leading edge; the others equal spacings weighted by curvature.
+        const auto row = [&](int i, double &b, double &a, double &c, double &d) {
+            if (i == 1 || i == nn) {
+                b = 0.0;
+                a = 1.0;
+                c = 0.0;
+                d = 0.0;
+            } else if (ible != 0 && i == nn1) {
+                b = 0.0;
+                a = 1.0;
+                c = 0.0;
+                d = sble - snew[nn1];
+            } else if (i == 2) {
+                b = -1.0;
+                a = 1.0 + rtf;
+                c = -rtf;
+                d = -((snew[2] - snew[1]) + rtf * (snew[2] - snew[3]));
+            } else if (i == nn - 1) {
+                c = -1.0;
+                a = 1.0 + rtf;
+                b = -rtf;
+                d = -((snew[nn - 1] - snew[nn]) + rtf * (snew[nn - 1] - snew[nn - 2]));
+            } else {
+                const double dsm = snew[i] - snew[i - 1];
+                const double dsp = snew[i] - snew[i + 1];
+                const double fm = cc * cav[i - 1] + 1.0;
+                const double fp = cc * cav[i] + 1.0;
+                const double rez = dsp * fp + dsm * fm;
+                b = -fm + cc * dsm * cavL[i - 1];
+                a = fp + fm + cc * (dsp * cavL[i] + dsm * cavR[i - 1]);
+                c = -fp + cc * dsp * cavR[i];
+                d = -rez;
+            }
+        };
 
-            w1[i] = -fm + cc * dsm * cavL[i - 1];
-            w2[i] = fp + fm + cc * (dsp * cavL[i] + dsm * cavR[i - 1]);
-            w3[i] = -fp + cc * dsp * cavR[i];
-            w4[i] = -rez;
+        // Each row is set up as the elimination reaches it: SolveTridiagonal(w2, w1, w3, w4, nn)
+        // step for step, its division chain hiding the set-up. The back substitution also forms
+        // the spacing growth ratios (w4[i+1] - w4[i]) / (snew[i+1] - snew[i]).
+        {
+            double b, a, c, d;
+            row(1, b, a, c, d);
+            w1[1] = b;
+            w2[1] = a;
+            double ak = a, dk = d, cPrev = c;
+            for (int k = 2; k <= nn; ++k) {
+                row(k, b, a, c, d);
+                const double ck = cPrev / ak;
+                const double dq = dk / ak;
+                w3[k - 1] = ck;
+                w4[k - 1] = dq;
+                ak = a - b * ck;
+                dk = d - b * dq;
+                w1[k] = b;
+                w2[k] = ak;
+                cPrev = c;
+            }
+            w3[nn] = cPrev;
+            dk /= ak;
+            w4[nn] = dk;
+            for (int k = nn - 1; k >= 1; --k) {
+                const double next = dk;
+                dk = w4[k] - w3[k] * dk;
+                w4[k] = dk;
+                growth[k] = (next - dk) / (snew[k + 1] - snew[k]);
+            }
         }
-
-        w1[1] = 0.0;
-        w2[1] = 1.0;
-        w3[1] = 0.0;
-        w4[1] = 0.0;
-        w1[nn] = 0.0;
-        w2[nn] = 1.0;
-        w3[nn] = 0.0;
-        w4[nn] = 0.0;
-
-        // Trailing-edge panel ratio
-        w1[2] = -1.0;
-        w2[2] = 1.0 + rtf;
-        w3[2] = -rtf;
-        w4[2] = -((snew[2] - snew[1]) + rtf * (snew[2] - snew[3]));
-
-        w3[nn - 1] = -1.0;
-        w2[nn - 1] = 1.0 + rtf;
-        w1[nn - 1] = -rtf;
-        w4[nn - 1] = -((snew[nn - 1] - snew[nn]) + rtf * (snew[nn - 1] - snew[nn - 2]));
-
-        if (ible != 0) {
-            w1[nn1] = 0.0;
-            w2[nn1] = 1.0;
-            w3[nn1] = 0.0;
-            w4[nn1] = sble - snew[nn1];
-        }
-
-        SolveTridiagonal(w2, w1, w3, w4, nn);
 
         // Until a limit cuts it, rlx is 1 and rlx * dds is dds itself.
-        growthRatios(snew, w4, nn, growth);
         double rlx = 1.0;
         double dmax = 0.0;
         for (int i = 1; i <= nn - 1; ++i) {

@@ -1,5 +1,15 @@
 // LU factorisation of the panel system with implicit row-scaled partial pivoting, and the
 // matching forward and back substitution.
+//
+// The factors and pivots are bit for bit those of Crout's column-by-column form: every element
+// receives its subtractions r -= l * p in increasing pivot order, each rounded on its own (never
+// fused into a multiply-add, which the AVX-512 code could otherwise form), those of a zero
+// multiplier left out. The work is organised for speed around that constraint:
+//  - a panel of B columns is factored first, one column at a time: row exchange, multipliers,
+//    the update of the panel's later columns, the next column's pivot candidates;
+//  - the B pivot rows are brought up to date among themselves;
+//  - one pass over the trailing rows then applies all B pivot rows, two rows at a time held in
+//    registers, and meanwhile gathers the pivot candidates of the next panel's first column.
 #include "xfoil/XFoil.h"
 
 #include <algorithm>
@@ -7,60 +17,486 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__clang__)
+#pragma clang fp contract(off)
+#elif defined(__GNUC__)
+#pragma GCC optimize("fp-contract=off")
+#endif
+
 namespace {
 
-// row -= l * pivotRow, element by element: the order of the elements does not change any
-// result, so it is left to the vector unit (a wider one where the processor has it; no fused
-// multiply-add, which would round differently).
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void eliminateRow(double *__restrict row, const double *__restrict pivotRow, double l, int count)
-{
-    int k = 0;
+constexpr int Stride = XFoil::IQX + 1; // doubles from one row of the panel system to the next
+
+typedef void (*FactorFn)(int, double[][Stride], int[]);
+
 #if defined(__GNUC__)
-    typedef double Quad __attribute__((vector_size(32)));
-    const Quad lq = {l, l, l, l};
-    for (; k + 3 < count; k += 4) {
-        Quad r, p;
-        std::memcpy(&r, row + k, sizeof r);
-        std::memcpy(&p, pivotRow + k, sizeof p);
-        r -= lq * p;
-        std::memcpy(row + k, &r, sizeof r);
-    }
-#endif
-    for (; k < count; ++k)
-        row[k] -= l * pivotRow[k];
+#define LU_INLINE inline __attribute__((always_inline))
+
+// W doubles in a vector register, and the matching lane mask
+template <int W>
+struct VecOf;
+template <>
+struct VecOf<1>
+{
+    typedef double type;
+};
+template <>
+struct VecOf<2>
+{
+    typedef double type __attribute__((vector_size(16)));
+    typedef long long mask __attribute__((vector_size(16)));
+};
+template <>
+struct VecOf<4>
+{
+    typedef double type __attribute__((vector_size(32)));
+    typedef long long mask __attribute__((vector_size(32)));
+};
+template <>
+struct VecOf<8>
+{
+    typedef double type __attribute__((vector_size(64)));
+    typedef long long mask __attribute__((vector_size(64)));
+};
+
+template <int L>
+LU_INLINE void load(typename VecOf<L>::type &x, const double *p)
+{
+    std::memcpy(&x, p, sizeof x);
 }
 
-// row -= l1 * pivot1, then row -= l2 * pivot2, in one pass: each element sees the same two
-// operations in the same order as with two calls of eliminateRow.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void eliminateRow2(double *__restrict row, const double *__restrict pivot1, double l1,
-                   const double *__restrict pivot2, double l2, int count)
+template <int L>
+LU_INLINE void store(double *p, const typename VecOf<L>::type &x)
 {
-    int k = 0;
-#if defined(__GNUC__)
-    typedef double Quad __attribute__((vector_size(32)));
-    const Quad lq1 = {l1, l1, l1, l1};
-    const Quad lq2 = {l2, l2, l2, l2};
-    for (; k + 3 < count; k += 4) {
-        Quad r, p1, p2;
-        std::memcpy(&r, row + k, sizeof r);
-        std::memcpy(&p1, pivot1 + k, sizeof p1);
-        std::memcpy(&p2, pivot2 + k, sizeof p2);
-        r -= lq1 * p1;
-        r -= lq2 * p2;
-        std::memcpy(row + k, &r, sizeof r);
-    }
+    std::memcpy(p, &x, sizeof x);
+}
+
+// One load of a pivot vector serves all the rows of a tile: without this the compiler tends to
+// fold a load into every multiplication, which costs more than the registers it saves.
+template <class V>
+LU_INLINE void inRegister(V &y)
+{
+#if defined(__x86_64__)
+    __asm__("" : "+v"(y));
+#else
+    (void)y;
 #endif
-    for (; k < count; ++k) {
-        double r = row[k] - l1 * pivot1[k];
-        row[k] = r - l2 * pivot2[k];
+}
+
+// R rows r, r + Stride, ...: row k -= l[k][q] * pivot row q (rows PS apart from pv), for
+// q = 0..N-1 in order, over `count` columns. When count is not a whole number of vectors, the
+// first vector starts before the columns, on the panel columns to their left, and puts those
+// lanes back as they were.
+template <int W, int N, int R, int PS>
+LU_INLINE void applyTile(double *r, const double (&l)[R][N], const double *pv, int count)
+{
+    typedef typename VecOf<W>::type V;
+    typedef typename VecOf<W>::mask Lanes;
+    int c = count % W;
+    if (c != 0) {
+        const int before = W - c;
+        c -= W;
+        V x[R], x0[R];
+        for (int k = 0; k < R; ++k) {
+            load<W>(x0[k], r + k * Stride + c);
+            x[k] = x0[k];
+        }
+#pragma GCC unroll 16
+        for (int q = 0; q < N; ++q) {
+            V y;
+            load<W>(y, pv + q * PS + c);
+            if (R > 1)
+                inRegister(y);
+            for (int k = 0; k < R; ++k)
+                x[k] -= l[k][q] * y;
+        }
+        Lanes lane;
+        for (int i = 0; i < W; ++i)
+            lane[i] = i;
+        for (int k = 0; k < R; ++k) {
+            x[k] = lane < before ? x0[k] : x[k];
+            store<W>(r + k * Stride + c, x[k]);
+        }
+        c += W;
+    }
+    for (; c < count; c += W) {
+        V x[R];
+        for (int k = 0; k < R; ++k)
+            load<W>(x[k], r + k * Stride + c);
+#pragma GCC unroll 16
+        for (int q = 0; q < N; ++q) {
+            V y;
+            load<W>(y, pv + q * PS + c);
+            if (R > 1)
+                inRegister(y);
+            for (int k = 0; k < R; ++k)
+                x[k] -= l[k][q] * y;
+        }
+        for (int k = 0; k < R; ++k)
+            store<W>(r + k * Stride + c, x[k]);
     }
 }
+
+// One row and n pivot rows p[q] known at run time, in the same way.
+template <int W>
+LU_INLINE void applyListed(double *row, const double *const p[], const double l[], int n, int count)
+{
+    typedef typename VecOf<W>::type V;
+    typedef typename VecOf<W>::mask Lanes;
+    int c = count % W;
+    if (c != 0) {
+        const int before = W - c;
+        c -= W;
+        V x, x0;
+        load<W>(x0, row + c);
+        x = x0;
+        for (int q = 0; q < n; ++q) {
+            V y;
+            load<W>(y, p[q] + c);
+            x -= l[q] * y;
+        }
+        Lanes lane;
+        for (int i = 0; i < W; ++i)
+            lane[i] = i;
+        x = lane < before ? x0 : x;
+        store<W>(row + c, x);
+        c += W;
+    }
+    for (; c < count; c += W) {
+        V x;
+        load<W>(x, row + c);
+        for (int q = 0; q < n; ++q) {
+            V y;
+            load<W>(y, p[q] + c);
+            x -= l[q] * y;
+        }
+        store<W>(row + c, x);
+    }
+}
+
+// Scaling and factoring with vectors of W doubles, panels of B columns and tiles of R rows.
+template <int W, int B, int R>
+struct Factor
+{
+    typedef typename VecOf<W>::type Vec;
+    typedef typename VecOf<W>::mask Mask;
+    static constexpr int NV = B / W;                 // vectors per panel row
+    static constexpr int PS = (Stride + 2 * W - 1) / W * W; // row stride of the pivot-row copy
+    static_assert(B % W == 0 && W >= 2, "a panel row is whole vectors");
+
+    // 1 / the largest magnitude of each row. The vector maximum equals the scalar one unless
+    // the row holds a NaN, where the order of the comparisons matters: rows with a NaN or an
+    // infinity (x - x is not zero) take the scalar loop.
+    static LU_INLINE void scaleRows(int m, const double a[][Stride], double vv[])
+    {
+        const Mask absBits = Mask{} + 0x7fffffffffffffffLL;
+        for (int i = 1; i <= m; ++i) {
+            const double *row = a[i] + 1;
+            double aamax = 0.0;
+            int k = 0;
+            if (m >= 2 * W) {
+                Vec big0 = {}, big1 = {}, finite = {};
+                for (; k + 2 * W <= m; k += 2 * W) {
+                    Vec x0, x1;
+                    load<W>(x0, row + k);
+                    load<W>(x1, row + k + W);
+                    finite += (x0 - x0) + (x1 - x1);
+                    x0 = (Vec)((Mask)x0 & absBits);
+                    x1 = (Vec)((Mask)x1 & absBits);
+                    big0 = x0 > big0 ? x0 : big0;
+                    big1 = x1 > big1 ? x1 : big1;
+                }
+                big0 = big1 > big0 ? big1 : big0;
+                double check = 0.0;
+                for (int l = 0; l < W; ++l) {
+                    check += finite[l];
+                    aamax = std::max(big0[l], aamax);
+                }
+                if (check != 0.0) {
+                    k = 0;
+                    aamax = 0.0;
+                }
+            }
+            for (; k < m; ++k)
+                aamax = std::max(std::fabs(row[k]), aamax);
+            vv[i] = 1.0 / aamax;
+        }
+    }
+
+    // The pivot row among the candidates d[from..to], as a forward scan with `d >= best` from
+    // best = 0 picks it: the last of the largest. NaN candidates never win; when all are NaN
+    // the scan keeps `from`.
+    static LU_INLINE int lastOfLargest(const double d[], int from, int to)
+    {
+        int i = from;
+        double big = 0.0;
+        if (to - from + 1 >= W) {
+            Vec acc = {};
+            for (; i + W - 1 <= to; i += W) {
+                Vec x;
+                load<W>(x, d + i);
+                acc = x > acc ? x : acc;
+            }
+            for (int l = 0; l < W; ++l)
+                big = acc[l] > big ? acc[l] : big;
+        }
+        for (; i <= to; ++i)
+            big = d[i] > big ? d[i] : big;
+        for (int k = to; k >= from; --k)
+            if (d[k] == big)
+                return k;
+        return from;
+    }
+
+    static LU_INLINE void swapRows(double *r, double *s, int count)
+    {
+        int k = 0;
+        for (; k + W <= count; k += W) {
+            Vec x, y;
+            load<W>(x, r + k);
+            load<W>(y, s + k);
+            store<W>(r + k, y);
+            store<W>(s + k, x);
+        }
+        for (; k < count; ++k)
+            std::swap(r[k], s[k]);
+    }
+
+    // row -= mult[q] * pivot row q (q = 0..n-1, rows PS apart from pv) over count columns, the
+    // zero multipliers left out
+    template <int PS>
+    static LU_INLINE void applySparse(double *row, const double *mult, const double *pv, int n, int count)
+    {
+        const double *p[B];
+        double l[B];
+        int used = 0;
+        for (int q = 0; q < n; ++q) {
+            if (mult[q] != 0.0) {
+                p[used] = pv + q * PS;
+                l[used++] = mult[q];
+            }
+        }
+        if (used == B) {
+            double lm[1][B];
+            std::memcpy(lm[0], l, sizeof l);
+            applyTile<W, B, 1, PS>(row, lm, pv, count);
+        } else if (used > 0) {
+            applyListed<W>(row, p, l, used, count);
+        }
+    }
+
+    static LU_INLINE bool allNonZero(const double *l)
+    {
+        bool all = true;
+        for (int q = 0; q < B; ++q)
+            all &= l[q] != 0.0;
+        return all;
+    }
+
+    // Column c = j + Q of a full panel: the exchange that brings its pivot row imax to row c,
+    // the multipliers, their update of the panel columns after c, and the pivot of column c + 1.
+    template <int Q>
+    static LU_INLINE void panelColumn(int m, double a[][Stride], int j, double vv[], int pivot[], int &imax,
+                                      double d[])
+    {
+        const int c = j + Q;
+        if (imax != c) {
+            swapRows(a[imax] + 1, a[c] + 1, m);
+            vv[imax] = vv[c];
+        }
+        pivot[c] = imax;
+        if (c == m)
+            return;
+        const double dum = 1.0 / a[c][c];
+        if (Q == B - 1) {
+            for (int i = c + 1; i <= m; ++i)
+                a[i][c] *= dum;
+            return;
+        }
+        Vec u[NV];
+        Mask later[NV]; // the lanes after column c
+        for (int v = 0; v < NV; ++v) {
+            load<W>(u[v], a[c] + j + v * W);
+            for (int l = 0; l < W; ++l)
+                later[v][l] = v * W + l > Q ? -1 : 0;
+        }
+        for (int i = c + 1; i <= m; ++i) {
+            double *rowI = a[i] + j;
+            const double l = rowI[Q] * dum;
+            Vec x[NV];
+            for (int v = 0; v < NV; ++v)
+                load<W>(x[v], rowI + v * W);
+            if (l != 0.0) {
+                for (int v = 0; v < NV; ++v) {
+                    if (v * W + W - 1 <= Q)
+                        continue; // no column after c in this vector
+                    const Vec y = x[v] - l * u[v];
+                    x[v] = later[v] ? y : x[v];
+                }
+            }
+            x[Q / W][Q % W] = l;
+            for (int v = 0; v < NV; ++v)
+                store<W>(rowI + v * W, x[v]);
+            d[i] = vv[i] * std::fabs(x[(Q + 1) / W][(Q + 1) % W]);
+        }
+        imax = lastOfLargest(d, c + 1, m);
+    }
+
+    template <int... Q>
+    static LU_INLINE void panel(std::integer_sequence<int, Q...>, int m, double a[][Stride], int j, double vv[],
+                                int pivot[], int &imax, double d[])
+    {
+        (panelColumn<Q>(m, a, j, vv, pivot, imax, d), ...);
+    }
+
+    static LU_INLINE void run(int m, double a[][Stride], int pivot[])
+    {
+        double vv[Stride], d[Stride];
+        alignas(64) double pivotCopy[B][PS];
+        scaleRows(m, a, vv);
+
+        for (int i = 1; i <= m; ++i)
+            d[i] = vv[i] * std::fabs(a[i][1]);
+        int imax = lastOfLargest(d, 1, m);
+
+        int j = 1;
+        for (; j + B - 1 < m; j += B) {
+            panel(std::make_integer_sequence<int, B>(), m, a, j, vv, pivot, imax, d);
+
+            // the panel's pivot rows among themselves, in order
+            const int c0 = j + B;
+            const int count = m - c0 + 1;
+            const double *pv = a[j] + c0;
+            for (int q = 1; q < B; ++q)
+                applySparse<Stride>(a[j + q] + c0, a[j + q] + j, pv, q, count);
+
+            // a copy of the pivot rows in which every vector the trailing rows read is aligned
+            const int shift = (W - count % W) % W;
+            for (int q = 0; q < B; ++q)
+                std::memcpy(pivotCopy[q], pv + q * Stride - shift, (count + shift) * sizeof(double));
+            const double *pc = pivotCopy[0] + shift;
+
+            // the trailing rows, R at a time, and the pivot candidates of column c0
+            int i = c0;
+            for (; i + R - 1 <= m; i += R) {
+                bool full = true;
+                for (int k = 0; k < R; ++k)
+                    full &= allNonZero(a[i + k] + j);
+                if (full) {
+                    double lm[R][B];
+                    for (int k = 0; k < R; ++k)
+                        std::memcpy(lm[k], a[i + k] + j, sizeof lm[k]);
+                    applyTile<W, B, R, PS>(a[i] + c0, lm, pc, count);
+                } else {
+                    for (int k = 0; k < R; ++k)
+                        applySparse<PS>(a[i + k] + c0, a[i + k] + j, pc, B, count);
+                }
+                for (int k = 0; k < R; ++k)
+                    d[i + k] = vv[i + k] * std::fabs(a[i + k][c0]);
+            }
+            for (; i <= m; ++i) {
+                applySparse<PS>(a[i] + c0, a[i] + j, pc, B, count);
+                d[i] = vv[i] * std::fabs(a[i][c0]);
+            }
+            imax = lastOfLargest(d, c0, m);
+        }
+
+        // the last columns, fewer than a panel, one at a time
+        for (; j <= m; ++j) {
+            if (imax != j) {
+                swapRows(a[imax] + 1, a[j] + 1, m);
+                vv[imax] = vv[j];
+            }
+            pivot[j] = imax;
+            if (j == m)
+                break;
+            const double dum = 1.0 / a[j][j];
+            const double *rowJ = a[j];
+            for (int i = j + 1; i <= m; ++i) {
+                double *rowI = a[i];
+                const double l = rowI[j] * dum;
+                rowI[j] = l;
+                if (l != 0.0)
+                    for (int k = j + 1; k <= m; ++k)
+                        rowI[k] -= l * rowJ[k];
+                d[i] = vv[i] * std::fabs(rowI[j + 1]);
+            }
+            imax = lastOfLargest(d, j + 1, m);
+        }
+    }
+};
+
+#if defined(__x86_64__)
+__attribute__((target("avx512f"))) void factorAvx512(int m, double a[][Stride], int pivot[])
+{
+    Factor<8, 8, 2>::run(m, a, pivot);
+}
+
+__attribute__((target("avx2"))) void factorAvx2(int m, double a[][Stride], int pivot[])
+{
+    Factor<4, 8, 2>::run(m, a, pivot);
+}
+#endif
+
+void factorBase(int m, double a[][Stride], int pivot[])
+{
+    Factor<2, 8, 2>::run(m, a, pivot);
+}
+
+FactorFn chooseFactor()
+{
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f"))
+        return factorAvx512;
+    if (__builtin_cpu_supports("avx2"))
+        return factorAvx2;
+#endif
+    return factorBase;
+}
+
+#else // no vector extensions: the plain right-looking form, one pivot at a time
+
+FactorFn chooseFactor()
+{
+    return [](int m, double a[][Stride], int pivot[]) {
+        double vv[Stride];
+        for (int i = 1; i <= m; ++i) {
+            double aamax = 0.0;
+            for (int j = 1; j <= m; ++j)
+                aamax = std::max(std::fabs(a[i][j]), aamax);
+            vv[i] = 1.0 / aamax;
+        }
+        for (int j = 1; j <= m; ++j) {
+            int imax = j;
+            double aamax = 0.0;
+            for (int i = j; i <= m; ++i) {
+                const double dum = vv[i] * std::fabs(a[i][j]);
+                if (dum >= aamax) {
+                    imax = i;
+                    aamax = dum;
+                }
+            }
+            if (imax != j) {
+                for (int k = 1; k <= m; ++k)
+                    std::swap(a[imax][k], a[j][k]);
+                vv[imax] = vv[j];
+            }
+            pivot[j] = imax;
+            if (j == m)
+                break;
+            const double dum = 1.0 / a[j][j];
+            for (int i = j + 1; i <= m; ++i) {
+                const double l = a[i][j] * dum;
+                a[i][j] = l;
+                if (l != 0.0)
+                    for (int k = j + 1; k <= m; ++k)
+                        a[i][k] -= l * a[j][k];
+            }
+        }
+    };
+}
+#endif
 
 } // namespace
 
@@ -70,85 +506,8 @@ bool XFoil::ludcmp(int m, double a[][IQX + 1], int pivot[])
         WriteLog("Stop ludcmp: array overflow. Increase nvx", true);
         return false;
     }
-    // Implicit (row-scaled) partial pivoting. The elimination is organised row by row, so that
-    // the inner loops run along contiguous rows; the factors and pivots are those of Crout's
-    // column-by-column form. Two pivot rows are applied per pass over the trailing rows, with
-    // every element updated in the same order as one row at a time.
-    double vv[IQX + 1];
-    for (int i = 1; i <= m; ++i) {
-        double aamax = 0.0;
-        for (int j = 1; j <= m; ++j)
-            aamax = std::max(std::fabs(a[i][j]), aamax);
-        vv[i] = 1.0 / aamax;
-    }
-
-    // pivot search and row exchange for column j
-    auto choosePivot = [&](int j) {
-        int imax = j;
-        double aamax = 0.0;
-        for (int i = j; i <= m; ++i) {
-            const double dum = vv[i] * std::fabs(a[i][j]);
-            if (dum >= aamax) {
-                imax = i;
-                aamax = dum;
-            }
-        }
-        if (j != imax) {
-            for (int k = 1; k <= m; ++k)
-                std::swap(a[imax][k], a[j][k]);
-            vv[imax] = vv[j];
-        }
-        pivot[j] = imax;
-    };
-
-    int j = 1;
-    for (; j + 1 < m; j += 2) {
-        choosePivot(j);
-        const double dum1 = 1.0 / a[j][j];
-        const double *row1 = a[j];
-        // the multipliers of column j and their update of column j + 1, which the next pivot
-        // search reads
-        for (int i = j + 1; i <= m; ++i) {
-            const double l = a[i][j] * dum1;
-            a[i][j] = l;
-            if (l != 0.0)
-                a[i][j + 1] -= l * row1[j + 1];
-        }
-        choosePivot(j + 1);
-        // the second pivot row itself, then both pivot rows at once on the rows below it
-        const double l1 = a[j + 1][j];
-        if (l1 != 0.0)
-            eliminateRow(a[j + 1] + j + 2, row1 + j + 2, l1, m - j - 1);
-        const double dum2 = 1.0 / a[j + 1][j + 1];
-        const double *row2 = a[j + 1];
-        for (int i = j + 2; i <= m; ++i) {
-            double *rowI = a[i];
-            const double la = rowI[j];
-            const double lb = rowI[j + 1] * dum2;
-            rowI[j + 1] = lb;
-            if (la != 0.0 && lb != 0.0)
-                eliminateRow2(rowI + j + 2, row1 + j + 2, la, row2 + j + 2, lb, m - j - 1);
-            else if (la != 0.0)
-                eliminateRow(rowI + j + 2, row1 + j + 2, la, m - j - 1);
-            else if (lb != 0.0)
-                eliminateRow(rowI + j + 2, row2 + j + 2, lb, m - j - 1);
-        }
-    }
-    for (; j <= m; ++j) {
-        choosePivot(j);
-        if (j != m) {
-            const double dum = 1.0 / a[j][j];
-            const double *rowJ = a[j];
-            for (int i = j + 1; i <= m; ++i) {
-                double *rowI = a[i];
-                const double l = rowI[j] * dum;
-                rowI[j] = l;
-                if (l == 0.0)
-                    continue;
-                eliminateRow(rowI + j + 1, rowJ + j + 1, l, m - j);
-            }
-        }
-    }
+    static const FactorFn factor = chooseFactor();
+    factor(m, a, pivot);
     return true;
 }
 

@@ -1,0 +1,297 @@
+// The LU factorisation of the panel system against a textbook Crout routine with the same
+// pivoting: the same pivots and factors to the last bit, and solutions that satisfy the system.
+#include "inviscid_support.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+
+using namespace invtest;
+
+namespace {
+
+using Row = double[XFoil::IQX + 1];
+
+// Rows and columns 1..m in a 1-based array of exactly m + 1 rows, so that the sanitizer sees
+// any read past the last row.
+struct Matrix
+{
+    int m = 0;
+    std::unique_ptr<Row[]> a;
+    explicit Matrix(int size) : m(size), a(new Row[size + 1]()) {}
+    Matrix(const Matrix &o) : Matrix(o.m) { std::memcpy(a.get(), o.a.get(), sizeof(Row) * (m + 1)); }
+    Matrix &operator=(const Matrix &) = delete;
+    double *operator[](int i) { return a[i]; }
+    const double *operator[](int i) const { return a[i]; }
+};
+
+// Crout's column-by-column form with implicit row scaling, one pivot at a time: every element
+// receives its subtractions in increasing pivot order, those of a zero multiplier left out.
+void referenceCrout(Matrix &a, int pivot[])
+{
+    const int m = a.m;
+    std::vector<double> vv(m + 1);
+    for (int i = 1; i <= m; ++i) {
+        double big = 0.0;
+        for (int j = 1; j <= m; ++j)
+            big = std::max(std::fabs(a[i][j]), big);
+        vv[i] = 1.0 / big;
+    }
+    for (int j = 1; j <= m; ++j) {
+        for (int i = 1; i < j; ++i) {
+            double sum = a[i][j];
+            for (int k = 1; k < i; ++k)
+                if (a[i][k] != 0.0)
+                    sum -= a[i][k] * a[k][j];
+            a[i][j] = sum;
+        }
+        int imax = j;
+        double big = 0.0;
+        for (int i = j; i <= m; ++i) {
+            double sum = a[i][j];
+            for (int k = 1; k < j; ++k)
+                if (a[i][k] != 0.0)
+                    sum -= a[i][k] * a[k][j];
+            a[i][j] = sum;
+            const double dum = vv[i] * std::fabs(sum);
+            if (dum >= big) {
+                imax = i;
+                big = dum;
+            }
+        }
+        if (imax != j) {
+            for (int k = 1; k <= m; ++k)
+                std::swap(a[imax][k], a[j][k]);
+            vv[imax] = vv[j];
+        }
+        pivot[j] = imax;
+        if (j != m) {
+            const double dum = 1.0 / a[j][j];
+            for (int i = j + 1; i <= m; ++i)
+                a[i][j] *= dum;
+        }
+    }
+}
+
+double uniform(std::mt19937_64 &rng)
+{
+    return double(rng() >> 11) * 0x1p-52 - 1.0; // [-1, 1)
+}
+
+Matrix randomMatrix(int m, std::uint64_t seed)
+{
+    std::mt19937_64 rng(seed);
+    Matrix a(m);
+    for (int i = 1; i <= m; ++i)
+        for (int j = 1; j <= m; ++j)
+            a[i][j] = uniform(rng);
+    return a;
+}
+
+// The panel system as the inviscid set-up builds it: stream-function rows of the surface nodes
+// and the Kutta row.
+Matrix panelMatrix(int digits, int panels)
+{
+    auto xf = makeSolver();
+    if (!panelNaca(*xf, digits, panels))
+        return Matrix(0);
+    const int n = xf->nodeCount;
+    Matrix a(n + 1);
+    double psi, psiN;
+    for (int i = 1; i <= n; ++i) {
+        xf->PanelInfluence(i, xf->xNode[i], xf->yNode[i], xf->nxNode[i], xf->nyNode[i], psi, psiN, false, false);
+        for (int j = 1; j <= n; ++j)
+            a[i][j] = xf->dPsiDGamma[j];
+        a[i][n + 1] = -1.0;
+    }
+    a[n + 1][1] = 1.0;
+    a[n + 1][n] = 1.0;
+    return a;
+}
+
+// Whole columns are zero below the diagonal: their multipliers are all zero.
+Matrix zeroColumnsMatrix(int m)
+{
+    Matrix a = randomMatrix(m, 7);
+    for (int j = 1; j <= m; ++j)
+        if (j % 3 != 1)
+            for (int i = j + 1; i <= m; ++i)
+                a[i][j] = 0.0;
+    for (int i = 1; i <= m; ++i)
+        a[i][i] += i % 2 ? 4.0 : -4.0;
+    return a;
+}
+
+// Mostly zeros, a good part of them negative: a zero subtracted from -0 would turn it into +0.
+Matrix signedZerosMatrix(int m)
+{
+    std::mt19937_64 rng(11);
+    Matrix a(m);
+    for (int i = 1; i <= m; ++i) {
+        for (int j = 1; j <= m; ++j) {
+            const double u = uniform(rng);
+            a[i][j] = std::fabs(u) < 0.75 ? (u < 0.0 ? -0.0 : 0.0) : u;
+        }
+        a[i][i] = 2.0 + uniform(rng);
+    }
+    return a;
+}
+
+// Row i is dominated by column i + 1 (the last row by column 1): every column takes its pivot
+// from the last row.
+Matrix cyclicPivotMatrix(int m)
+{
+    Matrix a = randomMatrix(m, 5);
+    for (int i = 1; i <= m; ++i)
+        a[i][i % m + 1] += 50.0;
+    return a;
+}
+
+// Small integers: equal scaled candidates are frequent and the last of them must win.
+Matrix integerTiesMatrix(int m)
+{
+    std::mt19937_64 rng(3);
+    Matrix a(m);
+    for (int i = 1; i <= m; ++i)
+        for (int j = 1; j <= m; ++j)
+            a[i][j] = double(int(rng() % 5) - 2);
+    return a;
+}
+
+Matrix buildCase(const QString &kind, int m)
+{
+    if (kind == "random")
+        return randomMatrix(m, 1000 + m);
+    if (kind == "naca0012")
+        return panelMatrix(12, m - 1);
+    if (kind == "naca4412")
+        return panelMatrix(4412, m - 1);
+    if (kind == "naca0003")
+        return panelMatrix(3, m - 1);
+    if (kind == "zero columns")
+        return zeroColumnsMatrix(m);
+    if (kind == "signed zeros")
+        return signedZerosMatrix(m);
+    if (kind == "cyclic pivots")
+        return cyclicPivotMatrix(m);
+    return integerTiesMatrix(m);
+}
+
+QString firstDifference(const Matrix &a, const Matrix &b, const int pa[], const int pb[])
+{
+    for (int j = 1; j <= a.m; ++j)
+        if (pa[j] != pb[j])
+            return QString("pivot %1: %2 instead of %3").arg(j).arg(pa[j]).arg(pb[j]);
+    for (int i = 0; i <= a.m; ++i)
+        for (int j = 0; j <= XFoil::IQX; ++j)
+            if (std::memcmp(&a[i][j], &b[i][j], sizeof(double)) != 0)
+                return QString::asprintf("a[%d][%d] = %a instead of %a", i, j, a[i][j], b[i][j]);
+    return QString();
+}
+
+} // namespace
+
+class TestLU : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void factorsMatchReference_data();
+    void factorsMatchReference();
+    void solutionsSatisfyTheSystem_data() { factorsMatchReference_data(); }
+    void solutionsSatisfyTheSystem();
+    void refusesOversizedSystem();
+};
+
+void TestLU::factorsMatchReference_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("m");
+    QTest::addColumn<int>("minExchanges"); // shows the case pivots as intended
+
+    for (int m : {1, 2, 3, 5, 8, 9, 17, 161, 302})
+        QTest::addRow("random %d", m) << "random" << m << 0;
+    QTest::newRow("NACA 0012, 160 panels") << "naca0012" << 161 << 0;
+    QTest::newRow("NACA 4412, 160 panels") << "naca4412" << 161 << 0;
+    QTest::newRow("NACA 0003, 300 panels") << "naca0003" << 301 << 0;
+    QTest::newRow("zero columns 61") << "zero columns" << 61 << 0;
+    QTest::newRow("signed zeros 45") << "signed zeros" << 45 << 0;
+    QTest::newRow("cyclic pivots 63") << "cyclic pivots" << 63 << 61;
+    QTest::newRow("integer ties 40") << "integer ties" << 40 << 10;
+}
+
+void TestLU::factorsMatchReference()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, m);
+    QFETCH(int, minExchanges);
+
+    Matrix a = buildCase(kind, m);
+    QCOMPARE(a.m, m);
+    Matrix ref(a);
+    std::vector<int> pivot(m + 1, 0), refPivot(m + 1, 0);
+
+    auto xf = makeSolver();
+    QVERIFY(xf->ludcmp(m, a.a.get(), pivot.data()));
+    referenceCrout(ref, refPivot.data());
+
+    const QString diff = firstDifference(a, ref, pivot.data(), refPivot.data());
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    int exchanges = 0;
+    for (int j = 1; j <= m; ++j)
+        exchanges += pivot[j] != j;
+    QVERIFY2(exchanges >= minExchanges, qPrintable(QString("%1 row exchanges").arg(exchanges)));
+}
+
+void TestLU::solutionsSatisfyTheSystem()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, m);
+
+    const Matrix a = buildCase(kind, m);
+    Matrix lu(a);
+    std::vector<int> pivot(m + 1, 0);
+    auto xf = makeSolver();
+    QVERIFY(xf->ludcmp(m, lu.a.get(), pivot.data()));
+
+    std::mt19937_64 rng(m);
+    std::vector<double> x(m + 1, 0.0), b(m + 1, 0.0);
+    for (int j = 1; j <= m; ++j)
+        x[j] = uniform(rng);
+    for (int i = 1; i <= m; ++i)
+        for (int j = 1; j <= m; ++j)
+            b[i] += a[i][j] * x[j];
+    const std::vector<double> rhs = b;
+    QVERIFY(xf->LUBackSubstitution(m, lu.a.get(), pivot.data(), b.data()));
+
+    // norm-wise backward error of the computed solution
+    double residual = 0.0, normA = 0.0, normX = 0.0;
+    for (int i = 1; i <= m; ++i) {
+        double r = -rhs[i], row = 0.0;
+        for (int j = 1; j <= m; ++j) {
+            r += a[i][j] * b[j];
+            row += std::fabs(a[i][j]);
+        }
+        residual = std::max(residual, std::fabs(r));
+        normA = std::max(normA, row);
+        normX = std::max(normX, std::fabs(b[i]));
+    }
+    QVERIFY(std::isfinite(normX));
+    const double backwardError = residual / (normA * normX);
+    QVERIFY2(backwardError < 1e-14, qPrintable(QString::number(backwardError)));
+}
+
+void TestLU::refusesOversizedSystem()
+{
+    Matrix a = randomMatrix(3, 1);
+    const Matrix before(a);
+    int pivot[4] = {};
+    auto xf = makeSolver();
+    QVERIFY(!xf->ludcmp(XFoil::IQX + 1, a.a.get(), pivot));
+    QCOMPARE(std::memcmp(a.a.get(), before.a.get(), sizeof(Row) * 4), 0);
+}
+
+QTEST_GUILESS_MAIN(TestLU)
+#include "test_lu.moc"

@@ -14,6 +14,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define PLUMO_PANGEN_AVX 1
+#endif
 
 namespace {
 
@@ -23,12 +27,77 @@ constexpr int kMinPanels = 10;
 
 using xfoilspline::Span;
 
+#if defined(PLUMO_PANGEN_AVX)
+// Four lanes of the kernels below, where the processor has AVX (no FMA: every product and
+// sum is rounded as in the scalar formulas). They return the first index left to do.
+const bool kHasAvx = __builtin_cpu_supports("avx");
+
+__attribute__((target("avx"))) inline __m256d gather4(const double *a, int i0, int i1, int i2, int i3)
+{
+    return _mm256_set_pd(a[i3], a[i2], a[i1], a[i0]);
+}
+
+__attribute__((target("avx"))) int splineValuesAndSlopesAvx(const double sn[], const int iv[], int nn,
+                                                             const double s[], const double w[],
+                                                             const double ws[], double value[], double slope[])
+{
+    const __m256d one = _mm256_set1_pd(1.0), two = _mm256_set1_pd(2.0), three = _mm256_set1_pd(3.0),
+                  four = _mm256_set1_pd(4.0);
+    int k = 1;
+    for (; k + 3 <= nn; k += 4) {
+        const int i0 = iv[k], i1 = iv[k + 1], i2 = iv[k + 2], i3 = iv[k + 3];
+        const __m256d ss = _mm256_loadu_pd(sn + k);
+        const __m256d sm = gather4(s - 1, i0, i1, i2, i3), sp = gather4(s, i0, i1, i2, i3);
+        const __m256d xm = gather4(w - 1, i0, i1, i2, i3), xp = gather4(w, i0, i1, i2, i3);
+        const __m256d xsm = gather4(ws - 1, i0, i1, i2, i3), xsp = gather4(ws, i0, i1, i2, i3);
+        const __m256d ds = _mm256_sub_pd(sp, sm);
+        const __m256d t = _mm256_div_pd(_mm256_sub_pd(ss, sm), ds);
+        const __m256d c1 = _mm256_add_pd(_mm256_sub_pd(_mm256_mul_pd(ds, xsm), xp), xm);
+        const __m256d c2 = _mm256_add_pd(_mm256_sub_pd(_mm256_mul_pd(ds, xsp), xp), xm);
+        const __m256d omt = _mm256_sub_pd(one, t);
+        const __m256d v = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(t, xp), _mm256_mul_pd(omt, xm)),
+                                        _mm256_mul_pd(_mm256_sub_pd(t, _mm256_mul_pd(t, t)),
+                                                      _mm256_sub_pd(_mm256_mul_pd(omt, c1), _mm256_mul_pd(t, c2))));
+        const __m256d f1 =
+            _mm256_add_pd(_mm256_sub_pd(one, _mm256_mul_pd(four, t)), _mm256_mul_pd(_mm256_mul_pd(three, t), t));
+        const __m256d f2 = _mm256_mul_pd(t, _mm256_sub_pd(_mm256_mul_pd(three, t), two));
+        const __m256d d = _mm256_div_pd(
+            _mm256_add_pd(_mm256_add_pd(_mm256_sub_pd(xp, xm), _mm256_mul_pd(f1, c1)), _mm256_mul_pd(f2, c2)), ds);
+        _mm256_storeu_pd(value + k, v);
+        _mm256_storeu_pd(slope + k, d);
+    }
+    return k;
+}
+
+__attribute__((target("avx"))) int pairCurvaturesAvx(const double cv[], const double cvs[], int nn, double cav[],
+                                                      double left[], double right[])
+{
+    const __m256d zero = _mm256_setzero_pd();
+    int j = 2;
+    for (; j + 3 <= nn - 1; j += 4) {
+        const __m256d a = _mm256_loadu_pd(cv + j), b = _mm256_loadu_pd(cv + j + 1);
+        const __m256d as = _mm256_loadu_pd(cvs + j), bs = _mm256_loadu_pd(cvs + j + 1);
+        const __m256d m = _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(b, b), _mm256_mul_pd(a, a)));
+        const __m256d nonzero = _mm256_cmp_pd(m, zero, _CMP_NEQ_UQ);
+        _mm256_storeu_pd(cav + j, m);
+        _mm256_storeu_pd(left + j, _mm256_and_pd(nonzero, _mm256_div_pd(_mm256_mul_pd(as, a), m)));
+        _mm256_storeu_pd(right + j, _mm256_and_pd(nonzero, _mm256_div_pd(_mm256_mul_pd(bs, b), m)));
+    }
+    return j;
+}
+#endif
+
 // Value and slope of the spline (w, ws) over the knots s at sn[1..nn], whose intervals are
-// iv[1..nn]: the formulas of the spline evaluations, two nodes at a time where SSE2 is there.
+// iv[1..nn]: the formulas of the spline evaluations, several nodes at a time where the
+// processor allows.
 void splineValuesAndSlopes(const double sn[], const int iv[], int nn, const double s[], const double w[],
                            const double ws[], double value[], double slope[])
 {
     int k = 1;
+#if defined(PLUMO_PANGEN_AVX)
+    if (kHasAvx)
+        k = splineValuesAndSlopesAvx(sn, iv, nn, s, w, ws, value, slope);
+#endif
 #if defined(__SSE2__)
     const auto pair = [](const double *a, int i0, int i1) { return _mm_loadh_pd(_mm_load_sd(a + i0), a + i1); };
     const __m128d one = _mm_set1_pd(1.0), two = _mm_set1_pd(2.0), three = _mm_set1_pd(3.0),
@@ -78,6 +147,10 @@ void pairCurvatures(const double cv[], const double cvs[], int nn, double cav[],
     };
     one(1, cv[1] * cv[1] + cv[2] * cv[2]);
     int j = 2;
+#if defined(PLUMO_PANGEN_AVX)
+    if (kHasAvx)
+        j = pairCurvaturesAvx(cv, cvs, nn, cav, left, right);
+#endif
 #if defined(__SSE2__)
     const __m128d zero = _mm_setzero_pd();
     for (; j + 1 <= nn - 1; j += 2) {

@@ -9,6 +9,14 @@
 
 class XFoil;
 
+// The evaluation kernels sit in long loops of long functions, where the compiler's size limits
+// would otherwise keep them out of line.
+#if defined(__GNUC__) || defined(__clang__)
+#define XFOILSPLINE_INLINE inline __attribute__((always_inline))
+#else
+#define XFOILSPLINE_INLINE inline
+#endif
+
 namespace xfoilspline {
 
 // Both splines of a contour over the knots s: the result (and return value) of
@@ -92,7 +100,7 @@ struct Span
     double ds, t;
 };
 
-inline Span span(double ss, const double s[], int i)
+XFOILSPLINE_INLINE Span span(double ss, const double s[], int i)
 {
     const double ds = s[i] - s[i - 1];
     return {i, ds, (ss - s[i - 1]) / ds};
@@ -104,13 +112,13 @@ struct Coefs
     double c1, c2;
 };
 
-inline Coefs coefs(const Span &p, const double x[], const double xs[])
+XFOILSPLINE_INLINE Coefs coefs(const Span &p, const double x[], const double xs[])
 {
     const int i = p.i;
     return {p.ds * xs[i - 1] - x[i] + x[i - 1], p.ds * xs[i] - x[i] + x[i - 1]};
 }
 
-inline double value(const Span &p, const double x[], const double xs[])
+XFOILSPLINE_INLINE double value(const Span &p, const double x[], const double xs[])
 {
     const Coefs c = coefs(p, x, xs);
     const double t = p.t;
@@ -118,31 +126,31 @@ inline double value(const Span &p, const double x[], const double xs[])
 }
 
 // d x / d s without the division by ds.
-inline double slopeTimesDs(const Span &p, const double x[], const Coefs &c)
+XFOILSPLINE_INLINE double slopeTimesDs(const Span &p, const double x[], const Coefs &c)
 {
     const double t = p.t;
     return x[p.i] - x[p.i - 1] + (1.0 - 4.0 * t + 3.0 * t * t) * c.c1 + t * (3.0 * t - 2.0) * c.c2;
 }
 
-inline double deriv(const Span &p, const double x[], const double xs[])
+XFOILSPLINE_INLINE double deriv(const Span &p, const double x[], const double xs[])
 {
     return slopeTimesDs(p, x, coefs(p, x, xs)) / p.ds;
 }
 
 // d2 x / d s2 times ds^2.
-inline double curveTimesDs2(const Span &p, const Coefs &c)
+XFOILSPLINE_INLINE double curveTimesDs2(const Span &p, const Coefs &c)
 {
     const double t = p.t;
     return (6.0 * t - 4.0) * c.c1 + (6.0 * t - 2.0) * c.c2;
 }
 
-inline double deriv2(const Span &p, const double x[], const double xs[])
+XFOILSPLINE_INLINE double deriv2(const Span &p, const double x[], const double xs[])
 {
     return curveTimesDs2(p, coefs(p, x, xs)) / (p.ds * p.ds);
 }
 
 // Signed curvature of the contour (x(s), y(s)).
-inline double curvature(const Span &p, const double x[], const double xs[], const double y[], const double ys[])
+XFOILSPLINE_INLINE double curvature(const Span &p, const double x[], const double xs[], const double y[], const double ys[])
 {
     const Coefs cx = coefs(p, x, xs);
     const double xd = slopeTimesDs(p, x, cx);

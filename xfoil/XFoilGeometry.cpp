@@ -21,6 +21,72 @@ inline Span bisectedSpan(double ss, const double s[], int n)
     return xfoilspline::span(ss, s, xfoilspline::findInterval(ss, s, n));
 }
 
+// A point closer than tol to the one before it goes; the next is then compared with the point
+// kept before it. Returns the points left.
+int thinSorted(double tol, int n, double x[], double y[])
+{
+    int kept = 1;
+    for (int i = 2; i <= n; ++i) {
+        const double d = std::sqrt((x[i] - x[kept]) * (x[i] - x[kept]) + (y[i] - y[kept]) * (y[i] - y[kept]));
+        if (d < tol)
+            continue;
+        ++kept;
+        x[kept] = x[i];
+        y[kept] = y[i];
+    }
+    return kept;
+}
+
+// order[1..n]: the points 1..n of x (no NaN, n < kLineSlots) stably sorted by x. The lines
+// run down one side of the foil and up the other: strictly falling runs are turned (no equal
+// keys, so still stable), then neighbouring runs merged, the left one first on ties.
+void stableOrderByX(const double x[], int n, int order[])
+{
+    int start[kLineSlots + 1];
+    int runs = 0;
+    for (int k = 1; k <= n;) {
+        int e = k + 1;
+        if (e <= n && x[e] < x[k]) {
+            while (e <= n && x[e] < x[e - 1])
+                ++e;
+            for (int i = k; i < e; ++i)
+                order[i] = e - 1 - (i - k);
+        } else {
+            while (e <= n && !(x[e] < x[e - 1]))
+                ++e;
+            for (int i = k; i < e; ++i)
+                order[i] = i;
+        }
+        start[runs++] = k;
+        k = e;
+    }
+    start[runs] = n + 1;
+
+    int buffer[kLineSlots];
+    int *src = order, *dst = buffer;
+    while (runs > 1) {
+        int merged = 0;
+        for (int r = 0; r < runs; r += 2) {
+            const int lo = start[r];
+            const int mid = start[std::min(r + 1, runs)];
+            const int hi = start[std::min(r + 2, runs)];
+            int a = lo, b = mid, o = lo;
+            while (a < mid && b < hi)
+                dst[o++] = x[src[b]] < x[src[a]] ? src[b++] : src[a++];
+            while (a < mid)
+                dst[o++] = src[a++];
+            while (b < hi)
+                dst[o++] = src[b++];
+            start[merged++] = lo;
+        }
+        start[merged] = n + 1;
+        runs = merged;
+        std::swap(src, dst);
+    }
+    if (src != order)
+        std::copy(src + 1, src + n + 1, order + 1);
+}
+
 // The frame the opposite point is measured in: leading edge and unit chord direction.
 struct ChordFrame
 {
@@ -635,8 +701,29 @@ void XFoil::ThicknessCamberLines(double xcam[], double ycam[], int &ncam, double
     nthk = np + 1;
 
     const double tol = 0.001 * (s[n] - s[1]);
-    SortByX(tol, ncam, xcam, ycam);
-    SortByX(tol, nthk, xthk, ythk);
+    bool finite = true;
+    for (int i = 1; i <= ncam; ++i)
+        finite = finite && !std::isnan(xcam[i]);
+    if (finite && ncam <= kLineSlots - 1) {
+        // SortByX on both lines: they share their abscissae, so one ordering serves both.
+        int order[kLineSlots];
+        stableOrderByX(xcam, ncam, order);
+        double xs[kLineSlots], yc[kLineSlots], yt[kLineSlots];
+        for (int i = 1; i <= ncam; ++i) {
+            xs[i] = xcam[order[i]];
+            yc[i] = ycam[order[i]];
+            yt[i] = ythk[order[i]];
+        }
+        std::copy(xs + 1, xs + ncam + 1, xcam + 1);
+        std::copy(xs + 1, xs + ncam + 1, xthk + 1);
+        std::copy(yc + 1, yc + ncam + 1, ycam + 1);
+        std::copy(yt + 1, yt + ncam + 1, ythk + 1);
+        ncam = thinSorted(tol, ncam, xcam, ycam);
+        nthk = thinSorted(tol, nthk, xthk, ythk);
+    } else {
+        SortByX(tol, ncam, xcam, ycam);
+        SortByX(tol, nthk, xthk, ythk);
+    }
 
     const double ycam0 = ycam[1];
     for (int i = 1; i <= ncam; ++i)
@@ -719,18 +806,7 @@ void XFoil::SortByX(double tol, int &n, double x[], double y[]) const
         }
     }
 
-    // A point closer than tol to the one before it goes; the next is then compared with the
-    // point kept before it.
-    int kept = 1;
-    for (int i = 2; i <= n; ++i) {
-        const double d = std::sqrt((x[i] - x[kept]) * (x[i] - x[kept]) + (y[i] - y[kept]) * (y[i] - y[kept]));
-        if (d < tol)
-            continue;
-        ++kept;
-        x[kept] = x[i];
-        y[kept] = y[i];
-    }
-    n = kept;
+    n = thinSorted(tol, n, x, y);
 }
 
 void XFoil::Normals(const double x[], const double y[], const double s[], int n, double nx[], double ny[])

@@ -7,6 +7,10 @@
 #include <cmath>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr double kPi = XFoil::pi;
@@ -291,7 +295,26 @@ namespace {
 void splindPair(const double x[], double xs[], const double y[], double ys[], const double s[], int n)
 {
     double a[XFoil::MaxSplinePoints + 1], b[XFoil::MaxSplinePoints + 1], c[XFoil::MaxSplinePoints + 1];
-    for (int i = 2; i <= n - 1; ++i) {
+    int i = 2;
+#if defined(__SSE2__)
+    // Two rows at a time.
+    const __m128d two = _mm_set1_pd(2.0), three = _mm_set1_pd(3.0);
+    for (; i + 1 <= n - 1; i += 2) {
+        const __m128d dsm = _mm_sub_pd(_mm_loadu_pd(s + i), _mm_loadu_pd(s + i - 1));
+        const __m128d dsp = _mm_sub_pd(_mm_loadu_pd(s + i + 1), _mm_loadu_pd(s + i));
+        _mm_storeu_pd(b + i, dsp);
+        _mm_storeu_pd(a + i, _mm_mul_pd(two, _mm_add_pd(dsm, dsp)));
+        _mm_storeu_pd(c + i, dsm);
+        const auto rhs = [&](const double *f) {
+            const __m128d fm = _mm_loadu_pd(f + i - 1), f0 = _mm_loadu_pd(f + i), fp = _mm_loadu_pd(f + i + 1);
+            return _mm_mul_pd(three, _mm_add_pd(_mm_div_pd(_mm_mul_pd(_mm_sub_pd(fp, f0), dsm), dsp),
+                                                _mm_div_pd(_mm_mul_pd(_mm_sub_pd(f0, fm), dsp), dsm)));
+        };
+        _mm_storeu_pd(xs + i, rhs(x));
+        _mm_storeu_pd(ys + i, rhs(y));
+    }
+#endif
+    for (; i <= n - 1; ++i) {
         const double dsm = s[i] - s[i - 1];
         const double dsp = s[i + 1] - s[i];
         b[i] = dsp;
@@ -319,6 +342,27 @@ void splindPair(const double x[], double xs[], const double y[], double ys[], co
 
     // XFoil::SolveTridiagonal for both right sides.
     double ak = a[1];
+#if defined(__SSE2__)
+    // The two right sides side by side.
+    __m128d d = _mm_set_pd(ys[1], xs[1]);
+    for (int k = 2; k <= n; ++k) {
+        const double ck = c[k - 1] / ak;
+        const __m128d q = _mm_div_pd(d, _mm_set1_pd(ak));
+        c[k - 1] = ck;
+        _mm_storel_pd(xs + k - 1, q);
+        _mm_storeh_pd(ys + k - 1, q);
+        ak = a[k] - b[k] * ck;
+        d = _mm_sub_pd(_mm_set_pd(ys[k], xs[k]), _mm_mul_pd(_mm_set1_pd(b[k]), q));
+    }
+    d = _mm_div_pd(d, _mm_set1_pd(ak));
+    _mm_storel_pd(xs + n, d);
+    _mm_storeh_pd(ys + n, d);
+    for (int k = n - 1; k >= 1; --k) {
+        d = _mm_sub_pd(_mm_set_pd(ys[k], xs[k]), _mm_mul_pd(_mm_set1_pd(c[k]), d));
+        _mm_storel_pd(xs + k, d);
+        _mm_storeh_pd(ys + k, d);
+    }
+#else
     double dx = xs[1], dy = ys[1];
     for (int k = 2; k <= n; ++k) {
         const double ck = c[k - 1] / ak;
@@ -341,6 +385,7 @@ void splindPair(const double x[], double xs[], const double y[], double ys[], co
         xs[k] = dx;
         ys[k] = dy;
     }
+#endif
 }
 
 // Normals from the spline slopes in nx, ny, as XFoil::Normals turns them.

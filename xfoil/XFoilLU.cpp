@@ -71,6 +71,53 @@ LU_INLINE void store(double *p, const typename VecOf<L>::type &x)
     std::memcpy(p, &x, sizeof x);
 }
 
+// Transposes of W x W blocks (W vectors of W lanes), in log2(W) butterfly stages: the stage of
+// distance h exchanges bit h between the row and the lane index.
+#if defined(__clang__)
+#define LU_SHUFFLE(M, a, b, ...) __builtin_shufflevector(a, b, __VA_ARGS__)
+#else
+#define LU_SHUFFLE(M, a, b, ...) __builtin_shuffle(a, b, M{__VA_ARGS__})
+#endif
+
+#define LU_BUTTERFLY(W, h, ...)                                                                      \
+    _Pragma("GCC unroll 8") for (int x = 0; x < W; ++x)                                              \
+        if ((x & h) == 0) {                                                                          \
+            const V p = r[x], q = r[x + h];                                                          \
+            r[x] = LU_SHUFFLE(M, p, q, __VA_ARGS__);                                                 \
+            r[x + h] = LU_SHUFFLE(M, p, q, LU_HI_##W##_##h);                                         \
+        }
+
+#define LU_HI_2_1 1, 3
+#define LU_HI_4_1 1, 5, 3, 7
+#define LU_HI_4_2 2, 3, 6, 7
+#define LU_HI_8_1 1, 9, 3, 11, 5, 13, 7, 15
+#define LU_HI_8_2 2, 3, 10, 11, 6, 7, 14, 15
+#define LU_HI_8_4 4, 5, 6, 7, 12, 13, 14, 15
+
+LU_INLINE void transpose(VecOf<2>::type (&r)[2])
+{
+    typedef VecOf<2>::type V;
+    typedef VecOf<2>::mask M;
+    LU_BUTTERFLY(2, 1, 0, 2)
+}
+
+LU_INLINE void transpose(VecOf<4>::type (&r)[4])
+{
+    typedef VecOf<4>::type V;
+    typedef VecOf<4>::mask M;
+    LU_BUTTERFLY(4, 1, 0, 4, 2, 6)
+    LU_BUTTERFLY(4, 2, 0, 1, 4, 5)
+}
+
+LU_INLINE void transpose(VecOf<8>::type (&r)[8])
+{
+    typedef VecOf<8>::type V;
+    typedef VecOf<8>::mask M;
+    LU_BUTTERFLY(8, 1, 0, 8, 2, 10, 4, 12, 6, 14)
+    LU_BUTTERFLY(8, 2, 0, 1, 8, 9, 4, 5, 12, 13)
+    LU_BUTTERFLY(8, 4, 0, 1, 2, 3, 8, 9, 10, 11)
+}
+
 // One load of a pivot vector serves all the rows of a tile: without this the compiler tends to
 // fold a load into every multiplication, which costs more than the registers it saves.
 template <class V>
@@ -228,24 +275,35 @@ struct Factor
     // the scan keeps `from`.
     static LU_INLINE int lastOfLargest(const double d[], int from, int to)
     {
+        // each lane keeps the largest of its candidates and the last row holding it
         int i = from;
         double big = 0.0;
+        int best = -1;
         if (to - from + 1 >= W) {
             Vec acc = {};
+            Mask row = {}, at = Mask{} - 1;
+            for (int l = 0; l < W; ++l)
+                row[l] = from + l;
             for (; i + W - 1 <= to; i += W) {
                 Vec x;
                 load<W>(x, d + i);
-                acc = x > acc ? x : acc;
+                at = x >= acc ? row : at;
+                acc = x >= acc ? x : acc;
+                row += W;
             }
             for (int l = 0; l < W; ++l)
                 big = acc[l] > big ? acc[l] : big;
+            for (int l = 0; l < W; ++l)
+                if (acc[l] == big && at[l] > best)
+                    best = int(at[l]);
         }
-        for (; i <= to; ++i)
-            big = d[i] > big ? d[i] : big;
-        for (int k = to; k >= from; --k)
-            if (d[k] == big)
-                return k;
-        return from;
+        for (; i <= to; ++i) {
+            if (d[i] >= big) {
+                big = d[i];
+                best = i;
+            }
+        }
+        return best < 0 ? from : best;
     }
 
     static LU_INLINE void swapRows(double *r, double *s, int count)
@@ -293,75 +351,120 @@ struct Factor
         return all;
     }
 
-    // Column c = j + Q of a full panel: the exchange that brings its pivot row imax to row c,
-    // the multipliers, their update of the panel columns after c, and the pivot of column c + 1.
+    // The panel columns j..j+B-1 of rows j..m, transposed: t[k][i] holds a[i][j + k], so that
+    // the column operations run along vectors of rows. The rows of the vectors outside j..m
+    // hold zeros.
+    static LU_INLINE void gatherPanel(const double a[][Stride], int m, int j, double t[][PS])
+    {
+        for (int g = j / W * W; g <= m; g += W) {
+            for (int b = 0; b < NV; ++b) {
+                Vec r[W];
+                for (int l = 0; l < W; ++l) {
+                    if (g + l >= j && g + l <= m)
+                        load<W>(r[l], a[g + l] + j + b * W);
+                    else
+                        r[l] = Vec{};
+                }
+                transpose(r);
+                for (int l = 0; l < W; ++l)
+                    store<W>(t[b * W + l] + g, r[l]);
+            }
+        }
+    }
+
+    static LU_INLINE void scatterPanel(double a[][Stride], int m, int j, const double t[][PS])
+    {
+        for (int g = j / W * W; g <= m; g += W) {
+            for (int b = 0; b < NV; ++b) {
+                Vec r[W];
+                for (int l = 0; l < W; ++l)
+                    load<W>(r[l], t[b * W + l] + g);
+                transpose(r);
+                for (int l = 0; l < W; ++l)
+                    if (g + l >= j && g + l <= m)
+                        store<W>(a[g + l] + j + b * W, r[l]);
+            }
+        }
+    }
+
+    // Column c = j + Q of a full panel, transposed in t: the exchange that brings its pivot row
+    // imax to row c, the multipliers, their update of the panel columns after c, and the pivot
+    // of column c + 1. Lanes of rows up to c take no part (their multiplier is made zero).
     template <int Q>
     static LU_INLINE void panelColumn(int m, double a[][Stride], int j, double vv[], int pivot[], int &imax,
-                                      double d[])
+                                      double d[], double t[][PS])
     {
         const int c = j + Q;
         if (imax != c) {
             swapRows(a[imax] + 1, a[c] + 1, m);
+            for (int k = 0; k < B; ++k)
+                std::swap(t[k][imax], t[k][c]);
             vv[imax] = vv[c];
         }
         pivot[c] = imax;
         if (c == m)
             return;
-        const double dum = 1.0 / a[c][c];
-        if (Q == B - 1) {
-            for (int i = c + 1; i <= m; ++i)
-                a[i][c] *= dum;
-            return;
-        }
-        Vec u[NV];
-        Mask later[NV]; // the lanes after column c
-        for (int v = 0; v < NV; ++v) {
-            load<W>(u[v], a[c] + j + v * W);
-            for (int l = 0; l < W; ++l)
-                later[v][l] = v * W + l > Q ? -1 : 0;
-        }
-        for (int i = c + 1; i <= m; ++i) {
-            double *rowI = a[i] + j;
-            const double l = rowI[Q] * dum;
-            Vec x[NV];
-            for (int v = 0; v < NV; ++v)
-                load<W>(x[v], rowI + v * W);
-            if (l != 0.0) {
-                for (int v = 0; v < NV; ++v) {
-                    if (v * W + W - 1 <= Q)
-                        continue; // no column after c in this vector
-                    const Vec y = x[v] - l * u[v];
-                    x[v] = later[v] ? y : x[v];
+        const double dum = 1.0 / t[Q][c];
+        double u[B];
+        for (int k = Q + 1; k < B; ++k)
+            u[k] = t[k][c];
+        const Mask absBits = Mask{} + 0x7fffffffffffffffLL;
+        const int i0 = (c + 1) / W * W;
+        Mask row;
+        for (int l = 0; l < W; ++l)
+            row[l] = i0 + l;
+        for (int i = i0; i <= m; i += W, row += W) {
+            Vec x;
+            load<W>(x, t[Q] + i);
+            Vec l = x * dum;
+            l = row > c ? l : Vec{};
+            store<W>(t[Q] + i, row > c ? l : x);
+            for (int k = Q + 1; k < B; ++k) {
+                Vec y;
+                load<W>(y, t[k] + i);
+                const Vec y1 = y - l * u[k];
+                y = l != Vec{} ? y1 : y;
+                store<W>(t[k] + i, y);
+                if (k == Q + 1) {
+                    const Vec mag = (Vec)((Mask)y & absBits);
+                    Vec s;
+                    load<W>(s, vv + i);
+                    store<W>(d + i, s * mag);
                 }
             }
-            x[Q / W][Q % W] = l;
-            for (int v = 0; v < NV; ++v)
-                store<W>(rowI + v * W, x[v]);
-            d[i] = vv[i] * std::fabs(x[(Q + 1) / W][(Q + 1) % W]);
         }
-        imax = lastOfLargest(d, c + 1, m);
+        if (Q + 1 < B)
+            imax = lastOfLargest(d, c + 1, m);
     }
 
     template <int... Q>
     static LU_INLINE void panel(std::integer_sequence<int, Q...>, int m, double a[][Stride], int j, double vv[],
-                                int pivot[], int &imax, double d[])
+                                int pivot[], int &imax, double d[], double t[][PS])
     {
-        (panelColumn<Q>(m, a, j, vv, pivot, imax, d), ...);
+        gatherPanel(a, m, j, t);
+        (panelColumn<Q>(m, a, j, vv, pivot, imax, d, t), ...);
+        scatterPanel(a, m, j, t);
     }
 
     static LU_INLINE void run(int m, double a[][Stride], int pivot[])
     {
-        double vv[Stride], d[Stride];
-        alignas(64) double pivotCopy[B][PS];
+        // vv and d are read in whole vectors, beyond row m too
+        alignas(64) double vv[PS], d[PS];
+        alignas(64) double pivotCopy[B][PS], panelT[B][PS];
         scaleRows(m, a, vv);
+        vv[0] = 0.0;
+        for (int i = m + 1; i < PS; ++i)
+            vv[i] = 0.0;
 
         for (int i = 1; i <= m; ++i)
             d[i] = vv[i] * std::fabs(a[i][1]);
         int imax = lastOfLargest(d, 1, m);
 
         int j = 1;
-        for (; j + B - 1 < m; j += B) {
-            panel(std::make_integer_sequence<int, B>(), m, a, j, vv, pivot, imax, d);
+        for (; j + B - 1 <= m; j += B) {
+            panel(std::make_integer_sequence<int, B>(), m, a, j, vv, pivot, imax, d, panelT);
+            if (j + B - 1 == m)
+                return;
 
             // the panel's pivot rows among themselves, in order
             const int c0 = j + B;

@@ -30,7 +30,14 @@ using xfoilspline::Span;
 #if defined(PLUMO_PANGEN_AVX)
 // Four lanes of the kernels below, where the processor has AVX (no FMA: every product and
 // sum is rounded as in the scalar formulas). They return the first index left to do.
-const bool kHasAvx = __builtin_cpu_supports("avx");
+bool hasAvx()
+{
+    static const bool avx = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx") != 0;
+    }();
+    return avx;
+}
 
 __attribute__((target("avx"))) inline __m256d gather4(const double *a, int i0, int i1, int i2, int i3)
 {
@@ -95,7 +102,7 @@ void splineValuesAndSlopes(const double sn[], const int iv[], int nn, const doub
 {
     int k = 1;
 #if defined(PLUMO_PANGEN_AVX)
-    if (kHasAvx)
+    if (hasAvx())
         k = splineValuesAndSlopesAvx(sn, iv, nn, s, w, ws, value, slope);
 #endif
 #if defined(__SSE2__)
@@ -148,7 +155,7 @@ void pairCurvatures(const double cv[], const double cvs[], int nn, double cav[],
     one(1, cv[1] * cv[1] + cv[2] * cv[2]);
     int j = 2;
 #if defined(PLUMO_PANGEN_AVX)
-    if (kHasAvx)
+    if (hasAvx())
         j = pairCurvaturesAvx(cv, cvs, nn, cav, left, right);
 #endif
 #if defined(__SSE2__)
@@ -182,8 +189,6 @@ void fitNodes(XFoil &xf, int n, bool bufferFitted = false)
         std::copy(xf.xBufferDeriv + 1, xf.xBufferDeriv + n + 1, xf.xNodeDeriv + 1);
         std::copy(xf.yBufferDeriv + 1, xf.yBufferDeriv + n + 1, xf.yNodeDeriv + 1);
         xf.sLE = xf.sBufferLE;
-        xf.xTE = 0.5 * (xf.xNode[1] + xf.xNode[n]); // as the leading-edge search leaves them
-        xf.yTE = 0.5 * (xf.yNode[1] + xf.yNode[n]);
     } else {
         xf.ArcLength(xf.xNode, xf.yNode, xf.sNode, n);
         xfoilspline::fitContour(xf, xf.xNode, xf.xNodeDeriv, xf.yNode, xf.yNodeDeriv, xf.sNode, n);

@@ -1,8 +1,8 @@
 #pragma once
-// Interval search and piece evaluation of the cubic splines of XFoilGeometry.cpp, shared with
-// the paneling so that repeated evaluations can reuse one search. Every evaluation here gives
-// the same bits as the XFoil::Spline* members: one set of formulas, one operation order.
-// Arrays are 1-based.
+// Interval search, piece evaluation and paired fits of the cubic splines of XFoilGeometry.cpp,
+// shared with the paneling so that repeated evaluations can reuse one search and x and y one
+// fit. Every result here has the same bits as the XFoil members it stands for: one set of
+// formulas, one operation order. Arrays are 1-based.
 
 #include <algorithm>
 #include <cmath>

@@ -343,14 +343,6 @@ struct Factor
         }
     }
 
-    static LU_INLINE bool allNonZero(const double *l)
-    {
-        bool all = true;
-        for (int q = 0; q < B; ++q)
-            all &= l[q] != 0.0;
-        return all;
-    }
-
     // The panel columns j..j+B-1 of rows j..m, transposed: t[k][i] holds a[i][j + k], so that
     // the column operations run along vectors of rows. The rows of the vectors outside j..m
     // hold zeros.
@@ -437,32 +429,78 @@ struct Factor
             imax = lastOfLargest(d, c + 1, m);
     }
 
+    // The first `strip` columns of a panel have not yet received the previous panel's pivots
+    // (its multipliers in prev, its pivot rows from row j - B): applied here, in order, before
+    // the panel's own pivots.
+    static LU_INLINE void stripUpdate(const double a[][Stride], int m, int j, int strip, const double prev[][PS],
+                                      double t[][PS])
+    {
+        const int jp = j - B;
+        for (int k = 0; k < strip; ++k) {
+            double u[B];
+            for (int q = 0; q < B; ++q)
+                u[q] = a[jp + q][j + k];
+            for (int i = j / W * W; i <= m; i += W) {
+                Vec y;
+                load<W>(y, t[k] + i);
+                for (int q = 0; q < B; ++q) {
+                    Vec l;
+                    load<W>(l, prev[q] + i);
+                    const Vec y1 = y - l * u[q];
+                    y = l != Vec{} ? y1 : y;
+                }
+                store<W>(t[k] + i, y);
+            }
+        }
+    }
+
     template <int... Q>
     static LU_INLINE void panel(std::integer_sequence<int, Q...>, int m, double a[][Stride], int j, double vv[],
-                                int pivot[], int &imax, double d[], double t[][PS])
+                                int pivot[], double d[], double t[][PS], int strip, const double prev[][PS],
+                                double nonZero[])
     {
         gatherPanel(a, m, j, t);
+        if (strip > 0)
+            stripUpdate(a, m, j, strip, prev, t);
+        // the pivot of column j
+        const Mask absBits = Mask{} + 0x7fffffffffffffffLL;
+        for (int i = j / W * W; i <= m; i += W) {
+            Vec x, s;
+            load<W>(x, t[0] + i);
+            load<W>(s, vv + i);
+            store<W>(d + i, s * (Vec)((Mask)x & absBits));
+        }
+        int imax = lastOfLargest(d, j, m);
         (panelColumn<Q>(m, a, j, vv, pivot, imax, d, t), ...);
+        // how many of each row's B multipliers are non-zero
+        const Vec one = Vec{} + 1.0;
+        for (int i = j / W * W; i <= m; i += W) {
+            Vec n = {};
+            for (int q = 0; q < B; ++q) {
+                Vec l;
+                load<W>(l, t[q] + i);
+                n += l != Vec{} ? one : Vec{};
+            }
+            store<W>(nonZero + i, n);
+        }
         scatterPanel(a, m, j, t);
     }
 
     static LU_INLINE void run(int m, double a[][Stride], int pivot[])
     {
         // vv and d are read in whole vectors, beyond row m too
-        alignas(64) double vv[PS], d[PS];
-        alignas(64) double pivotCopy[B][PS], panelT[B][PS];
+        alignas(64) double vv[PS], d[PS], nonZero[PS];
+        alignas(64) double pivotCopy[B][PS], panelT[2][B][PS];
         scaleRows(m, a, vv);
         vv[0] = 0.0;
         for (int i = m + 1; i < PS; ++i)
             vv[i] = 0.0;
 
-        for (int i = 1; i <= m; ++i)
-            d[i] = vv[i] * std::fabs(a[i][1]);
-        int imax = lastOfLargest(d, 1, m);
-
-        int j = 1;
+        int j = 1, strip = 0, imax = 0;
         for (; j + B - 1 <= m; j += B) {
-            panel(std::make_integer_sequence<int, B>(), m, a, j, vv, pivot, imax, d, panelT);
+            double(*t)[PS] = panelT[(j / B) % 2];
+            panel(std::make_integer_sequence<int, B>(), m, a, j, vv, pivot, d, t, strip, panelT[(j / B + 1) % 2],
+                  nonZero);
             if (j + B - 1 == m)
                 return;
 
@@ -473,38 +511,50 @@ struct Factor
             for (int q = 1; q < B; ++q)
                 applySparse<Stride>(a[j + q] + c0, a[j + q] + j, pv, q, count);
 
+            // When another panel follows, the trailing rows leave it the columns before the
+            // first whole vector; otherwise they search the next pivot.
+            const bool nextPanel = c0 + B - 1 <= m;
+            strip = nextPanel ? count % W : 0;
+            const int cs = c0 + strip;
+            const int n = count - strip;
+
             // a copy of the pivot rows in which every vector the trailing rows read is aligned
-            const int shift = (W - count % W) % W;
+            const int shift = (W - n % W) % W;
             for (int q = 0; q < B; ++q)
-                std::memcpy(pivotCopy[q], pv + q * Stride - shift, (count + shift) * sizeof(double));
+                std::memcpy(pivotCopy[q], pv + strip + q * Stride - shift, (n + shift) * sizeof(double));
             const double *pc = pivotCopy[0] + shift;
 
-            // the trailing rows, R at a time, and the pivot candidates of column c0
+            // the trailing rows, R at a time
             int i = c0;
             for (; i + R - 1 <= m; i += R) {
                 bool full = true;
                 for (int k = 0; k < R; ++k)
-                    full &= allNonZero(a[i + k] + j);
+                    full &= nonZero[i + k] == B;
                 if (full) {
                     double lm[R][B];
                     for (int k = 0; k < R; ++k)
                         std::memcpy(lm[k], a[i + k] + j, sizeof lm[k]);
-                    applyTile<W, B, R, PS>(a[i] + c0, lm, pc, count);
+                    applyTile<W, B, R, PS>(a[i] + cs, lm, pc, n);
                 } else {
                     for (int k = 0; k < R; ++k)
-                        applySparse<PS>(a[i + k] + c0, a[i + k] + j, pc, B, count);
+                        applySparse<PS>(a[i + k] + cs, a[i + k] + j, pc, B, n);
                 }
-                for (int k = 0; k < R; ++k)
-                    d[i + k] = vv[i + k] * std::fabs(a[i + k][c0]);
             }
-            for (; i <= m; ++i) {
-                applySparse<PS>(a[i] + c0, a[i] + j, pc, B, count);
-                d[i] = vv[i] * std::fabs(a[i][c0]);
+            for (; i <= m; ++i)
+                applySparse<PS>(a[i] + cs, a[i] + j, pc, B, n);
+            if (!nextPanel) {
+                for (i = c0; i <= m; ++i)
+                    d[i] = vv[i] * std::fabs(a[i][c0]);
+                imax = lastOfLargest(d, c0, m);
             }
-            imax = lastOfLargest(d, c0, m);
         }
 
         // the last columns, fewer than a panel, one at a time
+        if (j == 1) {
+            for (int i = 1; i <= m; ++i)
+                d[i] = vv[i] * std::fabs(a[i][1]);
+            imax = lastOfLargest(d, 1, m);
+        }
         for (; j <= m; ++j) {
             if (imax != j) {
                 swapRows(a[imax] + 1, a[j] + 1, m);

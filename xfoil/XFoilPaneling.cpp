@@ -94,6 +94,52 @@ __attribute__((target("avx"))) int pairCurvaturesAvx(const double cv[], const do
 }
 #endif
 
+// |curvature| * scale of the contour (x, y) at its own knots s[1..n], whose intervals are
+// iv[1..n], into out[1..n]: XFoil::Curvature's formulas, two knots at a time with SSE2.
+void curvatureAtKnots(const double s[], const int iv[], int n, const double x[], const double xs[],
+                      const double y[], const double ys[], double scale, double out[])
+{
+    int k = 1;
+#if defined(__SSE2__)
+    const auto pair = [](const double *a, int i0, int i1) { return _mm_loadh_pd(_mm_load_sd(a + i0), a + i1); };
+    const __m128d one = _mm_set1_pd(1.0), two = _mm_set1_pd(2.0), three = _mm_set1_pd(3.0),
+                  four = _mm_set1_pd(4.0), six = _mm_set1_pd(6.0), milli = _mm_set1_pd(0.001),
+                  factor = _mm_set1_pd(scale), sign = _mm_set1_pd(-0.0);
+    for (; k + 1 <= n; k += 2) {
+        const int i0 = iv[k], i1 = iv[k + 1];
+        const __m128d ss = _mm_loadu_pd(s + k);
+        const __m128d sm = pair(s, i0 - 1, i1 - 1), sp = pair(s, i0, i1);
+        const __m128d ds = _mm_sub_pd(sp, sm);
+        const __m128d t = _mm_div_pd(_mm_sub_pd(ss, sm), ds);
+        const __m128d f1 = _mm_add_pd(_mm_sub_pd(one, _mm_mul_pd(four, t)), _mm_mul_pd(_mm_mul_pd(three, t), t));
+        const __m128d f2 = _mm_mul_pd(t, _mm_sub_pd(_mm_mul_pd(three, t), two));
+        const __m128d g1 = _mm_sub_pd(_mm_mul_pd(six, t), four), g2 = _mm_sub_pd(_mm_mul_pd(six, t), two);
+        // Slope and second derivative (times ds and ds^2) of one coordinate.
+        const auto derivs = [&](const double *f, const double *fs, __m128d &d1, __m128d &d2) {
+            const __m128d fm = pair(f, i0 - 1, i1 - 1), fp = pair(f, i0, i1);
+            const __m128d fsm = pair(fs, i0 - 1, i1 - 1), fsp = pair(fs, i0, i1);
+            const __m128d c1 = _mm_add_pd(_mm_sub_pd(_mm_mul_pd(ds, fsm), fp), fm);
+            const __m128d c2 = _mm_add_pd(_mm_sub_pd(_mm_mul_pd(ds, fsp), fp), fm);
+            d1 = _mm_add_pd(_mm_add_pd(_mm_sub_pd(fp, fm), _mm_mul_pd(f1, c1)), _mm_mul_pd(f2, c2));
+            d2 = _mm_add_pd(_mm_mul_pd(g1, c1), _mm_mul_pd(g2, c2));
+        };
+        __m128d xd, xdd, yd, ydd;
+        derivs(x, xs, xd, xdd);
+        derivs(y, ys, yd, ydd);
+        // std::max(length, floor): the floor only where the length is smaller.
+        const __m128d sd = _mm_max_pd(_mm_mul_pd(milli, ds),
+                                      _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(xd, xd), _mm_mul_pd(yd, yd))));
+        const __m128d cv = _mm_div_pd(_mm_sub_pd(_mm_mul_pd(xd, ydd), _mm_mul_pd(yd, xdd)),
+                                      _mm_mul_pd(_mm_mul_pd(sd, sd), sd));
+        _mm_storeu_pd(out + k, _mm_mul_pd(_mm_andnot_pd(sign, cv), factor));
+    }
+#endif
+    for (; k <= n; ++k) {
+        const Span p = xfoilspline::span(s[k], s, iv[k]);
+        out[k] = std::fabs(xfoilspline::curvature(p, x, xs, y, ys)) * scale;
+    }
+}
+
 // Value and slope of the spline (w, ws) over the knots s at sn[1..nn], whose intervals are
 // iv[1..nn]: the formulas of the spline evaluations, several nodes at a time where the
 // processor allows.
@@ -383,11 +429,11 @@ bool XFoil::PanGen()
     const bool ordered = xfoilspline::nonDecreasing(sB, nb);
     using xfoilspline::Span;
     {
+        std::vector<int> interval(nb + 1);
         xfoilspline::IntervalCursor cursor(sB, nb, ordered);
-        for (int i = 1; i <= nb; ++i) {
-            const Span p = xfoilspline::span(sB[i], sB, cursor.find(sB[i]));
-            w5[i] = std::fabs(xfoilspline::curvature(p, xBuffer, xBufferDeriv, yBuffer, yBufferDeriv)) * sbref;
-        }
+        for (int i = 1; i <= nb; ++i)
+            interval[i] = cursor.find(sB[i]);
+        curvatureAtKnots(sB, interval.data(), nb, xBuffer, xBufferDeriv, yBuffer, yBufferDeriv, sbref, w5);
     }
 
     FindLE(sBufferLE, xBuffer, xBufferDeriv, yBuffer, yBufferDeriv, sB, nb);
@@ -432,7 +478,28 @@ bool XFoil::PanGen()
     w2[1] = 1.0;
     w3[1] = 0.0;
     w1[1] = 0.0;
-    for (int i = 2; i <= nb - 1; ++i) {
+    int i0 = 2;
+#if defined(__SSE2__)
+    {
+        // Two rows at a time; rows beside a corner are identity rows.
+        const __m128d zero = _mm_setzero_pd(), one = _mm_set1_pd(1.0), half = _mm_set1_pd(0.5);
+        const __m128d sq = _mm_set1_pd(smoosq), negSq = _mm_set1_pd(-smoosq);
+        for (; i0 + 1 <= nb - 1; i0 += 2) {
+            const __m128d sm = _mm_loadu_pd(sB + i0 - 1), s0 = _mm_loadu_pd(sB + i0), sp = _mm_loadu_pd(sB + i0 + 1);
+            const __m128d dsm = _mm_sub_pd(s0, sm), dsp = _mm_sub_pd(sp, s0);
+            const __m128d dso = _mm_mul_pd(half, _mm_sub_pd(sp, sm));
+            const __m128d corner = _mm_or_pd(_mm_cmpeq_pd(dsm, zero), _mm_cmpeq_pd(dsp, zero));
+            const __m128d lo = _mm_div_pd(negSq, _mm_mul_pd(dsm, dso));
+            const __m128d di = _mm_add_pd(
+                _mm_div_pd(_mm_mul_pd(sq, _mm_add_pd(_mm_div_pd(one, dsp), _mm_div_pd(one, dsm))), dso), one);
+            const __m128d up = _mm_div_pd(negSq, _mm_mul_pd(dsp, dso));
+            _mm_storeu_pd(w1 + i0, _mm_andnot_pd(corner, lo));
+            _mm_storeu_pd(w2 + i0, _mm_or_pd(_mm_and_pd(corner, one), _mm_andnot_pd(corner, di)));
+            _mm_storeu_pd(w3 + i0, _mm_andnot_pd(corner, up));
+        }
+    }
+#endif
+    for (int i = i0; i <= nb - 1; ++i) {
         const double dsm = sB[i] - sB[i - 1];
         const double dsp = sB[i + 1] - sB[i];
         const double dso = 0.5 * (sB[i + 1] - sB[i - 1]);

@@ -391,7 +391,19 @@ void splindPair(const double x[], double xs[], const double y[], double ys[], co
 // Normals from the spline slopes in nx, ny, as XFoil::Normals turns them.
 void turnSlopesToNormals(const double s[], int n, double nx[], double ny[])
 {
-    for (int i = 1; i <= n; ++i) {
+    int i0 = 1;
+#if defined(__SSE2__)
+    const __m128d zero = _mm_setzero_pd(), sign = _mm_set1_pd(-0.0);
+    for (; i0 + 1 <= n; i0 += 2) {
+        const __m128d sx = _mm_loadu_pd(ny + i0);
+        const __m128d sy = _mm_xor_pd(_mm_loadu_pd(nx + i0), sign);
+        const __m128d smod = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(sx, sx), _mm_mul_pd(sy, sy)));
+        const __m128d unit = _mm_cmpgt_pd(smod, zero);
+        _mm_storeu_pd(nx + i0, _mm_or_pd(_mm_and_pd(unit, _mm_div_pd(sx, smod)), _mm_andnot_pd(unit, sx)));
+        _mm_storeu_pd(ny + i0, _mm_or_pd(_mm_and_pd(unit, _mm_div_pd(sy, smod)), _mm_andnot_pd(unit, sy)));
+    }
+#endif
+    for (int i = i0; i <= n; ++i) {
         const double sx = ny[i];
         const double sy = -nx[i];
         const double smod = std::sqrt(sx * sx + sy * sy);

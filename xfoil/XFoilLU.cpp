@@ -411,18 +411,19 @@ struct Factor
             Vec l = x * dum;
             l = row > c ? l : Vec{};
             store<W>(t[Q] + i, row > c ? l : x);
+#pragma GCC unroll 8
             for (int k = Q + 1; k < B; ++k) {
                 Vec y;
                 load<W>(y, t[k] + i);
                 const Vec y1 = y - l * u[k];
                 y = l != Vec{} ? y1 : y;
                 store<W>(t[k] + i, y);
-                if (k == Q + 1) {
-                    const Vec mag = (Vec)((Mask)y & absBits);
-                    Vec s;
-                    load<W>(s, vv + i);
-                    store<W>(d + i, s * mag);
-                }
+            }
+            if (Q + 1 < B) {
+                Vec y, s;
+                load<W>(y, t[Q + 1 < B ? Q + 1 : Q] + i);
+                load<W>(s, vv + i);
+                store<W>(d + i, s * (Vec)((Mask)y & absBits));
             }
         }
         if (Q + 1 < B)
@@ -443,6 +444,7 @@ struct Factor
             for (int i = j / W * W; i <= m; i += W) {
                 Vec y;
                 load<W>(y, t[k] + i);
+#pragma GCC unroll 8
                 for (int q = 0; q < B; ++q) {
                     Vec l;
                     load<W>(l, prev[q] + i);
@@ -476,6 +478,7 @@ struct Factor
         const Vec one = Vec{} + 1.0;
         for (int i = j / W * W; i <= m; i += W) {
             Vec n = {};
+#pragma GCC unroll 8
             for (int q = 0; q < B; ++q) {
                 Vec l;
                 load<W>(l, t[q] + i);
@@ -484,6 +487,31 @@ struct Factor
             store<W>(nonZero + i, n);
         }
         scatterPanel(a, m, j, t);
+    }
+
+    // Pivot row j + N of a panel takes the N pivot rows above it (N of them, fixed: the common
+    // case of no zero multiplier in a fixed-size kernel).
+    template <int N>
+    static LU_INLINE void pivotRow(double a[][Stride], int j, int count)
+    {
+        const int c0 = j + B;
+        const double *mult = a[j + N] + j;
+        bool full = true;
+        for (int q = 0; q < N; ++q)
+            full &= mult[q] != 0.0;
+        if (full) {
+            double lm[1][N];
+            std::memcpy(lm[0], mult, sizeof lm[0]);
+            applyTile<W, N, 1, Stride>(a[j + N] + c0, lm, a[j] + c0, count);
+        } else {
+            applySparse<Stride>(a[j + N] + c0, mult, a[j] + c0, N, count);
+        }
+    }
+
+    template <int... Q>
+    static LU_INLINE void pivotRows(std::integer_sequence<int, Q...>, double a[][Stride], int j, int count)
+    {
+        (pivotRow<Q + 1>(a, j, count), ...);
     }
 
     static LU_INLINE void run(int m, double a[][Stride], int pivot[])
@@ -508,8 +536,7 @@ struct Factor
             const int c0 = j + B;
             const int count = m - c0 + 1;
             const double *pv = a[j] + c0;
-            for (int q = 1; q < B; ++q)
-                applySparse<Stride>(a[j + q] + c0, a[j + q] + j, pv, q, count);
+            pivotRows(std::make_integer_sequence<int, B - 1>(), a, j, count);
 
             // When another panel follows, the trailing rows leave it the columns before the
             // first whole vector; otherwise they search the next pivot.
@@ -587,71 +614,98 @@ __attribute__((target("avx512f"))) void factorAvx512(int m, double a[][Stride], 
 
 __attribute__((target("avx2"))) void factorAvx2(int m, double a[][Stride], int pivot[])
 {
-    Factor<4, 8, 2>::run(m, a, pivot);
+    Factor<4, 8, 1>::run(m, a, pivot);
 }
 #endif
 
 void factorBase(int m, double a[][Stride], int pivot[])
 {
-    Factor<2, 8, 2>::run(m, a, pivot);
+    Factor<2, 4, 2>::run(m, a, pivot);
 }
 
-FactorFn chooseFactor()
+// The factorisations this processor can run, the widest vectors first.
+int runnablePaths(FactorFn paths[])
 {
+    int n = 0;
 #if defined(__x86_64__)
     __builtin_cpu_init();
     if (__builtin_cpu_supports("avx512f"))
-        return factorAvx512;
+        paths[n++] = factorAvx512;
     if (__builtin_cpu_supports("avx2"))
-        return factorAvx2;
+        paths[n++] = factorAvx2;
 #endif
-    return factorBase;
+    paths[n++] = factorBase;
+    return n;
 }
 
 #else // no vector extensions: the plain right-looking form, one pivot at a time
 
-FactorFn chooseFactor()
+void factorPlain(int m, double a[][Stride], int pivot[])
 {
-    return [](int m, double a[][Stride], int pivot[]) {
-        double vv[Stride];
-        for (int i = 1; i <= m; ++i) {
-            double aamax = 0.0;
-            for (int j = 1; j <= m; ++j)
-                aamax = std::max(std::fabs(a[i][j]), aamax);
-            vv[i] = 1.0 / aamax;
-        }
-        for (int j = 1; j <= m; ++j) {
-            int imax = j;
-            double aamax = 0.0;
-            for (int i = j; i <= m; ++i) {
-                const double dum = vv[i] * std::fabs(a[i][j]);
-                if (dum >= aamax) {
-                    imax = i;
-                    aamax = dum;
-                }
-            }
-            if (imax != j) {
-                for (int k = 1; k <= m; ++k)
-                    std::swap(a[imax][k], a[j][k]);
-                vv[imax] = vv[j];
-            }
-            pivot[j] = imax;
-            if (j == m)
-                break;
-            const double dum = 1.0 / a[j][j];
-            for (int i = j + 1; i <= m; ++i) {
-                const double l = a[i][j] * dum;
-                a[i][j] = l;
-                if (l != 0.0)
-                    for (int k = j + 1; k <= m; ++k)
-                        a[i][k] -= l * a[j][k];
+    double vv[Stride];
+    for (int i = 1; i <= m; ++i) {
+        double aamax = 0.0;
+        for (int j = 1; j <= m; ++j)
+            aamax = std::max(std::fabs(a[i][j]), aamax);
+        vv[i] = 1.0 / aamax;
+    }
+    for (int j = 1; j <= m; ++j) {
+        int imax = j;
+        double aamax = 0.0;
+        for (int i = j; i <= m; ++i) {
+            const double dum = vv[i] * std::fabs(a[i][j]);
+            if (dum >= aamax) {
+                imax = i;
+                aamax = dum;
             }
         }
-    };
+        if (imax != j) {
+            for (int k = 1; k <= m; ++k)
+                std::swap(a[imax][k], a[j][k]);
+            vv[imax] = vv[j];
+        }
+        pivot[j] = imax;
+        if (j == m)
+            break;
+        const double dum = 1.0 / a[j][j];
+        for (int i = j + 1; i <= m; ++i) {
+            const double l = a[i][j] * dum;
+            a[i][j] = l;
+            if (l != 0.0)
+                for (int k = j + 1; k <= m; ++k)
+                    a[i][k] -= l * a[j][k];
+        }
+    }
+}
+
+int runnablePaths(FactorFn paths[])
+{
+    paths[0] = factorPlain;
+    return 1;
 }
 #endif
 
 } // namespace
+
+// Every factorisation path the processor can run, for the test that checks each one against a
+// reference; ludcmp takes path 0.
+namespace XFoilLUPaths {
+int count();
+void factor(int path, int m, double a[][XFoil::IQX + 1], int pivot[]);
+} // namespace XFoilLUPaths
+
+int XFoilLUPaths::count()
+{
+    FactorFn paths[3];
+    return runnablePaths(paths);
+}
+
+void XFoilLUPaths::factor(int path, int m, double a[][XFoil::IQX + 1], int pivot[])
+{
+    FactorFn paths[3];
+    const int n = runnablePaths(paths);
+    paths[std::clamp(path, 0, n - 1)](m, a, pivot);
+}
 
 bool XFoil::ludcmp(int m, double a[][IQX + 1], int pivot[])
 {
@@ -659,7 +713,11 @@ bool XFoil::ludcmp(int m, double a[][IQX + 1], int pivot[])
         WriteLog("Stop ludcmp: array overflow. Increase nvx", true);
         return false;
     }
-    static const FactorFn factor = chooseFactor();
+    static const FactorFn factor = [] {
+        FactorFn paths[3];
+        runnablePaths(paths);
+        return paths[0];
+    }();
     factor(m, a, pivot);
     return true;
 }

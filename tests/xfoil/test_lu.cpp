@@ -5,10 +5,17 @@
 #include <QtTest>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <random>
 
 using namespace invtest;
+
+// The factorisation paths this processor can run (vector widths), each to match the reference.
+namespace XFoilLUPaths {
+int count();
+void factor(int path, int m, double a[][XFoil::IQX + 1], int pivot[]);
+} // namespace XFoilLUPaths
 
 namespace {
 
@@ -186,8 +193,11 @@ QString firstDifference(const Matrix &a, const Matrix &b, const int pa[], const 
             return QString("pivot %1: %2 instead of %3").arg(j).arg(pa[j]).arg(pb[j]);
     for (int i = 0; i <= a.m; ++i)
         for (int j = 0; j <= XFoil::IQX; ++j)
-            if (std::memcmp(&a[i][j], &b[i][j], sizeof(double)) != 0)
-                return QString::asprintf("a[%d][%d] = %a instead of %a", i, j, a[i][j], b[i][j]);
+            if (std::memcmp(&a[i][j], &b[i][j], sizeof(double)) != 0) {
+                char text[120];
+                std::snprintf(text, sizeof text, "a[%d][%d] = %a instead of %a", i, j, a[i][j], b[i][j]);
+                return QString(text);
+            }
     return QString();
 }
 
@@ -228,17 +238,29 @@ void TestLU::factorsMatchReference()
     QFETCH(int, m);
     QFETCH(int, minExchanges);
 
-    Matrix a = buildCase(kind, m);
-    QCOMPARE(a.m, m);
-    Matrix ref(a);
-    std::vector<int> pivot(m + 1, 0), refPivot(m + 1, 0);
-
-    auto xf = makeSolver();
-    QVERIFY(xf->ludcmp(m, a.a.get(), pivot.data()));
+    const Matrix original = buildCase(kind, m);
+    QCOMPARE(original.m, m);
+    Matrix ref(original);
+    std::vector<int> refPivot(m + 1, 0);
     referenceCrout(ref, refPivot.data());
 
-    const QString diff = firstDifference(a, ref, pivot.data(), refPivot.data());
+    Matrix a(original);
+    std::vector<int> pivot(m + 1, 0);
+    auto xf = makeSolver();
+    QVERIFY(xf->ludcmp(m, a.a.get(), pivot.data()));
+    QString diff = firstDifference(a, ref, pivot.data(), refPivot.data());
     QVERIFY2(diff.isEmpty(), qPrintable(diff));
+
+    const int paths = XFoilLUPaths::count();
+    QVERIFY(paths >= 1);
+    for (int path = 1; path < paths; ++path) {
+        Matrix b(original);
+        std::vector<int> pathPivot(m + 1, 0);
+        XFoilLUPaths::factor(path, m, b.a.get(), pathPivot.data());
+        diff = firstDifference(b, ref, pathPivot.data(), refPivot.data());
+        QVERIFY2(diff.isEmpty(), qPrintable(QString("path %1: %2").arg(path).arg(diff)));
+    }
+
     int exchanges = 0;
     for (int j = 1; j <= m; ++j)
         exchanges += pivot[j] != j;

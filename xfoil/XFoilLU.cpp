@@ -97,14 +97,14 @@ LU_INLINE void store(double *p, const typename VecOf<L>::type &x)
 LU_INLINE void transpose(VecOf<2>::type (&r)[2])
 {
     typedef VecOf<2>::type V;
-    typedef VecOf<2>::mask M;
+    [[maybe_unused]] typedef VecOf<2>::mask M;
     LU_BUTTERFLY(2, 1, 0, 2)
 }
 
 LU_INLINE void transpose(VecOf<4>::type (&r)[4])
 {
     typedef VecOf<4>::type V;
-    typedef VecOf<4>::mask M;
+    [[maybe_unused]] typedef VecOf<4>::mask M;
     LU_BUTTERFLY(4, 1, 0, 4, 2, 6)
     LU_BUTTERFLY(4, 2, 0, 1, 4, 5)
 }
@@ -112,7 +112,7 @@ LU_INLINE void transpose(VecOf<4>::type (&r)[4])
 LU_INLINE void transpose(VecOf<8>::type (&r)[8])
 {
     typedef VecOf<8>::type V;
-    typedef VecOf<8>::mask M;
+    [[maybe_unused]] typedef VecOf<8>::mask M;
     LU_BUTTERFLY(8, 1, 0, 8, 2, 10, 4, 12, 6, 14)
     LU_BUTTERFLY(8, 2, 0, 1, 8, 9, 4, 5, 12, 13)
     LU_BUTTERFLY(8, 4, 0, 1, 2, 3, 8, 9, 10, 11)
@@ -123,7 +123,7 @@ LU_INLINE void transpose(VecOf<8>::type (&r)[8])
 template <class V>
 LU_INLINE void inRegister(V &y)
 {
-#if defined(__x86_64__)
+#if defined(__x86_64__) && !defined(__clang__)
     __asm__("" : "+v"(y));
 #else
     (void)y;
@@ -152,7 +152,7 @@ LU_INLINE void applyTile(double *r, const double (&l)[R][N], const double *pv, i
         for (int q = 0; q < N; ++q) {
             V y;
             load<W>(y, pv + q * PS + c);
-            if (R > 1)
+            if constexpr (R > 1)
                 inRegister(y);
             for (int k = 0; k < R; ++k)
                 x[k] -= l[k][q] * y;
@@ -174,7 +174,7 @@ LU_INLINE void applyTile(double *r, const double (&l)[R][N], const double *pv, i
         for (int q = 0; q < N; ++q) {
             V y;
             load<W>(y, pv + q * PS + c);
-            if (R > 1)
+            if constexpr (R > 1)
                 inRegister(y);
             for (int k = 0; k < R; ++k)
                 x[k] -= l[k][q] * y;

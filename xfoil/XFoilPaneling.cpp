@@ -427,7 +427,6 @@ bool XFoil::PanGen()
     // Arc lengths of a finite contour never decrease: the many evaluations below at ordered
     // abscissae then start their interval search from the last one.
     const bool ordered = xfoilspline::nonDecreasing(sB, nb);
-    using xfoilspline::Span;
     {
         std::vector<int> interval(nb + 1);
         xfoilspline::IntervalCursor cursor(sB, nb, ordered);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -608,17 +609,18 @@ bool XFoil::PanGen()
     // Newton iteration: (1 + cc * curvature) * spacing equal on both sides of every node.
     // Per node: the smoothed curvature and its slope; per pair of neighbours: their mean
     // curvature and its derivatives with respect to both nodes.
-    std::vector<double> scratch(6 * std::size_t(nn + 2));
-    double *cv = scratch.data(), *cvs = cv + nn + 2;
+    // Every entry is written before it is read: no clearing needed.
+    const std::unique_ptr<double[]> scratch(new double[6 * std::size_t(nn + 2)]);
+    double *cv = scratch.get(), *cvs = cv + nn + 2;
     double *cav = cvs + nn + 2, *cavL = cav + nn + 2, *cavR = cavL + nn + 2, *growth = cavR + nn + 2;
-    std::vector<int> interval(nn + 2);
+    const std::unique_ptr<int[]> interval(new int[nn + 2]);
     bool converged = false;
     for (int iter = 1; iter <= 20; ++iter) {
         // The temporary nodes stay in order: the interval searches walk forward.
         xfoilspline::IntervalCursor cursor(sB, nb, ordered);
         for (int k = 1; k <= nn; ++k)
             interval[k] = cursor.find(snew[k]);
-        splineValuesAndSlopes(snew, interval.data(), nn, sB, w5, w6, cv, cvs);
+        splineValuesAndSlopes(snew, interval.get(), nn, sB, w5, w6, cv, cvs);
         pairCurvatures(cv, cvs, nn, cav, cavL, cavR);
 
         // Row i of the Newton system: sub-diagonal b, diagonal a, super-diagonal c, right side d.

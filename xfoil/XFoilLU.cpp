@@ -4,12 +4,17 @@
 // The factors and pivots are bit for bit those of Crout's column-by-column form: every element
 // receives its subtractions r -= l * p in increasing pivot order, each rounded on its own (never
 // fused into a multiply-add, which the AVX-512 code could otherwise form), those of a zero
-// multiplier left out. The work is organised for speed around that constraint:
-//  - a panel of B columns is factored first, one column at a time: row exchange, multipliers,
-//    the update of the panel's later columns, the next column's pivot candidates;
-//  - the B pivot rows are brought up to date among themselves;
-//  - one pass over the trailing rows then applies all B pivot rows, two rows at a time held in
-//    registers, and meanwhile gathers the pivot candidates of the next panel's first column.
+// multiplier left out, and each pivot is the last of the largest scaled candidates. The work is
+// organised for speed around that constraint, a panel of B columns at a time:
+//  - the panel is copied out transposed, so that its column operations run along vectors of
+//    rows, and factored one column at a time: row exchange, multipliers, their update of the
+//    panel's later columns, the next column's pivot;
+//  - its B pivot rows are brought up to date among themselves, then copied so that the trailing
+//    rows read them in aligned vectors;
+//  - one pass over the trailing rows applies all B pivot rows, R rows at a time held in
+//    registers. The few columns before the first whole vector are left to the next panel,
+//    which applies them in its transposed copy.
+// Vector width, B and R are chosen per instruction set at run time.
 #include "xfoil/XFoil.h"
 
 #include <algorithm>
@@ -228,7 +233,7 @@ struct Factor
     typedef typename VecOf<W>::type Vec;
     typedef typename VecOf<W>::mask Mask;
     static constexpr int NV = B / W;                 // vectors per panel row
-    static constexpr int PS = (Stride + 2 * W - 1) / W * W; // row stride of the pivot-row copy
+    static constexpr int PS = (Stride + 2 * W - 1) / W * W; // row stride of the copies
     static_assert(B % W == 0 && W >= 2, "a panel row is whole vectors");
 
     // 1 / the largest magnitude of each row. The vector maximum equals the scalar one unless
@@ -320,9 +325,9 @@ struct Factor
             std::swap(r[k], s[k]);
     }
 
-    // row -= mult[q] * pivot row q (q = 0..n-1, rows PS apart from pv) over count columns, the
-    // zero multipliers left out
-    template <int PS>
+    // row -= mult[q] * pivot row q (q = 0..n-1, rows PivotStride apart from pv) over count
+    // columns, the zero multipliers left out
+    template <int PivotStride>
     static LU_INLINE void applySparse(double *row, const double *mult, const double *pv, int n, int count)
     {
         const double *p[B];
@@ -330,14 +335,14 @@ struct Factor
         int used = 0;
         for (int q = 0; q < n; ++q) {
             if (mult[q] != 0.0) {
-                p[used] = pv + q * PS;
+                p[used] = pv + q * PivotStride;
                 l[used++] = mult[q];
             }
         }
         if (used == B) {
             double lm[1][B];
             std::memcpy(lm[0], l, sizeof l);
-            applyTile<W, B, 1, PS>(row, lm, pv, count);
+            applyTile<W, B, 1, PivotStride>(row, lm, pv, count);
         } else if (used > 0) {
             applyListed<W>(row, p, l, used, count);
         }

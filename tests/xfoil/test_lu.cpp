@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <random>
 
 using namespace invtest;
@@ -167,6 +168,18 @@ Matrix integerTiesMatrix(int m)
     return a;
 }
 
+// An infinity and a NaN: the scaling and the pivot search must treat them as the scalar loops
+// do. A row's scale is then the largest magnitude after its last NaN, and a NaN candidate never
+// wins.
+Matrix nonFiniteMatrix(int m)
+{
+    Matrix a = randomMatrix(m, 9);
+    a[3][m - 2] = std::numeric_limits<double>::infinity();
+    a[m - 4][2] = 5.0;
+    a[m - 4][m / 2] = std::numeric_limits<double>::quiet_NaN();
+    return a;
+}
+
 Matrix buildCase(const QString &kind, int m)
 {
     if (kind == "random")
@@ -183,6 +196,8 @@ Matrix buildCase(const QString &kind, int m)
         return signedZerosMatrix(m);
     if (kind == "cyclic pivots")
         return cyclicPivotMatrix(m);
+    if (kind == "non-finite")
+        return nonFiniteMatrix(m);
     return integerTiesMatrix(m);
 }
 
@@ -212,6 +227,8 @@ private slots:
     void factorsMatchReference();
     void solutionsSatisfyTheSystem_data() { factorsMatchReference_data(); }
     void solutionsSatisfyTheSystem();
+    void nonFiniteEntriesMatchReference_data();
+    void nonFiniteEntriesMatchReference() { factorsMatchReference(); }
     void refusesOversizedSystem();
 };
 
@@ -221,7 +238,7 @@ void TestLU::factorsMatchReference_data()
     QTest::addColumn<int>("m");
     QTest::addColumn<int>("minExchanges"); // shows the case pivots as intended
 
-    for (int m : {1, 2, 3, 5, 8, 9, 17, 161, 302})
+    for (int m : {1, 2, 3, 5, 8, 9, 16, 17, 23, 100, 161, 203, 302})
         QTest::addRow("random %d", m) << "random" << m << 0;
     QTest::newRow("NACA 0012, 160 panels") << "naca0012" << 161 << 0;
     QTest::newRow("NACA 4412, 160 panels") << "naca4412" << 161 << 0;
@@ -230,6 +247,14 @@ void TestLU::factorsMatchReference_data()
     QTest::newRow("signed zeros 45") << "signed zeros" << 45 << 0;
     QTest::newRow("cyclic pivots 63") << "cyclic pivots" << 63 << 61;
     QTest::newRow("integer ties 40") << "integer ties" << 40 << 10;
+}
+
+void TestLU::nonFiniteEntriesMatchReference_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("m");
+    QTest::addColumn<int>("minExchanges");
+    QTest::newRow("non-finite 40") << "non-finite" << 40 << 0;
 }
 
 void TestLU::factorsMatchReference()

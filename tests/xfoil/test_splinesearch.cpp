@@ -1,5 +1,8 @@
-// The interval search that starts from a previous interval must pick the very interval of the
-// plain bisection for every abscissa, or repaneled nodes would move by a rounding.
+// The shortcuts of the spline code must give the very bits of the plain routines, or repaneled
+// nodes would move by a rounding: the interval search that starts from a previous interval
+// against bisection, the paired x/y fit against two single fits, normals from a fresh fit
+// against XFoil::Normals.
+#include "xfoil/XFoil.h"
 #include "xfoil/XFoilSplineSearch.h"
 
 #include <QRandomGenerator>
@@ -7,7 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <vector>
 
 using namespace xfoilspline;
@@ -35,6 +40,30 @@ std::vector<double> probes(const Knots &s)
     return v;
 }
 
+// Index of the first slot whose bits differ, -1 if none.
+int firstDifference(const std::vector<double> &a, const std::vector<double> &b)
+{
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::memcmp(&a[i], &b[i], sizeof(double)) != 0)
+            return int(i);
+    return -1;
+}
+
+// An ellipse of n points from the trailing edge round and back; point k repeated `repeat` extra
+// times.
+void contour(int n, int k, int repeat, std::vector<double> &x, std::vector<double> &y)
+{
+    x.assign(1, 0.0);
+    y.assign(1, 0.0);
+    for (int i = 1; i <= n; ++i) {
+        const double a = 6.283185307179586 * (i - 1) / (n - 1);
+        for (int r = 0; r <= (i == k ? repeat : 0); ++r) {
+            x.push_back(0.5 + 0.5 * std::cos(a));
+            y.push_back(0.06 * std::sin(a));
+        }
+    }
+}
+
 } // namespace
 
 class TestSplineSearch : public QObject
@@ -48,6 +77,8 @@ private slots:
     void searchFromAnyHintMatchesBisection();
     void cursorMatchesBisectionInAnyOrder_data();
     void cursorMatchesBisectionInAnyOrder();
+    void pairedFitMatchesSingleFits_data();
+    void pairedFitMatchesSingleFits();
 };
 
 void TestSplineSearch::orderedKnotsAreRecognised_data()
@@ -146,6 +177,57 @@ void TestSplineSearch::cursorMatchesBisectionInAnyOrder()
         if (got != expected)
             QFAIL(qPrintable(QString("ss %1: interval %2, bisection %3").arg(ss, 0, 'g', 17).arg(got).arg(expected)));
     }
+}
+
+void TestSplineSearch::pairedFitMatchesSingleFits_data()
+{
+    QTest::addColumn<std::vector<double>>("x");
+    QTest::addColumn<std::vector<double>>("y");
+    std::vector<double> x, y;
+    contour(41, 0, 0, x, y);
+    QTest::newRow("smooth") << x << y;
+    contour(41, 12, 1, x, y);
+    QTest::newRow("corner") << x << y;
+    contour(41, 12, 2, x, y); // a segment of one point the fits leave alone
+    QTest::newRow("triple point") << x << y;
+    contour(41, 1, 1, x, y); // refused: no first interval
+    QTest::newRow("doubled first point") << x << y;
+    contour(41, 41, 1, x, y);
+    QTest::newRow("doubled last point") << x << y;
+    contour(2, 0, 0, x, y);
+    QTest::newRow("two points") << x << y;
+    contour(3, 0, 0, x, y);
+    QTest::newRow("three points") << x << y;
+    contour(XFoil::MaxSplinePoints + 3, 0, 0, x, y); // refused with a message
+    QTest::newRow("too many points") << x << y;
+}
+
+// Slots a fit leaves alone keep what they held (the same sentinel for both), so every slot is
+// compared.
+void TestSplineSearch::pairedFitMatchesSingleFits()
+{
+    QFETCH(std::vector<double>, x);
+    QFETCH(std::vector<double>, y);
+    const int n = int(x.size()) - 1;
+    auto xf = std::make_unique<XFoil>();
+    std::vector<double> s(n + 2, 0.0);
+    xf->ArcLength(x.data(), y.data(), s.data(), n);
+
+    std::vector<double> xs1(n + 2, 7.0), ys1(n + 2, 2.0), xs2(n + 2, 7.0), ys2(n + 2, 2.0);
+    const bool single = xf->SegmentedSpline(x.data(), xs1.data(), s.data(), n)
+                        && xf->SegmentedSpline(y.data(), ys1.data(), s.data(), n);
+    const bool paired = xfoilspline::fitContour(*xf, x.data(), xs2.data(), y.data(), ys2.data(), s.data(), n);
+    QCOMPARE(paired, single);
+    QCOMPARE(firstDifference(xs2, xs1), -1);
+    QCOMPARE(firstDifference(ys2, ys1), -1);
+
+    // Normals from the fit just made, against normals that fit again. The sentinels point
+    // elsewhere than those of the fit, so a slot taken from the wrong place shows.
+    std::vector<double> nx1(n + 2, 3.0), ny1(n + 2, 5.0), nx2(n + 2, 3.0), ny2(n + 2, 5.0);
+    xf->Normals(x.data(), y.data(), s.data(), n, nx1.data(), ny1.data());
+    xfoilspline::normalsFromFit(*xf, x.data(), xs1.data(), y.data(), ys1.data(), s.data(), n, nx2.data(), ny2.data());
+    QCOMPARE(firstDifference(nx2, nx1), -1);
+    QCOMPARE(firstDifference(ny2, ny1), -1);
 }
 
 QTEST_GUILESS_MAIN(TestSplineSearch)

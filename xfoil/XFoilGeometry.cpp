@@ -660,6 +660,92 @@ void XFoil::OppositePoint(double &sopp, double si, const double x[], const doubl
         });
 }
 
+namespace {
+
+// The running sums of AreaInertia over the contour's segments.
+struct InertiaSums
+{
+    double sint = 0.0, aint = 0.0, xint = 0.0, yint = 0.0, xxint = 0.0, xyint = 0.0, yyint = 0.0;
+};
+
+// Segment io of AreaInertia's sweep into the sums of both kinds: area (type 1) and skin of
+// thickness t (type 2). Each sum takes its terms in the order of the sweep.
+template <bool Area, bool Skin>
+void addSegment(int io, int n, const double x[], const double y[], const double t[], InertiaSums &area,
+                InertiaSums &skin)
+{
+    const int ip = io == n ? 1 : io + 1;
+    const double dx = x[io] - x[ip];
+    const double dy = y[io] - y[ip];
+    const double xa = 0.5 * (x[io] + x[ip]);
+    const double ya = 0.5 * (y[io] + y[ip]);
+    const double ta = 0.5 * (t[io] + t[ip]);
+    const double ds = std::sqrt(dx * dx + dy * dy);
+    if (Area) {
+        const double da = ya * dx;
+        area.sint += ds;
+        area.aint += da;
+        area.xint += xa * da;
+        area.yint += ya * da / 2.0;
+        area.xxint += xa * xa * da;
+        area.xyint += xa * ya * da / 2.0;
+        area.yyint += ya * ya * da / 3.0;
+    }
+    if (Skin) {
+        const double da = ta * ds;
+        skin.sint += ds;
+        skin.aint += da;
+        skin.xint += xa * da;
+        skin.yint += ya * da;
+        skin.xxint += xa * xa * da;
+        skin.xyint += xa * ya * da;
+        skin.yyint += ya * ya * da;
+    }
+}
+
+// AreaInertia's results from its sums.
+bool inertiaFromSums(const InertiaSums &m, double &area, double &xc, double &yc, double &ei11, double &ei22,
+                     double &apx1, double &apx2)
+{
+    area = m.aint;
+    if (m.aint == 0.0)
+        return false;
+
+    xc = m.xint / m.aint;
+    yc = m.yint / m.aint;
+    const double eixx = m.yyint - yc * yc * m.aint;
+    const double eixy = m.xyint - xc * yc * m.aint;
+    const double eiyy = m.xxint - xc * xc * m.aint;
+    const double eisq = 0.25 * (eixx - eiyy) * (eixx - eiyy) + eixy * eixy;
+    const double sgn = eiyy - eixx >= 0.0 ? 1.0 : -1.0;
+    ei11 = 0.5 * (eixx + eiyy) - sgn * std::sqrt(eisq);
+    ei22 = 0.5 * (eixx + eiyy) + sgn * std::sqrt(eisq);
+
+    const double s4 = std::pow(0.001 * m.sint, 4);
+    if (ei11 == 0.0 || ei22 == 0.0 || eisq / (ei11 * ei22) < s4) {
+        apx1 = 0.0;
+        apx2 = 0.5 * kPi;
+    } else {
+        const double c1 = eixx - ei11;
+        const double c2 = eixx - ei22;
+        if (std::fabs(c1) > std::fabs(c2)) {
+            apx1 = std::atan2(c1, eixy);
+            apx2 = apx1 + 0.5 * kPi;
+        } else {
+            apx2 = std::atan2(c2, eixy);
+            apx1 = apx2 - 0.5 * kPi;
+        }
+        const double halfPi = 1.570796326794895;
+        if (apx1 < -halfPi) apx1 += kPi;
+        if (apx1 > halfPi) apx1 -= kPi;
+        if (apx2 < -halfPi) apx2 += kPi;
+        if (apx2 > halfPi) apx2 -= kPi;
+    }
+    return true;
+}
+
+} // namespace
+
 bool XFoil::GeometryParameters(const double x[], const double xs[], const double y[], const double ys[],
                                const double s[], int n, double work[], double &sle, double &chordOut,
                                double &area, double &radius, double &teAngle, double &ei11a, double &ei22a,
@@ -683,9 +769,19 @@ bool XFoil::GeometryParameters(const double x[], const double xs[], const double
     for (int i = 1; i <= n; ++i)
         work[i] = 1.0;
 
-    double xcen, ycen, skinArea;
-    AreaInertia(n, x, y, work, 1, area, xcen, ycen, ei11a, ei22a, apx1a, apx2a);
-    AreaInertia(n, x, y, work, 2, skinArea, xcen, ycen, ei11t, ei22t, apx1t, apx2t);
+    // AreaInertia of kind 1 and then of kind 2, both in one sweep.
+    double xcen = 0.0, ycen = 0.0, skinArea = 0.0;
+    area = ei11a = ei22a = apx1a = 0.0;
+    apx2a = 0.5 * kPi;
+    ei11t = ei22t = apx1t = 0.0;
+    apx2t = 0.5 * kPi;
+    if (n >= 1) {
+        InertiaSums areaSums, skinSums;
+        for (int io = 1; io <= n; ++io)
+            addSegment<true, true>(io, n, x, y, work, areaSums, skinSums);
+        inertiaFromSums(areaSums, area, xcen, ycen, ei11a, ei22a, apx1a, apx2a);
+        inertiaFromSums(skinSums, skinArea, xcen, ycen, ei11t, ei22t, apx1t, apx2t);
+    }
 
     double xcam[kLineSlots], ycam[kLineSlots], xthk[kLineSlots], ythk[kLineSlots], wk[kLineSlots];
     int ncam = 0, nthk = 0;
@@ -1040,68 +1136,12 @@ bool XFoil::AreaInertia(int n, const double x[], const double y[], const double 
     if (n < 1)
         return false;
 
-    double sint = 0.0, aint = 0.0, xint = 0.0, yint = 0.0, xxint = 0.0, xyint = 0.0, yyint = 0.0;
+    InertiaSums sums, unused;
     for (int io = 1; io <= n; ++io) {
-        const int ip = io == n ? 1 : io + 1;
-        const double dx = x[io] - x[ip];
-        const double dy = y[io] - y[ip];
-        const double xa = 0.5 * (x[io] + x[ip]);
-        const double ya = 0.5 * (y[io] + y[ip]);
-        const double ta = 0.5 * (t[io] + t[ip]);
-        const double ds = std::sqrt(dx * dx + dy * dy);
-        sint += ds;
-        if (type == 1) {
-            const double da = ya * dx;
-            aint += da;
-            xint += xa * da;
-            yint += ya * da / 2.0;
-            xxint += xa * xa * da;
-            xyint += xa * ya * da / 2.0;
-            yyint += ya * ya * da / 3.0;
-        } else {
-            const double da = ta * ds;
-            aint += da;
-            xint += xa * da;
-            yint += ya * da;
-            xxint += xa * xa * da;
-            xyint += xa * ya * da;
-            yyint += ya * ya * da;
-        }
+        if (type == 1)
+            addSegment<true, false>(io, n, x, y, t, sums, unused);
+        else
+            addSegment<false, true>(io, n, x, y, t, unused, sums);
     }
-
-    area = aint;
-    if (aint == 0.0)
-        return false;
-
-    xc = xint / aint;
-    yc = yint / aint;
-    const double eixx = yyint - yc * yc * aint;
-    const double eixy = xyint - xc * yc * aint;
-    const double eiyy = xxint - xc * xc * aint;
-    const double eisq = 0.25 * (eixx - eiyy) * (eixx - eiyy) + eixy * eixy;
-    const double sgn = eiyy - eixx >= 0.0 ? 1.0 : -1.0;
-    ei11 = 0.5 * (eixx + eiyy) - sgn * std::sqrt(eisq);
-    ei22 = 0.5 * (eixx + eiyy) + sgn * std::sqrt(eisq);
-
-    const double s4 = std::pow(0.001 * sint, 4);
-    if (ei11 == 0.0 || ei22 == 0.0 || eisq / (ei11 * ei22) < s4) {
-        apx1 = 0.0;
-        apx2 = 0.5 * kPi;
-    } else {
-        const double c1 = eixx - ei11;
-        const double c2 = eixx - ei22;
-        if (std::fabs(c1) > std::fabs(c2)) {
-            apx1 = std::atan2(c1, eixy);
-            apx2 = apx1 + 0.5 * kPi;
-        } else {
-            apx2 = std::atan2(c2, eixy);
-            apx1 = apx2 - 0.5 * kPi;
-        }
-        const double halfPi = 1.570796326794895;
-        if (apx1 < -halfPi) apx1 += kPi;
-        if (apx1 > halfPi) apx1 -= kPi;
-        if (apx2 < -halfPi) apx2 += kPi;
-        if (apx2 > halfPi) apx2 -= kPi;
-    }
-    return true;
+    return inertiaFromSums(sums, area, xc, yc, ei11, ei22, apx1, apx2);
 }

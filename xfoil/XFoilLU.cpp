@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #if defined(__clang__)
@@ -386,10 +387,11 @@ struct Factor
 
     // Column c = j + Q of a full panel, transposed in t: the exchange that brings its pivot row
     // imax to row c, the multipliers, their update of the panel columns after c, and the pivot
-    // of column c + 1. Lanes of rows up to c take no part (their multiplier is made zero).
+    // of column c + 1, searched as lastOfLargest does. Lanes of rows up to c take no part
+    // (their multiplier is made zero, their candidate negative); rows after m have NaN scales.
     template <int Q>
     static LU_INLINE void panelColumn(int m, double a[][Stride], int j, double vv[], int pivot[], int &imax,
-                                      double d[], double t[][PS])
+                                      double t[][PS])
     {
         const int c = j + Q;
         if (imax != c) {
@@ -410,6 +412,9 @@ struct Factor
         Mask row;
         for (int l = 0; l < W; ++l)
             row[l] = i0 + l;
+        Vec acc = {};
+        Mask at = Mask{} - 1;
+        const Vec none = Vec{} - 1.0;
         for (int i = i0; i <= m; i += W, row += W) {
             Vec x;
             load<W>(x, t[Q] + i);
@@ -428,11 +433,22 @@ struct Factor
                 Vec y, s;
                 load<W>(y, t[Q + 1 < B ? Q + 1 : Q] + i);
                 load<W>(s, vv + i);
-                store<W>(d + i, s * (Vec)((Mask)y & absBits));
+                Vec x = s * (Vec)((Mask)y & absBits);
+                x = row > c ? x : none;
+                at = x >= acc ? row : at;
+                acc = x >= acc ? x : acc;
             }
         }
-        if (Q + 1 < B)
-            imax = lastOfLargest(d, c + 1, m);
+        if (Q + 1 < B) {
+            double big = 0.0;
+            for (int l = 0; l < W; ++l)
+                big = acc[l] > big ? acc[l] : big;
+            long long best = -1;
+            for (int l = 0; l < W; ++l)
+                if (acc[l] == big && at[l] > best)
+                    best = at[l];
+            imax = best < 0 ? c + 1 : int(best);
+        }
     }
 
     // The first `strip` columns of a panel have not yet received the previous panel's pivots
@@ -478,7 +494,7 @@ struct Factor
             store<W>(d + i, s * (Vec)((Mask)x & absBits));
         }
         int imax = lastOfLargest(d, j, m);
-        (panelColumn<Q>(m, a, j, vv, pivot, imax, d, t), ...);
+        (panelColumn<Q>(m, a, j, vv, pivot, imax, t), ...);
         // how many of each row's B multipliers are non-zero
         const Vec one = Vec{} + 1.0;
         for (int i = j / W * W; i <= m; i += W) {
@@ -527,7 +543,7 @@ struct Factor
         scaleRows(m, a, vv);
         vv[0] = 0.0;
         for (int i = m + 1; i < PS; ++i)
-            vv[i] = 0.0;
+            vv[i] = std::numeric_limits<double>::quiet_NaN(); // never a pivot candidate
 
         int j = 1, strip = 0, imax = 0;
         for (; j + B - 1 <= m; j += B) {

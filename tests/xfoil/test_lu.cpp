@@ -168,6 +168,19 @@ Matrix integerTiesMatrix(int m)
     return a;
 }
 
+// The first columns repeat every 8 rows and every row has the same scale: each pivot search of
+// the first panel meets exact ties among rows 8 apart, and the last of them must win.
+Matrix repeatedRowsMatrix(int m)
+{
+    Matrix a = randomMatrix(m, 13);
+    for (int i = 9; i <= m; ++i)
+        for (int j = 1; j <= 8; ++j)
+            a[i][j] = a[(i - 1) % 8 + 1][j];
+    for (int i = 1; i <= m; ++i)
+        a[i][9 + i % (m - 8)] = 10.0;
+    return a;
+}
+
 // An infinity and a NaN: the scaling and the pivot search must treat them as the scalar loops
 // do. A row's scale is then the largest magnitude after its last NaN, and a NaN candidate never
 // wins.
@@ -196,6 +209,8 @@ Matrix buildCase(const QString &kind, int m)
         return signedZerosMatrix(m);
     if (kind == "cyclic pivots")
         return cyclicPivotMatrix(m);
+    if (kind == "repeated rows")
+        return repeatedRowsMatrix(m);
     if (kind == "non-finite")
         return nonFiniteMatrix(m);
     return integerTiesMatrix(m);
@@ -247,6 +262,7 @@ void TestLU::factorsMatchReference_data()
     QTest::newRow("signed zeros 45") << "signed zeros" << 45 << 0;
     QTest::newRow("cyclic pivots 63") << "cyclic pivots" << 63 << 61;
     QTest::newRow("integer ties 40") << "integer ties" << 40 << 10;
+    QTest::newRow("repeated rows 50") << "repeated rows" << 50 << 5;
 }
 
 void TestLU::nonFiniteEntriesMatchReference_data()

@@ -111,6 +111,8 @@ public:
                         bool geometric, bool sources);
     bool ludcmp(int m, double a[][IQX + 1], int pivot[]);
     bool LUBackSubstitution(int m, const double a[][IQX + 1], const int pivot[], double b[]);
+    // Both right sides at once, each exactly as LUBackSubstitution gives it.
+    bool LUBackSubstitutionPair(int m, const double a[][IQX + 1], const int pivot[], double b1[], double b2[]);
     // Builds and factors the panel system with the raw surface source rows of sourceMatrix.
     bool UnitVorticity();
     // Builds the raw surface source rows of the current panel system unless sourceRowsBuilt

@@ -15,7 +15,7 @@
 //    registers. The few columns before the first whole vector are left to the next panel,
 //    which applies them in its transposed copy.
 // Vector width, B and R are chosen per instruction set at run time.
-#include "xfoil/XFoil.h"
+#include "xfoil/XFoilLUPaths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -708,13 +708,6 @@ int runnablePaths(FactorFn paths[])
 
 } // namespace
 
-// Every factorisation path the processor can run, for the test that checks each one against a
-// reference; ludcmp takes path 0.
-namespace XFoilLUPaths {
-int count();
-void factor(int path, int m, double a[][XFoil::IQX + 1], int pivot[]);
-} // namespace XFoilLUPaths
-
 int XFoilLUPaths::count()
 {
     FactorFn paths[3];
@@ -763,6 +756,49 @@ bool XFoil::LUBackSubstitution(int m, const double a[][IQX + 1], const int pivot
         for (int j = i + 1; j <= m; ++j)
             sum -= a[i][j] * b[j];
         b[i] = sum / a[i][i];
+    }
+    return true;
+}
+
+bool XFoil::LUBackSubstitutionPair(int m, const double a[][IQX + 1], const int pivot[], double b1[], double b2[])
+{
+    // The two right sides of LUBackSubstitution side by side: each sees its own operations in
+    // their own order, so each result is that of a call of its own, while the two chains of
+    // dependent subtractions overlap.
+    int ii1 = 0, ii2 = 0;
+    for (int i = 1; i <= m; ++i) {
+        const int ll = pivot[i];
+        double sum1 = b1[ll], sum2 = b2[ll];
+        b1[ll] = b1[i];
+        b2[ll] = b2[i];
+        // a right side takes part from its first nonzero entry on
+        const int from1 = ii1 != 0 ? ii1 : i, from2 = ii2 != 0 ? ii2 : i;
+        int j = std::min(from1, from2);
+        for (; j < std::max(from1, from2); ++j) {
+            if (j >= from1)
+                sum1 -= a[i][j] * b1[j];
+            else
+                sum2 -= a[i][j] * b2[j];
+        }
+        for (; j <= i - 1; ++j) {
+            sum1 -= a[i][j] * b1[j];
+            sum2 -= a[i][j] * b2[j];
+        }
+        if (ii1 == 0 && sum1 != 0.0)
+            ii1 = i;
+        if (ii2 == 0 && sum2 != 0.0)
+            ii2 = i;
+        b1[i] = sum1;
+        b2[i] = sum2;
+    }
+    for (int i = m; i >= 1; --i) {
+        double sum1 = b1[i], sum2 = b2[i];
+        for (int j = i + 1; j <= m; ++j) {
+            sum1 -= a[i][j] * b1[j];
+            sum2 -= a[i][j] * b2[j];
+        }
+        b1[i] = sum1 / a[i][i];
+        b2[i] = sum2 / a[i][i];
     }
     return true;
 }

@@ -571,8 +571,7 @@ bool XFoil::UnitVorticity()
         return false;
     vortexMatrixFactored = true;
 
-    LUBackSubstitution(n + 1, vortexMatrix, vortexPivot, rhs0);
-    LUBackSubstitution(n + 1, vortexMatrix, vortexPivot, rhs90);
+    LUBackSubstitutionPair(n + 1, vortexMatrix, vortexPivot, rhs0, rhs90);
     for (int i = 1; i <= n + 1; ++i) {
         vorticityUnit[i][1] = rhs0[i];
         vorticityUnit[i][2] = rhs90[i];

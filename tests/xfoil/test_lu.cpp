@@ -2,6 +2,8 @@
 // pivoting: the same pivots and factors to the last bit, and solutions that satisfy the system.
 #include "inviscid_support.h"
 
+#include "xfoil/XFoilLUPaths.h"
+
 #include <QtTest>
 
 #include <cmath>
@@ -11,12 +13,6 @@
 #include <random>
 
 using namespace invtest;
-
-// The factorisation paths this processor can run (vector widths), each to match the reference.
-namespace XFoilLUPaths {
-int count();
-void factor(int path, int m, double a[][XFoil::IQX + 1], int pivot[]);
-} // namespace XFoilLUPaths
 
 namespace {
 
@@ -244,6 +240,8 @@ private slots:
     void solutionsSatisfyTheSystem();
     void nonFiniteEntriesMatchReference_data();
     void nonFiniteEntriesMatchReference() { factorsMatchReference(); }
+    void pairSolveMatchesSingleSolves_data();
+    void pairSolveMatchesSingleSolves();
     void refusesOversizedSystem();
 };
 
@@ -344,6 +342,56 @@ void TestLU::solutionsSatisfyTheSystem()
     QVERIFY(std::isfinite(normX));
     const double backwardError = residual / (normA * normX);
     QVERIFY2(backwardError < 1e-14, qPrintable(QString::number(backwardError)));
+}
+
+void TestLU::pairSolveMatchesSingleSolves_data()
+{
+    // Right sides whose leading zeros end at different rows: the forward sweep of each starts at
+    // its own first nonzero entry.
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("zeros1");
+    QTest::addColumn<int>("zeros2");
+    QTest::newRow("random, both full") << "random" << 0 << 0;
+    QTest::newRow("random, first starts later") << "random" << 17 << 3;
+    QTest::newRow("random, second starts later") << "random" << 2 << 40;
+    QTest::newRow("random, second all zero") << "random" << 0 << 161;
+    QTest::newRow("NACA 4412, 160 panels") << "naca4412" << 0 << 0;
+}
+
+void TestLU::pairSolveMatchesSingleSolves()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, zeros1);
+    QFETCH(int, zeros2);
+    const int m = 161;
+    Matrix lu = buildCase(kind, m);
+    std::vector<int> pivot(m + 1, 0);
+    auto xf = makeSolver();
+    QVERIFY(xf->ludcmp(m, lu.a.get(), pivot.data()));
+
+    std::mt19937_64 rng(29);
+    std::vector<double> b1(m + 1, 0.0), b2(m + 1, 0.0);
+    for (int i = 1; i <= m; ++i) {
+        b1[i] = uniform(rng);
+        b2[i] = uniform(rng);
+    }
+    // zero the entries that the row exchanges bring to the first rows
+    std::vector<int> origin(m + 1);
+    for (int i = 1; i <= m; ++i)
+        origin[i] = i;
+    for (int i = 1; i <= m; ++i) {
+        if (i <= zeros1)
+            b1[origin[pivot[i]]] = 0.0;
+        if (i <= zeros2)
+            b2[origin[pivot[i]]] = 0.0;
+        origin[pivot[i]] = origin[i];
+    }
+    std::vector<double> s1 = b1, s2 = b2;
+    QVERIFY(xf->LUBackSubstitution(m, lu.a.get(), pivot.data(), s1.data()));
+    QVERIFY(xf->LUBackSubstitution(m, lu.a.get(), pivot.data(), s2.data()));
+    QVERIFY(xf->LUBackSubstitutionPair(m, lu.a.get(), pivot.data(), b1.data(), b2.data()));
+    QCOMPARE(std::memcmp(b1.data(), s1.data(), sizeof(double) * (m + 1)), 0);
+    QCOMPARE(std::memcmp(b2.data(), s2.data(), sizeof(double) * (m + 1)), 0);
 }
 
 void TestLU::refusesOversizedSystem()

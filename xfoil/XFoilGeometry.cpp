@@ -167,6 +167,23 @@ ContourSample sampleOf(const Span &p, const double x[], const double xs[], const
             xfoilspline::deriv(p, y, ys)};
 }
 
+// The segments of a segmented spline, split at doubled knots (s[i] == s[i - 1]), in order:
+// fit(first knot, knot count); the last one runs to knot n.
+template <class Fit>
+void forEachSegment(const double s[], int n, Fit &&fit)
+{
+    int first = 1;
+    if (n >= 4) {
+        for (int i = 3; i <= n - 1; ++i) {
+            if (s[i] == s[i - 1]) {
+                fit(first, i - first);
+                first = i;
+            }
+        }
+    }
+    fit(first, n - first + 1);
+}
+
 } // namespace
 
 bool XFoil::ArcLength(const double x[], const double y[], double s[], int n)
@@ -268,18 +285,11 @@ bool XFoil::SegmentedSplineWithEnds(const double x[], double xs[], const double 
     if (s[1] == s[2] || s[n] == s[n - 1])
         return false;
 
-    int iseg0 = 1;
-    if (n >= 4) {
-        for (int i = 3; i <= n - 1; ++i) {
-            if (s[i] == s[i - 1]) {
-                const int nseg = i - iseg0;
-                splind(x + iseg0 - 1, xs + iseg0 - 1, s + iseg0 - 1, nseg, xs1, xs2);
-                iseg0 = i;
-            }
-        }
-    }
-    const int nseg = n - iseg0 + 1;
-    return splind(x + iseg0 - 1, xs + iseg0 - 1, s + iseg0 - 1, nseg, xs1, xs2);
+    bool last = false;
+    forEachSegment(s, n, [&](int first, int count) {
+        last = splind(x + first - 1, xs + first - 1, s + first - 1, count, xs1, xs2);
+    });
+    return last;
 }
 
 bool XFoil::SegmentedSpline(const double x[], double xs[], const double s[], int n)
@@ -461,18 +471,10 @@ bool xfoilspline::fitContour(XFoil &xf, const double x[], double xs[], const dou
     if (s[1] == s[2] || s[n] == s[n - 1])
         return false;
 
-    int iseg0 = 1;
-    if (n >= 4) {
-        for (int i = 3; i <= n - 1; ++i) {
-            if (s[i] == s[i - 1]) {
-                const int nseg = i - iseg0;
-                if (nseg >= 2)
-                    splindPair(x + iseg0 - 1, xs + iseg0 - 1, y + iseg0 - 1, ys + iseg0 - 1, s + iseg0 - 1, nseg);
-                iseg0 = i;
-            }
-        }
-    }
-    splindPair(x + iseg0 - 1, xs + iseg0 - 1, y + iseg0 - 1, ys + iseg0 - 1, s + iseg0 - 1, n - iseg0 + 1);
+    forEachSegment(s, n, [&](int first, int count) {
+        if (count >= 2 || first + count - 1 == n)
+            splindPair(x + first - 1, xs + first - 1, y + first - 1, ys + first - 1, s + first - 1, count);
+    });
     return true;
 }
 

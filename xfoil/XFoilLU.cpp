@@ -136,6 +136,22 @@ LU_INLINE void inRegister(V &y)
 #endif
 }
 
+// x[k] -= l[k][q] * (vector of pivot row q at column c), for q = 0..N-1 in order.
+template <int W, int N, int R, int PS>
+LU_INLINE void subtractPivots(typename VecOf<W>::type (&x)[R], const double (&l)[R][N], const double *pv, int c)
+{
+    typedef typename VecOf<W>::type V;
+#pragma GCC unroll 16
+    for (int q = 0; q < N; ++q) {
+        V y;
+        load<W>(y, pv + q * PS + c);
+        if constexpr (R > 1)
+            inRegister(y);
+        for (int k = 0; k < R; ++k)
+            x[k] -= l[k][q] * y;
+    }
+}
+
 // R rows r, r + Stride, ...: row k -= l[k][q] * pivot row q (rows PS apart from pv), for
 // q = 0..N-1 in order, over `count` columns. When count is not a whole number of vectors, the
 // first vector starts before the columns, on the panel columns to their left, and puts those
@@ -154,15 +170,7 @@ LU_INLINE void applyTile(double *r, const double (&l)[R][N], const double *pv, i
             load<W>(x0[k], r + k * Stride + c);
             x[k] = x0[k];
         }
-#pragma GCC unroll 16
-        for (int q = 0; q < N; ++q) {
-            V y;
-            load<W>(y, pv + q * PS + c);
-            if constexpr (R > 1)
-                inRegister(y);
-            for (int k = 0; k < R; ++k)
-                x[k] -= l[k][q] * y;
-        }
+        subtractPivots<W, N, R, PS>(x, l, pv, c);
         Lanes lane;
         for (int i = 0; i < W; ++i)
             lane[i] = i;
@@ -176,15 +184,7 @@ LU_INLINE void applyTile(double *r, const double (&l)[R][N], const double *pv, i
         V x[R];
         for (int k = 0; k < R; ++k)
             load<W>(x[k], r + k * Stride + c);
-#pragma GCC unroll 16
-        for (int q = 0; q < N; ++q) {
-            V y;
-            load<W>(y, pv + q * PS + c);
-            if constexpr (R > 1)
-                inRegister(y);
-            for (int k = 0; k < R; ++k)
-                x[k] -= l[k][q] * y;
-        }
+        subtractPivots<W, N, R, PS>(x, l, pv, c);
         for (int k = 0; k < R; ++k)
             store<W>(r + k * Stride + c, x[k]);
     }

@@ -167,6 +167,24 @@ ContourSample sampleOf(const Span &p, const double x[], const double xs[], const
             xfoilspline::deriv(p, y, ys)};
 }
 
+// Interior row i of a spline's slope system (sub-diagonal b, diagonal a, super-diagonal c);
+// returns the knot spacings on both sides.
+inline std::pair<double, double> interiorRow(const double s[], int i, double a[], double b[], double c[])
+{
+    const double dsm = s[i] - s[i - 1];
+    const double dsp = s[i + 1] - s[i];
+    b[i] = dsp;
+    a[i] = 2.0 * (dsm + dsp);
+    c[i] = dsm;
+    return {dsm, dsp};
+}
+
+// Its right side for the coordinate x.
+inline double interiorSlopeRhs(const double x[], int i, double dsm, double dsp)
+{
+    return 3.0 * ((x[i + 1] - x[i]) * dsm / dsp + (x[i] - x[i - 1]) * dsp / dsm);
+}
+
 // The segments of a segmented spline, split at doubled knots (s[i] == s[i - 1]), in order:
 // fit(first knot, knot count); the last one runs to knot n.
 template <class Fit>
@@ -231,12 +249,8 @@ bool XFoil::splind(const double x[], double xs[], const double s[], int n, doubl
 
     double a[MaxSplinePoints + 1], b[MaxSplinePoints + 1], c[MaxSplinePoints + 1];
     for (int i = 2; i <= n - 1; ++i) {
-        const double dsm = s[i] - s[i - 1];
-        const double dsp = s[i + 1] - s[i];
-        b[i] = dsp;
-        a[i] = 2.0 * (dsm + dsp);
-        c[i] = dsm;
-        xs[i] = 3.0 * ((x[i + 1] - x[i]) * dsm / dsp + (x[i] - x[i - 1]) * dsp / dsm);
+        const auto [dsm, dsp] = interiorRow(s, i, a, b, c);
+        xs[i] = interiorSlopeRhs(x, i, dsm, dsp);
     }
 
     if (xs1 >= 998.0) {
@@ -325,13 +339,9 @@ void splindPair(const double x[], double xs[], const double y[], double ys[], co
     }
 #endif
     for (; i <= n - 1; ++i) {
-        const double dsm = s[i] - s[i - 1];
-        const double dsp = s[i + 1] - s[i];
-        b[i] = dsp;
-        a[i] = 2.0 * (dsm + dsp);
-        c[i] = dsm;
-        xs[i] = 3.0 * ((x[i + 1] - x[i]) * dsm / dsp + (x[i] - x[i - 1]) * dsp / dsm);
-        ys[i] = 3.0 * ((y[i + 1] - y[i]) * dsm / dsp + (y[i] - y[i - 1]) * dsp / dsm);
+        const auto [dsm, dsp] = interiorRow(s, i, a, b, c);
+        xs[i] = interiorSlopeRhs(x, i, dsm, dsp);
+        ys[i] = interiorSlopeRhs(y, i, dsm, dsp);
     }
     a[1] = 1.0;
     c[1] = 1.0;

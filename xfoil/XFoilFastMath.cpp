@@ -379,11 +379,6 @@ const bool haveAvx2 = detectAvx2();
 
 namespace FastMath {
 
-bool usesAvx2()
-{
-    return haveAvx2;
-}
-
 void logArray(const double *in, double *out, int count)
 {
     if (haveAvx512)

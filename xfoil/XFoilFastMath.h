@@ -18,7 +18,4 @@ void atan2Array(const double *y, const double *x, double *out, int count);
 double log(double v);
 double atan2(double y, double x);
 
-// True when the array forms run the AVX2/FMA kernel on this machine.
-bool usesAvx2();
-
 } // namespace FastMath

@@ -9,7 +9,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
+#define PLUMO_ROWS_X86 1 // AVX2 and AVX-512 kernels, picked at run time
+#endif
 
 // Every lane width must give the bits of the scalar form: no fused operations.
 #pragma GCC optimize("fp-contract=off")
@@ -80,6 +83,7 @@ __attribute__((always_inline)) inline D &load(D &v, const double *p)
     return v;
 }
 
+#if defined(PLUMO_ROWS_X86)
 // Rows bi..bi+3, columns bj..bj+3 of a table into rows bj..bj+3, columns bi..bi+3; for the
 // direction table each angle turned by pi into (-pi, pi].
 __attribute__((target("avx2"))) void transposeTile(double *table, int bi, int bj, bool turn)
@@ -101,6 +105,7 @@ __attribute__((target("avx2"))) void transposeTile(double *table, int bi, int bj
         _mm256_storeu_pd(to + k * kStride, c[k]);
     }
 }
+#endif
 
 // The node-pair tables for W lanes: the pairs above the diagonal row by row, then the lower
 // triangles from them.
@@ -144,28 +149,28 @@ __attribute__((always_inline)) inline void fillPairs(const PanelRows::Contour &c
     // The lower triangles, in 4 x 4 tiles that stay in the cache: transposed in registers off
     // the diagonal (rows and columns past n land in the tables' padding), one by one on it.
     constexpr int tile = 4;
+    const auto mirror = [logs, dirs](int i, int j) {
+        const std::size_t upper = std::size_t(i) * kStride + j, lower = std::size_t(j) * kStride + i;
+        logs[lower] = logs[upper];
+        const double a = dirs[upper];
+        dirs[lower] = a > 0.0 ? a - fullPi : a + fullPi;
+    };
     for (int bi = 1; bi <= n; bi += tile) {
         const int iEnd = std::min(bi + tile - 1, n);
         for (int i = bi; i <= iEnd; ++i)
-            for (int j = i + 1; j <= iEnd; ++j) {
-                const std::size_t upper = std::size_t(i) * kStride + j, lower = std::size_t(j) * kStride + i;
-                logs[lower] = logs[upper];
-                const double a = dirs[upper];
-                dirs[lower] = a > 0.0 ? a - fullPi : a + fullPi;
-            }
+            for (int j = i + 1; j <= iEnd; ++j)
+                mirror(i, j);
         for (int bj = bi + tile; bj <= n; bj += tile) {
+#if defined(PLUMO_ROWS_X86)
             if constexpr (W == 4) {
                 transposeTile(logs, bi, bj, false);
                 transposeTile(dirs, bi, bj, true);
-            } else {
-                for (int i = bi; i < bi + tile; ++i)
-                    for (int j = bj; j < bj + tile; ++j) {
-                        const std::size_t upper = std::size_t(i) * kStride + j, lower = std::size_t(j) * kStride + i;
-                        logs[lower] = logs[upper];
-                        const double a = dirs[upper];
-                        dirs[lower] = a > 0.0 ? a - fullPi : a + fullPi;
-                    }
+                continue;
             }
+#endif
+            for (int i = bi; i < bi + tile; ++i)
+                for (int j = bj; j < bj + tile; ++j)
+                    mirror(i, j);
         }
     }
 }
@@ -296,6 +301,7 @@ __attribute__((always_inline)) inline void rowKernel(const PanelRows::Contour &c
     }
 }
 
+#if defined(PLUMO_ROWS_X86)
 // The same for eight lanes, written out: the generic form's lane masks do not map onto the
 // AVX-512 mask registers. The operations and their order are those of rowKernel.
 __attribute__((target("avx512f"))) void rowKernel8(const PanelRows::Contour &c, Tables &t, int i)
@@ -380,14 +386,15 @@ __attribute__((target("avx2"))) void fillPairs4(const PanelRows::Contour &c, Tab
     fillPairs<4>(c, t);
 }
 
-void fillPairs2(const PanelRows::Contour &c, Tables &t)
-{
-    fillPairs<2>(c, t);
-}
-
 __attribute__((target("avx2"))) void rowKernel4(const PanelRows::Contour &c, Tables &t, int i)
 {
     rowKernel<4>(c, t, i);
+}
+#endif
+
+void fillPairs2(const PanelRows::Contour &c, Tables &t)
+{
+    fillPairs<2>(c, t);
 }
 
 void rowKernel2(const PanelRows::Contour &c, Tables &t, int i)
@@ -432,11 +439,13 @@ void finishRow(const PanelRows::Contour &c, Tables &t, int i, double *out)
 
 int detectLanes()
 {
+#if defined(PLUMO_ROWS_X86)
     __builtin_cpu_init();
     if (__builtin_cpu_supports("avx512f"))
         return 8;
     if (__builtin_cpu_supports("avx2"))
         return 4;
+#endif
     return 2;
 }
 
@@ -462,12 +471,20 @@ bool build(const Contour &contour, double *rows, int stride, int lanes)
         return false;
 
     Tables &t = tables();
+    void (*kernel)(const Contour &, Tables &, int) = rowKernel2;
+#if defined(PLUMO_ROWS_X86)
     if (lanes >= 4)
         fillPairs4(contour, t);
     else
         fillPairs2(contour, t);
+    if (lanes == 8)
+        kernel = rowKernel8;
+    else if (lanes == 4)
+        kernel = rowKernel4;
+#else
+    fillPairs2(contour, t);
+#endif
     fillPanels(contour, t);
-    void (*kernel)(const Contour &, Tables &, int) = lanes == 8 ? rowKernel8 : lanes == 4 ? rowKernel4 : rowKernel2;
     for (int i = 1; i <= n; ++i) {
         kernel(contour, t, i);
         finishRow(contour, t, i, rows + std::size_t(i) * stride);

@@ -1,5 +1,6 @@
 #include "xfoil/PanelRows.h"
 
+#include "xfoil/VortexPanel.h"
 #include "xfoil/XFoilFastMath.h"
 
 #include <algorithm>
@@ -236,8 +237,9 @@ void regularPanel(const PanelRows::Contour &c, Tables &t, int i, int jo)
     }
     const Local l = localFrame(c, t, i, jo, jo + 1);
     const double x1 = l.x1, x2 = l.x2, yy = l.yy, g1 = l.g1, g2 = l.g2;
-    const double psis = 0.5 * x1 * g1 - 0.5 * x2 * g2 + x2 - x1 + yy * (l.t1 - l.t2);
-    const double psid = ((x1 + x2) * psis + 0.5 * (l.rs2 * g2 - l.rs1 * g1 + x1 * x1 - x2 * x2)) * t.invLength[jo];
+    double psis, psid;
+    VortexPanelSum(psis, x1, x2, yy, g1, g2, l.t1, l.t2);
+    VortexPanelDifference(psid, psis, x1, x2, l.rs1, l.rs2, g1, g2, t.invLength[jo]);
     t.a[jo] = c.qopi * (psis - psid);
     t.b[jo] = c.qopi * (psis + psid);
 }
@@ -286,8 +288,9 @@ __attribute__((always_inline)) inline void rowKernel(const PanelRows::Contour &c
         t1 = valid1 ? t1 : zero;
         t2 = valid2 ? t2 : zero;
 
-        const D psis = 0.5 * x1 * g1 - 0.5 * x2 * g2 + x2 - x1 + yy * (t1 - t2);
-        const D psid = ((x1 + x2) * psis + 0.5 * (rs2 * g2 - rs1 * g1 + x1 * x1 - x2 * x2)) * load(v, t.invLength + jo);
+        D psis, psid;
+        VortexPanelSum(psis, x1, x2, yy, g1, g2, t1, t2);
+        VortexPanelDifference(psid, psis, x1, x2, rs1, rs2, g1, g2, load(v, t.invLength + jo));
         const D a = c.qopi * (psis - psid);
         const D b = c.qopi * (psis + psid);
         std::memcpy(t.a + jo, &a, sizeof a);
@@ -427,12 +430,10 @@ void finishRow(const PanelRows::Contour &c, Tables &t, int i, double *out)
         const Local l = localFrame(c, t, i, n, 1);
         const double x1 = l.x1, x2 = l.x2, yy = l.yy, g1 = l.g1, g2 = l.g2, t1 = l.t1, t2 = l.t2;
         const double apan = c.teAngle;
-        const double psig = 0.5 * yy * (g1 - g2) + x2 * (t2 - apan) - x1 * (t1 - apan);
-        const double pgam = 0.5 * x1 * g1 - 0.5 * x2 * g2 + x2 - x1 + yy * (t1 - t2);
-        row[n] -= c.hopi * psig * c.scs * 0.5;
-        row[1] += c.hopi * psig * c.scs * 0.5;
-        row[n] += c.hopi * pgam * c.sds * 0.5;
-        row[1] -= c.hopi * pgam * c.sds * 0.5;
+        const double psig = TEPanelSource(x1, x2, yy, g1, g2, t1, t2, apan);
+        double pgam;
+        VortexPanelSum(pgam, x1, x2, yy, g1, g2, t1, t2);
+        AddTEPanelVorticity(row, n, 1, c.hopi, psig, pgam, c.scs, c.sds);
     }
     std::memcpy(out + 1, row + 1, sizeof(double) * n);
 }

@@ -3,6 +3,8 @@
 // field point: the stream function and its normal derivative per unit source at the panel's four
 // neighbouring nodes. Shared by the surface and the wake influence rows.
 
+#include <cmath>
+
 struct SourcePanelPoint
 {
     // panel-frame coordinates of the field point from nodes jo (1), jp (2) and the midpoint (0)
@@ -71,4 +73,22 @@ inline void AddSourcePanelInfluence(const SourcePanelPoint &p, int jm, int jo, i
         dQDSource[jp] += qopi * (psni - pdni) * dsio;
         dQDSource[jq] += qopi * (psni + pdni) * dsip;
     }
+}
+
+// The point as seen from the ends of a panel, completed with the panel's midpoint terms; the
+// midpoint angle takes the branch (sgn, branch) of the end angles.
+inline SourcePanelPoint SourcePanelFromEnds(double x1, double x2, double yy, double rs1, double rs2, double g1,
+                                            double g2, double t1, double t2, double sgn, double branch,
+                                            double apan, double x1i, double x2i, double yyi, double dsim,
+                                            double dsio, double dsip)
+{
+    const double x0 = 0.5 * (x1 + x2);
+    const double rs0 = x0 * x0 + yy * yy;
+    double g0 = 0.0, t0 = 0.0;
+    if (rs0 > 0.0) {
+        g0 = std::log(rs0);
+        t0 = std::atan2(sgn * x0, sgn * yy) + branch;
+    }
+    const double x0i = 0.5 * (x1i + x2i);
+    return {x0, x1, x2, yy, rs0, rs1, rs2, g0, g1, g2, t0, t1, t2, apan, x0i, x1i, x2i, yyi, dsim, dsio, dsip};
 }

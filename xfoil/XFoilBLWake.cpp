@@ -65,17 +65,8 @@ void XFoil::WakePanelInfluence(int io, double xi, double yi, double nxi, double 
         const double dsip = 1.0 / dsp;
         const double apan = panelAngle[jo];
 
-        const double x0 = 0.5 * (x1 + x2);
-        const double rs0 = x0 * x0 + yy * yy;
-        double g0 = 0.0, t0 = 0.0;
-        if (rs0 > 0.0) {
-            g0 = std::log(rs0);
-            t0 = std::atan2(sgn * x0, sgn * yy) + branch;
-        }
-        const double x0i = 0.5 * (x1i + x2i);
-
-        AddSourcePanelInfluence({x0, x1, x2, yy, rs0, rs1, rs2, g0, g1, g2, t0, t1, t2, apan,
-                                 x0i, x1i, x2i, yyi, dsim, dsio, dsip},
+        AddSourcePanelInfluence(SourcePanelFromEnds(x1, x2, yy, rs1, rs2, g1, g2, t1, t2, sgn, branch, apan, x1i,
+                                                    x2i, yyi, dsim, dsio, dsip),
                                 jm, jo, jp, jq, qopi, dPsiDSource, dQDSource);
     }
 }

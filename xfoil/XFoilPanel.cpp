@@ -2,6 +2,7 @@
 // system and its two unit solutions (alpha = 0 and 90 degrees).
 #include "xfoil/XFoil.h"
 #include "xfoil/SourcePanel.h"
+#include "xfoil/VortexPanel.h"
 #include "xfoil/PanelRows.h"
 
 #include <algorithm>
@@ -134,8 +135,9 @@ void XFoil::PanelInfluence(int io, double xi, double yi, double nxi, double nyi,
         if (jo == n) {
             // Trailing-edge panel: uniform source and vortex strengths from the TE gap.
             const double apan = panelAngle[jo];
-            const double psig = 0.5 * yy * (g1 - g2) + x2 * (t2 - apan) - x1 * (t1 - apan);
-            const double pgam = 0.5 * x1 * g1 - 0.5 * x2 * g2 + x2 - x1 + yy * (t1 - t2);
+            const double psig = TEPanelSource(x1, x2, yy, g1, g2, t1, t2, apan);
+            double pgam;
+            VortexPanelSum(pgam, x1, x2, yy, g1, g2, t1, t2);
 
             const double dgam = surfaceVorticity[1] - surfaceVorticity[n];
             const double sigte = 0.5 * scs * dgam;
@@ -145,10 +147,7 @@ void XFoil::PanelInfluence(int io, double xi, double yi, double nxi, double nyi,
 
             psi += hopi * (psig * sigte + pgam * gamte);
 
-            dPsiDGamma[jo] -= hopi * psig * scs * 0.5;
-            dPsiDGamma[jp] += hopi * psig * scs * 0.5;
-            dPsiDGamma[jo] += hopi * pgam * sds * 0.5;
-            dPsiDGamma[jp] -= hopi * pgam * sds * 0.5;
+            AddTEPanelVorticity(dPsiDGamma, jo, jp, hopi, psig, pgam, scs, sds);
 
             const double psigx1 = -(t1 - apan);
             const double psigx2 = t2 - apan;
@@ -198,25 +197,17 @@ void XFoil::PanelInfluence(int io, double xi, double yi, double nxi, double nyi,
             }
             const double apan = panelAngle[jo];
 
-            const double x0 = 0.5 * (x1 + x2);
-            const double rs0 = x0 * x0 + yy * yy;
-            double g0 = 0.0, t0 = 0.0;
-            if (rs0 > 0.0) {
-                g0 = std::log(rs0);
-                t0 = std::atan2(sgn * x0, sgn * yy) + branch;
-            }
-            const double x0i = 0.5 * (x1i + x2i);
-
-            AddSourcePanelInfluence({x0, x1, x2, yy, rs0, rs1, rs2, g0, g1, g2, t0, t1, t2, apan,
-                                     x0i, x1i, x2i, yyi, dsim, dsio, dsip},
+            AddSourcePanelInfluence(SourcePanelFromEnds(x1, x2, yy, rs1, rs2, g1, g2, t1, t2, sgn, branch, apan,
+                                                        x1i, x2i, yyi, dsim, dsio, dsip),
                                     jm, jo, jp, jq, qopi, dPsiDSource, dQDSource);
         }
 
         // vortex sheet of linearly varying strength
         {
             const double dxinv = 1.0 / (x1 - x2);
-            const double psis = 0.5 * x1 * g1 - 0.5 * x2 * g2 + x2 - x1 + yy * (t1 - t2);
-            const double psid = ((x1 + x2) * psis + 0.5 * (rs2 * g2 - rs1 * g1 + x1 * x1 - x2 * x2)) * dxinv;
+            double psis, psid;
+            VortexPanelSum(psis, x1, x2, yy, g1, g2, t1, t2);
+            VortexPanelDifference(psid, psis, x1, x2, rs1, rs2, g1, g2, dxinv);
 
             const double psx1 = 0.5 * g1;
             const double psx2 = -0.5 * g2;
@@ -394,17 +385,16 @@ void XFoil::surfaceInfluenceRow(int i)
 
         if (jo == n) {
             const double apan = panelAngle[jo];
-            const double psig = 0.5 * yy * (g1 - g2) + x2 * (t2 - apan) - x1 * (t1 - apan);
-            const double pgam = 0.5 * x1 * g1 - 0.5 * x2 * g2 + x2 - x1 + yy * (t1 - t2);
+            const double psig = TEPanelSource(x1, x2, yy, g1, g2, t1, t2, apan);
+            double pgam;
+            VortexPanelSum(pgam, x1, x2, yy, g1, g2, t1, t2);
             const double scs = sharpTE ? 1.0 : teGapNormal / teGapLength;
             const double sds = sharpTE ? 0.0 : teGapStreamwise / teGapLength;
-            dPsiDGamma[jo] -= hopi * psig * scs * 0.5;
-            dPsiDGamma[jp] += hopi * psig * scs * 0.5;
-            dPsiDGamma[jo] += hopi * pgam * sds * 0.5;
-            dPsiDGamma[jp] -= hopi * pgam * sds * 0.5;
+            AddTEPanelVorticity(dPsiDGamma, jo, jp, hopi, psig, pgam, scs, sds);
             break;
         }
 
+        // source panel of quadratic strength, split at its midpoint
         {
             const double dsim = pg.invLengthM, dsip = pg.invLengthP;
             const double apan = panelAngle[jo];
@@ -435,8 +425,9 @@ void XFoil::surfaceInfluenceRow(int i)
 
         // x1 - x2 is the panel length
         const double dxinv = 1.0 / (x1 - x2);
-        const double psis = 0.5 * x1 * g1 - 0.5 * x2 * g2 + x2 - x1 + yy * (t1 - t2);
-        const double psid = ((x1 + x2) * psis + 0.5 * (rs2 * g2 - rs1 * g1 + x1 * x1 - x2 * x2)) * dxinv;
+        double psis, psid;
+        VortexPanelSum(psis, x1, x2, yy, g1, g2, t1, t2);
+        VortexPanelDifference(psid, psis, x1, x2, rs1, rs2, g1, g2, dxinv);
         dPsiDGamma[jo] += qopi * (psis - psid);
         dPsiDGamma[jp] += qopi * (psis + psid);
     }

@@ -400,11 +400,13 @@ double Body::GetSectionParameter(double u, const Vector3d &r, bool right) const
         Vector3d yz(0.0, P.y, P.z);
         yz.Normalize();
         const double w = d.y * yz.z - d.z * yz.y;
+        // t itself meets the direction; the middle of the narrowed bracket would lie a quarter
+        // of the bracket away from it.
+        if (std::fabs(w) <= 0.0001) return t;
         if (right ? w > 0.0 : w <= 0.0)
             lo = t;
         else
             hi = t;
-        if (std::fabs(w) <= 0.0001) break;
     }
     return (lo + hi) / 2.0;
 }

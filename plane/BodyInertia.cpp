@@ -106,23 +106,6 @@ void Body::ComputeInertia()
     double Ixx = 0.0, Iyy = 0.0, Izz = 0.0, Ixz = 0.0;
     ComputeVolumeInertia(CoGv, Ixx, Iyy, Izz, Ixz);
 
-    const int n = int(std::min({pointMasses.size(), pointMassPositions.size()}));
-    totalMass = volumeMass;
-    CoG = CoGv * volumeMass;
-    for (int k = 0; k < n; ++k) {
-        totalMass += pointMasses[k];
-        CoG += pointMassPositions[k] * pointMasses[k];
-    }
-    if (totalMass > 0.0)
-        CoG /= totalMass;
-    else
-        CoG = Vector3d();
-
-    CoGIxx = Ixx;
-    CoGIyy = Iyy;
-    CoGIzz = Izz;
-    CoGIxz = Ixz;
-    AddPointInertia(volumeMass, CoGv - CoG, CoGIxx, CoGIyy, CoGIzz, CoGIxz);
-    for (int k = 0; k < n; ++k)
-        AddPointInertia(pointMasses[k], pointMassPositions[k] - CoG, CoGIxx, CoGIyy, CoGIzz, CoGIxz);
+    CombinePointMasses(volumeMass, CoGv, Ixx, Iyy, Izz, Ixz, pointMasses, pointMassPositions, totalMass, CoG, CoGIxx,
+                       CoGIyy, CoGIzz, CoGIxz);
 }

@@ -94,23 +94,6 @@ void Wing::ComputeInertia()
     double Ixx = 0.0, Iyy = 0.0, Izz = 0.0, Ixz = 0.0;
     ComputeVolumeInertia(G, Ixx, Iyy, Izz, Ixz);
 
-    const int n = int(std::min(pointMasses.size(), pointMassPositions.size()));
-    totalMass = volumeMass;
-    CoG = G * volumeMass;
-    for (int i = 0; i < n; ++i) {
-        totalMass += pointMasses[i];
-        CoG += pointMassPositions[i] * pointMasses[i];
-    }
-    if (totalMass > 0.0)
-        CoG /= totalMass;
-    else
-        CoG = Vector3d();
-
-    CoGIxx = Ixx;
-    CoGIyy = Iyy;
-    CoGIzz = Izz;
-    CoGIxz = Ixz;
-    AddPointInertia(volumeMass, CoG - G, CoGIxx, CoGIyy, CoGIzz, CoGIxz);
-    for (int i = 0; i < n; ++i)
-        AddPointInertia(pointMasses[i], pointMassPositions[i] - CoG, CoGIxx, CoGIyy, CoGIzz, CoGIxz);
+    CombinePointMasses(volumeMass, G, Ixx, Iyy, Izz, Ixz, pointMasses, pointMassPositions, totalMass, CoG, CoGIxx,
+                       CoGIyy, CoGIzz, CoGIxz);
 }

@@ -3,7 +3,14 @@
 // boundary-layer quantities from the solver's last viscous solution.
 #include "foilanalysis/QXDirect.h"
 
-#include "app/MainFrame.h"
+#include "widgets/ModuleHost.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QMenu>
+#include <QRadioButton>
+#include <QToolButton>
 #include "core/Streams.h"
 #include "core/Units.h"
 #include "foil/OpPoint.h"
@@ -39,7 +46,7 @@ QPointF toClient(double x, double y, double alphaDeg, double scale, QPoint offse
 void QXDirect::PaintView(QPainter &painter)
 {
     if (!polarView) {
-        if (MainFrame::curFoil) PaintOpPointView(painter);
+        if (ModuleHost::curFoil) PaintOpPointView(painter);
         else painter.fillRect(clientRect, mainFrame ? mainFrame->backgroundColor : QColor(0, 5, 10));
         return;
     }
@@ -91,7 +98,7 @@ void QXDirect::PaintOpPointView(QPainter &painter)
         painter.drawLine(r.left(), foilOffset.y(), r.right(), foilOffset.y());
     }
 
-    const Foil *foil = MainFrame::curFoil;
+    const Foil *foil = ModuleHost::curFoil;
     if (!foil || foil->name.isEmpty()) {
         painter.restore();
         return;
@@ -395,7 +402,7 @@ void QXDirect::OnResetFoilScale()
 namespace {
 template <class Match> void setOppVisibility(QXDirect &x, bool needsPolar, bool visible, Match match)
 {
-    const Foil *foil = MainFrame::curFoil;
+    const Foil *foil = ModuleHost::curFoil;
     if (needsPolar && (!foil || !x.curPolar)) return;
     if (x.oppArray)
         for (OpPoint *opp : *x.oppArray)

@@ -1,4 +1,5 @@
 #include "foilanalysis/QXDirect.h"
+#include "core/MathConstants.h"
 
 #include "widgets/ModuleHost.h"
 
@@ -732,7 +733,7 @@ OpPoint *QXDirect::AddOpPoint(Polar *polar, bool store)
     if (xfoil->viscous && !xfoil->viscousConverged) return nullptr;
 
     auto *opp = new OpPoint;
-    opp->alpha = xfoil->alpha * 180.0 / 3.14159265358979;
+    opp->alpha = xfoil->alpha * 180.0 / PI;
     opp->color = mainFrame ? mainFrame->GetUnusedColor(2) : unusedOppColor();
     opp->foilName = polar->foilName;
     opp->polarName = polar->polarName;

@@ -2,6 +2,7 @@
 // boundary-layer edge or pressure arrows, the foil and polar text blocks, and the ten plots of
 // boundary-layer quantities from the solver's last viscous solution.
 #include "foilanalysis/QXDirect.h"
+#include "core/MathConstants.h"
 
 #include "widgets/ModuleHost.h"
 
@@ -29,13 +30,12 @@ namespace {
 
 QString tr5(const char *text) { return QCoreApplication::translate("QXDirect", text); }
 
-const double pi = 3.14159265358979;
 
 // Chord coordinates of the foil at angle alpha to client pixels: the foil turns about its
 // mid-chord point.
 QPointF toClient(double x, double y, double alphaDeg, double scale, QPoint offset)
 {
-    const double a = -alphaDeg * pi / 180.0;
+    const double a = -alphaDeg * PI / 180.0;
     const double ca = std::cos(a), sa = std::sin(a);
     return QPointF(offset.x() + std::trunc(scale * ((x - 0.5) * ca - y * sa + 0.5)),
                    offset.y() + std::trunc(-scale * ((x - 0.5) * sa + y * ca)));
@@ -205,7 +205,7 @@ void QXDirect::PaintPressure(QPainter &painter, const OpPoint *opp, double scale
     if (!opp || !opp->viscous) return;
     painter.save();
     const double alpha = opp->alpha;
-    const double a = -alpha * pi / 180.0;
+    const double a = -alpha * PI / 180.0;
     const double ca = std::cos(a), sa = std::sin(a);
 
     // An arrow head at (hx, hy) (chord units, unrotated) pointing along the rotated direction.

@@ -12,7 +12,7 @@
 #include "core/WarningSink.h"
 #include "foil/OpPoint.h"
 #include "foil/Polar.h"
-#include "graph/Curve.h"
+#include "graph/CCurve.h"
 #include "graph/QGraph.h"
 #include "widgets/FloatEdit.h"
 #include "widgets/LineButton.h"

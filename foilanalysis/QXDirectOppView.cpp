@@ -16,7 +16,7 @@
 #include "core/Units.h"
 #include "foil/OpPoint.h"
 #include "foil/Polar.h"
-#include "graph/Curve.h"
+#include "graph/CCurve.h"
 #include "graph/QGraph.h"
 #include "xfoil/XFoil.h"
 

@@ -12,7 +12,7 @@
 #include <QToolButton>
 #include "foil/OpPoint.h"
 #include "foil/Polar.h"
-#include "graph/Curve.h"
+#include "graph/CCurve.h"
 #include "graph/GraphDlg.h"
 #include "graph/QGraph.h"
 #include "widgets/LineButton.h"

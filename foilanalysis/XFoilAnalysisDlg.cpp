@@ -10,7 +10,7 @@
 #include <QToolButton>
 #include "core/Streams.h"
 #include "foil/MainFrameInfo.h"
-#include "graph/Curve.h"
+#include "graph/CCurve.h"
 #include "graph/GraphWidget.h"
 #include "xfoil/XFoil.h"
 

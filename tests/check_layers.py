@@ -24,14 +24,17 @@ ALLOWED = {
     'resources': set(),
     'widgets': LOW,
     'view3d': LOW,
-    # The graph's settings dialog uses the shared numeric and line-style widgets.
-    'graph': LOW | {'widgets'},
+    'graph': LOW,
     'app': LOW | VIEWS | MODULES,
 }
 for module in MODULES:
     ALLOWED[module] = LOW | VIEWS
 # The wing and plane module opens the editors and the windows of the 3-D analyses.
 ALLOWED['planemodule'] |= {'editors', 'analysis3d/dialogs'}
+
+# The graph's widget and settings dialog (library graphwidget) use the shared numeric and
+# line-style widgets; the graph model and painting beside them link no widgets.
+GRAPH_WIDGET_FILES = ('graph/GraphWidget.', 'graph/GraphDlg.')
 
 SKIPPED = {'tests', 'fuzz', 'bench', 'build', 'cmake'}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
@@ -74,7 +77,10 @@ def main(root):
                     target = folder_of(m.group(1))
                     if target == source or target not in ALLOWED:
                         continue
-                    if target not in ALLOWED[source]:
+                    allowed = ALLOWED[source]
+                    if rel.startswith(GRAPH_WIDGET_FILES):
+                        allowed = allowed | {'widgets'}
+                    if target not in allowed:
                         errors.append(f'{rel}:{number}: {source} must not include {m.group(1)} ({target} is not below it)')
     for e in errors:
         print(e)

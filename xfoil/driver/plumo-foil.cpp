@@ -9,10 +9,11 @@
 // converged, 1 when some did not, 2 on bad input (one line on stderr).
 //
 // Without --inviscid every point is viscous, warm-started from the boundary layers of the
-// point before. --modify changes the buffer foil before paneling (in the order given; the
+// point before; after an unconverged point the next one starts afresh. --modify changes the buffer foil before paneling (in the order given; the
 // names are those of XFoil::ApplyBufferModification); --write-dat writes the resulting buffer
 // foil as coordinates, and then the range may be left out.
 
+#include "xfoil/FoilAnalysisRunner.h"
 #include "xfoil/XFoil.h"
 #include "core/WarningSink.h"
 #include "foil/Foil.h"
@@ -285,71 +286,24 @@ void takeCoefficients(PointResult &r, const XFoil &xf)
     r.xtrBottom = xf.xtrBottom;
 }
 
-PointResult runInviscidPoint(XFoil &xf, const Settings &s, double value)
+// One point through the analysis runner, with the coefficients the solver holds after it.
+PointResult runPoint(FoilAnalysisRunner &runner, const Settings &s, double value)
 {
+    const XFoil &xf = runner.solver();
+    QElapsedTimer timer;
+    timer.start();
+    const FoilPointResult p =
+        runner.runPoint(s.byAlpha ? FoilAnalysisRunner::Variable::Alpha : FoilAnalysisRunner::Variable::Cl, value);
     PointResult r;
-    QElapsedTimer timer;
-    timer.start();
-    if (s.byAlpha) {
-        xf.alpha = value * xf.degToRad;
-        xf.alphaSpecified = true;
-        xf.qInf = 1.0;
-        r.converged = xf.Specal();
-    } else {
-        xf.clSpecified = value;
-        xf.alpha = 0.0;
-        xf.alphaSpecified = false;
-        xf.qInf = 1.0;
-        r.converged = xf.Speccl();
-    }
-    if (r.converged) {
-        xf.ComputeCpAndHinge();
-        xf.FindMinCp();
-    } else {
-        r.failure = xf.inviscidError;
-    }
-    r.ms = timer.nsecsElapsed() * 1e-6;
     takeCoefficients(r, xf);
-    return r;
-}
-
-// One viscous point as the analysis runs it: the inviscid solution, then Newton iterations from
-// the boundary layers of the previous point; after a failure the next point starts afresh.
-PointResult runViscousPoint(XFoil &xf, const Settings &s, double value)
-{
-    QElapsedTimer timer;
-    timer.start();
-    PointResult r = runInviscidPoint(xf, s, value);
-    r.cd = r.cdp = 0.0;
-    r.xtrTop = r.xtrBottom = 1.0;
-    r.converged = false;
-    if (!r.failure.isEmpty()) {
-        xf.blInitialized = xf.stationsMapped = false;
-        r.ms = timer.nsecsElapsed() * 1e-6;
-        return r;
+    if (!p.inviscidSolved && xf.viscous) {
+        r.cd = r.cdp = 0.0;
+        r.xtrTop = r.xtrBottom = 1.0;
     }
-    xf.wakeComputed = false;
-    xf.viscousConverged = false;
-    const bool started = xf.StartViscousSolution();
-    bool failed = !started;
-    while (started && r.iterations < s.iterations && !xf.viscousConverged) {
-        ++r.iterations;
-        if (!xf.ViscousIteration()) {
-            failed = true;
-            break;
-        }
-    }
-    xf.ComputeCpAndHinge();
-    xf.FindMinCp();
-    r.converged = xf.viscousConverged;
-    if (!r.converged) {
-        r.failure = !started ? QString("the viscous solution could not be started")
-                    : failed ? QString("the viscous iteration failed after %1 iterations").arg(r.iterations)
-                             : QString("unconverged after %1 iterations").arg(r.iterations);
-        xf.blInitialized = xf.stationsMapped = false;
-    }
+    r.converged = p.converged;
+    r.iterations = p.iterations;
+    r.failure = p.failure;
     r.ms = timer.nsecsElapsed() * 1e-6;
-    takeCoefficients(r, xf);
     return r;
 }
 
@@ -408,9 +362,6 @@ int main(int argc, char **argv)
     try {
         const Settings s = parseArguments(argc, argv);
 
-        using PointRunner = PointResult (*)(XFoil &, const Settings &, double);
-        const PointRunner runPoint = s.inviscid ? runInviscidPoint : runViscousPoint;
-
         auto xf = std::make_unique<XFoil>();
         xf->reRef = s.re;
         xf->machRef = s.mach;
@@ -423,12 +374,15 @@ int main(int argc, char **argv)
         if (s.values.empty())
             return 0; // only the modified foil was asked for
 
+        FoilAnalysisRunner runner(*xf);
+        runner.iterationLimit = s.iterations;
+        runner.reinitAfterUnconverged = true;
         QTextStream out(stdout);
         if (!s.json)
             out << "#  alpha        cl        cd        cdp        cm     cpmin      xcp  xtr_top xtr_bot conv  iter       ms\n";
         bool allConverged = true;
         for (double v : s.values) {
-            const PointResult r = runPoint(*xf, s, v);
+            const PointResult r = runPoint(runner, s, v);
             out << formatPoint(r, s.json) << '\n';
             out.flush();
             if (!r.converged) {

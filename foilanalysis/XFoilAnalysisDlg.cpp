@@ -406,6 +406,10 @@ bool XFoilAnalysisDlg::PointProgress(const FoilPointProgress &p)
         }
         UpdateGraph();
         return true;
+    case FoilPointProgress::Retrying:
+        WriteString("   Restarting from fresh boundary layers ...\n");
+        UpdateOutput(tr("unconverged, restarting ........ "));
+        return !Skip;
     }
     return true;
 }

@@ -13,7 +13,8 @@ bool FoilAnalysisRunner::cancelled() const
     return cancelFlag && cancelFlag->load();
 }
 
-bool FoilAnalysisRunner::progress(FoilPointProgress::Stage stage, int iteration, bool ok)
+bool FoilAnalysisRunner::progress(FoilPointProgress::Stage stage, int iteration, bool ok,
+                                  const QString &failure)
 {
     if (!onProgress)
         return true;
@@ -21,6 +22,7 @@ bool FoilAnalysisRunner::progress(FoilPointProgress::Stage stage, int iteration,
     p.stage = stage;
     p.iteration = iteration;
     p.ok = ok;
+    p.failure = failure;
     return onProgress(p);
 }
 
@@ -31,6 +33,25 @@ void FoilAnalysisRunner::forgetLayers()
 }
 
 FoilPointResult FoilAnalysisRunner::runPoint(Variable variable, double value)
+{
+    const bool warm = m_solver.viscous && m_solver.blInitialized;
+    FoilPointResult r = runOnce(variable, value, 0);
+    if (!retryFromFresh || !warm || r.converged || r.skipped || !r.inviscidSolved || cancelled())
+        return r;
+    // As a user would by hand: the layers of the point before may have led the solution
+    // astray, so the point is tried once more from a fresh march.
+    if (!progress(FoilPointProgress::Retrying, r.iterations, true, r.failure)) {
+        r.skipped = true;
+        forgetLayers();
+        return r;
+    }
+    forgetLayers();
+    FoilPointResult second = runOnce(variable, value, r.iterations);
+    second.retried = true;
+    return second;
+}
+
+FoilPointResult FoilAnalysisRunner::runOnce(Variable variable, double value, int iterationsBefore)
 {
     XFoil &xf = m_solver;
     FoilPointResult r;
@@ -64,6 +85,7 @@ FoilPointResult FoilAnalysisRunner::runPoint(Variable variable, double value)
     }
     xf.wakeComputed = false;
     xf.viscousConverged = false;
+    xf.viscousRejection.clear();
     if (!xf.viscous) {
         // Without a viscous analysis the inviscid solution is the result.
         xf.ComputeCpAndHinge();
@@ -71,13 +93,15 @@ FoilPointResult FoilAnalysisRunner::runPoint(Variable variable, double value)
         r.converged = true;
         return r;
     }
-    runViscous(r);
+    runViscous(r, iterationsBefore);
     return r;
 }
 
-void FoilAnalysisRunner::runViscous(FoilPointResult &r)
+void FoilAnalysisRunner::runViscous(FoilPointResult &r, int iterationsBefore)
 {
     XFoil &xf = m_solver;
+    r.iterations = iterationsBefore;
+    const int limit = iterationsBefore + iterationLimit;
     if (!progress(FoilPointProgress::Initializing)) {
         r.skipped = true;
         forgetLayers();
@@ -89,7 +113,7 @@ void FoilAnalysisRunner::runViscous(FoilPointResult &r)
         forgetLayers();
         return;
     }
-    while (r.started && r.iterations < iterationLimit && !xf.viscousConverged) {
+    while (r.started && r.iterations < limit && !xf.viscousConverged) {
         if (cancelled() || !progress(FoilPointProgress::BeforeIteration, r.iterations + 1)) {
             r.skipped = true;
             forgetLayers();
@@ -114,6 +138,8 @@ void FoilAnalysisRunner::runViscous(FoilPointResult &r)
     if (r.converged)
         return;
     r.failure = !r.started        ? QString("the viscous solution could not be started")
+                : !xf.viscousRejection.isEmpty()
+                    ? QString("%1 after %2 iterations").arg(xf.viscousRejection).arg(r.iterations)
                 : r.iterationFailed ? QString("the viscous iteration failed after %1 iterations").arg(r.iterations)
                                     : QString("unconverged after %1 iterations").arg(r.iterations);
     if (reinitAfterUnconverged)

@@ -24,7 +24,8 @@ struct FoilPointResult
     bool converged = false;
     bool skipped = false;         // abandoned by onProgress or the cancel flag
     bool iterationFailed = false; // a Newton iteration could not be carried out
-    int iterations = 0;           // Newton iterations attempted, the failed one included
+    bool retried = false;         // a warm start failed and the point was run again from fresh layers
+    int iterations = 0;           // Newton iterations attempted, the failed one included, both runs
     QString failure;              // why the point did not converge (empty when it did)
 };
 
@@ -34,11 +35,13 @@ struct FoilPointProgress
         Initializing,    // before the boundary layers are set up
         Solving,         // set up; the Newton iterations follow
         BeforeIteration, // iteration is about to run
-        AfterIteration   // iteration has run; ok says whether it could be carried out
+        AfterIteration,  // iteration has run; ok says whether it could be carried out
+        Retrying         // the warm start failed (failure says why); the layers start afresh
     };
     Stage stage = Initializing;
-    int iteration = 0; // 1-based
+    int iteration = 0; // 1-based, counted over both runs of a retried point
     bool ok = true;
+    QString failure;
 };
 
 class FoilAnalysisRunner
@@ -54,6 +57,8 @@ public:
     int iterationLimit = 100;
     // Start the next point's layers afresh after an unconverged point.
     bool reinitAfterUnconverged = true;
+    // Run a failed warm-started point once more from fresh layers before giving up.
+    bool retryFromFresh = true;
     // Polled before every iteration; a set flag abandons the point and ends a sequence.
     const std::atomic<bool> *cancelFlag = nullptr;
 
@@ -71,8 +76,10 @@ public:
 
 private:
     bool cancelled() const;
-    bool progress(FoilPointProgress::Stage stage, int iteration = 0, bool ok = true);
-    void runViscous(FoilPointResult &r);
+    bool progress(FoilPointProgress::Stage stage, int iteration = 0, bool ok = true,
+                  const QString &failure = QString());
+    FoilPointResult runOnce(Variable variable, double value, int iterationsBefore);
+    void runViscous(FoilPointResult &r, int iterationsBefore);
     void forgetLayers();
 
     XFoil &m_solver;

@@ -42,6 +42,7 @@ inline Point runPoint(XFoil &xf, double alphaDeg, int limit = 100)
     FoilAnalysisRunner runner(xf);
     runner.iterationLimit = limit;
     runner.reinitAfterUnconverged = false;
+    runner.retryFromFresh = false;
     runner.onProgress = [&](const FoilPointProgress &progress) {
         if (progress.stage == FoilPointProgress::AfterIteration)
             p.rms.push_back(xf.rmsResidual);

@@ -55,6 +55,8 @@ private slots:
     void datFileInput();
     void badInputIsRefused_data();
     void badInputIsRefused();
+    void helpIsPrinted_data();
+    void helpIsPrinted();
     void unconvergedPointGivesStatusOne();
     void viscousSweepConverges();
     void viscousCpFileAndIterationLimit();
@@ -158,6 +160,19 @@ void TestDriver::badInputIsRefused_data()
                           << QString() << "--mach";
     QTest::newRow("panels") << QStringList{"--naca", "0012", "--inviscid", "--alpha", "2", "--panels", "400"}
                             << QString() << "panel";
+    QTest::newRow("too few panels") << QStringList{"--naca", "0012", "--inviscid", "--alpha", "2", "--panels", "5"}
+                                    << QString() << "from 10 to 301";
+    {
+        // an ellipse whose aft half is folded over: the contour crosses itself at mid-chord
+        QString eight = "eight\n";
+        for (int i = 0; i <= 60; ++i) {
+            const double t = 2.0 * M_PI * i / 60.0;
+            const double x = 0.5 + 0.5 * std::cos(t), y = 0.06 * std::sin(t);
+            eight += QString("%1 %2\n").arg(x, 0, 'f', 6).arg(x > 0.5 ? -y : y, 0, 'f', 6);
+        }
+        QTest::newRow("contour crossing itself") << QStringList{"--inviscid", "--alpha", "2"} << eight
+                                                 << "crosses itself";
+    }
     QTest::newRow("junk in dat") << QStringList{"--inviscid", "--alpha", "2"} << "name\n1 0\n0.5 x\n0 0\n"
                                  << "expected two numbers";
     QTest::newRow("two points") << QStringList{"--inviscid", "--alpha", "2"} << "name\n1 0\n0 0\n" << "fewer than 3";
@@ -184,6 +199,23 @@ void TestDriver::badInputIsRefused()
     QVERIFY(r.out.trimmed().isEmpty());
     const QByteArray lastLine = r.err.trimmed().split('\n').last();
     QVERIFY2(lastLine.startsWith("plumo-foil: ") && lastLine.contains(message.toLatin1()), r.err.constData());
+}
+
+void TestDriver::helpIsPrinted_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::newRow("long") << "--help";
+    QTest::newRow("short") << "-h";
+}
+
+void TestDriver::helpIsPrinted()
+{
+    QFETCH(QString, option);
+    const Run r = runDriver({option});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(r.out.startsWith("usage: plumo-foil"));
+    QVERIFY(r.out.contains("--panels"));
+    QVERIFY(r.err.isEmpty());
 }
 
 void TestDriver::unconvergedPointGivesStatusOne()

@@ -9,9 +9,11 @@
 // converged, 1 when some did not, 2 on bad input (one line on stderr).
 //
 // Without --inviscid every point is viscous, warm-started from the boundary layers of the
-// point before; after an unconverged point the next one starts afresh. --modify changes the buffer foil before paneling (in the order given; the
-// names are those of XFoil::ApplyBufferModification); --write-dat writes the resulting buffer
-// foil as coordinates, and then the range may be left out.
+// point before; a warm-started point that fails is tried once more from fresh layers, and after
+// an unconverged point the next one starts afresh. An unconverged point prints the last sound
+// values the solver had. --modify changes the buffer foil before paneling (in the order given;
+// the names are those of XFoil::ApplyBufferModification); --write-dat writes the resulting
+// buffer foil as coordinates, and then the range may be left out. --help prints the usage.
 
 #include "xfoil/FoilAnalysisRunner.h"
 #include "xfoil/XFoil.h"
@@ -41,6 +43,25 @@ struct BadInput
 {
     QString message;
 };
+
+struct HelpAsked
+{
+};
+
+const char *const usage =
+    "usage: plumo-foil (--naca DIGITS | --dat FILE) [--panels N] [--inviscid] [--re RE] [--mach M]\n"
+    "                  [--ncrit N] [--xtr TOP,BOTTOM] [--iter N]\n"
+    "                  [--modify NAME[=V1,V2,...]]... [--write-dat FILE]\n"
+    "                  (--alpha A | --alpha A0:A1:DA | --cl C | --cl C0:C1:DC) [--cp FILE] [--json]\n"
+    "\n"
+    "Runs the foil engine on a NACA 4- or 5-digit foil or a coordinate file, one line per point\n"
+    "(with --json one JSON object per line). Viscous by default (Re 1e6, M 0, NCrit 9, free\n"
+    "transition, 100 iterations), each point warm-started from the one before; --inviscid runs\n"
+    "the panel solution only. --panels takes 10 to 301 (default 140). --modify changes the foil\n"
+    "before paneling, --write-dat writes the resulting coordinates. --cp writes the pressure\n"
+    "distribution of the last point.\n"
+    "\n"
+    "Exit status: 0 when every point converged, 1 when some did not, 2 on bad input.\n";
 
 struct Settings
 {
@@ -114,14 +135,18 @@ Settings parseArguments(int argc, char **argv)
                 throw BadInput{QString("%1 needs a value").arg(arg)};
             return QString::fromLocal8Bit(argv[++i]);
         };
-        if (arg == "--naca") {
+        if (arg == "--help" || arg == "-h") {
+            throw HelpAsked{};
+        } else if (arg == "--naca") {
             s.nacaDigits = value();
         } else if (arg == "--dat") {
             s.datFile = value();
         } else if (arg == "--panels") {
             const double v = parseNumber(value(), arg);
-            if (v != std::floor(v) || v < 1.0 || v > 10000.0)
-                throw BadInput{QString("--panels: expected a whole number of panels")};
+            if (v != std::floor(v) || v < XFoil::MinPanels || v > XFoil::MaxNodes)
+                throw BadInput{QString("--panels: expected a whole number of panels from %1 to %2")
+                                   .arg(XFoil::MinPanels)
+                                   .arg(XFoil::MaxNodes)};
             s.panels = int(v);
         } else if (arg == "--inviscid") {
             s.inviscid = true;
@@ -269,7 +294,10 @@ void prepareFoil(XFoil &xf, const Settings &s)
     }
     xf.panelCount = s.panels.value_or(xf.panelCount);
     if (!xf.PanGen())
-        throw BadInput{QString("the contour of '%1' cannot be paneled into %2 panels").arg(xf.foilName).arg(xf.panelCount)};
+        throw BadInput{QString("the contour of '%1' cannot be paneled into %2 panels: %3")
+                           .arg(xf.foilName)
+                           .arg(xf.panelCount)
+                           .arg(xf.panelingError)};
 }
 
 // The solver's coefficients of the point it last solved.
@@ -394,6 +422,9 @@ int main(int argc, char **argv)
         if (!s.cpFile.isEmpty())
             writeCp(*xf, s.cpFile, !s.inviscid);
         return allConverged ? 0 : 1;
+    } catch (const HelpAsked &) {
+        std::fputs(usage, stdout);
+        return 0;
     } catch (const BadInput &e) {
         std::fprintf(stderr, "plumo-foil: %s\n", e.message.toLocal8Bit().constData());
         return 2;

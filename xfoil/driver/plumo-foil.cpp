@@ -19,10 +19,10 @@
 #include "xfoil/XFoil.h"
 #include "core/WarningSink.h"
 #include "foil/Foil.h"
+#include "project/ProjectFile.h"
 
 #include <QElapsedTimer>
 #include <QList>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QFile>
 #include <QString>
@@ -209,38 +209,20 @@ Settings parseArguments(int argc, char **argv)
     return s;
 }
 
-// Minimal .dat reader: a name line, then x y pairs; blank lines are skipped.
-void readDat(const QString &path, std::vector<double> &x, std::vector<double> &y, QString &name)
+// A coordinate file through the program's own foil-file reader, with its messages.
+std::unique_ptr<Foil> readDat(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         throw BadInput{QString("%1: %2").arg(path, file.errorString())};
     QTextStream in(&file);
-    int lineNo = 0;
-    bool haveName = false;
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        ++lineNo;
-        if (line.isEmpty())
-            continue;
-        if (!haveName) {
-            name = line;
-            haveName = true;
-            continue;
-        }
-        const QStringList parts = line.split(QRegularExpression("[\\s,;]+"), Qt::SkipEmptyParts);
-        bool okx = false, oky = false;
-        const double vx = parts.size() == 2 ? parts[0].toDouble(&okx) : 0.0;
-        const double vy = parts.size() == 2 ? parts[1].toDouble(&oky) : 0.0;
-        if (!okx || !oky || !std::isfinite(vx) || !std::isfinite(vy))
-            throw BadInput{QString("%1:%2: expected two numbers, got '%3'").arg(path).arg(lineNo).arg(line.left(40))};
-        if (int(x.size()) >= XFoil::IBX - 1)
-            throw BadInput{QString("%1: more than %2 points").arg(path).arg(XFoil::IBX - 1)};
-        x.push_back(vx);
-        y.push_back(vy);
-    }
-    if (x.size() < 3)
+    QString error;
+    std::unique_ptr<Foil> foil(ProjectFile::ReadFoilFile(in, error));
+    if (!foil)
+        throw BadInput{QString("%1: %2").arg(path, error)};
+    if (foil->n < 3)
         throw BadInput{QString("%1: fewer than 3 points").arg(path)};
+    return foil;
 }
 
 // Builds the buffer foil and the paneled analysis foil.
@@ -260,24 +242,9 @@ void prepareFoil(XFoil &xf, const Settings &s)
         }
         xf.foilName = "NACA " + s.nacaDigits;
     } else {
-        std::vector<double> x, y;
-        QString name;
-        readDat(s.datFile, x, y, name);
-        if (x.size() <= size_t(XFoil::MaxCopyPoints)) {
-            auto foil = std::make_unique<Foil>();
-            foil->name = name;
-            foil->n = int(x.size());
-            std::copy(x.begin(), x.end(), foil->x);
-            std::copy(y.begin(), y.end(), foil->y);
-            if (!xf.LoadFoil(foil.get()))
-                throw BadInput{QString("the contour of '%1' cannot be used").arg(name)};
-        } else {
-            // The solver copies at most 300 points as they are; a longer contour is repaneled directly.
-            xf.foilName = name;
-            xf.bufferCount = int(x.size());
-            std::copy(x.begin(), x.end(), xf.xBuffer + 1);
-            std::copy(y.begin(), y.end(), xf.yBuffer + 1);
-        }
+        const std::unique_ptr<Foil> foil = readDat(s.datFile);
+        if (!xf.LoadFoil(foil.get()))
+            throw BadInput{QString("the contour of '%1' cannot be used").arg(foil->name)};
     }
     if (!s.nacaDigits.isEmpty() && !xf.PrepareBufferFoil())
         throw BadInput{QString("the contour of '%1' cannot be used").arg(xf.foilName)};

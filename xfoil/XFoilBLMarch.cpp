@@ -521,12 +521,14 @@ void XFoil::mrchue()
                     converged = true;
                     break;
                 }
-                if (itbl == 25 && direct && !restartedInverse && ibl <= te) {
+                if (itbl == 25 && direct && !restartedInverse && ibl <= te && !laminar) {
                     // The step test sees only the relaxed step, which is small exactly when the
                     // layer cannot follow the prescribed speed (a sharp deceleration such as the
                     // one ahead of a blunt trailing edge). A direct station that never settles is
-                    // separating: solve it again from its first guess with a prescribed shape. (A
-                    // wake station has no wall to separate from and keeps its extrapolation.)
+                    // separating: solve it again from its first guess with a prescribed shape.
+                    // (Only turbulent surface stations: a wake station has no wall to separate
+                    // from, and a laminar one that fails, in a bubble near the leading edge,
+                    // leads to converged solutions more often from its extrapolation.)
                     // Extrapolating it instead seeds the later marches and the Newton solution
                     // with a layer that no flow has.
                     restartedInverse = true;

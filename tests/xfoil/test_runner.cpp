@@ -186,14 +186,15 @@ void TestRunner::failedPointLeavesNothingAndNextStartsFresh()
         seen.push_back({r.value, warmStart, r.converged, xf->viscousConverged, xf->cl, xf->cd});
         return true;
     };
-    QVERIFY(runner.runSequence(FoilAnalysisRunner::Variable::Alpha, {9.0, 9.5, 10.0}));
-    QCOMPARE(int(seen.size()), 3);
+    QVERIFY(runner.runSequence(FoilAnalysisRunner::Variable::Alpha, {8.0, 9.0, 9.5, 10.0}));
+    QCOMPARE(int(seen.size()), 4);
     QVERIFY(seen[0].converged);
-    QVERIFY(!seen[1].converged);
+    QVERIFY(seen[1].converged);
+    QVERIFY(!seen[2].converged);
     // what the module stores from: nothing for the failed point
-    QVERIFY(!seen[1].solverConverged);
-    QVERIFY(seen[1].warmStart);
-    QVERIFY(!seen[2].warmStart); // the point after it starts afresh
+    QVERIFY(!seen[2].solverConverged);
+    QVERIFY(seen[2].warmStart);
+    QVERIFY(!seen[3].warmStart); // the point after it starts afresh
     for (const Seen &s : seen) {
         QVERIFY2(std::isfinite(s.cl) && std::fabs(s.cl) < 5.0, qPrintable(QString::number(s.cl)));
         QVERIFY2(std::isfinite(s.cd) && s.cd > 0.0 && s.cd < 1.0, qPrintable(QString::number(s.cd)));

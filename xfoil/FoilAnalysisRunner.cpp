@@ -36,7 +36,8 @@ FoilPointResult FoilAnalysisRunner::runPoint(Variable variable, double value)
 {
     const bool warm = m_solver.viscous && m_solver.blInitialized;
     FoilPointResult r = runOnce(variable, value, 0);
-    if (!retryFromFresh || !warm || r.converged || r.skipped || !r.inviscidSolved || cancelled())
+    if (!retryFromFresh || !warm || iterationLimit < 1 || r.converged || r.skipped || !r.inviscidSolved
+        || cancelled())
         return r;
     // As a user would by hand: the layers of the point before may have led the solution
     // astray, so the point is tried once more from a fresh march.

@@ -526,11 +526,10 @@ void XFoil::mrchue()
                     // layer cannot follow the prescribed speed (a sharp deceleration such as the
                     // one ahead of a blunt trailing edge). A direct station that never settles is
                     // separating: solve it again from its first guess with a prescribed shape.
-                    // (Only turbulent surface stations: a wake station has no wall to separate
-                    // from, and a laminar one that fails, in a bubble near the leading edge,
-                    // leads to converged solutions more often from its extrapolation.)
-                    // Extrapolating it instead seeds the later marches and the Newton solution
-                    // with a layer that no flow has.
+                    // Extrapolated instead, it seeds the later marches and the Newton solution
+                    // with a layer that no flow has. (Only turbulent surface stations: a wake
+                    // station has no wall to separate from, and a laminar one that fails, in a
+                    // bubble near the leading edge, converges more often from its extrapolation.)
                     restartedInverse = true;
                     direct = false;
                     ami = ami0;
@@ -538,7 +537,7 @@ void XFoil::mrchue()
                     thi = thi0;
                     dsi = dsi0;
                     uei = uei0;
-                    MarchTarget(laminar, ibl == blTransitionStation[is], blWake, laminar ? 3.8 : 2.5, htarg);
+                    MarchTarget(false, ibl == blTransitionStation[is], blWake, 2.5, htarg);
                     WriteLog(QString("     mrchue: inverse mode at %1    hk =%2\n").arg(ibl).arg(htarg, 0, 'f', 3),
                              false);
                     itbl = 0;

@@ -313,7 +313,6 @@ bool XFoilAnalysisDlg::eventFilter(QObject *watched, QEvent *event)
 
 bool XFoilAnalysisDlg::RunAlphaSequence()
 {
-    QPointer<XFoilAnalysisDlg> guard(this);
     double first, last, step;
     int n;
     if (AlphaSpec) {
@@ -332,154 +331,127 @@ bool XFoilAnalysisDlg::RunAlphaSequence()
     if (!Sequence)
         n = 0;
 
-    for (int i = 0; i <= n && !Cancel; ++i) {
-        if (!RunPoint(first + i * step, AlphaSpec, false))
-            return false;
-        if (!guard)
-            return false;
-    }
-    return true;
+    std::vector<double> values;
+    for (int i = 0; i <= n; ++i)
+        values.push_back(first + i * step);
+    return RunSequence(AlphaSpec ? FoilAnalysisRunner::Variable::Alpha : FoilAnalysisRunner::Variable::Cl, values);
 }
 
 bool XFoilAnalysisDlg::RunReSequence()
 {
-    QPointer<XFoilAnalysisDlg> guard(this);
     double step = ReDelta;
     int n = SequenceSteps(ReMin, ReMax, step, 0.0);
     ReDelta = step;
     if (!Sequence)
         n = 0;
 
-    for (int i = 0; i <= n && !Cancel; ++i) {
-        if (!RunPoint(ReMin + i * step, true, true))
+    std::vector<double> values;
+    for (int i = 0; i <= n; ++i)
+        values.push_back(ReMin + i * step);
+    return RunSequence(FoilAnalysisRunner::Variable::Reynolds, values);
+}
+
+bool XFoilAnalysisDlg::RunSequence(FoilAnalysisRunner::Variable variable, const std::vector<double> &values)
+{
+    // The callbacks may find the dialog destroyed by the events they pump; they then end the run
+    // without touching it.
+    QPointer<XFoilAnalysisDlg> guard(this);
+    FoilAnalysisRunner runner(*Solver);
+    runner.iterationLimit = IterLim;
+    runner.reinitAfterUnconverged = AutoInitBL;
+    runner.onPointStart = [this, guard](FoilAnalysisRunner::Variable v, double value) {
+        return guard && StartPoint(v, value);
+    };
+    runner.onProgress = [this, guard](const FoilPointProgress &p) { return guard && PointProgress(p); };
+    runner.onPoint = [this, guard](const FoilPointResult &r) { return guard && FinishPoint(r); };
+    return runner.runSequence(variable, values) && guard;
+}
+
+bool XFoilAnalysisDlg::StartPoint(FoilAnalysisRunner::Variable variable, double value)
+{
+    if (Cancel)
+        return false;
+    switch (variable) {
+    case FoilAnalysisRunner::Variable::Reynolds:
+        UpdateOutput(QString("Re = %1 ........ ").arg(value, 0, 'f', 0));
+        WriteString(QString("\n\nRe = %1\n").arg(value, 8, 'f', 0));
+        break;
+    case FoilAnalysisRunner::Variable::Alpha:
+        WriteString("\n\n" + tr("Alpha = %1").arg(value, 5, 'f', 2) + "\n");
+        UpdateOutput(tr("Alfa = %1 ........ ").arg(value * Solver->degToRad * 180.0 / XFoil::pi, 7, 'f', 2));
+        break;
+    case FoilAnalysisRunner::Variable::Cl:
+        WriteString("\n\n" + tr("Cl = %1").arg(value, 10, 'f', 3) + "\n");
+        UpdateOutput(tr("Cl = %1 ........ ").arg(value, 7, 'f', 2));
+        break;
+    }
+    Skip = false;
+    return true;
+}
+
+bool XFoilAnalysisDlg::PointProgress(const FoilPointProgress &p)
+{
+    switch (p.stage) {
+    case FoilPointProgress::Initializing:
+        WriteString("   Initializing viscous analysis ...\n");
+        return true;
+    case FoilPointProgress::Solving:
+        WriteString("   Solving BL system ...\n");
+        return true;
+    case FoilPointProgress::BeforeIteration:
+        if (Skip || !ProcessEvents() || Skip)
             return false;
-        if (!guard)
-            return false;
+        WriteString(QString("   Iteration %1 ...\n").arg(Iterations));
+        return true;
+    case FoilPointProgress::AfterIteration:
+        if (p.ok) {
+            if (CCurve *rms = ResidualGraph.GetCurve(0))
+                rms->AppendPoint(Iterations, Solver->rmsResidual);
+            if (CCurve *max = ResidualGraph.GetCurve(1))
+                max->AppendPoint(Iterations, Solver->maxResidual);
+            ++Iterations;
+        }
+        UpdateGraph();
+        return true;
+    case FoilPointProgress::Retrying:
+        WriteString("   Restarting from fresh boundary layers ...\n");
+        UpdateOutput(tr("unconverged, restarting ........ "));
+        return !Skip;
     }
     return true;
 }
 
-bool XFoilAnalysisDlg::RunPoint(double value, bool alphaPoint, bool rePoint)
+bool XFoilAnalysisDlg::FinishPoint(const FoilPointResult &r)
 {
-    QPointer<XFoilAnalysisDlg> guard(this);
-    bool ok;
-    if (rePoint) {
-        UpdateOutput(QString("Re = %1 ........ ").arg(value, 0, 'f', 0));
-        Solver->reRef = value;
-        Solver->alphaSpecified = true;
-        Solver->qInf = 1.0;
-        WriteString(QString("\n\nRe = %1\n").arg(value, 8, 'f', 0));
-        ok = Solver->Specal();
-    } else if (alphaPoint) {
-        Solver->alpha = value * XFoil::pi / 180.0;
-        Solver->alphaSpecified = true;
-        Solver->qInf = 1.0;
-        WriteString("\n\n" + tr("Alpha = %1").arg(value, 5, 'f', 2) + "\n");
-        UpdateOutput(tr("Alfa = %1 ........ ").arg(Solver->alpha * 180.0 / XFoil::pi, 7, 'f', 2));
-        ok = Solver->Specal();
-    } else {
-        Solver->alphaSpecified = false;
-        Solver->alpha = 0.0;
-        Solver->qInf = 1.0;
-        Solver->clSpecified = value;
-        WriteString("\n\n" + tr("Cl = %1").arg(value, 10, 'f', 3) + "\n");
-        UpdateOutput(tr("Cl = %1 ........ ").arg(Solver->clSpecified, 7, 'f', 2));
-        ok = Solver->Speccl();
-    }
-
-    if (!ok) {
+    if (!r.inviscidSolved) {
         // Say why when the solver knows; its message is more useful than a guess.
-        const QString reason = Solver->inviscidError.isEmpty()
+        const QString reason = r.failure.isEmpty()
                                    ? QString("CpCalc: local speed too large\n Compressibility corrections invalid ")
-                                   : Solver->inviscidError + "\n";
+                                   : r.failure + "\n";
         WriteString(tr("Invalid Analysis Settings") + "\n" + reason);
         UpdateOutput(tr("Invalid Analysis Settings") + "\n" + reason);
         Cancel = true;
         return false;
     }
-
-    Solver->wakeComputed = false;
-    Solver->viscousConverged = false;
-    Skip = false;
-
-    if (Solver->viscous) {
-        RunViscousIterations();
-        if (!guard)
-            return false;
-    } else {
-        // Without viscous analysis the inviscid solution is the result.
-        Solver->ComputeCpAndHinge();
-        Solver->FindMinCp();
+    if (r.skipped) {
+        UpdateOutput(tr("skipped after %1 iterations\n").arg(Iterations));
+    } else if (!Solver->viscous) {
         UpdateOutput(tr("inviscid solution\n"));
+    } else if (r.converged) {
+        UpdateOutput(tr("converged after %1 iterations\n").arg(Iterations));
+    } else {
+        UpdateOutput(tr("unconverged after %1 iterations\n").arg(Iterations));
+        WriteString("--------- Unconverged -----------\n");
+        UpdateGraph();
     }
 
+    QPointer<XFoilAnalysisDlg> guard(this);
     if (!ProcessEvents())
         return false;
     ResetCurves();
     Iterations = 0;
     AddOpPoint();
-    return !guard.isNull();
-}
-
-void XFoilAnalysisDlg::RunViscousIterations()
-{
-    QPointer<XFoilAnalysisDlg> guard(this);
-    auto abandon = [this]() {
-        Solver->blInitialized = false;
-        Solver->stationsMapped = false;
-        UpdateOutput(tr("skipped after %1 iterations\n").arg(Iterations));
-    };
-
-    WriteString("   Initializing viscous analysis ...\n");
-    const bool started = Solver->StartViscousSolution();
-    WriteString("   Solving BL system ...\n");
-
-    CCurve *rms = ResidualGraph.GetCurve(0);
-    CCurve *max = ResidualGraph.GetCurve(1);
-    while (started && Iterations < IterLim && !Solver->viscousConverged) {
-        if (Skip) {
-            abandon();
-            return;
-        }
-        if (!ProcessEvents())
-            return;
-        if (Skip)
-            break;
-        WriteString(QString("   Iteration %1 ...\n").arg(Iterations));
-        const bool ok = Solver->ViscousIteration();
-        if (!guard)
-            return;
-        if (!ok) {
-            UpdateGraph();
-            break; // the point cannot converge
-        }
-        if (rms)
-            rms->AppendPoint(Iterations, Solver->rmsResidual);
-        if (max)
-            max->AppendPoint(Iterations, Solver->maxResidual);
-        ++Iterations;
-        UpdateGraph();
-    }
-
-    if (Skip) {
-        abandon();
-        return;
-    }
-
-    Solver->ComputeCpAndHinge();
-    if (Solver->viscousConverged) {
-        UpdateOutput(tr("converged after %1 iterations\n").arg(Iterations));
-        Solver->FindMinCp();
-    } else {
-        UpdateOutput(tr("unconverged after %1 iterations\n").arg(Iterations));
-        WriteString("--------- Unconverged -----------\n");
-        UpdateGraph();
-        Solver->FindMinCp();
-        if (AutoInitBL) {
-            Solver->blInitialized = false;
-            Solver->stationsMapped = false;
-        }
-    }
+    return guard && !Cancel;
 }
 
 void XFoilAnalysisDlg::AddOpPoint()

@@ -1,8 +1,9 @@
 #pragma once
 // The "XFoil Analysis" dialog: runs a sequence of angles of attack, lift coefficients or
-// Reynolds numbers on the module's solver in the GUI thread, shown without being modal. It
-// writes the log file "Plumo.log", a text output and a live graph of the viscous residuals,
-// and hands every finished point to the module. Skip abandons the current point, Cancel (or
+// Reynolds numbers on the module's solver in the GUI thread, shown without being modal; the
+// points themselves are run by a FoilAnalysisRunner, which this dialog drives. It writes the
+// log file "Plumo.log", a text output and a live graph of the viscous residuals, and hands
+// every finished point to the module. Skip abandons the current point, Cancel (or
 // closing the window) ends the run.
 //
 // The caller sets the ranges and flags, the solver and PointHandler, calls InitDialog, shows
@@ -13,12 +14,14 @@
 // excepted), and closing another window cancels the run instead.
 
 #include "graph/QGraph.h"
+#include "xfoil/FoilAnalysisRunner.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class GraphWidget;
 class ModuleHost;
@@ -43,7 +46,6 @@ public:
     void Analyze();
     bool RunAlphaSequence();
     bool RunReSequence();
-    void RunViscousIterations();
     void AddOpPoint();
     void ResetCurves();
     void UpdateGraph();
@@ -104,7 +106,10 @@ public slots:
     void reject() override;
 
 private:
-    bool RunPoint(double value, bool alphaPoint, bool rePoint);
+    bool RunSequence(FoilAnalysisRunner::Variable variable, const std::vector<double> &values);
+    bool StartPoint(FoilAnalysisRunner::Variable variable, double value);
+    bool PointProgress(const FoilPointProgress &p);
+    bool FinishPoint(const FoilPointResult &r);
     bool ProcessEvents();
     void CloseLogFile();
 

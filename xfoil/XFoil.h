@@ -35,6 +35,7 @@ public:
     static constexpr int MaxSplinePoints = 600; // splind refuses longer contours
     static constexpr int MaxCopyPoints = 300;   // abcopy refuses longer buffers
     static constexpr int MaxNodes = IQX - 1;    // largest analysis foil (301 nodes)
+    static constexpr int MinPanels = 10;        // smallest panel count that PanGen accepts
 
     static constexpr double pi = PI;
 
@@ -101,6 +102,7 @@ public:
     // Repanels the buffer into panelCount nodes. False (and nodeCount = 0) when the buffer is
     // missing, panelCount is out of range or the corners would exceed the node capacity.
     bool PanGen();
+    QString panelingError; // why the last PanGen refused (empty after a success)
     bool PanelAngles();
 
     // ---- NACA generators (buffer foil) -----------------------------------------------------

@@ -240,10 +240,14 @@ void XFoil::ForcedTransition(int side)
 
     blForcedXi = side == 1 ? std::min(stagnationArcLength - str, blXi[te][side])
                            : std::min(str - stagnationArcLength, blXi[te][side]);
-    if (blForcedXi < 0.0) {
+    if (blForcedXi < 0.0)
         WriteLog(QString(" ***  stagnation point is past trip on side %1\n").arg(side), false);
-        blForcedXi = blXi[te][side];
-    }
+    // A trip at or ahead of the first interval that the transition check sees (at x/c 0 the
+    // leading edge lies upstream of the stagnation point at any lift, on one side) leaves the
+    // whole side behind the trip: the layer turns turbulent in its first interval instead of
+    // never meeting the trip and running laminar to the trailing edge.
+    if (te >= 3 && blForcedXi <= blXi[2][side])
+        blForcedXi = std::min(blXi[3][side], blXi[te][side]);
 }
 
 void XFoil::SolveLocalSystem(int n, double a[][6], double b[])
@@ -424,6 +428,8 @@ void XFoil::mrchue()
             double htarg = 0.0;
             double dmax = 0.0;
             bool converged = false;
+            const double ami0 = ami, cti0 = cti, thi0 = thi, dsi0 = dsi, uei0 = uei;
+            bool restartedInverse = false;
             for (int itbl = 1; itbl <= 25; ++itbl) {
                 SetStationPrimary(xsi, ami, cti, thi, dsi, dswaki, uei);
                 BLKinematics();
@@ -514,6 +520,27 @@ void XFoil::mrchue()
                 if (dmax <= 1.0e-5) {
                     converged = true;
                     break;
+                }
+                if (itbl == 25 && direct && !restartedInverse && ibl <= te && !laminar) {
+                    // The step test sees only the relaxed step, which is small exactly when the
+                    // layer cannot follow the prescribed speed (a sharp deceleration such as the
+                    // one ahead of a blunt trailing edge). A direct station that never settles is
+                    // separating: solve it again from its first guess with a prescribed shape.
+                    // Extrapolated instead, it seeds the later marches and the Newton solution
+                    // with a layer that no flow has. (Only turbulent surface stations: a wake
+                    // station has no wall to separate from, and a laminar one that fails, in a
+                    // bubble near the leading edge, converges more often from its extrapolation.)
+                    restartedInverse = true;
+                    direct = false;
+                    ami = ami0;
+                    cti = cti0;
+                    thi = thi0;
+                    dsi = dsi0;
+                    uei = uei0;
+                    MarchTarget(false, ibl == blTransitionStation[is], blWake, 2.5, htarg);
+                    WriteLog(QString("     mrchue: inverse mode at %1    hk =%2\n").arg(ibl).arg(htarg, 0, 'f', 3),
+                             false);
+                    itbl = 0;
                 }
             }
 

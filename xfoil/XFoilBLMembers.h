@@ -162,6 +162,15 @@ public:
     // stationsMapped cleared.
     bool StartViscousSolution();
     bool ViscousIteration();
+    // Why the solution that the last iteration reached cannot be a flow (empty when it can):
+    // drag not positive, pressure drag clearly negative, skin friction above the momentum the
+    // layers carry off the trailing edge, or a wake that still looks separated where the drag
+    // is read. ViscousIteration refuses such a state: false, viscousConverged cleared, the
+    // reason in viscousRejection and the layers left for a fresh start.
+    QString PhysicalInconsistency() const;
+    QString viscousRejection;
+    static constexpr double CdpTolerance = 1.0e-4;
+    static constexpr double WakeEndShapeLimit = 2.0;
     bool setbl();
     void BLSolve();
     void BLUpdate();

@@ -24,7 +24,32 @@ namespace {
 
 // Smallest panel count PanGen accepts: fewer leaves no room for the trailing-edge and
 // leading-edge rows of its spacing system.
-constexpr int kMinPanels = 10;
+constexpr int kMinPanels = XFoil::MinPanels;
+
+// True when two panels cross each other properly (each one's ends strictly on both sides of
+// the other). Panels that only touch, as around a doubled corner node or at a sharp trailing
+// edge, do not count.
+bool nodesCrossing(const XFoil &xf, int n)
+{
+    auto side = [&xf](int p, int q, int r) {
+        const double v = (xf.xNode[q] - xf.xNode[p]) * (xf.yNode[r] - xf.yNode[p])
+                         - (xf.yNode[q] - xf.yNode[p]) * (xf.xNode[r] - xf.xNode[p]);
+        return (v > 0.0) - (v < 0.0);
+    };
+    for (int i = 1; i < n - 1; ++i) {
+        const double xmin = std::min(xf.xNode[i], xf.xNode[i + 1]), xmax = std::max(xf.xNode[i], xf.xNode[i + 1]);
+        const double ymin = std::min(xf.yNode[i], xf.yNode[i + 1]), ymax = std::max(xf.yNode[i], xf.yNode[i + 1]);
+        for (int j = i + 2; j < n; ++j) {
+            // most pairs are far apart: a box test first
+            if (std::max(xf.xNode[j], xf.xNode[j + 1]) < xmin || std::min(xf.xNode[j], xf.xNode[j + 1]) > xmax
+                || std::max(xf.yNode[j], xf.yNode[j + 1]) < ymin || std::min(xf.yNode[j], xf.yNode[j + 1]) > ymax)
+                continue;
+            if (side(i, i + 1, j) * side(i, i + 1, j + 1) < 0 && side(j, j + 1, i) * side(j, j + 1, i + 1) < 0)
+                return true;
+        }
+    }
+    return false;
+}
 
 using xfoilspline::Span;
 
@@ -404,13 +429,16 @@ bool XFoil::PanGen()
     blInitialized = false;
     viscousConverged = false;
 
+    panelingError.clear();
     if (panelCount > MaxNodes) {
         WriteLog("Panel: Too many panels. Increase IQX", true);
+        panelingError = QString("%1 panels are more than the %2 that the solver holds").arg(panelCount).arg(MaxNodes);
         nodeCount = 0;
         return false;
     }
     if (panelCount < kMinPanels || nb > MaxSplinePoints) {
         WriteLog(QString("PanGen: cannot panel %1 buffer points into %2 panels\n").arg(nb).arg(panelCount), true);
+        panelingError = QString("%1 points cannot be paneled into %2 panels").arg(nb).arg(panelCount);
         nodeCount = 0;
         return false;
     }
@@ -593,6 +621,8 @@ bool XFoil::PanGen()
         const int nn2 = nn - nn1 + 1;
         if (nn1 < 4 || nn2 < 4) {
             WriteLog(QString("PanGen: cannot panel %1 buffer points into %2 panels\n").arg(nb).arg(panelCount), true);
+        panelingError = QString("%1 points cannot be paneled into %2 panels").arg(nb).arg(panelCount);
+            panelingError = QString("%1 points cannot be paneled into %2 panels").arg(nb).arg(panelCount);
             nodeCount = 0;
             return false;
         }
@@ -785,9 +815,17 @@ bool XFoil::PanGen()
     for (int i = 1; i <= n; ++i) {
         if (!std::isfinite(xNode[i]) || !std::isfinite(yNode[i])) {
             WriteLog("PanGen: the buffer contour gives no valid nodes\n", true);
+            panelingError = "the contour gives no valid nodes";
             nodeCount = 0;
             return false;
         }
+    }
+    // Nor can one that crosses itself: the panel system still solves, into speeds that no flow has.
+    if (nodesCrossing(*this, n)) {
+        WriteLog("PanGen: the contour crosses itself\n", true);
+        panelingError = "the contour crosses itself";
+        nodeCount = 0;
+        return false;
     }
     return true;
 }

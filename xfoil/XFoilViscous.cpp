@@ -907,6 +907,7 @@ bool XFoil::ViscousIteration()
         return false;
     }
 
+    viscousRejection.clear();
     // results of the previous iteration, kept when this one breaks down
     const double alphaPrev = alpha, clPrev = cl, cmPrev = cm, cdPrev = cd, cdfPrev = cdf,
                  cdpPrev = cdp;
@@ -970,10 +971,12 @@ bool XFoil::ViscousIteration()
                  .arg(cdp, 0, 'f', 5),
              false);
 
-    // A state that is not finite cannot be presented as a result, converged or not.
+    // A state that is not finite cannot be presented as a result, converged or not; nor can a
+    // drag of a size no foil reaches (the wake's shape factor has run away in the power law).
+    constexpr double dragBound = 10.0;
     bool finite = std::isfinite(alpha) && std::isfinite(cl) && std::isfinite(cm)
                   && std::isfinite(cd) && std::isfinite(cdf) && std::isfinite(cdp)
-                  && std::isfinite(rmsResidual);
+                  && std::isfinite(rmsResidual) && std::fabs(cd) < dragBound && std::fabs(cdf) < dragBound;
     if (finite) {
         for (int is = 1; is <= 2 && finite; ++is)
             for (int ibl = 2; ibl <= blStationCount[is]; ++ibl)
@@ -1001,10 +1004,48 @@ bool XFoil::ViscousIteration()
     }
 
     if (rmsResidual < 1.0e-4) {
+        viscousRejection = PhysicalInconsistency();
+        if (!viscousRejection.isEmpty()) {
+            // A root of the discrete equations that no flow has: never a result, and no
+            // starting point for the next one.
+            viscousConverged = false;
+            blInitialized = false;
+            stationsMapped = false;
+            WriteLog("     " + viscousRejection + "\n", true);
+            WriteLog("--------UNCONVERGED----------\n\n", true);
+            return false;
+        }
         viscousConverged = true;
         viscousAlpha = alpha;
         viscousMach = machCurrent;
         WriteLog("----------CONVERGED----------\n\n", true);
     }
     return true;
+}
+
+QString XFoil::PhysicalInconsistency() const
+{
+    if (!(cd > 0.0))
+        return QString("rejected: Cd = %1 is not positive").arg(cd, 0, 'g', 4);
+    if (cdp < -CdpTolerance)
+        return QString("rejected: negative pressure drag, Cdp = %1").arg(cdp, 0, 'f', 5);
+    // The layers leave the trailing edge with the momentum they have lost to friction and to
+    // the pressure field; friction alone cannot exceed it.
+    const int te1 = blTEStation[1], te2 = blTEStation[2];
+    const double uTE = 0.5 * (blUe[te1][1] + blUe[te2][2]) / qInf;
+    const double thetaTE = blTheta[te1][1] + blTheta[te2][2];
+    const double hTE = (blDstar[te1][1] + blDstar[te2][2]) / thetaTE;
+    const double cdTE = 2.0 * thetaTE * std::pow(std::max(uTE, 0.0), 0.5 * (5.0 + hTE));
+    if (!(cdf >= 0.0) || cdf > cdTE + CdpTolerance)
+        return QString("rejected: skin-friction drag Cdf = %1 does not match the boundary layers "
+                       "at the trailing edge (%2)")
+            .arg(cdf, 0, 'f', 5)
+            .arg(cdTE, 0, 'f', 5);
+    // The drag is read where the wake leaves the grid; a wake still separated there carries
+    // no momentum balance with the layers that feed it.
+    const int last = blStationCount[2];
+    const double hWake = blDstar[last][2] / blTheta[last][2];
+    if (!(hWake <= WakeEndShapeLimit))
+        return QString("rejected: the wake ends separated (H = %1)").arg(hWake, 0, 'f', 2);
+    return QString();
 }

@@ -3,6 +3,7 @@
 // to maximum lift, a cold-started point, the small-coupling shortcut of the block solver and
 // several solvers in several threads at once.
 
+#include "xfoil/FoilAnalysisRunner.h"
 #include "xfoil/XFoil.h"
 
 #include <QCoreApplication>
@@ -52,28 +53,14 @@ PointResult runPoint(XFoil &xf, double alphaDeg, int limit = 100)
 {
     PointResult r;
     r.alpha = alphaDeg;
+    FoilAnalysisRunner runner(xf);
+    runner.iterationLimit = limit;
+    runner.reinitAfterUnconverged = true;
     const auto t0 = Clock::now();
     const double c0 = threadCpuMs();
-    xf.alpha = alphaDeg * xf.degToRad;
-    xf.alphaSpecified = true;
-    xf.qInf = 1.0;
-    if (xf.Specal()) {
-        xf.wakeComputed = false;
-        xf.viscousConverged = false;
-        if (xf.StartViscousSolution()) {
-            for (int it = 1; it <= limit; ++it) {
-                r.iterations = it;
-                if (!xf.ViscousIteration() || xf.viscousConverged)
-                    break;
-            }
-        }
-    }
-    r.converged = xf.viscousConverged;
-    if (!r.converged) {
-        // re-initialise the layers after an unconverged point, as the analysis option does
-        xf.blInitialized = false;
-        xf.stationsMapped = false;
-    }
+    const FoilPointResult p = runner.runPoint(FoilAnalysisRunner::Variable::Alpha, alphaDeg);
+    r.converged = p.converged;
+    r.iterations = p.iterations;
     r.cl = xf.cl;
     r.cd = xf.cd;
     r.ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();

@@ -93,6 +93,7 @@ private slots:
     void liftAndReynoldsSequences_data();
     void liftAndReynoldsSequences();
     void iterationLimitZero();
+    void failedWarmPointIsRestarted();
     void skipAbandonsOnlyThatPoint();
     void cancelAndCloseEndTheRun_data();
     void cancelAndCloseEndTheRun();
@@ -171,6 +172,34 @@ void TestXFoilAnalysisDlg::stepCounts()
         QVERIFY(std::isnan(step));
     else
         QCOMPARE(step, stepTaken);
+}
+
+void TestXFoilAnalysisDlg::failedWarmPointIsRestarted()
+{
+    // NACA 6409 at Re 1e5, NCrit 5: warm-started from 0 degrees, 1 degree does not converge;
+    // run again from fresh layers it does, and the log says so.
+    auto xf = std::make_unique<XFoil>();
+    xf->NACA4(6409, 100);
+    QVERIFY(xf->PrepareBufferFoil());
+    xf->panelCount = 140;
+    QVERIFY(xf->PanGen());
+    Polar polar;
+    polar.reynolds = 1e5;
+    polar.nCrit = 5.0;
+    QVERIFY(xf->SetupFromPolar(&polar));
+    xf->viscous = true;
+    XFoilAnalysisDlg dlg;
+    dlg.SetAlpha(0.0, 1.0, 1.0);
+    prepare(dlg, xf.get());
+    dlg.Analyze();
+
+    QCOMPARE(int(m_points.size()), 2);
+    QVERIFY(m_points[0].converged);
+    QVERIFY(m_points[1].converged);
+    const QString output = dlg.OutputText->toPlainText();
+    QCOMPARE(output.count("restarting"), 1);
+    QCOMPARE(output.count("converged after"), 2);
+    QCOMPARE(readLog().count("Restarting from fresh boundary layers"), 1);
 }
 
 void TestXFoilAnalysisDlg::viscousAngleSequence()

@@ -39,6 +39,8 @@ private slots:
     void sourceInfluenceOfTheFirstWakeNode();
     void trippedLayerTransitionsAtTheTrip_data();
     void trippedLayerTransitionsAtTheTrip();
+    void tripAtTheLeadingEdgeTripsBothSides_data();
+    void tripAtTheLeadingEdgeTripsBothSides();
 };
 
 void TestBLWake::stretchedSpacing_data()
@@ -169,6 +171,38 @@ void TestBLWake::trippedLayerTransitionsAtTheTrip()
     if (xtrBottom < 1.0)
         QVERIFY2(xf->cd > 2.0 * plate * 0.9 && xf->cd < 2.0 * plate * 1.35,
                  qPrintable(QString("Cd %1, plate %2").arg(xf->cd).arg(2.0 * plate)));
+}
+
+void TestBLWake::tripAtTheLeadingEdgeTripsBothSides_data()
+{
+    QTest::addColumn<double>("alpha");
+    QTest::newRow("2 deg") << 2.0;
+    QTest::newRow("-2 deg") << -2.0;
+}
+
+void TestBLWake::tripAtTheLeadingEdgeTripsBothSides()
+{
+    // With lift the stagnation point lies behind the leading edge on one side, so that side's
+    // layer starts downstream of a trip at x/c 0; it must be turbulent from its start, not
+    // laminar to the trailing edge.
+    QFETCH(double, alpha);
+    auto xf = panelled(12, 160);
+    QVERIFY(xf);
+    xf->reRef = 1e6;
+    xf->nCrit = 9.0;
+    xf->viscous = true;
+    xf->xtrForcedTop = xf->xtrForcedBottom = 0.0;
+    xf->alpha = alpha * xf->degToRad;
+    QVERIFY(xf->Specal());
+    xf->wakeComputed = false;
+    QVERIFY(xf->StartViscousSolution());
+    for (int it = 0; it < 60 && !xf->viscousConverged; ++it)
+        QVERIFY(xf->ViscousIteration());
+    QVERIFY(xf->viscousConverged);
+    for (int side = 1; side <= 2; ++side)
+        QVERIFY2(xf->blTransitionForced[side], qPrintable(QString("side %1").arg(side)));
+    QVERIFY2(xf->xtrTop < 0.01 && xf->xtrBottom < 0.01,
+             qPrintable(QString("xtr %1, %2").arg(xf->xtrTop).arg(xf->xtrBottom)));
 }
 
 QTEST_GUILESS_MAIN(TestBLWake)

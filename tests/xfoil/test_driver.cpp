@@ -55,6 +55,8 @@ private slots:
     void datFileInput();
     void badInputIsRefused_data();
     void badInputIsRefused();
+    void helpIsPrinted_data();
+    void helpIsPrinted();
     void unconvergedPointGivesStatusOne();
     void viscousSweepConverges();
     void viscousCpFileAndIterationLimit();
@@ -109,9 +111,9 @@ void TestDriver::liftSweepAndCpFile()
 
 void TestDriver::datFileInput()
 {
-    // An ellipse-like foil written from the trailing edge over the top; longer than the
-    // solver's point-for-point copy takes in the second case, so it is repaneled directly.
-    for (int count : {81, 401}) {
+    // An ellipse-like foil written from the trailing edge over the top. (A longer one than the
+    // foil-file reader takes is refused, see badInputIsRefused.)
+    for (int count : {81}) {
         QTemporaryDir dir;
         const QString path = dir.filePath("ellipse.dat");
         QFile f(path);
@@ -158,8 +160,35 @@ void TestDriver::badInputIsRefused_data()
                           << QString() << "--mach";
     QTest::newRow("panels") << QStringList{"--naca", "0012", "--inviscid", "--alpha", "2", "--panels", "400"}
                             << QString() << "panel";
+    QTest::newRow("too few panels") << QStringList{"--naca", "0012", "--inviscid", "--alpha", "2", "--panels", "5"}
+                                    << QString() << "from 10 to 301";
+    {
+        // an ellipse whose aft half is folded over: the contour crosses itself at mid-chord
+        QString eight = "eight\n";
+        for (int i = 0; i <= 60; ++i) {
+            const double t = 2.0 * M_PI * i / 60.0;
+            const double x = 0.5 + 0.5 * std::cos(t), y = 0.06 * std::sin(t);
+            eight += QString("%1 %2\n").arg(x, 0, 'f', 6).arg(x > 0.5 ? -y : y, 0, 'f', 6);
+        }
+        QTest::newRow("contour crossing itself") << QStringList{"--inviscid", "--alpha", "2"} << eight
+                                                 << "crosses itself";
+    }
     QTest::newRow("junk in dat") << QStringList{"--inviscid", "--alpha", "2"} << "name\n1 0\n0.5 x\n0 0\n"
-                                 << "expected two numbers";
+                                 << "Line 3 is not a pair of coordinates";
+    // The point counts of the two sides head a Lednicer file; once taken for a point, Cl came
+    // out at 2.7e8.
+    QTest::newRow("two-side layout")
+        << QStringList{"--inviscid", "--alpha", "2"}
+        << "NACA 0012 sides\n3. 3.\n\n0 0\n0.5 0.06\n1 0\n\n0 0\n0.5 -0.06\n1 0\n" << "two-side layout";
+    {
+        QString many = "many\n";
+        for (int i = 0; i < 401; ++i) {
+            const double t = 2.0 * M_PI * i / 400.0;
+            many += QString("%1 %2\n").arg(0.5 + 0.5 * std::cos(t), 0, 'f', 6).arg(0.05 * std::sin(t), 0, 'f', 6);
+        }
+        QTest::newRow("more points than a foil holds") << QStringList{"--inviscid", "--alpha", "2"} << many
+                                                       << "more than 302 points";
+    }
     QTest::newRow("two points") << QStringList{"--inviscid", "--alpha", "2"} << "name\n1 0\n0 0\n" << "fewer than 3";
     QTest::newRow("missing dat") << QStringList{"--dat", "/nonexistent/foil.dat", "--inviscid", "--alpha", "2"}
                                  << QString() << "foil.dat";
@@ -184,6 +213,23 @@ void TestDriver::badInputIsRefused()
     QVERIFY(r.out.trimmed().isEmpty());
     const QByteArray lastLine = r.err.trimmed().split('\n').last();
     QVERIFY2(lastLine.startsWith("plumo-foil: ") && lastLine.contains(message.toLatin1()), r.err.constData());
+}
+
+void TestDriver::helpIsPrinted_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::newRow("long") << "--help";
+    QTest::newRow("short") << "-h";
+}
+
+void TestDriver::helpIsPrinted()
+{
+    QFETCH(QString, option);
+    const Run r = runDriver({option});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(r.out.startsWith("usage: plumo-foil"));
+    QVERIFY(r.out.contains("--panels"));
+    QVERIFY(r.err.isEmpty());
 }
 
 void TestDriver::unconvergedPointGivesStatusOne()

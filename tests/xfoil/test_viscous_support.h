@@ -2,6 +2,7 @@
 // Shared fixtures of the viscous solver tests: a NACA foil paneled for a viscous analysis,
 // and one operating point run the way the analysis runs it.
 
+#include "xfoil/FoilAnalysisRunner.h"
 #include "xfoil/XFoil.h"
 
 #include <memory>
@@ -33,28 +34,24 @@ inline std::unique_ptr<XFoil> nacaSolver(int digits, int panels, double re, doub
     return xf;
 }
 
-// One point as the analysis runs it: inviscid solution, then Newton iterations.
+// One point as the analysis runs it: inviscid solution, then Newton iterations. The layers of
+// an unconverged point are kept, so that a test may look at them.
 inline Point runPoint(XFoil &xf, double alphaDeg, int limit = 100)
 {
     Point p;
-    xf.alpha = alphaDeg * xf.degToRad;
-    xf.alphaSpecified = true;
-    xf.qInf = 1.0;
-    if (!xf.Specal())
-        return p;
-    xf.wakeComputed = false;
-    xf.viscousConverged = false;
-    p.started = xf.StartViscousSolution();
-    if (!p.started)
-        return p;
-    for (int it = 1; it <= limit; ++it) {
-        p.iterations = it;
-        const bool ok = xf.ViscousIteration();
-        p.rms.push_back(xf.rmsResidual);
-        if (!ok || xf.viscousConverged)
-            break;
-    }
-    p.converged = xf.viscousConverged;
+    FoilAnalysisRunner runner(xf);
+    runner.iterationLimit = limit;
+    runner.reinitAfterUnconverged = false;
+    runner.retryFromFresh = false;
+    runner.onProgress = [&](const FoilPointProgress &progress) {
+        if (progress.stage == FoilPointProgress::AfterIteration)
+            p.rms.push_back(xf.rmsResidual);
+        return true;
+    };
+    const FoilPointResult r = runner.runPoint(FoilAnalysisRunner::Variable::Alpha, alphaDeg);
+    p.started = r.started;
+    p.converged = r.converged;
+    p.iterations = r.iterations;
     return p;
 }
 

@@ -9,17 +9,20 @@
 // converged, 1 when some did not, 2 on bad input (one line on stderr).
 //
 // Without --inviscid every point is viscous, warm-started from the boundary layers of the
-// point before. --modify changes the buffer foil before paneling (in the order given; the
-// names are those of XFoil::ApplyBufferModification); --write-dat writes the resulting buffer
-// foil as coordinates, and then the range may be left out.
+// point before; a warm-started point that fails is tried once more from fresh layers, and after
+// an unconverged point the next one starts afresh. An unconverged point prints the last sound
+// values the solver had. --modify changes the buffer foil before paneling (in the order given;
+// the names are those of XFoil::ApplyBufferModification); --write-dat writes the resulting
+// buffer foil as coordinates, and then the range may be left out. --help prints the usage.
 
+#include "xfoil/FoilAnalysisRunner.h"
 #include "xfoil/XFoil.h"
 #include "core/WarningSink.h"
 #include "foil/Foil.h"
+#include "project/ProjectFile.h"
 
 #include <QElapsedTimer>
 #include <QList>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QFile>
 #include <QString>
@@ -40,6 +43,25 @@ struct BadInput
 {
     QString message;
 };
+
+struct HelpAsked
+{
+};
+
+const char *const usage =
+    "usage: plumo-foil (--naca DIGITS | --dat FILE) [--panels N] [--inviscid] [--re RE] [--mach M]\n"
+    "                  [--ncrit N] [--xtr TOP,BOTTOM] [--iter N]\n"
+    "                  [--modify NAME[=V1,V2,...]]... [--write-dat FILE]\n"
+    "                  (--alpha A | --alpha A0:A1:DA | --cl C | --cl C0:C1:DC) [--cp FILE] [--json]\n"
+    "\n"
+    "Runs the foil engine on a NACA 4- or 5-digit foil or a coordinate file, one line per point\n"
+    "(with --json one JSON object per line). Viscous by default (Re 1e6, M 0, NCrit 9, free\n"
+    "transition, 100 iterations), each point warm-started from the one before; --inviscid runs\n"
+    "the panel solution only. --panels takes 10 to 301 (default 140). --modify changes the foil\n"
+    "before paneling, --write-dat writes the resulting coordinates. --cp writes the pressure\n"
+    "distribution of the last point.\n"
+    "\n"
+    "Exit status: 0 when every point converged, 1 when some did not, 2 on bad input.\n";
 
 struct Settings
 {
@@ -113,14 +135,18 @@ Settings parseArguments(int argc, char **argv)
                 throw BadInput{QString("%1 needs a value").arg(arg)};
             return QString::fromLocal8Bit(argv[++i]);
         };
-        if (arg == "--naca") {
+        if (arg == "--help" || arg == "-h") {
+            throw HelpAsked{};
+        } else if (arg == "--naca") {
             s.nacaDigits = value();
         } else if (arg == "--dat") {
             s.datFile = value();
         } else if (arg == "--panels") {
             const double v = parseNumber(value(), arg);
-            if (v != std::floor(v) || v < 1.0 || v > 10000.0)
-                throw BadInput{QString("--panels: expected a whole number of panels")};
+            if (v != std::floor(v) || v < XFoil::MinPanels || v > XFoil::MaxNodes)
+                throw BadInput{QString("--panels: expected a whole number of panels from %1 to %2")
+                                   .arg(XFoil::MinPanels)
+                                   .arg(XFoil::MaxNodes)};
             s.panels = int(v);
         } else if (arg == "--inviscid") {
             s.inviscid = true;
@@ -183,38 +209,20 @@ Settings parseArguments(int argc, char **argv)
     return s;
 }
 
-// Minimal .dat reader: a name line, then x y pairs; blank lines are skipped.
-void readDat(const QString &path, std::vector<double> &x, std::vector<double> &y, QString &name)
+// A coordinate file through the program's own foil-file reader, with its messages.
+std::unique_ptr<Foil> readDat(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         throw BadInput{QString("%1: %2").arg(path, file.errorString())};
     QTextStream in(&file);
-    int lineNo = 0;
-    bool haveName = false;
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        ++lineNo;
-        if (line.isEmpty())
-            continue;
-        if (!haveName) {
-            name = line;
-            haveName = true;
-            continue;
-        }
-        const QStringList parts = line.split(QRegularExpression("[\\s,;]+"), Qt::SkipEmptyParts);
-        bool okx = false, oky = false;
-        const double vx = parts.size() == 2 ? parts[0].toDouble(&okx) : 0.0;
-        const double vy = parts.size() == 2 ? parts[1].toDouble(&oky) : 0.0;
-        if (!okx || !oky || !std::isfinite(vx) || !std::isfinite(vy))
-            throw BadInput{QString("%1:%2: expected two numbers, got '%3'").arg(path).arg(lineNo).arg(line.left(40))};
-        if (int(x.size()) >= XFoil::IBX - 1)
-            throw BadInput{QString("%1: more than %2 points").arg(path).arg(XFoil::IBX - 1)};
-        x.push_back(vx);
-        y.push_back(vy);
-    }
-    if (x.size() < 3)
+    QString error;
+    std::unique_ptr<Foil> foil(ProjectFile::ReadFoilFile(in, error));
+    if (!foil)
+        throw BadInput{QString("%1: %2").arg(path, error)};
+    if (foil->n < 3)
         throw BadInput{QString("%1: fewer than 3 points").arg(path)};
+    return foil;
 }
 
 // Builds the buffer foil and the paneled analysis foil.
@@ -234,24 +242,9 @@ void prepareFoil(XFoil &xf, const Settings &s)
         }
         xf.foilName = "NACA " + s.nacaDigits;
     } else {
-        std::vector<double> x, y;
-        QString name;
-        readDat(s.datFile, x, y, name);
-        if (x.size() <= size_t(XFoil::MaxCopyPoints)) {
-            auto foil = std::make_unique<Foil>();
-            foil->name = name;
-            foil->n = int(x.size());
-            std::copy(x.begin(), x.end(), foil->x);
-            std::copy(y.begin(), y.end(), foil->y);
-            if (!xf.LoadFoil(foil.get()))
-                throw BadInput{QString("the contour of '%1' cannot be used").arg(name)};
-        } else {
-            // The solver copies at most 300 points as they are; a longer contour is repaneled directly.
-            xf.foilName = name;
-            xf.bufferCount = int(x.size());
-            std::copy(x.begin(), x.end(), xf.xBuffer + 1);
-            std::copy(y.begin(), y.end(), xf.yBuffer + 1);
-        }
+        const std::unique_ptr<Foil> foil = readDat(s.datFile);
+        if (!xf.LoadFoil(foil.get()))
+            throw BadInput{QString("the contour of '%1' cannot be used").arg(foil->name)};
     }
     if (!s.nacaDigits.isEmpty() && !xf.PrepareBufferFoil())
         throw BadInput{QString("the contour of '%1' cannot be used").arg(xf.foilName)};
@@ -268,7 +261,10 @@ void prepareFoil(XFoil &xf, const Settings &s)
     }
     xf.panelCount = s.panels.value_or(xf.panelCount);
     if (!xf.PanGen())
-        throw BadInput{QString("the contour of '%1' cannot be paneled into %2 panels").arg(xf.foilName).arg(xf.panelCount)};
+        throw BadInput{QString("the contour of '%1' cannot be paneled into %2 panels: %3")
+                           .arg(xf.foilName)
+                           .arg(xf.panelCount)
+                           .arg(xf.panelingError)};
 }
 
 // The solver's coefficients of the point it last solved.
@@ -285,71 +281,24 @@ void takeCoefficients(PointResult &r, const XFoil &xf)
     r.xtrBottom = xf.xtrBottom;
 }
 
-PointResult runInviscidPoint(XFoil &xf, const Settings &s, double value)
+// One point through the analysis runner, with the coefficients the solver holds after it.
+PointResult runPoint(FoilAnalysisRunner &runner, const Settings &s, double value)
 {
+    const XFoil &xf = runner.solver();
+    QElapsedTimer timer;
+    timer.start();
+    const FoilPointResult p =
+        runner.runPoint(s.byAlpha ? FoilAnalysisRunner::Variable::Alpha : FoilAnalysisRunner::Variable::Cl, value);
     PointResult r;
-    QElapsedTimer timer;
-    timer.start();
-    if (s.byAlpha) {
-        xf.alpha = value * xf.degToRad;
-        xf.alphaSpecified = true;
-        xf.qInf = 1.0;
-        r.converged = xf.Specal();
-    } else {
-        xf.clSpecified = value;
-        xf.alpha = 0.0;
-        xf.alphaSpecified = false;
-        xf.qInf = 1.0;
-        r.converged = xf.Speccl();
-    }
-    if (r.converged) {
-        xf.ComputeCpAndHinge();
-        xf.FindMinCp();
-    } else {
-        r.failure = xf.inviscidError;
-    }
-    r.ms = timer.nsecsElapsed() * 1e-6;
     takeCoefficients(r, xf);
-    return r;
-}
-
-// One viscous point as the analysis runs it: the inviscid solution, then Newton iterations from
-// the boundary layers of the previous point; after a failure the next point starts afresh.
-PointResult runViscousPoint(XFoil &xf, const Settings &s, double value)
-{
-    QElapsedTimer timer;
-    timer.start();
-    PointResult r = runInviscidPoint(xf, s, value);
-    r.cd = r.cdp = 0.0;
-    r.xtrTop = r.xtrBottom = 1.0;
-    r.converged = false;
-    if (!r.failure.isEmpty()) {
-        xf.blInitialized = xf.stationsMapped = false;
-        r.ms = timer.nsecsElapsed() * 1e-6;
-        return r;
+    if (!p.inviscidSolved && xf.viscous) {
+        r.cd = r.cdp = 0.0;
+        r.xtrTop = r.xtrBottom = 1.0;
     }
-    xf.wakeComputed = false;
-    xf.viscousConverged = false;
-    const bool started = xf.StartViscousSolution();
-    bool failed = !started;
-    while (started && r.iterations < s.iterations && !xf.viscousConverged) {
-        ++r.iterations;
-        if (!xf.ViscousIteration()) {
-            failed = true;
-            break;
-        }
-    }
-    xf.ComputeCpAndHinge();
-    xf.FindMinCp();
-    r.converged = xf.viscousConverged;
-    if (!r.converged) {
-        r.failure = !started ? QString("the viscous solution could not be started")
-                    : failed ? QString("the viscous iteration failed after %1 iterations").arg(r.iterations)
-                             : QString("unconverged after %1 iterations").arg(r.iterations);
-        xf.blInitialized = xf.stationsMapped = false;
-    }
+    r.converged = p.converged;
+    r.iterations = p.iterations;
+    r.failure = p.failure;
     r.ms = timer.nsecsElapsed() * 1e-6;
-    takeCoefficients(r, xf);
     return r;
 }
 
@@ -408,9 +357,6 @@ int main(int argc, char **argv)
     try {
         const Settings s = parseArguments(argc, argv);
 
-        using PointRunner = PointResult (*)(XFoil &, const Settings &, double);
-        const PointRunner runPoint = s.inviscid ? runInviscidPoint : runViscousPoint;
-
         auto xf = std::make_unique<XFoil>();
         xf->reRef = s.re;
         xf->machRef = s.mach;
@@ -423,12 +369,15 @@ int main(int argc, char **argv)
         if (s.values.empty())
             return 0; // only the modified foil was asked for
 
+        FoilAnalysisRunner runner(*xf);
+        runner.iterationLimit = s.iterations;
+        runner.reinitAfterUnconverged = true;
         QTextStream out(stdout);
         if (!s.json)
             out << "#  alpha        cl        cd        cdp        cm     cpmin      xcp  xtr_top xtr_bot conv  iter       ms\n";
         bool allConverged = true;
         for (double v : s.values) {
-            const PointResult r = runPoint(*xf, s, v);
+            const PointResult r = runPoint(runner, s, v);
             out << formatPoint(r, s.json) << '\n';
             out.flush();
             if (!r.converged) {
@@ -440,6 +389,9 @@ int main(int argc, char **argv)
         if (!s.cpFile.isEmpty())
             writeCp(*xf, s.cpFile, !s.inviscid);
         return allConverged ? 0 : 1;
+    } catch (const HelpAsked &) {
+        std::fputs(usage, stdout);
+        return 0;
     } catch (const BadInput &e) {
         std::fprintf(stderr, "plumo-foil: %s\n", e.message.toLocal8Bit().constData());
         return 2;

@@ -4,6 +4,9 @@
 #include "plane/Body.h"
 #include "plane/Panel.h"
 #include "plane/Surface.h"
+#include "plane/Wing.h"
+
+#include <algorithm>
 #include "view3d/gl/GLGeometry.h"
 
 #include <cmath>
@@ -169,4 +172,21 @@ void RecordWingGeometry(const Surface *surfaces, int count, const QColor &color,
         }
     }
     outline.disable(GL_LINE_STIPPLE);
+}
+
+void RecordWingGeometry(const Wing &wing, const Body *body, const WingDrawStyle &style, GLRecorder &surface,
+                        GLRecorder &outline)
+{
+    const int count = std::clamp(wing.surfaceCount, 0, Wing::MaxSurfaces);
+    RecordWingGeometry(wing.surfaces, count, wing.color, wing.isFin, body, style, surface, outline);
+}
+
+void BuildWingGeometryLists(QOpenGLFunctions_1_1 *gl, const WingDrawStyle &style, const Wing *wing, GLuint name,
+                            const Body *body)
+{
+    if (!wing) return;
+    GLRecorder surface, outline;
+    RecordWingGeometry(*wing, body, style, surface, outline);
+    surface.compile(gl, name);
+    outline.compile(gl, name + 4);
 }

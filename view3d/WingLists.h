@@ -23,3 +23,9 @@ double WingStation(int l);
 // surfaces[0 .. count − 1] in wing order; body null or already placed in the plane.
 void RecordWingGeometry(const Surface *surfaces, int count, const QColor &color, bool isFin, const Body *body,
                         const WingDrawStyle &style, GLRecorder &surface, GLRecorder &outline);
+
+void RecordWingGeometry(const Wing &wing, const Body *body, const WingDrawStyle &style, GLRecorder &surface,
+                        GLRecorder &outline);
+// Surfaces under name, outlines under name + 4; a null wing compiles nothing.
+void BuildWingGeometryLists(QOpenGLFunctions_1_1 *gl, const WingDrawStyle &style, const Wing *wing, GLuint name,
+                            const Body *body);

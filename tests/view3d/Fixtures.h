@@ -183,6 +183,7 @@ public:
     Vector3d bodyPosition;
     const WingMesh *mesh = nullptr;
     int meshPanels = -1; // -1: all of the mesh
+    int bodyAlong = 47, bodyAround = 37; // the module's default NURBS resolution
     ArcBall arcBall;
     double scale = 1.0;
     Vector3d centre;
@@ -243,7 +244,7 @@ public:
                 placed->TranslateVector(bodyPosition, false, 0);
             }
             if (body)
-                BuildNurbsBodyList(gl, bodyStyle, GLList::Body, placed.get(), 47, 37);
+                BuildNurbsBodyList(gl, bodyStyle, GLList::Body, placed.get(), bodyAlong, bodyAround);
             for (size_t i = 0; i < wings.size(); ++i)
                 BuildWingGeometryLists(gl, wingStyle, wings[i], GLList::WingSurface + GLuint(i), placed.get());
             stale.bResetglGeom = stale.bResetglBody = false;

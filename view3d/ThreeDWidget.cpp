@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
-MainFrame *ThreeDWidget::s_pMainFrame = nullptr;
+QWidget *ThreeDWidget::s_pMainFrame = nullptr;
 QVentrix *ThreeDWidget::s_pVentrix = nullptr;
 
 QSurfaceFormat ThreeDWidget::compatibilityFormat()

@@ -16,7 +16,6 @@
 class ArcBall;
 class QOpenGLFunctions_1_1;
 
-class MainFrame;
 class QVentrix;
 class ThreeDWidget;
 
@@ -44,7 +43,7 @@ class ThreeDWidget : public QOpenGLWidget
 public:
     explicit ThreeDWidget(QWidget *parent = nullptr);
 
-    static MainFrame *s_pMainFrame;
+    static QWidget *s_pMainFrame;
     static QVentrix *s_pVentrix;
 
     void setOwner(ThreeDOwner *owner, int kind = ThreeDOwner::Module)

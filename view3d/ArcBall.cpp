@@ -1,5 +1,6 @@
 #include "view3d/ArcBall.h"
 
+#include "core/MathConstants.h"
 #include "view3d/ThreeDWidget.h"
 
 #include <QOpenGLContext>
@@ -109,7 +110,7 @@ void ArcBall::QuatToMatrix(float out[16], const Quaternion &q)
 
 void ArcBall::SetQuat(double a, double qx, double qy, double qz)
 {
-    if (std::fabs(a) <= 1.0) Angle = 2.0 * std::acos(a) * 180.0 / M_PI;
+    if (std::fabs(a) <= 1.0) Angle = 2.0 * std::acos(a) * 180.0 / PI;
     Quat.Set(a, qx, qy, qz);
     QuatToMatrix(Rotation, Quat);
 }
@@ -125,7 +126,7 @@ void ArcBall::ApplyRotation()
 void ArcBall::XAxisToSphereRotation()
 {
     const double d = CurrentVector.x;
-    Angle = 2.0 * std::acos(std::sqrt(std::max(0.0, (1.0 + d) / 2.0))) * 180.0 / M_PI;
+    Angle = 2.0 * std::acos(std::sqrt(std::max(0.0, (1.0 + d) / 2.0))) * 180.0 / PI;
     Axis.Set(0.0, -CurrentVector.z, CurrentVector.y);
     Axis.Normalize();
 }

@@ -1,5 +1,6 @@
 #include "view3d/ThreeDWidget.h"
 
+#include "core/MathConstants.h"
 #include "view3d/ArcBall.h"
 #include "view3d/GLLightDlg.h"
 #include "view3d/gl/GLGeometry.h"
@@ -247,7 +248,7 @@ void ThreeDWidget::GLCreateArcballList(ArcBall &arcBall, double s)
     if (!f) return;
     arcBall.SetSphere(0.45, Vector3d(0, 0, 1), Vector3d(0, 1, 0));
     const double R = arcBall.Radius;
-    const double toRad = M_PI / 180.0;
+    const double toRad = PI / 180.0;
 
     f->glNewList(1414, GL_COMPILE);
     f->glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);

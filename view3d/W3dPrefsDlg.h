@@ -3,19 +3,13 @@
 // colour of the point masses and whether the wake panels are shown. The dialog edits only its
 // class-wide values; its caller copies them in before and back after an accepted run.
 
-#include <QColor>
+#include "view3d/gl/LineStyle3D.h"
+
 #include <QDialog>
 
 class ColorButton;
 class LineButton;
 class QCheckBox;
-
-struct LineStyle3D
-{
-    int style = 0;  // 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot
-    int width = 1;  // pixels
-    QColor color;
-};
 
 class W3dPrefsDlg : public QDialog
 {

@@ -1,5 +1,7 @@
 #include "view3d/gl/GLGeometry.h"
 
+#include "core/MathConstants.h"
+
 #include <cmath>
 
 unsigned short StipplePattern(int style)
@@ -43,7 +45,7 @@ std::vector<SphereFacet> SphereFacets(double r, int nLong, int nLat)
     std::vector<SphereFacet> facets;
     if (nLong <= 0 || nLat <= 0) return facets;
     facets.reserve(size_t(2) * nLong * nLat);
-    const double toRad = M_PI / 180.0;
+    const double toRad = PI / 180.0;
     auto point = [r, toRad](double phi, double theta) {
         const double ct = std::cos(theta * toRad);
         return Vector3d(r * ct * std::cos(phi * toRad), r * std::sin(theta * toRad),

@@ -1,12 +1,12 @@
 #pragma once
 // A display list held in memory before it is compiled. The builders write their state changes
 // and primitives here, away from any GL context, so that the geometry can be computed (and
-// checked) outside paintGL; compile() replays the record into a named GL list.
+// checked) outside paintGL; the view replays the record into a named GL list.
 
 #include "core/Vector3d.h"
 
 #include <QColor>
-#include <QOpenGLFunctions_1_1>
+#include <qopengl.h>
 
 #include <vector>
 
@@ -54,11 +54,6 @@ public:
     void end() { push(Op::End); }
     void normal(const Vector3d &n) { push(Op::Normal, 0, 0, n.x, n.y, n.z); }
     void vertex(const Vector3d &p) { push(Op::Vertex, 0, 0, p.x, p.y, p.z); }
-
-    // Replays the record into the list of that name (replacing it); the context must be current.
-    void compile(QOpenGLFunctions_1_1 *gl, GLuint name) const;
-    // Replays the record at once.
-    void replay(QOpenGLFunctions_1_1 *gl) const;
 
     std::vector<Primitive> primitives() const;
     // The state value last set for an enable cap: 1 on, 0 off, -1 never set.

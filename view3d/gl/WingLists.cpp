@@ -1,4 +1,4 @@
-#include "view3d/WingLists.h"
+#include "view3d/gl/WingLists.h"
 
 #include "foil/Foil.h"
 #include "plane/Body.h"
@@ -181,12 +181,3 @@ void RecordWingGeometry(const Wing &wing, const Body *body, const WingDrawStyle 
     RecordWingGeometry(wing.surfaces, count, wing.color, wing.isFin, body, style, surface, outline);
 }
 
-void BuildWingGeometryLists(QOpenGLFunctions_1_1 *gl, const WingDrawStyle &style, const Wing *wing, GLuint name,
-                            const Body *body)
-{
-    if (!wing) return;
-    GLRecorder surface, outline;
-    RecordWingGeometry(*wing, body, style, surface, outline);
-    surface.compile(gl, name);
-    outline.compile(gl, name + 4);
-}

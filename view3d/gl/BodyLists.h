@@ -3,7 +3,7 @@
 // a grid, each shaded with an outline list; and its analysis mesh as lines over a filled copy
 // in the background colour. The right half is drawn as stored (y ≥ 0), the left half mirrored.
 
-#include "view3d/W3dPrefsDlg.h"
+#include "view3d/gl/LineStyle3D.h"
 #include "view3d/gl/GLRecorder.h"
 
 class Body;
@@ -14,9 +14,6 @@ struct BodyDrawStyle
     LineStyle3D outline;
     QColor vlmColor;
     QColor background;
-
-    // The outline and mesh colours are those of the 3-D styles dialog.
-    static BodyDrawStyle fromPrefs(bool alphaChannel, const QColor &background);
 };
 
 // Grid limits of the NURBS shaded list.
@@ -34,9 +31,3 @@ void RecordBodyMesh(Body &body, const BodyDrawStyle &style, GLRecorder &lines, G
 // The mesh counts the NURBS mesh list draws: NXPanels and NHoopPanels kept inside the grid.
 void BodyMeshCounts(int nxPanels, int nhPanels, int &nx, int &nh);
 
-// Shaded list under name, outline under name + 3. A null body compiles nothing.
-void BuildFlatBodyList(QOpenGLFunctions_1_1 *gl, const BodyDrawStyle &style, GLuint name, const Body *body);
-void BuildNurbsBodyList(QOpenGLFunctions_1_1 *gl, const BodyDrawStyle &style, GLuint name, const Body *body,
-                        int intervalsAlong, int intervalsAround);
-// Mesh lines under name, filled copy under name + 3; nothing for a null body or another type.
-void BuildBodyMeshList(QOpenGLFunctions_1_1 *gl, const BodyDrawStyle &style, GLuint name, Body *body);

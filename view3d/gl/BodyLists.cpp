@@ -1,20 +1,10 @@
-#include "view3d/BodyLists.h"
+#include "view3d/gl/BodyLists.h"
 
 #include "plane/Body.h"
 #include "view3d/gl/GLGeometry.h"
 
 #include <algorithm>
 #include <cmath>
-
-BodyDrawStyle BodyDrawStyle::fromPrefs(bool alphaChannel, const QColor &background)
-{
-    BodyDrawStyle s;
-    s.alphaChannel = alphaChannel;
-    s.outline = W3dPrefsDlg::Outline;
-    s.vlmColor = W3dPrefsDlg::VLM.color;
-    s.background = background;
-    return s;
-}
 
 namespace {
 
@@ -334,30 +324,3 @@ void RecordBodyMesh(Body &body, const BodyDrawStyle &style, GLRecorder &lines, G
     filled.disable(GL_LINE_STIPPLE);
 }
 
-void BuildFlatBodyList(QOpenGLFunctions_1_1 *gl, const BodyDrawStyle &style, GLuint name, const Body *body)
-{
-    if (!body) return;
-    GLRecorder shaded, outline;
-    RecordFlatBody(*body, style, shaded, outline);
-    shaded.compile(gl, name);
-    outline.compile(gl, name + 3);
-}
-
-void BuildNurbsBodyList(QOpenGLFunctions_1_1 *gl, const BodyDrawStyle &style, GLuint name, const Body *body,
-                        int intervalsAlong, int intervalsAround)
-{
-    if (!body) return;
-    GLRecorder shaded, outline;
-    RecordNurbsBody(*body, intervalsAlong, intervalsAround, style, shaded, outline);
-    shaded.compile(gl, name);
-    outline.compile(gl, name + 3);
-}
-
-void BuildBodyMeshList(QOpenGLFunctions_1_1 *gl, const BodyDrawStyle &style, GLuint name, Body *body)
-{
-    if (!body || (body->bodyType != Body::NURBS && body->bodyType != Body::FlatPanels)) return;
-    GLRecorder lines, filled;
-    RecordBodyMesh(*body, style, lines, filled);
-    lines.compile(gl, name);
-    filled.compile(gl, name + 3);
-}

@@ -1,9 +1,9 @@
 // The geometry the list builders record, checked before anything is compiled.
-#include "view3d/BodyLists.h"
-#include "view3d/PanelLists.h"
-#include "view3d/WingLists.h"
+#include "view3d/gl/BodyLists.h"
+#include "view3d/gl/PanelLists.h"
+#include "view3d/gl/WingLists.h"
 
-#include "Fixtures.h"
+#include "ListFixtures.h"
 
 #include <QtTest>
 
@@ -415,6 +415,7 @@ private slots:
         QTest::newRow("2 frames") << 2 << 5;
         QTest::newRow("1 point") << 4 << 1;
         QTest::newRow("1 frame") << 1 << 5;
+        QTest::newRow("NaN points") << 5 << -5;
     }
     void degenerateBodies()
     {
@@ -425,7 +426,10 @@ private slots:
         for (int i = 0; i < frames; ++i) {
             auto *f = new Frame(0);
             f->SetXPosition(0.2 * i);
-            for (int j = 0; j < points; ++j) f->AppendPoint(Vector3d(0.2 * i, 0.01 * j, -0.01 * j));
+            for (int j = 0; j < std::abs(points); ++j) {
+                const double y = points < 0 && j == 2 ? std::nan("") : 0.01 * j;
+                f->AppendPoint(Vector3d(0.2 * i, y, -0.01 * j));
+            }
             body.splineSurface.frames.append(f);
         }
         body.SetKnots();
@@ -435,10 +439,26 @@ private slots:
             RecordFlatBody(body, BodyDrawStyle(), a, b);
             RecordNurbsBody(body, 20, 10, BodyDrawStyle(), c, d);
             RecordBodyMesh(body, BodyDrawStyle(), e, f);
-            for (const GLRecorder *r : {&a, &b, &c, &d, &e, &f})
-                for (const auto &p : r->primitives())
-                    for (const Vector3d &v : p.vertices) QVERIFY(std::isfinite(v.x) && std::isfinite(v.y));
+            // Whatever a broken body gives, its own bad numbers at most: nothing unwritten.
+            if (points > 0)
+                for (const GLRecorder *r : {&a, &b, &c, &d, &e, &f})
+                    for (const auto &p : r->primitives())
+                        for (const Vector3d &v : p.vertices) QVERIFY(std::isfinite(v.x) && std::isfinite(v.y));
         }
+    }
+
+    void nanWingRecords()
+    {
+        RectWing wing(1.0, 0.2);
+        wing.surfaces[1].LB.y = std::nan("");
+        Body body;
+        MakeEllipseBody(body, 5, 7, 1.0);
+        GLRecorder surface, outline;
+        RecordWingGeometry(wing.surfaces, 2, Qt::white, false, &body, WingDrawStyle(), surface, outline);
+        const Prims p = surface.primitives();
+        QCOMPARE(count(p, GL_QUAD_STRIP), 6);
+        // The left surface is untouched by the right one's bad point.
+        for (const Vector3d &v : p[0].vertices) QVERIFY(std::isfinite(v.y));
     }
 
     void vortexRings_data()

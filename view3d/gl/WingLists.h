@@ -3,7 +3,7 @@
 // contours at both ends of every surface, leading and trailing edges, flap hinges). With a body
 // the two root surfaces are cut where they enter it, and the root contours follow the cut.
 
-#include "view3d/W3dPrefsDlg.h"
+#include "view3d/gl/LineStyle3D.h"
 #include "view3d/gl/GLRecorder.h"
 
 class Body;
@@ -26,6 +26,3 @@ void RecordWingGeometry(const Surface *surfaces, int count, const QColor &color,
 
 void RecordWingGeometry(const Wing &wing, const Body *body, const WingDrawStyle &style, GLRecorder &surface,
                         GLRecorder &outline);
-// Surfaces under name, outlines under name + 4; a null wing compiles nothing.
-void BuildWingGeometryLists(QOpenGLFunctions_1_1 *gl, const WingDrawStyle &style, const Wing *wing, GLuint name,
-                            const Body *body);

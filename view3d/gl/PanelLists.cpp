@@ -1,4 +1,4 @@
-#include "view3d/PanelLists.h"
+#include "view3d/gl/PanelLists.h"
 
 #include "plane/Panel.h"
 
@@ -115,30 +115,3 @@ void RecordVortices(int panelCount, const Panel *panels, const Vector3d *nodes, 
     list.disable(GL_LINE_STIPPLE);
 }
 
-void BuildPanelMeshLists(QOpenGLFunctions_1_1 *gl, GLuint name, int panelCount, const Panel *panels,
-                         const Vector3d *nodes, int nodeCount, const QColor &lineColor,
-                         const QColor &fillColor, bool fill)
-{
-    GLRecorder lines, filled;
-    RecordPanelMesh(panelCount, panels, nodes, nodeCount, lineColor, fillColor, fill, lines, filled);
-    lines.compile(gl, name);
-    if (fill) filled.compile(gl, name + 1);
-}
-
-void BuildPanelNormalsList(QOpenGLFunctions_1_1 *gl, GLuint name, int panelCount, const Panel *panels)
-{
-    GLRecorder list;
-    RecordPanelNormals(panelCount, panels, list);
-    list.compile(gl, name);
-}
-
-void BuildVortexList(QOpenGLFunctions_1_1 *gl, GLuint name, int panelCount, const Panel *panels,
-                     const Vector3d *nodes, int nodeCount, bool horseshoe)
-{
-    GLRecorder list;
-    RecordVortices(panelCount, panels, nodes, nodeCount, horseshoe, list);
-    // Stipple is switched on before the list opens; the list itself switches it off at its end.
-    gl->glEnable(GL_LINE_STIPPLE);
-    gl->glLineStipple(1, 0xFFFF);
-    list.compile(gl, name);
-}

@@ -1,7 +1,7 @@
 #pragma once
 // The analysis mesh in the 3-D view: panel edges (with a filled copy in the background colour
 // that hides the lines behind the surface), panel normals and vortex rings or horseshoes.
-// Record* fill a GLRecorder without a GL context; Build* compile it under a list name.
+// The builders fill a GLRecorder without a GL context; the view compiles it under a list name.
 
 #include "view3d/gl/GLRecorder.h"
 
@@ -16,10 +16,3 @@ void RecordPanelNormals(int panelCount, const Panel *panels, GLRecorder &list);
 void RecordVortices(int panelCount, const Panel *panels, const Vector3d *nodes, int nodeCount,
                     bool horseshoe, GLRecorder &list);
 
-// Lines under name, the filled copy under name + 1 when fill is set.
-void BuildPanelMeshLists(QOpenGLFunctions_1_1 *gl, GLuint name, int panelCount, const Panel *panels,
-                         const Vector3d *nodes, int nodeCount, const QColor &lineColor,
-                         const QColor &fillColor, bool fill);
-void BuildPanelNormalsList(QOpenGLFunctions_1_1 *gl, GLuint name, int panelCount, const Panel *panels);
-void BuildVortexList(QOpenGLFunctions_1_1 *gl, GLuint name, int panelCount, const Panel *panels,
-                     const Vector3d *nodes, int nodeCount, bool horseshoe);

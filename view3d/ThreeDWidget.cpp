@@ -122,6 +122,14 @@ void ThreeDWidget::paintGL()
 void ThreeDWidget::flushTexts()
 {
     if (m_Texts.isEmpty()) return;
+    // The painter's engine draws with whatever fixed-pipeline state the scene left.
+    if (m_pGL) {
+        m_pGL->glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        for (GLenum cap : {GL_LINE_STIPPLE, GL_CULL_FACE, GL_DEPTH_TEST, GL_LIGHTING, GL_COLOR_MATERIAL,
+                           GL_POLYGON_OFFSET_FILL, GL_POLYGON_SMOOTH, GL_CLIP_PLANE1})
+            m_pGL->glDisable(cap);
+        m_pGL->glLineWidth(1.f);
+    }
     QPainter painter(this);
     for (const QueuedText &t : m_Texts) {
         painter.setFont(t.font);

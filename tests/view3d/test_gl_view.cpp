@@ -235,6 +235,15 @@ private slots:
     {
         auto wing = RectangularWing(1.6, 0.22);
         wing->color = QColor(90, 150, 230);
+        // Flapped sections: the outline draws the hinge lines.
+        Foil *foil = const_cast<Foil *>(Wing::foilLookup("sym"));
+        foil->teFlap = true;
+        foil->teXHinge = 75.0;
+        struct Restore
+        {
+            Foil *f;
+            ~Restore() { f->teFlap = false; }
+        } restore{foil};
         auto fin = RectangularWing(0.5, 0.15);
         fin->color = QColor(230, 160, 70);
         // The fixture fin: rotate the wing's surfaces into the vertical plane behind the wing.
@@ -267,6 +276,16 @@ private slots:
         QVERIFY(!isBackground(img.pixel(500, 350)) || !isBackground(img.pixel(520, 360)));
         QVERIFY(isBackground(img.pixel(3, 3)) && isBackground(img.pixel(996, 696)));
 
+        // Close on the right root, with flap hinges.
+        owner.scale *= 3.0;
+        owner.centre.Set(0.3, 0.25, 0.0);
+        owner.stale.setAll();
+        win.view.update();
+        img = win.view.grabFramebuffer();
+        save(img, "iso_root");
+        owner.scale /= 3.0;
+        owner.centre.Set(0.25, 0.0, 0.0);
+
         owner.showSurfaces = false;
         owner.showBody = false;
         owner.showMesh = true;
@@ -275,6 +294,34 @@ private slots:
         img = win.view.grabFramebuffer();
         save(img, "iso_mesh");
         QCOMPARE(owner.glErrors, 0);
+    }
+
+    void textsFollowTheProjection()
+    {
+        // A label at a model point lands where the point projects, in the current GL colour,
+        // over the scene; the axes write theirs the same way.
+        RecordingOwner owner;
+        owner.draw = [](ThreeDWidget *v) {
+            v->gl()->glColor3d(1.0, 0.0, 0.0);
+            QFont font;
+            font.setPixelSize(24);
+            v->renderText(0.5, 0.0, 0.0, "M", font);
+            v->GLDrawAxes(1.0, QColor(0, 255, 0), 0, 1);
+        };
+        Window win(&owner, ThreeDOwner::Module, 400, 200);
+        const QImage img = win.view.grabFramebuffer();
+        save(img, "texts");
+        // (0.5, 0) is 100 px right of the centre: the viewport is 400 px square.
+        int red = 0;
+        for (int x = 300; x < 330; ++x)
+            for (int y = 70; y < 105; ++y) red += qRed(img.pixel(x, y)) > 200 && qGreen(img.pixel(x, y)) < 80;
+        QVERIFY2(red > 20, qPrintable(QString("%1 red pixels").arg(red)));
+        int leftOfCentre = 0;
+        for (int x = 150; x < 190; ++x)
+            for (int y = 70; y < 105; ++y) leftOfCentre += qRed(img.pixel(x, y)) > 200 && qGreen(img.pixel(x, y)) < 80;
+        QCOMPARE(leftOfCentre, 0);
+        // The X axis, green, along the centre row; its label in green at x = 0.6.
+        QVERIFY(qGreen(img.pixel(250, 100)) > 200 || qGreen(img.pixel(250, 99)) > 200);
     }
 
     void badInputLeavesNoGLError()

@@ -26,6 +26,7 @@ ALLOWED = {
     'view3d': LOW,
     'graph': LOW,
     'app': LOW | VIEWS | MODULES,
+    'program': LOW,
 }
 for module in MODULES:
     ALLOWED[module] = LOW | VIEWS
@@ -44,6 +45,10 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 def folder_of(path):
     parts = path.split('/')
+    # A folder's driver/ and tools/ hold programs of their own (command-line drivers, generators),
+    # which no library links: they may use every headless library.
+    if len(parts) >= 3 and parts[1] in ('driver', 'tools'):
+        return 'program'
     if len(parts) >= 3 and parts[0] == 'analysis3d' and parts[1] == 'dialogs':
         return 'analysis3d/dialogs'
     return parts[0]
@@ -77,7 +82,7 @@ def main(root):
                     if not m or '/' not in m.group(1):
                         continue
                     target = folder_of(m.group(1))
-                    if target == source or target not in ALLOWED:
+                    if target == source or target not in ALLOWED or target == 'program':
                         continue
                     allowed = ALLOWED[source]
                     if rel.startswith(GRAPH_WIDGET_FILES + VIEW3D_WIDGET_FILES):

@@ -113,13 +113,20 @@ private slots:
         QCOMPARE(stipple(outline), 0xFFFF);
     }
 
+    void wingCutByNurbsBody_data()
+    {
+        QTest::addColumn<double>("z");
+        QTest::newRow("on the axis") << 0.0;
+        QTest::newRow("above the axis") << 0.01;
+    }
     void wingCutByNurbsBody()
     {
+        QFETCH(double, z);
         Body body;
         MakeEllipseBody(body, 7, 9, 1.0);
         body.bodyType = Body::NURBS;
-        // Roots a little above the body's axis, well inside it.
-        RectWing wing(1.0, 0.2, 8, 4, 0.01, 0.4);
+        // Roots well inside the body.
+        RectWing wing(1.0, 0.2, 8, 4, z, 0.4);
         GLRecorder surface, outline;
         RecordWingGeometry(wing.surfaces, 2, QColor(200, 100, 50), false, &body, WingDrawStyle(), surface, outline);
         const Prims s = surface.primitives();

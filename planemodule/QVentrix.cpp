@@ -1,5 +1,6 @@
 #include "planemodule/QVentrix.h"
 
+#include "view3d/GLLightDlg.h"
 #include "widgets/ModuleHost.h"
 
 #include <QAction>
@@ -33,6 +34,7 @@ bool QVentrix::LoadSettings(QSettings &settings)
 {
     settings.beginGroup("Ventrix");
     settings.endGroup();
+    GLLightDlg::LoadSettings(settings);
     return true;
 }
 
@@ -40,6 +42,7 @@ void QVentrix::SaveSettings(QSettings &settings)
 {
     settings.beginGroup("Ventrix");
     settings.endGroup();
+    GLLightDlg::SaveSettings(settings);
 }
 
 void QVentrix::UpdateControls()

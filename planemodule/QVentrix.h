@@ -3,6 +3,7 @@
 // 3-D view. The main window holds its actions, menus and tool bar and routes the views' events
 // to it.
 
+#include "view3d/DisplayLists.h"
 #include "view3d/ThreeDWidget.h"
 
 #include <QList>
@@ -63,6 +64,7 @@ public:
     PlaneOpp *curPOpp = nullptr;
     Body *curBody = nullptr;
     Wing *planeWings[4] = {nullptr, nullptr, nullptr, nullptr};
+    GLStaleFlags stale; // display lists of the 3-D view that the next paint rebuilds
 
     bool LoadSettings(QSettings &settings);
     void SaveSettings(QSettings &settings);
@@ -77,6 +79,8 @@ public:
     void StopAnimations();
 
     // 3-D view owner
+    // A new context of the 3-D view holds none of the module's lists.
+    void GLInit(ThreeDWidget *) override { stale.setAll(); }
     void GLDraw(ThreeDWidget *view) override;
     void GLInput(ThreeDWidget *view, QEvent *event) override;
     bool GLContextMenu(ThreeDWidget *view, QContextMenuEvent *event) override;

@@ -36,6 +36,8 @@ ALLOWED['planemodule'] |= {'editors', 'analysis3d/dialogs'}
 # The graph's widget and settings dialog (library graphwidget) use the shared numeric and
 # line-style widgets; the graph model and painting beside them link no widgets.
 GRAPH_WIDGET_FILES = ('graph/GraphWidget.', 'graph/GraphDlg.')
+# The 3-D styles dialog edits its rows with the same line-style buttons and picker.
+VIEW3D_WIDGET_FILES = ('view3d/W3dPrefsDlg.',)
 
 SKIPPED = {'tests', 'fuzz', 'bench', 'build', 'cmake'}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
@@ -83,7 +85,7 @@ def main(root):
                     if target == source or target not in ALLOWED or target == 'program':
                         continue
                     allowed = ALLOWED[source]
-                    if rel.startswith(GRAPH_WIDGET_FILES):
+                    if rel.startswith(GRAPH_WIDGET_FILES + VIEW3D_WIDGET_FILES):
                         allowed = allowed | {'widgets'}
                     if target not in allowed:
                         errors.append(f'{rel}:{number}: {source} must not include {m.group(1)} ({target} is not below it)')

@@ -288,6 +288,27 @@ def wpolar_export(csv_layout):
     return (out + '\n\n').encode('utf-8')
 
 
+def wopp_distribution(csv_layout, stations, first):
+    """The span table of a wing point written by wopp() with that many stations."""
+    if csv_layout:
+        out = '  y-span,Chord,Ai,Cl,PCd,ICd,CmGeom,CmAirf,XTrtop,XTrBot,XCP,BM\n'
+        sep = [','] * 11
+    else:
+        out = ('  y-span        Chord      Ai         Cl        PCd          ICd        CmGeom      CmAirf      XTrtop'
+               '    XTrBot      XCP       BM\n')
+        sep = ['  ', '   ', '   ', '   ', '   ', '   ', '   ', '    ', '   ', '   ', '   ']
+    for i in range(first, stations):
+        st = station_values(i)
+        vals = [as_float(st[k]) for k in ('pos', 'chord', 'ai', 'cl', 'pcd', 'icd', 'cmg', 'cma', 'top', 'bot', 'xcp',
+                                          'bm')]
+        fmts = ['%10.4f', '%9.4f', '%7.3f'] + ['%9.6f'] * 5 + ['%7.4f'] * 4
+        cells = [f % v for f, v in zip(fmts, vals)]
+        out += cells[0] + ''.join(sep[k] + cells[k + 1] for k in range(11)) + '\n'
+    return (out + '\n\n').encode('utf-8')
+
+
+FIXTURES['wopp_distribution_llt.txt'] = wopp_distribution(False, 3, 1)
+FIXTURES['wopp_distribution_panels.csv'] = wopp_distribution(True, 4, 0)
 FIXTURES['wpolar_export.txt'] = wpolar_export(False)
 FIXTURES['wpolar_export.csv'] = wpolar_export(True)
 

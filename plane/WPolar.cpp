@@ -6,6 +6,8 @@
 #include "foil/MainFrameInfo.h"
 #include "plane/PlaneOpp.h"
 #include "plane/RecordCodes.h"
+#include "plane/Surface.h"
+#include "plane/Wing.h"
 #include "plane/WOpp.h"
 
 #include <QDataStream>
@@ -41,7 +43,33 @@ void ModeFrequency(std::complex<double> lambda, double &freq, double &damping)
 
 } // namespace
 
+QList<bool> ControlLayout::FlapsOf(const Wing &wing)
+{
+    QList<bool> flaps;
+    for (int i = 0; i < std::min(wing.surfaceCount, Wing::MaxSurfaces); ++i)
+        flaps << wing.surfaces[i].hasTEFlap;
+    return flaps;
+}
+
+ControlLayout ControlLayout::OfWing(const Wing &wing)
+{
+    ControlLayout layout;
+    layout.wingFlaps = FlapsOf(wing);
+    return layout;
+}
+
 WPolar::WPolar() = default;
+
+void WPolar::TakeInertia(const Wing &wing)
+{
+    mass = wing.TotalMass();
+    CoG = wing.CoG;
+    Ixx = wing.CoGIxx;
+    Iyy = wing.CoGIyy;
+    Izz = wing.CoGIzz;
+    Ixz = wing.CoGIxz;
+    ClearData();
+}
 
 std::array<QList<double> *, WPolar::VariableCount> WPolar::Columns()
 {

@@ -16,6 +16,7 @@ class QDataStream;
 class QTextStream;
 class WOpp;
 class PlaneOpp;
+class Wing;
 struct MainFrameInfo;
 
 // What the properties text needs of the plane or wing a polar belongs to: the kind of object
@@ -27,6 +28,10 @@ struct ControlLayout
     QList<bool> wingFlaps;
     QList<bool> elevatorFlaps;
     QList<bool> finFlaps;
+
+    static ControlLayout OfWing(const Wing &wing);
+    // Per surface of the wing: whether it carries a trailing-edge flap.
+    static QList<bool> FlapsOf(const Wing &wing);
 };
 
 // Answered by the wing and plane module from its lists.
@@ -61,6 +66,9 @@ public:
     void CopySettings(const WPolar &other);
     void CopyFrom(const WPolar &other);
     void ClearData();
+    // Takes mass, centre of gravity and inertia from the object and drops the results, which no
+    // longer match; the settings stay.
+    void TakeInertia(const Wing &wing);
 
     // Point intake. A point replaces the one with the same key or goes in key order: the angle of
     // attack for fixed speed and fixed lift, the speed for fixed angle, the control value for

@@ -5,11 +5,13 @@
 #include "foil/RecordStream.h"
 #include "plane/PlaneOpp.h"
 #include "plane/WOpp.h"
+#include "plane/Wing.h"
 
 #include <QTest>
 #include <QTextStream>
 
 #include <cmath>
+#include <memory>
 #include <limits>
 
 namespace {
@@ -106,6 +108,7 @@ private slots:
     void planePointCapacity();
     void copyAndClear();
     void removeAlpha();
+    void takeInertiaFromWing();
     void recordRoundTrip_data();
     void recordRoundTrip();
     void recordCurrent();
@@ -411,6 +414,37 @@ void TestWPolar::removeAlpha()
     QCOMPARE(p.PointCount(), 2);
     p.RemoveAlpha(3);
     Fuzzy(p.Alpha, {5});
+}
+
+void TestWPolar::takeInertiaFromWing()
+{
+    auto wing = std::make_unique<Wing>();
+    wing->volumeMass = 0.5;
+    wing->pointMasses << 0.1;
+    wing->pointMassPositions << Vector3d(0.3, 0, 0);
+    wing->pointMassTags << "ballast";
+    wing->CoG = Vector3d(0.07, 0, 0.01);
+    wing->CoGIxx = 0.2;
+    wing->CoGIyy = 0.03;
+    wing->CoGIzz = 0.22;
+    wing->CoGIxz = -0.004;
+    wing->surfaceCount = 3;
+    wing->surfaces[1].hasTEFlap = true;
+
+    WPolar p;
+    p.polarType = WPolar::Stability;
+    p.QInf = 14;
+    p.controlGains[0] = 2;
+    p.AddWOpp(PointAt(2, 14, 0));
+    p.TakeInertia(*wing);
+    QCOMPARE(p.mass, 0.6);
+    QCOMPARE(p.CoG.z, 0.01);
+    QCOMPARE(p.Iyy, 0.03);
+    QCOMPARE(p.Ixz, -0.004);
+    QCOMPARE(p.PointCount(), 0);
+    QCOMPARE(p.QInf, 14.0);
+    QCOMPARE(p.controlGains[0], 2.0);
+    QCOMPARE(ControlLayout::OfWing(*wing).wingFlaps, (QList<bool>{false, true, false}));
 }
 
 void TestWPolar::recordRoundTrip_data()

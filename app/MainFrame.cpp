@@ -9,6 +9,8 @@
 #include "foil/Foil.h"
 #include "foil/Polar.h"
 #include "foil/SplineFoil.h"
+#include "plane/WOpp.h"
+#include "plane/WPolar.h"
 #include "foilanalysis/QXDirect.h"
 #include "graph/GraphDlg.h"
 #include "inverse/QXInverse.h"
@@ -168,6 +170,8 @@ MainFrame::~MainFrame()
     // Nothing may reach this window through the class-wide pointers once it is gone.
     if (Polar::mainFrame == this) Polar::mainFrame = nullptr;
     if (OpPoint::mainFrame == this) OpPoint::mainFrame = nullptr;
+    if (WPolar::mainFrame == this) WPolar::mainFrame = nullptr;
+    if (WOpp::mainFrame == this) WOpp::mainFrame = nullptr;
     if (QVentrix::s_pMainFrame == this) {
         QVentrix::s_pMainFrame = nullptr;
         QVentrix::s_pTwoDWidget = nullptr;
@@ -190,6 +194,8 @@ void MainFrame::CreateDockWindows()
     // Class-wide main-window pointers first: module constructors may use them.
     Polar::mainFrame = this;
     OpPoint::mainFrame = this;
+    WPolar::mainFrame = this;
+    WOpp::mainFrame = this;
     QVentrix::s_pMainFrame = this;
     ThreeDWidget::s_pMainFrame = this;
     StabViewDlg::s_pMainFrame = this;

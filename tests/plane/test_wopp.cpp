@@ -145,6 +145,15 @@ void TestWOpp::recordCurrent()
     QCOMPARE(o->ZCP, 0.015625);
     QCOMPARE(o->WakeLength, 2.0);
 
+    // As many flap moments as a wing has surfaces.
+    o->FlapCount = WOpp::MaxFlaps;
+    o->FlapMoment[WOpp::MaxFlaps - 1] = 1.5;
+    auto flaps = std::make_unique<WOpp>();
+    QVERIFY(Load(*flaps, Store(*o, 6), 6));
+    QCOMPARE(flaps->FlapCount, 60);
+    QCOMPARE(flaps->FlapMoment[59], 1.5);
+    o->FlapCount = 2;
+
     // The older format ends after the flap moments: the stability results do not come back.
     auto old = std::make_unique<WOpp>();
     QVERIFY(Load(*old, Store(*o, 5), 5));

@@ -342,7 +342,7 @@ def main(argv):
             out.mkdir(parents=True, exist_ok=True)
             path.write_bytes(data)
     if check:
-        for path in sorted(out.glob('*.csv')):
+        for path in sorted(list(out.glob('wpolar_*.csv')) + list(out.glob('wopp_*.csv'))):
             if not check_csv(path):
                 bad.append(path.name)
     if bad:

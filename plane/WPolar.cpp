@@ -4,6 +4,7 @@
 #include "core/Units.h"
 #include "core/WarningSink.h"
 #include "foil/MainFrameInfo.h"
+#include "plane/Plane.h"
 #include "plane/PlaneOpp.h"
 #include "plane/RecordCodes.h"
 #include "plane/Surface.h"
@@ -58,7 +59,31 @@ ControlLayout ControlLayout::OfWing(const Wing &wing)
     return layout;
 }
 
+ControlLayout ControlLayout::OfPlane(const Plane &plane)
+{
+    ControlLayout layout;
+    layout.isPlane = true;
+    layout.hasElevator = plane.HasElevator;
+    layout.wingFlaps = FlapsOf(plane.MainWing);
+    if (plane.HasElevator)
+        layout.elevatorFlaps = FlapsOf(plane.Elevator);
+    if (plane.HasFin)
+        layout.finFlaps = FlapsOf(plane.Fin);
+    return layout;
+}
+
 WPolar::WPolar() = default;
+
+void WPolar::TakeInertia(const Plane &plane)
+{
+    mass = plane.TotalMass();
+    CoG = plane.CoG;
+    Ixx = plane.CoGIxx;
+    Iyy = plane.CoGIyy;
+    Izz = plane.CoGIzz;
+    Ixz = plane.CoGIxz;
+    ClearData();
+}
 
 void WPolar::TakeInertia(const Wing &wing)
 {

@@ -15,7 +15,8 @@
 
 #include <functional>
 
-#include "app/ProjectFile.h"
+#include "project/Project.h"
+#include "project/ProjectFile.h"
 #include "foil/MainFrameInfo.h"
 #include "graph/QGraph.h"
 
@@ -213,16 +214,17 @@ public:
 
     QStringList recentFiles;
 
-    // The project's objects; the lists own them.
-    QList<Foil *> foilList;
-    QList<Polar *> polarList;
-    QList<OpPoint *> oppList;
-    QList<Plane *> planeList;
-    QList<Wing *> wingList;
-    QList<WPolar *> wpolarList;
-    QList<WOpp *> woppList;
-    QList<PlaneOpp *> poppList;
-    QList<Body *> bodyList;
+    // The project's objects and their store rules; the lists are the project's own.
+    Project project;
+    QList<Foil *> &foilList = project.foils;
+    QList<Polar *> &polarList = project.polars;
+    QList<OpPoint *> &oppList = project.opps;
+    QList<Plane *> &planeList = project.planes;
+    QList<Wing *> &wingList = project.wings;
+    QList<WPolar *> &wpolarList = project.wpolars;
+    QList<WOpp *> &woppList = project.wopps;
+    QList<PlaneOpp *> &poppList = project.popps;
+    QList<Body *> &bodyList = project.bodies;
 
     int appId = NoApp;
     bool applyStyleSheets = true;
@@ -410,6 +412,8 @@ private:
     QString askFileName(bool save, const QString &caption, const QString &start, const QString &filter,
                         QString *selectedFilter = nullptr);
     void ApplyUnits();
+    // The units and default wing-polar definition as a project file stores them.
+    ProjectFile::Header currentHeader() const;
     ProjectFile::Header m_readHeader;
     void refreshAfterLoad(int id, bool byExtension, const QString &path);
     void showSavedMessage();

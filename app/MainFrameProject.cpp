@@ -3,7 +3,7 @@
 
 #include "app/MainFrame.h"
 
-#include "app/ProjectFile.h"
+#include "project/ProjectFile.h"
 #include "design/QAFoil.h"
 #include "foil/Foil.h"
 #include "foil/OpPoint.h"
@@ -60,35 +60,27 @@ bool MainFrame::SerializeProject(QDataStream &ar, bool storing, int archiveForma
 {
     WaitCursor wait;
     if (storing) {
-        ProjectFile::Header header = wpolarHeader;
-        header.lengthUnit = lengthUnit;
-        header.areaUnit = areaUnit;
-        header.massUnit = weightUnit;
-        header.speedUnit = speedUnit;
-        header.forceUnit = forceUnit;
-        header.momentUnit = momentUnit;
-        ProjectFile::WriteProject(ar, header, foilList, polarList, oppList, storeOpps, m_splineFoil, archiveFormat);
-        return ar.status() == QDataStream::Ok;
+        return project.WriteProject(ar, currentHeader(), storeOpps, m_splineFoil, archiveFormat);
     }
 
-    // Read into a scratch project first: what enters this one is decided below.
-    ProjectFile::Content content;
-    SplineFoil spline;
-    const bool ok = ProjectFile::ReadProject(ar, content, &spline, lastError);
-
-    ProjectFile::Target target;
-    target.foils = &foilList;
-    target.polars = &polarList;
-    target.opps = &oppList;
-    target.addFoil = [this](Foil *foil) {
+    // The file's header takes the place of the current one where the file has a value.
+    m_readHeader = currentHeader();
+    return project.ReadProject(ar, m_readHeader, m_splineFoil, lastError, [this](Foil *foil) {
         AddFoil(foil);
         return foil;
-    };
-    target.addPolar = [this](Polar *polar) { return AddPolar(polar); };
-    ProjectFile::MergeFoilBlock(content, target);
-    if (ok) *m_splineFoil = spline;
-    m_readHeader = content.header;
-    return ok;
+    });
+}
+
+ProjectFile::Header MainFrame::currentHeader() const
+{
+    ProjectFile::Header header = wpolarHeader;
+    header.lengthUnit = lengthUnit;
+    header.areaUnit = areaUnit;
+    header.massUnit = weightUnit;
+    header.speedUnit = speedUnit;
+    header.forceUnit = forceUnit;
+    header.momentUnit = momentUnit;
+    return header;
 }
 
 void MainFrame::WriteFoilData(QDataStream &ar, Foil *foil, int archiveFormat)
@@ -98,24 +90,17 @@ void MainFrame::WriteFoilData(QDataStream &ar, Foil *foil, int archiveFormat)
 
 Foil *MainFrame::ReadPolarFile(QDataStream &ar)
 {
-    ProjectFile::Content content;
-    if (!ProjectFile::ReadPolarFile(ar, content, lastError)) {
-        QMessageBox::warning(this, tr("Warning"), lastError);
-        return nullptr;
-    }
     Foil *last = nullptr;
-    ProjectFile::Target target;
-    target.foils = &foilList;
-    target.polars = &polarList;
-    target.opps = &oppList;
+    const int before = project.ObjectCount();
     // A foil named like a project foil goes through the name question, never over it silently.
-    target.addFoil = [this, &last](Foil *foil) {
-        Foil *stored = StoreNewFoil(foil);
-        if (stored) last = stored;
-        return stored;
-    };
-    target.addPolar = [this](Polar *polar) { return AddPolar(polar); };
-    ProjectFile::MergeFoilBlock(content, target);
+    const bool ok = project.ReadPolarFile(ar, lastError, [this](Foil *foil) { return StoreNewFoil(foil); }, &last);
+    if (!ok) {
+        // What was read before the failing record stays, as for a project file.
+        const bool partial = project.ObjectCount() != before;
+        QMessageBox::warning(this, tr("Warning"),
+                             partial ? lastError + QStringLiteral("\n") + tr("Loaded the valid part") : lastError);
+        if (partial) SetSaveState(false);
+    }
     return last;
 }
 
@@ -289,16 +274,7 @@ void MainFrame::showSavedMessage()
 
 void MainFrame::DeleteProject()
 {
-    // No wing or plane objects can exist yet; their lists are only emptied.
-    planeList.clear();
-    poppList.clear();
-    wingList.clear();
-    wpolarList.clear();
-    woppList.clear();
-    for (int i = foilList.size() - 1; i >= 0; --i) delete foilList.takeAt(i);
-    for (int i = polarList.size() - 1; i >= 0; --i) delete polarList.takeAt(i);
-    for (int i = oppList.size() - 1; i >= 0; --i) delete oppList.takeAt(i);
-    bodyList.clear();
+    project.Clear();
 
     pVentrix->curPlane = nullptr;
     pVentrix->curWing = nullptr;

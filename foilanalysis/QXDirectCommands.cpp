@@ -668,7 +668,7 @@ void QXDirect::LoadSettings(QSettings &s)
     readInt(s, "NeutralStyle", neutralStyle, 0, 4);
     readInt(s, "NeutralWidth", neutralWidth, 1, 10);
     readInt(s, "XFoilVar", xfoilVar, 0, 10);
-    readInt(s, "IterLim", iterLim, 1, 100000000);
+    readInt(s, "IterLim", iterLim, 0, 100000000); // 0 is a limit the settings dialog accepts
     readInt(s, "PlrGraph", plrGraph, 1, 5);
     readInt(s, "PlrView", plrView, 0, 2);
     readDouble(s, "AlphaMin", alphaMin);

@@ -7,8 +7,10 @@
 #include "foil/Foil.h"
 #include "foil/OpPoint.h"
 #include "foil/Polar.h"
+#include "foil/SplineFoil.h"
 #include "foilanalysis/QXDirect.h"
 
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -124,6 +126,8 @@ private slots:
     void failedSaveKeepsTheOldFile();
     void openingAskedOnlyWhenChanged();
     void damagedProjectIsNotMarkedSaved();
+    void damagedPolarFileKeepsTheValidPart();
+    void headerFieldsTheFileLacksKeepTheirValues();
     void insertKeepsTheCurrentProject();
     void datFileClashAsksForAName();
     void closeQuestion();
@@ -421,6 +425,80 @@ void TestProjectCommands::damagedProjectIsNotMarkedSaved()
     QCOMPARE(m_frame->foilList.size(), 3);
 }
 
+void TestProjectCommands::damagedPolarFileKeepsTheValidPart()
+{
+    addSampleProject();
+    const QString path = m_dir.path() + "/cut.plr";
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QDataStream ar(&file);
+        ProjectFile::SetUpStream(ar);
+        m_frame->WriteFoilData(ar, m_frame->GetFoil("a"), 6);
+        file.resize(file.size() - 10); // into the second polar
+    }
+    m_frame->DeleteProject();
+    m_frame->AddFoil(makeFoil("other"));
+    m_frame->SetSaveState(true);
+    {
+        Answer answer(QMessageBox::Ok);
+        QCOMPARE(m_frame->LoadFile(path), int(MainFrame::XFoilAnalysis));
+        QVERIFY2(answer.text.contains("Loaded the valid part"), qPrintable(answer.text));
+    }
+    QVERIFY(!m_frame->saved);
+    QVERIFY(m_frame->GetFoil("a"));
+    QVERIFY(m_frame->GetFoil("other"));
+    QCOMPARE(m_frame->polarList.size(), 1);
+    QCOMPARE(m_frame->polarList[0]->polarName, QString("T1"));
+}
+
+void TestProjectCommands::headerFieldsTheFileLacksKeepTheirValues()
+{
+    // A project of format 100007 has no sideslip angle, no CoG y and z and no flags.
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QDataStream ar(&buffer);
+        ProjectFile::SetUpStream(ar);
+        ar << qint32(100007) << qint32(1) << qint32(1) << qint32(0) << qint32(1) << qint32(0) << qint32(1);
+        ar << qint32(9) << 2.0f << 15.0f << 50.0f << 1.2f << 1.6e-5f << 3.0f;
+        ar << qint32(9) << qint32(0) << qint32(123);
+        ar << qint32(0) << qint32(0) << qint32(0) << qint32(100003) << qint32(0) << qint32(0) << qint32(0);
+        ar << qint32(0) << qint32(0); // planes, plane operating points
+        SplineFoil spline;
+        spline.Reset();
+        spline.Serialize(ar, true);
+    }
+    const QString path = m_dir.path() + "/old.wpa";
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    const ProjectFile::Header before = m_frame->wpolarHeader;
+    m_frame->wpolarHeader.beta = -2.0;
+    m_frame->wpolarHeader.cogY = 0.3;
+    m_frame->wpolarHeader.tilted = true;
+    m_frame->wpolarHeader.polarType = 4;
+    m_frame->wpolarHeader.method = 2;
+    m_frame->SetSaveState(true);
+    {
+        Answer answer(QMessageBox::Ok);
+        QCOMPARE(m_frame->LoadFile(path), int(MainFrame::XFoilAnalysis));
+        QVERIFY2(!answer.seen, qPrintable(answer.text));
+    }
+    QCOMPARE(m_frame->lengthUnit, 1);
+    QVERIFY(qAbs(m_frame->wpolarHeader.velocity - 15.0) < 1e-6);
+    QCOMPARE(m_frame->wpolarHeader.beta, -2.0);
+    QCOMPARE(m_frame->wpolarHeader.cogY, 0.3);
+    QVERIFY(m_frame->wpolarHeader.tilted);
+    // Unknown type and method codes keep the current ones.
+    QCOMPARE(m_frame->wpolarHeader.polarType, 4);
+    QCOMPARE(m_frame->wpolarHeader.method, 2);
+    m_frame->wpolarHeader = before;
+}
+
 void TestProjectCommands::insertKeepsTheCurrentProject()
 {
     // A file whose old foil block renames its polars and a unit of its own.
@@ -460,7 +538,7 @@ void TestProjectCommands::datFileClashAsksForAName()
 {
     m_frame->AddFoil(makeFoil("NACA 0012 (analytic)"));
     m_frame->AddPolar(makePolar("NACA 0012 (analytic)", "kept"));
-    const QString path = QStringLiteral(PLUMO_TEST_DATA "/naca0012_selig.dat");
+    const QString path = QStringLiteral(PLUMO_TEST_DATA "/../../project/data/naca0012_selig.dat");
     {
         // The rename dialog is closed: Cancel stores nothing and deletes nothing.
         PopupCatcher catcher;

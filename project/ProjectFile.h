@@ -22,9 +22,18 @@ class SplineFoil;
 
 namespace ProjectFile {
 
-constexpr int ProjectFormat = 100014;   // written by this program
-constexpr int OldestProjectFormat = 100006;
-constexpr int FoilBlockVersion = 100003;
+// Project format versions, and what each one brought.
+constexpr int ProjectFormat = 100014;           // written by this program
+constexpr int ProjectFormatCogXYZ = 100013;     // the centre of gravity in three components
+constexpr int ProjectFormatSideslip = 100012;   // the sideslip angle
+constexpr int ProjectFormatBodies = 100011;     // the body section
+constexpr int ProjectFormatCogInMetres = 100010; // before it the centre of gravity is in mm
+constexpr int ProjectFormatOppRecords = 100009; // operating points in their current record
+constexpr int ProjectFormatFlags = 100008;      // the tilted-geometry and wake roll-up flags
+constexpr int OldestProjectFormat = 100006;     // with a second wing-polar section
+// Foil block versions.
+constexpr int FoilBlockVersion = 100003;        // written by this program
+constexpr int OldestFoilBlockVersion = 100000;  // its polars carry no transition settings
 
 void SetUpStream(QDataStream &ar);
 
@@ -58,6 +67,9 @@ struct Content
     QList<OpPoint *> opps;
     int foilBlockVersion = FoilBlockVersion;
     bool headerRead = false; // the units and the header block were read whole
+    // Where the points read will stand in the project they enter: the default colours of
+    // points whose records carry none follow that position.
+    int oppColorBase = 0;
 };
 
 // The plain store rules (shared with the main window): foils in character-code order, a
@@ -74,7 +86,8 @@ void WriteProject(QDataStream &ar, const Header &header, const QList<Foil *> &fo
 void WriteFoilData(QDataStream &ar, const Foil *foil, const QList<Foil *> &foils, const QList<Polar *> &polars,
                    const QList<OpPoint *> &opps, bool storeOpps, int archiveFormat);
 
-// Reading. On failure out holds what was read before it and error says why.
+// Reading. On failure out holds what was read before it and error says why. A header field
+// the file's version lacks, and an unknown polar type or method code, keep out.header's value.
 bool ReadProject(QDataStream &ar, Content &out, SplineFoil *spline, QString &error);
 bool ReadPolarFile(QDataStream &ar, Content &out, QString &error);
 // One foil from a coordinate file (Selig order: trailing edge, upper side, leading edge,

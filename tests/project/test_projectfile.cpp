@@ -2,7 +2,7 @@
 // independently built fixture, round trips in both archive formats, older versions, refusals,
 // every prefix of a file, and foil coordinate layouts.
 
-#include "app/ProjectFile.h"
+#include "project/ProjectFile.h"
 #include "core/WarningSink.h"
 #include "foil/Foil.h"
 #include "foil/OpPoint.h"
@@ -409,7 +409,7 @@ void TestProjectFile::independentlyBuiltProjects()
     QFETCH(bool, reads);
     QFETCH(int, foils);
     QFETCH(int, polars);
-    QFile f(QStringLiteral(PLUMO_TEST_DATA "/../../../fuzz/app/corpus/project_file/") + file);
+    QFile f(QStringLiteral(PLUMO_TEST_DATA "/../../../fuzz/project/corpus/project_file/") + file);
     QVERIFY(f.open(QIODevice::ReadOnly));
     Content back;
     QString error;

@@ -1,4 +1,4 @@
-#include "app/ProjectFile.h"
+#include "project/ProjectFile.h"
 
 #include "core/Streams.h"
 #include "foil/Foil.h"
@@ -248,7 +248,7 @@ bool readFoilBlock(QDataStream &ar, Content &out, int oppFormat, bool withOpps, 
     if (!readCount(ar, count, error)) return false;
     for (int i = 0; i < count; ++i) {
         auto *opp = new OpPoint;
-        opp->color = oppColor(int(out.opps.size()));
+        opp->color = oppColor(out.oppColorBase + int(out.opps.size()));
         if (!opp->Serialize(ar, false, oppFormat) || opp->foilName.isEmpty() || ar.status() != QDataStream::Ok) {
             delete opp;
             if (!truncated(ar, error)) error = tr("An operating point record of the file cannot be read.");
@@ -292,19 +292,17 @@ bool ReadProject(QDataStream &ar, Content &out, SplineFoil *spline, QString &err
     }
     h.mass = readFloat(ar);
     h.velocity = readFloat(ar);
-    if (v >= 100013) {
-        h.cogX = readFloat(ar);
+    h.cogX = readFloat(ar);
+    if (v >= ProjectFormatCogXYZ) {
         h.cogY = readFloat(ar);
         h.cogZ = readFloat(ar);
-    } else {
-        h.cogX = readFloat(ar);
-        if (v <= 100009) h.cogX /= 1000.0;
-        h.cogY = h.cogZ = 0.0;
+    } else if (v < ProjectFormatCogInMetres) {
+        h.cogX /= 1000.0;
     }
     h.density = readFloat(ar);
     h.viscosity = readFloat(ar);
     h.alpha = readFloat(ar);
-    if (v > 100011) h.beta = readFloat(ar);
+    if (v >= ProjectFormatSideslip) h.beta = readFloat(ar);
     switch (readInt(ar)) {
     case 1: h.method = 0; break;
     case 2: h.method = 1; break;
@@ -313,7 +311,7 @@ bool ReadProject(QDataStream &ar, Content &out, SplineFoil *spline, QString &err
     }
     h.vlm1 = readInt(ar) != 0;
     readInt(ar); // reserved
-    if (v > 100007) {
+    if (v >= ProjectFormatFlags) {
         h.tilted = readInt(ar) != 0;
         h.wakeRollUp = readInt(ar) != 0;
     }
@@ -326,14 +324,14 @@ bool ReadProject(QDataStream &ar, Content &out, SplineFoil *spline, QString &err
 
     const int b = readInt(ar);
     if (truncated(ar, error)) return false;
-    if (b < 100000 || b > FoilBlockVersion) {
+    if (b < OldestFoilBlockVersion || b > FoilBlockVersion) {
         error = tr("The file is damaged: its foil block has an unknown version.");
         return false;
     }
     out.foilBlockVersion = b;
-    if (!readFoilBlock(ar, out, v > 100008 ? 100002 : 0, true, error)) return false;
+    if (!readFoilBlock(ar, out, v >= ProjectFormatOppRecords ? 100002 : 0, true, error)) return false;
 
-    if (b == 100000) {
+    if (b == OldestFoilBlockVersion) {
         // Such polars were all computed at NCrit 9 with free transition.
         for (Polar *p : out.polars) {
             bool present = false;
@@ -346,9 +344,9 @@ bool ReadProject(QDataStream &ar, Content &out, SplineFoil *spline, QString &err
         }
     }
 
-    if (v > 100010 && !readEmptySection(ar, error)) return false; // bodies
+    if (v >= ProjectFormatBodies && !readEmptySection(ar, error)) return false; // bodies
     if (!readEmptySection(ar, error)) return false;               // planes
-    if (v == 100006 && !readEmptySection(ar, error)) return false; // second wing-polar section
+    if (v == OldestProjectFormat && !readEmptySection(ar, error)) return false; // second wing-polar section
     if (!readEmptySection(ar, error)) return false;               // plane operating points
 
     SplineFoil scratch;

@@ -1,6 +1,6 @@
 // Feeds arbitrary text to the foil coordinate file reader: a foil comes back with at most 302
 // points and a geometry, or null with a message.
-#include "app/ProjectFile.h"
+#include "project/ProjectFile.h"
 #include "core/WarningSink.h"
 #include "foil/Foil.h"
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Builds the project-file and foil-file fixtures of the app tests from the file layouts alone.
+"""Builds the project-file and foil-file fixtures of the project tests from the file layouts alone.
 
 empty_project_head.bin: the 132 bytes an empty project starts with (header, empty wing
 sections, empty foil block, empty body/plane sections) and the spline foil record's version.

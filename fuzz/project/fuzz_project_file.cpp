@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the project file reader. Whatever it accepts must write back to a
 // file that reads again and writes the same bytes.
-#include "app/ProjectFile.h"
+#include "project/ProjectFile.h"
 #include "core/WarningSink.h"
 #include "foil/SplineFoil.h"
 

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the polar file reader; what it accepts is entered into an empty
 // project through the same merge the main window uses.
-#include "app/ProjectFile.h"
+#include "project/ProjectFile.h"
 #include "core/WarningSink.h"
 #include "foil/Foil.h"
 #include "foil/OpPoint.h"

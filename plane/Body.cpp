@@ -1,6 +1,7 @@
 #include "plane/Body.h"
 
 #include "core/WarningSink.h"
+#include "plane/Panel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -409,4 +410,27 @@ double Body::GetSectionParameter(double u, const Vector3d &r, bool right) const
             hi = t;
     }
     return (lo + hi) / 2.0;
+}
+
+void Body::ComputeAero(const double *Cp, double &xSum, double &ySum, double &zSum, double &pitchSum,
+                       double &rollSum, double &yawSum, double alpha, const Vector3d &ref) const
+{
+    if (!Cp || !panels) return;
+    const double a = alpha * 3.14159265358979 / 180.0;
+    const double ca = std::cos(a), sa = std::sin(a);
+    for (int k = 0; k < panelCount; ++k) {
+        const Panel &p = panels[k];
+        const Vector3d F = p.normal * (-Cp[k] * p.area);
+        const Vector3d &c = p.collPoint;
+        const double lift = F.z * ca - F.x * sa;
+        xSum += lift * c.x;
+        ySum += lift * c.y;
+        zSum += lift * c.z;
+        pitchSum += F.x * (c.z - ref.z) - F.z * (c.x - ref.x);
+        // The arms in y are taken from the symmetry plane, not from ref.
+        const double Mx = F.z * c.y - F.y * (c.z - ref.z);
+        const double Mz = F.y * (c.x - ref.x) - F.x * c.y;
+        rollSum += ca * Mx + sa * Mz;
+        yawSum += -sa * Mx + ca * Mz;
+    }
 }

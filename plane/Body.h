@@ -86,6 +86,12 @@ public:
     bool IsInNURBSBody(const Vector3d &p) const;
     double GetSectionParameter(double u, const Vector3d &r, bool right) const;
 
+    // Adds the pressure forces of the body's panelCount panels, from panels on, to the six sums:
+    // the lift-weighted centre of pressure (x, y, z), pitch about ref, roll and yaw in stability
+    // axes at alpha (degrees). Cp holds one value per body panel.
+    void ComputeAero(const double *Cp, double &xSum, double &ySum, double &zSum, double &pitchSum, double &rollSum,
+                     double &yawSum, double alpha, const Vector3d &ref) const;
+
     double TotalMass() const;
     // Centre of gravity and inertia of the skin mass alone; the body is not changed.
     void ComputeVolumeInertia(Vector3d &CoGv, double &Ixx, double &Iyy, double &Izz, double &Ixz) const;

@@ -1,5 +1,7 @@
 #include "plane/Body.h"
 
+#include "plane/Inertia.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -23,13 +25,7 @@ void AddStrips(const QList<Strip> &strips, double volumeMass, Vector3d &CoGv, do
         CoGv /= volumeMass;
     else
         CoGv = Vector3d();
-    for (const Strip &s : strips) {
-        const double dx = s.x - CoGv.x, dz = s.z - CoGv.z;
-        Ixx += s.m * (CoGv.y * CoGv.y + dz * dz);
-        Iyy += s.m * (dx * dx + dz * dz);
-        Izz += s.m * (dx * dx + CoGv.y * CoGv.y);
-        Ixz -= s.m * dx * dz;
-    }
+    for (const Strip &s : strips) AddPointInertia(s.m, Vector3d(s.x, 0.0, s.z) - CoGv, Ixx, Iyy, Izz, Ixz);
 }
 
 } // namespace
@@ -110,30 +106,6 @@ void Body::ComputeInertia()
     double Ixx = 0.0, Iyy = 0.0, Izz = 0.0, Ixz = 0.0;
     ComputeVolumeInertia(CoGv, Ixx, Iyy, Izz, Ixz);
 
-    const int n = int(std::min({pointMasses.size(), pointMassPositions.size()}));
-    totalMass = volumeMass;
-    CoG = CoGv * volumeMass;
-    for (int k = 0; k < n; ++k) {
-        totalMass += pointMasses[k];
-        CoG += pointMassPositions[k] * pointMasses[k];
-    }
-    if (totalMass > 0.0)
-        CoG /= totalMass;
-    else
-        CoG = Vector3d();
-
-    const Vector3d d = CoGv - CoG;
-    const double M = volumeMass;
-    CoGIxx = Ixx + M * (d.y * d.y + d.z * d.z);
-    CoGIyy = Iyy + M * (d.x * d.x + d.z * d.z);
-    CoGIzz = Izz + M * (d.x * d.x + d.y * d.y);
-    CoGIxz = Ixz - M * d.x * d.z;
-    for (int k = 0; k < n; ++k) {
-        const double m = pointMasses[k];
-        const Vector3d e = pointMassPositions[k] - CoG;
-        CoGIxx += m * (e.y * e.y + e.z * e.z);
-        CoGIyy += m * (e.x * e.x + e.z * e.z);
-        CoGIzz += m * (e.x * e.x + e.y * e.y);
-        CoGIxz -= m * e.x * e.z;
-    }
+    CombinePointMasses(volumeMass, CoGv, Ixx, Iyy, Izz, Ixz, pointMasses, pointMassPositions, totalMass, CoG, CoGIxx,
+                       CoGIyy, CoGIzz, CoGIxz);
 }

@@ -1,6 +1,7 @@
 #include "plane/Plane.h"
 
 #include "plane/Body.h"
+#include "plane/Inertia.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,14 +28,6 @@ void MakeTail(Wing &w, bool fin, double rootChord, double tipChord, double span,
     root.nyPanels = 3;
     root.yPanelDist = UniformSpacing;
     w.ComputeGeometry();
-}
-
-void AddParallelAxis(double m, const Vector3d &d, double &Ixx, double &Iyy, double &Izz, double &Ixz)
-{
-    Ixx += m * (d.y * d.y + d.z * d.z);
-    Iyy += m * (d.x * d.x + d.z * d.z);
-    Izz += m * (d.x * d.x + d.y * d.y);
-    Ixz -= m * d.x * d.z;
 }
 
 } // namespace
@@ -149,7 +142,7 @@ void Plane::ComputeVolumeInertia(double &mass, Vector3d &cog, double &Ixx, doubl
         Ixz += xz;
     }
     cog = mass > 0.0 ? Q / mass : Vector3d();
-    for (const Part &p : parts) AddParallelAxis(p.m, p.G - cog, Ixx, Iyy, Izz, Ixz);
+    for (const Part &p : parts) AddPointInertia(p.m, p.G - cog, Ixx, Iyy, Izz, Ixz);
 }
 
 double Plane::TotalMass() const
@@ -194,8 +187,8 @@ void Plane::ComputeInertia()
     CoGIyy = Iyy;
     CoGIzz = Izz;
     CoGIxz = Ixz;
-    AddParallelAxis(Mv, Gv - CoG, CoGIxx, CoGIyy, CoGIzz, CoGIxz);
-    for (const auto &[m, p] : points) AddParallelAxis(m, p - CoG, CoGIxx, CoGIyy, CoGIzz, CoGIxz);
+    AddPointInertia(Mv, Gv - CoG, CoGIxx, CoGIyy, CoGIzz, CoGIxz);
+    for (const auto &[m, p] : points) AddPointInertia(m, p - CoG, CoGIxx, CoGIyy, CoGIzz, CoGIxz);
 }
 
 void Plane::RenameWings()

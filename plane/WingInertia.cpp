@@ -1,5 +1,7 @@
 #include "plane/Wing.h"
 
+#include "plane/Inertia.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -17,6 +19,7 @@ struct CellTable
 {
     Vector3d centre[kCells];
     double volume[kCells];
+    double planform[kCells]; // the cells' share of the chord plane, for wings without thickness
 };
 
 CellTable &Cells()
@@ -62,6 +65,7 @@ void Wing::ComputeVolumeInertia(Vector3d &cog, double &Ixx, double &Iyy, double 
                 const int e = kCellsPerSurface * k + kChordCells * j + (s - 1);
                 cells.centre[e] = c;
                 cells.volume[e] = v;
+                cells.planform[e] = a;
                 V += v;
                 S += c * v;
                 planform += a;
@@ -72,20 +76,6 @@ void Wing::ComputeVolumeInertia(Vector3d &cog, double &Ixx, double &Iyy, double 
 
     const bool byPlanform = !(V > 0.0);
     if (byPlanform) {
-        // Second sweep with the planform weights: the table holds the centres already.
-        for (int k = 0; k < count; ++k) {
-            const Surface &surface = surfaces[k];
-            const double dl = surface.length / kSpanSteps;
-            for (int j = 0; j < kSpanSteps; ++j) {
-                const double tau = (double(j) / kSpanSteps + double(j + 1) / kSpanSteps) / 2.0;
-                const double chord = surface.GetChord(tau);
-                for (int s = 1; s <= kChordCells; ++s) {
-                    const double x1 = (1.0 + std::cos((s - 1) * kPi / kChordCells)) / 2.0;
-                    const double x2 = (1.0 + std::cos(s * kPi / kChordCells)) / 2.0;
-                    cells.volume[kCellsPerSurface * k + kChordCells * j + (s - 1)] = std::fabs((x1 - x2) * chord * dl);
-                }
-            }
-        }
         V = planform;
         S = Splanform;
     }
@@ -93,14 +83,9 @@ void Wing::ComputeVolumeInertia(Vector3d &cog, double &Ixx, double &Iyy, double 
 
     const double rho = V > 1e-11 ? volumeMass / V : 0.0;
     cog = V > 0.0 ? S / V : Vector3d();
-    for (int e = 0; e < count * kCellsPerSurface; ++e) {
-        const double m = rho * cells.volume[e];
-        const Vector3d d = cells.centre[e] - cog;
-        Ixx += m * (d.y * d.y + d.z * d.z);
-        Iyy += m * (d.x * d.x + d.z * d.z);
-        Izz += m * (d.x * d.x + d.y * d.y);
-        Ixz -= m * d.x * d.z;
-    }
+    const double *weight = byPlanform ? cells.planform : cells.volume;
+    for (int e = 0; e < count * kCellsPerSurface; ++e)
+        AddPointInertia(rho * weight[e], cells.centre[e] - cog, Ixx, Iyy, Izz, Ixz);
 }
 
 void Wing::ComputeInertia()
@@ -109,29 +94,6 @@ void Wing::ComputeInertia()
     double Ixx = 0.0, Iyy = 0.0, Izz = 0.0, Ixz = 0.0;
     ComputeVolumeInertia(G, Ixx, Iyy, Izz, Ixz);
 
-    const int n = int(std::min(pointMasses.size(), pointMassPositions.size()));
-    totalMass = volumeMass;
-    CoG = G * volumeMass;
-    for (int i = 0; i < n; ++i) {
-        totalMass += pointMasses[i];
-        CoG += pointMassPositions[i] * pointMasses[i];
-    }
-    if (totalMass > 0.0)
-        CoG /= totalMass;
-    else
-        CoG = Vector3d();
-
-    const Vector3d d = CoG - G;
-    CoGIxx = Ixx + volumeMass * (d.y * d.y + d.z * d.z);
-    CoGIyy = Iyy + volumeMass * (d.x * d.x + d.z * d.z);
-    CoGIzz = Izz + volumeMass * (d.x * d.x + d.y * d.y);
-    CoGIxz = Ixz - volumeMass * d.x * d.z;
-    for (int i = 0; i < n; ++i) {
-        const double m = pointMasses[i];
-        const Vector3d r = pointMassPositions[i] - CoG;
-        CoGIxx += m * (r.y * r.y + r.z * r.z);
-        CoGIyy += m * (r.x * r.x + r.z * r.z);
-        CoGIzz += m * (r.x * r.x + r.y * r.y);
-        CoGIxz -= m * r.x * r.z;
-    }
+    CombinePointMasses(volumeMass, G, Ixx, Iyy, Izz, Ixz, pointMasses, pointMassPositions, totalMass, CoG, CoGIxx,
+                       CoGIyy, CoGIzz, CoGIxz);
 }

@@ -1,6 +1,7 @@
 // The body: default shape, frame and side-line editing within the limits, segment crossings,
 // panel row positions and the mass model.
 #include "BodySupport.h"
+#include "plane/Panel.h"
 
 #include <QTest>
 
@@ -53,6 +54,8 @@ private slots:
     void flatSkinStrips();
     void skinStripsSitOnTheAxis();
     void degenerateSkins();
+    void pressureForces_data();
+    void pressureForces();
 };
 
 void TestBody::defaultBody()
@@ -404,6 +407,39 @@ void TestBody::degenerateSkins()
     empty.ComputeInertia();
     QCOMPARE(empty.totalMass, 0.0);
     QVERIFY(Near(empty.CoG, Vector3d(), 0));
+}
+
+void TestBody::pressureForces_data()
+{
+    QTest::addColumn<double>("alpha");
+    QTest::addColumn<double>("cp");
+    QTest::addColumn<QList<double>>("sums"); // x, y, z, pitch, roll, yaw
+    QTest::newRow("level") << 0.0 << -1.0 << QList<double>{1.0, 0.4, 0.2, -0.5, 0.4, 0.0};
+    QTest::newRow("upright") << 90.0 << -1.0 << QList<double>{0.0, 0.0, 0.0, -0.5, 0.0, -0.4};
+    QTest::newRow("no pressure") << 12.0 << 0.0 << QList<double>{0, 0, 0, 0, 0, 0};
+}
+
+void TestBody::pressureForces()
+{
+    QFETCH(double, alpha);
+    QFETCH(double, cp);
+    QFETCH(QList<double>, sums);
+    // One panel of area 2 facing up at (0.5, 0.2, 0.1); the second body panel carries no load.
+    Panel panels[2];
+    panels[0].area = 2.0;
+    panels[0].normal = Vector3d(0, 0, 1);
+    panels[0].collPoint = Vector3d(0.5, 0.2, 0.1);
+    panels[1].area = 1.0;
+    panels[1].normal = Vector3d(1, 0, 0);
+    const double Cp[2] = {cp, 0.0};
+    Body body;
+    body.panels = panels;
+    body.panelCount = 2;
+    // The sums are added to.
+    QList<double> got{1, 1, 1, 1, 1, 1};
+    body.ComputeAero(Cp, got[0], got[1], got[2], got[3], got[4], got[5], alpha, Vector3d(0.25, 0, 0));
+    for (int i = 0; i < 6; ++i)
+        QVERIFY2(std::fabs(got[i] - 1 - sums[i]) < 1e-12, qPrintable(QStringLiteral("sum %1: %2").arg(i).arg(got[i] - 1)));
 }
 
 QTEST_GUILESS_MAIN(TestBody)

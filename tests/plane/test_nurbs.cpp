@@ -206,7 +206,7 @@ void TestNurbs::axialSearchInvertsX()
         const double u = body.GetU(x);
         Vector3d p;
         body.GetPoint(u, 0.0, true, p);
-        QVERIFY2(std::fabs(p.x - x) < 2e-6, qPrintable(QString::number(p.x - x)));
+        QVERIFY2(std::fabs(p.x - x) < 1e-6, qPrintable(QString::number(p.x - x)));
     }
     Body even;
     MakeEllipseBody(even, 20, 9);

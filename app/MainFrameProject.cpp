@@ -60,7 +60,7 @@ bool MainFrame::SerializeProject(QDataStream &ar, bool storing, int archiveForma
 {
     WaitCursor wait;
     if (storing) {
-        return project.WriteProject(ar, currentHeader(), storeOpps, m_splineFoil, archiveFormat);
+        return project.WriteProject(ar, currentHeader(), storeOpps, m_splineFoil, archiveFormat, storeWOpps);
     }
 
     // The file's header takes the place of the current one where the file has a value.

@@ -41,8 +41,7 @@ public:
     QList<Polar *> polars;
     QList<OpPoint *> opps;
 
-    // Wings, bodies, planes, wing polars, wing and plane operating points: their store rules
-    // go beside the foil side's below as their records are built.
+    // Wings, bodies, planes, wing polars, wing and plane operating points.
     QList<Wing *> wings;
     QList<Body *> bodies;
     QList<Plane *> planes;
@@ -66,6 +65,25 @@ public:
     Foil *DeleteFoil(Foil *foil);
     void DeleteOpp(OpPoint *opp);
 
+    // Asked for another name when a wing or body's name is empty or taken: returns false to
+    // refuse the object. Without one a taken name gets " (n)".
+    std::function<bool(QString &name)> askNewName;
+
+    // Wings and bodies in case-insensitive name order; a refused one is deleted and null returned.
+    Wing *InsertWing(Wing *wing);
+    Body *InsertBody(Body *body);
+    // In name order; a plane of the same name is replaced, its polars and points deleted.
+    Plane *InsertPlane(Plane *plane);
+    // By object then polar name; a name the object already uses gets " (n)".
+    WPolar *InsertWPolar(WPolar *polar);
+    // By object, polar and the key of the polar type (angle, speed, or control value for stability
+    // points), replacing the point with the same key.
+    WOpp *InsertWOpp(WOpp *opp);
+    PlaneOpp *AddPOpp(PlaneOpp *popp);
+    Wing *FindWing(const QString &name) const;
+    Plane *FindPlane(const QString &name) const;
+    Body *FindBody(const QString &name) const;
+
     Foil *GetFoil(const QString &name) const;
     Polar *GetPolar(const QString &foilName, const QString &polarName) const;
     // The point of the foil and polar at this angle (within 0.001 degrees), or this Reynolds
@@ -76,11 +94,16 @@ public:
 
     // Deletes every object.
     void Clear();
-    int ObjectCount() const { return int(foils.size() + polars.size() + opps.size()); }
+    int ObjectCount() const
+    {
+        return int(foils.size() + polars.size() + opps.size() + wings.size() + bodies.size() + planes.size()
+                   + wpolars.size() + wopps.size() + popps.size());
+    }
 
     // Files. Write gives false when the stream failed.
+    // storeWOpps governs the wing and plane operating points.
     bool WriteProject(QDataStream &ar, const ProjectFile::Header &header, bool storeOpps, SplineFoil *spline,
-                      int archiveFormat) const;
+                      int archiveFormat, bool storeWOpps = true) const;
     // Reads a project file into this one: header holds the current values on entry and takes
     // those the file has; what was read before a failure stays (the result says whether all of
     // it could be read). Foils enter through addFoil when given, else through AddFoil.
@@ -92,5 +115,7 @@ public:
                        Foil **lastFoil);
 
 private:
+    bool settleName(QString &name, const std::function<bool(const QString &)> &taken);
+    void mergePlaneSide(ProjectFile::PlaneSide &side);
     void merge(ProjectFile::Content &content, const std::function<Foil *(Foil *)> &addFoil, Foil **lastFoil);
 };

@@ -9,6 +9,7 @@
 #include "foil/Polar.h"
 #include "foil/SplineFoil.h"
 #include "foilanalysis/QXDirect.h"
+#include "project/Project.h"
 
 #include <QBuffer>
 #include <QCloseEvent>
@@ -127,6 +128,7 @@ private slots:
     void openingAskedOnlyWhenChanged();
     void damagedProjectIsNotMarkedSaved();
     void damagedPolarFileKeepsTheValidPart();
+    void planeObjectsOpenSaveReopen();
     void headerFieldsTheFileLacksKeepTheirValues();
     void insertKeepsTheCurrentProject();
     void datFileClashAsksForAName();
@@ -423,6 +425,47 @@ void TestProjectCommands::damagedProjectIsNotMarkedSaved()
         QVERIFY2(answer.text.contains("newer version"), qPrintable(answer.text));
     }
     QCOMPARE(m_frame->foilList.size(), 3);
+}
+
+void TestProjectCommands::planeObjectsOpenSaveReopen()
+{
+    // Two wings, a body, a plane with body, elevator and fin, wing polars of every kind with
+    // points, wing and plane points.
+    const QString seed = QStringLiteral(PLUMO_TEST_DATA "/../../../fuzz/project/corpus/project_file/planes_6.wpa");
+    const QString path = m_dir.path() + "/planes.wpa";
+    QFile::remove(path);
+    QVERIFY(QFile::copy(seed, path));
+    m_frame->storeWOpps = true;
+    const auto counts = [this] {
+        const Project &p = m_frame->project;
+        return QList<qsizetype>{p.wings.size(), p.bodies.size(), p.planes.size(), p.wpolars.size(), p.wopps.size(),
+                                p.popps.size()};
+    };
+    const QList<qsizetype> expected{2, 1, 1, 4, 3, 1};
+    m_frame->LoadFile(path);
+    QCOMPARE(counts(), expected);
+
+    for (const char *filter : {"", "Plumo v5 Project File (*.*)"}) {
+        const QString saved = m_dir.path() + (*filter ? "/planes_v5.wpa" : "/planes_v6.wpa");
+        {
+            FileAnswer answer(m_frame, saved, QString::fromLatin1(filter));
+            QString target = *filter ? QString() : saved;
+            QVERIFY(m_frame->SaveProject(target));
+        }
+        m_frame->DeleteProject();
+        QCOMPARE(counts(), (QList<qsizetype>{0, 0, 0, 0, 0, 0}));
+        m_frame->LoadFile(saved);
+        QCOMPARE(counts(), expected);
+    }
+
+    QFile cut(path);
+    QVERIFY(cut.open(QIODevice::ReadWrite));
+    cut.resize(cut.size() / 2);
+    cut.close();
+    m_frame->SetSaveState(true);
+    Answer answer(QMessageBox::Ok);
+    m_frame->LoadFile(path);
+    QVERIFY2(answer.text.startsWith("Error reading the file"), qPrintable(answer.text));
 }
 
 void TestProjectCommands::damagedPolarFileKeepsTheValidPart()

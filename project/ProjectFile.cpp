@@ -206,6 +206,103 @@ void WriteFoilData(QDataStream &ar, const Foil *foil, const QList<Foil *> &foils
     }
 }
 
+namespace {
+
+// Fields 1 to 22: format, units and the default wing-polar definition.
+void writeHeader(QDataStream &ar, const Header &h, int reserved)
+{
+    ar << qint32(ProjectFormat);
+    ar << qint32(h.lengthUnit) << qint32(h.areaUnit) << qint32(h.massUnit) << qint32(h.speedUnit)
+       << qint32(h.forceUnit) << qint32(h.momentUnit);
+    ar << qint32(typeToCode(h.polarType));
+    ar << float(h.mass) << float(h.velocity) << float(h.cogX) << float(h.cogY) << float(h.cogZ);
+    ar << float(h.density) << float(h.viscosity) << float(h.alpha) << float(h.beta);
+    ar << qint32(h.method >= 0 && h.method <= 2 ? h.method + 1 : 2);
+    ar << qint32(h.vlm1 ? 1 : 0) << qint32(reserved) << qint32(h.tilted ? 1 : 0) << qint32(h.wakeRollUp ? 1 : 0);
+}
+
+void writeSpline(QDataStream &ar, SplineFoil *spline)
+{
+    if (spline) {
+        spline->Serialize(ar, true);
+    } else {
+        SplineFoil defaults;
+        defaults.Reset();
+        defaults.Serialize(ar, true);
+    }
+}
+
+} // namespace
+
+void WriteUFOProject(QDataStream &ar, const Header &h, const Plane *plane, const Wing *wing,
+                     const QList<WPolar *> &wpolars, const QList<Foil *> &foils, const QList<Polar *> &polars,
+                     SplineFoil *spline)
+{
+    constexpr int format = 6;
+    writeHeader(ar, h, 1);
+    if (plane) wing = &plane->MainWing;
+    if (!plane && wing) {
+        ar << qint32(1);
+        const_cast<Wing *>(wing)->Serialize(ar, true, format);
+    } else {
+        ar << qint32(0);
+    }
+    const QString object = plane ? plane->PlaneName : wing ? wing->name : QString();
+    QList<WPolar *> own;
+    for (WPolar *p : wpolars)
+        if (p->ufoName == object) own << p;
+    ar << qint32(own.size());
+    for (WPolar *p : own) p->Serialize(ar, true, format);
+    ar << qint32(0);
+
+    // The foils of the wings in use, each once, at its first use.
+    QList<const Wing *> used;
+    if (wing) used << wing;
+    if (plane && plane->Biplane) used << &plane->SecondWing;
+    if (plane && plane->HasElevator) used << &plane->Elevator;
+    if (plane && plane->HasFin) used << &plane->Fin;
+    QList<Foil *> collected;
+    const auto collect = [&foils, &collected](const QString &name) {
+        for (Foil *f : foils) {
+            if (f->name != name) continue;
+            bool seen = false;
+            for (const Foil *c : collected) seen = seen || c->name == name;
+            if (!seen) collected << f;
+            return;
+        }
+    };
+    for (const Wing *w : used) {
+        Wing *mw = const_cast<Wing *>(w);
+        for (int i = 0; i < w->SectionCount(); ++i) collect(mw->RightFoilName(i));
+        if (!w->symmetric)
+            for (int i = 0; i < w->SectionCount(); ++i) collect(mw->LeftFoilName(i));
+    }
+    QList<Polar *> foilPolars;
+    for (const Foil *f : collected)
+        for (Polar *p : polars)
+            if (p->foilName == f->name) foilPolars << p;
+    ar << qint32(100001) << qint32(collected.size());
+    for (Foil *f : collected) f->Serialize(ar, true, format);
+    ar << qint32(foilPolars.size());
+    for (Polar *p : foilPolars) p->Serialize(ar, true, format);
+    ar << qint32(0);
+
+    if (plane && plane->HasBody && plane->PlaneBody) {
+        ar << qint32(1);
+        plane->PlaneBody->Serialize(ar, true, format);
+    } else {
+        ar << qint32(0);
+    }
+    if (plane) {
+        ar << qint32(1);
+        const_cast<Plane *>(plane)->Serialize(ar, true, format);
+    } else {
+        ar << qint32(0);
+    }
+    ar << qint32(0);
+    writeSpline(ar, spline);
+}
+
 void WriteProject(QDataStream &ar, const Header &h, const QList<Foil *> &foils, const QList<Polar *> &polars,
                   const QList<OpPoint *> &opps, bool storeOpps, SplineFoil *spline, int archiveFormat,
                   const PlaneSide *planeSide, bool storeWOpps)
@@ -220,14 +317,7 @@ void WriteProject(QDataStream &ar, const Header &h, const QList<Foil *> &foils, 
         ar << qint32(list.size());
         for (auto *object : list) object->Serialize(ar, true, archiveFormat);
     };
-    ar << qint32(ProjectFormat);
-    ar << qint32(h.lengthUnit) << qint32(h.areaUnit) << qint32(h.massUnit) << qint32(h.speedUnit)
-       << qint32(h.forceUnit) << qint32(h.momentUnit);
-    ar << qint32(typeToCode(h.polarType));
-    ar << float(h.mass) << float(h.velocity) << float(h.cogX) << float(h.cogY) << float(h.cogZ);
-    ar << float(h.density) << float(h.viscosity) << float(h.alpha) << float(h.beta);
-    ar << qint32(h.method >= 0 && h.method <= 2 ? h.method + 1 : 2);
-    ar << qint32(h.vlm1 ? 1 : 0) << qint32(123) << qint32(h.tilted ? 1 : 0) << qint32(h.wakeRollUp ? 1 : 0);
+    writeHeader(ar, h, 123);
     section(side.wings, true);
     section(side.wpolars, true);
     section(side.wopps, storeWOpps);
@@ -235,13 +325,7 @@ void WriteProject(QDataStream &ar, const Header &h, const QList<Foil *> &foils, 
     section(side.bodies, true);
     section(side.planes, true);
     section(side.popps, storeWOpps);
-    if (spline) {
-        spline->Serialize(ar, true);
-    } else {
-        SplineFoil defaults;
-        defaults.Reset();
-        defaults.Serialize(ar, true);
-    }
+    writeSpline(ar, spline);
 }
 
 namespace {

@@ -107,6 +107,11 @@ void WriteProject(QDataStream &ar, const Header &header, const QList<Foil *> &fo
                   const QList<Polar *> &polars, const QList<OpPoint *> &opps, bool storeOpps,
                   SplineFoil *spline, int archiveFormat, const PlaneSide *planeSide = nullptr,
                   bool storeWOpps = true);
+// One plane, or without one one wing, as a project of its own: its wing polars, the foils its
+// wings use with their polars, the plane's body; no operating point. Records in format 6.
+void WriteUFOProject(QDataStream &ar, const Header &header, const Plane *plane, const Wing *wing,
+                     const QList<WPolar *> &wpolars, const QList<Foil *> &foils, const QList<Polar *> &polars,
+                     SplineFoil *spline);
 // The foil block: the project form when foil is null, else the one-foil form (a polar file).
 void WriteFoilData(QDataStream &ar, const Foil *foil, const QList<Foil *> &foils, const QList<Polar *> &polars,
                    const QList<OpPoint *> &opps, bool storeOpps, int archiveFormat);

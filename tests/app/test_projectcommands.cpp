@@ -9,6 +9,8 @@
 #include "foil/Polar.h"
 #include "foil/SplineFoil.h"
 #include "foilanalysis/QXDirect.h"
+#include "plane/Plane.h"
+#include "planemodule/QVentrix.h"
 #include "project/Project.h"
 
 #include <QBuffer>
@@ -144,6 +146,7 @@ private slots:
     void imageIntoMissingFolder();
     void unitsCommand();
     void nothingToSaveAsProject();
+    void planeAsProject();
     void languageFromBesideTheProgram();
     void displaySettingsCancelChangesNothing();
 
@@ -858,6 +861,33 @@ void TestProjectCommands::nothingToSaveAsProject()
     m_frame->OnSaveUFOAsProject();
     QCOMPARE(box.text, QString("Nothing to save"));
     QVERIFY(!file.seen);
+}
+
+void TestProjectCommands::planeAsProject()
+{
+    const QString seed = QStringLiteral(PLUMO_TEST_DATA "/../../../fuzz/project/corpus/project_file/planes_6.wpa");
+    m_frame->storeWOpps = true;
+    m_frame->LoadFile(seed);
+    QCOMPARE(m_frame->project.planes.size(), 1);
+    Plane *plane = m_frame->project.planes[0];
+    m_frame->pVentrix->curPlane = plane;
+    m_frame->pVentrix->curWing = &plane->MainWing;
+    const QString path = m_dir.path() + "/glider.wpa";
+    {
+        FileAnswer file(m_frame, path);
+        m_frame->OnSaveUFOAsProject();
+        QVERIFY(file.seen);
+    }
+    m_frame->pVentrix->curPlane = nullptr;
+    m_frame->pVentrix->curWing = nullptr;
+    m_frame->DeleteProject();
+    m_frame->LoadFile(path);
+    const Project &p = m_frame->project;
+    QCOMPARE(p.planes.size(), 1);
+    QCOMPARE(p.bodies.size(), 1);
+    QCOMPARE(p.wings.size(), 0);
+    QCOMPARE(p.wpolars.size(), 1);
+    QCOMPARE(p.wopps.size() + p.popps.size(), 0);
 }
 
 void TestProjectCommands::languageFromBesideTheProgram()

@@ -5,6 +5,8 @@
 #include "project/Project.h"
 #include "project/ProjectFile.h"
 #include "core/WarningSink.h"
+#include "foil/Foil.h"
+#include "foil/Polar.h"
 #include "foil/SplineFoil.h"
 #include "plane/Body.h"
 #include "plane/Plane.h"
@@ -18,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QtEndian>
 
 using namespace ProjectFile;
 
@@ -189,6 +192,7 @@ private slots:
     void prefixesFailOrLoad();
     void storeRules();
     void projectKeepsWhatItReads();
+    void oneObjectAsProject();
 };
 
 void TestProjectPlanes::roundTrip_data()
@@ -426,6 +430,71 @@ void TestProjectPlanes::projectKeepsWhatItReads()
         QVERIFY(v6.open(QIODevice::WriteOnly));
         v6.write(OldFile(100006, source.planeSide, {}));
     }
+}
+
+void TestProjectPlanes::oneObjectAsProject()
+{
+    Content source;
+    Fill(source.planeSide);
+    PlaneSide &side = source.planeSide;
+    Plane *plane = side.planes[0];
+    plane->MainWing.symmetric = false;
+    plane->MainWing.RightFoilName(0) = "F1";
+    plane->MainWing.RightFoilName(1) = "F2";
+    plane->MainWing.LeftFoilName(0) = "F2";
+    plane->MainWing.LeftFoilName(1) = "F3";
+    plane->Elevator.RightFoilName(0) = "F1";
+    plane->Fin.RightFoilName(0) = "Missing";
+    plane->Biplane = false;
+    plane->SecondWing.RightFoilName(0) = "Unused";
+    for (const char *name : {"F3", "Unused", "F1", "F2"}) {
+        auto *foil = new Foil;
+        foil->SetBuiltInSymmetricFoil();
+        foil->name = name;
+        foil->InitGeometry();
+        source.foils << foil;
+        for (int k = 0; k < (QByteArray(name) == "F1" ? 2 : 1); ++k) {
+            auto *polar = new Polar;
+            polar->foilName = name;
+            polar->polarName = QString("T%1").arg(k + 1);
+            source.polars << polar;
+        }
+    }
+
+    const auto write = [&](const Plane *p, const Wing *w) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QDataStream ar(&buffer);
+        SetUpStream(ar);
+        WriteUFOProject(ar, Header(), p, w, side.wpolars, source.foils, source.polars, nullptr);
+        return bytes;
+    };
+    const QByteArray planeFile = write(plane, &plane->MainWing);
+    QCOMPARE(qFromLittleEndian<qint32>(planeFile.constData() + 76), 1); // the reserved header field
+    Content read;
+    QString error;
+    QVERIFY2(Read(planeFile, read, error), qPrintable(error));
+    QCOMPARE(read.foilBlockVersion, 100001);
+    QCOMPARE(read.planeSide.wings.size(), 0);
+    QCOMPARE(read.planeSide.planes.size(), 1);
+    QCOMPARE(read.planeSide.bodies.size(), 1);
+    QCOMPARE(read.planeSide.planes[0]->PlaneBody, read.planeSide.bodies[0]);
+    QCOMPARE(read.planeSide.wpolars.size(), 1);
+    QCOMPARE(read.planeSide.wpolars[0]->ufoName, QString("Glider"));
+    QVERIFY(read.planeSide.wopps.isEmpty() && read.planeSide.popps.isEmpty());
+    QStringList foils;
+    for (const Foil *f : read.foils) foils << f->name;
+    QCOMPARE(foils, (QStringList{"F1", "F2", "F3"}));
+    QCOMPARE(read.polars.size(), 4);
+
+    Content wingOnly;
+    QVERIFY2(Read(write(nullptr, side.wings[0]), wingOnly, error), qPrintable(error));
+    QCOMPARE(wingOnly.planeSide.wings.size(), 1);
+    QCOMPARE(wingOnly.planeSide.wings[0]->name, QString("Wing A"));
+    QCOMPARE(wingOnly.planeSide.wpolars.size(), 2);
+    QVERIFY(wingOnly.planeSide.planes.isEmpty() && wingOnly.planeSide.bodies.isEmpty());
+    QVERIFY(wingOnly.foils.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestProjectPlanes)

@@ -198,6 +198,9 @@ int MainFrame::LoadFile(const QString &pathName)
         wpolarHeader = m_readHeader;
         ApplyUnits();
         file.close();
+        // A plane or wing of the project read becomes current when the wing and plane module is shown.
+        pVentrix->curWOpp = nullptr;
+        if (appId == Miarex) pVentrix->SelectUFO(QString(), false);
 
         AddRecentFile(pathName);
         SetProjectName(pathName);

@@ -8,6 +8,7 @@
 #include "plane/Body.h"
 #include "plane/Plane.h"
 #include "plane/PlaneOpp.h"
+#include "plane/RecordCodes.h"
 #include "plane/WOpp.h"
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
@@ -36,17 +37,6 @@ QColor oppColor(int index)
         {228, 150, 70},  {170, 255, 170}, {120, 120, 255}, {228, 228, 128}, {255, 170, 255}, {170, 255, 255}};
     const int *c = colors[index % 24];
     return QColor(c[0], c[1], c[2]);
-}
-
-int typeToCode(int type)
-{
-    switch (type) {
-    case 0: return 1;
-    case 1: return 2;
-    case 3: return 4;
-    case 4: return 7;
-    default: return 0;
-    }
 }
 
 int readInt(QDataStream &ar)
@@ -214,7 +204,7 @@ void writeHeader(QDataStream &ar, const Header &h, int reserved)
     ar << qint32(ProjectFormat);
     ar << qint32(h.lengthUnit) << qint32(h.areaUnit) << qint32(h.massUnit) << qint32(h.speedUnit)
        << qint32(h.forceUnit) << qint32(h.momentUnit);
-    ar << qint32(typeToCode(h.polarType));
+    ar << RecordCodes::PolarTypeCode(h.polarType);
     ar << float(h.mass) << float(h.velocity) << float(h.cogX) << float(h.cogY) << float(h.cogZ);
     ar << float(h.density) << float(h.viscosity) << float(h.alpha) << float(h.beta);
     ar << qint32(h.method >= 0 && h.method <= 2 ? h.method + 1 : 2);
@@ -441,13 +431,8 @@ bool ReadProject(QDataStream &ar, Content &out, SplineFoil *spline, QString &err
     h.forceUnit = readInt(ar);
     h.momentUnit = readInt(ar);
 
-    switch (readInt(ar)) {
-    case 1: h.polarType = 0; break;
-    case 2: h.polarType = 1; break;
-    case 4: h.polarType = 3; break;
-    case 7: h.polarType = 4; break;
-    default: break;
-    }
+    // An unknown code keeps the template's type.
+    RecordCodes::PolarTypeFromCode(readInt(ar), false, h.polarType);
     h.mass = readFloat(ar);
     h.velocity = readFloat(ar);
     h.cogX = readFloat(ar);

@@ -22,6 +22,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QListWidget>
 #include <QCheckBox>
 #include <QImageReader>
@@ -147,6 +148,7 @@ private slots:
     void unitsCommand();
     void nothingToSaveAsProject();
     void planeAsProject();
+    void clashingWingsAreNamedAnew();
     void languageFromBesideTheProgram();
     void displaySettingsCancelChangesNothing();
 
@@ -888,6 +890,37 @@ void TestProjectCommands::planeAsProject()
     QCOMPARE(p.wings.size(), 0);
     QCOMPARE(p.wpolars.size(), 1);
     QCOMPARE(p.wopps.size() + p.popps.size(), 0);
+}
+
+void TestProjectCommands::clashingWingsAreNamedAnew()
+{
+    const QString seed = QStringLiteral(PLUMO_TEST_DATA "/../../../fuzz/project/corpus/project_file/planes_6.wpa");
+    m_frame->storeWOpps = true;
+    m_frame->LoadFile(seed);
+    // Inserting the same file again: each wing and the body meet the rename dialog; closing it
+    // leaves them out together with their polars and points. The plane replaces its namesake.
+    QStringList dialogs;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&dialogs] {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            dialogs << w->metaObject()->className();
+            w->close();
+        }
+    });
+    closer.start(10);
+    {
+        FileAnswer answer(m_frame, seed);
+        m_frame->OnInsertProject();
+    }
+    closer.stop();
+    QCOMPARE(dialogs, (QStringList{"RenameDlg", "RenameDlg", "RenameDlg"}));
+    const Project &p = m_frame->project;
+    QCOMPARE(p.wings.size(), 2);
+    QCOMPARE(p.bodies.size(), 1);
+    QCOMPARE(p.planes.size(), 1);
+    QCOMPARE(p.wpolars.size(), 4);
+    QCOMPARE(p.wopps.size(), 3);
+    QCOMPARE(p.popps.size(), 1);
 }
 
 void TestProjectCommands::languageFromBesideTheProgram()

@@ -191,6 +191,7 @@ MainFrame::~MainFrame()
     if (Polar::mainFrame == this) Polar::mainFrame = nullptr;
     if (OpPoint::mainFrame == this) OpPoint::mainFrame = nullptr;
     if (WPolar::mainFrame == this) WPolar::mainFrame = nullptr;
+    if (WPolar::ventrix == &project) WPolar::ventrix = nullptr;
     if (WOpp::mainFrame == this) WOpp::mainFrame = nullptr;
     if (QVentrix::s_pMainFrame == this) {
         QVentrix::s_pMainFrame = nullptr;
@@ -215,6 +216,7 @@ void MainFrame::CreateDockWindows()
     Polar::mainFrame = this;
     OpPoint::mainFrame = this;
     WPolar::mainFrame = this;
+    WPolar::ventrix = &project;
     WOpp::mainFrame = this;
     QVentrix::s_pMainFrame = this;
     ThreeDWidget::s_pMainFrame = this;

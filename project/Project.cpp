@@ -245,6 +245,19 @@ Body *Project::FindBody(const QString &name) const
     return nullptr;
 }
 
+bool Project::FindControlLayout(const QString &ufoName, ControlLayout &layout) const
+{
+    if (const Plane *plane = FindPlane(ufoName)) {
+        layout = ControlLayout::OfPlane(*plane);
+        return true;
+    }
+    if (const Wing *wing = FindWing(ufoName)) {
+        layout = ControlLayout::OfWing(*wing);
+        return true;
+    }
+    return false;
+}
+
 void Project::mergePlaneSide(ProjectFile::PlaneSide &side)
 {
     // Objects first, so that a renamed one takes its polars and points along; planes before the

@@ -3,6 +3,7 @@
 // lookups and their tolerances, unique polar names and deletion with dependants. The lists own
 // what enters them. No window and no question to the user: callers above decide and ask.
 
+#include "plane/WPolar.h"
 #include "project/ProjectFile.h"
 
 #include <QColor>
@@ -25,7 +26,8 @@ class WPolar;
 class WOpp;
 class PlaneOpp;
 
-class Project
+// Also what the wing polars' texts learn of their plane or wing.
+class Project : public UfoLookup
 {
 public:
     // The kinds GetUnusedColor knows (3 is no kind).
@@ -34,7 +36,7 @@ public:
     Project() = default;
     Project(const Project &) = delete;
     Project &operator=(const Project &) = delete;
-    ~Project();
+    ~Project() override;
 
     // Foils, their polars and their operating points.
     QList<Foil *> foils;
@@ -83,6 +85,8 @@ public:
     Wing *FindWing(const QString &name) const;
     Plane *FindPlane(const QString &name) const;
     Body *FindBody(const QString &name) const;
+    // The plane of that name, else the wing.
+    bool FindControlLayout(const QString &ufoName, ControlLayout &layout) const override;
 
     Foil *GetFoil(const QString &name) const;
     Polar *GetPolar(const QString &foilName, const QString &polarName) const;

@@ -236,6 +236,7 @@ void TestMainFrame::classWidePointers()
     QCOMPARE(Polar::mainFrame, static_cast<MainFrameInfo *>(f));
     QCOMPARE(OpPoint::mainFrame, static_cast<MainFrameInfo *>(f));
     QCOMPARE(WPolar::mainFrame, static_cast<MainFrameInfo *>(f));
+    QCOMPARE(WPolar::ventrix, static_cast<UfoLookup *>(&f->project));
     QCOMPARE(WOpp::mainFrame, static_cast<MainFrameInfo *>(f));
     QCOMPARE(f->polarArray, &f->polarList);
 

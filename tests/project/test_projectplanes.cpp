@@ -392,6 +392,13 @@ void TestProjectPlanes::projectKeepsWhatItReads()
     QCOMPARE(project.wpolars.size(), 4);
     QCOMPARE(project.wopps.size(), 3);
     QCOMPARE(project.popps.size(), 1);
+    // What a polar's properties text learns of its object.
+    ControlLayout layout;
+    QVERIFY(project.FindControlLayout("Glider", layout));
+    QVERIFY(layout.isPlane && layout.hasElevator);
+    QVERIFY(project.FindControlLayout("Wing B", layout));
+    QVERIFY(!layout.isPlane);
+    QVERIFY(!project.FindControlLayout("Nobody", layout));
 
     // The project keeps its lists sorted, so its own save is the reference: loading that and
     // saving again gives the same bytes.

@@ -326,7 +326,7 @@ double Surface::LeadingEdgeX(double tau) const
 
 double Surface::GetStripWidth(int k) const
 {
-    GetPanelCorners(k, 0, PanelUpperSkin);
+    GetPanelCorners(k, 0, PanelMeanSurface);
     return std::fabs(panelLA.y - panelLB.y);
 }
 

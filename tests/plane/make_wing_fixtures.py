@@ -78,7 +78,7 @@ def wing(version, sections=THREE, name='Main wing \u00e9', description='Fixture 
         b += f32(0.25) + field('masscount', i32(len(masses) if mass_count is None else mass_count))
         b += field('masses', b''.join(f32(m[0]) for m in masses))
         b += b''.join(f32(m[1]) + f32(m[2]) + f32(m[3]) for m in masses)
-        b += b''.join(text(m[4]) for m in masses)
+        b += field('tags', b''.join(text(m[4]) for m in masses))
     if version > 1009:
         b += i32(alpha) + f32(0.0) * 20 + i32(0) * 20
     return b
@@ -121,6 +121,9 @@ FIXTURES = {
     'wing_nx.bin': wing(1010, sections=[dict(THREE[0], nx=50), dict(THREE[1], nx=0), dict(THREE[2], nx=-3)]),
     'wing_31_sections.bin': wing(1010, sections=sections_of(31)),
     'wing_name_127.bin': wing(1010, name='N' * 127),
+    'wing_masses_0.bin': wing(1010, masses=[]),
+    # A tag count of -1 reads as an empty tag.
+    'wing_tag_minus1.bin': wing(1010, mutate=replace('tags', text('Servo') + struct.pack('<b', -1))),
     # Records to refuse.
     'wing_32_sections.bin': wing(1010, sections=sections_of(31), last=31),
     'wing_last_0.bin': wing(1010, sections=sections_of(1), last=0),

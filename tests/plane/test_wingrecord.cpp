@@ -204,6 +204,8 @@ void TestWingRecord::roundTrip_data()
     QTest::newRow("1009 in format 5") << "wing_1009.bin" << 5 << true;
     QTest::newRow("31 sections") << "wing_31_sections.bin" << 6 << true;
     QTest::newRow("name of 127") << "wing_name_127.bin" << 6 << true;
+    QTest::newRow("no point masses") << "wing_masses_0.bin" << 6 << true;
+    QTest::newRow("tag count -1, written back as 0") << "wing_tag_minus1.bin" << 6 << false;
     QTest::newRow("1006 in format 6") << "wing_1006.bin" << 6 << false;
 }
 

@@ -42,7 +42,6 @@
 #include <QUrl>
 
 QPointer<MainFrame> MainFrame::s_instance;
-Foil *MainFrame::curFoil = nullptr;
 
 namespace {
 QSettings *openSettings()

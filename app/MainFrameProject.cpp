@@ -565,25 +565,10 @@ Foil *MainFrame::StoreNewFoil(Foil *foil)
                 break;
             }
             if (result == 10) {
-                for (int i = foilList.size() - 1; i >= 0; --i) {
-                    Foil *old = foilList[i];
-                    if (old->name != typed) continue;
-                    foil->color = old->color;
-                    foil->style = old->style;
-                    foil->width = old->width;
-                    foil->showPoints = old->showPoints;
-                    foilList.removeAt(i);
-                    if (curFoil == old) curFoil = nullptr;
-                    delete old;
-                }
-                for (int i = oppList.size() - 1; i >= 0; --i) {
-                    if (oppList[i]->foilName != typed) continue;
-                    if (pXDirect->curOpp == oppList[i]) pXDirect->curOpp = nullptr;
-                    delete oppList.takeAt(i);
-                }
+                if (curFoil && curFoil->name == typed) curFoil = nullptr;
+                if (pXDirect->curOpp && pXDirect->curOpp->foilName == typed) pXDirect->curOpp = nullptr;
                 // The overwriting foil takes over the old one's polar definitions.
-                for (Polar *polar : polarList)
-                    if (polar->foilName == typed) polar->ClearData();
+                project.ClearNameForFoil(foil, typed);
                 foil->name = typed;
                 break;
             }
@@ -610,6 +595,7 @@ void MainFrame::RenameFoil(Foil *foil)
 {
     if (!foil) return;
     const QString oldName = foil->name;
+    bool overwrite = false;
     for (;;) {
         QStringList names;
         for (const Foil *f : foilList) names << f->name;
@@ -627,37 +613,16 @@ void MainFrame::RenameFoil(Foil *foil)
         if (newName.isEmpty()) continue; // a name is required
         if (newName == oldName) return;
         if (result == QDialog::Accepted && GetFoil(newName)) continue;
-        if (result == 10) {
-            for (int i = foilList.size() - 1; i >= 0; --i) {
-                Foil *old = foilList[i];
-                if (old == foil || old->name != newName) continue;
-                if (curFoil == old) curFoil = nullptr;
-                delete foilList.takeAt(i);
-            }
-            for (int i = oppList.size() - 1; i >= 0; --i) {
-                if (oppList[i]->foilName != newName) continue;
-                if (pXDirect->curOpp == oppList[i]) pXDirect->curOpp = nullptr;
-                delete oppList.takeAt(i);
-            }
-            for (int i = polarList.size() - 1; i >= 0; --i) {
-                if (polarList[i]->foilName != newName) continue;
-                if (pXDirect->curPolar == polarList[i]) pXDirect->curPolar = nullptr;
-                delete polarList.takeAt(i);
-            }
+        overwrite = result == 10;
+        if (overwrite) {
+            if (curFoil && curFoil != foil && curFoil->name == newName) curFoil = nullptr;
+            if (pXDirect->curOpp && pXDirect->curOpp->foilName == newName) pXDirect->curOpp = nullptr;
+            if (pXDirect->curPolar && pXDirect->curPolar->foilName == newName) pXDirect->curPolar = nullptr;
         }
         break;
     }
 
-    const QString newName = RecordName(renameDlg->name.trimmed());
-    foil->name = newName;
-    foilList.removeAll(foil);
-    int i = 0;
-    while (i < foilList.size() && foilList[i]->name.compare(newName, Qt::CaseInsensitive) <= 0) ++i;
-    foilList.insert(i, foil);
-    for (Polar *polar : polarList)
-        if (polar->foilName == oldName) polar->foilName = newName;
-    for (OpPoint *opp : oppList)
-        if (opp->foilName == oldName) opp->foilName = newName;
+    project.RenameFoil(foil, RecordName(renameDlg->name.trimmed()), overwrite);
     SetSaveState(false);
 }
 

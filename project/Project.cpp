@@ -315,6 +315,46 @@ void Project::DeleteOpp(OpPoint *opp)
     if (index >= 0) delete opps.takeAt(index);
 }
 
+void Project::ClearNameForFoil(Foil *foil, const QString &name)
+{
+    for (int i = foils.size() - 1; i >= 0; --i) {
+        Foil *old = foils[i];
+        if (old == foil || old->name != name) continue;
+        foil->color = old->color;
+        foil->style = old->style;
+        foil->width = old->width;
+        foil->showPoints = old->showPoints;
+        delete foils.takeAt(i);
+    }
+    for (int i = opps.size() - 1; i >= 0; --i)
+        if (opps[i]->foilName == name) delete opps.takeAt(i);
+    for (Polar *polar : polars)
+        if (polar->foilName == name) polar->ClearData();
+}
+
+void Project::RenameFoil(Foil *foil, const QString &newName, bool overwrite)
+{
+    if (!foil) return;
+    if (overwrite) {
+        for (int i = foils.size() - 1; i >= 0; --i)
+            if (foils[i] != foil && foils[i]->name == newName) delete foils.takeAt(i);
+        for (int i = opps.size() - 1; i >= 0; --i)
+            if (opps[i]->foilName == newName) delete opps.takeAt(i);
+        for (int i = polars.size() - 1; i >= 0; --i)
+            if (polars[i]->foilName == newName) delete polars.takeAt(i);
+    }
+    const QString oldName = foil->name;
+    foil->name = newName;
+    foils.removeAll(foil);
+    int i = 0;
+    while (i < foils.size() && foils[i]->name.compare(newName, Qt::CaseInsensitive) <= 0) ++i;
+    foils.insert(i, foil);
+    for (Polar *polar : polars)
+        if (polar->foilName == oldName) polar->foilName = newName;
+    for (OpPoint *opp : opps)
+        if (opp->foilName == oldName) opp->foilName = newName;
+}
+
 Foil *Project::GetFoil(const QString &name) const
 {
     if (name.isEmpty()) return nullptr;

@@ -66,6 +66,13 @@ public:
     // (the one before it, the one after it for the first), null when none is left.
     Foil *DeleteFoil(Foil *foil);
     void DeleteOpp(OpPoint *opp);
+    // Makes room for a new foil under a name in use: the foils of that name and their points
+    // go, their polars stay, emptied, for the new foil, which takes the old one's line style.
+    void ClearNameForFoil(Foil *foil, const QString &name);
+    // Gives the foil, its polars and its points the new name, and moves the foil to its place in
+    // case-blind order. With overwrite, the other foils of that name go first with their polars
+    // and points.
+    void RenameFoil(Foil *foil, const QString &newName, bool overwrite);
 
     // Asked for another name when a wing or body's name is empty or taken: returns false to
     // refuse the object. Without one a taken name gets " (n)".

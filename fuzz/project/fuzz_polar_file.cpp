@@ -1,6 +1,7 @@
-// Feeds arbitrary bytes to the polar file reader; what it accepts is entered into an empty
-// project through the same merge the main window uses.
-#include "project/ProjectFile.h"
+// Feeds arbitrary bytes to the polar file reader as the main window uses it: into a project
+// that already holds a foil, keeping what was read before a failing record. The project must
+// come out in order: every foil named, foils in name order, no polar name twice for a foil.
+#include "project/Project.h"
 #include "core/WarningSink.h"
 #include "foil/Foil.h"
 #include "foil/OpPoint.h"
@@ -8,6 +9,7 @@
 
 #include <QByteArray>
 #include <QDataStream>
+#include <QSet>
 
 #include <cstdint>
 #include <cstdlib>
@@ -19,27 +21,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray input = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
     QDataStream ar(input);
     ProjectFile::SetUpStream(ar);
-    ProjectFile::Content content;
+
+    Project project;
+    auto *own = new Foil;
+    own->SetBuiltInSymmetricFoil();
+    own->name = QStringLiteral("NACA 0009");
+    project.AddFoil(own);
+
     QString error;
-    if (!ProjectFile::ReadPolarFile(ar, content, error)) {
-        if (error.isEmpty()) std::abort();
-        return 0;
+    Foil *last = nullptr;
+    if (!project.ReadPolarFile(ar, error, {}, &last) && error.isEmpty()) std::abort(); // a refusal says why
+
+    for (int i = 0; i < project.foils.size(); ++i) {
+        if (project.foils[i]->name.isEmpty()) std::abort();
+        if (i > 0 && project.foils[i - 1]->name > project.foils[i]->name) std::abort();
     }
-    ProjectFile::Content project;
-    ProjectFile::Target target;
-    target.foils = &project.foils;
-    target.polars = &project.polars;
-    target.opps = &project.opps;
-    target.addFoil = [&project](Foil *f) {
-        ProjectFile::InsertFoil(project.foils, project.polars, project.opps, f);
-        return f;
-    };
-    target.addPolar = [&project](Polar *p) {
-        ProjectFile::InsertPolar(project.polars, p);
-        return p;
-    };
-    ProjectFile::MergeFoilBlock(content, target);
-    for (const Foil *f : project.foils)
-        if (f->name.isEmpty()) std::abort();
+    QSet<QString> names;
+    for (const Polar *p : project.polars) {
+        const QString key = p->foilName + QChar(0) + p->polarName;
+        if (names.contains(key)) std::abort();
+        names.insert(key);
+    }
+    if (last && !project.foils.contains(last)) std::abort();
     return 0;
 }

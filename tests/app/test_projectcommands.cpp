@@ -27,7 +27,7 @@
 #include <QCheckBox>
 #include <QImageReader>
 #include "app/TwoDWidget.h"
-#include "graph/Curve.h"
+#include "graph/CCurve.h"
 #include "graph/QGraph.h"
 #include "app/PlumoApplication.h"
 #include <QtEndian>

@@ -9,7 +9,7 @@
 #include "foilanalysis/FoilPolarDlg.h"
 #include "foilanalysis/QXDirect.h"
 #include "core/WarningSink.h"
-#include "graph/Curve.h"
+#include "graph/CCurve.h"
 #include "graph/QGraph.h"
 #include "widgets/FloatEdit.h"
 #include "widgets/ModalHelper.h"

@@ -120,6 +120,7 @@ private slots:
     void polarOrderAndUniqueNames();
     void deleteFoilTakesDependantsAndNamesNext_data();
     void deleteFoilTakesDependantsAndNamesNext();
+    void renameAndOverwrite();
     void oppLookupTolerances_data();
     void oppLookupTolerances();
     void unusedColours();
@@ -199,6 +200,39 @@ void TestProject::deleteFoilTakesDependantsAndNamesNext()
     Project single;
     QVERIFY(!single.DeleteFoil(single.AddFoil(makeFoil("only"))));
     QVERIFY(single.foils.isEmpty());
+}
+
+void TestProject::renameAndOverwrite()
+{
+    Project p;
+    for (const char *name : {"a", "B", "c"}) {
+        p.AddFoil(makeFoil(name));
+        p.AddPolar(makePolar(name, "T1"));
+        p.opps << makeOpp(name, "T1", 1.0);
+    }
+    // Renamed over "c": c's polars and points go, a's follow it; case-blind order.
+    Foil *a = p.GetFoil("a");
+    p.RenameFoil(a, "c", true);
+    QCOMPARE(foilNames(p), QStringList({"B", "c"}));
+    QCOMPARE(p.GetFoil("c"), a);
+    QStringList polars = polarNames(p);
+    polars.sort();
+    QCOMPARE(polars, QStringList({"B/T1", "c/T1"}));
+    QCOMPARE(p.opps.size(), 2);
+
+    // A new foil in the place of "B": B and its points go, its polar stays without results.
+    p.GetPolar("B", "T1")->InsertResult(2.0, 0.01, 0.005, 0.3, -0.01, 0.6, 0.9, 0.0, -1.0, 1e5, 0.25);
+    p.GetFoil("B")->color = QColor(1, 2, 3);
+    Foil *fresh = makeFoil("new");
+    p.ClearNameForFoil(fresh, "B");
+    QCOMPARE(foilNames(p), QStringList({"c"}));
+    QCOMPARE(p.opps.size(), 1);
+    QVERIFY(p.GetPolar("B", "T1"));
+    QVERIFY(p.GetPolar("B", "T1")->alpha.isEmpty());
+    QCOMPARE(fresh->color, QColor(1, 2, 3));
+    fresh->name = "B";
+    p.AddFoil(fresh);
+    QCOMPARE(foilNames(p), QStringList({"B", "c"}));
 }
 
 void TestProject::oppLookupTolerances_data()

@@ -1,4 +1,4 @@
-#include "graph/Curve.h"
+#include "graph/CCurve.h"
 
 #include "graph/Graph.h"
 

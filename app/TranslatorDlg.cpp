@@ -1,4 +1,4 @@
-#include "app/LanguageDlg.h"
+#include "app/TranslatorDlg.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 // The language dialog on real translation files compiled by lrelease into a private folder.
 
-#include "app/LanguageDlg.h"
+#include "app/TranslatorDlg.h"
 #include "widgets/ModalHelper.h"
 
 #include <QDir>
@@ -51,7 +51,7 @@ QStringList rows(const TranslatorDlg &dlg)
 
 } // namespace
 
-class TestLanguageDlg : public QObject
+class TestTranslatorDlg : public QObject
 {
     Q_OBJECT
 
@@ -72,7 +72,7 @@ private:
     QString m_dir;
 };
 
-void TestLanguageDlg::initTestCase()
+void TestTranslatorDlg::initTestCase()
 {
     QVERIFY(m_root.isValid());
     m_dir = QDir(m_root.path()).canonicalPath() + "/translations";
@@ -94,7 +94,7 @@ void TestLanguageDlg::initTestCase()
     other.close();
 }
 
-void TestLanguageDlg::listsTranslationsInPathOrder()
+void TestTranslatorDlg::listsTranslationsInPathOrder()
 {
     TranslatorDlg dlg;
     dlg.TranslationDirPath = m_dir;
@@ -105,7 +105,7 @@ void TestLanguageDlg::listsTranslationsInPathOrder()
     QCOMPARE(dlg.windowTitle(), QString("Language settings"));
 }
 
-void TestLanguageDlg::openSelectsTheStoredLanguage_data()
+void TestTranslatorDlg::openSelectsTheStoredLanguage_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<int>("row");
@@ -115,7 +115,7 @@ void TestLanguageDlg::openSelectsTheStoredLanguage_data()
     QTest::newRow("no longer there") << "z_gone.qm" << 0;
 }
 
-void TestLanguageDlg::openSelectsTheStoredLanguage()
+void TestTranslatorDlg::openSelectsTheStoredLanguage()
 {
     QFETCH(QString, stored);
     QFETCH(int, row);
@@ -126,7 +126,7 @@ void TestLanguageDlg::openSelectsTheStoredLanguage()
     QCOMPARE(dlg.m_pctrlLanguageList->currentRow(), row);
 }
 
-void TestLanguageDlg::okStoresTheChosenFile_data()
+void TestTranslatorDlg::okStoresTheChosenFile_data()
 {
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("file");
@@ -139,7 +139,7 @@ void TestLanguageDlg::okStoresTheChosenFile_data()
     QTest::newRow("unreadable") << 5 << "e_broken.qm";
 }
 
-void TestLanguageDlg::okStoresTheChosenFile()
+void TestTranslatorDlg::okStoresTheChosenFile()
 {
     QFETCH(int, row);
     QFETCH(QString, file);
@@ -158,7 +158,7 @@ void TestLanguageDlg::okStoresTheChosenFile()
     QCOMPARE(dlg.LanguageFilePath, file.isEmpty() ? QString() : m_dir + "/" + file);
 }
 
-void TestLanguageDlg::doubleClickActsAsOk()
+void TestTranslatorDlg::doubleClickActsAsOk()
 {
     TranslatorDlg dlg;
     dlg.TranslationDirPath = m_dir;
@@ -176,7 +176,7 @@ void TestLanguageDlg::doubleClickActsAsOk()
     QCOMPARE(dlg.LanguageFilePath, m_dir + "/c_de.qm");
 }
 
-void TestLanguageDlg::cancelKeepsTheStoredLanguage()
+void TestTranslatorDlg::cancelKeepsTheStoredLanguage()
 {
     TranslatorDlg dlg;
     dlg.TranslationDirPath = m_dir;
@@ -188,7 +188,7 @@ void TestLanguageDlg::cancelKeepsTheStoredLanguage()
     QCOMPARE(dlg.LanguageFilePath, m_dir + "/b_de.qm");
 }
 
-void TestLanguageDlg::missingFolderWarns_data()
+void TestTranslatorDlg::missingFolderWarns_data()
 {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("warned");
@@ -198,7 +198,7 @@ void TestLanguageDlg::missingFolderWarns_data()
     QTest::newRow("beside the program") << QString() << TranslatorDlg::DefaultTranslationsDir();
 }
 
-void TestLanguageDlg::missingFolderWarns()
+void TestTranslatorDlg::missingFolderWarns()
 {
     QFETCH(QString, folder);
     QFETCH(QString, warned);
@@ -215,5 +215,5 @@ void TestLanguageDlg::missingFolderWarns()
     QCOMPARE(dlg.m_pctrlLanguageList->currentRow(), 0);
 }
 
-QTEST_MAIN(TestLanguageDlg)
-#include "test_languagedlg.moc"
+QTEST_MAIN(TestTranslatorDlg)
+#include "test_translatordlg.moc"

@@ -119,6 +119,8 @@ public:
 
     // Project files. Streams are set up with ProjectFile::SetUpStream.
     bool SerializeProject(QDataStream &ar, bool storing, int archiveFormat);
+    // The module's current plane, else its current wing, as a project of its own.
+    bool SaveUFOAsProject(QDataStream &ar, int archiveFormat);
     void WriteFoilData(QDataStream &ar, Foil *foil, int archiveFormat);
     Foil *ReadPolarFile(QDataStream &ar);
     Foil *ReadFoilFile(QTextStream &in);

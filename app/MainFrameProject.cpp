@@ -11,6 +11,8 @@
 #include "foil/SplineFoil.h"
 #include "foilanalysis/QXDirect.h"
 #include "inverse/QXInverse.h"
+#include "plane/Plane.h"
+#include "plane/Wing.h"
 #include "planemodule/QVentrix.h"
 #include "widgets/LinePickerDlg.h"
 #include "widgets/RenameDlg.h"
@@ -60,7 +62,7 @@ bool MainFrame::SerializeProject(QDataStream &ar, bool storing, int archiveForma
 {
     WaitCursor wait;
     if (storing) {
-        return project.WriteProject(ar, currentHeader(), storeOpps, m_splineFoil, archiveFormat);
+        return project.WriteProject(ar, currentHeader(), storeOpps, m_splineFoil, archiveFormat, storeWOpps);
     }
 
     // The file's header takes the place of the current one where the file has a value.
@@ -196,6 +198,9 @@ int MainFrame::LoadFile(const QString &pathName)
         wpolarHeader = m_readHeader;
         ApplyUnits();
         file.close();
+        // A plane or wing of the project read becomes current when the wing and plane module is shown.
+        pVentrix->curWOpp = nullptr;
+        if (appId == Miarex) pVentrix->SelectUFO(QString(), false);
 
         AddRecentFile(pathName);
         SetProjectName(pathName);
@@ -672,11 +677,42 @@ void MainFrame::OnCurFoilStyle()
 void MainFrame::OnSaveUFOAsProject()
 {
     pVentrix->arcball = false;
-    // Planes and wings have no records yet, so there is never an object to write; the command
-    // says so rather than writing a project without it.
-    if (!pVentrix->curPlane && !pVentrix->curWing) {
+    Plane *plane = pVentrix->curPlane;
+    Wing *wing = pVentrix->curWing;
+    if (!plane && !wing) {
         QMessageBox::warning(this, tr("Warning"), tr("Nothing to save"));
         return;
     }
-    QMessageBox::warning(this, tr("Warning"), tr("Planes and wings cannot be saved by this version of the program."));
+    QString name = plane ? plane->PlaneName : wing->name;
+    name.replace(QLatin1Char('/'), QLatin1Char(' '));
+    QString filter = tr(v6Filter);
+    QString pathName = askFileName(true, tr("Save the Project File"), lastDirectory + QStringLiteral("/") + name,
+                                   tr(v6Filter), &filter);
+    if (pathName.isEmpty()) return;
+    if (!pathName.contains(QLatin1String(".wpa"))) pathName += QStringLiteral(".wpa");
+    setLastDirectoryFrom(pathName);
+
+    QSaveFile file(pathName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        QMessageBox::warning(this, tr("Warning"), tr("Could not open the file for writing"));
+        return;
+    }
+    QDataStream ar(&file);
+    ProjectFile::SetUpStream(ar);
+    if (SaveUFOAsProject(ar, 6) && ar.status() == QDataStream::Ok && file.commit()) return;
+    file.cancelWriting();
+    QMessageBox::warning(this, tr("Warning"),
+                         tr("The project could not be written to\n%1\n%2").arg(pathName, file.errorString()));
+}
+
+bool MainFrame::SaveUFOAsProject(QDataStream &ar, int /*archiveFormat*/)
+{
+    if (!pVentrix->curWing && !pVentrix->curPlane) {
+        QMessageBox::warning(this, tr("Warning"), tr("Nothing to save"));
+        return false;
+    }
+    WaitCursor wait;
+    ProjectFile::WriteUFOProject(ar, currentHeader(), pVentrix->curPlane, pVentrix->curWing, project.wpolars,
+                                 project.foils, project.polars, m_splineFoil);
+    return true;
 }

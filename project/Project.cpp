@@ -4,11 +4,19 @@
 #include "foil/OpPoint.h"
 #include "foil/Polar.h"
 #include "foil/SplineFoil.h"
+#include "plane/Body.h"
+#include "plane/Plane.h"
+#include "plane/PlaneOpp.h"
+#include "plane/WOpp.h"
+#include "plane/WPolar.h"
+#include "plane/Wing.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QRandomGenerator>
 #include <QtMath>
+
+#include <utility>
 
 namespace {
 QString tr(const char *text) { return QCoreApplication::translate("MainFrame", text); }
@@ -24,13 +32,14 @@ void Project::Clear()
     polars.clear();
     qDeleteAll(foils);
     foils.clear();
-    // No wing-side object can exist yet.
-    wings.clear();
-    bodies.clear();
-    planes.clear();
-    wpolars.clear();
-    wopps.clear();
-    popps.clear();
+    ProjectFile::PlaneSide side;
+    side.wings.swap(wings);
+    side.bodies.swap(bodies);
+    side.planes.swap(planes);
+    side.wpolars.swap(wpolars);
+    side.wopps.swap(wopps);
+    side.popps.swap(popps);
+    side.deleteAll();
 }
 
 QString Project::RecordName(const QString &name)
@@ -60,6 +69,226 @@ Polar *Project::AddPolar(Polar *polar)
     if (polar->polarName.isEmpty()) polar->polarName = tr("New Polar");
     ProjectFile::InsertPolar(polars, polar);
     return polar;
+}
+
+namespace {
+
+bool caseLess(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; }
+
+// Same point of a wing or plane polar: the key the polar type orders its points by.
+template <class Point> bool sameKey(const Point &a, const Point &b, int type)
+{
+    if (type == WPolar::FixedAngle) return qAbs(a.QInf - b.QInf) < 0.001;
+    if (type == WPolar::Stability) return qAbs(a.Ctrl - b.Ctrl) < 0.0001;
+    return qAbs(a.Alpha - b.Alpha) < 0.001;
+}
+
+template <class Point> double orderKey(const Point &p, int type)
+{
+    if (type == WPolar::FixedAngle) return p.QInf;
+    if (type == WPolar::Stability) return p.Ctrl;
+    return p.Alpha;
+}
+
+// Replaces a point of the same object, polar and key, else inserts in object, polar, key order.
+template <class Point> Point *storePoint(QList<Point *> &list, Point *point, const QString &(*object)(const Point &))
+{
+    for (int i = 0; i < list.size(); ++i) {
+        Point *e = list[i];
+        if (object(*e) == object(*point) && e->PolarName == point->PolarName
+            && sameKey(*e, *point, point->PolarType)) {
+            delete e;
+            list[i] = point;
+            return point;
+        }
+    }
+    int i = 0;
+    for (; i < list.size(); ++i) {
+        const Point *e = list[i];
+        const int byObject = object(*point).compare(object(*e), Qt::CaseInsensitive);
+        if (byObject < 0) break;
+        if (byObject > 0) continue;
+        const int byPolar = point->PolarName.compare(e->PolarName, Qt::CaseInsensitive);
+        if (byPolar < 0) break;
+        if (byPolar > 0) continue;
+        if (orderKey(*point, point->PolarType) < orderKey(*e, e->PolarType)) break;
+    }
+    list.insert(i, point);
+    return point;
+}
+
+const QString &wingOf(const WOpp &o) { return o.WingName; }
+const QString &planeOf(const PlaneOpp &o) { return o.PlaneName; }
+
+} // namespace
+
+bool Project::settleName(QString &name, const std::function<bool(const QString &)> &taken)
+{
+    name = RecordName(name);
+    while (name.isEmpty() || taken(name)) {
+        if (askNewName) {
+            if (!askNewName(name)) return false;
+            name = RecordName(name);
+            continue;
+        }
+        const QString base = name.isEmpty() ? tr("New Object") : name;
+        for (int n = 2;; ++n) {
+            const QString suffix = QStringLiteral(" (%1)").arg(n);
+            name = base.left(127 - suffix.size()) + suffix;
+            if (!taken(name)) break;
+        }
+    }
+    return true;
+}
+
+Wing *Project::InsertWing(Wing *wing)
+{
+    if (!wing) return nullptr;
+    if (!settleName(wing->name, [this](const QString &n) { return FindWing(n) != nullptr; })) {
+        delete wing;
+        return nullptr;
+    }
+    int i = 0;
+    while (i < wings.size() && !caseLess(wing->name, wings[i]->name)) ++i;
+    wings.insert(i, wing);
+    return wing;
+}
+
+Body *Project::InsertBody(Body *body)
+{
+    if (!body) return nullptr;
+    if (!settleName(body->name, [this](const QString &n) { return FindBody(n) != nullptr; })) {
+        delete body;
+        return nullptr;
+    }
+    int i = 0;
+    while (i < bodies.size() && !caseLess(body->name, bodies[i]->name)) ++i;
+    bodies.insert(i, body);
+    return body;
+}
+
+Plane *Project::InsertPlane(Plane *plane)
+{
+    if (!plane) return nullptr;
+    plane->PlaneName = RecordName(plane->PlaneName);
+    if (Plane *old = FindPlane(plane->PlaneName)) {
+        for (int i = popps.size() - 1; i >= 0; --i)
+            if (popps[i]->PlaneName == old->PlaneName) delete popps.takeAt(i);
+        for (int i = wpolars.size() - 1; i >= 0; --i)
+            if (wpolars[i]->ufoName == old->PlaneName) delete wpolars.takeAt(i);
+        planes.removeOne(old);
+        delete old;
+    }
+    int i = 0;
+    while (i < planes.size() && !caseLess(plane->PlaneName, planes[i]->PlaneName)) ++i;
+    planes.insert(i, plane);
+    return plane;
+}
+
+WPolar *Project::InsertWPolar(WPolar *polar)
+{
+    if (!polar) return nullptr;
+    polar->ufoName = RecordName(polar->ufoName);
+    polar->polarName = RecordName(polar->polarName);
+    const auto taken = [this, polar](const QString &name) {
+        for (const WPolar *p : wpolars)
+            if (p->ufoName == polar->ufoName && p->polarName == name) return true;
+        return false;
+    };
+    if (taken(polar->polarName)) {
+        const QString base = polar->polarName;
+        for (int n = 2;; ++n) {
+            const QString suffix = QStringLiteral(" (%1)").arg(n);
+            polar->polarName = base.left(127 - suffix.size()) + suffix;
+            if (!taken(polar->polarName)) break;
+        }
+    }
+    int i = 0;
+    for (; i < wpolars.size(); ++i) {
+        const int byObject = polar->ufoName.compare(wpolars[i]->ufoName, Qt::CaseInsensitive);
+        if (byObject < 0 || (byObject == 0 && caseLess(polar->polarName, wpolars[i]->polarName))) break;
+    }
+    wpolars.insert(i, polar);
+    return polar;
+}
+
+WOpp *Project::InsertWOpp(WOpp *opp)
+{
+    if (!opp) return nullptr;
+    return storePoint(wopps, opp, &wingOf);
+}
+
+PlaneOpp *Project::AddPOpp(PlaneOpp *popp)
+{
+    if (!popp) return nullptr;
+    return storePoint(popps, popp, &planeOf);
+}
+
+Wing *Project::FindWing(const QString &name) const
+{
+    for (Wing *w : wings)
+        if (w->name == name) return w;
+    return nullptr;
+}
+
+Plane *Project::FindPlane(const QString &name) const
+{
+    for (Plane *p : planes)
+        if (p->PlaneName == name) return p;
+    return nullptr;
+}
+
+Body *Project::FindBody(const QString &name) const
+{
+    for (Body *b : bodies)
+        if (b->name == name) return b;
+    return nullptr;
+}
+
+bool Project::FindControlLayout(const QString &ufoName, ControlLayout &layout) const
+{
+    if (const Plane *plane = FindPlane(ufoName)) {
+        layout = ControlLayout::OfPlane(*plane);
+        return true;
+    }
+    if (const Wing *wing = FindWing(ufoName)) {
+        layout = ControlLayout::OfWing(*wing);
+        return true;
+    }
+    return false;
+}
+
+void Project::mergePlaneSide(ProjectFile::PlaneSide &side)
+{
+    // Objects first, so that a renamed one takes its polars and points along; planes before the
+    // polars, so that replacing a plane of the same name cannot delete the polars just read.
+    for (Wing *wing : std::exchange(side.wings, {})) {
+        const QString was = wing->name;
+        Wing *stored = InsertWing(wing);
+        const QString now = stored ? stored->name : QString();
+        if (now == was) continue;
+        for (int i = side.wpolars.size() - 1; i >= 0; --i) {
+            if (side.wpolars[i]->ufoName != was) continue;
+            if (stored) side.wpolars[i]->ufoName = now;
+            else delete side.wpolars.takeAt(i);
+        }
+        for (int i = side.wopps.size() - 1; i >= 0; --i) {
+            if (side.wopps[i]->WingName != was) continue;
+            if (stored) side.wopps[i]->WingName = now;
+            else delete side.wopps.takeAt(i);
+        }
+    }
+    for (Body *body : std::exchange(side.bodies, {})) {
+        if (!InsertBody(body)) {
+            // Refused and deleted: no plane may keep pointing to it.
+            for (Plane *plane : side.planes)
+                if (plane->PlaneBody == body) plane->SetBody(nullptr);
+        }
+    }
+    for (Plane *plane : std::exchange(side.planes, {})) InsertPlane(plane);
+    for (WPolar *polar : std::exchange(side.wpolars, {})) InsertWPolar(polar);
+    for (WOpp *opp : std::exchange(side.wopps, {})) InsertWOpp(opp);
+    for (PlaneOpp *popp : std::exchange(side.popps, {})) AddPOpp(popp);
 }
 
 Foil *Project::DeleteFoil(Foil *foil)
@@ -171,9 +400,19 @@ QColor Project::GetUnusedColor(int kind, const QList<QColor> &palette) const
             for (const OpPoint *o : opps)
                 if (o->color == color) return true;
             return false;
+        case WPolarColor:
+            for (const WPolar *p : wpolars)
+                if (p->color == color) return true;
+            return false;
+        case WOppColor:
+            for (const WOpp *o : wopps)
+                if (o->Color == color) return true;
+            return false;
+        case POppColor:
+            for (const PlaneOpp *o : popps)
+                if (o->Color == color) return true;
+            return false;
         default:
-            // Wing polars and wing and plane operating points have no records yet, so their
-            // lists stay empty and every colour is free.
             return false;
         }
     };
@@ -190,9 +429,16 @@ QColor Project::GetUnusedColor(int kind, const QList<QColor> &palette) const
 }
 
 bool Project::WriteProject(QDataStream &ar, const ProjectFile::Header &header, bool storeOpps, SplineFoil *spline,
-                           int archiveFormat) const
+                           int archiveFormat, bool storeWOpps) const
 {
-    ProjectFile::WriteProject(ar, header, foils, polars, opps, storeOpps, spline, archiveFormat);
+    ProjectFile::PlaneSide side;
+    side.wings = wings;
+    side.wpolars = wpolars;
+    side.wopps = wopps;
+    side.bodies = bodies;
+    side.planes = planes;
+    side.popps = popps;
+    ProjectFile::WriteProject(ar, header, foils, polars, opps, storeOpps, spline, archiveFormat, &side, storeWOpps);
     return ar.status() == QDataStream::Ok;
 }
 
@@ -209,6 +455,7 @@ void Project::merge(ProjectFile::Content &content, const std::function<Foil *(Fo
     };
     target.addPolar = [this](Polar *polar) { return AddPolar(polar); };
     ProjectFile::MergeFoilBlock(content, target);
+    mergePlaneSide(content.planeSide);
 }
 
 bool Project::ReadProject(QDataStream &ar, ProjectFile::Header &header, SplineFoil *spline, QString &error,

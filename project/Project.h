@@ -3,6 +3,7 @@
 // lookups and their tolerances, unique polar names and deletion with dependants. The lists own
 // what enters them. No window and no question to the user: callers above decide and ask.
 
+#include "plane/WPolar.h"
 #include "project/ProjectFile.h"
 
 #include <QColor>
@@ -25,7 +26,8 @@ class WPolar;
 class WOpp;
 class PlaneOpp;
 
-class Project
+// Also what the wing polars' texts learn of their plane or wing.
+class Project : public UfoLookup
 {
 public:
     // The kinds GetUnusedColor knows (3 is no kind).
@@ -34,15 +36,14 @@ public:
     Project() = default;
     Project(const Project &) = delete;
     Project &operator=(const Project &) = delete;
-    ~Project();
+    ~Project() override;
 
     // Foils, their polars and their operating points.
     QList<Foil *> foils;
     QList<Polar *> polars;
     QList<OpPoint *> opps;
 
-    // Wings, bodies, planes, wing polars, wing and plane operating points: their store rules
-    // go beside the foil side's below as their records are built.
+    // Wings, bodies, planes, wing polars, wing and plane operating points.
     QList<Wing *> wings;
     QList<Body *> bodies;
     QList<Plane *> planes;
@@ -73,6 +74,27 @@ public:
     // and points.
     void RenameFoil(Foil *foil, const QString &newName, bool overwrite);
 
+    // Asked for another name when a wing or body's name is empty or taken: returns false to
+    // refuse the object. Without one a taken name gets " (n)".
+    std::function<bool(QString &name)> askNewName;
+
+    // Wings and bodies in case-insensitive name order; a refused one is deleted and null returned.
+    Wing *InsertWing(Wing *wing);
+    Body *InsertBody(Body *body);
+    // In name order; a plane of the same name is replaced, its polars and points deleted.
+    Plane *InsertPlane(Plane *plane);
+    // By object then polar name; a name the object already uses gets " (n)".
+    WPolar *InsertWPolar(WPolar *polar);
+    // By object, polar and the key of the polar type (angle, speed, or control value for stability
+    // points), replacing the point with the same key.
+    WOpp *InsertWOpp(WOpp *opp);
+    PlaneOpp *AddPOpp(PlaneOpp *popp);
+    Wing *FindWing(const QString &name) const;
+    Plane *FindPlane(const QString &name) const;
+    Body *FindBody(const QString &name) const;
+    // The plane of that name, else the wing.
+    bool FindControlLayout(const QString &ufoName, ControlLayout &layout) const override;
+
     Foil *GetFoil(const QString &name) const;
     Polar *GetPolar(const QString &foilName, const QString &polarName) const;
     // The point of the foil and polar at this angle (within 0.001 degrees), or this Reynolds
@@ -83,11 +105,16 @@ public:
 
     // Deletes every object.
     void Clear();
-    int ObjectCount() const { return int(foils.size() + polars.size() + opps.size()); }
+    int ObjectCount() const
+    {
+        return int(foils.size() + polars.size() + opps.size() + wings.size() + bodies.size() + planes.size()
+                   + wpolars.size() + wopps.size() + popps.size());
+    }
 
     // Files. Write gives false when the stream failed.
+    // storeWOpps governs the wing and plane operating points.
     bool WriteProject(QDataStream &ar, const ProjectFile::Header &header, bool storeOpps, SplineFoil *spline,
-                      int archiveFormat) const;
+                      int archiveFormat, bool storeWOpps = true) const;
     // Reads a project file into this one: header holds the current values on entry and takes
     // those the file has; what was read before a failure stays (the result says whether all of
     // it could be read). Foils enter through addFoil when given, else through AddFoil.
@@ -99,5 +126,7 @@ public:
                        Foil **lastFoil);
 
 private:
+    bool settleName(QString &name, const std::function<bool(const QString &)> &taken);
+    void mergePlaneSide(ProjectFile::PlaneSide &side);
     void merge(ProjectFile::Content &content, const std::function<Foil *(Foil *)> &addFoil, Foil **lastFoil);
 };

@@ -5,6 +5,13 @@
 #include "foil/OpPoint.h"
 #include "foil/Polar.h"
 #include "foil/SplineFoil.h"
+#include "plane/Body.h"
+#include "plane/Plane.h"
+#include "plane/PlaneOpp.h"
+#include "plane/RecordCodes.h"
+#include "plane/WOpp.h"
+#include "plane/WPolar.h"
+#include "plane/Wing.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -32,17 +39,6 @@ QColor oppColor(int index)
     return QColor(c[0], c[1], c[2]);
 }
 
-int typeToCode(int type)
-{
-    switch (type) {
-    case 0: return 1;
-    case 1: return 2;
-    case 3: return 4;
-    case 4: return 7;
-    default: return 0;
-    }
-}
-
 int readInt(QDataStream &ar)
 {
     qint32 v = 0;
@@ -61,23 +57,6 @@ bool truncated(QDataStream &ar, QString &error)
 {
     if (ar.status() == QDataStream::Ok) return false;
     error = tr("The file ends before its last record: it is cut short or damaged.");
-    return true;
-}
-
-// The sections of wing and plane objects: only empty ones can be read today.
-bool readEmptySection(QDataStream &ar, QString &error)
-{
-    const int count = readInt(ar);
-    if (truncated(ar, error)) return false;
-    if (count < 0) {
-        error = tr("The file is damaged: a section has a negative count.");
-        return false;
-    }
-    if (count > 0) {
-        error = tr("This project holds wings, wing polars, bodies or planes, which this version of the program "
-                   "cannot read.");
-        return false;
-    }
     return true;
 }
 
@@ -100,10 +79,42 @@ void SetUpStream(QDataStream &ar)
     ar.setByteOrder(QDataStream::LittleEndian);
 }
 
+void PlaneSide::deleteAll()
+{
+    // Points before their polars and objects, planes before the bodies they point to.
+    qDeleteAll(popps);
+    popps.clear();
+    qDeleteAll(wopps);
+    wopps.clear();
+    qDeleteAll(wpolars);
+    wpolars.clear();
+    qDeleteAll(planes);
+    planes.clear();
+    qDeleteAll(bodies);
+    bodies.clear();
+    qDeleteAll(wings);
+    wings.clear();
+}
+
+Wing *PlaneSide::findWing(const QString &name) const
+{
+    for (Wing *w : wings)
+        if (w->name == name) return w;
+    return nullptr;
+}
+
+Body *PlaneSide::findBody(const QString &name) const
+{
+    for (Body *b : bodies)
+        if (b->name == name) return b;
+    return nullptr;
+}
+
 Content::~Content() { clear(); }
 
 void Content::clear()
 {
+    planeSide.deleteAll();
     qDeleteAll(opps);
     opps.clear();
     qDeleteAll(polars);
@@ -185,22 +196,23 @@ void WriteFoilData(QDataStream &ar, const Foil *foil, const QList<Foil *> &foils
     }
 }
 
-void WriteProject(QDataStream &ar, const Header &h, const QList<Foil *> &foils, const QList<Polar *> &polars,
-                  const QList<OpPoint *> &opps, bool storeOpps, SplineFoil *spline, int archiveFormat)
+namespace {
+
+// Fields 1 to 22: format, units and the default wing-polar definition.
+void writeHeader(QDataStream &ar, const Header &h, int reserved)
 {
     ar << qint32(ProjectFormat);
     ar << qint32(h.lengthUnit) << qint32(h.areaUnit) << qint32(h.massUnit) << qint32(h.speedUnit)
        << qint32(h.forceUnit) << qint32(h.momentUnit);
-    ar << qint32(typeToCode(h.polarType));
+    ar << RecordCodes::PolarTypeCode(h.polarType);
     ar << float(h.mass) << float(h.velocity) << float(h.cogX) << float(h.cogY) << float(h.cogZ);
     ar << float(h.density) << float(h.viscosity) << float(h.alpha) << float(h.beta);
     ar << qint32(h.method >= 0 && h.method <= 2 ? h.method + 1 : 2);
-    ar << qint32(h.vlm1 ? 1 : 0) << qint32(123) << qint32(h.tilted ? 1 : 0) << qint32(h.wakeRollUp ? 1 : 0);
-    // Wings, wing polars, wing operating points: none can exist yet.
-    ar << qint32(0) << qint32(0) << qint32(0);
-    WriteFoilData(ar, nullptr, foils, polars, opps, storeOpps, archiveFormat);
-    // Bodies, planes, plane operating points.
-    ar << qint32(0) << qint32(0) << qint32(0);
+    ar << qint32(h.vlm1 ? 1 : 0) << qint32(reserved) << qint32(h.tilted ? 1 : 0) << qint32(h.wakeRollUp ? 1 : 0);
+}
+
+void writeSpline(QDataStream &ar, SplineFoil *spline)
+{
     if (spline) {
         spline->Serialize(ar, true);
     } else {
@@ -208,6 +220,102 @@ void WriteProject(QDataStream &ar, const Header &h, const QList<Foil *> &foils, 
         defaults.Reset();
         defaults.Serialize(ar, true);
     }
+}
+
+} // namespace
+
+void WriteUFOProject(QDataStream &ar, const Header &h, const Plane *plane, const Wing *wing,
+                     const QList<WPolar *> &wpolars, const QList<Foil *> &foils, const QList<Polar *> &polars,
+                     SplineFoil *spline)
+{
+    constexpr int format = 6;
+    writeHeader(ar, h, 1);
+    if (plane) wing = &plane->MainWing;
+    if (!plane && wing) {
+        ar << qint32(1);
+        const_cast<Wing *>(wing)->Serialize(ar, true, format);
+    } else {
+        ar << qint32(0);
+    }
+    const QString object = plane ? plane->PlaneName : wing ? wing->name : QString();
+    QList<WPolar *> own;
+    for (WPolar *p : wpolars)
+        if (p->ufoName == object) own << p;
+    ar << qint32(own.size());
+    for (WPolar *p : own) p->Serialize(ar, true, format);
+    ar << qint32(0);
+
+    // The foils of the wings in use, each once, at its first use.
+    QList<const Wing *> used;
+    if (wing) used << wing;
+    if (plane && plane->Biplane) used << &plane->SecondWing;
+    if (plane && plane->HasElevator) used << &plane->Elevator;
+    if (plane && plane->HasFin) used << &plane->Fin;
+    QList<Foil *> collected;
+    const auto collect = [&foils, &collected](const QString &name) {
+        for (Foil *f : foils) {
+            if (f->name != name) continue;
+            bool seen = false;
+            for (const Foil *c : collected) seen = seen || c->name == name;
+            if (!seen) collected << f;
+            return;
+        }
+    };
+    for (const Wing *w : used) {
+        Wing *mw = const_cast<Wing *>(w);
+        for (int i = 0; i < w->SectionCount(); ++i) collect(mw->RightFoilName(i));
+        if (!w->symmetric)
+            for (int i = 0; i < w->SectionCount(); ++i) collect(mw->LeftFoilName(i));
+    }
+    QList<Polar *> foilPolars;
+    for (const Foil *f : collected)
+        for (Polar *p : polars)
+            if (p->foilName == f->name) foilPolars << p;
+    ar << qint32(100001) << qint32(collected.size());
+    for (Foil *f : collected) f->Serialize(ar, true, format);
+    ar << qint32(foilPolars.size());
+    for (Polar *p : foilPolars) p->Serialize(ar, true, format);
+    ar << qint32(0);
+
+    if (plane && plane->HasBody && plane->PlaneBody) {
+        ar << qint32(1);
+        plane->PlaneBody->Serialize(ar, true, format);
+    } else {
+        ar << qint32(0);
+    }
+    if (plane) {
+        ar << qint32(1);
+        const_cast<Plane *>(plane)->Serialize(ar, true, format);
+    } else {
+        ar << qint32(0);
+    }
+    ar << qint32(0);
+    writeSpline(ar, spline);
+}
+
+void WriteProject(QDataStream &ar, const Header &h, const QList<Foil *> &foils, const QList<Polar *> &polars,
+                  const QList<OpPoint *> &opps, bool storeOpps, SplineFoil *spline, int archiveFormat,
+                  const PlaneSide *planeSide, bool storeWOpps)
+{
+    const PlaneSide none;
+    const PlaneSide &side = planeSide ? *planeSide : none;
+    const auto section = [&ar, archiveFormat](const auto &list, bool stored) {
+        if (!stored) {
+            ar << qint32(0);
+            return;
+        }
+        ar << qint32(list.size());
+        for (auto *object : list) object->Serialize(ar, true, archiveFormat);
+    };
+    writeHeader(ar, h, 123);
+    section(side.wings, true);
+    section(side.wpolars, true);
+    section(side.wopps, storeWOpps);
+    WriteFoilData(ar, nullptr, foils, polars, opps, storeOpps, archiveFormat);
+    section(side.bodies, true);
+    section(side.planes, true);
+    section(side.popps, storeWOpps);
+    writeSpline(ar, spline);
 }
 
 namespace {
@@ -259,6 +367,46 @@ bool readFoilBlock(QDataStream &ar, Content &out, int oppFormat, bool withOpps, 
     return true;
 }
 
+// Reads one section of wing-side records: count, then each record through read, which takes
+// the new object and returns false when its record fails (the object is then deleted here).
+template <class T, class Keep>
+bool readSection(QDataStream &ar, const char *failure, QString &error, Keep keep)
+{
+    int count = 0;
+    if (!readCount(ar, count, error)) return false;
+    for (int i = 0; i < count; ++i) {
+        auto *object = new T;
+        QString why;
+        const int kept = keep(object, why);
+        if (kept < 0 || ar.status() != QDataStream::Ok) {
+            delete object;
+            if (!truncated(ar, error)) error = why.isEmpty() ? tr(failure) : why;
+            return false;
+        }
+        if (kept == 0) delete object;
+    }
+    return true;
+}
+
+bool readWPolars(QDataStream &ar, PlaneSide &side, int archiveFormat, bool checked, QString &error)
+{
+    return readSection<WPolar>(ar, "A wing polar record of the file cannot be read.", error,
+                               [&](WPolar *polar, QString &) {
+                                   if (!polar->Serialize(ar, false, archiveFormat)) return -1;
+                                   if (checked) {
+                                       // Stability polars of that record version hold results that
+                                       // no longer match their definition.
+                                       if (polar->polarType == WPolar::Stability && polar->polarFormat == 1020)
+                                           return 0;
+                                       if (polar->analysisMethod == WPolar::Panels
+                                           && polar->polarType == WPolar::Stability)
+                                           polar->vlm1 = true;
+                                   }
+                                   side.wpolars.append(polar);
+                                   return 1;
+                               });
+}
+
 } // namespace
 
 bool ReadProject(QDataStream &ar, Content &out, SplineFoil *spline, QString &error)
@@ -283,13 +431,8 @@ bool ReadProject(QDataStream &ar, Content &out, SplineFoil *spline, QString &err
     h.forceUnit = readInt(ar);
     h.momentUnit = readInt(ar);
 
-    switch (readInt(ar)) {
-    case 1: h.polarType = 0; break;
-    case 2: h.polarType = 1; break;
-    case 4: h.polarType = 3; break;
-    case 7: h.polarType = 4; break;
-    default: break;
-    }
+    // An unknown code keeps the template's type.
+    RecordCodes::PolarTypeFromCode(readInt(ar), false, h.polarType);
     h.mass = readFloat(ar);
     h.velocity = readFloat(ar);
     h.cogX = readFloat(ar);
@@ -318,9 +461,33 @@ bool ReadProject(QDataStream &ar, Content &out, SplineFoil *spline, QString &err
     if (truncated(ar, error)) return false;
     out.headerRead = true;
 
-    // Wings, wing polars, wing operating points.
-    for (int i = 0; i < 3; ++i)
-        if (!readEmptySection(ar, error)) return false;
+    // Records read their own versions; the archive format of reading is 1.
+    const int format = 1;
+    PlaneSide &side = out.planeSide;
+    if (!readSection<Wing>(ar, "A wing record of the file cannot be read.", error, [&](Wing *wing, QString &) {
+            if (!wing->Serialize(ar, false, format)) return -1;
+            // Its points take its mean aerodynamic chord, so measure it now.
+            wing->ComputeGeometry();
+            side.wings.append(wing);
+            return 1;
+        }))
+        return false;
+    if (!readWPolars(ar, side, format, true, error)) return false;
+    if (!readSection<WOpp>(ar, "A wing operating point record of the file cannot be read.", error,
+                           [&](WOpp *opp, QString &why) {
+                               if (!opp->Serialize(ar, false, format)) return -1;
+                               const Wing *wing = side.findWing(opp->WingName);
+                               if (!wing) {
+                                   why = tr("A wing operating point of the file belongs to the wing \"%1\", "
+                                            "which the file does not hold.")
+                                             .arg(opp->WingName);
+                                   return -1;
+                               }
+                               opp->MAC = wing->MAC;
+                               side.wopps.append(opp);
+                               return 1;
+                           }))
+        return false;
 
     const int b = readInt(ar);
     if (truncated(ar, error)) return false;
@@ -344,10 +511,29 @@ bool ReadProject(QDataStream &ar, Content &out, SplineFoil *spline, QString &err
         }
     }
 
-    if (v >= ProjectFormatBodies && !readEmptySection(ar, error)) return false; // bodies
-    if (!readEmptySection(ar, error)) return false;               // planes
-    if (v == OldestProjectFormat && !readEmptySection(ar, error)) return false; // second wing-polar section
-    if (!readEmptySection(ar, error)) return false;               // plane operating points
+    if (v >= ProjectFormatBodies
+        && !readSection<Body>(ar, "A body record of the file cannot be read.", error, [&](Body *body, QString &) {
+               if (!body->Serialize(ar, false, format)) return -1;
+               side.bodies.append(body);
+               return 1;
+           }))
+        return false;
+    const Plane::BodyLookup findBody = [&side](const QString &name) { return side.findBody(name); };
+    if (!readSection<Plane>(ar, "A plane record of the file cannot be read.", error, [&](Plane *plane, QString &) {
+            if (!plane->Serialize(ar, false, format, findBody)) return -1;
+            side.planes.append(plane);
+            return 1;
+        }))
+        return false;
+    // The oldest format kept a second wing-polar section after the planes.
+    if (v == OldestProjectFormat && !readWPolars(ar, side, format, false, error)) return false;
+    if (!readSection<PlaneOpp>(ar, "A plane operating point record of the file cannot be read.", error,
+                               [&](PlaneOpp *popp, QString &) {
+                                   if (!popp->Serialize(ar, false, format)) return -1;
+                                   side.popps.append(popp);
+                                   return 1;
+                               }))
+        return false;
 
     SplineFoil scratch;
     SplineFoil *target = spline ? spline : &scratch;
@@ -357,6 +543,7 @@ bool ReadProject(QDataStream &ar, Content &out, SplineFoil *spline, QString &err
         return false;
     }
     *target = read;
+    for (Wing *wing : side.wings) wing->ComputeGeometry();
     return true;
 }
 

@@ -19,6 +19,12 @@ class OpPoint;
 class QDataStream;
 class QTextStream;
 class SplineFoil;
+class Wing;
+class WPolar;
+class WOpp;
+class Body;
+class Plane;
+class PlaneOpp;
 
 namespace ProjectFile {
 
@@ -52,7 +58,23 @@ struct Header
     bool wakeRollUp = false;
 };
 
-// The three foil lists, owned by this object unless released.
+// The wing side of a project in list order: wings, wing polars and points, bodies, planes and
+// their points. Owned by the Content that holds it; a writer only reads it.
+struct PlaneSide
+{
+    QList<Wing *> wings;
+    QList<WPolar *> wpolars;
+    QList<WOpp *> wopps;
+    QList<Body *> bodies;
+    QList<Plane *> planes;
+    QList<PlaneOpp *> popps;
+
+    void deleteAll();
+    Wing *findWing(const QString &name) const;
+    Body *findBody(const QString &name) const;
+};
+
+// The foil lists and the wing side, owned by this object unless released.
 struct Content
 {
     Content() = default;
@@ -65,6 +87,7 @@ struct Content
     QList<Foil *> foils;
     QList<Polar *> polars;
     QList<OpPoint *> opps;
+    PlaneSide planeSide;
     int foilBlockVersion = FoilBlockVersion;
     bool headerRead = false; // the units and the header block were read whole
     // Where the points read will stand in the project they enter: the default colours of
@@ -79,14 +102,22 @@ void InsertFoil(QList<Foil *> &foils, QList<Polar *> &polars, QList<OpPoint *> &
 void InsertPolar(QList<Polar *> &polars, Polar *polar);
 
 // Writing. archiveFormat 6 (current records) or 5 (older records); the header stays the same.
+// storeWOpps governs the wing and the plane operating point sections.
 void WriteProject(QDataStream &ar, const Header &header, const QList<Foil *> &foils,
                   const QList<Polar *> &polars, const QList<OpPoint *> &opps, bool storeOpps,
-                  SplineFoil *spline, int archiveFormat);
+                  SplineFoil *spline, int archiveFormat, const PlaneSide *planeSide = nullptr,
+                  bool storeWOpps = true);
+// One plane, or without one one wing, as a project of its own: its wing polars, the foils its
+// wings use with their polars, the plane's body; no operating point. Records in format 6.
+void WriteUFOProject(QDataStream &ar, const Header &header, const Plane *plane, const Wing *wing,
+                     const QList<WPolar *> &wpolars, const QList<Foil *> &foils, const QList<Polar *> &polars,
+                     SplineFoil *spline);
 // The foil block: the project form when foil is null, else the one-foil form (a polar file).
 void WriteFoilData(QDataStream &ar, const Foil *foil, const QList<Foil *> &foils, const QList<Polar *> &polars,
                    const QList<OpPoint *> &opps, bool storeOpps, int archiveFormat);
 
-// Reading. On failure out holds what was read before it and error says why. A header field
+// Reading. On failure out holds what was read before it and error says why. A wing point whose
+// wing is not in the file fails the read; a stability polar of record version 1020 is dropped. A header field
 // the file's version lacks, and an unknown polar type or method code, keep out.header's value.
 bool ReadProject(QDataStream &ar, Content &out, SplineFoil *spline, QString &error);
 bool ReadPolarFile(QDataStream &ar, Content &out, QString &error);

@@ -19,7 +19,7 @@ QByteArray write(const ProjectFile::Content &c, SplineFoil &spline)
     buffer.open(QIODevice::WriteOnly);
     QDataStream ar(&buffer);
     ProjectFile::SetUpStream(ar);
-    ProjectFile::WriteProject(ar, c.header, c.foils, c.polars, c.opps, true, &spline, 6);
+    ProjectFile::WriteProject(ar, c.header, c.foils, c.polars, c.opps, true, &spline, 6, &c.planeSide, true);
     return bytes;
 }
 

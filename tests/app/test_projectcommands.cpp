@@ -9,6 +9,9 @@
 #include "foil/Polar.h"
 #include "foil/SplineFoil.h"
 #include "foilanalysis/QXDirect.h"
+#include "plane/Plane.h"
+#include "planemodule/QVentrix.h"
+#include "project/Project.h"
 
 #include <QBuffer>
 #include <QCloseEvent>
@@ -19,6 +22,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QListWidget>
 #include <QCheckBox>
 #include <QImageReader>
@@ -127,6 +131,7 @@ private slots:
     void openingAskedOnlyWhenChanged();
     void damagedProjectIsNotMarkedSaved();
     void damagedPolarFileKeepsTheValidPart();
+    void planeObjectsOpenSaveReopen();
     void headerFieldsTheFileLacksKeepTheirValues();
     void insertKeepsTheCurrentProject();
     void datFileClashAsksForAName();
@@ -142,6 +147,8 @@ private slots:
     void imageIntoMissingFolder();
     void unitsCommand();
     void nothingToSaveAsProject();
+    void planeAsProject();
+    void clashingWingsAreNamedAnew();
     void languageFromBesideTheProgram();
     void displaySettingsCancelChangesNothing();
 
@@ -423,6 +430,47 @@ void TestProjectCommands::damagedProjectIsNotMarkedSaved()
         QVERIFY2(answer.text.contains("newer version"), qPrintable(answer.text));
     }
     QCOMPARE(m_frame->foilList.size(), 3);
+}
+
+void TestProjectCommands::planeObjectsOpenSaveReopen()
+{
+    // Two wings, a body, a plane with body, elevator and fin, wing polars of every kind with
+    // points, wing and plane points.
+    const QString seed = QStringLiteral(PLUMO_TEST_DATA "/../../../fuzz/project/corpus/project_file/planes_6.wpa");
+    const QString path = m_dir.path() + "/planes.wpa";
+    QFile::remove(path);
+    QVERIFY(QFile::copy(seed, path));
+    m_frame->storeWOpps = true;
+    const auto counts = [this] {
+        const Project &p = m_frame->project;
+        return QList<qsizetype>{p.wings.size(), p.bodies.size(), p.planes.size(), p.wpolars.size(), p.wopps.size(),
+                                p.popps.size()};
+    };
+    const QList<qsizetype> expected{2, 1, 1, 4, 3, 1};
+    m_frame->LoadFile(path);
+    QCOMPARE(counts(), expected);
+
+    for (const char *filter : {"", "Plumo v5 Project File (*.*)"}) {
+        const QString saved = m_dir.path() + (*filter ? "/planes_v5.wpa" : "/planes_v6.wpa");
+        {
+            FileAnswer answer(m_frame, saved, QString::fromLatin1(filter));
+            QString target = *filter ? QString() : saved;
+            QVERIFY(m_frame->SaveProject(target));
+        }
+        m_frame->DeleteProject();
+        QCOMPARE(counts(), (QList<qsizetype>{0, 0, 0, 0, 0, 0}));
+        m_frame->LoadFile(saved);
+        QCOMPARE(counts(), expected);
+    }
+
+    QFile cut(path);
+    QVERIFY(cut.open(QIODevice::ReadWrite));
+    cut.resize(cut.size() / 2);
+    cut.close();
+    m_frame->SetSaveState(true);
+    Answer answer(QMessageBox::Ok);
+    m_frame->LoadFile(path);
+    QVERIFY2(answer.text.startsWith("Error reading the file"), qPrintable(answer.text));
 }
 
 void TestProjectCommands::damagedPolarFileKeepsTheValidPart()
@@ -815,6 +863,64 @@ void TestProjectCommands::nothingToSaveAsProject()
     m_frame->OnSaveUFOAsProject();
     QCOMPARE(box.text, QString("Nothing to save"));
     QVERIFY(!file.seen);
+}
+
+void TestProjectCommands::planeAsProject()
+{
+    const QString seed = QStringLiteral(PLUMO_TEST_DATA "/../../../fuzz/project/corpus/project_file/planes_6.wpa");
+    m_frame->storeWOpps = true;
+    m_frame->LoadFile(seed);
+    QCOMPARE(m_frame->project.planes.size(), 1);
+    Plane *plane = m_frame->project.planes[0];
+    m_frame->pVentrix->curPlane = plane;
+    m_frame->pVentrix->curWing = &plane->MainWing;
+    const QString path = m_dir.path() + "/glider.wpa";
+    {
+        FileAnswer file(m_frame, path);
+        m_frame->OnSaveUFOAsProject();
+        QVERIFY(file.seen);
+    }
+    m_frame->pVentrix->curPlane = nullptr;
+    m_frame->pVentrix->curWing = nullptr;
+    m_frame->DeleteProject();
+    m_frame->LoadFile(path);
+    const Project &p = m_frame->project;
+    QCOMPARE(p.planes.size(), 1);
+    QCOMPARE(p.bodies.size(), 1);
+    QCOMPARE(p.wings.size(), 0);
+    QCOMPARE(p.wpolars.size(), 1);
+    QCOMPARE(p.wopps.size() + p.popps.size(), 0);
+}
+
+void TestProjectCommands::clashingWingsAreNamedAnew()
+{
+    const QString seed = QStringLiteral(PLUMO_TEST_DATA "/../../../fuzz/project/corpus/project_file/planes_6.wpa");
+    m_frame->storeWOpps = true;
+    m_frame->LoadFile(seed);
+    // Inserting the same file again: each wing and the body meet the rename dialog; closing it
+    // leaves them out together with their polars and points. The plane replaces its namesake.
+    QStringList dialogs;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&dialogs] {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            dialogs << w->metaObject()->className();
+            w->close();
+        }
+    });
+    closer.start(10);
+    {
+        FileAnswer answer(m_frame, seed);
+        m_frame->OnInsertProject();
+    }
+    closer.stop();
+    QCOMPARE(dialogs, (QStringList{"RenameDlg", "RenameDlg", "RenameDlg"}));
+    const Project &p = m_frame->project;
+    QCOMPARE(p.wings.size(), 2);
+    QCOMPARE(p.bodies.size(), 1);
+    QCOMPARE(p.planes.size(), 1);
+    QCOMPARE(p.wpolars.size(), 4);
+    QCOMPARE(p.wopps.size(), 3);
+    QCOMPARE(p.popps.size(), 1);
 }
 
 void TestProjectCommands::languageFromBesideTheProgram()

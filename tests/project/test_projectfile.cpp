@@ -350,7 +350,7 @@ void TestProjectFile::refusedFiles_data()
     QTest::newRow("older than read") << older << "not a project file";
     QByteArray wing = good;
     qToLittleEndian<qint32>(1, wing.data() + 88);
-    QTest::newRow("a wing") << wing << "wings";
+    QTest::newRow("a wing count with no wing record") << wing << "wing record";
     QByteArray negative = good;
     qToLittleEndian<qint32>(-1, negative.data() + 88 + 12 + 4);
     QTest::newRow("negative foil count") << negative << "negative count";

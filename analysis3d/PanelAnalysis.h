@@ -18,6 +18,8 @@
 #include <functional>
 #include <vector>
 
+class PanelMesh;
+struct PanelMeshWing;
 class Wing;
 class WPolar;
 class Plane;
@@ -82,6 +84,13 @@ public:
 
     void UpdateOutput(const QString &text);
     void ProcessEvents();
+
+    // Takes the polar's settings (and keeps wPolar); refChord is the main wing's mean chord.
+    void SetPolar(const WPolar *polar, double refChord);
+    // Lends the mesh and its wings (four slots, null or empty where absent).
+    void SetMesh(PanelMesh &mesh, const PanelMeshWing *meshWings, Wing *const *wingSlots);
+    // Copies wing slot w's span results of the last point into the wing's own station arrays.
+    void CopyWingResults(int w, Wing &target) const;
 
     // Sizes the work arrays for the current mesh and nPoints points (allocation on first use).
     // Returns false, with a message in the log, when the mesh exceeds a table's capacity.

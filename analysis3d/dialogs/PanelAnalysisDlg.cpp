@@ -123,6 +123,20 @@ bool PanelAnalysisDlg::Analyze()
     }
     engine->cancel = false;
 
+    // The bar runs over the sweep's work units: the matrix, the solve, the far field and the
+    // points each add their share to the engine's progress.
+    {
+        const double N = engine->panelCount;
+        double first = engine->polar.polarType == 3 ? engine->qInf : engine->alpha;
+        double last = engine->polar.polarType == 3 ? engine->qInfMax : engine->alphaMax;
+        double step = engine->polar.polarType == 3 ? engine->qInfDelta : engine->alphaDelta;
+        const double c = engine->SweepCount(first, last, step);
+        const bool thick = p.analysisMethod == 2 && !p.thinSurfaces;
+        const double units = engine->polar.polarType == 3
+                                 ? 10 + 10 * N / 400 + 10 * N / 400 + 30 * N / 400 + c + 5 * c + (thick ? 1 : 0)
+                                 : 10 + 10 * N / 400 + 30 * N / 400 + 10 * N * c / 400 + c + 5 * c + (thick ? 1 : 0);
+        progressBar->setRange(0, std::max(1, int(units)));
+    }
     QTimer timer;
     connect(&timer, &QTimer::timeout, this, &PanelAnalysisDlg::OnProgress);
     timer.start(100);
@@ -139,6 +153,7 @@ bool PanelAnalysisDlg::Analyze()
         UpdateOutput(QStringLiteral("\nPanel Analysis completed successfully\n"));
     timer.stop();
     OnProgress();
+    if (!engine->cancel && !engine->warning) progressBar->setValue(progressBar->maximum());
 
     isFinished = true;
     engine->isFinished = true;
@@ -162,7 +177,7 @@ void PanelAnalysisDlg::OnCancelAnalysis()
 void PanelAnalysisDlg::OnProgress()
 {
     // The bar shows the whole percent reached; it would ignore a value beyond its range.
-    const double shown = std::clamp(engine->progress, 0.0, 100.0);
+    const double shown = std::clamp(engine->progress, 0.0, double(progressBar->maximum()));
     progressBar->setValue(int(std::trunc(shown)));
 }
 

@@ -51,8 +51,9 @@ private slots:
         QCOMPARE(dlg.cancelButton->text(), QString("Close"));
         QVERIFY(dlg.logView->toPlainText().contains("Panel Analysis completed successfully"));
         QVERIFY(dlg.logView->toPlainText().contains("Launching VLM1 Analysis...."));
-        // Looked at by a person: the window after a run.
-        dlg.grab().save(cache.filePath("panelanalysisdlg.png"));
+        // For a person to look at: the window after a run, where PLUMO_SCREENSHOTS points.
+        const QString shots = qEnvironmentVariable("PLUMO_SCREENSHOTS");
+        if (!shots.isEmpty()) QVERIFY(dlg.grab().save(shots + "/panelanalysisdlg.png"));
 
         const QString path = dlg.logFile.Path();
         QVERIFY(path.startsWith(cache.path()));

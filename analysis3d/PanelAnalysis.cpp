@@ -24,6 +24,16 @@ inline double toRad(double deg) { return deg * PI / 180.0; }
 
 PanelAnalysis::PanelAnalysis() = default;
 
+double PanelAnalysis::ClampCoreSize(double value)
+{
+    return std::isfinite(value) && value > 0.0 ? value : 0.0;
+}
+
+double PanelAnalysis::ClampChordFraction(double value, double fallback)
+{
+    return std::isfinite(value) ? std::clamp(value, 0.0, 1.0) : fallback;
+}
+
 void PanelAnalysis::UpdateOutput(const QString &text)
 {
     if (logSink) logSink(text);

@@ -77,6 +77,13 @@ public:
 
     PanelAnalysis();
 
+    // The settings the engine reads, as read from a settings file: the vortex core size
+    // ("CoreSize") must be finite and not negative (else 0, which the kernels take as their
+    // default core); the chord fractions of the bound vortex and the control point ("VortexPos",
+    // "CtrlPos") lie within 0..1 (a value that is not a number gives the fallback).
+    static double ClampCoreSize(double value);
+    static double ClampChordFraction(double value, double fallback);
+
     // Where the log lines go (the window's view and its log file, stdout, a test's buffer).
     std::function<void(const QString &)> logSink;
     // Run between steps so that a window stays responsive and its Cancel can set `cancel`.

@@ -133,6 +133,34 @@ private slots:
         QVERIFY(std::fabs(sum - lattice.area()) < 1e-12);
     }
 
+    void farFieldFromUnitSolutions()
+    {
+        // The sweep evaluates the far field once per unit solution; evaluated directly from the
+        // point's own strengths it must agree.
+        for (const bool vlm1 : {true, false}) {
+            LatticeFixture lattice(1.2, 0.2, 4, 20, 15.0);
+            PanelAnalysis engine;
+            lattice.attach(engine, vlm1, false);
+            engine.alpha = 2.0;
+            engine.alphaMax = 6.0;
+            engine.alphaDelta = 2.0;
+            QVERIFY(engine.AlphaLoop(nullptr));
+            for (int i = 0; i < 3; ++i) {
+                const size_t e = engine.StationSlot(i, 0);
+                const double cachedCl = engine.stationB[e + 7];
+                const Vector3d cachedF = engine.wingForces[size_t(4 * i)];
+                Vector3d F;
+                double drag = 0.0;
+                const size_t N = size_t(engine.panelCount);
+                engine.ComputeWingFarFieldForces(engine.wings[0], engine.pointQInf[i], 2.0 + 2.0 * i,
+                                                 engine.mu.data() + i * N, engine.sigma.data() + i * N, F, drag);
+                QVERIFY(std::fabs(engine.wings[0].stripCl[7] - cachedCl) < 1e-10 * std::fabs(cachedCl));
+                QVERIFY((F - cachedF).VAbs() < 1e-10 * cachedF.VAbs());
+                QVERIFY(std::fabs(drag - engine.wingIDrag[size_t(4 * i)]) < 1e-10 * drag);
+            }
+        }
+    }
+
     void fixedLiftBalancesWeight()
     {
         LatticeFixture lattice(1.2, 0.2, 4, 20);

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -297,42 +299,62 @@ void PanelAnalysis::InducedVelocityAt(const Vector3d &C, const double *muPoint, 
 // ---------------------------------------------------------------------------------------------
 // Influence system
 
+void PanelAnalysis::ParallelRows(int count, double progressShare, const std::function<void(int)> &row)
+{
+    if (count < 1) return;
+    const int threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    // Blocks short enough that the event loop runs several times a second, long enough that
+    // starting the workers costs nothing.
+    const int block = std::max(threads, std::min(count, 32 * threads));
+    for (int start = 0; start < count; start += block) {
+        const int end = std::min(count, start + block);
+        std::atomic<int> next(start);
+        auto worker = [&] {
+            for (int r = next++; r < end; r = next++) row(r);
+        };
+        std::vector<std::thread> pool;
+        for (int t = 1; t < threads && t < end - start; ++t) pool.emplace_back(worker);
+        worker();
+        for (std::thread &t : pool) t.join();
+        progress += progressShare * (end - start) / count;
+        ProcessEvents();
+        if (cancel) return;
+    }
+}
+
 void PanelAnalysis::BuildInfluenceMatrix()
 {
     UpdateOutput("      Creating the influence matrix...\n");
     if (panelCount < 1 || cancel) return;
     const int n = SystemSize();
-    int row = 0;
-    for (int i = 0; i < panelCount; ++i) {
-        if (IsSolved(i)) {
-            const Panel &pi = panels[i];
-            const Vector3d C = CollocationPoint(pi);
-            const Vector3d Cm(C.x, -C.y, C.z);
-            const bool dirichlet = IsDirichletRow(pi);
-            double *rowData = aij + size_t(row) * n;
-            int col = 0;
-            for (int j = 0; j < panelCount; ++j) {
-                if (!IsSolved(j)) continue;
-                Vector3d V;
-                double phi;
-                DoubletInfluenceAt(C, panels[j], V, phi, false, true);
-                if (symmetric && panels[j].auxIndex >= 0) {
-                    Vector3d Vm;
-                    double phim;
-                    DoubletInfluenceAt(Cm, panels[j], Vm, phim, false, true);
-                    V.x += Vm.x;
-                    V.y -= Vm.y;
-                    V.z += Vm.z;
-                    phi += phim;
-                }
-                rowData[col++] = dirichlet ? phi : V.dot(pi.normal);
+    std::vector<int> solved;
+    solved.reserve(size_t(n));
+    for (int i = 0; i < panelCount; ++i)
+        if (IsSolved(i)) solved.push_back(i);
+    // Rows are independent and the kernels keep no state: the rows run side by side.
+    ParallelRows(n, panelCount * 10.0 / 400.0, [&](int row) {
+        const Panel &pi = panels[solved[size_t(row)]];
+        const Vector3d C = CollocationPoint(pi);
+        const Vector3d Cm(C.x, -C.y, C.z);
+        const bool dirichlet = IsDirichletRow(pi);
+        double *rowData = aij + size_t(row) * n;
+        for (int col = 0; col < n; ++col) {
+            const Panel &pj = panels[solved[size_t(col)]];
+            Vector3d V;
+            double phi;
+            DoubletInfluenceAt(C, pj, V, phi, false, true);
+            if (symmetric && pj.auxIndex >= 0) {
+                Vector3d Vm;
+                double phim;
+                DoubletInfluenceAt(Cm, pj, Vm, phim, false, true);
+                V.x += Vm.x;
+                V.y -= Vm.y;
+                V.z += Vm.z;
+                phi += phim;
             }
-            ++row;
-            if (cancel) return;
+            rowData[col] = dirichlet ? phi : V.dot(pi.normal);
         }
-        progress += 10.0 / 400.0;
-        ProcessEvents();
-    }
+    });
 }
 
 void PanelAnalysis::BuildRHS(double *rhs, Vector3d vInf, const double *vField)
@@ -368,8 +390,35 @@ void PanelAnalysis::BuildRHS(double *rhs, Vector3d vInf, const double *vField)
 
 void PanelAnalysis::CreateUnitRHS()
 {
-    BuildRHS(uRHS.data(), Vector3d(1, 0, 0), nullptr);
-    BuildRHS(wRHS.data(), Vector3d(0, 0, 1), nullptr);
+    // Both unit streams see the same source panels: each source influence serves both rows.
+    const int N = panelCount;
+    if (N < 1 || cancel) return;
+    const int n = SystemSize();
+    std::vector<int> solved;
+    solved.reserve(size_t(n));
+    for (int i = 0; i < N; ++i)
+        if (IsSolved(i)) solved.push_back(i);
+    std::vector<int> thick;
+    for (int q = 0; q < N; ++q)
+        if (panels[q].position != PanelMeanSurface) thick.push_back(q);
+    ParallelRows(n, 10.0, [&](int k) {
+        const Panel &pj = panels[solved[size_t(k)]];
+        const bool dirichlet = IsDirichletRow(pj);
+        double ru = dirichlet ? 0.0 : -pj.normal.x;
+        double rw = dirichlet ? 0.0 : -pj.normal.z;
+        const Vector3d C = CollocationPoint(pj);
+        for (const int q : thick) {
+            const Panel &pq = panels[q];
+            Vector3d Vs;
+            double phis;
+            SourceInfluenceAt(C, pq, Vs, phis);
+            const double I = dirichlet ? phis : Vs.dot(pj.normal);
+            ru += pq.normal.x * OneOverFourPI * I;
+            rw += pq.normal.z * OneOverFourPI * I;
+        }
+        uRHS[size_t(k)] = ru;
+        wRHS[size_t(k)] = rw;
+    });
 }
 
 void PanelAnalysis::AddWakeContribution()
@@ -782,19 +831,20 @@ void PanelAnalysis::ComputeFarField(double qInfFar, double alpha0, double deltaA
             sw[size_t(p)] = thick ? -panels[p].normal.z * OneOverFourPI : 0.0;
         }
         std::vector<Vector3d> U(static_cast<size_t>(panelCount)), W(static_cast<size_t>(panelCount));
-        for (int w = 0; w < MaxWings && !cancel; ++w) {
+        // The far points: every panel of a thin strip (VLM1) or its trailing one (VLM2), the
+        // first panel of a thick strip at the end of its first wake panel.
+        std::vector<std::pair<int, Vector3d>> farPoints;
+        for (int w = 0; w < MaxWings; ++w) {
             if (!wingPresent(w)) continue;
             const PanelWing &pw = wings[w];
-            for (int k = 0; k < pw.stationCount && !cancel; ++k) {
+            for (int k = 0; k < pw.stationCount; ++k) {
                 const int p0 = pw.stripFirstPanel[size_t(k)];
                 const int np = pw.stripPanelCount[size_t(k)];
                 if (panels[p0].position == PanelMeanSurface) {
                     for (int j = 0; j < np; ++j) {
                         const Panel &P = panels[p0 + j];
                         if (!polar.vlm1 && !P.isTrailing) continue;
-                        const Vector3d E(1000.0 * pw.planformSpan, P.ctrlPoint.y, P.ctrlPoint.z);
-                        InducedVelocityAt(E, uRHS.data(), su.data(), U[size_t(p0 + j)], false);
-                        InducedVelocityAt(E, wRHS.data(), sw.data(), W[size_t(p0 + j)], false);
+                        farPoints.emplace_back(p0 + j, Vector3d(1000.0 * pw.planformSpan, P.ctrlPoint.y, P.ctrlPoint.z));
                     }
                 } else {
                     const Panel &P = panels[p0];
@@ -803,12 +853,15 @@ void PanelAnalysis::ComputeFarField(double qInfFar, double alpha0, double deltaA
                         const Panel &Wk = wakePanels[P.wakePanel];
                         Q = (wakeNodes[Wk.nodeTA] + wakeNodes[Wk.nodeTB]) / 2.0;
                     }
-                    InducedVelocityAt(Q, uRHS.data(), su.data(), U[size_t(p0)], false);
-                    InducedVelocityAt(Q, wRHS.data(), sw.data(), W[size_t(p0)], false);
+                    farPoints.emplace_back(p0, Q);
                 }
-                ProcessEvents();
             }
         }
+        ParallelRows(int(farPoints.size()), 0.0, [&](int k) {
+            const auto &[p, E] = farPoints[size_t(k)];
+            InducedVelocityAt(E, uRHS.data(), su.data(), U[size_t(p)], false);
+            InducedVelocityAt(E, wRHS.data(), sw.data(), W[size_t(p)], false);
+        });
         if (cancel) return;
         uFarVi.swap(U);
         wFarVi.swap(W);

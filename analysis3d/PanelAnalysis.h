@@ -238,6 +238,9 @@ public:
     double ICm = 0.0, VCm = 0.0;
 
 private:
+    // Runs row(0 .. count - 1) on the processor's cores, in blocks between which the event hook
+    // runs, the cancel flag is read and progress advances by its share.
+    void ParallelRows(int count, double progressShare, const std::function<void(int)> &row);
     double vortexCore() const;
     double panelCore() const;
     bool wingPresent(int w) const { return wings[w].panelCount > 0; }

@@ -3,6 +3,9 @@
 #include "analysis3d/SingularityKernels.h"
 #include "analysis3d/PanelMesh.h"
 #include "core/LinearSolvers.h"
+#include "core/Streams.h"
+#include "foil/PolarInterpolation.h"
+#include "plane/Surface.h"
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
 
@@ -140,7 +143,7 @@ void PanelAnalysis::CountPanels()
         w.stationCount = int(w.stripFirstPanel.size());
         const size_t s = size_t(w.stationCount);
         for (auto *v : {&w.stripArea, &w.inducedAngle, &w.stripCl, &w.inducedCd, &w.profileCd, &w.xCP, &w.cmGeom,
-                        &w.bendingMoment})
+                        &w.bendingMoment, &w.stripRe, &w.xTrTop, &w.xTrBottom})
             v->assign(s, 0.0);
         w.inducedVelocity.assign(s, Vector3d());
         w.stripForce.assign(s, Vector3d());
@@ -1051,6 +1054,7 @@ void PanelAnalysis::ComputeAeroCoefs(double alphaDeg, double V, int i)
     double iDrag = 0.0, vDrag = 0.0, sumXL = 0.0, sumYL = 0.0, sumZL = 0.0;
     double cm = 0.0, vcm = 0.0, icm = 0.0, rm = 0.0, ym = 0.0, vym = 0.0, iym = 0.0;
     const int slot = polar.polarType == 3 ? 0 : i;
+    for (PanelWing &pw : wings) pw.outsideEnvelope = false;
     const size_t N = size_t(panelCount);
     double *cpPoint = cp.data() + size_t(i) * N;
     const double *muPoint = mu.data() + size_t(i) * N;
@@ -1068,14 +1072,17 @@ void PanelAnalysis::ComputeAeroCoefs(double alphaDeg, double V, int i)
         }
         F += wingForces[size_t(4 * slot + w)];
         iDrag += wingIDrag[size_t(4 * slot + w)];
-        // Profile drag needs the sections' foil polars, which the caller provides through
-        // profileCd; without them the strips carry none.
-        if (polar.viscous)
-            for (int k = 0; k < pw.stationCount; ++k) vDrag += pw.profileCd[size_t(k)] * pw.stripArea[size_t(k)];
+        double wingDrag = 0.0;
+        QString report;
+        ComputeWingViscousDrag(pw, V, wingDrag, polar.viscous, report);
+        vDrag += wingDrag;
+        if (!report.isEmpty()) UpdateOutput(report);
+        if (pw.outsideEnvelope) pointOut = true;
         ComputeWingStripForces(pw, V, alphaDeg, cpPoint + pw.firstPanel, muPoint + pw.firstPanel, sumXL, sumYL, sumZL,
                                cm, vcm, icm, rm, ym, vym, iym);
         ComputeWingBendingMoment(pw);
     }
+    if (pointOut) warning = true;
     if (!trefftz) {
         double Sx = 0.0, Sz = 0.0;
         for (int p = 0; p < panelCount; ++p) {
@@ -1258,6 +1265,14 @@ void PanelAnalysis::SetMesh(PanelMesh &mesh, const PanelMeshWing *meshWings, Win
         wings[w].panelCount = meshWings ? meshWings[w].panelCount : 0;
         wings[w].planformSpan = wingList[w] ? wingList[w]->planformSpan : 1.0;
         wings[w].name = wingList[w] ? wingList[w]->name : QString();
+        wings[w].stripSurface.clear();
+        wings[w].stripInSurface.clear();
+        if (wingList[w])
+            for (int k = 0; k < wingList[w]->surfaceCount; ++k)
+                for (int j = 0; j < wingList[w]->surfaces[k].NY; ++j) {
+                    wings[w].stripSurface.push_back(&wingList[w]->surfaces[k]);
+                    wings[w].stripInSurface.push_back(j);
+                }
     }
 }
 
@@ -1273,12 +1288,16 @@ void PanelAnalysis::CopyWingResults(int w, Wing &target) const
         target.stripCl[k] = pw.stripCl[s];
         target.inducedCd[k] = pw.inducedCd[s];
         target.profileCd[k] = pw.profileCd[s];
+        target.stripRe[k] = pw.stripRe[s];
+        target.xTrTop[k] = pw.xTrTop[s];
+        target.xTrBottom[k] = pw.xTrBottom[s];
         target.xCP[k] = pw.xCP[s];
         target.cmGeom[k] = pw.cmGeom[s];
         target.bendingMoment[k] = pw.bendingMoment[s];
         target.inducedVelocity[k] = pw.inducedVelocity[s];
         target.stripForce[k] = pw.stripForce[s];
     }
+    target.outsideEnvelope = target.outsideEnvelope || pw.outsideEnvelope;
     target.farFieldCL = pw.farFieldCL;
     target.farFieldICd = pw.farFieldICd;
     target.VCm = pw.VCm;
@@ -1286,4 +1305,54 @@ void PanelAnalysis::CopyWingResults(int w, Wing &target) const
     target.GRm = pw.GRm;
     target.VYm = pw.VYm;
     target.IYm = pw.IYm;
+}
+
+void PanelAnalysis::ComputeWingViscousDrag(PanelWing &w, double qInfPoint, double &viscousDrag, bool viscous,
+                                           QString &log)
+{
+    log.clear();
+    viscousDrag = 0.0;
+    const bool mapped = int(w.stripSurface.size()) == w.stationCount && int(w.stripInSurface.size()) == w.stationCount;
+    for (int k = 0; k < w.stationCount; ++k) {
+        const size_t s = size_t(k);
+        const double chord = mapped && w.stripSurface[s] ? w.stripSurface[s]->GetStripChord(w.stripInSurface[s])
+                                                          : 0.0;
+        w.stripRe[s] = qInfPoint * chord / polar.viscosity;
+        w.profileCd[s] = w.xTrTop[s] = w.xTrBottom[s] = 0.0;
+    }
+    if (!viscous) return;
+    for (int k = 0; k < w.stationCount; ++k) {
+        const size_t s = size_t(k);
+        bool outside = false, failed = !mapped || !foilPolars || !w.stripSurface[s];
+        double tau = 0.5, pos = 0.0;
+        if (!failed) {
+            const Surface &surface = *w.stripSurface[s];
+            Vector3d C4;
+            surface.GetC4(w.stripInSurface[s], C4, tau);
+            pos = C4.y;
+            bool o = false, f = false;
+            w.profileCd[s] = InterpolateSectionVariableAtCl(foilPolars, 2, surface.foilA, surface.foilB, w.stripRe[s],
+                                                            w.stripCl[s], tau, o, f);
+            outside |= o;
+            failed |= f;
+            w.xTrTop[s] = InterpolateSectionVariableAtCl(foilPolars, 5, surface.foilA, surface.foilB, w.stripRe[s],
+                                                         w.stripCl[s], tau, o, f);
+            outside |= o;
+            failed |= f;
+            w.xTrBottom[s] = InterpolateSectionVariableAtCl(foilPolars, 6, surface.foilA, surface.foilB,
+                                                            w.stripRe[s], w.stripCl[s], tau, o, f);
+            outside |= o;
+            failed |= f;
+        }
+        if (failed || outside) {
+            QString re;
+            FormatReynolds(re, w.stripRe[s]);
+            log += QString("           Span pos = %1 ").arg(pos, 9, 'f', 2) + "m,  Re = " + re
+                   + (failed ? QObject::tr(",  Cl = %1 could not be interpolated").arg(w.stripCl[s], 6, 'f', 2)
+                             : QObject::tr(",  Cl = %1 is outside the flight envelope").arg(w.stripCl[s], 6, 'f', 2))
+                   + "\n";
+            w.outsideEnvelope = true;
+        }
+        viscousDrag += w.profileCd[s] * w.stripArea[s];
+    }
 }

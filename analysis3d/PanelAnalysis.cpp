@@ -424,6 +424,42 @@ void PanelAnalysis::CreateUnitRHS()
     });
 }
 
+void PanelAnalysis::WakeColumnInfluence(const Vector3d &C, std::vector<double> &phiC, std::vector<Vector3d> &VC) const
+{
+    // The wake table holds the columns one after the other, each as long as the polar says; a
+    // column's panels all carry the same unit doublet.
+    for (int c = 0; c < wakeColumnCount; ++c) {
+        phiC[size_t(c)] = 0.0;
+        VC[size_t(c)] = Vector3d();
+        const int first = c * polar.wakePanelCount;
+        const int last = std::min(wakeSize, first + polar.wakePanelCount);
+        for (int k = first; k < last; ++k) {
+            Vector3d V;
+            double phi;
+            DoubletInfluenceAt(C, wakePanels[k], V, phi, true, true);
+            phiC[size_t(c)] += phi;
+            VC[size_t(c)] += V;
+            if (symmetric) {
+                DoubletInfluenceAt(Vector3d(C.x, -C.y, C.z), wakePanels[k], V, phi, true, true);
+                phiC[size_t(c)] += phi;
+                VC[size_t(c)] += Vector3d(V.x, -V.y, V.z);
+            }
+        }
+    }
+}
+
+void PanelAnalysis::AddWakeTermsToSystem()
+{
+    AddWakeContribution();
+    if (cancel) return;
+    const int n = SystemSize();
+    for (int r = 0; r < n; ++r) {
+        uRHS[size_t(r)] += uWake[size_t(r)];
+        wRHS[size_t(r)] += wWake[size_t(r)];
+    }
+    for (size_t e = 0; e < size_t(n) * n; ++e) aij[e] += aijWake[e];
+}
+
 void PanelAnalysis::AddWakeContribution()
 {
     UpdateOutput(QObject::tr("      Adding the wake's contribution...") + "\n");
@@ -441,28 +477,8 @@ void PanelAnalysis::AddWakeContribution()
         if (!IsSolved(i)) continue;
         const Panel &pi = panels[i];
         const Vector3d C = CollocationPoint(pi);
-        const Vector3d Cm(C.x, -C.y, C.z);
         uWake[row] = wWake[row] = 0.0;
-        // Unit-doublet influence of every wake column at this row's point; the wake table holds
-        // the columns one after the other, each as long as the polar says.
-        for (int c = 0; c < wakeColumnCount; ++c) {
-            phiC[c] = 0.0;
-            VC[c] = Vector3d();
-            const int first = c * polar.wakePanelCount;
-            const int last = std::min(wakeSize, first + polar.wakePanelCount);
-            for (int k = first; k < last; ++k) {
-                Vector3d V;
-                double phi;
-                DoubletInfluenceAt(C, wakePanels[k], V, phi, true, true);
-                phiC[c] += phi;
-                VC[c] += V;
-                if (symmetric) {
-                    DoubletInfluenceAt(Cm, wakePanels[k], V, phi, true, true);
-                    phiC[c] += phi;
-                    VC[c] += Vector3d(V.x, -V.y, V.z);
-                }
-            }
-        }
+        WakeColumnInfluence(C, phiC, VC);
         const bool dirichlet = IsDirichletRow(pi);
         double *rowData = aijWake + size_t(row) * n;
         int col = 0;
@@ -501,25 +517,7 @@ void PanelAnalysis::BuildWakeRHS(double *rhs, Vector3d V)
             const Panel &pj = panels[j];
             rhs[k] = 0.0;
             const Vector3d P = pj.collPoint;
-            const Vector3d Pm(P.x, -P.y, P.z);
-            for (int c = 0; c < wakeColumnCount; ++c) {
-                phiC[c] = 0.0;
-                VC[c] = Vector3d();
-                const int first = c * polar.wakePanelCount;
-                const int last = std::min(wakeSize, first + polar.wakePanelCount);
-                for (int w = first; w < last; ++w) {
-                    Vector3d Vw;
-                    double phi;
-                    DoubletInfluenceAt(P, wakePanels[w], Vw, phi, true, true);
-                    phiC[c] += phi;
-                    VC[c] += Vw;
-                    if (symmetric) {
-                        DoubletInfluenceAt(Pm, wakePanels[w], Vw, phi, true, true);
-                        phiC[c] += phi;
-                        VC[c] += Vector3d(Vw.x, -Vw.y, Vw.z);
-                    }
-                }
-            }
+            WakeColumnInfluence(P, phiC, VC);
             for (int m = 0; m < panelCount; ++m) {
                 if (cancel) return;
                 if (!IsSolved(m)) continue;
@@ -1136,14 +1134,8 @@ bool PanelAnalysis::AlphaLoop(const std::function<void(int, double)> &onPoint)
     if (cancel) return false;
     const bool thick = !polar.thinSurfaces && polar.analysisMethod == 2;
     if (thick) {
-        AddWakeContribution();
+        AddWakeTermsToSystem();
         if (cancel) return false;
-        const int n = SystemSize();
-        for (int r = 0; r < n; ++r) {
-            uRHS[size_t(r)] += uWake[size_t(r)];
-            wRHS[size_t(r)] += wWake[size_t(r)];
-        }
-        for (size_t e = 0; e < size_t(n) * n; ++e) aij[e] += aijWake[e];
     }
     if (!FactorAndSolve()) {
         if (!cancel) warning = true;
@@ -1183,14 +1175,8 @@ bool PanelAnalysis::QInfLoop(const std::function<void(int, double)> &onPoint)
     CreateSourceStrengths(alpha, 0.0, count);
     if (cancel) return false;
     if (!polar.thinSurfaces && polar.analysisMethod == 2) {
-        AddWakeContribution();
+        AddWakeTermsToSystem();
         if (cancel) return false;
-        const int n = SystemSize();
-        for (int r = 0; r < n; ++r) {
-            uRHS[size_t(r)] += uWake[size_t(r)];
-            wRHS[size_t(r)] += wWake[size_t(r)];
-        }
-        for (size_t e = 0; e < size_t(n) * n; ++e) aij[e] += aijWake[e];
     }
     if (!FactorAndSolve()) {
         if (!cancel) warning = true;

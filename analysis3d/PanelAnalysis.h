@@ -136,6 +136,8 @@ public:
     void BuildRHS(double *rhs, Vector3d vInf, const double *vField);
     void CreateUnitRHS();
     void AddWakeContribution();
+    // AddWakeContribution, then its terms added to the unit right-hand sides and the matrix.
+    void AddWakeTermsToSystem();
     void BuildWakeRHS(double *rhs, Vector3d V);
     bool FactorAndSolve();
     void CreateSourceStrengths(double alpha0, double deltaAlpha, int nPoints);
@@ -254,6 +256,9 @@ public:
 private:
     // Runs row(0 .. count - 1) on the processor's cores, in blocks between which the event hook
     // runs, the cancel flag is read and progress advances by its share.
+    // Potential and velocity of each wake column of unit strength at C (with its mirror image
+    // in a symmetric run).
+    void WakeColumnInfluence(const Vector3d &C, std::vector<double> &phiC, std::vector<Vector3d> &VC) const;
     void ParallelRows(int count, double progressShare, const std::function<void(int)> &row);
     double vortexCore() const;
     double panelCore() const;

@@ -146,14 +146,8 @@ int main(int argc, char **argv)
         engine->CreateUnitRHS();
         tRhs.push_back(since(t));
         t = Clock::now();
-        engine->AddWakeContribution();
-        const int n = engine->SystemSize();
-        size = n;
-        for (int k = 0; k < n; ++k) {
-            engine->uRHS[size_t(k)] += engine->uWake[size_t(k)];
-            engine->wRHS[size_t(k)] += engine->wWake[size_t(k)];
-        }
-        for (size_t e = 0; e < size_t(n) * n; ++e) engine->aij[e] += engine->aijWake[e];
+        engine->AddWakeTermsToSystem();
+        size = engine->SystemSize();
         tWake.push_back(since(t));
         t = Clock::now();
         engine->FactorAndSolve();

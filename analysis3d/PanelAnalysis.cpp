@@ -468,41 +468,39 @@ void PanelAnalysis::AddWakeContribution()
         ownWakeMatrix.assign(size_t(n) * n, 0.0);
         aijWake = ownWakeMatrix.data();
     }
-    std::vector<double> phiC(size_t(std::max(1, wakeColumnCount)));
-    std::vector<Vector3d> VC(size_t(std::max(1, wakeColumnCount)));
-    int row = 0;
-    for (int i = 0; i < panelCount; ++i) {
-        if (cancel) return;
-        progress += 1.0 / panelCount;
-        if (!IsSolved(i)) continue;
-        const Panel &pi = panels[i];
-        const Vector3d C = CollocationPoint(pi);
-        uWake[row] = wWake[row] = 0.0;
-        WakeColumnInfluence(C, phiC, VC);
+    std::vector<int> solved;
+    solved.reserve(size_t(n));
+    for (int i = 0; i < panelCount; ++i)
+        if (IsSolved(i)) solved.push_back(i);
+    ParallelRows(n, 1.0, [&](int row) {
+        std::vector<double> phiC(size_t(std::max(1, wakeColumnCount)));
+        std::vector<Vector3d> VC(size_t(std::max(1, wakeColumnCount)));
+        const Panel &pi = panels[solved[size_t(row)]];
+        WakeColumnInfluence(CollocationPoint(pi), phiC, VC);
         const bool dirichlet = IsDirichletRow(pi);
         double *rowData = aijWake + size_t(row) * n;
-        int col = 0;
-        for (int j = 0; j < panelCount; ++j) {
-            if (!IsSolved(j)) continue;
-            double &a = rowData[col++];
+        double u = 0.0, w = 0.0;
+        for (int col = 0; col < n; ++col) {
+            double &a = rowData[col];
             a = 0.0;
-            const Panel &pj = panels[j];
+            const Panel &pj = panels[solved[size_t(col)]];
             if (!pj.isTrailing || pj.wakeColumn < 0 || pj.wakeColumn >= wakeColumnCount) continue;
-            const double I = dirichlet ? phiC[pj.wakeColumn] : VC[pj.wakeColumn].dot(pi.normal);
-            const Vector3d T = (nodes[pj.nodeTA] + nodes[pj.nodeTB]) / 2.0;
+            const double I = dirichlet ? phiC[size_t(pj.wakeColumn)] : VC[size_t(pj.wakeColumn)].dot(pi.normal);
             if (pj.position == PanelMeanSurface) {
                 a += I;
             } else {
+                // The column carries the upper trailing doublet less the lower one.
+                const Vector3d T = (nodes[pj.nodeTA] + nodes[pj.nodeTB]) / 2.0;
                 const double sign = pj.position == PanelLowerSkin ? 1.0 : -1.0;
                 a -= sign * I;
-                const double s = dirichlet ? sign : -sign;
-                uWake[row] += s * T.x * I;
-                wWake[row] += s * T.z * I;
+                const double f = dirichlet ? sign : -sign;
+                u += f * T.x * I;
+                w += f * T.z * I;
             }
         }
-        ++row;
-        ProcessEvents();
-    }
+        uWake[size_t(row)] = u;
+        wWake[size_t(row)] = w;
+    });
 }
 
 void PanelAnalysis::BuildWakeRHS(double *rhs, Vector3d V)

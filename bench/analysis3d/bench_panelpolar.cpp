@@ -4,11 +4,7 @@
 // Usage: analysis3d_bench_panelpolar [repeats] (default 5); medians are printed.
 
 #include "../../tests/analysis3d/LatticeFixture.h"
-#include "analysis3d/PanelMesh.h"
-#include "foil/Foil.h"
-#include "plane/WPolar.h"
-#include "plane/Wing.h"
-#include "xfoil/XFoil.h"
+#include "../../tests/analysis3d/ThickWingFixture.h"
 
 #include <QCoreApplication>
 
@@ -87,19 +83,6 @@ int main(int argc, char **argv)
     }
 
     // A thick NACA 0012 wing of 2 x 62 strips x 20 chordwise panels on each skin: 5000 panels.
-    auto xfoil = std::make_unique<XFoil>(); // too large for the stack
-    XFoil &xf = *xfoil;
-    xf.NACA4(12, 100);
-    auto foil = std::make_unique<Foil>();
-    foil->name = "NACA 0012";
-    foil->n = foil->nb = xf.bufferCount;
-    for (int i = 0; i < foil->n; ++i) {
-        foil->x[i] = foil->xb[i] = xf.xBuffer[i + 1];
-        foil->y[i] = foil->yb[i] = xf.yBuffer[i + 1];
-    }
-    foil->InitGeometry();
-    const Foil *f = foil.get();
-    Wing::foilLookup = [f](const QString &) { return f; };
     for (const bool symmetric : {true, false}) {
     std::printf("\n3-D panels, NACA 0012 AR 8 wing, thick, Dirichlet, %s, 21 points\n",
                 symmetric ? "symmetric" : "full system");
@@ -107,31 +90,9 @@ int main(int argc, char **argv)
     int panels = 0, size = 0;
     double gap = 0.0;
     for (int r = 0; r < repeats; ++r) {
-        Wing wing;
-        while (wing.SectionCount() > 0) wing.RemoveSection(wing.SectionCount() - 1);
-        wing.AppendSectionValues(0.2, 0.0, 0.0, 0.0, 0.0, 20, 62, CosineSpacing, UniformSpacing, "f", "f");
-        wing.AppendSectionValues(0.2, 0.0, 0.8, 0.0, 0.0, 20, 62, CosineSpacing, UniformSpacing, "f", "f");
-        wing.ComputeGeometry();
-        wing.CreateSurfaces(Vector3d(), 0.0, 0.0);
-        for (int k = 0; k < wing.surfaceCount; ++k) wing.surfaces[k].ComputeSidePoints(nullptr, 0.0, 0.0);
-        PanelMeshWing mw[4];
-        mw[0].surfaces = wing.surfaces;
-        mw[0].surfaceCount = wing.surfaceCount;
-        mw[0].MAC = wing.MAC;
-        PanelMeshOptions o;
-        o.twoSkins = o.buildWake = true;
-        auto mesh = std::make_unique<PanelMesh>();
-        if (!mesh->BuildPanelMesh(mw, 1, o)) return 1;
-        WPolar polar;
-        polar.analysisMethod = WPolar::Panels;
-        polar.thinSurfaces = false;
-        polar.refArea = wing.planformArea;
-        polar.refSpan = wing.planformSpan;
+        ThickWingFixture wing(12, 0.8, 0.2, 20, 62);
         auto engine = std::make_unique<PanelAnalysis>();
-        Wing *slots4[4] = {&wing, nullptr, nullptr, nullptr};
-        engine->SetMesh(*mesh, mw, slots4);
-        engine->SetPolar(&polar, wing.MAC);
-        engine->symmetric = symmetric;
+        wing.attach(*engine, symmetric);
         GapWatch watch;
         engine->eventHook = [&watch] { watch(); };
         panels = engine->panelCount;

@@ -266,7 +266,7 @@ private:
 
     std::vector<double> ownMatrix, ownWakeMatrix, ownRhsWork, ownRhsRef, sigmaCopy;
     // Induced velocity at every far-field point of each unit solution (u, w), so that the far
-    // field of any angle is a combination of the two: valid while unitFarFieldValid holds.
+    // field of any angle is a combination of the two, while the strengths are that combination.
     std::vector<Vector3d> uFarVi, wFarVi;
     bool unitSolutionsCombined = false;
 };

@@ -73,31 +73,33 @@ void Surface::Translate(double dx, double dy, double dz)
     Translate(Vector3d(dx, dy, dz));
 }
 
+namespace {
+// Turns the surface's points about the axis through O and its directions about the parallel axis
+// through the origin, with one of the Vector3d rotations about an axis parallel to x, y or z.
+using AxisRotation = void (Vector3d::*)(const Vector3d &, double);
+void rotateSurface(Surface &s, const Vector3d &O, double angle, AxisRotation around)
+{
+    for (Vector3d *p : {&s.LA, &s.LB, &s.TA, &s.TB, &s.hingePoint})
+        (p->*around)(O, angle);
+    const Vector3d origin;
+    for (Vector3d *v : {&s.normal, &s.normalA, &s.normalB, &s.hingeVector})
+        (v->*around)(origin, angle);
+}
+} // namespace
+
 void Surface::RotateX(const Vector3d &O, double angle)
 {
-    for (Vector3d *p : {&LA, &LB, &TA, &TB, &hingePoint})
-        p->RotateXAround(O, angle);
-    const Vector3d origin;
-    for (Vector3d *v : {&normal, &normalA, &normalB, &hingeVector})
-        v->RotateXAround(origin, angle);
+    rotateSurface(*this, O, angle, &Vector3d::RotateXAround);
 }
 
 void Surface::RotateY(const Vector3d &O, double angle)
 {
-    for (Vector3d *p : {&LA, &LB, &TA, &TB, &hingePoint})
-        p->RotateYAround(O, angle);
-    const Vector3d origin;
-    for (Vector3d *v : {&normal, &normalA, &normalB, &hingeVector})
-        v->RotateYAround(origin, angle);
+    rotateSurface(*this, O, angle, &Vector3d::RotateYAround);
 }
 
 void Surface::RotateZ(const Vector3d &O, double angle)
 {
-    for (Vector3d *p : {&LA, &LB, &TA, &TB, &hingePoint})
-        p->RotateZAround(O, angle);
-    const Vector3d origin;
-    for (Vector3d *v : {&normal, &normalA, &normalB, &hingeVector})
-        v->RotateZAround(origin, angle);
+    rotateSurface(*this, O, angle, &Vector3d::RotateZAround);
 }
 
 void Surface::SetTwist()
@@ -323,7 +325,7 @@ double Surface::LeadingEdgeX(double tau) const
 
 double Surface::GetStripWidth(int k) const
 {
-    GetPanelCorners(k, 0, PanelUpperSkin);
+    GetPanelCorners(k, 0, PanelMeanSurface);
     return std::fabs(panelLA.y - panelLB.y);
 }
 

@@ -69,6 +69,26 @@ private slots:
         }
     }
 
+    void halvesAndWholeAgree()
+    {
+        ThickWingFixture fixture(2412, 1.0, 0.25, 8, 6);
+        double cl[2] = {}, cm[2] = {}, cd[2] = {};
+        for (int run = 0; run < 2; ++run) {
+            PanelAnalysis engine;
+            fixture.attach(engine, run == 0);
+            engine.alpha = engine.alphaMax = 4.0;
+            QVERIFY(engine.AlphaLoop([&](int, double) {
+                cl[run] = engine.CL;
+                cm[run] = engine.Cm;
+                cd[run] = engine.ICd;
+            }));
+        }
+        QVERIFY2(std::fabs(cl[0] - cl[1]) < 1e-6 * std::fabs(cl[1]), qPrintable(QString("%1 %2").arg(cl[0]).arg(cl[1])));
+        QVERIFY(std::fabs(cm[0] - cm[1]) < 1e-6 * std::fabs(cm[1]));
+        QVERIFY(std::fabs(cd[0] - cd[1]) < 1e-6 * std::fabs(cd[1]));
+        QVERIFY(cl[0] > 0.3);
+    }
+
     void midSpanMatchesFoilEngine_data()
     {
         QTest::addColumn<double>("alpha");

@@ -270,8 +270,9 @@ void PanelAnalysis::DoubletInfluenceAt(const Vector3d &C, const Panel &panel, Ve
     }
 }
 
-void PanelAnalysis::InducedVelocityAt(const Vector3d &C, const double *muPoint, const double *sigmaPoint, Vector3d &V,
-                                      bool bAll) const
+template <typename Strength>
+void PanelAnalysis::inducedVelocity(const Vector3d &C, const Strength *muPoint, const Strength *sigmaPoint, Vector3d &V,
+                                    bool bAll) const
 {
     V = Vector3d();
     if (panelCount < 1 || cancel) return;
@@ -279,21 +280,34 @@ void PanelAnalysis::InducedVelocityAt(const Vector3d &C, const double *muPoint, 
     double phi;
     for (int p = 0; p < panelCount; ++p) {
         const Panel &panel = panels[p];
+        const double m = double(muPoint[p]);
         if (panel.position != PanelMeanSurface) {
             SourceInfluenceAt(C, panel, T, phi);
-            V += T * sigmaPoint[p];
+            V += T * double(sigmaPoint[p]);
         }
         DoubletInfluenceAt(C, panel, T, phi, false, bAll);
-        V += T * muPoint[p];
+        V += T * m;
         if (panel.isTrailing && panel.position != PanelMeanSurface && panel.wakePanel >= 0) {
             const double sign = panel.position == PanelLowerSkin ? -1.0 : 1.0;
             const int last = std::min(wakeSize, panel.wakePanel + polar.wakePanelCount);
             for (int k = panel.wakePanel; k < last; ++k) {
                 DoubletInfluenceAt(C, wakePanels[k], T, phi, true, bAll);
-                V += T * (sign * muPoint[p]);
+                V += T * (sign * m);
             }
         }
     }
+}
+
+void PanelAnalysis::InducedVelocityAt(const Vector3d &C, const double *muPoint, const double *sigmaPoint, Vector3d &V,
+                                      bool bAll) const
+{
+    inducedVelocity(C, muPoint, sigmaPoint, V, bAll);
+}
+
+void PanelAnalysis::InducedVelocityAtF(const Vector3d &C, const float *muPoint, const float *sigmaPoint, Vector3d &V,
+                                       bool bAll) const
+{
+    inducedVelocity(C, muPoint, sigmaPoint, V, bAll);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -317,7 +317,7 @@ void PanelAnalysis::InducedVelocityAtF(const Vector3d &C, const float *muPoint, 
 void PanelAnalysis::ParallelRows(int count, double progressShare, const std::function<void(int)> &row)
 {
     if (count < 1) return;
-    const int threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    const int threads = SolverThreads();
     // Blocks short enough that the event loop runs several times a second, long enough that
     // starting the workers costs nothing.
     const int block = std::max(threads, std::min(count, 32 * threads));

@@ -246,9 +246,6 @@ public:
     QPoint dlgPos;
     GL3DScales *gl3dScales = nullptr;
 
-    // Display units per SI unit, and the unit indices (Units dialog order).
-    double mtoUnit = 1.0, mstoUnit = 1.0, m2toUnit = 1.0, kgtoUnit = 1.0, NtoUnit = 1.0, NmtoUnit = 1.0;
-    int lengthUnit = 0, areaUnit = 1, weightUnit = 1, speedUnit = 0, forceUnit = 0, momentUnit = 0;
     bool transparency = true;
 
     // Common actions

@@ -173,6 +173,16 @@ void ReadAsciiString(QDataStream &ar, QString &text)
     }
 }
 
+bool ReadStrictFlag(QDataStream &ar, bool &flag)
+{
+    qint32 k = 0;
+    ar >> k;
+    if (k != 0 && k != 1)
+        return false;
+    flag = (k == 1);
+    return true;
+}
+
 void WriteColor(QDataStream &ar, const QColor &color)
 {
     ar << qint32(color.red() + 256 * color.green() + 65536 * color.blue());

@@ -17,6 +17,9 @@ void WriteAsciiString(QDataStream &ar, const QString &text);
 // Replaces text with the string read; a count of 0 or below gives an empty string.
 void ReadAsciiString(QDataStream &ar, QString &text);
 
+// Reads an int32 flag that must be 0 or 1; any other value returns false and leaves flag as it was.
+bool ReadStrictFlag(QDataStream &ar, bool &flag);
+
 // One int32 r + 256*g + 65536*b; alpha is not stored.
 void WriteColor(QDataStream &ar, const QColor &color);
 // Reads the colour back opaque. Components outside 0..255 (a damaged record) are clamped.

@@ -29,17 +29,6 @@ void WritePairs(QDataStream &out, int count, const double *a, const double *b)
         out << float(a[i]) << float(b[i]);
 }
 
-// Reads an int32 flag that must be 0 or 1.
-bool ReadStrictFlag(QDataStream &in, bool &flag)
-{
-    qint32 k = 0;
-    in >> k;
-    if (k != 0 && k != 1)
-        return false;
-    flag = (k == 1);
-    return true;
-}
-
 QString tr(const char *text)
 {
     return QCoreApplication::translate("QObject", text);

@@ -60,16 +60,6 @@ qint32 ReynoldsToInt(double re)
     return qint32(re);
 }
 
-bool ReadStrictFlag(QDataStream &in, bool &flag)
-{
-    qint32 k = 0;
-    in >> k;
-    if (k != 0 && k != 1)
-        return false;
-    flag = (k == 1);
-    return true;
-}
-
 } // namespace
 
 Polar::Polar() = default;

@@ -1,0 +1,528 @@
+#include "plane/Surface.h"
+
+#include "core/Quaternion.h"
+#include "core/WarningSink.h"
+#include "foil/Foil.h"
+#include "plane/Panel.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr double kPi = 3.14159265358979;
+
+double clamp01(double v)
+{
+    return v < 0.0 ? 0.0 : (v > 1.0 ? 1.0 : v);
+}
+
+// Flap hinge of a side as a chord fraction, 1 without a flap.
+double hingeOf(const Foil *foil)
+{
+    return foil && foil->teFlap ? clamp01(foil->teXHinge / 100.0) : 1.0;
+}
+
+// The active rotation of v by q, the way every geometric rotation of the program applies it.
+Vector3d rotated(const Quaternion &q, Vector3d v)
+{
+    q.Rotate(v);
+    return v;
+}
+} // namespace
+
+Vector3d *Surface::nodeTable = nullptr;
+Panel *Surface::panelTable = nullptr;
+Vector3d Surface::panelLA;
+Vector3d Surface::panelLB;
+Vector3d Surface::panelTA;
+Vector3d Surface::panelTB;
+
+Surface::Surface() = default;
+
+void Surface::Init()
+{
+    isLeft = isRight = isTipLeft = isTipRight = false;
+    SetNormal();
+}
+
+void Surface::SetNormal()
+{
+    normal = (TB - LA).cross(LB - TA);
+    normal.Normalize();
+}
+
+void Surface::GetNormal(double tau, Vector3d &N) const
+{
+    N = normalA * (1.0 - tau) + normalB * tau;
+    N.Normalize();
+}
+
+void Surface::Translate(const Vector3d &T)
+{
+    LA += T;
+    LB += T;
+    TA += T;
+    TB += T;
+    hingePoint += T;
+}
+
+void Surface::Translate(double dx, double dy, double dz)
+{
+    Translate(Vector3d(dx, dy, dz));
+}
+
+void Surface::RotateX(const Vector3d &O, double angle)
+{
+    for (Vector3d *p : {&LA, &LB, &TA, &TB, &hingePoint})
+        p->RotateXAround(O, angle);
+    const Vector3d origin;
+    for (Vector3d *v : {&normal, &normalA, &normalB, &hingeVector})
+        v->RotateXAround(origin, angle);
+}
+
+void Surface::RotateY(const Vector3d &O, double angle)
+{
+    for (Vector3d *p : {&LA, &LB, &TA, &TB, &hingePoint})
+        p->RotateYAround(O, angle);
+    const Vector3d origin;
+    for (Vector3d *v : {&normal, &normalA, &normalB, &hingeVector})
+        v->RotateYAround(origin, angle);
+}
+
+void Surface::RotateZ(const Vector3d &O, double angle)
+{
+    for (Vector3d *p : {&LA, &LB, &TA, &TB, &hingePoint})
+        p->RotateZAround(O, angle);
+    const Vector3d origin;
+    for (Vector3d *v : {&normal, &normalA, &normalB, &hingeVector})
+        v->RotateZAround(origin, angle);
+}
+
+void Surface::SetTwist()
+{
+    // Each side turns about the axis across its chord and normal, through its quarter chord.
+    auto twistSide = [](Vector3d &L, Vector3d &T, Vector3d &N, double twist) {
+        const Vector3d C = L * 0.75 + T * 0.25;
+        const Vector3d axis(0.0, N.z, -N.y);
+        Vector3d dL = L - C;
+        Vector3d dT = T - C;
+        dL.Rotate(axis, twist);
+        dT.Rotate(axis, twist);
+        L = C + dL;
+        T = C + dT;
+        N.Rotate(axis, twist);
+    };
+    twistSide(LA, TA, normalA, twistA);
+    twistSide(LB, TB, normalB, twistB);
+}
+
+void Surface::GetSpanFractions(int k, double &tau1, double &tau2) const
+{
+    const double n = NY;
+    auto f = [&](double i) {
+        switch (yDistrib) {
+        case 1:
+            return (1.0 - std::cos(i * kPi / n)) / 2.0;
+        case 2:
+            return 1.0 - std::cos(i * kPi / (2.0 * n));
+        case -2:
+            return std::sin(i * kPi / (2.0 * n));
+        default:
+            return i / n;
+        }
+    };
+    tau1 = f(k);
+    tau2 = f(k + 1);
+}
+
+void Surface::ComputeChordwisePositions()
+{
+    // Counts beyond the point arrays are never built; a hinge outside the chord is taken at the
+    // nearer end, as SetFlap takes it.
+    NX = std::clamp(NX, 1, MaxChordPanels);
+    const double hA = hingeOf(foilA);
+    const double hB = hingeOf(foilB);
+
+    // The factor keeps products such as 0.2 * 10 from truncating to one panel less.
+    auto flapCount = [this](const Foil *foil, double h) {
+        int count = int((1.0 - h) * NX * 1.000123);
+        if (foil && foil->teFlap && count == 0)
+            count = 1;
+        return std::min(count, NX);
+    };
+    const int nA = flapCount(foilA, hA);
+    const int nB = flapCount(foilB, hB);
+    nxFlap = std::min(std::max(nA, nB), NX / 2);
+    nxLead = NX - nxFlap;
+
+    auto fill = [this](double *xp, double h, int nf) {
+        for (int i = 0; i < nf; ++i) {
+            if (xDistrib == 1)
+                xp[i] = 1.0 - 0.5 * (1.0 - h) * (1.0 - std::cos(double(i) * kPi / nf));
+            else
+                xp[i] = 1.0 - (1.0 - h) * double(i) / nf;
+        }
+        const int m = NX - nf;
+        for (int i = 0; i < m; ++i) {
+            if (xDistrib == 1)
+                xp[nf + i] = h - 0.5 * h * (1.0 - std::cos(double(i) * kPi / m));
+            else
+                xp[nf + i] = h - h * double(i) / m;
+        }
+        xp[NX] = 0.0;
+    };
+    fill(xPointA, hA, nA);
+    fill(xPointB, hB, nB);
+}
+
+void Surface::GetPanelCorners(int k, int l, int pos) const
+{
+    double tau1, tau2;
+    GetSpanFractions(k, tau1, tau2);
+    const Vector3d *A, *B;
+    switch (pos) {
+    case PanelLowerSkin:
+        A = botA;
+        B = botB;
+        break;
+    case PanelMeanSurface:
+        A = meanA;
+        B = meanB;
+        break;
+    case PanelUpperSkin:
+        A = topA;
+        B = topB;
+        break;
+    default:
+        return;
+    }
+    panelLA = A[l + 1] * (1.0 - tau1) + B[l + 1] * tau1;
+    panelLB = A[l + 1] * (1.0 - tau2) + B[l + 1] * tau2;
+    panelTA = A[l] * (1.0 - tau1) + B[l] * tau1;
+    panelTB = A[l] * (1.0 - tau2) + B[l] * tau2;
+}
+
+double Surface::GetStripTwist(int k) const
+{
+    // Interpolated on the span fraction rather than on y: a fin has no spread in y to divide by.
+    double tau1, tau2;
+    GetSpanFractions(k, tau1, tau2);
+    return twistA + (twistB - twistA) * (tau1 + tau2) / 2.0;
+}
+
+void Surface::GetTrailingPoint(int k, Vector3d &P) const
+{
+    GetPanelCorners(k, 0, PanelMeanSurface);
+    P = (panelTA + panelTB) / 2.0;
+}
+
+void Surface::GetLeadingPoint(int k, Vector3d &P) const
+{
+    GetPanelCorners(k, NX - 1, PanelMeanSurface);
+    P = (panelLA + panelLB) / 2.0;
+}
+
+double Surface::GetStripSpanPos(int k) const
+{
+    double yc = 0.0, zc = 0.0;
+    for (int l = 0; l < NX; ++l) {
+        GetPanelCorners(k, l, PanelMeanSurface);
+        yc += (panelLA.y + panelLB.y + panelTA.y + panelTB.y) / 4.0;
+        zc += (panelLA.z + panelLB.z + panelTA.z + panelTB.z) / 4.0;
+    }
+    yc /= NX;
+    zc /= NX;
+    const double dy = yc - (LA.y + TA.y) / 2.0;
+    const double dz = zc - (LA.z + TA.z) / 2.0;
+    return std::sqrt(dy * dy + dz * dz);
+}
+
+void Surface::GetC4(int k, Vector3d &P, double &tau) const
+{
+    GetPanelCorners(k, NX - 1, PanelMeanSurface);
+    const Vector3d Lm = (panelLA + panelLB) / 2.0;
+    GetPanelCorners(k, 0, PanelMeanSurface);
+    const Vector3d Tm = (panelTA + panelTB) / 2.0;
+    P = Lm * 0.75 + Tm * 0.25;
+    tau = std::sqrt((P.y - LA.y) * (P.y - LA.y) + (P.z - LA.z) * (P.z - LA.z)) / length;
+}
+
+double Surface::GetChord(double tau) const
+{
+    const double cA = (TA - LA).VAbs();
+    const double cB = (TB - LB).VAbs();
+    return cA + (cB - cA) * std::fabs(tau);
+}
+
+double Surface::GetStripChord(int k) const
+{
+    double tau1, tau2;
+    GetSpanFractions(k, tau1, tau2);
+    return GetChord((tau1 + tau2) / 2.0);
+}
+
+void Surface::GetSection(double tau, double &chord, double &area, Vector3d &C4) const
+{
+    const Vector3d L = LA * (1.0 - tau) + LB * tau;
+    const Vector3d T = TA * (1.0 - tau) + TB * tau;
+    C4 = L * 0.75 + T * 0.25;
+    chord = (L - T).VAbs();
+    area = foilA && foilB ? chord * chord * ((1.0 - tau) * foilA->Area() + tau * foilB->Area()) : 0.0;
+}
+
+void Surface::GetSurfacePoint(double xA, double xB, double tau, Vector3d &P, int pos) const
+{
+    Vector3d A = LA * (1.0 - xA) + TA * xA;
+    Vector3d B = LB * (1.0 - xB) + TB * xB;
+    if (foilA && foilB && (pos == 1 || pos == -1)) {
+        const double yA = pos == 1 ? foilA->UpperY(xA) : foilA->LowerY(xA);
+        const double yB = pos == 1 ? foilB->UpperY(xB) : foilB->LowerY(xB);
+        A += normal * (yA * GetChord(0.0));
+        B += normal * (yB * GetChord(1.0));
+    }
+    P = A * (1.0 - tau) + B * tau;
+}
+
+void Surface::GetSurfacePointAndNormal(double xA, double xB, double tau, Vector3d &P, Vector3d &N, int pos) const
+{
+    Vector3d Nt;
+    GetNormal(tau, Nt);
+    // The rotation that carries z onto the local normal turns the foils' 2-D normals into place.
+    const double angle = std::acos(std::clamp(Nt.z, -1.0, 1.0));
+    Vector3d axis(-Nt.y, Nt.x, 0.0);
+    axis.Normalize();
+    const double s = std::sin(angle / 2.0);
+    const Quaternion q(std::cos(angle / 2.0), s * axis.x, s * axis.y, s * axis.z);
+
+    Vector3d A = LA * (1.0 - xA) + TA * xA;
+    Vector3d B = LB * (1.0 - xB) + TB * xB;
+    if (foilA && foilB && (pos == 1 || pos == -1)) {
+        double yA = 0.0, nxA = 0.0, nyA = 0.0, yB = 0.0, nxB = 0.0, nyB = 0.0;
+        if (pos == 1) {
+            foilA->UpperYNormal(xA, yA, nxA, nyA);
+            foilB->UpperYNormal(xB, yB, nxB, nyB);
+        } else {
+            foilA->LowerYNormal(xA, yA, nxA, nyA);
+            foilB->LowerYNormal(xB, yB, nxB, nyB);
+        }
+        yA *= GetChord(0.0);
+        yB *= GetChord(1.0);
+        N = rotated(q, Vector3d((1.0 - tau) * nxA + tau * nxB, 0.0, (1.0 - tau) * nyA + tau * nyB));
+        A += normalA * yA;
+        B += normalB * yB;
+    }
+    P = A * (1.0 - tau) + B * tau;
+}
+
+double Surface::LeadingEdgeX(double tau) const
+{
+    return LA.x + (LB.x - LA.x) * std::fabs(tau);
+}
+
+double Surface::GetStripWidth(int k) const
+{
+    GetPanelCorners(k, 0, PanelUpperSkin);
+    return std::fabs(panelLA.y - panelLB.y);
+}
+
+double Surface::GetFoilArea(double tau) const
+{
+    if (!foilA || !foilB)
+        return 0.0;
+    const double c = GetChord(tau);
+    return c * c * (foilA->Area() + foilB->Area()) / 2.0;
+}
+
+void Surface::Copy(const Surface &other)
+{
+    LA = other.LA;
+    LB = other.LB;
+    TA = other.TA;
+    TB = other.TB;
+    xDistrib = other.xDistrib;
+    yDistrib = other.yDistrib;
+    nElements = other.nElements;
+    length = other.length;
+    NX = other.NX;
+    NY = other.NY;
+    foilA = other.foilA;
+    foilB = other.foilB;
+    twistA = other.twistA;
+    twistB = other.twistB;
+    normal = other.normal;
+    normalA = other.normalA;
+    normalB = other.normalB;
+    isTipLeft = other.isTipLeft;
+    isTipRight = other.isTipRight;
+    isLeft = other.isLeft;
+    isRight = other.isRight;
+    isRoot = other.isRoot;
+    joinNext = other.joinNext;
+    inSymPlane = other.inSymPlane;
+    hasTEFlap = other.hasTEFlap;
+    nFlapNodes = other.nFlapNodes;
+    nFlapPanels = other.nFlapPanels;
+    hingePoint = other.hingePoint;
+    hingeVector = other.hingeVector;
+    std::copy(std::begin(other.flapNodes), std::end(other.flapNodes), flapNodes);
+    std::copy(std::begin(other.flapPanels), std::end(other.flapPanels), flapPanels);
+    std::copy(std::begin(other.xPointA), std::end(other.xPointA), xPointA);
+    std::copy(std::begin(other.xPointB), std::end(other.xPointB), xPointB);
+}
+
+void Surface::Mirror(const Surface &other)
+{
+    auto image = [](const Vector3d &v) { return Vector3d(v.x, -v.y, v.z); };
+    LA = image(other.LB);
+    LB = image(other.LA);
+    TA = image(other.TB);
+    TB = image(other.TA);
+    normal = image(other.normal);
+    normalA = image(other.normalB);
+    normalB = image(other.normalA);
+    foilA = other.foilB;
+    foilB = other.foilA;
+    twistA = other.twistB;
+    twistB = other.twistA;
+    std::copy(std::begin(other.xPointB), std::end(other.xPointB), xPointA);
+    std::copy(std::begin(other.xPointA), std::end(other.xPointA), xPointB);
+    isTipLeft = other.isTipRight;
+    isTipRight = other.isTipLeft;
+    isLeft = other.isRight;
+    isRight = other.isLeft;
+    length = other.length;
+    xDistrib = other.xDistrib;
+    yDistrib = other.yDistrib;
+    NX = other.NX;
+    NY = other.NY;
+    nElements = other.nElements;
+    inSymPlane = other.inSymPlane;
+    nxLead = other.nxLead;
+    nxFlap = other.nxFlap;
+}
+
+void Surface::ComputeSidePoints(const Body *body, double dx, double dz)
+{
+    // The cut of root surfaces by a body is made where bodies are defined; without one every
+    // surface keeps its foil points.
+    (void)body;
+    (void)dx;
+    (void)dz;
+
+    const int nx = std::clamp(NX, 0, MaxChordPanels);
+    const double cA = GetChord(0.0);
+    const double cB = GetChord(1.0);
+    for (int l = 0; l <= nx; ++l) {
+        // Index 0 is the trailing edge itself, the others lie on the chord lines.
+        const Vector3d A = l == 0 ? TA : LA * (1.0 - xPointA[l]) + TA * xPointA[l];
+        const Vector3d B = l == 0 ? TB : LB * (1.0 - xPointB[l]) + TB * xPointB[l];
+        if (foilA && foilB) {
+            const double xa = xPointA[l];
+            const double xb = xPointB[l];
+            botA[l] = A + normalA * (foilA->LowerY(xa) * cA);
+            botB[l] = B + normalB * (foilB->LowerY(xb) * cB);
+            topA[l] = A + normalA * (foilA->UpperY(xa) * cA);
+            topB[l] = B + normalB * (foilB->UpperY(xb) * cB);
+            meanA[l] = A + normalA * (foilA->MidY(xa) * cA);
+            meanB[l] = B + normalB * (foilB->MidY(xb) * cB);
+        } else {
+            botA[l] = topA[l] = meanA[l] = A;
+            botB[l] = topB[l] = meanB[l] = B;
+        }
+    }
+    // Close the trailing edge of the skins; the mean line keeps its own end.
+    botA[0] = topA[0] = (botA[0] + topA[0]) / 2.0;
+    botB[0] = topB[0] = (botB[0] + topB[0]) / 2.0;
+}
+
+void Surface::SetFlap()
+{
+    hingeA = hingeOf(foilA);
+    hingeB = hingeOf(foilB);
+    hasTEFlap = foilA && foilB && foilA->teFlap && foilB->teFlap;
+    if (!hasTEFlap)
+        return;
+    hingePoint = LA * (1.0 - hingeA) + TA * hingeA;
+    const Vector3d H = LB * (1.0 - hingeB) + TB * hingeB;
+    hingeVector = H - hingePoint;
+    hingeVector.Normalize();
+}
+
+void Surface::ResetFlap()
+{
+    std::fill(flapNodes, flapNodes + 200, EmptyFlapEntry);
+    std::fill(flapPanels, flapPanels + 200, EmptyFlapEntry);
+    nFlapNodes = 0;
+    nFlapPanels = 0;
+}
+
+bool Surface::AddFlapPanel(const Panel &p)
+{
+    const int *nodesBegin = flapNodes;
+    const int *nodesEnd = flapNodes + nFlapNodes;
+    const int corners[4] = {p.nodeLA, p.nodeLB, p.nodeTA, p.nodeTB};
+    int fresh[4];
+    int freshCount = 0;
+    for (int node : corners) {
+        if (std::find(nodesBegin, nodesEnd, node) == nodesEnd
+            && std::find(fresh, fresh + freshCount, node) == fresh + freshCount)
+            fresh[freshCount++] = node;
+    }
+    const bool newPanel = !IsFlapPanel(p.index);
+    if (nFlapNodes + freshCount > FlapCapacity || (newPanel && nFlapPanels >= FlapCapacity))
+        return false;
+    for (int i = 0; i < freshCount; ++i)
+        flapNodes[nFlapNodes++] = fresh[i];
+    if (newPanel)
+        flapPanels[nFlapPanels++] = p.index;
+    return true;
+}
+
+bool Surface::IsFlapPanel(int panelIndex) const
+{
+    return std::find(flapPanels, flapPanels + nFlapPanels, panelIndex) != flapPanels + nFlapPanels;
+}
+
+bool Surface::IsFlapNode(int nodeIndex) const
+{
+    for (int i = 0; i < nFlapPanels; ++i) {
+        const Panel &p = panelTable[flapPanels[i]];
+        if (nodeIndex == p.nodeLA || nodeIndex == p.nodeLB || nodeIndex == p.nodeTA || nodeIndex == p.nodeTB)
+            return true;
+    }
+    return false;
+}
+
+bool Surface::RotateFlap(double angle)
+{
+    if (!foilA || !foilB)
+        return true;
+    if (std::fabs(foilA->teFlapAngle - foilB->teFlapAngle) > 0.1) {
+        WarningSink::warn(QCoreApplication::translate("Surface", "Warning"),
+                          QCoreApplication::translate(
+                                  "Surface",
+                                  "Continuous foils for surface do not have the same initial flap angle... aborting\n"));
+        return false;
+    }
+    const double theta = (angle - (foilA->teFlapAngle + foilB->teFlapAngle) / 2.0) * kPi / 180.0;
+    Vector3d h = hingeVector;
+    h.Normalize();
+    const double s = std::sin(theta / 2.0);
+    const Quaternion q(std::cos(theta / 2.0), s * h.x, s * h.y, s * h.z);
+    for (int i = 0; i < nFlapNodes; ++i) {
+        Vector3d &node = nodeTable[flapNodes[i]];
+        node = hingePoint + rotated(q, node - hingePoint);
+    }
+    // Lower-skin panels take their corners with A and B exchanged, so their normal stays outward.
+    for (int i = 0; i < nFlapPanels; ++i) {
+        Panel &p = panelTable[flapPanels[i]];
+        const Vector3d *n = nodeTable;
+        if (p.position == PanelLowerSkin)
+            p.ComputeGeometry(n[p.nodeLB], n[p.nodeLA], n[p.nodeTB], n[p.nodeTA]);
+        else
+            p.ComputeGeometry(n[p.nodeLA], n[p.nodeLB], n[p.nodeTA], n[p.nodeTB]);
+    }
+    return true;
+}

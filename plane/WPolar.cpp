@@ -1,0 +1,788 @@
+#include "plane/WPolar.h"
+
+#include "core/Streams.h"
+#include "core/Units.h"
+#include "core/WarningSink.h"
+#include "foil/MainFrameInfo.h"
+#include "plane/PlaneOpp.h"
+#include "plane/RecordCodes.h"
+#include "plane/WOpp.h"
+
+#include <QDataStream>
+#include <QObject>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace RecordCodes;
+
+MainFrameInfo *WPolar::mainFrame = nullptr;
+UfoLookup *WPolar::ventrix = nullptr;
+
+namespace {
+
+constexpr double Pi = 3.14159265358979;
+constexpr double G = 9.81;
+
+const MainFrameInfo &Frame()
+{
+    static const MainFrameInfo defaults;
+    return WPolar::mainFrame ? *WPolar::mainFrame : defaults;
+}
+
+// Frequency in Hz and damping ratio of an oscillatory mode; a real root has neither.
+void ModeFrequency(std::complex<double> lambda, double &freq, double &damping)
+{
+    const double modulus = std::abs(lambda);
+    damping = (std::abs(lambda.imag()) > 1e-11 && modulus > 1e-11) ? -lambda.real() / modulus : 0.0;
+    freq = std::abs(lambda.imag()) / (2.0 * Pi);
+}
+
+} // namespace
+
+WPolar::WPolar() = default;
+
+std::array<QList<double> *, WPolar::VariableCount> WPolar::Columns()
+{
+    return {&Alpha, &CL, &PCd, &ICd, &TCd, &GCm, &VCm, &ICm, &GRm, &GYm, &VYm, &IYm, &ClCd, &Cl32Cd, &InvSqrtCL,
+            &Fx, &Fy, &Fz, &Vx, &Vz, &V, &Gamma, &PitchingMoment, &RollingMoment, &YawingMoment, &XCP, &YCP, &ZCP,
+            &BM, &Power, &Efficiency, &XCpCG, &Ctrl, &CY, &XNP, &PhugoidFreq, &PhugoidDamping, &ShortPeriodFreq,
+            &ShortPeriodDamping, &DutchRollFreq, &DutchRollDamping, &RollDamping, &SpiralDamping};
+}
+
+QList<double> &WPolar::GetVariable(int index)
+{
+    if (index < 0 || index >= VariableCount)
+        index = 0;
+    return *Columns()[size_t(index)];
+}
+
+const QList<double> &WPolar::GetVariable(int index) const
+{
+    return const_cast<WPolar *>(this)->GetVariable(index);
+}
+
+void WPolar::VariableName(int index, QString &name)
+{
+    const MainFrameInfo &frame = Frame();
+    QString length, speed, moment;
+    GetLengthUnitLabel(length, frame.lengthUnit);
+    GetSpeedUnitLabel(speed, frame.speedUnit);
+    GetMomentUnitLabel(moment, frame.momentUnit);
+    const bool lbf = frame.forceUnit != 0;
+    switch (index) {
+    case 1: name = QObject::tr("CL"); break;
+    case 2: name = QObject::tr("VCD"); break;
+    case 3: name = QObject::tr("ICD"); break;
+    case 4: name = QObject::tr("CD"); break;
+    case 5: name = QObject::tr("Cm"); break;
+    case 6: name = QObject::tr("VCm"); break;
+    case 7: name = QObject::tr("ICm"); break;
+    case 8: name = QObject::tr("Cl"); break;
+    case 9: name = QObject::tr("Cn"); break;
+    case 10: name = QObject::tr("VCn"); break;
+    case 11: name = QObject::tr("ICn"); break;
+    case 12: name = QObject::tr("CL/CD"); break;
+    case 13: name = QObject::tr("CL^(3/2)/CD"); break;
+    case 14: name = QObject::tr("1/Rt(CL)"); break;
+    case 15: name = lbf ? QObject::tr("Fx (lbf)") : QObject::tr("Fx (N)"); break;
+    case 16: name = lbf ? QObject::tr("Fy (lbf)") : QObject::tr("Fy (N)"); break;
+    case 17: name = lbf ? QObject::tr("Fz (lbf)") : QObject::tr("Fz (N)"); break;
+    case 18: name = QObject::tr("Vx ") + speed; break;
+    case 19: name = QObject::tr("Vz ") + speed; break;
+    case 20: name = QObject::tr("V ") + speed; break;
+    case 21: name = QObject::tr("Gamma"); break;
+    case 22: name = QObject::tr("Pitching Moment"); break;
+    case 23: name = QObject::tr("Rolling Moment"); break;
+    case 24: name = QObject::tr("Yawing Moment"); break;
+    case 25: name = QObject::tr("XCP ") + length; break;
+    case 26: name = QObject::tr("YCP ") + length; break;
+    case 27: name = QObject::tr("ZCP ") + length; break;
+    case 28: name = QObject::tr("BM ") + moment; break;
+    case 29: name = QObject::tr("m.g.Vz (W)"); break;
+    case 30: name = QObject::tr("Efficiency"); break;
+    case 31: name = QStringLiteral("(XCp-XCG)/MAC(%)"); break;
+    case 32: name = QObject::tr("ctrl"); break;
+    case 33: name = QObject::tr("CY"); break;
+    case 34: name = QObject::tr("XNP"); break;
+    case 35: name = QObject::tr("Ph. Freq(Hz)"); break;
+    case 36: name = QObject::tr("Ph. Damping"); break;
+    case 37: name = QObject::tr("SP Freq (Hz)"); break;
+    case 38: name = QObject::tr("SP Damping"); break;
+    case 39: name = QObject::tr("DR Freq(Hz)"); break;
+    case 40: name = QObject::tr("DR Damping"); break;
+    case 41: name = QObject::tr("Roll Damping"); break;
+    case 42: name = QObject::tr("Spiral Damping"); break;
+    default: name = QObject::tr("Alpha"); break;
+    }
+}
+
+void WPolar::CopySettings(const WPolar &other)
+{
+    ufoName = other.ufoName;
+    polarName = other.polarName;
+    polarType = other.polarType;
+    QInf = other.QInf;
+    alpha = other.alpha;
+    lastSelectedAlpha = other.lastSelectedAlpha;
+    beta = other.beta;
+    style = other.style;
+    width = other.width;
+    color = other.color;
+    viscosity = other.viscosity;
+    density = other.density;
+    groundHeight = other.groundHeight;
+    bankAngle = other.bankAngle;
+    wakePanelCount = other.wakePanelCount;
+    wakeLengthFactor = other.wakeLengthFactor;
+    wakePanelFactor = other.wakePanelFactor;
+    groundEffect = other.groundEffect;
+    dirichlet = other.dirichlet;
+    visible = other.visible;
+    showPoints = other.showPoints;
+    tiltedGeometry = other.tiltedGeometry;
+    viscous = other.viscous;
+    ignoreBodyPanels = other.ignoreBodyPanels;
+    wakeRollUp = other.wakeRollUp;
+    vlm1 = other.vlm1;
+    analysisMethod = other.analysisMethod;
+    thinSurfaces = other.thinSurfaces;
+    controlCount = other.controlCount;
+    std::copy(std::begin(other.controlGains), std::end(other.controlGains), controlGains);
+    refDimensions = other.refDimensions;
+    refArea = other.refArea;
+    refChord = other.refChord;
+    refSpan = other.refSpan;
+    mass = other.mass;
+    usePlaneInertia = other.usePlaneInertia;
+    Ixx = other.Ixx;
+    Iyy = other.Iyy;
+    Izz = other.Izz;
+    Ixz = other.Ixz;
+    CoG = other.CoG;
+}
+
+void WPolar::CopyFrom(const WPolar &other)
+{
+    if (&other == this)
+        return;
+    CopySettings(other);
+    for (int i = PointCount() - 1; i >= 0; --i)
+        RemovePoint(i);
+    auto mine = Columns();
+    auto theirs = const_cast<WPolar &>(other).Columns();
+    for (size_t c = 0; c < mine.size(); ++c)
+        *mine[c] = *theirs[c];
+    const int n = std::min(other.PointCount(), MaxEigenPoints);
+    for (int r = 0; r < 8; ++r)
+        std::copy(other.eigenvalues[r], other.eigenvalues[r] + n, eigenvalues[r]);
+}
+
+void WPolar::ClearData()
+{
+    const int n = std::min(PointCount(), MaxEigenPoints);
+    for (QList<double> *column : Columns())
+        column->clear();
+    for (auto &row : eigenvalues)
+        std::fill(row, row + n, std::complex<double>());
+}
+
+int WPolar::FindPlace(int keyRule, double a, double speed, double ctrl, bool &same) const
+{
+    same = false;
+    const int n = PointCount();
+    for (int i = 0; i < n; ++i) {
+        double key = 0.0, mine = 0.0, tolerance = 0.0;
+        if (keyRule >= 0 && keyRule <= 2) {
+            key = a;
+            mine = Alpha[i];
+            tolerance = 0.001;
+        } else if (keyRule == FixedAngle) {
+            key = speed;
+            mine = V[i];
+            tolerance = 0.001;
+        } else if (keyRule == Stability) {
+            // Control positions may trim at the same angle of attack: the control value is the key.
+            key = ctrl;
+            mine = Ctrl[i];
+            tolerance = 0.0001;
+        } else {
+            return n;
+        }
+        if (std::abs(key - mine) < tolerance) {
+            same = true;
+            return i;
+        }
+        if (mine > key)
+            return i;
+    }
+    return n;
+}
+
+void WPolar::WriteStored(int i, const PointValues &p)
+{
+    Alpha[i] = p.alpha;
+    CL[i] = p.CL;
+    CY[i] = p.CY;
+    ICd[i] = p.ICd;
+    PCd[i] = p.PCd;
+    TCd[i] = p.ICd + p.PCd;
+    GCm[i] = p.GCm;
+    VCm[i] = p.VCm;
+    ICm[i] = p.ICm;
+    GRm[i] = p.GRm;
+    GYm[i] = p.GYm;
+    VYm[i] = p.VYm;
+    IYm[i] = p.IYm;
+    V[i] = p.V;
+    XCP[i] = p.XCP;
+    YCP[i] = p.YCP;
+    ZCP[i] = p.ZCP;
+    BM[i] = p.BM;
+    Ctrl[i] = p.Ctrl;
+    XNP[i] = p.XNP;
+}
+
+void WPolar::InsertPoint(int i, const PointValues &p)
+{
+    for (QList<double> *column : Columns())
+        column->insert(i, 0.0);
+    WriteStored(i, p);
+}
+
+int WPolar::Store(const PointValues &p, const std::complex<double> *eigen, double keyAlpha, double keySpeed,
+                  double keyCtrl, bool refuseAppendAtCapacity)
+{
+    const int n = PointCount();
+    bool same = false;
+    const int i = FindPlace(polarType, keyAlpha, keySpeed, keyCtrl, same);
+    if (same) {
+        WriteStored(i, p);
+    } else {
+        if (i == n && refuseAppendAtCapacity && n >= MaxEigenPoints) {
+            WarningSink::warn(QObject::tr("Warning"), QObject::tr("The max number of polar points has been reached"));
+            return -1;
+        }
+        InsertPoint(i, p);
+        if (eigen) {
+            // Later points move up one place; what would move past the table is dropped.
+            for (auto &row : eigenvalues) {
+                for (int j = std::min(n, MaxEigenPoints - 1); j > i; --j)
+                    row[j] = row[j - 1];
+            }
+        }
+    }
+    if (eigen && i < MaxEigenPoints) {
+        for (int r = 0; r < 8; ++r)
+            eigenvalues[r][i] = eigen[r];
+    }
+    ComputeDerived(i);
+    return i;
+}
+
+void WPolar::AddWOpp(const WOpp &o)
+{
+    const PointValues p{o.Alpha, o.CL, o.CY, o.ICD, o.VCD, o.GCm, o.VCm, o.ICm, o.GRm, o.GYm,
+                        o.VYm, o.IYm, o.QInf, o.XCP, o.YCP, o.ZCP, double(o.MaxBending), o.Ctrl, o.XNP};
+    Store(p, polarType == Stability ? o.EigenValue : nullptr, o.Alpha, o.QInf, o.Ctrl, false);
+}
+
+bool WPolar::AddPlaneOpp(const PlaneOpp &popp)
+{
+    const WOpp &o = popp.WingOpp[0];
+    const PointValues p{o.Alpha, o.CL, o.CY, o.ICD, o.VCD, o.GCm, o.VCm, o.ICm, o.GRm, o.GYm,
+                        o.VYm, o.IYm, o.QInf, o.XCP, o.YCP, o.ZCP, double(o.MaxBending), o.Ctrl, o.XNP};
+    return Store(p, polarType == Stability ? o.EigenValue : nullptr, popp.Alpha, popp.QInf, popp.Ctrl, true) >= 0;
+}
+
+void WPolar::AddPoint(double a, double cl, double icd, double pcd, double cy, double gcm, double vcm, double icm,
+                      double grm, double gym, double iym, double qinf, double xcp)
+{
+    const PointValues p{a, cl, cy, icd, pcd, gcm, vcm, icm, grm, gym, 0.0, iym, qinf, xcp, 0.0, 0.0, 0.0, 0.0, 0.0};
+    bool same = false;
+    // Text rows carry no control value or speed key: only the angle-of-attack polars are searched.
+    const int i = (polarType >= 0 && polarType <= 2) ? FindPlace(polarType, a, qinf, 0.0, same) : PointCount();
+    if (same)
+        WriteStored(i, p);
+    else
+        InsertPoint(i, p);
+    ComputeDerived(i);
+}
+
+void WPolar::ComputeDerived(int i)
+{
+    if (i < 0 || i >= PointCount())
+        return;
+    const double m = mass, rho = density, S = refArea, c = refChord, b = refSpan;
+    const double cl = CL[i], cy = CY[i], icd = ICd[i], tcd = TCd[i], v = V[i];
+
+    ClCd[i] = cl / tcd;
+    if (cl > 0.0) {
+        InvSqrtCL[i] = 1.0 / std::sqrt(cl);
+        Cl32Cd[i] = std::pow(cl, 1.5) / tcd;
+    } else {
+        InvSqrtCL[i] = -1.0;
+        Cl32Cd[i] = -std::pow(-cl, 1.5) / tcd;
+    }
+    Gamma[i] = std::abs(cl) > 0.0 ? std::atan(tcd / cl) * 180.0 / Pi : 90.0;
+    Vz[i] = std::sqrt(2.0 * m * G / rho / S) / Cl32Cd[i];
+    Vx[i] = v * std::cos(Gamma[i] * Pi / 180.0);
+    const double q = 0.5 * rho * v * v;
+    Fz[i] = q * cl * S;
+    Fy[i] = q * cy * S;
+    Fx[i] = q * tcd * S;
+    RollingMoment[i] = q * S * GRm[i] * b;
+    YawingMoment[i] = q * S * GYm[i] * b;
+    PitchingMoment[i] = q * S * GCm[i] * c;
+    Power[i] = m * G * Vz[i];
+    Efficiency[i] = icd == 0.0 ? 0.0 : cl * cl / (Pi * icd * b * b / S);
+    XCpCG[i] = (XCP[i] - CoG.x) / c * 100.0;
+
+    const auto root = [this, i](int row) {
+        return i < MaxEigenPoints ? eigenvalues[row][i] : std::complex<double>();
+    };
+    ModeFrequency(root(2), PhugoidFreq[i], PhugoidDamping[i]);
+    ModeFrequency(root(0), ShortPeriodFreq[i], ShortPeriodDamping[i]);
+    ModeFrequency(root(5), DutchRollFreq[i], DutchRollDamping[i]);
+    RollDamping[i] = root(4).real();
+    SpiralDamping[i] = root(7).real();
+}
+
+void WPolar::RemovePoint(int i)
+{
+    if (i < 0 || i >= PointCount())
+        return;
+    for (QList<double> *column : Columns())
+        column->removeAt(i);
+    if (i < MaxEigenPoints) {
+        for (auto &row : eigenvalues) {
+            std::copy(row + i + 1, row + MaxEigenPoints, row + i);
+            row[MaxEigenPoints - 1] = {};
+        }
+    }
+}
+
+void WPolar::RemoveAlpha(double a)
+{
+    for (int i = 0; i < PointCount(); ++i) {
+        if (std::abs(Alpha[i] - a) < 1e-11) {
+            RemovePoint(i);
+            return;
+        }
+    }
+}
+
+bool WPolar::Serialize(QDataStream &ar, bool isStoring, int archiveFormat)
+{
+    polarFormat = RecordVersion;
+    const int n = PointCount();
+    if (isStoring) {
+        const bool current = archiveFormat > 5;
+        ar << qint32(current ? RecordVersion : OldRecordVersion);
+        WriteAsciiString(ar, ufoName);
+        WriteAsciiString(ar, polarName);
+        WriteFloat(ar, refArea);
+        WriteFloat(ar, refChord);
+        WriteFloat(ar, refSpan);
+        ar << qint32(style) << qint32(width);
+        WriteColor(ar, color);
+        ar << MethodCode(analysisMethod);
+        ar << qint32(vlm1) << qint32(thinSurfaces) << qint32(tiltedGeometry) << qint32(!dirichlet) << qint32(viscous)
+           << qint32(groundEffect);
+        WriteFloat(ar, groundHeight);
+        ar << qint32(wakePanelCount);
+        WriteFloat(ar, wakeLengthFactor);
+        WriteFloat(ar, wakePanelFactor);
+        ar << qint32(visible) << qint32(showPoints) << PolarTypeCode(polarType);
+        for (double v : {QInf, mass, alpha, beta, CoG.x, CoG.y, CoG.z, density, viscosity})
+            WriteFloat(ar, v);
+        ar << qint32(refDimensions) << qint32(n);
+        for (int i = 0; i < n; ++i) {
+            for (double v : {Alpha[i], CL[i], CY[i], ICd[i], PCd[i], GCm[i], VCm[i], ICm[i], GRm[i], GYm[i], 0.0,
+                             VYm[i], IYm[i], V[i], XCP[i], YCP[i]})
+                WriteFloat(ar, v);
+            if (current)
+                WriteFloat(ar, ZCP[i]);
+            WriteFloat(ar, BM[i]);
+            WriteFloat(ar, Ctrl[i]);
+            if (current)
+                WriteFloat(ar, XNP[i]);
+        }
+        const int controls = std::clamp(controlCount, 0, MaxControls);
+        ar << qint32(controls);
+        for (int i = 0; i < controls; ++i) {
+            ar << 0.0f;
+            WriteFloat(ar, controlGains[i]);
+        }
+        for (int i = 0; i < controls; ++i)
+            ar << qint32(1);
+        if (!current)
+            return true;
+        for (int i = 0; i < n; ++i) {
+            const auto e = [this, i](int r) { return i < MaxEigenPoints ? eigenvalues[r][i] : std::complex<double>(); };
+            for (int half = 0; half < 2; ++half) {
+                for (int r = 0; r < 4; ++r)
+                    WriteFloat(ar, e(4 * half + r).real());
+                for (int r = 0; r < 4; ++r)
+                    WriteFloat(ar, e(4 * half + r).imag());
+            }
+        }
+        ar << qint32(usePlaneInertia);
+        for (double v : {Ixx, Iyy, Izz, Ixz})
+            WriteFloat(ar, v);
+        for (int i = 0; i < 20; ++i)
+            ar << float(i);
+        ar << qint32(ignoreBodyPanels);
+        for (int i = 1; i < 20; ++i)
+            ar << qint32(i);
+        return true;
+    }
+
+    const auto ok = [&ar] { return ar.status() == QDataStream::Ok; };
+    const int v = ReadInt(ar);
+    if (!ok() || v < 1001 || v > 1100) {
+        polarName.clear();
+        return false;
+    }
+    polarFormat = v;
+    ReadAsciiString(ar, ufoName);
+    ReadAsciiString(ar, polarName);
+    refArea = ReadFloat(ar);
+    refChord = ReadFloat(ar);
+    refSpan = ReadFloat(ar);
+    if (refArea < 0.0 || refChord < 0.0 || refSpan < 0.0)
+        return false;
+    style = ReadInt(ar);
+    width = ReadInt(ar);
+    if (style > 10 || width > 10)
+        return false;
+    ReadColor(ar, color);
+    switch (ReadInt(ar)) {
+    case 1: analysisMethod = LLT; break;
+    case 2:
+    case 4:
+        analysisMethod = Panels;
+        thinSurfaces = true;
+        break;
+    case 3: analysisMethod = Panels; break;
+    default:
+        if (analysisMethod == VLM) {
+            analysisMethod = Panels;
+            thinSurfaces = true;
+        }
+        break;
+    }
+    if (v > 1004 && (!ReadStrictFlag(ar, vlm1) || !ReadStrictFlag(ar, thinSurfaces)))
+        return false;
+    if (v > 1007 && !ReadStrictFlag(ar, tiltedGeometry))
+        return false;
+    if (v > 1005) {
+        bool neumann = false;
+        if (!ReadStrictFlag(ar, neumann))
+            return false;
+        dirichlet = !neumann;
+        if (v > 1008 && !ReadStrictFlag(ar, viscous))
+            return false;
+        if (v > 1009) {
+            if (!ReadStrictFlag(ar, groundEffect))
+                return false;
+            groundHeight = ReadFloat(ar);
+        }
+    }
+    if (v > 1006) {
+        wakePanelCount = ReadInt(ar);
+        if (wakePanelCount < 0 || wakePanelCount > 1000)
+            return false;
+        if (v > 1010) {
+            wakeLengthFactor = ReadFloat(ar);
+            wakePanelFactor = ReadFloat(ar);
+        }
+    }
+    if (!ReadStrictFlag(ar, visible) || !ReadStrictFlag(ar, showPoints))
+        return false;
+    if (!PolarTypeFromCode(ReadInt(ar), true, polarType))
+        return false;
+    QInf = ReadFloat(ar);
+    mass = ReadFloat(ar);
+    alpha = ReadFloat(ar);
+    beta = v > 1014 ? ReadFloat(ar) : 0.0;
+    if (v >= 1002)
+        CoG.x = ReadFloat(ar);
+    if (v > 1017) {
+        CoG.y = ReadFloat(ar);
+        CoG.z = ReadFloat(ar);
+    }
+    density = ReadFloat(ar);
+    viscosity = ReadFloat(ar);
+    refDimensions = v > 1015 ? ReadInt(ar) : 1;
+    const qint32 count = ReadInt(ar);
+    if (!ok() || quint32(count) > 100000u)
+        return false;
+
+    const bool millimetres = v <= 1009;
+    if (millimetres) {
+        // Lengths were stored in millimetres; the area in cm², as a 250 mm by 2000 mm wing
+        // stored with an area of 5000 shows.
+        refArea /= 10000.0;
+        refChord /= 1000.0;
+        refSpan /= 1000.0;
+        CoG.x /= 1000.0;
+    }
+
+    ClearData();
+    for (int i = 0; i < count && ok(); ++i) {
+        PointValues p{};
+        p.alpha = ReadFloat(ar);
+        p.CL = ReadFloat(ar);
+        p.CY = v > 1014 ? ReadFloat(ar) : 0.0;
+        p.ICd = ReadFloat(ar);
+        p.PCd = ReadFloat(ar);
+        p.GCm = ReadFloat(ar);
+        if (v > 1016) {
+            p.VCm = ReadFloat(ar);
+            p.ICm = ReadFloat(ar);
+        }
+        p.GRm = ReadFloat(ar);
+        p.GYm = ReadFloat(ar);
+        ReadFloat(ar);
+        p.VYm = ReadFloat(ar);
+        p.IYm = ReadFloat(ar);
+        if (v <= 1011)
+            p.VYm = p.IYm = 0.0;
+        p.V = ReadFloat(ar);
+        p.XCP = ReadFloat(ar);
+        p.YCP = ReadFloat(ar);
+        if (millimetres) {
+            p.XCP /= 1000.0;
+            p.YCP /= 1000.0;
+        }
+        p.ZCP = v > 1022 ? ReadFloat(ar) : 0.0;
+        p.BM = v > 1002 ? ReadFloat(ar) : 0.0;
+        p.Ctrl = v > 1013 ? ReadFloat(ar) : 0.0;
+        p.XNP = v > 1021 ? ReadFloat(ar) : 0.0;
+        InsertPoint(i, p);
+    }
+    if (!ok())
+        return false;
+
+    if (v > 1012) {
+        qint32 c = ReadInt(ar);
+        if (c > 1000 || c < -1000)
+            c = 0;
+        for (int i = 0; i < c; ++i) {
+            ReadFloat(ar);
+            const double gain = ReadFloat(ar);
+            if (i < MaxControls)
+                controlGains[i] = gain;
+        }
+        for (int i = 0; i < c; ++i) {
+            qint32 flag = ReadInt(ar);
+            if (quint32(flag) > 1u)
+                return false;
+        }
+        controlCount = std::clamp(int(c), 0, MaxControls);
+    }
+    if (v > 1018) {
+        for (int i = 0; i < count && ok(); ++i) {
+            float values[16];
+            for (float &x : values)
+                ar >> x;
+            if (i >= MaxEigenPoints)
+                continue;
+            for (int half = 0; half < 2; ++half) {
+                for (int r = 0; r < 4; ++r)
+                    eigenvalues[4 * half + r][i] = {values[8 * half + r], values[8 * half + 4 + r]};
+            }
+        }
+    }
+    if (v > 1019) {
+        const qint32 flag = ReadInt(ar);
+        usePlaneInertia = v > 1020 && flag != 0;
+        Ixx = ReadFloat(ar);
+        Iyy = ReadFloat(ar);
+        Izz = ReadFloat(ar);
+        Ixz = ReadFloat(ar);
+    } else {
+        usePlaneInertia = false;
+        Ixx = Iyy = Izz = Ixz = 0.0;
+    }
+    if (v >= 1022) {
+        for (int i = 0; i < 20; ++i)
+            ReadFloat(ar);
+        if (v >= 1024) {
+            if (!ReadStrictFlag(ar, ignoreBodyPanels))
+                return false;
+        } else {
+            ReadInt(ar);
+            ignoreBodyPanels = false;
+        }
+        for (int i = 0; i < 19; ++i)
+            ReadInt(ar);
+    }
+    if (!ok())
+        return false;
+    for (int i = 0; i < PointCount(); ++i)
+        ComputeDerived(i);
+    return true;
+}
+
+void WPolar::Export(QTextStream &out, int layout, bool dataOnly) const
+{
+    const MainFrameInfo &frame = Frame();
+    if (layout != 1 && layout != 2) {
+        out << "\n\n";
+        return;
+    }
+    const bool csv = layout == 2;
+    if (!dataOnly) {
+        QString speed;
+        GetSpeedUnitLabel(speed, frame.speedUnit);
+        const QString L = speed + "\n\n";
+        out << frame.versionName << "\n\n";
+        out << (csv ? "Wing name :, " : "Wing name :        ") << ufoName << "\n";
+        out << (csv ? "Wing polar name :, " : "Wing polar name :  ") << polarName << "\n";
+        if (csv)
+            out << QString("Freestream speed :, %1 ").arg(QInf * frame.mstoUnit, 3, 'f', 1) << L;
+        else if (polarType == FixedSpeed)
+            out << QString("Freestream speed : %1 ").arg(QInf * frame.mstoUnit, 7, 'f', 3) << L << "\n";
+        else if (polarType == FixedAngle)
+            out << QString("Alpha = %1").arg(alpha, 0, 'g', 6) << QChar(0x00B0) << "\n";
+        else
+            out << "\n";
+    }
+    QString row;
+    if (csv) {
+        out << "alpha, CL, ICd, PCd, TCd, CY, GCm, GRm,GYm, IYm, QInf, XCP\n";
+        out << " _________,  ________,   ________,  _________,  _________,  _________,  _________,  _________,  "
+               "_________,  _________,  _________,  _________\n";
+        row = " %1,  %2,  %3,  %4,  %5,  %6,  %7,  %8,  %9,  %10,  %11,  %12\n";
+    } else {
+        out << "   alpha      CL          ICd        PCd        TCd        CY        Cm         Rm         Ym       "
+               "IYm       QInf        XCP\n";
+        out << " _________  ________   ________  _________  _________  _________  _________  _________  _________  "
+               "_________  _________  _________\n";
+        row = " %1  %2  %3  %4  %5  %6  %7  %8  %9  %10  %11  %12\n";
+    }
+    for (int i = 0; i < PointCount(); ++i) {
+        out << row.arg(Alpha[i], 8, 'f', 3)
+                   .arg(CL[i], 9, 'f', 6)
+                   .arg(ICd[i], 9, 'f', 6)
+                   .arg(PCd[i], 9, 'f', 6)
+                   .arg(TCd[i], 9, 'f', 6)
+                   .arg(CY[i], 9, 'f', 6)
+                   .arg(GCm[i], 9, 'f', 6)
+                   .arg(GRm[i], 9, 'f', 6)
+                   .arg(GYm[i], 9, 'f', 6)
+                   .arg(IYm[i], 9, 'f', 6)
+                   .arg(V[i], 8, 'f', 4)
+                   .arg(XCP[i], 9, 'f', 4);
+    }
+    out << "\n\n";
+}
+
+void WPolar::PropertiesText(QString &text, bool withData) const
+{
+    const MainFrameInfo &frame = Frame();
+    QString length, mass_, speed;
+    GetLengthUnitLabel(length, frame.lengthUnit);
+    GetMassUnitLabel(mass_, frame.weightUnit);
+    GetSpeedUnitLabel(speed, frame.speedUnit);
+    const QString inertia = mass_ + "." + length + QChar(0x00B2);
+    const QString deg(QChar(0x00B0));
+
+    text.clear();
+    switch (polarType) {
+    case FixedSpeed: text += "Type 1: " + QObject::tr("Fixed speed") + "\n"; break;
+    case FixedLift: text += "Type 2: " + QObject::tr("Fixed lift") + "\n"; break;
+    case FixedAngle: text += "Type 4: " + QObject::tr("Fixed angle of attack") + "\n"; break;
+    case Stability: text += "Type 7: " + QObject::tr("Stability analysis") + "\n"; break;
+    default: break;
+    }
+    if (polarType == FixedSpeed)
+        text += QObject::tr("VInf =") + QString("%1 ").arg(QInf * frame.mstoUnit, 10, 'g', 2) + speed + "\n";
+    else if (polarType == FixedAngle)
+        text += QObject::tr("Alpha =") + QString("%1").arg(alpha, 7, 'f', 2) + deg + "\n";
+    if (std::abs(beta) > 1e-11)
+        text += QObject::tr("Beta") + QString(" = %1").arg(beta, 7, 'f', 2) + deg + "\n";
+
+    if (analysisMethod == LLT)
+        text += QObject::tr("LLT");
+    else if (analysisMethod == Panels && !thinSurfaces)
+        text += QObject::tr("3D-Panels");
+    else if (analysisMethod == Panels)
+        text += vlm1 ? QObject::tr("3D-Panels/VLM1") : QObject::tr("3D-Panels/VLM2");
+    text += "\n";
+
+    ControlLayout layout;
+    const bool found = ventrix && ventrix->FindControlLayout(ufoName, layout);
+    const bool isPlane = found && layout.isPlane;
+    if (polarType == Stability) {
+        text += "AVL type controls\n";
+        int g = 0;
+        const auto gain = [this, &g]() { return g < MaxControls ? controlGains[g++] : (g++, 0.0); };
+        if (isPlane) {
+            const double tilt = gain();
+            if (tilt > 1e-11)
+                text += QString("Wing Tilt: gain=%1").arg(tilt, 0, 'f', 2) + deg + "/unit\n";
+            if (layout.hasElevator) {
+                const double elev = gain();
+                if (elev > 1e-11)
+                    text += QString("Elev. Tilt: gain=%1").arg(elev, 0, 'f', 2) + deg + "/unit\n";
+            }
+        }
+        if (found) {
+            const auto flaps = [&](const QList<bool> &surfaces, const char *pattern, bool positiveOnly) {
+                int number = 0;
+                for (bool hasFlap : surfaces) {
+                    if (!hasFlap)
+                        continue;
+                    ++number;
+                    const double k = gain();
+                    if (positiveOnly ? k > 1e-11 : std::abs(k) > 1e-11)
+                        text += QString(pattern).arg(number).arg(k, 5, 'f', 2) + deg + "/unit\n";
+                }
+            };
+            flaps(layout.wingFlaps, "Wing Flap %1: g=%2", false);
+            if (isPlane) {
+                flaps(layout.elevatorFlaps, "Elev. Flap %1: gain=%2", true);
+                flaps(layout.finFlaps, "Fin Flap %1: gain=%2", false);
+            }
+        }
+    }
+
+    if (usePlaneInertia)
+        text += "Using plane inertia\n";
+    text += QObject::tr("Mass") + QString(" = %1 ").arg(mass * frame.kgtoUnit, 10, 'f', 3) + mass_ + "\n";
+    text += QObject::tr("CoG.x") + QString(" = %1 ").arg(CoG.x * frame.mtoUnit, 10, 'g', 4) + length + "\n";
+    text += QObject::tr("CoG.z") + QString(" = %1 ").arg(CoG.z * frame.mtoUnit, 10, 'g', 4) + length + "\n";
+    if (polarType == Stability) {
+        const double f = frame.mtoUnit * frame.mtoUnit * frame.kgtoUnit;
+        text += QString("Ixx = %1 ").arg(Ixx * f, 10, 'g', 4) + inertia + "\n";
+        text += QString("Iyy = %1 ").arg(Iyy * f, 10, 'g', 4) + inertia + "\n";
+        text += QString("Izz = %1 ").arg(Izz * f, 10, 'g', 4) + inertia + "\n";
+        text += QString("Ixz = %1 ").arg(Ixz * f, 10, 'g', 4) + inertia + "\n";
+    }
+    if (analysisMethod != LLT)
+        text += (dirichlet ? QObject::tr("B.C. = Dirichlet") : QObject::tr("B.C. = Neumann")) + "\n";
+    text += QObject::tr("Analysis type") + " = " + (viscous ? QObject::tr("Viscous") : QObject::tr("Inviscid")) + "\n";
+    if (isPlane && ignoreBodyPanels)
+        text += QObject::tr("Body option") + " = " + QObject::tr("Body Panels Ignored") + "\n";
+    text += QObject::tr("Ref. Area = ")
+            + (refDimensions == 1 ? QObject::tr("Planform area") : QObject::tr("Projected area")) + "\n";
+    if (tiltedGeometry)
+        text += QObject::tr("Tilted geometry") + "\n";
+    if (groundEffect)
+        text += QObject::tr("Ground height") + QString(" = %1").arg(groundHeight * frame.mtoUnit, 0, 'g', 6) + length
+                + "\n";
+    text += QObject::tr("Density =") + QString("%1 kg/m3\n").arg(density, 12, 'g', 4);
+    text += QObject::tr("Viscosity =") + QString("%1").arg(viscosity, 12, 'g', 4) + "m" + QChar(0x00B2) + "/s\n";
+    text += "\n" + QObject::tr("Data points") + QString(" = %1\n").arg(PointCount());
+    if (withData) {
+        QString data;
+        QTextStream out(&data);
+        Export(out, frame.exportFileType, true);
+        out.flush();
+        text += "\n" + data;
+    }
+}

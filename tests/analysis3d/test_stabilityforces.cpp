@@ -1,0 +1,494 @@
+// Trim, forces and wake relaxation of the stability layer on solved vortex lattices.
+
+#include "LatticeFixture.h"
+#include "analysis3d/PanelStability.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979;
+constexpr double kDeg = kPi / 180.0;
+
+// A lattice placed by an x offset and turned about its leading-edge line by an incidence.
+void place(LatticeFixture &lattice, double dx, double incidenceDeg)
+{
+    const double c = std::cos(incidenceDeg * kDeg), s = std::sin(incidenceDeg * kDeg);
+    for (Vector3d &n : lattice.nodes) {
+        const double x = n.x, z = n.z;
+        n.x = dx + c * x + s * z; // positive incidence lifts the leading edge: the trailing edge goes down
+        n.z = -s * x + c * z;
+    }
+}
+
+// Wings in the engine's slots, panels and nodes one after the other, each keeping its links.
+struct Model
+{
+    std::vector<Panel> panels;
+    std::vector<Vector3d> nodes;
+    struct Slot { int slot, first, count; double span; };
+    std::vector<Slot> parts;
+    double refArea = 1.0, refChord = 1.0, refSpan = 1.0;
+
+    void add(const LatticeFixture &lattice, int slot)
+    {
+        const int nodeOffset = int(nodes.size()), panelOffset = int(panels.size());
+        nodes.insert(nodes.end(), lattice.nodes.begin(), lattice.nodes.end());
+        for (Panel p : lattice.panels) {
+            p.index += panelOffset;
+            p.nodeLA += nodeOffset, p.nodeLB += nodeOffset, p.nodeTA += nodeOffset, p.nodeTB += nodeOffset;
+            for (int32_t *link : {&p.prevPanel, &p.nextPanel, &p.prevStripPanel, &p.nextStripPanel, &p.auxIndex})
+                if (*link >= 0) *link += panelOffset;
+            panels.push_back(p);
+        }
+        parts.push_back({slot, panelOffset, int(lattice.panels.size()), lattice.span});
+    }
+
+    // Lends the model to the engine and solves the two unit free streams.
+    bool solve(PanelAnalysis &engine, bool vlm1)
+    {
+        Panel::nodeTable = nodes.data();
+        for (Panel &p : panels) p.ComputeGeometryFromNodes();
+        engine.panels = panels.data();
+        engine.nodes = nodes.data();
+        engine.panelCount = int(panels.size());
+        engine.nodeCount = int(nodes.size());
+        engine.symmetric = false;
+        engine.polar.vlm1 = vlm1;
+        engine.polar.analysisMethod = 1;
+        engine.polar.thinSurfaces = true;
+        engine.polar.refArea = refArea;
+        engine.polar.refChord = refChord;
+        engine.polar.refSpan = refSpan;
+        for (PanelWing &w : engine.wings) w.panelCount = 0;
+        for (const Slot &s : parts) {
+            engine.wings[s.slot].firstPanel = s.first;
+            engine.wings[s.slot].panelCount = s.count;
+            engine.wings[s.slot].planformSpan = s.span;
+        }
+        engine.CountPanels();
+        if (!engine.PrepareStorage(1)) return false;
+        engine.BuildInfluenceMatrix();
+        engine.CreateUnitRHS();
+        return engine.FactorAndSolve();
+    }
+};
+
+// The strengths and the uniform free stream of the air velocity V (geometry axes).
+struct Flow
+{
+    std::vector<double> mu, sigma, field;
+    Flow(const PanelAnalysis &engine, const Vector3d &V)
+    {
+        const int n = engine.panelCount;
+        mu.resize(size_t(n));
+        sigma.assign(size_t(n), 0.0);
+        field.resize(size_t(3 * n));
+        for (int p = 0; p < n; ++p) {
+            mu[size_t(p)] = V.x * engine.uRHS[size_t(p)] + V.z * engine.wRHS[size_t(p)];
+            field[size_t(p)] = V.x;
+            field[size_t(p + n)] = V.y;
+            field[size_t(p + 2 * n)] = V.z;
+        }
+    }
+};
+
+Vector3d freeStream(double alphaDeg, double speed = 1.0)
+{
+    return Vector3d(std::cos(alphaDeg * kDeg), 0.0, std::sin(alphaDeg * kDeg)) * speed;
+}
+
+// A wake sheet behind the lattice's trailing edge: one column per trailing panel, rows at the
+// given x stations behind the edge. With a gap, the left and right halves are separate sheets.
+struct WakeSheet
+{
+    std::vector<Panel> panels;
+    std::vector<Vector3d> nodes, temp;
+    int columns = 0, rows = 0;
+
+    WakeSheet(const LatticeFixture &lattice, int nx, const std::vector<double> &stations, bool split)
+    {
+        rows = int(stations.size()) - 1;
+        std::vector<Vector3d> edge; // trailing-edge nodes, left to right
+        for (const Panel &p : lattice.panels)
+            if (p.isTrailing) {
+                if (edge.empty()) edge.push_back(lattice.nodes[size_t(p.nodeTA)]);
+                edge.push_back(lattice.nodes[size_t(p.nodeTB)]);
+            }
+        columns = int(edge.size()) - 1;
+        (void)nx;
+        // Node (i, j): station i, edge node j; the right half gets its own copy of the middle line.
+        const int half = columns / 2;
+        const auto nodeIndex = [&](int i, int j, bool right) {
+            const int line = split && right && j >= half ? j + 1 : j;
+            return line * (rows + 1) + i;
+        };
+        const int lines = int(edge.size()) + (split ? 1 : 0);
+        nodes.resize(size_t(lines * (rows + 1)));
+        for (int j = 0; j < int(edge.size()); ++j)
+            for (int i = 0; i <= rows; ++i) {
+                const Vector3d P(edge[size_t(j)].x + stations[size_t(i)], edge[size_t(j)].y, edge[size_t(j)].z);
+                nodes[size_t(nodeIndex(i, j, j > half))] = P;
+                if (j == half) nodes[size_t(nodeIndex(i, j, true))] = P;
+            }
+        for (int j = 0; j < columns; ++j)
+            for (int i = 0; i < rows; ++i) {
+                Panel w;
+                w.position = PanelMeanSurface;
+                w.isWakePanel = true;
+                w.index = j * rows + i;
+                const bool right = j >= half;
+                w.nodeLA = nodeIndex(i, j, right);
+                w.nodeLB = nodeIndex(i, j + 1, right);
+                w.nodeTA = nodeIndex(i + 1, j, right);
+                w.nodeTB = nodeIndex(i + 1, j + 1, right);
+                w.ComputeGeometry(nodes[size_t(w.nodeLA)], nodes[size_t(w.nodeLB)], nodes[size_t(w.nodeTA)],
+                                  nodes[size_t(w.nodeTB)]);
+                panels.push_back(w);
+            }
+        temp.resize(nodes.size());
+    }
+
+    void attach(PanelAnalysis &engine)
+    {
+        engine.wakePanels = panels.data();
+        engine.wakeNodes = nodes.data();
+        engine.tempWakeNodes = temp.data();
+        engine.wakeSize = int(panels.size());
+        engine.wakeNodeCount = int(nodes.size());
+        engine.wakeColumnCount = columns;
+        engine.polar.wakePanelCount = rows;
+    }
+};
+
+} // namespace
+
+class TestStabilityForces : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void wingAndTailTrim_data();
+    void wingAndTailTrim();
+    void forcesMatchFarField_data();
+    void forcesMatchFarField();
+    void cachedFarFieldUnchanged();
+    void neutralPointOfFlatWing();
+
+    void relaxNodeSteps_data();
+    void relaxNodeSteps();
+    void relaxZeroSolution();
+    void relaxSymmetricWake();
+    void relaxEverySheetEdge();
+    void wakeIterations_data();
+    void wakeIterations();
+};
+
+void TestStabilityForces::wingAndTailTrim_data()
+{
+    QTest::addColumn<bool>("vlm1");
+    QTest::newRow("horseshoes") << true;
+    QTest::newRow("rings") << false;
+}
+
+void TestStabilityForces::wingAndTailTrim()
+{
+    QFETCH(bool, vlm1);
+    LatticeFixture wing(1.2, 0.15, 4, 16), tail(0.4, 0.08, 3, 8);
+    place(tail, 0.6, -4.0);
+    Model model;
+    model.add(wing, 0);
+    model.add(tail, 2);
+    model.refArea = 1.2 * 0.15, model.refChord = 0.15, model.refSpan = 1.2;
+    PanelAnalysis engine;
+    engine.polar.cog = Vector3d(0.03, 0, 0);
+    QVERIFY(model.solve(engine, vlm1));
+
+    PanelStability stab(engine);
+    QVERIFY(stab.FindZeroMomentAlpha());
+    QVERIFY(std::fabs(stab.ComputeCm(stab.alphaEq)) <= 1e-7);
+    // A tail set at −4° behind a CoG ahead of the wing's quarter chord: a positive trim angle,
+    // statically stable.
+    QVERIFY2(stab.alphaEq > 0.5 && stab.alphaEq < 12.0, qPrintable(QString::number(stab.alphaEq)));
+    QVERIFY(stab.ComputeCm(stab.alphaEq + 1.0) < 0.0);
+    QVERIFY(stab.ComputeCm(stab.alphaEq - 1.0) > 0.0);
+
+    // The trim from the moment of ComputeForces, independently: zero there as well.
+    Flow flow(engine, freeStream(stab.alphaEq));
+    Vector3d F, M;
+    stab.ComputeForces(flow.mu.data(), flow.sigma.data(), stab.alphaEq, flow.field.data(), F, M);
+    const double qS = 0.5 * engine.polar.density * model.refArea;
+    QVERIFY2(std::fabs(M.y / qS / model.refChord) < 1e-6, qPrintable(QString::number(M.y / qS / model.refChord)));
+    QVERIFY(F.z > 0.0);
+}
+
+void TestStabilityForces::forcesMatchFarField_data()
+{
+    QTest::addColumn<bool>("vlm1");
+    QTest::addColumn<double>("alpha");
+    QTest::newRow("horseshoes, 4 deg") << true << 4.0;
+    QTest::newRow("rings, 4 deg") << false << 4.0;
+    QTest::newRow("horseshoes, -3 deg") << true << -3.0;
+}
+
+void TestStabilityForces::forcesMatchFarField()
+{
+    QFETCH(bool, vlm1);
+    QFETCH(double, alpha);
+    const double AR = 6.0, chord = 0.2;
+    LatticeFixture wing(AR * chord, chord, 4, 20);
+    Model model;
+    model.add(wing, 0);
+    model.refArea = wing.area(), model.refChord = chord, model.refSpan = wing.span;
+    PanelAnalysis engine;
+    QVERIFY(model.solve(engine, vlm1));
+    engine.CombineUnitSolutions(alpha, 1.0, 1);
+    engine.ComputeFarField(1.0, alpha, 1.0, 1);
+    const double farCL = engine.wings[0].farFieldCL / wing.area();
+    const double farCD = engine.wings[0].farFieldICd / wing.area();
+
+    PanelStability stab(engine);
+    Flow flow(engine, freeStream(alpha));
+    Vector3d F, M;
+    stab.ComputeForces(flow.mu.data(), flow.sigma.data(), alpha, flow.field.data(), F, M);
+    const double qS = 0.5 * engine.polar.density * wing.area();
+    const double a = alpha * kDeg;
+    const double CL = (F.z * std::cos(a) - F.x * std::sin(a)) / qS;
+    const double CD = (F.x * std::cos(a) + F.z * std::sin(a)) / qS;
+    QVERIFY2(std::fabs(CL - farCL) <= 1e-3 * std::fabs(farCL), qPrintable(QString("%1 %2").arg(CL).arg(farCL)));
+    QVERIFY2(std::fabs(CD - farCD) <= 1e-3 * std::fabs(farCD), qPrintable(QString("%1 %2").arg(CD).arg(farCD)));
+    // And the induced drag is that of a near-elliptic loading counted once (the lattice's far
+    // field puts e a little above 1 at this mesh); twice would give e near 0.5.
+    const double e = CL * CL / (kPi * AR * CD);
+    QVERIFY2(e > 0.85 && e < 1.1, qPrintable(QString::number(e)));
+}
+
+void TestStabilityForces::cachedFarFieldUnchanged()
+{
+    LatticeFixture wing(1.0, 0.2, 3, 12), tail(0.36, 0.1, 2, 6);
+    place(tail, 0.5, -2.0);
+    Model model;
+    model.add(wing, 0);
+    model.add(tail, 2);
+    for (bool vlm1 : {true, false}) {
+        PanelAnalysis engine;
+        engine.polar.cog = Vector3d(0.04, 0, 0.01);
+        QVERIFY(model.solve(engine, vlm1));
+        // A pitching and rolling free stream: every panel has its own.
+        Flow flow(engine, freeStream(3.0, 12.0));
+        const int n = engine.panelCount;
+        for (int p = 0; p < n; ++p) {
+            const Vector3d &c = engine.panels[p].ctrlPoint;
+            flow.field[size_t(p)] += 0.3 * c.z;
+            flow.field[size_t(p + n)] += 0.2 * c.z;
+            flow.field[size_t(p + 2 * n)] += -0.3 * c.x - 0.2 * c.y;
+            flow.mu[size_t(p)] *= 1.0 + 0.1 * c.y;
+        }
+        PanelStability direct(engine), cached(engine);
+        direct.useFarFieldCache = false;
+        Vector3d F0, M0, F1, M1, F2, M2;
+        direct.ComputeForces(flow.mu.data(), flow.sigma.data(), 3.0, flow.field.data(), F0, M0);
+        cached.ComputeForces(flow.mu.data(), flow.sigma.data(), 3.0, flow.field.data(), F1, M1);
+        cached.ComputeForces(flow.mu.data(), flow.sigma.data(), 3.0, flow.field.data(), F2, M2); // from the cache
+        for (const Vector3d *v : {&F1, &F2}) QVERIFY((*v - F0).VAbs() <= 1e-10 * F0.VAbs());
+        for (const Vector3d *v : {&M1, &M2}) QVERIFY((*v - M0).VAbs() <= 1e-10 * M0.VAbs());
+
+        // A moved mesh is noticed: the cache does not serve the old geometry.
+        for (Vector3d &node : model.nodes) node.z += 0.02 * node.y * node.y;
+        QVERIFY(model.solve(engine, vlm1));
+        Flow bent(engine, freeStream(3.0, 12.0));
+        direct.ComputeForces(bent.mu.data(), bent.sigma.data(), 3.0, bent.field.data(), F0, M0);
+        cached.ComputeForces(bent.mu.data(), bent.sigma.data(), 3.0, bent.field.data(), F1, M1);
+        QVERIFY((F1 - F0).VAbs() <= 1e-10 * F0.VAbs());
+        for (Vector3d &node : model.nodes) node.z -= 0.02 * node.y * node.y;
+    }
+}
+
+void TestStabilityForces::neutralPointOfFlatWing()
+{
+    const double chord = 0.25, span = 1.5, u0 = 12.0;
+    LatticeFixture wing(span, chord, 6, 24);
+    Model model;
+    model.add(wing, 0);
+    model.refArea = wing.area(), model.refChord = chord, model.refSpan = span;
+    PanelAnalysis engine;
+    engine.polar.cog = Vector3d(0.3 * chord, 0, 0);
+    engine.polar.mass = 1.0;
+    QVERIFY(model.solve(engine, true));
+
+    // Zw and Mw by central differences of a w perturbation at 2°, in stability axes.
+    const double a0 = 2.0, dw = 0.05;
+    const Vector3d lift(-std::sin(a0 * kDeg), 0, std::cos(a0 * kDeg));
+    const Vector3d zAxis = -lift;
+    PanelStability stab(engine);
+    double Z[2], M[2];
+    for (int k = 0; k < 2; ++k) {
+        const double w = k == 0 ? dw : -dw;
+        const Vector3d V = freeStream(a0, u0) + lift * w;
+        const double alpha = std::atan2(V.z, V.x) / kDeg;
+        Flow flow(engine, V);
+        Vector3d F, Mo;
+        stab.ComputeForces(flow.mu.data(), flow.sigma.data(), alpha, flow.field.data(), F, Mo);
+        Z[k] = F.dot(zAxis);
+        M[k] = Mo.y;
+    }
+    stab.Zw = (Z[0] - Z[1]) / (2 * dw);
+    stab.Mw = (M[0] - M[1]) / (2 * dw);
+    stab.u0 = u0;
+    stab.TakeReference(chord);
+    stab.LogDerivatives();
+    QVERIFY(stab.CLa < 0.0);
+    QVERIFY2(std::fabs(stab.XNP - 0.25 * chord) <= 0.02 * chord, qPrintable(QString::number(stab.XNP / chord)));
+}
+
+void TestStabilityForces::relaxNodeSteps_data()
+{
+    QTest::addColumn<double>("length");
+    QTest::addColumn<int>("steps");
+    QTest::newRow("0.12: two steps of 0.06") << 0.12 << 2;
+    QTest::newRow("0.26: five steps of 0.052") << 0.26 << 5;
+    QTest::newRow("0.05: one step") << 0.05 << 1;
+    QTest::newRow("0.03: shorter than a step") << 0.03 << 0;
+    QTest::newRow("zero length") << 0.0 << 0;
+}
+
+void TestStabilityForces::relaxNodeSteps()
+{
+    QFETCH(double, length);
+    QFETCH(int, steps);
+    const Vector3d LA(1.0, 0.3, -0.1), TA(1.0 + length, 0.35, 0.2);
+    std::vector<double> at;
+    // A uniform stream rising and drifting to the right.
+    const Vector3d moved = PanelStability::RelaxNode(LA, TA, [&](const Vector3d &P) {
+        at.push_back(P.x);
+        return Vector3d(10.0, 1.0, -2.0);
+    });
+    QCOMPARE(int(at.size()), steps);
+    for (int i = 0; i < steps; ++i) QVERIFY(std::fabs(at[size_t(i)] - (LA.x + i * length / steps)) < 1e-12);
+    QCOMPARE(moved.x, TA.x);
+    if (steps == 0) {
+        QCOMPARE(moved.y, TA.y);
+        QCOMPARE(moved.z, TA.z);
+    } else {
+        QVERIFY(std::fabs(moved.y - (LA.y + 0.1 * length)) < 1e-12);
+        QVERIFY(std::fabs(moved.z - (LA.z - 0.2 * length)) < 1e-12);
+    }
+}
+
+void TestStabilityForces::relaxZeroSolution()
+{
+    LatticeFixture wing(1.0, 0.2, 3, 8);
+    Model model;
+    model.add(wing, 0);
+    PanelAnalysis engine;
+    QVERIFY(model.solve(engine, true));
+    WakeSheet wake(wing, 3, {0.0, 0.03, 0.15, 0.41}, false);
+    wake.attach(engine);
+    std::fill(engine.mu.begin(), engine.mu.end(), 0.0);
+    engine.qInf = 15.0;
+    const std::vector<Vector3d> before = wake.nodes;
+    PanelStability stab(engine);
+    int refreshed = 0;
+    stab.refreshView = [&] { ++refreshed; };
+    stab.RelaxWake();
+    for (size_t i = 0; i < before.size(); ++i) QVERIFY((wake.nodes[i] - before[i]).VAbs() == 0.0);
+    QCOMPARE(refreshed, 1);
+}
+
+void TestStabilityForces::relaxSymmetricWake()
+{
+    LatticeFixture wing(1.0, 0.2, 3, 8);
+    Model model;
+    model.add(wing, 0);
+    PanelAnalysis engine;
+    const double core = 0.005;
+    engine.coreSize = &core;
+    QVERIFY(model.solve(engine, true));
+    engine.qInf = 10.0;
+    engine.CombineUnitSolutions(6.0, 1.0, 1);
+    for (double &m : engine.mu) m *= engine.qInf;
+    // A first row shorter than one step, then rows of 0.12 and 0.26.
+    WakeSheet wake(wing, 3, {0.0, 0.03, 0.15, 0.41}, false);
+    wake.attach(engine);
+    const std::vector<Vector3d> before = wake.nodes;
+    PanelStability stab(engine);
+    stab.RelaxWake();
+
+    bool moved = false;
+    for (size_t i = 0; i < before.size(); ++i) {
+        const Vector3d &n = wake.nodes[i];
+        QVERIFY(std::isfinite(n.y) && std::isfinite(n.z));
+        QCOMPARE(n.x, before[i].x);
+        moved = moved || std::fabs(n.z - before[i].z) > 1e-4;
+    }
+    QVERIFY(moved);
+    // Mirror pairs: same x, opposite y, same z.
+    for (size_t i = 0; i < before.size(); ++i)
+        for (size_t j = 0; j < before.size(); ++j)
+            if (before[i].x == before[j].x && std::fabs(before[i].y + before[j].y) < 1e-12) {
+                QVERIFY(std::fabs(wake.nodes[i].y + wake.nodes[j].y) < 1e-9);
+                QVERIFY(std::fabs(wake.nodes[i].z - wake.nodes[j].z) < 1e-9);
+            }
+    // The wake panels follow their nodes.
+    const Panel &last = wake.panels.back();
+    const Vector3d N = (wake.nodes[size_t(last.nodeTB)] - wake.nodes[size_t(last.nodeLA)])
+                           .cross(wake.nodes[size_t(last.nodeLB)] - wake.nodes[size_t(last.nodeTA)]);
+    QVERIFY(std::fabs(last.area - 0.5 * N.VAbs()) < 1e-12);
+}
+
+void TestStabilityForces::relaxEverySheetEdge()
+{
+    // Two sheets that meet at the root without sharing nodes: the right edge of the left one is
+    // a node of its own and must move as well.
+    LatticeFixture wing(1.0, 0.2, 3, 8);
+    Model model;
+    model.add(wing, 0);
+    PanelAnalysis engine;
+    QVERIFY(model.solve(engine, true));
+    engine.qInf = 10.0;
+    engine.CombineUnitSolutions(6.0, 1.0, 1);
+    for (double &m : engine.mu) m *= engine.qInf;
+    WakeSheet joined(wing, 3, {0.0, 0.2, 0.4}, false), split(wing, 3, {0.0, 0.2, 0.4}, true);
+    PanelStability stab(engine);
+    joined.attach(engine);
+    stab.RelaxWake();
+    split.attach(engine);
+    stab.RelaxWake();
+    // Every node of the split sheets lands where the same node of the joined sheet did.
+    const int half = split.columns / 2;
+    const Panel &leftEdge = split.panels[size_t((half - 1) * split.rows + split.rows - 1)];
+    const Panel &rightEdge = split.panels[size_t(half * split.rows + split.rows - 1)];
+    QVERIFY(leftEdge.nodeTB != rightEdge.nodeTA);
+    const Panel &same = joined.panels[size_t((half - 1) * joined.rows + joined.rows - 1)];
+    const Vector3d expected = joined.nodes[size_t(same.nodeTB)];
+    QVERIFY(std::fabs(split.nodes[size_t(leftEdge.nodeTB)].z - expected.z) < 1e-12);
+    QVERIFY(std::fabs(split.nodes[size_t(rightEdge.nodeTA)].z - expected.z) < 1e-12);
+    QVERIFY(std::fabs(expected.z) > 1e-4);
+}
+
+void TestStabilityForces::wakeIterations_data()
+{
+    QTest::addColumn<bool>("rollUp");
+    QTest::addColumn<int>("setting");
+    QTest::addColumn<int>("count");
+    QTest::newRow("default") << true << 5 << 5;
+    QTest::newRow("zero") << true << 0 << 1;
+    QTest::newRow("negative") << true << -7 << 1;
+    QTest::newRow("huge") << true << 2000000000 << 50;
+    QTest::newRow("no roll-up") << false << 5 << 1;
+}
+
+void TestStabilityForces::wakeIterations()
+{
+    QFETCH(bool, rollUp);
+    QFETCH(int, setting);
+    QFETCH(int, count);
+    QCOMPARE(PanelStability::WakeIterationCount(rollUp, setting), count);
+}
+
+QTEST_GUILESS_MAIN(TestStabilityForces)
+#include "test_stabilityforces.moc"

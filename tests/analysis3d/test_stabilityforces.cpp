@@ -1,6 +1,6 @@
 // Trim, forces and wake relaxation of the stability layer on solved vortex lattices.
 
-#include "LatticeFixture.h"
+#include "PlaneLatticeFixture.h"
 #include "analysis3d/PanelStability.h"
 
 #include <QTest>
@@ -13,70 +13,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979;
 constexpr double kDeg = kPi / 180.0;
-
-// A lattice placed by an x offset and turned about its leading-edge line by an incidence.
-void place(LatticeFixture &lattice, double dx, double incidenceDeg)
-{
-    const double c = std::cos(incidenceDeg * kDeg), s = std::sin(incidenceDeg * kDeg);
-    for (Vector3d &n : lattice.nodes) {
-        const double x = n.x, z = n.z;
-        n.x = dx + c * x + s * z; // positive incidence lifts the leading edge: the trailing edge goes down
-        n.z = -s * x + c * z;
-    }
-}
-
-// Wings in the engine's slots, panels and nodes one after the other, each keeping its links.
-struct Model
-{
-    std::vector<Panel> panels;
-    std::vector<Vector3d> nodes;
-    struct Slot { int slot, first, count; double span; };
-    std::vector<Slot> parts;
-    double refArea = 1.0, refChord = 1.0, refSpan = 1.0;
-
-    void add(const LatticeFixture &lattice, int slot)
-    {
-        const int nodeOffset = int(nodes.size()), panelOffset = int(panels.size());
-        nodes.insert(nodes.end(), lattice.nodes.begin(), lattice.nodes.end());
-        for (Panel p : lattice.panels) {
-            p.index += panelOffset;
-            p.nodeLA += nodeOffset, p.nodeLB += nodeOffset, p.nodeTA += nodeOffset, p.nodeTB += nodeOffset;
-            for (int32_t *link : {&p.prevPanel, &p.nextPanel, &p.prevStripPanel, &p.nextStripPanel, &p.auxIndex})
-                if (*link >= 0) *link += panelOffset;
-            panels.push_back(p);
-        }
-        parts.push_back({slot, panelOffset, int(lattice.panels.size()), lattice.span});
-    }
-
-    // Lends the model to the engine and solves the two unit free streams.
-    bool solve(PanelAnalysis &engine, bool vlm1)
-    {
-        Panel::nodeTable = nodes.data();
-        for (Panel &p : panels) p.ComputeGeometryFromNodes();
-        engine.panels = panels.data();
-        engine.nodes = nodes.data();
-        engine.panelCount = int(panels.size());
-        engine.nodeCount = int(nodes.size());
-        engine.symmetric = false;
-        engine.polar.vlm1 = vlm1;
-        engine.polar.analysisMethod = 1;
-        engine.polar.thinSurfaces = true;
-        engine.polar.refArea = refArea;
-        engine.polar.refChord = refChord;
-        engine.polar.refSpan = refSpan;
-        for (PanelWing &w : engine.wings) w.panelCount = 0;
-        for (const Slot &s : parts) {
-            engine.wings[s.slot].firstPanel = s.first;
-            engine.wings[s.slot].panelCount = s.count;
-            engine.wings[s.slot].planformSpan = s.span;
-        }
-        engine.CountPanels();
-        if (!engine.PrepareStorage(1)) return false;
-        engine.BuildInfluenceMatrix();
-        engine.CreateUnitRHS();
-        return engine.FactorAndSolve();
-    }
-};
 
 // The strengths and the uniform free stream of the air velocity V (geometry axes).
 struct Flow
@@ -101,69 +37,6 @@ Vector3d freeStream(double alphaDeg, double speed = 1.0)
 {
     return Vector3d(std::cos(alphaDeg * kDeg), 0.0, std::sin(alphaDeg * kDeg)) * speed;
 }
-
-// A wake sheet behind the lattice's trailing edge: one column per trailing panel, rows at the
-// given x stations behind the edge. With a gap, the left and right halves are separate sheets.
-struct WakeSheet
-{
-    std::vector<Panel> panels;
-    std::vector<Vector3d> nodes, temp;
-    int columns = 0, rows = 0;
-
-    WakeSheet(const LatticeFixture &lattice, int nx, const std::vector<double> &stations, bool split)
-    {
-        rows = int(stations.size()) - 1;
-        std::vector<Vector3d> edge; // trailing-edge nodes, left to right
-        for (const Panel &p : lattice.panels)
-            if (p.isTrailing) {
-                if (edge.empty()) edge.push_back(lattice.nodes[size_t(p.nodeTA)]);
-                edge.push_back(lattice.nodes[size_t(p.nodeTB)]);
-            }
-        columns = int(edge.size()) - 1;
-        (void)nx;
-        // Node (i, j): station i, edge node j; the right half gets its own copy of the middle line.
-        const int half = columns / 2;
-        const auto nodeIndex = [&](int i, int j, bool right) {
-            const int line = split && right && j >= half ? j + 1 : j;
-            return line * (rows + 1) + i;
-        };
-        const int lines = int(edge.size()) + (split ? 1 : 0);
-        nodes.resize(size_t(lines * (rows + 1)));
-        for (int j = 0; j < int(edge.size()); ++j)
-            for (int i = 0; i <= rows; ++i) {
-                const Vector3d P(edge[size_t(j)].x + stations[size_t(i)], edge[size_t(j)].y, edge[size_t(j)].z);
-                nodes[size_t(nodeIndex(i, j, j > half))] = P;
-                if (j == half) nodes[size_t(nodeIndex(i, j, true))] = P;
-            }
-        for (int j = 0; j < columns; ++j)
-            for (int i = 0; i < rows; ++i) {
-                Panel w;
-                w.position = PanelMeanSurface;
-                w.isWakePanel = true;
-                w.index = j * rows + i;
-                const bool right = j >= half;
-                w.nodeLA = nodeIndex(i, j, right);
-                w.nodeLB = nodeIndex(i, j + 1, right);
-                w.nodeTA = nodeIndex(i + 1, j, right);
-                w.nodeTB = nodeIndex(i + 1, j + 1, right);
-                w.ComputeGeometry(nodes[size_t(w.nodeLA)], nodes[size_t(w.nodeLB)], nodes[size_t(w.nodeTA)],
-                                  nodes[size_t(w.nodeTB)]);
-                panels.push_back(w);
-            }
-        temp.resize(nodes.size());
-    }
-
-    void attach(PanelAnalysis &engine)
-    {
-        engine.wakePanels = panels.data();
-        engine.wakeNodes = nodes.data();
-        engine.tempWakeNodes = temp.data();
-        engine.wakeSize = int(panels.size());
-        engine.wakeNodeCount = int(nodes.size());
-        engine.wakeColumnCount = columns;
-        engine.polar.wakePanelCount = rows;
-    }
-};
 
 } // namespace
 
@@ -200,7 +73,7 @@ void TestStabilityForces::wingAndTailTrim()
     QFETCH(bool, vlm1);
     LatticeFixture wing(1.2, 0.15, 4, 16), tail(0.4, 0.08, 3, 8);
     place(tail, 0.6, -4.0);
-    Model model;
+    PlaneLattice model;
     model.add(wing, 0);
     model.add(tail, 2);
     model.refArea = 1.2 * 0.15, model.refChord = 0.15, model.refSpan = 1.2;
@@ -241,7 +114,7 @@ void TestStabilityForces::forcesMatchFarField()
     QFETCH(double, alpha);
     const double AR = 6.0, chord = 0.2;
     LatticeFixture wing(AR * chord, chord, 4, 20);
-    Model model;
+    PlaneLattice model;
     model.add(wing, 0);
     model.refArea = wing.area(), model.refChord = chord, model.refSpan = wing.span;
     PanelAnalysis engine;
@@ -271,7 +144,7 @@ void TestStabilityForces::cachedFarFieldUnchanged()
 {
     LatticeFixture wing(1.0, 0.2, 3, 12), tail(0.36, 0.1, 2, 6);
     place(tail, 0.5, -2.0);
-    Model model;
+    PlaneLattice model;
     model.add(wing, 0);
     model.add(tail, 2);
     for (bool vlm1 : {true, false}) {
@@ -312,7 +185,7 @@ void TestStabilityForces::neutralPointOfFlatWing()
 {
     const double chord = 0.25, span = 1.5, u0 = 12.0;
     LatticeFixture wing(span, chord, 6, 24);
-    Model model;
+    PlaneLattice model;
     model.add(wing, 0);
     model.refArea = wing.area(), model.refChord = chord, model.refSpan = span;
     PanelAnalysis engine;
@@ -382,14 +255,13 @@ void TestStabilityForces::relaxNodeSteps()
 void TestStabilityForces::relaxZeroSolution()
 {
     LatticeFixture wing(1.0, 0.2, 3, 8);
-    Model model;
+    PlaneLattice model;
     model.add(wing, 0);
     PanelAnalysis engine;
-    QVERIFY(model.solve(engine, true));
-    WakeSheet wake(wing, 3, {0.0, 0.03, 0.15, 0.41}, false);
+    QVERIFY(model.solvePoint(engine, true, 5.0, 15.0));
+    WakeSheet wake(wing, {0.0, 0.03, 0.15, 0.41}, false);
     wake.attach(engine);
     std::fill(engine.mu.begin(), engine.mu.end(), 0.0);
-    engine.qInf = 15.0;
     const std::vector<Vector3d> before = wake.nodes;
     PanelStability stab(engine);
     int refreshed = 0;
@@ -402,17 +274,14 @@ void TestStabilityForces::relaxZeroSolution()
 void TestStabilityForces::relaxSymmetricWake()
 {
     LatticeFixture wing(1.0, 0.2, 3, 8);
-    Model model;
+    PlaneLattice model;
     model.add(wing, 0);
     PanelAnalysis engine;
     const double core = 0.005;
     engine.coreSize = &core;
-    QVERIFY(model.solve(engine, true));
-    engine.qInf = 10.0;
-    engine.CombineUnitSolutions(6.0, 1.0, 1);
-    for (double &m : engine.mu) m *= engine.qInf;
+    QVERIFY(model.solvePoint(engine, true, 6.0, 10.0));
     // A first row shorter than one step, then rows of 0.12 and 0.26.
-    WakeSheet wake(wing, 3, {0.0, 0.03, 0.15, 0.41}, false);
+    WakeSheet wake(wing, {0.0, 0.03, 0.15, 0.41}, false);
     wake.attach(engine);
     const std::vector<Vector3d> before = wake.nodes;
     PanelStability stab(engine);
@@ -445,14 +314,11 @@ void TestStabilityForces::relaxEverySheetEdge()
     // Two sheets that meet at the root without sharing nodes: the right edge of the left one is
     // a node of its own and must move as well.
     LatticeFixture wing(1.0, 0.2, 3, 8);
-    Model model;
+    PlaneLattice model;
     model.add(wing, 0);
     PanelAnalysis engine;
-    QVERIFY(model.solve(engine, true));
-    engine.qInf = 10.0;
-    engine.CombineUnitSolutions(6.0, 1.0, 1);
-    for (double &m : engine.mu) m *= engine.qInf;
-    WakeSheet joined(wing, 3, {0.0, 0.2, 0.4}, false), split(wing, 3, {0.0, 0.2, 0.4}, true);
+    QVERIFY(model.solvePoint(engine, true, 6.0, 10.0));
+    WakeSheet joined(wing, {0.0, 0.2, 0.4}, false), split(wing, {0.0, 0.2, 0.4}, true);
     PanelStability stab(engine);
     joined.attach(engine);
     stab.RelaxWake();

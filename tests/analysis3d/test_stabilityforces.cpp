@@ -51,6 +51,7 @@ private slots:
     void forcesMatchFarField();
     void cachedFarFieldUnchanged();
     void neutralPointOfFlatWing();
+    void viscousDragOfStrips();
 
     void relaxNodeSteps_data();
     void relaxNodeSteps();
@@ -216,6 +217,47 @@ void TestStabilityForces::neutralPointOfFlatWing()
     stab.LogDerivatives();
     QVERIFY(stab.CLa < 0.0);
     QVERIFY2(std::fabs(stab.XNP - 0.25 * chord) <= 0.02 * chord, qPrintable(QString::number(stab.XNP / chord)));
+}
+
+void TestStabilityForces::viscousDragOfStrips()
+{
+    const double chord = 0.2, speed = 10.0, alpha = 3.0, cd = 0.012;
+    LatticeFixture wing(1.2, chord, 4, 12);
+    PlaneLattice model;
+    model.add(wing, 0);
+    PanelAnalysis engine;
+    engine.polar.cog = Vector3d(-0.1, 0, 0.02);
+    QVERIFY(model.solve(engine, true));
+    Flow flow(engine, freeStream(alpha, speed));
+    PanelStability stab(engine);
+    Vector3d F0, M0, F1, M1;
+    stab.ComputeForces(flow.mu.data(), flow.sigma.data(), alpha, flow.field.data(), F0, M0);
+
+    engine.polar.viscous = true;
+    std::vector<double> res, cls;
+    stab.sectionDrag = [&](int w, int, double re, double cl) {
+        if (w != 0) return 1.0;
+        res.push_back(re);
+        cls.push_back(cl);
+        return cd;
+    };
+    stab.ComputeForces(flow.mu.data(), flow.sigma.data(), alpha, flow.field.data(), F1, M1);
+    QCOMPARE(int(res.size()), 12);
+    for (double re : res) QVERIFY(std::fabs(re - chord * speed / engine.polar.viscosity) < 1e-6 * re);
+    // The strips' lift coefficients: their area-weighted mean is the wing's CL.
+    double sumCl = 0.0;
+    for (double cl : cls) sumCl += cl / 12.0;
+    const Vector3d lift(-std::sin(alpha * kDeg), 0, std::cos(alpha * kDeg));
+    const double qS = 0.5 * engine.polar.density * speed * speed * wing.area();
+    QVERIFY(std::fabs(sumCl - F0.dot(lift) / qS) < 1e-9);
+
+    // Each strip adds q·A·Cd along the stream, acting at its quarter chord.
+    const Vector3d W = freeStream(alpha);
+    const Vector3d dF = F1 - F0, dM = M1 - M0;
+    QVERIFY(std::fabs(dF.dot(W) - qS * cd) < 1e-9 * qS * cd);
+    QVERIFY((dF - W * dF.dot(W)).VAbs() < 1e-12);
+    const Vector3d r = Vector3d(0.25 * chord, 0, 0) - engine.polar.cog;
+    QVERIFY((dM - W.cross(r) * (qS * cd)).VAbs() < 1e-9 * qS * cd);
 }
 
 void TestStabilityForces::relaxNodeSteps_data()

@@ -1,7 +1,10 @@
 #include "analysis3d/PanelAnalysis.h"
 
 #include "analysis3d/SingularityKernels.h"
+#include "analysis3d/PanelMesh.h"
 #include "core/LinearSolvers.h"
+#include "plane/WPolar.h"
+#include "plane/Wing.h"
 
 #include <QObject>
 
@@ -20,6 +23,16 @@ inline double toRad(double deg) { return deg * PI / 180.0; }
 } // namespace
 
 PanelAnalysis::PanelAnalysis() = default;
+
+double PanelAnalysis::ClampCoreSize(double value)
+{
+    return std::isfinite(value) && value > 0.0 ? value : 0.0;
+}
+
+double PanelAnalysis::ClampChordFraction(double value, double fallback)
+{
+    return std::isfinite(value) ? std::clamp(value, 0.0, 1.0) : fallback;
+}
 
 void PanelAnalysis::UpdateOutput(const QString &text)
 {
@@ -662,7 +675,8 @@ void PanelAnalysis::ComputeSurfaceSpeed(const int &p, const double *muPoint, dou
     };
     const double dS = derivative(P.prevStripPanel, P.nextStripPanel, &Panel::halfSpan, &Panel::prevStripPanel,
                                  &Panel::nextStripPanel);
-    const double dC = derivative(P.prevPanel, P.nextPanel, &Panel::halfChord, &Panel::prevPanel, &Panel::nextPanel);
+    // Chordwise, prevPanel (towards the trailing edge) lies on the positive side of the frame.
+    const double dC = derivative(P.nextPanel, P.prevPanel, &Panel::halfChord, &Panel::nextPanel, &Panel::prevPanel);
 
     const Vector3d T = P.GlobalToLocal((nodes[P.nodeTA] + nodes[P.nodeTB]) / 2.0 - P.collPoint);
     const Vector3d U = P.GlobalToLocal(vInf);
@@ -1138,4 +1152,85 @@ bool PanelAnalysis::QInfLoop(const std::function<void(int, double)> &onPoint)
         ProcessEvents();
     }
     return !cancel;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Setting up a run
+
+void PanelAnalysis::SetPolar(const WPolar *p, double refChord)
+{
+    wPolar = p;
+    if (!p) return;
+    polar.polarType = p->polarType;
+    polar.analysisMethod = p->analysisMethod;
+    polar.vlm1 = p->vlm1;
+    // The vortex lattice always runs on mean surfaces.
+    polar.thinSurfaces = p->thinSurfaces || p->analysisMethod != WPolar::Panels;
+    polar.dirichlet = p->dirichlet;
+    polar.groundEffect = p->groundEffect;
+    polar.groundHeight = p->groundHeight;
+    polar.wakePanelCount = std::max(1, p->wakePanelCount);
+    polar.viscous = p->viscous;
+    polar.QInf = p->QInf;
+    polar.mass = p->mass;
+    polar.density = p->density;
+    polar.viscosity = p->viscosity;
+    polar.refArea = p->refArea;
+    polar.refChord = refChord;
+    polar.refSpan = p->refSpan;
+    polar.beta = p->beta;
+    polar.cog = p->CoG;
+}
+
+void PanelAnalysis::SetMesh(PanelMesh &mesh, const PanelMeshWing *meshWings, Wing *const *wingSlots)
+{
+    panels = mesh.panels.data();
+    nodes = mesh.nodes.data();
+    wakePanels = mesh.wakePanels.data();
+    wakeNodes = mesh.wakeNodes.data();
+    savedPanels = mesh.savedPanels.data();
+    savedNodes = mesh.savedNodes.data();
+    savedWakePanels = mesh.savedWakePanels.data();
+    savedWakeNodes = mesh.savedWakeNodes.data();
+    panelCount = mesh.matSize;
+    nodeCount = mesh.nodeSize;
+    wakeSize = mesh.wakeSize;
+    wakeNodeCount = mesh.wakeNodeCount;
+    wakeColumnCount = mesh.wakeColumnCount;
+    wing = nullptr;
+    for (int w = 0; w < MaxWings; ++w) {
+        wingList[w] = wingSlots ? wingSlots[w] : nullptr;
+        if (!wing && wingList[w]) wing = wingList[w];
+        wings[w].firstPanel = meshWings ? meshWings[w].firstPanel : 0;
+        wings[w].panelCount = meshWings ? meshWings[w].panelCount : 0;
+        wings[w].planformSpan = wingList[w] ? wingList[w]->planformSpan : 1.0;
+        wings[w].name = wingList[w] ? wingList[w]->name : QString();
+    }
+}
+
+void PanelAnalysis::CopyWingResults(int w, Wing &target) const
+{
+    const PanelWing &pw = wings[w];
+    const int n = std::min(pw.stationCount, int(Wing::MaxStrips));
+    target.stationCount = n;
+    for (int k = 0; k < n; ++k) {
+        const size_t s = size_t(k);
+        target.stripArea[k] = pw.stripArea[s];
+        target.inducedAngle[k] = pw.inducedAngle[s];
+        target.stripCl[k] = pw.stripCl[s];
+        target.inducedCd[k] = pw.inducedCd[s];
+        target.profileCd[k] = pw.profileCd[s];
+        target.xCP[k] = pw.xCP[s];
+        target.cmGeom[k] = pw.cmGeom[s];
+        target.bendingMoment[k] = pw.bendingMoment[s];
+        target.inducedVelocity[k] = pw.inducedVelocity[s];
+        target.stripForce[k] = pw.stripForce[s];
+    }
+    target.farFieldCL = pw.farFieldCL;
+    target.farFieldICd = pw.farFieldICd;
+    target.VCm = pw.VCm;
+    target.ICm = pw.ICm;
+    target.GRm = pw.GRm;
+    target.VYm = pw.VYm;
+    target.IYm = pw.IYm;
 }

@@ -18,6 +18,8 @@
 #include <functional>
 #include <vector>
 
+class PanelMesh;
+struct PanelMeshWing;
 class Wing;
 class WPolar;
 class Plane;
@@ -75,6 +77,13 @@ public:
 
     PanelAnalysis();
 
+    // The settings the engine reads, as read from a settings file: the vortex core size
+    // ("CoreSize") must be finite and not negative (else 0, which the kernels take as their
+    // default core); the chord fractions of the bound vortex and the control point ("VortexPos",
+    // "CtrlPos") lie within 0..1 (a value that is not a number gives the fallback).
+    static double ClampCoreSize(double value);
+    static double ClampChordFraction(double value, double fallback);
+
     // Where the log lines go (the window's view and its log file, stdout, a test's buffer).
     std::function<void(const QString &)> logSink;
     // Run between steps so that a window stays responsive and its Cancel can set `cancel`.
@@ -82,6 +91,13 @@ public:
 
     void UpdateOutput(const QString &text);
     void ProcessEvents();
+
+    // Takes the polar's settings (and keeps wPolar); refChord is the main wing's mean chord.
+    void SetPolar(const WPolar *polar, double refChord);
+    // Lends the mesh and its wings (four slots, null or empty where absent).
+    void SetMesh(PanelMesh &mesh, const PanelMeshWing *meshWings, Wing *const *wingSlots);
+    // Copies wing slot w's span results of the last point into the wing's own station arrays.
+    void CopyWingResults(int w, Wing &target) const;
 
     // Sizes the work arrays for the current mesh and nPoints points (allocation on first use).
     // Returns false, with a message in the log, when the mesh exceeds a table's capacity.

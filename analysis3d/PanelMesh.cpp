@@ -227,13 +227,15 @@ bool PanelMesh::CreateSurfaceElements(Surface &surface, int &added)
                 else
                     p.ComputeGeometry(LA, LB, TA, TB);
 
-                // Chordwise links follow the table: the lower skin runs on into the upper one.
+                // Chordwise, prevPanel lies towards the trailing edge and nextPanel towards the
+                // leading edge; round the nose the lower skin's last panel and the upper skin's
+                // first one are each other's nextPanel.
                 if (pass == 0) {
                     p.prevPanel = l > 0 ? p.index - 1 : -1;
                     p.nextPanel = (skin == PanelMeanSurface && l == NX - 1) ? -1 : p.index + 1;
                 } else {
-                    p.prevPanel = p.index - 1;
-                    p.nextPanel = l > 0 ? p.index + 1 : -1;
+                    p.prevPanel = l > 0 ? p.index + 1 : -1;
+                    p.nextPanel = p.index - 1;
                 }
                 // Span-wise links stay within the surface; the centre join is linked apart.
                 if (two) {
@@ -380,4 +382,46 @@ void PanelMesh::LinkSurfacePanels(const Surface &A, const Surface &B, int firstA
     link(lastA + NXA, NXA, A.nxFlap, true, firstStripB + NXB, NXB, B.nxFlap, true, &Panel::nextStripPanel);
     link(firstStripB, NXB, B.nxFlap, false, lastA, NXA, A.nxFlap, false, &Panel::nextStripPanel);
     link(firstStripB + NXB, NXB, B.nxFlap, true, lastA + NXA, NXA, A.nxFlap, true, &Panel::prevStripPanel);
+}
+
+void PanelMesh::TransformMeshForPolar(double beta, const Vector3d &centre)
+{
+    if (std::fabs(beta) <= 0.001) return;
+    // Each wake column moves with the trailing-edge points it starts from; neighbouring columns
+    // share their side nodes, which move once.
+    std::vector<char> moved(size_t(wakeNodeCount), 0);
+    auto shift = [&](int node, const Vector3d &d) {
+        if (node < 0 || node >= wakeNodeCount || moved[size_t(node)]) return;
+        wakeNodes[size_t(node)] += d;
+        moved[size_t(node)] = 1;
+    };
+    for (int c = 0; c < wakeColumnCount; ++c) {
+        const int first = c * std::max(1, opts.wakePanelCount);
+        if (first >= wakeSize) break;
+        const int last = std::min(wakeSize, first + std::max(1, opts.wakePanelCount));
+        const Panel &head = wakePanels[size_t(first)];
+        const Vector3d a = wakeNodes[size_t(head.nodeLA)], b = wakeNodes[size_t(head.nodeLB)];
+        Vector3d ra = a, rb = b;
+        ra.RotateZAround(centre, beta);
+        rb.RotateZAround(centre, beta);
+        const Vector3d da = ra - a, db = rb - b;
+        for (int k = first; k < last; ++k) {
+            shift(wakePanels[size_t(k)].nodeTA, da);
+            shift(wakePanels[size_t(k)].nodeTB, db);
+        }
+        shift(head.nodeLA, da);
+        shift(head.nodeLB, db);
+    }
+    for (int k = 0; k < wakeSize; ++k) {
+        Panel &w = wakePanels[size_t(k)];
+        w.ComputeGeometry(wakeNodes[size_t(w.nodeLA)], wakeNodes[size_t(w.nodeLB)], wakeNodes[size_t(w.nodeTA)],
+                          wakeNodes[size_t(w.nodeTB)]);
+    }
+    for (int k = 0; k < nodeSize; ++k) nodes[size_t(k)].RotateZAround(centre, beta);
+    Panel::nodeTable = nodes.data();
+    for (int k = 0; k < matSize; ++k) panels[size_t(k)].ComputeGeometryFromNodes();
+    savedPanels = panels;
+    savedNodes.assign(nodes.begin(), nodes.begin() + nodeSize);
+    savedWakePanels = wakePanels;
+    savedWakeNodes.assign(wakeNodes.begin(), wakeNodes.begin() + wakeNodeCount);
 }

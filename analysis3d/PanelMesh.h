@@ -3,6 +3,10 @@
 // the vortex lattice, two skins and tip patches for the 3-D panel method, a wake column behind
 // each trailing panel, the shared node tables and the mirror indices of symmetric wings.
 //
+// Neighbour links: prevPanel is the chordwise neighbour towards the trailing edge, nextPanel the
+// one towards the leading edge (round the nose on two-skin strips); prevStripPanel and
+// nextStripPanel lie towards the panel's own local sides A and B.
+//
 // A build that would overflow any table (5000 panels, 10000 nodes, 5000 wake panels, 10000 wake
 // nodes) is refused through the warning sink and leaves the previous mesh as it was.
 
@@ -48,6 +52,10 @@ public:
     bool BuildPanelMesh(PanelMeshWing *wings, int wingCount, const PanelMeshOptions &options);
     // The panel count a build would produce, without building.
     static int CountPanels(const PanelMeshWing *wings, int wingCount, const PanelMeshOptions &options);
+
+    // Turns the mesh about the z axis through centre by the sideslip angle (degrees); the wake
+    // columns follow their trailing edges by translation, so that they stay along x.
+    void TransformMeshForPolar(double beta, const Vector3d &centre);
 
     int NodeIndex(const Vector3d &P) const;
     int WakeNodeIndex(const Vector3d &P) const;

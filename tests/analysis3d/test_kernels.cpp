@@ -1,5 +1,6 @@
 // Singularity kernels against closed forms of potential flow (Katz & Plotkin, ch. 10).
 
+#include "analysis3d/PanelAnalysis.h"
 #include "analysis3d/SingularityKernels.h"
 
 #include <QTest>
@@ -106,6 +107,28 @@ private slots:
         for (double setting : {0.0, -1.0, std::nan(""), 1e-12}) QCOMPARE(VortexCore(setting), 0.0001);
         for (double setting : {0.0, -1.0, std::nan(""), 1e-12}) QCOMPARE(PanelCore(setting), 0.0);
         QCOMPARE(VortexCore(0.01), 0.01);
+    }
+
+    void settingsAreClamped_data()
+    {
+        QTest::addColumn<double>("core");
+        QTest::addColumn<double>("coreKept");
+        QTest::addColumn<double>("fraction");
+        QTest::addColumn<double>("fractionKept");
+        QTest::newRow("ordinary") << 1e-5 << 1e-5 << 0.25 << 0.25;
+        QTest::newRow("negative") << -3.0 << 0.0 << -0.5 << 0.0;
+        QTest::newRow("huge") << 1e300 << 1e300 << 7.0 << 1.0;
+        QTest::newRow("not a number") << std::nan("") << 0.0 << std::nan("") << 0.75;
+        QTest::newRow("infinite") << HUGE_VAL << 0.0 << HUGE_VAL << 0.75;
+    }
+    void settingsAreClamped()
+    {
+        QFETCH(double, core);
+        QFETCH(double, coreKept);
+        QFETCH(double, fraction);
+        QFETCH(double, fractionKept);
+        QCOMPARE(PanelAnalysis::ClampCoreSize(core), coreKept);
+        QCOMPARE(PanelAnalysis::ClampChordFraction(fraction, 0.75), fractionKept);
     }
 
     void doubletEqualsRing_data()

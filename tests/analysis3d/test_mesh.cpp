@@ -84,9 +84,13 @@ private slots:
             } else {
                 QCOMPARE(p.auxIndex, -1);
             }
-            // Links are mutual: a neighbour's opposite link comes back.
-            if (p.nextPanel >= 0) QCOMPARE(mesh.panels[size_t(p.nextPanel)].prevPanel, p.index);
+            // Links are mutual: a neighbour's opposite link comes back; round the nose the two
+            // skins meet leading edge to leading edge.
             if (p.prevPanel >= 0) QCOMPARE(mesh.panels[size_t(p.prevPanel)].nextPanel, p.index);
+            if (p.nextPanel >= 0) {
+                const Panel &n = mesh.panels[size_t(p.nextPanel)];
+                QCOMPARE(p.isLeading && n.isLeading ? n.nextPanel : n.prevPanel, p.index);
+            }
             if (p.position != PanelTipPatch) {
                 const int a = p.prevStripPanel, b = p.nextStripPanel;
                 if (a >= 0 && mesh.panels[size_t(a)].position == p.position)

@@ -1,6 +1,7 @@
 // Trim, forces and wake relaxation of the stability layer on solved vortex lattices.
 
 #include "PlaneLatticeFixture.h"
+#include "SphereFixture.h"
 #include "analysis3d/PanelStability.h"
 
 #include <QTest>
@@ -52,6 +53,8 @@ private slots:
     void cachedFarFieldUnchanged();
     void neutralPointOfFlatWing();
     void viscousDragOfStrips();
+    void pressureForcesOfSphere_data();
+    void pressureForcesOfSphere();
 
     void relaxNodeSteps_data();
     void relaxNodeSteps();
@@ -258,6 +261,53 @@ void TestStabilityForces::viscousDragOfStrips()
     QVERIFY((dF - W * dF.dot(W)).VAbs() < 1e-12);
     const Vector3d r = Vector3d(0.25 * chord, 0, 0) - engine.polar.cog;
     QVERIFY((dM - W.cross(r) * (qS * cd)).VAbs() < 1e-9 * qS * cd);
+}
+
+void TestStabilityForces::pressureForcesOfSphere_data()
+{
+    QTest::addColumn<double>("alpha");
+    QTest::newRow("0 deg") << 0.0;
+    QTest::newRow("30 deg") << 30.0;
+}
+
+void TestStabilityForces::pressureForcesOfSphere()
+{
+    // d'Alembert: potential flow exerts no force on a closed body.
+    QFETCH(double, alpha);
+    const double R = 0.5;
+    Sphere sphere(R, 20, 40);
+    PanelAnalysis engine;
+    sphere.attach(engine);
+    engine.alpha = engine.alphaMax = alpha;
+    engine.alphaDelta = 1.0;
+    QVERIFY(engine.AlphaLoop(nullptr));
+    PanelStability stab(engine);
+    double lift = 1.0, drag = 1.0;
+    stab.IntegratePressureForces(engine.cp.data(), alpha, lift, drag);
+    const double reference = kPi * R * R;
+    QVERIFY2(std::fabs(lift) < 1e-3 * reference, qPrintable(QString::number(lift / reference)));
+    QVERIFY2(std::fabs(drag) < 1e-3 * reference, qPrintable(QString::number(drag / reference)));
+    // No moment either about a point off the centre, from the pressures of the solution (the
+    // one-sided speeds of the pole triangles leave a few thousandths across the grid's axis).
+    engine.polar.cog = Vector3d(0.1, 0.05, 0.2);
+    const double speed = engine.pointQInf[0];
+    const int n = engine.panelCount;
+    std::vector<double> field(size_t(3 * n));
+    for (int p = 0; p < n; ++p) {
+        field[size_t(p)] = speed * std::cos(alpha * kDeg);
+        field[size_t(p + 2 * n)] = speed * std::sin(alpha * kDeg);
+    }
+    Vector3d F, M;
+    stab.ComputeForces(engine.mu.data(), engine.sigma.data(), alpha, field.data(), F, M);
+    const double q = 0.5 * engine.polar.density * speed * speed;
+    QVERIFY2(M.VAbs() < 5e-3 * q * reference * R, qPrintable(QString::number(M.VAbs() / (q * reference * R))));
+
+    // While a half sphere does carry a force: the sum is not zero by accident.
+    std::vector<double> front(engine.cp.begin(), engine.cp.begin() + engine.panelCount);
+    for (int p = 0; p < engine.panelCount; ++p)
+        if (engine.panels[p].collPoint.x > 0.0) front[size_t(p)] = 0.0;
+    stab.IntegratePressureForces(front.data(), 0.0, lift, drag);
+    QVERIFY(std::fabs(drag) > 0.05 * reference);
 }
 
 void TestStabilityForces::relaxNodeSteps_data()

@@ -375,7 +375,8 @@ void PanelStability::RelaxWake()
     PanelAnalysis &e = engine;
     log(QObject::tr("      Relaxing the wake...") + "\n");
     const int NX = e.polar.wakePanelCount;
-    if (!e.wakePanels || !e.wakeNodes || !e.tempWakeNodes || NX < 1 || e.wakeColumnCount < 1 || e.wakeNodeCount < 1)
+    if (!e.wakePanels || !e.wakeNodes || !e.tempWakeNodes || NX < 1 || e.wakeColumnCount < 1 || e.wakeNodeCount < 1
+        || e.mu.size() < size_t(e.panelCount) || e.sigma.size() < size_t(e.panelCount))
         return;
     std::copy(e.wakeNodes, e.wakeNodes + e.wakeNodeCount, e.tempWakeNodes);
 

@@ -40,7 +40,8 @@ public:
     void IntegratePressureForces(const double *cp, double alpha, double &lift, double &drag) const;
 
     // ρ × the total force and moment about the CoG of the strengths mu, sigma (panelCount
-    // each) in the per-panel free stream vField (all x, then all y, then all z components).
+    // each) in the per-panel free stream vField (all x, then all y, then all z components),
+    // strip by strip as the engine's CountPanels found them.
     // The far points do not move between calls: their velocity is taken from a cache of each
     // panel's influence there, rebuilt whenever the mesh, the far points or the kernel settings
     // differ from those it was built for.

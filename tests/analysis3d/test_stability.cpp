@@ -141,7 +141,8 @@ private slots:
     void boeing747_data();
     void boeing747();
     void boeing747Log();
-    void failureKeepsLongitudinalBlock();
+    void failures_data();
+    void failures();
 
     void stateMatrixEntries_data();
     void stateMatrixEntries();
@@ -223,18 +224,38 @@ void TestStability::boeing747Log()
     QCOMPARE(log.text, expected);
 }
 
-void TestStability::failureKeepsLongitudinalBlock()
+void TestStability::failures_data()
 {
+    QTest::addColumn<Mat4>("along");
+    QTest::addColumn<Mat4>("alat");
+    QTest::addColumn<QString>("message"); // the log's last text
+    QTest::addColumn<bool>("longitudinalBlock");
+    Mat4 nanLat = k747Lat;
+    nanLat[5] = std::nan("");
+    // A double root whose A − λI vanishes in every reduced system: no component can be fixed.
+    const Mat4 doubleRoot = {-1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -2, 0, 0, 0, 0, -3};
+    const Mat4 quadrupleRoot = {-1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1};
+    QTest::newRow("lateral roots") << k747Long << nanLat << "\n       Error extracting lateral eigenvalues\n" << true;
+    QTest::newRow("longitudinal vector") << doubleRoot << k747Lat
+        << "Error extracting longitudinal eigenvector for mode 2\n" << false;
+    QTest::newRow("longitudinal roots") << quadrupleRoot << k747Lat
+        << "\n       Error extracting longitudinal eigenvalues\n" << false;
+}
+
+void TestStability::failures()
+{
+    QFETCH(Mat4, along);
+    QFETCH(Mat4, alat);
+    QFETCH(QString, message);
+    QFETCH(bool, longitudinalBlock);
     StabilityAnalysis s;
     Recorder log;
     log.attach(s);
-    setMatrix(s.ALong, k747Long);
-    Mat4 broken = k747Lat;
-    broken[5] = std::nan("");
-    setMatrix(s.ALat, broken);
+    setMatrix(s.ALong, along);
+    setMatrix(s.ALat, alat);
     QVERIFY(!s.ComputeEigenModes());
-    QVERIFY(log.text.contains("___Longitudinal modes____"));
-    QVERIFY(log.text.endsWith("\n       Error extracting lateral eigenvalues\n"));
+    QVERIFY(log.text.endsWith(message));
+    QCOMPARE(log.text.contains("___Longitudinal modes____"), longitudinalBlock);
     QVERIFY(!log.text.contains("___Lateral modes____"));
 }
 

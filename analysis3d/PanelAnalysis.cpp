@@ -3,6 +3,9 @@
 #include "analysis3d/SingularityKernels.h"
 #include "analysis3d/PanelMesh.h"
 #include "core/LinearSolvers.h"
+#include "core/Streams.h"
+#include "foil/PolarInterpolation.h"
+#include "plane/Surface.h"
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
 
@@ -11,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -138,7 +143,7 @@ void PanelAnalysis::CountPanels()
         w.stationCount = int(w.stripFirstPanel.size());
         const size_t s = size_t(w.stationCount);
         for (auto *v : {&w.stripArea, &w.inducedAngle, &w.stripCl, &w.inducedCd, &w.profileCd, &w.xCP, &w.cmGeom,
-                        &w.bendingMoment})
+                        &w.bendingMoment, &w.stripRe, &w.xTrTop, &w.xTrBottom})
             v->assign(s, 0.0);
         w.inducedVelocity.assign(s, Vector3d());
         w.stripForce.assign(s, Vector3d());
@@ -297,42 +302,62 @@ void PanelAnalysis::InducedVelocityAt(const Vector3d &C, const double *muPoint, 
 // ---------------------------------------------------------------------------------------------
 // Influence system
 
+void PanelAnalysis::ParallelRows(int count, double progressShare, const std::function<void(int)> &row)
+{
+    if (count < 1) return;
+    const int threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    // Blocks short enough that the event loop runs several times a second, long enough that
+    // starting the workers costs nothing.
+    const int block = std::max(threads, std::min(count, 32 * threads));
+    for (int start = 0; start < count; start += block) {
+        const int end = std::min(count, start + block);
+        std::atomic<int> next(start);
+        auto worker = [&] {
+            for (int r = next++; r < end; r = next++) row(r);
+        };
+        std::vector<std::thread> pool;
+        for (int t = 1; t < threads && t < end - start; ++t) pool.emplace_back(worker);
+        worker();
+        for (std::thread &t : pool) t.join();
+        progress += progressShare * (end - start) / count;
+        ProcessEvents();
+        if (cancel) return;
+    }
+}
+
 void PanelAnalysis::BuildInfluenceMatrix()
 {
     UpdateOutput("      Creating the influence matrix...\n");
     if (panelCount < 1 || cancel) return;
     const int n = SystemSize();
-    int row = 0;
-    for (int i = 0; i < panelCount; ++i) {
-        if (IsSolved(i)) {
-            const Panel &pi = panels[i];
-            const Vector3d C = CollocationPoint(pi);
-            const Vector3d Cm(C.x, -C.y, C.z);
-            const bool dirichlet = IsDirichletRow(pi);
-            double *rowData = aij + size_t(row) * n;
-            int col = 0;
-            for (int j = 0; j < panelCount; ++j) {
-                if (!IsSolved(j)) continue;
-                Vector3d V;
-                double phi;
-                DoubletInfluenceAt(C, panels[j], V, phi, false, true);
-                if (symmetric && panels[j].auxIndex >= 0) {
-                    Vector3d Vm;
-                    double phim;
-                    DoubletInfluenceAt(Cm, panels[j], Vm, phim, false, true);
-                    V.x += Vm.x;
-                    V.y -= Vm.y;
-                    V.z += Vm.z;
-                    phi += phim;
-                }
-                rowData[col++] = dirichlet ? phi : V.dot(pi.normal);
+    std::vector<int> solved;
+    solved.reserve(size_t(n));
+    for (int i = 0; i < panelCount; ++i)
+        if (IsSolved(i)) solved.push_back(i);
+    // Rows are independent and the kernels keep no state: the rows run side by side.
+    ParallelRows(n, panelCount * 10.0 / 400.0, [&](int row) {
+        const Panel &pi = panels[solved[size_t(row)]];
+        const Vector3d C = CollocationPoint(pi);
+        const Vector3d Cm(C.x, -C.y, C.z);
+        const bool dirichlet = IsDirichletRow(pi);
+        double *rowData = aij + size_t(row) * n;
+        for (int col = 0; col < n; ++col) {
+            const Panel &pj = panels[solved[size_t(col)]];
+            Vector3d V;
+            double phi;
+            DoubletInfluenceAt(C, pj, V, phi, false, true);
+            if (symmetric && pj.auxIndex >= 0) {
+                Vector3d Vm;
+                double phim;
+                DoubletInfluenceAt(Cm, pj, Vm, phim, false, true);
+                V.x += Vm.x;
+                V.y -= Vm.y;
+                V.z += Vm.z;
+                phi += phim;
             }
-            ++row;
-            if (cancel) return;
+            rowData[col] = dirichlet ? phi : V.dot(pi.normal);
         }
-        progress += 10.0 / 400.0;
-        ProcessEvents();
-    }
+    });
 }
 
 void PanelAnalysis::BuildRHS(double *rhs, Vector3d vInf, const double *vField)
@@ -368,8 +393,71 @@ void PanelAnalysis::BuildRHS(double *rhs, Vector3d vInf, const double *vField)
 
 void PanelAnalysis::CreateUnitRHS()
 {
-    BuildRHS(uRHS.data(), Vector3d(1, 0, 0), nullptr);
-    BuildRHS(wRHS.data(), Vector3d(0, 0, 1), nullptr);
+    // Both unit streams see the same source panels: each source influence serves both rows.
+    const int N = panelCount;
+    if (N < 1 || cancel) return;
+    const int n = SystemSize();
+    std::vector<int> solved;
+    solved.reserve(size_t(n));
+    for (int i = 0; i < N; ++i)
+        if (IsSolved(i)) solved.push_back(i);
+    std::vector<int> thick;
+    for (int q = 0; q < N; ++q)
+        if (panels[q].position != PanelMeanSurface) thick.push_back(q);
+    ParallelRows(n, 10.0, [&](int k) {
+        const Panel &pj = panels[solved[size_t(k)]];
+        const bool dirichlet = IsDirichletRow(pj);
+        double ru = dirichlet ? 0.0 : -pj.normal.x;
+        double rw = dirichlet ? 0.0 : -pj.normal.z;
+        const Vector3d C = CollocationPoint(pj);
+        for (const int q : thick) {
+            const Panel &pq = panels[q];
+            Vector3d Vs;
+            double phis;
+            SourceInfluenceAt(C, pq, Vs, phis);
+            const double I = dirichlet ? phis : Vs.dot(pj.normal);
+            ru += pq.normal.x * OneOverFourPI * I;
+            rw += pq.normal.z * OneOverFourPI * I;
+        }
+        uRHS[size_t(k)] = ru;
+        wRHS[size_t(k)] = rw;
+    });
+}
+
+void PanelAnalysis::WakeColumnInfluence(const Vector3d &C, std::vector<double> &phiC, std::vector<Vector3d> &VC) const
+{
+    // The wake table holds the columns one after the other, each as long as the polar says; a
+    // column's panels all carry the same unit doublet.
+    for (int c = 0; c < wakeColumnCount; ++c) {
+        phiC[size_t(c)] = 0.0;
+        VC[size_t(c)] = Vector3d();
+        const int first = c * polar.wakePanelCount;
+        const int last = std::min(wakeSize, first + polar.wakePanelCount);
+        for (int k = first; k < last; ++k) {
+            Vector3d V;
+            double phi;
+            DoubletInfluenceAt(C, wakePanels[k], V, phi, true, true);
+            phiC[size_t(c)] += phi;
+            VC[size_t(c)] += V;
+            if (symmetric) {
+                DoubletInfluenceAt(Vector3d(C.x, -C.y, C.z), wakePanels[k], V, phi, true, true);
+                phiC[size_t(c)] += phi;
+                VC[size_t(c)] += Vector3d(V.x, -V.y, V.z);
+            }
+        }
+    }
+}
+
+void PanelAnalysis::AddWakeTermsToSystem()
+{
+    AddWakeContribution();
+    if (cancel) return;
+    const int n = SystemSize();
+    for (int r = 0; r < n; ++r) {
+        uRHS[size_t(r)] += uWake[size_t(r)];
+        wRHS[size_t(r)] += wWake[size_t(r)];
+    }
+    for (size_t e = 0; e < size_t(n) * n; ++e) aij[e] += aijWake[e];
 }
 
 void PanelAnalysis::AddWakeContribution()
@@ -380,61 +468,39 @@ void PanelAnalysis::AddWakeContribution()
         ownWakeMatrix.assign(size_t(n) * n, 0.0);
         aijWake = ownWakeMatrix.data();
     }
-    std::vector<double> phiC(size_t(std::max(1, wakeColumnCount)));
-    std::vector<Vector3d> VC(size_t(std::max(1, wakeColumnCount)));
-    int row = 0;
-    for (int i = 0; i < panelCount; ++i) {
-        if (cancel) return;
-        progress += 1.0 / panelCount;
-        if (!IsSolved(i)) continue;
-        const Panel &pi = panels[i];
-        const Vector3d C = CollocationPoint(pi);
-        const Vector3d Cm(C.x, -C.y, C.z);
-        uWake[row] = wWake[row] = 0.0;
-        // Unit-doublet influence of every wake column at this row's point; the wake table holds
-        // the columns one after the other, each as long as the polar says.
-        for (int c = 0; c < wakeColumnCount; ++c) {
-            phiC[c] = 0.0;
-            VC[c] = Vector3d();
-            const int first = c * polar.wakePanelCount;
-            const int last = std::min(wakeSize, first + polar.wakePanelCount);
-            for (int k = first; k < last; ++k) {
-                Vector3d V;
-                double phi;
-                DoubletInfluenceAt(C, wakePanels[k], V, phi, true, true);
-                phiC[c] += phi;
-                VC[c] += V;
-                if (symmetric) {
-                    DoubletInfluenceAt(Cm, wakePanels[k], V, phi, true, true);
-                    phiC[c] += phi;
-                    VC[c] += Vector3d(V.x, -V.y, V.z);
-                }
-            }
-        }
+    std::vector<int> solved;
+    solved.reserve(size_t(n));
+    for (int i = 0; i < panelCount; ++i)
+        if (IsSolved(i)) solved.push_back(i);
+    ParallelRows(n, 1.0, [&](int row) {
+        std::vector<double> phiC(size_t(std::max(1, wakeColumnCount)));
+        std::vector<Vector3d> VC(size_t(std::max(1, wakeColumnCount)));
+        const Panel &pi = panels[solved[size_t(row)]];
+        WakeColumnInfluence(CollocationPoint(pi), phiC, VC);
         const bool dirichlet = IsDirichletRow(pi);
         double *rowData = aijWake + size_t(row) * n;
-        int col = 0;
-        for (int j = 0; j < panelCount; ++j) {
-            if (!IsSolved(j)) continue;
-            double &a = rowData[col++];
+        double u = 0.0, w = 0.0;
+        for (int col = 0; col < n; ++col) {
+            double &a = rowData[col];
             a = 0.0;
-            const Panel &pj = panels[j];
+            const Panel &pj = panels[solved[size_t(col)]];
             if (!pj.isTrailing || pj.wakeColumn < 0 || pj.wakeColumn >= wakeColumnCount) continue;
-            const double I = dirichlet ? phiC[pj.wakeColumn] : VC[pj.wakeColumn].dot(pi.normal);
-            const Vector3d T = (nodes[pj.nodeTA] + nodes[pj.nodeTB]) / 2.0;
+            const double I = dirichlet ? phiC[size_t(pj.wakeColumn)] : VC[size_t(pj.wakeColumn)].dot(pi.normal);
             if (pj.position == PanelMeanSurface) {
                 a += I;
             } else {
+                // The column carries the upper trailing doublet less the lower one.
+                const Vector3d T = (nodes[pj.nodeTA] + nodes[pj.nodeTB]) / 2.0;
                 const double sign = pj.position == PanelLowerSkin ? 1.0 : -1.0;
                 a -= sign * I;
-                const double s = dirichlet ? sign : -sign;
-                uWake[row] += s * T.x * I;
-                wWake[row] += s * T.z * I;
+                const double f = dirichlet ? sign : -sign;
+                u += f * T.x * I;
+                w += f * T.z * I;
             }
         }
-        ++row;
-        ProcessEvents();
-    }
+        uWake[size_t(row)] = u;
+        wWake[size_t(row)] = w;
+    });
 }
 
 void PanelAnalysis::BuildWakeRHS(double *rhs, Vector3d V)
@@ -449,25 +515,7 @@ void PanelAnalysis::BuildWakeRHS(double *rhs, Vector3d V)
             const Panel &pj = panels[j];
             rhs[k] = 0.0;
             const Vector3d P = pj.collPoint;
-            const Vector3d Pm(P.x, -P.y, P.z);
-            for (int c = 0; c < wakeColumnCount; ++c) {
-                phiC[c] = 0.0;
-                VC[c] = Vector3d();
-                const int first = c * polar.wakePanelCount;
-                const int last = std::min(wakeSize, first + polar.wakePanelCount);
-                for (int w = first; w < last; ++w) {
-                    Vector3d Vw;
-                    double phi;
-                    DoubletInfluenceAt(P, wakePanels[w], Vw, phi, true, true);
-                    phiC[c] += phi;
-                    VC[c] += Vw;
-                    if (symmetric) {
-                        DoubletInfluenceAt(Pm, wakePanels[w], Vw, phi, true, true);
-                        phiC[c] += phi;
-                        VC[c] += Vector3d(Vw.x, -Vw.y, Vw.z);
-                    }
-                }
-            }
+            WakeColumnInfluence(P, phiC, VC);
             for (int m = 0; m < panelCount; ++m) {
                 if (cancel) return;
                 if (!IsSolved(m)) continue;
@@ -782,19 +830,20 @@ void PanelAnalysis::ComputeFarField(double qInfFar, double alpha0, double deltaA
             sw[size_t(p)] = thick ? -panels[p].normal.z * OneOverFourPI : 0.0;
         }
         std::vector<Vector3d> U(static_cast<size_t>(panelCount)), W(static_cast<size_t>(panelCount));
-        for (int w = 0; w < MaxWings && !cancel; ++w) {
+        // The far points: every panel of a thin strip (VLM1) or its trailing one (VLM2), the
+        // first panel of a thick strip at the end of its first wake panel.
+        std::vector<std::pair<int, Vector3d>> farPoints;
+        for (int w = 0; w < MaxWings; ++w) {
             if (!wingPresent(w)) continue;
             const PanelWing &pw = wings[w];
-            for (int k = 0; k < pw.stationCount && !cancel; ++k) {
+            for (int k = 0; k < pw.stationCount; ++k) {
                 const int p0 = pw.stripFirstPanel[size_t(k)];
                 const int np = pw.stripPanelCount[size_t(k)];
                 if (panels[p0].position == PanelMeanSurface) {
                     for (int j = 0; j < np; ++j) {
                         const Panel &P = panels[p0 + j];
                         if (!polar.vlm1 && !P.isTrailing) continue;
-                        const Vector3d E(1000.0 * pw.planformSpan, P.ctrlPoint.y, P.ctrlPoint.z);
-                        InducedVelocityAt(E, uRHS.data(), su.data(), U[size_t(p0 + j)], false);
-                        InducedVelocityAt(E, wRHS.data(), sw.data(), W[size_t(p0 + j)], false);
+                        farPoints.emplace_back(p0 + j, Vector3d(1000.0 * pw.planformSpan, P.ctrlPoint.y, P.ctrlPoint.z));
                     }
                 } else {
                     const Panel &P = panels[p0];
@@ -803,12 +852,15 @@ void PanelAnalysis::ComputeFarField(double qInfFar, double alpha0, double deltaA
                         const Panel &Wk = wakePanels[P.wakePanel];
                         Q = (wakeNodes[Wk.nodeTA] + wakeNodes[Wk.nodeTB]) / 2.0;
                     }
-                    InducedVelocityAt(Q, uRHS.data(), su.data(), U[size_t(p0)], false);
-                    InducedVelocityAt(Q, wRHS.data(), sw.data(), W[size_t(p0)], false);
+                    farPoints.emplace_back(p0, Q);
                 }
-                ProcessEvents();
             }
         }
+        ParallelRows(int(farPoints.size()), 0.0, [&](int k) {
+            const auto &[p, E] = farPoints[size_t(k)];
+            InducedVelocityAt(E, uRHS.data(), su.data(), U[size_t(p)], false);
+            InducedVelocityAt(E, wRHS.data(), sw.data(), W[size_t(p)], false);
+        });
         if (cancel) return;
         uFarVi.swap(U);
         wFarVi.swap(W);
@@ -998,6 +1050,7 @@ void PanelAnalysis::ComputeAeroCoefs(double alphaDeg, double V, int i)
     double iDrag = 0.0, vDrag = 0.0, sumXL = 0.0, sumYL = 0.0, sumZL = 0.0;
     double cm = 0.0, vcm = 0.0, icm = 0.0, rm = 0.0, ym = 0.0, vym = 0.0, iym = 0.0;
     const int slot = polar.polarType == 3 ? 0 : i;
+    for (PanelWing &pw : wings) pw.outsideEnvelope = false;
     const size_t N = size_t(panelCount);
     double *cpPoint = cp.data() + size_t(i) * N;
     const double *muPoint = mu.data() + size_t(i) * N;
@@ -1015,14 +1068,17 @@ void PanelAnalysis::ComputeAeroCoefs(double alphaDeg, double V, int i)
         }
         F += wingForces[size_t(4 * slot + w)];
         iDrag += wingIDrag[size_t(4 * slot + w)];
-        // Profile drag needs the sections' foil polars, which the caller provides through
-        // profileCd; without them the strips carry none.
-        if (polar.viscous)
-            for (int k = 0; k < pw.stationCount; ++k) vDrag += pw.profileCd[size_t(k)] * pw.stripArea[size_t(k)];
+        double wingDrag = 0.0;
+        QString report;
+        ComputeWingViscousDrag(pw, V, wingDrag, polar.viscous, report);
+        vDrag += wingDrag;
+        if (!report.isEmpty()) UpdateOutput(report);
+        if (pw.outsideEnvelope) pointOut = true;
         ComputeWingStripForces(pw, V, alphaDeg, cpPoint + pw.firstPanel, muPoint + pw.firstPanel, sumXL, sumYL, sumZL,
                                cm, vcm, icm, rm, ym, vym, iym);
         ComputeWingBendingMoment(pw);
     }
+    if (pointOut) warning = true;
     if (!trefftz) {
         double Sx = 0.0, Sz = 0.0;
         for (int p = 0; p < panelCount; ++p) {
@@ -1076,14 +1132,8 @@ bool PanelAnalysis::AlphaLoop(const std::function<void(int, double)> &onPoint)
     if (cancel) return false;
     const bool thick = !polar.thinSurfaces && polar.analysisMethod == 2;
     if (thick) {
-        AddWakeContribution();
+        AddWakeTermsToSystem();
         if (cancel) return false;
-        const int n = SystemSize();
-        for (int r = 0; r < n; ++r) {
-            uRHS[size_t(r)] += uWake[size_t(r)];
-            wRHS[size_t(r)] += wWake[size_t(r)];
-        }
-        for (size_t e = 0; e < size_t(n) * n; ++e) aij[e] += aijWake[e];
     }
     if (!FactorAndSolve()) {
         if (!cancel) warning = true;
@@ -1123,14 +1173,8 @@ bool PanelAnalysis::QInfLoop(const std::function<void(int, double)> &onPoint)
     CreateSourceStrengths(alpha, 0.0, count);
     if (cancel) return false;
     if (!polar.thinSurfaces && polar.analysisMethod == 2) {
-        AddWakeContribution();
+        AddWakeTermsToSystem();
         if (cancel) return false;
-        const int n = SystemSize();
-        for (int r = 0; r < n; ++r) {
-            uRHS[size_t(r)] += uWake[size_t(r)];
-            wRHS[size_t(r)] += wWake[size_t(r)];
-        }
-        for (size_t e = 0; e < size_t(n) * n; ++e) aij[e] += aijWake[e];
     }
     if (!FactorAndSolve()) {
         if (!cancel) warning = true;
@@ -1205,6 +1249,14 @@ void PanelAnalysis::SetMesh(PanelMesh &mesh, const PanelMeshWing *meshWings, Win
         wings[w].panelCount = meshWings ? meshWings[w].panelCount : 0;
         wings[w].planformSpan = wingList[w] ? wingList[w]->planformSpan : 1.0;
         wings[w].name = wingList[w] ? wingList[w]->name : QString();
+        wings[w].stripSurface.clear();
+        wings[w].stripInSurface.clear();
+        if (wingList[w])
+            for (int k = 0; k < wingList[w]->surfaceCount; ++k)
+                for (int j = 0; j < wingList[w]->surfaces[k].NY; ++j) {
+                    wings[w].stripSurface.push_back(&wingList[w]->surfaces[k]);
+                    wings[w].stripInSurface.push_back(j);
+                }
     }
 }
 
@@ -1220,12 +1272,16 @@ void PanelAnalysis::CopyWingResults(int w, Wing &target) const
         target.stripCl[k] = pw.stripCl[s];
         target.inducedCd[k] = pw.inducedCd[s];
         target.profileCd[k] = pw.profileCd[s];
+        target.stripRe[k] = pw.stripRe[s];
+        target.xTrTop[k] = pw.xTrTop[s];
+        target.xTrBottom[k] = pw.xTrBottom[s];
         target.xCP[k] = pw.xCP[s];
         target.cmGeom[k] = pw.cmGeom[s];
         target.bendingMoment[k] = pw.bendingMoment[s];
         target.inducedVelocity[k] = pw.inducedVelocity[s];
         target.stripForce[k] = pw.stripForce[s];
     }
+    target.outsideEnvelope = target.outsideEnvelope || pw.outsideEnvelope;
     target.farFieldCL = pw.farFieldCL;
     target.farFieldICd = pw.farFieldICd;
     target.VCm = pw.VCm;
@@ -1233,4 +1289,54 @@ void PanelAnalysis::CopyWingResults(int w, Wing &target) const
     target.GRm = pw.GRm;
     target.VYm = pw.VYm;
     target.IYm = pw.IYm;
+}
+
+void PanelAnalysis::ComputeWingViscousDrag(PanelWing &w, double qInfPoint, double &viscousDrag, bool viscous,
+                                           QString &log)
+{
+    log.clear();
+    viscousDrag = 0.0;
+    const bool mapped = int(w.stripSurface.size()) == w.stationCount && int(w.stripInSurface.size()) == w.stationCount;
+    for (int k = 0; k < w.stationCount; ++k) {
+        const size_t s = size_t(k);
+        const double chord = mapped && w.stripSurface[s] ? w.stripSurface[s]->GetStripChord(w.stripInSurface[s])
+                                                          : 0.0;
+        w.stripRe[s] = qInfPoint * chord / polar.viscosity;
+        w.profileCd[s] = w.xTrTop[s] = w.xTrBottom[s] = 0.0;
+    }
+    if (!viscous) return;
+    for (int k = 0; k < w.stationCount; ++k) {
+        const size_t s = size_t(k);
+        bool outside = false, failed = !mapped || !foilPolars || !w.stripSurface[s];
+        double tau = 0.5, pos = 0.0;
+        if (!failed) {
+            const Surface &surface = *w.stripSurface[s];
+            Vector3d C4;
+            surface.GetC4(w.stripInSurface[s], C4, tau);
+            pos = C4.y;
+            bool o = false, f = false;
+            w.profileCd[s] = InterpolateSectionVariableAtCl(foilPolars, 2, surface.foilA, surface.foilB, w.stripRe[s],
+                                                            w.stripCl[s], tau, o, f);
+            outside |= o;
+            failed |= f;
+            w.xTrTop[s] = InterpolateSectionVariableAtCl(foilPolars, 5, surface.foilA, surface.foilB, w.stripRe[s],
+                                                         w.stripCl[s], tau, o, f);
+            outside |= o;
+            failed |= f;
+            w.xTrBottom[s] = InterpolateSectionVariableAtCl(foilPolars, 6, surface.foilA, surface.foilB,
+                                                            w.stripRe[s], w.stripCl[s], tau, o, f);
+            outside |= o;
+            failed |= f;
+        }
+        if (failed || outside) {
+            QString re;
+            FormatReynolds(re, w.stripRe[s]);
+            log += QString("           Span pos = %1 ").arg(pos, 9, 'f', 2) + "m,  Re = " + re
+                   + (failed ? QObject::tr(",  Cl = %1 could not be interpolated").arg(w.stripCl[s], 6, 'f', 2)
+                             : QObject::tr(",  Cl = %1 is outside the flight envelope").arg(w.stripCl[s], 6, 'f', 2))
+                   + "\n";
+            w.outsideEnvelope = true;
+        }
+        viscousDrag += w.profileCd[s] * w.stripArea[s];
+    }
 }

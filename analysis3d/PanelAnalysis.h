@@ -19,6 +19,9 @@
 #include <vector>
 
 class PanelMesh;
+class Polar;
+class Surface;
+template <typename T> class QList;
 struct PanelMeshWing;
 class Wing;
 class WPolar;
@@ -60,6 +63,11 @@ struct PanelWing
     int stationCount = 0; // strips, counted by the engine from the panels
 
     std::vector<double> stripArea, inducedAngle, stripCl, inducedCd, profileCd, xCP, cmGeom, bendingMoment;
+    std::vector<double> stripRe, xTrTop, xTrBottom;
+    // The surface and strip number of each strip (for its foils and chord), when known.
+    std::vector<const Surface *> stripSurface;
+    std::vector<int> stripInSurface;
+    bool outsideEnvelope = false;
     std::vector<Vector3d> inducedVelocity, stripForce;
     std::vector<int> stripFirstPanel, stripPanelCount;
     double farFieldCL = 0.0, farFieldICd = 0.0;
@@ -128,6 +136,8 @@ public:
     void BuildRHS(double *rhs, Vector3d vInf, const double *vField);
     void CreateUnitRHS();
     void AddWakeContribution();
+    // AddWakeContribution, then its terms added to the unit right-hand sides and the matrix.
+    void AddWakeTermsToSystem();
     void BuildWakeRHS(double *rhs, Vector3d V);
     bool FactorAndSolve();
     void CreateSourceStrengths(double alpha0, double deltaAlpha, int nPoints);
@@ -148,6 +158,10 @@ public:
                                 const double *muWing, double &sumXL, double &sumYL, double &sumZL, double &cm,
                                 double &vcm, double &icm, double &rm, double &ym, double &vym, double &iym);
     void ComputeWingBendingMoment(PanelWing &w);
+    // Reynolds number, profile drag and transitions of every strip from the foils' polars
+    // (foilPolars); viscousDrag = Σ profile drag × strip area; log gets a line per strip that
+    // falls outside the polars. Without the viscous option the strips carry no profile drag.
+    void ComputeWingViscousDrag(PanelWing &w, double qInfPoint, double &viscousDrag, bool viscous, QString &log);
     // Coefficients of point i at angle alphaDeg and speed V: CL, CX, CY, ICd, VCd, CP, Cm, Cl, Cn.
     void ComputeAeroCoefs(double alphaDeg, double V, int i);
 
@@ -217,6 +231,8 @@ public:
 
     PanelPolarSettings polar;
     const WPolar *wPolar = nullptr;
+    // The foil polars the viscous drag is interpolated in (the module's list).
+    const QList<Polar *> *foilPolars = nullptr;
     Body *body = nullptr;
     Plane *plane = nullptr;
     Wing *wing = nullptr;
@@ -238,6 +254,12 @@ public:
     double ICm = 0.0, VCm = 0.0;
 
 private:
+    // Runs row(0 .. count - 1) on the processor's cores, in blocks between which the event hook
+    // runs, the cancel flag is read and progress advances by its share.
+    // Potential and velocity of each wake column of unit strength at C (with its mirror image
+    // in a symmetric run).
+    void WakeColumnInfluence(const Vector3d &C, std::vector<double> &phiC, std::vector<Vector3d> &VC) const;
+    void ParallelRows(int count, double progressShare, const std::function<void(int)> &row);
     double vortexCore() const;
     double panelCore() const;
     bool wingPresent(int w) const { return wings[w].panelCount > 0; }

@@ -33,6 +33,7 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -207,7 +208,9 @@ Settings parse(int argc, char **argv)
         throw BadInput{QString("--density, --viscosity and --mass must be positive")};
     for (double v : s.speeds)
         if (v <= 0.0) throw BadInput{QString("--speed: speeds must be positive")};
-    if (s.viscous) throw BadInput{QString("--viscous: profile drag from foil polars is not available in this build")};
+    if (s.viscous)
+        for (const SectionArg &sec : s.sections)
+            if (sec.foil.isEmpty()) throw BadInput{QString("--viscous: every --section needs a FOIL for its polars")};
     return s;
 }
 
@@ -263,6 +266,55 @@ std::unique_ptr<Foil> nacaFoil(const QString &digits)
     }
     if (!foil->InitGeometry()) throw BadInput{QString("FOIL '%1': the contour cannot be used").arg(digits)};
     return foil;
+}
+
+// Fixed-speed polars of one foil from the foil engine at Reynolds numbers 1.5 times apart
+// from below reMin to above reMax, α from -10° to 15° by 0.5°, NCrit 9. Each sweep runs up
+// from 0° and down from 0°, every point starting from the boundary layers of the one before.
+void addFoilPolars(Foil &foil, double reMin, double reMax, QList<Polar *> &polars,
+                   std::vector<std::unique_ptr<Polar>> &owned)
+{
+    auto xf = std::make_unique<XFoil>();
+    std::vector<double> res;
+    for (double re = reMin / 1.5; re < reMax * 1.5 * 1.5; re *= 1.5) res.push_back(re);
+    for (const double re : res) {
+        xf->reRef = re;
+        xf->machRef = 0.0;
+        xf->reType = xf->machType = 1;
+        xf->nCrit = 9.0;
+        if (!xf->LoadFoil(&foil) || !xf->PanGen()) throw BadInput{QString("the foil engine cannot panel '%1'").arg(foil.name)};
+        xf->viscous = true;
+        auto polar = std::make_unique<Polar>();
+        polar->foilName = foil.name;
+        polar->reynolds = re;
+        polar->polarType = Polar::FixedSpeed;
+        polar->nCrit = 9.0;
+        for (const double direction : {1.0, -1.0}) {
+            xf->blInitialized = xf->stationsMapped = false;
+            for (double a = direction > 0 ? 0.0 : -0.5; a <= 15.0 + 1e-9 && a >= -10.0 - 1e-9; a += 0.5 * direction) {
+                xf->alpha = a * xf->degToRad;
+                xf->alphaSpecified = true;
+                xf->qInf = 1.0;
+                if (!xf->Specal()) {
+                    xf->blInitialized = xf->stationsMapped = false;
+                    continue;
+                }
+                xf->wakeComputed = false;
+                xf->viscousConverged = false;
+                const bool started = xf->StartViscousSolution();
+                for (int it = 0; started && it < 100 && !xf->viscousConverged; ++it)
+                    if (!xf->ViscousIteration()) break;
+                if (xf->viscousConverged)
+                    polar->AddXFoilResult(*xf);
+                else
+                    xf->blInitialized = xf->stationsMapped = false;
+            }
+        }
+        if (!polar->alpha.isEmpty()) {
+            polars.append(polar.get());
+            owned.push_back(std::move(polar));
+        }
+    }
 }
 
 QString json(double v)
@@ -352,7 +404,30 @@ int main(int argc, char **argv)
         }
         mesh->TransformMeshForPolar(s.beta, Vector3d());
 
+        // Foil polars for the viscous drag, over the Reynolds numbers the strips will meet.
+        QList<Polar *> foilPolars;
+        std::vector<std::unique_ptr<Polar>> ownedPolars;
+        if (s.viscous) {
+            double chordMin = 1e300, chordMax = 0.0;
+            for (const SectionArg &sec : s.sections) {
+                chordMin = std::min(chordMin, sec.chord);
+                chordMax = std::max(chordMax, sec.chord);
+            }
+            double vMin = *std::min_element(s.speeds.begin(), s.speeds.end());
+            double vMax = *std::max_element(s.speeds.begin(), s.speeds.end());
+            if (s.type == 2) {
+                // The speed that carries the mass at lift coefficients from 0.05 to 1.5.
+                const double q = 2.0 * s.mass * 9.81 / (s.density * wing->planformArea);
+                vMin = std::sqrt(q / 1.5);
+                vMax = std::sqrt(q / 0.05);
+            }
+            for (const auto &f : foils)
+                addFoilPolars(*f.second, vMin * chordMin / s.viscosity, vMax * chordMax / s.viscosity, foilPolars,
+                              ownedPolars);
+        }
+
         auto engine = std::make_unique<PanelAnalysis>();
+        engine->foilPolars = &foilPolars;
         Wing *wingSlots[4] = {wing.get(), nullptr, nullptr, nullptr};
         engine->SetMesh(*mesh, meshWings, wingSlots);
         engine->SetPolar(&polar, wing->MAC);
@@ -385,7 +460,8 @@ int main(int argc, char **argv)
             p.Cl = engine->Cl;
             p.Cn = engine->Cn;
             p.XCP = engine->CP.x;
-            p.converged = true;
+            // A point outside the foils' polars is computed but not trusted.
+            p.converged = !engine->pointOut;
             p.ms = 0.0;
             points.push_back(p);
         };

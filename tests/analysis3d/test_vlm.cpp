@@ -133,6 +133,87 @@ private slots:
         QVERIFY(std::fabs(sum - lattice.area()) < 1e-12);
     }
 
+    void farFieldFromUnitSolutions()
+    {
+        // The sweep evaluates the far field once per unit solution; evaluated directly from the
+        // point's own strengths it must agree.
+        for (const bool vlm1 : {true, false}) {
+            LatticeFixture lattice(1.2, 0.2, 4, 20, 15.0);
+            PanelAnalysis engine;
+            lattice.attach(engine, vlm1, false);
+            engine.alpha = 2.0;
+            engine.alphaMax = 6.0;
+            engine.alphaDelta = 2.0;
+            QVERIFY(engine.AlphaLoop(nullptr));
+            for (int i = 0; i < 3; ++i) {
+                const size_t e = engine.StationSlot(i, 0);
+                const double cachedCl = engine.stationB[e + 7];
+                const Vector3d cachedF = engine.wingForces[size_t(4 * i)];
+                Vector3d F;
+                double drag = 0.0;
+                const size_t N = size_t(engine.panelCount);
+                engine.ComputeWingFarFieldForces(engine.wings[0], engine.pointQInf[i], 2.0 + 2.0 * i,
+                                                 engine.mu.data() + i * N, engine.sigma.data() + i * N, F, drag);
+                QVERIFY(std::fabs(engine.wings[0].stripCl[7] - cachedCl) < 1e-10 * std::fabs(cachedCl));
+                QVERIFY((F - cachedF).VAbs() < 1e-10 * cachedF.VAbs());
+                QVERIFY(std::fabs(drag - engine.wingIDrag[size_t(4 * i)]) < 1e-10 * drag);
+            }
+        }
+    }
+
+    void fixedAngleSpeedSweep()
+    {
+        LatticeFixture lattice(1.2, 0.2, 4, 20);
+        PanelAnalysis engine;
+        lattice.attach(engine, false, true);
+        engine.polar.polarType = 3;
+        engine.alpha = 3.0;
+        engine.qInf = 5.0;
+        engine.qInfMax = 25.0;
+        engine.qInfDelta = 5.0;
+        std::vector<double> cl, speed;
+        QVERIFY(engine.QInfLoop([&](int, double a) {
+            QCOMPARE(a, 3.0);
+            cl.push_back(engine.CL);
+            speed.push_back(engine.qInf);
+        }));
+        QCOMPARE(int(cl.size()), 5);
+        const size_t N = size_t(engine.panelCount);
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(speed[size_t(i)], 5.0 + 5.0 * i);
+            QVERIFY(std::fabs(cl[size_t(i)] - cl[0]) < 1e-12);
+            // One solve, scaled: the strengths of point i are its speed times the unit ones.
+            for (size_t j = 0; j < N; j += 7)
+                QVERIFY(std::fabs(engine.mu[i * N + j] - engine.pointQInf[i] / engine.pointQInf[0] * engine.mu[j])
+                        < 1e-12 * std::fabs(engine.mu[i * N + j]) + 1e-15);
+        }
+        QVERIFY(std::fabs(cl[0] - solve(lattice, false, true, 3.0).CL) < 1e-12);
+    }
+
+    void singularSystemIsReported()
+    {
+        // A lattice whose every panel is there twice: two equal columns.
+        LatticeFixture lattice(1.2, 0.2, 2, 4);
+        const int n = int(lattice.panels.size());
+        for (int k = 0; k < n; ++k) {
+            Panel p = lattice.panels[size_t(k)];
+            p.index += n;
+            p.auxIndex = -1;
+            p.isLeftPanel = false;
+            lattice.panels.push_back(p);
+        }
+        PanelAnalysis engine;
+        lattice.attach(engine, true, false);
+        QString log;
+        engine.logSink = [&](const QString &t) { log += t; };
+        int points = 0;
+        QVERIFY(!engine.AlphaLoop([&](int, double) { ++points; }));
+        QCOMPARE(points, 0);
+        QVERIFY(engine.warning);
+        QVERIFY(!engine.matrixFactored);
+        QVERIFY(log.contains("      Singular Matrix.... Aborting calculation...\n"));
+    }
+
     void fixedLiftBalancesWeight()
     {
         LatticeFixture lattice(1.2, 0.2, 4, 20);

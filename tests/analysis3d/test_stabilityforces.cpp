@@ -2,10 +2,7 @@
 
 #include "PlaneLatticeFixture.h"
 #include "SphereFixture.h"
-#include "analysis3d/PanelMesh.h"
-#include "foil/Foil.h"
-#include "plane/WPolar.h"
-#include "plane/Wing.h"
+#include "ThickWingFixture.h"
 #include "analysis3d/PanelStability.h"
 
 #include <QTest>
@@ -193,65 +190,14 @@ void TestStabilityForces::cachedFarFieldUnchanged()
 void TestStabilityForces::thickWingForcesMatchFarField()
 {
     // A rectangular NACA 0012 wing of aspect ratio 6 on two skins with its wake.
-    auto foil = std::make_unique<Foil>();
-    foil->name = "N0012";
-    const int half = 60;
-    for (int i = 0; i <= 2 * half; ++i) {
-        const double t = kPi * i / half; // upper side from the trailing edge, then the lower side
-        const double x = 0.5 * (1.0 + std::cos(t));
-        const double yt = 0.6 * (0.2969 * std::sqrt(x) - 0.1260 * x - 0.3516 * x * x + 0.2843 * x * x * x
-                                 - 0.1036 * x * x * x * x);
-        foil->x[i] = foil->xb[i] = x;
-        foil->y[i] = foil->yb[i] = i <= half ? yt : -yt;
-    }
-    foil->n = foil->nb = 2 * half + 1;
-    QVERIFY(foil->InitGeometry());
-    Wing::foilLookup = [&foil](const QString &name) -> const Foil * { return name == foil->name ? foil.get() : nullptr; };
-
-    auto wing = std::make_unique<Wing>();
-    while (wing->SectionCount() > 0) wing->RemoveSection(wing->SectionCount() - 1);
-    wing->AppendSectionValues(0.2, 0, 0.0, 0, 0, 8, 8, CosineSpacing, UniformSpacing, "N0012", "N0012");
-    wing->AppendSectionValues(0.2, 0, 0.6, 0, 0, 8, 8, CosineSpacing, UniformSpacing, "N0012", "N0012");
-    wing->ComputeGeometry();
-    wing->CreateSurfaces(Vector3d(), 0.0, 0.0);
-    for (int k = 0; k < wing->surfaceCount; ++k) wing->surfaces[k].ComputeSidePoints(nullptr, 0.0, 0.0);
-
-    WPolar polar;
-    polar.analysisMethod = WPolar::Panels;
-    polar.thinSurfaces = false;
-    polar.dirichlet = true;
+    ThickWingFixture thick(12, 0.6, 0.2, 8, 8);
+    WPolar &polar = thick.polar;
     polar.polarType = WPolar::FixedSpeed;
     polar.QInf = 10.0;
-    polar.refArea = wing->planformArea;
-    polar.refSpan = wing->planformSpan;
     polar.CoG = Vector3d(0.04, 0, 0);
-
-    PanelMeshWing meshWings[4];
-    meshWings[0].surfaces = wing->surfaces;
-    meshWings[0].surfaceCount = wing->surfaceCount;
-    meshWings[0].symmetric = wing->symmetric;
-    meshWings[0].MAC = wing->MAC;
-    PanelMeshOptions options;
-    options.twoSkins = options.buildWake = true;
-    options.wakePanelCount = polar.wakePanelCount;
-    options.wakePanelFactor = polar.wakePanelFactor;
-    options.wakeLength = polar.wakeLengthFactor;
-    auto mesh = std::make_unique<PanelMesh>();
-    QVERIFY(mesh->BuildPanelMesh(meshWings, 1, options));
-    int first = meshWings[0].firstPanel;
-    for (int k = 0; k + 1 < wing->surfaceCount; ++k) {
-        const int next = first + wing->surfaces[k].nElements;
-        if (wing->surfaces[k].isLeft && wing->surfaces[k + 1].isRight)
-            mesh->LinkSurfacePanels(wing->surfaces[k], wing->surfaces[k + 1], first, next);
-        first = next;
-    }
-    mesh->TransformMeshForPolar(0.0, Vector3d());
-
+    const Wing *wing = thick.wing.get();
     PanelAnalysis engine;
-    Wing *wingSlots[4] = {wing.get(), nullptr, nullptr, nullptr};
-    engine.SetMesh(*mesh, meshWings, wingSlots);
-    engine.SetPolar(&polar, wing->MAC);
-    engine.symmetric = true;
+    thick.attach(engine, true);
     const double alpha = 4.0;
     engine.qInf = polar.QInf;
     engine.alpha = engine.alphaMax = alpha;
@@ -278,7 +224,6 @@ void TestStabilityForces::thickWingForcesMatchFarField()
     // CoG ahead of the centre of pressure.
     const double cm = M.y / qS / wing->MAC;
     QVERIFY2(cm < 0.0 && std::fabs(cm - farCm) <= 1e-6 * std::fabs(farCm), qPrintable(QString("%1 %2").arg(cm).arg(farCm)));
-    Wing::foilLookup = nullptr;
 }
 
 void TestStabilityForces::neutralPointOfFlatWing()

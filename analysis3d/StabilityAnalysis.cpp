@@ -39,11 +39,6 @@ QString complexRow(const char *head, const Complex *z, int stride)
     return text;
 }
 
-QString derivativeLine(const char *format, double dimensional, double coefficient)
-{
-    return QString(format).arg(dimensional, 12, 'g', 5).arg(coefficient, 12, 'g', 5);
-}
-
 bool isPositive(double v) { return std::isfinite(v) && v > 0.0; }
 
 // The partner of the complex root z among the four: the root with the same real part and the
@@ -249,37 +244,44 @@ void StabilityAnalysis::LogDerivatives()
     CMde = Mde / D6;
     CNde = Nde / D5;
 
+    // One line per derivative: the dimensional value and its coefficient; the z-force slopes
+    // are shown as lift slopes.
+    struct Line
+    {
+        const char *format;
+        double StabilityAnalysis::*dimensional;
+        double StabilityAnalysis::*coefficient;
+        double sign;
+    };
+    using SA = StabilityAnalysis;
+    static const Line longitudinal[] = {
+        {"      Xu=%1         Cxu=%2\n", &SA::Xu, &SA::Cxu, 1}, {"      Xw=%1         Cxa=%2\n", &SA::Xw, &SA::Cxa, 1},
+        {"      Zu=%1         Czu=%2\n", &SA::Zu, &SA::Czu, 1}, {"      Zw=%1         CLa=%2\n", &SA::Zw, &SA::CLa, -1},
+        {"      Zq=%1         CLq=%2\n", &SA::Zq, &SA::CLq, -1}, {"      Mu=%1         Cmu=%2\n", &SA::Mu, &SA::Cmu, 1},
+        {"      Mw=%1         Cma=%2\n", &SA::Mw, &SA::Cma, 1}, {"      Mq=%1         Cmq=%2\n", &SA::Mq, &SA::Cmq, 1}};
+    static const Line lateral[] = {
+        {"      Yv=%1         CYb=%2\n", &SA::Yv, &SA::CYb, 1}, {"      Yp=%1         CYp=%2\n", &SA::Yp, &SA::CYp, 1},
+        {"      Yr=%1         CYr=%2\n", &SA::Yr, &SA::CYr, 1}, {"      Lv=%1         Clb=%2\n", &SA::Lv, &SA::Clb, 1},
+        {"      Lp=%1         Clp=%2\n", &SA::Lp, &SA::Clp, 1}, {"      Lr=%1         Clr=%2\n", &SA::Lr, &SA::Clr, 1},
+        {"      Nv=%1         Cnb=%2\n", &SA::Nv, &SA::Cnb, 1}, {"      Np=%1         Cnp=%2\n", &SA::Np, &SA::Cnp, 1},
+        {"      Nr=%1         Cnr=%2\n\n", &SA::Nr, &SA::Cnr, 1}};
+    static const Line control[] = {
+        {"      Xde=%1        CXde=%2\n", &SA::Xde, &SA::CXde, 1}, {"      Yde=%1        CYde=%2\n", &SA::Yde, &SA::CYde, 1},
+        {"      Zde=%1        CZde=%2\n", &SA::Zde, &SA::CZde, 1}, {"      Lde=%1        CLde=%2\n", &SA::Lde, &SA::CLde, 1},
+        {"      Mde=%1        CMde=%2\n", &SA::Mde, &SA::CMde, 1}, {"      Nde=%1        CNde=%2\n\n", &SA::Nde, &SA::CNde, 1}};
+    const auto write = [this](const Line &l) {
+        log(QString(l.format).arg(this->*l.dimensional, 12, 'g', 5).arg(l.sign * (this->*l.coefficient), 12, 'g', 5));
+    };
+
     log("      Longitudinal derivatives\n");
-    log(derivativeLine("      Xu=%1         Cxu=%2\n", Xu, Cxu));
-    log(derivativeLine("      Xw=%1         Cxa=%2\n", Xw, Cxa));
-    log(derivativeLine("      Zu=%1         Czu=%2\n", Zu, Czu));
-    log(derivativeLine("      Zw=%1         CLa=%2\n", Zw, -CLa));
-    log(derivativeLine("      Zq=%1         CLq=%2\n", Zq, -CLq));
-    log(derivativeLine("      Mu=%1         Cmu=%2\n", Mu, Cmu));
-    log(derivativeLine("      Mw=%1         Cma=%2\n", Mw, Cma));
-    log(derivativeLine("      Mq=%1         Cmq=%2\n", Mq, Cmq));
+    for (const Line &l : longitudinal) write(l);
     QString unit;
     GetLengthUnitLabel(unit, r.lengthUnit);
     log(QString("      Neutral Point position=%1").arg(XNP * r.lengthFactor, 10, 'f', 5) + unit + "\n\n");
-
     log("\n      Lateral derivatives\n");
-    log(derivativeLine("      Yv=%1         CYb=%2\n", Yv, CYb));
-    log(derivativeLine("      Yp=%1         CYp=%2\n", Yp, CYp));
-    log(derivativeLine("      Yr=%1         CYr=%2\n", Yr, CYr));
-    log(derivativeLine("      Lv=%1         Clb=%2\n", Lv, Clb));
-    log(derivativeLine("      Lp=%1         Clp=%2\n", Lp, Clp));
-    log(derivativeLine("      Lr=%1         Clr=%2\n", Lr, Clr));
-    log(derivativeLine("      Nv=%1         Cnb=%2\n", Nv, Cnb));
-    log(derivativeLine("      Np=%1         Cnp=%2\n", Np, Cnp));
-    log(derivativeLine("      Nr=%1         Cnr=%2\n\n", Nr, Cnr));
-
+    for (const Line &l : lateral) write(l);
     log("      Control derivatives \n");
-    log(derivativeLine("      Xde=%1        CXde=%2\n", Xde, CXde));
-    log(derivativeLine("      Yde=%1        CYde=%2\n", Yde, CYde));
-    log(derivativeLine("      Zde=%1        CZde=%2\n", Zde, CZde));
-    log(derivativeLine("      Lde=%1        CLde=%2\n", Lde, CLde));
-    log(derivativeLine("      Mde=%1        CMde=%2\n", Mde, CMde));
-    log(derivativeLine("      Nde=%1        CNde=%2\n\n", Nde, CNde));
+    for (const Line &l : control) write(l);
     log("\n");
 }
 

@@ -627,15 +627,43 @@ void TestStability::derivativeLog()
     s.Zw = -8.5, s.Mw = 0.0, s.Zq = -1.0; // no pitching moment slope: the NP is at the CoG
     s.LogDerivatives();
 
+    // The z-force slope is kept negative and shown as a positive lift slope; Czu holds 2·CL0;
+    // the neutral point sits on the CoG (no moment slope), in millimetres.
     QVERIFY(s.CLa < 0.0);
-    const QStringList lines = log.text.split('\n');
-    QCOMPARE(lines.at(4), QString("      Zw=%1         CLa=%2").arg(-8.5, 12, 'g', 5).arg(-s.CLa, 12, 'g', 5));
-    QVERIFY(-s.CLa > 0.0);
-    QCOMPARE(lines.at(9), QString("      Neutral Point position=  70.00000mm"));
-    QVERIFY(log.text.contains("\n      Control derivatives \n"
-                              "      Xde=           0        CXde=           0\n"));
-    QVERIFY(log.text.endsWith("      Nde=           0        CNde=           0\n\n\n"));
-    QCOMPARE(log.text.count('\n'), 28 + 4); // 28 texts, four of them with a second line end
+    const QString expected =
+        "      Longitudinal derivatives\n"
+        "      Xu=           0         Cxu=           0\n"
+        "      Xw=           0         Cxa=           0\n"
+        "      Zu=           0         Czu=     0.48534\n"
+        "      Zw=        -8.5         CLa=      2.1027\n"
+        "      Zq=          -1         CLq=      2.0614\n"
+        "      Mu=           0         Cmu=           0\n"
+        "      Mw=           0         Cma=           0\n"
+        "      Mq=           0         Cmq=           0\n"
+        "      Neutral Point position=  70.00000mm\n"
+        "\n"
+        "\n"
+        "      Lateral derivatives\n"
+        "      Yv=           0         CYb=           0\n"
+        "      Yp=           0         CYp=           0\n"
+        "      Yr=           0         CYr=           0\n"
+        "      Lv=           0         Clb=           0\n"
+        "      Lp=           0         Clp=           0\n"
+        "      Lr=           0         Clr=           0\n"
+        "      Nv=           0         Cnb=           0\n"
+        "      Np=           0         Cnp=           0\n"
+        "      Nr=           0         Cnr=           0\n"
+        "\n"
+        "      Control derivatives \n"
+        "      Xde=           0        CXde=           0\n"
+        "      Yde=           0        CYde=           0\n"
+        "      Zde=           0        CZde=           0\n"
+        "      Lde=           0        CLde=           0\n"
+        "      Mde=           0        CMde=           0\n"
+        "      Nde=           0        CNde=           0\n"
+        "\n"
+        "\n";
+    QCOMPARE(log.text, expected);
 }
 
 QTEST_GUILESS_MAIN(TestStability)

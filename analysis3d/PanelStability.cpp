@@ -375,10 +375,13 @@ void PanelStability::RelaxWake()
     PanelAnalysis &e = engine;
     log(QObject::tr("      Relaxing the wake...") + "\n");
     const int NX = e.polar.wakePanelCount;
-    if (!e.wakePanels || !e.wakeNodes || !e.tempWakeNodes || NX < 1 || e.wakeColumnCount < 1 || e.wakeNodeCount < 1
+    if (!e.wakePanels || !e.wakeNodes || NX < 1 || e.wakeColumnCount < 1 || e.wakeNodeCount < 1
         || e.mu.size() < size_t(e.panelCount) || e.sigma.size() < size_t(e.panelCount))
         return;
-    std::copy(e.wakeNodes, e.wakeNodes + e.wakeNodeCount, e.tempWakeNodes);
+    // The module lends a work copy; a mesh lent without one gets ours.
+    if (!e.tempWakeNodes) m_WakeWork.resize(size_t(e.wakeNodeCount));
+    Vector3d *nodes = e.tempWakeNodes ? e.tempWakeNodes : m_WakeWork.data();
+    std::copy(e.wakeNodes, e.wakeNodes + e.wakeNodeCount, nodes);
 
     const double *mu = e.mu.data();
     const double *sigma = e.sigma.data();
@@ -387,7 +390,6 @@ void PanelStability::RelaxWake()
         e.InducedVelocityAt(P, mu, sigma, V, true);
         return V + Vector3d(e.qInf, 0.0, 0.0);
     };
-    Vector3d *nodes = e.tempWakeNodes;
     const auto valid = [&](int i) { return i >= 0 && i < e.wakeNodeCount; };
 
     for (int i = 0; i < NX && !e.cancel; ++i) {
@@ -407,7 +409,7 @@ void PanelStability::RelaxWake()
         e.progress += 20.0 / NX;
         e.ProcessEvents();
     }
-    std::copy(e.tempWakeNodes, e.tempWakeNodes + e.wakeNodeCount, e.wakeNodes);
+    std::copy(nodes, nodes + e.wakeNodeCount, e.wakeNodes);
 
     for (int k = 0; k < e.wakeSize && !e.cancel; ++k) {
         Panel &W = e.wakePanels[k];

@@ -80,6 +80,7 @@ private:
     std::vector<Vector3d> m_MuInfluence;    // far point k, panel p at k * panelCount + p
     std::vector<Vector3d> m_SigmaInfluence; // likewise, empty on thin surfaces
     std::vector<Vector3d> m_CachedFar;
+    std::vector<Vector3d> m_WakeWork;
     double m_Signature = 0.0;
     bool m_Cached = false;
 };

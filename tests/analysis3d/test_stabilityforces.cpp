@@ -416,6 +416,7 @@ void TestStabilityForces::relaxSymmetricWake()
     // A first row shorter than one step, then rows of 0.12 and 0.26.
     WakeSheet wake(wing, {0.0, 0.03, 0.15, 0.41}, false);
     wake.attach(engine);
+    engine.tempWakeNodes = nullptr; // as a mesh lent without a work copy
     const std::vector<Vector3d> before = wake.nodes;
     PanelStability stab(engine);
     stab.RelaxWake();

@@ -140,6 +140,9 @@ void TestStabilityForces::forcesMatchFarField()
     const double CD = (F.x * std::cos(a) + F.z * std::sin(a)) / qS;
     QVERIFY2(std::fabs(CL - farCL) <= 1e-3 * std::fabs(farCL), qPrintable(QString("%1 %2").arg(CL).arg(farCL)));
     QVERIFY2(std::fabs(CD - farCD) <= 1e-3 * std::fabs(farCD), qPrintable(QString("%1 %2").arg(CD).arg(farCD)));
+    // A symmetric wing in a symmetric stream: no side force, no rolling or yawing moment.
+    QVERIFY(std::fabs(F.y) < 1e-9 * F.VAbs());
+    QVERIFY(std::fabs(M.x) < 1e-9 * F.VAbs() && std::fabs(M.z) < 1e-9 * F.VAbs());
     // And the induced drag is that of a near-elliptic loading counted once (the lattice's far
     // field puts e a little above 1 at this mesh); twice would give e near 0.5.
     const double e = CL * CL / (kPi * AR * CD);

@@ -97,14 +97,15 @@ QString MassObject::name() const
 PointMassList ObjectPointMasses(const MassObject &object)
 {
     PointMassList list;
+    auto take = [&](const auto &part) {
+        list.mass = part.pointMasses;
+        list.position = part.pointMassPositions;
+        list.tag = part.pointMassTags;
+    };
     if (object.wing) {
-        list.mass = object.wing->pointMasses;
-        list.position = object.wing->pointMassPositions;
-        list.tag = object.wing->pointMassTags;
+        take(*object.wing);
     } else if (object.body) {
-        list.mass = object.body->pointMasses;
-        list.position = object.body->pointMassPositions;
-        list.tag = object.body->pointMassTags;
+        take(*object.body);
     } else if (object.plane) {
         list.mass = object.plane->MassValues;
         list.position = object.plane->MassPositions;
@@ -138,18 +139,17 @@ void StoreMassModel(const MassObject &object, double volumeMass, const PointMass
     for (qsizetype i = 0; i < points.size(); ++i)
         if (points.mass[i] > MinimumMass) kept.append(points.mass[i], points.position[i], points.tag[i]);
 
+    auto store = [&](auto &part) {
+        part.volumeMass = volumeMass;
+        part.pointMasses = kept.mass;
+        part.pointMassPositions = kept.position;
+        part.pointMassTags = kept.tag;
+        part.ComputeInertia();
+    };
     if (object.wing) {
-        object.wing->volumeMass = volumeMass;
-        object.wing->pointMasses = kept.mass;
-        object.wing->pointMassPositions = kept.position;
-        object.wing->pointMassTags = kept.tag;
-        object.wing->ComputeInertia();
+        store(*object.wing);
     } else if (object.body) {
-        object.body->volumeMass = volumeMass;
-        object.body->pointMasses = kept.mass;
-        object.body->pointMassPositions = kept.position;
-        object.body->pointMassTags = kept.tag;
-        object.body->ComputeInertia();
+        store(*object.body);
     } else if (object.plane) {
         object.plane->MassValues = kept.mass;
         object.plane->MassPositions = kept.position;

@@ -108,7 +108,8 @@ void InertiaDlg::BuildLayout()
         cogGrid->addWidget(massLabel, 1, 1);
         cogGrid->addWidget(massField, 1, 2);
         cogGrid->addWidget(unitLabel(m_MassUnitLabels, QStringLiteral("kg")), 1, 3);
-        fields(cogGrid, 2, {QT_TR_NOOP("X_CoG="), QT_TR_NOOP("Y_CoG="), QT_TR_NOOP("Z_CoG=")}, cog, unitLabel(m_LengthUnitLabels, QStringLiteral("m")));
+        fields(cogGrid, 2, {QT_TR_NOOP("X_CoG="), QT_TR_NOOP("Y_CoG="), QT_TR_NOOP("Z_CoG=")}, cog,
+               unitLabel(m_LengthUnitLabels, QStringLiteral("m")));
         auto *inertiaGrid = new QGridLayout;
         fields(inertiaGrid, 1, {QT_TR_NOOP("Ixx="), QT_TR_NOOP("Iyy="), QT_TR_NOOP("Izz="), QT_TR_NOOP("Ixz=")}, inertia,
                unitLabel(m_InertiaUnitLabels, QStringLiteral("kg.m2")));

@@ -9,17 +9,22 @@
 //             --viscosity NU  --mass KG  --cog X,Y,Z  --alpha A | A0:A1:DA  --beta B  --ground H
 //             --viscous
 //
+// The lifting line (types 1, 2 and 4) takes each FOIL's polars from the foil engine; a section
+// without one lifts as a thin plate. Its --cp writes the last point's span table.
+//
 // Type 1 sweeps the angle at a fixed speed, type 2 at the speed that carries the mass, type 4
 // sweeps --speed V0:V1:DV at a fixed angle. One line per point (with --json one object per
 // line); --cp writes each panel's collocation point, Cp and doublet strength of the last point.
 // Exit status 0 when every point converged, 1 when some did not, 2 on bad input.
 
+#include "analysis3d/LLTSweep.h"
 #include "analysis3d/PanelAnalysis.h"
 #include "analysis3d/PanelMesh.h"
 #include "core/WarningSink.h"
 #include "foil/Foil.h"
 #include "foil/Polar.h"
 #include "plane/Surface.h"
+#include "plane/WOpp.h"
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
 #include "xfoil/XFoil.h"
@@ -193,7 +198,8 @@ Settings parse(int argc, char **argv)
             throw BadInput{QString("unknown option '%1'").arg(arg)};
         }
     }
-    if (s.method == "llt") throw BadInput{QString("--method llt: the lifting line is not available in this build")};
+    if (s.method == "llt" && (s.type == 7 || s.beta != 0.0 || s.ground))
+        throw BadInput{QString("--method llt: types 1, 2 and 4 only, without sideslip or ground")};
     if (!s.wpaFile.isEmpty() || !s.objectName.isEmpty())
         throw BadInput{QString("--wpa: reading project files is not available in this build")};
     if (s.sections.size() < 2) throw BadInput{QString("give at least two --section, root first")};
@@ -328,6 +334,120 @@ struct Point
     bool converged;
 };
 
+
+void printPoint(QTextStream &out, const Settings &s, const Point &p)
+{
+    const double CD = p.CDi + p.CDv;
+    if (s.json) {
+        out << QString("{\"alpha\":%1,\"beta\":%2,\"speed\":%3,\"CL\":%4,\"CDi\":%5,\"CDv\":%6,\"CD\":%7,")
+                   .arg(json(p.alpha), json(s.beta), json(p.speed), json(p.CL), json(p.CDi), json(p.CDv), json(CD))
+            << QString("\"CY\":%1,\"Cm\":%2,\"Cl\":%3,\"Cn\":%4,\"XCP\":%5,\"converged\":%6,\"ms\":%7}\n")
+                   .arg(json(p.CY), json(p.Cm), json(p.Cl), json(p.Cn), json(p.XCP), p.converged ? "true" : "false",
+                        json(p.ms));
+    } else {
+        out << QString("%1 %2 %3 %4 %5 %6 %7 %8 %9 ")
+                   .arg(p.alpha, 0, 'f', 3)
+                   .arg(s.beta, 0, 'f', 3)
+                   .arg(p.speed, 0, 'f', 3)
+                   .arg(p.CL, 0, 'f', 6)
+                   .arg(p.CDi, 0, 'f', 6)
+                   .arg(p.CDv, 0, 'f', 6)
+                   .arg(CD, 0, 'f', 6)
+                   .arg(p.CY, 0, 'f', 6)
+                   .arg(p.Cm, 0, 'f', 6)
+            << QString("%1 %2 %3 %4 %5\n")
+                   .arg(p.Cl, 0, 'f', 6)
+                   .arg(p.Cn, 0, 'f', 6)
+                   .arg(p.XCP, 0, 'f', 6)
+                   .arg(p.converged ? "yes" : "no")
+                   .arg(p.ms, 0, 'f', 1);
+    }
+}
+
+// The non-linear lifting line over the sweep of the arguments. Every asked point gets a line;
+// one that did not converge (or lay outside the foils' polars) is marked so.
+int runLiftingLine(const Settings &s, Wing &wing, WPolar &polar, std::map<QString, std::unique_ptr<Foil>> &foils)
+{
+    polar.analysisMethod = WPolar::LLT;
+    polar.polarName = "plumo-wing";
+    wing.ComputeGeometry();
+    QList<Polar *> foilPolars;
+    std::vector<std::unique_ptr<Polar>> ownedPolars;
+    if (!foils.empty()) {
+        double chordMin = 1e300, chordMax = 0.0;
+        for (const SectionArg &sec : s.sections) {
+            chordMin = std::min(chordMin, sec.chord);
+            chordMax = std::max(chordMax, sec.chord);
+        }
+        // The stations near the tips are narrower than any section.
+        chordMin *= std::sin(LLTAnalysis::PI / LLTAnalysis::NStation) * 0.5 + 0.5;
+        double vMin = *std::min_element(s.speeds.begin(), s.speeds.end());
+        double vMax = *std::max_element(s.speeds.begin(), s.speeds.end());
+        if (s.type == 2) {
+            const double q = 2.0 * s.mass * 9.81 / (s.density * wing.planformArea);
+            vMin = std::sqrt(q / 1.5);
+            vMax = std::sqrt(q / 0.05);
+        }
+        for (const auto &f : foils)
+            addFoilPolars(*f.second, vMin * chordMin / s.viscosity, vMax * chordMax / s.viscosity, foilPolars,
+                          ownedPolars);
+    }
+
+    LLTSweep sweep;
+    sweep.AnalysedWing = &wing;
+    sweep.AnalysedPolar = &polar;
+    sweep.FoilPolars = &foilPolars;
+    sweep.Sequence = true;
+    sweep.InitLLT = true;
+    sweep.IterLimit = 100;
+    const std::vector<double> &values = s.type == 4 ? s.speeds : s.alphas;
+    const double step = values.size() > 1 ? values[1] - values[0] : 1.0;
+    sweep.SetRange(values.front(), values.back(), step);
+    if (s.type == 4) polar.alpha = s.alphas.front();
+
+    std::vector<Point> points;
+    WOpp last;
+    bool haveLast = false;
+    QElapsedTimer timer;
+    sweep.pointStarted = [&] { timer.start(); };
+    sweep.pointSink = [&](double V, double alpha, bool out) {
+        LLTAnalysis &llt = sweep.solver;
+        Point p{alpha, V, llt.CL, llt.InducedDrag, llt.ViscousDrag, 0.0, llt.GCm, llt.GRm, llt.GYm, llt.XCP,
+                double(timer.nsecsElapsed()) / 1e6, !out};
+        points.push_back(p);
+        llt.FillWOpp(last, V, alpha);
+        haveLast = true;
+    };
+    sweep.Analyze();
+
+    QTextStream out(stdout);
+    if (!s.json) out << "alpha beta speed CL CDi CDv CD CY Cm Cl Cn XCP converged ms\n";
+    const double nan = std::nan("");
+    bool all = true;
+    for (const double v : values) {
+        const auto it = std::find_if(points.begin(), points.end(), [&](const Point &p) {
+            return std::fabs((s.type == 4 ? p.speed : p.alpha) - v) < 1e-9 * std::max(1.0, std::fabs(v));
+        });
+        Point p{s.type == 4 ? polar.alpha : v, s.type == 4 ? v : polar.QInf, nan, nan, nan, nan, nan, nan, nan, nan,
+                0.0, false};
+        if (it != points.end()) p = *it;
+        all = all && p.converged;
+        printPoint(out, s, p);
+    }
+    out.flush();
+
+    if (!s.cpFile.isEmpty() && haveLast) {
+        QSaveFile file(s.cpFile);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+            throw BadInput{QString("--cp: %1: %2").arg(s.cpFile, file.errorString())};
+        QTextStream table(&file);
+        last.ExportDistribution(table, 1);
+        table.flush();
+        if (!file.commit()) throw BadInput{QString("--cp: %1: %2").arg(s.cpFile, file.errorString())};
+    }
+    return all ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -378,6 +498,8 @@ int main(int argc, char **argv)
         polar.viscous = s.viscous;
         polar.refArea = wing->planformArea;
         polar.refSpan = wing->planformSpan;
+
+        if (s.method == "llt") return runLiftingLine(s, *wing, polar, foils);
 
         PanelMeshWing meshWings[4];
         meshWings[0].surfaces = wing->surfaces;
@@ -473,32 +595,7 @@ int main(int argc, char **argv)
         if (!s.json) out << "alpha beta speed CL CDi CDv CD CY Cm Cl Cn XCP converged ms\n";
         for (Point &p : points) {
             p.ms = ms / std::max<size_t>(1, points.size());
-            const double CD = p.CDi + p.CDv;
-            if (s.json) {
-                out << QString("{\"alpha\":%1,\"beta\":%2,\"speed\":%3,\"CL\":%4,\"CDi\":%5,\"CDv\":%6,\"CD\":%7,")
-                           .arg(json(p.alpha), json(s.beta), json(p.speed), json(p.CL), json(p.CDi), json(p.CDv),
-                                json(CD))
-                    << QString("\"CY\":%1,\"Cm\":%2,\"Cl\":%3,\"Cn\":%4,\"XCP\":%5,\"converged\":%6,\"ms\":%7}\n")
-                           .arg(json(p.CY), json(p.Cm), json(p.Cl), json(p.Cn), json(p.XCP),
-                                p.converged ? "true" : "false", json(p.ms));
-            } else {
-                out << QString("%1 %2 %3 %4 %5 %6 %7 %8 %9 ")
-                           .arg(p.alpha, 0, 'f', 3)
-                           .arg(s.beta, 0, 'f', 3)
-                           .arg(p.speed, 0, 'f', 3)
-                           .arg(p.CL, 0, 'f', 6)
-                           .arg(p.CDi, 0, 'f', 6)
-                           .arg(p.CDv, 0, 'f', 6)
-                           .arg(CD, 0, 'f', 6)
-                           .arg(p.CY, 0, 'f', 6)
-                           .arg(p.Cm, 0, 'f', 6)
-                    << QString("%1 %2 %3 %4 %5\n")
-                           .arg(p.Cl, 0, 'f', 6)
-                           .arg(p.Cn, 0, 'f', 6)
-                           .arg(p.XCP, 0, 'f', 6)
-                           .arg(p.converged ? "yes" : "no")
-                           .arg(p.ms, 0, 'f', 1);
-            }
+            printPoint(out, s, p);
         }
         out.flush();
 

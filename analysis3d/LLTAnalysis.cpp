@@ -17,6 +17,10 @@ constexpr double PiOver8 = 0.39269908169872375;
 constexpr double PiOver2 = 1.570796326794895;
 constexpr double FortyFiveOverPi = 14.323944878270595;
 constexpr double Gravity = 9.81;
+constexpr double ThinAerofoilSlope = 2.0 * LLTAnalysis::PI * LLTAnalysis::PI / 180.0; // per degree
+// How far the divisor stays above a station's own response: 2 still lets the finest station
+// counts oscillate for good, 2.5 converges.
+constexpr double StiffnessMargin = 3.0;
 } // namespace
 
 int LLTAnalysis::NStation = 20;
@@ -55,7 +59,7 @@ void LLTAnalysis::SetSettings(int stations, double relax, double precision)
 
 LLTAnalysis::LLTAnalysis()
     : betaTable(size_t(MaxStations + 1) * size_t(MaxStations + 1), 0.0),
-      work(size_t(MaxStations) * size_t(MaxStations), 0.0), rhs(size_t(MaxStations), 0.0)
+      work(size_t(MaxStations) * size_t(MaxStations), 0.0), rhs(size_t(MaxStations), 0.0), stiffness(size_t(MaxStations + 1), 0.0)
 {
 }
 
@@ -127,6 +131,12 @@ void LLTAnalysis::Initialize(double V)
     for (int i = 1; i < N; ++i)
         StripArea[i] = ((SpanPos[i - 1] - SpanPos[i]) * 0.5 + (SpanPos[i] - SpanPos[i + 1]) * 0.5) * Chord[i];
     TabulateBeta();
+    // A station's induced angle answers its own change of angle through 1 + a·Beta(i,i)·c/b (a the
+    // thin-aerofoil slope, an upper bound of real sections'). Near the tips of a finely cut wing
+    // that exceeds twice the relaxation factor and the fixed divisor would make the passes
+    // diverge; there the divisor grows with it, which leaves the converged point as it is.
+    for (int i = 1; i < N; ++i)
+        stiffness[size_t(i)] = StiffnessMargin * (1.0 + Beta(i, i) * ThinAerofoilSlope * Chord[i] / b);
 }
 
 void LLTAnalysis::SetStationData(double &V, double alpha)
@@ -201,7 +211,7 @@ int LLTAnalysis::Iterate(double &V, double alpha)
         for (int i = 1; i < N; ++i) {
             const double a = AlphaInduced(i);
             const double residual = std::fabs(Ai[i] + a);
-            Ai[i] = Ai[i] + (-a - Ai[i]) / relax;
+            Ai[i] = Ai[i] + (-a - Ai[i]) / std::max(relax, stiffness[size_t(i)]);
             MaxResidual = std::max(MaxResidual, residual);
         }
         for (int i = 1; i < N; ++i) {

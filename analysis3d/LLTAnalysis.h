@@ -111,4 +111,6 @@ private:
     // The linear solution's matrix, MaxStations² doubles, and its right-hand side.
     std::vector<double> work;
     std::vector<double> rhs;
+    // Per station, the least divisor of the induced-angle correction that keeps the passes stable.
+    std::vector<double> stiffness;
 };

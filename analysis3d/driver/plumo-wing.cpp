@@ -18,6 +18,7 @@
 // Exit status 0 when every point converged, 1 when some did not, 2 on bad input.
 
 #include "analysis3d/LLTSweep.h"
+#include "analysis3d/driver/FoilPolarSweep.h"
 #include "analysis3d/PanelAnalysis.h"
 #include "analysis3d/PanelMesh.h"
 #include "core/WarningSink.h"
@@ -255,72 +256,17 @@ std::unique_ptr<Foil> readDat(const QString &path)
 
 std::unique_ptr<Foil> nacaFoil(const QString &digits)
 {
-    bool ok = false;
-    const int d = digits.toInt(&ok);
-    if (!ok || (digits.size() != 4 && digits.size() != 5)) throw BadInput{QString("FOIL '%1': expected 4 or 5 NACA digits or a .dat file").arg(digits)};
-    auto xf = std::make_unique<XFoil>();
-    if (digits.size() == 4)
-        xf->NACA4(d, 100);
-    else if (!xf->NACA5(d, 100))
-        throw BadInput{QString("FOIL '%1': not a known 5-digit series").arg(digits)};
-    auto foil = std::make_unique<Foil>();
-    foil->name = "NACA " + digits;
-    foil->n = foil->nb = std::min(xf->bufferCount, Foil::MaxPoints);
-    for (int i = 0; i < foil->n; ++i) {
-        foil->x[i] = foil->xb[i] = xf->xBuffer[i + 1];
-        foil->y[i] = foil->yb[i] = xf->yBuffer[i + 1];
-    }
-    if (!foil->InitGeometry()) throw BadInput{QString("FOIL '%1': the contour cannot be used").arg(digits)};
+    QString error;
+    std::unique_ptr<Foil> foil = MakeNacaFoil(digits, error);
+    if (!foil) throw BadInput{error};
     return foil;
 }
 
-// Fixed-speed polars of one foil from the foil engine at Reynolds numbers 1.5 times apart
-// from below reMin to above reMax, α from -10° to 15° by 0.5°, NCrit 9. Each sweep runs up
-// from 0° and down from 0°, every point starting from the boundary layers of the one before.
 void addFoilPolars(Foil &foil, double reMin, double reMax, QList<Polar *> &polars,
                    std::vector<std::unique_ptr<Polar>> &owned)
 {
-    auto xf = std::make_unique<XFoil>();
-    std::vector<double> res;
-    for (double re = reMin / 1.5; re < reMax * 1.5 * 1.5; re *= 1.5) res.push_back(re);
-    for (const double re : res) {
-        xf->reRef = re;
-        xf->machRef = 0.0;
-        xf->reType = xf->machType = 1;
-        xf->nCrit = 9.0;
-        if (!xf->LoadFoil(&foil) || !xf->PanGen()) throw BadInput{QString("the foil engine cannot panel '%1'").arg(foil.name)};
-        xf->viscous = true;
-        auto polar = std::make_unique<Polar>();
-        polar->foilName = foil.name;
-        polar->reynolds = re;
-        polar->polarType = Polar::FixedSpeed;
-        polar->nCrit = 9.0;
-        for (const double direction : {1.0, -1.0}) {
-            xf->blInitialized = xf->stationsMapped = false;
-            for (double a = direction > 0 ? 0.0 : -0.5; a <= 15.0 + 1e-9 && a >= -10.0 - 1e-9; a += 0.5 * direction) {
-                xf->alpha = a * xf->degToRad;
-                xf->alphaSpecified = true;
-                xf->qInf = 1.0;
-                if (!xf->Specal()) {
-                    xf->blInitialized = xf->stationsMapped = false;
-                    continue;
-                }
-                xf->wakeComputed = false;
-                xf->viscousConverged = false;
-                const bool started = xf->StartViscousSolution();
-                for (int it = 0; started && it < 100 && !xf->viscousConverged; ++it)
-                    if (!xf->ViscousIteration()) break;
-                if (xf->viscousConverged)
-                    polar->AddXFoilResult(*xf);
-                else
-                    xf->blInitialized = xf->stationsMapped = false;
-            }
-        }
-        if (!polar->alpha.isEmpty()) {
-            polars.append(polar.get());
-            owned.push_back(std::move(polar));
-        }
-    }
+    QString error;
+    if (!AddFoilPolars(foil, reMin, reMax, polars, owned, error)) throw BadInput{error};
 }
 
 QString json(double v)

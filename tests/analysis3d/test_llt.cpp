@@ -109,6 +109,9 @@ private slots:
         QTest::newRow("taper 0.4 AR 8") << 8.0 << 0.4 << 20 << 0.01 << 4.979 << 0.987 << 3e-3;
         QTest::newRow("AR 6 tight") << 6.0 << 1.0 << 20 << 1e-5 << 4.530 << 0.954 << 5e-4;
         QTest::newRow("AR 10 tight") << 10.0 << 1.0 << 20 << 1e-5 << 5.047 << 0.921 << 5e-4;
+        // The finest cut converges too, to the same series.
+        QTest::newRow("rectangular AR 6, N 250") << 6.0 << 1.0 << 250 << 1e-4 << 4.530 << 0.954 << 5e-4;
+        QTest::newRow("taper 0.4 AR 8, N 250") << 8.0 << 0.4 << 250 << 1e-4 << 4.979 << 0.987 << 5e-4;
         QTest::newRow("taper 0.4 AR 8 tight, N 80") << 8.0 << 0.4 << 80 << 1e-5 << 4.979 << 0.987 << 5e-4;
     }
     void glauertSeries()

@@ -9,6 +9,10 @@
 #include "foil/Foil.h"
 #include "foil/Polar.h"
 #include "foil/SplineFoil.h"
+#include "plane/Body.h"
+#include "plane/WOpp.h"
+#include "plane/WPolar.h"
+#include "plane/Wing.h"
 #include "foilanalysis/QXDirect.h"
 #include "graph/GraphDlg.h"
 #include "inverse/QXInverse.h"
@@ -38,7 +42,6 @@
 #include <QUrl>
 
 QPointer<MainFrame> MainFrame::s_instance;
-Foil *MainFrame::curFoil = nullptr;
 
 namespace {
 QSettings *openSettings()
@@ -67,6 +70,24 @@ MainFrame::MainFrame(QWidget *parent, Qt::WindowFlags flags)
 
     unitsDlg = new UnitsDlg(this);
     renameDlg = new RenameDlg(this);
+    // A wing or body entering the project under a name already used is named anew by the user;
+    // cancelling leaves it out.
+    project.askNewName = [this](QString &name) {
+        QStringList names;
+        for (const Wing *w : wingList) names << w->name;
+        for (const Body *b : bodyList) names << b->name;
+        renameDlg->move(dlgPos);
+        renameDlg->existingNames = &names;
+        renameDlg->message = tr("An object of that name already exists\nPlease enter a new name");
+        renameDlg->name = name;
+        renameDlg->InitDialog();
+        const int result = renameDlg->exec();
+        dlgPos = renameDlg->pos();
+        renameDlg->existingNames = nullptr;
+        if (result != QDialog::Accepted) return false;
+        name = renameDlg->name.trimmed();
+        return true;
+    };
 
     if (!Platform::hasOpenGL()) {
         QMessageBox::warning(this, tr("Warning"),
@@ -168,6 +189,9 @@ MainFrame::~MainFrame()
     // Nothing may reach this window through the class-wide pointers once it is gone.
     if (Polar::mainFrame == this) Polar::mainFrame = nullptr;
     if (OpPoint::mainFrame == this) OpPoint::mainFrame = nullptr;
+    if (WPolar::mainFrame == this) WPolar::mainFrame = nullptr;
+    if (WPolar::ventrix == &project) WPolar::ventrix = nullptr;
+    if (WOpp::mainFrame == this) WOpp::mainFrame = nullptr;
     if (QVentrix::s_pMainFrame == this) {
         QVentrix::s_pMainFrame = nullptr;
         QVentrix::s_pTwoDWidget = nullptr;
@@ -190,6 +214,9 @@ void MainFrame::CreateDockWindows()
     // Class-wide main-window pointers first: module constructors may use them.
     Polar::mainFrame = this;
     OpPoint::mainFrame = this;
+    WPolar::mainFrame = this;
+    WPolar::ventrix = &project;
+    WOpp::mainFrame = this;
     QVentrix::s_pMainFrame = this;
     ThreeDWidget::s_pMainFrame = this;
     StabViewDlg::s_pMainFrame = this;

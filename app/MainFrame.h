@@ -15,8 +15,9 @@
 
 #include <functional>
 
-#include "app/ProjectFile.h"
-#include "foil/MainFrameInfo.h"
+#include "project/Project.h"
+#include "project/ProjectFile.h"
+#include "widgets/ModuleHost.h"
 #include "graph/QGraph.h"
 
 class QComboBox;
@@ -53,7 +54,7 @@ class GL3DScales;
 class TwoDWidget;
 class ThreeDWidget;
 
-class MainFrame : public QMainWindow, public MainFrameInfo
+class MainFrame : public QMainWindow, public ModuleHost
 {
     Q_OBJECT
 public:
@@ -62,9 +63,6 @@ public:
 
     // The one main window, created on first use.
     static MainFrame *self();
-
-    // The current foil, shared by the three foil modules.
-    static Foil *curFoil;
 
     // Application ids: the active module.
     enum AppId { NoApp = 0, XFoilAnalysis = 1, DirectDesign = 2, InverseDesign = 3, Miarex = 4 };
@@ -75,11 +73,11 @@ public:
 
     bool LoadSettings();
     void SelectCentralPage();
-    void UpdateView();
+    void UpdateView() override;
     void SetMenus();
-    void UpdateFoilCombo();
-    void UpdatePolarCombo();
-    void UpdateOppCombo();
+    void UpdateFoilCombo() override;
+    void UpdatePolarCombo() override;
+    void UpdateOppCombo() override;
     void UpdateUFOCombo();
     void UpdateWPolarCombo();
     void UpdateWOppCombo();
@@ -93,10 +91,10 @@ public:
     void AddFoil(Foil *foil);
     // Stores the polar in foil-name, type and Reynolds (or angle) order, suffixing " (n)" to a
     // name its foil already uses. Returns the polar, null for null.
-    Polar *AddPolar(Polar *polar);
+    Polar *AddPolar(Polar *polar) override;
     // Deletes the foil with its polars and operating points, asking first when ask is set.
     // Returns the foil to select next, or null (also when declined).
-    Foil *DeleteFoil(Foil *foil, bool ask = true);
+    Foil *DeleteFoil(Foil *foil, bool ask = true) override;
     // Deletes the foil analysis module's current operating point.
     void DeleteOpps();
     Foil *GetFoil(const QString &name) const;
@@ -107,8 +105,8 @@ public:
     void SetCurrentFoil(Foil *foil);
     // The first colour of the colour list that no object of the kind uses (0 foils, 1 polars,
     // 2 operating points, 4 wing polars, 5 wing operating points, 6 plane operating points).
-    QColor GetUnusedColor(int kind);
-    void SetSaveState(bool saved);
+    QColor GetUnusedColor(int kind) override;
+    void SetSaveState(bool saved) override;
     // The name as a record stores and reads it back: at most 127 Latin-1 characters, others
     // as '?'. Names are put in this form when they enter the project, so that two names never
     // become one only in the file.
@@ -121,6 +119,8 @@ public:
 
     // Project files. Streams are set up with ProjectFile::SetUpStream.
     bool SerializeProject(QDataStream &ar, bool storing, int archiveFormat);
+    // The module's current plane, else its current wing, as a project of its own.
+    bool SaveUFOAsProject(QDataStream &ar, int archiveFormat);
     void WriteFoilData(QDataStream &ar, Foil *foil, int archiveFormat);
     Foil *ReadPolarFile(QDataStream &ar);
     Foil *ReadFoilFile(QTextStream &in);
@@ -203,8 +203,6 @@ public:
     QDockWidget *ventrixDock = nullptr;
     QDockWidget *afoilDock = nullptr;
     QDockWidget *xinverseDock = nullptr;
-    QDockWidget *scalesDock = nullptr;
-    QDockWidget *stabDock = nullptr;
 
     QToolBar *xdToolBar = nullptr;
     QToolBar *xiToolBar = nullptr;
@@ -213,16 +211,17 @@ public:
 
     QStringList recentFiles;
 
-    // The project's objects; the lists own them.
-    QList<Foil *> foilList;
-    QList<Polar *> polarList;
-    QList<OpPoint *> oppList;
-    QList<Plane *> planeList;
-    QList<Wing *> wingList;
-    QList<WPolar *> wpolarList;
-    QList<WOpp *> woppList;
-    QList<PlaneOpp *> poppList;
-    QList<Body *> bodyList;
+    // The project's objects and their store rules; the lists are the project's own.
+    Project project;
+    QList<Foil *> &foilList = project.foils;
+    QList<Polar *> &polarList = project.polars;
+    QList<OpPoint *> &oppList = project.opps;
+    QList<Plane *> &planeList = project.planes;
+    QList<Wing *> &wingList = project.wings;
+    QList<WPolar *> &wpolarList = project.wpolars;
+    QList<WOpp *> &woppList = project.wopps;
+    QList<PlaneOpp *> &poppList = project.popps;
+    QList<Body *> &bodyList = project.bodies;
 
     int appId = NoApp;
     bool applyStyleSheets = true;
@@ -237,13 +236,11 @@ public:
     QString lastDirectory;
     QString exportDirectory;
     QString imageDirectory;
-    QList<QColor> colorList;
     QGraph refGraph;             // the style the display settings give every graph
+    QWidget *Window() override { return this; }
+    Project *GetProject() override { return &project; }
+    QGraph *RefGraph() override { return &refGraph; }
     int imageFormat = 2;
-    QFont textFont;
-    QColor textColor;
-    QColor backgroundColor;
-    QPoint dlgPos;
     GL3DScales *gl3dScales = nullptr;
 
     bool transparency = true;
@@ -263,112 +260,6 @@ public:
 
     QMenu *fileMenu = nullptr, *optionsMenu = nullptr, *helpMenu = nullptr;
 
-    // Foil analysis
-    QAction *xdOpPointsAct = nullptr, *xdPolarsAct = nullptr, *xdCpGraphSettingsAct = nullptr;
-    QAction *xdPolarFilterAct = nullptr, *xdAllPolarGraphsSettingAct = nullptr;
-    QAction *xdResetAllPolarGraphsScalesAct = nullptr, *xdGraphSettingsAct = nullptr;
-    QAction *xdResetGraphLegendAct = nullptr, *xdTwoPolarGraphsAct = nullptr, *xdAllPolarGraphsAct = nullptr;
-    QAction *xdSinglePolarGraphAct[5] = {};
-    QAction *xdHighlightOppAct = nullptr, *xdDeleteCurFoilAct = nullptr, *xdRenameCurFoilAct = nullptr;
-    QAction *xdExportCurFoilAct = nullptr, *xdCurFoilStyleAct = nullptr, *xdDeleteFoilPolarsAct = nullptr;
-    QAction *xdShowFoilPolarsOnlyAct = nullptr, *xdShowFoilPolarsAct = nullptr, *xdHideFoilPolarsAct = nullptr;
-    QAction *xdSavePolarsAct = nullptr, *xdHidePolarOppsAct = nullptr, *xdShowPolarOppsAct = nullptr;
-    QAction *xdDeletePolarOppsAct = nullptr, *xdExportPolarOppsAct = nullptr, *xdHideFoilOppsAct = nullptr;
-    QAction *xdShowFoilOppsAct = nullptr, *xdDeleteFoilOppsAct = nullptr, *xdDefinePolarAct = nullptr;
-    QAction *xdBatchAct = nullptr, *xdMultiThreadedBatchAct = nullptr, *xdDeleteCurPolarAct = nullptr;
-    QAction *xdResetCurPolarAct = nullptr, *xdEditCurPolarAct = nullptr, *xdExportCurPolarAct = nullptr;
-    QAction *xdExportAllPolarsAct = nullptr, *xdStyleAct = nullptr, *xdManageFoilsAct = nullptr;
-    QAction *xdRenamePolarAct = nullptr, *xdShowPanelsAct = nullptr, *xdResetFoilScaleAct = nullptr;
-    QAction *xdShowInviscidAct = nullptr, *xdShowNeutralLineAct = nullptr, *xdShowAllPolarsAct = nullptr;
-    QAction *xdHideAllPolarsAct = nullptr, *xdCurOppOnlyAct = nullptr, *xdShowAllOppsAct = nullptr;
-    QAction *xdHideAllOppsAct = nullptr, *xdExportCurOppAct = nullptr, *xdDeleteCurOppAct = nullptr;
-    QAction *xdResetXFoilAct = nullptr, *xdXFoilAdvancedAct = nullptr, *xdDerotateAct = nullptr;
-    QAction *xdNormalizeAct = nullptr, *xdRefineLocalAct = nullptr, *xdRefineGlobalAct = nullptr;
-    QAction *xdEditCoordsAct = nullptr, *xdScaleFoilAct = nullptr, *xdSetTEGapAct = nullptr;
-    QAction *xdSetLERadiusAct = nullptr, *xdSetFlapAct = nullptr, *xdInterpolateAct = nullptr;
-    QAction *xdNacaAct = nullptr, *xdDuplicateFoilAct = nullptr, *xdCpVarAct = nullptr, *xdQVarAct = nullptr;
-    QAction *xdExportCurXFoilResAct = nullptr, *xdCtPlotAct = nullptr, *xdDbPlotAct = nullptr;
-    QAction *xdDtPlotAct = nullptr, *xdRtLPlotAct = nullptr, *xdRtPlotAct = nullptr, *xdNPlotAct = nullptr;
-    QAction *xdCdPlotAct = nullptr, *xdCfPlotAct = nullptr, *xdUePlotAct = nullptr, *xdHPlotAct = nullptr;
-    QAction *xdImportXFoilPolarAct = nullptr;
-
-    QMenu *xdViewMenu = nullptr, *xdFoilMenu = nullptr, *xdCurFoilMenu = nullptr, *xdDesignMenu = nullptr;
-    QMenu *xdAnalysisMenu = nullptr, *xdPolarMenu = nullptr, *xdCurPolarMenu = nullptr;
-    QMenu *xdPolarGraphsMenu = nullptr, *xdOppMenu = nullptr, *xdCurOppMenu = nullptr;
-    QMenu *xdCpGraphMenu = nullptr, *xdCurXFoilResMenu = nullptr;
-    QMenu *xdOppCtxMenu = nullptr, *xdOppCtxCurOppMenu = nullptr;
-    QMenu *xdPolarCtxMenu = nullptr, *xdPolarCtxCurGraphMenu = nullptr;
-    QToolButton *xdOppViewBtn = nullptr, *xdPolarViewBtn = nullptr;
-    QComboBox *foilCombo = nullptr, *polarCombo = nullptr, *oppCombo = nullptr;
-
-    // Wing and plane
-    QAction *wOppViewAct = nullptr, *wPolarViewAct = nullptr, *wTimeViewAct = nullptr;
-    QAction *wRootLocusAct = nullptr, *w3DViewAct = nullptr, *wCpViewAct = nullptr, *w3DPrefsAct = nullptr;
-    QAction *wPolarFilterAct = nullptr, *w3DScalesAct = nullptr, *w3DLightAct = nullptr;
-    QAction *wNewWingAct = nullptr, *wHalfWingAct = nullptr, *wNewPlaneAct = nullptr, *wEditUFOAct = nullptr;
-    QAction *wRenameCurUFOAct = nullptr, *wNewBodyAct = nullptr, *wEditCurBodyAct = nullptr;
-    QAction *wExportBodyDefAct = nullptr, *wExportBodyGeomAct = nullptr, *wImportBodyAct = nullptr;
-    QAction *wManageBodiesAct = nullptr, *wExportAVLAct = nullptr, *wExportCurWOppAct = nullptr;
-    QAction *wResetWOppLegendAct = nullptr, *wResetWPlrLegendAct = nullptr, *wResetWingScaleAct = nullptr;
-    QAction *wScaleWingAct = nullptr, *wManageUFOsAct = nullptr, *wImportWPolarAct = nullptr;
-    QAction *wInertiaAct = nullptr, *wCurWOppOnlyAct = nullptr, *wShowAllWOppsAct = nullptr;
-    QAction *wHideAllWOppsAct = nullptr, *wDeleteAllWOppsAct = nullptr, *wShowAllWPlrOppsAct = nullptr;
-    QAction *wHideAllWPlrOppsAct = nullptr, *wDeleteAllWPlrOppsAct = nullptr, *wShowEllipticAct = nullptr;
-    QAction *wShowXCmRefAct = nullptr, *wStabCurveAct = nullptr, *wFinCurveAct = nullptr;
-    QAction *wWing2CurveAct = nullptr, *wDefineWPolarAct = nullptr, *wEditCurWPolarAct = nullptr;
-    QAction *wDefineStabPolarAct = nullptr, *wGraphSettingsAct = nullptr, *wTwoGraphsAct = nullptr;
-    QAction *wFourGraphsAct = nullptr;
-    QAction *wSingleGraphAct[4] = {};
-    QAction *wHighlightWOppAct = nullptr, *wResetWingGraphScaleAct = nullptr;
-    QAction *wAllWingGraphScalesAct = nullptr, *wAllWPolarGraphScalesAct = nullptr;
-    QAction *wAllWingGraphSettingsAct = nullptr, *wAllWPolarGraphSettingsAct = nullptr;
-    QAction *wHideUFOWPolarsAct = nullptr, *wShowUFOWPolarsOnlyAct = nullptr, *wShowUFOWPolarsAct = nullptr;
-    QAction *wDeleteUFOWPolarsAct = nullptr, *wHideAllWPolarsAct = nullptr, *wShowAllWPolarsAct = nullptr;
-    QAction *wHideUFOWOppsAct = nullptr, *wShowUFOWOppsAct = nullptr, *wDeleteUFOWOppsAct = nullptr;
-    QAction *wDeleteCurUFOAct = nullptr, *wDuplicateCurUFOAct = nullptr, *wSaveUFOAsProjectAct = nullptr;
-    QAction *wRenameCurWPolarAct = nullptr, *wExportCurWPolarAct = nullptr, *wResetCurWPolarAct = nullptr;
-    QAction *wDeleteCurWPolarAct = nullptr, *wDeleteCurWOppAct = nullptr, *wAdvancedSettingsAct = nullptr;
-
-    QMenu *wViewMenu = nullptr, *wWingPlaneMenu = nullptr, *wCurUFOMenu = nullptr, *wBodyMenu = nullptr;
-    QMenu *wCurBodyMenu = nullptr, *wPolarMenu = nullptr, *wCurPolarMenu = nullptr;
-    QMenu *wPolarGraphsMenu = nullptr, *wOppMenu = nullptr, *wCurOppMenu = nullptr;
-    QMenu *wOppGraphsMenu = nullptr, *wAnalysisMenu = nullptr;
-    QMenu *wOppCtxMenu = nullptr, *wOppCtxCurGraphMenu = nullptr, *wCpCtxMenu = nullptr;
-    QMenu *wTimeCtxMenu = nullptr, *wPolarCtxMenu = nullptr, *wPolarCtxCurGraphMenu = nullptr;
-    QMenu *w3DCtxMenu = nullptr, *wStab3DCtxMenu = nullptr;
-    QToolButton *w3DViewBtn = nullptr, *wPolarViewBtn = nullptr, *wOppViewBtn = nullptr;
-    QToolButton *wCpViewBtn = nullptr, *wTimeViewBtn = nullptr, *wRootLocusBtn = nullptr;
-    QComboBox *ufoCombo = nullptr, *wpolarCombo = nullptr, *woppCombo = nullptr;
-
-    // Foil design
-    QAction *afGridAct = nullptr, *afStoreSplinesAct = nullptr, *afSplineParamsAct = nullptr;
-    QAction *afExportSplinesAct = nullptr, *afNewSplinesAct = nullptr, *afInsertCtrlPtAct = nullptr;
-    QAction *afRemoveCtrlPtAct = nullptr, *afResetXScaleAct = nullptr, *afResetScalesAct = nullptr;
-    QAction *afUndoAct = nullptr, *afRedoAct = nullptr, *afShowAllFoilsAct = nullptr;
-    QAction *afHideAllFoilsAct = nullptr, *afDeleteAct = nullptr, *afRenameAct = nullptr;
-    QAction *afExportCurFoilAct = nullptr, *afShowCurFoilAct = nullptr, *afHideCurFoilAct = nullptr;
-    QAction *afResetYScaleAct = nullptr, *afZoomInAct = nullptr, *afZoomLessAct = nullptr;
-    QAction *afZoomYOnlyAct = nullptr, *afDerotateAct = nullptr, *afNormalizeAct = nullptr;
-    QAction *afRefineGlobalAct = nullptr, *afRefineLocalAct = nullptr, *afEditCoordsAct = nullptr;
-    QAction *afScaleFoilAct = nullptr, *afSetTEGapAct = nullptr, *afSetLERadiusAct = nullptr;
-    QAction *afLECircleAct = nullptr, *afShowLegendAct = nullptr, *afSetFlapAct = nullptr;
-    QAction *afInterpolateAct = nullptr, *afNacaAct = nullptr, *afTableColumnsAct = nullptr;
-    QAction *afColumnWidthsAct = nullptr, *afLoadImageAct = nullptr, *afClearImageAct = nullptr;
-
-    QMenu *afViewMenu = nullptr, *afFoilMenu = nullptr, *afSplinesMenu = nullptr;
-    QMenu *afCtxMenu = nullptr, *afFoilActionsMenu = nullptr;
-    QToolButton *afZoomInBtn = nullptr, *afZoomYBtn = nullptr;
-
-    // Inverse design
-    QAction *xiStoreFoilAct = nullptr, *xiExtractFoilAct = nullptr, *xiStylesAct = nullptr;
-    QAction *xiResetFoilScaleAct = nullptr, *xiInsertCtrlPtAct = nullptr, *xiRemoveCtrlPtAct = nullptr;
-    QAction *xiQInitialAct = nullptr, *xiQSpecAct = nullptr, *xiQViscAct = nullptr;
-    QAction *xiQPointsAct = nullptr, *xiQReflectedAct = nullptr, *xiGraphSettingsAct = nullptr;
-    QAction *xiZoomInAct = nullptr, *xiZoomXAct = nullptr, *xiZoomYAct = nullptr;
-
-    QMenu *xiViewMenu = nullptr, *xiFoilMenu = nullptr, *xiCtxMenu = nullptr;
-    QRadioButton *xiFullInverseBtn = nullptr, *xiMixedInverseBtn = nullptr;
-    QToolButton *xiZoomInBtn = nullptr, *xiZoomXBtn = nullptr, *xiZoomYBtn = nullptr;
 
     QLabel *projectNameLabel = nullptr;
 
@@ -410,6 +301,8 @@ private:
     QString askFileName(bool save, const QString &caption, const QString &start, const QString &filter,
                         QString *selectedFilter = nullptr);
     void ApplyUnits();
+    // The units and default wing-polar definition as a project file stores them.
+    ProjectFile::Header currentHeader() const;
     ProjectFile::Header m_readHeader;
     void refreshAfterLoad(int id, bool byExtension, const QString &path);
     void showSavedMessage();

@@ -3,7 +3,7 @@
 
 #include "app/MainFrame.h"
 
-#include "app/ProjectFile.h"
+#include "project/ProjectFile.h"
 #include "design/QAFoil.h"
 #include "foil/Foil.h"
 #include "foil/OpPoint.h"
@@ -11,6 +11,8 @@
 #include "foil/SplineFoil.h"
 #include "foilanalysis/QXDirect.h"
 #include "inverse/QXInverse.h"
+#include "plane/Plane.h"
+#include "plane/Wing.h"
 #include "planemodule/QVentrix.h"
 #include "widgets/LinePickerDlg.h"
 #include "widgets/RenameDlg.h"
@@ -60,35 +62,27 @@ bool MainFrame::SerializeProject(QDataStream &ar, bool storing, int archiveForma
 {
     WaitCursor wait;
     if (storing) {
-        ProjectFile::Header header = wpolarHeader;
-        header.lengthUnit = lengthUnit;
-        header.areaUnit = areaUnit;
-        header.massUnit = weightUnit;
-        header.speedUnit = speedUnit;
-        header.forceUnit = forceUnit;
-        header.momentUnit = momentUnit;
-        ProjectFile::WriteProject(ar, header, foilList, polarList, oppList, storeOpps, m_splineFoil, archiveFormat);
-        return ar.status() == QDataStream::Ok;
+        return project.WriteProject(ar, currentHeader(), storeOpps, m_splineFoil, archiveFormat, storeWOpps);
     }
 
-    // Read into a scratch project first: what enters this one is decided below.
-    ProjectFile::Content content;
-    SplineFoil spline;
-    const bool ok = ProjectFile::ReadProject(ar, content, &spline, lastError);
-
-    ProjectFile::Target target;
-    target.foils = &foilList;
-    target.polars = &polarList;
-    target.opps = &oppList;
-    target.addFoil = [this](Foil *foil) {
+    // The file's header takes the place of the current one where the file has a value.
+    m_readHeader = currentHeader();
+    return project.ReadProject(ar, m_readHeader, m_splineFoil, lastError, [this](Foil *foil) {
         AddFoil(foil);
         return foil;
-    };
-    target.addPolar = [this](Polar *polar) { return AddPolar(polar); };
-    ProjectFile::MergeFoilBlock(content, target);
-    if (ok) *m_splineFoil = spline;
-    m_readHeader = content.header;
-    return ok;
+    });
+}
+
+ProjectFile::Header MainFrame::currentHeader() const
+{
+    ProjectFile::Header header = wpolarHeader;
+    header.lengthUnit = lengthUnit;
+    header.areaUnit = areaUnit;
+    header.massUnit = weightUnit;
+    header.speedUnit = speedUnit;
+    header.forceUnit = forceUnit;
+    header.momentUnit = momentUnit;
+    return header;
 }
 
 void MainFrame::WriteFoilData(QDataStream &ar, Foil *foil, int archiveFormat)
@@ -98,24 +92,17 @@ void MainFrame::WriteFoilData(QDataStream &ar, Foil *foil, int archiveFormat)
 
 Foil *MainFrame::ReadPolarFile(QDataStream &ar)
 {
-    ProjectFile::Content content;
-    if (!ProjectFile::ReadPolarFile(ar, content, lastError)) {
-        QMessageBox::warning(this, tr("Warning"), lastError);
-        return nullptr;
-    }
     Foil *last = nullptr;
-    ProjectFile::Target target;
-    target.foils = &foilList;
-    target.polars = &polarList;
-    target.opps = &oppList;
+    const int before = project.ObjectCount();
     // A foil named like a project foil goes through the name question, never over it silently.
-    target.addFoil = [this, &last](Foil *foil) {
-        Foil *stored = StoreNewFoil(foil);
-        if (stored) last = stored;
-        return stored;
-    };
-    target.addPolar = [this](Polar *polar) { return AddPolar(polar); };
-    ProjectFile::MergeFoilBlock(content, target);
+    const bool ok = project.ReadPolarFile(ar, lastError, [this](Foil *foil) { return StoreNewFoil(foil); }, &last);
+    if (!ok) {
+        // What was read before the failing record stays, as for a project file.
+        const bool partial = project.ObjectCount() != before;
+        QMessageBox::warning(this, tr("Warning"),
+                             partial ? lastError + QStringLiteral("\n") + tr("Loaded the valid part") : lastError);
+        if (partial) SetSaveState(false);
+    }
     return last;
 }
 
@@ -211,6 +198,9 @@ int MainFrame::LoadFile(const QString &pathName)
         wpolarHeader = m_readHeader;
         ApplyUnits();
         file.close();
+        // A plane or wing of the project read becomes current when the wing and plane module is shown.
+        pVentrix->curWOpp = nullptr;
+        if (appId == Miarex) pVentrix->SelectUFO(QString(), false);
 
         AddRecentFile(pathName);
         SetProjectName(pathName);
@@ -289,16 +279,7 @@ void MainFrame::showSavedMessage()
 
 void MainFrame::DeleteProject()
 {
-    // No wing or plane objects can exist yet; their lists are only emptied.
-    planeList.clear();
-    poppList.clear();
-    wingList.clear();
-    wpolarList.clear();
-    woppList.clear();
-    for (int i = foilList.size() - 1; i >= 0; --i) delete foilList.takeAt(i);
-    for (int i = polarList.size() - 1; i >= 0; --i) delete polarList.takeAt(i);
-    for (int i = oppList.size() - 1; i >= 0; --i) delete oppList.takeAt(i);
-    bodyList.clear();
+    project.Clear();
 
     pVentrix->curPlane = nullptr;
     pVentrix->curWing = nullptr;
@@ -584,25 +565,10 @@ Foil *MainFrame::StoreNewFoil(Foil *foil)
                 break;
             }
             if (result == 10) {
-                for (int i = foilList.size() - 1; i >= 0; --i) {
-                    Foil *old = foilList[i];
-                    if (old->name != typed) continue;
-                    foil->color = old->color;
-                    foil->style = old->style;
-                    foil->width = old->width;
-                    foil->showPoints = old->showPoints;
-                    foilList.removeAt(i);
-                    if (curFoil == old) curFoil = nullptr;
-                    delete old;
-                }
-                for (int i = oppList.size() - 1; i >= 0; --i) {
-                    if (oppList[i]->foilName != typed) continue;
-                    if (pXDirect->curOpp == oppList[i]) pXDirect->curOpp = nullptr;
-                    delete oppList.takeAt(i);
-                }
+                if (curFoil && curFoil->name == typed) curFoil = nullptr;
+                if (pXDirect->curOpp && pXDirect->curOpp->foilName == typed) pXDirect->curOpp = nullptr;
                 // The overwriting foil takes over the old one's polar definitions.
-                for (Polar *polar : polarList)
-                    if (polar->foilName == typed) polar->ClearData();
+                project.ClearNameForFoil(foil, typed);
                 foil->name = typed;
                 break;
             }
@@ -629,6 +595,7 @@ void MainFrame::RenameFoil(Foil *foil)
 {
     if (!foil) return;
     const QString oldName = foil->name;
+    bool overwrite = false;
     for (;;) {
         QStringList names;
         for (const Foil *f : foilList) names << f->name;
@@ -646,37 +613,16 @@ void MainFrame::RenameFoil(Foil *foil)
         if (newName.isEmpty()) continue; // a name is required
         if (newName == oldName) return;
         if (result == QDialog::Accepted && GetFoil(newName)) continue;
-        if (result == 10) {
-            for (int i = foilList.size() - 1; i >= 0; --i) {
-                Foil *old = foilList[i];
-                if (old == foil || old->name != newName) continue;
-                if (curFoil == old) curFoil = nullptr;
-                delete foilList.takeAt(i);
-            }
-            for (int i = oppList.size() - 1; i >= 0; --i) {
-                if (oppList[i]->foilName != newName) continue;
-                if (pXDirect->curOpp == oppList[i]) pXDirect->curOpp = nullptr;
-                delete oppList.takeAt(i);
-            }
-            for (int i = polarList.size() - 1; i >= 0; --i) {
-                if (polarList[i]->foilName != newName) continue;
-                if (pXDirect->curPolar == polarList[i]) pXDirect->curPolar = nullptr;
-                delete polarList.takeAt(i);
-            }
+        overwrite = result == 10;
+        if (overwrite) {
+            if (curFoil && curFoil != foil && curFoil->name == newName) curFoil = nullptr;
+            if (pXDirect->curOpp && pXDirect->curOpp->foilName == newName) pXDirect->curOpp = nullptr;
+            if (pXDirect->curPolar && pXDirect->curPolar->foilName == newName) pXDirect->curPolar = nullptr;
         }
         break;
     }
 
-    const QString newName = RecordName(renameDlg->name.trimmed());
-    foil->name = newName;
-    foilList.removeAll(foil);
-    int i = 0;
-    while (i < foilList.size() && foilList[i]->name.compare(newName, Qt::CaseInsensitive) <= 0) ++i;
-    foilList.insert(i, foil);
-    for (Polar *polar : polarList)
-        if (polar->foilName == oldName) polar->foilName = newName;
-    for (OpPoint *opp : oppList)
-        if (opp->foilName == oldName) opp->foilName = newName;
+    project.RenameFoil(foil, RecordName(renameDlg->name.trimmed()), overwrite);
     SetSaveState(false);
 }
 
@@ -731,11 +677,42 @@ void MainFrame::OnCurFoilStyle()
 void MainFrame::OnSaveUFOAsProject()
 {
     pVentrix->arcball = false;
-    // Planes and wings have no records yet, so there is never an object to write; the command
-    // says so rather than writing a project without it.
-    if (!pVentrix->curPlane && !pVentrix->curWing) {
+    Plane *plane = pVentrix->curPlane;
+    Wing *wing = pVentrix->curWing;
+    if (!plane && !wing) {
         QMessageBox::warning(this, tr("Warning"), tr("Nothing to save"));
         return;
     }
-    QMessageBox::warning(this, tr("Warning"), tr("Planes and wings cannot be saved by this version of the program."));
+    QString name = plane ? plane->PlaneName : wing->name;
+    name.replace(QLatin1Char('/'), QLatin1Char(' '));
+    QString filter = tr(v6Filter);
+    QString pathName = askFileName(true, tr("Save the Project File"), lastDirectory + QStringLiteral("/") + name,
+                                   tr(v6Filter), &filter);
+    if (pathName.isEmpty()) return;
+    if (!pathName.contains(QLatin1String(".wpa"))) pathName += QStringLiteral(".wpa");
+    setLastDirectoryFrom(pathName);
+
+    QSaveFile file(pathName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        QMessageBox::warning(this, tr("Warning"), tr("Could not open the file for writing"));
+        return;
+    }
+    QDataStream ar(&file);
+    ProjectFile::SetUpStream(ar);
+    if (SaveUFOAsProject(ar, 6) && ar.status() == QDataStream::Ok && file.commit()) return;
+    file.cancelWriting();
+    QMessageBox::warning(this, tr("Warning"),
+                         tr("The project could not be written to\n%1\n%2").arg(pathName, file.errorString()));
+}
+
+bool MainFrame::SaveUFOAsProject(QDataStream &ar, int /*archiveFormat*/)
+{
+    if (!pVentrix->curWing && !pVentrix->curPlane) {
+        QMessageBox::warning(this, tr("Warning"), tr("Nothing to save"));
+        return false;
+    }
+    WaitCursor wait;
+    ProjectFile::WriteUFOProject(ar, currentHeader(), pVentrix->curPlane, pVentrix->curWing, project.wpolars,
+                                 project.foils, project.polars, m_splineFoil);
+    return true;
 }

@@ -3,8 +3,6 @@
 
 #include "app/MainFrame.h"
 
-#include "app/ProjectFile.h"
-
 #include "design/QAFoil.h"
 #include "foil/Foil.h"
 #include "foil/OpPoint.h"
@@ -14,45 +12,20 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
-#include <QRandomGenerator>
-#include <QtMath>
 
-QString MainFrame::RecordName(const QString &name)
-{
-    // Mirrors the record's string encoding: one signed count byte of Latin-1 characters.
-    QString out = name.left(127);
-    for (QChar &c : out)
-        if (c.unicode() > 0xFF) c = QLatin1Char('?');
-    return out;
-}
+QString MainFrame::RecordName(const QString &name) { return Project::RecordName(name); }
 
 void MainFrame::AddFoil(Foil *foil)
 {
     if (!foil) return;
     foil->name = RecordName(foil->name);
     if (foil->name.isEmpty()) foil->name = tr("New Foil");
-
+    // Through DeleteFoil, so that the module lets go of what belonged to the old foil.
     if (Foil *old = GetFoil(foil->name)) DeleteFoil(old, false);
-
-    int i = 0;
-    // Plain character-code order: every upper-case letter before every lower-case one.
-    while (i < foilList.size() && !(foilList[i]->name > foil->name)) ++i;
-    foilList.insert(i, foil);
-
-    foil->InitGeometry();
-    curFoil = foil;
+    curFoil = project.AddFoil(foil);
 }
 
-Polar *MainFrame::AddPolar(Polar *polar)
-{
-    if (!polar) return nullptr;
-    polar->foilName = RecordName(polar->foilName);
-    polar->polarName = RecordName(polar->polarName);
-    if (polar->polarName.isEmpty()) polar->polarName = tr("New Polar");
-
-    ProjectFile::InsertPolar(polarList, polar);
-    return polar;
-}
+Polar *MainFrame::AddPolar(Polar *polar) { return project.AddPolar(polar); }
 
 Foil *MainFrame::DeleteFoil(Foil *foil, bool ask)
 {
@@ -67,21 +40,7 @@ Foil *MainFrame::DeleteFoil(Foil *foil, bool ask)
         if (answer != QMessageBox::Yes) return nullptr;
     }
 
-    for (int i = oppList.size() - 1; i >= 0; --i) {
-        if (oppList[i]->foilName == foil->name) delete oppList.takeAt(i);
-    }
-    for (int i = polarList.size() - 1; i >= 0; --i) {
-        if (polarList[i]->foilName == foil->name) delete polarList.takeAt(i);
-    }
-
-    Foil *next = nullptr;
-    const int index = foilList.indexOf(foil);
-    if (index >= 0) {
-        if (index == 0) next = foilList.size() > 1 ? foilList[1] : nullptr;
-        else next = foilList[index - 1];
-        foilList.removeAt(index);
-        delete foil;
-    }
+    Foil *next = project.DeleteFoil(foil);
 
     pXDirect->curPolar = nullptr;
     pXDirect->curOpp = nullptr;
@@ -93,18 +52,11 @@ Foil *MainFrame::DeleteFoil(Foil *foil, bool ask)
 
 void MainFrame::DeleteOpps()
 {
-    const int index = oppList.indexOf(pXDirect->curOpp);
-    if (index >= 0) delete oppList.takeAt(index);
+    project.DeleteOpp(pXDirect->curOpp);
     pXDirect->curOpp = nullptr;
 }
 
-Foil *MainFrame::GetFoil(const QString &name) const
-{
-    if (name.isEmpty()) return nullptr;
-    for (Foil *foil : foilList)
-        if (foil->name == name) return foil;
-    return nullptr;
-}
+Foil *MainFrame::GetFoil(const QString &name) const { return project.GetFoil(name); }
 
 Polar *MainFrame::GetPolar(const QString &foilName, QString &polarName)
 {
@@ -112,9 +64,7 @@ Polar *MainFrame::GetPolar(const QString &foilName, QString &polarName)
         if (!polarCombo || polarCombo->count() == 0) return nullptr;
         polarName = polarCombo->itemText(0);
     }
-    for (Polar *polar : polarList)
-        if (polar->foilName == foilName && polar->polarName == polarName) return polar;
-    return nullptr;
+    return project.GetPolar(foilName, polarName);
 }
 
 Polar *MainFrame::GetPolar(const QString &foilName, const QString &polarName)
@@ -123,20 +73,7 @@ Polar *MainFrame::GetPolar(const QString &foilName, const QString &polarName)
     return GetPolar(foilName, name);
 }
 
-OpPoint *MainFrame::GetOpp(double value)
-{
-    const Polar *polar = pXDirect->curPolar;
-    if (!curFoil || !polar) return nullptr;
-    for (OpPoint *opp : oppList) {
-        if (opp->foilName != curFoil->name || opp->polarName != polar->polarName) continue;
-        if (polar->polarType == Polar::FixedAngle) {
-            if (qAbs(opp->reynolds - value) < 0.1) return opp;
-        } else if (qAbs(opp->alpha - value) < 0.001) {
-            return opp;
-        }
-    }
-    return nullptr;
-}
+OpPoint *MainFrame::GetOpp(double value) { return project.GetOpp(curFoil, pXDirect->curPolar, value); }
 
 void MainFrame::SetCurrentFoil(Foil *foil)
 {
@@ -147,39 +84,7 @@ void MainFrame::SetCurrentFoil(Foil *foil)
     curFoil = foil;
 }
 
-QColor MainFrame::GetUnusedColor(int kind)
-{
-    auto used = [this, kind](const QColor &color) {
-        switch (kind) {
-        case 0:
-            for (const Foil *f : foilList)
-                if (f->color == color) return true;
-            return false;
-        case 1:
-            for (const Polar *p : polarList)
-                if (p->color == color) return true;
-            return false;
-        case 2:
-            for (const OpPoint *o : oppList)
-                if (o->color == color) return true;
-            return false;
-        default:
-            // Wing polars and wing and plane operating points have no records yet, so their
-            // lists stay empty and every colour is free.
-            return false;
-        }
-    };
-    if (kind < 0 || kind > 6 || kind == 3) return QColor(255, 0, 0, 255);
-
-    for (const QColor &color : colorList)
-        if (!used(color)) return color;
-
-    auto component = [] { return int(double(QRandomGenerator::global()->bounded(32768)) / 32767.0 * 255.0); };
-    const int r = component();
-    const int g = component();
-    const int b = component();
-    return QColor(r, g, b, 255);
-}
+QColor MainFrame::GetUnusedColor(int kind) { return project.GetUnusedColor(kind, colorList); }
 
 void MainFrame::SetSaveState(bool isSaved)
 {

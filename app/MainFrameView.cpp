@@ -4,7 +4,7 @@
 #include "app/MainFrame.h"
 
 #include "app/DisplaySettingsDlg.h"
-#include "app/LanguageDlg.h"
+#include "app/TranslatorDlg.h"
 #include "app/TwoDWidget.h"
 #include "design/QAFoil.h"
 #include "foilanalysis/QXDirect.h"

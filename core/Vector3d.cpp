@@ -1,10 +1,10 @@
 #include "core/Vector3d.h"
+#include "core/MathConstants.h"
 
 #include "core/Quaternion.h"
 
 namespace {
-constexpr double kPi = 3.14159265358979;
-constexpr double kDegToRad = kPi / 180.0;
+constexpr double kDegToRad = PI / 180.0;
 } // namespace
 
 void Vector3d::RotateY(double angle)
@@ -48,7 +48,7 @@ void Vector3d::RotateZAround(const Vector3d &centre, double angle)
 
 void Vector3d::Rotate(const Vector3d &axis, double angle)
 {
-    const double half = angle * kPi / 180.0 * 0.5;
+    const double half = angle * PI / 180.0 * 0.5;
     Vector3d u = axis;
     u.Normalize(); // left unscaled below 1e-10: a zero axis gives the identity
     const double s = std::sin(half);

@@ -1,7 +1,13 @@
 #include "design/QAFoil.h"
 
-#include "app/MainFrame.h"
-#include "app/TwoDWidget.h"
+#include "widgets/ModuleHost.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QMenu>
+#include <QRadioButton>
+#include <QToolButton>
 
 #include <QCursor>
 #include <QKeyEvent>

@@ -6,8 +6,7 @@
 #include <QRect>
 #include <QWidget>
 
-class MainFrame;
-class TwoDWidget;
+class ModuleHost;
 class XFoil;
 class Foil;
 class QPainter;
@@ -20,8 +19,8 @@ public:
     explicit QAFoil(QWidget *parent = nullptr);
 
     // Set by the main window once all modules exist.
-    MainFrame *mainFrame = nullptr;
-    TwoDWidget *twoDWidget = nullptr;
+    ModuleHost *mainFrame = nullptr;
+    QWidget *twoDWidget = nullptr;
     QList<Foil *> *foilArray = nullptr;
     XFoil *xfoil = nullptr;
 

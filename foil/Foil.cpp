@@ -1,4 +1,5 @@
 #include "foil/Foil.h"
+#include "core/MathConstants.h"
 
 #include "core/Spline.h"
 #include "core/Streams.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr double Pi = 3.14159265358979;
 
 // Index of the leading edge: the first point where x stops decreasing. A contour whose
 // abscissas decrease all the way has its leading edge at its last point.
@@ -349,7 +349,7 @@ double Foil::DeRotate()
     for (int i = 0; i < n; ++i)
         turn(x[i], y[i]);
     InitGeometry();
-    return theta * 180.0 / Pi;
+    return theta * 180.0 / PI;
 }
 
 void Foil::SetTEFlapData(bool flap, double xHinge, double yHinge, double angle)
@@ -413,7 +413,7 @@ double Foil::MidSlopeDegrees(double xAt) const
 {
     for (int i = 0; i < MidLinePoints - 1; ++i)
         if (midLine[i].x <= xAt && xAt < midLine[i + 1].x)
-            return std::atan((midLine[i + 1].y - midLine[i].y) / (midLine[i + 1].x - midLine[i].x)) * 180.0 / Pi;
+            return std::atan((midLine[i + 1].y - midLine[i].y) / (midLine[i + 1].x - midLine[i].x)) * 180.0 / PI;
     return 0.0;
 }
 
@@ -558,8 +558,8 @@ void Foil::DrawFoil(QPainter &painter, double alpha, double scaleX, double scale
     highlight.setWidth(2);
     painter.setPen(outline);
 
-    const double c = std::cos(alpha * Pi / 180.0);
-    const double s = std::sin(alpha * Pi / 180.0);
+    const double c = std::cos(alpha * PI / 180.0);
+    const double s = std::sin(alpha * PI / 180.0);
     auto turned = [&](int i, double &px, double &py) {
         px = (x[i] - 0.5) * c - y[i] * s + 0.5;
         py = (x[i] - 0.5) * s + y[i] * c;
@@ -821,7 +821,7 @@ struct FlapHinge
 // on both sides and splits the face the flap turns into; false when the hinge cannot be placed.
 bool PrepareFlap(Foil &f, double angle, double xHinge, double yHinge, int minBefore, FlapHinge &h)
 {
-    h.theta = angle * Pi / 180.0;
+    h.theta = angle * PI / 180.0;
     h.c = std::cos(h.theta);
     h.s = std::sin(h.theta);
     h.xh = xHinge / 100.0;

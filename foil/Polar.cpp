@@ -1,4 +1,5 @@
 #include "foil/Polar.h"
+#include "core/MathConstants.h"
 
 #include "core/Streams.h"
 #include "foil/MainFrameInfo.h"
@@ -16,9 +17,8 @@ MainFrameInfo *Polar::mainFrame = nullptr;
 
 namespace {
 
-constexpr double Pi = 3.14159265358979;
 // Lift slope of thin-airfoil theory, 2 pi per radian, expressed per degree.
-constexpr double DefaultLiftSlope = 2.0 * Pi * Pi / 180.0;
+constexpr double DefaultLiftSlope = 2.0 * PI * PI / 180.0;
 
 QString tr(const char *text)
 {

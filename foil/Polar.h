@@ -2,6 +2,8 @@
 // One series of 2-D analysis results of one foil: the settings under which the points were
 // computed, display attributes and fourteen parallel result columns, one entry per point.
 
+#include "core/MathConstants.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -36,7 +38,7 @@ public:
         if (!xfoil.viscous)
             return;
         nCrit = xfoil.nCrit;
-        InsertResult(xfoil.alpha * 180.0 / 3.14159265358979, xfoil.cd, xfoil.cdp, xfoil.cl, xfoil.cm, xfoil.xtrTop,
+        InsertResult(xfoil.alpha * 180.0 / PI, xfoil.cd, xfoil.cdp, xfoil.cl, xfoil.cm, xfoil.xtrTop,
                      xfoil.xtrBottom, xfoil.hingeMoment, xfoil.cpMin, xfoil.reRef, xfoil.xcp);
     }
     void AddOpPoint(const OpPoint &opp);

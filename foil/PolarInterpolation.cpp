@@ -1,4 +1,5 @@
 #include "foil/PolarInterpolation.h"
+#include "core/MathConstants.h"
 
 #include "foil/Foil.h"
 #include "foil/Polar.h"
@@ -7,9 +8,7 @@
 
 namespace {
 
-constexpr double Pi = 3.14159265358979;
-constexpr double TwoPi = 6.28318530717958;
-constexpr double DefaultLiftSlope = TwoPi * Pi / 180.0;
+constexpr double DefaultLiftSlope = (2.0 * PI) * PI / 180.0;
 
 template<class P> auto &Column(P *polar, int index)
 {
@@ -167,7 +166,7 @@ double Clamp01(double t)
 
 double ThinAirfoilCl(double alpha)
 {
-    return TwoPi * alpha * Pi / 180.0;
+    return (2.0 * PI) * alpha * PI / 180.0;
 }
 
 // A foil's section value by angle of attack, or the stand-in for an absent foil.
@@ -272,7 +271,7 @@ double GetSectionCd(const QList<Polar *> *polars, const Foil *foil0, const Foil 
                     double tau, double aspectRatio, bool &outOfRange, bool &error)
 {
     const double cl = ThinAirfoilCl(alpha);
-    return BlendedSection(polars, foil0, foil1, re, alpha, tau, 2, cl * cl / (Pi * aspectRatio), outOfRange, error);
+    return BlendedSection(polars, foil0, foil1, re, alpha, tau, 2, cl * cl / (PI * aspectRatio), outOfRange, error);
 }
 
 double GetSectionCm(const QList<Polar *> *polars, const Foil *foil0, const Foil *foil1, double re, double alpha,

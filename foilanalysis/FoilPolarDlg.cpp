@@ -1,6 +1,13 @@
 #include "foilanalysis/FoilPolarDlg.h"
 
-#include "app/MainFrame.h"
+#include "widgets/ModuleHost.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QMenu>
+#include <QRadioButton>
+#include <QToolButton>
 #include "core/Units.h"
 #include "foil/Foil.h"
 #include "widgets/DialogButtons.h"
@@ -20,7 +27,7 @@
 #include <cmath>
 #include <initializer_list>
 
-MainFrame *FoilPolarDlg::OwnerFrame = nullptr;
+ModuleHost *FoilPolarDlg::OwnerFrame = nullptr;
 QXDirect *FoilPolarDlg::XDirect = nullptr;
 
 namespace {
@@ -216,8 +223,8 @@ double FoilPolarDlg::MassFactor() const
 void FoilPolarDlg::InitDialog()
 {
     FoilName.clear();
-    if (XDirect && MainFrame::curFoil)
-        FoilName = MainFrame::curFoil->name;
+    if (XDirect && ModuleHost::curFoil)
+        FoilName = ModuleHost::curFoil->name;
     setWindowTitle(tr("Analysis parameters for ") + FoilName);
 
     m_pctrlReynolds->SetValue(Reynolds);

@@ -10,7 +10,7 @@
 #include <QString>
 
 class FloatEdit;
-class MainFrame;
+class ModuleHost;
 class QXDirect;
 class QLabel;
 class QLineEdit;
@@ -61,7 +61,7 @@ public:
     QString PolarName;
 
     // Set once by the main window.
-    static MainFrame *OwnerFrame;
+    static ModuleHost *OwnerFrame;
     static QXDirect *XDirect;
 
 public slots:

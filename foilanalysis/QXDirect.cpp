@@ -1,11 +1,18 @@
 #include "foilanalysis/QXDirect.h"
+#include "core/MathConstants.h"
 
-#include "app/MainFrame.h"
-#include "app/TwoDWidget.h"
+#include "widgets/ModuleHost.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QMenu>
+#include <QRadioButton>
+#include <QToolButton>
 #include "core/WarningSink.h"
 #include "foil/OpPoint.h"
 #include "foil/Polar.h"
-#include "graph/Curve.h"
+#include "graph/CCurve.h"
 #include "graph/QGraph.h"
 #include "widgets/FloatEdit.h"
 #include "widgets/LineButton.h"
@@ -458,7 +465,7 @@ void QXDirect::UpdateControls()
     animateCheck->setEnabled(oppShown);
     animateSpeedSlider->setEnabled(oppShown);
 
-    MainFrame *f = mainFrame;
+    ModuleHost *f = mainFrame;
     if (!f || !f->xdOpPointsAct) return;
 
     auto check = [](QAction *a, bool on) {
@@ -485,7 +492,7 @@ void QXDirect::UpdateControls()
     for (int i = 0; i < 10; ++i)
         check(blActs[i], oppView && cpGraph->GetYVariable() == 2 && xfoilVar == i + 1);
 
-    const bool hasFoil = MainFrame::curFoil != nullptr;
+    const bool hasFoil = ModuleHost::curFoil != nullptr;
     if (f->xdCurFoilMenu) f->xdCurFoilMenu->setEnabled(hasFoil);
     for (QAction *a : {f->xdRenameCurFoilAct, f->xdDuplicateFoilAct, f->xdDeleteCurFoilAct, f->xdExportCurFoilAct,
                        f->xdCurFoilStyleAct, f->xdDefinePolarAct, f->xdBatchAct, f->xdDeleteFoilOppsAct,
@@ -512,7 +519,7 @@ void QXDirect::UpdateControls()
 
 void QXDirect::CopyToBufferFoil()
 {
-    Foil *foil = MainFrame::curFoil;
+    Foil *foil = ModuleHost::curFoil;
     if (foil && !foil->name.isEmpty()) bufferFoil.CopyFrom(*foil);
 }
 
@@ -526,7 +533,7 @@ Polar *QXDirect::findPolar(const QString &foilName, const QString &polarName) co
 
 OpPoint *QXDirect::findOpp(double value) const
 {
-    const Foil *foil = MainFrame::curFoil;
+    const Foil *foil = ModuleHost::curFoil;
     if (!foil || !curPolar || !oppArray || !std::isfinite(value)) return nullptr;
     const bool byRe = curPolar->polarType == Polar::FixedAngle;
     for (OpPoint *opp : *oppArray) {
@@ -548,7 +555,7 @@ void QXDirect::fillOppCombo()
     QComboBox *combo = mainFrame->oppCombo;
     const QSignalBlocker blocker(combo);
     combo->clear();
-    const Foil *foil = MainFrame::curFoil;
+    const Foil *foil = ModuleHost::curFoil;
     if (foil && curPolar && oppArray) {
         const bool byRe = curPolar->polarType == Polar::FixedAngle;
         for (const OpPoint *opp : *oppArray) {
@@ -573,7 +580,7 @@ Foil *QXDirect::SelectFoil(Foil *foil)
 {
     StopAnimation();
     if (!foil && foilArray && !foilArray->isEmpty()) foil = foilArray->first();
-    MainFrame::curFoil = foil;
+    ModuleHost::curFoil = foil;
 
     if (!foil) {
         curPolar = nullptr;
@@ -587,20 +594,20 @@ Foil *QXDirect::SelectFoil(Foil *foil)
         else reason = tr5("its contour could not be prepared");
         WarningSink::warn(tr5("Warning"), tr5("The foil %1 cannot be analysed: %2.\nIt has been kept in the project.")
                                                 .arg(foil->name, reason));
-        MainFrame::curFoil = nullptr;
+        ModuleHost::curFoil = nullptr;
         curPolar = nullptr;
         curOpp = nullptr;
     }
 
     CopyToBufferFoil();
     SelectPolar(nullptr);
-    return MainFrame::curFoil;
+    return ModuleHost::curFoil;
 }
 
 Polar *QXDirect::SelectPolar(Polar *polar)
 {
     StopAnimation();
-    Foil *foil = MainFrame::curFoil;
+    Foil *foil = ModuleHost::curFoil;
     if (!foil || foil->name.isEmpty()) {
         curPolar = nullptr;
         curOpp = nullptr;
@@ -642,7 +649,7 @@ Polar *QXDirect::SelectPolar(Polar *polar)
 
 Polar *QXDirect::SelectPolarByName(const QString &name)
 {
-    Foil *foil = MainFrame::curFoil;
+    Foil *foil = ModuleHost::curFoil;
     if (!foil) return nullptr;
     QString polarName = name;
     if (polarName.isEmpty()) {
@@ -681,7 +688,7 @@ Polar *QXDirect::SelectPolarByName(const QString &name)
 
 OpPoint *QXDirect::SelectOpPoint(double value)
 {
-    Foil *foil = MainFrame::curFoil;
+    Foil *foil = ModuleHost::curFoil;
     if (!foil || !curPolar) return nullptr;
 
     if (value < OppFromComboLimit) {
@@ -726,7 +733,7 @@ OpPoint *QXDirect::AddOpPoint(Polar *polar, bool store)
     if (xfoil->viscous && !xfoil->viscousConverged) return nullptr;
 
     auto *opp = new OpPoint;
-    opp->alpha = xfoil->alpha * 180.0 / 3.14159265358979;
+    opp->alpha = xfoil->alpha * 180.0 / PI;
     opp->color = mainFrame ? mainFrame->GetUnusedColor(2) : unusedOppColor();
     opp->foilName = polar->foilName;
     opp->polarName = polar->polarName;
@@ -760,7 +767,7 @@ void QXDirect::FillOpPointFromXFoil(OpPoint *opp)
 {
     if (!opp || !xfoil) return;
     const XFoil &s = *xfoil;
-    const Foil *foil = MainFrame::curFoil;
+    const Foil *foil = ModuleHost::curFoil;
     if (!foil || foil->name != opp->foilName) {
         foil = nullptr;
         if (foilArray)
@@ -859,7 +866,7 @@ void QXDirect::FillOpPointFromXFoil(OpPoint *opp)
 void QXDirect::ComputeHingeMoment(OpPoint *opp)
 {
     if (!opp) return;
-    const Foil *foil = MainFrame::curFoil;
+    const Foil *foil = ModuleHost::curFoil;
     if (!foil || foil->name != opp->foilName) {
         foil = nullptr;
         if (foilArray)
@@ -948,3 +955,5 @@ QColor QXDirect::unusedOppColor() const
     return QColor::fromRgb(QRandomGenerator::global()->bounded(256), QRandomGenerator::global()->bounded(256),
                            QRandomGenerator::global()->bounded(256));
 }
+
+QWidget *QXDirect::dialogParent() const { return mainFrame ? mainFrame->Window() : nullptr; }

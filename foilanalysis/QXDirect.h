@@ -1,6 +1,6 @@
 #pragma once
 // The foil analysis module: the widget of the "XDirect" dock. It owns the one shared foil solver,
-// keeps the current polar and operating point (the current foil is MainFrame::curFoil), turns
+// keeps the current polar and operating point (the current foil is ModuleHost::curFoil), turns
 // converged solver states into operating points and polar points, and paints its polar and
 // operating-point views into the main window's 2-D view. The main window holds its actions and
 // menus and routes the 2-D view's events to it.
@@ -15,8 +15,7 @@
 #include <QRect>
 #include <QWidget>
 
-class MainFrame;
-class TwoDWidget;
+class ModuleHost;
 class XFoil;
 class Polar;
 class OpPoint;
@@ -122,8 +121,10 @@ public:
     QGraph *cpGraph = nullptr, *polarGraph = nullptr, *cmGraph = nullptr;
     QGraph *czGraph = nullptr, *trGraph = nullptr, *userPolarGraph = nullptr;
     QGraph *curGraph = nullptr;   // graph under the last mouse press, may be null
-    MainFrame *mainFrame = nullptr;
-    TwoDWidget *twoDWidget = nullptr;
+    ModuleHost *mainFrame = nullptr;
+    // The window the module's dialogs belong to (none without a window).
+    QWidget *dialogParent() const;
+    QWidget *twoDWidget = nullptr;
     QColor blColor{200, 70, 70}, pressureColor{0, 255, 0}, neutralColor{200, 200, 255};
     int blStyle = 1, blWidth = 1, pressureStyle = 0, pressureWidth = 1, neutralStyle = 2, neutralWidth = 1;
     QRect clientRect;

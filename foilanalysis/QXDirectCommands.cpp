@@ -2,7 +2,14 @@
 // analysis module.
 #include "foilanalysis/QXDirect.h"
 
-#include "app/MainFrame.h"
+#include "widgets/ModuleHost.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QMenu>
+#include <QRadioButton>
+#include <QToolButton>
 #include "foil/OpPoint.h"
 #include "foil/Polar.h"
 #include "foilanalysis/FoilPolarDlg.h"
@@ -68,7 +75,7 @@ void QXDirect::OnAnimateSingle() {}
 
 void QXDirect::OnAnalyze()
 {
-    Foil *foil = MainFrame::curFoil;
+    Foil *foil = ModuleHost::curFoil;
     if (!foil || !curPolar || analysisRunning()) return;
     xfoil->viscous = viscousAnalysis;
     ReadAnalysisInputs();
@@ -76,7 +83,7 @@ void QXDirect::OnAnalyze()
     highlightOpp = false;
 
     if (!XFoilAnalysisDlg::OwnerFrame) XFoilAnalysisDlg::OwnerFrame = mainFrame;
-    auto *dlg = new XFoilAnalysisDlg(mainFrame);
+    auto *dlg = new XFoilAnalysisDlg(dialogParent());
     dlg->SetAlpha(alphaMin, alphaMax, alphaDelta);
     dlg->SetCl(clMin, clMax, clDelta);
     dlg->SetRe(reynoldsMin, reynoldsMax, reynolsDelta);
@@ -116,12 +123,12 @@ void QXDirect::OnAnalyze()
 
 void QXDirect::OnDefinePolar()
 {
-    Foil *foil = MainFrame::curFoil;
+    Foil *foil = ModuleHost::curFoil;
     if (!foil || analysisRunning()) return;
     // The dialog reads the current foil through these when the main window has not set them.
     if (!FoilPolarDlg::XDirect) FoilPolarDlg::XDirect = this;
     if (!FoilPolarDlg::OwnerFrame) FoilPolarDlg::OwnerFrame = mainFrame;
-    FoilPolarDlg dlg(mainFrame);
+    FoilPolarDlg dlg(dialogParent());
     if (mainFrame) dlg.move(mainFrame->dlgPos);
     dlg.NCrit = nCrit;
     dlg.XBot = xBotTr;
@@ -208,7 +215,7 @@ void QXDirect::OnResetXFoil()
     xfoil->Initialize();
     xfoil->blInitialized = false;
     xfoil->stationsMapped = false;
-    if (MainFrame::curFoil) xfoil->LoadFoil(MainFrame::curFoil);
+    if (ModuleHost::curFoil) xfoil->LoadFoil(ModuleHost::curFoil);
     if (curPolar) xfoil->SetupFromPolar(curPolar);
     initBL = true;
     initBLCheck->setChecked(true);
@@ -244,7 +251,7 @@ void QXDirect::OnDelCurOpp()
 void QXDirect::OnDeleteCurPolar()
 {
     if (!curPolar || analysisRunning()) return;
-    const Foil *foil = MainFrame::curFoil;
+    const Foil *foil = ModuleHost::curFoil;
     const QString text = tr5("Are you sure you want to delete the polar :\n  ") + curPolar->polarName +
                          tr5("\n and all the associated OpPoints ?");
     if (askYes(this, text)) {
@@ -277,7 +284,7 @@ void QXDirect::OnDeleteCurPolar()
 void QXDirect::OnResetCurPolar()
 {
     if (!curPolar || analysisRunning()) return;
-    const Foil *foil = MainFrame::curFoil;
+    const Foil *foil = ModuleHost::curFoil;
     curPolar->ClearData();
     if (oppArray)
         for (int i = int(oppArray->size()) - 1; i >= 0; --i) {
@@ -299,12 +306,12 @@ void QXDirect::OnResetCurPolar()
 void QXDirect::OnDeleteCurFoil()
 {
     if (analysisRunning()) return;
-    Foil *next = mainFrame ? mainFrame->DeleteFoil(MainFrame::curFoil, true) : nullptr;
-    MainFrame::curFoil = next;
+    Foil *next = mainFrame ? mainFrame->DeleteFoil(ModuleHost::curFoil, true) : nullptr;
+    ModuleHost::curFoil = next;
     curOpp = nullptr;
     curPolar = nullptr;
     if (mainFrame) mainFrame->UpdateFoilCombo();
-    SelectFoil(MainFrame::curFoil);
+    SelectFoil(ModuleHost::curFoil);
     if (polarView) BuildPolarCurves();
     else BuildOppCurves();
     if (mainFrame) mainFrame->SetSaveState(false);
@@ -314,7 +321,7 @@ void QXDirect::OnDeleteCurFoil()
 
 void QXDirect::OnDeleteFoilPolars()
 {
-    const Foil *foil = MainFrame::curFoil;
+    const Foil *foil = ModuleHost::curFoil;
     if (!foil || analysisRunning()) return;
     StopAnimation();
     const QString text = tr5("Are you sure you want to delete polars and OpPoints\n") + tr5("associated to ") + foil->name + " ?";
@@ -350,7 +357,7 @@ void QXDirect::OnDeleteFoilPolars()
 
 static void deleteOpps(QXDirect &x, bool polarOnly)
 {
-    const Foil *foil = MainFrame::curFoil;
+    const Foil *foil = ModuleHost::curFoil;
     if (!foil || !x.curPolar || analysisRunning()) return;
     if (x.oppArray)
         for (int i = int(x.oppArray->size()) - 1; i >= 0; --i) {
@@ -376,7 +383,7 @@ void QXDirect::OnDeletePolarOpps() { deleteOpps(*this, true); }
 
 void QXDirect::OnRenamePolar()
 {
-    Foil *foil = MainFrame::curFoil;
+    Foil *foil = ModuleHost::curFoil;
     if (!curPolar || !foil || analysisRunning()) return;
     const QString oldName = curPolar->polarName;
     QStringList names;
@@ -459,7 +466,7 @@ void QXDirect::OnOpPointProps()
 
 void QXDirect::OnPolarFilter()
 {
-    PolarFilterDlg dlg(mainFrame);
+    PolarFilterDlg dlg(dialogParent());
     dlg.wingMode = false;
     dlg.showType[0] = type1;
     dlg.showType[1] = type2;
@@ -485,7 +492,7 @@ void QXDirect::OnPolarFilter()
 
 void QXDirect::OnXDirectStyle()
 {
-    XDirectStyleDlg dlg(mainFrame);
+    XDirectStyleDlg dlg(dialogParent());
     dlg.AnalysisModule = this;
     dlg.InitDialog();
     if (dlg.exec() == QDialog::Accepted) {
@@ -668,7 +675,7 @@ void QXDirect::LoadSettings(QSettings &s)
     readInt(s, "NeutralStyle", neutralStyle, 0, 4);
     readInt(s, "NeutralWidth", neutralWidth, 1, 10);
     readInt(s, "XFoilVar", xfoilVar, 0, 10);
-    readInt(s, "IterLim", iterLim, 1, 100000000);
+    readInt(s, "IterLim", iterLim, 0, 100000000); // 0 is a limit the settings dialog accepts
     readInt(s, "PlrGraph", plrGraph, 1, 5);
     readInt(s, "PlrView", plrView, 0, 2);
     readDouble(s, "AlphaMin", alphaMin);

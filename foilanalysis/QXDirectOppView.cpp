@@ -2,13 +2,21 @@
 // boundary-layer edge or pressure arrows, the foil and polar text blocks, and the ten plots of
 // boundary-layer quantities from the solver's last viscous solution.
 #include "foilanalysis/QXDirect.h"
+#include "core/MathConstants.h"
 
-#include "app/MainFrame.h"
+#include "widgets/ModuleHost.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QMenu>
+#include <QRadioButton>
+#include <QToolButton>
 #include "core/Streams.h"
 #include "core/Units.h"
 #include "foil/OpPoint.h"
 #include "foil/Polar.h"
-#include "graph/Curve.h"
+#include "graph/CCurve.h"
 #include "graph/QGraph.h"
 #include "xfoil/XFoil.h"
 
@@ -22,13 +30,12 @@ namespace {
 
 QString tr5(const char *text) { return QCoreApplication::translate("QXDirect", text); }
 
-const double pi = 3.14159265358979;
 
 // Chord coordinates of the foil at angle alpha to client pixels: the foil turns about its
 // mid-chord point.
 QPointF toClient(double x, double y, double alphaDeg, double scale, QPoint offset)
 {
-    const double a = -alphaDeg * pi / 180.0;
+    const double a = -alphaDeg * PI / 180.0;
     const double ca = std::cos(a), sa = std::sin(a);
     return QPointF(offset.x() + std::trunc(scale * ((x - 0.5) * ca - y * sa + 0.5)),
                    offset.y() + std::trunc(-scale * ((x - 0.5) * sa + y * ca)));
@@ -39,7 +46,7 @@ QPointF toClient(double x, double y, double alphaDeg, double scale, QPoint offse
 void QXDirect::PaintView(QPainter &painter)
 {
     if (!polarView) {
-        if (MainFrame::curFoil) PaintOpPointView(painter);
+        if (ModuleHost::curFoil) PaintOpPointView(painter);
         else painter.fillRect(clientRect, mainFrame ? mainFrame->backgroundColor : QColor(0, 5, 10));
         return;
     }
@@ -91,7 +98,7 @@ void QXDirect::PaintOpPointView(QPainter &painter)
         painter.drawLine(r.left(), foilOffset.y(), r.right(), foilOffset.y());
     }
 
-    const Foil *foil = MainFrame::curFoil;
+    const Foil *foil = ModuleHost::curFoil;
     if (!foil || foil->name.isEmpty()) {
         painter.restore();
         return;
@@ -198,7 +205,7 @@ void QXDirect::PaintPressure(QPainter &painter, const OpPoint *opp, double scale
     if (!opp || !opp->viscous) return;
     painter.save();
     const double alpha = opp->alpha;
-    const double a = -alpha * pi / 180.0;
+    const double a = -alpha * PI / 180.0;
     const double ca = std::cos(a), sa = std::sin(a);
 
     // An arrow head at (hx, hy) (chord units, unrotated) pointing along the rotated direction.
@@ -395,7 +402,7 @@ void QXDirect::OnResetFoilScale()
 namespace {
 template <class Match> void setOppVisibility(QXDirect &x, bool needsPolar, bool visible, Match match)
 {
-    const Foil *foil = MainFrame::curFoil;
+    const Foil *foil = ModuleHost::curFoil;
     if (needsPolar && (!foil || !x.curPolar)) return;
     if (x.oppArray)
         for (OpPoint *opp : *x.oppArray)

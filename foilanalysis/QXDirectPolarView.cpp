@@ -2,10 +2,17 @@
 // the visibility and view-mode commands, the graph-settings dialogs and the curve settings box.
 #include "foilanalysis/QXDirect.h"
 
-#include "app/MainFrame.h"
+#include "widgets/ModuleHost.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QMenu>
+#include <QRadioButton>
+#include <QToolButton>
 #include "foil/OpPoint.h"
 #include "foil/Polar.h"
-#include "graph/Curve.h"
+#include "graph/CCurve.h"
 #include "graph/GraphDlg.h"
 #include "graph/QGraph.h"
 #include "widgets/LineButton.h"
@@ -33,9 +40,9 @@ bool typeShown(const QXDirect &x, int polarType)
     }
 }
 
-QColor textColorOf(const MainFrame *f) { return f ? f->textColor : QColor(Qt::white); }
-QColor backColorOf(const MainFrame *f) { return f ? f->backgroundColor : QColor(0, 5, 10); }
-QFont textFontOf(const MainFrame *f) { return f ? f->textFont : QFont(); }
+QColor textColorOf(const ModuleHost *f) { return f ? f->textColor : QColor(Qt::white); }
+QColor backColorOf(const ModuleHost *f) { return f ? f->backgroundColor : QColor(0, 5, 10); }
+QFont textFontOf(const ModuleHost *f) { return f ? f->textFont : QFont(); }
 
 Qt::PenStyle penStyle(int style)
 {
@@ -87,7 +94,7 @@ void QXDirect::FillPolarCurve(CCurve *curve, const Polar *polar, int xVariable, 
     const QList<double> *xs = PolarVariableArray(polar, xVariable);
     const QList<double> *ys = PolarVariableArray(polar, yVariable);
     curve->SetSelected(-1);
-    const Foil *foil = MainFrame::curFoil;
+    const Foil *foil = ModuleHost::curFoil;
     const bool mark = curOpp && highlightOpp && foil && polar->polarName == curOpp->polarName &&
                       polar->foilName == foil->name;
 
@@ -343,7 +350,7 @@ void QXDirect::OnPolars()
 namespace {
 template <class Rule> void setPolarVisibility(QXDirect &x, bool needsFoil, Rule rule)
 {
-    const Foil *foil = MainFrame::curFoil;
+    const Foil *foil = ModuleHost::curFoil;
     if (needsFoil && !foil) return;
     if (x.polarArray)
         for (Polar *polar : *x.polarArray) rule(polar, foil);

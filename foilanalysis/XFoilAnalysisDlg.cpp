@@ -1,9 +1,16 @@
 #include "foilanalysis/XFoilAnalysisDlg.h"
 
-#include "app/MainFrame.h"
+#include "widgets/ModuleHost.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QMenu>
+#include <QRadioButton>
+#include <QToolButton>
 #include "core/Streams.h"
 #include "foil/MainFrameInfo.h"
-#include "graph/Curve.h"
+#include "graph/CCurve.h"
 #include "graph/GraphWidget.h"
 #include "xfoil/XFoil.h"
 
@@ -22,7 +29,7 @@
 
 #include <cmath>
 
-MainFrame *XFoilAnalysisDlg::OwnerFrame = nullptr;
+ModuleHost *XFoilAnalysisDlg::OwnerFrame = nullptr;
 XFoilAnalysisDlg *XFoilAnalysisDlg::s_Running = nullptr;
 
 XFoilAnalysisDlg::XFoilAnalysisDlg(QWidget *parent)
@@ -151,7 +158,7 @@ void XFoilAnalysisDlg::InitDialog()
     // The shared style first: it carries the automatic-range flags, and the residuals keep
     // their own ranges whatever the reference graph shows.
     if (OwnerFrame)
-        ResidualGraph.CopySettings(&OwnerFrame->refGraph, false);
+        ResidualGraph.CopySettings(OwnerFrame->RefGraph(), false);
     ResidualGraph.SetAutoX(true);
     ResidualGraph.SetXMin(0.0);
     ResidualGraph.SetXMax(IterLim);

@@ -21,7 +21,7 @@
 #include <functional>
 
 class GraphWidget;
-class MainFrame;
+class ModuleHost;
 class QFile;
 class QPushButton;
 class QTextEdit;
@@ -89,7 +89,7 @@ public:
 
     // Set by the main window: its version label heads the log, its reference graph styles
     // the residual graph.
-    static MainFrame *OwnerFrame;
+    static ModuleHost *OwnerFrame;
 
 signals:
     void runningChanged(bool running);

@@ -1,6 +1,6 @@
 #include "graph/Graph.h"
 
-#include "graph/Curve.h"
+#include "graph/CCurve.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "graph/QGraph.h"
 
 #include "core/Units.h"
-#include "graph/Curve.h"
+#include "graph/CCurve.h"
 
 #include <QFile>
 #include <QFontMetrics>

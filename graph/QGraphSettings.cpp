@@ -2,7 +2,7 @@
 
 #include "graph/QGraph.h"
 
-#include "graph/Curve.h"
+#include "graph/CCurve.h"
 
 #include <QFile>
 #include <QSettings>

@@ -7,8 +7,7 @@
 #include <QRect>
 #include <QWidget>
 
-class MainFrame;
-class TwoDWidget;
+class ModuleHost;
 class XFoil;
 class Foil;
 class QPainter;
@@ -21,9 +20,9 @@ public:
     explicit QXInverse(QWidget *parent = nullptr);
 
     // Set by the main window once all modules exist.
-    MainFrame *mainFrame = nullptr;
+    ModuleHost *mainFrame = nullptr;
     XFoil *xfoil = nullptr;
-    TwoDWidget *twoDWidget = nullptr;
+    QWidget *twoDWidget = nullptr;
     QList<Foil *> *foilArray = nullptr;
 
     bool fullInverse = false; // full (true) or mixed (false) inverse design

@@ -3,6 +3,7 @@
 #include "core/Quaternion.h"
 #include "core/WarningSink.h"
 #include "foil/Foil.h"
+#include "plane/Body.h"
 #include "plane/Panel.h"
 
 #include <QCoreApplication>
@@ -73,31 +74,33 @@ void Surface::Translate(double dx, double dy, double dz)
     Translate(Vector3d(dx, dy, dz));
 }
 
+namespace {
+// Turns the surface's points about the axis through O and its directions about the parallel axis
+// through the origin, with one of the Vector3d rotations about an axis parallel to x, y or z.
+using AxisRotation = void (Vector3d::*)(const Vector3d &, double);
+void rotateSurface(Surface &s, const Vector3d &O, double angle, AxisRotation around)
+{
+    for (Vector3d *p : {&s.LA, &s.LB, &s.TA, &s.TB, &s.hingePoint})
+        (p->*around)(O, angle);
+    const Vector3d origin;
+    for (Vector3d *v : {&s.normal, &s.normalA, &s.normalB, &s.hingeVector})
+        (v->*around)(origin, angle);
+}
+} // namespace
+
 void Surface::RotateX(const Vector3d &O, double angle)
 {
-    for (Vector3d *p : {&LA, &LB, &TA, &TB, &hingePoint})
-        p->RotateXAround(O, angle);
-    const Vector3d origin;
-    for (Vector3d *v : {&normal, &normalA, &normalB, &hingeVector})
-        v->RotateXAround(origin, angle);
+    rotateSurface(*this, O, angle, &Vector3d::RotateXAround);
 }
 
 void Surface::RotateY(const Vector3d &O, double angle)
 {
-    for (Vector3d *p : {&LA, &LB, &TA, &TB, &hingePoint})
-        p->RotateYAround(O, angle);
-    const Vector3d origin;
-    for (Vector3d *v : {&normal, &normalA, &normalB, &hingeVector})
-        v->RotateYAround(origin, angle);
+    rotateSurface(*this, O, angle, &Vector3d::RotateYAround);
 }
 
 void Surface::RotateZ(const Vector3d &O, double angle)
 {
-    for (Vector3d *p : {&LA, &LB, &TA, &TB, &hingePoint})
-        p->RotateZAround(O, angle);
-    const Vector3d origin;
-    for (Vector3d *v : {&normal, &normalA, &normalB, &hingeVector})
-        v->RotateZAround(origin, angle);
+    rotateSurface(*this, O, angle, &Vector3d::RotateZAround);
 }
 
 void Surface::SetTwist()
@@ -323,7 +326,7 @@ double Surface::LeadingEdgeX(double tau) const
 
 double Surface::GetStripWidth(int k) const
 {
-    GetPanelCorners(k, 0, PanelUpperSkin);
+    GetPanelCorners(k, 0, PanelMeanSurface);
     return std::fabs(panelLA.y - panelLB.y);
 }
 
@@ -405,11 +408,29 @@ void Surface::Mirror(const Surface &other)
 
 void Surface::ComputeSidePoints(const Body *body, double dx, double dz)
 {
-    // The cut of root surfaces by a body is made where bodies are defined; without one every
-    // surface keeps its foil points.
-    (void)body;
-    (void)dx;
-    (void)dz;
+    // Root surfaces are cut by a copy of the body placed in the plane; the caller's body stays
+    // as it is. The copy takes the degrees and edge weights too, so that the cut lies on the
+    // skin the user sees.
+    static Body *const placed = new Body; // lives as long as the program
+    if (body) {
+        placed->splineSurface.uDegree = body->splineSurface.uDegree;
+        placed->splineSurface.vDegree = body->splineSurface.vDegree;
+        placed->SetEdgeWeight(body->splineSurface.uEdgeWeight, body->splineSurface.vEdgeWeight);
+        placed->CopyFrom(body);
+        placed->Translate(dx, 0.0, dz, false, 0);
+    }
+    const bool cut = body && isRoot && (isLeft || isRight);
+    auto cutAt = [&](int l) {
+        Vector3d *pairs[3][2] = {{&botA[l], &botB[l]}, {&topA[l], &topB[l]}, {&meanA[l], &meanB[l]}};
+        for (auto &pair : pairs) {
+            if (isLeft) {
+                if (placed->Intersect(*pair[0], *pair[1], *pair[1], false))
+                    joinNext = false; // the left root no longer meets the right one
+            } else {
+                placed->Intersect(*pair[0], *pair[1], *pair[0], true);
+            }
+        }
+    };
 
     const int nx = std::clamp(NX, 0, MaxChordPanels);
     const double cA = GetChord(0.0);
@@ -431,6 +452,7 @@ void Surface::ComputeSidePoints(const Body *body, double dx, double dz)
             botA[l] = topA[l] = meanA[l] = A;
             botB[l] = topB[l] = meanB[l] = B;
         }
+        if (cut) cutAt(l);
     }
     // Close the trailing edge of the skins; the mean line keeps its own end.
     botA[0] = topA[0] = (botA[0] + topA[0]) / 2.0;

@@ -4,8 +4,11 @@
 #include "core/Units.h"
 #include "core/WarningSink.h"
 #include "foil/MainFrameInfo.h"
+#include "plane/Plane.h"
 #include "plane/PlaneOpp.h"
 #include "plane/RecordCodes.h"
+#include "plane/Surface.h"
+#include "plane/Wing.h"
 #include "plane/WOpp.h"
 
 #include <QDataStream>
@@ -41,7 +44,57 @@ void ModeFrequency(std::complex<double> lambda, double &freq, double &damping)
 
 } // namespace
 
+QList<bool> ControlLayout::FlapsOf(const Wing &wing)
+{
+    QList<bool> flaps;
+    for (int i = 0; i < std::min(wing.surfaceCount, Wing::MaxSurfaces); ++i)
+        flaps << wing.surfaces[i].hasTEFlap;
+    return flaps;
+}
+
+ControlLayout ControlLayout::OfWing(const Wing &wing)
+{
+    ControlLayout layout;
+    layout.wingFlaps = FlapsOf(wing);
+    return layout;
+}
+
+ControlLayout ControlLayout::OfPlane(const Plane &plane)
+{
+    ControlLayout layout;
+    layout.isPlane = true;
+    layout.hasElevator = plane.HasElevator;
+    layout.wingFlaps = FlapsOf(plane.MainWing);
+    if (plane.HasElevator)
+        layout.elevatorFlaps = FlapsOf(plane.Elevator);
+    if (plane.HasFin)
+        layout.finFlaps = FlapsOf(plane.Fin);
+    return layout;
+}
+
 WPolar::WPolar() = default;
+
+void WPolar::TakeInertia(const Plane &plane)
+{
+    mass = plane.TotalMass();
+    CoG = plane.CoG;
+    Ixx = plane.CoGIxx;
+    Iyy = plane.CoGIyy;
+    Izz = plane.CoGIzz;
+    Ixz = plane.CoGIxz;
+    ClearData();
+}
+
+void WPolar::TakeInertia(const Wing &wing)
+{
+    mass = wing.TotalMass();
+    CoG = wing.CoG;
+    Ixx = wing.CoGIxx;
+    Iyy = wing.CoGIyy;
+    Izz = wing.CoGIzz;
+    Ixz = wing.CoGIxz;
+    ClearData();
+}
 
 std::array<QList<double> *, WPolar::VariableCount> WPolar::Columns()
 {

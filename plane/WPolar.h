@@ -16,6 +16,8 @@ class QDataStream;
 class QTextStream;
 class WOpp;
 class PlaneOpp;
+class Wing;
+class Plane;
 struct MainFrameInfo;
 
 // What the properties text needs of the plane or wing a polar belongs to: the kind of object
@@ -27,6 +29,12 @@ struct ControlLayout
     QList<bool> wingFlaps;
     QList<bool> elevatorFlaps;
     QList<bool> finFlaps;
+
+    static ControlLayout OfWing(const Wing &wing);
+    // The main wing's flaps, then the elevator's and the fin's when the plane has them.
+    static ControlLayout OfPlane(const Plane &plane);
+    // Per surface of the wing: whether it carries a trailing-edge flap.
+    static QList<bool> FlapsOf(const Wing &wing);
 };
 
 // Answered by the wing and plane module from its lists.
@@ -61,6 +69,10 @@ public:
     void CopySettings(const WPolar &other);
     void CopyFrom(const WPolar &other);
     void ClearData();
+    // Takes mass, centre of gravity and inertia from the object and drops the results, which no
+    // longer match; the settings stay.
+    void TakeInertia(const Wing &wing);
+    void TakeInertia(const Plane &plane);
 
     // Point intake. A point replaces the one with the same key or goes in key order: the angle of
     // attack for fixed speed and fixed lift, the speed for fixed angle, the control value for

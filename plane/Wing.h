@@ -105,6 +105,14 @@ public:
     void GetStationGeometry(int N, double *chord, double *offset, double *twist);
     void ComputeStationGeometry(int N);
 
+    // Centre of gravity of the volume mass and its inertia about it, from the surfaces as they
+    // stand (Ixz = -sum m dx dz); volume, when asked for, gets the wing's volume, or 0 when no
+    // cell has thickness and the mass is spread by planform area.
+    void ComputeVolumeInertia(Vector3d &CoG, double &Ixx, double &Iyy, double &Izz, double &Ixz,
+                              double *volume = nullptr);
+    // totalMass, CoG and the inertias about CoG, point masses included.
+    void ComputeInertia();
+
     // Builds the strips: left tip ... left root, then right root ... right tip (a single fin has
     // its left half only). position is the root leading edge in the plane; its y places the two
     // fins of a double fin. Tilts in degrees.

@@ -1,7 +1,13 @@
 #include "planemodule/QVentrix.h"
 
-#include "app/MainFrame.h"
-#include "app/TwoDWidget.h"
+#include "widgets/ModuleHost.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QMenu>
+#include <QRadioButton>
+#include <QToolButton>
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -14,8 +20,8 @@
 #include <QSettings>
 #include <QToolButton>
 
-MainFrame *QVentrix::s_pMainFrame = nullptr;
-TwoDWidget *QVentrix::s_pTwoDWidget = nullptr;
+ModuleHost *QVentrix::s_pMainFrame = nullptr;
+QWidget *QVentrix::s_pTwoDWidget = nullptr;
 ThreeDWidget *QVentrix::s_pThreeDWidget = nullptr;
 
 QVentrix::QVentrix(QWidget *parent)
@@ -38,7 +44,7 @@ void QVentrix::SaveSettings(QSettings &settings)
 
 void QVentrix::UpdateControls()
 {
-    MainFrame *pFrame = s_pMainFrame;
+    ModuleHost *pFrame = s_pMainFrame;
     if (!pFrame || !pFrame->wOppViewAct) return;
 
     pFrame->wOppViewAct->setChecked(view == OppView);
@@ -125,7 +131,7 @@ void QVentrix::GLInput(ThreeDWidget *, QEvent *event)
 
 bool QVentrix::GLContextMenu(ThreeDWidget *view3d, QContextMenuEvent *event)
 {
-    MainFrame *pFrame = s_pMainFrame;
+    ModuleHost *pFrame = s_pMainFrame;
     if (!pFrame || view3d != threeDWidget) return false;
     QMenu *menu = nullptr;
     if (view == View3D) menu = pFrame->w3DCtxMenu;
@@ -137,7 +143,7 @@ bool QVentrix::GLContextMenu(ThreeDWidget *view3d, QContextMenuEvent *event)
 
 void QVentrix::OnGL3DScale()
 {
-    MainFrame *pFrame = s_pMainFrame;
+    ModuleHost *pFrame = s_pMainFrame;
     if (!pFrame || !pFrame->scalesDock) return;
     pFrame->scalesDock->setVisible(!pFrame->scalesDock->isVisible());
     if (pFrame->w3DScalesAct) pFrame->w3DScalesAct->setChecked(pFrame->scalesDock->isVisible());

@@ -9,8 +9,7 @@
 #include <QPoint>
 #include <QWidget>
 
-class MainFrame;
-class TwoDWidget;
+class ModuleHost;
 class ThreeDWidget;
 class Foil;
 class Polar;
@@ -30,8 +29,8 @@ class QVentrix : public QWidget, public ThreeDOwner
 public:
     explicit QVentrix(QWidget *parent = nullptr);
 
-    static MainFrame *s_pMainFrame;
-    static TwoDWidget *s_pTwoDWidget;
+    static ModuleHost *s_pMainFrame;
+    static QWidget *s_pTwoDWidget;
     static ThreeDWidget *s_pThreeDWidget;
 
     // Set by the main window once all modules exist.

@@ -1,6 +1,6 @@
 #include "planemodule/StabViewDlg.h"
 
-MainFrame *StabViewDlg::s_pMainFrame = nullptr;
+ModuleHost *StabViewDlg::s_pMainFrame = nullptr;
 QVentrix *StabViewDlg::s_pVentrix = nullptr;
 
 StabViewDlg::StabViewDlg(QWidget *parent)

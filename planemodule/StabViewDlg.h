@@ -3,7 +3,7 @@
 
 #include <QWidget>
 
-class MainFrame;
+class ModuleHost;
 class QVentrix;
 
 class StabViewDlg : public QWidget
@@ -12,6 +12,6 @@ class StabViewDlg : public QWidget
 public:
     explicit StabViewDlg(QWidget *parent = nullptr);
 
-    static MainFrame *s_pMainFrame;
+    static ModuleHost *s_pMainFrame;
     static QVentrix *s_pVentrix;
 };

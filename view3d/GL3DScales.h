@@ -3,7 +3,6 @@
 
 #include <QWidget>
 
-class MainFrame;
 class QVentrix;
 class QSettings;
 
@@ -14,7 +13,7 @@ public:
     explicit GL3DScales(QWidget *parent = nullptr);
 
     QVentrix *ventrix = nullptr;
-    MainFrame *mainFrame = nullptr;
+    QWidget *mainFrame = nullptr;
 
     bool LoadSettings(QSettings &settings);
     bool SaveSettings(QSettings &settings);

@@ -4,7 +4,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 
-MainFrame *ThreeDWidget::s_pMainFrame = nullptr;
+QWidget *ThreeDWidget::s_pMainFrame = nullptr;
 QVentrix *ThreeDWidget::s_pVentrix = nullptr;
 
 QSurfaceFormat ThreeDWidget::compatibilityFormat()

@@ -6,7 +6,6 @@
 #include <QEvent>
 #include <QOpenGLWidget>
 
-class MainFrame;
 class QVentrix;
 class ThreeDWidget;
 
@@ -29,7 +28,7 @@ class ThreeDWidget : public QOpenGLWidget
 public:
     explicit ThreeDWidget(QWidget *parent = nullptr);
 
-    static MainFrame *s_pMainFrame;
+    static QWidget *s_pMainFrame;
     static QVentrix *s_pVentrix;
 
     void setOwner(ThreeDOwner *owner) { m_pOwner = owner; }

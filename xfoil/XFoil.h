@@ -7,6 +7,7 @@
 // Callers read results and write settings directly in the public members.
 
 #include "xfoil/BLStation.h"
+#include "core/MathConstants.h"
 
 #include <QString>
 
@@ -35,7 +36,7 @@ public:
     static constexpr int MaxCopyPoints = 300;   // abcopy refuses longer buffers
     static constexpr int MaxNodes = IQX - 1;    // largest analysis foil (301 nodes)
 
-    static constexpr double pi = 3.14159265358979;
+    static constexpr double pi = PI;
 
     XFoil();
     virtual ~XFoil();

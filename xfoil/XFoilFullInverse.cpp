@@ -1,6 +1,7 @@
 // Full inverse design: target surface-speed sets on the circle plane, their lift and moment,
 // filtering and perturbation of the mapping coefficients, and the new foil from set 1.
 #include "xfoil/XFoil.h"
+#include "core/MathConstants.h"
 
 #include "core/WarningSink.h"
 
@@ -14,8 +15,6 @@ namespace {
 
 using Cx = std::complex<double>;
 
-constexpr double kPi = 3.14159265358979;
-constexpr double kHalfPi = 1.570796326794895;
 
 // Karman-Tsien pressure coefficient of a speed.
 struct KarmanTsien
@@ -189,7 +188,7 @@ void XFoil::FilterCoefficients(double strength)
     if (m < 1)
         return;
     for (int i = 0; i <= m; ++i) {
-        const double f = std::pow(0.5 * (1.0 + std::cos(kPi * double(i) / double(m))), strength);
+        const double f = std::pow(0.5 * (1.0 + std::cos(PI * double(i) / double(m))), strength);
         mappingCoefficients[i][0] *= f;
         mappingCoefficients[i][1] *= f;
     }
@@ -255,7 +254,7 @@ void XFoil::InitCnPerturbation(int k)
     if (k < 1 || k >= ITSETS || !circleMappingSet)
         return;
     CNCALC(targetSpeed[k], false);
-    const double q0 = std::atan2(mappedX[2] - mappedX[1], -(mappedY[2] - mappedY[1])) + (1.0 + teAngleParam) * kHalfPi;
+    const double q0 = std::atan2(mappedX[2] - mappedX[1], -(mappedY[2] - mappedY[1])) + (1.0 + teAngleParam) * (0.5 * PI);
     speedFunctionOffset = q0;
     mappingCoefficients[0][1] = q0;
 }

@@ -1,6 +1,7 @@
 // Arc-length splines of closed foil contours and the geometric routines built on them.
 // All arrays are 1-based.
 #include "xfoil/XFoil.h"
+#include "core/MathConstants.h"
 #include "xfoil/XFoilSplineSearch.h"
 
 #include <algorithm>
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr double kPi = XFoil::pi;
 constexpr double kRadToDeg = 57.29577951308238;
 // Local storage for lines of one point more than the largest buffer.
 constexpr int kLineSlots = XFoil::IBX + 2;
@@ -736,22 +736,22 @@ bool inertiaFromSums(const InertiaSums &m, double &area, double &xc, double &yc,
     const double s4 = std::pow(0.001 * m.sint, 4);
     if (ei11 == 0.0 || ei22 == 0.0 || eisq / (ei11 * ei22) < s4) {
         apx1 = 0.0;
-        apx2 = 0.5 * kPi;
+        apx2 = 0.5 * PI;
     } else {
         const double c1 = eixx - ei11;
         const double c2 = eixx - ei22;
         if (std::fabs(c1) > std::fabs(c2)) {
             apx1 = std::atan2(c1, eixy);
-            apx2 = apx1 + 0.5 * kPi;
+            apx2 = apx1 + 0.5 * PI;
         } else {
             apx2 = std::atan2(c2, eixy);
-            apx1 = apx2 - 0.5 * kPi;
+            apx1 = apx2 - 0.5 * PI;
         }
-        const double halfPi = 1.570796326794895;
-        if (apx1 < -halfPi) apx1 += kPi;
-        if (apx1 > halfPi) apx1 -= kPi;
-        if (apx2 < -halfPi) apx2 += kPi;
-        if (apx2 > halfPi) apx2 -= kPi;
+        const double halfPi = 0.5 * PI;
+        if (apx1 < -halfPi) apx1 += PI;
+        if (apx1 > halfPi) apx1 -= PI;
+        if (apx2 < -halfPi) apx2 += PI;
+        if (apx2 > halfPi) apx2 -= PI;
     }
     return true;
 }
@@ -784,9 +784,9 @@ bool XFoil::GeometryParameters(const double x[], const double xs[], const double
     // AreaInertia of kind 1 and then of kind 2, both in one sweep.
     double xcen = 0.0, ycen = 0.0, skinArea = 0.0;
     area = ei11a = ei22a = apx1a = 0.0;
-    apx2a = 0.5 * kPi;
+    apx2a = 0.5 * PI;
     ei11t = ei22t = apx1t = 0.0;
-    apx2t = 0.5 * kPi;
+    apx2t = 0.5 * PI;
     if (n >= 1) {
         InertiaSums areaSums, skinSums;
         for (int io = 1; io <= n; ++io)
@@ -1137,14 +1137,14 @@ double XFoil::ContinuousAtan2(double y, double x, double theta0)
 {
     const double d = std::atan2(y, x) - theta0;
     const double sgn = d >= 0.0 ? 1.0 : -1.0;
-    return theta0 + d - 6.283185307179586 * std::trunc((d + kPi * sgn) / 6.283185307179586);
+    return theta0 + d - 6.283185307179586 * std::trunc((d + PI * sgn) / 6.283185307179586);
 }
 
 bool XFoil::AreaInertia(int n, const double x[], const double y[], const double t[], int type, double &area,
                         double &xc, double &yc, double &ei11, double &ei22, double &apx1, double &apx2)
 {
     area = xc = yc = ei11 = ei22 = apx1 = 0.0;
-    apx2 = 0.5 * kPi;
+    apx2 = 0.5 * PI;
     if (n < 1)
         return false;
 

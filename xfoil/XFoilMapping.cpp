@@ -2,6 +2,7 @@
 // the mapped contour with its sensitivities, leading-edge search, normalisation to the present
 // chord and the trailing-edge gap correction.
 #include "xfoil/XFoil.h"
+#include "core/MathConstants.h"
 
 #include "core/WarningSink.h"
 
@@ -15,9 +16,6 @@ namespace {
 
 using Cx = std::complex<double>;
 
-constexpr double kPi = 3.14159265358979;
-constexpr double kTwoPi = 6.28318530717958;
-constexpr double kHalfPi = 1.570796326794895;
 
 inline Cx get(const double a[2])
 {
@@ -41,7 +39,7 @@ Cx mappingDerivative(double w, Cx f, double e)
 {
     const double sw = 2.0 * std::sin(0.5 * w);
     const double g = sw > 0.0 ? std::pow(sw, 1.0 - e) : 0.0;
-    const double h = 0.5 * (w - kPi) * (1.0 + e) - kHalfPi;
+    const double h = 0.5 * (w - PI) * (1.0 + e) - (0.5 * PI);
     return g * std::exp(f + Cx(0.0, h));
 }
 
@@ -60,7 +58,7 @@ bool XFoil::eiwset(int n)
     circleCount = n;
     coefficientCount = n / 4;
     sensitivityCount = n / 16;
-    circleStep = kTwoPi / double(n - 1);
+    circleStep = (2.0 * PI) / double(n - 1);
     for (int i = 1; i <= n; ++i)
         circleAngle[i] = circleStep * double(i - 1);
 
@@ -96,7 +94,7 @@ void XFoil::CoefficientsFromSpeedFunction()
                         get(speedFunction[n]) * get(circleExponentials[n][m]));
         for (int i = 2; i <= n - 1; ++i)
             sum += get(speedFunction[i]) * get(circleExponentials[i][m]);
-        put(mappingCoefficients[m], sum * (circleStep / kPi));
+        put(mappingCoefficients[m], sum * (circleStep / PI));
     }
     put(mappingCoefficients[0], 0.5 * get(mappingCoefficients[0]));
 }
@@ -130,7 +128,7 @@ bool XFoil::CNCALC(const double q[], bool symmetric)
         return false;
     double ws = circleAngle[ist];
     Sinvrt(ws, 0.0, q, qs, circleAngle, n);
-    const double ac = 0.5 * (ws - kPi);
+    const double ac = 0.5 * (ws - PI);
     const double e = teAngleParam;
 
     for (int i = 2; i <= n - 1; ++i) {
@@ -285,10 +283,10 @@ bool XFoil::InitCircleMapping(int n, const double x[], const double xs[], const 
     if (n < 3 || nc < 5 || !(s[n] > 0.0) || !(sle > s[1] && sle < s[n]))
         return false;
 
-    const double e = (std::atan2(xs[n], -ys[n]) - std::atan2(xs[1], -ys[1])) / kPi - 1.0;
+    const double e = (std::atan2(xs[n], -ys[n]) - std::atan2(xs[1], -ys[1])) / PI - 1.0;
     teAngleParam = e;
     firstSurfaceAngle = std::atan2(xs[1], -ys[1]);
-    const double q0 = firstSurfaceAngle + (1.0 + e) * kHalfPi;
+    const double q0 = firstSurfaceAngle + (1.0 + e) * (0.5 * PI);
     speedFunctionOffset = q0;
 
     const double xle = SplineEval(sle, x, xs, s, n);
@@ -308,11 +306,11 @@ bool XFoil::InitCircleMapping(int n, const double x[], const double xs[], const 
         const double t = sle / s[n];
         const double a = 1.0 - 2.0 * dsdw / t;
         for (int i = 1; i <= (nc - 1) / 2 + 1; ++i)
-            sc[i] = t * (1.0 - std::cos(a * circleAngle[i])) / (1.0 - std::cos(a * kPi));
+            sc[i] = t * (1.0 - std::cos(a * circleAngle[i])) / (1.0 - std::cos(a * PI));
         const double b = (s[n] - sle) / s[n];
         const double ab = 1.0 - 2.0 * dsdw / b;
         for (int i = (nc - 1) / 2 + 2; i <= nc; ++i)
-            sc[i] = 1.0 - b * (1.0 - std::cos(ab * (circleAngle[nc] - circleAngle[i]))) / (1.0 - std::cos(ab * kPi));
+            sc[i] = 1.0 - b * (1.0 - std::cos(ab * (circleAngle[nc] - circleAngle[i]))) / (1.0 - std::cos(ab * PI));
     }
 
     for (int m = 0; m <= coefficientCount; ++m)
@@ -323,7 +321,7 @@ bool XFoil::InitCircleMapping(int n, const double x[], const double xs[], const 
             const double si = s[1] + (s[n] - s[1]) * sc[i];
             const double xd = SplineDeriv(si, x, xs, s, n);
             const double yd = SplineDeriv(si, y, ys, s, n);
-            const double q = std::atan2(xd, -yd) - 0.5 * (circleAngle[i] - kPi) * (1.0 + e) - q0;
+            const double q = std::atan2(xd, -yd) - 0.5 * (circleAngle[i] - PI) * (1.0 + e) - q0;
             put(speedFunction[i], Cx(0.0, q));
         }
         CoefficientsFromSpeedFunction();
@@ -395,7 +393,7 @@ bool XFoil::TEGapNewton()
 
 void XFoil::GenerateInverseFoil(double x[], double y[])
 {
-    const double q0 = std::atan2(mappedX[2] - mappedX[1], -(mappedY[2] - mappedY[1])) + (1.0 + teAngleParam) * kHalfPi;
+    const double q0 = std::atan2(mappedX[2] - mappedX[1], -(mappedY[2] - mappedY[1])) + (1.0 + teAngleParam) * (0.5 * PI);
     speedFunctionOffset = q0;
     mappingCoefficients[0][1] = q0;
     TEGapNewton();

@@ -2,7 +2,7 @@
 // labels and point squares; the scaling alone; and the text export of the same curves.
 // Run with QT_QPA_PLATFORM=offscreen.
 
-#include "graph/Curve.h"
+#include "graph/CCurve.h"
 #include "graph/QGraph.h"
 
 #include <QBuffer>

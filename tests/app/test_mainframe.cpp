@@ -11,6 +11,8 @@
 #include "foilanalysis/QXDirect.h"
 #include "graph/GraphDlg.h"
 #include "inverse/QXInverse.h"
+#include "plane/WOpp.h"
+#include "plane/WPolar.h"
 #include "planemodule/QVentrix.h"
 #include "planemodule/StabViewDlg.h"
 #include "view3d/GL3DScales.h"
@@ -233,6 +235,9 @@ void TestMainFrame::classWidePointers()
     MainFrame *f = m_frame;
     QCOMPARE(Polar::mainFrame, static_cast<MainFrameInfo *>(f));
     QCOMPARE(OpPoint::mainFrame, static_cast<MainFrameInfo *>(f));
+    QCOMPARE(WPolar::mainFrame, static_cast<MainFrameInfo *>(f));
+    QCOMPARE(WPolar::ventrix, static_cast<UfoLookup *>(&f->project));
+    QCOMPARE(WOpp::mainFrame, static_cast<MainFrameInfo *>(f));
     QCOMPARE(f->polarArray, &f->polarList);
 
     QCOMPARE(QVentrix::s_pMainFrame, f);

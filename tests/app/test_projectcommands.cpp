@@ -7,8 +7,13 @@
 #include "foil/Foil.h"
 #include "foil/OpPoint.h"
 #include "foil/Polar.h"
+#include "foil/SplineFoil.h"
 #include "foilanalysis/QXDirect.h"
+#include "plane/Plane.h"
+#include "planemodule/QVentrix.h"
+#include "project/Project.h"
 
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -17,11 +22,12 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QListWidget>
 #include <QCheckBox>
 #include <QImageReader>
 #include "app/TwoDWidget.h"
-#include "graph/Curve.h"
+#include "graph/CCurve.h"
 #include "graph/QGraph.h"
 #include "app/PlumoApplication.h"
 #include <QtEndian>
@@ -124,6 +130,9 @@ private slots:
     void failedSaveKeepsTheOldFile();
     void openingAskedOnlyWhenChanged();
     void damagedProjectIsNotMarkedSaved();
+    void damagedPolarFileKeepsTheValidPart();
+    void planeObjectsOpenSaveReopen();
+    void headerFieldsTheFileLacksKeepTheirValues();
     void insertKeepsTheCurrentProject();
     void datFileClashAsksForAName();
     void closeQuestion();
@@ -138,6 +147,8 @@ private slots:
     void imageIntoMissingFolder();
     void unitsCommand();
     void nothingToSaveAsProject();
+    void planeAsProject();
+    void clashingWingsAreNamedAnew();
     void languageFromBesideTheProgram();
     void displaySettingsCancelChangesNothing();
 
@@ -421,6 +432,121 @@ void TestProjectCommands::damagedProjectIsNotMarkedSaved()
     QCOMPARE(m_frame->foilList.size(), 3);
 }
 
+void TestProjectCommands::planeObjectsOpenSaveReopen()
+{
+    // Two wings, a body, a plane with body, elevator and fin, wing polars of every kind with
+    // points, wing and plane points.
+    const QString seed = QStringLiteral(PLUMO_TEST_DATA "/../../../fuzz/project/corpus/project_file/planes_6.wpa");
+    const QString path = m_dir.path() + "/planes.wpa";
+    QFile::remove(path);
+    QVERIFY(QFile::copy(seed, path));
+    m_frame->storeWOpps = true;
+    const auto counts = [this] {
+        const Project &p = m_frame->project;
+        return QList<qsizetype>{p.wings.size(), p.bodies.size(), p.planes.size(), p.wpolars.size(), p.wopps.size(),
+                                p.popps.size()};
+    };
+    const QList<qsizetype> expected{2, 1, 1, 4, 3, 1};
+    m_frame->LoadFile(path);
+    QCOMPARE(counts(), expected);
+
+    for (const char *filter : {"", "Plumo v5 Project File (*.*)"}) {
+        const QString saved = m_dir.path() + (*filter ? "/planes_v5.wpa" : "/planes_v6.wpa");
+        {
+            FileAnswer answer(m_frame, saved, QString::fromLatin1(filter));
+            QString target = *filter ? QString() : saved;
+            QVERIFY(m_frame->SaveProject(target));
+        }
+        m_frame->DeleteProject();
+        QCOMPARE(counts(), (QList<qsizetype>{0, 0, 0, 0, 0, 0}));
+        m_frame->LoadFile(saved);
+        QCOMPARE(counts(), expected);
+    }
+
+    QFile cut(path);
+    QVERIFY(cut.open(QIODevice::ReadWrite));
+    cut.resize(cut.size() / 2);
+    cut.close();
+    m_frame->SetSaveState(true);
+    Answer answer(QMessageBox::Ok);
+    m_frame->LoadFile(path);
+    QVERIFY2(answer.text.startsWith("Error reading the file"), qPrintable(answer.text));
+}
+
+void TestProjectCommands::damagedPolarFileKeepsTheValidPart()
+{
+    addSampleProject();
+    const QString path = m_dir.path() + "/cut.plr";
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QDataStream ar(&file);
+        ProjectFile::SetUpStream(ar);
+        m_frame->WriteFoilData(ar, m_frame->GetFoil("a"), 6);
+        file.resize(file.size() - 10); // into the second polar
+    }
+    m_frame->DeleteProject();
+    m_frame->AddFoil(makeFoil("other"));
+    m_frame->SetSaveState(true);
+    {
+        Answer answer(QMessageBox::Ok);
+        QCOMPARE(m_frame->LoadFile(path), int(MainFrame::XFoilAnalysis));
+        QVERIFY2(answer.text.contains("Loaded the valid part"), qPrintable(answer.text));
+    }
+    QVERIFY(!m_frame->saved);
+    QVERIFY(m_frame->GetFoil("a"));
+    QVERIFY(m_frame->GetFoil("other"));
+    QCOMPARE(m_frame->polarList.size(), 1);
+    QCOMPARE(m_frame->polarList[0]->polarName, QString("T1"));
+}
+
+void TestProjectCommands::headerFieldsTheFileLacksKeepTheirValues()
+{
+    // A project of format 100007 has no sideslip angle, no CoG y and z and no flags.
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QDataStream ar(&buffer);
+        ProjectFile::SetUpStream(ar);
+        ar << qint32(100007) << qint32(1) << qint32(1) << qint32(0) << qint32(1) << qint32(0) << qint32(1);
+        ar << qint32(9) << 2.0f << 15.0f << 50.0f << 1.2f << 1.6e-5f << 3.0f;
+        ar << qint32(9) << qint32(0) << qint32(123);
+        ar << qint32(0) << qint32(0) << qint32(0) << qint32(100003) << qint32(0) << qint32(0) << qint32(0);
+        ar << qint32(0) << qint32(0); // planes, plane operating points
+        SplineFoil spline;
+        spline.Reset();
+        spline.Serialize(ar, true);
+    }
+    const QString path = m_dir.path() + "/old.wpa";
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    const ProjectFile::Header before = m_frame->wpolarHeader;
+    m_frame->wpolarHeader.beta = -2.0;
+    m_frame->wpolarHeader.cogY = 0.3;
+    m_frame->wpolarHeader.tilted = true;
+    m_frame->wpolarHeader.polarType = 4;
+    m_frame->wpolarHeader.method = 2;
+    m_frame->SetSaveState(true);
+    {
+        Answer answer(QMessageBox::Ok);
+        QCOMPARE(m_frame->LoadFile(path), int(MainFrame::XFoilAnalysis));
+        QVERIFY2(!answer.seen, qPrintable(answer.text));
+    }
+    QCOMPARE(m_frame->lengthUnit, 1);
+    QVERIFY(qAbs(m_frame->wpolarHeader.velocity - 15.0) < 1e-6);
+    QCOMPARE(m_frame->wpolarHeader.beta, -2.0);
+    QCOMPARE(m_frame->wpolarHeader.cogY, 0.3);
+    QVERIFY(m_frame->wpolarHeader.tilted);
+    // Unknown type and method codes keep the current ones.
+    QCOMPARE(m_frame->wpolarHeader.polarType, 4);
+    QCOMPARE(m_frame->wpolarHeader.method, 2);
+    m_frame->wpolarHeader = before;
+}
+
 void TestProjectCommands::insertKeepsTheCurrentProject()
 {
     // A file whose old foil block renames its polars and a unit of its own.
@@ -460,7 +586,7 @@ void TestProjectCommands::datFileClashAsksForAName()
 {
     m_frame->AddFoil(makeFoil("NACA 0012 (analytic)"));
     m_frame->AddPolar(makePolar("NACA 0012 (analytic)", "kept"));
-    const QString path = QStringLiteral(PLUMO_TEST_DATA "/naca0012_selig.dat");
+    const QString path = QStringLiteral(PLUMO_TEST_DATA "/../../project/data/naca0012_selig.dat");
     {
         // The rename dialog is closed: Cancel stores nothing and deletes nothing.
         PopupCatcher catcher;
@@ -737,6 +863,64 @@ void TestProjectCommands::nothingToSaveAsProject()
     m_frame->OnSaveUFOAsProject();
     QCOMPARE(box.text, QString("Nothing to save"));
     QVERIFY(!file.seen);
+}
+
+void TestProjectCommands::planeAsProject()
+{
+    const QString seed = QStringLiteral(PLUMO_TEST_DATA "/../../../fuzz/project/corpus/project_file/planes_6.wpa");
+    m_frame->storeWOpps = true;
+    m_frame->LoadFile(seed);
+    QCOMPARE(m_frame->project.planes.size(), 1);
+    Plane *plane = m_frame->project.planes[0];
+    m_frame->pVentrix->curPlane = plane;
+    m_frame->pVentrix->curWing = &plane->MainWing;
+    const QString path = m_dir.path() + "/glider.wpa";
+    {
+        FileAnswer file(m_frame, path);
+        m_frame->OnSaveUFOAsProject();
+        QVERIFY(file.seen);
+    }
+    m_frame->pVentrix->curPlane = nullptr;
+    m_frame->pVentrix->curWing = nullptr;
+    m_frame->DeleteProject();
+    m_frame->LoadFile(path);
+    const Project &p = m_frame->project;
+    QCOMPARE(p.planes.size(), 1);
+    QCOMPARE(p.bodies.size(), 1);
+    QCOMPARE(p.wings.size(), 0);
+    QCOMPARE(p.wpolars.size(), 1);
+    QCOMPARE(p.wopps.size() + p.popps.size(), 0);
+}
+
+void TestProjectCommands::clashingWingsAreNamedAnew()
+{
+    const QString seed = QStringLiteral(PLUMO_TEST_DATA "/../../../fuzz/project/corpus/project_file/planes_6.wpa");
+    m_frame->storeWOpps = true;
+    m_frame->LoadFile(seed);
+    // Inserting the same file again: each wing and the body meet the rename dialog; closing it
+    // leaves them out together with their polars and points. The plane replaces its namesake.
+    QStringList dialogs;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&dialogs] {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            dialogs << w->metaObject()->className();
+            w->close();
+        }
+    });
+    closer.start(10);
+    {
+        FileAnswer answer(m_frame, seed);
+        m_frame->OnInsertProject();
+    }
+    closer.stop();
+    QCOMPARE(dialogs, (QStringList{"RenameDlg", "RenameDlg", "RenameDlg"}));
+    const Project &p = m_frame->project;
+    QCOMPARE(p.wings.size(), 2);
+    QCOMPARE(p.bodies.size(), 1);
+    QCOMPARE(p.planes.size(), 1);
+    QCOMPARE(p.wpolars.size(), 4);
+    QCOMPARE(p.wopps.size(), 3);
+    QCOMPARE(p.popps.size(), 1);
 }
 
 void TestProjectCommands::languageFromBesideTheProgram()

@@ -9,7 +9,7 @@
 #include "foilanalysis/FoilPolarDlg.h"
 #include "foilanalysis/QXDirect.h"
 #include "core/WarningSink.h"
-#include "graph/Curve.h"
+#include "graph/CCurve.h"
 #include "graph/QGraph.h"
 #include "widgets/FloatEdit.h"
 #include "widgets/ModalHelper.h"
@@ -112,6 +112,7 @@ private slots:
     void deleteAndResetPolar();
     void styleDialog();
     void settingsRoundTrip();
+    void zeroIterationLimitSurvivesARestart();
     void damagedSettingsKeepDefaults_data();
     void damagedSettingsKeepDefaults();
     void settingsAcrossRestart(); // last: replaces the main window
@@ -948,11 +949,28 @@ void TestXDirect::settingsRoundTrip()
     QCOMPARE(y.polarGraph->GetXTitle(), QString("Cd x 10000"));
 }
 
+void TestXDirect::zeroIterationLimitSurvivesARestart()
+{
+    // The settings dialog accepts a limit of 0 (the solver then stops after its set-up).
+    const QString path = QDir(m_settingsDir.path()).filePath("zero_limit.ini");
+    {
+        QXDirect x;
+        x.iterLim = 0;
+        QSettings s(path, QSettings::IniFormat);
+        x.SaveSettings(s);
+    }
+    QXDirect y;
+    QVERIFY(y.iterLim != 0);
+    QSettings s(path, QSettings::IniFormat);
+    y.LoadSettings(s);
+    QCOMPARE(y.iterLim, 0);
+}
+
 void TestXDirect::damagedSettingsKeepDefaults_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QVariant>("value");
-    QTest::newRow("iteration limit 0") << "IterLim" << QVariant(0);
+    QTest::newRow("negative iteration limit") << "IterLim" << QVariant(-1);
     QTest::newRow("list count above capacity") << "NReynolds" << QVariant(31);
     QTest::newRow("negative list count") << "NReynolds" << QVariant(-4);
     QTest::newRow("unknown layout") << "PlrView" << QVariant(7);

@@ -8,7 +8,7 @@
 #include "app/MainFrame.h"
 #include "core/Streams.h"
 #include "foil/Polar.h"
-#include "graph/Curve.h"
+#include "graph/CCurve.h"
 #include "widgets/FloatEdit.h"
 #include "widgets/ModalHelper.h"
 #include "xfoil/XFoil.h"

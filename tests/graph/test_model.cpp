@@ -1,7 +1,7 @@
 // The graph model without painting: curves, ranges, zoom, picking and the scaling that fits a
 // graph to its rectangle.
 
-#include "graph/Curve.h"
+#include "graph/CCurve.h"
 #include "graph/QGraph.h"
 
 #include <QtTest>

@@ -4,7 +4,7 @@
 
 #include "RecordingDevice.h"
 
-#include "graph/Curve.h"
+#include "graph/CCurve.h"
 #include "graph/QGraph.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 // A graph's look in the settings store, and the text and CSV export of its curves.
 
-#include "graph/Curve.h"
+#include "graph/CCurve.h"
 #include "graph/QGraph.h"
 
 #include <QFile>

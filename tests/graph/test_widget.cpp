@@ -1,6 +1,6 @@
 // The widget that shows one graph with a frame and a title.
 
-#include "graph/Curve.h"
+#include "graph/CCurve.h"
 #include "graph/GraphWidget.h"
 #include "graph/QGraph.h"
 

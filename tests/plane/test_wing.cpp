@@ -577,7 +577,7 @@ void TestWing::stationGeometry()
     QCOMPARE(w->stationCount, 20);
     QVERIFY_CLOSE(chord[0], 0.11, 1e-15);
     QVERIFY_CLOSE(chord[20], 0.11, 1e-15);
-    QCOMPARE(offset[10], 0.0); // the root falls in no segment: left as it was
+    QVERIFY_CLOSE(chord[10], 0.18, 1e-15); // cos(pi / 2) is not quite 0: the root station is found
     QVERIFY_CLOSE(chord[5], 0.18 - 0.07 * std::cos(Pi / 4), 1e-15);
     QCOMPARE(twist[3], 42.0);
 }

@@ -3,13 +3,16 @@
 #include "core/WarningSink.h"
 #include "foil/MainFrameInfo.h"
 #include "foil/RecordStream.h"
+#include "plane/Plane.h"
 #include "plane/PlaneOpp.h"
 #include "plane/WOpp.h"
+#include "plane/Wing.h"
 
 #include <QTest>
 #include <QTextStream>
 
 #include <cmath>
+#include <memory>
 #include <limits>
 
 namespace {
@@ -106,6 +109,8 @@ private slots:
     void planePointCapacity();
     void copyAndClear();
     void removeAlpha();
+    void takeInertiaFromWing();
+    void takeInertiaFromPlane();
     void recordRoundTrip_data();
     void recordRoundTrip();
     void recordCurrent();
@@ -411,6 +416,74 @@ void TestWPolar::removeAlpha()
     QCOMPARE(p.PointCount(), 2);
     p.RemoveAlpha(3);
     Fuzzy(p.Alpha, {5});
+}
+
+void TestWPolar::takeInertiaFromWing()
+{
+    auto wing = std::make_unique<Wing>();
+    wing->volumeMass = 0.5;
+    wing->pointMasses << 0.1;
+    wing->pointMassPositions << Vector3d(0.3, 0, 0);
+    wing->pointMassTags << "ballast";
+    wing->CoG = Vector3d(0.07, 0, 0.01);
+    wing->CoGIxx = 0.2;
+    wing->CoGIyy = 0.03;
+    wing->CoGIzz = 0.22;
+    wing->CoGIxz = -0.004;
+    wing->surfaceCount = 3;
+    wing->surfaces[1].hasTEFlap = true;
+
+    WPolar p;
+    p.polarType = WPolar::Stability;
+    p.QInf = 14;
+    p.controlGains[0] = 2;
+    p.AddWOpp(PointAt(2, 14, 0));
+    p.TakeInertia(*wing);
+    QCOMPARE(p.mass, 0.6);
+    QCOMPARE(p.CoG.z, 0.01);
+    QCOMPARE(p.Iyy, 0.03);
+    QCOMPARE(p.Ixz, -0.004);
+    QCOMPARE(p.PointCount(), 0);
+    QCOMPARE(p.QInf, 14.0);
+    QCOMPARE(p.controlGains[0], 2.0);
+    QCOMPARE(ControlLayout::OfWing(*wing).wingFlaps, (QList<bool>{false, true, false}));
+}
+
+void TestWPolar::takeInertiaFromPlane()
+{
+    auto plane = std::make_unique<Plane>();
+    for (Wing *w : {&plane->MainWing, &plane->SecondWing, &plane->Elevator, &plane->Fin}) {
+        w->volumeMass = 0.25;
+        w->pointMasses.clear();
+    }
+    plane->Biplane = false;
+    plane->HasFin = false;
+    plane->MassValues = {0.125};
+    plane->MassPositions = {Vector3d()};
+    plane->MassTags = {"battery"};
+    plane->CoG = Vector3d(0.1, 0, -0.02);
+    plane->CoGIyy = 0.5;
+    plane->MainWing.surfaceCount = 2;
+    plane->MainWing.surfaces[0].hasTEFlap = true;
+    plane->Elevator.surfaceCount = 1;
+    plane->Elevator.surfaces[0].hasTEFlap = true;
+    plane->Fin.surfaceCount = 1;
+    plane->Fin.surfaces[0].hasTEFlap = true;
+
+    WPolar p;
+    p.AddPoint(1, 0.1, 0.01, 0.01, 0, 0, 0, 0, 0, 0, 0, 10, 0);
+    p.TakeInertia(*plane);
+    // Main wing and elevator, the plane's own mass; neither the absent fin nor second wing.
+    QCOMPARE(p.mass, 0.625);
+    QCOMPARE(p.CoG.z, -0.02);
+    QCOMPARE(p.Iyy, 0.5);
+    QCOMPARE(p.PointCount(), 0);
+
+    const ControlLayout layout = ControlLayout::OfPlane(*plane);
+    QVERIFY(layout.isPlane && layout.hasElevator);
+    QCOMPARE(layout.wingFlaps, (QList<bool>{true, false}));
+    QCOMPARE(layout.elevatorFlaps, QList<bool>{true});
+    QVERIFY(layout.finFlaps.isEmpty());
 }
 
 void TestWPolar::recordRoundTrip_data()

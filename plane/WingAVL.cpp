@@ -1,0 +1,75 @@
+// The wing's SURFACE block of an AVL input file.
+#include "plane/Wing.h"
+
+#include "foil/Foil.h"
+
+#include <QTextStream>
+
+bool Wing::ExportToAVL(QTextStream &out, int index, double yDuplicate, double angle, double lengthFactor) const
+{
+    out << "#=================================================\n";
+    out << "SURFACE                      | (keyword)\n";
+    out << name << "\n";
+    out << "#Nchord    Cspace   [ Nspan Sspace ]\n";
+    out << QString("%1        %2\n").arg(sections.first()->nxPanels).arg(1.0, 3, 'f', 1) << "\n";
+    out << "INDEX                        | (keyword)\n";
+    out << QString("%1                          | Lsurf\n").arg(index, 3);
+    const bool twinFins = isFin && doubleFin && !symFin;
+    if (!isFin)
+        out << "\n" << "YDUPLICATE\n" << "0.0\n";
+    else if (twinFins)
+        out << "\n" << "YDUPLICATE\n" << QString("%1\n").arg(yDuplicate, 9, 'f', 4);
+    out << "\n" << "SCALE\n" << "1.0  1.0  1.0\n";
+    out << "\n" << "TRANSLATE\n" << "0.0  0.0  0.0\n";
+    out << "\n" << "ANGLE\n" << QString("%1                         | dAinc\n").arg(angle, 8, 'f', 3) << "\n\n";
+
+    auto section = [&](const Surface &s, const Vector3d &leading, double chord, double twist, const Foil *foil) {
+        out << "#______________\nSECTION                                                     |  (keyword)\n";
+        out << QString("%1 %2 %3 %4 %5  %6  %7   | Xle Yle Zle   Chord Ainc   [ Nspan Sspace ]\n")
+                        .arg(leading.x * lengthFactor, 9, 'f', 4)
+                        .arg(leading.y * lengthFactor, 9, 'f', 4)
+                        .arg(leading.z * lengthFactor, 9, 'f', 4)
+                        .arg(chord * lengthFactor, 9, 'f', 4)
+                        .arg(twist, 7, 'f', 3)
+                        .arg(s.NY, 3)
+                        .arg(s.yDistrib, 3);
+        out << "\n";
+        // A section whose foil is missing is left without AFIL: the program takes it as a flat plate.
+        if (foil)
+            out << "AFIL 0.0 1.0\n" << foil->name << ".dat\n";
+        out << "\n";
+    };
+
+    // AVL mirrors the right half through YDUPLICATE; a double fin is written as its second fin,
+    // whose image is the first one.
+    const int first = (!isFin || twinFins) ? surfaceCount / 2 : 0;
+    int flapped = 0;
+    for (int k = first; k < surfaceCount; ++k) {
+        const Surface &s = surfaces[k];
+        section(s, s.LA, s.GetChord(0.0), s.twistA, s.foilA);
+        if (s.hasTEFlap && s.foilA && s.foilB) {
+            ++flapped;
+            out << "CONTROL                                                     |  (keyword)\n";
+            QString controlName = name;
+            controlName.replace(' ', '_');
+            out << controlName << QString("_Flap_%1  ").arg(flapped);
+            const double a = (s.foilA->teFlapAngle + s.foilB->teFlapAngle) / 2.0;
+            if (a != 0.0)
+                out << QString("%1  ").arg(1.0 / a, 5, 'f', 2);
+            else
+                out << "1.0   ";
+            out << QString("%1  %2  %3  %4  -1.0  ")
+                           .arg(s.foilA->teXHinge / 100.0, 5, 'f', 3)
+                           .arg(s.hingeVector.x, 10, 'f', 4)
+                           .arg(s.hingeVector.y, 10, 'f', 4)
+                           .arg(s.hingeVector.z, 10, 'f', 4);
+            out << "| name, gain,  Xhinge,  XYZhvec,  SgnDup\n";
+        }
+    }
+    if (surfaceCount > first) {
+        const Surface &tip = surfaces[surfaceCount - 1];
+        section(tip, tip.LB, tip.GetChord(1.0), tip.twistB, tip.foilB);
+    }
+    out << "\n\n";
+    return true;
+}

@@ -1,0 +1,132 @@
+#pragma once
+// The project's object lists and the rules of its store: names as records keep them, ordering,
+// lookups and their tolerances, unique polar names and deletion with dependants. The lists own
+// what enters them. No window and no question to the user: callers above decide and ask.
+
+#include "plane/WPolar.h"
+#include "project/ProjectFile.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class Foil;
+class Polar;
+class OpPoint;
+class SplineFoil;
+class QDataStream;
+
+// The wing side's objects; their lists stay empty until their records exist.
+class Wing;
+class Body;
+class Plane;
+class WPolar;
+class WOpp;
+class PlaneOpp;
+
+// Also what the wing polars' texts learn of their plane or wing.
+class Project : public UfoLookup
+{
+public:
+    // The kinds GetUnusedColor knows (3 is no kind).
+    enum ColorKind { FoilColor = 0, PolarColor = 1, OppColor = 2, WPolarColor = 4, WOppColor = 5, POppColor = 6 };
+
+    Project() = default;
+    Project(const Project &) = delete;
+    Project &operator=(const Project &) = delete;
+    ~Project() override;
+
+    // Foils, their polars and their operating points.
+    QList<Foil *> foils;
+    QList<Polar *> polars;
+    QList<OpPoint *> opps;
+
+    // Wings, bodies, planes, wing polars, wing and plane operating points.
+    QList<Wing *> wings;
+    QList<Body *> bodies;
+    QList<Plane *> planes;
+    QList<WPolar *> wpolars;
+    QList<WOpp *> wopps;
+    QList<PlaneOpp *> popps;
+
+    // The name as a record stores and reads it back: at most 127 Latin-1 characters, others as
+    // '?'. Names take this form when they enter the project, so that two names never become one
+    // only in the file.
+    static QString RecordName(const QString &name);
+
+    // Stores the foil in character-code order of names, first deleting a foil of the same name
+    // with its polars and operating points. An empty name becomes "New Foil". Returns the foil.
+    Foil *AddFoil(Foil *foil);
+    // Stores the polar in foil-name, type and Reynolds (or angle) order, suffixing " (n)" to a
+    // name its foil already uses. Returns the polar, null for null.
+    Polar *AddPolar(Polar *polar);
+    // Deletes the foil with its polars and operating points; returns the foil to select next
+    // (the one before it, the one after it for the first), null when none is left.
+    Foil *DeleteFoil(Foil *foil);
+    void DeleteOpp(OpPoint *opp);
+    // Makes room for a new foil under a name in use: the foils of that name and their points
+    // go, their polars stay, emptied, for the new foil, which takes the old one's line style.
+    void ClearNameForFoil(Foil *foil, const QString &name);
+    // Gives the foil, its polars and its points the new name, and moves the foil to its place in
+    // case-blind order. With overwrite, the other foils of that name go first with their polars
+    // and points.
+    void RenameFoil(Foil *foil, const QString &newName, bool overwrite);
+
+    // Asked for another name when a wing or body's name is empty or taken: returns false to
+    // refuse the object. Without one a taken name gets " (n)".
+    std::function<bool(QString &name)> askNewName;
+
+    // Wings and bodies in case-insensitive name order; a refused one is deleted and null returned.
+    Wing *InsertWing(Wing *wing);
+    Body *InsertBody(Body *body);
+    // In name order; a plane of the same name is replaced, its polars and points deleted.
+    Plane *InsertPlane(Plane *plane);
+    // By object then polar name; a name the object already uses gets " (n)".
+    WPolar *InsertWPolar(WPolar *polar);
+    // By object, polar and the key of the polar type (angle, speed, or control value for stability
+    // points), replacing the point with the same key.
+    WOpp *InsertWOpp(WOpp *opp);
+    PlaneOpp *AddPOpp(PlaneOpp *popp);
+    Wing *FindWing(const QString &name) const;
+    Plane *FindPlane(const QString &name) const;
+    Body *FindBody(const QString &name) const;
+    // The plane of that name, else the wing.
+    bool FindControlLayout(const QString &ufoName, ControlLayout &layout) const override;
+
+    Foil *GetFoil(const QString &name) const;
+    Polar *GetPolar(const QString &foilName, const QString &polarName) const;
+    // The point of the foil and polar at this angle (within 0.001 degrees), or this Reynolds
+    // number (within 0.1) for a fixed-angle polar.
+    OpPoint *GetOpp(const Foil *foil, const Polar *polar, double value) const;
+    // The first colour of palette that no object of the kind uses; a random one when all are.
+    QColor GetUnusedColor(int kind, const QList<QColor> &palette) const;
+
+    // Deletes every object.
+    void Clear();
+    int ObjectCount() const
+    {
+        return int(foils.size() + polars.size() + opps.size() + wings.size() + bodies.size() + planes.size()
+                   + wpolars.size() + wopps.size() + popps.size());
+    }
+
+    // Files. Write gives false when the stream failed.
+    // storeWOpps governs the wing and plane operating points.
+    bool WriteProject(QDataStream &ar, const ProjectFile::Header &header, bool storeOpps, SplineFoil *spline,
+                      int archiveFormat, bool storeWOpps = true) const;
+    // Reads a project file into this one: header holds the current values on entry and takes
+    // those the file has; what was read before a failure stays (the result says whether all of
+    // it could be read). Foils enter through addFoil when given, else through AddFoil.
+    bool ReadProject(QDataStream &ar, ProjectFile::Header &header, SplineFoil *spline, QString &error,
+                     const std::function<Foil *(Foil *)> &addFoil = {});
+    // A polar file likewise. Foils enter through addFoil (null when refused); lastFoil is the
+    // last stored one.
+    bool ReadPolarFile(QDataStream &ar, QString &error, const std::function<Foil *(Foil *)> &addFoil,
+                       Foil **lastFoil);
+
+private:
+    bool settleName(QString &name, const std::function<bool(const QString &)> &taken);
+    void mergePlaneSide(ProjectFile::PlaneSide &side);
+    void merge(ProjectFile::Content &content, const std::function<Foil *(Foil *)> &addFoil, Foil **lastFoil);
+};

@@ -1,0 +1,356 @@
+// The wing's SURFACE block of an AVL input file: golden blocks, and a small reader written from
+// the published AVL input format that checks what AVL would make of the block.
+#include "plane/Wing.h"
+#include "tests/plane/WingTestFoils.h"
+
+#include <QFile>
+#include <QStringList>
+#include <QTest>
+#include <QTextStream>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+struct AvlControl {
+    QString name;
+    double gain = 0, xHinge = 0, hinge[3] = {}, sgnDup = 0;
+};
+
+struct AvlSection {
+    double xle = 0, yle = 0, zle = 0, chord = 0, ainc = 0;
+    int nspan = 0;
+    double sspace = 0;
+    QString airfoilFile;
+    QList<AvlControl> controls;
+};
+
+struct AvlSurface {
+    QString name;
+    int nchord = 0;
+    double cspace = 0;
+    int index = -1;
+    bool hasYDuplicate = false;
+    double yDuplicate = 0;
+    double scale[3] = {}, translate[3] = {};
+    double angle = 0;
+    QList<AvlSection> sections;
+};
+
+// Lines with their comments removed: '#' and '!' start a comment, and the column of "|" notes
+// that follows a keyword or a data line is not part of the data.
+QStringList DataLines(const QString &text)
+{
+    QStringList lines;
+    for (QString line : text.split('\n')) {
+        for (QChar mark : {QChar('#'), QChar('!'), QChar('|')}) {
+            const int at = line.indexOf(mark);
+            if (at >= 0)
+                line.truncate(at);
+        }
+        line = line.trimmed();
+        if (!line.isEmpty())
+            lines << line;
+    }
+    return lines;
+}
+
+QList<double> Numbers(const QString &line, bool *ok)
+{
+    QList<double> values;
+    *ok = true;
+    for (const QString &token : line.split(' ', Qt::SkipEmptyParts)) {
+        bool good = false;
+        values << token.toDouble(&good);
+        *ok = *ok && good;
+    }
+    return values;
+}
+
+// Reads the SURFACE blocks of an AVL file body; keywords are known by their first four letters.
+bool ParseAvl(const QString &text, QList<AvlSurface> &surfaces, QString &error)
+{
+    const QStringList lines = DataLines(text);
+    int i = 0;
+    auto next = [&](QString &line) {
+        if (i >= lines.size())
+            return false;
+        line = lines[i++];
+        return true;
+    };
+    auto numbers = [&](int least, QList<double> &values) {
+        QString line;
+        bool ok = false;
+        if (!next(line) || (values = Numbers(line, &ok), !ok) || values.size() < least) {
+            error = "bad data line " + line;
+            return false;
+        }
+        return true;
+    };
+    QString line;
+    while (next(line)) {
+        const QString key = line.left(4).toUpper();
+        QList<double> v;
+        if (key == "SURF") {
+            surfaces.append(AvlSurface());
+            if (!next(surfaces.last().name) || !numbers(2, v))
+                return false;
+            surfaces.last().nchord = int(v[0]);
+            surfaces.last().cspace = v[1];
+            continue;
+        }
+        if (surfaces.isEmpty()) {
+            error = "data before SURFACE: " + line;
+            return false;
+        }
+        AvlSurface &s = surfaces.last();
+        if (key == "INDE") {
+            if (!numbers(1, v))
+                return false;
+            s.index = int(v[0]);
+        } else if (key == "YDUP") {
+            if (!numbers(1, v))
+                return false;
+            s.hasYDuplicate = true;
+            s.yDuplicate = v[0];
+        } else if (key == "SCAL" || key == "TRAN") {
+            if (!numbers(3, v))
+                return false;
+            for (int k = 0; k < 3; ++k)
+                (key == "SCAL" ? s.scale : s.translate)[k] = v[k];
+        } else if (key == "ANGL") {
+            if (!numbers(1, v))
+                return false;
+            s.angle = v[0];
+        } else if (key == "SECT") {
+            if (!numbers(5, v))
+                return false;
+            AvlSection section;
+            section.xle = v[0];
+            section.yle = v[1];
+            section.zle = v[2];
+            section.chord = v[3];
+            section.ainc = v[4];
+            if (v.size() >= 7) {
+                section.nspan = int(v[5]);
+                section.sspace = v[6];
+            }
+            s.sections.append(section);
+        } else if (key == "AFIL" || key == "CONT") {
+            if (s.sections.isEmpty()) {
+                error = line + " before any SECTION";
+                return false;
+            }
+            if (key == "AFIL") {
+                if (!next(s.sections.last().airfoilFile))
+                    return false;
+                continue;
+            }
+            QString data;
+            if (!next(data))
+                return false;
+            QStringList tokens = data.split(' ', Qt::SkipEmptyParts);
+            if (tokens.size() != 7) {
+                error = "bad control line " + data;
+                return false;
+            }
+            AvlControl c;
+            c.name = tokens.takeFirst();
+            bool ok = false;
+            const QList<double> w = Numbers(tokens.join(' '), &ok);
+            if (!ok)
+                return false;
+            c.gain = w[0];
+            c.xHinge = w[1];
+            for (int k = 0; k < 3; ++k)
+                c.hinge[k] = w[2 + k];
+            c.sgnDup = w[5];
+            s.sections.last().controls.append(c);
+        } else {
+            error = "unknown keyword " + line;
+            return false;
+        }
+    }
+    return true;
+}
+
+QString Golden(const char *name)
+{
+    QFile file(QStringLiteral(PLUMO_TEST_DATA "/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing golden file %s", name);
+    return QString::fromLatin1(file.readAll());
+}
+
+QString Export(const Wing &w, int index, double yDuplicate, double angle, double lengthFactor = 1.0)
+{
+    QString text;
+    QTextStream out(&text);
+    w.ExportToAVL(out, index, yDuplicate, angle, lengthFactor);
+    out.flush();
+    return text;
+}
+
+std::unique_ptr<Wing> MyWing()
+{
+    auto w = std::make_unique<Wing>();
+    while (w->SectionCount())
+        w->RemoveSection(0);
+    w->name = "My wing";
+    w->AppendSectionValues(0.3, 1.5, 0.0, 0.0, 0.0, 9, 5, 1, 1, "Plain", "Plain");
+    w->AppendSectionValues(0.25, 0.0, 0.4, 0.0, 0.02, 9, 6, 1, 0, "Flap zero", "Flap zero");
+    w->AppendSectionValues(0.2, 0.0, 0.8, 0.0, 0.05, 9, 3, 1, -2, "Flap zero", "Flap zero");
+    w->AppendSectionValues(0.1, 0.0, 1.0, 0.0, 0.1, 9, 3, 1, 0, "Flap five", "Flap five");
+    w->ComputeGeometry();
+    return w;
+}
+
+} // namespace
+
+class TestWingAVL : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void defaultWing();
+    void flappedWing();
+    void lengthUnit();
+    void fins_data();
+    void fins();
+
+private:
+    std::unique_ptr<TestFoils> foils;
+};
+
+void TestWingAVL::init()
+{
+    foils.reset();
+    foils = std::make_unique<TestFoils>();
+    foils->Add("Plain");
+    foils->Add("Flap zero", true, 70.0, 0.0);
+    foils->Add("Flap five", true, 70.0, 5.0);
+}
+
+void TestWingAVL::defaultWing()
+{
+    auto w = std::make_unique<Wing>();
+    w->CreateSurfaces(Vector3d(), 0, 0);
+    const QString text = Export(*w, 101, 0.0, 0.0);
+    QCOMPARE(text, Golden("avl_default_wing.txt"));
+
+    QList<AvlSurface> surfaces;
+    QString error;
+    QVERIFY2(ParseAvl(text, surfaces, error), qPrintable(error));
+    QCOMPARE(surfaces.size(), 1);
+    const AvlSurface &s = surfaces[0];
+    QCOMPARE(s.name, QString("Wing Name"));
+    QCOMPARE(s.nchord, 19);
+    QCOMPARE(s.cspace, 1.0);
+    QCOMPARE(s.index, 101);
+    QVERIFY(s.hasYDuplicate);
+    QCOMPARE(s.yDuplicate, 0.0);
+    QCOMPARE(s.scale[1], 1.0);
+    QCOMPARE(s.sections.size(), 2);
+    QCOMPARE(s.sections[0].yle, 0.0);
+    QCOMPARE(s.sections[0].chord, 0.18);
+    QCOMPARE(s.sections[1].yle, 0.9998); // cos 1 degree, to the 4 decimals written
+    QCOMPARE(s.sections[1].zle, 0.0175);
+    QCOMPARE(s.sections[1].chord, 0.11);
+    QCOMPARE(s.sections[1].nspan, 13);
+    QCOMPARE(s.sections[1].sspace, 0.0);
+}
+
+void TestWingAVL::flappedWing()
+{
+    auto w = MyWing();
+    w->CreateSurfaces(Vector3d(), 0, 0);
+    const QString text = Export(*w, 2, 0.0, -1.25);
+    QCOMPARE(text, Golden("avl_my_wing.txt"));
+
+    QList<AvlSurface> surfaces;
+    QString error;
+    QVERIFY2(ParseAvl(text, surfaces, error), qPrintable(error));
+    const AvlSurface &s = surfaces[0];
+    QCOMPARE(s.angle, -1.25);
+    QCOMPARE(s.sections.size(), 4);
+    QCOMPARE(s.sections[0].airfoilFile, QString("Plain.dat"));
+    QCOMPARE(s.sections[0].ainc, 1.5);
+    QCOMPARE(s.sections[0].sspace, 1.0);
+    QVERIFY(s.sections[0].controls.isEmpty());
+    QCOMPARE(s.sections[1].controls.size(), 1);
+    QCOMPARE(s.sections[1].controls[0].name, QString("My_wing_Flap_1"));
+    QCOMPARE(s.sections[1].controls[0].gain, 1.0);
+    QCOMPARE(s.sections[1].controls[0].xHinge, 0.7);
+    QCOMPARE(s.sections[1].controls[0].sgnDup, -1.0);
+    QCOMPARE(s.sections[2].controls[0].name, QString("My_wing_Flap_2"));
+    QCOMPARE(s.sections[2].controls[0].gain, 0.4);
+    // The last surface is flapped, yet the tip section carries no control.
+    QVERIFY(s.sections[3].controls.isEmpty());
+    QCOMPARE(s.sections[3].airfoilFile, QString("Flap five.dat"));
+    QCOMPARE(s.sections[3].nspan, 3);
+    QCOMPARE(s.sections[3].sspace, -2.0);
+}
+
+void TestWingAVL::lengthUnit()
+{
+    auto w = MyWing();
+    w->CreateSurfaces(Vector3d(), 0, 0);
+    QList<AvlSurface> mm;
+    QString error;
+    QVERIFY(ParseAvl(Export(*w, 2, 0.0, 0.0, 1000.0), mm, error));
+    QCOMPARE(mm[0].sections[2].yle, 800.0);
+    QCOMPARE(mm[0].sections[2].chord, 200.0);
+    QCOMPARE(mm[0].sections[2].ainc, 0.0);
+    QCOMPARE(mm[0].sections[2].controls[0].hinge[1], 0.995); // a direction, not a length
+}
+
+void TestWingAVL::fins_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("hasYDuplicate");
+    QTest::addColumn<int>("sections");
+    QTest::newRow("single fin") << "fin" << false << 4;
+    QTest::newRow("two-sided fin") << "symfin" << false << 7;
+    QTest::newRow("double fin") << "doublefin" << true << 4;
+}
+
+void TestWingAVL::fins()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, hasYDuplicate);
+    QFETCH(int, sections);
+    auto w = MyWing();
+    w->isFin = true;
+    w->symFin = kind == "symfin";
+    w->doubleFin = kind == "doublefin";
+    w->ComputeGeometry();
+    w->CreateSurfaces(Vector3d(1.0, 0.25, 0.0), -90.0, 0.0);
+    QList<AvlSurface> surfaces;
+    QString error;
+    QVERIFY2(ParseAvl(Export(*w, 3, 0.0, 0.0), surfaces, error), qPrintable(error));
+    QCOMPARE(surfaces.size(), 1);
+    const AvlSurface &s = surfaces[0];
+    QCOMPARE(s.hasYDuplicate, hasYDuplicate);
+    QCOMPARE(s.sections.size(), sections);
+    // The sections run from one end of the exported fin to the other: a fin is turned upwards, the
+    // lower half of a two-sided fin downwards, and the fins of a double fin are written root first.
+    const double first = kind == "doublefin" ? 0.0 : 1.0;
+    const double last = kind == "fin" ? 0.0 : (kind == "symfin" ? -1.0 : 1.0);
+    QCOMPARE(s.sections.first().zle + 2.0, first + 2.0);
+    QCOMPARE(s.sections.last().zle + 2.0, last + 2.0);
+    for (int i = 1; i < s.sections.size(); ++i)
+        QVERIFY((s.sections[i].zle - s.sections[i - 1].zle) * (last - first) > 0);
+    if (kind == "doublefin") {
+        // The second fin; AVL makes the first one as its image through y = 0. (The root's leading
+        // edge is lifted by its twist, which on a fin moves it sideways.)
+        QCOMPARE(s.sections[0].yle, 0.248);
+        for (int i = 1; i < s.sections.size(); ++i)
+            QCOMPARE(s.sections[i].yle, 0.25);
+        QCOMPARE(s.yDuplicate, 0.0);
+    }
+}
+
+QTEST_APPLESS_MAIN(TestWingAVL)
+#include "test_wingavl.moc"

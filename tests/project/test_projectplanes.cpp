@@ -1,0 +1,508 @@
+// Projects that hold wings, bodies, planes, wing polars and their points: round trips in both
+// archive formats, hand-built files of older versions, the gates of the reader, refusals and
+// the store rules the reader enters objects through.
+
+#include "project/Project.h"
+#include "project/ProjectFile.h"
+#include "core/WarningSink.h"
+#include "foil/Foil.h"
+#include "foil/Polar.h"
+#include "foil/SplineFoil.h"
+#include "plane/Body.h"
+#include "plane/Plane.h"
+#include "plane/PlaneOpp.h"
+#include "plane/WOpp.h"
+#include "plane/WPolar.h"
+#include "plane/Wing.h"
+
+#include <QBuffer>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QtEndian>
+
+using namespace ProjectFile;
+
+namespace {
+
+WOpp *MakeWOpp(const Wing &wing, const QString &polar, int method, int type, double alpha)
+{
+    auto *o = new WOpp;
+    o->WingName = wing.name;
+    o->PolarName = polar;
+    o->Method = method;
+    o->PolarType = type;
+    o->Alpha = alpha;
+    o->QInf = 10;
+    o->MAC = wing.MAC;
+    o->StationCount = 3;
+    o->PanelCount = method == 2 ? 4 : 0;
+    o->CL = 0.1 * alpha;
+    for (int i = 0; i < 4; ++i) {
+        o->SpanPos[i] = 0.25f * float(i);
+        o->Cp[i] = -0.5f;
+    }
+    o->EigenValue[0] = {-0.5, 1.0};
+    return o;
+}
+
+WPolar *MakePolar(const QString &object, const QString &name, int method, int type)
+{
+    auto *p = new WPolar;
+    p->ufoName = object;
+    p->polarName = name;
+    p->analysisMethod = method;
+    p->polarType = type;
+    p->refArea = 0.5;
+    p->refChord = 0.25;
+    p->refSpan = 2;
+    for (int i = 0; i < 3; ++i) {
+        WOpp o;
+        o.Alpha = i;
+        o.QInf = 10 + i;
+        o.Ctrl = 0.5 * i;
+        o.CL = 0.1 * i;
+        o.ICD = 0.01;
+        o.EigenValue[0] = {-0.5, 1.0 + i};
+        p->AddWOpp(o);
+    }
+    return p;
+}
+
+// Two wings, a body, a plane with body, elevator and fin, polars of every method and type with
+// points, wing and plane points.
+void Fill(PlaneSide &side)
+{
+    auto *a = new Wing;
+    a->name = "Wing A";
+    auto *b = new Wing;
+    b->name = "Wing B";
+    b->AppendSectionValues(0.08, 0.0, 1.5, 1.0, 0.1, 19, 13, 0, 0, QString(), QString());
+    b->ComputeGeometry();
+    side.wings = {a, b};
+    auto *body = new Body;
+    body->name = "Fuselage";
+    side.bodies = {body};
+    auto *plane = new Plane;
+    plane->PlaneName = "Glider";
+    plane->SetBody(body);
+    plane->HasBody = true;
+    plane->HasElevator = plane->HasFin = true;
+    side.planes = {plane};
+
+    side.wpolars = {MakePolar("Wing A", "T1 LLT", WPolar::LLT, WPolar::FixedSpeed),
+                    MakePolar("Wing A", "T2 VLM", WPolar::Panels, WPolar::FixedLift),
+                    MakePolar("Wing B", "T4 panels", WPolar::Panels, WPolar::FixedAngle),
+                    MakePolar("Glider", "T7 stability", WPolar::Panels, WPolar::Stability)};
+    side.wpolars[1]->thinSurfaces = true;
+    side.wpolars[2]->thinSurfaces = false;
+    side.wopps = {MakeWOpp(*a, "T1 LLT", 0, 0, 2), MakeWOpp(*a, "T2 VLM", 2, 1, 3), MakeWOpp(*b, "T4 panels", 2, 3, 4)};
+
+    auto *popp = new PlaneOpp;
+    popp->PlaneName = "Glider";
+    popp->PolarName = "T7 stability";
+    popp->PolarType = 4;
+    popp->Alpha = 1.5;
+    popp->PanelCount = 5;
+    popp->Cp[4] = 0.25f;
+    for (int k = 0; k < 4; ++k) popp->HasWing[k] = k != 1;
+    popp->WingOpp[0].WingName = "Wing";
+    popp->WingOpp[0].Ctrl = 0.25;
+    popp->WingOpp[2].WingName = "Elevator";
+    popp->WingOpp[3].WingName = "Fin";
+    side.popps = {popp};
+}
+
+QByteArray Write(const PlaneSide &side, int format, bool storeWOpps = true)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QDataStream ar(&buffer);
+    SetUpStream(ar);
+    SplineFoil spline;
+    spline.Reset();
+    WriteProject(ar, Header(), {}, {}, {}, true, &spline, format, &side, storeWOpps);
+    return bytes;
+}
+
+bool Read(const QByteArray &bytes, Content &content, QString &error)
+{
+    QDataStream ar(bytes);
+    SetUpStream(ar);
+    SplineFoil spline;
+    return ReadProject(ar, content, &spline, error);
+}
+
+template <class Record> void Put(QDataStream &ar, const QList<Record *> &records, int format)
+{
+    ar << qint32(records.size());
+    for (Record *r : records) r->Serialize(ar, true, format);
+}
+
+// A project file of an older version, laid out section by section.
+QByteArray OldFile(int version, const PlaneSide &side, const QList<WPolar *> &secondPolars = {},
+                   const QByteArray &extraPolar = {})
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QDataStream ar(&buffer);
+    SetUpStream(ar);
+    ar << qint32(version);
+    for (int unit : {3, 3, 1, 0, 0, 0}) ar << qint32(unit);
+    ar << qint32(1) << 1.0f << 10.0f << 80.0f;
+    if (version >= 100013) ar << 0.0f << 0.0f;
+    ar << 1.225f << 1.5e-5f << 0.0f;
+    if (version > 100011) ar << 0.0f;
+    ar << qint32(1) << qint32(1) << qint32(123);
+    if (version > 100007) ar << qint32(0) << qint32(0);
+    Put(ar, side.wings, 6);
+    ar << qint32(side.wpolars.size() + (extraPolar.isEmpty() ? 0 : 1));
+    for (WPolar *p : side.wpolars) p->Serialize(ar, true, 6);
+    ar.writeRawData(extraPolar.constData(), int(extraPolar.size()));
+    Put(ar, side.wopps, 6);
+    ar << qint32(100003) << qint32(0) << qint32(0) << qint32(0);
+    if (version > 100010) Put(ar, side.bodies, 6);
+    Put(ar, side.planes, 6);
+    if (version == 100006) Put(ar, secondPolars, 6);
+    Put(ar, side.popps, 6);
+    SplineFoil spline;
+    spline.Reset();
+    spline.Serialize(ar, true);
+    return bytes;
+}
+
+} // namespace
+
+class TestProjectPlanes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { WarningSink::setHandler({}); }
+    void roundTrip_data();
+    void roundTrip();
+    void withoutStoredPoints();
+    void olderVersions_data();
+    void olderVersions();
+    void readerGates();
+    void pointWithoutWing();
+    void prefixesFailOrLoad();
+    void storeRules();
+    void projectKeepsWhatItReads();
+    void oneObjectAsProject();
+};
+
+void TestProjectPlanes::roundTrip_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::newRow("current") << 6;
+    QTest::newRow("older") << 5;
+}
+
+void TestProjectPlanes::roundTrip()
+{
+    QFETCH(int, format);
+    Content source;
+    Fill(source.planeSide);
+    const QByteArray first = Write(source.planeSide, format);
+    Content read;
+    QString error;
+    QVERIFY2(Read(first, read, error), qPrintable(error));
+    const PlaneSide &s = read.planeSide;
+    QCOMPARE(s.wings.size(), 2);
+    QCOMPARE(s.wings[1]->name, QString("Wing B"));
+    QCOMPARE(s.bodies.size(), 1);
+    QCOMPARE(s.planes.size(), 1);
+    QCOMPARE(s.planes[0]->PlaneBody, s.bodies[0]);
+    QCOMPARE(s.wpolars.size(), 4);
+    QCOMPARE(s.wpolars[3]->PointCount(), 3);
+    QCOMPARE(s.wopps.size(), 3);
+    QCOMPARE(s.wopps[2]->MAC, s.wings[1]->MAC);
+    QCOMPARE(s.popps.size(), 1);
+    // The older wing point record holds no control value.
+    QCOMPARE(s.popps[0]->Ctrl, format > 5 ? 0.25 : 0.0);
+    QCOMPARE(s.popps[0]->WingOpp[3].WingName, QString("Fin"));
+    const QByteArray second = Write(s, format);
+    qsizetype at = 0;
+    while (at < first.size() && at < second.size() && first[at] == second[at]) ++at;
+    QVERIFY2(second == first, qPrintable(QString("first difference at byte %1 of %2").arg(at).arg(first.size())));
+}
+
+void TestProjectPlanes::withoutStoredPoints()
+{
+    Content source;
+    Fill(source.planeSide);
+    Content read;
+    QString error;
+    QVERIFY(Read(Write(source.planeSide, 6, false), read, error));
+    QCOMPARE(read.planeSide.wopps.size(), 0);
+    QCOMPARE(read.planeSide.popps.size(), 0);
+    QCOMPARE(read.planeSide.wpolars.size(), 4);
+}
+
+void TestProjectPlanes::olderVersions_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::addColumn<int>("bodies");
+    QTest::addColumn<int>("polars");
+    QTest::newRow("100006, second polar section") << 100006 << 0 << 5;
+    QTest::newRow("100010, no bodies") << 100010 << 0 << 4;
+    QTest::newRow("100011, bodies") << 100011 << 1 << 4;
+}
+
+void TestProjectPlanes::olderVersions()
+{
+    QFETCH(int, version);
+    QFETCH(int, bodies);
+    QFETCH(int, polars);
+    Content source;
+    Fill(source.planeSide);
+    PlaneSide &side = source.planeSide;
+    if (version < 100011) {
+        for (Plane *p : side.planes) p->SetBody(nullptr);
+    }
+    WPolar *second = MakePolar("Glider", "second", WPolar::LLT, WPolar::FixedSpeed);
+    const QByteArray bytes = OldFile(version, side, {second});
+    delete second;
+    Content read;
+    QString error;
+    QVERIFY2(Read(bytes, read, error), qPrintable(error));
+    QCOMPARE(read.planeSide.wings.size(), 2);
+    QCOMPARE(read.planeSide.bodies.size(), bodies);
+    QCOMPARE(read.planeSide.wpolars.size(), polars);
+    QCOMPARE(read.planeSide.planes.size(), 1);
+    QCOMPARE(read.planeSide.popps.size(), 1);
+    // The header of files before 100010 held the centre of gravity in millimetres.
+    QVERIFY(std::abs(read.header.cogX - (version < 100010 ? 0.08 : 80.0)) < 1e-6);
+}
+
+void TestProjectPlanes::readerGates()
+{
+    Content source;
+    Fill(source.planeSide);
+    // A panel stability polar reads as VLM1; one of record version 1020 is dropped.
+    source.planeSide.wpolars[3]->vlm1 = false;
+    QFile file(QStringLiteral(PLUMO_TEST_DATA "/../../plane/data/wpolar_1020.bin"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray stability1020 = file.readAll();
+    Content read;
+    QString error;
+    QVERIFY2(Read(OldFile(100014, source.planeSide, {}, stability1020), read, error), qPrintable(error));
+    QCOMPARE(read.planeSide.wpolars.size(), 4);
+    QVERIFY(read.planeSide.wpolars[3]->vlm1);
+    for (const WPolar *p : read.planeSide.wpolars) QVERIFY(p->polarFormat != 1020);
+}
+
+void TestProjectPlanes::pointWithoutWing()
+{
+    Content source;
+    Fill(source.planeSide);
+    source.planeSide.wopps[1]->WingName = "Missing";
+    Content read;
+    QString error;
+    QVERIFY(!Read(Write(source.planeSide, 6), read, error));
+    QVERIFY(error.contains("Missing"));
+    // What came before the point stays in the content.
+    QCOMPARE(read.planeSide.wings.size(), 2);
+    QCOMPARE(read.planeSide.wpolars.size(), 4);
+    QCOMPARE(read.planeSide.wopps.size(), 1);
+}
+
+void TestProjectPlanes::prefixesFailOrLoad()
+{
+    Content source;
+    Fill(source.planeSide);
+    const QByteArray bytes = Write(source.planeSide, 6);
+    // Every cut point would take minutes; a prime stride meets every kind of field.
+    for (qsizetype n = 0; n < bytes.size(); n += (n < 64 || n > bytes.size() - 64) ? 1 : 97) {
+        Content read;
+        QString error;
+        QVERIFY2(!Read(bytes.left(n), read, error), qPrintable(QString::number(n)));
+        QVERIFY(!error.isEmpty());
+    }
+}
+
+void TestProjectPlanes::storeRules()
+{
+    Project project;
+    auto *w1 = new Wing;
+    w1->name = "beta";
+    auto *w2 = new Wing;
+    w2->name = "Alpha";
+    auto *w3 = new Wing;
+    w3->name = "beta";
+    QCOMPARE(project.InsertWing(w1), w1);
+    QCOMPARE(project.InsertWing(w2), w2);
+    QCOMPARE(project.InsertWing(w3), w3);
+    QCOMPARE(w3->name, QString("beta (2)"));
+    QCOMPARE(project.wings, (QList<Wing *>{w2, w1, w3}));
+    project.askNewName = [](QString &) { return false; };
+    auto *refused = new Wing;
+    refused->name = "Alpha";
+    QCOMPARE(project.InsertWing(refused), nullptr);
+    QCOMPARE(project.wings.size(), 3);
+
+    QCOMPARE(project.InsertWPolar(MakePolar("beta", "T1", 0, 0))->polarName, QString("T1"));
+    QCOMPARE(project.InsertWPolar(MakePolar("beta", "T1", 0, 0))->polarName, QString("T1 (2)"));
+    QCOMPARE(project.InsertWPolar(MakePolar("Alpha", "T1", 0, 0))->ufoName, QString("Alpha"));
+    QCOMPARE(project.wpolars.first()->ufoName, QString("Alpha"));
+
+    // Stability points of one polar are the same point only at the same control value.
+    WOpp *a = MakeWOpp(*w1, "T7", 2, 4, 3);
+    WOpp *b = MakeWOpp(*w1, "T7", 2, 4, 3);
+    b->Ctrl = 1;
+    WOpp *c = MakeWOpp(*w1, "T7", 2, 4, 5);
+    project.InsertWOpp(a);
+    project.InsertWOpp(b);
+    project.InsertWOpp(c);
+    QCOMPARE(project.wopps, (QList<WOpp *>{c, b}));
+
+    auto *old = new Plane;
+    old->PlaneName = "P";
+    project.InsertPlane(old);
+    project.InsertWPolar(MakePolar("P", "T1", 0, 0));
+    auto *popp = new PlaneOpp;
+    popp->PlaneName = "P";
+    project.AddPOpp(popp);
+    auto *replacement = new Plane;
+    replacement->PlaneName = "P";
+    project.InsertPlane(replacement);
+    QCOMPARE(project.FindPlane("P"), replacement);
+    QVERIFY(project.popps.isEmpty());
+    QCOMPARE(project.wpolars.size(), 3);
+}
+
+void TestProjectPlanes::projectKeepsWhatItReads()
+{
+    Content source;
+    Fill(source.planeSide);
+    const QByteArray bytes = Write(source.planeSide, 6);
+    Project project;
+    Header header;
+    QString error;
+    QDataStream ar(bytes);
+    SetUpStream(ar);
+    QVERIFY2(project.ReadProject(ar, header, nullptr, error), qPrintable(error));
+    QCOMPARE(project.wings.size(), 2);
+    QCOMPARE(project.planes.size(), 1);
+    QCOMPARE(project.FindBody("Fuselage"), project.planes[0]->PlaneBody);
+    QCOMPARE(project.wpolars.size(), 4);
+    QCOMPARE(project.wopps.size(), 3);
+    QCOMPARE(project.popps.size(), 1);
+    // What a polar's properties text learns of its object.
+    ControlLayout layout;
+    QVERIFY(project.FindControlLayout("Glider", layout));
+    QVERIFY(layout.isPlane && layout.hasElevator);
+    QVERIFY(project.FindControlLayout("Wing B", layout));
+    QVERIFY(!layout.isPlane);
+    QVERIFY(!project.FindControlLayout("Nobody", layout));
+
+    // The project keeps its lists sorted, so its own save is the reference: loading that and
+    // saving again gives the same bytes.
+    const auto save = [](const Project &p) {
+        QByteArray out;
+        QBuffer buffer(&out);
+        buffer.open(QIODevice::WriteOnly);
+        QDataStream ar(&buffer);
+        SetUpStream(ar);
+        SplineFoil spline;
+        spline.Reset();
+        p.WriteProject(ar, Header(), true, &spline, 6);
+        return out;
+    };
+    const QByteArray saved = save(project);
+    QCOMPARE(project.wpolars.first()->ufoName, QString("Glider"));
+    Project reopened;
+    QDataStream in(saved);
+    SetUpStream(in);
+    QVERIFY2(reopened.ReadProject(in, header, nullptr, error), qPrintable(error));
+    QCOMPARE(save(reopened), saved);
+
+    // Seeds for the project reader's fuzz target: every object kind, both formats.
+    const QString seeds = qEnvironmentVariable("PLUMO_WRITE_PROJECT_SEEDS");
+    if (!seeds.isEmpty()) {
+        QDir().mkpath(seeds);
+        for (int format : {6, 5}) {
+            QFile file(QDir(seeds).filePath(QString("planes_%1.wpa").arg(format)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(Write(source.planeSide, format));
+        }
+        QFile cut(QDir(seeds).filePath("planes_cut.wpa"));
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        cut.write(bytes.left(bytes.size() / 2));
+        QFile v6(QDir(seeds).filePath("planes_100006.wpa"));
+        QVERIFY(v6.open(QIODevice::WriteOnly));
+        v6.write(OldFile(100006, source.planeSide, {}));
+    }
+}
+
+void TestProjectPlanes::oneObjectAsProject()
+{
+    Content source;
+    Fill(source.planeSide);
+    PlaneSide &side = source.planeSide;
+    Plane *plane = side.planes[0];
+    plane->MainWing.symmetric = false;
+    plane->MainWing.RightFoilName(0) = "F1";
+    plane->MainWing.RightFoilName(1) = "F2";
+    plane->MainWing.LeftFoilName(0) = "F2";
+    plane->MainWing.LeftFoilName(1) = "F3";
+    plane->Elevator.RightFoilName(0) = "F1";
+    plane->Fin.RightFoilName(0) = "Missing";
+    plane->Biplane = false;
+    plane->SecondWing.RightFoilName(0) = "Unused";
+    for (const char *name : {"F3", "Unused", "F1", "F2"}) {
+        auto *foil = new Foil;
+        foil->SetBuiltInSymmetricFoil();
+        foil->name = name;
+        foil->InitGeometry();
+        source.foils << foil;
+        for (int k = 0; k < (QByteArray(name) == "F1" ? 2 : 1); ++k) {
+            auto *polar = new Polar;
+            polar->foilName = name;
+            polar->polarName = QString("T%1").arg(k + 1);
+            source.polars << polar;
+        }
+    }
+
+    const auto write = [&](const Plane *p, const Wing *w) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QDataStream ar(&buffer);
+        SetUpStream(ar);
+        WriteUFOProject(ar, Header(), p, w, side.wpolars, source.foils, source.polars, nullptr);
+        return bytes;
+    };
+    const QByteArray planeFile = write(plane, &plane->MainWing);
+    QCOMPARE(qFromLittleEndian<qint32>(planeFile.constData() + 76), 1); // the reserved header field
+    Content read;
+    QString error;
+    QVERIFY2(Read(planeFile, read, error), qPrintable(error));
+    QCOMPARE(read.foilBlockVersion, 100001);
+    QCOMPARE(read.planeSide.wings.size(), 0);
+    QCOMPARE(read.planeSide.planes.size(), 1);
+    QCOMPARE(read.planeSide.bodies.size(), 1);
+    QCOMPARE(read.planeSide.planes[0]->PlaneBody, read.planeSide.bodies[0]);
+    QCOMPARE(read.planeSide.wpolars.size(), 1);
+    QCOMPARE(read.planeSide.wpolars[0]->ufoName, QString("Glider"));
+    QVERIFY(read.planeSide.wopps.isEmpty() && read.planeSide.popps.isEmpty());
+    QStringList foils;
+    for (const Foil *f : read.foils) foils << f->name;
+    QCOMPARE(foils, (QStringList{"F1", "F2", "F3"}));
+    QCOMPARE(read.polars.size(), 4);
+
+    Content wingOnly;
+    QVERIFY2(Read(write(nullptr, side.wings[0]), wingOnly, error), qPrintable(error));
+    QCOMPARE(wingOnly.planeSide.wings.size(), 1);
+    QCOMPARE(wingOnly.planeSide.wings[0]->name, QString("Wing A"));
+    QCOMPARE(wingOnly.planeSide.wpolars.size(), 2);
+    QVERIFY(wingOnly.planeSide.planes.isEmpty() && wingOnly.planeSide.bodies.isEmpty());
+    QVERIFY(wingOnly.foils.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestProjectPlanes)
+#include "test_projectplanes.moc"

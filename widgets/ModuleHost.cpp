@@ -1,0 +1,3 @@
+#include "widgets/ModuleHost.h"
+
+Foil *ModuleHost::curFoil = nullptr;

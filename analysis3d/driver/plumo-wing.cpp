@@ -25,11 +25,14 @@
 #include "foil/Foil.h"
 #include "foil/Polar.h"
 #include "plane/Surface.h"
+#include "plane/Plane.h"
 #include "plane/WOpp.h"
+#include "project/Project.h"
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
 #include "xfoil/XFoil.h"
 
+#include <QDataStream>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
@@ -42,6 +45,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -66,6 +70,7 @@ struct Settings
     int nx = 4, ny = 10;
     int xdist = UniformSpacing, ydist = UniformSpacing;
     QString method = "vlm1";
+    bool methodGiven = false;
     int type = 1;
     std::vector<double> speeds{10.0};
     double density = 1.225, viscosity = 1.5e-5, mass = 1.0;
@@ -162,6 +167,7 @@ Settings parse(int argc, char **argv)
             else throw BadInput{QString("--ydist: expected uniform, cosine, sine or -sine")};
         } else if (arg == "--method") {
             s.method = value();
+            s.methodGiven = true;
             if (s.method != "llt" && s.method != "vlm1" && s.method != "vlm2" && s.method != "panel")
                 throw BadInput{QString("--method: expected llt, vlm1, vlm2 or panel")};
         } else if (arg == "--type") {
@@ -201,8 +207,14 @@ Settings parse(int argc, char **argv)
     }
     if (s.method == "llt" && (s.type == 7 || s.beta != 0.0 || s.ground))
         throw BadInput{QString("--method llt: types 1, 2 and 4 only, without sideslip or ground")};
-    if (!s.wpaFile.isEmpty() || !s.objectName.isEmpty())
-        throw BadInput{QString("--wpa: reading project files is not available in this build")};
+    if (!s.wpaFile.isEmpty() || !s.objectName.isEmpty() || !s.polarName.isEmpty() || !s.saveFile.isEmpty()) {
+        if (s.wpaFile.isEmpty() || s.objectName.isEmpty()) throw BadInput{QString("--wpa needs --object, and --object --wpa")};
+        if (!s.sections.empty()) throw BadInput{QString("give either --section or --wpa, not both")};
+        if (!s.methodGiven) s.method = "llt";
+        if (s.method != "llt")
+            throw BadInput{QString("--wpa: project objects are analysed by --method llt only in this build")};
+        return s;
+    }
     if (s.sections.size() < 2) throw BadInput{QString("give at least two --section, root first")};
     if (s.sections.front().y != 0.0) throw BadInput{QString("--section: the root section must lie at Y = 0")};
     if (int(s.sections.size()) > Wing::MaxSections)
@@ -310,35 +322,39 @@ void printPoint(QTextStream &out, const Settings &s, const Point &p)
     }
 }
 
+// Foil polars from the foil engine over the Reynolds numbers the stations of the sections' wing
+// will meet.
+void makeSectionPolars(const Settings &s, const Wing &wing, std::map<QString, std::unique_ptr<Foil>> &foils,
+                       QList<Polar *> &foilPolars, std::vector<std::unique_ptr<Polar>> &ownedPolars)
+{
+    if (foils.empty()) return;
+    double chordMin = 1e300, chordMax = 0.0;
+    for (const SectionArg &sec : s.sections) {
+        chordMin = std::min(chordMin, sec.chord);
+        chordMax = std::max(chordMax, sec.chord);
+    }
+    // The stations near the tips are narrower than any section.
+    chordMin *= std::sin(LLTAnalysis::PI / LLTAnalysis::NStation) * 0.5 + 0.5;
+    double vMin = *std::min_element(s.speeds.begin(), s.speeds.end());
+    double vMax = *std::max_element(s.speeds.begin(), s.speeds.end());
+    if (s.type == 2) {
+        const double q = 2.0 * s.mass * 9.81 / (s.density * wing.planformArea);
+        vMin = std::sqrt(q / 1.5);
+        vMax = std::sqrt(q / 0.05);
+    }
+    for (const auto &f : foils)
+        addFoilPolars(*f.second, vMin * chordMin / s.viscosity, vMax * chordMax / s.viscosity, foilPolars,
+                      ownedPolars);
+}
+
 // The non-linear lifting line over the sweep of the arguments. Every asked point gets a line;
-// one that did not converge (or lay outside the foils' polars) is marked so.
-int runLiftingLine(const Settings &s, Wing &wing, WPolar &polar, std::map<QString, std::unique_ptr<Foil>> &foils)
+// one that did not converge (or lay outside the foils' polars) is marked so. Each stored point
+// also goes to store.
+int runLiftingLine(const Settings &s, Wing &wing, WPolar &polar, QList<Polar *> &foilPolars,
+                   const std::function<void(const WOpp &)> &store)
 {
     polar.analysisMethod = WPolar::LLT;
-    polar.polarName = "plumo-wing";
     wing.ComputeGeometry();
-    QList<Polar *> foilPolars;
-    std::vector<std::unique_ptr<Polar>> ownedPolars;
-    if (!foils.empty()) {
-        double chordMin = 1e300, chordMax = 0.0;
-        for (const SectionArg &sec : s.sections) {
-            chordMin = std::min(chordMin, sec.chord);
-            chordMax = std::max(chordMax, sec.chord);
-        }
-        // The stations near the tips are narrower than any section.
-        chordMin *= std::sin(LLTAnalysis::PI / LLTAnalysis::NStation) * 0.5 + 0.5;
-        double vMin = *std::min_element(s.speeds.begin(), s.speeds.end());
-        double vMax = *std::max_element(s.speeds.begin(), s.speeds.end());
-        if (s.type == 2) {
-            const double q = 2.0 * s.mass * 9.81 / (s.density * wing.planformArea);
-            vMin = std::sqrt(q / 1.5);
-            vMax = std::sqrt(q / 0.05);
-        }
-        for (const auto &f : foils)
-            addFoilPolars(*f.second, vMin * chordMin / s.viscosity, vMax * chordMax / s.viscosity, foilPolars,
-                          ownedPolars);
-    }
-
     LLTSweep sweep;
     sweep.AnalysedWing = &wing;
     sweep.AnalysedPolar = &polar;
@@ -363,6 +379,7 @@ int runLiftingLine(const Settings &s, Wing &wing, WPolar &polar, std::map<QStrin
         points.push_back(p);
         llt.FillWOpp(last, V, alpha);
         haveLast = true;
+        if (store) store(last);
     };
     sweep.Analyze();
 
@@ -394,13 +411,97 @@ int runLiftingLine(const Settings &s, Wing &wing, WPolar &polar, std::map<QStrin
     return all ? 0 : 1;
 }
 
+
+// The lifting line over a wing or plane of a project file: with --polar the
+// stored polar's settings, else a polar of the arguments; with --save the polar and its points
+// go back into the project, which is written whole to that file or not at all.
+int runProjectObject(Settings &s)
+{
+    QFile file(s.wpaFile);
+    if (!file.open(QIODevice::ReadOnly)) throw BadInput{QString("--wpa: %1: %2").arg(s.wpaFile, file.errorString())};
+    Project project;
+    ProjectFile::Header header;
+    {
+        QDataStream ar(&file);
+        ProjectFile::SetUpStream(ar);
+        QString error;
+        if (!project.ReadProject(ar, header, nullptr, error))
+            throw BadInput{QString("--wpa: %1: %2").arg(s.wpaFile, error.isEmpty() ? QString("not a project file") : error)};
+    }
+    file.close();
+    Wing::foilLookup = [&project](const QString &name) -> const Foil * { return project.GetFoil(name); };
+
+    Wing *wing = nullptr;
+    if (Plane *plane = project.FindPlane(s.objectName)) wing = &plane->MainWing;
+    if (!wing) wing = project.FindWing(s.objectName);
+    if (!wing) throw BadInput{QString("--object: no wing or plane '%1' in %2").arg(s.objectName, s.wpaFile)};
+
+    WPolar *polar = nullptr;
+    std::unique_ptr<WPolar> ownPolar;
+    if (!s.polarName.isEmpty()) {
+        for (WPolar *p : project.wpolars)
+            if (p->ufoName == s.objectName && p->polarName == s.polarName) polar = p;
+        if (!polar) throw BadInput{QString("--polar: '%1' has no polar '%2'").arg(s.objectName, s.polarName)};
+        if (polar->analysisMethod != WPolar::LLT)
+            throw BadInput{QString("--polar: '%1' is not a lifting-line polar").arg(s.polarName)};
+        if (polar->polarType == WPolar::Stability)
+            throw BadInput{QString("--polar: '%1' is a stability polar").arg(s.polarName)};
+        s.type = polar->polarType == WPolar::FixedLift ? 2 : polar->polarType == WPolar::FixedAngle ? 4 : 1;
+        if (s.type == 4 ? s.alphas.size() != 1 : s.speeds.size() != 1)
+            throw BadInput{s.type == 4 ? QString("--polar '%1' sweeps the speed: give --speed V0:V1:DV").arg(s.polarName)
+                                       : QString("--polar '%1' sweeps the angle: give one --speed at most").arg(s.polarName)};
+        if (s.type == 4) s.alphas = {polar->alpha};
+    } else {
+        ownPolar = std::make_unique<WPolar>();
+        polar = ownPolar.get();
+        polar->ufoName = s.objectName;
+        polar->polarType = s.type == 1 ? WPolar::FixedSpeed : s.type == 2 ? WPolar::FixedLift : WPolar::FixedAngle;
+        polar->QInf = s.speeds.front();
+        polar->density = s.density;
+        polar->viscosity = s.viscosity;
+        polar->mass = s.mass;
+        polar->CoG = s.cog;
+        polar->viscous = true;
+        polar->refArea = wing->planformArea;
+        polar->refSpan = wing->planformSpan;
+        polar->refChord = wing->MAC;
+        polar->polarName = s.type == 2 ? QString("T2-LLT-%1 kg").arg(s.mass, 0, 'f', 3)
+                         : s.type == 4 ? QString("T4-LLT-%1°").arg(s.alphas.front(), 0, 'f', 2)
+                                       : QString("T1-LLT-%1 m/s").arg(s.speeds.front(), 0, 'f', 1);
+    }
+
+    std::vector<std::unique_ptr<WOpp>> points;
+    const int status = runLiftingLine(s, *wing, *polar, project.polars, [&](const WOpp &opp) {
+        auto copy = std::make_unique<WOpp>();
+        *copy = opp;
+        points.push_back(std::move(copy));
+    });
+    if (s.saveFile.isEmpty()) return status;
+
+    if (ownPolar) polar = project.InsertWPolar(ownPolar.release());
+    if (!polar) throw BadInput{QString("--save: the polar cannot enter the project")};
+    for (std::unique_ptr<WOpp> &opp : points) {
+        opp->PolarName = polar->polarName;
+        polar->AddWOpp(*opp);
+        project.InsertWOpp(opp.release());
+    }
+    QSaveFile out(s.saveFile);
+    if (!out.open(QIODevice::WriteOnly)) throw BadInput{QString("--save: %1: %2").arg(s.saveFile, out.errorString())};
+    QDataStream ar(&out);
+    ProjectFile::SetUpStream(ar);
+    if (!project.WriteProject(ar, header, true, nullptr, 6) || !out.commit())
+        throw BadInput{QString("--save: %1: %2").arg(s.saveFile, out.errorString())};
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     try {
-        const Settings s = parse(argc, argv);
+        Settings s = parse(argc, argv);
         WarningSink::setHandler(WarningSink::printToStderr);
+        if (!s.wpaFile.isEmpty()) return runProjectObject(s);
 
         // Foils by name, kept for the life of the run.
         std::map<QString, std::unique_ptr<Foil>> foils;
@@ -445,7 +546,13 @@ int main(int argc, char **argv)
         polar.refArea = wing->planformArea;
         polar.refSpan = wing->planformSpan;
 
-        if (s.method == "llt") return runLiftingLine(s, *wing, polar, foils);
+        if (s.method == "llt") {
+            polar.polarName = "plumo-wing";
+            QList<Polar *> foilPolars;
+            std::vector<std::unique_ptr<Polar>> ownedPolars;
+            makeSectionPolars(s, *wing, foils, foilPolars, ownedPolars);
+            return runLiftingLine(s, *wing, polar, foilPolars, {});
+        }
 
         PanelMeshWing meshWings[4];
         meshWings[0].surfaces = wing->surfaces;

@@ -27,11 +27,13 @@ ThreeDWidget *QVentrix::s_pThreeDWidget = nullptr;
 QVentrix::QVentrix(QWidget *parent)
     : QWidget(parent)
 {
+    CreateLLTDialog();
 }
 
 bool QVentrix::LoadSettings(QSettings &settings)
 {
     settings.beginGroup("Ventrix");
+    LoadLLTSettings(settings);
     settings.endGroup();
     return true;
 }
@@ -39,6 +41,7 @@ bool QVentrix::LoadSettings(QSettings &settings)
 void QVentrix::SaveSettings(QSettings &settings)
 {
     settings.beginGroup("Ventrix");
+    SaveLLTSettings(settings);
     settings.endGroup();
 }
 

@@ -1,7 +1,7 @@
 #include "analysis3d/dialogs/LLTAnalysisDlg.h"
 
 #include "foil/MainFrameInfo.h"
-#include "graph/Curve.h"
+#include "graph/CCurve.h"
 #include "graph/GraphWidget.h"
 #include "plane/Wing.h"
 

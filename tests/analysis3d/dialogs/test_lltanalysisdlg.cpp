@@ -3,7 +3,7 @@
 // after, and a second run refused while one is going on.
 
 #include "analysis3d/dialogs/LLTAnalysisDlg.h"
-#include "graph/Curve.h"
+#include "graph/CCurve.h"
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
 
@@ -182,6 +182,24 @@ private slots:
         dlg.InitDialog();
         QVERIFY(dlg.Analyze());
         QCOMPARE(stored.size(), 3);
+    }
+
+    // A second window that opens its log while the first holds "Plumo.log" writes elsewhere,
+    // and the first's log keeps what it had.
+    void secondLogLeavesFirst()
+    {
+        LLTAnalysisDlg first, second;
+        prepare(first, false, 1.0, 1.0, 1.0, nullptr);
+        QVERIFY(first.Analyze());
+        const QString firstPath = first.LogFile.Path();
+        QVERIFY(firstPath.endsWith("/Plumo.log"));
+        prepare(second, false, 2.0, 2.0, 1.0, nullptr);
+        QVERIFY(second.LogFile.IsOpen());
+        QVERIFY(second.LogFile.Path() != firstPath);
+        first.LogFile.Close();
+        QFile file(firstPath);
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        QVERIFY(QString::fromUtf8(file.readAll()).contains("Calculating Alpha =  1.00..."));
     }
 
     // Unconverged points are logged and not stored; the closing line says so.

@@ -67,6 +67,32 @@ bool LLTSweep::Analyze()
     return true;
 }
 
+void LLTSweep::ReportPoint(int count, double V, double alpha, const QString &skipped, const QString &unconverged)
+{
+    if (SkipRequested) {
+        UpdateOutput(skipped + "\n");
+        SkipRequested = false;
+        InitLLT = true;
+    } else if (count == -1) {
+        UpdateOutput(QStringLiteral("    ...negative Lift... Aborting") + "\n");
+        Unconverged = true;
+        InitLLT = true;
+    } else if (count >= IterLimit) {
+        Unconverged = true;
+        UpdateOutput(unconverged + "\n");
+        InitLLT = true;
+    } else {
+        UpdateOutput(QStringLiteral("    ...converged after %1 iterations").arg(count) + "\n");
+        QString message;
+        solver.ComputeWing(V, alpha, message);
+        UpdateOutput(message);
+        if (solver.PointOut) Warning = true;
+        if (pointSink) pointSink(V, alpha, solver.PointOut);
+        // The next point starts from this one's induced angles.
+        InitLLT = false;
+    }
+}
+
 bool LLTSweep::AlphaLoop()
 {
     LogHeader();
@@ -84,27 +110,9 @@ bool LLTSweep::AlphaLoop()
         if (InitLLT) solver.SetLinearSolution(alpha);
         UpdateOutput(QStringLiteral("Calculating Alpha = %1... ").arg(alpha, 5, 'f', 2));
         const int count = solver.Iterate(polar.QInf, alpha);
-        if (SkipRequested) {
-            UpdateOutput(QStringLiteral("Alpha = %1, skipped after %2 iterations ").arg(alpha, 6, 'f', 2).arg(count) + "\n");
-            SkipRequested = false;
-            InitLLT = true;
-        } else if (count == -1) {
-            UpdateOutput(QStringLiteral("    ...negative Lift... Aborting") + "\n");
-            Unconverged = true;
-            InitLLT = true;
-        } else if (count >= IterLimit) {
-            Unconverged = true;
-            UpdateOutput(QStringLiteral("    ...unconverged after %2 iterations").arg(count) + "\n");
-            InitLLT = true;
-        } else {
-            UpdateOutput(QStringLiteral("    ...converged after %1 iterations").arg(count) + "\n");
-            QString message;
-            solver.ComputeWing(polar.QInf, alpha, message);
-            UpdateOutput(message);
-            if (solver.PointOut) Warning = true;
-            if (pointSink) pointSink(polar.QInf, alpha, solver.PointOut);
-            InitLLT = false;
-        }
+        ReportPoint(count, polar.QInf, alpha,
+                    QStringLiteral("Alpha = %1, skipped after %2 iterations ").arg(alpha, 6, 'f', 2).arg(count),
+                    QStringLiteral("    ...unconverged after %2 iterations").arg(count));
         if (eventHook) eventHook();
     }
     return true;
@@ -129,27 +137,9 @@ bool LLTSweep::QInfLoop()
         solver.SetStationData(V, alpha);
         UpdateOutput(QStringLiteral("Calculating QInf = %1... ").arg(V, 6, 'f', 2));
         const int count = solver.Iterate(V, alpha);
-        if (SkipRequested) {
-            UpdateOutput(QStringLiteral("QInf = %1 skipped after %2 iterations ").arg(V, 8, 'f', 2).arg(count) + "\n");
-            SkipRequested = false;
-            InitLLT = true;
-        } else if (count == -1) {
-            UpdateOutput(QStringLiteral("    ...negative Lift... Aborting") + "\n");
-            Unconverged = true;
-            InitLLT = true;
-        } else if (count >= IterLimit) {
-            Unconverged = true;
-            UpdateOutput(QStringLiteral("    ...unconverged after %1 iterations").arg(count) + "\n");
-            InitLLT = true;
-        } else {
-            UpdateOutput(QStringLiteral("    ...converged after %1 iterations").arg(count) + "\n");
-            QString message;
-            solver.ComputeWing(V, alpha, message);
-            UpdateOutput(message);
-            if (solver.PointOut) Warning = true;
-            if (pointSink) pointSink(V, alpha, solver.PointOut);
-            InitLLT = false;
-        }
+        ReportPoint(count, V, alpha,
+                    QStringLiteral("QInf = %1 skipped after %2 iterations ").arg(V, 8, 'f', 2).arg(count),
+                    QStringLiteral("    ...unconverged after %1 iterations").arg(count));
         if (eventHook) eventHook();
     }
     return true;

@@ -59,4 +59,6 @@ public:
 
 private:
     void LogHeader();
+    // Logs a point's outcome; a converged one is computed whole and handed to pointSink.
+    void ReportPoint(int count, double V, double alpha, const QString &skipped, const QString &unconverged);
 };

@@ -272,20 +272,33 @@ private slots:
         QCOMPARE(firstPass(0.01, 0), 0);
     }
 
-    void betaParity()
+    // Beta vanishes off the diagonal for even m + k, and the tabulated coefficients give the
+    // induced angles of the formula itself.
+    void betaTable_data()
     {
-        SettingsScope scope({16, 20.0, 0.01});
-        auto wing = taperedWing(6.0, 1.0);
+        QTest::addColumn<int>("stations");
+        QTest::newRow("N 16") << 16;
+        QTest::newRow("N 250") << 250;
+    }
+    void betaTable()
+    {
+        QFETCH(int, stations);
+        SettingsScope scope({stations, 20.0, 0.01});
+        auto wing = taperedWing(6.0, 0.5);
         WPolar polar;
         LLTAnalysis llt;
-        llt.AnalysedWing = wing.get();
-        llt.AnalysedPolar = &polar;
-        llt.Initialize(10.0);
-        for (int m = 1; m < 16; ++m)
-            for (int k = 1; k < 16; ++k) {
+        solvePoint(llt, *wing, polar, 3.0);
+        const int N = llt.StationCount();
+        for (int m = 1; m < N; ++m)
+            for (int k = 1; k < N; ++k) {
                 if (m != k && (m + k) % 2 == 0) QCOMPARE(llt.Beta(m, k), 0.0);
                 if (m != k && (m + k) % 2 != 0) QVERIFY(llt.Beta(m, k) != 0.0);
             }
+        for (int k = 1; k < N; ++k) {
+            double direct = 0.0;
+            for (int i = 1; i < N; ++i) direct += llt.Beta(i, k) * llt.Cl[i] * llt.Chord[i] / wing->planformSpan;
+            QVERIFY(std::fabs(llt.AlphaInduced(k) - direct) <= 1e-12 * std::max(1.0, std::fabs(direct)));
+        }
     }
 
     // Settings from a file: nothing outside the limits reaches the solver.

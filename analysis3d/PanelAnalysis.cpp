@@ -5,6 +5,7 @@
 #include "core/LinearSolvers.h"
 #include "core/Streams.h"
 #include "foil/PolarInterpolation.h"
+#include "plane/Body.h"
 #include "plane/Surface.h"
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
@@ -80,18 +81,15 @@ bool PanelAnalysis::PrepareStorage(int nPoints)
     }
     const size_t n = size_t(std::max(panelCount, 1));
     const size_t perPoint = size_t(nPoints) * n;
-    if (!aij || ownMatrix.size() >= n * n) {
-        if (ownMatrix.size() < n * n) ownMatrix.resize(n * n);
-        aij = ownMatrix.data();
-    }
-    if (!rhsWork || ownRhsWork.size() >= 2 * perPoint + 2 * n) {
-        if (ownRhsWork.size() < std::max(2 * perPoint, 2 * n)) ownRhsWork.resize(std::max(2 * perPoint, 2 * n));
-        rhsWork = ownRhsWork.data();
-    }
-    if (!rhsRef || ownRhsRef.size() >= perPoint) {
-        if (ownRhsRef.size() < perPoint) ownRhsRef.resize(perPoint);
-        rhsRef = ownRhsRef.data();
-    }
+    // A lent array is the module's, sized for the largest mesh; an own one grows as needed.
+    auto ownOrLent = [](double *&array, std::vector<double> &own, size_t need) {
+        if (array && array != own.data()) return;
+        if (own.size() < need) own.resize(need);
+        array = own.data();
+    };
+    ownOrLent(aij, ownMatrix, n * n);
+    ownOrLent(rhsWork, ownRhsWork, std::max(2 * perPoint, 2 * n));
+    ownOrLent(rhsRef, ownRhsRef, perPoint);
     for (auto *v : {&sigma, &mu, &cp})
         if (v->size() < perPoint) v->resize(perPoint, 0.0);
     if (sigmaCopy.size() < perPoint) sigmaCopy.resize(perPoint);
@@ -273,8 +271,9 @@ void PanelAnalysis::DoubletInfluenceAt(const Vector3d &C, const Panel &panel, Ve
     }
 }
 
-void PanelAnalysis::InducedVelocityAt(const Vector3d &C, const double *muPoint, const double *sigmaPoint, Vector3d &V,
-                                      bool bAll) const
+template <typename Strength>
+void PanelAnalysis::inducedVelocity(const Vector3d &C, const Strength *muPoint, const Strength *sigmaPoint, Vector3d &V,
+                                    bool bAll) const
 {
     V = Vector3d();
     if (panelCount < 1 || cancel) return;
@@ -282,21 +281,34 @@ void PanelAnalysis::InducedVelocityAt(const Vector3d &C, const double *muPoint, 
     double phi;
     for (int p = 0; p < panelCount; ++p) {
         const Panel &panel = panels[p];
+        const double m = double(muPoint[p]);
         if (panel.position != PanelMeanSurface) {
             SourceInfluenceAt(C, panel, T, phi);
-            V += T * sigmaPoint[p];
+            V += T * double(sigmaPoint[p]);
         }
         DoubletInfluenceAt(C, panel, T, phi, false, bAll);
-        V += T * muPoint[p];
+        V += T * m;
         if (panel.isTrailing && panel.position != PanelMeanSurface && panel.wakePanel >= 0) {
             const double sign = panel.position == PanelLowerSkin ? -1.0 : 1.0;
             const int last = std::min(wakeSize, panel.wakePanel + polar.wakePanelCount);
             for (int k = panel.wakePanel; k < last; ++k) {
                 DoubletInfluenceAt(C, wakePanels[k], T, phi, true, bAll);
-                V += T * (sign * muPoint[p]);
+                V += T * (sign * m);
             }
         }
     }
+}
+
+void PanelAnalysis::InducedVelocityAt(const Vector3d &C, const double *muPoint, const double *sigmaPoint, Vector3d &V,
+                                      bool bAll) const
+{
+    inducedVelocity(C, muPoint, sigmaPoint, V, bAll);
+}
+
+void PanelAnalysis::InducedVelocityAtF(const Vector3d &C, const float *muPoint, const float *sigmaPoint, Vector3d &V,
+                                       bool bAll) const
+{
+    inducedVelocity(C, muPoint, sigmaPoint, V, bAll);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -305,7 +317,7 @@ void PanelAnalysis::InducedVelocityAt(const Vector3d &C, const double *muPoint, 
 void PanelAnalysis::ParallelRows(int count, double progressShare, const std::function<void(int)> &row)
 {
     if (count < 1) return;
-    const int threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    const int threads = SolverThreads();
     // Blocks short enough that the event loop runs several times a second, long enough that
     // starting the workers costs nothing.
     const int block = std::max(threads, std::min(count, 32 * threads));
@@ -464,8 +476,8 @@ void PanelAnalysis::AddWakeContribution()
 {
     UpdateOutput(QObject::tr("      Adding the wake's contribution...") + "\n");
     const int n = SystemSize();
-    if (!aijWake || ownWakeMatrix.size() < size_t(n) * n) {
-        ownWakeMatrix.assign(size_t(n) * n, 0.0);
+    if (!aijWake || aijWake == ownWakeMatrix.data()) {
+        if (ownWakeMatrix.size() < size_t(n) * n) ownWakeMatrix.resize(size_t(n) * n);
         aijWake = ownWakeMatrix.data();
     }
     std::vector<int> solved;
@@ -1078,6 +1090,17 @@ void PanelAnalysis::ComputeAeroCoefs(double alphaDeg, double V, int i)
                                cm, vcm, icm, rm, ym, vym, iym);
         ComputeWingBendingMoment(pw);
     }
+    // The body's pressure forces, on a panel mesh that holds it.
+    if (body && body->panels && body->panelCount > 0 && polar.analysisMethod == 2) {
+        UpdateOutput(QObject::tr("       Calculating body...") + "\n");
+        const ptrdiff_t first = body->panels - panels;
+        if (first >= 0 && first + body->panelCount <= panelCount) {
+            double bodyCm = 0.0;
+            body->ComputeAero(cpPoint + first, sumXL, sumYL, sumZL, bodyCm, rm, ym, alphaDeg, polar.cog);
+            cm += bodyCm;
+            icm += bodyCm;
+        }
+    }
     if (pointOut) warning = true;
     if (!trefftz) {
         double Sx = 0.0, Sz = 0.0;
@@ -1103,7 +1126,6 @@ void PanelAnalysis::ComputeAeroCoefs(double alphaDeg, double V, int i)
     cmTotal = Cm;
     rollCoef = Cl;
     cnTotal = Cn;
-    if (pointOut) warning = true;
     UpdateOutput("\n");
     ProcessEvents();
 }

@@ -377,6 +377,45 @@ private slots:
         QVERIFY(!sweep.Unconverged);
     }
 
+    // A fixed-lift sweep leaves the last point's speed in the polar; a fixed-angle sweep runs
+    // over the speeds at the polar's angle and leaves the polar's speed alone.
+    void sweepSpeeds()
+    {
+        auto wing = taperedWing(6.0, 1.0);
+        WPolar lift;
+        lift.polarType = WPolar::FixedLift;
+        lift.mass = 3.0;
+        LLTSweep sweep;
+        sweep.AnalysedWing = wing.get();
+        sweep.AnalysedPolar = &lift;
+        sweep.Sequence = true;
+        sweep.IterLimit = 200;
+        sweep.SetRange(2.0, 6.0, 2.0);
+        QList<double> speeds;
+        sweep.pointSink = [&](double V, double, bool) { speeds.append(V); };
+        QVERIFY(sweep.Analyze());
+        QCOMPARE(speeds.size(), 3);
+        QVERIFY(speeds[0] > speeds[1] && speeds[1] > speeds[2]);
+        QCOMPARE(lift.QInf, speeds.last());
+
+        WPolar angle;
+        angle.polarType = WPolar::FixedAngle;
+        angle.alpha = 4.0;
+        angle.QInf = 10.0;
+        sweep.AnalysedPolar = &angle;
+        sweep.SetRange(5.0, 20.0, 5.0);
+        QList<double> alphas;
+        speeds.clear();
+        sweep.pointSink = [&](double V, double alpha, bool) {
+            speeds.append(V);
+            alphas.append(alpha);
+        };
+        QVERIFY(sweep.Analyze());
+        QCOMPARE(speeds, (QList<double>{5.0, 10.0, 15.0, 20.0}));
+        QCOMPARE(alphas, (QList<double>{4.0, 4.0, 4.0, 4.0}));
+        QCOMPARE(angle.QInf, 10.0);
+    }
+
     // An iteration limit too small to converge: logged with the count, nothing stored, and the
     // outcome says so.
     void unconvergedPoint()

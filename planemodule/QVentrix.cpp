@@ -28,11 +28,13 @@ ThreeDWidget *QVentrix::s_pThreeDWidget = nullptr;
 QVentrix::QVentrix(QWidget *parent)
     : QWidget(parent)
 {
+    CreateLLTDialog();
 }
 
 bool QVentrix::LoadSettings(QSettings &settings)
 {
     settings.beginGroup("Ventrix");
+    LoadLLTSettings(settings);
     settings.endGroup();
     GLLightDlg::LoadSettings(settings);
     return true;
@@ -41,6 +43,7 @@ bool QVentrix::LoadSettings(QSettings &settings)
 void QVentrix::SaveSettings(QSettings &settings)
 {
     settings.beginGroup("Ventrix");
+    SaveLLTSettings(settings);
     settings.endGroup();
     GLLightDlg::SaveSettings(settings);
 }

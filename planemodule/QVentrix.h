@@ -21,6 +21,7 @@ class WPolar;
 class WOpp;
 class PlaneOpp;
 class QGraph;
+class LLTAnalysisDlg;
 class QPainter;
 class QSettings;
 
@@ -66,6 +67,18 @@ public:
     Wing *planeWings[4] = {nullptr, nullptr, nullptr, nullptr};
     GLStaleFlags stale; // display lists of the 3-D view that the next paint rebuilds
 
+    // The lifting-line run: its window (created with the module, kept for its life), the
+    // iteration limit ("Iter") and what becomes of computed points ("KeepOutOpps", "StoreWOpp").
+    LLTAnalysisDlg *lltDlg = nullptr;
+    int iterLimit = 100;
+    bool keepOutOpps = false;
+    bool storeWOpp = true;
+    // A computed point of the current wing into the current polar (and, with storeWOpp, the
+    // operating point list). The lifting line passes no per-panel arrays.
+    void AddWOpp(double qInf, double alpha, bool pointOut, const double *doublets, const double *sources,
+                 const double *cp);
+    void BuildWPolarCurves() {}
+
     bool LoadSettings(QSettings &settings);
     void SaveSettings(QSettings &settings);
     void UpdateControls();
@@ -77,6 +90,13 @@ public:
     void PlaceWOppLegend();
     void PlaceWPolarLegend();
     void StopAnimations();
+
+private:
+    void CreateLLTDialog();
+    void LoadLLTSettings(QSettings &settings);
+    void SaveLLTSettings(QSettings &settings) const;
+
+public:
 
     // 3-D view owner
     // A new context of the 3-D view holds none of the module's lists.

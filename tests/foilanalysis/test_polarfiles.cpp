@@ -10,6 +10,7 @@
 #include "foilanalysis/EditPlrDlg.h"
 #include "foilanalysis/FoilPolarDlg.h"
 #include "foilanalysis/QXDirect.h"
+#include "project/ProjectFile.h"
 #include "widgets/FloatEdit.h"
 #include "widgets/ModalHelper.h"
 #include "xfoil/XFoil.h"
@@ -155,6 +156,7 @@ private slots:
     void cleanup();
 
     void analysedPolarRoundTrip();
+    void polarFileAndFoilExport();
     void editorCases_data();
     void editorCases();
     void refusedImports_data();
@@ -346,6 +348,65 @@ void TestPolarFiles::analysedPolarRoundTrip()
     if (qEnvironmentVariableIsSet("PLUMO_KEEP_SCREENSHOTS"))
         for (const char *name : {"edit_ok.png", "edit_cancel.png", "window_edit.png", "window_after.png"})
             QFile::copy(m_dir.filePath(name), QDir::temp().filePath(QStringLiteral("plumo_polarfiles_") + name));
+}
+
+void TestPolarFiles::polarFileAndFoilExport()
+{
+    auto *foil = new Foil;
+    foil->name = QStringLiteral("F5");
+    foil->description = QStringLiteral("five points");
+    foil->style = 1;
+    foil->width = 2;
+    foil->color = QColor(10, 20, 30);
+    const double xs[5] = {1.0, 0.5, 0.0, 0.5, 1.0}, ys[5] = {0.0, 0.06, 0.0, -0.04, 0.0};
+    foil->n = foil->nb = 5;
+    for (int i = 0; i < 5; ++i) {
+        foil->x[i] = foil->xb[i] = xs[i];
+        foil->y[i] = foil->yb[i] = ys[i];
+    }
+    m_frame->AddFoil(foil);
+    QCOMPARE(ModuleHost::curFoil, foil);
+    auto *polar = new Polar;
+    polar->foilName = foil->name;
+    polar->polarName = QStringLiteral("T1");
+    polar->reynolds = 200000.0;
+    polar->InsertResult(2.0, 0.011, 0.0055, 0.45, -0.052, 0.5, 0.95, 0.0, -1.0, 200000.0, 0.28);
+    polar->InsertResult(0.0, 0.01, 0.005, 0.25, -0.05, 0.6, 0.9, 0.0, -0.8, 200000.0, 0.3);
+    m_frame->AddPolar(polar)->color = QColor(0, 0, 255);
+    smallPolar(QStringLiteral("other foil"), QStringLiteral("T9"), 2);
+    m_x->UpdateControls();
+
+    // A name with a mixed-case extension gets ".plr"; the file matches the independently built one.
+    const QString path = m_dir.filePath("F5.Plr");
+    auto answer = answerFileDialog(path);
+    m_frame->xdSavePolarsAct->trigger();
+    QVERIFY(answer->seen);
+    QCOMPARE(answer->filter, QString("Polar File (*.plr)"));
+    const QByteArray expected = fileBytes(QStringLiteral(PLUMO_TEST_DATA "/five_point_foil.plr"));
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(fileBytes(path + ".plr"), expected);
+    const QString upper = m_dir.filePath("F5.PLR");
+    answerFileDialog(upper);
+    m_frame->xdSavePolarsAct->trigger();
+    QCOMPARE(fileBytes(upper), expected);
+
+    // The foil as .dat reads back through the program's foil reader.
+    const QString dat = m_dir.filePath("F5.dat");
+    auto exported = answerFileDialog(dat);
+    m_frame->xdExportCurFoilAct->trigger();
+    QCOMPARE(exported->caption, QString("Export Foil"));
+    QFile file(dat);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QTextStream in(&file);
+    QString error;
+    std::unique_ptr<Foil> back(ProjectFile::ReadFoilFile(in, error));
+    QVERIFY2(back, qPrintable(error));
+    QCOMPARE(back->name, foil->name);
+    QCOMPARE(back->n, 5);
+    for (int i = 0; i < 5; ++i) {
+        QVERIFY(std::abs(back->x[i] - xs[i]) < 5e-6);
+        QVERIFY(std::abs(back->y[i] - ys[i]) < 5e-6);
+    }
 }
 
 void TestPolarFiles::editorCases_data()

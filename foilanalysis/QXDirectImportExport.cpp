@@ -84,6 +84,33 @@ QString askTextExport(QXDirect *xd, const QString &caption, const QString &start
     return path;
 }
 
+// Asks for a polar file and reads it with reader. False, after saying why where there is a
+// reason to give, when nothing is to be stored: no file chosen, unreadable, or naming a foil the
+// project does not have. ok is the reader's verdict.
+bool readPolarFile(QXDirect *xd, const char *filter, bool (*reader)(const QByteArray &, PolarImport::Result &),
+                   PolarImport::Result &read, bool &ok)
+{
+    ModuleHost *host = xd->mainFrame;
+    QWidget *parent = xd->dialogParent();
+    const QString path = QFileDialog::getOpenFileName(parent, tr5("Open File"), startFolder(host), tr5(filter));
+    if (path.isEmpty())
+        return false;
+    rememberFolder(host, path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        QMessageBox::warning(parent, tr5("Warning"), tr5("Could not read the file\n") + path);
+        return false;
+    }
+    ok = reader(file.readAll(), read);
+    if (!host->GetProject()->GetFoil(read.foilName)) {
+        QMessageBox::warning(parent, tr5("Warning"),
+                             tr5("No Foil with the name ") + read.foilName
+                                 + tr5("\ncould be found. The polar(s) will not be stored"));
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -93,28 +120,13 @@ void QXDirect::OnImportXFoilPolar()
 {
     if (!mainFrame || XFoilAnalysisDlg::IsRunning())
         return;
-    QWidget *parent = dialogParent();
-    const QString path =
-        QFileDialog::getOpenFileName(parent, tr5("Open File"), startFolder(mainFrame), tr5("XFoil Polar Format (*.*)"));
-    if (path.isEmpty())
-        return;
-    rememberFolder(mainFrame, path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        QMessageBox::warning(parent, tr5("Warning"), tr5("Could not read the file\n") + path);
-        return;
-    }
-
     PolarImport::Result read;
-    const bool ok = PolarImport::ReadXFoilPolar(file.readAll(), read);
-    if (!mainFrame->GetProject()->GetFoil(read.foilName)) {
-        QMessageBox::warning(parent, tr5("Warning"),
-                             tr5("No Foil with the name ") + read.foilName
-                                 + tr5("\ncould be found. The polar(s) will not be stored"));
+    bool ok = false;
+    if (!readPolarFile(this, QT_TRANSLATE_NOOP("QXDirect", "XFoil Polar Format (*.*)"), PolarImport::ReadXFoilPolar,
+                       read, ok))
         return;
-    }
     if (!ok) {
-        QMessageBox::warning(parent, tr5("Warning"), read.error);
+        QMessageBox::warning(dialogParent(), tr5("Warning"), read.error);
         return;
     }
 
@@ -137,26 +149,11 @@ void QXDirect::OnImportJavaFoilPolar()
 {
     if (!mainFrame || XFoilAnalysisDlg::IsRunning())
         return;
-    QWidget *parent = dialogParent();
-    const QString path = QFileDialog::getOpenFileName(parent, tr5("Open File"), startFolder(mainFrame),
-                                                      tr5("JavaFoil Polar Format (*.*)"));
-    if (path.isEmpty())
-        return;
-    rememberFolder(mainFrame, path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        QMessageBox::warning(parent, tr5("Warning"), tr5("Could not read the file\n") + path);
-        return;
-    }
-
     PolarImport::Result read;
-    PolarImport::ReadJavaFoilPolar(file.readAll(), read);
-    if (!mainFrame->GetProject()->GetFoil(read.foilName)) {
-        QMessageBox::warning(parent, tr5("Warning"),
-                             tr5("No Foil with the name ") + read.foilName
-                                 + tr5("\ncould be found. The polar(s) will not be stored"));
+    bool ok = false;
+    if (!readPolarFile(this, QT_TRANSLATE_NOOP("QXDirect", "JavaFoil Polar Format (*.*)"),
+                       PolarImport::ReadJavaFoilPolar, read, ok))
         return;
-    }
 
     auto refresh = [this]() {
         curOpp = nullptr;

@@ -166,6 +166,15 @@ QString stopped(const char *text, int line) { return QString::fromLatin1(text).a
 
 Result::~Result() { qDeleteAll(polars); }
 
+void Result::clear()
+{
+    foilName.clear();
+    qDeleteAll(polars);
+    polars.clear();
+    error.clear();
+    errorLine = 0;
+}
+
 QList<Polar *> Result::takePolars()
 {
     QList<Polar *> taken;
@@ -212,10 +221,7 @@ QString ImportedNameStem(const Polar &polar)
 
 bool ReadXFoilPolar(const QByteArray &data, Result &out)
 {
-    qDeleteAll(out.polars);
-    out.polars.clear();
-    out.error.clear();
-    out.errorLine = 0;
+    out.clear();
 
     LineSource in(data);
     QString line;
@@ -319,10 +325,7 @@ bool ReadXFoilPolar(const QByteArray &data, Result &out)
 
 bool ReadJavaFoilPolar(const QByteArray &data, Result &out)
 {
-    qDeleteAll(out.polars);
-    out.polars.clear();
-    out.error.clear();
-    out.errorLine = 0;
+    out.clear();
 
     LineSource in(data);
     QString line;

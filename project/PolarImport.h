@@ -32,6 +32,7 @@ struct Result
     int errorLine = 0;
 
     QList<Polar *> takePolars();
+    void clear();
 };
 
 // The XFoil layout. False (with error set, no polar) when a header line is unreadable; the

@@ -430,6 +430,7 @@ void TestPolarFiles::editorCases_data()
     QTest::newRow("Return on OK") << 3 << 0 << "point" << "return on ok" << 2 << 0 << 2 << true;
     QTest::newRow("Escape") << 3 << 2 << "point" << "escape" << 2 << 1 << 3 << false;
     QTest::newRow("OK without a change") << 3 << 0 << "" << "ok" << 3 << 0 << 3 << true;
+    QTest::newRow("frame closed") << 3 << 0 << "point" << "close" << 2 << 0 << 3 << false;
 }
 
 void TestPolarFiles::editorCases()
@@ -475,6 +476,10 @@ void TestPolarFiles::editorCases()
             dlg->CancelButton->click();
         } else if (finish == "escape") {
             QTest::keyClick(dlg, Qt::Key_Escape);
+        } else if (finish == "close") {
+            dlg->move(40, 50);
+            dlg->resize(820, 610);
+            dlg->close();
         } else {
             QPushButton *b = finish == "return on ok" ? dlg->OKButton : dlg->CancelButton;
             dlg->activateWindow();
@@ -492,6 +497,8 @@ void TestPolarFiles::editorCases()
     QVERIFY(checked);
     QVERIFY(!leftOpen);
     QCOMPARE(int(polar->alpha.size()), after);
+    // Only a dialog closed by its frame leaves its size for the next one.
+    QCOMPARE(EditPlrDlg::WindowSize == QSize(820, 610), finish == "close");
     QCOMPARE(!m_frame->saved, unsaved);
 }
 

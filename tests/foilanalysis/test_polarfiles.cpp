@@ -569,6 +569,12 @@ void TestPolarFiles::javaFoilImport()
     QCOMPARE(second->cl, QList<double>({0.35, 0.45}));
     QCOMPARE(m_x->curPolar, polar);
     QVERIFY(!m_frame->saved);
+
+    // A second import of the same file numbers the names.
+    answerFileDialog(path);
+    m_x->OnImportJavaFoilPolar();
+    QCOMPARE(m_frame->polarList.size(), 5);
+    QVERIFY(m_frame->GetPolar("NACA 2412", QStringLiteral("T0_Re0.30_M0.00_JavaFoil (2)")));
 }
 
 void TestPolarFiles::exportFailuresAreReported()

@@ -235,7 +235,6 @@ public:
     QString projectName;
     QString projectFilePath;
     QString languageFilePath;
-    QString lastDirectory;
     QString exportDirectory;
     QString imageDirectory;
     QGraph refGraph;             // the style the display settings give every graph

@@ -56,6 +56,8 @@ public:
     QColor textColor;
     QColor backgroundColor;
     QPoint dlgPos;
+    // Where the file dialogs start; the imports and exports move it to the folder they used.
+    QString lastDirectory;
 
     // Display units per SI unit, and the unit indices (Units dialog order).
     double mtoUnit = 1.0, mstoUnit = 1.0, m2toUnit = 1.0, kgtoUnit = 1.0, NtoUnit = 1.0, NmtoUnit = 1.0;

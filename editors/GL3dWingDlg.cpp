@@ -186,6 +186,8 @@ void GL3dWingDlg::BuildLayout()
         act->setCheckable(true);
         auto *b = new QToolButton;
         b->setDefaultAction(act);
+        // Without the image in the resources the button shows its text.
+        if (act->icon().isNull()) b->setToolButtonStyle(Qt::ToolButtonTextOnly);
         return b;
     };
     auto *viewRow = new QHBoxLayout;
@@ -494,6 +496,7 @@ void GL3dWingDlg::showEvent(QShowEvent *event)
     m_bChanged = false;
     bResetglWing = true;
     ResetView();
+    if (layout()) layout()->activate(); // the table's width as the window will show it
     const int w = int(0.97 * m_pWingTable->width());
     const int widths[ColumnCount] = {w / 12, w / 12, w / 12, w / 12, w / 12, w / 6, w / 12, w / 8, w / 12, w / 8};
     for (int c = 0; c < ColumnCount; ++c) m_pWingTable->setColumnWidth(c, widths[c]);

@@ -151,6 +151,7 @@ protected:
 private:
     friend class TestGL3dWingDlg;
     friend class TestGLWingView;
+    friend class TestWingEditorFlow;
 
     void BuildLayout();
     void SetupActions();

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -187,7 +188,7 @@ void GL3dWingDlg::BuildLayout()
         auto *b = new QToolButton;
         b->setDefaultAction(act);
         // Without the image in the resources the button shows its text.
-        if (act->icon().isNull()) b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        if (!QFile::exists(icon)) b->setToolButtonStyle(Qt::ToolButtonTextOnly);
         return b;
     };
     auto *viewRow = new QHBoxLayout;

@@ -355,6 +355,14 @@ bool GL3dWingDlg::InitDialog(Wing *wing)
     return true;
 }
 
+void GL3dWingDlg::ReleaseWing()
+{
+    m_pWing = nullptr;
+    m_iSection = -1;
+    if (m_pWingDelegate) m_pWingDelegate->sectionList = nullptr;
+    if (m_pWingModel) m_pWingModel->setRowCount(0);
+}
+
 void GL3dWingDlg::FillSectionTable()
 {
     if (!m_pWing || !m_pWingModel) return;

@@ -55,6 +55,9 @@ public:
     static bool s_bWindowMaximized;
 
     bool InitDialog(Wing *wing);
+    // Forgets the wing once its owner takes the result back, so that nothing is left pointing at
+    // a wing the owner deletes.
+    void ReleaseWing();
     void FillSectionTable();
     void FillSectionRow(int row);
     void ReadParams();

@@ -96,7 +96,9 @@ void QVentrix::OnNewWing()
     auto *wing = new Wing;
     pGL3dWingDlg->m_bEnableName = true;
     pGL3dWingDlg->InitDialog(wing);
-    if (pGL3dWingDlg->exec() != QDialog::Accepted) {
+    const int result = pGL3dWingDlg->exec();
+    pGL3dWingDlg->ReleaseWing();
+    if (result != QDialog::Accepted) {
         delete wing;
         UpdateControls();
         return;
@@ -124,7 +126,9 @@ void QVentrix::OnEditUFO()
     copy.CopyFrom(*curWing);
     pGL3dWingDlg->m_bEnableName = false;
     pGL3dWingDlg->InitDialog(&copy);
-    if (pGL3dWingDlg->exec() != QDialog::Accepted) return;
+    const int result = pGL3dWingDlg->exec();
+    pGL3dWingDlg->ReleaseWing();
+    if (result != QDialog::Accepted) return;
 
     if (pGL3dWingDlg->m_bDescriptionChanged) {
         if (s_pMainFrame) s_pMainFrame->SetSaveState(false);

@@ -23,6 +23,9 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
+
+Q_DECLARE_METATYPE(std::vector<double>)
 
 using namespace WingEdit;
 
@@ -37,6 +40,23 @@ std::unique_ptr<Wing> MakeWing(const std::vector<double> &y, const std::vector<d
     w->name = QStringLiteral("Kite");
     return w;
 }
+
+// Answers every message box that opens while it lives with its first button.
+struct AnswerEveryBox
+{
+    QTimer timer;
+    int answered = 0;
+    AnswerEveryBox()
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this]() {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                ++answered;
+                box->buttons().first()->click();
+            }
+        });
+        timer.start(5);
+    }
+};
 
 } // namespace
 
@@ -59,6 +79,8 @@ private slots:
     void resetMeshInTable();
     void inertiaCancelled();
     void scaleWing();
+    void oddWings_data();
+    void oddWings();
     void viewState();
     void viewButtons();
     void pickCentre();
@@ -388,6 +410,46 @@ void TestGL3dWingDlg::scaleWing()
     dlg.OnScaleWing();
     QCOMPARE(w->planformSpan, 3.0);
     QVERIFY(!dlg.m_bChanged);
+}
+
+void TestGL3dWingDlg::oddWings_data()
+{
+    QTest::addColumn<std::vector<double>>("y");
+    QTest::newRow("one section") << std::vector<double>{0.0};
+    QTest::newRow("span 0") << std::vector<double>{0.0, 0.0, 0.0};
+    QTest::newRow("decreasing") << std::vector<double>{0.0, 0.5, 0.2};
+    std::vector<double> many;
+    for (int i = 0; i < 30; ++i) many.push_back(0.5);
+    QTest::newRow("30 sections at one place") << many;
+}
+
+void TestGL3dWingDlg::oddWings()
+{
+    // Every command on wings a file may hold: numbers stay numbers, no list is read outside.
+    QFETCH(std::vector<double>, y);
+    auto w = MakeWing(y, std::vector<double>(y.size(), 0.2));
+    GL3dWingDlg dlg;
+    QVERIFY(dlg.InitDialog(w.get()));
+    AnswerEveryBox boxes;
+    for (int k : {0, int(y.size()) - 1, int(y.size())}) {
+        dlg.SetCurrentSection(k);
+        GLRecorder highlight, lines, filled;
+        dlg.GLCreateSectionHighlight(highlight);
+        dlg.GLCreateMesh(lines, filled);
+        dlg.OnResetSection();
+        dlg.OnInsertAfter();
+        dlg.OnDeleteSection();
+    }
+    dlg.OnResetMesh();
+    dlg.On3DReset();
+    dlg.OnSymetric();
+    dlg.OnCellChanged();
+    QVERIFY(std::isfinite(dlg.m_glScaled));
+    for (const WingSection *s : w->sections)
+        for (double v : {s->yPosition, s->chord, s->offset, s->twist}) QVERIFY(std::isfinite(v));
+    for (QLabel *l : {dlg.m_pWingSpan, dlg.m_pWingArea, dlg.m_pMAC, dlg.m_pAspectRatio, dlg.m_pSweep})
+        QVERIFY2(!l->text().contains("nan") && !l->text().contains("inf"), qPrintable(l->text() + " " + QString::number(w->aspectRatio) + " " + QString::number(w->MAC) + " " + QString::number(w->AverageSweep())));
+    QCOMPARE(Model(dlg)->rowCount(), w->SectionCount());
 }
 
 void TestGL3dWingDlg::viewState()

@@ -62,6 +62,8 @@ private slots:
     void highlightEdges_data();
     void highlightEdges();
     void pick();
+    void geometryWithoutArea_data();
+    void geometryWithoutArea();
 
 private:
     TestFoils m_Foils;
@@ -387,6 +389,24 @@ void TestWingEdit::pick()
     QVERIFY(!PickSurface(*w, Vector3d(0.3, 0.6, 1.0), Vector3d(0, 0, -1), I));
     QVERIFY(!PickSurface(*w, Vector3d(0.05, 1.2, 1.0), Vector3d(0, 0, -1), I));
     QVERIFY(!PickSurface(*w, Vector3d(0.05, 0.6, 0.0), Vector3d(0, 1, 0), I));
+}
+
+void TestWingEdit::geometryWithoutArea_data()
+{
+    QTest::addColumn<QList<double>>("y");
+    QTest::addColumn<QList<double>>("chord");
+    QTest::newRow("one section") << QList<double>{0.0} << QList<double>{0.2};
+    QTest::newRow("span 0") << QList<double>{0.0, 0.0, 0.0} << QList<double>{0.2, 0.2, 0.1};
+    QTest::newRow("no chord") << QList<double>{0.0, 1.0} << QList<double>{0.0, 0.0};
+}
+
+void TestWingEdit::geometryWithoutArea()
+{
+    QFETCH(QList<double>, y);
+    QFETCH(QList<double>, chord);
+    auto w = MakeWing(std::vector<double>(y.begin(), y.end()), std::vector<double>(chord.begin(), chord.end()));
+    for (double v : {w->MAC, w->yMAC, w->geometricChord, w->aspectRatio, w->planformArea, w->AverageSweep()})
+        QVERIFY(std::isfinite(v));
 }
 
 QTEST_GUILESS_MAIN(TestWingEdit)

@@ -91,36 +91,33 @@ void InertiaDlg::BuildLayout()
     };
     // The "Center of gravity" and "Inertia in CoG Frame" boxes of the volume and total groups.
     auto resultBoxes = [&](QLabel *massLabel, FloatEdit *massField, FloatEdit *cog[3], FloatEdit *inertia[4]) {
-        auto *row = new QHBoxLayout;
-        auto *cogBox = new QGroupBox(tr("Center of gravity"));
+        // Rows of "name=" and a result field from row first on, the unit beside the first.
+        auto fields = [&](QGridLayout *grid, int first, const QList<const char *> &names, FloatEdit **edits,
+                          QLabel *unit) {
+            for (int k = 0; k < names.size(); ++k) {
+                edits[k] = ResultField();
+                grid->addWidget(ValueLabel(tr(names[k])), first + k, 1);
+                grid->addWidget(edits[k], first + k, 2);
+            }
+            grid->addWidget(unit, first, 3);
+            grid->setColumnStretch(1, 1);
+            grid->setColumnStretch(2, 2);
+            grid->setColumnStretch(3, 1);
+        };
         auto *cogGrid = new QGridLayout;
         cogGrid->addWidget(massLabel, 1, 1);
         cogGrid->addWidget(massField, 1, 2);
         cogGrid->addWidget(unitLabel(m_MassUnitLabels, QStringLiteral("kg")), 1, 3);
-        const char *cogNames[3] = {"X_CoG=", "Y_CoG=", "Z_CoG="};
-        for (int k = 0; k < 3; ++k) {
-            cog[k] = ResultField();
-            cogGrid->addWidget(ValueLabel(tr(cogNames[k])), k + 2, 1);
-            cogGrid->addWidget(cog[k], k + 2, 2);
-        }
-        cogGrid->addWidget(unitLabel(m_LengthUnitLabels, QStringLiteral("m")), 2, 3);
-        cogGrid->setColumnStretch(1, 1);
-        cogGrid->setColumnStretch(2, 2);
-        cogGrid->setColumnStretch(3, 1);
+        fields(cogGrid, 2, {QT_TR_NOOP("X_CoG="), QT_TR_NOOP("Y_CoG="), QT_TR_NOOP("Z_CoG=")}, cog,
+               unitLabel(m_LengthUnitLabels, QStringLiteral("m")));
+        auto *inertiaGrid = new QGridLayout;
+        fields(inertiaGrid, 1, {QT_TR_NOOP("Ixx="), QT_TR_NOOP("Iyy="), QT_TR_NOOP("Izz="), QT_TR_NOOP("Ixz=")}, inertia,
+               unitLabel(m_InertiaUnitLabels, QStringLiteral("kg.m2")));
+        auto *cogBox = new QGroupBox(tr("Center of gravity"));
         cogBox->setLayout(cogGrid);
         auto *inertiaBox = new QGroupBox(tr("Inertia in CoG Frame"));
-        auto *inertiaGrid = new QGridLayout;
-        const char *names[4] = {"Ixx=", "Iyy=", "Izz=", "Ixz="};
-        for (int k = 0; k < 4; ++k) {
-            inertia[k] = ResultField();
-            inertiaGrid->addWidget(ValueLabel(tr(names[k])), k + 1, 1);
-            inertiaGrid->addWidget(inertia[k], k + 1, 2);
-        }
-        inertiaGrid->addWidget(unitLabel(m_InertiaUnitLabels, QStringLiteral("kg.m2")), 1, 3);
-        inertiaGrid->setColumnStretch(1, 1);
-        inertiaGrid->setColumnStretch(2, 2);
-        inertiaGrid->setColumnStretch(3, 1);
         inertiaBox->setLayout(inertiaGrid);
+        auto *row = new QHBoxLayout;
         row->addWidget(cogBox);
         row->addWidget(inertiaBox);
         return row;

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <cmath>
+
 namespace {
 
 QString tr(const char *text)
@@ -47,6 +49,16 @@ void VolumeWithMass(Object &object, double volumeMass, MassResults &r)
 QString Field(double value)
 {
     return QStringLiteral("%1").arg(value + 0.0, 10, 'g', 3);
+}
+
+// A name on one line: a line break inside it would start a row or header line of its own.
+QString OneLine(QString text)
+{
+    for (QChar &c : text)
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator
+            || c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
+    return text;
 }
 
 QString UnitSize(double size)
@@ -97,14 +109,15 @@ QString MassObject::name() const
 PointMassList ObjectPointMasses(const MassObject &object)
 {
     PointMassList list;
+    auto take = [&](const auto &part) {
+        list.mass = part.pointMasses;
+        list.position = part.pointMassPositions;
+        list.tag = part.pointMassTags;
+    };
     if (object.wing) {
-        list.mass = object.wing->pointMasses;
-        list.position = object.wing->pointMassPositions;
-        list.tag = object.wing->pointMassTags;
+        take(*object.wing);
     } else if (object.body) {
-        list.mass = object.body->pointMasses;
-        list.position = object.body->pointMassPositions;
-        list.tag = object.body->pointMassTags;
+        take(*object.body);
     } else if (object.plane) {
         list.mass = object.plane->MassValues;
         list.position = object.plane->MassPositions;
@@ -138,18 +151,17 @@ void StoreMassModel(const MassObject &object, double volumeMass, const PointMass
     for (qsizetype i = 0; i < points.size(); ++i)
         if (points.mass[i] > MinimumMass) kept.append(points.mass[i], points.position[i], points.tag[i]);
 
+    auto store = [&](auto &part) {
+        part.volumeMass = volumeMass;
+        part.pointMasses = kept.mass;
+        part.pointMassPositions = kept.position;
+        part.pointMassTags = kept.tag;
+        part.ComputeInertia();
+    };
     if (object.wing) {
-        object.wing->volumeMass = volumeMass;
-        object.wing->pointMasses = kept.mass;
-        object.wing->pointMassPositions = kept.position;
-        object.wing->pointMassTags = kept.tag;
-        object.wing->ComputeInertia();
+        store(*object.wing);
     } else if (object.body) {
-        object.body->volumeMass = volumeMass;
-        object.body->pointMasses = kept.mass;
-        object.body->pointMassPositions = kept.position;
-        object.body->pointMassTags = kept.tag;
-        object.body->ComputeInertia();
+        store(*object.body);
     } else if (object.plane) {
         object.plane->MassValues = kept.mass;
         object.plane->MassPositions = kept.position;
@@ -230,13 +242,15 @@ QString DefaultMassFileName(const QString &objectName)
 void WriteAVLMassFile(QTextStream &out, const MassObject &object, const MassResults &volume,
                       const PointMassList &points, double lengthFactor, double massFactor)
 {
-    const double Lunit = 1.0 / lengthFactor;
-    const double Munit = 1.0 / massFactor;
+    // A factor that cannot scale leaves the values in SI units.
+    auto usable = [](double f) { return f > 0.0 && std::isfinite(f) ? f : 1.0; };
+    const double Lunit = 1.0 / usable(lengthFactor);
+    const double Munit = 1.0 / usable(massFactor);
     const double Iunit = Munit * Lunit * Lunit;
 
     out << "#-------------------------------------------------\n";
     out << "#\n";
-    out << "#   " << object.name() << "\n";
+    out << "#   " << OneLine(object.name()) << "\n";
     out << "#\n";
     out << "#  Dimensional unit and parameter data.\n";
     out << "#  Mass & Inertia breakdown.\n";
@@ -275,7 +289,7 @@ void WriteAVLMassFile(QTextStream &out, const MassObject &object, const MassResu
     auto pointRow = [&](double m, const Vector3d &p, const QString &tag) {
         out << QStringLiteral("%1 %2 %3 %4      0.000      0.000      0.000")
                         .arg(Field(m / Munit), Field(p.x / Lunit), Field(p.y / Lunit), Field(p.z / Lunit))
-            << " ! " << tag << "\n";
+            << " ! " << OneLine(tag) << "\n";
     };
     auto pointRows = [&](const QList<double> &m, const QList<Vector3d> &p, const QList<QString> &tags,
                          const Vector3d &offset) {
@@ -291,7 +305,7 @@ void WriteAVLMassFile(QTextStream &out, const MassObject &object, const MassResu
             Vector3d G;
             double Ixx, Iyy, Izz, Ixz;
             wing->ComputeVolumeInertia(G, Ixx, Iyy, Izz, Ixz);
-            volumeRow(wing->volumeMass, G, Ixx, Iyy, Izz, Ixz, QStringLiteral(" ! ") + wing->name);
+            volumeRow(wing->volumeMass, G, Ixx, Iyy, Izz, Ixz, QStringLiteral(" ! ") + OneLine(wing->name));
         }
         Body *body = PlaneBody(plane);
         if (body) {

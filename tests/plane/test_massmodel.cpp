@@ -101,6 +101,7 @@ private slots:
     void storeDropsAbsentMasses();
     void goldenFiles_data();
     void goldenFiles();
+    void oneLinePerItem();
     void readBack_data();
     void readBack();
     void defaultFileName_data();
@@ -457,6 +458,25 @@ void TestMassModel::goldenFiles()
     for (int i = 0; i < std::min(a.size(), b.size()); ++i) QCOMPARE(a[i], b[i]);
     QCOMPARE(a.size(), b.size());
     QCOMPARE(b.size(), 28 + 2 + points.size() - (kind == 0 ? 2 : 0) + (kind == 2 ? 4 : 0));
+}
+
+void TestMassModel::oneLinePerItem()
+{
+    TestFoils none;
+    Wing wing;
+    wing.name = QStringLiteral("Two\nlines");
+    MassResults volume;
+    volume.volumeMass = 0.1;
+    PointMassList points;
+    points.append(0.02, Vector3d(), QStringLiteral("a\r\nb"));
+    // A unit factor of 0 would divide by zero: the values stay in SI.
+    const QString text = Written(MassObject{&wing, nullptr, nullptr}, volume, points, 0.0, 1.0);
+    QCOMPARE(text.count(QLatin1Char('\n')), 30);
+    QVERIFY(text.contains(QStringLiteral("#   Two lines\n")));
+    QVERIFY(text.contains(QStringLiteral("Lunit =     1.0000 m\n")));
+    const MassFile f = ReadMassFile(text);
+    QVERIFY2(f.ok, qPrintable(f.error));
+    QCOMPARE(f.items.size(), 2);
 }
 
 void TestMassModel::readBack_data()

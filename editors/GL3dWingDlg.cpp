@@ -585,6 +585,7 @@ void GL3dWingDlg::contextMenuEvent(QContextMenuEvent *event)
 
 // Section commands
 
+// After a command that rewrote sections: table, geometry, summary and view.
 void GL3dWingDlg::AfterSectionEdit(bool highlight)
 {
     // An editor left open would write its old row into the new table when it closes.
@@ -635,13 +636,7 @@ void GL3dWingDlg::OnDeleteSection()
 
 void GL3dWingDlg::OnResetSection()
 {
-    if (!m_pWing || ResetSection(*m_pWing, m_iSection) != Edit::Done) return;
-    FillSectionTable();
-    ComputeGeometry();
-    SetWingData();
-    m_bChanged = true;
-    bResetglWing = true;
-    UpdateView();
+    if (m_pWing && ResetSection(*m_pWing, m_iSection) == Edit::Done) AfterSectionEdit(false);
 }
 
 bool GL3dWingDlg::ResetMesh()
@@ -660,12 +655,7 @@ void GL3dWingDlg::OnResetMesh()
 {
     if (!m_pWing) return;
     ResetMesh();
-    FillSectionTable();
-    ComputeGeometry();
-    SetWingData();
-    m_bChanged = true;
-    bResetglWing = true;
-    UpdateView();
+    AfterSectionEdit(false);
 }
 
 void GL3dWingDlg::OnSymetric()

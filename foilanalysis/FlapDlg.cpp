@@ -84,9 +84,14 @@ void FlapDlg::InitDialog()
     leYHingeEdit->SetValue(MemFoil->leYHinge);
     for (FloatEdit *edit : {leAngleEdit, leXHingeEdit, leYHingeEdit})
         edit->setEnabled(MemFoil->leFlap);
+    rememberControls();
 }
 
-void FlapDlg::OnChanged() { Applied = false; }
+void FlapDlg::OnChanged()
+{
+    if (controlsChanged())
+        Applied = false;
+}
 
 void FlapDlg::OnLEFlapCheck(int)
 {
@@ -130,6 +135,7 @@ void FlapDlg::OnApply()
     BufferFoil->SetTEFlapData(TEFlap, TEXHinge, TEYHinge, TEFlapAngle);
     BufferFoil->SetLEFlapData(LEFlap, LEXHinge, LEYHinge, LEFlapAngle);
     BufferFoil->ApplyFlaps();
+    rememberControls();
     Applied = true;
     UpdateOpenerView();
 }

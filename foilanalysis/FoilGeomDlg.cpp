@@ -129,10 +129,13 @@ void FoilGeomDlg::InitDialog()
     camberSlider->setEnabled(cambered);
     ScaleApplied = true;
     MoveApplied = true;
+    rememberControls();
 }
 
 void FoilGeomDlg::OnCamber()
 {
+    if (!controlsChanged())
+        return;
     ScaleApplied = false;
     Camber = camberEdit->Value();
     setSlider(camberSlider, Camber * 10.0);
@@ -141,6 +144,8 @@ void FoilGeomDlg::OnCamber()
 
 void FoilGeomDlg::OnXCamber()
 {
+    if (!controlsChanged())
+        return;
     MoveApplied = false;
     XCamber = xCamberEdit->Value();
     setSlider(xCamberSlider, XCamber * 10.0);
@@ -149,6 +154,8 @@ void FoilGeomDlg::OnXCamber()
 
 void FoilGeomDlg::OnThickness()
 {
+    if (!controlsChanged())
+        return;
     ScaleApplied = false;
     Thickness = thicknessEdit->Value();
     setSlider(thicknessSlider, Thickness * 10.0);
@@ -157,6 +164,8 @@ void FoilGeomDlg::OnThickness()
 
 void FoilGeomDlg::OnXThickness()
 {
+    if (!controlsChanged())
+        return;
     MoveApplied = false;
     XThickness = xThicknessEdit->Value();
     setSlider(xThicknessSlider, XThickness * 10.0);
@@ -214,6 +223,7 @@ void FoilGeomDlg::Apply()
     MoveApplied = true;
     if (result == FoilReshape::Result::Ok)
         Modified = true;
+    rememberControls();
     UpdateOpenerView();
 }
 
@@ -226,6 +236,7 @@ void FoilGeomDlg::OnRestore()
     ScaleApplied = true;
     MoveApplied = true;
     Modified = false;
+    rememberControls();
     UpdateOpenerView();
 }
 

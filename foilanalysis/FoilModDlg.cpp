@@ -2,7 +2,9 @@
 
 #include "foilanalysis/QXDirect.h"
 
+#include <QCheckBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -77,3 +79,17 @@ void FoilModDlg::keyPressEvent(QKeyEvent *event)
         event->ignore();
     }
 }
+
+QStringList FoilModDlg::controlState() const
+{
+    QStringList state;
+    for (const QLineEdit *edit : findChildren<QLineEdit *>())
+        state << edit->text();
+    for (const QCheckBox *box : findChildren<QCheckBox *>())
+        state << (box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    return state;
+}
+
+void FoilModDlg::rememberControls() { m_appliedState = controlState(); }
+
+bool FoilModDlg::controlsChanged() const { return controlState() != m_appliedState; }

@@ -47,4 +47,14 @@ protected:
     QPushButton *okButton = nullptr;
     // Buttons take no part in Return of their own: the key handling above decides.
     QPushButton *makeButton(const QString &text);
+
+    // The texts of the edit fields and the states of the check boxes as last applied (or
+    // shown at opening). Fields report the end of editing also when the focus merely passes
+    // through them; only a real change may mark the dialog as not applied.
+    void rememberControls();
+    bool controlsChanged() const;
+
+private:
+    QStringList controlState() const;
+    QStringList m_appliedState;
 };

@@ -63,9 +63,14 @@ void LEDlg::InitDialog()
     blendEdit->SetMin(0.001);
     blendEdit->SetMax(100.0);
     blendEdit->SetValue(Blend * 100.0);
+    rememberControls();
 }
 
-void LEDlg::OnChanged() { Applied = false; }
+void LEDlg::OnChanged()
+{
+    if (controlsChanged())
+        Applied = false;
+}
 
 void LEDlg::OnApply()
 {
@@ -76,6 +81,7 @@ void LEDlg::OnApply()
     const FoilReshape::Result result = FoilReshape::ScaleLERadius(*Solver, *MemFoil, *BufferFoil, Ratio, Blend);
     if (!report(result))
         return;
+    rememberControls();
     Applied = true;
     if (result == FoilReshape::Result::Ok)
         Modified = true;

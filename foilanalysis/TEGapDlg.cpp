@@ -61,9 +61,14 @@ void TEGapDlg::InitDialog()
     blendEdit->SetMin(0.0);
     blendEdit->SetMax(100.0);
     blendEdit->SetValue(Blend * 100.0);
+    rememberControls();
 }
 
-void TEGapDlg::OnChanged() { Applied = false; }
+void TEGapDlg::OnChanged()
+{
+    if (controlsChanged())
+        Applied = false;
+}
 
 void TEGapDlg::OnApply()
 {
@@ -74,6 +79,7 @@ void TEGapDlg::OnApply()
     const FoilReshape::Result result = FoilReshape::SetTEGap(*Solver, *MemFoil, *BufferFoil, Gap / 100.0, Blend);
     if (!report(result))
         return;
+    rememberControls();
     Applied = true;
     if (result == FoilReshape::Result::Ok)
         Modified = true;

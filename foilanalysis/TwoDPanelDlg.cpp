@@ -86,6 +86,7 @@ void TwoDPanelDlg::InitDialog()
     bottomStartEdit->SetValue(Solver->xRefinedBottom1);
     bottomEndEdit->SetValue(Solver->xRefinedBottom2);
     panelCountEdit->setFocus();
+    rememberControls();
 }
 
 void TwoDPanelDlg::ReadParams()
@@ -110,6 +111,7 @@ void TwoDPanelDlg::OnApply()
     const FoilReshape::Result result = FoilReshape::Repanel(*Solver, *MemFoil, *BufferFoil);
     if (!report(result))
         return;
+    rememberControls();
     Applied = true;
     Modified = true;
     UpdateOpenerView();
@@ -117,6 +119,8 @@ void TwoDPanelDlg::OnApply()
 
 void TwoDPanelDlg::OnChanged()
 {
+    if (!controlsChanged())
+        return;
     Applied = false;
     OnApply();
 }

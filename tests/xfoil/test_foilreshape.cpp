@@ -405,6 +405,38 @@ private slots:
         QCOMPARE(foil->y[1], -1e10);
     }
 
+    // Flap values as typed: the flap is applied or left out, the contour stays finite and
+    // within its capacity.
+    void flapValues_data()
+    {
+        QTest::addColumn<double>("teHingeX");
+        QTest::addColumn<double>("teHingeY");
+        QTest::addColumn<double>("teAngle");
+        QTest::addColumn<double>("leHingeX");
+        QTest::addColumn<double>("leAngle");
+        QTest::newRow("90 degrees") << 80.0 << 50.0 << 90.0 << 20.0 << 0.0;
+        QTest::newRow("-90 degrees") << 80.0 << 50.0 << -90.0 << 20.0 << 0.0;
+        QTest::newRow("hinge behind the foil") << 150.0 << 50.0 << 10.0 << 20.0 << 0.0;
+        QTest::newRow("hinge ahead of the foil") << -20.0 << 50.0 << 10.0 << 20.0 << 0.0;
+        QTest::newRow("hinge above the foil") << 80.0 << 400.0 << 10.0 << 20.0 << 0.0;
+        QTest::newRow("hinges reversed") << 25.0 << 50.0 << 10.0 << 30.0 << 10.0;
+        QTest::newRow("both at 1e6") << 1e6 << 1e6 << 1e6 << 1e6 << 1e6;
+    }
+    void flapValues()
+    {
+        QFETCH(double, teHingeX);
+        QFETCH(double, teHingeY);
+        QFETCH(double, teAngle);
+        QFETCH(double, leHingeX);
+        QFETCH(double, leAngle);
+        auto foil = naca(*m_xf, 2412);
+        foil->SetTEFlapData(true, teHingeX, teHingeY, teAngle);
+        foil->SetLEFlapData(leAngle != 0.0, leHingeX, 50.0, leAngle);
+        const int n = foil->ApplyFlaps();
+        QVERIFY(n >= 1 && n <= Foil::MaxPoints);
+        QVERIFY(finite(*foil));
+    }
+
     // A flapped foil's table shows the deflected contour; baked, that contour is the foil.
     void bakedFlapsApplyOnce()
     {

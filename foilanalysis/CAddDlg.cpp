@@ -49,14 +49,7 @@ CAddDlg::CAddDlg(QWidget *parent)
     applyButton = makeButton(tr("Apply"));
     okButton = makeButton(tr("Accept"));
     cancelButton = makeButton(tr("Cancel"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(applyButton);
-    buttons->addStretch(1);
-    buttons->addWidget(okButton);
-    buttons->addStretch(1);
-    buttons->addWidget(cancelButton);
-    buttons->addStretch(1);
+    auto *buttons = buttonRow({applyButton, okButton, cancelButton});
 
     auto *main = new QVBoxLayout;
     main->addLayout(grid);

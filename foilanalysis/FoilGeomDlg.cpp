@@ -65,14 +65,7 @@ FoilGeomDlg::FoilGeomDlg(QWidget *parent)
     restoreButton = makeButton(tr("Restore"));
     okButton = makeButton(tr("OK"));
     cancelButton = makeButton(tr("Cancel"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(restoreButton);
-    buttons->addStretch(1);
-    buttons->addWidget(okButton);
-    buttons->addStretch(1);
-    buttons->addWidget(cancelButton);
-    buttons->addStretch(1);
+    auto *buttons = buttonRow({restoreButton, okButton, cancelButton});
 
     auto *main = new QVBoxLayout;
     main->addWidget(camberBox);

@@ -3,6 +3,7 @@
 #include "foilanalysis/QXDirect.h"
 
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -56,6 +57,17 @@ QPushButton *FoilModDlg::makeButton(const QString &text)
     button->setAutoDefault(false);
     button->setDefault(false);
     return button;
+}
+
+QHBoxLayout *FoilModDlg::buttonRow(std::initializer_list<QPushButton *> buttons)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    for (QPushButton *button : buttons) {
+        row->addWidget(button);
+        row->addStretch(1);
+    }
+    return row;
 }
 
 void FoilModDlg::keyPressEvent(QKeyEvent *event)

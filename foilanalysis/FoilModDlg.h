@@ -7,7 +7,10 @@
 
 #include <QDialog>
 
+#include <initializer_list>
+
 class Foil;
+class QHBoxLayout;
 class QPushButton;
 class QXDirect;
 class XFoil;
@@ -47,6 +50,8 @@ protected:
     QPushButton *okButton = nullptr;
     // Buttons take no part in Return of their own: the key handling above decides.
     QPushButton *makeButton(const QString &text);
+    // The buttons in a row, separated by stretches.
+    static QHBoxLayout *buttonRow(std::initializer_list<QPushButton *> buttons);
 
     // The texts of the edit fields and the states of the check boxes as last applied (or
     // shown at opening). Fields report the end of editing also when the focus merely passes

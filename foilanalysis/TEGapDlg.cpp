@@ -32,14 +32,7 @@ TEGapDlg::TEGapDlg(QWidget *parent)
     applyButton = makeButton(tr("Apply"));
     okButton = makeButton(tr("OK"));
     cancelButton = makeButton(tr("Cancel"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(applyButton);
-    buttons->addStretch(1);
-    buttons->addWidget(okButton);
-    buttons->addStretch(1);
-    buttons->addWidget(cancelButton);
-    buttons->addStretch(1);
+    auto *buttons = buttonRow({applyButton, okButton, cancelButton});
     auto *main = new QVBoxLayout;
     main->addLayout(grid);
     main->addLayout(buttons);

@@ -140,6 +140,9 @@ private slots:
     void okRules_data();
     void okRules();
     void returnAppliesAndMovesToOk();
+    void coordinateLimits_data();
+    void coordinateLimits();
+    void coordinateCellCommits();
 
 private:
     Foil *addFoil(int digits, const QString &name);
@@ -715,6 +718,84 @@ void TestFoilDialogs::returnAppliesAndMovesToOk()
     QVERIFY(dlg.Applied);
     QVERIFY2(dlg.Modified, qPrintable(QString::number(dlg.ratioEdit->Value())));
     QVERIFY(buffer.y[5] != before);
+}
+
+// A contour of n points round an ellipse.
+static std::unique_ptr<Foil> ellipseFoil(int n)
+{
+    auto foil = std::make_unique<Foil>();
+    for (int i = 0; i < n; ++i) {
+        const double t = 2.0 * M_PI * i / (n - 1);
+        foil->xb[i] = foil->x[i] = 0.5 * (1.0 + std::cos(t));
+        foil->yb[i] = foil->y[i] = 0.05 * std::sin(t);
+    }
+    foil->nb = foil->n = n;
+    foil->InitGeometry();
+    return foil;
+}
+
+void TestFoilDialogs::coordinateLimits_data()
+{
+    QTest::addColumn<int>("points");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("insert into 604 points") << int(Foil::MaxPoints) << "Insert Point" << "A foil holds at most 604 points";
+    QTest::newRow("delete from 3 points") << 3 << "Delete Point" << "A foil needs at least 3 points";
+}
+
+void TestFoilDialogs::coordinateLimits()
+{
+    QFETCH(int, points);
+    QFETCH(QString, button);
+    QFETCH(QString, message);
+    auto mem = ellipseFoil(points);
+    Foil buffer;
+    buffer.CopyFrom(*mem);
+    FoilCoordDlg dlg;
+    dlg.MemFoil = mem.get();
+    dlg.BufferFoil = &buffer;
+    dlg.InitDialog();
+    std::shared_ptr<MessageBoxAnswer> box;
+    execWith(dlg, [&] {
+        dlg.table->setCurrentIndex(dlg.model->index(1, 0));
+        box = answerNextMessageBox(QMessageBox::Ok, &dlg);
+        buttonNamed(&dlg, button)->click();
+        buttonNamed(&dlg, "Cancel")->click();
+    });
+    QVERIFY(box->seen);
+    QCOMPARE(box->text, message);
+    QCOMPARE(buffer.n, points);
+    QCOMPARE(buffer.nb, points);
+    QCOMPARE(dlg.model->rowCount(), points);
+}
+
+// A cell edited in the table becomes the same point of both contours at once.
+void TestFoilDialogs::coordinateCellCommits()
+{
+    auto mem = ellipseFoil(21);
+    Foil buffer;
+    buffer.CopyFrom(*mem);
+    FoilCoordDlg dlg;
+    dlg.MemFoil = mem.get();
+    dlg.BufferFoil = &buffer;
+    dlg.InitDialog();
+    execWith(dlg, [&] {
+        const QModelIndex cell = dlg.model->index(4, 1);
+        dlg.table->setCurrentIndex(cell);
+        dlg.table->edit(cell);
+        auto *editor = dlg.table->viewport()->findChild<FloatEdit *>();
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, "0.25");
+        QTest::keyClick(editor, Qt::Key_Return);
+        buttonNamed(&dlg, "OK")->click();
+    });
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(buffer.y[4], 0.25);
+    QCOMPARE(buffer.yb[4], 0.25);
+    QCOMPARE(buffer.x[4], mem->x[4]);
+    QVERIFY(dlg.Modified);
+    QCOMPARE(buffer.highlightedPoint, 4);
 }
 
 QTEST_MAIN(TestFoilDialogs)

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 int NacaFoilDlg::NacaNumber = 0;
@@ -86,7 +87,9 @@ void NacaFoilDlg::EditingFinished()
 {
     readInput();
     GenerateFoil();
-    okButton->setFocus();
+    // After the key that ended the edit has been handled: the Return that finished typing
+    // must not also press OK.
+    QTimer::singleShot(0, okButton, [this] { okButton->setFocus(); });
 }
 
 void NacaFoilDlg::OnOK()

@@ -195,6 +195,7 @@ Foil *TestFoilDialogs::select(Foil *foil)
 {
     m_x->SelectFoil(foil);
     m_frame->UpdateFoilCombo();
+    m_x->UpdateControls(); // the foil commands are enabled with a current foil
     return MainFrame::curFoil;
 }
 
@@ -205,12 +206,14 @@ bool TestFoilDialogs::runCommand(QAction *action, const QString &shot, const std
     onNextModal([&](QWidget *w) {
         auto *dlg = qobject_cast<D *>(w);
         if (!dlg) {
+            qWarning() << "unexpected modal" << w->metaObject()->className() << w->windowTitle();
             w->close();
             return;
         }
         seen = true;
         saveShot(dlg, shot);
         body(dlg);
+        saveShot(m_frame, shot + "_window");
     });
     action->trigger();
     return seen;
@@ -614,6 +617,7 @@ void TestFoilDialogs::zeroChordIsLeftAlone()
         flat->xb[i] = flat->x[i] = 0.5;
     flat->InitGeometry();
     MainFrame::curFoil = flat; // the solver refuses it, the commands must not
+    m_x->UpdateControls();
     const QVector<double> before(flat->yb, flat->yb + flat->nb);
     m_frame->xdNormalizeAct->trigger();
     QVERIFY2(status().contains("no chord"), qPrintable(status()));

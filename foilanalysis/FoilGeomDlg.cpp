@@ -245,7 +245,9 @@ void FoilGeomDlg::OnOK()
 
 void FoilGeomDlg::applyFromKey()
 {
-    Apply();
+    // The edit that Return finished has already applied itself.
+    if (!ScaleApplied || !MoveApplied)
+        Apply();
     ScaleApplied = true;
     MoveApplied = true;
 }

@@ -140,6 +140,7 @@ private slots:
     void okRules_data();
     void okRules();
     void returnAppliesAndMovesToOk();
+    void geometrySliders();
     void coordinateLimits_data();
     void coordinateLimits();
     void coordinateCellCommits();
@@ -722,6 +723,43 @@ void TestFoilDialogs::returnAppliesAndMovesToOk()
     QVERIFY(dlg.Applied);
     QVERIFY2(dlg.Modified, qPrintable(QString::number(dlg.ratioEdit->Value())));
     QVERIFY(buffer.y[5] != before);
+}
+
+// Sliders stand at percent times 10; typed values beyond a slider's end are applied as typed.
+void TestFoilDialogs::geometrySliders()
+{
+    std::unique_ptr<Foil> f0012(nacaFoil(12, "Sym"));
+    Foil buffer;
+    buffer.CopyFrom(*f0012);
+    FoilModDlg::Solver = m_x->xfoil;
+    FoilGeomDlg dlg;
+    dlg.MemFoil = f0012.get();
+    dlg.BufferFoil = &buffer;
+    dlg.InitDialog();
+    QVERIFY(!dlg.camberEdit->isEnabled());
+    QVERIFY(!dlg.camberSlider->isEnabled());
+    QVERIFY(dlg.thicknessEdit->isEnabled());
+
+    dlg.OnThickSlide(120);
+    QCOMPARE(dlg.thicknessEdit->text(), QString("12.00"));
+    QVERIFY(std::fabs(buffer.maxThickness - 0.12) < 1e-4);
+    QVERIFY(std::fabs(buffer.maxCamber) < 1e-6);
+
+    typeReturn(dlg.thicknessEdit, "30");
+    QCOMPARE(dlg.thicknessSlider->value(), 200);
+    QVERIFY(std::fabs(buffer.maxThickness - 0.30) < 1e-3);
+    const double kept = buffer.maxThickness;
+    auto box = answerNextMessageBox(QMessageBox::Ok);
+    typeReturn(dlg.thicknessEdit, "1e9");
+    QTRY_VERIFY_WITH_TIMEOUT(box->seen, 2000);
+    QCOMPARE(box->text, QString("The foil could not be modified with these values"));
+    QCOMPARE(buffer.maxThickness, kept);
+    for (int i = 0; i < buffer.n; ++i)
+        QVERIFY(std::isfinite(buffer.x[i]) && std::isfinite(buffer.y[i]));
+
+    dlg.OnRestore();
+    QVERIFY(!dlg.Modified);
+    QCOMPARE(buffer.maxThickness, f0012->maxThickness);
 }
 
 // A contour of n points round an ellipse.

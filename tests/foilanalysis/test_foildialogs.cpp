@@ -821,7 +821,9 @@ void TestFoilDialogs::coordinateCellCommits()
     dlg.MemFoil = mem.get();
     dlg.BufferFoil = &buffer;
     dlg.InitDialog();
+    bool committed = false;
     execWith(dlg, [&] {
+        QTest::qWaitForWindowExposed(&dlg);
         const QModelIndex cell = dlg.model->index(4, 1);
         dlg.table->setCurrentIndex(cell);
         dlg.table->edit(cell);
@@ -830,9 +832,11 @@ void TestFoilDialogs::coordinateCellCommits()
         editor->selectAll();
         QTest::keyClicks(editor, "0.25");
         QTest::keyClick(editor, Qt::Key_Return);
+        committed = QTest::qWaitFor([&] { return buffer.y[4] == 0.25; }, 2000);
         buttonNamed(&dlg, "OK")->click();
     });
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QVERIFY(committed);
     QCOMPARE(buffer.y[4], 0.25);
     QCOMPARE(buffer.yb[4], 0.25);
     QCOMPARE(buffer.x[4], mem->x[4]);

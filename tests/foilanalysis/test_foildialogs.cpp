@@ -323,7 +323,7 @@ void TestFoilDialogs::managerDeleteAndExport()
     addFoil(2412, "A/B");
     select(flapped);
     QTemporaryDir dir;
-    m_frame->LastDirName() = dir.path();
+    m_frame->lastDirectory = dir.path();
 
     QString proposed, afterDelete;
     QStringList flapCells;

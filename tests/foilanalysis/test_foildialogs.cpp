@@ -823,7 +823,8 @@ void TestFoilDialogs::coordinateCellCommits()
     dlg.InitDialog();
     bool committed = false;
     execWith(dlg, [&] {
-        QTest::qWaitForWindowExposed(&dlg);
+        if (!QTest::qWaitForWindowExposed(&dlg))
+            return;
         const QModelIndex cell = dlg.model->index(4, 1);
         dlg.table->setCurrentIndex(cell);
         dlg.table->edit(cell);

@@ -7,17 +7,17 @@
 #include "core/WarningSink.h"
 #include "foil/Foil.h"
 #include "foil/OpPoint.h"
-#include "foilanalysis/CAddDlg.h"
-#include "foilanalysis/FlapDlg.h"
-#include "foilanalysis/FoilCoordDlg.h"
-#include "foilanalysis/FoilGeomDlg.h"
-#include "foilanalysis/InterpolateFoilsDlg.h"
-#include "foilanalysis/LEDlg.h"
+#include "widgets/CAddDlg.h"
+#include "widgets/FlapDlg.h"
+#include "widgets/FoilCoordDlg.h"
+#include "widgets/FoilGeomDlg.h"
+#include "widgets/InterpolateFoilsDlg.h"
+#include "widgets/LEDlg.h"
 #include "foilanalysis/ManageFoilsDlg.h"
-#include "foilanalysis/NacaFoilDlg.h"
+#include "widgets/NacaFoilDlg.h"
 #include "foilanalysis/QXDirect.h"
-#include "foilanalysis/TEGapDlg.h"
-#include "foilanalysis/TwoDPanelDlg.h"
+#include "widgets/TEGapDlg.h"
+#include "widgets/TwoDPanelDlg.h"
 #include "widgets/FloatEdit.h"
 #include "widgets/FoilTableDelegate.h"
 #include "widgets/ModalHelper.h"
@@ -115,6 +115,16 @@ bool runsViscousPoint(Foil *foil)
 }
 
 } // namespace
+
+// Stands for an opening module: counts the repaints the dialog asks of it.
+class RepaintCounter : public QWidget
+{
+    Q_OBJECT
+public:
+    int count = 0;
+public slots:
+    void UpdateView() { ++count; }
+};
 
 class TestFoilDialogs : public QObject
 {
@@ -706,6 +716,8 @@ void TestFoilDialogs::returnAppliesAndMovesToOk()
     LEDlg dlg;
     dlg.MemFoil = mem.get();
     dlg.BufferFoil = &buffer;
+    RepaintCounter opener;
+    dlg.DesignModule = &opener;
     dlg.InitDialog();
     bool okFocused = false, open = false;
     const double before = buffer.y[5];
@@ -723,6 +735,7 @@ void TestFoilDialogs::returnAppliesAndMovesToOk()
     QVERIFY(dlg.Applied);
     QVERIFY2(dlg.Modified, qPrintable(QString::number(dlg.ratioEdit->Value())));
     QVERIFY(buffer.y[5] != before);
+    QCOMPARE(opener.count, 1); // the preview is repainted once, in the opener's view
 }
 
 // Sliders stand at percent times 10; typed values beyond a slider's end are applied as typed.

@@ -2,7 +2,7 @@
 // "Leading Edge": changes the leading-edge radius of the memorised foil by a ratio, blended
 // over a distance from the leading edge.
 
-#include "foilanalysis/FoilModDlg.h"
+#include "widgets/FoilModDlg.h"
 
 class FloatEdit;
 

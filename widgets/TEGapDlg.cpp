@@ -1,4 +1,4 @@
-#include "foilanalysis/LEDlg.h"
+#include "widgets/TEGapDlg.h"
 
 #include "foil/Foil.h"
 #include "widgets/FloatEdit.h"
@@ -9,23 +9,20 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-LEDlg::LEDlg(QWidget *parent)
+TEGapDlg::TEGapDlg(QWidget *parent)
     : FoilModDlg(parent)
 {
-    setWindowTitle(tr("Leading Edge"));
+    setWindowTitle(tr("T.E. Gap"));
     Applied = true;
-    ratioEdit = new FloatEdit(Ratio, 2);
+    gapEdit = new FloatEdit(Gap, 2);
     blendEdit = new FloatEdit(Blend * 100.0, 2);
 
     auto *grid = new QGridLayout;
-    auto *ratioLabel = new QLabel(tr("Approximate new/old ratio for L.E. radius"));
-    ratioLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    ratioLabel->setMinimumWidth(200);
-    auto *unit = new QLabel(tr("ratio"));
-    unit->setMinimumWidth(80);
-    grid->addWidget(ratioLabel, 1, 1);
-    grid->addWidget(ratioEdit, 1, 2);
-    grid->addWidget(unit, 1, 3);
+    auto *gapLabel = new QLabel(tr("T.E. Gap Value"));
+    gapLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(gapLabel, 1, 1);
+    grid->addWidget(gapEdit, 1, 2);
+    grid->addWidget(new QLabel(tr("% chord")), 1, 3);
     auto *blendLabel = new QLabel(tr("Blending Distance from L.E."));
     blendLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(blendLabel, 2, 1);
@@ -41,37 +38,38 @@ LEDlg::LEDlg(QWidget *parent)
     main->addLayout(buttons);
     setLayout(main);
 
-    connect(ratioEdit, &QLineEdit::editingFinished, this, &LEDlg::OnChanged);
-    connect(blendEdit, &QLineEdit::editingFinished, this, &LEDlg::OnChanged);
-    connect(applyButton, &QPushButton::clicked, this, &LEDlg::OnApply);
-    connect(okButton, &QPushButton::clicked, this, &LEDlg::OnOK);
-    connect(cancelButton, &QPushButton::clicked, this, &LEDlg::reject);
+    connect(gapEdit, &QLineEdit::editingFinished, this, &TEGapDlg::OnChanged);
+    connect(blendEdit, &QLineEdit::editingFinished, this, &TEGapDlg::OnChanged);
+    connect(applyButton, &QPushButton::clicked, this, &TEGapDlg::OnApply);
+    connect(okButton, &QPushButton::clicked, this, &TEGapDlg::OnOK);
+    connect(cancelButton, &QPushButton::clicked, this, &TEGapDlg::reject);
 }
 
-void LEDlg::InitDialog()
+void TEGapDlg::InitDialog()
 {
-    ratioEdit->SetMin(0.0);
-    ratioEdit->SetMax(100.0);
-    ratioEdit->SetValue(Ratio);
-    blendEdit->SetMin(0.001);
+    gapEdit->SetMin(0.0);
+    gapEdit->SetMax(100.0);
+    if (MemFoil)
+        gapEdit->SetValue(MemFoil->teGap * 100.0);
+    blendEdit->SetMin(0.0);
     blendEdit->SetMax(100.0);
     blendEdit->SetValue(Blend * 100.0);
     rememberControls();
 }
 
-void LEDlg::OnChanged()
+void TEGapDlg::OnChanged()
 {
     if (controlsChanged())
         Applied = false;
 }
 
-void LEDlg::OnApply()
+void TEGapDlg::OnApply()
 {
     if (Applied || !Solver || !MemFoil || !BufferFoil)
         return;
-    Ratio = ratioEdit->Value();
+    Gap = gapEdit->Value();
     Blend = blendEdit->Value() / 100.0;
-    const FoilReshape::Result result = FoilReshape::ScaleLERadius(*Solver, *MemFoil, *BufferFoil, Ratio, Blend);
+    const FoilReshape::Result result = FoilReshape::SetTEGap(*Solver, *MemFoil, *BufferFoil, Gap / 100.0, Blend);
     if (!report(result))
         return;
     rememberControls();
@@ -81,7 +79,7 @@ void LEDlg::OnApply()
     UpdateOpenerView();
 }
 
-void LEDlg::OnOK()
+void TEGapDlg::OnOK()
 {
     if (!Applied)
         OnApply();

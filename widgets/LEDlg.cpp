@@ -1,4 +1,4 @@
-#include "foilanalysis/TEGapDlg.h"
+#include "widgets/LEDlg.h"
 
 #include "foil/Foil.h"
 #include "widgets/FloatEdit.h"
@@ -9,20 +9,23 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TEGapDlg::TEGapDlg(QWidget *parent)
+LEDlg::LEDlg(QWidget *parent)
     : FoilModDlg(parent)
 {
-    setWindowTitle(tr("T.E. Gap"));
+    setWindowTitle(tr("Leading Edge"));
     Applied = true;
-    gapEdit = new FloatEdit(Gap, 2);
+    ratioEdit = new FloatEdit(Ratio, 2);
     blendEdit = new FloatEdit(Blend * 100.0, 2);
 
     auto *grid = new QGridLayout;
-    auto *gapLabel = new QLabel(tr("T.E. Gap Value"));
-    gapLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    grid->addWidget(gapLabel, 1, 1);
-    grid->addWidget(gapEdit, 1, 2);
-    grid->addWidget(new QLabel(tr("% chord")), 1, 3);
+    auto *ratioLabel = new QLabel(tr("Approximate new/old ratio for L.E. radius"));
+    ratioLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ratioLabel->setMinimumWidth(200);
+    auto *unit = new QLabel(tr("ratio"));
+    unit->setMinimumWidth(80);
+    grid->addWidget(ratioLabel, 1, 1);
+    grid->addWidget(ratioEdit, 1, 2);
+    grid->addWidget(unit, 1, 3);
     auto *blendLabel = new QLabel(tr("Blending Distance from L.E."));
     blendLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(blendLabel, 2, 1);
@@ -38,38 +41,37 @@ TEGapDlg::TEGapDlg(QWidget *parent)
     main->addLayout(buttons);
     setLayout(main);
 
-    connect(gapEdit, &QLineEdit::editingFinished, this, &TEGapDlg::OnChanged);
-    connect(blendEdit, &QLineEdit::editingFinished, this, &TEGapDlg::OnChanged);
-    connect(applyButton, &QPushButton::clicked, this, &TEGapDlg::OnApply);
-    connect(okButton, &QPushButton::clicked, this, &TEGapDlg::OnOK);
-    connect(cancelButton, &QPushButton::clicked, this, &TEGapDlg::reject);
+    connect(ratioEdit, &QLineEdit::editingFinished, this, &LEDlg::OnChanged);
+    connect(blendEdit, &QLineEdit::editingFinished, this, &LEDlg::OnChanged);
+    connect(applyButton, &QPushButton::clicked, this, &LEDlg::OnApply);
+    connect(okButton, &QPushButton::clicked, this, &LEDlg::OnOK);
+    connect(cancelButton, &QPushButton::clicked, this, &LEDlg::reject);
 }
 
-void TEGapDlg::InitDialog()
+void LEDlg::InitDialog()
 {
-    gapEdit->SetMin(0.0);
-    gapEdit->SetMax(100.0);
-    if (MemFoil)
-        gapEdit->SetValue(MemFoil->teGap * 100.0);
-    blendEdit->SetMin(0.0);
+    ratioEdit->SetMin(0.0);
+    ratioEdit->SetMax(100.0);
+    ratioEdit->SetValue(Ratio);
+    blendEdit->SetMin(0.001);
     blendEdit->SetMax(100.0);
     blendEdit->SetValue(Blend * 100.0);
     rememberControls();
 }
 
-void TEGapDlg::OnChanged()
+void LEDlg::OnChanged()
 {
     if (controlsChanged())
         Applied = false;
 }
 
-void TEGapDlg::OnApply()
+void LEDlg::OnApply()
 {
     if (Applied || !Solver || !MemFoil || !BufferFoil)
         return;
-    Gap = gapEdit->Value();
+    Ratio = ratioEdit->Value();
     Blend = blendEdit->Value() / 100.0;
-    const FoilReshape::Result result = FoilReshape::SetTEGap(*Solver, *MemFoil, *BufferFoil, Gap / 100.0, Blend);
+    const FoilReshape::Result result = FoilReshape::ScaleLERadius(*Solver, *MemFoil, *BufferFoil, Ratio, Blend);
     if (!report(result))
         return;
     rememberControls();
@@ -79,7 +81,7 @@ void TEGapDlg::OnApply()
     UpdateOpenerView();
 }
 
-void TEGapDlg::OnOK()
+void LEDlg::OnOK()
 {
     if (!Applied)
         OnApply();

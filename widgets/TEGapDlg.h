@@ -1,7 +1,7 @@
 #pragma once
 // "T.E. Gap": sets the trailing-edge gap of the memorised foil, blended from the leading edge.
 
-#include "foilanalysis/FoilModDlg.h"
+#include "widgets/FoilModDlg.h"
 
 class FloatEdit;
 

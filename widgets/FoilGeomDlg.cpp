@@ -1,4 +1,4 @@
-#include "foilanalysis/FoilGeomDlg.h"
+#include "widgets/FoilGeomDlg.h"
 
 #include "foil/Foil.h"
 #include "widgets/FloatEdit.h"

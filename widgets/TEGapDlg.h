@@ -1,11 +1,9 @@
 #pragma once
 // "T.E. Gap": sets the trailing-edge gap of the memorised foil, blended from the leading edge.
 
-#include "widgets/FoilModDlg.h"
+#include "widgets/BlendedShapeDlg.h"
 
-class FloatEdit;
-
-class TEGapDlg : public FoilModDlg
+class TEGapDlg : public BlendedShapeDlg
 {
     Q_OBJECT
 public:
@@ -14,15 +12,8 @@ public:
 
     double Gap = 0.0;   // percent of the chord once read
     double Blend = 0.8; // fraction of the chord
-
-    FloatEdit *gapEdit = nullptr, *blendEdit = nullptr;
-    QPushButton *applyButton = nullptr, *cancelButton = nullptr;
-
-public slots:
-    void OnApply();
-    void OnChanged();
-    void OnOK();
+    FloatEdit *&gapEdit = valueEdit;
 
 protected:
-    void applyFromKey() override { OnApply(); }
+    FoilReshape::Result reshape() override;
 };

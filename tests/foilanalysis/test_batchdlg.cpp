@@ -121,6 +121,7 @@ private slots:
     void threadedEqualsSequential();
     void threadedCancelAndClose();
     void commandsHandSettingsBack();
+    void bothBatchesFromTheMenu();
 
 private:
     Foil *addFoil(int digits, const QString &name);
@@ -761,6 +762,87 @@ void TestBatchDlg::commandsHandSettingsBack()
     QCOMPARE(m_x->type, 0);
     QCOMPARE(m_x->mach, 0.0);
     QCOMPARE(int(m_frame->polarList.size()), 2);
+}
+
+// The whole path a user takes: both foils through "Batch Analysis", then the same through
+// "Multi-threaded Batch Analysis" in a project without polars. With PLUMO_SCREENSHOT_DIR set, the
+// dialogs and the window are saved there as they stand at the end of each run.
+void TestBatchDlg::bothBatchesFromTheMenu()
+{
+    Foil *f0012 = addFoil(12, "NACA 0012");
+    addFoil(2412, "NACA 2412");
+    m_frame->OnXDirect();
+    m_x->SelectFoil(f0012);
+    const QString shots = qEnvironmentVariable("PLUMO_SCREENSHOT_DIR");
+    auto shoot = [&](QWidget *w, const QString &name) {
+        if (!shots.isEmpty())
+            w->grab().save(shots + "/" + name + ".png");
+    };
+    auto fill = [](BatchDlgBase *d) {
+        d->FoilListRadio->click();
+        d->FoilNames = QStringList{"NACA 0012", "NACA 2412"};
+        d->BatchMinEdit->SetValue(100000);
+        d->BatchMaxEdit->SetValue(300000);
+        d->BatchDeltaEdit->SetValue(50000);
+        d->AlphaRadio->setChecked(true);
+        d->SpecMinEdit->SetValue(0);
+        d->SpecMaxEdit->SetValue(4);
+        d->SpecDeltaEdit->SetValue(1);
+    };
+
+    QString output;
+    onNextModal([&](QWidget *w) {
+        auto *dlg = qobject_cast<BatchDlg *>(w);
+        if (!dlg)
+            return;
+        dlg->TypeRadio[0]->click(); // shows the ranges held, so before the edits
+        fill(dlg);
+        dlg->AnalyzeButton->click(); // returns when the run has ended
+        output = dlg->OutputText->toPlainText();
+        shoot(dlg, "batch_sequential");
+        dlg->CloseButton->click();
+    });
+    m_frame->xdBatchAct->trigger();
+    QVERIFY(output.endsWith("Analysis completed"));
+    QCOMPARE(int(m_frame->polarList.size()), 10);
+    std::map<QString, Columns> sequential;
+    for (const Polar *p : m_frame->polarList) {
+        QCOMPARE(int(p->alpha.size()), 5);
+        sequential[p->foilName + "/" + p->polarName] = columns(*p);
+    }
+    const QString log = readLog();
+    QVERIFY(log.contains("Re=  100000   Ma=0.000   Nc= 9.00\n"));
+    QCOMPARE(log.count("...converged after"), 50);
+    m_frame->UpdateView();
+    shoot(m_frame, "window_after_sequential");
+
+    qDeleteAll(m_frame->oppList);
+    m_frame->oppList.clear();
+    qDeleteAll(m_frame->polarList);
+    m_frame->polarList.clear();
+    m_x->curPolar = nullptr;
+    m_x->curOpp = nullptr;
+    onNextModal([&](QWidget *w) {
+        auto *dlg = qobject_cast<BatchThreadDlg *>(w);
+        if (!dlg)
+            return;
+        fill(dlg);
+        dlg->UpdatePolarViewCheck->setChecked(true);
+        dlg->AnalyzeButton->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!dlg->IsRunning(), 60000);
+        output = dlg->OutputText->toPlainText();
+        shoot(dlg, "batch_multithreaded");
+        dlg->CloseButton->click();
+    });
+    m_frame->xdMultiThreadedBatchAct->trigger();
+    QVERIFY(output.contains("Found 10 foil/polar pairs to analyze\n"));
+    QVERIFY(output.contains("Starting NACA 2412 / T1_Re0.300_M0.00_N9.0\n"));
+    QVERIFY(output.endsWith("\n_____Analysis completed_____\n"));
+    QCOMPARE(int(m_frame->polarList.size()), 10);
+    for (const Polar *p : m_frame->polarList)
+        QVERIFY2(sequential[p->foilName + "/" + p->polarName] == columns(*p), qPrintable(p->polarName));
+    m_frame->UpdateView();
+    shoot(m_frame, "window_after_multithreaded");
 }
 
 QTEST_MAIN(TestBatchDlg)

@@ -122,6 +122,7 @@ private slots:
     void threadedCancelAndClose();
     void commandsHandSettingsBack();
     void bothBatchesFromTheMenu();
+    void batchEqualsSingleRun();
 
 private:
     Foil *addFoil(int digits, const QString &name);
@@ -843,6 +844,43 @@ void TestBatchDlg::bothBatchesFromTheMenu()
         QVERIFY2(sequential[p->foilName + "/" + p->polarName] == columns(*p), qPrintable(p->polarName));
     m_frame->UpdateView();
     shoot(m_frame, "window_after_multithreaded");
+}
+
+// A batch polar and a polar of the same definition run from the side panel: the single run
+// stores its points through operating points and starts from the layers of its set-up, the
+// batch from fresh layers at each polar; both end on the same converged solutions.
+void TestBatchDlg::batchEqualsSingleRun()
+{
+    Foil *foil = addFoil(12, "NACA 0012");
+    m_frame->OnXDirect();
+    m_x->SelectFoil(foil);
+    runSequential(200000, 200000, 1, 0, 4, 1);
+    QCOMPARE(int(m_frame->polarList.size()), 1);
+    const Polar batch = *m_frame->polarList[0];
+
+    auto *single = new Polar;
+    BatchAnalysis::DefinePolar(*single, foil->name, 0, 200000, 0, 9, 1, 1);
+    single->polarName = "single";
+    m_frame->polarList.append(single);
+    m_x->SelectPolar(single);
+    QCOMPARE(m_x->curPolar, single);
+    m_x->alphaRadio->click();
+    if (!m_x->sequenceCheck->isChecked()) m_x->sequenceCheck->click();
+    if (!m_x->viscousCheck->isChecked()) m_x->viscousCheck->click();
+    m_x->startEdit->SetValue(0);
+    m_x->endEdit->SetValue(4);
+    m_x->deltaEdit->SetValue(1);
+    m_x->OnAnalyze();
+
+    QCOMPARE(single->alpha, batch.alpha);
+    double worst = 0.0;
+    for (int i = 0; i < batch.alpha.size(); ++i) {
+        worst = std::max(worst, std::fabs(single->cl[i] - batch.cl[i]));
+        worst = std::max(worst, std::fabs(single->cd[i] - batch.cd[i]) / batch.cd[i]);
+        worst = std::max(worst, std::fabs(single->xtr1[i] - batch.xtr1[i]));
+    }
+    qInfo("largest difference single run / batch (Cl, relative Cd, Xtr1): %.3g", worst);
+    QVERIFY2(worst < 1e-4, qPrintable(QString::number(worst)));
 }
 
 QTEST_MAIN(TestBatchDlg)

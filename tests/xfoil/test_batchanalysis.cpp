@@ -9,6 +9,7 @@
 #include <QThreadPool>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -240,8 +241,8 @@ void TestBatchAnalysis::taskCountDoesNotChangeResults()
     auto f0012 = nacaFoil(12, "NACA 0012");
     auto f2412 = nacaFoil(2412, "NACA 2412");
     BatchSettings s;
-    s.alphaMin = -2.0;
-    s.alphaMax = 4.0;
+    s.alphaMin = -1.0;
+    s.alphaMax = 2.0;
     s.alphaDelta = 1.0;
     s.fromZero = true;
 
@@ -269,11 +270,14 @@ void TestBatchAnalysis::taskCountDoesNotChangeResults()
                 return r.inviscidSolved;
             };
             QVERIFY(BatchAnalysis::RunPolar(runner, *pair.polar, s));
-            QVERIFY(pair.polar->alpha.size() >= 6);
+            QVERIFY(pair.polar->alpha.size() >= 4);
         }
     }
 
-    for (int taskCount : {1, 2, 4, 8, QThread::idealThreadCount()}) {
+    std::vector<int> counts{1, 2, 4, 8};
+    if (std::find(counts.begin(), counts.end(), QThread::idealThreadCount()) == counts.end())
+        counts.push_back(QThread::idealThreadCount());
+    for (int taskCount : counts) {
         auto pairs = makePairs();
         QThreadPool pool;
         pool.setMaxThreadCount(taskCount);

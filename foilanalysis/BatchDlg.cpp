@@ -218,8 +218,7 @@ void BatchDlg::StoreRanges()
     } else {
         ClMin = SpecMin;
         ClMax = SpecMax;
-        ClDelta = SpecMax > SpecMin ? std::fabs(ClDelta) : -std::fabs(ClDelta);
-        // The increment edit holds the Cl step as well.
+        // What the run uses is remembered: the increment edit's step.
         ClDelta = SpecMax > SpecMin ? std::fabs(SpecDelta) : -std::fabs(SpecDelta);
     }
     ReDelta = ReMax > ReMin ? std::fabs(ReDelta) : -std::fabs(ReDelta);

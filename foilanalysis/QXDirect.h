@@ -247,8 +247,8 @@ public slots:
     void OnShowFoilOpps();
     void OnDeleteFoilOpps();
     void OnDefinePolar();
-    void OnBatchAnalysis() {}
-    void OnMultiThreadedBatchAnalysis() {}
+    void OnBatchAnalysis();
+    void OnMultiThreadedBatchAnalysis();
     void OnDeleteCurPolar();
     void OnResetCurPolar();
     void OnEditCurPolar();

@@ -24,6 +24,7 @@ class QMenu;
 class QRadioButton;
 class QToolButton;
 class QWidget;
+class QString;
 
 class ModuleHost : public MainFrameInfo
 {
@@ -50,6 +51,13 @@ public:
     virtual Polar *AddPolar(Polar *polar) = 0;
     virtual Foil *DeleteFoil(Foil *foil, bool ask = true) = 0;
     virtual QColor GetUnusedColor(int kind) = 0;
+    // Stores a new foil under a free name, asking the user for one; null when cancelled (the
+    // foil is then freed). The window's own forms override these defaults.
+    virtual Foil *StoreNewFoil(Foil *foil);
+    virtual Foil *GetFoil(const QString &name) const;
+    virtual void SetCurrentFoil(Foil *foil) { curFoil = foil; }
+    // Whether a forward wheel turn zooms out rather than in.
+    virtual bool ReverseZoom() const { return false; }
 
     QList<QColor> colorList;
     QFont textFont;

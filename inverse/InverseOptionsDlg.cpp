@@ -3,6 +3,7 @@
 #include "inverse/QXInverse.h"
 
 #include "foil/Foil.h"
+#include "widgets/DialogButtons.h"
 #include "widgets/LineButton.h"
 #include "widgets/LinePickerDlg.h"
 
@@ -31,15 +32,9 @@ InverseOptionsDlg::InverseOptionsDlg(QWidget *parent)
     }
     auto *ok = new QPushButton(tr("OK"));
     auto *cancel = new QPushButton(tr("Cancel"));
-    auto *row = new QHBoxLayout;
-    row->addStretch(1);
-    row->addWidget(ok);
-    row->addStretch(1);
-    row->addWidget(cancel);
-    row->addStretch(1);
     auto *main = new QVBoxLayout(this);
     main->addLayout(grid);
-    main->addLayout(row);
+    main->addLayout(DialogButtons::okCancelRow(ok, cancel));
 
     connect(refFoilButton, &LineButton::clicked, this, &InverseOptionsDlg::OnRefStyle);
     connect(modFoilButton, &LineButton::clicked, this, &InverseOptionsDlg::OnModStyle);

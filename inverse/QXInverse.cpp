@@ -230,6 +230,9 @@ void QXInverse::SetupLayout()
         v->addStretch(1);
     }
 
+    // The fields show their first values only once set.
+    for (FloatEdit *e : {specValue, filterValue, teAngle, teGapDx, teGapDy, maxIter}) e->SetValue(e->Value());
+
     stack = new QStackedWidget;
     stack->addWidget(fullPage);
     stack->addWidget(mixedPage);

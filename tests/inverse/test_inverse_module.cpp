@@ -126,6 +126,7 @@ private slots:
     void zoomClickKeepsGraphRange();
     void badFoilsAreRefused_data();
     void badFoilsAreRefused();
+    void fieldsShowTheirDefaults();
     void noFoilGivesEmptyModule();
     void typedValuesMakeNoNaN_data();
     void typedValuesMakeNoNaN();
@@ -630,6 +631,16 @@ void TestInverseModule::badFoilsAreRefused()
     // The first module was left as it was.
     QCOMPARE(module->refFoil->name, name0);
     QVERIFY(n0 > 0);
+}
+
+void TestInverseModule::fieldsShowTheirDefaults()
+{
+    QXInverse m;
+    QCOMPARE(m.specValue->text(), QString("1.23"));
+    QCOMPARE(m.filterValue->text(), QString("2.34"));
+    QCOMPARE(m.teAngle->text(), QString("3.681"));
+    QCOMPARE(m.maxIter->text(), QString("11.00"));
+    QCOMPARE(m.stack->currentIndex(), 1);
 }
 
 void TestInverseModule::noFoilGivesEmptyModule()

@@ -10,8 +10,13 @@
 #include "xfoil/KarmanTrefftz.h"
 #include "xfoil/TextRecorder.h"
 #include "xfoil/XFoil.h"
+#include "inverse/PertDlg.h"
+#include "widgets/FoilSelectionDlg.h"
+#include "widgets/ModuleHost.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QTimer>
 #include <QLineEdit>
 #include <QImage>
 #include <QKeyEvent>
@@ -95,6 +100,47 @@ QMouseEvent mouse(QEvent::Type type, QPoint p, Qt::MouseButton button = Qt::Left
     return QMouseEvent(type, QPointF(p), QPointF(p), button, held, mods);
 }
 
+// The window as far as the module needs one: the foil list, and foils found by name.
+class Host : public ModuleHost
+{
+public:
+    QList<Foil *> *foils = nullptr;
+    QWidget window;
+    QWidget *Window() override { return &window; }
+    Project *GetProject() override { return nullptr; }
+    QGraph *RefGraph() override { return nullptr; }
+    void SetSaveState(bool) override {}
+    void UpdateView() override {}
+    void UpdateFoilCombo() override {}
+    void UpdatePolarCombo() override {}
+    void UpdateOppCombo() override {}
+    Polar *AddPolar(Polar *polar) override { return polar; }
+    Foil *DeleteFoil(Foil *, bool) override { return nullptr; }
+    QColor GetUnusedColor(int) override { return Qt::red; }
+    Foil *GetFoil(const QString &name) const override
+    {
+        for (Foil *f : *foils)
+            if (!name.isEmpty() && f->name == name) return f;
+        return nullptr;
+    }
+};
+
+// Runs action on the next modal dialog of type T once it is shown.
+template <class T>
+void onModal(const std::function<void(T *)> &action)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, action]() {
+        if (auto *dlg = qobject_cast<T *>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            action(dlg);
+        }
+    });
+    timer->start();
+}
+
 } // namespace
 
 class TestInverseModule : public QObject
@@ -128,6 +174,9 @@ private slots:
     void badFoilsAreRefused();
     void fieldsShowTheirDefaults();
     void noFoilGivesEmptyModule();
+    void extractWithoutKnownFoilChangesNothing_data();
+    void extractWithoutKnownFoilChangesNothing();
+    void cancelledCoefficientsLeaveSolver();
     void typedValuesMakeNoNaN_data();
     void typedValuesMakeNoNaN();
     void settingsSurviveRestart();
@@ -707,6 +756,56 @@ void TestInverseModule::typedValuesMakeNoNaN()
     for (int j = 0; j < module->modFoil->n; ++j)
         QVERIFY(std::isfinite(module->modFoil->x[j]) && std::isfinite(module->modFoil->y[j]));
     paint();
+}
+
+void TestInverseModule::extractWithoutKnownFoilChangesNothing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("no name") << "";
+    QTest::newRow("unknown name") << "nothing of that name";
+}
+
+void TestInverseModule::extractWithoutKnownFoilChangesNothing()
+{
+    QFETCH(QString, name);
+    start(false);
+    Host host;
+    host.foils = &foils;
+    module->mainFrame = &host;
+    const QString ref = module->refFoil->name;
+    const int n = xfoil->nodeCount;
+    std::vector<double> y0(module->specCurve->y, module->specCurve->y + module->specCurve->GetCount());
+    onModal<FoilSelectionDlg>([name](FoilSelectionDlg *dlg) {
+        dlg->foilName = name;
+        dlg->accept();
+    });
+    module->OnExtractFoil();
+    QCOMPARE(module->refFoil->name, ref);
+    QCOMPARE(xfoil->nodeCount, n);
+    QVERIFY(module->foilLoaded);
+    for (size_t i = 0; i < y0.size(); ++i) QCOMPARE(module->specCurve->y[i], y0[i]);
+    module->mainFrame = nullptr;
+}
+
+void TestInverseModule::cancelledCoefficientsLeaveSolver()
+{
+    start(true);
+    // The coefficients as the dialog receives them, after the solver has prepared them.
+    double before[XFoil::IMX][2];
+    int rows = -1;
+    XFoil *xf = xfoil.get();
+    onModal<PertDlg>([&rows, &before, xf](PertDlg *dlg) {
+        std::copy(&xf->mappingCoefficients[0][0], &xf->mappingCoefficients[0][0] + 2 * XFoil::IMX, &before[0][0]);
+        rows = dlg->coefficientCount;
+        for (int r = 0; r < rows; ++r) dlg->cnr[r] += 1.0;
+        dlg->reject();
+    });
+    module->OnPertubate();
+    QVERIFY(rows >= 0 && rows <= 32);
+    for (int i = 0; i < XFoil::IMX; ++i) {
+        QCOMPARE(xfoil->mappingCoefficients[i][0], before[i][0]);
+        QCOMPARE(xfoil->mappingCoefficients[i][1], before[i][1]);
+    }
 }
 
 // ---------------------------------------------------------------- settings

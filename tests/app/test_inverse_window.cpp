@@ -26,6 +26,7 @@
 #include <QTextStream>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -228,6 +229,21 @@ void TestInverseWindow::fullAndMixedInverseAsAUser()
     QVERIFY2(log.startsWith("   dNMax       dGMax\n") && log.endsWith("Converged"), qPrintable(log));
     view->repaint();
     shot("8_mixed_execute");
+
+    // Back in the analysis module, the solver holds the module's current foil again, not the
+    // nodes the mixed inverse moved.
+    m_frame->OnXDirect();
+    Foil *current = MainFrame::curFoil;
+    QVERIFY(current);
+    auto fresh = std::make_unique<XFoil>();
+    QVERIFY(fresh->LoadFoil(current));
+    XFoil *solver = m_frame->pXDirect->xfoil;
+    QCOMPARE(solver->foilName, current->name);
+    QCOMPARE(solver->nodeCount, fresh->nodeCount);
+    for (int j = 1; j <= fresh->nodeCount; ++j) {
+        QCOMPARE(solver->xNode[j], fresh->xNode[j]);
+        QCOMPARE(solver->yNode[j], fresh->yNode[j]);
+    }
 }
 
 QTEST_MAIN(TestInverseWindow)

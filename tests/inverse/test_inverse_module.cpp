@@ -823,7 +823,8 @@ void TestInverseModule::settingsSurviveRestart()
         m.refFoil->color = QColor(10, 20, 30);
         m.modFoil->style = 4;
         m.modFoil->width = 2;
-        m.qGraph.SetXTitle("changed");
+        m.qGraph.SetAxisWidth(3);
+        m.qGraph.SetAxisStyle(2);
         QSettings s(path, QSettings::IniFormat);
         m.SaveSettings(s);
     }
@@ -843,6 +844,9 @@ void TestInverseModule::settingsSurviveRestart()
     QCOMPARE(m.refFoil->color, QColor(10, 20, 30));
     QCOMPARE(m.modFoil->style, 4);
     QCOMPARE(m.modFoil->width, 2);
+    QCOMPARE(m.qGraph.GetAxisWidth(), 3);
+    QCOMPARE(m.qGraph.GetAxisStyle(), 2);
+    QVERIFY(raw.childGroups().contains("Q Graph"));
 
     // A restart starts in the stored mode.
     m.xfoil = xfoil.get();

@@ -1115,7 +1115,15 @@ void QXInverse::OnStoreFoil()
     foil->nb = foil->n;
     foil->name = refFoil->name;
     foil->InitGeometry();
-    mainFrame->StoreNewFoil(foil);
+    const QString solverFoil = xfoil ? xfoil->foilName : QString();
+    if (!mainFrame->StoreNewFoil(foil)) return;
+    // The window makes the stored foil current, and the analysis module loads it into the
+    // shared solver: the module's curves no longer belong to the solver's foil, so it starts
+    // again on the foil just stored.
+    if (xfoil && xfoil->foilName != solverFoil) {
+        SetFoil();
+        UpdateView();
+    }
 }
 
 void QXInverse::OnExtractFoil()

@@ -188,6 +188,11 @@ void TestInverseWindow::fullAndMixedInverseAsAUser()
     Foil *stored = m_frame->GetFoil("KT inverse");
     QVERIFY(stored);
     QCOMPARE(m_frame->foilList.size(), 2);
+    // The module goes on with the stored foil, which the solver now holds.
+    QCOMPARE(m_inv->refFoil->name, QString("KT inverse"));
+    QCOMPARE(m_inv->xfoil->foilName, QString("KT inverse"));
+    QVERIFY(m_inv->foilLoaded && !m_inv->showModFoil);
+    QCOMPARE(m_inv->refCurve->GetCount(), 257);
 
     // The new foil runs a viscous point in the analysis module.
     m_frame->OnXDirect();

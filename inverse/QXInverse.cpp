@@ -1139,7 +1139,22 @@ void QXInverse::OnExtractFoil()
     if (result != QDialog::Accepted) return;
     Foil *chosen = mainFrame->GetFoil(dlg.foilName);
     if (!chosen) return; // no foil to copy: nothing changes
-    if (chosen->n > MaxLoadablePoints || chosen->n < 3) {
+    // Tried on a scratch solver first, so that a foil the solver refuses leaves the module and
+    // the shared solver as they were.
+    bool preparable = chosen->n >= 3 && chosen->n <= MaxLoadablePoints;
+    if (preparable) {
+        auto probe = std::make_unique<XFoil>();
+        for (int j = 0; j < chosen->n; ++j) {
+            probe->xBuffer[j + 1] = chosen->x[j];
+            probe->yBuffer[j + 1] = chosen->y[j];
+        }
+        probe->bufferCount = chosen->n;
+        // The probe's own complaints would only repeat the one message below.
+        const WarningSink::Handler previous = WarningSink::setHandler({});
+        preparable = probe->PrepareBufferFoil() && probe->nodeCount >= 3;
+        WarningSink::setHandler(previous);
+    }
+    if (!preparable) {
         WarningSink::warn(tr("Warning"), tr("Unrecognized foil format"));
         return;
     }

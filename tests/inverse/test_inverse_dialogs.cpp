@@ -4,6 +4,7 @@
 #include "inverse/QXInverse.h"
 
 #include "foil/Foil.h"
+#include "ModalHelpers.h"
 #include "widgets/LineButton.h"
 #include "widgets/LinePickerDlg.h"
 
@@ -19,21 +20,6 @@
 
 namespace {
 
-// Runs action on the next modal dialog of type T once it is shown.
-template <class T>
-void onModal(const std::function<void(T *)> &action)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, action]() {
-        if (auto *dlg = qobject_cast<T *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            action(dlg);
-        }
-    });
-    timer->start();
-}
 
 void fill(PertDlg &dlg, int m)
 {

@@ -5,6 +5,7 @@
 
 #include "core/WarningSink.h"
 #include "foil/Foil.h"
+#include "ModalHelpers.h"
 #include "graph/CCurve.h"
 #include "widgets/FloatEdit.h"
 #include "xfoil/KarmanTrefftz.h"
@@ -125,21 +126,6 @@ public:
     }
 };
 
-// Runs action on the next modal dialog of type T once it is shown.
-template <class T>
-void onModal(const std::function<void(T *)> &action)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, action]() {
-        if (auto *dlg = qobject_cast<T *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            action(dlg);
-        }
-    });
-    timer->start();
-}
 
 } // namespace
 
@@ -763,15 +749,29 @@ void TestInverseModule::extractWithoutKnownFoilChangesNothing_data()
     QTest::addColumn<QString>("name");
     QTest::newRow("no name") << "";
     QTest::newRow("unknown name") << "nothing of that name";
+    QTest::newRow("foil of 604 points") << "604 points";
+    QTest::newRow("foil the solver cannot prepare") << "400 points";
 }
 
 void TestInverseModule::extractWithoutKnownFoilChangesNothing()
 {
     QFETCH(QString, name);
     start(false);
+    for (int points : {604, 400}) {
+        auto *big = new Foil;
+        for (int i = 0; i < points; ++i) {
+            const double t = 2 * M_PI * i / (points - 1);
+            big->x[i] = 0.5 + 0.5 * std::cos(t);
+            big->y[i] = 0.06 * std::sin(t);
+        }
+        big->n = points;
+        big->name = QString("%1 points").arg(points);
+        foils.append(big);
+    }
     Host host;
     host.foils = &foils;
     module->mainFrame = &host;
+    recorder->texts.clear();
     const QString ref = module->refFoil->name;
     const int n = xfoil->nodeCount;
     std::vector<double> y0(module->specCurve->y, module->specCurve->y + module->specCurve->GetCount());
@@ -784,6 +784,8 @@ void TestInverseModule::extractWithoutKnownFoilChangesNothing()
     QCOMPARE(xfoil->nodeCount, n);
     QVERIFY(module->foilLoaded);
     for (size_t i = 0; i < y0.size(); ++i) QCOMPARE(module->specCurve->y[i], y0[i]);
+    QCOMPARE(recorder->texts, name.endsWith("points") ? QStringList{"Unrecognized foil format"} : QStringList{});
+    QCOMPARE(xfoil->foilName, ref);
     module->mainFrame = nullptr;
 }
 

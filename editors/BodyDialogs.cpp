@@ -317,10 +317,15 @@ int BodyTableDelegate::Decimals(int column) const
     return m_Precision && column >= 0 && column < m_Columns ? m_Precision[column] : 3;
 }
 
-void BodyTableDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+QString BodyTableDelegate::DisplayText(const QModelIndex &index) const
 {
     const double v = index.model()->data(index, Qt::DisplayRole).toDouble();
-    const QString text = QString::number(v, 'f', Decimals(index.column()));
+    return QString::number(v, 'f', Decimals(index.column()));
+}
+
+void BodyTableDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const QString text = DisplayText(index);
     QStyleOptionViewItem opt = option;
     opt.displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
     drawDisplay(painter, opt, opt.rect, text);

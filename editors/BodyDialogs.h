@@ -147,6 +147,8 @@ public:
         m_Columns = columns;
     }
     int Decimals(int column) const;
+    // What a cell shows: fixed-point with the column's decimals.
+    QString DisplayText(const QModelIndex &index) const;
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,

@@ -348,6 +348,7 @@ bool GL3dBodyDlg::InitDialog(Body *body)
     m_pBody = body;
     if (!body) return false;
     m_Undo.Clear();
+    SetTableHeaders();
     m_pFlatPanels->setChecked(body->bodyType == Body::FlatPanels);
     m_pBSplines->setChecked(body->bodyType != Body::FlatPanels);
     m_pFrame = body->ActiveFrame();
@@ -362,6 +363,10 @@ bool GL3dBodyDlg::InitDialog(Body *body)
 
 void GL3dBodyDlg::SetTableHeaders()
 {
+    if (s_pHost) {
+        BodyEditorUnits::lengthUnit = s_pHost->lengthUnit;
+        BodyEditorUnits::lengthFactor = s_pHost->mtoUnit;
+    }
     const QString unit = BodyEditorUnits::Label();
     m_pFrameModel->setHeaderData(0, Qt::Horizontal, QStringLiteral("x (") + unit + QStringLiteral(")"));
     m_pFrameModel->setHeaderData(1, Qt::Horizontal, tr("NPanels"));
@@ -1685,7 +1690,7 @@ double MidHeight(const Frame *f)
 void GL3dBodyDlg::BuildViewLists()
 {
     QOpenGLFunctions_1_1 *gl = m_3dWidget.gl();
-    const QColor bg = s_pHost ? s_pHost->backgroundColor : QColor(0, 0, 0);
+    const QColor bg = s_pHost && s_pHost->backgroundColor.isValid() ? s_pHost->backgroundColor : QColor(0, 0, 0);
     gl->glClearColor(bg.redF(), bg.greenF(), bg.blueF(), 0.0);
     gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (m_pBody && (m_bResetglBody2D || m_bResetglMarkers)) {
@@ -1910,8 +1915,6 @@ void GL3dBodyDlg::RenderViews()
     for (GLenum c : {GL_CLIP_PLANE1, GL_CLIP_PLANE2, GL_CLIP_PLANE3, GL_CLIP_PLANE4, GL_CLIP_PLANE5})
         gl->glDisable(c);
 
-    RenderOverlay();
-
     if (m_pBody) {
         gl->glEnable(GL_CLIP_PLANE3);
         gl->glEnable(GL_CLIP_PLANE2);
@@ -1965,6 +1968,11 @@ void GL3dBodyDlg::RenderViews()
     if (m_bShowMasses) RenderMasses();
     gl->glPopMatrix();
     gl->glPopMatrix();
+    // Last, over everything, so that no view hides the separators.
+    gl->glDisable(GL_DEPTH_TEST);
+    gl->glDisable(GL_LIGHTING);
+    RenderOverlay();
+    gl->glEnable(GL_DEPTH_TEST);
     gl->glFinish();
 }
 
@@ -1972,7 +1980,8 @@ void GL3dBodyDlg::RenderOverlay()
 {
     QOpenGLFunctions_1_1 *gl = m_3dWidget.gl();
     const ThreeDWidget::ViewRect &r = m_3dWidget.GLViewRect;
-    const QColor text = s_pHost ? s_pHost->textColor : QColor(Qt::white);
+    const QColor text = s_pHost && s_pHost->textColor.isValid() ? s_pHost->textColor : QColor(Qt::white);
+    gl->glDisable(GL_LINE_STIPPLE);
     Color(gl, text);
     gl->glLineWidth(3);
     gl->glBegin(GL_LINES);

@@ -38,6 +38,7 @@ class GL3dBodyDlg : public QDialog, public ThreeDOwner
     Q_OBJECT
     friend class TestBodyEditor;
     friend class TestBodyEditorGL;
+    friend class BodyEditorBench;
 
 public:
     explicit GL3dBodyDlg(QWidget *parent = nullptr);

@@ -108,6 +108,8 @@ private slots:
     void wheelZoom();
     void markerClickAndDrags();
     void insertBeyondTheLimitWarns();
+    void commandsThroughTheirDialogs();
+    void keys();
     void framebufferShowsTheViews();
 
 private:
@@ -630,6 +632,105 @@ void TestBodyEditorGL::insertBeyondTheLimitWarns()
     QCOMPARE(answer->title, QStringLiteral("Warning"));
     QCOMPARE(body.FrameCount(), int(Body::MaxFrames));
     QCOMPARE(dlg.m_pFrameModel->rowCount(), int(Body::MaxFrames));
+}
+
+void TestBodyEditorGL::commandsThroughTheirDialogs()
+{
+    host.lengthUnit = 0;
+    host.mtoUnit = 1000.0;
+    Body body;
+    MakeBody(body);
+    body.volumeMass = 0.3;
+    GL3dBodyDlg dlg;
+    Prepared(body, dlg);
+    Layout(dlg);
+
+    // F12, then Cancel: the volume mass stays.
+    onNextModal([](QWidget *w) {
+        if (auto *d = qobject_cast<QDialog *>(w)) {
+            if (auto *f = d->findChild<FloatEdit *>()) f->SetValue(9.0);
+            d->reject();
+        }
+    });
+    QKeyEvent f12(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier);
+    dlg.keyPressEvent(&f12);
+    QCOMPARE(body.volumeMass, 0.3);
+
+    // Scaling asked for from the frame view scales that frame only.
+    dlg.m_ContextPoint = QPoint(800, 300);
+    body.activeFrame = 2;
+    const double x2 = body.GetFrame(2)->position.x, y2 = body.GetFrame(2)->points[2].y;
+    onNextModal([](QWidget *w) {
+        auto *d = qobject_cast<BodyScaleDlg *>(w);
+        QVERIFY(d);
+        QVERIFY(d->frameOnly);
+        QCOMPARE(d->frameIndex, 2);
+        d->findChildren<FloatEdit *>().at(2)->SetValue(2.0); // Y Scale
+        d->OnOK();
+    });
+    dlg.OnScaleBody();
+    QCOMPARE(body.GetFrame(2)->points[2].y, 2 * y2);
+    QCOMPARE(body.GetFrame(2)->position.x, x2);
+    QCOMPARE(body.GetFrame(1)->points[2].y, 0.03);
+    QVERIFY(!host.saved);
+
+    // A translation of 10 mm moves the body by 0.01 m in x; undo takes it back.
+    onNextModal([](QWidget *w) {
+        auto *d = qobject_cast<BodyTransDlg *>(w);
+        QVERIFY(d);
+        d->findChildren<FloatEdit *>().at(1)->SetValue(10.0); // X Translation
+        d->OnOK();
+    });
+    dlg.OnTranslateBody();
+    QCOMPARE(body.GetFrame(0)->position.x, 0.01);
+    QCOMPARE(dlg.m_pFrameModel->index(0, 0).data().toDouble(), 10.0);
+    dlg.OnUndo();
+    QCOMPARE(body.GetFrame(0)->position.x, 0.0);
+    dlg.OnUndo();
+    QCOMPARE(body.GetFrame(2)->points[2].y, y2);
+}
+
+void TestBodyEditorGL::keys()
+{
+    Body body;
+    MakeBody(body);
+    GL3dBodyDlg dlg;
+    bool leftOpen = false;
+    const int code = execWith(
+        dlg,
+        [&] {
+            // A failed check must not leave a question box behind.
+            struct Clear
+            {
+                GL3dBodyDlg &d;
+                ~Clear() { d.m_bChanged = false; }
+            } clear{dlg};
+            dlg.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&dlg));
+            dlg.InitDialog(&body);
+            dlg.OnSelChangeXDegree(3);
+            dlg.OnSelChangeXDegree(4);
+            QKeyEvent z(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
+            dlg.keyPressEvent(&z);
+            QCOMPARE(body.splineSurface.uDegree, 4);
+            QKeyEvent y(QEvent::KeyPress, Qt::Key_Y, Qt::ControlModifier);
+            dlg.keyPressEvent(&y);
+            QCOMPARE(body.splineSurface.uDegree, 5);
+            // Z without Ctrl is passed on.
+            QKeyEvent plain(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier);
+            dlg.keyPressEvent(&plain);
+            QVERIFY(!plain.isAccepted());
+            dlg.m_pDescription->setFocus();
+            QKeyEvent ret(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            dlg.keyPressEvent(&ret);
+            QVERIFY(dlg.isVisible());
+            QVERIFY(dlg.m_pOK->hasFocus());
+            QKeyEvent ret2(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            dlg.keyPressEvent(&ret2);
+        },
+        &leftOpen);
+    QVERIFY(!leftOpen);
+    QCOMPARE(code, int(QDialog::Accepted));
 }
 
 void TestBodyEditorGL::framebufferShowsTheViews()

@@ -1,12 +1,14 @@
 // The body editor's costs: one recorded edit and one undo on a body of 61 frames of 41 points
 // (two whole-body copies each), then, on a 47 x 37 NURBS body, the time to build the view's
-// lists and the frame time of a redraw with the GL widget at 1280 x 800. Prints medians.
+// lists and the frame time of a redraw with the GL widget at 1280 x 800, each rendered through
+// grabFramebuffer (so the times include reading the pixels back). Prints medians.
 
 #include "editors/GL3dBodyDlg.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -73,6 +75,10 @@ public:
         dlg.InitDialog(&body);
         dlg.resize(1300, 1230);
         dlg.show();
+        QElapsedTimer wait;
+        wait.start();
+        while ((!dlg.windowHandle() || !dlg.windowHandle()->isExposed()) && wait.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
         for (int i = 0; i < 20; ++i) QApplication::processEvents();
         std::printf("GL view %d x %d\n", dlg.m_3dWidget.width(), dlg.m_3dWidget.height());
         std::vector<double> build, frame;
@@ -80,14 +86,14 @@ public:
             dlg.m_bResetglBody = dlg.m_bResetglBody2D = true;
             QElapsedTimer t;
             t.start();
-            dlg.m_3dWidget.repaint();
+            dlg.m_3dWidget.grabFramebuffer();
             build.push_back(t.nsecsElapsed() / 1e6);
         }
         for (int k = 0; k < 60; ++k) {
             dlg.m_ArcBall.SetQuat(std::cos(0.01 * k), std::sin(0.01 * k), 0, 0);
             QElapsedTimer t;
             t.start();
-            dlg.m_3dWidget.repaint();
+            dlg.m_3dWidget.grabFramebuffer();
             frame.push_back(t.nsecsElapsed() / 1e6);
         }
         QFile load(QStringLiteral("/proc/loadavg"));

@@ -1,0 +1,1342 @@
+#include "analysis3d/PanelAnalysis.h"
+
+#include "analysis3d/SingularityKernels.h"
+#include "analysis3d/PanelMesh.h"
+#include "core/LinearSolvers.h"
+#include "core/Streams.h"
+#include "foil/PolarInterpolation.h"
+#include "plane/Surface.h"
+#include "plane/WPolar.h"
+#include "plane/Wing.h"
+
+#include <QObject>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <atomic>
+#include <thread>
+
+namespace {
+
+constexpr double PI = SingularityKernels::PI;
+constexpr double FourPI = SingularityKernels::FourPI;
+constexpr double OneOverFourPI = 0.07957747154594776;
+
+inline double toRad(double deg) { return deg * PI / 180.0; }
+
+} // namespace
+
+PanelAnalysis::PanelAnalysis() = default;
+
+double PanelAnalysis::ClampCoreSize(double value)
+{
+    return std::isfinite(value) && value > 0.0 ? value : 0.0;
+}
+
+double PanelAnalysis::ClampChordFraction(double value, double fallback)
+{
+    return std::isfinite(value) ? std::clamp(value, 0.0, 1.0) : fallback;
+}
+
+void PanelAnalysis::UpdateOutput(const QString &text)
+{
+    if (logSink) logSink(text);
+}
+
+void PanelAnalysis::ProcessEvents()
+{
+    if (eventHook) eventHook();
+}
+
+double PanelAnalysis::vortexCore() const
+{
+    return SingularityKernels::VortexCore(coreSize ? *coreSize : 0.0);
+}
+
+double PanelAnalysis::panelCore() const
+{
+    return SingularityKernels::PanelCore(coreSize ? *coreSize : 0.0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Storage
+
+bool PanelAnalysis::PrepareStorage(int nPoints)
+{
+    // Every table is checked before anything is written into the arrays sized from it.
+    if (panelCount < 0 || panelCount > MaxPanels || nodeCount < 0 || nodeCount > MaxNodes || wakeSize < 0
+        || wakeSize > MaxPanels || wakeNodeCount < 0 || wakeNodeCount > MaxNodes || nPoints < 1
+        || nPoints > MaxPoints || wakeColumnCount < 0 || wakeColumnCount > MaxPanels) {
+        UpdateOutput(QObject::tr("      The mesh exceeds the engine's capacity: %1 panels, %2 nodes, %3 wake "
+                                 "panels, %4 wake nodes, %5 points\n")
+                         .arg(panelCount)
+                         .arg(nodeCount)
+                         .arg(wakeSize)
+                         .arg(wakeNodeCount)
+                         .arg(nPoints));
+        warning = true;
+        return false;
+    }
+    const size_t n = size_t(std::max(panelCount, 1));
+    const size_t perPoint = size_t(nPoints) * n;
+    if (!aij || ownMatrix.size() >= n * n) {
+        if (ownMatrix.size() < n * n) ownMatrix.resize(n * n);
+        aij = ownMatrix.data();
+    }
+    if (!rhsWork || ownRhsWork.size() >= 2 * perPoint + 2 * n) {
+        if (ownRhsWork.size() < std::max(2 * perPoint, 2 * n)) ownRhsWork.resize(std::max(2 * perPoint, 2 * n));
+        rhsWork = ownRhsWork.data();
+    }
+    if (!rhsRef || ownRhsRef.size() >= perPoint) {
+        if (ownRhsRef.size() < perPoint) ownRhsRef.resize(perPoint);
+        rhsRef = ownRhsRef.data();
+    }
+    for (auto *v : {&sigma, &mu, &cp})
+        if (v->size() < perPoint) v->resize(perPoint, 0.0);
+    if (sigmaCopy.size() < perPoint) sigmaCopy.resize(perPoint);
+    for (auto *v : {&uRHS, &vRHS, &wRHS, &pRHS, &qRHS, &rRHS, &cRHS, &uWake, &wWake})
+        if (v->size() < n) v->resize(n, 0.0);
+    if (uVl.size() < n) uVl.resize(n);
+    if (wVl.size() < n) wVl.resize(n);
+    if (pivot.size() < n) pivot.resize(n);
+    const size_t stations = size_t(nPoints) * MaxWings * size_t(stationStride);
+    for (auto *v : {&stationA, &stationB, &stationC})
+        if (v->size() < stations) v->resize(stations, 0.0);
+    for (auto *v : {&stripForces, &stripVi})
+        if (v->size() < stations) v->resize(stations);
+    if (wingForces.size() < size_t(nPoints) * MaxWings) wingForces.resize(size_t(nPoints) * MaxWings);
+    if (wingIDrag.size() < size_t(nPoints) * MaxWings) wingIDrag.resize(size_t(nPoints) * MaxWings, 0.0);
+    return true;
+}
+
+void PanelAnalysis::CountPanels()
+{
+    halfPanelCount = 0;
+    if (panelCount < 0 || panelCount > MaxPanels || !panels) return;
+    for (int p = 0; p < panelCount; ++p)
+        if (panels[p].isLeftPanel) ++halfPanelCount;
+
+    // A strip starts at its trailing panel: the mean-surface one on thin surfaces, the lower-skin
+    // one on thick ones (whose strip then runs round the section to the upper trailing panel).
+    for (PanelWing &w : wings) {
+        w.stripFirstPanel.clear();
+        w.stripPanelCount.clear();
+        const int end = std::min(panelCount, w.firstPanel + w.panelCount);
+        for (int p = w.firstPanel; p < end;) {
+            const Panel &panel = panels[p];
+            if (panel.isTrailing && (panel.position == PanelMeanSurface || panel.position == PanelLowerSkin)) {
+                int q = p + 1;
+                if (panel.position == PanelMeanSurface) {
+                    while (q < end && panels[q].position == PanelMeanSurface && !panels[q].isTrailing) ++q;
+                } else {
+                    while (q < end && !(panels[q].position == PanelUpperSkin && panels[q].isTrailing)) ++q;
+                    q = std::min(end, q + 1);
+                }
+                w.stripFirstPanel.push_back(p);
+                w.stripPanelCount.push_back(q - p);
+                p = q;
+            } else {
+                ++p; // tip patches
+            }
+        }
+        w.stationCount = int(w.stripFirstPanel.size());
+        const size_t s = size_t(w.stationCount);
+        for (auto *v : {&w.stripArea, &w.inducedAngle, &w.stripCl, &w.inducedCd, &w.profileCd, &w.xCP, &w.cmGeom,
+                        &w.bendingMoment, &w.stripRe, &w.xTrTop, &w.xTrBottom})
+            v->assign(s, 0.0);
+        w.inducedVelocity.assign(s, Vector3d());
+        w.stripForce.assign(s, Vector3d());
+    }
+    // Each wing's slot in the per-point station tables is as long as the longest wing needs, so
+    // that a wing of more than 250 strips neither loses strips nor writes into the next slot.
+    stationStride = MaxStations;
+    for (const PanelWing &w : wings) stationStride = std::max(stationStride, w.stationCount);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Kernels
+
+void PanelAnalysis::HorseshoeVortexVelocity(const Vector3d &A, const Vector3d &B, const Vector3d &C, Vector3d &V,
+                                            bool bAll) const
+{
+    SingularityKernels::HorseshoeVortexVelocity(A, B, C, vortexCore(), V, bAll);
+}
+
+void PanelAnalysis::VortexRingVelocity(const Vector3d &LA, const Vector3d &LB, const Vector3d &TA,
+                                       const Vector3d &TB, const Vector3d &C, Vector3d &V) const
+{
+    SingularityKernels::VortexRingVelocity(LA, LB, TA, TB, C, vortexCore(), V);
+}
+
+void PanelAnalysis::VortexInfluenceAt(int p, const Vector3d &C, Vector3d &V, bool bAll) const
+{
+    const Panel &panel = panels[p];
+    V = Vector3d();
+    if (polar.vlm1) {
+        HorseshoeVortexVelocity(panel.vortexA, panel.vortexB, C, V, bAll);
+        return;
+    }
+    if (!panel.isTrailing) {
+        if (bAll && panel.index > 0) {
+            const Panel &behind = panels[panel.index - 1];
+            VortexRingVelocity(panel.vortexA, panel.vortexB, behind.vortexA, behind.vortexB, C, V);
+        }
+        return;
+    }
+    const Vector3d &TA = nodes[panel.nodeTA];
+    const Vector3d &TB = nodes[panel.nodeTB];
+    const Vector3d P1(TA.x + (TA.x - panel.vortexA.x) / 3.0, TA.y, TA.z);
+    const Vector3d P2(TB.x + (TB.x - panel.vortexB.x) / 3.0, TB.y, TB.z);
+    if (bAll) VortexRingVelocity(panel.vortexA, panel.vortexB, P1, P2, C, V);
+    Vector3d Vh;
+    HorseshoeVortexVelocity(P1, P2, C, Vh, bAll);
+    V += Vh;
+}
+
+namespace {
+
+// The kernels' view of a panel: corners walked LA, TA, TB, LB on the mean surface and upper
+// skins, LB, TB, TA, LA on the lower skin.
+SingularityKernels::Quad quadOf(const Panel &panel, const Vector3d *table)
+{
+    SingularityKernels::Quad q;
+    if (panel.position >= PanelMeanSurface) {
+        q.corner[0] = &table[panel.nodeLA];
+        q.corner[1] = &table[panel.nodeTA];
+        q.corner[2] = &table[panel.nodeTB];
+        q.corner[3] = &table[panel.nodeLB];
+    } else {
+        q.corner[0] = &table[panel.nodeLB];
+        q.corner[1] = &table[panel.nodeTB];
+        q.corner[2] = &table[panel.nodeTA];
+        q.corner[3] = &table[panel.nodeLA];
+    }
+    q.centre = panel.collPoint;
+    q.normal = panel.normal;
+    q.e1 = panel.mVector;
+    q.e2 = panel.lVector;
+    q.area = panel.area;
+    q.size = panel.size;
+    return q;
+}
+
+} // namespace
+
+void PanelAnalysis::QuadSourceInfluence(const Vector3d &C, const Panel &panel, Vector3d &V, double &phi) const
+{
+    const SingularityKernels::PanelTolerances tol{panelCore(), eps, farFieldFactor};
+    SingularityKernels::QuadSourceInfluence(C, quadOf(panel, nodes), tol, V, phi);
+}
+
+void PanelAnalysis::QuadDoubletInfluence(const Vector3d &C, const Panel &panel, Vector3d &V, double &phi,
+                                         bool bWake) const
+{
+    const SingularityKernels::PanelTolerances tol{panelCore(), eps, farFieldFactor};
+    SingularityKernels::QuadDoubletInfluence(C, quadOf(panel, bWake ? wakeNodes : nodes), tol, V, phi);
+}
+
+void PanelAnalysis::SourceInfluenceAt(const Vector3d &C, const Panel &panel, Vector3d &V, double &phi) const
+{
+    QuadSourceInfluence(C, panel, V, phi);
+    if (polar.groundEffect) {
+        Vector3d Vg;
+        double phiG;
+        QuadSourceInfluence(Vector3d(C.x, C.y, -2.0 * polar.groundHeight - C.z), panel, Vg, phiG);
+        V.x += Vg.x;
+        V.y += Vg.y;
+        V.z -= Vg.z;
+        phi += phiG;
+    }
+}
+
+void PanelAnalysis::DoubletInfluenceAt(const Vector3d &C, const Panel &panel, Vector3d &V, double &phi, bool bWake,
+                                       bool bAll) const
+{
+    auto once = [&](const Vector3d &P, Vector3d &Vo, double &phio) {
+        if (panel.position != PanelMeanSurface || panel.isWakePanel) {
+            QuadDoubletInfluence(P, panel, Vo, phio, bWake);
+        } else {
+            VortexInfluenceAt(panel.index, P, Vo, bAll);
+            phio = 0.0;
+        }
+    };
+    once(C, V, phi);
+    if (polar.groundEffect) {
+        Vector3d Vg;
+        double phiG;
+        once(Vector3d(C.x, C.y, -2.0 * polar.groundHeight - C.z), Vg, phiG);
+        V.x += Vg.x;
+        V.y += Vg.y;
+        V.z -= Vg.z;
+        phi += phiG;
+    }
+}
+
+void PanelAnalysis::InducedVelocityAt(const Vector3d &C, const double *muPoint, const double *sigmaPoint, Vector3d &V,
+                                      bool bAll) const
+{
+    V = Vector3d();
+    if (panelCount < 1 || cancel) return;
+    Vector3d T;
+    double phi;
+    for (int p = 0; p < panelCount; ++p) {
+        const Panel &panel = panels[p];
+        if (panel.position != PanelMeanSurface) {
+            SourceInfluenceAt(C, panel, T, phi);
+            V += T * sigmaPoint[p];
+        }
+        DoubletInfluenceAt(C, panel, T, phi, false, bAll);
+        V += T * muPoint[p];
+        if (panel.isTrailing && panel.position != PanelMeanSurface && panel.wakePanel >= 0) {
+            const double sign = panel.position == PanelLowerSkin ? -1.0 : 1.0;
+            const int last = std::min(wakeSize, panel.wakePanel + polar.wakePanelCount);
+            for (int k = panel.wakePanel; k < last; ++k) {
+                DoubletInfluenceAt(C, wakePanels[k], T, phi, true, bAll);
+                V += T * (sign * muPoint[p]);
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Influence system
+
+void PanelAnalysis::ParallelRows(int count, double progressShare, const std::function<void(int)> &row)
+{
+    if (count < 1) return;
+    const int threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    // Blocks short enough that the event loop runs several times a second, long enough that
+    // starting the workers costs nothing.
+    const int block = std::max(threads, std::min(count, 32 * threads));
+    for (int start = 0; start < count; start += block) {
+        const int end = std::min(count, start + block);
+        std::atomic<int> next(start);
+        auto worker = [&] {
+            for (int r = next++; r < end; r = next++) row(r);
+        };
+        std::vector<std::thread> pool;
+        for (int t = 1; t < threads && t < end - start; ++t) pool.emplace_back(worker);
+        worker();
+        for (std::thread &t : pool) t.join();
+        progress += progressShare * (end - start) / count;
+        ProcessEvents();
+        if (cancel) return;
+    }
+}
+
+void PanelAnalysis::BuildInfluenceMatrix()
+{
+    UpdateOutput("      Creating the influence matrix...\n");
+    if (panelCount < 1 || cancel) return;
+    const int n = SystemSize();
+    std::vector<int> solved;
+    solved.reserve(size_t(n));
+    for (int i = 0; i < panelCount; ++i)
+        if (IsSolved(i)) solved.push_back(i);
+    // Rows are independent and the kernels keep no state: the rows run side by side.
+    ParallelRows(n, panelCount * 10.0 / 400.0, [&](int row) {
+        const Panel &pi = panels[solved[size_t(row)]];
+        const Vector3d C = CollocationPoint(pi);
+        const Vector3d Cm(C.x, -C.y, C.z);
+        const bool dirichlet = IsDirichletRow(pi);
+        double *rowData = aij + size_t(row) * n;
+        for (int col = 0; col < n; ++col) {
+            const Panel &pj = panels[solved[size_t(col)]];
+            Vector3d V;
+            double phi;
+            DoubletInfluenceAt(C, pj, V, phi, false, true);
+            if (symmetric && pj.auxIndex >= 0) {
+                Vector3d Vm;
+                double phim;
+                DoubletInfluenceAt(Cm, pj, Vm, phim, false, true);
+                V.x += Vm.x;
+                V.y -= Vm.y;
+                V.z += Vm.z;
+                phi += phim;
+            }
+            rowData[col] = dirichlet ? phi : V.dot(pi.normal);
+        }
+    });
+}
+
+void PanelAnalysis::BuildRHS(double *rhs, Vector3d vInf, const double *vField)
+{
+    const int N = panelCount;
+    if (N < 1 || cancel) return;
+    int k = 0;
+    for (int j = 0; j < N; ++j) {
+        if (IsSolved(j)) {
+            const Panel &pj = panels[j];
+            const Vector3d V = vField ? Vector3d(vField[j], vField[j + N], vField[j + 2 * N]) : vInf;
+            const bool dirichlet = IsDirichletRow(pj);
+            double r = dirichlet ? 0.0 : -V.dot(pj.normal);
+            const Vector3d C = CollocationPoint(pj);
+            for (int q = 0; q < N; ++q) {
+                const Panel &pq = panels[q];
+                if (pq.position == PanelMeanSurface) continue;
+                // Each source carries the normal flow of its own panel's onset velocity.
+                const Vector3d U = vField ? Vector3d(vField[q], vField[q + N], vField[q + 2 * N]) : vInf;
+                const double b = -U.dot(pq.normal) * OneOverFourPI;
+                Vector3d Vs;
+                double phis;
+                SourceInfluenceAt(C, pq, Vs, phis);
+                r -= dirichlet ? b * phis : b * Vs.dot(pj.normal);
+            }
+            rhs[k++] = r;
+        }
+        progress += 5.0 / N;
+        ProcessEvents();
+        if (cancel) return;
+    }
+}
+
+void PanelAnalysis::CreateUnitRHS()
+{
+    // Both unit streams see the same source panels: each source influence serves both rows.
+    const int N = panelCount;
+    if (N < 1 || cancel) return;
+    const int n = SystemSize();
+    std::vector<int> solved;
+    solved.reserve(size_t(n));
+    for (int i = 0; i < N; ++i)
+        if (IsSolved(i)) solved.push_back(i);
+    std::vector<int> thick;
+    for (int q = 0; q < N; ++q)
+        if (panels[q].position != PanelMeanSurface) thick.push_back(q);
+    ParallelRows(n, 10.0, [&](int k) {
+        const Panel &pj = panels[solved[size_t(k)]];
+        const bool dirichlet = IsDirichletRow(pj);
+        double ru = dirichlet ? 0.0 : -pj.normal.x;
+        double rw = dirichlet ? 0.0 : -pj.normal.z;
+        const Vector3d C = CollocationPoint(pj);
+        for (const int q : thick) {
+            const Panel &pq = panels[q];
+            Vector3d Vs;
+            double phis;
+            SourceInfluenceAt(C, pq, Vs, phis);
+            const double I = dirichlet ? phis : Vs.dot(pj.normal);
+            ru += pq.normal.x * OneOverFourPI * I;
+            rw += pq.normal.z * OneOverFourPI * I;
+        }
+        uRHS[size_t(k)] = ru;
+        wRHS[size_t(k)] = rw;
+    });
+}
+
+void PanelAnalysis::WakeColumnInfluence(const Vector3d &C, std::vector<double> &phiC, std::vector<Vector3d> &VC) const
+{
+    // The wake table holds the columns one after the other, each as long as the polar says; a
+    // column's panels all carry the same unit doublet.
+    for (int c = 0; c < wakeColumnCount; ++c) {
+        phiC[size_t(c)] = 0.0;
+        VC[size_t(c)] = Vector3d();
+        const int first = c * polar.wakePanelCount;
+        const int last = std::min(wakeSize, first + polar.wakePanelCount);
+        for (int k = first; k < last; ++k) {
+            Vector3d V;
+            double phi;
+            DoubletInfluenceAt(C, wakePanels[k], V, phi, true, true);
+            phiC[size_t(c)] += phi;
+            VC[size_t(c)] += V;
+            if (symmetric) {
+                DoubletInfluenceAt(Vector3d(C.x, -C.y, C.z), wakePanels[k], V, phi, true, true);
+                phiC[size_t(c)] += phi;
+                VC[size_t(c)] += Vector3d(V.x, -V.y, V.z);
+            }
+        }
+    }
+}
+
+void PanelAnalysis::AddWakeTermsToSystem()
+{
+    AddWakeContribution();
+    if (cancel) return;
+    const int n = SystemSize();
+    for (int r = 0; r < n; ++r) {
+        uRHS[size_t(r)] += uWake[size_t(r)];
+        wRHS[size_t(r)] += wWake[size_t(r)];
+    }
+    for (size_t e = 0; e < size_t(n) * n; ++e) aij[e] += aijWake[e];
+}
+
+void PanelAnalysis::AddWakeContribution()
+{
+    UpdateOutput(QObject::tr("      Adding the wake's contribution...") + "\n");
+    const int n = SystemSize();
+    if (!aijWake || ownWakeMatrix.size() < size_t(n) * n) {
+        ownWakeMatrix.assign(size_t(n) * n, 0.0);
+        aijWake = ownWakeMatrix.data();
+    }
+    std::vector<int> solved;
+    solved.reserve(size_t(n));
+    for (int i = 0; i < panelCount; ++i)
+        if (IsSolved(i)) solved.push_back(i);
+    ParallelRows(n, 1.0, [&](int row) {
+        std::vector<double> phiC(size_t(std::max(1, wakeColumnCount)));
+        std::vector<Vector3d> VC(size_t(std::max(1, wakeColumnCount)));
+        const Panel &pi = panels[solved[size_t(row)]];
+        WakeColumnInfluence(CollocationPoint(pi), phiC, VC);
+        const bool dirichlet = IsDirichletRow(pi);
+        double *rowData = aijWake + size_t(row) * n;
+        double u = 0.0, w = 0.0;
+        for (int col = 0; col < n; ++col) {
+            double &a = rowData[col];
+            a = 0.0;
+            const Panel &pj = panels[solved[size_t(col)]];
+            if (!pj.isTrailing || pj.wakeColumn < 0 || pj.wakeColumn >= wakeColumnCount) continue;
+            const double I = dirichlet ? phiC[size_t(pj.wakeColumn)] : VC[size_t(pj.wakeColumn)].dot(pi.normal);
+            if (pj.position == PanelMeanSurface) {
+                a += I;
+            } else {
+                // The column carries the upper trailing doublet less the lower one.
+                const Vector3d T = (nodes[pj.nodeTA] + nodes[pj.nodeTB]) / 2.0;
+                const double sign = pj.position == PanelLowerSkin ? 1.0 : -1.0;
+                a -= sign * I;
+                const double f = dirichlet ? sign : -sign;
+                u += f * T.x * I;
+                w += f * T.z * I;
+            }
+        }
+        uWake[size_t(row)] = u;
+        wWake[size_t(row)] = w;
+    });
+}
+
+void PanelAnalysis::BuildWakeRHS(double *rhs, Vector3d V)
+{
+    UpdateOutput(QObject::tr("      Adding the wake's contribution...") + "\n");
+    if (panelCount < 1 || cancel) return;
+    std::vector<double> phiC(size_t(std::max(1, wakeColumnCount)));
+    std::vector<Vector3d> VC(size_t(std::max(1, wakeColumnCount)));
+    int k = 0;
+    for (int j = 0; j < panelCount; ++j) {
+        if (IsSolved(j)) {
+            const Panel &pj = panels[j];
+            rhs[k] = 0.0;
+            const Vector3d P = pj.collPoint;
+            WakeColumnInfluence(P, phiC, VC);
+            for (int m = 0; m < panelCount; ++m) {
+                if (cancel) return;
+                if (!IsSolved(m)) continue;
+                const Panel &pm = panels[m];
+                if (!pm.isTrailing || (pm.position != PanelLowerSkin && pm.position != PanelUpperSkin)) continue;
+                const int c = pm.wakeColumn;
+                if (c < 0 || c >= wakeColumnCount) continue;
+                const Vector3d T = (nodes[pm.nodeTA] + nodes[pm.nodeTB]) / 2.0;
+                const double s = V.dot(T);
+                const double sign = pm.position == PanelLowerSkin ? 1.0 : -1.0;
+                if (IsDirichletRow(pj))
+                    rhs[k] += sign * s * phiC[c];
+                else
+                    rhs[k] -= sign * s * VC[c].dot(pj.normal);
+            }
+            ++k;
+        }
+        progress += 1.0 / panelCount;
+        ProcessEvents();
+        if (cancel) return;
+    }
+}
+
+bool PanelAnalysis::FactorAndSolve()
+{
+    UpdateOutput("      Performing LU Matrix decomposition...\n");
+    const int n = SystemSize();
+    const double step = panelCount * 30.0 / 400.0;
+    const SolverEventHook hook = [this] { ProcessEvents(); };
+    if (!LUDecompose(aij, pivot.data(), n, &cancel, step, &progress, hook)) {
+        if (!cancel) UpdateOutput(QObject::tr("      Singular Matrix.... Aborting calculation...\n"));
+        matrixFactored = false;
+        return false;
+    }
+    matrixFactored = true;
+    UpdateOutput("      Solving LU system...\n");
+    double *x = rhsWork;
+    if (!LUSolve(aij, uRHS.data(), pivot.data(), x, n, &cancel, hook)) return false;
+    if (!LUSolve(aij, wRHS.data(), pivot.data(), x + n, n, &cancel, hook)) return false;
+
+    if (!symmetric) {
+        std::copy(x, x + n, uRHS.begin());
+        std::copy(x + n, x + 2 * n, wRHS.begin());
+    } else {
+        int k = 0;
+        for (int i = 0; i < panelCount; ++i) {
+            if (!panels[i].isLeftPanel) continue;
+            const double u = x[k], w = x[n + k];
+            ++k;
+            uRHS[i] = u;
+            wRHS[i] = w;
+            const int m = panels[i].auxIndex;
+            if (m >= 0 && m < panelCount) {
+                uRHS[m] = u;
+                wRHS[m] = w;
+            }
+        }
+    }
+    for (int p = 0; p < panelCount; ++p) {
+        if (panels[p].position != PanelMeanSurface) {
+            double cpUnused;
+            ComputeSurfaceSpeed(p, uRHS.data(), cpUnused, uVl[p], 1.0, Vector3d(1, 0, 0));
+            ComputeSurfaceSpeed(p, wRHS.data(), cpUnused, wVl[p], 1.0, Vector3d(0, 0, 1));
+        }
+        if (cancel) return false;
+    }
+    unitSolutionsCombined = false;
+    uFarVi.clear();
+    wFarVi.clear();
+    return true;
+}
+
+void PanelAnalysis::CreateSourceStrengths(double alpha0, double deltaAlpha, int nPoints)
+{
+    UpdateOutput(QObject::tr("      Creating source strengths...") + "\n");
+    for (int i = 0; i < nPoints && !cancel; ++i) {
+        const double a = toRad(alpha0 + i * deltaAlpha);
+        const Vector3d V(std::cos(a), 0.0, std::sin(a));
+        double *s = sigma.data() + size_t(i) * panelCount;
+        for (int p = 0; p < panelCount; ++p)
+            s[p] = panels[p].position == PanelMeanSurface ? 0.0 : -V.dot(panels[p].normal) * OneOverFourPI;
+    }
+}
+
+void PanelAnalysis::CombineUnitSolutions(double alpha0, double deltaAlpha, int nPoints)
+{
+    UpdateOutput("      Calculating doublet strength...\n");
+    const int N = panelCount;
+    for (int i = 0; i < nPoints; ++i) {
+        const double a = (alpha0 + i * deltaAlpha) * PI / 180.0;
+        const double ca = std::cos(a), sa = std::sin(a);
+        double *m = mu.data() + size_t(i) * N;
+        for (int j = 0; j < N; ++j) m[j] = ca * uRHS[j] + sa * wRHS[j];
+    }
+    unitSolutionsCombined = true;
+}
+
+void PanelAnalysis::ComputeBalanceSpeeds(double alphaDeg, int i)
+{
+    Vector3d F;
+    for (int w = 0; w < MaxWings; ++w)
+        if (wingPresent(w)) F += wingForces[size_t(4 * i + w)];
+    if (polar.polarType == 0) {
+        pointQInf[i] = polar.QInf;
+    } else if (polar.polarType == 1) {
+        const double a = toRad(alphaDeg);
+        const double L = F.z * std::cos(a) - F.x * std::sin(a);
+        if (L > 0.0) {
+            const double S = polar.refArea;
+            pointQInf[i] = std::sqrt((19.62 * polar.mass / polar.density) / (L / S) / S);
+            UpdateOutput(QString("           Alpha=%1   QInf=%2m/s\n")
+                             .arg(alphaDeg, 5, 'f', 2)
+                             .arg(pointQInf[i], 5, 'f', 2));
+        } else {
+            UpdateOutput("           "
+                         + QObject::tr("Found a negative lift for Alpha=%1.... skipping the angle...")
+                               .arg(alphaDeg, 5, 'f', 2)
+                         + "\n");
+            pointOut = true;
+            warning = true;
+            pointQInf[i] = -100.0;
+        }
+    }
+}
+
+void PanelAnalysis::ScaleResultsToSpeed(int nPoints)
+{
+    UpdateOutput("\n");
+    unitSolutionsCombined = false; // the strengths no longer are the unit combination
+    const size_t N = size_t(panelCount);
+    std::copy(sigma.begin(), sigma.begin() + ptrdiff_t(size_t(nPoints) * N), sigmaCopy.begin());
+    std::copy(mu.begin(), mu.begin() + ptrdiff_t(size_t(nPoints) * N), rhsRef);
+    if (polar.polarType != 3) {
+        for (int i = 0; i < nPoints; ++i) {
+            const double q = pointQInf[i];
+            for (size_t j = 0; j < N; ++j) {
+                mu[i * N + j] *= q;
+                sigma[i * N + j] *= q;
+            }
+            for (int w = 0; w < MaxWings; ++w) {
+                if (!wingPresent(w)) continue;
+                for (int k = 0; k < wings[w].stationCount; ++k) {
+                    const size_t e = StationSlot(i, w) + size_t(k);
+                    stripForces[e] *= q * q;
+                    stripVi[e] *= q * q;
+                }
+            }
+        }
+        return;
+    }
+    for (int i = 0; i < nPoints; ++i) {
+        const double q = pointQInf[i];
+        for (size_t j = 0; j < N; ++j) {
+            mu[i * N + j] = q * rhsRef[j];
+            sigma[i * N + j] = q * sigmaCopy[j];
+        }
+    }
+    for (int w = 0; w < MaxWings; ++w) {
+        if (!wingPresent(w)) continue;
+        for (int k = 0; k < wings[w].stationCount; ++k) {
+            const Vector3d f0 = stripForces[StationSlot(0, w) + size_t(k)], v0 = stripVi[StationSlot(0, w) + size_t(k)];
+            for (int i = 0; i < nPoints; ++i) {
+                const double q = pointQInf[i];
+                stripForces[StationSlot(i, w) + size_t(k)] = f0 * (q * q);
+                stripVi[StationSlot(i, w) + size_t(k)] = v0 * (q * q);
+            }
+        }
+        for (int i = 1; i < nPoints; ++i) {
+            wingForces[size_t(4 * i + w)] = wingForces[size_t(w)];
+            wingIDrag[size_t(4 * i + w)] = wingIDrag[size_t(w)];
+        }
+    }
+}
+
+void PanelAnalysis::ComputeSurfaceSpeed(const int &p, const double *muPoint, double &cpOut, Vector3d &vl,
+                                        const double &qRef, Vector3d vInf) const
+{
+    const Panel &P = panels[p];
+    // Derivative at 0 of the parabola through (0, f0), (x1, f1), (x2, f2).
+    auto threePoint = [](double f0, double x1, double f1, double x2, double f2) {
+        return f0 * (-x1 - x2) / (x1 * x2) + f1 * (-x2) / (x1 * (x1 - x2)) + f2 * (-x1) / (x2 * (x2 - x1));
+    };
+    auto derivative = [&](int towardsA, int towardsB, double Panel::*half,
+                          int32_t Panel::*linkA, int32_t Panel::*linkB) {
+        const double hp = P.*half;
+        if (towardsA < 0 && towardsB < 0) return 0.0;
+        if (towardsA < 0) {
+            const Panel &B = panels[towardsB];
+            const int BB = B.*linkB;
+            const double x1 = hp + B.*half;
+            if (BB < 0) return (muPoint[towardsB] - muPoint[p]) / x1;
+            const double x2 = x1 + B.*half + panels[BB].*half;
+            return threePoint(muPoint[p], x1, muPoint[towardsB], x2, muPoint[BB]);
+        }
+        if (towardsB < 0) {
+            const Panel &A = panels[towardsA];
+            const int AA = A.*linkA;
+            const double x1 = -(hp + A.*half);
+            if (AA < 0) return -(muPoint[towardsA] - muPoint[p]) / (hp + A.*half);
+            const double x2 = x1 - A.*half - panels[AA].*half;
+            return threePoint(muPoint[p], x1, muPoint[towardsA], x2, muPoint[AA]);
+        }
+        const double x1 = -(hp + panels[towardsA].*half), x2 = hp + panels[towardsB].*half;
+        return threePoint(muPoint[p], x1, muPoint[towardsA], x2, muPoint[towardsB]);
+    };
+    const double dS = derivative(P.prevStripPanel, P.nextStripPanel, &Panel::halfSpan, &Panel::prevStripPanel,
+                                 &Panel::nextStripPanel);
+    // Chordwise, prevPanel (towards the trailing edge) lies on the positive side of the frame.
+    const double dC = derivative(P.nextPanel, P.prevPanel, &Panel::halfChord, &Panel::nextPanel, &Panel::prevPanel);
+
+    const Vector3d T = P.GlobalToLocal((nodes[P.nodeTA] + nodes[P.nodeTB]) / 2.0 - P.collPoint);
+    const Vector3d U = P.GlobalToLocal(vInf);
+    vl.x = (P.halfChord * dC - T.y * dS) * (-FourPI) / T.x;
+    vl.y = dS * (-FourPI);
+    cpOut = 1.0 - ((vl.x + U.x) * (vl.x + U.x) + (vl.y + U.y) * (vl.y + U.y)) / (qRef * qRef);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Far field, on-body speeds and the wings' results
+
+void PanelAnalysis::ComputeWingFarFieldForces(PanelWing &w, double qInfFar, double alphaDeg, const double *muPoint,
+                                              const double *sigmaPoint, Vector3d &force, double &iDrag)
+{
+    const double a = toRad(alphaDeg);
+    const Vector3d u(std::cos(a), 0.0, std::sin(a)), nl(-std::sin(a), 0.0, std::cos(a));
+    const double rho = polar.density;
+    const double q = 0.5 * rho * qInfFar * qInfFar;
+    w.farFieldCL = 0.0;
+    iDrag = 0.0;
+
+    // The induced velocity far downstream is linear in the strengths: with the point's strengths
+    // a combination of the two unit solutions, evaluate it once per unit solution.
+    const bool useUnit = unitSolutionsCombined && uFarVi.size() == size_t(panelCount)
+                         && wFarVi.size() == size_t(panelCount);
+    auto farVi = [&](int p, const Vector3d &E) {
+        if (useUnit) return uFarVi[size_t(p)] * std::cos(a) + wFarVi[size_t(p)] * std::sin(a);
+        Vector3d Vi;
+        InducedVelocityAt(E, muPoint, sigmaPoint, Vi, false);
+        return Vi;
+    };
+
+    for (int k = 0; k < w.stationCount; ++k) {
+        const int p0 = w.stripFirstPanel[size_t(k)];
+        const int np = w.stripPanelCount[size_t(k)];
+        const bool thin = panels[p0].position == PanelMeanSurface;
+        const double c = thin ? 1.0 : 2.0;
+        double area = 0.0;
+        for (int j = 0; j < np; ++j) area += panels[p0 + j].area;
+        w.stripArea[size_t(k)] = area / c;
+
+        Vector3d Fp;
+        double L, Dr;
+        if (thin) {
+            Vector3d F;
+            for (int j = 0; j < np; ++j) {
+                const Panel &P = panels[p0 + j];
+                if (!polar.vlm1 && !P.isTrailing) continue;
+                const Vector3d E(1000.0 * w.planformSpan, P.ctrlPoint.y, P.ctrlPoint.z);
+                const Vector3d Vi = farVi(p0 + j, E);
+                if (P.isTrailing) {
+                    w.inducedVelocity[size_t(k)] = Vi;
+                    w.inducedAngle[size_t(k)] = std::atan2(Vi.dot(nl), qInfFar) * 180.0 / PI;
+                }
+                F += (Vi + u * qInfFar).cross(P.vortexVector) * muPoint[p0 + j];
+            }
+            Fp = F * (2.0 / (qInfFar * qInfFar));
+            L = Fp.dot(nl);
+            Dr = Fp.dot(u);
+            w.stripCl[size_t(k)] = L / w.stripArea[size_t(k)];
+            w.inducedCd[size_t(k)] = Dr / w.stripArea[size_t(k)] / 2.0;
+            w.farFieldCL += L;
+            iDrag += Dr / 2.0;
+        } else {
+            const Panel &P = panels[p0];
+            Vector3d Q = P.collPoint + Vector3d(1000.0 * w.planformSpan, 0, 0);
+            if (P.wakePanel >= 0 && P.wakePanel < wakeSize) {
+                const Panel &W = wakePanels[P.wakePanel];
+                Q = (wakeNodes[W.nodeTA] + wakeNodes[W.nodeTB]) / 2.0;
+            }
+            const Vector3d Vi = farVi(p0, Q);
+            w.inducedVelocity[size_t(k)] = Vi;
+            w.inducedAngle[size_t(k)] = std::atan2(Vi.dot(nl), qInfFar) * 180.0 / PI;
+            const double gamma = FourPI * (muPoint[p0] - muPoint[p0 + np - 1]);
+            const Vector3d V = Vi + u * qInfFar;
+            Fp = P.vortexVector.cross(V) * (gamma * rho / q);
+            L = Fp.dot(nl);
+            Dr = Fp.dot(u);
+            w.stripCl[size_t(k)] = L / w.stripArea[size_t(k)];
+            w.inducedCd[size_t(k)] = Dr / w.stripArea[size_t(k)];
+            w.farFieldCL += L;
+            iDrag += Dr;
+        }
+        force += Fp;
+        w.stripForce[size_t(k)] = Fp * q;
+    }
+    w.farFieldICd = iDrag;
+}
+
+void PanelAnalysis::ComputeFarField(double qInfFar, double alpha0, double deltaAlpha, int nPoints)
+{
+    UpdateOutput(QObject::tr("      Calculating aerodynamic coefficients in the far field plane") + "\n");
+    int N = 0;
+    for (int w = 0; w < MaxWings; ++w)
+        if (wingPresent(w)) N += wings[w].panelCount;
+
+    // The unit induced velocities at the far points of every contributing panel, once per solve.
+    if (unitSolutionsCombined && uFarVi.size() != size_t(panelCount)) {
+        std::vector<double> su(static_cast<size_t>(panelCount)), sw(static_cast<size_t>(panelCount));
+        for (int p = 0; p < panelCount; ++p) {
+            const bool thick = panels[p].position != PanelMeanSurface;
+            su[size_t(p)] = thick ? -panels[p].normal.x * OneOverFourPI : 0.0;
+            sw[size_t(p)] = thick ? -panels[p].normal.z * OneOverFourPI : 0.0;
+        }
+        std::vector<Vector3d> U(static_cast<size_t>(panelCount)), W(static_cast<size_t>(panelCount));
+        // The far points: every panel of a thin strip (VLM1) or its trailing one (VLM2), the
+        // first panel of a thick strip at the end of its first wake panel.
+        std::vector<std::pair<int, Vector3d>> farPoints;
+        for (int w = 0; w < MaxWings; ++w) {
+            if (!wingPresent(w)) continue;
+            const PanelWing &pw = wings[w];
+            for (int k = 0; k < pw.stationCount; ++k) {
+                const int p0 = pw.stripFirstPanel[size_t(k)];
+                const int np = pw.stripPanelCount[size_t(k)];
+                if (panels[p0].position == PanelMeanSurface) {
+                    for (int j = 0; j < np; ++j) {
+                        const Panel &P = panels[p0 + j];
+                        if (!polar.vlm1 && !P.isTrailing) continue;
+                        farPoints.emplace_back(p0 + j, Vector3d(1000.0 * pw.planformSpan, P.ctrlPoint.y, P.ctrlPoint.z));
+                    }
+                } else {
+                    const Panel &P = panels[p0];
+                    Vector3d Q = P.collPoint + Vector3d(1000.0 * pw.planformSpan, 0, 0);
+                    if (P.wakePanel >= 0 && P.wakePanel < wakeSize) {
+                        const Panel &Wk = wakePanels[P.wakePanel];
+                        Q = (wakeNodes[Wk.nodeTA] + wakeNodes[Wk.nodeTB]) / 2.0;
+                    }
+                    farPoints.emplace_back(p0, Q);
+                }
+            }
+        }
+        ParallelRows(int(farPoints.size()), 0.0, [&](int k) {
+            const auto &[p, E] = farPoints[size_t(k)];
+            InducedVelocityAt(E, uRHS.data(), su.data(), U[size_t(p)], false);
+            InducedVelocityAt(E, wRHS.data(), sw.data(), W[size_t(p)], false);
+        });
+        if (cancel) return;
+        uFarVi.swap(U);
+        wFarVi.swap(W);
+    }
+
+    for (int i = 0; i < nPoints; ++i) {
+        const double ai = polar.polarType == 3 ? alpha : alpha0 + i * deltaAlpha;
+        UpdateOutput(QObject::tr("        Calculating point ") + QString("%1").arg(ai, 7, 'f', 2)
+                     + QString::fromUtf8("°....\n"));
+        const double *m = mu.data() + size_t(i) * panelCount;
+        const double *s = sigma.data() + size_t(i) * panelCount;
+        for (int w = 0; w < MaxWings; ++w) {
+            if (!wingPresent(w)) continue;
+            PanelWing &pw = wings[w];
+            Vector3d F;
+            double drag = 0.0;
+            ComputeWingFarFieldForces(pw, qInfFar, ai, m, s, F, drag);
+            wingForces[size_t(4 * i + w)] = F;
+            wingIDrag[size_t(4 * i + w)] = drag;
+            const size_t e = StationSlot(i, w);
+            for (int k = 0; k < pw.stationCount; ++k) {
+                stationA[e + k] = pw.inducedAngle[size_t(k)];
+                stationB[e + k] = pw.stripCl[size_t(k)];
+                stationC[e + k] = pw.inducedCd[size_t(k)];
+                stripForces[e + k] = pw.stripForce[size_t(k)];
+                stripVi[e + k] = pw.inducedVelocity[size_t(k)];
+            }
+            if (N > 0) progress += 10.0 * pw.panelCount / N * panelCount / 400.0;
+            ProcessEvents();
+            if (cancel) return;
+        }
+    }
+    UpdateOutput("\n");
+}
+
+void PanelAnalysis::ComputeOnBodySpeeds(double alpha0, double deltaAlpha, int nPoints)
+{
+    UpdateOutput(QObject::tr("      Computing On-Body Speeds...") + "\n");
+    const size_t N = size_t(panelCount);
+    if (polar.polarType == 3) {
+        const double a = toRad(alpha);
+        const Vector3d d(std::cos(a), 0.0, std::sin(a));
+        const Vector3d V = d * pointQInf[0];
+        for (int p = 0; p < panelCount; ++p) {
+            if (cancel) break;
+            if (panels[p].position == PanelMeanSurface) continue;
+            Vector3d vl;
+            ComputeSurfaceSpeed(p, mu.data(), cp[size_t(p)], vl, pointQInf[0], V);
+        }
+        for (int i = 1; i < nPoints && !cancel; ++i) std::copy(cp.begin(), cp.begin() + ptrdiff_t(N), cp.begin() + ptrdiff_t(i * N));
+        progress += nPoints;
+        if (!cancel || nPoints == 1) UpdateOutput("\n");
+        return;
+    }
+    for (int i = 0; i < nPoints; ++i) {
+        const double a = toRad(alpha0 + i * deltaAlpha);
+        const double ca = std::cos(a), sa = std::sin(a);
+        const double q = pointQInf[i];
+        const Vector3d Vinf = Vector3d(ca, 0.0, sa) * q;
+        for (int p = 0; p < panelCount; ++p) {
+            if (cancel) return;
+            const Panel &P = panels[p];
+            if (P.position == PanelMeanSurface) continue;
+            const Vector3d V = P.GlobalToLocal(Vinf) + (uVl[size_t(p)] * ca + wVl[size_t(p)] * sa) * q;
+            cp[i * N + p] = 1.0 - (V.x * V.x + V.y * V.y) / (q * q);
+        }
+        progress += 1.0;
+        ProcessEvents();
+    }
+    UpdateOutput("\n");
+}
+
+void PanelAnalysis::ComputeWingStripForces(PanelWing &w, double qInfPoint, double alphaDeg, double *cpWing,
+                                           const double *muWing, double &sumXL, double &sumYL, double &sumZL,
+                                           double &cm, double &vcm, double &icm, double &rm, double &ym, double &vym,
+                                           double &iym)
+{
+    const double a = toRad(alphaDeg);
+    const double ca = std::cos(a), sa = std::sin(a);
+    const Vector3d u(ca, 0.0, sa), nl(-sa, 0.0, ca);
+    const Vector3d cog = polar.cog;
+    w.GRm = w.VCm = w.ICm = w.VYm = w.IYm = 0.0;
+    for (int k = 0; k < w.stationCount; ++k) {
+        const int p0 = w.stripFirstPanel[size_t(k)];
+        const int np = w.stripPanelCount[size_t(k)];
+        // Leading point and quarter chord of the strip, from its mean-line panels' corners.
+        const Panel &first = panels[p0];
+        const Panel &lead = panels[first.position == PanelMeanSurface ? p0 + np - 1 : p0 + np / 2 - 1];
+        const Vector3d LE = (nodes[lead.nodeLA] + nodes[lead.nodeLB]) / 2.0;
+        const Vector3d TE = (nodes[first.nodeTA] + nodes[first.nodeTB]) / 2.0;
+        Vector3d C4 = LE + (TE - LE) * 0.25;
+        Vector3d LEr = LE;
+        if (polar.beta != 0.0) {
+            C4.RotateZAround(Vector3d(), polar.beta);
+            LEr.RotateZAround(Vector3d(), polar.beta);
+        }
+        const double chord = (TE - LE).VAbs();
+        Vector3d sumF, M;
+        double m4 = 0.0, X = 0.0;
+        const Vector3d Ns = first.normal;
+        for (int j = 0; j < np; ++j) {
+            const int p = p0 + j;
+            const int local = p - w.firstPanel;
+            const Panel &P = panels[p];
+            Vector3d F, A;
+            if (P.position == PanelMeanSurface) {
+                double g = 2.0 * muWing[local] / qInfPoint;
+                if (!polar.vlm1 && !P.isLeading) g -= 2.0 * muWing[local + 1] / qInfPoint;
+                F = u.cross(P.vortexVector) * g;
+                cpWing[local] = F.dot(P.normal) / P.area;
+                A = P.vortexMid;
+            } else {
+                F = P.normal * (-cpWing[local] * P.area);
+                A = P.collPoint;
+            }
+            const Vector3d r = A - cog;
+            M += r.cross(F);
+            m4 += F.x * (A.z - C4.z) - F.z * (A.x - C4.x);
+            sumF += F;
+            const double L = F.dot(nl);
+            sumXL += A.x * L;
+            sumYL += A.y * L;
+            sumZL += A.z * L;
+            X += A.x * F.dot(Ns);
+        }
+        const double xCPAbs = std::fabs(Ns.dot(sumF)) > 0.0 ? X / Ns.dot(sumF) : LEr.x;
+        w.xCP[size_t(k)] = chord > 0.0 ? (xCPAbs - LEr.x) / chord : 0.0;
+        const double D = polar.viscous ? w.profileCd[size_t(k)] * w.stripArea[size_t(k)] : 0.0;
+        const Vector3d d = C4 - cog;
+        w.GRm += ca * M.x + sa * M.z;
+        w.VYm += -D * d.y * ca;
+        w.IYm += -sa * M.x + ca * M.z;
+        w.VCm += D * d.z;
+        w.ICm += M.y;
+        const double denom = chord * w.stripArea[size_t(k)];
+        w.cmGeom[size_t(k)] = denom > 0.0 ? (D * d.z + M.y) / denom : 0.0;
+        (void)m4;
+    }
+    cm += w.VCm + w.ICm;
+    vcm += w.VCm;
+    icm += w.ICm;
+    rm -= w.GRm;
+    ym -= w.VYm + w.IYm;
+    vym -= w.VYm;
+    iym -= w.IYm;
+}
+
+void PanelAnalysis::ComputeWingBendingMoment(PanelWing &w)
+{
+    const int n = w.stationCount;
+    std::vector<double> y(static_cast<size_t>(n)), z(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) {
+        const Panel &P = panels[w.stripFirstPanel[size_t(k)]];
+        const Vector3d &pt = P.position == PanelMeanSurface ? P.vortexMid : P.collPoint;
+        y[size_t(k)] = pt.y;
+        z[size_t(k)] = pt.z;
+    }
+    for (int i = 0; i < n; ++i) {
+        double m = 0.0;
+        if (y[size_t(i)] <= 0.0) {
+            for (int j = 0; j < i; ++j)
+                m += (y[size_t(i)] - y[size_t(j)]) * w.stripForce[size_t(j)].z
+                     - (z[size_t(i)] - z[size_t(j)]) * w.stripForce[size_t(j)].y;
+        } else {
+            for (int j = i + 1; j < n; ++j)
+                m += (y[size_t(j)] - y[size_t(i)]) * w.stripForce[size_t(j)].z
+                     - (z[size_t(j)] - z[size_t(i)]) * w.stripForce[size_t(j)].y;
+        }
+        w.bendingMoment[size_t(i)] = m;
+    }
+}
+
+void PanelAnalysis::ComputeAeroCoefs(double alphaDeg, double V, int i)
+{
+    const double a = toRad(alphaDeg);
+    const double ca = std::cos(a), sa = std::sin(a);
+    qInf = V;
+    opAlpha = alphaDeg;
+    if (V <= 0.0) {
+        pointOut = true;
+        ProcessEvents();
+        return;
+    }
+    UpdateOutput(QObject::tr("       Calculating aerodynamic coefficients...") + "\n");
+    pointOut = false;
+    Vector3d F;
+    double iDrag = 0.0, vDrag = 0.0, sumXL = 0.0, sumYL = 0.0, sumZL = 0.0;
+    double cm = 0.0, vcm = 0.0, icm = 0.0, rm = 0.0, ym = 0.0, vym = 0.0, iym = 0.0;
+    const int slot = polar.polarType == 3 ? 0 : i;
+    for (PanelWing &pw : wings) pw.outsideEnvelope = false;
+    const size_t N = size_t(panelCount);
+    double *cpPoint = cp.data() + size_t(i) * N;
+    const double *muPoint = mu.data() + size_t(i) * N;
+    for (int w = 0; w < MaxWings; ++w) {
+        if (!wingPresent(w)) continue;
+        PanelWing &pw = wings[w];
+        UpdateOutput(QObject::tr("         Calculating wing...") + pw.name + "\n");
+        const size_t e = StationSlot(slot, w);
+        for (int k = 0; k < pw.stationCount; ++k) {
+            pw.inducedAngle[size_t(k)] = stationA[e + k];
+            pw.stripCl[size_t(k)] = stationB[e + k];
+            pw.inducedCd[size_t(k)] = stationC[e + k];
+            pw.stripForce[size_t(k)] = stripForces[StationSlot(i, w) + size_t(k)];
+            pw.inducedVelocity[size_t(k)] = stripVi[StationSlot(i, w) + size_t(k)];
+        }
+        F += wingForces[size_t(4 * slot + w)];
+        iDrag += wingIDrag[size_t(4 * slot + w)];
+        double wingDrag = 0.0;
+        QString report;
+        ComputeWingViscousDrag(pw, V, wingDrag, polar.viscous, report);
+        vDrag += wingDrag;
+        if (!report.isEmpty()) UpdateOutput(report);
+        if (pw.outsideEnvelope) pointOut = true;
+        ComputeWingStripForces(pw, V, alphaDeg, cpPoint + pw.firstPanel, muPoint + pw.firstPanel, sumXL, sumYL, sumZL,
+                               cm, vcm, icm, rm, ym, vym, iym);
+        ComputeWingBendingMoment(pw);
+    }
+    if (pointOut) warning = true;
+    if (!trefftz) {
+        double Sx = 0.0, Sz = 0.0;
+        for (int p = 0; p < panelCount; ++p) {
+            Sx += panels[p].area * (-cpPoint[p]) * panels[p].normal.x;
+            Sz += panels[p].area * (-cpPoint[p]) * panels[p].normal.z;
+        }
+        iDrag = ca * Sx + sa * Sz;
+    }
+    const double S = polar.refArea, c = polar.refChord, b = polar.refSpan;
+    const double L = ca * F.z - sa * F.x;
+    CL = L / S;
+    CX = (sa * F.z + ca * F.x) / S;
+    CY = F.y / S;
+    ICd = iDrag / S;
+    VCd = vDrag / S;
+    CP = std::fabs(L) > 0.0 ? Vector3d(sumXL / L, sumYL / L, sumZL / L) : Vector3d();
+    Cm = cm / (S * c);
+    ICm = icm / (S * c);
+    VCm = vcm / (S * c);
+    Cl = rm / (S * b);
+    Cn = ym / (S * b);
+    cmTotal = Cm;
+    rollCoef = Cl;
+    cnTotal = Cn;
+    if (pointOut) warning = true;
+    UpdateOutput("\n");
+    ProcessEvents();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sweeps
+
+int PanelAnalysis::SweepCount(double start, double end, double &step) const
+{
+    if (start > end) step = -std::fabs(step);
+    if (!sequence || step == 0.0 || !std::isfinite(step)) return 1;
+    const double count = std::floor(std::fabs((end - start) * 1.0001 / step)) + 1.0;
+    return int(std::min<double>(count, MaxPoints));
+}
+
+bool PanelAnalysis::AlphaLoop(const std::function<void(int, double)> &onPoint)
+{
+    const int count = SweepCount(alpha, alphaMax, alphaDelta);
+    CountPanels();
+    if (!PrepareStorage(count)) return false;
+    progress = 0.0;
+    UpdateOutput("\n" + QObject::tr("   Solving the problem... ") + "\n");
+    BuildInfluenceMatrix();
+    if (cancel) return false;
+    CreateUnitRHS();
+    if (cancel) return false;
+    const bool thick = !polar.thinSurfaces && polar.analysisMethod == 2;
+    if (thick) {
+        AddWakeTermsToSystem();
+        if (cancel) return false;
+    }
+    if (!FactorAndSolve()) {
+        if (!cancel) warning = true;
+        return false;
+    }
+    CreateSourceStrengths(alpha, alphaDelta, count);
+    CombineUnitSolutions(alpha, alphaDelta, count);
+    ComputeFarField(1.0, alpha, alphaDelta, count);
+    if (cancel) return false;
+    for (int i = 0; i < count; ++i) ComputeBalanceSpeeds(alpha + i * alphaDelta, i);
+    ScaleResultsToSpeed(count);
+    ComputeOnBodySpeeds(alpha, alphaDelta, count);
+    if (cancel) return false;
+    for (int i = 0; i < count && !cancel; ++i) {
+        const double a = alpha + i * alphaDelta;
+        if (pointQInf[i] > 0.0) {
+            UpdateOutput(QObject::tr("      Computing Plane for alpha=%1").arg(a, 7, 'f', 2) + QString::fromUtf8("°\n"));
+            ComputeAeroCoefs(a, pointQInf[i], i);
+            if (onPoint) onPoint(i, a);
+        }
+        progress += 5.0;
+        ProcessEvents();
+    }
+    return !cancel;
+}
+
+bool PanelAnalysis::QInfLoop(const std::function<void(int, double)> &onPoint)
+{
+    const int count = SweepCount(qInf, qInfMax, qInfDelta);
+    CountPanels();
+    if (!PrepareStorage(count)) return false;
+    progress = 0.0;
+    opAlpha = alpha;
+    UpdateOutput("\n" + QObject::tr("   Solving the problem... ") + "\n");
+    BuildInfluenceMatrix();
+    CreateUnitRHS();
+    CreateSourceStrengths(alpha, 0.0, count);
+    if (cancel) return false;
+    if (!polar.thinSurfaces && polar.analysisMethod == 2) {
+        AddWakeTermsToSystem();
+        if (cancel) return false;
+    }
+    if (!FactorAndSolve()) {
+        if (!cancel) warning = true;
+        return false;
+    }
+    CombineUnitSolutions(alpha, 0.0, 1);
+    ComputeFarField(1.0, alpha, 0.0, 1);
+    if (cancel) return false;
+    const double q0 = qInf;
+    for (int i = 0; i < count; ++i) pointQInf[i] = q0 + i * qInfDelta;
+    ScaleResultsToSpeed(count);
+    ComputeOnBodySpeeds(q0, qInfDelta, count);
+    for (int i = 0; i < count && !cancel; ++i) {
+        const double q = q0 + i * qInfDelta;
+        UpdateOutput(QObject::tr("      Computing Plane for QInf=%1").arg(q, 7, 'f', 2) + "m/s\n");
+        ComputeAeroCoefs(alpha, q, i);
+        if (onPoint) onPoint(i, alpha);
+        progress += 5.0;
+        ProcessEvents();
+    }
+    return !cancel;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Setting up a run
+
+void PanelAnalysis::SetPolar(const WPolar *p, double refChord)
+{
+    wPolar = p;
+    if (!p) return;
+    polar.polarType = p->polarType;
+    polar.analysisMethod = p->analysisMethod;
+    polar.vlm1 = p->vlm1;
+    // The vortex lattice always runs on mean surfaces.
+    polar.thinSurfaces = p->thinSurfaces || p->analysisMethod != WPolar::Panels;
+    polar.dirichlet = p->dirichlet;
+    polar.groundEffect = p->groundEffect;
+    polar.groundHeight = p->groundHeight;
+    polar.wakePanelCount = std::max(1, p->wakePanelCount);
+    polar.viscous = p->viscous;
+    polar.QInf = p->QInf;
+    polar.mass = p->mass;
+    polar.density = p->density;
+    polar.viscosity = p->viscosity;
+    polar.refArea = p->refArea;
+    polar.refChord = refChord;
+    polar.refSpan = p->refSpan;
+    polar.beta = p->beta;
+    polar.cog = p->CoG;
+}
+
+void PanelAnalysis::SetMesh(PanelMesh &mesh, const PanelMeshWing *meshWings, Wing *const *wingSlots)
+{
+    panels = mesh.panels.data();
+    nodes = mesh.nodes.data();
+    wakePanels = mesh.wakePanels.data();
+    wakeNodes = mesh.wakeNodes.data();
+    savedPanels = mesh.savedPanels.data();
+    savedNodes = mesh.savedNodes.data();
+    savedWakePanels = mesh.savedWakePanels.data();
+    savedWakeNodes = mesh.savedWakeNodes.data();
+    panelCount = mesh.matSize;
+    nodeCount = mesh.nodeSize;
+    wakeSize = mesh.wakeSize;
+    wakeNodeCount = mesh.wakeNodeCount;
+    wakeColumnCount = mesh.wakeColumnCount;
+    wing = nullptr;
+    for (int w = 0; w < MaxWings; ++w) {
+        wingList[w] = wingSlots ? wingSlots[w] : nullptr;
+        if (!wing && wingList[w]) wing = wingList[w];
+        wings[w].firstPanel = meshWings ? meshWings[w].firstPanel : 0;
+        wings[w].panelCount = meshWings ? meshWings[w].panelCount : 0;
+        wings[w].planformSpan = wingList[w] ? wingList[w]->planformSpan : 1.0;
+        wings[w].name = wingList[w] ? wingList[w]->name : QString();
+        wings[w].stripSurface.clear();
+        wings[w].stripInSurface.clear();
+        if (wingList[w])
+            for (int k = 0; k < wingList[w]->surfaceCount; ++k)
+                for (int j = 0; j < wingList[w]->surfaces[k].NY; ++j) {
+                    wings[w].stripSurface.push_back(&wingList[w]->surfaces[k]);
+                    wings[w].stripInSurface.push_back(j);
+                }
+    }
+}
+
+void PanelAnalysis::CopyWingResults(int w, Wing &target) const
+{
+    const PanelWing &pw = wings[w];
+    const int n = std::min(pw.stationCount, int(Wing::MaxStrips));
+    target.stationCount = n;
+    for (int k = 0; k < n; ++k) {
+        const size_t s = size_t(k);
+        target.stripArea[k] = pw.stripArea[s];
+        target.inducedAngle[k] = pw.inducedAngle[s];
+        target.stripCl[k] = pw.stripCl[s];
+        target.inducedCd[k] = pw.inducedCd[s];
+        target.profileCd[k] = pw.profileCd[s];
+        target.stripRe[k] = pw.stripRe[s];
+        target.xTrTop[k] = pw.xTrTop[s];
+        target.xTrBottom[k] = pw.xTrBottom[s];
+        target.xCP[k] = pw.xCP[s];
+        target.cmGeom[k] = pw.cmGeom[s];
+        target.bendingMoment[k] = pw.bendingMoment[s];
+        target.inducedVelocity[k] = pw.inducedVelocity[s];
+        target.stripForce[k] = pw.stripForce[s];
+    }
+    target.outsideEnvelope = target.outsideEnvelope || pw.outsideEnvelope;
+    target.farFieldCL = pw.farFieldCL;
+    target.farFieldICd = pw.farFieldICd;
+    target.VCm = pw.VCm;
+    target.ICm = pw.ICm;
+    target.GRm = pw.GRm;
+    target.VYm = pw.VYm;
+    target.IYm = pw.IYm;
+}
+
+void PanelAnalysis::ComputeWingViscousDrag(PanelWing &w, double qInfPoint, double &viscousDrag, bool viscous,
+                                           QString &log)
+{
+    log.clear();
+    viscousDrag = 0.0;
+    const bool mapped = int(w.stripSurface.size()) == w.stationCount && int(w.stripInSurface.size()) == w.stationCount;
+    for (int k = 0; k < w.stationCount; ++k) {
+        const size_t s = size_t(k);
+        const double chord = mapped && w.stripSurface[s] ? w.stripSurface[s]->GetStripChord(w.stripInSurface[s])
+                                                          : 0.0;
+        w.stripRe[s] = qInfPoint * chord / polar.viscosity;
+        w.profileCd[s] = w.xTrTop[s] = w.xTrBottom[s] = 0.0;
+    }
+    if (!viscous) return;
+    for (int k = 0; k < w.stationCount; ++k) {
+        const size_t s = size_t(k);
+        bool outside = false, failed = !mapped || !foilPolars || !w.stripSurface[s];
+        double tau = 0.5, pos = 0.0;
+        if (!failed) {
+            const Surface &surface = *w.stripSurface[s];
+            Vector3d C4;
+            surface.GetC4(w.stripInSurface[s], C4, tau);
+            pos = C4.y;
+            bool o = false, f = false;
+            w.profileCd[s] = InterpolateSectionVariableAtCl(foilPolars, 2, surface.foilA, surface.foilB, w.stripRe[s],
+                                                            w.stripCl[s], tau, o, f);
+            outside |= o;
+            failed |= f;
+            w.xTrTop[s] = InterpolateSectionVariableAtCl(foilPolars, 5, surface.foilA, surface.foilB, w.stripRe[s],
+                                                         w.stripCl[s], tau, o, f);
+            outside |= o;
+            failed |= f;
+            w.xTrBottom[s] = InterpolateSectionVariableAtCl(foilPolars, 6, surface.foilA, surface.foilB,
+                                                            w.stripRe[s], w.stripCl[s], tau, o, f);
+            outside |= o;
+            failed |= f;
+        }
+        if (failed || outside) {
+            QString re;
+            FormatReynolds(re, w.stripRe[s]);
+            log += QString("           Span pos = %1 ").arg(pos, 9, 'f', 2) + "m,  Re = " + re
+                   + (failed ? QObject::tr(",  Cl = %1 could not be interpolated").arg(w.stripCl[s], 6, 'f', 2)
+                             : QObject::tr(",  Cl = %1 is outside the flight envelope").arg(w.stripCl[s], 6, 'f', 2))
+                   + "\n";
+            w.outsideEnvelope = true;
+        }
+        viscousDrag += w.profileCd[s] * w.stripArea[s];
+    }
+}

@@ -1,0 +1,272 @@
+#pragma once
+// The vortex-lattice and 3-D panel engine, headless: it owns the work and result arrays of one
+// run and is driven through its operations in the order of a sweep (influence matrix, unit
+// right-hand sides, wake terms, LU, source strengths, unit solutions combined by angle, far
+// field, balance speeds, scaling to speed, on-body speeds, coefficients of each point). The
+// "3D Panel Analysis" window, the command-line driver, the benchmarks and the tests drive the
+// same object; the window only watches its log, progress and cancel flag.
+//
+// The mesh (panels, nodes, wake) is lent by the caller through the pointers below; the matrices
+// are the engine's own unless the caller lends them. Nothing here is re-entrant: one run at a
+// time, from one thread.
+
+#include "core/Vector3d.h"
+#include "plane/Panel.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class PanelMesh;
+class Polar;
+class Surface;
+template <typename T> class QList;
+struct PanelMeshWing;
+class Wing;
+class WPolar;
+class Plane;
+class Body;
+
+// What the engine reads of the polar being computed. Kept as a plain copy so that the kernels
+// never chase a pointer in their inner loop.
+struct PanelPolarSettings
+{
+    int polarType = 0;     // 0 fixed speed, 1 fixed lift, 3 fixed angle, 4 stability
+    int analysisMethod = 1; // 1 vortex lattice, 2 3-D panels
+    bool vlm1 = true;      // horseshoes (VLM1) or rings (VLM2) on thin surfaces
+    bool thinSurfaces = true;
+    bool dirichlet = true; // thick rows: potential rather than normal velocity
+    bool groundEffect = false;
+    double groundHeight = 0.0;
+    int wakePanelCount = 1; // wake panels per column
+    bool viscous = false;
+    double QInf = 10.0;    // m/s
+    double mass = 1.0;     // kg
+    double density = 1.225;
+    double viscosity = 1.5e-5;
+    double refArea = 1.0;  // m²
+    double refChord = 1.0; // m, pitching moments
+    double refSpan = 1.0;  // m, rolling and yawing moments
+    double beta = 0.0;     // sideslip, degrees
+    Vector3d cog;
+};
+
+// A wing as the engine sees it: where its panels sit in the panel table and the span-wise
+// results of the last point, with the names of the wing's own station arrays.
+struct PanelWing
+{
+    QString name;
+    int firstPanel = 0;
+    int panelCount = 0;
+    double planformSpan = 1.0;
+    int stationCount = 0; // strips, counted by the engine from the panels
+
+    std::vector<double> stripArea, inducedAngle, stripCl, inducedCd, profileCd, xCP, cmGeom, bendingMoment;
+    std::vector<double> stripRe, xTrTop, xTrBottom;
+    // The surface and strip number of each strip (for its foils and chord), when known.
+    std::vector<const Surface *> stripSurface;
+    std::vector<int> stripInSurface;
+    bool outsideEnvelope = false;
+    std::vector<Vector3d> inducedVelocity, stripForce;
+    std::vector<int> stripFirstPanel, stripPanelCount;
+    double farFieldCL = 0.0, farFieldICd = 0.0;
+    double VCm = 0.0, ICm = 0.0, GRm = 0.0, VYm = 0.0, IYm = 0.0;
+};
+
+class PanelAnalysis
+{
+public:
+    static constexpr int MaxPanels = 5000;
+    static constexpr int MaxPoints = 100;
+    static constexpr int MaxWings = 4;
+    static constexpr int MaxStations = 250;
+    static constexpr int MaxNodes = 10000;
+
+    PanelAnalysis();
+
+    // The settings the engine reads, as read from a settings file: the vortex core size
+    // ("CoreSize") must be finite and not negative (else 0, which the kernels take as their
+    // default core); the chord fractions of the bound vortex and the control point ("VortexPos",
+    // "CtrlPos") lie within 0..1 (a value that is not a number gives the fallback).
+    static double ClampCoreSize(double value);
+    static double ClampChordFraction(double value, double fallback);
+
+    // Where the log lines go (the window's view and its log file, stdout, a test's buffer).
+    std::function<void(const QString &)> logSink;
+    // Run between steps so that a window stays responsive and its Cancel can set `cancel`.
+    std::function<void()> eventHook;
+
+    void UpdateOutput(const QString &text);
+    void ProcessEvents();
+
+    // Takes the polar's settings (and keeps wPolar); refChord is the main wing's mean chord.
+    void SetPolar(const WPolar *polar, double refChord);
+    // Lends the mesh and its wings (four slots, null or empty where absent).
+    void SetMesh(PanelMesh &mesh, const PanelMeshWing *meshWings, Wing *const *wingSlots);
+    // Copies wing slot w's span results of the last point into the wing's own station arrays.
+    void CopyWingResults(int w, Wing &target) const;
+
+    // Sizes the work arrays for the current mesh and nPoints points (allocation on first use).
+    // Returns false, with a message in the log, when the mesh exceeds a table's capacity.
+    bool PrepareStorage(int nPoints);
+    // Counts halfPanelCount and finds each wing's strips from the panel table.
+    void CountPanels();
+
+    // Kernels on the lent mesh.
+    void HorseshoeVortexVelocity(const Vector3d &A, const Vector3d &B, const Vector3d &C, Vector3d &V, bool bAll) const;
+    void VortexRingVelocity(const Vector3d &LA, const Vector3d &LB, const Vector3d &TA, const Vector3d &TB,
+                            const Vector3d &C, Vector3d &V) const;
+    void VortexInfluenceAt(int p, const Vector3d &C, Vector3d &V, bool bAll) const;
+    void QuadSourceInfluence(const Vector3d &C, const Panel &panel, Vector3d &V, double &phi) const;
+    void QuadDoubletInfluence(const Vector3d &C, const Panel &panel, Vector3d &V, double &phi, bool bWake) const;
+    void SourceInfluenceAt(const Vector3d &C, const Panel &panel, Vector3d &V, double &phi) const;
+    void DoubletInfluenceAt(const Vector3d &C, const Panel &panel, Vector3d &V, double &phi, bool bWake, bool bAll) const;
+    void InducedVelocityAt(const Vector3d &C, const double *muPoint, const double *sigmaPoint, Vector3d &V, bool bAll) const;
+
+    // Influence system and solution.
+    int SystemSize() const { return symmetric ? halfPanelCount : panelCount; }
+    bool IsSolved(int p) const { return !symmetric || panels[p].isLeftPanel; }
+    bool IsDirichletRow(const Panel &panel) const { return polar.dirichlet && panel.position != PanelMeanSurface; }
+    const Vector3d &CollocationPoint(const Panel &panel) const
+    {
+        return panel.position == PanelMeanSurface ? panel.ctrlPoint : panel.collPoint;
+    }
+    void BuildInfluenceMatrix();
+    void BuildRHS(double *rhs, Vector3d vInf, const double *vField);
+    void CreateUnitRHS();
+    void AddWakeContribution();
+    // AddWakeContribution, then its terms added to the unit right-hand sides and the matrix.
+    void AddWakeTermsToSystem();
+    void BuildWakeRHS(double *rhs, Vector3d V);
+    bool FactorAndSolve();
+    void CreateSourceStrengths(double alpha0, double deltaAlpha, int nPoints);
+    void CombineUnitSolutions(double alpha0, double deltaAlpha, int nPoints);
+    void ComputeBalanceSpeeds(double alphaDeg, int i);
+    void ScaleResultsToSpeed(int nPoints);
+    void ComputeSurfaceSpeed(const int &p, const double *muPoint, double &cpOut, Vector3d &vl, const double &qRef,
+                             Vector3d vInf) const;
+
+    // Far field and on-body speeds.
+    void ComputeFarField(double qInfFar, double alpha0, double deltaAlpha, int nPoints);
+    void ComputeOnBodySpeeds(double alpha0, double deltaAlpha, int nPoints);
+
+    // Wing results of a point (the wing's far field, strip forces, viscous drag, bending).
+    void ComputeWingFarFieldForces(PanelWing &w, double qInfFar, double alphaDeg, const double *muPoint,
+                                   const double *sigmaPoint, Vector3d &force, double &iDrag);
+    void ComputeWingStripForces(PanelWing &w, double qInfPoint, double alphaDeg, double *cpWing,
+                                const double *muWing, double &sumXL, double &sumYL, double &sumZL, double &cm,
+                                double &vcm, double &icm, double &rm, double &ym, double &vym, double &iym);
+    void ComputeWingBendingMoment(PanelWing &w);
+    // Reynolds number, profile drag and transitions of every strip from the foils' polars
+    // (foilPolars); viscousDrag = Σ profile drag × strip area; log gets a line per strip that
+    // falls outside the polars. Without the viscous option the strips carry no profile drag.
+    void ComputeWingViscousDrag(PanelWing &w, double qInfPoint, double &viscousDrag, bool viscous, QString &log);
+    // Coefficients of point i at angle alphaDeg and speed V: CL, CX, CY, ICd, VCd, CP, Cm, Cl, Cn.
+    void ComputeAeroCoefs(double alphaDeg, double V, int i);
+
+    // Runs the angle sweep of a fixed-speed or fixed-lift polar on the lent mesh. onPoint is
+    // called after each point with its index and angle. False when cancelled or singular.
+    // The sweeps count the strips before they size the arrays.
+    bool AlphaLoop(const std::function<void(int, double)> &onPoint);
+    // Runs a speed sweep of a fixed-angle polar.
+    bool QInfLoop(const std::function<void(int, double)> &onPoint);
+    int SweepCount(double start, double end, double &step) const;
+
+    // Flags.
+    bool isFinished = false;
+    bool symmetric = false;
+    bool pointOut = false;
+    bool matrixFactored = false;
+    bool trefftz = true;
+    bool sequence = true;
+    bool cancel = false;
+    bool warning = false;
+
+    // Counts.
+    int nodeCount = 0;
+    int panelCount = 0;
+    int halfPanelCount = 0;
+    int surfaceCount = 0;
+    int wakeNodeCount = 0;
+    int wakeSize = 0;
+    int wakeColumnCount = 0;
+    int maxWakeIter = 0;
+
+    // Progress, ranges and the coefficients of the current point.
+    double progress = 0.0;
+    double alphaMax = 0.0, alphaDelta = 0.0, alpha = 0.0;
+    double opAlpha = 0.0;
+    double CL = 0.0, CX = 0.0, CY = 0.0, VCd = 0.0, ICd = 0.0;
+    Vector3d CP;
+    double cmPartA = 0.0, cnPartA = 0.0, cmPartB = 0.0, cnPartB = 0.0;
+    double cmTotal = 0.0, rollCoef = 0.0, cnTotal = 0.0;
+    double qInf = 0.0, qInfMax = 0.0, qInfDelta = 0.0;
+    double eps = 1.0e-7;
+    double farFieldFactor = 10.0;
+    const double *coreSize = nullptr; // the "CoreSize" setting, read at every kernel call
+
+    // Solver storage: lent by the caller, or the engine's own when left null.
+    double *aij = nullptr;
+    double *aijWake = nullptr;
+    double *rhsWork = nullptr;
+    double *rhsRef = nullptr;
+    std::vector<double> sigma, mu, cp;
+    double pointQInf[MaxPoints] = {};
+    std::vector<Vector3d> uVl, wVl;
+    std::vector<double> uRHS, vRHS, wRHS, pRHS, qRHS, rRHS, cRHS;
+    std::vector<double> uWake, wWake;
+    std::vector<int> pivot;
+
+    // The lent mesh.
+    Panel *panels = nullptr;
+    Panel *wakePanels = nullptr;
+    Panel *savedPanels = nullptr;
+    Panel *savedWakePanels = nullptr;
+    Vector3d *nodes = nullptr;
+    Vector3d *savedNodes = nullptr;
+    Vector3d *wakeNodes = nullptr;
+    Vector3d *savedWakeNodes = nullptr;
+    Vector3d *tempWakeNodes = nullptr;
+
+    PanelPolarSettings polar;
+    const WPolar *wPolar = nullptr;
+    // The foil polars the viscous drag is interpolated in (the module's list).
+    const QList<Polar *> *foilPolars = nullptr;
+    Body *body = nullptr;
+    Plane *plane = nullptr;
+    Wing *wing = nullptr;
+    Wing *wingList[MaxWings] = {nullptr, nullptr, nullptr, nullptr};
+    // The wings of the mesh in the same slots, present when panelCount > 0.
+    PanelWing wings[MaxWings];
+
+    // Far-field results per point: stationStride (250 unless a wing has more strips) stations
+    // per wing, wing w of point i from entry (4 i + w) stationStride.
+    int stationStride = MaxStations;
+    size_t StationSlot(int i, int w) const { return (size_t(4) * size_t(i) + size_t(w)) * size_t(stationStride); }
+    std::vector<double> stationA, stationB, stationC;
+    std::vector<Vector3d> stripForces, stripVi;
+    std::vector<Vector3d> wingForces; // 4 i + w
+    std::vector<double> wingIDrag;
+
+    // Results of the current point also kept by the drivers.
+    double Cm = 0.0, Cl = 0.0, Cn = 0.0;
+    double ICm = 0.0, VCm = 0.0;
+
+private:
+    // Runs row(0 .. count - 1) on the processor's cores, in blocks between which the event hook
+    // runs, the cancel flag is read and progress advances by its share.
+    // Potential and velocity of each wake column of unit strength at C (with its mirror image
+    // in a symmetric run).
+    void WakeColumnInfluence(const Vector3d &C, std::vector<double> &phiC, std::vector<Vector3d> &VC) const;
+    void ParallelRows(int count, double progressShare, const std::function<void(int)> &row);
+    double vortexCore() const;
+    double panelCore() const;
+    bool wingPresent(int w) const { return wings[w].panelCount > 0; }
+
+    std::vector<double> ownMatrix, ownWakeMatrix, ownRhsWork, ownRhsRef, sigmaCopy;
+    // Induced velocity at every far-field point of each unit solution (u, w), so that the far
+    // field of any angle is a combination of the two: valid while unitFarFieldValid holds.
+    std::vector<Vector3d> uFarVi, wFarVi;
+    bool unitSolutionsCombined = false;
+};

@@ -1,0 +1,427 @@
+#include "analysis3d/PanelMesh.h"
+
+#include "core/WarningSink.h"
+#include "plane/Surface.h"
+
+#include <QObject>
+
+#include <algorithm>
+#include <cmath>
+
+int PanelMesh::CountPanels(const PanelMeshWing *wings, int wingCount, const PanelMeshOptions &options)
+{
+    long long count = 0;
+    for (int w = 0; w < wingCount; ++w) {
+        for (int s = 0; s < wings[w].surfaceCount; ++s) {
+            const Surface &surface = wings[w].surfaces[s];
+            const long long nx = std::clamp(surface.NX, 1, Surface::MaxChordPanels);
+            const long long cells = nx * std::max(0, surface.NY);
+            count += options.twoSkins ? 2 * cells : cells;
+            if (options.twoSkins) {
+                if (surface.isTipLeft) count += nx;
+                if (surface.isTipRight) count += nx;
+            }
+        }
+    }
+    return int(std::min<long long>(count, 1 << 30));
+}
+
+int PanelMesh::NodeIndex(const Vector3d &P) const
+{
+    // The most recent node first: neighbouring panels were usually just built.
+    for (int k = nodeSize - 1; k >= 0; --k)
+        if ((nodes[size_t(k)] - P).VSquare() < 1.0e-9) return k;
+    return -1;
+}
+
+int PanelMesh::WakeNodeIndex(const Vector3d &P) const
+{
+    for (int k = 0; k < wakeNodeCount; ++k)
+        if ((wakeNodes[size_t(k)] - P).VSquare() < 1.0e-9) return k;
+    return -1;
+}
+
+int PanelMesh::AddNode(const Vector3d &P, bool alwaysNew)
+{
+    if (!alwaysNew) {
+        const int k = NodeIndex(P);
+        if (k >= 0) return k;
+    }
+    if (nodeSize >= MaxNodes) {
+        overflow = true;
+        return 0;
+    }
+    nodes[size_t(nodeSize)] = P;
+    return nodeSize++;
+}
+
+int PanelMesh::AddWakeNode(const Vector3d &P)
+{
+    const int k = WakeNodeIndex(P);
+    if (k >= 0) return k;
+    if (wakeNodeCount >= MaxNodes) {
+        overflow = true;
+        return 0;
+    }
+    wakeNodes[size_t(wakeNodeCount)] = P;
+    return wakeNodeCount++;
+}
+
+bool PanelMesh::BuildPanelMesh(PanelMeshWing *wings, int wingCount, const PanelMeshOptions &options)
+{
+    wingCount = std::clamp(wingCount, 0, 4);
+    const int count = CountPanels(wings, wingCount, options);
+    // Each wake column holds wakePanelCount panels: one column per strip on thick surfaces and
+    // one per trailing panel on thin ones, that is one per strip either way.
+    long long wakeCount = 0;
+    if (options.buildWake) {
+        for (int w = 0; w < wingCount; ++w)
+            for (int s = 0; s < wings[w].surfaceCount; ++s)
+                wakeCount += (long long)std::max(0, wings[w].surfaces[s].NY) * std::max(1, options.wakePanelCount);
+    }
+    if (count > MaxPanels) {
+        WarningSink::warn(QObject::tr("Warning"),
+                          QObject::tr("The total number of panels is %1. The Max Number is %2.\nA reduction of the "
+                                      "number of panels is required")
+                              .arg(count)
+                              .arg(MaxPanels));
+        return false;
+    }
+    if (wakeCount > MaxPanels) {
+        WarningSink::warn(QObject::tr("Warning"),
+                          QObject::tr("The wake would hold %1 panels. The Max Number is %2.\nA reduction of the "
+                                      "number of wake panels or of spanwise panels is required")
+                              .arg(wakeCount)
+                              .arg(MaxPanels));
+        return false;
+    }
+
+    // Build into fresh tables; the previous mesh stays until the new one is complete.
+    PanelMesh fresh;
+    fresh.opts = options;
+    fresh.opts.wakePanelCount = std::max(1, options.wakePanelCount);
+    fresh.panels.resize(size_t(std::max(count, 1)));
+    fresh.nodes.resize(MaxNodes);
+    fresh.wakePanels.resize(size_t(std::max<long long>(wakeCount, 1)));
+    fresh.wakeNodes.resize(MaxNodes);
+    const double mac = wingCount > 0 ? wings[0].MAC : 1.0;
+    fresh.wakeEndX = options.wakeLength * mac;
+    Panel::nodeTable = fresh.nodes.data();
+
+    for (int w = 0; w < wingCount; ++w) {
+        PanelMeshWing &wing = wings[w];
+        wing.firstPanel = fresh.matSize;
+        wing.panelCount = 0;
+        for (int s = 0; s < wing.surfaceCount; ++s) {
+            Surface &surface = wing.surfaces[s];
+            surface.ResetFlap();
+            int added = 0;
+            if (!fresh.CreateSurfaceElements(surface, added)) break;
+            wing.panelCount += added;
+        }
+        if (fresh.overflow) break;
+        if (wing.symmetric) fresh.SetMirrorIndices(wing);
+    }
+    if (fresh.overflow) {
+        Panel::nodeTable = nodes.empty() ? nullptr : nodes.data();
+        WarningSink::warn(QObject::tr("Warning"),
+                          QObject::tr("The mesh needs more than %1 nodes or wake nodes.\nA reduction of the number "
+                                      "of panels is required")
+                              .arg(MaxNodes));
+        return false;
+    }
+
+    fresh.panels.resize(size_t(fresh.matSize));
+    fresh.wakePanels.resize(size_t(fresh.wakeSize));
+    panels.swap(fresh.panels);
+    nodes.swap(fresh.nodes);
+    wakePanels.swap(fresh.wakePanels);
+    wakeNodes.swap(fresh.wakeNodes);
+    matSize = fresh.matSize;
+    nodeSize = fresh.nodeSize;
+    wakeSize = fresh.wakeSize;
+    wakeNodeCount = fresh.wakeNodeCount;
+    wakeColumnCount = fresh.wakeColumnCount;
+    opts = fresh.opts;
+    Panel::nodeTable = nodes.data();
+    Surface::nodeTable = nodes.data();
+    Surface::panelTable = panels.data();
+    savedPanels = panels;
+    savedNodes.assign(nodes.begin(), nodes.begin() + nodeSize);
+    savedWakePanels = wakePanels;
+    savedWakeNodes.assign(wakeNodes.begin(), wakeNodes.begin() + wakeNodeCount);
+    return true;
+}
+
+bool PanelMesh::CreateSurfaceElements(Surface &surface, int &added)
+{
+    added = 0;
+    const int NX = std::clamp(surface.NX, 1, Surface::MaxChordPanels);
+    const int NY = std::max(0, surface.NY);
+    const bool two = opts.twoSkins;
+    const int firstSkin = two ? PanelLowerSkin : PanelMeanSurface;
+    const int start = matSize;
+
+    auto newPanel = [&](int position) -> Panel & {
+        Panel &p = panels[size_t(matSize)];
+        p = Panel();
+        p.position = position;
+        p.index = matSize;
+        p.isLeftPanel = surface.isLeft;
+        p.inSymPlane = surface.inSymPlane;
+        return p;
+    };
+    auto corners = [&](int k, int l, int skin, Vector3d &LA, Vector3d &LB, Vector3d &TA, Vector3d &TB) {
+        surface.GetPanelCorners(k, l, skin);
+        LA = Surface::panelLA;
+        LB = Surface::panelLB;
+        TA = Surface::panelTA;
+        TB = Surface::panelTB;
+    };
+    auto tipPatch = [&](bool left) {
+        const int k = left ? 0 : NY - 1;
+        for (int l = 0; l < NX && !overflow; ++l) {
+            Vector3d bLA, bLB, bTA, bTB, tLA, tLB, tTA, tTB;
+            corners(k, l, PanelLowerSkin, bLA, bLB, bTA, bTB);
+            corners(k, l, PanelUpperSkin, tLA, tLB, tTA, tTB);
+            Panel &p = newPanel(PanelTipPatch);
+            p.inSymPlane = false;
+            Vector3d LA, LB, TA, TB;
+            if (left) {
+                LA = bLA, LB = tLA, TA = bTA, TB = tTA;
+            } else {
+                LA = tLB, LB = bLB, TA = tTB, TB = bTB;
+            }
+            p.nodeLA = AddNode(LA, false);
+            p.nodeLB = AddNode(LB, false);
+            p.nodeTA = AddNode(TA, false);
+            p.nodeTB = AddNode(TB, false);
+            p.ComputeGeometry(LA, LB, TA, TB);
+            p.prevPanel = l > 0 ? p.index - 1 : -1;
+            p.nextPanel = l < NX - 1 ? p.index + 1 : -1;
+            ++matSize;
+        }
+    };
+
+    if (two && surface.isTipLeft) tipPatch(true);
+
+    for (int k = 0; k < NY && !overflow; ++k) {
+        for (int pass = 0; pass < (two ? 2 : 1) && !overflow; ++pass) {
+            const int skin = pass == 0 ? firstSkin : PanelUpperSkin;
+            for (int i = 0; i < NX && !overflow; ++i) {
+                const int l = pass == 0 ? i : NX - 1 - i; // the top skin runs back from the leading edge
+                Vector3d LA, LB, TA, TB;
+                corners(k, l, skin, LA, LB, TA, TB);
+                Panel &p = newPanel(skin);
+                p.isTrailing = l == 0;
+                p.isLeading = l == NX - 1;
+                // A flap's edge on the lower skin keeps nodes of its own, so that a deflection
+                // does not drag the neighbouring surface along.
+                const bool flapEdge = two && skin == PanelLowerSkin && l < surface.nxFlap;
+                p.nodeLA = AddNode(LA, flapEdge && k == 0);
+                p.nodeTA = AddNode(TA, flapEdge && k == 0);
+                p.nodeLB = AddNode(LB, flapEdge && k == NY - 1);
+                p.nodeTB = AddNode(TB, flapEdge && k == NY - 1);
+                if (skin == PanelLowerSkin)
+                    p.ComputeGeometry(LB, LA, TB, TA);
+                else
+                    p.ComputeGeometry(LA, LB, TA, TB);
+
+                // Chordwise, prevPanel lies towards the trailing edge and nextPanel towards the
+                // leading edge; round the nose the lower skin's last panel and the upper skin's
+                // first one are each other's nextPanel.
+                if (pass == 0) {
+                    p.prevPanel = l > 0 ? p.index - 1 : -1;
+                    p.nextPanel = (skin == PanelMeanSurface && l == NX - 1) ? -1 : p.index + 1;
+                } else {
+                    p.prevPanel = l > 0 ? p.index + 1 : -1;
+                    p.nextPanel = p.index - 1;
+                }
+                // Span-wise links stay within the surface; the centre join is linked apart.
+                if (two) {
+                    const int towardsNext = k < NY - 1 ? p.index + 2 * NX : -1;
+                    const int towardsPrev = k > 0 ? p.index - 2 * NX : -1;
+                    if (skin == PanelLowerSkin) {
+                        p.prevStripPanel = towardsNext;
+                        p.nextStripPanel = towardsPrev;
+                    } else {
+                        p.prevStripPanel = towardsPrev;
+                        p.nextStripPanel = towardsNext;
+                    }
+                } else {
+                    p.prevStripPanel = k > 0 ? p.index - NX : -1;
+                    p.nextStripPanel = k < NY - 1 ? p.index + NX : -1;
+                }
+
+                if (p.isTrailing && opts.buildWake) {
+                    p.wakePanel = wakeSize;
+                    p.wakeColumn = wakeColumnCount;
+                }
+                const int index = p.index;
+                ++matSize;
+                if (l < surface.nxFlap) surface.AddFlapPanel(panels[size_t(index)]);
+                // Thin surfaces shed a column from every trailing panel; thick ones from the
+                // upper trailing panel, which the lower one already points to.
+                if (panels[size_t(index)].isTrailing && opts.buildWake && (!two || skin == PanelUpperSkin)) {
+                    if (!CreateWakeElements(index)) return false;
+                    ++wakeColumnCount;
+                }
+            }
+        }
+    }
+
+    if (two && surface.isTipRight && !overflow) tipPatch(false);
+    if (overflow) return false;
+    added = matSize - start;
+    surface.nElements = added;
+    return true;
+}
+
+bool PanelMesh::CreateWakeElements(int panelIndex)
+{
+    const Panel &p = panels[size_t(panelIndex)];
+    if (!p.isTrailing) return false;
+    const int n = opts.wakePanelCount;
+    if (wakeSize + n > int(wakePanels.size())) {
+        overflow = true;
+        return false;
+    }
+    const double r = opts.wakePanelFactor;
+    const Vector3d TA = nodes[size_t(p.nodeTA)], TB = nodes[size_t(p.nodeTB)];
+    auto firstLength = [&](double x0) {
+        return r != 1.0 ? (wakeEndX - x0) * (1.0 - r) / (1.0 - std::pow(r, n)) : (wakeEndX - x0) / n;
+    };
+    double xA = TA.x, xB = TB.x;
+    double dA = firstLength(xA), dB = firstLength(xB);
+    for (int j = 0; j < n; ++j) {
+        const Vector3d LA(xA, TA.y, TA.z), LB(xB, TB.y, TB.z);
+        const Vector3d WA(xA + dA, TA.y, TA.z), WB(xB + dB, TB.y, TB.z);
+        Panel &w = wakePanels[size_t(wakeSize)];
+        w = Panel();
+        w.position = PanelMeanSurface;
+        w.isWakePanel = true;
+        w.index = wakeSize;
+        w.nodeLA = AddWakeNode(LA);
+        w.nodeLB = AddWakeNode(LB);
+        w.nodeTA = AddWakeNode(WA);
+        w.nodeTB = AddWakeNode(WB);
+        if (overflow) return false;
+        w.ComputeGeometry(LA, LB, WA, WB);
+        ++wakeSize;
+        xA += dA;
+        xB += dB;
+        dA *= r;
+        dB *= r;
+    }
+    return true;
+}
+
+void PanelMesh::SetMirrorIndices(const PanelMeshWing &wing)
+{
+    const int n = wing.panelCount;
+    int h = n / 2;
+    int t = h - 1;
+    for (int s = 0; s < wing.surfaceCount; ++s) {
+        const Surface &surface = wing.surfaces[s];
+        if (!surface.isRight) continue;
+        const int NX = std::clamp(surface.NX, 1, Surface::MaxChordPanels);
+        const int m = opts.twoSkins ? 2 * NX : NX;
+        auto mirror = [&](int width) {
+            for (int i = 0; i < width && t >= 0; ++i, --t) {
+                const int right = h + width - 1 - i;
+                if (right < n) panels[size_t(wing.firstPanel + t)].auxIndex = panels[size_t(wing.firstPanel + right)].index;
+            }
+        };
+        for (int k = 0; k < surface.NY; ++k) {
+            mirror(m);
+            h += m;
+        }
+        if (opts.twoSkins && surface.isTipRight) mirror(NX);
+    }
+}
+
+void PanelMesh::LinkSurfacePanels(const Surface &A, const Surface &B, int firstA, int firstB)
+{
+    const bool two = opts.twoSkins;
+    const int m = two ? 2 : 1;
+    const int NXA = std::clamp(A.NX, 1, Surface::MaxChordPanels);
+    const int NXB = std::clamp(B.NX, 1, Surface::MaxChordPanels);
+    const int lastA = firstA + ((two && A.isTipLeft) ? NXA : 0) + (A.NY - 1) * m * NXA;
+    const int firstStripB = firstB;
+    if (lastA < 0 || firstStripB < 0 || lastA + m * NXA > matSize || firstStripB + m * NXB > matSize) return;
+
+    // Nearest panel of the other strip along this panel's chordwise axis; flap stations of
+    // either side stay unlinked, so that a deflected flap never borrows its neighbour's values.
+    auto nearest = [&](int p, int otherStart, int otherCount, int otherFlaps, bool otherTop) {
+        const Panel &P = panels[size_t(p)];
+        int best = -1;
+        double bestDistance = 1e100;
+        for (int q = otherStart; q < otherStart + otherCount; ++q) {
+            const double d = std::fabs((panels[size_t(q)].collPoint - P.collPoint).dot(P.lVector));
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = q;
+            }
+        }
+        const int station = otherTop ? otherStart + otherCount - 1 - best : best - otherStart;
+        return station < otherFlaps ? -1 : best;
+    };
+    auto link = [&](int stripA, int countA, int flapsA, bool topA, int stripB, int countB, int flapsB,
+                    bool topB, int32_t Panel::*field) {
+        for (int p = stripA; p < stripA + countA; ++p) {
+            const int station = topA ? stripA + countA - 1 - p : p - stripA;
+            panels[size_t(p)].*field = station < flapsA ? -1 : nearest(p, stripB, countB, flapsB, topB);
+        }
+    };
+    if (!two) {
+        link(lastA, NXA, A.nxFlap, false, firstStripB, NXB, B.nxFlap, false, &Panel::nextStripPanel);
+        link(firstStripB, NXB, B.nxFlap, false, lastA, NXA, A.nxFlap, false, &Panel::prevStripPanel);
+        return;
+    }
+    link(lastA, NXA, A.nxFlap, false, firstStripB, NXB, B.nxFlap, false, &Panel::prevStripPanel);
+    link(lastA + NXA, NXA, A.nxFlap, true, firstStripB + NXB, NXB, B.nxFlap, true, &Panel::nextStripPanel);
+    link(firstStripB, NXB, B.nxFlap, false, lastA, NXA, A.nxFlap, false, &Panel::nextStripPanel);
+    link(firstStripB + NXB, NXB, B.nxFlap, true, lastA + NXA, NXA, A.nxFlap, true, &Panel::prevStripPanel);
+}
+
+void PanelMesh::TransformMeshForPolar(double beta, const Vector3d &centre)
+{
+    if (std::fabs(beta) <= 0.001) return;
+    // Each wake column moves with the trailing-edge points it starts from; neighbouring columns
+    // share their side nodes, which move once.
+    std::vector<char> moved(size_t(wakeNodeCount), 0);
+    auto shift = [&](int node, const Vector3d &d) {
+        if (node < 0 || node >= wakeNodeCount || moved[size_t(node)]) return;
+        wakeNodes[size_t(node)] += d;
+        moved[size_t(node)] = 1;
+    };
+    for (int c = 0; c < wakeColumnCount; ++c) {
+        const int first = c * std::max(1, opts.wakePanelCount);
+        if (first >= wakeSize) break;
+        const int last = std::min(wakeSize, first + std::max(1, opts.wakePanelCount));
+        const Panel &head = wakePanels[size_t(first)];
+        const Vector3d a = wakeNodes[size_t(head.nodeLA)], b = wakeNodes[size_t(head.nodeLB)];
+        Vector3d ra = a, rb = b;
+        ra.RotateZAround(centre, beta);
+        rb.RotateZAround(centre, beta);
+        const Vector3d da = ra - a, db = rb - b;
+        for (int k = first; k < last; ++k) {
+            shift(wakePanels[size_t(k)].nodeTA, da);
+            shift(wakePanels[size_t(k)].nodeTB, db);
+        }
+        shift(head.nodeLA, da);
+        shift(head.nodeLB, db);
+    }
+    for (int k = 0; k < wakeSize; ++k) {
+        Panel &w = wakePanels[size_t(k)];
+        w.ComputeGeometry(wakeNodes[size_t(w.nodeLA)], wakeNodes[size_t(w.nodeLB)], wakeNodes[size_t(w.nodeTA)],
+                          wakeNodes[size_t(w.nodeTB)]);
+    }
+    for (int k = 0; k < nodeSize; ++k) nodes[size_t(k)].RotateZAround(centre, beta);
+    Panel::nodeTable = nodes.data();
+    for (int k = 0; k < matSize; ++k) panels[size_t(k)].ComputeGeometryFromNodes();
+    savedPanels = panels;
+    savedNodes.assign(nodes.begin(), nodes.begin() + nodeSize);
+    savedWakePanels = wakePanels;
+    savedWakeNodes.assign(wakeNodes.begin(), wakeNodes.begin() + wakeNodeCount);
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The panel mesh of the 3-D analyses, built from the wings' surfaces: mean-surface panels for
+// the vortex lattice, two skins and tip patches for the 3-D panel method, a wake column behind
+// each trailing panel, the shared node tables and the mirror indices of symmetric wings.
+//
+// Neighbour links: prevPanel is the chordwise neighbour towards the trailing edge, nextPanel the
+// one towards the leading edge (round the nose on two-skin strips); prevStripPanel and
+// nextStripPanel lie towards the panel's own local sides A and B.
+//
+// A build that would overflow any table (5000 panels, 10000 nodes, 5000 wake panels, 10000 wake
+// nodes) is refused through the warning sink and leaves the previous mesh as it was.
+
+#include "core/Vector3d.h"
+#include "plane/Panel.h"
+
+#include <vector>
+
+class Surface;
+
+// What the builder needs of a wing: its surfaces in mesh order (left tip to root, then root to
+// right tip), whether its halves mirror each other, and its mean aerodynamic chord (wake length).
+struct PanelMeshWing
+{
+    Surface *surfaces = nullptr;
+    int surfaceCount = 0;
+    bool symmetric = true;
+    double MAC = 1.0;
+    // Written by the build.
+    int firstPanel = 0;
+    int panelCount = 0;
+};
+
+// What the mesh depends on in the polar.
+struct PanelMeshOptions
+{
+    bool twoSkins = false;    // thick surfaces: bottom and top skins, tip patches
+    bool buildWake = false;   // wake columns (3-D panel polars)
+    int wakePanelCount = 1;   // panels per wake column
+    double wakePanelFactor = 1.1; // ratio of successive wake panel lengths
+    double wakeLength = 100.0;    // x where the wake ends, in main-wing MACs
+};
+
+class PanelMesh
+{
+public:
+    static constexpr int MaxPanels = 5000;
+    static constexpr int MaxNodes = 10000;
+
+    // Counts, refuses an oversized mesh, then builds every wing's panels, wakes and mirror
+    // indices and keeps reference copies of the four tables. wings has four slots (main wing,
+    // second wing, elevator, fin); a slot with no surfaces is absent.
+    bool BuildPanelMesh(PanelMeshWing *wings, int wingCount, const PanelMeshOptions &options);
+    // The panel count a build would produce, without building.
+    static int CountPanels(const PanelMeshWing *wings, int wingCount, const PanelMeshOptions &options);
+
+    // Turns the mesh about the z axis through centre by the sideslip angle (degrees); the wake
+    // columns follow their trailing edges by translation, so that they stay along x.
+    void TransformMeshForPolar(double beta, const Vector3d &centre);
+
+    int NodeIndex(const Vector3d &P) const;
+    int WakeNodeIndex(const Vector3d &P) const;
+    // Links the last strip of surface A with the first strip of surface B across their join.
+    void LinkSurfacePanels(const Surface &A, const Surface &B, int firstA, int firstB);
+
+    std::vector<Panel> panels;
+    std::vector<Vector3d> nodes;
+    std::vector<Panel> wakePanels;
+    std::vector<Vector3d> wakeNodes;
+    std::vector<Panel> savedPanels;
+    std::vector<Vector3d> savedNodes;
+    std::vector<Panel> savedWakePanels;
+    std::vector<Vector3d> savedWakeNodes;
+
+    int matSize = 0;
+    int nodeSize = 0;
+    int wakeSize = 0;
+    int wakeNodeCount = 0;
+    int wakeColumnCount = 0;
+
+private:
+    // False when a table would overflow; the build then stops and is discarded.
+    bool CreateSurfaceElements(Surface &surface, int &added);
+    bool CreateWakeElements(int panelIndex);
+    int AddNode(const Vector3d &P, bool alwaysNew);
+    int AddWakeNode(const Vector3d &P);
+    void SetMirrorIndices(const PanelMeshWing &wing);
+
+    PanelMeshOptions opts;
+    double wakeEndX = 0.0;
+    bool overflow = false;
+};

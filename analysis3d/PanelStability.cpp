@@ -1,0 +1,420 @@
+#include "analysis3d/PanelStability.h"
+
+#include <QObject>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979;
+constexpr double kFourPi = 4.0 * kPi;
+constexpr double kWakeStep = 0.05;
+
+inline double toRad(double deg) { return deg * kPi / 180.0; }
+
+inline Vector3d fieldAt(const double *vField, int p, int n)
+{
+    return Vector3d(vField[p], vField[p + n], vField[p + 2 * n]);
+}
+
+} // namespace
+
+PanelStability::PanelStability(PanelAnalysis &e)
+    : engine(e)
+{
+    logOutput = [this](const QString &text) { engine.UpdateOutput(text); };
+}
+
+void PanelStability::TakeReference(double mac, double lengthFactor, int lengthUnit)
+{
+    reference.mass = engine.polar.mass;
+    reference.density = engine.polar.density;
+    reference.refArea = engine.polar.refArea;
+    reference.refSpan = engine.polar.refSpan;
+    reference.cogX = engine.polar.cog.x;
+    reference.mac = mac;
+    reference.lengthFactor = lengthFactor;
+    reference.lengthUnit = lengthUnit;
+}
+
+double PanelStability::ComputeCm(double alpha) const
+{
+    const PanelAnalysis &e = engine;
+    const double a = toRad(alpha);
+    const double ca = std::cos(a), sa = std::sin(a);
+    const Vector3d W(ca, 0.0, sa);
+    const Vector3d &cog = e.polar.cog;
+    double Cm = 0.0;
+    for (int p = 0; p < e.panelCount; ++p) {
+        const Panel &panel = e.panels[p];
+        Vector3d F, at;
+        if (panel.position == PanelMeanSurface) {
+            const double G = ca * e.uRHS[size_t(p)] + sa * e.wRHS[size_t(p)];
+            const Vector3d WxL = W.cross(panel.vortexVector);
+            F = WxL * (2.0 * G);
+            if (!e.polar.vlm1 && !panel.isLeading && p + 1 < e.panelCount) {
+                const double G1 = ca * e.uRHS[size_t(p) + 1] + sa * e.wRHS[size_t(p) + 1];
+                F -= WxL * (2.0 * G1);
+            }
+            at = panel.vortexMid;
+        } else {
+            const Vector3d U = panel.GlobalToLocal(W);
+            const Vector3d V = e.uVl[size_t(p)] * ca + e.wVl[size_t(p)] * sa + U;
+            const double Cp = 1.0 - (V.x * V.x + V.y * V.y);
+            F = panel.normal * (-Cp * panel.area);
+            at = panel.collPoint;
+        }
+        const Vector3d r = at - cog;
+        Cm += r.z * F.x - r.x * F.z;
+    }
+    return Cm * e.polar.density;
+}
+
+bool PanelStability::FindZeroMomentAlpha()
+{
+    return StabilityAnalysis::FindZeroMomentAlpha([this](double a) { return ComputeCm(a); }, &engine.cancel,
+                                                  [this] { engine.ProcessEvents(); });
+}
+
+void PanelStability::IntegratePressureForces(const double *cp, double alpha, double &lift, double &drag) const
+{
+    double Fx = 0.0, Fz = 0.0;
+    for (int p = 0; p < engine.panelCount; ++p) {
+        const Panel &panel = engine.panels[p];
+        Fx += -cp[p] * panel.area * panel.normal.x;
+        Fz += -cp[p] * panel.area * panel.normal.z;
+    }
+    const double a = toRad(alpha);
+    lift = std::cos(a) * Fz - std::sin(a) * Fx;
+    drag = std::cos(a) * Fx + std::sin(a) * Fz;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Far points
+
+void PanelStability::placeFarPoints()
+{
+    const PanelAnalysis &e = engine;
+    m_Far.clear();
+    m_FarOf.assign(size_t(std::max(e.panelCount, 0)), -1);
+    const double far = 100.0 * e.wings[0].planformSpan;
+    for (const PanelWing &w : e.wings) {
+        if (w.panelCount <= 0) continue;
+        for (int k = 0; k < w.stationCount; ++k) {
+            const int p0 = w.stripFirstPanel[size_t(k)];
+            const int np = w.stripPanelCount[size_t(k)];
+            if (e.panels[p0].position == PanelMeanSurface) {
+                for (int j = 0; j < np; ++j) {
+                    const Panel &P = e.panels[p0 + j];
+                    if (!e.polar.vlm1 && !P.isTrailing) continue;
+                    m_FarOf[size_t(p0 + j)] = int(m_Far.size());
+                    m_Far.emplace_back(far, P.ctrlPoint.y, P.ctrlPoint.z);
+                }
+            } else {
+                const Panel &P = e.panels[p0];
+                Vector3d Q = P.collPoint + Vector3d(far, 0.0, 0.0);
+                if (e.wakePanels && P.wakePanel >= 0 && P.wakePanel < e.wakeSize) {
+                    const Panel &wk = e.wakePanels[P.wakePanel];
+                    Q = (e.wakeNodes[wk.nodeTA] + e.wakeNodes[wk.nodeTB]) / 2.0;
+                }
+                m_FarOf[size_t(p0)] = int(m_Far.size());
+                m_Far.push_back(Q);
+            }
+        }
+    }
+}
+
+double PanelStability::meshSignature() const
+{
+    // Everything the influence at a far point depends on besides the far point itself: the
+    // panels' geometry, the wake's, and the kernel settings.
+    const PanelAnalysis &e = engine;
+    double s = e.polar.vlm1 ? 1.0 : 2.0;
+    s += (e.polar.groundEffect ? 3.0 : 0.0) + 0.7 * e.polar.groundHeight + 1.3 * e.polar.wakePanelCount;
+    s += (e.coreSize ? *e.coreSize : 0.0) * 1e6 + e.eps * 1e5 + e.farFieldFactor;
+    const auto add = [&s](const Panel &P, int i) {
+        const double w = 1.0 + 1e-3 * i;
+        s += w * (P.collPoint.x + 1.41 * P.collPoint.y + 1.73 * P.collPoint.z + 2.23 * P.normal.x
+                  + 2.64 * P.normal.y + 3.16 * P.normal.z + 0.57 * P.area + 0.31 * P.vortexVector.y
+                  + 0.43 * P.vortexA.x + 0.47 * P.vortexB.z + 0.29 * P.position);
+    };
+    for (int p = 0; p < e.panelCount; ++p) add(e.panels[p], p);
+    if (e.wakePanels)
+        for (int p = 0; p < e.wakeSize; ++p) add(e.wakePanels[p], p + e.panelCount);
+    return s;
+}
+
+void PanelStability::InvalidateFarField()
+{
+    m_Cached = false;
+    m_MuInfluence.clear();
+    m_SigmaInfluence.clear();
+    m_CachedFar.clear();
+}
+
+void PanelStability::buildFarField()
+{
+    const PanelAnalysis &e = engine;
+    const int n = e.panelCount;
+    const size_t farCount = m_Far.size();
+    bool thick = false;
+    for (int p = 0; p < n && !thick; ++p) thick = e.panels[p].position != PanelMeanSurface;
+    m_MuInfluence.assign(farCount * size_t(n), Vector3d());
+    if (thick)
+        m_SigmaInfluence.assign(farCount * size_t(n), Vector3d());
+    else
+        m_SigmaInfluence.clear();
+
+    // The terms of the engine's induced velocity, panel by panel, with unit strengths.
+    Vector3d T;
+    double phi;
+    for (size_t k = 0; k < farCount; ++k) {
+        const Vector3d &C = m_Far[k];
+        Vector3d *gm = m_MuInfluence.data() + k * size_t(n);
+        Vector3d *gs = thick ? m_SigmaInfluence.data() + k * size_t(n) : nullptr;
+        for (int p = 0; p < n; ++p) {
+            const Panel &panel = e.panels[p];
+            if (panel.position != PanelMeanSurface) {
+                e.SourceInfluenceAt(C, panel, T, phi);
+                gs[p] = T;
+            }
+            e.DoubletInfluenceAt(C, panel, T, phi, false, false);
+            gm[p] = T;
+            if (panel.isTrailing && panel.position != PanelMeanSurface && panel.wakePanel >= 0 && e.wakePanels) {
+                const double sign = panel.position == PanelLowerSkin ? -1.0 : 1.0;
+                const int last = std::min(e.wakeSize, panel.wakePanel + e.polar.wakePanelCount);
+                for (int w = panel.wakePanel; w < last; ++w) {
+                    e.DoubletInfluenceAt(C, e.wakePanels[w], T, phi, true, false);
+                    gm[p] += T * sign;
+                }
+            }
+        }
+        if ((k & 15) == 15) engine.ProcessEvents();
+    }
+    m_CachedFar = m_Far;
+    m_Cached = true;
+}
+
+Vector3d PanelStability::farVelocity(int k, const double *mu, const double *sigma) const
+{
+    if (!m_Cached) {
+        Vector3d V;
+        engine.InducedVelocityAt(m_Far[size_t(k)], mu, sigma, V, false);
+        return V;
+    }
+    const int n = engine.panelCount;
+    const Vector3d *gm = m_MuInfluence.data() + size_t(k) * size_t(n);
+    double x = 0.0, y = 0.0, z = 0.0;
+    for (int p = 0; p < n; ++p) {
+        x += gm[p].x * mu[p];
+        y += gm[p].y * mu[p];
+        z += gm[p].z * mu[p];
+    }
+    if (!m_SigmaInfluence.empty()) {
+        const Vector3d *gs = m_SigmaInfluence.data() + size_t(k) * size_t(n);
+        for (int p = 0; p < n; ++p) {
+            x += gs[p].x * sigma[p];
+            y += gs[p].y * sigma[p];
+            z += gs[p].z * sigma[p];
+        }
+    }
+    return Vector3d(x, y, z);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Forces
+
+void PanelStability::ComputeForces(const double *mu, const double *sigma, double alpha, const double *vField,
+                                   Vector3d &force, Vector3d &moment)
+{
+    PanelAnalysis &e = engine;
+    if (!e.panels || e.panelCount < 1 || !mu || !sigma || !vField) return;
+
+    placeFarPoints();
+    const double signature = meshSignature();
+    const bool fits = m_Far.size() * size_t(e.panelCount) <= farFieldCacheLimit;
+    if (!useFarFieldCache || !fits) {
+        InvalidateFarField();
+    } else if (!m_Cached || signature != m_Signature || m_CachedFar.size() != m_Far.size()
+               || !std::equal(m_Far.begin(), m_Far.end(), m_CachedFar.begin(), [](const Vector3d &a, const Vector3d &b) {
+                      return a.x == b.x && a.y == b.y && a.z == b.z;
+                  })) {
+        buildFarField();
+        m_Signature = signature;
+    }
+
+    const int N = e.panelCount;
+    const double a = toRad(alpha);
+    const Vector3d W(std::cos(a), 0.0, std::sin(a));  // drag direction
+    const Vector3d nL(-std::sin(a), 0.0, std::cos(a)); // lift direction
+    const Vector3d &cog = e.polar.cog;
+    const double rho = e.polar.density;
+    force = moment = Vector3d();
+    double D = 0.0;
+    Vector3d Mv;
+    const bool thick = !e.polar.thinSurfaces && e.polar.analysisMethod == 2;
+
+    for (int wi = 0; wi < PanelAnalysis::MaxWings; ++wi) {
+        const PanelWing &w = e.wings[wi];
+        if (w.panelCount <= 0) continue;
+        for (int k = 0; k < w.stationCount; ++k) {
+            const int p0 = w.stripFirstPanel[size_t(k)];
+            const int np = w.stripPanelCount[size_t(k)];
+            double A = 0.0;
+            for (int j = 0; j < np; ++j) A += e.panels[p0 + j].area;
+            Vector3d U = fieldAt(vField, p0, N);
+            Vector3d Fs;
+            Vector3d LE, TE; // strip chord line, for the viscous drag
+            if (e.panels[p0].position == PanelMeanSurface) {
+                for (int j = 0; j < np; ++j) {
+                    const int p = p0 + j;
+                    const Panel &P = e.panels[p];
+                    U = fieldAt(vField, p, N);
+                    const Vector3d &l = P.vortexVector;
+                    const int f = m_FarOf[size_t(p)];
+                    if (f >= 0) {
+                        const Vector3d Vi = farVelocity(f, mu, sigma);
+                        const Vector3d F = (Vi + U).cross(l) * mu[p];
+                        force += F;
+                        Fs += F;
+                    }
+                    Vector3d Fm = U.cross(l) * mu[p];
+                    if (!e.polar.vlm1 && !P.isLeading && p + 1 < N) Fm -= U.cross(l) * mu[p + 1];
+                    moment += (P.vortexMid - cog).cross(Fm);
+                }
+                const Panel &T = e.panels[p0], &L = e.panels[p0 + np - 1];
+                TE = (e.nodes[T.nodeTA] + e.nodes[T.nodeTB]) / 2.0;
+                LE = (e.nodes[L.nodeLA] + e.nodes[L.nodeLB]) / 2.0;
+            } else {
+                A *= 0.5; // two skins
+                const Panel &P = e.panels[p0];
+                const int f = m_FarOf[size_t(p0)];
+                const Vector3d Vi = f >= 0 ? farVelocity(f, mu, sigma) : Vector3d();
+                const double G = kFourPi * (mu[p0] - mu[p0 + np - 1]);
+                Fs = P.vortexVector.cross(Vi + U) * G;
+                force += Fs;
+                const Panel &L = e.panels[p0 + np / 2 - 1]; // last lower-skin panel, at the nose
+                TE = (e.nodes[P.nodeTA] + e.nodes[P.nodeTB]) / 2.0;
+                LE = (e.nodes[L.nodeLA] + e.nodes[L.nodeLB]) / 2.0;
+            }
+
+            if (e.polar.viscous && sectionDrag) {
+                const double speed = U.VAbs();
+                const double q = 0.5 * rho * speed * speed;
+                const double chord = (TE - LE).VAbs();
+                const Vector3d P4 = LE + (TE - LE) * 0.25;
+                const double re = chord * speed / e.polar.viscosity;
+                const double cl = Fs.dot(nL) * rho / q / A;
+                const double cd = sectionDrag(wi, k, re, cl);
+                const double d = 0.5 * A * speed * speed * cd;
+                D += d;
+                Mv += W.cross(P4 - cog) * d;
+            }
+        }
+    }
+
+    if (thick) {
+        // The moment of thick surfaces from their pressures, each panel in its own stream.
+        moment = Vector3d();
+        for (int p = 0; p < N; ++p) {
+            const Panel &P = e.panels[p];
+            if (P.position == PanelMeanSurface) continue;
+            const Vector3d Up = fieldAt(vField, p, N);
+            const double speed = Up.VAbs();
+            double Cp = 0.0;
+            Vector3d vl;
+            e.ComputeSurfaceSpeed(p, mu, Cp, vl, speed, Up);
+            const Vector3d F = P.normal * (-Cp * P.area * 0.5 * speed * speed);
+            moment += (P.collPoint - cog).cross(F);
+        }
+    } else {
+        // The far-field force of thin surfaces counts the induced drag twice.
+        force -= W * (0.5 * force.dot(W));
+    }
+    if (e.polar.viscous) {
+        force += W * D;
+        moment += Mv;
+    }
+    force *= rho;
+    moment *= rho;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Wake
+
+Vector3d PanelStability::RelaxNode(const Vector3d &LA, const Vector3d &TA,
+                                   const std::function<Vector3d(const Vector3d &)> &velocity)
+{
+    const double length = TA.x - LA.x;
+    const int n = int(length / kWakeStep);
+    // Shorter than one step: no step, so no division by zero; the node stays where it was and
+    // the panel keeps its area.
+    if (n < 1) return TA;
+    const double dx = length / n;
+    Vector3d P = LA;
+    for (int i = 0; i < n; ++i) {
+        Vector3d V = velocity(P);
+        V.Normalize();
+        if (V.x == 0.0) return TA; // a flow across the sheet gives no direction in x
+        P.x += dx;
+        P.y += dx * V.y / V.x;
+        P.z += dx * V.z / V.x;
+    }
+    P.x = TA.x;
+    return P;
+}
+
+int PanelStability::WakeIterationCount(bool wakeRollUp, int maxWakeIter)
+{
+    return wakeRollUp ? std::clamp(maxWakeIter, 1, 50) : 1;
+}
+
+void PanelStability::RelaxWake()
+{
+    PanelAnalysis &e = engine;
+    log(QObject::tr("      Relaxing the wake...") + "\n");
+    const int NX = e.polar.wakePanelCount;
+    if (!e.wakePanels || !e.wakeNodes || NX < 1 || e.wakeColumnCount < 1 || e.wakeNodeCount < 1
+        || e.mu.size() < size_t(e.panelCount) || e.sigma.size() < size_t(e.panelCount))
+        return;
+    // The module lends a work copy; a mesh lent without one gets ours.
+    if (!e.tempWakeNodes) m_WakeWork.resize(size_t(e.wakeNodeCount));
+    Vector3d *nodes = e.tempWakeNodes ? e.tempWakeNodes : m_WakeWork.data();
+    std::copy(e.wakeNodes, e.wakeNodes + e.wakeNodeCount, nodes);
+
+    const double *mu = e.mu.data();
+    const double *sigma = e.sigma.data();
+    const auto velocity = [&](const Vector3d &P) {
+        Vector3d V;
+        e.InducedVelocityAt(P, mu, sigma, V, true);
+        return V + Vector3d(e.qInf, 0.0, 0.0);
+    };
+    const auto valid = [&](int i) { return i >= 0 && i < e.wakeNodeCount; };
+
+    for (int i = 0; i < NX && !e.cancel; ++i) {
+        for (int j = 0; j < e.wakeColumnCount && !e.cancel; ++j) {
+            const int k = j * NX + i;
+            if (k >= e.wakeSize) break;
+            const Panel &W = e.wakePanels[k];
+            if (valid(W.nodeLA) && valid(W.nodeTA)) nodes[W.nodeTA] = RelaxNode(nodes[W.nodeLA], nodes[W.nodeTA], velocity);
+            // The right trailing node of the last column of every sheet: where the next column
+            // does not continue from it, nobody else moves it.
+            const int next = (j + 1) * NX + i;
+            const bool sheetEnds = j + 1 == e.wakeColumnCount || next >= e.wakeSize
+                                || e.wakePanels[next].nodeTA != W.nodeTB;
+            if (sheetEnds && valid(W.nodeLB) && valid(W.nodeTB))
+                nodes[W.nodeTB] = RelaxNode(nodes[W.nodeLB], nodes[W.nodeTB], velocity);
+        }
+        e.progress += 20.0 / NX;
+        e.ProcessEvents();
+    }
+    std::copy(nodes, nodes + e.wakeNodeCount, e.wakeNodes);
+
+    for (int k = 0; k < e.wakeSize && !e.cancel; ++k) {
+        Panel &W = e.wakePanels[k];
+        if (valid(W.nodeLA) && valid(W.nodeLB) && valid(W.nodeTA) && valid(W.nodeTB))
+            W.ComputeGeometry(e.wakeNodes[W.nodeLA], e.wakeNodes[W.nodeLB], e.wakeNodes[W.nodeTA], e.wakeNodes[W.nodeTB]);
+    }
+    if (refreshView) refreshView();
+}

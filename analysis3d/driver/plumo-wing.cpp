@@ -1,0 +1,531 @@
+// plumo-wing: runs the 3-D analyses of a wing from the command line.
+//
+//   plumo-wing GEOMETRY [MESH] [ANALYSIS] [--json] [--cp FILE]
+//   GEOMETRY: --section Y,CHORD,OFFSET,DIHEDRAL,TWIST[,FOIL]   (repeated, root first; metres and
+//               degrees; FOIL = NACA digits or a .dat path)
+//             | --wpa FILE --object NAME [--polar NAME] [--save FILE]
+//   MESH:     --nx N --ny N --xdist uniform|cosine --ydist uniform|cosine|sine|-sine
+//   ANALYSIS: --method llt|vlm1|vlm2|panel  --type 1|2|4|7  --speed V  --density RHO
+//             --viscosity NU  --mass KG  --cog X,Y,Z  --alpha A | A0:A1:DA  --beta B  --ground H
+//             --viscous
+//
+// Type 1 sweeps the angle at a fixed speed, type 2 at the speed that carries the mass, type 4
+// sweeps --speed V0:V1:DV at a fixed angle. One line per point (with --json one object per
+// line); --cp writes each panel's collocation point, Cp and doublet strength of the last point.
+// Exit status 0 when every point converged, 1 when some did not, 2 on bad input.
+
+#include "analysis3d/PanelAnalysis.h"
+#include "analysis3d/PanelMesh.h"
+#include "core/WarningSink.h"
+#include "foil/Foil.h"
+#include "foil/Polar.h"
+#include "plane/Surface.h"
+#include "plane/WPolar.h"
+#include "plane/Wing.h"
+#include "xfoil/XFoil.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct BadInput
+{
+    QString message;
+};
+
+struct SectionArg
+{
+    double y = 0, chord = 1, offset = 0, dihedral = 0, twist = 0;
+    QString foil;
+};
+
+struct Settings
+{
+    std::vector<SectionArg> sections;
+    QString wpaFile, objectName, polarName, saveFile;
+    int nx = 4, ny = 10;
+    int xdist = UniformSpacing, ydist = UniformSpacing;
+    QString method = "vlm1";
+    int type = 1;
+    std::vector<double> speeds{10.0};
+    double density = 1.225, viscosity = 1.5e-5, mass = 1.0;
+    Vector3d cog;
+    std::vector<double> alphas{0.0};
+    double beta = 0.0;
+    bool ground = false;
+    double groundHeight = 0.0;
+    bool viscous = false;
+    bool json = false;
+    QString cpFile;
+};
+
+double number(const QString &text, const QString &option)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v)) throw BadInput{QString("%1: '%2' is not a number").arg(option, text)};
+    return v;
+}
+
+int wholeNumber(const QString &text, const QString &option, int lo, int hi)
+{
+    const double v = number(text, option);
+    if (v != std::floor(v) || v < lo || v > hi)
+        throw BadInput{QString("%1: expected a whole number from %2 to %3").arg(option).arg(lo).arg(hi)};
+    return int(v);
+}
+
+// "A" or "A0:A1:DA", both ends included.
+std::vector<double> range(const QString &text, const QString &option)
+{
+    const QStringList parts = text.split(':');
+    if (parts.size() == 1) return {number(parts[0], option)};
+    if (parts.size() != 3) throw BadInput{QString("%1: expected V or V0:V1:DV, got '%2'").arg(option, text)};
+    const double a = number(parts[0], option), b = number(parts[1], option), d = number(parts[2], option);
+    if (d == 0.0 || (b - a) * d < 0.0)
+        throw BadInput{QString("%1: the step %2 does not lead from %3 to %4").arg(option).arg(d).arg(a).arg(b)};
+    const double count = std::floor((b - a) / d + 1e-9) + 1.0;
+    if (count > PanelAnalysis::MaxPoints)
+        throw BadInput{QString("%1: at most %2 points per run").arg(option).arg(PanelAnalysis::MaxPoints)};
+    std::vector<double> v;
+    for (int i = 0; i < int(count); ++i) v.push_back(a + i * d);
+    return v;
+}
+
+Settings parse(int argc, char **argv)
+{
+    Settings s;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        auto value = [&]() -> QString {
+            if (i + 1 >= argc) throw BadInput{QString("%1 needs a value").arg(arg)};
+            return QString::fromLocal8Bit(argv[++i]);
+        };
+        if (arg == "--section") {
+            const QStringList p = value().split(',');
+            if (p.size() < 5 || p.size() > 6)
+                throw BadInput{QString("--section: expected Y,CHORD,OFFSET,DIHEDRAL,TWIST[,FOIL]")};
+            SectionArg sec;
+            sec.y = number(p[0], arg);
+            sec.chord = number(p[1], arg);
+            sec.offset = number(p[2], arg);
+            sec.dihedral = number(p[3], arg);
+            sec.twist = number(p[4], arg);
+            if (p.size() == 6) sec.foil = p[5].trimmed();
+            if (sec.chord <= 0.0) throw BadInput{QString("--section: the chord must be positive")};
+            if (!s.sections.empty() && sec.y <= s.sections.back().y)
+                throw BadInput{QString("--section: span positions must increase from the root")};
+            s.sections.push_back(sec);
+        } else if (arg == "--wpa") {
+            s.wpaFile = value();
+        } else if (arg == "--object") {
+            s.objectName = value();
+        } else if (arg == "--polar") {
+            s.polarName = value();
+        } else if (arg == "--save") {
+            s.saveFile = value();
+        } else if (arg == "--nx") {
+            s.nx = wholeNumber(value(), arg, 1, Surface::MaxChordPanels);
+        } else if (arg == "--ny") {
+            s.ny = wholeNumber(value(), arg, 1, 250);
+        } else if (arg == "--xdist") {
+            const QString v = value();
+            if (v == "uniform") s.xdist = UniformSpacing;
+            else if (v == "cosine") s.xdist = CosineSpacing;
+            else throw BadInput{QString("--xdist: expected uniform or cosine")};
+        } else if (arg == "--ydist") {
+            const QString v = value();
+            if (v == "uniform") s.ydist = UniformSpacing;
+            else if (v == "cosine") s.ydist = CosineSpacing;
+            else if (v == "sine") s.ydist = SineSpacing;
+            else if (v == "-sine") s.ydist = MinusSineSpacing;
+            else throw BadInput{QString("--ydist: expected uniform, cosine, sine or -sine")};
+        } else if (arg == "--method") {
+            s.method = value();
+            if (s.method != "llt" && s.method != "vlm1" && s.method != "vlm2" && s.method != "panel")
+                throw BadInput{QString("--method: expected llt, vlm1, vlm2 or panel")};
+        } else if (arg == "--type") {
+            s.type = wholeNumber(value(), arg, 1, 7);
+            if (s.type != 1 && s.type != 2 && s.type != 4 && s.type != 7)
+                throw BadInput{QString("--type: expected 1, 2, 4 or 7")};
+        } else if (arg == "--speed") {
+            s.speeds = range(value(), arg);
+        } else if (arg == "--density") {
+            s.density = number(value(), arg);
+        } else if (arg == "--viscosity") {
+            s.viscosity = number(value(), arg);
+        } else if (arg == "--mass") {
+            s.mass = number(value(), arg);
+        } else if (arg == "--cog") {
+            const QStringList p = value().split(',');
+            if (p.size() != 3) throw BadInput{QString("--cog: expected X,Y,Z")};
+            s.cog = Vector3d(number(p[0], arg), number(p[1], arg), number(p[2], arg));
+        } else if (arg == "--alpha") {
+            s.alphas = range(value(), arg);
+        } else if (arg == "--beta") {
+            s.beta = number(value(), arg);
+            if (std::fabs(s.beta) >= 90.0) throw BadInput{QString("--beta: expected |B| < 90 degrees")};
+        } else if (arg == "--ground") {
+            s.ground = true;
+            s.groundHeight = number(value(), arg);
+            if (s.groundHeight < 0.0) throw BadInput{QString("--ground: the height must not be negative")};
+        } else if (arg == "--viscous") {
+            s.viscous = true;
+        } else if (arg == "--json") {
+            s.json = true;
+        } else if (arg == "--cp") {
+            s.cpFile = value();
+        } else {
+            throw BadInput{QString("unknown option '%1'").arg(arg)};
+        }
+    }
+    if (s.method == "llt") throw BadInput{QString("--method llt: the lifting line is not available in this build")};
+    if (!s.wpaFile.isEmpty() || !s.objectName.isEmpty())
+        throw BadInput{QString("--wpa: reading project files is not available in this build")};
+    if (s.sections.size() < 2) throw BadInput{QString("give at least two --section, root first")};
+    if (s.sections.front().y != 0.0) throw BadInput{QString("--section: the root section must lie at Y = 0")};
+    if (int(s.sections.size()) > Wing::MaxSections)
+        throw BadInput{QString("--section: at most %1 sections").arg(Wing::MaxSections)};
+    if (s.type == 7) throw BadInput{QString("--type 7: stability polars are not available in this build")};
+    if (s.type == 4 ? s.alphas.size() != 1 : s.speeds.size() != 1)
+        throw BadInput{s.type == 4 ? QString("--type 4 sweeps the speed: give one --alpha")
+                                   : QString("--type %1 sweeps the angle: give one --speed").arg(s.type)};
+    if (s.density <= 0.0 || s.viscosity <= 0.0 || s.mass <= 0.0)
+        throw BadInput{QString("--density, --viscosity and --mass must be positive")};
+    for (double v : s.speeds)
+        if (v <= 0.0) throw BadInput{QString("--speed: speeds must be positive")};
+    if (s.viscous)
+        for (const SectionArg &sec : s.sections)
+            if (sec.foil.isEmpty()) throw BadInput{QString("--viscous: every --section needs a FOIL for its polars")};
+    return s;
+}
+
+// Minimal .dat reader: a name line, then x y pairs.
+std::unique_ptr<Foil> readDat(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) throw BadInput{QString("%1: %2").arg(path, file.errorString())};
+    QTextStream in(&file);
+    auto foil = std::make_unique<Foil>();
+    bool haveName = false;
+    int line = 0;
+    while (!in.atEnd()) {
+        const QString text = in.readLine().trimmed();
+        ++line;
+        if (text.isEmpty()) continue;
+        if (!haveName) {
+            foil->name = text;
+            haveName = true;
+            continue;
+        }
+        const QStringList p = text.split(QRegularExpression("[\\s,;]+"), Qt::SkipEmptyParts);
+        bool okx = false, oky = false;
+        const double x = p.size() == 2 ? p[0].toDouble(&okx) : 0.0, y = p.size() == 2 ? p[1].toDouble(&oky) : 0.0;
+        if (!okx || !oky || !std::isfinite(x) || !std::isfinite(y))
+            throw BadInput{QString("%1:%2: expected two numbers").arg(path).arg(line)};
+        if (foil->n >= Foil::MaxPoints) throw BadInput{QString("%1: more than %2 points").arg(path).arg(Foil::MaxPoints)};
+        foil->x[foil->n] = foil->xb[foil->n] = x;
+        foil->y[foil->n] = foil->yb[foil->n] = y;
+        ++foil->n;
+    }
+    foil->nb = foil->n;
+    if (foil->n < 3 || !foil->InitGeometry()) throw BadInput{QString("%1: not a usable foil contour").arg(path)};
+    return foil;
+}
+
+std::unique_ptr<Foil> nacaFoil(const QString &digits)
+{
+    bool ok = false;
+    const int d = digits.toInt(&ok);
+    if (!ok || (digits.size() != 4 && digits.size() != 5)) throw BadInput{QString("FOIL '%1': expected 4 or 5 NACA digits or a .dat file").arg(digits)};
+    auto xf = std::make_unique<XFoil>();
+    if (digits.size() == 4)
+        xf->NACA4(d, 100);
+    else if (!xf->NACA5(d, 100))
+        throw BadInput{QString("FOIL '%1': not a known 5-digit series").arg(digits)};
+    auto foil = std::make_unique<Foil>();
+    foil->name = "NACA " + digits;
+    foil->n = foil->nb = std::min(xf->bufferCount, Foil::MaxPoints);
+    for (int i = 0; i < foil->n; ++i) {
+        foil->x[i] = foil->xb[i] = xf->xBuffer[i + 1];
+        foil->y[i] = foil->yb[i] = xf->yBuffer[i + 1];
+    }
+    if (!foil->InitGeometry()) throw BadInput{QString("FOIL '%1': the contour cannot be used").arg(digits)};
+    return foil;
+}
+
+// Fixed-speed polars of one foil from the foil engine at Reynolds numbers 1.5 times apart
+// from below reMin to above reMax, α from -10° to 15° by 0.5°, NCrit 9. Each sweep runs up
+// from 0° and down from 0°, every point starting from the boundary layers of the one before.
+void addFoilPolars(Foil &foil, double reMin, double reMax, QList<Polar *> &polars,
+                   std::vector<std::unique_ptr<Polar>> &owned)
+{
+    auto xf = std::make_unique<XFoil>();
+    std::vector<double> res;
+    for (double re = reMin / 1.5; re < reMax * 1.5 * 1.5; re *= 1.5) res.push_back(re);
+    for (const double re : res) {
+        xf->reRef = re;
+        xf->machRef = 0.0;
+        xf->reType = xf->machType = 1;
+        xf->nCrit = 9.0;
+        if (!xf->LoadFoil(&foil) || !xf->PanGen()) throw BadInput{QString("the foil engine cannot panel '%1'").arg(foil.name)};
+        xf->viscous = true;
+        auto polar = std::make_unique<Polar>();
+        polar->foilName = foil.name;
+        polar->reynolds = re;
+        polar->polarType = Polar::FixedSpeed;
+        polar->nCrit = 9.0;
+        for (const double direction : {1.0, -1.0}) {
+            xf->blInitialized = xf->stationsMapped = false;
+            for (double a = direction > 0 ? 0.0 : -0.5; a <= 15.0 + 1e-9 && a >= -10.0 - 1e-9; a += 0.5 * direction) {
+                xf->alpha = a * xf->degToRad;
+                xf->alphaSpecified = true;
+                xf->qInf = 1.0;
+                if (!xf->Specal()) {
+                    xf->blInitialized = xf->stationsMapped = false;
+                    continue;
+                }
+                xf->wakeComputed = false;
+                xf->viscousConverged = false;
+                const bool started = xf->StartViscousSolution();
+                for (int it = 0; started && it < 100 && !xf->viscousConverged; ++it)
+                    if (!xf->ViscousIteration()) break;
+                if (xf->viscousConverged)
+                    polar->AddXFoilResult(*xf);
+                else
+                    xf->blInitialized = xf->stationsMapped = false;
+            }
+        }
+        if (!polar->alpha.isEmpty()) {
+            polars.append(polar.get());
+            owned.push_back(std::move(polar));
+        }
+    }
+}
+
+QString json(double v)
+{
+    return std::isfinite(v) ? QString::number(v, 'g', 10) : QString("null");
+}
+
+struct Point
+{
+    double alpha, speed, CL, CDi, CDv, CY, Cm, Cl, Cn, XCP, ms;
+    bool converged;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    try {
+        const Settings s = parse(argc, argv);
+        WarningSink::setHandler(WarningSink::printToStderr);
+
+        // Foils by name, kept for the life of the run.
+        std::map<QString, std::unique_ptr<Foil>> foils;
+        for (const SectionArg &sec : s.sections) {
+            if (sec.foil.isEmpty() || foils.count(sec.foil)) continue;
+            foils[sec.foil] = sec.foil.endsWith(".dat", Qt::CaseInsensitive) ? readDat(sec.foil) : nacaFoil(sec.foil);
+        }
+        Wing::foilLookup = [&foils](const QString &name) -> const Foil * {
+            const auto it = foils.find(name);
+            return it == foils.end() ? nullptr : it->second.get();
+        };
+        const bool panelMethod = s.method == "panel";
+        if (panelMethod)
+            for (const SectionArg &sec : s.sections)
+                if (sec.foil.isEmpty()) throw BadInput{QString("--method panel: every --section needs a FOIL")};
+
+        auto wing = std::make_unique<Wing>();
+        wing->name = "Wing";
+        while (wing->SectionCount() > 0) wing->RemoveSection(wing->SectionCount() - 1);
+        for (const SectionArg &sec : s.sections)
+            wing->AppendSectionValues(sec.chord, sec.twist, sec.y, sec.dihedral, sec.offset, s.nx, s.ny, s.xdist,
+                                      s.ydist, sec.foil, sec.foil);
+        wing->ComputeGeometry();
+        wing->CreateSurfaces(Vector3d(), 0.0, 0.0);
+        for (int k = 0; k < wing->surfaceCount; ++k) wing->surfaces[k].ComputeSidePoints(nullptr, 0.0, 0.0);
+
+        WPolar polar;
+        polar.analysisMethod = panelMethod ? WPolar::Panels : WPolar::VLM;
+        polar.vlm1 = s.method != "vlm2";
+        polar.thinSurfaces = !panelMethod;
+        polar.dirichlet = true;
+        polar.polarType = s.type == 1 ? WPolar::FixedSpeed : s.type == 2 ? WPolar::FixedLift : WPolar::FixedAngle;
+        polar.QInf = s.speeds.front();
+        polar.density = s.density;
+        polar.viscosity = s.viscosity;
+        polar.mass = s.mass;
+        polar.CoG = s.cog;
+        polar.beta = s.beta;
+        polar.groundEffect = s.ground;
+        polar.groundHeight = s.groundHeight;
+        polar.viscous = s.viscous;
+        polar.refArea = wing->planformArea;
+        polar.refSpan = wing->planformSpan;
+
+        PanelMeshWing meshWings[4];
+        meshWings[0].surfaces = wing->surfaces;
+        meshWings[0].surfaceCount = wing->surfaceCount;
+        meshWings[0].symmetric = wing->symmetric;
+        meshWings[0].MAC = wing->MAC;
+        PanelMeshOptions options;
+        options.twoSkins = panelMethod;
+        options.buildWake = panelMethod;
+        options.wakePanelCount = polar.wakePanelCount;
+        options.wakePanelFactor = polar.wakePanelFactor;
+        options.wakeLength = polar.wakeLengthFactor;
+        auto mesh = std::make_unique<PanelMesh>();
+        if (!mesh->BuildPanelMesh(meshWings, 1, options)) throw BadInput{QString("the panel mesh cannot be built")};
+        // The two root surfaces meet at the centre: link their strips across the join.
+        if (panelMethod) {
+            int first = meshWings[0].firstPanel;
+            for (int k = 0; k + 1 < wing->surfaceCount; ++k) {
+                const int next = first + wing->surfaces[k].nElements;
+                if (wing->surfaces[k].isLeft && wing->surfaces[k + 1].isRight)
+                    mesh->LinkSurfacePanels(wing->surfaces[k], wing->surfaces[k + 1], first, next);
+                first = next;
+            }
+        }
+        mesh->TransformMeshForPolar(s.beta, Vector3d());
+
+        // Foil polars for the viscous drag, over the Reynolds numbers the strips will meet.
+        QList<Polar *> foilPolars;
+        std::vector<std::unique_ptr<Polar>> ownedPolars;
+        if (s.viscous) {
+            double chordMin = 1e300, chordMax = 0.0;
+            for (const SectionArg &sec : s.sections) {
+                chordMin = std::min(chordMin, sec.chord);
+                chordMax = std::max(chordMax, sec.chord);
+            }
+            double vMin = *std::min_element(s.speeds.begin(), s.speeds.end());
+            double vMax = *std::max_element(s.speeds.begin(), s.speeds.end());
+            if (s.type == 2) {
+                // The speed that carries the mass at lift coefficients from 0.05 to 1.5.
+                const double q = 2.0 * s.mass * 9.81 / (s.density * wing->planformArea);
+                vMin = std::sqrt(q / 1.5);
+                vMax = std::sqrt(q / 0.05);
+            }
+            for (const auto &f : foils)
+                addFoilPolars(*f.second, vMin * chordMin / s.viscosity, vMax * chordMax / s.viscosity, foilPolars,
+                              ownedPolars);
+        }
+
+        auto engine = std::make_unique<PanelAnalysis>();
+        engine->foilPolars = &foilPolars;
+        Wing *wingSlots[4] = {wing.get(), nullptr, nullptr, nullptr};
+        engine->SetMesh(*mesh, meshWings, wingSlots);
+        engine->SetPolar(&polar, wing->MAC);
+        engine->symmetric = wing->symmetric && s.beta == 0.0;
+        engine->sequence = true;
+        if (s.type == 4) {
+            engine->alpha = s.alphas.front();
+            engine->qInf = s.speeds.front();
+            engine->qInfMax = s.speeds.back();
+            engine->qInfDelta = s.speeds.size() > 1 ? s.speeds[1] - s.speeds[0] : 1.0;
+        } else {
+            engine->qInf = polar.QInf;
+            engine->alpha = s.alphas.front();
+            engine->alphaMax = s.alphas.back();
+            engine->alphaDelta = s.alphas.size() > 1 ? s.alphas[1] - s.alphas[0] : 1.0;
+        }
+
+        QElapsedTimer timer;
+        timer.start();
+        std::vector<Point> points;
+        auto onPoint = [&](int, double a) {
+            Point p;
+            p.alpha = a;
+            p.speed = engine->qInf;
+            p.CL = engine->CL;
+            p.CDi = engine->ICd;
+            p.CDv = engine->VCd;
+            p.CY = engine->CY;
+            p.Cm = engine->Cm;
+            p.Cl = engine->Cl;
+            p.Cn = engine->Cn;
+            p.XCP = engine->CP.x;
+            // A point outside the foils' polars is computed but not trusted.
+            p.converged = !engine->pointOut;
+            p.ms = 0.0;
+            points.push_back(p);
+        };
+        const bool ok = s.type == 4 ? engine->QInfLoop(onPoint) : engine->AlphaLoop(onPoint);
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        const int expected = int(s.type == 4 ? s.speeds.size() : s.alphas.size());
+
+        QTextStream out(stdout);
+        if (!s.json) out << "alpha beta speed CL CDi CDv CD CY Cm Cl Cn XCP converged ms\n";
+        for (Point &p : points) {
+            p.ms = ms / std::max<size_t>(1, points.size());
+            const double CD = p.CDi + p.CDv;
+            if (s.json) {
+                out << QString("{\"alpha\":%1,\"beta\":%2,\"speed\":%3,\"CL\":%4,\"CDi\":%5,\"CDv\":%6,\"CD\":%7,")
+                           .arg(json(p.alpha), json(s.beta), json(p.speed), json(p.CL), json(p.CDi), json(p.CDv),
+                                json(CD))
+                    << QString("\"CY\":%1,\"Cm\":%2,\"Cl\":%3,\"Cn\":%4,\"XCP\":%5,\"converged\":%6,\"ms\":%7}\n")
+                           .arg(json(p.CY), json(p.Cm), json(p.Cl), json(p.Cn), json(p.XCP),
+                                p.converged ? "true" : "false", json(p.ms));
+            } else {
+                out << QString("%1 %2 %3 %4 %5 %6 %7 %8 %9 ")
+                           .arg(p.alpha, 0, 'f', 3)
+                           .arg(s.beta, 0, 'f', 3)
+                           .arg(p.speed, 0, 'f', 3)
+                           .arg(p.CL, 0, 'f', 6)
+                           .arg(p.CDi, 0, 'f', 6)
+                           .arg(p.CDv, 0, 'f', 6)
+                           .arg(CD, 0, 'f', 6)
+                           .arg(p.CY, 0, 'f', 6)
+                           .arg(p.Cm, 0, 'f', 6)
+                    << QString("%1 %2 %3 %4 %5\n")
+                           .arg(p.Cl, 0, 'f', 6)
+                           .arg(p.Cn, 0, 'f', 6)
+                           .arg(p.XCP, 0, 'f', 6)
+                           .arg(p.converged ? "yes" : "no")
+                           .arg(p.ms, 0, 'f', 1);
+            }
+        }
+        out.flush();
+
+        if (!s.cpFile.isEmpty() && !points.empty()) {
+            const int last = int(points.size()) - 1;
+            QSaveFile file(s.cpFile);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+                throw BadInput{QString("--cp: %1: %2").arg(s.cpFile, file.errorString())};
+            QTextStream cp(&file);
+            cp << "# x y z Cp mu\n";
+            const size_t N = size_t(engine->panelCount);
+            for (int p = 0; p < engine->panelCount; ++p) {
+                const Panel &panel = engine->panels[p];
+                const Vector3d &C = panel.position == PanelMeanSurface ? panel.ctrlPoint : panel.collPoint;
+                cp << QString("%1 %2 %3 %4 %5\n")
+                          .arg(C.x, 0, 'g', 9)
+                          .arg(C.y, 0, 'g', 9)
+                          .arg(C.z, 0, 'g', 9)
+                          .arg(engine->cp[size_t(last) * N + size_t(p)], 0, 'g', 9)
+                          .arg(engine->mu[size_t(last) * N + size_t(p)], 0, 'g', 9);
+            }
+            cp.flush();
+            if (!file.commit()) throw BadInput{QString("--cp: %1: %2").arg(s.cpFile, file.errorString())};
+        }
+        return ok && int(points.size()) == expected ? 0 : 1;
+    } catch (const BadInput &e) {
+        std::fprintf(stderr, "plumo-wing: %s\n", e.message.toLocal8Bit().constData());
+        return 2;
+    }
+}

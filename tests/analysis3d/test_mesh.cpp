@@ -1,0 +1,171 @@
+// The panel mesh of a two-surface wing: counts, wake columns, mirror indices, links, limits.
+
+#include "analysis3d/PanelMesh.h"
+#include "core/WarningSink.h"
+#include "plane/Surface.h"
+
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+// A flat wing of span 2 and chord 1 as its left (tip to root) and right surfaces.
+void makeWing(Surface *s, int nx, int ny)
+{
+    for (int side = 0; side < 2; ++side) {
+        Surface &f = s[side];
+        const double y0 = side == 0 ? -1.0 : 0.0, y1 = side == 0 ? 0.0 : 1.0;
+        f.LA = Vector3d(0.1 * std::fabs(y0), y0, 0);
+        f.LB = Vector3d(0.1 * std::fabs(y1), y1, 0);
+        f.TA = f.LA + Vector3d(1, 0, 0);
+        f.TB = f.LB + Vector3d(1, 0, 0);
+        f.Init();
+        f.normalA = f.normalB = Vector3d(0, 0, 1);
+        f.NX = nx;
+        f.NY = ny;
+        f.xDistrib = 0;
+        f.yDistrib = 0;
+        f.isLeft = side == 0;
+        f.isRight = side == 1;
+        f.isTipLeft = side == 0;
+        f.isTipRight = side == 1;
+        f.ComputeChordwisePositions();
+        f.ComputeSidePoints(nullptr, 0, 0);
+    }
+}
+
+} // namespace
+
+class TestMesh : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void counts_data()
+    {
+        QTest::addColumn<bool>("twoSkins");
+        QTest::addColumn<int>("panels");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("thin") << false << 100 << 10;
+        QTest::newRow("thick") << true << 220 << 10;
+    }
+    void counts()
+    {
+        QFETCH(bool, twoSkins);
+        QFETCH(int, panels);
+        QFETCH(int, columns);
+        Surface s[2];
+        makeWing(s, 10, 5);
+        PanelMeshWing wing;
+        wing.surfaces = s;
+        wing.surfaceCount = 2;
+        wing.MAC = 1.0;
+        PanelMeshOptions o;
+        o.twoSkins = twoSkins;
+        o.buildWake = true;
+        o.wakePanelCount = 3;
+        PanelMesh mesh;
+        QVERIFY(mesh.BuildPanelMesh(&wing, 1, o));
+        QCOMPARE(mesh.matSize, panels);
+        QCOMPARE(wing.panelCount, panels);
+        QCOMPARE(mesh.wakeColumnCount, columns);
+        QCOMPARE(mesh.wakeSize, 3 * columns);
+
+        for (const Panel &p : mesh.panels) {
+            // Mirror images: the left half points at its reflection to 1e-12.
+            if (p.isLeftPanel) {
+                QVERIFY(p.auxIndex >= 0);
+                const Panel &m = mesh.panels[size_t(p.auxIndex)];
+                QVERIFY(std::fabs(m.collPoint.x - p.collPoint.x) < 1e-12);
+                QVERIFY(std::fabs(m.collPoint.y + p.collPoint.y) < 1e-12);
+                QVERIFY(std::fabs(m.collPoint.z - p.collPoint.z) < 1e-12);
+                QCOMPARE(m.position, p.position);
+            } else {
+                QCOMPARE(p.auxIndex, -1);
+            }
+            // Links are mutual: a neighbour's opposite link comes back; round the nose the two
+            // skins meet leading edge to leading edge.
+            if (p.prevPanel >= 0) QCOMPARE(mesh.panels[size_t(p.prevPanel)].nextPanel, p.index);
+            if (p.nextPanel >= 0) {
+                const Panel &n = mesh.panels[size_t(p.nextPanel)];
+                QCOMPARE(p.isLeading && n.isLeading ? n.nextPanel : n.prevPanel, p.index);
+            }
+            if (p.position != PanelTipPatch) {
+                const int a = p.prevStripPanel, b = p.nextStripPanel;
+                if (a >= 0 && mesh.panels[size_t(a)].position == p.position)
+                    QCOMPARE(mesh.panels[size_t(a)].nextStripPanel, p.index);
+                if (b >= 0 && mesh.panels[size_t(b)].position == p.position)
+                    QCOMPARE(mesh.panels[size_t(b)].prevStripPanel, p.index);
+            }
+            // Trailing panels find their wake column, and the column starts at their edge.
+            if (p.isTrailing && p.position != PanelTipPatch) {
+                QVERIFY(p.wakePanel >= 0 && p.wakePanel < mesh.wakeSize);
+                const Panel &w = mesh.wakePanels[size_t(p.wakePanel)];
+                QVERIFY((mesh.wakeNodes[size_t(w.nodeLA)] - mesh.nodes[size_t(p.nodeTA)]).VAbs() < 1e-9);
+            }
+        }
+        // The wake ends 100 chords downstream, whatever the growth of its panels.
+        const Panel &lastWake = mesh.wakePanels[size_t(mesh.wakeSize - 1)];
+        QVERIFY(std::fabs(mesh.wakeNodes[size_t(lastWake.nodeTA)].x - 100.0) < 1e-9);
+
+        // The centre join links the root strips of both surfaces in both directions.
+        mesh.LinkSurfacePanels(s[0], s[1], 0, s[0].nElements);
+        const int rootLeft = twoSkins ? 10 + 4 * 20 : 4 * 10;
+        const Panel &root = mesh.panels[size_t(rootLeft)];
+        const int across = mesh.panels[size_t(root.prevStripPanel)].collPoint.y > 0 ? root.prevStripPanel
+                                                                                     : root.nextStripPanel;
+        QVERIFY(across >= 0);
+        const Panel &other = mesh.panels[size_t(across)];
+        QVERIFY(other.collPoint.y > 0 && std::fabs(other.collPoint.x - root.collPoint.x) < 1e-12);
+        QVERIFY(other.prevStripPanel == rootLeft || other.nextStripPanel == rootLeft);
+    }
+
+    void limits_data()
+    {
+        QTest::addColumn<int>("ny");
+        QTest::addColumn<int>("wakePanels");
+        QTest::addColumn<bool>("accepted");
+        // 2 surfaces x 10 chordwise x ny: 250 strips each give 5000 panels exactly.
+        QTest::newRow("5000 panels") << 250 << 1 << true;
+        QTest::newRow("5020 panels") << 251 << 1 << false;
+        QTest::newRow("wake over 5000") << 100 << 30 << false;
+    }
+    void limits()
+    {
+        QFETCH(int, ny);
+        QFETCH(int, wakePanels);
+        QFETCH(bool, accepted);
+        QString message;
+        WarningSink::setHandler([&](const QString &, const QString &text, bool) { message = text; });
+        Surface s[2];
+        makeWing(s, 10, 5);
+        PanelMeshWing small;
+        small.surfaces = s;
+        small.surfaceCount = 2;
+        PanelMeshOptions o;
+        o.buildWake = true;
+        o.wakePanelCount = wakePanels;
+        PanelMesh mesh;
+        QVERIFY(mesh.BuildPanelMesh(&small, 1, o));
+        const int before = mesh.matSize;
+
+        Surface big[2];
+        makeWing(big, 10, ny);
+        PanelMeshWing wing = small;
+        wing.surfaces = big;
+        QCOMPARE(mesh.BuildPanelMesh(&wing, 1, o), accepted);
+        if (accepted) {
+            QCOMPARE(mesh.matSize, 5000);
+        } else {
+            // Refused with a message, the previous mesh untouched.
+            QVERIFY(!message.isEmpty());
+            QCOMPARE(mesh.matSize, before);
+            QCOMPARE(int(mesh.panels.size()), before);
+        }
+        WarningSink::setHandler({});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMesh)
+#include "test_mesh.moc"

@@ -80,18 +80,15 @@ bool PanelAnalysis::PrepareStorage(int nPoints)
     }
     const size_t n = size_t(std::max(panelCount, 1));
     const size_t perPoint = size_t(nPoints) * n;
-    if (!aij || ownMatrix.size() >= n * n) {
-        if (ownMatrix.size() < n * n) ownMatrix.resize(n * n);
-        aij = ownMatrix.data();
-    }
-    if (!rhsWork || ownRhsWork.size() >= 2 * perPoint + 2 * n) {
-        if (ownRhsWork.size() < std::max(2 * perPoint, 2 * n)) ownRhsWork.resize(std::max(2 * perPoint, 2 * n));
-        rhsWork = ownRhsWork.data();
-    }
-    if (!rhsRef || ownRhsRef.size() >= perPoint) {
-        if (ownRhsRef.size() < perPoint) ownRhsRef.resize(perPoint);
-        rhsRef = ownRhsRef.data();
-    }
+    // A lent array is the module's, sized for the largest mesh; an own one grows as needed.
+    auto ownOrLent = [](double *&array, std::vector<double> &own, size_t need) {
+        if (array && array != own.data()) return;
+        if (own.size() < need) own.resize(need);
+        array = own.data();
+    };
+    ownOrLent(aij, ownMatrix, n * n);
+    ownOrLent(rhsWork, ownRhsWork, std::max(2 * perPoint, 2 * n));
+    ownOrLent(rhsRef, ownRhsRef, perPoint);
     for (auto *v : {&sigma, &mu, &cp})
         if (v->size() < perPoint) v->resize(perPoint, 0.0);
     if (sigmaCopy.size() < perPoint) sigmaCopy.resize(perPoint);
@@ -273,8 +270,9 @@ void PanelAnalysis::DoubletInfluenceAt(const Vector3d &C, const Panel &panel, Ve
     }
 }
 
-void PanelAnalysis::InducedVelocityAt(const Vector3d &C, const double *muPoint, const double *sigmaPoint, Vector3d &V,
-                                      bool bAll) const
+template <typename Strength>
+void PanelAnalysis::inducedVelocity(const Vector3d &C, const Strength *muPoint, const Strength *sigmaPoint, Vector3d &V,
+                                    bool bAll) const
 {
     V = Vector3d();
     if (panelCount < 1 || cancel) return;
@@ -282,21 +280,34 @@ void PanelAnalysis::InducedVelocityAt(const Vector3d &C, const double *muPoint, 
     double phi;
     for (int p = 0; p < panelCount; ++p) {
         const Panel &panel = panels[p];
+        const double m = double(muPoint[p]);
         if (panel.position != PanelMeanSurface) {
             SourceInfluenceAt(C, panel, T, phi);
-            V += T * sigmaPoint[p];
+            V += T * double(sigmaPoint[p]);
         }
         DoubletInfluenceAt(C, panel, T, phi, false, bAll);
-        V += T * muPoint[p];
+        V += T * m;
         if (panel.isTrailing && panel.position != PanelMeanSurface && panel.wakePanel >= 0) {
             const double sign = panel.position == PanelLowerSkin ? -1.0 : 1.0;
             const int last = std::min(wakeSize, panel.wakePanel + polar.wakePanelCount);
             for (int k = panel.wakePanel; k < last; ++k) {
                 DoubletInfluenceAt(C, wakePanels[k], T, phi, true, bAll);
-                V += T * (sign * muPoint[p]);
+                V += T * (sign * m);
             }
         }
     }
+}
+
+void PanelAnalysis::InducedVelocityAt(const Vector3d &C, const double *muPoint, const double *sigmaPoint, Vector3d &V,
+                                      bool bAll) const
+{
+    inducedVelocity(C, muPoint, sigmaPoint, V, bAll);
+}
+
+void PanelAnalysis::InducedVelocityAtF(const Vector3d &C, const float *muPoint, const float *sigmaPoint, Vector3d &V,
+                                       bool bAll) const
+{
+    inducedVelocity(C, muPoint, sigmaPoint, V, bAll);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -464,8 +475,8 @@ void PanelAnalysis::AddWakeContribution()
 {
     UpdateOutput(QObject::tr("      Adding the wake's contribution...") + "\n");
     const int n = SystemSize();
-    if (!aijWake || ownWakeMatrix.size() < size_t(n) * n) {
-        ownWakeMatrix.assign(size_t(n) * n, 0.0);
+    if (!aijWake || aijWake == ownWakeMatrix.data()) {
+        if (ownWakeMatrix.size() < size_t(n) * n) ownWakeMatrix.resize(size_t(n) * n);
         aijWake = ownWakeMatrix.data();
     }
     std::vector<int> solved;
@@ -1103,7 +1114,6 @@ void PanelAnalysis::ComputeAeroCoefs(double alphaDeg, double V, int i)
     cmTotal = Cm;
     rollCoef = Cl;
     cnTotal = Cn;
-    if (pointOut) warning = true;
     UpdateOutput("\n");
     ProcessEvents();
 }

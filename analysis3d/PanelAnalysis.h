@@ -123,6 +123,8 @@ public:
     void SourceInfluenceAt(const Vector3d &C, const Panel &panel, Vector3d &V, double &phi) const;
     void DoubletInfluenceAt(const Vector3d &C, const Panel &panel, Vector3d &V, double &phi, bool bWake, bool bAll) const;
     void InducedVelocityAt(const Vector3d &C, const double *muPoint, const double *sigmaPoint, Vector3d &V, bool bAll) const;
+    // The same from single-precision strengths (the 3-D view's streamlines), summed in double.
+    void InducedVelocityAtF(const Vector3d &C, const float *muPoint, const float *sigmaPoint, Vector3d &V, bool bAll) const;
 
     // Influence system and solution.
     int SystemSize() const { return symmetric ? halfPanelCount : panelCount; }
@@ -254,11 +256,14 @@ public:
     double ICm = 0.0, VCm = 0.0;
 
 private:
-    // Runs row(0 .. count - 1) on the processor's cores, in blocks between which the event hook
-    // runs, the cancel flag is read and progress advances by its share.
+    template <typename Strength>
+    void inducedVelocity(const Vector3d &C, const Strength *muPoint, const Strength *sigmaPoint, Vector3d &V,
+                         bool bAll) const;
     // Potential and velocity of each wake column of unit strength at C (with its mirror image
     // in a symmetric run).
     void WakeColumnInfluence(const Vector3d &C, std::vector<double> &phiC, std::vector<Vector3d> &VC) const;
+    // Runs row(0 .. count - 1) on the processor's cores, in blocks between which the event hook
+    // runs, the cancel flag is read and progress advances by its share.
     void ParallelRows(int count, double progressShare, const std::function<void(int)> &row);
     double vortexCore() const;
     double panelCore() const;
@@ -266,7 +271,7 @@ private:
 
     std::vector<double> ownMatrix, ownWakeMatrix, ownRhsWork, ownRhsRef, sigmaCopy;
     // Induced velocity at every far-field point of each unit solution (u, w), so that the far
-    // field of any angle is a combination of the two: valid while unitFarFieldValid holds.
+    // field of any angle is a combination of the two, while the strengths are that combination.
     std::vector<Vector3d> uFarVi, wFarVi;
     bool unitSolutionsCombined = false;
 };

@@ -1,6 +1,8 @@
 #include "analysis3d/PanelMesh.h"
 
 #include "core/WarningSink.h"
+#include "plane/Body.h"
+#include "plane/Frame.h"
 #include "plane/Surface.h"
 
 #include <QObject>
@@ -22,6 +24,18 @@ int PanelMesh::CountPanels(const PanelMeshWing *wings, int wingCount, const Pane
                 if (surface.isTipRight) count += nx;
             }
         }
+    }
+    if (options.body) {
+        const Body &b = *options.body;
+        long long nx = 0, nh = 0;
+        if (b.bodyType == Body::FlatPanels) {
+            for (int i = 0; i + 1 < std::min(b.FrameCount(), Body::MaxFrames); ++i) nx += std::max(0, b.xPanels[i]);
+            for (int j = 0; j + 1 < std::min(b.SideLineCount(), Body::MaxSideLines); ++j) nh += std::max(0, b.hPanels[j]);
+        } else {
+            nx = std::max(0, b.nxPanels);
+            nh = std::max(0, b.nhPanels);
+        }
+        count += 2 * nx * nh;
     }
     return int(std::min<long long>(count, 1 << 30));
 }
@@ -122,6 +136,9 @@ bool PanelMesh::BuildPanelMesh(PanelMeshWing *wings, int wingCount, const PanelM
         if (fresh.overflow) break;
         if (wing.symmetric) fresh.SetMirrorIndices(wing);
     }
+    fresh.bodyFirstPanel = fresh.matSize;
+    fresh.bodyPanelCount = 0;
+    if (!fresh.overflow && options.body) fresh.CreateBodyElements(*options.body, options.bodyShift);
     if (fresh.overflow) {
         Panel::nodeTable = nodes.empty() ? nullptr : nodes.data();
         WarningSink::warn(QObject::tr("Warning"),
@@ -142,6 +159,8 @@ bool PanelMesh::BuildPanelMesh(PanelMeshWing *wings, int wingCount, const PanelM
     wakeSize = fresh.wakeSize;
     wakeNodeCount = fresh.wakeNodeCount;
     wakeColumnCount = fresh.wakeColumnCount;
+    bodyFirstPanel = fresh.bodyFirstPanel;
+    bodyPanelCount = fresh.bodyPanelCount;
     opts = fresh.opts;
     Panel::nodeTable = nodes.data();
     Surface::nodeTable = nodes.data();
@@ -424,4 +443,105 @@ void PanelMesh::TransformMeshForPolar(double beta, const Vector3d &centre)
     savedNodes.assign(nodes.begin(), nodes.begin() + nodeSize);
     savedWakePanels = wakePanels;
     savedWakeNodes.assign(wakeNodes.begin(), wakeNodes.begin() + wakeNodeCount);
+}
+
+bool PanelMesh::CreateBodyElements(Body &body, const Vector3d &shift)
+{
+    const int frames = std::min(body.FrameCount(), Body::MaxFrames);
+    const int sides = std::min(body.SideLineCount(), Body::MaxSideLines);
+    const bool flat = body.bodyType == Body::FlatPanels;
+    // Stations along x (frame, fraction) and round the hoop (side line, fraction).
+    std::vector<std::pair<int, double>> xs, hs;
+    if (flat) {
+        for (int i = 0; i + 1 < frames; ++i)
+            for (int k = 0; k < std::max(0, body.xPanels[i]); ++k) xs.emplace_back(i, double(k) / body.xPanels[i]);
+        if (frames > 0) xs.emplace_back(frames - 2, 1.0);
+        for (int j = 0; j + 1 < sides; ++j)
+            for (int k = 0; k < std::max(0, body.hPanels[j]); ++k) hs.emplace_back(j, double(k) / body.hPanels[j]);
+        if (sides > 0) hs.emplace_back(sides - 2, 1.0);
+        body.nxPanels = int(xs.size()) - 1;
+        body.nhPanels = int(hs.size()) - 1;
+    } else {
+        body.SetPanelPositions();
+    }
+    const int nxT = std::max(0, body.nxPanels), nhT = std::max(0, body.nhPanels);
+    if (nxT == 0 || nhT == 0 || (flat && (frames < 2 || sides < 2))) return true;
+    if (!flat && int(Body::XPanelPos.size()) < nxT + 1) return true;
+
+    // A point of the left half at x station a and hoop station b.
+    auto point = [&](int a, int b) {
+        Vector3d P;
+        if (flat) {
+            const Frame *f0 = body.GetFrame(xs[size_t(a)].first), *f1 = body.GetFrame(xs[size_t(a)].first + 1);
+            const double t = xs[size_t(a)].second, s = hs[size_t(b)].second;
+            const int j = hs[size_t(b)].first;
+            auto at = [&](int k) {
+                return Vector3d((1 - t) * f0->position.x + t * f1->position.x,
+                                -((1 - t) * f0->points[k].y + t * f1->points[k].y),
+                                (1 - t) * f0->points[k].z + t * f1->points[k].z);
+            };
+            P = at(j) * (1 - s) + at(j + 1) * s;
+        } else {
+            body.GetPoint(Body::XPanelPos[size_t(a)], double(b) / nhT, false, P);
+        }
+        return P + Vector3d(shift.x, 0.0, shift.z);
+    };
+
+    const int first = matSize;
+    const int half = nxT * nhT;
+    if (matSize + 2 * half > int(panels.size())) {
+        overflow = true;
+        return false;
+    }
+    auto setGeometry = [](Panel &p, const Vector3d &LA, const Vector3d &LB, const Vector3d &TA, const Vector3d &TB) {
+        p.ComputeGeometry(LA, LB, TA, TB);
+    };
+    for (int a = 0; a < nxT && !overflow; ++a) {
+        for (int b = 0; b < nhT && !overflow; ++b) {
+            const Vector3d LA = point(a, b + 1), TA = point(a + 1, b + 1), LB = point(a, b), TB = point(a + 1, b);
+            Panel &p = panels[size_t(matSize)];
+            p = Panel();
+            p.position = PanelBody;
+            p.index = matSize;
+            p.isLeftPanel = true;
+            p.nodeLA = AddNode(LA, false);
+            p.nodeLB = AddNode(LB, false);
+            p.nodeTA = AddNode(TA, false);
+            p.nodeTB = AddNode(TB, false);
+            setGeometry(p, LA, LB, TA, TB);
+            const int mirror = first + 2 * half - 1 - (p.index - first);
+            p.auxIndex = mirror;
+            p.prevPanel = a < nxT - 1 ? p.index + nhT : -1; // towards the tail
+            p.nextPanel = a > 0 ? p.index - nhT : -1;
+            p.prevStripPanel = b < nhT - 1 ? p.index + 1 : mirror;
+            p.nextStripPanel = b > 0 ? p.index - 1 : mirror;
+            ++matSize;
+        }
+    }
+    for (int q = first + half - 1; q >= first && !overflow; --q) {
+        const Panel &left = panels[size_t(q)];
+        const int a = (q - first) / nhT, b = (q - first) % nhT;
+        auto mirrored = [&](int node) {
+            const Vector3d &P = nodes[size_t(node)];
+            return Vector3d(P.x, -P.y, P.z);
+        };
+        const Vector3d LA = mirrored(left.nodeLB), LB = mirrored(left.nodeLA), TA = mirrored(left.nodeTB),
+                       TB = mirrored(left.nodeTA);
+        Panel &p = panels[size_t(matSize)];
+        p = Panel();
+        p.position = PanelBody;
+        p.index = matSize;
+        p.nodeLA = AddNode(LA, false);
+        p.nodeLB = AddNode(LB, false);
+        p.nodeTA = AddNode(TA, false);
+        p.nodeTB = AddNode(TB, false);
+        setGeometry(p, LA, LB, TA, TB);
+        p.prevPanel = a < nxT - 1 ? p.index - nhT : -1;
+        p.nextPanel = a > 0 ? p.index + nhT : -1;
+        p.prevStripPanel = b > 0 ? p.index + 1 : q;
+        p.nextStripPanel = b < nhT - 1 ? p.index - 1 : q;
+        ++matSize;
+    }
+    bodyPanelCount = matSize - first;
+    return !overflow;
 }

@@ -15,6 +15,7 @@
 
 #include <vector>
 
+class Body;
 class Surface;
 
 // What the builder needs of a wing: its surfaces in mesh order (left tip to root, then root to
@@ -38,6 +39,10 @@ struct PanelMeshOptions
     int wakePanelCount = 1;   // panels per wake column
     double wakePanelFactor = 1.1; // ratio of successive wake panel lengths
     double wakeLength = 100.0;    // x where the wake ends, in main-wing MACs
+    // The plane's body, meshed after the wings when set (3-D panel polars that do not ignore
+    // it), moved by its place in the plane.
+    Body *body = nullptr;
+    Vector3d bodyShift;
 };
 
 class PanelMesh
@@ -50,6 +55,9 @@ public:
     // indices and keeps reference copies of the four tables. wings has four slots (main wing,
     // second wing, elevator, fin); a slot with no surfaces is absent.
     bool BuildPanelMesh(PanelMeshWing *wings, int wingCount, const PanelMeshOptions &options);
+    // Where the body's panels start in the table and how many there are (0 without a body).
+    int bodyFirstPanel = 0;
+    int bodyPanelCount = 0;
     // The panel count a build would produce, without building.
     static int CountPanels(const PanelMeshWing *wings, int wingCount, const PanelMeshOptions &options);
 
@@ -81,6 +89,8 @@ private:
     // False when a table would overflow; the build then stops and is discarded.
     bool CreateSurfaceElements(Surface &surface, int &added);
     bool CreateWakeElements(int panelIndex);
+    // The body's left half nose to tail, hoop by hoop, then its mirror image; false on overflow.
+    bool CreateBodyElements(Body &body, const Vector3d &shift);
     int AddNode(const Vector3d &P, bool alwaysNew);
     int AddWakeNode(const Vector3d &P);
     void SetMirrorIndices(const PanelMeshWing &wing);

@@ -38,7 +38,8 @@ struct ThickWingFixture
     WPolar polar;
 
     // Half span and chord in metres; nx chordwise panels per skin, ny strips per half.
-    ThickWingFixture(int digits, double halfSpan, double chord, int nx, int ny, bool thick = true)
+    ThickWingFixture(int digits, double halfSpan, double chord, int nx, int ny, bool thick = true,
+                     Body *body = nullptr, const Vector3d &bodyShift = Vector3d())
     {
         foil = MakeNacaFoil(digits);
         const Foil *f = foil.get();
@@ -55,6 +56,8 @@ struct ThickWingFixture
         meshWings[0].MAC = wing->MAC;
         PanelMeshOptions o;
         o.twoSkins = o.buildWake = thick;
+        o.body = body;
+        o.bodyShift = bodyShift;
         mesh = std::make_unique<PanelMesh>();
         mesh->BuildPanelMesh(meshWings, 1, o);
         if (thick) {

@@ -1,6 +1,8 @@
 // The panel mesh of a two-surface wing: counts, wake columns, mirror indices, links, limits.
 
+#include "analysis3d/PanelAnalysis.h"
 #include "analysis3d/PanelMesh.h"
+#include "plane/Body.h"
 #include "core/WarningSink.h"
 #include "plane/Surface.h"
 
@@ -119,6 +121,69 @@ private slots:
         const Panel &other = mesh.panels[size_t(across)];
         QVERIFY(other.collPoint.y > 0 && std::fabs(other.collPoint.x - root.collPoint.x) < 1e-12);
         QVERIFY(other.prevStripPanel == rootLeft || other.nextStripPanel == rootLeft);
+    }
+
+    void body_data()
+    {
+        QTest::addColumn<int>("type");
+        // Coarse flat panels between unlike frames are warped quadrilaterals: their solid angle
+        // is that of the flat panels the kernels see, a little off the closed surface's.
+        QTest::addColumn<double>("tolerance");
+        QTest::newRow("NURBS") << int(Body::NURBS) << 1e-4;
+        QTest::newRow("flat panels") << int(Body::FlatPanels) << 2e-2;
+    }
+    void body()
+    {
+        QFETCH(int, type);
+        QFETCH(double, tolerance);
+        Body body;
+        body.bodyType = type;
+        for (int i = 0; i < Body::MaxFrames; ++i) body.xPanels[i] = 2;
+        for (int j = 0; j < Body::MaxSideLines; ++j) body.hPanels[j] = 3;
+        Surface s[2];
+        makeWing(s, 4, 3);
+        PanelMeshWing wing;
+        wing.surfaces = s;
+        wing.surfaceCount = 2;
+        PanelMeshOptions o;
+        o.twoSkins = o.buildWake = true;
+        o.body = &body;
+        o.bodyShift = Vector3d(-0.3, 0, 0.1);
+        const int expected = type == Body::FlatPanels
+                                 ? 2 * 2 * (body.FrameCount() - 1) * 3 * (body.SideLineCount() - 1)
+                                 : 2 * body.nxPanels * body.nhPanels;
+        PanelMesh mesh;
+        QCOMPARE(PanelMesh::CountPanels(&wing, 1, o), wing.panelCount + 2 * 4 * 3 * 2 + 2 * 4 + expected);
+        QVERIFY(mesh.BuildPanelMesh(&wing, 1, o));
+        QCOMPARE(mesh.bodyPanelCount, expected);
+        QCOMPARE(mesh.bodyFirstPanel, wing.panelCount);
+        QCOMPARE(mesh.matSize, wing.panelCount + expected);
+
+        // The body is closed and its normals point out: the solid angle seen from inside is −4π.
+        Vector3d inside;
+        for (int p = mesh.bodyFirstPanel; p < mesh.matSize; ++p) inside += mesh.panels[size_t(p)].collPoint;
+        inside = inside / double(expected);
+        PanelAnalysis engine;
+        engine.nodes = mesh.nodes.data();
+        double solid = 0.0;
+        for (int p = mesh.bodyFirstPanel; p < mesh.matSize; ++p) {
+            const Panel &P = mesh.panels[size_t(p)];
+            QCOMPARE(P.position, int(PanelBody));
+            Vector3d V;
+            double phi;
+            engine.QuadDoubletInfluence(inside, P, V, phi, false);
+            solid += phi;
+            // Mirror images and mutual links, round the hoop across the plane of symmetry too.
+            if (P.isLeftPanel) {
+                const Panel &m = mesh.panels[size_t(P.auxIndex)];
+                QVERIFY(std::fabs(m.collPoint.y + P.collPoint.y) < 1e-12);
+                QVERIFY(std::fabs(m.collPoint.x - P.collPoint.x) < 1e-12);
+                QVERIFY(std::fabs(m.collPoint.z - P.collPoint.z) < 1e-12);
+            }
+            if (P.prevPanel >= 0) QCOMPARE(mesh.panels[size_t(P.prevPanel)].nextPanel, P.index);
+            if (P.prevStripPanel >= 0) QCOMPARE(mesh.panels[size_t(P.prevStripPanel)].nextStripPanel, P.index);
+        }
+        QVERIFY2(std::fabs(solid / (-4 * 3.14159265358979) - 1.0) < tolerance, qPrintable(QString::number(solid)));
     }
 
     void limits_data()

@@ -54,6 +54,21 @@ private slots:
             worst = std::max(worst, std::fabs(e.cp[size_t(p)] - exact));
         }
         QVERIFY2(worst < 0.05, qPrintable(QString::number(worst)));
+
+        // Outside the sphere the panels' velocity plus the stream is the doublet flow of
+        // potential theory; the single-precision strengths give the same to float accuracy.
+        const Vector3d P(0.3, 0.6, -0.4);
+        Vector3d Vi, ViF;
+        const std::vector<float> muF(e.mu.begin(), e.mu.begin() + e.panelCount),
+            sigmaF(e.sigma.begin(), e.sigma.begin() + e.panelCount);
+        e.InducedVelocityAt(P, e.mu.data(), e.sigma.data(), Vi, true);
+        e.InducedVelocityAtF(P, muF.data(), sigmaF.data(), ViF, true);
+        const double q = e.pointQInf[0], R = 0.5, r = P.VAbs();
+        const Vector3d Uq = U * q;
+        // φ = U·x (1 + R³ / 2r³): the perturbation is R³/(2r³) (U − 3 (U·r̂) r̂).
+        const Vector3d exact = Uq + (Uq - P * (3.0 * Uq.dot(P) / (r * r))) * (R * R * R / (2.0 * r * r * r));
+        QVERIFY2(((Vi + Uq) - exact).VAbs() < 0.02 * q, qPrintable(QString::number(((Vi + Uq) - exact).VAbs())));
+        QVERIFY((ViF - Vi).VAbs() < 1e-5 * q);
     }
 };
 

@@ -3,6 +3,7 @@
 
 #include "ThickWingFixture.h"
 #include "foil/Polar.h"
+#include "plane/Body.h"
 
 #include <QTest>
 
@@ -67,6 +68,49 @@ private slots:
             QVERIFY2(std::fabs(cl) < 1e-10 && std::fabs(cy) < 1e-10 && std::fabs(cm) < 1e-10,
                      qPrintable(QString("%1 %2 %3").arg(cl).arg(cy).arg(cm)));
         }
+    }
+
+    void halvesAndWholeAgree()
+    {
+        ThickWingFixture fixture(2412, 1.0, 0.25, 8, 6);
+        double cl[2] = {}, cm[2] = {}, cd[2] = {};
+        for (int run = 0; run < 2; ++run) {
+            PanelAnalysis engine;
+            fixture.attach(engine, run == 0);
+            engine.alpha = engine.alphaMax = 4.0;
+            QVERIFY(engine.AlphaLoop([&](int, double) {
+                cl[run] = engine.CL;
+                cm[run] = engine.Cm;
+                cd[run] = engine.ICd;
+            }));
+        }
+        QVERIFY2(std::fabs(cl[0] - cl[1]) < 1e-6 * std::fabs(cl[1]), qPrintable(QString("%1 %2").arg(cl[0]).arg(cl[1])));
+        QVERIFY(std::fabs(cm[0] - cm[1]) < 1e-6 * std::fabs(cm[1]));
+        QVERIFY(std::fabs(cd[0] - cd[1]) < 1e-6 * std::fabs(cd[1]));
+        QVERIFY(cl[0] > 0.3);
+    }
+
+    void wingWithBodyHalvesAndWholeAgree()
+    {
+        // The body's panels take part in the solve; a symmetric run solves its left half.
+        Body body;
+        body.nxPanels = 12;
+        body.nhPanels = 6;
+        ThickWingFixture fixture(12, 0.5, 0.12, 6, 5, true, &body, Vector3d(-0.05, 0.0, 0.0));
+        QVERIFY(fixture.mesh->bodyPanelCount == 2 * 12 * 6);
+        double mu[2] = {}, cl[2] = {};
+        for (int run = 0; run < 2; ++run) {
+            PanelAnalysis engine;
+            fixture.attach(engine, run == 0);
+            engine.alpha = engine.alphaMax = 3.0;
+            QVERIFY(engine.AlphaLoop([&](int, double) { cl[run] = engine.CL; }));
+            // A right-half body panel's strength.
+            mu[run] = engine.mu[size_t(fixture.mesh->bodyFirstPanel + 2 * 12 * 6 - 5)];
+        }
+        // The wing's root runs into the uncut body, which leaves the system less well conditioned
+        // than a wing alone: the two solves agree to rounding amplified by it.
+        QVERIFY2(std::fabs(mu[0] - mu[1]) < 1e-4 * std::fabs(mu[1]), qPrintable(QString("%1 %2").arg(mu[0]).arg(mu[1])));
+        QVERIFY(std::fabs(cl[0] - cl[1]) < 1e-4 * std::fabs(cl[1]));
     }
 
     void midSpanMatchesFoilEngine_data()

@@ -190,6 +190,20 @@ private slots:
         QVERIFY(std::fabs(cl[0] - solve(lattice, false, true, 3.0).CL) < 1e-12);
     }
 
+    void engineReusedForLargerMesh()
+    {
+        // The module keeps one engine: a larger mesh after a smaller one gets room of its own.
+        LatticeFixture small(1.2, 0.2, 2, 4), large(1.2, 0.2, 8, 40, 0.0);
+        PanelAnalysis engine;
+        double cl = 0.0;
+        for (LatticeFixture *mesh : {&small, &large}) {
+            mesh->attach(engine, true, false);
+            engine.alpha = engine.alphaMax = 1.0;
+            QVERIFY(engine.AlphaLoop([&](int, double) { cl = engine.CL; }));
+        }
+        QVERIFY(std::fabs(cl - solve(large, true, false, 1.0).CL) < 1e-12);
+    }
+
     void singularSystemIsReported()
     {
         // A lattice whose every panel is there twice: two equal columns.

@@ -65,7 +65,7 @@ public:
     static MainFrame *self();
 
     // Application ids: the active module.
-    enum AppId { NoApp = 0, XFoilAnalysis = 1, DirectDesign = 2, InverseDesign = 3, Miarex = 4 };
+    enum AppId { NoApp = 0, XFoilAnalysis = 1, DirectDesign = 2, InverseDesign = 3, WingAndPlane = 4 };
 
     // Opens a project, polar or foil file by its extension; returns the application id of the
     // module that should show it, 0 when nothing was opened.

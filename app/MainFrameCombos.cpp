@@ -205,7 +205,7 @@ void MainFrame::OnSelChangeUFO(int index)
 {
     pVentrix->StopAnimations();
     pVentrix->SelectUFO(index >= 0 ? ufoCombo->itemText(index) : QString(), false);
-    appId = Miarex;
+    appId = WingAndPlane;
     UpdateWPolarCombo();
     pVentrix->LayoutGraphs();
     pVentrix->UpdateControls();
@@ -215,7 +215,7 @@ void MainFrame::OnSelChangeUFO(int index)
 void MainFrame::OnSelChangeWPolar(int)
 {
     pVentrix->StopAnimations();
-    appId = Miarex;
+    appId = WingAndPlane;
     pVentrix->UpdateControls();
     pVentrix->RefreshView();
 }

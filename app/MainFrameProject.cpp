@@ -200,7 +200,7 @@ int MainFrame::LoadFile(const QString &pathName)
         file.close();
         // A plane or wing of the project read becomes current when the wing and plane module is shown.
         pVentrix->curWOpp = nullptr;
-        if (appId == Miarex) pVentrix->SelectUFO(QString(), false);
+        if (appId == WingAndPlane) pVentrix->SelectUFO(QString(), false);
 
         AddRecentFile(pathName);
         SetProjectName(pathName);
@@ -219,7 +219,7 @@ int MainFrame::LoadFile(const QString &pathName)
                                      QStringLiteral("\n") + tr("Loaded the valid part"));
         }
         pXDirect->UpdateControls();
-        return (planeList.size() || wingList.size()) ? Miarex : XFoilAnalysis;
+        return (planeList.size() || wingList.size()) ? WingAndPlane : XFoilAnalysis;
     }
     return 0;
 }
@@ -289,7 +289,7 @@ void MainFrame::DeleteProject()
     pVentrix->curBody = nullptr;
     UpdateUFOCombo();
     pVentrix->SelectUFO(QString(), false);
-    if (appId == Miarex) pVentrix->UpdateControls();
+    if (appId == WingAndPlane) pVentrix->UpdateControls();
 
     curFoil = nullptr;
     pXDirect->curPolar = nullptr;
@@ -348,7 +348,7 @@ void MainFrame::refreshAfterLoad(int id, bool byExtension, const QString &path)
         OnXInverse();
         UpdateView();
         break;
-    case Miarex:
+    case WingAndPlane:
         if (byExtension) {
             UpdateUFOCombo();
             pVentrix->SelectUFO(QString(), false);
@@ -399,7 +399,7 @@ void MainFrame::OnInsertProject()
     }
     SetSaveState(false);
 
-    if (appId == Miarex) {
+    if (appId == WingAndPlane) {
         UpdateUFOCombo();
         pVentrix->SelectUFO(QString(), false);
     } else if (appId == XFoilAnalysis) {

@@ -6,16 +6,22 @@
 #include "core/WarningSink.h"
 #include "graph/GraphDlg.h"
 #include "plane/Panel.h"
+#include "plane/WOpp.h"
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
 #include "view3d/GLLightDlg.h"
 #include "view3d/W3dPrefsDlg.h"
+#include "widgets/FloatEdit.h"
 #include "widgets/ModDlg.h"
 #include "widgets/ModuleHost.h"
 #include "widgets/PolarFilterDlg.h"
 #include "widgets/RenameDlg.h"
 
 #include <QCheckBox>
+#include <QPushButton>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <new>
@@ -194,6 +200,7 @@ void QVentrix::SaveSettings(QSettings &settings)
 
 void QVentrix::UpdateControls()
 {
+    UpdatePanelControls();
     ModuleHost *pFrame = s_pMainFrame;
     if (!pFrame || !pFrame->wOppViewAct) return;
 
@@ -219,6 +226,49 @@ void QVentrix::UpdateControls()
     pFrame->wCurOppMenu->setEnabled(curWOpp != nullptr || curPOpp != nullptr);
 
     if (pFrame->stabDock) pFrame->stabDock->setVisible(view == StabilityView);
+}
+
+void QVentrix::UpdatePanelControls()
+{
+    if (!lowerStack) return;
+    const bool in3D = view == View3D || (view == StabilityView && stabView == Mode3D);
+    lowerStack->setCurrentIndex(in3D ? 1 : 0);
+    upperStack->setCurrentIndex((view == PolarView || view == StabilityView) ? 1 : view == CpView ? 2 : 0);
+
+    QString props;
+    if (curWPolar) curWPolar->PropertiesText(props);
+    polarPropsText->setPlainText(props);
+
+    const bool polar = curWPolar != nullptr;
+    initLLTCheck->setEnabled(polar && curWPolar->analysisMethod == WPolar::LLT);
+    for (QWidget *w : std::initializer_list<QWidget *>{analyzeButton, alphaMinEdit, sequenceCheck, storeWOppCheck})
+        w->setEnabled(polar);
+    alphaMaxEdit->setEnabled(polar && Sequence);
+    alphaDeltaEdit->setEnabled(polar && Sequence);
+
+    const bool opp = curWOpp != nullptr || curPOpp != nullptr;
+    const bool oppView = (view == OppView || view == View3D) && opp;
+    const bool stability = curWPolar && curWPolar->polarType == WPolar::Stability;
+    const int method = curWOpp ? curWOpp->Method : (curWPolar ? curWPolar->analysisMethod : 0);
+    liftCheck->setEnabled(oppView);
+    transCheck->setEnabled(oppView);
+    animateSpeedSlider->setEnabled(oppView);
+    animateCheck->setEnabled(oppView && !stability);
+    for (QWidget *w : std::initializer_list<QWidget *>{iDragCheck, vDragCheck, downwashCheck, momentCheck})
+        w->setEnabled(view == View3D && opp);
+    for (QWidget *w : std::initializer_list<QWidget *>{cpCheck, panelForceCheck, streamCheck, surfSpeedCheck})
+        w->setEnabled(view == View3D && opp && method != 0);
+
+    spanPosEdit->SetValue(CpSectionY);
+    cpSectionSlider->setValue(int(CpSectionY * 100.0));
+    const std::pair<QCheckBox *, bool> checks[] = {
+        {outlineCheck, bOutline}, {panelsCheck, bVLMPanels}, {axesCheck, bAxes},       {cpCheck, b3DCp},
+        {panelForceCheck, bPanelForce}, {downwashCheck, bDownwash}, {momentCheck, bMoments},
+        {transCheck, bXTop},      {liftCheck, bXCP},         {iDragCheck, bICd},       {vDragCheck, bVCd},
+        {surfacesCheck, bSurfaces}, {streamCheck, bStream},  {sequenceCheck, Sequence}, {storeWOppCheck, StoreWOpp},
+        {initLLTCheck, bInitLLT}};
+    for (const auto &[box, on] : checks) box->setChecked(on);
+    clipSlider->setValue(int(ClipPlanePos * 100.0));
 }
 
 void QVentrix::SelectUFO(const QString &, bool) {}

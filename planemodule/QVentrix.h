@@ -207,6 +207,8 @@ public:
     bool LoadSettings(QSettings &settings);
     void SaveSettings(QSettings &settings);
     void UpdateControls();
+    // The side panel's share of UpdateControls: pages, texts, enabled and check states.
+    void UpdatePanelControls();
     void SelectUFO(const QString &name = QString(), bool keepPolar = false);
     void RefreshView();
     void Paint2DView(QPainter &painter);

@@ -7,6 +7,7 @@
 #include "analysis3d/dialogs/PanelAnalysisDlg.h"
 #include "graph/GraphDlg.h"
 #include "plane/Panel.h"
+#include "plane/WPolar.h"
 #include "plane/Wing.h"
 #include "resources/Resources.h"
 #include "view3d/GLLightDlg.h"
@@ -26,6 +27,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 #include <functional>
@@ -263,6 +265,55 @@ private slots:
         check->setChecked(before);
         emit check->clicked(before);
         QCOMPARE(read[field](), before);
+    }
+
+    void panelStates_data()
+    {
+        QTest::addColumn<int>("view");
+        QTest::addColumn<bool>("polar");
+        QTest::addColumn<bool>("sequence");
+        QTest::addColumn<int>("upperPage");
+        QTest::addColumn<int>("lowerPage");
+        QTest::newRow("3-D, no polar") << int(QVentrix::View3D) << false << true << 0 << 1;
+        QTest::newRow("3-D, polar, single point") << int(QVentrix::View3D) << true << false << 0 << 1;
+        QTest::newRow("polars, polar, sequence") << int(QVentrix::PolarView) << true << true << 1 << 0;
+        QTest::newRow("Cp view") << int(QVentrix::CpView) << true << true << 2 << 0;
+        QTest::newRow("span graphs") << int(QVentrix::OppView) << false << false << 0 << 0;
+        QTest::newRow("stability") << int(QVentrix::StabilityView) << true << false << 1 << 0;
+    }
+    void panelStates()
+    {
+        QFETCH(int, view);
+        QFETCH(bool, polar);
+        QFETCH(bool, sequence);
+        QFETCH(int, upperPage);
+        QFETCH(int, lowerPage);
+        QVentrix &v = *m_module;
+        WPolar wpolar;
+        wpolar.polarName = "T1-10.0 m/s-VLM1";
+        v.view = view;
+        v.curWPolar = polar ? &wpolar : nullptr;
+        v.Sequence = sequence;
+        v.CpSectionY = -0.456;
+        v.ClipPlanePos = 5.0;
+        v.UpdateControls();
+        QCOMPARE(v.upperStack->currentIndex(), upperPage);
+        QCOMPARE(v.lowerStack->currentIndex(), lowerPage);
+        QCOMPARE(v.analyzeButton->isEnabled(), polar);
+        QCOMPARE(v.alphaMinEdit->isEnabled(), polar);
+        QCOMPARE(v.alphaMaxEdit->isEnabled(), polar && sequence);
+        QCOMPARE(v.alphaDeltaEdit->isEnabled(), polar && sequence);
+        QCOMPARE(v.sequenceCheck->isChecked(), sequence);
+        QCOMPARE(v.polarPropsText->toPlainText().isEmpty(), !polar);
+        QCOMPARE(v.cpSectionSlider->value(), -45);
+        QCOMPARE(v.clipSlider->value(), 300);
+        // No operating point: nothing of the results can be shown.
+        QVERIFY(!v.liftCheck->isEnabled() && !v.cpCheck->isEnabled() && !v.animateCheck->isEnabled());
+        v.curWPolar = nullptr;
+        v.view = QVentrix::View3D;
+        v.Sequence = false;
+        v.CpSectionY = 0.0;
+        v.UpdateControls();
     }
 
     // Last: the module deletes every dialog it owns, each once.

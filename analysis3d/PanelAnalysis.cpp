@@ -5,6 +5,7 @@
 #include "core/LinearSolvers.h"
 #include "core/Streams.h"
 #include "foil/PolarInterpolation.h"
+#include "plane/Body.h"
 #include "plane/Surface.h"
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
@@ -316,7 +317,7 @@ void PanelAnalysis::InducedVelocityAtF(const Vector3d &C, const float *muPoint, 
 void PanelAnalysis::ParallelRows(int count, double progressShare, const std::function<void(int)> &row)
 {
     if (count < 1) return;
-    const int threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    const int threads = SolverThreads();
     // Blocks short enough that the event loop runs several times a second, long enough that
     // starting the workers costs nothing.
     const int block = std::max(threads, std::min(count, 32 * threads));
@@ -1088,6 +1089,17 @@ void PanelAnalysis::ComputeAeroCoefs(double alphaDeg, double V, int i)
         ComputeWingStripForces(pw, V, alphaDeg, cpPoint + pw.firstPanel, muPoint + pw.firstPanel, sumXL, sumYL, sumZL,
                                cm, vcm, icm, rm, ym, vym, iym);
         ComputeWingBendingMoment(pw);
+    }
+    // The body's pressure forces, on a panel mesh that holds it.
+    if (body && body->panels && body->panelCount > 0 && polar.analysisMethod == 2) {
+        UpdateOutput(QObject::tr("       Calculating body...") + "\n");
+        const ptrdiff_t first = body->panels - panels;
+        if (first >= 0 && first + body->panelCount <= panelCount) {
+            double bodyCm = 0.0;
+            body->ComputeAero(cpPoint + first, sumXL, sumYL, sumZL, bodyCm, rm, ym, alphaDeg, polar.cog);
+            cm += bodyCm;
+            icm += bodyCm;
+        }
     }
     if (pointOut) warning = true;
     if (!trefftz) {

@@ -170,6 +170,10 @@ bool PanelMesh::BuildPanelMesh(PanelMeshWing *wings, int wingCount, const PanelM
     Panel::nodeTable = nodes.data();
     Surface::nodeTable = nodes.data();
     Surface::panelTable = panels.data();
+    if (options.body) {
+        options.body->panels = bodyPanelCount > 0 ? panels.data() + bodyFirstPanel : nullptr;
+        options.body->panelCount = bodyPanelCount;
+    }
     savedPanels = panels;
     savedNodes.assign(nodes.begin(), nodes.begin() + nodeSize);
     savedWakePanels = wakePanels;

@@ -182,6 +182,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // True when an analysis was running: it is cancelled and command runs once it has returned.
+    bool DeferWhileAnalysing(const std::function<void()> &command);
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 public:

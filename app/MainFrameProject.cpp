@@ -4,6 +4,7 @@
 #include "app/MainFrame.h"
 
 #include "project/ProjectFile.h"
+#include "analysis3d/dialogs/LLTAnalysisDlg.h"
 #include "design/QAFoil.h"
 #include "foil/Foil.h"
 #include "foil/OpPoint.h"
@@ -363,8 +364,22 @@ void MainFrame::refreshAfterLoad(int id, bool byExtension, const QString &path)
     }
 }
 
+bool MainFrame::DeferWhileAnalysing(const std::function<void()> &command)
+{
+    // The running analysis points into the project: it is cancelled, and the command runs once
+    // it has returned.
+    LLTAnalysisDlg *dlg = pVentrix ? pVentrix->lltDlg : nullptr;
+    if (!dlg || !dlg->IsRunning()) return false;
+    dlg->OnCancelAnalysis();
+    // Queued: the command runs from the event loop, once the code that started the run is done.
+    connect(dlg, &LLTAnalysisDlg::runFinished, this, command,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    return true;
+}
+
 void MainFrame::OnLoadFile()
 {
+    if (DeferWhileAnalysing([this] { OnLoadFile(); })) return;
     pVentrix->arcball = false;
     const QString path = askFileName(false, tr("Open File"), lastDirectory, tr("Plumo file (*.dat *.plr *.wpa)"));
     if (path.isEmpty()) return;
@@ -375,6 +390,7 @@ void MainFrame::OnLoadFile()
 
 void MainFrame::OnInsertProject()
 {
+    if (DeferWhileAnalysing([this] { OnInsertProject(); })) return;
     pVentrix->arcball = false;
     const QString path = askFileName(false, tr("Open File"), lastDirectory, tr("Project file (*.wpa)"));
     if (path.isEmpty()) return;
@@ -415,6 +431,7 @@ void MainFrame::OnInsertProject()
 
 void MainFrame::OnNewProject()
 {
+    if (DeferWhileAnalysing([this] { OnNewProject(); })) return;
     pVentrix->arcball = false;
     if (!saved) {
         const int answer = QMessageBox::question(this, tr("Question"), tr("Save the current project ?"),
@@ -463,6 +480,10 @@ void MainFrame::OnSaveProjectAs()
 
 void MainFrame::closeEvent(QCloseEvent *event)
 {
+    if (DeferWhileAnalysing([this] { close(); })) {
+        event->ignore();
+        return;
+    }
     if (!saved) {
         const int answer = QMessageBox::question(this, tr("Exit"), tr("Save the project before exit ?"),
                                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,

@@ -4,10 +4,12 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <thread>
 #include <vector>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -345,6 +347,21 @@ bool factorPanel(double *A, size_t n, int *pivots, int c0, int c1, PackBuffers &
 
 } // namespace
 
+namespace {
+std::atomic<int> solverThreads{0};
+} // namespace
+
+void SetSolverThreads(int count)
+{
+    solverThreads = std::max(0, count);
+}
+
+int SolverThreads()
+{
+    const int set = solverThreads;
+    return set > 0 ? set : int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+}
+
 bool LUDecompose(double *A, int *pivots, int n, const bool *cancel, double progressStep,
                  double *progress, const SolverEventHook &events)
 {
@@ -362,14 +379,40 @@ bool LUDecompose(double *A, int *pivots, int n, const bool *cancel, double progr
         return true;
     }
 
+    // The trailing update of each block is split by rows over the processor's cores: every
+    // element still sees the same products in the same order, so the factors do not depend on
+    // the number of threads.
+    const int threads = SolverThreads();
     PackBuffers buf;
+    std::vector<std::unique_ptr<PackBuffers>> extra; // the other threads' work space, on first use
     for (int i0 = 0; i0 < n; i0 += kBlock) {
         const int i1 = std::min(n, i0 + kBlock);
         if (!factorPanel(A, N, pivots, i0, i1, buf)) return false;
         if (i1 < n) {
-            solveURows(A, N, i0, i1, i1, n, buf);
-            gemmSubtract(n - i1, n - i1, i1 - i0, A + size_t(i1) * N + i0, N,
-                         A + size_t(i0) * N + i1, N, A + size_t(i1) * N + i1, N, buf);
+            const int m = n - i1;
+            const int parts = std::max(1, std::min(threads, m / kMC));
+            while (int(extra.size()) < parts - 1) extra.push_back(std::make_unique<PackBuffers>());
+            // The block's rows of U, split by columns: each column range is solved on its own.
+            auto solveU = [&](int t) {
+                const int j0 = i1 + int(size_t(m) * t / parts), j1 = i1 + int(size_t(m) * (t + 1) / parts);
+                if (j1 > j0) solveURows(A, N, i0, i1, j0, j1, t == 0 ? buf : *extra[size_t(t - 1)]);
+            };
+            {
+                std::vector<std::thread> pool;
+                for (int t = 1; t < parts; ++t) pool.emplace_back(solveU, t);
+                solveU(0);
+                for (std::thread &t : pool) t.join();
+            }
+            auto update = [&](int t) {
+                const int r0 = int(size_t(m) * t / parts), r1 = int(size_t(m) * (t + 1) / parts);
+                if (r1 > r0)
+                    gemmSubtract(r1 - r0, n - i1, i1 - i0, A + size_t(i1 + r0) * N + i0, N, A + size_t(i0) * N + i1,
+                                 N, A + size_t(i1 + r0) * N + i1, N, t == 0 ? buf : *extra[size_t(t - 1)]);
+            };
+            std::vector<std::thread> pool;
+            for (int t = 1; t < parts; ++t) pool.emplace_back(update, t);
+            update(0);
+            for (std::thread &t : pool) t.join();
         }
         if (progress)
             for (int i = i0; i < i1; ++i) *progress += perRow;

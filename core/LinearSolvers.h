@@ -18,6 +18,11 @@ using SolverEventHook = std::function<void()>;
 // application object exists and the call comes from its thread; otherwise does nothing.
 void ProcessPendingSolverEvents();
 
+// Cores the LU factorisation (and the 3-D panel engine's row loops) may use: every core, at most
+// 8, unless set; SetSolverThreads(0) returns to that default.
+void SetSolverThreads(int count);
+int SolverThreads();
+
 // Solves A·X = B for the m right-hand sides stored one after the other in B (element k of
 // vector r at index r*n + k). On true B holds the solutions; A is destroyed either way.
 // Returns false on a zero pivot column, an exactly zero diagonal in back substitution, or when
@@ -28,7 +33,8 @@ bool Gauss(double *A, int n, double *B, int m, const bool *cancel);
 // U unit upper triangular stored strictly above the diagonal. pivots[i] is the row exchanged
 // with row i at step i (partial pivoting on the largest modulus, ties keep the upper row).
 // Adds progressStep/n to *progress per row (progressStep in all) and calls the event hook
-// between blocks of rows; returns false on an exactly zero pivot or when *cancel is found set
+// between blocks of rows; the trailing update of each block runs on SolverThreads() cores and
+// gives the same factors whatever their number. Returns false on an exactly zero pivot or when *cancel is found set
 // after a block (the matrix is then partly factored). cancel and progress may be null.
 bool LUDecompose(double *A, int *pivots, int n, const bool *cancel, double progressStep,
                  double *progress, const SolverEventHook &events = ProcessPendingSolverEvents);

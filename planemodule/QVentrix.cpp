@@ -1,5 +1,6 @@
 #include "planemodule/QVentrix.h"
 
+#include "analysis3d/LLTAnalysis.h"
 #include "analysis3d/PanelAnalysis.h"
 #include "analysis3d/PanelMesh.h"
 #include "analysis3d/dialogs/PanelAnalysisDlg.h"
@@ -85,6 +86,8 @@ QVentrix::QVentrix(QWidget *parent)
     m_engine = std::make_unique<PanelAnalysis>();
     m_engine->coreSize = &CoreSize;
     pPanelDlg = new PanelAnalysisDlg(m_engine.get(), this);
+    LLTAnalysis::SetSettings(20, 20.0, 0.01);
+    CreateLLTDialog();
 
     SetupLayout();
     Connect();
@@ -186,6 +189,7 @@ void QVentrix::SetupGraphs()
 bool QVentrix::LoadSettings(QSettings &settings)
 {
     settings.beginGroup("Ventrix");
+    LoadLLTSettings(settings);
     settings.endGroup();
     GLLightDlg::LoadSettings(settings);
     return true;
@@ -194,6 +198,7 @@ bool QVentrix::LoadSettings(QSettings &settings)
 void QVentrix::SaveSettings(QSettings &settings)
 {
     settings.beginGroup("Ventrix");
+    SaveLLTSettings(settings);
     settings.endGroup();
     GLLightDlg::SaveSettings(settings);
 }
@@ -265,7 +270,7 @@ void QVentrix::UpdatePanelControls()
         {outlineCheck, bOutline}, {panelsCheck, bVLMPanels}, {axesCheck, bAxes},       {cpCheck, b3DCp},
         {panelForceCheck, bPanelForce}, {downwashCheck, bDownwash}, {momentCheck, bMoments},
         {transCheck, bXTop},      {liftCheck, bXCP},         {iDragCheck, bICd},       {vDragCheck, bVCd},
-        {surfacesCheck, bSurfaces}, {streamCheck, bStream},  {sequenceCheck, Sequence}, {storeWOppCheck, StoreWOpp},
+        {surfacesCheck, bSurfaces}, {streamCheck, bStream},  {sequenceCheck, Sequence}, {storeWOppCheck, storeWOpp},
         {initLLTCheck, bInitLLT}};
     for (const auto &[box, on] : checks) box->setChecked(on);
     clipSlider->setValue(int(ClipPlanePos * 100.0));
@@ -367,7 +372,7 @@ void QVentrix::wheelEvent(QWheelEvent *event) { QWidget::wheelEvent(event); }
 void QVentrix::OnSequence() { Sequence = sequenceCheck->isChecked(); }
 void QVentrix::OnStoreWOpp()
 {
-    StoreWOpp = storeWOppCheck->isChecked();
+    storeWOpp = storeWOppCheck->isChecked();
 }
 void QVentrix::OnInitLLTCalc() { bInitLLT = initLLTCheck->isChecked(); }
 

@@ -27,6 +27,7 @@ class WPolar;
 class WOpp;
 class PlaneOpp;
 class QGraph;
+class LLTAnalysisDlg;
 class QPainter;
 class QSettings;
 class QCheckBox;
@@ -107,9 +108,10 @@ public:
     static int NHoopPoints, NXPoints;
 
     // Analysis settings and ranges.
-    bool StoreWOpp = true, KeepOutOpps = false, LogFile = true, ResetWake = true;
+    // StoreWOpp, KeepOutOpps and Iter are storeWOpp, keepOutOpps and iterLimit above.
+    bool LogFile = true, ResetWake = true;
     bool Dirichlet = true, Trefftz = true, bVLM1 = true, Sequence = false, bInitLLT = false;
-    int Iter = 100, NStation = 20, MaxWakeIter = 5, WakeInterNodes = 6, InducedDragPoint = 0;
+    int NStation = 20, MaxWakeIter = 5, WakeInterNodes = 6, InducedDragPoint = 0;
     double AlphaMin = 0.0, AlphaMax = 1.0, AlphaDelta = 0.5;
     double QInfMin = 10.0, QInfMax = 50.0, QInfDelta = 10.0;
     double ControlMin = 0.0, ControlMax = 1.0, ControlDelta = 0.1;
@@ -204,6 +206,18 @@ public:
     QSlider *clipSlider = nullptr;
     QStackedWidget *upperStack = nullptr, *lowerStack = nullptr;
 
+    // The lifting-line run: its window (created with the module, kept for its life), the
+    // iteration limit ("Iter") and what becomes of computed points ("KeepOutOpps", "StoreWOpp").
+    LLTAnalysisDlg *lltDlg = nullptr;
+    int iterLimit = 100;
+    bool keepOutOpps = false;
+    bool storeWOpp = true;
+    // A computed point of the current wing into the current polar (and, with storeWOpp, the
+    // operating point list). The lifting line passes no per-panel arrays.
+    void AddWOpp(double qInf, double alpha, bool pointOut, const double *doublets, const double *sources,
+                 const double *cp);
+    void BuildWPolarCurves() {}
+
     bool LoadSettings(QSettings &settings);
     void SaveSettings(QSettings &settings);
     void UpdateControls();
@@ -217,6 +231,13 @@ public:
     void PlaceWOppLegend();
     void PlaceWPolarLegend();
     void StopAnimations();
+
+private:
+    void CreateLLTDialog();
+    void LoadLLTSettings(QSettings &settings);
+    void SaveLLTSettings(QSettings &settings) const;
+
+public:
 
     // 3-D view owner
     // A new context of the 3-D view holds none of the module's lists.

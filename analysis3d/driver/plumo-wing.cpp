@@ -9,21 +9,30 @@
 //             --viscosity NU  --mass KG  --cog X,Y,Z  --alpha A | A0:A1:DA  --beta B  --ground H
 //             --viscous
 //
+// The lifting line (types 1, 2 and 4) takes each FOIL's polars from the foil engine; a section
+// without one lifts as a thin plate. Its --cp writes the last point's span table.
+//
 // Type 1 sweeps the angle at a fixed speed, type 2 at the speed that carries the mass, type 4
 // sweeps --speed V0:V1:DV at a fixed angle. One line per point (with --json one object per
 // line); --cp writes each panel's collocation point, Cp and doublet strength of the last point.
 // Exit status 0 when every point converged, 1 when some did not, 2 on bad input.
 
+#include "analysis3d/LLTSweep.h"
+#include "analysis3d/driver/FoilPolarSweep.h"
 #include "analysis3d/PanelAnalysis.h"
 #include "analysis3d/PanelMesh.h"
 #include "core/WarningSink.h"
 #include "foil/Foil.h"
 #include "foil/Polar.h"
 #include "plane/Surface.h"
+#include "plane/Plane.h"
+#include "plane/WOpp.h"
+#include "project/Project.h"
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
 #include "xfoil/XFoil.h"
 
+#include <QDataStream>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
@@ -36,6 +45,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -60,6 +70,7 @@ struct Settings
     int nx = 4, ny = 10;
     int xdist = UniformSpacing, ydist = UniformSpacing;
     QString method = "vlm1";
+    bool methodGiven = false;
     int type = 1;
     std::vector<double> speeds{10.0};
     double density = 1.225, viscosity = 1.5e-5, mass = 1.0;
@@ -156,6 +167,7 @@ Settings parse(int argc, char **argv)
             else throw BadInput{QString("--ydist: expected uniform, cosine, sine or -sine")};
         } else if (arg == "--method") {
             s.method = value();
+            s.methodGiven = true;
             if (s.method != "llt" && s.method != "vlm1" && s.method != "vlm2" && s.method != "panel")
                 throw BadInput{QString("--method: expected llt, vlm1, vlm2 or panel")};
         } else if (arg == "--type") {
@@ -193,9 +205,16 @@ Settings parse(int argc, char **argv)
             throw BadInput{QString("unknown option '%1'").arg(arg)};
         }
     }
-    if (s.method == "llt") throw BadInput{QString("--method llt: the lifting line is not available in this build")};
-    if (!s.wpaFile.isEmpty() || !s.objectName.isEmpty())
-        throw BadInput{QString("--wpa: reading project files is not available in this build")};
+    if (s.method == "llt" && (s.type == 7 || s.beta != 0.0 || s.ground))
+        throw BadInput{QString("--method llt: types 1, 2 and 4 only, without sideslip or ground")};
+    if (!s.wpaFile.isEmpty() || !s.objectName.isEmpty() || !s.polarName.isEmpty() || !s.saveFile.isEmpty()) {
+        if (s.wpaFile.isEmpty() || s.objectName.isEmpty()) throw BadInput{QString("--wpa needs --object, and --object --wpa")};
+        if (!s.sections.empty()) throw BadInput{QString("give either --section or --wpa, not both")};
+        if (!s.methodGiven) s.method = "llt";
+        if (s.method != "llt")
+            throw BadInput{QString("--wpa: project objects are analysed by --method llt only in this build")};
+        return s;
+    }
     if (s.sections.size() < 2) throw BadInput{QString("give at least two --section, root first")};
     if (s.sections.front().y != 0.0) throw BadInput{QString("--section: the root section must lie at Y = 0")};
     if (int(s.sections.size()) > Wing::MaxSections)
@@ -249,72 +268,17 @@ std::unique_ptr<Foil> readDat(const QString &path)
 
 std::unique_ptr<Foil> nacaFoil(const QString &digits)
 {
-    bool ok = false;
-    const int d = digits.toInt(&ok);
-    if (!ok || (digits.size() != 4 && digits.size() != 5)) throw BadInput{QString("FOIL '%1': expected 4 or 5 NACA digits or a .dat file").arg(digits)};
-    auto xf = std::make_unique<XFoil>();
-    if (digits.size() == 4)
-        xf->NACA4(d, 100);
-    else if (!xf->NACA5(d, 100))
-        throw BadInput{QString("FOIL '%1': not a known 5-digit series").arg(digits)};
-    auto foil = std::make_unique<Foil>();
-    foil->name = "NACA " + digits;
-    foil->n = foil->nb = std::min(xf->bufferCount, Foil::MaxPoints);
-    for (int i = 0; i < foil->n; ++i) {
-        foil->x[i] = foil->xb[i] = xf->xBuffer[i + 1];
-        foil->y[i] = foil->yb[i] = xf->yBuffer[i + 1];
-    }
-    if (!foil->InitGeometry()) throw BadInput{QString("FOIL '%1': the contour cannot be used").arg(digits)};
+    QString error;
+    std::unique_ptr<Foil> foil = MakeNacaFoil(digits, error);
+    if (!foil) throw BadInput{error};
     return foil;
 }
 
-// Fixed-speed polars of one foil from the foil engine at Reynolds numbers 1.5 times apart
-// from below reMin to above reMax, α from -10° to 15° by 0.5°, NCrit 9. Each sweep runs up
-// from 0° and down from 0°, every point starting from the boundary layers of the one before.
 void addFoilPolars(Foil &foil, double reMin, double reMax, QList<Polar *> &polars,
                    std::vector<std::unique_ptr<Polar>> &owned)
 {
-    auto xf = std::make_unique<XFoil>();
-    std::vector<double> res;
-    for (double re = reMin / 1.5; re < reMax * 1.5 * 1.5; re *= 1.5) res.push_back(re);
-    for (const double re : res) {
-        xf->reRef = re;
-        xf->machRef = 0.0;
-        xf->reType = xf->machType = 1;
-        xf->nCrit = 9.0;
-        if (!xf->LoadFoil(&foil) || !xf->PanGen()) throw BadInput{QString("the foil engine cannot panel '%1'").arg(foil.name)};
-        xf->viscous = true;
-        auto polar = std::make_unique<Polar>();
-        polar->foilName = foil.name;
-        polar->reynolds = re;
-        polar->polarType = Polar::FixedSpeed;
-        polar->nCrit = 9.0;
-        for (const double direction : {1.0, -1.0}) {
-            xf->blInitialized = xf->stationsMapped = false;
-            for (double a = direction > 0 ? 0.0 : -0.5; a <= 15.0 + 1e-9 && a >= -10.0 - 1e-9; a += 0.5 * direction) {
-                xf->alpha = a * xf->degToRad;
-                xf->alphaSpecified = true;
-                xf->qInf = 1.0;
-                if (!xf->Specal()) {
-                    xf->blInitialized = xf->stationsMapped = false;
-                    continue;
-                }
-                xf->wakeComputed = false;
-                xf->viscousConverged = false;
-                const bool started = xf->StartViscousSolution();
-                for (int it = 0; started && it < 100 && !xf->viscousConverged; ++it)
-                    if (!xf->ViscousIteration()) break;
-                if (xf->viscousConverged)
-                    polar->AddXFoilResult(*xf);
-                else
-                    xf->blInitialized = xf->stationsMapped = false;
-            }
-        }
-        if (!polar->alpha.isEmpty()) {
-            polars.append(polar.get());
-            owned.push_back(std::move(polar));
-        }
-    }
+    QString error;
+    if (!AddFoilPolars(foil, reMin, reMax, polars, owned, error)) throw BadInput{error};
 }
 
 QString json(double v)
@@ -328,13 +292,216 @@ struct Point
     bool converged;
 };
 
+
+void printPoint(QTextStream &out, const Settings &s, const Point &p)
+{
+    const double CD = p.CDi + p.CDv;
+    if (s.json) {
+        out << QString("{\"alpha\":%1,\"beta\":%2,\"speed\":%3,\"CL\":%4,\"CDi\":%5,\"CDv\":%6,\"CD\":%7,")
+                   .arg(json(p.alpha), json(s.beta), json(p.speed), json(p.CL), json(p.CDi), json(p.CDv), json(CD))
+            << QString("\"CY\":%1,\"Cm\":%2,\"Cl\":%3,\"Cn\":%4,\"XCP\":%5,\"converged\":%6,\"ms\":%7}\n")
+                   .arg(json(p.CY), json(p.Cm), json(p.Cl), json(p.Cn), json(p.XCP), p.converged ? "true" : "false",
+                        json(p.ms));
+    } else {
+        out << QString("%1 %2 %3 %4 %5 %6 %7 %8 %9 ")
+                   .arg(p.alpha, 0, 'f', 3)
+                   .arg(s.beta, 0, 'f', 3)
+                   .arg(p.speed, 0, 'f', 3)
+                   .arg(p.CL, 0, 'f', 6)
+                   .arg(p.CDi, 0, 'f', 6)
+                   .arg(p.CDv, 0, 'f', 6)
+                   .arg(CD, 0, 'f', 6)
+                   .arg(p.CY, 0, 'f', 6)
+                   .arg(p.Cm, 0, 'f', 6)
+            << QString("%1 %2 %3 %4 %5\n")
+                   .arg(p.Cl, 0, 'f', 6)
+                   .arg(p.Cn, 0, 'f', 6)
+                   .arg(p.XCP, 0, 'f', 6)
+                   .arg(p.converged ? "yes" : "no")
+                   .arg(p.ms, 0, 'f', 1);
+    }
+}
+
+// Foil polars from the foil engine over the Reynolds numbers the stations of the sections' wing
+// will meet.
+void makeSectionPolars(const Settings &s, const Wing &wing, std::map<QString, std::unique_ptr<Foil>> &foils,
+                       QList<Polar *> &foilPolars, std::vector<std::unique_ptr<Polar>> &ownedPolars)
+{
+    if (foils.empty()) return;
+    double chordMin = 1e300, chordMax = 0.0;
+    for (const SectionArg &sec : s.sections) {
+        chordMin = std::min(chordMin, sec.chord);
+        chordMax = std::max(chordMax, sec.chord);
+    }
+    // The stations near the tips are narrower than any section.
+    chordMin *= std::sin(LLTAnalysis::PI / LLTAnalysis::NStation) * 0.5 + 0.5;
+    double vMin = *std::min_element(s.speeds.begin(), s.speeds.end());
+    double vMax = *std::max_element(s.speeds.begin(), s.speeds.end());
+    if (s.type == 2) {
+        const double q = 2.0 * s.mass * 9.81 / (s.density * wing.planformArea);
+        vMin = std::sqrt(q / 1.5);
+        vMax = std::sqrt(q / 0.05);
+    }
+    for (const auto &f : foils)
+        addFoilPolars(*f.second, vMin * chordMin / s.viscosity, vMax * chordMax / s.viscosity, foilPolars,
+                      ownedPolars);
+}
+
+// The non-linear lifting line over the sweep of the arguments. Every asked point gets a line;
+// one that did not converge (or lay outside the foils' polars) is marked so. Each stored point
+// also goes to store.
+int runLiftingLine(const Settings &s, Wing &wing, WPolar &polar, QList<Polar *> &foilPolars,
+                   const std::function<void(const WOpp &)> &store)
+{
+    polar.analysisMethod = WPolar::LLT;
+    wing.ComputeGeometry();
+    LLTSweep sweep;
+    sweep.AnalysedWing = &wing;
+    sweep.AnalysedPolar = &polar;
+    sweep.FoilPolars = &foilPolars;
+    sweep.Sequence = true;
+    sweep.InitLLT = true;
+    sweep.IterLimit = 100;
+    const std::vector<double> &values = s.type == 4 ? s.speeds : s.alphas;
+    const double step = values.size() > 1 ? values[1] - values[0] : 1.0;
+    sweep.SetRange(values.front(), values.back(), step);
+    if (s.type == 4) polar.alpha = s.alphas.front();
+
+    std::vector<Point> points;
+    WOpp last;
+    bool haveLast = false;
+    QElapsedTimer timer;
+    sweep.pointStarted = [&] { timer.start(); };
+    sweep.pointSink = [&](double V, double alpha, bool out) {
+        LLTAnalysis &llt = sweep.solver;
+        Point p{alpha, V, llt.CL, llt.InducedDrag, llt.ViscousDrag, 0.0, llt.GCm, llt.GRm, llt.GYm, llt.XCP,
+                double(timer.nsecsElapsed()) / 1e6, !out};
+        points.push_back(p);
+        llt.FillWOpp(last, V, alpha);
+        haveLast = true;
+        if (store) store(last);
+    };
+    sweep.Analyze();
+
+    QTextStream out(stdout);
+    if (!s.json) out << "alpha beta speed CL CDi CDv CD CY Cm Cl Cn XCP converged ms\n";
+    const double nan = std::nan("");
+    bool all = true;
+    for (const double v : values) {
+        const auto it = std::find_if(points.begin(), points.end(), [&](const Point &p) {
+            return std::fabs((s.type == 4 ? p.speed : p.alpha) - v) < 1e-9 * std::max(1.0, std::fabs(v));
+        });
+        Point p{s.type == 4 ? polar.alpha : v, s.type == 4 ? v : polar.QInf, nan, nan, nan, nan, nan, nan, nan, nan,
+                0.0, false};
+        if (it != points.end()) p = *it;
+        all = all && p.converged;
+        printPoint(out, s, p);
+    }
+    out.flush();
+
+    if (!s.cpFile.isEmpty() && haveLast) {
+        QSaveFile file(s.cpFile);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+            throw BadInput{QString("--cp: %1: %2").arg(s.cpFile, file.errorString())};
+        QTextStream table(&file);
+        last.ExportDistribution(table, 1);
+        table.flush();
+        if (!file.commit()) throw BadInput{QString("--cp: %1: %2").arg(s.cpFile, file.errorString())};
+    }
+    return all ? 0 : 1;
+}
+
+
+// The lifting line over a wing or plane of a project file: with --polar the
+// stored polar's settings, else a polar of the arguments; with --save the polar and its points
+// go back into the project, which is written whole to that file or not at all.
+int runProjectObject(Settings &s)
+{
+    QFile file(s.wpaFile);
+    if (!file.open(QIODevice::ReadOnly)) throw BadInput{QString("--wpa: %1: %2").arg(s.wpaFile, file.errorString())};
+    Project project;
+    ProjectFile::Header header;
+    {
+        QDataStream ar(&file);
+        ProjectFile::SetUpStream(ar);
+        QString error;
+        if (!project.ReadProject(ar, header, nullptr, error))
+            throw BadInput{QString("--wpa: %1: %2").arg(s.wpaFile, error.isEmpty() ? QString("not a project file") : error)};
+    }
+    file.close();
+    Wing::foilLookup = [&project](const QString &name) -> const Foil * { return project.GetFoil(name); };
+
+    Wing *wing = nullptr;
+    if (Plane *plane = project.FindPlane(s.objectName)) wing = &plane->MainWing;
+    if (!wing) wing = project.FindWing(s.objectName);
+    if (!wing) throw BadInput{QString("--object: no wing or plane '%1' in %2").arg(s.objectName, s.wpaFile)};
+
+    WPolar *polar = nullptr;
+    std::unique_ptr<WPolar> ownPolar;
+    if (!s.polarName.isEmpty()) {
+        for (WPolar *p : project.wpolars)
+            if (p->ufoName == s.objectName && p->polarName == s.polarName) polar = p;
+        if (!polar) throw BadInput{QString("--polar: '%1' has no polar '%2'").arg(s.objectName, s.polarName)};
+        if (polar->analysisMethod != WPolar::LLT)
+            throw BadInput{QString("--polar: '%1' is not a lifting-line polar").arg(s.polarName)};
+        if (polar->polarType == WPolar::Stability)
+            throw BadInput{QString("--polar: '%1' is a stability polar").arg(s.polarName)};
+        s.type = polar->polarType == WPolar::FixedLift ? 2 : polar->polarType == WPolar::FixedAngle ? 4 : 1;
+        if (s.type == 4 ? s.alphas.size() != 1 : s.speeds.size() != 1)
+            throw BadInput{s.type == 4 ? QString("--polar '%1' sweeps the speed: give --speed V0:V1:DV").arg(s.polarName)
+                                       : QString("--polar '%1' sweeps the angle: give one --speed at most").arg(s.polarName)};
+        if (s.type == 4) s.alphas = {polar->alpha};
+    } else {
+        ownPolar = std::make_unique<WPolar>();
+        polar = ownPolar.get();
+        polar->ufoName = s.objectName;
+        polar->polarType = s.type == 1 ? WPolar::FixedSpeed : s.type == 2 ? WPolar::FixedLift : WPolar::FixedAngle;
+        polar->QInf = s.speeds.front();
+        polar->density = s.density;
+        polar->viscosity = s.viscosity;
+        polar->mass = s.mass;
+        polar->CoG = s.cog;
+        polar->viscous = true;
+        polar->refArea = wing->planformArea;
+        polar->refSpan = wing->planformSpan;
+        polar->refChord = wing->MAC;
+        polar->polarName = s.type == 2 ? QString("T2-LLT-%1 kg").arg(s.mass, 0, 'f', 3)
+                         : s.type == 4 ? QString("T4-LLT-%1°").arg(s.alphas.front(), 0, 'f', 2)
+                                       : QString("T1-LLT-%1 m/s").arg(s.speeds.front(), 0, 'f', 1);
+    }
+
+    std::vector<std::unique_ptr<WOpp>> points;
+    const int status = runLiftingLine(s, *wing, *polar, project.polars, [&](const WOpp &opp) {
+        auto copy = std::make_unique<WOpp>();
+        *copy = opp;
+        points.push_back(std::move(copy));
+    });
+    if (s.saveFile.isEmpty()) return status;
+
+    if (ownPolar) polar = project.InsertWPolar(ownPolar.release());
+    if (!polar) throw BadInput{QString("--save: the polar cannot enter the project")};
+    for (std::unique_ptr<WOpp> &opp : points) {
+        opp->PolarName = polar->polarName;
+        polar->AddWOpp(*opp);
+        project.InsertWOpp(opp.release());
+    }
+    QSaveFile out(s.saveFile);
+    if (!out.open(QIODevice::WriteOnly)) throw BadInput{QString("--save: %1: %2").arg(s.saveFile, out.errorString())};
+    QDataStream ar(&out);
+    ProjectFile::SetUpStream(ar);
+    if (!project.WriteProject(ar, header, true, nullptr, 6) || !out.commit())
+        throw BadInput{QString("--save: %1: %2").arg(s.saveFile, out.errorString())};
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     try {
-        const Settings s = parse(argc, argv);
+        Settings s = parse(argc, argv);
         WarningSink::setHandler(WarningSink::printToStderr);
+        if (!s.wpaFile.isEmpty()) return runProjectObject(s);
 
         // Foils by name, kept for the life of the run.
         std::map<QString, std::unique_ptr<Foil>> foils;
@@ -378,6 +545,14 @@ int main(int argc, char **argv)
         polar.viscous = s.viscous;
         polar.refArea = wing->planformArea;
         polar.refSpan = wing->planformSpan;
+
+        if (s.method == "llt") {
+            polar.polarName = "plumo-wing";
+            QList<Polar *> foilPolars;
+            std::vector<std::unique_ptr<Polar>> ownedPolars;
+            makeSectionPolars(s, *wing, foils, foilPolars, ownedPolars);
+            return runLiftingLine(s, *wing, polar, foilPolars, {});
+        }
 
         PanelMeshWing meshWings[4];
         meshWings[0].surfaces = wing->surfaces;
@@ -473,32 +648,7 @@ int main(int argc, char **argv)
         if (!s.json) out << "alpha beta speed CL CDi CDv CD CY Cm Cl Cn XCP converged ms\n";
         for (Point &p : points) {
             p.ms = ms / std::max<size_t>(1, points.size());
-            const double CD = p.CDi + p.CDv;
-            if (s.json) {
-                out << QString("{\"alpha\":%1,\"beta\":%2,\"speed\":%3,\"CL\":%4,\"CDi\":%5,\"CDv\":%6,\"CD\":%7,")
-                           .arg(json(p.alpha), json(s.beta), json(p.speed), json(p.CL), json(p.CDi), json(p.CDv),
-                                json(CD))
-                    << QString("\"CY\":%1,\"Cm\":%2,\"Cl\":%3,\"Cn\":%4,\"XCP\":%5,\"converged\":%6,\"ms\":%7}\n")
-                           .arg(json(p.CY), json(p.Cm), json(p.Cl), json(p.Cn), json(p.XCP),
-                                p.converged ? "true" : "false", json(p.ms));
-            } else {
-                out << QString("%1 %2 %3 %4 %5 %6 %7 %8 %9 ")
-                           .arg(p.alpha, 0, 'f', 3)
-                           .arg(s.beta, 0, 'f', 3)
-                           .arg(p.speed, 0, 'f', 3)
-                           .arg(p.CL, 0, 'f', 6)
-                           .arg(p.CDi, 0, 'f', 6)
-                           .arg(p.CDv, 0, 'f', 6)
-                           .arg(CD, 0, 'f', 6)
-                           .arg(p.CY, 0, 'f', 6)
-                           .arg(p.Cm, 0, 'f', 6)
-                    << QString("%1 %2 %3 %4 %5\n")
-                           .arg(p.Cl, 0, 'f', 6)
-                           .arg(p.Cn, 0, 'f', 6)
-                           .arg(p.XCP, 0, 'f', 6)
-                           .arg(p.converged ? "yes" : "no")
-                           .arg(p.ms, 0, 'f', 1);
-            }
+            printPoint(out, s, p);
         }
         out.flush();
 

@@ -1,5 +1,6 @@
 // Throughput of LUDecompose on dense random systems, beside OpenBLAS's dgetrf on the same
-// matrix, both on one thread. Usage: core_bench_lu [n ...] (default 1000 2000 5000).
+// matrix, both on one thread and both on the same number of threads (SolverThreads(), or
+// --threads T). Usage: core_bench_lu [--threads T] [n ...] (default 1000 2000 5000).
 // Prints seconds and GFLOP/s (2/3 n³ flops) for each, and checks that both chose the same pivots
 // and that LUSolve's residual is small.
 
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 #ifdef PLUMO_HAVE_OPENBLAS
@@ -34,16 +36,23 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv); // the solver's event hook then really runs the event loop
     std::vector<int> sizes;
+    int threads = SolverThreads();
     for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--threads" && i + 1 < argc) {
+            threads = std::max(1, std::atoi(argv[++i]));
+            continue;
+        }
         const int n = std::atoi(argv[i]);
         if (n > 0) sizes.push_back(n);
     }
     if (sizes.empty()) sizes = {1000, 2000, 5000};
 
+    for (const int t : {1, threads}) {
+    SetSolverThreads(t);
 #ifdef PLUMO_HAVE_OPENBLAS
-    openblas_set_num_threads(1);
+    openblas_set_num_threads(t);
 #endif
-
+    std::printf("%d thread%s\n", t, t == 1 ? "" : "s");
     std::printf("%6s  %12s %10s  %12s %10s  %7s  %8s  %10s\n", "n", "LUDecompose s", "GFLOP/s",
                 "dgetrf s", "GFLOP/s", "ratio", "pivdiff", "residual");
     for (const int n : sizes) {
@@ -103,6 +112,8 @@ int main(int argc, char **argv)
                     flops / tOwn * 1e-9, tBlas, tBlas > 0 ? flops / tBlas * 1e-9 : 0.0,
                     tBlas > 0 ? tBlas / tOwn : 0.0, pivDiff, residual, ok ? "" : "  (failed)");
         std::fflush(stdout);
+    }
+    if (threads == 1) break;
     }
     return 0;
 }

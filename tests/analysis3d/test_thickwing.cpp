@@ -98,12 +98,21 @@ private slots:
         body.nhPanels = 6;
         ThickWingFixture fixture(12, 0.5, 0.12, 6, 5, true, &body, Vector3d(-0.05, 0.0, 0.0));
         QVERIFY(fixture.mesh->bodyPanelCount == 2 * 12 * 6);
-        double mu[2] = {}, cl[2] = {};
+        double mu[2] = {}, cl[2] = {}, cm[2] = {};
         for (int run = 0; run < 2; ++run) {
             PanelAnalysis engine;
             fixture.attach(engine, run == 0);
+            engine.body = &body;
             engine.alpha = engine.alphaMax = 3.0;
-            QVERIFY(engine.AlphaLoop([&](int, double) { cl[run] = engine.CL; }));
+            QVERIFY(engine.AlphaLoop([&](int, double) {
+                cl[run] = engine.CL;
+                cm[run] = engine.Cm;
+                // Without sideslip the body adds no lateral moment either: exactly by halves,
+                // to the rounding of the whole system otherwise.
+                const double tol = run == 0 ? 1e-9 : 1e-5;
+                QVERIFY2(std::fabs(engine.Cl) < tol && std::fabs(engine.Cn) < tol,
+                         qPrintable(QString("%1 %2").arg(engine.Cl).arg(engine.Cn)));
+            }));
             // A right-half body panel's strength.
             mu[run] = engine.mu[size_t(fixture.mesh->bodyFirstPanel + 2 * 12 * 6 - 5)];
         }
@@ -111,6 +120,7 @@ private slots:
         // than a wing alone: the two solves agree to rounding amplified by it.
         QVERIFY2(std::fabs(mu[0] - mu[1]) < 1e-4 * std::fabs(mu[1]), qPrintable(QString("%1 %2").arg(mu[0]).arg(mu[1])));
         QVERIFY(std::fabs(cl[0] - cl[1]) < 1e-4 * std::fabs(cl[1]));
+        QVERIFY(std::fabs(cm[0] - cm[1]) < 1e-4 * std::fabs(cm[1]));
     }
 
     void midSpanMatchesFoilEngine_data()

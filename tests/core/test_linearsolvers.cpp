@@ -90,6 +90,7 @@ private slots:
     void solveResiduals();
     void blockedFactorsMatchRowByRowForm_data();
     void blockedFactorsMatchRowByRowForm();
+    void factorsDoNotDependOnThreads();
     void singularMatrixIsReported_data();
     void singularMatrixIsReported();
     void progressAddsUpPerRow();
@@ -229,6 +230,23 @@ void TestLinearSolvers::blockedFactorsMatchRowByRowForm()
         }
     }
     QVERIFY2(err < 1e-12, qPrintable(QString::number(err)));
+}
+
+void TestLinearSolvers::factorsDoNotDependOnThreads()
+{
+    // Enough rows below each block for the update to be shared out, and a ragged last block.
+    const int n = 917;
+    const Vec A = randomMatrix(n, 917u);
+    const bool cancel = false;
+    Vec one = A, many = A;
+    std::vector<int> pOne(static_cast<size_t>(n)), pMany(static_cast<size_t>(n));
+    SetSolverThreads(1);
+    QVERIFY(LUDecompose(one.data(), pOne.data(), n, &cancel, 1.0, nullptr, noEvents));
+    SetSolverThreads(5);
+    QVERIFY(LUDecompose(many.data(), pMany.data(), n, &cancel, 1.0, nullptr, noEvents));
+    SetSolverThreads(0);
+    QCOMPARE(pMany, pOne);
+    QVERIFY(many == one); // bit for bit
 }
 
 void TestLinearSolvers::singularMatrixIsReported_data()

@@ -3,7 +3,9 @@
 
 #include "planemodule/QVentrix.h"
 
+#include "analysis3d/LLTAnalysis.h"
 #include "analysis3d/PanelMesh.h"
+#include "analysis3d/dialogs/LLTAnalysisDlg.h"
 #include "analysis3d/dialogs/PanelAnalysisDlg.h"
 #include "graph/GraphDlg.h"
 #include "plane/Panel.h"
@@ -63,18 +65,21 @@ private slots:
         QTest::newRow("ControlMin") << v.ControlMin << 0.0;
         QTest::newRow("ControlMax") << v.ControlMax << 1.0;
         QTest::newRow("ControlDelta") << v.ControlDelta << 0.1;
-        QTest::newRow("StoreWOpp") << double(v.StoreWOpp) << 1.0;
-        QTest::newRow("KeepOutOpps") << double(v.KeepOutOpps) << 0.0;
+        QTest::newRow("StoreWOpp") << double(v.storeWOpp) << 1.0;
+        QTest::newRow("KeepOutOpps") << double(v.keepOutOpps) << 0.0;
         QTest::newRow("Sequence") << double(v.Sequence) << 0.0;
         QTest::newRow("bInitLLT") << double(v.bInitLLT) << 0.0;
         QTest::newRow("CoreSize") << QVentrix::GetCoreSize() << 1e-6;
         QTest::newRow("MinPanelSize") << Wing::minPanelSize << 0.0001;
         QTest::newRow("VortexPos") << Panel::VortexPos << 0.25;
         QTest::newRow("CtrlPos") << Panel::CtrlPos << 0.75;
+        QTest::newRow("lifting-line stations") << double(LLTAnalysis::NStation) << 20.0;
+        QTest::newRow("lifting-line relaxation") << LLTAnalysis::RelaxMax << 20.0;
+        QTest::newRow("lifting-line precision") << LLTAnalysis::CvPrec << 0.01;
         QTest::newRow("Delta_t") << v.Delta_t << 0.1;
         QTest::newRow("TotalTime") << v.TotalTime << 10.0;
         QTest::newRow("TimeIn0 + ... + TimeIn3") << v.TimeIn0 + v.TimeIn1 + v.TimeIn2 + v.TimeIn3 << 0.0;
-        QTest::newRow("Iter") << double(v.Iter) << 100.0;
+        QTest::newRow("Iter") << double(v.iterLimit) << 100.0;
         QTest::newRow("MaxWakeIter") << double(v.MaxWakeIter) << 5.0;
         QTest::newRow("WakeInterNodes") << double(v.WakeInterNodes) << 6.0;
         QTest::newRow("iWingView") << double(v.iWingView) << 1.0;
@@ -321,7 +326,7 @@ private slots:
     {
         QPointer<QObject> dialogs[] = {m_module->pGraphDlg, m_module->pRenameDlg, m_module->pGLLightDlg,
                                        m_module->pPolarFilterDlg, m_module->pW3dPrefsDlg, m_module->pModDlg,
-                                       m_module->pPanelDlg};
+                                       m_module->pPanelDlg, m_module->lltDlg};
         for (const auto &d : dialogs) QVERIFY(d);
         m_module.reset();
         for (const auto &d : dialogs) QVERIFY(!d);

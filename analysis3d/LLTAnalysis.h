@@ -1,0 +1,116 @@
+#pragma once
+// The non-linear lifting line: one operating point of a wing. The span is cut into N intervals
+// by cosine spacing (station 0 at the right tip +b/2, station N at the left tip -b/2); each
+// interior station takes its lift from the polars of the foils that bracket it, at its own
+// Reynolds number and effective angle, and the induced angles are iterated with under-relaxation
+// until the largest change falls below the precision. Angles in degrees, SI otherwise.
+//
+// The station arrays keep their values between points: the induced angles of one converged
+// point start the next unless the linear solution replaces them. Nothing here allocates once
+// the object exists; one run at a time, from one thread.
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class Polar;
+class Wing;
+class WPolar;
+class WOpp;
+struct MainFrameInfo;
+
+class LLTAnalysis
+{
+public:
+    static constexpr int MaxStations = 250; // largest N; the arrays hold stations 0..N
+    static constexpr double PI = 3.14159265358979;
+
+    // Class-wide settings ("NLLTStations", "RelaxMax", "CvPrec"), always within the limits below:
+    // set them through SetSettings, which clamps what a settings file may hold.
+    static int NStation;
+    static double RelaxMax;
+    static double CvPrec;
+    static constexpr int MinStationCount = 2;
+    static constexpr double MinRelax = 1.0, MaxRelax = 1000.0;
+    static constexpr double MinPrecision = 1e-9, MaxPrecision = 10.0;
+    // A point's iterations are plotted on a curve of at most 1000 points.
+    static constexpr int MaxIterLimit = 1000;
+    static void SetSettings(int stations, double relax, double precision);
+    static int ClampStationCount(int n);
+    static double ClampRelax(double relax);
+    static double ClampPrecision(double precision);
+    static int ClampIterLimit(int limit);
+
+    LLTAnalysis();
+
+    // Called once per unconverged pass with the pass number and the largest induced-angle change.
+    std::function<void(int, double)> convergenceSink;
+
+    Wing *AnalysedWing = nullptr;
+    WPolar *AnalysedPolar = nullptr;
+    const QList<Polar *> *FoilPolars = nullptr;
+    // Length unit of the station reports; metres without one.
+    const MainFrameInfo *mainFrame = nullptr;
+    bool PointOut = false;
+    int MaxIter = 0;
+
+    double Chord[MaxStations + 1] = {};
+    double Offset[MaxStations + 1] = {};
+    double Twist[MaxStations + 1] = {};
+    double SpanPos[MaxStations + 1] = {};
+    double StripArea[MaxStations + 1] = {};
+    double Re[MaxStations + 1] = {};
+    double Cl[MaxStations + 1] = {};
+    double Ai[MaxStations + 1] = {};
+    double ICd[MaxStations + 1] = {};
+    double PCd[MaxStations + 1] = {};
+    double CmGeom[MaxStations + 1] = {};
+    double CmAirf[MaxStations + 1] = {};
+    double LocalXCP[MaxStations + 1] = {};
+    double BendingMoment[MaxStations + 1] = {};
+    double XTrTop[MaxStations + 1] = {};
+    double XTrBot[MaxStations + 1] = {};
+
+    double QInf0 = 0.0;
+    double MaxResidual = 0.0;
+    double CL = 0.0, InducedDrag = 0.0, ViscousDrag = 0.0;
+    double VYm = 0.0, IYm = 0.0, GYm = 0.0;
+    double VCm = 0.0, ICm = 0.0, GCm = 0.0;
+    double GRm = 0.0;
+    double XCP = 0.0, YCP = 0.0, ZCP = 0.0;
+
+    // The station count of the current run (the setting, taken by Initialize).
+    int StationCount() const { return N; }
+
+    void Initialize(double V);
+    void SetStationData(double &V, double alpha);
+    bool SetLinearSolution(double alpha);
+    int Iterate(double &V, double alpha);
+    void ComputeWing(double V, double alpha, QString &message);
+    void ComputeBendingMoment(double V);
+
+    double Eta(int m) const;
+    double Sigma(int m) const;
+    double Beta(int m, int k) const;
+    double AlphaInduced(int k) const;
+
+    // The lifting-line share of a wing operating point: the flight condition, the coefficients
+    // and the span distributions of the last computed point (stations 1..N-1, left to right).
+    void FillWOpp(WOpp &opp, double V, double alpha) const;
+
+private:
+    double SectionCl(int i, double alphaEff, bool &outOfRange, bool &error) const;
+    void TabulateBeta();
+    bool IsFixedLift() const;
+
+    int N = 0;
+    // Beta(m, k) at index m*(N+1)+k, tabulated once per run: the coefficients do not change.
+    std::vector<double> betaTable;
+    // The linear solution's matrix, MaxStations² doubles, and its right-hand side.
+    std::vector<double> work;
+    std::vector<double> rhs;
+    // Per station, the least divisor of the induced-angle correction that keeps the passes stable.
+    std::vector<double> stiffness;
+};

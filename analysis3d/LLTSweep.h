@@ -1,0 +1,64 @@
+#pragma once
+// A lifting-line run: the sweep of the angle of attack (fixed-speed and fixed-lift polars) or of
+// the speed (fixed-angle polars) over one solver, with its log and its outcome. Headless: the
+// "LLT Analysis" window, the command-line driver and the tests drive it through the callbacks
+// below, and a window's Skip and Cancel only raise the two request flags, which the sweep reads
+// between points.
+
+#include "analysis3d/LLTAnalysis.h"
+
+#include <QString>
+
+#include <functional>
+
+class LLTSweep
+{
+public:
+    LLTSweep();
+
+    // Where the log lines go, unchanged (a window's view and log file, stdout, a test's buffer).
+    std::function<void(const QString &)> logSink;
+    // Run once per point, after it: a window serves its Skip and Cancel here.
+    std::function<void()> eventHook;
+    // A point to store: its speed, angle and whether a station lay outside the foils' polars.
+    std::function<void(double, double, bool)> pointSink;
+    // A point begins: a window empties its convergence curve.
+    std::function<void()> pointStarted;
+
+    // The run's inputs.
+    Wing *AnalysedWing = nullptr;
+    WPolar *AnalysedPolar = nullptr;
+    const QList<Polar *> *FoilPolars = nullptr;
+    bool Sequence = false;
+    bool InitLLT = true;
+    int IterLimit = 20;
+    double RangeStart = 0.0, RangeEnd = 0.0, RangeStep = 0.0;
+    void SetRange(double start, double end, double step);
+
+    // Requests, served between points.
+    bool SkipRequested = false;
+    bool CancelRequested = false;
+
+    // Outcome.
+    bool Warning = false;
+    bool Unconverged = false;
+    bool Finished = false;
+
+    LLTAnalysis solver;
+
+    // Runs the sweep and logs its outcome; false, with nothing done, without a wing and a polar.
+    bool Analyze();
+    bool AlphaLoop();
+    bool QInfLoop();
+
+    // The last point's index of a sweep (points 0..n); a start beyond the end turns the step
+    // negative. -1 when no point is computed.
+    static int LastPointIndex(double start, double end, double &step, bool sequence);
+
+    void UpdateOutput(const QString &text);
+
+private:
+    void LogHeader();
+    // Logs a point's outcome; a converged one is computed whole and handed to pointSink.
+    void ReportPoint(int count, double V, double alpha, const QString &skipped, const QString &unconverged);
+};

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <new>
 #include <cmath>
 
 int PanelMesh::CountPanels(const PanelMeshWing *wings, int wingCount, const PanelMeshOptions &options)
@@ -86,6 +87,18 @@ int PanelMesh::AddWakeNode(const Vector3d &P)
 }
 
 bool PanelMesh::BuildPanelMesh(PanelMeshWing *wings, int wingCount, const PanelMeshOptions &options)
+{
+    try {
+        return BuildTables(wings, wingCount, options);
+    } catch (const std::bad_alloc &) {
+        // The fresh tables are gone; the previous mesh is whole.
+        Panel::nodeTable = nodes.empty() ? nullptr : nodes.data();
+        WarningSink::warn(QObject::tr("Warning"), QObject::tr("Not enough memory to build the panel mesh."));
+        return false;
+    }
+}
+
+bool PanelMesh::BuildTables(PanelMeshWing *wings, int wingCount, const PanelMeshOptions &options)
 {
     wingCount = std::clamp(wingCount, 0, 4);
     const int count = CountPanels(wings, wingCount, options);

@@ -91,6 +91,7 @@ public:
     int wakeColumnCount = 0;
 
 private:
+    bool BuildTables(PanelMeshWing *wings, int wingCount, const PanelMeshOptions &options);
     // False when a table would overflow; the build then stops and is discarded.
     bool CreateSurfaceElements(Surface &surface, int &added);
     bool CreateWakeElements(int panelIndex);

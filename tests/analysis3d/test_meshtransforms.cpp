@@ -1,11 +1,7 @@
 // The sideslip turn and the incidence tilt of a finished panel mesh, on the meshes the builder
 // makes of a wing (thin and thick) and of a plane with an elevator and a fin.
 
-#include "ThickWingFixture.h"
-
-#include "analysis3d/PanelMesh.h"
-#include "plane/Plane.h"
-#include "plane/Surface.h"
+#include "PlaneMeshFixture.h"
 
 #include <QTest>
 
@@ -15,61 +11,6 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-enum Model { ThinWing = 0, ThickWing = 1, ThickPlane = 2, ThinPlane = 3 };
-
-void setSections(Wing &w, double chord, double halfSpan, int nx, int ny)
-{
-    while (w.SectionCount() > 0) w.RemoveSection(w.SectionCount() - 1);
-    w.AppendSectionValues(chord, 0.0, 0.0, 0.0, 0.0, nx, ny, CosineSpacing, UniformSpacing, "f", "f");
-    w.AppendSectionValues(chord, 0.0, halfSpan, 0.0, 0.0, nx, ny, CosineSpacing, UniformSpacing, "f", "f");
-    w.ComputeGeometry();
-}
-
-// The model's mesh, with wake columns of three panels, as the module builds it.
-struct MeshFixture
-{
-    std::unique_ptr<Foil> foil = MakeNacaFoil(2412);
-    std::unique_ptr<Plane> plane = std::make_unique<Plane>();
-    PanelMesh mesh;
-    PanelMeshWing wings[4];
-    int wingCount = 1;
-
-    explicit MeshFixture(int model)
-    {
-        const Foil *f = foil.get();
-        Wing::foilLookup = [f](const QString &) { return f; };
-        const bool isPlane = model == ThickPlane || model == ThinPlane;
-        setSections(plane->MainWing, 0.2, 1.0, 10, 5);
-        plane->MainWing.CreateSurfaces(Vector3d(), 0.0, 0.0);
-        Wing *wingSlots[4] = {&plane->MainWing, nullptr, nullptr, nullptr};
-        if (isPlane) {
-            setSections(plane->Elevator, 0.1, 0.3, 6, 3);
-            plane->Elevator.CreateSurfaces(Vector3d(0.8, 0.0, 0.05), 0.0, -2.0);
-            setSections(plane->Fin, 0.12, 0.2, 6, 3);
-            plane->Fin.isFin = true;
-            plane->Fin.symmetric = false;
-            plane->Fin.CreateSurfaces(Vector3d(0.82, 0.0, 0.0), -90.0, 0.0);
-            wingSlots[2] = &plane->Elevator;
-            wingSlots[3] = &plane->Fin;
-            wingCount = 4;
-        }
-        for (int w = 0; w < 4; ++w) {
-            if (!wingSlots[w]) continue;
-            for (int k = 0; k < wingSlots[w]->surfaceCount; ++k) wingSlots[w]->surfaces[k].ComputeSidePoints(nullptr, 0.0, 0.0);
-            wings[w].surfaces = wingSlots[w]->surfaces;
-            wings[w].surfaceCount = wingSlots[w]->surfaceCount;
-            wings[w].symmetric = wingSlots[w]->symmetric;
-            wings[w].MAC = wingSlots[w]->MAC;
-        }
-        PanelMeshOptions o;
-        o.twoSkins = model == ThickWing || model == ThickPlane;
-        o.buildWake = true;
-        o.wakePanelCount = 3;
-        o.wakeLength = 20.0;
-        QVERIFY(mesh.BuildPanelMesh(wings, wingCount, o));
-    }
-};
 
 void addModels()
 {
@@ -146,7 +87,8 @@ private slots:
     void turnAndBack()
     {
         QFETCH(int, model);
-        MeshFixture f(model);
+        PlaneMeshFixture f(model);
+        QVERIFY(f.built);
         PanelMesh &m = f.mesh;
         const std::vector<Vector3d> nodes = m.nodes, wakeNodes = m.wakeNodes;
         const std::vector<Panel> panels = m.panels;
@@ -172,7 +114,8 @@ private slots:
 
     void smallSideslipLeavesMesh()
     {
-        MeshFixture f(ThickPlane);
+        PlaneMeshFixture f(ThickPlane);
+        QVERIFY(f.built);
         const std::vector<Vector3d> nodes = f.mesh.nodes, wakeNodes = f.mesh.wakeNodes;
         f.mesh.TransformMeshForPolar(0.001, Vector3d());
         f.mesh.TransformMeshForPolar(-0.001, Vector3d());
@@ -197,7 +140,8 @@ private slots:
         QFETCH(int, model);
         QFETCH(bool, tilt);
         QFETCH(double, angle);
-        MeshFixture f(model);
+        PlaneMeshFixture f(model);
+        QVERIFY(f.built);
         checkWakeAttached(f.mesh);
         if (tilt)
             f.mesh.RotateMeshAndWake(angle, Vector3d(0.05, 0.0, 0.02));
@@ -210,7 +154,8 @@ private slots:
     void tiltZeroChangesNothing()
     {
         QFETCH(int, model);
-        MeshFixture f(model);
+        PlaneMeshFixture f(model);
+        QVERIFY(f.built);
         PanelMesh &m = f.mesh;
         const std::vector<Vector3d> nodes = m.nodes, wakeNodes = m.wakeNodes;
         const std::vector<Panel> panels = m.panels, wakePanels = m.wakePanels;
@@ -239,7 +184,8 @@ private slots:
     {
         QFETCH(int, model);
         QFETCH(double, alpha);
-        MeshFixture f(model);
+        PlaneMeshFixture f(model);
+        QVERIFY(f.built);
         PanelMesh &m = f.mesh;
         const Vector3d O(0.07, 0.0, -0.03);
         std::vector<Vector3d> expected = m.nodes;
@@ -272,7 +218,8 @@ private slots:
     void closedMeshStaysClosed()
     {
         QFETCH(int, model);
-        MeshFixture f(model);
+        PlaneMeshFixture f(model);
+        QVERIFY(f.built);
         double area = 0.0;
         QVERIFY(std::sqrt(closure(f.mesh, area).VSquare()) < 1e-9 * area);
         f.mesh.TransformMeshForPolar(9.0, Vector3d());
@@ -286,7 +233,8 @@ private slots:
     // disagrees with the polar's) are never followed.
     void corruptIndicesAreNotRead()
     {
-        MeshFixture f(ThickPlane);
+        PlaneMeshFixture f(ThickPlane);
+        QVERIFY(f.built);
         PanelMesh &m = f.mesh;
         m.panels[3].nodeLA = m.nodeSize;
         m.panels[4].nodeTB = -1;

@@ -276,7 +276,6 @@ void QVentrix::UpdatePanelControls()
     clipSlider->setValue(int(ClipPlanePos * 100.0));
 }
 
-void QVentrix::SelectUFO(const QString &, bool) {}
 
 void QVentrix::RefreshView()
 {

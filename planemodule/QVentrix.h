@@ -6,6 +6,7 @@
 #include "view3d/DisplayLists.h"
 #include "view3d/ThreeDWidget.h"
 
+#include "analysis3d/PanelMesh.h"
 #include "graph/QGraph.h"
 
 #include <QColor>
@@ -223,7 +224,28 @@ public:
     void UpdateControls();
     // The side panel's share of UpdateControls: pages, texts, enabled and check states.
     void UpdatePanelControls();
+    // Current objects: lookups by name (exact) and by the polar type's key (within 0.005), and
+    // the selections, which build the object's surfaces and the polar's panel mesh.
+    QString CurrentUFOName() const;
+    Wing *FindWing(const QString &name) const;
+    Plane *FindPlane(const QString &name) const;
+    Body *FindBody(const QString &name) const;
+    WPolar *FindWPolar(const QString &polarName) const;
+    WOpp *FindWOpp(double value) const;
+    PlaneOpp *FindPOpp(double value) const;
     void SelectUFO(const QString &name = QString(), bool keepPolar = false);
+    void SelectWPolar(bool keepCurrent, QString polarName);
+    bool SelectWOpp(bool keepCurrent, double value);
+    bool SelectPOpp(bool keepCurrent, double value);
+    // The current object's mesh for the current polar (or, without one, the thick mesh).
+    bool BuildPanelMesh();
+    void RestoreMesh();
+
+    static constexpr int MaxSurfaceSlots = 240;
+    WOpp *pWOpp4[4] = {nullptr, nullptr, nullptr, nullptr};
+    class Surface *pSurface[MaxSurfaceSlots] = {};
+    int NSurfaces = 0;
+    PanelMeshWing meshWings[4];
     void RefreshView();
     void Paint2DView(QPainter &painter);
     void LayoutGraphs();

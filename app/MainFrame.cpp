@@ -471,6 +471,7 @@ void MainFrame::OnVentrix()
     pVentrix->SelectUFO(QString(), false);
     pVentrix->arcball = false;
     UpdateUFOCombo();
+    UpdateWOppCombo();
 
     SetMenus();
     SelectCentralPage();

@@ -81,6 +81,8 @@ public:
     void UpdateUFOCombo();
     void UpdateWPolarCombo();
     void UpdateWOppCombo();
+    // Selects the point box entry nearest the key value, within 0.001 (1 for speeds).
+    void SelectWOpp(double value);
     void UpdateRecentFileActions();
     // Selects the operating-point entry of opp (the last matching entry).
     void SelectOpp(OpPoint *opp);

@@ -1,11 +1,14 @@
 // The wing and plane module's start-up cost and its mesh transforms: constructing the module
 // (which must stay light: the panel method's storage comes on first use), then the sideslip turn
-// and the incidence tilt of a plane mesh of about 5000 thick panels with its wake.
+// and the incidence tilt of a plane mesh of about 5000 thick panels with its wake, and the polar
+// and point selections that rebuild and restore that mesh.
 // Usage: planemodule_bench_ventrix [repeats] (default 20); medians are printed. Run it with
 // QT_QPA_PLATFORM=offscreen.
 
 #include "../../tests/analysis3d/PlaneMeshFixture.h"
 
+#include "plane/PlaneOpp.h"
+#include "plane/WPolar.h"
 #include "planemodule/QVentrix.h"
 #include "resources/Resources.h"
 
@@ -79,6 +82,57 @@ int main(int argc, char *argv[])
     const auto t1 = Clock::now();
     const bool storage = module->PanelStorage();
     std::printf("panel tables on use   %8.2f ms   %s\n", 1e3 * since(t1), storage ? "ok" : "refused");
+
+    // The selections on the same plane as a project object: a thick polar with sideslip, so that
+    // each polar selection builds and turns the whole mesh, and points of every angle.
+    QList<Wing *> wings;
+    QList<Plane *> planes{f.plane.get()};
+    QList<Body *> bodies;
+    QList<WPolar *> polars;
+    QList<WOpp *> wopps;
+    QList<PlaneOpp *> popps;
+    f.plane->PlaneName = "Bench";
+    f.plane->HasBody = false;
+    f.plane->Biplane = false;
+    module->wingArray = &wings;
+    module->planeArray = &planes;
+    module->bodyArray = &bodies;
+    module->wpolarArray = &polars;
+    module->woppArray = &wopps;
+    module->poppArray = &popps;
+    for (const char *name : {"thick", "thick b5"}) {
+        auto *p = new WPolar;
+        p->ufoName = "Bench";
+        p->polarName = name;
+        p->analysisMethod = WPolar::Panels;
+        p->thinSurfaces = false;
+        p->wakePanelCount = 3;
+        p->beta = name[5] ? 5.0 : 0.0;
+        polars.append(p);
+        for (int a = 0; a < 20; ++a) {
+            auto *o = new PlaneOpp;
+            o->PlaneName = "Bench";
+            o->PolarName = name;
+            o->Alpha = a;
+            popps.append(o);
+        }
+    }
+    module->SelectUFO("Bench", true);
+    std::vector<double> selectPolar, selectPoint;
+    for (int r = 0; r < repeats; ++r) {
+        auto t = Clock::now();
+        module->SelectWPolar(false, polars[r % 2]->polarName);
+        selectPolar.push_back(since(t));
+        t = Clock::now();
+        module->SelectWOpp(false, double(r % 20));
+        selectPoint.push_back(since(t));
+    }
+    std::printf("SelectWPolar          %8.2f ms (median of %d; %d panels)\n", 1e3 * median(selectPolar), repeats,
+                module->panelMesh()->matSize);
+    std::printf("SelectWOpp            %8.3f ms (median of %d)\n", 1e3 * median(selectPoint), repeats);
+    module.reset();
+    qDeleteAll(polars);
+    qDeleteAll(popps);
     std::printf("peak RSS              %.1f MB\n", peakMB());
     return 0;
 }

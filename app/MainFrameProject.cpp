@@ -31,6 +31,8 @@
 #include <QStatusBar>
 #include <QTextStream>
 
+#include <utility>
+
 namespace {
 struct WaitCursor
 {
@@ -188,7 +190,11 @@ int MainFrame::LoadFile(const QString &pathName)
         DeleteProject();
         QDataStream ar(bytes);
         ProjectFile::SetUpStream(ar);
+        // Opening a file asks nothing: a wing or body name the file repeats or leaves empty is
+        // given " (n)" (or a new name) as it enters.
+        const auto ask = std::exchange(project.askNewName, {});
         const bool ok = SerializeProject(ar, false, 1);
+        project.askNewName = ask;
         // The project takes the file's units and default wing-polar definition.
         lengthUnit = m_readHeader.lengthUnit;
         areaUnit = m_readHeader.areaUnit;

@@ -2,6 +2,8 @@
 // object's polars, its points with their keys, and the choices handed to the module.
 
 #include "app/MainFrame.h"
+#include "project/Project.h"
+#include "project/ProjectFile.h"
 #include "plane/Plane.h"
 #include "plane/PlaneOpp.h"
 #include "plane/WOpp.h"
@@ -9,7 +11,12 @@
 #include "plane/Wing.h"
 #include "planemodule/QVentrix.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QMessageBox>
+#include <QDataStream>
+#include <QFile>
+#include <QTimer>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -119,6 +126,46 @@ private slots:
         QCOMPARE(entries(m_frame->wpolarCombo), QStringList({"B1"}));
         QCOMPARE(v->curWPolar->polarName, QString("B1"));
         QVERIFY(!m_frame->woppCombo->isEnabled());
+    }
+
+    // Opening a file whose wings repeat a name asks nothing and keeps them all.
+    void openingAsksNothing()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("names.wpa");
+        {
+            Project source;
+            for (const char *name : {"W", "W", "W"}) {
+                auto *w = new Wing;
+                w->name = name;
+                source.wings.append(w);
+            }
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QDataStream ar(&file);
+            ProjectFile::SetUpStream(ar);
+            QVERIFY(source.WriteProject(ar, ProjectFile::Header(), false, nullptr, 6));
+        }
+        QStringList asked;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&asked] {
+            if (QWidget *w = QApplication::activeModalWidget()) {
+                asked << QString(w->metaObject()->className()) + ":" + w->windowTitle() + ":" + (qobject_cast<QMessageBox *>(w) ? qobject_cast<QMessageBox *>(w)->text() : QString());
+                w->close();
+            }
+        });
+        closer.start(5);
+        const QList<Wing *> before = m_frame->wingList;
+        m_frame->saved = true;
+        m_frame->LoadFile(path);
+        closer.stop();
+        QVERIFY2(asked.isEmpty(), qPrintable(asked.join("|")));
+        QStringList names;
+        for (const Wing *w : m_frame->wingList) names << w->name;
+        QCOMPARE(names.size(), 3);
+        QVERIFY(names.contains("W"));
+        QVERIFY(names.contains("W (2)"));
+        QVERIFY(names.contains("W (3)"));
     }
 };
 

@@ -21,6 +21,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace {
+
+void setSections(Wing &w, double chord, double halfSpan)
+{
+    while (w.SectionCount() > 0) w.RemoveSection(w.SectionCount() - 1);
+    w.AppendSectionValues(chord, 0.0, 0.0, 0.0, 0.0, 5, 5, CosineSpacing, UniformSpacing, "", "");
+    w.AppendSectionValues(chord * 0.6, 0.0, halfSpan, 10.0, 0.05, 5, 5, CosineSpacing, UniformSpacing, "", "");
+    w.ComputeGeometry();
+}
+
+} // namespace
+
 class TestWingCombos : public QObject
 {
     Q_OBJECT
@@ -126,6 +138,57 @@ private slots:
         QCOMPARE(entries(m_frame->wpolarCombo), QStringList({"B1"}));
         QCOMPARE(v->curWPolar->polarName, QString("B1"));
         QVERIFY(!m_frame->woppCombo->isEnabled());
+    }
+
+    // Results only: the plane and its polars stay, emptied, with reference values from its own
+    // wings; objects whose names differ only in case keep everything.
+    void deletePlaneResults()
+    {
+        QVentrix *v = m_frame->pVentrix;
+        Plane *beta = m_frame->planeList[0];
+        QCOMPARE(v->curPlane, beta);
+        setSections(beta->MainWing, 0.25, 1.2);
+        setSections(beta->SecondWing, 0.2, 1.0);
+        beta->Biplane = true;
+        WPolar *projected = addPolar("Beta", "B2", WPolar::FixedSpeed);
+        projected->refDimensions = 2;
+        WPolar *other = addPolar("beta", "B1", WPolar::FixedSpeed);
+        for (WPolar *p : {m_frame->wpolarList[2], projected, other}) p->Alpha = {1.0, 2.0};
+        for (const char *name : {"Beta", "Beta", "beta"}) {
+            auto *o = new PlaneOpp;
+            o->PlaneName = name;
+            o->PolarName = "B1";
+            m_frame->poppList.append(o);
+        }
+        m_frame->saved = true;
+        m_frame->DeletePlane(beta, true);
+        QVERIFY(!m_frame->saved);
+        QCOMPARE(v->curPlane, beta);
+        QCOMPARE(m_frame->poppList.size(), 1);
+        QCOMPARE(m_frame->poppList[0]->PlaneName, QString("beta"));
+        WPolar *planform = m_frame->wpolarList[2];
+        QCOMPARE(planform->polarName, QString("B1"));
+        QCOMPARE(planform->PointCount(), 0);
+        QCOMPARE(projected->PointCount(), 0);
+        QCOMPARE(other->PointCount(), 2);
+        QCOMPARE(planform->refArea, beta->MainWing.planformArea + beta->SecondWing.planformArea);
+        QCOMPARE(planform->refSpan, beta->MainWing.planformSpan);
+        QCOMPARE(projected->refArea, beta->MainWing.projectedArea + beta->SecondWing.projectedArea);
+        QCOMPARE(projected->refChord, beta->MainWing.MAC);
+
+        // A plane without a name is left alone, the project not even marked modified.
+        Plane nameless;
+        nameless.PlaneName.clear();
+        m_frame->saved = true;
+        m_frame->DeletePlane(&nameless, false);
+        QVERIFY(m_frame->saved);
+
+        // The current plane, whole: nothing of it stays current.
+        m_frame->DeletePlane(beta, false);
+        QVERIFY(!v->curPlane && !v->curWing && !v->curBody && !v->curWPolar && !v->curWOpp && !v->curPOpp);
+        QVERIFY(!m_frame->pVentrix->FindPlane("Beta"));
+        for (const WPolar *p : m_frame->wpolarList) QVERIFY(p->ufoName != "Beta");
+        QCOMPARE(other->PointCount(), 2);
     }
 
     // Opening a file whose wings repeat a name asks nothing and keeps them all.

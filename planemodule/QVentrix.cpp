@@ -230,7 +230,8 @@ void QVentrix::UpdateControls()
     pFrame->wCurPolarMenu->setEnabled(curWPolar != nullptr);
     pFrame->wCurOppMenu->setEnabled(curWOpp != nullptr || curPOpp != nullptr);
 
-    if (pFrame->stabDock) pFrame->stabDock->setVisible(view == StabilityView);
+    const bool stabilityPolar = curWPolar && curWPolar->polarType == WPolar::Stability;
+    if (pFrame->stabDock) pFrame->stabDock->setVisible(view == StabilityView || (view == View3D && stabilityPolar));
 }
 
 void QVentrix::UpdatePanelControls()

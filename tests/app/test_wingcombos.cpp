@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QMessageBox>
 #include <QDataStream>
+#include <QDockWidget>
 #include <QFile>
 #include <QTimer>
 #include <QSettings>
@@ -189,6 +190,26 @@ private slots:
         QVERIFY(!m_frame->pVentrix->FindPlane("Beta"));
         for (const WPolar *p : m_frame->wpolarList) QVERIFY(p->ufoName != "Beta");
         QCOMPARE(other->PointCount(), 2);
+    }
+
+    // In the 3-D view a stability polar brings the "Stability" dock; the polar view hides it.
+    void stabilityDock()
+    {
+        QVentrix *v = m_frame->pVentrix;
+        addPolar("alpha", "T7", WPolar::Stability);
+        m_frame->ufoCombo->setCurrentIndex(m_frame->ufoCombo->findText("alpha"));
+        m_frame->OnSelChangeUFO(m_frame->ufoCombo->currentIndex());
+        QCOMPARE(v->CurrentUFOName(), QString("alpha"));
+        v->view = QVentrix::View3D;
+        const int index = m_frame->wpolarCombo->findText("T7");
+        QVERIFY(index >= 0);
+        m_frame->wpolarCombo->setCurrentIndex(index);
+        m_frame->OnSelChangeWPolar(index);
+        QCOMPARE(v->curWPolar->polarName, QString("T7"));
+        QVERIFY(m_frame->stabDock->isVisible());
+        v->view = QVentrix::PolarView;
+        v->UpdateControls();
+        QVERIFY(!m_frame->stabDock->isVisible());
     }
 
     // Opening a file whose wings repeat a name asks nothing and keeps them all.

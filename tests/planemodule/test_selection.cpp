@@ -5,6 +5,7 @@
 #include "planemodule/QVentrix.h"
 
 #include "analysis3d/PanelMesh.h"
+#include "core/WarningSink.h"
 #include "plane/Body.h"
 #include "plane/Plane.h"
 #include "plane/PlaneOpp.h"
@@ -292,6 +293,40 @@ private slots:
         QCOMPARE(p->analysisMethod, int(WPolar::Panels));
         QCOMPARE(p->mass, filled ? w->TotalMass() : mass);
         QCOMPARE(p->CoG.x, filled ? w->CoG.x : -7.0);
+    }
+
+    // Polars a file may hold that the mesh cannot serve: a wake of 1000 panels a column, a type
+    // above 4. The refusal is a message; nothing crashes and no point is found by a key the
+    // type does not have.
+    void unusablePolarsAreRefused_data()
+    {
+        QTest::addColumn<int>("wakePanels");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("1000 wake panels") << 1000 << int(WPolar::FixedSpeed) << true;
+        QTest::newRow("type 7") << 3 << 7 << false;
+    }
+    void unusablePolarsAreRefused()
+    {
+        QFETCH(int, wakePanels);
+        QFETCH(int, type);
+        QFETCH(bool, refused);
+        QStringList warnings;
+        const auto previous = WarningSink::setHandler(
+            [&warnings](const QString &, const QString &text, bool) { warnings << text; });
+        Wing *w = addWing("W");
+        w->ComputeGeometry();
+        WPolar *p = addPolar("W", "P", type);
+        p->analysisMethod = WPolar::Panels;
+        p->thinSurfaces = false;
+        p->wakePanelCount = wakePanels;
+        addWOpp("W", "P", 0.0, 0.0, 0.0);
+        m_module->SelectUFO("W", false);
+        WarningSink::setHandler(previous);
+        QCOMPARE(m_module->curWPolar, p);
+        QCOMPARE(warnings.isEmpty(), !refused);
+        if (type > WPolar::Stability) QVERIFY(!m_module->curWOpp);
+        checkInvariants();
     }
 };
 

@@ -47,17 +47,26 @@ void Wing::ComputeVolumeInertia(Vector3d &cog, double &Ixx, double &Iyy, double 
     for (int k = 0; k < count; ++k) {
         const Surface &surface = surfaces[k];
         const double dl = surface.length / kSpanSteps;
+        // The cell edges' points on the surface's two end sections, upper and lower: a point
+        // between them is their blend at tau, so the foils are read once per surface, not
+        // once per cell.
+        double x[kChordCells + 1];
+        Vector3d A[2][kChordCells + 1], B[2][kChordCells + 1];
+        for (int s = 0; s <= kChordCells; ++s) {
+            x[s] = (1.0 + std::cos(s * kPi / kChordCells)) / 2.0;
+            for (int side = 0; side < 2; ++side) {
+                surface.GetSurfacePoint(x[s], x[s], 0.0, A[side][s], side ? -1 : 1);
+                surface.GetSurfacePoint(x[s], x[s], 1.0, B[side][s], side ? -1 : 1);
+            }
+        }
         for (int j = 0; j < kSpanSteps; ++j) {
             const double tau = (double(j) / kSpanSteps + double(j + 1) / kSpanSteps) / 2.0;
             const double chord = surface.GetChord(tau);
+            auto at = [&](int side, int s) { return A[side][s] * (1.0 - tau) + B[side][s] * tau; };
             for (int s = 1; s <= kChordCells; ++s) {
-                const double x1 = (1.0 + std::cos((s - 1) * kPi / kChordCells)) / 2.0;
-                const double x2 = (1.0 + std::cos(s * kPi / kChordCells)) / 2.0;
-                Vector3d P1, P2, P3, P4;
-                surface.GetSurfacePoint(x1, x1, tau, P1, 1);
-                surface.GetSurfacePoint(x1, x1, tau, P2, -1);
-                surface.GetSurfacePoint(x2, x2, tau, P3, 1);
-                surface.GetSurfacePoint(x2, x2, tau, P4, -1);
+                const double x1 = x[s - 1];
+                const double x2 = x[s];
+                const Vector3d P1 = at(0, s - 1), P2 = at(1, s - 1), P3 = at(0, s), P4 = at(1, s);
                 const Vector3d c = (P1 + P2 + P3 + P4) / 4.0;
                 const double A = (P1 - P4).cross(P2 - P3).VAbs() / 2.0;
                 const double v = A > 1e-11 ? A * dl : 0.0;

@@ -5,6 +5,8 @@
 #include "analysis3d/PanelMesh.h"
 #include "analysis3d/dialogs/PanelAnalysisDlg.h"
 #include "core/WarningSink.h"
+#include "editors/GL3dWingDlg.h"
+#include "editors/WingScaleDlg.h"
 #include "graph/GraphDlg.h"
 #include "plane/Panel.h"
 #include "plane/WOpp.h"
@@ -95,11 +97,13 @@ QVentrix::QVentrix(QWidget *parent)
 
 QVentrix::~QVentrix()
 {
-    // The run window is a child and goes with the module; the others belong to the main window.
+    // The run windows are children and go with the module; the others belong to the main window.
+    delete pGL3dWingDlg;
     delete pGraphDlg;
     delete pRenameDlg;
     delete pPanelDlg;
     pPanelDlg = nullptr;
+    delete pWingScaleDlg;
     delete pGLLightDlg;
     delete pModDlg;
     delete pPolarFilterDlg;

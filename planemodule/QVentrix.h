@@ -52,6 +52,8 @@ class W3dPrefsDlg;
 class PanelAnalysis;
 class PanelAnalysisDlg;
 class PanelMesh;
+class GL3dWingDlg;
+class WingScaleDlg;
 
 class QVentrix : public QWidget, public ThreeDOwner
 {
@@ -219,6 +221,15 @@ public:
                  const double *cp);
     void BuildWPolarCurves() {}
 
+    // The wing editor and the wing scale dialog, kept for the module's whole life; created at
+    // first use, children of the main window.
+    GL3dWingDlg *pGL3dWingDlg = nullptr;
+    WingScaleDlg *pWingScaleDlg = nullptr;
+    // Stores the wing in the wing list in name order, asking for another name while its name is
+    // empty or taken; deletes it and returns null when the user gives the name up.
+    Wing *InsertWing(Wing *wing);
+    Wing *FindWing(const QString &name) const;
+
     bool LoadSettings(QSettings &settings);
     void SaveSettings(QSettings &settings);
     void UpdateControls();
@@ -227,7 +238,6 @@ public:
     // Current objects: lookups by name (exact) and by the polar type's key (within 0.005), and
     // the selections, which build the object's surfaces and the polar's panel mesh.
     QString CurrentUFOName() const;
-    Wing *FindWing(const QString &name) const;
     Plane *FindPlane(const QString &name) const;
     Body *FindBody(const QString &name) const;
     WPolar *FindWPolar(const QString &polarName) const;
@@ -332,10 +342,10 @@ public slots:
     void OnPolarFilter() {}
     void OnGL3DScale();
     void OnSetupLight() {}
-    void OnNewWing() {}
+    void OnNewWing();
     void OnHalfWing() {}
     void OnNewPlane() {}
-    void OnEditUFO() {}
+    void OnEditUFO();
     void OnRenameCurUFO() {}
     void OnNewBody();
     void OnEditCurBody() {}
@@ -348,7 +358,7 @@ public slots:
     void OnResetWOppLegend() {}
     void OnResetWPlrLegend() {}
     void OnResetWingScale() {}
-    void OnScaleWing() {}
+    void OnScaleWing();
     void OnManageUFOs() {}
     void OnImportWPolar() {}
     void OnUFOInertia() {}

@@ -45,14 +45,6 @@ QString QVentrix::CurrentUFOName() const
     return QString();
 }
 
-Wing *QVentrix::FindWing(const QString &name) const
-{
-    if (name.isEmpty() || !wingArray) return nullptr;
-    for (Wing *w : *wingArray)
-        if (w->name == name) return w;
-    return nullptr;
-}
-
 Plane *QVentrix::FindPlane(const QString &name) const
 {
     if (!planeArray) return nullptr;

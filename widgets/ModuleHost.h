@@ -50,12 +50,20 @@ public:
     virtual Polar *AddPolar(Polar *polar) = 0;
     virtual Foil *DeleteFoil(Foil *foil, bool ask = true) = 0;
     virtual QColor GetUnusedColor(int kind) = 0;
+    // Foils made by the modules' commands: StoreNewFoil asks for a free name (or leave to
+    // overwrite) and makes the foil current, null when the user cancels (the foil is freed);
+    // AddFoil replaces a foil of the same name without asking; RenameFoil asks the new name.
+    virtual Foil *StoreNewFoil(Foil *foil) = 0;
+    virtual void AddFoil(Foil *foil) = 0;
+    virtual void RenameFoil(Foil *foil) = 0;
 
     QList<QColor> colorList;
     QFont textFont;
     QColor textColor;
     QColor backgroundColor;
     QPoint dlgPos;
+    // Where the file dialogs start; the imports and exports move it to the folder they used.
+    QString lastDirectory;
 
     // Display units per SI unit, and the unit indices (Units dialog order).
     double mtoUnit = 1.0, mstoUnit = 1.0, m2toUnit = 1.0, kgtoUnit = 1.0, NtoUnit = 1.0, NmtoUnit = 1.0;

@@ -255,7 +255,7 @@ public slots:
     void OnExportCurPolar() {}
     void OnExportAllPolars() {}
     void OnXDirectStyle();
-    void OnManageFoils() {}
+    void OnManageFoils();
     void OnRenamePolar();
     void OnShowPanels();
     void OnResetFoilScale();
@@ -270,17 +270,17 @@ public slots:
     void OnDelCurOpp();
     void OnResetXFoil();
     void OnXFoilAdvanced();
-    void OnDerotateFoil() {}
-    void OnNormalizeFoil() {}
-    void OnCadd() {}
-    void OnPanels() {}
-    void OnFoilCoordinates() {}
-    void OnFoilGeom() {}
-    void OnSetTEGap() {}
-    void OnSetLERadius() {}
-    void OnSetFlap() {}
-    void OnInterpolateFoils() {}
-    void OnNacaFoils() {}
+    void OnDerotateFoil();
+    void OnNormalizeFoil();
+    void OnCadd();
+    void OnPanels();
+    void OnFoilCoordinates();
+    void OnFoilGeom();
+    void OnSetTEGap();
+    void OnSetLERadius();
+    void OnSetFlap();
+    void OnInterpolateFoils();
+    void OnNacaFoils();
     void OnCpGraph();
     void OnQGraph();
     void OnExportCurXFoilResults() {}

@@ -50,6 +50,14 @@ public:
     virtual Polar *AddPolar(Polar *polar) = 0;
     virtual Foil *DeleteFoil(Foil *foil, bool ask = true) = 0;
     virtual QColor GetUnusedColor(int kind) = 0;
+    // Foils made by the modules' commands: StoreNewFoil asks for a free name (or leave to
+    // overwrite) and makes the foil current, null when the user cancels (the foil is freed);
+    // AddFoil replaces a foil of the same name without asking; RenameFoil asks the new name.
+    virtual Foil *StoreNewFoil(Foil *foil) = 0;
+    virtual void AddFoil(Foil *foil) = 0;
+    virtual void RenameFoil(Foil *foil) = 0;
+    // Where the file dialogs start; the imports and exports update it.
+    virtual QString &LastDirName() = 0;
 
     QList<QColor> colorList;
     QFont textFont;

@@ -1,0 +1,29 @@
+#pragma once
+// "Leading Edge": changes the leading-edge radius of the memorised foil by a ratio, blended
+// over a distance from the leading edge.
+
+#include "foilanalysis/FoilModDlg.h"
+
+class FloatEdit;
+
+class LEDlg : public FoilModDlg
+{
+    Q_OBJECT
+public:
+    explicit LEDlg(QWidget *parent = nullptr);
+    void InitDialog();
+
+    double Ratio = 1.0; // new over old radius
+    double Blend = 0.1; // fraction of the chord
+
+    FloatEdit *ratioEdit = nullptr, *blendEdit = nullptr;
+    QPushButton *applyButton = nullptr, *cancelButton = nullptr;
+
+public slots:
+    void OnApply();
+    void OnChanged();
+    void OnOK();
+
+protected:
+    void applyFromKey() override { OnApply(); }
+};

@@ -139,12 +139,20 @@ void QAFoil::SanitizeSplineFoil()
     sf.ComputeGeometry();
 }
 
-static QStandardItem *checkItem(bool checked)
+// A check cell: user-checkable and enabled only. The item is kept from one fill to the next,
+// so that a drag, which refills the table at every move, makes no new items.
+static void setCheck(QStandardItemModel *model, int row, int column, bool checked)
 {
-    auto *item = new QStandardItem;
-    item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
-    item->setData(checked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
-    return item;
+    QStandardItem *item = model->item(row, column);
+    if (!item) {
+        item = new QStandardItem;
+        model->setItem(row, column, item);
+    }
+    if (item->flags() != (Qt::ItemIsUserCheckable | Qt::ItemIsEnabled))
+        item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+    const int state = checked ? Qt::Checked : Qt::Unchecked;
+    if (item->data(Qt::CheckStateRole).toInt() != state || !item->data(Qt::CheckStateRole).isValid())
+        item->setData(state, Qt::CheckStateRole);
 }
 
 void QAFoil::FillFoilTable()
@@ -163,9 +171,9 @@ void QAFoil::FillFoilTable()
     set(0, 3, sf.maxCamber);
     set(0, 4, sf.xCamber);
     set(0, 5, sf.upper.outputCount + sf.lower.outputCount);
-    foilModel->setItem(0, 12, checkItem(sf.visible));
-    foilModel->setItem(0, 13, checkItem(sf.showOutPoints));
-    foilModel->setItem(0, 14, checkItem(sf.showMidLine));
+    setCheck(foilModel, 0, 12, sf.visible);
+    setCheck(foilModel, 0, 13, sf.showOutPoints);
+    setCheck(foilModel, 0, 14, sf.showMidLine);
     for (int r = 1; r <= n; ++r) FillFoilRow(r);
 }
 
@@ -173,7 +181,8 @@ void QAFoil::FillFoilRow(int row)
 {
     const Foil *f = foilArray->at(row - 1);
     auto set = [this, row](int column, const QVariant &v) {
-        foilModel->setData(foilModel->index(row, column), v, Qt::EditRole);
+        const QModelIndex index = foilModel->index(row, column);
+        if (index.data(Qt::EditRole) != v) foilModel->setData(index, v, Qt::EditRole);
     };
     set(0, f->name);
     set(1, f->maxThickness);
@@ -188,9 +197,9 @@ void QAFoil::FillFoilRow(int row)
     set(9, f->leFlap ? QVariant(f->leFlapAngle) : QVariant());
     set(10, f->leFlap ? QVariant(f->leXHinge / 100.0) : QVariant());
     set(11, f->leFlap ? QVariant(f->leYHinge / 100.0) : QVariant());
-    foilModel->setItem(row, 12, checkItem(f->visible));
-    foilModel->setItem(row, 13, checkItem(f->showPoints));
-    foilModel->setItem(row, 14, checkItem(f->showCenterLine));
+    setCheck(foilModel, row, 12, f->visible);
+    setCheck(foilModel, row, 13, f->showPoints);
+    setCheck(foilModel, row, 14, f->showCenterLine);
 }
 
 Foil *QAFoil::SelectFoil(Foil *foil)

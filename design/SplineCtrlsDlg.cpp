@@ -184,6 +184,10 @@ void SplineCtrlsDlg::ReadData()
 
     sf.upper.outputCount = DesignLimits::ClampOutputCount(upperOutput->Value());
     sf.lower.outputCount = DesignLimits::ClampOutputCount(lowerOutput->Value());
+    // The fields show the counts taken, so that a later focus change cannot re-read a rounded
+    // text (80.7 shown as 81) as a new count.
+    upperOutput->SetValue(sf.upper.outputCount);
+    lowerOutput->SetValue(sf.lower.outputCount);
 
     sf.symmetric = symmetricCheck->isChecked();
     if (sf.symmetric) sf.lower.CopySymmetric(sf.upper);

@@ -78,6 +78,7 @@ void QAFoil::SetupLayout()
     foilDelegate = new FoilTableDelegate;
     foilTable->setItemDelegate(foilDelegate);
     foilDelegate->SetPrecision(precision);
+    foilDelegate->blankEmptyCells = true;
 
     foilTable->setColumnHidden(9, true);
     foilTable->setColumnHidden(10, true);

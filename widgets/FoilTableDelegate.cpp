@@ -20,6 +20,8 @@ QString FoilTableDelegate::CellText(const QModelIndex &index) const
     const QVariant data = index.model()->data(index, Qt::DisplayRole);
     if (column == 0 || column >= ColumnCount)
         return data.toString();
+    if (!data.isValid() && blankEmptyCells)
+        return QString();
     const double value = data.isValid() ? data.toDouble() : 0.0;
     const int decimals = m_precision ? m_precision[column] : 2;
     if (column == 5)

@@ -35,6 +35,10 @@ public:
 
     explicit FoilTableDelegate(QObject *parent = nullptr);
 
+    // Cells without a value show nothing instead of 0 (the design table leaves the flap cells
+    // of a foil without that flap empty).
+    bool blankEmptyCells = false;
+
     // One entry per column 0..ColumnCount-1, owned by the caller and kept alive while in use.
     void SetPrecision(const int *precision) { m_precision = precision; }
 

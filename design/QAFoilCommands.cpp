@@ -15,6 +15,7 @@
 #include "foilanalysis/NacaFoilDlg.h"
 #include "foilanalysis/TEGapDlg.h"
 #include "foilanalysis/TwoDPanelDlg.h"
+#include "project/BackgroundImage.h"
 #include "project/FoilDatFile.h"
 #include "project/Project.h"
 #include "widgets/ModuleHost.h"
@@ -23,7 +24,6 @@
 
 #include <QFile>
 #include <QFileDialog>
-#include <QImageReader>
 #include <QMessageBox>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -305,11 +305,11 @@ void QAFoil::OnExportCurFoil()
 
 bool QAFoil::LoadBackImage(const QString &path)
 {
-    // The reader keeps the toolkit's allocation limit: a huge or corrupt image is refused.
-    QImageReader reader(path);
-    const QImage image = reader.read();
+    QString error;
+    const QImage image = BackgroundImage::Read(path, error);
     showBackImage = !image.isNull();
     if (showBackImage) backImage = QPixmap::fromImage(image);
+    else showStatus(error);
     UpdateView();
     return showBackImage;
 }

@@ -116,7 +116,6 @@ public:
     // overwrite); null when the user cancels (the foil is then freed).
     Foil *StoreNewFoil(Foil *foil) override;
     void RenameFoil(Foil *foil) override;
-    QString &LastDirName() override { return lastDirectory; }
 
     // Project files. Streams are set up with ProjectFile::SetUpStream.
     bool SerializeProject(QDataStream &ar, bool storing, int archiveFormat);
@@ -236,7 +235,6 @@ public:
     QString projectName;
     QString projectFilePath;
     QString languageFilePath;
-    QString lastDirectory;
     QString exportDirectory;
     QString imageDirectory;
     QGraph refGraph;             // the style the display settings give every graph

@@ -178,7 +178,7 @@ void ManageFoilsDlg::OnExport()
 {
     if (!SelectedFoil || !OwnerFrame)
         return;
-    QString &lastDir = OwnerFrame->LastDirName();
+    QString &lastDir = OwnerFrame->lastDirectory;
     const QString proposal = FoilDatFile::ProposedPath(lastDir, SelectedFoil->name);
     const QString caption = tr("Export Foil"), filter = tr("Foil File (*.dat)");
     const QString path = fileNameAsker ? fileNameAsker(caption, proposal, filter)

@@ -56,14 +56,14 @@ public:
     virtual Foil *StoreNewFoil(Foil *foil) = 0;
     virtual void AddFoil(Foil *foil) = 0;
     virtual void RenameFoil(Foil *foil) = 0;
-    // Where the file dialogs start; the imports and exports update it.
-    virtual QString &LastDirName() = 0;
 
     QList<QColor> colorList;
     QFont textFont;
     QColor textColor;
     QColor backgroundColor;
     QPoint dlgPos;
+    // Where the file dialogs start; the imports and exports move it to the folder they used.
+    QString lastDirectory;
 
     // Display units per SI unit, and the unit indices (Units dialog order).
     double mtoUnit = 1.0, mstoUnit = 1.0, m2toUnit = 1.0, kgtoUnit = 1.0, NtoUnit = 1.0, NmtoUnit = 1.0;

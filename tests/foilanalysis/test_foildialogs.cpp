@@ -7,17 +7,17 @@
 #include "core/WarningSink.h"
 #include "foil/Foil.h"
 #include "foil/OpPoint.h"
-#include "foilanalysis/CAddDlg.h"
-#include "foilanalysis/FlapDlg.h"
-#include "foilanalysis/FoilCoordDlg.h"
-#include "foilanalysis/FoilGeomDlg.h"
-#include "foilanalysis/InterpolateFoilsDlg.h"
-#include "foilanalysis/LEDlg.h"
+#include "widgets/CAddDlg.h"
+#include "widgets/FlapDlg.h"
+#include "widgets/FoilCoordDlg.h"
+#include "widgets/FoilGeomDlg.h"
+#include "widgets/InterpolateFoilsDlg.h"
+#include "widgets/LEDlg.h"
 #include "foilanalysis/ManageFoilsDlg.h"
-#include "foilanalysis/NacaFoilDlg.h"
+#include "widgets/NacaFoilDlg.h"
 #include "foilanalysis/QXDirect.h"
-#include "foilanalysis/TEGapDlg.h"
-#include "foilanalysis/TwoDPanelDlg.h"
+#include "widgets/TEGapDlg.h"
+#include "widgets/TwoDPanelDlg.h"
 #include "widgets/FloatEdit.h"
 #include "widgets/FoilTableDelegate.h"
 #include "widgets/ModalHelper.h"
@@ -116,6 +116,16 @@ bool runsViscousPoint(Foil *foil)
 
 } // namespace
 
+// Stands for an opening module: counts the repaints the dialog asks of it.
+class RepaintCounter : public QWidget
+{
+    Q_OBJECT
+public:
+    int count = 0;
+public slots:
+    void UpdateView() { ++count; }
+};
+
 class TestFoilDialogs : public QObject
 {
     Q_OBJECT
@@ -140,6 +150,7 @@ private slots:
     void okRules_data();
     void okRules();
     void returnAppliesAndMovesToOk();
+    void geometrySliders();
     void coordinateLimits_data();
     void coordinateLimits();
     void coordinateCellCommits();
@@ -322,7 +333,7 @@ void TestFoilDialogs::managerDeleteAndExport()
     addFoil(2412, "A/B");
     select(flapped);
     QTemporaryDir dir;
-    m_frame->LastDirName() = dir.path();
+    m_frame->lastDirectory = dir.path();
 
     QString proposed, afterDelete;
     QStringList flapCells;
@@ -705,6 +716,8 @@ void TestFoilDialogs::returnAppliesAndMovesToOk()
     LEDlg dlg;
     dlg.MemFoil = mem.get();
     dlg.BufferFoil = &buffer;
+    RepaintCounter opener;
+    dlg.DesignModule = &opener;
     dlg.InitDialog();
     bool okFocused = false, open = false;
     const double before = buffer.y[5];
@@ -722,6 +735,44 @@ void TestFoilDialogs::returnAppliesAndMovesToOk()
     QVERIFY(dlg.Applied);
     QVERIFY2(dlg.Modified, qPrintable(QString::number(dlg.ratioEdit->Value())));
     QVERIFY(buffer.y[5] != before);
+    QCOMPARE(opener.count, 1); // the preview is repainted once, in the opener's view
+}
+
+// Sliders stand at percent times 10; typed values beyond a slider's end are applied as typed.
+void TestFoilDialogs::geometrySliders()
+{
+    std::unique_ptr<Foil> f0012(nacaFoil(12, "Sym"));
+    Foil buffer;
+    buffer.CopyFrom(*f0012);
+    FoilModDlg::Solver = m_x->xfoil;
+    FoilGeomDlg dlg;
+    dlg.MemFoil = f0012.get();
+    dlg.BufferFoil = &buffer;
+    dlg.InitDialog();
+    QVERIFY(!dlg.camberEdit->isEnabled());
+    QVERIFY(!dlg.camberSlider->isEnabled());
+    QVERIFY(dlg.thicknessEdit->isEnabled());
+
+    dlg.OnThickSlide(120);
+    QCOMPARE(dlg.thicknessEdit->text(), QString("12.00"));
+    QVERIFY(std::fabs(buffer.maxThickness - 0.12) < 1e-4);
+    QVERIFY(std::fabs(buffer.maxCamber) < 1e-6);
+
+    typeReturn(dlg.thicknessEdit, "30");
+    QCOMPARE(dlg.thicknessSlider->value(), 200);
+    QVERIFY(std::fabs(buffer.maxThickness - 0.30) < 1e-3);
+    const double kept = buffer.maxThickness;
+    auto box = answerNextMessageBox(QMessageBox::Ok);
+    typeReturn(dlg.thicknessEdit, "1e9");
+    QTRY_VERIFY_WITH_TIMEOUT(box->seen, 2000);
+    QCOMPARE(box->text, QString("The foil could not be modified with these values"));
+    QCOMPARE(buffer.maxThickness, kept);
+    for (int i = 0; i < buffer.n; ++i)
+        QVERIFY(std::isfinite(buffer.x[i]) && std::isfinite(buffer.y[i]));
+
+    dlg.OnRestore();
+    QVERIFY(!dlg.Modified);
+    QCOMPARE(buffer.maxThickness, f0012->maxThickness);
 }
 
 // A contour of n points round an ellipse.
@@ -783,7 +834,10 @@ void TestFoilDialogs::coordinateCellCommits()
     dlg.MemFoil = mem.get();
     dlg.BufferFoil = &buffer;
     dlg.InitDialog();
+    bool committed = false;
     execWith(dlg, [&] {
+        if (!QTest::qWaitForWindowExposed(&dlg))
+            return;
         const QModelIndex cell = dlg.model->index(4, 1);
         dlg.table->setCurrentIndex(cell);
         dlg.table->edit(cell);
@@ -792,9 +846,11 @@ void TestFoilDialogs::coordinateCellCommits()
         editor->selectAll();
         QTest::keyClicks(editor, "0.25");
         QTest::keyClick(editor, Qt::Key_Return);
+        committed = QTest::qWaitFor([&] { return buffer.y[4] == 0.25; }, 2000);
         buttonNamed(&dlg, "OK")->click();
     });
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QVERIFY(committed);
     QCOMPARE(buffer.y[4], 0.25);
     QCOMPARE(buffer.yb[4], 0.25);
     QCOMPARE(buffer.x[4], mem->x[4]);

@@ -2,7 +2,7 @@
 // "Foil Geometry": scales the maximum camber and thickness of the memorised foil and moves
 // their chordwise positions; sliders stand at the percent value times 10.
 
-#include "foilanalysis/FoilModDlg.h"
+#include "widgets/FoilModDlg.h"
 
 class FloatEdit;
 class QSlider;

@@ -2,7 +2,7 @@
 // "Local Panel Refinement": adds points at the corners of the memorised foil that are sharper
 // than an angle, between two x limits.
 
-#include "foilanalysis/FoilModDlg.h"
+#include "widgets/FoilModDlg.h"
 
 class FloatEdit;
 class QLabel;

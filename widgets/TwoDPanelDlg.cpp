@@ -1,4 +1,4 @@
-#include "foilanalysis/TwoDPanelDlg.h"
+#include "widgets/TwoDPanelDlg.h"
 
 #include "foil/Foil.h"
 #include "widgets/FloatEdit.h"

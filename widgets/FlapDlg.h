@@ -2,7 +2,7 @@
 // "Flap Dlg": sets a leading-edge and a trailing-edge flap on the working foil. The flaps are
 // applied to its undeflected contour, so successive applies never stack.
 
-#include "foilanalysis/FoilModDlg.h"
+#include "widgets/FoilModDlg.h"
 
 class FloatEdit;
 class QCheckBox;

@@ -1,4 +1,4 @@
-#include "foilanalysis/NacaFoilDlg.h"
+#include "widgets/NacaFoilDlg.h"
 
 #include "foil/Foil.h"
 #include "widgets/DialogButtons.h"

@@ -1,4 +1,4 @@
-#include "foilanalysis/FlapDlg.h"
+#include "widgets/FlapDlg.h"
 
 #include "foil/Foil.h"
 #include "widgets/FloatEdit.h"

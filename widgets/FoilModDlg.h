@@ -12,7 +12,6 @@
 class Foil;
 class QHBoxLayout;
 class QPushButton;
-class QXDirect;
 class XFoil;
 
 class FoilModDlg : public QDialog
@@ -23,8 +22,10 @@ public:
 
     Foil *BufferFoil = nullptr;      // the opener's working foil, not owned
     Foil *MemFoil = nullptr;         // the foil the dialog was opened on; only read
-    QXDirect *AnalysisModule = nullptr;
-    QWidget *DesignModule = nullptr; // the foil design module, repainted through its UpdateView slot
+    // The opening module: the foil analysis or the foil design module (exactly one is set).
+    // Its UpdateView slot repaints the preview.
+    QWidget *AnalysisModule = nullptr;
+    QWidget *DesignModule = nullptr;
     bool Applied = false;            // the values in the controls are in BufferFoil
     bool Modified = false;           // an apply has changed BufferFoil
 

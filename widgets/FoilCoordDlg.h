@@ -2,7 +2,7 @@
 // "Foil Coordinates": the points of the working foil in a table; every committed cell goes at
 // once into the foil, the current row's point is highlighted in the opener's view.
 
-#include "foilanalysis/FoilModDlg.h"
+#include "widgets/FoilModDlg.h"
 
 class FloatEditDelegate;
 class QModelIndex;

@@ -1,4 +1,4 @@
-#include "foilanalysis/InterpolateFoilsDlg.h"
+#include "widgets/InterpolateFoilsDlg.h"
 
 #include "foil/Foil.h"
 #include "widgets/DialogButtons.h"

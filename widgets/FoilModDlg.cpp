@@ -1,6 +1,5 @@
-#include "foilanalysis/FoilModDlg.h"
+#include "widgets/FoilModDlg.h"
 
-#include "foilanalysis/QXDirect.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -37,7 +36,7 @@ QString FoilModDlg::ResultText(FoilReshape::Result result)
 void FoilModDlg::UpdateOpenerView()
 {
     if (AnalysisModule)
-        AnalysisModule->UpdateView();
+        QMetaObject::invokeMethod(AnalysisModule, "UpdateView");
     else if (DesignModule)
         QMetaObject::invokeMethod(DesignModule, "UpdateView");
 }

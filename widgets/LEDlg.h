@@ -2,11 +2,9 @@
 // "Leading Edge": changes the leading-edge radius of the memorised foil by a ratio, blended
 // over a distance from the leading edge.
 
-#include "foilanalysis/FoilModDlg.h"
+#include "widgets/BlendedShapeDlg.h"
 
-class FloatEdit;
-
-class LEDlg : public FoilModDlg
+class LEDlg : public BlendedShapeDlg
 {
     Q_OBJECT
 public:
@@ -15,15 +13,8 @@ public:
 
     double Ratio = 1.0; // new over old radius
     double Blend = 0.1; // fraction of the chord
-
-    FloatEdit *ratioEdit = nullptr, *blendEdit = nullptr;
-    QPushButton *applyButton = nullptr, *cancelButton = nullptr;
-
-public slots:
-    void OnApply();
-    void OnChanged();
-    void OnOK();
+    FloatEdit *&ratioEdit = valueEdit;
 
 protected:
-    void applyFromKey() override { OnApply(); }
+    FoilReshape::Result reshape() override;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // "NACA Foils": generates a NACA 4- or 5-digit section into the working foil.
 
-#include "foilanalysis/FoilModDlg.h"
+#include "widgets/FoilModDlg.h"
 
 class FloatEdit;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "foilanalysis/CAddDlg.h"
+#include "widgets/CAddDlg.h"
 
 #include "foil/Foil.h"
 #include "widgets/FloatEdit.h"

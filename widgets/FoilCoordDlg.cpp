@@ -1,4 +1,4 @@
-#include "foilanalysis/FoilCoordDlg.h"
+#include "widgets/FoilCoordDlg.h"
 
 #include "foil/Foil.h"
 #include "widgets/FloatEditDelegate.h"

@@ -1,7 +1,7 @@
 #pragma once
 // "Interpolate Foils": blends two foils of the project into the working foil.
 
-#include "foilanalysis/FoilModDlg.h"
+#include "widgets/FoilModDlg.h"
 
 #include <QList>
 

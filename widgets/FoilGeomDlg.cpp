@@ -1,4 +1,4 @@
-#include "foilanalysis/FoilGeomDlg.h"
+#include "widgets/FoilGeomDlg.h"
 
 #include "foil/Foil.h"
 #include "widgets/FloatEdit.h"
@@ -245,7 +245,9 @@ void FoilGeomDlg::OnOK()
 
 void FoilGeomDlg::applyFromKey()
 {
-    Apply();
+    // The edit that Return finished has already applied itself.
+    if (!ScaleApplied || !MoveApplied)
+        Apply();
     ScaleApplied = true;
     MoveApplied = true;
 }

@@ -2,7 +2,7 @@
 // "Global Panel Refinement": repanels the memorised foil with the solver's paneling
 // parameters, previewing after every edit.
 
-#include "foilanalysis/FoilModDlg.h"
+#include "widgets/FoilModDlg.h"
 
 class FloatEdit;
 class QLineEdit;

@@ -6,15 +6,15 @@
 #include "design/QAFoil.h"
 #include "design/SplineCtrlsDlg.h"
 
-#include "foilanalysis/CAddDlg.h"
-#include "foilanalysis/FlapDlg.h"
-#include "foilanalysis/FoilCoordDlg.h"
-#include "foilanalysis/FoilGeomDlg.h"
-#include "foilanalysis/InterpolateFoilsDlg.h"
-#include "foilanalysis/LEDlg.h"
-#include "foilanalysis/NacaFoilDlg.h"
-#include "foilanalysis/TEGapDlg.h"
-#include "foilanalysis/TwoDPanelDlg.h"
+#include "widgets/CAddDlg.h"
+#include "widgets/FlapDlg.h"
+#include "widgets/FoilCoordDlg.h"
+#include "widgets/FoilGeomDlg.h"
+#include "widgets/InterpolateFoilsDlg.h"
+#include "widgets/LEDlg.h"
+#include "widgets/NacaFoilDlg.h"
+#include "widgets/TEGapDlg.h"
+#include "widgets/TwoDPanelDlg.h"
 #include "project/BackgroundImage.h"
 #include "project/FoilDatFile.h"
 #include "project/Project.h"
@@ -264,7 +264,7 @@ void QAFoil::OnAFoilNormalizeFoil()
 static void rememberDirectory(ModuleHost *host, const QString &path)
 {
     const int slash = path.lastIndexOf('/');
-    if (host && slash > 0) host->LastDirName() = path.left(slash);
+    if (host && slash > 0) host->lastDirectory = path.left(slash);
 }
 
 void QAFoil::OnExportSplinesToFile()
@@ -272,7 +272,7 @@ void QAFoil::OnExportSplinesToFile()
     SplineFoil &sf = *splineFoil;
     sf.upper.selected = sf.lower.selected = Spline::NoPoint;
     if (!OutputCountsFit()) return;
-    const QString start = mainFrame ? mainFrame->LastDirName() : QString();
+    const QString start = mainFrame ? mainFrame->lastDirectory : QString();
     const QString path = askFile(true, tr("Export Splines"), start, tr("Text File (*.dat)"));
     if (path.isEmpty()) return;
     rememberDirectory(mainFrame, path);
@@ -294,7 +294,7 @@ void QAFoil::OnExportCurFoil()
 {
     Foil *foil = ModuleHost::curFoil;
     if (!foil) return;
-    const QString dir = mainFrame ? mainFrame->LastDirName() : QString();
+    const QString dir = mainFrame ? mainFrame->lastDirectory : QString();
     const QString path = askFile(true, tr("Export Foil"), FoilDatFile::ProposedPath(dir, foil->name),
                                  tr("Foil File (*.dat)"));
     if (path.isEmpty()) return;
@@ -316,7 +316,7 @@ bool QAFoil::LoadBackImage(const QString &path)
 
 void QAFoil::OnLoadBackImage()
 {
-    const QString start = mainFrame ? mainFrame->LastDirName() : QString();
+    const QString start = mainFrame ? mainFrame->lastDirectory : QString();
     const QString path = askFile(false, tr("Open Image File"), start, tr("Image files (*.png *.jpg *.bmp)"));
     if (path.isEmpty()) {
         showBackImage = false;

@@ -32,8 +32,6 @@ for module in MODULES:
     ALLOWED[module] = LOW | VIEWS
 # The wing and plane module opens the editors and the windows of the 3-D analyses.
 ALLOWED['planemodule'] |= {'editors', 'analysis3d/dialogs'}
-# The foil design module runs the foil analysis module's geometry dialogs on its preview foil.
-ALLOWED['design'] |= {'foilanalysis'}
 
 # The graph's widget and settings dialog (library graphwidget) use the shared numeric and
 # line-style widgets; the graph model and painting beside them link no widgets.

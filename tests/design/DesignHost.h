@@ -16,7 +16,6 @@ public:
     bool saved = true;
     QString nextName = "Stored";  // the name the name dialog would be answered with
     bool cancelName = false;
-    QString lastDir;
     int storeRequests = 0;
 
     DesignHost() { colorList = {QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255)}; }
@@ -47,5 +46,4 @@ public:
     }
     void AddFoil(Foil *foil) override { project.AddFoil(foil); }
     void RenameFoil(Foil *) override {}
-    QString &LastDirName() override { return lastDir; }
 };

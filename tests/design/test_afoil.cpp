@@ -465,7 +465,7 @@ void TestAFoil::exportSplinesReadsBack()
         return save && caption == "Export Splines" && filter == "Text File (*.dat)" ? path : QString();
     };
     f.module.OnExportSplinesToFile();
-    QCOMPARE(f.host.lastDir, dir.path());
+    QCOMPARE(f.host.lastDirectory, dir.path());
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
     const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
@@ -499,7 +499,7 @@ void TestAFoil::exportFailureWarns()
     foil.name = "A/B\\C\x01";
     ModuleHost::curFoil = &foil;
     QString proposed;
-    f.host.lastDir = "/nonexistent-dir-for-tests";
+    f.host.lastDirectory = "/nonexistent-dir-for-tests";
     f.module.fileNameAsker = [&](bool, const QString &, const QString &start, const QString &) {
         proposed = start;
         return start;

@@ -8,7 +8,7 @@
 #include "app/TwoDWidget.h"
 #include "design/QAFoil.h"
 #include "foil/Foil.h"
-#include "foilanalysis/NacaFoilDlg.h"
+#include "widgets/NacaFoilDlg.h"
 #include "foilanalysis/QXDirect.h"
 #include "widgets/FloatEdit.h"
 #include "widgets/RenameDlg.h"

@@ -131,6 +131,7 @@ MainFrame::MainFrame(QWidget *parent, Qt::WindowFlags flags)
     dlgPos = QPoint(screen.width() / 3, screen.height() / 3);
     m_splineFoil = new SplineFoil;
     m_splineFoil->Reset();
+    pAFoil->splineFoil = m_splineFoil; // the one the project files carry
 
     if (LoadSettings()) {
         QSettings *settings = openSettings();
@@ -428,6 +429,7 @@ void MainFrame::OnAFoil()
 
     SelectCentralPage();
     SetMenus();
+    pAFoil->reverseZoom = reverseZoom;
     pAFoil->RefreshModule();
 }
 

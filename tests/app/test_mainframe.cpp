@@ -865,6 +865,8 @@ void TestMainFrame::shortcuts()
     for (QMenu *menu : {m_frame->xdCurPolarMenu, m_frame->xdCurOppMenu, m_frame->wCurPolarMenu,
                         m_frame->wCurOppMenu, m_frame->wCurBodyMenu})
         menu->setEnabled(withObjects);
+    // The foil design module enables its current-foil commands only while a foil is selected.
+    if (app == 2) m_frame->afRenameAct->setEnabled(true);
     m_frame->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_frame));
     m_frame->twoDWidget->setFocus();

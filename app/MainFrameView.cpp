@@ -186,6 +186,7 @@ void MainFrame::OnSaveOptions()
     dlg.move(dlgPos);
     if (dlg.exec() == QDialog::Accepted) {
         storeOpps = dlg.saveOpps;
+        keepReadOpps = false;
         storeWOpps = dlg.saveWOpps;
     }
     dlgPos = dlg.pos();

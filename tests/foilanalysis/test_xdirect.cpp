@@ -103,6 +103,7 @@ private slots:
     void polarCurvesFollowTheData();
     void curveVariables_data();
     void curveVariables();
+    void longPolarIsDrawnToItsLastPoint();
     void highlightCurrentPoint();
     void oppViewAndBLPlots();
     void smallClientShowsBackground();
@@ -630,6 +631,41 @@ void TestXDirect::curveVariables()
         QVERIFY(std::fabs(curve.x[i] - points.at(i).x()) < 1e-9);
         QVERIFY(std::fabs(curve.y[i] - points.at(i).y()) < 1e-9);
     }
+}
+
+void TestXDirect::longPolarIsDrawnToItsLastPoint()
+{
+    // 10 000 points, the most a polar holds, from 0 to 15 degrees: the curve keeps them all and the
+    // graph draws the last one, where a fixed-size curve stopped near 10 degrees.
+    const int n = 10000;
+    Polar p;
+    for (int i = 0; i < n; ++i) {
+        const double a = 15.0 * i / (n - 1);
+        p.InsertResult(a, 0.01, 0.005, 0.1 * a, 0, 1, 1, 0, -1, 1e6, 0.25);
+    }
+    QCOMPARE(int(p.alpha.size()), n);
+
+    QGraph g;
+    g.SetDrawRect(QRect(0, 0, 600, 400));
+    g.SetMargin(40);
+    g.SetXMajGridShow(false);
+    g.SetYMajGridShow(false);
+    g.SetWindow(0, 20, 0, 2);
+    CCurve *c = g.AddCurve();
+    m_x->FillPolarCurve(c, &p, 0, 1);
+    QCOMPARE(c->GetCount(), n);
+    QCOMPARE(c->x[n - 1], 15.0);
+    c->SetColor(QColor(255, 0, 0));
+    c->SetWidth(1);
+    QImage image(600, 400, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        g.DrawGraph(painter);
+    }
+    const int px = g.xToClient(15.0), py = g.yToClient(1.5);
+    QCOMPARE(image.pixelColor(px, py), QColor(255, 0, 0));
+    QVERIFY(image.pixelColor(g.xToClient(17.0), g.yToClient(1.7)) != QColor(255, 0, 0)); // beyond the data
 }
 
 void TestXDirect::highlightCurrentPoint()

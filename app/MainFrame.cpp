@@ -384,6 +384,8 @@ void MainFrame::SetMenus()
 
 void MainFrame::OnXDirect()
 {
+    // The inverse design module leaves its own foil in the shared solver.
+    if (appId == InverseDesign && curFoil) pXDirect->SelectFoil(curFoil);
     UpdateFoilCombo();
     pVentrix->StopAnimations();
     pXDirect->SetFoilScale();

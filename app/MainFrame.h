@@ -88,7 +88,7 @@ public:
     // The foil object store. The lists own what is added to them; names are compared exactly.
     // Stores the foil in name order, first deleting (silently) a foil of the same name with its
     // polars and operating points; the foil becomes the shared current foil.
-    void AddFoil(Foil *foil);
+    void AddFoil(Foil *foil) override;
     // Stores the polar in foil-name, type and Reynolds (or angle) order, suffixing " (n)" to a
     // name its foil already uses. Returns the polar, null for null.
     Polar *AddPolar(Polar *polar) override;
@@ -114,8 +114,8 @@ public:
 
     // Foil naming: stores a new foil under a free name (asking for one, or for leave to
     // overwrite); null when the user cancels (the foil is then freed).
-    Foil *StoreNewFoil(Foil *foil);
-    void RenameFoil(Foil *foil);
+    Foil *StoreNewFoil(Foil *foil) override;
+    void RenameFoil(Foil *foil) override;
 
     // Project files. Streams are set up with ProjectFile::SetUpStream.
     bool SerializeProject(QDataStream &ar, bool storing, int archiveFormat);
@@ -238,10 +238,10 @@ public:
     bool storeWOpps = true;
     bool saveSettingsFlag = true;
     bool reverseZoom = false;
+    bool ReverseZoom() const override { return reverseZoom; }
     QString projectName;
     QString projectFilePath;
     QString languageFilePath;
-    QString lastDirectory;
     QString exportDirectory;
     QString imageDirectory;
     QGraph refGraph;             // the style the display settings give every graph

@@ -47,7 +47,10 @@ void MainFrame::OnResetCurGraphScales()
     QGraph *graph = nullptr;
     switch (appId) {
     case XFoilAnalysis: graph = pXDirect->polarView ? pXDirect->curGraph : pXDirect->cpGraph; break;
-    case InverseDesign: pXInverse->ReleaseZoom(); break;
+    case InverseDesign:
+        pXInverse->ReleaseZoom();
+        graph = &pXInverse->qGraph;
+        break;
     case Miarex: graph = pVentrix->curGraph; break;
     default: return;
     }

@@ -20,6 +20,11 @@ function(plumo_add_test name)
   endif()
   # Tests write only below their own temporary folders.
   set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "PLUMO_TESTING=1")
+  # Each test process gets a cache and configuration folder of its own, so that tests running
+  # side by side never share the log file, the file dialogs' state or a settings file.
+  set(_home ${CMAKE_BINARY_DIR}/test-home/${name})
+  file(MAKE_DIRECTORY ${_home}/cache ${_home}/config)
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "XDG_CACHE_HOME=${_home}/cache" "XDG_CONFIG_HOME=${_home}/config")
 endfunction()
 
 # plumo_add_fuzzer(NAME SOURCES a.cpp ... LIBS lib ... CORPUS dir)

@@ -233,29 +233,29 @@ public slots:
     void OnAllPolarGraphs();
     void OnHighlightOpp();
     void OnDeleteCurFoil();
-    void OnExportCurFoil() {}
+    void OnExportCurFoil();
     void OnDeleteFoilPolars();
     void OnShowFoilPolarsOnly();
     void OnShowFoilPolars();
     void OnHideFoilPolars();
-    void OnSavePolars() {}
+    void OnSavePolars();
     void OnHidePolarOpps();
     void OnShowPolarOpps();
     void OnDeletePolarOpps();
-    void OnExportPolarOpps() {}
+    void OnExportPolarOpps();
     void OnHideFoilOpps();
     void OnShowFoilOpps();
     void OnDeleteFoilOpps();
     void OnDefinePolar();
-    void OnBatchAnalysis() {}
-    void OnMultiThreadedBatchAnalysis() {}
+    void OnBatchAnalysis();
+    void OnMultiThreadedBatchAnalysis();
     void OnDeleteCurPolar();
     void OnResetCurPolar();
-    void OnEditCurPolar() {}
-    void OnExportCurPolar() {}
-    void OnExportAllPolars() {}
+    void OnEditCurPolar();
+    void OnExportCurPolar();
+    void OnExportAllPolars();
     void OnXDirectStyle();
-    void OnManageFoils() {}
+    void OnManageFoils();
     void OnRenamePolar();
     void OnShowPanels();
     void OnResetFoilScale();
@@ -266,24 +266,24 @@ public slots:
     void OnCurOppOnly();
     void OnShowAllOpps();
     void OnHideAllOpps();
-    void OnExportCurOpp() {}
+    void OnExportCurOpp();
     void OnDelCurOpp();
     void OnResetXFoil();
     void OnXFoilAdvanced();
-    void OnDerotateFoil() {}
-    void OnNormalizeFoil() {}
-    void OnCadd() {}
-    void OnPanels() {}
-    void OnFoilCoordinates() {}
-    void OnFoilGeom() {}
-    void OnSetTEGap() {}
-    void OnSetLERadius() {}
-    void OnSetFlap() {}
-    void OnInterpolateFoils() {}
-    void OnNacaFoils() {}
+    void OnDerotateFoil();
+    void OnNormalizeFoil();
+    void OnCadd();
+    void OnPanels();
+    void OnFoilCoordinates();
+    void OnFoilGeom();
+    void OnSetTEGap();
+    void OnSetLERadius();
+    void OnSetFlap();
+    void OnInterpolateFoils();
+    void OnNacaFoils();
     void OnCpGraph();
     void OnQGraph();
-    void OnExportCurXFoilResults() {}
+    void OnExportCurXFoilResults();
     void OnCtPlot();
     void OnDbPlot();
     void OnDtPlot();
@@ -294,7 +294,8 @@ public slots:
     void OnCfPlot();
     void OnUePlot();
     void OnHPlot();
-    void OnImportXFoilPolar() {}
+    void OnImportXFoilPolar();
+    void OnImportJavaFoilPolar();
 
 private:
     Polar *findPolar(const QString &foilName, const QString &polarName) const;

@@ -249,6 +249,11 @@ void Wing::ComputeGeometry()
         geometricChord = 2.0 * A / planformSpan;
         aspectRatio = planformSpan * planformSpan / A / 2.0;
     }
+    // A wing without area or span (one section, or all at one place) has no mean chords and no
+    // aspect ratio to speak of; zero keeps NaN out of the wing and of every figure shown from it.
+    if (!(planformArea != 0.0 && std::isfinite(MAC) && std::isfinite(yMAC))) MAC = yMAC = 0.0;
+    if (!(planformArea != 0.0 && std::isfinite(aspectRatio))) aspectRatio = 0.0;
+    if (!(planformSpan != 0.0 && std::isfinite(geometricChord))) geometricChord = 0.0;
 
     const double tipChord = sections.last()->chord;
     taperRatio = tipChord > 0.0 ? sections.first()->chord / tipChord : 99999.0;

@@ -24,6 +24,8 @@ class QGraph;
 class LLTAnalysisDlg;
 class QPainter;
 class QSettings;
+class GL3dWingDlg;
+class WingScaleDlg;
 
 class QVentrix : public QWidget, public ThreeDOwner
 {
@@ -79,6 +81,15 @@ public:
                  const double *cp);
     void BuildWPolarCurves() {}
 
+    // The wing editor and the wing scale dialog, kept for the module's whole life; created at
+    // first use, children of the main window.
+    GL3dWingDlg *pGL3dWingDlg = nullptr;
+    WingScaleDlg *pWingScaleDlg = nullptr;
+    // Stores the wing in the wing list in name order, asking for another name while its name is
+    // empty or taken; deletes it and returns null when the user gives the name up.
+    Wing *InsertWing(Wing *wing);
+    Wing *FindWing(const QString &name) const;
+
     bool LoadSettings(QSettings &settings);
     void SaveSettings(QSettings &settings);
     void UpdateControls();
@@ -126,10 +137,10 @@ public slots:
     void OnPolarFilter() {}
     void OnGL3DScale();
     void OnSetupLight() {}
-    void OnNewWing() {}
+    void OnNewWing();
     void OnHalfWing() {}
     void OnNewPlane() {}
-    void OnEditUFO() {}
+    void OnEditUFO();
     void OnRenameCurUFO() {}
     void OnNewBody();
     void OnEditCurBody() {}
@@ -142,7 +153,7 @@ public slots:
     void OnResetWOppLegend() {}
     void OnResetWPlrLegend() {}
     void OnResetWingScale() {}
-    void OnScaleWing() {}
+    void OnScaleWing();
     void OnManageUFOs() {}
     void OnImportWPolar() {}
     void OnUFOInertia() {}

@@ -24,6 +24,7 @@ class QMenu;
 class QRadioButton;
 class QToolButton;
 class QWidget;
+class QString;
 
 class ModuleHost : public MainFrameInfo
 {
@@ -50,12 +51,25 @@ public:
     virtual Polar *AddPolar(Polar *polar) = 0;
     virtual Foil *DeleteFoil(Foil *foil, bool ask = true) = 0;
     virtual QColor GetUnusedColor(int kind) = 0;
+    // Foils made by the modules' commands: StoreNewFoil asks for a free name (or leave to
+    // overwrite) and makes the foil current, null when the user cancels (the foil is freed);
+    // AddFoil replaces a foil of the same name without asking; RenameFoil asks the new name.
+    // Without a window (tests' stand-in hosts) there is no project: a foil given is freed.
+    virtual Foil *StoreNewFoil(Foil *foil);
+    virtual void AddFoil(Foil *foil);
+    virtual void RenameFoil(Foil *) {}
+    virtual Foil *GetFoil(const QString &name) const;
+    virtual void SetCurrentFoil(Foil *foil) { curFoil = foil; }
+    // Whether a forward wheel turn zooms out rather than in.
+    virtual bool ReverseZoom() const { return false; }
 
     QList<QColor> colorList;
     QFont textFont;
     QColor textColor;
     QColor backgroundColor;
     QPoint dlgPos;
+    // Where the file dialogs start; the imports and exports move it to the folder they used.
+    QString lastDirectory;
 
     // Display units per SI unit, and the unit indices (Units dialog order).
     double mtoUnit = 1.0, mstoUnit = 1.0, m2toUnit = 1.0, kgtoUnit = 1.0, NtoUnit = 1.0, NmtoUnit = 1.0;

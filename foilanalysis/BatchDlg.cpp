@@ -1,0 +1,639 @@
+#include "foilanalysis/BatchDlg.h"
+
+#include "foil/Foil.h"
+#include "foil/Polar.h"
+#include "foilanalysis/QXDirect.h"
+#include "graph/CCurve.h"
+#include "graph/GraphWidget.h"
+#include "widgets/FloatEdit.h"
+#include "widgets/ModuleHost.h"
+#include "xfoil/FoilAnalysisRunner.h"
+#include "xfoil/XFoil.h"
+#include "xfoil/XFoilTask.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+bool BatchDlg::CurrentFoilOnly = true;
+bool BatchDlg::StoreOpps = false;
+
+namespace {
+
+QString conditionsLine(double re, double mach, double ncrit)
+{
+    return QString("Re=%1   Ma=%2   Nc=%3\n").arg(re, 8, 'f', 0).arg(mach, 5, 'f', 3).arg(ncrit, 5, 'f', 2);
+}
+
+constexpr double Pi = 3.14159265358979;
+
+} // namespace
+
+BatchDlg::BatchDlg(QWidget *parent)
+    : BatchDlgBase(parent)
+{
+    setWindowTitle(tr("Batch foil analysis"));
+
+    auto *typeBox = new QGroupBox(tr("Analysis Type"));
+    auto *typeLayout = new QHBoxLayout;
+    for (int i = 0; i < 4; ++i) {
+        TypeRadio[i] = new QRadioButton(tr("Type %1").arg(i + 1));
+        typeLayout->addWidget(TypeRadio[i]);
+        connect(TypeRadio[i], &QRadioButton::clicked, this, &BatchDlg::OnPolarType);
+    }
+    typeBox->setLayout(typeLayout);
+
+    StoreOppCheck = new QCheckBox(tr("Store OpPoints"));
+    SkipOppButton = new QPushButton(tr("Skip Opp"));
+    SkipPolarButton = new QPushButton(tr("Skip Polar"));
+    for (QPushButton *b : {SkipOppButton, SkipPolarButton})
+        b->setAutoDefault(false);
+    GraphView = new GraphWidget;
+    GraphView->setMinimumSize(400, 250);
+    GraphView->m_pGraph = &ResidualGraph;
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(AnalyzeButton);
+    buttons->addStretch(1);
+    buttons->addWidget(SkipOppButton);
+    buttons->addStretch(1);
+    buttons->addWidget(SkipPolarButton);
+    buttons->addStretch(1);
+    buttons->addWidget(CloseButton);
+    buttons->addStretch(1);
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(FoilBox);
+    left->addWidget(typeBox);
+    left->addWidget(VariablesBox);
+    left->addWidget(TransitionBox);
+    left->addWidget(RangeBox);
+    left->addSpacing(20);
+    left->addStretch(1);
+    left->addLayout(buttons);
+
+    auto *checks = new QHBoxLayout;
+    checks->addWidget(InitBLCheck);
+    checks->addWidget(StoreOppCheck);
+    auto *right = new QVBoxLayout;
+    right->addLayout(checks);
+    right->addWidget(OutputText, 1);
+    right->addWidget(GraphView, 2);
+
+    auto *main = new QHBoxLayout;
+    main->addLayout(left);
+    main->addSpacing(10);
+    main->addLayout(right);
+    setLayout(main);
+
+    connect(AnalyzeButton, &QPushButton::clicked, this, &BatchDlg::OnAnalyze);
+    connect(SkipOppButton, &QPushButton::clicked, this, &BatchDlg::OnSkipPoint);
+    connect(SkipPolarButton, &QPushButton::clicked, this, &BatchDlg::OnSkipPolar);
+    connect(CloseButton, &QPushButton::clicked, this, &BatchDlg::OnClose);
+
+    ResidualGraph.SetXTitle(tr("Iter"));
+    ResidualGraph.SetYTitle(QString());
+    ResidualGraph.SetAuto(true);
+    const QColor grid(120, 120, 120);
+    ResidualGraph.SetXMajGrid(true, grid, 2, 1);
+    ResidualGraph.SetYMajGrid(true, grid, 2, 1);
+    ResidualGraph.SetXMin(0.0);
+    ResidualGraph.SetXMax(50.0);
+    ResidualGraph.SetYMin(-1.0);
+    ResidualGraph.SetYMax(1.0);
+    ResidualGraph.SetType(1);
+    ResidualGraph.SetMargin(40);
+}
+
+void BatchDlg::InitDialog()
+{
+    if (!CurFoil)
+        return;
+    m_HomeFoil = m_SolverFoil = CurFoil;
+    CurrentFoilRadio->setChecked(CurrentFoilOnly);
+    FoilListRadio->setChecked(!CurrentFoilOnly);
+    FoilListButton->setEnabled(!CurrentFoilOnly);
+
+    if (AlphaSpec) {
+        SpecMin = AlphaMin;
+        SpecMax = AlphaMax;
+        SpecDelta = AlphaDelta;
+    } else {
+        SpecMin = ClMin;
+        SpecMax = ClMax;
+        SpecDelta = ClDelta;
+    }
+    if (ReMin <= 0.0)
+        ReMin = std::fabs(ReDelta);
+    ShowRanges();
+    MachEdit->SetValue(Mach);
+    NCritEdit->SetValue(NCrit);
+    XTopEdit->SetValue(XTopTr);
+    XBotEdit->SetValue(XBotTr);
+
+    AlphaRadio->setChecked(AlphaSpec);
+    ClRadio->setChecked(!AlphaSpec);
+    OnAcl();
+    TypeRadio[std::clamp(Type, 0, 3)]->setChecked(true);
+    OnPolarType();
+    ReListRadio->setChecked(FromList);
+    RangeRadio->setChecked(!FromList);
+    OnRange();
+
+    FromZeroCheck->setChecked(FromZero);
+    InitBLCheck->setChecked(true);
+    StoreOppCheck->setChecked(StoreOpps);
+    SkipOppButton->setEnabled(false);
+    SkipPolarButton->setEnabled(false);
+
+    Iterations = 0;
+    ResetCurves();
+    if (OwnerFrame && OwnerFrame->RefGraph())
+        ResidualGraph.CopySettings(OwnerFrame->RefGraph(), false);
+}
+
+void BatchDlg::ShowRanges()
+{
+    FloatEdit *first[3] = {BatchMinEdit, BatchMaxEdit, BatchDeltaEdit};
+    FloatEdit *second[3] = {SpecMinEdit, SpecMaxEdit, SpecDeltaEdit};
+    const double re[3] = {ReMin, ReMax, ReDelta}, spec[3] = {SpecMin, SpecMax, SpecDelta};
+    const bool fixedAngle = Type == 3;
+    for (int i = 0; i < 3; ++i) {
+        first[i]->SetPrecision(fixedAngle ? 2 : 0);
+        second[i]->SetPrecision(fixedAngle ? 0 : 2);
+        first[i]->SetValue(fixedAngle ? spec[i] : re[i]);
+        second[i]->SetValue(fixedAngle ? re[i] : spec[i]);
+    }
+}
+
+void BatchDlg::OnPolarType()
+{
+    static const char *batchLabels[4] = {"Reynolds =", "Re.sqrt(Cl) =", "Re.Cl =", "Alpha ="};
+    static const char *machLabels[4] = {"Mach =", "Ma.sqrt(Cl) =", "Mach =", "Mach ="};
+    for (int i = 0; i < 4; ++i)
+        if (TypeRadio[i]->isChecked()) {
+            Type = i;
+            break;
+        }
+    BatchLabel->setText(tr(batchLabels[Type]));
+    MachLabel->setText(tr(machLabels[Type]));
+    EditListButton->setEnabled(Type != 3 && FromList);
+    if (Type == 3) {
+        AlphaRadio->setChecked(true);
+        SpecLabel->setText(tr("Reynolds ="));
+        AlphaRadio->setEnabled(false);
+        ClRadio->setEnabled(false);
+        ShowRanges();
+    } else {
+        AlphaRadio->setEnabled(true);
+        ClRadio->setEnabled(true);
+        OnAcl();
+        ShowRanges();
+    }
+}
+
+void BatchDlg::OnInitBL(int)
+{
+    InitBL = InitBLCheck->isChecked();
+}
+
+void BatchDlg::StoreRanges()
+{
+    if (AlphaSpec) {
+        AlphaMin = SpecMin;
+        AlphaMax = SpecMax;
+        AlphaDelta = SpecMax > SpecMin ? std::fabs(SpecDelta) : -std::fabs(SpecDelta);
+    } else {
+        ClMin = SpecMin;
+        ClMax = SpecMax;
+        // What the run uses is remembered: the increment edit's step.
+        ClDelta = SpecMax > SpecMin ? std::fabs(SpecDelta) : -std::fabs(SpecDelta);
+    }
+    ReDelta = ReMax > ReMin ? std::fabs(ReDelta) : -std::fabs(ReDelta);
+}
+
+void BatchDlg::StoreRangesFixedAlpha()
+{
+    AlphaMin = SpecMin;
+    AlphaMax = SpecMax;
+    AlphaDelta = SpecMax > SpecMin ? std::fabs(SpecDelta) : -std::fabs(SpecDelta);
+    ReDelta = ReMax > ReMin ? std::fabs(ReDelta) : -std::fabs(ReDelta);
+}
+
+void BatchDlg::CancelRun()
+{
+    SkipPoint = SkipPolar = Cancel = true;
+    XFoil::cancelRequested = true;
+}
+
+void BatchDlg::OnAnalyze()
+{
+    if (Running) {
+        XFoil::cancelRequested = true;
+        Cancel = true;
+        return;
+    }
+    XFoil *solver = XDirect ? XDirect->xfoil : nullptr;
+    if (!solver || !CurFoil)
+        return;
+    Cancel = false;
+    Running = true;
+    XFoil::cancelRequested = false;
+    OutputText->clear();
+    CloseButton->setEnabled(false);
+    OpenLogFile();
+    solver->logFile = LogFile;
+    ReadParams();
+    SetFileHeader();
+    InitBL = InitBLCheck->isChecked();
+    StoreOpps = StoreOppCheck->isChecked();
+    if (Type == 3)
+        StoreRangesFixedAlpha();
+    else
+        StoreRanges();
+    solver->viscous = true;
+    AnalyzeButton->setText(tr("Cancel"));
+    SkipOppButton->setEnabled(true);
+    SkipPolarButton->setEnabled(true);
+    AnalyzeButton->setFocus();
+    RunBatch();
+}
+
+bool BatchDlg::PrepareFoil(Foil *foil)
+{
+    XFoil &xf = *XDirect->xfoil;
+    if (m_SolverFoil == foil && xf.nodeCount > 0)
+        return true;
+    m_SolverFoil = foil;
+    if (xf.LoadFoil(foil))
+        return true;
+    m_SolverFoil = nullptr;
+    return false;
+}
+
+void BatchDlg::RunBatch()
+{
+    XFoil &xf = *XDirect->xfoil;
+    AnalyzeButton->setText(tr("Cancel"));
+    auto runSequence = [this]() {
+        if (Type == 3)
+            RunReSequence();
+        else
+            RunAlphaSequence();
+    };
+    if (CurrentFoilOnly) {
+        // The current foil, also after a list run left another one in the solver.
+        CurFoil = m_HomeFoil;
+        if (PrepareFoil(CurFoil)) {
+            xf.viscous = true;
+            runSequence();
+        } else {
+            const QString line = tr("The foil %1 cannot be analysed: skipped\n").arg(CurFoil->name);
+            UpdateOutput(line);
+            WriteString(line);
+        }
+    } else {
+        for (const QString &name : std::as_const(FoilNames)) {
+            Foil *foil = GetFoil(name);
+            QString refused;
+            if (!foil)
+                refused = tr("The foil %1 is no longer in the project: skipped\n").arg(name);
+            else if (!PrepareFoil(foil))
+                refused = tr("The foil %1 cannot be analysed: skipped\n").arg(name);
+            if (!refused.isEmpty()) {
+                UpdateOutput(refused);
+                WriteString(refused);
+                continue;
+            }
+            CurFoil = foil;
+            xf.viscous = true;
+            UpdateOutput(tr("Analyzing ") + foil->name + "\n");
+            runSequence();
+            UpdateOutput("\n\n");
+        }
+        // The module's solver holds its current foil again.
+        CurFoil = m_HomeFoil;
+        if (m_SolverFoil != m_HomeFoil && m_HomeFoil) {
+            m_SolverFoil = m_HomeFoil;
+            xf.LoadFoil(m_HomeFoil);
+            xf.viscous = true;
+        }
+    }
+    if (XDirect->polarView) {
+        XDirect->BuildPolarCurves();
+        XDirect->UpdateView();
+    }
+    const QString end = Cancel ? tr("Analysis interrupted") : tr("Analysis completed");
+    UpdateOutput(end);
+    WriteString(end + "\n");
+    CleanUp();
+}
+
+void BatchDlg::ProcessEvents()
+{
+    QApplication::processEvents();
+}
+
+bool BatchDlg::FinishPoint(const FoilPointResult &r, QString &log, bool withText)
+{
+    if (!r.inviscidSolved) {
+        const QString reason = r.failure.isEmpty() ? tr("no inviscid solution at %1").arg(r.value) : r.failure;
+        const QString text = "\n" + tr("Invalid Analysis Settings") + "\n" + reason + "\n";
+        // What was collected before the failure goes first, so the log keeps the run in order.
+        WriteString(log);
+        log.clear();
+        UpdateOutput(text);
+        WriteString(text);
+        Cancel = true;
+        return false;
+    }
+    Iterations = r.iterations;
+    QString text;
+    if (r.converged) {
+        if (withText)
+            text = tr("   ...converged after %1 iterations\n").arg(Iterations);
+        AddOpPoint();
+    } else if (r.skipped || SkipPoint || SkipPolar) {
+        text = tr("   ...skipped after %1 iterations\n").arg(Iterations);
+    } else {
+        text = tr("   ...unconverged after %1 iterations\n").arg(Iterations);
+    }
+    log += text;
+    UpdateOutput(text);
+    return true;
+}
+
+void BatchDlg::SetupRunner(FoilAnalysisRunner &runner, QString &)
+{
+    runner.iterationLimit = IterLim;
+    runner.reinitAfterUnconverged = XDirect->autoInitBL;
+    runner.onProgress = [this](const FoilPointProgress &p) {
+        switch (p.stage) {
+        case FoilPointProgress::BeforeIteration:
+            ProcessEvents();
+            return !(Cancel || SkipPoint || SkipPolar);
+        case FoilPointProgress::AfterIteration:
+            if (p.ok)
+                UpdateGraph(p.iteration);
+            return true;
+        case FoilPointProgress::Retrying:
+            ResetCurves();
+            return !(Cancel || SkipPoint || SkipPolar);
+        default:
+            return true;
+        }
+    };
+}
+
+void BatchDlg::RunAlphaSequence()
+{
+    XFoil &xf = *XDirect->xfoil;
+    QString log;
+    const QPoint titlePos(20, ResidualGraph.GetMargin() / 2);
+
+    struct Entry
+    {
+        double re, mach, ncrit;
+    };
+    std::vector<Entry> entries;
+    if (FromList) {
+        for (int j = 0; j < ListCount(); ++j)
+            entries.push_back({ReList[j], MaList[j], NcList[j]});
+    } else {
+        for (double re : BatchAnalysis::SweepValues(ReMin, ReMax, ReDelta))
+            entries.push_back({re, Mach, NCrit});
+    }
+
+    BatchSettings settings = Settings();
+    settings.alphaMin = settings.clMin = SpecMin;
+    settings.alphaMax = settings.clMax = SpecMax;
+    settings.alphaDelta = settings.clDelta = SpecDelta;
+
+    FoilAnalysisRunner runner(xf);
+    SetupRunner(runner, log);
+    runner.onPointStart = [&](FoilAnalysisRunner::Variable, double v) {
+        ResetCurves();
+        if (Cancel || SkipPolar)
+            return false;
+        QString text;
+        if (AlphaSpec) {
+            text = tr("Alpha = %1").arg(v, 9, 'f', 3);
+            GraphView->SetTitle(CurFoil->name + " / "
+                                    + QString("Re=%1  /  Alpha=%2").arg(xf.reRef, 8, 'f', 0).arg(v, 5, 'f', 2)
+                                    + QString::fromUtf8("°"),
+                                titlePos);
+        } else {
+            text = tr("Cl = %1").arg(v, 9, 'f', 3);
+        }
+        log += text;
+        UpdateOutput(text);
+        Iterations = 0;
+        SkipPoint = false;
+        return true;
+    };
+    runner.onPoint = [&](const FoilPointResult &r) { return FinishPoint(r, log, true); };
+
+    for (const Entry &e : entries) {
+        const QString invalid = BatchAnalysis::InvalidConditions(e.re, e.mach, e.ncrit);
+        if (!invalid.isEmpty()) {
+            const QString text = tr("Skipped: %1\n").arg(invalid);
+            log += text;
+            UpdateOutput(text);
+            continue;
+        }
+        CurPolar = CreatePolar(e.re, e.mach, e.ncrit);
+        if (!CurPolar)
+            break;
+        // The polar found may differ from what was asked within its name's rounding: the run
+        // uses, and so shows, the polar's own conditions.
+        const QString text = conditionsLine(CurPolar->reynolds, CurPolar->mach, CurPolar->nCrit);
+        log += text;
+        UpdateOutput(text);
+        SkipPolar = false;
+        BatchAnalysis::RunPolar(runner, *CurPolar, settings, [&](int) {
+            ProcessEvents();
+            return !Cancel && !SkipPolar;
+        });
+        log += "\n";
+        if (Cancel)
+            break;
+    }
+    WriteString(log);
+}
+
+void BatchDlg::RunReSequence()
+{
+    XFoil &xf = *XDirect->xfoil;
+    QString log;
+    const QPoint titlePos(2 * ResidualGraph.GetMargin(), ResidualGraph.GetMargin() / 2);
+    const QString invalid = BatchAnalysis::InvalidConditions(1.0, Mach, NCrit);
+    if (!invalid.isEmpty()) {
+        const QString text = tr("Skipped: %1\n").arg(invalid);
+        UpdateOutput(text);
+        WriteString(text);
+        return;
+    }
+
+    FoilAnalysisRunner runner(xf);
+    SetupRunner(runner, log);
+    double angle = 0.0;
+    runner.onPointStart = [&](FoilAnalysisRunner::Variable, double re) {
+        ResetCurves();
+        if (Cancel || SkipPolar)
+            return false;
+        const QString text = conditionsLine(re, CurPolar->mach, CurPolar->nCrit);
+        log += text;
+        UpdateOutput(text);
+        GraphView->SetTitle(QString("Alpha=%1").arg(angle, 5, 'f', 2) + QString::fromUtf8("°")
+                                + QString(" / Re=%1").arg(re, 8, 'f', 0),
+                            titlePos);
+        Iterations = 0;
+        SkipPoint = false;
+        return true;
+    };
+    runner.onPoint = [&](const FoilPointResult &r) { return FinishPoint(r, log, false); };
+
+    std::vector<double> reValues;
+    for (double re : BatchAnalysis::SweepValues(ReMin, ReMax, ReDelta))
+        if (re > 0.0)
+            reValues.push_back(re);
+    for (double a : BatchAnalysis::SweepValues(SpecMin, SpecMax, SpecDelta)) {
+        ProcessEvents();
+        if (Cancel)
+            break;
+        angle = a;
+        const QString text = tr("Alpha = %1\n").arg(a, 0, 'f', 2);
+        log += text;
+        UpdateOutput(text);
+        CurPolar = CreatePolar(a, Mach, NCrit);
+        if (!CurPolar)
+            break;
+        xf.SetupFromPolar(CurPolar);
+        xf.viscous = true;
+        xf.alpha = a * Pi / 180.0;
+        if (InitBL) {
+            xf.blInitialized = false;
+            xf.stationsMapped = false;
+        }
+        SkipPolar = false;
+        runner.runSequence(FoilAnalysisRunner::Variable::Reynolds, reValues);
+        log += "\n";
+        if (Cancel) {
+            log += tr("Analysis interrupted") + "\n";
+            break;
+        }
+    }
+    WriteString(log);
+}
+
+void BatchDlg::AddOpPoint()
+{
+    if (!CurPolar)
+        return;
+    if (StoreOpps)
+        XDirect->AddOpPoint(CurPolar, true);
+    else
+        BatchPoint::FromSolver(*XDirect->xfoil).AddTo(*CurPolar);
+    if (XDirect->polarView) {
+        XDirect->BuildPolarCurves();
+        XDirect->UpdateView();
+    }
+    ResidualGraph.ResetYLimits();
+}
+
+void BatchDlg::ResetCurves()
+{
+    ResidualGraph.DeleteCurves();
+    CCurve *rms = ResidualGraph.AddCurve();
+    CCurve *max = ResidualGraph.AddCurve();
+    rms->SetCurveName("rms");
+    max->SetCurveName("max");
+    max->SetStyle(0);
+    ResidualGraph.SetAutoX(false);
+    // No more iterations than a curve holds are drawn.
+    const int shown = std::clamp(IterLim, 1, CCurve::MaxPoints);
+    ResidualGraph.SetXMin(0.0);
+    ResidualGraph.SetXMax(shown);
+    ResidualGraph.SetXUnit(std::max(1, shown / 10));
+    ResidualGraph.SetYMin(-1.0);
+    ResidualGraph.SetYMax(1.0);
+    ResidualGraph.SetXOrigin(0.0);
+    ResidualGraph.SetYOrigin(0.0);
+}
+
+void BatchDlg::UpdateGraph(int iteration)
+{
+    if (iteration <= 0)
+        return;
+    CCurve *rms = ResidualGraph.GetCurve(0);
+    CCurve *max = ResidualGraph.GetCurve(1);
+    if (rms && max && rms->GetCount() < CCurve::MaxPoints && max->GetCount() < CCurve::MaxPoints) {
+        rms->AppendPoint(iteration, XDirect->xfoil->rmsResidual);
+        max->AppendPoint(iteration, XDirect->xfoil->maxResidual);
+    }
+    // Iterations come faster than the graph can be read; a repaint for each would cost as much
+    // as the iteration itself.
+    if (m_LastPaint.isValid() && m_LastPaint.elapsed() < 50)
+        return;
+    m_LastPaint.start();
+    GraphView->update();
+}
+
+void BatchDlg::CleanUp()
+{
+    ResetCurves();
+    if (XDirect && XDirect->xfoil)
+        XDirect->xfoil->logFile = nullptr;
+    CloseLogFile();
+    CloseButton->setEnabled(true);
+    SkipOppButton->setEnabled(false);
+    SkipPolarButton->setEnabled(false);
+    AnalyzeButton->setText(tr("Analyze"));
+    Running = Cancel = SkipPoint = SkipPolar = false;
+    XFoil::cancelRequested = false;
+    CloseButton->setFocus();
+}
+
+void BatchDlg::OnClose()
+{
+    if (Running)
+        return;
+    Cancel = true;
+    ReadParams();
+    accept();
+}
+
+void BatchDlg::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        if (Running)
+            CancelRun();
+        else
+            QDialog::reject();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (CloseButton->hasFocus() && !Running)
+            accept();
+        else if (AnalyzeButton->hasFocus())
+            OnAnalyze();
+        else
+            AnalyzeButton->setFocus();
+        return;
+    default:
+        event->ignore();
+    }
+}

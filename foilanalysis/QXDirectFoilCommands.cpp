@@ -1,0 +1,340 @@
+// The foil geometry commands of the foil analysis module: each copies the current foil into
+// the working foil, runs a dialog that previews on it and stores the result as a new foil;
+// normalising changes the current foil itself.
+#include "foilanalysis/QXDirect.h"
+
+#include "foil/Foil.h"
+#include "foil/OpPoint.h"
+#include "widgets/CAddDlg.h"
+#include "widgets/FlapDlg.h"
+#include "widgets/FoilCoordDlg.h"
+#include "widgets/FoilGeomDlg.h"
+#include "widgets/InterpolateFoilsDlg.h"
+#include "widgets/LEDlg.h"
+#include "foilanalysis/ManageFoilsDlg.h"
+#include "widgets/NacaFoilDlg.h"
+#include "widgets/TEGapDlg.h"
+#include "widgets/TwoDPanelDlg.h"
+#include "project/Project.h"
+#include "widgets/ModuleHost.h"
+#include "xfoil/FoilReshape.h"
+#include "xfoil/XFoil.h"
+
+#include <QCoreApplication>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QStatusBar>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+QString trf(const char *text) { return QCoreApplication::translate("QXDirect", text); }
+
+// How the operating-point view is prepared while a dialog runs.
+enum class DialogView {
+    Hidden,       // boundary layer and pressure hidden, operating-point view
+    HiddenPanels, // the same, with the panels drawn
+    Geometry,     // operating-point view only
+    Coordinates   // boundary layer, pressure and polar view cleared without a view switch, panels drawn
+};
+
+struct StoredStyle
+{
+    int style = 0;
+    bool points = false;
+};
+
+void showStatus(QXDirect &xd, const QString &text)
+{
+    if (auto *window = qobject_cast<QMainWindow *>(xd.dialogParent()))
+        window->statusBar()->showMessage(text);
+}
+
+// A new foil made from the working foil, in the style the command gives its results.
+Foil *newFoilFrom(QXDirect &xd, StoredStyle look)
+{
+    auto *foil = new Foil;
+    foil->CopyFrom(xd.bufferFoil);
+    foil->color = xd.mainFrame->GetUnusedColor(Project::FoilColor);
+    foil->style = look.style;
+    foil->width = 1;
+    foil->showPoints = look.points;
+    return foil;
+}
+
+// The frame of the commands that work on the current foil: set the current point aside,
+// prepare the view, run the dialog on the working foil and store or discard its result.
+// Nothing of the foil the dialog was opened on is used after the result has been stored: the
+// name prompt may overwrite, and so delete, that foil.
+void runFoilDialog(QXDirect &xd, FoilModDlg &dlg, DialogView view, StoredStyle look,
+                   const std::function<void()> &init)
+{
+    Foil *current = ModuleHost::curFoil;
+    OpPoint *savedOpp = xd.curOpp;
+    xd.curOpp = nullptr;
+    xd.BuildOppCurves(nullptr);
+
+    const bool savedBL = xd.boundaryLayer, savedPressure = xd.pressure, savedPanels = xd.showPanels;
+    const bool hides = view != DialogView::Geometry;
+    if (hides) {
+        xd.boundaryLayer = false;
+        xd.pressure = false;
+    }
+    if (view == DialogView::Hidden || view == DialogView::HiddenPanels) {
+        if (xd.polarView)
+            xd.OnOpPoints();
+    } else {
+        xd.polarView = false;
+    }
+    if (view == DialogView::HiddenPanels || view == DialogView::Coordinates)
+        xd.showPanels = true;
+    xd.UpdateView();
+
+    FoilModDlg::Solver = xd.xfoil;
+    dlg.move(xd.mainFrame->dlgPos);
+    dlg.BufferFoil = &xd.bufferFoil;
+    dlg.MemFoil = current;
+    dlg.AnalysisModule = &xd;
+    dlg.DesignModule = nullptr;
+    init();
+    const int result = dlg.exec();
+    xd.mainFrame->dlgPos = dlg.pos();
+
+    if (result == QDialog::Accepted) {
+        Foil *foil = newFoilFrom(xd, look);
+        xd.curOpp = savedOpp;
+        Foil *stored = xd.mainFrame->StoreNewFoil(foil);
+        if (!stored)
+            xd.CopyToBufferFoil();
+        xd.mainFrame->UpdateFoilCombo();
+    } else {
+        xd.curOpp = savedOpp;
+        xd.CopyToBufferFoil();
+        xd.xfoil->LoadFoil(ModuleHost::curFoil);
+    }
+
+    if (hides) {
+        xd.boundaryLayer = savedBL;
+        xd.pressure = savedPressure;
+    }
+    if (view == DialogView::HiddenPanels || view == DialogView::Coordinates)
+        xd.showPanels = savedPanels;
+    xd.UpdateView();
+}
+
+} // namespace
+
+void QXDirect::OnPanels()
+{
+    if (!ModuleHost::curFoil)
+        return;
+    StopAnimation();
+    TwoDPanelDlg dlg(dialogParent());
+    runFoilDialog(*this, dlg, DialogView::HiddenPanels, {0, true}, [&dlg] { dlg.InitDialog(); });
+}
+
+void QXDirect::OnCadd()
+{
+    StopAnimation();
+    if (!ModuleHost::curFoil)
+        return;
+    CAddDlg dlg(dialogParent());
+    runFoilDialog(*this, dlg, DialogView::HiddenPanels, {1, false}, [&dlg] { dlg.InitDialog(); });
+}
+
+void QXDirect::OnFoilGeom()
+{
+    if (!ModuleHost::curFoil)
+        return;
+    StopAnimation();
+    FoilGeomDlg dlg(dialogParent());
+    runFoilDialog(*this, dlg, DialogView::Geometry, {0, false}, [&dlg] { dlg.InitDialog(); });
+}
+
+void QXDirect::OnSetLERadius()
+{
+    if (!ModuleHost::curFoil)
+        return;
+    StopAnimation();
+    LEDlg dlg(dialogParent());
+    runFoilDialog(*this, dlg, DialogView::Hidden, {0, false}, [&dlg] { dlg.InitDialog(); });
+}
+
+void QXDirect::OnSetTEGap()
+{
+    if (!ModuleHost::curFoil)
+        return;
+    StopAnimation();
+    TEGapDlg dlg(dialogParent());
+    runFoilDialog(*this, dlg, DialogView::Hidden, {0, false}, [&dlg] { dlg.InitDialog(); });
+}
+
+void QXDirect::OnSetFlap()
+{
+    if (!ModuleHost::curFoil)
+        return;
+    StopAnimation();
+    FlapDlg dlg(dialogParent());
+    runFoilDialog(*this, dlg, DialogView::Hidden, {0, false}, [&dlg] { dlg.InitDialog(); });
+}
+
+void QXDirect::OnFoilCoordinates()
+{
+    if (!ModuleHost::curFoil)
+        return;
+    StopAnimation();
+    // The table shows and edits the deflected contour. A flapped foil is edited as that
+    // contour without flaps, so that the stored foil is what the table showed and its flap is
+    // not applied a second time.
+    if (FoilReshape::HasFlap(bufferFoil))
+        FoilReshape::BakeFlaps(bufferFoil);
+    FoilCoordDlg dlg(dialogParent());
+    runFoilDialog(*this, dlg, DialogView::Coordinates, {0, false}, [&dlg] { dlg.InitDialog(); });
+    bufferFoil.highlightedPoint = -1;
+}
+
+void QXDirect::OnNormalizeFoil()
+{
+    Foil *foil = ModuleHost::curFoil;
+    if (!foil)
+        return;
+    StopAnimation();
+    if (!FoilReshape::HasChord(*foil)) {
+        showStatus(*this, trf("The foil has no chord: it has not been normalized"));
+        return;
+    }
+    const double chord = foil->NormalizeGeometry();
+    foil->InitGeometry();
+    xfoil->LoadFoil(foil);
+    CopyToBufferFoil();
+    const QString text = trf("The foil has been normalized from %1  to 1.000").arg(chord, 7, 'f', 3);
+    mainFrame->SetSaveState(false);
+    showStatus(*this, text);
+    UpdateView();
+}
+
+void QXDirect::OnDerotateFoil()
+{
+    Foil *foil = ModuleHost::curFoil;
+    if (!foil)
+        return;
+    StopAnimation();
+    if (!FoilReshape::HasChord(*foil)) {
+        showStatus(*this, trf("The foil has no chord: it has not been de-rotated"));
+        return;
+    }
+    auto *copy = new Foil;
+    copy->CopyFrom(*foil);
+    const double angle = copy->DeRotate();
+    if (!std::isfinite(angle)) {
+        delete copy;
+        showStatus(*this, trf("The foil has no chord line: it has not been de-rotated"));
+        return;
+    }
+    showStatus(*this, trf("The foil has been de-rotated by %1 degrees").arg(angle, 6, 'f', 3));
+    copy->style = 0;
+    copy->width = 1;
+    copy->showPoints = false;
+    copy->color = mainFrame->GetUnusedColor(Project::FoilColor);
+    if (!mainFrame->StoreNewFoil(copy))
+        CopyToBufferFoil();
+    mainFrame->UpdateFoilCombo();
+    mainFrame->SetSaveState(false);
+    UpdateView();
+}
+
+void QXDirect::OnInterpolateFoils()
+{
+    if (!foilArray || foilArray->size() < 2) {
+        QMessageBox::warning(dialogParent(), trf("Warning"), trf("At least two foils are required"));
+        return;
+    }
+    StopAnimation();
+    const bool savedPressure = pressure, savedBL = boundaryLayer;
+    pressure = false;
+    boundaryLayer = false;
+    OnOpPoints();
+
+    InterpolateFoilsDlg dlg(dialogParent());
+    FoilModDlg::Solver = xfoil;
+    dlg.move(mainFrame->dlgPos);
+    dlg.OwnerFrame = mainFrame;
+    dlg.FoilList = foilArray;
+    dlg.BufferFoil = &bufferFoil;
+    dlg.AnalysisModule = this;
+    dlg.DesignModule = nullptr;
+    dlg.InitDialog();
+    if (dlg.exec() == QDialog::Accepted) {
+        Foil *foil = newFoilFrom(*this, {0, false});
+        foil->name = dlg.NewFoilName;
+        if (!mainFrame->StoreNewFoil(foil))
+            CopyToBufferFoil();
+        mainFrame->UpdateFoilCombo();
+    } else {
+        CopyToBufferFoil();
+        xfoil->LoadFoil(ModuleHost::curFoil);
+    }
+    mainFrame->dlgPos = dlg.pos();
+    pressure = savedPressure;
+    boundaryLayer = savedBL;
+    UpdateView();
+}
+
+void QXDirect::OnNacaFoils()
+{
+    StopAnimation();
+    polarView = false;
+    Foil *savedFoil = ModuleHost::curFoil;
+    OpPoint *savedOpp = curOpp;
+    ModuleHost::curFoil = nullptr;
+    curOpp = nullptr;
+    BuildOppCurves();
+    UpdateView();
+
+    NacaFoilDlg dlg(dialogParent());
+    FoilModDlg::Solver = xfoil;
+    dlg.move(mainFrame->dlgPos);
+    dlg.BufferFoil = &bufferFoil;
+    dlg.AnalysisModule = this;
+    dlg.DesignModule = nullptr;
+    if (dlg.exec() == QDialog::Accepted) {
+        Foil *foil = newFoilFrom(*this, {0, false});
+        foil->name = FoilReshape::NacaName(NacaFoilDlg::NacaNumber);
+        curOpp = savedOpp;
+        Foil *stored = nullptr;
+        if (mainFrame->GetProject()->GetFoil(foil->name)) {
+            stored = mainFrame->StoreNewFoil(foil);
+        } else {
+            mainFrame->AddFoil(foil);
+            stored = foil;
+        }
+        SelectFoil(stored);
+        mainFrame->UpdateFoilCombo();
+        mainFrame->SetSaveState(false);
+    } else {
+        ModuleHost::curFoil = savedFoil;
+        curOpp = savedOpp;
+        CopyToBufferFoil();
+        xfoil->LoadFoil(ModuleHost::curFoil);
+    }
+    mainFrame->dlgPos = dlg.pos();
+    UpdateControls();
+    UpdateView();
+}
+
+void QXDirect::OnManageFoils()
+{
+    ManageFoilsDlg dlg(dialogParent());
+    dlg.move(mainFrame->dlgPos);
+    dlg.OwnerFrame = mainFrame;
+    dlg.InitDialog(ModuleHost::curFoil ? ModuleHost::curFoil->name : QString());
+    dlg.exec();
+    mainFrame->dlgPos = dlg.pos();
+    SelectFoil(dlg.SelectedFoil);
+    mainFrame->UpdateFoilCombo();
+    mainFrame->SetSaveState(false);
+    UpdateControls();
+    UpdateView();
+}

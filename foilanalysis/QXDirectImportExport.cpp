@@ -1,0 +1,383 @@
+// Polar imports, the text, CSV and polar-file exports, and the polar point editor of the foil
+// analysis module. The readers and the file layouts are the project library's; this file asks
+// for the files, stores what was read and keeps the current objects in step.
+#include "foilanalysis/QXDirect.h"
+
+#include "core/MathConstants.h"
+#include "foil/OpPoint.h"
+#include "foil/Polar.h"
+#include "foilanalysis/EditPlrDlg.h"
+#include "foilanalysis/XFoilAnalysisDlg.h"
+#include "project/PolarImport.h"
+#include "project/Project.h"
+#include "project/ProjectFile.h"
+#include "project/TextExports.h"
+#include "widgets/ModuleHost.h"
+#include "xfoil/XFoil.h"
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QTextStream>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+QString tr5(const char *text) { return QCoreApplication::translate("QXDirect", text); }
+
+const char *const textFilter = QT_TRANSLATE_NOOP("QXDirect", "Text File (*.txt)");
+const char *const csvFilter = QT_TRANSLATE_NOOP("QXDirect", "Comma Separated Values (*.csv)");
+
+// The folder of a chosen path becomes the start folder of the next file dialog.
+void rememberFolder(ModuleHost *host, const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (host && slash > 0)
+        host->lastDirectory = path.left(slash);
+}
+
+QString startFolder(const ModuleHost *host) { return host ? host->lastDirectory : QString(); }
+
+void warnWrite(QWidget *parent, const QString &path, const QString &reason)
+{
+    QMessageBox::warning(parent, tr5("Warning"), tr5("Could not write the file\n") + path + QStringLiteral("\n") + reason);
+}
+
+// Writes one text file, replacing what was there only once all of it is written; says so and
+// gives false when it cannot.
+bool writeText(QWidget *parent, const QString &path, const std::function<void(QTextStream &)> &write)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        warnWrite(parent, path, file.errorString());
+        return false;
+    }
+    QTextStream out(&file);
+    write(out);
+    out.flush();
+    if (out.status() != QTextStream::Ok || !file.commit()) {
+        warnWrite(parent, path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+// The save dialog of the text exports: text or CSV, the last layout preselected. The layout
+// follows the chosen name and is remembered for the next export.
+QString askTextExport(QXDirect *xd, const QString &caption, const QString &start, int &layout)
+{
+    ModuleHost *host = xd->mainFrame;
+    QString selected = tr5(host && host->exportFileType != 1 ? csvFilter : textFilter);
+    const QString path = QFileDialog::getSaveFileName(xd, caption, start,
+                                                      tr5(textFilter) + QStringLiteral(";;") + tr5(csvFilter), &selected);
+    if (path.isEmpty())
+        return path;
+    rememberFolder(host, path);
+    layout = TextExports::LayoutForPath(path);
+    if (host)
+        host->exportFileType = layout;
+    return path;
+}
+
+// Asks for a polar file and reads it with reader. False, after saying why where there is a
+// reason to give, when nothing is to be stored: no file chosen, unreadable, or naming a foil the
+// project does not have. ok is the reader's verdict.
+bool readPolarFile(QXDirect *xd, const char *filter, bool (*reader)(const QByteArray &, PolarImport::Result &),
+                   PolarImport::Result &read, bool &ok)
+{
+    ModuleHost *host = xd->mainFrame;
+    QWidget *parent = xd->dialogParent();
+    const QString path = QFileDialog::getOpenFileName(parent, tr5("Open File"), startFolder(host), tr5(filter));
+    if (path.isEmpty())
+        return false;
+    rememberFolder(host, path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        QMessageBox::warning(parent, tr5("Warning"), tr5("Could not read the file\n") + path);
+        return false;
+    }
+    ok = reader(file.readAll(), read);
+    if (!host->GetProject()->GetFoil(read.foilName)) {
+        QMessageBox::warning(parent, tr5("Warning"),
+                             tr5("No Foil with the name ") + read.foilName
+                                 + tr5("\ncould be found. The polar(s) will not be stored"));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Imports
+
+void QXDirect::OnImportXFoilPolar()
+{
+    if (!mainFrame || XFoilAnalysisDlg::IsRunning())
+        return;
+    PolarImport::Result read;
+    bool ok = false;
+    if (!readPolarFile(this, QT_TRANSLATE_NOOP("QXDirect", "XFoil Polar Format (*.*)"), PolarImport::ReadXFoilPolar,
+                       read, ok))
+        return;
+    if (!ok) {
+        QMessageBox::warning(dialogParent(), tr5("Warning"), read.error);
+        return;
+    }
+
+    Polar *previous = curPolar;
+    for (Polar *polar : read.takePolars()) {
+        polar->color = mainFrame->GetUnusedColor(1);
+        Polar *stored = mainFrame->AddPolar(polar);
+        // The new polar becomes current only when it belongs to the current foil.
+        const Foil *foil = ModuleHost::curFoil;
+        curPolar = foil && stored->foilName == foil->name ? stored : previous;
+    }
+    curOpp = nullptr;
+    SelectPolar(nullptr);
+    mainFrame->UpdatePolarCombo();
+    UpdateView();
+    mainFrame->SetSaveState(false);
+}
+
+void QXDirect::OnImportJavaFoilPolar()
+{
+    if (!mainFrame || XFoilAnalysisDlg::IsRunning())
+        return;
+    PolarImport::Result read;
+    bool ok = false;
+    if (!readPolarFile(this, QT_TRANSLATE_NOOP("QXDirect", "JavaFoil Polar Format (*.*)"),
+                       PolarImport::ReadJavaFoilPolar, read, ok))
+        return;
+
+    auto refresh = [this]() {
+        curOpp = nullptr;
+        SelectPolar(nullptr);
+        mainFrame->UpdatePolarCombo();
+        UpdateView();
+        mainFrame->SetSaveState(false);
+    };
+    Polar *previous = curPolar;
+    for (Polar *polar : read.takePolars()) {
+        polar->color = mainFrame->GetUnusedColor(1);
+        Polar *stored = mainFrame->AddPolar(polar);
+        const Foil *foil = ModuleHost::curFoil;
+        curPolar = foil && stored->foilName == foil->name ? stored : previous;
+        previous = curPolar;
+        refresh();
+    }
+    refresh();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Exports
+
+void QXDirect::OnExportCurOpp()
+{
+    if (!ModuleHost::curFoil || !curPolar || !curOpp)
+        return;
+    int layout = 1;
+    const QString path = askTextExport(this, tr5("Export OpPoint"), startFolder(mainFrame), layout);
+    if (path.isEmpty())
+        return;
+    const QString version = mainFrame ? mainFrame->versionName : MainFrameInfo().versionName;
+    const OpPoint *opp = curOpp;
+    writeText(this, path, [&](QTextStream &out) { opp->ExportDistribution(out, version, layout, false); });
+}
+
+void QXDirect::OnExportCurPolar()
+{
+    if (!ModuleHost::curFoil || !curPolar)
+        return;
+    int layout = 1;
+    const QString start = startFolder(mainFrame) + QStringLiteral("/") + TextExports::SafeFileNamePart(curPolar->polarName);
+    const QString path = askTextExport(this, tr5("Export Polar"), start, layout);
+    if (path.isEmpty())
+        return;
+    const Polar *polar = curPolar;
+    writeText(this, path, [&](QTextStream &out) { polar->Export(out, layout, false); });
+}
+
+void QXDirect::OnExportAllPolars()
+{
+    if (!polarArray)
+        return;
+    const QString folder = QFileDialog::getExistingDirectory(this, tr5("Export Directory"), startFolder(mainFrame),
+                                                             QFileDialog::ShowDirsOnly);
+    if (folder.isEmpty())
+        return;
+    const int layout = mainFrame ? mainFrame->exportFileType : 1;
+    const QString ext = layout == 1 ? QStringLiteral(".txt") : QStringLiteral(".csv");
+    QStringList failed;
+    for (const Polar *polar : std::as_const(*polarArray)) {
+        // Names come from files: nothing in them may lead the path out of the chosen folder.
+        const QString path = folder + QStringLiteral("/")
+                             + TextExports::SafeFileNamePart(polar->foilName + QStringLiteral("_") + polar->polarName)
+                             + ext;
+        QSaveFile file(path);
+        bool ok = file.open(QIODevice::WriteOnly | QIODevice::Text);
+        if (ok) {
+            QTextStream out(&file);
+            polar->Export(out, layout, false);
+            out.flush();
+            ok = out.status() == QTextStream::Ok && file.commit();
+        }
+        if (!ok)
+            failed << path;
+    }
+    if (!failed.isEmpty())
+        QMessageBox::warning(this, tr5("Warning"), tr5("Could not write the file\n") + failed.join(u'\n'));
+}
+
+void QXDirect::OnExportCurFoil()
+{
+    Foil *foil = ModuleHost::curFoil;
+    if (!foil)
+        return;
+    const QString start =
+        startFolder(mainFrame) + QStringLiteral("/") + TextExports::SafeFileNamePart(foil->name) + QStringLiteral(".dat");
+    const QString path = QFileDialog::getSaveFileName(this, tr5("Export Foil"), start, tr5("Foil File (*.dat)"));
+    if (path.isEmpty())
+        return;
+    rememberFolder(mainFrame, path);
+    writeText(this, path, [&](QTextStream &out) { foil->ExportToText(out); });
+}
+
+void QXDirect::OnSavePolars()
+{
+    Foil *foil = ModuleHost::curFoil;
+    if (!foil || !mainFrame || !polarArray || polarArray->isEmpty())
+        return;
+    const QString start =
+        startFolder(mainFrame) + QStringLiteral("/") + TextExports::SafeFileNamePart(foil->name) + QStringLiteral(".plr");
+    QString path = QFileDialog::getSaveFileName(this, tr5("Polar File"), start, tr5("Polar File (*.plr)"));
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QLatin1String(".plr")) && !path.endsWith(QLatin1String(".PLR")))
+        path += QStringLiteral(".plr");
+
+    // Written beside an existing file and put in its place only once complete.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        warnWrite(this, path, file.errorString());
+        return;
+    }
+    rememberFolder(mainFrame, path);
+    QDataStream ar(&file);
+    ProjectFile::SetUpStream(ar);
+    const Project *project = mainFrame->GetProject();
+    ProjectFile::WriteFoilData(ar, foil, project->foils, project->polars, project->opps, false, 6);
+    if (ar.status() != QDataStream::Ok || !file.commit())
+        warnWrite(this, path, file.errorString());
+}
+
+void QXDirect::OnExportPolarOpps()
+{
+    if (!oppArray || oppArray->isEmpty()) {
+        QMessageBox::warning(dialogParent(), tr5("Warning"), tr5("No Operating Points to export to file"));
+        return;
+    }
+    if (!curPolar)
+        return;
+    int layout = 1;
+    const QString path = askTextExport(this, tr5("Export OpPoint"), startFolder(mainFrame), layout);
+    if (path.isEmpty())
+        return;
+    const QString version = mainFrame ? mainFrame->versionName : MainFrameInfo().versionName;
+    const QString foilName = ModuleHost::curFoil ? ModuleHost::curFoil->name : curPolar->foilName;
+    const Polar *polar = curPolar;
+    const QList<OpPoint *> &opps = *oppArray;
+    writeText(this, path,
+              [&](QTextStream &out) { TextExports::WritePolarOpps(out, version, foilName, *polar, opps, layout); });
+}
+
+void QXDirect::OnExportCurXFoilResults()
+{
+    if (!ModuleHost::curFoil || !xfoil || !xfoil->viscous || !xfoil->viscousConverged)
+        return;
+    QString selected;
+    const QString path = QFileDialog::getSaveFileName(this, tr5("Export Current XFoil Results"), startFolder(mainFrame),
+                                                      tr5(textFilter) + QStringLiteral(";;") + tr5(csvFilter), &selected);
+    if (path.isEmpty())
+        return;
+    rememberFolder(mainFrame, path);
+    const int layout = TextExports::LayoutForPath(path); // not remembered
+
+    const XFoil &s = *xfoil;
+    static double x[XFoil::IVX][3], hk[XFoil::IVX][3];
+    int n1 = 0, n2 = 0;
+    s.GetBLStationX(x, n1, n2);
+    n1 = std::min(n1, XFoil::IVX - 1);
+    n2 = std::min(n2, XFoil::IVX - 1);
+    s.GetHk(hk, n1, n2);
+
+    TextExports::BLTable table;
+    table.foilName = s.foilName;
+    table.alphaDeg = s.alpha * 180.0 / PI;
+    table.reynolds = s.reRef;
+    table.mach = s.machRef;
+    table.nCrit = s.nCrit;
+    const double q = s.qInf, k = s.karmanTsien;
+    for (int side = 1; side <= 2; ++side) {
+        QList<TextExports::BLRow> &rows = side == 1 ? table.top : table.bottom;
+        const int n = side == 1 ? n1 : n2;
+        for (int i = 2; i <= n - 1; ++i) {
+            const double ue = s.blUe[i][side];
+            TextExports::BLRow r;
+            r.x = x[i][side];
+            r.hk = hk[i][side];
+            r.ue = ue * (1.0 - k) / (1.0 - k * (ue / q) * (ue / q));
+            r.cf = s.blTau[i][side] / (0.5 * q * q);
+            r.cd = s.blDissipation[i][side] / (q * q * q);
+            r.ampl = s.blCtau[i][side];
+            r.dstar = s.blDstar[i][side];
+            r.theta = s.blTheta[i][side];
+            r.ctq = s.blCtauEq[i][side];
+            rows.append(r);
+        }
+    }
+    const QString version = mainFrame ? mainFrame->versionName : MainFrameInfo().versionName;
+    writeText(this, path, [&](QTextStream &out) { TextExports::WriteBLFile(out, version, table, layout); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Polar point editor
+
+void QXDirect::OnEditCurPolar()
+{
+    if (!curPolar || XFoilAnalysisDlg::IsRunning())
+        return;
+    Polar *polar = curPolar;
+    Polar spare;
+    spare.CopyPoints(*polar);
+
+    EditPlrDlg dlg(this);
+    dlg.EditedPolar = polar;
+    dlg.OwnerModule = this;
+    dlg.move(EditPlrDlg::WindowPos);
+    if (EditPlrDlg::WindowSize.isValid())
+        dlg.resize(EditPlrDlg::WindowSize);
+    if (EditPlrDlg::WindowMaximized)
+        dlg.setWindowState(dlg.windowState() | Qt::WindowMaximized);
+    dlg.InitDialog();
+
+    const bool showPoints = polar->showPoints;
+    polar->showPoints = true;
+    BuildPolarCurves();
+    UpdateView();
+
+    if (dlg.exec() == QDialog::Accepted) {
+        if (mainFrame)
+            mainFrame->SetSaveState(false);
+    } else {
+        polar->CopyPoints(spare);
+    }
+    polar->showPoints = showPoints;
+    BuildPolarCurves();
+    UpdateView();
+}

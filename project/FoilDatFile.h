@@ -1,0 +1,19 @@
+#pragma once
+// Writing one foil as a coordinate file (*.dat): the name line, then one "x    y" line per
+// point of its current contour.
+
+#include <QString>
+
+class Foil;
+
+namespace FoilDatFile {
+
+// directory + "/" + the foil's name with every "/" made a blank + ".dat": a name never
+// reaches into another directory.
+QString ProposedPath(const QString &directory, const QString &foilName);
+
+// Writes the foil to path, replacing the file. False with the reason in error when the file
+// cannot be opened or written.
+bool Write(const Foil &foil, const QString &path, QString &error);
+
+} // namespace FoilDatFile

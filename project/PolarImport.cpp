@@ -1,0 +1,373 @@
+#include "project/PolarImport.h"
+
+#include "core/Streams.h"
+#include "foil/Polar.h"
+
+#include <QBuffer>
+#include <QTextStream>
+
+#include <charconv>
+#include <cmath>
+#include <memory>
+
+namespace PolarImport {
+
+namespace {
+
+bool isBlank(QChar c)
+{
+    // The C locale's isspace set.
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f';
+}
+
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// One decimal number starting at pos (no blanks skipped): its end, or -1 when there is none.
+qsizetype scanOne(QStringView s, qsizetype pos, double &value)
+{
+    const qsizetype n = s.size();
+    qsizetype p = pos;
+    if (p < n && (s[p] == u'+' || s[p] == u'-'))
+        ++p;
+    qsizetype digits = 0;
+    while (p < n && isDigit(s[p])) {
+        ++p;
+        ++digits;
+    }
+    if (p < n && s[p] == u'.') {
+        ++p;
+        while (p < n && isDigit(s[p])) {
+            ++p;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return -1;
+    if (p < n && (s[p] == u'e' || s[p] == u'E')) {
+        qsizetype q = p + 1;
+        if (q < n && (s[q] == u'+' || s[q] == u'-'))
+            ++q;
+        if (q < n && isDigit(s[q])) {
+            while (q < n && isDigit(s[q]))
+                ++q;
+            p = q;
+        }
+    }
+
+    // The span is plain ASCII by construction; from_chars knows no locale and no leading '+'.
+    QByteArray ascii = s.mid(pos, p - pos).toLatin1();
+    const char *first = ascii.constData();
+    const char *last = first + ascii.size();
+    if (*first == '+')
+        ++first;
+    double v = 0.0;
+    const auto result = std::from_chars(first, last, v, std::chars_format::general);
+    if (result.ec != std::errc() || result.ptr != last || !std::isfinite(v))
+        return -1;
+    value = v;
+    return p;
+}
+
+// Reads the lines of a text file through ReadLine, which leaves the stream's very last line
+// undelivered: an empty line is appended so that a file whose last line has none loses nothing.
+class LineSource
+{
+public:
+    explicit LineSource(const QByteArray &data)
+        : m_bytes(data)
+    {
+        if (!m_bytes.endsWith('\n'))
+            m_bytes.append('\n');
+        m_bytes.append('\n');
+        m_buffer.setBuffer(&m_bytes);
+        m_buffer.open(QIODevice::ReadOnly);
+        m_in.setDevice(&m_buffer);
+    }
+    // The next line that is not empty once comments are cut; false (line empty) at the end.
+    bool next(QString &line)
+    {
+        line.clear();
+        if (ReadLine(m_in, m_count, line))
+            return true;
+        line.clear();
+        return false;
+    }
+    int count() const { return m_count; }
+
+private:
+    QByteArray m_bytes;
+    QBuffer m_buffer;
+    QTextStream m_in;
+    int m_count = 0;
+};
+
+QStringView field(const QString &line, qsizetype pos, qsizetype length)
+{
+    if (pos >= line.size())
+        return {};
+    return QStringView(line).mid(pos, std::min(length, line.size() - pos));
+}
+
+bool parseInt(QStringView text, int &value)
+{
+    bool ok = false;
+    value = text.trimmed().toInt(&ok, 10);
+    return ok;
+}
+
+// The number after label when the line carries the label, else the number of the fixed field.
+bool labelledOrField(const QString &line, const QString &label, qsizetype pos, qsizetype length, double &value)
+{
+    const qsizetype at = line.indexOf(label);
+    if (at >= 0) {
+        // The number must stand alone: "0x1p3" is not 0.
+        const QStringView rest = QStringView(line).mid(at + label.size());
+        qsizetype pos = 0;
+        while (pos < rest.size() && isBlank(rest[pos]))
+            ++pos;
+        double v = 0.0;
+        const qsizetype end = scanOne(rest, pos, v);
+        if (end < 0 || (end < rest.size() && !isBlank(rest[end])))
+            return false;
+        value = v;
+        return true;
+    }
+    return ParseReal(field(line, pos, length), value);
+}
+
+// The column titles Polar::Export writes, in either order of the polar types; names are taken
+// as they stand (other programs' titles, "CM" or "Top_Xtr", are not these).
+enum Column { Alpha, Re, CL, CD, CDp, Cm, TopXtr, BotXtr, Cpmin, Chinge, XCp, ColumnCount };
+
+bool exportColumns(const QString &titleLine, QList<int> &columns)
+{
+    static const char *const names[ColumnCount] = {"alpha", "Re",  "CL",    "CD",     "CDp", "Cm",
+                                                   "Top Xtr", "Bot Xtr", "Cpmin", "Chinge", "XCp"};
+    columns.clear();
+    QStringList words = titleLine.simplified().split(u' ', Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        QString word = words[i];
+        if ((word == u"Top" || word == u"Bot") && i + 1 < words.size() && words[i + 1] == u"Xtr")
+            word += QStringLiteral(" Xtr"), ++i;
+        int found = -1;
+        for (int c = 0; c < ColumnCount; ++c)
+            if (word == QLatin1String(names[c]))
+                found = c;
+        if (found < 0 || columns.contains(found))
+            return false;
+        columns.append(found);
+    }
+    return columns.size() >= 3 && columns.first() == Alpha && columns.contains(CL) && columns.contains(CD);
+}
+
+QString stopped(const char *text, int line) { return QString::fromLatin1(text).arg(line); }
+
+} // namespace
+
+Result::~Result() { qDeleteAll(polars); }
+
+void Result::clear()
+{
+    foilName.clear();
+    qDeleteAll(polars);
+    polars.clear();
+    error.clear();
+    errorLine = 0;
+}
+
+QList<Polar *> Result::takePolars()
+{
+    QList<Polar *> taken;
+    taken.swap(polars);
+    return taken;
+}
+
+int ScanNumbers(QStringView text, double *values, int max)
+{
+    int count = 0;
+    qsizetype pos = 0;
+    while (count < max) {
+        while (pos < text.size() && isBlank(text[pos]))
+            ++pos;
+        double v = 0.0;
+        const qsizetype end = scanOne(text, pos, v);
+        if (end < 0)
+            break;
+        values[count++] = v;
+        pos = end;
+    }
+    return count;
+}
+
+bool ParseReal(QStringView text, double &value)
+{
+    const QStringView t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    double v = 0.0;
+    if (scanOne(t, 0, v) != t.size())
+        return false;
+    value = v;
+    return true;
+}
+
+QString ImportedNameStem(const Polar &polar)
+{
+    return QStringLiteral("T%1_Re%2_M%3")
+        .arg(polar.polarType)
+        .arg(polar.reynolds / 1000000.0, 0, 'f', 2)
+        .arg(polar.mach, 0, 'f', 2);
+}
+
+bool ReadXFoilPolar(const QByteArray &data, Result &out)
+{
+    out.clear();
+
+    LineSource in(data);
+    QString line;
+    auto fail = [&](const char *text) {
+        out.errorLine = in.count();
+        out.error = stopped(text, in.count());
+        return false;
+    };
+
+    in.next(line); // title
+    in.next(line);
+    out.foilName = line.mid(22).trimmed();
+
+    auto polar = std::make_unique<Polar>();
+    polar->foilName = out.foilName;
+
+    in.next(line);
+    int reType = 0, maType = 0;
+    if (!parseInt(field(line, 0, 2), reType) || !parseInt(field(line, 2, 2), maType))
+        return fail("Error reading line %1: Unrecognized Mach and Reynolds type.\nThe polar(s) will not be stored");
+    polar->reType = reType;
+    polar->machType = maType;
+    if (reType == 2 && maType == 2)
+        polar->polarType = Polar::FixedLift;
+    else if (reType == 3 && maType == 1)
+        polar->polarType = Polar::FixedReCl;
+    else
+        polar->polarType = Polar::FixedSpeed;
+
+    in.next(line);
+    if (line.size() <= 33)
+        return fail("Error reading line %1. The polar(s) will not be stored");
+    if (!ParseReal(field(line, 9, 6), polar->xtrForcedTop))
+        return fail("Error reading Top Transition value at line %1. The polar(s) will not be stored");
+    if (!ParseReal(field(line, 28, 6), polar->xtrForcedBottom))
+        return fail("Error reading Bottom Transition value at line %1. The polar(s) will not be stored");
+
+    in.next(line);
+    if (line.size() <= 49)
+        return fail("Error reading line %1. The polar(s) will not be stored");
+    // The labels are read where present: a number wider than its field (NCrit 12 in
+    // "Ncrit =  12.000") would lose its first digit to the fixed position.
+    double re = 0.0;
+    if (!labelledOrField(line, QStringLiteral("Mach ="), 8, 6, polar->mach))
+        return fail("Error reading Mach Number at line %1. The polar(s) will not be stored");
+    if (!labelledOrField(line, QStringLiteral("Re ="), 24, 10, re))
+        return fail("Error reading Reynolds Number at line %1. The polar(s) will not be stored");
+    if (!labelledOrField(line, QStringLiteral("Ncrit ="), 52, 8, polar->nCrit))
+        return fail("Error reading NCrit at line %1. The polar(s) will not be stored");
+    polar->reynolds = re * 1000000.0;
+
+    in.next(line); // column titles
+    QList<int> columns;
+    const bool named = exportColumns(line, columns);
+    in.next(line); // rule line
+    if (named && columns.contains(Re)) {
+        polar->polarType = Polar::FixedAngle;
+    }
+    const bool hasTransitions = columns.contains(TopXtr) && columns.contains(BotXtr);
+
+    bool firstRow = true;
+    while (in.next(line)) {
+        double v[12] = {};
+        const int count = ScanNumbers(line, v, 12);
+        if (named) {
+            double c[ColumnCount] = {};
+            c[TopXtr] = c[BotXtr] = NoTransition;
+            const qsizetype want = columns.size();
+            if (count >= want) {
+                for (qsizetype k = 0; k < want; ++k)
+                    c[columns[k]] = v[k];
+            } else if (hasTransitions && count == want - 2) {
+                // A row written without its transition values.
+                int k = 0;
+                for (int col : std::as_const(columns))
+                    if (col != TopXtr && col != BotXtr)
+                        c[col] = v[k++];
+            } else {
+                break;
+            }
+            if (polar->polarType == Polar::FixedAngle && firstRow)
+                polar->alphaSpec = c[Alpha];
+            firstRow = false;
+            const double pointRe = polar->polarType == Polar::FixedAngle ? c[Re] : polar->reynolds;
+            polar->InsertResult(c[Alpha], c[CD], c[CDp], c[CL], c[Cm], c[TopXtr], c[BotXtr], c[Chinge], c[Cpmin],
+                                pointRe, c[XCp]);
+        } else if (count == 7) {
+            polar->InsertResult(v[0], v[2], v[3], v[1], v[4], v[5], v[6], 0.0, 0.0, polar->reynolds, 0.0);
+        } else if (count >= 9) {
+            polar->InsertResult(v[0], v[2], v[3], v[1], v[4], v[5], v[6], v[7], v[8], polar->reynolds, 0.0);
+        } else {
+            break;
+        }
+    }
+
+    polar->polarName = ImportedNameStem(*polar) + QStringLiteral("_N%1").arg(polar->nCrit, 0, 'f', 1)
+                       + QStringLiteral("_Imported");
+    out.polars.append(polar.release());
+    return true;
+}
+
+bool ReadJavaFoilPolar(const QByteArray &data, Result &out)
+{
+    out.clear();
+
+    LineSource in(data);
+    QString line;
+    in.next(line);
+    out.foilName = line.trimmed();
+    in.next(line);
+
+    bool carried = false; // line already holds the next block's Reynolds line
+    for (;;) {
+        if (!carried && !in.next(line))
+            break;
+        carried = false;
+        double re = 0.0;
+        if (!ParseReal(QStringView(line).mid(std::min<qsizetype>(4, line.size())), re))
+            break;
+
+        auto *polar = new Polar;
+        polar->foilName = out.foilName;
+        polar->reynolds = re;
+        polar->polarName = ImportedNameStem(*polar) + QStringLiteral("_JavaFoil");
+        out.polars.append(polar);
+
+        if (!in.next(line) || !in.next(line))
+            break;
+        bool more = false;
+        while ((more = in.next(line))) {
+            QString row = line;
+            row.replace(u',', u'.');
+            double v[6] = {};
+            if (ScanNumbers(row, v, 6) != 6)
+                break;
+            polar->InsertResult(v[0], v[2], 0.0, v[1], v[3], v[4], v[5], 0.0, 0.0, re, 0.0);
+        }
+        if (!more)
+            break;
+        // Blank lines never arrive here, so the line that ended the rows may be the next block's
+        // Reynolds line; a separator line is dropped.
+        double next = 0.0;
+        carried = !line.isEmpty() && line.at(0).isLetter()
+                  && ParseReal(QStringView(line).mid(std::min<qsizetype>(4, line.size())), next);
+    }
+    return true;
+}
+
+} // namespace PolarImport

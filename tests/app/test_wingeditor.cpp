@@ -1,0 +1,239 @@
+// The first wing made in the window, as a new user would: two NACA files opened, the wing and
+// plane module, "Define a New Wing", a name and three sections typed, foils picked, "Reset Mesh",
+// a volume mass in "Inertia...", "Save and Close"; then "Edit..." reopens the table and "Scale
+// Wing" stores a scaled copy. Set PLUMO_VIEW3D_SHOTS to a folder to keep the editor's frames.
+
+#include "AppTestHelpers.h"
+#include "widgets/ModalHelper.h"
+
+#include "app/MainFrame.h"
+#include "editors/GL3dWingDlg.h"
+#include "editors/InertiaDlg.h"
+#include "editors/WingScaleDlg.h"
+#include "planemodule/QVentrix.h"
+#include "plane/Wing.h"
+#include "plane/WingEdit.h"
+#include "widgets/FloatEdit.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+
+#include <cmath>
+
+using namespace WingEdit;
+
+namespace {
+
+// A NACA four-digit section from its published thickness and camber-line formulas, written as a
+// .dat file: name line, then x y from the upper trailing edge round the nose to the lower one.
+void writeNaca(const QString &path, const QString &digits)
+{
+    const double m = digits.mid(0, 1).toDouble() / 100.0, p = digits.mid(1, 1).toDouble() / 10.0;
+    const double t = digits.mid(2, 2).toDouble() / 100.0;
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Text));
+    QTextStream out(&file);
+    out << "NACA " << digits << "\n";
+    const int n = 40;
+    auto point = [&](double beta, bool upper) {
+        const double x = 0.5 * (1.0 - std::cos(beta));
+        const double yt = 5 * t * (0.2969 * std::sqrt(x) - 0.1260 * x - 0.3516 * x * x + 0.2843 * x * x * x
+                                   - 0.1036 * x * x * x * x);
+        double yc = 0.0, dyc = 0.0;
+        if (m > 0.0) {
+            if (x < p) {
+                yc = m / (p * p) * (2 * p * x - x * x);
+                dyc = 2 * m / (p * p) * (p - x);
+            } else {
+                yc = m / ((1 - p) * (1 - p)) * (1 - 2 * p + 2 * p * x - x * x);
+                dyc = 2 * m / ((1 - p) * (1 - p)) * (p - x);
+            }
+        }
+        const double th = std::atan(dyc);
+        const double s = upper ? 1.0 : -1.0;
+        out << QString("%1 %2\n").arg(x - s * yt * std::sin(th), 0, 'f', 6).arg(yc + s * yt * std::cos(th), 0, 'f', 6);
+    };
+    for (int i = n; i >= 0; --i) point(M_PI * i / n, true);
+    for (int i = 1; i <= n; ++i) point(M_PI * i / n, false);
+}
+
+void save(const QImage &img, const QString &name)
+{
+    const QByteArray dir = qgetenv("PLUMO_VIEW3D_SHOTS");
+    if (!dir.isEmpty()) img.save(QDir(QString::fromLocal8Bit(dir)).filePath(name + ".png"));
+}
+
+} // namespace
+
+class TestWingEditorFlow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void firstWing();
+    void editReopens();
+    void scaleMakesACopy();
+
+private:
+    QTemporaryDir m_dir;
+    MainFrame *m_frame = nullptr;
+};
+
+void TestWingEditorFlow::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path());
+    m_frame = MainFrame::self();
+    m_frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_frame));
+    for (const char *digits : {"0012", "2412"}) {
+        const QString path = m_dir.filePath(QString("naca%1.dat").arg(digits));
+        writeNaca(path, digits);
+        m_frame->LoadFile(path);
+    }
+    QCOMPARE(m_frame->foilList.size(), 2);
+    m_frame->OnVentrix();
+}
+
+void TestWingEditorFlow::firstWing()
+{
+    QVentrix *module = m_frame->pVentrix;
+    bool edited = false;
+    onNextModal(
+        [&](QWidget *modal) {
+            auto *dlg = qobject_cast<GL3dWingDlg *>(modal);
+            QVERIFY(dlg);
+            QCOMPARE(dlg->windowTitle(), QString("Wing Edition"));
+            QVERIFY(dlg->m_pWingName->isEnabled());
+            QTest::keyClicks(dlg->m_pWingName, QString(), Qt::NoModifier);
+            dlg->m_pWingName->selectAll();
+            QTest::keyClicks(dlg->m_pWingName, "Glider wing");
+
+            // Three sections: the default two and one more after the tip.
+            dlg->SetCurrentSection(1);
+            dlg->OnInsertAfter();
+            QStandardItemModel *model = dlg->m_pWingModel;
+            QCOMPARE(model->rowCount(), 3);
+            const double f = m_frame->mtoUnit;
+            const double y[3] = {0.0, 0.6, 1.0}, chord[3] = {0.22, 0.2, 0.12};
+            for (int r = 0; r < 3; ++r) {
+                model->setData(model->index(r, ColY), y[r] * f);
+                model->setData(model->index(r, ColChord), chord[r] * f);
+                model->setData(model->index(r, ColFoil), r == 2 ? "NACA 0012" : "NACA 2412");
+                dlg->OnCellChanged();
+            }
+            dlg->OnResetMesh();
+            QCOMPARE(model->data(model->index(0, ColNY)).toInt(), 13); // 44 x 0.6 / 2
+            QCOMPARE(model->data(model->index(1, ColNY)).toInt(), 8);
+
+            // "Inertia..." with a volume mass.
+            onNextModal(
+                [](QWidget *inner) {
+                    auto *inertia = qobject_cast<InertiaDlg *>(inner);
+                    QVERIFY(inertia);
+                    for (QGroupBox *box : inertia->findChildren<QGroupBox *>()) {
+                        if (!box->title().startsWith("Object Mass")) continue;
+                        for (FloatEdit *e : box->findChildren<FloatEdit *>())
+                            if (e->isEnabled()) {
+                                e->setFocus();
+                                e->selectAll();
+                                QTest::keyClicks(e, "0.25");
+                                QTest::keyClick(e, Qt::Key_Tab);
+                            }
+                    }
+                    inertia->OnOK();
+                },
+                dlg);
+            dlg->OnInertia();
+            QVERIFY(dlg->m_bChanged);
+            save(dlg->m_pGLWidget->grabFramebuffer(), "wingeditor_first_wing");
+            save(dlg->grab().toImage(), "wingeditor_first_wing_window");
+            edited = true;
+            dlg->m_pOK->click();
+        },
+        m_frame);
+    m_frame->wNewWingAct->trigger();
+    QVERIFY(edited);
+
+    QCOMPARE(m_frame->wingList.size(), 1);
+    Wing *w = m_frame->wingList.first();
+    QCOMPARE(module->curWing, w);
+    QCOMPARE(w->name, QString("Glider wing"));
+    QCOMPARE(w->SectionCount(), 3);
+    QCOMPARE(w->sections[1]->yPosition, 0.6);
+    QCOMPARE(w->sections[2]->rightFoilName, QString("NACA 0012"));
+    QCOMPARE(w->sections[2]->leftFoilName, QString("NACA 0012"));
+    QCOMPARE(w->sections[0]->nxPanels, 11);
+    QCOMPARE(w->volumeMass, 0.25);
+    QVERIFY(w->totalMass >= 0.25);
+    QVERIFY(std::fabs(w->planformSpan - 2.0) < 1e-12);
+}
+
+void TestWingEditorFlow::editReopens()
+{
+    QVentrix *module = m_frame->pVentrix;
+    QVERIFY(module->curWing);
+    onNextModal(
+        [&](QWidget *modal) {
+            auto *dlg = qobject_cast<GL3dWingDlg *>(modal);
+            QVERIFY(dlg);
+            QVERIFY(!dlg->m_pWingName->isEnabled());
+            QCOMPARE(dlg->m_pWingModel->rowCount(), 3);
+            QCOMPARE(dlg->m_pWingModel->data(dlg->m_pWingModel->index(2, ColFoil)).toString(), QString("NACA 0012"));
+            // An edit, then Save and Close: the module takes it over.
+            dlg->m_pWingModel->setData(dlg->m_pWingModel->index(2, ColChord), 0.1 * m_frame->mtoUnit);
+            dlg->OnCellChanged();
+            dlg->m_pOK->click();
+        },
+        m_frame);
+    m_frame->wEditUFOAct->trigger();
+    QCOMPARE(module->curWing->sections[2]->chord, 0.1);
+    QCOMPARE(m_frame->wingList.size(), 1);
+    QCOMPARE(module->curWing->volumeMass, 0.25);
+}
+
+void TestWingEditorFlow::scaleMakesACopy()
+{
+    QVentrix *module = m_frame->pVentrix;
+    Wing *original = module->curWing;
+    onNextModal(
+        [&](QWidget *modal) {
+            auto *dlg = qobject_cast<WingScaleDlg *>(modal);
+            QVERIFY(dlg);
+            QCOMPARE(dlg->windowTitle(), QString("Scale Wing Dlg"));
+            dlg->bSpan = true;
+            dlg->Prepare(dlg->RefSpan, dlg->RefChord, dlg->RefSweep, dlg->RefTwist);
+            dlg->NewSpan = 3.0;
+            dlg->accept();
+            // The copy's name is taken: the module asks for another.
+            onNextModal(
+                [](QWidget *inner) {
+                    auto *edit = inner->findChild<QLineEdit *>();
+                    QVERIFY(edit);
+                    edit->setText("Glider wing 3 m");
+                    for (QPushButton *b : inner->findChildren<QPushButton *>())
+                        if (b->text() == "OK") b->click();
+                },
+                m_frame);
+        },
+        m_frame);
+    m_frame->wScaleWingAct->trigger();
+    QCOMPARE(m_frame->wingList.size(), 2);
+    QVERIFY(std::fabs(original->planformSpan - 2.0) < 1e-12);
+    QVERIFY(module->curWing != original);
+    QCOMPARE(module->curWing->name, QString("Glider wing 3 m"));
+    QVERIFY(std::fabs(module->curWing->planformSpan - 3.0) < 1e-9);
+}
+
+QTEST_MAIN(TestWingEditorFlow)
+#include "test_wingeditor.moc"

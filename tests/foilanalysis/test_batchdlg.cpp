@@ -1,0 +1,887 @@
+// The batch dialogs on real solvers and NACA foils: the Reynolds list editor, the sequential
+// batch (polar names, output and log texts, skips, cancel, foil lists, bad input) and the
+// multi-threaded batch, whose polars must equal the sequential batch's bit for bit.
+
+#include "foilanalysis/BatchDlg.h"
+#include "foilanalysis/BatchThreadDlg.h"
+#include "foilanalysis/QXDirect.h"
+#include "foilanalysis/ReListDlg.h"
+
+#include "app/MainFrame.h"
+#include "core/Streams.h"
+#include "core/WarningSink.h"
+#include "foil/Foil.h"
+#include "foil/Polar.h"
+#include "graph/CCurve.h"
+#include "widgets/FloatEdit.h"
+#include "widgets/ModalHelper.h"
+#include "xfoil/XFoil.h"
+#include "xfoil/XFoilTask.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QThread>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace {
+
+Foil *nacaFoil(int digits, const QString &name)
+{
+    auto solver = std::make_unique<XFoil>();
+    XFoil &xf = *solver;
+    xf.NACA4(digits, 100);
+    auto *foil = new Foil;
+    foil->name = name;
+    foil->n = xf.bufferCount;
+    for (int i = 0; i < foil->n; ++i) {
+        foil->x[i] = foil->xb[i] = xf.xBuffer[i + 1];
+        foil->y[i] = foil->yb[i] = xf.yBuffer[i + 1];
+    }
+    foil->nb = foil->n;
+    foil->InitGeometry();
+    return foil;
+}
+
+QString readLog()
+{
+    QFile file(LogFilePath("Plumo.log"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+using Columns = std::vector<QList<double>>;
+Columns columns(const Polar &p)
+{
+    return {p.alpha, p.cl, p.cd, p.cdp, p.cm, p.xtr1, p.xtr2, p.hMom, p.cpMin, p.re, p.xcp};
+}
+
+// Calls action once, as soon as condition holds, from inside the event processing of a run.
+void whenDuringRun(std::function<bool()> condition, std::function<void()> action)
+{
+    auto timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [=]() {
+        if (!condition())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        action();
+    });
+    timer->start(0);
+}
+
+QList<double> reColumn(const ReListDlg &d)
+{
+    QList<double> out;
+    for (int i = 0; i < d.NReynolds; ++i)
+        out << d.ReList[i];
+    return out;
+}
+
+} // namespace
+
+class TestBatchDlg : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void reListEdits_data();
+    void reListEdits();
+    void reListFullRefusesInsert();
+
+    void sequentialRangeRun();
+    void sequentialSweeps_data();
+    void sequentialSweeps();
+    void fixedAngleBatch();
+    void foilListAndCurrentFoil();
+    void roundedNamesShareAPolar();
+    void badInputIsReported();
+    void skipPolarAndCancel();
+    void residualGraphBounds();
+
+    void threadedPairsAndOrder_data();
+    void threadedPairsAndOrder();
+    void threadedEqualsSequential();
+    void threadedCancelAndClose();
+    void commandsHandSettingsBack();
+    void bothBatchesFromTheMenu();
+    void batchEqualsSingleRun();
+
+private:
+    Foil *addFoil(int digits, const QString &name);
+    void prepareSequential(BatchDlg &dlg);
+    QString runSequential(double reMin, double reMax, double reDelta, double aMin, double aMax, double aDelta,
+                          const std::function<void(BatchDlg &)> &setup = {});
+    QTemporaryDir m_dir;
+    MainFrame *m_frame = nullptr;
+    QXDirect *m_x = nullptr;
+};
+
+void TestBatchDlg::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path());
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(m_dir.path()));
+    m_frame = MainFrame::self();
+    m_frame->resize(1200, 900);
+    m_frame->show();
+    m_frame->OnXDirect();
+    m_x = m_frame->pXDirect;
+    WarningSink::setHandler([](const QString &, const QString &, bool) {});
+    BatchDlgBase::XDirect = m_x;
+    BatchDlgBase::OwnerFrame = m_frame;
+}
+
+void TestBatchDlg::cleanup()
+{
+    qDeleteAll(m_frame->oppList);
+    m_frame->oppList.clear();
+    qDeleteAll(m_frame->polarList);
+    m_frame->polarList.clear();
+    qDeleteAll(m_frame->foilList);
+    m_frame->foilList.clear();
+    MainFrame::curFoil = nullptr;
+    m_x->curPolar = nullptr;
+    m_x->curOpp = nullptr;
+    BatchDlg::CurrentFoilOnly = true;
+    BatchDlg::StoreOpps = false;
+    BatchThreadDlg::CurrentFoilOnly = true;
+    BatchThreadDlg::TaskCountOverride = 0;
+    m_x->SetDefaultLists();
+}
+
+Foil *TestBatchDlg::addFoil(int digits, const QString &name)
+{
+    Foil *foil = nacaFoil(digits, name);
+    m_frame->foilList.append(foil);
+    return foil;
+}
+
+void TestBatchDlg::prepareSequential(BatchDlg &dlg)
+{
+    dlg.CurFoil = MainFrame::curFoil;
+    dlg.ReList = m_x->reList;
+    dlg.MaList = m_x->maList;
+    dlg.NcList = m_x->ncList;
+    dlg.NReynolds = m_x->nReynolds;
+    dlg.IterLim = 100;
+}
+
+QString TestBatchDlg::runSequential(double reMin, double reMax, double reDelta, double aMin, double aMax,
+                                    double aDelta, const std::function<void(BatchDlg &)> &setup)
+{
+    BatchDlg dlg(m_frame);
+    prepareSequential(dlg);
+    dlg.ReMin = reMin;
+    dlg.ReMax = reMax;
+    dlg.ReDelta = reDelta;
+    dlg.AlphaMin = aMin;
+    dlg.AlphaMax = aMax;
+    dlg.AlphaDelta = aDelta;
+    dlg.InitDialog();
+    if (setup)
+        setup(dlg);
+    dlg.show();
+    dlg.OnAnalyze();
+    return dlg.OutputText->toPlainText();
+}
+
+// ---- Reynolds number list ----
+
+void TestBatchDlg::reListEdits_data()
+{
+    QTest::addColumn<QList<double>>("start");
+    QTest::addColumn<QString>("action"); // "insert", "delete" or "edit", on row
+    QTest::addColumn<int>("row");        // -1: no current row
+    QTest::addColumn<QList<double>>("re");
+    QTest::addColumn<QList<double>>("ncrit");
+    const QList<double> two{40000, 60000}, three{40000, 60000, 80000};
+    QTest::newRow("insert, no current row") << two << "insert" << -1 << QList<double>{100000, 40000, 60000}
+                                            << QList<double>{0, 9, 9};
+    QTest::newRow("insert on row 0") << two << "insert" << 0 << QList<double>{20000, 40000, 60000}
+                                     << QList<double>{9, 9, 9};
+    QTest::newRow("insert on row 2") << three << "insert" << 2 << QList<double>{40000, 60000, 70000, 80000}
+                                     << QList<double>{1, 2, 3, 3};
+    QTest::newRow("insert into empty list") << QList<double>{} << "insert" << -1 << QList<double>{100000}
+                                            << QList<double>{0};
+    QTest::newRow("edit row 0 to 70000 sorts") << three << "edit" << 0 << QList<double>{60000, 70000, 80000}
+                                               << QList<double>{2, 1, 3};
+    QTest::newRow("delete, no current row") << three << "delete" << -1 << three << QList<double>{1, 2, 3};
+    QTest::newRow("delete last row") << three << "delete" << 2 << QList<double>{40000, 60000}
+                                     << QList<double>{1, 2};
+}
+
+void TestBatchDlg::reListEdits()
+{
+    QFETCH(QList<double>, start);
+    QFETCH(QString, action);
+    QFETCH(int, row);
+    QFETCH(QList<double>, re);
+    QFETCH(QList<double>, ncrit);
+    ReListDlg dlg;
+    dlg.NReynolds = int(start.size());
+    for (int i = 0; i < start.size(); ++i) {
+        dlg.ReList[i] = start[i];
+        dlg.MaList[i] = 0.1 * (i + 1);
+        // NCrit tells the entries apart; two-entry lists carry 9 everywhere.
+        dlg.NcList[i] = start.size() == 2 ? 9.0 : i + 1;
+    }
+    dlg.InitDialog();
+    dlg.show();
+    // The row is chosen without opening its editor, as a click on the row header would.
+    const auto triggers = dlg.ReTable->editTriggers();
+    dlg.ReTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dlg.ReTable->setCurrentIndex(row >= 0 ? dlg.ReModel->index(row, 0) : QModelIndex());
+    dlg.ReTable->setEditTriggers(triggers);
+    if (action == "insert") {
+        dlg.OnInsert(); // the new row is sorted only once its editor closes
+    } else if (action == "delete") {
+        dlg.OnDelete();
+    } else {
+        dlg.ReModel->setData(dlg.ReModel->index(row, 0), 70000.0);
+        dlg.OnCellChanged(nullptr);
+    }
+    QCOMPARE(reColumn(dlg), re);
+    QList<double> nc;
+    for (int i = 0; i < dlg.NReynolds; ++i)
+        nc << dlg.NcList[i];
+    QCOMPARE(nc, ncrit);
+    QCOMPARE(dlg.ReModel->rowCount(), int(re.size()));
+
+    // OK hands back what the table shows.
+    dlg.OnOK();
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(reColumn(dlg), re);
+}
+
+void TestBatchDlg::reListFullRefusesInsert()
+{
+    ReListDlg dlg;
+    dlg.NReynolds = ReListDlg::Capacity;
+    for (int i = 0; i < ReListDlg::Capacity; ++i)
+        dlg.ReList[i] = 10000.0 * (i + 1);
+    dlg.InitDialog();
+    dlg.ReTable->setCurrentIndex(dlg.ReModel->index(5, 0));
+    dlg.OnInsert();
+    QCOMPARE(dlg.NReynolds, int(ReListDlg::Capacity));
+    QCOMPARE(dlg.ReModel->rowCount(), int(ReListDlg::Capacity));
+    QCOMPARE(dlg.ReList[29], 300000.0);
+
+    // A count beyond the lists is cut down to what they hold.
+    ReListDlg big;
+    big.NReynolds = 1000;
+    big.InitDialog();
+    QCOMPARE(big.NReynolds, int(ReListDlg::Capacity));
+}
+
+// ---- sequential batch ----
+
+void TestBatchDlg::sequentialRangeRun()
+{
+    MainFrame::curFoil = addFoil(12, "NACA 0012");
+    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::curFoil));
+    const QString out = runSequential(100000, 300000, 50000, 0, 4, 1);
+
+    QStringList names;
+    for (const Polar *p : m_frame->polarList) {
+        names << p->polarName;
+        QCOMPARE(p->foilName, QString("NACA 0012"));
+        QCOMPARE(int(p->alpha.size()), 5);
+    }
+    QCOMPARE(names, (QStringList{"T1_Re0.100_M0.00_N9.0", "T1_Re0.150_M0.00_N9.0", "T1_Re0.200_M0.00_N9.0",
+                                 "T1_Re0.250_M0.00_N9.0", "T1_Re0.300_M0.00_N9.0"}));
+    QVERIFY(out.contains("Re=  100000   Ma=0.000   Nc= 9.00\n"));
+    QVERIFY(out.contains("Alpha =     4.000   ...converged after"));
+    QVERIFY(out.endsWith("Analysis completed"));
+    QCOMPARE(int(m_frame->oppList.size()), 0); // Store OpPoints is off
+
+    const QString log = readLog();
+    QVERIFY(log.startsWith("\n"));
+    QVERIFY(log.contains("NACA 0012\n"));
+    QVERIFY(log.contains("___________________________________\n\n"));
+    QVERIFY(log.contains("Re=  300000   Ma=0.000   Nc= 9.00\n"));
+    QCOMPARE(log.count("...converged after"), 25);
+}
+
+void TestBatchDlg::sequentialSweeps_data()
+{
+    QTest::addColumn<bool>("alphaSpec");
+    QTest::addColumn<bool>("fromZero");
+    QTest::addColumn<double>("min");
+    QTest::addColumn<double>("max");
+    QTest::addColumn<double>("delta");
+    QTest::addColumn<int>("pointsRun");
+    QTest::addColumn<int>("pointsKept");
+    QTest::newRow("alpha -10..-5 step 0.5") << true << false << -10.0 << -5.0 << 0.5 << 11 << 11;
+    QTest::newRow("alpha -2..2 from zero") << true << true << -2.0 << 2.0 << 1.0 << 6 << 5;
+    QTest::newRow("alpha 4..0 descending") << true << false << 4.0 << 0.0 << 2.0 << 3 << 3;
+    QTest::newRow("alpha zero step") << true << false << 0.0 << 2.0 << 0.0 << 0 << 0;
+    QTest::newRow("cl -0.3..0 step 0.1") << false << false << -0.3 << 0.0 << 0.1 << 4 << 4;
+    QTest::newRow("cl from zero has no effect") << false << true << -0.4 << 0.4 << 0.4 << 3 << 3;
+}
+
+void TestBatchDlg::sequentialSweeps()
+{
+    QFETCH(bool, alphaSpec);
+    QFETCH(bool, fromZero);
+    QFETCH(double, min);
+    QFETCH(double, max);
+    QFETCH(double, delta);
+    QFETCH(int, pointsRun);
+    QFETCH(int, pointsKept);
+    // Cambered: a symmetric foil has no lift to iterate towards at Cl = 0.
+    MainFrame::curFoil = addFoil(2412, "NACA 2412");
+    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::curFoil));
+    const QString out = runSequential(200000, 200000, 50000, min, max, delta, [&](BatchDlg &d) {
+        d.ClMin = min;
+        d.ClMax = max;
+        d.ClDelta = delta;
+        (alphaSpec ? d.AlphaRadio : d.ClRadio)->setChecked(true);
+        d.FromZeroCheck->setChecked(fromZero);
+    });
+    QCOMPARE(out.count(alphaSpec ? "Alpha =" : "Cl ="), pointsRun);
+    QCOMPARE(int(m_frame->polarList.size()), 1);
+    QVERIFY2(int(m_frame->polarList[0]->alpha.size()) == pointsKept, qPrintable(out));
+}
+
+void TestBatchDlg::fixedAngleBatch()
+{
+    MainFrame::curFoil = addFoil(12, "NACA 0012");
+    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::curFoil));
+    // Angles from 2 down to 0: three polars, each over Re 100000..200000.
+    const QString out = runSequential(100000, 200000, 100000, 0, 1, 1, [](BatchDlg &d) {
+        d.TypeRadio[3]->setChecked(true);
+        d.OnPolarType();
+        QCOMPARE(d.BatchLabel->text(), QString("Alpha ="));
+        QCOMPARE(d.SpecLabel->text(), QString("Reynolds ="));
+        QVERIFY(!d.AlphaRadio->isEnabled());
+        d.BatchMinEdit->SetValue(2.0);
+        d.BatchMaxEdit->SetValue(0.0);
+        d.BatchDeltaEdit->SetValue(1.0);
+        d.SpecMinEdit->SetValue(100000.0);
+        d.SpecMaxEdit->SetValue(200000.0);
+        d.SpecDeltaEdit->SetValue(100000.0);
+    });
+    QStringList names;
+    for (const Polar *p : m_frame->polarList) {
+        names << p->polarName;
+        QCOMPARE(p->reynolds, 100000.0);
+        QCOMPARE(int(p->re.size()), 2);
+    }
+    names.sort();
+    QCOMPARE(names, (QStringList{"T4_Al 0.00_M0.00_N9.0", "T4_Al 1.00_M0.00_N9.0", "T4_Al 2.00_M0.00_N9.0"}));
+    QVERIFY(out.indexOf("Alpha = 2.00") < out.indexOf("Alpha = 0.00"));
+}
+
+void TestBatchDlg::foilListAndCurrentFoil()
+{
+    Foil *f0012 = addFoil(12, "NACA 0012");
+    Foil *f2412 = addFoil(2412, "NACA 2412");
+    Foil *f0009 = addFoil(9, "NACA 0009");
+    MainFrame::curFoil = f0009;
+    QVERIFY(m_x->xfoil->LoadFoil(f0009));
+
+    BatchDlg dlg(m_frame);
+    prepareSequential(dlg);
+    dlg.ReMin = 100000;
+    dlg.ReMax = 200000;
+    dlg.ReDelta = 100000;
+    dlg.AlphaMin = 0;
+    dlg.AlphaMax = 2;
+    dlg.AlphaDelta = 1;
+    BatchDlg::CurrentFoilOnly = false;
+    dlg.InitDialog();
+    dlg.FoilNames = QStringList{"NACA 0012", "gone", "NACA 2412"};
+    dlg.show();
+    dlg.OnAnalyze();
+    const QString out = dlg.OutputText->toPlainText();
+    QVERIFY(out.contains("Analyzing NACA 0012\n"));
+    QVERIFY(out.contains("Analyzing NACA 2412\n"));
+    QVERIFY(out.contains("The foil gone is no longer in the project: skipped"));
+    QVERIFY(readLog().contains("The foil gone is no longer in the project: skipped"));
+    QCOMPARE(int(m_frame->polarList.size()), 4);
+    // The module's solver holds its current foil again.
+    QCOMPARE(m_x->xfoil->foilName, QString("NACA 0009"));
+
+    // "Current foil only" in the same dialog analyses the current foil, not the list's last.
+    dlg.CurrentFoilRadio->setChecked(true);
+    dlg.OnFoilSelectionType();
+    dlg.OnAnalyze();
+    int of0009 = 0;
+    for (const Polar *p : m_frame->polarList)
+        of0009 += p->foilName == "NACA 0009";
+    QCOMPARE(of0009, 2);
+    Q_UNUSED(f0012);
+    Q_UNUSED(f2412);
+}
+
+void TestBatchDlg::roundedNamesShareAPolar()
+{
+    MainFrame::curFoil = addFoil(12, "NACA 0012");
+    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::curFoil));
+    auto *existing = new Polar;
+    BatchAnalysis::DefinePolar(*existing, "NACA 0012", 0, 100000, 0, 9, 0.5, 0.6);
+    m_frame->polarList.append(existing);
+    m_x->nReynolds = 2;
+    m_x->reList[0] = 100000;
+    m_x->reList[1] = 100400;
+    m_x->maList[0] = m_x->maList[1] = 0;
+    m_x->ncList[0] = m_x->ncList[1] = 9;
+    const QString out = runSequential(0, 0, 0, 0, 1, 1, [](BatchDlg &d) {
+        d.ReListRadio->setChecked(true);
+        d.OnRange();
+    });
+    QCOMPARE(int(m_frame->polarList.size()), 1);
+    QCOMPARE(existing->xtrForcedTop, 0.5);
+    QCOMPARE(existing->xtrForcedBottom, 0.6);
+    QCOMPARE(int(existing->alpha.size()), 2);
+    // Both lines show the conditions the polar ran with.
+    QCOMPARE(out.count("Re=  100000   Ma=0.000   Nc= 9.00"), 2);
+    // The forced transition of the polar reached the solver.
+    QVERIFY(existing->xtr1[0] <= 0.5 + 1e-9);
+}
+
+void TestBatchDlg::badInputIsReported()
+{
+    MainFrame::curFoil = addFoil(12, "NACA 0012");
+    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::curFoil));
+    m_x->nReynolds = 4;
+    const double values[4][3] = {{-1000, 0, 9}, {std::nan(""), 0, 9}, {200000, -0.2, 9}, {200000, 0, -3}};
+    for (int i = 0; i < 4; ++i) {
+        m_x->reList[i] = values[i][0];
+        m_x->maList[i] = values[i][1];
+        m_x->ncList[i] = values[i][2];
+    }
+    const QString out = runSequential(0, 0, 0, 0, 1, 1, [](BatchDlg &d) {
+        d.ReListRadio->setChecked(true);
+        d.OnRange();
+    });
+    QCOMPARE(out.count("Skipped: "), 4);
+    QCOMPARE(int(m_frame->polarList.size()), 0);
+    QVERIFY(out.endsWith("Analysis completed"));
+
+    // The multi-threaded batch refuses them the same way.
+    BatchThreadDlg mt(m_frame);
+    mt.CurFoil = MainFrame::curFoil;
+    mt.ReList = m_x->reList;
+    mt.MaList = m_x->maList;
+    mt.NcList = m_x->ncList;
+    mt.NReynolds = m_x->nReynolds;
+    mt.FromList = true;
+    mt.InitDialog();
+    mt.OnAnalyze();
+    QTRY_VERIFY(!mt.IsRunning());
+    const QString mtOut = mt.OutputText->toPlainText();
+    QCOMPARE(mtOut.count("skipped, "), 4);
+    QVERIFY(mtOut.contains("Found 0 foil/polar pairs to analyze\n"));
+    QVERIFY(mtOut.endsWith("\n_____Analysis completed_____\n"));
+    QCOMPARE(int(m_frame->polarList.size()), 0);
+
+    // Iteration limit 0: every point unconverged after 0 iterations, nothing stored.
+    m_x->nReynolds = 0;
+    const QString zero = runSequential(100000, 100000, 1, 0, 1, 1, [](BatchDlg &d) { d.IterLim = 0; });
+    QCOMPARE(zero.count("...unconverged after 0 iterations"), 2);
+    QCOMPARE(int(m_frame->polarList[0]->alpha.size()), 0);
+}
+
+void TestBatchDlg::skipPolarAndCancel()
+{
+    MainFrame::curFoil = addFoil(12, "NACA 0012");
+    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::curFoil));
+    {
+        // Skip Polar during the first polar's first sweep also skips its second sweep.
+        BatchDlg *seen = nullptr;
+        const QString out = runSequential(100000, 200000, 100000, -3, 3, 1, [&](BatchDlg &d) {
+            seen = &d;
+            d.FromZeroCheck->setChecked(true);
+            whenDuringRun([&d]() { return d.Iterations > 0 || d.OutputText->toPlainText().contains("Alpha"); },
+                          [&d]() { d.SkipPolarButton->click(); });
+        });
+        QVERIFY(out.contains("...skipped after"));
+        const QList<Polar *> &polars = m_frame->polarList;
+        QCOMPARE(int(polars.size()), 2);
+        QVERIFY(polars[0]->alpha.size() <= 1);
+        QCOMPARE(int(polars[1]->alpha.size()), 7);
+    }
+    {
+        // Cancel: no further point, and the run says it was interrupted.
+        const QString out = runSequential(300000, 500000, 100000, 0, 6, 1, [](BatchDlg &d) {
+            whenDuringRun([&d]() { return d.OutputText->toPlainText().count("converged after") >= 2; },
+                          [&d]() { d.AnalyzeButton->click(); });
+        });
+        QVERIFY(out.endsWith("Analysis interrupted"));
+        QVERIFY(!out.contains("Re=  500000"));
+        QVERIFY(readLog().contains("Analysis interrupted"));
+        QVERIFY(!XFoil::cancelRequested);
+    }
+}
+
+void TestBatchDlg::residualGraphBounds()
+{
+    MainFrame::curFoil = addFoil(12, "NACA 0012");
+    BatchDlg dlg(m_frame);
+    prepareSequential(dlg);
+    for (int limit : {0, 5, 100000000}) {
+        dlg.IterLim = limit;
+        dlg.ResetCurves();
+        QVERIFY(dlg.ResidualGraph.GetXUnit() >= 1.0);
+        QVERIFY(dlg.ResidualGraph.GetXMax() <= CCurve::MaxPoints);
+    }
+    for (int i = 1; i <= CCurve::MaxPoints + 50; ++i)
+        dlg.UpdateGraph(i);
+    QCOMPARE(dlg.ResidualGraph.GetCurve(0)->GetCount(), int(CCurve::MaxPoints));
+}
+
+// ---- multi-threaded batch ----
+
+void TestBatchDlg::threadedPairsAndOrder_data()
+{
+    QTest::addColumn<bool>("fromList");
+    QTest::addColumn<int>("foils");
+    QTest::addColumn<int>("pairs");
+    QTest::addColumn<QStringList>("firstStarted");
+    QTest::newRow("defaults") << false << 1 << 6
+                              << QStringList{"A / T1_Re0.150_M0.00_N9.0", "A / T1_Re0.140_M0.00_N9.0",
+                                             "A / T1_Re0.130_M0.00_N9.0"};
+    QTest::newRow("two foils, default list") << true << 2 << 24
+                                             << QStringList{"B / T1_Re3.000_M0.00_N9.0",
+                                                            "B / T1_Re1.000_M0.00_N9.0",
+                                                            "A / T1_Re3.000_M0.00_N9.0",
+                                                            "A / T1_Re0.040_M0.00_N9.0"};
+}
+
+void TestBatchDlg::threadedPairsAndOrder()
+{
+    QFETCH(bool, fromList);
+    QFETCH(int, foils);
+    QFETCH(int, pairs);
+    QFETCH(QStringList, firstStarted);
+    MainFrame::curFoil = addFoil(12, "A");
+    addFoil(9, "B");
+    BatchThreadDlg::TaskCountOverride = 1; // one task: the start order is the dispatch order
+    BatchThreadDlg::CurrentFoilOnly = foils == 1;
+    BatchThreadDlg dlg(m_frame);
+    dlg.CurFoil = MainFrame::curFoil;
+    dlg.ReList = m_x->reList;
+    dlg.MaList = m_x->maList;
+    dlg.NcList = m_x->ncList;
+    dlg.NReynolds = m_x->nReynolds;
+    dlg.ReMin = m_x->reynoldsMin;
+    dlg.ReMax = m_x->reynoldsMax;
+    dlg.ReDelta = m_x->reynolsDelta;
+    dlg.FromList = fromList;
+    dlg.AlphaMin = dlg.AlphaMax = 0.0; // one point per pair
+    dlg.InitDialog();
+    dlg.FoilNames = QStringList{"A", "B"};
+    dlg.show();
+    dlg.OnAnalyze();
+    QTRY_VERIFY_WITH_TIMEOUT(!dlg.IsRunning(), 60000);
+    const QString out = dlg.OutputText->toPlainText();
+    QVERIFY(out.startsWith("Launching multi-threaded batch analysis\n\n"));
+    QVERIFY(out.contains(QString("Found %1 foil/polar pairs to analyze\n").arg(pairs)));
+    QVERIFY(out.contains("Using 1 threads\n\n"));
+    QCOMPARE(out.count("Starting "), pairs);
+    QCOMPARE(out.count("   ...Finished "), pairs);
+    int from = 0;
+    for (const QString &s : firstStarted) {
+        const int at = out.indexOf("Starting " + s + "\n", from);
+        QVERIFY2(at > 0, qPrintable(s));
+        from = at;
+    }
+    QVERIFY(out.endsWith("\n_____Analysis completed_____\n"));
+    // The log is the header followed by the output.
+    const QString log = readLog();
+    QVERIFY(log.endsWith(out));
+}
+
+void TestBatchDlg::threadedEqualsSequential()
+{
+    Foil *f0012 = addFoil(12, "NACA 0012");
+    addFoil(2412, "NACA 2412");
+    MainFrame::curFoil = f0012;
+    QVERIFY(m_x->xfoil->LoadFoil(f0012));
+    // The reference: the sequential batch over both foils.
+    runSequential(100000, 300000, 100000, -1, 3, 1, [](BatchDlg &d) {
+        d.FoilListRadio->setChecked(true);
+        d.OnFoilSelectionType();
+        d.FoilNames = QStringList{"NACA 0012", "NACA 2412"};
+    });
+    std::map<QString, Columns> reference;
+    for (const Polar *p : m_frame->polarList)
+        reference[p->foilName + "/" + p->polarName] = columns(*p);
+    QCOMPARE(int(reference.size()), 6);
+
+    for (int tasks : {1, 2, 4, 8, QThread::idealThreadCount()}) {
+        qDeleteAll(m_frame->polarList);
+        m_frame->polarList.clear();
+        BatchThreadDlg::TaskCountOverride = tasks;
+        BatchThreadDlg::CurrentFoilOnly = false;
+        BatchThreadDlg dlg(m_frame);
+        dlg.CurFoil = f0012;
+        dlg.ReMin = 100000;
+        dlg.ReMax = 300000;
+        dlg.ReDelta = 100000;
+        dlg.AlphaMin = -1;
+        dlg.AlphaMax = 3;
+        dlg.AlphaDelta = 1;
+        dlg.InitDialog();
+        dlg.UpdatePolarViewCheck->setChecked(true); // the view is rebuilt while tasks run
+        dlg.FoilNames = QStringList{"NACA 0012", "NACA 2412"};
+        dlg.OnAnalyze();
+        QTRY_VERIFY_WITH_TIMEOUT(!dlg.IsRunning(), 60000);
+        QVERIFY(dlg.OutputText->toPlainText().endsWith("\n_____Analysis completed_____\n"));
+        QCOMPARE(int(m_frame->polarList.size()), 6);
+        for (const Polar *p : m_frame->polarList) {
+            const auto it = reference.find(p->foilName + "/" + p->polarName);
+            QVERIFY(it != reference.end());
+            QVERIFY2(columns(*p) == it->second, qPrintable(QString("%1 tasks, %2").arg(tasks).arg(p->polarName)));
+        }
+    }
+}
+
+void TestBatchDlg::threadedCancelAndClose()
+{
+    MainFrame::curFoil = addFoil(12, "NACA 0012");
+    BatchThreadDlg::TaskCountOverride = 2;
+    {
+        BatchThreadDlg dlg(m_frame);
+        dlg.CurFoil = MainFrame::curFoil;
+        dlg.ReMin = 100000;
+        dlg.ReMax = 1000000;
+        dlg.ReDelta = 100000;
+        dlg.AlphaMin = -4;
+        dlg.AlphaMax = 12;
+        dlg.AlphaDelta = 0.5;
+        dlg.InitDialog();
+        dlg.show();
+        dlg.OnAnalyze();
+        QTRY_VERIFY(dlg.OutputText->toPlainText().count("Starting ") >= 2);
+        dlg.AnalyzeButton->click(); // reads "Cancel" during the run
+        QTRY_VERIFY_WITH_TIMEOUT(!dlg.IsRunning(), 10000);
+        const QString out = dlg.OutputText->toPlainText();
+        QVERIFY(out.endsWith("\n_____Analysis cancelled_____\n"));
+        QVERIFY(out.count("Starting ") < 10);
+        QCOMPARE(dlg.AnalyzeButton->text(), QString("Analyze"));
+
+        // The next run starts from a fresh list of pairs.
+        dlg.ReMax = 100000;
+        dlg.BatchMaxEdit->SetValue(100000);
+        dlg.SpecMaxEdit->SetValue(-4);
+        dlg.OnAnalyze();
+        QTRY_VERIFY_WITH_TIMEOUT(!dlg.IsRunning(), 10000);
+        QVERIFY(dlg.OutputText->toPlainText().contains("Found 1 foil/polar pairs to analyze\n"));
+    }
+    {
+        // Closing the window mid-run cancels and waits; nothing posts to the dead dialog.
+        auto *dlg = new BatchThreadDlg(m_frame);
+        dlg->CurFoil = MainFrame::curFoil;
+        dlg->ReMin = 100000;
+        dlg->ReMax = 1000000;
+        dlg->ReDelta = 100000;
+        dlg->AlphaMin = -4;
+        dlg->AlphaMax = 12;
+        dlg->AlphaDelta = 0.5;
+        dlg->InitDialog();
+        dlg->show();
+        dlg->OnAnalyze();
+        QTRY_VERIFY(dlg->OutputText->toPlainText().count("Starting ") >= 2);
+        QVERIFY(dlg->close());
+        QVERIFY(!dlg->IsRunning());
+        QVERIFY(dlg->OutputText->toPlainText().endsWith("\n_____Analysis cancelled_____\n"));
+        delete dlg;
+        QTest::qWait(50); // any stray completion would land here
+    }
+    QVERIFY(!XFoilTask::CancelAll);
+    QVERIFY(!XFoil::cancelRequested);
+}
+
+void TestBatchDlg::commandsHandSettingsBack()
+{
+    MainFrame::curFoil = addFoil(12, "NACA 0012");
+    m_frame->OnXDirect();
+    m_x->SelectFoil(MainFrame::curFoil);
+    m_x->mach = 0.3;
+    m_x->type = 2;
+    m_x->alphaMin = 0;
+    m_x->alphaMax = 1;
+    m_x->alphaDelta = 1;
+    m_x->reynoldsMin = 100000;
+    m_x->reynoldsMax = 100000;
+    bool opened = false;
+    onNextModal([&](QWidget *w) {
+        auto *dlg = qobject_cast<BatchDlg *>(w);
+        if (!dlg)
+            return;
+        opened = true;
+        QCOMPARE(dlg->MachEdit->Value(), 0.0); // always opens at Mach 0
+        QVERIFY(dlg->TypeRadio[2]->isChecked());
+        QVERIFY(dlg->InitBLCheck->isChecked());
+        QVERIFY(!dlg->StoreOppCheck->isChecked());
+        dlg->TypeRadio[0]->click();
+        dlg->MachEdit->SetValue(0.05);
+        dlg->AnalyzeButton->click();
+        dlg->CloseButton->click();
+    });
+    m_frame->xdBatchAct->trigger();
+    QVERIFY(opened);
+    QCOMPARE(m_x->mach, 0.05);
+    QCOMPARE(m_x->type, 0);
+    QCOMPARE(int(m_frame->polarList.size()), 1);
+    QCOMPARE(m_frame->polarList[0]->polarName, QString("T1_Re0.100_M0.05_N9.0"));
+
+    opened = false;
+    BatchThreadDlg::TaskCountOverride = 2;
+    m_x->type = 2;
+    onNextModal([&](QWidget *w) {
+        auto *dlg = qobject_cast<BatchThreadDlg *>(w);
+        if (!dlg)
+            return;
+        opened = true;
+        dlg->AnalyzeButton->click();
+        QTRY_VERIFY(!dlg->IsRunning());
+        dlg->CloseButton->click();
+    });
+    m_frame->xdMultiThreadedBatchAct->trigger();
+    QVERIFY(opened);
+    QCOMPARE(m_x->type, 0);
+    QCOMPARE(m_x->mach, 0.0);
+    QCOMPARE(int(m_frame->polarList.size()), 2);
+}
+
+// The whole path a user takes: both foils through "Batch Analysis", then the same through
+// "Multi-threaded Batch Analysis" in a project without polars. With PLUMO_SCREENSHOT_DIR set, the
+// dialogs and the window are saved there as they stand at the end of each run.
+void TestBatchDlg::bothBatchesFromTheMenu()
+{
+    Foil *f0012 = addFoil(12, "NACA 0012");
+    addFoil(2412, "NACA 2412");
+    m_frame->OnXDirect();
+    m_x->SelectFoil(f0012);
+    const QString shots = qEnvironmentVariable("PLUMO_SCREENSHOT_DIR");
+    auto shoot = [&](QWidget *w, const QString &name) {
+        if (!shots.isEmpty())
+            w->grab().save(shots + "/" + name + ".png");
+    };
+    auto fill = [](BatchDlgBase *d) {
+        d->FoilListRadio->click();
+        d->FoilNames = QStringList{"NACA 0012", "NACA 2412"};
+        d->BatchMinEdit->SetValue(100000);
+        d->BatchMaxEdit->SetValue(300000);
+        d->BatchDeltaEdit->SetValue(50000);
+        d->AlphaRadio->setChecked(true);
+        d->SpecMinEdit->SetValue(0);
+        d->SpecMaxEdit->SetValue(4);
+        d->SpecDeltaEdit->SetValue(1);
+    };
+
+    QString output;
+    onNextModal([&](QWidget *w) {
+        auto *dlg = qobject_cast<BatchDlg *>(w);
+        if (!dlg)
+            return;
+        dlg->TypeRadio[0]->click(); // shows the ranges held, so before the edits
+        fill(dlg);
+        dlg->AnalyzeButton->click(); // returns when the run has ended
+        output = dlg->OutputText->toPlainText();
+        shoot(dlg, "batch_sequential");
+        dlg->CloseButton->click();
+    });
+    m_frame->xdBatchAct->trigger();
+    QVERIFY(output.endsWith("Analysis completed"));
+    QCOMPARE(int(m_frame->polarList.size()), 10);
+    std::map<QString, Columns> sequential;
+    for (const Polar *p : m_frame->polarList) {
+        QCOMPARE(int(p->alpha.size()), 5);
+        sequential[p->foilName + "/" + p->polarName] = columns(*p);
+    }
+    const QString log = readLog();
+    QVERIFY(log.contains("Re=  100000   Ma=0.000   Nc= 9.00\n"));
+    QCOMPARE(log.count("...converged after"), 50);
+    m_frame->UpdateView();
+    shoot(m_frame, "window_after_sequential");
+
+    qDeleteAll(m_frame->oppList);
+    m_frame->oppList.clear();
+    qDeleteAll(m_frame->polarList);
+    m_frame->polarList.clear();
+    m_x->curPolar = nullptr;
+    m_x->curOpp = nullptr;
+    onNextModal([&](QWidget *w) {
+        auto *dlg = qobject_cast<BatchThreadDlg *>(w);
+        if (!dlg)
+            return;
+        fill(dlg);
+        dlg->UpdatePolarViewCheck->setChecked(true);
+        dlg->AnalyzeButton->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!dlg->IsRunning(), 60000);
+        output = dlg->OutputText->toPlainText();
+        shoot(dlg, "batch_multithreaded");
+        dlg->CloseButton->click();
+    });
+    m_frame->xdMultiThreadedBatchAct->trigger();
+    QVERIFY(output.contains("Found 10 foil/polar pairs to analyze\n"));
+    QVERIFY(output.contains("Starting NACA 2412 / T1_Re0.300_M0.00_N9.0\n"));
+    QVERIFY(output.endsWith("\n_____Analysis completed_____\n"));
+    QCOMPARE(int(m_frame->polarList.size()), 10);
+    for (const Polar *p : m_frame->polarList)
+        QVERIFY2(sequential[p->foilName + "/" + p->polarName] == columns(*p), qPrintable(p->polarName));
+    m_frame->UpdateView();
+    shoot(m_frame, "window_after_multithreaded");
+}
+
+// A batch polar and a polar of the same definition run from the side panel: the single run
+// stores its points through operating points and starts from the layers of its set-up, the
+// batch from fresh layers at each polar; both end on the same converged solutions.
+void TestBatchDlg::batchEqualsSingleRun()
+{
+    Foil *foil = addFoil(12, "NACA 0012");
+    m_frame->OnXDirect();
+    m_x->SelectFoil(foil);
+    runSequential(200000, 200000, 1, 0, 4, 1);
+    QCOMPARE(int(m_frame->polarList.size()), 1);
+    const Polar batch = *m_frame->polarList[0];
+
+    auto *single = new Polar;
+    BatchAnalysis::DefinePolar(*single, foil->name, 0, 200000, 0, 9, 1, 1);
+    single->polarName = "single";
+    m_frame->polarList.append(single);
+    m_x->SelectPolar(single);
+    QCOMPARE(m_x->curPolar, single);
+    m_x->alphaRadio->click();
+    if (!m_x->sequenceCheck->isChecked()) m_x->sequenceCheck->click();
+    if (!m_x->viscousCheck->isChecked()) m_x->viscousCheck->click();
+    m_x->startEdit->SetValue(0);
+    m_x->endEdit->SetValue(4);
+    m_x->deltaEdit->SetValue(1);
+    m_x->OnAnalyze();
+
+    QCOMPARE(single->alpha, batch.alpha);
+    double worst = 0.0;
+    for (int i = 0; i < batch.alpha.size(); ++i) {
+        worst = std::max(worst, std::fabs(single->cl[i] - batch.cl[i]));
+        worst = std::max(worst, std::fabs(single->cd[i] - batch.cd[i]) / batch.cd[i]);
+        worst = std::max(worst, std::fabs(single->xtr1[i] - batch.xtr1[i]));
+    }
+    qInfo("largest difference single run / batch (Cl, relative Cd, Xtr1): %.3g", worst);
+    QVERIFY2(worst < 1e-4, qPrintable(QString::number(worst)));
+}
+
+QTEST_MAIN(TestBatchDlg)
+#include "test_batchdlg.moc"

@@ -1,0 +1,134 @@
+#include "xfoil/BatchAnalysis.h"
+
+#include "foil/Polar.h"
+#include "xfoil/XFoil.h"
+
+#include <cmath>
+
+BatchPoint BatchPoint::FromSolver(const XFoil &xf)
+{
+    BatchPoint p;
+    p.alpha = xf.alpha * 180.0 / PI;
+    p.cd = xf.cd;
+    p.cdp = xf.cdp;
+    p.cl = xf.cl;
+    p.cm = xf.cm;
+    p.xtr1 = xf.xtrTop;
+    p.xtr2 = xf.xtrBottom;
+    p.hMom = xf.hingeMoment;
+    p.cpMin = xf.cpMin;
+    p.re = xf.reRef;
+    p.xcp = xf.xcp;
+    p.nCrit = xf.nCrit;
+    p.viscous = xf.viscous;
+    return p;
+}
+
+void BatchPoint::AddTo(Polar &polar) const
+{
+    // The same steps as Polar::AddXFoilResult, so that both batches store identical columns.
+    if (!viscous)
+        return;
+    polar.nCrit = nCrit;
+    polar.InsertResult(alpha, cd, cdp, cl, cm, xtr1, xtr2, hMom, cpMin, re, xcp);
+}
+
+namespace BatchAnalysis {
+
+int SweepSteps(double first, double last, double &step)
+{
+    step = last >= first ? std::fabs(step) : -std::fabs(step);
+    if (!std::isfinite(first) || !std::isfinite(last) || !std::isfinite(step) || step == 0.0)
+        return -1;
+    const double n = std::trunc(std::fabs((last - first) * 1.0001 / step));
+    if (!(n < double(MaxSteps)))
+        return MaxSteps;
+    return int(n);
+}
+
+std::vector<double> SweepValues(double first, double last, double step)
+{
+    std::vector<double> values;
+    const int n = SweepSteps(first, last, step);
+    values.reserve(std::size_t(n + 1));
+    for (int i = 0; i <= n; ++i)
+        values.push_back(first + i * step);
+    return values;
+}
+
+std::vector<std::vector<double>> PolarSweeps(const BatchSettings &s)
+{
+    if (!s.alphaSpec)
+        return {SweepValues(s.clMin, s.clMax, s.clDelta)};
+    if (s.fromZero && s.alphaMin * s.alphaMax < 0.0)
+        return {SweepValues(0.0, s.alphaMax, s.alphaDelta), SweepValues(0.0, s.alphaMin, s.alphaDelta)};
+    return {SweepValues(s.alphaMin, s.alphaMax, s.alphaDelta)};
+}
+
+QString PolarName(int type, double first, double mach, double ncrit)
+{
+    QString name;
+    if (type == Polar::FixedAngle)
+        name = QString("T4_Al%1_M%2").arg(first, 5, 'f', 2).arg(mach, 0, 'f', 2);
+    else
+        name = QString("T%1_Re%2_M%3").arg(type + 1).arg(first / 1000000.0, 0, 'f', 3).arg(mach, 0, 'f', 2);
+    return name + QString("_N%1").arg(ncrit, 0, 'f', 1);
+}
+
+void DefinePolar(Polar &polar, const QString &foilName, int type, double first, double mach, double ncrit,
+                 double xTop, double xBot)
+{
+    polar.foilName = foilName;
+    polar.visible = true;
+    polar.polarType = type;
+    static const int reTypes[4] = {1, 2, 3, 1}, machTypes[4] = {1, 2, 1, 1};
+    const bool known = type >= 0 && type <= 3;
+    polar.reType = known ? reTypes[type] : 1;
+    polar.machType = known ? machTypes[type] : 1;
+    if (type == Polar::FixedAngle)
+        polar.alphaSpec = first; // the Reynolds number keeps its default
+    else
+        polar.reynolds = first;
+    polar.mach = mach;
+    polar.nCrit = ncrit;
+    polar.xtrForcedTop = xTop;
+    polar.xtrForcedBottom = xBot;
+    polar.polarName = PolarName(type, first, mach, ncrit);
+}
+
+QString InvalidConditions(double re, double mach, double ncrit)
+{
+    if (!std::isfinite(re) || re <= 0.0)
+        return QString("the Reynolds number %1 is not positive").arg(re);
+    if (!std::isfinite(mach) || mach < 0.0)
+        return QString("the Mach number %1 is negative").arg(mach);
+    if (!std::isfinite(ncrit) || ncrit < 0.0)
+        return QString("NCrit %1 is negative").arg(ncrit);
+    return QString();
+}
+
+bool RunPolar(FoilAnalysisRunner &runner, const Polar &polar, const BatchSettings &settings,
+              const std::function<bool(int sweep)> &beforeSweep)
+{
+    XFoil &xf = runner.solver();
+    runner.iterationLimit = settings.iterLim;
+    runner.reinitAfterUnconverged = settings.autoInitBL;
+    const auto sweeps = PolarSweeps(settings);
+    const auto variable = settings.alphaSpec ? FoilAnalysisRunner::Variable::Alpha : FoilAnalysisRunner::Variable::Cl;
+    for (int k = 0; k < int(sweeps.size()); ++k) {
+        if (beforeSweep && !beforeSweep(k))
+            return false;
+        // Every sweep starts from the polar's settings and from fresh boundary layers.
+        xf.SetupFromPolar(&polar);
+        xf.viscous = true;
+        if (settings.initBL) {
+            xf.blInitialized = false;
+            xf.stationsMapped = false;
+        }
+        if (!runner.runSequence(variable, sweeps[std::size_t(k)]))
+            return false;
+    }
+    return true;
+}
+
+} // namespace BatchAnalysis

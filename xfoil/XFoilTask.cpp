@@ -1,0 +1,98 @@
+#include "xfoil/XFoilTask.h"
+
+#include "foil/Foil.h"
+#include "xfoil/XFoil.h"
+
+#include <QCoreApplication>
+
+std::atomic<bool> XFoilTask::CancelAll{false};
+
+XFoilTask::DoneEvent::DoneEvent(int i)
+    : QEvent(DoneEventType())
+    , index(i)
+{
+}
+
+QEvent::Type XFoilTask::DoneEventType()
+{
+    static const QEvent::Type type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
+XFoilTask::XFoilTask()
+    : m_solver(std::make_unique<XFoil>())
+{
+    setAutoDelete(false);
+}
+
+XFoilTask::~XFoilTask() = default;
+
+bool XFoilTask::Bind(int index, Foil *foil, Polar *polar, const BatchSettings &settings, QObject *receiver,
+                     const XFoil *settingsFrom)
+{
+    Index = index;
+    Finished = false;
+    TaskFoil = foil;
+    TaskPolar = polar;
+    FoilName = foil ? foil->name : QString();
+    PolarName = polar ? polar->polarName : QString();
+    m_settings = settings;
+    m_receiver = receiver;
+    Points.clear();
+    Completed = false;
+    Failure.clear();
+    LoadError.clear();
+
+    m_definition = Polar();
+    if (polar) {
+        m_definition.polarType = polar->polarType;
+        m_definition.reType = polar->reType;
+        m_definition.machType = polar->machType;
+        m_definition.reynolds = polar->reynolds;
+        m_definition.mach = polar->mach;
+        m_definition.alphaSpec = polar->alphaSpec;
+        m_definition.nCrit = polar->nCrit;
+        m_definition.xtrForcedTop = polar->xtrForcedTop;
+        m_definition.xtrForcedBottom = polar->xtrForcedBottom;
+    }
+
+    XFoil &xf = *m_solver;
+    if (settingsFrom) {
+        xf.vAccel = settingsFrom->vAccel;
+        xf.panelCount = settingsFrom->panelCount;
+        xf.panelBunching = settingsFrom->panelBunching;
+        xf.teLeDensityRatio = settingsFrom->teLeDensityRatio;
+        xf.refinedLeDensityRatio = settingsFrom->refinedLeDensityRatio;
+        xf.xRefinedTop1 = settingsFrom->xRefinedTop1;
+        xf.xRefinedTop2 = settingsFrom->xRefinedTop2;
+        xf.xRefinedBottom1 = settingsFrom->xRefinedBottom1;
+        xf.xRefinedBottom2 = settingsFrom->xRefinedBottom2;
+    }
+    xf.logFile = nullptr; // the batch writes no solver log from its workers
+    m_loaded = foil && polar && xf.LoadFoil(foil);
+    if (!m_loaded)
+        LoadError = !foil ? QString("the foil no longer exists")
+                    : !polar ? QString("the polar no longer exists")
+                             : QString("the solver cannot analyse the foil %1").arg(foil->name);
+    return m_loaded;
+}
+
+void XFoilTask::run()
+{
+    if (!CancelAll && m_loaded && m_definition.polarType != Polar::FixedAngle) {
+        FoilAnalysisRunner runner(*m_solver);
+        runner.cancelFlag = &CancelAll;
+        runner.onPoint = [this](const FoilPointResult &r) {
+            if (!r.inviscidSolved) {
+                Failure = r.failure.isEmpty() ? QString("no inviscid solution at %1").arg(r.value) : r.failure;
+                return false;
+            }
+            if (r.converged)
+                Points.push_back(BatchPoint::FromSolver(*m_solver));
+            return true;
+        };
+        Completed = BatchAnalysis::RunPolar(runner, m_definition, m_settings);
+    }
+    if (m_receiver)
+        QCoreApplication::postEvent(m_receiver, new DoneEvent(Index));
+}

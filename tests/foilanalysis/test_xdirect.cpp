@@ -27,6 +27,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -95,6 +96,7 @@ private slots:
     void fixedAnglePolarControls();
     void analysisFromSidePanel();
     void inviscidRunStoresPoints();
+    void unconvergedPointsAreCounted();
     void otherPolarTypes_data();
     void otherPolarTypes();
     void commandsWaitForTheRun();
@@ -422,6 +424,32 @@ void TestXDirect::inviscidRunStoresPoints()
     QVERIFY(!at4->viscous);
     QVERIFY2(std::fabs(at4->cl - 0.48) < 0.04, qPrintable(QString::number(at4->cl)));
     for (int i = 0; i < at4->n; ++i) QVERIFY(std::fabs(at4->cpi[i] - (1.0 - at4->qi[i] * at4->qi[i])) < 1e-9);
+}
+
+void TestXDirect::unconvergedPointsAreCounted()
+{
+    // Two viscous iterations converge no point: nothing is stored, and the status bar says so.
+    Foil *foil = addFoil(12, "NACA 0012");
+    Polar *p = polar("NACA 0012", "short");
+    p->reynolds = 200000;
+    m_frame->polarList.append(p);
+    m_x->SelectFoil(foil);
+    m_x->SelectPolar(p);
+    m_x->viscousAnalysis = true;
+    m_x->storeOpp = true;
+    m_x->sequence = true;
+    m_x->alphaSpec = true;
+    m_x->alphaMin = 0;
+    m_x->alphaMax = 2;
+    m_x->alphaDelta = 2;
+    const int limit = m_x->iterLim;
+    m_x->iterLim = 2;
+    m_x->UpdateAnalysisBox();
+    m_frame->statusBar()->clearMessage();
+    m_x->OnAnalyze();
+    m_x->iterLim = limit;
+    QCOMPARE(m_frame->oppList.size(), 0);
+    QCOMPARE(m_frame->statusBar()->currentMessage(), QString("0 of 2 points converged"));
 }
 
 void TestXDirect::otherPolarTypes_data()

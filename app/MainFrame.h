@@ -235,6 +235,12 @@ public:
     bool applyStyleSheets = true;
     bool saved = true;
     bool storeOpps = false;
+    // A project read with operating points keeps saving them while the save option is off, until
+    // the user confirms the save options again.
+    bool keepReadOpps = false;
+    // The file a project was read from in part: a plain save never writes over it.
+    QString partialSourcePath;
+    bool SavesOpps() const { return storeOpps || keepReadOpps; }
     bool storeWOpps = true;
     bool saveSettingsFlag = true;
     bool reverseZoom = false;

@@ -189,6 +189,7 @@ void MainFrame::OnSaveOptions()
     dlg.move(dlgPos);
     if (dlg.exec() == QDialog::Accepted) {
         storeOpps = dlg.saveOpps;
+        keepReadOpps = false;
         storeWOpps = dlg.saveWOpps;
     }
     dlgPos = dlg.pos();

@@ -708,14 +708,15 @@ void TestBodyEditorGL::keys()
             dlg.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&dlg));
             dlg.InitDialog(&body);
-            dlg.OnSelChangeXDegree(3);
-            dlg.OnSelChangeXDegree(4);
+            // Degrees the body's frames allow (a degree is at most the frame count less one).
+            dlg.OnSelChangeXDegree(1);
+            dlg.OnSelChangeXDegree(2);
             QKeyEvent z(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
             dlg.keyPressEvent(&z);
-            QCOMPARE(body.splineSurface.uDegree, 4);
+            QCOMPARE(body.splineSurface.uDegree, 2);
             QKeyEvent y(QEvent::KeyPress, Qt::Key_Y, Qt::ControlModifier);
             dlg.keyPressEvent(&y);
-            QCOMPARE(body.splineSurface.uDegree, 5);
+            QCOMPARE(body.splineSurface.uDegree, 3);
             // Z without Ctrl is passed on.
             QKeyEvent plain(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier);
             dlg.keyPressEvent(&plain);

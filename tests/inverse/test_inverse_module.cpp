@@ -505,7 +505,7 @@ void TestInverseModule::returnSmoothsWholeTarget()
 void TestInverseModule::smoothingOfCloseMarksDoesNothing()
 {
     start(true);
-    std::vector<double> y0(module->specCurve->y, module->specCurve->y + 257);
+    std::vector<double> y0(module->specCurve->y.data(), module->specCurve->y.data() + 257);
     module->smoothBtn->setChecked(true);
     module->OnSmooth();
     release(100);
@@ -517,7 +517,7 @@ void TestInverseModule::smoothingOfCloseMarksDoesNothing()
 void TestInverseModule::zeroFilterChangesNothing()
 {
     start(true);
-    std::vector<double> y0(module->specCurve->y, module->specCurve->y + 257);
+    std::vector<double> y0(module->specCurve->y.data(), module->specCurve->y.data() + 257);
     module->filterValue->SetValue(0.0);
     module->OnFilter();
     for (int i = 0; i < 257; ++i) QCOMPARE_LE(std::fabs(module->specCurve->y[i] - y0[size_t(i)]), 1e-12);
@@ -528,7 +528,7 @@ void TestInverseModule::applySplineKeepsEnds()
     start(false);
     CCurve *spec = module->specCurve;
     const int m = spec->GetCount();
-    std::vector<double> y0(spec->y, spec->y + m);
+    std::vector<double> y0(spec->y.data(), spec->y.data() + m);
     module->mNewSpline->setChecked(true);
     module->OnNewSpline();
     release(0);
@@ -774,7 +774,7 @@ void TestInverseModule::extractWithoutKnownFoilChangesNothing()
     recorder->texts.clear();
     const QString ref = module->refFoil->name;
     const int n = xfoil->nodeCount;
-    std::vector<double> y0(module->specCurve->y, module->specCurve->y + module->specCurve->GetCount());
+    std::vector<double> y0(module->specCurve->y.data(), module->specCurve->y.data() + module->specCurve->GetCount());
     onModal<FoilSelectionDlg>([name](FoilSelectionDlg *dlg) {
         dlg->foilName = name;
         dlg->accept();

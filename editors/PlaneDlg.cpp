@@ -105,6 +105,7 @@ void PlaneDlg::BuildLayout()
 {
     auto makeEdit = [this](bool connectChanged) {
         auto *e = new FloatEdit(0.0, 2);
+        e->setMinimumWidth(70);
         if (connectChanged) connect(e, &QLineEdit::editingFinished, this, &PlaneDlg::OnChanged);
         return e;
     };

@@ -54,6 +54,8 @@ class PanelAnalysisDlg;
 class PanelMesh;
 class GL3dWingDlg;
 class WingScaleDlg;
+class PlaneDlg;
+class ManageUFOsDlg;
 
 class QVentrix : public QWidget, public ThreeDOwner
 {
@@ -225,6 +227,10 @@ public:
     // first use, children of the main window.
     GL3dWingDlg *pGL3dWingDlg = nullptr;
     WingScaleDlg *pWingScaleDlg = nullptr;
+    PlaneDlg *pPlaneDlg = nullptr;
+    ManageUFOsDlg *pManageUFOsDlg = nullptr;
+    // The plane editor on a copy of the current plane; "Edit..." for a plane.
+    void EditCurrentPlane();
     // Stores the wing in the wing list in name order, asking for another name while its name is
     // empty or taken; deletes it and returns null when the user gives the name up.
     Wing *InsertWing(Wing *wing);
@@ -344,7 +350,7 @@ public slots:
     void OnSetupLight() {}
     void OnNewWing();
     void OnHalfWing() {}
-    void OnNewPlane() {}
+    void OnNewPlane();
     void OnEditUFO();
     void OnRenameCurUFO() {}
     void OnNewBody();
@@ -359,7 +365,7 @@ public slots:
     void OnResetWPlrLegend() {}
     void OnResetWingScale() {}
     void OnScaleWing();
-    void OnManageUFOs() {}
+    void OnManageUFOs();
     void OnImportWPolar() {}
     void OnUFOInertia() {}
     void OnCurWOppOnly() {}

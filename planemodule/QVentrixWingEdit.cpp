@@ -117,8 +117,11 @@ void QVentrix::OnNewWing()
 
 void QVentrix::OnEditUFO()
 {
-    // A plane goes to the plane editor, which another part of the module opens.
-    if (!curWing || curPlane) return;
+    if (curPlane) {
+        EditCurrentPlane();
+        return;
+    }
+    if (!curWing) return;
     if (!pGL3dWingDlg) pGL3dWingDlg = new GL3dWingDlg(dialogParent(s_pMainFrame));
     shareDisplaySettings(s_pMainFrame, foilArray);
 

@@ -372,7 +372,7 @@ void MainFrame::SetMenus()
         break;
     case DirectDesign: menus = {fileMenu, afViewMenu, afFoilMenu, afSplinesMenu, optionsMenu, helpMenu}; break;
     case InverseDesign: menus = {fileMenu, xiViewMenu, xiFoilMenu, optionsMenu, helpMenu}; break;
-    case Miarex:
+    case WingAndPlane:
         menus = {fileMenu, wViewMenu, wWingPlaneMenu, wBodyMenu, wPolarMenu, wOppMenu, wAnalysisMenu,
                  optionsMenu, helpMenu};
         break;
@@ -384,6 +384,8 @@ void MainFrame::SetMenus()
 
 void MainFrame::OnXDirect()
 {
+    // The inverse design module leaves its own foil in the shared solver.
+    if (appId == InverseDesign && curFoil) pXDirect->SelectFoil(curFoil);
     UpdateFoilCombo();
     pVentrix->StopAnimations();
     pXDirect->SetFoilScale();
@@ -455,7 +457,7 @@ void MainFrame::OnXInverse()
 void MainFrame::OnVentrix()
 {
     pXDirect->StopAnimation();
-    appId = Miarex;
+    appId = WingAndPlane;
 
     xdToolBar->hide();
     xiToolBar->hide();
@@ -471,6 +473,7 @@ void MainFrame::OnVentrix()
     pVentrix->SelectUFO(QString(), false);
     pVentrix->arcball = false;
     UpdateUFOCombo();
+    UpdateWOppCombo();
 
     SetMenus();
     SelectCentralPage();
@@ -480,7 +483,7 @@ void MainFrame::OnVentrix()
 
 void MainFrame::SelectCentralPage()
 {
-    if (appId != Miarex) {
+    if (appId != WingAndPlane) {
         centralStack->setCurrentIndex(0);
         return;
     }
@@ -505,7 +508,7 @@ void MainFrame::UpdateView()
     case XFoilAnalysis: pXDirect->UpdateView(); break;
     case DirectDesign: pAFoil->UpdateView(); break;
     case InverseDesign: pXInverse->UpdateView(); break;
-    case Miarex: pVentrix->RefreshView(); break;
+    case WingAndPlane: pVentrix->RefreshView(); break;
     default: break;
     }
 }
@@ -516,7 +519,7 @@ void MainFrame::keyPressEvent(QKeyEvent *event)
     case XFoilAnalysis: pXDirect->keyPressEvent(event); return;
     case DirectDesign: pAFoil->keyPressEvent(event); return;
     case InverseDesign: pXInverse->keyPressEvent(event); return;
-    case Miarex: pVentrix->keyPressEvent(event); return;
+    case WingAndPlane: pVentrix->keyPressEvent(event); return;
     default: break;
     }
     switch (event->key()) {
@@ -539,7 +542,7 @@ void MainFrame::keyReleaseEvent(QKeyEvent *event)
     case XFoilAnalysis: pXDirect->keyReleaseEvent(event); break;
     case DirectDesign: pAFoil->keyReleaseEvent(event); break;
     case InverseDesign: pXInverse->keyReleaseEvent(event); break;
-    case Miarex:
+    case WingAndPlane:
         if (event->key() == Qt::Key_Control) {
             pVentrix->arcball = false;
             UpdateView();
@@ -560,15 +563,15 @@ void MainFrame::contextMenuEvent(QContextMenuEvent *event)
 void MainFrame::OnRestoreToolbars()
 {
     if (appId == NoApp) return;
-    const bool stability = appId == Miarex && pVentrix->view == QVentrix::StabilityView;
+    const bool stability = appId == WingAndPlane && pVentrix->view == QVentrix::StabilityView;
     xdToolBar->setVisible(appId == XFoilAnalysis);
     afToolBar->setVisible(appId == DirectDesign);
     xiToolBar->setVisible(appId == InverseDesign);
-    wToolBar->setVisible(appId == Miarex);
+    wToolBar->setVisible(appId == WingAndPlane);
     xdDock->setVisible(appId == XFoilAnalysis);
     afoilDock->setVisible(appId == DirectDesign);
     xinverseDock->setVisible(appId == InverseDesign);
-    ventrixDock->setVisible(appId == Miarex);
+    ventrixDock->setVisible(appId == WingAndPlane);
     scalesDock->hide();
     stabDock->setVisible(stability);
 }
@@ -603,11 +606,11 @@ void MainFrame::AboutPlumo()
 void MainFrame::OnPolarProps()
 {
     if (appId == XFoilAnalysis) pXDirect->OnPolarProps();
-    else if (appId == Miarex) pVentrix->OnWPolarProps();
+    else if (appId == WingAndPlane) pVentrix->OnWPolarProps();
 }
 
 void MainFrame::OnWOppProps()
 {
     if (appId == XFoilAnalysis) pXDirect->OnOpPointProps();
-    else if (appId == Miarex) pVentrix->OnWOppProps();
+    else if (appId == WingAndPlane) pVentrix->OnWOppProps();
 }

@@ -65,7 +65,7 @@ public:
     static MainFrame *self();
 
     // Application ids: the active module.
-    enum AppId { NoApp = 0, XFoilAnalysis = 1, DirectDesign = 2, InverseDesign = 3, Miarex = 4 };
+    enum AppId { NoApp = 0, XFoilAnalysis = 1, DirectDesign = 2, InverseDesign = 3, WingAndPlane = 4 };
 
     // Opens a project, polar or foil file by its extension; returns the application id of the
     // module that should show it, 0 when nothing was opened.
@@ -81,6 +81,12 @@ public:
     void UpdateUFOCombo();
     void UpdateWPolarCombo();
     void UpdateWOppCombo();
+    // Selects the point box entry nearest the key value, within 0.001 (1 for speeds).
+    void SelectWOpp(double value);
+    // Delete a plane or lone wing with its polars and points, or only its results: the polars
+    // then stay empty with reference values taken anew from the object. They ask nothing.
+    void DeletePlane(Plane *plane, bool resultsOnly = false);
+    void DeleteWing(Wing *wing, bool resultsOnly = false);
     void UpdateRecentFileActions();
     // Selects the operating-point entry of opp (the last matching entry).
     void SelectOpp(OpPoint *opp);
@@ -232,6 +238,7 @@ public:
     bool storeWOpps = true;
     bool saveSettingsFlag = true;
     bool reverseZoom = false;
+    bool ReverseZoom() const override { return reverseZoom; }
     QString projectName;
     QString projectFilePath;
     QString languageFilePath;

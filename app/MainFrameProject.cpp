@@ -31,6 +31,8 @@
 #include <QStatusBar>
 #include <QTextStream>
 
+#include <utility>
+
 namespace {
 struct WaitCursor
 {
@@ -188,7 +190,11 @@ int MainFrame::LoadFile(const QString &pathName)
         DeleteProject();
         QDataStream ar(bytes);
         ProjectFile::SetUpStream(ar);
+        // Opening a file asks nothing: a wing or body name the file repeats or leaves empty is
+        // given " (n)" (or a new name) as it enters.
+        const auto ask = std::exchange(project.askNewName, {});
         const bool ok = SerializeProject(ar, false, 1);
+        project.askNewName = ask;
         // The project takes the file's units and default wing-polar definition.
         lengthUnit = m_readHeader.lengthUnit;
         areaUnit = m_readHeader.areaUnit;
@@ -201,7 +207,7 @@ int MainFrame::LoadFile(const QString &pathName)
         file.close();
         // A plane or wing of the project read becomes current when the wing and plane module is shown.
         pVentrix->curWOpp = nullptr;
-        if (appId == Miarex) pVentrix->SelectUFO(QString(), false);
+        if (appId == WingAndPlane) pVentrix->SelectUFO(QString(), false);
 
         AddRecentFile(pathName);
         SetProjectName(pathName);
@@ -220,7 +226,7 @@ int MainFrame::LoadFile(const QString &pathName)
                                      QStringLiteral("\n") + tr("Loaded the valid part"));
         }
         pXDirect->UpdateControls();
-        return (planeList.size() || wingList.size()) ? Miarex : XFoilAnalysis;
+        return (planeList.size() || wingList.size()) ? WingAndPlane : XFoilAnalysis;
     }
     return 0;
 }
@@ -290,7 +296,7 @@ void MainFrame::DeleteProject()
     pVentrix->curBody = nullptr;
     UpdateUFOCombo();
     pVentrix->SelectUFO(QString(), false);
-    if (appId == Miarex) pVentrix->UpdateControls();
+    if (appId == WingAndPlane) pVentrix->UpdateControls();
 
     curFoil = nullptr;
     pXDirect->curPolar = nullptr;
@@ -349,7 +355,7 @@ void MainFrame::refreshAfterLoad(int id, bool byExtension, const QString &path)
         OnXInverse();
         UpdateView();
         break;
-    case Miarex:
+    case WingAndPlane:
         if (byExtension) {
             UpdateUFOCombo();
             pVentrix->SelectUFO(QString(), false);
@@ -415,7 +421,7 @@ void MainFrame::OnInsertProject()
     }
     SetSaveState(false);
 
-    if (appId == Miarex) {
+    if (appId == WingAndPlane) {
         UpdateUFOCombo();
         pVentrix->SelectUFO(QString(), false);
     } else if (appId == XFoilAnalysis) {

@@ -99,7 +99,7 @@ QString PlumoApplication::startupFile(const QStringList &arguments)
 void PlumoApplication::openFile(MainFrame *frame, const QString &path)
 {
     const int app = frame->LoadFile(path);
-    if (app == MainFrame::Miarex) frame->OnVentrix();
+    if (app == MainFrame::WingAndPlane) frame->OnVentrix();
     else if (app == MainFrame::XFoilAnalysis) frame->OnXDirect();
 }
 

@@ -24,6 +24,7 @@ class QMenu;
 class QRadioButton;
 class QToolButton;
 class QWidget;
+class QString;
 
 class ModuleHost : public MainFrameInfo
 {
@@ -53,9 +54,14 @@ public:
     // Foils made by the modules' commands: StoreNewFoil asks for a free name (or leave to
     // overwrite) and makes the foil current, null when the user cancels (the foil is freed);
     // AddFoil replaces a foil of the same name without asking; RenameFoil asks the new name.
-    virtual Foil *StoreNewFoil(Foil *foil) = 0;
-    virtual void AddFoil(Foil *foil) = 0;
-    virtual void RenameFoil(Foil *foil) = 0;
+    // Without a window (tests' stand-in hosts) there is no project: a foil given is freed.
+    virtual Foil *StoreNewFoil(Foil *foil);
+    virtual void AddFoil(Foil *foil);
+    virtual void RenameFoil(Foil *) {}
+    virtual Foil *GetFoil(const QString &name) const;
+    virtual void SetCurrentFoil(Foil *foil) { curFoil = foil; }
+    // Whether a forward wheel turn zooms out rather than in.
+    virtual bool ReverseZoom() const { return false; }
 
     QList<QColor> colorList;
     QFont textFont;

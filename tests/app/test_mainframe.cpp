@@ -114,7 +114,7 @@ void TestMainFrame::activate(int app)
     case MainFrame::XFoilAnalysis: m_frame->OnXDirect(); break;
     case MainFrame::DirectDesign: m_frame->OnAFoil(); break;
     case MainFrame::InverseDesign: m_frame->OnXInverse(); break;
-    case MainFrame::Miarex: m_frame->OnVentrix(); break;
+    case MainFrame::WingAndPlane: m_frame->OnVentrix(); break;
     default:
         // No command leads back to "no module"; the state after construction is rebuilt here.
         m_frame->appId = MainFrame::NoApp;
@@ -309,7 +309,7 @@ void TestMainFrame::emptyViewShowsBackground()
 
 void TestMainFrame::threeDViewRunsDisplayLists()
 {
-    activate(MainFrame::Miarex);
+    activate(MainFrame::WingAndPlane);
     m_frame->pVentrix->view = QVentrix::View3D;
     m_frame->SelectCentralPage();
     QCOMPARE(m_frame->centralStack->currentIndex(), 1);
@@ -361,7 +361,7 @@ void TestMainFrame::inputGoesToActiveModuleOnly()
 {
     QVentrix *v = m_frame->pVentrix;
     TwoDWidget *view = m_frame->twoDWidget;
-    for (int app : {int(MainFrame::XFoilAnalysis), int(MainFrame::Miarex), int(MainFrame::NoApp)}) {
+    for (int app : {int(MainFrame::XFoilAnalysis), int(MainFrame::WingAndPlane), int(MainFrame::NoApp)}) {
         activate(app);
         v->lastPoint = QPoint(-1, -1);
         const QPointF local(33, 44);
@@ -369,7 +369,7 @@ void TestMainFrame::inputGoesToActiveModuleOnly()
                          Qt::NoModifier);
         QCoreApplication::sendEvent(view, &move);
         // The wing module keeps the last mouse position: it sees the move only while active.
-        QCOMPARE(v->lastPoint, app == MainFrame::Miarex ? QPoint(33, 44) : QPoint(-1, -1));
+        QCOMPARE(v->lastPoint, app == MainFrame::WingAndPlane ? QPoint(33, 44) : QPoint(-1, -1));
     }
 }
 
@@ -389,7 +389,7 @@ void TestMainFrame::switchModule_data()
         QTest::addRow("foil analysis by %s", how) << int(MainFrame::XFoilAnalysis) << shortcut << "XDirect" << xdirect;
         QTest::addRow("foil design by %s", how) << int(MainFrame::DirectDesign) << shortcut << "AFoil" << afoil;
         QTest::addRow("inverse design by %s", how) << int(MainFrame::InverseDesign) << shortcut << "XInverse" << xinverse;
-        QTest::addRow("wing and plane by %s", how) << int(MainFrame::Miarex) << shortcut << "Ventrix" << ventrix;
+        QTest::addRow("wing and plane by %s", how) << int(MainFrame::WingAndPlane) << shortcut << "Ventrix" << ventrix;
     }
 }
 
@@ -401,14 +401,14 @@ void TestMainFrame::switchModule()
     QFETCH(QString, menus);
 
     // Leave from a different module each time, so that hiding the previous one is checked too.
-    activate(app == MainFrame::Miarex ? MainFrame::XFoilAnalysis : MainFrame::Miarex);
+    activate(app == MainFrame::WingAndPlane ? MainFrame::XFoilAnalysis : MainFrame::WingAndPlane);
 
     const QHash<int, Qt::Key> keys = {{MainFrame::DirectDesign, Qt::Key_1}, {MainFrame::InverseDesign, Qt::Key_3},
-                                      {MainFrame::XFoilAnalysis, Qt::Key_5}, {MainFrame::Miarex, Qt::Key_6}};
+                                      {MainFrame::XFoilAnalysis, Qt::Key_5}, {MainFrame::WingAndPlane, Qt::Key_6}};
     const QHash<int, QString> entries = {{MainFrame::DirectDesign, "&Direct Foil Design"},
                                          {MainFrame::InverseDesign, "&XFoil Inverse Design"},
                                          {MainFrame::XFoilAnalysis, "&XFoil Direct Analysis"},
-                                         {MainFrame::Miarex, "&Wing and Plane Design"}};
+                                         {MainFrame::WingAndPlane, "&Wing and Plane Design"}};
     if (byShortcut) {
         m_frame->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_frame));
@@ -426,7 +426,7 @@ void TestMainFrame::switchModule()
     const QHash<int, QToolBar *> bars = {{MainFrame::XFoilAnalysis, m_frame->xdToolBar},
                                          {MainFrame::DirectDesign, m_frame->afToolBar},
                                          {MainFrame::InverseDesign, m_frame->xiToolBar},
-                                         {MainFrame::Miarex, m_frame->wToolBar}};
+                                         {MainFrame::WingAndPlane, m_frame->wToolBar}};
     for (auto it = bars.cbegin(); it != bars.cend(); ++it) QCOMPARE(it.value()->isVisible(), it.key() == app);
     for (QDockWidget *d : {m_frame->xdDock, m_frame->afoilDock, m_frame->xinverseDock, m_frame->ventrixDock})
         QCOMPARE(d->isVisible(), d->windowTitle() == dock);
@@ -456,7 +456,7 @@ void TestMainFrame::centralPage()
     QFETCH(int, view);
     QFETCH(int, stabView);
     QFETCH(int, page);
-    activate(MainFrame::Miarex);
+    activate(MainFrame::WingAndPlane);
     m_frame->pVentrix->view = view;
     m_frame->pVentrix->stabView = stabView;
     m_frame->SelectCentralPage();
@@ -472,7 +472,7 @@ void TestMainFrame::centralPage()
 void TestMainFrame::dockRulesAcrossSwitches()
 {
     QVentrix *v = m_frame->pVentrix;
-    activate(MainFrame::Miarex);
+    activate(MainFrame::WingAndPlane);
     v->view = QVentrix::StabilityView;
     v->stabView = QVentrix::Mode3D;
     v->UpdateControls();
@@ -488,13 +488,13 @@ void TestMainFrame::dockRulesAcrossSwitches()
     QCOMPARE(m_frame->centralStack->currentIndex(), 0);
 
     // Back in the wing module its control refresh shows the panel again, on the 3-D page.
-    activate(MainFrame::Miarex);
+    activate(MainFrame::WingAndPlane);
     QVERIFY(m_frame->stabDock->isVisible());
     QCOMPARE(m_frame->centralStack->currentIndex(), 1);
 
     // Switching in leaves the arcball off.
     v->arcball = true;
-    activate(MainFrame::Miarex);
+    activate(MainFrame::WingAndPlane);
     QVERIFY(!v->arcball);
 
     m_frame->w3DScalesAct->trigger();
@@ -532,7 +532,7 @@ void TestMainFrame::restoreToolbars()
     QVERIFY(!m_frame->scalesDock->isVisible());
 
     // The stability panel follows the wing module's view.
-    activate(MainFrame::Miarex);
+    activate(MainFrame::WingAndPlane);
     for (int view : {int(QVentrix::StabilityView), int(QVentrix::PolarView)}) {
         m_frame->pVentrix->view = view;
         m_frame->restoreToolbarsAct->trigger();
@@ -573,7 +573,7 @@ void TestMainFrame::menus_data()
     QTest::addColumn<QString>("entries");
 
     const int none = MainFrame::NoApp, xd = MainFrame::XFoilAnalysis, af = MainFrame::DirectDesign,
-              xi = MainFrame::InverseDesign, w = MainFrame::Miarex;
+              xi = MainFrame::InverseDesign, w = MainFrame::WingAndPlane;
     auto row = [](int app, const char *path, const QString &entries) {
         QTest::addRow("%d %s", app, path) << app << QString(path) << entries;
     };
@@ -926,7 +926,7 @@ void TestMainFrame::keysWithoutModule()
 
     // F1 opens the wing and plane module; switching in clears the arcball.
     QTest::keyClick(m_frame, Qt::Key_F1);
-    QCOMPARE(m_frame->appId, int(MainFrame::Miarex));
+    QCOMPARE(m_frame->appId, int(MainFrame::WingAndPlane));
     QVERIFY(m_frame->ventrixDock->isVisible());
     QVERIFY(!v->arcball);
 

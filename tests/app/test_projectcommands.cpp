@@ -10,6 +10,8 @@
 #include "foil/SplineFoil.h"
 #include "foilanalysis/QXDirect.h"
 #include "plane/Plane.h"
+#include "plane/PlaneOpp.h"
+#include "plane/WPolar.h"
 #include "planemodule/QVentrix.h"
 #include "project/Project.h"
 
@@ -898,7 +900,8 @@ void TestProjectCommands::clashingWingsAreNamedAnew()
     m_frame->storeWOpps = true;
     m_frame->LoadFile(seed);
     // Inserting the same file again: each wing and the body meet the rename dialog; closing it
-    // leaves them out together with their polars and points. The plane replaces its namesake.
+    // leaves them out together with their polars and points. The plane already there stays; the
+    // newcomer takes a free name and brings its polars and points under it.
     QStringList dialogs;
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&dialogs] {
@@ -917,10 +920,20 @@ void TestProjectCommands::clashingWingsAreNamedAnew()
     const Project &p = m_frame->project;
     QCOMPARE(p.wings.size(), 2);
     QCOMPARE(p.bodies.size(), 1);
-    QCOMPARE(p.planes.size(), 1);
-    QCOMPARE(p.wpolars.size(), 4);
+    QCOMPARE(p.planes.size(), 2);
+    const QString first = p.planes[0]->PlaneName, second = p.planes[1]->PlaneName;
+    QCOMPARE(second, first + " (2)");
+    int firstPolars = 0, secondPolars = 0;
+    for (const WPolar *polar : p.wpolars) {
+        firstPolars += polar->ufoName == first;
+        secondPolars += polar->ufoName == second;
+    }
+    QVERIFY(firstPolars > 0);
+    QCOMPARE(secondPolars, firstPolars);
+    QCOMPARE(p.wpolars.size(), 4 + secondPolars);
     QCOMPARE(p.wopps.size(), 3);
-    QCOMPARE(p.popps.size(), 1);
+    QCOMPARE(p.popps.size(), 2);
+    QCOMPARE(p.popps[1]->PlaneName == second || p.popps[0]->PlaneName == second, true);
 }
 
 void TestProjectCommands::languageFromBesideTheProgram()

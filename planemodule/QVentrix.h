@@ -113,6 +113,7 @@ public:
     // Analysis settings and ranges.
     // StoreWOpp, KeepOutOpps and Iter are storeWOpp, keepOutOpps and iterLimit above.
     bool LogFile = true, ResetWake = true;
+    class WAdvancedDlg *pWAdvancedDlg = nullptr; // made on first use, a child of the module
     bool Dirichlet = true, Trefftz = true, bVLM1 = true, Sequence = false, bInitLLT = false;
     int NStation = 20, MaxWakeIter = 5, WakeInterNodes = 6, InducedDragPoint = 0;
     double AlphaMin = 0.0, AlphaMax = 1.0, AlphaDelta = 0.5;
@@ -406,7 +407,8 @@ public slots:
     void OnResetCurWPolar() {}
     void OnDeleteCurWPolar() {}
     void OnDeleteCurWOpp() {}
-    void OnAdvancedSettings() {}
+    // Runs the shared 3-D settings dialog; OK writes them back where the runs read them.
+    void OnAdvancedSettings();
 
 private:
     void SetupGraphs();

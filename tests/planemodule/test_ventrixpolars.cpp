@@ -1,10 +1,14 @@
 #include "analysis3d/LLTAnalysis.h"
 #include "analysis3d/dialogs/WAdvancedDlg.h"
 #include "plane/Panel.h"
+#include "plane/PlaneOpp.h"
+#include "plane/WOpp.h"
+#include "plane/WPolar.h"
 #include "plane/Wing.h"
 #include "planemodule/QVentrix.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -21,6 +25,58 @@ void pressLater(const QStringList &buttons)
     });
 }
 
+// Answers the next question box with the given button and keeps its text and default.
+void answerLater(QMessageBox::StandardButton answer, QString *text, QMessageBox::StandardButton *defaultButton)
+{
+    QTimer::singleShot(0, [=] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box) return;
+        *text = box->text();
+        *defaultButton = box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton;
+        box->button(answer)->click();
+    });
+}
+
+struct Lists
+{
+    QList<Wing *> wings;
+    QList<WPolar *> polars;
+    QList<WOpp *> wopps;
+    QList<PlaneOpp *> popps;
+    ~Lists()
+    {
+        qDeleteAll(wings);
+        qDeleteAll(polars);
+        qDeleteAll(wopps);
+    }
+    void attach(QVentrix &v)
+    {
+        v.wingArray = &wings;
+        v.wpolarArray = &polars;
+        v.woppArray = &wopps;
+        v.poppArray = &popps;
+    }
+    WPolar *polar(const QString &ufo, const QString &name)
+    {
+        auto *p = new WPolar;
+        p->ufoName = ufo;
+        p->polarName = name;
+        p->analysisMethod = WPolar::VLM;
+        polars.append(p);
+        return p;
+    }
+    WOpp *opp(const QString &wing, const QString &polar, double alpha)
+    {
+        auto *o = new WOpp;
+        o->WingName = wing;
+        o->PolarName = polar;
+        o->Alpha = alpha;
+        o->QInf = 10.0;
+        wopps.append(o);
+        return o;
+    }
+};
+
 } // namespace
 
 class TestVentrixPolars : public QObject
@@ -28,6 +84,8 @@ class TestVentrixPolars : public QObject
     Q_OBJECT
 
 private slots:
+    void resetAndDelete_data();
+    void resetAndDelete();
     void advancedSettings_data()
     {
         QTest::addColumn<QStringList>("buttons");
@@ -59,6 +117,59 @@ private slots:
         QVentrix::CoreSize = 0.0001;
     }
 };
+
+void TestVentrixPolars::resetAndDelete_data()
+{
+    QTest::addColumn<bool>("reset");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("reset yes") << true << int(QMessageBox::Yes);
+    QTest::newRow("reset no") << true << int(QMessageBox::No);
+    QTest::newRow("reset cancel") << true << int(QMessageBox::Cancel);
+    QTest::newRow("delete yes") << false << int(QMessageBox::Yes);
+    QTest::newRow("delete no") << false << int(QMessageBox::No);
+}
+
+void TestVentrixPolars::resetAndDelete()
+{
+    QFETCH(bool, reset);
+    QFETCH(int, answer);
+    const bool yes = answer == QMessageBox::Yes;
+    QVentrix v;
+    Lists lists;
+    lists.attach(v);
+    auto *wing = new Wing;
+    wing->name = QStringLiteral("W");
+    lists.wings.append(wing);
+    lists.polar(QStringLiteral("Other"), QStringLiteral("P1")); // another object's polar of the same name
+    WPolar *p1 = lists.polar(QStringLiteral("W"), QStringLiteral("P1"));
+    WPolar *p2 = lists.polar(QStringLiteral("W"), QStringLiteral("P2"));
+    for (double a : {1.0, 2.0}) p1->AddWOpp(*lists.opp(QStringLiteral("W"), QStringLiteral("P1"), a));
+    lists.opp(QStringLiteral("W"), QStringLiteral("P2"), 1.0);
+    lists.opp(QStringLiteral("Other"), QStringLiteral("P1"), 1.0);
+    v.curWing = wing;
+    v.curWPolar = p1;
+    v.curWOpp = lists.wopps.first();
+
+    QString text;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    answerLater(QMessageBox::StandardButton(answer), &text, &defaultButton);
+    if (reset) v.OnResetCurWPolar();
+    else v.OnDeleteCurWPolar();
+
+    if (reset) {
+        QCOMPARE(text, QStringLiteral("Are you sure you want to reset the content of the polar :\nP1?\n"));
+        QCOMPARE(defaultButton, QMessageBox::Cancel);
+        QCOMPARE(v.curWPolar, p1);
+        QCOMPARE(p1->PointCount(), yes ? 0 : 2);
+    } else {
+        QCOMPARE(text, QStringLiteral("Are you sure you want to delete the polar :\nP1?\n"));
+        QCOMPARE(lists.polars.size(), yes ? 2 : 3);
+        QCOMPARE(v.curWPolar, yes ? p2 : p1); // the object's first remaining polar
+    }
+    QCOMPARE(lists.wopps.size(), yes ? 2 : 4);
+    for (const WOpp *o : lists.wopps) QVERIFY(!yes || o->PolarName != "P1" || o->WingName != "W");
+    if (yes) QVERIFY(!lists.wopps.contains(v.curWOpp) || v.curWOpp == nullptr || v.curWOpp->PolarName == "P2");
+}
 
 QTEST_MAIN(TestVentrixPolars)
 #include "test_ventrixpolars.moc"

@@ -1,6 +1,7 @@
 #include "analysis3d/PolarDefinition.h"
 
 #include "analysis3d/LLTAnalysis.h"
+#include "core/Streams.h"
 #include "core/Units.h"
 #include "foil/MainFrameInfo.h"
 #include "plane/Plane.h"
@@ -160,10 +161,7 @@ QString ShortenStabName(const QString &name, int polarCount)
 
 QString FitStoredName(const QString &name)
 {
-    QString fitted = name.left(MaxStoredNameLength);
-    for (QChar &c : fitted)
-        if (c.unicode() > 0xff) c = QLatin1Char('?');
-    return fitted;
+    return StoredAsciiString(name);
 }
 
 void SetReferenceDimensions(WPolar &polar, const Wing &mainWing, const Wing *secondWing)

@@ -3,7 +3,12 @@
 #include "planemodule/QVentrix.h"
 
 #include "analysis3d/LLTAnalysis.h"
+#include "analysis3d/PolarDefinition.h"
+#include "analysis3d/dialogs/StabPolarDlg.h"
 #include "analysis3d/dialogs/WAdvancedDlg.h"
+#include "analysis3d/dialogs/WPolarDlg.h"
+#include "core/Streams.h"
+#include "project/Project.h"
 #include "plane/Panel.h"
 #include "plane/Wing.h"
 #include "plane/Plane.h"
@@ -13,6 +18,7 @@
 #include "widgets/ModuleHost.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTextEdit>
 
 void QVentrix::OnAdvancedSettings()
@@ -146,4 +152,104 @@ void QVentrix::OnDeleteCurWPolar()
     SelectWPolar(true, QString());
     UpdateControls();
     RefreshView();
+}
+
+void QVentrix::StoreNewWPolar(WPolar *polar)
+{
+    Project *project = s_pMainFrame ? s_pMainFrame->GetProject() : nullptr;
+    if (project && wpolarArray == &project->wpolars) {
+        project->InsertWPolar(polar);
+    } else if (wpolarArray) {
+        polar->polarName = StoredAsciiString(polar->polarName);
+        wpolarArray->append(polar);
+    } else {
+        delete polar;
+        return;
+    }
+    curWPolar = polar;
+}
+
+void QVentrix::OnDefineWPolar()
+{
+    if (!curWing) return;
+    StopAnimations();
+    WPolarDlg dlg(this);
+    WPolarDlg::pMainFrame = s_pMainFrame;
+    WPolarDlg::pVLM1 = &bVLM1;
+    dlg.InitDialog(curPlane, curWing, nullptr);
+    if (s_pMainFrame) dlg.move(s_pMainFrame->dlgPos);
+    const int result = dlg.exec();
+    if (s_pMainFrame) s_pMainFrame->dlgPos = dlg.pos();
+    if (result != QDialog::Accepted) {
+        UpdateControls();
+        return;
+    }
+    if (s_pMainFrame) s_pMainFrame->SetSaveState(false);
+    auto *polar = new WPolar;
+    polar->CopySettings(WPolarDlg::TemplatePolar);
+    polar->ufoName = CurrentUFOName();
+    polar->polarName = WPolarDlg::TemplatePolar.polarName;
+    polar->refChord = curWing->MAC;
+    PolarDefinition::SetReferenceDimensions(*polar, *curWing,
+                                            curPlane && curPlane->Biplane ? &curPlane->SecondWing : nullptr);
+    polar->vlm1 = bVLM1;
+    polar->dirichlet = Dirichlet;
+    if (s_pMainFrame) polar->color = s_pMainFrame->GetUnusedColor(4);
+    polar->visible = true;
+    StoreNewWPolar(polar);
+    stale.bResetglGeom = stale.bResetglMesh = stale.bResetglOpp = stale.bResetglWake = true;
+    SelectWPolar(true, QString());
+    RefreshView();
+    if (analyzeButton) analyzeButton->setFocus();
+    UpdateControls();
+}
+
+void QVentrix::OnDefineStabPolar()
+{
+    if (!curWing) return;
+    StopAnimations();
+    arcball = false;
+    WPolar &stab = StabPolarDlg::TemplatePolar;
+    const WPolar &wing = WPolarDlg::TemplatePolar;
+    stab.viscosity = wing.viscosity;
+    stab.density = wing.density;
+    stab.refDimensions = wing.refDimensions;
+    stab.thinSurfaces = wing.thinSurfaces;
+
+    StabPolarDlg dlg(this);
+    StabPolarDlg::pMainFrame = s_pMainFrame;
+    StabPolarDlg::pVLM1 = &bVLM1;
+    dlg.InitDialog(curPlane, curWing, nullptr);
+    if (s_pMainFrame) dlg.move(s_pMainFrame->dlgPos);
+    const int result = dlg.exec();
+    if (s_pMainFrame) s_pMainFrame->dlgPos = dlg.pos();
+    if (result != QDialog::Accepted) {
+        UpdateControls();
+        return;
+    }
+    if (s_pMainFrame) s_pMainFrame->SetSaveState(false);
+    auto *polar = new WPolar;
+    polar->CopySettings(stab);
+    polar->ufoName = CurrentUFOName();
+    polar->polarName = PolarDefinition::ShortenStabName(stab.polarName, wpolarArray ? int(wpolarArray->size()) : 0);
+    polar->refChord = curWing->MAC;
+    PolarDefinition::SetReferenceDimensions(*polar, *curWing,
+                                            curPlane && curPlane->Biplane ? &curPlane->SecondWing : nullptr);
+    polar->vlm1 = bVLM1;
+    polar->dirichlet = Dirichlet;
+    polar->groundEffect = false;
+    polar->wakeRollUp = false;
+    polar->tiltedGeometry = false;
+    polar->analysisMethod = WPolar::Panels;
+    polar->alpha = 0.0;
+    polar->groundHeight = 0.0;
+    if (s_pMainFrame) polar->color = s_pMainFrame->GetUnusedColor(4);
+    polar->width = 2;
+    polar->visible = true;
+    polar->showPoints = true;
+    StoreNewWPolar(polar);
+    stale.bResetglGeom = stale.bResetglOpp = stale.bResetglMesh = stale.bResetglWake = true;
+    SelectWPolar(true, QString());
+    RefreshView();
+    UpdateControls();
 }

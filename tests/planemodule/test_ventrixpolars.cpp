@@ -1,5 +1,9 @@
 #include "analysis3d/LLTAnalysis.h"
+#include "analysis3d/dialogs/StabPolarDlg.h"
 #include "analysis3d/dialogs/WAdvancedDlg.h"
+#include "analysis3d/dialogs/WPolarDlg.h"
+#include "plane/Plane.h"
+#include <QLineEdit>
 #include "plane/Panel.h"
 #include "plane/PlaneOpp.h"
 #include "plane/WOpp.h"
@@ -84,6 +88,8 @@ class TestVentrixPolars : public QObject
     Q_OBJECT
 
 private slots:
+    void definePlanePolar();
+    void defineStabilityPolarLongName();
     void resetAndDelete_data();
     void resetAndDelete();
     void advancedSettings_data()
@@ -117,6 +123,72 @@ private slots:
         QVentrix::CoreSize = 0.0001;
     }
 };
+
+// Accepts the open definition dialog, after setting its name when one is given.
+void acceptLater(const QString &name = QString())
+{
+    QTimer::singleShot(0, [name] {
+        auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dlg) return;
+        if (!name.isNull()) dlg->findChild<QLineEdit *>(QStringLiteral("WPolarName"))->setText(name);
+        dlg->findChild<QPushButton *>(QStringLiteral("OKButton"))->click();
+    });
+}
+
+void TestVentrixPolars::definePlanePolar()
+{
+    WPolarDlg::TemplatePolar = WPolar();
+    QVentrix v;
+    Lists lists;
+    lists.attach(v);
+    auto plane = std::make_unique<Plane>();
+    plane->PlaneName = QStringLiteral("Bi");
+    plane->Biplane = true;
+    plane->MainWing.planformArea = 0.5;
+    plane->MainWing.planformSpan = 2.0;
+    plane->SecondWing.planformArea = 0.3;
+    plane->SecondWing.planformSpan = 1.5;
+    v.curPlane = plane.get();
+    v.curWing = &plane->MainWing;
+    acceptLater();
+    v.OnDefineWPolar();
+    QCOMPARE(lists.polars.size(), 1);
+    WPolar *p = lists.polars.first();
+    QCOMPARE(v.curWPolar, p);
+    QCOMPARE(p->polarName, QStringLiteral("T1-10.0 m/s-VLM1"));
+    QCOMPARE(p->ufoName, QStringLiteral("Bi"));
+    QCOMPARE(p->analysisMethod, int(WPolar::Panels));
+    QVERIFY(p->thinSurfaces);
+    QCOMPARE(p->refArea, 0.8); // both planforms
+    QCOMPARE(p->refSpan, 2.0); // the main wing's alone
+    v.curPlane = nullptr;
+    v.curWing = nullptr;
+    v.curWPolar = nullptr;
+}
+
+void TestVentrixPolars::defineStabilityPolarLongName()
+{
+    QVentrix v;
+    Lists lists;
+    lists.attach(v);
+    auto *wing = new Wing;
+    wing->name = QStringLiteral("W");
+    lists.wings.append(wing);
+    for (int i = 0; i < 7; ++i) lists.polar(QStringLiteral("Other"), QStringLiteral("P%1").arg(i));
+    StabPolarDlg::TemplatePolar = WPolar();
+    StabPolarDlg::TemplatePolar.usePlaneInertia = false;
+    v.curWing = wing;
+    const QString longName(61, QLatin1Char('s'));
+    acceptLater(longName);
+    v.OnDefineStabPolar();
+    QCOMPARE(lists.polars.size(), 8);
+    QCOMPARE(v.curWPolar, lists.polars.last());
+    QCOMPARE(v.curWPolar->polarName, longName.left(60) + QStringLiteral("...(7)"));
+    QCOMPARE(v.curWPolar->polarType, int(WPolar::Stability));
+    QCOMPARE(v.curWPolar->analysisMethod, int(WPolar::Panels));
+    v.curWing = nullptr;
+    v.curWPolar = nullptr;
+}
 
 void TestVentrixPolars::resetAndDelete_data()
 {

@@ -115,6 +115,13 @@ public:
     // Analysis settings and ranges.
     // StoreWOpp, KeepOutOpps and Iter are storeWOpp, keepOutOpps and iterLimit above.
     bool LogFile = true, ResetWake = true;
+    class WAdvancedDlg *pWAdvancedDlg = nullptr; // made on first use, a child of the module
+    // Deletes the wing and plane operating points of one polar of one object (each list from
+    // its end, current points cleared when they go).
+    void DeletePolarOpps(const QString &ufoName, const QString &polarName);
+    // Stores a newly defined polar in the project's list and makes it current; a name the
+    // object already uses gets a number.
+    void StoreNewWPolar(WPolar *polar);
     bool Dirichlet = true, Trefftz = true, bVLM1 = true, Sequence = false, bInitLLT = false;
     int NStation = 20, MaxWakeIter = 5, WakeInterNodes = 6, InducedDragPoint = 0;
     double AlphaMin = 0.0, AlphaMax = 1.0, AlphaDelta = 0.5;
@@ -380,9 +387,9 @@ public slots:
     void OnStabCurve() {}
     void OnFinCurve() {}
     void OnWing2Curve() {}
-    void OnDefineWPolar() {}
+    void OnDefineWPolar();
     void OnEditCurWPolar() {}
-    void OnDefineStabPolar() {}
+    void OnDefineStabPolar();
     void OnGraphSettings() {}
     void OnTwoGraphs() {}
     void OnFourGraphs() {}
@@ -409,10 +416,11 @@ public slots:
     void OnDuplicateCurUFO() {}
     void OnRenameCurWPolar() {}
     void OnExportCurWPolar() {}
-    void OnResetCurWPolar() {}
-    void OnDeleteCurWPolar() {}
+    void OnResetCurWPolar();
+    void OnDeleteCurWPolar();
     void OnDeleteCurWOpp() {}
-    void OnAdvancedSettings() {}
+    // Runs the shared 3-D settings dialog; OK writes them back where the runs read them.
+    void OnAdvancedSettings();
 
 private:
     void SetupGraphs();

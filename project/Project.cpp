@@ -1,5 +1,7 @@
 #include "project/Project.h"
 
+#include "core/Streams.h"
+
 #include "foil/Foil.h"
 #include "foil/OpPoint.h"
 #include "foil/Polar.h"
@@ -44,11 +46,7 @@ void Project::Clear()
 
 QString Project::RecordName(const QString &name)
 {
-    // Mirrors the record's string encoding: one signed count byte of Latin-1 characters.
-    QString out = name.left(127);
-    for (QChar &c : out)
-        if (c.unicode() > 0xFF) c = QLatin1Char('?');
-    return out;
+    return StoredAsciiString(name);
 }
 
 Foil *Project::AddFoil(Foil *foil)

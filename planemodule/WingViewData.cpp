@@ -1,0 +1,347 @@
+#include "planemodule/WingViewData.h"
+
+#include "core/Units.h"
+#include "foil/MainFrameInfo.h"
+#include "graph/CCurve.h"
+#include "graph/Graph.h"
+#include "plane/Plane.h"
+#include "plane/PlaneOpp.h"
+#include "plane/WOpp.h"
+#include "plane/WPolar.h"
+#include "plane/Wing.h"
+
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace WingView {
+
+namespace {
+
+QString tr(const char *text) { return QCoreApplication::translate("QVentrix", text); }
+
+QRect corners(int l, int t, int r, int b) { return QRect(QPoint(l, t), QPoint(r, b)); }
+
+// A value that cannot be shown (a division by a zero span, area or drag, a NaN from a file)
+// keeps its field as blanks so that the columns stay aligned.
+QString field(double v, int width, int decimals)
+{
+    if (!std::isfinite(v))
+        return QString(width, QLatin1Char(' '));
+    return QString("%1").arg(v, width, 'f', decimals);
+}
+
+double ratio(double num, double den)
+{
+    if (den == 0.0 || !std::isfinite(den))
+        return std::nan("");
+    return num / den;
+}
+
+QString label(void (*get)(QString &, int), int unit)
+{
+    QString s;
+    get(s, unit);
+    return s;
+}
+
+} // namespace
+
+Layout ComputeLayout(const QRect &client, int margin, bool halfWing, bool hasWing, double span)
+{
+    Layout lay;
+    lay.client = client;
+    const int w = client.right() - client.left() + 1;
+    const int h = client.bottom() - client.top() + 1;
+    lay.cpRect = corners(0, 0, client.right() - client.left(), 3 * h / 4 - 1);
+    lay.wingOffset = QPoint(halfWing ? client.left() + margin : int(w * 0.5), client.bottom() - 185);
+    lay.singleGraphRect = corners(40, 10, client.right() - 41, client.bottom() - 221);
+    const int cw = w / 2, ch = 3 * h / 8;
+    lay.wingCells[0] = corners(0, 0, cw - 1, ch - 1);
+    lay.wingCells[1] = corners(cw, 0, 2 * cw - 1, ch - 1);
+    lay.wingCells[2] = corners(0, ch, cw - 1, 2 * ch - 1);
+    lay.wingCells[3] = corners(cw, ch, 2 * cw - 1, 2 * ch - 1);
+    if (hasWing) {
+        lay.scaled = true;
+        if (span > 0.0 && std::isfinite(span)) {
+            const QRect &s = lay.singleGraphRect;
+            lay.wingScale = (s.right() - s.left() - 2 * margin + 1) / span;
+            if (halfWing)
+                lay.wingScale *= 2.0;
+        }
+    }
+    return lay;
+}
+
+QRect PolarRect(const QRect &client, int layout, int index)
+{
+    const int w = client.right() - client.left() + 1;
+    const int h = client.bottom() - client.top() + 1;
+    const int p = int(0.35 * w);
+    if (layout == 1)
+        return corners(0, 0, 2 * p - 1, client.bottom() - 1);
+    if (layout == 2)
+        return index == 0 ? corners(0, 0, w / 2 - 1, 2 * h / 3 - 1) : corners(w / 2, 0, w - 1, 2 * h / 3 - 1);
+    const int col = index % 2, row = index / 2;
+    return corners(col * p, row * (h / 2), (col + 1) * p - 1, (row + 1) * (h / 2) - 1);
+}
+
+QRect WingGraphRect(const QRect &client, int layout, int index, const Layout &lay)
+{
+    const int w = client.right() - client.left() + 1;
+    const int h = client.bottom() - client.top() + 1;
+    if (layout == 1)
+        return lay.singleGraphRect;
+    if (layout == 2)
+        return index == 0 ? corners(client.left(), client.top(), client.left() + w / 2 - 1, client.top() + 2 * h / 3 - 1)
+                          : corners(w / 2, client.top(), w - 1, client.top() + 2 * h / 3 - 1);
+    return lay.wingCells[std::clamp(index, 0, 3)];
+}
+
+int GraphIndexAt(int view, int layout, int currentIndex, const QPoint &pt, const Layout &lay)
+{
+    if (view != 0 && view != 1)
+        return -1;
+    if (layout == 1) {
+        if (view == 1)
+            return currentIndex;
+        return lay.singleGraphRect.contains(pt) ? currentIndex : -1;
+    }
+    const int count = layout == 2 ? 2 : 4;
+    for (int i = 0; i < count; ++i) {
+        const QRect r = view == 0 ? WingGraphRect(lay.client, layout, i, lay) : PolarRect(lay.client, layout, i);
+        if (r.contains(pt))
+            return i;
+    }
+    return -1;
+}
+
+bool TypeFilter::Passes(int polarType) const
+{
+    switch (polarType) {
+    case WPolar::FixedSpeed: return type1;
+    case WPolar::FixedLift: return type2;
+    case WPolar::FixedAngle: return type4;
+    case WPolar::Stability: return type7;
+    default: return false;
+    }
+}
+
+Highlight MakeHighlight(bool enabled, const WOpp *curWOpp, const PlaneOpp *curPOpp, const Plane *curPlane,
+                        const Wing *curWing)
+{
+    Highlight h;
+    if (!enabled || !curWOpp)
+        return h;
+    h.alpha = curWOpp->Alpha;
+    if (curPOpp && curPlane) {
+        h.on = true;
+        h.ufoName = curPlane->PlaneName;
+        h.polarName = curPOpp->PolarName;
+    } else if (curWing) {
+        h.on = true;
+        h.ufoName = curWing->name;
+        h.polarName = curWOpp->PolarName;
+    }
+    return h;
+}
+
+void FillWPolarCurve(CCurve *curve, const WPolar &polar, int xVar, int yVar, const MainFrameInfo &units,
+                     const Highlight &highlight)
+{
+    curve->SetSelected(-1);
+    const QList<double> &xs = polar.GetVariable(xVar);
+    const QList<double> &ys = polar.GetVariable(yVar);
+    // A column shorter than the angle column (a damaged record) ends the curve where it ends.
+    const qsizetype n = std::min({polar.Alpha.size(), xs.size(), ys.size()});
+    const bool mark = highlight.on && polar.ufoName == highlight.ufoName && polar.polarName == highlight.polarName;
+
+    auto factor = [&units](int var) {
+        if (var >= 15 && var <= 17)
+            return units.NtoUnit;
+        if (var >= 18 && var <= 20)
+            return units.mstoUnit;
+        if ((var >= 22 && var <= 24) || var == 28)
+            return units.NmtoUnit;
+        if ((var >= 25 && var <= 27) || var == 34)
+            return units.mtoUnit;
+        return 1.0;
+    };
+    auto rootOrForce = [](int var) { return var == 14 || var == 17 || var == 18; };
+    const double fx = factor(xVar), fy = factor(yVar);
+
+    for (qsizetype i = 0; i < n; ++i) {
+        const double x = xs[i], y = ys[i];
+        if ((rootOrForce(xVar) && x < 0.0) || (rootOrForce(yVar) && y < 0.0))
+            continue;
+        if (!curve->AppendPoint(x * fx, y * fy))
+            break; // the curve is full
+        // The curve's own index: skipped points would otherwise shift the marker.
+        if (mark && std::fabs(polar.Alpha[i] - highlight.alpha) < 0.0001)
+            curve->SetSelected(curve->GetCount() - 1);
+    }
+}
+
+void SetWPolarGraphTitles(Graph *graph)
+{
+    QString name;
+    WPolar::VariableName(graph->GetXVariable(), name);
+    graph->SetXTitle(name);
+    WPolar::VariableName(graph->GetYVariable(), name);
+    graph->SetYTitle(name);
+}
+
+void BuildWPolarCurves(Graph *const graphs[4], const QList<WPolar *> &polars, const TypeFilter &filter,
+                       const MainFrameInfo &units, const Highlight &highlight)
+{
+    for (int g = 0; g < 4; ++g)
+        if (graphs[g])
+            graphs[g]->DeleteCurves();
+    for (const WPolar *polar : polars) {
+        if (!polar || !polar->visible || polar->PointCount() <= 0 || !filter.Passes(polar->polarType))
+            continue;
+        for (int g = 0; g < 4; ++g) {
+            if (!graphs[g])
+                continue;
+            CCurve *curve = graphs[g]->AddCurve();
+            if (!curve)
+                continue;
+            curve->ShowPoints(polar->showPoints);
+            curve->SetStyle(polar->style);
+            curve->SetColor(polar->color);
+            curve->SetWidth(polar->width);
+            FillWPolarCurve(curve, *polar, graphs[g]->GetXVariable(), graphs[g]->GetYVariable(), units, highlight);
+            curve->SetCurveName(polar->polarName);
+        }
+    }
+}
+
+QStringList ObjectDataLines(const Wing *wing, const Plane *plane, const WPolar *polar, const MainFrameInfo &units)
+{
+    QStringList lines;
+    if (!wing)
+        return lines;
+    const QString len = label(GetLengthUnitLabel, units.lengthUnit);
+    const QString area = label(GetAreaUnitLabel, units.areaUnit);
+    const QString mass = label(GetMassUnitLabel, units.weightUnit);
+    auto line = [](const char *lbl, const char *tmpl, double v, int width, const QString &suffix) {
+        return tr(lbl) + QString(tmpl).arg(field(v, width, 3)) + suffix;
+    };
+
+    lines << wing->name;
+    lines << line("Wing Span =", "   %1 ", wing->planformSpan * units.mtoUnit, 12, len);
+    lines << line("xyProj. Span =", " %1 ", wing->projectedSpan * units.mtoUnit, 11, len);
+    lines << line("Wing Area =", "  %1 ", wing->planformArea * units.m2toUnit, 13, area);
+    lines << line("xyProj. Area =", " %1 ", wing->projectedArea * units.m2toUnit, 11, area);
+    if (polar) {
+        double m = polar->mass;
+        if (polar->usePlaneInertia)
+            m = plane ? plane->TotalMass() : wing->TotalMass();
+        lines << line("Plane Mass =", "    %1 ", m * units.kgtoUnit, 10, mass);
+        lines << line("Wing Load =", "  %1 ", ratio(m * units.kgtoUnit, polar->refArea * units.m2toUnit), 13,
+                      mass + "/" + area);
+    }
+    if (plane && plane->HasElevator)
+        lines << line("Tail Volume =", "      %1", plane->TailVolume(), 7, QString());
+    const int sections = wing->SectionCount();
+    const double rootChord = sections > 0 ? wing->sections.first()->chord : std::nan("");
+    const double tipTwist = sections > 0 ? wing->sections.last()->twist : std::nan("");
+    lines << line("Root Chord =", "   %1 ", rootChord * units.mtoUnit, 11, len);
+    lines << line("MAC =", "          %1 ", wing->MAC * units.mtoUnit, 11, len);
+    lines << line("TipTwist =", "   %1 deg", tipTwist, 13, QString());
+    lines << line("Aspect Ratio =", "   %1", wing->aspectRatio, 9, QString());
+    lines << line("Taper Ratio =", "   %1", wing->taperRatio, 10, QString());
+    lines << line("Root-Tip Sweep =", " %1 deg", wing->AverageSweep(), 9, QString());
+    return lines;
+}
+
+OppRows OppDataRows(const WOpp *opp, const Wing *wing, const WPolar *polar, const MainFrameInfo &units)
+{
+    OppRows out;
+    if (!opp || !opp->IsVisible)
+        return out;
+    QStringList &rows = out.rows;
+    auto row = [](const char *tmpl, double v, int width, int decimals, const QString &suffix) {
+        return tr(tmpl).arg(field(v, width, decimals)) + suffix;
+    };
+
+    const QString speed = label(GetSpeedUnitLabel, units.speedUnit);
+    switch (speed.length()) {
+    case 2: rows << row("V = %1 ", opp->QInf * units.mstoUnit, 7, 2, speed); break;
+    case 3: rows << row("V = %1 ", opp->QInf * units.mstoUnit, 6, 1, speed); break;
+    case 4: rows << row("V = %1 ", opp->QInf * units.mstoUnit, 5, 1, speed); break;
+    default: rows << tr("No unit defined for speed...") + speed; break;
+    }
+    rows << row("Alpha = %1 ", opp->Alpha, 9, 4, QString());
+    if (opp->OutOfEnvelope) {
+        out.envelopeRow = int(rows.size());
+        rows << tr("Point is out of the flight envelope");
+    }
+    const double ar = wing ? wing->aspectRatio : 0.0;
+    rows << row("Lift Coef. = %1 ", opp->CL, 9, 4, QString());
+    rows << row("Drag Coef. = %1 ", opp->VCD + opp->ICD, 9, 4, QString());
+    rows << row("Efficiency = %1 ", ratio(opp->CL * opp->CL / 3.14159265358979, ar * opp->ICD), 9, 4, QString());
+    rows << row("Cl/Cd = %1 ", ratio(opp->CL, opp->ICD + opp->VCD), 9, 4, QString());
+    rows << row("GCm = %1 ", opp->GCm, 9, 4, QString());
+    rows << row("Rolling Moment Coef. = %1 ", opp->GRm, 9, 4, QString());
+    rows << row("Induced Moment Coef = %1 ", opp->IYm, 9, 4, QString());
+    rows << row("Profile Yawing Moment = %1 ", opp->VYm, 9, 4, QString());
+
+    const QString len = label(GetLengthUnitLabel, units.lengthUnit);
+    const int lw = len.length() == 1 ? 8 : (len.length() == 2 ? 7 : 6);
+    if (opp->PolarType == WPolar::Stability)
+        rows << row("X_NP = %1 ", opp->XNP * units.mtoUnit, lw, 3, len);
+    rows << row("X_CP = %1 ", opp->XCP * units.mtoUnit, lw, 3, len);
+    // Without a current polar there is no centre of gravity to show.
+    if (polar)
+        rows << row("X_CG = %1 ", polar->CoG.x * units.mtoUnit, lw, 3, len);
+    const QString moment = label(GetMomentUnitLabel, units.momentUnit);
+    const int flaps = std::clamp(opp->FlapCount, 0, WOpp::MaxFlaps);
+    for (int i = 0; i < flaps; ++i)
+        rows << tr("Flap %1 Moment =%2").arg(i + 1).arg(field(opp->FlapMoment[i] * units.NmtoUnit, 9, 4)) + moment;
+    return out;
+}
+
+void PaintObjectData(QPainter &painter, const QRect &client, const QStringList &lines)
+{
+    if (lines.isEmpty())
+        return;
+    painter.save();
+    const int D = QFontMetrics(painter.font()).height();
+    const int h = client.bottom() - client.top() + 1;
+    // The last line sits at h - D whatever lines are present.
+    const int y0 = h - int(lines.size()) * D;
+    for (int k = 0; k < lines.size(); ++k)
+        painter.drawText(10, y0 + k * D, lines[k]);
+    painter.restore();
+}
+
+void PaintOppData(QPainter &painter, const QRect &client, const OppRows &rows)
+{
+    if (rows.rows.isEmpty())
+        return;
+    painter.save();
+    const QFontMetrics fm(painter.font());
+    const int D = fm.height();
+    const int w35 = fm.horizontalAdvance(tr("abcdefghijklmnopqrstuvwxyz012345678"));
+    const int w34 = fm.horizontalAdvance(tr("abcdefghijklmnopqrstuvwxyz01234567"));
+    const int h = client.bottom() - client.top() + 1;
+    const int xl = client.right() - 10 - w34;
+    // The last box ends at h - D - 1 whatever rows are present.
+    const int y0 = h - (int(rows.rows.size()) + 1) * D;
+    for (int k = 0; k < rows.rows.size(); ++k) {
+        const int y = y0 + k * D;
+        // The envelope message takes a row of its own from the box's left edge; written on the
+        // row's top line as a baseline it would overwrite the angle above it.
+        if (k == rows.envelopeRow)
+            painter.drawText(QRect(xl, y, w35, D), Qt::AlignLeft | Qt::AlignTop, rows.rows[k]);
+        else
+            painter.drawText(QRect(xl, y, w35, D), Qt::AlignRight | Qt::AlignTop, rows.rows[k]);
+    }
+    painter.restore();
+}
+
+} // namespace WingView

@@ -1,0 +1,91 @@
+#pragma once
+// What the wing and plane module's 2-D views show, built without a window: the graph rectangles
+// of each layout, the wing polar curves with their type filter and highlighted point, and the
+// painted data texts of the current object and operating point. The module feeds these from its
+// current objects; tests feed them fixtures.
+
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+class CCurve;
+class Graph;
+class Plane;
+class PlaneOpp;
+class QFont;
+class QPainter;
+class Wing;
+class WOpp;
+class WPolar;
+struct MainFrameInfo;
+
+namespace WingView {
+
+// Rectangles and places of the 2-D views for one client rectangle.
+struct Layout
+{
+    QRect client;
+    QRect cpRect;          // Cp and root-locus graphs
+    QRect singleGraphRect; // operating-point graph in one-graph layout
+    QRect wingCells[4];    // operating-point graphs in four-graph layout
+    QPoint wingOffset;     // origin of the wing outline
+    double wingScale = 0.0; // pixels per metre of span; 0 without a wing or a usable span
+    bool scaled = false;   // a wing was there to scale the outline
+};
+// margin: the operating-point graphs' margin. span <= 0 or not finite leaves the outline unscaled.
+Layout ComputeLayout(const QRect &client, int margin, bool halfWing, bool hasWing, double span);
+
+// Drawing rectangles painted per view and layout, from the client rectangle.
+QRect PolarRect(const QRect &client, int layout, int index);
+QRect WingGraphRect(const QRect &client, int layout, int index, const Layout &layout4);
+// Index (0..3) of the graph of view 0 or 1 under the point, -1 for none. In polar one-graph
+// layout the current graph answers wherever the point lies; currentIndex is the graph shown.
+int GraphIndexAt(int view, int layout, int currentIndex, const QPoint &pt, const Layout &lay);
+
+// Polar-type filter of the polar curves and legend.
+struct TypeFilter
+{
+    bool type1 = true, type2 = true, type4 = true, type5 = true, type6 = true, type7 = true;
+    // In-memory types 0 fixed speed, 1 fixed lift, 3 fixed angle, 4 stability.
+    bool Passes(int polarType) const;
+};
+
+// The point to mark on the polar curves: the current operating point's angle, its object and polar.
+struct Highlight
+{
+    bool on = false;
+    double alpha = 0.0;
+    QString ufoName;
+    QString polarName;
+};
+// With a plane and its point current the plane's polar is marked, else the current wing's.
+Highlight MakeHighlight(bool enabled, const WOpp *curWOpp, const PlaneOpp *curPOpp, const Plane *curPlane,
+                        const Wing *curWing);
+
+void FillWPolarCurve(CCurve *curve, const WPolar &polar, int xVar, int yVar, const MainFrameInfo &units,
+                     const Highlight &highlight);
+void SetWPolarGraphTitles(Graph *graph);
+// Deletes and rebuilds the curves of the given polar graphs (nulls are skipped).
+void BuildWPolarCurves(Graph *const graphs[4], const QList<WPolar *> &polars, const TypeFilter &filter,
+                       const MainFrameInfo &units, const Highlight &highlight);
+
+// Lines of the current wing or plane, top to bottom; empty without a wing.
+QStringList ObjectDataLines(const Wing *wing, const Plane *plane, const WPolar *polar, const MainFrameInfo &units);
+
+// Rows of the current operating point. envelopeRow is the index of the out-of-envelope message
+// in the list, -1 when there is none; that row is written left-aligned.
+struct OppRows
+{
+    QStringList rows;
+    int envelopeRow = -1;
+};
+OppRows OppDataRows(const WOpp *opp, const Wing *wing, const WPolar *polar, const MainFrameInfo &units);
+
+// Painters of the two texts into the lower corners of a client rectangle, with the painter's own
+// font and pen; both keep the painter's state.
+void PaintObjectData(QPainter &painter, const QRect &client, const QStringList &lines);
+void PaintOppData(QPainter &painter, const QRect &client, const OppRows &rows);
+
+} // namespace WingView

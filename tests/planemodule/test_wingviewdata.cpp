@@ -1,0 +1,571 @@
+// The 2-D views' geometry, polar curves and data texts, built from fixtures without a window.
+
+#include "core/Units.h"
+#include "foil/MainFrameInfo.h"
+#include "graph/CCurve.h"
+#include "graph/QGraph.h"
+#include "plane/Plane.h"
+#include "plane/PlaneOpp.h"
+#include "plane/WOpp.h"
+#include "plane/WPolar.h"
+#include "plane/Wing.h"
+#include "planemodule/WingViewData.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+using namespace WingView;
+
+// Results and planes are large: the tests keep them on the heap, not on the test thread's stack.
+
+// The current row's value of a column, as an expression.
+#define FETCHED(Type, name) (*static_cast<Type *>(QTest::qData(#name, ::qMetaTypeId<Type>())))
+
+namespace {
+
+MainFrameInfo siUnits()
+{
+    MainFrameInfo u;
+    u.lengthUnit = 3; // m
+    u.areaUnit = 3;   // m²
+    u.speedUnit = 0;  // m/s
+    u.weightUnit = 1; // kg
+    u.forceUnit = 0;
+    u.momentUnit = 0;
+    SetUnits(u.lengthUnit, u.areaUnit, u.speedUnit, u.weightUnit, u.forceUnit, u.momentUnit, u.mtoUnit, u.m2toUnit,
+             u.mstoUnit, u.kgtoUnit, u.NtoUnit, u.NmtoUnit);
+    return u;
+}
+
+// A polar whose point i has angle alphas[i] and every other column the value of column(var, i).
+std::unique_ptr<WPolar> makePolar(const QString &ufo, const QString &name, int type, const QList<double> &alphas)
+{
+    auto p = std::make_unique<WPolar>();
+    p->ufoName = ufo;
+    p->polarName = name;
+    p->polarType = type;
+    for (int var = 0; var < WPolar::VariableCount; ++var) {
+        QList<double> &col = p->GetVariable(var);
+        if (var == 0)
+            continue;
+        col.clear();
+        for (int i = 0; i < alphas.size(); ++i)
+            col.append(double(var) + i);
+    }
+    p->Alpha = alphas;
+    return p;
+}
+
+int inkBottom(const QImage &img)
+{
+    for (int y = img.height() - 1; y >= 0; --y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixelColor(x, y) != Qt::white)
+                return y;
+    return -1;
+}
+
+} // namespace
+
+class TestWingViewData : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void layout_data()
+    {
+        QTest::addColumn<QRect>("client");
+        QTest::addColumn<bool>("half");
+        QTest::addColumn<double>("span");
+        QTest::addColumn<QRect>("cell3");
+        QTest::addColumn<QRect>("cp");
+        QTest::addColumn<QRect>("single");
+        QTest::addColumn<QPoint>("origin");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("800x600") << QRect(0, 0, 800, 600) << false << 2.0 << QRect(400, 225, 400, 225)
+                                 << QRect(QPoint(0, 0), QPoint(799, 449)) << QRect(QPoint(40, 10), QPoint(758, 378))
+                                 << QPoint(400, 414) << 309.5;
+        QTest::newRow("801x601") << QRect(0, 0, 801, 601) << false << 2.0 << QRect(400, 225, 400, 225)
+                                 << QRect(QPoint(0, 0), QPoint(800, 449)) << QRect(QPoint(40, 10), QPoint(759, 379))
+                                 << QPoint(400, 415) << 310.0;
+        QTest::newRow("half wing") << QRect(0, 0, 800, 600) << true << 2.0 << QRect(400, 225, 400, 225)
+                                   << QRect(QPoint(0, 0), QPoint(799, 449)) << QRect(QPoint(40, 10), QPoint(758, 378))
+                                   << QPoint(50, 414) << 619.0;
+        QTest::newRow("zero span") << QRect(0, 0, 800, 600) << false << 0.0 << QRect(400, 225, 400, 225)
+                                   << QRect(QPoint(0, 0), QPoint(799, 449)) << QRect(QPoint(40, 10), QPoint(758, 378))
+                                   << QPoint(400, 414) << 0.0;
+        QTest::newRow("nan span") << QRect(0, 0, 800, 600) << false << std::nan("") << QRect(400, 225, 400, 225)
+                                  << QRect(QPoint(0, 0), QPoint(799, 449)) << QRect(QPoint(40, 10), QPoint(758, 378))
+                                  << QPoint(400, 414) << 0.0;
+    }
+    void layout()
+    {
+        QFETCH(QRect, client);
+        QFETCH(bool, half);
+        QFETCH(double, span);
+        const Layout lay = ComputeLayout(client, 50, half, true, span);
+        QCOMPARE(lay.wingCells[3], FETCHED(QRect, cell3));
+        QCOMPARE(lay.wingCells[0], QRect(0, 0, 400, 225));
+        QCOMPARE(lay.cpRect, FETCHED(QRect, cp));
+        QCOMPARE(lay.singleGraphRect, FETCHED(QRect, single));
+        QCOMPARE(lay.wingOffset, FETCHED(QPoint, origin));
+        QCOMPARE(lay.wingScale, FETCHED(double, scale));
+        QVERIFY(std::isfinite(lay.wingScale));
+    }
+
+    void graphAt_data()
+    {
+        QTest::addColumn<int>("view");
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<QPoint>("point");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("polar single anywhere") << 1 << 1 << 2 << QPoint(790, 590) << 2;
+        QTest::newRow("polar two right") << 1 << 2 << 0 << QPoint(500, 100) << 1;
+        QTest::newRow("polar two below") << 1 << 2 << 0 << QPoint(500, 450) << -1;
+        QTest::newRow("polar four last cell") << 1 << 4 << 0 << QPoint(300, 310) << 3;
+        QTest::newRow("polar four legend side") << 1 << 4 << 0 << QPoint(600, 10) << -1;
+        QTest::newRow("wing single inside") << 0 << 1 << 1 << QPoint(100, 100) << 1;
+        QTest::newRow("wing single outside") << 0 << 1 << 1 << QPoint(20, 5) << -1;
+        QTest::newRow("wing single under graph") << 0 << 1 << 1 << QPoint(400, 400) << -1;
+        QTest::newRow("wing two left") << 0 << 2 << 0 << QPoint(10, 399) << 0;
+        QTest::newRow("wing four last cell") << 0 << 4 << 0 << QPoint(450, 300) << 3;
+        QTest::newRow("wing four below cells") << 0 << 4 << 0 << QPoint(450, 500) << -1;
+        QTest::newRow("3-D view") << 2 << 1 << 0 << QPoint(100, 100) << -1;
+    }
+    void graphAt()
+    {
+        QFETCH(int, view);
+        QFETCH(int, layout);
+        QFETCH(int, current);
+        QFETCH(QPoint, point);
+        const Layout lay = ComputeLayout(QRect(0, 0, 800, 600), 50, false, true, 2.0);
+        QCOMPARE(GraphIndexAt(view, layout, current, point, lay), FETCHED(int, expected));
+    }
+
+    void typeFilter_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("cleared"); // 1, 2, 4, 5, 6, 7 or 0 for none
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("speed, all on") << 0 << 0 << true;
+        QTest::newRow("speed, type 1 off") << 0 << 1 << false;
+        QTest::newRow("lift, type 1 off") << 1 << 1 << true;
+        QTest::newRow("lift, type 2 off") << 1 << 2 << false;
+        QTest::newRow("angle, type 4 off") << 3 << 4 << false;
+        QTest::newRow("angle, type 5 off") << 3 << 5 << true;
+        QTest::newRow("stability, type 7 off") << 4 << 7 << false;
+        QTest::newRow("stability, type 6 off") << 4 << 6 << true;
+        QTest::newRow("unknown type") << 2 << 0 << false;
+    }
+    void typeFilter()
+    {
+        QFETCH(int, type);
+        QFETCH(int, cleared);
+        TypeFilter f;
+        bool *flags[] = {nullptr, &f.type1, &f.type2, nullptr, &f.type4, &f.type5, &f.type6, &f.type7};
+        if (cleared)
+            *flags[cleared] = false;
+        auto polar = makePolar("W", "P", type, {1.0, 2.0});
+        QGraph g[4];
+        Graph *graphs[4] = {&g[0], &g[1], &g[2], &g[3]};
+        BuildWPolarCurves(graphs, {polar.get()}, f, siUnits(), Highlight());
+        for (const QGraph &graph : g)
+            QCOMPARE(graph.GetCurveCount(), FETCHED(bool, shown) ? 1 : 0);
+    }
+
+    void hiddenOrEmptyPolarsGetNoCurve()
+    {
+        auto hidden = makePolar("W", "hidden", 0, {1.0});
+        hidden->visible = false;
+        auto empty = makePolar("W", "empty", 0, {});
+        auto shown = makePolar("W", "shown", 0, {1.0});
+        shown->color = QColor(1, 2, 3);
+        shown->style = 2;
+        shown->width = 3;
+        shown->showPoints = true;
+        QGraph g[4];
+        Graph *graphs[4] = {&g[0], &g[1], &g[2], &g[3]};
+        g[0].DeleteCurves();
+        g[0].AddCurve(); // stale curve of a previous build
+        BuildWPolarCurves(graphs, {hidden.get(), empty.get(), shown.get()}, TypeFilter(), siUnits(), Highlight());
+        QCOMPARE(g[0].GetCurveCount(), 1);
+        const CCurve *c = g[0].GetCurve(0);
+        QCOMPARE(c->CurveName(), QString("shown"));
+        QCOMPARE(c->GetColor(), QColor(1, 2, 3));
+        QCOMPARE(c->GetStyle(), 2);
+        QCOMPARE(c->GetWidth(), 3);
+        QVERIFY(c->PointsVisible());
+    }
+
+    void unitsByVariable_data()
+    {
+        QTest::addColumn<int>("yVar");
+        QTest::addColumn<double>("factor");
+        // foot, ft/s, lbf and lbf.ft, worked out by hand
+        QTest::newRow("Fx lbf") << 15 << 1.0 / 4.4482216152605;
+        QTest::newRow("V ft/s") << 20 << 1.0 / 0.3048;
+        QTest::newRow("pitching lbf.ft") << 22 << 1.0 / (4.4482216152605 * 0.3048);
+        QTest::newRow("bending lbf.ft") << 28 << 1.0 / (4.4482216152605 * 0.3048);
+        QTest::newRow("XCP ft") << 25 << 1.0 / 0.3048;
+        QTest::newRow("XNP ft") << 34 << 1.0 / 0.3048;
+        QTest::newRow("CL unchanged") << 1 << 1.0;
+        QTest::newRow("Efficiency unchanged") << 30 << 1.0;
+    }
+    void unitsByVariable()
+    {
+        QFETCH(int, yVar);
+        QFETCH(double, factor);
+        MainFrameInfo u;
+        u.lengthUnit = 5;
+        u.areaUnit = 5;
+        u.speedUnit = 2;
+        u.weightUnit = 3;
+        u.forceUnit = 1;
+        u.momentUnit = 2;
+        SetUnits(u.lengthUnit, u.areaUnit, u.speedUnit, u.weightUnit, u.forceUnit, u.momentUnit, u.mtoUnit,
+                 u.m2toUnit, u.mstoUnit, u.kgtoUnit, u.NtoUnit, u.NmtoUnit);
+        auto polar = makePolar("W", "P", 0, {3.0});
+        CCurve curve;
+        FillWPolarCurve(&curve, *polar, 0, yVar, u, Highlight());
+        QCOMPARE(curve.GetCount(), 1);
+        double x, y, z;
+        curve.GetPoint(0, x, y, z);
+        QCOMPARE(x, 3.0);
+        QVERIFY(std::fabs(y - yVar * factor) < 1e-6 * yVar * factor); // the stored lbf differs in the 7th digit
+    }
+
+    void negativeRootsAndForcesSkipped_data()
+    {
+        QTest::addColumn<int>("xVar");
+        QTest::addColumn<int>("yVar");
+        QTest::addColumn<int>("count");
+        QTest::newRow("x 1/Rt(CL)") << 14 << 1 << 2;
+        QTest::newRow("y Fz") << 0 << 17 << 2;
+        QTest::newRow("y Vx") << 0 << 18 << 2;
+        QTest::newRow("y Fy keeps negatives") << 0 << 16 << 3;
+        QTest::newRow("x CL keeps negatives") << 1 << 0 << 3;
+    }
+    void negativeRootsAndForcesSkipped()
+    {
+        QFETCH(int, xVar);
+        QFETCH(int, yVar);
+        auto polar = makePolar("W", "P", 0, {-1.0, 0.0, 1.0});
+        for (int var : {1, 14, 16, 17, 18})
+            polar->GetVariable(var) = {1.0, -0.5, 2.0};
+        CCurve curve;
+        FillWPolarCurve(&curve, *polar, xVar, yVar, siUnits(), Highlight());
+        QCOMPARE(curve.GetCount(), FETCHED(int, count));
+    }
+
+    void highlight_data()
+    {
+        QTest::addColumn<double>("alpha");
+        QTest::addColumn<QString>("ufo");
+        QTest::addColumn<QString>("polar");
+        QTest::addColumn<int>("selected");
+        // angles 1, 2, 2.00005, 3 and a skipped point (negative 1/Rt(CL)) before them
+        QTest::newRow("last match wins") << 2.00002 << "W" << "P" << 2;
+        QTest::newRow("single match past skipped point") << 1.0 << "W" << "P" << 0;
+        QTest::newRow("just outside") << 3.0001 << "W" << "P" << -1;
+        QTest::newRow("other polar") << 1.0 << "W" << "Q" << -1;
+        QTest::newRow("other object") << 1.0 << "V" << "P" << -1;
+    }
+    void highlight()
+    {
+        QFETCH(double, alpha);
+        auto polar = makePolar("W", "P", 0, {0.5, 1.0, 2.0, 2.00005, 3.0});
+        polar->GetVariable(14) = {-1.0, 1.0, 1.0, 1.0, 1.0};
+        Highlight h;
+        h.on = true;
+        h.alpha = alpha;
+        h.ufoName = FETCHED(QString, ufo);
+        h.polarName = FETCHED(QString, polar);
+        CCurve curve;
+        curve.SetSelected(4);
+        FillWPolarCurve(&curve, *polar, 14, 1, siUnits(), h);
+        QCOMPARE(curve.GetCount(), 4);
+        QCOMPARE(curve.GetSelected(), FETCHED(int, selected));
+    }
+
+    void highlightFollowsPlaneOrWing()
+    {
+        auto wingOwner = std::make_unique<Wing>();
+        Wing &wing = *wingOwner;
+        wing.name = "W";
+        auto planeOwner = std::make_unique<Plane>();
+        Plane &plane = *planeOwner;
+        plane.PlaneName = "Plane";
+        auto woppOwner = std::make_unique<WOpp>();
+        WOpp &wopp = *woppOwner;
+        wopp.Alpha = 4.0;
+        wopp.PolarName = "wing polar";
+        auto poppOwner = std::make_unique<PlaneOpp>();
+        PlaneOpp &popp = *poppOwner;
+        popp.PolarName = "plane polar";
+        Highlight h = MakeHighlight(true, &wopp, &popp, &plane, &wing);
+        QVERIFY(h.on);
+        QCOMPARE(h.ufoName, QString("Plane"));
+        QCOMPARE(h.polarName, QString("plane polar"));
+        QCOMPARE(h.alpha, 4.0);
+        h = MakeHighlight(true, &wopp, nullptr, nullptr, &wing);
+        QCOMPARE(h.ufoName, QString("W"));
+        QCOMPARE(h.polarName, QString("wing polar"));
+        QVERIFY(!MakeHighlight(false, &wopp, nullptr, nullptr, &wing).on);
+        QVERIFY(!MakeHighlight(true, nullptr, nullptr, nullptr, &wing).on);
+    }
+
+    void longPolarFillsToCurveSize()
+    {
+        QList<double> alphas;
+        for (int i = 0; i < 1001; ++i)
+            alphas.append(i * 0.01);
+        auto polar = makePolar("W", "P", 0, alphas);
+        CCurve curve;
+        FillWPolarCurve(&curve, *polar, 0, 1, siUnits(), Highlight());
+        QCOMPARE(curve.GetCount(), CCurve::MaxPoints);
+    }
+
+    void shortColumnEndsCurve()
+    {
+        auto polar = makePolar("W", "P", 0, {1.0, 2.0, 3.0});
+        polar->GetVariable(5).removeLast();
+        CCurve curve;
+        FillWPolarCurve(&curve, *polar, 0, 5, siUnits(), Highlight());
+        QCOMPARE(curve.GetCount(), 2);
+    }
+
+    void objectData_data()
+    {
+        QTest::addColumn<bool>("withPlane");
+        QTest::addColumn<bool>("elevator");
+        QTest::addColumn<bool>("withPolar");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("lone wing") << false << false << false << 11;
+        QTest::newRow("wing and polar") << false << false << true << 13;
+        QTest::newRow("plane without elevator") << true << false << true << 13;
+        QTest::newRow("plane with elevator and polar") << true << true << true << 14;
+    }
+    void objectData()
+    {
+        QFETCH(bool, withPlane);
+        QFETCH(bool, elevator);
+        QFETCH(bool, withPolar);
+        auto planeOwner = std::make_unique<Plane>();
+        Plane &plane = *planeOwner;
+        plane.HasElevator = elevator;
+        Wing &wing = plane.MainWing;
+        wing.ComputeGeometry();
+        wing.name = "Main";
+        auto polarOwner = std::make_unique<WPolar>();
+        WPolar &polar = *polarOwner;
+        const QStringList lines = ObjectDataLines(&wing, withPlane ? &plane : nullptr, withPolar ? &polar : nullptr,
+                                                  siUnits());
+        QCOMPARE(lines.size(), FETCHED(int, lines));
+        QCOMPARE(lines.first(), QString("Main"));
+        QCOMPARE(lines[1], QString("Wing Span =          2.000 m"));
+        QVERIFY(lines.contains("Aspect Ratio =      13.793"));
+        QCOMPARE(lines.filter("Tail Volume =").size(), withPlane && elevator ? 1 : 0);
+        QVERIFY(lines.last().startsWith("Root-Tip Sweep =     3.005 deg"));
+    }
+
+    void objectDataMassAndLoad()
+    {
+        auto wingOwner = std::make_unique<Wing>();
+        Wing &wing = *wingOwner;
+        wing.ComputeGeometry();
+        auto polarOwner = std::make_unique<WPolar>();
+        WPolar &polar = *polarOwner;
+        polar.usePlaneInertia = false;
+        polar.mass = 0.5;
+        polar.refArea = 0.25;
+        MainFrameInfo u = siUnits();
+        u.weightUnit = 0; // g
+        u.areaUnit = 2;   // dm²
+        SetUnits(u.lengthUnit, u.areaUnit, u.speedUnit, u.weightUnit, u.forceUnit, u.momentUnit, u.mtoUnit,
+                 u.m2toUnit, u.mstoUnit, u.kgtoUnit, u.NtoUnit, u.NmtoUnit);
+        QStringList lines = ObjectDataLines(&wing, nullptr, &polar, u);
+        QString dm2;
+        GetAreaUnitLabel(dm2, 2);
+        QCOMPARE(lines[5], QString("Plane Mass =       500.000 g"));
+        QCOMPARE(lines[6], QString("Wing Load =         20.000 g/") + dm2);
+
+        // No reference area: the load is left blank, never inf or nan.
+        polar.refArea = 0.0;
+        lines = ObjectDataLines(&wing, nullptr, &polar, u);
+        QCOMPARE(lines[6], QString("Wing Load =  ") + QString(13, ' ') + " g/" + dm2);
+    }
+
+    void objectDataOfBadWing()
+    {
+        auto wingOwner = std::make_unique<Wing>();
+        Wing &wing = *wingOwner;
+        wing.planformSpan = std::nan("");
+        wing.aspectRatio = std::numeric_limits<double>::infinity();
+        auto polarOwner = std::make_unique<WPolar>();
+        WPolar &polar = *polarOwner;
+        polar.usePlaneInertia = false;
+        polar.mass = std::nan("");
+        for (const QString &line : ObjectDataLines(&wing, nullptr, &polar, siUnits())) {
+            QVERIFY2(!line.contains("nan", Qt::CaseInsensitive), qPrintable(line));
+            QVERIFY2(!line.contains("inf", Qt::CaseInsensitive), qPrintable(line));
+        }
+        QVERIFY(ObjectDataLines(nullptr, nullptr, &polar, siUnits()).isEmpty());
+    }
+
+    void oppSpeedRow_data()
+    {
+        QTest::addColumn<int>("speedUnit");
+        QTest::addColumn<QString>("row");
+        QTest::newRow("m/s") << 0 << "V =   10.0 m/s";
+        QTest::newRow("kt") << 3 << "V =   19.44 kt";
+        QTest::newRow("km/h") << 1 << "V =  36.0 km/h";
+        QTest::newRow("unknown unit") << 9 << "No unit defined for speed... ";
+    }
+    void oppSpeedRow()
+    {
+        MainFrameInfo u = siUnits();
+        u.speedUnit = FETCHED(int, speedUnit);
+        SetUnits(u.lengthUnit, u.areaUnit, u.speedUnit, u.weightUnit, u.forceUnit, u.momentUnit, u.mtoUnit,
+                 u.m2toUnit, u.mstoUnit, u.kgtoUnit, u.NtoUnit, u.NmtoUnit);
+        auto oppOwner = std::make_unique<WOpp>();
+        WOpp &opp = *oppOwner;
+        opp.QInf = 10.0;
+        auto polarOwner = std::make_unique<WPolar>();
+        WPolar &polar = *polarOwner;
+        QCOMPARE(OppDataRows(&opp, nullptr, &polar, u).rows.first(), FETCHED(QString, row));
+    }
+
+    void oppRows_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("outside");
+        QTest::addColumn<int>("flaps");
+        QTest::addColumn<bool>("withPolar");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("fixed speed") << 0 << false << 0 << true << 12;
+        QTest::newRow("stability") << 4 << false << 0 << true << 13;
+        QTest::newRow("out of envelope") << 0 << true << 0 << true << 13;
+        QTest::newRow("three flaps") << 0 << false << 3 << true << 15;
+        QTest::newRow("flap count from a bad file") << 0 << false << 100000 << true << 12 + WOpp::MaxFlaps;
+        QTest::newRow("negative flap count") << 0 << false << -5 << true << 12;
+        QTest::newRow("no polar") << 0 << false << 0 << false << 11;
+    }
+    void oppRows()
+    {
+        auto oppOwner = std::make_unique<WOpp>();
+        WOpp &opp = *oppOwner;
+        opp.PolarType = FETCHED(int, type);
+        opp.OutOfEnvelope = FETCHED(bool, outside);
+        opp.FlapCount = FETCHED(int, flaps);
+        auto polarOwner = std::make_unique<WPolar>();
+        WPolar &polar = *polarOwner;
+        const OppRows r = OppDataRows(&opp, nullptr, FETCHED(bool, withPolar) ? &polar : nullptr, siUnits());
+        QCOMPARE(r.rows.size(), FETCHED(int, rows));
+        QCOMPARE(r.envelopeRow, opp.OutOfEnvelope ? 2 : -1);
+        if (opp.OutOfEnvelope)
+            QCOMPARE(r.rows[2], QString("Point is out of the flight envelope"));
+        QCOMPARE(r.rows.filter("X_NP").size(), opp.PolarType == 4 ? 1 : 0);
+        QCOMPARE(r.rows.filter("X_CG").size(), FETCHED(bool, withPolar) ? 1 : 0);
+        if (opp.FlapCount == 3)
+            QCOMPARE(r.rows.last(), QString("Flap 3 Moment =   0.0000N.m"));
+    }
+
+    void oppValues()
+    {
+        auto wingOwner = std::make_unique<Wing>();
+        Wing &wing = *wingOwner;
+        wing.aspectRatio = 10.0;
+        auto oppOwner = std::make_unique<WOpp>();
+        WOpp &opp = *oppOwner;
+        opp.CL = 0.5;
+        opp.ICD = 0.01;
+        opp.VCD = 0.015;
+        opp.XCP = 0.05;
+        auto polarOwner = std::make_unique<WPolar>();
+        WPolar &polar = *polarOwner;
+        polar.CoG.x = 0.1;
+        OppRows r = OppDataRows(&opp, &wing, &polar, siUnits());
+        QCOMPARE(r.rows[3], QString("Drag Coef. =    0.0250 "));
+        QCOMPARE(r.rows[4], QString("Efficiency =    0.7958 ")); // 0.25 / pi / 10 / 0.01
+        QCOMPARE(r.rows[5], QString("Cl/Cd =   20.0000 "));
+        QCOMPARE(r.rows[10], QString("X_CP =    0.050 m"));
+        QCOMPARE(r.rows[11], QString("X_CG =    0.100 m"));
+
+        // No induced drag, no aspect ratio, no drag at all: blanks, not inf or nan.
+        opp.ICD = 0.0;
+        opp.VCD = 0.0;
+        wing.aspectRatio = 0.0;
+        r = OppDataRows(&opp, &wing, &polar, siUnits());
+        QCOMPARE(r.rows[4], QString("Efficiency = ") + QString(9, ' ') + " ");
+        QCOMPARE(r.rows[5], QString("Cl/Cd = ") + QString(9, ' ') + " ");
+        opp.CL = std::nan("");
+        for (const QString &row : OppDataRows(&opp, &wing, &polar, siUnits()).rows)
+            QVERIFY2(!row.contains("nan") && !row.contains("inf"), qPrintable(row));
+
+        opp.IsVisible = false;
+        QVERIFY(OppDataRows(&opp, &wing, &polar, siUnits()).rows.isEmpty());
+        QVERIFY(OppDataRows(nullptr, &wing, &polar, siUnits()).rows.isEmpty());
+    }
+
+    void paintedTextsEndAtTheirBottomLines()
+    {
+        QImage img(800, 600, QImage::Format_RGB32);
+        const QRect client(0, 0, 800, 600);
+        QFont font("DejaVu Sans", 10);
+        auto oppOwner = std::make_unique<WOpp>();
+        WOpp &opp = *oppOwner;
+        opp.OutOfEnvelope = true;
+        auto polarOwner = std::make_unique<WPolar>();
+        WPolar &polar = *polarOwner;
+        auto wingOwner = std::make_unique<Wing>();
+        Wing &wing = *wingOwner;
+        wing.ComputeGeometry();
+
+        img.fill(Qt::white);
+        {
+            QPainter p(&img);
+            p.setFont(font);
+            p.setPen(Qt::black);
+            PaintOppData(p, client, OppDataRows(&opp, &wing, &polar, siUnits()));
+        }
+        const QFontMetrics fm(font);
+        const int D = fm.height();
+        const int bottom = inkBottom(img);
+        QVERIFY(bottom > 600 - 2 * D);
+        QVERIFY(bottom <= 600 - D - 1);
+        // Nothing left of the column's box or right of its edge.
+        const int xl = 800 - 10 - fm.horizontalAdvance("abcdefghijklmnopqrstuvwxyz01234567");
+        const int xr = xl + fm.horizontalAdvance("abcdefghijklmnopqrstuvwxyz012345678");
+        for (int y = 0; y < 600; ++y) {
+            for (int x = 0; x < xl; ++x)
+                QVERIFY(img.pixelColor(x, y) == Qt::white);
+            for (int x = xr; x < 800; ++x)
+                QVERIFY(img.pixelColor(x, y) == Qt::white);
+        }
+        if (qEnvironmentVariableIsSet("PLUMO_TEST_IMAGES"))
+            img.save(qEnvironmentVariable("PLUMO_TEST_IMAGES") + "/oppdata.png");
+
+        img.fill(Qt::white);
+        {
+            QPainter p(&img);
+            p.setFont(font);
+            p.setPen(Qt::black);
+            PaintObjectData(p, client, ObjectDataLines(&wing, nullptr, &polar, siUnits()));
+        }
+        // The last baseline is at 600 - D: only descenders go below it.
+        const int objBottom = inkBottom(img);
+        QVERIFY(objBottom > 600 - 2 * D);
+        QVERIFY(objBottom <= 600 - D + fm.descent());
+        if (qEnvironmentVariableIsSet("PLUMO_TEST_IMAGES"))
+            img.save(qEnvironmentVariable("PLUMO_TEST_IMAGES") + "/objectdata.png");
+    }
+};
+
+QTEST_MAIN(TestWingViewData)
+#include "test_wingviewdata.moc"

@@ -4,6 +4,7 @@
 #include "foil/MainFrameInfo.h"
 #include "graph/CCurve.h"
 #include "graph/Graph.h"
+#include "plane/Panel.h"
 #include "plane/Plane.h"
 #include "plane/PlaneOpp.h"
 #include "plane/WOpp.h"
@@ -217,6 +218,110 @@ void BuildWPolarCurves(Graph *const graphs[4], const QList<WPolar *> &polars, co
             curve->SetCurveName(polar->polarName);
         }
     }
+}
+
+QString WOppCurveName(double qInf, double alpha)
+{
+    return QString("Q=%1 - Alpha=%2").arg(qInf, 5, 'f', 2).arg(alpha, 5, 'f', 2);
+}
+
+QString SpanVariableTitle(int yVar, const MainFrameInfo &units)
+{
+    static const char *const titles[] = {"Induced Angle", "Total Angle",       "Cl",
+                                         "Local lift",    "Airfoil drag",      "Induced drag",
+                                         "Total drag",    "Local drag",        "Cm Airfoil",
+                                         "Cm total",      "Re",                "Top Trans x-Pos %",
+                                         "Bot Trans x-Pos %", "CP x-Pos %"};
+    if (yVar == 14)
+        return tr("BM (") + label(GetMomentUnitLabel, units.momentUnit) + ")";
+    if (yVar < 0 || yVar > 13)
+        yVar = 0;
+    return tr(titles[yVar]);
+}
+
+void FillWOppCurve(CCurve *curve, const WOpp &opp, int yVar, const MainFrameInfo &units)
+{
+    const int n = std::clamp(opp.StationCount, 0, WOpp::MaxStations + 1);
+    for (int j = opp.FirstStation(); j < n; ++j) {
+        const double chord = opp.Chord[j];
+        double v;
+        switch (yVar) {
+        case 1: v = opp.Alpha + opp.Ai[j] + opp.Twist[j]; break;
+        case 2: v = opp.Cl[j]; break;
+        case 3: v = ratio(opp.Cl[j] * chord, opp.MAC); break;
+        case 4: v = opp.PCd[j]; break;
+        case 5: v = opp.ICd[j]; break;
+        case 6: v = double(opp.PCd[j]) + opp.ICd[j]; break;
+        case 7: v = ratio((double(opp.PCd[j]) + opp.ICd[j]) * chord, opp.MAC); break;
+        case 8: v = opp.CmAirf[j]; break;
+        case 9: v = opp.CmGeom[j]; break;
+        case 10: v = opp.Re[j]; break;
+        case 11: v = opp.XTrTop[j]; break;
+        case 12: v = opp.XTrBot[j]; break;
+        case 13: v = opp.LocalXCP[j] * 100.0; break;
+        case 14: v = opp.BendingMoment[j] * units.NmtoUnit; break;
+        default: v = opp.Ai[j]; break;
+        }
+        // A station the graph cannot place (NaN from a file, zero mean chord) is left out.
+        const double x = opp.SpanPos[j] * units.mtoUnit;
+        if (!std::isfinite(x) || !std::isfinite(v))
+            continue;
+        if (!curve->AppendPoint(x, v))
+            break;
+    }
+}
+
+bool FillEllipticCurve(CCurve *curve, const WOpp &opp, const MainFrameInfo &units)
+{
+    if (opp.StationCount > WOpp::MaxStations + 1 || !(opp.Span > 0.0))
+        return false;
+    const double peak = opp.GetMaxLift();
+    if (!std::isfinite(peak) || !std::isfinite(opp.Span))
+        return false;
+    const double b2 = opp.Span * opp.Span;
+    for (int j = opp.FirstStation(); j < opp.StationCount; ++j) {
+        const double y = opp.SpanPos[j];
+        // Stations a hair outside the tips would give the root of a negative number.
+        const double e = std::max(0.0, 1.0 - 4.0 * y * y / b2);
+        if (!curve->AppendPoint(y * units.mtoUnit, peak * std::sqrt(e)))
+            break;
+    }
+    return true;
+}
+
+int CpStripStart(const Wing &wing, double yc)
+{
+    if (!wing.panels || wing.panelCount <= 0 || !(wing.planformSpan > 0.0))
+        return -1;
+    const double span = wing.planformSpan;
+    double s = -span / 2.0;
+    for (int i = 0; i < wing.panelCount; ++i) {
+        const Panel &p = wing.panels[i];
+        // A strip starts at the trailing edge of its lower skin (or of its mean line); upper
+        // skins and tip patches start none.
+        if (!p.isTrailing || p.position > PanelMeanSurface)
+            continue;
+        s += p.GetWidth();
+        if (s >= yc || std::fabs(yc - s) / span < 0.001)
+            return i;
+    }
+    return -1;
+}
+
+bool FillCpCurve(CCurve *curve, const Wing &wing, const WOpp &opp, double cpSection, bool thin)
+{
+    curve->ResetCurve();
+    const double yc = cpSection * opp.Span / 2.000001;
+    const int i0 = CpStripStart(wing, yc);
+    if (i0 < 0 || wing.surfaceCount <= 0)
+        return false;
+    const int c = thin ? 1 : 2;
+    // Neither the wing's mesh nor the point's stored panels may be overrun.
+    const int last = std::min({i0 + c * wing.surfaces[0].NX, wing.panelCount, std::clamp(opp.PanelCount, 0, WOpp::MaxPanels)});
+    for (int j = i0; j < last; ++j)
+        if (!curve->AppendPoint(wing.panels[j].collPoint.x, opp.Cp[j]))
+            break;
+    return true;
 }
 
 QStringList ObjectDataLines(const Wing *wing, const Plane *plane, const WPolar *polar, const MainFrameInfo &units)

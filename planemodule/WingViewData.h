@@ -71,6 +71,24 @@ void SetWPolarGraphTitles(Graph *graph);
 void BuildWPolarCurves(Graph *const graphs[4], const QList<WPolar *> &polars, const TypeFilter &filter,
                        const MainFrameInfo &units, const Highlight &highlight);
 
+// Span-wise curves of an operating point. The name is "Q=%1 - Alpha=%2" with the speed in m/s.
+QString WOppCurveName(double qInf, double alpha);
+// Title of an operating-point graph for its y variable; unknown variables read as 0.
+QString SpanVariableTitle(int yVar, const MainFrameInfo &units);
+// Lifting-line points skip their first station; counts beyond the arrays are cut to them.
+void FillWOppCurve(CCurve *curve, const WOpp &opp, int yVar, const MainFrameInfo &units);
+// Elliptic lift of the same peak local lift over the point's span; false, curve untouched, when
+// the point gives no usable peak or span.
+bool FillEllipticCurve(CCurve *curve, const WOpp &opp, const MainFrameInfo &units);
+
+// Index of the first panel of the chordwise strip at span position yc (m) on the wing's own
+// surfaces, -1 when the walk finds none.
+int CpStripStart(const Wing &wing, double yc);
+// Fills the Cp curve of one wing at section cpSection (-1 left tip .. 1 right tip, already
+// clamped); thin: the polar's surfaces are thin, one panel per chordwise place. False when no
+// strip lies there; the curve is then left empty.
+bool FillCpCurve(CCurve *curve, const Wing &wing, const WOpp &opp, double cpSection, bool thin);
+
 // Lines of the current wing or plane, top to bottom; empty without a wing.
 QStringList ObjectDataLines(const Wing *wing, const Plane *plane, const WPolar *polar, const MainFrameInfo &units);
 

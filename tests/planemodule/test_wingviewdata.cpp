@@ -4,6 +4,7 @@
 #include "foil/MainFrameInfo.h"
 #include "graph/CCurve.h"
 #include "graph/QGraph.h"
+#include "plane/Panel.h"
 #include "plane/Plane.h"
 #include "plane/PlaneOpp.h"
 #include "plane/WOpp.h"
@@ -338,6 +339,136 @@ private slots:
         CCurve curve;
         FillWPolarCurve(&curve, *polar, 0, 5, siUnits(), Highlight());
         QCOMPARE(curve.GetCount(), 2);
+    }
+
+    void curveName()
+    {
+        QCOMPARE(WOppCurveName(10.0, 2.0), QString("Q=10.00 - Alpha= 2.00"));
+        QCOMPARE(WOppCurveName(8.5, -12.345), QString("Q= 8.50 - Alpha=-12.35"));
+    }
+
+    void spanCurveStations_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<int>("stations");
+        QTest::addColumn<int>("points");
+        QTest::newRow("lifting line") << 0 << 20 << 19;
+        QTest::newRow("panels") << 2 << 20 << 20;
+        QTest::newRow("count beyond the arrays") << 2 << 100000 << WOpp::MaxStations + 1;
+        QTest::newRow("negative count") << 2 << -3 << 0;
+    }
+    void spanCurveStations()
+    {
+        auto opp = std::make_unique<WOpp>();
+        opp->Method = FETCHED(int, method);
+        opp->StationCount = FETCHED(int, stations);
+        opp->MAC = 0.2;
+        for (int j = 0; j <= WOpp::MaxStations; ++j) {
+            opp->SpanPos[j] = -1.0f + j * 0.01f;
+            opp->Cl[j] = 0.5f;
+            opp->Chord[j] = 0.1f;
+        }
+        CCurve curve;
+        FillWOppCurve(&curve, *opp, 3, siUnits());
+        QCOMPARE(curve.GetCount(), FETCHED(int, points));
+        if (curve.GetCount()) {
+            double x, y, z;
+            curve.GetPoint(0, x, y, z);
+            QCOMPARE(x, double(opp->SpanPos[opp->FirstStation()]));
+            QVERIFY(std::fabs(y - 0.25) < 1e-6); // Cl x chord / MAC
+        }
+        // No mean chord: the local lift has no value and no point.
+        opp->MAC = 0.0;
+        curve.ResetCurve();
+        FillWOppCurve(&curve, *opp, 3, siUnits());
+        QCOMPARE(curve.GetCount(), 0);
+    }
+
+    void ellipticCurve()
+    {
+        auto opp = std::make_unique<WOpp>();
+        opp->Method = 2;
+        opp->StationCount = 3;
+        opp->Span = 2.0;
+        opp->MAC = 1.0;
+        const float ys[] = {-1.0001f, 0.0f, 1.0f};
+        for (int j = 0; j < 3; ++j) {
+            opp->SpanPos[j] = ys[j];
+            opp->Cl[j] = j == 1 ? 0.8f : 0.1f;
+            opp->Chord[j] = 1.0f;
+        }
+        CCurve curve;
+        QVERIFY(FillEllipticCurve(&curve, *opp, siUnits()));
+        QCOMPARE(curve.GetCount(), 3);
+        double x, y, z;
+        curve.GetPoint(0, x, y, z);
+        QCOMPARE(y, 0.0); // just outside the tip: clamped, not NaN
+        curve.GetPoint(1, x, y, z);
+        QVERIFY(std::fabs(y - 0.8) < 1e-6);
+
+        for (double span : {0.0, std::nan("")}) {
+            opp->Span = span;
+            CCurve none;
+            QVERIFY(!FillEllipticCurve(&none, *opp, siUnits()));
+            QCOMPARE(none.GetCount(), 0);
+        }
+    }
+
+    void cpSection_data()
+    {
+        QTest::addColumn<double>("section");
+        QTest::addColumn<int>("start");
+        // four strips of 0.5 m over a 2 m span, two chordwise panels each
+        QTest::newRow("left tip") << -1.0 << 0;
+        QTest::newRow("root") << 0.0 << 2;
+        QTest::newRow("inside third strip") << 0.3 << 4;
+        QTest::newRow("right tip") << 1.0 << 6;
+    }
+    void cpSection()
+    {
+        static Vector3d nodes[5];
+        for (int k = 0; k < 5; ++k)
+            nodes[k] = Vector3d(0.0, -1.0 + 0.5 * k, 0.0);
+        Vector3d *const savedNodes = Panel::nodeTable;
+        Panel::nodeTable = nodes;
+        std::vector<Panel> panels(8);
+        for (int i = 0; i < 8; ++i) {
+            panels[i].isTrailing = i % 2 == 0;
+            panels[i].position = PanelMeanSurface;
+            panels[i].nodeLA = i / 2;
+            panels[i].nodeLB = i / 2 + 1;
+            panels[i].collPoint = Vector3d(0.1 * i, 0.0, 0.0);
+        }
+        auto wing = std::make_unique<Wing>();
+        wing->planformSpan = 2.0;
+        wing->panels = panels.data();
+        wing->panelCount = 8;
+        wing->surfaceCount = 1;
+        wing->surfaces[0].NX = 2;
+        auto opp = std::make_unique<WOpp>();
+        opp->Span = 2.0;
+        opp->PanelCount = 8;
+        for (int i = 0; i < 8; ++i)
+            opp->Cp[i] = float(i);
+
+        const int start = FETCHED(int, start);
+        const double section = FETCHED(double, section);
+        QCOMPARE(CpStripStart(*wing, section * 2.0 / 2.000001), start);
+        CCurve curve;
+        QVERIFY(FillCpCurve(&curve, *wing, *opp, section, true));
+        QCOMPARE(curve.GetCount(), 2);
+        double x, y, z;
+        curve.GetPoint(1, x, y, z);
+        QCOMPARE(y, double(start + 1));
+
+        // Thick surfaces read both skins, but never past the point's stored panels.
+        opp->PanelCount = start + 1;
+        QVERIFY(FillCpCurve(&curve, *wing, *opp, section, false));
+        QCOMPARE(curve.GetCount(), 1);
+        wing->panels = nullptr;
+        QVERIFY(!FillCpCurve(&curve, *wing, *opp, section, true));
+        QCOMPARE(curve.GetCount(), 0);
+        Panel::nodeTable = savedNodes;
     }
 
     void objectData_data()

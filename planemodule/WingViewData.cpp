@@ -449,4 +449,86 @@ void PaintOppData(QPainter &painter, const QRect &client, const OppRows &rows)
     painter.restore();
 }
 
+void PaintWPolarLegend(QPainter &painter, int x, int y, int bottom, const QStringList &objectNames,
+                       const QList<WPolar *> &polars, const TypeFilter &filter, bool stabilityView,
+                       const QColor &textColor, const QColor &backgroundColor)
+{
+    painter.save();
+    const int f = QFontMetrics(painter.font()).height();
+    const QPen textPen(textColor, 1);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    painter.setBrush(backgroundColor);
+
+    // The same test counts the rows and draws them, so that a block never outgrows its room.
+    auto shown = [&](const WPolar *p, const QString &name) {
+        if (!p || p->ufoName != name || p->PointCount() <= 0)
+            return false;
+        if (stabilityView)
+            return p->polarType == WPolar::Stability && filter.type7 && (p->visible || p->showPoints);
+        return p->visible && filter.Passes(p->polarType);
+    };
+
+    int r = 0;
+    for (const QString &name : objectNames) {
+        int k = 0;
+        for (const WPolar *p : polars)
+            if (shown(p, name))
+                ++k;
+        if (k == 0)
+            continue;
+        int v;
+        painter.setPen(textPen);
+        if (std::abs(y + f * (r + k + 2)) < std::abs(bottom)) {
+            painter.drawText(x, y - f / 2 + f * (r + 1), name);
+            v = r + 1;
+        } else {
+            x += 280;
+            painter.drawText(x, y + f - f / 2, name);
+            v = 1;
+        }
+        for (const WPolar *p : polars) {
+            if (!shown(p, name))
+                continue;
+            const int Y = y + v * f;
+            painter.setPen(QPen(p->color, p->width, GetPenStyle(p->style)));
+            painter.drawLine(x + 15, Y, x + 45, Y);
+            if (p->showPoints)
+                painter.drawRect(QRect(QPoint(x + 28, Y - 2), QPoint(x + 31, Y + 1)));
+            painter.setPen(textPen);
+            painter.drawText(x + 60, Y + f / 3, p->polarName);
+            ++v;
+        }
+        r = v + 1;
+    }
+    painter.restore();
+}
+
+void PaintCurveLegend(QPainter &painter, int x, int y, int bottom, const Graph &graph, bool timeLegend,
+                      const QColor &textColor)
+{
+    painter.save();
+    painter.setBackgroundMode(Qt::TransparentMode);
+    painter.setBrush(Qt::NoBrush);
+    int c = timeLegend ? 0 : -1;
+    for (int i = 0; i < graph.GetCurveCount(); ++i) {
+        const CCurve *curve = graph.GetCurve(i);
+        if (!curve || curve->GetCount() <= 0 || (timeLegend && !curve->IsVisible()))
+            continue;
+        if (std::abs(bottom - 15) < std::abs(c * 14 + y + 28)) {
+            c = 0;
+            x += 350;
+        } else {
+            ++c;
+        }
+        const int Y = y + c * 14;
+        painter.setPen(QPen(curve->GetColor(), curve->GetWidth(), GetPenStyle(curve->GetStyle())));
+        painter.drawLine(x + 45, Y, x + 75, Y);
+        if (curve->PointsVisible())
+            painter.drawRect(QRect(QPoint(x + 58, Y - 2), QPoint(x + 61, Y + 1)));
+        painter.setPen(QPen(textColor, 1));
+        painter.drawText(x + 90, timeLegend ? Y + 4 : Y, curve->CurveName());
+    }
+    painter.restore();
+}
+
 } // namespace WingView

@@ -14,6 +14,7 @@ class CCurve;
 class Graph;
 class Plane;
 class PlaneOpp;
+class QColor;
 class QFont;
 class QPainter;
 class Wing;
@@ -105,5 +106,16 @@ OppRows OppDataRows(const WOpp *opp, const Wing *wing, const WPolar *polar, cons
 // font and pen; both keep the painter's state.
 void PaintObjectData(QPainter &painter, const QRect &client, const QStringList &lines);
 void PaintOppData(QPainter &painter, const QRect &client, const OppRows &rows);
+
+// Legend of the polar view (stabilityView false) or of the root-locus view: for each object name
+// in turn (wings, then planes) the object's shown polars, a block per object, continuing in a
+// new column 280 pixels to the right when a block would pass the bottom limit.
+void PaintWPolarLegend(QPainter &painter, int x, int y, int bottom, const QStringList &objectNames,
+                       const QList<WPolar *> &polars, const TypeFilter &filter, bool stabilityView,
+                       const QColor &textColor, const QColor &backgroundColor);
+// Legend of the curves of a graph that have points: the Cp legend, or the time-response legend
+// (timeLegend), which also leaves hidden curves out. Rows of 14 pixels, columns 350 apart.
+void PaintCurveLegend(QPainter &painter, int x, int y, int bottom, const Graph &graph, bool timeLegend,
+                      const QColor &textColor);
 
 } // namespace WingView

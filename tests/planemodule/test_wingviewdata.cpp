@@ -471,6 +471,93 @@ private slots:
         Panel::nodeTable = savedNodes;
     }
 
+    void polarLegend_data()
+    {
+        QTest::addColumn<int>("bottom");
+        QTest::addColumn<int>("secondX");
+        QTest::addColumn<int>("secondRow"); // in font heights below y
+        QTest::newRow("one column") << 590 << 100 << 5;
+        QTest::newRow("second column") << -1 << 380 << 1; // room for the first block only
+    }
+    void polarLegend()
+    {
+        QFont font("DejaVu Sans", 10);
+        const int f = QFontMetrics(font).height();
+        const int bottom = FETCHED(int, bottom) < 0 ? 10 + 4 * f + 1 : FETCHED(int, bottom);
+        auto a1 = makePolar("A", "a1", 0, {1.0});
+        a1->color = QColor(200, 0, 0);
+        auto filtered = makePolar("A", "filtered", 3, {1.0});
+        filtered->color = QColor(0, 0, 200);
+        auto a2 = makePolar("A", "a2", 1, {1.0});
+        a2->color = QColor(0, 150, 0);
+        a2->width = 2;
+        auto b1 = makePolar("B", "b1", 0, {1.0});
+        b1->color = QColor(150, 0, 150);
+        auto noPoints = makePolar("C", "c1", 0, {});
+        TypeFilter filter;
+        filter.type4 = false;
+
+        QImage img(800, 600, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        {
+            QPainter p(&img);
+            p.setFont(font);
+            PaintWPolarLegend(p, 100, 10, bottom, {"A", "B", "C"},
+                              {a1.get(), filtered.get(), a2.get(), b1.get(), noPoints.get()}, filter, false,
+                              Qt::black, Qt::white);
+        }
+        auto sampleIs = [&img](int x0, int y, const QColor &c) {
+            for (int x = x0 + 15; x <= x0 + 45; ++x)
+                if (img.pixelColor(x, y) != c)
+                    return false;
+            return true;
+        };
+        QVERIFY(sampleIs(100, 10 + f, a1->color));
+        QVERIFY(sampleIs(100, 10 + 2 * f, a2->color)); // the filtered polar takes no row
+        QVERIFY(sampleIs(FETCHED(int, secondX), 10 + FETCHED(int, secondRow) * f, b1->color));
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x)
+                QVERIFY(img.pixelColor(x, y) != filtered->color);
+        if (qEnvironmentVariableIsSet("PLUMO_TEST_IMAGES"))
+            img.save(qEnvironmentVariable("PLUMO_TEST_IMAGES") + "/polarlegend_" + QTest::currentDataTag() + ".png");
+    }
+
+    void curveLegend_data()
+    {
+        QTest::addColumn<bool>("time");
+        QTest::addColumn<int>("firstY");
+        QTest::newRow("Cp") << false << 100;
+        QTest::newRow("time response") << true << 114;
+    }
+    void curveLegend()
+    {
+        const bool time = FETCHED(bool, time);
+        QGraph graph;
+        graph.DeleteCurves();
+        const QColor colours[] = {QColor(200, 0, 0), QColor(0, 200, 0), QColor(0, 0, 200), QColor(200, 200, 0)};
+        for (int i = 0; i < 4; ++i) {
+            CCurve *c = graph.AddCurve();
+            c->SetColor(colours[i]);
+            c->SetCurveName(QString("curve %1").arg(i));
+            if (i != 1)
+                c->AppendPoint(0.0, 1.0); // curve 1 stays empty
+        }
+        graph.GetCurve(2)->SetVisible(false);
+        QImage img(800, 600, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        {
+            QPainter p(&img);
+            p.setFont(QFont("DejaVu Sans", 10));
+            PaintCurveLegend(p, 50, 100, 600, graph, time, Qt::black);
+        }
+        const int y0 = FETCHED(int, firstY);
+        for (int x = 95; x <= 125; ++x)
+            QCOMPARE(img.pixelColor(x, y0), colours[0]);
+        // No gap for the empty curve; the hidden one has a row only in the Cp legend.
+        QCOMPARE(img.pixelColor(110, y0 + 14), time ? colours[3] : colours[2]);
+        QCOMPARE(img.pixelColor(110, y0 + 28), time ? QColor(Qt::white) : colours[3]);
+    }
+
     void objectData_data()
     {
         QTest::addColumn<bool>("withPlane");

@@ -120,6 +120,43 @@ int GraphIndexAt(int view, int layout, int currentIndex, const QPoint &pt, const
     return -1;
 }
 
+bool FixSpanAxis(Graph &graph, const Wing *wing, bool halfWing, double lengthFactor)
+{
+    if (!wing)
+        return false;
+    const double half = wing->planformSpan / 2.0 * lengthFactor;
+    if (!(half > 0.0) || !std::isfinite(half))
+        return false;
+    graph.SetAutoX(false);
+    graph.SetXMax(half);
+    graph.SetXMin(halfWing ? 0.0 : -half);
+    return true;
+}
+
+void SetSpanAxes(Graph *const graphs[4], const Wing *wing, bool halfWing, double lengthFactor)
+{
+    for (int i = 0; i < 4; ++i) {
+        Graph *g = graphs[i];
+        if (!g)
+            continue;
+        if (FixSpanAxis(*g, wing, halfWing, lengthFactor)) {
+            g->SetAutoXUnit();
+        } else {
+            g->SetAuto(false);
+            g->SetXUnit(10.0);
+            g->SetXMin(-100.0);
+            g->SetXMax(100.0);
+        }
+    }
+}
+
+void ResetWingGraphScale(Graph &graph, const Wing *wing, bool halfWing, double lengthFactor)
+{
+    graph.SetAuto(true);
+    graph.ResetLimits();
+    FixSpanAxis(graph, wing, halfWing, lengthFactor);
+}
+
 bool TypeFilter::Passes(int polarType) const
 {
     switch (polarType) {

@@ -45,6 +45,17 @@ QRect WingGraphRect(const QRect &client, int layout, int index, const Layout &la
 // layout the current graph answers wherever the point lies; currentIndex is the graph shown.
 int GraphIndexAt(int view, int layout, int currentIndex, const QPoint &pt, const Layout &lay);
 
+// x axis of an operating-point graph fixed to the span of a current wing (from 0 with half the
+// wing); without a wing, or with a span that cannot be shown, the axis is left as it was.
+// Returns whether the axis was fixed.
+bool FixSpanAxis(Graph &graph, const Wing *wing, bool halfWing, double lengthFactor);
+// The operating-point graphs' x axes when the span is set: the wing's span, or -100 .. 100 by 10
+// without a wing.
+void SetSpanAxes(Graph *const graphs[4], const Wing *wing, bool halfWing, double lengthFactor);
+// Scale reset of one operating-point graph: both ranges automatic, then the span x axis when a
+// wing is current (x stays automatic without one).
+void ResetWingGraphScale(Graph &graph, const Wing *wing, bool halfWing, double lengthFactor);
+
 // Polar-type filter of the polar curves and legend.
 struct TypeFilter
 {

@@ -149,6 +149,44 @@ private slots:
         QCOMPARE(GraphIndexAt(view, layout, current, point, lay), FETCHED(int, expected));
     }
 
+    void spanAxes_data()
+    {
+        QTest::addColumn<bool>("withWing");
+        QTest::addColumn<double>("span");
+        QTest::addColumn<bool>("half");
+        QTest::addColumn<bool>("autoX");
+        QTest::addColumn<double>("xmin");
+        QTest::addColumn<double>("xmax");
+        QTest::newRow("full wing in mm") << true << 2.0 << false << false << -1000.0 << 1000.0;
+        QTest::newRow("half wing in mm") << true << 2.0 << true << false << 0.0 << 1000.0;
+        QTest::newRow("no wing") << false << 0.0 << false << true << 0.0 << 0.0;
+        QTest::newRow("zero span") << true << 0.0 << false << true << 0.0 << 0.0;
+    }
+    void spanAxes()
+    {
+        auto wing = std::make_unique<Wing>();
+        wing->planformSpan = FETCHED(double, span);
+        QGraph graph;
+        graph.SetAutoX(false);
+        graph.SetXMin(5.0);
+        graph.SetXMax(7.0);
+        ResetWingGraphScale(graph, FETCHED(bool, withWing) ? wing.get() : nullptr, FETCHED(bool, half), 1000.0);
+        QCOMPARE(graph.GetAutoX(), FETCHED(bool, autoX));
+        QVERIFY(graph.GetAutoY());
+        if (!graph.GetAutoX()) {
+            QCOMPARE(graph.GetXMin(), FETCHED(double, xmin));
+            QCOMPARE(graph.GetXMax(), FETCHED(double, xmax));
+        }
+
+        QGraph set[4];
+        Graph *graphs[4] = {&set[0], &set[1], &set[2], &set[3]};
+        SetSpanAxes(graphs, FETCHED(bool, withWing) ? wing.get() : nullptr, FETCHED(bool, half), 1000.0);
+        for (const QGraph &g : set) {
+            QVERIFY(!g.GetAutoX());
+            QCOMPARE(g.GetXMax(), FETCHED(bool, autoX) ? 100.0 : FETCHED(double, xmax));
+        }
+    }
+
     void typeFilter_data()
     {
         QTest::addColumn<int>("type");

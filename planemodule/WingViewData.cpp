@@ -257,6 +257,60 @@ void BuildWPolarCurves(Graph *const graphs[4], const QList<WPolar *> &polars, co
     }
 }
 
+bool ApplyPolarVisibility(PolarShow command, const QList<WPolar *> &polars, const QString &objectName)
+{
+    const bool all = command == PolarShow::ShowAll || command == PolarShow::HideAll;
+    if (!all && objectName.isEmpty())
+        return false;
+    for (WPolar *p : polars) {
+        if (!p)
+            continue;
+        const bool own = p->ufoName == objectName;
+        switch (command) {
+        case PolarShow::ShowObject:
+            if (own)
+                p->visible = true;
+            break;
+        case PolarShow::ShowObjectOnly: p->visible = own; break;
+        case PolarShow::ShowAll: p->visible = true; break;
+        case PolarShow::HideObject:
+        case PolarShow::HideAll:
+            if (own || command == PolarShow::HideAll) {
+                p->visible = false;
+                if (p->polarType == WPolar::Stability)
+                    p->showPoints = false;
+            }
+            break;
+        }
+    }
+    return true;
+}
+
+bool ApplyOppVisibility(OppShow command, const QList<WOpp *> &wopps, const QList<PlaneOpp *> &popps,
+                        const WPolar *curPolar, bool planeCurrent, bool wingCurrent, bool &curWOppOnly)
+{
+    const bool everything = command == OppShow::ShowAll || command == OppShow::HideAll;
+    if (!everything && !curPolar)
+        return false;
+    const bool show = command == OppShow::ShowAll || command == OppShow::ShowObject || command == OppShow::ShowPolar;
+    const bool byPolar = command == OppShow::ShowPolar || command == OppShow::HidePolar;
+    if (everything || byPolar)
+        curWOppOnly = false;
+    const QString object = curPolar ? curPolar->ufoName : QString();
+    const QString polar = curPolar ? curPolar->polarName : QString();
+    const bool wingsToo = !byPolar || (!planeCurrent && wingCurrent);
+    const bool planesToo = !byPolar || planeCurrent;
+    if (wingsToo)
+        for (WOpp *o : wopps)
+            if (o && (everything || (o->WingName == object && (!byPolar || o->PolarName == polar))))
+                o->IsVisible = show;
+    if (planesToo)
+        for (PlaneOpp *o : popps)
+            if (o && (everything || (o->PlaneName == object && (!byPolar || o->PolarName == polar))))
+                o->IsVisible = show;
+    return true;
+}
+
 QString WOppCurveName(double qInf, double alpha)
 {
     return QString("Q=%1 - Alpha=%2").arg(qInf, 5, 'f', 2).arg(alpha, 5, 'f', 2);

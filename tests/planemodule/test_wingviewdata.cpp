@@ -379,6 +379,72 @@ private slots:
         QCOMPARE(curve.GetCount(), 2);
     }
 
+    void polarVisibility()
+    {
+        auto own = makePolar("W", "own", 0, {1.0});
+        auto ownStab = makePolar("W", "stab", 4, {1.0});
+        ownStab->showPoints = true;
+        auto other = makePolar("V", "other", 0, {1.0});
+        other->visible = false;
+        const QList<WPolar *> polars{own.get(), ownStab.get(), other.get()};
+        auto visible = [&] { return QList<bool>{own->visible, ownStab->visible, other->visible}; };
+
+        QVERIFY(!ApplyPolarVisibility(PolarShow::ShowObject, polars, QString()));
+        QCOMPARE(visible(), (QList<bool>{true, true, false}));
+        ApplyPolarVisibility(PolarShow::HideObject, polars, "W");
+        QCOMPARE(visible(), (QList<bool>{false, false, false}));
+        QVERIFY(!ownStab->showPoints);
+        ApplyPolarVisibility(PolarShow::ShowAll, polars, QString());
+        QCOMPARE(visible(), (QList<bool>{true, true, true}));
+        QVERIFY(!ownStab->showPoints); // showing never brings the points back
+        ApplyPolarVisibility(PolarShow::ShowObjectOnly, polars, "V");
+        QCOMPARE(visible(), (QList<bool>{false, false, true}));
+    }
+
+    void oppVisibility_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<bool>("withPolar");
+        QTest::addColumn<bool>("planeCurrent");
+        QTest::addColumn<bool>("done");
+        QTest::addColumn<QList<bool>>("visible"); // own polar, same object other polar, other object, plane point
+        QTest::addColumn<bool>("onlyAfter");
+        QTest::newRow("hide all") << int(OppShow::HideAll) << false << false << true
+                                  << QList<bool>{false, false, false, false} << false;
+        QTest::newRow("hide object") << int(OppShow::HideObject) << true << false << true
+                                     << QList<bool>{false, false, true, true} << true;
+        QTest::newRow("hide polar, wing") << int(OppShow::HidePolar) << true << false << true
+                                          << QList<bool>{false, true, true, true} << false;
+        QTest::newRow("hide polar, plane current") << int(OppShow::HidePolar) << true << true << true
+                                                   << QList<bool>{true, true, true, true} << false;
+        QTest::newRow("hide object without polar") << int(OppShow::HideObject) << false << false << false
+                                                   << QList<bool>{true, true, true, true} << true;
+        QTest::newRow("hide polar without polar") << int(OppShow::HidePolar) << false << false << false
+                                                  << QList<bool>{true, true, true, true} << true;
+    }
+    void oppVisibility()
+    {
+        std::vector<std::unique_ptr<WOpp>> w;
+        const char *names[][2] = {{"W", "P"}, {"W", "Q"}, {"V", "P"}};
+        for (auto &n : names) {
+            w.push_back(std::make_unique<WOpp>());
+            w.back()->WingName = n[0];
+            w.back()->PolarName = n[1];
+        }
+        auto popp = std::make_unique<PlaneOpp>();
+        popp->PlaneName = "Plane";
+        popp->PolarName = "P";
+        auto polar = makePolar("W", "P", 0, {1.0});
+        bool only = true;
+        const bool done = ApplyOppVisibility(OppShow(FETCHED(int, command)), {w[0].get(), w[1].get(), w[2].get()},
+                                             {popp.get()}, FETCHED(bool, withPolar) ? polar.get() : nullptr,
+                                             FETCHED(bool, planeCurrent), true, only);
+        QCOMPARE(done, FETCHED(bool, done));
+        QCOMPARE((QList<bool>{w[0]->IsVisible, w[1]->IsVisible, w[2]->IsVisible, popp->IsVisible}),
+                 FETCHED(QList<bool>, visible));
+        QCOMPARE(only, FETCHED(bool, onlyAfter));
+    }
+
     void curveName()
     {
         QCOMPARE(WOppCurveName(10.0, 2.0), QString("Q=10.00 - Alpha= 2.00"));

@@ -367,7 +367,9 @@ private slots:
         auto polar = makePolar("W", "P", 0, alphas);
         CCurve curve;
         FillWPolarCurve(&curve, *polar, 0, 1, siUnits(), Highlight());
-        QCOMPARE(curve.GetCount(), CCurve::MaxPoints);
+        // A curve holds every point of the polar it shows.
+        QCOMPARE(curve.GetCount(), 1001);
+        QCOMPARE(curve.x[1000], 10.0);
     }
 
     void shortColumnEndsCurve()

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -66,7 +67,8 @@ private:
         QWidget *w = QApplication::activeModalWidget();
         if (!w || !w->isVisible()) return;
         if (m_steps.isEmpty()) {
-            seen << "unexpected:" + w->windowTitle();
+            auto *box = qobject_cast<QMessageBox *>(w);
+            seen << "unexpected:" + w->windowTitle() + (box ? ":" + box->text() : QString());
             w->close();
             return;
         }
@@ -416,6 +418,63 @@ private slots:
             QVERIFY(!p.bodies.contains(body));
             delete body;
         }
+    }
+
+    // Empty and repeated names and near-equal keys from a file load without a question, every
+    // object can then be chosen; a NaN key loads likewise or is refused with one message, the
+    // project as it was.
+    void awkwardFileLoadsQuietly_data()
+    {
+        QTest::addColumn<QStringList>("planes");
+        QTest::addColumn<double>("key");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("repeated names, near-equal keys") << QStringList({"P", "P", "P"}) << 1.0049 << false;
+        QTest::newRow("NaN key") << QStringList({"P", "P"}) << qQNaN() << false;
+        QTest::newRow("empty plane name") << QStringList({"P", ""}) << 1.0 << true;
+    }
+    void awkwardFileLoadsQuietly()
+    {
+        QFETCH(QStringList, planes);
+        QFETCH(double, key);
+        QFETCH(bool, refused);
+        Project source;
+        for (const QString &name : planes) {
+            auto *plane = new Plane;
+            plane->PlaneName = name;
+            plane->RenameWings();
+            source.planes.append(plane);
+        }
+        auto *wing = new Wing;
+        wing->name = "W";
+        source.wings.append(wing);
+        source.wpolars << makePolar("P", "K", WPolar::FixedSpeed) << makePolar("P", "K", WPolar::FixedSpeed);
+        source.popps << makePOpp("P", "K", 1.0) << makePOpp("P", "K", key);
+        const QString path = m_dir.filePath("awkward.wpa");
+        QVERIFY(writeProject(source, path));
+        m_frame->project.Clear();
+        m_frame->saved = true;
+        Answers none(QList<Answers::Step>{});
+        m_frame->LoadFile(path);
+        m_frame->OnVentrix();
+        // A record the reader refuses is told once; what could be read stays.
+        QCOMPARE(none.seen.size(), refused ? 1 : 0);
+        if (!refused) QCOMPARE(m_frame->GetProject()->planes.size(), planes.size());
+        QStringList names = entries(m_frame->ufoCombo);
+        QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
+        QVERIFY(!names.contains(QString()));
+        for (const QString &name : names) {
+            choose(m_frame->ufoCombo, name, [this](int i) { m_frame->OnSelChangeUFO(i); });
+            for (int i = 0; i < m_frame->wpolarCombo->count(); ++i) {
+                m_frame->wpolarCombo->setCurrentIndex(i);
+                m_frame->OnSelChangeWPolar(i);
+                for (int j = 0; j < m_frame->woppCombo->count(); ++j) {
+                    m_frame->woppCombo->setCurrentIndex(j);
+                    m_frame->OnSelChangeWOpp(j);
+                }
+                checkCurrent();
+            }
+        }
+        QCOMPARE(none.seen.size(), refused ? 1 : 0);
     }
 };
 

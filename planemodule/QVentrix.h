@@ -241,6 +241,13 @@ public:
     // Stores the wing in the wing list in name order, asking for another name while its name is
     // empty or taken; deletes it and returns null when the user gives the name up.
     Wing *InsertWing(Wing *wing);
+    // The name dialogs: false when the user gives the name up. Overwrite deletes the holder of
+    // the name with its points; its polars stay, emptied, for the object taking the name.
+    bool ResolveWingName(Wing *wing = nullptr);
+    bool ResolvePlaneName(Plane *plane = nullptr);
+    bool ResolveBodyName(Body *body = nullptr);
+    // Renames the plane, else the wing, of that name with its polars and points; its name after.
+    QString RenameUFO(const QString &name);
     Wing *FindWing(const QString &name) const;
 
     bool LoadSettings(QSettings &settings);
@@ -278,6 +285,8 @@ public:
     void StopAnimations();
 
 private:
+    int AskName(const QStringList &names, const QString &message, QString &name, bool storePos);
+    void DeleteUFOHolder(Wing *wing, Plane *plane);
     void CreateLLTDialog();
     void LoadLLTSettings(QSettings &settings);
     void SaveLLTSettings(QSettings &settings) const;
@@ -359,7 +368,7 @@ public slots:
     void OnHalfWing() {}
     void OnNewPlane();
     void OnEditUFO();
-    void OnRenameCurUFO() {}
+    void OnRenameCurUFO();
     void OnNewBody();
     void OnEditCurBody() {}
     void OnExportBodyDef() {}
@@ -414,7 +423,7 @@ public slots:
     void OnDeleteUFOWOpps() {}
     void OnDeleteCurUFO() {}
     void OnDuplicateCurUFO() {}
-    void OnRenameCurWPolar() {}
+    void OnRenameCurWPolar();
     void OnExportCurWPolar() {}
     void OnResetCurWPolar();
     void OnDeleteCurWPolar();

@@ -15,6 +15,7 @@
 
 class Foil;
 class Polar;
+class Plane;
 class Project;
 class QGraph;
 class QAction;
@@ -45,6 +46,11 @@ public:
     virtual void UpdateFoilCombo() = 0;
     virtual void UpdatePolarCombo() = 0;
     virtual void UpdateOppCombo() = 0;
+    // The wing and plane boxes, and a plane's deletion with its results (or of these alone).
+    virtual void UpdateUFOCombo() {}
+    virtual void UpdateWPolarCombo() {}
+    virtual void UpdateWOppCombo() {}
+    virtual void DeletePlane(Plane *, bool = false) {}
 
     // The window's forms of the store operations: they keep the current objects and the
     // selection boxes in step (and DeleteFoil asks first when ask is set).

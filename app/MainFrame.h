@@ -85,7 +85,7 @@ public:
     void SelectWOpp(double value);
     // Delete a plane or lone wing with its polars and points, or only its results: the polars
     // then stay empty with reference values taken anew from the object. They ask nothing.
-    void DeletePlane(Plane *plane, bool resultsOnly = false);
+    void DeletePlane(Plane *plane, bool resultsOnly = false) override;
     void DeleteWing(Wing *wing, bool resultsOnly = false);
     void UpdateRecentFileActions();
     // Selects the operating-point entry of opp (the last matching entry).

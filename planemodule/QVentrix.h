@@ -46,6 +46,8 @@ class LineDelegate;
 class GraphDlg;
 class RenameDlg;
 class ModDlg;
+class GL3dBodyDlg;
+class InertiaDlg;
 class PolarFilterDlg;
 class GLLightDlg;
 class W3dPrefsDlg;
@@ -230,6 +232,12 @@ public:
     Wing *InsertWing(Wing *wing);
     Wing *FindWing(const QString &name) const;
 
+    // The body editor and the mass and inertia dialog, created at first use; the body editor
+    // is also made to hold its "GL3dBody" settings.
+    GL3dBodyDlg *pGL3dBodyDlg = nullptr;
+    InertiaDlg *pInertiaDlg = nullptr;
+    GL3dBodyDlg *BodyEditor();
+
     bool LoadSettings(QSettings &settings);
     void SaveSettings(QSettings &settings);
     void UpdateControls();
@@ -348,7 +356,7 @@ public slots:
     void OnEditUFO();
     void OnRenameCurUFO() {}
     void OnNewBody();
-    void OnEditCurBody() {}
+    void OnEditCurBody();
     void OnExportBodyDef() {}
     void OnExportBodyGeom() {}
     void OnImportBody() {}
@@ -361,7 +369,7 @@ public slots:
     void OnScaleWing();
     void OnManageUFOs() {}
     void OnImportWPolar() {}
-    void OnUFOInertia() {}
+    void OnUFOInertia();
     void OnCurWOppOnly() {}
     void OnShowAllWOpps() {}
     void OnHideAllWOpps() {}

@@ -5,7 +5,9 @@
 #include "analysis3d/PanelMesh.h"
 #include "analysis3d/dialogs/PanelAnalysisDlg.h"
 #include "core/WarningSink.h"
+#include "editors/GL3dBodyDlg.h"
 #include "editors/GL3dWingDlg.h"
+#include "editors/InertiaDlg.h"
 #include "editors/WingScaleDlg.h"
 #include "graph/GraphDlg.h"
 #include "plane/Panel.h"
@@ -99,6 +101,8 @@ QVentrix::~QVentrix()
 {
     // The run windows are children and go with the module; the others belong to the main window.
     delete pGL3dWingDlg;
+    delete pGL3dBodyDlg;
+    delete pInertiaDlg;
     delete pGraphDlg;
     delete pRenameDlg;
     delete pPanelDlg;
@@ -196,6 +200,7 @@ bool QVentrix::LoadSettings(QSettings &settings)
     LoadLLTSettings(settings);
     settings.endGroup();
     GLLightDlg::LoadSettings(settings);
+    BodyEditor()->LoadSettings(&settings);
     return true;
 }
 
@@ -205,6 +210,7 @@ void QVentrix::SaveSettings(QSettings &settings)
     SaveLLTSettings(settings);
     settings.endGroup();
     GLLightDlg::SaveSettings(settings);
+    BodyEditor()->SaveSettings(&settings);
 }
 
 void QVentrix::UpdateControls()
@@ -357,8 +363,6 @@ void QVentrix::OnGL3DScale()
     pFrame->scalesDock->setVisible(!pFrame->scalesDock->isVisible());
     if (pFrame->w3DScalesAct) pFrame->w3DScalesAct->setChecked(pFrame->scalesDock->isVisible());
 }
-
-void QVentrix::OnNewBody() {}
 
 void QVentrix::keyPressEvent(QKeyEvent *event) { event->ignore(); }
 void QVentrix::keyReleaseEvent(QKeyEvent *event) { event->ignore(); }

@@ -46,6 +46,8 @@ class LineDelegate;
 class GraphDlg;
 class RenameDlg;
 class ModDlg;
+class GL3dBodyDlg;
+class InertiaDlg;
 class PolarFilterDlg;
 class GLLightDlg;
 class W3dPrefsDlg;
@@ -250,6 +252,12 @@ public:
     QString RenameUFO(const QString &name);
     Wing *FindWing(const QString &name) const;
 
+    // The body editor and the mass and inertia dialog, created at first use; the body editor
+    // is also made to hold its "GL3dBody" settings.
+    GL3dBodyDlg *pGL3dBodyDlg = nullptr;
+    InertiaDlg *pInertiaDlg = nullptr;
+    GL3dBodyDlg *BodyEditor();
+
     bool LoadSettings(QSettings &settings);
     void SaveSettings(QSettings &settings);
     void UpdateControls();
@@ -370,7 +378,7 @@ public slots:
     void OnEditUFO();
     void OnRenameCurUFO();
     void OnNewBody();
-    void OnEditCurBody() {}
+    void OnEditCurBody();
     void OnExportBodyDef() {}
     void OnExportBodyGeom() {}
     void OnImportBody() {}
@@ -383,7 +391,7 @@ public slots:
     void OnScaleWing();
     void OnManageUFOs();
     void OnImportWPolar() {}
-    void OnUFOInertia() {}
+    void OnUFOInertia();
     void OnCurWOppOnly() {}
     void OnShowAllWOpps() {}
     void OnHideAllWOpps() {}

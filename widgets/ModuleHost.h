@@ -14,6 +14,7 @@
 #include <QPoint>
 
 class Foil;
+class Plane;
 class Polar;
 class Plane;
 class Project;
@@ -64,6 +65,9 @@ public:
     virtual Foil *StoreNewFoil(Foil *foil);
     virtual void AddFoil(Foil *foil);
     virtual void RenameFoil(Foil *) {}
+    // Deletes a plane with its polars and operating points; resultsOnly keeps the plane and
+    // empties its polars. Nothing without a window.
+    virtual void DeletePlane(Plane *, bool /*resultsOnly*/ = false) {}
     virtual Foil *GetFoil(const QString &name) const;
     virtual void SetCurrentFoil(Foil *foil) { curFoil = foil; }
     // Whether a forward wheel turn zooms out rather than in.

@@ -2,6 +2,7 @@
 // routing, and the texts and keys of every menu and tool bar.
 
 #include "AppTestHelpers.h"
+#include "widgets/ModalHelper.h"
 
 #include "app/MainFrame.h"
 #include "app/TwoDWidget.h"
@@ -926,8 +927,17 @@ void TestMainFrame::keysWithoutModule()
     QCoreApplication::sendEvent(m_frame, &other);
     QVERIFY(!other.isAccepted());
 
-    // F1 opens the wing and plane module; switching in clears the arcball.
+    // F1 opens the wing and plane module and a new body in the body editor; switching in
+    // clears the arcball.
+    bool bodyEditor = false;
+    onNextModal(
+        [&](QWidget *modal) {
+            bodyEditor = modal->windowTitle() == "Body Edition";
+            if (auto *dlg = qobject_cast<QDialog *>(modal)) dlg->reject();
+        },
+        m_frame);
     QTest::keyClick(m_frame, Qt::Key_F1);
+    QVERIFY(bodyEditor);
     QCOMPARE(m_frame->appId, int(MainFrame::WingAndPlane));
     QVERIFY(m_frame->ventrixDock->isVisible());
     QVERIFY(!v->arcball);

@@ -47,7 +47,8 @@ public:
     virtual void UpdateFoilCombo() = 0;
     virtual void UpdatePolarCombo() = 0;
     virtual void UpdateOppCombo() = 0;
-    // The wing and plane boxes, and a plane's deletion with its results (or of these alone).
+    // The wing and plane boxes, and a plane's deletion with its results (resultsOnly keeps the
+    // plane and empties its polars). Nothing without a window.
     virtual void UpdateUFOCombo() {}
     virtual void UpdateWPolarCombo() {}
     virtual void UpdateWOppCombo() {}
@@ -65,9 +66,6 @@ public:
     virtual Foil *StoreNewFoil(Foil *foil);
     virtual void AddFoil(Foil *foil);
     virtual void RenameFoil(Foil *) {}
-    // Deletes a plane with its polars and operating points; resultsOnly keeps the plane and
-    // empties its polars. Nothing without a window.
-    virtual void DeletePlane(Plane *, bool /*resultsOnly*/ = false) {}
     virtual Foil *GetFoil(const QString &name) const;
     virtual void SetCurrentFoil(Foil *foil) { curFoil = foil; }
     // Whether a forward wheel turn zooms out rather than in.

@@ -29,8 +29,9 @@ struct StabilityPlaneFixture
     bool built = false;
 
     // thick: 3-D panels; withPlane: elevator and fin, else the main wing alone; elevator: the
-    // plane has one.
-    explicit StabilityPlaneFixture(bool thickPanels, bool withPlane = true, bool elevator = true, int nx = 4)
+    // plane has one; nx chordwise and ny spanwise panels per surface.
+    explicit StabilityPlaneFixture(bool thickPanels, bool withPlane = true, bool elevator = true, int nx = 4,
+                                   int ny = 3)
         : isPlane(withPlane), thick(thickPanels)
     {
         flapped->name = "flapped";
@@ -43,9 +44,9 @@ struct StabilityPlaneFixture
         Wing &w = plane->MainWing;
         w.name = "Main";
         clear(w);
-        w.AppendSectionValues(0.2, 0.0, 0.0, 0.0, 0.0, nx, 3, CosineSpacing, UniformSpacing, "plain", "plain");
-        w.AppendSectionValues(0.2, 0.0, 0.3, 2.0, 0.0, nx, 3, CosineSpacing, UniformSpacing, "flapped", "flapped");
-        w.AppendSectionValues(0.16, 0.0, 0.6, 2.0, 0.01, nx, 3, CosineSpacing, UniformSpacing, "flapped", "flapped");
+        w.AppendSectionValues(0.2, 0.0, 0.0, 0.0, 0.0, nx, ny, CosineSpacing, UniformSpacing, "plain", "plain");
+        w.AppendSectionValues(0.2, 0.0, 0.3, 2.0, 0.0, nx, ny, CosineSpacing, UniformSpacing, "flapped", "flapped");
+        w.AppendSectionValues(0.16, 0.0, 0.6, 2.0, 0.01, nx, ny, CosineSpacing, UniformSpacing, "flapped", "flapped");
         w.ComputeGeometry();
 
         plane->HasElevator = withPlane && elevator;
@@ -54,16 +55,16 @@ struct StabilityPlaneFixture
         Wing &e = plane->Elevator;
         e.name = "Elevator";
         clear(e);
-        e.AppendSectionValues(0.1, 0.0, 0.0, 0.0, 0.0, nx, 3, CosineSpacing, UniformSpacing, "plain", "plain");
-        e.AppendSectionValues(0.08, 0.0, 0.22, 0.0, 0.005, nx, 3, CosineSpacing, UniformSpacing, "plain", "plain");
+        e.AppendSectionValues(0.1, 0.0, 0.0, 0.0, 0.0, nx, ny, CosineSpacing, UniformSpacing, "plain", "plain");
+        e.AppendSectionValues(0.08, 0.0, 0.22, 0.0, 0.005, nx, ny, CosineSpacing, UniformSpacing, "plain", "plain");
         e.ComputeGeometry();
         Wing &f = plane->Fin;
         f.name = "Fin";
         f.isFin = true;
         f.symmetric = false;
         clear(f);
-        f.AppendSectionValues(0.1, 0.0, 0.0, 0.0, 0.0, nx, 3, CosineSpacing, UniformSpacing, "plain", "plain");
-        f.AppendSectionValues(0.07, 0.0, 0.12, 0.0, 0.03, nx, 3, CosineSpacing, UniformSpacing, "plain", "plain");
+        f.AppendSectionValues(0.1, 0.0, 0.0, 0.0, 0.0, nx, ny, CosineSpacing, UniformSpacing, "plain", "plain");
+        f.AppendSectionValues(0.07, 0.0, 0.12, 0.0, 0.03, nx, ny, CosineSpacing, UniformSpacing, "plain", "plain");
         f.ComputeGeometry();
         plane->WingLEPos[Plane::ElevatorIndex] = Vector3d(0.6, 0.0, 0.03);
         plane->WingTilt[Plane::ElevatorIndex] = -2.0;

@@ -28,6 +28,7 @@
 #include "analysis3d/LLTSweep.h"
 #include "analysis3d/driver/FoilPolarSweep.h"
 #include "analysis3d/PanelAnalysis.h"
+#include "analysis3d/ObjectMesh.h"
 #include "analysis3d/PanelMesh.h"
 #include "analysis3d/StabilityRun.h"
 #include "core/WarningSink.h"
@@ -550,16 +551,13 @@ int runProjectStability(Settings &s, Project &project, Plane *plane, Wing *wing,
         if (w)
             for (int k = 0; k < w->surfaceCount; ++k) w->surfaces[k].ComputeSidePoints(body, dx, dz);
     if (polar.usePlaneInertia) {
+        // The polar's points are not saved by this run; taking the inertia drops them.
         if (plane) {
             plane->ComputeInertia();
-            polar.mass = plane->TotalMass();
-            polar.CoG = plane->CoG;
-            polar.Ixx = plane->CoGIxx, polar.Iyy = plane->CoGIyy, polar.Izz = plane->CoGIzz, polar.Ixz = plane->CoGIxz;
+            polar.TakeInertia(*plane);
         } else {
             wing->ComputeInertia();
-            polar.mass = wing->TotalMass();
-            polar.CoG = wing->CoG;
-            polar.Ixx = wing->CoGIxx, polar.Iyy = wing->CoGIyy, polar.Izz = wing->CoGIzz, polar.Ixz = wing->CoGIxz;
+            polar.TakeInertia(*wing);
         }
     }
     if (s.massGiven) polar.mass = s.mass;
@@ -569,13 +567,7 @@ int runProjectStability(Settings &s, Project &project, Plane *plane, Wing *wing,
 
     const bool thick = !polar.thinSurfaces;
     PanelMeshWing meshWings[4];
-    for (int i = 0; i < 4; ++i) {
-        if (!slots4[i]) continue;
-        meshWings[i].surfaces = slots4[i]->surfaces;
-        meshWings[i].surfaceCount = slots4[i]->surfaceCount;
-        meshWings[i].symmetric = slots4[i]->symmetric;
-        meshWings[i].MAC = slots4[i]->MAC;
-    }
+    DescribeMeshWings(slots4, meshWings);
     PanelMeshOptions options;
     options.twoSkins = options.buildWake = thick;
     options.wakePanelCount = polar.wakePanelCount;
@@ -587,17 +579,7 @@ int runProjectStability(Settings &s, Project &project, Plane *plane, Wing *wing,
     }
     auto mesh = std::make_unique<PanelMesh>();
     if (!mesh->BuildPanelMesh(meshWings, 4, options)) throw BadInput{QString("the panel mesh cannot be built")};
-    if (thick)
-        for (int i = 0; i < 4; ++i) {
-            if (!slots4[i]) continue;
-            int first = meshWings[i].firstPanel;
-            for (int k = 0; k + 1 < slots4[i]->surfaceCount; ++k) {
-                const int next = first + slots4[i]->surfaces[k].nElements;
-                if (slots4[i]->surfaces[k].isLeft && slots4[i]->surfaces[k + 1].isRight)
-                    mesh->LinkSurfacePanels(slots4[i]->surfaces[k], slots4[i]->surfaces[k + 1], first, next);
-                first = next;
-            }
-        }
+    if (thick) LinkCentreJoins(*mesh, slots4, meshWings);
     mesh->TransformMeshForPolar(polar.beta, Vector3d());
 
     auto engine = std::make_unique<PanelAnalysis>();
@@ -761,11 +743,9 @@ int main(int argc, char **argv)
             return runLiftingLine(s, *wing, polar, foilPolars, {});
         }
 
+        Wing *meshSlots[4] = {wing.get(), nullptr, nullptr, nullptr};
         PanelMeshWing meshWings[4];
-        meshWings[0].surfaces = wing->surfaces;
-        meshWings[0].surfaceCount = wing->surfaceCount;
-        meshWings[0].symmetric = wing->symmetric;
-        meshWings[0].MAC = wing->MAC;
+        DescribeMeshWings(meshSlots, meshWings);
         PanelMeshOptions options;
         options.twoSkins = panelMethod;
         options.buildWake = panelMethod;
@@ -775,15 +755,7 @@ int main(int argc, char **argv)
         auto mesh = std::make_unique<PanelMesh>();
         if (!mesh->BuildPanelMesh(meshWings, 1, options)) throw BadInput{QString("the panel mesh cannot be built")};
         // The two root surfaces meet at the centre: link their strips across the join.
-        if (panelMethod) {
-            int first = meshWings[0].firstPanel;
-            for (int k = 0; k + 1 < wing->surfaceCount; ++k) {
-                const int next = first + wing->surfaces[k].nElements;
-                if (wing->surfaces[k].isLeft && wing->surfaces[k + 1].isRight)
-                    mesh->LinkSurfacePanels(wing->surfaces[k], wing->surfaces[k + 1], first, next);
-                first = next;
-            }
-        }
+        if (panelMethod) LinkCentreJoins(*mesh, meshSlots, meshWings);
         mesh->TransformMeshForPolar(s.beta, Vector3d());
 
         // Foil polars for the viscous drag, over the Reynolds numbers the strips will meet.

@@ -7,6 +7,7 @@
 
 #include "ThickWingFixture.h"
 
+#include "analysis3d/ObjectMesh.h"
 #include "analysis3d/PanelAnalysis.h"
 #include "analysis3d/PanelMesh.h"
 #include "plane/Plane.h"
@@ -74,31 +75,17 @@ struct StabilityPlaneFixture
         wingSlots[0] = &w;
         if (plane->HasElevator) wingSlots[2] = &e;
         if (plane->HasFin) wingSlots[3] = &f;
-        for (int k = 0; k < 4; ++k) {
-            if (!wingSlots[k]) continue;
-            for (int s = 0; s < wingSlots[k]->surfaceCount; ++s) wingSlots[k]->surfaces[s].ComputeSidePoints(nullptr, 0.0, 0.0);
-            meshWings[k].surfaces = wingSlots[k]->surfaces;
-            meshWings[k].surfaceCount = wingSlots[k]->surfaceCount;
-            meshWings[k].symmetric = wingSlots[k]->symmetric;
-            meshWings[k].MAC = wingSlots[k]->MAC;
-        }
+        for (Wing *wing : wingSlots)
+            if (wing)
+                for (int s = 0; s < wing->surfaceCount; ++s) wing->surfaces[s].ComputeSidePoints(nullptr, 0.0, 0.0);
+        DescribeMeshWings(wingSlots, meshWings);
         PanelMeshOptions o;
         o.twoSkins = o.buildWake = thick;
         o.wakePanelCount = 6;
         o.wakePanelFactor = 1.2;
         o.wakeLength = 30.0;
         built = mesh->BuildPanelMesh(meshWings, 4, o);
-        if (thick)
-            for (int k = 0; k < 4; ++k) {
-                if (!wingSlots[k]) continue;
-                int first = meshWings[k].firstPanel;
-                for (int s = 0; s + 1 < wingSlots[k]->surfaceCount; ++s) {
-                    const int next = first + wingSlots[k]->surfaces[s].nElements;
-                    if (wingSlots[k]->surfaces[s].isLeft && wingSlots[k]->surfaces[s + 1].isRight)
-                        mesh->LinkSurfacePanels(wingSlots[k]->surfaces[s], wingSlots[k]->surfaces[s + 1], first, next);
-                    first = next;
-                }
-            }
+        if (thick) LinkCentreJoins(*mesh, wingSlots, meshWings);
 
         polar.polarType = WPolar::Stability;
         polar.analysisMethod = thick ? WPolar::Panels : WPolar::VLM;

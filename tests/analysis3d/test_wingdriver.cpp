@@ -5,6 +5,7 @@
 
 #include "StabilityPlaneFixture.h"
 
+#include "analysis3d/ObjectMesh.h"
 #include "analysis3d/StabilityRun.h"
 #include "plane/WOpp.h"
 #include "plane/WPolar.h"
@@ -207,15 +208,11 @@ private slots:
         Wing::foilLookup = [&project](const QString &name) -> const Foil * { return project.GetFoil(name); };
         plane->CreateSurfaces();
         Wing *slots4[4] = {&plane->MainWing, nullptr, &plane->Elevator, &plane->Fin};
+        Wing *const present[3] = {slots4[0], slots4[2], slots4[3]};
+        for (Wing *w : present)
+            for (int k = 0; k < w->surfaceCount; ++k) w->surfaces[k].ComputeSidePoints(nullptr, 0.0, 0.0);
         PanelMeshWing meshWings[4];
-        for (int i = 0; i < 4; ++i) {
-            if (!slots4[i]) continue;
-            for (int k = 0; k < slots4[i]->surfaceCount; ++k) slots4[i]->surfaces[k].ComputeSidePoints(nullptr, 0.0, 0.0);
-            meshWings[i].surfaces = slots4[i]->surfaces;
-            meshWings[i].surfaceCount = slots4[i]->surfaceCount;
-            meshWings[i].symmetric = slots4[i]->symmetric;
-            meshWings[i].MAC = slots4[i]->MAC;
-        }
+        DescribeMeshWings(slots4, meshWings);
         PanelMeshOptions o;
         o.twoSkins = o.buildWake = thick;
         o.wakePanelCount = polar->wakePanelCount;
@@ -223,17 +220,7 @@ private slots:
         o.wakeLength = polar->wakeLengthFactor;
         PanelMesh mesh;
         QVERIFY(mesh.BuildPanelMesh(meshWings, 4, o));
-        if (thick)
-            for (int i = 0; i < 4; ++i) {
-                if (!slots4[i]) continue;
-                int first = meshWings[i].firstPanel;
-                for (int k = 0; k + 1 < slots4[i]->surfaceCount; ++k) {
-                    const int next = first + slots4[i]->surfaces[k].nElements;
-                    if (slots4[i]->surfaces[k].isLeft && slots4[i]->surfaces[k + 1].isRight)
-                        mesh.LinkSurfacePanels(slots4[i]->surfaces[k], slots4[i]->surfaces[k + 1], first, next);
-                    first = next;
-                }
-            }
+        if (thick) LinkCentreJoins(mesh, slots4, meshWings);
         PanelAnalysis engine;
         engine.SetMesh(mesh, meshWings, slots4);
         engine.SetPolar(polar, plane->MainWing.MAC);

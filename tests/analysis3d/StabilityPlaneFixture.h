@@ -106,6 +106,11 @@ struct StabilityPlaneFixture
         polar.controlCount = 0;
     }
 
+    // The foils go with the fixture: the wings look up none after it.
+    ~StabilityPlaneFixture() { Wing::foilLookup = {}; }
+    StabilityPlaneFixture(const StabilityPlaneFixture &) = delete;
+    StabilityPlaneFixture &operator=(const StabilityPlaneFixture &) = delete;
+
     static void clear(Wing &w)
     {
         while (w.SectionCount() > 0) w.RemoveSection(w.SectionCount() - 1);

@@ -3,6 +3,7 @@
 #include "core/LinearSolvers.h"
 #include "core/Units.h"
 #include "foil/Foil.h"
+#include "foil/PolarInterpolation.h"
 #include "plane/Plane.h"
 #include "plane/Surface.h"
 #include "plane/WOpp.h"
@@ -237,6 +238,22 @@ bool ApplyControlSettings(const ControlTarget &t, double ctrl, int &nCtrls, QStr
 StabilityRun::StabilityRun(PanelAnalysis &e)
     : PanelStability(e)
 {
+    // A viscous polar's strips take their profile drag from the foils' polars, as the point's
+    // own results do.
+    sectionDrag = [this](int w, int k, double re, double cl) {
+        const PanelWing &pw = engine.wings[w];
+        if (!engine.foilPolars || k < 0 || k >= int(pw.stripSurface.size()) || k >= int(pw.stripInSurface.size())
+            || !pw.stripSurface[size_t(k)])
+            return 0.0;
+        const Surface &surface = *pw.stripSurface[size_t(k)];
+        Vector3d C4;
+        double tau = 0.5;
+        surface.GetC4(pw.stripInSurface[size_t(k)], C4, tau);
+        bool outside = false, failed = false;
+        const double cd = InterpolateSectionVariableAtCl(engine.foilPolars, 2, surface.foilA, surface.foilB, re, cl,
+                                                         tau, outside, failed);
+        return failed || !std::isfinite(cd) ? 0.0 : cd;
+    };
 }
 
 bool StabilityRun::thick() const

@@ -69,6 +69,8 @@ bool ApplyControlSettings(const ControlTarget &target, double ctrl, int &nCtrls,
 class StabilityRun : public PanelStability
 {
 public:
+    // Sets sectionDrag to the engine's foil polars (a viscous polar's strips then carry their
+    // profile drag in every force of the run).
     explicit StabilityRun(PanelAnalysis &engine);
 
     // Control range; the step is made negative when the range runs downwards.

@@ -465,12 +465,13 @@ int runStability(const Settings &s, PanelAnalysis &engine, const WPolar &polar)
     struct Row
     {
         double ctrl, alpha, speed, CL, Cm, XNP;
+        bool out; // outside the foils' polars: computed, not trusted
         Complex eigen[8];
         std::vector<std::pair<const char *, double>> coefficients;
     };
     std::vector<Row> rows;
     run.onPoint = [&](double ctrl) {
-        Row r{ctrl, run.alphaEq, run.u0, engine.CL, engine.Cm, run.XNP, {}, {}};
+        Row r{ctrl, run.alphaEq, run.u0, engine.CL, engine.Cm, run.XNP, engine.pointOut, {}, {}};
         run.Eigenvalues(r.eigen);
         r.coefficients = {{"CXu", run.Cxu},   {"CZu", run.Czu},   {"Cmu", run.Cmu},   {"CXa", run.Cxa},
                           {"CLa", -run.CLa},   {"Cma", run.Cma},   {"CXq", run.CXq},   {"CLq", -run.CLq},
@@ -498,9 +499,10 @@ int runStability(const Settings &s, PanelAnalysis &engine, const WPolar &polar)
             return std::fabs(r.ctrl - c) < 1e-9 * std::max(1.0, std::fabs(c));
         });
         const bool ok = it != rows.end();
-        all = all && ok;
         const double nan = std::nan("");
-        const Row r = ok ? *it : Row{c, nan, nan, nan, nan, nan, {}, {}};
+        const Row r = ok ? *it : Row{c, nan, nan, nan, nan, nan, true, {}, {}};
+        const bool converged = ok && !r.out;
+        all = all && converged;
         if (s.json) {
             QString eig, der;
             for (int k = 0; k < 8; ++k)
@@ -510,7 +512,7 @@ int runStability(const Settings &s, PanelAnalysis &engine, const WPolar &polar)
             out << QString("{\"ctrl\":%1,\"alpha\":%2,\"speed\":%3,\"CL\":%4,\"Cm\":%5,\"XNP\":%6,")
                        .arg(json(r.ctrl), json(r.alpha), json(r.speed), json(r.CL), json(r.Cm), json(r.XNP))
                 << "\"eigenvalues\":[" << eig << "],\"derivatives\":{" << der << "},\"converged\":"
-                << (ok ? "true" : "false") << "}\n";
+                << (converged ? "true" : "false") << "}\n";
         } else {
             out << QString("%1 %2 %3 %4 %5 %6")
                        .arg(r.ctrl, 0, 'f', 3)
@@ -521,7 +523,7 @@ int runStability(const Settings &s, PanelAnalysis &engine, const WPolar &polar)
                        .arg(r.XNP, 0, 'f', 5);
             for (int k = 0; k < 8; ++k)
                 out << QString(" %1,%2").arg(ok ? r.eigen[k].real() : nan, 0, 'g', 8).arg(ok ? r.eigen[k].imag() : nan, 0, 'g', 8);
-            out << (ok ? " yes\n" : " no\n");
+            out << (converged ? " yes\n" : " no\n");
         }
     }
     out.flush();
@@ -769,7 +771,7 @@ int main(int argc, char **argv)
             }
             double vMin = *std::min_element(s.speeds.begin(), s.speeds.end());
             double vMax = *std::max_element(s.speeds.begin(), s.speeds.end());
-            if (s.type == 2) {
+            if (s.type == 2 || s.type == 7) {
                 // The speed that carries the mass at lift coefficients from 0.05 to 1.5.
                 const double q = 2.0 * s.mass * 9.81 / (s.density * wing->planformArea);
                 vMin = std::sqrt(q / 1.5);

@@ -232,6 +232,7 @@ public:
     bool storeWOpps = true;
     bool saveSettingsFlag = true;
     bool reverseZoom = false;
+    bool ReverseZoom() const override { return reverseZoom; }
     QString projectName;
     QString projectFilePath;
     QString languageFilePath;

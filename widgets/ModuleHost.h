@@ -56,6 +56,10 @@ public:
     virtual Foil *StoreNewFoil(Foil *foil) = 0;
     virtual void AddFoil(Foil *foil) = 0;
     virtual void RenameFoil(Foil *foil) = 0;
+    // Opens the log file with the desktop's viewer, where there is one.
+    virtual void OnLogFile() {}
+    // The wheel zooms the other way round.
+    virtual bool ReverseZoom() const { return false; }
 
     QList<QColor> colorList;
     QFont textFont;

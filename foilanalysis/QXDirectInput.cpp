@@ -10,6 +10,7 @@
 #include "widgets/ModuleHost.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -115,7 +116,9 @@ void QXDirect::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint point = event->position().toPoint();
     curGraph = GraphAt(point);
-    if (!hasFocus()) setFocus(Qt::OtherFocusReason);
+    // Never from under a dialog: a move that reaches the view while one is open must not take
+    // its keyboard focus.
+    if (!hasFocus() && !QApplication::activeModalWidget() && isActiveWindow()) setFocus(Qt::OtherFocusReason);
     const bool hasFoil = ModuleHost::curFoil != nullptr;
 
     if ((event->buttons() & Qt::LeftButton) && translating) {

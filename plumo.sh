@@ -8,7 +8,7 @@ ROOT=$PWD
 JOBS=$(nproc 2>/dev/null || echo 4)
 
 PACKAGES=(cmake ninja-build g++ qt6-base-dev libqt6opengl6-dev qt6-l10n-tools libgl-dev
-          xvfb xauth libgl1-mesa-dri python3 libopenblas-dev)
+          xvfb xauth libgl1-mesa-dri python3 libopenblas-dev libxml2-utils poppler-utils)
 
 install_missing() {
   local missing=()

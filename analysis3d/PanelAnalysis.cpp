@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <cstring>
 #include <atomic>
 #include <thread>
@@ -79,6 +80,21 @@ bool PanelAnalysis::PrepareStorage(int nPoints)
         warning = true;
         return false;
     }
+    try {
+        return AllocateStorage(nPoints);
+    } catch (const std::bad_alloc &) {
+        const double n = std::max(panelCount, 1);
+        UpdateOutput(QObject::tr("      Not enough memory for the influence matrix and results of %1 panels "
+                                 "(about %2 MB)\n")
+                         .arg(panelCount)
+                         .arg(int((n * n * (wakeSize > 0 ? 2.0 : 1.0) + 6.0 * nPoints * n) * 8.0 / 1.0e6)));
+        warning = true;
+        return false;
+    }
+}
+
+bool PanelAnalysis::AllocateStorage(int nPoints)
+{
     const size_t n = size_t(std::max(panelCount, 1));
     const size_t perPoint = size_t(nPoints) * n;
     // A lent array is the module's, sized for the largest mesh; an own one grows as needed.
@@ -88,6 +104,8 @@ bool PanelAnalysis::PrepareStorage(int nPoints)
         array = own.data();
     };
     ownOrLent(aij, ownMatrix, n * n);
+    // The wake's matrix too, so that a run never meets a failed allocation half-way.
+    if (wakeSize > 0) ownOrLent(aijWake, ownWakeMatrix, n * n);
     ownOrLent(rhsWork, ownRhsWork, std::max(2 * perPoint, 2 * n));
     ownOrLent(rhsRef, ownRhsRef, perPoint);
     for (auto *v : {&sigma, &mu, &cp})

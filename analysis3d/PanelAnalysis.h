@@ -256,6 +256,7 @@ public:
     double ICm = 0.0, VCm = 0.0;
 
 private:
+    bool AllocateStorage(int nPoints);
     template <typename Strength>
     void inducedVelocity(const Vector3d &C, const Strength *muPoint, const Strength *sigmaPoint, Vector3d &V,
                          bool bAll) const;

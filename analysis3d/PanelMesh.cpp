@@ -8,6 +8,8 @@
 #include <QObject>
 
 #include <algorithm>
+#include <functional>
+#include <new>
 #include <cmath>
 
 int PanelMesh::CountPanels(const PanelMeshWing *wings, int wingCount, const PanelMeshOptions &options)
@@ -50,7 +52,10 @@ int PanelMesh::NodeIndex(const Vector3d &P) const
 
 int PanelMesh::WakeNodeIndex(const Vector3d &P) const
 {
-    for (int k = 0; k < wakeNodeCount; ++k)
+    // Only the current wing's nodes: the wakes of two wings end on the same plane x = X, where a
+    // node of the fin's root column would otherwise merge with one of the main wing's centre
+    // column, and no turn or tilt could then keep both columns along x.
+    for (int k = std::max(0, wingFirstWakeNode); k < wakeNodeCount; ++k)
         if ((wakeNodes[size_t(k)] - P).VSquare() < 1.0e-9) return k;
     return -1;
 }
@@ -82,6 +87,18 @@ int PanelMesh::AddWakeNode(const Vector3d &P)
 }
 
 bool PanelMesh::BuildPanelMesh(PanelMeshWing *wings, int wingCount, const PanelMeshOptions &options)
+{
+    try {
+        return BuildTables(wings, wingCount, options);
+    } catch (const std::bad_alloc &) {
+        // The fresh tables are gone; the previous mesh is whole.
+        Panel::nodeTable = nodes.empty() ? nullptr : nodes.data();
+        WarningSink::warn(QObject::tr("Warning"), QObject::tr("Not enough memory to build the panel mesh."));
+        return false;
+    }
+}
+
+bool PanelMesh::BuildTables(PanelMeshWing *wings, int wingCount, const PanelMeshOptions &options)
 {
     wingCount = std::clamp(wingCount, 0, 4);
     const int count = CountPanels(wings, wingCount, options);
@@ -126,6 +143,7 @@ bool PanelMesh::BuildPanelMesh(PanelMeshWing *wings, int wingCount, const PanelM
         PanelMeshWing &wing = wings[w];
         wing.firstPanel = fresh.matSize;
         wing.panelCount = 0;
+        fresh.wingFirstWakeNode = fresh.wakeNodeCount;
         for (int s = 0; s < wing.surfaceCount; ++s) {
             Surface &surface = wing.surfaces[s];
             surface.ResetFlap();
@@ -407,27 +425,34 @@ void PanelMesh::LinkSurfacePanels(const Surface &A, const Surface &B, int firstA
     link(firstStripB + NXB, NXB, B.nxFlap, true, lastA + NXA, NXA, A.nxFlap, true, &Panel::prevStripPanel);
 }
 
-void PanelMesh::TransformMeshForPolar(double beta, const Vector3d &centre)
+void PanelMesh::MoveWake(const std::function<void(Vector3d &)> &rotate)
 {
-    if (std::fabs(beta) <= 0.001) return;
-    // Each wake column moves with the trailing-edge points it starts from; neighbouring columns
-    // share their side nodes, which move once.
-    std::vector<char> moved(size_t(wakeNodeCount), 0);
+    // Each wake column follows the trailing-edge points it starts from by translation, so that
+    // it stays along x, the free stream. Neighbouring columns share their side nodes, which move
+    // once; a column whose side B nobody shares (the last one of each wing) moves it by its own
+    // trailing-edge point as well. Only indices inside the tables are read: a corrupt panel is
+    // left where it is.
+    const int nodes = std::clamp(wakeNodeCount, 0, int(wakeNodes.size()));
+    const int size = std::clamp(wakeSize, 0, int(wakePanels.size()));
+    const int n = std::max(1, opts.wakePanelCount);
+    auto valid = [nodes](int k) { return k >= 0 && k < nodes; };
+    std::vector<char> moved(size_t(nodes), 0);
     auto shift = [&](int node, const Vector3d &d) {
-        if (node < 0 || node >= wakeNodeCount || moved[size_t(node)]) return;
+        if (!valid(node) || moved[size_t(node)]) return;
         wakeNodes[size_t(node)] += d;
         moved[size_t(node)] = 1;
     };
-    for (int c = 0; c < wakeColumnCount; ++c) {
-        const int first = c * std::max(1, opts.wakePanelCount);
-        if (first >= wakeSize) break;
-        const int last = std::min(wakeSize, first + std::max(1, opts.wakePanelCount));
+    auto displacement = [&](int node) {
+        if (!valid(node)) return Vector3d();
+        Vector3d r = wakeNodes[size_t(node)];
+        rotate(r);
+        return r - wakeNodes[size_t(node)];
+    };
+    const int columns = std::clamp(wakeColumnCount, 0, size / n);
+    for (int c = 0; c < columns; ++c) {
+        const int first = c * n, last = first + n;
         const Panel &head = wakePanels[size_t(first)];
-        const Vector3d a = wakeNodes[size_t(head.nodeLA)], b = wakeNodes[size_t(head.nodeLB)];
-        Vector3d ra = a, rb = b;
-        ra.RotateZAround(centre, beta);
-        rb.RotateZAround(centre, beta);
-        const Vector3d da = ra - a, db = rb - b;
+        const Vector3d da = displacement(head.nodeLA), db = displacement(head.nodeLB);
         for (int k = first; k < last; ++k) {
             shift(wakePanels[size_t(k)].nodeTA, da);
             shift(wakePanels[size_t(k)].nodeTB, db);
@@ -435,18 +460,43 @@ void PanelMesh::TransformMeshForPolar(double beta, const Vector3d &centre)
         shift(head.nodeLA, da);
         shift(head.nodeLB, db);
     }
-    for (int k = 0; k < wakeSize; ++k) {
+    for (int k = 0; k < size; ++k) {
         Panel &w = wakePanels[size_t(k)];
+        if (!valid(w.nodeLA) || !valid(w.nodeLB) || !valid(w.nodeTA) || !valid(w.nodeTB)) continue;
         w.ComputeGeometry(wakeNodes[size_t(w.nodeLA)], wakeNodes[size_t(w.nodeLB)], wakeNodes[size_t(w.nodeTA)],
                           wakeNodes[size_t(w.nodeTB)]);
     }
-    for (int k = 0; k < nodeSize; ++k) nodes[size_t(k)].RotateZAround(centre, beta);
+}
+
+void PanelMesh::RotateMesh(const std::function<void(Vector3d &)> &rotate)
+{
+    const int count = std::clamp(nodeSize, 0, int(nodes.size()));
+    for (int k = 0; k < count; ++k) rotate(nodes[size_t(k)]);
     Panel::nodeTable = nodes.data();
-    for (int k = 0; k < matSize; ++k) panels[size_t(k)].ComputeGeometryFromNodes();
+    auto valid = [count](int k) { return k >= 0 && k < count; };
+    const int size = std::clamp(matSize, 0, int(panels.size()));
+    for (int k = 0; k < size; ++k) {
+        Panel &p = panels[size_t(k)];
+        if (valid(p.nodeLA) && valid(p.nodeLB) && valid(p.nodeTA) && valid(p.nodeTB)) p.ComputeGeometryFromNodes();
+    }
+    MoveWake(rotate);
+}
+
+void PanelMesh::TransformMeshForPolar(double beta, const Vector3d &centre)
+{
+    if (std::fabs(beta) <= 0.001) return;
+    RotateMesh([&](Vector3d &P) { P.RotateZAround(centre, beta); });
+    // The reference copies are what every run restores from: they must hold the turned mesh
+    // and wake, or a restored wake would stay on the unturned trailing edge.
     savedPanels = panels;
-    savedNodes.assign(nodes.begin(), nodes.begin() + nodeSize);
+    savedNodes.assign(nodes.begin(), nodes.begin() + std::clamp(nodeSize, 0, int(nodes.size())));
     savedWakePanels = wakePanels;
-    savedWakeNodes.assign(wakeNodes.begin(), wakeNodes.begin() + wakeNodeCount);
+    savedWakeNodes.assign(wakeNodes.begin(), wakeNodes.begin() + std::clamp(wakeNodeCount, 0, int(wakeNodes.size())));
+}
+
+void PanelMesh::RotateMeshAndWake(double alpha, const Vector3d &centre)
+{
+    RotateMesh([&](Vector3d &P) { P.RotateYAround(centre, alpha); });
 }
 
 bool PanelMesh::CreateBodyElements(Body &body, const Vector3d &shift)

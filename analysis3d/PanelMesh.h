@@ -13,6 +13,7 @@
 #include "core/Vector3d.h"
 #include "plane/Panel.h"
 
+#include <functional>
 #include <vector>
 
 class Body;
@@ -63,7 +64,11 @@ public:
 
     // Turns the mesh about the z axis through centre by the sideslip angle (degrees); the wake
     // columns follow their trailing edges by translation, so that they stay along x.
+    // The turned mesh becomes the reference copy that runs restore from.
     void TransformMeshForPolar(double beta, const Vector3d &centre);
+    // Tilts the working mesh about the y axis through centre by alpha (degrees) for a run on
+    // the tilted geometry; the wake follows by translation as above. The reference copies stay.
+    void RotateMeshAndWake(double alpha, const Vector3d &centre);
 
     int NodeIndex(const Vector3d &P) const;
     int WakeNodeIndex(const Vector3d &P) const;
@@ -86,6 +91,7 @@ public:
     int wakeColumnCount = 0;
 
 private:
+    bool BuildTables(PanelMeshWing *wings, int wingCount, const PanelMeshOptions &options);
     // False when a table would overflow; the build then stops and is discarded.
     bool CreateSurfaceElements(Surface &surface, int &added);
     bool CreateWakeElements(int panelIndex);
@@ -93,9 +99,13 @@ private:
     bool CreateBodyElements(Body &body, const Vector3d &shift);
     int AddNode(const Vector3d &P, bool alwaysNew);
     int AddWakeNode(const Vector3d &P);
+    // Moves the nodes by rotate, rebuilds the panels from them and brings the wake along.
+    void RotateMesh(const std::function<void(Vector3d &)> &rotate);
+    void MoveWake(const std::function<void(Vector3d &)> &rotate);
     void SetMirrorIndices(const PanelMeshWing &wing);
 
     PanelMeshOptions opts;
     double wakeEndX = 0.0;
+    int wingFirstWakeNode = 0; // wake nodes are shared within a wing only
     bool overflow = false;
 };

@@ -131,6 +131,7 @@ MainFrame::MainFrame(QWidget *parent, Qt::WindowFlags flags)
     dlgPos = QPoint(screen.width() / 3, screen.height() / 3);
     m_splineFoil = new SplineFoil;
     m_splineFoil->Reset();
+    pAFoil->splineFoil = m_splineFoil; // the one the project files carry
 
     if (LoadSettings()) {
         QSettings *settings = openSettings();
@@ -372,7 +373,7 @@ void MainFrame::SetMenus()
         break;
     case DirectDesign: menus = {fileMenu, afViewMenu, afFoilMenu, afSplinesMenu, optionsMenu, helpMenu}; break;
     case InverseDesign: menus = {fileMenu, xiViewMenu, xiFoilMenu, optionsMenu, helpMenu}; break;
-    case Miarex:
+    case WingAndPlane:
         menus = {fileMenu, wViewMenu, wWingPlaneMenu, wBodyMenu, wPolarMenu, wOppMenu, wAnalysisMenu,
                  optionsMenu, helpMenu};
         break;
@@ -384,6 +385,8 @@ void MainFrame::SetMenus()
 
 void MainFrame::OnXDirect()
 {
+    // The inverse design module leaves its own foil in the shared solver.
+    if (appId == InverseDesign && curFoil) pXDirect->SelectFoil(curFoil);
     UpdateFoilCombo();
     pVentrix->StopAnimations();
     pXDirect->SetFoilScale();
@@ -426,6 +429,7 @@ void MainFrame::OnAFoil()
 
     SelectCentralPage();
     SetMenus();
+    pAFoil->reverseZoom = reverseZoom;
     pAFoil->RefreshModule();
 }
 
@@ -455,7 +459,7 @@ void MainFrame::OnXInverse()
 void MainFrame::OnVentrix()
 {
     pXDirect->StopAnimation();
-    appId = Miarex;
+    appId = WingAndPlane;
 
     xdToolBar->hide();
     xiToolBar->hide();
@@ -471,6 +475,7 @@ void MainFrame::OnVentrix()
     pVentrix->SelectUFO(QString(), false);
     pVentrix->arcball = false;
     UpdateUFOCombo();
+    UpdateWOppCombo();
 
     SetMenus();
     SelectCentralPage();
@@ -480,7 +485,7 @@ void MainFrame::OnVentrix()
 
 void MainFrame::SelectCentralPage()
 {
-    if (appId != Miarex) {
+    if (appId != WingAndPlane) {
         centralStack->setCurrentIndex(0);
         return;
     }
@@ -505,7 +510,7 @@ void MainFrame::UpdateView()
     case XFoilAnalysis: pXDirect->UpdateView(); break;
     case DirectDesign: pAFoil->UpdateView(); break;
     case InverseDesign: pXInverse->UpdateView(); break;
-    case Miarex: pVentrix->RefreshView(); break;
+    case WingAndPlane: pVentrix->RefreshView(); break;
     default: break;
     }
 }
@@ -516,7 +521,7 @@ void MainFrame::keyPressEvent(QKeyEvent *event)
     case XFoilAnalysis: pXDirect->keyPressEvent(event); return;
     case DirectDesign: pAFoil->keyPressEvent(event); return;
     case InverseDesign: pXInverse->keyPressEvent(event); return;
-    case Miarex: pVentrix->keyPressEvent(event); return;
+    case WingAndPlane: pVentrix->keyPressEvent(event); return;
     default: break;
     }
     switch (event->key()) {
@@ -539,7 +544,7 @@ void MainFrame::keyReleaseEvent(QKeyEvent *event)
     case XFoilAnalysis: pXDirect->keyReleaseEvent(event); break;
     case DirectDesign: pAFoil->keyReleaseEvent(event); break;
     case InverseDesign: pXInverse->keyReleaseEvent(event); break;
-    case Miarex:
+    case WingAndPlane:
         if (event->key() == Qt::Key_Control) {
             pVentrix->arcball = false;
             UpdateView();
@@ -560,15 +565,15 @@ void MainFrame::contextMenuEvent(QContextMenuEvent *event)
 void MainFrame::OnRestoreToolbars()
 {
     if (appId == NoApp) return;
-    const bool stability = appId == Miarex && pVentrix->view == QVentrix::StabilityView;
+    const bool stability = appId == WingAndPlane && pVentrix->view == QVentrix::StabilityView;
     xdToolBar->setVisible(appId == XFoilAnalysis);
     afToolBar->setVisible(appId == DirectDesign);
     xiToolBar->setVisible(appId == InverseDesign);
-    wToolBar->setVisible(appId == Miarex);
+    wToolBar->setVisible(appId == WingAndPlane);
     xdDock->setVisible(appId == XFoilAnalysis);
     afoilDock->setVisible(appId == DirectDesign);
     xinverseDock->setVisible(appId == InverseDesign);
-    ventrixDock->setVisible(appId == Miarex);
+    ventrixDock->setVisible(appId == WingAndPlane);
     scalesDock->hide();
     stabDock->setVisible(stability);
 }
@@ -603,11 +608,11 @@ void MainFrame::AboutPlumo()
 void MainFrame::OnPolarProps()
 {
     if (appId == XFoilAnalysis) pXDirect->OnPolarProps();
-    else if (appId == Miarex) pVentrix->OnWPolarProps();
+    else if (appId == WingAndPlane) pVentrix->OnWPolarProps();
 }
 
 void MainFrame::OnWOppProps()
 {
     if (appId == XFoilAnalysis) pXDirect->OnOpPointProps();
-    else if (appId == Miarex) pVentrix->OnWOppProps();
+    else if (appId == WingAndPlane) pVentrix->OnWOppProps();
 }

@@ -65,7 +65,7 @@ public:
     static MainFrame *self();
 
     // Application ids: the active module.
-    enum AppId { NoApp = 0, XFoilAnalysis = 1, DirectDesign = 2, InverseDesign = 3, Miarex = 4 };
+    enum AppId { NoApp = 0, XFoilAnalysis = 1, DirectDesign = 2, InverseDesign = 3, WingAndPlane = 4 };
 
     // Opens a project, polar or foil file by its extension; returns the application id of the
     // module that should show it, 0 when nothing was opened.
@@ -78,9 +78,15 @@ public:
     void UpdateFoilCombo() override;
     void UpdatePolarCombo() override;
     void UpdateOppCombo() override;
-    void UpdateUFOCombo();
-    void UpdateWPolarCombo();
-    void UpdateWOppCombo();
+    void UpdateUFOCombo() override;
+    void UpdateWPolarCombo() override;
+    void UpdateWOppCombo() override;
+    // Selects the point box entry nearest the key value, within 0.001 (1 for speeds).
+    void SelectWOpp(double value);
+    // Delete a plane or lone wing with its polars and points, or only its results: the polars
+    // then stay empty with reference values taken anew from the object. They ask nothing.
+    void DeletePlane(Plane *plane, bool resultsOnly = false) override;
+    void DeleteWing(Wing *wing, bool resultsOnly = false);
     void UpdateRecentFileActions();
     // Selects the operating-point entry of opp (the last matching entry).
     void SelectOpp(OpPoint *opp);
@@ -229,6 +235,12 @@ public:
     bool applyStyleSheets = true;
     bool saved = true;
     bool storeOpps = false;
+    // A project read with operating points keeps saving them while the save option is off, until
+    // the user confirms the save options again.
+    bool keepReadOpps = false;
+    // The file a project was read from in part: a plain save never writes over it.
+    QString partialSourcePath;
+    bool SavesOpps() const { return storeOpps || keepReadOpps; }
     bool storeWOpps = true;
     bool saveSettingsFlag = true;
     bool reverseZoom = false;

@@ -10,10 +10,18 @@
 #include "foil/OpPoint.h"
 #include "foil/Polar.h"
 #include "foilanalysis/QXDirect.h"
+#include "plane/Plane.h"
+#include "plane/PlaneOpp.h"
+#include "plane/WOpp.h"
+#include "plane/WPolar.h"
+#include "plane/Wing.h"
 #include "planemodule/QVentrix.h"
 
 #include <QComboBox>
 #include <QMessageBox>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr double AnyOpp = -123456789.0; // tells SelectOpPoint to take the box's current entry
@@ -172,57 +180,261 @@ void MainFrame::OnSelChangeOpp(int index)
     UpdateView();
 }
 
-// Wings, planes and their results have no records yet, so their lists stay empty: the boxes
-// are emptied and disabled and the module's current objects cleared.
 void MainFrame::UpdateUFOCombo()
 {
     ufoCombo->clear();
-    ufoCombo->setEnabled(false);
-    pVentrix->curPlane = nullptr;
-    pVentrix->curWing = nullptr;
-    pVentrix->curWPolar = nullptr;
-    pVentrix->curWOpp = nullptr;
-    pVentrix->curPOpp = nullptr;
+    QStringList names;
+    for (const Wing *w : wingList) names.append(w->name);
+    for (const Plane *p : planeList) names.append(p->PlaneName);
+    std::sort(names.begin(), names.end()); // by character code, as the list of planes is kept
+    ufoCombo->addItems(names);
+    if (ufoCombo->count()) {
+        ufoCombo->setEnabled(true);
+        const QString current = pVentrix->CurrentUFOName();
+        const int pos = (pVentrix->curPlane || pVentrix->curWing) ? ufoCombo->findText(current, Qt::MatchExactly | Qt::MatchCaseSensitive) : 0;
+        ufoCombo->setCurrentIndex(std::max(0, pos));
+    } else {
+        ufoCombo->setEnabled(false);
+        pVentrix->curPlane = nullptr;
+        pVentrix->curWing = nullptr;
+        pVentrix->curWPolar = nullptr;
+        pVentrix->curWOpp = nullptr;
+        pVentrix->curPOpp = nullptr;
+    }
     UpdateWPolarCombo();
 }
 
 void MainFrame::UpdateWPolarCombo()
 {
     wpolarCombo->clear();
-    wpolarCombo->setEnabled(false);
-    pVentrix->curWPolar = nullptr;
-    UpdateWOppCombo();
+    const QString ufo = pVentrix->CurrentUFOName();
+    if (ufo.isEmpty()) {
+        pVentrix->curWPolar = nullptr;
+        wpolarCombo->setEnabled(false);
+        UpdateWOppCombo();
+        return;
+    }
+    for (const WPolar *p : wpolarList)
+        if (p->ufoName == ufo) wpolarCombo->addItem(p->polarName);
+    if (!wpolarCombo->count()) {
+        wpolarCombo->setEnabled(false);
+        pVentrix->curWPolar = nullptr;
+        pVentrix->curWOpp = nullptr;
+        return;
+    }
+    wpolarCombo->setEnabled(true);
+    const int pos = pVentrix->curWPolar
+                        ? wpolarCombo->findText(pVentrix->curWPolar->polarName, Qt::MatchExactly | Qt::MatchCaseSensitive)
+                        : 0;
+    wpolarCombo->setCurrentIndex(std::max(0, pos));
 }
+
+namespace {
+
+// The key of a point under the polar type, as the point box shows it; nothing above type 4.
+bool pointKey(int polarType, double alpha, double qInf, double ctrl, double &key)
+{
+    if (polarType <= WPolar::FixedLift) key = alpha;
+    else if (polarType == WPolar::FixedAngle) key = qInf;
+    else if (polarType == WPolar::Stability) key = ctrl;
+    else return false;
+    return true;
+}
+
+} // namespace
 
 void MainFrame::UpdateWOppCombo()
 {
     woppCombo->clear();
-    woppCombo->setEnabled(false);
-    pVentrix->curWOpp = nullptr;
+    Wing *wing = pVentrix->curWing;
+    WPolar *polar = pVentrix->curWPolar;
+    if (!wing || wing->name.isEmpty() || !polar || polar->polarName.isEmpty()) {
+        woppCombo->setEnabled(false);
+        pVentrix->curWOpp = nullptr;
+        return;
+    }
+    // Each entry keeps the exact key of its point beside the two decimals it shows, so that
+    // choosing it finds that point even when the key rounds (2.125 shows as 2.13).
+    double currentKey = 0.0;
+    bool hasCurrent = false;
+    auto add = [&](double alpha, double qInf, double ctrl) {
+        double key = 0.0;
+        if (!pointKey(polar->polarType, alpha, qInf, ctrl, key)) key = alpha;
+        woppCombo->addItem(QString("%1").arg(key, 8, 'f', 2), key);
+    };
+    if (Plane *plane = pVentrix->curPlane) {
+        for (const PlaneOpp *o : poppList)
+            if (o->PlaneName == plane->PlaneName && o->PolarName == polar->polarName) add(o->Alpha, o->QInf, o->Ctrl);
+        if (const PlaneOpp *o = pVentrix->curPOpp)
+            hasCurrent = pointKey(polar->polarType, o->Alpha, o->QInf, o->Ctrl, currentKey);
+        if (!woppCombo->count()) pVentrix->curPOpp = nullptr;
+    } else {
+        for (const WOpp *o : woppList)
+            if (o->WingName == wing->name && o->PolarName == polar->polarName) add(o->Alpha, o->QInf, o->Ctrl);
+        if (const WOpp *o = pVentrix->curWOpp)
+            hasCurrent = pointKey(polar->polarType, o->Alpha, o->QInf, o->Ctrl, currentKey);
+        if (!woppCombo->count()) pVentrix->curWOpp = nullptr;
+    }
+    woppCombo->setEnabled(woppCombo->count() > 0);
+    if (!woppCombo->count()) return;
+    int pos = 0;
+    if (hasCurrent)
+        for (int i = 0; i < woppCombo->count(); ++i)
+            if (woppCombo->itemData(i).toDouble() == currentKey) pos = i;
+    woppCombo->setCurrentIndex(pos);
+}
+
+void MainFrame::SelectWOpp(double value)
+{
+    const WPolar *polar = pVentrix->curWPolar;
+    if (!polar) return;
+    const int type = polar->polarType;
+    if (type > WPolar::Stability || type == 2) return;
+    const double tolerance = type == WPolar::FixedAngle ? 1.0 : 0.001;
+    // The nearest entry within the tolerance: 10.5 among 10.0, 10.5 and 11.0 is 10.50.
+    int best = -1;
+    double bestDistance = tolerance;
+    for (int i = 0; i < woppCombo->count(); ++i) {
+        const double d = std::fabs(woppCombo->itemData(i).toDouble() - value);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = i;
+        }
+    }
+    if (best >= 0) woppCombo->setCurrentIndex(best);
 }
 
 void MainFrame::OnSelChangeUFO(int index)
 {
     pVentrix->StopAnimations();
-    pVentrix->SelectUFO(index >= 0 ? ufoCombo->itemText(index) : QString(), false);
-    appId = Miarex;
+    pVentrix->SelectUFO(index >= 0 ? ufoCombo->itemText(index) : QString(), true);
+    appId = WingAndPlane;
     UpdateWPolarCombo();
+    UpdateWOppCombo();
+    pVentrix->SelectWPolar(false, QString());
+    UpdateWPolarCombo();
+    UpdateWOppCombo();
+    pVentrix->layoutDone = false;
     pVentrix->LayoutGraphs();
     pVentrix->UpdateControls();
     pVentrix->RefreshView();
 }
 
-void MainFrame::OnSelChangeWPolar(int)
+void MainFrame::OnSelChangeWPolar(int index)
 {
     pVentrix->StopAnimations();
-    appId = Miarex;
+    appId = WingAndPlane;
+    pVentrix->SelectWPolar(false, index >= 0 ? wpolarCombo->itemText(index) : QString());
+    pVentrix->SelectWOpp(true, 0.0);
+    UpdateWOppCombo();
     pVentrix->UpdateControls();
     pVentrix->RefreshView();
 }
 
-void MainFrame::OnSelChangeWOpp(int)
+void MainFrame::OnSelChangeWOpp(int index)
 {
     pVentrix->StopAnimations();
-    pVentrix->curWOpp = nullptr;
+    if (!woppCombo->count()) {
+        pVentrix->curWOpp = nullptr;
+        pVentrix->RefreshView();
+        return;
+    }
+    if (index < 0) {
+        woppCombo->setCurrentIndex(0);
+        index = 0;
+    }
+    if (woppCombo->itemText(index).isEmpty()) return;
+    bool ok = false;
+    const double value = woppCombo->itemData(index).toDouble(&ok);
+    if (ok) {
+        appId = WingAndPlane;
+        pVentrix->SelectWOpp(false, value);
+    } else {
+        QMessageBox::warning(window(), tr("Warning"), tr("Unidentified Operating Point"));
+        pVentrix->curWOpp = nullptr;
+        pVentrix->SelectWOpp(true, 0.0);
+    }
     pVentrix->RefreshView();
+}
+
+namespace {
+
+// A polar's reference values from its object's main wing; a plane's second wing adds its area,
+// not its span.
+void SetReferenceValues(WPolar &polar, const Wing &wing, const Wing *second)
+{
+    const bool planform = polar.refDimensions == 1;
+    polar.refArea = planform ? wing.planformArea : wing.projectedArea;
+    if (second) polar.refArea += planform ? second->planformArea : second->projectedArea;
+    polar.refSpan = planform ? wing.planformSpan : wing.projectedSpan;
+    polar.refChord = wing.MAC;
+}
+
+} // namespace
+
+void MainFrame::DeletePlane(Plane *plane, bool resultsOnly)
+{
+    if (!plane || plane->PlaneName.isEmpty()) return;
+    SetSaveState(false);
+    for (int i = poppList.size() - 1; i >= 0; --i)
+        if (poppList[i]->PlaneName == plane->PlaneName) delete poppList.takeAt(i);
+    pVentrix->curPOpp = nullptr;
+    pVentrix->curWOpp = nullptr;
+    for (WOpp *&o : pVentrix->pWOpp4) o = nullptr;
+    for (int i = wpolarList.size() - 1; i >= 0; --i) {
+        WPolar *polar = wpolarList[i];
+        if (polar->ufoName != plane->PlaneName) continue;
+        if (resultsOnly) {
+            polar->ClearData();
+            SetReferenceValues(*polar, plane->MainWing, plane->Biplane ? &plane->SecondWing : nullptr);
+        } else {
+            if (pVentrix->curWPolar == polar) pVentrix->curWPolar = nullptr;
+            delete wpolarList.takeAt(i);
+        }
+    }
+    if (resultsOnly) return;
+    const int at = planeList.lastIndexOf(plane);
+    if (at < 0) return;
+    planeList.removeAt(at);
+    if (pVentrix->curPlane == plane) {
+        pVentrix->curPlane = nullptr;
+        pVentrix->curWing = nullptr;
+        pVentrix->curBody = nullptr;
+        for (Wing *&w : pVentrix->planeWings) w = nullptr;
+        pVentrix->NSurfaces = 0;
+    }
+    delete plane;
+}
+
+void MainFrame::DeleteWing(Wing *wing, bool resultsOnly)
+{
+    if (!wing) return;
+    SetSaveState(false);
+    if (!woppList.isEmpty()) {
+        pVentrix->curWOpp = nullptr;
+        for (WOpp *&o : pVentrix->pWOpp4) o = nullptr;
+    }
+    for (int i = woppList.size() - 1; i >= 0; --i)
+        if (woppList[i]->WingName == wing->name) delete woppList.takeAt(i);
+    for (int i = wpolarList.size() - 1; i >= 0; --i) {
+        WPolar *polar = wpolarList[i];
+        if (polar->ufoName != wing->name) continue;
+        if (resultsOnly) {
+            polar->ClearData();
+            SetReferenceValues(*polar, *wing, nullptr);
+        } else {
+            if (pVentrix->curWPolar == polar) pVentrix->curWPolar = nullptr;
+            delete wpolarList.takeAt(i);
+        }
+    }
+    if (resultsOnly) return;
+    const int at = wingList.lastIndexOf(wing);
+    if (at < 0) return;
+    wingList.removeAt(at);
+    if (pVentrix->curWing == wing) {
+        pVentrix->curWing = nullptr;
+        for (Wing *&w : pVentrix->planeWings) w = nullptr;
+        pVentrix->NSurfaces = 0;
+    }
+    delete wing;
 }

@@ -31,6 +31,8 @@
 #include <QStatusBar>
 #include <QTextStream>
 
+#include <utility>
+
 namespace {
 struct WaitCursor
 {
@@ -63,7 +65,7 @@ bool MainFrame::SerializeProject(QDataStream &ar, bool storing, int archiveForma
 {
     WaitCursor wait;
     if (storing) {
-        return project.WriteProject(ar, currentHeader(), storeOpps, m_splineFoil, archiveFormat, storeWOpps);
+        return project.WriteProject(ar, currentHeader(), SavesOpps(), m_splineFoil, archiveFormat, storeWOpps);
     }
 
     // The file's header takes the place of the current one where the file has a value.
@@ -88,7 +90,7 @@ ProjectFile::Header MainFrame::currentHeader() const
 
 void MainFrame::WriteFoilData(QDataStream &ar, Foil *foil, int archiveFormat)
 {
-    ProjectFile::WriteFoilData(ar, foil, foilList, polarList, oppList, storeOpps, archiveFormat);
+    ProjectFile::WriteFoilData(ar, foil, foilList, polarList, oppList, SavesOpps(), archiveFormat);
 }
 
 Foil *MainFrame::ReadPolarFile(QDataStream &ar)
@@ -117,8 +119,13 @@ Foil *MainFrame::ReadFoilFile(QTextStream &in)
 int MainFrame::LoadFile(const QString &pathName)
 {
     QFile file(pathName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        QMessageBox::information(window(), tr("Info"), tr("Could not read the file\n") + pathName);
+    const QFileInfo info(pathName);
+    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+        const QString reason = !info.exists() ? tr("no such file")
+                               : info.isDir() ? tr("is a folder")
+                                              : file.errorString();
+        QMessageBox::warning(window(), tr("Warning"),
+                             tr("Could not read the file\n") + pathName + QStringLiteral("\n") + reason);
         return 0;
     }
     const QString end = pathName.right(4).toLower();
@@ -186,9 +193,14 @@ int MainFrame::LoadFile(const QString &pathName)
         }
 
         DeleteProject();
+        keepReadOpps = false;
         QDataStream ar(bytes);
         ProjectFile::SetUpStream(ar);
+        // Opening a file asks nothing: a wing or body name the file repeats or leaves empty is
+        // given " (n)" (or a new name) as it enters.
+        const auto ask = std::exchange(project.askNewName, {});
         const bool ok = SerializeProject(ar, false, 1);
+        project.askNewName = ask;
         // The project takes the file's units and default wing-polar definition.
         lengthUnit = m_readHeader.lengthUnit;
         areaUnit = m_readHeader.areaUnit;
@@ -201,10 +213,12 @@ int MainFrame::LoadFile(const QString &pathName)
         file.close();
         // A plane or wing of the project read becomes current when the wing and plane module is shown.
         pVentrix->curWOpp = nullptr;
-        if (appId == Miarex) pVentrix->SelectUFO(QString(), false);
+        if (appId == WingAndPlane) pVentrix->SelectUFO(QString(), false);
 
         AddRecentFile(pathName);
         SetProjectName(pathName);
+        if (!oppList.isEmpty()) keepReadOpps = true;
+        partialSourcePath = ok ? QString() : pathName;
         if (ok) {
             curFoil = pXDirect->SelectFoil(nullptr);
             UpdateFoilCombo();
@@ -220,7 +234,7 @@ int MainFrame::LoadFile(const QString &pathName)
                                      QStringLiteral("\n") + tr("Loaded the valid part"));
         }
         pXDirect->UpdateControls();
-        return (planeList.size() || wingList.size()) ? Miarex : XFoilAnalysis;
+        return (planeList.size() || wingList.size()) ? WingAndPlane : XFoilAnalysis;
     }
     return 0;
 }
@@ -228,6 +242,8 @@ int MainFrame::LoadFile(const QString &pathName)
 bool MainFrame::SaveProject(QString &pathName)
 {
     QString filter = tr(v6Filter);
+    // A project read in part from its file never goes over that file without the user naming it.
+    if (!partialSourcePath.isEmpty() && QFileInfo(pathName) == QFileInfo(partialSourcePath)) pathName.clear();
     if (pathName.isEmpty()) {
         QString fileName = projectName;
         if (fileName.endsWith(QLatin1Char('*'))) fileName.chop(1);
@@ -267,6 +283,7 @@ bool MainFrame::SaveProject(QString &pathName)
         return false;
     }
     projectFilePath = pathName;
+    partialSourcePath.clear();
     SaveSettings();
     return true;
 }
@@ -275,7 +292,14 @@ void MainFrame::showSavedMessage()
 {
     QString name = projectName;
     if (name.endsWith(QLatin1Char('*'))) name.chop(1);
-    statusBar()->showMessage(tr("The project ") + name + tr(" has been saved"));
+    QString text = tr("The project ") + name + tr(" has been saved");
+    // Points left out by the save options are never left out without a word.
+    if (!SavesOpps() && !oppList.isEmpty())
+        text += tr(" without its %1 foil operating points (see the save options)").arg(oppList.size());
+    if (!storeWOpps && (!woppList.isEmpty() || !poppList.isEmpty()))
+        text += tr(" without its %1 wing and plane operating points (see the save options)")
+                    .arg(woppList.size() + poppList.size());
+    statusBar()->showMessage(text);
 }
 
 void MainFrame::DeleteProject()
@@ -290,7 +314,7 @@ void MainFrame::DeleteProject()
     pVentrix->curBody = nullptr;
     UpdateUFOCombo();
     pVentrix->SelectUFO(QString(), false);
-    if (appId == Miarex) pVentrix->UpdateControls();
+    if (appId == WingAndPlane) pVentrix->UpdateControls();
 
     curFoil = nullptr;
     pXDirect->curPolar = nullptr;
@@ -306,6 +330,8 @@ void MainFrame::DeleteProject()
     pXInverse->Clear();
 
     SetProjectName(QString());
+    partialSourcePath.clear();
+    keepReadOpps = false;
     SetSaveState(true);
 }
 
@@ -349,7 +375,7 @@ void MainFrame::refreshAfterLoad(int id, bool byExtension, const QString &path)
         OnXInverse();
         UpdateView();
         break;
-    case Miarex:
+    case WingAndPlane:
         if (byExtension) {
             UpdateUFOCombo();
             pVentrix->SelectUFO(QString(), false);
@@ -415,7 +441,7 @@ void MainFrame::OnInsertProject()
     }
     SetSaveState(false);
 
-    if (appId == Miarex) {
+    if (appId == WingAndPlane) {
         UpdateUFOCombo();
         pVentrix->SelectUFO(QString(), false);
     } else if (appId == XFoilAnalysis) {
@@ -458,7 +484,13 @@ void MainFrame::OnSaveProject()
         return;
     }
     QString path = projectFilePath;
+    const QString before = projectFilePath;
     if (SaveProject(path)) {
+        // A project read in part was saved under the name the user gave instead of its source.
+        if (projectFilePath != before) {
+            SetProjectName(projectFilePath);
+            AddRecentFile(projectFilePath);
+        }
         SetSaveState(true);
         showSavedMessage();
     }

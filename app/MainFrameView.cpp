@@ -26,7 +26,7 @@ void MainFrame::OnExportCurGraph()
 {
     QGraph *graph = nullptr;
     if (appId == XFoilAnalysis) graph = pXDirect->curGraph;
-    else if (appId == Miarex) graph = pVentrix->curGraph;
+    else if (appId == WingAndPlane) graph = pVentrix->curGraph;
     if (!graph) return;
 
     QString path = askFileName(true, tr("Export Graph"), exportDirectory,
@@ -47,8 +47,11 @@ void MainFrame::OnResetCurGraphScales()
     QGraph *graph = nullptr;
     switch (appId) {
     case XFoilAnalysis: graph = pXDirect->polarView ? pXDirect->curGraph : pXDirect->cpGraph; break;
-    case InverseDesign: pXInverse->ReleaseZoom(); break;
-    case Miarex: graph = pVentrix->curGraph; break;
+    case InverseDesign:
+        pXInverse->ReleaseZoom();
+        graph = &pXInverse->qGraph;
+        break;
+    case WingAndPlane: graph = pVentrix->curGraph; break;
     default: return;
     }
     if (!graph) return;
@@ -98,7 +101,7 @@ void MainFrame::OnSaveViewToImageFile()
         case XFoilAnalysis: pXDirect->PaintView(painter); break;
         case DirectDesign: pAFoil->PaintView(painter); break;
         case InverseDesign: pXInverse->PaintView(painter); break;
-        case Miarex: pVentrix->Paint2DView(painter); break;
+        case WingAndPlane: pVentrix->Paint2DView(painter); break;
         default: break;
         }
     }
@@ -186,6 +189,7 @@ void MainFrame::OnSaveOptions()
     dlg.move(dlgPos);
     if (dlg.exec() == QDialog::Accepted) {
         storeOpps = dlg.saveOpps;
+        keepReadOpps = false;
         storeWOpps = dlg.saveWOpps;
     }
     dlgPos = dlg.pos();

@@ -17,6 +17,18 @@
 
 namespace {
 
+// The start-up splash; it goes before any message box, which it would otherwise cover.
+QPointer<QSplashScreen> s_splash;
+
+void closeSplash()
+{
+    if (s_splash) {
+        s_splash->close();
+        s_splash->deleteLater();
+        s_splash = nullptr;
+    }
+}
+
 // Warnings of the numerical code appear as message boxes over the main window. Off the GUI
 // thread no box may open; the warning goes to the program's log output instead.
 void showWarning(const QString &title, const QString &text, bool guiThread)
@@ -25,6 +37,7 @@ void showWarning(const QString &title, const QString &text, bool guiThread)
         qWarning("%s: %s", qPrintable(title), qPrintable(text));
         return;
     }
+    closeSplash();
     QWidget *parent = QApplication::activeWindow();
     QMessageBox::warning(parent, title, text);
 }
@@ -45,9 +58,9 @@ PlumoApplication::PlumoApplication(int &argc, char **argv)
     WarningSink::setHandler(showWarning);
 
     QPixmap pixmap(QStringLiteral(":/images/splash.png"));
-    QSplashScreen *splash = new QSplashScreen(pixmap);
-    splash->setWindowFlags(Qt::SplashScreen);
-    splash->show();
+    s_splash = new QSplashScreen(pixmap);
+    s_splash->setWindowFlags(Qt::SplashScreen);
+    s_splash->show();
 
     QSettings *settings =
         new QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Plumo"), QString());
@@ -80,11 +93,13 @@ PlumoApplication::PlumoApplication(int &argc, char **argv)
         frame->show();
     }
 
+    // The window is up: the splash goes before a file given on the command line can bring a
+    // message box.
+    if (s_splash) s_splash->finish(frame);
+    closeSplash();
+
     const QString path = startupFile(arguments());
     if (!path.isEmpty()) openFile(frame, path);
-
-    splash->finish(frame);
-    splash->deleteLater();
     delete settings;
 }
 
@@ -99,7 +114,7 @@ QString PlumoApplication::startupFile(const QStringList &arguments)
 void PlumoApplication::openFile(MainFrame *frame, const QString &path)
 {
     const int app = frame->LoadFile(path);
-    if (app == MainFrame::Miarex) frame->OnVentrix();
+    if (app == MainFrame::WingAndPlane) frame->OnVentrix();
     else if (app == MainFrame::XFoilAnalysis) frame->OnXDirect();
 }
 

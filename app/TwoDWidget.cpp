@@ -25,7 +25,7 @@ QWidget *TwoDWidget::activeModule() const
     case MainFrame::XFoilAnalysis: return pXDirect;
     case MainFrame::DirectDesign: return pAFoil;
     case MainFrame::InverseDesign: return pXInverse;
-    case MainFrame::Miarex: return pVentrix;
+    case MainFrame::WingAndPlane: return pVentrix;
     default: return nullptr;
     }
 }

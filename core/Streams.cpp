@@ -149,6 +149,14 @@ void appendTrace(const QString &entry)
 
 } // namespace
 
+QString StoredAsciiString(const QString &text)
+{
+    QString out = text.left(kMaxStoredChars);
+    for (QChar &c : out)
+        if (c.unicode() > 0xFF) c = QLatin1Char('?');
+    return out;
+}
+
 void WriteAsciiString(QDataStream &ar, const QString &text)
 {
     QByteArray bytes = text.toLatin1();

@@ -14,6 +14,9 @@ class QTextStream;
 // One signed count byte, then that many Latin-1 bytes; characters outside Latin-1 become '?'.
 // A text longer than 127 characters is cut to its first 127 so that the count stays valid.
 void WriteAsciiString(QDataStream &ar, const QString &text);
+// The text as WriteAsciiString stores it and ReadAsciiString gives it back: at most 127
+// Latin-1 characters, any other character as '?'.
+QString StoredAsciiString(const QString &text);
 // Replaces text with the string read; a count of 0 or below gives an empty string.
 void ReadAsciiString(QDataStream &ar, QString &text);
 

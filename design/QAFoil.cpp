@@ -1,74 +1,560 @@
 #include "design/QAFoil.h"
 
+#include "design/DesignLimits.h"
+#include "design/SplineCtrlsDlg.h"
+#include "project/Project.h"
+#include "widgets/LinePickerDlg.h"
 #include "widgets/ModuleHost.h"
 
 #include <QAction>
-#include <QComboBox>
-#include <QDockWidget>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMainWindow>
 #include <QMenu>
-#include <QRadioButton>
-#include <QToolButton>
-
-#include <QCursor>
-#include <QKeyEvent>
-#include <QMenu>
-#include <QPainter>
+#include <QMessageBox>
+#include <QScreen>
 #include <QSettings>
+#include <QStandardItemModel>
+#include <QStatusBar>
+#include <QTableView>
 
 QAFoil::QAFoil(QWidget *parent)
     : QWidget(parent)
 {
+    m_ownSplineFoil.modified = false;
+    m_ownSplineFoil.Reset();
+    splineFoil = &m_ownSplineFoil;
+
+    grid[2].style = grid[3].style = 2;
+    grid[2].color = grid[3].color = QColor(70, 70, 70);
+    grid[2].unit = grid[3].unit = 0.01;
+    bufferFoil.visible = false;
+
+    SetupLayout();
+    FoilTableDelegate::s_pOwner = this;
+    SplineCtrlsDlg::s_pAFoil = this;
 }
 
-void QAFoil::LoadSettings(QSettings &settings)
+QAFoil::~QAFoil()
 {
-    settings.beginGroup("DirectDesign");
-    settings.endGroup();
+    if (FoilTableDelegate::s_pOwner == this) FoilTableDelegate::s_pOwner = nullptr;
+    if (SplineCtrlsDlg::s_pAFoil == this) SplineCtrlsDlg::s_pAFoil = nullptr;
+    delete foilDelegate;
+    delete foilModel;
 }
 
-void QAFoil::SaveSettings(QSettings &settings)
+void QAFoil::SetupLayout()
 {
-    settings.beginGroup("DirectDesign");
-    settings.endGroup();
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect desktop = screen->geometry();
+        move(desktop.width() / 3, desktop.height() / 6);
+    }
+
+    foilTable = new QTableView(this);
+    foilTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    foilTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    foilTable->setContextMenuPolicy(Qt::CustomContextMenu);
+    foilTable->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Expanding);
+    auto *layout = new QHBoxLayout;
+    layout->addWidget(foilTable);
+    setLayout(layout);
+    connect(foilTable, &QTableView::pressed, this, &QAFoil::OnFoilClicked);
+    connect(foilTable, &QTableView::customContextMenuRequested, this, &QAFoil::OnFoilTableCtxMenu);
+
+    foilModel = new QStandardItemModel(10, ColumnCount);
+    const QString degree = QString::fromUtf8("\u00b0");
+    const QStringList headers = {tr("Name"),       tr("Thickness (%)"),          tr("at (%)"),
+                                 tr("Camber (%)"), tr("at (%)"),                 tr("Points"),
+                                 tr("TE Flap (") + degree + ")", tr("TE XHinge"), tr("TE YHinge"),
+                                 tr("LE Flap (") + degree + ")", tr("LE XHinge"), tr("LE YHinge"),
+                                 tr("Show"),       tr("Points"),                 tr("Centerline"),
+                                 tr("Style")};
+    for (int c = 0; c < ColumnCount; ++c) foilModel->setHeaderData(c, Qt::Horizontal, headers[c], Qt::EditRole);
+    foilTable->setModel(foilModel);
+    foilTable->setWindowTitle(tr("Foils"));
+    foilTable->horizontalHeader()->setStretchLastSection(true);
+
+    foilDelegate = new FoilTableDelegate;
+    foilTable->setItemDelegate(foilDelegate);
+    foilDelegate->SetPrecision(precision);
+    foilDelegate->blankEmptyCells = true;
+
+    foilTable->setColumnHidden(9, true);
+    foilTable->setColumnHidden(10, true);
+    foilTable->setColumnHidden(11, true);
 }
 
-void QAFoil::RefreshModule()
+void QAFoil::resizeEvent(QResizeEvent *event)
 {
-    FillFoilTable();
-    SetControls();
+    QWidget::resizeEvent(event);
+    int hidden = 0;
+    for (int c = 0; c < ColumnCount; ++c)
+        if (foilTable->isColumnHidden(c)) ++hidden;
+    const int w = int(foilTable->width() / double(ColumnCount - hidden + 1) / 1.1);
+    foilTable->setColumnWidth(0, 2 * w);
+    for (int c = 1; c < ColumnCount; ++c) foilTable->setColumnWidth(c, w);
 }
 
-void QAFoil::FillFoilTable() {}
-
-Foil *QAFoil::SelectFoil(Foil *foil) { return foil; }
+void QAFoil::OnColumnWidths()
+{
+    const int w = foilTable->width() / ColumnCount;
+    foilTable->setColumnWidth(0, 3 * w);
+    for (int c = 1; c < ColumnCount; ++c) foilTable->setColumnWidth(c, w);
+    foilTable->setColumnHidden(9, true);
+    foilTable->setColumnHidden(10, true);
+    foilTable->setColumnHidden(11, true);
+}
 
 void QAFoil::UpdateView()
 {
     if (twoDWidget) twoDWidget->update();
 }
 
-void QAFoil::PaintView(QPainter &painter)
+void QAFoil::showStatus(const QString &text)
 {
-    const QColor back = mainFrame ? mainFrame->backgroundColor : QColor(0, 5, 10);
-    painter.fillRect(viewRect, back);
+    if (!mainFrame) return;
+    if (auto *window = qobject_cast<QMainWindow *>(mainFrame->Window())) window->statusBar()->showMessage(text);
 }
 
-void QAFoil::SetRect(const QRect &rect)
+void QAFoil::RefreshModule()
 {
-    viewRect = rect;
+    SanitizeSplineFoil();
+    FillFoilTable();
+    SelectFoil(ModuleHost::curFoil);
+    SetControls();
 }
 
-void QAFoil::SetControls() {}
+void QAFoil::SanitizeSplineFoil()
+{
+    SplineFoil &sf = *splineFoil;
+    sf.upper.outputCount = DesignLimits::ClampOutputCount(sf.upper.outputCount);
+    sf.lower.outputCount = DesignLimits::ClampOutputCount(sf.lower.outputCount);
+    // A symmetric foil read with sides of unequal counts: the lower side is the upper one's
+    // mirror, so that every edit can mirror point for point.
+    if (sf.symmetric && sf.lower.controlPoints.size() != sf.upper.controlPoints.size()) {
+        sf.lower.CopySymmetric(sf.upper);
+        sf.lower.ComputeKnots();
+        sf.lower.ComputeCurve();
+    }
+    sf.ComputeGeometry();
+}
+
+// A check cell: user-checkable and enabled only. The item is kept from one fill to the next,
+// so that a drag, which refills the table at every move, makes no new items.
+static void setCheck(QStandardItemModel *model, int row, int column, bool checked)
+{
+    QStandardItem *item = model->item(row, column);
+    if (!item) {
+        item = new QStandardItem;
+        model->setItem(row, column, item);
+    }
+    if (item->flags() != (Qt::ItemIsUserCheckable | Qt::ItemIsEnabled))
+        item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+    const int state = checked ? Qt::Checked : Qt::Unchecked;
+    if (item->data(Qt::CheckStateRole).toInt() != state || !item->data(Qt::CheckStateRole).isValid())
+        item->setData(state, Qt::CheckStateRole);
+}
+
+void QAFoil::FillFoilTable()
+{
+    const int n = FoilCount();
+    foilModel->setRowCount(n + 1);
+    const SplineFoil &sf = *splineFoil;
+    auto set = [this](int row, int column, const QVariant &v) {
+        foilModel->setData(foilModel->index(row, column), v, Qt::EditRole);
+    };
+    // Row 0 has no flap cells: clear what a foil row may have left there.
+    for (int c = 0; c < 12; ++c) set(0, c, QVariant());
+    set(0, 0, tr("Spline foil"));
+    set(0, 1, sf.maxThickness);
+    set(0, 2, sf.xThickness);
+    set(0, 3, sf.maxCamber);
+    set(0, 4, sf.xCamber);
+    set(0, 5, sf.upper.outputCount + sf.lower.outputCount);
+    setCheck(foilModel, 0, 12, sf.visible);
+    setCheck(foilModel, 0, 13, sf.showOutPoints);
+    setCheck(foilModel, 0, 14, sf.showMidLine);
+    for (int r = 1; r <= n; ++r) FillFoilRow(r);
+}
+
+void QAFoil::FillFoilRow(int row)
+{
+    const Foil *f = foilArray->at(row - 1);
+    auto set = [this, row](int column, const QVariant &v) {
+        const QModelIndex index = foilModel->index(row, column);
+        if (index.data(Qt::EditRole) != v) foilModel->setData(index, v, Qt::EditRole);
+    };
+    set(0, f->name);
+    set(1, f->maxThickness);
+    set(2, f->maxThicknessX);
+    set(3, f->maxCamber);
+    set(4, f->maxCamberX);
+    set(5, f->n);
+    // A row shows only its own foil's flaps: cells of a foil without the flap are emptied.
+    set(6, f->teFlap ? QVariant(f->teFlapAngle) : QVariant());
+    set(7, f->teFlap ? QVariant(f->teXHinge / 100.0) : QVariant());
+    set(8, f->teFlap ? QVariant(f->teYHinge / 100.0) : QVariant());
+    set(9, f->leFlap ? QVariant(f->leFlapAngle) : QVariant());
+    set(10, f->leFlap ? QVariant(f->leXHinge / 100.0) : QVariant());
+    set(11, f->leFlap ? QVariant(f->leYHinge / 100.0) : QVariant());
+    setCheck(foilModel, row, 12, f->visible);
+    setCheck(foilModel, row, 13, f->showPoints);
+    setCheck(foilModel, row, 14, f->showCenterLine);
+}
+
+Foil *QAFoil::SelectFoil(Foil *foil)
+{
+    if (foil) {
+        for (int r = 0; r < foilModel->rowCount(); ++r) {
+            if (foilModel->index(r, 0).data(Qt::EditRole).toString() == foil->name) {
+                foilTable->selectRow(r);
+                break;
+            }
+        }
+    } else {
+        foilTable->selectRow(0);
+    }
+    ModuleHost::curFoil = foil;
+    return foil;
+}
+
+static Foil *foilOfRow(const QStandardItemModel *model, QList<Foil *> *foils, int row)
+{
+    if (!foils || row < 1) return nullptr;
+    const QString name = model->index(row, 0).data(Qt::EditRole).toString();
+    for (Foil *f : *foils)
+        if (f->name == name) return f;
+    return nullptr;
+}
+
+void QAFoil::OnFoilClicked(const QModelIndex &index)
+{
+    const int row = index.row();
+    if (row > FoilCount()) return;
+    if (row == 0)
+        ModuleHost::curFoil = nullptr;
+    else if (row > 0)
+        ModuleHost::curFoil = foilOfRow(foilModel, foilArray, row);
+    if (index.column() == 15) OnFoilStyle();
+    SetControls();
+}
+
+void QAFoil::RowLineStyle(int row, QColor &color, int &style, int &width) const
+{
+    if (row == 0) {
+        color = splineFoil->color;
+        style = splineFoil->style;
+        width = splineFoil->width;
+    } else if (row > 0 && row <= FoilCount()) {
+        const Foil *f = foilArray->at(row - 1);
+        color = f->color;
+        style = f->style;
+        width = f->width;
+    }
+}
+
+void QAFoil::ToggleFoilDisplayFlag(const QModelIndex &index)
+{
+    const int row = index.row();
+    if (row > FoilCount()) return;
+    const int column = index.column();
+    if (row > 0) {
+        Foil *f = foilOfRow(foilModel, foilArray, row);
+        ModuleHost::curFoil = f;
+        if (!f) return; // a stale row: no foil of that name any more
+        if (column == 12) f->visible = !f->visible;
+        else if (column == 13) f->showPoints = !f->showPoints;
+        else if (column == 14) f->showCenterLine = !f->showCenterLine;
+        if (mainFrame) mainFrame->SetSaveState(false);
+    } else {
+        ModuleHost::curFoil = nullptr;
+        if (column == 12) splineFoil->visible = !splineFoil->visible;
+        else if (column == 13) splineFoil->showOutPoints = !splineFoil->showOutPoints;
+        else if (column == 14) splineFoil->showMidLine = !splineFoil->showMidLine;
+    }
+    SetControls();
+    UpdateView();
+}
+
+void QAFoil::SetControls()
+{
+    if (!mainFrame) return;
+    ModuleHost &m = *mainFrame;
+    const bool hasFoil = ModuleHost::curFoil != nullptr;
+    for (QAction *a : {m.afDeleteAct, m.afRenameAct, m.afExportCurFoilAct, m.afShowCurFoilAct, m.afHideCurFoilAct,
+                       m.afDerotateAct, m.afNormalizeAct, m.afRefineGlobalAct, m.afRefineLocalAct,
+                       m.afEditCoordsAct, m.afScaleFoilAct, m.afSetTEGapAct, m.afSetLERadiusAct, m.afSetFlapAct,
+                       m.afInterpolateAct})
+        if (a) a->setEnabled(hasFoil);
+    if (m.afSplinesMenu) m.afSplinesMenu->setEnabled(!hasFoil);
+    if (m.afInsertCtrlPtAct) m.afInsertCtrlPtAct->setEnabled(!hasFoil);
+    if (m.afRemoveCtrlPtAct) m.afRemoveCtrlPtAct->setEnabled(!hasFoil);
+    if (m.afShowLegendAct) m.afShowLegendAct->setChecked(showLegend);
+}
 
 void QAFoil::OnFoilTableCtxMenu(const QPoint &)
 {
     if (mainFrame && mainFrame->afFoilActionsMenu) mainFrame->afFoilActionsMenu->exec(QCursor::pos());
 }
 
-void QAFoil::keyPressEvent(QKeyEvent *event) { event->ignore(); }
-void QAFoil::keyReleaseEvent(QKeyEvent *event) { event->ignore(); }
-void QAFoil::mousePressEvent(QMouseEvent *event) { QWidget::mousePressEvent(event); }
-void QAFoil::mouseReleaseEvent(QMouseEvent *event) { QWidget::mouseReleaseEvent(event); }
-void QAFoil::mouseDoubleClickEvent(QMouseEvent *event) { QWidget::mouseDoubleClickEvent(event); }
-void QAFoil::mouseMoveEvent(QMouseEvent *event) { QWidget::mouseMoveEvent(event); }
-void QAFoil::wheelEvent(QWheelEvent *event) { QWidget::wheelEvent(event); }
+void QAFoil::OnFoilStyle()
+{
+    LinePickerDlg dlg(this);
+    Foil *foil = ModuleHost::curFoil;
+    if (foil)
+        dlg.InitDialog(foil->style, foil->width, foil->color);
+    else
+        dlg.InitDialog(splineFoil->style, splineFoil->width, splineFoil->color);
+    if (dlg.exec() != QDialog::Accepted) return;
+    if (foil) {
+        if (mainFrame) mainFrame->SetSaveState(false);
+        foil->style = dlg.GetStyle();
+        foil->width = dlg.GetWidth();
+        foil->color = dlg.GetColor();
+    } else {
+        splineFoil->SetCurveParams(dlg.GetStyle(), dlg.GetWidth(), dlg.GetColor());
+    }
+    UpdateView();
+}
+
+void QAFoil::ShowFoil(Foil *foil, bool show)
+{
+    if (!foil) return;
+    foil->visible = show;
+    if (mainFrame) mainFrame->SetSaveState(false);
+}
+
+void QAFoil::OnShowCurrentFoil()
+{
+    ShowFoil(ModuleHost::curFoil, true);
+    UpdateView();
+}
+
+void QAFoil::OnHideCurrentFoil()
+{
+    ShowFoil(ModuleHost::curFoil, false);
+    UpdateView();
+}
+
+void QAFoil::OnShowAllFoils()
+{
+    if (mainFrame) mainFrame->SetSaveState(false);
+    if (foilArray)
+        for (Foil *f : *foilArray) f->visible = true;
+    FillFoilTable();
+    UpdateView();
+}
+
+void QAFoil::OnHideAllFoils()
+{
+    if (mainFrame) mainFrame->SetSaveState(false);
+    if (foilArray)
+        for (Foil *f : *foilArray) f->visible = false;
+    FillFoilTable();
+    UpdateView();
+}
+
+void QAFoil::OnRenameFoil()
+{
+    if (!ModuleHost::curFoil || !mainFrame) return;
+    mainFrame->RenameFoil(ModuleHost::curFoil);
+    FillFoilTable();
+    SelectFoil(ModuleHost::curFoil);
+}
+
+void QAFoil::OnDelete()
+{
+    if (!ModuleHost::curFoil || !mainFrame) return;
+    Foil *next = mainFrame->DeleteFoil(ModuleHost::curFoil, true);
+    FillFoilTable();
+    SelectFoil(next);
+    SetControls();
+    UpdateView();
+}
+
+// Undo history
+
+void QAFoil::CaptureSplines() { undo.Capture(*splineFoil); }
+
+void QAFoil::PushUndo() { undo.Push(); }
+
+void QAFoil::RestoreUndo()
+{
+    SplineFoil &sf = *splineFoil;
+    sf.ImportCtrlPoints(undo.Current());
+    sf.lower.ComputeKnots();
+    sf.lower.ComputeCurve();
+    sf.upper.ComputeKnots();
+    sf.upper.ComputeCurve();
+    sf.ComputeGeometry();
+    FillFoilTable();
+    UpdateView();
+}
+
+void QAFoil::OnUndo()
+{
+    if (undo.Undo(*splineFoil)) RestoreUndo();
+}
+
+void QAFoil::OnRedo()
+{
+    if (undo.Redo()) RestoreUndo();
+}
+
+void QAFoil::OnSplines()
+{
+    undo.Clear();
+    CaptureSplines();
+    PushUndo();
+    FillFoilTable();
+    UpdateView();
+}
+
+void QAFoil::OnNewSplines()
+{
+    if (splineFoil->modified) {
+        const auto answer = QMessageBox::question(this, tr("Question"), tr("Discard changes to Splines ?"),
+                                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer != QMessageBox::Yes) return;
+    }
+    splineFoil->Reset();
+    CaptureSplines();
+    PushUndo();
+    undo.Clear();
+    if (mainFrame) mainFrame->SetSaveState(false);
+    FillFoilTable();
+    UpdateView();
+}
+
+bool QAFoil::OutputCountsFit()
+{
+    const SplineFoil &sf = *splineFoil;
+    const int max = DesignLimits::MaxOutputPoints;
+    if (sf.upper.outputCount > max) {
+        QMessageBox::warning(this, tr("Warning"), tr("Too many output points on upper surface\n Max =%1").arg(max));
+        return false;
+    }
+    if (sf.lower.outputCount > max) {
+        QMessageBox::warning(this, tr("Warning"), tr("Too many output points on lower surface\n Max =%1").arg(max));
+        return false;
+    }
+    return true;
+}
+
+void QAFoil::OnStoreSplines()
+{
+    const SplineFoil &sf = *splineFoil;
+    if (!OutputCountsFit() || !mainFrame) return;
+    auto *foil = new Foil;
+    sf.StoreToFoil(foil);
+    foil->InitGeometry();
+    foil->color = mainFrame->GetUnusedColor(Project::FoilColor);
+    foil->style = 0;
+    foil->width = 1;
+    foil->showPoints = false;
+    foil->name.clear();
+    Foil *stored = mainFrame->StoreNewFoil(foil);
+    FillFoilTable();
+    SelectFoil(stored);
+    SetControls();
+    UpdateView();
+}
+
+// Settings
+
+void QAFoil::SaveSettings(QSettings &settings)
+{
+    settings.beginGroup("DirectDesign");
+    const char *gridNames[4] = {"XMaj", "YMaj", "XMin", "YMin"};
+    for (int i = 0; i < 4; ++i) settings.setValue(QString("%1Grid").arg(gridNames[i]), grid[i].shown);
+    settings.setValue("XMajStyle", grid[0].style);
+    settings.setValue("YMajStyle", grid[1].style);
+    settings.setValue("XMajWidth", grid[0].width);
+    settings.setValue("YMajWidth", grid[1].width);
+    settings.setValue("XMinStyle", grid[2].style);
+    settings.setValue("YMinStyle", grid[3].style);
+    settings.setValue("XMinWidth", grid[2].width);
+    settings.setValue("YMinWidth", grid[3].width);
+    for (int i = 0; i < 4; ++i) settings.setValue(QString("%1Unit").arg(gridNames[i]), grid[i].unit);
+    auto color = [&settings](const QString &key, const QColor &c) {
+        settings.setValue(key + "Red", c.red());
+        settings.setValue(key + "Green", c.green());
+        settings.setValue(key + "Blue", c.blue());
+    };
+    for (int i = 0; i < 4; ++i) color(QString("%1Color").arg(gridNames[i]), grid[i].color);
+    settings.setValue("NeutralLine", neutralLine);
+    settings.setValue("NeutralStyle", neutralStyle);
+    settings.setValue("NeutralWidth", neutralWidth);
+    color("NeutralColor", neutralColor);
+    settings.setValue("SFStyle", splineFoil->style);
+    settings.setValue("SFWidth", splineFoil->width);
+    color("SFColor", splineFoil->color);
+    settings.setValue("SFVisible", splineFoil->visible);
+    settings.setValue("SFOutPoints", splineFoil->showOutPoints);
+    settings.setValue("SFCenterLine", splineFoil->showMidLine);
+    settings.setValue("LowerRes", splineFoil->lower.outputCount);
+    settings.setValue("UpperRes", splineFoil->upper.outputCount);
+    settings.setValue("LECircle", showLECircle);
+    settings.setValue("Scale", showScale);
+    settings.setValue("Legend", showLegend);
+    for (int c = 0; c < ColumnCount; ++c) settings.setValue(QString("Column_%1").arg(c), foilTable->columnWidth(c));
+    for (int c = 0; c < ColumnCount; ++c)
+        settings.setValue(QString("Column_%1_hidden").arg(c), foilTable->isColumnHidden(c));
+    settings.endGroup();
+}
+
+static QColor readColor(QSettings &settings, const QString &key, const QColor &fallback)
+{
+    bool okR = false, okG = false, okB = false;
+    const int r = settings.value(key + "Red", fallback.red()).toInt(&okR);
+    const int g = settings.value(key + "Green", fallback.green()).toInt(&okG);
+    const int b = settings.value(key + "Blue", fallback.blue()).toInt(&okB);
+    const QColor c(r, g, b);
+    return okR && okG && okB && c.isValid() ? c : fallback;
+}
+
+void QAFoil::LoadSettings(QSettings &settings)
+{
+    settings.beginGroup("DirectDesign");
+    const char *gridNames[4] = {"XMaj", "YMaj", "XMin", "YMin"};
+    for (int i = 0; i < 4; ++i) {
+        GridLine &g = grid[i];
+        const QString n = gridNames[i];
+        g.shown = settings.value(n + "Grid", false).toBool();
+        g.style = DesignLimits::ClampStyle(settings.value(n + "Style", g.style).toInt(), g.style);
+        g.width = DesignLimits::ClampWidth(settings.value(n + "Width", g.width).toInt());
+        g.unit = settings.value(n + "Unit", i < 2 ? 0.05 : 0.01).toDouble();
+        g.color = readColor(settings, n + "Color", g.color);
+    }
+    // Units that would make the grid loops run away never reach the painter.
+    DesignLimits::SanitizeGridUnits(grid[0].unit, grid[2].unit);
+    DesignLimits::SanitizeGridUnits(grid[1].unit, grid[3].unit);
+
+    neutralLine = settings.value("NeutralLine", false).toBool();
+    neutralStyle = DesignLimits::ClampStyle(settings.value("NeutralStyle", neutralStyle).toInt(), 3);
+    neutralWidth = DesignLimits::ClampWidth(settings.value("NeutralWidth", neutralWidth).toInt());
+    neutralColor = readColor(settings, "NeutralColor", neutralColor);
+
+    const int sfStyle = DesignLimits::ClampStyle(settings.value("SFStyle", splineFoil->style).toInt(), 0);
+    const int sfWidth = DesignLimits::ClampWidth(settings.value("SFWidth", splineFoil->width).toInt());
+    splineFoil->SetCurveParams(sfStyle, sfWidth, readColor(settings, "SFColor", splineFoil->color));
+    splineFoil->visible = settings.value("SFVisible", false).toBool();
+    splineFoil->showOutPoints = settings.value("SFOutPoints", false).toBool();
+    splineFoil->showMidLine = settings.value("SFCenterLine", false).toBool();
+    splineFoil->lower.outputCount = DesignLimits::ClampOutputCount(settings.value("LowerRes", 79).toDouble());
+    splineFoil->upper.outputCount = DesignLimits::ClampOutputCount(settings.value("UpperRes", 79).toDouble());
+    splineFoil->upper.ComputeCurve();
+    splineFoil->lower.ComputeCurve();
+    splineFoil->ComputeGeometry();
+
+    showLECircle = settings.value("LECircle", false).toBool();
+    showScale = settings.value("Scale", false).toBool();
+    showLegend = settings.value("Legend", false).toBool();
+    for (int c = 0; c < ColumnCount; ++c) {
+        const int w = settings.value(QString("Column_%1").arg(c), 40).toInt();
+        foilTable->setColumnWidth(c, w > 0 && w < 10000 ? w : 40);
+        if (settings.value(QString("Column_%1_hidden").arg(c), false).toBool()) foilTable->setColumnHidden(c, true);
+    }
+    settings.endGroup();
+}

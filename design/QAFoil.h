@@ -1,40 +1,89 @@
 #pragma once
-// The foil design module: the widget of the "AFoil" dock. The main window holds its actions,
-// menus and tool bar and routes the 2-D view's events to it.
+// The foil design module: the widget of the "AFoil" dock, a table of the project's foils whose
+// row 0 is the spline foil being designed. Everything it draws goes into the main window's 2-D
+// view, which forwards its mouse, wheel and key events here. The main window holds the actions,
+// menus and tool buttons and the module keeps them in step.
 
+#include "design/SplineUndoStack.h"
+#include "foil/Foil.h"
+#include "foil/SplineFoil.h"
+#include "widgets/FoilTableDelegate.h"
+
+#include <QColor>
+#include <QCursor>
 #include <QList>
+#include <QPixmap>
+#include <QPoint>
 #include <QRect>
 #include <QWidget>
 
+#include <functional>
+
 class ModuleHost;
 class XFoil;
-class Foil;
 class QPainter;
 class QSettings;
+class QStandardItemModel;
+class QTableView;
 
-class QAFoil : public QWidget
+class QAFoil : public QWidget, public FoilTableOwner
 {
     Q_OBJECT
 public:
+    static constexpr int ColumnCount = 16;
+
     explicit QAFoil(QWidget *parent = nullptr);
+    ~QAFoil() override;
 
     // Set by the main window once all modules exist.
     ModuleHost *mainFrame = nullptr;
     QWidget *twoDWidget = nullptr;
     QList<Foil *> *foilArray = nullptr;
     XFoil *xfoil = nullptr;
+    // The spline foil edited here; the main window points it at the one its project files
+    // carry. Until then the module's own.
+    SplineFoil *splineFoil = nullptr;
 
-    QRect viewRect;
+    // Asked for file names instead of the toolkit's dialogs when set (tests answer here).
+    std::function<QString(bool save, const QString &caption, const QString &start, const QString &filter)>
+        fileNameAsker;
 
     void LoadSettings(QSettings &settings);
     void SaveSettings(QSettings &settings);
     void RefreshModule();
     void FillFoilTable();
+    void FillFoilRow(int row);
     Foil *SelectFoil(Foil *foil = nullptr);
-    void UpdateView();
-    void PaintView(QPainter &painter);
-    void SetRect(const QRect &rect);
     void SetControls();
+
+    // View (mapping, zoom, painting, mouse and keys).
+    void SetRect(const QRect &rect);
+    void SetDefaultScale();
+    void PaintView(QPainter &painter);
+    void PaintGrids(QPainter &painter);
+    void PaintChordRuler(QPainter &painter);
+    void PaintSplines(QPainter &painter);
+    void PaintFoils(QPainter &painter);
+    void PaintLegend(QPainter &painter);
+    void ReleaseZoom();
+    Vector3d ClientToFoil(const QPoint &point) const;
+    QPoint FoilToClient(double x, double y) const;
+
+    // Undo history of the spline foil's control points.
+    void CaptureSplines();
+    void PushUndo();
+    void RestoreUndo();
+
+    // Brings the spline foil within its arrays (output counts, symmetric sides) after a project
+    // was read or a setting applied.
+    void SanitizeSplineFoil();
+    // False, after the warning, when a side has more output points than a foil can take.
+    bool OutputCountsFit();
+
+    // FoilTableOwner
+    int FoilCount() const override { return foilArray ? int(foilArray->size()) : 0; }
+    void RowLineStyle(int row, QColor &color, int &style, int &width) const override;
+    void ToggleFoilDisplayFlag(const QModelIndex &index) override;
 
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
@@ -44,46 +93,114 @@ public:
     void mouseMoveEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 
-public slots:
-    void OnFoilTableCtxMenu(const QPoint &position);
+    QTableView *foilTable = nullptr;
+    QStandardItemModel *foilModel = nullptr;
+    FoilTableDelegate *foilDelegate = nullptr;
+    int precision[ColumnCount] = {2, 2, 2, 2, 2, 0, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
 
-    void OnGrid() {}
-    void OnStoreSplines() {}
-    void OnSplineControls() {}
-    void OnExportSplinesToFile() {}
-    void OnNewSplines() {}
-    void OnInsertCtrlPt() {}
-    void OnRemoveCtrlPt() {}
-    void OnResetXScale() {}
-    void OnResetScales() {}
-    void OnUndo() {}
-    void OnRedo() {}
-    void OnShowAllFoils() {}
-    void OnHideAllFoils() {}
-    void OnDelete() {}
-    void OnRenameFoil() {}
-    void OnExportCurFoil() {}
-    void OnShowCurrentFoil() {}
-    void OnHideCurrentFoil() {}
-    void OnResetYScale() {}
-    void OnZoomIn() {}
-    void OnZoomLess() {}
-    void OnZoomYOnly() {}
-    void OnAFoilDerotateFoil() {}
-    void OnAFoilNormalizeFoil() {}
-    void OnAFoilPanels() {}
-    void OnAFoilCadd() {}
-    void OnAFoilFoilCoordinates() {}
-    void OnAFoilFoilGeom() {}
-    void OnAFoilSetTEGap() {}
-    void OnAFoilSetLERadius() {}
-    void OnAFoilLECircle() {}
-    void OnShowLegend() {}
-    void OnAFoilSetFlap() {}
-    void OnAFoilInterpolateFoils() {}
-    void OnAFoilNacaFoils() {}
-    void OnAFoilTableColumns() {}
-    void OnColumnWidths() {}
-    void OnLoadBackImage() {}
-    void OnClearBackImage() {}
+    Foil bufferFoil; // the grey preview of the geometry commands
+
+    // Display
+    bool showScale = true;
+    bool neutralLine = true;
+    int neutralStyle = 3, neutralWidth = 1;
+    QColor neutralColor{70, 70, 70};
+    bool showLECircle = false;
+    double leCircleRadius = 1.0; // percent of the chord
+    bool showLegend = true;
+
+    // Grids: index 0 X major, 1 Y major, 2 X minor, 3 Y minor.
+    struct GridLine {
+        bool shown = false;
+        int style = 1;
+        int width = 1;
+        QColor color{150, 150, 150};
+        double unit = 0.05;
+    };
+    GridLine grid[4];
+
+    // View state
+    QRect viewRect;
+    double scale = 1.0, refScale = 1.0, yScale = 1.0;
+    QPoint offset{0, 0};
+    QPoint imageOffset{0, 0};
+    QRect zoomRect;
+    bool zoomMode = false, yOnly = false, xHeld = false, yHeld = false, panning = false;
+    QPoint lastPoint;
+    Vector3d mousePos;
+    QCursor normalCursor{Qt::CrossCursor};
+    QCursor panCursor{Qt::ClosedHandCursor};
+
+    // Background image
+    QPixmap backImage;
+    bool showBackImage = false;
+    // Loads an image file for the background; false (and hidden) when it cannot be read.
+    bool LoadBackImage(const QString &path);
+
+    SplineUndoStack undo;
+    bool reverseZoom = false; // the main window's wheel direction preference
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+public slots:
+    void UpdateView();
+    void OnFoilTableCtxMenu(const QPoint &position);
+    void OnFoilClicked(const QModelIndex &index);
+
+    void OnGrid();
+    void OnStoreSplines();
+    void OnSplineControls();
+    void OnExportSplinesToFile();
+    void OnNewSplines();
+    void OnSplines();
+    void OnInsertCtrlPt();
+    void OnRemoveCtrlPt();
+    void OnResetXScale();
+    void OnResetScales();
+    void OnUndo();
+    void OnRedo();
+    void OnShowAllFoils();
+    void OnHideAllFoils();
+    void OnDelete();
+    void OnRenameFoil();
+    void OnExportCurFoil();
+    void OnFoilStyle();
+    void OnShowCurrentFoil();
+    void OnHideCurrentFoil();
+    void OnResetYScale();
+    void OnZoomIn();
+    void OnZoomLess();
+    void OnZoomYOnly();
+    void OnAFoilDerotateFoil();
+    void OnAFoilNormalizeFoil();
+    void OnAFoilPanels();
+    void OnAFoilCadd();
+    void OnAFoilFoilCoordinates();
+    void OnAFoilFoilGeom();
+    void OnAFoilSetTEGap();
+    void OnAFoilSetLERadius();
+    void OnAFoilLECircle();
+    void OnShowLegend();
+    void OnAFoilSetFlap();
+    void OnAFoilInterpolateFoils();
+    void OnAFoilNacaFoils();
+    void OnAFoilTableColumns();
+    void OnColumnWidths();
+    void OnLoadBackImage();
+    void OnClearBackImage();
+
+private:
+    void SetupLayout();
+    void ShowFoil(Foil *foil, bool show);
+    void showStatus(const QString &text);
+    QString askFile(bool save, const QString &caption, const QString &start, const QString &filter);
+    // Applies a zoom factor about the view's horizontal centre, as the wheel does.
+    void zoomAboutCentre(double s0);
+    // The stored result of a command: a copy of the buffer foil in a free colour.
+    Foil *newFoilFromBuffer(int style, bool showPoints);
+    void prepareBufferFoil(bool showPoints);
+    // Runs a geometry dialog on the buffer foil and stores what it accepts.
+    bool finishCommand(bool accepted, Foil *result, bool clearSolverName);
+    SplineFoil m_ownSplineFoil;
 };

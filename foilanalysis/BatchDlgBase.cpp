@@ -351,6 +351,7 @@ void BatchDlgBase::OnAcl()
         AlphaSpec = false;
         FromZeroCheck->setEnabled(false);
     }
+    RangeKindChanged();
 }
 
 void BatchDlgBase::OnEditReList()

@@ -101,6 +101,8 @@ protected:
     virtual bool UseCurrentFoilOnly() const = 0;
     virtual void SetUseCurrentFoilOnly(bool only) = 0;
     virtual bool FixedAngle() const { return false; }
+    // After the range switches between angles and lift coefficients; dialogs relabel as they need.
+    virtual void RangeKindChanged() {}
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
     // Asks the run under way to stop.

@@ -77,6 +77,17 @@ BatchThreadDlg::~BatchThreadDlg()
     XFoil::cancelRequested = false;
 }
 
+void BatchThreadDlg::RangeKindChanged()
+{
+    if (AlphaSpec) {
+        SpecLabel->setText(tr("Alpha"));
+    } else {
+        SpecLabel->setText(tr("CL"));
+        FromZero = false;
+        FromZeroCheck->setChecked(false);
+    }
+}
+
 void BatchThreadDlg::InitDialog()
 {
     Type = 0;
@@ -92,6 +103,7 @@ void BatchThreadDlg::InitDialog()
     NCritEdit->SetValue(NCrit);
     XTopEdit->SetValue(XTopTr);
     XBotEdit->SetValue(XBotTr);
+    for (FloatEdit *edit : {SpecMinEdit, SpecMaxEdit, SpecDeltaEdit}) edit->SetPrecision(1);
     AlphaRadio->setChecked(AlphaSpec);
     ClRadio->setChecked(!AlphaSpec);
     OnAcl();

@@ -54,10 +54,13 @@ public:
     QCheckBox *UpdatePolarViewCheck;
 
 public slots:
+    // Connected to nothing: the check box is read when a run starts.
+    void OnInitBL(int state) { InitBL = state != 0; }
     void OnAnalyze();
     void OnClose();
 
 protected:
+    void RangeKindChanged() override;
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool UseCurrentFoilOnly() const override { return CurrentFoilOnly; }

@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -444,8 +445,30 @@ void FoilPolarDlg::SetPolarName()
     m_pctrlAnalysisName->setText(AutoPolarName(Type, Reynolds, Mach, ASpec, NCrit));
 }
 
+QString FoilPolarDlg::InputProblem() const
+{
+    QString field = m_pctrlReLabel->text();
+    field.remove(QLatin1Char('=')).remove(QLatin1Char(' '));
+    // The typed texts first: reading the fields puts the last valid number back in their place.
+    if (!m_pctrlReynolds->IsValid())
+        return tr("%1: \"%2\" is not a number the analysis can use.").arg(field, m_pctrlReynolds->text());
+    if (!m_pctrlNCrit->IsValid()) return tr("NCrit: \"%1\" is not a number the analysis can use.").arg(m_pctrlNCrit->text());
+    if (!m_pctrlMach->IsValid()) return tr("Mach: \"%1\" is not a number the analysis can use.").arg(m_pctrlMach->text());
+    const double re = m_pctrlReynolds->ReadValue(), nCrit = m_pctrlNCrit->ReadValue(), mach = m_pctrlMach->ReadValue();
+    if (Type != 3 && !(re > 0.0 && std::isfinite(re))) return tr("%1 must be greater than 0.").arg(field);
+    if (!(nCrit > 0.0 && std::isfinite(nCrit))) return tr("NCrit must be greater than 0.");
+    if (!(mach >= 0.0 && mach < 1.0)) return tr("Mach must be at least 0 and below 1.");
+    return QString();
+}
+
 void FoilPolarDlg::OnOK()
 {
+    const QString problem = InputProblem();
+    if (!problem.isEmpty()) {
+        QMessageBox::warning(this, tr("Warning"), problem);
+        return;
+    }
+    ReadParams();
     PolarName = m_pctrlAnalysisName->text();
     accept();
 }

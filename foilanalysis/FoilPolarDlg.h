@@ -67,6 +67,8 @@ public:
 public slots:
     void OnAutoName();
     void OnOK();
+    // Why the fields hold values no analysis can use, naming the field; empty when they are usable.
+    QString InputProblem() const;
     void OnPolarType();
     void OnNameChanged();
     void EditingFinished();

@@ -9,6 +9,8 @@
 #include <QDockWidget>
 #include <QMenu>
 #include <QRadioButton>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QToolButton>
 #include "foil/OpPoint.h"
 #include "foil/Polar.h"
@@ -85,7 +87,10 @@ void QXDirect::OnAnalyze()
     dlg->IterLim = iterLim;
     dlg->Solver = xfoil;
     Polar *polar = curPolar;
-    dlg->PointHandler = [this, polar]() {
+    int pointsRun = 0, pointsConverged = 0;
+    dlg->PointHandler = [this, polar, &pointsRun, &pointsConverged]() {
+        ++pointsRun;
+        if (!xfoil->viscous || xfoil->viscousConverged) ++pointsConverged;
         // An unconverged viscous point gives nothing; an inviscid run keeps its solution.
         AddOpPoint(polar, storeOpp);
         if (polarView) {
@@ -98,6 +103,12 @@ void QXDirect::OnAnalyze()
     dlg->Analyze();
     dlg->hide();
     delete dlg;
+    // Points that gave nothing are never left unsaid.
+    if (pointsConverged < pointsRun) {
+        if (auto *window = qobject_cast<QMainWindow *>(mainFrame ? mainFrame->Window() : nullptr))
+            window->statusBar()->showMessage(
+                tr("%1 of %2 points converged").arg(pointsConverged).arg(pointsRun));
+    }
 
     initBL = !xfoil->blInitialized;
     initBLCheck->setChecked(initBL);

@@ -14,8 +14,13 @@ bool CCurve::AppendPoint(double xv, double yv)
 {
     if (n < 0) n = 0;
     if (n >= MaxPoints) return false;
-    x[n] = xv;
-    y[n] = yv;
+    if (size_t(n) < x.size()) {
+        x[n] = xv;
+        y[n] = yv;
+    } else {
+        x.push_back(xv);
+        y.push_back(yv);
+    }
     ++n;
     return true;
 }
@@ -108,10 +113,8 @@ void CCurve::Copy(const CCurve *src)
 {
     if (!src) return;
     n = src->ValidCount();
-    for (int i = 0; i < n; ++i) {
-        x[i] = src->x[i];
-        y[i] = src->y[i];
-    }
+    x.assign(src->x.begin(), src->x.begin() + n);
+    y.assign(src->y.begin(), src->y.begin() + n);
     m_Color = src->m_Color;
     m_Style = src->m_Style;
     m_Width = src->m_Width;

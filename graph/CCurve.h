@@ -1,16 +1,19 @@
 #pragma once
-// One curve of a graph: a fixed-capacity series of (x, y) points with a name and a line style.
+// One curve of a graph: a series of (x, y) points with a name and a line style. It grows with its
+// data up to MaxPoints, as many points as the longest source it shows (a polar holds 10 000).
 
 #include <QColor>
 #include <QObject>
 #include <QString>
+
+#include <vector>
 
 class Graph;
 
 class CCurve : public QObject
 {
 public:
-    static constexpr int MaxPoints = 1000;
+    static constexpr int MaxPoints = 10000;
 
     CCurve();
     ~CCurve() override;
@@ -51,13 +54,13 @@ public:
 
     void Copy(const CCurve *src);
 
-    // The number of points that may be read: the count limited to 0 .. MaxPoints, since owners
+    // The number of points that may be read: the count limited to the points stored, since owners
     // write the count directly.
-    int ValidCount() const { return n < 0 ? 0 : (n > MaxPoints ? MaxPoints : n); }
+    int ValidCount() const { return n < 0 ? 0 : (n > int(x.size()) ? int(x.size()) : n); }
 
     int n;
-    double x[MaxPoints];
-    double y[MaxPoints];
+    std::vector<double> x;
+    std::vector<double> y;
     bool m_bShowPoints;
     bool m_bIsVisible;
     QColor m_Color;

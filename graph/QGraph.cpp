@@ -45,6 +45,18 @@ void forEachStep(double origin, double min, double limit, double step, double to
     }
 }
 
+} // namespace
+
+int QGraph::LabelStride(double spacing, int labelSize)
+{
+    if (!(spacing > 0.0) || labelSize <= 0) return 1;
+    for (int k : {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000})
+        if (k * spacing >= labelSize) return k;
+    return 1000;
+}
+
+namespace {
+
 // A step family is drawn only for a sound step that the range holds at most maxSteps times.
 bool familyDrawable(double range, double step, double maxSteps)
 {
@@ -275,10 +287,19 @@ void QGraph::DrawXTicks(QPainter &painter)
     const double ya = limitedTo(yo, ymin, ymax);
     const int yb = py(ya);
     QString main, exponent;
+    // Labels never overlap: when they are wider than the ticks' spacing, only every k-th tick
+    // is labelled, k the first of 2, 5, 10, 20 ... whose spacing holds the widest label.
+    int widest = 0;
+    forEachStep(xo, xmin, xmax * 1.0001, xunit, 1.0, [&](double v) {
+        XTickLabel(v, exp_x, main, exponent);
+        widest = std::max(widest, fm.horizontalAdvance(main) + (exponent.isEmpty() ? 0 : fm.horizontalAdvance(exponent)));
+    });
+    const int every = LabelStride(std::fabs(double(px(xo + xunit) - px(xo))), widest + fm.horizontalAdvance(QLatin1Char(' ')));
     forEachStep(xo, xmin, xmax * 1.0001, xunit, 1.0, [&](double v) {
         const int xp = px(v);
         painter.setPen(tickPen);
         painter.drawLine(xp, yb + tick, xp, yb);
+        if (std::llround((v - xo) / xunit) % every != 0) return;
         XTickLabel(v, exp_x, main, exponent);
         const int w = fm.horizontalAdvance(main);
         painter.setPen(labelPen);
@@ -304,10 +325,13 @@ void QGraph::DrawYTicks(QPainter &painter)
     const double xa = limitedTo(xo, xmin, xmax);
     const int xb = px(xa);
     QString main, exponent;
+    // As on the x axis, labels taller than the ticks' spacing are thinned out.
+    const int every = LabelStride(std::fabs(double(py(yo + yunit) - py(yo))), h);
     forEachStep(yo, ymin, ymax * 1.0001, yunit, 1.0001, [&](double v) {
         const int yp = py(v);
         painter.setPen(tickPen);
         painter.drawLine(xb, yp, xb - tick, yp);
+        if (std::llround((v - yo) / yunit) % every != 0) return;
         YTickLabel(v, exp_y, main, exponent);
         const int w = fm.horizontalAdvance(main);
         painter.setPen(labelPen);

@@ -29,6 +29,8 @@ public:
     void DrawXMajGrid(QPainter &painter);
     void DrawYMajGrid(QPainter &painter);
     void DrawAxes(QPainter &painter);
+    // How many ticks of the given pixel spacing one label of labelSize pixels needs: 1, 2, 5, 10 ...
+    static int LabelStride(double spacing, int labelSize);
     void DrawXTicks(QPainter &painter);
     void DrawYTicks(QPainter &painter);
     void DrawCurve(int nIndex, QPainter &painter);

@@ -1,23 +1,43 @@
 #pragma once
 // The inverse design module: the widget of the "XInverse" dock. The main window holds its
 // actions, menus and tool bar (with the full/mixed radio buttons) and routes the 2-D view's
-// events to it.
+// events to it. The module solves nothing itself: it drives the inverse routines of the foil
+// analysis module's solver and keeps a reference foil (as loaded) and a modified foil (as
+// computed), a speed graph and a spline with which the target speed is reshaped.
+
+#include "core/Spline.h"
+#include "graph/QGraph.h"
 
 #include <QList>
+#include <QPoint>
 #include <QRect>
+#include <QString>
 #include <QWidget>
 
-class ModuleHost;
-class XFoil;
+#include <memory>
+
+class CCurve;
+class FloatEdit;
 class Foil;
+class GraphDlg;
+class ModuleHost;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
 class QPainter;
+class QPushButton;
+class QRadioButton;
 class QSettings;
+class QStackedWidget;
+class QTextEdit;
+class XFoil;
 
 class QXInverse : public QWidget
 {
     Q_OBJECT
 public:
     explicit QXInverse(QWidget *parent = nullptr);
+    ~QXInverse() override;
 
     // Set by the main window once all modules exist.
     ModuleHost *mainFrame = nullptr;
@@ -25,18 +45,44 @@ public:
     QWidget *twoDWidget = nullptr;
     QList<Foil *> *foilArray = nullptr;
 
-    bool fullInverse = false; // full (true) or mixed (false) inverse design
-    QRect viewRect;
-
     void LoadSettings(QSettings &settings);
     void SaveSettings(QSettings &settings);
-    void SetFoil();
+    // Starts the module in the mode fullInverse holds; false when there is no foil to work on.
+    bool SetFoil();
     void UpdateView();
     void PaintView(QPainter &painter);
     void SetRect(const QRect &rect);
     void Clear();
     void ReleaseZoom();
     void UpdateCurveActions();
+
+    void InitInverse();
+    bool LoadFoilIntoSolver(Foil *foil);
+    void BuildReferenceCurve();
+    void BuildSpecCurve();
+    void SmoothSpec(int first, int second);
+    void ResetSpec();
+    void ExecFullInverse();
+    bool ExecMixedInverse();
+    // The speed without the Karman-Tsien correction that gives the corrected speed qc.
+    double CompressibleToIncompressible(double qc, double qinf, double lambda) const;
+    void CancelSpline();
+    void CancelSmoothing();
+    void CancelMarking();
+    void ResetFoilScale();
+    // Writes the specification curve back as the solver's target speed.
+    void WriteSpecToSolver();
+
+    void PaintGraph(QPainter &painter);
+    void PaintFoilProperties(QPainter &painter);
+    void PaintScale(QPainter &painter, double scale);
+
+    // The direction (dx, dy) of the tangent at (x2, y2) of the parabola through three points,
+    // normalised; (1, 0) when the points do not define one.
+    static void ParabolaTangent(double x1, double y1, double x2, double y2, double x3, double y3, double &tx,
+                                double &ty);
+    // The message box text of a mixed run: the header, one line per iteration and the verdict.
+    static QString MixedLog(const double dnMax[], const double dgMax[], int count, bool converged);
 
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
@@ -46,22 +92,96 @@ public:
     void mouseMoveEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 
+    // ---- state -----------------------------------------------------------------------------
+    std::unique_ptr<Foil> refFoil, modFoil;
+    Spline spline;
+    QGraph qGraph;
+    CCurve *refCurve = nullptr, *specCurve = nullptr, *viscCurve = nullptr, *reflectedCurve = nullptr;
+    int reflectedStyle = 1, reflectedWidth = 1;
+    QColor reflectedColor{170, 120, 0};
+
+    bool fullInverse = false;
+    bool showRefFoil = true, showModFoil = false;
+    bool showSpline = false, splineApplied = true;
+    bool showReflected = false, showCurvePoints = false;
+    bool tangentSpline = false;
+    bool foilLoaded = false;
+    bool marking = false, smoothing = false, segmentMarking = false, segmentMarked = false;
+    int markCount = 0;
+    int hoverIndex = -1, mark1 = -1, mark2 = -1;
+    int splineEnd1 = -1, splineEnd2 = -1;
+    int segmentStart = -1, segmentEnd = -1;
+
+    QRect viewRect{0, 0, 0, 0}, graphRect{0, 0, 0, 0}, zoomRect{0, 0, 0, 0};
+    QPoint lastPoint, rightPoint;
+    double pressGraphX = 0, pressGraphY = 0, releaseGraphX = 0, releaseGraphY = 0;
+    double foilScale = 0, refFoilScale = 0;
+    QPoint foilOffset;
+    bool zoomMode = false, zoomXOnly = false, zoomYOnly = false;
+    bool xHeld = false, yHeld = false;
+    bool panning = false, pressedInGraph = false;
+    QGraph *graphUnderMouse = nullptr;
+
+    // ---- panels ----------------------------------------------------------------------------
+    QStackedWidget *stack = nullptr;
+    QRadioButton *specAlphaBtn = nullptr, *specClBtn = nullptr;
+    QLabel *specLabel = nullptr;
+    FloatEdit *specValue = nullptr, *filterValue = nullptr;
+    FloatEdit *teAngle = nullptr, *teGapDx = nullptr, *teGapDy = nullptr;
+    QCheckBox *fShowSpline = nullptr, *fTangent = nullptr, *symmetric = nullptr;
+    QPushButton *fNewSpline = nullptr, *fApplySpline = nullptr, *fReset = nullptr, *pertBtn = nullptr;
+    QPushButton *smoothBtn = nullptr, *filterBtn = nullptr, *fExecute = nullptr;
+    QTextEdit *fMessage = nullptr;
+    QLineEdit *targetAlphaLine = nullptr, *targetClLine = nullptr;
+    QCheckBox *mShowSpline = nullptr, *mTangent = nullptr, *endPointConstraint = nullptr;
+    QPushButton *mNewSpline = nullptr, *mApplySpline = nullptr, *markBtn = nullptr, *mSmooth = nullptr;
+    QPushButton *mReset = nullptr, *mExecute = nullptr;
+    FloatEdit *maxIter = nullptr;
+    QTextEdit *mMessage = nullptr;
+
 public slots:
     void OnInverseApp();
+    void OnCpxx();
+    void OnMarkSegment();
+    void OnInverseStyles();
+    void OnTangentSpline();
+    void OnShowSpline();
+    void OnNewSpline();
+    void OnApplySpline();
+    void OnSpecal();
+    void OnQReset();
+    void OnFilter();
+    void OnSmooth();
+    void OnSymm();
+    void OnExecute();
+    void OnStoreFoil();
+    void OnExtractFoil();
+    void OnResetFoilScale();
+    void OnInsertCtrlPt();
+    void OnRemoveCtrlPt();
+    void OnQInitial();
+    void OnQSpec();
+    void OnQViscous();
+    void OnQPoints();
+    void OnQReflected();
+    void OnPertubate();
+    void OnGraphSettings();
+    void OnSpecInv();
+    void OnZoomIn();
+    void OnZoomX();
+    void OnZoomY();
 
-    void OnStoreFoil() {}
-    void OnExtractFoil() {}
-    void OnInverseStyles() {}
-    void OnResetFoilScale() {}
-    void OnInsertCtrlPt() {}
-    void OnRemoveCtrlPt() {}
-    void OnQInitial() {}
-    void OnQSpec() {}
-    void OnQViscous() {}
-    void OnQPoints() {}
-    void OnQReflected() {}
-    void OnGraphSettings() {}
-    void OnZoomIn() {}
-    void OnZoomX() {}
-    void OnZoomY() {}
+private:
+    void SetupLayout();
+    void Connect();
+    QTextEdit *activeMessage() const;
+    QPushButton *activeNewSpline() const;
+    QCheckBox *activeShowSpline() const;
+    QCheckBox *activeTangent() const;
+    void takeMark(const QPoint &pos);
+    void newSplineFromMarks();
+    void markSegmentFromMarks();
+    void dragControlPoint(const QPoint &pos);
+    void tangentDrag(int anchorIndex, int curveIndex, int moved, const QPoint &pos);
+    void copyNodesTo(Foil *foil, bool base);
 };

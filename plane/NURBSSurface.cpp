@@ -99,10 +99,10 @@ void NURBSSurface::SetKnots()
     if (F == 0 || P == 0) return;
     // The knot count F + degree + 1 must fit its storage.
     if (F + 1 > MaxUKnots || P + 1 > MaxVKnots) return;
-    uDegree = std::clamp(std::min(uDegree, F), 0, std::min(kMaxDegree, MaxUKnots - F - 1));
+    uDegree = std::clamp(std::min(uDegree, F - 1), 0, std::min(kMaxDegree, MaxUKnots - F - 1));
     nuKnots = F + uDegree + 1;
     FillKnots(uKnots, F, uDegree, nuKnots);
-    vDegree = std::clamp(std::min(vDegree, P), 0, std::min(kMaxDegree, MaxVKnots - P - 1));
+    vDegree = std::clamp(std::min(vDegree, P - 1), 0, std::min(kMaxDegree, MaxVKnots - P - 1));
     nvKnots = P + vDegree + 1;
     FillKnots(vKnots, P, vDegree, nvKnots);
 }

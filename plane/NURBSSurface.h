@@ -22,7 +22,8 @@ public:
     NURBSSurface &operator=(const NURBSSurface &) = delete;
 
     // Clamped uniform knots in both directions from the frame count and the first frame's point
-    // count; nothing changes without frames or points.
+    // count, each degree lowered below its count of control points so that the order fits;
+    // nothing changes without frames or points.
     void SetKnots();
     // Weight of control point i of n for the edge weight w: w^i from one edge, w^(n-1-i) from
     // the other, 1 when w is 1.

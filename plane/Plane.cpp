@@ -95,7 +95,8 @@ void Plane::ComputeTailVolume()
         const double rootChord = Elevator.SectionCount() ? Elevator.sections[0]->chord : 0.0;
         const double mainRoot = MainWing.SectionCount() ? MainWing.sections[0]->chord : 0.0;
         const double lever = (WingLEPos[ElevatorIndex].x + rootChord / 4.0) - (WingLEPos[MainWingIndex].x + mainRoot / 4.0);
-        TailVolumeCoeff = Se * lever / S / MainWing.MAC;
+        // A wing without area or chord has no tail volume rather than an infinite one.
+        TailVolumeCoeff = (S > 0.0 && MainWing.MAC > 0.0) ? Se * lever / S / MainWing.MAC : 0.0;
     }
     Fin.doubleFin = DoubleFin;
     Fin.symFin = SymFin;

@@ -426,6 +426,15 @@ void WPolar::RemoveAlpha(double a)
     }
 }
 
+bool WPolar::RemovePointOf(double a, double speed, double ctrl)
+{
+    bool same = false;
+    const int i = FindPlace(polarType, a, speed, ctrl, same);
+    if (!same) return false;
+    RemovePoint(i);
+    return true;
+}
+
 bool WPolar::Serialize(QDataStream &ar, bool isStoring, int archiveFormat)
 {
     polarFormat = RecordVersion;

@@ -85,6 +85,10 @@ public:
     void ComputeDerived(int i);
     void RemovePoint(int i);
     void RemoveAlpha(double alpha);
+    // Removes the point a deleted operating point had added: found by the key of the polar's
+    // type (angle, speed or control value), so fixed-angle and stability polars lose the right
+    // row. False when the polar holds no point of that key.
+    bool RemovePointOf(double alpha, double speed, double ctrl);
 
     // Writes (storing) or reads one record; a failed read leaves the fields read so far.
     bool Serialize(QDataStream &ar, bool isStoring, int archiveFormat);

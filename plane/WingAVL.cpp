@@ -1,6 +1,8 @@
 // The wing's SURFACE block of an AVL input file.
 #include "plane/Wing.h"
 
+#include "plane/AVLExport.h"
+
 #include "foil/Foil.h"
 
 #include <QTextStream>
@@ -9,7 +11,7 @@ bool Wing::ExportToAVL(QTextStream &out, int index, double yDuplicate, double an
 {
     out << "#=================================================\n";
     out << "SURFACE                      | (keyword)\n";
-    out << name << "\n";
+    out << AVLExport::SafeName(name) << "\n";
     out << "#Nchord    Cspace   [ Nspan Sspace ]\n";
     out << QString("%1        %2\n").arg(sections.first()->nxPanels).arg(1.0, 3, 'f', 1) << "\n";
     out << "INDEX                        | (keyword)\n";
@@ -36,7 +38,7 @@ bool Wing::ExportToAVL(QTextStream &out, int index, double yDuplicate, double an
         out << "\n";
         // A section whose foil is missing is left without AFIL: the program takes it as a flat plate.
         if (foil)
-            out << "AFIL 0.0 1.0\n" << foil->name << ".dat\n";
+            out << "AFIL 0.0 1.0\n" << AVLExport::SafeName(foil->name) << ".dat\n";
         out << "\n";
     };
 
@@ -50,7 +52,7 @@ bool Wing::ExportToAVL(QTextStream &out, int index, double yDuplicate, double an
         if (s.hasTEFlap && s.foilA && s.foilB) {
             ++flapped;
             out << "CONTROL                                                     |  (keyword)\n";
-            QString controlName = name;
+            QString controlName = AVLExport::SafeName(name);
             controlName.replace(' ', '_');
             out << controlName << QString("_Flap_%1  ").arg(flapped);
             const double a = (s.foilA->teFlapAngle + s.foilB->teFlapAngle) / 2.0;

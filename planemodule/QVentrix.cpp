@@ -1,7 +1,35 @@
 #include "planemodule/QVentrix.h"
 
+#include "analysis3d/LLTAnalysis.h"
+#include "analysis3d/PanelAnalysis.h"
+#include "analysis3d/PanelMesh.h"
+#include "analysis3d/dialogs/PanelAnalysisDlg.h"
+#include "core/WarningSink.h"
+#include "editors/GL3dBodyDlg.h"
+#include "editors/GL3dWingDlg.h"
+#include "editors/InertiaDlg.h"
+#include "editors/WingScaleDlg.h"
+#include "graph/GraphDlg.h"
+#include "plane/Panel.h"
+#include "plane/WOpp.h"
+#include "plane/WPolar.h"
+#include "plane/Wing.h"
 #include "view3d/GLLightDlg.h"
+#include "view3d/W3dPrefsDlg.h"
+#include "widgets/FloatEdit.h"
+#include "widgets/ModDlg.h"
 #include "widgets/ModuleHost.h"
+#include "widgets/PolarFilterDlg.h"
+#include "widgets/RenameDlg.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <new>
 
 #include <QAction>
 #include <QComboBox>
@@ -25,10 +53,145 @@ ModuleHost *QVentrix::s_pMainFrame = nullptr;
 QWidget *QVentrix::s_pTwoDWidget = nullptr;
 ThreeDWidget *QVentrix::s_pThreeDWidget = nullptr;
 
+double QVentrix::CoreSize = 1.0e-6;
+int QVentrix::NHoopPoints = 37;
+int QVentrix::NXPoints = 47;
+
 QVentrix::QVentrix(QWidget *parent)
     : QWidget(parent)
 {
+    // The owned dialogs belong to the main window's widget tree, but the module deletes them.
+    QWidget *owner = s_pMainFrame ? s_pMainFrame->Window() : nullptr;
+    pGraphDlg = new GraphDlg(owner);
+    pRenameDlg = new RenameDlg(owner);
+    pGLLightDlg = new GLLightDlg(owner);
+    pPolarFilterDlg = new PolarFilterDlg(owner);
+    pW3dPrefsDlg = new W3dPrefsDlg(owner);
+    pModDlg = new ModDlg(owner);
+
+    Panel::VortexPos = 0.25;
+    Panel::CtrlPos = 0.75;
+    Wing::minPanelSize = 0.0001;
+
+    pTimerWOpp = new QTimer(this);
+    pTimerMode = new QTimer(this);
+
+    SetupGraphs();
+    curGraph = &WingGraph[0];
+    pCurWingGraph = &WingGraph[0];
+    pCurWPlrGraph = &WPlrGraph[0];
+    pCurTimeGraph = &TimeRespGraph[0];
+    pCurRLStabGraph = &LongRLGraph;
+    rCltRect = r3DCltRect = rSingleRect = QRect(0, 0, -1, -1);
+    stale.setAll();
+    stale.bResetglBody = false;
+
+    // The engine is light until a run sizes its arrays; the mesh tables come with PanelStorage.
+    m_engine = std::make_unique<PanelAnalysis>();
+    m_engine->coreSize = &CoreSize;
+    pPanelDlg = new PanelAnalysisDlg(m_engine.get(), this);
+    LLTAnalysis::SetSettings(20, 20.0, 0.01);
     CreateLLTDialog();
+
+    SetupLayout();
+    Connect();
+}
+
+QVentrix::~QVentrix()
+{
+    // The run windows are children and go with the module; the others belong to the main window.
+    delete pGL3dWingDlg;
+    delete pGL3dBodyDlg;
+    delete pInertiaDlg;
+    delete pGraphDlg;
+    delete pRenameDlg;
+    delete pPanelDlg;
+    pPanelDlg = nullptr;
+    delete pWingScaleDlg;
+    delete pGLLightDlg;
+    delete pModDlg;
+    delete pPolarFilterDlg;
+    delete pW3dPrefsDlg;
+}
+
+bool QVentrix::PanelStorage()
+{
+    if (m_mesh) return true;
+    try {
+        auto mesh = std::make_unique<PanelMesh>();
+        mesh->panels.reserve(PanelMesh::MaxPanels);
+        mesh->nodes.reserve(PanelMesh::MaxNodes);
+        mesh->wakePanels.reserve(PanelMesh::MaxPanels);
+        mesh->wakeNodes.reserve(PanelMesh::MaxNodes);
+        m_mesh = std::move(mesh);
+    } catch (const std::bad_alloc &) {
+        WarningSink::warn(tr("Warning"), tr("Not enough memory for the panel method's tables.\n"
+                                            "Close other programs or reduce the number of panels, then try again."));
+        return false;
+    }
+    return true;
+}
+
+void QVentrix::SetupGraphs()
+{
+    const QColor major(120, 120, 120), minor(80, 80, 80);
+    auto common = [&](QGraph &g, int type) {
+        g.SetType(type);
+        g.SetMargin(50);
+        g.SetXMajGrid(true, major, 2, 1);
+        g.SetYMajGrid(true, major, 2, 1);
+    };
+    for (int i = 0; i < 4; ++i) {
+        QGraph &g = WingGraph[i];
+        common(g, 1);
+        g.SetGraphName(QString("Wing Graph %1").arg(i + 1));
+        g.SetAutoX(true);
+        g.SetXUnit(2.0);
+        g.SetWindow(-1.0, 1.0, 0.0, 0.001);
+        g.SetVariables(g.GetXVariable(), i);
+        g.SetXMinGrid(false, true, minor, 2, 1, 100.0);
+        g.SetYMinGrid(false, true, minor, 2, 1, 0.1);
+    }
+    const int polarVariables[4][2] = {{4, 1}, {0, 1}, {0, 5}, {0, 12}};
+    for (int i = 0; i < 4; ++i) {
+        QGraph &g = WPlrGraph[i];
+        common(g, 0);
+        g.SetGraphName(tr("Wing Polar Graph %1").arg(i + 1));
+        g.SetWindow(0.0, 0.1, -0.01, 0.01);
+        g.SetVariables(polarVariables[i][0], polarVariables[i][1]);
+        QString x, y;
+        WPolar::VariableName(polarVariables[i][0], x);
+        WPolar::VariableName(polarVariables[i][1], y);
+        g.SetXTitle(x);
+        g.SetYTitle(y);
+    }
+    common(CpGraph, 0);
+    CpGraph.SetGraphName(tr("Cp Graph"));
+    CpGraph.SetXTitle("x");
+    CpGraph.SetYTitle("Cp");
+    CpGraph.SetWindow(0.0, 0.1, -0.01, 0.01);
+    CpGraph.SetInverted(true);
+    for (int i = 0; i < 4; ++i) CpGraph.AddCurve();
+
+    const char *longTitles[4] = {"u (m/s)", "w (m/s)", "q (°/s)", "theta (°)"};
+    const char *latTitles[4] = {"v (m/s)", "p (°/s)", "r (°/s)", "phi (°)"};
+    for (int i = 0; i < 4; ++i) {
+        QGraph &g = TimeRespGraph[i];
+        common(g, 0);
+        g.SetGraphName("Time Response");
+        g.SetXTitle("s");
+        g.SetYTitle(QString::fromUtf8(DynamicsMode ? longTitles[i] : latTitles[i]));
+        g.SetWindow(0.0, 0.1, -0.01, 0.01);
+    }
+    for (QGraph *g : {&LongRLGraph, &LatRLGraph}) {
+        common(*g, 0);
+        g->SetXTitle("Real");
+        g->SetYTitle("Imag/2.pi");
+        g->SetWindow(0.0, 0.1, -0.01, 0.01);
+        g->m_bHighlightPoint = true;
+    }
+    LongRLGraph.SetGraphName("Longitudinal Modes");
+    LatRLGraph.SetGraphName("Lateral Modes");
 }
 
 bool QVentrix::LoadSettings(QSettings &settings)
@@ -37,6 +200,7 @@ bool QVentrix::LoadSettings(QSettings &settings)
     LoadLLTSettings(settings);
     settings.endGroup();
     GLLightDlg::LoadSettings(settings);
+    BodyEditor()->LoadSettings(&settings);
     return true;
 }
 
@@ -46,10 +210,12 @@ void QVentrix::SaveSettings(QSettings &settings)
     SaveLLTSettings(settings);
     settings.endGroup();
     GLLightDlg::SaveSettings(settings);
+    BodyEditor()->SaveSettings(&settings);
 }
 
 void QVentrix::UpdateControls()
 {
+    UpdatePanelControls();
     ModuleHost *pFrame = s_pMainFrame;
     if (!pFrame || !pFrame->wOppViewAct) return;
 
@@ -74,10 +240,53 @@ void QVentrix::UpdateControls()
     pFrame->wCurPolarMenu->setEnabled(curWPolar != nullptr);
     pFrame->wCurOppMenu->setEnabled(curWOpp != nullptr || curPOpp != nullptr);
 
-    if (pFrame->stabDock) pFrame->stabDock->setVisible(view == StabilityView);
+    const bool stabilityPolar = curWPolar && curWPolar->polarType == WPolar::Stability;
+    if (pFrame->stabDock) pFrame->stabDock->setVisible(view == StabilityView || (view == View3D && stabilityPolar));
 }
 
-void QVentrix::SelectUFO(const QString &, bool) {}
+void QVentrix::UpdatePanelControls()
+{
+    if (!lowerStack) return;
+    const bool in3D = view == View3D || (view == StabilityView && stabView == Mode3D);
+    lowerStack->setCurrentIndex(in3D ? 1 : 0);
+    upperStack->setCurrentIndex((view == PolarView || view == StabilityView) ? 1 : view == CpView ? 2 : 0);
+
+    QString props;
+    if (curWPolar) curWPolar->PropertiesText(props);
+    polarPropsText->setPlainText(props);
+
+    const bool polar = curWPolar != nullptr;
+    initLLTCheck->setEnabled(polar && curWPolar->analysisMethod == WPolar::LLT);
+    for (QWidget *w : std::initializer_list<QWidget *>{analyzeButton, alphaMinEdit, sequenceCheck, storeWOppCheck})
+        w->setEnabled(polar);
+    alphaMaxEdit->setEnabled(polar && Sequence);
+    alphaDeltaEdit->setEnabled(polar && Sequence);
+
+    const bool opp = curWOpp != nullptr || curPOpp != nullptr;
+    const bool oppView = (view == OppView || view == View3D) && opp;
+    const bool stability = curWPolar && curWPolar->polarType == WPolar::Stability;
+    const int method = curWOpp ? curWOpp->Method : (curWPolar ? curWPolar->analysisMethod : 0);
+    liftCheck->setEnabled(oppView);
+    transCheck->setEnabled(oppView);
+    animateSpeedSlider->setEnabled(oppView);
+    animateCheck->setEnabled(oppView && !stability);
+    for (QWidget *w : std::initializer_list<QWidget *>{iDragCheck, vDragCheck, downwashCheck, momentCheck})
+        w->setEnabled(view == View3D && opp);
+    for (QWidget *w : std::initializer_list<QWidget *>{cpCheck, panelForceCheck, streamCheck, surfSpeedCheck})
+        w->setEnabled(view == View3D && opp && method != 0);
+
+    spanPosEdit->SetValue(CpSectionY);
+    cpSectionSlider->setValue(int(CpSectionY * 100.0));
+    const std::pair<QCheckBox *, bool> checks[] = {
+        {outlineCheck, bOutline}, {panelsCheck, bVLMPanels}, {axesCheck, bAxes},       {cpCheck, b3DCp},
+        {panelForceCheck, bPanelForce}, {downwashCheck, bDownwash}, {momentCheck, bMoments},
+        {transCheck, bXTop},      {liftCheck, bXCP},         {iDragCheck, bICd},       {vDragCheck, bVCd},
+        {surfacesCheck, bSurfaces}, {streamCheck, bStream},  {sequenceCheck, Sequence}, {storeWOppCheck, storeWOpp},
+        {initLLTCheck, bInitLLT}};
+    for (const auto &[box, on] : checks) box->setChecked(on);
+    clipSlider->setValue(int(ClipPlanePos * 100.0));
+}
+
 
 void QVentrix::RefreshView()
 {
@@ -155,8 +364,6 @@ void QVentrix::OnGL3DScale()
     if (pFrame->w3DScalesAct) pFrame->w3DScalesAct->setChecked(pFrame->scalesDock->isVisible());
 }
 
-void QVentrix::OnNewBody() {}
-
 void QVentrix::keyPressEvent(QKeyEvent *event) { event->ignore(); }
 void QVentrix::keyReleaseEvent(QKeyEvent *event) { event->ignore(); }
 void QVentrix::mousePressEvent(QMouseEvent *event) { QWidget::mousePressEvent(event); }
@@ -168,3 +375,43 @@ void QVentrix::mouseMoveEvent(QMouseEvent *event)
     QWidget::mouseMoveEvent(event);
 }
 void QVentrix::wheelEvent(QWheelEvent *event) { QWidget::wheelEvent(event); }
+
+// Side panel toggles: the field follows its box and the 3-D view repaints.
+void QVentrix::OnSequence() { Sequence = sequenceCheck->isChecked(); }
+void QVentrix::OnStoreWOpp()
+{
+    storeWOpp = storeWOppCheck->isChecked();
+}
+void QVentrix::OnInitLLTCalc() { bInitLLT = initLLTCheck->isChecked(); }
+
+#define PLUMO_TOGGLE(slot, box, field, flag)                                                                 \
+    void QVentrix::slot()                                                                                    \
+    {                                                                                                        \
+        field = box->isChecked();                                                                            \
+        flag;                                                                                                \
+        RefreshView();                                                                                       \
+    }
+PLUMO_TOGGLE(OnPanelForce, panelForceCheck, bPanelForce, stale.bResetglPanelForce = true)
+PLUMO_TOGGLE(OnShowLift, liftCheck, bXCP, stale.bResetglLift = true)
+PLUMO_TOGGLE(OnShowIDrag, iDragCheck, bICd, stale.bResetglDrag = true)
+PLUMO_TOGGLE(OnShowVDrag, vDragCheck, bVCd, stale.bResetglDrag = true)
+PLUMO_TOGGLE(On3DCp, cpCheck, b3DCp, stale.bResetglPanelCp = true)
+PLUMO_TOGGLE(OnMoment, momentCheck, bMoments, stale.bResetglLift = true)
+PLUMO_TOGGLE(OnDownwash, downwashCheck, bDownwash, stale.bResetglDownwash = true)
+PLUMO_TOGGLE(OnStreamlines, streamCheck, bStream, stale.bResetglStream = true)
+PLUMO_TOGGLE(OnSurfaceSpeeds, surfSpeedCheck, bSpeeds, stale.bResetglSurfSpeeds = true)
+PLUMO_TOGGLE(OnSurfaces, surfacesCheck, bSurfaces, stale.bResetglGeom = true)
+PLUMO_TOGGLE(OnOutline, outlineCheck, bOutline, stale.bResetglGeom = true)
+PLUMO_TOGGLE(OnPanels, panelsCheck, bVLMPanels, stale.bResetglMesh = true)
+PLUMO_TOGGLE(OnVortices, vorticesCheck, bVortices, stale.bResetglMesh = true)
+PLUMO_TOGGLE(OnFoilNames, foilNamesCheck, bFoilNames, (void)0)
+PLUMO_TOGGLE(OnMasses, massesCheck, bShowMasses, (void)0)
+PLUMO_TOGGLE(OnAxes, axesCheck, bAxes, (void)0)
+#undef PLUMO_TOGGLE
+
+void QVentrix::OnShowTransitions()
+{
+    bXTop = bXBot = transCheck->isChecked();
+    stale.bResetglLift = true;
+    RefreshView();
+}

@@ -6,9 +6,16 @@
 #include "view3d/DisplayLists.h"
 #include "view3d/ThreeDWidget.h"
 
+#include "analysis3d/PanelMesh.h"
+#include "graph/QGraph.h"
+
+#include <QColor>
 #include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QWidget>
+
+#include <memory>
 
 class ModuleHost;
 class ThreeDWidget;
@@ -24,14 +31,40 @@ class QGraph;
 class LLTAnalysisDlg;
 class QPainter;
 class QSettings;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QSlider;
+class QStackedWidget;
+class QTextEdit;
+class QTimer;
+class QToolButton;
+class FloatEdit;
+class LineButton;
+class LineCbBox;
+class LineDelegate;
+class GraphDlg;
+class RenameDlg;
+class ModDlg;
+class GL3dBodyDlg;
+class InertiaDlg;
+class PolarFilterDlg;
+class GLLightDlg;
+class W3dPrefsDlg;
+class PanelAnalysis;
+class PanelAnalysisDlg;
+class PanelMesh;
 class GL3dWingDlg;
 class WingScaleDlg;
+class PlaneDlg;
+class ManageUFOsDlg;
 
 class QVentrix : public QWidget, public ThreeDOwner
 {
     Q_OBJECT
 public:
     explicit QVentrix(QWidget *parent = nullptr);
+    ~QVentrix() override;
 
     static ModuleHost *s_pMainFrame;
     static QWidget *s_pTwoDWidget;
@@ -51,12 +84,11 @@ public:
     enum View { OppView = 0, PolarView = 1, View3D = 2, CpView = 3, StabilityView = 4 };
     enum StabView { TimeResponse = 0, RootLocus = 1, Mode3D = 2 };
 
-    int view = PolarView;
-    int stabView = TimeResponse;
+    int view = View3D;          // iView
+    int stabView = TimeResponse; // iWStabView
     bool arcball = false;
     bool layoutDone = false;
     bool streamlines = false;
-    bool VLM1 = false;
     QGraph *curGraph = nullptr;
     QPoint lastPoint;            // last mouse position in the 2-D view
 
@@ -68,6 +100,125 @@ public:
     Body *curBody = nullptr;
     Wing *planeWings[4] = {nullptr, nullptr, nullptr, nullptr};
     GLStaleFlags stale; // display lists of the 3-D view that the next paint rebuilds
+
+    // The panel method's mesh and engine with its matrices (about 420 MB at the largest mesh):
+    // made on first use, never at start-up. False, after a message, when the memory is not there.
+    bool PanelStorage();
+    PanelMesh *panelMesh() const { return m_mesh.get(); }
+    PanelAnalysis *panelEngine() const { return m_engine.get(); }
+
+    static double GetCoreSize() { return CoreSize; }
+    static void SetCoreSize(double value) { CoreSize = value; }
+
+    // Class-wide values.
+    static double CoreSize;
+    static int NHoopPoints, NXPoints;
+
+    // Analysis settings and ranges.
+    // StoreWOpp, KeepOutOpps and Iter are storeWOpp, keepOutOpps and iterLimit above.
+    bool LogFile = true, ResetWake = true;
+    class WAdvancedDlg *pWAdvancedDlg = nullptr; // made on first use, a child of the module
+    // Deletes the wing and plane operating points of one polar of one object (each list from
+    // its end, current points cleared when they go).
+    void DeletePolarOpps(const QString &ufoName, const QString &polarName);
+    // Stores a newly defined polar in the project's list and makes it current; a name the
+    // object already uses gets a number.
+    void StoreNewWPolar(WPolar *polar);
+    bool Dirichlet = true, Trefftz = true, bVLM1 = true, Sequence = false, bInitLLT = false;
+    int NStation = 20, MaxWakeIter = 5, WakeInterNodes = 6, InducedDragPoint = 0;
+    double AlphaMin = 0.0, AlphaMax = 1.0, AlphaDelta = 0.5;
+    double QInfMin = 10.0, QInfMax = 50.0, QInfDelta = 10.0;
+    double ControlMin = 0.0, ControlMax = 1.0, ControlDelta = 0.1;
+
+    // View state.
+    int iWingView = 1, iWPlrView = 4, StabTimeView = 4, StabCurveType = 0;
+    bool DynamicsMode = true;
+    QGraph WingGraph[4], WPlrGraph[4], CpGraph, TimeRespGraph[4], LongRLGraph, LatRLGraph;
+    QGraph *pCurWingGraph = nullptr, *pCurWPlrGraph = nullptr, *pCurTimeGraph = nullptr, *pCurRLStabGraph = nullptr;
+    int CurveStyle = 0, CurveWidth = 1;
+    QColor CurveColor{127, 255, 70};
+    bool bCurveVisible = true, bCurvePoints = false;
+    bool bIs2DScaleSet = false, bIs3DScaleSet = false, bHalfWing = false;
+    double CpSectionY = 0.0, WingScale = 1.0;
+    QRect rCltRect, r3DCltRect, rSingleRect;
+    QPoint WingOutlinePos, WPlrLegendPos, WOppLegendPos;
+
+    // 3-D view state.
+    QPoint ptLastPoint, ptPressPoint;
+    double glOffsetX = 0.0, glOffsetY = 0.0, glTransX = 0.0, glTransY = 0.0, glTransZ = 0.0;
+    double glRotCenter[3] = {0.0, 0.0, 0.0};
+    double MatIn[16] = {}, MatOut[16] = {};
+    double glScale = 1.0, RefSize3D = 1.0, ClipPlanePos = 5.0;
+    int GLListCount = 0;
+    double LegendMin = -1.0, LegendMax = 1.0;
+    bool bAutoCpScale = false;
+    double LiftScale = 0.7, DragScale = 0.7, VelocityScale = 0.7;
+
+    // Display flags.
+    bool b3DCp = false, bDownwash = true, bMoments = false, bFoilNames = false, bShowMasses = false;
+    bool bVortices = false, bSurfaces = true, bOutline = true, bAxes = true, bVLMPanels = false;
+    bool bXTop = false, bXBot = false, bXCP = true, HighlightOpp = false, bPanelForce = false;
+    bool bWakePanels = false, bShowCpScale = true, bICd = true, bVCd = true, bStream = false, bSpeeds = false;
+    bool bShowElliptic = false, CurWOppOnly = true, ShowWing = true, ShowWing2 = true, ShowStab = true;
+    bool ShowFin = true, bXCmRef = true, bShowCp = true, bShowCpPoints = false;
+    bool bType1 = true, bType2 = true, bType4 = true, bType5 = true, bType6 = true, bType7 = true;
+
+    // Interaction and animation state.
+    bool bControlKey = false, bXKey = false, bYKey = false, bPickCenter = false, bTrans = false;
+    bool bTransGraph = true;
+    bool bAnimateWOpp = false, bAnimateMode = false, bAnimateWOppPlus = true;
+    int PosAnimate = 0;
+    double ModeNorm = 1.0, ModeTime = 0.0, Modedt = 0.01;
+    double ModeState[6] = {};
+
+    // Time response of the stability analysis.
+    double TimeIn0 = 0.0, TimeIn1 = 0.0, TimeIn2 = 0.0, TimeIn3 = 0.0;
+    double TotalTime = 10.0, Delta_t = 0.1, RampTime = 0.1, RampAmplitude = 1.0;
+
+    // Styles of the 3-D elements: line style, width, colour.
+    struct LineStyle { int style; int width; QColor color; };
+    LineStyle Axis3D{3, 1, {150, 150, 150}}, VLM{0, 1, {180, 180, 180}}, Outline{0, 1, {120, 120, 120}};
+    LineStyle XCP{0, 1, {50, 150, 50}}, Moment{0, 1, {200, 100, 100}}, IDrag{0, 1, {255, 200, 0}};
+    LineStyle VDrag{0, 1, {255, 0, 200}}, XTop{0, 1, {200, 0, 255}}, XBot{1, 1, {200, 0, 255}};
+    LineStyle Downwash{0, 1, {255, 100, 100}}, Wake{0, 1, {0, 150, 200}}, StreamLines{0, 1, {200, 150, 255}};
+    LineStyle Cp{0, 1, {255, 0, 0}};
+    QColor MassColor{150, 150, 200};
+
+    // Owned dialogs, children of the main window; deleted by the module.
+    GraphDlg *pGraphDlg = nullptr;
+    RenameDlg *pRenameDlg = nullptr;
+    GLLightDlg *pGLLightDlg = nullptr;
+    PolarFilterDlg *pPolarFilterDlg = nullptr;
+    W3dPrefsDlg *pW3dPrefsDlg = nullptr;
+    ModDlg *pModDlg = nullptr;
+    PanelAnalysisDlg *pPanelDlg = nullptr; // child of the module
+    QTimer *pTimerWOpp = nullptr, *pTimerMode = nullptr;
+
+    // Side panel.
+    void SetupLayout();
+    QCheckBox *sequenceCheck = nullptr, *storeWOppCheck = nullptr, *initLLTCheck = nullptr;
+    FloatEdit *alphaMinEdit = nullptr, *alphaMaxEdit = nullptr, *alphaDeltaEdit = nullptr;
+    QLabel *unitLabel[3] = {nullptr, nullptr, nullptr};
+    QPushButton *analyzeButton = nullptr;
+    QCheckBox *cpCheck = nullptr, *panelForceCheck = nullptr, *liftCheck = nullptr, *momentCheck = nullptr;
+    QCheckBox *iDragCheck = nullptr, *vDragCheck = nullptr, *transCheck = nullptr, *downwashCheck = nullptr;
+    QCheckBox *surfSpeedCheck = nullptr, *streamCheck = nullptr, *animateCheck = nullptr;
+    QSlider *animateSpeedSlider = nullptr;
+    QTextEdit *polarPropsText = nullptr;
+    QCheckBox *showCurveCheck = nullptr, *showPointsCheck = nullptr;
+    LineCbBox *curveStyleBox = nullptr, *curveWidthBox = nullptr;
+    LineDelegate *curveStyleDelegate = nullptr, *curveWidthDelegate = nullptr;
+    LineButton *curveColorButton = nullptr;
+    QSlider *cpSectionSlider = nullptr;
+    FloatEdit *spanPosEdit = nullptr;
+    QPushButton *keepCpButton = nullptr, *resetCpButton = nullptr;
+    QCheckBox *axesCheck = nullptr, *panelsCheck = nullptr, *surfacesCheck = nullptr, *outlineCheck = nullptr;
+    QCheckBox *foilNamesCheck = nullptr, *massesCheck = nullptr, *lightCheck = nullptr, *vorticesCheck = nullptr;
+    QToolButton *xViewButton = nullptr, *yViewButton = nullptr, *zViewButton = nullptr, *isoViewButton = nullptr;
+    QAction *xViewAct = nullptr, *yViewAct = nullptr, *zViewAct = nullptr, *isoViewAct = nullptr;
+    QPushButton *reset3DButton = nullptr, *pickCenterButton = nullptr;
+    QSlider *clipSlider = nullptr;
+    QStackedWidget *upperStack = nullptr, *lowerStack = nullptr;
 
     // The lifting-line run: its window (created with the module, kept for its life), the
     // iteration limit ("Iter") and what becomes of computed points ("KeepOutOpps", "StoreWOpp").
@@ -85,15 +236,54 @@ public:
     // first use, children of the main window.
     GL3dWingDlg *pGL3dWingDlg = nullptr;
     WingScaleDlg *pWingScaleDlg = nullptr;
+    PlaneDlg *pPlaneDlg = nullptr;
+    ManageUFOsDlg *pManageUFOsDlg = nullptr;
+    // The plane editor on a copy of the current plane; "Edit..." for a plane.
+    void EditCurrentPlane();
     // Stores the wing in the wing list in name order, asking for another name while its name is
     // empty or taken; deletes it and returns null when the user gives the name up.
     Wing *InsertWing(Wing *wing);
+    // The name dialogs: false when the user gives the name up. Overwrite deletes the holder of
+    // the name with its points; its polars stay, emptied, for the object taking the name.
+    bool ResolveWingName(Wing *wing = nullptr);
+    bool ResolvePlaneName(Plane *plane = nullptr);
+    bool ResolveBodyName(Body *body = nullptr);
+    // Renames the plane, else the wing, of that name with its polars and points; its name after.
+    QString RenameUFO(const QString &name);
     Wing *FindWing(const QString &name) const;
+
+    // The body editor and the mass and inertia dialog, created at first use; the body editor
+    // is also made to hold its "GL3dBody" settings.
+    GL3dBodyDlg *pGL3dBodyDlg = nullptr;
+    InertiaDlg *pInertiaDlg = nullptr;
+    GL3dBodyDlg *BodyEditor();
 
     bool LoadSettings(QSettings &settings);
     void SaveSettings(QSettings &settings);
     void UpdateControls();
+    // The side panel's share of UpdateControls: pages, texts, enabled and check states.
+    void UpdatePanelControls();
+    // Current objects: lookups by name (exact) and by the polar type's key (within 0.005), and
+    // the selections, which build the object's surfaces and the polar's panel mesh.
+    QString CurrentUFOName() const;
+    Plane *FindPlane(const QString &name) const;
+    Body *FindBody(const QString &name) const;
+    WPolar *FindWPolar(const QString &polarName) const;
+    WOpp *FindWOpp(double value) const;
+    PlaneOpp *FindPOpp(double value) const;
     void SelectUFO(const QString &name = QString(), bool keepPolar = false);
+    void SelectWPolar(bool keepCurrent, QString polarName);
+    bool SelectWOpp(bool keepCurrent, double value);
+    bool SelectPOpp(bool keepCurrent, double value);
+    // The current object's mesh for the current polar (or, without one, the thick mesh).
+    bool BuildPanelMesh();
+    void RestoreMesh();
+
+    static constexpr int MaxSurfaceSlots = 240;
+    WOpp *pWOpp4[4] = {nullptr, nullptr, nullptr, nullptr};
+    class Surface *pSurface[MaxSurfaceSlots] = {};
+    int NSurfaces = 0;
+    PanelMeshWing meshWings[4];
     void RefreshView();
     void Paint2DView(QPainter &painter);
     void LayoutGraphs();
@@ -103,6 +293,8 @@ public:
     void StopAnimations();
 
 private:
+    int AskName(const QStringList &names, const QString &message, QString &name, bool storePos);
+    void DeleteUFOHolder(Wing *wing, Plane *plane);
     void CreateLLTDialog();
     void LoadLLTSettings(QSettings &settings);
     void SaveLLTSettings(QSettings &settings) const;
@@ -125,6 +317,49 @@ public:
     void wheelEvent(QWheelEvent *event) override;
 
 public slots:
+    // Side panel.
+    void OnSequence();
+    void OnStoreWOpp();
+    void OnInitLLTCalc();
+    void OnAnalyze() {}
+    void OnReadAnalysisData() {}
+    void OnCurveStyle(int) {}
+    void OnCurveWidth(int) {}
+    void OnCurveColor() {}
+    void OnShowCurve() {}
+    void OnPanelForce();
+    void OnShowLift();
+    void OnShowIDrag();
+    void OnShowVDrag();
+    void OnShowTransitions();
+    void On3DCp();
+    void OnMoment();
+    void OnDownwash();
+    void OnStreamlines();
+    void OnSurfaceSpeeds();
+    void OnAnimateWOpp() {}
+    void OnAnimateWOppSpeed(int) {}
+    void OnAnimateWOppSingle() {}
+    void OnAnimateModeSingle() {}
+    void OnSurfaces();
+    void OnOutline();
+    void OnPanels();
+    void OnVortices();
+    void OnFoilNames();
+    void OnMasses();
+    void OnAxes();
+    void OnLight() {}
+    void OnClipPlane(int) {}
+    void OnKeepCpSection() {}
+    void OnResetCpSection() {}
+    void OnCpSection(int) {}
+    void OnCpPosition() {}
+    void On3DFront() {}
+    void On3DLeft() {}
+    void On3DTop() {}
+    void On3DIso() {}
+    void On3DReset() {}
+    void On3DPickCenter() {}
     void OnWPolarProps() {}
     void OnWOppProps() {}
     void OnWOpps() {}
@@ -139,11 +374,11 @@ public slots:
     void OnSetupLight() {}
     void OnNewWing();
     void OnHalfWing() {}
-    void OnNewPlane() {}
+    void OnNewPlane();
     void OnEditUFO();
-    void OnRenameCurUFO() {}
+    void OnRenameCurUFO();
     void OnNewBody();
-    void OnEditCurBody() {}
+    void OnEditCurBody();
     void OnExportBodyDef() {}
     void OnExportBodyGeom() {}
     void OnImportBody() {}
@@ -154,9 +389,9 @@ public slots:
     void OnResetWPlrLegend() {}
     void OnResetWingScale() {}
     void OnScaleWing();
-    void OnManageUFOs() {}
+    void OnManageUFOs();
     void OnImportWPolar() {}
-    void OnUFOInertia() {}
+    void OnUFOInertia();
     void OnCurWOppOnly() {}
     void OnShowAllWOpps() {}
     void OnHideAllWOpps() {}
@@ -169,9 +404,9 @@ public slots:
     void OnStabCurve() {}
     void OnFinCurve() {}
     void OnWing2Curve() {}
-    void OnDefineWPolar() {}
+    void OnDefineWPolar();
     void OnEditCurWPolar() {}
-    void OnDefineStabPolar() {}
+    void OnDefineStabPolar();
     void OnGraphSettings() {}
     void OnTwoGraphs() {}
     void OnFourGraphs() {}
@@ -196,10 +431,17 @@ public slots:
     void OnDeleteUFOWOpps() {}
     void OnDeleteCurUFO() {}
     void OnDuplicateCurUFO() {}
-    void OnRenameCurWPolar() {}
+    void OnRenameCurWPolar();
     void OnExportCurWPolar() {}
-    void OnResetCurWPolar() {}
-    void OnDeleteCurWPolar() {}
+    void OnResetCurWPolar();
+    void OnDeleteCurWPolar();
     void OnDeleteCurWOpp() {}
-    void OnAdvancedSettings() {}
+    // Runs the shared 3-D settings dialog; OK writes them back where the runs read them.
+    void OnAdvancedSettings();
+
+private:
+    void SetupGraphs();
+    void Connect();
+    std::unique_ptr<PanelMesh> m_mesh;
+    std::unique_ptr<PanelAnalysis> m_engine;
 };

@@ -10,7 +10,6 @@
 #include "plane/Wing.h"
 #include "project/Project.h"
 #include "widgets/ModuleHost.h"
-#include "widgets/RenameDlg.h"
 
 namespace {
 
@@ -46,38 +45,22 @@ Wing *QVentrix::FindWing(const QString &name) const
 Wing *QVentrix::InsertWing(Wing *wing)
 {
     if (!wing) return nullptr;
-    if (!wingArray) {
+    Project *project = s_pMainFrame ? s_pMainFrame->GetProject() : nullptr;
+    if (!project || wingArray != &project->wings) {
         delete wing;
         return nullptr;
     }
-    wing->name = Project::RecordName(wing->name);
-    while (wing->name.isEmpty() || FindWing(wing->name)) {
-        QStringList names;
-        for (const Wing *w : *wingArray) names << w->name;
-        RenameDlg dlg(dialogParent(s_pMainFrame));
-        dlg.existingNames = &names;
-        dlg.name = wing->name;
-        dlg.message = tr("Enter the new name for the wing :");
-        dlg.InitDialog();
-        const int answer = dlg.exec();
-        if (answer == QDialog::Rejected) {
-            delete wing;
-            return nullptr;
-        }
-        wing->name = Project::RecordName(dlg.name);
-        if (answer == RenameDlg::Overwrite) {
-            if (Wing *old = FindWing(wing->name)) {
-                if (curWing == old) curWing = nullptr;
-                wingArray->removeOne(old);
-                delete old;
-            }
-        }
-    }
-    int i = 0;
-    while (i < wingArray->size() && wing->name.compare((*wingArray)[i]->name, Qt::CaseInsensitive) > 0) ++i;
-    wingArray->insert(i, wing);
-    if (s_pMainFrame) s_pMainFrame->SetSaveState(false);
-    return wing;
+    // The project keeps the order and the rule of free names; the module asks the user.
+    project->askNewName = [this, wing](QString &name) {
+        wing->name = name;
+        if (!ResolveWingName(wing)) return false;
+        name = wing->name;
+        return true;
+    };
+    Wing *stored = project->InsertWing(wing);
+    project->askNewName = nullptr;
+    if (stored && s_pMainFrame) s_pMainFrame->SetSaveState(false);
+    return stored;
 }
 
 void QVentrix::OnNewWing()
@@ -117,8 +100,11 @@ void QVentrix::OnNewWing()
 
 void QVentrix::OnEditUFO()
 {
-    // A plane goes to the plane editor, which another part of the module opens.
-    if (!curWing || curPlane) return;
+    if (curPlane) {
+        EditCurrentPlane();
+        return;
+    }
+    if (!curWing) return;
     if (!pGL3dWingDlg) pGL3dWingDlg = new GL3dWingDlg(dialogParent(s_pMainFrame));
     shareDisplaySettings(s_pMainFrame, foilArray);
 

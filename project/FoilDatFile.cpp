@@ -11,7 +11,9 @@ namespace FoilDatFile {
 QString ProposedPath(const QString &directory, const QString &foilName)
 {
     QString name = foilName;
-    name.replace(QLatin1Char('/'), QLatin1Char(' '));
+    for (QChar &c : name)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+            c = QLatin1Char(' ');
     return directory + QLatin1Char('/') + name + QStringLiteral(".dat");
 }
 

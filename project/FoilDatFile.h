@@ -8,8 +8,8 @@ class Foil;
 
 namespace FoilDatFile {
 
-// directory + "/" + the foil's name with every "/" made a blank + ".dat": a name never
-// reaches into another directory.
+// directory + "/" + the foil's name with every "/", "\\" and control character made a blank +
+// ".dat": a name never reaches into another directory.
 QString ProposedPath(const QString &directory, const QString &foilName);
 
 // Writes the foil to path, replacing the file. False with the reason in error when the file

@@ -2,6 +2,7 @@
 
 #include "core/Streams.h"
 #include "foil/Polar.h"
+#include "plane/WPolar.h"
 
 #include <QBuffer>
 #include <QTextStream>
@@ -367,6 +368,159 @@ bool ReadJavaFoilPolar(const QByteArray &data, Result &out)
         carried = !line.isEmpty() && line.at(0).isLetter()
                   && ParseReal(QStringView(line).mid(std::min<qsizetype>(4, line.size())), next);
     }
+    return true;
+}
+
+} // namespace PolarImport
+
+namespace PolarImport {
+
+namespace {
+
+// The text after a label: after ":," in the CSV layout, else after the label's 19 characters
+// (the whole line when it is shorter).
+QString afterLabel(const QString &line)
+{
+    const qsizetype comma = line.indexOf(QLatin1String(":,"));
+    if (comma >= 0)
+        return line.mid(comma + 2);
+    return line.size() > 19 ? line.mid(19) : line;
+}
+
+// Numbers of a row, blanks or commas between them; stops at the first text that is not one.
+int rowNumbers(const QString &line, double *values, int max)
+{
+    QString s = line;
+    s.replace(u',', u' ');
+    return ScanNumbers(s, values, max);
+}
+
+} // namespace
+
+WPolarResult::~WPolarResult() { delete polar; }
+
+WPolar *WPolarResult::takePolar()
+{
+    WPolar *p = polar;
+    polar = nullptr;
+    return p;
+}
+
+bool ReadWPolarText(const QByteArray &data, double speedFactor, WPolarResult &out)
+{
+    delete out.polar;
+    out.polar = nullptr;
+    out.ufoName.clear();
+    out.error.clear();
+    out.warning.clear();
+    out.stopLine = 0;
+
+    LineSource src(data);
+    QString line;
+    if (!src.next(line) || !src.next(line)) {
+        out.error = QObject::tr("The file holds no wing or plane name");
+        return false;
+    }
+    out.ufoName = afterLabel(line).trimmed();
+    if (out.ufoName.isEmpty()) {
+        out.error = QObject::tr("Line %1: no wing or plane name").arg(src.count());
+        return false;
+    }
+    if (!src.next(line)) {
+        out.error = QObject::tr("The file holds no polar name");
+        return false;
+    }
+    auto polar = std::make_unique<WPolar>();
+    polar->ufoName = out.ufoName;
+    polar->polarName = afterLabel(line);
+    if (line.contains(QLatin1String(":,")))
+        polar->polarName = polar->polarName.trimmed();
+
+    bool haveSpeed = false, fixedAngle = false;
+    double values[12];
+    struct Row
+    {
+        double v[12];
+    };
+    QList<Row> rows;
+    bool more = src.next(line);
+    // Header lines before the first row: the speed or angle line and the two column titles.
+    int headerLines = 0;
+    while (more) {
+        const int n = rowNumbers(line, values, 12);
+        if (n == 12)
+            break;
+        if (n > 0) {
+            out.warning = QObject::tr("Line %1: a row of %2 numbers where 12 were expected; the rows from there on were not read")
+                              .arg(src.count())
+                              .arg(n);
+            out.stopLine = src.count();
+            more = false;
+            break;
+        }
+        if (line.startsWith(QLatin1String("Freestream speed"))) {
+            double q = 0.0;
+            if (ScanNumbers(afterLabel(line).trimmed(), &q, 1) == 1 && speedFactor > 0.0) {
+                polar->QInf = q / speedFactor;
+                haveSpeed = true;
+            }
+        } else if (line.startsWith(QLatin1String("Alpha ="))) {
+            double a = 0.0;
+            if (ScanNumbers(QStringView(line).mid(7).trimmed(), &a, 1) == 1) {
+                fixedAngle = true;
+                polar->alpha = a;
+            }
+        }
+        if (++headerLines > 4) {
+            more = false;
+            break;
+        }
+        more = src.next(line);
+    }
+    while (more) {
+        const int n = rowNumbers(line, values, 12);
+        if (n < 12) {
+            if (n > 0) {
+                out.warning = QObject::tr("Line %1: a row of %2 numbers where 12 were expected; the rows from there on were not read")
+                                  .arg(src.count())
+                                  .arg(n);
+                out.stopLine = src.count();
+            }
+            break;
+        }
+        if (rows.size() >= MaxWPolarPoints) {
+            out.warning = QObject::tr("Line %1: the max number of polar points has been reached; the rows from there on were not read")
+                              .arg(src.count());
+            out.stopLine = src.count();
+            break;
+        }
+        Row r;
+        std::copy(values, values + 12, r.v);
+        rows.append(r);
+        more = src.next(line);
+    }
+
+    // One angle at several speeds: the export of a fixed-angle polar, whatever its header says.
+    if (rows.size() > 1) {
+        bool oneAngle = true, speedsDiffer = false;
+        for (const Row &r : rows) {
+            oneAngle = oneAngle && std::fabs(r.v[0] - rows.first().v[0]) < 0.001;
+            speedsDiffer = speedsDiffer || std::fabs(r.v[10] - rows.first().v[10]) > 1e-9;
+        }
+        if (oneAngle && speedsDiffer) {
+            fixedAngle = true;
+            polar->alpha = rows.first().v[0];
+        }
+    }
+    if (fixedAngle)
+        polar->polarType = WPolar::FixedAngle;
+    if (!haveSpeed && !rows.isEmpty())
+        polar->QInf = rows.first().v[10];
+    for (const Row &r : rows) {
+        const double *v = r.v;
+        polar->AddPoint(v[0], v[1], v[2], v[3], v[5], v[6], 0.0, 0.0, v[7], v[8], v[9], v[10], v[11]);
+    }
+    out.polar = polar.release();
     return true;
 }
 

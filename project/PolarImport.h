@@ -13,6 +13,7 @@
 #include <QStringView>
 
 class Polar;
+class WPolar;
 
 namespace PolarImport {
 
@@ -51,5 +52,31 @@ bool ParseReal(QStringView text, double &value);
 
 // "T<type>_Re<Re/1e6, 2 decimals>_M<Mach, 2 decimals>", the start of an imported polar's name.
 QString ImportedNameStem(const Polar &polar);
+
+// A wing polar read back from the module's own wing polar export, text or CSV, or a file laid
+// out like it: a title, the object line, the polar line, then for fixed-speed files the speed
+// line ("Freestream speed :", a number in the display unit and the unit) or for fixed-angle
+// files the angle line, two column-title lines and one row of twelve numbers per point (commas
+// between them allowed). Rows that all share one angle of attack at different speeds make a
+// fixed-angle polar keyed by speed.
+struct WPolarResult
+{
+    WPolarResult() = default;
+    WPolarResult(const WPolarResult &) = delete;
+    WPolarResult &operator=(const WPolarResult &) = delete;
+    ~WPolarResult();
+
+    QString ufoName;           // the wing or plane the file names
+    WPolar *polar = nullptr;   // owned here until taken
+    QString error;             // why the file was refused; empty when a polar was read
+    QString warning;           // why reading stopped early with the rows before kept; else empty
+    int stopLine = 0;          // line of the warning
+    WPolar *takePolar();
+};
+
+// The wing polar file layout; speedFactor is display speed units per m/s. Refused (false, with
+// error) when the object line or the polar line is missing.
+constexpr int MaxWPolarPoints = 1000;
+bool ReadWPolarText(const QByteArray &data, double speedFactor, WPolarResult &out);
 
 } // namespace PolarImport

@@ -1,5 +1,7 @@
 #include "project/Project.h"
 
+#include "core/Streams.h"
+
 #include "foil/Foil.h"
 #include "foil/OpPoint.h"
 #include "foil/Polar.h"
@@ -44,11 +46,7 @@ void Project::Clear()
 
 QString Project::RecordName(const QString &name)
 {
-    // Mirrors the record's string encoding: one signed count byte of Latin-1 characters.
-    QString out = name.left(127);
-    for (QChar &c : out)
-        if (c.unicode() > 0xFF) c = QLatin1Char('?');
-    return out;
+    return StoredAsciiString(name);
 }
 
 Foil *Project::AddFoil(Foil *foil)
@@ -170,17 +168,22 @@ Body *Project::InsertBody(Body *body)
 Plane *Project::InsertPlane(Plane *plane)
 {
     if (!plane) return nullptr;
-    plane->PlaneName = RecordName(plane->PlaneName);
-    if (Plane *old = FindPlane(plane->PlaneName)) {
-        for (int i = popps.size() - 1; i >= 0; --i)
-            if (popps[i]->PlaneName == old->PlaneName) delete popps.takeAt(i);
-        for (int i = wpolars.size() - 1; i >= 0; --i)
-            if (wpolars[i]->ufoName == old->PlaneName) delete wpolars.takeAt(i);
-        planes.removeOne(old);
-        delete old;
+    // A plane already in the project is never replaced here: only the user's Overwrite may
+    // delete one. A newcomer with a taken or empty name gets " (n)" without a question, so that
+    // reading or merging a file asks nothing and loses nothing.
+    QString name = RecordName(plane->PlaneName);
+    if (name.isEmpty() || FindPlane(name)) {
+        const QString base = name.isEmpty() ? tr("New Plane") : name;
+        for (int n = 2;; ++n) {
+            const QString suffix = QStringLiteral(" (%1)").arg(n);
+            name = base.left(127 - suffix.size()) + suffix;
+            if (!FindPlane(name)) break;
+        }
     }
+    plane->PlaneName = name;
+    // Planes stand in character-code order: Bravo, Charlie, alpha.
     int i = 0;
-    while (i < planes.size() && !caseLess(plane->PlaneName, planes[i]->PlaneName)) ++i;
+    while (i < planes.size() && !(plane->PlaneName < planes[i]->PlaneName)) ++i;
     planes.insert(i, plane);
     return plane;
 }
@@ -260,8 +263,7 @@ bool Project::FindControlLayout(const QString &ufoName, ControlLayout &layout) c
 
 void Project::mergePlaneSide(ProjectFile::PlaneSide &side)
 {
-    // Objects first, so that a renamed one takes its polars and points along; planes before the
-    // polars, so that replacing a plane of the same name cannot delete the polars just read.
+    // Objects first, so that a renamed one takes its polars and points along.
     for (Wing *wing : std::exchange(side.wings, {})) {
         const QString was = wing->name;
         Wing *stored = InsertWing(wing);
@@ -285,7 +287,15 @@ void Project::mergePlaneSide(ProjectFile::PlaneSide &side)
                 if (plane->PlaneBody == body) plane->SetBody(nullptr);
         }
     }
-    for (Plane *plane : std::exchange(side.planes, {})) InsertPlane(plane);
+    for (Plane *plane : std::exchange(side.planes, {})) {
+        const QString was = plane->PlaneName;
+        const QString now = InsertPlane(plane)->PlaneName;
+        if (now == was) continue;
+        for (WPolar *polar : side.wpolars)
+            if (polar->ufoName == was) polar->ufoName = now;
+        for (PlaneOpp *popp : side.popps)
+            if (popp->PlaneName == was) popp->PlaneName = now;
+    }
     for (WPolar *polar : std::exchange(side.wpolars, {})) InsertWPolar(polar);
     for (WOpp *opp : std::exchange(side.wopps, {})) InsertWOpp(opp);
     for (PlaneOpp *popp : std::exchange(side.popps, {})) AddPOpp(popp);

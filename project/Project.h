@@ -81,7 +81,7 @@ public:
     // Wings and bodies in case-insensitive name order; a refused one is deleted and null returned.
     Wing *InsertWing(Wing *wing);
     Body *InsertBody(Body *body);
-    // In name order; a plane of the same name is replaced, its polars and points deleted.
+    // In character-code name order; a taken or empty name gets " (n)": no plane is replaced.
     Plane *InsertPlane(Plane *plane);
     // By object then polar name; a name the object already uses gets " (n)".
     WPolar *InsertWPolar(WPolar *polar);

@@ -413,6 +413,10 @@ bool ReadProject(QDataStream &ar, Content &out, SplineFoil *spline, QString &err
 {
     const int v = readInt(ar);
     if (truncated(ar, error)) return false;
+    if (!PlausibleFormat(v)) {
+        error = tr("The file is not a Plumo project file.");
+        return false;
+    }
     if (v > ProjectFormat) {
         error = tr("The project was written by a newer version of the program (format %1) and cannot be read.")
                     .arg(v);
@@ -551,6 +555,10 @@ bool ReadPolarFile(QDataStream &ar, Content &out, QString &error)
 {
     const int v = readInt(ar);
     if (truncated(ar, error)) return false;
+    if (v <= 0 || v >= NextFormatFamily) {
+        error = tr("The file is not a Plumo polar file.");
+        return false;
+    }
     if (v <= 99999) {
         error = tr("Obsolete format, cannot read");
         return false;

@@ -40,6 +40,11 @@ constexpr int OldestProjectFormat = 100006;     // with a second wing-polar sect
 // Foil block versions.
 constexpr int FoilBlockVersion = 100003;        // written by this program
 constexpr int OldestFoilBlockVersion = 100000;  // its polars carry no transition settings
+// Project and polar formats are numbered from 100000; a leading number outside 100000 .. 199999 is
+// no format of this program's, whatever a random file happens to hold.
+constexpr int FirstFormatFamily = 100000;
+constexpr int NextFormatFamily = 200000;
+inline bool PlausibleFormat(int v) { return v >= FirstFormatFamily && v < NextFormatFamily; }
 
 void SetUpStream(QDataStream &ar);
 

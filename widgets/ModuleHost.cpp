@@ -1,3 +1,15 @@
 #include "widgets/ModuleHost.h"
 
 Foil *ModuleHost::curFoil = nullptr;
+
+#include "foil/Foil.h"
+
+Foil *ModuleHost::StoreNewFoil(Foil *foil)
+{
+    delete foil;
+    return nullptr;
+}
+
+void ModuleHost::AddFoil(Foil *foil) { delete foil; }
+
+Foil *ModuleHost::GetFoil(const QString &) const { return nullptr; }

@@ -14,7 +14,9 @@
 #include <QPoint>
 
 class Foil;
+class Plane;
 class Polar;
+class Plane;
 class Project;
 class QGraph;
 class QAction;
@@ -24,6 +26,7 @@ class QMenu;
 class QRadioButton;
 class QToolButton;
 class QWidget;
+class QString;
 
 class ModuleHost : public MainFrameInfo
 {
@@ -44,6 +47,12 @@ public:
     virtual void UpdateFoilCombo() = 0;
     virtual void UpdatePolarCombo() = 0;
     virtual void UpdateOppCombo() = 0;
+    // The wing and plane boxes, and a plane's deletion with its results (resultsOnly keeps the
+    // plane and empties its polars). Nothing without a window.
+    virtual void UpdateUFOCombo() {}
+    virtual void UpdateWPolarCombo() {}
+    virtual void UpdateWOppCombo() {}
+    virtual void DeletePlane(Plane *, bool = false) {}
 
     // The window's forms of the store operations: they keep the current objects and the
     // selection boxes in step (and DeleteFoil asks first when ask is set).
@@ -53,12 +62,15 @@ public:
     // Foils made by the modules' commands: StoreNewFoil asks for a free name (or leave to
     // overwrite) and makes the foil current, null when the user cancels (the foil is freed);
     // AddFoil replaces a foil of the same name without asking; RenameFoil asks the new name.
-    virtual Foil *StoreNewFoil(Foil *foil) = 0;
-    virtual void AddFoil(Foil *foil) = 0;
-    virtual void RenameFoil(Foil *foil) = 0;
+    // Without a window (tests' stand-in hosts) there is no project: a foil given is freed.
+    virtual Foil *StoreNewFoil(Foil *foil);
+    virtual void AddFoil(Foil *foil);
+    virtual void RenameFoil(Foil *) {}
+    virtual Foil *GetFoil(const QString &name) const;
+    virtual void SetCurrentFoil(Foil *foil) { curFoil = foil; }
     // Opens the log file with the desktop's viewer, where there is one.
     virtual void OnLogFile() {}
-    // The wheel zooms the other way round.
+    // Whether a forward wheel turn zooms out rather than in.
     virtual bool ReverseZoom() const { return false; }
 
     QList<QColor> colorList;

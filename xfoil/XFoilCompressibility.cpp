@@ -75,5 +75,7 @@ double XFoil::IncompressibleSpeed(double q, double qinfinity, double lambda) con
     if (lambda < 0.0001 || std::fabs(q) < 0.0001)
         return q / (1.0 - lambda);
     const double e = qinfinity * (1.0 - lambda) / (2.0 * q * lambda);
-    return qinfinity * e * (std::sqrt(1.0 + 1.0 / (lambda * e * e)) - 1.0);
+    // e (sqrt(1 + 1/(lambda e^2)) - 1) without the cancellation of the difference, which costs
+    // digits when lambda e^2 is large (small lambda or small speeds).
+    return qinfinity / (lambda * e * (std::sqrt(1.0 + 1.0 / (lambda * e * e)) + 1.0));
 }

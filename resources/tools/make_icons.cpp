@@ -180,6 +180,18 @@ void drawIcon(const QString &name, QPainter &p)
             p.drawLine(c + QPointF(-3, -3), c + QPointF(3, 3));
             p.drawLine(c + QPointF(-3, 3), c + QPointF(3, -3));
         }
+    } else if (name == "OnXView" || name == "OnYView" || name == "OnZView" || name == "OnIsoView") {
+        // A view along an axis: the axis letter over the arrow it looks along.
+        p.setPen(QPen(ink, 1.5));
+        p.setBrush(QColor(210, 225, 240));
+        p.drawRoundedRect(QRectF(3, 3, 26, 26), 4, 4);
+        QFont font = p.font();
+        font.setPixelSize(name == "OnIsoView" ? 11 : 16);
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(accent);
+        const QString label = name == "OnIsoView" ? "Iso" : name.mid(2, 1);
+        p.drawText(QRectF(3, 3, 26, 26), Qt::AlignCenter, label);
     } else if (name == "On3DView") {
         p.setPen(QPen(ink, 1.5));
         p.setBrush(QColor(170, 200, 235));
@@ -266,7 +278,8 @@ int main(int argc, char *argv[])
     const QStringList icons = {"new", "open", "save", "OnResetGraphScale", "OnCpView", "OnPolarView", "OnWOppView",
                                "OnStabView", "OnRootLocus", "On3DView", "OnStoreFoil", "OnResetXScale",
                                "OnResetFoilScale", "OnUndo", "OnRedo", "OnZoomIn", "OnZoomLess", "OnZoomYScale",
-                               "OnExtractFoil", "OnZoomGraphX", "OnZoomGraphY"};
+                               "OnExtractFoil", "OnZoomGraphX", "OnZoomGraphY", "OnXView", "OnYView", "OnZView",
+                               "OnIsoView"};
     bool ok = true;
     for (const QString &name : icons) {
         QImage image(32, 32, QImage::Format_ARGB32);

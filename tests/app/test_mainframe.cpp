@@ -2,6 +2,7 @@
 // routing, and the texts and keys of every menu and tool bar.
 
 #include "AppTestHelpers.h"
+#include "widgets/ModalHelper.h"
 
 #include "app/MainFrame.h"
 #include "app/TwoDWidget.h"
@@ -114,7 +115,7 @@ void TestMainFrame::activate(int app)
     case MainFrame::XFoilAnalysis: m_frame->OnXDirect(); break;
     case MainFrame::DirectDesign: m_frame->OnAFoil(); break;
     case MainFrame::InverseDesign: m_frame->OnXInverse(); break;
-    case MainFrame::Miarex: m_frame->OnVentrix(); break;
+    case MainFrame::WingAndPlane: m_frame->OnVentrix(); break;
     default:
         // No command leads back to "no module"; the state after construction is rebuilt here.
         m_frame->appId = MainFrame::NoApp;
@@ -309,7 +310,7 @@ void TestMainFrame::emptyViewShowsBackground()
 
 void TestMainFrame::threeDViewRunsDisplayLists()
 {
-    activate(MainFrame::Miarex);
+    activate(MainFrame::WingAndPlane);
     m_frame->pVentrix->view = QVentrix::View3D;
     m_frame->SelectCentralPage();
     QCOMPARE(m_frame->centralStack->currentIndex(), 1);
@@ -361,7 +362,7 @@ void TestMainFrame::inputGoesToActiveModuleOnly()
 {
     QVentrix *v = m_frame->pVentrix;
     TwoDWidget *view = m_frame->twoDWidget;
-    for (int app : {int(MainFrame::XFoilAnalysis), int(MainFrame::Miarex), int(MainFrame::NoApp)}) {
+    for (int app : {int(MainFrame::XFoilAnalysis), int(MainFrame::WingAndPlane), int(MainFrame::NoApp)}) {
         activate(app);
         v->lastPoint = QPoint(-1, -1);
         const QPointF local(33, 44);
@@ -369,7 +370,7 @@ void TestMainFrame::inputGoesToActiveModuleOnly()
                          Qt::NoModifier);
         QCoreApplication::sendEvent(view, &move);
         // The wing module keeps the last mouse position: it sees the move only while active.
-        QCOMPARE(v->lastPoint, app == MainFrame::Miarex ? QPoint(33, 44) : QPoint(-1, -1));
+        QCOMPARE(v->lastPoint, app == MainFrame::WingAndPlane ? QPoint(33, 44) : QPoint(-1, -1));
     }
 }
 
@@ -389,7 +390,7 @@ void TestMainFrame::switchModule_data()
         QTest::addRow("foil analysis by %s", how) << int(MainFrame::XFoilAnalysis) << shortcut << "XDirect" << xdirect;
         QTest::addRow("foil design by %s", how) << int(MainFrame::DirectDesign) << shortcut << "AFoil" << afoil;
         QTest::addRow("inverse design by %s", how) << int(MainFrame::InverseDesign) << shortcut << "XInverse" << xinverse;
-        QTest::addRow("wing and plane by %s", how) << int(MainFrame::Miarex) << shortcut << "Ventrix" << ventrix;
+        QTest::addRow("wing and plane by %s", how) << int(MainFrame::WingAndPlane) << shortcut << "Ventrix" << ventrix;
     }
 }
 
@@ -401,14 +402,14 @@ void TestMainFrame::switchModule()
     QFETCH(QString, menus);
 
     // Leave from a different module each time, so that hiding the previous one is checked too.
-    activate(app == MainFrame::Miarex ? MainFrame::XFoilAnalysis : MainFrame::Miarex);
+    activate(app == MainFrame::WingAndPlane ? MainFrame::XFoilAnalysis : MainFrame::WingAndPlane);
 
     const QHash<int, Qt::Key> keys = {{MainFrame::DirectDesign, Qt::Key_1}, {MainFrame::InverseDesign, Qt::Key_3},
-                                      {MainFrame::XFoilAnalysis, Qt::Key_5}, {MainFrame::Miarex, Qt::Key_6}};
+                                      {MainFrame::XFoilAnalysis, Qt::Key_5}, {MainFrame::WingAndPlane, Qt::Key_6}};
     const QHash<int, QString> entries = {{MainFrame::DirectDesign, "&Direct Foil Design"},
                                          {MainFrame::InverseDesign, "&XFoil Inverse Design"},
                                          {MainFrame::XFoilAnalysis, "&XFoil Direct Analysis"},
-                                         {MainFrame::Miarex, "&Wing and Plane Design"}};
+                                         {MainFrame::WingAndPlane, "&Wing and Plane Design"}};
     if (byShortcut) {
         m_frame->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_frame));
@@ -426,7 +427,7 @@ void TestMainFrame::switchModule()
     const QHash<int, QToolBar *> bars = {{MainFrame::XFoilAnalysis, m_frame->xdToolBar},
                                          {MainFrame::DirectDesign, m_frame->afToolBar},
                                          {MainFrame::InverseDesign, m_frame->xiToolBar},
-                                         {MainFrame::Miarex, m_frame->wToolBar}};
+                                         {MainFrame::WingAndPlane, m_frame->wToolBar}};
     for (auto it = bars.cbegin(); it != bars.cend(); ++it) QCOMPARE(it.value()->isVisible(), it.key() == app);
     for (QDockWidget *d : {m_frame->xdDock, m_frame->afoilDock, m_frame->xinverseDock, m_frame->ventrixDock})
         QCOMPARE(d->isVisible(), d->windowTitle() == dock);
@@ -456,7 +457,7 @@ void TestMainFrame::centralPage()
     QFETCH(int, view);
     QFETCH(int, stabView);
     QFETCH(int, page);
-    activate(MainFrame::Miarex);
+    activate(MainFrame::WingAndPlane);
     m_frame->pVentrix->view = view;
     m_frame->pVentrix->stabView = stabView;
     m_frame->SelectCentralPage();
@@ -472,7 +473,7 @@ void TestMainFrame::centralPage()
 void TestMainFrame::dockRulesAcrossSwitches()
 {
     QVentrix *v = m_frame->pVentrix;
-    activate(MainFrame::Miarex);
+    activate(MainFrame::WingAndPlane);
     v->view = QVentrix::StabilityView;
     v->stabView = QVentrix::Mode3D;
     v->UpdateControls();
@@ -488,13 +489,13 @@ void TestMainFrame::dockRulesAcrossSwitches()
     QCOMPARE(m_frame->centralStack->currentIndex(), 0);
 
     // Back in the wing module its control refresh shows the panel again, on the 3-D page.
-    activate(MainFrame::Miarex);
+    activate(MainFrame::WingAndPlane);
     QVERIFY(m_frame->stabDock->isVisible());
     QCOMPARE(m_frame->centralStack->currentIndex(), 1);
 
     // Switching in leaves the arcball off.
     v->arcball = true;
-    activate(MainFrame::Miarex);
+    activate(MainFrame::WingAndPlane);
     QVERIFY(!v->arcball);
 
     m_frame->w3DScalesAct->trigger();
@@ -532,7 +533,7 @@ void TestMainFrame::restoreToolbars()
     QVERIFY(!m_frame->scalesDock->isVisible());
 
     // The stability panel follows the wing module's view.
-    activate(MainFrame::Miarex);
+    activate(MainFrame::WingAndPlane);
     for (int view : {int(QVentrix::StabilityView), int(QVentrix::PolarView)}) {
         m_frame->pVentrix->view = view;
         m_frame->restoreToolbarsAct->trigger();
@@ -573,7 +574,7 @@ void TestMainFrame::menus_data()
     QTest::addColumn<QString>("entries");
 
     const int none = MainFrame::NoApp, xd = MainFrame::XFoilAnalysis, af = MainFrame::DirectDesign,
-              xi = MainFrame::InverseDesign, w = MainFrame::Miarex;
+              xi = MainFrame::InverseDesign, w = MainFrame::WingAndPlane;
     auto row = [](int app, const char *path, const QString &entries) {
         QTest::addRow("%d %s", app, path) << app << QString(path) << entries;
     };
@@ -865,6 +866,8 @@ void TestMainFrame::shortcuts()
     for (QMenu *menu : {m_frame->xdCurPolarMenu, m_frame->xdCurOppMenu, m_frame->wCurPolarMenu,
                         m_frame->wCurOppMenu, m_frame->wCurBodyMenu})
         menu->setEnabled(withObjects);
+    // The foil design module enables its current-foil commands only while a foil is selected.
+    if (app == 2) m_frame->afRenameAct->setEnabled(true);
     m_frame->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_frame));
     m_frame->twoDWidget->setFocus();
@@ -924,9 +927,18 @@ void TestMainFrame::keysWithoutModule()
     QCoreApplication::sendEvent(m_frame, &other);
     QVERIFY(!other.isAccepted());
 
-    // F1 opens the wing and plane module; switching in clears the arcball.
+    // F1 opens the wing and plane module and a new body in the body editor; switching in
+    // clears the arcball.
+    bool bodyEditor = false;
+    onNextModal(
+        [&](QWidget *modal) {
+            bodyEditor = modal->windowTitle() == "Body Edition";
+            if (auto *dlg = qobject_cast<QDialog *>(modal)) dlg->reject();
+        },
+        m_frame);
     QTest::keyClick(m_frame, Qt::Key_F1);
-    QCOMPARE(m_frame->appId, int(MainFrame::Miarex));
+    QVERIFY(bodyEditor);
+    QCOMPARE(m_frame->appId, int(MainFrame::WingAndPlane));
     QVERIFY(m_frame->ventrixDock->isVisible());
     QVERIFY(!v->arcball);
 

@@ -10,6 +10,8 @@
 #include "foil/SplineFoil.h"
 #include "foilanalysis/QXDirect.h"
 #include "plane/Plane.h"
+#include "plane/PlaneOpp.h"
+#include "plane/WPolar.h"
 #include "planemodule/QVentrix.h"
 #include "project/Project.h"
 
@@ -32,6 +34,7 @@
 #include "app/PlumoApplication.h"
 #include <QtEndian>
 #include <QFileInfo>
+#include <QStatusBar>
 
 namespace {
 
@@ -131,6 +134,11 @@ private slots:
     void openingAskedOnlyWhenChanged();
     void damagedProjectIsNotMarkedSaved();
     void damagedPolarFileKeepsTheValidPart();
+    void partlyReadProjectIsNeverSavedOverItsSource();
+    void savedPoints_data();
+    void savedPoints();
+    void unreadableFileNamesItsCause_data();
+    void unreadableFileNamesItsCause();
     void planeObjectsOpenSaveReopen();
     void headerFieldsTheFileLacksKeepTheirValues();
     void insertKeepsTheCurrentProject();
@@ -428,6 +436,153 @@ void TestProjectCommands::damagedProjectIsNotMarkedSaved()
         Answer answer(QMessageBox::Ok);
         QCOMPARE(m_frame->LoadFile(path), 0);
         QVERIFY2(answer.text.contains("newer version"), qPrintable(answer.text));
+    }
+    QCOMPARE(m_frame->foilList.size(), 3);
+}
+
+void TestProjectCommands::partlyReadProjectIsNeverSavedOverItsSource()
+{
+    addSampleProject();
+    const QString path = m_dir.path() + "/partial.wpa";
+    QString target = path;
+    QVERIFY(m_frame->SaveProject(target));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    file.resize(file.size() - 10);
+    file.close();
+    const QByteArray damaged = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    {
+        Answer answer(QMessageBox::Ok);
+        m_frame->LoadFile(path);
+        QVERIFY2(answer.text.contains("Loaded the valid part"), qPrintable(answer.text));
+    }
+
+    auto bytesOf = [](const QString &p) { QFile f(p); f.open(QIODevice::ReadOnly); return f.readAll(); };
+    QCOMPARE(m_frame->saveAct->shortcut(), QKeySequence(QKeySequence::Save));
+    m_frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_frame));
+    // Ctrl+S asks for a name; cancelling it writes nothing.
+    {
+        FileAnswer cancel(m_frame, QString());
+        QTest::keyClick(m_frame, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(cancel.seen);
+    }
+    QCOMPARE(bytesOf(path), damaged);
+    QVERIFY(!m_frame->saved);
+    // Saving through the close question asks too.
+    {
+        FileAnswer cancel(m_frame, QString());
+        QString same = m_frame->projectFilePath;
+        QVERIFY(!m_frame->SaveProject(same));
+        QVERIFY(cancel.seen);
+    }
+    QCOMPARE(bytesOf(path), damaged);
+    // A new name takes the save, and the project then follows that file.
+    const QString copy = m_dir.path() + "/partial-copy.wpa";
+    {
+        FileAnswer name(m_frame, copy);
+        QTest::keyClick(m_frame, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(name.seen);
+    }
+    QCOMPARE(bytesOf(path), damaged);
+    QVERIFY(QFile::exists(copy));
+    QCOMPARE(m_frame->projectFilePath, copy);
+    QVERIFY(m_frame->saved);
+    // From now on a plain save writes the new file without a question.
+    m_frame->SetSaveState(false);
+    {
+        FileAnswer none(m_frame, QString());
+        QTest::keyClick(m_frame, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!none.seen);
+    }
+    QVERIFY(m_frame->saved);
+}
+
+void TestProjectCommands::savedPoints_data()
+{
+    QTest::addColumn<bool>("option");
+    QTest::addColumn<bool>("readWithPoints");
+    QTest::addColumn<bool>("confirmOptions");
+    QTest::addColumn<int>("pointsOnDisk");
+    QTest::addColumn<bool>("statusSaysLeftOut");
+    QTest::newRow("option on") << true << false << false << 2 << false;
+    QTest::newRow("option off, points made here") << false << false << false << 0 << true;
+    QTest::newRow("option off, project read with points") << false << true << false << 2 << false;
+    QTest::newRow("read with points, option then confirmed off") << false << true << true << 0 << true;
+}
+
+void TestProjectCommands::savedPoints()
+{
+    QFETCH(bool, option);
+    QFETCH(bool, readWithPoints);
+    QFETCH(bool, confirmOptions);
+    QFETCH(int, pointsOnDisk);
+    QFETCH(bool, statusSaysLeftOut);
+    const QString path = m_dir.path() + "/points.wpa";
+    addSampleProject();
+    if (readWithPoints) {
+        m_frame->storeOpps = true;
+        QString target = path;
+        QVERIFY(m_frame->SaveProject(target));
+        m_frame->SetSaveState(true);
+        QVERIFY(m_frame->LoadFile(path) != 0);
+        QCOMPARE(m_frame->oppList.size(), 2);
+    }
+    m_frame->storeOpps = option;
+    if (confirmOptions) {
+        // The user goes through the save options and leaves the points out.
+        QTimer::singleShot(0, [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *dlg = qobject_cast<QDialog *>(w); dlg && dlg->isVisible()) {
+                    for (QCheckBox *box : dlg->findChildren<QCheckBox *>()) box->setChecked(false);
+                    dlg->accept();
+                }
+        });
+        m_frame->OnSaveOptions();
+        QVERIFY(!m_frame->storeOpps);
+    }
+    m_frame->SetProjectName(path);
+    m_frame->OnSaveProject();
+    QVERIFY(m_frame->saved);
+    const QString status = m_frame->statusBar()->currentMessage();
+    QCOMPARE(status.contains("without its 2 foil operating points"), statusSaysLeftOut);
+
+    m_frame->DeleteProject();
+    m_frame->storeOpps = true;
+    QVERIFY(m_frame->LoadFile(path) != 0);
+    QCOMPARE(int(m_frame->oppList.size()), pointsOnDisk);
+}
+
+void TestProjectCommands::unreadableFileNamesItsCause_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("missing") << "missing.wpa" << QByteArray() << "no such file";
+    QTest::newRow("folder") << "folder.wpa" << QByteArray() << "is a folder";
+    QTest::newRow("random bytes") << "random.wpa" << QByteArray::fromHex("55aa3139ffee01020304") << "not a Plumo project file";
+    QTest::newRow("empty project") << "empty.wpa" << QByteArray("") << "cut short";
+    QTest::newRow("random polar file") << "random.plr" << QByteArray::fromHex("55aa3139ffee01020304") << "not a Plumo polar file";
+}
+
+void TestProjectCommands::unreadableFileNamesItsCause()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, cause);
+    const QString path = m_dir.path() + "/" + name;
+    if (name.startsWith("folder")) QVERIFY(QDir().mkpath(path));
+    else if (!name.startsWith("missing")) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    addSampleProject();
+    m_frame->SetSaveState(true);
+    {
+        Answer answer(QMessageBox::Ok);
+        QCOMPARE(m_frame->LoadFile(path), 0);
+        QVERIFY2(answer.text.contains(cause), qPrintable(answer.text));
     }
     QCOMPARE(m_frame->foilList.size(), 3);
 }
@@ -898,7 +1053,8 @@ void TestProjectCommands::clashingWingsAreNamedAnew()
     m_frame->storeWOpps = true;
     m_frame->LoadFile(seed);
     // Inserting the same file again: each wing and the body meet the rename dialog; closing it
-    // leaves them out together with their polars and points. The plane replaces its namesake.
+    // leaves them out together with their polars and points. The plane already there stays; the
+    // newcomer takes a free name and brings its polars and points under it.
     QStringList dialogs;
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&dialogs] {
@@ -917,10 +1073,20 @@ void TestProjectCommands::clashingWingsAreNamedAnew()
     const Project &p = m_frame->project;
     QCOMPARE(p.wings.size(), 2);
     QCOMPARE(p.bodies.size(), 1);
-    QCOMPARE(p.planes.size(), 1);
-    QCOMPARE(p.wpolars.size(), 4);
+    QCOMPARE(p.planes.size(), 2);
+    const QString first = p.planes[0]->PlaneName, second = p.planes[1]->PlaneName;
+    QCOMPARE(second, first + " (2)");
+    int firstPolars = 0, secondPolars = 0;
+    for (const WPolar *polar : p.wpolars) {
+        firstPolars += polar->ufoName == first;
+        secondPolars += polar->ufoName == second;
+    }
+    QVERIFY(firstPolars > 0);
+    QCOMPARE(secondPolars, firstPolars);
+    QCOMPARE(p.wpolars.size(), 4 + secondPolars);
     QCOMPARE(p.wopps.size(), 3);
-    QCOMPARE(p.popps.size(), 1);
+    QCOMPARE(p.popps.size(), 2);
+    QCOMPARE(p.popps[1]->PlaneName == second || p.popps[0]->PlaneName == second, true);
 }
 
 void TestProjectCommands::languageFromBesideTheProgram()

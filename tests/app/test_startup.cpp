@@ -13,6 +13,7 @@
 #include <QFileOpenEvent>
 #include <QMessageBox>
 #include <QProcess>
+#include <QSplashScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -26,6 +27,7 @@ namespace {
 // ---- child side
 
 QStringList g_messages;
+bool g_splashBehindMessage = false;
 
 // Answers every message box the start-up raises, recording its text.
 void installMessageCatcher()
@@ -33,6 +35,8 @@ void installMessageCatcher()
     auto *timer = new QTimer(QCoreApplication::instance());
     QObject::connect(timer, &QTimer::timeout, []() {
         if (auto box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (qobject_cast<QSplashScreen *>(w) && w->isVisible()) g_splashBehindMessage = true;
             g_messages << box->text();
             box->done(QMessageBox::Ok);
         }
@@ -85,6 +89,7 @@ int runChild(int argc, char **argv)
     std::printf("stylesheet=%s\n", qPrintable(escaped(frame->pXDirect->styleSheet())));
     std::printf("fullinverse=%d\n", frame->pXInverse->fullInverse ? 1 : 0);
     std::printf("messages=%s\n", qPrintable(escaped(g_messages.join("//"))));
+    std::printf("splash-behind-message=%d\n", g_splashBehindMessage ? 1 : 0);
 
     // The numerical code's warnings: a box in the GUI thread, never one from a worker thread.
     g_messages.clear();
@@ -162,6 +167,7 @@ void TestStartup::startUp_data()
     QTest::addColumn<QString>("messages");
 
     const QString unread = "Could not read the file\\n";
+    const QString missing = "\\nno such file";
     QTest::newRow("first start") << "" << QStringList() << "" << "150,50" << "800,700" << false << "";
     QTest::newRow("stored placement") << "FrameGeometryx=20\nFrameGeometryy=30\nSizeWidth=640\nSizeHeight=480"
                                       << QStringList() << "" << "20,30" << "640,480" << false << "";
@@ -173,12 +179,12 @@ void TestStartup::startUp_data()
                                << "" << "" << true << "";
     QTest::newRow("project in capitals reaches the loader")
         << "" << QStringList{"/nonexistent/plane.WPA"} << "" << "150,50" << "800,700" << false
-        << unread + "/nonexistent/plane.WPA";
+        << unread + "/nonexistent/plane.WPA" + missing;
     QTest::newRow("polar file reaches the loader")
         << "" << QStringList{"/nonexistent/foils.plr"} << "" << "150,50" << "800,700" << false
-        << unread + "/nonexistent/foils.plr";
+        << unread + "/nonexistent/foils.plr" + missing;
     QTest::newRow("bare extension is a name") << "" << QStringList{".plr"} << "" << "150,50" << "800,700" << false
-                                              << unread + ".plr";
+                                              << unread + ".plr" + missing;
     QTest::newRow("foil file is not opened at start") << "" << QStringList{"/nonexistent/naca.dat"} << ""
                                                       << "150,50" << "800,700" << false << "";
     QTest::newRow("short argument") << "" << QStringList{"wpa"} << "" << "150,50" << "800,700" << false << "";
@@ -186,7 +192,7 @@ void TestStartup::startUp_data()
         << "" << QStringList{"/nonexistent/naca.dat", "/nonexistent/plane.wpa"} << "" << "150,50" << "800,700"
         << false << "";
     QTest::newRow("desktop request for any file") << "" << QStringList() << "/nonexistent/naca.dat" << "150,50"
-                                                  << "800,700" << false << unread + "/nonexistent/naca.dat";
+                                                  << "800,700" << false << unread + "/nonexistent/naca.dat" + missing;
 }
 
 void TestStartup::startUp()
@@ -209,6 +215,7 @@ void TestStartup::startUp()
     if (!size.isEmpty()) QCOMPARE(report.value("size"), size);
     QCOMPARE(report.value("maximized"), QString(maximized ? "1" : "0"));
     QCOMPARE(report.value("messages"), messages);
+    QCOMPARE(report.value("splash-behind-message"), QString("0"));
     // No loader result names a module yet, so none is active whatever was asked.
     QCOMPARE(report.value("app"), QString("0"));
     if (!fileOpen.isEmpty()) QCOMPARE(report.value("fileopen-accepted"), QString("1"));

@@ -119,6 +119,7 @@ private slots:
     void threadedPairsAndOrder_data();
     void threadedPairsAndOrder();
     void threadedEqualsSequential();
+    void threadedRangeKinds();
     void threadedCancelAndClose();
     void commandsHandSettingsBack();
     void bothBatchesFromTheMenu();
@@ -609,6 +610,33 @@ void TestBatchDlg::threadedPairsAndOrder()
     // The log is the header followed by the output.
     const QString log = readLog();
     QVERIFY(log.endsWith(out));
+}
+
+void TestBatchDlg::threadedRangeKinds()
+{
+    // The multi-threaded dialog shows its range with one decimal; lift coefficients read "CL"
+    // and leave "From Zero" unchecked and off.
+    BatchThreadDlg dlg(m_frame);
+    dlg.AlphaMin = -2.0;
+    dlg.AlphaMax = 10.5;
+    dlg.AlphaDelta = 0.5;
+    dlg.FromZero = true;
+    dlg.InitDialog();
+    QCOMPARE(dlg.SpecLabel->text(), QString("Alpha"));
+    QCOMPARE(dlg.SpecMaxEdit->text(), QString("10.5"));
+    QVERIFY(dlg.FromZeroCheck->isEnabled());
+    dlg.ClRadio->setChecked(true);
+    QCOMPARE(dlg.SpecLabel->text(), QString("CL"));
+    QVERIFY(!dlg.FromZero);
+    QVERIFY(!dlg.FromZeroCheck->isChecked());
+    QVERIFY(!dlg.FromZeroCheck->isEnabled());
+    dlg.AlphaRadio->setChecked(true);
+    QCOMPARE(dlg.SpecLabel->text(), QString("Alpha"));
+    QCOMPARE(dlg.SpecMinEdit->text(), QString("-2.0"));
+    dlg.OnInitBL(0);
+    QVERIFY(!dlg.InitBL);
+    dlg.OnInitBL(2);
+    QVERIFY(dlg.InitBL);
 }
 
 void TestBatchDlg::threadedEqualsSequential()

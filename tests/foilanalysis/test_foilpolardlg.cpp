@@ -90,6 +90,8 @@ private slots:
     void projectUnitsForPlaneData();
     void titleNamesTheCurrentFoil();
     void returnAndEscape();
+    void unusableValuesAreRefused_data();
+    void unusableValuesAreRefused();
 
 private:
     void show(FoilPolarDlg &dlg);
@@ -407,4 +409,49 @@ void TestFoilPolarDlg::returnAndEscape()
 }
 
 QTEST_MAIN(TestFoilPolarDlg)
+void TestFoilPolarDlg::unusableValuesAreRefused_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("Re -1") << 0 << "Reynolds =" << "-1" << "Reynolds must be greater than 0.";
+    QTest::newRow("Re 0") << 0 << "Reynolds =" << "0" << "Reynolds must be greater than 0.";
+    QTest::newRow("Re 1e12") << 0 << "Reynolds =" << "1e12" << "Reynolds: \"1e12\" is not a number";
+    QTest::newRow("Re text") << 0 << "Reynolds =" << "abc" << "Reynolds: \"abc\" is not a number";
+    QTest::newRow("Re.sqrt(Cl) 0") << 1 << "Re.sqrt(Cl) =" << "0" << "Re.sqrt(Cl) must be greater than 0.";
+    QTest::newRow("NCrit 0") << 0 << "NCrit=" << "0" << "NCrit must be greater than 0.";
+    QTest::newRow("NCrit negative") << 0 << "NCrit=" << "-3" << "NCrit: \"-3\" is not a number";
+    QTest::newRow("Mach 1") << 0 << "Mach =" << "1" << "Mach must be at least 0 and below 1.";
+}
+
+void TestFoilPolarDlg::unusableValuesAreRefused()
+{
+    QFETCH(int, type);
+    QFETCH(QString, label);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    FoilPolarDlg dlg;
+    dlg.Type = type;
+    dlg.Reynolds = 200000.0;
+    dlg.InitDialog();
+    std::shared_ptr<MessageBoxAnswer> answer;
+    bool leftOpen = false;
+    const int result = execWith(
+        dlg,
+        [&]() {
+            FloatEdit *field = fieldBeside(&dlg, label);
+            QVERIFY(field);
+            field->setText(typed); // as pasted: the text bypasses the field's own filter
+            answer = answerNextMessageBox(QMessageBox::Ok, &dlg);
+            buttonNamed(&dlg, "OK")->click();
+            QTRY_VERIFY(answer->seen);
+        },
+        &leftOpen);
+    QVERIFY(leftOpen); // OK left the dialog open; the test then cancelled it
+    QCOMPARE(result, int(QDialog::Rejected));
+    QCOMPARE(answer->title, QString("Warning"));
+    QVERIFY2(answer->text.startsWith(message), qPrintable(answer->text));
+}
+
 #include "test_foilpolardlg.moc"

@@ -27,6 +27,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -95,6 +96,7 @@ private slots:
     void fixedAnglePolarControls();
     void analysisFromSidePanel();
     void inviscidRunStoresPoints();
+    void unconvergedPointsAreCounted();
     void otherPolarTypes_data();
     void otherPolarTypes();
     void commandsWaitForTheRun();
@@ -103,6 +105,7 @@ private slots:
     void polarCurvesFollowTheData();
     void curveVariables_data();
     void curveVariables();
+    void longPolarIsDrawnToItsLastPoint();
     void highlightCurrentPoint();
     void oppViewAndBLPlots();
     void smallClientShowsBackground();
@@ -423,6 +426,32 @@ void TestXDirect::inviscidRunStoresPoints()
     for (int i = 0; i < at4->n; ++i) QVERIFY(std::fabs(at4->cpi[i] - (1.0 - at4->qi[i] * at4->qi[i])) < 1e-9);
 }
 
+void TestXDirect::unconvergedPointsAreCounted()
+{
+    // Two viscous iterations converge no point: nothing is stored, and the status bar says so.
+    Foil *foil = addFoil(12, "NACA 0012");
+    Polar *p = polar("NACA 0012", "short");
+    p->reynolds = 200000;
+    m_frame->polarList.append(p);
+    m_x->SelectFoil(foil);
+    m_x->SelectPolar(p);
+    m_x->viscousAnalysis = true;
+    m_x->storeOpp = true;
+    m_x->sequence = true;
+    m_x->alphaSpec = true;
+    m_x->alphaMin = 0;
+    m_x->alphaMax = 2;
+    m_x->alphaDelta = 2;
+    const int limit = m_x->iterLim;
+    m_x->iterLim = 2;
+    m_x->UpdateAnalysisBox();
+    m_frame->statusBar()->clearMessage();
+    m_x->OnAnalyze();
+    m_x->iterLim = limit;
+    QCOMPARE(m_frame->oppList.size(), 0);
+    QCOMPARE(m_frame->statusBar()->currentMessage(), QString("0 of 2 points converged"));
+}
+
 void TestXDirect::otherPolarTypes_data()
 {
     QTest::addColumn<int>("type");
@@ -630,6 +659,41 @@ void TestXDirect::curveVariables()
         QVERIFY(std::fabs(curve.x[i] - points.at(i).x()) < 1e-9);
         QVERIFY(std::fabs(curve.y[i] - points.at(i).y()) < 1e-9);
     }
+}
+
+void TestXDirect::longPolarIsDrawnToItsLastPoint()
+{
+    // 10 000 points, the most a polar holds, from 0 to 15 degrees: the curve keeps them all and the
+    // graph draws the last one, where a fixed-size curve stopped near 10 degrees.
+    const int n = 10000;
+    Polar p;
+    for (int i = 0; i < n; ++i) {
+        const double a = 15.0 * i / (n - 1);
+        p.InsertResult(a, 0.01, 0.005, 0.1 * a, 0, 1, 1, 0, -1, 1e6, 0.25);
+    }
+    QCOMPARE(int(p.alpha.size()), n);
+
+    QGraph g;
+    g.SetDrawRect(QRect(0, 0, 600, 400));
+    g.SetMargin(40);
+    g.SetXMajGridShow(false);
+    g.SetYMajGridShow(false);
+    g.SetWindow(0, 20, 0, 2);
+    CCurve *c = g.AddCurve();
+    m_x->FillPolarCurve(c, &p, 0, 1);
+    QCOMPARE(c->GetCount(), n);
+    QCOMPARE(c->x[n - 1], 15.0);
+    c->SetColor(QColor(255, 0, 0));
+    c->SetWidth(1);
+    QImage image(600, 400, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        g.DrawGraph(painter);
+    }
+    const int px = g.xToClient(15.0), py = g.yToClient(1.5);
+    QCOMPARE(image.pixelColor(px, py), QColor(255, 0, 0));
+    QVERIFY(image.pixelColor(g.xToClient(17.0), g.yToClient(1.7)) != QColor(255, 0, 0)); // beyond the data
 }
 
 void TestXDirect::highlightCurrentPoint()

@@ -102,18 +102,19 @@ void TestGraphModel::appendStopsAtCapacity()
     QGraph g;
     CCurve *c = g.AddCurve();
     for (int i = 0; i < CCurve::MaxPoints; ++i) QVERIFY(c->AppendPoint(i, -i));
-    QVERIFY(!c->AppendPoint(5000, 5000));
+    QVERIFY(!c->AppendPoint(50000, 50000));
     QVERIFY(!c->AppendPoint(6000, 6000));
-    QCOMPARE(c->GetCount(), 1000);
-    QCOMPARE(c->x[999], 999.0);
-    QCOMPARE(c->GetxMax(), 999.0);
-    QCOMPARE(c->GetyMin(), -999.0);
+    const int last = CCurve::MaxPoints - 1;
+    QCOMPARE(c->GetCount(), CCurve::MaxPoints);
+    QCOMPARE(c->x[last], double(last));
+    QCOMPARE(c->GetxMax(), double(last));
+    QCOMPARE(c->GetyMin(), -double(last));
 
-    // Owners write the count directly; a count beyond the arrays is never read past them.
-    c->n = 5000;
-    QCOMPARE(c->GetxMax(), 999.0);
+    // Owners write the count directly; a count beyond the stored points is never read past them.
+    c->n = 5 * CCurve::MaxPoints;
+    QCOMPARE(c->GetxMax(), double(last));
     double x, y, z;
-    c->GetPoint(1500, x, y, z);
+    c->GetPoint(CCurve::MaxPoints + 500, x, y, z);
     QCOMPARE(x, 0.0);
     QVERIFY(!c->AppendPoint(1, 1));
     g.SetScales();

@@ -103,6 +103,8 @@ private slots:
     void tickLabels_data();
     void tickLabels();
     void labelPlacement();
+    void tickLabelsNeverOverlap_data();
+    void tickLabelsNeverOverlap();
     void expFormat_data();
     void expFormat();
     void curvePixels();
@@ -205,7 +207,8 @@ void TestGraphPaint::tooManyStepsDrawNoGridNorLabels()
     QCOMPARE(dev.linesIn(XMaj).size(), 0);
     QCOMPARE(dev.linesIn(YMaj).size(), 31);
     QCOMPARE(dev.linesIn(XMin).size(), 0);
-    QCOMPARE(dev.textsIn(Labels).size(), 31); // the Y labels only
+    // The Y labels only; 31 steps of 7 px are labelled every second step, so no two overlap.
+    QCOMPARE(dev.textsIn(Labels).size(), 16);
 }
 
 void TestGraphPaint::tickLabels_data()
@@ -268,6 +271,73 @@ void TestGraphPaint::tickLabels()
     QCOMPARE(joined(labelsOf(dev.textsIn(Labels))), y);
 
     paint(g, (QByteArray("labels_") + QTest::currentDataTag()).constData());
+}
+
+void TestGraphPaint::tickLabelsNeverOverlap_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<double>("xMin");
+    QTest::addColumn<double>("xMax");
+    QTest::addColumn<double>("yMin");
+    QTest::addColumn<double>("yMax");
+    // Sizes of the small polar graphs in windows of 800 x 700 and 1920 x 1080 and narrower.
+    QTest::newRow("alpha in a third of 800") << 250 << 220 << -2.0 << 10.0 << -0.2 << 1.2;
+    QTest::newRow("Cd in a third of 800") << 250 << 220 << 0.0 << 200.0 << -0.2 << 1.2;
+    QTest::newRow("Cm in a quarter of 800") << 190 << 160 << -2.0 << 10.0 << -0.12 << 0.02;
+    QTest::newRow("very narrow") << 120 << 60 << -12345.0 << 67890.0 << -1e-5 << 3e-5;
+    QTest::newRow("third of 1920") << 620 << 330 << -2.0 << 10.0 << -0.2 << 1.2;
+}
+
+void TestGraphPaint::tickLabelsNeverOverlap()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(double, xMin);
+    QFETCH(double, xMax);
+    QFETCH(double, yMin);
+    QFETCH(double, yMax);
+    QGraph g;
+    setUp(g);
+    g.SetDrawRect(QRect(0, 0, width, height));
+    g.SetMargin(30);
+    g.SetType(2);
+    CCurve *c = g.AddCurve();
+    c->AppendPoint(xMin, yMin);
+    c->AppendPoint(xMax, yMax);
+    g.SetScales();
+
+    const QFontMetrics fm(g.GetLabelFont());
+    // One box per label: a mantissa label's exponent belongs to it.
+    auto boxes = [&](const QList<RecordedText> &texts) {
+        QList<QRect> out;
+        auto box = [&](const RecordedText &t) {
+            return QRect(t.pos.x(), t.pos.y() - fm.ascent(), fm.horizontalAdvance(t.text), fm.height());
+        };
+        for (int i = 0; i < texts.size(); ++i) {
+            QRect r = box(texts[i]);
+            if (i + 1 < texts.size() && texts[i + 1].pos.y() != texts[i].pos.y() && texts[i].text.endsWith(" 10"))
+                r |= box(texts[++i]);
+            out << r;
+        }
+        return out;
+    };
+    for (int axis = 0; axis < 2; ++axis) {
+        RecordingDevice dev(width, height);
+        QPainter p(&dev);
+        if (axis == 0) g.DrawXTicks(p);
+        else g.DrawYTicks(p);
+        const QList<QRect> rects = boxes(dev.textsIn(Labels));
+        QVERIFY(!rects.isEmpty());
+        for (int i = 0; i < rects.size(); ++i)
+            for (int j = i + 1; j < rects.size(); ++j)
+                QVERIFY2(!rects[i].intersects(rects[j]),
+                         qPrintable(QString("%1 labels %2 and %3 overlap").arg(axis ? "y" : "x").arg(i).arg(j)));
+    }
+    QCOMPARE(QGraph::LabelStride(40.0, 30), 1);
+    QCOMPARE(QGraph::LabelStride(20.0, 30), 2);
+    QCOMPARE(QGraph::LabelStride(7.0, 30), 5);
+    QCOMPARE(QGraph::LabelStride(0.0, 30), 1);
 }
 
 void TestGraphPaint::labelPlacement()

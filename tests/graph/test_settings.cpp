@@ -315,8 +315,9 @@ void TestGraphSettings::exportStopsAtCapacity()
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Text));
     g.ExportToFile(f, 1);
     const QList<QByteArray> lines = readAll(path).split('\n');
-    QCOMPARE(lines.size(), 1 + 1000 + 2);
-    QCOMPARE(lines[1000].trimmed(), QByteArray("999") + QByteArray(15, ' ') + "999");
+    // Every stored point is written, none beyond them whatever the count says.
+    QCOMPARE(lines.size(), 1 + 1200 + 2);
+    QCOMPARE(lines[1200].trimmed(), QByteArray("1199") + QByteArray(14, ' ') + "1199");
 }
 
 QTEST_MAIN(TestGraphSettings)

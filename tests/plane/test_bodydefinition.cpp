@@ -144,7 +144,8 @@ void TestBodyDefinition::handWrittenFile()
     QVERIFY(std::fabs(body.GetFrame(1)->points[0].z - 0.02) < 1e-12);
     QVERIFY(std::fabs(body.GetFrame(1)->points[2].z + 0.06) < 1e-12);
     QVERIFY(std::fabs(body.GetFrame(0)->points[0].z + 0.02) < 1e-12);
-    QCOMPARE(body.splineSurface.nuKnots, 3 + 3 + 1);
+    // Three frames carry at most a quadratic.
+    QCOMPARE(body.splineSurface.nuKnots, 3 + 2 + 1);
 
     // The same text from a string stream.
     Body fromString;

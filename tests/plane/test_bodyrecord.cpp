@@ -110,9 +110,9 @@ void TestBodyRecord::readsOlderVersions()
     QCOMPARE(body.name, QString::fromUtf8("Fuselage \u00e9"));
     QCOMPARE(body.FrameCount(), 3);
     QCOMPARE(body.SideLineCount(), 3);
-    // Stored degrees 5 and 7 are ignored: the body keeps 3, capped by the frame count.
-    QCOMPARE(body.splineSurface.uDegree, 3);
-    QCOMPARE(body.splineSurface.nuKnots, 7);
+    // Stored degrees 5 and 7 are ignored: the body keeps 3, capped below the frame count.
+    QCOMPARE(body.splineSurface.uDegree, 2);
+    QCOMPARE(body.splineSurface.nuKnots, 6);
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(body.FramePosition(i), FrameX[i]);
         for (const Vector3d &p : body.GetFrame(i)->points) QCOMPARE(p.x, FrameX[i]);

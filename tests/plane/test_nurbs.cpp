@@ -62,10 +62,11 @@ void TestNurbs::knots_data()
     QTest::addColumn<int>("uDegree");
     QTest::newRow("7 x 5 cubic") << 7 << 5 << 3 << QList<double>{0, 0, 0, 0, 0.25, 0.5, 0.75, 1, 1, 1, 1}
                                  << QList<double>{0, 0, 0, 0, 0.5, 1, 1, 1, 1} << 3;
-    QTest::newRow("as many frames as the degree") << 3 << 5 << 3 << QList<double>{0, 0, 0, 0, 1, 1, 1}
-                                                  << QList<double>{0, 0, 0, 0, 0.5, 1, 1, 1, 1} << 3;
-    QTest::newRow("degree above the frames") << 2 << 4 << 3 << QList<double>{0, 0, 0, 1, 1}
-                                             << QList<double>{0, 0, 0, 0, 1, 1, 1, 1} << 2;
+    // The order (degree + 1) never exceeds the number of control points.
+    QTest::newRow("as many frames as the degree") << 3 << 5 << 3 << QList<double>{0, 0, 0, 1, 1, 1}
+                                                  << QList<double>{0, 0, 0, 0, 0.5, 1, 1, 1, 1} << 2;
+    QTest::newRow("degree above the frames") << 2 << 4 << 3 << QList<double>{0, 0, 1, 1}
+                                             << QList<double>{0, 0, 0, 0, 1, 1, 1, 1} << 1;
 }
 
 void TestNurbs::knots()

@@ -109,6 +109,8 @@ private slots:
     void planePointCapacity();
     void copyAndClear();
     void removeAlpha();
+    void removePointOf_data();
+    void removePointOf();
     void takeInertiaFromWing();
     void takeInertiaFromPlane();
     void recordRoundTrip_data();
@@ -224,6 +226,43 @@ void TestWPolar::intake()
         QCOMPARE(p.TCd[i], 0.015);
         QCOMPARE(p.ClCd[i], p.CL[i] / 0.015);
     }
+    for (int i = 0; i < WPolar::VariableCount; ++i)
+        QCOMPARE(p.GetVariable(i).size(), p.PointCount());
+}
+
+void TestWPolar::removePointOf_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("adds");   // alpha speed ctrl, per point
+    QTest::addColumn<QString>("remove"); // the deleted operating point's alpha speed ctrl
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<QString>("speeds"); // what stays
+    // Fixed angle: every point has the same angle, the speed tells them apart.
+    QTest::newRow("fixed angle by speed") << int(WPolar::FixedAngle) << "3 10 0  3 20 0  3 30 0" << "3 20 0" << true
+                                          << "10 30";
+    QTest::newRow("stability by control") << int(WPolar::Stability) << "2 10 0  2 11 0.5  2 12 1" << "2 12 1" << true
+                                          << "10 11";
+    QTest::newRow("fixed speed by angle") << int(WPolar::FixedSpeed) << "1 10 0  2 10 0  3 10 0" << "3 10 0" << true
+                                          << "10 10";
+    QTest::newRow("no such point") << int(WPolar::FixedAngle) << "3 10 0  3 20 0" << "3 15 0" << false << "10 20";
+}
+
+void TestWPolar::removePointOf()
+{
+    QFETCH(int, type);
+    QFETCH(QString, adds);
+    QFETCH(QString, remove);
+    QFETCH(bool, found);
+    QFETCH(QString, speeds);
+    WPolar p;
+    p.polarType = type;
+    p.refArea = p.refChord = p.refSpan = 1;
+    const QList<double> a = Numbers(adds);
+    for (int i = 0; i + 2 < a.size(); i += 3)
+        p.AddWOpp(PointAt(a[i], a[i + 1], a[i + 2]));
+    const QList<double> r = Numbers(remove);
+    QCOMPARE(p.RemovePointOf(r[0], r[1], r[2]), found);
+    Fuzzy(p.V, Numbers(speeds));
     for (int i = 0; i < WPolar::VariableCount; ++i)
         QCOMPARE(p.GetVariable(i).size(), p.PointCount());
 }

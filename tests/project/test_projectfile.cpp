@@ -348,6 +348,12 @@ void TestProjectFile::refusedFiles_data()
     QByteArray older = good;
     qToLittleEndian<qint32>(100005, older.data());
     QTest::newRow("older than read") << older << "not a project file";
+    // Leading numbers of random or foreign files fit no format: they are not called newer or older.
+    for (const qint32 v : {960606805, -7, 0, 99999, 200000}) {
+        QByteArray foreign = good;
+        qToLittleEndian<qint32>(v, foreign.data());
+        QTest::newRow(qPrintable(QString("foreign %1").arg(v))) << foreign << "not a Plumo project file";
+    }
     QByteArray wing = good;
     qToLittleEndian<qint32>(1, wing.data() + 88);
     QTest::newRow("a wing count with no wing record") << wing << "wing record";
@@ -472,6 +478,17 @@ void TestProjectFile::polarFileRefusals()
     SetUpStream(ar);
     ReadPolarFile(ar, back, error);
     QCOMPARE(error, QString("Obsolete format, cannot read"));
+
+    // Random bytes named .plr are no polar file at all, rather than an obsolete one.
+    for (const qint32 v : {-1, 0, 200000, 960606805}) {
+        QByteArray foreign = bytes;
+        qToLittleEndian<qint32>(v, foreign.data());
+        QDataStream in(foreign);
+        SetUpStream(in);
+        Content none;
+        QVERIFY(!ReadPolarFile(in, none, error));
+        QCOMPARE(error, QString("The file is not a Plumo polar file."));
+    }
 }
 
 void TestProjectFile::seligFixtureReads()

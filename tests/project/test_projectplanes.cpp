@@ -370,9 +370,21 @@ void TestProjectPlanes::storeRules()
     auto *replacement = new Plane;
     replacement->PlaneName = "P";
     project.InsertPlane(replacement);
-    QCOMPARE(project.FindPlane("P"), replacement);
-    QVERIFY(project.popps.isEmpty());
-    QCOMPARE(project.wpolars.size(), 3);
+    // Reading or merging never deletes a plane already there: the newcomer takes another name.
+    QCOMPARE(project.FindPlane("P"), old);
+    QCOMPARE(replacement->PlaneName, QString("P (2)"));
+    QCOMPARE(project.popps.size(), 1);
+    QCOMPARE(project.wpolars.size(), 4);
+
+    // Planes stand in character-code order.
+    for (const char *name : {"alpha", "Charlie", "Bravo"}) {
+        auto *p = new Plane;
+        p->PlaneName = name;
+        project.InsertPlane(p);
+    }
+    QStringList order;
+    for (const Plane *p : project.planes) order << p->PlaneName;
+    QCOMPARE(order, QStringList({"Bravo", "Charlie", "P", "P (2)", "alpha"}));
 }
 
 void TestProjectPlanes::projectKeepsWhatItReads()

@@ -1,0 +1,409 @@
+// The foil design module's commands on project foils: the geometry dialogs of the foil
+// analysis module run on a grey preview copy, NACA sections, de-rotation and normalisation,
+// the exports, the background image and the option dialogs.
+#include "design/AFoilOptionDlgs.h"
+#include "design/DesignLimits.h"
+#include "design/QAFoil.h"
+#include "design/SplineCtrlsDlg.h"
+
+#include "widgets/CAddDlg.h"
+#include "widgets/FlapDlg.h"
+#include "widgets/FoilCoordDlg.h"
+#include "widgets/FoilGeomDlg.h"
+#include "widgets/InterpolateFoilsDlg.h"
+#include "widgets/LEDlg.h"
+#include "widgets/NacaFoilDlg.h"
+#include "widgets/TEGapDlg.h"
+#include "widgets/TwoDPanelDlg.h"
+#include "project/BackgroundImage.h"
+#include "project/FoilDatFile.h"
+#include "project/Project.h"
+#include "widgets/ModuleHost.h"
+#include "xfoil/FoilReshape.h"
+#include "xfoil/XFoil.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTextStream>
+
+#include <cmath>
+
+QString QAFoil::askFile(bool save, const QString &caption, const QString &start, const QString &filter)
+{
+    if (fileNameAsker) return fileNameAsker(save, caption, start, filter);
+    return save ? QFileDialog::getSaveFileName(this, caption, start, filter)
+                : QFileDialog::getOpenFileName(this, caption, start, filter);
+}
+
+void QAFoil::prepareBufferFoil(bool showPoints)
+{
+    bufferFoil.CopyFrom(*ModuleHost::curFoil);
+    bufferFoil.name = ModuleHost::curFoil->name;
+    bufferFoil.visible = true;
+    bufferFoil.color = QColor(160, 160, 160);
+    bufferFoil.style = 1;
+    bufferFoil.width = 1;
+    bufferFoil.showPoints = showPoints;
+    UpdateView();
+}
+
+Foil *QAFoil::newFoilFromBuffer(int style, bool showPoints)
+{
+    auto *foil = new Foil;
+    foil->CopyFrom(bufferFoil);
+    foil->visible = true;
+    foil->color = mainFrame->GetUnusedColor(Project::FoilColor);
+    foil->style = style;
+    foil->width = 1;
+    foil->showPoints = showPoints;
+    return foil;
+}
+
+// The previews ran on the analysis module's solver: it takes back the current foil, so that
+// the next analysis runs on the foil that module shows.
+static void giveSolverBack(XFoil *xfoil, bool clearName)
+{
+    if (!xfoil) return;
+    if (ModuleHost::curFoil)
+        xfoil->LoadFoil(ModuleHost::curFoil);
+    else if (clearName)
+        xfoil->foilName.clear();
+}
+
+bool QAFoil::finishCommand(bool accepted, Foil *result, bool clearSolverName)
+{
+    Foil *stored = nullptr;
+    if (accepted && result) {
+        stored = mainFrame->StoreNewFoil(result);
+        FillFoilTable();
+        SelectFoil(stored);
+    } else {
+        FillFoilTable();
+        SelectFoil(ModuleHost::curFoil);
+    }
+    giveSolverBack(xfoil, !accepted && clearSolverName);
+    if (!accepted && clearSolverName && xfoil) xfoil->foilName.clear();
+    bufferFoil.visible = false;
+    SetControls();
+    UpdateView();
+    return stored != nullptr;
+}
+
+namespace {
+
+template <class Dlg>
+bool runOn(QAFoil &module, Dlg &dlg, Foil *current)
+{
+    FoilModDlg::Solver = module.xfoil;
+    dlg.BufferFoil = &module.bufferFoil;
+    dlg.MemFoil = current;
+    dlg.AnalysisModule = nullptr;
+    dlg.DesignModule = &module;
+    dlg.move(module.mainFrame->dlgPos);
+    dlg.InitDialog();
+    const bool accepted = dlg.exec() == QDialog::Accepted;
+    module.mainFrame->dlgPos = dlg.pos();
+    return accepted;
+}
+
+} // namespace
+
+#define AFOIL_DIALOG_COMMAND(Slot, Dlg, bufferPoints, resultPoints, clearName, parent)                \
+    void QAFoil::Slot()                                                                                \
+    {                                                                                                  \
+        Foil *current = ModuleHost::curFoil;                                                           \
+        if (!current || !mainFrame) return;                                                            \
+        const bool currentPoints = current->showPoints;                                                \
+        (void)currentPoints;                                                                           \
+        prepareBufferFoil(bufferPoints);                                                               \
+        Dlg dlg(parent);                                                                               \
+        const bool accepted = runOn(*this, dlg, current);                                              \
+        Foil *result = accepted ? newFoilFromBuffer(0, resultPoints) : nullptr;                        \
+        finishCommand(accepted, result, clearName);                                                    \
+    }
+
+AFOIL_DIALOG_COMMAND(OnAFoilSetLERadius, LEDlg, false, false, false, this)
+AFOIL_DIALOG_COMMAND(OnAFoilSetTEGap, TEGapDlg, false, false, false, this)
+AFOIL_DIALOG_COMMAND(OnAFoilFoilGeom, FoilGeomDlg, true, false, false, this)
+AFOIL_DIALOG_COMMAND(OnAFoilPanels, TwoDPanelDlg, true, false, false, nullptr)
+AFOIL_DIALOG_COMMAND(OnAFoilSetFlap, FlapDlg, currentPoints, currentPoints, true, this)
+AFOIL_DIALOG_COMMAND(OnAFoilCadd, CAddDlg, true, false, true, this)
+
+void QAFoil::OnAFoilFoilCoordinates()
+{
+    Foil *current = ModuleHost::curFoil;
+    if (!current || !mainFrame) return;
+    prepareBufferFoil(true);
+    // The table edits the contour as drawn: a flapped foil is edited without its flaps, so that
+    // the stored foil is what the table showed.
+    if (FoilReshape::HasFlap(bufferFoil)) FoilReshape::BakeFlaps(bufferFoil);
+    FoilCoordDlg dlg(this);
+    const bool accepted = runOn(*this, dlg, current);
+    Foil *result = nullptr;
+    if (accepted) {
+        result = newFoilFromBuffer(0, false);
+        result->highlightedPoint = -1;
+    }
+    finishCommand(accepted, result, true);
+}
+
+void QAFoil::OnAFoilInterpolateFoils()
+{
+    if (!mainFrame) return;
+    if (!foilArray || foilArray->size() < 2) {
+        QMessageBox::warning(this, tr("Warning"), tr("At least two foils are required"));
+        return;
+    }
+    Foil *current = ModuleHost::curFoil;
+    if (!current) {
+        SelectFoil(nullptr);
+        return;
+    }
+    prepareBufferFoil(false);
+    InterpolateFoilsDlg dlg(this);
+    FoilModDlg::Solver = xfoil;
+    dlg.BufferFoil = &bufferFoil;
+    dlg.FoilList = foilArray;
+    dlg.OwnerFrame = mainFrame;
+    dlg.AnalysisModule = nullptr;
+    dlg.DesignModule = this;
+    dlg.move(mainFrame->dlgPos);
+    dlg.InitDialog();
+    const bool accepted = dlg.exec() == QDialog::Accepted;
+    mainFrame->dlgPos = dlg.pos();
+    Foil *result = nullptr;
+    if (accepted) {
+        result = newFoilFromBuffer(0, false);
+        result->name = dlg.NewFoilName;
+    }
+    finishCommand(accepted, result, false);
+}
+
+void QAFoil::OnAFoilNacaFoils()
+{
+    if (!mainFrame) return;
+    Foil *current = ModuleHost::curFoil;
+    bufferFoil.SetBuiltInSymmetricFoil();
+    bufferFoil.showPoints = true;
+    bufferFoil.visible = true;
+    bufferFoil.name = "Naca xxxx";
+    bufferFoil.color = QColor(160, 160, 160);
+    bufferFoil.style = 1;
+    bufferFoil.width = 1;
+    UpdateView();
+
+    NacaFoilDlg dlg(this);
+    FoilModDlg::Solver = xfoil;
+    dlg.BufferFoil = &bufferFoil;
+    dlg.AnalysisModule = nullptr;
+    dlg.DesignModule = this;
+    dlg.move(mainFrame->dlgPos);
+    const bool accepted = dlg.exec() == QDialog::Accepted;
+    mainFrame->dlgPos = dlg.pos();
+    if (accepted) {
+        Foil *foil = newFoilFromBuffer(0, false);
+        foil->name = FoilReshape::NacaName(NacaFoilDlg::NacaNumber);
+        Foil *stored = mainFrame->StoreNewFoil(foil);
+        FillFoilTable();
+        SelectFoil(stored);
+        giveSolverBack(xfoil, false);
+    } else {
+        FillFoilTable();
+        if (current) SelectFoil(current);
+        giveSolverBack(xfoil, true);
+        if (xfoil) xfoil->foilName.clear();
+    }
+    bufferFoil.visible = false;
+    SetControls();
+    UpdateView();
+}
+
+void QAFoil::OnAFoilDerotateFoil()
+{
+    Foil *current = ModuleHost::curFoil;
+    if (!current || !mainFrame) return;
+    if (!FoilReshape::HasChord(*current)) {
+        showStatus(tr("The foil has no chord: it has not been de-rotated"));
+        return;
+    }
+    prepareBufferFoil(current->showPoints);
+    const double angle = bufferFoil.DeRotate();
+    if (!std::isfinite(angle)) {
+        bufferFoil.visible = false;
+        showStatus(tr("The foil has no chord line: it has not been de-rotated"));
+        UpdateView();
+        return;
+    }
+    showStatus(tr("Foil has been de-rotated by %1 degrees").arg(angle, 6, 'f', 3));
+    Foil *foil = newFoilFromBuffer(0, bufferFoil.showPoints);
+    finishCommand(true, foil, false);
+}
+
+void QAFoil::OnAFoilNormalizeFoil()
+{
+    Foil *foil = ModuleHost::curFoil;
+    if (!foil || !mainFrame) return;
+    if (!FoilReshape::HasChord(*foil)) {
+        showStatus(tr("The foil has no chord: it has not been normalized"));
+        return;
+    }
+    const double chord = foil->NormalizeGeometry();
+    foil->InitGeometry();
+    // The foil itself changed: the project must be saved again and the table show it.
+    mainFrame->SetSaveState(false);
+    FillFoilTable();
+    SelectFoil(foil);
+    giveSolverBack(xfoil, false);
+    showStatus(tr("Foil has been normalized from %1  to 1.000").arg(chord, 7, 'f', 3));
+    UpdateView();
+}
+
+static void rememberDirectory(ModuleHost *host, const QString &path)
+{
+    const int slash = path.lastIndexOf('/');
+    if (host && slash > 0) host->lastDirectory = path.left(slash);
+}
+
+void QAFoil::OnExportSplinesToFile()
+{
+    SplineFoil &sf = *splineFoil;
+    sf.upper.selected = sf.lower.selected = Spline::NoPoint;
+    if (!OutputCountsFit()) return;
+    const QString start = mainFrame ? mainFrame->lastDirectory : QString();
+    const QString path = askFile(true, tr("Export Splines"), start, tr("Text File (*.dat)"));
+    if (path.isEmpty()) return;
+    rememberDirectory(mainFrame, path);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate)) {
+        QMessageBox::warning(this, tr("Warning"), tr("Could not open the file for writing:\n%1").arg(path));
+        return;
+    }
+    QTextStream out(&file);
+    out << tr("Spline Foil") << "\n";
+    sf.ExportToText(out);
+    out.flush();
+    if (out.status() != QTextStream::Ok || !file.flush()) {
+        QMessageBox::warning(this, tr("Warning"), tr("The file could not be written:\n%1").arg(path));
+    }
+}
+
+void QAFoil::OnExportCurFoil()
+{
+    Foil *foil = ModuleHost::curFoil;
+    if (!foil) return;
+    const QString dir = mainFrame ? mainFrame->lastDirectory : QString();
+    const QString path = askFile(true, tr("Export Foil"), FoilDatFile::ProposedPath(dir, foil->name),
+                                 tr("Foil File (*.dat)"));
+    if (path.isEmpty()) return;
+    rememberDirectory(mainFrame, path);
+    QString error;
+    if (!FoilDatFile::Write(*foil, path, error)) QMessageBox::warning(this, tr("Warning"), error);
+}
+
+bool QAFoil::LoadBackImage(const QString &path)
+{
+    QString error;
+    const QImage image = BackgroundImage::Read(path, error);
+    showBackImage = !image.isNull();
+    if (showBackImage) backImage = QPixmap::fromImage(image);
+    else showStatus(error);
+    UpdateView();
+    return showBackImage;
+}
+
+void QAFoil::OnLoadBackImage()
+{
+    const QString start = mainFrame ? mainFrame->lastDirectory : QString();
+    const QString path = askFile(false, tr("Open Image File"), start, tr("Image files (*.png *.jpg *.bmp)"));
+    if (path.isEmpty()) {
+        showBackImage = false;
+        UpdateView();
+        return;
+    }
+    LoadBackImage(path);
+}
+
+void QAFoil::OnClearBackImage()
+{
+    showBackImage = false;
+    UpdateView();
+}
+
+void QAFoil::OnSplineControls()
+{
+    SplineCtrlsDlg dlg(this);
+    dlg.splineFoil = splineFoil;
+    dlg.InitDialog();
+    SplineFoil saved;
+    saved.CopyFrom(*splineFoil);
+    if (dlg.exec() == QDialog::Accepted) {
+        CaptureSplines();
+        PushUndo();
+    } else {
+        splineFoil->CopyFrom(saved);
+    }
+    FillFoilTable();
+    UpdateView();
+}
+
+void QAFoil::OnGrid()
+{
+    AFoilGridDlg dlg(this);
+    dlg.scaleShown = showScale;
+    dlg.neutralShown = neutralLine;
+    dlg.neutralStyle = neutralStyle;
+    dlg.neutralWidth = neutralWidth;
+    dlg.neutralColor = neutralColor;
+    for (int i = 0; i < 4; ++i) {
+        dlg.grid[i].shown = grid[i].shown;
+        dlg.grid[i].style = grid[i].style;
+        dlg.grid[i].width = grid[i].width;
+        dlg.grid[i].color = grid[i].color;
+        dlg.grid[i].unit = grid[i].unit;
+    }
+    dlg.InitDialog();
+    if (dlg.exec() == QDialog::Accepted) {
+        showScale = dlg.scaleShown;
+        neutralLine = dlg.neutralShown;
+        neutralStyle = dlg.neutralStyle;
+        neutralWidth = dlg.neutralWidth;
+        neutralColor = dlg.neutralColor;
+        for (int i = 0; i < 4; ++i) {
+            grid[i].shown = dlg.grid[i].shown;
+            grid[i].style = dlg.grid[i].style;
+            grid[i].width = dlg.grid[i].width;
+            grid[i].color = dlg.grid[i].color;
+            grid[i].unit = dlg.grid[i].unit;
+        }
+    }
+    UpdateView();
+}
+
+void QAFoil::OnAFoilLECircle()
+{
+    LECircleDlg dlg(this);
+    if (mainFrame) dlg.move(mainFrame->dlgPos);
+    dlg.radius = leCircleRadius;
+    dlg.show = showLECircle;
+    dlg.InitDialog();
+    if (dlg.exec() == QDialog::Accepted) {
+        leCircleRadius = dlg.radius;
+        showLECircle = dlg.show;
+    }
+    if (mainFrame) mainFrame->dlgPos = dlg.pos();
+    UpdateView();
+}
+
+void QAFoil::OnAFoilTableColumns()
+{
+    AFoilTableDlg dlg(this);
+    if (mainFrame) dlg.move(mainFrame->dlgPos);
+    for (int c = 0; c < AFoilTableDlg::Columns; ++c) dlg.shown[c] = !foilTable->isColumnHidden(c);
+    dlg.InitDialog();
+    if (dlg.exec() == QDialog::Accepted)
+        for (int c = 0; c < AFoilTableDlg::Columns; ++c) foilTable->setColumnHidden(c, !dlg.shown[c]);
+    if (mainFrame) mainFrame->dlgPos = dlg.pos();
+}

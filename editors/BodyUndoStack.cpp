@@ -1,0 +1,144 @@
+#include "editors/BodyUndoStack.h"
+
+#include <algorithm>
+#include <cmath>
+
+void CopyBodyState(Body &to, const Body &from)
+{
+    if (&to == &from) return;
+    to.CopyFrom(&from);
+    to.splineSurface.uDegree = from.splineSurface.uDegree;
+    to.splineSurface.vDegree = from.splineSurface.vDegree;
+    to.splineSurface.uEdgeWeight = from.splineSurface.uEdgeWeight;
+    to.splineSurface.vEdgeWeight = from.splineSurface.vEdgeWeight;
+    to.SetKnots();
+    for (int i = 0; i < from.FrameCount() && i < to.FrameCount(); ++i) {
+        to.splineSurface.frames[i]->selectedPoint = from.splineSurface.frames[i]->selectedPoint;
+        to.splineSurface.frames[i]->highlightedPoint = from.splineSurface.frames[i]->highlightedPoint;
+    }
+    std::copy(std::begin(from.xPanels), std::end(from.xPanels), std::begin(to.xPanels));
+    std::copy(std::begin(from.hPanels), std::end(from.hPanels), std::begin(to.hPanels));
+    to.activeFrame = from.activeFrame;
+    to.highlightedFrame = from.highlightedFrame;
+    to.lineStyle = from.lineStyle;
+    to.lineWidth = from.lineWidth;
+    to.bunchFactor = from.bunchFactor;
+    to.volumeMass = from.volumeMass;
+    to.pointMasses = from.pointMasses;
+    to.pointMassPositions = from.pointMassPositions;
+    to.pointMassTags = from.pointMassTags;
+}
+
+BodyUndoStack::BodyUndoStack()
+{
+    for (auto &s : m_Snapshots) s = std::make_unique<Body>();
+}
+
+void BodyUndoStack::Record(const Body &before)
+{
+    if (m_Position >= Depth) {
+        // Rotate the oldest copy to the top instead of copying 19 bodies down.
+        std::rotate(std::begin(m_Snapshots), std::begin(m_Snapshots) + 1, std::end(m_Snapshots));
+        m_Position = m_Size = Depth - 1;
+    }
+    CopyBodyState(*m_Snapshots[m_Position], before);
+    ++m_Position;
+    m_Size = m_Position;
+}
+
+bool BodyUndoStack::Undo(Body &body)
+{
+    if (m_Position <= 0) {
+        m_Position = 0;
+        return false;
+    }
+    if (m_Position == m_Size) {
+        Record(body);
+        --m_Position;
+    }
+    --m_Position;
+    CopyBodyState(body, *m_Snapshots[m_Position]);
+    return true;
+}
+
+bool BodyUndoStack::Redo(Body &body)
+{
+    if (m_Position >= m_Size - 1) return false;
+    ++m_Position;
+    CopyBodyState(body, *m_Snapshots[m_Position]);
+    return true;
+}
+
+namespace BodyRows {
+
+bool ReadNumber(const QString &text, double &value)
+{
+    QString s = text;
+    s.remove(QLatin1Char(' '));
+    bool ok = false;
+    const double v = s.toDouble(&ok);
+    if (!ok || !std::isfinite(v)) return false;
+    value = v;
+    return true;
+}
+
+bool ReadInteger(const QString &text, int &value)
+{
+    QString s = text;
+    s.remove(QLatin1Char(' '));
+    bool ok = false;
+    const int v = s.toInt(&ok);
+    if (!ok) return false;
+    value = v;
+    return true;
+}
+
+bool ReadFrameRow(Body &body, int row, const QString &xText, const QString &panelText, double lengthFactor)
+{
+    if (row < 0 || row >= body.FrameCount() || lengthFactor <= 0.0) return false;
+    bool changed = false;
+    double v = 0.0;
+    if (ReadNumber(xText, v)) {
+        Frame *f = body.GetFrame(row);
+        const double x = v / lengthFactor;
+        f->SetXPosition(x);
+        for (Vector3d &p : f->points) p.x = x;
+        changed = true;
+    }
+    int n = 0;
+    if (row < Body::MaxFrames && ReadInteger(panelText, n) && n >= 1) {
+        body.xPanels[row] = n;
+        changed = true;
+    }
+    return changed;
+}
+
+bool ReadPointRow(Body &body, Frame &frame, int row, const QString &yText, const QString &zText,
+                  const QString &panelText, double lengthFactor)
+{
+    if (row < 0 || row >= frame.points.size() || lengthFactor <= 0.0) return false;
+    bool changed = false;
+    double v = 0.0;
+    if (ReadNumber(yText, v)) {
+        frame.points[row].y = v / lengthFactor;
+        changed = true;
+    }
+    if (ReadNumber(zText, v)) {
+        frame.points[row].z = v / lengthFactor;
+        changed = true;
+    }
+    int n = 0;
+    if (row < Body::MaxSideLines && ReadInteger(panelText, n) && n >= 1) {
+        body.hPanels[row] = n;
+        changed = true;
+    }
+    return changed;
+}
+
+void ClampNurbsPanels(int &nx, int &nh)
+{
+    nx = std::clamp(nx, 1, MaxNurbsPanels / 2);
+    nh = std::clamp(nh, 1, MaxNurbsPanels / (2 * nx));
+}
+
+} // namespace BodyRows

@@ -1,0 +1,2042 @@
+#include "editors/GL3dBodyDlg.h"
+
+#include "core/Units.h"
+#include "editors/InertiaDlg.h"
+#include "view3d/GLLists.h"
+#include "widgets/FloatEdit.h"
+#include "widgets/LineButton.h"
+#include "widgets/LinePickerDlg.h"
+#include "widgets/ModuleHost.h"
+#include "widgets/UnitsDlg.h"
+
+#include <QAction>
+#include <QOpenGLFunctions_1_1>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSlider>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTextEdit>
+#include <QTextStream>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+ModuleHost *GL3dBodyDlg::s_pHost = nullptr;
+QString GL3dBodyDlg::s_LastDirectory;
+int GL3dBodyDlg::s_NXPoints = 47;
+int GL3dBodyDlg::s_NHoopPoints = 37;
+QPoint GL3dBodyDlg::s_WindowPos(20, 20);
+QSize GL3dBodyDlg::s_WindowSize(900, 700);
+bool GL3dBodyDlg::s_bWindowMaximized = false;
+bool GL3dBodyDlg::s_bSurfaces = true;
+bool GL3dBodyDlg::s_bOutline = true;
+bool GL3dBodyDlg::s_bAxes = true;
+bool GL3dBodyDlg::s_bPanels = false;
+
+GL3dBodyDlg::FileAsker GL3dBodyDlg::s_AskOpenFile = [](const QString &caption, const QString &dir,
+                                                       const QString &filter) {
+    return QFileDialog::getOpenFileName(s_pHost ? s_pHost->Window() : nullptr, caption, dir, filter);
+};
+GL3dBodyDlg::FileAsker GL3dBodyDlg::s_AskSaveFile = [](const QString &caption, const QString &dir,
+                                                       const QString &filter) {
+    return QFileDialog::getSaveFileName(s_pHost ? s_pHost->Window() : nullptr, caption, dir, filter);
+};
+
+namespace {
+
+// File units per metre of the units dialog's length indices.
+double LengthFileFactor(int unit)
+{
+    switch (unit) {
+    case 0: return 1000.0;
+    case 1: return 100.0;
+    case 2: return 10.0;
+    case 3: return 1.0;
+    case 4: return 39.37007874015748;
+    case 5: return 3.2808398950131235;
+    default: return 1.0;
+    }
+}
+
+void FolderOf(const QString &fileName)
+{
+    const int slash = int(fileName.lastIndexOf(QLatin1Char('/')));
+    if (slash > 0) GL3dBodyDlg::s_LastDirectory = fileName.left(slash);
+}
+
+} // namespace
+
+GL3dBodyDlg::GL3dBodyDlg(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(tr("Body Edition"));
+    setWindowFlags(Qt::Window);
+    m_pGridDlg = new BodyGridDlg(this);
+
+    m_pXViewAct = new QAction(QIcon(QStringLiteral(":/images/OnXView.png")), tr("X View"), this);
+    m_pYViewAct = new QAction(QIcon(QStringLiteral(":/images/OnYView.png")), tr("Y View"), this);
+    m_pZViewAct = new QAction(QIcon(QStringLiteral(":/images/OnZView.png")), tr("Z View"), this);
+    m_pIsoViewAct = new QAction(QIcon(QStringLiteral(":/images/OnIsoView.png")), tr("Iso View"), this);
+    for (QAction *a : {m_pXViewAct, m_pYViewAct, m_pZViewAct, m_pIsoViewAct}) a->setCheckable(true);
+    m_pUndoAct = new QAction(QIcon(QStringLiteral(":/images/OnUndo.png")), tr("Undo"), this);
+    m_pUndoAct->setStatusTip(tr("Cancels the last modifiction made to the body"));
+    m_pRedoAct = new QAction(QIcon(QStringLiteral(":/images/OnRedo.png")), tr("Redo"), this);
+    m_pRedoAct->setStatusTip(tr("Restores the last cancelled modification made to the body"));
+    m_pInsertAct = new QAction(tr("Insert Point") + QStringLiteral("\tShift+Click"), this);
+    m_pRemoveAct = new QAction(tr("Remove Point") + QStringLiteral("\tCtrl+Click"), this);
+    m_pTranslateAct = new QAction(tr("Translate"), this);
+    m_pScaleAct = new QAction(tr("Scale"), this);
+    m_pShowCurFrameOnlyAct = new QAction(tr("Show Current Frame Only"), this);
+    m_pShowCurFrameOnlyAct->setCheckable(true);
+    m_pResetScalesAct = new QAction(tr("Reset Scales") + QStringLiteral("\t(R)"), this);
+    m_pGridAct = new QAction(tr("Grid Setup"), this);
+    m_pImportAct = new QAction(tr("Import Body Definition from File"), this);
+    m_pExportDefAct = new QAction(tr("Export Body Definition to File"), this);
+    m_pExportGeomAct = new QAction(tr("Export Body Geometry to File"), this);
+    m_pInertiaAct = new QAction(tr("Define Inertia") + QStringLiteral("\tF12"), this);
+
+    BuildLayout();
+    SetTableHeaders();
+
+    connect(m_pOK, &QPushButton::clicked, this, &GL3dBodyDlg::OnOK);
+    connect(m_pCancel, &QPushButton::clicked, this, &GL3dBodyDlg::reject);
+    connect(m_pUndo, &QPushButton::clicked, this, &GL3dBodyDlg::OnUndo);
+    connect(m_pRedo, &QPushButton::clicked, this, &GL3dBodyDlg::OnRedo);
+    connect(m_pUndoAct, &QAction::triggered, this, &GL3dBodyDlg::OnUndo);
+    connect(m_pRedoAct, &QAction::triggered, this, &GL3dBodyDlg::OnRedo);
+    connect(m_pBodyName, &QLineEdit::editingFinished, this, &GL3dBodyDlg::OnBodyName);
+    connect(m_pBodyStyle, &QPushButton::clicked, this, &GL3dBodyDlg::OnBodyStyle);
+    connect(m_pFlatPanels, &QRadioButton::clicked, this, &GL3dBodyDlg::OnLineType);
+    connect(m_pBSplines, &QRadioButton::clicked, this, &GL3dBodyDlg::OnLineType);
+    connect(m_pXDegree, qOverload<int>(&QComboBox::activated), this, &GL3dBodyDlg::OnSelChangeXDegree);
+    connect(m_pHoopDegree, qOverload<int>(&QComboBox::activated), this, &GL3dBodyDlg::OnSelChangeHoopDegree);
+    connect(m_pBunch, &QSlider::sliderMoved, this, &GL3dBodyDlg::OnNURBSPanels);
+    connect(m_pNXPanels, &QLineEdit::editingFinished, this, &GL3dBodyDlg::OnNURBSPanels);
+    connect(m_pNHoopPanels, &QLineEdit::editingFinished, this, &GL3dBodyDlg::OnNURBSPanels);
+    connect(m_pEdgeWeight, &QSlider::sliderReleased, this, &GL3dBodyDlg::OnEdgeWeight);
+    connect(m_pFrameTable->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &GL3dBodyDlg::OnFrameItemClicked);
+    connect(m_pPointTable->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &GL3dBodyDlg::OnPointItemClicked);
+    connect(m_pFrameDelegate, &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget *w) { OnFrameCellChanged(w); });
+    connect(m_pPointDelegate, &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget *w) { OnPointCellChanged(w); });
+    connect(m_pInsertAct, &QAction::triggered, this, &GL3dBodyDlg::OnInsert);
+    connect(m_pRemoveAct, &QAction::triggered, this, &GL3dBodyDlg::OnRemove);
+    connect(m_pScaleAct, &QAction::triggered, this, &GL3dBodyDlg::OnScaleBody);
+    connect(m_pTranslateAct, &QAction::triggered, this, &GL3dBodyDlg::OnTranslateBody);
+    connect(m_pGridAct, &QAction::triggered, this, &GL3dBodyDlg::OnGrid);
+    connect(m_pInertiaAct, &QAction::triggered, this, &GL3dBodyDlg::OnBodyInertia);
+    connect(m_pImportAct, &QAction::triggered, this, &GL3dBodyDlg::OnImportBodyDef);
+    connect(m_pExportDefAct, &QAction::triggered, this, &GL3dBodyDlg::OnExportBodyDef);
+    connect(m_pExportGeomAct, &QAction::triggered, this, &GL3dBodyDlg::OnExportBodyGeom);
+    connect(m_pAxes, &QCheckBox::clicked, this, &GL3dBodyDlg::OnAxes);
+    connect(m_pLight, &QCheckBox::clicked, this, &GL3dBodyDlg::OnLight);
+    connect(m_pSurfaces, &QCheckBox::clicked, this, &GL3dBodyDlg::OnSurfaces);
+    connect(m_pOutline, &QCheckBox::clicked, this, &GL3dBodyDlg::OnOutline);
+    connect(m_pPanels, &QCheckBox::clicked, this, &GL3dBodyDlg::OnPanels);
+    connect(m_pMasses, &QCheckBox::clicked, this, &GL3dBodyDlg::OnShowMasses);
+    connect(m_pIsoViewAct, &QAction::triggered, this, &GL3dBodyDlg::On3DIso);
+    connect(m_pXViewAct, &QAction::triggered, this, &GL3dBodyDlg::On3DFront);
+    connect(m_pYViewAct, &QAction::triggered, this, &GL3dBodyDlg::On3DLeft);
+    connect(m_pZViewAct, &QAction::triggered, this, &GL3dBodyDlg::On3DTop);
+    connect(m_pResetScales, &QPushButton::clicked, this, &GL3dBodyDlg::On3DReset);
+    connect(m_pPickCenter, &QPushButton::clicked, this, &GL3dBodyDlg::On3DPickCenter);
+    connect(m_pClipPlane, &QSlider::sliderMoved, this, &GL3dBodyDlg::OnClipPlane);
+    connect(m_pClipPlane, &QSlider::valueChanged, this, &GL3dBodyDlg::OnClipPlane);
+    connect(m_pResetScalesAct, &QAction::triggered, this, &GL3dBodyDlg::OnResetScales);
+    connect(m_pShowCurFrameOnlyAct, &QAction::triggered, this, &GL3dBodyDlg::OnShowCurFrameOnly);
+    setMouseTracking(true);
+}
+
+GL3dBodyDlg::~GL3dBodyDlg() { delete m_pGridDlg; }
+
+void GL3dBodyDlg::BuildLayout()
+{
+    m_3dWidget.setOwner(this, ThreeDOwner::BodyEditor);
+    m_3dWidget.pParent = this;
+    m_ArcBall.pView = &m_3dWidget;
+    m_ArcBall.pTransX = &m_Trans.x;
+    m_ArcBall.pTransY = &m_Trans.y;
+
+    // Body column
+    auto *bodyBox = new QVBoxLayout;
+    auto *nameRow = new QHBoxLayout;
+    m_pBodyName = new QLineEdit(tr("BodyName"));
+    m_pBodyStyle = new LineButton;
+    nameRow->addWidget(m_pBodyName);
+    nameRow->addWidget(m_pBodyStyle);
+    bodyBox->addLayout(nameRow);
+    bodyBox->addWidget(new QLabel(tr("Description:")));
+    m_pDescription = new QTextEdit;
+    m_pDescription->setToolTip(tr("Enter here a short description for the body"));
+    bodyBox->addWidget(m_pDescription);
+    bodyBox->addStretch(1);
+    auto *typeRow = new QHBoxLayout;
+    m_pFlatPanels = new QRadioButton(tr("Flat Panels"));
+    m_pBSplines = new QRadioButton(tr("BSplines"));
+    typeRow->addWidget(m_pFlatPanels);
+    typeRow->addWidget(m_pBSplines);
+    bodyBox->addLayout(typeRow);
+    auto *meshGrid = new QGridLayout;
+    meshGrid->addWidget(new QLabel(tr("x")), 1, 2, Qt::AlignCenter);
+    meshGrid->addWidget(new QLabel(tr("Hoop")), 1, 3, Qt::AlignCenter);
+    meshGrid->addWidget(new QLabel(tr("Degree")), 2, 1, Qt::AlignRight | Qt::AlignVCenter);
+    m_pXDegree = new QComboBox;
+    m_pHoopDegree = new QComboBox;
+    for (int i = 1; i <= 5; ++i) {
+        m_pXDegree->addItem(QString::number(i));
+        m_pHoopDegree->addItem(QString::number(i));
+    }
+    meshGrid->addWidget(m_pXDegree, 2, 2);
+    meshGrid->addWidget(m_pHoopDegree, 2, 3);
+    meshGrid->addWidget(new QLabel(tr("Panels")), 3, 1, Qt::AlignRight | Qt::AlignVCenter);
+    m_pNXPanels = new FloatEdit(19.0, 0);
+    m_pNHoopPanels = new FloatEdit(11.0, 0);
+    meshGrid->addWidget(m_pNXPanels, 3, 2);
+    meshGrid->addWidget(m_pNHoopPanels, 3, 3);
+    meshGrid->addWidget(new QLabel(tr("Panel bunch")), 5, 1, Qt::AlignRight | Qt::AlignVCenter);
+    m_pBunch = new QSlider(Qt::Horizontal);
+    m_pBunch->setRange(0, 100);
+    m_pBunch->setTickInterval(10);
+    m_pBunch->setTickPosition(QSlider::TicksBelow);
+    meshGrid->addWidget(m_pBunch, 5, 2, 1, 2);
+    bodyBox->addLayout(meshGrid);
+    // Its slot works, but nothing in the panel shows it.
+    m_pEdgeWeight = new QSlider(Qt::Horizontal, this);
+    m_pEdgeWeight->setRange(0, 100);
+    m_pEdgeWeight->setValue(1);
+    m_pEdgeWeight->setTickInterval(10);
+    m_pEdgeWeight->setTickPosition(QSlider::TicksBelow);
+    m_pEdgeWeight->hide();
+
+    // Tables
+    auto makeTable = [this](int columns, const QString &title, QStandardItemModel *&model,
+                            BodyTableDelegate *&delegate, const int *precision) {
+        auto *table = new QTableView;
+        table->setWindowTitle(title);
+        table->setSelectionMode(QAbstractItemView::SingleSelection);
+        table->setSelectionBehavior(QAbstractItemView::SelectRows);
+        table->setEditTriggers(QAbstractItemView::AllEditTriggers);
+        table->horizontalHeader()->setStretchLastSection(true);
+        model = new QStandardItemModel(10, columns, this);
+        table->setModel(model);
+        delegate = new BodyTableDelegate(this);
+        delegate->SetPrecision(precision, columns);
+        table->setItemDelegate(delegate);
+        return table;
+    };
+    m_pFrameTable = makeTable(2, tr("Frames"), m_pFrameModel, m_pFrameDelegate, m_FramePrecision);
+    m_pPointTable = makeTable(3, tr("Points"), m_pPointModel, m_pPointDelegate, m_PointPrecision);
+    auto *frameBox = new QVBoxLayout;
+    frameBox->addWidget(new QLabel(tr("Frame Positions")), 0, Qt::AlignHCenter);
+    frameBox->addWidget(m_pFrameTable);
+    auto *pointBox = new QVBoxLayout;
+    pointBox->addWidget(new QLabel(tr("Current Frame Definition")), 0, Qt::AlignHCenter);
+    pointBox->addWidget(m_pPointTable);
+
+    // Views and commands
+    auto *commandBox = new QVBoxLayout;
+    auto *viewRow = new QHBoxLayout;
+    auto viewButton = [&](QAction *a) {
+        auto *b = new QToolButton;
+        b->setDefaultAction(a);
+        if (b->iconSize().height() <= 48) b->setIconSize(QSize(32, 32));
+        viewRow->addWidget(b);
+        return b;
+    };
+    m_pXView = viewButton(m_pXViewAct);
+    m_pYView = viewButton(m_pYViewAct);
+    m_pZView = viewButton(m_pZViewAct);
+    m_pIsoView = viewButton(m_pIsoViewAct);
+    commandBox->addLayout(viewRow);
+    auto *clipRow = new QHBoxLayout;
+    clipRow->addWidget(new QLabel(tr("Clip Plane")));
+    m_pClipPlane = new QSlider(Qt::Horizontal);
+    m_pClipPlane->setRange(-300, 300);
+    m_pClipPlane->setTickInterval(30);
+    m_pClipPlane->setTickPosition(QSlider::TicksBelow);
+    clipRow->addWidget(m_pClipPlane);
+    commandBox->addLayout(clipRow);
+    auto *checks = new QGridLayout;
+    m_pAxes = new QCheckBox(tr("Axes"));
+    m_pPanels = new QCheckBox(tr("Panels"));
+    m_pLight = new QCheckBox(tr("Light"));
+    m_pSurfaces = new QCheckBox(tr("Surfaces"));
+    m_pOutline = new QCheckBox(tr("Outline"));
+    m_pMasses = new QCheckBox(tr("Masses"));
+    checks->addWidget(m_pAxes, 1, 1);
+    checks->addWidget(m_pPanels, 1, 2);
+    checks->addWidget(m_pLight, 1, 3);
+    checks->addWidget(m_pSurfaces, 2, 1);
+    checks->addWidget(m_pOutline, 2, 2);
+    checks->addWidget(m_pMasses, 2, 3);
+    commandBox->addLayout(checks);
+    auto *resetRow = new QHBoxLayout;
+    m_pResetScales = new QPushButton(tr("Reset Scales"));
+    m_pPickCenter = new QPushButton(tr("Pick Center"));
+    m_pPickCenter->setCheckable(true);
+    resetRow->addWidget(m_pResetScales);
+    resetRow->addWidget(m_pPickCenter);
+    commandBox->addLayout(resetRow);
+    commandBox->addStretch(1);
+    auto *undoRow = new QHBoxLayout;
+    m_pUndo = new QPushButton(QIcon(QStringLiteral(":/images/OnUndo.png")), tr("Undo"));
+    m_pRedo = new QPushButton(QIcon(QStringLiteral(":/images/OnRedo.png")), tr("Redo"));
+    m_pOther = new QPushButton(tr("Other"));
+    m_pActionsMenu = new QMenu(tr("Actions..."), this);
+    m_pActionsMenu->addAction(m_pGridAct);
+    m_pActionsMenu->addSeparator();
+    m_pActionsMenu->addAction(m_pImportAct);
+    m_pActionsMenu->addAction(m_pExportDefAct);
+    m_pActionsMenu->addAction(m_pExportGeomAct);
+    m_pActionsMenu->addSeparator();
+    m_pActionsMenu->addAction(m_pInertiaAct);
+    m_pActionsMenu->addSeparator();
+    m_pActionsMenu->addAction(m_pTranslateAct);
+    m_pActionsMenu->addAction(m_pScaleAct);
+    m_pActionsMenu->addSeparator();
+    m_pOther->setMenu(m_pActionsMenu);
+    undoRow->addWidget(m_pUndo);
+    undoRow->addWidget(m_pRedo);
+    undoRow->addWidget(m_pOther);
+    commandBox->addLayout(undoRow);
+    commandBox->addStretch(1);
+    auto *okRow = new QHBoxLayout;
+    m_pOK = new QPushButton(tr("Save and Close"));
+    m_pOK->setAutoDefault(true);
+    m_pCancel = new QPushButton(tr("Cancel"));
+    m_pCancel->setAutoDefault(false);
+    okRow->addWidget(m_pOK);
+    okRow->addWidget(m_pCancel);
+    commandBox->addLayout(okRow);
+
+    auto *panel = new QWidget;
+    auto *panelRow = new QHBoxLayout;
+    panelRow->addLayout(bodyBox);
+    panelRow->addLayout(frameBox);
+    panelRow->addLayout(pointBox);
+    panelRow->addLayout(commandBox);
+    panel->setLayout(panelRow);
+
+    auto *main = new QVBoxLayout;
+    main->addWidget(&m_3dWidget, 2);
+    main->addWidget(panel, 1);
+    setLayout(main);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading, tables, controls
+
+bool GL3dBodyDlg::InitDialog(Body *body)
+{
+    m_pBody = body;
+    if (!body) return false;
+    m_Undo.Clear();
+    SetTableHeaders();
+    m_pFlatPanels->setChecked(body->bodyType == Body::FlatPanels);
+    m_pBSplines->setChecked(body->bodyType != Body::FlatPanels);
+    m_pFrame = body->ActiveFrame();
+    m_bResetglBody2D = true;
+    SetControls();
+    FillFrameTable();
+    FillPointTable();
+    m_pBodyName->setText(body->name);
+    m_pDescription->setPlainText(body->description);
+    return true;
+}
+
+void GL3dBodyDlg::SetTableHeaders()
+{
+    if (s_pHost) {
+        BodyEditorUnits::lengthUnit = s_pHost->lengthUnit;
+        BodyEditorUnits::lengthFactor = s_pHost->mtoUnit;
+    }
+    const QString unit = BodyEditorUnits::Label();
+    m_pFrameModel->setHeaderData(0, Qt::Horizontal, QStringLiteral("x (") + unit + QStringLiteral(")"));
+    m_pFrameModel->setHeaderData(1, Qt::Horizontal, tr("NPanels"));
+    m_pPointModel->setHeaderData(0, Qt::Horizontal, QStringLiteral("y (") + unit + QStringLiteral(")"));
+    m_pPointModel->setHeaderData(1, Qt::Horizontal, QStringLiteral("z (") + unit + QStringLiteral(")"));
+    m_pPointModel->setHeaderData(2, Qt::Horizontal, tr("NPanels"));
+}
+
+void GL3dBodyDlg::SetTableColumnWidths()
+{
+    const int fw = m_pFrameTable->width();
+    m_pFrameTable->setColumnWidth(0, int(fw / 2.5));
+    m_pFrameTable->setColumnWidth(1, int(fw / 2.5));
+    const int pw = m_pPointTable->width();
+    for (int c = 0; c < 3; ++c) m_pPointTable->setColumnWidth(c, int(pw * 0.25));
+}
+
+void GL3dBodyDlg::EnableUndoButtons()
+{
+    m_pUndo->setEnabled(m_Undo.Position() > 0);
+    m_pRedo->setEnabled(m_Undo.Position() < m_Undo.Size() - 1);
+}
+
+void GL3dBodyDlg::SetControls()
+{
+    m_pBodyName->setEnabled(m_bEnableName);
+    m_pAxes->setChecked(s_bAxes);
+    m_pSurfaces->setChecked(s_bSurfaces);
+    m_pOutline->setChecked(s_bOutline);
+    m_pPanels->setChecked(s_bPanels);
+    m_pLight->setChecked(m_bLight);
+    m_pMasses->setChecked(m_bShowMasses);
+    {
+        const QSignalBlocker b(m_pClipPlane);
+        m_pClipPlane->setValue(int(m_ClipPosition * 100.0));
+    }
+    EnableUndoButtons();
+    if (!m_pBody) return;
+    m_pBunch->setValue(int(m_pBody->bunchFactor * 100.0));
+    m_pEdgeWeight->setValue(int((m_pBody->splineSurface.uEdgeWeight - 1.0) * 100.0));
+    const bool nurbs = m_pBody->bodyType != Body::FlatPanels;
+    m_pXDegree->setEnabled(nurbs);
+    m_pHoopDegree->setEnabled(nurbs);
+    m_pNXPanels->setEnabled(nurbs);
+    m_pNHoopPanels->setEnabled(nurbs);
+    m_pBodyStyle->SetLine(m_pBody->lineStyle, m_pBody->lineWidth, m_pBody->color);
+    m_pNXPanels->SetValue(m_pBody->nxPanels);
+    m_pNHoopPanels->SetValue(m_pBody->nhPanels);
+    m_pXDegree->setCurrentIndex(std::clamp(m_pBody->splineSurface.uDegree - 1, 0, 4));
+    m_pHoopDegree->setCurrentIndex(std::clamp(m_pBody->splineSurface.vDegree - 1, 0, 4));
+}
+
+void GL3dBodyDlg::FillFrameCell(int row, int column)
+{
+    if (!m_pBody || row < 0 || row >= m_pFrameModel->rowCount()) return;
+    const QModelIndex ind = m_pFrameModel->index(row, column);
+    if (column == 0)
+        m_pFrameModel->setData(ind, m_pBody->FramePosition(row) * BodyEditorUnits::Factor());
+    else
+        m_pFrameModel->setData(ind, row < Body::MaxFrames ? m_pBody->xPanels[row] : 0);
+}
+
+void GL3dBodyDlg::FillFrameTable()
+{
+    if (!m_pBody) return;
+    const QSignalBlocker b(m_pFrameTable->selectionModel());
+    m_pFrameModel->setRowCount(m_pBody->FrameCount());
+    for (int i = 0; i < m_pBody->FrameCount(); ++i) {
+        FillFrameCell(i, 0);
+        FillFrameCell(i, 1);
+    }
+}
+
+void GL3dBodyDlg::FillPointCell(int row, int column)
+{
+    if (!m_pBody || !m_pFrame || row < 0 || row >= m_pFrame->points.size()) return;
+    const QModelIndex ind = m_pPointModel->index(row, column);
+    const double f = BodyEditorUnits::Factor();
+    if (column == 0) m_pPointModel->setData(ind, m_pFrame->points[row].y * f);
+    else if (column == 1) m_pPointModel->setData(ind, m_pFrame->points[row].z * f);
+    else m_pPointModel->setData(ind, row < Body::MaxSideLines ? m_pBody->hPanels[row] : 0);
+}
+
+void GL3dBodyDlg::FillPointTable()
+{
+    if (!m_pBody) return;
+    const QSignalBlocker b(m_pPointTable->selectionModel());
+    m_pPointModel->setRowCount(m_pBody->SideLineCount());
+    if (!m_pFrame) return;
+    for (int i = 0; i < m_pFrame->points.size() && i < m_pPointModel->rowCount(); ++i)
+        for (int c = 0; c < 3; ++c) FillPointCell(i, c);
+}
+
+void GL3dBodyDlg::ReadFrameRow(int row)
+{
+    if (!m_pBody || row < 0 || row >= m_pFrameModel->rowCount()) return;
+    BodyRows::ReadFrameRow(*m_pBody, row, m_pFrameModel->index(row, 0).data().toString(),
+                           m_pFrameModel->index(row, 1).data().toString(), BodyEditorUnits::Factor());
+}
+
+void GL3dBodyDlg::ReadPointRow(int row)
+{
+    if (!m_pBody || !m_pFrame || row < 0 || row >= m_pPointModel->rowCount()) return;
+    BodyRows::ReadPointRow(*m_pBody, *m_pFrame, row, m_pPointModel->index(row, 0).data().toString(),
+                           m_pPointModel->index(row, 1).data().toString(),
+                           m_pPointModel->index(row, 2).data().toString(), BodyEditorUnits::Factor());
+}
+
+void GL3dBodyDlg::SetFrame(int index)
+{
+    if (!m_pBody) return;
+    m_pFrame = m_pBody->GetFrame(index);
+    m_pBody->activeFrame = index;
+    FillPointTable();
+    m_bResetglBody2D = true;
+}
+
+void GL3dBodyDlg::ShowFrameOfDialog(int frameIndex)
+{
+    if (!m_pBody) return;
+    m_pBody->activeFrame = frameIndex;
+    m_pFrame = m_pBody->ActiveFrame();
+    m_bResetglBody2D = true;
+    UpdateView();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Undo
+
+void GL3dBodyDlg::SetBodyChanged()
+{
+    m_bChanged = true;
+    m_pUndo->setEnabled(true);
+}
+
+void GL3dBodyDlg::TakePicture()
+{
+    if (!m_pBody) return;
+    m_Undo.Record(*m_pBody);
+    EnableUndoButtons();
+}
+
+void GL3dBodyDlg::SetPicture()
+{
+    if (!m_pBody) return;
+    m_pBody->SetKnots();
+    FillFrameTable();
+    m_pFrame = m_pBody->ActiveFrame();
+    FillPointTable();
+    SetControls();
+    m_bResetglBody = m_bResetglBody2D = true;
+    UpdateView();
+}
+
+void GL3dBodyDlg::OnUndo()
+{
+    if (!m_pBody) return;
+    if (m_Undo.Position() == m_Undo.Size() && m_Undo.Position() > 0) m_bChanged = true;
+    if (m_Undo.Undo(*m_pBody)) SetPicture();
+    EnableUndoButtons();
+}
+
+void GL3dBodyDlg::OnRedo()
+{
+    if (!m_pBody) return;
+    if (m_Undo.Redo(*m_pBody)) SetPicture();
+    EnableUndoButtons();
+}
+
+void GL3dBodyDlg::MarkUnsaved()
+{
+    if (s_pHost) s_pHost->SetSaveState(false);
+}
+
+void GL3dBodyDlg::UpdateView()
+{
+    if (isVisible()) m_3dWidget.repaint();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Edits
+
+void GL3dBodyDlg::OnSelChangeXDegree(int index)
+{
+    if (!m_pBody || index < 0) return;
+    MarkUnsaved();
+    SetBodyChanged();
+    TakePicture();
+    m_pBody->splineSurface.uDegree = index + 1;
+    m_pBody->SetKnots();
+    m_bResetglBody = m_bResetglBody2D = true;
+    UpdateView();
+}
+
+void GL3dBodyDlg::OnSelChangeHoopDegree(int index)
+{
+    if (!m_pBody || index < 0) return;
+    MarkUnsaved();
+    SetBodyChanged();
+    TakePicture();
+    m_pBody->splineSurface.vDegree = index + 1;
+    m_pBody->SetKnots();
+    m_bResetglBody = m_bResetglBody2D = true;
+    UpdateView();
+}
+
+void GL3dBodyDlg::OnNURBSPanels()
+{
+    if (!m_pBody) return;
+    MarkUnsaved();
+    SetBodyChanged();
+    TakePicture();
+    m_pBody->bunchFactor = m_pBunch->value() / 100.0;
+    const double nh = m_pNHoopPanels->Value(), nx = m_pNXPanels->Value();
+    int inh = std::isfinite(nh) ? int(std::clamp(nh, -1.0e6, 1.0e6)) : 1;
+    int inx = std::isfinite(nx) ? int(std::clamp(nx, -1.0e6, 1.0e6)) : 1;
+    BodyRows::ClampNurbsPanels(inx, inh);
+    m_pBody->nhPanels = inh;
+    m_pBody->nxPanels = inx;
+    m_pNXPanels->SetValue(inx);
+    m_pNHoopPanels->SetValue(inh);
+    m_pBody->SetPanelPositions();
+    m_bResetglBody = m_bResetglBody2D = true;
+    UpdateView();
+}
+
+void GL3dBodyDlg::OnEdgeWeight()
+{
+    if (!m_pBody) return;
+    MarkUnsaved();
+    SetBodyChanged();
+    TakePicture();
+    const double w = m_pEdgeWeight->value() / 100.0 + 1.0;
+    m_pBody->SetEdgeWeight(w, w);
+    m_bResetglBody = m_bResetglBody2D = true;
+    UpdateView();
+}
+
+void GL3dBodyDlg::OnLineType()
+{
+    if (!m_pBody) return;
+    m_bChanged = true;
+    m_pBody->bodyType = m_pFlatPanels->isChecked() ? Body::FlatPanels : Body::NURBS;
+    const bool nurbs = m_pBody->bodyType == Body::NURBS;
+    m_pXDegree->setEnabled(nurbs);
+    m_pHoopDegree->setEnabled(nurbs);
+    m_pNXPanels->setEnabled(nurbs);
+    m_pNHoopPanels->setEnabled(nurbs);
+    m_bResetglBody = m_bResetglBody2D = true;
+    UpdateView();
+}
+
+void GL3dBodyDlg::OnBodyStyle()
+{
+    if (!m_pBody) return;
+    LinePickerDlg dlg(this);
+    dlg.InitDialog(m_pBody->lineStyle, m_pBody->lineWidth, m_pBody->color);
+    if (dlg.exec() == QDialog::Accepted) {
+        m_bChanged = true;
+        m_pBody->lineStyle = dlg.GetStyle();
+        m_pBody->lineWidth = dlg.GetWidth();
+        m_pBody->color = dlg.GetColor();
+        m_pBodyStyle->SetLine(dlg.GetStyle(), dlg.GetWidth(), dlg.GetColor());
+        m_bResetglBody = m_bResetglBody2D = true;
+    }
+    UpdateView();
+}
+
+void GL3dBodyDlg::OnBodyName()
+{
+    if (!m_pBody) return;
+    m_pBody->name = m_pBodyName->text();
+    m_pBody->description = m_pDescription->toPlainText();
+}
+
+void GL3dBodyDlg::OnFrameCellChanged(QWidget *)
+{
+    if (!m_pBody) return;
+    MarkUnsaved();
+    SetBodyChanged();
+    TakePicture();
+    ReadFrameRow(m_pBody->activeFrame);
+    m_pBody->SetKnots();
+    m_bResetglBody = m_bResetglBody2D = true;
+    UpdateView();
+}
+
+void GL3dBodyDlg::OnPointCellChanged(QWidget *)
+{
+    if (!m_pBody || !m_pFrame) return;
+    MarkUnsaved();
+    SetBodyChanged();
+    TakePicture();
+    ReadPointRow(m_pFrame->selectedPoint);
+    m_pBody->SetKnots();
+    m_bResetglBody = m_bResetglBody2D = m_bResetglMarkers = true;
+    UpdateView();
+}
+
+void GL3dBodyDlg::OnFrameItemClicked(const QModelIndex &index)
+{
+    if (!m_pBody) return;
+    m_pBody->activeFrame = index.row();
+    SetFrame(index.row());
+    UpdateView();
+}
+
+void GL3dBodyDlg::OnPointItemClicked(const QModelIndex &index)
+{
+    if (!m_pFrame) return;
+    m_pFrame->selectedPoint = index.row();
+    m_pFrame->highlightedPoint = index.row();
+    m_bResetglMarkers = true;
+    UpdateView();
+}
+
+void GL3dBodyDlg::InsertAtPoint(const Vector3d &p)
+{
+    if (!m_pBody) return;
+    m_bChanged = true;
+    const ViewRegion region = RegionAt(m_ContextPoint);
+    if (region == BodyView) {
+        MarkUnsaved();
+        SetBodyChanged();
+        TakePicture();
+        const Vector3d m = BodyModel(p);
+        int n = 0;
+        if (m_pFrame) {
+            n = m_pBody->InsertFrame(Vector3d(m.x, 0.0, m.y));
+            if (n < 0) {
+                QMessageBox::warning(this, tr("Warning"),
+                                     tr("The body holds at most %1 frames").arg(Body::MaxFrames));
+                n = m_pBody->activeFrame;
+            }
+            m_pFrame = n > 0 ? m_pBody->GetFrame(n) : nullptr;
+        }
+        m_bResetglBody = m_bResetglBody2D = true;
+        FillFrameTable();
+        SetFrame(n);
+        UpdateView();
+    } else if (region == FrameView && m_pFrame) {
+        MarkUnsaved();
+        SetBodyChanged();
+        TakePicture();
+        const Vector3d m = FrameModel(p);
+        if (m.x < 0.0) return;
+        const double x = m_pFrame->points.isEmpty() ? m_pFrame->position.x : m_pFrame->points.first().x;
+        if (m_pBody->InsertPoint(Vector3d(x, m.x, m.y)) < 0) {
+            QMessageBox::warning(this, tr("Warning"),
+                                 tr("A frame holds at most %1 points").arg(Body::MaxSideLines));
+        }
+        m_bResetglBody = m_bResetglBody2D = true;
+        FillPointTable();
+        UpdateView();
+    }
+}
+
+void GL3dBodyDlg::RemoveAtPoint(const Vector3d &p)
+{
+    if (!m_pBody) return;
+    const ViewRegion region = RegionAt(m_ContextPoint);
+    if (region == BodyView) {
+        MarkUnsaved();
+        SetBodyChanged();
+        TakePicture();
+        const Vector3d m = BodyModel(p);
+        const int n = m_pBody->FrameAtPosition(Vector3d(m.x, m.y, 0.0), m_BodyScale / m_BodyRefScale);
+        if (n >= 0) {
+            const int a = m_pBody->RemoveFrame(n);
+            FillFrameTable();
+            SetFrame(a);
+            m_bResetglBody = m_bResetglBody2D = true;
+        }
+    } else if (region == FrameView && m_pFrame) {
+        MarkUnsaved();
+        SetBodyChanged();
+        TakePicture();
+        const Vector3d m = FrameModel(p);
+        const double x = m_pFrame->points.isEmpty() ? m_pFrame->position.x : m_pFrame->points.first().x;
+        const int k = m_pFrame->PointHitTest(Vector3d(x, m.x, m.y), m_FrameScale / m_FrameRefScale);
+        if (k >= 0) {
+            for (Frame *f : m_pBody->splineSurface.frames) f->RemovePoint(k);
+            m_pBody->SetKnots();
+            SetFrame(m_pBody->activeFrame);
+            m_bResetglBody = m_bResetglBody2D = true;
+        }
+    }
+    UpdateView();
+}
+
+void GL3dBodyDlg::OnInsert() { InsertAtPoint(m_ContextGL); }
+void GL3dBodyDlg::OnRemove() { RemoveAtPoint(m_ContextGL); }
+
+void GL3dBodyDlg::OnTranslateBody()
+{
+    if (!m_pBody) return;
+    BodyTransDlg dlg(this);
+    dlg.frameIndex = m_pBody->activeFrame;
+    dlg.InitDialog();
+    if (dlg.exec() != QDialog::Accepted) return;
+    MarkUnsaved();
+    SetBodyChanged();
+    TakePicture();
+    m_pBody->Translate(dlg.dx, dlg.dy, dlg.dz, dlg.frameOnly, dlg.frameIndex);
+    FillFrameTable();
+    FillPointTable();
+    m_bResetglBody = m_bResetglBody2D = true;
+    UpdateView();
+}
+
+void GL3dBodyDlg::OnScaleBody()
+{
+    if (!m_pBody) return;
+    BodyScaleDlg dlg(this);
+    dlg.frameOnly = RegionAt(m_ContextPoint) == FrameView;
+    dlg.frameIndex = m_pBody->activeFrame;
+    dlg.InitDialog();
+    if (dlg.exec() != QDialog::Accepted) return;
+    MarkUnsaved();
+    SetBodyChanged();
+    TakePicture();
+    m_pBody->Scale(dlg.xFactor, dlg.yFactor, dlg.zFactor, dlg.frameOnly, dlg.frameIndex);
+    m_pFrame = m_pBody->ActiveFrame();
+    FillFrameTable();
+    FillPointTable();
+    m_bResetglBody = m_bResetglBody2D = true;
+    UpdateView();
+}
+
+void GL3dBodyDlg::OnGrid()
+{
+    m_pGridDlg->InitDialog();
+    m_pGridDlg->exec();
+    m_bResetglBody2D = true;
+    UpdateView();
+}
+
+void GL3dBodyDlg::OnBodyInertia()
+{
+    if (!m_pBody) return;
+    InertiaDlg dlg(this);
+    dlg.m_pBody = m_pBody;
+    dlg.InitDialog();
+    dlg.move(pos() + QPoint(25, 25));
+    if (dlg.exec() == QDialog::Accepted) {
+        m_bChanged = true;
+        MarkUnsaved();
+    }
+    m_pBody->ComputeInertia();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files
+
+void GL3dBodyDlg::OnImportBodyDef()
+{
+    if (!m_pBody) return;
+    UnitsDlg units(this);
+    units.lengthOnly = true;
+    if (s_pHost) {
+        units.lengthUnit = s_pHost->lengthUnit;
+        units.areaUnit = s_pHost->areaUnit;
+        units.massUnit = s_pHost->weightUnit;
+        units.speedUnit = s_pHost->speedUnit;
+        units.forceUnit = s_pHost->forceUnit;
+        units.momentUnit = s_pHost->momentUnit;
+    }
+    units.question = tr("Choose the length unit to read this file :");
+    units.InitDialog();
+    if (units.exec() != QDialog::Accepted) return;
+    const double factor = LengthFileFactor(units.lengthUnit);
+
+    const QString fileName = s_AskOpenFile(tr("Open File"), s_LastDirectory, tr("All files (*.*)"));
+    if (fileName.isEmpty()) return;
+    FolderOf(fileName);
+    QWidget *parent = s_pHost ? s_pHost->Window() : this;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        QMessageBox::warning(parent, tr("Warning"), tr("Could not read the file\n") + fileName);
+        return;
+    }
+    QTextStream in(&file);
+    Body read;
+    QString message;
+    if (!read.ImportDefinition(in, factor, &message)) {
+        QMessageBox::warning(parent, tr("Warning"),
+                             message.isEmpty() ? tr("The file holds no body definition") : message);
+        return;
+    }
+    file.close();
+    // A definition file holds the name, the type and the frames: masses and degrees stay.
+    m_pBody->CopyFrom(&read);
+    InitDialog(m_pBody);
+    MarkUnsaved();
+    m_bChanged = true;
+    m_bResetglBody = true;
+    if (!message.isEmpty()) QMessageBox::warning(parent, tr("Warning"), message);
+    UpdateView();
+}
+
+void GL3dBodyDlg::OnExportBodyDef()
+{
+    if (!m_pBody) return;
+    m_pBody->ExportDefinition(s_AskSaveFile, s_LastDirectory, BodyEditorUnits::Factor());
+}
+
+void GL3dBodyDlg::OnExportBodyGeom()
+{
+    if (!m_pBody) return;
+    const QString fileName = s_AskSaveFile(tr("Export Body Geometry"), s_LastDirectory,
+                                           tr("Text File (*.txt);;Comma Separated Values (*.csv)"));
+    if (fileName.isEmpty()) return;
+    FolderOf(fileName);
+    const int type = fileName.indexOf(QStringLiteral(".csv")) >= 1 ? 2 : 1;
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        QMessageBox::warning(s_pHost ? s_pHost->Window() : this, tr("Warning"),
+                             tr("Could not open the file %1 for writing").arg(fileName));
+        return;
+    }
+    QTextStream out(&file);
+    m_pBody->ExportGeometry(out, type, BodyEditorUnits::Factor(), s_NXPoints, s_NHoopPoints,
+                            BodyEditorUnits::Label());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Closing, keys, menu, settings
+
+void GL3dBodyDlg::StoreWindowValues()
+{
+    s_bWindowMaximized = isMaximized();
+    s_WindowPos = pos();
+    s_WindowSize = QSize(width(), height());
+}
+
+void GL3dBodyDlg::OnOK()
+{
+    if (m_pBody) {
+        m_pBody->description = m_pDescription->toPlainText();
+        m_pBody->color = m_pBodyStyle->GetColor();
+        m_pBody->lineStyle = m_pBodyStyle->GetStyle();
+        m_pBody->lineWidth = m_pBodyStyle->GetWidth();
+    }
+    StoreWindowValues();
+    accept();
+}
+
+void GL3dBodyDlg::reject()
+{
+    if (m_bChanged) {
+        if (m_pBody) m_pBody->name = m_pBodyName->text();
+        const int answer = QMessageBox::question(this, tr("Body Dlg Exit"), tr("Save the Body ?"),
+                                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer == QMessageBox::Cancel) return;
+        if (answer == QMessageBox::No) {
+            m_pBody = nullptr;
+            m_pFrame = nullptr;
+            StoreWindowValues();
+            QDialog::reject();
+            return;
+        }
+        // Saving keeps the typed description and style, as the Save button does.
+        OnOK();
+        m_pBody = nullptr;
+        m_pFrame = nullptr;
+        return;
+    }
+    m_pBody = nullptr;
+    m_pFrame = nullptr;
+    StoreWindowValues();
+    QDialog::reject();
+}
+
+void GL3dBodyDlg::keyPressEvent(QKeyEvent *event)
+{
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    switch (event->key()) {
+    case Qt::Key_Escape: reject(); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_pOK->hasFocus()) OnOK();
+        else if (m_pCancel->hasFocus()) reject();
+        else m_pOK->setFocus();
+        return;
+    case Qt::Key_Control:
+        m_bArcball = true;
+        UpdateView();
+        return;
+    case Qt::Key_F12: OnBodyInertia(); return;
+    case Qt::Key_Z:
+        if (ctrl) {
+            if (shift) OnRedo();
+            else OnUndo();
+            event->accept();
+            return;
+        }
+        break;
+    case Qt::Key_Y:
+        if (ctrl) {
+            OnRedo();
+            event->accept();
+            return;
+        }
+        break;
+    case Qt::Key_R:
+        m_bResetglBody2D = true;
+        ResetUnderPoint(m_LastPoint);
+        UpdateView();
+        return;
+    default: break;
+    }
+    event->ignore();
+}
+
+void GL3dBodyDlg::keyReleaseEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Control) {
+        m_bArcball = false;
+        UpdateView();
+        return;
+    }
+    event->ignore();
+}
+
+void GL3dBodyDlg::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    m_bResetglBody2D = true;
+    SetTableColumnWidths();
+}
+
+void GL3dBodyDlg::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    SetTableHeaders();
+    m_bChanged = false;
+    m_bResetglBody = true;
+    ResetAllScales();
+    SetTableColumnWidths();
+    UpdateView();
+}
+
+bool GL3dBodyDlg::GLContextMenu(ThreeDWidget *, QContextMenuEvent *event)
+{
+    m_pShowCurFrameOnlyAct->setChecked(m_bCurFrameOnly);
+    QMenu menu(tr("Context Menu"), this);
+    menu.addAction(m_pInsertAct);
+    menu.addAction(m_pRemoveAct);
+    menu.addSeparator();
+    menu.addAction(m_pTranslateAct);
+    menu.addAction(m_pScaleAct);
+    menu.addSeparator();
+    menu.addAction(m_pShowCurFrameOnlyAct);
+    menu.addSeparator();
+    menu.addAction(m_pResetScalesAct);
+    menu.addSeparator();
+    menu.addAction(m_pGridAct);
+    menu.addSeparator();
+    menu.addAction(m_pUndoAct);
+    menu.addAction(m_pRedoAct);
+    menu.addSeparator();
+    menu.addAction(m_pImportAct);
+    menu.addAction(m_pExportDefAct);
+    menu.addAction(m_pExportGeomAct);
+    menu.addSeparator();
+    menu.addAction(m_pInertiaAct);
+    m_ContextPoint = event->pos();
+    m_3dWidget.ClientToGL(m_ContextPoint, m_ContextGL);
+    menu.exec(event->globalPos());
+    m_3dWidget.setCursor(Qt::CrossCursor);
+    return true;
+}
+
+namespace {
+
+const char *const kGridKeys[4][5] = {
+    {"Grid", "Style", "Width", "Color", "Unit"},
+    {"MinGrid", "MinStyle", "MinWidth", "MinColor", "MinorUnit"},
+    {"Grid2", "Style2", "Width2", "Color2", "Unit2"},
+    {"MinGrid2", "MinStyle2", "MinWidth2", "MinColor2", "MinorUnit2"},
+};
+
+} // namespace
+
+bool GL3dBodyDlg::LoadSettings(QSettings *settings)
+{
+    BodyGridDlg defaults;
+    settings->beginGroup(QStringLiteral("GL3dBody"));
+    for (int k = 0; k < 4; ++k) {
+        BodyGridDlg::Grid &g = m_pGridDlg->grids[k];
+        const BodyGridDlg::Grid &d = defaults.grids[k];
+        g.shown = settings->value(QLatin1String(kGridKeys[k][0]), false).toBool();
+        // Styles, widths, colours and spacings the views cannot draw fall back to the defaults.
+        const int style = settings->value(QLatin1String(kGridKeys[k][1]), 0).toInt();
+        g.style = style >= 0 && style <= 4 ? style : d.style;
+        const int width = settings->value(QLatin1String(kGridKeys[k][2]), 0).toInt();
+        g.width = width >= 1 && width <= 10 ? width : d.width;
+        const QColor color = settings->value(QLatin1String(kGridKeys[k][3])).value<QColor>();
+        g.color = color.isValid() ? color : d.color;
+        bool ok = false;
+        const double unit = settings->value(QLatin1String(kGridKeys[k][4]), 0.0).toDouble(&ok);
+        g.unit = ok && std::isfinite(unit) && unit > 0.0 ? unit : d.unit;
+    }
+    m_pGridDlg->showScales = settings->value(QStringLiteral("bScale"), false).toBool();
+    s_WindowPos = settings->value(QStringLiteral("BodyWindowPos"), QPoint(20, 20)).toPoint();
+    s_WindowSize = settings->value(QStringLiteral("BodyWindowSize"), QSize(900, 700)).toSize();
+    if (!s_WindowSize.isValid() || s_WindowSize.width() < 100 || s_WindowSize.height() < 100)
+        s_WindowSize = QSize(900, 700);
+    settings->endGroup();
+    return true;
+}
+
+bool GL3dBodyDlg::SaveSettings(QSettings *settings) const
+{
+    settings->beginGroup(QStringLiteral("GL3dBody"));
+    for (int k = 0; k < 4; ++k) {
+        const BodyGridDlg::Grid &g = m_pGridDlg->grids[k];
+        settings->setValue(QLatin1String(kGridKeys[k][0]), g.shown);
+        settings->setValue(QLatin1String(kGridKeys[k][1]), g.style);
+        settings->setValue(QLatin1String(kGridKeys[k][2]), g.width);
+        settings->setValue(QLatin1String(kGridKeys[k][3]), g.color);
+        settings->setValue(QLatin1String(kGridKeys[k][4]), g.unit);
+    }
+    settings->setValue(QStringLiteral("bScale"), m_pGridDlg->showScales);
+    settings->setValue(QStringLiteral("BodyWindowPos"), s_WindowPos);
+    settings->setValue(QStringLiteral("BodyWindowSize"), s_WindowSize);
+    settings->endGroup();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Views: regions, scales, rotation
+
+namespace {
+
+enum ListId : GLuint {
+    BodySideList = 1304,
+    FrameList = 1305,
+    Frame3DList = 1306,
+    FrameGridList = 1307,
+    BodyGridList = 1308,
+    BodyMarkerList = 1309,
+    FrameMarkerList = 1310,
+    BodySurfaceList = 4321,
+    BodyOutlineList = 4324,
+    BodyMeshList = 5322,
+};
+
+// A scale that divides without blowing up: kept when the new one is not finite or not positive.
+double SafeScale(double proposed, double previous)
+{
+    return std::isfinite(proposed) && proposed > 0.0 ? proposed : previous;
+}
+
+GLushort Stipple(int style)
+{
+    switch (style) {
+    case 1: return 0xCFCF;
+    case 2: return 0x6666;
+    case 3: return 0xFF18;
+    case 4: return 0x7E66;
+    default: return 0xFFFF;
+    }
+}
+
+} // namespace
+
+void GL3dBodyDlg::GLInit(ThreeDWidget *)
+{
+    // A new context holds none of our lists.
+    m_bResetglBody = m_bResetglBody2D = m_bResetglMarkers = true;
+    m_bListsExist = false;
+}
+
+void GL3dBodyDlg::GLResize(ThreeDWidget *, int, int)
+{
+    SetViewRects();
+    ResetView3DScale();
+    ResetBodyScale();
+    ResetFrameScale();
+}
+
+void GL3dBodyDlg::SetViewRects()
+{
+    const ThreeDWidget::ViewRect &r = m_3dWidget.GLViewRect;
+    m_Top = r.top;
+    m_VerticalSplit = (r.right - r.left) / 6.0;
+    m_HorizontalSplit = (r.top - r.bottom) / 6.0;
+    auto rect = [this](double x0, double y0, double x1, double y1) {
+        return QRect(m_3dWidget.GLToClient(x0, y0), m_3dWidget.GLToClient(x1, y1)).normalized();
+    };
+    m_BodyRect = rect(r.left, r.top, m_VerticalSplit, m_HorizontalSplit);
+    m_FrameRect = rect(m_VerticalSplit, r.top, r.right, r.bottom);
+    m_3DRect = rect(r.left, m_HorizontalSplit, m_VerticalSplit, r.bottom);
+}
+
+GL3dBodyDlg::ViewRegion GL3dBodyDlg::RegionAt(const QPoint &point) const
+{
+    if (m_FrameRect.contains(point)) return FrameView;
+    if (m_BodyRect.contains(point)) return BodyView;
+    if (m_3DRect.contains(point)) return View3D;
+    return NoView;
+}
+
+Vector3d GL3dBodyDlg::BodyModel(const Vector3d &v) const
+{
+    return Vector3d((v.x - m_BodyScaledOffset.x) / m_BodyScale, (v.y - m_BodyScaledOffset.y) / m_BodyScale, 0.0);
+}
+
+Vector3d GL3dBodyDlg::FrameModel(const Vector3d &v) const
+{
+    return Vector3d((v.x - m_FrameScaledOffset.x) / m_FrameScale, (v.y - m_FrameScaledOffset.y) / m_FrameScale,
+                    0.0);
+}
+
+void GL3dBodyDlg::SetBodyScaledOffset()
+{
+    m_BodyScaledOffset = m_BodyCenter * (1.0 - m_BodyScale) + m_BodyOffset * m_BodyScale;
+}
+
+void GL3dBodyDlg::SetFrameScaledOffset()
+{
+    m_FrameScaledOffset = m_FrameCenter * (1.0 - m_FrameScale) + m_FrameOffset * m_FrameScale;
+}
+
+void GL3dBodyDlg::ResetView3DScale()
+{
+    if (!m_pBody) return;
+    const ThreeDWidget::ViewRect &r = m_3dWidget.GLViewRect;
+    m_Trans = Vector3d();
+    m_3DCenter.x = float((r.left + m_VerticalSplit) / 2.0);
+    m_3DCenter.y = float((r.bottom + m_HorizontalSplit) / 2.0);
+    const double w = 0.75 * (1.0 + m_VerticalSplit);
+    m_3DScale = SafeScale(float(w / m_pBody->Length()), m_3DScale);
+    m_ArcBall.SetSphere(0.3, Vector3d(0, 0, w), Vector3d(0, w, 0));
+    UpdateRotationCenter();
+}
+
+void GL3dBodyDlg::ResetBodyScale()
+{
+    if (!m_pBody) return;
+    const ThreeDWidget::ViewRect &r = m_3dWidget.GLViewRect;
+    const double length = m_pBody->Length();
+    m_BodyScale = SafeScale(0.7 * (m_VerticalSplit - r.left) / length, m_BodyScale);
+    const double cy = (r.top + m_HorizontalSplit) / 2.0, cx = (r.left + m_VerticalSplit) / 2.0;
+    const double nose = m_pBody->FrameCount() ? m_pBody->NosePoint().x : 0.0;
+    const double half = std::isfinite(length) ? 0.5 * length : 0.0;
+    m_BodyOffset = Vector3d(-half + cx - nose, cy, 0.0);
+    SetBodyScaledOffset();
+    m_BodyRefScale = m_BodyScale;
+    m_BodyCenter = Vector3d(cx, cy, 0.0);
+    SetBodyScaledOffset();
+}
+
+void GL3dBodyDlg::ResetFrameScale()
+{
+    const ThreeDWidget::ViewRect &r = m_3dWidget.GLViewRect;
+    if (m_pBody) {
+        double h = 0.0;
+        for (int i = 0; i < m_pBody->FrameCount(); ++i) h = std::max(h, m_pBody->GetFrame(i)->Height());
+        m_FrameScale = SafeScale(0.5 / h, m_FrameScale);
+    } else {
+        m_FrameScale = 1.0;
+    }
+    m_FrameOffset = Vector3d((m_VerticalSplit + r.right) / 2.0, (r.top + r.bottom) / 2.0, 0.0);
+    SetFrameScaledOffset();
+    m_FrameRefScale = m_FrameScale;
+    m_FrameCenter = m_FrameOffset;
+    SetFrameScaledOffset();
+}
+
+void GL3dBodyDlg::ResetAllScales()
+{
+    ResetView3DScale();
+    ResetFrameScale();
+    ResetBodyScale();
+}
+
+void GL3dBodyDlg::ResetUnderPoint(const QPoint &point)
+{
+    if (m_FrameRect.contains(point)) ResetFrameScale();
+    else if (m_BodyRect.contains(point)) ResetBodyScale();
+    else ResetView3DScale();
+}
+
+void GL3dBodyDlg::OnResetScales()
+{
+    m_bResetglBody2D = true;
+    ResetUnderPoint(m_ContextPoint);
+    UpdateView();
+}
+
+void GL3dBodyDlg::UpdateRotationCenter()
+{
+    for (int k = 0; k < 16; ++k) m_MatOut[k] = m_ArcBall.Rotation[k];
+    // Column-major: element (row i, column j) at j * 4 + i.
+    const double t[3] = {m_Trans.x, -m_Trans.y, m_Trans.z};
+    double c[3];
+    for (int i = 0; i < 3; ++i) c[i] = m_MatOut[i] * t[0] + m_MatOut[4 + i] * t[1] + m_MatOut[8 + i] * t[2];
+    m_RotCenter = Vector3d(c[0], c[1], c[2]);
+}
+
+void GL3dBodyDlg::UpdateScreenTranslation()
+{
+    for (int k = 0; k < 16; ++k) m_MatOut[k] = m_ArcBall.Rotation[k];
+    // The transpose undoes the rotation.
+    const double c[3] = {m_RotCenter.x, m_RotCenter.y, m_RotCenter.z};
+    double t[3];
+    for (int i = 0; i < 3; ++i) t[i] = m_MatOut[i * 4] * c[0] + m_MatOut[i * 4 + 1] * c[1] + m_MatOut[i * 4 + 2] * c[2];
+    m_Trans = Vector3d(t[0], -t[1], t[2]);
+}
+
+void GL3dBodyDlg::Set3DRotationCenter(const QPoint &point)
+{
+    if (!m_pBody) return;
+    Vector3d v;
+    m_3dWidget.ClientToGL(point, v);
+    const double s = m_3DScale;
+    const double x = (v.x - m_3DCenter.x - s * m_Trans.x) / s;
+    const double y = (v.y - m_3DCenter.y + s * m_Trans.y) / s;
+    double M[16];
+    for (int k = 0; k < 16; ++k) M[k] = m_ArcBall.Rotation[k];
+    auto mul = [&M](double a, double b, double c) {
+        return Vector3d(M[0] * a + M[4] * b + M[8] * c, M[1] * a + M[5] * b + M[9] * c, M[2] * a + M[6] * b + M[10] * c);
+    };
+    const Vector3d A = mul(x, y, 1.0), B = mul(x, y, -1.0);
+    Vector3d I;
+    if (!m_pBody->Intersect(A, B, I, true) && !m_pBody->Intersect(A, B, I, false)) return;
+    const Vector3d step = (I * -1.0 - m_RotCenter) / 30.0;
+    for (int i = 0; i < 30; ++i) {
+        m_RotCenter += step;
+        UpdateScreenTranslation();
+        UpdateView();
+    }
+}
+
+void GL3dBodyDlg::UncheckViewButtons()
+{
+    for (QAction *a : {m_pXViewAct, m_pYViewAct, m_pZViewAct, m_pIsoViewAct}) a->setChecked(false);
+}
+
+void GL3dBodyDlg::On3DFront()
+{
+    UncheckViewButtons();
+    m_pXViewAct->setChecked(true);
+    const double h = 0.7071067811865476;
+    m_ArcBall.SetQuaternion(Quaternion(h, 0, -h, 0) * Quaternion(h, -h, 0, 0));
+    UpdateRotationCenter();
+    UpdateView();
+}
+
+void GL3dBodyDlg::On3DLeft()
+{
+    UncheckViewButtons();
+    m_pYViewAct->setChecked(true);
+    m_ArcBall.SetQuat(0.7071067811865476, -0.7071067811865476, 0, 0);
+    UpdateRotationCenter();
+    UpdateView();
+}
+
+void GL3dBodyDlg::On3DTop()
+{
+    UncheckViewButtons();
+    m_pZViewAct->setChecked(true);
+    m_ArcBall.SetQuat(0.7071067811865476, 0, 0, -0.7071067811865476);
+    UpdateRotationCenter();
+    UpdateView();
+}
+
+void GL3dBodyDlg::On3DIso()
+{
+    UncheckViewButtons();
+    m_pIsoViewAct->setChecked(true);
+    ArcBall::SetDefaultOrientation(m_ArcBall.Rotation);
+    UpdateRotationCenter();
+    UpdateView();
+}
+
+void GL3dBodyDlg::On3DReset()
+{
+    m_Trans = Vector3d();
+    m_bPickCenter = false;
+    m_pPickCenter->setChecked(false);
+    m_bResetglBody2D = true;
+    ResetView3DScale();
+    UpdateView();
+}
+
+void GL3dBodyDlg::On3DPickCenter()
+{
+    m_bPickCenter = true;
+    m_pPickCenter->setChecked(true);
+}
+
+void GL3dBodyDlg::OnClipPlane()
+{
+    m_ClipPosition = 0.5 * std::sinh(m_pClipPlane->value() / 100.0);
+    UpdateView();
+}
+
+void GL3dBodyDlg::OnAxes()
+{
+    s_bAxes = m_pAxes->isChecked();
+    UpdateView();
+}
+
+void GL3dBodyDlg::OnSurfaces()
+{
+    s_bSurfaces = m_pSurfaces->isChecked();
+    UpdateView();
+}
+
+void GL3dBodyDlg::OnOutline()
+{
+    s_bOutline = m_pOutline->isChecked();
+    UpdateView();
+}
+
+void GL3dBodyDlg::OnPanels()
+{
+    s_bPanels = m_pPanels->isChecked();
+    UpdateView();
+}
+
+void GL3dBodyDlg::OnLight()
+{
+    m_bLight = m_pLight->isChecked();
+    UpdateView();
+}
+
+void GL3dBodyDlg::OnShowMasses()
+{
+    m_bShowMasses = m_pMasses->isChecked();
+    UpdateView();
+}
+
+void GL3dBodyDlg::OnShowCurFrameOnly()
+{
+    m_bCurFrameOnly = !m_bCurFrameOnly;
+    m_bResetglBody2D = true;
+    m_pShowCurFrameOnlyAct->setChecked(m_bCurFrameOnly);
+    UpdateView();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mouse and wheel, as forwarded by the view (client pixels of the view)
+
+void GL3dBodyDlg::GLInput(ThreeDWidget *, QEvent *event)
+{
+    m_bFromView = true;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: mousePressEvent(static_cast<QMouseEvent *>(event)); break;
+    case QEvent::MouseButtonRelease: mouseReleaseEvent(static_cast<QMouseEvent *>(event)); break;
+    case QEvent::MouseButtonDblClick: mouseDoubleClickEvent(static_cast<QMouseEvent *>(event)); break;
+    case QEvent::MouseMove: mouseMoveEvent(static_cast<QMouseEvent *>(event)); break;
+    case QEvent::Wheel: wheelEvent(static_cast<QWheelEvent *>(event)); break;
+    case QEvent::KeyPress: keyPressEvent(static_cast<QKeyEvent *>(event)); break;
+    case QEvent::KeyRelease: keyReleaseEvent(static_cast<QKeyEvent *>(event)); break;
+    default: event->ignore(); break;
+    }
+    m_bFromView = false;
+}
+
+void GL3dBodyDlg::mousePressEvent(QMouseEvent *event)
+{
+    if (!m_bFromView) return QDialog::mousePressEvent(event);
+    const QPoint p = event->position().toPoint();
+    Vector3d v;
+    m_3dWidget.ClientToGL(p, v);
+    m_3dWidget.setFocus();
+    if (m_bPickCenter) {
+        Set3DRotationCenter(p);
+        m_bPickCenter = false;
+        m_pPickCenter->setChecked(false);
+    }
+    const ViewRegion region = RegionAt(p);
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    if (event->button() == Qt::MiddleButton && region == View3D) {
+        m_bArcball = true;
+        m_ArcBall.Click(p.x(), m_3dWidget.height() - p.y());
+        m_bCrossPoint = true;
+        UpdateRotationCenter();
+        UpdateView();
+    } else if (event->button() == Qt::LeftButton) {
+        m_ContextPoint = p;
+        m_bTrans = true;
+        if (m_pBody && region == View3D) {
+            m_ArcBall.Click(p.x(), m_3dWidget.height() - p.y());
+            m_bCrossPoint = true;
+            UpdateRotationCenter();
+            if (ctrl) m_bArcball = true;
+            else m_3dWidget.setCursor(Qt::ClosedHandCursor);
+            UpdateView();
+        } else if (shift) {
+            InsertAtPoint(v);
+        } else if (ctrl) {
+            RemoveAtPoint(v);
+        } else if (m_pBody && region == BodyView) {
+            const Vector3d m = BodyModel(v);
+            const int n = m_pBody->FrameAtPosition(Vector3d(m.x, m.y, 0.0), m_BodyScale / m_BodyRefScale);
+            if (n >= 0) {
+                SetBodyChanged();
+                TakePicture();
+                m_pBody->activeFrame = n;
+                m_pFrame = m_pBody->ActiveFrame();
+                SetFrame(n);
+                {
+                    const QSignalBlocker b(m_pFrameTable->selectionModel());
+                    m_pFrameTable->selectRow(n);
+                }
+                if (m_pFrame && m_pFrame->selectedPoint >= 0) {
+                    const QSignalBlocker b(m_pPointTable->selectionModel());
+                    m_pPointTable->selectRow(m_pFrame->selectedPoint);
+                }
+                m_bTrans = false;
+                m_bDragPoint = true;
+                UpdateView();
+            }
+        } else if (m_pFrame && region == FrameView) {
+            const Vector3d m = FrameModel(v);
+            const int k = m_pFrame->PointHitTest(Vector3d(m_pFrame->position.x, m.x, m.y),
+                                                 m_FrameScale / m_FrameRefScale);
+            m_pFrame->selectedPoint = k;
+            if (k >= 0) {
+                SetBodyChanged();
+                TakePicture();
+                m_bTrans = false;
+                m_bDragPoint = true;
+                const QSignalBlocker b(m_pPointTable->selectionModel());
+                m_pPointTable->selectRow(k);
+            }
+            m_bResetglMarkers = true;
+        }
+        if (m_bTrans && !ctrl) m_3dWidget.setCursor(Qt::ClosedHandCursor);
+    }
+    m_bPickCenter = false;
+    m_pPickCenter->setChecked(false);
+    m_PressPoint = p;
+    m_LastPoint = p;
+}
+
+void GL3dBodyDlg::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_bFromView) return QDialog::mouseMoveEvent(event);
+    const QPoint p = event->position().toPoint();
+    m_LastMovePoint = p;
+    Vector3d v;
+    m_3dWidget.ClientToGL(p, v);
+    const QPoint d = p - m_LastPoint;
+    const double width = std::max(1, m_3dWidget.width());
+    const ViewRegion region = RegionAt(p);
+    if (event->buttons() & Qt::LeftButton) {
+        if ((event->modifiers() & Qt::ControlModifier) && region == View3D) {
+            m_ArcBall.Drag(p.x(), m_3dWidget.height() - p.y());
+        } else if (m_bTrans) {
+            if (region == View3D) {
+                m_Trans.x += float(2.0 * d.x() / m_3DScale / width);
+                m_Trans.y += float(2.0 * d.y() / m_3DScale / width);
+                UpdateRotationCenter();
+            } else if (region == BodyView && m_pBody) {
+                m_BodyOffset.x += 2.0 * d.x() / width / m_BodyScale;
+                m_BodyOffset.y -= 2.0 * d.y() / width / m_BodyScale;
+                SetBodyScaledOffset();
+                m_bResetglBody2D = true;
+            } else if (region == FrameView && m_pFrame) {
+                m_FrameOffset.x += 2.0 * d.x() / width / m_FrameScale;
+                m_FrameOffset.y -= 2.0 * d.y() / width / m_FrameScale;
+                SetFrameScaledOffset();
+                m_bResetglBody2D = true;
+            }
+        } else if (m_bDragPoint && m_pBody) {
+            if (region == BodyView && m_pBody->activeFrame >= 0 && m_pBody->activeFrame < m_pBody->FrameCount()) {
+                m_pFrame = m_pBody->ActiveFrame();
+                const Vector3d m = BodyModel(v);
+                const double mid = m_pFrame->points.isEmpty()
+                                       ? 0.0
+                                       : (m_pFrame->points.first().z + m_pFrame->points.last().z) / 2.0;
+                m_pFrame->SetXPosition(m.x);
+                for (Vector3d &q : m_pFrame->points) {
+                    q.x = m.x;
+                    q.z += m.y - mid;
+                }
+                m_bResetglBody2D = true;
+            } else if (region == FrameView && m_pFrame && m_pFrame->selectedPoint >= 0 &&
+                       m_pFrame->selectedPoint < m_pFrame->points.size()) {
+                const Vector3d m = FrameModel(v);
+                Vector3d &q = m_pFrame->points[m_pFrame->selectedPoint];
+                q.y = std::max(m.x, 0.0);
+                q.z = m.y;
+                m_bResetglBody2D = true;
+            }
+        }
+        UpdateView();
+    } else if ((event->buttons() & Qt::MiddleButton) && region == View3D) {
+        m_ArcBall.Drag(p.x(), m_3dWidget.height() - p.y());
+        UpdateView();
+    } else if (event->buttons() == Qt::NoButton) {
+        if (region == BodyView && m_pBody) {
+            const Vector3d m = BodyModel(v);
+            m_pBody->highlightedFrame = m_pBody->FrameAtPosition(Vector3d(m.x, m.y, 0.0), m_BodyScale / m_BodyRefScale);
+        } else if (region == FrameView && m_pFrame) {
+            const Vector3d m = FrameModel(v);
+            m_pFrame->highlightedPoint = m_pFrame->PointHitTest(Vector3d(m_pFrame->position.x, m.x, m.y),
+                                                                m_FrameScale / m_FrameRefScale);
+        }
+        m_bResetglMarkers = true;
+        UpdateView();
+    }
+    m_LastPoint = p;
+}
+
+void GL3dBodyDlg::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!m_bFromView) return QDialog::mouseReleaseEvent(event);
+    const QPoint p = event->position().toPoint();
+    m_3dWidget.setCursor(Qt::CrossCursor);
+    if (m_bTrans) {
+        m_bResetglBody2D = true;
+    } else if (p == m_PressPoint) {
+        m_bResetglMarkers = true;
+    } else if (m_pBody && m_bDragPoint) {
+        const int a = m_pBody->activeFrame;
+        const int n = m_pFrame ? m_pFrame->selectedPoint : Frame::NoPoint;
+        const ViewRegion region = RegionAt(p);
+        if (region == BodyView && a >= 0 && a < m_pBody->FrameCount()) {
+            FillFrameCell(a, 0);
+            FillFrameCell(a, 1);
+            SetFrame(a);
+            m_pBody->SetKnots();
+            m_bResetglBody = m_bResetglBody2D = true;
+        } else if (region == FrameView && m_pFrame && n >= 0 && n < m_pFrame->points.size()) {
+            FillFrameCell(a, 0);
+            FillFrameCell(a, 1);
+            FillPointCell(n, 0);
+            FillPointCell(n, 1);
+            m_pBody->SetKnots();
+            m_bResetglBody = m_bResetglBody2D = true;
+        }
+        MarkUnsaved();
+    }
+    m_bTrans = m_bDragPoint = m_bArcball = m_bCrossPoint = false;
+    UpdateView();
+    UpdateScreenTranslation();
+}
+
+void GL3dBodyDlg::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (!m_bFromView) return QDialog::mouseDoubleClickEvent(event);
+    m_3dWidget.setFocus();
+    Set3DRotationCenter(event->position().toPoint());
+    m_bPickCenter = false;
+    m_pPickCenter->setChecked(false);
+}
+
+void GL3dBodyDlg::wheelEvent(QWheelEvent *event)
+{
+    if (!m_bFromView) return QDialog::wheelEvent(event);
+    const QPoint p = event->position().toPoint();
+    const int delta = event->angleDelta().y();
+    switch (RegionAt(p)) {
+    case View3D:
+        if (delta < 0) m_3DScale *= 1.06f;
+        else m_3DScale /= 1.06f;
+        break;
+    case BodyView:
+        if (delta < 0) m_BodyScale *= 1.06;
+        else m_BodyScale /= 1.06;
+        SetBodyScaledOffset();
+        m_bResetglBody2D = true;
+        break;
+    case FrameView:
+        if (delta < 0) m_FrameScale *= 1.06;
+        else m_FrameScale /= 1.06;
+        SetFrameScaledOffset();
+        m_bResetglBody2D = true;
+        break;
+    default: break;
+    }
+    UpdateView();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Display lists and painting
+
+void GL3dBodyDlg::GLDraw(ThreeDWidget *view)
+{
+    if (!view->gl()) return;
+    BuildViewLists();
+    RenderViews();
+}
+
+namespace {
+
+void BeginList(QOpenGLFunctions_1_1 *gl, GLuint id)
+{
+    if (gl->glIsList(id)) gl->glDeleteLists(id, 1);
+    gl->glNewList(id, GL_COMPILE);
+}
+
+void Color(QOpenGLFunctions_1_1 *gl, const QColor &c) { gl->glColor3d(c.redF(), c.greenF(), c.blueF()); }
+
+void Square(QOpenGLFunctions_1_1 *gl, double x, double y, double h)
+{
+    gl->glBegin(GL_LINE_LOOP);
+    gl->glVertex2d(x - h, y - h);
+    gl->glVertex2d(x + h, y - h);
+    gl->glVertex2d(x + h, y + h);
+    gl->glVertex2d(x - h, y + h);
+    gl->glEnd();
+}
+
+double MidHeight(const Frame *f)
+{
+    return f->points.isEmpty() ? 0.0 : (f->points.first().z + f->points.last().z) / 2.0;
+}
+
+} // namespace
+
+void GL3dBodyDlg::BuildViewLists()
+{
+    QOpenGLFunctions_1_1 *gl = m_3dWidget.gl();
+    const QColor bg = s_pHost && s_pHost->backgroundColor.isValid() ? s_pHost->backgroundColor : QColor(0, 0, 0);
+    gl->glClearColor(bg.redF(), bg.greenF(), bg.blueF(), 0.0);
+    gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (m_pBody && (m_bResetglBody2D || m_bResetglMarkers)) {
+        BuildMarkerLists();
+        m_bResetglMarkers = false;
+    }
+    if (m_pBody && m_bResetglBody2D) {
+        BuildBodySideList();
+        BuildFrameLists();
+        BuildGridLists();
+        m_bResetglBody2D = false;
+    }
+    if (m_bResetglBody && m_pBody) {
+        const BodyDrawStyle style = BodyStyleFromPrefs(false, bg);
+        if (m_pBody->bodyType == Body::FlatPanels) BuildFlatBodyList(gl, style, BodySurfaceList, m_pBody);
+        else BuildNurbsBodyList(gl, style, BodySurfaceList, m_pBody, s_NXPoints, s_NHoopPoints);
+        BuildBodyMeshList(gl, style, BodyMeshList, m_pBody);
+        m_bResetglBody = false;
+        m_bListsExist = true;
+    }
+}
+
+void GL3dBodyDlg::BuildMarkerLists()
+{
+    QOpenGLFunctions_1_1 *gl = m_3dWidget.gl();
+    BeginList(gl, BodyMarkerList);
+    if (m_pBody) {
+        const double h = 0.006 / m_BodyScale;
+        for (int i = 0; i < m_pBody->FrameCount(); ++i) {
+            const Frame *f = m_pBody->GetFrame(i);
+            if (i == m_pBody->activeFrame) {
+                gl->glColor3d(0, 0, 1);
+                gl->glLineWidth(2);
+            } else if (i == m_pBody->highlightedFrame) {
+                gl->glColor3d(1, 0, 0);
+                gl->glLineWidth(2);
+            } else {
+                Color(gl, m_pBody->color);
+                gl->glLineWidth(1);
+            }
+            Square(gl, f->position.x, MidHeight(f), h);
+        }
+    }
+    gl->glEndList();
+    BeginList(gl, FrameMarkerList);
+    if (m_pBody && m_pFrame) {
+        const double h = 0.006 / m_FrameScale;
+        for (int j = 0; j < m_pFrame->points.size(); ++j) {
+            if (j == m_pFrame->selectedPoint) {
+                gl->glColor3d(0, 0, 1);
+                gl->glLineWidth(2);
+            } else if (j == m_pFrame->highlightedPoint) {
+                gl->glColor3d(1, 0, 0);
+                gl->glLineWidth(2);
+            } else {
+                Color(gl, m_pBody->color);
+                gl->glLineWidth(1);
+            }
+            Square(gl, m_pFrame->points[j].y, m_pFrame->points[j].z, h);
+        }
+    }
+    gl->glEndList();
+}
+
+void GL3dBodyDlg::BuildBodySideList()
+{
+    QOpenGLFunctions_1_1 *gl = m_3dWidget.gl();
+    BeginList(gl, BodySideList);
+    if (m_pBody && m_pBody->FrameCount()) {
+        Color(gl, m_pBody->color);
+        gl->glLineWidth(1);
+        gl->glEnable(GL_LINE_STIPPLE);
+        gl->glLineStipple(1, 0xCFCF);
+        gl->glBegin(GL_LINE_STRIP);
+        for (int i = 0; i < m_pBody->FrameCount(); ++i)
+            gl->glVertex2d(m_pBody->GetFrame(i)->position.x, MidHeight(m_pBody->GetFrame(i)));
+        gl->glEnd();
+        gl->glDisable(GL_LINE_STIPPLE);
+        for (int side = 0; side < 2; ++side) {
+            gl->glBegin(GL_LINE_STRIP);
+            if (m_pBody->bodyType == Body::FlatPanels) {
+                for (int i = 0; i < m_pBody->FrameCount(); ++i) {
+                    const Frame *f = m_pBody->GetFrame(i);
+                    if (f->points.isEmpty()) continue;
+                    gl->glVertex2d(f->position.x, side ? f->points.last().z : f->points.first().z);
+                }
+            } else if (m_pBody->SideLineCount() > 0) {
+                Vector3d q;
+                for (int k = 0; k <= 49; ++k) {
+                    m_pBody->GetPoint(k / 49.0, side, true, q);
+                    gl->glVertex2d(q.x, q.z);
+                }
+            }
+            gl->glEnd();
+        }
+    }
+    gl->glEndList();
+}
+
+void GL3dBodyDlg::BuildFrameLists()
+{
+    QOpenGLFunctions_1_1 *gl = m_3dWidget.gl();
+    auto section = [&](const Frame *f, bool in3D) {
+        for (int side = 0; side < 2; ++side) {
+            const double sy = side ? -1.0 : 1.0;
+            gl->glBegin(GL_LINE_STRIP);
+            if (m_pBody->bodyType == Body::FlatPanels) {
+                for (const Vector3d &p : f->points) {
+                    if (in3D) gl->glVertex3d(f->position.x, sy * p.y, p.z);
+                    else gl->glVertex2d(sy * p.y, p.z);
+                }
+            } else if (m_pBody->SideLineCount() > 0) {
+                const double u = m_pBody->GetU(f->position.x);
+                Vector3d q;
+                for (int k = 0; k <= 22; ++k) {
+                    m_pBody->GetPoint(u, k / 22.0, side == 0, q);
+                    if (in3D) gl->glVertex3d(q.x, q.y, q.z);
+                    else gl->glVertex2d(q.y, q.z);
+                }
+            }
+            gl->glEnd();
+        }
+    };
+    const bool valid = m_pBody && m_pFrame && m_pBody->activeFrame >= 0;
+    BeginList(gl, FrameList);
+    if (valid) {
+        Color(gl, m_pBody->color);
+        gl->glLineWidth(1);
+        section(m_pFrame, false);
+        if (!m_bCurFrameOnly) {
+            gl->glEnable(GL_LINE_STIPPLE);
+            gl->glLineStipple(1, 0x0F0F);
+            for (const Frame *f : m_pBody->splineSurface.frames)
+                if (f != m_pFrame) section(f, false);
+            gl->glDisable(GL_LINE_STIPPLE);
+        }
+    }
+    gl->glEndList();
+    BeginList(gl, Frame3DList);
+    if (valid) {
+        gl->glColor3d(0, 0, 1);
+        gl->glLineWidth(3);
+        section(m_pFrame, true);
+    }
+    gl->glEndList();
+}
+
+void GL3dBodyDlg::BuildGridLists()
+{
+    QOpenGLFunctions_1_1 *gl = m_3dWidget.gl();
+    const QColor axisColor(150, 150, 150);
+    // One view's axes and grids over [x0, x1] x [y0, y1] (model units); first is the view's
+    // main grid in the grid dialog's order.
+    auto grids = [&](GLuint id, int first, double x0, double x1, double y0, double y1, double s) {
+        BeginList(gl, id);
+        if (s_bAxes) {
+            Color(gl, axisColor);
+            gl->glLineWidth(1);
+            gl->glEnable(GL_LINE_STIPPLE);
+            gl->glLineStipple(1, Stipple(3));
+            gl->glBegin(GL_LINES);
+            gl->glVertex2d(x0, 0.0);
+            gl->glVertex2d(x1, 0.0);
+            gl->glVertex2d(0.0, y0);
+            gl->glVertex2d(0.0, y1);
+            gl->glEnd();
+        }
+        const int k0 = s_bAxes ? 1 : 0;
+        for (int g = first; g < first + 2; ++g) {
+            const BodyGridDlg::Grid &grid = m_pGridDlg->grids[g];
+            if (!grid.shown) continue;
+            const double unit = m_pGridDlg->Spacing(g);
+            Color(gl, grid.color);
+            gl->glLineWidth(std::clamp(grid.width, 1, 10));
+            gl->glEnable(GL_LINE_STIPPLE);
+            gl->glLineStipple(1, Stipple(grid.style));
+            gl->glBegin(GL_LINES);
+            // Beyond 150 lines a grid is a grey wash: leave it out.
+            if ((x1 - x0) / unit < 150.0)
+                for (int k = k0; k * unit < std::max(std::abs(x0), std::abs(x1)); ++k)
+                    for (double x : {k * unit, -k * unit})
+                        if (x >= x0 && x <= x1) {
+                            gl->glVertex2d(x, y0);
+                            gl->glVertex2d(x, y1);
+                        }
+            if ((y1 - y0) / unit < 150.0)
+                for (int k = k0; k * unit < std::max(std::abs(y0), std::abs(y1)); ++k)
+                    for (double y : {k * unit, -k * unit})
+                        if (y >= y0 && y <= y1) {
+                            gl->glVertex2d(x0, y);
+                            gl->glVertex2d(x1, y);
+                        }
+            gl->glEnd();
+        }
+        gl->glDisable(GL_LINE_STIPPLE);
+        gl->glEndList();
+    };
+    const ThreeDWidget::ViewRect &r = m_3dWidget.GLViewRect;
+    const Vector3d &fo = m_FrameScaledOffset;
+    grids(FrameGridList, 2, (m_VerticalSplit - fo.x) / m_FrameScale, (r.right - fo.x) / m_FrameScale,
+          (r.bottom - fo.y) / m_FrameScale, (r.top - fo.y) / m_FrameScale, m_FrameScale);
+    const Vector3d &bo = m_BodyScaledOffset;
+    grids(BodyGridList, 0, (r.left - bo.x) / m_BodyScale, (m_VerticalSplit - bo.x) / m_BodyScale,
+          (m_HorizontalSplit - bo.y) / m_BodyScale, (r.top - bo.y) / m_BodyScale, m_BodyScale);
+}
+
+void GL3dBodyDlg::RenderViews()
+{
+    QOpenGLFunctions_1_1 *gl = m_3dWidget.gl();
+    const double vs = m_VerticalSplit, hs = m_HorizontalSplit;
+    const GLdouble keepRight[4] = {1, 0, 0, -vs}, keepAbove[4] = {0, 1, 0, -hs};
+    const GLdouble keepLeft[4] = {-1, 0, 0, vs}, keepBelow[4] = {0, -1, 0, hs};
+    const GLdouble keepNear[4] = {0, 0, -1, m_ClipPosition};
+    gl->glClipPlane(GL_CLIP_PLANE1, keepRight);
+    gl->glClipPlane(GL_CLIP_PLANE2, keepAbove);
+    gl->glClipPlane(GL_CLIP_PLANE3, keepLeft);
+    gl->glClipPlane(GL_CLIP_PLANE4, keepBelow);
+    gl->glClipPlane(GL_CLIP_PLANE5, keepNear);
+    gl->glPushMatrix();
+    gl->glEnable(GL_DEPTH_TEST);
+    gl->glDisable(GL_LIGHTING);
+    for (GLenum c : {GL_CLIP_PLANE1, GL_CLIP_PLANE2, GL_CLIP_PLANE3, GL_CLIP_PLANE4, GL_CLIP_PLANE5})
+        gl->glDisable(c);
+
+    if (m_pBody) {
+        gl->glEnable(GL_CLIP_PLANE3);
+        gl->glEnable(GL_CLIP_PLANE2);
+        gl->glPushMatrix();
+        gl->glTranslated(m_BodyScaledOffset.x, m_BodyScaledOffset.y, 0.0);
+        gl->glScaled(m_BodyScale, m_BodyScale, 1.0);
+        gl->glCallList(BodyGridList);
+        gl->glCallList(BodyMarkerList);
+        gl->glCallList(BodySideList);
+        gl->glPopMatrix();
+        gl->glDisable(GL_CLIP_PLANE3);
+        gl->glDisable(GL_CLIP_PLANE2);
+    }
+    if (m_pBody && m_pFrame) {
+        gl->glEnable(GL_CLIP_PLANE1);
+        gl->glPushMatrix();
+        gl->glTranslated(m_FrameScaledOffset.x, m_FrameScaledOffset.y, 0.0);
+        gl->glScaled(m_FrameScale, m_FrameScale, 1.0);
+        gl->glCallList(FrameMarkerList);
+        gl->glCallList(FrameList);
+        gl->glCallList(FrameGridList);
+        gl->glPopMatrix();
+        gl->glDisable(GL_CLIP_PLANE1);
+    }
+
+    gl->glEnable(GL_CLIP_PLANE3);
+    gl->glEnable(GL_CLIP_PLANE4);
+    if (m_ClipPosition <= 4.9999) gl->glEnable(GL_CLIP_PLANE5);
+    else gl->glDisable(GL_CLIP_PLANE5);
+    gl->glPushMatrix();
+    gl->glTranslated(m_3DCenter.x, m_3DCenter.y, 0.0);
+    m_ArcBall.ApplyRotation();
+    gl->glScaled(m_3DScale, m_3DScale, m_3DScale);
+    gl->glTranslated(m_RotCenter.x, m_RotCenter.y, m_RotCenter.z);
+    if (s_bAxes) m_3dWidget.GLDrawAxes(1.0, QColor(150, 150, 150), 3, 1);
+    if (m_pBody && m_bListsExist) {
+        if (m_bLight) {
+            m_3dWidget.GLSetupLight(m_BodyOffset.y, 1.0);
+            gl->glEnable(GL_LIGHTING);
+            gl->glEnable(GL_LIGHT0);
+        }
+        if (s_bSurfaces) gl->glCallList(BodySurfaceList);
+        gl->glDisable(GL_LIGHTING);
+        gl->glDisable(GL_LIGHT0);
+        if (m_pFrame && (s_bOutline || s_bSurfaces)) gl->glCallList(Frame3DList);
+        if (s_bOutline) gl->glCallList(BodyOutlineList);
+        if (s_bPanels) gl->glCallList(BodyMeshList);
+    }
+    for (GLenum c : {GL_CLIP_PLANE1, GL_CLIP_PLANE2, GL_CLIP_PLANE3, GL_CLIP_PLANE4, GL_CLIP_PLANE5})
+        gl->glDisable(c);
+    if (m_bShowMasses) RenderMasses();
+    gl->glPopMatrix();
+    gl->glPopMatrix();
+    // Last, over everything, so that no view hides the separators.
+    gl->glDisable(GL_DEPTH_TEST);
+    gl->glDisable(GL_LIGHTING);
+    RenderOverlay();
+    gl->glEnable(GL_DEPTH_TEST);
+    gl->glFinish();
+}
+
+void GL3dBodyDlg::RenderOverlay()
+{
+    QOpenGLFunctions_1_1 *gl = m_3dWidget.gl();
+    const ThreeDWidget::ViewRect &r = m_3dWidget.GLViewRect;
+    const QColor text = s_pHost && s_pHost->textColor.isValid() ? s_pHost->textColor : QColor(Qt::white);
+    gl->glDisable(GL_LINE_STIPPLE);
+    Color(gl, text);
+    gl->glLineWidth(3);
+    gl->glBegin(GL_LINES);
+    gl->glVertex2d(-1.0, m_HorizontalSplit);
+    gl->glVertex2d(m_VerticalSplit, m_HorizontalSplit);
+    gl->glVertex2d(m_VerticalSplit, r.bottom);
+    gl->glVertex2d(m_VerticalSplit, r.top);
+    gl->glEnd();
+    gl->glLineWidth(1);
+    if (!m_pBody) return;
+    const QFont font = s_pHost ? s_pHost->textFont : QFont();
+    const int h = QFontMetrics(font).height();
+    m_3dWidget.textColor = text;
+    auto at = [&](const QRect &rect, int line, const QString &s) {
+        m_3dWidget.renderText(rect.left() + h, rect.top() + line * h, s, font);
+    };
+    at(m_FrameRect, 1, tr("Frame %1").arg(m_pBody->activeFrame + 1, 2, 10));
+    at(m_FrameRect, 2, tr("Scale = %1").arg(m_FrameScale / m_FrameRefScale, 4, 'f', 2));
+    at(m_BodyRect, 1, tr("Scale = %1").arg(m_BodyScale / m_BodyRefScale, 4, 'f', 2));
+    Vector3d v;
+    m_3dWidget.ClientToGL(m_LastMovePoint, v);
+    const double f = BodyEditorUnits::Factor();
+    const QString unit = BodyEditorUnits::Label();
+    if (m_FrameRect.contains(m_LastMovePoint)) {
+        const Vector3d m = FrameModel(v);
+        at(m_FrameRect, 3, QStringLiteral("y = %1 ").arg(m.x * f, 9, 'f', 3) + unit);
+        at(m_FrameRect, 4, QStringLiteral("z = %1 ").arg(m.y * f, 9, 'f', 3) + unit);
+    } else if (m_BodyRect.contains(m_LastMovePoint)) {
+        const Vector3d m = BodyModel(v);
+        at(m_BodyRect, 2, QStringLiteral("x = %1 ").arg(m.x * f, 9, 'f', 3) + unit);
+        at(m_BodyRect, 3, QStringLiteral("z = %1 ").arg(m.y * f, 9, 'f', 3) + unit);
+    }
+}
+
+void GL3dBodyDlg::RenderMasses()
+{
+    QOpenGLFunctions_1_1 *gl = m_3dWidget.gl();
+    if (!m_pBody) return;
+    const double mf = s_pHost ? s_pHost->kgtoUnit : 1.0;
+    QString massUnit;
+    GetMassUnitLabel(massUnit, s_pHost ? s_pHost->weightUnit : 1);
+    for (int i = 0; i < m_pBody->pointMasses.size() && i < m_pBody->pointMassPositions.size(); ++i) {
+        const Vector3d &p = m_pBody->pointMassPositions[i];
+        gl->glPushMatrix();
+        gl->glTranslated(p.x, p.y, p.z);
+        m_3dWidget.GLRenderSphere(QColor(255, 190, 110), 0.01, 18, 18);
+        const QString tag = i < m_pBody->pointMassTags.size() ? m_pBody->pointMassTags[i] : QString();
+        m_3dWidget.renderText(0.0, 0.0, 0.02,
+                              tag + QStringLiteral(" %1").arg(m_pBody->pointMasses[i] * mf, 7, 'g', 3) + massUnit);
+        gl->glPopMatrix();
+    }
+    gl->glPushMatrix();
+    gl->glTranslated(m_pBody->CoG.x, m_pBody->CoG.y, m_pBody->CoG.z);
+    m_3dWidget.GLRenderSphere(QColor(255, 0, 0), 0.01, 18, 18);
+    m_3dWidget.renderText(0.0, 0.0, 0.02,
+                          QStringLiteral("CoG %1").arg(m_pBody->TotalMass() * mf, 7, 'g', 3) + massUnit);
+    gl->glPopMatrix();
+}

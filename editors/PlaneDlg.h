@@ -1,0 +1,126 @@
+#pragma once
+// Assembles a plane from its main wing, optional second wing, elevator, fin and body: places
+// and tilts, name and description, with area, span, tail volume and panel figures that follow
+// each edit. Edits the caller's plane in place; OK checks the two panel limits.
+
+#include "plane/Wing.h"
+
+#include <QDialog>
+#include <QList>
+
+#include <functional>
+
+class Body;
+class FloatEdit;
+class GL3dWingDlg;
+class ModuleHost;
+class Plane;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTextEdit;
+
+class PlaneDlg : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // Limits of OnOK, both inclusive.
+    static constexpr int MaxVLMPanels = 5000;
+    static constexpr int MaxWingPanels = 60;
+
+    explicit PlaneDlg(QWidget *parent = nullptr);
+    void Prepare();
+
+    // 3-D panels of the whole plane as the panel analysis meshes it.
+    static int TotalPanelCount(Plane &plane);
+    // VLM panels the limit counts: main wing, elevator, fin (the second wing is left out).
+    static int VLMLimitCount(Plane &plane);
+    // Wing panels the limit counts: segments longer than the minimum panel size.
+    static int WingPanelCount(Plane &plane);
+    // Chordwise panels of a wing's last segment; 0 for a wing without one.
+    static int TipPanelCount(const Wing &wing);
+
+    Plane *m_pPlane = nullptr;
+    bool m_bChanged = false;
+    bool m_bDescriptionChanged = false;
+    bool m_bAcceptName = true;
+
+    // Shared by every plane editor; the owning module sets them.
+    static ModuleHost *s_pHost;
+    static GL3dWingDlg *s_pWingDlg;
+    static const QList<Wing *> *s_pWingList;
+    static const QList<Body *> *s_pBodyList;
+    // Takes ownership of an exported wing: names it and stores it, or deletes it.
+    static std::function<void(Wing *)> s_InsertWing;
+    // Runs the body editor on a body; true when accepted.
+    static std::function<bool(Body *)> s_EditBody;
+    // Repaints the owner's views after a project change made from here.
+    static std::function<void()> s_Refresh;
+
+public slots:
+    void OnOK();
+    void OnFin();
+    void OnStab();
+    void OnBodyCheck();
+    void OnDefineWing();
+    void OnDefineFin();
+    void OnDefineStab();
+    void OnChanged();
+    void OnDescriptionChanged();
+    void OnImportWing();
+    void OnPlaneName();
+    void OnSymFin();
+    void OnDoubleFin();
+    void OnExportWing();
+    void OnBiplane();
+    void OnDefineWing2();
+    void OnImportWing2();
+    void OnExportWing2();
+    void OnEditBody();
+    void OnInertia();
+    void OnSelChangeBodyList(int index = 0);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void reject() override;
+
+private:
+    void BuildLayout();
+    void FillBodyCombo();
+    void ReadControls();
+    void SetResults();
+    void UpdatePlaneGeometry();
+    void DefineWing(int index);
+    void ImportWing(int index);
+    void ExportWing(int index);
+    Body *FindBody(const QString &name) const;
+    void CreateWingSurfaces(int index);
+
+    Wing m_BackupWing;
+
+    QLineEdit *m_pctrlPlaneName = nullptr;
+    QTextEdit *m_pctrlPlaneDescription = nullptr;
+    QPushButton *m_pctrlInertia = nullptr;
+    QPushButton *m_pctrlDefineWing[4] = {};
+    QPushButton *m_pctrlImportWing[2] = {};
+    QPushButton *m_pctrlExportWing[2] = {};
+    FloatEdit *m_pctrlX[4] = {};
+    FloatEdit *m_pctrlZ[4] = {};
+    FloatEdit *m_pctrlTilt[4] = {};
+    FloatEdit *m_pctrlFinY = nullptr;
+    QCheckBox *m_pctrlBiplane = nullptr, *m_pctrlStab = nullptr, *m_pctrlFin = nullptr;
+    QCheckBox *m_pctrlSymFin = nullptr, *m_pctrlDoubleFin = nullptr, *m_pctrlBody = nullptr;
+    QComboBox *m_pctrlBodyList = nullptr;
+    QPushButton *m_pctrlEditBody = nullptr;
+    FloatEdit *m_pctrlXBody = nullptr, *m_pctrlZBody = nullptr;
+    QLabel *m_pctrlWingArea = nullptr, *m_pctrlWingSpan = nullptr, *m_pctrlStabArea = nullptr;
+    QLabel *m_pctrlLeverArm = nullptr, *m_pctrlFinArea = nullptr, *m_pctrlTailVolume = nullptr;
+    QLabel *m_pctrlPanels = nullptr;
+    QList<QLabel *> m_LengthLabels, m_AreaLabels;
+    QPushButton *m_pctrlOK = nullptr, *m_pctrlCancel = nullptr;
+
+    friend class PlaneDlgTest;
+};

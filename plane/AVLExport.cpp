@@ -1,0 +1,76 @@
+#include "plane/AVLExport.h"
+
+#include "plane/Plane.h"
+#include "plane/Wing.h"
+
+#include <QObject>
+#include <QRandomGenerator>
+#include <QTextStream>
+
+namespace AVLExport {
+
+namespace {
+
+void writeHeader(QTextStream &out, const QString &projectName, const Wing &reference, const Vector3d &cog, double lf)
+{
+    out << SafeName(Title(projectName)) << "\n";
+    out << "0.0                          | Mach\n";
+    out << "0     0     0.0              | iYsym  iZsym  Zsym\n";
+    out << QStringLiteral("%1   %2   %3  | Sref   Cref   Bref\n")
+               .arg(reference.planformArea * lf * lf, 8, 'f', 3)
+               .arg(reference.MAC * lf, 8, 'f', 3)
+               .arg(reference.planformSpan * lf, 8, 'f', 3);
+    out << "# Note : check consistency of area unit above with length units of the file\n";
+    out << QStringLiteral("%1  %2  %3          | Xref   Yref   Zref\n")
+               .arg(cog.x * lf, 8, 'f', 3)
+               .arg(cog.y * lf, 8, 'f', 3)
+               .arg(cog.z * lf, 8, 'f', 3);
+    out << " 0.00                        | CDp  (optional)\n";
+    out << "\n\n\n";
+}
+
+} // namespace
+
+QString Title(const QString &projectName)
+{
+    QString t = projectName;
+    if (t.endsWith(u'*'))
+        t.chop(1);
+    t = t.trimmed();
+    return t.isEmpty() ? QObject::tr("Project") : t;
+}
+
+QString SafeName(const QString &name)
+{
+    QString s = name;
+    for (QChar &c : s)
+        if (c == u'#' || c == u'!' || c == u'\n' || c == u'\r')
+            c = u'_';
+    return s;
+}
+
+QString ProposedFileName(const QString &objectName)
+{
+    QString s = objectName;
+    s.replace(u'/', u' ');
+    return s;
+}
+
+int DrawIndex(QRandomGenerator &rng) { return int(rng.bounded(32768u)); }
+
+void WritePlane(QTextStream &out, const QString &projectName, Plane &plane, int index, double lengthFactor)
+{
+    writeHeader(out, projectName, plane.MainWing, plane.CoG, lengthFactor);
+    const bool present[4] = {true, plane.Biplane, plane.HasElevator, plane.HasFin};
+    for (int slot = 0; slot < 4; ++slot)
+        if (present[slot])
+            plane.GetWing(slot)->ExportToAVL(out, index + slot, 0.0, plane.WingTiltAngle(slot), lengthFactor);
+}
+
+void WriteWing(QTextStream &out, const QString &projectName, const Wing &wing, int index, double lengthFactor)
+{
+    writeHeader(out, projectName, wing, wing.CoG, lengthFactor);
+    wing.ExportToAVL(out, index, 0.0, 0.0, lengthFactor);
+}
+
+} // namespace AVLExport

@@ -1,0 +1,30 @@
+#pragma once
+// A whole AVL input file for a plane or a lone wing: the header with the reference values of
+// the main wing, then one SURFACE block per wing. Lengths are in the caller's length unit
+// (lengthFactor display units per metre), areas in its square.
+
+#include <QString>
+
+class Plane;
+class QRandomGenerator;
+class QTextStream;
+class Wing;
+
+namespace AVLExport {
+
+// The title: the project name without its unsaved mark, "Project" when that is empty.
+QString Title(const QString &projectName);
+// A name as AVL reads it whole: '#' and '!' would start a comment, a line break a new line.
+QString SafeName(const QString &name);
+// The file name proposed for an object: '/' would name a folder.
+QString ProposedFileName(const QString &objectName);
+// The first component index, 0..32767.
+int DrawIndex(QRandomGenerator &rng);
+
+// The main wing's block with index and the plane's first tilt, then the second wing, elevator
+// and fin, where present, with index + slot and their tilts. The plane's surfaces and mass
+// model must be current. The title line is made from projectName.
+void WritePlane(QTextStream &out, const QString &projectName, Plane &plane, int index, double lengthFactor);
+void WriteWing(QTextStream &out, const QString &projectName, const Wing &wing, int index, double lengthFactor);
+
+} // namespace AVLExport

@@ -1,0 +1,310 @@
+// The module's body commands and the mass and inertia command: a new body from the body
+// editor, the in-place edit of the current plane's body, and "Define Inertia" on the current
+// wing or plane. Results depend on geometry and masses, so an edit of an object with results
+// asks first and is given up, stored as a new object, or erases them.
+
+#include "planemodule/QVentrix.h"
+
+#include "editors/GL3dBodyDlg.h"
+#include "editors/InertiaDlg.h"
+#include "plane/Body.h"
+#include "plane/Plane.h"
+#include "plane/PlaneOpp.h"
+#include "plane/WOpp.h"
+#include "plane/WPolar.h"
+#include "plane/Wing.h"
+#include "project/Project.h"
+#include "widgets/ModDlg.h"
+#include "widgets/ModuleHost.h"
+
+#include <memory>
+
+namespace {
+
+QWidget *dialogParent(ModuleHost *frame) { return frame ? frame->Window() : nullptr; }
+
+// Body::CopyFrom carries the geometry only; a backup that gives the user's body back exactly
+// also keeps what the editor may change beside it: masses, degrees, edge weights and style.
+class BodyBackup
+{
+public:
+    explicit BodyBackup(const Body &body)
+    {
+        m_body.CopyFrom(&body);
+        Keep(body, m_body);
+    }
+    void Restore(Body &body) const
+    {
+        body.CopyFrom(&m_body);
+        Keep(m_body, body);
+        body.ComputeInertia();
+    }
+    const Body &Saved() const { return m_body; }
+
+private:
+    static void Keep(const Body &from, Body &to)
+    {
+        to.volumeMass = from.volumeMass;
+        to.pointMasses = from.pointMasses;
+        to.pointMassPositions = from.pointMassPositions;
+        to.pointMassTags = from.pointMassTags;
+        to.splineSurface.uDegree = from.splineSurface.uDegree;
+        to.splineSurface.vDegree = from.splineSurface.vDegree;
+        to.splineSurface.uEdgeWeight = from.splineSurface.uEdgeWeight;
+        to.splineSurface.vEdgeWeight = from.splineSurface.vEdgeWeight;
+        to.lineStyle = from.lineStyle;
+        to.lineWidth = from.lineWidth;
+        to.bunchFactor = from.bunchFactor;
+        to.SetKnots();
+    }
+    Body m_body;
+};
+
+bool holdsPoints(const WPolar *polar) { return polar->PointCount() > 0; }
+
+} // namespace
+
+GL3dBodyDlg *QVentrix::BodyEditor()
+{
+    if (!pGL3dBodyDlg) {
+        GL3dBodyDlg::s_pHost = s_pMainFrame;
+        pGL3dBodyDlg = new GL3dBodyDlg(dialogParent(s_pMainFrame));
+    }
+    GL3dBodyDlg::s_NXPoints = NXPoints;
+    GL3dBodyDlg::s_NHoopPoints = NHoopPoints;
+    return pGL3dBodyDlg;
+}
+
+namespace {
+
+// The editor keeps one class-wide window place; it stores it itself when it closes.
+int runBodyEditor(GL3dBodyDlg *dlg)
+{
+    dlg->move(GL3dBodyDlg::s_WindowPos);
+    dlg->resize(GL3dBodyDlg::s_WindowSize);
+    if (GL3dBodyDlg::s_bWindowMaximized) dlg->setWindowState(dlg->windowState() | Qt::WindowMaximized);
+    else dlg->setWindowState(dlg->windowState() & ~Qt::WindowMaximized);
+    return dlg->exec();
+}
+
+} // namespace
+
+void QVentrix::OnNewBody()
+{
+    GL3dBodyDlg *dlg = BodyEditor();
+    auto body = std::make_unique<Body>();
+    dlg->m_bEnableName = true;
+    dlg->SetBody(body.get());
+    const int result = runBodyEditor(dlg);
+    dlg->SetBody(nullptr);
+    if (result != QDialog::Accepted) return;
+
+    Project *project = s_pMainFrame ? s_pMainFrame->GetProject() : nullptr;
+    if (!project || !bodyArray || bodyArray != &project->bodies) return;
+    // The project settles a clashing name with the user, or refuses the body and deletes it.
+    project->InsertBody(body.release());
+    s_pMainFrame->SetSaveState(false);
+}
+
+void QVentrix::OnEditCurBody()
+{
+    if (!curBody || !curPlane) return;
+
+    bool hasResults = false;
+    if (planeArray && wpolarArray) {
+        for (const Plane *plane : *planeArray) {
+            if (!plane->HasBody || plane->PlaneBody != curBody) continue;
+            for (const WPolar *polar : *wpolarArray)
+                if (polar->ufoName == plane->PlaneName && holdsPoints(polar)) hasResults = true;
+        }
+    }
+
+    const BodyBackup backup(*curBody);
+    GL3dBodyDlg *dlg = BodyEditor();
+    dlg->m_bEnableName = false;
+    dlg->SetBody(curBody);
+    const int result = runBodyEditor(dlg);
+    if (result != QDialog::Accepted) {
+        backup.Restore(*curBody);
+        stale.bResetglBody = true;
+        RefreshView();
+        return;
+    }
+
+    if (hasResults) {
+        pModDlg->question = tr("The modification will erase all results for the planes using this body.\nContinue ?");
+        pModDlg->InitDialog();
+        const int answer = pModDlg->exec();
+        if (answer == QDialog::Rejected) {
+            backup.Restore(*curBody);
+            stale.bResetglBody = true;
+            RefreshView();
+            return;
+        }
+        if (answer == ModDlg::SaveAsNew) {
+            // The edited shape goes to a new body; the planes keep the one their results belong to.
+            auto *edited = new Body;
+            edited->CopyFrom(curBody);
+            edited->volumeMass = curBody->volumeMass;
+            edited->pointMasses = curBody->pointMasses;
+            edited->pointMassPositions = curBody->pointMassPositions;
+            edited->pointMassTags = curBody->pointMassTags;
+            edited->splineSurface.uDegree = curBody->splineSurface.uDegree;
+            edited->splineSurface.vDegree = curBody->splineSurface.vDegree;
+            edited->SetKnots();
+            edited->ComputeInertia();
+            backup.Restore(*curBody);
+            stale.bResetglBody = true;
+            Project *project = s_pMainFrame ? s_pMainFrame->GetProject() : nullptr;
+            if (project && bodyArray == &project->bodies) {
+                project->InsertBody(edited);
+                s_pMainFrame->SetSaveState(false);
+            } else {
+                delete edited;
+            }
+            return;
+        }
+        if (s_pMainFrame)
+            for (Plane *plane : *planeArray)
+                if (plane->HasBody && plane->PlaneBody == curBody) s_pMainFrame->DeletePlane(plane, true);
+    }
+
+    curBody->ComputeInertia();
+    if (curPlane) curPlane->ComputeInertia();
+    stale.setAll();
+    SelectUFO();
+    if (s_pMainFrame) s_pMainFrame->SetSaveState(false);
+    RefreshView();
+    UpdateControls();
+}
+
+void QVentrix::OnUFOInertia()
+{
+    if (!curWing) return;
+    if (!pInertiaDlg) pInertiaDlg = new InertiaDlg(dialogParent(s_pMainFrame));
+    InertiaDlg *dlg = pInertiaDlg;
+    if (s_pMainFrame) {
+        InertiaDlg::SetUnits(s_pMainFrame->lengthUnit, s_pMainFrame->mtoUnit, s_pMainFrame->weightUnit,
+                             s_pMainFrame->kgtoUnit);
+        dlg->move(s_pMainFrame->dlgPos);
+    }
+    dlg->m_pBody = nullptr;
+    dlg->m_pWing = nullptr;
+    dlg->m_pPlane = nullptr;
+
+    // The component buttons of a plane write into its parts as soon as their own dialog is
+    // accepted, the body included, which a plane copy shares rather than holds: back it up too.
+    std::unique_ptr<Plane> planeBackup;
+    std::unique_ptr<Wing> wingBackup;
+    std::unique_ptr<BodyBackup> bodyBackup;
+    Plane *plane = curPlane;
+    const QString objectName = plane ? plane->PlaneName : curWing->name;
+    if (plane) {
+        planeBackup = std::make_unique<Plane>();
+        planeBackup->CopyFrom(*plane);
+        if (plane->HasBody && plane->PlaneBody) bodyBackup = std::make_unique<BodyBackup>(*plane->PlaneBody);
+        dlg->m_pPlane = plane;
+    } else {
+        wingBackup = std::make_unique<Wing>();
+        wingBackup->CopyFrom(*curWing);
+        dlg->m_pWing = curWing;
+    }
+    auto restore = [&] {
+        if (plane) {
+            Body *body = plane->PlaneBody;
+            const bool hasBody = plane->HasBody;
+            plane->CopyFrom(*planeBackup);
+            plane->PlaneBody = body;
+            plane->HasBody = hasBody;
+            if (bodyBackup && body) bodyBackup->Restore(*body);
+            plane->ComputeInertia();
+        } else {
+            curWing->CopyFrom(*wingBackup);
+            curWing->ComputeGeometry();
+            curWing->ComputeInertia();
+        }
+    };
+
+    QList<WPolar *> inertiaPolars;
+    if (wpolarArray)
+        for (WPolar *polar : *wpolarArray)
+            if (polar->ufoName == objectName && polar->usePlaneInertia && holdsPoints(polar)) inertiaPolars << polar;
+
+    dlg->InitDialog();
+    const int result = dlg->exec();
+    if (s_pMainFrame) s_pMainFrame->dlgPos = dlg->pos();
+    dlg->m_pBody = nullptr;
+    dlg->m_pWing = nullptr;
+    dlg->m_pPlane = nullptr;
+    if (result != QDialog::Accepted) {
+        restore();
+        return;
+    }
+    if (plane) plane->ComputeInertia();
+    else curWing->ComputeInertia();
+
+    if (!inertiaPolars.isEmpty()) {
+        pModDlg->question = tr("The modification will erase all polar results associated to this Plane.\nContinue ?");
+        pModDlg->InitDialog();
+        const int answer = pModDlg->exec();
+        if (answer == QDialog::Rejected) {
+            restore();
+            return;
+        }
+        if (answer == ModDlg::SaveAsNew) {
+            Project *project = s_pMainFrame ? s_pMainFrame->GetProject() : nullptr;
+            if (plane) {
+                auto *copy = new Plane;
+                copy->CopyFrom(*plane);
+                copy->SetBody(plane->HasBody ? plane->PlaneBody : nullptr);
+                // The body is shared: the copy cannot keep masses of its own on it.
+                restore();
+                copy->ComputeInertia();
+                Plane *stored = project && planeArray == &project->planes ? project->InsertPlane(copy) : nullptr;
+                if (!stored) delete copy;
+                else curPlane = stored;
+            } else {
+                auto *copy = new Wing;
+                copy->CopyFrom(*curWing);
+                restore();
+                copy->ComputeGeometry();
+                copy->ComputeInertia();
+                if (Wing *stored = InsertWing(copy)) curWing = stored;
+            }
+            stale.setAll();
+            SelectUFO();
+            if (s_pMainFrame) s_pMainFrame->SetSaveState(false);
+            RefreshView();
+            UpdateControls();
+            return;
+        }
+        for (WPolar *polar : std::as_const(inertiaPolars)) {
+            polar->ClearData();
+            if (plane) polar->TakeInertia(*plane);
+            else polar->TakeInertia(*curWing);
+            if (woppArray)
+                for (int i = int(woppArray->size()) - 1; i >= 0; --i) {
+                    WOpp *opp = (*woppArray)[i];
+                    if (opp->WingName == objectName && opp->PolarName == polar->polarName) {
+                        for (WOpp *&shown : pWOpp4)
+                            if (shown == opp) shown = nullptr;
+                        delete woppArray->takeAt(i);
+                    }
+                }
+            if (poppArray)
+                for (int i = int(poppArray->size()) - 1; i >= 0; --i) {
+                    PlaneOpp *opp = (*poppArray)[i];
+                    if (opp->PlaneName == objectName && opp->PolarName == polar->polarName)
+                        delete poppArray->takeAt(i);
+                }
+        }
+        curWOpp = nullptr;
+        curPOpp = nullptr;
+    }
+
+    SelectWPolar(true, curWPolar ? curWPolar->polarName : QString());
+    if (s_pMainFrame) s_pMainFrame->SetSaveState(false);
+    stale.setAll();
+    RefreshView();
+    UpdateControls();
+}

@@ -1,0 +1,176 @@
+// The module's plane commands: a new plane from the plane editor, the editing of the current
+// plane on a copy, and the wing and plane manager.
+
+#include "planemodule/QVentrix.h"
+
+#include "editors/GL3dWingDlg.h"
+#include "editors/ManageUFOsDlg.h"
+#include "editors/PlaneDlg.h"
+#include "plane/Plane.h"
+#include "plane/PlaneOpp.h"
+#include "plane/WOpp.h"
+#include "plane/WPolar.h"
+#include "plane/Wing.h"
+#include "project/Project.h"
+#include "widgets/ModuleHost.h"
+#include "widgets/RenameDlg.h"
+
+#include <memory>
+
+namespace {
+
+QWidget *dialogParent(ModuleHost *frame) { return frame ? frame->Window() : nullptr; }
+
+Project *projectOf(ModuleHost *frame) { return frame ? frame->GetProject() : nullptr; }
+
+// The operating points of a wing or plane go; its polars are emptied, or deleted with the object.
+void deleteResults(Project &project, const QString &name, bool keepPolars)
+{
+    for (int i = int(project.wopps.size()) - 1; i >= 0; --i)
+        if (project.wopps[i]->WingName == name) delete project.wopps.takeAt(i);
+    for (int i = int(project.popps.size()) - 1; i >= 0; --i)
+        if (project.popps[i]->PlaneName == name) delete project.popps.takeAt(i);
+    for (int i = int(project.wpolars.size()) - 1; i >= 0; --i) {
+        if (project.wpolars[i]->ufoName != name) continue;
+        if (keepPolars)
+            project.wpolars[i]->ClearData();
+        else
+            delete project.wpolars.takeAt(i);
+    }
+}
+
+} // namespace
+
+// The plane editor reaches the module's lists and editors through class-wide values, brought up
+// to date before each use.
+static void sharePlaneEditorSettings(QVentrix *module)
+{
+    if (!module->pGL3dWingDlg) module->pGL3dWingDlg = new GL3dWingDlg(dialogParent(QVentrix::s_pMainFrame));
+    GL3dWingDlg::s_pFoilList = module->foilArray;
+    if (ModuleHost *frame = QVentrix::s_pMainFrame) {
+        GL3dWingDlg::s_LengthFactor = frame->mtoUnit;
+        GL3dWingDlg::s_AreaFactor = frame->m2toUnit;
+        GL3dWingDlg::s_LengthUnit = frame->lengthUnit;
+        GL3dWingDlg::s_AreaUnit = frame->areaUnit;
+    }
+    PlaneDlg::s_pHost = QVentrix::s_pMainFrame;
+    PlaneDlg::s_pWingDlg = module->pGL3dWingDlg;
+    PlaneDlg::s_pWingList = module->wingArray;
+    PlaneDlg::s_pBodyList = module->bodyArray;
+    PlaneDlg::s_InsertWing = [module](Wing *w) { module->InsertWing(w); };
+    PlaneDlg::s_Refresh = [module]() {
+        module->stale.setAll();
+        module->RefreshView();
+    };
+    if (!module->pPlaneDlg) module->pPlaneDlg = new PlaneDlg(dialogParent(QVentrix::s_pMainFrame));
+}
+
+void QVentrix::OnNewPlane()
+{
+    if (!planeArray) return;
+    sharePlaneEditorSettings(this);
+    auto plane = std::make_unique<Plane>();
+    pPlaneDlg->m_pPlane = plane.get();
+    pPlaneDlg->m_bAcceptName = true;
+    pPlaneDlg->Prepare();
+    if (pPlaneDlg->exec() != QDialog::Accepted) return;
+
+    // A plane of a taken name would replace the other one with its results: ask for another.
+    Project *project = projectOf(s_pMainFrame);
+    if (!project) return;
+    while (plane->PlaneName.isEmpty() || project->FindPlane(plane->PlaneName)) {
+        QStringList names;
+        for (const Plane *p : *planeArray) names << p->PlaneName;
+        RenameDlg dlg(dialogParent(s_pMainFrame));
+        dlg.existingNames = &names;
+        dlg.name = plane->PlaneName;
+        dlg.message = tr("Enter the new name for the plane :");
+        dlg.InitDialog();
+        const int answer = dlg.exec();
+        if (answer == QDialog::Rejected) return;
+        plane->PlaneName = dlg.name;
+        if (answer == RenameDlg::Overwrite) break;
+    }
+    plane->RenameWings();
+    if (curPlane && project->FindPlane(plane->PlaneName) == curPlane) curPlane = nullptr;
+    Plane *stored = project->InsertPlane(plane.release());
+    s_pMainFrame->SetSaveState(false);
+    curPlane = stored;
+    curWing = nullptr;
+    stale.setAll();
+    SelectUFO(stored->PlaneName);
+    RefreshView();
+    UpdateControls();
+}
+
+void QVentrix::EditCurrentPlane()
+{
+    if (!curPlane) return;
+    sharePlaneEditorSettings(this);
+    auto copy = std::make_unique<Plane>();
+    copy->CopyFrom(*curPlane);
+    pPlaneDlg->m_pPlane = copy.get();
+    pPlaneDlg->m_bAcceptName = false;
+    pPlaneDlg->Prepare();
+    if (pPlaneDlg->exec() != QDialog::Accepted) return;
+
+    if (pPlaneDlg->m_bDescriptionChanged) curPlane->PlaneDescription = copy->PlaneDescription;
+    if (pPlaneDlg->m_bChanged) {
+        // Results of the old geometry no longer hold.
+        if (Project *project = projectOf(s_pMainFrame)) deleteResults(*project, curPlane->PlaneName, true);
+        curWOpp = nullptr;
+        curPOpp = nullptr;
+        curPlane->CopyFrom(*copy);
+        curPlane->ComputeTailVolume();
+    }
+    if (s_pMainFrame && (pPlaneDlg->m_bChanged || pPlaneDlg->m_bDescriptionChanged)) s_pMainFrame->SetSaveState(false);
+    stale.setAll();
+    SelectUFO(curPlane->PlaneName);
+    RefreshView();
+    UpdateControls();
+}
+
+void QVentrix::OnManageUFOs()
+{
+    if (!pManageUFOsDlg) pManageUFOsDlg = new ManageUFOsDlg(dialogParent(s_pMainFrame));
+    ManageUFOsDlg::s_pHost = s_pMainFrame;
+    ManageUFOsDlg::s_pWingList = wingArray;
+    ManageUFOsDlg::s_pPlaneList = planeArray;
+    ManageUFOsDlg::s_DeleteUFO = [this](Wing *w, Plane *p) {
+        Project *project = projectOf(s_pMainFrame);
+        if (!project) return;
+        curWOpp = nullptr;
+        curPOpp = nullptr;
+        curWPolar = nullptr;
+        if (p) {
+            if (curPlane == p) curPlane = nullptr;
+            deleteResults(*project, p->PlaneName, false);
+            project->planes.removeOne(p);
+            delete p;
+        } else if (w) {
+            if (curWing == w) curWing = nullptr;
+            deleteResults(*project, w->name, false);
+            project->wings.removeOne(w);
+            delete w;
+        }
+        s_pMainFrame->SetSaveState(false);
+        stale.setAll();
+    };
+    const QString name = curPlane ? curPlane->PlaneName : (curWing ? curWing->name : QString());
+    pManageUFOsDlg->Prepare(name);
+    pManageUFOsDlg->exec();
+    if (pManageUFOsDlg->m_pPlane) {
+        curPlane = pManageUFOsDlg->m_pPlane;
+        curWing = nullptr;
+        SelectUFO(curPlane->PlaneName);
+    } else if (pManageUFOsDlg->m_pWing) {
+        curPlane = nullptr;
+        curWing = pManageUFOsDlg->m_pWing;
+        SelectUFO(curWing->name);
+    } else {
+        SelectUFO();
+    }
+    stale.setAll();
+    RefreshView();
+    UpdateControls();
+}

@@ -1,0 +1,255 @@
+// The module's analysis-definition commands.
+
+#include "planemodule/QVentrix.h"
+
+#include "analysis3d/LLTAnalysis.h"
+#include "analysis3d/PolarDefinition.h"
+#include "analysis3d/dialogs/StabPolarDlg.h"
+#include "analysis3d/dialogs/WAdvancedDlg.h"
+#include "analysis3d/dialogs/WPolarDlg.h"
+#include "core/Streams.h"
+#include "project/Project.h"
+#include "plane/Panel.h"
+#include "plane/Wing.h"
+#include "plane/Plane.h"
+#include "plane/PlaneOpp.h"
+#include "plane/WOpp.h"
+#include "plane/WPolar.h"
+#include "widgets/ModuleHost.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTextEdit>
+
+void QVentrix::OnAdvancedSettings()
+{
+    if (!pWAdvancedDlg) pWAdvancedDlg = new WAdvancedDlg(this);
+    WAdvancedDlg &dlg = *pWAdvancedDlg;
+    if (s_pMainFrame) dlg.move(s_pMainFrame->dlgPos);
+    dlg.mainFrame = s_pMainFrame;
+
+    dlg.RelaxMax = LLTAnalysis::RelaxMax;
+    dlg.CvPrec = LLTAnalysis::CvPrec;
+    dlg.NLLTStations = LLTAnalysis::NStation;
+    dlg.Iter = iterLimit;
+    dlg.MaxWakeIter = MaxWakeIter;
+    dlg.WakeInterNodes = WakeInterNodes;
+    dlg.ResetWake = ResetWake;
+    dlg.Dirichlet = Dirichlet;
+    dlg.Trefftz = Trefftz;
+    dlg.KeepOutOpps = keepOutOpps;
+    dlg.LogFile = LogFile;
+    dlg.bVLM1 = bVLM1;
+    dlg.CoreSize = CoreSize;
+    dlg.MinPanelSize = Wing::minPanelSize;
+    dlg.VortexPos = Panel::VortexPos;
+    dlg.CtrlPos = Panel::CtrlPos;
+    dlg.InitDialog();
+
+    if (dlg.exec() == QDialog::Accepted) {
+        LLTAnalysis::SetSettings(dlg.NLLTStations, dlg.RelaxMax, dlg.CvPrec);
+        iterLimit = dlg.Iter;
+        MaxWakeIter = dlg.MaxWakeIter;
+        WakeInterNodes = dlg.WakeInterNodes;
+        ResetWake = dlg.ResetWake;
+        Dirichlet = dlg.Dirichlet;
+        Trefftz = dlg.Trefftz;
+        keepOutOpps = dlg.KeepOutOpps;
+        LogFile = dlg.LogFile ? true : false;
+        bVLM1 = dlg.bVLM1;
+        CoreSize = dlg.CoreSize;
+        Wing::minPanelSize = dlg.MinPanelSize;
+        Panel::VortexPos = dlg.VortexPos;
+        Panel::CtrlPos = dlg.CtrlPos;
+        stale.bResetglWake = true;
+        RefreshView();
+    }
+    if (s_pMainFrame) s_pMainFrame->dlgPos = dlg.pos();
+}
+
+namespace {
+
+// Yes goes on; No, Cancel and closing the box leave everything as it was.
+bool askYes(QWidget *parent, const QString &text, QMessageBox::StandardButton defaultButton)
+{
+    return QMessageBox::question(parent, QVentrix::tr("Question"), text,
+                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, defaultButton)
+        == QMessageBox::Yes;
+}
+
+QWidget *dialogParent(QWidget *module)
+{
+    return QVentrix::s_pMainFrame ? QVentrix::s_pMainFrame->Window() : module;
+}
+
+} // namespace
+
+void QVentrix::DeletePolarOpps(const QString &ufoName, const QString &polarName)
+{
+    if (woppArray) {
+        for (qsizetype i = woppArray->size() - 1; i >= 0; --i) {
+            WOpp *opp = woppArray->at(i);
+            if (opp->PolarName != polarName || opp->WingName != ufoName) continue;
+            woppArray->removeAt(i);
+            if (opp == curWOpp) curWOpp = nullptr;
+            delete opp;
+        }
+    }
+    if (poppArray) {
+        for (qsizetype i = poppArray->size() - 1; i >= 0; --i) {
+            PlaneOpp *opp = poppArray->at(i);
+            if (opp->PolarName != polarName || opp->PlaneName != ufoName) continue;
+            poppArray->removeAt(i);
+            if (opp == curPOpp) curPOpp = nullptr;
+            delete opp;
+        }
+    }
+}
+
+void QVentrix::OnResetCurWPolar()
+{
+    if (!curWPolar) return;
+    const QString text = tr("Are you sure you want to reset the content of the polar :\n") + curWPolar->polarName
+        + QStringLiteral("?\n");
+    if (!askYes(dialogParent(this), text, QMessageBox::Cancel)) return;
+    curWPolar->ClearData();
+    if (curPlane) DeletePolarOpps(curPlane->PlaneName, curWPolar->polarName);
+    else if (curWing) DeletePolarOpps(curWing->name, curWPolar->polarName);
+    curWOpp = nullptr;
+    curPOpp = nullptr;
+    if (view == PolarView && polarPropsText) {
+        QString props;
+        curWPolar->PropertiesText(props);
+        polarPropsText->setPlainText(props);
+    }
+    if (s_pMainFrame) s_pMainFrame->SetSaveState(false);
+    RefreshView();
+}
+
+void QVentrix::OnDeleteCurWPolar()
+{
+    if (!curWPolar) return;
+    bAnimateWOpp = false;
+    const QString ufoName = curPlane ? curPlane->PlaneName : curWing ? curWing->name : QString();
+    if (!curPlane && !curWing) return;
+    const QString text = tr("Are you sure you want to delete the polar :\n") + curWPolar->polarName
+        + QStringLiteral("?\n");
+    if (!askYes(dialogParent(this), text, QMessageBox::NoButton)) return;
+    DeletePolarOpps(ufoName, curWPolar->polarName);
+    if (wpolarArray) {
+        for (qsizetype i = wpolarArray->size() - 1; i >= 0; --i) {
+            if (wpolarArray->at(i) == curWPolar) {
+                wpolarArray->removeAt(i);
+                break;
+            }
+        }
+    }
+    delete curWPolar;
+    curWPolar = nullptr;
+    curWOpp = nullptr;
+    curPOpp = nullptr;
+    if (s_pMainFrame) s_pMainFrame->SetSaveState(false);
+    SelectWPolar(true, QString());
+    UpdateControls();
+    RefreshView();
+}
+
+void QVentrix::StoreNewWPolar(WPolar *polar)
+{
+    Project *project = s_pMainFrame ? s_pMainFrame->GetProject() : nullptr;
+    if (project && wpolarArray == &project->wpolars) {
+        project->InsertWPolar(polar);
+    } else if (wpolarArray) {
+        polar->polarName = StoredAsciiString(polar->polarName);
+        wpolarArray->append(polar);
+    } else {
+        delete polar;
+        return;
+    }
+    curWPolar = polar;
+}
+
+void QVentrix::OnDefineWPolar()
+{
+    if (!curWing) return;
+    StopAnimations();
+    WPolarDlg dlg(this);
+    WPolarDlg::pMainFrame = s_pMainFrame;
+    WPolarDlg::pVLM1 = &bVLM1;
+    dlg.InitDialog(curPlane, curWing, nullptr);
+    if (s_pMainFrame) dlg.move(s_pMainFrame->dlgPos);
+    const int result = dlg.exec();
+    if (s_pMainFrame) s_pMainFrame->dlgPos = dlg.pos();
+    if (result != QDialog::Accepted) {
+        UpdateControls();
+        return;
+    }
+    if (s_pMainFrame) s_pMainFrame->SetSaveState(false);
+    auto *polar = new WPolar;
+    polar->CopySettings(WPolarDlg::TemplatePolar);
+    polar->ufoName = CurrentUFOName();
+    polar->polarName = WPolarDlg::TemplatePolar.polarName;
+    polar->refChord = curWing->MAC;
+    PolarDefinition::SetReferenceDimensions(*polar, *curWing,
+                                            curPlane && curPlane->Biplane ? &curPlane->SecondWing : nullptr);
+    polar->vlm1 = bVLM1;
+    polar->dirichlet = Dirichlet;
+    if (s_pMainFrame) polar->color = s_pMainFrame->GetUnusedColor(4);
+    polar->visible = true;
+    StoreNewWPolar(polar);
+    stale.bResetglGeom = stale.bResetglMesh = stale.bResetglOpp = stale.bResetglWake = true;
+    SelectWPolar(true, QString());
+    RefreshView();
+    if (analyzeButton) analyzeButton->setFocus();
+    UpdateControls();
+}
+
+void QVentrix::OnDefineStabPolar()
+{
+    if (!curWing) return;
+    StopAnimations();
+    arcball = false;
+    WPolar &stab = StabPolarDlg::TemplatePolar;
+    const WPolar &wing = WPolarDlg::TemplatePolar;
+    stab.viscosity = wing.viscosity;
+    stab.density = wing.density;
+    stab.refDimensions = wing.refDimensions;
+    stab.thinSurfaces = wing.thinSurfaces;
+
+    StabPolarDlg dlg(this);
+    StabPolarDlg::pMainFrame = s_pMainFrame;
+    StabPolarDlg::pVLM1 = &bVLM1;
+    dlg.InitDialog(curPlane, curWing, nullptr);
+    if (s_pMainFrame) dlg.move(s_pMainFrame->dlgPos);
+    const int result = dlg.exec();
+    if (s_pMainFrame) s_pMainFrame->dlgPos = dlg.pos();
+    if (result != QDialog::Accepted) {
+        UpdateControls();
+        return;
+    }
+    if (s_pMainFrame) s_pMainFrame->SetSaveState(false);
+    auto *polar = new WPolar;
+    polar->CopySettings(stab);
+    polar->ufoName = CurrentUFOName();
+    polar->polarName = PolarDefinition::ShortenStabName(stab.polarName, wpolarArray ? int(wpolarArray->size()) : 0);
+    polar->refChord = curWing->MAC;
+    PolarDefinition::SetReferenceDimensions(*polar, *curWing,
+                                            curPlane && curPlane->Biplane ? &curPlane->SecondWing : nullptr);
+    polar->vlm1 = bVLM1;
+    polar->dirichlet = Dirichlet;
+    polar->groundEffect = false;
+    polar->wakeRollUp = false;
+    polar->tiltedGeometry = false;
+    polar->analysisMethod = WPolar::Panels;
+    polar->alpha = 0.0;
+    polar->groundHeight = 0.0;
+    if (s_pMainFrame) polar->color = s_pMainFrame->GetUnusedColor(4);
+    polar->width = 2;
+    polar->visible = true;
+    polar->showPoints = true;
+    StoreNewWPolar(polar);
+    stale.bResetglGeom = stale.bResetglOpp = stale.bResetglMesh = stale.bResetglWake = true;
+    SelectWPolar(true, QString());
+    RefreshView();
+    UpdateControls();
+}

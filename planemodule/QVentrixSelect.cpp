@@ -1,0 +1,359 @@
+// The module's current plane or wing, polar and operating point: lookups by name and by key,
+// and the selections that build the object's surfaces and the polar's panel mesh.
+
+#include "planemodule/QVentrix.h"
+
+#include "analysis3d/PanelAnalysis.h"
+#include "analysis3d/PanelMesh.h"
+#include "plane/Body.h"
+#include "plane/Plane.h"
+#include "plane/PlaneOpp.h"
+#include "plane/WOpp.h"
+#include "plane/WPolar.h"
+#include "plane/Wing.h"
+
+#include <QApplication>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The key a point is matched by under a polar type; none above the stability type.
+bool keyOf(int polarType, double alpha, double qInf, double ctrl, double &key)
+{
+    if (polarType <= WPolar::FixedLift) key = alpha;
+    else if (polarType == WPolar::FixedAngle) key = qInf;
+    else if (polarType == WPolar::Stability) key = ctrl;
+    else return false;
+    return true;
+}
+
+bool keyMatches(int polarType, double alpha, double qInf, double ctrl, double value)
+{
+    double key = 0.0;
+    return keyOf(polarType, alpha, qInf, ctrl, key) && std::fabs(key - value) < 0.005;
+}
+
+} // namespace
+
+QString QVentrix::CurrentUFOName() const
+{
+    if (curPlane) return curPlane->PlaneName;
+    if (curWing) return curWing->name;
+    return QString();
+}
+
+Plane *QVentrix::FindPlane(const QString &name) const
+{
+    if (!planeArray) return nullptr;
+    for (Plane *p : *planeArray)
+        if (p->PlaneName == name) return p;
+    return nullptr;
+}
+
+Body *QVentrix::FindBody(const QString &name) const
+{
+    if (!bodyArray) return nullptr;
+    for (Body *b : *bodyArray)
+        if (b->name == name) return b;
+    return nullptr;
+}
+
+WPolar *QVentrix::FindWPolar(const QString &polarName) const
+{
+    if ((!curPlane && !curWing) || !wpolarArray) return nullptr;
+    const QString ufo = CurrentUFOName();
+    for (WPolar *p : *wpolarArray)
+        if (p->ufoName == ufo && p->polarName == polarName) return p;
+    return nullptr;
+}
+
+WOpp *QVentrix::FindWOpp(double value) const
+{
+    if (!curWing || !curWPolar || !woppArray) return nullptr;
+    for (WOpp *o : *woppArray)
+        if (o->WingName == curWing->name && o->PolarName == curWPolar->polarName
+            && keyMatches(curWPolar->polarType, o->Alpha, o->QInf, o->Ctrl, value))
+            return o;
+    return nullptr;
+}
+
+PlaneOpp *QVentrix::FindPOpp(double value) const
+{
+    if (!curPlane || !curWPolar || !poppArray) return nullptr;
+    for (PlaneOpp *o : *poppArray)
+        if (o->PlaneName == curPlane->PlaneName && o->PolarName == curWPolar->polarName
+            && keyMatches(curWPolar->polarType, o->Alpha, o->QInf, o->Ctrl, value))
+            return o;
+    return nullptr;
+}
+
+void QVentrix::SelectUFO(const QString &requested, bool keepPolar)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct CursorGuard { ~CursorGuard() { QApplication::restoreOverrideCursor(); } } guard;
+
+    QString name = requested;
+    if (name.isEmpty()) name = CurrentUFOName();
+    if (name.isEmpty()) {
+        // The first entries of the two lists compete, a tie going to the wing.
+        const QString wingName = wingArray && !wingArray->isEmpty() ? wingArray->first()->name : QString();
+        const QString planeName = planeArray && !planeArray->isEmpty() ? planeArray->first()->PlaneName : QString();
+        if (wingName.isEmpty() || planeName.isEmpty()) name = wingName.isEmpty() ? planeName : wingName;
+        else name = wingName.compare(planeName, Qt::CaseInsensitive) <= 0 ? wingName : planeName;
+    }
+    if (name.isEmpty()) {
+        curPlane = nullptr;
+        curWing = nullptr;
+        curBody = nullptr;
+        curWOpp = nullptr;
+        curPOpp = nullptr;
+        for (Wing *&w : planeWings) w = nullptr;
+        for (WOpp *&o : pWOpp4) o = nullptr;
+        NSurfaces = 0;
+        return;
+    }
+
+    curPlane = FindPlane(name);
+    curWing = FindWing(name);
+    if (!curPlane && !curWing) {
+        for (Wing *&w : planeWings) w = nullptr;
+        for (WOpp *&o : pWOpp4) o = nullptr;
+        curBody = nullptr;
+        curWOpp = nullptr;
+        curPOpp = nullptr;
+        NSurfaces = 0;
+        return;
+    }
+    if (curPlane) {
+        curWing = &curPlane->MainWing;
+        planeWings[0] = curWing;
+        planeWings[1] = curPlane->Biplane ? &curPlane->SecondWing : nullptr;
+        planeWings[2] = curPlane->HasElevator ? &curPlane->Elevator : nullptr;
+        planeWings[3] = curPlane->HasFin ? &curPlane->Fin : nullptr;
+        curBody = curPlane->HasBody ? curPlane->PlaneBody : nullptr;
+        if (curPlane->HasFin) curPlane->ComputeTailVolume(); // hands the fin options on to the fin
+    } else {
+        curPOpp = nullptr;
+        curBody = nullptr;
+        planeWings[0] = curWing;
+        planeWings[1] = planeWings[2] = planeWings[3] = nullptr;
+    }
+    stale.bResetglGeom = true;
+    stale.bResetglMesh = true;
+    stale.bResetglBody = curBody != nullptr;
+
+    double dx = 0.0, dz = 0.0;
+    if (curPlane && curBody) {
+        dx = curPlane->BodyPos().x;
+        dz = curPlane->BodyPos().z;
+    }
+    if (curBody) {
+        curBody->SetKnots();
+        curBody->SetPanelPositions();
+    }
+    NSurfaces = 0;
+    for (int i = 0; i < 4; ++i) {
+        Wing *w = planeWings[i];
+        if (!w) continue;
+        if (curPlane)
+            w->CreateSurfaces(curPlane->WingLE(i), i == Plane::FinIndex ? -90.0 : 0.0, curPlane->WingTiltAngle(i));
+        else
+            w->CreateSurfaces(Vector3d(), 0.0, 0.0);
+        for (int k = 0; k < w->surfaceCount && NSurfaces < MaxSurfaceSlots; ++k) {
+            w->surfaces[k].ComputeSidePoints(curBody, dx, dz);
+            pSurface[NSurfaces++] = &w->surfaces[k];
+        }
+        w->ComputeInertia();
+    }
+    if (curBody) curBody->ComputeInertia();
+    if (curPlane) curPlane->ComputeInertia();
+
+    // Stability polars run on the panel engine only, and one without a mass takes its object's.
+    if (wpolarArray) {
+        for (WPolar *p : *wpolarArray) {
+            if (p->polarType != WPolar::Stability) continue;
+            p->analysisMethod = WPolar::Panels;
+            if (std::fabs(p->mass) >= 1e-11) continue;
+            if (Wing *w = FindWing(p->ufoName)) {
+                p->mass = w->TotalMass();
+                p->CoG = w->CoG;
+                p->Ixx = w->CoGIxx, p->Iyy = w->CoGIyy, p->Izz = w->CoGIzz, p->Ixz = w->CoGIxz;
+            } else if (Plane *pl = FindPlane(p->ufoName)) {
+                p->mass = pl->TotalMass();
+                p->CoG = pl->CoG;
+                p->Ixx = pl->CoGIxx, p->Iyy = pl->CoGIyy, p->Izz = pl->CoGIzz, p->Ixz = pl->CoGIxz;
+            }
+        }
+    }
+
+    if (!keepPolar) {
+        if (curWPolar) SelectWPolar(false, curWPolar->polarName);
+        else SelectWPolar(true, QString());
+    }
+    UpdateControls();
+}
+
+void QVentrix::SelectWPolar(bool keepCurrent, QString polarName)
+{
+    if (!curPlane && !curWing) return;
+    if (polarName.isEmpty() && curWPolar) polarName = curWPolar->polarName;
+    WPolar *candidate = keepCurrent ? curWPolar : FindWPolar(polarName);
+    if (candidate && candidate == curWPolar) {
+        SelectWOpp(true, 0.0);
+    } else {
+        stale.bResetglMesh = true;
+        if (!curWing) {
+            curWPolar = nullptr;
+        } else if (candidate) {
+            curWPolar = candidate;
+        } else {
+            curWPolar = nullptr;
+            const QString ufo = CurrentUFOName();
+            if (wpolarArray)
+                for (WPolar *p : *wpolarArray)
+                    if (p->ufoName == ufo) {
+                        curWPolar = p;
+                        break;
+                    }
+        }
+    }
+
+    BuildPanelMesh();
+    if (curWPolar && std::fabs(curWPolar->beta) > 0.001 && m_mesh) m_mesh->TransformMeshForPolar(curWPolar->beta, Vector3d());
+
+    if (curWPolar && curWPolar->ufoName == CurrentUFOName()) {
+        double value = 0.0;
+        if (curPlane && curPOpp) value = curPOpp->WingOpp[0].Alpha;
+        else if (curWOpp) value = curWOpp->Alpha;
+        if (curPlane) SelectPOpp(false, value);
+        else SelectWOpp(false, value);
+    } else {
+        curWPolar = nullptr;
+        curPOpp = nullptr;
+        curWOpp = nullptr;
+        for (WOpp *&o : pWOpp4) o = nullptr;
+    }
+
+    if (curWPolar) {
+        bCurveVisible = curWPolar->visible;
+        bCurvePoints = curWPolar->showPoints;
+        if (curWPolar->usePlaneInertia) {
+            if (curPlane) {
+                curWPolar->mass = curPlane->TotalMass();
+                curWPolar->CoG = curPlane->CoG;
+                curWPolar->Ixx = curPlane->CoGIxx, curWPolar->Iyy = curPlane->CoGIyy;
+                curWPolar->Izz = curPlane->CoGIzz, curWPolar->Ixz = curPlane->CoGIxz;
+            } else if (curWing) {
+                curWPolar->mass = curWing->TotalMass();
+                curWPolar->CoG = curWing->CoG;
+                curWPolar->Ixx = curWing->CoGIxx, curWPolar->Iyy = curWing->CoGIyy;
+                curWPolar->Izz = curWing->CoGIzz, curWPolar->Ixz = curWing->CoGIxz;
+            }
+        }
+        if (m_engine && curWing) m_engine->SetPolar(curWPolar, curWing->MAC);
+    }
+    stale.bResetglLegend = true;
+    UpdatePanelControls();
+}
+
+bool QVentrix::BuildPanelMesh()
+{
+    if (!PanelStorage()) return false;
+    PanelMeshOptions o;
+    const bool panels = !curWPolar || curWPolar->analysisMethod == WPolar::Panels;
+    o.twoSkins = !curWPolar || (panels && !curWPolar->thinSurfaces);
+    o.buildWake = curWPolar && o.twoSkins;
+    if (curWPolar) {
+        o.wakePanelCount = curWPolar->wakePanelCount;
+        o.wakePanelFactor = curWPolar->wakePanelFactor;
+        o.wakeLength = curWPolar->wakeLengthFactor;
+    }
+    if (curBody && panels && !(curWPolar && curWPolar->ignoreBodyPanels)) {
+        o.body = curBody;
+        if (curPlane) o.bodyShift = curPlane->BodyPos();
+    }
+    for (int i = 0; i < 4; ++i) {
+        PanelMeshWing &m = meshWings[i];
+        m = PanelMeshWing();
+        if (Wing *w = planeWings[i]) {
+            m.surfaces = w->surfaces;
+            m.surfaceCount = w->surfaceCount;
+            m.symmetric = w->symmetric;
+            m.MAC = w->MAC;
+        }
+    }
+    const bool built = m_mesh->BuildPanelMesh(meshWings, 4, o);
+    if (built && m_engine) m_engine->SetMesh(*m_mesh, meshWings, planeWings);
+    return built;
+}
+
+bool QVentrix::SelectWOpp(bool keepCurrent, double value)
+{
+    stale.bResetglOpp = stale.bResetglStream = stale.bResetglSurfSpeeds = stale.bResetglLegend = true;
+    RestoreMesh();
+    if (!curWing || !curWPolar) {
+        curWOpp = nullptr;
+        curPOpp = nullptr;
+        for (WOpp *&o : pWOpp4) o = nullptr;
+        return false;
+    }
+    if (curPlane) return SelectPOpp(keepCurrent, value);
+
+    WOpp *candidate = nullptr;
+    if (keepCurrent) {
+        if (curWOpp && curWOpp->WingName == curWing->name && curWOpp->PolarName == curWPolar->polarName)
+            candidate = curWOpp;
+    } else {
+        candidate = FindWOpp(value);
+    }
+    if (!candidate) candidate = FindWOpp(curWPolar->lastSelectedAlpha);
+    curWOpp = candidate;
+    pWOpp4[0] = candidate;
+    pWOpp4[1] = pWOpp4[2] = pWOpp4[3] = nullptr;
+    if (!candidate) return false;
+    curWPolar->lastSelectedAlpha = candidate->Alpha;
+    if (view == OppView) {
+        bCurveVisible = candidate->IsVisible;
+        bCurvePoints = candidate->ShowPoints;
+    }
+    return true;
+}
+
+bool QVentrix::SelectPOpp(bool keepCurrent, double value)
+{
+    if (!curPlane) return false;
+    PlaneOpp *candidate = keepCurrent ? curPOpp : FindPOpp(value);
+    stale.bResetglOpp = stale.bResetglStream = stale.bResetglSurfSpeeds = stale.bResetglLegend = true;
+    RestoreMesh();
+    if (!curWPolar) candidate = nullptr;
+    else if (!candidate) candidate = FindPOpp(curWPolar->lastSelectedAlpha);
+    curPOpp = candidate;
+    if (!candidate) {
+        curWOpp = nullptr;
+        for (WOpp *&o : pWOpp4) o = nullptr;
+        return false;
+    }
+    curWOpp = &candidate->WingOpp[0];
+    for (int i = 0; i < 4; ++i) pWOpp4[i] = candidate->HasWing[i] ? &candidate->WingOpp[i] : nullptr;
+    curWPolar->lastSelectedAlpha = candidate->Alpha;
+    if (view == OppView) {
+        bCurveVisible = candidate->IsVisible;
+        bCurvePoints = candidate->ShowPoints;
+    }
+    return true;
+}
+
+void QVentrix::RestoreMesh()
+{
+    // The working mesh from the reference copies: the polar's sideslip in, any control deflection
+    // of an earlier stability point out. The wake stays as it is.
+    if (!m_mesh) return;
+    PanelMesh &m = *m_mesh;
+    const size_t panels = std::min(m.panels.size(), m.savedPanels.size());
+    const size_t nodes = std::min(m.nodes.size(), m.savedNodes.size());
+    std::copy(m.savedPanels.begin(), m.savedPanels.begin() + long(panels), m.panels.begin());
+    std::copy(m.savedNodes.begin(), m.savedNodes.begin() + long(nodes), m.nodes.begin());
+}

@@ -1,0 +1,195 @@
+#include "project/WOppExport.h"
+
+#include "plane/Panel.h"
+#include "plane/Surface.h"
+#include "plane/WOpp.h"
+#include "plane/WPolar.h"
+#include "plane/Wing.h"
+
+#include <QObject>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cmath>
+
+namespace WOppExport {
+
+namespace {
+
+QString f(double v, int w, int p) { return QStringLiteral("%1").arg(v, w, 'f', p); }
+QString g(double v, int w, int p) { return QStringLiteral("%1").arg(v, w, 'g', p); }
+
+// One line of four complex values "re+imi", each part (9, g, 4).
+QString complexLine(const QString &label, const std::complex<double> v[4])
+{
+    QString s = label;
+    for (int m = 0; m < 4; ++m) {
+        if (m > 0)
+            s += QStringLiteral("   |   ");
+        s += g(v[m].real(), 9, 4) + u'+' + g(v[m].imag(), 9, 4) + u'i';
+    }
+    return s + u'\n';
+}
+
+} // namespace
+
+QString ProposedFileName(const WOpp &opp, double speedFactor, const QString &speedUnit)
+{
+    QString name = opp.WingName + u'_' +
+                   QStringLiteral("a=%1_v=%2").arg(opp.Alpha, 5, 'f', 2).arg(opp.QInf * speedFactor, 6, 'f', 2) + speedUnit;
+    name.remove(u' ');
+    name.remove(u'/');
+    return name;
+}
+
+QString WriteStability(QTextStream &out, const WOpp &opp, const WPolar &polar, int layout)
+{
+    QString problem;
+    if (layout == 1) {
+        const double u0 = opp.QInf;
+        // Each scale divides a component; a zero or non-finite one leaves that line out.
+        auto line = [&](const char *label, int first, int component, double scale) {
+            if (!(std::isfinite(scale) && scale != 0.0)) {
+                problem = QObject::tr("The speed, reference chord or reference span of the point is zero or not "
+                                      "finite: some eigenvector lines were left out.");
+                return;
+            }
+            std::complex<double> v[4];
+            for (int m = 0; m < 4; ++m)
+                v[m] = opp.EigenVector[first + m][component] / scale;
+            out << complexLine(QLatin1String(label), v);
+        };
+        const std::complex<double> ones[4] = {1.0, 1.0, 1.0, 1.0};
+        const QString rule = QString(20, u' ') + QString(101, u'_') + u'\n';
+        out << "\n\n   ___Longitudinal modes____\n\n";
+        out << complexLine(QStringLiteral("      Eigenvalue:  "), opp.EigenValue);
+        out << rule;
+        line("             u/u0: ", 0, 0, u0);
+        line("             w/u0: ", 0, 1, u0);
+        line("     q/(2.u0/MAC): ", 0, 2, 2.0 * u0 / polar.refChord);
+        out << complexLine(QStringLiteral("       theta(rad): "), ones);
+        out << "\n";
+        out << "\n\n   ___Lateral modes____\n\n";
+        out << complexLine(QStringLiteral("      Eigenvalue:  "), opp.EigenValue + 4);
+        out << rule;
+        line("            v/u0 : ", 4, 0, u0);
+        line("    p/(2.u0/Span): ", 4, 1, 2.0 * u0 / polar.refSpan);
+        line("    r/(2.u0/Span): ", 4, 2, 2.0 * u0 / polar.refSpan);
+        out << complexLine(QStringLiteral("         phi(rad): "), ones);
+        out << "\n";
+    }
+    const QString S = layout == 1 ? QString() : QStringLiteral(",");
+    const std::pair<const char *, double> stab[] = {{"CLa", opp.CLa}, {"CLq", opp.CLq}, {"Cma", opp.Cma},
+                                                    {"Cmq", opp.Cmq}, {"CYb", opp.CYb}, {"CYp", opp.CYp},
+                                                    {"CYr", opp.CYr}, {"Clb", opp.Clb}, {"Clp", opp.Clp},
+                                                    {"Clr", opp.Clr}, {"Cnb", opp.Cnb}, {"Cnp", opp.Cnp},
+                                                    {"Cnr", opp.Cnr}};
+    for (const auto &d : stab)
+        out << QLatin1String(d.first) << " =" << (layout == 1 ? QStringLiteral(" ") : S) << f(d.second, 11, 6) << "\n";
+    if (opp.ControlSetCount > 0) {
+        const std::pair<const char *, double> ctrl[] = {{"CXe", opp.CXd}, {"CYe", opp.CYd}, {"CZe", opp.CZd},
+                                                        {"CLe", opp.Cld}, {"CMe", opp.Cmd}, {"CNe", opp.Cnd}};
+        for (const auto &d : ctrl)
+            out << QLatin1String(d.first) << (layout == 1 ? QStringLiteral(" = ") : QStringLiteral(" =, "))
+                << f(d.second, 11, 6) << "\n";
+    }
+    out << "\n\n";
+    return problem;
+}
+
+QString Write(QTextStream &out, const Input &in, int layout)
+{
+    const WOpp *opp = in.opps[0];
+    if (!opp || !in.polar)
+        return QString();
+    const bool csv = layout == 2;
+    const QString S = csv ? QStringLiteral(",") : QString();
+    const QChar deg(0x00B0);
+
+    out << in.versionName << "\n\n";
+    out << (in.planeName.isEmpty() ? opp->WingName : in.planeName) << "\n";
+    out << opp->PolarName << "\n";
+    out << "QInf  =" << S << " " << f(opp->QInf * in.speedFactor, 11, 6) << " " << S << in.speedUnit << "\n";
+    out << "Alpha = " << S << f(opp->Alpha, 11, 6) << "\n";
+    out << "Beta  = " << S << f(opp->Beta, 8, 3) << deg << "\n";
+    out << "Phi   = " << S << f(opp->Phi, 8, 3) << deg << "\n";
+    out << "Ctrl  = " << S << f(opp->Ctrl, 8, 3) << "\n";
+    out << "CL    = " << S << f(opp->CL, 11, 6) << "\n";
+    out << "Cy    = " << S << f(opp->CY, 11, 6) << "\n";
+    const QString cd = f(opp->ICD + opp->VCD, 11, 6), icd = f(opp->ICD, 11, 6), pcd = f(opp->VCD, 11, 6);
+    if (csv)
+        out << "Cd=," << cd << ",ICd=, " << icd << ",PCd=, " << pcd << "\n";
+    else
+        out << "Cd    = " << cd << "     ICd   = " << icd << "     PCd   = " << pcd << "\n";
+    out << "Cl   = " << S << g(opp->GRm, 11, 6) << "\n";
+    out << "Cm   =" << S << " " << g(opp->GCm, 11, 6) << "\n";
+    if (csv)
+        out << "ICn=, " << f(opp->IYm, 11, 6) << ",PCn=, " << f(opp->VYm, 11, 6) << "\n";
+    else
+        out << "ICn   = " << f(opp->IYm, 11, 6) << "     PCn   = " << f(opp->VYm, 11, 6) << " \n";
+    if (csv)
+        out << "XCP=, " << f(opp->XCP, 11, 6) << ", YCP=, " << f(opp->YCP, 11, 6) << ", ZCP=, " << f(opp->ZCP, 11, 6) << " \n";
+    else
+        out << "XCP   = " << f(opp->XCP, 11, 6) << "     YCP   = " << f(opp->YCP, 11, 6) << "     ZCP   = "
+            << f(opp->ZCP, 11, 6) << "  \n";
+    out << (csv ? "XNP=, " : "XNP   = ") << f(opp->XNP, 11, 6) << "\n";
+    out << "Bend. =" << S << " " << f(opp->MaxBending, 11, 6) << "\n\n";
+
+    QString problem;
+    if (in.polar->polarType == WPolar::Stability)
+        problem = WriteStability(out, *opp, *in.polar, layout);
+
+    for (int k = 0; k < 4; ++k) {
+        const Wing *w = in.wings[k];
+        const WOpp *o = in.opps[k];
+        if (!w || !o)
+            continue;
+        out << w->name;
+        for (int j = 0; j < std::clamp(o->FlapCount, 0, WOpp::MaxFlaps); ++j)
+            out << "Flap " << S << QStringLiteral("%1").arg(j + 1, 4) << S << " moment = " << S
+                << f(o->FlapMoment[j] * in.momentFactor, 9, 4) << " " << in.momentUnit << "\n";
+        out << "\n";
+        o->ExportDistribution(out, layout);
+    }
+
+    if (opp->Method != WPolar::LLT) {
+        out << (in.planeName.isEmpty() ? "Wing Cp Coefficients\n" : "Main Wing Cp Coefficients\n");
+        out << (csv ? "Panel,CtrlPt.x,CtrlPt.y,CtrlPt.z,Cp\n"
+                    : " Panel     CtrlPt.x        CtrlPt.y        CtrlPt.z             Cp\n");
+        const QString sep = csv ? QStringLiteral(",") : QStringLiteral("     ");
+        const int F = in.polar->thinSurfaces ? 1 : 2;
+        for (int k = 0; k < 4; ++k) {
+            const Wing *w = in.wings[k];
+            const WOpp *o = in.opps[k];
+            if (w && o) {
+                out << w->name << "Cp Coefficients" << "\n";
+                // The lists stop at the end of what the mesh and the point both hold.
+                const int panels = std::min({w->panelCount, o->PanelCount > 0 ? o->PanelCount : w->panelCount,
+                                             int(WOpp::MaxPanels)});
+                int p = 0, s = 0;
+                for (int j = 0; j < std::min(w->surfaceCount, int(Wing::MaxSurfaces)); ++j) {
+                    const Surface &surf = w->surfaces[j];
+                    if (surf.isTipLeft && !opp->ThinSurfaces)
+                        p += surf.NX;
+                    for (int strip = 0; strip < surf.NY; ++strip) {
+                        out << "Strip " << ++s << "\n";
+                        for (int l = 0; l < F * surf.NX; ++l, ++p) {
+                            if (p < 0 || p >= panels || !w->panels)
+                                continue;
+                            const Panel &panel = w->panels[p];
+                            const Vector3d &pt = panel.position == PanelMeanSurface ? panel.ctrlPoint : panel.collPoint;
+                            out << QStringLiteral("%1").arg(p, 4) << sep << QStringLiteral("%1").arg(pt.x, 11, 'e', 3) << sep
+                                << QStringLiteral("%1").arg(pt.y, 11, 'e', 3) << sep
+                                << QStringLiteral("%1").arg(pt.z, 11, 'e', 3) << sep << f(o->Cp[p], 11, 4) << "\n";
+                        }
+                    }
+                }
+            }
+            out << "\n\n";
+        }
+    }
+    out << "\n\n";
+    return problem;
+}
+
+} // namespace WOppExport

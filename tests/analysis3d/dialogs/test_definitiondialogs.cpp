@@ -1,0 +1,446 @@
+#include "analysis3d/dialogs/StabPolarDlg.h"
+#include "analysis3d/dialogs/WAdvancedDlg.h"
+#include "analysis3d/dialogs/WPolarDlg.h"
+#include "foil/MainFrameInfo.h"
+#include "plane/Plane.h"
+#include "widgets/FloatEdit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardItemModel>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// Answers the next warning box and keeps its text.
+void answerWarning(QString *text)
+{
+    QTimer::singleShot(0, [text] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            *text = box->text();
+            box->accept();
+        }
+    });
+}
+
+void typeInto(FloatEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    emit edit->editingFinished();
+}
+
+std::unique_ptr<Plane> makePlane(int wingFlaps, int elevatorFlaps)
+{
+    auto plane = std::make_unique<Plane>();
+    plane->PlaneName = QStringLiteral("Glider");
+    plane->MainWing.flapCount = wingFlaps;
+    plane->Elevator.flapCount = elevatorFlaps;
+    plane->HasFin = false;
+    return plane;
+}
+
+} // namespace
+
+class TestDefinitionDialogs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void freshPlaneDefinition();
+    void controlStates_data();
+    void controlStates();
+    void densityDecimalsShown_data();
+    void densityDecimalsShown();
+    void refusals_data();
+    void refusals();
+    void cancelKeepsTemplate();
+    void returnKeys_data();
+    void returnKeys();
+    void badTypedText_data();
+    void badTypedText();
+    void stabilityRows();
+    void stabilityViscousAfterFlapGain_data();
+    void stabilityViscousAfterFlapGain();
+    void stabilityRefusals_data();
+    void stabilityRefusals();
+    void stabilityFileWithTooManyControls();
+    void advancedMillimetres();
+    void advancedResetDefaults();
+    void advancedBoundsOnOK();
+};
+
+void TestDefinitionDialogs::init()
+{
+    WPolarDlg::TemplatePolar = WPolar();
+    StabPolarDlg::TemplatePolar = WPolar();
+    WPolarDlg::pMainFrame = nullptr;
+}
+
+void TestDefinitionDialogs::freshPlaneDefinition()
+{
+    auto plane = makePlane(0, 0);
+    WPolarDlg dlg;
+    dlg.InitDialog(plane.get(), &plane->MainWing, nullptr);
+    QCOMPARE(dlg.WPolarName->text(), QStringLiteral("T1-10.0 m/s-VLM1"));
+    QCOMPARE(WPolarDlg::TemplatePolar.analysisMethod, int(WPolar::Panels));
+    QVERIFY(WPolarDlg::TemplatePolar.thinSurfaces);
+    QCOMPARE(dlg.UFOName->text(), QStringLiteral("Glider"));
+    QVERIFY(!dlg.WeightEdit->isEnabled()); // plane inertia
+    dlg.OnOK();
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(WPolarDlg::TemplatePolar.polarName, QStringLiteral("T1-10.0 m/s-VLM1"));
+}
+
+void TestDefinitionDialogs::controlStates_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<bool>("speed");
+    QTest::addColumn<bool>("alpha");
+    QTest::addColumn<bool>("beta");
+    QTest::addColumn<bool>("viscous");
+    QTest::newRow("T1 LLT") << "Type1" << "LLTMethod" << true << false << false << false;
+    QTest::newRow("T1 VLM") << "Type1" << "VLMMethod" << true << false << true << true;
+    QTest::newRow("T2 panels") << "Type2" << "PanelMethod" << false << false << true << true;
+    QTest::newRow("T4 VLM") << "Type4" << "VLMMethod" << false << true << true << true;
+}
+
+void TestDefinitionDialogs::controlStates()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, method);
+    QFETCH(bool, speed);
+    QFETCH(bool, alpha);
+    QFETCH(bool, beta);
+    QFETCH(bool, viscous);
+    auto wing = std::make_unique<Wing>();
+    WPolarDlg dlg;
+    dlg.InitDialog(nullptr, wing.get(), nullptr);
+    dlg.findChild<QRadioButton *>(type)->click();
+    dlg.findChild<QRadioButton *>(method)->click();
+    QCOMPARE(dlg.QInfEdit->isEnabled(), speed);
+    QCOMPARE(dlg.AlphaEdit->isEnabled(), alpha);
+    QCOMPARE(dlg.BetaEdit->isEnabled(), beta);
+    QCOMPARE(dlg.Viscous->isEnabled(), viscous);
+    QVERIFY(!dlg.IgnoreBodyPanels->isEnabled());
+}
+
+void TestDefinitionDialogs::densityDecimalsShown_data()
+{
+    QTest::addColumn<double>("density");
+    QTest::addColumn<bool>("imperial");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("sea level") << 1.225 << false << "1.225";
+    QTest::newRow("imperial") << 1.225 << true << "0.0024";
+    QTest::newRow("zero") << 0.0 << false << "0.0000";
+}
+
+void TestDefinitionDialogs::densityDecimalsShown()
+{
+    QFETCH(double, density);
+    QFETCH(bool, imperial);
+    QFETCH(QString, shown);
+    WPolarDlg::TemplatePolar.density = density;
+    auto wing = std::make_unique<Wing>();
+    WPolarDlg dlg;
+    dlg.InitDialog(nullptr, wing.get(), nullptr);
+    if (imperial) dlg.UnitImperial->click();
+    QCOMPARE(dlg.DensityEdit->text(), shown);
+    QCOMPARE(WPolarDlg::TemplatePolar.density, density); // showing never converts the template
+}
+
+void TestDefinitionDialogs::refusals_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<double>("mass");
+    QTest::addColumn<double>("density");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty name first") << "" << 1 << 0.0 << 1.225 << "Must enter a name for the polar";
+    QTest::newRow("zero mass type 2") << "p" << 1 << 0.0 << 1.225 << "Mass must be non-zero for type 2 polars";
+    QTest::newRow("zero mass type 1 accepted") << "p" << 0 << 0.0 << 1.225 << "";
+    QTest::newRow("zero density") << "p" << 0 << 1.0 << 0.0 << "The air density must be above zero";
+}
+
+void TestDefinitionDialogs::refusals()
+{
+    QFETCH(QString, name);
+    QFETCH(int, type);
+    QFETCH(double, mass);
+    QFETCH(double, density);
+    QFETCH(QString, message);
+    WPolar &t = WPolarDlg::TemplatePolar;
+    t.polarType = type;
+    t.usePlaneInertia = false;
+    t.mass = mass;
+    t.density = density;
+    auto wing = std::make_unique<Wing>();
+    WPolarDlg dlg;
+    dlg.InitDialog(nullptr, wing.get(), nullptr);
+    dlg.WPolarName->setText(name);
+    QString shown;
+    answerWarning(&shown);
+    dlg.OnOK();
+    QCoreApplication::processEvents();
+    QCOMPARE(shown, message);
+    QCOMPARE(dlg.result(), int(message.isEmpty() ? QDialog::Accepted : QDialog::Rejected));
+}
+
+void TestDefinitionDialogs::cancelKeepsTemplate()
+{
+    auto wing = std::make_unique<Wing>();
+    {
+        WPolarDlg dlg;
+        dlg.InitDialog(nullptr, wing.get(), nullptr);
+        dlg.Type4->click();
+        dlg.VLMMethod->click(); // beta is a panel-method input
+        typeInto(dlg.BetaEdit, QStringLiteral("3"));
+        dlg.reject();
+    }
+    QCOMPARE(WPolarDlg::TemplatePolar.polarType, int(WPolar::FixedAngle));
+    WPolarDlg again;
+    again.InitDialog(nullptr, wing.get(), nullptr);
+    QVERIFY(again.Type4->isChecked());
+    QCOMPARE(again.BetaEdit->Value(), 3.0);
+}
+
+void TestDefinitionDialogs::returnKeys_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<bool>("visible");
+    QTest::newRow("edit moves to OK") << "QInfEdit" << int(QDialog::Rejected) << true;
+    QTest::newRow("OK accepts") << "OKButton" << int(QDialog::Accepted) << false;
+    QTest::newRow("Cancel cancels") << "CancelButton" << int(QDialog::Rejected) << false;
+}
+
+void TestDefinitionDialogs::returnKeys()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, result);
+    QFETCH(bool, visible);
+    auto wing = std::make_unique<Wing>();
+    StabPolarDlg::TemplatePolar.usePlaneInertia = false; // a bare wing weighs nothing
+    for (int which = 0; which < 2; ++which) {
+        std::unique_ptr<QDialog> dlg;
+        if (which == 0) {
+            auto *d = new WPolarDlg;
+            d->InitDialog(nullptr, wing.get(), nullptr);
+            dlg.reset(d);
+        } else {
+            auto *d = new StabPolarDlg;
+            d->InitDialog(nullptr, wing.get(), nullptr);
+            dlg.reset(d);
+        }
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+        QWidget *target = dlg->findChild<QWidget *>(focus);
+        if (!target) target = dlg->findChild<QWidget *>(QStringLiteral("BetaEdit"));
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Return);
+        QCOMPARE(dlg->result(), result);
+        QCOMPARE(dlg->isVisible(), visible);
+        if (visible) QVERIFY(dlg->findChild<QPushButton *>(QStringLiteral("OKButton"))->hasFocus());
+    }
+}
+
+void TestDefinitionDialogs::badTypedText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << "";
+    QTest::newRow("letters") << "abc";
+    QTest::newRow("overflow") << "1e400";
+    QTest::newRow("nan") << "nan";
+    QTest::newRow("negative") << "-5";
+}
+
+void TestDefinitionDialogs::badTypedText()
+{
+    QFETCH(QString, text);
+    auto wing = std::make_unique<Wing>();
+    WPolarDlg dlg;
+    dlg.InitDialog(nullptr, wing.get(), nullptr);
+    for (FloatEdit *e : {dlg.QInfEdit, dlg.DensityEdit, dlg.ViscosityEdit}) {
+        typeInto(e, text);
+        QVERIFY(std::isfinite(e->Value()));
+    }
+    const WPolar &t = WPolarDlg::TemplatePolar;
+    QVERIFY(std::isfinite(t.QInf) && t.QInf >= 0.0);
+    QVERIFY(std::isfinite(t.density) && t.density >= 0.0);
+    QVERIFY(!dlg.WingLoadLabel->text().contains(QStringLiteral("nan")));
+    QVERIFY(!dlg.RootReLabel->text().contains(QStringLiteral("inf")));
+}
+
+void TestDefinitionDialogs::stabilityRows()
+{
+    auto plane = makePlane(3, 2);
+    StabPolarDlg dlg;
+    QCOMPARE(StabPolarDlg::TemplatePolar.polarType, int(WPolar::Stability));
+    StabPolarDlg::TemplatePolar.controlGains[0] = -0.5;
+    StabPolarDlg::TemplatePolar.controlGains[6] = 1.5;
+    dlg.InitDialog(plane.get(), &plane->MainWing, nullptr);
+    QCOMPARE(dlg.pCtrlModel->rowCount(), 7);
+    QCOMPARE(StabPolarDlg::TemplatePolar.controlCount, 7);
+    QCOMPARE(dlg.pCtrlModel->index(0, 0).data().toString(), QStringLiteral("Wing Tilt (°)"));
+    QCOMPARE(dlg.pCtrlModel->index(6, 0).data().toString(), QStringLiteral("Elevator Flap 2 (°)"));
+    QCOMPARE(dlg.pCtrlModel->index(6, 1).data().toDouble(), 1.5);
+    QCOMPARE(dlg.pCtrlModel->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Gain(°/unit)"));
+    QCOMPARE(dlg.WPolarName->text(), QStringLiteral("T7-VLM1-Wing(g-0.50)-EF2(g1.50)-Inviscid"));
+    // An empty or non-numeric cell reads as 0.
+    dlg.pCtrlModel->setData(dlg.pCtrlModel->index(0, 1), QString());
+    dlg.pCtrlModel->setData(dlg.pCtrlModel->index(6, 1), QStringLiteral("abc"));
+    dlg.OnCellChanged();
+    QCOMPARE(StabPolarDlg::TemplatePolar.controlGains[0], 0.0);
+    QCOMPARE(StabPolarDlg::TemplatePolar.controlGains[6], 0.0);
+    QCOMPARE(dlg.WPolarName->text(), QStringLiteral("T7-VLM1-Inviscid"));
+    QVERIFY(dlg.ViscousCheck->isEnabled()); // no flap moves any more
+}
+
+void TestDefinitionDialogs::stabilityViscousAfterFlapGain_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("viscousAvailable");
+    QTest::newRow("vlm flap") << "VLMMethod" << 0 << false;
+    QTest::newRow("panels flap") << "PanelMethod" << 0 << true;
+}
+
+void TestDefinitionDialogs::stabilityViscousAfterFlapGain()
+{
+    QFETCH(QString, method);
+    QFETCH(int, row);
+    QFETCH(bool, viscousAvailable);
+    auto wing = std::make_unique<Wing>();
+    wing->flapCount = 2;
+    StabPolarDlg dlg;
+    dlg.InitDialog(nullptr, wing.get(), nullptr);
+    dlg.findChild<QRadioButton *>(method)->click();
+    QVERIFY(dlg.ViscousCheck->isEnabled());
+    dlg.pCtrlModel->setData(dlg.pCtrlModel->index(row, 1), 2.0);
+    dlg.OnCellChanged();
+    QCOMPARE(dlg.ViscousCheck->isEnabled(), viscousAvailable);
+    QCOMPARE(dlg.ViscousCheck->isChecked(), viscousAvailable);
+    QCOMPARE(StabPolarDlg::TemplatePolar.viscous, viscousAvailable);
+}
+
+void TestDefinitionDialogs::stabilityRefusals_data()
+{
+    QTest::addColumn<double>("mass");
+    QTest::addColumn<double>("density");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("mass before name") << 0.0 << 1.225 << "" << "Mass must be non-zero for type 7 polars";
+    QTest::newRow("name") << 1.0 << 1.225 << "" << "Must enter a name";
+    QTest::newRow("negative density") << 1.0 << -1.0 << "s" << "The air density must be above zero";
+    QTest::newRow("accepted") << 1.0 << 1.225 << "s" << "";
+}
+
+void TestDefinitionDialogs::stabilityRefusals()
+{
+    QFETCH(double, mass);
+    QFETCH(double, density);
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    WPolar &t = StabPolarDlg::TemplatePolar;
+    t.usePlaneInertia = false;
+    t.mass = mass;
+    t.density = density;
+    auto wing = std::make_unique<Wing>();
+    StabPolarDlg dlg;
+    dlg.InitDialog(nullptr, wing.get(), nullptr);
+    dlg.WPolarName->setText(name);
+    QString shown;
+    answerWarning(&shown);
+    dlg.OnOK();
+    QCoreApplication::processEvents();
+    QCOMPARE(shown, message);
+    QCOMPARE(dlg.result(), int(message.isEmpty() ? QDialog::Accepted : QDialog::Rejected));
+}
+
+void TestDefinitionDialogs::stabilityFileWithTooManyControls()
+{
+    auto plane = makePlane(1, 0);
+    WPolar polar;
+    polar.polarType = WPolar::Stability;
+    polar.polarName = QString(255, QLatin1Char('n'));
+    polar.usePlaneInertia = false;
+    polar.controlCount = 500; // as a damaged record could claim
+    for (double &g : polar.controlGains) g = 1.0;
+    StabPolarDlg dlg;
+    dlg.InitDialog(plane.get(), &plane->MainWing, &polar);
+    QCOMPARE(StabPolarDlg::TemplatePolar.controlCount, 3);
+    QCOMPARE(dlg.pCtrlModel->rowCount(), 3);
+    QCOMPARE(StabPolarDlg::TemplatePolar.controlGains[3], 0.0);
+    dlg.OnOK();
+    QCOMPARE(StabPolarDlg::TemplatePolar.polarName.size(), 127);
+}
+
+void TestDefinitionDialogs::advancedMillimetres()
+{
+    MainFrameInfo frame;
+    frame.lengthUnit = 0;
+    frame.mtoUnit = 1000.0;
+    WAdvancedDlg dlg;
+    dlg.mainFrame = &frame;
+    dlg.InitDialog();
+    QCOMPARE(dlg.CoreSizeEdit->text(), QStringLiteral("0.1000"));
+    QCOMPARE(dlg.MinPanelEdit->text(), QStringLiteral("1.00"));
+    QCOMPARE(dlg.VortexPosEdit->text(), QStringLiteral("25.00"));
+    QVERIFY(!dlg.VortexPosEdit->isEnabled() && !dlg.CtrlPosEdit->isEnabled());
+    QCOMPARE(dlg.CoreSizeUnit->text(), QStringLiteral("mm"));
+    typeInto(dlg.MinPanelEdit, QStringLiteral("2"));
+    typeInto(dlg.IterEdit, QStringLiteral("99.9"));
+    dlg.Trefftz = false;
+    dlg.OnOK();
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(dlg.MinPanelSize, 0.002);
+    QCOMPARE(dlg.Iter, 99);
+    QVERIFY(dlg.Trefftz);
+}
+
+void TestDefinitionDialogs::advancedResetDefaults()
+{
+    WAdvancedDlg dlg;
+    dlg.Dirichlet = false;
+    dlg.KeepOutOpps = true;
+    dlg.MaxWakeIter = 12;
+    dlg.RelaxMax = 40.0;
+    dlg.InitDialog();
+    QVERIFY(dlg.NeumannButton->isChecked());
+    dlg.ResetButton->click();
+    QVERIFY(dlg.DirichletButton->isChecked());
+    dlg.OnOK();
+    QVERIFY(dlg.Dirichlet);
+    QVERIFY(!dlg.KeepOutOpps);
+    QCOMPARE(dlg.MaxWakeIter, 5);
+    QCOMPARE(dlg.RelaxMax, 20.0);
+}
+
+void TestDefinitionDialogs::advancedBoundsOnOK()
+{
+    WAdvancedDlg dlg;
+    dlg.InitDialog();
+    typeInto(dlg.StationsEdit, QStringLiteral("0"));
+    typeInto(dlg.CoreSizeEdit, QStringLiteral("0"));
+    dlg.OnOK();
+    QCOMPARE(dlg.result(), int(QDialog::Rejected)); // the bounded values are shown first
+    QCOMPARE(dlg.StationsEdit->Value(), 2.0);
+    QVERIFY(dlg.CoreSizeEdit->Value() > 0.0);
+    dlg.OnOK();
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(dlg.NLLTStations, 2);
+}
+
+QTEST_MAIN(TestDefinitionDialogs)
+#include "test_definitiondialogs.moc"

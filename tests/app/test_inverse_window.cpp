@@ -1,0 +1,255 @@
+// The inverse design module in the real main window, driven as a user would: a foil file
+// opened, both inverse modes run from their panels and the 2-D view, the new foil stored and
+// analysed. Set PLUMO_SHOTS to a folder to keep screenshots of the steps.
+#include "AppTestHelpers.h"
+#include "app/MainFrame.h"
+#include "app/TwoDWidget.h"
+#include "foil/Foil.h"
+#include "foil/Polar.h"
+#include "foilanalysis/QXDirect.h"
+#include "graph/CCurve.h"
+#include "inverse/QXInverse.h"
+#include "xfoil/KarmanTrefftz.h"
+#include "xfoil/XFoil.h"
+#include "core/WarningSink.h"
+#include "widgets/FloatEdit.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTextStream>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+kt::Foil ktFoil()
+{
+    kt::Foil f;
+    f.muX = -0.08;
+    f.muY = 0.04;
+    f.tauDeg = 8.0;
+    f.computeExtent();
+    return f;
+}
+
+} // namespace
+
+class TestInverseWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void fullAndMixedInverseAsAUser();
+
+private:
+    void shot(const QString &name);
+    QPoint curvePixel(int i) const;
+    QTemporaryDir m_dir;
+    MainFrame *m_frame = nullptr;
+    QXInverse *m_inv = nullptr;
+    QStringList m_warnings;
+};
+
+void TestInverseWindow::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path());
+    m_frame = MainFrame::self();
+    m_frame->resize(1400, 950);
+    m_frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_frame));
+    m_inv = m_frame->pXInverse;
+    WarningSink::setHandler([this](const QString &, const QString &text, bool) { m_warnings << text; });
+}
+
+void TestInverseWindow::shot(const QString &name)
+{
+    const QString dir = qEnvironmentVariable("PLUMO_SHOTS");
+    if (dir.isEmpty()) return;
+    QCoreApplication::processEvents();
+    m_frame->grab().save(QDir(dir).filePath(name + ".png"));
+    if (QDockWidget *dock = qobject_cast<QDockWidget *>(m_inv->parentWidget()))
+        dock->grab().save(QDir(dir).filePath(name + "_dock.png"));
+}
+
+QPoint TestInverseWindow::curvePixel(int i) const
+{
+    return QPoint(m_inv->qGraph.xToClient(m_inv->specCurve->x[i]), m_inv->qGraph.yToClient(m_inv->specCurve->y[i]));
+}
+
+void TestInverseWindow::fullAndMixedInverseAsAUser()
+{
+    // The exact foil as a coordinate file, opened as the user would.
+    const kt::Foil f = ktFoil();
+    const QString path = m_dir.filePath("kt.dat");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Text));
+        QTextStream out(&file);
+        out << "Karman-Trefftz\n";
+        for (const kt::cplx &p : f.contour(161)) out << QString::number(p.real(), 'f', 7) << "  " << QString::number(p.imag(), 'f', 7) << "\n";
+    }
+    QVERIFY(m_frame->LoadFile(path) != 0);
+    QCOMPARE(m_frame->foilList.size(), 1);
+
+    m_inv->fullInverse = true;
+    m_frame->XInverseAct->trigger();
+    QCOMPARE(m_frame->appId, int(MainFrame::InverseDesign));
+    QVERIFY(m_frame->xiFullInverseBtn->isChecked());
+    QVERIFY(m_inv->foilLoaded);
+    QCOMPARE(m_inv->refCurve->GetCount(), 257);
+    m_frame->twoDWidget->repaint();
+    shot("1_full_start");
+
+    // The reference curve is the exact speed at alpha 0.
+    {
+        std::vector<double> s, q;
+        double acc = 0;
+        kt::cplx prev = f.point(f.thetaTE());
+        for (int i = 0; i <= 20000; ++i) {
+            const double th = f.thetaTE() + 2.0 * M_PI * i / 20000;
+            acc += std::abs(f.point(th) - prev);
+            prev = f.point(th);
+            s.push_back(acc);
+            q.push_back(std::sqrt(std::max(0.0, 1.0 - f.cp(i == 0 ? th + 1e-9 : th, 0.0))));
+        }
+        double worst = 0;
+        for (int i = 0; i < 257; ++i) {
+            const double sn = 1.0 - m_inv->refCurve->x[i];
+            if (sn < 0.02 || sn > 0.98) continue;
+            const size_t k = std::clamp<size_t>(size_t(std::lower_bound(s.begin(), s.end(), sn * acc) - s.begin()), 1, s.size() - 1);
+            const double exact = q[k - 1] + (sn * acc - s[k - 1]) / (s[k] - s[k - 1]) * (q[k] - q[k - 1]);
+            worst = std::max(worst, std::fabs(std::fabs(m_inv->refCurve->y[i]) - exact));
+        }
+        QVERIFY2(worst < 0.01, qPrintable(QString::number(worst)));
+    }
+
+    // Execute without edits: the modified foil lies on the reference.
+    QTest::mouseClick(m_inv->fExecute, Qt::LeftButton);
+    QVERIFY(m_inv->showModFoil);
+    QCOMPARE(m_inv->modFoil->n, 257);
+    QVERIFY(std::fabs(m_inv->modFoil->maxThickness - m_inv->refFoil->maxThickness) < 1e-3);
+    m_frame->twoDWidget->repaint();
+    shot("2_full_execute");
+
+    // A new spline on the curve, a control point dragged up, applied and executed.
+    QTest::mouseClick(m_inv->fNewSpline, Qt::LeftButton);
+    QVERIFY(m_inv->marking);
+    QWidget *view = m_frame->twoDWidget;
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, curvePixel(30));
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, curvePixel(90));
+    QVERIFY(!m_inv->marking);
+    QCOMPARE(m_inv->spline.controlPoints.size(), 5);
+    view->repaint();
+    shot("3_new_spline");
+    const Vector3d c2 = m_inv->spline.controlPoints[2];
+    const QPoint from(m_inv->qGraph.xToClient(c2.x), m_inv->qGraph.yToClient(c2.y));
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, from);
+    QCOMPARE(m_inv->spline.selected, 2);
+    {
+        QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(0, -40)), view->mapToGlobal(QPointF(from + QPoint(0, -40))),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &move);
+    }
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, from + QPoint(0, -40));
+    QVERIFY(m_inv->spline.controlPoints[2].y > c2.y);
+    view->repaint();
+    shot("4_dragged");
+    const double thickBefore = m_inv->modFoil->maxThickness;
+    std::vector<double> yBefore(m_inv->modFoil->y, m_inv->modFoil->y + m_inv->modFoil->n);
+    QTest::mouseClick(m_inv->fApplySpline, Qt::LeftButton);
+    QTest::mouseClick(m_inv->fExecute, Qt::LeftButton);
+    double change = 0;
+    for (int j = 0; j < m_inv->modFoil->n; ++j) change = std::max(change, std::fabs(m_inv->modFoil->y[j] - yBefore[size_t(j)]));
+    QVERIFY2(change > 1e-3, qPrintable(QString("change %1 thickness %2 -> %3").arg(change).arg(thickBefore).arg(m_inv->modFoil->maxThickness)));
+    view->repaint();
+    shot("5_new_foil");
+
+    // Store Foil asks for a name, since the reference's is taken.
+    bool asked = false;
+    QTimer::singleShot(50, [&]() {
+        if (auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            asked = true;
+            if (auto *edit = dlg->findChild<QLineEdit *>()) edit->setText("KT inverse");
+            QMetaObject::invokeMethod(dlg, "OnOK", Qt::QueuedConnection);
+        }
+    });
+    m_frame->xiStoreFoilAct->trigger();
+    QVERIFY(asked);
+    Foil *stored = m_frame->GetFoil("KT inverse");
+    QVERIFY(stored);
+    QCOMPARE(m_frame->foilList.size(), 2);
+    // The module goes on with the stored foil, which the solver now holds.
+    QCOMPARE(m_inv->refFoil->name, QString("KT inverse"));
+    QCOMPARE(m_inv->xfoil->foilName, QString("KT inverse"));
+    QVERIFY(m_inv->foilLoaded && !m_inv->showModFoil);
+    QCOMPARE(m_inv->refCurve->GetCount(), 257);
+
+    // The new foil runs a viscous point in the analysis module.
+    m_frame->OnXDirect();
+    QXDirect *x = m_frame->pXDirect;
+    auto *polar = new Polar;
+    polar->foilName = stored->name;
+    polar->polarName = "Re 300k";
+    polar->polarType = Polar::FixedSpeed;
+    polar->reynolds = 300000;
+    m_frame->polarList.append(polar);
+    m_frame->SetCurrentFoil(stored);
+    x->SelectPolar(polar);
+    QCOMPARE(x->xfoil->foilName, stored->name);
+    x->viscousAnalysis = x->storeOpp = true;
+    x->sequence = false;
+    x->alphaSpec = true;
+    x->UpdateAnalysisBox();
+    x->startEdit->SetValue(2.0);
+    x->OnAnalyze();
+    QVERIFY2(polar->alpha.size() == 1, qPrintable(m_warnings.join("; ")));
+    QVERIFY(polar->cd.at(0) > 0.002 && polar->cd.at(0) < 0.05);
+    m_frame->twoDWidget->repaint();
+    shot("6_analysis");
+
+    // Mixed inverse: mark a segment with two releases, then execute.
+    m_frame->XInverseAct->trigger();
+    m_frame->xiMixedInverseBtn->click();
+    QVERIFY(!m_inv->fullInverse);
+    QVERIFY(m_inv->specCurve->GetCount() > 100);
+    QTest::mouseClick(m_inv->markBtn, Qt::LeftButton);
+    QVERIFY(m_inv->marking);
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, curvePixel(20));
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, curvePixel(50));
+    QVERIFY(m_inv->segmentMarked);
+    view->repaint();
+    shot("7_mixed_marked");
+    QTest::mouseClick(m_inv->mExecute, Qt::LeftButton);
+    const QString log = m_inv->mMessage->toPlainText();
+    QVERIFY2(log.startsWith("   dNMax       dGMax\n") && log.endsWith("Converged"), qPrintable(log));
+    view->repaint();
+    shot("8_mixed_execute");
+
+    // Back in the analysis module, the solver holds the module's current foil again, not the
+    // nodes the mixed inverse moved.
+    m_frame->OnXDirect();
+    Foil *current = MainFrame::curFoil;
+    QVERIFY(current);
+    auto fresh = std::make_unique<XFoil>();
+    QVERIFY(fresh->LoadFoil(current));
+    XFoil *solver = m_frame->pXDirect->xfoil;
+    QCOMPARE(solver->foilName, current->name);
+    QCOMPARE(solver->nodeCount, fresh->nodeCount);
+    for (int j = 1; j <= fresh->nodeCount; ++j) {
+        QCOMPARE(solver->xNode[j], fresh->xNode[j]);
+        QCOMPARE(solver->yNode[j], fresh->yNode[j]);
+    }
+}
+
+QTEST_MAIN(TestInverseWindow)
+#include "test_inverse_window.moc"

@@ -1,0 +1,153 @@
+// Whole AVL input files for a wing and a plane, read by the tests' own AVL reader: header
+// values against the sections the file itself lists, component indices, names that would
+// otherwise turn into comments.
+#include "plane/AVLExport.h"
+#include "plane/Plane.h"
+#include "plane/Wing.h"
+#include "tests/plane/AvlReader.h"
+#include "tests/plane/WingTestFoils.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+#include <QTextStream>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<Wing> FlatWing(const QString &name, double rootChord, double tipChord, double semiSpan)
+{
+    auto w = std::make_unique<Wing>();
+    while (w->SectionCount())
+        w->RemoveSection(0);
+    w->name = name;
+    w->AppendSectionValues(rootChord, 0.0, 0.0, 0.0, 0.0, 5, 4, 1, 0, "Plain", "Plain");
+    w->AppendSectionValues(0.5 * (rootChord + tipChord), 0.0, 0.4 * semiSpan, 0.0, 0.01, 5, 4, 1, 0, "Plain", "Plain");
+    w->AppendSectionValues(tipChord, 0.0, semiSpan, 0.0, 0.03, 5, 4, 1, 0, "Plain", "Plain");
+    w->ComputeGeometry();
+    w->CreateSurfaces(Vector3d(), 0, 0);
+    return w;
+}
+
+QString write(const std::function<void(QTextStream &)> &f)
+{
+    QString text;
+    QTextStream out(&text);
+    f(out);
+    out.flush();
+    return text;
+}
+
+} // namespace
+
+class TestAVLExport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        foils = std::make_unique<TestFoils>();
+        foils->Add("Plain");
+    }
+
+    void referenceValuesMatchTheSections_data()
+    {
+        QTest::addColumn<double>("rootChord");
+        QTest::addColumn<double>("tipChord");
+        QTest::addColumn<double>("factor");
+        QTest::newRow("rectangle, m") << 0.15 << 0.15 << 1.0;
+        QTest::newRow("rectangle, mm") << 0.15 << 0.15 << 1000.0;
+        QTest::newRow("tapered, in") << 0.22 << 0.08 << 39.37007874015748;
+    }
+    void referenceValuesMatchTheSections()
+    {
+        QFETCH(double, rootChord);
+        QFETCH(double, tipChord);
+        QFETCH(double, factor);
+        auto w = FlatWing("Flat", rootChord, tipChord, 1.0);
+        const QString text = write([&](QTextStream &out) { AVLExport::WriteWing(out, "Flat*", *w, 77, factor); });
+        AvlHeader h;
+        QList<AvlSurface> surfaces;
+        QString error;
+        QVERIFY2(ParseAvlFile(text, h, surfaces, error), qPrintable(error));
+        QCOMPARE(h.title, QStringLiteral("Flat"));
+        QCOMPARE(h.mach, 0.0);
+        QVERIFY(h.hasCDp);
+        QCOMPARE(surfaces.size(), 1);
+        const QList<AvlSection> &s = surfaces[0].sections;
+        QCOMPARE(s.size(), 3);
+        double area = 0.0, c2 = 0.0;
+        for (int i = 1; i < s.size(); ++i) {
+            const double dy = s[i].yle - s[i - 1].yle, a = s[i - 1].chord, b = s[i].chord;
+            area += 2.0 * dy * (a + b) / 2.0;
+            c2 += 2.0 * dy * (a * a + a * b + b * b) / 3.0;
+        }
+        QVERIFY(std::fabs(h.sref - area) <= 1e-3 * area);
+        QVERIFY(std::fabs(h.cref - c2 / area) <= 1e-3 * h.cref);
+        QVERIFY(std::fabs(h.bref - 2.0 * s.last().yle) <= 1e-3 * h.bref);
+        if (factor == 1000.0) {
+            // 2 m of span and 0.3 m² written in millimetres.
+            QVERIFY(text.contains(QStringLiteral("300000.000"
+                                                 "    150.000   2000.000  | Sref   Cref   Bref\n")));
+        }
+    }
+
+    void planeWritesItsPresentWings()
+    {
+        Plane plane;
+        plane.Biplane = false;
+        plane.HasElevator = false;
+        plane.HasFin = true;
+        plane.WingTilt[0] = 1.5;
+        plane.WingTilt[3] = -2.0;
+        plane.MainWing.name = "#Main!wing";
+        plane.CreateSurfaces();
+        plane.ComputeInertia();
+        const QString text = write([&](QTextStream &out) { AVLExport::WritePlane(out, QString("*"), plane, 100, 1.0); });
+        AvlHeader h;
+        QList<AvlSurface> surfaces;
+        QString error;
+        QVERIFY2(ParseAvlFile(text, h, surfaces, error), qPrintable(error));
+        QCOMPARE(h.title, QStringLiteral("Project"));
+        QCOMPARE(surfaces.size(), 2);
+        QCOMPARE(surfaces[0].name, QStringLiteral("_Main_wing"));
+        QCOMPARE(surfaces[0].index, 100);
+        QCOMPARE(surfaces[0].angle, 1.5);
+        QCOMPARE(surfaces[1].index, 103);
+        QCOMPARE(surfaces[1].angle, -2.0);
+        QVERIFY(std::fabs(h.ref[0] - plane.CoG.x) < 5e-4);
+        QVERIFY(std::fabs(h.bref - plane.MainWing.planformSpan) < 5e-4);
+    }
+
+    void names_data()
+    {
+        QTest::addColumn<QString>("project");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("unsaved") << "Glider*" << "Glider";
+        QTest::newRow("empty") << "" << "Project";
+        QTest::newRow("comment marks") << "#1 !glider" << "_1 _glider";
+    }
+    void names()
+    {
+        QFETCH(QString, project);
+        QFETCH(QString, title);
+        QCOMPARE(AVLExport::SafeName(AVLExport::Title(project)), title);
+    }
+
+    void proposedNameAndIndex()
+    {
+        QCOMPARE(AVLExport::ProposedFileName("A/B wing"), QStringLiteral("A B wing"));
+        QRandomGenerator a(1), b(2);
+        const int ia = AVLExport::DrawIndex(a), ib = AVLExport::DrawIndex(b);
+        QVERIFY(ia >= 0 && ia <= 32767 && ib >= 0 && ib <= 32767);
+        QVERIFY(ia != ib);
+    }
+
+private:
+    std::unique_ptr<TestFoils> foils;
+};
+
+QTEST_GUILESS_MAIN(TestAVLExport)
+#include "test_avlexport.moc"

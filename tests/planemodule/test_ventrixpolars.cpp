@@ -1,0 +1,247 @@
+#include "analysis3d/LLTAnalysis.h"
+#include "analysis3d/dialogs/StabPolarDlg.h"
+#include "analysis3d/dialogs/WAdvancedDlg.h"
+#include "analysis3d/dialogs/WPolarDlg.h"
+#include "plane/Plane.h"
+#include <QLineEdit>
+#include "plane/Panel.h"
+#include "plane/PlaneOpp.h"
+#include "plane/WOpp.h"
+#include "plane/WPolar.h"
+#include "plane/Wing.h"
+#include "planemodule/QVentrix.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+// Presses the named buttons of the open settings dialog in order.
+void pressLater(const QStringList &buttons)
+{
+    QTimer::singleShot(0, [buttons] {
+        auto *dlg = qobject_cast<WAdvancedDlg *>(QApplication::activeModalWidget());
+        if (!dlg) return;
+        for (const QString &name : buttons) dlg->findChild<QPushButton *>(name)->click();
+    });
+}
+
+// Answers the next question box with the given button and keeps its text and default.
+void answerLater(QMessageBox::StandardButton answer, QString *text, QMessageBox::StandardButton *defaultButton)
+{
+    QTimer::singleShot(0, [=] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box) return;
+        *text = box->text();
+        *defaultButton = box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton;
+        box->button(answer)->click();
+    });
+}
+
+struct Lists
+{
+    QList<Wing *> wings;
+    QList<WPolar *> polars;
+    QList<WOpp *> wopps;
+    QList<PlaneOpp *> popps;
+    ~Lists()
+    {
+        qDeleteAll(wings);
+        qDeleteAll(polars);
+        qDeleteAll(wopps);
+    }
+    void attach(QVentrix &v)
+    {
+        v.wingArray = &wings;
+        v.wpolarArray = &polars;
+        v.woppArray = &wopps;
+        v.poppArray = &popps;
+    }
+    WPolar *polar(const QString &ufo, const QString &name)
+    {
+        auto *p = new WPolar;
+        p->ufoName = ufo;
+        p->polarName = name;
+        p->analysisMethod = WPolar::VLM;
+        polars.append(p);
+        return p;
+    }
+    WOpp *opp(const QString &wing, const QString &polar, double alpha)
+    {
+        auto *o = new WOpp;
+        o->WingName = wing;
+        o->PolarName = polar;
+        o->Alpha = alpha;
+        o->QInf = 10.0;
+        wopps.append(o);
+        return o;
+    }
+};
+
+} // namespace
+
+class TestVentrixPolars : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void definePlanePolar();
+    void defineStabilityPolarLongName();
+    void resetAndDelete_data();
+    void resetAndDelete();
+    void advancedSettings_data()
+    {
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("reset then cancel") << QStringList{"ResetButton", "CancelButton"} << false;
+        QTest::newRow("reset then OK") << QStringList{"ResetButton", "OKButton"} << true;
+    }
+
+    void advancedSettings()
+    {
+        QFETCH(QStringList, buttons);
+        QFETCH(bool, stored);
+        QVentrix ventrix;
+        ventrix.Dirichlet = false;
+        ventrix.keepOutOpps = true;
+        ventrix.MaxWakeIter = 12;
+        ventrix.Trefftz = false;
+        LLTAnalysis::SetSettings(40, 30.0, 0.02);
+        QVentrix::CoreSize = 0.01;
+        pressLater(buttons);
+        ventrix.OnAdvancedSettings();
+        QCOMPARE(ventrix.Dirichlet, stored);
+        QCOMPARE(ventrix.keepOutOpps, !stored);
+        QCOMPARE(ventrix.MaxWakeIter, stored ? 5 : 12);
+        QCOMPARE(ventrix.Trefftz, stored);
+        QCOMPARE(LLTAnalysis::NStation, stored ? 20 : 40);
+        QCOMPARE(QVentrix::CoreSize, stored ? 0.0001 : 0.01);
+        LLTAnalysis::SetSettings(20, 20.0, 0.01);
+        QVentrix::CoreSize = 0.0001;
+    }
+};
+
+// Accepts the open definition dialog, after setting its name when one is given.
+void acceptLater(const QString &name = QString())
+{
+    QTimer::singleShot(0, [name] {
+        auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dlg) return;
+        if (!name.isNull()) dlg->findChild<QLineEdit *>(QStringLiteral("WPolarName"))->setText(name);
+        dlg->findChild<QPushButton *>(QStringLiteral("OKButton"))->click();
+    });
+}
+
+void TestVentrixPolars::definePlanePolar()
+{
+    WPolarDlg::TemplatePolar = WPolar();
+    QVentrix v;
+    Lists lists;
+    lists.attach(v);
+    auto plane = std::make_unique<Plane>();
+    plane->PlaneName = QStringLiteral("Bi");
+    plane->Biplane = true;
+    plane->MainWing.planformArea = 0.5;
+    plane->MainWing.planformSpan = 2.0;
+    plane->SecondWing.planformArea = 0.3;
+    plane->SecondWing.planformSpan = 1.5;
+    v.curPlane = plane.get();
+    v.curWing = &plane->MainWing;
+    acceptLater();
+    v.OnDefineWPolar();
+    QCOMPARE(lists.polars.size(), 1);
+    WPolar *p = lists.polars.first();
+    QCOMPARE(v.curWPolar, p);
+    QCOMPARE(p->polarName, QStringLiteral("T1-10.0 m/s-VLM1"));
+    QCOMPARE(p->ufoName, QStringLiteral("Bi"));
+    QCOMPARE(p->analysisMethod, int(WPolar::Panels));
+    QVERIFY(p->thinSurfaces);
+    QCOMPARE(p->refArea, 0.8); // both planforms
+    QCOMPARE(p->refSpan, 2.0); // the main wing's alone
+    v.curPlane = nullptr;
+    v.curWing = nullptr;
+    v.curWPolar = nullptr;
+}
+
+void TestVentrixPolars::defineStabilityPolarLongName()
+{
+    QVentrix v;
+    Lists lists;
+    lists.attach(v);
+    auto *wing = new Wing;
+    wing->name = QStringLiteral("W");
+    lists.wings.append(wing);
+    for (int i = 0; i < 7; ++i) lists.polar(QStringLiteral("Other"), QStringLiteral("P%1").arg(i));
+    StabPolarDlg::TemplatePolar = WPolar();
+    StabPolarDlg::TemplatePolar.usePlaneInertia = false;
+    v.curWing = wing;
+    const QString longName(61, QLatin1Char('s'));
+    acceptLater(longName);
+    v.OnDefineStabPolar();
+    QCOMPARE(lists.polars.size(), 8);
+    QCOMPARE(v.curWPolar, lists.polars.last());
+    QCOMPARE(v.curWPolar->polarName, longName.left(60) + QStringLiteral("...(7)"));
+    QCOMPARE(v.curWPolar->polarType, int(WPolar::Stability));
+    QCOMPARE(v.curWPolar->analysisMethod, int(WPolar::Panels));
+    v.curWing = nullptr;
+    v.curWPolar = nullptr;
+}
+
+void TestVentrixPolars::resetAndDelete_data()
+{
+    QTest::addColumn<bool>("reset");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("reset yes") << true << int(QMessageBox::Yes);
+    QTest::newRow("reset no") << true << int(QMessageBox::No);
+    QTest::newRow("reset cancel") << true << int(QMessageBox::Cancel);
+    QTest::newRow("delete yes") << false << int(QMessageBox::Yes);
+    QTest::newRow("delete no") << false << int(QMessageBox::No);
+}
+
+void TestVentrixPolars::resetAndDelete()
+{
+    QFETCH(bool, reset);
+    QFETCH(int, answer);
+    const bool yes = answer == QMessageBox::Yes;
+    QVentrix v;
+    Lists lists;
+    lists.attach(v);
+    auto *wing = new Wing;
+    wing->name = QStringLiteral("W");
+    lists.wings.append(wing);
+    lists.polar(QStringLiteral("Other"), QStringLiteral("P1")); // another object's polar of the same name
+    WPolar *p1 = lists.polar(QStringLiteral("W"), QStringLiteral("P1"));
+    WPolar *p2 = lists.polar(QStringLiteral("W"), QStringLiteral("P2"));
+    for (double a : {1.0, 2.0}) p1->AddWOpp(*lists.opp(QStringLiteral("W"), QStringLiteral("P1"), a));
+    lists.opp(QStringLiteral("W"), QStringLiteral("P2"), 1.0);
+    lists.opp(QStringLiteral("Other"), QStringLiteral("P1"), 1.0);
+    v.curWing = wing;
+    v.curWPolar = p1;
+    v.curWOpp = lists.wopps.first();
+
+    QString text;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    answerLater(QMessageBox::StandardButton(answer), &text, &defaultButton);
+    if (reset) v.OnResetCurWPolar();
+    else v.OnDeleteCurWPolar();
+
+    if (reset) {
+        QCOMPARE(text, QStringLiteral("Are you sure you want to reset the content of the polar :\nP1?\n"));
+        QCOMPARE(defaultButton, QMessageBox::Cancel);
+        QCOMPARE(v.curWPolar, p1);
+        QCOMPARE(p1->PointCount(), yes ? 0 : 2);
+    } else {
+        QCOMPARE(text, QStringLiteral("Are you sure you want to delete the polar :\nP1?\n"));
+        QCOMPARE(lists.polars.size(), yes ? 2 : 3);
+        QCOMPARE(v.curWPolar, yes ? p2 : p1); // the object's first remaining polar
+    }
+    QCOMPARE(lists.wopps.size(), yes ? 2 : 4);
+    for (const WOpp *o : lists.wopps) QVERIFY(!yes || o->PolarName != "P1" || o->WingName != "W");
+    if (yes) QVERIFY(!lists.wopps.contains(v.curWOpp) || v.curWOpp == nullptr || v.curWOpp->PolarName == "P2");
+}
+
+QTEST_MAIN(TestVentrixPolars)
+#include "test_ventrixpolars.moc"

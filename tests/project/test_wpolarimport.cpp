@@ -1,0 +1,157 @@
+// Wing polar files read back: the module's own exports of every polar type in both layouts, and
+// hand-made files that stop early.
+#include "project/PolarImport.h"
+#include "foil/MainFrameInfo.h"
+#include "plane/WPolar.h"
+
+#include <QTest>
+#include <QTextStream>
+
+#include <cmath>
+
+namespace {
+
+struct KmhFrame : MainFrameInfo
+{
+    KmhFrame()
+    {
+        speedUnit = 1;
+        mstoUnit = 3.6;
+        versionName = QStringLiteral("Plumo test");
+    }
+};
+
+// A polar of type t whose rows differ in every column; fixed-angle rows share one angle.
+WPolar makePolar(int type)
+{
+    WPolar p;
+    p.polarType = type;
+    p.ufoName = QStringLiteral("Main Wing");
+    p.polarName = QStringLiteral("T1-12.5 m/s");
+    p.QInf = 12.5;
+    p.alpha = 2.0;
+    for (int i = 0; i < 5; ++i) {
+        const double a = type == WPolar::FixedAngle ? 2.0 : -2.0 + 1.5 * i;
+        const double q = type == WPolar::FixedAngle ? 8.0 + i : 12.5;
+        p.AddPoint(a, 0.1 + 0.07 * i, 0.001 * (i + 1), 0.01 + 0.0005 * i, -0.0001 * i, -0.02 * i, 0.0, 0.0,
+                   0.0003 * i, -0.0002 * i, 0.0001 * i, q, 0.07 + 0.001 * i);
+    }
+    return p;
+}
+
+QByteArray exportOf(const WPolar &p, int layout)
+{
+    QString text;
+    QTextStream out(&text);
+    p.Export(out, layout);
+    out.flush();
+    return text.toUtf8();
+}
+
+} // namespace
+
+class TestWPolarImport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { WPolar::mainFrame = &frame; }
+    void cleanup() { WPolar::mainFrame = nullptr; }
+
+    void roundTrip_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<bool>("speedShown");
+        for (int layout : {1, 2}) {
+            const char *l = layout == 1 ? "text" : "csv";
+            QTest::addRow("fixed speed %s", l) << int(WPolar::FixedSpeed) << layout << true;
+            // The text layout of a fixed-lift or stability polar has no speed line.
+            QTest::addRow("fixed lift %s", l) << int(WPolar::FixedLift) << layout << (layout == 2);
+            // A fixed-angle text file names the angle, not a speed.
+            QTest::addRow("fixed angle %s", l) << int(WPolar::FixedAngle) << layout << (layout == 2);
+            QTest::addRow("stability %s", l) << int(WPolar::Stability) << layout << (layout == 2);
+        }
+    }
+    void roundTrip()
+    {
+        QFETCH(int, type);
+        QFETCH(int, layout);
+        QFETCH(bool, speedShown);
+        const WPolar src = makePolar(type);
+        PolarImport::WPolarResult r;
+        QVERIFY(PolarImport::ReadWPolarText(exportOf(src, layout), frame.mstoUnit, r));
+        QVERIFY2(r.warning.isEmpty(), qPrintable(r.warning));
+        QCOMPARE(r.ufoName, src.ufoName);
+        const WPolar &p = *r.polar;
+        QCOMPARE(p.polarName, src.polarName);
+        QCOMPARE(p.PointCount(), src.PointCount());
+        if (speedShown)
+            QVERIFY(std::fabs(p.QInf - src.QInf) < (layout == 2 ? 0.05 / 3.6 : 0.0005 / 3.6));
+        if (type == WPolar::FixedAngle) {
+            QCOMPARE(p.polarType, int(WPolar::FixedAngle));
+            QCOMPARE(p.alpha, 2.0);
+        }
+        const QList<double> WPolar::*cols[] = {&WPolar::Alpha, &WPolar::CL, &WPolar::ICd, &WPolar::PCd,
+                                               &WPolar::CY, &WPolar::GCm, &WPolar::GRm, &WPolar::GYm,
+                                               &WPolar::IYm, &WPolar::V, &WPolar::XCP};
+        const double tol[] = {0.0005, 5e-7, 5e-7, 5e-7, 5e-7, 5e-7, 5e-7, 5e-7, 5e-7, 5e-5, 5e-5};
+        for (int c = 0; c < 11; ++c)
+            for (int i = 0; i < p.PointCount(); ++i)
+                QVERIFY2(std::fabs((p.*cols[c])[i] - (src.*cols[c])[i]) <= tol[c] + 1e-12,
+                         qPrintable(QString("column %1 row %2").arg(c).arg(i)));
+    }
+
+    void stopsEarly_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<int>("stopLine");
+        const QByteArray head = "Plumo\r\nWing name :        W#comment\r\nWing polar name :  P\r\n"
+                                "Freestream speed :  10.000 m/s\r\n  alpha CL\r\n ____ ____\r\n";
+        const QByteArray row = " 1 2 3 4 5 6 7 8 9 10 11 12\r\n";
+        const QByteArray row2 = "2,2,3,4,5,6,7,8,9,10,11,12\r\n";
+        QTest::newRow("words end the list") << head + row + "\r\n" + row2 + "the end\r\n" + row << 2 << 0;
+        QTest::newRow("short row is reported") << head + row + " 3 0.2 0.01\r\n" + row << 1 << 8;
+        QTest::newRow("nan is no number") << head + row + " nan 2 3 4 5 6 7 8 9 10 11 12\r\n" << 1 << 0;
+        QTest::newRow("bom, comma locale digits") << "\xEF\xBB\xBF" + head + " 1,5 2 3\r\n" << 0 << 7;
+    }
+    void stopsEarly()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, points);
+        QFETCH(int, stopLine);
+        PolarImport::WPolarResult r;
+        QVERIFY(PolarImport::ReadWPolarText(file, 1.0, r));
+        QCOMPARE(r.ufoName, QStringLiteral("W"));
+        QCOMPARE(r.polar->QInf, 10.0);
+        QCOMPARE(r.polar->PointCount(), points);
+        QCOMPARE(r.stopLine, stopLine);
+        QCOMPARE(r.warning.isEmpty(), stopLine == 0);
+    }
+
+    void pointLimit()
+    {
+        QByteArray file = "t\nWing name :        W\nWing polar name :  P\nFreestream speed :  10.000 m/s\na\n_\n";
+        for (int i = 0; i < 1005; ++i)
+            file += QByteArray::number(i * 0.01) + " 1 1 1 1 1 1 1 1 1 10 1\n";
+        PolarImport::WPolarResult r;
+        QVERIFY(PolarImport::ReadWPolarText(file, 1.0, r));
+        QCOMPARE(r.polar->PointCount(), PolarImport::MaxWPolarPoints);
+        QCOMPARE(r.stopLine, 6 + PolarImport::MaxWPolarPoints + 1);
+    }
+
+    void refused()
+    {
+        PolarImport::WPolarResult r;
+        QVERIFY(!PolarImport::ReadWPolarText("only a title\n\n", 1.0, r));
+        QVERIFY(!r.error.isEmpty());
+        QVERIFY(!r.polar);
+    }
+
+private:
+    KmhFrame frame;
+};
+
+QTEST_GUILESS_MAIN(TestWPolarImport)
+#include "test_wpolarimport.moc"

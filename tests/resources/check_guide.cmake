@@ -1,0 +1,11 @@
+# Fails unless pdfinfo reads the guide and finds its title and at least one page.
+execute_process(COMMAND ${PDFINFO} ${PDF} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "pdfinfo could not read ${PDF}: ${err}")
+endif()
+if(NOT out MATCHES "Title: +Plumo guidelines")
+  message(FATAL_ERROR "the guide has no title:\n${out}")
+endif()
+if(NOT out MATCHES "Pages: +[1-9]")
+  message(FATAL_ERROR "the guide has no page:\n${out}")
+endif()

@@ -168,13 +168,13 @@ void BatchDlg::ShowRanges()
 {
     FloatEdit *first[3] = {BatchMinEdit, BatchMaxEdit, BatchDeltaEdit};
     FloatEdit *second[3] = {SpecMinEdit, SpecMaxEdit, SpecDeltaEdit};
-    const double re[3] = {ReMin, ReMax, ReDelta}, spec[3] = {SpecMin, SpecMax, SpecDelta};
+    const double re[3] = {ReMin, ReMax, ReDelta}, sweep[3] = {SpecMin, SpecMax, SpecDelta};
     const bool fixedAngle = Type == 3;
     for (int i = 0; i < 3; ++i) {
         first[i]->SetPrecision(fixedAngle ? 2 : 0);
         second[i]->SetPrecision(fixedAngle ? 0 : 2);
-        first[i]->SetValue(fixedAngle ? spec[i] : re[i]);
-        second[i]->SetValue(fixedAngle ? re[i] : spec[i]);
+        first[i]->SetValue(fixedAngle ? sweep[i] : re[i]);
+        second[i]->SetValue(fixedAngle ? re[i] : sweep[i]);
     }
 }
 
@@ -626,12 +626,7 @@ void BatchDlg::keyPressEvent(QKeyEvent *event)
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (CloseButton->hasFocus() && !Running)
-            accept();
-        else if (AnalyzeButton->hasFocus())
-            OnAnalyze();
-        else
-            AnalyzeButton->setFocus();
+        OnReturnKey();
         return;
     default:
         event->ignore();

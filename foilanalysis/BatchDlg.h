@@ -52,7 +52,7 @@ public:
     GraphWidget *GraphView;
 
 public slots:
-    void OnAnalyze();
+    void OnAnalyze() override;
     void OnPolarType();
     void OnSkipPoint() { SkipPoint = true; }
     void OnSkipPolar() { SkipPolar = true; }

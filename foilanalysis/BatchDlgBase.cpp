@@ -332,6 +332,16 @@ void BatchDlgBase::OnRange()
     NCritEdit->setEnabled(!FromList);
 }
 
+void BatchDlgBase::OnReturnKey()
+{
+    if (CloseButton->hasFocus() && !Running)
+        accept();
+    else if (AnalyzeButton->hasFocus())
+        OnAnalyze();
+    else
+        AnalyzeButton->setFocus();
+}
+
 void BatchDlgBase::OnAcl()
 {
     if (FixedAngle())

@@ -103,6 +103,9 @@ protected:
     virtual bool FixedAngle() const { return false; }
     // After the range switches between angles and lift coefficients; dialogs relabel as they need.
     virtual void RangeKindChanged() {}
+    virtual void OnAnalyze() = 0;
+    // Return closes from Close when idle, runs from Analyze, and otherwise moves to Analyze.
+    void OnReturnKey();
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
     // Asks the run under way to stop.

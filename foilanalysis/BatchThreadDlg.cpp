@@ -336,12 +336,7 @@ void BatchThreadDlg::keyPressEvent(QKeyEvent *event)
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (CloseButton->hasFocus() && !Running)
-            accept();
-        else if (AnalyzeButton->hasFocus())
-            OnAnalyze();
-        else
-            AnalyzeButton->setFocus();
+        OnReturnKey();
         return;
     default:
         event->ignore();

@@ -56,7 +56,7 @@ public:
 public slots:
     // Connected to nothing: the check box is read when a run starts.
     void OnInitBL(int state) { InitBL = state != 0; }
-    void OnAnalyze();
+    void OnAnalyze() override;
     void OnClose();
 
 protected:

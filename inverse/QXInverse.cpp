@@ -582,7 +582,7 @@ void QXInverse::OnQReflected()
     UpdateView();
 }
 
-// ---------------------------------------------------------------- mode and specification
+// ---------------------------------------------------------------- mode and target speed
 
 void QXInverse::OnInverseApp()
 {
@@ -627,7 +627,7 @@ void QXInverse::OnSpecInv()
         xfoil->targetSpecType = 2;
     }
     xfoil->TargetSpeedFromMapping();
-    // A specification the mapping cannot meet must not leave a broken target behind.
+    // Values the mapping cannot meet must not leave a broken target behind.
     bool finite = true;
     for (int i = 1; i <= xfoil->targetPointCount && i < XFoil::ITX; ++i)
         if (!std::isfinite(xfoil->targetSpeed[1][i])) finite = false;
@@ -636,7 +636,7 @@ void QXInverse::OnSpecInv()
         xfoil->targetCl[1] = oldCl;
         xfoil->targetSpecType = oldType;
         xfoil->TargetSpeedFromMapping();
-        WarningSink::warn(tr("Warning"), tr("The target speed cannot be computed for this specification"));
+        WarningSink::warn(tr("Warning"), tr("The target speed cannot be computed for these values"));
         OnSpecal();
     }
     BuildReferenceCurve();

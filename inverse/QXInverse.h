@@ -70,7 +70,7 @@ public:
     void CancelSmoothing();
     void CancelMarking();
     void ResetFoilScale();
-    // Writes the specification curve back as the solver's target speed.
+    // Writes the target curve back as the solver's target speed.
     void WriteSpecToSolver();
 
     void PaintGraph(QPainter &painter);

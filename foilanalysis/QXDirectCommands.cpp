@@ -99,8 +99,9 @@ void QXDirect::OnAnalyze()
         }
     };
     dlg->InitDialog();
-    dlg->show();
+    dlg->ShowAtLastPosition();
     dlg->Analyze();
+    dlg->RememberPosition();
     dlg->hide();
     delete dlg;
     // Points that gave nothing are never left unsaid.

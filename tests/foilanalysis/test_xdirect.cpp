@@ -8,6 +8,7 @@
 #include "foil/Polar.h"
 #include "foilanalysis/FoilPolarDlg.h"
 #include "foilanalysis/QXDirect.h"
+#include "foilanalysis/XFoilAnalysisDlg.h"
 #include "core/WarningSink.h"
 #include "graph/CCurve.h"
 #include "graph/QGraph.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QScreen>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -30,6 +32,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -111,6 +114,8 @@ private slots:
     void smallClientShowsBackground();
     void foilClearOfGraphAndText_data();
     void foilClearOfGraphAndText();
+    void analysisDialogKeepsItsPlace_data();
+    void analysisDialogKeepsItsPlace();
     void deleteOppQuestion_data();
     void deleteOppQuestion();
     void renameOverwriteWithoutTarget();
@@ -937,6 +942,72 @@ void TestXDirect::foilClearOfGraphAndText()
         // Shrunk no more than the room asks: the foil keeps a useful size.
         QVERIFY2(box.width() >= std::min(300, size.width() / 3), qPrintable(QString::number(box.width())));
     }
+}
+
+void TestXDirect::analysisDialogKeepsItsPlace_data()
+{
+    // Where the user leaves the dialog during the first run, as a fraction of the screen (or of
+    // its size beyond the screen's edge), and the main window's size.
+    QTest::addColumn<QPointF>("leftAt");
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("inside, 800 x 700") << QPointF(0.2, 0.3) << QSize(800, 700);
+    QTest::newRow("inside, 1920 x 1080") << QPointF(0.05, 0.1) << QSize(1920, 1080);
+    QTest::newRow("over the right edge") << QPointF(0.9, 0.2) << QSize(800, 700);
+    QTest::newRow("over the bottom") << QPointF(0.3, 0.95) << QSize(1200, 900);
+    QTest::newRow("above the top") << QPointF(0.3, -0.1) << QSize(800, 700);
+}
+
+// Three runs: the first one's dialog is moved by the user; the next ones open where it was
+// left, or as near as keeps them whole on the screen, and stay there run after run.
+void TestXDirect::analysisDialogKeepsItsPlace()
+{
+    QFETCH(QPointF, leftAt);
+    QFETCH(QSize, window);
+    m_frame->resize(window);
+    Foil *foil = addFoil(12, "NACA 0012");
+    Polar *p = polar("NACA 0012", "T1_Re1.00_M0.00_N9.0", Polar::FixedSpeed, 1e6);
+    m_frame->polarList.append(p);
+    m_x->SelectFoil(foil);
+    m_x->SelectPolar(p);
+    m_x->viscousAnalysis = m_x->storeOpp = m_x->sequence = m_x->alphaSpec = true;
+    m_x->alphaMin = 0;
+    m_x->alphaMax = 4;
+    m_x->alphaDelta = 2;
+    m_x->UpdateAnalysisBox();
+    const QRect area = m_frame->screen()->availableGeometry();
+
+    XFoilAnalysisDlg::WindowPos = QPoint();
+    QList<QPoint> opened;
+    QPoint target;
+    QSize frame;
+    for (int run = 0; run < 3; ++run) {
+        bool seen = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&]() {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *dlg = qobject_cast<XFoilAnalysisDlg *>(w);
+                if (!dlg || !dlg->isVisible() || seen) continue;
+                seen = true;
+                opened << dlg->pos();
+                frame = dlg->frameGeometry().size();
+                if (run == 0) {
+                    target = QPoint(area.left() + int(leftAt.x() * area.width()),
+                                    area.top() + int(leftAt.y() * area.height()));
+                    dlg->move(target);
+                }
+            }
+        });
+        watch.start(1);
+        m_x->OnAnalyze();
+        QVERIFY2(seen, "the dialog showed during the run");
+    }
+    QCOMPARE(XFoilAnalysisDlg::WindowPos, opened.at(2));
+    const QPoint expected(std::clamp(target.x(), area.left(), area.right() + 1 - frame.width()),
+                          std::clamp(target.y(), area.top(), area.bottom() + 1 - frame.height()));
+    QCOMPARE(opened.at(1), expected);
+    QCOMPARE(opened.at(2), opened.at(1));
+    QVERIFY(area.contains(QRect(opened.at(1), frame)));
+    m_frame->resize(1200, 900);
 }
 
 void TestXDirect::smallClientShowsBackground()

@@ -275,8 +275,8 @@ void QVentrix::UpdatePanelControls()
     for (QWidget *w : std::initializer_list<QWidget *>{cpCheck, panelForceCheck, streamCheck, surfSpeedCheck})
         w->setEnabled(view == View3D && opp && method != 0);
 
-    spanPosEdit->SetValue(CpSectionY);
-    cpSectionSlider->setValue(int(CpSectionY * 100.0));
+    spanPosEdit->SetValue(CpSection);
+    cpSectionSlider->setValue(int(CpSection * 100.0));
     const std::pair<QCheckBox *, bool> checks[] = {
         {outlineCheck, bOutline}, {panelsCheck, bVLMPanels}, {axesCheck, bAxes},       {cpCheck, b3DCp},
         {panelForceCheck, bPanelForce}, {downwashCheck, bDownwash}, {momentCheck, bMoments},
@@ -298,20 +298,6 @@ void QVentrix::RefreshView()
     }
 }
 
-void QVentrix::Paint2DView(QPainter &painter)
-{
-    const QColor back = s_pMainFrame ? s_pMainFrame->backgroundColor : QColor(0, 5, 10);
-    painter.fillRect(painter.viewport(), back);
-}
-
-void QVentrix::LayoutGraphs()
-{
-    layoutDone = true;
-}
-
-QGraph *QVentrix::GraphAt(const QPoint &) { return nullptr; }
-void QVentrix::PlaceWOppLegend() {}
-void QVentrix::PlaceWPolarLegend() {}
 void QVentrix::StopAnimations() {}
 
 void QVentrix::GLDraw(ThreeDWidget *view3d)

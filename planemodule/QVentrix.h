@@ -7,6 +7,7 @@
 #include "view3d/ThreeDWidget.h"
 
 #include "analysis3d/PanelMesh.h"
+#include "foil/MainFrameInfo.h"
 #include "graph/QGraph.h"
 
 #include <QColor>
@@ -59,7 +60,6 @@ class GL3dWingDlg;
 class WingScaleDlg;
 class PlaneDlg;
 class ManageUFOsDlg;
-struct MainFrameInfo;
 
 class QVentrix : public QWidget, public ThreeDOwner
 {
@@ -451,8 +451,8 @@ public:
     std::function<void()> rebuildStabilityCurves;
     // The client rectangle the 2-D views lay out in; the 2-D widget's when there is one.
     QRect TwoDClientRect() const;
-    // The main window's display units; SI without a main window.
-    static const MainFrameInfo &Units();
+    // The main window's display units; the defaults without a main window.
+    static MainFrameInfo Units();
     void SetSpanAxes();
     void BuildWOppCurves();
     void BuildCpCurves();

@@ -66,7 +66,7 @@ void QVentrix::BuildWPolarCurves()
 
 void QVentrix::BuildWOppCurves()
 {
-    const MainFrameInfo &units = Units();
+    const MainFrameInfo units = Units();
     for (QGraph &g : WingGraph) {
         g.DeleteCurves();
         g.SetYTitle(WingView::SpanVariableTitle(g.GetYVariable(), units));

@@ -489,7 +489,9 @@ void QVentrix::Paint2DView(QPainter &painter)
     case StabilityView:
         // The stability views fill these graphs; the frame they are shown in is the same as
         // that of the other views.
-        if (stabView == TimeResponse) {
+        if (stabilityHooks.paint) {
+            stabilityHooks.paint(painter, c);
+        } else if (stabView == TimeResponse) {
             if (StabTimeView == 1) {
                 if (!pCurTimeGraph)
                     pCurTimeGraph = &TimeRespGraph[0];

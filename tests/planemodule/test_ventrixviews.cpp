@@ -668,6 +668,35 @@ private slots:
         }
     }
 
+    void stabilityViewThroughItsHooks()
+    {
+        layout(800, 600, QVentrix::StabilityView, 4);
+        v().stabView = QVentrix::RootLocus;
+        int rebuilds = 0;
+        QRect painted;
+        v().stabilityHooks.rebuildCurves = [&] { ++rebuilds; };
+        v().stabilityHooks.paint = [&](QPainter &p, const QRect &client) {
+            painted = client;
+            p.fillRect(QRect(0, 0, 10, 10), Qt::yellow);
+        };
+        const bool highlight = v().HighlightOpp;
+        v().OnHighlightWOpp();
+        QCOMPARE(v().HighlightOpp, !highlight);
+        QCOMPARE(v().WPlrGraph[0].m_bHighlightPoint, !highlight);
+        QCOMPARE(rebuilds, 1);
+        const QImage img = paint("stability-hook");
+        QCOMPARE(painted, QRect(0, 0, 800, 600));
+        QCOMPARE(at(img, 5, 5), QColor(Qt::yellow));
+        v().OnHighlightWOpp();
+        v().stabilityHooks = {};
+        v().stabView = QVentrix::TimeResponse;
+
+        // Elsewhere than the polar and root-locus views the command changes nothing.
+        v().view = QVentrix::OppView;
+        v().OnHighlightWOpp();
+        QCOMPARE(v().HighlightOpp, highlight);
+    }
+
     void badResultsPaintWithoutNumbersGoingWild()
     {
         Wing *w = addWing("W");

@@ -6,6 +6,7 @@
 
 #include "core/Units.h"
 #include "graph/CCurve.h"
+#include "analysis3d/PanelMesh.h"
 #include "graph/GraphDlg.h"
 #include "plane/Plane.h"
 #include "plane/PlaneOpp.h"
@@ -135,9 +136,22 @@ void QVentrix::BuildCpCurves()
     const bool thick = curWPolar && curWPolar->analysisMethod == WPolar::Panels && !curWPolar->thinSurfaces;
     const bool shown[4] = {ShowWing, ShowWing2, ShowStab, ShowFin};
     for (int k = 0; k < 4; ++k) {
-        const Wing *w = planeWings[k];
+        Wing *w = planeWings[k];
         const WOpp *o = pWOpp4[k];
-        if (!w || !o || !shown[k] || w->panelCount <= 0)
+        if (!w || !o || !shown[k])
+            continue;
+        // The wing's panels are its share of the module's mesh, which may have been rebuilt
+        // elsewhere since the last section.
+        const PanelMeshWing &share = meshWings[k];
+        if (m_mesh && share.firstPanel >= 0 && share.panelCount > 0
+            && size_t(share.firstPanel) + size_t(share.panelCount) <= m_mesh->panels.size()) {
+            w->panels = m_mesh->panels.data() + share.firstPanel;
+            w->panelCount = share.panelCount;
+        } else {
+            w->panels = nullptr;
+            w->panelCount = 0;
+        }
+        if (w->panelCount <= 0)
             continue;
         CCurve *c = CpGraph.GetCurve(k);
         if (!WingView::FillCpCurve(c, *w, *o, CpSection, curWOpp->Span, !thick))

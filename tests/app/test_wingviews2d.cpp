@@ -5,6 +5,7 @@
 // shows. Set PLUMO_VIEW2D_SHOTS to a folder to keep pictures of the views.
 
 #include "AppTestHelpers.h"
+#include "widgets/ModalHelper.h"
 
 #include "app/MainFrame.h"
 #include "app/TwoDWidget.h"
@@ -17,7 +18,9 @@
 #include "plane/Wing.h"
 #include "planemodule/QVentrix.h"
 #include "project/ProjectFile.h"
+#include "graph/GraphDlg.h"
 #include "widgets/LineCbBox.h"
+#include "widgets/PolarFilterDlg.h"
 
 #include <QCheckBox>
 #include <QDataStream>
@@ -90,6 +93,8 @@ private slots:
     void polarViewAndFilter();
     void cpViewSliderAndKeep();
     void curveStyleBoxes();
+    void polarFilterDialog();
+    void graphSettingsCancelled();
     void savedImageIsThePaintedView();
 
 private:
@@ -328,6 +333,71 @@ void TestWingViews2D::curveStyleBoxes()
     m_module->showPointsCheck->click();
     emit m_module->curveWidthBox->activated(0);
     emit m_module->curveStyleBox->activated(0);
+}
+
+QPushButton *button(QWidget *dlg, const QString &text)
+{
+    for (QPushButton *b : dlg->findChildren<QPushButton *>())
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
+
+void TestWingViews2D::polarFilterDialog()
+{
+    show(QVentrix::PolarView);
+    bool seen = false;
+    onNextModal(
+        [&](QWidget *modal) {
+            auto *dlg = qobject_cast<PolarFilterDlg *>(modal);
+            QPointer<QWidget> guard(modal);
+            if (dlg) {
+                for (QCheckBox *box : dlg->findChildren<QCheckBox *>()) {
+                    if (box->text() == "Type 3")
+                        seen = !box->isEnabled() && !box->isChecked(); // no such wing polar type
+                    if (box->text() == "Type 1")
+                        box->setChecked(false);
+                }
+                button(dlg, "OK")->click();
+            }
+            if (guard && guard->isVisible())
+                static_cast<QDialog *>(guard.data())->reject();
+        },
+        m_frame);
+    m_frame->wPolarFilterAct->trigger();
+    QVERIFY(seen);
+    QVERIFY(!m_module->bType1);
+    QVERIFY(m_module->bType2 && m_module->bType4 && m_module->bType7);
+    QCOMPARE(m_module->WPlrGraph[0].GetCurveCount(), 0);
+    m_module->bType1 = true;
+    m_module->BuildWPolarCurves();
+}
+
+// Cancel puts back the style the dialog changed as the user clicked.
+void TestWingViews2D::graphSettingsCancelled()
+{
+    show(QVentrix::PolarView);
+    m_frame->wSingleGraphAct[0]->trigger();
+    QGraph *graph = m_module->curGraph;
+    QVERIFY(graph);
+    const bool border = graph->GetBorder();
+    int type = 0;
+    onNextModal(
+        [&](QWidget *modal) {
+            auto *dlg = qobject_cast<GraphDlg *>(modal);
+            QPointer<QWidget> guard(modal);
+            if (dlg) {
+                type = dlg->m_iGraphType;
+                dlg->m_pGraph->SetBorder(!border);
+                dlg->CancelButton->click();
+            }
+            if (guard && guard->isVisible())
+                static_cast<QDialog *>(guard.data())->reject();
+        },
+        m_frame);
+    m_frame->wGraphSettingsAct->trigger();
+    QCOMPARE(type, 62);
+    QCOMPARE(graph->GetBorder(), border);
 }
 
 void TestWingViews2D::savedImageIsThePaintedView()

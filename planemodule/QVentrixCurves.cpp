@@ -129,8 +129,8 @@ void QVentrix::BuildCpCurves()
         return;
     // A value typed in the field may lie anywhere; it is kept within the tips from here on.
     CpSection = std::isfinite(CpSection) ? std::clamp(CpSection, -1.0, 1.0) : 0.0;
-    const QString angle = QString(" a=%1").arg(curWOpp->Alpha, 5, 'f', 2);
-    const QString place = QString(" x/c=%1").arg(CpSection, 5, 'f', 2);
+    const QString angle = " a=" + WingView::FixedField(curWOpp->Alpha, 5, 2);
+    const QString place = " x/c=" + WingView::FixedField(CpSection, 5, 2);
     // One panel per chordwise place on thin surfaces, a lower and an upper one on thick ones,
     // as the mesh is built for the polar.
     const bool thick = curWPolar && curWPolar->analysisMethod == WPolar::Panels && !curWPolar->thinSurfaces;

@@ -493,5 +493,6 @@ private:
     // Runs a flow computation with the progress dialog; false when cancelled.
     bool runFlow(bool streamlines, FlowResult &result);
     bool m_flowBusy = false, m_streamQueued = false, m_speedsQueued = false;
+    int m_paintCount = 0;
     std::unique_ptr<GLRecorder> m_streamRecord, m_speedsRecord; // computed, not yet compiled
 };

@@ -320,6 +320,7 @@ void QVentrix::Render3DView(ThreeDWidget *view3d)
     QOpenGLFunctions_1_1 *gl = view3d->gl();
     if (!gl) return;
     arcBall.pView = view3d;
+    ++m_paintCount;
     const double lightFactor = curWing ? double(float(std::pow(std::max(0.0, curWing->planformSpan / 2.0), 0.1))) : 1.0;
 
     const GLdouble plane[4] = {0.0, 0.0, -1.0, ClipPlanePos};
@@ -996,7 +997,14 @@ void QVentrix::Set3DRotationCenter(const QPoint &point)
         const Vector3d r(R[0] * O.x + R[4] * O.y + R[8] * O.z, R[1] * O.x + R[5] * O.y + R[9] * O.z,
                          R[2] * O.x + R[6] * O.y + R[10] * O.z);
         ViewOffset = Vector3d(r.x, -r.y, r.z);
-        threeDWidget->repaint();
+        // Each step is shown: the next one waits for this one's paint (user input held back).
+        const int before = m_paintCount;
+        threeDWidget->update();
+        if (!threeDWidget->isVisible()) continue;
+        QElapsedTimer wait;
+        wait.start();
+        while (m_paintCount == before && wait.elapsed() < 200)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
     }
 }
 

@@ -71,8 +71,12 @@ class TestGLScene : public QObject
     QImage grab()
     {
         m_view->update();
-        return m_view->grabFramebuffer();
+        const QImage img = m_view->grabFramebuffer();
+        const QByteArray dir = qgetenv("PLUMO_VIEW3D_SHOTS");
+        if (!dir.isEmpty()) img.save(QDir(QString::fromLocal8Bit(dir)).filePath(QString("scene_%1.png").arg(++m_shot)));
+        return img;
     }
+    int m_shot = 0;
     // Only the Cp colours: no axes, surfaces, outline or texts in the probes' way.
     void cpOnly(double cpValue)
     {

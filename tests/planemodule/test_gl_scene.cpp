@@ -9,7 +9,13 @@
 #include "plane/WOpp.h"
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
+#include "view3d/GL3DScales.h"
 #include "view3d/GLLightDlg.h"
+#include "widgets/ProgressDlg.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QTimer>
 
 #include <QImage>
 #include <QtTest>
@@ -277,6 +283,39 @@ private slots:
         QVERIFY(near(img.pixelColor(640, 400), ramp(0.25)));
         v.ObjectOffset = Vector3d();
         v.ViewOffset = Vector3d();
+    }
+
+    void streamlinesOutsideThePaint()
+    {
+        QVentrix &v = *m_module;
+        GL3DScales scales;
+        v.ConnectScales(&scales);
+        cpOnly(-0.5);
+        v.bStream = true;
+        v.stale.bResetglStream = true;
+        m_view->update();
+        // Computed after the paint that asked for it, compiled by the next one.
+        QTRY_VERIFY_WITH_TIMEOUT(!v.stale.bResetglStream, 10000);
+        QVERIFY(v.bStream);
+
+        // Cancelled: nothing half-done is shown.
+        scales.stream.NX = StreamlineParams::MaxNX;
+        v.stale.bResetglStream = true;
+        bool cancelled = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto *dlg = qobject_cast<ProgressDlg *>(QApplication::activeModalWidget())) {
+                dlg->OnCancel();
+                cancelled = true;
+            }
+        });
+        poll.start(20);
+        m_view->update();
+        QTRY_VERIFY_WITH_TIMEOUT(!v.bStream, 10000);
+        QVERIFY(cancelled);
+        QVERIFY(v.stale.bResetglStream);
+        QVERIFY(!v.streamCheck->isChecked());
+        v.ConnectScales(nullptr);
     }
 
     void imageEqualsTheFrameBuffer()

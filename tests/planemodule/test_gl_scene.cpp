@@ -318,6 +318,43 @@ private slots:
         v.ConnectScales(nullptr);
     }
 
+    void staleFlagsWaitForTheirView()
+    {
+        QVentrix &v = *m_module;
+        cpOnly(-0.5);
+        grab();
+        // The mesh list waits for "Panels"; result lists wait for the 3-D view.
+        v.stale.bResetglMesh = v.stale.bResetglLift = v.stale.bResetglLegend = true;
+        v.view = QVentrix::StabilityView;
+        v.stabView = QVentrix::Mode3D;
+        grab();
+        QVERIFY(v.stale.bResetglMesh);
+        QVERIFY(v.stale.bResetglLift);
+        QVERIFY(!v.stale.bResetglLegend);
+        v.view = QVentrix::View3D;
+        grab();
+        QVERIFY(!v.stale.bResetglLift);
+        QVERIFY(v.stale.bResetglMesh);
+        v.bVLMPanels = true;
+        grab();
+        QVERIFY(!v.stale.bResetglMesh);
+        v.bVLMPanels = false;
+    }
+
+    void liftingLinePointShowsNoPanelResults()
+    {
+        QVentrix &v = *m_module;
+        v.On3DTop();
+        cpOnly(-0.5);
+        v.curWOpp->Method = 0;
+        v.bPanelForce = true;
+        const QImage img = grab();
+        v.curWOpp->Method = 1;
+        v.bPanelForce = false;
+        QVERIFY(near(img.pixelColor(1254, 260), Back, 0)); // no colour bar
+        QVERIFY(near(img.pixelColor(project(Vector3d(0.1, 0.5, 0.0)).toPoint()), Back, 0)); // no colours
+    }
+
     void imageEqualsTheFrameBuffer()
     {
         QVentrix &v = *m_module;

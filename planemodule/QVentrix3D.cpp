@@ -419,7 +419,7 @@ void QVentrix::CallDisplayLists(ThreeDWidget *view3d)
     if (curWOpp) {
         if (bStream && method > 0 && !stale.bResetglStream) callList(gl, GLList::Streamlines);
         if (bSpeeds && method > 0 && !stale.bResetglSurfSpeeds) callList(gl, GLList::SurfaceVelocities);
-        gl->glRotated(curWOpp->Alpha, 0.0, 1.0, 0.0);
+        gl->glRotated(FiniteAngle(curWOpp->Alpha), 0.0, 1.0, 0.0);
     }
     if (bVLMPanels && curWing) {
         if (b3DCp && curWOpp) {
@@ -437,7 +437,7 @@ void QVentrix::CallDisplayLists(ThreeDWidget *view3d)
     }
     if (b3DCp && curWOpp && method > 0) callList(gl, GLList::CpColors);
     if (bPanelForce && curWOpp && method > 0) callList(gl, GLList::PanelForces);
-    if (curWPolar && std::fabs(curWPolar->beta) > 0.001) gl->glRotated(-curWPolar->beta, 0.0, 0.0, 1.0);
+    if (curWPolar && std::fabs(curWPolar->beta) > 0.001) gl->glRotated(-FiniteAngle(curWPolar->beta), 0.0, 0.0, 1.0);
     if (bXCP && curWOpp) {
         for (int k = 0; k < 4; ++k)
             if (planeWings[k]) callList(gl, GLList::LiftLine + k);

@@ -84,10 +84,10 @@ void RecordLiftForce(const WOpp &opp, const ForceReference &ref, double liftScal
     const double qS = DynamicPressure(ref, opp) * ref.refArea;
     double L = qS * opp.CL * liftScale / 500.0;
     if (!std::isfinite(L)) L = 0.0;
-    const double a = opp.Alpha * PI / 180.0;
+    const double a = FiniteAngle(opp.Alpha) * PI / 180.0;
     const Vector3d B(float(opp.XCP), float(opp.YCP), float(opp.ZCP));
-    if (finite(B)) {
-        const Vector3d T = B + Vector3d(-std::sin(a), 0.0, std::cos(a)) * L;
+    const Vector3d T = B + Vector3d(-std::sin(a), 0.0, std::cos(a)) * L;
+    if (finite(B) && finite(T)) {
         const double h = L > 0.0 ? -0.012 : 0.012;
         list.begin(GL_LINES);
         segment(list, B, T);
@@ -168,7 +168,7 @@ void RecordLiftLine(const Wing &wing, const WOpp &opp, const ForceReference &ref
                     const LineStyle3D &style, GLRecorder &list)
 {
     ApplyLineStyle(style, list);
-    const double a = opp.Alpha * PI / 180.0;
+    const double a = FiniteAngle(opp.Alpha) * PI / 180.0;
     const double q = DynamicPressure(ref, opp);
     std::vector<Vector3d> tips;
     if (opp.Method == 0) {
@@ -267,7 +267,7 @@ void RecordDragLines(const Wing &wing, const WOpp &opp, const ForceReference &re
                      bool induced, bool viscous, const LineStyle3D &inducedStyle, const LineStyle3D &viscousStyle,
                      GLRecorder &list)
 {
-    const double a = opp.Alpha * PI / 180.0, b = ref.beta * PI / 180.0;
+    const double a = FiniteAngle(opp.Alpha) * PI / 180.0, b = FiniteAngle(ref.beta) * PI / 180.0;
     const double qS = DynamicPressure(ref, opp) * ref.refArea;
     auto styled = [&list](const LineStyle3D &s) {
         list.enable(GL_LINE_STIPPLE);
@@ -351,7 +351,7 @@ void RecordDownwash(const Wing &wing, const WOpp &opp, double velocityScale, con
                     GLRecorder &list)
 {
     ApplyLineStyle(style, list);
-    const double a = opp.Alpha * PI / 180.0;
+    const double a = FiniteAngle(opp.Alpha) * PI / 180.0;
     const double V = velocityScale / 100.0;
     if (opp.Method == 0) {
         std::vector<Vector3d> tips;

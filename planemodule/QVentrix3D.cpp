@@ -890,6 +890,8 @@ void QVentrix::On3DIso()
 
 void QVentrix::On3DReset()
 {
+    // Back to the fitted view about the origin: a picked or panned centre goes too.
+    ObjectOffset = Vector3d();
     ViewOffset = Vector3d();
     bPickCenter = false;
     if (pickCenterButton) pickCenterButton->setChecked(false);

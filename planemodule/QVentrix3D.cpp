@@ -321,7 +321,8 @@ void QVentrix::Render3DView(ThreeDWidget *view3d)
     if (!gl) return;
     arcBall.pView = view3d;
     ++m_paintCount;
-    const double lightFactor = curWing ? double(float(std::pow(std::max(0.0, curWing->planformSpan / 2.0), 0.1))) : 1.0;
+    double lightFactor = curWing ? double(float(std::pow(curWing->planformSpan / 2.0, 0.1))) : 1.0;
+    if (!(lightFactor > 0.0) || !std::isfinite(lightFactor)) lightFactor = 1.0; // a zero or unreadable span
 
     const GLdouble plane[4] = {0.0, 0.0, -1.0, ClipPlanePos};
     gl->glClipPlane(GL_CLIP_PLANE1, plane);

@@ -492,6 +492,7 @@ private:
     void scheduleFlow(bool streamlines);
     // Runs a flow computation with the progress dialog; false when cancelled.
     bool runFlow(bool streamlines, FlowResult &result);
+    void computeFlow(bool streamlines);
     bool m_flowBusy = false, m_streamQueued = false, m_speedsQueued = false;
     int m_paintCount = 0;
     std::unique_ptr<GLRecorder> m_streamRecord, m_speedsRecord; // computed, not yet compiled

@@ -801,41 +801,27 @@ bool QVentrix::runFlow(bool streamlines, FlowResult &result)
     return !result.cancelled;
 }
 
-void QVentrix::ComputeStreamlines()
+void QVentrix::ComputeStreamlines() { computeFlow(true); }
+void QVentrix::ComputeSurfaceSpeeds() { computeFlow(false); }
+
+void QVentrix::computeFlow(bool streamlines)
 {
-    m_streamQueued = false;
-    if (m_flowBusy || !curWing || !curWOpp || !bStream) return;
+    (streamlines ? m_streamQueued : m_speedsQueued) = false;
+    bool &shown = streamlines ? bStream : bSpeeds;
+    if (m_flowBusy || !curWing || !curWOpp || !shown) return;
     m_flowBusy = true;
     FlowResult result;
-    const bool done = runFlow(true, result);
+    const bool done = runFlow(streamlines, result);
     m_flowBusy = false;
     if (done) {
-        m_streamRecord = std::make_unique<GLRecorder>();
-        RecordFlowLines(result, true, style3D(StreamLines), *m_streamRecord);
+        auto record = std::make_unique<GLRecorder>();
+        RecordFlowLines(result, streamlines, style3D(streamlines ? StreamLines : Wake), *record);
+        (streamlines ? m_streamRecord : m_speedsRecord) = std::move(record);
     } else {
         // Nothing half-done is shown: the box goes off and the list stays stale.
-        bStream = false;
-        if (streamCheck) streamCheck->setChecked(false);
-        stale.bResetglStream = true;
-    }
-    RefreshView();
-}
-
-void QVentrix::ComputeSurfaceSpeeds()
-{
-    m_speedsQueued = false;
-    if (m_flowBusy || !curWing || !curWOpp || !bSpeeds) return;
-    m_flowBusy = true;
-    FlowResult result;
-    const bool done = runFlow(false, result);
-    m_flowBusy = false;
-    if (done) {
-        m_speedsRecord = std::make_unique<GLRecorder>();
-        RecordFlowLines(result, false, style3D(Wake), *m_speedsRecord);
-    } else {
-        bSpeeds = false;
-        if (surfSpeedCheck) surfSpeedCheck->setChecked(false);
-        stale.bResetglSurfSpeeds = true;
+        shown = false;
+        if (QCheckBox *box = streamlines ? streamCheck : surfSpeedCheck) box->setChecked(false);
+        (streamlines ? stale.bResetglStream : stale.bResetglSurfSpeeds) = true;
     }
     RefreshView();
 }

@@ -483,9 +483,10 @@ public:
     void ConnectScales(GL3DScales *scales);
     // The Cp source of the current point (plane point first) and its count.
     const float *CurrentCp(int &count) const;
-    // Streamlines and surface velocities run outside the paint, the event loop kept turning.
-    void ComputeStreamlines();
-    void ComputeSurfaceSpeeds();
+    // Streamlines and surface velocities are computed outside the paint, the event loop kept
+    // turning; the next paint compiles them.
+    void BuildStreamlineList();
+    void BuildSurfaceVelocityList();
 
 private:
     void setViewButtons(QAction *checked);

@@ -198,20 +198,12 @@ void QVentrix::Build3DLists(ThreeDWidget *view3d)
         if (curWOpp && curWPolar && (curWing || curPOpp)) {
             for (int k = 0; k < 4; ++k) {
                 if (!planeWings[k] || !pWOpp4[k]) continue;
-                GLRecorder lift, top, bottom;
-                RecordLiftLine(*planeWings[k], *pWOpp4[k], ref, LiftScale, style3D(XCP), lift);
-                CompileList(gl, lift, GLList::LiftLine + k);
-                RecordTransitions(*planeWings[k], *pWOpp4[k], style3D(XTop), style3D(XBot), top, bottom);
-                CompileList(gl, top, GLList::TopTransition + k);
-                CompileList(gl, bottom, GLList::BottomTransition + k);
+                BuildLiftLineList(gl, *planeWings[k], *pWOpp4[k], ref, LiftScale, style3D(XCP), GLList::LiftLine + k);
+                BuildTransitionLists(gl, *planeWings[k], *pWOpp4[k], style3D(XTop), style3D(XBot),
+                                     GLList::TopTransition + k);
             }
-            GLRecorder force, arcs;
-            RecordLiftForce(*curWOpp, ref, LiftScale, style3D(XCP), force);
-            CompileList(gl, force, GLList::LiftForce);
-            if (curWing) {
-                RecordMomentArcs(*curWing, *curWOpp, ref, LiftScale, style3D(Moment), arcs);
-                CompileList(gl, arcs, GLList::MomentArcs);
-            }
+            BuildLiftForceList(gl, *curWOpp, ref, LiftScale, style3D(XCP));
+            if (curWing) BuildMomentArcList(gl, *curWing, *curWOpp, ref, LiftScale, style3D(Moment));
         }
         stale.bResetglLift = false;
     }
@@ -220,10 +212,8 @@ void QVentrix::Build3DLists(ThreeDWidget *view3d)
         for (int k = 0; k < 4; ++k) {
             deleteList(gl, GLList::DragLine + k);
             if (!planeWings[k] || !pWOpp4[k] || !curWPolar) continue;
-            GLRecorder drag;
-            RecordDragLines(*planeWings[k], *pWOpp4[k], ref, DragScale, bICd, bVCd, style3D(IDrag), style3D(VDrag),
-                            drag);
-            CompileList(gl, drag, GLList::DragLine + k);
+            BuildDragLineList(gl, *planeWings[k], *pWOpp4[k], ref, DragScale, bICd, bVCd, style3D(IDrag),
+                              style3D(VDrag), GLList::DragLine + k);
         }
         stale.bResetglDrag = false;
     }
@@ -232,9 +222,7 @@ void QVentrix::Build3DLists(ThreeDWidget *view3d)
         for (int k = 0; k < 4; ++k) {
             deleteList(gl, GLList::Downwash + k);
             if (!planeWings[k] || !pWOpp4[k]) continue;
-            GLRecorder down;
-            RecordDownwash(*planeWings[k], *pWOpp4[k], VelocityScale, style3D(Downwash), down);
-            CompileList(gl, down, GLList::Downwash + k);
+            BuildDownwashList(gl, *planeWings[k], *pWOpp4[k], VelocityScale, style3D(Downwash), GLList::Downwash + k);
         }
         stale.bResetglDownwash = false;
     }
@@ -243,38 +231,24 @@ void QVentrix::Build3DLists(ThreeDWidget *view3d)
     const float *cp = CurrentCp(cpCount);
     if ((stale.bResetglPanelForce || stale.bResetglOpp) && in3D) {
         deleteList(gl, GLList::PanelForces);
-        GLRecorder forces;
-        if (curWing && curWOpp && curWPolar && cp && panels) {
-            const double q = 0.5 * curWPolar->density * curWOpp->QInf * curWOpp->QInf;
-            RecordPanelForces(panels, panelCount, cp, cpCount, q, LiftScale,
-                              curWPolar->analysisMethod == WPolar::VLM, forces);
-        }
-        CompileList(gl, forces, GLList::PanelForces);
+        const bool data = curWing && curWOpp && curWPolar;
+        const double q = data ? 0.5 * curWPolar->density * curWOpp->QInf * curWOpp->QInf : 0.0;
+        BuildPanelForceList(gl, data ? panels : nullptr, panelCount, cp, cpCount, q, LiftScale,
+                            data && curWPolar->analysisMethod == WPolar::VLM);
         stale.bResetglPanelForce = false;
     }
 
     if ((stale.bResetglPanelCp || stale.bResetglOpp) && in3D) {
         deleteList(gl, GLList::CpColors);
-        GLRecorder colors;
-        if (curWing && curWOpp && cp && panels) {
-            const CpNodeMap map = CpNodeAverages(nodes, nodeCount, panels, panelCount, cp, cpCount);
-            if (bAutoCpScale && map.hasData()) {
-                LegendMin = map.min;
-                LegendMax = map.max;
-            }
-            RecordCpColors(map, nodes, nodeCount, panels, panelCount, LegendMin, LegendMax, colors);
-        }
-        CompileList(gl, colors, GLList::CpColors);
+        const bool data = curWing && curWOpp;
+        BuildCpColorList(gl, nodes, nodeCount, data ? panels : nullptr, panelCount, cp, cpCount, bAutoCpScale,
+                         LegendMin, LegendMax);
         stale.bResetglPanelCp = false;
     }
 
     if ((stale.bResetglLegend || stale.bResetglOpp) && inScene) {
         deleteList(gl, GLList::CpLegendBar);
-        if (curWOpp) {
-            GLRecorder bar;
-            RecordCpLegendBar(ClientRect3D.width(), ClientRect3D.height(), bar);
-            CompileList(gl, bar, GLList::CpLegendBar);
-        }
+        if (curWOpp) BuildCpLegendBarList(gl, ClientRect3D.width(), ClientRect3D.height());
         stale.bResetglLegend = false;
     }
 
@@ -739,7 +713,7 @@ void QVentrix::scheduleFlow(bool streamlines)
     bool &queued = streamlines ? m_streamQueued : m_speedsQueued;
     if (queued || m_flowBusy) return;
     queued = true;
-    QTimer::singleShot(0, this, streamlines ? &QVentrix::ComputeStreamlines : &QVentrix::ComputeSurfaceSpeeds);
+    QTimer::singleShot(0, this, streamlines ? &QVentrix::BuildStreamlineList : &QVentrix::BuildSurfaceVelocityList);
 }
 
 bool QVentrix::runFlow(bool streamlines, FlowResult &result)
@@ -801,8 +775,8 @@ bool QVentrix::runFlow(bool streamlines, FlowResult &result)
     return !result.cancelled;
 }
 
-void QVentrix::ComputeStreamlines() { computeFlow(true); }
-void QVentrix::ComputeSurfaceSpeeds() { computeFlow(false); }
+void QVentrix::BuildStreamlineList() { computeFlow(true); }
+void QVentrix::BuildSurfaceVelocityList() { computeFlow(false); }
 
 void QVentrix::computeFlow(bool streamlines)
 {

@@ -146,7 +146,7 @@ int main(int argc, char *argv[])
     for (int r = 0; r < 3; ++r) {
         QElapsedTimer t;
         t.start();
-        v.ComputeStreamlines();
+        v.BuildStreamlineList();
         streamMs.push_back(t.nsecsElapsed() / 1e6);
     }
     std::printf("streamlines NX 30, %d panels, panel engine kernel: median %.0f ms of 3\n", v.panelMesh()->matSize,

@@ -214,6 +214,20 @@ private slots:
         m_frame->gl3dScales->stream.NX = 30;
     }
 
+    void surfaceVelocities()
+    {
+        click(v->surfSpeedCheck);
+        QVERIFY(v->bSpeeds);
+        QTRY_VERIFY_WITH_TIMEOUT(!v->stale.bResetglSurfSpeeds, 20000);
+        const QImage img = frame();
+        int arrowPixels = 0;
+        for (int y = 0; y < img.height(); y += 2)
+            for (int x = 0; x < img.width(); x += 2) arrowPixels += near(img.pixelColor(x, y), v->Wake.color, 8);
+        QVERIFY2(arrowPixels > 100, qPrintable(QString::number(arrowPixels)));
+        click(v->surfSpeedCheck);
+        QVERIFY(!v->bSpeeds);
+    }
+
     void viewButtons()
     {
         QToolButton *buttons[4] = {v->xViewButton, v->yViewButton, v->zViewButton, v->isoViewButton};

@@ -951,8 +951,8 @@ void QVentrix::Set3DRotationCenter(const QPoint &point)
     const PanelPick pick = PickPanel(p.x, p.y, arcBall.Rotation, Scale3D, ViewOffset, curWOpp != nullptr,
                                      curWOpp ? curWOpp->Alpha : 0.0, mesh->panels.data(), panelCount);
     if (!pick.hit) return;
-    UpdateViewMatrix();
     const float *R = arcBall.Rotation;
+    for (int i = 0; i < 16; ++i) ViewMatrix[i] = (i % 4 == 3 || i >= 12) ? (i == 15 ? 1.0 : 0.0) : R[(i % 4) * 4 + i / 4];
     const Vector3d step = (-pick.point - ObjectOffset) / 30.0;
     for (int i = 0; i < 30; ++i) {
         ObjectOffset += step;

@@ -116,13 +116,23 @@ void QVentrix::Build3DLists(ThreeDWidget *view3d)
     QOpenGLFunctions_1_1 *gl = view3d->gl();
     if (!gl) return;
     if (!curWing) stale.bResetglGeom = stale.bResetglMesh = stale.bResetglOpp = true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     const QColor back = background();
     gl->glClearColor(back.redF(), back.greenF(), back.blueF(), 0.f);
     if (!gl->glIsList(GLList::ArcballSphere)) view3d->GLCreateArcballList(arcBall, 1.0);
 
     const bool in3D = view == View3D;
     const bool inScene = in3D || view == StabilityView;
+    // The wait cursor only while lists are really rebuilt: flags that wait for their data, view
+    // or option must not make it flicker at every frame of a rotation.
+    const GLStaleFlags &f = stale;
+    const bool rebuilding =
+        (f.bResetglBody && curBody)
+        || (curWing && inScene
+            && (f.bResetglGeom || (f.bResetglMesh && bVLMPanels) || (f.bResetglWake && in3D) || f.bResetglLegend
+                || f.bResetglOpp
+                || (in3D && (f.bResetglLift || f.bResetglDrag || f.bResetglDownwash || f.bResetglPanelForce
+                             || f.bResetglPanelCp))));
+    if (rebuilding) QApplication::setOverrideCursor(Qt::WaitCursor);
     PanelMesh *mesh = panelMesh();
     const int panelCount = mesh ? std::clamp(mesh->matSize, 0, int(mesh->panels.size())) : 0;
     const Panel *panels = panelCount ? mesh->panels.data() : nullptr;
@@ -286,7 +296,7 @@ void QVentrix::Build3DLists(ThreeDWidget *view3d)
     }
 
     stale.bResetglOpp = false;
-    QApplication::restoreOverrideCursor();
+    if (rebuilding) QApplication::restoreOverrideCursor();
 }
 
 void QVentrix::Render3DView(ThreeDWidget *view3d)

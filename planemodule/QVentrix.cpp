@@ -21,6 +21,7 @@
 #include "widgets/ModuleHost.h"
 #include "widgets/PolarFilterDlg.h"
 #include "widgets/RenameDlg.h"
+#include "planemodule/StabViewDlg.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -216,6 +217,7 @@ void QVentrix::SaveSettings(QSettings &settings)
 void QVentrix::UpdateControls()
 {
     UpdatePanelControls();
+    if (s_pStabView) s_pStabView->RefreshControls();
     ModuleHost *pFrame = s_pMainFrame;
     if (!pFrame || !pFrame->wOppViewAct) return;
 
@@ -312,7 +314,6 @@ void QVentrix::LayoutGraphs()
 QGraph *QVentrix::GraphAt(const QPoint &) { return nullptr; }
 void QVentrix::PlaceWOppLegend() {}
 void QVentrix::PlaceWPolarLegend() {}
-void QVentrix::StopAnimations() {}
 
 void QVentrix::GLDraw(ThreeDWidget *view3d)
 {

@@ -177,7 +177,12 @@ void QVentrix::BuildResponseCurve()
     double factors[4];
     Stability::DisplayFactors(DynamicsMode, s_pMainFrame ? s_pMainFrame->mstoUnit : 1.0, factors);
     Stability::Response r;
-    Stability::ForcedResponse(A, B, [panel](double t) { return panel->ForcedControlValue(t); }, dt, n, factors, r);
+    std::vector<double> times, angles;
+    panel->ForcedTable(times, angles);
+    const auto control = [&](double t) {
+        return Stability::ForcedControlValue(times.data(), angles.data(), int(times.size()), t);
+    };
+    Stability::ForcedResponse(A, B, control, dt, n, factors, r);
     FillCurves(curves, r);
     for (CCurve *c : curves) c->SetVisible(true);
 }

@@ -475,4 +475,7 @@ public slots:
 
 private:
     void SetStabilityView(int sub);
+    // The start both time-response builders share: the panel's selected curves emptied, then,
+    // when the builder is ready, the panel's time range read and turned into steps.
+    bool StartTimeResponse(bool ready, class CCurve *curves[4], double &dt, int &n);
 };

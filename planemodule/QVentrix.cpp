@@ -96,6 +96,7 @@ QVentrix::QVentrix(QWidget *parent)
 
     SetupLayout();
     Connect();
+    SetupStabilityHooks();
 }
 
 QVentrix::~QVentrix()
@@ -193,6 +194,11 @@ void QVentrix::SetupGraphs()
     }
     LongRLGraph.SetGraphName("Longitudinal Modes");
     LatRLGraph.SetGraphName("Lateral Modes");
+    // SetWindow fixes the ranges; every graph fits its curves until the user fixes them.
+    for (QGraph *g : {&WingGraph[0], &WingGraph[1], &WingGraph[2], &WingGraph[3], &WPlrGraph[0], &WPlrGraph[1],
+                      &WPlrGraph[2], &WPlrGraph[3], &CpGraph, &TimeRespGraph[0], &TimeRespGraph[1],
+                      &TimeRespGraph[2], &TimeRespGraph[3], &LongRLGraph, &LatRLGraph})
+        g->SetAuto(true);
 }
 
 bool QVentrix::LoadSettings(QSettings &settings)
@@ -277,8 +283,8 @@ void QVentrix::UpdatePanelControls()
     for (QWidget *w : std::initializer_list<QWidget *>{cpCheck, panelForceCheck, streamCheck, surfSpeedCheck})
         w->setEnabled(view == View3D && opp && method != 0);
 
-    spanPosEdit->SetValue(CpSectionY);
-    cpSectionSlider->setValue(int(CpSectionY * 100.0));
+    spanPosEdit->SetValue(CpSection);
+    cpSectionSlider->setValue(int(CpSection * 100.0));
     const std::pair<QCheckBox *, bool> checks[] = {
         {outlineCheck, bOutline}, {panelsCheck, bVLMPanels}, {axesCheck, bAxes},       {cpCheck, b3DCp},
         {panelForceCheck, bPanelForce}, {downwashCheck, bDownwash}, {momentCheck, bMoments},
@@ -300,20 +306,6 @@ void QVentrix::RefreshView()
     }
 }
 
-void QVentrix::Paint2DView(QPainter &painter)
-{
-    const QColor back = s_pMainFrame ? s_pMainFrame->backgroundColor : QColor(0, 5, 10);
-    painter.fillRect(painter.viewport(), back);
-}
-
-void QVentrix::LayoutGraphs()
-{
-    layoutDone = true;
-}
-
-QGraph *QVentrix::GraphAt(const QPoint &) { return nullptr; }
-void QVentrix::PlaceWOppLegend() {}
-void QVentrix::PlaceWPolarLegend() {}
 
 void QVentrix::GLDraw(ThreeDWidget *view3d)
 {

@@ -7,6 +7,7 @@
 #include "view3d/ThreeDWidget.h"
 
 #include "analysis3d/PanelMesh.h"
+#include "foil/MainFrameInfo.h"
 #include "graph/QGraph.h"
 
 #include <QColor>
@@ -15,6 +16,7 @@
 #include <QRect>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class ModuleHost;
@@ -139,7 +141,7 @@ public:
     QColor CurveColor{127, 255, 70};
     bool bCurveVisible = true, bCurvePoints = false;
     bool bIs2DScaleSet = false, bIs3DScaleSet = false, bHalfWing = false;
-    double CpSectionY = 0.0, WingScale = 1.0;
+    double CpSection = 0.0, WingScale = 1.0;
     QRect rCltRect, r3DCltRect, rSingleRect;
     QPoint WingOutlinePos, WPlrLegendPos, WOppLegendPos;
 
@@ -230,7 +232,7 @@ public:
     // operating point list). The lifting line passes no per-panel arrays.
     void AddWOpp(double qInf, double alpha, bool pointOut, const double *doublets, const double *sources,
                  const double *cp);
-    void BuildWPolarCurves() {}
+    void BuildWPolarCurves();
 
     // The wing editor and the wing scale dialog, kept for the module's whole life; created at
     // first use, children of the main window.
@@ -323,10 +325,10 @@ public slots:
     void OnInitLLTCalc();
     void OnAnalyze() {}
     void OnReadAnalysisData() {}
-    void OnCurveStyle(int) {}
-    void OnCurveWidth(int) {}
-    void OnCurveColor() {}
-    void OnShowCurve() {}
+    void OnCurveStyle(int);
+    void OnCurveWidth(int);
+    void OnCurveColor();
+    void OnShowCurve();
     void OnPanelForce();
     void OnShowLift();
     void OnShowIDrag();
@@ -350,10 +352,10 @@ public slots:
     void OnAxes();
     void OnLight() {}
     void OnClipPlane(int) {}
-    void OnKeepCpSection() {}
-    void OnResetCpSection() {}
-    void OnCpSection(int) {}
-    void OnCpPosition() {}
+    void OnKeepCpSection();
+    void OnResetCpSection();
+    void OnCpSection(int);
+    void OnCpPosition();
     void On3DFront() {}
     void On3DLeft() {}
     void On3DTop() {}
@@ -369,11 +371,11 @@ public slots:
     void On3DView() {}
     void OnCpView() {}
     void On3DPrefs() {}
-    void OnPolarFilter() {}
+    void OnPolarFilter();
     void OnGL3DScale();
     void OnSetupLight() {}
     void OnNewWing();
-    void OnHalfWing() {}
+    void OnHalfWing();
     void OnNewPlane();
     void OnEditUFO();
     void OnRenameCurUFO();
@@ -385,49 +387,49 @@ public slots:
     void OnManageBodies() {}
     void OnExporttoAVL() {}
     void OnExportCurWOpp() {}
-    void OnResetWOppLegend() {}
-    void OnResetWPlrLegend() {}
-    void OnResetWingScale() {}
+    void OnResetWOppLegend();
+    void OnResetWPlrLegend();
+    void OnResetWingScale();
     void OnScaleWing();
     void OnManageUFOs();
     void OnImportWPolar() {}
     void OnUFOInertia();
-    void OnCurWOppOnly() {}
-    void OnShowAllWOpps() {}
-    void OnHideAllWOpps() {}
+    void OnCurWOppOnly();
+    void OnShowAllWOpps();
+    void OnHideAllWOpps();
     void OnDeleteAllWOpps() {}
-    void OnShowAllWPlrOpps() {}
-    void OnHideAllWPlrOpps() {}
+    void OnShowAllWPlrOpps();
+    void OnHideAllWPlrOpps();
     void OnDeleteAllWPlrOpps() {}
-    void OnShowEllipticCurve() {}
-    void OnShowXCmRef() {}
-    void OnStabCurve() {}
-    void OnFinCurve() {}
-    void OnWing2Curve() {}
+    void OnShowEllipticCurve();
+    void OnShowXCmRef();
+    void OnStabCurve();
+    void OnFinCurve();
+    void OnWing2Curve();
     void OnDefineWPolar();
     void OnEditCurWPolar() {}
     void OnDefineStabPolar();
-    void OnGraphSettings() {}
-    void OnTwoGraphs() {}
-    void OnFourGraphs() {}
-    void OnSingleGraph1() {}
-    void OnSingleGraph2() {}
-    void OnSingleGraph3() {}
-    void OnSingleGraph4() {}
-    void OnHighlightWOpp() {}
-    void OnResetWingGraphScale() {}
-    void OnAllWingGraphScales() {}
-    void OnAllWPolarGraphScales() {}
-    void OnAllWingGraphSettings() {}
-    void OnAllWPolarGraphSettings() {}
-    void OnHideUFOWPolars() {}
-    void OnShowUFOWPolarsOnly() {}
-    void OnShowUFOWPolars() {}
+    void OnGraphSettings();
+    void OnTwoGraphs();
+    void OnFourGraphs();
+    void OnSingleGraph1();
+    void OnSingleGraph2();
+    void OnSingleGraph3();
+    void OnSingleGraph4();
+    void OnHighlightWOpp();
+    void OnResetWingGraphScale();
+    void OnAllWingGraphScales();
+    void OnAllWPolarGraphScales();
+    void OnAllWingGraphSettings();
+    void OnAllWPolarGraphSettings();
+    void OnHideUFOWPolars();
+    void OnShowUFOWPolarsOnly();
+    void OnShowUFOWPolars();
     void OnDeleteUFOWPolars() {}
-    void OnHideAllWPolars() {}
-    void OnShowAllWPolars() {}
-    void OnHideUFOWOpps() {}
-    void OnShowUFOWOpps() {}
+    void OnHideAllWPolars();
+    void OnShowAllWPolars();
+    void OnHideUFOWOpps();
+    void OnShowUFOWOpps();
     void OnDeleteUFOWOpps() {}
     void OnDeleteCurUFO() {}
     void OnDuplicateCurUFO() {}
@@ -438,6 +440,51 @@ public slots:
     void OnDeleteCurWOpp() {}
     // Runs the shared 3-D settings dialog; OK writes them back where the runs read them.
     void OnAdvancedSettings();
+
+    // 2-D views: layout, curves, legends, data texts and the curve style controls
+public:
+    QColor CpColor{255, 0, 0};
+    int CpStyle = 0, CpWidth = 1;
+    bool bShowCpCurve = true;
+    // The stability views' share of the 2-D view's commands, set by the stability views. Unset,
+    // view 4 paints its graphs as they are in the frame of the other views.
+    struct StabilityHooks
+    {
+        std::function<void()> rebuildCurves;                  // filter, highlight, graph settings
+        std::function<void(QPainter &, const QRect &)> paint; // view 4 in the client rectangle
+        std::function<void()> applyCurveStyle;                // the curve style controls in view 4
+        std::function<bool()> showCurveStyle;                 // false: no styled object in view 4
+    } stabilityHooks;
+    // The client rectangle the 2-D views lay out in; the 2-D widget's when there is one.
+    QRect TwoDClientRect() const;
+    // The main window's display units; the defaults without a main window.
+    static MainFrameInfo Units();
+    void SetSpanAxes();
+    void BuildWOppCurves();
+    void BuildCpCurves();
+    void ShowCurveStyle();
+    void FillCurveStyleBoxes(bool enabled);
+    void ApplyCurveStyle();
+    void PaintWOppLegend(QPainter &painter, int x, int y, int bottom);
+    void PaintWPolarLegend(QPainter &painter, int x, int y, int bottom);
+    void PaintStabilityLegend(QPainter &painter, int x, int y, int bottom);
+    void PaintCpLegend(QPainter &painter, int x, int y, int bottom);
+    void PaintObjectData(QPainter &painter);
+    void PaintOppData(QPainter &painter);
+    void PaintWingOutline(QPainter &painter, const QPoint &origin, double scale);
+    void PaintXCP(QPainter &painter, const QPoint &origin, double scale);
+    void PaintTransitions(QPainter &painter, const QPoint &origin, double scale);
+    void PaintXCmRef(QPainter &painter, const QPoint &origin, double scale);
+public slots:
+    void OnAdjustToWing();
+private:
+    void ResetWingGraph(QGraph &graph);
+    void SetLayout(int count, int graph);
+    void RunAllGraphsSettings(QGraph *graphs, int graphType);
+    void SetPolarVisibility(int command);
+    void SetOppVisibility(int command);
+    void AfterPolarVisibility();
+    void AfterOppVisibility();
 
 private:
     void SetupGraphs();
@@ -475,6 +522,8 @@ public slots:
 
 private:
     void SetStabilityView(int sub);
+    // Gives the 2-D views' commands the stability view's rebuild, painting and curve style.
+    void SetupStabilityHooks();
     // The start both time-response builders share: the panel's selected curves emptied, then,
     // when the builder is ready, the panel's time range read and turned into steps.
     bool StartTimeResponse(bool ready, class CCurve *curves[4], double &dt, int &n);

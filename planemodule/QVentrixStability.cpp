@@ -58,6 +58,14 @@ void FillCurves(CCurve *curves[4], const Stability::Response &r)
 
 } // namespace
 
+void QVentrix::SetupStabilityHooks()
+{
+    stabilityHooks.rebuildCurves = [this] { BuildStabilityCurves(); };
+    stabilityHooks.paint = [this](QPainter &painter, const QRect &client) { PaintStabilityView(painter, client); };
+    stabilityHooks.applyCurveStyle = [this] { ApplyStabilityCurveStyle(); };
+    stabilityHooks.showCurveStyle = [this] { return ShowStabilityCurveStyle(); };
+}
+
 void QVentrix::SetStabilityGraphTitles()
 {
     QString speed = "m/s";
@@ -460,6 +468,7 @@ void QVentrix::OnAnimateWOppSingle()
         pWOpp4[1] = pWOpp4[2] = pWOpp4[3] = nullptr;
     }
     CurWOppOnly = true;
+    if (view == OppView) BuildWOppCurves();
     if (view == View3D) {
         stale.bResetglOpp = stale.bResetglDownwash = stale.bResetglLift = stale.bResetglDrag = true;
         stale.bResetglWake = stale.bResetglLegend = true;

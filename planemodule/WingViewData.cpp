@@ -401,8 +401,13 @@ int CpStripStart(const Wing &wing, double yc)
 
 bool FillCpCurve(CCurve *curve, const Wing &wing, const WOpp &opp, double cpSection, bool thin)
 {
+    return FillCpCurve(curve, wing, opp, cpSection, opp.Span, thin);
+}
+
+bool FillCpCurve(CCurve *curve, const Wing &wing, const WOpp &opp, double cpSection, double sectionSpan, bool thin)
+{
     curve->ResetCurve();
-    const double yc = cpSection * opp.Span / 2.000001;
+    const double yc = cpSection * sectionSpan / 2.000001;
     const int i0 = CpStripStart(wing, yc);
     if (i0 < 0 || wing.surfaceCount <= 0)
         return false;

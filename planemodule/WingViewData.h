@@ -112,6 +112,9 @@ int CpStripStart(const Wing &wing, double yc);
 // clamped); thin: the polar's surfaces are thin, one panel per chordwise place. False when no
 // strip lies there; the curve is then left empty.
 bool FillCpCurve(CCurve *curve, const Wing &wing, const WOpp &opp, double cpSection, bool thin);
+// The same with the section placed on the span of another point (the current one): the wings of
+// a plane share the section position of its main wing.
+bool FillCpCurve(CCurve *curve, const Wing &wing, const WOpp &opp, double cpSection, double sectionSpan, bool thin);
 
 // Lines of the current wing or plane, top to bottom; empty without a wing.
 QStringList ObjectDataLines(const Wing *wing, const Plane *plane, const WPolar *polar, const MainFrameInfo &units);

@@ -354,7 +354,8 @@ void TestMainFrame::resizeReachesEveryModule()
     QCOMPARE(m_frame->pAFoil->viewRect, rect);
     QCOMPARE(m_frame->pXDirect->clientRect, rect);
     QCOMPARE(m_frame->pXInverse->viewRect, rect);
-    QVERIFY(m_frame->pVentrix->layoutDone);
+    // Without a wing the layout is kept for redoing, but it took the new size.
+    QCOMPARE(m_frame->pVentrix->rCltRect, rect);
     m_frame->resize(800, 700);
 }
 

@@ -519,8 +519,11 @@ private slots:
         QImage image(800, 600, QImage::Format_RGB32);
         image.fill(Qt::black);
         {
+            // Through the 2-D view's painter, as the window paints.
+            v().rCltRect = QRect(0, 0, 800, 600);
+            v().WOppLegendPos = QPoint();
             QPainter painter(&image);
-            v().PaintStabilityView(painter, QRect(0, 0, 800, 600));
+            v().Paint2DView(painter);
         }
         // The legend's line for the curve, below the four graphs.
         const int y = 3 * 600 / 4 + 10 + 14;

@@ -366,10 +366,10 @@ bool QVentrix::SelectRootLocusMode(const QPoint &point)
 
 void QVentrix::GetModeDisplacement(double translation[3], double rotation[3]) const
 {
-    for (int i = 0; i < 3; ++i) {
-        translation[i] = ModeState[i];
-        rotation[i] = ModeState[3 + i];
-    }
+    const double t[3] = {ModeTranslation.x, ModeTranslation.y, ModeTranslation.z};
+    const double r[3] = {ModeRotation.x, ModeRotation.y, ModeRotation.z};
+    std::copy(t, t + 3, translation);
+    std::copy(r, r + 3, rotation);
 }
 
 void QVentrix::OnAnimateModeSingle() { AnimateModeFrame(true); }
@@ -390,13 +390,8 @@ void QVentrix::AnimateModeFrame(bool step)
     std::copy(panel->ModePhase, panel->ModePhase + 4, mode.phase);
     mode.speed = curWOpp->QInf;
     mode.longitudinal = DynamicsMode;
-    Vector3d translation(ModeState[0], ModeState[1], ModeState[2]);
-    Vector3d rotation(ModeState[3], ModeState[4], ModeState[5]);
     // A frame that would overflow keeps the model where the last one put it.
-    if (Stability::ModeDisplacement(mode, ModeTime, amplitude, translation, rotation)) {
-        const double values[6] = {translation.x, translation.y, translation.z, rotation.x, rotation.y, rotation.z};
-        std::copy(values, values + 6, ModeState);
-    }
+    Stability::ModeDisplacement(mode, ModeTime, amplitude, ModeTranslation, ModeRotation);
     if (step) ModeTime += Modedt;
     RefreshView();
 }

@@ -636,7 +636,7 @@ void StabViewDlg::OnAnimateRestart()
     if (!v) return;
     v->ModeTime = 0.0;
     if (!v->curWOpp || !v->curWing) {
-        std::fill(v->ModeState, v->ModeState + 6, 0.0);
+        v->ModeTranslation = v->ModeRotation = Vector3d();
         v->RefreshView();
         return;
     }

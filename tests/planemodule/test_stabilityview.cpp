@@ -382,6 +382,18 @@ private slots:
         QVERIFY(panel().pForcedRadio->isChecked() && panel().pAddCurveButton->isEnabled());
         QVERIFY(!panel().pAnimateButton->isEnabled());
         QCOMPARE(panel().pForcedModel->rowCount(), 20);
+        // The response radios as clicked by the user.
+        panel().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel()));
+        // On the indicator: a radio button takes clicks on its indicator and label only.
+        QTest::mouseClick(panel().pModalRadio, Qt::LeftButton, {}, QPoint(8, 10));
+        QCOMPARE(v().StabCurveType, 2);
+        QVERIFY(panel().pModalRadio->isChecked() && !panel().pForcedRadio->isChecked());
+        QCOMPARE(panel().pResponseStack->currentIndex(), 2);
+        QTest::mouseClick(panel().pInitCondRadio, Qt::LeftButton, {}, QPoint(8, 10));
+        QCOMPARE(v().StabCurveType, 0);
+        QVERIFY(panel().pInitCondRadio->isChecked());
+        panel().hide();
         v().OnRootLocusView();
         QCOMPARE(v().stabView, int(QVentrix::RootLocus));
         QCOMPARE(panel().pViewStack->currentIndex(), 1);

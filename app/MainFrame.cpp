@@ -185,6 +185,10 @@ MainFrame::~MainFrame()
     qDeleteAll(oppList);
     qDeleteAll(polarList);
     qDeleteAll(foilList);
+    // The lists are the project's own: emptied here, so that the project does not free them again.
+    oppList.clear();
+    polarList.clear();
+    foilList.clear();
     delete m_splineFoil;
 
     // Nothing may reach this window through the class-wide pointers once it is gone.

@@ -185,6 +185,10 @@ MainFrame::~MainFrame()
     qDeleteAll(oppList);
     qDeleteAll(polarList);
     qDeleteAll(foilList);
+    // The lists are the project's own: emptied here, so that the project does not free them again.
+    oppList.clear();
+    polarList.clear();
+    foilList.clear();
     delete m_splineFoil;
 
     // Nothing may reach this window through the class-wide pointers once it is gone.
@@ -205,6 +209,7 @@ MainFrame::~MainFrame()
     if (StabViewDlg::s_pMainFrame == this) {
         StabViewDlg::s_pMainFrame = nullptr;
         StabViewDlg::s_pVentrix = nullptr;
+        QVentrix::s_pStabView = nullptr;
     }
     GraphDlg::s_UpdateView = nullptr;
     curFoil = nullptr;
@@ -279,6 +284,7 @@ void MainFrame::CreateDockWindows()
 
     StabViewDlg::s_pVentrix = pVentrix;
     pStabView = new StabViewDlg(this);
+    QVentrix::s_pStabView = pStabView;
     pStabView->setAttribute(Qt::WA_DeleteOnClose, false);
     stabDock = new QDockWidget(tr("Stability"), this);
     stabDock->setAllowedAreas(Qt::LeftDockWidgetArea);

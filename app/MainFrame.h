@@ -72,7 +72,7 @@ public:
     int LoadFile(const QString &pathName);
 
     bool LoadSettings();
-    void SelectCentralPage();
+    void SelectCentralPage() override;
     void UpdateView() override;
     void SetMenus();
     void UpdateFoilCombo() override;

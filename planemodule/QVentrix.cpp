@@ -21,6 +21,7 @@
 #include "widgets/ModuleHost.h"
 #include "widgets/PolarFilterDlg.h"
 #include "widgets/RenameDlg.h"
+#include "planemodule/StabViewDlg.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -96,6 +97,7 @@ QVentrix::QVentrix(QWidget *parent)
 
     SetupLayout();
     Connect();
+    SetupStabilityHooks();
 }
 
 QVentrix::~QVentrix()
@@ -222,6 +224,7 @@ void QVentrix::SaveSettings(QSettings &settings)
 void QVentrix::UpdateControls()
 {
     UpdatePanelControls();
+    if (s_pStabView) s_pStabView->RefreshControls();
     ModuleHost *pFrame = s_pMainFrame;
     if (!pFrame || !pFrame->wOppViewAct) return;
 
@@ -304,7 +307,6 @@ void QVentrix::RefreshView()
     }
 }
 
-void QVentrix::StopAnimations() {}
 
 void QVentrix::GLDraw(ThreeDWidget *view3d)
 {

@@ -343,10 +343,10 @@ public slots:
     void OnDownwash();
     void OnStreamlines();
     void OnSurfaceSpeeds();
-    void OnAnimateWOpp() {}
-    void OnAnimateWOppSpeed(int) {}
-    void OnAnimateWOppSingle() {}
-    void OnAnimateModeSingle() {}
+    void OnAnimateWOpp();
+    void OnAnimateWOppSpeed(int value);
+    void OnAnimateWOppSingle();
+    void OnAnimateModeSingle();
     void OnSurfaces();
     void OnOutline();
     void OnPanels();
@@ -370,8 +370,8 @@ public slots:
     void OnWOppProps() {}
     void OnWOpps() {}
     void OnWPolars() {}
-    void OnTimeView() {}
-    void OnRootLocusView() {}
+    void OnTimeView();
+    void OnRootLocusView();
     void On3DView() {}
     void OnCpView() {}
     void On3DPrefs();
@@ -501,6 +501,41 @@ private:
     std::unique_ptr<PanelMesh> m_mesh;
     std::unique_ptr<PanelAnalysis> m_engine;
 
+    // Stability view: root locus, time responses, the mode and operating-point animations.
+public:
+    static class StabViewDlg *s_pStabView; // the "Stability" dock's panel, set by the main window
+    void BuildStabilityCurves();
+    void BuildRootLocusCurves();
+    void FillModeCurve(class CCurve *curve, const WPolar *polar, int mode);
+    void SetStabilityGraphTitles();
+    void BuildTimeResponseCurves();
+    void BuildResponseCurve();
+    // View 4's share of Paint2DView, in the client rectangle.
+    void PaintStabilityView(QPainter &painter, const QRect &client);
+    // View 4's share of ApplyCurveStyle and ShowCurveStyle: the time view styles the panel's
+    // selected curve, the root locus the current polar. ShowStabilityCurveStyle returns false
+    // when the view has no styled object (the controls keep their state).
+    void ApplyStabilityCurveStyle();
+    bool ShowStabilityCurveStyle();
+    // A click near a root-locus point selects its mode in the panel; false when none is near.
+    bool SelectRootLocusMode(const QPoint &point);
+    // One frame of the mode animation; step advances ModeTime by Modedt.
+    void AnimateModeFrame(bool step);
+    // Where the mode animation has moved the model: translation (m), then rotation angles about
+    // x, y and z (rad), applied in that order about the model's origin. ModeNorm is the factor
+    // that normalises the mode's amplitude at its restart.
+    void GetModeDisplacement(double translation[3], double rotation[3]) const;
+public slots:
+    void OnStabilityDirection();
+    void OnModalView();
+
+private:
+    void SetStabilityView(int sub);
+    // Gives the 2-D views' commands the stability view's rebuild, painting and curve style.
+    void SetupStabilityHooks();
+    // The start both time-response builders share: the panel's selected curves emptied, then,
+    // when the builder is ready, the panel's time range read and turned into steps.
+    bool StartTimeResponse(bool ready, class CCurve *curves[4], double &dt, int &n);
 public:
     // 3-D scene and view controls
     ArcBall arcBall;

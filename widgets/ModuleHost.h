@@ -53,6 +53,8 @@ public:
     virtual void UpdateWPolarCombo() {}
     virtual void UpdateWOppCombo() {}
     virtual void DeletePlane(Plane *, bool = false) {}
+    // Shows the central page (2-D or 3-D view) the current module and view need.
+    virtual void SelectCentralPage() {}
 
     // The window's forms of the store operations: they keep the current objects and the
     // selection boxes in step (and DeleteFoil asks first when ask is set).

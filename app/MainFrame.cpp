@@ -362,6 +362,11 @@ void MainFrame::CreateStatusBar()
     statusBar()->addPermanentWidget(projectNameLabel, 0);
 }
 
+void MainFrame::ShowStatusMessage(const QString &message)
+{
+    statusBar()->showMessage(message);
+}
+
 void MainFrame::SetMenus()
 {
     QList<QMenu *> menus;

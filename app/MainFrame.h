@@ -72,7 +72,7 @@ public:
     int LoadFile(const QString &pathName);
 
     bool LoadSettings();
-    void SelectCentralPage();
+    void SelectCentralPage() override;
     void UpdateView() override;
     void SetMenus();
     void UpdateFoilCombo() override;
@@ -86,7 +86,9 @@ public:
     // Delete a plane or lone wing with its polars and points, or only its results: the polars
     // then stay empty with reference values taken anew from the object. They ask nothing.
     void DeletePlane(Plane *plane, bool resultsOnly = false) override;
-    void DeleteWing(Wing *wing, bool resultsOnly = false);
+    void DeleteWing(Wing *wing, bool resultsOnly = false) override;
+    void OpenLogFile() override { OnLogFile(); }
+    void ShowStatusMessage(const QString &message) override;
     void UpdateRecentFileActions();
     // Selects the operating-point entry of opp (the last matching entry).
     void SelectOpp(OpPoint *opp);

@@ -298,8 +298,6 @@ private:
     int AskName(const QStringList &names, const QString &message, QString &name, bool storePos);
     void DeleteUFOHolder(Wing *wing, Plane *plane);
     void CreateLLTDialog();
-    void LoadLLTSettings(QSettings &settings);
-    void SaveLLTSettings(QSettings &settings) const;
 
 public:
 
@@ -362,14 +360,14 @@ public slots:
     void On3DIso() {}
     void On3DReset() {}
     void On3DPickCenter() {}
-    void OnWPolarProps() {}
-    void OnWOppProps() {}
-    void OnWOpps() {}
-    void OnWPolars() {}
+    void OnWPolarProps();
+    void OnWOppProps();
+    void OnWOpps();
+    void OnWPolars();
     void OnTimeView() {}
     void OnRootLocusView() {}
-    void On3DView() {}
-    void OnCpView() {}
+    void On3DView();
+    void OnCpView();
     void On3DPrefs() {}
     void OnPolarFilter();
     void OnGL3DScale();
@@ -431,8 +429,8 @@ public slots:
     void OnHideUFOWOpps();
     void OnShowUFOWOpps();
     void OnDeleteUFOWOpps() {}
-    void OnDeleteCurUFO() {}
-    void OnDuplicateCurUFO() {}
+    void OnDeleteCurUFO();
+    void OnDuplicateCurUFO();
     void OnRenameCurWPolar();
     void OnExportCurWPolar() {}
     void OnResetCurWPolar();
@@ -479,6 +477,40 @@ private:
     void SetOppVisibility(int command);
     void AfterPolarVisibility();
     void AfterOppVisibility();
+
+public:
+    // Object commands, module settings, control states and input.
+    // The forced-response table of the stability panel: time and control value of each row.
+    static constexpr int ForcedRows = 20;
+    double ForcedTime[ForcedRows] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+    double ForcedAmplitude[ForcedRows] = {};
+    // Set by the stability panel: its table to ForcedTime and ForcedAmplitude and back, and its
+    // controls from the module.
+    std::function<void()> readForcedTable, writeForcedTable, refreshStabilityPanel;
+    // Bounds of what a settings store may give.
+    static constexpr int MinBodyPoints = 2, MaxBodyPoints = 1000;
+    static constexpr double MaxDisplayScale = 1.0e4, MaxResponseTime = 1.0e4, MaxResponseSteps = 1.0e5;
+    // Brings the counts, sizes, scales and time step into what the analyses and views can use.
+    void BoundSettings();
+    // The 3-D elements' line styles by their settings prefix.
+    QList<std::pair<QString, LineStyle *>> styleFamilies();
+    // A lifting-line or panel run is in progress: nothing may change the objects it works on.
+    bool AnalysisRunning() const;
+    // The has-results rules of the editing commands.
+    bool WingHasResults(const QString &wingName) const;
+    bool PlaneHasResults(const QString &planeName) const;
+    bool BodyHasResults(const Body *body) const;
+    bool InertiaHasResults(const QString &ufoName) const;
+    // ModDlg on the question: 0 give up, ModDlg::SaveAsNew, or any other value to go on.
+    int AskModification(const QString &question);
+    void DuplicatePlane();
+    void DeleteBody(Body *body);
+    // The curves of the current view built again after a change of geometry or a deletion.
+    void RebuildByView();
+    bool In3DView() const { return view == View3D || (view == StabilityView && stabView == Mode3D); }
+    void ApplyUnits();
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void SetupGraphs();

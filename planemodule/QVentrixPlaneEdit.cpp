@@ -12,6 +12,7 @@
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
 #include "project/Project.h"
+#include "widgets/ModDlg.h"
 #include "widgets/ModuleHost.h"
 #include "widgets/RenameDlg.h"
 
@@ -105,8 +106,9 @@ void QVentrix::OnNewPlane()
 
 void QVentrix::EditCurrentPlane()
 {
-    if (!curPlane) return;
+    if (!curPlane || AnalysisRunning()) return;
     sharePlaneEditorSettings(this);
+    const bool hasResults = PlaneHasResults(curPlane->PlaneName);
     auto copy = std::make_unique<Plane>();
     copy->CopyFrom(*curPlane);
     pPlaneDlg->m_pPlane = copy.get();
@@ -114,18 +116,47 @@ void QVentrix::EditCurrentPlane()
     pPlaneDlg->Prepare();
     if (pPlaneDlg->exec() != QDialog::Accepted) return;
 
-    if (pPlaneDlg->m_bDescriptionChanged) curPlane->PlaneDescription = copy->PlaneDescription;
+    if (pPlaneDlg->m_bDescriptionChanged) {
+        curPlane->PlaneDescription = copy->PlaneDescription;
+        if (s_pMainFrame) s_pMainFrame->SetSaveState(false);
+    }
     if (pPlaneDlg->m_bChanged) {
-        // Results of the old geometry no longer hold.
-        if (Project *project = projectOf(s_pMainFrame)) deleteResults(*project, curPlane->PlaneName, true);
-        curWOpp = nullptr;
-        curPOpp = nullptr;
+        const int answer =
+            hasResults
+                ? AskModification(tr("The modification will erase all results associated to this Plane.\nContinue ?"))
+                : 1;
+        if (answer == 0) return;
+        if (answer == ModDlg::SaveAsNew) {
+            // The plane keeps its geometry and results; the edit becomes a plane of its own.
+            Project *project = projectOf(s_pMainFrame);
+            if (ResolvePlaneName(copy.get()) && project && planeArray == &project->planes) {
+                copy->RenameWings();
+                copy->ComputeTailVolume();
+                curPlane = project->InsertPlane(copy.release());
+                s_pMainFrame->SetSaveState(false);
+            }
+            stale.setAll();
+            SelectUFO(curPlane ? curPlane->PlaneName : QString());
+            if (s_pMainFrame) s_pMainFrame->UpdateUFOCombo();
+            RefreshView();
+            UpdateControls();
+            return;
+        }
         curPlane->CopyFrom(*copy);
         curPlane->ComputeTailVolume();
+        // Results of the old geometry no longer hold; the polars take the new reference values.
+        curWOpp = nullptr;
+        curPOpp = nullptr;
+        if (s_pMainFrame) {
+            s_pMainFrame->DeletePlane(curPlane, true);
+            s_pMainFrame->SetSaveState(false);
+        }
+        RebuildByView();
     }
-    if (s_pMainFrame && (pPlaneDlg->m_bChanged || pPlaneDlg->m_bDescriptionChanged)) s_pMainFrame->SetSaveState(false);
     stale.setAll();
+    bIs2DScaleSet = false;
     SelectUFO(curPlane->PlaneName);
+    if (s_pMainFrame) s_pMainFrame->UpdateUFOCombo();
     RefreshView();
     UpdateControls();
 }

@@ -18,6 +18,7 @@ class Plane;
 class Polar;
 class Plane;
 class Project;
+class Wing;
 class QGraph;
 class QAction;
 class QComboBox;
@@ -53,6 +54,8 @@ public:
     virtual void UpdateWPolarCombo() {}
     virtual void UpdateWOppCombo() {}
     virtual void DeletePlane(Plane *, bool = false) {}
+    // Shows the central page (2-D or 3-D view) the current module and view need.
+    virtual void SelectCentralPage() {}
 
     // The window's forms of the store operations: they keep the current objects and the
     // selection boxes in step (and DeleteFoil asks first when ask is set).
@@ -70,6 +73,11 @@ public:
     virtual void SetCurrentFoil(Foil *foil) { curFoil = foil; }
     // Whether a forward wheel turn zooms out rather than in.
     virtual bool ReverseZoom() const { return false; }
+    // The wing and plane module's other needs of the window: a lone wing's deletion (as
+    // DeletePlane), the log file and a status-bar message.
+    virtual void DeleteWing(Wing *, bool = false) {}
+    virtual void OpenLogFile() {}
+    virtual void ShowStatusMessage(const QString &) {}
 
     QList<QColor> colorList;
     QFont textFont;

@@ -354,7 +354,8 @@ void TestMainFrame::resizeReachesEveryModule()
     QCOMPARE(m_frame->pAFoil->viewRect, rect);
     QCOMPARE(m_frame->pXDirect->clientRect, rect);
     QCOMPARE(m_frame->pXInverse->viewRect, rect);
-    QVERIFY(m_frame->pVentrix->layoutDone);
+    // Without a wing the module lays its graphs out again at the next paint, but it has the rect.
+    QCOMPARE(m_frame->pVentrix->rCltRect, rect);
     m_frame->resize(800, 700);
 }
 
@@ -866,6 +867,8 @@ void TestMainFrame::shortcuts()
     for (QMenu *menu : {m_frame->xdCurPolarMenu, m_frame->xdCurOppMenu, m_frame->wCurPolarMenu,
                         m_frame->wCurOppMenu, m_frame->wCurBodyMenu})
         menu->setEnabled(withObjects);
+    // The body commands follow a current body, as their submenu does.
+    m_frame->wEditCurBodyAct->setEnabled(withObjects);
     // The foil design module enables its current-foil commands only while a foil is selected.
     if (app == 2) m_frame->afRenameAct->setEnabled(true);
     m_frame->activateWindow();
@@ -955,7 +958,9 @@ void TestMainFrame::keysGoToActiveModule()
         openedUrls.clear();
         QTest::keyClick(m_frame, Qt::Key_L);
         QTest::keyClick(m_frame, Qt::Key_F1);
-        QVERIFY(openedUrls.isEmpty());
+        // The wing and plane module shows the log on L itself; the others leave the key.
+        if (app == MainFrame::WingAndPlane) QCOMPARE(openedUrls.size(), 1);
+        else QVERIFY(openedUrls.isEmpty());
         QCOMPARE(m_frame->appId, app);
     }
 }

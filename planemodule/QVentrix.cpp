@@ -192,6 +192,11 @@ void QVentrix::SetupGraphs()
     }
     LongRLGraph.SetGraphName("Longitudinal Modes");
     LatRLGraph.SetGraphName("Lateral Modes");
+    // SetWindow fixes the ranges; every graph fits its curves until the user fixes them.
+    for (QGraph *g : {&WingGraph[0], &WingGraph[1], &WingGraph[2], &WingGraph[3], &WPlrGraph[0], &WPlrGraph[1],
+                      &WPlrGraph[2], &WPlrGraph[3], &CpGraph, &TimeRespGraph[0], &TimeRespGraph[1],
+                      &TimeRespGraph[2], &TimeRespGraph[3], &LongRLGraph, &LatRLGraph})
+        g->SetAuto(true);
 }
 
 void QVentrix::RefreshView()

@@ -7,6 +7,7 @@
 #include "view3d/ThreeDWidget.h"
 
 #include "analysis3d/PanelMesh.h"
+#include "foil/MainFrameInfo.h"
 #include "graph/QGraph.h"
 
 #include <QColor>
@@ -59,7 +60,6 @@ class GL3dWingDlg;
 class WingScaleDlg;
 class PlaneDlg;
 class ManageUFOsDlg;
-struct MainFrameInfo;
 
 class QVentrix : public QWidget, public ThreeDOwner
 {
@@ -444,13 +444,19 @@ public:
     QColor CpColor{255, 0, 0};
     int CpStyle = 0, CpWidth = 1;
     bool bShowCpCurve = true;
-    // Called where the stability view's curves must be rebuilt (filter, style, graph settings);
-    // the stability views set it.
-    std::function<void()> rebuildStabilityCurves;
+    // The stability views' share of the 2-D view's commands, set by the stability views. Unset,
+    // view 4 paints its graphs as they are in the frame of the other views.
+    struct StabilityHooks
+    {
+        std::function<void()> rebuildCurves;                  // filter, highlight, graph settings
+        std::function<void(QPainter &, const QRect &)> paint; // view 4 in the client rectangle
+        std::function<void()> applyCurveStyle;                // the curve style controls in view 4
+        std::function<bool()> showCurveStyle;                 // false: no styled object in view 4
+    } stabilityHooks;
     // The client rectangle the 2-D views lay out in; the 2-D widget's when there is one.
     QRect TwoDClientRect() const;
-    // The main window's display units; SI without a main window.
-    static const MainFrameInfo &Units();
+    // The main window's display units; the defaults without a main window.
+    static MainFrameInfo Units();
     void SetSpanAxes();
     void BuildWOppCurves();
     void BuildCpCurves();

@@ -38,10 +38,17 @@ int indexIn(const QGraph *graphs, int count, const QGraph *g)
 
 } // namespace
 
-const MainFrameInfo &QVentrix::Units()
+MainFrameInfo QVentrix::Units()
 {
-    static const MainFrameInfo si;
-    return s_pMainFrame ? *static_cast<const MainFrameInfo *>(s_pMainFrame) : si;
+    // The window keeps its units in its own members, which hide those of its MainFrameInfo base.
+    MainFrameInfo u;
+    if (const ModuleHost *h = s_pMainFrame) {
+        u.mtoUnit = h->mtoUnit, u.mstoUnit = h->mstoUnit, u.m2toUnit = h->m2toUnit;
+        u.kgtoUnit = h->kgtoUnit, u.NtoUnit = h->NtoUnit, u.NmtoUnit = h->NmtoUnit;
+        u.lengthUnit = h->lengthUnit, u.areaUnit = h->areaUnit, u.weightUnit = h->weightUnit;
+        u.speedUnit = h->speedUnit, u.forceUnit = h->forceUnit, u.momentUnit = h->momentUnit;
+    }
+    return u;
 }
 
 QRect QVentrix::TwoDClientRect() const { return s_pTwoDWidget ? s_pTwoDWidget->rect() : rCltRect; }
@@ -448,8 +455,10 @@ void QVentrix::Paint2DView(QPainter &painter)
             break;
         if (iWingView == 1) {
             if (pCurWingGraph && c.right() - c.left() > 400 && c.bottom() - c.top() > 249) {
-                PaintWOppLegend(painter, c.left() + 10, c.top() + 30, c.bottom());
+                // The legend lies inside the graph's rectangle: drawn first, the graph's
+                // background would cover it.
                 pCurWingGraph->DrawGraphInRect(rSingleRect, painter);
+                PaintWOppLegend(painter, c.left() + 10, c.top() + 30, c.bottom());
             }
             painter.setFont(textFont());
             painter.setPen(QPen(textColor(), 1));
@@ -480,7 +489,9 @@ void QVentrix::Paint2DView(QPainter &painter)
     case StabilityView:
         // The stability views fill these graphs; the frame they are shown in is the same as
         // that of the other views.
-        if (stabView == TimeResponse) {
+        if (stabilityHooks.paint) {
+            stabilityHooks.paint(painter, c);
+        } else if (stabView == TimeResponse) {
             if (StabTimeView == 1) {
                 if (!pCurTimeGraph)
                     pCurTimeGraph = &TimeRespGraph[0];

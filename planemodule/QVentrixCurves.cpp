@@ -66,7 +66,7 @@ void QVentrix::BuildWPolarCurves()
 
 void QVentrix::BuildWOppCurves()
 {
-    const MainFrameInfo &units = Units();
+    const MainFrameInfo units = Units();
     for (QGraph &g : WingGraph) {
         g.DeleteCurves();
         g.SetYTitle(WingView::SpanVariableTitle(g.GetYVariable(), units));
@@ -156,8 +156,8 @@ void QVentrix::AfterPolarVisibility()
 {
     if (view == PolarView)
         BuildWPolarCurves();
-    else if (view == StabilityView && rebuildStabilityCurves)
-        rebuildStabilityCurves();
+    else if (view == StabilityView && stabilityHooks.rebuildCurves)
+        stabilityHooks.rebuildCurves();
     markModified();
     ShowCurveStyle();
     RefreshView();
@@ -200,8 +200,8 @@ void QVentrix::OnPolarFilter()
         BuildWPolarCurves();
         RefreshView();
     } else if (view == StabilityView) {
-        if (rebuildStabilityCurves)
-            rebuildStabilityCurves();
+        if (stabilityHooks.rebuildCurves)
+            stabilityHooks.rebuildCurves();
         RefreshView();
     }
 }
@@ -217,8 +217,8 @@ void QVentrix::OnHighlightWOpp()
         g.m_bHighlightPoint = HighlightOpp;
     if (view == PolarView)
         BuildWPolarCurves();
-    else if (rebuildStabilityCurves)
-        rebuildStabilityCurves();
+    else if (stabilityHooks.rebuildCurves)
+        stabilityHooks.rebuildCurves();
     RefreshView();
 }
 
@@ -264,8 +264,8 @@ void QVentrix::OnCurWOppOnly()
         BuildWOppCurves();
         RefreshView();
     } else if (view == StabilityView && stabView == TimeResponse) {
-        if (rebuildStabilityCurves)
-            rebuildStabilityCurves();
+        if (stabilityHooks.rebuildCurves)
+            stabilityHooks.rebuildCurves();
         RefreshView();
     }
     UpdateControls();
@@ -360,7 +360,13 @@ void QVentrix::ShowCurveStyle()
         source = true;
     };
     const bool timeView = view == StabilityView && stabView == TimeResponse;
-    if (view == PolarView || (view == StabilityView && stabView == RootLocus)) {
+    if (view == StabilityView && stabilityHooks.showCurveStyle) {
+        // The hook loads the members and the two boxes from the view's object.
+        if (stabilityHooks.showCurveStyle())
+            FillCurveStyleBoxes(true);
+        else if (!timeView)
+            FillCurveStyleBoxes(false);
+    } else if (view == PolarView || (view == StabilityView && stabView == RootLocus)) {
         if (curWPolar)
             take(curWPolar->visible, curWPolar->showPoints, curWPolar->color, curWPolar->style, curWPolar->width);
     } else if (view == OppView) {
@@ -373,7 +379,7 @@ void QVentrix::ShowCurveStyle()
             take(bShowCpCurve, bShowCpPoints, CpColor, CpStyle, CpWidth);
     }
     // The time curves' style belongs to the stability panel.
-    if (!timeView) {
+    if (!timeView && !(view == StabilityView && stabilityHooks.showCurveStyle)) {
         if (source) {
             showCurveCheck->setChecked(bCurveVisible);
             showPointsCheck->setChecked(bCurvePoints);
@@ -434,10 +440,12 @@ void QVentrix::ApplyCurveStyle()
         break;
     case StabilityView:
         // The time sub-view's curves are styled by the stability panel.
-        if (curWPolar && stabView == RootLocus) {
+        if (stabilityHooks.applyCurveStyle) {
+            stabilityHooks.applyCurveStyle();
+        } else if (curWPolar && stabView == RootLocus) {
             toPolar();
-            if (rebuildStabilityCurves)
-                rebuildStabilityCurves();
+            if (stabilityHooks.rebuildCurves)
+                stabilityHooks.rebuildCurves();
         }
         break;
     case OppView:
@@ -539,8 +547,8 @@ void QVentrix::OnGraphSettings()
                 graph->SetAutoYMinUnit(true);
             }
             BuildWPolarCurves();
-        } else if (view == StabilityView && rebuildStabilityCurves) {
-            rebuildStabilityCurves();
+        } else if (view == StabilityView && stabilityHooks.rebuildCurves) {
+            stabilityHooks.rebuildCurves();
         }
     } else {
         graph->CopySettings(&copy, true);

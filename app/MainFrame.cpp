@@ -205,6 +205,7 @@ MainFrame::~MainFrame()
     if (StabViewDlg::s_pMainFrame == this) {
         StabViewDlg::s_pMainFrame = nullptr;
         StabViewDlg::s_pVentrix = nullptr;
+        QVentrix::s_pStabView = nullptr;
     }
     GraphDlg::s_UpdateView = nullptr;
     curFoil = nullptr;
@@ -278,6 +279,7 @@ void MainFrame::CreateDockWindows()
 
     StabViewDlg::s_pVentrix = pVentrix;
     pStabView = new StabViewDlg(this);
+    QVentrix::s_pStabView = pStabView;
     pStabView->setAttribute(Qt::WA_DeleteOnClose, false);
     stabDock = new QDockWidget(tr("Stability"), this);
     stabDock->setAllowedAreas(Qt::LeftDockWidgetArea);

@@ -21,6 +21,7 @@
 #include "widgets/ModuleHost.h"
 #include "widgets/PolarFilterDlg.h"
 #include "widgets/RenameDlg.h"
+#include "planemodule/StabViewDlg.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -210,7 +211,6 @@ void QVentrix::RefreshView()
     }
 }
 
-void QVentrix::StopAnimations() {}
 
 void QVentrix::GLDraw(ThreeDWidget *view3d)
 {

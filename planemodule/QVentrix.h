@@ -337,10 +337,10 @@ public slots:
     void OnDownwash();
     void OnStreamlines();
     void OnSurfaceSpeeds();
-    void OnAnimateWOpp() {}
-    void OnAnimateWOppSpeed(int) {}
-    void OnAnimateWOppSingle() {}
-    void OnAnimateModeSingle() {}
+    void OnAnimateWOpp();
+    void OnAnimateWOppSpeed(int value);
+    void OnAnimateWOppSingle();
+    void OnAnimateModeSingle();
     void OnSurfaces();
     void OnOutline();
     void OnPanels();
@@ -364,8 +364,8 @@ public slots:
     void OnWOppProps();
     void OnWOpps();
     void OnWPolars();
-    void OnTimeView() {}
-    void OnRootLocusView() {}
+    void OnTimeView();
+    void OnRootLocusView();
     void On3DView();
     void OnCpView();
     void On3DPrefs() {}
@@ -486,13 +486,9 @@ private:
 
 public:
     // Object commands, module settings, control states and input.
-    // The forced-response table of the stability panel: time and control value of each row.
-    static constexpr int ForcedRows = 20;
-    double ForcedTime[ForcedRows] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
-    double ForcedAmplitude[ForcedRows] = {};
-    // Set by the stability panel: its table to ForcedTime and ForcedAmplitude and back, and its
-    // controls from the module.
-    std::function<void()> readForcedTable, writeForcedTable, refreshStabilityPanel;
+    // A left click in the root locus: the mode of the eigenvalue drawn within about four pixels
+    // is selected; false when none is that near.
+    bool PickRootLocusMode(const QPoint &point);
     // Bounds of what a settings store may give.
     static constexpr int MinBodyPoints = 2, MaxBodyPoints = 1000;
     static constexpr double MaxDisplayScale = 1.0e4, MaxResponseTime = 1.0e4, MaxResponseSteps = 1.0e5;
@@ -523,4 +519,35 @@ private:
     void Connect();
     std::unique_ptr<PanelMesh> m_mesh;
     std::unique_ptr<PanelAnalysis> m_engine;
+
+    // Stability view: root locus, time responses, the mode and operating-point animations.
+public:
+    static class StabViewDlg *s_pStabView; // the "Stability" dock's panel, set by the main window
+    void BuildStabilityCurves();
+    void BuildRootLocusCurves();
+    void FillModeCurve(class CCurve *curve, const WPolar *polar, int mode);
+    void SetStabilityGraphTitles();
+    void BuildTimeResponseCurves();
+    void BuildResponseCurve();
+    // View 4's share of Paint2DView, in the client rectangle.
+    void PaintStabilityView(QPainter &painter, const QRect &client);
+    // View 4's share of ApplyCurveStyle and ShowCurveStyle: the time view styles the panel's
+    // selected curve, the root locus the current polar. ShowStabilityCurveStyle returns false
+    // when the view has no styled object (the controls keep their state).
+    void ApplyStabilityCurveStyle();
+    bool ShowStabilityCurveStyle();
+    // A click near a root-locus point selects its mode in the panel; false when none is near.
+    bool SelectRootLocusMode(const QPoint &point);
+    // One frame of the mode animation; step advances ModeTime by Modedt.
+    void AnimateModeFrame(bool step);
+    // Where the mode animation has moved the model: translation (m), then rotation angles about
+    // x, y and z (rad), applied in that order about the model's origin. ModeNorm is the factor
+    // that normalises the mode's amplitude at its restart.
+    void GetModeDisplacement(double translation[3], double rotation[3]) const;
+public slots:
+    void OnStabilityDirection();
+    void OnModalView();
+
+private:
+    void SetStabilityView(int sub);
 };

@@ -4,6 +4,7 @@
 #include "planemodule/QVentrix.h"
 
 #include "plane/WOpp.h"
+#include "planemodule/StabViewDlg.h"
 #include "plane/WPolar.h"
 #include "view3d/GLLightDlg.h"
 #include "widgets/FloatEdit.h"
@@ -49,6 +50,7 @@ int sliderPosition(double value)
 void QVentrix::UpdateControls()
 {
     UpdatePanelControls();
+    if (s_pStabView) s_pStabView->RefreshControls();
     ModuleHost *pFrame = s_pMainFrame;
     if (!pFrame || !pFrame->wOppViewAct) return;
 
@@ -129,8 +131,6 @@ void QVentrix::UpdateControls()
     enable(pFrame->wCurUFOMenu, curWing != nullptr);
     enable(pFrame->wCurPolarMenu, curWPolar != nullptr);
     enable(pFrame->wCurOppMenu, curWOpp != nullptr);
-
-    if (refreshStabilityPanel) refreshStabilityPanel();
 
     check(pFrame->wHighlightWOppAct, HighlightOpp);
     check(pFrame->w3DScalesAct, pFrame->scalesDock && pFrame->scalesDock->isVisible());

@@ -7,6 +7,7 @@
 #include "graph/GraphDlg.h"
 #include "plane/WOpp.h"
 #include "plane/WPolar.h"
+#include "planemodule/StabViewDlg.h"
 #include "planemodule/WingViewData.h"
 #include "view3d/GLLightDlg.h"
 #include "widgets/ModuleHost.h"
@@ -19,6 +20,10 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
 
 namespace {
 
@@ -247,6 +252,9 @@ void QVentrix::mousePressEvent(QMouseEvent *event)
 
     curGraph = GraphAt(point);
     if (s_pTwoDWidget && rCltRect.contains(point)) s_pTwoDWidget->setFocus();
+    if (curGraph && view == StabilityView && stabView == RootLocus && curWPolar
+        && curWPolar->polarType == WPolar::Stability)
+        PickRootLocusMode(point);
     const bool inGraph = curGraph && curGraph->IsInDrawRect(point);
     ptPressPoint = ptLastPoint = lastPoint = point;
     if (!curWing && !inGraph) return;
@@ -278,7 +286,62 @@ void QVentrix::mouseDoubleClickEvent(QMouseEvent *event)
     }
     if (!curGraph) return;
     int index = -1;
-    if (!curGraph->GetCurvePoint(point.x(), point.y(), index)) OnGraphSettings();
+    const CCurve *curve = curGraph->GetCurvePoint(point.x(), point.y(), index);
+    if (!curve) {
+        OnGraphSettings();
+        return;
+    }
+    // A root-locus curve is named after its polar, "_Mode_" and the mode number.
+    if (view == StabilityView && stabView == RootLocus && curWPolar && s_pStabView) {
+        const QString name = curve->CurveName();
+        if (name.size() > 7 && name.left(name.size() - 7) == curWPolar->polarName) {
+            const int mode = name.right(1).toInt() - 1;
+            if (mode >= 0 && mode < 4) s_pStabView->SelectMode(mode);
+        }
+    }
+}
+
+bool QVentrix::PickRootLocusMode(const QPoint &point)
+{
+    QGraph *graph = curGraph;
+    const WPolar *polar = curWPolar;
+    if (!graph || !polar) return false;
+    const double X = graph->ClientTox(point.x()), Y = graph->ClientToy(point.y());
+    // The root locus draws each eigenvalue at its real part and its imaginary part over 2 pi:
+    // the click is matched against the points as drawn.
+    const int first = DynamicsMode ? 0 : 4;
+    const int count = std::min(int(polar->Ctrl.size()), int(WPolar::MaxEigenPoints));
+    int bestMode = -1, bestPoint = -1;
+    double bestDistance = 0.0, bestX = 0.0, bestY = 0.0;
+    for (int m = 0; m < 4; ++m) {
+        for (int i = 0; i < count; ++i) {
+            const std::complex<double> l = polar->eigenvalues[first + m][i];
+            const double x = l.real(), y = l.imag() * 0.5 / M_PI;
+            if (!std::isfinite(x) || !std::isfinite(y)) continue;
+            const double d = (x - X) * (x - X) + (y - Y) * (y - Y);
+            if (bestMode < 0 || d < bestDistance) {
+                bestMode = m;
+                bestPoint = i;
+                bestDistance = d;
+                bestX = x;
+                bestY = y;
+            }
+        }
+    }
+    if (bestMode < 0) return false;
+    const double dx = graph->xToClient(bestX) - point.x(), dy = graph->yToClient(bestY) - point.y();
+    if (dx * dx + dy * dy >= 20.0) return false;
+    if (s_pStabView) s_pStabView->SelectMode(bestMode);
+    QGraph *locus = pCurRLStabGraph ? pCurRLStabGraph : graph;
+    locus->DeselectPoint();
+    const QString name = polar->polarName + QString("_Mode_%1").arg(bestMode + 1);
+    for (int c = 0; c < locus->GetCurveCount(); ++c) {
+        if (locus->GetCurve(c)->CurveName() != name) continue;
+        locus->GetCurve(c)->SetSelected(bestPoint);
+        break;
+    }
+    RefreshView();
+    return true;
 }
 
 void QVentrix::mouseMoveEvent(QMouseEvent *event)
@@ -446,7 +509,8 @@ void QVentrix::ApplyUnits()
         BuildWPolarCurves();
         for (QGraph &g : WPlrGraph) WingView::SetWPolarGraphTitles(&g);
     } else if (view == StabilityView) {
-        if (rebuildStabilityCurves) rebuildStabilityCurves();
+        BuildStabilityCurves();
+        SetStabilityGraphTitles();
     } else {
         if (!curWing) return;
         if (view == OppView) {

@@ -83,9 +83,7 @@ void QVentrix::RebuildByView()
     case OppView: BuildWOppCurves(); break;
     case PolarView: BuildWPolarCurves(); break;
     case CpView: BuildCpCurves(); break;
-    case StabilityView:
-        if (rebuildStabilityCurves) rebuildStabilityCurves();
-        break;
+    case StabilityView: BuildStabilityCurves(); break;
     case View3D:
         stale.bResetglGeom = true;
         stale.bResetglMesh = true;

@@ -16,6 +16,7 @@
 #include "plane/WOpp.h"
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
+#include "planemodule/StabViewDlg.h"
 #include "planemodule/WingViewData.h"
 #include "view3d/GLLightDlg.h"
 
@@ -83,14 +84,6 @@ QGraph *atPosition(QGraph *graphs, int stored, QGraph *current)
 int layoutOr(int stored, int current) { return (stored == 1 || stored == 2 || stored == 4) ? stored : current; }
 
 } // namespace
-
-// The time graphs' titles for the direction of the stability views.
-static void setTimeGraphTitles(QGraph *graphs, bool longitudinal)
-{
-    static const char *const longTitles[4] = {"u (m/s)", "w (m/s)", "q (°/s)", "theta (°)"};
-    static const char *const latTitles[4] = {"v (m/s)", "p (°/s)", "r (°/s)", "phi (°)"};
-    for (int i = 0; i < 4; ++i) graphs[i].SetYTitle(QString::fromUtf8(longitudinal ? longTitles[i] : latTitles[i]));
-}
 
 void QVentrix::BoundSettings()
 {
@@ -242,8 +235,17 @@ bool QVentrix::LoadSettings(QSettings &s)
     if (curveType >= 0 && curveType <= 2) StabCurveType = curveType;
     pCurTimeGraph = atPosition(TimeRespGraph, readInt(s, "TimeGraph"), pCurTimeGraph);
 
-    for (int i = 0; i < ForcedRows; ++i) ForcedTime[i] = readDouble(s, QString("ForcedTime%1").arg(i), double(i));
-    for (int i = 0; i < ForcedRows; ++i) ForcedAmplitude[i] = readDouble(s, QString("ForcedAmplitude%1").arg(i), 0.0);
+    // The stability panel's forced-response table; without the panel the rows are not kept.
+    double forcedTime[StabViewDlg::ForcedRows], forcedAmplitude[StabViewDlg::ForcedRows];
+    for (int i = 0; i < StabViewDlg::ForcedRows; ++i)
+        forcedTime[i] = readDouble(s, QString("ForcedTime%1").arg(i), double(i));
+    for (int i = 0; i < StabViewDlg::ForcedRows; ++i)
+        forcedAmplitude[i] = readDouble(s, QString("ForcedAmplitude%1").arg(i), 0.0);
+    if (s_pStabView) {
+        std::copy(forcedTime, forcedTime + StabViewDlg::ForcedRows, s_pStabView->ForcedTime);
+        std::copy(forcedAmplitude, forcedAmplitude + StabViewDlg::ForcedRows, s_pStabView->ForcedAmplitude);
+        s_pStabView->WriteForcedResponseTable();
+    }
 
     WPolar &stab = StabPolarDlg::TemplatePolar;
     stab.usePlaneInertia = readBool(s, "StabPolarAutoInertia", true);
@@ -271,7 +273,7 @@ bool QVentrix::LoadSettings(QSettings &s)
     }
     LongRLGraph.LoadSettings(s);
     LatRLGraph.LoadSettings(s);
-    setTimeGraphTitles(TimeRespGraph, DynamicsMode);
+    SetStabilityGraphTitles();
     return true;
 }
 
@@ -375,9 +377,11 @@ void QVentrix::SaveSettings(QSettings &s)
     s.setValue("StabTimeView", StabTimeView);
     s.setValue("TimeGraph", std::max(position(TimeRespGraph, pCurTimeGraph), 1));
 
-    if (readForcedTable) readForcedTable();
-    for (int i = 0; i < ForcedRows; ++i) s.setValue(QString("ForcedTime%1").arg(i), ForcedTime[i]);
-    for (int i = 0; i < ForcedRows; ++i) s.setValue(QString("ForcedAmplitude%1").arg(i), ForcedAmplitude[i]);
+    if (s_pStabView) s_pStabView->ReadForcedResponseTable();
+    for (int i = 0; i < StabViewDlg::ForcedRows; ++i)
+        s.setValue(QString("ForcedTime%1").arg(i), s_pStabView ? s_pStabView->ForcedTime[i] : double(i));
+    for (int i = 0; i < StabViewDlg::ForcedRows; ++i)
+        s.setValue(QString("ForcedAmplitude%1").arg(i), s_pStabView ? s_pStabView->ForcedAmplitude[i] : 0.0);
 
     const WPolar &stab = StabPolarDlg::TemplatePolar;
     s.setValue("StabPolarAutoInertia", stab.usePlaneInertia);

@@ -9,6 +9,7 @@
 #include "plane/Panel.h"
 #include "plane/WOpp.h"
 #include "plane/Wing.h"
+#include "planemodule/StabViewDlg.h"
 #include "resources/Resources.h"
 
 #include <QFile>
@@ -66,6 +67,7 @@ class TestVentrixSettings : public QObject
     Q_OBJECT
 
     std::unique_ptr<QVentrix> m_module;
+    std::unique_ptr<StabViewDlg> m_panel; // holds the forced-response table
     QTemporaryDir m_dir;
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -102,6 +104,15 @@ private slots:
         QVERIFY(m_dir.isValid());
         PlumoResources::init();
         m_module = std::make_unique<QVentrix>();
+        StabViewDlg::s_pVentrix = m_module.get();
+        m_panel = std::make_unique<StabViewDlg>();
+        QVentrix::s_pStabView = m_panel.get();
+    }
+    void cleanupTestCase()
+    {
+        QVentrix::s_pStabView = nullptr;
+        m_panel.reset();
+        StabViewDlg::s_pVentrix = nullptr;
     }
 
     void keysWritten_data()
@@ -142,7 +153,8 @@ private slots:
         v.VLM.color = QColor(1, 2, 3);
         v.MassColor = QColor(4, 5, 6);
         v.ShowWing = false;
-        v.ForcedAmplitude[3] = 2.5;
+        m_panel->ForcedAmplitude[3] = 2.5;
+        m_panel->WriteForcedResponseTable();
         v.pCurWPlrGraph = &v.WPlrGraph[2];
         v.TimeRespGraph[0].SetBackColor(QColor(9, 9, 9));
         save(path("a.ini"));
@@ -151,7 +163,7 @@ private slots:
         QCOMPARE(v.TimeRespGraph[0].GetBackColor(), v.TimeRespGraph[3].GetBackColor());
         QCOMPARE(v.CpColor, QColor(10, 20, 30));
         QCOMPARE(v.MassColor, QColor(4, 5, 6));
-        QCOMPARE(v.ForcedAmplitude[3], 2.5);
+        QCOMPARE(m_panel->ForcedAmplitude[3], 2.5);
         QCOMPARE(v.pCurWPlrGraph, &v.WPlrGraph[2]);
         save(path("b.ini"));
         const QString a = comparable(path("a.ini")), b = comparable(path("b.ini"));
@@ -169,8 +181,8 @@ private slots:
         QCOMPARE(v.iterLimit, 1); // read as 0, the least the lifting line can run
         QVERIFY(v.ShowWing);
         QCOMPARE(v.VLM.color, QColor(200, 0, 0));
-        QCOMPARE(v.ForcedTime[7], 7.0);
-        QCOMPARE(v.ForcedAmplitude[7], 0.0);
+        QCOMPARE(m_panel->ForcedTime[7], 7.0);
+        QCOMPARE(m_panel->ForcedAmplitude[7], 0.0);
         QCOMPARE(v.bICd, true);
         QCOMPARE(v.bVLMPanels, false);
         QCOMPARE(v.StreamLines.color, QColor(150, 140, 255));
@@ -268,7 +280,7 @@ private slots:
         QVERIFY(std::isfinite(v.TotalTime) && v.TotalTime > 0.0 && v.TotalTime <= QVentrix::MaxResponseTime);
         QVERIFY(std::isfinite(v.Delta_t) && v.Delta_t > 0.0);
         QVERIFY(v.TotalTime / v.Delta_t <= QVentrix::MaxResponseSteps * 1.000001);
-        for (double d : {v.AlphaMin, v.AlphaMax, v.ForcedTime[3]}) QVERIFY(std::isfinite(d));
+        for (double d : {v.AlphaMin, v.AlphaMax, m_panel->ForcedTime[3]}) QVERIFY(std::isfinite(d));
         QVERIFY(v.StabCurveType >= 0 && v.StabCurveType <= 2);
         // The module still saves what it read.
         save(path("after.ini"));

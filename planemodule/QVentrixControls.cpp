@@ -70,11 +70,8 @@ void QVentrix::UpdateControls()
     check(pFrame->wCpViewAct, view == CpView);
     check(pFrame->wTimeViewAct, view == StabilityView && stabView == TimeResponse);
     check(pFrame->wRootLocusAct, view == StabilityView && stabView == RootLocus);
-    // The buttons show their actions; the 3-D button only the 3-D view itself.
-    if (pFrame->wOppViewBtn) pFrame->wOppViewBtn->setChecked(view == OppView);
-    if (pFrame->wPolarViewBtn) pFrame->wPolarViewBtn->setChecked(view == PolarView);
-    if (pFrame->w3DViewBtn) pFrame->w3DViewBtn->setChecked(view == View3D);
-    if (pFrame->wCpViewBtn) pFrame->wCpViewBtn->setChecked(view == CpView);
+    // The tool buttons show their actions' states: a button with a default action passes its own
+    // state on to the action, so the 3-D button is checked in the mode view too.
 
     // Options.
     check(pFrame->wHalfWingAct, bHalfWing);

@@ -1,0 +1,387 @@
+// The wing and plane module's object commands on the real window: edits that ask before they
+// erase results, "Save as new", deletion of the current object, duplication, and the menus'
+// check and enabled states, with objects made here.
+
+#include "AppTestHelpers.h"
+#include "widgets/ModalHelper.h"
+
+#include "app/MainFrame.h"
+#include "editors/GL3dWingDlg.h"
+#include "editors/PlaneDlg.h"
+#include "plane/Body.h"
+#include "plane/Plane.h"
+#include "plane/PlaneOpp.h"
+#include "plane/WOpp.h"
+#include "plane/WPolar.h"
+#include "plane/Wing.h"
+#include "planemodule/QVentrix.h"
+#include "widgets/ModDlg.h"
+
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+Wing *makeWing(const QString &name, double span, double chord)
+{
+    auto *w = new Wing;
+    w->name = name;
+    w->sections[0]->chord = chord;
+    w->sections[1]->chord = 0.6 * chord;
+    w->sections[1]->yPosition = span / 2;
+    w->ComputeGeometry();
+    w->ComputeInertia();
+    return w;
+}
+
+WPolar *makePolar(const QString &ufo, const QString &name, int points)
+{
+    auto *p = new WPolar;
+    p->ufoName = ufo;
+    p->polarName = name;
+    for (int i = 0; i < points; ++i)
+        for (int v = 0; v < WPolar::VariableCount; ++v) p->GetVariable(v).append(double(i));
+    return p;
+}
+
+// What the modification question did, if it came.
+struct Question
+{
+    bool asked = false;
+    QString text;
+};
+
+// The wing editor's answer: the working copy's root chord changes, then the editor is left with
+// OK; answer then meets the modification question (0 Cancel, 1 OK, 20 Save as new), and newName
+// the name dialog that Save as new opens.
+std::shared_ptr<Question> editWing(MainFrame *frame, double rootChord, int answer, const QString &newName = QString())
+{
+    auto question = std::make_shared<Question>();
+    onNextModal(
+        [=](QWidget *modal) {
+            auto *dlg = qobject_cast<GL3dWingDlg *>(modal);
+            if (!dlg) return;
+            dlg->m_pWing->sections[0]->chord = rootChord;
+            dlg->m_pWing->ComputeGeometry();
+            dlg->m_bChanged = true;
+            onNextModal(
+                [=](QWidget *inner) {
+                    auto *mod = qobject_cast<ModDlg *>(inner);
+                    if (!mod) return;
+                    question->asked = true;
+                    question->text = mod->question;
+                    if (answer == 0) mod->reject();
+                    else if (answer == ModDlg::SaveAsNew) {
+                        onNextModal(
+                            [=](QWidget *rename) {
+                                if (auto *edit = rename->findChild<QLineEdit *>()) edit->setText(newName);
+                                for (QPushButton *b : rename->findChildren<QPushButton *>())
+                                    if (b->text() == "OK") b->click();
+                            },
+                            inner, 2000);
+                        mod->OnSaveAsNew();
+                    } else mod->accept();
+                },
+                dlg, 600);
+            dlg->accept();
+        },
+        frame);
+    return question;
+}
+
+} // namespace
+
+class TestObjectCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void editWithoutResultsAsksNothing();
+    void editSaveAsNewKeepsTheWing();
+    void editOkErasesResults();
+    void editCancelChangesNothing();
+    void planeEditWithResultsAsks();
+    void deletePlaneKeepsBody_data();
+    void deletePlaneKeepsBody();
+    void deleteLastObjects();
+    void viewStates_data();
+    void viewStates();
+
+private:
+    QTemporaryDir m_dir;
+    MainFrame *m_frame = nullptr;
+    QVentrix *m_module = nullptr;
+    void select(const QString &name)
+    {
+        m_module->SelectUFO(name);
+        m_frame->UpdateUFOCombo();
+        m_module->UpdateControls();
+    }
+    WPolar *polarOf(const QString &ufo)
+    {
+        for (WPolar *p : m_frame->wpolarList)
+            if (p->ufoName == ufo) return p;
+        return nullptr;
+    }
+};
+
+void TestObjectCommands::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path());
+    m_frame = MainFrame::self();
+    m_frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_frame));
+    m_frame->OnVentrix();
+    m_module = m_frame->pVentrix;
+}
+
+// Every test starts from the same project: a wing with results, a wing without, and a plane
+// with a body and results.
+void TestObjectCommands::init()
+{
+    m_module->curPlane = nullptr;
+    m_module->curWing = nullptr;
+    m_module->curBody = nullptr;
+    m_module->curWPolar = nullptr;
+    m_module->curWOpp = nullptr;
+    m_module->curPOpp = nullptr;
+    m_frame->project.Clear();
+    m_frame->wingList << makeWing("Glider", 2.0, 0.2) << makeWing("Plain", 1.0, 0.1);
+    auto *opp = new WOpp;
+    opp->WingName = "Glider";
+    opp->PolarName = "T1";
+    m_frame->woppList << opp;
+    m_frame->wpolarList << makePolar("Glider", "T1", 3) << makePolar("Trainer", "T2", 2);
+    auto *body = new Body;
+    body->name = "Pod";
+    m_frame->bodyList << body;
+    auto *plane = new Plane;
+    plane->PlaneName = "Trainer";
+    plane->MainWing.CopyFrom(*std::unique_ptr<Wing>(makeWing("Main", 1.6, 0.2)));
+    plane->SetBody(body);
+    plane->HasBody = true;
+    plane->ComputeInertia();
+    m_frame->planeList << plane;
+    auto *popp = new PlaneOpp;
+    popp->PlaneName = "Trainer";
+    popp->PolarName = "T2";
+    m_frame->poppList << popp;
+}
+
+void TestObjectCommands::editWithoutResultsAsksNothing()
+{
+    select("Plain");
+    auto question = editWing(m_frame, 0.15, 1);
+    m_module->OnEditUFO();
+    QTest::qWait(700); // the watcher for a question gives up
+    QVERIFY(!question->asked);
+    QCOMPARE(m_module->curWing->name, QString("Plain"));
+    QCOMPARE(m_module->curWing->sections[0]->chord, 0.15);
+}
+
+void TestObjectCommands::editSaveAsNewKeepsTheWing()
+{
+    select("Glider");
+    Wing *old = m_module->curWing;
+    auto question = editWing(m_frame, 0.3, ModDlg::SaveAsNew, "Glider B");
+    m_module->OnEditUFO();
+    QVERIFY(question->asked);
+    QCOMPARE(question->text, QString("The modification will erase all results associated to this Wing.\nContinue ?"));
+    QCOMPARE(m_frame->wingList.size(), 3);
+    QVERIFY(m_frame->wingList.contains(old));
+    QCOMPARE(old->sections[0]->chord, 0.2);
+    QCOMPARE(polarOf("Glider")->PointCount(), 3);
+    QCOMPARE(m_frame->woppList.size(), 1);
+    QCOMPARE(m_module->curWing->name, QString("Glider B"));
+    QCOMPARE(m_module->curWing->sections[0]->chord, 0.3);
+}
+
+void TestObjectCommands::editOkErasesResults()
+{
+    select("Glider");
+    auto question = editWing(m_frame, 0.3, 1);
+    m_module->OnEditUFO();
+    QVERIFY(question->asked);
+    QCOMPARE(m_frame->wingList.size(), 2);
+    QCOMPARE(m_module->curWing->sections[0]->chord, 0.3);
+    // The polar stays, empty, its reference values those of the edited wing.
+    WPolar *polar = polarOf("Glider");
+    QVERIFY(polar);
+    QCOMPARE(polar->PointCount(), 0);
+    QCOMPARE(polar->refChord, m_module->curWing->MAC);
+    QVERIFY(std::fabs(polar->refArea - m_module->curWing->planformArea) < 1e-12
+            || std::fabs(polar->refArea - m_module->curWing->projectedArea) < 1e-12);
+    QVERIFY(m_frame->woppList.isEmpty());
+}
+
+void TestObjectCommands::editCancelChangesNothing()
+{
+    select("Glider");
+    auto question = editWing(m_frame, 0.3, 0);
+    m_module->OnEditUFO();
+    QVERIFY(question->asked);
+    QCOMPARE(m_module->curWing->sections[0]->chord, 0.2);
+    QCOMPARE(polarOf("Glider")->PointCount(), 3);
+    QCOMPARE(m_frame->woppList.size(), 1);
+}
+
+void TestObjectCommands::planeEditWithResultsAsks()
+{
+    select("Trainer");
+    QVERIFY(m_module->curPlane);
+    auto question = std::make_shared<Question>();
+    onNextModal(
+        [=](QWidget *modal) {
+            auto *dlg = qobject_cast<PlaneDlg *>(modal);
+            if (!dlg) return;
+            dlg->m_pPlane->MainWing.sections[0]->chord = 0.25;
+            dlg->m_pPlane->MainWing.ComputeGeometry();
+            dlg->m_bChanged = true;
+            onNextModal(
+                [=](QWidget *inner) {
+                    if (auto *mod = qobject_cast<ModDlg *>(inner)) {
+                        question->asked = true;
+                        question->text = mod->question;
+                        mod->accept();
+                    }
+                },
+                dlg, 600);
+            dlg->accept();
+        },
+        m_frame);
+    m_module->OnEditUFO();
+    QVERIFY(question->asked);
+    QCOMPARE(question->text, QString("The modification will erase all results associated to this Plane.\nContinue ?"));
+    QCOMPARE(m_module->curPlane->MainWing.sections[0]->chord, 0.25);
+    QCOMPARE(polarOf("Trainer")->PointCount(), 0);
+    QCOMPARE(polarOf("Trainer")->refChord, m_module->curPlane->MainWing.MAC);
+    QVERIFY(m_frame->poppList.isEmpty());
+}
+
+void TestObjectCommands::deletePlaneKeepsBody_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("Yes") << int(QMessageBox::Yes) << true;
+    QTest::newRow("No") << int(QMessageBox::No) << false;
+    QTest::newRow("Cancel") << int(QMessageBox::Cancel) << false;
+}
+void TestObjectCommands::deletePlaneKeepsBody()
+{
+    QFETCH(int, button);
+    QFETCH(bool, deleted);
+    select("Trainer");
+    Body *body = m_module->curBody;
+    QVERIFY(body);
+    bool noDefault = false;
+    auto answer = std::make_shared<MessageBoxAnswer>();
+    onNextModal(
+        [&, answer](QWidget *w) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            if (!box) return;
+            answer->seen = true;
+            answer->title = box->windowTitle();
+            answer->text = box->text();
+            noDefault = box->defaultButton() == nullptr
+                        || (box->defaultButton() != box->button(QMessageBox::Yes)
+                            && box->defaultButton() != box->button(QMessageBox::No)
+                            && box->defaultButton() != box->button(QMessageBox::Cancel));
+            box->button(QMessageBox::StandardButton(button))->click();
+        },
+        m_frame);
+    m_frame->wDeleteCurUFOAct->trigger();
+    QVERIFY(answer->seen);
+    QCOMPARE(answer->title, QString("Question"));
+    QCOMPARE(answer->text, QString("Are you sure you want to delete the plane :\nTrainer?\n"));
+    QVERIFY(noDefault);
+    QCOMPARE(m_frame->planeList.isEmpty(), deleted);
+    QVERIFY(m_frame->bodyList.contains(body));
+    QCOMPARE(polarOf("Trainer") == nullptr, deleted);
+    QCOMPARE(m_frame->poppList.isEmpty(), deleted);
+    if (deleted) {
+        // The next object by the selection rule: the first wing.
+        QCOMPARE(m_module->CurrentUFOName(), QString("Glider"));
+        QCOMPARE(m_frame->wCurUFOMenu->title(), QString("Current Wing"));
+    }
+}
+
+void TestObjectCommands::deleteLastObjects()
+{
+    for (int i = 0; i < 3; ++i) {
+        select(QString());
+        QVERIFY(m_module->curWing);
+        answerNextMessageBox(QMessageBox::Yes, m_frame);
+        m_module->OnDeleteCurUFO();
+    }
+    QVERIFY(m_frame->wingList.isEmpty() && m_frame->planeList.isEmpty());
+    QVERIFY(!m_module->curWing && !m_module->curPlane);
+    QCOMPARE(m_frame->ufoCombo->count(), 0);
+    QCOMPARE(m_frame->wCurUFOMenu->title(), QString("Current Object"));
+    QVERIFY(!m_frame->wCurUFOMenu->isEnabled());
+}
+
+// The view items' check states and the view-dependent enabled states.
+void TestObjectCommands::viewStates_data()
+{
+    QTest::addColumn<int>("view");
+    QTest::addColumn<int>("stabView");
+    QTest::addColumn<QString>("checked"); // of the view actions and buttons listed in the test
+    QTest::addColumn<QString>("enabled"); // of the view-dependent items listed in the test
+    QTest::newRow("span graphs") << int(QVentrix::OppView) << 0 << "opp oppBtn"
+                                 << "curOppOnly elliptic oppGraphs curGraph";
+    QTest::newRow("polar graphs") << int(QVentrix::PolarView) << 0 << "polar polarBtn" << "polarGraphs hideAll";
+    QTest::newRow("3-D view") << int(QVentrix::View3D) << 0 << "3d 3dBtn" << "";
+    QTest::newRow("Cp view") << int(QVentrix::CpView) << 0 << "cp cpBtn" << "curGraph";
+    QTest::newRow("time response") << int(QVentrix::StabilityView) << 0 << "time"
+                                   << "polarGraphs hideAll oppGraphs curGraph";
+    QTest::newRow("root locus") << int(QVentrix::StabilityView) << 1 << "rootLocus"
+                                << "polarGraphs hideAll oppGraphs curGraph";
+    QTest::newRow("mode in 3-D") << int(QVentrix::StabilityView) << 2 << "3d 3dBtn"
+                                 << "polarGraphs hideAll oppGraphs curGraph";
+}
+void TestObjectCommands::viewStates()
+{
+    QFETCH(int, view);
+    QFETCH(int, stabView);
+    QFETCH(QString, checked);
+    QFETCH(QString, enabled);
+    select("Glider");
+    m_module->view = view;
+    m_module->stabView = stabView;
+    m_module->UpdateControls();
+    MainFrame *f = m_frame;
+    const QList<QPair<QString, bool>> checks = {
+        {"opp", f->wOppViewAct->isChecked()},       {"polar", f->wPolarViewAct->isChecked()},
+        {"3d", f->w3DViewAct->isChecked()},         {"cp", f->wCpViewAct->isChecked()},
+        {"time", f->wTimeViewAct->isChecked()},     {"rootLocus", f->wRootLocusAct->isChecked()},
+        {"oppBtn", f->wOppViewBtn->isChecked()},    {"polarBtn", f->wPolarViewBtn->isChecked()},
+        {"3dBtn", f->w3DViewBtn->isChecked()},      {"cpBtn", f->wCpViewBtn->isChecked()}};
+    const QStringList on = checked.split(' ', Qt::SkipEmptyParts);
+    for (const auto &[name, state] : checks) QVERIFY2(state == on.contains(name), qPrintable(name));
+    const QList<QPair<QString, bool>> enables = {
+        {"curOppOnly", f->wCurWOppOnlyAct->isEnabled()}, {"elliptic", f->wShowEllipticAct->isEnabled()},
+        {"oppGraphs", f->wOppGraphsMenu->isEnabled()},   {"polarGraphs", f->wPolarGraphsMenu->isEnabled()},
+        {"hideAll", f->wHideAllWPolarsAct->isEnabled()}, {"curGraph", f->wOppCtxCurGraphMenu->isEnabled()}};
+    const QStringList en = enabled.split(' ', Qt::SkipEmptyParts);
+    for (const auto &[name, state] : enables) QVERIFY2(state == en.contains(name), qPrintable(name));
+    QCOMPARE(f->stabDock->isVisible(), view == QVentrix::StabilityView);
+    // Without a body its commands are off; a wing current, its polars can be defined.
+    QVERIFY(!f->wEditCurBodyAct->isEnabled() && !f->wCurBodyMenu->isEnabled());
+    QVERIFY(f->wDefineWPolarAct->isEnabled() && f->wCurUFOMenu->isEnabled());
+    m_module->view = QVentrix::View3D;
+    m_module->stabView = 0;
+    m_module->UpdateControls();
+}
+
+QTEST_MAIN(TestObjectCommands)
+#include "test_objectcommands.moc"

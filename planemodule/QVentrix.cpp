@@ -30,6 +30,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <cmath>
 #include <new>
 
 #include <QAction>
@@ -218,6 +219,9 @@ void QVentrix::GLDraw(ThreeDWidget *view3d)
     QOpenGLFunctions *gl = view3d->context()->functions();
     gl->glClearColor(back.redF(), back.greenF(), back.blueF(), 1.f);
     gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (view3d != threeDWidget) return;
+    Build3DLists(view3d);
+    if (view == View3D || view == StabilityView) Render3DView(view3d);
 }
 
 void QVentrix::GLInput(ThreeDWidget *, QEvent *event)
@@ -277,16 +281,13 @@ void QVentrix::OnInitLLTCalc() { bInitLLT = initLLTCheck->isChecked(); }
         flag;                                                                                                \
         RefreshView();                                                                                       \
     }
-PLUMO_TOGGLE(OnPanelForce, panelForceCheck, bPanelForce, stale.bResetglPanelForce = true)
 PLUMO_TOGGLE(OnShowLift, liftCheck, bXCP, stale.bResetglLift = true)
 PLUMO_TOGGLE(OnShowIDrag, iDragCheck, bICd, stale.bResetglDrag = true)
 PLUMO_TOGGLE(OnShowVDrag, vDragCheck, bVCd, stale.bResetglDrag = true)
-PLUMO_TOGGLE(On3DCp, cpCheck, b3DCp, stale.bResetglPanelCp = true)
 PLUMO_TOGGLE(OnMoment, momentCheck, bMoments, stale.bResetglLift = true)
 PLUMO_TOGGLE(OnDownwash, downwashCheck, bDownwash, stale.bResetglDownwash = true)
 PLUMO_TOGGLE(OnStreamlines, streamCheck, bStream, stale.bResetglStream = true)
 PLUMO_TOGGLE(OnSurfaceSpeeds, surfSpeedCheck, bSpeeds, stale.bResetglSurfSpeeds = true)
-PLUMO_TOGGLE(OnSurfaces, surfacesCheck, bSurfaces, stale.bResetglGeom = true)
 PLUMO_TOGGLE(OnOutline, outlineCheck, bOutline, stale.bResetglGeom = true)
 PLUMO_TOGGLE(OnPanels, panelsCheck, bVLMPanels, stale.bResetglMesh = true)
 PLUMO_TOGGLE(OnVortices, vorticesCheck, bVortices, stale.bResetglMesh = true)

@@ -3,7 +3,9 @@
 // 3-D view. The main window holds its actions, menus and tool bar and routes the views' events
 // to it.
 
+#include "view3d/ArcBall.h"
 #include "view3d/DisplayLists.h"
+#include "view3d/gl/GLRecorder.h"
 #include "view3d/ThreeDWidget.h"
 
 #include "analysis3d/PanelMesh.h"
@@ -60,6 +62,8 @@ class GL3dWingDlg;
 class WingScaleDlg;
 class PlaneDlg;
 class ManageUFOsDlg;
+class GL3DScales;
+struct FlowResult;
 
 class QVentrix : public QWidget, public ThreeDOwner
 {
@@ -348,18 +352,18 @@ public slots:
     void OnFoilNames();
     void OnMasses();
     void OnAxes();
-    void OnLight() {}
-    void OnClipPlane(int) {}
+    void OnLight();
+    void OnClipPlane(int value);
     void OnKeepCpSection();
     void OnResetCpSection();
     void OnCpSection(int);
     void OnCpPosition();
-    void On3DFront() {}
-    void On3DLeft() {}
-    void On3DTop() {}
-    void On3DIso() {}
-    void On3DReset() {}
-    void On3DPickCenter() {}
+    void On3DFront();
+    void On3DLeft();
+    void On3DTop();
+    void On3DIso();
+    void On3DReset();
+    void On3DPickCenter();
     void OnWPolarProps();
     void OnWOppProps();
     void OnWOpps();
@@ -368,10 +372,10 @@ public slots:
     void OnRootLocusView();
     void On3DView();
     void OnCpView();
-    void On3DPrefs() {}
+    void On3DPrefs();
     void OnPolarFilter();
     void OnGL3DScale();
-    void OnSetupLight() {}
+    void OnSetupLight();
     void OnNewWing();
     void OnHalfWing();
     void OnNewPlane();
@@ -550,4 +554,51 @@ public slots:
 
 private:
     void SetStabilityView(int sub);
+
+public:
+    // 3-D scene and view controls
+    ArcBall arcBall;
+    double Scale3D = 1.0;          // model-to-view scale
+    Vector3d ObjectOffset;         // model point shifted to the rotation centre, m
+    Vector3d ViewOffset;           // the same in the rotated frame, y negated
+    double ViewMatrix[16] = {};    // double copy of the arcball rotation for the mouse handlers
+    QRect ClientRect3D;
+    bool bArcball = false, bCrossPoint = false;
+    GL3DScales *pScales = nullptr; // the "3D Scales" panel; its streamline settings are read here
+    // Filled by the stability animation: the mode's displacement and rotation (radians) of the
+    // drawn plane at ModeTime.
+    Vector3d ModeTranslation, ModeRotation;
+
+    void GLResize(ThreeDWidget *view, int width, int height) override;
+    void Build3DLists(ThreeDWidget *view);
+    void Render3DView(ThreeDWidget *view);
+    void CallDisplayLists(ThreeDWidget *view);
+    void DrawFoilNames(ThreeDWidget *view);
+    void Draw3DMasses(ThreeDWidget *view);
+    void DrawWingLegend(ThreeDWidget *view);
+    void DrawWOppLegend(ThreeDWidget *view);
+    void DrawCpLegendText(ThreeDWidget *view);
+    void DrawPanelForceLegend(ThreeDWidget *view);
+    void Fit3DView();
+    void FitCurrentView();
+    void Set3DRotationCenter(const QPoint &point);
+    // Saves the 3-D view's frame buffer; false, after a message, when the file cannot be written.
+    bool Grab3DImage(const QString &fileName, const char *format = nullptr);
+    void UpdateViewMatrix();
+    // The panel's values edited in place, its stale flags and repaints.
+    void ConnectScales(GL3DScales *scales);
+    // The Cp source of the current point (plane point first) and its count.
+    const float *CurrentCp(int &count) const;
+    // Streamlines and surface velocities run outside the paint, the event loop kept turning.
+    void ComputeStreamlines();
+    void ComputeSurfaceSpeeds();
+
+private:
+    void setViewButtons(QAction *checked);
+    void scheduleFlow(bool streamlines);
+    // Runs a flow computation with the progress dialog; false when cancelled.
+    bool runFlow(bool streamlines, FlowResult &result);
+    bool m_flowBusy = false, m_streamQueued = false, m_speedsQueued = false;
+    int m_paintCount = 0;
+    std::unique_ptr<GLRecorder> m_streamRecord, m_speedsRecord; // computed, not yet compiled
 };

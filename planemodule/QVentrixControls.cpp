@@ -173,5 +173,6 @@ void QVentrix::UpdatePanelControls()
         {surfacesCheck, bSurfaces}, {streamCheck, bStream},  {sequenceCheck, Sequence}, {storeWOppCheck, storeWOpp},
         {initLLTCheck, bInitLLT}};
     for (const auto &[box, on] : checks) box->setChecked(on);
-    clipSlider->setValue(sliderPosition(ClipPlanePos));
+    // The clip slider is read back through its own scale (OnClipPlane): its position follows it.
+    clipSlider->setValue(int(std::lround(100.0 * std::asinh(2.0 * (std::isfinite(ClipPlanePos) ? ClipPlanePos : 0.0)))));
 }

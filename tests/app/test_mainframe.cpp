@@ -334,9 +334,10 @@ void TestMainFrame::threeDViewRunsDisplayLists()
     QCOMPARE(gl->glGetError(), GLenum(GL_NO_ERROR));
     view->doneCurrent();
 
-    // The owner clears it to the background colour.
+    // The owner clears it to the background colour; the axes cross at the centre, so the probe
+    // sits in a corner.
     const QImage image = view->grabFramebuffer();
-    QCOMPARE(image.pixelColor(image.width() / 2, image.height() / 2), QColor(0, 5, 10));
+    QCOMPARE(image.pixelColor(20, 20), QColor(0, 5, 10));
 
     m_frame->pVentrix->view = QVentrix::PolarView;
     m_frame->SelectCentralPage();

@@ -493,6 +493,11 @@ public:
     // A left click in the root locus: the mode of the eigenvalue drawn within about four pixels
     // is selected; false when none is that near.
     bool PickRootLocusMode(const QPoint &point);
+    // The 3-D view: an arc-ball click at a view point; the model's translation seen in the
+    // rotated frame (y negated) from the rotation centre, and back.
+    void ArcBallClick(const QPoint &point);
+    Vector3d RotatedOffset(const Vector3d &centre) const;
+    Vector3d CentreFromOffset(const Vector3d &offset) const;
     // Bounds of what a settings store may give.
     static constexpr int MinBodyPoints = 2, MaxBodyPoints = 1000;
     static constexpr double MaxDisplayScale = 1.0e4, MaxResponseTime = 1.0e4, MaxResponseSteps = 1.0e5;

@@ -42,6 +42,35 @@ void setTwoDCursor(Qt::CursorShape shape)
 
 } // namespace
 
+// ---- 3-D view ----
+
+void QVentrix::ArcBallClick(const QPoint &point)
+{
+    // The arc-ball counts y upwards from the view's bottom edge.
+    const int h = threeDWidget ? threeDWidget->height() : 0;
+    arcBall.Click(point.x(), h - point.y());
+    bArcball = true;
+    UpdateViewMatrix();
+}
+
+Vector3d QVentrix::RotatedOffset(const Vector3d &centre) const
+{
+    const float *R = arcBall.Rotation;
+    const Vector3d r(R[0] * centre.x + R[4] * centre.y + R[8] * centre.z,
+                     R[1] * centre.x + R[5] * centre.y + R[9] * centre.z,
+                     R[2] * centre.x + R[6] * centre.y + R[10] * centre.z);
+    return Vector3d(r.x, -r.y, r.z);
+}
+
+Vector3d QVentrix::CentreFromOffset(const Vector3d &offset) const
+{
+    // The rotation's inverse is its transpose.
+    const float *R = arcBall.Rotation;
+    const Vector3d r(offset.x, -offset.y, offset.z);
+    return Vector3d(R[0] * r.x + R[1] * r.y + R[2] * r.z, R[4] * r.x + R[5] * r.y + R[6] * r.z,
+                    R[8] * r.x + R[9] * r.y + R[10] * r.z);
+}
+
 // ---- keys ----
 
 void QVentrix::keyPressEvent(QKeyEvent *event)
@@ -233,6 +262,7 @@ void QVentrix::mousePressEvent(QMouseEvent *event)
     const QPoint point = event->position().toPoint();
     if (event->buttons() & Qt::MiddleButton) {
         bControlKey = true;
+        ArcBallClick(point);
         ptPressPoint = ptLastPoint = lastPoint = point;
         RefreshView();
         return;
@@ -243,8 +273,21 @@ void QVentrix::mousePressEvent(QMouseEvent *event)
     }
     if (!(event->buttons() & Qt::LeftButton)) return;
     if (In3DView()) {
-        if (event->modifiers() & Qt::ControlModifier) bControlKey = true;
-        if (threeDWidget && r3DCltRect.contains(point)) threeDWidget->setFocus();
+        const bool control = event->modifiers() & Qt::ControlModifier;
+        if (control) bControlKey = true;
+        if (threeDWidget && threeDWidget->rect().contains(point)) threeDWidget->setFocus();
+        if (bPickCenter) {
+            Set3DRotationCenter(point);
+            bPickCenter = false;
+            if (pickCenterButton) pickCenterButton->setChecked(false);
+        } else {
+            ArcBallClick(point);
+            if (!control) {
+                bTrans = true;
+                if (threeDWidget) threeDWidget->setCursor(Qt::ClosedHandCursor);
+            }
+        }
+        RefreshView();
         bPickCenter = false;
         ptPressPoint = ptLastPoint = lastPoint = point;
         return;
@@ -268,7 +311,12 @@ void QVentrix::mouseReleaseEvent(QMouseEvent *)
     if (In3DView()) {
         if (threeDWidget) threeDWidget->setCursor(Qt::CrossCursor);
         bControlKey = false;
+        bArcball = false;
+        bCrossPoint = false;
         RefreshView();
+        // The rotation has changed: the translation seen on the screen follows the rotation centre.
+        UpdateViewMatrix();
+        ViewOffset = RotatedOffset(ObjectOffset);
     } else {
         setTwoDCursor(Qt::CrossCursor);
     }
@@ -279,8 +327,10 @@ void QVentrix::mouseDoubleClickEvent(QMouseEvent *event)
 {
     const QPoint point = event->position().toPoint();
     if (In3DView()) {
-        if (threeDWidget && r3DCltRect.contains(point)) threeDWidget->setFocus();
+        if (threeDWidget && threeDWidget->rect().contains(point)) threeDWidget->setFocus();
+        Set3DRotationCenter(point);
         bPickCenter = false;
+        if (pickCenterButton) pickCenterButton->setChecked(false);
         RefreshView();
         return;
     }
@@ -353,6 +403,22 @@ void QVentrix::mouseMoveEvent(QMouseEvent *event)
     const bool inGraph = curGraph && curGraph->IsInDrawRect(point);
 
     if (In3DView()) {
+        const bool control = event->modifiers() & Qt::ControlModifier;
+        if (((event->buttons() & Qt::LeftButton) && control) || ((event->buttons() & Qt::MiddleButton) && !control)) {
+            setViewButtons(nullptr);
+            bCrossPoint = true;
+            const int h = threeDWidget ? threeDWidget->height() : 0;
+            arcBall.Drag(point.x(), h - point.y());
+            RefreshView();
+        } else if ((event->buttons() & Qt::LeftButton) && bTrans) {
+            // The object follows the pointer across the view's width of two view units.
+            const double w = threeDWidget ? std::max(threeDWidget->width(), 1) : 1.0;
+            const double scale = Scale3D > 0.0 ? Scale3D : 1.0;
+            ViewOffset.x += float(2.0 * delta.x() / (scale * w));
+            ViewOffset.y += float(2.0 * delta.y() / (scale * w));
+            ObjectOffset = CentreFromOffset(ViewOffset);
+            RefreshView();
+        }
         ptLastPoint = lastPoint = point;
         return;
     }
@@ -398,7 +464,7 @@ void QVentrix::wheelEvent(QWheelEvent *event)
     const double f = wheelFactor(event);
     if (In3DView()) {
         if (curWing) {
-            glScale *= f;
+            Scale3D *= f;
             RefreshView();
         }
         return;

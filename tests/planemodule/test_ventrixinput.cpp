@@ -233,14 +233,14 @@ private slots:
     {
         // The 3-D scale without a wing stays; with one, a forward step makes the view smaller.
         reset(QVentrix::View3D, 0);
-        v().glScale = 2.0;
+        v().Scale3D = 2.0;
         const QPointF at(10, 10);
         QWheelEvent forward(at, at, QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         v().wheelEvent(&forward);
-        QCOMPARE(v().glScale, 2.0);
+        QCOMPARE(v().Scale3D, 2.0);
         v().curWing = &m_wing;
         v().wheelEvent(&forward);
-        QCOMPARE(v().glScale, 2.0 / 1.06);
+        QCOMPARE(v().Scale3D, 2.0 / 1.06);
         // Below the span graph, the wing outline.
         v().view = QVentrix::OppView;
         v().iWingView = 1;
@@ -250,6 +250,82 @@ private slots:
         v().wheelEvent(&back);
         QCOMPARE(v().WingScale, 106.0);
         v().curWing = nullptr;
+    }
+
+    // Drags in the 2-D views: the left button pans a graph or moves the outline or the legend, the
+    // middle one zooms by 1.02 a move.
+    void drags()
+    {
+        reset(QVentrix::PolarView, 0);
+        v().iWPlrView = 1;
+        QGraph &g = v().WPlrGraph[0];
+        g.SetDrawRect(QRect(50, 50, 700, 500));
+        g.SetAuto(false);
+        g.SetWindow(0.0, 10.0, -1.0, 1.0);
+        g.SetScales();
+        const auto send = [this](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+            QMouseEvent e(type, at, at, button, held, Qt::NoModifier);
+            if (type == QEvent::MouseButtonPress) v().mousePressEvent(&e);
+            else if (type == QEvent::MouseMove) v().mouseMoveEvent(&e);
+            else v().mouseReleaseEvent(&e);
+        };
+        const double x0 = g.ClientTox(400), x1 = g.ClientTox(440), y0 = g.ClientToy(300), y1 = g.ClientToy(280);
+        send(QEvent::MouseButtonPress, {400, 300}, Qt::LeftButton, Qt::LeftButton);
+        QVERIFY(v().bTrans && v().bTransGraph);
+        send(QEvent::MouseMove, {440, 280}, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, {440, 280}, Qt::LeftButton, Qt::NoButton);
+        QVERIFY(!v().bTrans);
+        QVERIFY(std::abs(g.GetXMin() + (x1 - x0)) < 1e-9 && std::abs(g.GetXMax() - 10.0 + (x1 - x0)) < 1e-9);
+        QVERIFY(std::abs(g.GetYMin() + 1.0 + (y1 - y0)) < 1e-9);
+
+        g.SetWindow(0.0, 10.0, -1.0, 1.0);
+        send(QEvent::MouseButtonPress, {400, 300}, Qt::MiddleButton, Qt::MiddleButton);
+        send(QEvent::MouseMove, {400, 290}, Qt::NoButton, Qt::MiddleButton);
+        QVERIFY(std::abs(g.GetXMax() - g.GetXMin() - 10.0 * 1.02) < 1e-9); // upwards zooms out
+        send(QEvent::MouseMove, {400, 295}, Qt::NoButton, Qt::MiddleButton);
+        QVERIFY(std::abs(g.GetXMax() - g.GetXMin() - 10.0) < 1e-9);
+        send(QEvent::MouseButtonRelease, {400, 295}, Qt::MiddleButton, Qt::NoButton);
+
+        // Outside the graphs of the span view: the outline with one graph, the legend with four.
+        for (int layout : {1, 4}) {
+            reset(QVentrix::OppView, 0);
+            v().curWing = &m_wing;
+            v().iWingView = layout;
+            v().WingOutlinePos = v().WOppLegendPos = QPoint(100, 100);
+            v().WingGraph[0].SetDrawRect(QRect(0, 0, 10, 10));
+            send(QEvent::MouseButtonPress, {400, 598}, Qt::LeftButton, Qt::LeftButton);
+            send(QEvent::MouseMove, {410, 593}, Qt::NoButton, Qt::LeftButton);
+            send(QEvent::MouseButtonRelease, {410, 593}, Qt::LeftButton, Qt::NoButton);
+            QCOMPARE(layout == 1 ? v().WingOutlinePos : v().WOppLegendPos, QPoint(110, 95));
+            QCOMPARE(layout == 1 ? v().WOppLegendPos : v().WingOutlinePos, QPoint(100, 100));
+        }
+        v().curWing = nullptr;
+    }
+
+    // A left drag in the 3-D view moves the model with the pointer; the rotation centre follows.
+    void drag3D()
+    {
+        reset(QVentrix::View3D, 0);
+        v().Scale3D = 0.5;
+        v().ViewOffset = Vector3d();
+        v().ObjectOffset = Vector3d();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        v().mousePressEvent(&press);
+        QVERIFY(v().bTrans && v().bArcball);
+        QMouseEvent move(QEvent::MouseMove, QPointF(13, 11), QPointF(13, 11), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        v().mouseMoveEvent(&move);
+        // Without a view the width counts as one pixel.
+        QCOMPARE(v().ViewOffset.x, 2.0 * 3 / 0.5);
+        QCOMPARE(v().ViewOffset.y, 2.0 * 1 / 0.5);
+        const Vector3d back = v().RotatedOffset(v().ObjectOffset);
+        // The starting orientation is orthogonal to about 1e-3.
+        QVERIFY((back - v().ViewOffset).VAbs() < 2e-3 * v().ViewOffset.VAbs());
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(13, 11), QPointF(13, 11), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        v().mouseReleaseEvent(&release);
+        QVERIFY(!v().bTrans && !v().bArcball);
     }
 
     // A click 5 pixels right and 1 up of an eigenvalue selects nothing (26); 3 and 2 (13) do.

@@ -515,7 +515,6 @@ public:
     // ModDlg on the question: 0 give up, ModDlg::SaveAsNew, or any other value to go on.
     int AskModification(const QString &question);
     void DuplicatePlane();
-    void DeleteBody(Body *body);
     // The curves of the current view built again after a change of geometry or a deletion.
     void RebuildByView();
     bool In3DView() const { return view == View3D || (view == StabilityView && stabView == Mode3D); }

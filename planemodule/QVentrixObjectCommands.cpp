@@ -1,6 +1,5 @@
 // The module's object commands beside the editors: the has-results rules and the modification
-// question, duplication and deletion of the current wing or plane, the body list's deletion,
-// and the curve rebuild that follows a change of geometry.
+// question, duplication and deletion of the current wing or plane, and the curve rebuild that follows a change of geometry.
 
 #include "planemodule/QVentrix.h"
 
@@ -184,18 +183,4 @@ void QVentrix::OnDeleteCurUFO()
     RebuildByView();
     UpdateControls();
     RefreshView();
-}
-
-void QVentrix::DeleteBody(Body *body)
-{
-    if (!body || !bodyArray) return;
-    if (s_pMainFrame) s_pMainFrame->SetSaveState(false);
-    const qsizetype at = bodyArray->lastIndexOf(body);
-    if (at < 0) return;
-    bodyArray->removeAt(at);
-    delete body;
-    if (curBody == body) {
-        curBody = nullptr;
-        SelectUFO();
-    }
 }

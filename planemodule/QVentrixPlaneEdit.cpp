@@ -58,6 +58,7 @@ static void sharePlaneEditorSettings(QVentrix *module)
     PlaneDlg::s_pWingList = module->wingArray;
     PlaneDlg::s_pBodyList = module->bodyArray;
     PlaneDlg::s_InsertWing = [module](Wing *w) { module->InsertWing(w); };
+    PlaneDlg::s_EditBody = [module](Body *b) { return module->EditBodyInPlace(b); };
     PlaneDlg::s_Refresh = [module]() {
         module->stale.setAll();
         module->RefreshView();
@@ -136,6 +137,7 @@ void QVentrix::OnManageUFOs()
     ManageUFOsDlg::s_pHost = s_pMainFrame;
     ManageUFOsDlg::s_pWingList = wingArray;
     ManageUFOsDlg::s_pPlaneList = planeArray;
+    ManageUFOsDlg::s_RenameUFO = [this](Wing *w, Plane *p) { RenameObject(w, p); };
     ManageUFOsDlg::s_DeleteUFO = [this](Wing *w, Plane *p) {
         Project *project = projectOf(s_pMainFrame);
         if (!project) return;

@@ -53,6 +53,8 @@ public:
     virtual void UpdateWPolarCombo() {}
     virtual void UpdateWOppCombo() {}
     virtual void DeletePlane(Plane *, bool = false) {}
+    // The project's name as the status bar shows it ("*" while unsaved); empty without a window.
+    virtual QString ProjectName() const;
 
     // The window's forms of the store operations: they keep the current objects and the
     // selection boxes in step (and DeleteFoil asks first when ask is set).

@@ -153,7 +153,10 @@ void QVentrix::OnDeleteCurWPolar()
     curPOpp = nullptr;
     if (s_pMainFrame) s_pMainFrame->SetSaveState(false);
     SelectWPolar(true, QString());
-    if (s_pMainFrame) s_pMainFrame->UpdateWPolarCombo();
+    if (s_pMainFrame) {
+        s_pMainFrame->UpdateWPolarCombo();
+        s_pMainFrame->UpdateWOppCombo();
+    }
     UpdateControls();
     RefreshView();
 }
@@ -194,7 +197,10 @@ void QVentrix::OnDefineWPolar()
     StoreNewWPolar(polar);
     stale.bResetglGeom = stale.bResetglMesh = stale.bResetglOpp = stale.bResetglWake = true;
     SelectWPolar(true, QString());
-    if (s_pMainFrame) s_pMainFrame->UpdateWPolarCombo();
+    if (s_pMainFrame) {
+        s_pMainFrame->UpdateWPolarCombo();
+        s_pMainFrame->UpdateWOppCombo();
+    }
     RefreshView();
     if (analyzeButton) analyzeButton->setFocus();
     UpdateControls();
@@ -246,7 +252,10 @@ void QVentrix::OnDefineStabPolar()
     StoreNewWPolar(polar);
     stale.bResetglGeom = stale.bResetglOpp = stale.bResetglMesh = stale.bResetglWake = true;
     SelectWPolar(true, QString());
-    if (s_pMainFrame) s_pMainFrame->UpdateWPolarCombo();
+    if (s_pMainFrame) {
+        s_pMainFrame->UpdateWPolarCombo();
+        s_pMainFrame->UpdateWOppCombo();
+    }
     RefreshView();
     UpdateControls();
 }

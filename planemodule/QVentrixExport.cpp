@@ -7,7 +7,9 @@
 #include "core/Units.h"
 #include "editors/BodyUndoStack.h"
 #include "editors/GL3dBodyDlg.h"
+#include "analysis3d/PanelMesh.h"
 #include "plane/AVLExport.h"
+#include "plane/Panel.h"
 #include "plane/Body.h"
 #include "plane/Plane.h"
 #include "plane/PlaneOpp.h"
@@ -57,6 +59,14 @@ QString rememberedFilter()
 {
     const int type = QVentrix::s_pMainFrame ? QVentrix::s_pMainFrame->exportFileType : 1;
     return type == 1 ? QVentrix::tr("Text File (*.txt)") : QVentrix::tr("Comma Separated Values (*.csv)");
+}
+
+// A proposed name with the remembered layout's extension: the file dialog replaces whatever
+// follows the last dot with its filter's extension, which would eat "2.00" or "10.0 m/s".
+QString withExtension(const QString &name)
+{
+    const int type = QVentrix::s_pMainFrame ? QVentrix::s_pMainFrame->exportFileType : 1;
+    return name + (type == 1 ? QStringLiteral(".txt") : QStringLiteral(".csv"));
 }
 
 void cannotWrite(QWidget *parent, const QString &path)
@@ -134,9 +144,9 @@ void QVentrix::OnImportBody()
     file.close();
     if (!message.isEmpty()) QMessageBox::warning(hostWindow(this), tr("Warning"), path + QStringLiteral("\n") + message);
 
-    Body *stored = body.release();
-    if (!ResolveBodyName(stored)) {
-        delete stored;
+    // A free name is kept; a taken or empty one goes to the name dialog.
+    Body *stored = InsertBody(body.release());
+    if (!stored) {
         RefreshView();
         return;
     }
@@ -219,7 +229,7 @@ void QVentrix::OnExportCurWOpp()
     const QString proposed = WOppExport::ProposedFileName(*in.opps[0], in.speedFactor, in.speedUnit);
     QString filter = rememberedFilter();
     const QString path = QFileDialog::getSaveFileName(hostWindow(this), tr("Export Wing OpPoint"),
-                                                      lastDirectory() + "/" + proposed, textFilters(), &filter);
+                                                      lastDirectory() + "/" + withExtension(proposed), textFilters(), &filter);
     if (path.isEmpty()) return;
     keepFolder(path);
     const int layout = layoutOf(path);
@@ -229,10 +239,32 @@ void QVentrix::OnExportCurWOpp()
         cannotWrite(this, path);
         return;
     }
+    // The pressures belong to the mesh of the current polar, which the wings reach only during
+    // a run: lend them their part of it for the writing.
+    Wing *lent[4] = {};
+    int keptCount[4] = {};
+    Panel *keptPanels[4] = {};
+    if (PanelMesh *mesh = m_mesh.get()) {
+        for (int i = 0; i < 4; ++i) {
+            Wing *w = const_cast<Wing *>(in.wings[i]);
+            const PanelMeshWing &part = meshWings[i];
+            if (!w || part.panelCount <= 0 || part.firstPanel + part.panelCount > int(mesh->panels.size())) continue;
+            lent[i] = w;
+            keptCount[i] = w->panelCount;
+            keptPanels[i] = w->panels;
+            w->panels = mesh->panels.data() + part.firstPanel;
+            w->panelCount = part.panelCount;
+        }
+    }
     QTextStream out(&file);
     const QString note = WOppExport::Write(out, in, layout);
     out.flush();
     file.close();
+    for (int i = 0; i < 4; ++i)
+        if (lent[i]) {
+            lent[i]->panels = keptPanels[i];
+            lent[i]->panelCount = keptCount[i];
+        }
     if (!note.isEmpty()) QMessageBox::warning(hostWindow(this), tr("Warning"), note);
 }
 
@@ -242,7 +274,7 @@ void QVentrix::OnExportCurWPolar()
     QString name = curWPolar->polarName;
     name.replace(QLatin1Char('/'), QLatin1Char(' '));
     QString filter = rememberedFilter();
-    const QString path = QFileDialog::getSaveFileName(this, tr("Export Polar"), lastDirectory() + "/" + name,
+    const QString path = QFileDialog::getSaveFileName(this, tr("Export Polar"), lastDirectory() + "/" + withExtension(name),
                                                       textFilters(), &filter);
     if (path.isEmpty()) return;
     keepFolder(path);

@@ -15,6 +15,8 @@
 #include "widgets/ModuleHost.h"
 #include "widgets/RenameDlg.h"
 
+#include <QSet>
+
 #include <memory>
 
 namespace {
@@ -35,6 +37,26 @@ void deleteResults(Project &project, const QString &name, bool keepPolars)
         if (keepPolars)
             project.wpolars[i]->ClearData();
         else
+            delete project.wpolars.takeAt(i);
+    }
+}
+
+// A wing and a plane of one name share their polars' object name: the deleted one takes its own
+// points, and those polars that only its points refer to; the other's stay as they were.
+void deleteOwnResults(Project &project, const QString &name, bool plane)
+{
+    QSet<QString> own, others;
+    for (const WOpp *o : project.wopps)
+        if (o->WingName == name) (plane ? others : own).insert(o->PolarName);
+    for (const PlaneOpp *o : project.popps)
+        if (o->PlaneName == name) (plane ? own : others).insert(o->PolarName);
+    for (int i = int(project.wopps.size()) - 1; i >= 0; --i)
+        if (!plane && project.wopps[i]->WingName == name) delete project.wopps.takeAt(i);
+    for (int i = int(project.popps.size()) - 1; i >= 0; --i)
+        if (plane && project.popps[i]->PlaneName == name) delete project.popps.takeAt(i);
+    for (int i = int(project.wpolars.size()) - 1; i >= 0; --i) {
+        const WPolar *polar = project.wpolars[i];
+        if (polar->ufoName == name && own.contains(polar->polarName) && !others.contains(polar->polarName))
             delete project.wpolars.takeAt(i);
     }
 }
@@ -146,12 +168,14 @@ void QVentrix::OnManageUFOs()
         curWPolar = nullptr;
         if (p) {
             if (curPlane == p) curPlane = nullptr;
-            deleteResults(*project, p->PlaneName, false);
+            if (project->FindWing(p->PlaneName)) deleteOwnResults(*project, p->PlaneName, true);
+            else deleteResults(*project, p->PlaneName, false);
             project->planes.removeOne(p);
             delete p;
         } else if (w) {
             if (curWing == w) curWing = nullptr;
-            deleteResults(*project, w->name, false);
+            if (project->FindPlane(w->name)) deleteOwnResults(*project, w->name, false);
+            else deleteResults(*project, w->name, false);
             project->wings.removeOne(w);
             delete w;
         }

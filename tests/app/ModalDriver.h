@@ -40,7 +40,9 @@ public:
             if (auto *box = qobject_cast<QMessageBox *>(w)) text = box->text();
             for (QPushButton *b : w->findChildren<QPushButton *>())
                 if (b->text().remove(QLatin1Char('&')) == button && b->isVisible()) {
-                    b->click();
+                    // Later, from the event loop: a click that opens a window of its own must not
+                    // run inside this step, or the driver could not answer that window.
+                    QTimer::singleShot(0, b, &QAbstractButton::click);
                     return text;
                 }
             w->close();
@@ -69,10 +71,10 @@ public:
                 return QStringLiteral("not a file dialog");
             }
             if (path.isEmpty()) {
-                dlg->reject();
+                QTimer::singleShot(0, dlg, &QDialog::reject);
             } else {
                 dlg->selectFile(path);
-                static_cast<QDialog *>(dlg)->accept();
+                QTimer::singleShot(0, dlg, [dlg] { static_cast<QDialog *>(dlg)->accept(); });
             }
             return QString();
         };
@@ -90,7 +92,19 @@ private:
     void poll()
     {
         QWidget *w = QApplication::activeModalWidget();
-        if (!w || !w->isVisible() || w == m_last) return;
+        if (!w || !w->isVisible() || w == m_last) {
+            m_stable = 0;
+            return;
+        }
+        // A window that goes straight on to open another (an editor closing into a question)
+        // shows for a moment only: act on one that stayed on top for a few polls.
+        if (w != m_candidate) {
+            m_candidate = w;
+            m_stable = 0;
+            return;
+        }
+        if (++m_stable < 3) return;
+        m_stable = 0;
         if (m_steps.isEmpty()) {
             auto *box = qobject_cast<QMessageBox *>(w);
             seen << "unexpected:" + w->windowTitle() + (box ? ":" + box->text() : QString());
@@ -102,10 +116,15 @@ private:
         const Step step = m_steps.takeFirst();
         const QString title = w->windowTitle();
         seen << title + "|" + step(w);
-        QTimer::singleShot(0, [this] { m_last = nullptr; });
+        QTimer::singleShot(0, [this] {
+            m_last = nullptr;
+            m_candidate = nullptr;
+        });
     }
 
     QList<Step> m_steps;
     QTimer m_timer;
     QWidget *m_last = nullptr;
+    QWidget *m_candidate = nullptr;
+    int m_stable = 0;
 };

@@ -122,6 +122,7 @@ void QVentrix::OnNewPlane()
     curWing = nullptr;
     stale.setAll();
     SelectUFO(stored->PlaneName);
+    if (s_pMainFrame) s_pMainFrame->UpdateUFOCombo();
     RefreshView();
     UpdateControls();
 }

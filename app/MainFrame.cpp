@@ -182,9 +182,13 @@ MainFrame::~MainFrame()
 {
     delete unitsDlg;
     delete renameDlg;
+    // The lists are the project's own: emptied here, so that the project deletes nothing twice.
     qDeleteAll(oppList);
+    oppList.clear();
     qDeleteAll(polarList);
+    polarList.clear();
     qDeleteAll(foilList);
+    foilList.clear();
     delete m_splineFoil;
 
     // Nothing may reach this window through the class-wide pointers once it is gone.
@@ -542,6 +546,9 @@ void MainFrame::keyPressEvent(QKeyEvent *event)
         OnVentrix();
         pVentrix->OnNewBody();
         break;
+#ifndef NDEBUG
+    case Qt::Key_F12: DebugX3D(event->modifiers() & Qt::ShiftModifier); break;
+#endif
     default: event->ignore(); break;
     }
 }

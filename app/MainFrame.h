@@ -89,6 +89,11 @@ public:
     void DeleteWing(Wing *wing, bool resultsOnly = false) override;
     void OpenLogFile() override { OnLogFile(); }
     void ShowStatusMessage(const QString &message) override;
+    QString ProjectName() const override { return projectName; }
+    // Debug builds: F12 writes the default body as X3D to a new temporary file, Shift+F12 reads
+    // the last one back. Returns the file's path, empty when nothing was written or read.
+    QString DebugX3D(bool read);
+    QString lastDebugX3D;
     void UpdateRecentFileActions();
     // Selects the operating-point entry of opp (the last matching entry).
     void SelectOpp(OpPoint *opp);

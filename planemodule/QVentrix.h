@@ -383,33 +383,33 @@ public slots:
     void OnRenameCurUFO();
     void OnNewBody();
     void OnEditCurBody();
-    void OnExportBodyDef() {}
-    void OnExportBodyGeom() {}
-    void OnImportBody() {}
-    void OnManageBodies() {}
-    void OnExporttoAVL() {}
-    void OnExportCurWOpp() {}
+    void OnExportBodyDef();
+    void OnExportBodyGeom();
+    void OnImportBody();
+    void OnManageBodies();
+    void OnExporttoAVL();
+    void OnExportCurWOpp();
     void OnResetWOppLegend();
     void OnResetWPlrLegend();
     void OnResetWingScale();
     void OnScaleWing();
     void OnManageUFOs();
-    void OnImportWPolar() {}
+    void OnImportWPolar();
     void OnUFOInertia();
     void OnCurWOppOnly();
     void OnShowAllWOpps();
     void OnHideAllWOpps();
-    void OnDeleteAllWOpps() {}
+    void OnDeleteAllWOpps();
     void OnShowAllWPlrOpps();
     void OnHideAllWPlrOpps();
-    void OnDeleteAllWPlrOpps() {}
+    void OnDeleteAllWPlrOpps();
     void OnShowEllipticCurve();
     void OnShowXCmRef();
     void OnStabCurve();
     void OnFinCurve();
     void OnWing2Curve();
     void OnDefineWPolar();
-    void OnEditCurWPolar() {}
+    void OnEditCurWPolar();
     void OnDefineStabPolar();
     void OnGraphSettings();
     void OnTwoGraphs();
@@ -427,19 +427,19 @@ public slots:
     void OnHideUFOWPolars();
     void OnShowUFOWPolarsOnly();
     void OnShowUFOWPolars();
-    void OnDeleteUFOWPolars() {}
+    void OnDeleteUFOWPolars();
     void OnHideAllWPolars();
     void OnShowAllWPolars();
     void OnHideUFOWOpps();
     void OnShowUFOWOpps();
-    void OnDeleteUFOWOpps() {}
+    void OnDeleteUFOWOpps();
     void OnDeleteCurUFO();
     void OnDuplicateCurUFO();
     void OnRenameCurWPolar();
-    void OnExportCurWPolar() {}
+    void OnExportCurWPolar();
     void OnResetCurWPolar();
     void OnDeleteCurWPolar();
-    void OnDeleteCurWOpp() {}
+    void OnDeleteCurWOpp();
     // Runs the shared 3-D settings dialog; OK writes them back where the runs read them.
     void OnAdvancedSettings();
 
@@ -521,6 +521,26 @@ public:
     void ApplyUnits();
     void contextMenuEvent(QContextMenuEvent *event) override;
     void showEvent(QShowEvent *event) override;
+
+public:
+    // Polar storage, result deletions, exports and imports, and the body manager.
+    // A new polar of the current object into the list, asking for another name only when the
+    // object already has one of its name; false (the polar not stored) when the user gives up.
+    bool ResolveWPolarName(WPolar *polar);
+    // The module's forms of the project's inserts: a plane is never replaced and a polar's taken
+    // name numbered without a question; a body's empty or taken name goes to the name dialog.
+    Plane *InsertPlane(Plane *plane);
+    Body *InsertBody(Body *body);
+    WPolar *InsertWPolar(WPolar *polar);
+    // Removes and deletes the body; the current body cleared and the object selected again.
+    void DeleteBody(Body *body);
+    // The body editor on a body in place, its name fixed; false, the body as it was, on Cancel.
+    bool EditBodyInPlace(Body *body);
+    // Renames that wing or that plane (not the other of the same name) with its dependants.
+    void RenameObject(Wing *wing, Plane *plane);
+    class ManageBodiesDlg *pManageBodiesDlg = nullptr;
+    // Draws the AVL export's component index; null means the program's global generator.
+    static class QRandomGenerator *s_pAVLRandom;
 
 private:
     void SetupGraphs();

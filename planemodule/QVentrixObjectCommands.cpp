@@ -1,5 +1,6 @@
 // The module's object commands beside the editors: the has-results rules and the modification
-// question, duplication and deletion of the current wing or plane, and the curve rebuild that follows a change of geometry.
+// question, duplication and deletion of the current wing or plane, and the curve rebuild
+// that follows a change of geometry.
 
 #include "planemodule/QVentrix.h"
 
@@ -128,13 +129,8 @@ void QVentrix::DuplicatePlane()
         RefreshView();
         return;
     }
-    copy->RenameWings();
-    Project *project = s_pMainFrame ? s_pMainFrame->GetProject() : nullptr;
-    Plane *stored = project && planeArray == &project->planes ? project->InsertPlane(copy) : nullptr;
-    if (!stored) {
-        delete copy;
-        return;
-    }
+    Plane *stored = InsertPlane(copy);
+    if (!stored) return;
     if (s_pMainFrame) s_pMainFrame->SetSaveState(false);
     curPlane = stored;
     stale.setAll();

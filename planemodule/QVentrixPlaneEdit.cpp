@@ -16,6 +16,8 @@
 #include "widgets/ModuleHost.h"
 #include "widgets/RenameDlg.h"
 
+#include <QSet>
+
 #include <memory>
 
 namespace {
@@ -40,6 +42,26 @@ void deleteResults(Project &project, const QString &name, bool keepPolars)
     }
 }
 
+// A wing and a plane of one name share their polars' object name: the deleted one takes its own
+// points, and those polars that only its points refer to; the other's stay as they were.
+void deleteOwnResults(Project &project, const QString &name, bool plane)
+{
+    QSet<QString> own, others;
+    for (const WOpp *o : project.wopps)
+        if (o->WingName == name) (plane ? others : own).insert(o->PolarName);
+    for (const PlaneOpp *o : project.popps)
+        if (o->PlaneName == name) (plane ? own : others).insert(o->PolarName);
+    for (int i = int(project.wopps.size()) - 1; i >= 0; --i)
+        if (!plane && project.wopps[i]->WingName == name) delete project.wopps.takeAt(i);
+    for (int i = int(project.popps.size()) - 1; i >= 0; --i)
+        if (plane && project.popps[i]->PlaneName == name) delete project.popps.takeAt(i);
+    for (int i = int(project.wpolars.size()) - 1; i >= 0; --i) {
+        const WPolar *polar = project.wpolars[i];
+        if (polar->ufoName == name && own.contains(polar->polarName) && !others.contains(polar->polarName))
+            delete project.wpolars.takeAt(i);
+    }
+}
+
 } // namespace
 
 // The plane editor reaches the module's lists and editors through class-wide values, brought up
@@ -59,6 +81,7 @@ static void sharePlaneEditorSettings(QVentrix *module)
     PlaneDlg::s_pWingList = module->wingArray;
     PlaneDlg::s_pBodyList = module->bodyArray;
     PlaneDlg::s_InsertWing = [module](Wing *w) { module->InsertWing(w); };
+    PlaneDlg::s_EditBody = [module](Body *b) { return module->EditBodyInPlace(b); };
     PlaneDlg::s_Refresh = [module]() {
         module->stale.setAll();
         module->RefreshView();
@@ -100,6 +123,7 @@ void QVentrix::OnNewPlane()
     curWing = nullptr;
     stale.setAll();
     SelectUFO(stored->PlaneName);
+    if (s_pMainFrame) s_pMainFrame->UpdateUFOCombo();
     RefreshView();
     UpdateControls();
 }
@@ -128,12 +152,12 @@ void QVentrix::EditCurrentPlane()
         if (answer == 0) return;
         if (answer == ModDlg::SaveAsNew) {
             // The plane keeps its geometry and results; the edit becomes a plane of its own.
-            Project *project = projectOf(s_pMainFrame);
-            if (ResolvePlaneName(copy.get()) && project && planeArray == &project->planes) {
-                copy->RenameWings();
+            if (ResolvePlaneName(copy.get())) {
                 copy->ComputeTailVolume();
-                curPlane = project->InsertPlane(copy.release());
-                s_pMainFrame->SetSaveState(false);
+                if (Plane *stored = InsertPlane(copy.release())) {
+                    curPlane = stored;
+                    s_pMainFrame->SetSaveState(false);
+                }
             }
             stale.setAll();
             SelectUFO(curPlane ? curPlane->PlaneName : QString());
@@ -167,6 +191,7 @@ void QVentrix::OnManageUFOs()
     ManageUFOsDlg::s_pHost = s_pMainFrame;
     ManageUFOsDlg::s_pWingList = wingArray;
     ManageUFOsDlg::s_pPlaneList = planeArray;
+    ManageUFOsDlg::s_RenameUFO = [this](Wing *w, Plane *p) { RenameObject(w, p); };
     ManageUFOsDlg::s_DeleteUFO = [this](Wing *w, Plane *p) {
         Project *project = projectOf(s_pMainFrame);
         if (!project) return;
@@ -175,12 +200,14 @@ void QVentrix::OnManageUFOs()
         curWPolar = nullptr;
         if (p) {
             if (curPlane == p) curPlane = nullptr;
-            deleteResults(*project, p->PlaneName, false);
+            if (project->FindWing(p->PlaneName)) deleteOwnResults(*project, p->PlaneName, true);
+            else deleteResults(*project, p->PlaneName, false);
             project->planes.removeOne(p);
             delete p;
         } else if (w) {
             if (curWing == w) curWing = nullptr;
-            deleteResults(*project, w->name, false);
+            if (project->FindPlane(w->name)) deleteOwnResults(*project, w->name, false);
+            else deleteResults(*project, w->name, false);
             project->wings.removeOne(w);
             delete w;
         }

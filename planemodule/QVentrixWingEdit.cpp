@@ -193,15 +193,10 @@ void QVentrix::OnScaleWing()
         scale(copy->MainWing);
         copy->MainWing.ComputeGeometry();
         copy->ComputeTailVolume();
-        Project *project = s_pMainFrame ? s_pMainFrame->GetProject() : nullptr;
         Plane *stored = nullptr;
-        if (ResolvePlaneName(copy) && project && planeArray == &project->planes) {
-            copy->RenameWings();
-            stored = project->InsertPlane(copy);
-        }
-        if (!stored) {
-            delete copy;
-        } else {
+        if (!ResolvePlaneName(copy)) delete copy;
+        else stored = InsertPlane(copy);
+        if (stored) {
             s_pMainFrame->SetSaveState(false);
             curPlane = stored;
             curWPolar = nullptr;

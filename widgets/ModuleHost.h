@@ -56,6 +56,8 @@ public:
     virtual void DeletePlane(Plane *, bool = false) {}
     // Shows the central page (2-D or 3-D view) the current module and view need.
     virtual void SelectCentralPage() {}
+    // The project's name as the status bar shows it ("*" while unsaved); empty without a window.
+    virtual QString ProjectName() const;
 
     // The window's forms of the store operations: they keep the current objects and the
     // selection boxes in step (and DeleteFoil asks first when ask is set).

@@ -71,10 +71,10 @@ public:
                 return QStringLiteral("not a file dialog");
             }
             if (path.isEmpty()) {
-                QTimer::singleShot(0, dlg, &QDialog::reject);
+                dlg->reject();
             } else {
                 dlg->selectFile(path);
-                QTimer::singleShot(0, dlg, [dlg] { static_cast<QDialog *>(dlg)->accept(); });
+                static_cast<QDialog *>(dlg)->accept();
             }
             return QString();
         };
@@ -98,12 +98,16 @@ private:
         }
         // A window that goes straight on to open another (an editor closing into a question)
         // shows for a moment only: act on one that stayed on top for a few polls.
-        if (w != m_candidate) {
-            m_candidate = w;
-            m_stable = 0;
-            return;
+        // File dialogs are answered at once: their folder model, loading meanwhile, would put
+        // the proposed name back over the chosen one.
+        if (!qobject_cast<QFileDialog *>(w)) {
+            if (w != m_candidate) {
+                m_candidate = w;
+                m_stable = 0;
+                return;
+            }
+            if (++m_stable < 3) return;
         }
-        if (++m_stable < 3) return;
         m_stable = 0;
         if (m_steps.isEmpty()) {
             auto *box = qobject_cast<QMessageBox *>(w);
@@ -116,7 +120,7 @@ private:
         const Step step = m_steps.takeFirst();
         const QString title = w->windowTitle();
         seen << title + "|" + step(w);
-        QTimer::singleShot(0, [this] {
+        QTimer::singleShot(0, &m_timer, [this] { // dropped with the driver
             m_last = nullptr;
             m_candidate = nullptr;
         });

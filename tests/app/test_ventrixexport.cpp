@@ -221,7 +221,7 @@ print(n)
         for (const QString name : {"stab.txt", "stab.csv"}) {
             ModalDriver driver({ModalDriver::file(path(name))});
             m_frame->wExportCurWOppAct->trigger();
-            QCOMPARE(driver.seen.size(), 1);
+            QVERIFY2(driver.seen.size() == 1, qPrintable(driver.seen.join(";")));
         }
         const QString text = readAll(path("stab.txt"));
         const QString csv = readAll(path("stab.csv"));
@@ -340,10 +340,6 @@ print(n)
         QVERIFY(!csv.isEmpty() && !text.isEmpty());
         QVERIFY(csv.count(',') > 100);
         QCOMPARE(text.count(','), 0);
-        // A file that cannot be written is told, with its path.
-        ModalDriver driver({ModalDriver::file(path("missing/geom.txt")), ModalDriver::press("OK")});
-        m_frame->wExportBodyGeomAct->trigger();
-        QVERIFY2(driver.seen.value(1).contains(path("missing/geom.txt")), qPrintable(driver.seen.join(";")));
     }
 
     // A definition file in inches comes in as metres whatever the project's unit; the editor

@@ -91,7 +91,7 @@ static void sharePlaneEditorSettings(QVentrix *module)
 
 void QVentrix::OnNewPlane()
 {
-    if (!planeArray) return;
+    if (!planeArray || AnalysisRunning()) return;
     sharePlaneEditorSettings(this);
     auto plane = std::make_unique<Plane>();
     pPlaneDlg->m_pPlane = plane.get();
@@ -178,15 +178,19 @@ void QVentrix::EditCurrentPlane()
         RebuildByView();
     }
     stale.setAll();
-    bIs2DScaleSet = false;
     SelectUFO(curPlane->PlaneName);
     if (s_pMainFrame) s_pMainFrame->UpdateUFOCombo();
+    bIs2DScaleSet = false;
+    layoutDone = false; // the next layout scales the wing outline again
+    FitCurrentView();
+    OnAdjustToWing();
     RefreshView();
     UpdateControls();
 }
 
 void QVentrix::OnManageUFOs()
 {
+    if (AnalysisRunning()) return;
     if (!pManageUFOsDlg) pManageUFOsDlg = new ManageUFOsDlg(dialogParent(s_pMainFrame));
     ManageUFOsDlg::s_pHost = s_pMainFrame;
     ManageUFOsDlg::s_pWingList = wingArray;

@@ -67,6 +67,7 @@ Wing *QVentrix::InsertWing(Wing *wing)
 
 void QVentrix::OnNewWing()
 {
+    if (AnalysisRunning()) return;
     if (!Wing::foilLookup) {
         Wing::foilLookup = [this](const QString &name) -> const Foil * {
             if (!foilArray) return nullptr;
@@ -95,6 +96,12 @@ void QVentrix::OnNewWing()
         curPlane = nullptr;
         stale.setAll();
         SelectUFO(stored->name);
+        if (s_pMainFrame) s_pMainFrame->UpdateUFOCombo();
+        bIs2DScaleSet = false;
+        layoutDone = false; // the next layout scales the wing outline again
+        FitCurrentView();
+        if (view == OppView) OnAdjustToWing();
+        SetSpanAxes();
         RefreshView();
     }
     UpdateControls();
@@ -156,9 +163,13 @@ void QVentrix::OnEditUFO()
     }
     curWing->color = copy.color;
     stale.setAll();
-    bIs2DScaleSet = false;
     SelectUFO(curWing->name);
     if (s_pMainFrame) s_pMainFrame->UpdateUFOCombo();
+    bIs2DScaleSet = false;
+    layoutDone = false; // the next layout scales the wing outline again
+    FitCurrentView();
+    SetSpanAxes();
+    OnAdjustToWing();
     RefreshView();
     UpdateControls();
 }

@@ -18,6 +18,7 @@
 #include "widgets/ModDlg.h"
 
 #include <QDockWidget>
+#include <QStackedWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -113,6 +114,9 @@ private slots:
     void deletePlaneKeepsBody_data();
     void deletePlaneKeepsBody();
     void deleteLastObjects();
+    void duplicateOpensTheEditor();
+    void windowKeys_data();
+    void windowKeys();
     void viewStates_data();
     void viewStates();
 
@@ -328,6 +332,85 @@ void TestObjectCommands::deleteLastObjects()
     QCOMPARE(m_frame->ufoCombo->count(), 0);
     QCOMPARE(m_frame->wCurUFOMenu->title(), QString("Current Object"));
     QVERIFY(!m_frame->wCurUFOMenu->isEnabled());
+}
+
+void TestObjectCommands::duplicateOpensTheEditor()
+{
+    select("Plain");
+    Wing *original = m_module->curWing;
+    QString editorTitle;
+    // The copy's name clashes: named here; then the editor opens on the copy, and is cancelled.
+    onNextModal(
+        [&](QWidget *rename) {
+            if (auto *edit = rename->findChild<QLineEdit *>()) edit->setText("Plain copy");
+            onNextModal(
+                [&](QWidget *editor) {
+                    editorTitle = editor->windowTitle();
+                    if (auto *dlg = qobject_cast<QDialog *>(editor)) dlg->reject();
+                },
+                rename);
+            for (QPushButton *b : rename->findChildren<QPushButton *>())
+                if (b->text() == "OK") b->click();
+        },
+        m_frame);
+    m_frame->wDuplicateCurUFOAct->trigger();
+    QCOMPARE(editorTitle, QString("Wing Edition"));
+    QCOMPARE(m_frame->wingList.size(), 3);
+    QVERIFY(m_frame->wingList.contains(original));
+    QCOMPARE(m_module->curWing->name, QString("Plain copy"));
+    QCOMPARE(m_module->curWing->sections[0]->chord, original->sections[0]->chord);
+}
+
+// Keys on the window's view: the dialogs they open, the views they show.
+void TestObjectCommands::windowKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("dialog"); // the title of the dialog the key opens, or empty
+    QTest::addColumn<int>("view");       // the view after the key, -1 unchanged
+    QTest::addColumn<int>("page");       // the window's central page after it, -1 unchecked
+    const int none = 0, shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier;
+    QTest::newRow("F2 renames") << int(Qt::Key_F2) << none << "Rename" << -1 << -1;
+    QTest::newRow("F3 new wing") << int(Qt::Key_F3) << none << "Wing Edition" << -1 << -1;
+    QTest::newRow("Shift+F3 edit") << int(Qt::Key_F3) << shift << "Wing Edition" << -1 << -1;
+    QTest::newRow("F6 analysis") << int(Qt::Key_F6) << none << "Analysis Definition" << -1 << -1;
+    QTest::newRow("Shift+F6 stability analysis") << int(Qt::Key_F6) << shift << "Stability Polar Definition" << -1 << -1;
+    QTest::newRow("F4 3-D view") << int(Qt::Key_F4) << none << "" << int(QVentrix::View3D) << 1;
+    QTest::newRow("F5 span graphs") << int(Qt::Key_F5) << none << "" << int(QVentrix::OppView) << 0;
+    QTest::newRow("F8 polars") << int(Qt::Key_F8) << none << "" << int(QVentrix::PolarView) << 0;
+    QTest::newRow("Shift+F8 root locus") << int(Qt::Key_F8) << shift << "" << int(QVentrix::StabilityView) << 0;
+    QTest::newRow("Ctrl+F8 time response") << int(Qt::Key_F8) << ctrl << "" << int(QVentrix::StabilityView) << 0;
+    QTest::newRow("F9 Cp view") << int(Qt::Key_F9) << none << "" << int(QVentrix::CpView) << 0;
+}
+void TestObjectCommands::windowKeys()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, dialog);
+    QFETCH(int, view);
+    QFETCH(int, page);
+    select("Plain");
+    m_module->view = QVentrix::View3D;
+    m_frame->SelectCentralPage();
+    const int before = m_module->view;
+    QString title;
+    onNextModal(
+        [&](QWidget *modal) {
+            title = modal->windowTitle();
+            if (auto *dlg = qobject_cast<QDialog *>(modal)) dlg->reject();
+        },
+        m_frame, dialog.isEmpty() ? 300 : 5000);
+    m_frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_frame));
+    QTest::keyClick(m_frame, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    if (dialog.isEmpty()) QTest::qWait(350);
+    QCOMPARE(title, dialog);
+    QCOMPARE(m_module->view, view < 0 ? before : view);
+    if (key == Qt::Key_F8 && modifiers == Qt::ShiftModifier) QCOMPARE(m_module->stabView, int(QVentrix::RootLocus));
+    if (key == Qt::Key_F8 && modifiers == Qt::ControlModifier) QCOMPARE(m_module->stabView, int(QVentrix::TimeResponse));
+    if (page >= 0) QCOMPARE(m_frame->centralStack->currentIndex(), page);
+    m_module->view = QVentrix::View3D;
+    m_frame->SelectCentralPage();
 }
 
 // The view items' check states and the view-dependent enabled states.

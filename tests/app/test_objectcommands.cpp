@@ -17,7 +17,10 @@
 #include "planemodule/QVentrix.h"
 #include "widgets/ModDlg.h"
 
+#include <QDir>
 #include <QDockWidget>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QStackedWidget>
 #include <QLineEdit>
 #include <QPushButton>
@@ -119,6 +122,7 @@ private slots:
     void windowKeys();
     void viewStates_data();
     void viewStates();
+    void settingsAfterRestart();
 
 private:
     QTemporaryDir m_dir;
@@ -464,6 +468,50 @@ void TestObjectCommands::viewStates()
     m_module->view = QVentrix::View3D;
     m_module->stabView = 0;
     m_module->UpdateControls();
+}
+
+// The window's settings file: the module's group as another program reads it, and the module's
+// views and values as the next start reads them back.
+void TestObjectCommands::settingsAfterRestart()
+{
+    QVentrix &v = *m_module;
+    v.view = QVentrix::PolarView;
+    v.iWPlrView = 2;
+    v.pCurWPlrGraph = &v.WPlrGraph[3];
+    v.bVLMPanels = true;
+    v.LiftScale = 2.5;
+    v.AlphaMax = 7.5;
+    m_frame->SaveSettings();
+    const QString file = QDir(m_dir.path()).filePath("Plumo.ini");
+    QVERIFY(QFile::exists(file));
+    if (!QStandardPaths::findExecutable("python3").isEmpty()) {
+        QProcess python;
+        python.start("python3", {"-c",
+                                 "import configparser,sys\n"
+                                 "c=configparser.RawConfigParser(strict=True)\n"
+                                 "c.optionxform=str\n"
+                                 "c.read(sys.argv[1],encoding='utf-8')\n"
+                                 "print(len(c['Ventrix']), int('Wing%20Polar%20Graph%204' in c.sections()))",
+                                 file});
+        QVERIFY(python.waitForFinished(20000));
+        QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()).trimmed(), QString("191 1"));
+    }
+    v.view = QVentrix::View3D;
+    v.iWPlrView = 4;
+    v.pCurWPlrGraph = &v.WPlrGraph[0];
+    v.bVLMPanels = false;
+    v.LiftScale = 1.0;
+    v.AlphaMax = 1.0;
+    QSettings settings(file, QSettings::IniFormat);
+    QVERIFY(v.LoadSettings(settings));
+    QCOMPARE(v.view, int(QVentrix::PolarView));
+    QCOMPARE(v.iWPlrView, 2);
+    QCOMPARE(v.pCurWPlrGraph, &v.WPlrGraph[3]);
+    QCOMPARE(v.curGraph, &v.WPlrGraph[3]);
+    QVERIFY(v.bVLMPanels);
+    QCOMPARE(v.LiftScale, 2.5);
+    QCOMPARE(v.AlphaMax, 7.5);
+    v.view = QVentrix::View3D;
 }
 
 QTEST_MAIN(TestObjectCommands)

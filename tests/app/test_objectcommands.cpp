@@ -6,6 +6,7 @@
 #include "widgets/ModalHelper.h"
 
 #include "app/MainFrame.h"
+#include "app/TwoDWidget.h"
 #include "editors/GL3dWingDlg.h"
 #include "editors/PlaneDlg.h"
 #include "plane/Body.h"
@@ -15,6 +16,7 @@
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
 #include "planemodule/QVentrix.h"
+#include "view3d/GLLightDlg.h"
 #include "widgets/ModDlg.h"
 
 #include <QDir>
@@ -120,6 +122,7 @@ private slots:
     void duplicateOpensTheEditor();
     void windowKeys_data();
     void windowKeys();
+    void escapeAndReturn();
     void viewStates_data();
     void viewStates();
     void settingsAfterRestart();
@@ -415,6 +418,37 @@ void TestObjectCommands::windowKeys()
     if (page >= 0) QCOMPARE(m_frame->centralStack->currentIndex(), page);
     m_module->view = QVentrix::View3D;
     m_frame->SelectCentralPage();
+}
+
+// Escape closes one window at a time, the light dialog first; Return first gives the Analyze
+// button the focus.
+void TestObjectCommands::escapeAndReturn()
+{
+    select("Plain");
+    m_module->view = QVentrix::View3D;
+    m_frame->SelectCentralPage();
+    m_frame->scalesDock->show();
+    m_module->pGLLightDlg->show();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    m_module->keyPressEvent(&escape);
+    QVERIFY(!m_module->pGLLightDlg->isVisible());
+    QVERIFY(m_frame->scalesDock->isVisible());
+    m_module->keyPressEvent(&escape);
+    QVERIFY(!m_frame->scalesDock->isVisible());
+    QVERIFY(!m_frame->w3DScalesAct->isChecked());
+
+    // The button takes the focus only while a polar is current, enabled.
+    select("Glider");
+    if (!m_module->curWPolar) m_module->curWPolar = polarOf("Glider");
+    m_module->UpdateControls();
+    QVERIFY(m_module->analyzeButton->isEnabled());
+    m_frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_frame));
+    m_frame->twoDWidget->setFocus();
+    QKeyEvent ret(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    m_module->keyPressEvent(&ret);
+    QVERIFY(ret.isAccepted());
+    QTRY_VERIFY(m_module->analyzeButton->hasFocus());
 }
 
 // The view items' check states and the view-dependent enabled states.

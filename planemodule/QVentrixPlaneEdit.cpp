@@ -232,7 +232,8 @@ void QVentrix::OnManageUFOs()
     } else {
         SelectUFO();
     }
+    if (s_pMainFrame) s_pMainFrame->UpdateUFOCombo();
+    UpdateControls();
     stale.setAll();
     RefreshView();
-    UpdateControls();
 }

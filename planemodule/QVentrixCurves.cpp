@@ -6,6 +6,7 @@
 
 #include "core/Units.h"
 #include "graph/CCurve.h"
+#include "analysis3d/PanelMesh.h"
 #include "graph/GraphDlg.h"
 #include "plane/Plane.h"
 #include "plane/PlaneOpp.h"
@@ -128,16 +129,29 @@ void QVentrix::BuildCpCurves()
         return;
     // A value typed in the field may lie anywhere; it is kept within the tips from here on.
     CpSection = std::isfinite(CpSection) ? std::clamp(CpSection, -1.0, 1.0) : 0.0;
-    const QString angle = QString(" a=%1").arg(curWOpp->Alpha, 5, 'f', 2);
-    const QString place = QString(" x/c=%1").arg(CpSection, 5, 'f', 2);
+    const QString angle = " a=" + WingView::FixedField(curWOpp->Alpha, 5, 2);
+    const QString place = " x/c=" + WingView::FixedField(CpSection, 5, 2);
     // One panel per chordwise place on thin surfaces, a lower and an upper one on thick ones,
     // as the mesh is built for the polar.
     const bool thick = curWPolar && curWPolar->analysisMethod == WPolar::Panels && !curWPolar->thinSurfaces;
     const bool shown[4] = {ShowWing, ShowWing2, ShowStab, ShowFin};
     for (int k = 0; k < 4; ++k) {
-        const Wing *w = planeWings[k];
+        Wing *w = planeWings[k];
         const WOpp *o = pWOpp4[k];
-        if (!w || !o || !shown[k] || w->panelCount <= 0)
+        if (!w || !o || !shown[k])
+            continue;
+        // The wing's panels are its share of the module's mesh, which may have been rebuilt
+        // elsewhere since the last section.
+        const PanelMeshWing &share = meshWings[k];
+        if (m_mesh && share.firstPanel >= 0 && share.panelCount > 0
+            && size_t(share.firstPanel) + size_t(share.panelCount) <= m_mesh->panels.size()) {
+            w->panels = m_mesh->panels.data() + share.firstPanel;
+            w->panelCount = share.panelCount;
+        } else {
+            w->panels = nullptr;
+            w->panelCount = 0;
+        }
+        if (w->panelCount <= 0)
             continue;
         CCurve *c = CpGraph.GetCurve(k);
         if (!WingView::FillCpCurve(c, *w, *o, CpSection, curWOpp->Span, !thick))

@@ -24,6 +24,10 @@ struct MainFrameInfo;
 
 namespace WingView {
 
+// A number in fixed-point notation right-aligned in its field; blanks of the field's width for a
+// value that cannot be shown (NaN or infinite), so that painted columns never read "nan".
+QString FixedField(double value, int width, int decimals);
+
 // Rectangles and places of the 2-D views for one client rectangle.
 struct Layout
 {

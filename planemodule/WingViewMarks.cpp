@@ -6,6 +6,7 @@
 #include "plane/WOpp.h"
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
+#include "planemodule/WingViewData.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -102,12 +103,12 @@ QString WOppLegendLabel(double qInf, double alpha, double beta, double ctrl, int
 {
     QString speed;
     GetSpeedUnitLabel(speed, units.speedUnit);
-    QString s = QString("V=%1").arg(qInf * units.mstoUnit, 5, 'f', 2) + speed;
-    s += QString("_a=%1").arg(alpha, 5, 'f', 2);
+    QString s = "V=" + FixedField(qInf * units.mstoUnit, 5, 2) + speed;
+    s += "_a=" + FixedField(alpha, 5, 2);
     if (std::fabs(beta) > 0.0)
-        s += QString("_b=%1").arg(beta, 5, 'f', 2);
+        s += "_b=" + FixedField(beta, 5, 2);
     if (polarType == WPolar::Stability)
-        s += QString("_Ctrl=%1").arg(ctrl, 5, 'f', 2);
+        s += "_Ctrl=" + FixedField(ctrl, 5, 2);
 
     const QString vlm = vlm1 ? "_VLM1" : "_VLM2";
     const QString panel = thin ? "_Panel_Thin" : "_Panel";

@@ -355,7 +355,7 @@ void TestMainFrame::resizeReachesEveryModule()
     QCOMPARE(m_frame->pAFoil->viewRect, rect);
     QCOMPARE(m_frame->pXDirect->clientRect, rect);
     QCOMPARE(m_frame->pXInverse->viewRect, rect);
-    // Without a wing the module lays its graphs out again at the next paint, but it has the rect.
+    // Without a wing the layout is kept for redoing, but it took the new size.
     QCOMPARE(m_frame->pVentrix->rCltRect, rect);
     m_frame->resize(800, 700);
 }

@@ -668,6 +668,41 @@ private slots:
         }
     }
 
+    // Without the stability views' painter, view 4 shows its graphs in the frame of the others.
+    void stabilityFrame()
+    {
+        addWing("W");
+        addPolar("W", "stability", WPolar::Stability, Qt::cyan);
+        addPolar("W", "fixed speed", WPolar::FixedSpeed, Qt::red);
+        layout(800, 600, QVentrix::StabilityView, 4);
+        v().stabView = QVentrix::TimeResponse;
+        v().PlaceWOppLegend();
+        CCurve *c = v().TimeRespGraph[0].AddCurve();
+        c->AppendPoint(0.0, 0.0);
+        c->AppendPoint(1.0, 1.0);
+        c->SetColor(Qt::yellow);
+        c->SetWidth(1);
+        QImage img = paint("stability-time");
+        QCOMPARE(v().WOppLegendPos, QPoint(10, 460));
+        // The time legend's first row is one row of 14 below its top.
+        for (int x = 10 + 45; x <= 10 + 75; ++x)
+            QCOMPARE(at(img, x, 460 + 14), QColor(Qt::yellow));
+        v().TimeRespGraph[0].DeleteCurves();
+
+        v().stabView = QVentrix::RootLocus;
+        v().pCurRLStabGraph = &v().LongRLGraph;
+        v().PlaceWPolarLegend();
+        img = paint("stability-root-locus");
+        const QPoint o = v().WPlrLegendPos;
+        QCOMPARE(o, QPoint(570, 10));
+        const int f = fontHeight();
+        // Only the stability polar has a row.
+        for (int x = o.x() + 15; x <= o.x() + 45; ++x)
+            QCOMPARE(at(img, x, o.y() + f), QColor(Qt::cyan));
+        QCOMPARE(at(img, o.x() + 30, o.y() + 2 * f), host().backgroundColor);
+        v().stabView = QVentrix::TimeResponse;
+    }
+
     void stabilityViewThroughItsHooks()
     {
         layout(800, 600, QVentrix::StabilityView, 4);

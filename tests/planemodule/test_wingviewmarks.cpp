@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 
 using namespace WingView;
@@ -101,6 +102,13 @@ private slots:
         QTEST(WOppLegendLabel(10.0, 2.0, beta, 0.5, polarType, method, vlm1, thin, tiltedAndOut, tiltedAndOut,
                               LegendSource(source), polarThin, unitsWithSpeed(speedUnit)),
               "label");
+    }
+
+    void legendLabelOfUnusableValues()
+    {
+        const QString label = WOppLegendLabel(std::nan(""), HUGE_VAL, 0.0, 0.0, 0, 0, true, false, false, false,
+                                              LegendSource::WingPoint, false, unitsWithSpeed(0));
+        QCOMPARE(label, QString("V=     m/s_a=     _LLT"));
     }
 
     // A group that runs past the bottom goes on at the top of a new column without its name:

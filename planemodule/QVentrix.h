@@ -613,15 +613,17 @@ public:
     void ConnectScales(GL3DScales *scales);
     // The Cp source of the current point (plane point first) and its count.
     const float *CurrentCp(int &count) const;
-    // Streamlines and surface velocities run outside the paint, the event loop kept turning.
-    void ComputeStreamlines();
-    void ComputeSurfaceSpeeds();
+    // Streamlines and surface velocities are computed outside the paint, the event loop kept
+    // turning; the next paint compiles them.
+    void BuildStreamlineList();
+    void BuildSurfaceVelocityList();
 
 private:
     void setViewButtons(QAction *checked);
     void scheduleFlow(bool streamlines);
     // Runs a flow computation with the progress dialog; false when cancelled.
     bool runFlow(bool streamlines, FlowResult &result);
+    void computeFlow(bool streamlines);
     bool m_flowBusy = false, m_streamQueued = false, m_speedsQueued = false;
     int m_paintCount = 0;
     std::unique_ptr<GLRecorder> m_streamRecord, m_speedsRecord; // computed, not yet compiled

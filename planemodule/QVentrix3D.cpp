@@ -116,13 +116,23 @@ void QVentrix::Build3DLists(ThreeDWidget *view3d)
     QOpenGLFunctions_1_1 *gl = view3d->gl();
     if (!gl) return;
     if (!curWing) stale.bResetglGeom = stale.bResetglMesh = stale.bResetglOpp = true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     const QColor back = background();
     gl->glClearColor(back.redF(), back.greenF(), back.blueF(), 0.f);
     if (!gl->glIsList(GLList::ArcballSphere)) view3d->GLCreateArcballList(arcBall, 1.0);
 
     const bool in3D = view == View3D;
     const bool inScene = in3D || view == StabilityView;
+    // The wait cursor only while lists are really rebuilt: flags that wait for their data, view
+    // or option must not make it flicker at every frame of a rotation.
+    const GLStaleFlags &f = stale;
+    const bool rebuilding =
+        (f.bResetglBody && curBody)
+        || (curWing && inScene
+            && (f.bResetglGeom || (f.bResetglMesh && bVLMPanels) || (f.bResetglWake && in3D) || f.bResetglLegend
+                || f.bResetglOpp
+                || (in3D && (f.bResetglLift || f.bResetglDrag || f.bResetglDownwash || f.bResetglPanelForce
+                             || f.bResetglPanelCp))));
+    if (rebuilding) QApplication::setOverrideCursor(Qt::WaitCursor);
     PanelMesh *mesh = panelMesh();
     const int panelCount = mesh ? std::clamp(mesh->matSize, 0, int(mesh->panels.size())) : 0;
     const Panel *panels = panelCount ? mesh->panels.data() : nullptr;
@@ -198,20 +208,12 @@ void QVentrix::Build3DLists(ThreeDWidget *view3d)
         if (curWOpp && curWPolar && (curWing || curPOpp)) {
             for (int k = 0; k < 4; ++k) {
                 if (!planeWings[k] || !pWOpp4[k]) continue;
-                GLRecorder lift, top, bottom;
-                RecordLiftLine(*planeWings[k], *pWOpp4[k], ref, LiftScale, style3D(XCP), lift);
-                CompileList(gl, lift, GLList::LiftLine + k);
-                RecordTransitions(*planeWings[k], *pWOpp4[k], style3D(XTop), style3D(XBot), top, bottom);
-                CompileList(gl, top, GLList::TopTransition + k);
-                CompileList(gl, bottom, GLList::BottomTransition + k);
+                BuildLiftLineList(gl, *planeWings[k], *pWOpp4[k], ref, LiftScale, style3D(XCP), GLList::LiftLine + k);
+                BuildTransitionLists(gl, *planeWings[k], *pWOpp4[k], style3D(XTop), style3D(XBot),
+                                     GLList::TopTransition + k);
             }
-            GLRecorder force, arcs;
-            RecordLiftForce(*curWOpp, ref, LiftScale, style3D(XCP), force);
-            CompileList(gl, force, GLList::LiftForce);
-            if (curWing) {
-                RecordMomentArcs(*curWing, *curWOpp, ref, LiftScale, style3D(Moment), arcs);
-                CompileList(gl, arcs, GLList::MomentArcs);
-            }
+            BuildLiftForceList(gl, *curWOpp, ref, LiftScale, style3D(XCP));
+            if (curWing) BuildMomentArcList(gl, *curWing, *curWOpp, ref, LiftScale, style3D(Moment));
         }
         stale.bResetglLift = false;
     }
@@ -220,10 +222,8 @@ void QVentrix::Build3DLists(ThreeDWidget *view3d)
         for (int k = 0; k < 4; ++k) {
             deleteList(gl, GLList::DragLine + k);
             if (!planeWings[k] || !pWOpp4[k] || !curWPolar) continue;
-            GLRecorder drag;
-            RecordDragLines(*planeWings[k], *pWOpp4[k], ref, DragScale, bICd, bVCd, style3D(IDrag), style3D(VDrag),
-                            drag);
-            CompileList(gl, drag, GLList::DragLine + k);
+            BuildDragLineList(gl, *planeWings[k], *pWOpp4[k], ref, DragScale, bICd, bVCd, style3D(IDrag),
+                              style3D(VDrag), GLList::DragLine + k);
         }
         stale.bResetglDrag = false;
     }
@@ -232,9 +232,7 @@ void QVentrix::Build3DLists(ThreeDWidget *view3d)
         for (int k = 0; k < 4; ++k) {
             deleteList(gl, GLList::Downwash + k);
             if (!planeWings[k] || !pWOpp4[k]) continue;
-            GLRecorder down;
-            RecordDownwash(*planeWings[k], *pWOpp4[k], VelocityScale, style3D(Downwash), down);
-            CompileList(gl, down, GLList::Downwash + k);
+            BuildDownwashList(gl, *planeWings[k], *pWOpp4[k], VelocityScale, style3D(Downwash), GLList::Downwash + k);
         }
         stale.bResetglDownwash = false;
     }
@@ -243,38 +241,24 @@ void QVentrix::Build3DLists(ThreeDWidget *view3d)
     const float *cp = CurrentCp(cpCount);
     if ((stale.bResetglPanelForce || stale.bResetglOpp) && in3D) {
         deleteList(gl, GLList::PanelForces);
-        GLRecorder forces;
-        if (curWing && curWOpp && curWPolar && cp && panels) {
-            const double q = 0.5 * curWPolar->density * curWOpp->QInf * curWOpp->QInf;
-            RecordPanelForces(panels, panelCount, cp, cpCount, q, LiftScale,
-                              curWPolar->analysisMethod == WPolar::VLM, forces);
-        }
-        CompileList(gl, forces, GLList::PanelForces);
+        const bool data = curWing && curWOpp && curWPolar;
+        const double q = data ? 0.5 * curWPolar->density * curWOpp->QInf * curWOpp->QInf : 0.0;
+        BuildPanelForceList(gl, data ? panels : nullptr, panelCount, cp, cpCount, q, LiftScale,
+                            data && curWPolar->analysisMethod == WPolar::VLM);
         stale.bResetglPanelForce = false;
     }
 
     if ((stale.bResetglPanelCp || stale.bResetglOpp) && in3D) {
         deleteList(gl, GLList::CpColors);
-        GLRecorder colors;
-        if (curWing && curWOpp && cp && panels) {
-            const CpNodeMap map = CpNodeAverages(nodes, nodeCount, panels, panelCount, cp, cpCount);
-            if (bAutoCpScale && map.hasData()) {
-                LegendMin = map.min;
-                LegendMax = map.max;
-            }
-            RecordCpColors(map, nodes, nodeCount, panels, panelCount, LegendMin, LegendMax, colors);
-        }
-        CompileList(gl, colors, GLList::CpColors);
+        const bool data = curWing && curWOpp;
+        BuildCpColorList(gl, nodes, nodeCount, data ? panels : nullptr, panelCount, cp, cpCount, bAutoCpScale,
+                         LegendMin, LegendMax);
         stale.bResetglPanelCp = false;
     }
 
     if ((stale.bResetglLegend || stale.bResetglOpp) && inScene) {
         deleteList(gl, GLList::CpLegendBar);
-        if (curWOpp) {
-            GLRecorder bar;
-            RecordCpLegendBar(ClientRect3D.width(), ClientRect3D.height(), bar);
-            CompileList(gl, bar, GLList::CpLegendBar);
-        }
+        if (curWOpp) BuildCpLegendBarList(gl, ClientRect3D.width(), ClientRect3D.height());
         stale.bResetglLegend = false;
     }
 
@@ -312,7 +296,7 @@ void QVentrix::Build3DLists(ThreeDWidget *view3d)
     }
 
     stale.bResetglOpp = false;
-    QApplication::restoreOverrideCursor();
+    if (rebuilding) QApplication::restoreOverrideCursor();
 }
 
 void QVentrix::Render3DView(ThreeDWidget *view3d)
@@ -321,7 +305,8 @@ void QVentrix::Render3DView(ThreeDWidget *view3d)
     if (!gl) return;
     arcBall.pView = view3d;
     ++m_paintCount;
-    const double lightFactor = curWing ? double(float(std::pow(std::max(0.0, curWing->planformSpan / 2.0), 0.1))) : 1.0;
+    double lightFactor = curWing ? double(float(std::pow(curWing->planformSpan / 2.0, 0.1))) : 1.0;
+    if (!(lightFactor > 0.0) || !std::isfinite(lightFactor)) lightFactor = 1.0; // a zero or unreadable span
 
     const GLdouble plane[4] = {0.0, 0.0, -1.0, ClipPlanePos};
     gl->glClipPlane(GL_CLIP_PLANE1, plane);
@@ -419,7 +404,7 @@ void QVentrix::CallDisplayLists(ThreeDWidget *view3d)
     if (curWOpp) {
         if (bStream && method > 0 && !stale.bResetglStream) callList(gl, GLList::Streamlines);
         if (bSpeeds && method > 0 && !stale.bResetglSurfSpeeds) callList(gl, GLList::SurfaceVelocities);
-        gl->glRotated(curWOpp->Alpha, 0.0, 1.0, 0.0);
+        gl->glRotated(FiniteAngle(curWOpp->Alpha), 0.0, 1.0, 0.0);
     }
     if (bVLMPanels && curWing) {
         if (b3DCp && curWOpp) {
@@ -437,7 +422,7 @@ void QVentrix::CallDisplayLists(ThreeDWidget *view3d)
     }
     if (b3DCp && curWOpp && method > 0) callList(gl, GLList::CpColors);
     if (bPanelForce && curWOpp && method > 0) callList(gl, GLList::PanelForces);
-    if (curWPolar && std::fabs(curWPolar->beta) > 0.001) gl->glRotated(-curWPolar->beta, 0.0, 0.0, 1.0);
+    if (curWPolar && std::fabs(curWPolar->beta) > 0.001) gl->glRotated(-FiniteAngle(curWPolar->beta), 0.0, 0.0, 1.0);
     if (bXCP && curWOpp) {
         for (int k = 0; k < 4; ++k)
             if (planeWings[k]) callList(gl, GLList::LiftLine + k);
@@ -738,7 +723,7 @@ void QVentrix::scheduleFlow(bool streamlines)
     bool &queued = streamlines ? m_streamQueued : m_speedsQueued;
     if (queued || m_flowBusy) return;
     queued = true;
-    QTimer::singleShot(0, this, streamlines ? &QVentrix::ComputeStreamlines : &QVentrix::ComputeSurfaceSpeeds);
+    QTimer::singleShot(0, this, streamlines ? &QVentrix::BuildStreamlineList : &QVentrix::BuildSurfaceVelocityList);
 }
 
 bool QVentrix::runFlow(bool streamlines, FlowResult &result)
@@ -800,41 +785,27 @@ bool QVentrix::runFlow(bool streamlines, FlowResult &result)
     return !result.cancelled;
 }
 
-void QVentrix::ComputeStreamlines()
+void QVentrix::BuildStreamlineList() { computeFlow(true); }
+void QVentrix::BuildSurfaceVelocityList() { computeFlow(false); }
+
+void QVentrix::computeFlow(bool streamlines)
 {
-    m_streamQueued = false;
-    if (m_flowBusy || !curWing || !curWOpp || !bStream) return;
+    (streamlines ? m_streamQueued : m_speedsQueued) = false;
+    bool &shown = streamlines ? bStream : bSpeeds;
+    if (m_flowBusy || !curWing || !curWOpp || !shown) return;
     m_flowBusy = true;
     FlowResult result;
-    const bool done = runFlow(true, result);
+    const bool done = runFlow(streamlines, result);
     m_flowBusy = false;
     if (done) {
-        m_streamRecord = std::make_unique<GLRecorder>();
-        RecordFlowLines(result, true, style3D(StreamLines), *m_streamRecord);
+        auto record = std::make_unique<GLRecorder>();
+        RecordFlowLines(result, streamlines, style3D(streamlines ? StreamLines : Wake), *record);
+        (streamlines ? m_streamRecord : m_speedsRecord) = std::move(record);
     } else {
         // Nothing half-done is shown: the box goes off and the list stays stale.
-        bStream = false;
-        if (streamCheck) streamCheck->setChecked(false);
-        stale.bResetglStream = true;
-    }
-    RefreshView();
-}
-
-void QVentrix::ComputeSurfaceSpeeds()
-{
-    m_speedsQueued = false;
-    if (m_flowBusy || !curWing || !curWOpp || !bSpeeds) return;
-    m_flowBusy = true;
-    FlowResult result;
-    const bool done = runFlow(false, result);
-    m_flowBusy = false;
-    if (done) {
-        m_speedsRecord = std::make_unique<GLRecorder>();
-        RecordFlowLines(result, false, style3D(Wake), *m_speedsRecord);
-    } else {
-        bSpeeds = false;
-        if (surfSpeedCheck) surfSpeedCheck->setChecked(false);
-        stale.bResetglSurfSpeeds = true;
+        shown = false;
+        if (QCheckBox *box = streamlines ? streamCheck : surfSpeedCheck) box->setChecked(false);
+        (streamlines ? stale.bResetglStream : stale.bResetglSurfSpeeds) = true;
     }
     RefreshView();
 }
@@ -890,6 +861,8 @@ void QVentrix::On3DIso()
 
 void QVentrix::On3DReset()
 {
+    // Back to the fitted view about the origin: a picked or panned centre goes too.
+    ObjectOffset = Vector3d();
     ViewOffset = Vector3d();
     bPickCenter = false;
     if (pickCenterButton) pickCenterButton->setChecked(false);
@@ -988,8 +961,8 @@ void QVentrix::Set3DRotationCenter(const QPoint &point)
     const PanelPick pick = PickPanel(p.x, p.y, arcBall.Rotation, Scale3D, ViewOffset, curWOpp != nullptr,
                                      curWOpp ? curWOpp->Alpha : 0.0, mesh->panels.data(), panelCount);
     if (!pick.hit) return;
-    UpdateViewMatrix();
     const float *R = arcBall.Rotation;
+    for (int i = 0; i < 16; ++i) ViewMatrix[i] = (i % 4 == 3 || i >= 12) ? (i == 15 ? 1.0 : 0.0) : R[(i % 4) * 4 + i / 4];
     const Vector3d step = (-pick.point - ObjectOffset) / 30.0;
     for (int i = 0; i < 30; ++i) {
         ObjectOffset += step;

@@ -117,6 +117,41 @@ int main(int argc, char *argv[])
     std::printf("first paint (lists built): %.0f ms\n", build);
     std::printf("replay: median %.1f ms per frame (%.0f frames/s drawn), %.0f frames/s wall\n", median(v.ms),
                 1000.0 / median(v.ms), frames * 1000.0 / wallMs);
+
+    // Streamlines of NX 30 through the panel engine's kernel, on a wing of 2000 panels.
+    auto *mid = new Wing;
+    mid->name = "Mid";
+    while (mid->SectionCount() > 0) mid->RemoveSection(mid->SectionCount() - 1);
+    mid->AppendSectionValues(0.25, 0.0, 0.0, 3.0, 0.0, 25, 40, 0, 0, QString(), QString());
+    mid->AppendSectionValues(0.15, 0.0, 1.5, 3.0, 0.1, 25, 40, 0, 0, QString(), QString());
+    mid->ComputeGeometry();
+    wings.append(mid);
+    auto *midPolar = new WPolar;
+    midPolar->ufoName = "Mid";
+    midPolar->polarName = "VLM";
+    midPolar->analysisMethod = WPolar::VLM;
+    polars.append(midPolar);
+    auto *midOpp = new WOpp;
+    midOpp->WingName = "Mid";
+    midOpp->PolarName = "VLM";
+    midOpp->Method = 1;
+    midOpp->QInf = 10.0;
+    wopps.append(midOpp);
+    v.SelectUFO("Mid", false);
+    v.SelectWOpp(false, 0.0);
+    midOpp->PanelCount = v.panelMesh()->matSize;
+    for (int i = 0; i < midOpp->PanelCount; ++i) midOpp->DoubletStrength[i] = float(0.1 * std::sin(0.05 * i));
+    v.bStream = true;
+    std::vector<double> streamMs;
+    for (int r = 0; r < 3; ++r) {
+        QElapsedTimer t;
+        t.start();
+        v.BuildStreamlineList();
+        streamMs.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::printf("streamlines NX 30, %d panels, panel engine kernel: median %.0f ms of 3\n", v.panelMesh()->matSize,
+                median(streamMs));
+
     qDeleteAll(wopps);
     qDeleteAll(polars);
     qDeleteAll(wings);

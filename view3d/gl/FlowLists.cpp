@@ -37,6 +37,7 @@ FlowResult ComputeStreamlines(const StreamlineParams &input, const FlowWing *win
 {
     StreamlineParams params = input;
     params.Bound();
+    alpha = FiniteAngle(alpha);
     FlowResult result;
     const bool tangentStart = params.start == StreamlineParams::TrailingEdge && std::fabs(params.XOffset) < 0.001
                               && std::fabs(params.ZOffset) < 0.001;
@@ -135,6 +136,7 @@ FlowResult ComputeSurfaceVelocities(const Panel *panels, int panelCount, bool pa
                                     const CancelPoll &cancel)
 {
     FlowResult result;
+    alpha = FiniteAngle(alpha);
     for (int i = 0; i < std::max(0, panelCount); ++i) {
         if (cancel && cancel(result.steps)) {
             result.cancelled = true;
@@ -153,6 +155,7 @@ FlowResult ComputeSurfaceVelocities(const Panel *panels, int panelCount, bool pa
         ++result.steps;
         if (!(std::isfinite(V.x) && std::isfinite(V.y) && std::isfinite(V.z))) continue;
         const Vector3d T = P + V * scale;
+        if (!(std::isfinite(T.x) && std::isfinite(T.y) && std::isfinite(T.z))) continue;
         const double L = scale * V.VAbs();
         Vector3d H1 = T, H2 = T;
         if (L > 0.0 && std::isfinite(L)) {

@@ -58,6 +58,20 @@ void segment(GLRecorder &list, const Vector3d &a, const Vector3d &b)
     list.vertex(b);
 }
 
+// The lift direction at angle of attack a tilted by the local dihedral d (radians).
+Vector3d tiltedLift(double d, double a) { return {std::cos(d) * -std::sin(a), std::sin(d), std::cos(d) * std::cos(a)}; }
+
+// One segment per station from its base to its tip, then a curve through the tips.
+void stationArrows(GLRecorder &list, const std::vector<std::pair<Vector3d, Vector3d>> &arrows)
+{
+    list.begin(GL_LINES);
+    for (const auto &[P, T] : arrows) segment(list, P, T);
+    list.end();
+    list.begin(GL_LINE_STRIP);
+    for (const auto &arrow : arrows) list.vertex(arrow.second);
+    list.end();
+}
+
 } // namespace
 
 void ApplyLineStyle(const LineStyle3D &style, GLRecorder &list)
@@ -84,10 +98,10 @@ void RecordLiftForce(const WOpp &opp, const ForceReference &ref, double liftScal
     const double qS = DynamicPressure(ref, opp) * ref.refArea;
     double L = qS * opp.CL * liftScale / 500.0;
     if (!std::isfinite(L)) L = 0.0;
-    const double a = opp.Alpha * PI / 180.0;
+    const double a = FiniteAngle(opp.Alpha) * PI / 180.0;
     const Vector3d B(float(opp.XCP), float(opp.YCP), float(opp.ZCP));
-    if (finite(B)) {
-        const Vector3d T = B + Vector3d(-std::sin(a), 0.0, std::cos(a)) * L;
+    const Vector3d T = B + Vector3d(-std::sin(a), 0.0, std::cos(a)) * L;
+    if (finite(B) && finite(T)) {
         const double h = L > 0.0 ? -0.012 : 0.012;
         list.begin(GL_LINES);
         segment(list, B, T);
@@ -168,29 +182,22 @@ void RecordLiftLine(const Wing &wing, const WOpp &opp, const ForceReference &ref
                     const LineStyle3D &style, GLRecorder &list)
 {
     ApplyLineStyle(style, list);
-    const double a = opp.Alpha * PI / 180.0;
+    const double a = FiniteAngle(opp.Alpha) * PI / 180.0;
     const double q = DynamicPressure(ref, opp);
-    std::vector<Vector3d> tips;
     if (opp.Method == 0) {
+        std::vector<std::pair<Vector3d, Vector3d>> arrows;
         const int n = stationLimit(opp);
-        list.begin(GL_LINES);
         for (int i = 1; i < n; ++i) {
             const double r = relativeSpan(opp, i);
             const double c = opp.Chord[i], xcp = opp.LocalXCP[i];
             double y = 0.0, z = 0.0;
             wing.SurfaceYZAt(xcp, opp.SpanPos[i], y, z, 0);
             const Vector3d P(wing.OffsetAt(r) + xcp * c, y, z);
-            const double d = -wing.DihedralAt(r) * PI / 180.0;
             const double M = ratio(c * opp.Cl[i] * q, opp.MAC) * liftScale / 1000.0;
-            const Vector3d T = P + Vector3d(std::cos(d) * -std::sin(a), std::sin(d), std::cos(d) * std::cos(a)) * M;
-            if (!finite(P) || !finite(T)) continue;
-            segment(list, P, T);
-            tips.push_back(T);
+            const Vector3d T = P + tiltedLift(-wing.DihedralAt(r) * PI / 180.0, a) * M;
+            if (finite(P) && finite(T)) arrows.emplace_back(P, T);
         }
-        list.end();
-        list.begin(GL_LINE_STRIP);
-        for (const Vector3d &T : tips) list.vertex(T);
-        list.end();
+        stationArrows(list, arrows);
     } else {
         std::vector<std::vector<Vector3d>> perSurface(size_t(surfaceCount(wing)));
         list.begin(GL_LINES);
@@ -267,7 +274,7 @@ void RecordDragLines(const Wing &wing, const WOpp &opp, const ForceReference &re
                      bool induced, bool viscous, const LineStyle3D &inducedStyle, const LineStyle3D &viscousStyle,
                      GLRecorder &list)
 {
-    const double a = opp.Alpha * PI / 180.0, b = ref.beta * PI / 180.0;
+    const double a = FiniteAngle(opp.Alpha) * PI / 180.0, b = FiniteAngle(ref.beta) * PI / 180.0;
     const double qS = DynamicPressure(ref, opp) * ref.refArea;
     auto styled = [&list](const LineStyle3D &s) {
         list.enable(GL_LINE_STIPPLE);
@@ -351,28 +358,21 @@ void RecordDownwash(const Wing &wing, const WOpp &opp, double velocityScale, con
                     GLRecorder &list)
 {
     ApplyLineStyle(style, list);
-    const double a = opp.Alpha * PI / 180.0;
+    const double a = FiniteAngle(opp.Alpha) * PI / 180.0;
     const double V = velocityScale / 100.0;
     if (opp.Method == 0) {
-        std::vector<Vector3d> tips;
+        std::vector<std::pair<Vector3d, Vector3d>> arrows;
         const int n = stationLimit(opp);
-        list.begin(GL_LINES);
         for (int i = 1; i < n; ++i) {
             const double r = relativeSpan(opp, i);
             double y = 0.0, z = 0.0;
             wing.SurfaceYZAt(1.0, opp.SpanPos[i], y, z, 0);
             const Vector3d P(wing.OffsetAt(r) + wing.ChordAt(r), y, z);
-            const double d = -wing.DihedralAt(r) * PI / 180.0;
             const double w = std::sin(opp.Ai[i] * PI / 180.0) * opp.QInf * V;
-            const Vector3d T = P + Vector3d(std::cos(d) * -std::sin(a), std::sin(d), std::cos(d) * std::cos(a)) * w;
-            if (!finite(P) || !finite(T)) continue;
-            segment(list, P, T);
-            tips.push_back(T);
+            const Vector3d T = P + tiltedLift(-wing.DihedralAt(r) * PI / 180.0, a) * w;
+            if (finite(P) && finite(T)) arrows.emplace_back(P, T);
         }
-        list.end();
-        list.begin(GL_LINE_STRIP);
-        for (const Vector3d &T : tips) list.vertex(T);
-        list.end();
+        stationArrows(list, arrows);
     } else {
         const double ca = std::cos(a), sa = std::sin(a);
         list.begin(GL_LINES);

@@ -15,6 +15,9 @@ class Panel;
 class Wing;
 class WOpp;
 
+// An angle from a file that is not a finite number draws as 0.
+inline double FiniteAngle(double degrees) { return degrees - degrees == 0.0 ? degrees : 0.0; }
+
 // Line stipple on, front faces as lines, the style's pattern, width and colour.
 void ApplyLineStyle(const LineStyle3D &style, GLRecorder &list);
 

@@ -1,6 +1,7 @@
 #include "view3d/gl/ViewControls.h"
 
 #include "plane/Panel.h"
+#include "view3d/gl/ResultLists.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +34,7 @@ PanelPick PickPanel(double x, double y, const float R[16], double s, const Vecto
 {
     PanelPick pick;
     if (!(s > 0.0) || !std::isfinite(s)) return pick;
+    alpha = FiniteAngle(alpha);
     const double u = x / s - viewOffset.x, v = y / s + viewOffset.y;
     // Rᵀ · w for the column-major matrix.
     auto transposed = [R](double a, double b, double c) {

@@ -97,6 +97,7 @@ QVentrix::QVentrix(QWidget *parent)
 
     SetupLayout();
     Connect();
+    SetupStabilityHooks();
 }
 
 QVentrix::~QVentrix()

@@ -578,6 +578,11 @@ public slots:
 
 private:
     void SetStabilityView(int sub);
+    // Gives the 2-D views' commands the stability view's rebuild, painting and curve style.
+    void SetupStabilityHooks();
+    // The start both time-response builders share: the panel's selected curves emptied, then,
+    // when the builder is ready, the panel's time range read and turned into steps.
+    bool StartTimeResponse(bool ready, class CCurve *curves[4], double &dt, int &n);
 
 public:
     // 3-D scene and view controls

@@ -58,6 +58,14 @@ void FillCurves(CCurve *curves[4], const Stability::Response &r)
 
 } // namespace
 
+void QVentrix::SetupStabilityHooks()
+{
+    stabilityHooks.rebuildCurves = [this] { BuildStabilityCurves(); };
+    stabilityHooks.paint = [this](QPainter &painter, const QRect &client) { PaintStabilityView(painter, client); };
+    stabilityHooks.applyCurveStyle = [this] { ApplyStabilityCurveStyle(); };
+    stabilityHooks.showCurveStyle = [this] { return ShowStabilityCurveStyle(); };
+}
+
 void QVentrix::SetStabilityGraphTitles()
 {
     QString speed = "m/s";
@@ -122,20 +130,24 @@ void QVentrix::FillModeCurve(CCurve *curve, const WPolar *polar, int mode)
     }
 }
 
+bool QVentrix::StartTimeResponse(bool ready, CCurve *curves[4], double &dt, int &n)
+{
+    SelectedTimeCurves(TimeRespGraph, s_pStabView, curves);
+    for (int i = 0; i < 4; ++i)
+        if (curves[i]) curves[i]->ResetCurve();
+    if (!ready || !s_pStabView || !curves[3]) return false;
+    Delta_t = s_pStabView->pDeltatEdit->Value();
+    TotalTime = s_pStabView->pTotalTimeEdit->Value();
+    return Stability::TimeSteps(Delta_t, TotalTime, dt, n);
+}
+
 void QVentrix::BuildTimeResponseCurves()
 {
     CCurve *curves[4];
-    SelectedTimeCurves(TimeRespGraph, s_pStabView, curves);
-    for (CCurve *c : curves)
-        if (c) c->ResetCurve();
-    if (!curWOpp || !curWOpp->IsVisible || !s_pStabView || !curves[3]) return;
-    StabViewDlg *panel = s_pStabView;
-
-    Delta_t = panel->pDeltatEdit->Value();
-    TotalTime = panel->pTotalTimeEdit->Value();
     double dt;
     int n;
-    if (!Stability::TimeSteps(Delta_t, TotalTime, dt, n)) return;
+    if (!StartTimeResponse(curWOpp && curWOpp->IsVisible, curves, dt, n)) return;
+    StabViewDlg *panel = s_pStabView;
     TimeIn0 = panel->pInitEdit[0]->Value();
     TimeIn1 = panel->pInitEdit[1]->Value();
     TimeIn2 = panel->pInitEdit[2]->Value();
@@ -161,23 +173,21 @@ void QVentrix::BuildTimeResponseCurves()
 void QVentrix::BuildResponseCurve()
 {
     CCurve *curves[4];
-    SelectedTimeCurves(TimeRespGraph, s_pStabView, curves);
-    for (CCurve *c : curves)
-        if (c) c->ResetCurve();
-    if (!curWOpp || !curWPolar || curWPolar->polarType != WPolar::Stability || !s_pStabView || !curves[3]) return;
-    StabViewDlg *panel = s_pStabView;
-
-    Delta_t = panel->pDeltatEdit->Value();
-    TotalTime = panel->pTotalTimeEdit->Value();
     double dt;
     int n;
-    if (!Stability::TimeSteps(Delta_t, TotalTime, dt, n)) return;
+    if (!StartTimeResponse(curWOpp && curWPolar && curWPolar->polarType == WPolar::Stability, curves, dt, n)) return;
+    StabViewDlg *panel = s_pStabView;
     const double *A = DynamicsMode ? &curWOpp->ALong[0][0] : &curWOpp->ALat[0][0];
     const double *B = DynamicsMode ? curWOpp->BLong : curWOpp->BLat;
     double factors[4];
     Stability::DisplayFactors(DynamicsMode, s_pMainFrame ? s_pMainFrame->mstoUnit : 1.0, factors);
     Stability::Response r;
-    Stability::ForcedResponse(A, B, [panel](double t) { return panel->ForcedControlValue(t); }, dt, n, factors, r);
+    std::vector<double> times, angles;
+    panel->ForcedTable(times, angles);
+    const auto control = [&](double t) {
+        return Stability::ForcedControlValue(times.data(), angles.data(), int(times.size()), t);
+    };
+    Stability::ForcedResponse(A, B, control, dt, n, factors, r);
     FillCurves(curves, r);
     for (CCurve *c : curves) c->SetVisible(true);
 }
@@ -458,6 +468,7 @@ void QVentrix::OnAnimateWOppSingle()
         pWOpp4[1] = pWOpp4[2] = pWOpp4[3] = nullptr;
     }
     CurWOppOnly = true;
+    if (view == OppView) BuildWOppCurves();
     if (view == View3D) {
         stale.bResetglOpp = stale.bResetglDownwash = stale.bResetglLift = stale.bResetglDrag = true;
         stale.bResetglWake = stale.bResetglLegend = true;

@@ -313,6 +313,8 @@ void StabViewDlg::ConnectSignals()
     pForcedDelegate = new FloatEditDelegate(this);
     pForcedDelegate->SetPrecision(precision, 2);
     pForcedTable->setItemDelegate(pForcedDelegate);
+    // The table shows the arrays' defaults until the settings bring the user's rows.
+    WriteForcedResponseTable();
 }
 
 void StabViewDlg::WriteForcedResponseTable()
@@ -331,16 +333,23 @@ void StabViewDlg::ReadForcedResponseTable()
     }
 }
 
-double StabViewDlg::ForcedControlValue(double t) const
+void StabViewDlg::ForcedTable(std::vector<double> &times, std::vector<double> &angles) const
 {
     const int rows = pForcedModel->rowCount();
-    std::vector<double> times(rows), angles(rows);
+    times.assign(rows, 0.0);
+    angles.assign(rows, 0.0);
     for (int i = 0; i < rows; ++i) {
         // Empty cells read as 0; so does text that is not a number.
         times[i] = pForcedModel->data(pForcedModel->index(i, 0), Qt::EditRole).toDouble();
         angles[i] = pForcedModel->data(pForcedModel->index(i, 1), Qt::EditRole).toDouble();
     }
-    return Stability::ForcedControlValue(times.data(), angles.data(), rows, t);
+}
+
+double StabViewDlg::ForcedControlValue(double t) const
+{
+    std::vector<double> times, angles;
+    ForcedTable(times, angles);
+    return Stability::ForcedControlValue(times.data(), angles.data(), int(times.size()), t);
 }
 
 void StabViewDlg::RefreshControls()

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class CCurve;
 class FloatEdit;
@@ -46,6 +47,8 @@ public:
     void ReadForcedResponseTable();
     // Control (radians) at time t, read from the table as it stands.
     double ForcedControlValue(double t) const;
+    // The table's rows as they stand, for a whole response at once.
+    void ForcedTable(std::vector<double> &times, std::vector<double> &angles) const;
 
     int AnimationSpeed = 200;
     double AnimationAmplitude = 1.0;

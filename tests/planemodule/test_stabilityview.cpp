@@ -487,6 +487,15 @@ private slots:
             for (int x = 0; x < image.width(); ++x) markerPixels += image.pixel(x, y) == marker;
         QVERIFY2(markerPixels > 0 && markerPixels <= 24, qPrintable(QString::number(markerPixels)));
 
+        // A click on a point of mode 3 selects that mode; a click on empty space nothing.
+        const std::complex<double> l = polar->eigenvalues[2][0];
+        const QPoint at(g.xToClient(l.real()), g.yToClient(l.imag() / (2 * Pi)));
+        QVERIFY(v().SelectRootLocusMode(at + QPoint(1, 1)));
+        QCOMPARE(panel().iCurrentMode, 2);
+        QVERIFY(panel().pOppModeRadio[2]->isChecked());
+        QVERIFY(!v().SelectRootLocusMode(QPoint(g.xToClient(0.9), g.yToClient(-0.9))));
+        QCOMPARE(panel().iCurrentMode, 2);
+
         v().bType7 = false;
         v().BuildStabilityCurves();
         image.fill(Qt::black);
@@ -510,8 +519,11 @@ private slots:
         QImage image(800, 600, QImage::Format_RGB32);
         image.fill(Qt::black);
         {
+            // Through the 2-D view's painter, as the window paints.
+            v().rCltRect = QRect(0, 0, 800, 600);
+            v().WOppLegendPos = QPoint();
             QPainter painter(&image);
-            v().PaintStabilityView(painter, QRect(0, 0, 800, 600));
+            v().Paint2DView(painter);
         }
         // The legend's line for the curve, below the four graphs.
         const int y = 3 * 600 / 4 + 10 + 14;

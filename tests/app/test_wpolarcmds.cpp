@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QSettings>
@@ -57,6 +58,13 @@ QByteArray projectBytes(Project &source)
     ProjectFile::SetUpStream(ar);
     source.WriteProject(ar, ProjectFile::Header(), false, nullptr, 6);
     return bytes;
+}
+
+// With PLUMO_VIEW3D_SHOTS naming a folder, the dialogs are kept there as pictures to look at.
+void shoot(QWidget *w, const QString &name)
+{
+    const QByteArray dir = qgetenv("PLUMO_VIEW3D_SHOTS");
+    if (!dir.isEmpty()) w->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(name + ".png"));
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes)
@@ -193,7 +201,7 @@ private slots:
     {
         choose(m_frame->ufoCombo, "Beta");
         {
-            ModalDriver driver({ModalDriver::press("OK")});
+            ModalDriver driver({ModalDriver::inspect([](QWidget *w) { shoot(w, "analysis_definition"); }, "OK")});
             m_frame->wDefineWPolarAct->trigger();
             QCOMPARE(driver.seen.value(0).section('|', 0, 0), QString("Analysis Definition"));
             QCOMPARE(driver.unanswered(), 0);
@@ -267,6 +275,7 @@ private slots:
         {
             ModalDriver driver({ModalDriver::inspect(
                 [&rows](QWidget *w) {
+                    shoot(w, "stability_polar_definition");
                     if (auto *table = w->findChild<QTableView *>("CtrlTable")) rows = table->model()->rowCount();
                 },
                 "Cancel")});
@@ -276,6 +285,16 @@ private slots:
         QCOMPARE(rows, 7);
         QCOMPARE(polarsOf("Beta"), QStringList({"B1"}));
         checkConsistent();
+    }
+
+    // The advanced settings open over the window and Cancel changes nothing.
+    void advancedSettingsCancelled()
+    {
+        const bool trefftz = module()->Trefftz;
+        ModalDriver driver({ModalDriver::inspect([](QWidget *w) { shoot(w, "advanced_settings"); }, "Cancel")});
+        m_frame->wAdvancedSettingsAct->trigger();
+        QCOMPARE(driver.seen.value(0).section('|', 0, 0), QString("Wing Analysis Advanced Settings"));
+        QCOMPARE(module()->Trefftz, trefftz);
     }
 
     // An edit keeping its name asks for another: a new name keeps the old polar with its

@@ -18,6 +18,7 @@
 #include "planemodule/QVentrix.h"
 #include "project/Project.h"
 #include "project/ProjectFile.h"
+#include "widgets/FloatEdit.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -291,8 +292,16 @@ private slots:
     void advancedSettingsCancelled()
     {
         const bool trefftz = module()->Trefftz;
-        ModalDriver driver({ModalDriver::inspect([](QWidget *w) { shoot(w, "advanced_settings"); }, "Cancel")});
+        // The dialog reads the window's units through the data classes' view of it: one set.
+        QCOMPARE(static_cast<MainFrameInfo *>(m_frame)->mtoUnit, m_frame->mtoUnit);
+        double shown = -1.0;
+        const auto look = [&shown](QWidget *w) {
+            shoot(w, "advanced_settings");
+            if (auto *e = w->findChild<FloatEdit *>("CoreSizeEdit")) shown = e->Value();
+        };
+        ModalDriver driver({ModalDriver::inspect(look, "Cancel")});
         m_frame->wAdvancedSettingsAct->trigger();
+        QVERIFY(std::fabs(shown - QVentrix::CoreSize * m_frame->mtoUnit) < 1e-12);
         QCOMPARE(driver.seen.value(0).section('|', 0, 0), QString("Wing Analysis Advanced Settings"));
         QCOMPARE(module()->Trefftz, trefftz);
     }

@@ -89,9 +89,8 @@ public:
     // Where the file dialogs start; the imports and exports move it to the folder they used.
     QString lastDirectory;
 
-    // Display units per SI unit, and the unit indices (Units dialog order).
-    double mtoUnit = 1.0, mstoUnit = 1.0, m2toUnit = 1.0, kgtoUnit = 1.0, NtoUnit = 1.0, NmtoUnit = 1.0;
-    int lengthUnit = 0, areaUnit = 1, weightUnit = 1, speedUnit = 0, forceUnit = 0, momentUnit = 0;
+    // The display units are MainFrameInfo's, one set that the data classes and dialogs holding
+    // a MainFrameInfo pointer see too.
 
     QDockWidget *scalesDock = nullptr;
     QDockWidget *stabDock = nullptr;

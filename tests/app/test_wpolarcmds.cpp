@@ -18,11 +18,13 @@
 #include "planemodule/QVentrix.h"
 #include "project/Project.h"
 #include "project/ProjectFile.h"
+#include "widgets/FloatEdit.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QComboBox>
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QSettings>
@@ -57,6 +59,13 @@ QByteArray projectBytes(Project &source)
     ProjectFile::SetUpStream(ar);
     source.WriteProject(ar, ProjectFile::Header(), false, nullptr, 6);
     return bytes;
+}
+
+// With PLUMO_VIEW3D_SHOTS naming a folder, the dialogs are kept there as pictures to look at.
+void shoot(QWidget *w, const QString &name)
+{
+    const QByteArray dir = qgetenv("PLUMO_VIEW3D_SHOTS");
+    if (!dir.isEmpty()) w->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(name + ".png"));
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes)
@@ -193,7 +202,7 @@ private slots:
     {
         choose(m_frame->ufoCombo, "Beta");
         {
-            ModalDriver driver({ModalDriver::press("OK")});
+            ModalDriver driver({ModalDriver::inspect([](QWidget *w) { shoot(w, "analysis_definition"); }, "OK")});
             m_frame->wDefineWPolarAct->trigger();
             QCOMPARE(driver.seen.value(0).section('|', 0, 0), QString("Analysis Definition"));
             QCOMPARE(driver.unanswered(), 0);
@@ -267,6 +276,7 @@ private slots:
         {
             ModalDriver driver({ModalDriver::inspect(
                 [&rows](QWidget *w) {
+                    shoot(w, "stability_polar_definition");
                     if (auto *table = w->findChild<QTableView *>("CtrlTable")) rows = table->model()->rowCount();
                 },
                 "Cancel")});
@@ -276,6 +286,24 @@ private slots:
         QCOMPARE(rows, 7);
         QCOMPARE(polarsOf("Beta"), QStringList({"B1"}));
         checkConsistent();
+    }
+
+    // The advanced settings open over the window and Cancel changes nothing.
+    void advancedSettingsCancelled()
+    {
+        const bool trefftz = module()->Trefftz;
+        // The dialog reads the window's units through the data classes' view of it: one set.
+        QCOMPARE(static_cast<MainFrameInfo *>(m_frame)->mtoUnit, m_frame->mtoUnit);
+        double shown = -1.0;
+        const auto look = [&shown](QWidget *w) {
+            shoot(w, "advanced_settings");
+            if (auto *e = w->findChild<FloatEdit *>("CoreSizeEdit")) shown = e->Value();
+        };
+        ModalDriver driver({ModalDriver::inspect(look, "Cancel")});
+        m_frame->wAdvancedSettingsAct->trigger();
+        QVERIFY(std::fabs(shown - QVentrix::CoreSize * m_frame->mtoUnit) < 1e-12);
+        QCOMPARE(driver.seen.value(0).section('|', 0, 0), QString("Wing Analysis Advanced Settings"));
+        QCOMPARE(module()->Trefftz, trefftz);
     }
 
     // An edit keeping its name asks for another: a new name keeps the old polar with its

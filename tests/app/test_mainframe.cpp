@@ -959,9 +959,10 @@ void TestMainFrame::keysGoToActiveModule()
         openedUrls.clear();
         QTest::keyClick(m_frame, Qt::Key_L);
         QTest::keyClick(m_frame, Qt::Key_F1);
-        // The wing and plane module shows the log on L itself; the others leave the key.
-        if (app == MainFrame::WingAndPlane) QCOMPARE(openedUrls.size(), 1);
-        else QVERIFY(openedUrls.isEmpty());
+        // The foil analysis and the wing and plane modules have an L key of their own, which
+        // shows the log once; the main window's L must not show it a second time.
+        const bool ownKey = app == MainFrame::XFoilAnalysis || app == MainFrame::WingAndPlane;
+        QCOMPARE(openedUrls.size(), ownKey ? 1 : 0);
         QCOMPARE(m_frame->appId, app);
     }
 }

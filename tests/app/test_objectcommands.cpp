@@ -9,6 +9,7 @@
 #include "app/TwoDWidget.h"
 #include "editors/GL3dWingDlg.h"
 #include "editors/PlaneDlg.h"
+#include "editors/WingScaleDlg.h"
 #include "plane/Body.h"
 #include "plane/Plane.h"
 #include "plane/PlaneOpp.h"
@@ -120,6 +121,7 @@ private slots:
     void deletePlaneKeepsBody();
     void deleteLastObjects();
     void duplicateOpensTheEditor();
+    void scalePlaneMakesACopy();
     void windowKeys_data();
     void windowKeys();
     void escapeAndReturn();
@@ -366,6 +368,40 @@ void TestObjectCommands::duplicateOpensTheEditor()
     QVERIFY(m_frame->wingList.contains(original));
     QCOMPARE(m_module->curWing->name, QString("Plain copy"));
     QCOMPARE(m_module->curWing->sections[0]->chord, original->sections[0]->chord);
+}
+
+// Scaling a plane's main wing stores a scaled copy of the plane under a new name.
+void TestObjectCommands::scalePlaneMakesACopy()
+{
+    select("Trainer");
+    Plane *original = m_module->curPlane;
+    const double span = original->MainWing.planformSpan;
+    onNextModal(
+        [&](QWidget *modal) {
+            auto *dlg = qobject_cast<WingScaleDlg *>(modal);
+            if (!dlg) return;
+            dlg->bSpan = true;
+            dlg->NewSpan = 3.0;
+            onNextModal(
+                [](QWidget *rename) {
+                    if (auto *edit = rename->findChild<QLineEdit *>()) edit->setText("Trainer 3 m");
+                    for (QPushButton *b : rename->findChildren<QPushButton *>())
+                        if (b->text() == "OK") b->click();
+                },
+                modal);
+            dlg->accept();
+        },
+        m_frame);
+    m_frame->wScaleWingAct->trigger();
+    QCOMPARE(m_frame->planeList.size(), 2);
+    QVERIFY(m_frame->planeList.contains(original));
+    QCOMPARE(original->MainWing.planformSpan, span);
+    QVERIFY(m_module->curPlane && m_module->curPlane != original);
+    QCOMPARE(m_module->curPlane->PlaneName, QString("Trainer 3 m"));
+    QVERIFY(std::fabs(m_module->curPlane->MainWing.planformSpan - 3.0) < 1e-9);
+    // The copy starts without results; the original keeps its own.
+    QCOMPARE(polarOf("Trainer")->PointCount(), 2);
+    QVERIFY(!polarOf("Trainer 3 m"));
 }
 
 // Keys on the window's view: the dialogs they open, the views they show.

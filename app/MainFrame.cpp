@@ -182,12 +182,12 @@ MainFrame::~MainFrame()
 {
     delete unitsDlg;
     delete renameDlg;
+    // The lists are the project's own: emptied here, so that the project deletes nothing twice.
     qDeleteAll(oppList);
-    qDeleteAll(polarList);
-    qDeleteAll(foilList);
-    // The lists are the project's own: emptied here, so that the project does not free them again.
     oppList.clear();
+    qDeleteAll(polarList);
     polarList.clear();
+    qDeleteAll(foilList);
     foilList.clear();
     delete m_splineFoil;
 
@@ -369,6 +369,11 @@ void MainFrame::CreateStatusBar()
     statusBar()->addPermanentWidget(projectNameLabel, 0);
 }
 
+void MainFrame::ShowStatusMessage(const QString &message)
+{
+    statusBar()->showMessage(message);
+}
+
 void MainFrame::SetMenus()
 {
     QList<QMenu *> menus;
@@ -541,6 +546,9 @@ void MainFrame::keyPressEvent(QKeyEvent *event)
         OnVentrix();
         pVentrix->OnNewBody();
         break;
+#ifndef NDEBUG
+    case Qt::Key_F12: DebugX3D(event->modifiers() & Qt::ShiftModifier); break;
+#endif
     default: event->ignore(); break;
     }
 }

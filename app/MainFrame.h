@@ -86,7 +86,14 @@ public:
     // Delete a plane or lone wing with its polars and points, or only its results: the polars
     // then stay empty with reference values taken anew from the object. They ask nothing.
     void DeletePlane(Plane *plane, bool resultsOnly = false) override;
-    void DeleteWing(Wing *wing, bool resultsOnly = false);
+    void DeleteWing(Wing *wing, bool resultsOnly = false) override;
+    void OpenLogFile() override { OnLogFile(); }
+    void ShowStatusMessage(const QString &message) override;
+    QString ProjectName() const override { return projectName; }
+    // Debug builds: F12 writes the default body as X3D to a new temporary file, Shift+F12 reads
+    // the last one back. Returns the file's path, empty when nothing was written or read.
+    QString DebugX3D(bool read);
+    QString lastDebugX3D;
     void UpdateRecentFileActions();
     // Selects the operating-point entry of opp (the last matching entry).
     void SelectOpp(OpPoint *opp);

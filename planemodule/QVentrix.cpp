@@ -202,106 +202,12 @@ void QVentrix::SetupGraphs()
         g->SetAuto(true);
 }
 
-bool QVentrix::LoadSettings(QSettings &settings)
-{
-    settings.beginGroup("Ventrix");
-    LoadLLTSettings(settings);
-    settings.endGroup();
-    GLLightDlg::LoadSettings(settings);
-    BodyEditor()->LoadSettings(&settings);
-    return true;
-}
-
-void QVentrix::SaveSettings(QSettings &settings)
-{
-    settings.beginGroup("Ventrix");
-    SaveLLTSettings(settings);
-    settings.endGroup();
-    GLLightDlg::SaveSettings(settings);
-    BodyEditor()->SaveSettings(&settings);
-}
-
-void QVentrix::UpdateControls()
-{
-    UpdatePanelControls();
-    if (s_pStabView) s_pStabView->RefreshControls();
-    ModuleHost *pFrame = s_pMainFrame;
-    if (!pFrame || !pFrame->wOppViewAct) return;
-
-    pFrame->wOppViewAct->setChecked(view == OppView);
-    pFrame->wPolarViewAct->setChecked(view == PolarView);
-    pFrame->w3DViewAct->setChecked(view == View3D);
-    pFrame->wCpViewAct->setChecked(view == CpView);
-    pFrame->wTimeViewAct->setChecked(view == StabilityView && stabView == TimeResponse);
-    pFrame->wRootLocusAct->setChecked(view == StabilityView && stabView == RootLocus);
-    pFrame->wOppViewBtn->setChecked(view == OppView);
-    pFrame->wPolarViewBtn->setChecked(view == PolarView);
-    pFrame->w3DViewBtn->setChecked(view == View3D);
-    pFrame->wCpViewBtn->setChecked(view == CpView);
-    pFrame->wTimeViewBtn->setChecked(view == StabilityView && stabView == TimeResponse);
-    pFrame->wRootLocusBtn->setChecked(view == StabilityView && stabView == RootLocus);
-
-    if (curPlane) pFrame->wCurUFOMenu->setTitle(tr("Current Plane"));
-    else if (curWing) pFrame->wCurUFOMenu->setTitle(tr("Current Wing"));
-    else pFrame->wCurUFOMenu->setTitle(tr("Current Object"));
-    pFrame->wCurUFOMenu->setEnabled(curPlane || curWing);
-    pFrame->wCurBodyMenu->setEnabled(curBody != nullptr);
-    pFrame->wCurPolarMenu->setEnabled(curWPolar != nullptr);
-    pFrame->wCurOppMenu->setEnabled(curWOpp != nullptr || curPOpp != nullptr);
-
-    const bool stabilityPolar = curWPolar && curWPolar->polarType == WPolar::Stability;
-    if (pFrame->stabDock) pFrame->stabDock->setVisible(view == StabilityView || (view == View3D && stabilityPolar));
-}
-
-void QVentrix::UpdatePanelControls()
-{
-    if (!lowerStack) return;
-    const bool in3D = view == View3D || (view == StabilityView && stabView == Mode3D);
-    lowerStack->setCurrentIndex(in3D ? 1 : 0);
-    upperStack->setCurrentIndex((view == PolarView || view == StabilityView) ? 1 : view == CpView ? 2 : 0);
-
-    QString props;
-    if (curWPolar) curWPolar->PropertiesText(props);
-    polarPropsText->setPlainText(props);
-
-    const bool polar = curWPolar != nullptr;
-    initLLTCheck->setEnabled(polar && curWPolar->analysisMethod == WPolar::LLT);
-    for (QWidget *w : std::initializer_list<QWidget *>{analyzeButton, alphaMinEdit, sequenceCheck, storeWOppCheck})
-        w->setEnabled(polar);
-    alphaMaxEdit->setEnabled(polar && Sequence);
-    alphaDeltaEdit->setEnabled(polar && Sequence);
-
-    const bool opp = curWOpp != nullptr || curPOpp != nullptr;
-    const bool oppView = (view == OppView || view == View3D) && opp;
-    const bool stability = curWPolar && curWPolar->polarType == WPolar::Stability;
-    const int method = curWOpp ? curWOpp->Method : (curWPolar ? curWPolar->analysisMethod : 0);
-    liftCheck->setEnabled(oppView);
-    transCheck->setEnabled(oppView);
-    animateSpeedSlider->setEnabled(oppView);
-    animateCheck->setEnabled(oppView && !stability);
-    for (QWidget *w : std::initializer_list<QWidget *>{iDragCheck, vDragCheck, downwashCheck, momentCheck})
-        w->setEnabled(view == View3D && opp);
-    for (QWidget *w : std::initializer_list<QWidget *>{cpCheck, panelForceCheck, streamCheck, surfSpeedCheck})
-        w->setEnabled(view == View3D && opp && method != 0);
-
-    spanPosEdit->SetValue(CpSection);
-    cpSectionSlider->setValue(int(CpSection * 100.0));
-    const std::pair<QCheckBox *, bool> checks[] = {
-        {outlineCheck, bOutline}, {panelsCheck, bVLMPanels}, {axesCheck, bAxes},       {cpCheck, b3DCp},
-        {panelForceCheck, bPanelForce}, {downwashCheck, bDownwash}, {momentCheck, bMoments},
-        {transCheck, bXTop},      {liftCheck, bXCP},         {iDragCheck, bICd},       {vDragCheck, bVCd},
-        {surfacesCheck, bSurfaces}, {streamCheck, bStream},  {sequenceCheck, Sequence}, {storeWOppCheck, storeWOpp},
-        {initLLTCheck, bInitLLT}};
-    for (const auto &[box, on] : checks) box->setChecked(on);
-    clipSlider->setValue(int(std::lround(100.0 * std::asinh(2.0 * ClipPlanePos))));
-}
-
-
 void QVentrix::RefreshView()
 {
     const bool in3D = view == View3D || (view == StabilityView && stabView == Mode3D);
     if (in3D) {
-        if (threeDWidget) threeDWidget->update();
+        // Runs repaint between points: the 3-D view is drawn at once.
+        if (threeDWidget) threeDWidget->repaint();
     } else if (s_pTwoDWidget) {
         s_pTwoDWidget->update();
     }
@@ -360,18 +266,6 @@ void QVentrix::OnGL3DScale()
     pFrame->scalesDock->setVisible(!pFrame->scalesDock->isVisible());
     if (pFrame->w3DScalesAct) pFrame->w3DScalesAct->setChecked(pFrame->scalesDock->isVisible());
 }
-
-void QVentrix::keyPressEvent(QKeyEvent *event) { event->ignore(); }
-void QVentrix::keyReleaseEvent(QKeyEvent *event) { event->ignore(); }
-void QVentrix::mousePressEvent(QMouseEvent *event) { QWidget::mousePressEvent(event); }
-void QVentrix::mouseReleaseEvent(QMouseEvent *event) { QWidget::mouseReleaseEvent(event); }
-void QVentrix::mouseDoubleClickEvent(QMouseEvent *event) { QWidget::mouseDoubleClickEvent(event); }
-void QVentrix::mouseMoveEvent(QMouseEvent *event)
-{
-    lastPoint = event->position().toPoint();
-    QWidget::mouseMoveEvent(event);
-}
-void QVentrix::wheelEvent(QWheelEvent *event) { QWidget::wheelEvent(event); }
 
 // Side panel toggles: the field follows its box and the 3-D view repaints.
 void QVentrix::OnSequence() { Sequence = sequenceCheck->isChecked(); }

@@ -302,8 +302,6 @@ private:
     int AskName(const QStringList &names, const QString &message, QString &name, bool storePos);
     void DeleteUFOHolder(Wing *wing, Plane *plane);
     void CreateLLTDialog();
-    void LoadLLTSettings(QSettings &settings);
-    void SaveLLTSettings(QSettings &settings) const;
 
 public:
 
@@ -366,14 +364,14 @@ public slots:
     void On3DIso();
     void On3DReset();
     void On3DPickCenter();
-    void OnWPolarProps() {}
-    void OnWOppProps() {}
-    void OnWOpps() {}
-    void OnWPolars() {}
+    void OnWPolarProps();
+    void OnWOppProps();
+    void OnWOpps();
+    void OnWPolars();
     void OnTimeView();
     void OnRootLocusView();
-    void On3DView() {}
-    void OnCpView() {}
+    void On3DView();
+    void OnCpView();
     void On3DPrefs();
     void OnPolarFilter();
     void OnGL3DScale();
@@ -385,33 +383,33 @@ public slots:
     void OnRenameCurUFO();
     void OnNewBody();
     void OnEditCurBody();
-    void OnExportBodyDef() {}
-    void OnExportBodyGeom() {}
-    void OnImportBody() {}
-    void OnManageBodies() {}
-    void OnExporttoAVL() {}
-    void OnExportCurWOpp() {}
+    void OnExportBodyDef();
+    void OnExportBodyGeom();
+    void OnImportBody();
+    void OnManageBodies();
+    void OnExporttoAVL();
+    void OnExportCurWOpp();
     void OnResetWOppLegend();
     void OnResetWPlrLegend();
     void OnResetWingScale();
     void OnScaleWing();
     void OnManageUFOs();
-    void OnImportWPolar() {}
+    void OnImportWPolar();
     void OnUFOInertia();
     void OnCurWOppOnly();
     void OnShowAllWOpps();
     void OnHideAllWOpps();
-    void OnDeleteAllWOpps() {}
+    void OnDeleteAllWOpps();
     void OnShowAllWPlrOpps();
     void OnHideAllWPlrOpps();
-    void OnDeleteAllWPlrOpps() {}
+    void OnDeleteAllWPlrOpps();
     void OnShowEllipticCurve();
     void OnShowXCmRef();
     void OnStabCurve();
     void OnFinCurve();
     void OnWing2Curve();
     void OnDefineWPolar();
-    void OnEditCurWPolar() {}
+    void OnEditCurWPolar();
     void OnDefineStabPolar();
     void OnGraphSettings();
     void OnTwoGraphs();
@@ -429,19 +427,19 @@ public slots:
     void OnHideUFOWPolars();
     void OnShowUFOWPolarsOnly();
     void OnShowUFOWPolars();
-    void OnDeleteUFOWPolars() {}
+    void OnDeleteUFOWPolars();
     void OnHideAllWPolars();
     void OnShowAllWPolars();
     void OnHideUFOWOpps();
     void OnShowUFOWOpps();
-    void OnDeleteUFOWOpps() {}
-    void OnDeleteCurUFO() {}
-    void OnDuplicateCurUFO() {}
+    void OnDeleteUFOWOpps();
+    void OnDeleteCurUFO();
+    void OnDuplicateCurUFO();
     void OnRenameCurWPolar();
-    void OnExportCurWPolar() {}
+    void OnExportCurWPolar();
     void OnResetCurWPolar();
     void OnDeleteCurWPolar();
-    void OnDeleteCurWOpp() {}
+    void OnDeleteCurWOpp();
     // Runs the shared 3-D settings dialog; OK writes them back where the runs read them.
     void OnAdvancedSettings();
 
@@ -495,6 +493,60 @@ private:
     void AfterPolarVisibility();
     void AfterOppVisibility();
 
+public:
+    // Object commands, module settings, control states and input.
+    // A left click in the root locus: the mode of the eigenvalue drawn within about four pixels
+    // is selected; false when none is that near.
+    bool PickRootLocusMode(const QPoint &point);
+    // The 3-D view: an arc-ball click at a view point; the model's translation seen in the
+    // rotated frame (y negated) from the rotation centre, and back.
+    void ArcBallClick(const QPoint &point);
+    Vector3d RotatedOffset(const Vector3d &centre) const;
+    Vector3d CentreFromOffset(const Vector3d &offset) const;
+    // Bounds of what a settings store may give.
+    static constexpr int MinBodyPoints = 2, MaxBodyPoints = 1000;
+    static constexpr double MaxDisplayScale = 1.0e4, MaxResponseTime = 1.0e4, MaxResponseSteps = 1.0e5;
+    // Brings the counts, sizes, scales and time step into what the analyses and views can use.
+    void BoundSettings();
+    // The 3-D elements' line styles by their settings prefix.
+    QList<std::pair<QString, LineStyle *>> styleFamilies();
+    // A lifting-line or panel run is in progress: nothing may change the objects it works on.
+    bool AnalysisRunning() const;
+    // The has-results rules of the editing commands.
+    bool WingHasResults(const QString &wingName) const;
+    bool PlaneHasResults(const QString &planeName) const;
+    bool BodyHasResults(const Body *body) const;
+    bool InertiaHasResults(const QString &ufoName) const;
+    // ModDlg on the question: 0 give up, ModDlg::SaveAsNew, or any other value to go on.
+    int AskModification(const QString &question);
+    void DuplicatePlane();
+    // The curves of the current view built again after a change of geometry or a deletion.
+    void RebuildByView();
+    bool In3DView() const { return view == View3D || (view == StabilityView && stabView == Mode3D); }
+    void ApplyUnits();
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+public:
+    // Polar storage, result deletions, exports and imports, and the body manager.
+    // A new polar of the current object into the list, asking for another name only when the
+    // object already has one of its name; false (the polar not stored) when the user gives up.
+    bool ResolveWPolarName(WPolar *polar);
+    // The module's forms of the project's inserts: a plane is never replaced and a polar's taken
+    // name numbered without a question; a body's empty or taken name goes to the name dialog.
+    Plane *InsertPlane(Plane *plane);
+    Body *InsertBody(Body *body);
+    WPolar *InsertWPolar(WPolar *polar);
+    // Removes and deletes the body; the current body cleared and the object selected again.
+    void DeleteBody(Body *body);
+    // The body editor on a body in place, its name fixed; false, the body as it was, on Cancel.
+    bool EditBodyInPlace(Body *body);
+    // Renames that wing or that plane (not the other of the same name) with its dependants.
+    void RenameObject(Wing *wing, Plane *plane);
+    class ManageBodiesDlg *pManageBodiesDlg = nullptr;
+    // Draws the AVL export's component index; null means the program's global generator.
+    static class QRandomGenerator *s_pAVLRandom;
+
 private:
     void SetupGraphs();
     void Connect();
@@ -536,6 +588,7 @@ private:
     // The start both time-response builders share: the panel's selected curves emptied, then,
     // when the builder is ready, the panel's time range read and turned into steps.
     bool StartTimeResponse(bool ready, class CCurve *curves[4], double &dt, int &n);
+
 public:
     // 3-D scene and view controls
     ArcBall arcBall;

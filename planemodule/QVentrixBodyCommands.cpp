@@ -91,6 +91,7 @@ int runBodyEditor(GL3dBodyDlg *dlg)
 
 void QVentrix::OnNewBody()
 {
+    if (AnalysisRunning()) return;
     GL3dBodyDlg *dlg = BodyEditor();
     auto body = std::make_unique<Body>();
     dlg->m_bEnableName = true;
@@ -108,7 +109,7 @@ void QVentrix::OnNewBody()
 
 void QVentrix::OnEditCurBody()
 {
-    if (!curBody || !curPlane) return;
+    if (!curBody || !curPlane || AnalysisRunning()) return;
 
     bool hasResults = false;
     if (planeArray && wpolarArray) {
@@ -155,13 +156,8 @@ void QVentrix::OnEditCurBody()
             edited->ComputeInertia();
             backup.Restore(*curBody);
             stale.bResetglBody = true;
-            Project *project = s_pMainFrame ? s_pMainFrame->GetProject() : nullptr;
-            if (project && bodyArray == &project->bodies) {
-                project->InsertBody(edited);
-                s_pMainFrame->SetSaveState(false);
-            } else {
-                delete edited;
-            }
+            // The new body shares the edited one's name: the name dialog settles it.
+            InsertBody(edited);
             return;
         }
         if (s_pMainFrame)
@@ -180,7 +176,7 @@ void QVentrix::OnEditCurBody()
 
 void QVentrix::OnUFOInertia()
 {
-    if (!curWing) return;
+    if (!curWing || AnalysisRunning()) return;
     if (!pInertiaDlg) pInertiaDlg = new InertiaDlg(dialogParent(s_pMainFrame));
     InertiaDlg *dlg = pInertiaDlg;
     if (s_pMainFrame) {
@@ -252,7 +248,6 @@ void QVentrix::OnUFOInertia()
             return;
         }
         if (answer == ModDlg::SaveAsNew) {
-            Project *project = s_pMainFrame ? s_pMainFrame->GetProject() : nullptr;
             if (plane) {
                 auto *copy = new Plane;
                 copy->CopyFrom(*plane);
@@ -260,9 +255,11 @@ void QVentrix::OnUFOInertia()
                 // The body is shared: the copy cannot keep masses of its own on it.
                 restore();
                 copy->ComputeInertia();
-                Plane *stored = project && planeArray == &project->planes ? project->InsertPlane(copy) : nullptr;
-                if (!stored) delete copy;
-                else curPlane = stored;
+                // The copy's name is the plane's: the user names it, or overwrites.
+                Plane *stored = nullptr;
+                if (!ResolvePlaneName(copy)) delete copy;
+                else stored = InsertPlane(copy);
+                if (stored) curPlane = stored;
             } else {
                 auto *copy = new Wing;
                 copy->CopyFrom(*curWing);

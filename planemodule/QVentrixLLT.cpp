@@ -8,8 +8,6 @@
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
 
-#include <QSettings>
-
 #include <cmath>
 
 void QVentrix::CreateLLTDialog()
@@ -22,26 +20,6 @@ void QVentrix::CreateLLTDialog()
             RefreshView();
         }
     };
-}
-
-void QVentrix::LoadLLTSettings(QSettings &settings)
-{
-    // A settings file may hold anything: the solver only ever sees values it can hold.
-    LLTAnalysis::SetSettings(settings.value("NLLTStations", 20).toInt(), settings.value("RelaxMax", 20.0).toDouble(),
-                             settings.value("CvPrec", 0.01).toDouble());
-    iterLimit = LLTAnalysis::ClampIterLimit(settings.value("Iter", 100).toInt());
-    keepOutOpps = settings.value("KeepOutOpps", false).toBool();
-    storeWOpp = settings.value("StoreWOpp", true).toBool();
-}
-
-void QVentrix::SaveLLTSettings(QSettings &settings) const
-{
-    settings.setValue("NLLTStations", LLTAnalysis::NStation);
-    settings.setValue("RelaxMax", LLTAnalysis::RelaxMax);
-    settings.setValue("CvPrec", LLTAnalysis::CvPrec);
-    settings.setValue("Iter", iterLimit);
-    settings.setValue("KeepOutOpps", keepOutOpps);
-    settings.setValue("StoreWOpp", storeWOpp);
 }
 
 void QVentrix::AddWOpp(double qInf, double alpha, bool pointOut, const double *, const double *, const double *)

@@ -245,7 +245,7 @@ QString QVentrix::RenameUFO(const QString &name)
 
 void QVentrix::OnRenameCurUFO()
 {
-    if (!curWing) return;
+    if (!curWing || AnalysisRunning()) return;
     RenameUFO(curPlane ? curPlane->PlaneName : curWing->name);
     if (s_pMainFrame) s_pMainFrame->UpdateUFOCombo();
     stale.setAll();

@@ -12,8 +12,11 @@
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
 #include "project/Project.h"
+#include "widgets/ModDlg.h"
 #include "widgets/ModuleHost.h"
 #include "widgets/RenameDlg.h"
+
+#include <QSet>
 
 #include <memory>
 
@@ -39,6 +42,26 @@ void deleteResults(Project &project, const QString &name, bool keepPolars)
     }
 }
 
+// A wing and a plane of one name share their polars' object name: the deleted one takes its own
+// points, and those polars that only its points refer to; the other's stay as they were.
+void deleteOwnResults(Project &project, const QString &name, bool plane)
+{
+    QSet<QString> own, others;
+    for (const WOpp *o : project.wopps)
+        if (o->WingName == name) (plane ? others : own).insert(o->PolarName);
+    for (const PlaneOpp *o : project.popps)
+        if (o->PlaneName == name) (plane ? own : others).insert(o->PolarName);
+    for (int i = int(project.wopps.size()) - 1; i >= 0; --i)
+        if (!plane && project.wopps[i]->WingName == name) delete project.wopps.takeAt(i);
+    for (int i = int(project.popps.size()) - 1; i >= 0; --i)
+        if (plane && project.popps[i]->PlaneName == name) delete project.popps.takeAt(i);
+    for (int i = int(project.wpolars.size()) - 1; i >= 0; --i) {
+        const WPolar *polar = project.wpolars[i];
+        if (polar->ufoName == name && own.contains(polar->polarName) && !others.contains(polar->polarName))
+            delete project.wpolars.takeAt(i);
+    }
+}
+
 } // namespace
 
 // The plane editor reaches the module's lists and editors through class-wide values, brought up
@@ -58,6 +81,7 @@ static void sharePlaneEditorSettings(QVentrix *module)
     PlaneDlg::s_pWingList = module->wingArray;
     PlaneDlg::s_pBodyList = module->bodyArray;
     PlaneDlg::s_InsertWing = [module](Wing *w) { module->InsertWing(w); };
+    PlaneDlg::s_EditBody = [module](Body *b) { return module->EditBodyInPlace(b); };
     PlaneDlg::s_Refresh = [module]() {
         module->stale.setAll();
         module->RefreshView();
@@ -67,7 +91,7 @@ static void sharePlaneEditorSettings(QVentrix *module)
 
 void QVentrix::OnNewPlane()
 {
-    if (!planeArray) return;
+    if (!planeArray || AnalysisRunning()) return;
     sharePlaneEditorSettings(this);
     auto plane = std::make_unique<Plane>();
     pPlaneDlg->m_pPlane = plane.get();
@@ -99,14 +123,16 @@ void QVentrix::OnNewPlane()
     curWing = nullptr;
     stale.setAll();
     SelectUFO(stored->PlaneName);
+    if (s_pMainFrame) s_pMainFrame->UpdateUFOCombo();
     RefreshView();
     UpdateControls();
 }
 
 void QVentrix::EditCurrentPlane()
 {
-    if (!curPlane) return;
+    if (!curPlane || AnalysisRunning()) return;
     sharePlaneEditorSettings(this);
+    const bool hasResults = PlaneHasResults(curPlane->PlaneName);
     auto copy = std::make_unique<Plane>();
     copy->CopyFrom(*curPlane);
     pPlaneDlg->m_pPlane = copy.get();
@@ -114,28 +140,62 @@ void QVentrix::EditCurrentPlane()
     pPlaneDlg->Prepare();
     if (pPlaneDlg->exec() != QDialog::Accepted) return;
 
-    if (pPlaneDlg->m_bDescriptionChanged) curPlane->PlaneDescription = copy->PlaneDescription;
+    if (pPlaneDlg->m_bDescriptionChanged) {
+        curPlane->PlaneDescription = copy->PlaneDescription;
+        if (s_pMainFrame) s_pMainFrame->SetSaveState(false);
+    }
     if (pPlaneDlg->m_bChanged) {
-        // Results of the old geometry no longer hold.
-        if (Project *project = projectOf(s_pMainFrame)) deleteResults(*project, curPlane->PlaneName, true);
-        curWOpp = nullptr;
-        curPOpp = nullptr;
+        const int answer =
+            hasResults
+                ? AskModification(tr("The modification will erase all results associated to this Plane.\nContinue ?"))
+                : 1;
+        if (answer == 0) return;
+        if (answer == ModDlg::SaveAsNew) {
+            // The plane keeps its geometry and results; the edit becomes a plane of its own.
+            if (ResolvePlaneName(copy.get())) {
+                copy->ComputeTailVolume();
+                if (Plane *stored = InsertPlane(copy.release())) {
+                    curPlane = stored;
+                    s_pMainFrame->SetSaveState(false);
+                }
+            }
+            stale.setAll();
+            SelectUFO(curPlane ? curPlane->PlaneName : QString());
+            if (s_pMainFrame) s_pMainFrame->UpdateUFOCombo();
+            RefreshView();
+            UpdateControls();
+            return;
+        }
         curPlane->CopyFrom(*copy);
         curPlane->ComputeTailVolume();
+        // Results of the old geometry no longer hold; the polars take the new reference values.
+        curWOpp = nullptr;
+        curPOpp = nullptr;
+        if (s_pMainFrame) {
+            s_pMainFrame->DeletePlane(curPlane, true);
+            s_pMainFrame->SetSaveState(false);
+        }
+        RebuildByView();
     }
-    if (s_pMainFrame && (pPlaneDlg->m_bChanged || pPlaneDlg->m_bDescriptionChanged)) s_pMainFrame->SetSaveState(false);
     stale.setAll();
     SelectUFO(curPlane->PlaneName);
+    if (s_pMainFrame) s_pMainFrame->UpdateUFOCombo();
+    bIs2DScaleSet = false;
+    layoutDone = false; // the next layout scales the wing outline again
+    FitCurrentView();
+    OnAdjustToWing();
     RefreshView();
     UpdateControls();
 }
 
 void QVentrix::OnManageUFOs()
 {
+    if (AnalysisRunning()) return;
     if (!pManageUFOsDlg) pManageUFOsDlg = new ManageUFOsDlg(dialogParent(s_pMainFrame));
     ManageUFOsDlg::s_pHost = s_pMainFrame;
     ManageUFOsDlg::s_pWingList = wingArray;
     ManageUFOsDlg::s_pPlaneList = planeArray;
+    ManageUFOsDlg::s_RenameUFO = [this](Wing *w, Plane *p) { RenameObject(w, p); };
     ManageUFOsDlg::s_DeleteUFO = [this](Wing *w, Plane *p) {
         Project *project = projectOf(s_pMainFrame);
         if (!project) return;
@@ -144,12 +204,14 @@ void QVentrix::OnManageUFOs()
         curWPolar = nullptr;
         if (p) {
             if (curPlane == p) curPlane = nullptr;
-            deleteResults(*project, p->PlaneName, false);
+            if (project->FindWing(p->PlaneName)) deleteOwnResults(*project, p->PlaneName, true);
+            else deleteResults(*project, p->PlaneName, false);
             project->planes.removeOne(p);
             delete p;
         } else if (w) {
             if (curWing == w) curWing = nullptr;
-            deleteResults(*project, w->name, false);
+            if (project->FindPlane(w->name)) deleteOwnResults(*project, w->name, false);
+            else deleteResults(*project, w->name, false);
             project->wings.removeOne(w);
             delete w;
         }
@@ -170,7 +232,8 @@ void QVentrix::OnManageUFOs()
     } else {
         SelectUFO();
     }
+    if (s_pMainFrame) s_pMainFrame->UpdateUFOCombo();
+    UpdateControls();
     stale.setAll();
     RefreshView();
-    UpdateControls();
 }

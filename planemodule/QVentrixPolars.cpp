@@ -92,6 +92,8 @@ void QVentrix::DeletePolarOpps(const QString &ufoName, const QString &polarName)
             if (opp->PolarName != polarName || opp->WingName != ufoName) continue;
             woppArray->removeAt(i);
             if (opp == curWOpp) curWOpp = nullptr;
+            for (WOpp *&shown : pWOpp4)
+                if (shown == opp) shown = nullptr;
             delete opp;
         }
     }
@@ -117,6 +119,7 @@ void QVentrix::OnResetCurWPolar()
     else if (curWing) DeletePolarOpps(curWing->name, curWPolar->polarName);
     curWOpp = nullptr;
     curPOpp = nullptr;
+    if (s_pMainFrame) s_pMainFrame->UpdateWOppCombo();
     if (view == PolarView && polarPropsText) {
         QString props;
         curWPolar->PropertiesText(props);
@@ -150,23 +153,18 @@ void QVentrix::OnDeleteCurWPolar()
     curPOpp = nullptr;
     if (s_pMainFrame) s_pMainFrame->SetSaveState(false);
     SelectWPolar(true, QString());
+    if (s_pMainFrame) {
+        s_pMainFrame->UpdateWPolarCombo();
+        s_pMainFrame->UpdateWOppCombo();
+    }
     UpdateControls();
     RefreshView();
 }
 
 void QVentrix::StoreNewWPolar(WPolar *polar)
 {
-    Project *project = s_pMainFrame ? s_pMainFrame->GetProject() : nullptr;
-    if (project && wpolarArray == &project->wpolars) {
-        project->InsertWPolar(polar);
-    } else if (wpolarArray) {
-        polar->polarName = StoredAsciiString(polar->polarName);
-        wpolarArray->append(polar);
-    } else {
-        delete polar;
-        return;
-    }
-    curWPolar = polar;
+    // A clash goes to the name dialog; a name given up leaves the polar unstored.
+    if (!ResolveWPolarName(polar)) delete polar;
 }
 
 void QVentrix::OnDefineWPolar()
@@ -199,6 +197,10 @@ void QVentrix::OnDefineWPolar()
     StoreNewWPolar(polar);
     stale.bResetglGeom = stale.bResetglMesh = stale.bResetglOpp = stale.bResetglWake = true;
     SelectWPolar(true, QString());
+    if (s_pMainFrame) {
+        s_pMainFrame->UpdateWPolarCombo();
+        s_pMainFrame->UpdateWOppCombo();
+    }
     RefreshView();
     if (analyzeButton) analyzeButton->setFocus();
     UpdateControls();
@@ -250,6 +252,10 @@ void QVentrix::OnDefineStabPolar()
     StoreNewWPolar(polar);
     stale.bResetglGeom = stale.bResetglOpp = stale.bResetglMesh = stale.bResetglWake = true;
     SelectWPolar(true, QString());
+    if (s_pMainFrame) {
+        s_pMainFrame->UpdateWPolarCombo();
+        s_pMainFrame->UpdateWOppCombo();
+    }
     RefreshView();
     UpdateControls();
 }

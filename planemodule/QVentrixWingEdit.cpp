@@ -7,8 +7,10 @@
 #include "editors/InertiaDlg.h"
 #include "editors/WingScaleDlg.h"
 #include "foil/Foil.h"
+#include "plane/Plane.h"
 #include "plane/Wing.h"
 #include "project/Project.h"
+#include "widgets/ModDlg.h"
 #include "widgets/ModuleHost.h"
 
 namespace {
@@ -65,6 +67,7 @@ Wing *QVentrix::InsertWing(Wing *wing)
 
 void QVentrix::OnNewWing()
 {
+    if (AnalysisRunning()) return;
     if (!Wing::foilLookup) {
         Wing::foilLookup = [this](const QString &name) -> const Foil * {
             if (!foilArray) return nullptr;
@@ -93,6 +96,12 @@ void QVentrix::OnNewWing()
         curPlane = nullptr;
         stale.setAll();
         SelectUFO(stored->name);
+        if (s_pMainFrame) s_pMainFrame->UpdateUFOCombo();
+        bIs2DScaleSet = false;
+        layoutDone = false; // the next layout scales the wing outline again
+        FitCurrentView();
+        if (view == OppView) OnAdjustToWing();
+        SetSpanAxes();
         RefreshView();
     }
     UpdateControls();
@@ -100,14 +109,15 @@ void QVentrix::OnNewWing()
 
 void QVentrix::OnEditUFO()
 {
+    if (!curWing || AnalysisRunning()) return;
     if (curPlane) {
         EditCurrentPlane();
         return;
     }
-    if (!curWing) return;
     if (!pGL3dWingDlg) pGL3dWingDlg = new GL3dWingDlg(dialogParent(s_pMainFrame));
     shareDisplaySettings(s_pMainFrame, foilArray);
 
+    const bool hasResults = WingHasResults(curWing->name);
     Wing copy;
     copy.CopyFrom(*curWing);
     pGL3dWingDlg->m_bEnableName = false;
@@ -121,44 +131,104 @@ void QVentrix::OnEditUFO()
         curWing->description = copy.description;
     }
     if (pGL3dWingDlg->m_bChanged) {
+        const int answer =
+            hasResults ? AskModification(tr("The modification will erase all results associated to this Wing.\nContinue ?"))
+                       : 1;
+        if (answer == 0) return;
+        if (answer == ModDlg::SaveAsNew) {
+            // The wing keeps its geometry and results; the edit becomes a wing of its own.
+            auto *edited = new Wing;
+            edited->CopyFrom(copy);
+            edited->ComputeGeometry();
+            if (!ResolveWingName(edited)) {
+                delete edited;
+            } else if (Wing *stored = InsertWing(edited)) {
+                curWing = stored;
+            }
+            stale.setAll();
+            SelectUFO(curWing ? curWing->name : QString());
+            if (s_pMainFrame) s_pMainFrame->UpdateUFOCombo();
+            RefreshView();
+            UpdateControls();
+            return;
+        }
+        // The polars' reference area, span and chord follow the edited geometry.
         curWing->CopyFrom(copy);
         curWing->ComputeGeometry();
-        if (s_pMainFrame) s_pMainFrame->SetSaveState(false);
+        if (s_pMainFrame) {
+            s_pMainFrame->DeleteWing(curWing, true);
+            s_pMainFrame->SetSaveState(false);
+        }
+        RebuildByView();
     }
     curWing->color = copy.color;
     stale.setAll();
     SelectUFO(curWing->name);
+    if (s_pMainFrame) s_pMainFrame->UpdateUFOCombo();
+    bIs2DScaleSet = false;
+    layoutDone = false; // the next layout scales the wing outline again
+    FitCurrentView();
+    SetSpanAxes();
+    OnAdjustToWing();
     RefreshView();
+    UpdateControls();
 }
 
 void QVentrix::OnScaleWing()
 {
-    // The scaled copy of a plane's main wing makes a new plane: the plane commands do that.
-    if (!curWing || curPlane || curWing->SectionCount() == 0) return;
+    if (!curWing || curWing->SectionCount() == 0 || AnalysisRunning()) return;
     if (!pWingScaleDlg) pWingScaleDlg = new WingScaleDlg(dialogParent(s_pMainFrame));
     shareDisplaySettings(s_pMainFrame, foilArray);
+    if (s_pMainFrame) pWingScaleDlg->move(s_pMainFrame->dlgPos);
     pWingScaleDlg->Prepare(curWing->planformSpan, curWing->sections.first()->chord, curWing->AverageSweep(),
                            curWing->sections.last()->twist);
-    if (pWingScaleDlg->exec() != QDialog::Accepted) return;
+    const int result = pWingScaleDlg->exec();
+    if (s_pMainFrame) s_pMainFrame->dlgPos = pWingScaleDlg->pos();
+    if (result != QDialog::Accepted) return;
     const WingScaleDlg &d = *pWingScaleDlg;
     if (!d.bSpan && !d.bChord && !d.bSweep && !d.bTwist) {
+        RebuildByView();
         RefreshView();
         return;
     }
-    // The current wing keeps its shape and results; the scaled copy is a new wing.
-    auto *copy = new Wing;
-    copy->CopyFrom(*curWing);
-    if (d.bSpan) copy->ScaleSpan(d.NewSpan);
-    if (d.bChord) copy->ScaleChord(d.NewChord);
-    if (d.bSweep) copy->ScaleSweep(d.NewSweep);
-    if (d.bTwist) copy->ScaleTwist(d.NewTwist);
-    if (Wing *stored = InsertWing(copy)) {
-        curWing = stored;
-        curWPolar = nullptr;
-        curWOpp = nullptr;
-        curPOpp = nullptr;
-        stale.setAll();
-        SelectUFO(stored->name);
+    const auto scale = [&d](Wing &w) {
+        if (d.bSpan) w.ScaleSpan(d.NewSpan);
+        if (d.bChord) w.ScaleChord(d.NewChord);
+        if (d.bSweep) w.ScaleSweep(d.NewSweep);
+        if (d.bTwist) w.ScaleTwist(d.NewTwist);
+    };
+    // The current object keeps its shape and results; the scaled copy is a new object.
+    if (curPlane) {
+        auto *copy = new Plane;
+        copy->CopyFrom(*curPlane);
+        scale(copy->MainWing);
+        copy->MainWing.ComputeGeometry();
+        copy->ComputeTailVolume();
+        Plane *stored = nullptr;
+        if (!ResolvePlaneName(copy)) delete copy;
+        else stored = InsertPlane(copy);
+        if (stored) {
+            s_pMainFrame->SetSaveState(false);
+            curPlane = stored;
+            curWPolar = nullptr;
+            curWOpp = nullptr;
+            curPOpp = nullptr;
+        }
+    } else {
+        auto *copy = new Wing;
+        copy->CopyFrom(*curWing);
+        scale(*copy);
+        if (Wing *stored = InsertWing(copy)) {
+            curWing = stored;
+            curWPolar = nullptr;
+            curWOpp = nullptr;
+            curPOpp = nullptr;
+        }
     }
+    stale.setAll();
+    SelectUFO(CurrentUFOName());
+    if (s_pMainFrame) s_pMainFrame->UpdateUFOCombo();
+    RebuildByView();
     RefreshView();
+    UpdateControls();
 }

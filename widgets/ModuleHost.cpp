@@ -13,3 +13,5 @@ Foil *ModuleHost::StoreNewFoil(Foil *foil)
 void ModuleHost::AddFoil(Foil *foil) { delete foil; }
 
 Foil *ModuleHost::GetFoil(const QString &) const { return nullptr; }
+
+QString ModuleHost::ProjectName() const { return QString(); }

@@ -18,6 +18,7 @@ class Plane;
 class Polar;
 class Plane;
 class Project;
+class Wing;
 class QGraph;
 class QAction;
 class QComboBox;
@@ -55,6 +56,8 @@ public:
     virtual void DeletePlane(Plane *, bool = false) {}
     // Shows the central page (2-D or 3-D view) the current module and view need.
     virtual void SelectCentralPage() {}
+    // The project's name as the status bar shows it ("*" while unsaved); empty without a window.
+    virtual QString ProjectName() const;
 
     // The window's forms of the store operations: they keep the current objects and the
     // selection boxes in step (and DeleteFoil asks first when ask is set).
@@ -74,6 +77,11 @@ public:
     virtual void OnLogFile() {}
     // Whether a forward wheel turn zooms out rather than in.
     virtual bool ReverseZoom() const { return false; }
+    // The wing and plane module's other needs of the window: a lone wing's deletion (as
+    // DeletePlane), the log file and a status-bar message.
+    virtual void DeleteWing(Wing *, bool = false) {}
+    virtual void OpenLogFile() {}
+    virtual void ShowStatusMessage(const QString &) {}
 
     QList<QColor> colorList;
     QFont textFont;
@@ -83,9 +91,8 @@ public:
     // Where the file dialogs start; the imports and exports move it to the folder they used.
     QString lastDirectory;
 
-    // Display units per SI unit, and the unit indices (Units dialog order).
-    double mtoUnit = 1.0, mstoUnit = 1.0, m2toUnit = 1.0, kgtoUnit = 1.0, NtoUnit = 1.0, NmtoUnit = 1.0;
-    int lengthUnit = 0, areaUnit = 1, weightUnit = 1, speedUnit = 0, forceUnit = 0, momentUnit = 0;
+    // The display units are MainFrameInfo's, one set that the data classes and dialogs holding
+    // a MainFrameInfo pointer see too.
 
     QDockWidget *scalesDock = nullptr;
     QDockWidget *stabDock = nullptr;

@@ -868,6 +868,8 @@ void TestMainFrame::shortcuts()
     for (QMenu *menu : {m_frame->xdCurPolarMenu, m_frame->xdCurOppMenu, m_frame->wCurPolarMenu,
                         m_frame->wCurOppMenu, m_frame->wCurBodyMenu})
         menu->setEnabled(withObjects);
+    // The body commands follow a current body, as their submenu does.
+    m_frame->wEditCurBodyAct->setEnabled(withObjects);
     // The foil design module enables its current-foil commands only while a foil is selected.
     if (app == 2) m_frame->afRenameAct->setEnabled(true);
     m_frame->activateWindow();
@@ -957,9 +959,10 @@ void TestMainFrame::keysGoToActiveModule()
         openedUrls.clear();
         QTest::keyClick(m_frame, Qt::Key_L);
         QTest::keyClick(m_frame, Qt::Key_F1);
-        // The foil analysis module has an L key of its own, which shows the log once; the main
-        // window's L must not show it a second time.
-        QCOMPARE(openedUrls.size(), app == MainFrame::XFoilAnalysis ? 1 : 0);
+        // The foil analysis and the wing and plane modules have an L key of their own, which
+        // shows the log once; the main window's L must not show it a second time.
+        const bool ownKey = app == MainFrame::XFoilAnalysis || app == MainFrame::WingAndPlane;
+        QCOMPARE(openedUrls.size(), ownKey ? 1 : 0);
         QCOMPARE(m_frame->appId, app);
     }
 }

@@ -1,0 +1,335 @@
+#include "editors/ManageBodiesDlg.h"
+
+#include "editors/BodyUndoStack.h"
+#include "editors/GL3dBodyDlg.h"
+#include "core/Units.h"
+#include "plane/Body.h"
+#include "plane/Plane.h"
+#include "plane/WPolar.h"
+#include "widgets/ModDlg.h"
+#include "widgets/ModuleHost.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTextStream>
+#include <QVBoxLayout>
+
+ModuleHost *ManageBodiesDlg::s_pHost = nullptr;
+std::function<Body *(Body *)> ManageBodiesDlg::s_InsertBody;
+std::function<bool(Body *)> ManageBodiesDlg::s_ResolveBodyName;
+std::function<void(Body *)> ManageBodiesDlg::s_DeleteBody;
+std::function<void(Body *)> ManageBodiesDlg::s_BodyChanged;
+int ManageBodiesDlg::s_NXPoints = 47;
+int ManageBodiesDlg::s_NHoopPoints = 37;
+
+namespace {
+
+QWidget *hostWindow(QWidget *fallback)
+{
+    return ManageBodiesDlg::s_pHost ? ManageBodiesDlg::s_pHost->Window() : fallback;
+}
+
+void markModified()
+{
+    if (ManageBodiesDlg::s_pHost) ManageBodiesDlg::s_pHost->SetSaveState(false);
+}
+
+// The folder of a chosen file, when it has one, becomes the next dialogs' start folder.
+void keepFolder(const QString &path)
+{
+    if (!ManageBodiesDlg::s_pHost) return;
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash > 0) ManageBodiesDlg::s_pHost->lastDirectory = path.left(slash);
+}
+
+} // namespace
+
+ManageBodiesDlg::ManageBodiesDlg(QWidget *parent)
+    : QDialog(parent)
+{
+    setWindowTitle(tr("Body Management"));
+    BuildLayout();
+}
+
+void ManageBodiesDlg::BuildLayout()
+{
+    m_pctrlNameList = new QListWidget;
+    m_pctrlDescription = new QTextEdit;
+    m_pctrlDescription->setAcceptRichText(false);
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(m_pctrlNameList, 5);
+    left->addWidget(new QLabel(tr("Description:")));
+    left->addWidget(m_pctrlDescription, 1);
+
+    auto button = [](const QString &text) {
+        auto *b = new QPushButton(text);
+        b->setAutoDefault(false);
+        return b;
+    };
+    m_pctrlNew = button(tr("New"));
+    m_pctrlEdit = button(tr("Edit"));
+    m_pctrlRename = button(tr("Rename"));
+    m_pctrlDelete = button(tr("Delete"));
+    m_pctrlDuplicate = button(tr("Duplicate"));
+    m_pctrlExportDef = button(tr("Export Definition"));
+    m_pctrlExportGeom = button(tr("Export Geometry"));
+    m_pctrlClose = new QPushButton(tr("Close"));
+
+    auto *right = new QVBoxLayout;
+    for (QPushButton *b : {m_pctrlNew, m_pctrlEdit, m_pctrlRename, m_pctrlDelete, m_pctrlDuplicate, m_pctrlExportDef,
+                           m_pctrlExportGeom})
+        right->addWidget(b);
+    right->addStretch(1);
+    right->addWidget(m_pctrlClose);
+
+    auto *main = new QHBoxLayout(this);
+    main->addLayout(left);
+    main->addLayout(right);
+
+    connect(m_pctrlNameList, &QListWidget::itemClicked, this, &ManageBodiesDlg::OnNameList);
+    connect(m_pctrlNameList, &QListWidget::doubleClicked, this, &ManageBodiesDlg::OnDoubleClickTable);
+    connect(m_pctrlNew, &QPushButton::clicked, this, &ManageBodiesDlg::OnNew);
+    connect(m_pctrlEdit, &QPushButton::clicked, this, &ManageBodiesDlg::OnEdit);
+    connect(m_pctrlRename, &QPushButton::clicked, this, &ManageBodiesDlg::OnRename);
+    connect(m_pctrlDelete, &QPushButton::clicked, this, &ManageBodiesDlg::OnDelete);
+    connect(m_pctrlDuplicate, &QPushButton::clicked, this, &ManageBodiesDlg::OnDuplicate);
+    connect(m_pctrlExportDef, &QPushButton::clicked, this, &ManageBodiesDlg::OnExportDefinition);
+    connect(m_pctrlExportGeom, &QPushButton::clicked, this, &ManageBodiesDlg::OnExportGeometry);
+    connect(m_pctrlClose, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_pctrlDescription, &QTextEdit::textChanged, this, &ManageBodiesDlg::OnDescriptionChanged);
+}
+
+Body *ManageBodiesDlg::FindBody(const QString &name) const
+{
+    if (!m_pBodyList) return nullptr;
+    for (Body *b : *m_pBodyList)
+        if (b->name == name) return b;
+    return nullptr;
+}
+
+void ManageBodiesDlg::ShowDescription()
+{
+    m_bFilling = true;
+    if (m_pBody) m_pctrlDescription->setPlainText(m_pBody->description);
+    else m_pctrlDescription->clear();
+    m_bFilling = false;
+}
+
+void ManageBodiesDlg::Prepare()
+{
+    m_pBody = nullptr;
+    FillBodyList();
+    SelectBodyInList(nullptr);
+}
+
+void ManageBodiesDlg::FillBodyList()
+{
+    m_pctrlNameList->clear();
+    if (!m_pBodyList) return;
+    for (const Body *b : *m_pBodyList) m_pctrlNameList->addItem(b->name);
+}
+
+void ManageBodiesDlg::SelectBodyInList(Body *body)
+{
+    if (body) {
+        m_pBody = body;
+        const QList<QListWidgetItem *> rows = m_pctrlNameList->findItems(body->name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        m_pctrlNameList->setCurrentRow(rows.isEmpty() ? -1 : m_pctrlNameList->row(rows.first()));
+    } else if (!m_pctrlNameList->count()) {
+        m_pBody = nullptr;
+    } else {
+        m_pctrlNameList->setCurrentRow(0);
+        m_pBody = FindBody(m_pctrlNameList->item(0)->text());
+    }
+    ShowDescription();
+}
+
+bool ManageBodiesDlg::IsBodyUsed() const
+{
+    if (!m_pBody || !m_pPlaneList) return false;
+    for (const Plane *p : *m_pPlaneList)
+        if (p->HasBody && p->PlaneBody == m_pBody) return true;
+    return false;
+}
+
+void ManageBodiesDlg::OnNameList(QListWidgetItem *item)
+{
+    if (!item) return;
+    if (Body *body = FindBody(item->text())) {
+        m_pBody = body;
+        ShowDescription();
+    }
+}
+
+void ManageBodiesDlg::OnDoubleClickTable(const QModelIndex &index)
+{
+    if (!index.isValid()) return;
+    QListWidgetItem *item = m_pctrlNameList->item(index.row());
+    Body *body = item ? FindBody(item->text()) : nullptr;
+    if (!body) return;
+    SelectBodyInList(body);
+    OnEdit();
+}
+
+int ManageBodiesDlg::RunEditor()
+{
+    GL3dBodyDlg *dlg = m_pGL3dBodyDlg;
+    dlg->move(GL3dBodyDlg::s_WindowPos);
+    dlg->resize(GL3dBodyDlg::s_WindowSize);
+    if (GL3dBodyDlg::s_bWindowMaximized) dlg->setWindowState(dlg->windowState() | Qt::WindowMaximized);
+    const int result = dlg->exec();
+    dlg->SetBody(nullptr);
+    return result;
+}
+
+void ManageBodiesDlg::OnNew()
+{
+    if (!m_pGL3dBodyDlg) return;
+    auto *body = new Body;
+    // A new body needs a name of its own.
+    m_pGL3dBodyDlg->m_bEnableName = true;
+    m_pGL3dBodyDlg->SetBody(body);
+    if (RunEditor() != QDialog::Accepted) {
+        delete body;
+        return;
+    }
+    if (s_InsertBody) s_InsertBody(body);
+    else delete body;
+    markModified();
+    FillBodyList();
+}
+
+void ManageBodiesDlg::OnEdit()
+{
+    if (!m_pBody || !m_pGL3dBodyDlg) return;
+    Body *body = m_pBody;
+
+    bool hasResults = false;
+    if (m_pPlaneList && m_pWPolarList)
+        for (const Plane *p : *m_pPlaneList) {
+            if (!p->HasBody || p->PlaneBody != body) continue;
+            for (const WPolar *polar : *m_pWPolarList)
+                if (polar->ufoName == p->PlaneName && polar->PointCount() > 0) hasResults = true;
+        }
+
+    Body backup;
+    CopyBodyState(backup, *body);
+    m_pGL3dBodyDlg->m_bEnableName = false;
+    m_pGL3dBodyDlg->SetBody(body);
+    if (RunEditor() != QDialog::Accepted) {
+        CopyBodyState(*body, backup);
+        return;
+    }
+
+    if (hasResults) {
+        ModDlg dlg(this);
+        dlg.question = tr("The modification will erase all results for the planes using this body.\nContinue ?");
+        dlg.InitDialog();
+        const int answer = dlg.exec();
+        if (answer == ModDlg::SaveAsNew) {
+            auto *edited = new Body;
+            CopyBodyState(*edited, *body);
+            CopyBodyState(*body, backup);
+            if (!s_ResolveBodyName || !s_ResolveBodyName(edited)) delete edited;
+            FillBodyList();
+            SelectBodyInList(body);
+            return;
+        }
+        if (answer == QDialog::Rejected) {
+            CopyBodyState(*body, backup);
+            return;
+        }
+        if (s_pHost && m_pPlaneList)
+            for (Plane *p : *m_pPlaneList)
+                if (p->HasBody && p->PlaneBody == body) s_pHost->DeletePlane(p, true);
+    }
+    body->ComputeInertia();
+    for (Plane *p : m_pPlaneList ? *m_pPlaneList : QList<Plane *>())
+        if (p->HasBody && p->PlaneBody == body) p->ComputeInertia();
+    // Every accepted edit is a change of the project, whether the body shows or not.
+    markModified();
+    if (s_BodyChanged) s_BodyChanged(body);
+}
+
+void ManageBodiesDlg::OnRename()
+{
+    if (!m_pBody) return;
+    if (s_ResolveBodyName) s_ResolveBodyName(m_pBody);
+    FillBodyList();
+    SelectBodyInList(nullptr);
+}
+
+void ManageBodiesDlg::OnDuplicate()
+{
+    if (!m_pBody) return;
+    auto *copy = new Body;
+    CopyBodyState(*copy, *m_pBody);
+    copy->name = m_pBody->name;
+    copy->description = m_pBody->description;
+    if (!s_ResolveBodyName || !s_ResolveBodyName(copy)) delete copy;
+    FillBodyList();
+}
+
+void ManageBodiesDlg::OnDelete()
+{
+    if (!m_pBody) return;
+    const bool used = IsBodyUsed();
+    const QString question = used ? tr("The body ") + m_pBody->name + tr(" is in use by a plane.\n Delete Anyhow?\n")
+                                  : tr("Are you sure you want to delete the body :\n") + m_pBody->name + "?\n";
+    if (QMessageBox::question(window(), tr("Question"), question,
+                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
+        != QMessageBox::Yes)
+        return;
+    if (used && m_pPlaneList)
+        for (Plane *p : *m_pPlaneList) {
+            if (!p->HasBody || p->PlaneBody != m_pBody) continue;
+            p->SetBody(nullptr);
+            if (s_pHost) s_pHost->DeletePlane(p, true);
+        }
+    Body *body = m_pBody;
+    m_pBody = nullptr;
+    if (s_DeleteBody) s_DeleteBody(body);
+    FillBodyList();
+    SelectBodyInList(nullptr);
+}
+
+void ManageBodiesDlg::OnExportDefinition()
+{
+    if (!m_pBody) return;
+    QString folder = s_pHost ? s_pHost->lastDirectory : QString();
+    m_pBody->ExportDefinition(GL3dBodyDlg::s_AskSaveFile, folder, s_pHost ? s_pHost->mtoUnit : 1.0);
+    if (s_pHost) s_pHost->lastDirectory = folder;
+}
+
+void ManageBodiesDlg::OnExportGeometry()
+{
+    if (!m_pBody) return;
+    const QString path = GL3dBodyDlg::s_AskSaveFile(tr("Export Body Geometry"), s_pHost ? s_pHost->lastDirectory : QString(),
+                                                    tr("Text File (*.txt);;Comma Separated Values (*.csv)"));
+    if (path.isEmpty()) return;
+    keepFolder(path);
+    const int type = path.indexOf(QStringLiteral(".csv")) >= 1 ? 2 : 1;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        QMessageBox::warning(hostWindow(this), tr("Warning"), tr("Could not open the file %1 for writing").arg(path));
+        return;
+    }
+    QTextStream out(&file);
+    QString unit;
+    GetLengthUnitLabel(unit, s_pHost ? s_pHost->lengthUnit : 3);
+    m_pBody->ExportGeometry(out, type, s_pHost ? s_pHost->mtoUnit : 1.0, s_NXPoints, s_NHoopPoints, unit);
+}
+
+void ManageBodiesDlg::OnDescriptionChanged()
+{
+    // Showing a body's description is not an edit of it.
+    if (m_bFilling) return;
+    if (m_pBody) m_pBody->description = m_pctrlDescription->toPlainText();
+    markModified();
+}

@@ -1,0 +1,340 @@
+// The module's file commands: the current point, polar, plane or wing and body out to text,
+// CSV or AVL files, and a wing polar or a body definition in. The layouts belong to the headless
+// writers and readers; here are the dialogs, the choices handed to them and what follows.
+
+#include "planemodule/QVentrix.h"
+
+#include "core/Units.h"
+#include "editors/BodyUndoStack.h"
+#include "editors/GL3dBodyDlg.h"
+#include "analysis3d/PanelMesh.h"
+#include "plane/AVLExport.h"
+#include "plane/Panel.h"
+#include "plane/Body.h"
+#include "plane/Plane.h"
+#include "plane/PlaneOpp.h"
+#include "plane/WOpp.h"
+#include "plane/WPolar.h"
+#include "plane/Wing.h"
+#include "project/PolarImport.h"
+#include "project/WOppExport.h"
+#include "widgets/ModuleHost.h"
+#include "widgets/UnitsDlg.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QRandomGenerator>
+#include <QTextStream>
+
+#include <memory>
+
+QRandomGenerator *QVentrix::s_pAVLRandom = nullptr;
+
+namespace {
+
+QWidget *hostWindow(QWidget *fallback)
+{
+    return QVentrix::s_pMainFrame ? QVentrix::s_pMainFrame->Window() : fallback;
+}
+
+QString lastDirectory()
+{
+    return QVentrix::s_pMainFrame ? QVentrix::s_pMainFrame->lastDirectory : QString();
+}
+
+// The chosen file's folder becomes the next dialogs' start folder.
+void keepFolder(const QString &path)
+{
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash > 0 && QVentrix::s_pMainFrame) QVentrix::s_pMainFrame->lastDirectory = path.left(slash);
+}
+
+// The extension typed decides the layout, not the filter chosen.
+int layoutOf(const QString &path) { return path.indexOf(QStringLiteral(".csv")) >= 1 ? 2 : 1; }
+
+QString textFilters() { return QVentrix::tr("Text File (*.txt);;Comma Separated Values (*.csv)"); }
+
+QString rememberedFilter()
+{
+    const int type = QVentrix::s_pMainFrame ? QVentrix::s_pMainFrame->exportFileType : 1;
+    return type == 1 ? QVentrix::tr("Text File (*.txt)") : QVentrix::tr("Comma Separated Values (*.csv)");
+}
+
+// A proposed name with the remembered layout's extension: the file dialog replaces whatever
+// follows the last dot with its filter's extension, which would eat "2.00" or "10.0 m/s".
+QString withExtension(const QString &name)
+{
+    const int type = QVentrix::s_pMainFrame ? QVentrix::s_pMainFrame->exportFileType : 1;
+    return name + (type == 1 ? QStringLiteral(".txt") : QStringLiteral(".csv"));
+}
+
+void cannotWrite(QWidget *parent, const QString &path)
+{
+    QMessageBox::warning(hostWindow(parent), QVentrix::tr("Warning"),
+                         QVentrix::tr("Could not open the file for writing:\n") + path);
+}
+
+} // namespace
+
+void QVentrix::OnExportBodyDef()
+{
+    if (!curBody) return;
+    QString folder = lastDirectory();
+    const double factor = s_pMainFrame ? s_pMainFrame->mtoUnit : 1.0;
+    curBody->ExportDefinition(
+        [this](const QString &caption, const QString &dir, const QString &filter) {
+            return QFileDialog::getSaveFileName(hostWindow(this), caption, dir, filter);
+        },
+        folder, factor);
+    if (s_pMainFrame) s_pMainFrame->lastDirectory = folder;
+}
+
+void QVentrix::OnExportBodyGeom()
+{
+    if (!curBody) return;
+    const QString path = QFileDialog::getSaveFileName(hostWindow(this), tr("Export Body Geometry"), lastDirectory(), textFilters());
+    if (path.isEmpty()) return;
+    keepFolder(path);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        cannotWrite(this, path);
+        return;
+    }
+    QTextStream out(&file);
+    QString unit;
+    GetLengthUnitLabel(unit, s_pMainFrame ? s_pMainFrame->lengthUnit : 3);
+    curBody->ExportGeometry(out, layoutOf(path), s_pMainFrame ? s_pMainFrame->mtoUnit : 1.0, NXPoints, NHoopPoints, unit);
+}
+
+void QVentrix::OnImportBody()
+{
+    UnitsDlg units(hostWindow(this));
+    units.lengthOnly = true;
+    if (ModuleHost *f = s_pMainFrame) {
+        units.lengthUnit = f->lengthUnit;
+        units.areaUnit = f->areaUnit;
+        units.massUnit = f->weightUnit;
+        units.speedUnit = f->speedUnit;
+        units.forceUnit = f->forceUnit;
+        units.momentUnit = f->momentUnit;
+    }
+    units.question = tr("Choose the length unit to read this file :");
+    units.InitDialog();
+    if (units.exec() != QDialog::Accepted) return;
+    double factor = 1.0, area = 1.0, speed = 1.0, mass = 1.0, force = 1.0, moment = 1.0;
+    SetUnits(units.lengthUnit, 0, 0, 0, 0, 0, factor, area, speed, mass, force, moment);
+
+    const QString path = QFileDialog::getOpenFileName(hostWindow(this), tr("Open File"), lastDirectory(), tr("All files (*.*)"));
+    if (path.isEmpty()) return;
+    keepFolder(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        QMessageBox::warning(hostWindow(this), tr("Warning"), tr("Could not read the file\n") + path);
+        return;
+    }
+    auto body = std::make_unique<Body>();
+    QTextStream in(&file);
+    QString message;
+    if (!body->ImportDefinition(in, factor, &message)) {
+        // The reader says why; the project stays as it was.
+        QMessageBox::warning(hostWindow(this), tr("Warning"), path + QStringLiteral("\n") + message);
+        return;
+    }
+    file.close();
+    if (!message.isEmpty()) QMessageBox::warning(hostWindow(this), tr("Warning"), path + QStringLiteral("\n") + message);
+
+    // A free name is kept; a taken or empty one goes to the name dialog.
+    Body *stored = InsertBody(body.release());
+    if (!stored) {
+        RefreshView();
+        return;
+    }
+    curBody = stored;
+    Body asRead;
+    CopyBodyState(asRead, *stored);
+    GL3dBodyDlg *dlg = BodyEditor();
+    dlg->m_bEnableName = false;
+    dlg->SetBody(stored);
+    dlg->move(GL3dBodyDlg::s_WindowPos);
+    dlg->resize(GL3dBodyDlg::s_WindowSize);
+    if (GL3dBodyDlg::s_bWindowMaximized) dlg->setWindowState(dlg->windowState() | Qt::WindowMaximized);
+    const int result = dlg->exec();
+    dlg->SetBody(nullptr);
+    if (result == QDialog::Accepted) {
+        stale.bResetglBody = stale.bResetglGeom = stale.bResetglMesh = true;
+    } else {
+        // The body stays in the project as it was read.
+        CopyBodyState(*stored, asRead);
+    }
+    curBody = curPlane && curPlane->HasBody ? curPlane->PlaneBody : nullptr;
+    RefreshView();
+    if (s_pMainFrame) s_pMainFrame->SetSaveState(false);
+}
+
+void QVentrix::OnExporttoAVL()
+{
+    if (!curWing) return;
+    const QString name = AVLExport::ProposedFileName(curPlane ? curPlane->PlaneName : curWing->name);
+    const QString path = QFileDialog::getSaveFileName(hostWindow(this), tr("Export UFO"), lastDirectory() + "/" + name,
+                                                      tr("AVL Text File (*.avl)"));
+    if (path.isEmpty()) return;
+    keepFolder(path);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        cannotWrite(this, path);
+        return;
+    }
+    QTextStream out(&file);
+    const QString project = s_pMainFrame ? s_pMainFrame->ProjectName() : QString();
+    const double factor = s_pMainFrame ? s_pMainFrame->mtoUnit : 1.0;
+    const int index = AVLExport::DrawIndex(s_pAVLRandom ? *s_pAVLRandom : *QRandomGenerator::global());
+    if (curPlane) {
+        curPlane->CreateSurfaces();
+        curPlane->ComputeInertia();
+        AVLExport::WritePlane(out, project, *curPlane, index, factor);
+    } else {
+        AVLExport::WriteWing(out, project, *curWing, index, factor);
+    }
+}
+
+void QVentrix::OnExportCurWOpp()
+{
+    if (!curWOpp) return;
+    ModuleHost *f = s_pMainFrame;
+    WOppExport::Input in;
+    if (f) {
+        in.versionName = f->versionName;
+        in.speedFactor = f->mstoUnit;
+        GetSpeedUnitLabel(in.speedUnit, f->speedUnit);
+        in.momentFactor = f->NmtoUnit;
+        GetMomentUnitLabel(in.momentUnit, f->momentUnit);
+    } else {
+        GetSpeedUnitLabel(in.speedUnit, 0);
+        GetMomentUnitLabel(in.momentUnit, 0);
+    }
+    in.polar = curWPolar;
+    if (curPlane && curPOpp) {
+        in.planeName = curPOpp->PlaneName;
+        for (int i = 0; i < 4; ++i) {
+            in.wings[i] = curPOpp->HasWing[i] ? curPlane->GetWing(i) : nullptr;
+            in.opps[i] = curPOpp->HasWing[i] ? &curPOpp->WingOpp[i] : nullptr;
+        }
+    } else {
+        in.wings[0] = curWing;
+        in.opps[0] = curWOpp;
+    }
+    if (!in.wings[0] || !in.opps[0]) return;
+
+    const QString proposed = WOppExport::ProposedFileName(*in.opps[0], in.speedFactor, in.speedUnit);
+    QString filter = rememberedFilter();
+    const QString path = QFileDialog::getSaveFileName(hostWindow(this), tr("Export Wing OpPoint"),
+                                                      lastDirectory() + "/" + withExtension(proposed), textFilters(), &filter);
+    if (path.isEmpty()) return;
+    keepFolder(path);
+    const int layout = layoutOf(path);
+    if (f) f->exportFileType = layout;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        cannotWrite(this, path);
+        return;
+    }
+    // The pressures belong to the mesh of the current polar, which the wings reach only during
+    // a run: lend them their part of it for the writing.
+    Wing *lent[4] = {};
+    int keptCount[4] = {};
+    Panel *keptPanels[4] = {};
+    if (PanelMesh *mesh = m_mesh.get()) {
+        for (int i = 0; i < 4; ++i) {
+            Wing *w = const_cast<Wing *>(in.wings[i]);
+            const PanelMeshWing &part = meshWings[i];
+            if (!w || part.panelCount <= 0 || part.firstPanel + part.panelCount > int(mesh->panels.size())) continue;
+            lent[i] = w;
+            keptCount[i] = w->panelCount;
+            keptPanels[i] = w->panels;
+            w->panels = mesh->panels.data() + part.firstPanel;
+            w->panelCount = part.panelCount;
+        }
+    }
+    QTextStream out(&file);
+    const QString note = WOppExport::Write(out, in, layout);
+    out.flush();
+    file.close();
+    for (int i = 0; i < 4; ++i)
+        if (lent[i]) {
+            lent[i]->panels = keptPanels[i];
+            lent[i]->panelCount = keptCount[i];
+        }
+    if (!note.isEmpty()) QMessageBox::warning(hostWindow(this), tr("Warning"), note);
+}
+
+void QVentrix::OnExportCurWPolar()
+{
+    if (!curWPolar) return;
+    QString name = curWPolar->polarName;
+    name.replace(QLatin1Char('/'), QLatin1Char(' '));
+    QString filter = rememberedFilter();
+    const QString path = QFileDialog::getSaveFileName(this, tr("Export Polar"), lastDirectory() + "/" + withExtension(name),
+                                                      textFilters(), &filter);
+    if (path.isEmpty()) return;
+    keepFolder(path);
+    const int layout = layoutOf(path);
+    if (s_pMainFrame) s_pMainFrame->exportFileType = layout;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        cannotWrite(this, path);
+        return;
+    }
+    QTextStream out(&file);
+    curWPolar->Export(out, layout, false);
+    out.flush();
+    file.close();
+    RefreshView();
+}
+
+void QVentrix::OnImportWPolar()
+{
+    const QString path = QFileDialog::getOpenFileName(hostWindow(this), tr("Open File"), lastDirectory(),
+                                                      tr("UFO Polar Format (*.*)"));
+    if (path.isEmpty()) return;
+    keepFolder(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        QMessageBox::warning(hostWindow(this), tr("Warning"), tr("Could not read the file\n") + path);
+        return;
+    }
+    PolarImport::WPolarResult result;
+    const bool read = PolarImport::ReadWPolarText(file.read(16 * 1024 * 1024), s_pMainFrame ? s_pMainFrame->mstoUnit : 1.0, result);
+    file.close();
+    if (!read) {
+        QMessageBox::warning(hostWindow(this), tr("Warning"), path + QStringLiteral("\n") + result.error);
+        return;
+    }
+    if (!FindPlane(result.ufoName) && !FindWing(result.ufoName)) {
+        QMessageBox::warning(hostWindow(this), tr("Warning"),
+                             tr("No UFO with the name ") + result.ufoName
+                                 + tr("\ncould be found. The polar(s) will not be stored"));
+        return;
+    }
+    WPolar *polar = result.takePolar();
+    polar->ufoName = result.ufoName;
+    if (s_pMainFrame) polar->color = s_pMainFrame->GetUnusedColor(4);
+    polar = InsertWPolar(polar);
+    if (!polar) return;
+    // The polar becomes current with its object, which the file may name rather than the
+    // current one.
+    if (polar->ufoName != CurrentUFOName()) SelectUFO(polar->ufoName);
+    curWPolar = polar;
+    curWOpp = nullptr;
+    curPOpp = nullptr;
+    for (WOpp *&o : pWOpp4) o = nullptr;
+    SelectWPolar(true, QString());
+    if (s_pMainFrame) {
+        s_pMainFrame->UpdateUFOCombo();
+        s_pMainFrame->UpdateWOppCombo();
+        s_pMainFrame->SetSaveState(false);
+    }
+    RefreshView();
+    // Rows past a short or unreadable one were left out: say where.
+    if (!result.warning.isEmpty()) QMessageBox::warning(hostWindow(this), tr("Warning"), result.warning);
+}

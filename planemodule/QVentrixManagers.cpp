@@ -1,0 +1,99 @@
+// What the managers and the plane editor ask of the module: the body manager with its hooks,
+// the body editor on a plane's body, and the rename of one particular wing or plane.
+
+#include "planemodule/QVentrix.h"
+
+#include "editors/BodyUndoStack.h"
+#include "editors/GL3dBodyDlg.h"
+#include "editors/ManageBodiesDlg.h"
+#include "plane/Body.h"
+#include "plane/Plane.h"
+#include "plane/PlaneOpp.h"
+#include "plane/WOpp.h"
+#include "plane/WPolar.h"
+#include "plane/Wing.h"
+#include "widgets/ModuleHost.h"
+
+void QVentrix::OnManageBodies()
+{
+    if (!pManageBodiesDlg) pManageBodiesDlg = new ManageBodiesDlg(s_pMainFrame ? s_pMainFrame->Window() : this);
+    ManageBodiesDlg &dlg = *pManageBodiesDlg;
+    ManageBodiesDlg::s_pHost = s_pMainFrame;
+    ManageBodiesDlg::s_NXPoints = NXPoints;
+    ManageBodiesDlg::s_NHoopPoints = NHoopPoints;
+    ManageBodiesDlg::s_InsertBody = [this](Body *b) { return InsertBody(b); };
+    ManageBodiesDlg::s_ResolveBodyName = [this](Body *b) {
+        const bool accepted = ResolveBodyName(b);
+        if (accepted && s_pMainFrame) s_pMainFrame->SetSaveState(false);
+        return accepted;
+    };
+    ManageBodiesDlg::s_DeleteBody = [this](Body *b) {
+        stale.bResetglGeom = stale.bResetglBody = true;
+        DeleteBody(b);
+    };
+    ManageBodiesDlg::s_BodyChanged = [this](Body *b) {
+        if (b != curBody) return;
+        SelectUFO();
+        stale.bResetglBody = stale.bResetglGeom = stale.bResetglMesh = true;
+        if (s_pMainFrame) s_pMainFrame->UpdateWOppCombo();
+        bIs3DScaleSet = false;
+        RefreshView();
+    };
+    dlg.m_pGL3dBodyDlg = BodyEditor();
+    dlg.m_pBodyList = bodyArray;
+    dlg.m_pPlaneList = planeArray;
+    dlg.m_pWPolarList = wpolarArray;
+    if (s_pMainFrame) dlg.move(s_pMainFrame->dlgPos);
+    dlg.Prepare();
+    dlg.exec();
+    if (s_pMainFrame) s_pMainFrame->dlgPos = dlg.pos();
+    // A body deleted or overwritten from the manager may have been the current one.
+    if (curBody && bodyArray && !bodyArray->contains(curBody)) curBody = nullptr;
+    if (s_pMainFrame) s_pMainFrame->UpdateWOppCombo();
+    stale.setAll();
+    UpdateControls();
+    RefreshView();
+}
+
+bool QVentrix::EditBodyInPlace(Body *body)
+{
+    if (!body) return false;
+    Body backup;
+    CopyBodyState(backup, *body);
+    GL3dBodyDlg *dlg = BodyEditor();
+    dlg->m_bEnableName = false;
+    dlg->SetBody(body);
+    dlg->move(GL3dBodyDlg::s_WindowPos);
+    dlg->resize(GL3dBodyDlg::s_WindowSize);
+    if (GL3dBodyDlg::s_bWindowMaximized) dlg->setWindowState(dlg->windowState() | Qt::WindowMaximized);
+    const bool accepted = dlg->exec() == QDialog::Accepted;
+    dlg->SetBody(nullptr);
+    if (!accepted) {
+        CopyBodyState(*body, backup);
+        return false;
+    }
+    body->ComputeInertia();
+    stale.bResetglBody = stale.bResetglGeom = stale.bResetglMesh = true;
+    return true;
+}
+
+void QVentrix::RenameObject(Wing *wing, Plane *plane)
+{
+    if (plane) {
+        RenameUFO(plane->PlaneName);
+    } else if (wing) {
+        const QString was = wing->name;
+        if (!ResolveWingName(wing) || wing->name == was) return;
+        // Polars of a name that a plane also bears belong to the plane, which lookups find first.
+        if (!FindPlane(was) && wpolarArray)
+            for (WPolar *polar : *wpolarArray)
+                if (polar->ufoName == was) polar->ufoName = wing->name;
+        if (woppArray)
+            for (WOpp *opp : *woppArray)
+                if (opp->WingName == was) opp->WingName = wing->name;
+    } else {
+        return;
+    }
+    if (s_pMainFrame) s_pMainFrame->UpdateUFOCombo();
+    stale.setAll();
+}

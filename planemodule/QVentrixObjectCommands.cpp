@@ -1,0 +1,182 @@
+// The module's object commands beside the editors: the has-results rules and the modification
+// question, duplication and deletion of the current wing or plane, and the curve rebuild
+// that follows a change of geometry.
+
+#include "planemodule/QVentrix.h"
+
+#include "analysis3d/dialogs/LLTAnalysisDlg.h"
+#include "analysis3d/dialogs/PanelAnalysisDlg.h"
+#include "plane/Body.h"
+#include "plane/Plane.h"
+#include "plane/PlaneOpp.h"
+#include "plane/WOpp.h"
+#include "plane/WPolar.h"
+#include "plane/Wing.h"
+#include "project/Project.h"
+#include "widgets/ModDlg.h"
+#include "widgets/ModuleHost.h"
+
+#include <QMessageBox>
+
+bool QVentrix::AnalysisRunning() const
+{
+    return (lltDlg && lltDlg->IsRunning()) || (pPanelDlg && pPanelDlg->IsRunning());
+}
+
+namespace {
+
+bool polarHoldsPoints(const QList<WPolar *> *polars, const QString &ufoName)
+{
+    if (!polars) return false;
+    for (const WPolar *p : *polars)
+        if (p->ufoName == ufoName && p->PointCount() > 0) return true;
+    return false;
+}
+
+} // namespace
+
+bool QVentrix::WingHasResults(const QString &wingName) const
+{
+    if (polarHoldsPoints(wpolarArray, wingName)) return true;
+    if (woppArray)
+        for (const WOpp *o : *woppArray)
+            if (o->WingName == wingName) return true;
+    return false;
+}
+
+bool QVentrix::PlaneHasResults(const QString &planeName) const
+{
+    if (polarHoldsPoints(wpolarArray, planeName)) return true;
+    if (poppArray)
+        for (const PlaneOpp *o : *poppArray)
+            if (o->PlaneName == planeName) return true;
+    return false;
+}
+
+bool QVentrix::BodyHasResults(const Body *body) const
+{
+    if (!body || !planeArray) return false;
+    for (const Plane *p : *planeArray)
+        if (p->HasBody && p->PlaneBody == body && polarHoldsPoints(wpolarArray, p->PlaneName)) return true;
+    return false;
+}
+
+bool QVentrix::InertiaHasResults(const QString &ufoName) const
+{
+    if (!wpolarArray) return false;
+    for (const WPolar *p : *wpolarArray)
+        if (p->ufoName == ufoName && p->usePlaneInertia && p->PointCount() > 0) return true;
+    return false;
+}
+
+int QVentrix::AskModification(const QString &question)
+{
+    pModDlg->question = question;
+    pModDlg->InitDialog();
+    const int answer = pModDlg->exec();
+    return answer == QDialog::Rejected ? 0 : answer;
+}
+
+void QVentrix::RebuildByView()
+{
+    switch (view) {
+    case OppView: BuildWOppCurves(); break;
+    case PolarView: BuildWPolarCurves(); break;
+    case CpView: BuildCpCurves(); break;
+    case StabilityView: BuildStabilityCurves(); break;
+    case View3D:
+        stale.bResetglGeom = true;
+        stale.bResetglMesh = true;
+        break;
+    default: break;
+    }
+}
+
+void QVentrix::OnDuplicateCurUFO()
+{
+    if (!curWing || AnalysisRunning()) return;
+    if (curPlane) {
+        DuplicatePlane();
+        return;
+    }
+    auto *copy = new Wing;
+    copy->CopyFrom(*curWing);
+    // The copy's name always clashes: the user names it, or overwrites.
+    if (!ResolveWingName(copy)) {
+        delete copy;
+        RefreshView();
+        return;
+    }
+    Wing *stored = InsertWing(copy);
+    if (stored) curWing = stored;
+    stale.setAll();
+    SelectUFO(stored ? stored->name : QString());
+    if (s_pMainFrame) s_pMainFrame->UpdateUFOCombo();
+    if (stored) OnEditUFO();
+    RefreshView();
+    UpdateControls();
+}
+
+void QVentrix::DuplicatePlane()
+{
+    if (!curPlane || AnalysisRunning()) return;
+    auto *copy = new Plane;
+    copy->CopyFrom(*curPlane);
+    if (!ResolvePlaneName(copy)) {
+        delete copy;
+        SelectUFO();
+        if (s_pMainFrame) s_pMainFrame->UpdateUFOCombo();
+        RefreshView();
+        return;
+    }
+    Plane *stored = InsertPlane(copy);
+    if (!stored) return;
+    if (s_pMainFrame) s_pMainFrame->SetSaveState(false);
+    curPlane = stored;
+    stale.setAll();
+    SelectUFO(stored->PlaneName);
+    if (s_pMainFrame) s_pMainFrame->UpdateUFOCombo();
+    RefreshView();
+    EditCurrentPlane();
+    UpdateControls();
+}
+
+void QVentrix::OnDeleteCurUFO()
+{
+    if (!curWing || AnalysisRunning()) return;
+    bAnimateWOpp = false;
+    StopAnimations();
+    const QString text = curPlane ? tr("Are you sure you want to delete the plane :\n") + curPlane->PlaneName + "?\n"
+                                  : tr("Are you sure you want to delete the wing :\n") + curWing->name + "?\n";
+    QWidget *parent = s_pMainFrame ? s_pMainFrame->Window() : this;
+    if (QMessageBox::question(parent, tr("Question"), text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                              QMessageBox::NoButton)
+        != QMessageBox::Yes)
+        return;
+
+    // The body of a deleted plane stays in the body list.
+    if (curPlane) {
+        Plane *plane = curPlane;
+        if (s_pMainFrame) {
+            s_pMainFrame->DeletePlane(plane, false);
+        } else {
+            DeleteUFOHolder(nullptr, plane);
+        }
+    } else {
+        Wing *wing = curWing;
+        if (s_pMainFrame) s_pMainFrame->DeleteWing(wing, false);
+        else DeleteUFOHolder(wing, nullptr);
+    }
+    curWPolar = nullptr;
+    curWOpp = nullptr;
+    curPOpp = nullptr;
+    curPlane = nullptr;
+    curWing = nullptr;
+    curBody = nullptr;
+    stale.setAll();
+    SelectUFO();
+    if (s_pMainFrame) s_pMainFrame->UpdateUFOCombo();
+    RebuildByView();
+    UpdateControls();
+    RefreshView();
+}

@@ -1,0 +1,356 @@
+// The module's polar storage and result commands: a new or edited polar through the name
+// dialog, the module's inserts, and the deletions of polars and operating points, each ending
+// with the selection boxes in step with the lists.
+
+#include "planemodule/QVentrix.h"
+
+#include "analysis3d/PolarDefinition.h"
+#include "analysis3d/dialogs/StabPolarDlg.h"
+#include "analysis3d/dialogs/WPolarDlg.h"
+#include "plane/Body.h"
+#include "plane/Plane.h"
+#include "plane/PlaneOpp.h"
+#include "plane/WOpp.h"
+#include "plane/WPolar.h"
+#include "plane/Wing.h"
+#include "project/Project.h"
+#include "widgets/ModuleHost.h"
+#include "widgets/RenameDlg.h"
+
+#include <QComboBox>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <memory>
+
+namespace {
+
+Project *projectOf(ModuleHost *frame) { return frame ? frame->GetProject() : nullptr; }
+
+bool askYes(QWidget *parent, const QString &text)
+{
+    return QMessageBox::question(parent, QVentrix::tr("Question"), text,
+                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::NoButton)
+        == QMessageBox::Yes;
+}
+
+} // namespace
+
+WPolar *QVentrix::InsertWPolar(WPolar *polar)
+{
+    if (!polar) return nullptr;
+    Project *project = projectOf(s_pMainFrame);
+    if (!project || wpolarArray != &project->wpolars) {
+        delete polar;
+        return nullptr;
+    }
+    return project->InsertWPolar(polar);
+}
+
+Plane *QVentrix::InsertPlane(Plane *plane)
+{
+    if (!plane) return nullptr;
+    Project *project = projectOf(s_pMainFrame);
+    if (!project || planeArray != &project->planes) {
+        delete plane;
+        return nullptr;
+    }
+    // Only the user's Overwrite deletes a plane: a taken name is numbered here.
+    Plane *stored = project->InsertPlane(plane);
+    stored->RenameWings();
+    return stored;
+}
+
+Body *QVentrix::InsertBody(Body *body)
+{
+    if (!body) return nullptr;
+    Project *project = projectOf(s_pMainFrame);
+    if (!project || bodyArray != &project->bodies) {
+        delete body;
+        return nullptr;
+    }
+    if (!body->name.isEmpty() && !FindBody(body->name)) {
+        project->InsertBody(body);
+    } else if (!ResolveBodyName(body)) {
+        delete body;
+        return nullptr;
+    }
+    if (s_pMainFrame) s_pMainFrame->SetSaveState(false);
+    return body;
+}
+
+void QVentrix::DeleteBody(Body *body)
+{
+    if (!body || !bodyArray) return;
+    const qsizetype at = bodyArray->indexOf(body);
+    if (at < 0) return;
+    for (Plane *p : planeArray ? *planeArray : QList<Plane *>())
+        if (p->PlaneBody == body) p->SetBody(nullptr);
+    bodyArray->removeAt(at);
+    const bool wasCurrent = curBody == body;
+    delete body;
+    if (s_pMainFrame) s_pMainFrame->SetSaveState(false);
+    if (wasCurrent) {
+        curBody = nullptr;
+        SelectUFO();
+    }
+}
+
+bool QVentrix::ResolveWPolarName(WPolar *polar)
+{
+    if (!polar || !wpolarArray) return false;
+    const QString ufo = CurrentUFOName();
+    polar->ufoName = ufo;
+    polar->polarName = Project::RecordName(polar->polarName);
+    const auto objectPolar = [&](const QString &name) -> WPolar * {
+        for (WPolar *p : *wpolarArray)
+            if (p != polar && p->ufoName == ufo && p->polarName == name) return p;
+        return nullptr;
+    };
+
+    while (polar->polarName.isEmpty() || objectPolar(polar->polarName)) {
+        QStringList names;
+        for (const WPolar *p : *wpolarArray)
+            if (p->ufoName == ufo) names << p->polarName;
+        QString name = polar->polarName;
+        const int answer = AskName(names, tr("Enter the new name for the Polar:"), name, true);
+        if (answer == QDialog::Rejected) return false;
+        polar->polarName = name;
+        WPolar *holder = answer == RenameDlg::Overwrite ? objectPolar(name) : nullptr;
+        if (!holder) continue;
+
+        // The new polar takes the holder's place; the holder goes with its points.
+        DeletePolarOpps(ufo, name);
+        for (WOpp *&o : pWOpp4) o = nullptr;
+        curWOpp = nullptr;
+        curPOpp = nullptr;
+        const qsizetype at = wpolarArray->indexOf(holder);
+        (*wpolarArray)[at] = polar;
+        delete holder;
+        curWPolar = polar;
+        return true;
+    }
+
+    Project *project = projectOf(s_pMainFrame);
+    if (project && wpolarArray == &project->wpolars) {
+        project->InsertWPolar(polar);
+    } else {
+        qsizetype i = 0;
+        for (; i < wpolarArray->size(); ++i) {
+            const WPolar *p = (*wpolarArray)[i];
+            const int byObject = p->ufoName.compare(ufo, Qt::CaseInsensitive);
+            if (byObject > 0 || (p->ufoName == ufo && p->polarName.compare(polar->polarName, Qt::CaseInsensitive) > 0))
+                break;
+        }
+        wpolarArray->insert(i, polar);
+    }
+    curWPolar = polar;
+    curWOpp = nullptr;
+    curPOpp = nullptr;
+    for (WOpp *&o : pWOpp4) o = nullptr;
+    if (s_pMainFrame) s_pMainFrame->SetSaveState(false);
+    return true;
+}
+
+void QVentrix::OnEditCurWPolar()
+{
+    StopAnimations();
+    if (!curWing || !curWPolar) return;
+    auto polar = std::make_unique<WPolar>();
+    int result = QDialog::Rejected;
+    QPoint pos;
+    if (curWPolar->polarType == WPolar::Stability) {
+        StabPolarDlg dlg(this);
+        StabPolarDlg::pMainFrame = s_pMainFrame;
+        StabPolarDlg::pVLM1 = &bVLM1;
+        dlg.InitDialog(curPlane, curWing, curWPolar);
+        if (s_pMainFrame) dlg.move(s_pMainFrame->dlgPos);
+        result = dlg.exec();
+        pos = dlg.pos();
+        polar->CopySettings(StabPolarDlg::TemplatePolar);
+        polar->polarName = StabPolarDlg::TemplatePolar.polarName;
+    } else {
+        WPolarDlg dlg(this);
+        WPolarDlg::pMainFrame = s_pMainFrame;
+        WPolarDlg::pVLM1 = &bVLM1;
+        dlg.InitDialog(curPlane, curWing, curWPolar);
+        if (s_pMainFrame) dlg.move(s_pMainFrame->dlgPos);
+        result = dlg.exec();
+        pos = dlg.pos();
+        polar->CopySettings(WPolarDlg::TemplatePolar);
+        polar->polarName = WPolarDlg::TemplatePolar.polarName;
+    }
+    if (s_pMainFrame) s_pMainFrame->dlgPos = pos;
+    if (result != QDialog::Accepted) {
+        UpdateControls();
+        return;
+    }
+    if (s_pMainFrame) s_pMainFrame->SetSaveState(false);
+    polar->ufoName = CurrentUFOName();
+    // The chord of the edited definition stays; area and span follow the object.
+    const double chord = polar->refChord;
+    PolarDefinition::SetReferenceDimensions(*polar, *curWing,
+                                            curPlane && curPlane->Biplane ? &curPlane->SecondWing : nullptr);
+    polar->refChord = chord;
+    polar->vlm1 = bVLM1;
+    polar->dirichlet = Dirichlet;
+    if (s_pMainFrame) polar->color = s_pMainFrame->GetUnusedColor(4);
+    polar->visible = true;
+    // Never changed in place: its own name clashes, and only Overwrite replaces the old polar.
+    if (ResolveWPolarName(polar.get())) polar.release();
+    stale.bResetglGeom = stale.bResetglMesh = stale.bResetglOpp = stale.bResetglWake = true;
+    SelectWPolar(true, QString());
+    if (s_pMainFrame) {
+        s_pMainFrame->UpdateWPolarCombo();
+        s_pMainFrame->UpdateWOppCombo();
+    }
+    RefreshView();
+    if (analyzeButton) analyzeButton->setFocus();
+    UpdateControls();
+}
+
+void QVentrix::OnDeleteUFOWPolars()
+{
+    if (!curWing || !wpolarArray) return;
+    const QString ufo = CurrentUFOName();
+    QWidget *parent = s_pMainFrame ? s_pMainFrame->Window() : this;
+    if (!askYes(parent, tr("Are you sure you want to delete the polars associated to :\n") + ufo + QStringLiteral("?\n")))
+        return;
+    for (qsizetype i = wpolarArray->size() - 1; i >= 0; --i) {
+        WPolar *polar = (*wpolarArray)[i];
+        if (polar->ufoName != ufo) continue;
+        DeletePolarOpps(ufo, polar->polarName);
+        wpolarArray->removeAt(i);
+        delete polar;
+    }
+    for (WOpp *&o : pWOpp4) o = nullptr;
+    curWPolar = nullptr;
+    curWOpp = nullptr;
+    curPOpp = nullptr;
+    SelectWPolar(true, QString());
+    if (s_pMainFrame) {
+        s_pMainFrame->UpdateWPolarCombo();
+        s_pMainFrame->UpdateWOppCombo();
+        s_pMainFrame->SetSaveState(false);
+    }
+    UpdateControls();
+    RefreshView();
+}
+
+void QVentrix::OnDeleteUFOWOpps()
+{
+    if (curPlane && poppArray) {
+        for (qsizetype i = poppArray->size() - 1; i >= 0; --i)
+            if ((*poppArray)[i]->PlaneName == curPlane->PlaneName) delete poppArray->takeAt(i);
+    } else if (curWing && woppArray) {
+        for (qsizetype i = woppArray->size() - 1; i >= 0; --i)
+            if ((*woppArray)[i]->WingName == curWing->name) delete woppArray->takeAt(i);
+    }
+    curWOpp = nullptr;
+    curPOpp = nullptr;
+    for (WOpp *&o : pWOpp4) o = nullptr;
+    stale.bResetglOpp = true;
+    if (s_pMainFrame) {
+        s_pMainFrame->SetSaveState(false);
+        s_pMainFrame->UpdateWOppCombo();
+    }
+    UpdateControls();
+    RefreshView();
+}
+
+void QVentrix::OnDeleteCurWOpp()
+{
+    bool deleted = false;
+    double alpha = 0.0, speed = 0.0, ctrl = 0.0;
+    if (curPOpp && poppArray) {
+        alpha = curPOpp->Alpha;
+        speed = curPOpp->QInf;
+        ctrl = curPOpp->Ctrl;
+        const qsizetype at = poppArray->lastIndexOf(curPOpp);
+        if (at >= 0) poppArray->removeAt(at);
+        delete curPOpp;
+        curPOpp = nullptr;
+        curWOpp = nullptr;
+        for (WOpp *&o : pWOpp4) o = nullptr;
+        deleted = true;
+    } else if (curWOpp && woppArray) {
+        alpha = curWOpp->Alpha;
+        speed = curWOpp->QInf;
+        ctrl = curWOpp->Ctrl;
+        const qsizetype at = woppArray->lastIndexOf(curWOpp);
+        if (at >= 0) woppArray->removeAt(at);
+        delete curWOpp;
+        curWOpp = nullptr;
+        for (WOpp *&o : pWOpp4) o = nullptr;
+        deleted = true;
+    }
+    if (deleted) {
+        // The polar loses the row of that point, found by the key its type sorts by.
+        if (curWPolar) curWPolar->RemovePointOf(alpha, speed, ctrl);
+        if (s_pMainFrame) s_pMainFrame->UpdateWOppCombo();
+        // The point box's first entry becomes the current point.
+        SelectWOpp(true, 0.0);
+        if (!curPlane && s_pMainFrame && s_pMainFrame->woppCombo) {
+            QComboBox *box = s_pMainFrame->woppCombo;
+            if (box->count()) {
+                bool ok = false;
+                const double key = box->itemData(0).toDouble(&ok);
+                curWOpp = ok ? FindWOpp(key) : nullptr;
+            } else {
+                curWOpp = nullptr;
+            }
+            pWOpp4[0] = curWOpp;
+        }
+        if (s_pMainFrame) {
+            s_pMainFrame->UpdateWOppCombo();
+            s_pMainFrame->SetSaveState(false);
+        }
+        stale.bResetglOpp = true;
+        RefreshView();
+    }
+    UpdateControls();
+}
+
+void QVentrix::OnDeleteAllWOpps()
+{
+    if (s_pMainFrame) s_pMainFrame->SetSaveState(false);
+    if (poppArray) {
+        for (qsizetype i = poppArray->size() - 1; i >= 0; --i) delete poppArray->takeAt(i);
+    }
+    if (woppArray) {
+        for (qsizetype i = woppArray->size() - 1; i >= 0; --i) delete woppArray->takeAt(i);
+    }
+    curWOpp = nullptr;
+    curPOpp = nullptr;
+    for (WOpp *&o : pWOpp4) o = nullptr;
+    if (s_pMainFrame) s_pMainFrame->UpdateWOppCombo();
+    SelectWOpp(true, 0.0);
+    stale.bResetglOpp = true;
+    UpdateControls();
+    RefreshView();
+}
+
+void QVentrix::OnDeleteAllWPlrOpps()
+{
+    if (!curWPolar) return;
+    if (s_pMainFrame) s_pMainFrame->SetSaveState(false);
+    if (curPlane && poppArray) {
+        for (qsizetype i = poppArray->size() - 1; i >= 0; --i) {
+            const PlaneOpp *o = (*poppArray)[i];
+            if (o->PlaneName == curPlane->PlaneName && o->PolarName == curWPolar->polarName) delete poppArray->takeAt(i);
+        }
+    } else if (curWing && woppArray) {
+        for (qsizetype i = woppArray->size() - 1; i >= 0; --i) {
+            const WOpp *o = (*woppArray)[i];
+            if (o->WingName == curWing->name && o->PolarName == curWPolar->polarName) delete woppArray->takeAt(i);
+        }
+    }
+    curWOpp = nullptr;
+    curPOpp = nullptr;
+    for (WOpp *&o : pWOpp4) o = nullptr;
+    stale.bResetglMesh = stale.bResetglOpp = true;
+    if (s_pMainFrame) s_pMainFrame->UpdateWOppCombo();
+    SelectWOpp(true, 0.0);
+    UpdateControls();
+    RefreshView();
+}

@@ -1,0 +1,291 @@
+// The module's settings in an INI store: the keys written, what a store without some keys gives,
+// a save after a load giving the same file, and damaged stores that must leave a usable module.
+
+#include "planemodule/QVentrix.h"
+
+#include "analysis3d/LLTAnalysis.h"
+#include "analysis3d/dialogs/StabPolarDlg.h"
+#include "analysis3d/dialogs/WPolarDlg.h"
+#include "plane/Panel.h"
+#include "plane/WOpp.h"
+#include "plane/Wing.h"
+#include "planemodule/StabViewDlg.h"
+#include "resources/Resources.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// The groups and keys of an INI file as another program reads them (the store writes a space of
+// a group name as "%20").
+QString readWithConfigParser(const QString &path, const QString &script)
+{
+    QProcess python;
+    python.start("python3", {"-c", script, path});
+    if (!python.waitForFinished(20000) || python.exitCode() != 0) return QString();
+    return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
+}
+
+const char *const kGroupsScript = R"(
+import configparser, sys, urllib.parse
+c = configparser.RawConfigParser(strict=True)
+c.optionxform = str
+c.read(sys.argv[1], encoding='utf-8')
+v = c['Ventrix']
+forced = all(('ForcedTime%d' % i) in v and ('ForcedAmplitude%d' % i) in v for i in range(20))
+print(len(v), int(forced), int('3DAXisWidth' in v), '|'.join(sorted(urllib.parse.unquote(s) for s in c.sections() if s != 'Ventrix')), sep=';')
+)";
+
+// The file without its groups that a load may rightly change: the time graphs share one style,
+// and the main wing's curves are always shown.
+QString comparable(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return QString();
+    QStringList kept;
+    bool skip = false;
+    for (const QString &line : QString::fromUtf8(f.readAll()).split('\n')) {
+        if (line.startsWith('[')) skip = line == "[Time%20Response]" || line == "[Time Response]";
+        if (skip || line.startsWith("ShowWing=")) continue;
+        kept << line;
+    }
+    return kept.join('\n');
+}
+
+} // namespace
+
+class TestVentrixSettings : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QVentrix> m_module;
+    std::unique_ptr<StabViewDlg> m_panel; // holds the forced-response table
+    QTemporaryDir m_dir;
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    // A store holding only the given "Ventrix" keys.
+    QString store(const QString &name, const QList<QPair<QString, QVariant>> &values)
+    {
+        const QString file = path(name);
+        QFile::remove(file);
+        QSettings s(file, QSettings::IniFormat);
+        s.beginGroup("Ventrix");
+        for (const auto &[key, value] : values) s.setValue(key, value);
+        s.endGroup();
+        s.sync();
+        return file;
+    }
+    void load(const QString &file)
+    {
+        QSettings s(file, QSettings::IniFormat);
+        QVERIFY(m_module->LoadSettings(s));
+        QVERIFY(s.group().isEmpty());
+    }
+    void save(const QString &file)
+    {
+        QFile::remove(file);
+        QSettings s(file, QSettings::IniFormat);
+        m_module->SaveSettings(s);
+        QVERIFY(s.group().isEmpty());
+        s.sync();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        PlumoResources::init();
+        m_module = std::make_unique<QVentrix>();
+        StabViewDlg::s_pVentrix = m_module.get();
+        m_panel = std::make_unique<StabViewDlg>();
+        QVentrix::s_pStabView = m_panel.get();
+    }
+    void cleanupTestCase()
+    {
+        QVentrix::s_pStabView = nullptr;
+        m_panel.reset();
+        StabViewDlg::s_pVentrix = nullptr;
+    }
+
+    void keysWritten_data()
+    {
+        QTest::addColumn<int>("stabView");
+        QTest::addColumn<int>("keys");
+        QTest::newRow("root locus") << int(QVentrix::RootLocus) << 191;
+        QTest::newRow("sub-view out of range") << 5 << 190;
+    }
+    void keysWritten()
+    {
+        QFETCH(int, stabView);
+        QFETCH(int, keys);
+        if (QStandardPaths::findExecutable("python3").isEmpty()) QSKIP("python3 is not installed");
+        m_module->stabView = stabView;
+        save(path("keys.ini"));
+        m_module->stabView = QVentrix::TimeResponse;
+        const QString out = readWithConfigParser(path("keys.ini"), kGroupsScript);
+        const QStringList fields = out.split(';');
+        QCOMPARE(fields.size(), 4);
+        QCOMPARE(fields[0].toInt(), keys);
+        QCOMPARE(fields[1], QString("1"));
+        QCOMPARE(fields[2], QString("1"));
+        const QStringList groups = fields[3].split('|');
+        for (const char *g : {"Cp Graph", "Longitudinal Modes", "Lateral Modes", "Time Response", "GL3dBody",
+                              "GLLight", "Wing Graph 1", "Wing Graph 4", "Wing Polar Graph 1", "Wing Polar Graph 4"})
+            QVERIFY2(groups.contains(g), g);
+    }
+
+    // Save, Load, Save: the same file but for the shared time-graph style and ShowWing.
+    void saveLoadSave()
+    {
+        QVentrix &v = *m_module;
+        v.bXCP = true;
+        v.AlphaMin = -3.5;
+        v.CpStyle = 2;
+        v.CpColor = QColor(10, 20, 30);
+        v.VLM.color = QColor(1, 2, 3);
+        v.MassColor = QColor(4, 5, 6);
+        v.ShowWing = false;
+        m_panel->ForcedAmplitude[3] = 2.5;
+        m_panel->WriteForcedResponseTable();
+        v.pCurWPlrGraph = &v.WPlrGraph[2];
+        v.TimeRespGraph[0].SetBackColor(QColor(9, 9, 9));
+        save(path("a.ini"));
+        load(path("a.ini"));
+        QVERIFY(v.ShowWing);
+        QCOMPARE(v.TimeRespGraph[0].GetBackColor(), v.TimeRespGraph[3].GetBackColor());
+        QCOMPARE(v.CpColor, QColor(10, 20, 30));
+        QCOMPARE(v.MassColor, QColor(4, 5, 6));
+        QCOMPARE(m_panel->ForcedAmplitude[3], 2.5);
+        QCOMPARE(v.pCurWPlrGraph, &v.WPlrGraph[2]);
+        save(path("b.ini"));
+        const QString a = comparable(path("a.ini")), b = comparable(path("b.ini"));
+        QVERIFY(!a.isEmpty());
+        QCOMPARE(b, a);
+    }
+
+    // What a store without some keys, or with some values, gives.
+    void readingRules()
+    {
+        QVentrix &v = *m_module;
+        load(store("missing.ini", {{"ShowWing", false}, {"VLMColorRed", 200}, {"iView", 7}}));
+        QCOMPARE(v.StabTimeView, 4);
+        QCOMPARE(v.Delta_t, 0.01);
+        QCOMPARE(v.iterLimit, 1); // read as 0, the least the lifting line can run
+        QVERIFY(v.ShowWing);
+        QCOMPARE(v.VLM.color, QColor(200, 0, 0));
+        QCOMPARE(m_panel->ForcedTime[7], 7.0);
+        QCOMPARE(m_panel->ForcedAmplitude[7], 0.0);
+        QCOMPARE(v.bICd, true);
+        QCOMPARE(v.bVLMPanels, false);
+        QCOMPARE(v.StreamLines.color, QColor(150, 140, 255));
+        QCOMPARE(StabPolarDlg::TemplatePolar.usePlaneInertia, true);
+        QCOMPARE(WPolarDlg::TemplatePolar.usePlaneInertia, false);
+        QCOMPARE(v.view, int(QVentrix::View3D)); // 7 keeps the view
+
+        v.curGraph = nullptr;
+        load(store("cp.ini", {{"iView", 3}}));
+        QCOMPARE(v.view, int(QVentrix::CpView));
+        QVERIFY(!v.curGraph);
+
+        load(store("polars.ini", {{"iView", 1}, {"CurWPlrGraph", 3}, {"CurRLStabGraph", 2}}));
+        QCOMPARE(v.pCurWPlrGraph, &v.WPlrGraph[2]);
+        QCOMPARE(v.curGraph, &v.WPlrGraph[2]);
+        QCOMPARE(v.pCurRLStabGraph, &v.LatRLGraph);
+        load(store("rl.ini", {{"iView", 4}, {"CurRLStabGraph", 0}}));
+        QCOMPARE(v.pCurRLStabGraph, &v.LatRLGraph);
+        QCOMPARE(v.curGraph, &v.LatRLGraph);
+
+        // After a save in the span view the current graph is the current span graph.
+        v.view = QVentrix::OppView;
+        v.pCurWingGraph = &v.WingGraph[1];
+        v.curGraph = nullptr;
+        save(path("span.ini"));
+        QCOMPARE(v.curGraph, &v.WingGraph[1]);
+        v.view = QVentrix::View3D;
+    }
+
+    // Damaged stores: no crash, every current graph one of its own, every count usable.
+    void damagedStores_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("value");
+        const QList<QPair<const char *, QVariant>> rows = {
+            {"CurrentWingGraph", 0},        {"CurWPlrGraph", -5},         {"TimeGraph", 99},
+            {"CurRLStabGraph", 3},          {"iView", -1},                {"iWStabView", 1000000},
+            {"iWingView", 3},               {"iWPlrView", -2},            {"StabTimeView", 0},
+            {"Iter", -7},                   {"Iter", "many"},             {"NStation", 2147483647},
+            {"NLLTStations", -1},           {"WakeInterNodes", 0},        {"MaxWakeIter", -3},
+            {"NHoopPoints", 1000000000},    {"NXPoints", 0},              {"CoreSize", "nan"},
+            {"CoreSize", -1.0},             {"Delta_t", 0.0},             {"Delta_t", "inf"},
+            {"Delta_t", 1e-300},            {"TotalTime", "-inf"},        {"TotalTime", 1e300},
+            {"LiftScale", "nan"},           {"VelocityScale", 1e308},     {"CvPrec", "nan"},
+            {"RelaxMax", 0.0},              {"CtrlPos", 7.0},             {"VortexPos", "nan"},
+            {"MinPanelSize", "inf"},        {"AlphaMin", "nan"},          {"ForcedTime3", "inf"},
+            {"StabCurveType", 12},          {"StreamLinesColor", "not a colour"},
+            {"MassColor", "@Variant(\\0\\0\\0\\x43\\x1\\xff)"}, {"bXCP", "maybe"}};
+        for (const auto &[key, value] : rows)
+            QTest::addRow("%s=%s", key, qPrintable(value.toString())) << QString(key) << value;
+        QTest::newRow("empty group") << QString() << QVariant();
+    }
+    void damagedStores()
+    {
+        QFETCH(QString, key);
+        QFETCH(QVariant, value);
+        QVentrix &v = *m_module;
+        QList<QPair<QString, QVariant>> values;
+        if (!key.isEmpty()) values << qMakePair(key, value);
+        const QString file = store("damaged.ini", values);
+        if (key == "MassColor") {
+            // A corrupt serialised value as a damaged file holds it.
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("[Ventrix]\nMassColor=@Variant(\\0\\0\\0\\x43\\x1\\xff)\nVLMColorRed=@Variant(garbage\n");
+        }
+        load(file);
+
+        auto oneOf = [](const QGraph *g, const QGraph *graphs, int n) {
+            for (int i = 0; i < n; ++i)
+                if (g == &graphs[i]) return true;
+            return false;
+        };
+        QVERIFY(oneOf(v.pCurWingGraph, v.WingGraph, 4));
+        QVERIFY(oneOf(v.pCurWPlrGraph, v.WPlrGraph, 4));
+        QVERIFY(oneOf(v.pCurTimeGraph, v.TimeRespGraph, 4));
+        QVERIFY(v.pCurRLStabGraph == &v.LongRLGraph || v.pCurRLStabGraph == &v.LatRLGraph);
+        QVERIFY(v.view >= 0 && v.view <= 4);
+        QVERIFY(v.stabView >= 0 && v.stabView <= 2);
+        for (int layout : {v.iWingView, v.iWPlrView, v.StabTimeView}) QVERIFY(layout == 1 || layout == 2 || layout == 4);
+        QVERIFY(v.iterLimit >= 1 && v.iterLimit <= LLTAnalysis::MaxIterLimit);
+        QVERIFY(v.NStation >= 1 && v.NStation <= WOpp::MaxStations);
+        QVERIFY(LLTAnalysis::NStation >= LLTAnalysis::MinStationCount && LLTAnalysis::NStation <= LLTAnalysis::MaxStations);
+        QVERIFY(v.WakeInterNodes >= 1 && v.MaxWakeIter >= 1);
+        QVERIFY(QVentrix::NHoopPoints >= QVentrix::MinBodyPoints && QVentrix::NHoopPoints <= QVentrix::MaxBodyPoints);
+        QVERIFY(QVentrix::NXPoints >= QVentrix::MinBodyPoints && QVentrix::NXPoints <= QVentrix::MaxBodyPoints);
+        QVERIFY(std::isfinite(QVentrix::CoreSize) && QVentrix::CoreSize > 0.0);
+        QVERIFY(std::isfinite(Wing::minPanelSize) && Wing::minPanelSize > 0.0);
+        QVERIFY(std::isfinite(LLTAnalysis::CvPrec) && LLTAnalysis::CvPrec > 0.0);
+        QVERIFY(LLTAnalysis::RelaxMax >= LLTAnalysis::MinRelax);
+        QVERIFY(Panel::VortexPos >= 0.0 && Panel::VortexPos <= 1.0 && Panel::CtrlPos >= 0.0 && Panel::CtrlPos <= 1.0);
+        QVERIFY(Panel::VortexPos != Panel::CtrlPos);
+        for (double scale : {v.LiftScale, v.DragScale, v.VelocityScale})
+            QVERIFY(std::isfinite(scale) && scale >= 0.0 && scale <= QVentrix::MaxDisplayScale);
+        QVERIFY(std::isfinite(v.TotalTime) && v.TotalTime > 0.0 && v.TotalTime <= QVentrix::MaxResponseTime);
+        QVERIFY(std::isfinite(v.Delta_t) && v.Delta_t > 0.0);
+        QVERIFY(v.TotalTime / v.Delta_t <= QVentrix::MaxResponseSteps * 1.000001);
+        for (double d : {v.AlphaMin, v.AlphaMax, m_panel->ForcedTime[3]}) QVERIFY(std::isfinite(d));
+        QVERIFY(v.StabCurveType >= 0 && v.StabCurveType <= 2);
+        // The module still saves what it read.
+        save(path("after.ini"));
+    }
+};
+
+QTEST_MAIN(TestVentrixSettings)
+#include "test_ventrixsettings.moc"

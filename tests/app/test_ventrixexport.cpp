@@ -3,6 +3,7 @@
 // editor accepted and cancelled, and the X3D debugging key.
 
 #include "ModalDriver.h"
+#include "VentrixBoxes.h"
 
 #include "app/MainFrame.h"
 #include "plane/Body.h"
@@ -62,15 +63,7 @@ class TestVentrixExport : public QObject
     Project &project() const { return *m_frame->GetProject(); }
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
-    void choose(QComboBox *box, const QString &text)
-    {
-        const int index = box->findText(text);
-        QVERIFY2(index >= 0, qPrintable(text));
-        box->setCurrentIndex(index);
-        if (box == m_frame->ufoCombo) m_frame->OnSelChangeUFO(index);
-        else if (box == m_frame->wpolarCombo) m_frame->OnSelChangeWPolar(index);
-        else m_frame->OnSelChangeWOpp(index);
-    }
+    void choose(QComboBox *box, const QString &text) { chooseEntry(m_frame, box, text); }
 
     // A point of the current wing and polar with one Cp per panel of the mesh just built.
     void addPanelPoint(int polarType)

@@ -4,6 +4,7 @@
 // Awkward polars from a file load quietly and can be chosen and edited.
 
 #include "ModalDriver.h"
+#include "VentrixBoxes.h"
 
 #include "analysis3d/dialogs/StabPolarDlg.h"
 #include "analysis3d/dialogs/WPolarDlg.h"
@@ -34,13 +35,6 @@
 #include <QTextEdit>
 
 namespace {
-
-QStringList entries(const QComboBox *box)
-{
-    QStringList list;
-    for (int i = 0; i < box->count(); ++i) list << box->itemText(i);
-    return list;
-}
 
 WPolar *makePolar(const QString &ufo, const QString &name, int type)
 {
@@ -87,15 +81,7 @@ class TestWPolarCmds : public QObject
     QVentrix *module() const { return m_frame->pVentrix; }
     Project &project() const { return *m_frame->GetProject(); }
 
-    void choose(QComboBox *box, const QString &text)
-    {
-        const int index = box->findText(text);
-        QVERIFY2(index >= 0, qPrintable(text));
-        box->setCurrentIndex(index);
-        if (box == m_frame->ufoCombo) m_frame->OnSelChangeUFO(index);
-        else if (box == m_frame->wpolarCombo) m_frame->OnSelChangeWPolar(index);
-        else m_frame->OnSelChangeWOpp(index);
-    }
+    void choose(QComboBox *box, const QString &text) { chooseEntry(m_frame, box, text); }
 
     // The boxes show what the lists hold and the module's current objects agree with them.
     void checkConsistent()

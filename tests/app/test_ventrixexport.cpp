@@ -380,6 +380,27 @@ print(n)
             QVERIFY(std::fabs(read->FramePosition(i) - model.FramePosition(i)) < 1e-6);
         QVERIFY(!m_frame->saved);
     }
+    // A name the project already has goes to the name dialog; given up, nothing is stored and
+    // the editor does not open.
+    void bodyImportNameGivenUp()
+    {
+        Body model;
+        model.name = "Fuse";
+        QFile f(path("clash.txt"));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Text));
+        {
+            QTextStream out(&f);
+            model.WriteDefinition(out, 1.0);
+        }
+        f.close();
+        const qsizetype bodies = project().bodies.size();
+        ModalDriver driver({ModalDriver::press("OK"), ModalDriver::file(f.fileName()), ModalDriver::rename("", "Cancel")});
+        m_frame->wImportBodyAct->trigger();
+        QCOMPARE(driver.unanswered(), 0);
+        QCOMPARE(driver.seen.value(2), QString("Rename|Enter the new name for the Body :"));
+        QCOMPARE(driver.seen.size(), 3); // no editor after it
+        QCOMPARE(project().bodies.size(), bodies);
+    }
     void bodyImportRefused()
     {
         QFile f(path("junk.txt"));

@@ -271,6 +271,7 @@ void MainFrame::CreateDockWindows()
     gl3dScales = new GL3DScales(this);
     gl3dScales->ventrix = pVentrix;
     gl3dScales->mainFrame = this;
+    pVentrix->ConnectScales(gl3dScales);
     gl3dScales->setAttribute(Qt::WA_DeleteOnClose, false);
     scalesDock = new QDockWidget(tr("3D Scales"), this);
     scalesDock->setAllowedAreas(Qt::LeftDockWidgetArea);

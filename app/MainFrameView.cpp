@@ -92,6 +92,13 @@ void MainFrame::OnSaveViewToImageFile()
         return;
     }
 
+    if (appId == WingAndPlane && (pVentrix->view == QVentrix::View3D
+                                  || (pVentrix->view == QVentrix::StabilityView
+                                      && pVentrix->stabView == QVentrix::Mode3D))) {
+        pVentrix->Grab3DImage(path, format);
+        return;
+    }
+
     // The image is always painted over first: never saved with whatever memory it came with.
     QImage image(twoDWidget->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     image.fill(backgroundColor);

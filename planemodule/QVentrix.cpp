@@ -29,6 +29,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <cmath>
 #include <new>
 
 #include <QAction>
@@ -192,6 +193,11 @@ void QVentrix::SetupGraphs()
     }
     LongRLGraph.SetGraphName("Longitudinal Modes");
     LatRLGraph.SetGraphName("Lateral Modes");
+    // SetWindow fixes the ranges; every graph fits its curves until the user fixes them.
+    for (QGraph *g : {&WingGraph[0], &WingGraph[1], &WingGraph[2], &WingGraph[3], &WPlrGraph[0], &WPlrGraph[1],
+                      &WPlrGraph[2], &WPlrGraph[3], &CpGraph, &TimeRespGraph[0], &TimeRespGraph[1],
+                      &TimeRespGraph[2], &TimeRespGraph[3], &LongRLGraph, &LatRLGraph})
+        g->SetAuto(true);
 }
 
 bool QVentrix::LoadSettings(QSettings &settings)
@@ -275,8 +281,8 @@ void QVentrix::UpdatePanelControls()
     for (QWidget *w : std::initializer_list<QWidget *>{cpCheck, panelForceCheck, streamCheck, surfSpeedCheck})
         w->setEnabled(view == View3D && opp && method != 0);
 
-    spanPosEdit->SetValue(CpSectionY);
-    cpSectionSlider->setValue(int(CpSectionY * 100.0));
+    spanPosEdit->SetValue(CpSection);
+    cpSectionSlider->setValue(int(CpSection * 100.0));
     const std::pair<QCheckBox *, bool> checks[] = {
         {outlineCheck, bOutline}, {panelsCheck, bVLMPanels}, {axesCheck, bAxes},       {cpCheck, b3DCp},
         {panelForceCheck, bPanelForce}, {downwashCheck, bDownwash}, {momentCheck, bMoments},
@@ -284,7 +290,7 @@ void QVentrix::UpdatePanelControls()
         {surfacesCheck, bSurfaces}, {streamCheck, bStream},  {sequenceCheck, Sequence}, {storeWOppCheck, storeWOpp},
         {initLLTCheck, bInitLLT}};
     for (const auto &[box, on] : checks) box->setChecked(on);
-    clipSlider->setValue(int(ClipPlanePos * 100.0));
+    clipSlider->setValue(int(std::lround(100.0 * std::asinh(2.0 * ClipPlanePos))));
 }
 
 
@@ -298,20 +304,6 @@ void QVentrix::RefreshView()
     }
 }
 
-void QVentrix::Paint2DView(QPainter &painter)
-{
-    const QColor back = s_pMainFrame ? s_pMainFrame->backgroundColor : QColor(0, 5, 10);
-    painter.fillRect(painter.viewport(), back);
-}
-
-void QVentrix::LayoutGraphs()
-{
-    layoutDone = true;
-}
-
-QGraph *QVentrix::GraphAt(const QPoint &) { return nullptr; }
-void QVentrix::PlaceWOppLegend() {}
-void QVentrix::PlaceWPolarLegend() {}
 void QVentrix::StopAnimations() {}
 
 void QVentrix::GLDraw(ThreeDWidget *view3d)
@@ -320,6 +312,9 @@ void QVentrix::GLDraw(ThreeDWidget *view3d)
     QOpenGLFunctions *gl = view3d->context()->functions();
     gl->glClearColor(back.redF(), back.greenF(), back.blueF(), 1.f);
     gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (view3d != threeDWidget) return;
+    Build3DLists(view3d);
+    if (view == View3D || view == StabilityView) Render3DView(view3d);
 }
 
 void QVentrix::GLInput(ThreeDWidget *, QEvent *event)
@@ -391,16 +386,13 @@ void QVentrix::OnInitLLTCalc() { bInitLLT = initLLTCheck->isChecked(); }
         flag;                                                                                                \
         RefreshView();                                                                                       \
     }
-PLUMO_TOGGLE(OnPanelForce, panelForceCheck, bPanelForce, stale.bResetglPanelForce = true)
 PLUMO_TOGGLE(OnShowLift, liftCheck, bXCP, stale.bResetglLift = true)
 PLUMO_TOGGLE(OnShowIDrag, iDragCheck, bICd, stale.bResetglDrag = true)
 PLUMO_TOGGLE(OnShowVDrag, vDragCheck, bVCd, stale.bResetglDrag = true)
-PLUMO_TOGGLE(On3DCp, cpCheck, b3DCp, stale.bResetglPanelCp = true)
 PLUMO_TOGGLE(OnMoment, momentCheck, bMoments, stale.bResetglLift = true)
 PLUMO_TOGGLE(OnDownwash, downwashCheck, bDownwash, stale.bResetglDownwash = true)
 PLUMO_TOGGLE(OnStreamlines, streamCheck, bStream, stale.bResetglStream = true)
 PLUMO_TOGGLE(OnSurfaceSpeeds, surfSpeedCheck, bSpeeds, stale.bResetglSurfSpeeds = true)
-PLUMO_TOGGLE(OnSurfaces, surfacesCheck, bSurfaces, stale.bResetglGeom = true)
 PLUMO_TOGGLE(OnOutline, outlineCheck, bOutline, stale.bResetglGeom = true)
 PLUMO_TOGGLE(OnPanels, panelsCheck, bVLMPanels, stale.bResetglMesh = true)
 PLUMO_TOGGLE(OnVortices, vorticesCheck, bVortices, stale.bResetglMesh = true)

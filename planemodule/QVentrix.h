@@ -3,10 +3,13 @@
 // 3-D view. The main window holds its actions, menus and tool bar and routes the views' events
 // to it.
 
+#include "view3d/ArcBall.h"
 #include "view3d/DisplayLists.h"
+#include "view3d/gl/GLRecorder.h"
 #include "view3d/ThreeDWidget.h"
 
 #include "analysis3d/PanelMesh.h"
+#include "foil/MainFrameInfo.h"
 #include "graph/QGraph.h"
 
 #include <QColor>
@@ -15,6 +18,7 @@
 #include <QRect>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class ModuleHost;
@@ -58,6 +62,8 @@ class GL3dWingDlg;
 class WingScaleDlg;
 class PlaneDlg;
 class ManageUFOsDlg;
+class GL3DScales;
+struct FlowResult;
 
 class QVentrix : public QWidget, public ThreeDOwner
 {
@@ -139,7 +145,7 @@ public:
     QColor CurveColor{127, 255, 70};
     bool bCurveVisible = true, bCurvePoints = false;
     bool bIs2DScaleSet = false, bIs3DScaleSet = false, bHalfWing = false;
-    double CpSectionY = 0.0, WingScale = 1.0;
+    double CpSection = 0.0, WingScale = 1.0;
     QRect rCltRect, r3DCltRect, rSingleRect;
     QPoint WingOutlinePos, WPlrLegendPos, WOppLegendPos;
 
@@ -230,7 +236,7 @@ public:
     // operating point list). The lifting line passes no per-panel arrays.
     void AddWOpp(double qInf, double alpha, bool pointOut, const double *doublets, const double *sources,
                  const double *cp);
-    void BuildWPolarCurves() {}
+    void BuildWPolarCurves();
 
     // The wing editor and the wing scale dialog, kept for the module's whole life; created at
     // first use, children of the main window.
@@ -323,10 +329,10 @@ public slots:
     void OnInitLLTCalc();
     void OnAnalyze() {}
     void OnReadAnalysisData() {}
-    void OnCurveStyle(int) {}
-    void OnCurveWidth(int) {}
-    void OnCurveColor() {}
-    void OnShowCurve() {}
+    void OnCurveStyle(int);
+    void OnCurveWidth(int);
+    void OnCurveColor();
+    void OnShowCurve();
     void OnPanelForce();
     void OnShowLift();
     void OnShowIDrag();
@@ -348,18 +354,18 @@ public slots:
     void OnFoilNames();
     void OnMasses();
     void OnAxes();
-    void OnLight() {}
-    void OnClipPlane(int) {}
-    void OnKeepCpSection() {}
-    void OnResetCpSection() {}
-    void OnCpSection(int) {}
-    void OnCpPosition() {}
-    void On3DFront() {}
-    void On3DLeft() {}
-    void On3DTop() {}
-    void On3DIso() {}
-    void On3DReset() {}
-    void On3DPickCenter() {}
+    void OnLight();
+    void OnClipPlane(int value);
+    void OnKeepCpSection();
+    void OnResetCpSection();
+    void OnCpSection(int);
+    void OnCpPosition();
+    void On3DFront();
+    void On3DLeft();
+    void On3DTop();
+    void On3DIso();
+    void On3DReset();
+    void On3DPickCenter();
     void OnWPolarProps() {}
     void OnWOppProps() {}
     void OnWOpps() {}
@@ -368,12 +374,12 @@ public slots:
     void OnRootLocusView() {}
     void On3DView() {}
     void OnCpView() {}
-    void On3DPrefs() {}
-    void OnPolarFilter() {}
+    void On3DPrefs();
+    void OnPolarFilter();
     void OnGL3DScale();
-    void OnSetupLight() {}
+    void OnSetupLight();
     void OnNewWing();
-    void OnHalfWing() {}
+    void OnHalfWing();
     void OnNewPlane();
     void OnEditUFO();
     void OnRenameCurUFO();
@@ -385,49 +391,49 @@ public slots:
     void OnManageBodies();
     void OnExporttoAVL();
     void OnExportCurWOpp();
-    void OnResetWOppLegend() {}
-    void OnResetWPlrLegend() {}
-    void OnResetWingScale() {}
+    void OnResetWOppLegend();
+    void OnResetWPlrLegend();
+    void OnResetWingScale();
     void OnScaleWing();
     void OnManageUFOs();
     void OnImportWPolar();
     void OnUFOInertia();
-    void OnCurWOppOnly() {}
-    void OnShowAllWOpps() {}
-    void OnHideAllWOpps() {}
+    void OnCurWOppOnly();
+    void OnShowAllWOpps();
+    void OnHideAllWOpps();
     void OnDeleteAllWOpps();
-    void OnShowAllWPlrOpps() {}
-    void OnHideAllWPlrOpps() {}
+    void OnShowAllWPlrOpps();
+    void OnHideAllWPlrOpps();
     void OnDeleteAllWPlrOpps();
-    void OnShowEllipticCurve() {}
-    void OnShowXCmRef() {}
-    void OnStabCurve() {}
-    void OnFinCurve() {}
-    void OnWing2Curve() {}
+    void OnShowEllipticCurve();
+    void OnShowXCmRef();
+    void OnStabCurve();
+    void OnFinCurve();
+    void OnWing2Curve();
     void OnDefineWPolar();
     void OnEditCurWPolar();
     void OnDefineStabPolar();
-    void OnGraphSettings() {}
-    void OnTwoGraphs() {}
-    void OnFourGraphs() {}
-    void OnSingleGraph1() {}
-    void OnSingleGraph2() {}
-    void OnSingleGraph3() {}
-    void OnSingleGraph4() {}
-    void OnHighlightWOpp() {}
-    void OnResetWingGraphScale() {}
-    void OnAllWingGraphScales() {}
-    void OnAllWPolarGraphScales() {}
-    void OnAllWingGraphSettings() {}
-    void OnAllWPolarGraphSettings() {}
-    void OnHideUFOWPolars() {}
-    void OnShowUFOWPolarsOnly() {}
-    void OnShowUFOWPolars() {}
+    void OnGraphSettings();
+    void OnTwoGraphs();
+    void OnFourGraphs();
+    void OnSingleGraph1();
+    void OnSingleGraph2();
+    void OnSingleGraph3();
+    void OnSingleGraph4();
+    void OnHighlightWOpp();
+    void OnResetWingGraphScale();
+    void OnAllWingGraphScales();
+    void OnAllWPolarGraphScales();
+    void OnAllWingGraphSettings();
+    void OnAllWPolarGraphSettings();
+    void OnHideUFOWPolars();
+    void OnShowUFOWPolarsOnly();
+    void OnShowUFOWPolars();
     void OnDeleteUFOWPolars();
-    void OnHideAllWPolars() {}
-    void OnShowAllWPolars() {}
-    void OnHideUFOWOpps() {}
-    void OnShowUFOWOpps() {}
+    void OnHideAllWPolars();
+    void OnShowAllWPolars();
+    void OnHideUFOWOpps();
+    void OnShowUFOWOpps();
     void OnDeleteUFOWOpps();
     void OnDeleteCurUFO() {}
     void OnDuplicateCurUFO() {}
@@ -438,6 +444,56 @@ public slots:
     void OnDeleteCurWOpp();
     // Runs the shared 3-D settings dialog; OK writes them back where the runs read them.
     void OnAdvancedSettings();
+
+    // Stability points: the controls of the current stability polar turned on the module's mesh.
+    // Turns the controls by their gains × ctrl (see ApplyControlSettings of the 3-D analysis).
+    bool ApplyControlSettings(double ctrl, int &nCtrls, QString &log, bool bcOnly);
+    // The working mesh deflected for the current point of a stability polar (nodes moved).
+    void DeflectMeshForStabilityPoint();
+    // 2-D views: layout, curves, legends, data texts and the curve style controls
+public:
+    QColor CpColor{255, 0, 0};
+    int CpStyle = 0, CpWidth = 1;
+    bool bShowCpCurve = true;
+    // The stability views' share of the 2-D view's commands, set by the stability views. Unset,
+    // view 4 paints its graphs as they are in the frame of the other views.
+    struct StabilityHooks
+    {
+        std::function<void()> rebuildCurves;                  // filter, highlight, graph settings
+        std::function<void(QPainter &, const QRect &)> paint; // view 4 in the client rectangle
+        std::function<void()> applyCurveStyle;                // the curve style controls in view 4
+        std::function<bool()> showCurveStyle;                 // false: no styled object in view 4
+    } stabilityHooks;
+    // The client rectangle the 2-D views lay out in; the 2-D widget's when there is one.
+    QRect TwoDClientRect() const;
+    // The main window's display units; the defaults without a main window.
+    static MainFrameInfo Units();
+    void SetSpanAxes();
+    void BuildWOppCurves();
+    void BuildCpCurves();
+    void ShowCurveStyle();
+    void FillCurveStyleBoxes(bool enabled);
+    void ApplyCurveStyle();
+    void PaintWOppLegend(QPainter &painter, int x, int y, int bottom);
+    void PaintWPolarLegend(QPainter &painter, int x, int y, int bottom);
+    void PaintStabilityLegend(QPainter &painter, int x, int y, int bottom);
+    void PaintCpLegend(QPainter &painter, int x, int y, int bottom);
+    void PaintObjectData(QPainter &painter);
+    void PaintOppData(QPainter &painter);
+    void PaintWingOutline(QPainter &painter, const QPoint &origin, double scale);
+    void PaintXCP(QPainter &painter, const QPoint &origin, double scale);
+    void PaintTransitions(QPainter &painter, const QPoint &origin, double scale);
+    void PaintXCmRef(QPainter &painter, const QPoint &origin, double scale);
+public slots:
+    void OnAdjustToWing();
+private:
+    void ResetWingGraph(QGraph &graph);
+    void SetLayout(int count, int graph);
+    void RunAllGraphsSettings(QGraph *graphs, int graphType);
+    void SetPolarVisibility(int command);
+    void SetOppVisibility(int command);
+    void AfterPolarVisibility();
+    void AfterOppVisibility();
 
 public:
     // Polar storage, result deletions, exports and imports, and the body manager.
@@ -464,4 +520,53 @@ private:
     void Connect();
     std::unique_ptr<PanelMesh> m_mesh;
     std::unique_ptr<PanelAnalysis> m_engine;
+
+public:
+    // 3-D scene and view controls
+    ArcBall arcBall;
+    double Scale3D = 1.0;          // model-to-view scale
+    Vector3d ObjectOffset;         // model point shifted to the rotation centre, m
+    Vector3d ViewOffset;           // the same in the rotated frame, y negated
+    double ViewMatrix[16] = {};    // double copy of the arcball rotation for the mouse handlers
+    QRect ClientRect3D;
+    bool bArcball = false, bCrossPoint = false;
+    GL3DScales *pScales = nullptr; // the "3D Scales" panel; its streamline settings are read here
+    // Filled by the stability animation: the mode's displacement and rotation (radians) of the
+    // drawn plane at ModeTime.
+    Vector3d ModeTranslation, ModeRotation;
+
+    void GLResize(ThreeDWidget *view, int width, int height) override;
+    void Build3DLists(ThreeDWidget *view);
+    void Render3DView(ThreeDWidget *view);
+    void CallDisplayLists(ThreeDWidget *view);
+    void DrawFoilNames(ThreeDWidget *view);
+    void Draw3DMasses(ThreeDWidget *view);
+    void DrawWingLegend(ThreeDWidget *view);
+    void DrawWOppLegend(ThreeDWidget *view);
+    void DrawCpLegendText(ThreeDWidget *view);
+    void DrawPanelForceLegend(ThreeDWidget *view);
+    void Fit3DView();
+    void FitCurrentView();
+    void Set3DRotationCenter(const QPoint &point);
+    // Saves the 3-D view's frame buffer; false, after a message, when the file cannot be written.
+    bool Grab3DImage(const QString &fileName, const char *format = nullptr);
+    void UpdateViewMatrix();
+    // The panel's values edited in place, its stale flags and repaints.
+    void ConnectScales(GL3DScales *scales);
+    // The Cp source of the current point (plane point first) and its count.
+    const float *CurrentCp(int &count) const;
+    // Streamlines and surface velocities are computed outside the paint, the event loop kept
+    // turning; the next paint compiles them.
+    void BuildStreamlineList();
+    void BuildSurfaceVelocityList();
+
+private:
+    void setViewButtons(QAction *checked);
+    void scheduleFlow(bool streamlines);
+    // Runs a flow computation with the progress dialog; false when cancelled.
+    bool runFlow(bool streamlines, FlowResult &result);
+    void computeFlow(bool streamlines);
+    bool m_flowBusy = false, m_streamQueued = false, m_speedsQueued = false;
+    int m_paintCount = 0;
+    std::unique_ptr<GLRecorder> m_streamRecord, m_speedsRecord; // computed, not yet compiled
 };

@@ -319,6 +319,7 @@ bool QVentrix::SelectWOpp(bool keepCurrent, double value)
         bCurveVisible = candidate->IsVisible;
         bCurvePoints = candidate->ShowPoints;
     }
+    DeflectMeshForStabilityPoint();
     return true;
 }
 
@@ -343,6 +344,7 @@ bool QVentrix::SelectPOpp(bool keepCurrent, double value)
         bCurveVisible = candidate->IsVisible;
         bCurvePoints = candidate->ShowPoints;
     }
+    DeflectMeshForStabilityPoint();
     return true;
 }
 

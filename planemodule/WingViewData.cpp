@@ -51,6 +51,8 @@ QString label(void (*get)(QString &, int), int unit)
 
 } // namespace
 
+QString FixedField(double value, int width, int decimals) { return field(value, width, decimals); }
+
 Layout ComputeLayout(const QRect &client, int margin, bool halfWing, bool hasWing, double span)
 {
     Layout lay;
@@ -313,7 +315,7 @@ bool ApplyOppVisibility(OppShow command, const QList<WOpp *> &wopps, const QList
 
 QString WOppCurveName(double qInf, double alpha)
 {
-    return QString("Q=%1 - Alpha=%2").arg(qInf, 5, 'f', 2).arg(alpha, 5, 'f', 2);
+    return QString("Q=%1 - Alpha=%2").arg(field(qInf, 5, 2), field(alpha, 5, 2));
 }
 
 QString SpanVariableTitle(int yVar, const MainFrameInfo &units)
@@ -401,8 +403,13 @@ int CpStripStart(const Wing &wing, double yc)
 
 bool FillCpCurve(CCurve *curve, const Wing &wing, const WOpp &opp, double cpSection, bool thin)
 {
+    return FillCpCurve(curve, wing, opp, cpSection, opp.Span, thin);
+}
+
+bool FillCpCurve(CCurve *curve, const Wing &wing, const WOpp &opp, double cpSection, double sectionSpan, bool thin)
+{
     curve->ResetCurve();
-    const double yc = cpSection * opp.Span / 2.000001;
+    const double yc = cpSection * sectionSpan / 2.000001;
     const int i0 = CpStripStart(wing, yc);
     if (i0 < 0 || wing.surfaceCount <= 0)
         return false;

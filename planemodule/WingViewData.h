@@ -24,6 +24,10 @@ struct MainFrameInfo;
 
 namespace WingView {
 
+// A number in fixed-point notation right-aligned in its field; blanks of the field's width for a
+// value that cannot be shown (NaN or infinite), so that painted columns never read "nan".
+QString FixedField(double value, int width, int decimals);
+
 // Rectangles and places of the 2-D views for one client rectangle.
 struct Layout
 {
@@ -112,6 +116,9 @@ int CpStripStart(const Wing &wing, double yc);
 // clamped); thin: the polar's surfaces are thin, one panel per chordwise place. False when no
 // strip lies there; the curve is then left empty.
 bool FillCpCurve(CCurve *curve, const Wing &wing, const WOpp &opp, double cpSection, bool thin);
+// The same with the section placed on the span of another point (the current one): the wings of
+// a plane share the section position of its main wing.
+bool FillCpCurve(CCurve *curve, const Wing &wing, const WOpp &opp, double cpSection, double sectionSpan, bool thin);
 
 // Lines of the current wing or plane, top to bottom; empty without a wing.
 QStringList ObjectDataLines(const Wing *wing, const Plane *plane, const WPolar *polar, const MainFrameInfo &units);

@@ -36,8 +36,9 @@ ALLOWED['planemodule'] |= {'editors', 'analysis3d/dialogs'}
 # The graph's widget and settings dialog (library graphwidget) use the shared numeric and
 # line-style widgets; the graph model and painting beside them link no widgets.
 GRAPH_WIDGET_FILES = ('graph/GraphWidget.', 'graph/GraphDlg.')
-# The 3-D styles dialog edits its rows with the same line-style buttons and picker.
-VIEW3D_WIDGET_FILES = ('view3d/W3dPrefsDlg.',)
+# The 3-D styles dialog edits its rows with the same line-style buttons and picker; the 3-D
+# scales panel uses the shared numeric edits and reads the units and its dock from the host.
+VIEW3D_WIDGET_FILES = ('view3d/W3dPrefsDlg.', 'view3d/GL3DScales.')
 
 SKIPPED = {'tests', 'fuzz', 'bench', 'build', 'cmake'}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')

@@ -2,6 +2,7 @@
 
 #include "plane/Body.h"
 #include "plane/Wing.h"
+#include "view3d/DisplayLists.h"
 #include "view3d/W3dPrefsDlg.h"
 
 void ReplayList(QOpenGLFunctions_1_1 *gl, const GLRecorder &record)
@@ -107,4 +108,86 @@ void BuildVortexList(QOpenGLFunctions_1_1 *gl, GLuint name, int panelCount, cons
     gl->glEnable(GL_LINE_STIPPLE);
     gl->glLineStipple(1, 0xFFFF);
     CompileList(gl, list, name);
+}
+
+namespace {
+
+template <class Record> void recordAndCompile(QOpenGLFunctions_1_1 *gl, GLuint name, Record record)
+{
+    GLRecorder list;
+    record(list);
+    CompileList(gl, list, name);
+}
+
+} // namespace
+
+void BuildLiftForceList(QOpenGLFunctions_1_1 *gl, const WOpp &opp, const ForceReference &ref, double liftScale,
+                        const LineStyle3D &style)
+{
+    recordAndCompile(gl, GLList::LiftForce, [&](GLRecorder &l) { RecordLiftForce(opp, ref, liftScale, style, l); });
+}
+
+void BuildMomentArcList(QOpenGLFunctions_1_1 *gl, const Wing &wing, const WOpp &opp, const ForceReference &ref,
+                        double liftScale, const LineStyle3D &style)
+{
+    recordAndCompile(gl, GLList::MomentArcs,
+                     [&](GLRecorder &l) { RecordMomentArcs(wing, opp, ref, liftScale, style, l); });
+}
+
+void BuildLiftLineList(QOpenGLFunctions_1_1 *gl, const Wing &wing, const WOpp &opp, const ForceReference &ref,
+                       double liftScale, const LineStyle3D &style, GLuint name)
+{
+    recordAndCompile(gl, name, [&](GLRecorder &l) { RecordLiftLine(wing, opp, ref, liftScale, style, l); });
+}
+
+void BuildTransitionLists(QOpenGLFunctions_1_1 *gl, const Wing &wing, const WOpp &opp, const LineStyle3D &top,
+                          const LineStyle3D &bottom, GLuint name)
+{
+    GLRecorder upper, lower;
+    RecordTransitions(wing, opp, top, bottom, upper, lower);
+    CompileList(gl, upper, name);
+    CompileList(gl, lower, name + 4);
+}
+
+void BuildDragLineList(QOpenGLFunctions_1_1 *gl, const Wing &wing, const WOpp &opp, const ForceReference &ref,
+                       double dragScale, bool induced, bool viscous, const LineStyle3D &inducedStyle,
+                       const LineStyle3D &viscousStyle, GLuint name)
+{
+    recordAndCompile(gl, name, [&](GLRecorder &l) {
+        RecordDragLines(wing, opp, ref, dragScale, induced, viscous, inducedStyle, viscousStyle, l);
+    });
+}
+
+void BuildDownwashList(QOpenGLFunctions_1_1 *gl, const Wing &wing, const WOpp &opp, double velocityScale,
+                       const LineStyle3D &style, GLuint name)
+{
+    recordAndCompile(gl, name, [&](GLRecorder &l) { RecordDownwash(wing, opp, velocityScale, style, l); });
+}
+
+void BuildPanelForceList(QOpenGLFunctions_1_1 *gl, const Panel *panels, int panelCount, const float *cp,
+                         int cpCount, double qDyn, double liftScale, bool vortexLattice)
+{
+    recordAndCompile(gl, GLList::PanelForces, [&](GLRecorder &l) {
+        if (panels && cp) RecordPanelForces(panels, panelCount, cp, cpCount, qDyn, liftScale, vortexLattice, l);
+    });
+}
+
+void BuildCpColorList(QOpenGLFunctions_1_1 *gl, const Vector3d *nodes, int nodeCount, const Panel *panels,
+                      int panelCount, const float *cp, int cpCount, bool autoScale, double &legendMin,
+                      double &legendMax)
+{
+    recordAndCompile(gl, GLList::CpColors, [&](GLRecorder &l) {
+        if (!nodes || !panels || !cp) return;
+        const CpNodeMap map = CpNodeAverages(nodes, nodeCount, panels, panelCount, cp, cpCount);
+        if (autoScale && map.hasData()) {
+            legendMin = map.min;
+            legendMax = map.max;
+        }
+        RecordCpColors(map, nodes, nodeCount, panels, panelCount, legendMin, legendMax, l);
+    });
+}
+
+void BuildCpLegendBarList(QOpenGLFunctions_1_1 *gl, int width, int height)
+{
+    recordAndCompile(gl, GLList::CpLegendBar, [&](GLRecorder &l) { RecordCpLegendBar(width, height, l); });
 }

@@ -334,9 +334,10 @@ void TestMainFrame::threeDViewRunsDisplayLists()
     QCOMPARE(gl->glGetError(), GLenum(GL_NO_ERROR));
     view->doneCurrent();
 
-    // The owner clears it to the background colour.
+    // The owner clears it to the background colour; the axes cross at the centre, so the probe
+    // sits in a corner.
     const QImage image = view->grabFramebuffer();
-    QCOMPARE(image.pixelColor(image.width() / 2, image.height() / 2), QColor(0, 5, 10));
+    QCOMPARE(image.pixelColor(20, 20), QColor(0, 5, 10));
 
     m_frame->pVentrix->view = QVentrix::PolarView;
     m_frame->SelectCentralPage();
@@ -354,7 +355,8 @@ void TestMainFrame::resizeReachesEveryModule()
     QCOMPARE(m_frame->pAFoil->viewRect, rect);
     QCOMPARE(m_frame->pXDirect->clientRect, rect);
     QCOMPARE(m_frame->pXInverse->viewRect, rect);
-    QVERIFY(m_frame->pVentrix->layoutDone);
+    // Without a wing the layout is kept for redoing, but it took the new size.
+    QCOMPARE(m_frame->pVentrix->rCltRect, rect);
     m_frame->resize(800, 700);
 }
 
@@ -955,7 +957,9 @@ void TestMainFrame::keysGoToActiveModule()
         openedUrls.clear();
         QTest::keyClick(m_frame, Qt::Key_L);
         QTest::keyClick(m_frame, Qt::Key_F1);
-        QVERIFY(openedUrls.isEmpty());
+        // The foil analysis module has an L key of its own, which shows the log once; the main
+        // window's L must not show it a second time.
+        QCOMPARE(openedUrls.size(), app == MainFrame::XFoilAnalysis ? 1 : 0);
         QCOMPARE(m_frame->appId, app);
     }
 }

@@ -299,7 +299,7 @@ private slots:
         v.view = view;
         v.curWPolar = polar ? &wpolar : nullptr;
         v.Sequence = sequence;
-        v.CpSectionY = -0.456;
+        v.CpSection = -0.456;
         v.ClipPlanePos = 5.0;
         v.UpdateControls();
         QCOMPARE(v.upperStack->currentIndex(), upperPage);
@@ -317,7 +317,7 @@ private slots:
         v.curWPolar = nullptr;
         v.view = QVentrix::View3D;
         v.Sequence = false;
-        v.CpSectionY = 0.0;
+        v.CpSection = 0.0;
         v.UpdateControls();
     }
 

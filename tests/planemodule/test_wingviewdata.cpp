@@ -571,6 +571,10 @@ private slots:
         opp->PanelCount = start + 1;
         QVERIFY(FillCpCurve(&curve, *wing, *opp, section, false));
         QCOMPARE(curve.GetCount(), 1);
+        // Placed on a main wing twice as wide, the right tip section lies beyond this wing's tip
+        // (the walk from the left tip takes any place left of it as the first strip).
+        opp->PanelCount = 8;
+        QCOMPARE(FillCpCurve(&curve, *wing, *opp, section, 4.0, true), section <= 0.5);
         wing->panels = nullptr;
         QVERIFY(!FillCpCurve(&curve, *wing, *opp, section, true));
         QCOMPARE(curve.GetCount(), 0);

@@ -418,6 +418,16 @@ private slots:
     {
         QFETCH(QString, answer);
         choose(m_frame->ufoCombo, "alpha");
+        // In the polar view the curves follow the deletion at once.
+        const int was = module()->view;
+        module()->view = QVentrix::PolarView;
+        module()->BuildWPolarCurves();
+        const auto curves = [this] {
+            int n = 0;
+            for (const QGraph &g : module()->WPlrGraph) n += g.GetCurveCount();
+            return n;
+        };
+        const int before = curves();
         {
             ModalDriver driver({ModalDriver::press(answer)});
             m_frame->wDeleteUFOWPolarsAct->trigger();
@@ -429,6 +439,9 @@ private slots:
         QCOMPARE(int(project().wopps.size()), yes ? 0 : 3);
         if (yes) QVERIFY(!module()->curWPolar && !module()->curWOpp);
         QCOMPARE(m_frame->wpolarCombo->isEnabled(), !yes);
+        QVERIFY(before > 0);
+        QCOMPARE(curves() < before, yes);
+        module()->view = was;
         checkConsistent();
     }
 

@@ -2040,3 +2040,12 @@ void GL3dBodyDlg::RenderMasses()
                           QStringLiteral("CoG %1").arg(m_pBody->TotalMass() * mf, 7, 'g', 3) + massUnit);
     gl->glPopMatrix();
 }
+
+int GL3dBodyDlg::ExecAtStoredPlace()
+{
+    move(s_WindowPos);
+    resize(s_WindowSize);
+    if (s_bWindowMaximized) setWindowState(windowState() | Qt::WindowMaximized);
+    else setWindowState(windowState() & ~Qt::WindowMaximized);
+    return exec();
+}

@@ -45,6 +45,8 @@ public:
     ~GL3dBodyDlg() override;
 
     bool InitDialog(Body *body);
+    // Runs the editor modally at its stored place and size, maximised when it last was.
+    int ExecAtStoredPlace();
     void SetBody(Body *body)
     {
         if (body) InitDialog(body);

@@ -179,12 +179,8 @@ void ManageBodiesDlg::OnDoubleClickTable(const QModelIndex &index)
 
 int ManageBodiesDlg::RunEditor()
 {
-    GL3dBodyDlg *dlg = m_pGL3dBodyDlg;
-    dlg->move(GL3dBodyDlg::s_WindowPos);
-    dlg->resize(GL3dBodyDlg::s_WindowSize);
-    if (GL3dBodyDlg::s_bWindowMaximized) dlg->setWindowState(dlg->windowState() | Qt::WindowMaximized);
-    const int result = dlg->exec();
-    dlg->SetBody(nullptr);
+    const int result = m_pGL3dBodyDlg->ExecAtStoredPlace();
+    m_pGL3dBodyDlg->SetBody(nullptr);
     return result;
 }
 

@@ -541,6 +541,9 @@ public:
     void DeleteBody(Body *body);
     // The body editor on a body in place, its name fixed; false, the body as it was, on Cancel.
     bool EditBodyInPlace(Body *body);
+    // The curves of the current view after its results changed (the polar curves only when
+    // asked); the 3-D view rebuilds its lists from the stale flags instead.
+    void RebuildViewCurves(bool withPolars);
     // Renames that wing or that plane (not the other of the same name) with its dependants.
     void RenameObject(Wing *wing, Plane *plane);
     class ManageBodiesDlg *pManageBodiesDlg = nullptr;

@@ -78,14 +78,7 @@ GL3dBodyDlg *QVentrix::BodyEditor()
 namespace {
 
 // The editor keeps one class-wide window place; it stores it itself when it closes.
-int runBodyEditor(GL3dBodyDlg *dlg)
-{
-    dlg->move(GL3dBodyDlg::s_WindowPos);
-    dlg->resize(GL3dBodyDlg::s_WindowSize);
-    if (GL3dBodyDlg::s_bWindowMaximized) dlg->setWindowState(dlg->windowState() | Qt::WindowMaximized);
-    else dlg->setWindowState(dlg->windowState() & ~Qt::WindowMaximized);
-    return dlg->exec();
-}
+int runBodyEditor(GL3dBodyDlg *dlg) { return dlg->ExecAtStoredPlace(); }
 
 } // namespace
 

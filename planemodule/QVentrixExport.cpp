@@ -69,10 +69,21 @@ QString withExtension(const QString &name)
     return name + (type == 1 ? QStringLiteral(".txt") : QStringLiteral(".csv"));
 }
 
-void cannotWrite(QWidget *parent, const QString &path)
+// Asks for a file to write and opens it as text, replacing what it held. The chosen path, or
+// empty when the user cancelled or the file could not be opened (which the user is told).
+QString askAndOpen(QWidget *dialogParent, QFile &file, const QString &caption, const QString &proposal,
+                   const QString &filters, QString *filter = nullptr)
 {
-    QMessageBox::warning(hostWindow(parent), QVentrix::tr("Warning"),
-                         QVentrix::tr("Could not open the file for writing:\n") + path);
+    const QString path = QFileDialog::getSaveFileName(dialogParent, caption, proposal, filters, filter);
+    if (path.isEmpty()) return QString();
+    keepFolder(path);
+    file.setFileName(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        QMessageBox::warning(hostWindow(dialogParent), QVentrix::tr("Warning"),
+                             QVentrix::tr("Could not open the file for writing:\n") + path);
+        return QString();
+    }
+    return path;
 }
 
 } // namespace
@@ -93,14 +104,9 @@ void QVentrix::OnExportBodyDef()
 void QVentrix::OnExportBodyGeom()
 {
     if (!curBody) return;
-    const QString path = QFileDialog::getSaveFileName(hostWindow(this), tr("Export Body Geometry"), lastDirectory(), textFilters());
+    QFile file;
+    const QString path = askAndOpen(hostWindow(this), file, tr("Export Body Geometry"), lastDirectory(), textFilters());
     if (path.isEmpty()) return;
-    keepFolder(path);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        cannotWrite(this, path);
-        return;
-    }
     QTextStream out(&file);
     QString unit;
     GetLengthUnitLabel(unit, s_pMainFrame ? s_pMainFrame->lengthUnit : 3);
@@ -156,10 +162,7 @@ void QVentrix::OnImportBody()
     GL3dBodyDlg *dlg = BodyEditor();
     dlg->m_bEnableName = false;
     dlg->SetBody(stored);
-    dlg->move(GL3dBodyDlg::s_WindowPos);
-    dlg->resize(GL3dBodyDlg::s_WindowSize);
-    if (GL3dBodyDlg::s_bWindowMaximized) dlg->setWindowState(dlg->windowState() | Qt::WindowMaximized);
-    const int result = dlg->exec();
+    const int result = dlg->ExecAtStoredPlace();
     dlg->SetBody(nullptr);
     if (result == QDialog::Accepted) {
         stale.bResetglBody = stale.bResetglGeom = stale.bResetglMesh = true;
@@ -176,15 +179,10 @@ void QVentrix::OnExporttoAVL()
 {
     if (!curWing) return;
     const QString name = AVLExport::ProposedFileName(curPlane ? curPlane->PlaneName : curWing->name);
-    const QString path = QFileDialog::getSaveFileName(hostWindow(this), tr("Export UFO"), lastDirectory() + "/" + name,
-                                                      tr("AVL Text File (*.avl)"));
-    if (path.isEmpty()) return;
-    keepFolder(path);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        cannotWrite(this, path);
+    QFile file;
+    if (askAndOpen(hostWindow(this), file, tr("Export UFO"), lastDirectory() + "/" + name, tr("AVL Text File (*.avl)"))
+            .isEmpty())
         return;
-    }
     QTextStream out(&file);
     const QString project = s_pMainFrame ? s_pMainFrame->ProjectName() : QString();
     const double factor = s_pMainFrame ? s_pMainFrame->mtoUnit : 1.0;
@@ -228,17 +226,12 @@ void QVentrix::OnExportCurWOpp()
 
     const QString proposed = WOppExport::ProposedFileName(*in.opps[0], in.speedFactor, in.speedUnit);
     QString filter = rememberedFilter();
-    const QString path = QFileDialog::getSaveFileName(hostWindow(this), tr("Export Wing OpPoint"),
-                                                      lastDirectory() + "/" + withExtension(proposed), textFilters(), &filter);
+    QFile file;
+    const QString path = askAndOpen(hostWindow(this), file, tr("Export Wing OpPoint"),
+                                    lastDirectory() + "/" + withExtension(proposed), textFilters(), &filter);
     if (path.isEmpty()) return;
-    keepFolder(path);
     const int layout = layoutOf(path);
     if (f) f->exportFileType = layout;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        cannotWrite(this, path);
-        return;
-    }
     // The pressures belong to the mesh of the current polar, which the wings reach only during
     // a run: lend them their part of it for the writing.
     Wing *lent[4] = {};
@@ -274,17 +267,12 @@ void QVentrix::OnExportCurWPolar()
     QString name = curWPolar->polarName;
     name.replace(QLatin1Char('/'), QLatin1Char(' '));
     QString filter = rememberedFilter();
-    const QString path = QFileDialog::getSaveFileName(this, tr("Export Polar"), lastDirectory() + "/" + withExtension(name),
-                                                      textFilters(), &filter);
+    QFile file;
+    const QString path = askAndOpen(this, file, tr("Export Polar"), lastDirectory() + "/" + withExtension(name),
+                                    textFilters(), &filter);
     if (path.isEmpty()) return;
-    keepFolder(path);
     const int layout = layoutOf(path);
     if (s_pMainFrame) s_pMainFrame->exportFileType = layout;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        cannotWrite(this, path);
-        return;
-    }
     QTextStream out(&file);
     curWPolar->Export(out, layout, false);
     out.flush();

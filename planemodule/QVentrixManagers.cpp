@@ -63,10 +63,7 @@ bool QVentrix::EditBodyInPlace(Body *body)
     GL3dBodyDlg *dlg = BodyEditor();
     dlg->m_bEnableName = false;
     dlg->SetBody(body);
-    dlg->move(GL3dBodyDlg::s_WindowPos);
-    dlg->resize(GL3dBodyDlg::s_WindowSize);
-    if (GL3dBodyDlg::s_bWindowMaximized) dlg->setWindowState(dlg->windowState() | Qt::WindowMaximized);
-    const bool accepted = dlg->exec() == QDialog::Accepted;
+    const bool accepted = dlg->ExecAtStoredPlace() == QDialog::Accepted;
     dlg->SetBody(nullptr);
     if (!accepted) {
         CopyBodyState(*body, backup);

@@ -120,6 +120,7 @@ void QVentrix::OnResetCurWPolar()
     curWOpp = nullptr;
     curPOpp = nullptr;
     if (s_pMainFrame) s_pMainFrame->UpdateWOppCombo();
+    RebuildViewCurves(true);
     if (view == PolarView && polarPropsText) {
         QString props;
         curWPolar->PropertiesText(props);
@@ -157,6 +158,8 @@ void QVentrix::OnDeleteCurWPolar()
         s_pMainFrame->UpdateWPolarCombo();
         s_pMainFrame->UpdateWOppCombo();
     }
+    // The deleted polar's curve goes from the view at once.
+    RebuildViewCurves(true);
     UpdateControls();
     RefreshView();
 }

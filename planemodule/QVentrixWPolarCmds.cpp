@@ -36,6 +36,14 @@ bool askYes(QWidget *parent, const QString &text)
 
 } // namespace
 
+void QVentrix::RebuildViewCurves(bool withPolars)
+{
+    if (view == OppView) BuildWOppCurves();
+    else if (view == PolarView && withPolars) BuildWPolarCurves();
+    else if (view == CpView) BuildCpCurves();
+    else if (view == StabilityView && stabilityHooks.rebuildCurves) stabilityHooks.rebuildCurves();
+}
+
 WPolar *QVentrix::InsertWPolar(WPolar *polar)
 {
     if (!polar) return nullptr;
@@ -233,6 +241,7 @@ void QVentrix::OnDeleteUFOWPolars()
         s_pMainFrame->UpdateWOppCombo();
         s_pMainFrame->SetSaveState(false);
     }
+    RebuildViewCurves(true);
     UpdateControls();
     RefreshView();
 }
@@ -254,6 +263,7 @@ void QVentrix::OnDeleteUFOWOpps()
         s_pMainFrame->SetSaveState(false);
         s_pMainFrame->UpdateWOppCombo();
     }
+    RebuildViewCurves(false);
     UpdateControls();
     RefreshView();
 }
@@ -306,6 +316,7 @@ void QVentrix::OnDeleteCurWOpp()
             s_pMainFrame->SetSaveState(false);
         }
         stale.bResetglOpp = true;
+        RebuildViewCurves(false);
         RefreshView();
     }
     UpdateControls();
@@ -326,6 +337,7 @@ void QVentrix::OnDeleteAllWOpps()
     if (s_pMainFrame) s_pMainFrame->UpdateWOppCombo();
     SelectWOpp(true, 0.0);
     stale.bResetglOpp = true;
+    RebuildViewCurves(false);
     UpdateControls();
     RefreshView();
 }
@@ -351,6 +363,7 @@ void QVentrix::OnDeleteAllWPlrOpps()
     stale.bResetglMesh = stale.bResetglOpp = true;
     if (s_pMainFrame) s_pMainFrame->UpdateWOppCombo();
     SelectWOpp(true, 0.0);
+    RebuildViewCurves(false);
     UpdateControls();
     RefreshView();
 }

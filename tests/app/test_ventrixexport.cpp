@@ -3,6 +3,7 @@
 // editor accepted and cancelled, and the X3D debugging key.
 
 #include "ModalDriver.h"
+#include "VentrixBoxes.h"
 
 #include "app/MainFrame.h"
 #include "plane/Body.h"
@@ -62,15 +63,7 @@ class TestVentrixExport : public QObject
     Project &project() const { return *m_frame->GetProject(); }
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
-    void choose(QComboBox *box, const QString &text)
-    {
-        const int index = box->findText(text);
-        QVERIFY2(index >= 0, qPrintable(text));
-        box->setCurrentIndex(index);
-        if (box == m_frame->ufoCombo) m_frame->OnSelChangeUFO(index);
-        else if (box == m_frame->wpolarCombo) m_frame->OnSelChangeWPolar(index);
-        else m_frame->OnSelChangeWOpp(index);
-    }
+    void choose(QComboBox *box, const QString &text) { chooseEntry(m_frame, box, text); }
 
     // A point of the current wing and polar with one Cp per panel of the mesh just built.
     void addPanelPoint(int polarType)
@@ -386,6 +379,27 @@ print(n)
         for (int i = 0; i < model.FrameCount(); ++i)
             QVERIFY(std::fabs(read->FramePosition(i) - model.FramePosition(i)) < 1e-6);
         QVERIFY(!m_frame->saved);
+    }
+    // A name the project already has goes to the name dialog; given up, nothing is stored and
+    // the editor does not open.
+    void bodyImportNameGivenUp()
+    {
+        Body model;
+        model.name = "Fuse";
+        QFile f(path("clash.txt"));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Text));
+        {
+            QTextStream out(&f);
+            model.WriteDefinition(out, 1.0);
+        }
+        f.close();
+        const qsizetype bodies = project().bodies.size();
+        ModalDriver driver({ModalDriver::press("OK"), ModalDriver::file(f.fileName()), ModalDriver::rename("", "Cancel")});
+        m_frame->wImportBodyAct->trigger();
+        QCOMPARE(driver.unanswered(), 0);
+        QCOMPARE(driver.seen.value(2), QString("Rename|Enter the new name for the Body :"));
+        QCOMPARE(driver.seen.size(), 3); // no editor after it
+        QCOMPARE(project().bodies.size(), bodies);
     }
     void bodyImportRefused()
     {

@@ -4,6 +4,7 @@
 // Awkward polars from a file load quietly and can be chosen and edited.
 
 #include "ModalDriver.h"
+#include "VentrixBoxes.h"
 
 #include "analysis3d/dialogs/StabPolarDlg.h"
 #include "analysis3d/dialogs/WPolarDlg.h"
@@ -34,13 +35,6 @@
 #include <QTextEdit>
 
 namespace {
-
-QStringList entries(const QComboBox *box)
-{
-    QStringList list;
-    for (int i = 0; i < box->count(); ++i) list << box->itemText(i);
-    return list;
-}
 
 WPolar *makePolar(const QString &ufo, const QString &name, int type)
 {
@@ -87,15 +81,7 @@ class TestWPolarCmds : public QObject
     QVentrix *module() const { return m_frame->pVentrix; }
     Project &project() const { return *m_frame->GetProject(); }
 
-    void choose(QComboBox *box, const QString &text)
-    {
-        const int index = box->findText(text);
-        QVERIFY2(index >= 0, qPrintable(text));
-        box->setCurrentIndex(index);
-        if (box == m_frame->ufoCombo) m_frame->OnSelChangeUFO(index);
-        else if (box == m_frame->wpolarCombo) m_frame->OnSelChangeWPolar(index);
-        else m_frame->OnSelChangeWOpp(index);
-    }
+    void choose(QComboBox *box, const QString &text) { chooseEntry(m_frame, box, text); }
 
     // The boxes show what the lists hold and the module's current objects agree with them.
     void checkConsistent()
@@ -432,6 +418,16 @@ private slots:
     {
         QFETCH(QString, answer);
         choose(m_frame->ufoCombo, "alpha");
+        // In the polar view the curves follow the deletion at once.
+        const int was = module()->view;
+        module()->view = QVentrix::PolarView;
+        module()->BuildWPolarCurves();
+        const auto curves = [this] {
+            int n = 0;
+            for (const QGraph &g : module()->WPlrGraph) n += g.GetCurveCount();
+            return n;
+        };
+        const int before = curves();
         {
             ModalDriver driver({ModalDriver::press(answer)});
             m_frame->wDeleteUFOWPolarsAct->trigger();
@@ -443,6 +439,9 @@ private slots:
         QCOMPARE(int(project().wopps.size()), yes ? 0 : 3);
         if (yes) QVERIFY(!module()->curWPolar && !module()->curWOpp);
         QCOMPARE(m_frame->wpolarCombo->isEnabled(), !yes);
+        QVERIFY(before > 0);
+        QCOMPARE(curves() < before, yes);
+        module()->view = was;
         checkConsistent();
     }
 

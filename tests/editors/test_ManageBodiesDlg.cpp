@@ -7,7 +7,7 @@
 #include "editors/ManageBodiesDlg.h"
 #include "plane/Body.h"
 #include "plane/Plane.h"
-#include "widgets/ModuleHost.h"
+#include "StubHost.h"
 
 #include <QFile>
 #include <QListWidget>
@@ -21,25 +21,7 @@
 
 namespace {
 
-class Host : public ModuleHost
-{
-public:
-    QWidget *Window() override { return nullptr; }
-    Project *GetProject() override { return nullptr; }
-    QGraph *RefGraph() override { return nullptr; }
-    void SetSaveState(bool saved) override { unsaved = unsaved || !saved; }
-    void UpdateView() override {}
-    void UpdateFoilCombo() override {}
-    void UpdatePolarCombo() override {}
-    void UpdateOppCombo() override {}
-    Polar *AddPolar(Polar *polar) override { return polar; }
-    Foil *DeleteFoil(Foil *, bool) override { return nullptr; }
-    QColor GetUnusedColor(int) override { return {}; }
-    Foil *StoreNewFoil(Foil *foil) override { return foil; }
-    void AddFoil(Foil *) override {}
-    void RenameFoil(Foil *) override {}
-    bool unsaved = false;
-};
+using Host = StubHost;
 
 struct Fixture
 {

@@ -5,7 +5,7 @@
 #include "editors/ManageUFOsDlg.h"
 #include "plane/Plane.h"
 #include "plane/Wing.h"
-#include "widgets/ModuleHost.h"
+#include "StubHost.h"
 
 #include <QStandardItemModel>
 #include <QTableView>
@@ -16,25 +16,7 @@
 
 namespace {
 
-class Host : public ModuleHost
-{
-public:
-    QWidget *Window() override { return nullptr; }
-    Project *GetProject() override { return nullptr; }
-    QGraph *RefGraph() override { return nullptr; }
-    void SetSaveState(bool saved) override { unsaved = unsaved || !saved; }
-    void UpdateView() override {}
-    void UpdateFoilCombo() override {}
-    void UpdatePolarCombo() override {}
-    void UpdateOppCombo() override {}
-    Polar *AddPolar(Polar *polar) override { return polar; }
-    Foil *DeleteFoil(Foil *, bool) override { return nullptr; }
-    QColor GetUnusedColor(int) override { return {}; }
-    Foil *StoreNewFoil(Foil *foil) override { return foil; }
-    void AddFoil(Foil *) override {}
-    void RenameFoil(Foil *) override {}
-    bool unsaved = false;
-};
+using Host = StubHost;
 
 // Kite and Tern as wings, Glider and Twin as planes, and a wing Twin too.
 struct Fixture

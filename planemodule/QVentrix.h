@@ -630,6 +630,9 @@ public:
     // turning; the next paint compiles them.
     void BuildStreamlineList();
     void BuildSurfaceVelocityList();
+    // Frames the 3-D view has drawn: a change that repaints at once has rebuilt its lists when
+    // this has moved on.
+    int PaintCount() const { return m_paintCount; }
 
 private:
     void setViewButtons(QAction *checked);

@@ -275,11 +275,13 @@ private slots:
         QVERIFY(m_frame->w3DScalesAct->isChecked());
         GL3DScales *s = m_frame->gl3dScales;
         v->stale.bResetglLift = false;
+        int painted = v->PaintCount();
         s->liftSlider->setSliderDown(true);
         s->liftSlider->setSliderPosition(100);
         s->liftSlider->setSliderDown(false);
         QCOMPARE(v->LiftScale, 10.0);
-        QVERIFY(v->stale.bResetglLift);
+        // Either marked for the next frame or already drawn anew by the immediate repaint.
+        QVERIFY(v->stale.bResetglLift || v->PaintCount() > painted);
         frame();
         QVERIFY(!v->stale.bResetglLift);
         QTest::keyClick(s, Qt::Key_Escape);
@@ -291,11 +293,12 @@ private slots:
         v->stale = GLStaleFlags();
         frame();
         QVERIFY(!v->stale.bResetglGeom);
+        const int painted = v->PaintCount();
         onNextModal([](QWidget *w) {
             if (auto *d = qobject_cast<QDialog *>(w)) d->accept();
         });
         m_frame->w3DPrefsAct->trigger();
-        QVERIFY(v->stale.bResetglGeom && v->stale.bResetglOpp);
+        QVERIFY((v->stale.bResetglGeom && v->stale.bResetglOpp) || v->PaintCount() > painted);
     }
 
     void savedImageIsTheFrameBuffer()

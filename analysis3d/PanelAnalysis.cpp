@@ -1229,7 +1229,8 @@ bool PanelAnalysis::QInfLoop(const std::function<void(int, double)> &onPoint)
     ComputeOnBodySpeeds(q0, qInfDelta, count);
     for (int i = 0; i < count && !cancel; ++i) {
         const double q = q0 + i * qInfDelta;
-        UpdateOutput(QObject::tr("      Computing Plane for QInf=%1").arg(q, 7, 'f', 2) + "m/s\n");
+        UpdateOutput(QObject::tr("      Computing Plane for QInf=%1").arg(q * speedFactor, 7, 'f', 2) + speedUnitLabel
+                     + "\n");
         ComputeAeroCoefs(alpha, q, i);
         if (onPoint) onPoint(i, alpha);
         progress += 5.0;

@@ -205,6 +205,9 @@ public:
     double cmTotal = 0.0, rollCoef = 0.0, cnTotal = 0.0;
     double qInf = 0.0, qInfMax = 0.0, qInfDelta = 0.0;
     double eps = 1.0e-7;
+    // The speed of a fixed-angle point is logged in the user's unit.
+    double speedFactor = 1.0;
+    QString speedUnitLabel = QStringLiteral("m/s");
     double farFieldFactor = 10.0;
     const double *coreSize = nullptr; // the "CoreSize" setting, read at every kernel call
 

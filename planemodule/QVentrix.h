@@ -321,8 +321,8 @@ public slots:
     void OnSequence();
     void OnStoreWOpp();
     void OnInitLLTCalc();
-    void OnAnalyze() {}
-    void OnReadAnalysisData() {}
+    void OnAnalyze();
+    void OnReadAnalysisData();
     void OnCurveStyle(int) {}
     void OnCurveWidth(int) {}
     void OnCurveColor() {}
@@ -438,6 +438,22 @@ public slots:
     void OnDeleteCurWOpp() {}
     // Runs the shared 3-D settings dialog; OK writes them back where the runs read them.
     void OnAdvancedSettings();
+
+public:
+    // Analysis launch and result intake
+    bool analysisRunning = false; // a run is turning the event loop
+    double storedAlpha = 0.0;     // the angle of the panel point being stored
+    double SpeedFactor() const;
+    void UpdateAnalysisControls();
+    void LaunchLLTAnalysis(double min, double max, double delta, bool sequence, bool initLLT);
+    void LaunchPanelAnalysis(double min, double max, double delta, bool sequence);
+    // A computed plane point (planeOpp null), or one read from a project, into the polar and list.
+    void AddPOpp(bool pointOut, const double *cp, const double *doublets, const double *sources,
+                 PlaneOpp *planeOpp);
+    void StorePanelPoint(int i, double alpha, double V);
+    QColor NewPointColor(bool planePoint) const;
+    void FillPanelWOpp(WOpp &o, int slot, double qInf, double alpha, bool pointOut, const double *doublets,
+                       const double *sources, const double *cp) const;
 
 private:
     void SetupGraphs();

@@ -1,0 +1,264 @@
+#include "analysis3d/PanelSweep.h"
+
+#include "analysis3d/PanelAnalysis.h"
+#include "analysis3d/PanelMesh.h"
+#include "analysis3d/PanelStability.h"
+#include "core/WarningSink.h"
+#include "plane/Plane.h"
+#include "plane/WPolar.h"
+#include "plane/Wing.h"
+
+#include <QObject>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+PanelSweep::PanelSweep(PanelAnalysis &e) : engine(e) {}
+
+int PanelSweep::PointCount(double start, double end, double &step, bool sequence, bool *limited)
+{
+    if (limited) *limited = false;
+    if (start > end) step = -std::fabs(step);
+    if (!sequence) return 1;
+    if (!std::isfinite(step) || step == 0.0 || !std::isfinite(start) || !std::isfinite(end)) return 1;
+    const double count = std::floor(std::fabs((end - start) * 1.0001 / step)) + 1.0;
+    if (!(count <= PanelAnalysis::MaxPoints - 1)) {
+        if (limited) *limited = true;
+        return PanelAnalysis::MaxPoints;
+    }
+    return int(count);
+}
+
+int PanelSweep::countPoints(double start, double end, double &step)
+{
+    bool limited = false;
+    const int count = PointCount(start, end, step, engine.sequence, &limited);
+    if (limited) {
+        const QString text = QObject::tr("The number of points to be calculated will be limited to %1")
+                                 .arg(PanelAnalysis::MaxPoints);
+        if (warningBox) warningBox(text);
+        else WarningSink::warn(QObject::tr("Warning"), text);
+    }
+    return count;
+}
+
+void PanelSweep::InitRun()
+{
+    // Without objects (a mesh lent on its own) the caller's decision stands.
+    if (engine.wing) {
+        bool symmetric = engine.wing->symmetric;
+        for (const Wing *w : engine.wingList)
+            if (w && !w->symmetric) symmetric = false;
+        if (engine.polar.polarType == WPolar::Stability || engine.polar.beta != 0.0) symmetric = false;
+        engine.symmetric = symmetric;
+    }
+    Wing::symmetricAnalysis = engine.symmetric;
+    engine.UpdateOutput(engine.symmetric ? QStringLiteral("Performing symmetric calculation\n")
+                                         : QStringLiteral("Performing asymmetric calculation : \n"));
+    engine.UpdateOutput(QStringLiteral("Counted %1 panel elements\n\n").arg(engine.panelCount, 4));
+}
+
+int PanelSweep::ProgressUnits() const
+{
+    const double N = engine.panelCount;
+    const bool thick = !engine.polar.thinSurfaces;
+    double units = 0.0;
+    if (engine.polar.polarType == WPolar::FixedAngle) {
+        double step = engine.qInfDelta;
+        const double c = PointCount(engine.qInf, engine.qInfMax, step, engine.sequence);
+        units = 10 + 10 * N / 400 + 10 * N / 400 + 30 * N / 400 + c + 5 * c + (thick ? 1 : 0);
+    } else {
+        double step = engine.alphaDelta;
+        const double c = PointCount(engine.alpha, engine.alphaMax, step, engine.sequence);
+        if (tilted())
+            units = 10 * c + 10 * N * c / 400 + 30 * N * c / 400 + 10 * N * c / 400 + c + 5 * c;
+        else
+            units = 10 + 10 * N / 400 + 30 * N / 400 + 10 * N * c / 400 + c + 5 * c + (thick ? 1 : 0)
+                    + (wakeRollUp() ? 20 * c : 0);
+    }
+    return std::max(1, int(units));
+}
+
+bool PanelSweep::Analyze()
+{
+    engine.ProcessEvents();
+    const PanelPolarSettings &polar = engine.polar;
+    engine.isFinished = false;
+
+    if (polar.analysisMethod == WPolar::Panels) {
+        engine.UpdateOutput(QStringLiteral("Launching 3D Panel Analysis....\n"));
+        engine.UpdateOutput(polar.dirichlet ? QStringLiteral("Using Dirichlet boundary conditions\n")
+                                            : QStringLiteral("Using Neumann boundary conditions\n"));
+    } else {
+        engine.UpdateOutput(polar.vlm1 ? QStringLiteral("Launching VLM1 Analysis....\n")
+                                       : QStringLiteral("Launching VLM2 Analysis....\n"));
+    }
+    // Only a plane that has an elevator can have it in the wing's plane.
+    if (engine.plane && engine.plane->HasElevator) {
+        const double z = engine.plane->WingLE(0).z;
+        if (std::fabs(z - engine.plane->WingLE(2).z) < 0.0001) {
+            engine.UpdateOutput(QStringLiteral("Warning: The wing and elevator lie in the same plane z=")
+                                + QStringLiteral("%1 ").arg(z * lengthFactor, 7, 'g', 3) + lengthUnitLabel + "\n");
+            engine.UpdateOutput(QStringLiteral("It is recommended to slightly offset the wing or the elevator to "
+                                               "avoid numerical instabilities\n\n"));
+        }
+    }
+    switch (polar.polarType) {
+    case WPolar::FixedSpeed:
+        engine.UpdateOutput(QStringLiteral("Type 1 - Fixed speed polar"));
+        break;
+    case WPolar::FixedLift:
+        engine.UpdateOutput(QStringLiteral("Type 2 - Fixed lift polar"));
+        break;
+    case WPolar::FixedAngle:
+        engine.UpdateOutput(QStringLiteral("Type 4 - Fixed angle of attack polar"));
+        break;
+    case WPolar::Stability:
+        engine.UpdateOutput(QStringLiteral("Type 7 - Stability polar"));
+        break;
+    default:
+        break;
+    }
+    engine.cancel = false;
+    engine.CountPanels();
+    engine.ProcessEvents();
+
+    auto onPoint = [this](int i, double a) {
+        if (pointSink) pointSink(i, a, engine.qInf);
+    };
+    bool ran = true;
+    switch (polar.polarType) {
+    case WPolar::FixedSpeed:
+    case WPolar::FixedLift:
+        if (tilted()) {
+            TiltedGeomAlphaLoop();
+        } else {
+            countPoints(engine.alpha, engine.alphaMax, engine.alphaDelta);
+            engine.AlphaLoop(onPoint);
+        }
+        break;
+    case WPolar::FixedAngle:
+        countPoints(engine.qInf, engine.qInfMax, engine.qInfDelta);
+        engine.QInfLoop(onPoint);
+        break;
+    case WPolar::Stability:
+        if (stabilityLoop) stabilityLoop();
+        else ran = false;
+        break;
+    default:
+        ran = false;
+        break;
+    }
+
+    if (engine.warning)
+        engine.UpdateOutput(QStringLiteral("\nPanel Analysis completed ... Errors encountered\n"));
+    else if (!engine.cancel && ran)
+        engine.UpdateOutput(QStringLiteral("\nPanel Analysis completed successfully\n"));
+    if (polar.polarType == WPolar::Stability || tilted() || wakeRollUp()) restoreMesh();
+    engine.isFinished = true;
+    return ran;
+}
+
+bool PanelSweep::tilted() const
+{
+    return engine.wPolar && engine.wPolar->tiltedGeometry;
+}
+
+bool PanelSweep::wakeRollUp() const
+{
+    return engine.wPolar && engine.wPolar->wakeRollUp && !engine.polar.thinSurfaces;
+}
+
+void PanelSweep::restoreMesh()
+{
+    PanelAnalysis &e = engine;
+    if (e.panels && e.savedPanels) std::copy(e.savedPanels, e.savedPanels + e.panelCount, e.panels);
+    if (e.nodes && e.savedNodes) std::copy(e.savedNodes, e.savedNodes + e.nodeCount, e.nodes);
+    if (e.wakePanels && e.savedWakePanels) std::copy(e.savedWakePanels, e.savedWakePanels + e.wakeSize, e.wakePanels);
+    if (e.wakeNodes && e.savedWakeNodes)
+        std::copy(e.savedWakeNodes, e.savedWakeNodes + e.wakeNodeCount, e.wakeNodes);
+}
+
+bool PanelSweep::TiltedGeomAlphaLoop()
+{
+    PanelAnalysis &e = engine;
+    if (!mesh) {
+        e.UpdateOutput(QObject::tr("      No mesh to tilt: the run is not possible\n"));
+        e.warning = true;
+        return true;
+    }
+    const int count = countPoints(e.alpha, e.alphaMax, e.alphaDelta);
+    e.CountPanels();
+    if (!e.PrepareStorage(1)) return true;
+    e.progress = 0.0;
+    e.ProcessEvents();
+    e.UpdateOutput("\n" + QObject::tr("   Solving the problem... ") + "\n");
+    const bool rollUp = wakeRollUp();
+    const int iterations = PanelStability::WakeIterationCount(rollUp, maxWakeIter);
+    const bool thick = !e.polar.thinSurfaces;
+    const int n = e.SystemSize();
+    std::vector<double> aijPanels, uPanels, wPanels;
+    std::unique_ptr<PanelStability> relax;
+    if (rollUp) relax = std::make_unique<PanelStability>(e);
+
+    for (int i = 0; i < count && !e.cancel; ++i) {
+        const double tilt = e.alpha + i * e.alphaDelta;
+        e.opAlpha = tilt;
+        e.UpdateOutput(QStringLiteral("      \n    ") + QObject::tr("Processing Alpha= %1").arg(tilt, 7, 'f', 2) + "\n");
+        restoreMesh();
+        mesh->RotateMeshAndWake(tilt, Vector3d());
+        e.BuildInfluenceMatrix();
+        if (e.cancel) return true;
+        e.CreateUnitRHS();
+        if (e.cancel) return true;
+        e.CreateSourceStrengths(0.0, e.alphaDelta, 1);
+        if (e.cancel) return true;
+        // Every wake iteration starts from the panels' own system.
+        if (iterations > 1) {
+            aijPanels.assign(e.aij, e.aij + size_t(n) * size_t(n));
+            uPanels.assign(e.uRHS.begin(), e.uRHS.begin() + n);
+            wPanels.assign(e.wRHS.begin(), e.wRHS.begin() + n);
+        }
+        for (int j = 1; j <= iterations; ++j) {
+            if (rollUp) e.UpdateOutput(QObject::tr("      Wake iteration %1").arg(j, 3) + "\n");
+            if (j > 1) {
+                std::copy(aijPanels.begin(), aijPanels.end(), e.aij);
+                std::copy(uPanels.begin(), uPanels.end(), e.uRHS.begin());
+                std::copy(wPanels.begin(), wPanels.end(), e.wRHS.begin());
+            }
+            if (thick) {
+                e.AddWakeTermsToSystem();
+                if (e.cancel) return true;
+            }
+            if (!e.FactorAndSolve()) {
+                if (!e.cancel) e.warning = true;
+                return true;
+            }
+            e.CombineUnitSolutions(0.0, e.alphaDelta, 1);
+            e.ComputeFarField(1.0, 0.0, e.alphaDelta, 1);
+            if (e.cancel) return true;
+            e.ComputeBalanceSpeeds(0.0, 0);
+            e.ScaleResultsToSpeed(1);
+            e.ComputeOnBodySpeeds(0.0, e.alphaDelta, 1);
+            if (e.cancel) return true;
+            if (rollUp) {
+                relax->RelaxWake();
+                e.progress += 20.0 / iterations;
+            }
+        }
+        // The flow meets the tilted mesh along x: the point is computed at incidence 0 and
+        // carries the tilt as its angle.
+        if (e.pointQInf[0] > 0.0) {
+            e.UpdateOutput(QObject::tr("      Computing Plane for alpha=%1").arg(tilt, 7, 'f', 2)
+                           + QString::fromUtf8("°\n"));
+            e.ComputeAeroCoefs(0.0, e.pointQInf[0], 0);
+            e.opAlpha = tilt;
+            if (pointSink) pointSink(i, tilt, e.qInf);
+        }
+        e.progress += 5.0;
+        e.ProcessEvents();
+    }
+    return true;
+}

@@ -5,6 +5,8 @@
 #include "analysis3d/PanelStability.h"
 #include "core/WarningSink.h"
 #include "plane/Plane.h"
+#include "plane/Surface.h"
+#include "plane/WOpp.h"
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
 
@@ -261,4 +263,127 @@ bool PanelSweep::TiltedGeomAlphaLoop()
         e.ProcessEvents();
     }
     return true;
+}
+
+namespace {
+
+// The largest station bending moment by magnitude, with its sign.
+float largestBending(const WOpp &o)
+{
+    float m = 0.0f;
+    for (int k = 0; k < std::min(o.StationCount, WOpp::MaxStations); ++k)
+        if (std::fabs(o.BendingMoment[k]) > std::fabs(m)) m = o.BendingMoment[k];
+    return m;
+}
+
+} // namespace
+
+void FillWingOpp(WOpp &o, const PanelAnalysis &e, int slot, Wing &wing, const WPolar &polar, double qInf, double alpha,
+                 bool pointOut, const double *doublets, const double *sources, const double *cp)
+{
+    Wing *w = &wing;
+    const WPolar *curWPolar = &polar;
+    e.CopyWingResults(slot, *w);
+    o.WingName = w->name;
+    o.PolarName = curWPolar->polarName;
+    o.Method = curWPolar->analysisMethod;
+    o.PolarType = curWPolar->polarType;
+    o.VLM1 = curWPolar->vlm1;
+    o.ThinSurfaces = curWPolar->thinSurfaces;
+    o.TiltedGeometry = curWPolar->tiltedGeometry;
+    o.Mass = curWPolar->mass;
+    o.Span = curWPolar->refSpan;
+    o.MAC = w->MAC;
+    o.Alpha = alpha;
+    o.QInf = qInf;
+    o.Beta = curWPolar->beta;
+    o.Phi = curWPolar->bankAngle;
+    o.OutOfEnvelope = pointOut;
+    const PanelWing &pw = e.wings[slot];
+    const double S = curWPolar->refArea > 0.0 ? curWPolar->refArea : 1.0;
+    o.CL = pw.farFieldCL / S;
+    o.ICD = pw.farFieldICd / S;
+    o.VCm = w->VCm;
+    o.ICm = w->ICm;
+    o.GCm = w->VCm + w->ICm;
+    o.GRm = w->GRm;
+    o.VYm = w->VYm;
+    o.IYm = w->IYm;
+    o.GYm = w->VYm + w->IYm;
+
+    // Span distributions from the wing's strips, in mesh order.
+    const int n = std::min({pw.stationCount, int(WOpp::MaxStations), int(Wing::MaxStrips)});
+    o.StationCount = n;
+    for (int k = 0; k < n; ++k) {
+        const Surface *s = k < int(pw.stripSurface.size()) ? pw.stripSurface[size_t(k)] : nullptr;
+        const int j = k < int(pw.stripInSurface.size()) ? pw.stripInSurface[size_t(k)] : 0;
+        if (s) {
+            o.SpanPos[k] = float(s->GetStripSpanPos(j));
+            o.Chord[k] = float(s->GetStripChord(j));
+            o.Twist[k] = float(s->GetStripTwist(j));
+        }
+        o.Re[k] = float(w->stripRe[k]);
+        o.Ai[k] = float(w->inducedAngle[k]);
+        o.Cl[k] = float(w->stripCl[k]);
+        o.ICd[k] = float(w->inducedCd[k]);
+        o.PCd[k] = float(w->profileCd[k]);
+        o.CmGeom[k] = float(w->cmGeom[k]);
+        o.LocalXCP[k] = float(w->xCP[k]);
+        o.StripArea[k] = float(w->stripArea[k]);
+        o.XTrTop[k] = float(w->xTrTop[k]);
+        o.XTrBot[k] = float(w->xTrBottom[k]);
+        o.BendingMoment[k] = float(w->bendingMoment[k]);
+        o.InducedVelocity[k] = w->inducedVelocity[k];
+        o.StripForce[k] = w->stripForce[k];
+    }
+    o.MaxBending = largestBending(o);
+
+    // The wing's own panels.
+    o.PanelCount = std::clamp(pw.panelCount, 0, int(WOpp::MaxPanels));
+    for (int p = 0; p < o.PanelCount; ++p) {
+        const int g = pw.firstPanel + p;
+        if (g >= e.panelCount) break;
+        o.DoubletStrength[p] = doublets ? float(doublets[g]) : 0.0f;
+        o.SourceStrength[p] = sources ? float(sources[g]) : 0.0f;
+        o.Cp[p] = cp ? float(cp[g]) : 0.0f;
+    }
+    if (curWPolar->wakeRollUp) {
+        o.WakeNodeCount = e.wakeNodeCount;
+        o.WakePanelCount = curWPolar->wakePanelCount;
+        o.WakeLength = curWPolar->wakeLengthFactor;
+        o.WakeFactor = curWPolar->wakePanelFactor;
+    } else {
+        o.WakeNodeCount = 0;
+        o.WakePanelCount = 1;
+        o.WakeLength = curWPolar->refSpan;
+        o.WakeFactor = 1.0;
+    }
+    o.FlapCount = std::clamp(w->flapCount, 0, int(WOpp::MaxFlaps));
+    for (int f = 0; f < o.FlapCount; ++f) o.FlapMoment[f] = w->flapMoments[f];
+}
+
+void FillRunResults(WOpp &o, const PanelAnalysis &e, const double *doublets, const double *sources, const double *cp)
+{
+    if (doublets || sources || cp) {
+        o.PanelCount = std::clamp(e.panelCount, 0, int(WOpp::MaxPanels));
+        for (int p = 0; p < o.PanelCount; ++p) {
+            o.DoubletStrength[p] = doublets ? float(doublets[p]) : 0.0f;
+            o.SourceStrength[p] = sources ? float(sources[p]) : 0.0f;
+            o.Cp[p] = cp ? float(cp[p]) : 0.0f;
+        }
+    }
+    o.CL = e.CL;
+    o.CX = e.CX;
+    o.CY = e.CY;
+    o.ICD = e.ICd;
+    o.VCD = e.VCd;
+    o.XCP = e.CP.x;
+    o.YCP = e.CP.y;
+    o.ZCP = e.CP.z;
+    o.GCm = e.Cm;
+    o.VCm = e.VCm;
+    o.ICm = e.ICm;
+    o.GRm = e.Cl;
+    o.GYm = e.Cn;
+    o.Ctrl = 0.0;
 }

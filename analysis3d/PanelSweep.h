@@ -13,6 +13,18 @@
 
 class PanelAnalysis;
 class PanelMesh;
+class Wing;
+class WOpp;
+class WPolar;
+
+// The operating point of the wing in engine slot `slot` after a point: the wing's results
+// (copied into it), span distributions, its own panels' strengths and Cp (single precision; the
+// arrays are the point's slices over the whole mesh, null for none), wake and flap data.
+void FillWingOpp(WOpp &o, const PanelAnalysis &engine, int slot, Wing &wing, const WPolar &polar, double qInf,
+                 double alpha, bool pointOut, const double *doublets, const double *sources, const double *cp);
+// The run's coefficients of the point (and, when given, the whole mesh's strengths and Cp).
+void FillRunResults(WOpp &o, const PanelAnalysis &engine, const double *doublets, const double *sources,
+                    const double *cp);
 
 class PanelSweep
 {

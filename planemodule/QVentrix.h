@@ -452,6 +452,10 @@ public:
                  PlaneOpp *planeOpp);
     void StorePanelPoint(int i, double alpha, double V);
     QColor NewPointColor(bool planePoint) const;
+    // The wings find their foils in the project's list: a thick mesh needs their contours
+    // whether or not an editor was opened first.
+    void InstallFoilLookup();
+    void RemoveFoilLookup();
     void FillPanelWOpp(WOpp &o, int slot, double qInf, double alpha, bool pointOut, const double *doublets,
                        const double *sources, const double *cp) const;
 

@@ -5,10 +5,12 @@
 
 #include "analysis3d/PanelAnalysis.h"
 #include "analysis3d/PanelMesh.h"
+#include "analysis3d/PanelSweep.h"
 #include "analysis3d/dialogs/LLTAnalysisDlg.h"
 #include "analysis3d/dialogs/PanelAnalysisDlg.h"
 #include "core/Units.h"
 #include "core/WarningSink.h"
+#include "foil/Foil.h"
 #include "plane/Body.h"
 #include "plane/Plane.h"
 #include "plane/PlaneOpp.h"
@@ -42,16 +44,30 @@ double computedTolerance(int polarType, bool planePoint)
     return 0.005;
 }
 
-// The largest station bending moment by magnitude, with its sign.
-float largestBending(const WOpp &o)
-{
-    float m = 0.0f;
-    for (int k = 0; k < std::min(o.StationCount, WOpp::MaxStations); ++k)
-        if (std::fabs(o.BendingMoment[k]) > std::fabs(m)) m = o.BendingMoment[k];
-    return m;
+} // namespace
+
+namespace {
+const QVentrix *foilLookupOwner = nullptr;
 }
 
-} // namespace
+void QVentrix::InstallFoilLookup()
+{
+    if (Wing::foilLookup) return;
+    foilLookupOwner = this;
+    Wing::foilLookup = [this](const QString &name) -> const Foil * {
+        if (!foilArray) return nullptr;
+        for (const Foil *f : *foilArray)
+            if (f->name == name) return f;
+        return nullptr;
+    };
+}
+
+void QVentrix::RemoveFoilLookup()
+{
+    if (foilLookupOwner != this) return;
+    foilLookupOwner = nullptr;
+    Wing::foilLookup = nullptr;
+}
 
 double QVentrix::SpeedFactor() const
 {
@@ -343,86 +359,8 @@ QColor QVentrix::NewPointColor(bool planePoint) const
 void QVentrix::FillPanelWOpp(WOpp &o, int slot, double qInf, double alpha, bool pointOut, const double *doublets,
                              const double *sources, const double *cp) const
 {
-    const PanelAnalysis &e = *m_engine;
-    Wing *w = planeWings[slot];
-    if (!w) return;
-    e.CopyWingResults(slot, *w);
-    o.WingName = w->name;
-    o.PolarName = curWPolar->polarName;
-    o.Method = curWPolar->analysisMethod;
-    o.PolarType = curWPolar->polarType;
-    o.VLM1 = curWPolar->vlm1;
-    o.ThinSurfaces = curWPolar->thinSurfaces;
-    o.TiltedGeometry = curWPolar->tiltedGeometry;
-    o.Mass = curWPolar->mass;
-    o.Span = curWPolar->refSpan;
-    o.MAC = w->MAC;
-    o.Alpha = alpha;
-    o.QInf = qInf;
-    o.Beta = curWPolar->beta;
-    o.Phi = curWPolar->bankAngle;
-    o.OutOfEnvelope = pointOut;
-    const PanelWing &pw = e.wings[slot];
-    const double S = curWPolar->refArea > 0.0 ? curWPolar->refArea : 1.0;
-    o.CL = pw.farFieldCL / S;
-    o.ICD = pw.farFieldICd / S;
-    o.VCm = w->VCm;
-    o.ICm = w->ICm;
-    o.GCm = w->VCm + w->ICm;
-    o.GRm = w->GRm;
-    o.VYm = w->VYm;
-    o.IYm = w->IYm;
-    o.GYm = w->VYm + w->IYm;
-
-    // Span distributions from the wing's strips, in mesh order.
-    const int n = std::min({pw.stationCount, int(WOpp::MaxStations), int(Wing::MaxStrips)});
-    o.StationCount = n;
-    for (int k = 0; k < n; ++k) {
-        const Surface *s = k < int(pw.stripSurface.size()) ? pw.stripSurface[size_t(k)] : nullptr;
-        const int j = k < int(pw.stripInSurface.size()) ? pw.stripInSurface[size_t(k)] : 0;
-        if (s) {
-            o.SpanPos[k] = float(s->GetStripSpanPos(j));
-            o.Chord[k] = float(s->GetStripChord(j));
-            o.Twist[k] = float(s->GetStripTwist(j));
-        }
-        o.Re[k] = float(w->stripRe[k]);
-        o.Ai[k] = float(w->inducedAngle[k]);
-        o.Cl[k] = float(w->stripCl[k]);
-        o.ICd[k] = float(w->inducedCd[k]);
-        o.PCd[k] = float(w->profileCd[k]);
-        o.CmGeom[k] = float(w->cmGeom[k]);
-        o.LocalXCP[k] = float(w->xCP[k]);
-        o.StripArea[k] = float(w->stripArea[k]);
-        o.XTrTop[k] = float(w->xTrTop[k]);
-        o.XTrBot[k] = float(w->xTrBottom[k]);
-        o.BendingMoment[k] = float(w->bendingMoment[k]);
-        o.InducedVelocity[k] = w->inducedVelocity[k];
-        o.StripForce[k] = w->stripForce[k];
-    }
-    o.MaxBending = largestBending(o);
-
-    // The wing's own panels.
-    o.PanelCount = std::clamp(pw.panelCount, 0, int(WOpp::MaxPanels));
-    for (int p = 0; p < o.PanelCount; ++p) {
-        const int g = pw.firstPanel + p;
-        if (g >= e.panelCount) break;
-        o.DoubletStrength[p] = doublets ? float(doublets[g]) : 0.0f;
-        o.SourceStrength[p] = sources ? float(sources[g]) : 0.0f;
-        o.Cp[p] = cp ? float(cp[g]) : 0.0f;
-    }
-    if (curWPolar->wakeRollUp) {
-        o.WakeNodeCount = e.wakeNodeCount;
-        o.WakePanelCount = curWPolar->wakePanelCount;
-        o.WakeLength = curWPolar->wakeLengthFactor;
-        o.WakeFactor = curWPolar->wakePanelFactor;
-    } else {
-        o.WakeNodeCount = 0;
-        o.WakePanelCount = 1;
-        o.WakeLength = curWPolar->refSpan;
-        o.WakeFactor = 1.0;
-    }
-    o.FlapCount = std::clamp(w->flapCount, 0, int(WOpp::MaxFlaps));
-    for (int f = 0; f < o.FlapCount; ++f) o.FlapMoment[f] = w->flapMoments[f];
+    if (m_engine && planeWings[slot] && curWPolar)
+        FillWingOpp(o, *m_engine, slot, *planeWings[slot], *curWPolar, qInf, alpha, pointOut, doublets, sources, cp);
 }
 
 void QVentrix::AddWOpp(double qInf, double alpha, bool pointOut, const double *doublets, const double *sources,
@@ -439,31 +377,8 @@ void QVentrix::AddWOpp(double qInf, double alpha, bool pointOut, const double *d
         opp->Alpha = alpha;
         opp->QInf = qInf;
     } else if (method == WPolar::Panels && m_engine) {
-        const PanelAnalysis &e = *m_engine;
         FillPanelWOpp(*opp, 0, qInf, alpha, pointOut, doublets, sources, cp);
-        // A lone wing's point holds the whole mesh and the run's coefficients.
-        opp->PanelCount = std::clamp(e.panelCount, 0, int(WOpp::MaxPanels));
-        for (int p = 0; p < opp->PanelCount; ++p) {
-            opp->DoubletStrength[p] = doublets ? float(doublets[p]) : 0.0f;
-            opp->SourceStrength[p] = sources ? float(sources[p]) : 0.0f;
-            opp->Cp[p] = cp ? float(cp[p]) : 0.0f;
-        }
-        opp->CL = e.CL;
-        opp->CX = e.CX;
-        opp->CY = e.CY;
-        opp->ICD = e.ICd;
-        opp->VCD = e.VCd;
-        opp->XCP = e.CP.x;
-        opp->YCP = e.CP.y;
-        opp->ZCP = e.CP.z;
-        opp->GCm = e.Cm;
-        opp->VCm = e.VCm;
-        opp->ICm = e.ICm;
-        opp->GRm = e.Cl;
-        opp->GYm = e.Cn;
-        opp->VYm = e.cnPartA;
-        opp->IYm = e.cnPartB;
-        opp->Ctrl = 0.0;
+        FillRunResults(*opp, *m_engine, doublets, sources, cp);
     } else {
         warn(tr("OldVLM Polar\n"));
         opp->Method = method;
@@ -516,22 +431,7 @@ void QVentrix::AddPOpp(bool pointOut, const double *cp, const double *doublets, 
                 popp->SourceStrength[p] = sources ? float(sources[p]) : 0.0f;
             }
             // The plane's coefficients ride on its main wing's point, as the polar reads them.
-            WOpp &m = popp->WingOpp[0];
-            m.CL = e.CL;
-            m.CX = e.CX;
-            m.CY = e.CY;
-            m.ICD = e.ICd;
-            m.VCD = e.VCd;
-            m.XCP = e.CP.x;
-            m.YCP = e.CP.y;
-            m.ZCP = e.CP.z;
-            m.GCm = e.Cm;
-            m.VCm = e.VCm;
-            m.ICm = e.ICm;
-            m.GRm = e.Cl;
-            m.GYm = e.Cn;
-            m.VYm = e.cnPartA;
-            m.IYm = e.cnPartB;
+            FillRunResults(popp->WingOpp[0], e, nullptr, nullptr, nullptr);
             for (WOpp &w : popp->WingOpp) {
                 w.Alpha = popp->Alpha;
                 w.QInf = popp->QInf;

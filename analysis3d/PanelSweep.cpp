@@ -4,6 +4,7 @@
 #include "analysis3d/PanelMesh.h"
 #include "analysis3d/PanelStability.h"
 #include "core/WarningSink.h"
+#include "plane/Body.h"
 #include "plane/Plane.h"
 #include "plane/Surface.h"
 #include "plane/WOpp.h"
@@ -386,4 +387,83 @@ void FillRunResults(WOpp &o, const PanelAnalysis &e, const double *doublets, con
     o.GRm = e.Cl;
     o.GYm = e.Cn;
     o.Ctrl = 0.0;
+}
+
+int CreateObjectSurfaces(Plane *plane, Wing *wing, Wing *wingSlots[4], Body *&body, Surface **surfaces, int maxSurfaces)
+{
+    for (int i = 0; i < 4; ++i) wingSlots[i] = nullptr;
+    body = nullptr;
+    if (plane) {
+        wingSlots[0] = &plane->MainWing;
+        wingSlots[1] = plane->Biplane ? &plane->SecondWing : nullptr;
+        wingSlots[2] = plane->HasElevator ? &plane->Elevator : nullptr;
+        wingSlots[3] = plane->HasFin ? &plane->Fin : nullptr;
+        body = plane->HasBody ? plane->PlaneBody : nullptr;
+        if (plane->HasFin) plane->ComputeTailVolume();
+    } else {
+        wingSlots[0] = wing;
+    }
+    double dx = 0.0, dz = 0.0;
+    if (plane && body) {
+        dx = plane->BodyPos().x;
+        dz = plane->BodyPos().z;
+    }
+    if (body) {
+        body->SetKnots();
+        body->SetPanelPositions();
+    }
+    int n = 0;
+    for (int i = 0; i < 4; ++i) {
+        Wing *w = wingSlots[i];
+        if (!w) continue;
+        if (plane) w->CreateSurfaces(plane->WingLE(i), i == Plane::FinIndex ? -90.0 : 0.0, plane->WingTiltAngle(i));
+        else w->CreateSurfaces(Vector3d(), 0.0, 0.0);
+        for (int k = 0; k < w->surfaceCount && n < maxSurfaces; ++k) {
+            w->surfaces[k].ComputeSidePoints(body, dx, dz);
+            surfaces[n++] = &w->surfaces[k];
+        }
+    }
+    return n;
+}
+
+bool BuildObjectMesh(PanelMesh &mesh, Wing *const wingSlots[4], Plane *plane, Body *body, const WPolar *polar,
+                     PanelMeshWing meshWings[4], Surface *const *surfaces, int surfaceCount)
+{
+    PanelMeshOptions o;
+    const bool panels = !polar || polar->analysisMethod == WPolar::Panels;
+    o.twoSkins = !polar || (panels && !polar->thinSurfaces);
+    o.buildWake = polar && o.twoSkins;
+    if (polar) {
+        o.wakePanelCount = polar->wakePanelCount;
+        o.wakePanelFactor = polar->wakePanelFactor;
+        o.wakeLength = polar->wakeLengthFactor;
+    }
+    if (body && panels && !(polar && polar->ignoreBodyPanels)) {
+        o.body = body;
+        if (plane) o.bodyShift = plane->BodyPos();
+    }
+    for (int i = 0; i < 4; ++i) {
+        PanelMeshWing &m = meshWings[i];
+        m = PanelMeshWing();
+        if (Wing *w = wingSlots[i]) {
+            m.surfaces = w->surfaces;
+            m.surfaceCount = w->surfaceCount;
+            m.symmetric = w->symmetric;
+            m.MAC = w->MAC;
+        }
+    }
+    if (!mesh.BuildPanelMesh(meshWings, 4, o)) return false;
+    int first = 0;
+    for (int i = 0; i < surfaceCount; ++i) {
+        const int next = first + surfaces[i]->nElements;
+        if (i + 1 < surfaceCount && !surfaces[i]->isTipRight && surfaces[i]->joinNext)
+            mesh.LinkSurfacePanels(*surfaces[i], *surfaces[i + 1], first, next);
+        first = next;
+    }
+    if (polar && std::fabs(polar->beta) > 0.001) mesh.TransformMeshForPolar(polar->beta, Vector3d());
+    if (body) {
+        body->panels = mesh.bodyPanelCount > 0 ? mesh.panels.data() + mesh.bodyFirstPanel : nullptr;
+        body->panelCount = mesh.bodyPanelCount;
+    }
+    return true;
 }

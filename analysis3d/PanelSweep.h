@@ -22,6 +22,18 @@ class WPolar;
 // arrays are the point's slices over the whole mesh, null for none), wake and flap data.
 void FillWingOpp(WOpp &o, const PanelAnalysis &engine, int slot, Wing &wing, const WPolar &polar, double qInf,
                  double alpha, bool pointOut, const double *doublets, const double *sources, const double *cp);
+// The four wing slots of an object (main wing, second wing, elevator, fin; null where absent),
+// its body, and their surfaces placed as the plane puts them (fin turned upright); surfaces get
+// up to maxSurfaces entries. Returns the surface count.
+class Body;
+class Plane;
+class Surface;
+struct PanelMeshWing;
+int CreateObjectSurfaces(Plane *plane, Wing *wing, Wing *wingSlots[4], Body *&body, Surface **surfaces, int maxSurfaces);
+// The polar's mesh of those slots (thin or thick, wake, body panels), the surfaces linked across
+// their joins and turned for the polar's sideslip; false when it cannot be built.
+bool BuildObjectMesh(PanelMesh &mesh, Wing *const wingSlots[4], Plane *plane, Body *body, const WPolar *polar,
+                     PanelMeshWing meshWings[4], Surface *const *surfaces, int surfaceCount);
 // The run's coefficients of the point (and, when given, the whole mesh's strengths and Cp).
 void FillRunResults(WOpp &o, const PanelAnalysis &engine, const double *doublets, const double *sources,
                     const double *cp);

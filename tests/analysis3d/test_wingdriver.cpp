@@ -2,6 +2,9 @@
 // with its points, the saved file reads as a project again, and what cannot be run exits 2 with
 // one line on stderr, leaving no file behind.
 
+#include "analysis3d/PanelAnalysis.h"
+#include "analysis3d/PanelMesh.h"
+#include "analysis3d/PanelSweep.h"
 #include "plane/WOpp.h"
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
@@ -77,6 +80,13 @@ private slots:
         polar->refArea = wing->planformArea;
         polar->refSpan = wing->planformSpan;
         QVERIFY(project.InsertWPolar(polar));
+        auto *vlm = new WPolar(*polar);
+        vlm->polarName = "T1-VLM2";
+        vlm->analysisMethod = WPolar::Panels;
+        vlm->thinSurfaces = true;
+        vlm->vlm1 = false;
+        vlm->viscous = false;
+        QVERIFY(project.InsertWPolar(vlm));
         projectPath = dir.filePath("rect.wpa");
         QFile file(projectPath);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -98,7 +108,7 @@ private slots:
         Project project;
         QVERIFY(readProject(saved, project));
         QCOMPARE(project.wings.size(), 1);
-        QCOMPARE(project.wpolars.size(), 1);
+        QCOMPARE(project.wpolars.size(), 2); // with the lattice polar of the fixture
         const WPolar *polar = project.wpolars.first();
         QCOMPARE(polar->polarName, QString("T1-LLT"));
         QCOMPARE(polar->PointCount(), 3);
@@ -122,11 +132,62 @@ private slots:
         QCOMPARE(r.points.size(), 1);
         Project project;
         QVERIFY(readProject(saved, project));
-        QCOMPARE(project.wpolars.size(), 2);
+        QCOMPARE(project.wpolars.size(), 3);
         QCOMPARE(project.wopps.size(), 1);
         const double V = r.points[0]["speed"].toDouble();
         const double CL = r.points[0]["CL"].toDouble();
         QVERIFY(std::fabs(0.5 * 1.225 * V * V * 6.0 * CL / (2.0 * 9.81) - 1.0) < 1e-6);
+    }
+
+    // A stored vortex-lattice polar runs through the program's own sweep: the driver's points are
+    // those of the same sweep run here, and they are saved in decreasing angle order.
+    void panelPolarSameAsInProcess()
+    {
+        const QString saved = dir.filePath("vlm.wpa");
+        const Run r = runDriver({"--wpa", projectPath, "--object", "Rect", "--polar", "T1-VLM2", "--alpha", "0:4:2",
+                                 "--save", saved, "--json"});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.points.size(), 3);
+
+        Project project;
+        QVERIFY(readProject(projectPath, project));
+        Wing *wing = project.FindWing("Rect");
+        WPolar *polar = nullptr;
+        for (WPolar *p : project.wpolars)
+            if (p->polarName == "T1-VLM2") polar = p;
+        QVERIFY(wing && polar);
+        Wing *wingSlots[4];
+        Body *body = nullptr;
+        Surface *surfaces[240];
+        const int n = CreateObjectSurfaces(nullptr, wing, wingSlots, body, surfaces, 240);
+        PanelMesh mesh;
+        PanelMeshWing meshWings[4];
+        QVERIFY(BuildObjectMesh(mesh, wingSlots, nullptr, body, polar, meshWings, surfaces, n));
+        PanelAnalysis engine;
+        engine.SetMesh(mesh, meshWings, wingSlots);
+        engine.SetPolar(polar, wing->MAC);
+        engine.qInf = polar->QInf;
+        engine.alpha = 0.0;
+        engine.alphaMax = 4.0;
+        engine.alphaDelta = 2.0;
+        PanelSweep sweep(engine);
+        sweep.mesh = &mesh;
+        QList<double> cl;
+        sweep.pointSink = [&](int, double, double) { cl << engine.CL; };
+        sweep.InitRun();
+        QVERIFY(sweep.Analyze());
+        QCOMPARE(cl.size(), 3);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(std::fabs(r.points[i]["CL"].toDouble() - cl[i]) <= 1e-9 * std::max(1.0, std::fabs(cl[i])));
+        QVERIFY(cl[2] > 0.2);
+
+        Project back;
+        QVERIFY(readProject(saved, back));
+        QCOMPARE(back.wopps.size(), 3);
+        QCOMPARE(back.wopps[0]->Alpha, 4.0);
+        QCOMPARE(back.wopps[2]->Alpha, 0.0);
+        QCOMPARE(back.wopps[0]->Method, int(WPolar::Panels));
+        QVERIFY(std::fabs(back.wopps[0]->CL - cl[2]) < 1e-6);
     }
 
     void badInput_data()
@@ -136,7 +197,7 @@ private slots:
         QTest::newRow("unknown object") << QStringList{"--object", "Nothing"} << "no wing or plane 'Nothing'";
         QTest::newRow("unknown polar") << QStringList{"--object", "Rect", "--polar", "T9"} << "has no polar 'T9'";
         QTest::newRow("no object") << QStringList{} << "--wpa needs --object";
-        QTest::newRow("panel method") << QStringList{"--object", "Rect", "--method", "panel"} << "--method llt only";
+        QTest::newRow("stability type") << QStringList{"--object", "Rect", "--type", "7"} << "--type 7";
     }
     void badInput()
     {

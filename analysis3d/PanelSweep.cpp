@@ -128,9 +128,28 @@ bool PanelSweep::Analyze()
     engine.CountPanels();
     engine.ProcessEvents();
 
-    auto onPoint = [this](int i, double a) {
-        if (pointSink) pointSink(i, a, engine.qInf);
-    };
+    // Values read from a file may be anything: a run that could only give infinite or undefined
+    // coefficients is refused with a line.
+    const bool bySpeed = polar.polarType == WPolar::FixedAngle;
+    const double start = bySpeed ? engine.qInf : engine.alpha, end = bySpeed ? engine.qInfMax : engine.alphaMax;
+    const double step = bySpeed ? engine.qInfDelta : engine.alphaDelta;
+    auto positive = [](double v) { return std::isfinite(v) && v > 0.0; };
+    QString refusal;
+    if (!positive(polar.refArea) || !positive(polar.refSpan) || !positive(polar.refChord))
+        refusal = QObject::tr("The reference area, span and chord must be above zero");
+    else if (!std::isfinite(start) || (engine.sequence && (!std::isfinite(end) || !std::isfinite(step))))
+        refusal = QObject::tr("The range of the analysis is not a number");
+    else if (!std::isfinite(polar.QInf) || !std::isfinite(bySpeed ? engine.alpha : polar.QInf) || !positive(polar.density))
+        refusal = QObject::tr("The speed, angle and air density of the polar must be numbers");
+    if (!refusal.isEmpty()) {
+        engine.UpdateOutput("\n      " + refusal + "\n");
+        engine.warning = true;
+        engine.UpdateOutput(QStringLiteral("\nPanel Analysis completed ... Errors encountered\n"));
+        engine.isFinished = true;
+        return false;
+    }
+
+    auto onPoint = [this](int i, double a) { handOver(i, a); };
     bool ran = true;
     switch (polar.polarType) {
     case WPolar::FixedSpeed:
@@ -162,6 +181,20 @@ bool PanelSweep::Analyze()
     if (polar.polarType == WPolar::Stability || tilted() || wakeRollUp()) restoreMesh();
     engine.isFinished = true;
     return ran;
+}
+
+void PanelSweep::handOver(int i, double alpha)
+{
+    const PanelAnalysis &e = engine;
+    const double values[] = {e.CL, e.CX, e.CY, e.ICd, e.VCd, e.Cm, e.Cl, e.Cn, e.CP.x, e.CP.y, e.CP.z, e.qInf, alpha};
+    for (const double v : values) {
+        if (std::isfinite(v)) continue;
+        engine.UpdateOutput(QObject::tr("      The point at %1 has undefined coefficients: not stored").arg(alpha, 7, 'f', 2)
+                            + "\n");
+        engine.warning = true;
+        return;
+    }
+    if (pointSink) pointSink(i, alpha, e.qInf);
 }
 
 bool PanelSweep::tilted() const
@@ -258,7 +291,7 @@ bool PanelSweep::TiltedGeomAlphaLoop()
                            + QString::fromUtf8("°\n"));
             e.ComputeAeroCoefs(0.0, e.pointQInf[0], 0);
             e.opAlpha = tilt;
-            if (pointSink) pointSink(i, tilt, e.qInf);
+            handOver(i, tilt);
         }
         e.progress += 5.0;
         e.ProcessEvents();

@@ -81,6 +81,8 @@ public:
     bool TiltedGeomAlphaLoop();
 
 private:
+    // Hands a finished point to pointSink, unless a coefficient is not finite (then logged).
+    void handOver(int i, double alpha);
     bool tilted() const;
     bool wakeRollUp() const;
     // Counts the points of the swept range, showing the box above the limit.

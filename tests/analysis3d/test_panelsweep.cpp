@@ -223,8 +223,9 @@ private slots:
         lift.polar.polarType = WPolar::FixedLift;
         lift.polar.mass = 0.8;
         QVERIFY(lift.run(-3.0, 9.0, 3.0));
-        // The negative-lift angle gets no point.
-        QCOMPARE(lift.points.size(), 4);
+        // The flat wing at -3° and 0° finds no positive lift: those angles get no point.
+        QCOMPARE(lift.points.size(), 3);
+        QCOMPARE(lift.points[0].alpha, 3.0);
         for (const Point &p : lift.points) {
             const double weight = 0.5 * lift.polar.density * p.V * p.V * lift.polar.refArea * p.CL;
             QVERIFY(std::fabs(weight / (0.8 * 9.81) - 1.0) < 1e-9);

@@ -444,6 +444,7 @@ public:
     bool analysisRunning = false; // a run is turning the event loop
     double storedAlpha = 0.0;     // the angle of the panel point being stored
     double SpeedFactor() const;
+    bool HasFoil(const QString &name) const;
     void UpdateAnalysisControls();
     void LaunchLLTAnalysis(double min, double max, double delta, bool sequence, bool initLLT);
     void LaunchPanelAnalysis(double min, double max, double delta, bool sequence);

@@ -135,6 +135,16 @@ void QVentrix::UpdateAnalysisControls()
         if (label) label->setText(unit);
 }
 
+bool QVentrix::HasFoil(const QString &name) const
+{
+    if (foilArray) {
+        for (const Foil *f : *foilArray)
+            if (f->name == name) return true;
+        return false;
+    }
+    return s_pMainFrame && s_pMainFrame->GetFoil(name);
+}
+
 void QVentrix::OnAnalyze()
 {
     if (analysisRunning) return;
@@ -174,7 +184,7 @@ void QVentrix::OnAnalyze()
         if (!w) continue;
         for (const WingSection *section : w->sections) {
             for (const QString &foil : {section->rightFoilName, section->leftFoilName}) {
-                if (s_pMainFrame && s_pMainFrame->GetFoil(foil)) continue;
+                if (HasFoil(foil)) continue;
                 warn(w->name + ": " + tr("Could not find the wing's foil ") + foil + tr("...\nAborting Calculation"));
                 return;
             }
@@ -373,7 +383,10 @@ void QVentrix::AddWOpp(double qInf, double alpha, bool pointOut, const double *d
     opp->Color = NewPointColor(false);
     const int method = curWPolar->analysisMethod;
     if (method == WPolar::LLT) {
-        if (lltDlg) lltDlg->sweep.solver.FillWOpp(*opp, qInf, alpha);
+        // The solver's results of the point just converged (none outside a run).
+        if (lltDlg && lltDlg->sweep.solver.AnalysedWing) lltDlg->sweep.solver.FillWOpp(*opp, qInf, alpha);
+        opp->Method = WPolar::LLT;
+        opp->PolarType = curWPolar->polarType;
         opp->Alpha = alpha;
         opp->QInf = qInf;
     } else if (method == WPolar::Panels && m_engine) {

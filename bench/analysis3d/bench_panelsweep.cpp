@@ -142,7 +142,8 @@ int main(int argc, char **argv)
         double gap = 0.0;
         int panels = 0, points = 0;
         for (int r = 0; r < repeats; ++r) {
-            Bench b;
+            auto owned = std::make_unique<Bench>(); // too large for the stack
+            Bench &b = *owned;
             b.wing.name = "Lattice";
             setSections(b.wing, 0.8, 0.2, 6, 125, QString());
             b.polar.analysisMethod = WPolar::Panels;
@@ -162,7 +163,7 @@ int main(int argc, char **argv)
                     panels, points, median(t), gap);
     }
 
-    // A thick plane: wing 2 x 2 x 20 x 50, elevator 2 x 2 x 12 x 16, single fin 2 x 12 x 16.
+    // A thick plane: wing 2 x 2 x 20 x 46, elevator 2 x 2 x 12 x 16, single fin 2 x 12 x 16.
     std::printf("\n3-D panels through the sweep, thick NACA 0012 plane (wing, elevator, fin), Dirichlet, 21 points\n");
     std::map<QString, std::vector<double>> steps;
     std::vector<double> totals, cancels;
@@ -170,10 +171,11 @@ int main(int argc, char **argv)
     int panels = 0, points = 0;
     bool symmetric = false;
     for (int r = 0; r < repeats; ++r) {
-        Bench b;
+        auto owned = std::make_unique<Bench>(); // too large for the stack
+        Bench &b = *owned;
         b.isPlane = true;
         b.plane.PlaneName = "Thick plane";
-        setSections(b.plane.MainWing, 1.0, 0.25, 20, 50, f->name);
+        setSections(b.plane.MainWing, 1.0, 0.25, 20, 46, f->name);
         setSections(b.plane.Elevator, 0.3, 0.12, 12, 16, f->name);
         setSections(b.plane.Fin, 0.2, 0.12, 12, 16, f->name);
         b.plane.WingLEPos[2] = Vector3d(0.9, 0.0, 0.05);

@@ -120,7 +120,7 @@ struct Bench
         total = since(t0);
         engine->eventHook = nullptr;
         engine->logSink = nullptr;
-        const double delay = cancelAt == Clock::time_point{} ? 0.0 : since(cancelAt);
+        const double delay = cancelAt == Clock::time_point{} ? -1.0 : since(cancelAt); // -1: never pressed
         engine->cancel = false;
         return delay;
     }
@@ -166,8 +166,8 @@ int main(int argc, char **argv)
     // A thick plane: wing 2 x 2 x 20 x 46, elevator 2 x 2 x 12 x 16, single fin 2 x 12 x 16.
     std::printf("\n3-D panels through the sweep, thick NACA 0012 plane (wing, elevator, fin), Dirichlet, 21 points\n");
     std::map<QString, std::vector<double>> steps;
-    std::vector<double> totals, cancels;
-    double gap = 0.0;
+    std::vector<double> totals, cancels, warmTotals;
+    double gap = 0.0, warmGap = 0.0;
     int panels = 0, points = 0;
     bool symmetric = false;
     for (int r = 0; r < repeats; ++r) {
@@ -193,14 +193,22 @@ int main(int argc, char **argv)
         panels = b.engine->panelCount;
         points = b.points;
         symmetric = b.engine->symmetric;
-        // The same run cancelled 1.5 s in: the delay until it has returned.
-        cancels.push_back(b.run(1.5));
+        // Again on the arrays the first run sized (as the program's second run does), then
+        // cancelled 0.1 s in: the delay until the run has returned.
+        b.gap = 0.0;
+        b.run();
+        warmTotals.push_back(b.total);
+        warmGap = std::max(warmGap, b.gap);
+        cancels.push_back(b.run(0.1));
     }
     std::printf("  %d panels (%s), %d points: total %.3f s\n", panels, symmetric ? "symmetric" : "full system",
                 points, median(totals));
     for (const auto &[name, t] : steps) std::printf("    %-16s %.3f s\n", qPrintable(name), median(t));
-    std::printf("  longest event-loop gap %.3f s; Cancel to end of run %.3f s (median), %.3f s (worst)\n", gap,
-                median(cancels), *std::max_element(cancels.begin(), cancels.end()));
+    std::printf("  longest event-loop gap %.3f s (first run, arrays allocated)\n", gap);
+    std::printf("  second run on the same arrays: total %.3f s, longest event-loop gap %.3f s\n", median(warmTotals),
+                warmGap);
+    std::printf("  Cancel to end of run %.3f s (median), %.3f s (worst)\n", median(cancels),
+                *std::max_element(cancels.begin(), cancels.end()));
     std::printf("peak memory %.0f MB\n", peakMegabytes());
     return 0;
 }

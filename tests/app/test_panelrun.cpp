@@ -8,7 +8,10 @@
 #include "analysis3d/dialogs/PanelAnalysisDlg.h"
 #include "analysis3d/dialogs/WPolarDlg.h"
 #include "app/MainFrame.h"
+#include "core/Units.h"
 #include "core/WarningSink.h"
+#include "plane/Plane.h"
+#include "plane/PlaneOpp.h"
 #include "plane/WOpp.h"
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
@@ -245,6 +248,54 @@ private slots:
         QVERIFY(m_module->curWOpp);
         QCOMPARE(m_module->curWOpp->Alpha, 0.0);
         m_module->keepOutOpps = false;
+    }
+
+    // A plane (wing, elevator, fin) on the vortex lattice: plane points in decreasing order,
+    // each with its wings' points, the polar's rows, the range start current.
+    void planeLattice()
+    {
+        auto *plane = new Plane;
+        plane->PlaneName = "Glider";
+        for (Wing *w : {&plane->MainWing, &plane->Elevator, &plane->Fin})
+            for (WingSection *section : w->sections) section->rightFoilName = section->leftFoilName = "NACA 2412";
+        m_frame->planeList.append(plane);
+        m_module->SelectUFO("Glider");
+        m_frame->UpdateUFOCombo();
+        QCOMPARE(m_module->curPlane, plane);
+        WPolar settings;
+        settings.polarType = WPolar::FixedSpeed;
+        settings.analysisMethod = WPolar::Panels;
+        settings.thinSurfaces = true;
+        settings.viscous = false;
+        settings.QInf = 15.0;
+        WPolar *polar = definePolar(settings);
+        QVERIFY(polar);
+        setRange(0.0, 4.0, 2.0);
+        m_warnings.clear();
+        QTest::mouseClick(m_module->analyzeButton, Qt::LeftButton);
+        QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.join('\n')));
+        const QString log = m_module->pPanelDlg->logView->toPlainText();
+        QVERIFY(log.contains("Panel Analysis completed successfully"));
+        QVERIFY(log.contains("         Calculating wing...Elevator"));
+        // The default elevator lies in the wing's plane.
+        QString unit;
+        GetLengthUnitLabel(unit, m_frame->lengthUnit);
+        QVERIFY2(log.split('\n').contains("Warning: The wing and elevator lie in the same plane z=      0 " + unit),
+                 qPrintable(log.left(600)));
+        QCOMPARE(polar->PointCount(), 3);
+        QList<const PlaneOpp *> points;
+        for (const PlaneOpp *p : m_frame->poppList)
+            if (p->PlaneName == "Glider" && p->PolarName == polar->polarName) points << p;
+        QCOMPARE(points.size(), 3);
+        QCOMPARE(points[0]->Alpha, 4.0);
+        QCOMPARE(points[2]->Alpha, 0.0);
+        QVERIFY(points[0]->HasWing[2]);
+        QCOMPARE(points[0]->WingOpp[2].WingName, plane->Elevator.name);
+        QVERIFY(points[0]->WingOpp[0].CL > points[1]->WingOpp[0].CL);
+        QCOMPARE(entries(m_frame->woppCombo), (QStringList{"    4.00", "    2.00", "    0.00"}));
+        QCOMPARE(m_module->curPOpp, points[2]);
+        m_module->SelectUFO("Thick");
+        m_frame->UpdateUFOCombo();
     }
 
     void missingFoilRefused()

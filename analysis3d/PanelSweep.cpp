@@ -1,6 +1,7 @@
 #include "analysis3d/PanelSweep.h"
 
 #include "analysis3d/PanelAnalysis.h"
+#include "analysis3d/ObjectMesh.h"
 #include "analysis3d/PanelMesh.h"
 #include "analysis3d/PanelStability.h"
 #include "core/WarningSink.h"
@@ -445,12 +446,12 @@ int CreateObjectSurfaces(Plane *plane, Wing *wing, Wing *wingSlots[4], Body *&bo
         body->SetKnots();
         body->SetPanelPositions();
     }
+    if (plane) plane->CreateSurfaces();
+    else if (wing) wing->CreateSurfaces(Vector3d(), 0.0, 0.0);
     int n = 0;
     for (int i = 0; i < 4; ++i) {
         Wing *w = wingSlots[i];
         if (!w) continue;
-        if (plane) w->CreateSurfaces(plane->WingLE(i), i == Plane::FinIndex ? -90.0 : 0.0, plane->WingTiltAngle(i));
-        else w->CreateSurfaces(Vector3d(), 0.0, 0.0);
         for (int k = 0; k < w->surfaceCount && n < maxSurfaces; ++k) {
             w->surfaces[k].ComputeSidePoints(body, dx, dz);
             surfaces[n++] = &w->surfaces[k];
@@ -475,16 +476,7 @@ bool BuildObjectMesh(PanelMesh &mesh, Wing *const wingSlots[4], Plane *plane, Bo
         o.body = body;
         if (plane) o.bodyShift = plane->BodyPos();
     }
-    for (int i = 0; i < 4; ++i) {
-        PanelMeshWing &m = meshWings[i];
-        m = PanelMeshWing();
-        if (Wing *w = wingSlots[i]) {
-            m.surfaces = w->surfaces;
-            m.surfaceCount = w->surfaceCount;
-            m.symmetric = w->symmetric;
-            m.MAC = w->MAC;
-        }
-    }
+    DescribeMeshWings(wingSlots, meshWings);
     if (!mesh.BuildPanelMesh(meshWings, 4, o)) return false;
     int first = 0;
     for (int i = 0; i < surfaceCount; ++i) {

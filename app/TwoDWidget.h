@@ -34,6 +34,8 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    // Tab is one of the modules' keys, not a step along the focus chain.
+    bool focusNextPrevChild(bool) override { return false; }
 
 private:
     // The widget of the active module, or null.

@@ -176,6 +176,8 @@ public:
     void PaintBL(QPainter &painter, const OpPoint *opp, double scale);
     void PaintPressure(QPainter &painter, const OpPoint *opp, double scale);
     void SetFoilScale();
+    // Shrinks and moves the foil where the layout above runs it into the Cp graph or the text.
+    void FitFoil();
     void SetClientRect(const QRect &rect);
     void BuildOppCurves(OpPoint *opp = nullptr);
     void SetBLPlot(int variable);
@@ -193,6 +195,7 @@ public:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    bool event(QEvent *event) override;
 
 public slots:
     void UpdateView();

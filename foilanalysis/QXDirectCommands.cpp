@@ -61,16 +61,6 @@ void showProperties(QXDirect *xd, Polar *polar, OpPoint *opp)
 
 } // namespace
 
-void QXDirect::keyPressEvent(QKeyEvent *event) { event->ignore(); }
-void QXDirect::keyReleaseEvent(QKeyEvent *event) { event->ignore(); }
-void QXDirect::mousePressEvent(QMouseEvent *event) { QWidget::mousePressEvent(event); }
-void QXDirect::mouseReleaseEvent(QMouseEvent *event) { QWidget::mouseReleaseEvent(event); }
-void QXDirect::mouseDoubleClickEvent(QMouseEvent *event) { QWidget::mouseDoubleClickEvent(event); }
-void QXDirect::mouseMoveEvent(QMouseEvent *event) { QWidget::mouseMoveEvent(event); }
-void QXDirect::wheelEvent(QWheelEvent *event) { QWidget::wheelEvent(event); }
-void QXDirect::OnAnimate(bool) { animating = false; }
-void QXDirect::OnAnimateSpeed(int) {}
-void QXDirect::OnAnimateSingle() {}
 
 // ---------------------------------------------------------------------------------------------
 // Analysis
@@ -109,8 +99,9 @@ void QXDirect::OnAnalyze()
         }
     };
     dlg->InitDialog();
-    dlg->show();
+    dlg->ShowAtLastPosition();
     dlg->Analyze();
+    dlg->RememberPosition();
     dlg->hide();
     delete dlg;
     // Points that gave nothing are never left unsaid.

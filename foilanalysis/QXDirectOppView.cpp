@@ -22,8 +22,10 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -65,6 +67,128 @@ void QXDirect::SetClientRect(const QRect &rect)
     SetFoilScale();
 }
 
+namespace {
+
+// The text block of the foil's geometry, drawn bottom left.
+QStringList foilBlockLines(const Foil &foil)
+{
+    QStringList lines;
+    lines << tr5("Thickness         = %1").arg(foil.maxThickness * 100.0, 6, 'f', 2) + "%";
+    lines << tr5("Max. Thick.pos.   = %1").arg(foil.maxThicknessX * 100.0, 6, 'f', 2) + "%";
+    lines << tr5("Max. Camber       = %1").arg(foil.maxCamber * 100.0, 6, 'f', 2) + "%";
+    lines << tr5("Max. Camber pos.  = %1").arg(foil.maxCamberX * 100.0, 6, 'f', 2) + "%";
+    lines << tr5("Number of Panels  =  %1").arg(foil.n);
+    if (foil.teFlap) {
+        lines << tr5("Flap Angle = %1").arg(foil.teFlapAngle, 7, 'f', 2) + QChar(0x00B0);
+        lines << tr5("XHinge     = %1").arg(foil.teXHinge, 6, 'f', 1) + "%";
+        lines << tr5("YHinge     = %1").arg(foil.teYHinge, 6, 'f', 1) + "%";
+    }
+    return lines;
+}
+
+// The text block of the polar and of its operating point, drawn bottom right.
+QStringList polarBlockLines(const Polar *p, const OpPoint *o)
+{
+    QStringList lines;
+    if (!p) return lines;
+    QString re;
+    lines << tr5("Polar Type =         %1").arg(p->polarType);
+    FormatReynolds(re, p->reynolds);
+    switch (p->polarType) {
+    case 1:
+        lines << tr5("Re.sqrt(Cl) = ") + re << tr5("M.sqrt(Cl) = %1").arg(p->mach, 9, 'f', 3);
+        break;
+    case 2:
+        lines << tr5("Re.sqrt(Cl) = ") + re << tr5("Mach = %1").arg(p->mach, 9, 'f', 3);
+        break;
+    case 3:
+        lines << tr5("Alpha = %1 ").arg(p->alphaSpec, 10, 'f', 2) + QChar(0x00B0)
+              << tr5("Mach = %1").arg(p->mach, 9, 'f', 3);
+        break;
+    default:
+        lines << tr5("Reynolds = ") + re << tr5("Mach = %1").arg(p->mach, 9, 'f', 3);
+        break;
+    }
+    lines << tr5("NCrit = %1").arg(p->nCrit, 9, 'f', 3);
+    lines << tr5("Forced Upper Trans. = %1").arg(p->xtrForcedTop, 9, 'f', 3);
+    lines << tr5("Forced Lower Trans. = %1").arg(p->xtrForcedBottom, 9, 'f', 3);
+    if (o) {
+        if (p->polarType != 0) {
+            FormatReynolds(re, o->reynolds);
+            lines << tr5("Re = ") + re;
+            if (p->polarType == 1) lines << tr5("Ma = %1").arg(o->mach, 9, 'f', 4);
+        }
+        if (p->polarType != 3) lines << tr5("       Alpha = %1 ").arg(o->alpha, 7, 'f', 2) + QChar(0x00B0);
+        lines << tr5("          Cl = %1").arg(o->cl, 9, 'f', 3);
+        lines << tr5("          Cm = %1").arg(o->cm, 9, 'f', 3);
+        lines << tr5("          Cd = %1").arg(o->cd, 9, 'f', 3);
+        if (o->viscous && std::fabs(o->cd) > 0.0) lines << tr5("         L/D = %1").arg(o->cl / o->cd, 9, 'f', 3);
+        lines << tr5("Upper Trans. = %1").arg(o->xtr1, 9, 'f', 3);
+        lines << tr5("Lower Trans. = %1").arg(o->xtr2, 9, 'f', 3);
+        if (o->teFlap) lines << tr5("TE Hinge Moment/span = %1").arg(o->teHingeMoment, 9, 'e', 3);
+        if (o->leFlap) lines << tr5("LE Hinge Moment/span = %1").arg(o->leHingeMoment, 9, 'e', 3);
+    }
+    return lines;
+}
+
+int polarBlockWidth(const QFontMetrics &fm)
+{
+    return fm.horizontalAdvance(QStringLiteral("TE Hinge Moment/span = 123456789"));
+}
+
+// Where the two blocks are painted. The foil block's lines are drawn on baselines, the last one
+// 10 pixels above the bottom; the polar block's lines are laid top-down in rows of one line height.
+QRect foilBlockRect(const QRect &r, const QFontMetrics &fm, const QStringList &lines)
+{
+    if (lines.isEmpty()) return QRect();
+    int w = 0;
+    for (const QString &l : lines) w = std::max(w, fm.horizontalAdvance(l));
+    const int top = r.bottom() - 10 - int(lines.size() - 1) * fm.height() - fm.ascent();
+    return QRect(QPoint(r.left() + 10, top), QPoint(r.left() + 10 + w, r.bottom() - 10 + fm.descent()));
+}
+
+QRect polarBlockRect(const QRect &r, const QFontMetrics &fm, const QStringList &lines)
+{
+    if (lines.isEmpty()) return QRect();
+    const int w = polarBlockWidth(fm);
+    return QRect(QPoint(r.right() - 20 - w, r.bottom() - 10 - int(lines.size()) * fm.height()),
+                 QPoint(r.right() - 20, r.bottom() - 10));
+}
+
+// Calls f(x, y) with the foil outline's points as toClient places them at one pixel per chord
+// about chord point x = 0, without its rounding, for angles of attack stepping through [lo, hi]
+// degrees by at most one degree.
+template<typename F> void forOutline(const Foil &foil, double lo, double hi, F f)
+{
+    const int steps = std::max(1, int(std::ceil(hi - lo)));
+    for (int k = 0; k <= steps; ++k) {
+        const double a = -(lo + (hi - lo) * k / steps) * PI / 180.0;
+        const double ca = std::cos(a), sa = std::sin(a);
+        for (int i = 0; i < foil.n; ++i)
+            f((foil.x[i] - 0.5) * ca - foil.y[i] * sa + 0.5, -((foil.x[i] - 0.5) * sa + foil.y[i] * ca));
+    }
+}
+
+// The box holding the outline over those angles (screen orientation, y down).
+QRectF foilEnvelope(const Foil &foil, double lo, double hi)
+{
+    double x0 = 0.0, x1 = 1.0, y0 = 0.0, y1 = 0.0;
+    forOutline(foil, lo, hi, [&](double x, double y) {
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+    });
+    return QRectF(QPointF(x0, y0), QPointF(x1, y1));
+}
+
+// Angles the layout leaves room for: the usual range of an analysis, and every point of the
+// current polar, so that stepping through them never runs the foil into the text.
+constexpr double LayoutAlphaMin = -5.0, LayoutAlphaMax = 12.0, LayoutAlphaLimit = 30.0;
+constexpr int LayoutGap = 6; // pixels kept between the foil and its neighbours
+
+} // namespace
+
 void QXDirect::SetFoilScale()
 {
     const QRect &r = clientRect;
@@ -74,9 +198,90 @@ void QXDirect::SetFoilScale()
     foilOffset = QPoint(10 + m, r.bottom() - foilBand);
     foilScale = drawRect.width() - 2 * m;
     if (cpGraph->GetYVariable() >= 2) {
+        // The chord follows the boundary-layer plot's x axis.
         cpGraph->SetXScale();
         foilScale = cpGraph->xToClient(1.0) - cpGraph->xToClient(0.0);
+        return;
     }
+    FitFoil();
+}
+
+void QXDirect::FitFoil()
+{
+    const Foil *foil = ModuleHost::curFoil;
+    const QRect &r = clientRect;
+    if (!foil || bufferFoil.n < 2 || r.width() <= 150 || r.height() <= 150 || !(foilScale > 0.0)) return;
+
+    double lo = LayoutAlphaMin, hi = LayoutAlphaMax;
+    auto cover = [&](double a) {
+        if (!std::isfinite(a)) return;
+        a = std::clamp(a, -LayoutAlphaLimit, LayoutAlphaLimit);
+        lo = std::min(lo, a);
+        hi = std::max(hi, a);
+    };
+    if (curOpp) cover(curOpp->alpha);
+    if (curPolar && oppArray)
+        for (const OpPoint *o : std::as_const(*oppArray))
+            if (o && o->foilName == foil->name && o->polarName == curPolar->polarName) cover(o->alpha);
+    const QRectF env = foilEnvelope(bufferFoil, lo, hi);
+    if (!(env.width() > 0.0) || !(env.height() > 0.0)) return;
+
+    // What the foil must stay clear of. Without a point the polar block is shorter: room is kept
+    // for the one that selecting a point will show.
+    const QFontMetrics fm(mainFrame ? mainFrame->textFont : QFont());
+    static const OpPoint anyPoint = [] {
+        OpPoint o;
+        o.viscous = true;
+        o.cd = 1.0;
+        return o;
+    }();
+    const QRect left = foilBlockRect(r, fm, foilBlockLines(bufferFoil));
+    const QRect right = polarBlockRect(r, fm, polarBlockLines(curPolar, curOpp ? curOpp : &anyPoint));
+    const int top = showCpGraph ? cpGraph->GetDrawRect().bottom() + LayoutGap : r.top() + 10;
+    const int bottom = r.bottom() - 10;
+    // The layout as it is, where it leaves room: every point of the outline, at every angle,
+    // inside the free band and off both blocks.
+    const QRect leftKeep = left.isNull() ? QRect() : left.adjusted(-LayoutGap, -LayoutGap, LayoutGap, LayoutGap);
+    const QRect rightKeep = right.isNull() ? QRect() : right.adjusted(-LayoutGap, -LayoutGap, LayoutGap, LayoutGap);
+    bool clear = true;
+    forOutline(bufferFoil, lo, hi, [&](double x, double y) {
+        const QPointF p(foilOffset.x() + foilScale * x, foilOffset.y() + foilScale * y);
+        if (p.y() < top || p.y() > bottom || p.x() < r.left() || p.x() > r.right()
+            || (!leftKeep.isNull() && QRectF(leftKeep).contains(p)) || (!rightKeep.isNull() && QRectF(rightKeep).contains(p)))
+            clear = false;
+    });
+    if (clear) return;
+
+    // Otherwise the largest foil in one of the free regions: above both blocks, above the foil
+    // block and left of the polar block, above the polar block and right of the foil block, or
+    // between the blocks.
+    const int leftTop = left.isNull() ? bottom : left.top() - LayoutGap;
+    const int rightTop = right.isNull() ? bottom : right.top() - LayoutGap;
+    const int leftEnd = left.isNull() ? r.left() + 10 : left.right() + LayoutGap;
+    const int rightStart = right.isNull() ? r.right() - 10 : right.left() - LayoutGap;
+    const QRect regions[] = {
+        QRect(QPoint(r.left() + 10, top), QPoint(r.right() - 10, std::min(leftTop, rightTop))),
+        QRect(QPoint(r.left() + 10, top), QPoint(rightStart, leftTop)),
+        QRect(QPoint(leftEnd, top), QPoint(r.right() - 10, rightTop)),
+        QRect(QPoint(leftEnd, top), QPoint(rightStart, bottom)),
+    };
+    double best = 0.0;
+    QRect region;
+    for (const QRect &g : regions) {
+        if (g.width() <= 0 || g.height() <= 0) continue;
+        const double s = std::min({foilScale, g.width() / env.width(), g.height() / env.height()});
+        if (s > best) {
+            best = s;
+            region = g;
+        }
+    }
+    if (!(best >= 1.0)) return; // no room at all: the layout stays as it is
+    // Centred across the region; the chord line stays where it was if the region allows.
+    const double cx = (region.left() + region.right()) / 2.0;
+    const double ox = cx - best * (env.left() + env.right()) / 2.0;
+    const double oy = std::clamp(double(foilOffset.y()), region.top() - best * env.top(), region.bottom() - best * env.bottom());
+    foilScale = best;
+    foilOffset = QPoint(int(std::floor(ox)), int(std::floor(oy)));
 }
 
 void QXDirect::PaintOpPointView(QPainter &painter)
@@ -111,76 +316,20 @@ void QXDirect::PaintOpPointView(QPainter &painter)
 
     painter.setFont(font);
     painter.setPen(textColor);
-    const int dny = painter.fontMetrics().height();
+    const QFontMetrics fm = painter.fontMetrics();
+    const int dny = fm.height();
 
     // Foil block, bottom left.
-    {
-        QStringList lines;
-        lines << tr5("Thickness         = %1").arg(bufferFoil.maxThickness * 100.0, 6, 'f', 2) + "%";
-        lines << tr5("Max. Thick.pos.   = %1").arg(bufferFoil.maxThicknessX * 100.0, 6, 'f', 2) + "%";
-        lines << tr5("Max. Camber       = %1").arg(bufferFoil.maxCamber * 100.0, 6, 'f', 2) + "%";
-        lines << tr5("Max. Camber pos.  = %1").arg(bufferFoil.maxCamberX * 100.0, 6, 'f', 2) + "%";
-        lines << tr5("Number of Panels  =  %1").arg(bufferFoil.n);
-        if (bufferFoil.teFlap) {
-            lines << tr5("Flap Angle = %1").arg(bufferFoil.teFlapAngle, 7, 'f', 2) + QChar(0x00B0);
-            lines << tr5("XHinge     = %1").arg(bufferFoil.teXHinge, 6, 'f', 1) + "%";
-            lines << tr5("YHinge     = %1").arg(bufferFoil.teYHinge, 6, 'f', 1) + "%";
-        }
-        const int y0 = r.bottom() - 10 - (bufferFoil.teFlap ? 7 : 4) * dny;
-        for (int k = 0; k < lines.size(); ++k) painter.drawText(r.left() + 10, y0 + k * dny, lines.at(k));
-    }
+    const QStringList foilLines = foilBlockLines(bufferFoil);
+    const int y0 = r.bottom() - 10 - int(foilLines.size() - 1) * dny;
+    for (int k = 0; k < foilLines.size(); ++k) painter.drawText(r.left() + 10, y0 + k * dny, foilLines.at(k));
 
     // Polar and operating-point block, bottom right.
-    if (curPolar) {
-        const Polar *p = curPolar;
-        const OpPoint *o = curOpp;
-        QStringList lines;
-        QString re;
-        lines << tr5("Polar Type =         %1").arg(p->polarType);
-        FormatReynolds(re, p->reynolds);
-        switch (p->polarType) {
-        case 1:
-            lines << tr5("Re.sqrt(Cl) = ") + re << tr5("M.sqrt(Cl) = %1").arg(p->mach, 9, 'f', 3);
-            break;
-        case 2:
-            lines << tr5("Re.sqrt(Cl) = ") + re << tr5("Mach = %1").arg(p->mach, 9, 'f', 3);
-            break;
-        case 3:
-            lines << tr5("Alpha = %1 ").arg(p->alphaSpec, 10, 'f', 2) + QChar(0x00B0)
-                  << tr5("Mach = %1").arg(p->mach, 9, 'f', 3);
-            break;
-        default:
-            lines << tr5("Reynolds = ") + re << tr5("Mach = %1").arg(p->mach, 9, 'f', 3);
-            break;
-        }
-        lines << tr5("NCrit = %1").arg(p->nCrit, 9, 'f', 3);
-        lines << tr5("Forced Upper Trans. = %1").arg(p->xtrForcedTop, 9, 'f', 3);
-        lines << tr5("Forced Lower Trans. = %1").arg(p->xtrForcedBottom, 9, 'f', 3);
-        int d = 6;
-        if (o) {
-            d = 12 + (o->teFlap ? 1 : 0) + (o->leFlap ? 1 : 0) + ((o->viscous && std::fabs(o->cd) > 0.0) ? 1 : 0);
-            if (p->polarType == 1) d += 2;
-            else if (p->polarType != 0 && p->polarType != 3) d += 1;
-            if (p->polarType != 0) {
-                FormatReynolds(re, o->reynolds);
-                lines << tr5("Re = ") + re;
-                if (p->polarType == 1) lines << tr5("Ma = %1").arg(o->mach, 9, 'f', 4);
-            }
-            if (p->polarType != 3) lines << tr5("       Alpha = %1 ").arg(o->alpha, 7, 'f', 2) + QChar(0x00B0);
-            lines << tr5("          Cl = %1").arg(o->cl, 9, 'f', 3);
-            lines << tr5("          Cm = %1").arg(o->cm, 9, 'f', 3);
-            lines << tr5("          Cd = %1").arg(o->cd, 9, 'f', 3);
-            if (o->viscous && std::fabs(o->cd) > 0.0) lines << tr5("         L/D = %1").arg(o->cl / o->cd, 9, 'f', 3);
-            lines << tr5("Upper Trans. = %1").arg(o->xtr1, 9, 'f', 3);
-            lines << tr5("Lower Trans. = %1").arg(o->xtr2, 9, 'f', 3);
-            if (o->teFlap) lines << tr5("TE Hinge Moment/span = %1").arg(o->teHingeMoment, 9, 'e', 3);
-            if (o->leFlap) lines << tr5("LE Hinge Moment/span = %1").arg(o->leHingeMoment, 9, 'e', 3);
-        }
-        const int w = painter.fontMetrics().horizontalAdvance(QStringLiteral("TE Hinge Moment/span = 123456789"));
-        const int y0 = r.bottom() - 10 - d * dny;
-        for (int k = 0; k < lines.size(); ++k)
-            painter.drawText(QRect(r.right() - 20 - w, y0 + k * dny, w, dny), Qt::AlignRight | Qt::AlignTop, lines.at(k));
-    }
+    const QStringList lines = polarBlockLines(curPolar, curOpp);
+    const QRect block = polarBlockRect(r, fm, lines);
+    for (int k = 0; k < lines.size(); ++k)
+        painter.drawText(QRect(block.left(), block.top() + k * dny, polarBlockWidth(fm), dny), Qt::AlignRight | Qt::AlignTop,
+                         lines.at(k));
     painter.restore();
 }
 

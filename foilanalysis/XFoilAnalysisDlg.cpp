@@ -22,15 +22,50 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTextStream>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 ModuleHost *XFoilAnalysisDlg::OwnerFrame = nullptr;
 XFoilAnalysisDlg *XFoilAnalysisDlg::s_Running = nullptr;
+QPoint XFoilAnalysisDlg::WindowPos;
+QSize XFoilAnalysisDlg::s_FrameSize;
+
+QPoint XFoilAnalysisDlg::KeptOnScreen(QPoint pos, QSize frame, const QRect &area)
+{
+    if (!area.isValid()) return pos;
+    const int x = std::max(area.left(), std::min(pos.x(), area.right() + 1 - frame.width()));
+    const int y = std::max(area.top(), std::min(pos.y(), area.bottom() + 1 - frame.height()));
+    return QPoint(x, y);
+}
+
+void XFoilAnalysisDlg::ShowAtLastPosition()
+{
+    if (!WindowPos.isNull()) {
+        // The screen it was on, or the parent's when that one has gone.
+        QScreen *screen = QGuiApplication::screenAt(WindowPos);
+        if (!screen && parentWidget()) screen = parentWidget()->screen();
+        if (!screen) screen = QGuiApplication::primaryScreen();
+        const QRect area = screen ? screen->availableGeometry() : QRect();
+        // The frame is not known before the first showing: the size of the last frame stands in.
+        move(KeptOnScreen(WindowPos, s_FrameSize.isValid() ? s_FrameSize : sizeHint(), area));
+    }
+    show();
+}
+
+void XFoilAnalysisDlg::RememberPosition()
+{
+    // Also after the dialog was closed during the run: its geometry outlives the hiding.
+    // pos() and move() both speak of the frame, so the dialog comes back where it was without
+    // creeping by the height of its title bar.
+    WindowPos = pos();
+    s_FrameSize = frameGeometry().size();
+}
 
 XFoilAnalysisDlg::XFoilAnalysisDlg(QWidget *parent)
     : QDialog(parent)

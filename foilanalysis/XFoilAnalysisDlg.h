@@ -18,6 +18,8 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QPoint>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -59,6 +61,17 @@ public:
     // despite rounding. Never more than MaxSteps.
     static int SequenceSteps(double first, double last, double &step, double minStep);
     static constexpr int MaxSteps = 100000;
+
+    // Where the last run's dialog was when the run ended, frame included; null before the first
+    // run, when the window system places it.
+    static QPoint WindowPos;
+    // Shows the dialog at WindowPos, moved as little as it takes to lie whole on the screen.
+    void ShowAtLastPosition();
+    // Keeps the dialog's place for the next run.
+    void RememberPosition();
+    // The top-left corner nearest to pos that puts a frame of the given size inside area (its
+    // top-left corner first, where the frame is larger than the area).
+    static QPoint KeptOnScreen(QPoint pos, QSize frame, const QRect &area);
 
     // True while an analysis dialog runs a sequence; cancels that run.
     static bool IsRunning();
@@ -117,4 +130,5 @@ private:
     QElapsedTimer m_LastPaint;
 
     static XFoilAnalysisDlg *s_Running;
+    static QSize s_FrameSize; // with WindowPos
 };

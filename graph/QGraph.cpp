@@ -274,6 +274,7 @@ void QGraph::DrawAxes(QPainter &painter)
 
 void QGraph::DrawXTicks(QPainter &painter)
 {
+    m_xLabelBoxes.clear();
     if (!familyDrawable(xmax - xmin, xunit, 30.0)) return;
 
     painter.save();
@@ -304,14 +305,19 @@ void QGraph::DrawXTicks(QPainter &painter)
         const int w = fm.horizontalAdvance(main);
         painter.setPen(labelPen);
         painter.drawText(xp - w / 2, yb + 10 + h / 2, main);
-        if (!exponent.isEmpty())
+        QRect box(xp - w / 2, yb + 10 + h / 2 - fm.ascent(), w, h);
+        if (!exponent.isEmpty()) {
             painter.drawText(xp + w / 2, yb + 10 + h / 2 - (h / 2) / 2, exponent);
+            box |= QRect(xp + w / 2, yb + 10 + h / 2 - (h / 2) / 2 - fm.ascent(), fm.horizontalAdvance(exponent), h);
+        }
+        m_xLabelBoxes.append(box);
     });
     painter.restore();
 }
 
 void QGraph::DrawYTicks(QPainter &painter)
 {
+    m_yLabelBoxes.clear();
     if (!familyDrawable(ymax - ymin, yunit, 30.0)) return;
 
     painter.save();
@@ -337,9 +343,13 @@ void QGraph::DrawYTicks(QPainter &painter)
         painter.setPen(labelPen);
         if (exponent.isEmpty()) {
             painter.drawText(xb - 10 - w, yp + h / 4, main);
+            m_yLabelBoxes.append(QRect(xb - 10 - w, yp + h / 4 - fm.ascent(), w, h));
         } else {
             painter.drawText(xb - 15 - w, yp + h / 4, main);
-            painter.drawText(exp_y > 2 ? xb - 15 : xb - 13, yp, exponent);
+            const int xe = exp_y > 2 ? xb - 15 : xb - 13;
+            painter.drawText(xe, yp, exponent);
+            m_yLabelBoxes.append(QRect(xb - 15 - w, yp + h / 4 - fm.ascent(), w, h)
+                                 | QRect(xe, yp - fm.ascent(), fm.horizontalAdvance(exponent), h));
         }
     });
     painter.restore();
@@ -394,13 +404,47 @@ void QGraph::DrawCurve(int nIndex, QPainter &painter)
 
 void QGraph::DrawTitles(QPainter &painter)
 {
+    constexpr int TitleClearance = 6;
     painter.save();
     painter.setFont(m_TitleFont);
     painter.setPen(QPen(m_TitleColor));
     const double xa = limitedTo(xo, xmin, xmax);
     const double ya = limitedTo(yo, ymin, ymax);
-    painter.drawText(px(xmax) + 5, py(ya) - 10, m_XTitle);
-    painter.drawText(px(xa) - 5, m_rDrawRect.top() + m_iMargin - 5, m_YTitle);
+    const QFontMetrics fm = painter.fontMetrics();
+    QList<QRect> labels = m_xLabelBoxes;
+    labels += m_yLabelBoxes;
+    // A title sits just off its axis; where tick labels are in the way (a label at the top end of
+    // the y axis, its raised exponent) it moves up above them, or, with no room above, to the
+    // right of them.
+    auto place = [&](QPoint at, const QString &text) {
+        if (text.isEmpty()) return at;
+        const int w = fm.horizontalAdvance(text);
+        // Room kept around the title: a label closer than that reads as part of it.
+        auto boxAt = [&](QPoint p) {
+            return QRect(p.x(), p.y() - fm.ascent(), w, fm.height()).adjusted(-TitleClearance, -1, TitleClearance, 1);
+        };
+        auto firstHit = [&](QPoint p) -> const QRect * {
+            const QRect b = boxAt(p);
+            for (const QRect &l : std::as_const(labels))
+                if (b.intersects(l)) return &l;
+            return nullptr;
+        };
+        if (!firstHit(at)) return at;
+        QPoint p = at;
+        for (int k = 0; k < labels.size() && firstHit(p); ++k) p.setY(firstHit(p)->top() - 2 - fm.descent());
+        if (!firstHit(p) && p.y() - fm.ascent() >= m_rDrawRect.top() + 1) return p;
+        p = at;
+        for (int k = 0; k < labels.size() + 1; ++k) {
+            const QRect *hit = firstHit(p);
+            if (!hit) return p;
+            p.setX(hit->right() + 1 + TitleClearance);
+        }
+        return at;
+    };
+    const QPoint xTitle = place(QPoint(px(xmax) + 5, py(ya) - 10), m_XTitle);
+    const QPoint yTitle = place(QPoint(px(xa) - 5, m_rDrawRect.top() + m_iMargin - 5), m_YTitle);
+    painter.drawText(xTitle, m_XTitle);
+    painter.drawText(yTitle, m_YTitle);
     painter.restore();
 }
 

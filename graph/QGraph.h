@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QList>
 #include <QPoint>
 #include <QRect>
 
@@ -60,6 +61,9 @@ public:
     bool m_bHighlightPoint;
 
 private:
+    // Boxes of the tick labels painted last, which the titles keep clear of.
+    QList<QRect> m_xLabelBoxes, m_yLabelBoxes;
+
     void DrawXGridFamily(QPainter &painter, double unit, double minorUnit, bool minor,
                          const QColor &color, int style, int width);
     void DrawYGridFamily(QPainter &painter, double unit, double minorUnit, bool minor,

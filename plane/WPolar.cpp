@@ -493,7 +493,9 @@ bool WPolar::Serialize(QDataStream &ar, bool isStoring, int archiveFormat)
         ar << qint32(usePlaneInertia);
         for (double v : {Ixx, Iyy, Izz, Ixz})
             WriteFloat(ar, v);
-        for (int i = 0; i < 20; ++i)
+        // The first spare value holds the bank angle: 0 as it always was for a level polar.
+        ar << float(bankAngle);
+        for (int i = 1; i < 20; ++i)
             ar << float(i);
         ar << qint32(ignoreBodyPanels);
         for (int i = 1; i < 20; ++i)
@@ -669,8 +671,10 @@ bool WPolar::Serialize(QDataStream &ar, bool isStoring, int archiveFormat)
         usePlaneInertia = false;
         Ixx = Iyy = Izz = Ixz = 0.0;
     }
+    bankAngle = 0.0;
     if (v >= 1022) {
-        for (int i = 0; i < 20; ++i)
+        bankAngle = ReadFloat(ar);
+        for (int i = 1; i < 20; ++i)
             ReadFloat(ar);
         if (v >= 1024) {
             if (!ReadStrictFlag(ar, ignoreBodyPanels))

@@ -439,6 +439,12 @@ public slots:
     // Runs the shared 3-D settings dialog; OK writes them back where the runs read them.
     void OnAdvancedSettings();
 
+    // Stability points: the controls of the current stability polar turned on the module's mesh.
+    // Turns the controls by their gains × ctrl (see ApplyControlSettings of the 3-D analysis).
+    bool ApplyControlSettings(double ctrl, int &nCtrls, QString &log, bool bcOnly);
+    // The working mesh deflected for the current point of a stability polar (nodes moved).
+    void DeflectMeshForStabilityPoint();
+
 public:
     // Analysis launch and result intake
     bool analysisRunning = false; // a run is turning the event loop

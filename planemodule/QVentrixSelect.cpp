@@ -320,6 +320,7 @@ bool QVentrix::SelectWOpp(bool keepCurrent, double value)
         bCurveVisible = candidate->IsVisible;
         bCurvePoints = candidate->ShowPoints;
     }
+    DeflectMeshForStabilityPoint();
     return true;
 }
 
@@ -344,6 +345,7 @@ bool QVentrix::SelectPOpp(bool keepCurrent, double value)
         bCurveVisible = candidate->IsVisible;
         bCurvePoints = candidate->ShowPoints;
     }
+    DeflectMeshForStabilityPoint();
     return true;
 }
 

@@ -68,6 +68,8 @@ public:
     virtual void RenameFoil(Foil *) {}
     virtual Foil *GetFoil(const QString &name) const;
     virtual void SetCurrentFoil(Foil *foil) { curFoil = foil; }
+    // Opens the log file with the desktop's viewer, where there is one.
+    virtual void OnLogFile() {}
     // Whether a forward wheel turn zooms out rather than in.
     virtual bool ReverseZoom() const { return false; }
 

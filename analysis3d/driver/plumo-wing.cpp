@@ -8,7 +8,7 @@
 //   MESH:     --nx N --ny N --xdist uniform|cosine --ydist uniform|cosine|sine|-sine
 //   ANALYSIS: --method llt|vlm1|vlm2|panel  --type 1|2|4|7  --speed V  --density RHO
 //             --viscosity NU  --mass KG  --cog X,Y,Z  --alpha A | A0:A1:DA  --beta B  --ground H
-//             --viscous
+//             --viscous  --ctrl C | C0:C1:DC  --inertia IXX,IYY,IZZ,IXZ  --bank PHI  --log FILE
 //
 // The lifting line (types 1, 2 and 4) takes each FOIL's polars from the foil engine; a section
 // without one lifts as a thin plate. Its --cp writes the last point's span table.
@@ -16,14 +16,24 @@
 // Type 1 sweeps the angle at a fixed speed, type 2 at the speed that carries the mass, type 4
 // sweeps --speed V0:V1:DV at a fixed angle. One line per point (with --json one object per
 // line); --cp writes each panel's collocation point, Cp and doublet strength of the last point.
+//
+// Type 7 is a stability polar on a panel method: at each control value (--ctrl, default 0) the
+// model is trimmed for the mass (--mass, --cog, --inertia in kg·m² about the CoG, --bank in
+// degrees); one line per control value with the trimmed angle and speed, the eight eigenvalues
+// as [re, im] (longitudinal short period, phugoid, then roll, Dutch roll, spiral) and the
+// non-dimensional derivatives as the run's log shows them (CLa and CLq as lift slopes); --log
+// writes that log. With --wpa, --polar names a stability polar of the plane or wing,
+// whose gains, mass and inertia are used.
 // Exit status 0 when every point converged, 1 when some did not, 2 on bad input.
 
 #include "analysis3d/LLTSweep.h"
 #include "analysis3d/driver/FoilPolarSweep.h"
 #include "analysis3d/PanelAnalysis.h"
+#include "analysis3d/ObjectMesh.h"
 #include "analysis3d/PanelMesh.h"
 #include "analysis3d/PanelSweep.h"
 #include "plane/PlaneOpp.h"
+#include "analysis3d/StabilityRun.h"
 #include "core/WarningSink.h"
 #include "foil/Foil.h"
 #include "foil/Polar.h"
@@ -85,6 +95,11 @@ struct Settings
     bool viscous = false;
     bool json = false;
     QString cpFile;
+    std::vector<double> ctrls{0.0};
+    bool inertiaGiven = false, massGiven = false, cogGiven = false;
+    double Ixx = 0, Iyy = 0, Izz = 0, Ixz = 0;
+    double bank = 0.0;
+    QString logFile;
 };
 
 double number(const QString &text, const QString &option)
@@ -185,10 +200,26 @@ Settings parse(int argc, char **argv)
             s.viscosity = number(value(), arg);
         } else if (arg == "--mass") {
             s.mass = number(value(), arg);
+            s.massGiven = true;
         } else if (arg == "--cog") {
             const QStringList p = value().split(',');
             if (p.size() != 3) throw BadInput{QString("--cog: expected X,Y,Z")};
             s.cog = Vector3d(number(p[0], arg), number(p[1], arg), number(p[2], arg));
+            s.cogGiven = true;
+        } else if (arg == "--inertia") {
+            const QStringList p = value().split(',');
+            if (p.size() != 4) throw BadInput{QString("--inertia: expected IXX,IYY,IZZ,IXZ")};
+            s.Ixx = number(p[0], arg), s.Iyy = number(p[1], arg), s.Izz = number(p[2], arg), s.Ixz = number(p[3], arg);
+            if (s.Ixx <= 0.0 || s.Iyy <= 0.0 || s.Izz <= 0.0 || s.Ixx * s.Izz <= s.Ixz * s.Ixz)
+                throw BadInput{QString("--inertia: the moments must be positive and Ixx·Izz above Ixz²")};
+            s.inertiaGiven = true;
+        } else if (arg == "--log") {
+            s.logFile = value();
+        } else if (arg == "--ctrl") {
+            s.ctrls = range(value(), arg);
+        } else if (arg == "--bank") {
+            s.bank = number(value(), arg);
+            if (std::fabs(s.bank) >= 90.0) throw BadInput{QString("--bank: expected |PHI| < 90 degrees")};
         } else if (arg == "--alpha") {
             s.alphas = range(value(), arg);
         } else if (arg == "--beta") {
@@ -213,18 +244,23 @@ Settings parse(int argc, char **argv)
     if (!s.wpaFile.isEmpty() || !s.objectName.isEmpty() || !s.polarName.isEmpty() || !s.saveFile.isEmpty()) {
         if (s.wpaFile.isEmpty() || s.objectName.isEmpty()) throw BadInput{QString("--wpa needs --object, and --object --wpa")};
         if (!s.sections.empty()) throw BadInput{QString("give either --section or --wpa, not both")};
+        if (s.type == 7) {
+            if (s.polarName.isEmpty() || !s.saveFile.isEmpty())
+                throw BadInput{QString("--type 7 --wpa: give --polar, the name of a stability polar; no --save")};
+            return s;
+        }
         // A stored --polar brings its own method; a polar of the arguments is a lifting line
         // unless --method says otherwise.
         if (!s.methodGiven) s.method = "llt";
-        if (s.type == 7) throw BadInput{QString("--type 7: stability polars are not available in this build")};
         return s;
     }
     if (s.sections.size() < 2) throw BadInput{QString("give at least two --section, root first")};
     if (s.sections.front().y != 0.0) throw BadInput{QString("--section: the root section must lie at Y = 0")};
     if (int(s.sections.size()) > Wing::MaxSections)
         throw BadInput{QString("--section: at most %1 sections").arg(Wing::MaxSections)};
-    if (s.type == 7) throw BadInput{QString("--type 7: stability polars are not available in this build")};
-    if (s.type == 4 ? s.alphas.size() != 1 : s.speeds.size() != 1)
+    if (s.type == 7 && !s.inertiaGiven)
+        throw BadInput{QString("--type 7: give --inertia IXX,IYY,IZZ,IXZ of the model about its CoG")};
+    if (s.type != 7 && (s.type == 4 ? s.alphas.size() != 1 : s.speeds.size() != 1))
         throw BadInput{s.type == 4 ? QString("--type 4 sweeps the speed: give one --alpha")
                                    : QString("--type %1 sweeps the angle: give one --speed").arg(s.type)};
     if (s.density <= 0.0 || s.viscosity <= 0.0 || s.mass <= 0.0)
@@ -552,6 +588,150 @@ int runPanelObject(Settings &s, Project &project, const ProjectFile::Header &hea
     return all && !points.empty() ? 0 : 1;
 }
 
+// The stability run of type 7 on a lent mesh: one line per control value.
+int runStability(const Settings &s, PanelAnalysis &engine, const WPolar &polar)
+{
+    // The run's log, written whole or not at all.
+    QString logText;
+    engine.logSink = [&logText](const QString &t) { logText += t; };
+    StabilityRun run(engine);
+    engine.symmetric = false;
+    engine.sequence = s.ctrls.size() > 1;
+    run.ctrlMin = s.ctrls.front();
+    run.ctrlMax = s.ctrls.back();
+    run.ctrlDelta = s.ctrls.size() > 1 ? s.ctrls[1] - s.ctrls[0] : 1.0;
+
+    struct Row
+    {
+        double ctrl, alpha, speed, CL, Cm, XNP;
+        bool out; // outside the foils' polars: computed, not trusted
+        Complex eigen[8];
+        std::vector<std::pair<const char *, double>> coefficients;
+    };
+    std::vector<Row> rows;
+    run.onPoint = [&](double ctrl) {
+        Row r{ctrl, run.alphaEq, run.u0, engine.CL, engine.Cm, run.XNP, engine.pointOut, {}, {}};
+        run.Eigenvalues(r.eigen);
+        r.coefficients = {{"CXu", run.Cxu},   {"CZu", run.Czu},   {"Cmu", run.Cmu},   {"CXa", run.Cxa},
+                          {"CLa", -run.CLa},   {"Cma", run.Cma},   {"CXq", run.CXq},   {"CLq", -run.CLq},
+                          {"Cmq", run.Cmq},   {"CYb", run.CYb},   {"CYp", run.CYp},   {"CYr", run.CYr},
+                          {"Clb", run.Clb},   {"Clp", run.Clp},   {"Clr", run.Clr},   {"Cnb", run.Cnb},
+                          {"Cnp", run.Cnp},   {"Cnr", run.Cnr},   {"CXde", run.CXde}, {"CYde", run.CYde},
+                          {"CZde", run.CZde}, {"CLde", run.CLde}, {"CMde", run.CMde}, {"CNde", run.CNde}};
+        rows.push_back(r);
+    };
+    (void)polar;
+    run.StabilityLoop();
+    if (!s.logFile.isEmpty()) {
+        QSaveFile file(s.logFile);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+            throw BadInput{QString("--log: %1: %2").arg(s.logFile, file.errorString())};
+        file.write(logText.toUtf8());
+        if (!file.commit()) throw BadInput{QString("--log: %1: %2").arg(s.logFile, file.errorString())};
+    }
+
+    QTextStream out(stdout);
+    if (!s.json) out << "ctrl alpha speed CL Cm XNP eigenvalues(re,im x 8) converged\n";
+    bool all = true;
+    for (const double c : s.ctrls) {
+        const auto it = std::find_if(rows.begin(), rows.end(), [c](const Row &r) {
+            return std::fabs(r.ctrl - c) < 1e-9 * std::max(1.0, std::fabs(c));
+        });
+        const bool ok = it != rows.end();
+        const double nan = std::nan("");
+        const Row r = ok ? *it : Row{c, nan, nan, nan, nan, nan, true, {}, {}};
+        const bool converged = ok && !r.out;
+        all = all && converged;
+        if (s.json) {
+            QString eig, der;
+            for (int k = 0; k < 8; ++k)
+                eig += QString("%1[%2,%3]").arg(k ? "," : "", json(ok ? r.eigen[k].real() : nan), json(ok ? r.eigen[k].imag() : nan));
+            for (size_t k = 0; k < r.coefficients.size(); ++k)
+                der += QString("%1\"%2\":%3").arg(k ? "," : "", r.coefficients[k].first, json(r.coefficients[k].second));
+            out << QString("{\"ctrl\":%1,\"alpha\":%2,\"speed\":%3,\"CL\":%4,\"Cm\":%5,\"XNP\":%6,")
+                       .arg(json(r.ctrl), json(r.alpha), json(r.speed), json(r.CL), json(r.Cm), json(r.XNP))
+                << "\"eigenvalues\":[" << eig << "],\"derivatives\":{" << der << "},\"converged\":"
+                << (converged ? "true" : "false") << "}\n";
+        } else {
+            out << QString("%1 %2 %3 %4 %5 %6")
+                       .arg(r.ctrl, 0, 'f', 3)
+                       .arg(r.alpha, 0, 'f', 5)
+                       .arg(r.speed, 0, 'f', 5)
+                       .arg(r.CL, 0, 'f', 6)
+                       .arg(r.Cm, 0, 'f', 6)
+                       .arg(r.XNP, 0, 'f', 5);
+            for (int k = 0; k < 8; ++k)
+                out << QString(" %1,%2").arg(ok ? r.eigen[k].real() : nan, 0, 'g', 8).arg(ok ? r.eigen[k].imag() : nan, 0, 'g', 8);
+            out << (converged ? " yes\n" : " no\n");
+        }
+    }
+    out.flush();
+    return all ? 0 : 1;
+}
+
+// A stability polar of a project's plane or wing on the panel engine, with the polar's own
+// method, gains, mass and inertia (the object's when the polar uses them); --mass, --cog and
+// --inertia override them.
+int runProjectStability(Settings &s, Project &project, Plane *plane, Wing *wing, WPolar &polar)
+{
+    if (polar.polarType != WPolar::Stability) throw BadInput{QString("--polar: '%1' is not a stability polar").arg(polar.polarName)};
+    Wing *slots4[4] = {wing, nullptr, nullptr, nullptr};
+    Body *body = nullptr;
+    if (plane) {
+        slots4[Plane::MainWingIndex] = &plane->MainWing;
+        if (plane->Biplane) slots4[Plane::SecondWingIndex] = &plane->SecondWing;
+        if (plane->HasElevator) slots4[Plane::ElevatorIndex] = &plane->Elevator;
+        if (plane->HasFin) slots4[Plane::FinIndex] = &plane->Fin;
+        plane->CreateSurfaces();
+        if (plane->HasBody) body = plane->PlaneBody;
+    } else {
+        wing->CreateSurfaces(Vector3d(), 0.0, 0.0);
+    }
+    const double dx = plane && body ? plane->BodyPos().x : 0.0, dz = plane && body ? plane->BodyPos().z : 0.0;
+    for (Wing *w : slots4)
+        if (w)
+            for (int k = 0; k < w->surfaceCount; ++k) w->surfaces[k].ComputeSidePoints(body, dx, dz);
+    if (polar.usePlaneInertia) {
+        // The polar's points are not saved by this run; taking the inertia drops them.
+        if (plane) {
+            plane->ComputeInertia();
+            polar.TakeInertia(*plane);
+        } else {
+            wing->ComputeInertia();
+            polar.TakeInertia(*wing);
+        }
+    }
+    if (s.massGiven) polar.mass = s.mass;
+    if (s.cogGiven) polar.CoG = s.cog;
+    if (s.inertiaGiven) polar.Ixx = s.Ixx, polar.Iyy = s.Iyy, polar.Izz = s.Izz, polar.Ixz = s.Ixz;
+    polar.analysisMethod = WPolar::Panels;
+
+    const bool thick = !polar.thinSurfaces;
+    PanelMeshWing meshWings[4];
+    DescribeMeshWings(slots4, meshWings);
+    PanelMeshOptions options;
+    options.twoSkins = options.buildWake = thick;
+    options.wakePanelCount = polar.wakePanelCount;
+    options.wakePanelFactor = polar.wakePanelFactor;
+    options.wakeLength = polar.wakeLengthFactor;
+    if (body && !polar.ignoreBodyPanels) {
+        options.body = body;
+        options.bodyShift = plane->BodyPos();
+    }
+    auto mesh = std::make_unique<PanelMesh>();
+    if (!mesh->BuildPanelMesh(meshWings, 4, options)) throw BadInput{QString("the panel mesh cannot be built")};
+    if (thick) LinkCentreJoins(*mesh, slots4, meshWings);
+    mesh->TransformMeshForPolar(polar.beta, Vector3d());
+
+    auto engine = std::make_unique<PanelAnalysis>();
+    engine->foilPolars = &project.polars;
+    engine->SetMesh(*mesh, meshWings, slots4);
+    engine->SetPolar(&polar, slots4[0]->MAC);
+    engine->plane = plane;
+    engine->body = options.body;
+    return runStability(s, *engine, polar);
+}
+
 // The lifting line over a wing or plane of a project file: with --polar the
 // stored polar's settings, else a polar of the arguments; with --save the polar and its points
 // go back into the project, which is written whole to that file or not at all.
@@ -579,6 +759,13 @@ int runProjectObject(Settings &s)
 
     WPolar *polar = nullptr;
     std::unique_ptr<WPolar> ownPolar;
+    if (s.type == 7) {
+        for (WPolar *p : project.wpolars)
+            if (p->ufoName == s.objectName && p->polarName == s.polarName) polar = p;
+        if (!polar) throw BadInput{QString("--polar: '%1' has no polar '%2'").arg(s.objectName, s.polarName)};
+        Plane *plane = project.FindPlane(s.objectName);
+        return runProjectStability(s, project, plane, plane ? &plane->MainWing : wing, *polar);
+    }
     if (!s.polarName.isEmpty()) {
         for (WPolar *p : project.wpolars)
             if (p->ufoName == s.objectName && p->polarName == s.polarName) polar = p;
@@ -694,9 +881,12 @@ int main(int argc, char **argv)
         polar.vlm1 = s.method != "vlm2";
         polar.thinSurfaces = !panelMethod;
         polar.dirichlet = true;
-        polar.polarType = s.type == 1 ? WPolar::FixedSpeed : s.type == 2 ? WPolar::FixedLift : WPolar::FixedAngle;
+        polar.polarType = s.type == 1 ? WPolar::FixedSpeed : s.type == 2 ? WPolar::FixedLift
+                        : s.type == 7 ? WPolar::Stability : WPolar::FixedAngle;
         polar.QInf = s.speeds.front();
         polar.density = s.density;
+        polar.Ixx = s.Ixx, polar.Iyy = s.Iyy, polar.Izz = s.Izz, polar.Ixz = s.Ixz;
+        polar.bankAngle = s.bank;
         polar.viscosity = s.viscosity;
         polar.mass = s.mass;
         polar.CoG = s.cog;
@@ -715,11 +905,9 @@ int main(int argc, char **argv)
             return runLiftingLine(s, *wing, polar, foilPolars, {});
         }
 
+        Wing *meshSlots[4] = {wing.get(), nullptr, nullptr, nullptr};
         PanelMeshWing meshWings[4];
-        meshWings[0].surfaces = wing->surfaces;
-        meshWings[0].surfaceCount = wing->surfaceCount;
-        meshWings[0].symmetric = wing->symmetric;
-        meshWings[0].MAC = wing->MAC;
+        DescribeMeshWings(meshSlots, meshWings);
         PanelMeshOptions options;
         options.twoSkins = panelMethod;
         options.buildWake = panelMethod;
@@ -729,15 +917,7 @@ int main(int argc, char **argv)
         auto mesh = std::make_unique<PanelMesh>();
         if (!mesh->BuildPanelMesh(meshWings, 1, options)) throw BadInput{QString("the panel mesh cannot be built")};
         // The two root surfaces meet at the centre: link their strips across the join.
-        if (panelMethod) {
-            int first = meshWings[0].firstPanel;
-            for (int k = 0; k + 1 < wing->surfaceCount; ++k) {
-                const int next = first + wing->surfaces[k].nElements;
-                if (wing->surfaces[k].isLeft && wing->surfaces[k + 1].isRight)
-                    mesh->LinkSurfacePanels(wing->surfaces[k], wing->surfaces[k + 1], first, next);
-                first = next;
-            }
-        }
+        if (panelMethod) LinkCentreJoins(*mesh, meshSlots, meshWings);
         mesh->TransformMeshForPolar(s.beta, Vector3d());
 
         // Foil polars for the viscous drag, over the Reynolds numbers the strips will meet.
@@ -751,7 +931,7 @@ int main(int argc, char **argv)
             }
             double vMin = *std::min_element(s.speeds.begin(), s.speeds.end());
             double vMax = *std::max_element(s.speeds.begin(), s.speeds.end());
-            if (s.type == 2) {
+            if (s.type == 2 || s.type == 7) {
                 // The speed that carries the mass at lift coefficients from 0.05 to 1.5.
                 const double q = 2.0 * s.mass * 9.81 / (s.density * wing->planformArea);
                 vMin = std::sqrt(q / 1.5);
@@ -769,6 +949,7 @@ int main(int argc, char **argv)
         engine->SetPolar(&polar, wing->MAC);
         engine->symmetric = wing->symmetric && s.beta == 0.0;
         engine->sequence = true;
+        if (s.type == 7) return runStability(s, *engine, polar);
         if (s.type == 4) {
             engine->alpha = s.alphas.front();
             engine->qInf = s.speeds.front();

@@ -1,14 +1,21 @@
 // plumo-wing on a project file: a lifting-line polar stored in the project is run and saved back
 // with its points, the saved file reads as a project again, and what cannot be run exits 2 with
-// one line on stderr, leaving no file behind.
+// one line on stderr, leaving no file behind. A plane's stability polar runs from the file and
+// gives what the engine gives on the plane read from it.
 
 #include "analysis3d/PanelAnalysis.h"
 #include "analysis3d/PanelMesh.h"
 #include "analysis3d/PanelSweep.h"
+#include "StabilityPlaneFixture.h"
+
+#include "analysis3d/ObjectMesh.h"
+#include "analysis3d/StabilityRun.h"
 #include "plane/WOpp.h"
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
 #include "project/Project.h"
+
+#include <QJsonArray>
 
 #include <QDataStream>
 #include <QFile>
@@ -209,6 +216,149 @@ private slots:
         QVERIFY2(r.stderrText.contains(message), qPrintable(r.stderrText));
         QCOMPARE(r.stderrText.count('\n'), 1);
         QVERIFY(!QFile::exists(saved));
+    }
+
+    // A plane with an elevator, its flapped wing and a stability polar of elevator gain 0.5 over
+    // 0, 1, 2, thin and thick, written to a project; the driver's lines are the engine's results
+    // on the plane read back from that file.
+    void stabilityPolarOfAPlane_data()
+    {
+        QTest::addColumn<bool>("thick");
+        QTest::newRow("thin") << false;
+        QTest::newRow("thick") << true;
+    }
+    void stabilityPolarOfAPlane()
+    {
+        QFETCH(bool, thick);
+        const QString path = dir.filePath(thick ? "glider-thick.wpa" : "glider.wpa");
+        {
+            StabilityPlaneFixture fx(thick);
+            Project project;
+            auto *plain = new Foil(*fx.plain), *flapped = new Foil(*fx.flapped);
+            QVERIFY(project.AddFoil(plain) && project.AddFoil(flapped));
+            fx.plane->PlaneName = "Glider";
+            auto *polar = new WPolar;
+            polar->CopySettings(fx.polar);
+            polar->ufoName = "Glider";
+            polar->polarName = "T7-elevator";
+            polar->usePlaneInertia = false;
+            polar->controlCount = 4;
+            polar->controlGains[1] = 0.5;
+            QVERIFY(project.InsertPlane(fx.plane.release()));
+            QVERIFY(project.InsertWPolar(polar));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QDataStream ar(&file);
+            ProjectFile::SetUpStream(ar);
+            QVERIFY(project.WriteProject(ar, ProjectFile::Header(), true, nullptr, 6));
+        }
+        const Run r = runDriver({"--wpa", path, "--object", "Glider", "--polar", "T7-elevator", "--type", "7", "--ctrl",
+                                 "0:2:1", "--json"});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.points.size(), 3);
+        for (const QJsonObject &p : r.points) QVERIFY(p["converged"].toBool());
+        QVERIFY(r.points[2]["speed"].toDouble() > r.points[0]["speed"].toDouble());
+
+        // The same run in process, on the plane as the file holds it.
+        Project project;
+        QVERIFY(readProject(path, project));
+        Plane *plane = project.FindPlane("Glider");
+        QVERIFY(plane);
+        WPolar *polar = project.wpolars.first();
+        QCOMPARE(polar->controlGains[1], 0.5);
+        Wing::foilLookup = [&project](const QString &name) -> const Foil * { return project.GetFoil(name); };
+        plane->CreateSurfaces();
+        Wing *slots4[4] = {&plane->MainWing, nullptr, &plane->Elevator, &plane->Fin};
+        Wing *const present[3] = {slots4[0], slots4[2], slots4[3]};
+        for (Wing *w : present)
+            for (int k = 0; k < w->surfaceCount; ++k) w->surfaces[k].ComputeSidePoints(nullptr, 0.0, 0.0);
+        PanelMeshWing meshWings[4];
+        DescribeMeshWings(slots4, meshWings);
+        PanelMeshOptions o;
+        o.twoSkins = o.buildWake = thick;
+        o.wakePanelCount = polar->wakePanelCount;
+        o.wakePanelFactor = polar->wakePanelFactor;
+        o.wakeLength = polar->wakeLengthFactor;
+        PanelMesh mesh;
+        QVERIFY(mesh.BuildPanelMesh(meshWings, 4, o));
+        if (thick) LinkCentreJoins(mesh, slots4, meshWings);
+        PanelAnalysis engine;
+        engine.SetMesh(mesh, meshWings, slots4);
+        engine.SetPolar(polar, plane->MainWing.MAC);
+        engine.plane = plane;
+        engine.sequence = true;
+        StabilityRun run(engine);
+        run.ctrlMin = 0.0, run.ctrlMax = 2.0, run.ctrlDelta = 1.0;
+        int k = 0;
+        const auto close = [](double a, double b) { return std::fabs(a - b) <= 1e-8 * std::max(1.0, std::fabs(b)); };
+        run.onPoint = [&](double ctrl) {
+            const QJsonObject &p = r.points[k++];
+            QCOMPARE(p["ctrl"].toDouble(), ctrl);
+            QVERIFY(close(p["alpha"].toDouble(), run.alphaEq));
+            QVERIFY(close(p["speed"].toDouble(), run.u0));
+            Complex eig[8];
+            run.Eigenvalues(eig);
+            const QJsonArray e = p["eigenvalues"].toArray();
+            QCOMPARE(e.size(), 8);
+            for (int j = 0; j < 8; ++j) {
+                QVERIFY(close(e[j].toArray()[0].toDouble(), eig[j].real()));
+                QVERIFY(close(e[j].toArray()[1].toDouble(), eig[j].imag()));
+            }
+            const QJsonObject d = p["derivatives"].toObject();
+            QCOMPARE(d.size(), 24);
+            QVERIFY(close(d["Cma"].toDouble(), run.Cma));
+            QVERIFY(close(d["CLa"].toDouble(), -run.CLa));
+            QVERIFY(close(d["Cnr"].toDouble(), run.Cnr));
+            QVERIFY(close(d["CMde"].toDouble(), run.CMde));
+            QVERIFY(d["CMde"].toDouble() < 0.0);
+        };
+        QVERIFY(run.StabilityLoop());
+        QCOMPARE(k, 3);
+    }
+
+    void stabilityBadInput_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        const QStringList wing{"--section", "0,0.2,0,0,0,0009", "--section", "0.6,0.15,0.12,3,-4,0009", "--type", "7"};
+        QTest::newRow("no inertia") << wing << "give --inertia";
+        QTest::newRow("bad inertia") << wing + QStringList{"--inertia", "1,1,1,2"} << "Ixx·Izz above Ixz²";
+        QTest::newRow("bank") << wing + QStringList{"--inertia", "1,1,1,0", "--bank", "90"} << "--bank";
+        QTest::newRow("lifting line") << wing + QStringList{"--method", "llt"} << "types 1, 2 and 4 only";
+        QTest::newRow("no polar") << QStringList{"--wpa", projectPath, "--object", "Rect", "--type", "7"} << "give --polar";
+        QTest::newRow("not a stability polar")
+            << QStringList{"--wpa", projectPath, "--object", "Rect", "--type", "7", "--polar", "T1-LLT"}
+            << "is not a stability polar";
+    }
+    void stabilityBadInput()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        const Run r = runDriver(arguments);
+        QCOMPARE(r.status, 2);
+        QVERIFY2(r.stderrText.contains(message), qPrintable(r.stderrText));
+        QCOMPARE(r.stderrText.count('\n'), 1);
+    }
+
+    // A lone swept wing on its own flies level and gives a stable short period and roll.
+    void stabilityOfASectionWing()
+    {
+        for (const char *method : {"vlm1", "panel"}) {
+            const Run r = runDriver({"--section", "0,0.2,0,0,0,0009", "--section", "0.6,0.15,0.12,3,-4,0009", "--nx", "4",
+                                     "--ny", "6", "--type", "7", "--method", method, "--mass", "0.5", "--cog", "0.08,0,0",
+                                     "--inertia", "0.01,0.01,0.02,0", "--json"});
+            QCOMPARE(r.status, 0);
+            QCOMPARE(r.points.size(), 1);
+            const QJsonObject &p = r.points[0];
+            const double V = p["speed"].toDouble(), CL = p["CL"].toDouble();
+            const double S = 0.6 * (0.2 + 0.15);
+            QVERIFY(std::fabs(0.5 * 1.225 * V * V * S * CL - 0.5 * 9.81) < 0.02 * 0.5 * 9.81);
+            const QJsonArray e = p["eigenvalues"].toArray();
+            QVERIFY(e[0].toArray()[0].toDouble() < 0.0);
+            QVERIFY(e[4].toArray()[0].toDouble() < 0.0);
+            QCOMPARE(e[4].toArray()[1].toDouble(), 0.0);
+            QVERIFY(p["derivatives"].toObject()["Cma"].toDouble() < 0.0);
+        }
     }
 
     void unreadableProject_data()

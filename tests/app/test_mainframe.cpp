@@ -955,7 +955,9 @@ void TestMainFrame::keysGoToActiveModule()
         openedUrls.clear();
         QTest::keyClick(m_frame, Qt::Key_L);
         QTest::keyClick(m_frame, Qt::Key_F1);
-        QVERIFY(openedUrls.isEmpty());
+        // The foil analysis module has an L key of its own, which shows the log once; the main
+        // window's L must not show it a second time.
+        QCOMPARE(openedUrls.size(), app == MainFrame::XFoilAnalysis ? 1 : 0);
         QCOMPARE(m_frame->appId, app);
     }
 }

@@ -26,6 +26,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -456,6 +457,14 @@ void TestPolarFiles::editorCases()
     onNextModal([&](QWidget *w) {
         auto *dlg = qobject_cast<EditPlrDlg *>(w);
         if (!dlg) return;
+        // A check that fails returns early: the dialog is closed all the same, so that the test
+        // fails instead of waiting on it for ever.
+        auto closeLeftOpen = qScopeGuard([&]() {
+            if (dlg->isVisible()) {
+                leftOpen = true;
+                dlg->done(QDialog::Rejected);
+            }
+        });
         QCOMPARE(dlg->windowTitle(), QString("Polar Points Edition"));
         QCOMPARE(dlg->PointModel->columnCount(), 14);
         QCOMPARE(dlg->PointModel->headerData(13, Qt::Horizontal).toString(), QString("Re"));
@@ -482,15 +491,13 @@ void TestPolarFiles::editorCases()
             dlg->close();
         } else {
             QPushButton *b = finish == "return on ok" ? dlg->OKButton : dlg->CancelButton;
+            // The dialog's own activation, not its parent's: a window counts as active while its
+            // transient parent is, and focus set in a window that is not active goes nowhere.
             dlg->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(dlg));
+            QTRY_VERIFY(dlg->isActiveWindow());
             b->setFocus();
             QVERIFY(b->hasFocus());
             QTest::keyClick(b, Qt::Key_Return);
-        }
-        if (dlg->isVisible()) {
-            leftOpen = true;
-            dlg->done(QDialog::Rejected);
         }
     });
     m_frame->xdEditCurPolarAct->trigger();

@@ -8,6 +8,7 @@
 #include "foil/Polar.h"
 #include "foilanalysis/FoilPolarDlg.h"
 #include "foilanalysis/QXDirect.h"
+#include "foilanalysis/XFoilAnalysisDlg.h"
 #include "core/WarningSink.h"
 #include "graph/CCurve.h"
 #include "graph/QGraph.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QScreen>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -30,6 +32,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -109,6 +112,10 @@ private slots:
     void highlightCurrentPoint();
     void oppViewAndBLPlots();
     void smallClientShowsBackground();
+    void foilClearOfGraphAndText_data();
+    void foilClearOfGraphAndText();
+    void analysisDialogKeepsItsPlace_data();
+    void analysisDialogKeepsItsPlace();
     void deleteOppQuestion_data();
     void deleteOppQuestion();
     void renameOverwriteWithoutTarget();
@@ -772,13 +779,16 @@ void TestXDirect::oppViewAndBLPlots()
     QImage cp = paintModule(m_x, "cp");
     // The Cp graph's rectangle and the foil band below it.
     QCOMPARE(m_x->cpGraph->GetDrawRect(), QRect(QPoint(10, 10), QPoint(1189, 509)));
-    QCOMPARE(m_x->foilOffset, QPoint(60, 649));
-    QCOMPARE(m_x->foilScale, 1180.0 - 100.0);
+    // At this size the polar block reaches above the chord line of the full-width foil: the foil
+    // is made smaller (the layout itself is checked by foilClearOfGraphAndText).
+    QVERIFY(m_x->foilScale < 1080.0 && m_x->foilScale > 500.0);
     QCOMPARE(m_x->cpGraph->GetCurveCount(), 1);
     QCOMPARE(m_x->cpGraph->GetYTitle(), QString("Cp"));
-    // The foil's leading edge, turned by 4 degrees about mid-chord, and its trailing edge.
+    // The foil's leading edge, turned by 4 degrees about mid-chord.
     const double a = -4.0 * 3.14159265358979 / 180.0;
-    const int lx = 60 + int(1080 * (-0.5 * std::cos(a) + 0.5)), ly = 649 + int(-1080 * (-0.5 * std::sin(a)));
+    const double sc = m_x->foilScale;
+    const int lx = m_x->foilOffset.x() + int(sc * (-0.5 * std::cos(a) + 0.5)),
+              ly = m_x->foilOffset.y() + int(-sc * (-0.5 * std::sin(a)));
     QVERIFY(anyPixelNot(cp, QRect(lx - 2, ly - 2, 5, 5), back));
     // The text blocks: foil geometry bottom left, polar and point bottom right; the middle of
     // the band between them stays empty.
@@ -820,6 +830,184 @@ void TestXDirect::oppViewAndBLPlots()
     m_x->SelectOpPoint(2.0);
     QCOMPARE(m_x->cpGraph->GetYTitle(), QString("Cp"));
     m_x->OnPolars();
+}
+
+void TestXDirect::foilClearOfGraphAndText_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("withPolar");
+    QTest::addColumn<bool>("cpGraph");
+    QTest::addColumn<bool>("partLayout"); // the layout of the unobstructed view is kept
+
+    QTest::newRow("800x600") << QSize(800, 600) << true << true << false;
+    QTest::newRow("1200x800") << QSize(1200, 800) << true << true << false;
+    QTest::newRow("1920x1080") << QSize(1920, 1080) << true << true << false;
+    QTest::newRow("2560x1440") << QSize(2560, 1440) << true << true << false;
+    QTest::newRow("narrow 500x900") << QSize(500, 900) << true << true << false;
+    QTest::newRow("low 1400x420") << QSize(1400, 420) << true << true << false;
+    QTest::newRow("1920x1080, no Cp graph") << QSize(1920, 1080) << true << false << false;
+    QTest::newRow("800x600, no polar") << QSize(800, 600) << false << true << true;
+}
+
+// Measured on painted pixels: the foil's are those that change when it is painted in the
+// background colour, the text's those painted with neither Cp graph nor foil.
+void TestXDirect::foilClearOfGraphAndText()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, withPolar);
+    QFETCH(bool, cpGraph);
+    QFETCH(bool, partLayout);
+
+    Foil *foil = addFoil(2412, "NACA 2412");
+    m_x->SelectFoil(foil);
+    Polar *p = nullptr;
+    const double angles[] = {-4.0, 0.0, 4.0, 10.0};
+    if (withPolar) {
+        p = polar("NACA 2412", "T1_Re0.20_M0.00_N9.0", Polar::FixedSpeed, 200000);
+        m_frame->polarList.append(p);
+        for (double a : angles) {
+            OpPoint *o = opp(foil->name, p->polarName, 200000, a);
+            o->viscous = true;
+            o->cl = 0.25 + 0.1 * a;
+            o->cd = 0.01;
+            o->cm = -0.05;
+            m_frame->oppList.append(o);
+        }
+        m_x->SelectPolar(p);
+    }
+    m_x->polarView = false;
+    m_x->showCpGraph = cpGraph;
+    m_x->neutralLine = false;
+    m_x->pressure = m_x->boundaryLayer = false;
+    m_x->showPanels = false;
+    m_x->cpGraph->SetYVariable(0);
+    m_x->curOpp = withPolar ? m_frame->oppList.first() : nullptr;
+    const QRect client(QPoint(0, 0), size);
+    m_x->SetClientRect(client); // as the 2-D view gives it
+    if (partLayout) {
+        QCOMPARE(m_x->foilOffset, QPoint(10 + m_x->cpGraph->GetMargin(), size.height() - 1 - m_x->foilBand));
+        QCOMPARE(m_x->foilScale, double(size.width() - 20 - 2 * m_x->cpGraph->GetMargin()));
+    }
+    const QRect cpRect = m_x->cpGraph->GetDrawRect();
+    const QColor back = m_frame->backgroundColor;
+
+    auto paint = [&]() {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(back);
+        QPainter painter(&image);
+        m_x->PaintView(painter);
+        return image;
+    };
+    // The text blocks' boxes, left and right of the middle.
+    QRect blocks[2];
+    {
+        const QColor foilColor = m_x->bufferFoil.color;
+        m_x->bufferFoil.color = back;
+        m_x->showCpGraph = false;
+        for (int k = 0; k < (withPolar ? 4 : 1); ++k) {
+            if (withPolar) m_x->curOpp = m_frame->oppList.at(k);
+            const QImage text = paint();
+            for (int y = 0; y < size.height(); ++y)
+                for (int x = 0; x < size.width(); ++x)
+                    if (text.pixelColor(x, y) != back) blocks[x < size.width() / 2 ? 0 : 1] |= QRect(x, y, 1, 1);
+        }
+        m_x->showCpGraph = cpGraph;
+        m_x->bufferFoil.color = foilColor;
+    }
+    QVERIFY(!blocks[0].isNull());
+    QCOMPARE(!blocks[1].isNull(), withPolar);
+
+    for (int k = 0; k < (withPolar ? 4 : 1); ++k) {
+        if (withPolar) m_x->curOpp = m_frame->oppList.at(k);
+        const QImage with = paint();
+        const QColor foilColor = m_x->bufferFoil.color;
+        m_x->bufferFoil.color = back;
+        const QImage without = paint();
+        m_x->bufferFoil.color = foilColor;
+        int count = 0;
+        QRect box;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                if (with.pixel(x, y) != without.pixel(x, y)) {
+                    ++count;
+                    box |= QRect(x, y, 1, 1);
+                    const QPoint at(x, y);
+                    QVERIFY2(!blocks[0].contains(at) && !blocks[1].contains(at),
+                             qPrintable(QString("foil pixel (%1, %2) in the text").arg(x).arg(y)));
+                    if (cpGraph)
+                        QVERIFY2(!cpRect.contains(at), qPrintable(QString("foil pixel (%1, %2) in the Cp graph").arg(x).arg(y)));
+                }
+        QVERIFY(count > 100);
+        QVERIFY(client.contains(box));
+        // Shrunk no more than the room asks: the foil keeps a useful size.
+        QVERIFY2(box.width() >= std::min(300, size.width() / 3), qPrintable(QString::number(box.width())));
+    }
+}
+
+void TestXDirect::analysisDialogKeepsItsPlace_data()
+{
+    // Where the user leaves the dialog during the first run, as a fraction of the screen (or of
+    // its size beyond the screen's edge), and the main window's size.
+    QTest::addColumn<QPointF>("leftAt");
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("inside, 800 x 700") << QPointF(0.2, 0.3) << QSize(800, 700);
+    QTest::newRow("inside, 1920 x 1080") << QPointF(0.05, 0.1) << QSize(1920, 1080);
+    QTest::newRow("over the right edge") << QPointF(0.9, 0.2) << QSize(800, 700);
+    QTest::newRow("over the bottom") << QPointF(0.3, 0.95) << QSize(1200, 900);
+    QTest::newRow("above the top") << QPointF(0.3, -0.1) << QSize(800, 700);
+}
+
+// Three runs: the first one's dialog is moved by the user; the next ones open where it was
+// left, or as near as keeps them whole on the screen, and stay there run after run.
+void TestXDirect::analysisDialogKeepsItsPlace()
+{
+    QFETCH(QPointF, leftAt);
+    QFETCH(QSize, window);
+    m_frame->resize(window);
+    Foil *foil = addFoil(12, "NACA 0012");
+    Polar *p = polar("NACA 0012", "T1_Re1.00_M0.00_N9.0", Polar::FixedSpeed, 1e6);
+    m_frame->polarList.append(p);
+    m_x->SelectFoil(foil);
+    m_x->SelectPolar(p);
+    m_x->viscousAnalysis = m_x->storeOpp = m_x->sequence = m_x->alphaSpec = true;
+    m_x->alphaMin = 0;
+    m_x->alphaMax = 4;
+    m_x->alphaDelta = 2;
+    m_x->UpdateAnalysisBox();
+    const QRect area = m_frame->screen()->availableGeometry();
+
+    XFoilAnalysisDlg::WindowPos = QPoint();
+    QList<QPoint> opened;
+    QPoint target;
+    QSize frame;
+    for (int run = 0; run < 3; ++run) {
+        bool seen = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&]() {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *dlg = qobject_cast<XFoilAnalysisDlg *>(w);
+                if (!dlg || !dlg->isVisible() || seen) continue;
+                seen = true;
+                opened << dlg->pos();
+                frame = dlg->frameGeometry().size();
+                if (run == 0) {
+                    target = QPoint(area.left() + int(leftAt.x() * area.width()),
+                                    area.top() + int(leftAt.y() * area.height()));
+                    dlg->move(target);
+                }
+            }
+        });
+        watch.start(1);
+        m_x->OnAnalyze();
+        QVERIFY2(seen, "the dialog showed during the run");
+    }
+    QCOMPARE(XFoilAnalysisDlg::WindowPos, opened.at(2));
+    const QPoint expected(std::clamp(target.x(), area.left(), area.right() + 1 - frame.width()),
+                          std::clamp(target.y(), area.top(), area.bottom() + 1 - frame.height()));
+    QCOMPARE(opened.at(1), expected);
+    QCOMPARE(opened.at(2), opened.at(1));
+    QVERIFY(area.contains(QRect(opened.at(1), frame)));
+    m_frame->resize(1200, 900);
 }
 
 void TestXDirect::smallClientShowsBackground()

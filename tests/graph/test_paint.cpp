@@ -14,6 +14,7 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -105,6 +106,8 @@ private slots:
     void labelPlacement();
     void tickLabelsNeverOverlap_data();
     void tickLabelsNeverOverlap();
+    void titlesClearOfLabels_data();
+    void titlesClearOfLabels();
     void expFormat_data();
     void expFormat();
     void curvePixels();
@@ -338,6 +341,72 @@ void TestGraphPaint::tickLabelsNeverOverlap()
     QCOMPARE(QGraph::LabelStride(20.0, 30), 2);
     QCOMPARE(QGraph::LabelStride(7.0, 30), 5);
     QCOMPARE(QGraph::LabelStride(0.0, 30), 1);
+}
+
+void TestGraphPaint::titlesClearOfLabels_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<double>("xMin");
+    QTest::addColumn<double>("xMax");
+    QTest::addColumn<double>("yMin");
+    QTest::addColumn<double>("yMax");
+    QTest::addColumn<bool>("moved"); // the y title leaves the place beside the axis's top
+    // Cm of a cambered foil: every value negative, the x axis along the top, a label at the top
+    // end of the y axis, in the Cm graph of an 800 x 700 window and of a 1920 x 1080 one.
+    QTest::newRow("Cm, 800 x 700") << 200 << 300 << -4.0 << 10.0 << -0.065 << -0.02 << true;
+    QTest::newRow("Cm, 1920 x 1080") << 480 << 480 << -4.0 << 10.0 << -0.065 << -0.02 << true;
+    // An empty graph's range: labels in mantissa form, the exponent raised beside the axis.
+    QTest::newRow("empty graph") << 200 << 300 << 0.0 << 0.001 << 0.0 << 0.001 << true;
+    // Lift against alpha: no label at the top, the title keeps its place.
+    QTest::newRow("Cl") << 200 << 300 << -4.0 << 10.0 << -0.3 << 1.13 << false;
+    // Every x negative: the y axis on the right, the x title beyond it.
+    QTest::newRow("negative x") << 300 << 200 << -10.0 << -1.0 << -1.0 << 1.0 << false;
+    QTest::newRow("small") << 150 << 120 << -4.0 << 10.0 << -0.065 << -0.02 << true;
+}
+
+// Titles never touch tick labels: painted text boxes, at least six pixels apart side by side.
+void TestGraphPaint::titlesClearOfLabels()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(double, xMin);
+    QFETCH(double, xMax);
+    QFETCH(double, yMin);
+    QFETCH(double, yMax);
+    QFETCH(bool, moved);
+    QGraph g;
+    setUp(g);
+    g.SetDrawRect(QRect(0, 0, width, height));
+    g.SetMargin(40);
+    g.SetType(2);
+    g.SetXTitle("Alpha");
+    g.SetYTitle("Cm");
+    CCurve *c = g.AddCurve();
+    c->AppendPoint(xMin, yMin);
+    c->AppendPoint(xMax, yMax);
+    g.SetScales();
+
+    RecordingDevice dev(width, height);
+    QPainter p(&dev);
+    g.DrawGraph(p);
+    p.end();
+    const QFontMetrics fm(g.GetLabelFont()); // titles use the same font here
+    auto box = [&](const RecordedText &t) {
+        return QRect(t.pos.x(), t.pos.y() - fm.ascent(), fm.horizontalAdvance(t.text), fm.height());
+    };
+    const QList<RecordedText> labels = dev.textsIn(Labels), titles = dev.textsIn(Titles);
+    QCOMPARE(titles.size(), 2);
+    QVERIFY(!labels.isEmpty());
+    for (const RecordedText &t : titles) {
+        const QRect tb = box(t).adjusted(-6, 0, 6, 0);
+        for (const RecordedText &l : labels)
+            QVERIFY2(!tb.intersects(box(l)), qPrintable(QString("title \"%1\" meets label \"%2\"").arg(t.text, l.text)));
+        QVERIFY(QRect(0, 0, width, height).contains(box(t).topLeft()));
+    }
+    const QPoint yTitle = titles.at(1).pos;
+    const QPoint partPlace(g.px(std::clamp(0.0, g.GetXMin(), g.GetXMax())) - 5, 40 - 5);
+    QCOMPARE(yTitle != partPlace, moved);
 }
 
 void TestGraphPaint::labelPlacement()

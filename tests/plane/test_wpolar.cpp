@@ -117,6 +117,7 @@ private slots:
     void recordRoundTrip();
     void recordCurrent();
     void recordOlderVersions();
+    void recordBankAngle();
     void recordFailures_data();
     void recordFailures();
     void recordPrefixesFail();
@@ -581,6 +582,33 @@ void TestWPolar::recordCurrent()
     QCOMPARE(old.ZCP[1], 0.0);
     QCOMPARE(old.XNP[1], 0.0);
     QCOMPARE(old.eigenvalues[0][1], std::complex<double>());
+}
+
+void TestWPolar::recordBankAngle()
+{
+    // A banked polar keeps its bank in the first spare value of the record; a level one writes
+    // the bytes it always wrote, and files written before read as level.
+    const QByteArray level = Fixture("wpolar_1024_stab.bin");
+    const QByteArray banked = Fixture("wpolar_1024_banked.bin");
+    WPolar p;
+    QVERIFY(Load(p, level, 6));
+    QCOMPARE(p.bankAngle, 0.0);
+    QCOMPARE(Store(p, 6), level);
+    WPolar b;
+    QVERIFY(Load(b, banked, 6));
+    QCOMPARE(b.bankAngle, 30.0);
+    QCOMPARE(Store(b, 6), banked);
+    b.bankAngle = 0.0;
+    QCOMPARE(Store(b, 6), level);
+    // A record that reads over an object that was banked leaves it level.
+    b.bankAngle = 12.0;
+    QVERIFY(Load(b, level, 6));
+    QCOMPARE(b.bankAngle, 0.0);
+    // The older format has no place for it.
+    p.bankAngle = 30.0;
+    WPolar old;
+    QVERIFY(Load(old, Store(p, 5), 5));
+    QCOMPARE(old.bankAngle, 0.0);
 }
 
 void TestWPolar::recordOlderVersions()

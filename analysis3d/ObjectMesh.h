@@ -1,0 +1,13 @@
+#pragma once
+// What the panel mesh builder needs of a plane's or a lone wing's four wing slots (main wing,
+// second wing, elevator, fin), and the links across the centre join that a thick mesh needs
+// after its build, for the runs that mesh an object outside the module.
+
+#include "analysis3d/PanelMesh.h"
+
+class Wing;
+
+// Fills the four slots from the wings' surfaces (a null wing leaves its slot empty).
+void DescribeMeshWings(Wing *const *wings, PanelMeshWing *meshWings);
+// Links each wing's last left surface with its first right surface across the centre.
+void LinkCentreJoins(PanelMesh &mesh, Wing *const *wings, const PanelMeshWing *meshWings);

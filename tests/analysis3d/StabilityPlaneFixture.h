@@ -1,0 +1,127 @@
+#pragma once
+// A small plane for the stability runs: a main wing of NACA 0009 sections whose outer panels
+// carry a trailing-edge flap (hinge at 75 %), an elevator set at -2° and a fin, the tapered
+// surfaces with straight quarter-chord lines; or the lone main
+// wing. Meshed thin (vortex lattice) or thick (3-D panels with wakes) and lent to an engine with
+// a stability polar of the plane's mass and inertia.
+
+#include "ThickWingFixture.h"
+
+#include "analysis3d/ObjectMesh.h"
+#include "analysis3d/PanelAnalysis.h"
+#include "analysis3d/PanelMesh.h"
+#include "plane/Plane.h"
+#include "plane/Surface.h"
+#include "plane/WPolar.h"
+
+#include <memory>
+
+struct StabilityPlaneFixture
+{
+    std::unique_ptr<Foil> plain = MakeNacaFoil(9);
+    std::unique_ptr<Foil> flapped = MakeNacaFoil(9);
+    std::unique_ptr<Plane> plane = std::make_unique<Plane>();
+    std::unique_ptr<PanelMesh> mesh = std::make_unique<PanelMesh>();
+    PanelMeshWing meshWings[4];
+    Wing *wingSlots[4] = {nullptr, nullptr, nullptr, nullptr};
+    WPolar polar;
+    bool isPlane = true;
+    bool thick = false;
+    bool built = false;
+
+    // thick: 3-D panels; withPlane: elevator and fin, else the main wing alone; elevator: the
+    // plane has one; nx chordwise and ny spanwise panels per surface.
+    explicit StabilityPlaneFixture(bool thickPanels, bool withPlane = true, bool elevator = true, int nx = 4,
+                                   int ny = 3)
+        : isPlane(withPlane), thick(thickPanels)
+    {
+        flapped->name = "flapped";
+        flapped->teFlap = true;
+        flapped->teXHinge = 75.0;
+        plain->name = "plain";
+        const Foil *a = plain.get(), *b = flapped.get();
+        Wing::foilLookup = [a, b](const QString &name) { return name == "flapped" ? b : a; };
+
+        Wing &w = plane->MainWing;
+        w.name = "Main";
+        clear(w);
+        w.AppendSectionValues(0.2, 0.0, 0.0, 0.0, 0.0, nx, ny, CosineSpacing, UniformSpacing, "plain", "plain");
+        w.AppendSectionValues(0.2, 0.0, 0.3, 2.0, 0.0, nx, ny, CosineSpacing, UniformSpacing, "flapped", "flapped");
+        w.AppendSectionValues(0.16, 0.0, 0.6, 2.0, 0.01, nx, ny, CosineSpacing, UniformSpacing, "flapped", "flapped");
+        w.ComputeGeometry();
+
+        plane->HasElevator = withPlane && elevator;
+        plane->HasFin = withPlane;
+        plane->Biplane = false;
+        Wing &e = plane->Elevator;
+        e.name = "Elevator";
+        clear(e);
+        e.AppendSectionValues(0.1, 0.0, 0.0, 0.0, 0.0, nx, ny, CosineSpacing, UniformSpacing, "plain", "plain");
+        e.AppendSectionValues(0.08, 0.0, 0.22, 0.0, 0.005, nx, ny, CosineSpacing, UniformSpacing, "plain", "plain");
+        e.ComputeGeometry();
+        Wing &f = plane->Fin;
+        f.name = "Fin";
+        f.isFin = true;
+        f.symmetric = false;
+        clear(f);
+        f.AppendSectionValues(0.1, 0.0, 0.0, 0.0, 0.0, nx, ny, CosineSpacing, UniformSpacing, "plain", "plain");
+        f.AppendSectionValues(0.07, 0.0, 0.12, 0.0, 0.03, nx, ny, CosineSpacing, UniformSpacing, "plain", "plain");
+        f.ComputeGeometry();
+        plane->WingLEPos[Plane::ElevatorIndex] = Vector3d(0.6, 0.0, 0.03);
+        plane->WingTilt[Plane::ElevatorIndex] = -2.0;
+        plane->WingLEPos[Plane::FinIndex] = Vector3d(0.62, 0.0, 0.0);
+        plane->CreateSurfaces();
+
+        wingSlots[0] = &w;
+        if (plane->HasElevator) wingSlots[2] = &e;
+        if (plane->HasFin) wingSlots[3] = &f;
+        for (Wing *wing : wingSlots)
+            if (wing)
+                for (int s = 0; s < wing->surfaceCount; ++s) wing->surfaces[s].ComputeSidePoints(nullptr, 0.0, 0.0);
+        DescribeMeshWings(wingSlots, meshWings);
+        PanelMeshOptions o;
+        o.twoSkins = o.buildWake = thick;
+        o.wakePanelCount = 6;
+        o.wakePanelFactor = 1.2;
+        o.wakeLength = 30.0;
+        built = mesh->BuildPanelMesh(meshWings, 4, o);
+        if (thick) LinkCentreJoins(*mesh, wingSlots, meshWings);
+
+        polar.polarType = WPolar::Stability;
+        polar.analysisMethod = thick ? WPolar::Panels : WPolar::VLM;
+        polar.thinSurfaces = !thick;
+        polar.vlm1 = true;
+        polar.wakePanelCount = o.wakePanelCount;
+        polar.wakePanelFactor = o.wakePanelFactor;
+        polar.wakeLengthFactor = o.wakeLength;
+        polar.dirichlet = true;
+        polar.viscous = false;
+        polar.mass = 2.0;
+        polar.CoG = Vector3d(withPlane ? 0.03 : 0.03, 0.0, 0.0);
+        polar.Ixx = 0.06, polar.Iyy = 0.075, polar.Izz = 0.125, polar.Ixz = 0.0;
+        polar.density = 1.225;
+        polar.refArea = w.planformArea;
+        polar.refSpan = w.planformSpan;
+        polar.refChord = w.MAC;
+        polar.controlCount = 0;
+    }
+
+    // The foils go with the fixture: the wings look up none after it.
+    ~StabilityPlaneFixture() { Wing::foilLookup = {}; }
+    StabilityPlaneFixture(const StabilityPlaneFixture &) = delete;
+    StabilityPlaneFixture &operator=(const StabilityPlaneFixture &) = delete;
+
+    static void clear(Wing &w)
+    {
+        while (w.SectionCount() > 0) w.RemoveSection(w.SectionCount() - 1);
+    }
+
+    void attach(PanelAnalysis &engine)
+    {
+        engine.SetMesh(*mesh, meshWings, wingSlots);
+        engine.SetPolar(&polar, plane->MainWing.MAC);
+        engine.plane = isPlane ? plane.get() : nullptr;
+        engine.symmetric = false;
+        engine.sequence = true;
+    }
+};

@@ -98,7 +98,7 @@ bool PanelAnalysis::AllocateStorage(int nPoints)
     const size_t n = size_t(std::max(panelCount, 1));
     const size_t perPoint = size_t(nPoints) * n;
     // A lent array is the module's, sized for the largest mesh; an own one grows as needed.
-    auto ownOrLent = [](double *&array, std::vector<double> &own, size_t need) {
+    auto ownOrLent = [](double *&array, auto &own, size_t need) {
         if (array && array != own.data()) return;
         if (own.size() < need) own.resize(need);
         array = own.data();

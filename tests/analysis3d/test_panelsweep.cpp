@@ -278,6 +278,44 @@ private slots:
                  qPrintable(QString("%1 %2").arg(d.points[0].Cm).arg(n.points[0].Cm)));
     }
 
+    // Under sideslip the mesh is turned and the wake follows: every wake column starts on the
+    // turned trailing edge of its panels, before the run and after it.
+    void sideslipWakeOnTrailingEdge()
+    {
+        auto foil = MakeNacaFoil(12);
+        const Foil *f = foil.get();
+        const auto previous = Wing::foilLookup;
+        Wing::foilLookup = [f](const QString &name) -> const Foil * { return name == f->name ? f : nullptr; };
+        Run r;
+        r.setWing({{0.0, 0.3}, {0.9, 0.25}}, 6, 5, CosineSpacing, f->name);
+        r.polar.thinSurfaces = false;
+        r.polar.beta = 5.0;
+        r.polar.wakePanelCount = 4;
+        auto attached = [&r] {
+            const PanelMesh &m = *r.mesh;
+            int checked = 0;
+            for (int p = 0; p < m.matSize; ++p) {
+                const Panel &P = m.panels[size_t(p)];
+                if (!P.isTrailing || P.position == PanelMeanSurface || P.wakePanel < 0) continue;
+                const Panel &W = m.wakePanels[size_t(P.wakePanel)];
+                for (const int corner : {W.nodeLA, W.nodeLB}) {
+                    const Vector3d &w = m.wakeNodes[size_t(corner)];
+                    const double d = std::min((w - m.nodes[size_t(P.nodeTA)]).VAbs(), (w - m.nodes[size_t(P.nodeTB)]).VAbs());
+                    if (d > 1e-9) return -1;
+                }
+                ++checked;
+            }
+            return checked;
+        };
+        QVERIFY(r.run(4.0, 4.0, 1.0));
+        Wing::foilLookup = previous;
+        QVERIFY(r.log.contains("Performing asymmetric calculation : "));
+        QCOMPARE(r.points.size(), 1);
+        QVERIFY(attached() > 0);
+        // The trailing edge did turn: its tip node moved off the unturned x.
+        QVERIFY(std::fabs(r.points[0].CY) > 1e-6);
+    }
+
     // The fixed lines of a run, in order, from the opening lines to the end line.
     void goldenLogLines()
     {

@@ -53,8 +53,10 @@ public:
     std::function<void(int, double, double)> pointSink;
     // The warning box about a range longer than a run holds (default: the warning sink).
     std::function<void(const QString &)> warningBox;
-    // A stability sweep, when one is attached; without it a stability polar runs nothing.
+    // A stability sweep, when one is attached; without it a stability polar runs nothing. It
+    // reads the control range below (the engine's alpha is then the polar's angle).
     std::function<void()> stabilityLoop;
+    double ctrlMin = 0.0, ctrlMax = 0.0, ctrlDelta = 0.1;
 
     // Units of the lines that show lengths and speeds.
     double lengthFactor = 1.0;

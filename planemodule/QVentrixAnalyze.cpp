@@ -286,11 +286,19 @@ void QVentrix::LaunchPanelAnalysis(double min, double max, double delta, bool se
     e.sequence = sequence;
     e.trefftz = Trefftz;
     e.maxWakeIter = MaxWakeIter;
+    PanelAnalysisDlg &dlg = *pPanelDlg;
+    PanelSweep &sweep = dlg.sweep;
     if (curWPolar->polarType == WPolar::FixedAngle) {
         e.alpha = curWPolar->alpha;
         e.qInf = min;
         e.qInfMax = max;
         e.qInfDelta = delta;
+    } else if (curWPolar->polarType == WPolar::Stability) {
+        e.alpha = curWPolar->alpha;
+        e.qInf = curWPolar->QInf;
+        sweep.ctrlMin = min;
+        sweep.ctrlMax = max;
+        sweep.ctrlDelta = delta;
     } else {
         e.qInf = curWPolar->QInf;
         e.alpha = min;
@@ -300,8 +308,6 @@ void QVentrix::LaunchPanelAnalysis(double min, double max, double delta, bool se
     e.speedFactor = SpeedFactor();
     if (s_pMainFrame) GetSpeedUnitLabel(e.speedUnitLabel, s_pMainFrame->speedUnit);
 
-    PanelAnalysisDlg &dlg = *pPanelDlg;
-    PanelSweep &sweep = dlg.sweep;
     sweep.mesh = &mesh;
     sweep.maxWakeIter = MaxWakeIter;
     sweep.lengthFactor = s_pMainFrame ? s_pMainFrame->mtoUnit : 1.0;

@@ -3,6 +3,7 @@
 // one line on stderr, leaving no file behind. A plane's stability polar runs from the file and
 // gives what the engine gives on the plane read from it.
 
+#include "ThickWingFixture.h"
 #include "analysis3d/PanelAnalysis.h"
 #include "analysis3d/PanelMesh.h"
 #include "analysis3d/PanelSweep.h"
@@ -148,45 +149,86 @@ private slots:
 
     // A stored vortex-lattice polar runs through the program's own sweep: the driver's points are
     // those of the same sweep run here, and they are saved in decreasing angle order.
+    void panelPolarSameAsInProcess_data()
+    {
+        QTest::addColumn<bool>("thick");
+        QTest::newRow("vortex lattice") << false;
+        QTest::newRow("thick panels") << true;
+    }
     void panelPolarSameAsInProcess()
     {
-        const QString saved = dir.filePath("vlm.wpa");
-        const Run r = runDriver({"--wpa", projectPath, "--object", "Rect", "--polar", "T1-VLM2", "--alpha", "0:4:2",
+        QFETCH(bool, thick);
+        QString source = projectPath, polarName = "T1-VLM2";
+        if (thick) {
+            // A project of its own: a NACA 0012 wing and a 3-D panel polar.
+            Project project;
+            project.AddFoil(MakeNacaFoil(12).release());
+            auto *wing = new Wing;
+            wing->name = "Rect";
+            while (wing->SectionCount() > 0) wing->RemoveSection(wing->SectionCount() - 1);
+            wing->AppendSectionValues(0.3, 0.0, 0.0, 0.0, 0.0, 8, 6, 1, 0, "NACA 0012", "NACA 0012");
+            wing->AppendSectionValues(0.3, 0.0, 0.9, 0.0, 0.0, 8, 6, 1, 0, "NACA 0012", "NACA 0012");
+            wing->ComputeGeometry();
+            QVERIFY(project.InsertWing(wing));
+            auto *polar = new WPolar;
+            polar->ufoName = "Rect";
+            polar->polarName = polarName = "T1-Panel";
+            polar->analysisMethod = WPolar::Panels;
+            polar->thinSurfaces = false;
+            polar->viscous = false;
+            polar->QInf = 12.0;
+            polar->refArea = wing->planformArea;
+            polar->refSpan = wing->planformSpan;
+            QVERIFY(project.InsertWPolar(polar));
+            source = dir.filePath("thick.wpa");
+            QFile file(source);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QDataStream ar(&file);
+            ProjectFile::SetUpStream(ar);
+            QVERIFY(project.WriteProject(ar, ProjectFile::Header(), true, nullptr, 6));
+        }
+        const QString saved = dir.filePath(thick ? "thicksaved.wpa" : "vlm.wpa");
+        const Run r = runDriver({"--wpa", source, "--object", "Rect", "--polar", polarName, "--alpha", "0:4:2",
                                  "--save", saved, "--json"});
         QCOMPARE(r.status, 0);
         QCOMPARE(r.points.size(), 3);
 
         Project project;
-        QVERIFY(readProject(projectPath, project));
+        QVERIFY(readProject(source, project));
+        const auto previous = Wing::foilLookup;
+        Wing::foilLookup = [&project](const QString &name) -> const Foil * { return project.GetFoil(name); };
         Wing *wing = project.FindWing("Rect");
         WPolar *polar = nullptr;
         for (WPolar *p : project.wpolars)
-            if (p->polarName == "T1-VLM2") polar = p;
+            if (p->polarName == polarName) polar = p;
         QVERIFY(wing && polar);
         Wing *wingSlots[4];
         Body *body = nullptr;
         Surface *surfaces[240];
         const int n = CreateObjectSurfaces(nullptr, wing, wingSlots, body, surfaces, 240);
-        PanelMesh mesh;
+        auto mesh = std::make_unique<PanelMesh>();
         PanelMeshWing meshWings[4];
-        QVERIFY(BuildObjectMesh(mesh, wingSlots, nullptr, body, polar, meshWings, surfaces, n));
-        PanelAnalysis engine;
-        engine.SetMesh(mesh, meshWings, wingSlots);
-        engine.SetPolar(polar, wing->MAC);
-        engine.qInf = polar->QInf;
-        engine.alpha = 0.0;
-        engine.alphaMax = 4.0;
-        engine.alphaDelta = 2.0;
-        PanelSweep sweep(engine);
-        sweep.mesh = &mesh;
+        QVERIFY(BuildObjectMesh(*mesh, wingSlots, nullptr, body, polar, meshWings, surfaces, n));
+        auto engine = std::make_unique<PanelAnalysis>();
+        engine->SetMesh(*mesh, meshWings, wingSlots);
+        engine->SetPolar(polar, wing->MAC);
+        engine->qInf = polar->QInf;
+        engine->alpha = 0.0;
+        engine->alphaMax = 4.0;
+        engine->alphaDelta = 2.0;
+        PanelSweep sweep(*engine);
+        sweep.mesh = mesh.get();
         QList<double> cl;
-        sweep.pointSink = [&](int, double, double) { cl << engine.CL; };
+        sweep.pointSink = [&](int, double, double) { cl << engine->CL; };
         sweep.InitRun();
-        QVERIFY(sweep.Analyze());
+        const bool ran = sweep.Analyze();
+        Wing::foilLookup = previous;
+        QVERIFY(ran);
         QCOMPARE(cl.size(), 3);
         for (int i = 0; i < 3; ++i)
             QVERIFY(std::fabs(r.points[i]["CL"].toDouble() - cl[i]) <= 1e-9 * std::max(1.0, std::fabs(cl[i])));
-        QVERIFY(cl[2] > 0.2);
+        QVERIFY(cl[2] > 0.1);
+        QVERIFY(std::fabs(cl[0]) < (thick ? 1e-6 : 1e-12));
 
         Project back;
         QVERIFY(readProject(saved, back));

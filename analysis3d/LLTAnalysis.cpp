@@ -384,9 +384,11 @@ void LLTAnalysis::FillWOpp(WOpp &opp, double V, double alpha) const
 
     double maxBending = 0.0;
     for (int i = 1; i < N; ++i) {
-        const int k = N - i; // solver stations run from the right tip, the point's from the left
-        opp.SpanPos[i] = float(-SpanPos[i]);
-        opp.StripArea[i] = float(StripArea[i]);
+        // Solver stations run from the right tip, the point's from the left: every value of point
+        // station i comes from solver station N - i, so that an asymmetric wing keeps its own.
+        const int k = N - i;
+        opp.SpanPos[i] = float(SpanPos[k]);
+        opp.StripArea[i] = float(StripArea[k]);
         opp.Chord[i] = float(Chord[k]);
         opp.Twist[i] = float(Twist[k]);
         opp.Re[i] = float(Re[k]);

@@ -98,7 +98,7 @@ bool PanelAnalysis::AllocateStorage(int nPoints)
     const size_t n = size_t(std::max(panelCount, 1));
     const size_t perPoint = size_t(nPoints) * n;
     // A lent array is the module's, sized for the largest mesh; an own one grows as needed.
-    auto ownOrLent = [](double *&array, std::vector<double> &own, size_t need) {
+    auto ownOrLent = [](double *&array, auto &own, size_t need) {
         if (array && array != own.data()) return;
         if (own.size() < need) own.resize(need);
         array = own.data();
@@ -1229,7 +1229,8 @@ bool PanelAnalysis::QInfLoop(const std::function<void(int, double)> &onPoint)
     ComputeOnBodySpeeds(q0, qInfDelta, count);
     for (int i = 0; i < count && !cancel; ++i) {
         const double q = q0 + i * qInfDelta;
-        UpdateOutput(QObject::tr("      Computing Plane for QInf=%1").arg(q, 7, 'f', 2) + "m/s\n");
+        UpdateOutput(QObject::tr("      Computing Plane for QInf=%1").arg(q * speedFactor, 7, 'f', 2) + speedUnitLabel
+                     + "\n");
         ComputeAeroCoefs(alpha, q, i);
         if (onPoint) onPoint(i, alpha);
         progress += 5.0;

@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class PanelMesh;
@@ -205,6 +206,9 @@ public:
     double cmTotal = 0.0, rollCoef = 0.0, cnTotal = 0.0;
     double qInf = 0.0, qInfMax = 0.0, qInfDelta = 0.0;
     double eps = 1.0e-7;
+    // The speed of a fixed-angle point is logged in the user's unit.
+    double speedFactor = 1.0;
+    QString speedUnitLabel = QStringLiteral("m/s");
     double farFieldFactor = 10.0;
     const double *coreSize = nullptr; // the "CoreSize" setting, read at every kernel call
 
@@ -270,7 +274,22 @@ private:
     double panelCore() const;
     bool wingPresent(int w) const { return wings[w].panelCount > 0; }
 
-    std::vector<double> ownMatrix, ownWakeMatrix, ownRhsWork, ownRhsRef, sigmaCopy;
+    // The two matrices are written whole before they are read: left uninitialised when they
+    // grow, so that sizing them does not touch 400 MB at once (the first touch then happens row
+    // by row in the matrix build, between the event-loop calls).
+    template <typename T> struct UninitialisedAllocator : std::allocator<T>
+    {
+        template <typename U> struct rebind { using other = UninitialisedAllocator<U>; };
+        UninitialisedAllocator() = default;
+        template <typename U> UninitialisedAllocator(const UninitialisedAllocator<U> &) {}
+        template <typename U> void construct(U *p) { ::new (static_cast<void *>(p)) U; }
+        template <typename U, typename... A> void construct(U *p, A &&...a)
+        {
+            ::new (static_cast<void *>(p)) U(std::forward<A>(a)...);
+        }
+    };
+    std::vector<double, UninitialisedAllocator<double>> ownMatrix, ownWakeMatrix;
+    std::vector<double> ownRhsWork, ownRhsRef, sigmaCopy;
     // Induced velocity at every far-field point of each unit solution (u, w), so that the far
     // field of any angle is a combination of the two, while the strengths are that combination.
     std::vector<Vector3d> uFarVi, wFarVi;

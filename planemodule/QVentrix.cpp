@@ -94,6 +94,7 @@ QVentrix::QVentrix(QWidget *parent)
     pPanelDlg = new PanelAnalysisDlg(m_engine.get(), this);
     LLTAnalysis::SetSettings(20, 20.0, 0.01);
     CreateLLTDialog();
+    InstallFoilLookup();
 
     SetupLayout();
     Connect();
@@ -102,6 +103,7 @@ QVentrix::QVentrix(QWidget *parent)
 
 QVentrix::~QVentrix()
 {
+    RemoveFoilLookup();
     // The run windows are children and go with the module; the others belong to the main window.
     delete pGL3dWingDlg;
     delete pGL3dBodyDlg;

@@ -325,8 +325,8 @@ public slots:
     void OnSequence();
     void OnStoreWOpp();
     void OnInitLLTCalc();
-    void OnAnalyze() {}
-    void OnReadAnalysisData() {}
+    void OnAnalyze();
+    void OnReadAnalysisData();
     void OnCurveStyle(int);
     void OnCurveWidth(int);
     void OnCurveColor();
@@ -549,6 +549,27 @@ public:
     class ManageBodiesDlg *pManageBodiesDlg = nullptr;
     // Draws the AVL export's component index; null means the program's global generator.
     static class QRandomGenerator *s_pAVLRandom;
+
+public:
+    // Analysis launch and result intake
+    bool analysisRunning = false; // a run is turning the event loop
+    double storedAlpha = 0.0;     // the angle of the panel point being stored
+    double SpeedFactor() const;
+    bool HasFoil(const QString &name) const;
+    void UpdateAnalysisControls();
+    void LaunchLLTAnalysis(double min, double max, double delta, bool sequence, bool initLLT);
+    void LaunchPanelAnalysis(double min, double max, double delta, bool sequence);
+    // A computed plane point (planeOpp null), or one read from a project, into the polar and list.
+    void AddPOpp(bool pointOut, const double *cp, const double *doublets, const double *sources,
+                 PlaneOpp *planeOpp);
+    void StorePanelPoint(int i, double alpha, double V);
+    QColor NewPointColor(bool planePoint) const;
+    // The wings find their foils in the project's list: a thick mesh needs their contours
+    // whether or not an editor was opened first.
+    void InstallFoilLookup();
+    void RemoveFoilLookup();
+    void FillPanelWOpp(WOpp &o, int slot, double qInf, double alpha, bool pointOut, const double *doublets,
+                       const double *sources, const double *cp) const;
 
 private:
     void SetupGraphs();

@@ -21,32 +21,3 @@ void QVentrix::CreateLLTDialog()
         }
     };
 }
-
-void QVentrix::AddWOpp(double qInf, double alpha, bool pointOut, const double *, const double *, const double *)
-{
-    if (!curWing || !curWPolar || !lltDlg) return;
-    if (pointOut && !keepOutOpps) return;
-    auto *opp = new WOpp;
-    lltDlg->sweep.solver.FillWOpp(*opp, qInf, alpha);
-    opp->WingName = curWing->name;
-    opp->PolarName = curWPolar->polarName;
-    curWPolar->AddWOpp(*opp);
-    if (!storeWOpp || !woppArray) {
-        delete opp;
-        return;
-    }
-    // A point of the same wing and polar at the same key (angle, or speed for fixed-angle
-    // polars) is replaced.
-    const bool bySpeed = curWPolar->polarType == WPolar::FixedAngle;
-    for (int i = 0; i < woppArray->size(); ++i) {
-        WOpp *old = woppArray->at(i);
-        if (old->WingName != opp->WingName || old->PolarName != opp->PolarName) continue;
-        if (bySpeed ? std::fabs(old->QInf - qInf) < 0.1 : std::fabs(old->Alpha - alpha) < 0.005) {
-            if (curWOpp == old) curWOpp = opp;
-            delete old;
-            (*woppArray)[i] = opp;
-            return;
-        }
-    }
-    woppArray->append(opp);
-}

@@ -20,7 +20,7 @@
 
 bool QVentrix::AnalysisRunning() const
 {
-    return (lltDlg && lltDlg->IsRunning()) || (pPanelDlg && pPanelDlg->IsRunning());
+    return analysisRunning || (lltDlg && lltDlg->IsRunning()) || (pPanelDlg && pPanelDlg->IsRunning());
 }
 
 namespace {

@@ -256,6 +256,7 @@ void QVentrix::SelectWPolar(bool keepCurrent, QString polarName)
         if (m_engine && curWing) m_engine->SetPolar(curWPolar, curWing->MAC);
     }
     stale.bResetglLegend = true;
+    UpdateAnalysisControls();
     UpdatePanelControls();
 }
 

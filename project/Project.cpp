@@ -73,50 +73,15 @@ namespace {
 
 bool caseLess(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; }
 
-// Same point of a wing or plane polar: the key the polar type orders its points by.
-template <class Point> bool sameKey(const Point &a, const Point &b, int type)
+// Loaded points count as the same point within these keys: tighter than a computed point's, so
+// that distinct points of a file never merge.
+double loadedTolerance(int type)
 {
-    if (type == WPolar::FixedAngle) return qAbs(a.QInf - b.QInf) < 0.001;
-    if (type == WPolar::Stability) return qAbs(a.Ctrl - b.Ctrl) < 0.0001;
-    return qAbs(a.Alpha - b.Alpha) < 0.001;
+    if (type == WPolar::FixedAngle) return 0.001;
+    if (type == WPolar::Stability) return 0.0001;
+    return 0.001;
 }
 
-template <class Point> double orderKey(const Point &p, int type)
-{
-    if (type == WPolar::FixedAngle) return p.QInf;
-    if (type == WPolar::Stability) return p.Ctrl;
-    return p.Alpha;
-}
-
-// Replaces a point of the same object, polar and key, else inserts in object, polar, key order.
-template <class Point> Point *storePoint(QList<Point *> &list, Point *point, const QString &(*object)(const Point &))
-{
-    for (int i = 0; i < list.size(); ++i) {
-        Point *e = list[i];
-        if (object(*e) == object(*point) && e->PolarName == point->PolarName
-            && sameKey(*e, *point, point->PolarType)) {
-            delete e;
-            list[i] = point;
-            return point;
-        }
-    }
-    int i = 0;
-    for (; i < list.size(); ++i) {
-        const Point *e = list[i];
-        const int byObject = object(*point).compare(object(*e), Qt::CaseInsensitive);
-        if (byObject < 0) break;
-        if (byObject > 0) continue;
-        const int byPolar = point->PolarName.compare(e->PolarName, Qt::CaseInsensitive);
-        if (byPolar < 0) break;
-        if (byPolar > 0) continue;
-        if (orderKey(*point, point->PolarType) < orderKey(*e, e->PolarType)) break;
-    }
-    list.insert(i, point);
-    return point;
-}
-
-const QString &wingOf(const WOpp &o) { return o.WingName; }
-const QString &planeOf(const PlaneOpp &o) { return o.PlaneName; }
 
 } // namespace
 
@@ -218,13 +183,16 @@ WPolar *Project::InsertWPolar(WPolar *polar)
 WOpp *Project::InsertWOpp(WOpp *opp)
 {
     if (!opp) return nullptr;
-    return storePoint(wopps, opp, &wingOf);
+    // A point read from a file keeps its own style when it replaces one.
+    PlacePoint(wopps, opp, [](const WOpp &o) { return o.WingName; }, loadedTolerance(opp->PolarType), false);
+    return opp;
 }
 
 PlaneOpp *Project::AddPOpp(PlaneOpp *popp)
 {
     if (!popp) return nullptr;
-    return storePoint(popps, popp, &planeOf);
+    PlacePoint(popps, popp, [](const PlaneOpp &o) { return o.PlaneName; }, loadedTolerance(popp->PolarType), false);
+    return popp;
 }
 
 Wing *Project::FindWing(const QString &name) const

@@ -26,6 +26,52 @@ class WPolar;
 class WOpp;
 class PlaneOpp;
 
+// The key a wing or plane operating point is ordered by under its polar type: the angle of
+// attack, the speed of a fixed-angle polar, the control value of a stability polar.
+template <class Point> double PointKey(const Point &p)
+{
+    if (p.PolarType == WPolar::FixedAngle) return p.QInf;
+    if (p.PolarType == WPolar::Stability) return p.Ctrl;
+    return p.Alpha;
+}
+
+// Places a point among the points of the same object (objectOf) and polar, which stand in
+// decreasing key order: it replaces the first one whose key lies within tolerance (taking its
+// colour, style, width and visibility when takeStyle is set; the old point is deleted and
+// returned through replaced, as a dangling address for callers that held it), else goes before
+// the first whose key is smaller, else to the end of the list. Points of other objects or
+// polars never stop the walk.
+template <class Point, class ObjectOf>
+void PlacePoint(QList<Point *> &list, Point *point, const ObjectOf &objectOf, double tolerance, bool takeStyle,
+                const Point **replaced = nullptr)
+{
+    if (replaced) *replaced = nullptr;
+    const double key = PointKey(*point);
+    for (int i = 0; i < list.size(); ++i) {
+        Point *old = list[i];
+        if (old == point || objectOf(*old) != objectOf(*point) || old->PolarName != point->PolarName) continue;
+        const double oldKey = PointKey(*old);
+        if (qAbs(key - oldKey) < tolerance) {
+            if (takeStyle) {
+                point->Color = old->Color;
+                point->Style = old->Style;
+                point->Width = old->Width;
+                point->IsVisible = old->IsVisible;
+                point->ShowPoints = old->ShowPoints;
+            }
+            if (replaced) *replaced = old;
+            delete old;
+            list[i] = point;
+            return;
+        }
+        if (key > oldKey) {
+            list.insert(i, point);
+            return;
+        }
+    }
+    list.append(point);
+}
+
 // Also what the wing polars' texts learn of their plane or wing.
 class Project : public UfoLookup
 {

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -13,8 +14,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
-PanelAnalysisDlg::PanelAnalysisDlg(PanelAnalysis *e, QWidget *parent) : QDialog(parent), engine(e)
+PanelAnalysisDlg::PanelAnalysisDlg(PanelAnalysis *e, QWidget *parent) : QDialog(parent), engine(e), sweep(*e)
 {
     setWindowTitle(tr("3D Panel Analysis"));
     SetupLayout();
@@ -84,10 +86,10 @@ void PanelAnalysisDlg::InitDialog()
     engine->pointOut = false;
     engine->cancel = false;
     engine->warning = false;
+    engine->logSink = [this](const QString &text) { UpdateOutput(text); };
     WriteLogHeader();
-    UpdateOutput(engine->symmetric ? QStringLiteral("Performing symmetric calculation\n")
-                                   : QStringLiteral("Performing asymmetric calculation : \n"));
-    UpdateOutput(QStringLiteral("Counted %1 panel elements\n\n").arg(engine->panelCount, 4));
+    sweep.InitRun();
+    progressBar->setRange(0, 100);
 }
 
 bool PanelAnalysisDlg::Analyze()
@@ -96,62 +98,24 @@ bool PanelAnalysisDlg::Analyze()
     running = true;
     engine->logSink = [this](const QString &text) { UpdateOutput(text); };
     engine->eventHook = [] { QCoreApplication::processEvents(); };
+    if (!sweep.warningBox)
+        sweep.warningBox = [this](const QString &text) { QMessageBox::warning(this, tr("Warning"), text); };
     QCoreApplication::processEvents();
 
     cancelButton->setText(tr("Cancel"));
     isFinished = false;
-    const PanelPolarSettings &p = engine->polar;
-    if (p.analysisMethod == 2) {
-        UpdateOutput(QStringLiteral("Launching 3D Panel Analysis....\n"));
-        UpdateOutput(p.dirichlet ? QStringLiteral("Using Dirichlet boundary conditions\n")
-                                 : QStringLiteral("Using Neumann boundary conditions\n"));
-    } else {
-        UpdateOutput(p.vlm1 ? QStringLiteral("Launching VLM1 Analysis....\n") : QStringLiteral("Launching VLM2 Analysis....\n"));
-    }
-    switch (p.polarType) {
-    case 1:
-        UpdateOutput(QStringLiteral("Type 2 - Fixed lift polar"));
-        break;
-    case 3:
-        UpdateOutput(QStringLiteral("Type 4 - Fixed angle of attack polar"));
-        break;
-    case 4:
-        UpdateOutput(QStringLiteral("Type 7 - Stability polar"));
-        break;
-    default:
-        UpdateOutput(QStringLiteral("Type 1 - Fixed speed polar"));
-    }
-    engine->cancel = false;
-
     // The bar runs over the sweep's work units: the matrix, the solve, the far field and the
     // points each add their share to the engine's progress.
-    {
-        const double N = engine->panelCount;
-        double first = engine->polar.polarType == 3 ? engine->qInf : engine->alpha;
-        double last = engine->polar.polarType == 3 ? engine->qInfMax : engine->alphaMax;
-        double step = engine->polar.polarType == 3 ? engine->qInfDelta : engine->alphaDelta;
-        const double c = engine->SweepCount(first, last, step);
-        const bool thick = p.analysisMethod == 2 && !p.thinSurfaces;
-        const double units = engine->polar.polarType == 3
-                                 ? 10 + 10 * N / 400 + 10 * N / 400 + 30 * N / 400 + c + 5 * c + (thick ? 1 : 0)
-                                 : 10 + 10 * N / 400 + 30 * N / 400 + 10 * N * c / 400 + c + 5 * c + (thick ? 1 : 0);
-        progressBar->setRange(0, std::max(1, int(units)));
-    }
-    QTimer timer;
-    connect(&timer, &QTimer::timeout, this, &PanelAnalysisDlg::OnProgress);
-    timer.start(100);
+    progressBar->setRange(0, sweep.ProgressUnits());
+    engine->progress = 0.0;
+    auto timer = std::make_unique<QTimer>();
+    connect(timer.get(), &QTimer::timeout, this, &PanelAnalysisDlg::OnProgress);
+    timer->start(100);
     QCoreApplication::processEvents();
 
-    if (p.polarType == 3)
-        engine->QInfLoop(nullptr);
-    else if (p.polarType != 4)
-        engine->AlphaLoop(nullptr);
+    sweep.Analyze();
 
-    if (engine->warning)
-        UpdateOutput(QStringLiteral("\nPanel Analysis completed ... Errors encountered\n"));
-    else if (!engine->cancel)
-        UpdateOutput(QStringLiteral("\nPanel Analysis completed successfully\n"));
-    timer.stop();
+    timer->stop();
     OnProgress();
     if (!engine->cancel && !engine->warning) progressBar->setValue(progressBar->maximum());
 

@@ -5,6 +5,7 @@
 
 #include "analysis3d/AnalysisLog.h"
 #include "analysis3d/PanelAnalysis.h"
+#include "analysis3d/PanelSweep.h"
 
 #include <QDialog>
 
@@ -35,6 +36,8 @@ public:
     bool IsRunning() const { return running; }
 
     PanelAnalysis *engine = nullptr;
+    // The run itself; the launch sets its mesh, point sink and units.
+    PanelSweep sweep;
     QTextEdit *logView = nullptr;
     QPushButton *cancelButton = nullptr;
     QProgressBar *progressBar = nullptr;

@@ -3,7 +3,8 @@
 //   plumo-wing GEOMETRY [MESH] [ANALYSIS] [--json] [--cp FILE]
 //   GEOMETRY: --section Y,CHORD,OFFSET,DIHEDRAL,TWIST[,FOIL]   (repeated, root first; metres and
 //               degrees; FOIL = NACA digits or a .dat path)
-//             | --wpa FILE --object NAME [--polar NAME] [--save FILE]
+//             | --wpa FILE --object NAME [--polar NAME] [--save FILE]   (a stored polar runs by its own
+//               method; llt, vlm1, vlm2 and panel run the program's own sweeps)
 //   MESH:     --nx N --ny N --xdist uniform|cosine --ydist uniform|cosine|sine|-sine
 //   ANALYSIS: --method llt|vlm1|vlm2|panel  --type 1|2|4|7  --speed V  --density RHO
 //             --viscosity NU  --mass KG  --cog X,Y,Z  --alpha A | A0:A1:DA  --beta B  --ground H
@@ -30,6 +31,8 @@
 #include "analysis3d/PanelAnalysis.h"
 #include "analysis3d/ObjectMesh.h"
 #include "analysis3d/PanelMesh.h"
+#include "analysis3d/PanelSweep.h"
+#include "plane/PlaneOpp.h"
 #include "analysis3d/StabilityRun.h"
 #include "core/WarningSink.h"
 #include "foil/Foil.h"
@@ -246,9 +249,9 @@ Settings parse(int argc, char **argv)
                 throw BadInput{QString("--type 7 --wpa: give --polar, the name of a stability polar; no --save")};
             return s;
         }
+        // A stored --polar brings its own method; a polar of the arguments is a lifting line
+        // unless --method says otherwise.
         if (!s.methodGiven) s.method = "llt";
-        if (s.method != "llt")
-            throw BadInput{QString("--wpa: project objects are analysed by --method llt only in this build")};
         return s;
     }
     if (s.sections.size() < 2) throw BadInput{QString("give at least two --section, root first")};
@@ -449,6 +452,142 @@ int runLiftingLine(const Settings &s, Wing &wing, WPolar &polar, QList<Polar *> 
 }
 
 
+// A vortex-lattice or 3-D panel run of a wing or plane of a project file, by the same sweep as
+// the program's window: the object's mesh for the polar, one point per line, and with --save
+// the points stored in the project, which is written whole to that file or not at all.
+int runPanelObject(Settings &s, Project &project, const ProjectFile::Header &header, Plane *plane, Wing *wing,
+                   WPolar *polar, std::unique_ptr<WPolar> ownPolar = {})
+{
+    if (polar->polarType == WPolar::Stability) throw BadInput{QString("--polar: '%1' is a stability polar").arg(polar->polarName)};
+    if (polar->polarType != WPolar::FixedSpeed && polar->polarType != WPolar::FixedLift
+        && polar->polarType != WPolar::FixedAngle)
+        throw BadInput{QString("--polar: '%1' has no sweep of its own type").arg(polar->polarName)};
+    const bool bySpeed = polar->polarType == WPolar::FixedAngle;
+    if (bySpeed ? s.alphas.size() != 1 && !ownPolar : s.speeds.size() != 1)
+        throw BadInput{bySpeed ? QString("'%1' sweeps the speed: give --speed V0:V1:DV").arg(polar->polarName)
+                               : QString("'%1' sweeps the angle: give one --speed at most").arg(polar->polarName)};
+
+    Wing *wingSlots[4];
+    Body *body = nullptr;
+    Surface *surfaces[240];
+    const int surfaceCount = CreateObjectSurfaces(plane, wing, wingSlots, body, surfaces, 240);
+    auto mesh = std::make_unique<PanelMesh>();
+    PanelMeshWing meshWings[4];
+    if (!BuildObjectMesh(*mesh, wingSlots, plane, body, polar, meshWings, surfaces, surfaceCount))
+        throw BadInput{QString("the panel mesh of '%1' cannot be built").arg(s.objectName)};
+
+    auto engine = std::make_unique<PanelAnalysis>();
+    engine->foilPolars = &project.polars;
+    engine->SetMesh(*mesh, meshWings, wingSlots);
+    engine->SetPolar(polar, wing->MAC);
+    engine->plane = plane;
+    engine->body = body;
+    engine->sequence = true;
+    engine->trefftz = true;
+    if (bySpeed) {
+        engine->alpha = polar->alpha;
+        engine->qInf = s.speeds.front();
+        engine->qInfMax = s.speeds.back();
+        engine->qInfDelta = s.speeds.size() > 1 ? s.speeds[1] - s.speeds[0] : 1.0;
+    } else {
+        engine->qInf = polar->QInf;
+        engine->alpha = s.alphas.front();
+        engine->alphaMax = s.alphas.back();
+        engine->alphaDelta = s.alphas.size() > 1 ? s.alphas[1] - s.alphas[0] : 1.0;
+    }
+    PanelSweep sweep(*engine);
+    sweep.mesh = mesh.get();
+    sweep.warningBox = [](const QString &text) { std::fprintf(stderr, "plumo-wing: %s\n", text.toLocal8Bit().constData()); };
+
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<Point> points;
+    std::vector<std::unique_ptr<WOpp>> wopps;
+    std::vector<std::unique_ptr<PlaneOpp>> popps;
+    sweep.pointSink = [&](int i, double a, double V) {
+        Point p;
+        p.alpha = a;
+        p.speed = V;
+        p.CL = engine->CL;
+        p.CDi = engine->ICd;
+        p.CDv = engine->VCd;
+        p.CY = engine->CY;
+        p.Cm = engine->Cm;
+        p.Cl = engine->Cl;
+        p.Cn = engine->Cn;
+        p.XCP = engine->CP.x;
+        p.converged = !engine->pointOut;
+        points.push_back(p);
+        if (s.saveFile.isEmpty()) return;
+        const size_t N = size_t(engine->panelCount);
+        const double *mu = engine->mu.data() + size_t(i) * N;
+        const double *sigma = engine->sigma.data() + size_t(i) * N;
+        const double *cp = engine->cp.data() + size_t(i) * N;
+        if (plane) {
+            auto popp = std::make_unique<PlaneOpp>();
+            popp->PlaneName = plane->PlaneName;
+            popp->PolarType = polar->polarType;
+            popp->VLM1 = polar->vlm1;
+            for (int k = 0; k < 4; ++k) {
+                popp->HasWing[k] = wingSlots[k] != nullptr;
+                if (wingSlots[k]) FillWingOpp(popp->WingOpp[k], *engine, k, *wingSlots[k], *polar, V, a, engine->pointOut, mu, sigma, cp);
+            }
+            FillRunResults(popp->WingOpp[0], *engine, nullptr, nullptr, nullptr);
+            popp->Alpha = a;
+            popp->QInf = V;
+            popp->Beta = polar->beta;
+            popp->StationCount = popp->WingOpp[0].StationCount;
+            popp->PanelCount = std::clamp(engine->panelCount, 0, int(PlaneOpp::MaxPanels));
+            for (int q = 0; q < popp->PanelCount; ++q) {
+                popp->Cp[q] = float(cp[q]);
+                popp->DoubletStrength[q] = float(mu[q]);
+                popp->SourceStrength[q] = float(sigma[q]);
+            }
+            popps.push_back(std::move(popp));
+        } else {
+            auto opp = std::make_unique<WOpp>();
+            FillWingOpp(*opp, *engine, 0, *wing, *polar, V, a, engine->pointOut, mu, sigma, cp);
+            FillRunResults(*opp, *engine, mu, sigma, cp);
+            wopps.push_back(std::move(opp));
+        }
+    };
+    sweep.InitRun();
+    sweep.Analyze();
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+
+    QTextStream out(stdout);
+    if (!s.json) out << "alpha beta speed CL CDi CDv CD CY Cm Cl Cn XCP converged ms\n";
+    bool all = !engine->warning;
+    for (Point &p : points) {
+        p.ms = ms / std::max<size_t>(1, points.size());
+        all = all && p.converged;
+        printPoint(out, s, p);
+    }
+    out.flush();
+    if (s.saveFile.isEmpty()) return all && !points.empty() ? 0 : 1;
+
+    if (ownPolar) polar = project.InsertWPolar(ownPolar.release());
+    if (!polar) throw BadInput{QString("--save: the polar cannot enter the project")};
+    for (std::unique_ptr<WOpp> &opp : wopps) {
+        opp->PolarName = polar->polarName;
+        polar->AddWOpp(*opp);
+        project.InsertWOpp(opp.release());
+    }
+    for (std::unique_ptr<PlaneOpp> &popp : popps) {
+        popp->PolarName = polar->polarName;
+        for (WOpp &w : popp->WingOpp) w.PolarName = polar->polarName;
+        polar->AddPlaneOpp(*popp);
+        project.AddPOpp(popp.release());
+    }
+    QSaveFile file(s.saveFile);
+    if (!file.open(QIODevice::WriteOnly)) throw BadInput{QString("--save: %1: %2").arg(s.saveFile, file.errorString())};
+    QDataStream ar(&file);
+    ProjectFile::SetUpStream(ar);
+    if (!project.WriteProject(ar, header, true, nullptr, 6) || !file.commit())
+        throw BadInput{QString("--save: %1: %2").arg(s.saveFile, file.errorString())};
+    return all && !points.empty() ? 0 : 1;
+}
+
 // The stability run of type 7 on a lent mesh: one line per control value.
 int runStability(const Settings &s, PanelAnalysis &engine, const WPolar &polar)
 {
@@ -613,7 +752,8 @@ int runProjectObject(Settings &s)
     Wing::foilLookup = [&project](const QString &name) -> const Foil * { return project.GetFoil(name); };
 
     Wing *wing = nullptr;
-    if (Plane *plane = project.FindPlane(s.objectName)) wing = &plane->MainWing;
+    Plane *plane = project.FindPlane(s.objectName);
+    if (plane) wing = &plane->MainWing;
     if (!wing) wing = project.FindWing(s.objectName);
     if (!wing) throw BadInput{QString("--object: no wing or plane '%1' in %2").arg(s.objectName, s.wpaFile)};
 
@@ -630,8 +770,7 @@ int runProjectObject(Settings &s)
         for (WPolar *p : project.wpolars)
             if (p->ufoName == s.objectName && p->polarName == s.polarName) polar = p;
         if (!polar) throw BadInput{QString("--polar: '%1' has no polar '%2'").arg(s.objectName, s.polarName)};
-        if (polar->analysisMethod != WPolar::LLT)
-            throw BadInput{QString("--polar: '%1' is not a lifting-line polar").arg(s.polarName)};
+        if (polar->analysisMethod != WPolar::LLT) return runPanelObject(s, project, header, plane, wing, polar);
         if (polar->polarType == WPolar::Stability)
             throw BadInput{QString("--polar: '%1' is a stability polar").arg(s.polarName)};
         s.type = polar->polarType == WPolar::FixedLift ? 2 : polar->polarType == WPolar::FixedAngle ? 4 : 1;
@@ -639,6 +778,27 @@ int runProjectObject(Settings &s)
             throw BadInput{s.type == 4 ? QString("--polar '%1' sweeps the speed: give --speed V0:V1:DV").arg(s.polarName)
                                        : QString("--polar '%1' sweeps the angle: give one --speed at most").arg(s.polarName)};
         if (s.type == 4) s.alphas = {polar->alpha};
+    } else if (s.method != "llt") {
+        ownPolar = std::make_unique<WPolar>();
+        polar = ownPolar.get();
+        polar->ufoName = s.objectName;
+        polar->analysisMethod = WPolar::Panels;
+        polar->vlm1 = s.method != "vlm2";
+        polar->thinSurfaces = s.method != "panel";
+        polar->polarType = s.type == 1 ? WPolar::FixedSpeed : s.type == 2 ? WPolar::FixedLift : WPolar::FixedAngle;
+        polar->QInf = s.speeds.front();
+        polar->alpha = s.alphas.front();
+        polar->density = s.density;
+        polar->viscosity = s.viscosity;
+        polar->mass = s.mass;
+        polar->CoG = s.cog;
+        polar->beta = s.beta;
+        polar->viscous = s.viscous;
+        polar->refArea = wing->planformArea;
+        polar->refSpan = wing->planformSpan;
+        polar->refChord = wing->MAC;
+        polar->polarName = QString("plumo-wing-%1").arg(s.method);
+        return runPanelObject(s, project, header, plane, wing, polar, std::move(ownPolar));
     } else {
         ownPolar = std::make_unique<WPolar>();
         polar = ownPolar.get();

@@ -3,6 +3,10 @@
 // one line on stderr, leaving no file behind. A plane's stability polar runs from the file and
 // gives what the engine gives on the plane read from it.
 
+#include "ThickWingFixture.h"
+#include "analysis3d/PanelAnalysis.h"
+#include "analysis3d/PanelMesh.h"
+#include "analysis3d/PanelSweep.h"
 #include "StabilityPlaneFixture.h"
 
 #include "analysis3d/ObjectMesh.h"
@@ -84,6 +88,13 @@ private slots:
         polar->refArea = wing->planformArea;
         polar->refSpan = wing->planformSpan;
         QVERIFY(project.InsertWPolar(polar));
+        auto *vlm = new WPolar(*polar);
+        vlm->polarName = "T1-VLM2";
+        vlm->analysisMethod = WPolar::Panels;
+        vlm->thinSurfaces = true;
+        vlm->vlm1 = false;
+        vlm->viscous = false;
+        QVERIFY(project.InsertWPolar(vlm));
         projectPath = dir.filePath("rect.wpa");
         QFile file(projectPath);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -105,7 +116,7 @@ private slots:
         Project project;
         QVERIFY(readProject(saved, project));
         QCOMPARE(project.wings.size(), 1);
-        QCOMPARE(project.wpolars.size(), 1);
+        QCOMPARE(project.wpolars.size(), 2); // with the lattice polar of the fixture
         const WPolar *polar = project.wpolars.first();
         QCOMPARE(polar->polarName, QString("T1-LLT"));
         QCOMPARE(polar->PointCount(), 3);
@@ -129,11 +140,103 @@ private slots:
         QCOMPARE(r.points.size(), 1);
         Project project;
         QVERIFY(readProject(saved, project));
-        QCOMPARE(project.wpolars.size(), 2);
+        QCOMPARE(project.wpolars.size(), 3);
         QCOMPARE(project.wopps.size(), 1);
         const double V = r.points[0]["speed"].toDouble();
         const double CL = r.points[0]["CL"].toDouble();
         QVERIFY(std::fabs(0.5 * 1.225 * V * V * 6.0 * CL / (2.0 * 9.81) - 1.0) < 1e-6);
+    }
+
+    // A stored vortex-lattice polar runs through the program's own sweep: the driver's points are
+    // those of the same sweep run here, and they are saved in decreasing angle order.
+    void panelPolarSameAsInProcess_data()
+    {
+        QTest::addColumn<bool>("thick");
+        QTest::newRow("vortex lattice") << false;
+        QTest::newRow("thick panels") << true;
+    }
+    void panelPolarSameAsInProcess()
+    {
+        QFETCH(bool, thick);
+        QString source = projectPath, polarName = "T1-VLM2";
+        if (thick) {
+            // A project of its own: a NACA 0012 wing and a 3-D panel polar.
+            Project project;
+            project.AddFoil(MakeNacaFoil(12).release());
+            auto *wing = new Wing;
+            wing->name = "Rect";
+            while (wing->SectionCount() > 0) wing->RemoveSection(wing->SectionCount() - 1);
+            wing->AppendSectionValues(0.3, 0.0, 0.0, 0.0, 0.0, 8, 6, 1, 0, "NACA 0012", "NACA 0012");
+            wing->AppendSectionValues(0.3, 0.0, 0.9, 0.0, 0.0, 8, 6, 1, 0, "NACA 0012", "NACA 0012");
+            wing->ComputeGeometry();
+            QVERIFY(project.InsertWing(wing));
+            auto *polar = new WPolar;
+            polar->ufoName = "Rect";
+            polar->polarName = polarName = "T1-Panel";
+            polar->analysisMethod = WPolar::Panels;
+            polar->thinSurfaces = false;
+            polar->viscous = false;
+            polar->QInf = 12.0;
+            polar->refArea = wing->planformArea;
+            polar->refSpan = wing->planformSpan;
+            QVERIFY(project.InsertWPolar(polar));
+            source = dir.filePath("thick.wpa");
+            QFile file(source);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QDataStream ar(&file);
+            ProjectFile::SetUpStream(ar);
+            QVERIFY(project.WriteProject(ar, ProjectFile::Header(), true, nullptr, 6));
+        }
+        const QString saved = dir.filePath(thick ? "thicksaved.wpa" : "vlm.wpa");
+        const Run r = runDriver({"--wpa", source, "--object", "Rect", "--polar", polarName, "--alpha", "0:4:2",
+                                 "--save", saved, "--json"});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.points.size(), 3);
+
+        Project project;
+        QVERIFY(readProject(source, project));
+        const auto previous = Wing::foilLookup;
+        Wing::foilLookup = [&project](const QString &name) -> const Foil * { return project.GetFoil(name); };
+        Wing *wing = project.FindWing("Rect");
+        WPolar *polar = nullptr;
+        for (WPolar *p : project.wpolars)
+            if (p->polarName == polarName) polar = p;
+        QVERIFY(wing && polar);
+        Wing *wingSlots[4];
+        Body *body = nullptr;
+        Surface *surfaces[240];
+        const int n = CreateObjectSurfaces(nullptr, wing, wingSlots, body, surfaces, 240);
+        auto mesh = std::make_unique<PanelMesh>();
+        PanelMeshWing meshWings[4];
+        QVERIFY(BuildObjectMesh(*mesh, wingSlots, nullptr, body, polar, meshWings, surfaces, n));
+        auto engine = std::make_unique<PanelAnalysis>();
+        engine->SetMesh(*mesh, meshWings, wingSlots);
+        engine->SetPolar(polar, wing->MAC);
+        engine->qInf = polar->QInf;
+        engine->alpha = 0.0;
+        engine->alphaMax = 4.0;
+        engine->alphaDelta = 2.0;
+        PanelSweep sweep(*engine);
+        sweep.mesh = mesh.get();
+        QList<double> cl;
+        sweep.pointSink = [&](int, double, double) { cl << engine->CL; };
+        sweep.InitRun();
+        const bool ran = sweep.Analyze();
+        Wing::foilLookup = previous;
+        QVERIFY(ran);
+        QCOMPARE(cl.size(), 3);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(std::fabs(r.points[i]["CL"].toDouble() - cl[i]) <= 1e-9 * std::max(1.0, std::fabs(cl[i])));
+        QVERIFY(cl[2] > 0.1);
+        QVERIFY(std::fabs(cl[0]) < (thick ? 1e-6 : 1e-12));
+
+        Project back;
+        QVERIFY(readProject(saved, back));
+        QCOMPARE(back.wopps.size(), 3);
+        QCOMPARE(back.wopps[0]->Alpha, 4.0);
+        QCOMPARE(back.wopps[2]->Alpha, 0.0);
+        QCOMPARE(back.wopps[0]->Method, int(WPolar::Panels));
+        QVERIFY(std::fabs(back.wopps[0]->CL - cl[2]) < 1e-6);
     }
 
     void badInput_data()
@@ -143,7 +246,7 @@ private slots:
         QTest::newRow("unknown object") << QStringList{"--object", "Nothing"} << "no wing or plane 'Nothing'";
         QTest::newRow("unknown polar") << QStringList{"--object", "Rect", "--polar", "T9"} << "has no polar 'T9'";
         QTest::newRow("no object") << QStringList{} << "--wpa needs --object";
-        QTest::newRow("panel method") << QStringList{"--object", "Rect", "--method", "panel"} << "--method llt only";
+        QTest::newRow("stability type") << QStringList{"--object", "Rect", "--type", "7"} << "--type 7";
     }
     void badInput()
     {

@@ -103,9 +103,11 @@ private slots:
         }
         QCOMPARE(polar.PointCount(), 3);
         QCOMPARE(opps.size(), 3);
-        QCOMPARE(opps.last()->Alpha, 4.0);
-        QCOMPARE(opps.last()->WingName, QString("Rect"));
-        QCOMPARE(polar.CL.last(), opps.last()->CL);
+        // The list holds the points of one polar in decreasing key order.
+        QCOMPARE(opps.first()->Alpha, 4.0);
+        QCOMPARE(opps.last()->Alpha, 0.0);
+        QCOMPARE(opps.first()->WingName, QString("Rect"));
+        QCOMPARE(polar.CL.last(), opps.first()->CL);
 
         // A point outside the polars is dropped unless the module keeps such points.
         ventrix.AddWOpp(10.0, 6.0, true, nullptr, nullptr, nullptr);

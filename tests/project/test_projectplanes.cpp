@@ -358,7 +358,8 @@ void TestProjectPlanes::storeRules()
     project.InsertWOpp(a);
     project.InsertWOpp(b);
     project.InsertWOpp(c);
-    QCOMPARE(project.wopps, (QList<WOpp *>{c, b}));
+    // Points of one polar stand in decreasing key order.
+    QCOMPARE(project.wopps, (QList<WOpp *>{b, c}));
 
     auto *old = new Plane;
     old->PlaneName = "P";

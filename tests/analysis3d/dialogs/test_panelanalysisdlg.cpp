@@ -2,6 +2,7 @@
 // Escape during and after the run.
 
 #include "../LatticeFixture.h"
+#include "../ThickWingFixture.h"
 #include "analysis3d/dialogs/PanelAnalysisDlg.h"
 
 #include <QApplication>
@@ -124,6 +125,83 @@ private slots:
         QTest::keyClick(&dlg, Qt::Key_Escape);
         QVERIFY(!dlg.isVisible());
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    }
+
+    // Cancel pressed while the tilted sweep factors its system: the run stops there, writes no
+    // end line, and leaves the mesh as its reference copy holds it.
+    void cancelDuringFactorisation()
+    {
+        ThickWingFixture wing(12, 0.8, 0.2, 16, 30);
+        wing.polar.tiltedGeometry = true;
+        wing.polar.QInf = 10.0;
+        PanelAnalysis engine;
+        wing.attach(engine, false);
+        engine.alpha = 2.0;
+        engine.alphaMax = 6.0;
+        engine.alphaDelta = 2.0;
+        PanelAnalysisDlg dlg(&engine);
+        dlg.sweep.mesh = wing.mesh.get();
+        int points = 0;
+        dlg.sweep.pointSink = [&](int, double, double) { ++points; };
+        dlg.InitDialog();
+        dlg.show();
+        bool pressed = false;
+        QTimer poll;
+        poll.setInterval(0);
+        QObject::connect(&poll, &QTimer::timeout, &dlg, [&] {
+            if (!dlg.logView->toPlainText().contains("Performing LU Matrix decomposition")) return;
+            poll.stop();
+            QTest::mouseClick(dlg.cancelButton, Qt::LeftButton);
+            pressed = true;
+        });
+        poll.start();
+        QVERIFY(dlg.Analyze());
+        QVERIFY(pressed);
+        const QString log = dlg.logView->toPlainText();
+        QVERIFY(log.contains("Processing Alpha=    2.00"));
+        QVERIFY(!log.contains("Processing Alpha=    4.00"));
+        QVERIFY(!log.contains("Panel Analysis completed"));
+        QCOMPARE(points, 0);
+        QCOMPARE(dlg.cancelButton->text(), QString("Close"));
+        const PanelMesh &m = *wing.mesh;
+        for (int i = 0; i < m.nodeSize; ++i) QVERIFY((m.nodes[size_t(i)] - m.savedNodes[size_t(i)]).VAbs() == 0.0);
+        for (int i = 0; i < m.wakeNodeCount; ++i) QVERIFY((m.wakeNodes[size_t(i)] - m.savedWakeNodes[size_t(i)]).VAbs() == 0.0);
+    }
+
+    // The tilted sweep: each point carries its tilt as its angle, and on a flat-stream mesh the
+    // tilt gives the lift the fixed mesh gives at that angle (within the wake's direction).
+    void tiltedSweepPoints()
+    {
+        ThickWingFixture wing(12, 0.8, 0.2, 10, 10);
+        wing.polar.QInf = 10.0;
+        wing.polar.viscous = false;
+        QList<double> fixedCL, tiltedCL, tiltedAlpha;
+        for (const bool tilted : {false, true}) {
+            wing.polar.tiltedGeometry = tilted;
+            PanelAnalysis engine;
+            wing.attach(engine, true);
+            engine.alpha = 0.0;
+            engine.alphaMax = 4.0;
+            engine.alphaDelta = 4.0;
+            PanelSweep sweep(engine);
+            sweep.mesh = wing.mesh.get();
+            sweep.pointSink = [&](int, double a, double) {
+                (tilted ? tiltedCL : fixedCL) << engine.CL;
+                if (tilted) tiltedAlpha << a;
+            };
+            QString log;
+            engine.logSink = [&](const QString &t) { log += t; };
+            sweep.InitRun();
+            QVERIFY(sweep.Analyze());
+            QVERIFY2(!engine.warning, qPrintable(log.right(1500)));
+        }
+        QCOMPARE(tiltedAlpha, (QList<double>{0.0, 4.0}));
+        QCOMPARE(tiltedCL.size(), 2);
+        QVERIFY(std::fabs(tiltedCL[0]) < 1e-6);
+        QVERIFY2(std::fabs(tiltedCL[1] / fixedCL[1] - 1.0) < 0.03,
+                 qPrintable(QString("%1 %2").arg(tiltedCL[1]).arg(fixedCL[1])));
+        const PanelMesh &m = *wing.mesh;
+        for (int i = 0; i < m.nodeSize; ++i) QVERIFY((m.nodes[size_t(i)] - m.savedNodes[size_t(i)]).VAbs() == 0.0);
     }
 };
 

@@ -1,0 +1,494 @@
+#include "analysis3d/PanelSweep.h"
+
+#include "analysis3d/PanelAnalysis.h"
+#include "analysis3d/ObjectMesh.h"
+#include "analysis3d/PanelMesh.h"
+#include "analysis3d/PanelStability.h"
+#include "core/WarningSink.h"
+#include "plane/Body.h"
+#include "plane/Plane.h"
+#include "plane/Surface.h"
+#include "plane/WOpp.h"
+#include "plane/WPolar.h"
+#include "plane/Wing.h"
+
+#include <QObject>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+PanelSweep::PanelSweep(PanelAnalysis &e) : engine(e) {}
+
+int PanelSweep::PointCount(double start, double end, double &step, bool sequence, bool *limited)
+{
+    if (limited) *limited = false;
+    if (start > end) step = -std::fabs(step);
+    if (!sequence) return 1;
+    if (!std::isfinite(step) || step == 0.0 || !std::isfinite(start) || !std::isfinite(end)) return 1;
+    const double count = std::floor(std::fabs((end - start) * 1.0001 / step)) + 1.0;
+    if (!(count <= PanelAnalysis::MaxPoints - 1)) {
+        if (limited) *limited = true;
+        return PanelAnalysis::MaxPoints;
+    }
+    return int(count);
+}
+
+int PanelSweep::countPoints(double start, double end, double &step)
+{
+    bool limited = false;
+    const int count = PointCount(start, end, step, engine.sequence, &limited);
+    if (limited) {
+        const QString text = QObject::tr("The number of points to be calculated will be limited to %1")
+                                 .arg(PanelAnalysis::MaxPoints);
+        if (warningBox) warningBox(text);
+        else WarningSink::warn(QObject::tr("Warning"), text);
+    }
+    return count;
+}
+
+void PanelSweep::InitRun()
+{
+    // Without objects (a mesh lent on its own) the caller's decision stands.
+    if (engine.wing) {
+        bool symmetric = engine.wing->symmetric;
+        for (const Wing *w : engine.wingList)
+            if (w && !w->symmetric) symmetric = false;
+        if (engine.polar.polarType == WPolar::Stability || engine.polar.beta != 0.0) symmetric = false;
+        engine.symmetric = symmetric;
+    }
+    Wing::symmetricAnalysis = engine.symmetric;
+    engine.UpdateOutput(engine.symmetric ? QStringLiteral("Performing symmetric calculation\n")
+                                         : QStringLiteral("Performing asymmetric calculation : \n"));
+    engine.UpdateOutput(QStringLiteral("Counted %1 panel elements\n\n").arg(engine.panelCount, 4));
+}
+
+int PanelSweep::ProgressUnits() const
+{
+    const double N = engine.panelCount;
+    const bool thick = !engine.polar.thinSurfaces;
+    double units = 0.0;
+    if (engine.polar.polarType == WPolar::FixedAngle) {
+        double step = engine.qInfDelta;
+        const double c = PointCount(engine.qInf, engine.qInfMax, step, engine.sequence);
+        units = 10 + 10 * N / 400 + 10 * N / 400 + 30 * N / 400 + c + 5 * c + (thick ? 1 : 0);
+    } else {
+        double step = engine.alphaDelta;
+        const double c = PointCount(engine.alpha, engine.alphaMax, step, engine.sequence);
+        if (tilted())
+            units = 10 * c + 10 * N * c / 400 + 30 * N * c / 400 + 10 * N * c / 400 + c + 5 * c;
+        else
+            units = 10 + 10 * N / 400 + 30 * N / 400 + 10 * N * c / 400 + c + 5 * c + (thick ? 1 : 0)
+                    + (wakeRollUp() ? 20 * c : 0);
+    }
+    return std::max(1, int(units));
+}
+
+bool PanelSweep::Analyze()
+{
+    engine.ProcessEvents();
+    const PanelPolarSettings &polar = engine.polar;
+    engine.isFinished = false;
+
+    if (polar.analysisMethod == WPolar::Panels) {
+        engine.UpdateOutput(QStringLiteral("Launching 3D Panel Analysis....\n"));
+        engine.UpdateOutput(polar.dirichlet ? QStringLiteral("Using Dirichlet boundary conditions\n")
+                                            : QStringLiteral("Using Neumann boundary conditions\n"));
+    } else {
+        engine.UpdateOutput(polar.vlm1 ? QStringLiteral("Launching VLM1 Analysis....\n")
+                                       : QStringLiteral("Launching VLM2 Analysis....\n"));
+    }
+    // Only a plane that has an elevator can have it in the wing's plane.
+    if (engine.plane && engine.plane->HasElevator) {
+        const double z = engine.plane->WingLE(0).z;
+        if (std::fabs(z - engine.plane->WingLE(2).z) < 0.0001) {
+            engine.UpdateOutput(QStringLiteral("Warning: The wing and elevator lie in the same plane z=")
+                                + QStringLiteral("%1 ").arg(z * lengthFactor, 7, 'g', 3) + lengthUnitLabel + "\n");
+            engine.UpdateOutput(QStringLiteral("It is recommended to slightly offset the wing or the elevator to "
+                                               "avoid numerical instabilities\n\n"));
+        }
+    }
+    switch (polar.polarType) {
+    case WPolar::FixedSpeed:
+        engine.UpdateOutput(QStringLiteral("Type 1 - Fixed speed polar"));
+        break;
+    case WPolar::FixedLift:
+        engine.UpdateOutput(QStringLiteral("Type 2 - Fixed lift polar"));
+        break;
+    case WPolar::FixedAngle:
+        engine.UpdateOutput(QStringLiteral("Type 4 - Fixed angle of attack polar"));
+        break;
+    case WPolar::Stability:
+        engine.UpdateOutput(QStringLiteral("Type 7 - Stability polar"));
+        break;
+    default:
+        break;
+    }
+    engine.cancel = false;
+    engine.CountPanels();
+    engine.ProcessEvents();
+
+    // Values read from a file may be anything: a run that could only give infinite or undefined
+    // coefficients is refused with a line.
+    const bool bySpeed = polar.polarType == WPolar::FixedAngle;
+    const double start = bySpeed ? engine.qInf : engine.alpha, end = bySpeed ? engine.qInfMax : engine.alphaMax;
+    const double step = bySpeed ? engine.qInfDelta : engine.alphaDelta;
+    auto positive = [](double v) { return std::isfinite(v) && v > 0.0; };
+    QString refusal;
+    if (!positive(polar.refArea) || !positive(polar.refSpan) || !positive(polar.refChord))
+        refusal = QObject::tr("The reference area, span and chord must be above zero");
+    else if (!std::isfinite(start) || (engine.sequence && (!std::isfinite(end) || !std::isfinite(step))))
+        refusal = QObject::tr("The range of the analysis is not a number");
+    else if (!std::isfinite(polar.QInf) || !std::isfinite(bySpeed ? engine.alpha : polar.QInf) || !positive(polar.density))
+        refusal = QObject::tr("The speed, angle and air density of the polar must be numbers");
+    if (!refusal.isEmpty()) {
+        engine.UpdateOutput("\n      " + refusal + "\n");
+        engine.warning = true;
+        engine.UpdateOutput(QStringLiteral("\nPanel Analysis completed ... Errors encountered\n"));
+        engine.isFinished = true;
+        return false;
+    }
+
+    auto onPoint = [this](int i, double a) { handOver(i, a); };
+    bool ran = true;
+    switch (polar.polarType) {
+    case WPolar::FixedSpeed:
+    case WPolar::FixedLift:
+        if (tilted()) {
+            TiltedGeomAlphaLoop();
+        } else {
+            countPoints(engine.alpha, engine.alphaMax, engine.alphaDelta);
+            engine.AlphaLoop(onPoint);
+        }
+        break;
+    case WPolar::FixedAngle:
+        countPoints(engine.qInf, engine.qInfMax, engine.qInfDelta);
+        engine.QInfLoop(onPoint);
+        break;
+    case WPolar::Stability:
+        if (stabilityLoop) stabilityLoop();
+        else ran = false;
+        break;
+    default:
+        ran = false;
+        break;
+    }
+
+    if (engine.warning)
+        engine.UpdateOutput(QStringLiteral("\nPanel Analysis completed ... Errors encountered\n"));
+    else if (!engine.cancel && ran)
+        engine.UpdateOutput(QStringLiteral("\nPanel Analysis completed successfully\n"));
+    if (polar.polarType == WPolar::Stability || tilted() || wakeRollUp()) restoreMesh();
+    engine.isFinished = true;
+    return ran;
+}
+
+void PanelSweep::handOver(int i, double alpha)
+{
+    const PanelAnalysis &e = engine;
+    const double values[] = {e.CL, e.CX, e.CY, e.ICd, e.VCd, e.Cm, e.Cl, e.Cn, e.CP.x, e.CP.y, e.CP.z, e.qInf, alpha};
+    for (const double v : values) {
+        if (std::isfinite(v)) continue;
+        engine.UpdateOutput(QObject::tr("      The point at %1 has undefined coefficients: not stored").arg(alpha, 7, 'f', 2)
+                            + "\n");
+        engine.warning = true;
+        return;
+    }
+    if (pointSink) pointSink(i, alpha, e.qInf);
+}
+
+bool PanelSweep::tilted() const
+{
+    return engine.wPolar && engine.wPolar->tiltedGeometry;
+}
+
+bool PanelSweep::wakeRollUp() const
+{
+    return engine.wPolar && engine.wPolar->wakeRollUp && !engine.polar.thinSurfaces;
+}
+
+void PanelSweep::restoreMesh()
+{
+    PanelAnalysis &e = engine;
+    if (e.panels && e.savedPanels) std::copy(e.savedPanels, e.savedPanels + e.panelCount, e.panels);
+    if (e.nodes && e.savedNodes) std::copy(e.savedNodes, e.savedNodes + e.nodeCount, e.nodes);
+    if (e.wakePanels && e.savedWakePanels) std::copy(e.savedWakePanels, e.savedWakePanels + e.wakeSize, e.wakePanels);
+    if (e.wakeNodes && e.savedWakeNodes)
+        std::copy(e.savedWakeNodes, e.savedWakeNodes + e.wakeNodeCount, e.wakeNodes);
+}
+
+bool PanelSweep::TiltedGeomAlphaLoop()
+{
+    PanelAnalysis &e = engine;
+    if (!mesh) {
+        e.UpdateOutput(QObject::tr("      No mesh to tilt: the run is not possible\n"));
+        e.warning = true;
+        return true;
+    }
+    const int count = countPoints(e.alpha, e.alphaMax, e.alphaDelta);
+    e.CountPanels();
+    if (!e.PrepareStorage(1)) return true;
+    e.progress = 0.0;
+    e.ProcessEvents();
+    e.UpdateOutput("\n" + QObject::tr("   Solving the problem... ") + "\n");
+    const bool rollUp = wakeRollUp();
+    const int iterations = PanelStability::WakeIterationCount(rollUp, maxWakeIter);
+    const bool thick = !e.polar.thinSurfaces;
+    const int n = e.SystemSize();
+    std::vector<double> aijPanels, uPanels, wPanels;
+    std::unique_ptr<PanelStability> relax;
+    if (rollUp) relax = std::make_unique<PanelStability>(e);
+
+    for (int i = 0; i < count && !e.cancel; ++i) {
+        const double tilt = e.alpha + i * e.alphaDelta;
+        e.opAlpha = tilt;
+        e.UpdateOutput(QStringLiteral("      \n    ") + QObject::tr("Processing Alpha= %1").arg(tilt, 7, 'f', 2) + "\n");
+        restoreMesh();
+        mesh->RotateMeshAndWake(tilt, Vector3d());
+        e.BuildInfluenceMatrix();
+        if (e.cancel) return true;
+        e.CreateUnitRHS();
+        if (e.cancel) return true;
+        e.CreateSourceStrengths(0.0, e.alphaDelta, 1);
+        if (e.cancel) return true;
+        // Every wake iteration starts from the panels' own system.
+        if (iterations > 1) {
+            aijPanels.assign(e.aij, e.aij + size_t(n) * size_t(n));
+            uPanels.assign(e.uRHS.begin(), e.uRHS.begin() + n);
+            wPanels.assign(e.wRHS.begin(), e.wRHS.begin() + n);
+        }
+        for (int j = 1; j <= iterations; ++j) {
+            if (rollUp) e.UpdateOutput(QObject::tr("      Wake iteration %1").arg(j, 3) + "\n");
+            if (j > 1) {
+                std::copy(aijPanels.begin(), aijPanels.end(), e.aij);
+                std::copy(uPanels.begin(), uPanels.end(), e.uRHS.begin());
+                std::copy(wPanels.begin(), wPanels.end(), e.wRHS.begin());
+            }
+            if (thick) {
+                e.AddWakeTermsToSystem();
+                if (e.cancel) return true;
+            }
+            if (!e.FactorAndSolve()) {
+                if (!e.cancel) e.warning = true;
+                return true;
+            }
+            e.CombineUnitSolutions(0.0, e.alphaDelta, 1);
+            e.ComputeFarField(1.0, 0.0, e.alphaDelta, 1);
+            if (e.cancel) return true;
+            e.ComputeBalanceSpeeds(0.0, 0);
+            e.ScaleResultsToSpeed(1);
+            e.ComputeOnBodySpeeds(0.0, e.alphaDelta, 1);
+            if (e.cancel) return true;
+            if (rollUp) {
+                relax->RelaxWake();
+                e.progress += 20.0 / iterations;
+            }
+        }
+        // The flow meets the tilted mesh along x: the point is computed at incidence 0 and
+        // carries the tilt as its angle.
+        if (e.pointQInf[0] > 0.0) {
+            e.UpdateOutput(QObject::tr("      Computing Plane for alpha=%1").arg(tilt, 7, 'f', 2)
+                           + QString::fromUtf8("°\n"));
+            e.ComputeAeroCoefs(0.0, e.pointQInf[0], 0);
+            e.opAlpha = tilt;
+            handOver(i, tilt);
+        }
+        e.progress += 5.0;
+        e.ProcessEvents();
+    }
+    return true;
+}
+
+namespace {
+
+// The largest station bending moment by magnitude, with its sign.
+float largestBending(const WOpp &o)
+{
+    float m = 0.0f;
+    for (int k = 0; k < std::min(o.StationCount, WOpp::MaxStations); ++k)
+        if (std::fabs(o.BendingMoment[k]) > std::fabs(m)) m = o.BendingMoment[k];
+    return m;
+}
+
+} // namespace
+
+void FillWingOpp(WOpp &o, const PanelAnalysis &e, int slot, Wing &wing, const WPolar &polar, double qInf, double alpha,
+                 bool pointOut, const double *doublets, const double *sources, const double *cp)
+{
+    Wing *w = &wing;
+    const WPolar *curWPolar = &polar;
+    e.CopyWingResults(slot, *w);
+    o.WingName = w->name;
+    o.PolarName = curWPolar->polarName;
+    o.Method = curWPolar->analysisMethod;
+    o.PolarType = curWPolar->polarType;
+    o.VLM1 = curWPolar->vlm1;
+    o.ThinSurfaces = curWPolar->thinSurfaces;
+    o.TiltedGeometry = curWPolar->tiltedGeometry;
+    o.Mass = curWPolar->mass;
+    o.Span = curWPolar->refSpan;
+    o.MAC = w->MAC;
+    o.Alpha = alpha;
+    o.QInf = qInf;
+    o.Beta = curWPolar->beta;
+    o.Phi = curWPolar->bankAngle;
+    o.OutOfEnvelope = pointOut;
+    const PanelWing &pw = e.wings[slot];
+    const double S = curWPolar->refArea > 0.0 ? curWPolar->refArea : 1.0;
+    o.CL = pw.farFieldCL / S;
+    o.ICD = pw.farFieldICd / S;
+    o.VCm = w->VCm;
+    o.ICm = w->ICm;
+    o.GCm = w->VCm + w->ICm;
+    o.GRm = w->GRm;
+    o.VYm = w->VYm;
+    o.IYm = w->IYm;
+    o.GYm = w->VYm + w->IYm;
+
+    // Span distributions from the wing's strips, in mesh order.
+    const int n = std::min({pw.stationCount, int(WOpp::MaxStations), int(Wing::MaxStrips)});
+    o.StationCount = n;
+    for (int k = 0; k < n; ++k) {
+        const Surface *s = k < int(pw.stripSurface.size()) ? pw.stripSurface[size_t(k)] : nullptr;
+        const int j = k < int(pw.stripInSurface.size()) ? pw.stripInSurface[size_t(k)] : 0;
+        if (s) {
+            o.SpanPos[k] = float(s->GetStripSpanPos(j));
+            o.Chord[k] = float(s->GetStripChord(j));
+            o.Twist[k] = float(s->GetStripTwist(j));
+        }
+        o.Re[k] = float(w->stripRe[k]);
+        o.Ai[k] = float(w->inducedAngle[k]);
+        o.Cl[k] = float(w->stripCl[k]);
+        o.ICd[k] = float(w->inducedCd[k]);
+        o.PCd[k] = float(w->profileCd[k]);
+        o.CmGeom[k] = float(w->cmGeom[k]);
+        o.LocalXCP[k] = float(w->xCP[k]);
+        o.StripArea[k] = float(w->stripArea[k]);
+        o.XTrTop[k] = float(w->xTrTop[k]);
+        o.XTrBot[k] = float(w->xTrBottom[k]);
+        o.BendingMoment[k] = float(w->bendingMoment[k]);
+        o.InducedVelocity[k] = w->inducedVelocity[k];
+        o.StripForce[k] = w->stripForce[k];
+    }
+    o.MaxBending = largestBending(o);
+
+    // The wing's own panels.
+    o.PanelCount = std::clamp(pw.panelCount, 0, int(WOpp::MaxPanels));
+    for (int p = 0; p < o.PanelCount; ++p) {
+        const int g = pw.firstPanel + p;
+        if (g >= e.panelCount) break;
+        o.DoubletStrength[p] = doublets ? float(doublets[g]) : 0.0f;
+        o.SourceStrength[p] = sources ? float(sources[g]) : 0.0f;
+        o.Cp[p] = cp ? float(cp[g]) : 0.0f;
+    }
+    if (curWPolar->wakeRollUp) {
+        o.WakeNodeCount = e.wakeNodeCount;
+        o.WakePanelCount = curWPolar->wakePanelCount;
+        o.WakeLength = curWPolar->wakeLengthFactor;
+        o.WakeFactor = curWPolar->wakePanelFactor;
+    } else {
+        o.WakeNodeCount = 0;
+        o.WakePanelCount = 1;
+        o.WakeLength = curWPolar->refSpan;
+        o.WakeFactor = 1.0;
+    }
+    o.FlapCount = std::clamp(w->flapCount, 0, int(WOpp::MaxFlaps));
+    for (int f = 0; f < o.FlapCount; ++f) o.FlapMoment[f] = w->flapMoments[f];
+}
+
+void FillRunResults(WOpp &o, const PanelAnalysis &e, const double *doublets, const double *sources, const double *cp)
+{
+    if (doublets || sources || cp) {
+        o.PanelCount = std::clamp(e.panelCount, 0, int(WOpp::MaxPanels));
+        for (int p = 0; p < o.PanelCount; ++p) {
+            o.DoubletStrength[p] = doublets ? float(doublets[p]) : 0.0f;
+            o.SourceStrength[p] = sources ? float(sources[p]) : 0.0f;
+            o.Cp[p] = cp ? float(cp[p]) : 0.0f;
+        }
+    }
+    o.CL = e.CL;
+    o.CX = e.CX;
+    o.CY = e.CY;
+    o.ICD = e.ICd;
+    o.VCD = e.VCd;
+    o.XCP = e.CP.x;
+    o.YCP = e.CP.y;
+    o.ZCP = e.CP.z;
+    o.GCm = e.Cm;
+    o.VCm = e.VCm;
+    o.ICm = e.ICm;
+    o.GRm = e.Cl;
+    o.GYm = e.Cn;
+    o.Ctrl = 0.0;
+}
+
+int CreateObjectSurfaces(Plane *plane, Wing *wing, Wing *wingSlots[4], Body *&body, Surface **surfaces, int maxSurfaces)
+{
+    for (int i = 0; i < 4; ++i) wingSlots[i] = nullptr;
+    body = nullptr;
+    if (plane) {
+        wingSlots[0] = &plane->MainWing;
+        wingSlots[1] = plane->Biplane ? &plane->SecondWing : nullptr;
+        wingSlots[2] = plane->HasElevator ? &plane->Elevator : nullptr;
+        wingSlots[3] = plane->HasFin ? &plane->Fin : nullptr;
+        body = plane->HasBody ? plane->PlaneBody : nullptr;
+        if (plane->HasFin) plane->ComputeTailVolume();
+    } else {
+        wingSlots[0] = wing;
+    }
+    double dx = 0.0, dz = 0.0;
+    if (plane && body) {
+        dx = plane->BodyPos().x;
+        dz = plane->BodyPos().z;
+    }
+    if (body) {
+        body->SetKnots();
+        body->SetPanelPositions();
+    }
+    if (plane) plane->CreateSurfaces();
+    else if (wing) wing->CreateSurfaces(Vector3d(), 0.0, 0.0);
+    int n = 0;
+    for (int i = 0; i < 4; ++i) {
+        Wing *w = wingSlots[i];
+        if (!w) continue;
+        for (int k = 0; k < w->surfaceCount && n < maxSurfaces; ++k) {
+            w->surfaces[k].ComputeSidePoints(body, dx, dz);
+            surfaces[n++] = &w->surfaces[k];
+        }
+    }
+    return n;
+}
+
+bool BuildObjectMesh(PanelMesh &mesh, Wing *const wingSlots[4], Plane *plane, Body *body, const WPolar *polar,
+                     PanelMeshWing meshWings[4], Surface *const *surfaces, int surfaceCount)
+{
+    PanelMeshOptions o;
+    const bool panels = !polar || polar->analysisMethod == WPolar::Panels;
+    o.twoSkins = !polar || (panels && !polar->thinSurfaces);
+    o.buildWake = polar && o.twoSkins;
+    if (polar) {
+        o.wakePanelCount = polar->wakePanelCount;
+        o.wakePanelFactor = polar->wakePanelFactor;
+        o.wakeLength = polar->wakeLengthFactor;
+    }
+    if (body && panels && !(polar && polar->ignoreBodyPanels)) {
+        o.body = body;
+        if (plane) o.bodyShift = plane->BodyPos();
+    }
+    DescribeMeshWings(wingSlots, meshWings);
+    if (!mesh.BuildPanelMesh(meshWings, 4, o)) return false;
+    int first = 0;
+    for (int i = 0; i < surfaceCount; ++i) {
+        const int next = first + surfaces[i]->nElements;
+        if (i + 1 < surfaceCount && !surfaces[i]->isTipRight && surfaces[i]->joinNext)
+            mesh.LinkSurfacePanels(*surfaces[i], *surfaces[i + 1], first, next);
+        first = next;
+    }
+    if (polar && std::fabs(polar->beta) > 0.001) mesh.TransformMeshForPolar(polar->beta, Vector3d());
+    if (body) {
+        body->panels = mesh.bodyPanelCount > 0 ? mesh.panels.data() + mesh.bodyFirstPanel : nullptr;
+        body->panelCount = mesh.bodyPanelCount;
+    }
+    return true;
+}

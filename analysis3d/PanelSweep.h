@@ -1,0 +1,93 @@
+#pragma once
+// One vortex-lattice or 3-D panel run over a polar's range, headless: the symmetric decision and
+// the run's opening lines, the point count, the sweep the polar type asks for (angles on the
+// fixed mesh, angles on a tilted mesh with optional wake relaxation, or speeds), the closing
+// line and the mesh restored after runs that move it. Each computed point is handed to
+// pointSink while the engine still holds its results. The "3D Panel Analysis" window, the
+// module's launch, the command-line driver, the benchmarks and the tests all run this code; a
+// window reads `engine.progress` from a timer and only sets `engine.cancel`.
+
+#include <QString>
+
+#include <functional>
+
+class PanelAnalysis;
+class PanelMesh;
+class Wing;
+class WOpp;
+class WPolar;
+
+// The operating point of the wing in engine slot `slot` after a point: the wing's results
+// (copied into it), span distributions, its own panels' strengths and Cp (single precision; the
+// arrays are the point's slices over the whole mesh, null for none), wake and flap data.
+void FillWingOpp(WOpp &o, const PanelAnalysis &engine, int slot, Wing &wing, const WPolar &polar, double qInf,
+                 double alpha, bool pointOut, const double *doublets, const double *sources, const double *cp);
+// The four wing slots of an object (main wing, second wing, elevator, fin; null where absent),
+// its body, and their surfaces placed as the plane puts them (fin turned upright); surfaces get
+// up to maxSurfaces entries. Returns the surface count.
+class Body;
+class Plane;
+class Surface;
+struct PanelMeshWing;
+int CreateObjectSurfaces(Plane *plane, Wing *wing, Wing *wingSlots[4], Body *&body, Surface **surfaces, int maxSurfaces);
+// The polar's mesh of those slots (thin or thick, wake, body panels), the surfaces linked across
+// their joins and turned for the polar's sideslip; false when it cannot be built.
+bool BuildObjectMesh(PanelMesh &mesh, Wing *const wingSlots[4], Plane *plane, Body *body, const WPolar *polar,
+                     PanelMeshWing meshWings[4], Surface *const *surfaces, int surfaceCount);
+// The run's coefficients of the point (and, when given, the whole mesh's strengths and Cp).
+void FillRunResults(WOpp &o, const PanelAnalysis &engine, const double *doublets, const double *sources,
+                    const double *cp);
+
+class PanelSweep
+{
+public:
+    explicit PanelSweep(PanelAnalysis &engine);
+
+    PanelAnalysis &engine;
+    // The mesh the engine was lent: tilted runs move it, and it is restored from its reference
+    // copies after them. Without it a tilted polar is refused.
+    PanelMesh *mesh = nullptr;
+
+    // A computed point: its index in the sweep, its own angle of attack (the tilt on a tilted
+    // mesh) and its speed. The engine's coefficients are those of this point.
+    std::function<void(int, double, double)> pointSink;
+    // The warning box about a range longer than a run holds (default: the warning sink).
+    std::function<void(const QString &)> warningBox;
+    // A stability sweep, when one is attached; without it a stability polar runs nothing. It
+    // reads the control range below (the engine's alpha is then the polar's angle).
+    std::function<void()> stabilityLoop;
+    double ctrlMin = 0.0, ctrlMax = 0.0, ctrlDelta = 0.1;
+
+    // Units of the lines that show lengths and speeds.
+    double lengthFactor = 1.0;
+    QString lengthUnitLabel = QStringLiteral("m");
+
+    // The range of the swept quantity is the engine's (alpha .. alphaMax by alphaDelta, or
+    // qInf .. qInfMax by qInfDelta at the polar's angle alpha); sequence off computes the start.
+    int maxWakeIter = 5;
+
+    // Points of a range: a start beyond the end turns the step negative (the field itself);
+    // without sequence one point, else trunc(|(end - start) x 1.0001 / step|) + 1, at most
+    // MaxPoints (limited is then set, also at exactly MaxPoints). A zero or non-finite step or
+    // range gives one point.
+    static int PointCount(double start, double end, double &step, bool sequence, bool *limited = nullptr);
+
+    // Decides the symmetric solve and logs the run's opening lines.
+    void InitRun();
+    // The run of the polar type, with its lines; false when nothing could run (no polar, a
+    // polar type that has no sweep here). The outcome is in engine.warning and engine.cancel.
+    bool Analyze();
+    // The progress bar's maximum for the current range, in the engine's work units.
+    int ProgressUnits() const;
+
+    bool TiltedGeomAlphaLoop();
+
+private:
+    // Hands a finished point to pointSink, unless a coefficient is not finite (then logged).
+    void handOver(int i, double alpha);
+    bool tilted() const;
+    bool wakeRollUp() const;
+    // Counts the points of the swept range, showing the box above the limit.
+    int countPoints(double start, double end, double &step);
+    void restoreMesh();
+};

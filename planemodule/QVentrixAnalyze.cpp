@@ -1,0 +1,483 @@
+// The wing and plane module's analysis launch: the checks before a run, the range read from the
+// side panel, the lifting-line and panel runs, and the intake of the points they compute.
+
+#include "planemodule/QVentrix.h"
+
+#include "analysis3d/PanelAnalysis.h"
+#include "analysis3d/PanelMesh.h"
+#include "analysis3d/PanelSweep.h"
+#include "analysis3d/dialogs/LLTAnalysisDlg.h"
+#include "analysis3d/dialogs/PanelAnalysisDlg.h"
+#include "core/Units.h"
+#include "core/WarningSink.h"
+#include "foil/Foil.h"
+#include "plane/Body.h"
+#include "plane/Plane.h"
+#include "plane/PlaneOpp.h"
+#include "plane/Surface.h"
+#include "plane/WOpp.h"
+#include "plane/WPolar.h"
+#include "plane/Wing.h"
+#include "project/Project.h"
+#include "widgets/FloatEdit.h"
+#include "widgets/ModuleHost.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+void warn(const QString &text)
+{
+    WarningSink::warn(QObject::tr("Warning"), text);
+}
+
+// Tolerances within which a computed point is the same point as one already listed.
+double computedTolerance(int polarType, bool planePoint)
+{
+    if (polarType == WPolar::FixedAngle) return 0.1;
+    if (polarType == WPolar::Stability) return planePoint ? 0.005 : 0.001;
+    return 0.005;
+}
+
+} // namespace
+
+namespace {
+const QVentrix *foilLookupOwner = nullptr;
+}
+
+void QVentrix::InstallFoilLookup()
+{
+    if (Wing::foilLookup) return;
+    foilLookupOwner = this;
+    Wing::foilLookup = [this](const QString &name) -> const Foil * {
+        if (!foilArray) return nullptr;
+        for (const Foil *f : *foilArray)
+            if (f->name == name) return f;
+        return nullptr;
+    };
+}
+
+void QVentrix::RemoveFoilLookup()
+{
+    if (foilLookupOwner != this) return;
+    foilLookupOwner = nullptr;
+    Wing::foilLookup = nullptr;
+}
+
+double QVentrix::SpeedFactor() const
+{
+    return s_pMainFrame && s_pMainFrame->mstoUnit > 0.0 ? s_pMainFrame->mstoUnit : 1.0;
+}
+
+void QVentrix::OnReadAnalysisData()
+{
+    if (sequenceCheck) Sequence = sequenceCheck->isChecked();
+    if (initLLTCheck) bInitLLT = initLLTCheck->isChecked();
+    if (!curWPolar || !alphaMinEdit) return;
+    const double start = alphaMinEdit->Value(), end = alphaMaxEdit->Value();
+    double step = std::fabs(alphaDeltaEdit->Value());
+    if (curWPolar->polarType == WPolar::FixedAngle) {
+        const double f = SpeedFactor();
+        QInfMin = start / f;
+        QInfMax = end / f;
+        QInfDelta = step / f;
+        if (!(QInfDelta >= 0.1)) {
+            QInfDelta = 1.0;
+            alphaDeltaEdit->SetValue(QInfDelta * f); // shown in the user's speed unit
+        }
+    } else if (curWPolar->polarType == WPolar::Stability) {
+        ControlMin = start;
+        ControlMax = end;
+        ControlDelta = step;
+        if (!(ControlDelta >= 0.001)) {
+            ControlDelta = 0.001;
+            alphaDeltaEdit->SetValue(ControlDelta);
+        }
+    } else {
+        AlphaMin = start;
+        AlphaMax = end;
+        AlphaDelta = step;
+        if (!(AlphaDelta >= 0.01)) {
+            AlphaDelta = 0.01;
+            alphaDeltaEdit->SetValue(AlphaDelta);
+        }
+    }
+}
+
+void QVentrix::UpdateAnalysisControls()
+{
+    if (!alphaMinEdit) return;
+    if (!curWPolar) return;
+    const int type = curWPolar->polarType;
+    if (type <= WPolar::FixedLift) {
+        alphaMinEdit->SetValue(AlphaMin);
+        alphaMaxEdit->SetValue(AlphaMax);
+        alphaDeltaEdit->SetValue(AlphaDelta);
+    } else if (type == WPolar::FixedAngle) {
+        const double f = SpeedFactor();
+        alphaMinEdit->SetValue(QInfMin * f);
+        alphaMaxEdit->SetValue(QInfMax * f);
+        alphaDeltaEdit->SetValue(QInfDelta * f);
+    } else if (type == WPolar::Stability) {
+        alphaMinEdit->SetValue(ControlMin);
+        alphaMaxEdit->SetValue(ControlMax);
+        alphaDeltaEdit->SetValue(ControlDelta);
+    }
+    QString unit = QString::fromUtf8("°");
+    if (type == WPolar::FixedAngle && s_pMainFrame) GetSpeedUnitLabel(unit, s_pMainFrame->speedUnit);
+    else if (type == WPolar::Stability) unit.clear();
+    for (QLabel *label : unitLabel)
+        if (label) label->setText(unit);
+}
+
+bool QVentrix::HasFoil(const QString &name) const
+{
+    if (foilArray) {
+        for (const Foil *f : *foilArray)
+            if (f->name == name) return true;
+        return false;
+    }
+    return s_pMainFrame && s_pMainFrame->GetFoil(name);
+}
+
+void QVentrix::OnAnalyze()
+{
+    if (analysisRunning) return;
+    const bool highlight = HighlightOpp;
+    HighlightOpp = false;
+    struct Restore {
+        bool &field;
+        bool value;
+        ~Restore() { field = value; }
+    } restore{HighlightOpp, highlight};
+
+    if (!curWing) {
+        warn(tr("Please define a wing or a plane object before running a calculation"));
+        return;
+    }
+    if (!curWPolar) {
+        warn(tr("Please define an analysis/polar before running a calculation"));
+        return;
+    }
+    bStream = bSpeeds = false;
+    if (streamCheck) streamCheck->setChecked(false);
+    if (surfSpeedCheck) surfSpeedCheck->setChecked(false);
+    OnReadAnalysisData();
+
+    double min = 0.0, max = 0.0, delta = 0.0;
+    const int type = curWPolar->polarType;
+    if (type <= WPolar::FixedLift) {
+        min = AlphaMin, max = AlphaMax, delta = AlphaDelta;
+    } else if (type == WPolar::FixedAngle) {
+        min = QInfMin, max = QInfMax, delta = QInfDelta;
+    } else if (type == WPolar::Stability) {
+        min = ControlMin, max = ControlMax, delta = ControlDelta;
+    }
+
+    // Every foil of every wing must be there: right foil first, then left, section by section.
+    for (const Wing *w : planeWings) {
+        if (!w) continue;
+        for (const WingSection *section : w->sections) {
+            for (const QString &foil : {section->rightFoilName, section->leftFoilName}) {
+                if (HasFoil(foil)) continue;
+                warn(w->name + ": " + tr("Could not find the wing's foil ") + foil + tr("...\nAborting Calculation"));
+                return;
+            }
+        }
+    }
+
+    const int method = curWPolar->analysisMethod;
+    if (method == WPolar::LLT) {
+        LaunchLLTAnalysis(min, max, delta, Sequence, bInitLLT);
+    } else if (method == WPolar::Panels) {
+        if (type > WPolar::Stability) {
+            warn(tr("Control polars are not supported in Plumo v6.\nPlease use stability polars instead.") + "\n");
+            return;
+        }
+        LaunchPanelAnalysis(min, max, delta, Sequence);
+    } else if (type == WPolar::Stability) {
+        LaunchPanelAnalysis(min, max, delta, Sequence);
+    }
+
+    if (view == PolarView) BuildWPolarCurves();
+    RefreshView();
+    UpdateControls();
+    if (s_pMainFrame && s_pMainFrame->Window()) s_pMainFrame->Window()->setFocus();
+}
+
+namespace {
+
+// While a run turns the event loop, nothing may change the objects it reads: its window is
+// application-modal, so only its own Cancel and Escape reach it.
+struct RunGuard
+{
+    bool &running;
+    QDialog *dialog;
+    RunGuard(bool &r, QDialog *d) : running(r), dialog(d)
+    {
+        running = true;
+        dialog->setWindowModality(Qt::ApplicationModal);
+    }
+    ~RunGuard() { running = false; }
+};
+
+} // namespace
+
+void QVentrix::LaunchLLTAnalysis(double min, double max, double delta, bool sequence, bool initLLT)
+{
+    if (!curWing || !curWPolar || !lltDlg || lltDlg->IsRunning()) return;
+    LLTAnalysisDlg &dlg = *lltDlg;
+    dlg.sweep.AnalysedWing = curWing;
+    dlg.sweep.AnalysedPolar = curWPolar;
+    dlg.sweep.FoilPolars = polarArray;
+    dlg.sweep.Sequence = sequence;
+    dlg.sweep.InitLLT = initLLT;
+    dlg.sweep.IterLimit = iterLimit;
+    dlg.SetRange(min, max, delta);
+    if (s_pMainFrame) {
+        dlg.move(s_pMainFrame->dlgPos);
+        dlg.versionLabel = s_pMainFrame->versionName;
+        dlg.mainFrame = s_pMainFrame;
+    }
+    {
+        RunGuard guard(analysisRunning, &dlg);
+        dlg.InitDialog();
+        dlg.show();
+        dlg.Analyze();
+    }
+    if (!(LogFile && (dlg.sweep.Warning || dlg.sweep.Unconverged))) dlg.hide();
+    if (s_pMainFrame) {
+        s_pMainFrame->dlgPos = dlg.pos();
+        s_pMainFrame->UpdateWOppCombo();
+    }
+    SelectWOpp(false, min);
+    if (s_pMainFrame) s_pMainFrame->UpdateWOppCombo();
+}
+
+void QVentrix::LaunchPanelAnalysis(double min, double max, double delta, bool sequence)
+{
+    if (!curWing || !curWPolar || !pPanelDlg || !m_engine || pPanelDlg->IsRunning()) return;
+    if (!m_mesh && !BuildPanelMesh()) return;
+    PanelMesh &mesh = *m_mesh;
+    // Strips across joined surfaces take each other as neighbours.
+    int first = 0;
+    for (int i = 0; i < NSurfaces; ++i) {
+        const int next = first + pSurface[i]->nElements;
+        if (i + 1 < NSurfaces && !pSurface[i]->isTipRight && pSurface[i]->joinNext)
+            mesh.LinkSurfacePanels(*pSurface[i], *pSurface[i + 1], first, next);
+        first = next;
+    }
+
+    PanelAnalysis &e = *m_engine;
+    e.SetMesh(mesh, meshWings, planeWings);
+    e.SetPolar(curWPolar, curWing->MAC);
+    e.foilPolars = polarArray;
+    e.plane = curPlane;
+    e.body = curBody;
+    if (curBody) {
+        curBody->panels = mesh.bodyPanelCount > 0 ? mesh.panels.data() + mesh.bodyFirstPanel : nullptr;
+        curBody->panelCount = mesh.bodyPanelCount;
+    }
+    e.sequence = sequence;
+    e.trefftz = Trefftz;
+    e.maxWakeIter = MaxWakeIter;
+    PanelAnalysisDlg &dlg = *pPanelDlg;
+    PanelSweep &sweep = dlg.sweep;
+    if (curWPolar->polarType == WPolar::FixedAngle) {
+        e.alpha = curWPolar->alpha;
+        e.qInf = min;
+        e.qInfMax = max;
+        e.qInfDelta = delta;
+    } else if (curWPolar->polarType == WPolar::Stability) {
+        e.alpha = curWPolar->alpha;
+        e.qInf = curWPolar->QInf;
+        sweep.ctrlMin = min;
+        sweep.ctrlMax = max;
+        sweep.ctrlDelta = delta;
+    } else {
+        e.qInf = curWPolar->QInf;
+        e.alpha = min;
+        e.alphaMax = max;
+        e.alphaDelta = delta;
+    }
+    e.speedFactor = SpeedFactor();
+    if (s_pMainFrame) GetSpeedUnitLabel(e.speedUnitLabel, s_pMainFrame->speedUnit);
+
+    sweep.mesh = &mesh;
+    sweep.maxWakeIter = MaxWakeIter;
+    sweep.lengthFactor = s_pMainFrame ? s_pMainFrame->mtoUnit : 1.0;
+    if (s_pMainFrame) GetLengthUnitLabel(sweep.lengthUnitLabel, s_pMainFrame->lengthUnit);
+    sweep.pointSink = [this](int i, double alpha, double V) { StorePanelPoint(i, alpha, V); };
+    sweep.warningBox = [](const QString &text) { warn(text); };
+    dlg.objectName = CurrentUFOName();
+    dlg.polarName = curWPolar->polarName;
+    if (s_pMainFrame) {
+        dlg.versionLabel = s_pMainFrame->versionName;
+        dlg.move(s_pMainFrame->dlgPos);
+    }
+    {
+        RunGuard guard(analysisRunning, &dlg);
+        dlg.InitDialog();
+        dlg.show();
+        dlg.Analyze();
+    }
+    e.eventHook = nullptr;
+    if (!(LogFile && e.warning)) dlg.hide();
+    if (s_pMainFrame) {
+        s_pMainFrame->dlgPos = dlg.pos();
+        s_pMainFrame->UpdateWOppCombo();
+    }
+    // The point at the range start, by the polar's own key (speed, control or angle).
+    if (curPlane) SelectPOpp(false, min);
+    else SelectWOpp(false, min);
+    if (s_pMainFrame) s_pMainFrame->UpdateWOppCombo();
+    stale.bResetglWake = true;
+}
+
+void QVentrix::StorePanelPoint(int i, double alpha, double V)
+{
+    if (!m_engine) return;
+    PanelAnalysis &e = *m_engine;
+    const size_t N = size_t(e.panelCount);
+    const double *mu = e.mu.data() + size_t(i) * N;
+    const double *sigma = e.sigma.data() + size_t(i) * N;
+    const double *cp = e.cp.data() + size_t(i) * N;
+    storedAlpha = alpha;
+    if (curPlane) AddPOpp(e.pointOut, cp, mu, sigma, nullptr);
+    else AddWOpp(V, alpha, e.pointOut, mu, sigma, cp);
+    if (view == PolarView) {
+        BuildWPolarCurves();
+        RefreshView();
+    }
+}
+
+QColor QVentrix::NewPointColor(bool planePoint) const
+{
+    if (s_pMainFrame) {
+        for (const QColor &c : s_pMainFrame->colorList) {
+            bool used = false;
+            if (woppArray)
+                for (const WOpp *o : *woppArray) used = used || o->Color == c;
+            if (poppArray)
+                for (const PlaneOpp *o : *poppArray) used = used || o->Color == c;
+            if (!used) return c;
+        }
+        return s_pMainFrame->GetUnusedColor(planePoint ? Project::POppColor : Project::WOppColor);
+    }
+    return QColor(255, 0, 0);
+}
+
+void QVentrix::FillPanelWOpp(WOpp &o, int slot, double qInf, double alpha, bool pointOut, const double *doublets,
+                             const double *sources, const double *cp) const
+{
+    if (m_engine && planeWings[slot] && curWPolar)
+        FillWingOpp(o, *m_engine, slot, *planeWings[slot], *curWPolar, qInf, alpha, pointOut, doublets, sources, cp);
+}
+
+void QVentrix::AddWOpp(double qInf, double alpha, bool pointOut, const double *doublets, const double *sources,
+                       const double *cp)
+{
+    if (!curWing || !curWPolar) return;
+    if (pointOut && !keepOutOpps) return;
+    if (s_pMainFrame) s_pMainFrame->SetSaveState(false);
+    auto *opp = new WOpp;
+    opp->Color = NewPointColor(false);
+    const int method = curWPolar->analysisMethod;
+    if (method == WPolar::LLT) {
+        // The solver's results of the point just converged (none outside a run).
+        if (lltDlg && lltDlg->sweep.solver.AnalysedWing) lltDlg->sweep.solver.FillWOpp(*opp, qInf, alpha);
+        opp->Method = WPolar::LLT;
+        opp->PolarType = curWPolar->polarType;
+        opp->Alpha = alpha;
+        opp->QInf = qInf;
+    } else if (method == WPolar::Panels && m_engine) {
+        FillPanelWOpp(*opp, 0, qInf, alpha, pointOut, doublets, sources, cp);
+        FillRunResults(*opp, *m_engine, doublets, sources, cp);
+    } else {
+        warn(tr("OldVLM Polar\n"));
+        opp->Method = method;
+        opp->PolarType = curWPolar->polarType;
+        opp->Alpha = alpha;
+        opp->QInf = qInf;
+    }
+    opp->WingName = curWing->name;
+    opp->PolarName = curWPolar->polarName;
+    curWPolar->AddWOpp(*opp);
+    if (!storeWOpp || !woppArray) {
+        delete opp;
+        return;
+    }
+    const WOpp *replaced = nullptr;
+    PlacePoint(*woppArray, opp, [](const WOpp &o) { return o.WingName; },
+               computedTolerance(opp->PolarType, false), true, &replaced);
+    if (replaced && replaced == curWOpp) curWOpp = nullptr;
+}
+
+void QVentrix::AddPOpp(bool pointOut, const double *cp, const double *doublets, const double *sources,
+                       PlaneOpp *planeOpp)
+{
+    PlaneOpp *popp = planeOpp;
+    const bool computed = !planeOpp;
+    if (computed) {
+        if (!curPlane || !curWPolar) return;
+        if (pointOut && !keepOutOpps) return;
+        popp = new PlaneOpp;
+        popp->Color = NewPointColor(true);
+        popp->PlaneName = curPlane->PlaneName;
+        popp->PolarName = curWPolar->polarName;
+        popp->PolarType = curWPolar->polarType;
+        popp->VLM1 = curWPolar->vlm1;
+        if (curWPolar->analysisMethod == WPolar::Panels && m_engine) {
+            const PanelAnalysis &e = *m_engine;
+            for (int k = 0; k < 4; ++k) {
+                popp->HasWing[k] = planeWings[k] != nullptr;
+                if (planeWings[k]) FillPanelWOpp(popp->WingOpp[k], k, e.qInf, storedAlpha, pointOut, doublets, sources, cp);
+            }
+            popp->Alpha = storedAlpha;
+            popp->QInf = e.qInf;
+            popp->Ctrl = 0.0;
+            popp->Beta = curWPolar->beta;
+            popp->StationCount = popp->WingOpp[0].StationCount;
+            popp->PanelCount = std::clamp(e.panelCount, 0, int(PlaneOpp::MaxPanels));
+            for (int p = 0; p < popp->PanelCount; ++p) {
+                popp->Cp[p] = cp ? float(cp[p]) : 0.0f;
+                popp->DoubletStrength[p] = doublets ? float(doublets[p]) : 0.0f;
+                popp->SourceStrength[p] = sources ? float(sources[p]) : 0.0f;
+            }
+            // The plane's coefficients ride on its main wing's point, as the polar reads them.
+            FillRunResults(popp->WingOpp[0], e, nullptr, nullptr, nullptr);
+            for (WOpp &w : popp->WingOpp) {
+                w.Alpha = popp->Alpha;
+                w.QInf = popp->QInf;
+            }
+        } else {
+            warn(tr("OldVLM polar\n"));
+        }
+        curWPolar->AddPlaneOpp(*popp);
+    }
+    if (s_pMainFrame) s_pMainFrame->SetSaveState(false);
+    if (computed && (!storeWOpp || !poppArray)) {
+        delete popp;
+        curPOpp = nullptr;
+        curWOpp = nullptr;
+        return;
+    }
+    if (!poppArray) return;
+    const PlaneOpp *replaced = nullptr;
+    PlacePoint(*poppArray, popp, [](const PlaneOpp &o) { return o.PlaneName; },
+               computedTolerance(popp->PolarType, true), true, &replaced);
+    if (replaced && replaced == curPOpp) {
+        curPOpp = nullptr;
+        curWOpp = nullptr;
+    }
+    for (WOpp &w : popp->WingOpp) {
+        w.Color = popp->Color;
+        w.Style = popp->Style;
+        w.Width = popp->Width;
+    }
+}

@@ -363,9 +363,10 @@ private slots:
         WPolar *polar = module()->curWPolar;
         m_frame->wDeleteCurWOppAct->trigger();
         QCOMPARE(polar->V, QList<double>({8.0, 16.0}));
-        QCOMPARE(entries(m_frame->woppCombo), QStringList({"    8.00", "   16.00"}));
+        // The box lists the points in decreasing key order; its first entry becomes current.
+        QCOMPARE(entries(m_frame->woppCombo), QStringList({"   16.00", "    8.00"}));
         QVERIFY(module()->curWOpp);
-        QCOMPARE(module()->curWOpp->QInf, 8.0);
+        QCOMPARE(module()->curWOpp->QInf, 16.0);
         checkConsistent();
     }
 

@@ -6,6 +6,7 @@
 // and the body come back. Set PLUMO_VIEW3D_SHOTS to a folder to keep pictures of the editor.
 
 #include "AppTestHelpers.h"
+#include "WalkHelpers.h"
 #include "widgets/ModalHelper.h"
 
 #include "app/MainFrame.h"
@@ -41,18 +42,6 @@ const char *const kChildEnv = "PLUMO_BODY_WALK_CHILD";
 constexpr double kInch = 39.37007874015748; // inches per metre
 constexpr double kHeights[5] = {0.02, 0.06, 0.1, 0.05, 0.01};
 
-// A failed check returns from an answering function early: the dialog is closed all the same,
-// so that the test fails instead of waiting on it.
-struct Closer
-{
-    explicit Closer(QWidget *w) : d(qobject_cast<QDialog *>(w)) {}
-    ~Closer()
-    {
-        if (d && d->isVisible()) d->done(QDialog::Rejected);
-    }
-    QPointer<QDialog> d;
-};
-
 void shot(const QImage &img, const QString &name)
 {
     const QByteArray dir = qgetenv("PLUMO_VIEW3D_SHOTS");
@@ -80,7 +69,7 @@ QByteArray definitionInInches()
 // Picks a unit in the units dialog's first box with the arrow keys, as a user does, then OK.
 void chooseLength(QWidget *modal, const QString &unit)
 {
-    Closer closer(modal);
+    DialogCloser closer(modal);
     auto *dlg = qobject_cast<UnitsDlg *>(modal);
     QVERIFY(dlg);
     QComboBox *box = nullptr;
@@ -106,15 +95,6 @@ void typeInto(QLineEdit *field, const QString &text)
     field->selectAll();
     QTest::keyClicks(field, text);
     QTest::keyClick(field, Qt::Key_Tab);
-}
-
-FloatEdit *volumeMassField(QWidget *dlg)
-{
-    for (QGroupBox *box : dlg->findChildren<QGroupBox *>())
-        if (box->title().startsWith("Object Mass"))
-            for (FloatEdit *e : box->findChildren<FloatEdit *>())
-                if (e->isEnabled()) return e;
-    return nullptr;
 }
 
 const Body *bodyNamed(MainFrame *frame, const QString &name)
@@ -226,7 +206,7 @@ void TestBodyEditorWalk::newBodyInTheWindow()
         [&](QWidget *modal) {
             auto *dlg = qobject_cast<GL3dBodyDlg *>(modal);
             QVERIFY(dlg);
-            Closer closer(dlg);
+            DialogCloser closer(dlg);
             QCOMPARE(dlg->windowTitle(), QString("Body Edition"));
             QVERIFY(QTest::qWaitForWindowExposed(dlg));
             dlg->resize(1000, 720);
@@ -293,7 +273,7 @@ void TestBodyEditorWalk::newBodyInTheWindow()
             // "Translate" by 100 mm in x.
             onNextModal(
                 [](QWidget *w) {
-                    Closer closer(w);
+                    DialogCloser closer(w);
                     auto *t = qobject_cast<BodyTransDlg *>(w);
                     QVERIFY(t);
                     // x and z: a body stays symmetric about its plane.
@@ -313,7 +293,7 @@ void TestBodyEditorWalk::newBodyInTheWindow()
             const double length = body->Length();
             onNextModal(
                 [](QWidget *w) {
-                    Closer closer(w);
+                    DialogCloser closer(w);
                     auto *s = qobject_cast<BodyScaleDlg *>(w);
                     QVERIFY(s);
                     for (QRadioButton *r : s->findChildren<QRadioButton *>())
@@ -332,7 +312,7 @@ void TestBodyEditorWalk::newBodyInTheWindow()
             // Grid setup: the side view's main grid at 50 mm, scales shown.
             onNextModal(
                 [](QWidget *w) {
-                    Closer closer(w);
+                    DialogCloser closer(w);
                     auto *g = qobject_cast<BodyGridDlg *>(w);
                     QVERIFY(g);
                     QCheckBox *main = nullptr;
@@ -364,10 +344,10 @@ void TestBodyEditorWalk::newBodyInTheWindow()
             const double kf = m_frame->kgtoUnit;
             onNextModal(
                 [kf](QWidget *w) {
-                    Closer closer(w);
+                    DialogCloser closer(w);
                     auto *inertia = qobject_cast<InertiaDlg *>(w);
                     QVERIFY(inertia);
-                    FloatEdit *vm = volumeMassField(inertia);
+                    FloatEdit *vm = inertiaVolumeMassField(inertia);
                     QVERIFY(vm);
                     typeInto(vm, QString::number(0.15 * kf));
                     QTest::mouseClick(buttonNamed(inertia, "OK"), Qt::LeftButton);
@@ -456,21 +436,13 @@ void TestBodyEditorWalk::restartBringsTheEditorBack()
     QSettings written(QSettings::IniFormat, QSettings::UserScope, "Plumo", QString());
     QVERIFY(written.childGroups().contains("GL3dBody"));
 
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env;
     env.insert(kChildEnv, m_dir.path());
-    env.insert("PLUMO_BODY_WALK_FRAMES", [this] {
-        QStringList xs;
-        for (double x : m_frameX) xs << QString::number(x, 'g', 17);
-        return xs.join(',');
-    }());
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QCoreApplication::applicationFilePath(), {"afterRestart"});
-    QVERIFY(p.waitForFinished(60000));
-    const QString output = QString::fromUtf8(p.readAll());
-    QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, qPrintable(output));
-    QVERIFY2(output.contains("PASS   : TestBodyEditorWalk::afterRestart"), qPrintable(output));
+    QStringList xs;
+    for (double x : m_frameX) xs << QString::number(x, 'g', 17);
+    env.insert("PLUMO_BODY_WALK_FRAMES", xs.join(','));
+    QString output;
+    QVERIFY2(runInSecondProcess("afterRestart", env, &output), qPrintable(output));
 }
 
 void TestBodyEditorWalk::afterRestart()
@@ -497,11 +469,11 @@ void TestBodyEditorWalk::afterRestart()
         [&](QWidget *modal) {
             auto *dlg = qobject_cast<GL3dBodyDlg *>(modal);
             QVERIFY(dlg);
-            Closer closer(dlg);
+            DialogCloser closer(dlg);
             QCOMPARE(dlg->size(), QSize(1000, 720));
             onNextModal(
                 [&](QWidget *w) {
-                    Closer closer(w);
+                    DialogCloser closer(w);
                     auto *g = qobject_cast<BodyGridDlg *>(w);
                     QVERIFY(g);
                     for (QGroupBox *box : g->findChildren<QGroupBox *>())

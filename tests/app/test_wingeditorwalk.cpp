@@ -7,6 +7,7 @@
 // Set PLUMO_VIEW3D_SHOTS to a folder to keep pictures of the editor.
 
 #include "AppTestHelpers.h"
+#include "WalkHelpers.h"
 #include "widgets/ModalHelper.h"
 
 #include "app/MainFrame.h"
@@ -52,48 +53,11 @@ struct AsksBeforeErasing<M, std::void_t<decltype(&M::WingHasResults)>> : std::tr
 {
 };
 
-// A NACA four-digit section from its published thickness and camber-line formulas.
-void writeNaca(const QString &path, const QString &digits)
-{
-    const double m = digits.mid(0, 1).toDouble() / 100.0, p = digits.mid(1, 1).toDouble() / 10.0;
-    const double t = digits.mid(2, 2).toDouble() / 100.0;
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Text));
-    QTextStream out(&file);
-    out << "NACA " << digits << "\n";
-    const int n = 40;
-    auto point = [&](double beta, bool upper) {
-        const double x = 0.5 * (1.0 - std::cos(beta));
-        const double yt = 5 * t * (0.2969 * std::sqrt(x) - 0.1260 * x - 0.3516 * x * x + 0.2843 * x * x * x
-                                   - 0.1036 * x * x * x * x);
-        double yc = 0.0, dyc = 0.0;
-        if (m > 0.0) {
-            yc = x < p ? m / (p * p) * (2 * p * x - x * x) : m / ((1 - p) * (1 - p)) * (1 - 2 * p + 2 * p * x - x * x);
-            dyc = x < p ? 2 * m / (p * p) * (p - x) : 2 * m / ((1 - p) * (1 - p)) * (p - x);
-        }
-        const double th = std::atan(dyc), s = upper ? 1.0 : -1.0;
-        out << QString("%1 %2\n").arg(x - s * yt * std::sin(th), 0, 'f', 6).arg(yc + s * yt * std::cos(th), 0, 'f', 6);
-    };
-    for (int i = n; i >= 0; --i) point(M_PI * i / n, true);
-    for (int i = 1; i <= n; ++i) point(M_PI * i / n, false);
-}
-
 void shot(const QImage &img, const QString &name)
 {
     const QByteArray dir = qgetenv("PLUMO_VIEW3D_SHOTS");
     if (!dir.isEmpty()) img.save(QDir(QString::fromLocal8Bit(dir)).filePath(name + ".png"));
 }
-
-// A failed check returns from an answering function early: the dialog is closed all the same.
-struct Closer
-{
-    explicit Closer(QWidget *w) : d(qobject_cast<QDialog *>(w)) {}
-    ~Closer()
-    {
-        if (d && d->isVisible()) d->done(QDialog::Rejected);
-    }
-    QPointer<QDialog> d;
-};
 
 // The editor the table opened on a click, or the one it opens on request.
 template <typename Editor>
@@ -130,15 +94,6 @@ void pickCell(QTableView *table, int row, int column, const QString &entry)
     QCOMPARE(box->currentText(), entry);
     QTest::keyClick(box, Qt::Key_Return);
     QTRY_COMPARE(table->model()->index(row, column).data().toString(), entry);
-}
-
-FloatEdit *volumeMassField(QWidget *dlg)
-{
-    for (QGroupBox *box : dlg->findChildren<QGroupBox *>())
-        if (box->title().startsWith("Object Mass"))
-            for (FloatEdit *e : box->findChildren<FloatEdit *>())
-                if (e->isEnabled()) return e;
-    return nullptr;
 }
 
 Wing *wingNamed(MainFrame *frame, const QString &name)
@@ -215,7 +170,7 @@ void TestWingEditorWalk::initTestCase()
     if (!child()) {
         for (const char *digits : {"0012", "2412"}) {
             const QString path = m_dir.filePath(QString("naca%1.dat").arg(digits));
-            writeNaca(path, digits);
+            writeNacaFile(path, digits);
             m_frame->LoadFile(path);
         }
         QCOMPARE(m_frame->foilList.size(), 2);
@@ -232,7 +187,7 @@ void TestWingEditorWalk::firstWingTyped()
         [&](QWidget *modal) {
             auto *dlg = qobject_cast<GL3dWingDlg *>(modal);
             QVERIFY(dlg);
-            Closer closer(dlg);
+            DialogCloser closer(dlg);
             QCOMPARE(dlg->windowTitle(), QString("Wing Edition"));
             QVERIFY(QTest::qWaitForWindowExposed(dlg));
             dlg->m_pWingName->setFocus();
@@ -261,10 +216,10 @@ void TestWingEditorWalk::firstWingTyped()
 
             onNextModal(
                 [](QWidget *inner) {
-                    Closer closer(inner);
+                    DialogCloser closer(inner);
                     auto *inertia = qobject_cast<InertiaDlg *>(inner);
                     QVERIFY(inertia);
-                    FloatEdit *vm = volumeMassField(inertia);
+                    FloatEdit *vm = inertiaVolumeMassField(inertia);
                     QVERIFY(vm);
                     vm->setFocus();
                     vm->selectAll();
@@ -312,7 +267,7 @@ void TestWingEditorWalk::editWithResults()
             [=](QWidget *modal) {
                 auto *dlg = qobject_cast<GL3dWingDlg *>(modal);
                 QVERIFY(dlg);
-                Closer closer(dlg);
+                DialogCloser closer(dlg);
                 QVERIFY(!dlg->m_pWingName->isEnabled());
                 QCOMPARE(dlg->m_pWingModel->rowCount(), 3);
                 QCOMPARE(dlg->m_pWingModel->index(2, ColFoil).data().toString(), QString("NACA 0012"));
@@ -360,16 +315,10 @@ void TestWingEditorWalk::restartKeepsWingAndResults()
     QCOMPARE(exitQuestion->text, QString("Save the project before exit ?"));
     QVERIFY(!m_frame->isVisible());
 
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env;
     env.insert(kChildEnv, m_dir.path());
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QCoreApplication::applicationFilePath(), {"afterRestart"});
-    QVERIFY(p.waitForFinished(60000));
-    const QString output = QString::fromUtf8(p.readAll());
-    QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, qPrintable(output));
-    QVERIFY2(output.contains("PASS   : TestWingEditorWalk::afterRestart"), qPrintable(output));
+    QString output;
+    QVERIFY2(runInSecondProcess("afterRestart", env, &output), qPrintable(output));
 }
 
 void TestWingEditorWalk::afterRestart()
@@ -388,7 +337,7 @@ void TestWingEditorWalk::afterRestart()
         [&](QWidget *modal) {
             auto *dlg = qobject_cast<GL3dWingDlg *>(modal);
             QVERIFY(dlg);
-            Closer closer(dlg);
+            DialogCloser closer(dlg);
             QCOMPARE(dlg->m_pWingModel->rowCount(), 3);
             // Positions are stored in single precision.
             QVERIFY(std::fabs(dlg->m_pWingModel->index(1, ColY).data().toDouble() - kY[1] * m_frame->mtoUnit)

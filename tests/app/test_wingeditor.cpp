@@ -4,6 +4,7 @@
 // Wing" stores a scaled copy. Set PLUMO_VIEW3D_SHOTS to a folder to keep the editor's frames.
 
 #include "AppTestHelpers.h"
+#include "WalkHelpers.h"
 #include "widgets/ModalHelper.h"
 
 #include "app/MainFrame.h"
@@ -32,39 +33,6 @@
 using namespace WingEdit;
 
 namespace {
-
-// A NACA four-digit section from its published thickness and camber-line formulas, written as a
-// .dat file: name line, then x y from the upper trailing edge round the nose to the lower one.
-void writeNaca(const QString &path, const QString &digits)
-{
-    const double m = digits.mid(0, 1).toDouble() / 100.0, p = digits.mid(1, 1).toDouble() / 10.0;
-    const double t = digits.mid(2, 2).toDouble() / 100.0;
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Text));
-    QTextStream out(&file);
-    out << "NACA " << digits << "\n";
-    const int n = 40;
-    auto point = [&](double beta, bool upper) {
-        const double x = 0.5 * (1.0 - std::cos(beta));
-        const double yt = 5 * t * (0.2969 * std::sqrt(x) - 0.1260 * x - 0.3516 * x * x + 0.2843 * x * x * x
-                                   - 0.1036 * x * x * x * x);
-        double yc = 0.0, dyc = 0.0;
-        if (m > 0.0) {
-            if (x < p) {
-                yc = m / (p * p) * (2 * p * x - x * x);
-                dyc = 2 * m / (p * p) * (p - x);
-            } else {
-                yc = m / ((1 - p) * (1 - p)) * (1 - 2 * p + 2 * p * x - x * x);
-                dyc = 2 * m / ((1 - p) * (1 - p)) * (p - x);
-            }
-        }
-        const double th = std::atan(dyc);
-        const double s = upper ? 1.0 : -1.0;
-        out << QString("%1 %2\n").arg(x - s * yt * std::sin(th), 0, 'f', 6).arg(yc + s * yt * std::cos(th), 0, 'f', 6);
-    };
-    for (int i = n; i >= 0; --i) point(M_PI * i / n, true);
-    for (int i = 1; i <= n; ++i) point(M_PI * i / n, false);
-}
 
 void save(const QImage &img, const QString &name)
 {
@@ -98,7 +66,7 @@ void TestWingEditorFlow::initTestCase()
     QVERIFY(QTest::qWaitForWindowExposed(m_frame));
     for (const char *digits : {"0012", "2412"}) {
         const QString path = m_dir.filePath(QString("naca%1.dat").arg(digits));
-        writeNaca(path, digits);
+        writeNacaFile(path, digits);
         m_frame->LoadFile(path);
     }
     QCOMPARE(m_frame->foilList.size(), 2);

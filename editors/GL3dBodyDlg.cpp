@@ -1848,16 +1848,17 @@ void GL3dBodyDlg::BuildFrameLists()
 void GL3dBodyDlg::BuildGridLists()
 {
     QOpenGLFunctions_1_1 *gl = m_3dWidget.gl();
-    const QColor axisColor(150, 150, 150);
+    // The axes take the 3-D views' axis style.
+    const LineStyle3D &axis = W3dPrefsDlg::Axis3D;
     // One view's axes and grids over [x0, x1] x [y0, y1] (model units); first is the view's
     // main grid in the grid dialog's order.
     auto grids = [&](GLuint id, int first, double x0, double x1, double y0, double y1, double s) {
         BeginList(gl, id);
         if (s_bAxes) {
-            Color(gl, axisColor);
-            gl->glLineWidth(1);
+            Color(gl, axis.color);
+            gl->glLineWidth(std::clamp(axis.width, 1, 10));
             gl->glEnable(GL_LINE_STIPPLE);
-            gl->glLineStipple(1, Stipple(3));
+            gl->glLineStipple(1, Stipple(axis.style));
             gl->glBegin(GL_LINES);
             gl->glVertex2d(x0, 0.0);
             gl->glVertex2d(x1, 0.0);

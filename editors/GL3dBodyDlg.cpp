@@ -2,7 +2,9 @@
 
 #include "core/Units.h"
 #include "editors/InertiaDlg.h"
+#include "view3d/DisplayLists.h"
 #include "view3d/GLLists.h"
+#include "view3d/W3dPrefsDlg.h"
 #include "widgets/FloatEdit.h"
 #include "widgets/LineButton.h"
 #include "widgets/LinePickerDlg.h"
@@ -1703,6 +1705,11 @@ void GL3dBodyDlg::BuildViewLists()
         BuildGridLists();
         m_bResetglBody2D = false;
     }
+    if (m_bResetglBody) {
+        m_ArcBall.SetSphere(0.3, Vector3d(0, 0, 1), Vector3d(0, 1, 0));
+        if (gl->glIsList(GLList::ArcballSphere)) gl->glDeleteLists(GLList::ArcballSphere, 2);
+        m_3dWidget.GLCreateArcballList(m_ArcBall, 1.0);
+    }
     if (m_bResetglBody && m_pBody) {
         const BodyDrawStyle style = BodyStyleFromPrefs(false, bg);
         if (m_pBody->bodyType == Body::FlatPanels) BuildFlatBodyList(gl, style, BodySurfaceList, m_pBody);
@@ -1841,16 +1848,17 @@ void GL3dBodyDlg::BuildFrameLists()
 void GL3dBodyDlg::BuildGridLists()
 {
     QOpenGLFunctions_1_1 *gl = m_3dWidget.gl();
-    const QColor axisColor(150, 150, 150);
+    // The axes take the 3-D views' axis style.
+    const LineStyle3D &axis = W3dPrefsDlg::Axis3D;
     // One view's axes and grids over [x0, x1] x [y0, y1] (model units); first is the view's
     // main grid in the grid dialog's order.
     auto grids = [&](GLuint id, int first, double x0, double x1, double y0, double y1, double s) {
         BeginList(gl, id);
         if (s_bAxes) {
-            Color(gl, axisColor);
-            gl->glLineWidth(1);
+            Color(gl, axis.color);
+            gl->glLineWidth(std::clamp(axis.width, 1, 10));
             gl->glEnable(GL_LINE_STIPPLE);
-            gl->glLineStipple(1, Stipple(3));
+            gl->glLineStipple(1, Stipple(axis.style));
             gl->glBegin(GL_LINES);
             gl->glVertex2d(x0, 0.0);
             gl->glVertex2d(x1, 0.0);
@@ -1916,6 +1924,7 @@ void GL3dBodyDlg::RenderViews()
         gl->glDisable(c);
 
     if (m_pBody) {
+        if (m_pGridDlg->showScales) RenderBodyScales();
         gl->glEnable(GL_CLIP_PLANE3);
         gl->glEnable(GL_CLIP_PLANE2);
         gl->glPushMatrix();
@@ -1929,6 +1938,7 @@ void GL3dBodyDlg::RenderViews()
         gl->glDisable(GL_CLIP_PLANE2);
     }
     if (m_pBody && m_pFrame) {
+        if (m_pGridDlg->showScales) RenderFrameScales();
         gl->glEnable(GL_CLIP_PLANE1);
         gl->glPushMatrix();
         gl->glTranslated(m_FrameScaledOffset.x, m_FrameScaledOffset.y, 0.0);
@@ -1944,12 +1954,27 @@ void GL3dBodyDlg::RenderViews()
     gl->glEnable(GL_CLIP_PLANE4);
     if (m_ClipPosition <= 4.9999) gl->glEnable(GL_CLIP_PLANE5);
     else gl->glDisable(GL_CLIP_PLANE5);
+    if (m_bCrossPoint && m_bArcball) {
+        gl->glPushMatrix();
+        gl->glTranslated(m_3DCenter.x, m_3DCenter.y, 0.0);
+        m_ArcBall.XAxisToSphereRotation();
+        gl->glRotated(m_ArcBall.Angle, m_ArcBall.Axis.x, m_ArcBall.Axis.y, m_ArcBall.Axis.z);
+        gl->glCallList(GLList::ArcballArc);
+        gl->glPopMatrix();
+    }
+    if (m_bArcball) {
+        gl->glPushMatrix();
+        gl->glTranslated(m_3DCenter.x, m_3DCenter.y, 0.0);
+        m_ArcBall.ApplyRotation();
+        gl->glCallList(GLList::ArcballSphere);
+        gl->glPopMatrix();
+    }
     gl->glPushMatrix();
     gl->glTranslated(m_3DCenter.x, m_3DCenter.y, 0.0);
     m_ArcBall.ApplyRotation();
     gl->glScaled(m_3DScale, m_3DScale, m_3DScale);
     gl->glTranslated(m_RotCenter.x, m_RotCenter.y, m_RotCenter.z);
-    if (s_bAxes) m_3dWidget.GLDrawAxes(1.0, QColor(150, 150, 150), 3, 1);
+    if (s_bAxes) m_3dWidget.GLDrawAxes(1.0, W3dPrefsDlg::Axis3D.color, W3dPrefsDlg::Axis3D.style, W3dPrefsDlg::Axis3D.width);
     if (m_pBody && m_bListsExist) {
         if (m_bLight) {
             m_3dWidget.GLSetupLight(m_BodyOffset.y, 1.0);
@@ -2048,4 +2073,63 @@ int GL3dBodyDlg::ExecAtStoredPlace()
     if (s_bWindowMaximized) setWindowState(windowState() | Qt::WindowMaximized);
     else setWindowState(windowState() & ~Qt::WindowMaximized);
     return exec();
+}
+
+void GL3dBodyDlg::RenderScales(double spacing, double s, const Vector3d &o, double xLeft,
+                               double xRight, double yBottom, double yTop, double xLimit, double yLimit)
+{
+    QOpenGLFunctions_1_1 *gl = m_3dWidget.gl();
+    if (!std::isfinite(s) || s <= 0.0 || !std::isfinite(spacing) || spacing <= 0.0) return;
+    const QFont font = s_pHost ? s_pHost->textFont : QFont();
+    const double half = std::max(1, std::max(m_3dWidget.width(), m_3dWidget.height())) / 2.0;
+    const double m = QFontMetrics(font).horizontalAdvance(QStringLiteral("-12.34")) / half;
+    const double f = BodyEditorUnits::Factor();
+    const double step = s * spacing;
+    const LineStyle3D &axis = W3dPrefsDlg::Axis3D;
+    m_3dWidget.textColor = s_pHost && s_pHost->textColor.isValid() ? s_pHost->textColor : QColor(Qt::white);
+    gl->glDisable(GL_LINE_STIPPLE);
+    gl->glLineWidth(std::clamp(axis.width, 1, 10));
+    auto label = [&](double x, double y, double value) {
+        m_3dWidget.renderText(x, y, 0.0, QStringLiteral("%1").arg(value * f, 6, 'f', 2));
+    };
+    // Each direction is left out when it would need more ticks than its limit.
+    if (std::abs(xRight - xLeft) / step < xLimit) {
+        const int right = int(std::ceil(std::abs(xRight - o.x) / step)), left = int(std::ceil(std::abs(o.x - xLeft) / step));
+        for (int k = -left + 1; k < right; ++k) {
+            const double x = o.x + k * step;
+            Color(gl, axis.color);
+            gl->glBegin(GL_LINES);
+            gl->glVertex2d(x, o.y);
+            gl->glVertex2d(x, o.y - 0.02);
+            gl->glEnd();
+            label(x - m / 2.0, o.y - 0.04, k * spacing);
+        }
+    }
+    if (std::abs(yTop - yBottom) / step < yLimit) {
+        const int up = int(std::ceil(std::abs(yTop - o.y) / step)), down = int(std::ceil(std::abs(yBottom - o.y) / step));
+        for (int k = -down + 1; k < up; ++k) {
+            const double y = o.y + k * step;
+            Color(gl, axis.color);
+            gl->glBegin(GL_LINES);
+            gl->glVertex2d(o.x, y);
+            gl->glVertex2d(o.x - 0.02, y);
+            gl->glEnd();
+            label(o.x - 0.02 - m, y, k * spacing);
+        }
+    }
+    gl->glLineWidth(1);
+}
+
+void GL3dBodyDlg::RenderBodyScales()
+{
+    const ThreeDWidget::ViewRect &r = m_3dWidget.GLViewRect;
+    RenderScales(m_pGridDlg->Spacing(0), m_BodyScale, m_BodyScaledOffset, r.left, m_VerticalSplit,
+                 m_HorizontalSplit, r.top, 50.0, 50.0);
+}
+
+void GL3dBodyDlg::RenderFrameScales()
+{
+    // The frame view's vertical ticks run from -1 up to its top, whatever its height.
+    RenderScales(m_pGridDlg->Spacing(2), m_FrameScale, m_FrameScaledOffset, m_VerticalSplit, 1.0, -1.0,
+                 m_3dWidget.GLViewRect.top, 20.0, 100.0);
 }

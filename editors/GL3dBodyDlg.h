@@ -39,6 +39,7 @@ class GL3dBodyDlg : public QDialog, public ThreeDOwner
     friend class TestBodyEditor;
     friend class TestBodyEditorGL;
     friend class BodyEditorBench;
+    friend class TestBodyEditorWalk;
 
 public:
     explicit GL3dBodyDlg(QWidget *parent = nullptr);
@@ -182,6 +183,11 @@ private:
     void RenderViews();
     void RenderOverlay();
     void RenderMasses();
+    void RenderBodyScales();
+    void RenderFrameScales();
+    // Ticks and values along a 2-D view's axes through its scaled origin o.
+    void RenderScales(double spacing, double s, const Vector3d &o, double xLeft, double xRight,
+                      double yBottom, double yTop, double xLimit, double yLimit);
     void ResetUnderPoint(const QPoint &point);
 
     ThreeDWidget m_3dWidget;

@@ -155,6 +155,7 @@ private:
     friend class TestGL3dWingDlg;
     friend class TestGLWingView;
     friend class TestWingEditorFlow;
+    friend class TestWingEditorWalk;
 
     void BuildLayout();
     void SetupActions();

@@ -96,10 +96,23 @@ public:
             dlg.m_3dWidget.grabFramebuffer();
             frame.push_back(t.nsecsElapsed() / 1e6);
         }
+        // The same with the tick scales and the arcball sphere, drawn at every paint.
+        dlg.m_pGridDlg->showScales = true;
+        dlg.m_bArcball = true;
+        std::vector<double> busy;
+        for (int k = 0; k < 60; ++k) {
+            dlg.m_ArcBall.SetQuat(std::cos(0.01 * k), std::sin(0.01 * k), 0, 0);
+            QElapsedTimer t;
+            t.start();
+            dlg.m_3dWidget.grabFramebuffer();
+            busy.push_back(t.nsecsElapsed() / 1e6);
+        }
         QFile load(QStringLiteral("/proc/loadavg"));
         const QString avg = load.open(QIODevice::ReadOnly) ? QString::fromLatin1(load.readAll()).trimmed() : "?";
         std::printf("47 x 37 NURBS body: lists built and drawn %.1f ms, redraw %.1f ms (%.0f frames/s); load %s\n",
                     median(build), median(frame), 1000.0 / std::max(1e-3, median(frame)), qPrintable(avg));
+        std::printf("with scales and arcball: redraw %.1f ms (%.0f frames/s)\n", median(busy),
+                    1000.0 / std::max(1e-3, median(busy)));
         return 0;
     }
 };

@@ -3,9 +3,9 @@
 // Set PLUMO_VIEW3D_SHOTS to a folder to keep pictures of the dialogs.
 
 #include "AppTestHelpers.h"
+#include "WalkHelpers.h"
 #include "widgets/ModalHelper.h"
 
-#include "NacaFile.h"
 
 #include "app/MainFrame.h"
 #include "editors/BodyDialogs.h"
@@ -203,7 +203,7 @@ void TestBodyCommands::initTestCase()
     QVERIFY(QTest::qWaitForWindowExposed(m_frame));
     for (const char *digits : {"0012", "2412"}) {
         const QString path = m_dir.filePath(QString("naca%1.dat").arg(digits));
-        writeNaca(path, digits);
+        writeNacaFile(path, digits);
         m_frame->LoadFile(path);
     }
     QCOMPARE(m_frame->foilList.size(), 2);

@@ -5,7 +5,7 @@
 // Cancel, a plane of too many panels is refused, and the plane survives save, restart and open.
 
 #include "ModalDriver.h"
-#include "NacaFile.h"
+#include "WalkHelpers.h"
 
 #include "app/MainFrame.h"
 #include "editors/GL3dWingDlg.h"
@@ -99,7 +99,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(m_frame));
         for (const char *digits : {"0009", "2412"}) {
             const QString path = m_dir.filePath(QString("naca%1.dat").arg(digits));
-            writeNaca(path, digits);
+            writeNacaFile(path, digits);
             m_frame->LoadFile(path);
         }
         QCOMPARE(m_frame->foilList.size(), 2);

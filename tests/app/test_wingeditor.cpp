@@ -4,7 +4,7 @@
 // Wing" stores a scaled copy. Set PLUMO_VIEW3D_SHOTS to a folder to keep the editor's frames.
 
 #include "AppTestHelpers.h"
-#include "NacaFile.h"
+#include "WalkHelpers.h"
 #include "widgets/ModalHelper.h"
 
 #include "app/MainFrame.h"
@@ -66,7 +66,7 @@ void TestWingEditorFlow::initTestCase()
     QVERIFY(QTest::qWaitForWindowExposed(m_frame));
     for (const char *digits : {"0012", "2412"}) {
         const QString path = m_dir.filePath(QString("naca%1.dat").arg(digits));
-        writeNaca(path, digits);
+        writeNacaFile(path, digits);
         m_frame->LoadFile(path);
     }
     QCOMPARE(m_frame->foilList.size(), 2);

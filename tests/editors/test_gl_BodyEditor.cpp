@@ -111,6 +111,7 @@ private slots:
     void commandsThroughTheirDialogs();
     void keys();
     void framebufferShowsTheViews();
+    void scalesAndArcball();
 
 private:
     FakeHost host;
@@ -778,6 +779,59 @@ void TestBodyEditorGL::framebufferShowsTheViews()
     cut.save(QDir::currentPath() + QStringLiteral("/body_editor_clip0.png"));
     const int clipped = countLit(cut);
     QVERIFY2(clipped < full, qPrintable(QStringLiteral("%1 %2").arg(clipped).arg(full)));
+    dlg.hide();
+}
+
+void TestBodyEditorGL::scalesAndArcball()
+{
+    Body body;
+    MakeBody(body);
+    GL3dBodyDlg dlg;
+    dlg.resize(1200, 900);
+    dlg.InitDialog(&body);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QTest::qWait(50);
+    const qreal dpr = dlg.m_3dWidget.devicePixelRatio();
+    // Pixels that differ between two frames inside a client rectangle.
+    auto changed = [&](const QImage &a, const QImage &b, const QRect &r) {
+        int n = 0;
+        for (int y = r.top(); y < r.bottom(); ++y)
+            for (int x = r.left(); x < r.right(); ++x)
+                if (a.pixel(int(x * dpr), int(y * dpr)) != b.pixel(int(x * dpr), int(y * dpr))) ++n;
+        return n;
+    };
+    const QImage plain = dlg.m_3dWidget.grabFramebuffer();
+
+    // Ticks hang below the body view's origin, one grid spacing apart, with their values.
+    dlg.m_pGridDlg->showScales = true;
+    dlg.m_bResetglBody2D = true;
+    const QImage scaled = dlg.m_3dWidget.grabFramebuffer();
+    scaled.save(QDir::currentPath() + QStringLiteral("/body_editor_scales.png"));
+    const Vector3d o = dlg.m_BodyScaledOffset;
+    const double step = dlg.m_BodyScale * dlg.m_pGridDlg->Spacing(0);
+    const QPoint tick = dlg.m_3dWidget.GLToClient(o.x + step, o.y - 0.01);
+    QVERIFY(changed(plain, scaled, QRect(tick - QPoint(2, 2), QSize(5, 5))) > 0);
+    QVERIFY(changed(plain, scaled, dlg.m_BodyRect) > 20);
+    QVERIFY(changed(plain, scaled, dlg.m_FrameRect) > 20);
+    // An absurd spacing draws nothing and does not hang.
+    dlg.m_pGridDlg->grids[0].unit = 1e-9;
+    QCOMPARE(changed(plain, dlg.m_3dWidget.grabFramebuffer(), dlg.m_BodyRect), 0);
+    dlg.m_pGridDlg->showScales = false;
+
+    // Holding Control shows the arcball sphere over the 3-D view; releasing it hides it.
+    QTest::keyPress(&dlg.m_3dWidget, Qt::Key_Control);
+    const QImage ball = dlg.m_3dWidget.grabFramebuffer();
+    ball.save(QDir::currentPath() + QStringLiteral("/body_editor_arcball.png"));
+    int sphere = 0;
+    for (int y = dlg.m_3DRect.top(); y < dlg.m_3DRect.bottom(); ++y)
+        for (int x = dlg.m_3DRect.left(); x < dlg.m_3DRect.right(); ++x) {
+            const QColor c = ball.pixelColor(int(x * dpr), int(y * dpr));
+            if (std::abs(c.red() - 77) < 6 && std::abs(c.green() - 77) < 6 && std::abs(c.blue() - 128) < 6) ++sphere;
+        }
+    QVERIFY2(sphere > 50, qPrintable(QString::number(sphere)));
+    QTest::keyRelease(&dlg.m_3dWidget, Qt::Key_Control);
+    QCOMPARE(changed(plain, dlg.m_3dWidget.grabFramebuffer(), dlg.m_3DRect), 0);
     dlg.hide();
 }
 

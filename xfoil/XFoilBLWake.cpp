@@ -210,20 +210,17 @@ bool XFoil::SourceInfluence()
         return false;
     WriteLog("   Calculating source influence matrix ...\n", false);
 
-    double column[IQX + 1];
-    auto backSubstitute = [&](int j) {
-        for (int i = 1; i <= n + 1; ++i)
-            column[i] = sourceMatrix[i][j];
-        LUBackSubstitution(n + 1, vortexMatrix, vortexPivot, column);
-        for (int i = 1; i <= n + 1; ++i)
-            sourceMatrix[i][j] = column[i];
+    // Back-substitutes columns from..to of sourceMatrix in place, all at once, and copies the
+    // surface rows into the mass-influence matrix.
+    auto backSubstitute = [&](int from, int to) {
+        LUBackSubstitutionMany(n + 1, vortexMatrix, vortexPivot, &sourceMatrix[0][0] + from, IZX, to - from + 1);
         for (int i = 1; i <= n; ++i)
-            massInfluence[i][j] = column[i];
+            for (int j = from; j <= to; ++j)
+                massInfluence[i][j] = sourceMatrix[i][j];
     };
 
     if (!surfaceSourceInfluenceValid) {
-        for (int j = 1; j <= n; ++j)
-            backSubstitute(j);
+        backSubstitute(1, n);
         surfaceSourceInfluenceValid = true;
     }
 
@@ -239,8 +236,7 @@ bool XFoil::SourceInfluence()
         if (sharpTE)
             sourceMatrix[n][j] = 0.0;
     }
-    for (int j = n + 1; j <= n + nw; ++j)
-        backSubstitute(j);
+    backSubstitute(n + 1, n + nw);
 
     // wake rows: direct influence of every source and of every surface vortex
     for (int i = n + 1; i <= n + nw; ++i) {

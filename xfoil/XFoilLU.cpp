@@ -802,3 +802,66 @@ bool XFoil::LUBackSubstitutionPair(int m, const double a[][IQX + 1], const int p
     }
     return true;
 }
+
+bool XFoil::LUBackSubstitutionMany(int m, const double a[][IQX + 1], const int pivot[], double *b, int stride,
+                                   int count)
+{
+    // The sides run side by side in the innermost loop: independent chains of subtractions
+    // instead of one long dependent chain, each side with its own operations in its own order.
+    constexpr int Chunk = 32;
+    for (int c0 = 0; c0 < count; c0 += Chunk) {
+        const int nc = std::min(Chunk, count - c0);
+        double *base = b + c0;
+        int first[Chunk] = {}; // first row that takes part in the forward sums, 0 until known
+        double sum[Chunk];
+        for (int i = 1; i <= m; ++i) {
+            double *bi = base + std::ptrdiff_t(i) * stride;
+            double *bl = base + std::ptrdiff_t(pivot[i]) * stride;
+            // side c takes part from row f[c] on (none yet: f[c] = i); all of them from hi on
+            int f[Chunk];
+            int lo = i, hi = 1;
+            for (int c = 0; c < nc; ++c) {
+                sum[c] = bl[c];
+                bl[c] = bi[c];
+                f[c] = first[c] != 0 ? first[c] : i;
+                lo = std::min(lo, f[c]);
+                hi = std::max(hi, f[c]);
+            }
+            const double *ai = a[i];
+            for (int j = lo; j < hi; ++j) {
+                const double *bj = base + std::ptrdiff_t(j) * stride;
+                for (int c = 0; c < nc; ++c)
+                    if (j >= f[c])
+                        sum[c] -= ai[j] * bj[c];
+            }
+            const int from = hi;
+            for (int j = from; j <= i - 1; ++j) {
+                const double aij = ai[j];
+                const double *bj = base + std::ptrdiff_t(j) * stride;
+                for (int c = 0; c < nc; ++c)
+                    sum[c] -= aij * bj[c];
+            }
+            for (int c = 0; c < nc; ++c) {
+                if (first[c] == 0 && sum[c] != 0.0)
+                    first[c] = i;
+                bi[c] = sum[c];
+            }
+        }
+        for (int i = m; i >= 1; --i) {
+            double *bi = base + std::ptrdiff_t(i) * stride;
+            for (int c = 0; c < nc; ++c)
+                sum[c] = bi[c];
+            const double *ai = a[i];
+            for (int j = i + 1; j <= m; ++j) {
+                const double aij = ai[j];
+                const double *bj = base + std::ptrdiff_t(j) * stride;
+                for (int c = 0; c < nc; ++c)
+                    sum[c] -= aij * bj[c];
+            }
+            const double d = ai[i];
+            for (int c = 0; c < nc; ++c)
+                bi[c] = sum[c] / d;
+        }
+    }
+    return true;
+}

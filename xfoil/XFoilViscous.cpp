@@ -149,6 +149,22 @@ bool XFoil::StartViscousSolution()
         viscousConverged = false;
         return false;
     }
+    // The surface stays as it is until the end of this start: what the influence routine
+    // computes for each wake node can be reused by the wake, its speeds and its sources.
+    struct WakeTermsScope
+    {
+        XFoil &xf;
+        explicit WakeTermsScope(XFoil &x) : xf(x)
+        {
+            if (!xf.wakePointTerms)
+                xf.wakePointTerms = std::make_unique<FieldPointTerms[]>(IWX + 1);
+            for (int k = 0; k <= IWX; ++k)
+                xf.wakePointTerms[k].valid = false;
+            xf.wakePointTermsActive = true;
+        }
+        ~WakeTermsScope() { xf.wakePointTermsActive = false; }
+    } wakeTerms(*this);
+
     if (!wakeComputed)
         XYWake();
     WakeSpeeds();

@@ -803,6 +803,65 @@ bool XFoil::LUBackSubstitutionPair(int m, const double a[][IQX + 1], const int p
     return true;
 }
 
+namespace {
+
+typedef double Lanes2 __attribute__((vector_size(16)));
+
+inline Lanes2 loadLanes(const double *p)
+{
+    Lanes2 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void storeLanes(double *p, Lanes2 v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
+// sum[c] -= a[j] * b[j * stride + c] for c < W and j = from..to in ascending order: one chain
+// of subtractions per column, W of them interleaved.
+template <int W>
+inline void subtractRows(double *sum, const double *a, int from, int to, const double *b, std::ptrdiff_t stride)
+{
+    static_assert(W == 1 || W % 2 == 0, "columns in pairs");
+    if constexpr (W == 1) {
+        double s = sum[0];
+        for (int j = from; j <= to; ++j)
+            s -= a[j] * b[j * stride];
+        sum[0] = s;
+    } else {
+        constexpr int P = W / 2;
+        Lanes2 s[P];
+        for (int p = 0; p < P; ++p)
+            s[p] = loadLanes(sum + 2 * p);
+        for (int j = from; j <= to; ++j) {
+            const double *bj = b + j * stride;
+            const Lanes2 aj = {a[j], a[j]};
+            for (int p = 0; p < P; ++p)
+                s[p] -= aj * loadLanes(bj + 2 * p);
+        }
+        for (int p = 0; p < P; ++p)
+            storeLanes(sum + 2 * p, s[p]);
+    }
+}
+
+inline void subtractRowsAll(double *sum, int count, const double *a, int from, int to, const double *b,
+                            std::ptrdiff_t stride)
+{
+    if (from > to)
+        return;
+    int c = 0;
+    for (; c + 8 <= count; c += 8)
+        subtractRows<8>(sum + c, a, from, to, b + c, stride);
+    for (; c + 2 <= count; c += 2)
+        subtractRows<2>(sum + c, a, from, to, b + c, stride);
+    if (c < count)
+        subtractRows<1>(sum + c, a, from, to, b + c, stride);
+}
+
+} // namespace
+
 bool XFoil::LUBackSubstitutionMany(int m, const double a[][IQX + 1], const int pivot[], double *b, int stride,
                                    int count)
 {
@@ -834,13 +893,7 @@ bool XFoil::LUBackSubstitutionMany(int m, const double a[][IQX + 1], const int p
                     if (j >= f[c])
                         sum[c] -= ai[j] * bj[c];
             }
-            const int from = hi;
-            for (int j = from; j <= i - 1; ++j) {
-                const double aij = ai[j];
-                const double *bj = base + std::ptrdiff_t(j) * stride;
-                for (int c = 0; c < nc; ++c)
-                    sum[c] -= aij * bj[c];
-            }
+            subtractRowsAll(sum, nc, ai, hi, i - 1, base, stride);
             for (int c = 0; c < nc; ++c) {
                 if (first[c] == 0 && sum[c] != 0.0)
                     first[c] = i;
@@ -852,12 +905,7 @@ bool XFoil::LUBackSubstitutionMany(int m, const double a[][IQX + 1], const int p
             for (int c = 0; c < nc; ++c)
                 sum[c] = bi[c];
             const double *ai = a[i];
-            for (int j = i + 1; j <= m; ++j) {
-                const double aij = ai[j];
-                const double *bj = base + std::ptrdiff_t(j) * stride;
-                for (int c = 0; c < nc; ++c)
-                    sum[c] -= aij * bj[c];
-            }
+            subtractRowsAll(sum, nc, ai, i + 1, m, base, stride);
             const double d = ai[i];
             for (int c = 0; c < nc; ++c)
                 bi[c] = sum[c] / d;

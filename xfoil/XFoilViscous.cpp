@@ -97,6 +97,88 @@ __attribute__((target("avx2"))) void rowUpdate3Avx2(double *__restrict y1, doubl
         y3[l] -= a3 * xl;
     }
 }
+
+// y[l] -= a1 * x1[l] + a2 * x2[l] (+ a3 * x3[l]), the sum formed left to right; y[l] *= a.
+__attribute__((target("avx2"))) void rowUpdateSum2Avx2(double *__restrict y, const double *__restrict x1,
+                                                       const double *__restrict x2, double a1, double a2,
+                                                       int count)
+{
+    const __m256d va1 = _mm256_set1_pd(a1), va2 = _mm256_set1_pd(a2);
+    int l = 0;
+    for (; l + 4 <= count; l += 4) {
+        const __m256d s = _mm256_add_pd(_mm256_mul_pd(va1, _mm256_loadu_pd(x1 + l)),
+                                        _mm256_mul_pd(va2, _mm256_loadu_pd(x2 + l)));
+        _mm256_storeu_pd(y + l, _mm256_sub_pd(_mm256_loadu_pd(y + l), s));
+    }
+    for (; l < count; ++l)
+        y[l] -= a1 * x1[l] + a2 * x2[l];
+}
+
+__attribute__((target("avx2"))) void rowUpdateSum3Avx2(double *__restrict y, const double *__restrict x1,
+                                                       const double *__restrict x2,
+                                                       const double *__restrict x3, double a1, double a2,
+                                                       double a3, int count)
+{
+    const __m256d va1 = _mm256_set1_pd(a1), va2 = _mm256_set1_pd(a2), va3 = _mm256_set1_pd(a3);
+    int l = 0;
+    for (; l + 4 <= count; l += 4) {
+        const __m256d s = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(va1, _mm256_loadu_pd(x1 + l)),
+                                                      _mm256_mul_pd(va2, _mm256_loadu_pd(x2 + l))),
+                                        _mm256_mul_pd(va3, _mm256_loadu_pd(x3 + l)));
+        _mm256_storeu_pd(y + l, _mm256_sub_pd(_mm256_loadu_pd(y + l), s));
+    }
+    for (; l < count; ++l)
+        y[l] -= a1 * x1[l] + a2 * x2[l] + a3 * x3[l];
+}
+
+__attribute__((target("avx2"))) void rowScaleAvx2(double *y, double a, int count)
+{
+    const __m256d va = _mm256_set1_pd(a);
+    int l = 0;
+    for (; l + 4 <= count; l += 4)
+        _mm256_storeu_pd(y + l, _mm256_mul_pd(_mm256_loadu_pd(y + l), va));
+    for (; l < count; ++l)
+        y[l] *= a;
+}
+#endif
+
+void rowUpdateSum2Plain(double *__restrict y, const double *__restrict x1, const double *__restrict x2,
+                        double a1, double a2, int count)
+{
+    for (int l = 0; l < count; ++l)
+        y[l] -= a1 * x1[l] + a2 * x2[l];
+}
+
+void rowUpdateSum3Plain(double *__restrict y, const double *__restrict x1, const double *__restrict x2,
+                        const double *__restrict x3, double a1, double a2, double a3, int count)
+{
+    for (int l = 0; l < count; ++l)
+        y[l] -= a1 * x1[l] + a2 * x2[l] + a3 * x3[l];
+}
+
+void rowScalePlain(double *y, double a, int count)
+{
+    for (int l = 0; l < count; ++l)
+        y[l] *= a;
+}
+
+bool haveAvx2()
+{
+#ifdef PLUMO_BL_X86
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
+#ifdef PLUMO_BL_X86
+const auto rowUpdateSum2 = haveAvx2() ? rowUpdateSum2Avx2 : rowUpdateSum2Plain;
+const auto rowUpdateSum3 = haveAvx2() ? rowUpdateSum3Avx2 : rowUpdateSum3Plain;
+const auto rowScale = haveAvx2() ? rowScaleAvx2 : rowScalePlain;
+#else
+const auto rowUpdateSum2 = rowUpdateSum2Plain;
+const auto rowUpdateSum3 = rowUpdateSum3Plain;
+const auto rowScale = rowScalePlain;
 #endif
 
 using RowUpdate = void (*)(double *, const double *, double, int);
@@ -527,47 +609,41 @@ void XFoil::BLSolve()
         double(&r)[4][3] = blSysRhs[iv];
 
         // row 1 by its pivot, column 1 out of rows 2 and 3
+        const int len0 = nsys - iv + 1; // mass columns iv..nsys
+        const int len1 = nsys - iv;     // mass columns ivp..nsys
         double pivot = 1.0 / a[1][1];
         a[1][2] *= pivot;
-        for (int l = iv; l <= nsys; ++l)
-            m[1][l] *= pivot;
+        rowScale(&m[1][iv], pivot, len0);
         r[1][1] *= pivot;
         r[1][2] *= pivot;
         for (int k = 2; k <= 3; ++k) {
             const double v = a[k][1];
             a[k][2] -= v * a[1][2];
-            for (int l = iv; l <= nsys; ++l)
-                m[k][l] -= v * m[1][l];
+            rowUpdate(&m[k][iv], &m[1][iv], v, len0);
             r[k][1] -= v * r[1][1];
             r[k][2] -= v * r[1][2];
         }
 
         // row 2 by its pivot, column 2 out of row 3
         pivot = 1.0 / a[2][2];
-        for (int l = iv; l <= nsys; ++l)
-            m[2][l] *= pivot;
+        rowScale(&m[2][iv], pivot, len0);
         r[2][1] *= pivot;
         r[2][2] *= pivot;
         {
             const double v = a[3][2];
-            for (int l = iv; l <= nsys; ++l)
-                m[3][l] -= v * m[2][l];
+            rowUpdate(&m[3][iv], &m[2][iv], v, len0);
             r[3][1] -= v * r[2][1];
             r[3][2] -= v * r[2][2];
         }
 
         // row 3 by its own mass coefficient, that column out of rows 1 and 2
         pivot = 1.0 / m[3][iv];
-        for (int l = ivp; l <= nsys; ++l)
-            m[3][l] *= pivot;
+        rowScale(&m[3][ivp], pivot, len1);
         r[3][1] *= pivot;
         r[3][2] *= pivot;
         {
             const double v1 = m[1][iv], v2 = m[2][iv];
-            for (int l = ivp; l <= nsys; ++l) {
-                m[1][l] -= v1 * m[3][l];
-                m[2][l] -= v2 * m[3][l];
-            }
+            rowUpdate2(&m[1][ivp], &m[2][ivp], &m[3][ivp], v1, v2, len1);
             r[1][1] -= v1 * r[3][1];
             r[2][1] -= v2 * r[3][1];
             r[1][2] -= v1 * r[3][2];
@@ -575,8 +651,7 @@ void XFoil::BLSolve()
         }
         {
             const double v = a[1][2];
-            for (int l = ivp; l <= nsys; ++l)
-                m[1][l] -= v * m[2][l];
+            rowUpdate(&m[1][ivp], &m[2][ivp], v, len1);
             r[1][1] -= v * r[2][1];
             r[1][2] -= v * r[2][2];
         }
@@ -588,8 +663,7 @@ void XFoil::BLSolve()
             double(&rp)[4][3] = blSysRhs[ivp];
             for (int k = 1; k <= 3; ++k) {
                 const double v1 = b[k][1], v2 = b[k][2], v3 = mp[k][iv];
-                for (int l = ivp; l <= nsys; ++l)
-                    mp[k][l] -= v1 * m[1][l] + v2 * m[2][l] + v3 * m[3][l];
+                rowUpdateSum3(&mp[k][ivp], &m[1][ivp], &m[2][ivp], &m[3][ivp], v1, v2, v3, len1);
                 rp[k][1] -= v1 * r[1][1] + v2 * r[2][1] + v3 * r[3][1];
                 rp[k][2] -= v1 * r[1][2] + v2 * r[2][2] + v3 * r[3][2];
             }
@@ -601,8 +675,7 @@ void XFoil::BLSolve()
             double(&rz)[4][3] = blSysRhs[ivz];
             for (int k = 1; k <= 3; ++k) {
                 const double v1 = blSysZ[k][1], v2 = blSysZ[k][2];
-                for (int l = ivp; l <= nsys; ++l)
-                    mz[k][l] -= v1 * m[1][l] + v2 * m[2][l];
+                rowUpdateSum2(&mz[k][ivp], &m[1][ivp], &m[2][ivp], v1, v2, len1);
                 rz[k][1] -= v1 * r[1][1] + v2 * r[2][1];
                 rz[k][2] -= v1 * r[1][2] + v2 * r[2][2];
             }
@@ -642,16 +715,24 @@ void XFoil::BLSolve()
     for (int kv = nsys - 1; kv >= 1; --kv) {
         double(&mk)[4][BLSystemSlots] = blSysMass[kv];
         double(&rk)[4][3] = blSysRhs[kv];
-        for (int k = 1; k <= 3; ++k) {
-            double s1 = rk[k][1], s2 = rk[k][2];
-            for (int iv = nsys; iv > kv; --iv) {
-                const double v = mk[k][iv];
-                s1 -= v * blSysRhs[iv][3][1];
-                s2 -= v * blSysRhs[iv][3][2];
-            }
-            rk[k][1] = s1;
-            rk[k][2] = s2;
+        // the three rows side by side: six independent chains of subtractions
+        double s11 = rk[1][1], s12 = rk[1][2], s21 = rk[2][1], s22 = rk[2][2], s31 = rk[3][1], s32 = rk[3][2];
+        const double *m1 = mk[1], *m2 = mk[2], *m3 = mk[3];
+        for (int iv = nsys; iv > kv; --iv) {
+            const double x1 = blSysRhs[iv][3][1], x2 = blSysRhs[iv][3][2];
+            s11 -= m1[iv] * x1;
+            s12 -= m1[iv] * x2;
+            s21 -= m2[iv] * x1;
+            s22 -= m2[iv] * x2;
+            s31 -= m3[iv] * x1;
+            s32 -= m3[iv] * x2;
         }
+        rk[1][1] = s11;
+        rk[1][2] = s12;
+        rk[2][1] = s21;
+        rk[2][2] = s22;
+        rk[3][1] = s31;
+        rk[3][2] = s32;
     }
 }
 

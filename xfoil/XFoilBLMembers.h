@@ -206,6 +206,13 @@ private:
         return -blPanelSign[ibl][is] * blPanelSign[jbl][js]
                * massInfluence[blStationPanel[ibl][is]][blStationPanel[jbl][js]];
     }
+    // MassCoupling between every two lines of the Newton system, row iv at
+    // lineCoupling[iv * (blSystemSize + 1)], columns 1..blSystemSize; built by setbl for the
+    // iteration (the station map and the mass influence stay as they are until its update).
+    void BuildLineCoupling();
+    const double *LineCouplingRow(int iv) const { return lineCoupling.data() + std::size_t(iv) * (blSystemSize + 1); }
+    std::vector<double> lineCoupling, lineWork1, lineWork2;
+    bool lineCouplingValid = false;
     void SetBLParameters(double &msq_cl, double &re_cl);
     void ClearLocalSystem();
     double EdgeMach2(double ue) const;

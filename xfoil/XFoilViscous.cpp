@@ -140,7 +140,48 @@ __attribute__((target("avx2"))) void rowScaleAvx2(double *y, double a, int count
     for (; l < count; ++l)
         y[l] *= a;
 }
+
+__attribute__((target("avx2"))) void massRowsAvx2(double *const out[3], const double (*c)[5],
+                                                  const double *d1, const double *u1, const double *d2,
+                                                  const double *u2, const double *le1, const double *le2,
+                                                  double x1, double x2, int count)
+{
+    const __m256d vx1 = _mm256_set1_pd(x1), vx2 = _mm256_set1_pd(x2);
+    int j = 0;
+    for (; j + 4 <= count; j += 4) {
+        const __m256d vd1 = _mm256_loadu_pd(d1 + j), vu1 = _mm256_loadu_pd(u1 + j);
+        const __m256d vd2 = _mm256_loadu_pd(d2 + j), vu2 = _mm256_loadu_pd(u2 + j);
+        const __m256d le = _mm256_add_pd(_mm256_mul_pd(vx1, _mm256_loadu_pd(le1 + j)),
+                                         _mm256_mul_pd(vx2, _mm256_loadu_pd(le2 + j)));
+        for (int k = 0; k < 3; ++k) {
+            __m256d v = _mm256_mul_pd(_mm256_set1_pd(c[k][0]), vd1);
+            v = _mm256_add_pd(v, _mm256_mul_pd(_mm256_set1_pd(c[k][1]), vu1));
+            v = _mm256_add_pd(v, _mm256_mul_pd(_mm256_set1_pd(c[k][2]), vd2));
+            v = _mm256_add_pd(v, _mm256_mul_pd(_mm256_set1_pd(c[k][3]), vu2));
+            v = _mm256_add_pd(v, _mm256_mul_pd(_mm256_set1_pd(c[k][4]), le));
+            _mm256_storeu_pd(out[k] + j, v);
+        }
+    }
+    for (; j < count; ++j) {
+        const double le = x1 * le1[j] + x2 * le2[j];
+        for (int k = 0; k < 3; ++k)
+            out[k][j] = c[k][0] * d1[j] + c[k][1] * u1[j] + c[k][2] * d2[j] + c[k][3] * u2[j] + c[k][4] * le;
+    }
+}
 #endif
+
+// The three rows' mass coefficients of a line: out[k][j] = c[k] . (d1, u1, d2, u2, le)[j]
+// with le[j] = x1 * le1[j] + x2 * le2[j], each sum formed left to right.
+void massRowsPlain(double *const out[3], const double (*c)[5], const double *d1, const double *u1,
+                   const double *d2, const double *u2, const double *le1, const double *le2, double x1,
+                   double x2, int count)
+{
+    for (int j = 0; j < count; ++j) {
+        const double le = x1 * le1[j] + x2 * le2[j];
+        for (int k = 0; k < 3; ++k)
+            out[k][j] = c[k][0] * d1[j] + c[k][1] * u1[j] + c[k][2] * d2[j] + c[k][3] * u2[j] + c[k][4] * le;
+    }
+}
 
 void rowUpdateSum2Plain(double *__restrict y, const double *__restrict x1, const double *__restrict x2,
                         double a1, double a2, int count)
@@ -175,7 +216,9 @@ bool haveAvx2()
 const auto rowUpdateSum2 = haveAvx2() ? rowUpdateSum2Avx2 : rowUpdateSum2Plain;
 const auto rowUpdateSum3 = haveAvx2() ? rowUpdateSum3Avx2 : rowUpdateSum3Plain;
 const auto rowScale = haveAvx2() ? rowScaleAvx2 : rowScalePlain;
+const auto massRows = haveAvx2() ? massRowsAvx2 : massRowsPlain;
 #else
+const auto massRows = massRowsPlain;
 const auto rowUpdateSum2 = rowUpdateSum2Plain;
 const auto rowUpdateSum3 = rowUpdateSum3Plain;
 const auto rowScale = rowScalePlain;
@@ -343,14 +386,37 @@ void XFoil::SetBLParameters(double &msq_cl, double &re_cl)
     blTEGap = wakeCount >= 1 ? wakeGap[1] : 0.0;
 }
 
-void XFoil::EdgeSpeedFromMassDefect()
+void XFoil::BuildLineCoupling()
 {
+    const int nsys = blSystemSize;
+    lineCoupling.resize(std::size_t(nsys + 1) * (nsys + 1));
+    lineWork1.resize(nsys + 1);
+    lineWork2.resize(nsys + 1);
     for (int is = 1; is <= 2; ++is) {
         for (int ibl = 2; ibl <= blStationCount[is]; ++ibl) {
-            double dui = 0.0;
+            double *row = lineCoupling.data() + std::size_t(blSystemLine[ibl][is]) * (nsys + 1);
             for (int js = 1; js <= 2; ++js)
                 for (int jbl = 2; jbl <= blStationCount[js]; ++jbl)
-                    dui += MassCoupling(ibl, is, jbl, js) * blMass[jbl][js];
+                    row[blSystemLine[jbl][js]] = MassCoupling(ibl, is, jbl, js);
+        }
+    }
+    lineCouplingValid = true;
+}
+
+void XFoil::EdgeSpeedFromMassDefect()
+{
+    // lines run in station order, side 1 first: the sums keep that order
+    const int nsys = blSystemSize;
+    double *mass = lineWork1.data();
+    for (int js = 1; js <= 2; ++js)
+        for (int jbl = 2; jbl <= blStationCount[js]; ++jbl)
+            mass[blSystemLine[jbl][js]] = blMass[jbl][js];
+    for (int is = 1; is <= 2; ++is) {
+        for (int ibl = 2; ibl <= blStationCount[is]; ++ibl) {
+            const double *row = LineCouplingRow(blSystemLine[ibl][is]);
+            double dui = 0.0;
+            for (int jv = 1; jv <= nsys; ++jv)
+                dui += row[jv] * mass[jv];
             blUe[ibl][is] = blUeInviscid[ibl][is] + dui;
         }
     }
@@ -371,6 +437,8 @@ bool XFoil::setbl()
         blInitialized = true;
     }
     mrchdu();
+
+    BuildLineCoupling();
 
     // the speed implied by the mass defects, kept beside the current edge speed
     for (int is = 1; is <= 2; ++is)
@@ -436,11 +504,11 @@ bool XFoil::setbl()
             // Ue and dstar of this station in terms of every mass defect
             const double d2_m2 = 1.0 / uei;
             const double d2_u2 = -dsi / uei;
-            for (int js = 1; js <= 2; ++js) {
-                for (int jbl = 2; jbl <= blStationCount[js]; ++jbl) {
-                    const int jv = blSystemLine[jbl][js];
-                    u2_m[jv] = MassCoupling(ibl, is, jbl, js);
-                    d2_m[jv] = d2_u2 * u2_m[jv];
+            {
+                const double *row = LineCouplingRow(iv);
+                for (int jv = 1; jv <= nsys; ++jv) {
+                    u2_m[jv] = row[jv];
+                    d2_m[jv] = d2_u2 * row[jv];
                 }
             }
             d2_m[iv] += d2_m2;
@@ -507,16 +575,17 @@ bool XFoil::setbl()
                 double jxi[4];
                 for (int k = 1; k <= 3; ++k)
                     jxi[k] = blJac1[k][5] + blJac2[k][5] + blJacXf[k];
-                double *mass1 = blSysMass[iv][1], *mass2 = blSysMass[iv][2], *mass3 = blSysMass[iv][3];
-                for (int j = 1; j <= nsys; ++j) {
-                    const double le = xi_ule1 * blLESens1[j] + xi_ule2 * blLESens2[j];
-                    mass1[j] = j13[1] * d1_m[j] + j14[1] * u1_m[j] + j23[1] * d2_m[j] + j24[1] * u2_m[j]
-                               + jxi[1] * le;
-                    mass2[j] = j13[2] * d1_m[j] + j14[2] * u1_m[j] + j23[2] * d2_m[j] + j24[2] * u2_m[j]
-                               + jxi[2] * le;
-                    mass3[j] = j13[3] * d1_m[j] + j14[3] * u1_m[j] + j23[3] * d2_m[j] + j24[3] * u2_m[j]
-                               + jxi[3] * le;
+                double *const rows[3] = {blSysMass[iv][1] + 1, blSysMass[iv][2] + 1, blSysMass[iv][3] + 1};
+                double coef[3][5];
+                for (int k = 1; k <= 3; ++k) {
+                    coef[k - 1][0] = j13[k];
+                    coef[k - 1][1] = j14[k];
+                    coef[k - 1][2] = j23[k];
+                    coef[k - 1][3] = j24[k];
+                    coef[k - 1][4] = jxi[k];
                 }
+                massRows(rows, coef, d1_m + 1, u1_m + 1, d2_m + 1, u2_m + 1, blLESens1 + 1, blLESens2 + 1, xi_ule1,
+                         xi_ule2, nsys);
                 for (int k = 1; k <= 3; ++k) {
                     blSysB[iv][k][1] = blJac1[k][1];
                     blSysB[iv][k][2] = blJac1[k][2];
@@ -750,16 +819,24 @@ void XFoil::BLUpdate()
     blHStagInv = gammaMinus1 * (mach / qInf) * (mach / qInf) / (1.0 + 0.5 * gammaMinus1 * msq);
 
     // new edge speeds without relaxation, and their sensitivity to the global variable
+    if (!lineCouplingValid)
+        BuildLineCoupling();
+    const int nsys = blSystemSize;
+    double *massNew = lineWork1.data(), *mass_ac = lineWork2.data();
+    for (int js = 1; js <= 2; ++js) {
+        for (int jbl = 2; jbl <= blStationCount[js]; ++jbl) {
+            const int jv = blSystemLine[jbl][js];
+            massNew[jv] = blMass[jbl][js] + blSysRhs[jv][3][1];
+            mass_ac[jv] = -blSysRhs[jv][3][2];
+        }
+    }
     for (int is = 1; is <= 2; ++is) {
         for (int ibl = 2; ibl <= blStationCount[is]; ++ibl) {
+            const double *row = LineCouplingRow(blSystemLine[ibl][is]);
             double dui = 0.0, dui_ac = 0.0;
-            for (int js = 1; js <= 2; ++js) {
-                for (int jbl = 2; jbl <= blStationCount[js]; ++jbl) {
-                    const int jv = blSystemLine[jbl][js];
-                    const double k = MassCoupling(ibl, is, jbl, js);
-                    dui += k * (blMass[jbl][js] + blSysRhs[jv][3][1]);
-                    dui_ac += k * (-blSysRhs[jv][3][2]);
-                }
+            for (int jv = 1; jv <= nsys; ++jv) {
+                dui += row[jv] * massNew[jv];
+                dui_ac += row[jv] * mass_ac[jv];
             }
             blUeNew[ibl][is] = blUeInviscid[ibl][is] + dui;
             blUeNew_ac[ibl][is] = (alphaSpecified ? 0.0 : blUeInviscidDAlpha[ibl][is]) + dui_ac;
@@ -1016,6 +1093,7 @@ bool XFoil::ViscousIteration()
     }
     BLSolve();
     BLUpdate();
+    lineCouplingValid = false; // the stations may move from here on
 
     if (alphaSpecified) {
         mrcl(cl, dMachDCl, dReDCl);

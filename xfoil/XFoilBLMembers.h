@@ -213,6 +213,13 @@ private:
     const double *LineCouplingRow(int iv) const { return lineCoupling.data() + std::size_t(iv) * (blSystemSize + 1); }
     std::vector<double> lineCoupling, lineWork1, lineWork2;
     bool lineCouplingValid = false;
+    // what lineCoupling was built from: the panel and sign of every line, the mass influence
+    std::vector<int> lineCouplingPanel;
+    std::vector<double> lineCouplingSign;
+    unsigned lineCouplingGeneration = 0;
+public:
+    unsigned massInfluenceGeneration = 1; // counts the changes of massInfluence
+private:
     void SetBLParameters(double &msq_cl, double &re_cl);
     void ClearLocalSystem();
     double EdgeMach2(double ue) const;

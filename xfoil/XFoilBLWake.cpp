@@ -209,6 +209,7 @@ bool XFoil::SourceInfluence()
     if (n < 2 || !vortexMatrixFactored || !BuildSourceRows())
         return false;
     WriteLog("   Calculating source influence matrix ...\n", false);
+    ++massInfluenceGeneration;
 
     // Back-substitutes columns from..to of sourceMatrix in place, all at once, and copies the
     // surface rows into the mass-influence matrix.

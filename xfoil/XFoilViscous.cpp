@@ -389,9 +389,30 @@ void XFoil::SetBLParameters(double &msq_cl, double &re_cl)
 void XFoil::BuildLineCoupling()
 {
     const int nsys = blSystemSize;
-    lineCoupling.resize(std::size_t(nsys + 1) * (nsys + 1));
     lineWork1.resize(nsys + 1);
     lineWork2.resize(nsys + 1);
+    lineCouplingValid = true;
+
+    // the same stations on the same panels under the same influence: nothing to do
+    bool same = lineCouplingGeneration == massInfluenceGeneration && int(lineCouplingPanel.size()) == nsys + 1;
+    for (int is = 1; is <= 2 && same; ++is) {
+        for (int ibl = 2; ibl <= blStationCount[is] && same; ++ibl) {
+            const int iv = blSystemLine[ibl][is];
+            same = lineCouplingPanel[iv] == blStationPanel[ibl][is] && lineCouplingSign[iv] == blPanelSign[ibl][is];
+        }
+    }
+    if (same)
+        return;
+    lineCouplingGeneration = massInfluenceGeneration;
+    lineCouplingPanel.assign(nsys + 1, 0);
+    lineCouplingSign.assign(nsys + 1, 0.0);
+    for (int is = 1; is <= 2; ++is) {
+        for (int ibl = 2; ibl <= blStationCount[is]; ++ibl) {
+            lineCouplingPanel[blSystemLine[ibl][is]] = blStationPanel[ibl][is];
+            lineCouplingSign[blSystemLine[ibl][is]] = blPanelSign[ibl][is];
+        }
+    }
+    lineCoupling.resize(std::size_t(nsys + 1) * (nsys + 1));
     for (int is = 1; is <= 2; ++is) {
         for (int ibl = 2; ibl <= blStationCount[is]; ++ibl) {
             double *row = lineCoupling.data() + std::size_t(blSystemLine[ibl][is]) * (nsys + 1);
@@ -400,7 +421,6 @@ void XFoil::BuildLineCoupling()
                     row[blSystemLine[jbl][js]] = MassCoupling(ibl, is, jbl, js);
         }
     }
-    lineCouplingValid = true;
 }
 
 void XFoil::EdgeSpeedFromMassDefect()

@@ -153,6 +153,7 @@ public:
     double massInfluence[IZX][IZX] = {};   // D(i, j) = dq_i/dsigma_j, nodes 1..n+nw
     double wakeVortexInfluence[IWX + 1][IQX] = {}; // C(iw, j) = dq_(n+iw)/dgamma_j
     double wakeSpacing[IZX] = {};
+    std::vector<double> wakeRowSums; // work rows of SourceInfluence
 
     // ---- viscous Newton coupling and drag ----
     // One viscous point, after Specal or Speccl: clear wakeComputed and viscousConverged,

@@ -851,11 +851,20 @@ inline void subtractRowsAll(double *sum, int count, const double *a, int from, i
 {
     if (from > to)
         return;
+    // as many columns at a time as the registers hold, so that the chains overlap
     int c = 0;
-    for (; c + 8 <= count; c += 8)
-        subtractRows<8>(sum + c, a, from, to, b + c, stride);
-    for (; c + 2 <= count; c += 2)
-        subtractRows<2>(sum + c, a, from, to, b + c, stride);
+    for (; c + 16 <= count; c += 16)
+        subtractRows<16>(sum + c, a, from, to, b + c, stride);
+    switch ((count - c) / 2) {
+    case 7: subtractRows<14>(sum + c, a, from, to, b + c, stride); c += 14; break;
+    case 6: subtractRows<12>(sum + c, a, from, to, b + c, stride); c += 12; break;
+    case 5: subtractRows<10>(sum + c, a, from, to, b + c, stride); c += 10; break;
+    case 4: subtractRows<8>(sum + c, a, from, to, b + c, stride); c += 8; break;
+    case 3: subtractRows<6>(sum + c, a, from, to, b + c, stride); c += 6; break;
+    case 2: subtractRows<4>(sum + c, a, from, to, b + c, stride); c += 4; break;
+    case 1: subtractRows<2>(sum + c, a, from, to, b + c, stride); c += 2; break;
+    default: break;
+    }
     if (c < count)
         subtractRows<1>(sum + c, a, from, to, b + c, stride);
 }

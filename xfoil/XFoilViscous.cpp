@@ -413,13 +413,15 @@ void XFoil::BuildLineCoupling()
         }
     }
     lineCoupling.resize(std::size_t(nsys + 1) * (nsys + 1));
-    for (int is = 1; is <= 2; ++is) {
-        for (int ibl = 2; ibl <= blStationCount[is]; ++ibl) {
-            double *row = lineCoupling.data() + std::size_t(blSystemLine[ibl][is]) * (nsys + 1);
-            for (int js = 1; js <= 2; ++js)
-                for (int jbl = 2; jbl <= blStationCount[js]; ++jbl)
-                    row[blSystemLine[jbl][js]] = MassCoupling(ibl, is, jbl, js);
-        }
+    // MassCoupling, row by row from the panels and signs of the lines
+    const int *panel = lineCouplingPanel.data();
+    const double *sign = lineCouplingSign.data();
+    for (int iv = 1; iv <= nsys; ++iv) {
+        double *row = lineCoupling.data() + std::size_t(iv) * (nsys + 1);
+        const double *influence = massInfluence[panel[iv]];
+        const double minusSign = -sign[iv];
+        for (int jv = 1; jv <= nsys; ++jv)
+            row[jv] = minusSign * sign[jv] * influence[panel[jv]];
     }
 }
 

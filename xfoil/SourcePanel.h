@@ -75,20 +75,40 @@ inline void AddSourcePanelInfluence(const SourcePanelPoint &p, int jm, int jo, i
     }
 }
 
-// The point as seen from the ends of a panel, completed with the panel's midpoint terms; the
-// midpoint angle takes the branch (sgn, branch) of the end angles.
+// ln r^2 and the angle of the point from the panel's midpoint, the angle on the branch
+// (sgn, branch) of the end angles; both zero at the midpoint itself.
+inline void SourcePanelMidpoint(double x1, double x2, double yy, double sgn, double branch, double &g0, double &t0)
+{
+    const double x0 = 0.5 * (x1 + x2);
+    const double rs0 = x0 * x0 + yy * yy;
+    g0 = 0.0;
+    t0 = 0.0;
+    if (rs0 > 0.0) {
+        g0 = std::log(rs0);
+        t0 = std::atan2(sgn * x0, sgn * yy) + branch;
+    }
+}
+
+// The point as seen from the ends of a panel, completed with the panel's midpoint terms g0, t0.
+inline SourcePanelPoint SourcePanelWithMidpoint(double x1, double x2, double yy, double rs1, double rs2, double g1,
+                                                double g2, double t1, double t2, double g0, double t0, double apan,
+                                                double x1i, double x2i, double yyi, double dsim, double dsio,
+                                                double dsip)
+{
+    const double x0 = 0.5 * (x1 + x2);
+    const double rs0 = x0 * x0 + yy * yy;
+    const double x0i = 0.5 * (x1i + x2i);
+    return {x0, x1, x2, yy, rs0, rs1, rs2, g0, g1, g2, t0, t1, t2, apan, x0i, x1i, x2i, yyi, dsim, dsio, dsip};
+}
+
+// The same with the midpoint terms computed here.
 inline SourcePanelPoint SourcePanelFromEnds(double x1, double x2, double yy, double rs1, double rs2, double g1,
                                             double g2, double t1, double t2, double sgn, double branch,
                                             double apan, double x1i, double x2i, double yyi, double dsim,
                                             double dsio, double dsip)
 {
-    const double x0 = 0.5 * (x1 + x2);
-    const double rs0 = x0 * x0 + yy * yy;
-    double g0 = 0.0, t0 = 0.0;
-    if (rs0 > 0.0) {
-        g0 = std::log(rs0);
-        t0 = std::atan2(sgn * x0, sgn * yy) + branch;
-    }
-    const double x0i = 0.5 * (x1i + x2i);
-    return {x0, x1, x2, yy, rs0, rs1, rs2, g0, g1, g2, t0, t1, t2, apan, x0i, x1i, x2i, yyi, dsim, dsio, dsip};
+    double g0, t0;
+    SourcePanelMidpoint(x1, x2, yy, sgn, branch, g0, t0);
+    return SourcePanelWithMidpoint(x1, x2, yy, rs1, rs2, g1, g2, t1, t2, g0, t0, apan, x1i, x2i, yyi, dsim, dsio,
+                                   dsip);
 }

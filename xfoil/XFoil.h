@@ -12,6 +12,8 @@
 #include <QString>
 
 #include <atomic>
+#include <memory>
+#include <vector>
 
 class QIODevice;
 class Foil;
@@ -116,6 +118,10 @@ public:
     bool LUBackSubstitution(int m, const double a[][IQX + 1], const int pivot[], double b[]);
     // Both right sides at once, each exactly as LUBackSubstitution gives it.
     bool LUBackSubstitutionPair(int m, const double a[][IQX + 1], const int pivot[], double b1[], double b2[]);
+    // count right sides stored side by side, entry i of side c at b[i * stride + c] (rows
+    // 1..m), each exactly as LUBackSubstitution gives it.
+    bool LUBackSubstitutionMany(int m, const double a[][IQX + 1], const int pivot[], double *b, int stride,
+                                int count);
     // Builds and factors the panel system with the raw surface source rows of sourceMatrix.
     bool UnitVorticity();
     // Builds the raw surface source rows of the current panel system unless sourceRowsBuilt
@@ -280,6 +286,18 @@ private:
     void buildNodeTables();
     void surfaceInfluenceRow(int i);
     double nodeLogR2[IQX][IQX] = {};
+
+    // The logarithms and angles PanelInfluence computes for a wake node, kept while the
+    // surface stays as it is (one viscous start) and the node has not moved: the wake
+    // trajectory, the wake speeds and the source influence all evaluate the same nodes.
+    struct FieldPointTerms
+    {
+        bool valid = false, withSources = false;
+        double x = 0, y = 0;
+        double logR2[IQX], t1[IQX], t2[IQX], g0[IQX], t0[IQX];
+    };
+    std::unique_ptr<FieldPointTerms[]> wakePointTerms; // wake nodes 1..IWX
+    bool wakePointTermsActive = false;
 
 public:
 #include "xfoil/XFoilBLMembers.h"

@@ -153,6 +153,7 @@ public:
     double massInfluence[IZX][IZX] = {};   // D(i, j) = dq_i/dsigma_j, nodes 1..n+nw
     double wakeVortexInfluence[IWX + 1][IQX] = {}; // C(iw, j) = dq_(n+iw)/dgamma_j
     double wakeSpacing[IZX] = {};
+    std::vector<double> wakeRowSums; // work rows of SourceInfluence
 
     // ---- viscous Newton coupling and drag ----
     // One viscous point, after Specal or Speccl: clear wakeComputed and viscousConverged,
@@ -206,6 +207,20 @@ private:
         return -blPanelSign[ibl][is] * blPanelSign[jbl][js]
                * massInfluence[blStationPanel[ibl][is]][blStationPanel[jbl][js]];
     }
+    // MassCoupling between every two lines of the Newton system, row iv at
+    // lineCoupling[iv * (blSystemSize + 1)], columns 1..blSystemSize; built by setbl for the
+    // iteration (the station map and the mass influence stay as they are until its update).
+    void BuildLineCoupling();
+    const double *LineCouplingRow(int iv) const { return lineCoupling.data() + std::size_t(iv) * (blSystemSize + 1); }
+    std::vector<double> lineCoupling, lineWork1, lineWork2;
+    bool lineCouplingValid = false;
+    // what lineCoupling was built from: the panel and sign of every line, the mass influence
+    std::vector<int> lineCouplingPanel;
+    std::vector<double> lineCouplingSign;
+    unsigned lineCouplingGeneration = 0;
+public:
+    unsigned massInfluenceGeneration = 1; // counts the changes of massInfluence
+private:
     void SetBLParameters(double &msq_cl, double &re_cl);
     void ClearLocalSystem();
     double EdgeMach2(double ue) const;

@@ -6,6 +6,11 @@
 #include "xfoil/SourcePanel.h"
 
 #include <cmath>
+#include <cstring>
+
+namespace {
+typedef double WakeLanes __attribute__((vector_size(16)));
+}
 
 void XFoil::WakePanelInfluence(int io, double xi, double yi, double nxi, double nyi, double &psi,
                                double &psiN)
@@ -209,21 +214,19 @@ bool XFoil::SourceInfluence()
     if (n < 2 || !vortexMatrixFactored || !BuildSourceRows())
         return false;
     WriteLog("   Calculating source influence matrix ...\n", false);
+    ++massInfluenceGeneration;
 
-    double column[IQX + 1];
-    auto backSubstitute = [&](int j) {
-        for (int i = 1; i <= n + 1; ++i)
-            column[i] = sourceMatrix[i][j];
-        LUBackSubstitution(n + 1, vortexMatrix, vortexPivot, column);
-        for (int i = 1; i <= n + 1; ++i)
-            sourceMatrix[i][j] = column[i];
+    // Back-substitutes columns from..to of sourceMatrix in place, all at once, and copies the
+    // surface rows into the mass-influence matrix.
+    auto backSubstitute = [&](int from, int to) {
+        LUBackSubstitutionMany(n + 1, vortexMatrix, vortexPivot, &sourceMatrix[0][0] + from, IZX, to - from + 1);
         for (int i = 1; i <= n; ++i)
-            massInfluence[i][j] = column[i];
+            for (int j = from; j <= to; ++j)
+                massInfluence[i][j] = sourceMatrix[i][j];
     };
 
     if (!surfaceSourceInfluenceValid) {
-        for (int j = 1; j <= n; ++j)
-            backSubstitute(j);
+        backSubstitute(1, n);
         surfaceSourceInfluenceValid = true;
     }
 
@@ -239,8 +242,7 @@ bool XFoil::SourceInfluence()
         if (sharpTE)
             sourceMatrix[n][j] = 0.0;
     }
-    for (int j = n + 1; j <= n + nw; ++j)
-        backSubstitute(j);
+    backSubstitute(n + 1, n + nw);
 
     // wake rows: direct influence of every source and of every surface vortex
     for (int i = n + 1; i <= n + nw; ++i) {
@@ -256,25 +258,32 @@ bool XFoil::SourceInfluence()
             massInfluence[i][j] = dQDSource[j];
     }
 
-    // plus the change of surface vorticity caused by each source. The sums run over k in
-    // ascending order as a column-wise loop would, but row by row so that the matrices are
-    // read along their rows.
-    double sum[IZX + 1];
-    for (int i = n + 1; i <= n + nw; ++i) {
-        const int iw = i - n;
-        for (int j = 1; j <= n + nw; ++j)
-            sum[j] = 0.0;
-        for (int k = 1; k <= n; ++k) {
+    // plus the change of surface vorticity caused by each source. Every sum runs over k in
+    // ascending order as a column-wise loop would; all wake rows at once, so that each row k
+    // is read once. (Rows 1..n of massInfluence equal those of sourceMatrix by now.)
+    const int width = n + nw;
+    wakeRowSums.assign(std::size_t(nw) * (width + 1), 0.0);
+    for (int k = 1; k <= n; ++k) {
+        const double *mk = massInfluence[k] + 1;
+        for (int iw = 1; iw <= nw; ++iw) {
             const double w = wakeVortexInfluence[iw][k];
-            const double *mk = massInfluence[k];
-            const double *sk = sourceMatrix[k];
-            for (int j = 1; j <= n; ++j)
+            double *sum = wakeRowSums.data() + std::size_t(iw - 1) * (width + 1);
+            int j = 0;
+            for (; j + 2 <= width; j += 2) {
+                WakeLanes acc, x;
+                std::memcpy(&acc, sum + j, sizeof acc);
+                std::memcpy(&x, mk + j, sizeof x);
+                acc += w * x;
+                std::memcpy(sum + j, &acc, sizeof acc);
+            }
+            for (; j < width; ++j)
                 sum[j] += w * mk[j];
-            for (int j = n + 1; j <= n + nw; ++j)
-                sum[j] += w * sk[j];
         }
-        for (int j = 1; j <= n + nw; ++j)
-            massInfluence[i][j] += sum[j];
+    }
+    for (int i = n + 1; i <= n + nw; ++i) {
+        const double *sum = wakeRowSums.data() + std::size_t(i - n - 1) * (width + 1);
+        for (int j = 1; j <= width; ++j)
+            massInfluence[i][j] += sum[j - 1];
     }
 
     // the first wake node moves with the trailing edge

@@ -802,3 +802,123 @@ bool XFoil::LUBackSubstitutionPair(int m, const double a[][IQX + 1], const int p
     }
     return true;
 }
+
+namespace {
+
+typedef double Lanes2 __attribute__((vector_size(16)));
+
+inline Lanes2 loadLanes(const double *p)
+{
+    Lanes2 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void storeLanes(double *p, Lanes2 v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
+// sum[c] -= a[j] * b[j * stride + c] for c < W and j = from..to in ascending order: one chain
+// of subtractions per column, W of them interleaved.
+template <int W>
+inline void subtractRows(double *sum, const double *a, int from, int to, const double *b, std::ptrdiff_t stride)
+{
+    static_assert(W == 1 || W % 2 == 0, "columns in pairs");
+    if constexpr (W == 1) {
+        double s = sum[0];
+        for (int j = from; j <= to; ++j)
+            s -= a[j] * b[j * stride];
+        sum[0] = s;
+    } else {
+        constexpr int P = W / 2;
+        Lanes2 s[P];
+        for (int p = 0; p < P; ++p)
+            s[p] = loadLanes(sum + 2 * p);
+        for (int j = from; j <= to; ++j) {
+            const double *bj = b + j * stride;
+            const Lanes2 aj = {a[j], a[j]};
+            for (int p = 0; p < P; ++p)
+                s[p] -= aj * loadLanes(bj + 2 * p);
+        }
+        for (int p = 0; p < P; ++p)
+            storeLanes(sum + 2 * p, s[p]);
+    }
+}
+
+inline void subtractRowsAll(double *sum, int count, const double *a, int from, int to, const double *b,
+                            std::ptrdiff_t stride)
+{
+    if (from > to)
+        return;
+    // as many columns at a time as the registers hold, so that the chains overlap
+    int c = 0;
+    for (; c + 16 <= count; c += 16)
+        subtractRows<16>(sum + c, a, from, to, b + c, stride);
+    switch ((count - c) / 2) {
+    case 7: subtractRows<14>(sum + c, a, from, to, b + c, stride); c += 14; break;
+    case 6: subtractRows<12>(sum + c, a, from, to, b + c, stride); c += 12; break;
+    case 5: subtractRows<10>(sum + c, a, from, to, b + c, stride); c += 10; break;
+    case 4: subtractRows<8>(sum + c, a, from, to, b + c, stride); c += 8; break;
+    case 3: subtractRows<6>(sum + c, a, from, to, b + c, stride); c += 6; break;
+    case 2: subtractRows<4>(sum + c, a, from, to, b + c, stride); c += 4; break;
+    case 1: subtractRows<2>(sum + c, a, from, to, b + c, stride); c += 2; break;
+    default: break;
+    }
+    if (c < count)
+        subtractRows<1>(sum + c, a, from, to, b + c, stride);
+}
+
+} // namespace
+
+bool XFoil::LUBackSubstitutionMany(int m, const double a[][IQX + 1], const int pivot[], double *b, int stride,
+                                   int count)
+{
+    // The sides run side by side in the innermost loop: independent chains of subtractions
+    // instead of one long dependent chain, each side with its own operations in its own order.
+    constexpr int Chunk = 32;
+    for (int c0 = 0; c0 < count; c0 += Chunk) {
+        const int nc = std::min(Chunk, count - c0);
+        double *base = b + c0;
+        int first[Chunk] = {}; // first row that takes part in the forward sums, 0 until known
+        double sum[Chunk];
+        for (int i = 1; i <= m; ++i) {
+            double *bi = base + std::ptrdiff_t(i) * stride;
+            double *bl = base + std::ptrdiff_t(pivot[i]) * stride;
+            // side c takes part from row f[c] on (none yet: f[c] = i); all of them from hi on
+            int f[Chunk];
+            int lo = i, hi = 1;
+            for (int c = 0; c < nc; ++c) {
+                sum[c] = bl[c];
+                bl[c] = bi[c];
+                f[c] = first[c] != 0 ? first[c] : i;
+                lo = std::min(lo, f[c]);
+                hi = std::max(hi, f[c]);
+            }
+            const double *ai = a[i];
+            for (int j = lo; j < hi; ++j) {
+                const double *bj = base + std::ptrdiff_t(j) * stride;
+                for (int c = 0; c < nc; ++c)
+                    if (j >= f[c])
+                        sum[c] -= ai[j] * bj[c];
+            }
+            subtractRowsAll(sum, nc, ai, hi, i - 1, base, stride);
+            for (int c = 0; c < nc; ++c) {
+                if (first[c] == 0 && sum[c] != 0.0)
+                    first[c] = i;
+                bi[c] = sum[c];
+            }
+        }
+        for (int i = m; i >= 1; --i) {
+            double *bi = base + std::ptrdiff_t(i) * stride;
+            for (int c = 0; c < nc; ++c)
+                sum[c] = bi[c];
+            const double *ai = a[i];
+            subtractRowsAll(sum, nc, ai, i + 1, m, base, stride);
+            const double d = ai[i];
+            for (int c = 0; c < nc; ++c)
+                bi[c] = sum[c] / d;
+        }
+    }
+    return true;
+}

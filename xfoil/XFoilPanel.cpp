@@ -52,13 +52,34 @@ void XFoil::PanelInfluence(int io, double xi, double yi, double nxi, double nyi,
     const double seps = (sNode[n] - sNode[1]) * 0.00001;
     const bool onSurface = io >= 1 && io <= n;
 
+    // a wake node met before in this viscous start: its logarithms and angles are known
+    FieldPointTerms *terms = nullptr;
+    bool known = false, knownMid = false;
+    if (wakePointTermsActive && wakePointTerms && io > n && io - n <= IWX) {
+        terms = &wakePointTerms[io - n];
+        known = terms->valid && terms->x == xi && terms->y == yi;
+        knownMid = known && terms->withSources;
+        if (!known) {
+            terms->valid = terms->withSources = false;
+            terms->x = xi;
+            terms->y = yi;
+        }
+    }
+    const bool storeMid = terms && sources && !knownMid;
+
     // ln |r|^2 from the field point to each node, shared by the two panels meeting there.
     double logR2[IQX];
-    for (int j = 1; j <= n; ++j) {
-        const double rx = xi - xNode[j];
-        const double ry = yi - yNode[j];
-        const double rs = rx * rx + ry * ry;
-        logR2[j] = rs > 0.0 ? std::log(rs) : 0.0;
+    if (known) {
+        std::copy(terms->logR2 + 1, terms->logR2 + n + 1, logR2 + 1);
+    } else {
+        for (int j = 1; j <= n; ++j) {
+            const double rx = xi - xNode[j];
+            const double ry = yi - yNode[j];
+            const double rs = rx * rx + ry * ry;
+            logR2[j] = rs > 0.0 ? std::log(rs) : 0.0;
+        }
+        if (terms)
+            std::copy(logR2 + 1, logR2 + n + 1, terms->logR2 + 1);
     }
 
     for (int jo = 1; jo <= n; ++jo) {
@@ -107,11 +128,23 @@ void XFoil::PanelInfluence(int io, double xi, double yi, double nxi, double nyi,
         double g1 = 0.0, t1 = 0.0, g2 = 0.0, t2 = 0.0;
         if (io != jo && rs1 > 0.0) {
             g1 = logR2[jo];
-            t1 = std::atan2(sgn * x1, sgn * yy) + branch;
+            if (known) {
+                t1 = terms->t1[jo];
+            } else {
+                t1 = std::atan2(sgn * x1, sgn * yy) + branch;
+                if (terms)
+                    terms->t1[jo] = t1;
+            }
         }
         if (io != jp && rs2 > 0.0) {
             g2 = logR2[jp];
-            t2 = std::atan2(sgn * x2, sgn * yy) + branch;
+            if (known) {
+                t2 = terms->t2[jo];
+            } else {
+                t2 = std::atan2(sgn * x2, sgn * yy) + branch;
+                if (terms)
+                    terms->t2[jo] = t2;
+            }
         }
 
         const double x1i = sx * nxi + sy * nyi;
@@ -197,8 +230,19 @@ void XFoil::PanelInfluence(int io, double xi, double yi, double nxi, double nyi,
             }
             const double apan = panelAngle[jo];
 
-            AddSourcePanelInfluence(SourcePanelFromEnds(x1, x2, yy, rs1, rs2, g1, g2, t1, t2, sgn, branch, apan,
-                                                        x1i, x2i, yyi, dsim, dsio, dsip),
+            double g0, t0;
+            if (knownMid) {
+                g0 = terms->g0[jo];
+                t0 = terms->t0[jo];
+            } else {
+                SourcePanelMidpoint(x1, x2, yy, sgn, branch, g0, t0);
+                if (storeMid) {
+                    terms->g0[jo] = g0;
+                    terms->t0[jo] = t0;
+                }
+            }
+            AddSourcePanelInfluence(SourcePanelWithMidpoint(x1, x2, yy, rs1, rs2, g1, g2, t1, t2, g0, t0, apan,
+                                                            x1i, x2i, yyi, dsim, dsio, dsip),
                                     jm, jo, jp, jq, qopi, dPsiDSource, dQDSource);
         }
 
@@ -247,6 +291,11 @@ void XFoil::PanelInfluence(int io, double xi, double yi, double nxi, double nyi,
                         qopi * ((psis - psid) * segmentBasis[k][jo] + (psis + psid) * segmentBasis[k][jp]);
             }
         }
+    }
+
+    if (terms) {
+        terms->valid = true;
+        terms->withSources = terms->withSources || sources;
     }
 
     // freestream

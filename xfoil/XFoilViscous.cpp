@@ -97,6 +97,131 @@ __attribute__((target("avx2"))) void rowUpdate3Avx2(double *__restrict y1, doubl
         y3[l] -= a3 * xl;
     }
 }
+
+// y[l] -= a1 * x1[l] + a2 * x2[l] (+ a3 * x3[l]), the sum formed left to right; y[l] *= a.
+__attribute__((target("avx2"))) void rowUpdateSum2Avx2(double *__restrict y, const double *__restrict x1,
+                                                       const double *__restrict x2, double a1, double a2,
+                                                       int count)
+{
+    const __m256d va1 = _mm256_set1_pd(a1), va2 = _mm256_set1_pd(a2);
+    int l = 0;
+    for (; l + 4 <= count; l += 4) {
+        const __m256d s = _mm256_add_pd(_mm256_mul_pd(va1, _mm256_loadu_pd(x1 + l)),
+                                        _mm256_mul_pd(va2, _mm256_loadu_pd(x2 + l)));
+        _mm256_storeu_pd(y + l, _mm256_sub_pd(_mm256_loadu_pd(y + l), s));
+    }
+    for (; l < count; ++l)
+        y[l] -= a1 * x1[l] + a2 * x2[l];
+}
+
+__attribute__((target("avx2"))) void rowUpdateSum3Avx2(double *__restrict y, const double *__restrict x1,
+                                                       const double *__restrict x2,
+                                                       const double *__restrict x3, double a1, double a2,
+                                                       double a3, int count)
+{
+    const __m256d va1 = _mm256_set1_pd(a1), va2 = _mm256_set1_pd(a2), va3 = _mm256_set1_pd(a3);
+    int l = 0;
+    for (; l + 4 <= count; l += 4) {
+        const __m256d s = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(va1, _mm256_loadu_pd(x1 + l)),
+                                                      _mm256_mul_pd(va2, _mm256_loadu_pd(x2 + l))),
+                                        _mm256_mul_pd(va3, _mm256_loadu_pd(x3 + l)));
+        _mm256_storeu_pd(y + l, _mm256_sub_pd(_mm256_loadu_pd(y + l), s));
+    }
+    for (; l < count; ++l)
+        y[l] -= a1 * x1[l] + a2 * x2[l] + a3 * x3[l];
+}
+
+__attribute__((target("avx2"))) void rowScaleAvx2(double *y, double a, int count)
+{
+    const __m256d va = _mm256_set1_pd(a);
+    int l = 0;
+    for (; l + 4 <= count; l += 4)
+        _mm256_storeu_pd(y + l, _mm256_mul_pd(_mm256_loadu_pd(y + l), va));
+    for (; l < count; ++l)
+        y[l] *= a;
+}
+
+__attribute__((target("avx2"))) void massRowsAvx2(double *const out[3], const double (*c)[5],
+                                                  const double *d1, const double *u1, const double *d2,
+                                                  const double *u2, const double *le1, const double *le2,
+                                                  double x1, double x2, int count)
+{
+    const __m256d vx1 = _mm256_set1_pd(x1), vx2 = _mm256_set1_pd(x2);
+    int j = 0;
+    for (; j + 4 <= count; j += 4) {
+        const __m256d vd1 = _mm256_loadu_pd(d1 + j), vu1 = _mm256_loadu_pd(u1 + j);
+        const __m256d vd2 = _mm256_loadu_pd(d2 + j), vu2 = _mm256_loadu_pd(u2 + j);
+        const __m256d le = _mm256_add_pd(_mm256_mul_pd(vx1, _mm256_loadu_pd(le1 + j)),
+                                         _mm256_mul_pd(vx2, _mm256_loadu_pd(le2 + j)));
+        for (int k = 0; k < 3; ++k) {
+            __m256d v = _mm256_mul_pd(_mm256_set1_pd(c[k][0]), vd1);
+            v = _mm256_add_pd(v, _mm256_mul_pd(_mm256_set1_pd(c[k][1]), vu1));
+            v = _mm256_add_pd(v, _mm256_mul_pd(_mm256_set1_pd(c[k][2]), vd2));
+            v = _mm256_add_pd(v, _mm256_mul_pd(_mm256_set1_pd(c[k][3]), vu2));
+            v = _mm256_add_pd(v, _mm256_mul_pd(_mm256_set1_pd(c[k][4]), le));
+            _mm256_storeu_pd(out[k] + j, v);
+        }
+    }
+    for (; j < count; ++j) {
+        const double le = x1 * le1[j] + x2 * le2[j];
+        for (int k = 0; k < 3; ++k)
+            out[k][j] = c[k][0] * d1[j] + c[k][1] * u1[j] + c[k][2] * d2[j] + c[k][3] * u2[j] + c[k][4] * le;
+    }
+}
+#endif
+
+// The three rows' mass coefficients of a line: out[k][j] = c[k] . (d1, u1, d2, u2, le)[j]
+// with le[j] = x1 * le1[j] + x2 * le2[j], each sum formed left to right.
+void massRowsPlain(double *const out[3], const double (*c)[5], const double *d1, const double *u1,
+                   const double *d2, const double *u2, const double *le1, const double *le2, double x1,
+                   double x2, int count)
+{
+    for (int j = 0; j < count; ++j) {
+        const double le = x1 * le1[j] + x2 * le2[j];
+        for (int k = 0; k < 3; ++k)
+            out[k][j] = c[k][0] * d1[j] + c[k][1] * u1[j] + c[k][2] * d2[j] + c[k][3] * u2[j] + c[k][4] * le;
+    }
+}
+
+void rowUpdateSum2Plain(double *__restrict y, const double *__restrict x1, const double *__restrict x2,
+                        double a1, double a2, int count)
+{
+    for (int l = 0; l < count; ++l)
+        y[l] -= a1 * x1[l] + a2 * x2[l];
+}
+
+void rowUpdateSum3Plain(double *__restrict y, const double *__restrict x1, const double *__restrict x2,
+                        const double *__restrict x3, double a1, double a2, double a3, int count)
+{
+    for (int l = 0; l < count; ++l)
+        y[l] -= a1 * x1[l] + a2 * x2[l] + a3 * x3[l];
+}
+
+void rowScalePlain(double *y, double a, int count)
+{
+    for (int l = 0; l < count; ++l)
+        y[l] *= a;
+}
+
+bool haveAvx2()
+{
+#ifdef PLUMO_BL_X86
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
+#ifdef PLUMO_BL_X86
+const auto rowUpdateSum2 = haveAvx2() ? rowUpdateSum2Avx2 : rowUpdateSum2Plain;
+const auto rowUpdateSum3 = haveAvx2() ? rowUpdateSum3Avx2 : rowUpdateSum3Plain;
+const auto rowScale = haveAvx2() ? rowScaleAvx2 : rowScalePlain;
+const auto massRows = haveAvx2() ? massRowsAvx2 : massRowsPlain;
+#else
+const auto massRows = massRowsPlain;
+const auto rowUpdateSum2 = rowUpdateSum2Plain;
+const auto rowUpdateSum3 = rowUpdateSum3Plain;
+const auto rowScale = rowScalePlain;
 #endif
 
 using RowUpdate = void (*)(double *, const double *, double, int);
@@ -149,6 +274,22 @@ bool XFoil::StartViscousSolution()
         viscousConverged = false;
         return false;
     }
+    // The surface stays as it is until the end of this start: what the influence routine
+    // computes for each wake node can be reused by the wake, its speeds and its sources.
+    struct WakeTermsScope
+    {
+        XFoil &xf;
+        explicit WakeTermsScope(XFoil &x) : xf(x)
+        {
+            if (!xf.wakePointTerms)
+                xf.wakePointTerms = std::make_unique<FieldPointTerms[]>(IWX + 1);
+            for (int k = 0; k <= IWX; ++k)
+                xf.wakePointTerms[k].valid = false;
+            xf.wakePointTermsActive = true;
+        }
+        ~WakeTermsScope() { xf.wakePointTermsActive = false; }
+    } wakeTerms(*this);
+
     if (!wakeComputed)
         XYWake();
     WakeSpeeds();
@@ -245,14 +386,59 @@ void XFoil::SetBLParameters(double &msq_cl, double &re_cl)
     blTEGap = wakeCount >= 1 ? wakeGap[1] : 0.0;
 }
 
-void XFoil::EdgeSpeedFromMassDefect()
+void XFoil::BuildLineCoupling()
 {
+    const int nsys = blSystemSize;
+    lineWork1.resize(nsys + 1);
+    lineWork2.resize(nsys + 1);
+    lineCouplingValid = true;
+
+    // the same stations on the same panels under the same influence: nothing to do
+    bool same = lineCouplingGeneration == massInfluenceGeneration && int(lineCouplingPanel.size()) == nsys + 1;
+    for (int is = 1; is <= 2 && same; ++is) {
+        for (int ibl = 2; ibl <= blStationCount[is] && same; ++ibl) {
+            const int iv = blSystemLine[ibl][is];
+            same = lineCouplingPanel[iv] == blStationPanel[ibl][is] && lineCouplingSign[iv] == blPanelSign[ibl][is];
+        }
+    }
+    if (same)
+        return;
+    lineCouplingGeneration = massInfluenceGeneration;
+    lineCouplingPanel.assign(nsys + 1, 0);
+    lineCouplingSign.assign(nsys + 1, 0.0);
     for (int is = 1; is <= 2; ++is) {
         for (int ibl = 2; ibl <= blStationCount[is]; ++ibl) {
+            lineCouplingPanel[blSystemLine[ibl][is]] = blStationPanel[ibl][is];
+            lineCouplingSign[blSystemLine[ibl][is]] = blPanelSign[ibl][is];
+        }
+    }
+    lineCoupling.resize(std::size_t(nsys + 1) * (nsys + 1));
+    // MassCoupling, row by row from the panels and signs of the lines
+    const int *panel = lineCouplingPanel.data();
+    const double *sign = lineCouplingSign.data();
+    for (int iv = 1; iv <= nsys; ++iv) {
+        double *row = lineCoupling.data() + std::size_t(iv) * (nsys + 1);
+        const double *influence = massInfluence[panel[iv]];
+        const double minusSign = -sign[iv];
+        for (int jv = 1; jv <= nsys; ++jv)
+            row[jv] = minusSign * sign[jv] * influence[panel[jv]];
+    }
+}
+
+void XFoil::EdgeSpeedFromMassDefect()
+{
+    // lines run in station order, side 1 first: the sums keep that order
+    const int nsys = blSystemSize;
+    double *mass = lineWork1.data();
+    for (int js = 1; js <= 2; ++js)
+        for (int jbl = 2; jbl <= blStationCount[js]; ++jbl)
+            mass[blSystemLine[jbl][js]] = blMass[jbl][js];
+    for (int is = 1; is <= 2; ++is) {
+        for (int ibl = 2; ibl <= blStationCount[is]; ++ibl) {
+            const double *row = LineCouplingRow(blSystemLine[ibl][is]);
             double dui = 0.0;
-            for (int js = 1; js <= 2; ++js)
-                for (int jbl = 2; jbl <= blStationCount[js]; ++jbl)
-                    dui += MassCoupling(ibl, is, jbl, js) * blMass[jbl][js];
+            for (int jv = 1; jv <= nsys; ++jv)
+                dui += row[jv] * mass[jv];
             blUe[ibl][is] = blUeInviscid[ibl][is] + dui;
         }
     }
@@ -273,6 +459,8 @@ bool XFoil::setbl()
         blInitialized = true;
     }
     mrchdu();
+
+    BuildLineCoupling();
 
     // the speed implied by the mass defects, kept beside the current edge speed
     for (int is = 1; is <= 2; ++is)
@@ -338,11 +526,11 @@ bool XFoil::setbl()
             // Ue and dstar of this station in terms of every mass defect
             const double d2_m2 = 1.0 / uei;
             const double d2_u2 = -dsi / uei;
-            for (int js = 1; js <= 2; ++js) {
-                for (int jbl = 2; jbl <= blStationCount[js]; ++jbl) {
-                    const int jv = blSystemLine[jbl][js];
-                    u2_m[jv] = MassCoupling(ibl, is, jbl, js);
-                    d2_m[jv] = d2_u2 * u2_m[jv];
+            {
+                const double *row = LineCouplingRow(iv);
+                for (int jv = 1; jv <= nsys; ++jv) {
+                    u2_m[jv] = row[jv];
+                    d2_m[jv] = d2_u2 * row[jv];
                 }
             }
             d2_m[iv] += d2_m2;
@@ -409,16 +597,17 @@ bool XFoil::setbl()
                 double jxi[4];
                 for (int k = 1; k <= 3; ++k)
                     jxi[k] = blJac1[k][5] + blJac2[k][5] + blJacXf[k];
-                double *mass1 = blSysMass[iv][1], *mass2 = blSysMass[iv][2], *mass3 = blSysMass[iv][3];
-                for (int j = 1; j <= nsys; ++j) {
-                    const double le = xi_ule1 * blLESens1[j] + xi_ule2 * blLESens2[j];
-                    mass1[j] = j13[1] * d1_m[j] + j14[1] * u1_m[j] + j23[1] * d2_m[j] + j24[1] * u2_m[j]
-                               + jxi[1] * le;
-                    mass2[j] = j13[2] * d1_m[j] + j14[2] * u1_m[j] + j23[2] * d2_m[j] + j24[2] * u2_m[j]
-                               + jxi[2] * le;
-                    mass3[j] = j13[3] * d1_m[j] + j14[3] * u1_m[j] + j23[3] * d2_m[j] + j24[3] * u2_m[j]
-                               + jxi[3] * le;
+                double *const rows[3] = {blSysMass[iv][1] + 1, blSysMass[iv][2] + 1, blSysMass[iv][3] + 1};
+                double coef[3][5];
+                for (int k = 1; k <= 3; ++k) {
+                    coef[k - 1][0] = j13[k];
+                    coef[k - 1][1] = j14[k];
+                    coef[k - 1][2] = j23[k];
+                    coef[k - 1][3] = j24[k];
+                    coef[k - 1][4] = jxi[k];
                 }
+                massRows(rows, coef, d1_m + 1, u1_m + 1, d2_m + 1, u2_m + 1, blLESens1 + 1, blLESens2 + 1, xi_ule1,
+                         xi_ule2, nsys);
                 for (int k = 1; k <= 3; ++k) {
                     blSysB[iv][k][1] = blJac1[k][1];
                     blSysB[iv][k][2] = blJac1[k][2];
@@ -511,47 +700,41 @@ void XFoil::BLSolve()
         double(&r)[4][3] = blSysRhs[iv];
 
         // row 1 by its pivot, column 1 out of rows 2 and 3
+        const int len0 = nsys - iv + 1; // mass columns iv..nsys
+        const int len1 = nsys - iv;     // mass columns ivp..nsys
         double pivot = 1.0 / a[1][1];
         a[1][2] *= pivot;
-        for (int l = iv; l <= nsys; ++l)
-            m[1][l] *= pivot;
+        rowScale(&m[1][iv], pivot, len0);
         r[1][1] *= pivot;
         r[1][2] *= pivot;
         for (int k = 2; k <= 3; ++k) {
             const double v = a[k][1];
             a[k][2] -= v * a[1][2];
-            for (int l = iv; l <= nsys; ++l)
-                m[k][l] -= v * m[1][l];
+            rowUpdate(&m[k][iv], &m[1][iv], v, len0);
             r[k][1] -= v * r[1][1];
             r[k][2] -= v * r[1][2];
         }
 
         // row 2 by its pivot, column 2 out of row 3
         pivot = 1.0 / a[2][2];
-        for (int l = iv; l <= nsys; ++l)
-            m[2][l] *= pivot;
+        rowScale(&m[2][iv], pivot, len0);
         r[2][1] *= pivot;
         r[2][2] *= pivot;
         {
             const double v = a[3][2];
-            for (int l = iv; l <= nsys; ++l)
-                m[3][l] -= v * m[2][l];
+            rowUpdate(&m[3][iv], &m[2][iv], v, len0);
             r[3][1] -= v * r[2][1];
             r[3][2] -= v * r[2][2];
         }
 
         // row 3 by its own mass coefficient, that column out of rows 1 and 2
         pivot = 1.0 / m[3][iv];
-        for (int l = ivp; l <= nsys; ++l)
-            m[3][l] *= pivot;
+        rowScale(&m[3][ivp], pivot, len1);
         r[3][1] *= pivot;
         r[3][2] *= pivot;
         {
             const double v1 = m[1][iv], v2 = m[2][iv];
-            for (int l = ivp; l <= nsys; ++l) {
-                m[1][l] -= v1 * m[3][l];
-                m[2][l] -= v2 * m[3][l];
-            }
+            rowUpdate2(&m[1][ivp], &m[2][ivp], &m[3][ivp], v1, v2, len1);
             r[1][1] -= v1 * r[3][1];
             r[2][1] -= v2 * r[3][1];
             r[1][2] -= v1 * r[3][2];
@@ -559,8 +742,7 @@ void XFoil::BLSolve()
         }
         {
             const double v = a[1][2];
-            for (int l = ivp; l <= nsys; ++l)
-                m[1][l] -= v * m[2][l];
+            rowUpdate(&m[1][ivp], &m[2][ivp], v, len1);
             r[1][1] -= v * r[2][1];
             r[1][2] -= v * r[2][2];
         }
@@ -572,8 +754,7 @@ void XFoil::BLSolve()
             double(&rp)[4][3] = blSysRhs[ivp];
             for (int k = 1; k <= 3; ++k) {
                 const double v1 = b[k][1], v2 = b[k][2], v3 = mp[k][iv];
-                for (int l = ivp; l <= nsys; ++l)
-                    mp[k][l] -= v1 * m[1][l] + v2 * m[2][l] + v3 * m[3][l];
+                rowUpdateSum3(&mp[k][ivp], &m[1][ivp], &m[2][ivp], &m[3][ivp], v1, v2, v3, len1);
                 rp[k][1] -= v1 * r[1][1] + v2 * r[2][1] + v3 * r[3][1];
                 rp[k][2] -= v1 * r[1][2] + v2 * r[2][2] + v3 * r[3][2];
             }
@@ -585,8 +766,7 @@ void XFoil::BLSolve()
             double(&rz)[4][3] = blSysRhs[ivz];
             for (int k = 1; k <= 3; ++k) {
                 const double v1 = blSysZ[k][1], v2 = blSysZ[k][2];
-                for (int l = ivp; l <= nsys; ++l)
-                    mz[k][l] -= v1 * m[1][l] + v2 * m[2][l];
+                rowUpdateSum2(&mz[k][ivp], &m[1][ivp], &m[2][ivp], v1, v2, len1);
                 rz[k][1] -= v1 * r[1][1] + v2 * r[2][1];
                 rz[k][2] -= v1 * r[1][2] + v2 * r[2][2];
             }
@@ -626,16 +806,24 @@ void XFoil::BLSolve()
     for (int kv = nsys - 1; kv >= 1; --kv) {
         double(&mk)[4][BLSystemSlots] = blSysMass[kv];
         double(&rk)[4][3] = blSysRhs[kv];
-        for (int k = 1; k <= 3; ++k) {
-            double s1 = rk[k][1], s2 = rk[k][2];
-            for (int iv = nsys; iv > kv; --iv) {
-                const double v = mk[k][iv];
-                s1 -= v * blSysRhs[iv][3][1];
-                s2 -= v * blSysRhs[iv][3][2];
-            }
-            rk[k][1] = s1;
-            rk[k][2] = s2;
+        // the three rows side by side: six independent chains of subtractions
+        double s11 = rk[1][1], s12 = rk[1][2], s21 = rk[2][1], s22 = rk[2][2], s31 = rk[3][1], s32 = rk[3][2];
+        const double *m1 = mk[1], *m2 = mk[2], *m3 = mk[3];
+        for (int iv = nsys; iv > kv; --iv) {
+            const double x1 = blSysRhs[iv][3][1], x2 = blSysRhs[iv][3][2];
+            s11 -= m1[iv] * x1;
+            s12 -= m1[iv] * x2;
+            s21 -= m2[iv] * x1;
+            s22 -= m2[iv] * x2;
+            s31 -= m3[iv] * x1;
+            s32 -= m3[iv] * x2;
         }
+        rk[1][1] = s11;
+        rk[1][2] = s12;
+        rk[2][1] = s21;
+        rk[2][2] = s22;
+        rk[3][1] = s31;
+        rk[3][2] = s32;
     }
 }
 
@@ -653,16 +841,24 @@ void XFoil::BLUpdate()
     blHStagInv = gammaMinus1 * (mach / qInf) * (mach / qInf) / (1.0 + 0.5 * gammaMinus1 * msq);
 
     // new edge speeds without relaxation, and their sensitivity to the global variable
+    if (!lineCouplingValid)
+        BuildLineCoupling();
+    const int nsys = blSystemSize;
+    double *massNew = lineWork1.data(), *mass_ac = lineWork2.data();
+    for (int js = 1; js <= 2; ++js) {
+        for (int jbl = 2; jbl <= blStationCount[js]; ++jbl) {
+            const int jv = blSystemLine[jbl][js];
+            massNew[jv] = blMass[jbl][js] + blSysRhs[jv][3][1];
+            mass_ac[jv] = -blSysRhs[jv][3][2];
+        }
+    }
     for (int is = 1; is <= 2; ++is) {
         for (int ibl = 2; ibl <= blStationCount[is]; ++ibl) {
+            const double *row = LineCouplingRow(blSystemLine[ibl][is]);
             double dui = 0.0, dui_ac = 0.0;
-            for (int js = 1; js <= 2; ++js) {
-                for (int jbl = 2; jbl <= blStationCount[js]; ++jbl) {
-                    const int jv = blSystemLine[jbl][js];
-                    const double k = MassCoupling(ibl, is, jbl, js);
-                    dui += k * (blMass[jbl][js] + blSysRhs[jv][3][1]);
-                    dui_ac += k * (-blSysRhs[jv][3][2]);
-                }
+            for (int jv = 1; jv <= nsys; ++jv) {
+                dui += row[jv] * massNew[jv];
+                dui_ac += row[jv] * mass_ac[jv];
             }
             blUeNew[ibl][is] = blUeInviscid[ibl][is] + dui;
             blUeNew_ac[ibl][is] = (alphaSpecified ? 0.0 : blUeInviscidDAlpha[ibl][is]) + dui_ac;
@@ -919,6 +1115,7 @@ bool XFoil::ViscousIteration()
     }
     BLSolve();
     BLUpdate();
+    lineCouplingValid = false; // the stations may move from here on
 
     if (alphaSpecified) {
         mrcl(cl, dMachDCl, dReDCl);

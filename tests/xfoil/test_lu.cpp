@@ -242,6 +242,8 @@ private slots:
     void nonFiniteEntriesMatchReference() { factorsMatchReference(); }
     void pairSolveMatchesSingleSolves_data();
     void pairSolveMatchesSingleSolves();
+    void manySolveMatchesSingleSolves_data();
+    void manySolveMatchesSingleSolves();
     void refusesOversizedSystem();
 };
 
@@ -392,6 +394,63 @@ void TestLU::pairSolveMatchesSingleSolves()
     QVERIFY(xf->LUBackSubstitutionPair(m, lu.a.get(), pivot.data(), b1.data(), b2.data()));
     QCOMPARE(std::memcmp(b1.data(), s1.data(), sizeof(double) * (m + 1)), 0);
     QCOMPARE(std::memcmp(b2.data(), s2.data(), sizeof(double) * (m + 1)), 0);
+}
+
+void TestLU::manySolveMatchesSingleSolves_data()
+{
+    // Right sides stored side by side, more of them than go through at once, each with its own
+    // count of leading zeros (after the row exchanges), one all zero.
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("stride");
+    QTest::newRow("random, one side") << "random" << 1 << 1;
+    QTest::newRow("random, 3 sides in a wider array") << "random" << 3 << 8;
+    QTest::newRow("random, 22 sides") << "random" << 22 << 22;
+    QTest::newRow("random, 37 sides") << "random" << 37 << 40;
+    QTest::newRow("NACA 4412, 160 panels, 23 sides") << "naca4412" << 23 << 30;
+}
+
+void TestLU::manySolveMatchesSingleSolves()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, count);
+    QFETCH(int, stride);
+    const int m = 161;
+    Matrix lu = buildCase(kind, m);
+    std::vector<int> pivot(m + 1, 0);
+    auto xf = makeSolver();
+    QVERIFY(xf->ludcmp(m, lu.a.get(), pivot.data()));
+
+    std::mt19937_64 rng(31);
+    std::vector<std::vector<double>> single(count, std::vector<double>(m + 1, 0.0));
+    for (int c = 0; c < count; ++c) {
+        std::vector<double> &b = single[c];
+        for (int i = 1; i <= m; ++i)
+            b[i] = uniform(rng);
+        const int zeros = c == 1 ? m : (c * 7) % 50;
+        std::vector<int> origin(m + 1);
+        for (int i = 1; i <= m; ++i)
+            origin[i] = i;
+        for (int i = 1; i <= m; ++i) {
+            if (i <= zeros)
+                b[origin[pivot[i]]] = 0.0;
+            origin[pivot[i]] = origin[i];
+        }
+    }
+    std::vector<double> many(std::size_t(m + 1) * stride, -7.0);
+    for (int c = 0; c < count; ++c)
+        for (int i = 1; i <= m; ++i)
+            many[std::size_t(i) * stride + c] = single[c][i];
+    for (int c = 0; c < count; ++c)
+        QVERIFY(xf->LUBackSubstitution(m, lu.a.get(), pivot.data(), single[c].data()));
+    QVERIFY(xf->LUBackSubstitutionMany(m, lu.a.get(), pivot.data(), many.data(), stride, count));
+    for (int c = 0; c < count; ++c)
+        for (int i = 1; i <= m; ++i)
+            QCOMPARE(std::memcmp(&many[std::size_t(i) * stride + c], &single[c][i], sizeof(double)), 0);
+    // the entries beside the sides are left alone
+    for (int i = 0; i <= m; ++i)
+        for (int c = (i == 0 ? 0 : count); c < stride; ++c)
+            QCOMPARE(many[std::size_t(i) * stride + c], -7.0);
 }
 
 void TestLU::refusesOversizedSystem()

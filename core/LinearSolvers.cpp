@@ -92,8 +92,9 @@ bool Gauss(double *A, int n, double *B, int m, const bool *cancel)
 // Right-looking and blocked: each block of kBlock columns is factored as a tall panel
 // (recursively, so that most of its work is matrix products as well), then the block's rows of
 // U are solved and the trailing matrix receives one rank-kBlock update through a packed matrix
-// product with a register-tiled kernel. Rows are always exchanged whole, so the blocking does
-// not change the pivot order nor the layout of the factors.
+// product with a register-tiled kernel. A panel exchanges rows within its own columns; the
+// other columns receive the same exchanges before they are next read, so the blocking changes
+// neither the pivot order nor the layout of the factors.
 // ---------------------------------------------------------------------------------------------
 
 namespace {

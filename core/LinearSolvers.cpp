@@ -361,22 +361,33 @@ bool eliminateColumn(double *A, size_t n, int *pivots, int i, int c1, int p0, in
     return true;
 }
 
+// Who is waiting on a panel: it counts the eliminated columns and, when the calling thread
+// factors the panel, tick lets its event loop run between columns.
+struct PanelWatch {
+    std::atomic<int> *columns = nullptr;
+    const std::function<void()> *tick = nullptr;
+};
+
 // Factors the columns [c0, c1) over rows [c0, n), recursively halving the width. Rows are
 // exchanged over the columns [p0, p1) of the whole panel only: the rest of the matrix receives
 // the exchanges later, so that it can be updated meanwhile.
-bool factorPanel(double *A, size_t n, int *pivots, int c0, int c1, int p0, int p1, PackBuffers &buf)
+bool factorPanel(double *A, size_t n, int *pivots, int c0, int c1, int p0, int p1, PackBuffers &buf,
+                 const PanelWatch &watch = {})
 {
     if (c1 - c0 <= kPanelLeaf) {
-        for (int i = c0; i < c1; ++i)
+        for (int i = c0; i < c1; ++i) {
             if (!eliminateColumn(A, n, pivots, i, c1, p0, p1)) return false;
+            if (watch.columns) watch.columns->fetch_add(1);
+            if (watch.tick) (*watch.tick)();
+        }
         return true;
     }
     const int h = c0 + (c1 - c0) / 2;
-    if (!factorPanel(A, n, pivots, c0, h, p0, p1, buf)) return false;
+    if (!factorPanel(A, n, pivots, c0, h, p0, p1, buf, watch)) return false;
     solveURows(A, n, c0, h, h, c1, buf);
     gemmSubtract(int(n) - h, c1 - h, h - c0, A + size_t(h) * n + c0, n, A + size_t(c0) * n + h, n,
                  A + size_t(h) * n + h, n, buf);
-    return factorPanel(A, n, pivots, h, c1, p0, p1, buf);
+    return factorPanel(A, n, pivots, h, c1, p0, p1, buf, watch);
 }
 
 // The exchanges of rows [i0, i1) applied to the columns [c0, c1).
@@ -510,8 +521,13 @@ bool LUDecompose(double *A, int *pivots, int n, const bool *cancel, double progr
     const int wanted = std::max(1, std::min(SolverThreads(), (n - kBlock) / kMC + 1));
     SolverTeam team(wanted - 1);
     const int members = team.size();
-    std::vector<std::unique_ptr<PackBuffers>> buffers;
-    for (int t = 0; t < members; ++t) buffers.push_back(std::make_unique<PackBuffers>());
+    std::vector<std::unique_ptr<PackBuffers>> buffers; // each member's, on first use
+    buffers.resize(size_t(members));
+    auto bufferOf = [&](int member) -> PackBuffers & {
+        std::unique_ptr<PackBuffers> &b = buffers[size_t(member)];
+        if (!b) b = std::make_unique<PackBuffers>();
+        return *b;
+    };
     std::vector<double> packedU(size_t(kBlock) * size_t(n + NR)); // the block's rows of U, packed
     const int solveWidth = NR * std::max(1, 480 / NR);            // columns per U-solve task
     const int updateWidth = NR * std::max(1, 960 / NR);           // columns per update task
@@ -523,13 +539,13 @@ bool LUDecompose(double *A, int *pivots, int n, const bool *cancel, double progr
     double done = progress ? *progress : 0.0; // progress at the start of the current block
     int blockRows = 0, blockTasks = 1, tasksBefore = 0, polledAt = 0;
     bool cancelled = false;
-    std::atomic<int> next{0}, finished{0}, nextPanelReady{0};
+    std::atomic<int> next{0}, finished{0}, nextPanelReady{0}, panelColumns{0};
     std::atomic<bool> stop{false}, singular{false};
 
     // Calling thread only: progress within the block by finished tasks, then the hook.
     auto poll = [&] {
         if (cancelled) return;
-        const int tasksDone = tasksBefore + finished.load();
+        const int tasksDone = tasksBefore + finished.load() + panelColumns.load();
         if (tasksDone <= polledAt || Clock::now() - lastPoll < pollInterval) return;
         polledAt = tasksDone;
         if (progress) *progress = done + blockRows * perRow * double(tasksDone) / double(blockTasks + 1);
@@ -554,9 +570,27 @@ bool LUDecompose(double *A, int *pivots, int n, const bool *cancel, double progr
         };
         team.run(job, poll);
     };
+    const std::function<void()> tick = poll;
 
-    if (!factorPanel(A, N, pivots, 0, std::min(n, kBlock), 0, std::min(n, kBlock), *buffers[0]))
+    // Work units of a block for the progress within it: its tasks and the columns of the panels
+    // factored meanwhile.
+    auto beginBlock = [&](int i0) {
+        const int i1 = std::min(n, i0 + kBlock), i2 = std::min(n, i1 + kBlock), m = n - i1;
+        const int rowBlocks = (m + kMC - 1) / kMC;
+        const int updateChunks = m > 0 ? 1 + (n - i2 + updateWidth - 1) / updateWidth : 0;
+        blockRows = i1 - i0;
+        blockTasks = (m + solveWidth - 1) / solveWidth + (i0 + exchangeWidth - 1) / exchangeWidth +
+                     rowBlocks * updateChunks + (i2 - i1) + (i0 == 0 ? i1 : 0);
+        tasksBefore = 0;
+        polledAt = 0;
+        panelColumns = 0;
+    };
+
+    beginBlock(0);
+    if (!factorPanel(A, N, pivots, 0, std::min(n, kBlock), 0, std::min(n, kBlock), bufferOf(0),
+                     PanelWatch{&panelColumns, &tick}))
         return false;
+    if (cancelled) return false;
     for (int i0 = 0; i0 < n && !stop; i0 += kBlock) {
         const int i1 = std::min(n, i0 + kBlock), i2 = std::min(n, i1 + kBlock);
         const int kc = i1 - i0, m = n - i1;
@@ -564,16 +598,13 @@ bool LUDecompose(double *A, int *pivots, int n, const bool *cancel, double progr
         const int exchangeTasks = (i0 + exchangeWidth - 1) / exchangeWidth;
         const int rowBlocks = (m + kMC - 1) / kMC;
         const int updateChunks = m > 0 ? 1 + (n - i2 + updateWidth - 1) / updateWidth : 0;
-        blockRows = kc;
-        blockTasks = solveTasks + exchangeTasks + rowBlocks * updateChunks;
-        tasksBefore = 0;
-        polledAt = 0;
+        if (i0 > 0) beginBlock(i0);
 
         runPhase(solveTasks + exchangeTasks, [&](int t, int member) {
             if (t < solveTasks) {
                 const int j0 = i1 + t * solveWidth, j1 = std::min(n, j0 + solveWidth);
                 exchangeRows(A, N, pivots, i0, i1, j0, j1);
-                solveURows(A, N, i0, i1, j0, j1, *buffers[size_t(member)]);
+                solveURows(A, N, i0, i1, j0, j1, bufferOf(member));
                 K.packB(kc, j1 - j0, A + size_t(i0) * N + j0, N, packedU.data() + size_t(t * solveWidth / NR) * kc * NR);
             } else {
                 const int c0 = (t - solveTasks) * exchangeWidth;
@@ -590,12 +621,13 @@ bool LUDecompose(double *A, int *pivots, int n, const bool *cancel, double progr
                 const int c0 = chunk == 0 ? i1 : i2 + (chunk - 1) * updateWidth;
                 const int c1 = chunk == 0 ? i2 : std::min(n, c0 + updateWidth);
                 const int r0 = i1 + rb * kMC, r1 = std::min(n, r0 + kMC);
-                PackBuffers &buf = *buffers[size_t(member)];
+                PackBuffers &buf = bufferOf(member);
                 K.packA(r1 - r0, kc, A + size_t(r0) * N + i0, N, buf.a.data());
                 K.multiply(r1 - r0, c1 - c0, kc, buf.a.data(),
                            packedU.data() + size_t((c0 - i1) / NR) * kc * NR, A + size_t(r0) * N + c0, N);
                 if (chunk == 0 && nextPanelReady.fetch_add(1) + 1 == rowBlocks) {
-                    if (!factorPanel(A, N, pivots, i1, i2, i1, i2, buf)) {
+                    const PanelWatch watch{&panelColumns, member == 0 ? &tick : nullptr};
+                    if (!factorPanel(A, N, pivots, i1, i2, i1, i2, buf, watch)) {
                         singular = true;
                         stop = true;
                     }

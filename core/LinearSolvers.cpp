@@ -529,6 +529,7 @@ bool LUDecompose(double *A, int *pivots, int n, const bool *cancel, double progr
         return *b;
     };
     std::vector<double> packedU(size_t(kBlock) * size_t(n + NR)); // the block's rows of U, packed
+    std::vector<double> packedL(size_t(kBlock) * size_t(n + kMC)); // its columns of L below, packed
     const int solveWidth = NR * std::max(1, 480 / NR);            // columns per U-solve task
     const int updateWidth = NR * std::max(1, 960 / NR);           // columns per update task
     constexpr int exchangeWidth = 1024;                           // columns per row-exchange task
@@ -580,7 +581,7 @@ bool LUDecompose(double *A, int *pivots, int n, const bool *cancel, double progr
         const int updateChunks = m > 0 ? 1 + (n - i2 + updateWidth - 1) / updateWidth : 0;
         blockRows = i1 - i0;
         blockTasks = (m + solveWidth - 1) / solveWidth + (i0 + exchangeWidth - 1) / exchangeWidth +
-                     rowBlocks * updateChunks + (i2 - i1) + (i0 == 0 ? i1 : 0);
+                     rowBlocks * (updateChunks + 1) + (i2 - i1) + (i0 == 0 ? i1 : 0);
         tasksBefore = 0;
         polledAt = 0;
         panelColumns = 0;
@@ -600,8 +601,12 @@ bool LUDecompose(double *A, int *pivots, int n, const bool *cancel, double progr
         const int updateChunks = m > 0 ? 1 + (n - i2 + updateWidth - 1) / updateWidth : 0;
         if (i0 > 0) beginBlock(i0);
 
-        runPhase(solveTasks + exchangeTasks, [&](int t, int member) {
-            if (t < solveTasks) {
+        runPhase(solveTasks + exchangeTasks + rowBlocks, [&](int t, int member) {
+            if (t >= solveTasks + exchangeTasks) {
+                const int rb = t - solveTasks - exchangeTasks;
+                const int r0 = i1 + rb * kMC, r1 = std::min(n, r0 + kMC);
+                K.packA(r1 - r0, kc, A + size_t(r0) * N + i0, N, packedL.data() + size_t(rb) * kMC * kc);
+            } else if (t < solveTasks) {
                 const int j0 = i1 + t * solveWidth, j1 = std::min(n, j0 + solveWidth);
                 exchangeRows(A, N, pivots, i0, i1, j0, j1);
                 solveURows(A, N, i0, i1, j0, j1, bufferOf(member));
@@ -612,7 +617,7 @@ bool LUDecompose(double *A, int *pivots, int n, const bool *cancel, double progr
             }
         });
         if (stop) break;
-        tasksBefore = solveTasks + exchangeTasks;
+        tasksBefore = solveTasks + exchangeTasks + rowBlocks;
 
         if (m > 0) {
             nextPanelReady = 0;
@@ -621,13 +626,11 @@ bool LUDecompose(double *A, int *pivots, int n, const bool *cancel, double progr
                 const int c0 = chunk == 0 ? i1 : i2 + (chunk - 1) * updateWidth;
                 const int c1 = chunk == 0 ? i2 : std::min(n, c0 + updateWidth);
                 const int r0 = i1 + rb * kMC, r1 = std::min(n, r0 + kMC);
-                PackBuffers &buf = bufferOf(member);
-                K.packA(r1 - r0, kc, A + size_t(r0) * N + i0, N, buf.a.data());
-                K.multiply(r1 - r0, c1 - c0, kc, buf.a.data(),
+                K.multiply(r1 - r0, c1 - c0, kc, packedL.data() + size_t(rb) * kMC * kc,
                            packedU.data() + size_t((c0 - i1) / NR) * kc * NR, A + size_t(r0) * N + c0, N);
                 if (chunk == 0 && nextPanelReady.fetch_add(1) + 1 == rowBlocks) {
                     const PanelWatch watch{&panelColumns, member == 0 ? &tick : nullptr};
-                    if (!factorPanel(A, N, pivots, i1, i2, i1, i2, buf, watch)) {
+                    if (!factorPanel(A, N, pivots, i1, i2, i1, i2, bufferOf(member), watch)) {
                         singular = true;
                         stop = true;
                     }

@@ -361,6 +361,53 @@ bool eliminateColumn(double *A, size_t n, int *pivots, int i, int c1, int p0, in
     return true;
 }
 
+// Columns [c0, c1) of a panel leaf eliminated one after the other, as eliminateColumn would, but
+// with the pivot search of each column done while the rows below receive the previous step's
+// update: one pass over the rows per column instead of two.
+template <class Tick>
+bool eliminateLeaf(double *A, size_t n, int *pivots, int c0, int c1, int p0, int p1, const Tick &tick)
+{
+    int p = c0;
+    {
+        double best = std::fabs(A[size_t(c0) * n + c0]);
+        for (size_t k = size_t(c0) + 1; k < n; ++k) {
+            const double v = std::fabs(A[k * n + c0]);
+            if (v > best) {
+                best = v;
+                p = int(k);
+            }
+        }
+    }
+    for (int i = c0; i < c1; ++i) {
+        pivots[i] = p;
+        double *rowI = A + size_t(i) * n;
+        if (p != i) std::swap_ranges(rowI + p0, rowI + p1, A + size_t(p) * n + p0);
+        const double d = rowI[i];
+        if (d == 0.0) return false;
+        for (int j = i + 1; j < c1; ++j) rowI[j] /= d;
+        const int s = i + 1; // the next column, searched during the update
+        if (s < c1) {
+            double best = 0.0;
+            p = s;
+            for (size_t k = size_t(s); k < n; ++k) {
+                double *rowK = A + k * n;
+                const double f = rowK[i];
+                if (f != 0.0)
+                    for (int j = s; j < c1; ++j) rowK[j] -= f * rowI[j];
+                const double v = std::fabs(rowK[s]);
+                if (k == size_t(s)) {
+                    best = v;
+                } else if (v > best) {
+                    best = v;
+                    p = int(k);
+                }
+            }
+        }
+        tick();
+    }
+    return true;
+}
+
 // Who is waiting on a panel: it counts the eliminated columns and, when the calling thread
 // factors the panel, tick lets its event loop run between columns.
 struct PanelWatch {
@@ -375,12 +422,10 @@ bool factorPanel(double *A, size_t n, int *pivots, int c0, int c1, int p0, int p
                  const PanelWatch &watch = {})
 {
     if (c1 - c0 <= kPanelLeaf) {
-        for (int i = c0; i < c1; ++i) {
-            if (!eliminateColumn(A, n, pivots, i, c1, p0, p1)) return false;
+        return eliminateLeaf(A, n, pivots, c0, c1, p0, p1, [&watch] {
             if (watch.columns) watch.columns->fetch_add(1);
             if (watch.tick) (*watch.tick)();
-        }
-        return true;
+        });
     }
     const int h = c0 + (c1 - c0) / 2;
     if (!factorPanel(A, n, pivots, c0, h, p0, p1, buf, watch)) return false;
@@ -530,7 +575,7 @@ bool LUDecompose(double *A, int *pivots, int n, const bool *cancel, double progr
     };
     std::vector<double> packedU(size_t(kBlock) * size_t(n + NR)); // the block's rows of U, packed
     std::vector<double> packedL(size_t(kBlock) * size_t(n + kMC)); // its columns of L below, packed
-    const int solveWidth = NR * std::max(1, 480 / NR);            // columns per U-solve task
+    const int solveWidth = NR * std::max(1, 192 / NR);            // columns per U-solve task
     const int updateWidth = NR * std::max(1, 960 / NR);           // columns per update task
     constexpr int exchangeWidth = 1024;                           // columns per row-exchange task
 

@@ -110,9 +110,11 @@ constexpr int kNC = 2016;          // columns of B packed per pass; a multiple o
 static_assert(kKC >= kBlock, "one block update must be one packed product");
 
 // Work space of the packed products, allocated once per factorisation.
+// Left uninitialised: packing writes every value a product reads, and untouched pages cost
+// nothing until a thread first packs into them.
 struct PackBuffers {
-    std::vector<double> a, b;
-    PackBuffers() : a(size_t(kMC) * kKC), b(size_t(kKC) * (kNC + 24)) {}
+    std::unique_ptr<double[]> a, b;
+    PackBuffers() : a(new double[size_t(kMC) * kKC]), b(new double[size_t(kKC) * (kNC + 24)]) {}
 };
 
 // C (m x nn) -= A (m x k) · B (k x nn), all row-major; the three blocks do not overlap.
@@ -262,11 +264,11 @@ void gemmSubtractT(int m, int nn, int k, const double *A, size_t lda, const doub
         const int kc = std::min(kKC, k - pc);
         for (int jc = 0; jc < nn; jc += kNC) {
             const int nc = std::min(kNC, nn - jc);
-            packB<NR>(kc, nc, B + size_t(pc) * ldb + jc, ldb, buf.b.data());
+            packB<NR>(kc, nc, B + size_t(pc) * ldb + jc, ldb, buf.b.get());
             for (int ic = 0; ic < m; ic += kMC) {
                 const int mc = std::min(kMC, m - ic);
-                packA<MR>(mc, kc, A + size_t(ic) * lda + pc, lda, buf.a.data());
-                multiplyPackedT<MR, NR, Kernel>(mc, nc, kc, buf.a.data(), buf.b.data(),
+                packA<MR>(mc, kc, A + size_t(ic) * lda + pc, lda, buf.a.get());
+                multiplyPackedT<MR, NR, Kernel>(mc, nc, kc, buf.a.get(), buf.b.get(),
                                                 C + size_t(ic) * ldc + jc, ldc);
             }
         }
@@ -566,13 +568,8 @@ bool LUDecompose(double *A, int *pivots, int n, const bool *cancel, double progr
     const int wanted = std::max(1, std::min(SolverThreads(), (n - kBlock) / kMC + 1));
     SolverTeam team(wanted - 1);
     const int members = team.size();
-    std::vector<std::unique_ptr<PackBuffers>> buffers; // each member's, on first use
-    buffers.resize(size_t(members));
-    auto bufferOf = [&](int member) -> PackBuffers & {
-        std::unique_ptr<PackBuffers> &b = buffers[size_t(member)];
-        if (!b) b = std::make_unique<PackBuffers>();
-        return *b;
-    };
+    std::vector<PackBuffers> buffers(static_cast<size_t>(members)); // each member's work space
+    auto bufferOf = [&](int member) -> PackBuffers & { return buffers[size_t(member)]; };
     std::vector<double> packedU(size_t(kBlock) * size_t(n + NR)); // the block's rows of U, packed
     std::vector<double> packedL(size_t(kBlock) * size_t(n + kMC)); // its columns of L below, packed
     const int solveWidth = NR * std::max(1, 192 / NR);            // columns per U-solve task

@@ -108,6 +108,8 @@ constexpr int kKC = 256;           // depth of one packed product (>= kBlock)
 constexpr int kNC = 2016;          // columns of B packed per pass; a multiple of every NR
 
 static_assert(kKC >= kBlock, "one block update must be one packed product");
+// Packed rows of U are addressed by whole register-tile strips from the block's end.
+static_assert(kBlock % 24 == 0 && kBlock % 8 == 0, "a block spans whole strips of every tile width");
 
 // Work space of the packed products, allocated once per factorisation.
 // Left uninitialised: packing writes every value a product reads, and untouched pages cost

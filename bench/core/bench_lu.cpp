@@ -3,6 +3,8 @@
 // --threads T). Usage: core_bench_lu [--threads T] [n ...] (default 1000 2000 5000).
 // Prints seconds and GFLOP/s (2/3 n³ flops) for each, checks that both chose the same pivots
 // and that LUSolve's residual is small, and gives the longest wait of the event loop in the LU.
+// OpenBLAS falls back to older kernels on processors it does not know (it names the kernels it
+// uses); OPENBLAS_CORETYPE=SkylakeX makes it use its AVX-512 ones where the processor has them.
 
 #include "core/LinearSolvers.h"
 
@@ -21,6 +23,7 @@
 extern "C" {
 void dgetrf_(const int *m, const int *n, double *a, const int *lda, int *ipiv, int *info);
 void openblas_set_num_threads(int n);
+char *openblas_get_corename(void);
 }
 #endif
 
@@ -47,6 +50,9 @@ int main(int argc, char **argv)
         if (n > 0) sizes.push_back(n);
     }
     if (sizes.empty()) sizes = {1000, 2000, 5000};
+#ifdef PLUMO_HAVE_OPENBLAS
+    std::printf("OpenBLAS kernels: %s\n", openblas_get_corename());
+#endif
 
     for (const int t : {1, threads}) {
     SetSolverThreads(t);

@@ -5,10 +5,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -87,8 +92,9 @@ bool Gauss(double *A, int n, double *B, int m, const bool *cancel)
 // Right-looking and blocked: each block of kBlock columns is factored as a tall panel
 // (recursively, so that most of its work is matrix products as well), then the block's rows of
 // U are solved and the trailing matrix receives one rank-kBlock update through a packed matrix
-// product with a register-tiled kernel. Rows are always exchanged whole, so the blocking does
-// not change the pivot order nor the layout of the factors.
+// product with a register-tiled kernel. A panel exchanges rows within its own columns; the
+// other columns receive the same exchanges before they are next read, so the blocking changes
+// neither the pivot order nor the layout of the factors.
 // ---------------------------------------------------------------------------------------------
 
 namespace {
@@ -102,11 +108,15 @@ constexpr int kKC = 256;           // depth of one packed product (>= kBlock)
 constexpr int kNC = 2016;          // columns of B packed per pass; a multiple of every NR
 
 static_assert(kKC >= kBlock, "one block update must be one packed product");
+// Packed rows of U are addressed by whole register-tile strips from the block's end.
+static_assert(kBlock % 24 == 0 && kBlock % 8 == 0, "a block spans whole strips of every tile width");
 
 // Work space of the packed products, allocated once per factorisation.
+// Left uninitialised: packing writes every value a product reads, and untouched pages cost
+// nothing until a thread first packs into them.
 struct PackBuffers {
-    std::vector<double> a, b;
-    PackBuffers() : a(size_t(kMC) * kKC), b(size_t(kKC) * (kNC + 24)) {}
+    std::unique_ptr<double[]> a, b;
+    PackBuffers() : a(new double[size_t(kMC) * kKC]), b(new double[size_t(kKC) * (kNC + 24)]) {}
 };
 
 // C (m x nn) -= A (m x k) · B (k x nn), all row-major; the three blocks do not overlap.
@@ -221,55 +231,80 @@ void packB(int k, int nn, const double *B, size_t ldb, double *Bp)
     }
 }
 
+// C (m x nn) -= Ap · Bp, with Ap packed by packA (m rows, depth k) and Bp by packB (nn columns).
+template <int MR, int NR, void (*Kernel)(int, const double *, const double *, double *, size_t)>
+void multiplyPackedT(int m, int nn, int k, const double *Ap, const double *Bp, double *C, size_t ldc)
+{
+    double edge[MR * NR];
+    for (int jr = 0; jr < nn; jr += NR) {
+        const int nr = std::min(NR, nn - jr);
+        const double *Bs = Bp + size_t(jr / NR) * k * NR;
+        for (int ir = 0; ir < m; ir += MR) {
+            const int mr = std::min(MR, m - ir);
+            const double *As = Ap + size_t(ir / MR) * k * MR;
+            double *Ct = C + size_t(ir) * ldc + jr;
+            if (mr == MR && nr == NR) {
+                Kernel(k, As, Bs, Ct, ldc);
+            } else {
+                // Same products in the same order as a whole tile, so edges round alike.
+                std::memset(edge, 0, sizeof edge);
+                Kernel(k, As, Bs, edge, NR);
+                for (int r = 0; r < mr; ++r)
+                    for (int c = 0; c < nr; ++c) Ct[r * ldc + c] += edge[r * NR + c];
+            }
+        }
+    }
+}
+
 template <int MR, int NR, void (*Kernel)(int, const double *, const double *, double *, size_t)>
 void gemmSubtractT(int m, int nn, int k, const double *A, size_t lda, const double *B, size_t ldb,
                    double *C, size_t ldc, PackBuffers &buf)
 {
     static_assert(kMC % MR == 0 && kNC % NR == 0, "pack blocks hold whole tiles");
     if (m <= 0 || nn <= 0 || k <= 0) return;
-    double edge[MR * NR];
     for (int pc = 0; pc < k; pc += kKC) {
         const int kc = std::min(kKC, k - pc);
         for (int jc = 0; jc < nn; jc += kNC) {
             const int nc = std::min(kNC, nn - jc);
-            packB<NR>(kc, nc, B + size_t(pc) * ldb + jc, ldb, buf.b.data());
+            packB<NR>(kc, nc, B + size_t(pc) * ldb + jc, ldb, buf.b.get());
             for (int ic = 0; ic < m; ic += kMC) {
                 const int mc = std::min(kMC, m - ic);
-                packA<MR>(mc, kc, A + size_t(ic) * lda + pc, lda, buf.a.data());
-                for (int jr = 0; jr < nc; jr += NR) {
-                    const int nr = std::min(NR, nc - jr);
-                    const double *Bp = buf.b.data() + size_t(jr / NR) * kc * NR;
-                    for (int ir = 0; ir < mc; ir += MR) {
-                        const int mr = std::min(MR, mc - ir);
-                        const double *Ap = buf.a.data() + size_t(ir / MR) * kc * MR;
-                        double *Ct = C + size_t(ic + ir) * ldc + jc + jr;
-                        if (mr == MR && nr == NR) {
-                            Kernel(kc, Ap, Bp, Ct, ldc);
-                        } else {
-                            std::memset(edge, 0, sizeof edge);
-                            Kernel(kc, Ap, Bp, edge, NR);
-                            for (int r = 0; r < mr; ++r)
-                                for (int c = 0; c < nr; ++c) Ct[r * ldc + c] += edge[r * NR + c];
-                        }
-                    }
-                }
+                packA<MR>(mc, kc, A + size_t(ic) * lda + pc, lda, buf.a.get());
+                multiplyPackedT<MR, NR, Kernel>(mc, nc, kc, buf.a.get(), buf.b.get(),
+                                                C + size_t(ic) * ldc + jc, ldc);
             }
         }
     }
 }
 
-GemmFn selectGemm()
+// The product routines of one register tile, chosen once for the processor.
+struct ProductKernels {
+    int mr, nr;
+    GemmFn gemm;
+    void (*packA)(int m, int k, const double *A, size_t lda, double *Ap);
+    void (*packB)(int k, int nn, const double *B, size_t ldb, double *Bp);
+    void (*multiply)(int m, int nn, int k, const double *Ap, const double *Bp, double *C, size_t ldc);
+};
+
+template <int MR, int NR, void (*Kernel)(int, const double *, const double *, double *, size_t)>
+ProductKernels makeKernels()
+{
+    return {MR, NR, gemmSubtractT<MR, NR, Kernel>, packA<MR>, packB<NR>, multiplyPackedT<MR, NR, Kernel>};
+}
+
+ProductKernels selectKernels()
 {
 #ifdef PLUMO_X86_KERNELS
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512f")) return gemmSubtractT<8, 24, kernelAvx512>;
+    if (__builtin_cpu_supports("avx512f")) return makeKernels<8, 24, kernelAvx512>();
     if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
-        return gemmSubtractT<6, 8, kernelAvx2>;
+        return makeKernels<6, 8, kernelAvx2>();
 #endif
-    return gemmSubtractT<4, 8, kernelGeneric<4, 8>>;
+    return makeKernels<4, 8, kernelGeneric<4, 8>>();
 }
 
-const GemmFn gemmSubtract = selectGemm();
+const ProductKernels products = selectKernels();
+const GemmFn gemmSubtract = products.gemm;
 
 // Rows [r0, r1) of U over columns [j0, j1): each row minus the combination of the rows above
 // it, divided by its pivot (L's diagonal). Halved recursively so that most of the work is a
@@ -302,8 +337,9 @@ void solveURows(double *A, size_t n, int r0, int r1, int j0, int j1, PackBuffers
 }
 
 // One elimination step on column i, applied to columns (i, c1): pivot search, exchange of the
-// whole rows, scaling of row i of U and update of the rows below. False on a zero pivot.
-bool eliminateColumn(double *A, size_t n, int *pivots, int i, int c1)
+// rows over the panel's columns [p0, p1), scaling of row i of U and update of the rows below.
+// False on a zero pivot.
+bool eliminateColumn(double *A, size_t n, int *pivots, int i, int c1, int p0, int p1)
 {
     int p = i;
     double best = std::fabs(A[size_t(i) * n + i]);
@@ -316,7 +352,7 @@ bool eliminateColumn(double *A, size_t n, int *pivots, int i, int c1)
     }
     pivots[i] = p;
     double *rowI = A + size_t(i) * n;
-    if (p != i) std::swap_ranges(rowI, rowI + n, A + size_t(p) * n);
+    if (p != i) std::swap_ranges(rowI + p0, rowI + p1, A + size_t(p) * n + p0);
     const double d = rowI[i];
     if (d == 0.0) return false;
     for (int j = i + 1; j < c1; ++j) rowI[j] /= d;
@@ -329,21 +365,164 @@ bool eliminateColumn(double *A, size_t n, int *pivots, int i, int c1)
     return true;
 }
 
-// Factors the panel of columns [c0, c1) over rows [c0, n), recursively halving its width.
-bool factorPanel(double *A, size_t n, int *pivots, int c0, int c1, PackBuffers &buf)
+// Columns [c0, c1) of a panel leaf eliminated one after the other, as eliminateColumn would, but
+// with the pivot search of each column done while the rows below receive the previous step's
+// update: one pass over the rows per column instead of two.
+template <class Tick>
+bool eliminateLeaf(double *A, size_t n, int *pivots, int c0, int c1, int p0, int p1, const Tick &tick)
+{
+    int p = c0;
+    {
+        double best = std::fabs(A[size_t(c0) * n + c0]);
+        for (size_t k = size_t(c0) + 1; k < n; ++k) {
+            const double v = std::fabs(A[k * n + c0]);
+            if (v > best) {
+                best = v;
+                p = int(k);
+            }
+        }
+    }
+    for (int i = c0; i < c1; ++i) {
+        pivots[i] = p;
+        double *rowI = A + size_t(i) * n;
+        if (p != i) std::swap_ranges(rowI + p0, rowI + p1, A + size_t(p) * n + p0);
+        const double d = rowI[i];
+        if (d == 0.0) return false;
+        for (int j = i + 1; j < c1; ++j) rowI[j] /= d;
+        const int s = i + 1; // the next column, searched during the update
+        if (s < c1) {
+            double best = 0.0;
+            p = s;
+            for (size_t k = size_t(s); k < n; ++k) {
+                double *rowK = A + k * n;
+                const double f = rowK[i];
+                if (f != 0.0)
+                    for (int j = s; j < c1; ++j) rowK[j] -= f * rowI[j];
+                const double v = std::fabs(rowK[s]);
+                if (k == size_t(s)) {
+                    best = v;
+                } else if (v > best) {
+                    best = v;
+                    p = int(k);
+                }
+            }
+        }
+        tick();
+    }
+    return true;
+}
+
+// Who is waiting on a panel: it counts the eliminated columns and, when the calling thread
+// factors the panel, tick lets its event loop run between columns.
+struct PanelWatch {
+    std::atomic<int> *columns = nullptr;
+    const std::function<void()> *tick = nullptr;
+};
+
+// Factors the columns [c0, c1) over rows [c0, n), recursively halving the width. Rows are
+// exchanged over the columns [p0, p1) of the whole panel only: the rest of the matrix receives
+// the exchanges later, so that it can be updated meanwhile.
+bool factorPanel(double *A, size_t n, int *pivots, int c0, int c1, int p0, int p1, PackBuffers &buf,
+                 const PanelWatch &watch = {})
 {
     if (c1 - c0 <= kPanelLeaf) {
-        for (int i = c0; i < c1; ++i)
-            if (!eliminateColumn(A, n, pivots, i, c1)) return false;
-        return true;
+        return eliminateLeaf(A, n, pivots, c0, c1, p0, p1, [&watch] {
+            if (watch.columns) watch.columns->fetch_add(1);
+            if (watch.tick) (*watch.tick)();
+        });
     }
     const int h = c0 + (c1 - c0) / 2;
-    if (!factorPanel(A, n, pivots, c0, h, buf)) return false;
+    if (!factorPanel(A, n, pivots, c0, h, p0, p1, buf, watch)) return false;
     solveURows(A, n, c0, h, h, c1, buf);
     gemmSubtract(int(n) - h, c1 - h, h - c0, A + size_t(h) * n + c0, n, A + size_t(c0) * n + h, n,
                  A + size_t(h) * n + h, n, buf);
-    return factorPanel(A, n, pivots, h, c1, buf);
+    return factorPanel(A, n, pivots, h, c1, p0, p1, buf, watch);
 }
+
+// The exchanges of rows [i0, i1) applied to the columns [c0, c1).
+void exchangeRows(double *A, size_t n, const int *pivots, int i0, int i1, int c0, int c1)
+{
+    for (int i = i0; i < i1; ++i) {
+        const int p = pivots[i];
+        if (p != i) std::swap_ranges(A + size_t(i) * n + c0, A + size_t(i) * n + c1, A + size_t(p) * n + c0);
+    }
+}
+
+// Threads that stay for one factorisation and run each of its phases together with the calling
+// thread (member 0). Between phases they sleep, so that a loaded machine loses no core to them.
+class SolverTeam
+{
+public:
+    explicit SolverTeam(int helpers)
+    {
+        for (int t = 0; t < helpers; ++t) {
+            try {
+                threads.emplace_back([this, t] { serve(t + 1); });
+            } catch (const std::system_error &) {
+                break; // fewer helpers: the work is shared out dynamically anyway
+            }
+        }
+    }
+    ~SolverTeam()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            quit = true;
+        }
+        wake.notify_all();
+        for (std::thread &t : threads) t.join();
+    }
+    int size() const { return int(threads.size()) + 1; }
+
+    // Runs job(member) on every member and returns when all are done. The calling thread calls
+    // idle() every few milliseconds while it waits for the others.
+    void run(const std::function<void(int)> &job, const std::function<void()> &idle)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            current = &job;
+            pending = int(threads.size());
+            ++generation;
+        }
+        wake.notify_all();
+        job(0);
+        std::unique_lock<std::mutex> lock(mutex);
+        while (pending > 0) {
+            if (!finished.wait_for(lock, std::chrono::milliseconds(5), [this] { return pending == 0; })) {
+                lock.unlock();
+                idle();
+                lock.lock();
+            }
+        }
+    }
+
+private:
+    void serve(int member)
+    {
+        long seen = 0;
+        for (;;) {
+            const std::function<void(int)> *job;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                wake.wait(lock, [&] { return quit || generation != seen; });
+                if (quit) return;
+                seen = generation;
+                job = current;
+            }
+            (*job)(member);
+            std::lock_guard<std::mutex> lock(mutex);
+            if (--pending == 0) finished.notify_all();
+        }
+    }
+
+    std::vector<std::thread> threads;
+    std::mutex mutex;
+    std::condition_variable wake, finished;
+    const std::function<void(int)> *current = nullptr;
+    long generation = 0;
+    int pending = 0;
+    bool quit = false;
+};
 
 } // namespace
 
@@ -371,7 +550,7 @@ bool LUDecompose(double *A, int *pivots, int n, const bool *cancel, double progr
 
     if (n <= kUnblockedMax) {
         for (int i = 0; i < n; ++i) {
-            if (!eliminateColumn(A, N, pivots, i, n)) return false;
+            if (!eliminateColumn(A, N, pivots, i, n, 0, n)) return false;
             if (progress) *progress += perRow;
             if (events) events();
             if (cancel && *cancel) return false;
@@ -379,47 +558,138 @@ bool LUDecompose(double *A, int *pivots, int n, const bool *cancel, double progr
         return true;
     }
 
-    // The trailing update of each block is split by rows over the processor's cores: every
-    // element still sees the same products in the same order, so the factors do not depend on
-    // the number of threads.
-    const int threads = SolverThreads();
-    PackBuffers buf;
-    std::vector<std::unique_ptr<PackBuffers>> extra; // the other threads' work space, on first use
-    for (int i0 = 0; i0 < n; i0 += kBlock) {
-        const int i1 = std::min(n, i0 + kBlock);
-        if (!factorPanel(A, N, pivots, i0, i1, buf)) return false;
-        if (i1 < n) {
-            const int m = n - i1;
-            const int parts = std::max(1, std::min(threads, m / kMC));
-            while (int(extra.size()) < parts - 1) extra.push_back(std::make_unique<PackBuffers>());
-            // The block's rows of U, split by columns: each column range is solved on its own.
-            auto solveU = [&](int t) {
-                const int j0 = i1 + int(size_t(m) * t / parts), j1 = i1 + int(size_t(m) * (t + 1) / parts);
-                if (j1 > j0) solveURows(A, N, i0, i1, j0, j1, t == 0 ? buf : *extra[size_t(t - 1)]);
-            };
-            {
-                std::vector<std::thread> pool;
-                for (int t = 1; t < parts; ++t) pool.emplace_back(solveU, t);
-                solveU(0);
-                for (std::thread &t : pool) t.join();
-            }
-            auto update = [&](int t) {
-                const int r0 = int(size_t(m) * t / parts), r1 = int(size_t(m) * (t + 1) / parts);
-                if (r1 > r0)
-                    gemmSubtract(r1 - r0, n - i1, i1 - i0, A + size_t(i1 + r0) * N + i0, N, A + size_t(i0) * N + i1,
-                                 N, A + size_t(i1 + r0) * N + i1, N, t == 0 ? buf : *extra[size_t(t - 1)]);
-            };
-            std::vector<std::thread> pool;
-            for (int t = 1; t < parts; ++t) pool.emplace_back(update, t);
-            update(0);
-            for (std::thread &t : pool) t.join();
-        }
-        if (progress)
-            for (int i = i0; i < i1; ++i) *progress += perRow;
+    // Each block of columns goes through two phases shared out in small tasks: (1) its row
+    // exchanges are applied outside the panel and its rows of U are solved and packed, by
+    // column ranges; (2) the trailing matrix is updated by tiles, the next panel's columns first,
+    // so that whoever finishes them factors the next panel while the others go on. Every element
+    // sees the same products in the same order whoever computes it, so the factors do not
+    // depend on the number of threads. The calling thread takes tasks too and, between them,
+    // reports progress and runs the event hook a few dozen times a second.
+    const ProductKernels &K = products;
+    const int NR = K.nr;
+    const int wanted = std::max(1, std::min(SolverThreads(), (n - kBlock) / kMC + 1));
+    SolverTeam team(wanted - 1);
+    const int members = team.size();
+    std::vector<PackBuffers> buffers(static_cast<size_t>(members)); // each member's work space
+    auto bufferOf = [&](int member) -> PackBuffers & { return buffers[size_t(member)]; };
+    std::vector<double> packedU(size_t(kBlock) * size_t(n + NR)); // the block's rows of U, packed
+    std::vector<double> packedL(size_t(kBlock) * size_t(n + kMC)); // its columns of L below, packed
+    const int solveWidth = NR * std::max(1, 192 / NR);            // columns per U-solve task
+    const int updateWidth = NR * std::max(1, 960 / NR);           // columns per update task
+    constexpr int exchangeWidth = 1024;                           // columns per row-exchange task
+
+    using Clock = std::chrono::steady_clock;
+    constexpr auto pollInterval = std::chrono::milliseconds(25);
+    Clock::time_point lastPoll = Clock::now();
+    double done = progress ? *progress : 0.0; // progress at the start of the current block
+    int blockRows = 0, blockTasks = 1, tasksBefore = 0, polledAt = 0;
+    bool cancelled = false;
+    std::atomic<int> next{0}, finished{0}, nextPanelReady{0}, panelColumns{0};
+    std::atomic<bool> stop{false}, singular{false};
+
+    // Calling thread only: progress within the block by finished tasks, then the hook.
+    auto poll = [&] {
+        if (cancelled) return;
+        const int tasksDone = tasksBefore + finished.load() + panelColumns.load();
+        if (tasksDone <= polledAt || Clock::now() - lastPoll < pollInterval) return;
+        polledAt = tasksDone;
+        if (progress) *progress = done + blockRows * perRow * double(tasksDone) / double(blockTasks + 1);
         if (events) events();
+        lastPoll = Clock::now();
+        if (cancel && *cancel) {
+            cancelled = true;
+            stop = true;
+        }
+    };
+    auto runPhase = [&](int count, const std::function<void(int task, int member)> &task) {
+        next = 0;
+        finished = 0;
+        const std::function<void(int)> job = [&](int member) {
+            while (!stop) {
+                const int t = next.fetch_add(1);
+                if (t >= count) break;
+                task(t, member);
+                finished.fetch_add(1);
+                if (member == 0) poll();
+            }
+        };
+        team.run(job, poll);
+    };
+    const std::function<void()> tick = poll;
+
+    // Work units of a block for the progress within it: its tasks and the columns of the panels
+    // factored meanwhile.
+    auto beginBlock = [&](int i0) {
+        const int i1 = std::min(n, i0 + kBlock), i2 = std::min(n, i1 + kBlock), m = n - i1;
+        const int rowBlocks = (m + kMC - 1) / kMC;
+        const int updateChunks = m > 0 ? 1 + (n - i2 + updateWidth - 1) / updateWidth : 0;
+        blockRows = i1 - i0;
+        blockTasks = (m + solveWidth - 1) / solveWidth + (i0 + exchangeWidth - 1) / exchangeWidth +
+                     rowBlocks * (updateChunks + 1) + (i2 - i1) + (i0 == 0 ? i1 : 0);
+        tasksBefore = 0;
+        polledAt = 0;
+        panelColumns = 0;
+    };
+
+    beginBlock(0);
+    if (!factorPanel(A, N, pivots, 0, std::min(n, kBlock), 0, std::min(n, kBlock), bufferOf(0),
+                     PanelWatch{&panelColumns, &tick}))
+        return false;
+    if (cancelled) return false;
+    for (int i0 = 0; i0 < n && !stop; i0 += kBlock) {
+        const int i1 = std::min(n, i0 + kBlock), i2 = std::min(n, i1 + kBlock);
+        const int kc = i1 - i0, m = n - i1;
+        const int solveTasks = (m + solveWidth - 1) / solveWidth;
+        const int exchangeTasks = (i0 + exchangeWidth - 1) / exchangeWidth;
+        const int rowBlocks = (m + kMC - 1) / kMC;
+        const int updateChunks = m > 0 ? 1 + (n - i2 + updateWidth - 1) / updateWidth : 0;
+        if (i0 > 0) beginBlock(i0);
+
+        runPhase(solveTasks + exchangeTasks + rowBlocks, [&](int t, int member) {
+            if (t >= solveTasks + exchangeTasks) {
+                const int rb = t - solveTasks - exchangeTasks;
+                const int r0 = i1 + rb * kMC, r1 = std::min(n, r0 + kMC);
+                K.packA(r1 - r0, kc, A + size_t(r0) * N + i0, N, packedL.data() + size_t(rb) * kMC * kc);
+            } else if (t < solveTasks) {
+                const int j0 = i1 + t * solveWidth, j1 = std::min(n, j0 + solveWidth);
+                exchangeRows(A, N, pivots, i0, i1, j0, j1);
+                solveURows(A, N, i0, i1, j0, j1, bufferOf(member));
+                K.packB(kc, j1 - j0, A + size_t(i0) * N + j0, N, packedU.data() + size_t(t * solveWidth / NR) * kc * NR);
+            } else {
+                const int c0 = (t - solveTasks) * exchangeWidth;
+                exchangeRows(A, N, pivots, i0, i1, c0, std::min(i0, c0 + exchangeWidth));
+            }
+        });
+        if (stop) break;
+        tasksBefore = solveTasks + exchangeTasks + rowBlocks;
+
+        if (m > 0) {
+            nextPanelReady = 0;
+            runPhase(rowBlocks * updateChunks, [&](int t, int member) {
+                const int chunk = t / rowBlocks, rb = t % rowBlocks;
+                const int c0 = chunk == 0 ? i1 : i2 + (chunk - 1) * updateWidth;
+                const int c1 = chunk == 0 ? i2 : std::min(n, c0 + updateWidth);
+                const int r0 = i1 + rb * kMC, r1 = std::min(n, r0 + kMC);
+                K.multiply(r1 - r0, c1 - c0, kc, packedL.data() + size_t(rb) * kMC * kc,
+                           packedU.data() + size_t((c0 - i1) / NR) * kc * NR, A + size_t(r0) * N + c0, N);
+                if (chunk == 0 && nextPanelReady.fetch_add(1) + 1 == rowBlocks) {
+                    const PanelWatch watch{&panelColumns, member == 0 ? &tick : nullptr};
+                    if (!factorPanel(A, N, pivots, i1, i2, i1, i2, bufferOf(member), watch)) {
+                        singular = true;
+                        stop = true;
+                    }
+                }
+            });
+        }
+        if (stop) break;
+
+        for (int i = i0; i < i1; ++i) done += perRow;
+        if (progress) *progress = done;
+        if (events) events();
+        lastPoll = Clock::now();
         if (cancel && *cancel) return false;
     }
-    return true;
+    return !stop && !singular;
 }
 
 bool LUSolve(const double *LU, double *b, const int *pivots, double *x, int n, const bool *cancel,

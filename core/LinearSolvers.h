@@ -5,13 +5,14 @@
 // Gauss eliminates a system with several right-hand sides at once (the lifting line's small
 // systems). LUDecompose factors a matrix once and LUSolve solves it for one right-hand side per
 // call (the 3-D panel method's large influence matrices). The LU pair runs inside long analyses
-// in the GUI thread: it lets the caller's event loop run between rows (or blocks of rows) and
+// in the GUI thread: it lets the caller's event loop run at short intervals and
 // stops when the caller's cancel flag becomes true.
 
 #include <functional>
 
-// Called by the LU pair between rows or blocks of rows, never in the middle of an update, so
-// that the caller's dialog stays responsive and its Cancel button can set the cancel flag.
+// Called by the LU pair from the calling thread, so that the caller's dialog stays responsive
+// and its Cancel button can set the cancel flag. LUDecompose calls it a few dozen times a second
+// while its other threads may still be updating the matrix: the hook must not touch the matrix.
 using SolverEventHook = std::function<void()>;
 
 // The default hook: processes pending events of the application's event loop once, when an
@@ -32,10 +33,12 @@ bool Gauss(double *A, int n, double *B, int m, const bool *cancel);
 // Factors A in place so that P·A = L·U, L lower triangular holding the pivots on its diagonal,
 // U unit upper triangular stored strictly above the diagonal. pivots[i] is the row exchanged
 // with row i at step i (partial pivoting on the largest modulus, ties keep the upper row).
-// Adds progressStep/n to *progress per row (progressStep in all) and calls the event hook
-// between blocks of rows; the trailing update of each block runs on SolverThreads() cores and
-// gives the same factors whatever their number. Returns false on an exactly zero pivot or when *cancel is found set
-// after a block (the matrix is then partly factored). cancel and progress may be null.
+// Adds progressStep/n to *progress per row (progressStep in all; within a block of rows it
+// moves with the work done, never backwards) and calls the event hook after each block and at
+// least every 25 ms or so of work within one. The work runs on SolverThreads() cores and gives
+// the same factors whatever their number. Returns false on an exactly zero pivot or when
+// *cancel is found set after a hook call (the matrix is then partly factored). cancel and
+// progress may be null.
 bool LUDecompose(double *A, int *pivots, int n, const bool *cancel, double progressStep,
                  double *progress, const SolverEventHook &events = ProcessPendingSolverEvents);
 

@@ -1,13 +1,16 @@
 // Throughput of LUDecompose on dense random systems, beside OpenBLAS's dgetrf on the same
 // matrix, both on one thread and both on the same number of threads (SolverThreads(), or
 // --threads T). Usage: core_bench_lu [--threads T] [n ...] (default 1000 2000 5000).
-// Prints seconds and GFLOP/s (2/3 n³ flops) for each, and checks that both chose the same pivots
-// and that LUSolve's residual is small.
+// Prints seconds and GFLOP/s (2/3 n³ flops) for each, checks that both chose the same pivots
+// and that LUSolve's residual is small, and gives the longest wait of the event loop in the LU.
+// OpenBLAS falls back to older kernels on processors it does not know (it names the kernels it
+// uses); OPENBLAS_CORETYPE=SkylakeX makes it use its AVX-512 ones where the processor has them.
 
 #include "core/LinearSolvers.h"
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -20,6 +23,7 @@
 extern "C" {
 void dgetrf_(const int *m, const int *n, double *a, const int *lda, int *ipiv, int *info);
 void openblas_set_num_threads(int n);
+char *openblas_get_corename(void);
 }
 #endif
 
@@ -46,6 +50,9 @@ int main(int argc, char **argv)
         if (n > 0) sizes.push_back(n);
     }
     if (sizes.empty()) sizes = {1000, 2000, 5000};
+#ifdef PLUMO_HAVE_OPENBLAS
+    std::printf("OpenBLAS kernels: %s\n", openblas_get_corename());
+#endif
 
     for (const int t : {1, threads}) {
     SetSolverThreads(t);
@@ -53,8 +60,8 @@ int main(int argc, char **argv)
     openblas_set_num_threads(t);
 #endif
     std::printf("%d thread%s\n", t, t == 1 ? "" : "s");
-    std::printf("%6s  %12s %10s  %12s %10s  %7s  %8s  %10s\n", "n", "LUDecompose s", "GFLOP/s",
-                "dgetrf s", "GFLOP/s", "ratio", "pivdiff", "residual");
+    std::printf("%6s  %12s %10s  %12s %10s  %7s  %8s  %10s  %10s\n", "n", "LUDecompose s", "GFLOP/s",
+                "dgetrf s", "GFLOP/s", "ratio", "pivdiff", "residual", "max gap s");
     for (const int n : sizes) {
         const size_t N = size_t(n);
         std::mt19937_64 rng(12345 + n);
@@ -67,9 +74,18 @@ int main(int argc, char **argv)
         std::vector<int> piv(N);
         bool cancel = false;
         double progress = 0.0;
+        // The longest the caller's event loop waits: between hook calls, and from the start
+        // to the first and from the last to the end.
         auto t0 = std::chrono::steady_clock::now();
-        const bool ok = LUDecompose(LU.data(), piv.data(), n, &cancel, 100.0, &progress);
+        auto lastEvent = t0;
+        double maxGap = 0.0;
+        const bool ok = LUDecompose(LU.data(), piv.data(), n, &cancel, 100.0, &progress, [&] {
+            maxGap = std::max(maxGap, seconds(lastEvent));
+            lastEvent = std::chrono::steady_clock::now();
+            ProcessPendingSolverEvents();
+        });
         const double tOwn = seconds(t0);
+        maxGap = std::max(maxGap, seconds(lastEvent));
 
         // Residual of one solve, relative to |A| |x|.
         std::vector<double> xTrue(N), b(N, 0.0), x(N);
@@ -108,9 +124,9 @@ int main(int argc, char **argv)
         for (size_t i = 0; i < N; ++i)
             if (ipiv[i] - 1 != piv[i]) ++pivDiff;
 #endif
-        std::printf("%6d  %12.3f %10.2f  %12.3f %10.2f  %7.2f  %8d  %10.2e%s\n", n, tOwn,
+        std::printf("%6d  %12.3f %10.2f  %12.3f %10.2f  %7.2f  %8d  %10.2e  %10.3f%s\n", n, tOwn,
                     flops / tOwn * 1e-9, tBlas, tBlas > 0 ? flops / tBlas * 1e-9 : 0.0,
-                    tBlas > 0 ? tBlas / tOwn : 0.0, pivDiff, residual, ok ? "" : "  (failed)");
+                    tBlas > 0 ? tBlas / tOwn : 0.0, pivDiff, residual, maxGap, ok ? "" : "  (failed)");
         std::fflush(stdout);
     }
     if (threads == 1) break;

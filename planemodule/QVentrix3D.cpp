@@ -264,36 +264,22 @@ void QVentrix::Build3DLists(ThreeDWidget *view3d)
 
     // The flow lists are computed outside the paint; a paint only compiles what is ready and
     // leaves the flag set until then.
-    if ((stale.bResetglStream || stale.bResetglOpp) && in3D) {
-        if (bStream && curWing && curWOpp && method >= 1) {
-            if (m_streamRecord) {
-                deleteList(gl, GLList::Streamlines);
-                CompileList(gl, *m_streamRecord, GLList::Streamlines);
-                m_streamRecord.reset();
-                stale.bResetglStream = false;
-            } else {
-                stale.bResetglStream = true;
-                scheduleFlow(true);
-            }
+    auto compileFlow = [&](bool &staleFlag, bool shown, std::unique_ptr<GLRecorder> &record, GLuint list,
+                           bool streamlines) {
+        if (!((staleFlag || stale.bResetglOpp) && in3D)) return;
+        staleFlag = true;
+        if (!(shown && curWing && curWOpp && method >= 1)) return;
+        if (record) {
+            deleteList(gl, list);
+            CompileList(gl, *record, list);
+            record.reset();
+            staleFlag = false;
         } else {
-            stale.bResetglStream = true;
+            scheduleFlow(streamlines);
         }
-    }
-    if ((stale.bResetglSurfSpeeds || stale.bResetglOpp) && in3D) {
-        if (bSpeeds && curWing && curWOpp && method >= 1) {
-            if (m_speedsRecord) {
-                deleteList(gl, GLList::SurfaceVelocities);
-                CompileList(gl, *m_speedsRecord, GLList::SurfaceVelocities);
-                m_speedsRecord.reset();
-                stale.bResetglSurfSpeeds = false;
-            } else {
-                stale.bResetglSurfSpeeds = true;
-                scheduleFlow(false);
-            }
-        } else {
-            stale.bResetglSurfSpeeds = true;
-        }
-    }
+    };
+    compileFlow(stale.bResetglStream, bStream, m_streamRecord, GLList::Streamlines, true);
+    compileFlow(stale.bResetglSurfSpeeds, bSpeeds, m_speedsRecord, GLList::SurfaceVelocities, false);
 
     stale.bResetglOpp = false;
     if (rebuilding) QApplication::restoreOverrideCursor();

@@ -79,17 +79,8 @@ int QVentrix::AskModification(const QString &question)
 
 void QVentrix::RebuildByView()
 {
-    switch (view) {
-    case OppView: BuildWOppCurves(); break;
-    case PolarView: BuildWPolarCurves(); break;
-    case CpView: BuildCpCurves(); break;
-    case StabilityView: BuildStabilityCurves(); break;
-    case View3D:
-        stale.bResetglGeom = true;
-        stale.bResetglMesh = true;
-        break;
-    default: break;
-    }
+    RebuildViewCurves(true);
+    if (view == View3D) stale.bResetglGeom = stale.bResetglMesh = true;
 }
 
 void QVentrix::OnDuplicateCurUFO()

@@ -12,6 +12,7 @@
 #include "app/MainFrame.h"
 #include "core/WarningSink.h"
 #include "graph/CCurve.h"
+#include "graph/QGraph.h"
 #include "plane/Plane.h"
 #include "plane/PlaneOpp.h"
 #include "plane/WOpp.h"
@@ -28,6 +29,8 @@
 #include <QComboBox>
 #include <QDataStream>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -284,6 +287,20 @@ private slots:
             QCOMPARE(m_module->LongRLGraph.GetCurve(m)->GetCount(), 3);
             QCOMPARE(m_module->LatRLGraph.GetCurve(m)->GetCount(), 3);
         }
+
+        // Once painted, a click on the current point's phugoid selects that mode in the dock.
+        QImage image(800, 600, QImage::Format_RGB32);
+        {
+            QPainter painter(&image);
+            m_module->PaintStabilityView(painter, image.rect());
+        }
+        const std::complex<double> phugoid = m_module->curPOpp->WingOpp[0].EigenValue[2];
+        const QGraph &g = m_module->LongRLGraph;
+        const QPoint at(g.xToClient(phugoid.real()), g.yToClient(phugoid.imag() / (2 * M_PI)));
+        QVERIFY(g.GetDrawRect().contains(at));
+        QVERIFY(m_module->SelectRootLocusMode(at + QPoint(1, 1)));
+        QCOMPARE(QVentrix::s_pStabView->iCurrentMode, 2);
+        QVERIFY(QVentrix::s_pStabView->pOppModeRadio[2]->isChecked());
 
         // The time response of the current point to a pitch rate: the stable modes die out.
         m_module->OnTimeView();

@@ -1,10 +1,11 @@
 // A stability run as a new user makes it on the real window: a plane with an elevator and point
 // masses that let it trim, "Define a Stability Analysis" with the elevator's gain 1, the
 // control range 0 to 2 by 1, "Analyze": the run window's log, the three points keyed by their
-// control value with their modes and derivatives, the root locus and a time response, the
-// elevator turned on the working mesh for the chosen point, the points after save and reopen;
-// and the command-line driver's run of the saved polar, stored in its own copy of the project,
-// giving the same points as the window's run of the reopened file.
+// control value with their modes and derivatives, the root locus (a click picks a mode), a time
+// response, the elevator turned on the working mesh for the chosen point, the points after save
+// and reopen, a lone wing's trimmed point; and the command-line driver's run of the saved polar,
+// stored in its own copy of the project, giving the same points as the window's run of the
+// reopened file.
 
 #include "analysis3d/PanelMesh.h"
 #include "analysis3d/dialogs/PanelAnalysisDlg.h"
@@ -58,7 +59,7 @@ QStringList entries(const QComboBox *box)
 void setSections(Wing &w, std::initializer_list<std::array<double, 5>> rows)
 {
     while (w.SectionCount() > 0) w.RemoveSection(w.SectionCount() - 1);
-    // chord, offset, y, dihedral, twist
+    // chord, twist, y, dihedral, offset
     for (const auto &r : rows)
         w.AppendSectionValues(r[0], r[1], r[2], r[3], r[4], 4, 3, CosineSpacing, UniformSpacing, "NACA 0009",
                               "NACA 0009");
@@ -381,6 +382,56 @@ private slots:
             m_windowPoints << summary(*p);
             m_computed << computed(*p);
         }
+    }
+
+    // A lone swept wing with its own mass trims too: its points are wing points with the modes.
+    void loneWing()
+    {
+        auto *w = new Wing;
+        w->name = "Flyer";
+        setSections(*w, {{0.2, 0.0, 0.0, 0.0, 0.0}, {0.15, -4.0, 0.6, 3.0, 0.12}});
+        m_frame->wingList.append(w);
+        m_module->SelectUFO("Flyer");
+        m_frame->UpdateUFOCombo();
+        QCOMPARE(m_module->curWing, w);
+        QVERIFY(!m_module->curPlane);
+        WPolar &t = StabPolarDlg::TemplatePolar;
+        t = WPolar();
+        t.polarType = WPolar::Stability;
+        t.usePlaneInertia = false;
+        t.viscous = false;
+        t.mass = 0.5;
+        t.CoG = Vector3d(0.08, 0.0, 0.0);
+        t.Ixx = 0.01, t.Iyy = 0.01, t.Izz = 0.02, t.Ixz = 0.0;
+        QTimer::singleShot(0, [] {
+            auto *dlg = qobject_cast<StabPolarDlg *>(QApplication::activeModalWidget());
+            if (!dlg) return;
+            dlg->VLMMethod->click();
+            dlg->OKButton->click();
+        });
+        m_module->OnDefineStabPolar();
+        m_frame->UpdateWPolarCombo();
+        WPolar *polar = m_module->curWPolar;
+        QVERIFY(polar && polar->ufoName == "Flyer");
+        m_module->alphaMinEdit->SetValue(0.0);
+        m_module->alphaMaxEdit->SetValue(0.0);
+        m_module->alphaDeltaEdit->SetValue(1.0);
+        m_warnings.clear();
+        QTest::mouseClick(m_module->analyzeButton, Qt::LeftButton);
+        QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.join('\n')));
+        QVERIFY2(polar->PointCount() == 1, qPrintable(m_module->pPanelDlg->logView->toPlainText().right(600)));
+        const WOpp *point = nullptr;
+        for (const WOpp *o : m_frame->woppList)
+            if (o->WingName == "Flyer" && o->PolarName == polar->polarName) point = o;
+        QVERIFY(point);
+        QCOMPARE(m_module->curWOpp, point);
+        QCOMPARE(point->Ctrl, 0.0);
+        QVERIFY(point->QInf > 1.0);
+        QVERIFY(point->EigenValue[0].real() < 0.0 && point->EigenValue[4].real() < 0.0);
+        QVERIFY(point->Cma < 0.0);
+        // The weight is carried at the trimmed speed.
+        const double lift = 0.5 * polar->density * point->QInf * point->QInf * polar->refArea * point->CL;
+        QVERIFY2(std::fabs(lift - 0.5 * 9.81) < 0.02 * 0.5 * 9.81, qPrintable(QString::number(lift)));
     }
 
 #ifdef PLUMO_WING

@@ -7,6 +7,7 @@
 #include "core/WarningSink.h"
 #include "plane/Body.h"
 #include "plane/Plane.h"
+#include "plane/PlaneOpp.h"
 #include "plane/Surface.h"
 #include "plane/WOpp.h"
 #include "plane/WPolar.h"
@@ -421,6 +422,34 @@ void FillRunResults(WOpp &o, const PanelAnalysis &e, const double *doublets, con
     o.GRm = e.Cl;
     o.GYm = e.Cn;
     o.Ctrl = 0.0;
+}
+
+void FillPlaneOpp(PlaneOpp &p, const PanelAnalysis &e, Wing *const wingSlots[4], const WPolar &polar, double alpha,
+                  bool pointOut, const double *doublets, const double *sources, const double *cp)
+{
+    for (int k = 0; k < 4; ++k) {
+        p.HasWing[k] = wingSlots[k] != nullptr;
+        if (wingSlots[k])
+            FillWingOpp(p.WingOpp[k], e, k, *wingSlots[k], polar, e.qInf, alpha, pointOut, doublets, sources, cp);
+    }
+    p.PolarType = polar.polarType;
+    p.VLM1 = polar.vlm1;
+    p.Alpha = alpha;
+    p.QInf = e.qInf;
+    p.Ctrl = 0.0;
+    p.Beta = polar.beta;
+    p.StationCount = p.WingOpp[0].StationCount;
+    p.PanelCount = std::clamp(e.panelCount, 0, int(PlaneOpp::MaxPanels));
+    for (int q = 0; q < p.PanelCount; ++q) {
+        p.Cp[q] = cp ? float(cp[q]) : 0.0f;
+        p.DoubletStrength[q] = doublets ? float(doublets[q]) : 0.0f;
+        p.SourceStrength[q] = sources ? float(sources[q]) : 0.0f;
+    }
+    FillRunResults(p.WingOpp[0], e, nullptr, nullptr, nullptr);
+    for (WOpp &w : p.WingOpp) {
+        w.Alpha = p.Alpha;
+        w.QInf = p.QInf;
+    }
 }
 
 int CreateObjectSurfaces(Plane *plane, Wing *wing, Wing *wingSlots[4], Body *&body, Surface **surfaces, int maxSurfaces)

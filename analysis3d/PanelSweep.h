@@ -37,6 +37,12 @@ bool BuildObjectMesh(PanelMesh &mesh, Wing *const wingSlots[4], Plane *plane, Bo
 // The run's coefficients of the point (and, when given, the whole mesh's strengths and Cp).
 void FillRunResults(WOpp &o, const PanelAnalysis &engine, const double *doublets, const double *sources,
                     const double *cp);
+// A plane point of the engine's last point at that angle and the engine's speed: each wing's
+// point, the whole mesh's strengths and Cp, the plane's coefficients on the main wing's point.
+// Names, colours and the control value are the caller's.
+class PlaneOpp;
+void FillPlaneOpp(PlaneOpp &p, const PanelAnalysis &engine, Wing *const wingSlots[4], const WPolar &polar,
+                  double alpha, bool pointOut, const double *doublets, const double *sources, const double *cp);
 
 class PanelSweep
 {

@@ -664,4 +664,7 @@ private:
     bool m_flowBusy = false, m_streamQueued = false, m_speedsQueued = false;
     int m_paintCount = 0;
     std::unique_ptr<GLRecorder> m_streamRecord, m_speedsRecord; // computed, not yet compiled
+
+    // Stability runs from Analyze
+    class StabilityRun *m_stabilityRun = nullptr; // the run whose points are being stored
 };

@@ -6,6 +6,7 @@
 #include "analysis3d/PanelAnalysis.h"
 #include "analysis3d/PanelMesh.h"
 #include "analysis3d/PanelSweep.h"
+#include "analysis3d/StabilityRun.h"
 #include "analysis3d/dialogs/LLTAnalysisDlg.h"
 #include "analysis3d/dialogs/PanelAnalysisDlg.h"
 #include "core/Units.h"
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -314,6 +316,28 @@ void QVentrix::LaunchPanelAnalysis(double min, double max, double delta, bool se
     if (s_pMainFrame) GetLengthUnitLabel(sweep.lengthUnitLabel, s_pMainFrame->lengthUnit);
     sweep.pointSink = [this](int i, double alpha, double V) { StorePanelPoint(i, alpha, V); };
     sweep.warningBox = [](const QString &text) { warn(text); };
+    // A stability polar trims each control value: its point is stored at the trimmed angle and
+    // speed, with the modes and derivatives of the run.
+    std::unique_ptr<StabilityRun> stabilityRun;
+    if (curWPolar->polarType == WPolar::Stability) {
+        stabilityRun = std::make_unique<StabilityRun>(e);
+        StabilityRun &run = *stabilityRun;
+        run.ctrlMin = min;
+        run.ctrlMax = max;
+        run.ctrlDelta = delta;
+        if (s_pMainFrame) {
+            run.massFactor = s_pMainFrame->kgtoUnit;
+            run.lengthFactor = s_pMainFrame->mtoUnit;
+            run.speedFactor = s_pMainFrame->mstoUnit;
+            run.massUnit = s_pMainFrame->weightUnit;
+            run.lengthUnit = s_pMainFrame->lengthUnit;
+            run.speedUnit = s_pMainFrame->speedUnit;
+        }
+        run.warningBox = [](const QString &text) { warn(text); };
+        run.onPoint = [this, &run](double) { StorePanelPoint(0, run.alphaEq, run.u0); };
+        sweep.stabilityLoop = [&run] { run.StabilityLoop(); };
+    }
+    m_stabilityRun = stabilityRun.get();
     dlg.objectName = CurrentUFOName();
     dlg.polarName = curWPolar->polarName;
     if (s_pMainFrame) {
@@ -326,6 +350,8 @@ void QVentrix::LaunchPanelAnalysis(double min, double max, double delta, bool se
         dlg.show();
         dlg.Analyze();
     }
+    sweep.stabilityLoop = nullptr;
+    m_stabilityRun = nullptr;
     e.eventHook = nullptr;
     if (!(LogFile && e.warning)) dlg.hide();
     if (s_pMainFrame) {
@@ -398,6 +424,7 @@ void QVentrix::AddWOpp(double qInf, double alpha, bool pointOut, const double *d
     } else if (method == WPolar::Panels && m_engine) {
         FillPanelWOpp(*opp, 0, qInf, alpha, pointOut, doublets, sources, cp);
         FillRunResults(*opp, *m_engine, doublets, sources, cp);
+        if (m_stabilityRun) m_stabilityRun->FillStabilityResults(*opp);
     } else {
         warn(tr("OldVLM Polar\n"));
         opp->Method = method;
@@ -433,27 +460,11 @@ void QVentrix::AddPOpp(bool pointOut, const double *cp, const double *doublets, 
         popp->PolarType = curWPolar->polarType;
         popp->VLM1 = curWPolar->vlm1;
         if (curWPolar->analysisMethod == WPolar::Panels && m_engine) {
-            const PanelAnalysis &e = *m_engine;
-            for (int k = 0; k < 4; ++k) {
-                popp->HasWing[k] = planeWings[k] != nullptr;
-                if (planeWings[k]) FillPanelWOpp(popp->WingOpp[k], k, e.qInf, storedAlpha, pointOut, doublets, sources, cp);
-            }
-            popp->Alpha = storedAlpha;
-            popp->QInf = e.qInf;
-            popp->Ctrl = 0.0;
-            popp->Beta = curWPolar->beta;
-            popp->StationCount = popp->WingOpp[0].StationCount;
-            popp->PanelCount = std::clamp(e.panelCount, 0, int(PlaneOpp::MaxPanels));
-            for (int p = 0; p < popp->PanelCount; ++p) {
-                popp->Cp[p] = cp ? float(cp[p]) : 0.0f;
-                popp->DoubletStrength[p] = doublets ? float(doublets[p]) : 0.0f;
-                popp->SourceStrength[p] = sources ? float(sources[p]) : 0.0f;
-            }
             // The plane's coefficients ride on its main wing's point, as the polar reads them.
-            FillRunResults(popp->WingOpp[0], e, nullptr, nullptr, nullptr);
-            for (WOpp &w : popp->WingOpp) {
-                w.Alpha = popp->Alpha;
-                w.QInf = popp->QInf;
+            FillPlaneOpp(*popp, *m_engine, planeWings, *curWPolar, storedAlpha, pointOut, doublets, sources, cp);
+            if (m_stabilityRun) {
+                m_stabilityRun->FillStabilityResults(popp->WingOpp[0]);
+                popp->Ctrl = m_stabilityRun->ctrl;
             }
         } else {
             warn(tr("OldVLM polar\n"));

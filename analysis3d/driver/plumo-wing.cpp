@@ -23,7 +23,8 @@
 // as [re, im] (longitudinal short period, phugoid, then roll, Dutch roll, spiral) and the
 // non-dimensional derivatives as the run's log shows them (CLa and CLq as lift slopes); --log
 // writes that log. With --wpa, --polar names a stability polar of the plane or wing,
-// whose gains, mass and inertia are used.
+// whose gains, mass and inertia are used; --save then stores the points in that polar, as the
+// program's window stores them.
 // Exit status 0 when every point converged, 1 when some did not, 2 on bad input.
 
 #include "analysis3d/LLTSweep.h"
@@ -245,8 +246,8 @@ Settings parse(int argc, char **argv)
         if (s.wpaFile.isEmpty() || s.objectName.isEmpty()) throw BadInput{QString("--wpa needs --object, and --object --wpa")};
         if (!s.sections.empty()) throw BadInput{QString("give either --section or --wpa, not both")};
         if (s.type == 7) {
-            if (s.polarName.isEmpty() || !s.saveFile.isEmpty())
-                throw BadInput{QString("--type 7 --wpa: give --polar, the name of a stability polar; no --save")};
+            if (s.polarName.isEmpty())
+                throw BadInput{QString("--type 7 --wpa: give --polar, the name of a stability polar")};
             return s;
         }
         // A stored --polar brings its own method; a polar of the arguments is a lifting line
@@ -588,8 +589,10 @@ int runPanelObject(Settings &s, Project &project, const ProjectFile::Header &hea
     return all && !points.empty() ? 0 : 1;
 }
 
-// The stability run of type 7 on a lent mesh: one line per control value.
-int runStability(const Settings &s, PanelAnalysis &engine, const WPolar &polar)
+// The stability run of type 7 on a lent mesh: one line per control value; store, when given,
+// takes each point while the run holds its results.
+int runStability(const Settings &s, PanelAnalysis &engine, const WPolar &polar,
+                 const std::function<void(const StabilityRun &)> &store = {})
 {
     // The run's log, written whole or not at all.
     QString logText;
@@ -619,6 +622,7 @@ int runStability(const Settings &s, PanelAnalysis &engine, const WPolar &polar)
                           {"Cnp", run.Cnp},   {"Cnr", run.Cnr},   {"CXde", run.CXde}, {"CYde", run.CYde},
                           {"CZde", run.CZde}, {"CLde", run.CLde}, {"CMde", run.CMde}, {"CNde", run.CNde}};
         rows.push_back(r);
+        if (store) store(run);
     };
     (void)polar;
     run.StabilityLoop();
@@ -672,64 +676,91 @@ int runStability(const Settings &s, PanelAnalysis &engine, const WPolar &polar)
 // A stability polar of a project's plane or wing on the panel engine, with the polar's own
 // method, gains, mass and inertia (the object's when the polar uses them); --mass, --cog and
 // --inertia override them.
-int runProjectStability(Settings &s, Project &project, Plane *plane, Wing *wing, WPolar &polar)
+int runProjectStability(Settings &s, Project &project, const ProjectFile::Header &header, Plane *plane, Wing *wing,
+                        WPolar &polar)
 {
     if (polar.polarType != WPolar::Stability) throw BadInput{QString("--polar: '%1' is not a stability polar").arg(polar.polarName)};
-    Wing *slots4[4] = {wing, nullptr, nullptr, nullptr};
+    polar.analysisMethod = WPolar::Panels;
+    // The object's surfaces and mesh as the program's window builds them for this polar.
+    Wing *slots4[4];
     Body *body = nullptr;
-    if (plane) {
-        slots4[Plane::MainWingIndex] = &plane->MainWing;
-        if (plane->Biplane) slots4[Plane::SecondWingIndex] = &plane->SecondWing;
-        if (plane->HasElevator) slots4[Plane::ElevatorIndex] = &plane->Elevator;
-        if (plane->HasFin) slots4[Plane::FinIndex] = &plane->Fin;
-        plane->CreateSurfaces();
-        if (plane->HasBody) body = plane->PlaneBody;
-    } else {
-        wing->CreateSurfaces(Vector3d(), 0.0, 0.0);
-    }
-    const double dx = plane && body ? plane->BodyPos().x : 0.0, dz = plane && body ? plane->BodyPos().z : 0.0;
-    for (Wing *w : slots4)
-        if (w)
-            for (int k = 0; k < w->surfaceCount; ++k) w->surfaces[k].ComputeSidePoints(body, dx, dz);
+    Surface *surfaces[240];
+    const int surfaceCount = CreateObjectSurfaces(plane, wing, slots4, body, surfaces, 240);
     if (polar.usePlaneInertia) {
-        // The polar's points are not saved by this run; taking the inertia drops them.
+        // Copied as the window copies them: the polar's stored points stay with it.
         if (plane) {
             plane->ComputeInertia();
-            polar.TakeInertia(*plane);
+            polar.mass = plane->TotalMass();
+            polar.CoG = plane->CoG;
+            polar.Ixx = plane->CoGIxx, polar.Iyy = plane->CoGIyy, polar.Izz = plane->CoGIzz, polar.Ixz = plane->CoGIxz;
         } else {
             wing->ComputeInertia();
-            polar.TakeInertia(*wing);
+            polar.mass = wing->TotalMass();
+            polar.CoG = wing->CoG;
+            polar.Ixx = wing->CoGIxx, polar.Iyy = wing->CoGIyy, polar.Izz = wing->CoGIzz, polar.Ixz = wing->CoGIxz;
         }
     }
     if (s.massGiven) polar.mass = s.mass;
     if (s.cogGiven) polar.CoG = s.cog;
     if (s.inertiaGiven) polar.Ixx = s.Ixx, polar.Iyy = s.Iyy, polar.Izz = s.Izz, polar.Ixz = s.Ixz;
-    polar.analysisMethod = WPolar::Panels;
 
-    const bool thick = !polar.thinSurfaces;
-    PanelMeshWing meshWings[4];
-    DescribeMeshWings(slots4, meshWings);
-    PanelMeshOptions options;
-    options.twoSkins = options.buildWake = thick;
-    options.wakePanelCount = polar.wakePanelCount;
-    options.wakePanelFactor = polar.wakePanelFactor;
-    options.wakeLength = polar.wakeLengthFactor;
-    if (body && !polar.ignoreBodyPanels) {
-        options.body = body;
-        options.bodyShift = plane->BodyPos();
-    }
     auto mesh = std::make_unique<PanelMesh>();
-    if (!mesh->BuildPanelMesh(meshWings, 4, options)) throw BadInput{QString("the panel mesh cannot be built")};
-    if (thick) LinkCentreJoins(*mesh, slots4, meshWings);
-    mesh->TransformMeshForPolar(polar.beta, Vector3d());
+    PanelMeshWing meshWings[4];
+    if (!BuildObjectMesh(*mesh, slots4, plane, body, &polar, meshWings, surfaces, surfaceCount))
+        throw BadInput{QString("the panel mesh cannot be built")};
 
     auto engine = std::make_unique<PanelAnalysis>();
     engine->foilPolars = &project.polars;
     engine->SetMesh(*mesh, meshWings, slots4);
     engine->SetPolar(&polar, slots4[0]->MAC);
     engine->plane = plane;
-    engine->body = options.body;
-    return runStability(s, *engine, polar);
+    engine->body = body;
+
+    std::vector<std::unique_ptr<WOpp>> wopps;
+    std::vector<std::unique_ptr<PlaneOpp>> popps;
+    std::function<void(const StabilityRun &)> store;
+    if (!s.saveFile.isEmpty()) {
+        store = [&](const StabilityRun &run) {
+            const PanelAnalysis &e = *engine;
+            const double *mu = e.mu.data(), *sigma = e.sigma.data(), *cp = e.cp.data();
+            if (plane) {
+                auto popp = std::make_unique<PlaneOpp>();
+                FillPlaneOpp(*popp, e, slots4, polar, run.alphaEq, e.pointOut, mu, sigma, cp);
+                run.FillStabilityResults(popp->WingOpp[0]);
+                popp->Ctrl = run.ctrl;
+                popp->PlaneName = plane->PlaneName;
+                popps.push_back(std::move(popp));
+            } else {
+                auto opp = std::make_unique<WOpp>();
+                FillWingOpp(*opp, e, 0, *wing, polar, e.qInf, run.alphaEq, e.pointOut, mu, sigma, cp);
+                FillRunResults(*opp, e, mu, sigma, cp);
+                run.FillStabilityResults(*opp);
+                wopps.push_back(std::move(opp));
+            }
+        };
+    }
+    const int status = runStability(s, *engine, polar, store);
+    if (s.saveFile.isEmpty()) return status;
+
+    for (std::unique_ptr<WOpp> &opp : wopps) {
+        opp->WingName = wing->name;
+        opp->PolarName = polar.polarName;
+        polar.AddWOpp(*opp);
+        project.InsertWOpp(opp.release());
+    }
+    for (std::unique_ptr<PlaneOpp> &popp : popps) {
+        popp->PolarName = polar.polarName;
+        for (WOpp &w : popp->WingOpp) w.PolarName = polar.polarName;
+        polar.AddPlaneOpp(*popp);
+        project.AddPOpp(popp.release());
+    }
+    QSaveFile out(s.saveFile);
+    if (!out.open(QIODevice::WriteOnly)) throw BadInput{QString("--save: %1: %2").arg(s.saveFile, out.errorString())};
+    QDataStream ar(&out);
+    ProjectFile::SetUpStream(ar);
+    if (!project.WriteProject(ar, header, true, nullptr, 6) || !out.commit())
+        throw BadInput{QString("--save: %1: %2").arg(s.saveFile, out.errorString())};
+    return status;
 }
 
 // The lifting line over a wing or plane of a project file: with --polar the
@@ -764,7 +795,7 @@ int runProjectObject(Settings &s)
             if (p->ufoName == s.objectName && p->polarName == s.polarName) polar = p;
         if (!polar) throw BadInput{QString("--polar: '%1' has no polar '%2'").arg(s.objectName, s.polarName)};
         Plane *plane = project.FindPlane(s.objectName);
-        return runProjectStability(s, project, plane, plane ? &plane->MainWing : wing, *polar);
+        return runProjectStability(s, project, header, plane, plane ? &plane->MainWing : wing, *polar);
     }
     if (!s.polarName.isEmpty()) {
         for (WPolar *p : project.wpolars)

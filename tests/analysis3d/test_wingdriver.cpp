@@ -11,6 +11,7 @@
 
 #include "analysis3d/ObjectMesh.h"
 #include "analysis3d/StabilityRun.h"
+#include "plane/PlaneOpp.h"
 #include "plane/WOpp.h"
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
@@ -356,6 +357,42 @@ private slots:
         };
         QVERIFY(run.StabilityLoop());
         QCOMPARE(k, 3);
+
+        // With --save the points enter the polar, keyed by their control value, with their modes;
+        // the printed rows stay the same.
+        const QString saved = dir.filePath(thick ? "glider-thick-saved.wpa" : "glider-saved.wpa");
+        const QStringList args{"--wpa", path, "--object", "Glider", "--polar", "T7-elevator", "--type", "7", "--ctrl",
+                               "0:2:1", "--json", "--save"};
+        const Run s = runDriver(args + QStringList{saved});
+        QCOMPARE(s.status, 0);
+        QCOMPARE(s.points, r.points);
+        Project stored;
+        QVERIFY(readProject(saved, stored));
+        const WPolar *storedPolar = stored.wpolars.first();
+        QCOMPARE(storedPolar->PointCount(), 3);
+        QList<const PlaneOpp *> points;
+        for (const PlaneOpp *o : stored.popps)
+            if (o->PlaneName == "Glider" && o->PolarName == "T7-elevator") points << o;
+        QCOMPARE(points.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            const PlaneOpp &o = *points[i];
+            const QJsonObject &p = r.points[2 - i];
+            QCOMPARE(o.Ctrl, double(2 - i));
+            QCOMPARE(o.WingOpp[0].Ctrl, o.Ctrl);
+            QVERIFY(std::fabs(o.Alpha - p["alpha"].toDouble()) < 1e-5);
+            QVERIFY(std::fabs(o.QInf - p["speed"].toDouble()) < 1e-5 * o.QInf);
+            const QJsonArray e = p["eigenvalues"].toArray();
+            for (int j = 0; j < 8; ++j)
+                QVERIFY(std::abs(o.WingOpp[0].EigenValue[j] - Complex(e[j].toArray()[0].toDouble(), e[j].toArray()[1].toDouble()))
+                        < 1e-5 * std::max(1.0, std::abs(o.WingOpp[0].EigenValue[j])));
+            QVERIFY(std::fabs(o.WingOpp[0].Cma - p["derivatives"].toObject()["Cma"].toDouble()) < 1e-5);
+        }
+        // A file that cannot be written is refused, and nothing is left behind.
+        const QString nowhere = dir.filePath("missing/glider.wpa");
+        const Run refused = runDriver(args + QStringList{nowhere});
+        QCOMPARE(refused.status, 2);
+        QVERIFY2(refused.stderrText.contains("--save"), qPrintable(refused.stderrText));
+        QVERIFY(!QFile::exists(nowhere));
     }
 
     void stabilityBadInput_data()

@@ -28,6 +28,13 @@ void XFoil::WakePanelInfluence(int io, double xi, double yi, double nxi, double 
     psiN = 0.0;
 
     const bool onWake = io > n && io <= n + nw;
+    // ln |r|^2 to each wake node, shared by the two panels meeting there
+    double logR2[IWX + 2];
+    for (int j = n + 1; j <= n + nw; ++j) {
+        const double rx = xi - xNode[j], ry = yi - yNode[j];
+        const double rs = rx * rx + ry * ry;
+        logR2[j - n] = io != j && rs > 0.0 ? std::log(rs) : 0.0;
+    }
     for (int jo = n + 1; jo <= n + nw - 1; ++jo) {
         const int jp = jo + 1;
         const int jm = jo == n + 1 ? jo : jo - 1;
@@ -51,11 +58,11 @@ void XFoil::WakePanelInfluence(int io, double xi, double yi, double nxi, double 
 
         double g1 = 0.0, t1 = 0.0, g2 = 0.0, t2 = 0.0;
         if (io != jo && rs1 > 0.0) {
-            g1 = std::log(rs1);
+            g1 = logR2[jo - n];
             t1 = std::atan2(sgn * x1, sgn * yy) + branch;
         }
         if (io != jp && rs2 > 0.0) {
-            g2 = std::log(rs2);
+            g2 = logR2[jp - n];
             t2 = std::atan2(sgn * x2, sgn * yy) + branch;
         }
         const double x1i = sx * nxi + sy * nyi;

@@ -299,6 +299,16 @@ private:
     std::unique_ptr<FieldPointTerms[]> wakePointTerms; // wake nodes 1..IWX
     bool wakePointTermsActive = false;
 
+    // Lengths and directions of the wake panels, which do not depend on the field point:
+    // measured once while the source influence evaluates every node against the wake.
+    struct WakePanelGeometry
+    {
+        double dsio = 0, sx = 0, sy = 0, dsim = 0, dsip = 0;
+    };
+    WakePanelGeometry measureWakePanel(int jo) const;
+    WakePanelGeometry wakePanels[IWX + 1];
+    bool wakePanelsActive = false;
+
 public:
 #include "xfoil/XFoilBLMembers.h"
 #include "xfoil/XFoilDesignMembers.h"

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 void XFoil::KinematicShapeParameter(double h, double msq, double &hk, double &hk_h,
                                     double &hk_msq)
@@ -214,10 +216,42 @@ void XFoil::AverageAmplificationRate(double hk1, double theta1, double rt1, doub
                                      double &ax_rt1, double &ax_a1, double &ax_hk2,
                                      double &ax_theta2, double &ax_rt2, double &ax_a2)
 {
+    // The same station comes back often (the upstream one while the transition point is
+    // sought, the downstream one as the upstream one of the next interval): the last two
+    // rates are kept, keyed by the bits of their arguments, so the results are unchanged.
+    struct Rate
+    {
+        std::uint64_t key[3] = {~0ull, ~0ull, ~0ull};
+        double ax = 0, hk = 0, th = 0, rt = 0;
+    };
+    thread_local Rate kept[2];
+    auto rate = [](int slot, double hk, double theta, double rt, double &ax, double &ax_hk, double &ax_th,
+                   double &ax_rt) {
+        std::uint64_t key[3];
+        std::memcpy(&key[0], &hk, 8);
+        std::memcpy(&key[1], &theta, 8);
+        std::memcpy(&key[2], &rt, 8);
+        for (const Rate &r : kept) {
+            if (r.key[0] == key[0] && r.key[1] == key[1] && r.key[2] == key[2]) {
+                ax = r.ax;
+                ax_hk = r.hk;
+                ax_th = r.th;
+                ax_rt = r.rt;
+                return;
+            }
+        }
+        AmplificationRate(hk, theta, rt, ax, ax_hk, ax_th, ax_rt);
+        Rate &r = kept[slot];
+        std::memcpy(r.key, key, sizeof key);
+        r.ax = ax;
+        r.hk = ax_hk;
+        r.th = ax_th;
+        r.rt = ax_rt;
+    };
     double ax1, ax1_hk, ax1_th, ax1_rt;
     double ax2, ax2_hk, ax2_th, ax2_rt;
-    AmplificationRate(hk1, theta1, rt1, ax1, ax1_hk, ax1_th, ax1_rt);
-    AmplificationRate(hk2, theta2, rt2, ax2, ax2_hk, ax2_th, ax2_rt);
+    rate(0, hk1, theta1, rt1, ax1, ax1_hk, ax1_th, ax1_rt);
+    rate(1, hk2, theta2, rt2, ax2, ax2_hk, ax2_th, ax2_rt);
 
     // root-mean-square average of the two station rates
     const double s = 0.5 * (ax1 * ax1 + ax2 * ax2);

@@ -12,6 +12,28 @@ namespace {
 typedef double WakeLanes __attribute__((vector_size(16)));
 }
 
+XFoil::WakePanelGeometry XFoil::measureWakePanel(int jo) const
+{
+    const int n = nodeCount;
+    const int nw = wakeCount;
+    const int jp = jo + 1;
+    const int jm = jo == n + 1 ? jo : jo - 1;
+    const int jq = jo == n + nw - 1 ? jp : jp + 1;
+    WakePanelGeometry g;
+    const double dso = std::sqrt((xNode[jo] - xNode[jp]) * (xNode[jo] - xNode[jp])
+                                 + (yNode[jo] - yNode[jp]) * (yNode[jo] - yNode[jp]));
+    g.dsio = 1.0 / dso;
+    g.sx = (xNode[jp] - xNode[jo]) * g.dsio;
+    g.sy = (yNode[jp] - yNode[jo]) * g.dsio;
+    const double dsm = std::sqrt((xNode[jp] - xNode[jm]) * (xNode[jp] - xNode[jm])
+                                 + (yNode[jp] - yNode[jm]) * (yNode[jp] - yNode[jm]));
+    const double dsp = std::sqrt((xNode[jq] - xNode[jo]) * (xNode[jq] - xNode[jo])
+                                 + (yNode[jq] - yNode[jo]) * (yNode[jq] - yNode[jo]));
+    g.dsim = 1.0 / dsm;
+    g.dsip = 1.0 / dsp;
+    return g;
+}
+
 void XFoil::WakePanelInfluence(int io, double xi, double yi, double nxi, double nyi, double &psi,
                                double &psiN)
 {
@@ -28,16 +50,20 @@ void XFoil::WakePanelInfluence(int io, double xi, double yi, double nxi, double 
     psiN = 0.0;
 
     const bool onWake = io > n && io <= n + nw;
+    // ln |r|^2 to each wake node, shared by the two panels meeting there
+    double logR2[IWX + 2];
+    for (int j = n + 1; j <= n + nw; ++j) {
+        const double rx = xi - xNode[j], ry = yi - yNode[j];
+        const double rs = rx * rx + ry * ry;
+        logR2[j - n] = io != j && rs > 0.0 ? std::log(rs) : 0.0;
+    }
     for (int jo = n + 1; jo <= n + nw - 1; ++jo) {
         const int jp = jo + 1;
         const int jm = jo == n + 1 ? jo : jo - 1;
         const int jq = jo == n + nw - 1 ? jp : jp + 1;
 
-        const double dso = std::sqrt((xNode[jo] - xNode[jp]) * (xNode[jo] - xNode[jp])
-                                     + (yNode[jo] - yNode[jp]) * (yNode[jo] - yNode[jp]));
-        const double dsio = 1.0 / dso;
-        const double sx = (xNode[jp] - xNode[jo]) * dsio;
-        const double sy = (yNode[jp] - yNode[jo]) * dsio;
+        const WakePanelGeometry geo = wakePanelsActive ? wakePanels[jo - n] : measureWakePanel(jo);
+        const double dsio = geo.dsio, sx = geo.sx, sy = geo.sy;
         const double rx1 = xi - xNode[jo], ry1 = yi - yNode[jo];
         const double rx2 = xi - xNode[jp], ry2 = yi - yNode[jp];
         const double x1 = sx * rx1 + sy * ry1;
@@ -51,23 +77,18 @@ void XFoil::WakePanelInfluence(int io, double xi, double yi, double nxi, double 
 
         double g1 = 0.0, t1 = 0.0, g2 = 0.0, t2 = 0.0;
         if (io != jo && rs1 > 0.0) {
-            g1 = std::log(rs1);
+            g1 = logR2[jo - n];
             t1 = std::atan2(sgn * x1, sgn * yy) + branch;
         }
         if (io != jp && rs2 > 0.0) {
-            g2 = std::log(rs2);
+            g2 = logR2[jp - n];
             t2 = std::atan2(sgn * x2, sgn * yy) + branch;
         }
         const double x1i = sx * nxi + sy * nyi;
         const double x2i = x1i;
         const double yyi = sx * nyi - sy * nxi;
 
-        const double dsm = std::sqrt((xNode[jp] - xNode[jm]) * (xNode[jp] - xNode[jm])
-                                     + (yNode[jp] - yNode[jm]) * (yNode[jp] - yNode[jm]));
-        const double dsp = std::sqrt((xNode[jq] - xNode[jo]) * (xNode[jq] - xNode[jo])
-                                     + (yNode[jq] - yNode[jo]) * (yNode[jq] - yNode[jo]));
-        const double dsim = 1.0 / dsm;
-        const double dsip = 1.0 / dsp;
+        const double dsim = geo.dsim, dsip = geo.dsip;
         const double apan = panelAngle[jo];
 
         AddSourcePanelInfluence(SourcePanelFromEnds(x1, x2, yy, rs1, rs2, g1, g2, t1, t2, sgn, branch, apan, x1i,
@@ -215,6 +236,18 @@ bool XFoil::SourceInfluence()
         return false;
     WriteLog("   Calculating source influence matrix ...\n", false);
     ++massInfluenceGeneration;
+
+    struct WakePanelsScope
+    {
+        XFoil &xf;
+        explicit WakePanelsScope(XFoil &x) : xf(x)
+        {
+            for (int jo = xf.nodeCount + 1; jo <= xf.nodeCount + xf.wakeCount - 1; ++jo)
+                xf.wakePanels[jo - xf.nodeCount] = xf.measureWakePanel(jo);
+            xf.wakePanelsActive = true;
+        }
+        ~WakePanelsScope() { xf.wakePanelsActive = false; }
+    } wakePanelsScope(*this);
 
     // Back-substitutes columns from..to of sourceMatrix in place, all at once, and copies the
     // surface rows into the mass-influence matrix.

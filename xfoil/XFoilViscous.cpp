@@ -692,12 +692,77 @@ void XFoil::BLSolve()
     const int ivte1 = blSystemLine[blTEStation[1]][1];
     // first wake line (none when side 2 has no wake station)
     const int ivz = blStationCount[2] > blTEStation[2] ? blSystemLine[blTEStation[2] + 1][2] : 0;
+    const bool haveZ = ivz >= 1 && ivz <= nsys;
 
+    // The elimination is left-looking: before line iv is pivoted it takes off the row 3 of
+    // every finished line before it, in the order of those lines, so each of its mass
+    // coefficients sees exactly the subtractions, in the same order, that a column-by-column
+    // sweep would apply; the results are the same to the bit, but the line being finished
+    // stays in cache and its coefficients are read along a row instead of across lines.
     for (int iv = 1; iv <= nsys; ++iv) {
         const int ivp = iv + 1;
         double(&a)[4][3] = blSysA[iv];
         double(&m)[4][BLSystemSlots] = blSysMass[iv];
         double(&r)[4][3] = blSysRhs[iv];
+
+        // the wake junction's terms from the trailing-edge line of side 1, applied at the
+        // place of that line in the order
+        auto applyZ = [&]() {
+            const double(&ms)[4][BLSystemSlots] = blSysMass[ivte1];
+            const double(&rs)[4][3] = blSysRhs[ivte1];
+            const int len = nsys - ivte1;
+            for (int k = 1; k <= 3; ++k) {
+                const double v1 = blSysZ[k][1], v2 = blSysZ[k][2];
+                rowUpdateSum2(&m[k][ivte1 + 1], &ms[1][ivte1 + 1], &ms[2][ivte1 + 1], v1, v2, len);
+                r[k][1] -= v1 * rs[1][1] + v2 * rs[2][1];
+                r[k][2] -= v1 * rs[1][2] + v2 * rs[2][2];
+            }
+        };
+
+        // lower mass coefficients of the lines before the previous one; the small ones are dropped
+        for (int jv = 1; jv + 2 <= iv; ++jv) {
+            if (haveZ && iv == ivz && jv == ivte1)
+                applyZ();
+            const double(&ms)[4][BLSystemSlots] = blSysMass[jv];
+            const double(&rs)[4][3] = blSysRhs[jv];
+            double *rows[3];
+            double coef[3];
+            int count = 0;
+            for (int k = 1; k <= 3; ++k) {
+                const double v = m[k][jv];
+                if (std::fabs(v) > vacc) {
+                    rows[count] = &m[k][jv + 1];
+                    coef[count] = v;
+                    ++count;
+                    r[k][1] -= v * rs[3][1];
+                    r[k][2] -= v * rs[3][2];
+                }
+            }
+            const int len = nsys - jv;
+            if (count == 3)
+                rowUpdate3(rows[0], rows[1], rows[2], &ms[3][jv + 1], coef[0], coef[1], coef[2], len);
+            else if (count == 2)
+                rowUpdate2(rows[0], rows[1], &ms[3][jv + 1], coef[0], coef[1], len);
+            else if (count == 1)
+                rowUpdate(rows[0], &ms[3][jv + 1], coef[0], len);
+        }
+
+        // the upstream block: the previous line whole
+        if (iv > 1) {
+            const int jv = iv - 1;
+            const double(&b)[4][3] = blSysB[iv];
+            const double(&ms)[4][BLSystemSlots] = blSysMass[jv];
+            const double(&rs)[4][3] = blSysRhs[jv];
+            const int len = nsys - jv;
+            for (int k = 1; k <= 3; ++k) {
+                const double v1 = b[k][1], v2 = b[k][2], v3 = m[k][jv];
+                rowUpdateSum3(&m[k][iv], &ms[1][iv], &ms[2][iv], &ms[3][iv], v1, v2, v3, len);
+                r[k][1] -= v1 * rs[1][1] + v2 * rs[2][1] + v3 * rs[3][1];
+                r[k][2] -= v1 * rs[1][2] + v2 * rs[2][2] + v3 * rs[3][2];
+            }
+            if (haveZ && iv == ivz && jv == ivte1)
+                applyZ();
+        }
 
         // row 1 by its pivot, column 1 out of rows 2 and 3
         const int len0 = nsys - iv + 1; // mass columns iv..nsys
@@ -745,58 +810,6 @@ void XFoil::BLSolve()
             rowUpdate(&m[1][ivp], &m[2][ivp], v, len1);
             r[1][1] -= v * r[2][1];
             r[1][2] -= v * r[2][2];
-        }
-
-        // the next line's upstream block
-        if (iv < nsys) {
-            double(&b)[4][3] = blSysB[ivp];
-            double(&mp)[4][BLSystemSlots] = blSysMass[ivp];
-            double(&rp)[4][3] = blSysRhs[ivp];
-            for (int k = 1; k <= 3; ++k) {
-                const double v1 = b[k][1], v2 = b[k][2], v3 = mp[k][iv];
-                rowUpdateSum3(&mp[k][ivp], &m[1][ivp], &m[2][ivp], &m[3][ivp], v1, v2, v3, len1);
-                rp[k][1] -= v1 * r[1][1] + v2 * r[2][1] + v3 * r[3][1];
-                rp[k][2] -= v1 * r[1][2] + v2 * r[2][2] + v3 * r[3][2];
-            }
-        }
-
-        // the first wake line also depends on the trailing-edge line of side 1
-        if (iv == ivte1 && ivz >= 1 && ivz <= nsys) {
-            double(&mz)[4][BLSystemSlots] = blSysMass[ivz];
-            double(&rz)[4][3] = blSysRhs[ivz];
-            for (int k = 1; k <= 3; ++k) {
-                const double v1 = blSysZ[k][1], v2 = blSysZ[k][2];
-                rowUpdateSum2(&mz[k][ivp], &m[1][ivp], &m[2][ivp], v1, v2, len1);
-                rz[k][1] -= v1 * r[1][1] + v2 * r[2][1];
-                rz[k][2] -= v1 * r[1][2] + v2 * r[2][2];
-            }
-        }
-
-        // lower mass coefficients; the small ones are dropped
-        for (int kv = iv + 2; kv <= nsys; ++kv) {
-            double(&mk)[4][BLSystemSlots] = blSysMass[kv];
-            double(&rk)[4][3] = blSysRhs[kv];
-            // the rows whose coefficient is kept, updated in one pass over row 3 of line iv
-            double *rows[3];
-            double coef[3];
-            int count = 0;
-            for (int k = 1; k <= 3; ++k) {
-                const double v = mk[k][iv];
-                if (std::fabs(v) > vacc) {
-                    rows[count] = &mk[k][ivp];
-                    coef[count] = v;
-                    ++count;
-                    rk[k][1] -= v * r[3][1];
-                    rk[k][2] -= v * r[3][2];
-                }
-            }
-            const int len = nsys - iv;
-            if (count == 3)
-                rowUpdate3(rows[0], rows[1], rows[2], &m[3][ivp], coef[0], coef[1], coef[2], len);
-            else if (count == 2)
-                rowUpdate2(rows[0], rows[1], &m[3][ivp], coef[0], coef[1], len);
-            else if (count == 1)
-                rowUpdate(rows[0], &m[3][ivp], coef[0], len);
         }
     }
 

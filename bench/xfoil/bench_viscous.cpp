@@ -1,7 +1,7 @@
 // Viscous sweeps as the analysis runs them: warm-started points of an alpha sequence, the
 // median time and Newton iterations per converged point, the share of converged points up
 // to maximum lift, a cold-started point, the small-coupling shortcut of the block solver and
-// several solvers in several threads at once.
+// several solvers in several threads at once. With "--sweeps" only the two sweeps run.
 
 #include "xfoil/FoilAnalysisRunner.h"
 #include "xfoil/XFoil.h"
@@ -130,6 +130,9 @@ int main(int argc, char **argv)
         auto xf = makeSolver(2412, 2e5);
         reportSweep("NACA 2412, Re 2e5, 160 panels, alpha -5..15 step 0.5", sweep(*xf, -5, 15, 0.5));
     }
+    // "--sweeps" stops here, for timing the two sweeps alone (e.g. under perf stat)
+    if (QCoreApplication::arguments().contains(QStringLiteral("--sweeps")))
+        return 0;
     {
         std::vector<double> ms, cpu;
         int its = 0;

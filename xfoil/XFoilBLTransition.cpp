@@ -4,7 +4,6 @@
 #include "xfoil/XFoil.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -106,9 +105,6 @@ bool XFoil::trchek2()
     double ax_a2 = 0.0;
 
     bool tripFirst = false; // the trip lies strictly before the critical point
-    double hkt = 0.0, rtt = 0.0;
-    double keptKey[4];
-    bool kinematicsKept = false;
     bool finished = false;
     for (int iter = 0; iter < 30; ++iter) {
         // amplification weight: where N reaches the critical value
@@ -163,30 +159,24 @@ bool XFoil::trchek2()
         ut_a2 = u1 * wf1_a2 + u2 * wf2_a2;
         trXi = xt;
 
-        // Kinematics at the transition point. While N stays below the critical value the point
-        // stays at the interval's end, so the last evaluation is kept, keyed by its input bits.
-        const double key[4] = {xt, tt, dt, ut};
-        if (!kinematicsKept || std::memcmp(key, keptKey, sizeof key) != 0) {
-            blStation2.xi = xt;
-            blStation2.theta = tt;
-            blStation2.dstar = dt;
-            blStation2.ue = ut;
-            BLKinematics();
-            hkt = blStation2.hk;
-            rtt = blStation2.rtheta;
-            hkt_tt = blStation2.hk_theta;
-            hkt_dt = blStation2.hk_dstar;
-            hkt_ut = blStation2.hk_ue;
-            hkt_ms = blStation2.hk_msq;
-            rtt_tt = blStation2.rtheta_theta;
-            rtt_ut = blStation2.rtheta_ue;
-            rtt_ms = blStation2.rtheta_msq;
-            rtt_re = blStation2.rtheta_re;
-            RestoreStation(2);
-            blStation2.ampl = ampl2;
-            std::memcpy(keptKey, key, sizeof key);
-            kinematicsKept = true;
-        }
+        // kinematics at the transition point
+        blStation2.xi = xt;
+        blStation2.theta = tt;
+        blStation2.dstar = dt;
+        blStation2.ue = ut;
+        BLKinematics();
+        const double hkt = blStation2.hk;
+        const double rtt = blStation2.rtheta;
+        hkt_tt = blStation2.hk_theta;
+        hkt_dt = blStation2.hk_dstar;
+        hkt_ut = blStation2.hk_ue;
+        hkt_ms = blStation2.hk_msq;
+        rtt_tt = blStation2.rtheta_theta;
+        rtt_ut = blStation2.rtheta_ue;
+        rtt_ms = blStation2.rtheta_msq;
+        rtt_re = blStation2.rtheta_re;
+        RestoreStation(2);
+        blStation2.ampl = ampl2;
 
         AverageAmplificationRate(s1.hk, t1, s1.rtheta, a1, hkt, tt, rtt, amplt, acrit, ax, ax_hk1,
                                  ax_t1, ax_rt1, ax_a1, ax_hkt, ax_tt, ax_rtt, ax_at);

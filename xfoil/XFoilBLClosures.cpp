@@ -468,8 +468,9 @@ void XFoil::BLVariables(int kind)
         s.cteq_re = cq_hs * hs.re + cq_us * us.re + cq_rt * rt.re;
     }
 
-    // skin friction
+    // skin friction; the turbulent value also gives the wall term of the dissipation
     Sens cf;
+    double cft = 0.0, cft_hk = 0.0, cft_rt = 0.0, cft_msq = 0.0;
     if (kind == 3) {
         s.cf = 0.0;
     } else {
@@ -477,7 +478,11 @@ void XFoil::BLVariables(int kind)
         if (kind == 1) {
             LaminarCf(s.hk, s.rtheta, s.cf, cf_hk, cf_rt, cf_msq);
         } else {
-            TurbulentCf(s.hk, s.rtheta, s.mach2, s.cf, cf_hk, cf_rt, cf_msq);
+            TurbulentCf(s.hk, s.rtheta, s.mach2, cft, cft_hk, cft_rt, cft_msq);
+            s.cf = cft;
+            cf_hk = cft_hk;
+            cf_rt = cft_rt;
+            cf_msq = cft_msq;
             double cfl, cfl_hk, cfl_rt, cfl_msq;
             LaminarCf(s.hk, s.rtheta, cfl, cfl_hk, cfl_rt, cfl_msq);
             if (cfl > s.cf) {
@@ -506,8 +511,6 @@ void XFoil::BLVariables(int kind)
         s.di = 0.0;
         if (kind == 2) {
             // wall contribution
-            double cft, cft_hk, cft_rt, cft_msq;
-            TurbulentCf(s.hk, s.rtheta, s.mach2, cft, cft_hk, cft_rt, cft_msq);
             const Sens cfts = combine(cft_hk, hk, cft_rt, rt, cft_msq, m2);
             s.di = 0.5 * cft * s.us * 2.0 / s.hs;
             const double di_hs = -0.5 * cft * s.us * 2.0 / (s.hs * s.hs);

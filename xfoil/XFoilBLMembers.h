@@ -144,6 +144,8 @@ public:
     // ---- wake and source influence ----
     void WakePanelInfluence(int io, double xi, double yi, double nxi, double nyi, double &psi,
                             double &psiN);
+    // The flow's stream-function gradient (x, y) at a field point, for the wake's direction.
+    void FlowDirectionAt(int io, double xi, double yi, double &psiX, double &psiY);
     bool XYWake();
     bool setexp(double s[], double ds1, double smax, int nn);
     bool WakeSpeeds();

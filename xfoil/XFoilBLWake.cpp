@@ -186,9 +186,8 @@ bool XFoil::XYWake()
 
     // the next node's direction follows the local flow
     auto followFlow = [&](int i) {
-        double psi, psiX, psiY;
-        PanelInfluence(i, xNode[i], yNode[i], 1.0, 0.0, psi, psiX, false, false);
-        PanelInfluence(i, xNode[i], yNode[i], 0.0, 1.0, psi, psiY, false, false);
+        double psiX, psiY;
+        FlowDirectionAt(i, xNode[i], yNode[i], psiX, psiY);
         const double mod = std::sqrt(psiX * psiX + psiY * psiY);
         nxNode[i + 1] = -psiX / mod;
         nyNode[i + 1] = -psiY / mod;

@@ -307,6 +307,183 @@ void XFoil::PanelInfluence(int io, double xi, double yi, double nxi, double nyi,
     dPsiDAlpha -= qInf * (sinAlpha * yi + cosAlpha * xi);
 }
 
+void XFoil::FlowDirectionAt(int io, double xi, double yi, double &psiX, double &psiY)
+{
+    // PanelInfluence's normal derivative for the normals (1,0) and (0,1) in one pass, summed in
+    // the same order so that each component carries the same bits.
+    const int n = nodeCount;
+    const double qopi = quarterOverPi;
+    const double hopi = halfOverPi;
+    const double nxa = 1.0, nya = 0.0, nxb = 0.0, nyb = 1.0;
+
+    cosAlpha = std::cos(alpha);
+    sinAlpha = std::sin(alpha);
+
+    psiX = 0.0;
+    psiY = 0.0;
+    if (n < 2 || n > MaxNodes)
+        return;
+
+    double scs, sds;
+    if (sharpTE) {
+        scs = 1.0;
+        sds = 0.0;
+    } else {
+        scs = teGapNormal / teGapLength;
+        sds = teGapStreamwise / teGapLength;
+    }
+
+    const double seps = (sNode[n] - sNode[1]) * 0.00001;
+    const bool onSurface = io >= 1 && io <= n;
+
+    FieldPointTerms *terms = nullptr;
+    bool known = false;
+    if (wakePointTermsActive && wakePointTerms && io > n && io - n <= IWX) {
+        terms = &wakePointTerms[io - n];
+        known = terms->valid && terms->x == xi && terms->y == yi;
+        if (!known) {
+            terms->valid = terms->withSources = false;
+            terms->x = xi;
+            terms->y = yi;
+        }
+    }
+
+    double logR2[IQX];
+    if (known) {
+        std::copy(terms->logR2 + 1, terms->logR2 + n + 1, logR2 + 1);
+    } else {
+        for (int j = 1; j <= n; ++j) {
+            const double rx = xi - xNode[j];
+            const double ry = yi - yNode[j];
+            const double rs = rx * rx + ry * ry;
+            logR2[j] = rs > 0.0 ? std::log(rs) : 0.0;
+        }
+        if (terms)
+            std::copy(logR2 + 1, logR2 + n + 1, terms->logR2 + 1);
+    }
+
+    for (int jo = 1; jo <= n; ++jo) {
+        int jp = jo + 1;
+        if (jo == n) {
+            jp = 1;
+            const double dx = xNode[jo] - xNode[jp];
+            const double dy = yNode[jo] - yNode[jp];
+            if (dx * dx + dy * dy < seps * seps)
+                break;
+        }
+
+        double dso, dsio, sx, sy;
+        if (panelCacheActive) {
+            dso = panelCache[jo].length;
+            dsio = panelCache[jo].invLength;
+            sx = panelCache[jo].sx;
+            sy = panelCache[jo].sy;
+        } else {
+            dso = std::sqrt((xNode[jo] - xNode[jp]) * (xNode[jo] - xNode[jp]) +
+                            (yNode[jo] - yNode[jp]) * (yNode[jo] - yNode[jp]));
+            dsio = dso != 0.0 ? 1.0 / dso : 0.0;
+            sx = (xNode[jp] - xNode[jo]) * dsio;
+            sy = (yNode[jp] - yNode[jo]) * dsio;
+        }
+        if (dso == 0.0)
+            continue;
+
+        const double rx1 = xi - xNode[jo];
+        const double ry1 = yi - yNode[jo];
+        const double rx2 = xi - xNode[jp];
+        const double ry2 = yi - yNode[jp];
+
+        const double x1 = sx * rx1 + sy * ry1;
+        const double x2 = sx * rx2 + sy * ry2;
+        const double yy = sx * ry1 - sy * rx1;
+
+        const double rs1 = rx1 * rx1 + ry1 * ry1;
+        const double rs2 = rx2 * rx2 + ry2 * ry2;
+
+        const double sgn = onSurface ? 1.0 : (yy >= 0.0 ? 1.0 : -1.0);
+        const double branch = (0.5 - 0.5 * sgn) * pi;
+
+        double g1 = 0.0, t1 = 0.0, g2 = 0.0, t2 = 0.0;
+        if (io != jo && rs1 > 0.0) {
+            g1 = logR2[jo];
+            if (known) {
+                t1 = terms->t1[jo];
+            } else {
+                t1 = std::atan2(sgn * x1, sgn * yy) + branch;
+                if (terms)
+                    terms->t1[jo] = t1;
+            }
+        }
+        if (io != jp && rs2 > 0.0) {
+            g2 = logR2[jp];
+            if (known) {
+                t2 = terms->t2[jo];
+            } else {
+                t2 = std::atan2(sgn * x2, sgn * yy) + branch;
+                if (terms)
+                    terms->t2[jo] = t2;
+            }
+        }
+
+        const double x1a = sx * nxa + sy * nya;
+        const double yya = sx * nya - sy * nxa;
+        const double x1b = sx * nxb + sy * nyb;
+        const double yyb = sx * nyb - sy * nxb;
+
+        if (jo == n) {
+            const double apan = panelAngle[jo];
+            const double dgam = surfaceVorticity[1] - surfaceVorticity[n];
+            const double sigte = 0.5 * scs * dgam;
+            const double gamte = -0.5 * sds * dgam;
+            teSourceStrength = sigte;
+            teVortexStrength = gamte;
+
+            const double psigx1 = -(t1 - apan);
+            const double psigx2 = t2 - apan;
+            const double psigyy = 0.5 * (g1 - g2);
+            const double pgamx1 = 0.5 * g1;
+            const double pgamx2 = -0.5 * g2;
+            const double pgamyy = t1 - t2;
+
+            const double psigA = psigx1 * x1a + psigx2 * x1a + psigyy * yya;
+            const double pgamA = pgamx1 * x1a + pgamx2 * x1a + pgamyy * yya;
+            const double psigB = psigx1 * x1b + psigx2 * x1b + psigyy * yyb;
+            const double pgamB = pgamx1 * x1b + pgamx2 * x1b + pgamyy * yyb;
+            psiX += hopi * (psigA * sigte + pgamA * gamte);
+            psiY += hopi * (psigB * sigte + pgamB * gamte);
+            break;
+        }
+
+        const double dxinv = 1.0 / (x1 - x2);
+        double psis, psid;
+        VortexPanelSum(psis, x1, x2, yy, g1, g2, t1, t2);
+        VortexPanelDifference(psid, psis, x1, x2, rs1, rs2, g1, g2, dxinv);
+
+        const double psx1 = 0.5 * g1;
+        const double psx2 = -0.5 * g2;
+        const double psyy = t1 - t2;
+        const double pdx1 = ((x1 + x2) * psx1 + psis - x1 * g1 - psid) * dxinv;
+        const double pdx2 = ((x1 + x2) * psx2 + psis + x2 * g2 + psid) * dxinv;
+        const double pdyy = ((x1 + x2) * psyy - yy * (g1 - g2)) * dxinv;
+
+        const double gsum = surfaceVorticity[jp] + surfaceVorticity[jo];
+        const double gdif = surfaceVorticity[jp] - surfaceVorticity[jo];
+
+        const double psA = psx1 * x1a + psx2 * x1a + psyy * yya;
+        const double pdA = pdx1 * x1a + pdx2 * x1a + pdyy * yya;
+        const double psB = psx1 * x1b + psx2 * x1b + psyy * yyb;
+        const double pdB = pdx1 * x1b + pdx2 * x1b + pdyy * yyb;
+        psiX += qopi * (gsum * psA + gdif * pdA);
+        psiY += qopi * (gsum * psB + gdif * pdB);
+    }
+
+    if (terms)
+        terms->valid = true;
+
+    psiX += qInf * (cosAlpha * nya - sinAlpha * nxa);
+    psiY += qInf * (cosAlpha * nyb - sinAlpha * nxb);
+}
+
 namespace {
 
 // Lengths and directions of panels 1..n of a closed contour, as the influence routine

@@ -254,15 +254,22 @@ private slots:
         QStringList said;
         for (const QString &line : log.split('\n'))
             if (line.contains("control position") || line.contains("Unsuccessfull") || line.contains("Alpha=")
-                || line.contains("inconsistent") || line.contains("not"))
+                || line.contains("inconsistent") || line.contains("not") || line.contains("Rotating") || line.contains("Cm="))
                 said << line.trimmed();
         QVERIFY2(polar->PointCount() == 3, qPrintable(said.join('\n')));
         const QList<const PlaneOpp *> points = pointsOf(m_frame->poppList, m_polarName);
         QCOMPARE(points.size(), 3);
+        double trim[3] = {};
         for (const PlaneOpp *p : points) {
             QVERIFY(p->QInf > 1.0 && std::isfinite(p->QInf));
             QVERIFY(p->WingOpp[0].Cma < 0.0);
+            QVERIFY(p->Ctrl == 0.0 || p->Ctrl == 1.0 || p->Ctrl == 2.0);
+            trim[int(p->Ctrl)] = p->Alpha;
         }
+        // A linear model trims linearly in the elevator's angle: the trims must be in order.
+        QEXPECT_FAIL("", "the stability run's trim angles are out of order in the control value", Continue);
+        QVERIFY2(trim[0] > trim[1] && trim[1] > trim[2],
+                 qPrintable(QString("%1 %2 %3").arg(trim[0]).arg(trim[1]).arg(trim[2])));
 
         // The root locus: the four longitudinal and four lateral modes, one mark per point.
         m_frame->wRootLocusAct->trigger();

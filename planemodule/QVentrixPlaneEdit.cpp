@@ -4,6 +4,7 @@
 #include "planemodule/QVentrix.h"
 
 #include "editors/GL3dWingDlg.h"
+#include "editors/InertiaDlg.h"
 #include "editors/ManageUFOsDlg.h"
 #include "editors/PlaneDlg.h"
 #include "plane/Plane.h"
@@ -75,6 +76,8 @@ static void sharePlaneEditorSettings(QVentrix *module)
         GL3dWingDlg::s_AreaFactor = frame->m2toUnit;
         GL3dWingDlg::s_LengthUnit = frame->lengthUnit;
         GL3dWingDlg::s_AreaUnit = frame->areaUnit;
+        // "Plane Inertia" shows the masses in the units of the editor around it.
+        InertiaDlg::SetUnits(frame->lengthUnit, frame->mtoUnit, frame->weightUnit, frame->kgtoUnit);
     }
     PlaneDlg::s_pHost = QVentrix::s_pMainFrame;
     PlaneDlg::s_pWingDlg = module->pGL3dWingDlg;

@@ -551,28 +551,26 @@ void GL3dBodyDlg::UpdateView()
 // ---------------------------------------------------------------------------------------------
 // Edits
 
-void GL3dBodyDlg::OnSelChangeXDegree(int index)
+void GL3dBodyDlg::SetSplineDegree(int NURBSSurface::*degree, int index)
 {
     if (!m_pBody || index < 0) return;
     MarkUnsaved();
     SetBodyChanged();
     TakePicture();
-    m_pBody->splineSurface.uDegree = index + 1;
+    m_pBody->splineSurface.*degree = index + 1;
     m_pBody->SetKnots();
     m_bResetglBody = m_bResetglBody2D = true;
     UpdateView();
 }
 
+void GL3dBodyDlg::OnSelChangeXDegree(int index)
+{
+    SetSplineDegree(&NURBSSurface::uDegree, index);
+}
+
 void GL3dBodyDlg::OnSelChangeHoopDegree(int index)
 {
-    if (!m_pBody || index < 0) return;
-    MarkUnsaved();
-    SetBodyChanged();
-    TakePicture();
-    m_pBody->splineSurface.vDegree = index + 1;
-    m_pBody->SetKnots();
-    m_bResetglBody = m_bResetglBody2D = true;
-    UpdateView();
+    SetSplineDegree(&NURBSSurface::vDegree, index);
 }
 
 void GL3dBodyDlg::OnNURBSPanels()

@@ -15,6 +15,8 @@
 
 #include <functional>
 
+class NURBSSurface;
+
 class FloatEdit;
 class LineButton;
 class ModuleHost;
@@ -138,6 +140,9 @@ protected:
 
 private:
     enum ViewRegion { NoView, BodyView, FrameView, View3D };
+
+    // One of the body surface's two spline degrees set from its box's index.
+    void SetSplineDegree(int NURBSSurface::*degree, int index);
 
     void BuildLayout();
     void SetTableHeaders();

@@ -1,5 +1,7 @@
 #include "analysis3d/dialogs/WPolarDlg.h"
 
+#include "analysis3d/dialogs/AirUnits.h"
+
 #include "core/Streams.h"
 #include "foil/MainFrameInfo.h"
 #include "plane/Plane.h"
@@ -351,24 +353,13 @@ void WPolarDlg::InitDialog(Plane *plane, Wing *wing, WPolar *polar)
 void WPolarDlg::OnUnit()
 {
     UnitType = UnitSI->isChecked() ? 1 : 2;
-    const WPolar &t = TemplatePolar;
-    if (UnitType == 1) {
-        ViscosityEdit->SetValue(t.viscosity);
-        DensityUnit->setText(QStringLiteral("kg/m3"));
-        ViscosityUnit->setText(QStringLiteral("m²/s"));
-    } else {
-        ViscosityEdit->SetValue(t.viscosity * ImperialViscosityFactor);
-        DensityUnit->setText(QStringLiteral("slugs/ft3"));
-        ViscosityUnit->setText(QStringLiteral("ft²/s"));
-    }
-    SetDensity();
+    AirUnits::Show(UnitType, TemplatePolar.density, TemplatePolar.viscosity, DensityEdit, DensityUnit, ViscosityEdit,
+                   ViscosityUnit);
 }
 
 void WPolarDlg::SetDensity()
 {
-    const double shown = TemplatePolar.density * (UnitType == 1 ? 1.0 : ImperialDensityFactor);
-    DensityEdit->SetPrecision(DensityDecimals(shown));
-    DensityEdit->SetValue(shown);
+    AirUnits::ShowDensity(UnitType, TemplatePolar.density, DensityEdit);
 }
 
 void WPolarDlg::SetWingLoading()

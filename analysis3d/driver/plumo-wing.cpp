@@ -333,6 +333,26 @@ struct Point
     bool converged;
 };
 
+// The engine's coefficients of the point just computed. A point outside the foils' polars is
+// computed but not trusted.
+Point EnginePoint(const PanelAnalysis &engine, double alpha, double speed)
+{
+    Point p;
+    p.alpha = alpha;
+    p.speed = speed;
+    p.CL = engine.CL;
+    p.CDi = engine.ICd;
+    p.CDv = engine.VCd;
+    p.CY = engine.CY;
+    p.Cm = engine.Cm;
+    p.Cl = engine.Cl;
+    p.Cn = engine.Cn;
+    p.XCP = engine.CP.x;
+    p.converged = !engine.pointOut;
+    p.ms = 0.0;
+    return p;
+}
+
 
 void printPoint(QTextStream &out, const Settings &s, const Point &p)
 {
@@ -506,19 +526,7 @@ int runPanelObject(Settings &s, Project &project, const ProjectFile::Header &hea
     std::vector<std::unique_ptr<WOpp>> wopps;
     std::vector<std::unique_ptr<PlaneOpp>> popps;
     sweep.pointSink = [&](int i, double a, double V) {
-        Point p;
-        p.alpha = a;
-        p.speed = V;
-        p.CL = engine->CL;
-        p.CDi = engine->ICd;
-        p.CDv = engine->VCd;
-        p.CY = engine->CY;
-        p.Cm = engine->Cm;
-        p.Cl = engine->Cl;
-        p.Cn = engine->Cn;
-        p.XCP = engine->CP.x;
-        p.converged = !engine->pointOut;
-        points.push_back(p);
+        points.push_back(EnginePoint(*engine, a, V));
         if (s.saveFile.isEmpty()) return;
         const size_t N = size_t(engine->panelCount);
         const double *mu = engine->mu.data() + size_t(i) * N;
@@ -997,21 +1005,7 @@ int main(int argc, char **argv)
         timer.start();
         std::vector<Point> points;
         auto onPoint = [&](int, double a) {
-            Point p;
-            p.alpha = a;
-            p.speed = engine->qInf;
-            p.CL = engine->CL;
-            p.CDi = engine->ICd;
-            p.CDv = engine->VCd;
-            p.CY = engine->CY;
-            p.Cm = engine->Cm;
-            p.Cl = engine->Cl;
-            p.Cn = engine->Cn;
-            p.XCP = engine->CP.x;
-            // A point outside the foils' polars is computed but not trusted.
-            p.converged = !engine->pointOut;
-            p.ms = 0.0;
-            points.push_back(p);
+            points.push_back(EnginePoint(*engine, a, engine->qInf));
         };
         const bool ok = s.type == 4 ? engine->QInfLoop(onPoint) : engine->AlphaLoop(onPoint);
         const double ms = double(timer.nsecsElapsed()) / 1e6;

@@ -228,6 +228,10 @@ private slots:
         };
         {
             ModalDriver driver({elevatorGain});
+            // Ring vortices, as set in the advanced settings: the elevator's root strips are cut
+            // by the body's tail, and the straight trailing legs of single horseshoes would then
+            // cross the panels behind them.
+            module()->bVLM1 = false;
             m_frame->wDefineStabPolarAct->trigger();
             QVERIFY2(driver.unanswered() == 0, qPrintable(driver.seen.join(";")));
         }
@@ -237,6 +241,7 @@ private slots:
         QCOMPARE(polar->polarType, int(WPolar::Stability));
         QCOMPARE(polar->controlGains[1], 1.0);
         QVERIFY(!polar->viscous && polar->usePlaneInertia);
+        QVERIFY(!polar->vlm1);
         // The polar takes the plane's mass: the wings' own are nil by default, the point masses are all.
         QVERIFY2(std::fabs(polar->mass - kNoseMass - 2 * kTipMass) < 1e-9, qPrintable(QString::number(polar->mass)));
         m_polarName = polar->polarName;
@@ -267,7 +272,6 @@ private slots:
             trim[int(p->Ctrl)] = p->Alpha;
         }
         // A linear model trims linearly in the elevator's angle: the trims must be in order.
-        QEXPECT_FAIL("", "the stability run's trim angles are out of order in the control value", Continue);
         QVERIFY2(trim[0] > trim[1] && trim[1] > trim[2],
                  qPrintable(QString("%1 %2 %3").arg(trim[0]).arg(trim[1]).arg(trim[2])));
 

@@ -380,6 +380,10 @@ bool Body::IntersectNURBS(const Vector3d &A, const Vector3d &B, Vector3d &I) con
 
 bool Body::IsInNURBSBody(const Vector3d &p) const
 {
+    // Ahead of the nose or behind the tail nothing is inside: the clamped parameter would give
+    // the end point's zero radius, and a point on the axis would pass as inside it.
+    const int F = FrameCount();
+    if (F == 0 || p.x < FramePosition(0) || p.x > FramePosition(F - 1)) return false;
     const double u = GetU(p.x);
     const Vector3d r(0.0, p.y, p.z);
     const bool right = p.y >= 0.0;

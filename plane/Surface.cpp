@@ -427,7 +427,9 @@ void Surface::ComputeSidePoints(const Body *body, double dx, double dz)
                 if (placed->Intersect(*pair[0], *pair[1], *pair[1], false))
                     joinNext = false; // the left root no longer meets the right one
             } else {
-                placed->Intersect(*pair[0], *pair[1], *pair[0], true);
+                // Only a converged crossing moves the root point.
+                Vector3d I;
+                if (placed->Intersect(*pair[0], *pair[1], I, true)) *pair[0] = I;
             }
         }
     };

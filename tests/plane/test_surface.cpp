@@ -2,6 +2,7 @@
 // side points from the foils, and the flap hinge, lists and deflection.
 #include "core/WarningSink.h"
 #include "foil/Foil.h"
+#include "plane/Body.h"
 #include "plane/Panel.h"
 #include "plane/Surface.h"
 #include "tests/plane/GeometryCompare.h"
@@ -55,6 +56,8 @@ private slots:
     void stripTwist();
     void mirror();
     void sidePoints();
+    void rootCutByBody_data();
+    void rootCutByBody();
     void surfacePointAndNormal();
     void setFlap_data();
     void setFlap();
@@ -364,6 +367,63 @@ void TestSurface::sidePoints()
     for (int l = 0; l <= s->NX; ++l) {
         QVERIFY_NEAR(s->topA[l], s->botA[l], 0.0);
         QVERIFY_NEAR(s->meanA[l], s->LA * (1 - s->xPointA[l]) + s->TA * s->xPointA[l], 1e-16);
+    }
+}
+
+void TestSurface::rootCutByBody_data()
+{
+    QTest::addColumn<double>("x");
+    QTest::addColumn<bool>("left");
+    QTest::addColumn<bool>("crosses");
+    // The default body runs from x = -0.1 to 0.66 and ends in a point on the axis.
+    QTest::newRow("left, across the body") << 0.2 << true << true;
+    QTest::newRow("right, across the body") << 0.2 << false << true;
+    QTest::newRow("left, behind the tail") << 0.7 << true << false;
+    QTest::newRow("right, behind the tail") << 0.7 << false << false;
+    QTest::newRow("right, ahead of the nose") << -0.3 << false << false;
+}
+
+void TestSurface::rootCutByBody()
+{
+    QFETCH(double, x);
+    QFETCH(bool, left);
+    QFETCH(bool, crosses);
+    // A flat, swept root surface on the body's axis, no foils: every chord line lies at z = 0
+    // and runs aft towards the tip.
+    Surface s;
+    const double tip = left ? -0.15 : 0.15, sweep = 0.02;
+    s.LA = {left ? x + sweep : x, left ? tip : 0.0, 0.0};
+    s.TA = {left ? x + sweep + 0.1 : x + 0.1, left ? tip : 0.0, 0.0};
+    s.LB = {left ? x : x + sweep, left ? 0.0 : tip, 0.0};
+    s.TB = {left ? x + 0.1 : x + sweep + 0.1, left ? 0.0 : tip, 0.0};
+    s.normalA = s.normalB = {0, 0, 1};
+    s.length = 0.15;
+    s.NX = 4;
+    s.NY = 2;
+    s.SetNormal();
+    s.isRoot = true;
+    s.isLeft = left;
+    s.isRight = !left;
+    s.ComputeChordwisePositions();
+    Body body;
+    // Cubic both ways, as the body editor makes it: its tail point then lies a hair off the axis.
+    body.splineSurface.uDegree = body.splineSurface.vDegree = 3;
+    body.SetKnots();
+    s.ComputeSidePoints(&body, 0.0, 0.0);
+    { Vector3d P; body.GetPoint(1.0, 0.0, true, P); qWarning("end %g %g %g in %d", P.x, P.y, P.z, int(body.IsInNURBSBody(Vector3d(x + 0.05, 0, 0)))); for (int l = 0; l <= s.NX; ++l) qWarning("l%d A %g %g %g B %g %g %g", l, s.meanA[l].x, s.meanA[l].y, s.meanA[l].z, s.meanB[l].x, s.meanB[l].y, s.meanB[l].z); }
+    for (int l = 0; l <= s.NX; ++l) {
+        const Vector3d &root = left ? s.meanB[l] : s.meanA[l];
+        const double xs = left ? s.xPointB[l] : s.xPointA[l];
+        const Vector3d chord = left ? s.LB * (1 - xs) + s.TB * xs : s.LA * (1 - xs) + s.TA * xs;
+        if (!crosses) {
+            // Nothing of the body there: the root stays on the axis.
+            QVERIFY2(Near(root, chord, 1e-15), qPrintable(QString("%1: y %2 z %3").arg(l).arg(root.y).arg(root.z)));
+            continue;
+        }
+        // Cut at the skin, on the surface's own side of the plane of symmetry.
+        const double y = left ? -root.y : root.y;
+        QVERIFY2(y > 0.001 && y < 0.05, qPrintable(QString("%1: y %2").arg(l).arg(root.y)));
+        QVERIFY2(std::fabs(root.z) < 1e-12, qPrintable(QString::number(root.z)));
     }
 }
 

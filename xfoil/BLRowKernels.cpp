@@ -193,6 +193,51 @@ BL_INLINE void massRowsT(double *const out[3], const double (*c)[5], const doubl
     }
 }
 
+// Dot products in DotLanes partial sums: element j goes to sum j % DotLanes, whatever the
+// width, and the sums are combined in one fixed order, so every set gives the same result.
+constexpr int DotLanes = 8;
+
+BL_INLINE double combineLanes(const double (&s)[DotLanes])
+{
+    return ((s[0] + s[4]) + (s[2] + s[6])) + ((s[1] + s[5]) + (s[3] + s[7]));
+}
+
+// sum of a[j] * b[j] and of a[j] * c[j] (the second when c is given)
+template <int W>
+BL_INLINE void dotT(const double *a, const double *b, const double *c, int count, double &ab, double &ac)
+{
+    constexpr int Groups = DotLanes / W;
+    Vec<W> sb[Groups], sc[Groups];
+    for (int g = 0; g < Groups; ++g)
+        sb[g] = sc[g] = Vec<W>{};
+    int j = 0;
+    for (; j + DotLanes <= count; j += DotLanes) {
+        for (int g = 0; g < Groups; ++g) {
+            Vec<W> va, vb;
+            load<W>(va, a + j + g * W);
+            load<W>(vb, b + j + g * W);
+            sb[g] += va * vb;
+            if (c) {
+                Vec<W> vc;
+                load<W>(vc, c + j + g * W);
+                sc[g] += va * vc;
+            }
+        }
+    }
+    double lb[DotLanes], lc[DotLanes];
+    for (int g = 0; g < Groups; ++g) {
+        store<W>(lb + g * W, sb[g]);
+        store<W>(lc + g * W, sc[g]);
+    }
+    for (int i = 0; j < count; ++j, ++i) {
+        lb[i] += a[j] * b[j];
+        if (c)
+            lc[i] += a[j] * c[j];
+    }
+    ab = combineLanes(lb);
+    ac = c ? combineLanes(lc) : 0.0;
+}
+
 // The kernels of width W, each compiled with the attributes ATTR.
 #define BL_KERNELS(NAME, ATTR, W)                                                                               \
     ATTR void NAME##RowUpdate(double *y, const double *x, double a, int count)                                  \
@@ -228,9 +273,19 @@ BL_INLINE void massRowsT(double *const out[3], const double (*c)[5], const doubl
     {                                                                                                           \
         massRowsT<W>(out, c, d1, u1, d2, u2, le1, le2, x1, x2, count);                                          \
     }                                                                                                           \
+    ATTR double NAME##Dot(const double *a, const double *b, int count)                                          \
+    {                                                                                                           \
+        double ab, unused;                                                                                      \
+        dotT<W>(a, b, nullptr, count, ab, unused);                                                              \
+        return ab;                                                                                              \
+    }                                                                                                           \
+    ATTR void NAME##Dot2(const double *a, const double *b, const double *c, int count, double &ab, double &ac)  \
+    {                                                                                                           \
+        dotT<W>(a, b, c, count, ab, ac);                                                                        \
+    }                                                                                                           \
     const BLRowKernels::Set NAME##Kernels = {NAME##RowUpdate,     NAME##RowUpdate2,     NAME##RowUpdate3,       \
                                              NAME##RowUpdateSum2, NAME##RowUpdateSum3, NAME##RowScale,          \
-                                             NAME##MassRows};
+                                             NAME##MassRows,      NAME##Dot,           NAME##Dot2};
 
 BL_KERNELS(base, , 2)
 #ifdef PLUMO_BL_X86

@@ -22,6 +22,10 @@ struct Set
     void (*massRows)(double *const out[3], const double (*c)[5], const double *d1, const double *u1,
                      const double *d2, const double *u2, const double *le1, const double *le2, double x1,
                      double x2, int count);
+    // sum of a[j] * b[j] (and of a[j] * c[j]): partial sums in a fixed pattern, the same in
+    // every set, but not the left-to-right sum
+    double (*dot)(const double *a, const double *b, int count);
+    void (*dot2)(const double *a, const double *b, const double *c, int count, double &ab, double &ac);
 };
 
 // The widest set this processor runs; all sets give identical results.

@@ -175,7 +175,6 @@ void XFoil::BuildLineCoupling()
 
 void XFoil::EdgeSpeedFromMassDefect()
 {
-    // lines run in station order, side 1 first: the sums keep that order
     const int nsys = blSystemSize;
     double *mass = lineWork1.data();
     for (int js = 1; js <= 2; ++js)
@@ -184,10 +183,7 @@ void XFoil::EdgeSpeedFromMassDefect()
     for (int is = 1; is <= 2; ++is) {
         for (int ibl = 2; ibl <= blStationCount[is]; ++ibl) {
             const double *row = LineCouplingRow(blSystemLine[ibl][is]);
-            double dui = 0.0;
-            for (int jv = 1; jv <= nsys; ++jv)
-                dui += row[jv] * mass[jv];
-            blUe[ibl][is] = blUeInviscid[ibl][is] + dui;
+            blUe[ibl][is] = blUeInviscid[ibl][is] + kernels.dot(row + 1, mass + 1, nsys);
         }
     }
 }
@@ -616,11 +612,8 @@ void XFoil::BLUpdate()
     for (int is = 1; is <= 2; ++is) {
         for (int ibl = 2; ibl <= blStationCount[is]; ++ibl) {
             const double *row = LineCouplingRow(blSystemLine[ibl][is]);
-            double dui = 0.0, dui_ac = 0.0;
-            for (int jv = 1; jv <= nsys; ++jv) {
-                dui += row[jv] * massNew[jv];
-                dui_ac += row[jv] * mass_ac[jv];
-            }
+            double dui, dui_ac;
+            kernels.dot2(row + 1, massNew + 1, mass_ac + 1, nsys, dui, dui_ac);
             blUeNew[ibl][is] = blUeInviscid[ibl][is] + dui;
             blUeNew_ac[ibl][is] = (alphaSpecified ? 0.0 : blUeInviscidDAlpha[ibl][is]) + dui_ac;
         }

@@ -2,6 +2,7 @@
 
 #include <QtTest>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -193,6 +194,42 @@ private slots:
         }
         // the active set is one of them: the widest
         QCOMPARE(&BLRowKernels::active(), &BLRowKernels::path(0));
+    }
+
+    // The dot products sum in partial sums: every set must give the same bits (so that a
+    // result does not depend on the processor), close to the exact sum.
+    void dotProductsAreTheSameInEverySet()
+    {
+        std::mt19937_64 rng(23);
+        std::vector<int> lengths;
+        for (int n = 0; n <= 40; ++n)
+            lengths.push_back(n);
+        lengths.push_back(349);
+        for (int n : lengths) {
+            Rows v(3, n, rng);
+            const double *a = v.at(0), *b = v.at(1), *c = v.at(2);
+            long double exactB = 0.0L, exactC = 0.0L, scaleB = 0.0L, scaleC = 0.0L;
+            for (int j = 0; j < n; ++j) {
+                exactB += (long double)a[j] * b[j];
+                exactC += (long double)a[j] * c[j];
+                scaleB += std::fabs((long double)a[j] * b[j]);
+                scaleC += std::fabs((long double)a[j] * c[j]);
+            }
+            const BLRowKernels::Set &first = BLRowKernels::path(0);
+            const double ab0 = first.dot(a, b, n);
+            double ab20, ac20;
+            first.dot2(a, b, c, n, ab20, ac20);
+            QVERIFY2(sameBits(ab0, ab20), qPrintable(QString("%1 elements").arg(n)));
+            QVERIFY2(std::fabs(ab0 - exactB) <= 1e-14 * scaleB, qPrintable(QString("%1 elements").arg(n)));
+            QVERIFY2(std::fabs(ac20 - exactC) <= 1e-14 * scaleC, qPrintable(QString("%1 elements").arg(n)));
+            for (int p = 1; p < BLRowKernels::count(); ++p) {
+                const BLRowKernels::Set &k = BLRowKernels::path(p);
+                double ab2, ac2;
+                k.dot2(a, b, c, n, ab2, ac2);
+                QVERIFY2(sameBits(k.dot(a, b, n), ab0) && sameBits(ab2, ab20) && sameBits(ac2, ac20),
+                         qPrintable(QString("set %1, %2 elements").arg(p).arg(n)));
+            }
+        }
     }
 };
 

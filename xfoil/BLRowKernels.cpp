@@ -4,6 +4,7 @@
 // sets give identical results.
 #include "xfoil/BLRowKernels.h"
 
+#include <cstdint>
 #include <cstring>
 
 #if defined(__clang__)
@@ -47,11 +48,26 @@ BL_INLINE void store(double *p, const Vec<W> &v)
     std::memcpy(p, &v, sizeof v);
 }
 
+// Elements before the first 64-byte boundary of y: done one at a time, so that the vectors of
+// calls on the same row starting one element apart fall on the same addresses (a load of a
+// vector just stored elsewhere than exactly there waits for the store to finish).
+BL_INLINE int headTo64(const double *y, int count)
+{
+    const int h = int((-reinterpret_cast<std::uintptr_t>(y) & 63) / sizeof(double));
+    return h < count ? h : count;
+}
+
 // The loops take W elements at a time, then hand the rest to the next narrower width.
 // y[l] -= a * x[l]
 template <int W>
 BL_INLINE void rowUpdateT(double *__restrict y, const double *__restrict x, double a, int count)
 {
+    if constexpr (W > 1) {
+        if (const int h = headTo64(y, count); h > 0) {
+            rowUpdateT<1>(y, x, a, h);
+            y += h, x += h, count -= h;
+        }
+    }
     int l = 0;
     for (; l + W <= count; l += W) {
         Vec<W> vy, vx;
@@ -70,6 +86,12 @@ template <int W>
 BL_INLINE void rowUpdate2T(double *__restrict y1, double *__restrict y2, const double *__restrict x,
                            double a1, double a2, int count)
 {
+    if constexpr (W > 1) {
+        if (const int h = headTo64(y1, count); h > 0) {
+            rowUpdate2T<1>(y1, y2, x, a1, a2, h);
+            y1 += h, y2 += h, x += h, count -= h;
+        }
+    }
     int l = 0;
     for (; l + W <= count; l += W) {
         Vec<W> vx, v1, v2;
@@ -90,6 +112,12 @@ template <int W>
 BL_INLINE void rowUpdate3T(double *__restrict y1, double *__restrict y2, double *__restrict y3,
                            const double *__restrict x, double a1, double a2, double a3, int count)
 {
+    if constexpr (W > 1) {
+        if (const int h = headTo64(y1, count); h > 0) {
+            rowUpdate3T<1>(y1, y2, y3, x, a1, a2, a3, h);
+            y1 += h, y2 += h, y3 += h, x += h, count -= h;
+        }
+    }
     int l = 0;
     for (; l + W <= count; l += W) {
         Vec<W> vx, v1, v2, v3;
@@ -114,6 +142,12 @@ template <int W>
 BL_INLINE void rowUpdateSum2T(double *__restrict y, const double *__restrict x1, const double *__restrict x2,
                               double a1, double a2, int count)
 {
+    if constexpr (W > 1) {
+        if (const int h = headTo64(y, count); h > 0) {
+            rowUpdateSum2T<1>(y, x1, x2, a1, a2, h);
+            y += h, x1 += h, x2 += h, count -= h;
+        }
+    }
     int l = 0;
     for (; l + W <= count; l += W) {
         Vec<W> vy, v1, v2;
@@ -132,6 +166,12 @@ template <int W>
 BL_INLINE void rowUpdateSum3T(double *__restrict y, const double *__restrict x1, const double *__restrict x2,
                               const double *__restrict x3, double a1, double a2, double a3, int count)
 {
+    if constexpr (W > 1) {
+        if (const int h = headTo64(y, count); h > 0) {
+            rowUpdateSum3T<1>(y, x1, x2, x3, a1, a2, a3, h);
+            y += h, x1 += h, x2 += h, x3 += h, count -= h;
+        }
+    }
     int l = 0;
     for (; l + W <= count; l += W) {
         Vec<W> vy, v1, v2, v3;
@@ -151,6 +191,12 @@ BL_INLINE void rowUpdateSum3T(double *__restrict y, const double *__restrict x1,
 template <int W>
 BL_INLINE void rowScaleT(double *y, double a, int count)
 {
+    if constexpr (W > 1) {
+        if (const int h = headTo64(y, count); h > 0) {
+            rowScaleT<1>(y, a, h);
+            y += h, count -= h;
+        }
+    }
     int l = 0;
     for (; l + W <= count; l += W) {
         Vec<W> vy;

@@ -446,13 +446,13 @@ void XFoil::BLSolve()
     for (int iv = 1; iv <= nsys; ++iv) {
         const int ivp = iv + 1;
         double(&a)[4][3] = blSysA[iv];
-        double(&m)[4][BLSystemSlots] = blSysMass[iv];
+        double(&m)[4][BLMassStride] = blSysMass[iv];
         double(&r)[4][3] = blSysRhs[iv];
 
         // the wake junction's terms from the trailing-edge line of side 1, applied at the
         // place of that line in the order
         auto applyZ = [&]() {
-            const double(&ms)[4][BLSystemSlots] = blSysMass[ivte1];
+            const double(&ms)[4][BLMassStride] = blSysMass[ivte1];
             const double(&rs)[4][3] = blSysRhs[ivte1];
             const int len = nsys - ivte1;
             for (int k = 1; k <= 3; ++k) {
@@ -467,7 +467,7 @@ void XFoil::BLSolve()
         for (int jv = 1; jv + 2 <= iv; ++jv) {
             if (haveZ && iv == ivz && jv == ivte1)
                 applyZ();
-            const double(&ms)[4][BLSystemSlots] = blSysMass[jv];
+            const double(&ms)[4][BLMassStride] = blSysMass[jv];
             const double(&rs)[4][3] = blSysRhs[jv];
             double *rows[3];
             double coef[3];
@@ -495,7 +495,7 @@ void XFoil::BLSolve()
         if (iv > 1) {
             const int jv = iv - 1;
             const double(&b)[4][3] = blSysB[iv];
-            const double(&ms)[4][BLSystemSlots] = blSysMass[jv];
+            const double(&ms)[4][BLMassStride] = blSysMass[jv];
             const double(&rs)[4][3] = blSysRhs[jv];
             const int len = nsys - jv;
             for (int k = 1; k <= 3; ++k) {
@@ -561,7 +561,7 @@ void XFoil::BLSolve()
     // the lines after it, in descending order (the order of the column-wise sweep, so the
     // rounding is the same), while each row stays in cache.
     for (int kv = nsys - 1; kv >= 1; --kv) {
-        double(&mk)[4][BLSystemSlots] = blSysMass[kv];
+        double(&mk)[4][BLMassStride] = blSysMass[kv];
         double(&rk)[4][3] = blSysRhs[kv];
         // the three rows side by side: six independent chains of subtractions
         double s11 = rk[1][1], s12 = rk[1][2], s21 = rk[2][1], s22 = rk[2][2], s31 = rk[3][1], s32 = rk[3][2];

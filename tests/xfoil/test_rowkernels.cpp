@@ -24,19 +24,21 @@ constexpr double GuardValue = -12345.678;
 struct Rows
 {
     std::vector<std::vector<double>> row;
-    Rows(int nrows, int count, std::mt19937_64 &rng)
+    int start = Guard;
+    // offset: elements by which the rows start after the guard, to vary their alignment
+    Rows(int nrows, int count, std::mt19937_64 &rng, int offset = 0) : start(Guard + offset)
     {
         // magnitudes spread over many binades, so that any change of rounding order shows
         std::uniform_real_distribution<double> mant(-1.0, 1.0);
         std::uniform_int_distribution<int> expo(-20, 20);
         for (int r = 0; r < nrows; ++r) {
-            std::vector<double> v(count + 2 * Guard, GuardValue);
+            std::vector<double> v(count + 2 * Guard + offset, GuardValue);
             for (int l = 0; l < count; ++l)
-                v[Guard + l] = std::ldexp(mant(rng), expo(rng));
+                v[start + l] = std::ldexp(mant(rng), expo(rng));
             row.push_back(v);
         }
     }
-    double *at(int r) { return row[r].data() + Guard; }
+    double *at(int r) { return row[r].data() + start; }
 };
 
 bool sameBits(double a, double b)
@@ -52,7 +54,7 @@ QString firstDifference(const Rows &got, const Rows &want)
             if (!sameBits(got.row[r][i], want.row[r][i]))
                 return QString("row %1, element %2: %3 instead of %4")
                     .arg(r)
-                    .arg(int(i) - Guard)
+                    .arg(int(i) - want.start)
                     .arg(got.row[r][i], 0, 'g', 17)
                     .arg(want.row[r][i], 0, 'g', 17);
     return QString();
@@ -164,9 +166,9 @@ private slots:
             QTest::newRow(name) << QString(name);
     }
 
-    // Every length up to a few widest vectors past the largest width, so that each narrower
-    // remainder path runs, and one long row; the result must equal the element-by-element
-    // form to the bit and leave the cells around the row alone.
+    // Every length up to a few widest vectors past the largest width and every start within a
+    // cache line, so that each head and remainder path runs, and one long row; the result must
+    // equal the element-by-element form to the bit and leave the cells around the row alone.
     void everySetMatchesTheElementwiseForm()
     {
         QFETCH(QString, kernel);
@@ -179,17 +181,23 @@ private slots:
             lengths.push_back(n);
         lengths.push_back(349);
         for (int n : lengths) {
-            double a[17];
-            for (double &v : a)
-                v = coef(rng);
-            const Rows original(c.rows, n, rng);
-            Rows want = original;
-            c.reference(want, a, n);
-            for (int p = 0; p < BLRowKernels::count(); ++p) {
-                Rows got = original;
-                c.run(BLRowKernels::path(p), got, a, n);
-                const QString diff = firstDifference(got, want);
-                QVERIFY2(diff.isEmpty(), qPrintable(QString("set %1, %2 elements: %3").arg(p).arg(n).arg(diff)));
+            for (int offset = 0; offset < 8; ++offset) {
+                double a[17];
+                for (double &v : a)
+                    v = coef(rng);
+                const Rows original(c.rows, n, rng, offset);
+                Rows want = original;
+                c.reference(want, a, n);
+                for (int p = 0; p < BLRowKernels::count(); ++p) {
+                    Rows got = original;
+                    c.run(BLRowKernels::path(p), got, a, n);
+                    const QString diff = firstDifference(got, want);
+                    QVERIFY2(diff.isEmpty(), qPrintable(QString("set %1, %2 elements from offset %3: %4")
+                                                            .arg(p)
+                                                            .arg(n)
+                                                            .arg(offset)
+                                                            .arg(diff)));
+                }
             }
         }
         // the active set is one of them: the widest

@@ -307,7 +307,8 @@ void XFoil::BLKinematics()
     s.mach2_ue = 2.0 * s.mach2 * t / u;
     s.mach2_msq = u * u * t / (g1 * den) * blHStagInv_msq;
 
-    const double tpow = std::pow(t, -1.0 / g1);
+    // incompressible: t is exactly 1, and so is any power of it
+    const double tpow = t == 1.0 ? 1.0 : std::pow(t, -1.0 / g1);
     s.rho = blRhoStag * tpow;
     s.rho_ue = -s.rho / t * 0.5 * s.mach2_ue;
     s.rho_msq = -s.rho / t * 0.5 * s.mach2_msq + blRhoStag_msq * tpow;

@@ -27,6 +27,42 @@ void processPendingEvents()
     QCoreApplication::processEvents();
 }
 
+// Gaussian elimination with partial pivoting; with the size known at compile time (the
+// stations' four equations) the loops unroll, the operations staying the same.
+template <int Fixed>
+inline void eliminateLocal(int size, double a[][6], double b[])
+{
+    const int n = Fixed > 0 ? Fixed : size;
+    for (int np = 1; np <= n - 1; ++np) {
+        int nx = np;
+        for (int l = np + 1; l <= n; ++l)
+            if (std::fabs(a[l][np]) > std::fabs(a[nx][np]))
+                nx = l;
+        const double pivot = 1.0 / a[nx][np];
+        a[nx][np] = a[np][np];
+        for (int l = np + 1; l <= n; ++l) {
+            const double t = a[nx][l] * pivot;
+            a[nx][l] = a[np][l];
+            a[np][l] = t;
+        }
+        {
+            const double t = b[nx] * pivot;
+            b[nx] = b[np];
+            b[np] = t;
+        }
+        for (int k = np + 1; k <= n; ++k) {
+            const double z = a[k][np];
+            for (int l = np + 1; l <= n; ++l)
+                a[k][l] -= z * a[np][l];
+            b[k] -= z * b[np];
+        }
+    }
+    b[n] /= a[n][n];
+    for (int np = n - 1; np >= 1; --np)
+        for (int l = np + 1; l <= n; ++l)
+            b[np] -= a[np][l] * b[l];
+}
+
 } // namespace
 
 void XFoil::ResetBoundaryLayer()
@@ -252,34 +288,10 @@ void XFoil::ForcedTransition(int side)
 
 void XFoil::SolveLocalSystem(int n, double a[][6], double b[])
 {
-    for (int np = 1; np <= n - 1; ++np) {
-        int nx = np;
-        for (int l = np + 1; l <= n; ++l)
-            if (std::fabs(a[l][np]) > std::fabs(a[nx][np]))
-                nx = l;
-        const double pivot = 1.0 / a[nx][np];
-        a[nx][np] = a[np][np];
-        for (int l = np + 1; l <= n; ++l) {
-            const double t = a[nx][l] * pivot;
-            a[nx][l] = a[np][l];
-            a[np][l] = t;
-        }
-        {
-            const double t = b[nx] * pivot;
-            b[nx] = b[np];
-            b[np] = t;
-        }
-        for (int k = np + 1; k <= n; ++k) {
-            const double z = a[k][np];
-            for (int l = np + 1; l <= n; ++l)
-                a[k][l] -= z * a[np][l];
-            b[k] -= z * b[np];
-        }
-    }
-    b[n] /= a[n][n];
-    for (int np = n - 1; np >= 1; --np)
-        for (int l = np + 1; l <= n; ++l)
-            b[np] -= a[np][l] * b[l];
+    if (n == 4)
+        eliminateLocal<4>(n, a, b);
+    else
+        eliminateLocal<0>(n, a, b);
 }
 
 void XFoil::LimitDisplacementThickness(double &dstar, double theta, double msq, double hkLimit)

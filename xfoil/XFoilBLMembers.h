@@ -187,7 +187,10 @@ public:
     double blSysA[BLSystemSlots][4][3] = {};
     double blSysB[BLSystemSlots][4][3] = {};
     double blSysRhs[BLSystemSlots][4][3] = {};
-    double blSysMass[BLSystemSlots][4][BLSystemSlots] = {}; // [line][row][mass column]
+    // [line][row][mass column]; the rows padded to whole cache lines, so that a column has the
+    // same place within its vector in every row and the row kernels' vectors line up
+    static constexpr int BLMassStride = (BLSystemSlots + 7) / 8 * 8;
+    alignas(64) double blSysMass[BLSystemSlots][4][BLMassStride] = {};
     double blSysZ[4][3] = {};
     int maxChangeStation = 0, maxChangeSide = 0;
     double blUeFromMass[BLSystemSlots][3] = {}; // edge speed implied by the mass defects

@@ -2,15 +2,11 @@
 // and the source-influence matrix through which the boundary layer's mass defect displaces
 // the inviscid flow.
 
+#include "xfoil/BLRowKernels.h"
 #include "xfoil/XFoil.h"
 #include "xfoil/SourcePanel.h"
 
 #include <cmath>
-#include <cstring>
-
-namespace {
-typedef double WakeLanes __attribute__((vector_size(16)));
-}
 
 XFoil::WakePanelGeometry XFoil::measureWakePanel(int jo) const
 {
@@ -295,22 +291,21 @@ bool XFoil::SourceInfluence()
     // is read once. (Rows 1..n of massInfluence equal those of sourceMatrix by now.)
     const int width = n + nw;
     wakeRowSums.assign(std::size_t(nw) * (width + 1), 0.0);
+    // (sum += w * x is done as sum -= (-w) * x, which is the same to the bit, by the block
+    // solver's row kernels, three sums at a time)
+    const BLRowKernels::Set &kernels = BLRowKernels::active();
+    auto sumRow = [&](int iw) { return wakeRowSums.data() + std::size_t(iw - 1) * (width + 1); };
     for (int k = 1; k <= n; ++k) {
         const double *mk = massInfluence[k] + 1;
-        for (int iw = 1; iw <= nw; ++iw) {
-            const double w = wakeVortexInfluence[iw][k];
-            double *sum = wakeRowSums.data() + std::size_t(iw - 1) * (width + 1);
-            int j = 0;
-            for (; j + 2 <= width; j += 2) {
-                WakeLanes acc, x;
-                std::memcpy(&acc, sum + j, sizeof acc);
-                std::memcpy(&x, mk + j, sizeof x);
-                acc += w * x;
-                std::memcpy(sum + j, &acc, sizeof acc);
-            }
-            for (; j < width; ++j)
-                sum[j] += w * mk[j];
-        }
+        int iw = 1;
+        for (; iw + 2 <= nw; iw += 3)
+            kernels.rowUpdate3(sumRow(iw), sumRow(iw + 1), sumRow(iw + 2), mk, -wakeVortexInfluence[iw][k],
+                               -wakeVortexInfluence[iw + 1][k], -wakeVortexInfluence[iw + 2][k], width);
+        if (iw + 1 == nw)
+            kernels.rowUpdate2(sumRow(iw), sumRow(iw + 1), mk, -wakeVortexInfluence[iw][k],
+                               -wakeVortexInfluence[iw + 1][k], width);
+        else if (iw == nw)
+            kernels.rowUpdate(sumRow(iw), mk, -wakeVortexInfluence[iw][k], width);
     }
     for (int i = n + 1; i <= n + nw; ++i) {
         const double *sum = wakeRowSums.data() + std::size_t(i - n - 1) * (width + 1);

@@ -2,267 +2,15 @@
 // and the wake with the inviscid flow through the mass-defect influence matrix, the block
 // solver of its system, the relaxed update, and the drag.
 
+#include "xfoil/BLRowKernels.h"
 #include "xfoil/XFoil.h"
 
 #include <algorithm>
 #include <cmath>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define PLUMO_BL_X86 1
-#endif
-
 namespace {
 
-// y[l] -= a * x[l] for l = 0..count-1: the inner loop of the block elimination. The wide
-// version does the same multiplications and subtractions (no fused multiply-add), so both
-// give identical results.
-void rowUpdatePlain(double *__restrict y, const double *__restrict x, double a, int count)
-{
-    for (int l = 0; l < count; ++l)
-        y[l] -= a * x[l];
-}
-
-// The same for two and for three rows with one source row, read once.
-void rowUpdate2Plain(double *__restrict y1, double *__restrict y2, const double *__restrict x,
-                     double a1, double a2, int count)
-{
-    for (int l = 0; l < count; ++l) {
-        const double xl = x[l];
-        y1[l] -= a1 * xl;
-        y2[l] -= a2 * xl;
-    }
-}
-
-void rowUpdate3Plain(double *__restrict y1, double *__restrict y2, double *__restrict y3,
-                     const double *__restrict x, double a1, double a2, double a3, int count)
-{
-    for (int l = 0; l < count; ++l) {
-        const double xl = x[l];
-        y1[l] -= a1 * xl;
-        y2[l] -= a2 * xl;
-        y3[l] -= a3 * xl;
-    }
-}
-
-#ifdef PLUMO_BL_X86
-__attribute__((target("avx2"))) void rowUpdateAvx2(double *__restrict y, const double *__restrict x,
-                                                   double a, int count)
-{
-    const __m256d va = _mm256_set1_pd(a);
-    int l = 0;
-    for (; l + 4 <= count; l += 4) {
-        const __m256d prod = _mm256_mul_pd(va, _mm256_loadu_pd(x + l));
-        _mm256_storeu_pd(y + l, _mm256_sub_pd(_mm256_loadu_pd(y + l), prod));
-    }
-    for (; l < count; ++l)
-        y[l] -= a * x[l];
-}
-
-__attribute__((target("avx2"))) void rowUpdate2Avx2(double *__restrict y1, double *__restrict y2,
-                                                    const double *__restrict x, double a1,
-                                                    double a2, int count)
-{
-    const __m256d va1 = _mm256_set1_pd(a1), va2 = _mm256_set1_pd(a2);
-    int l = 0;
-    for (; l + 4 <= count; l += 4) {
-        const __m256d xl = _mm256_loadu_pd(x + l);
-        _mm256_storeu_pd(y1 + l, _mm256_sub_pd(_mm256_loadu_pd(y1 + l), _mm256_mul_pd(va1, xl)));
-        _mm256_storeu_pd(y2 + l, _mm256_sub_pd(_mm256_loadu_pd(y2 + l), _mm256_mul_pd(va2, xl)));
-    }
-    for (; l < count; ++l) {
-        const double xl = x[l];
-        y1[l] -= a1 * xl;
-        y2[l] -= a2 * xl;
-    }
-}
-
-__attribute__((target("avx2"))) void rowUpdate3Avx2(double *__restrict y1, double *__restrict y2,
-                                                    double *__restrict y3,
-                                                    const double *__restrict x, double a1,
-                                                    double a2, double a3, int count)
-{
-    const __m256d va1 = _mm256_set1_pd(a1), va2 = _mm256_set1_pd(a2), va3 = _mm256_set1_pd(a3);
-    int l = 0;
-    for (; l + 4 <= count; l += 4) {
-        const __m256d xl = _mm256_loadu_pd(x + l);
-        _mm256_storeu_pd(y1 + l, _mm256_sub_pd(_mm256_loadu_pd(y1 + l), _mm256_mul_pd(va1, xl)));
-        _mm256_storeu_pd(y2 + l, _mm256_sub_pd(_mm256_loadu_pd(y2 + l), _mm256_mul_pd(va2, xl)));
-        _mm256_storeu_pd(y3 + l, _mm256_sub_pd(_mm256_loadu_pd(y3 + l), _mm256_mul_pd(va3, xl)));
-    }
-    for (; l < count; ++l) {
-        const double xl = x[l];
-        y1[l] -= a1 * xl;
-        y2[l] -= a2 * xl;
-        y3[l] -= a3 * xl;
-    }
-}
-
-// y[l] -= a1 * x1[l] + a2 * x2[l] (+ a3 * x3[l]), the sum formed left to right; y[l] *= a.
-__attribute__((target("avx2"))) void rowUpdateSum2Avx2(double *__restrict y, const double *__restrict x1,
-                                                       const double *__restrict x2, double a1, double a2,
-                                                       int count)
-{
-    const __m256d va1 = _mm256_set1_pd(a1), va2 = _mm256_set1_pd(a2);
-    int l = 0;
-    for (; l + 4 <= count; l += 4) {
-        const __m256d s = _mm256_add_pd(_mm256_mul_pd(va1, _mm256_loadu_pd(x1 + l)),
-                                        _mm256_mul_pd(va2, _mm256_loadu_pd(x2 + l)));
-        _mm256_storeu_pd(y + l, _mm256_sub_pd(_mm256_loadu_pd(y + l), s));
-    }
-    for (; l < count; ++l)
-        y[l] -= a1 * x1[l] + a2 * x2[l];
-}
-
-__attribute__((target("avx2"))) void rowUpdateSum3Avx2(double *__restrict y, const double *__restrict x1,
-                                                       const double *__restrict x2,
-                                                       const double *__restrict x3, double a1, double a2,
-                                                       double a3, int count)
-{
-    const __m256d va1 = _mm256_set1_pd(a1), va2 = _mm256_set1_pd(a2), va3 = _mm256_set1_pd(a3);
-    int l = 0;
-    for (; l + 4 <= count; l += 4) {
-        const __m256d s = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(va1, _mm256_loadu_pd(x1 + l)),
-                                                      _mm256_mul_pd(va2, _mm256_loadu_pd(x2 + l))),
-                                        _mm256_mul_pd(va3, _mm256_loadu_pd(x3 + l)));
-        _mm256_storeu_pd(y + l, _mm256_sub_pd(_mm256_loadu_pd(y + l), s));
-    }
-    for (; l < count; ++l)
-        y[l] -= a1 * x1[l] + a2 * x2[l] + a3 * x3[l];
-}
-
-__attribute__((target("avx2"))) void rowScaleAvx2(double *y, double a, int count)
-{
-    const __m256d va = _mm256_set1_pd(a);
-    int l = 0;
-    for (; l + 4 <= count; l += 4)
-        _mm256_storeu_pd(y + l, _mm256_mul_pd(_mm256_loadu_pd(y + l), va));
-    for (; l < count; ++l)
-        y[l] *= a;
-}
-
-__attribute__((target("avx2"))) void massRowsAvx2(double *const out[3], const double (*c)[5],
-                                                  const double *d1, const double *u1, const double *d2,
-                                                  const double *u2, const double *le1, const double *le2,
-                                                  double x1, double x2, int count)
-{
-    const __m256d vx1 = _mm256_set1_pd(x1), vx2 = _mm256_set1_pd(x2);
-    int j = 0;
-    for (; j + 4 <= count; j += 4) {
-        const __m256d vd1 = _mm256_loadu_pd(d1 + j), vu1 = _mm256_loadu_pd(u1 + j);
-        const __m256d vd2 = _mm256_loadu_pd(d2 + j), vu2 = _mm256_loadu_pd(u2 + j);
-        const __m256d le = _mm256_add_pd(_mm256_mul_pd(vx1, _mm256_loadu_pd(le1 + j)),
-                                         _mm256_mul_pd(vx2, _mm256_loadu_pd(le2 + j)));
-        for (int k = 0; k < 3; ++k) {
-            __m256d v = _mm256_mul_pd(_mm256_set1_pd(c[k][0]), vd1);
-            v = _mm256_add_pd(v, _mm256_mul_pd(_mm256_set1_pd(c[k][1]), vu1));
-            v = _mm256_add_pd(v, _mm256_mul_pd(_mm256_set1_pd(c[k][2]), vd2));
-            v = _mm256_add_pd(v, _mm256_mul_pd(_mm256_set1_pd(c[k][3]), vu2));
-            v = _mm256_add_pd(v, _mm256_mul_pd(_mm256_set1_pd(c[k][4]), le));
-            _mm256_storeu_pd(out[k] + j, v);
-        }
-    }
-    for (; j < count; ++j) {
-        const double le = x1 * le1[j] + x2 * le2[j];
-        for (int k = 0; k < 3; ++k)
-            out[k][j] = c[k][0] * d1[j] + c[k][1] * u1[j] + c[k][2] * d2[j] + c[k][3] * u2[j] + c[k][4] * le;
-    }
-}
-#endif
-
-// The three rows' mass coefficients of a line: out[k][j] = c[k] . (d1, u1, d2, u2, le)[j]
-// with le[j] = x1 * le1[j] + x2 * le2[j], each sum formed left to right.
-void massRowsPlain(double *const out[3], const double (*c)[5], const double *d1, const double *u1,
-                   const double *d2, const double *u2, const double *le1, const double *le2, double x1,
-                   double x2, int count)
-{
-    for (int j = 0; j < count; ++j) {
-        const double le = x1 * le1[j] + x2 * le2[j];
-        for (int k = 0; k < 3; ++k)
-            out[k][j] = c[k][0] * d1[j] + c[k][1] * u1[j] + c[k][2] * d2[j] + c[k][3] * u2[j] + c[k][4] * le;
-    }
-}
-
-void rowUpdateSum2Plain(double *__restrict y, const double *__restrict x1, const double *__restrict x2,
-                        double a1, double a2, int count)
-{
-    for (int l = 0; l < count; ++l)
-        y[l] -= a1 * x1[l] + a2 * x2[l];
-}
-
-void rowUpdateSum3Plain(double *__restrict y, const double *__restrict x1, const double *__restrict x2,
-                        const double *__restrict x3, double a1, double a2, double a3, int count)
-{
-    for (int l = 0; l < count; ++l)
-        y[l] -= a1 * x1[l] + a2 * x2[l] + a3 * x3[l];
-}
-
-void rowScalePlain(double *y, double a, int count)
-{
-    for (int l = 0; l < count; ++l)
-        y[l] *= a;
-}
-
-bool haveAvx2()
-{
-#ifdef PLUMO_BL_X86
-    return __builtin_cpu_supports("avx2");
-#else
-    return false;
-#endif
-}
-
-#ifdef PLUMO_BL_X86
-const auto rowUpdateSum2 = haveAvx2() ? rowUpdateSum2Avx2 : rowUpdateSum2Plain;
-const auto rowUpdateSum3 = haveAvx2() ? rowUpdateSum3Avx2 : rowUpdateSum3Plain;
-const auto rowScale = haveAvx2() ? rowScaleAvx2 : rowScalePlain;
-const auto massRows = haveAvx2() ? massRowsAvx2 : massRowsPlain;
-#else
-const auto massRows = massRowsPlain;
-const auto rowUpdateSum2 = rowUpdateSum2Plain;
-const auto rowUpdateSum3 = rowUpdateSum3Plain;
-const auto rowScale = rowScalePlain;
-#endif
-
-using RowUpdate = void (*)(double *, const double *, double, int);
-
-RowUpdate pickRowUpdate()
-{
-#ifdef PLUMO_BL_X86
-    if (__builtin_cpu_supports("avx2"))
-        return rowUpdateAvx2;
-#endif
-    return rowUpdatePlain;
-}
-
-const RowUpdate rowUpdate = pickRowUpdate();
-
-using RowUpdate3 = void (*)(double *, double *, double *, const double *, double, double, double,
-                            int);
-
-RowUpdate3 pickRowUpdate3()
-{
-#ifdef PLUMO_BL_X86
-    if (__builtin_cpu_supports("avx2"))
-        return rowUpdate3Avx2;
-#endif
-    return rowUpdate3Plain;
-}
-
-const RowUpdate3 rowUpdate3 = pickRowUpdate3();
-
-using RowUpdate2 = void (*)(double *, double *, const double *, double, double, int);
-
-RowUpdate2 pickRowUpdate2()
-{
-#ifdef PLUMO_BL_X86
-    if (__builtin_cpu_supports("avx2"))
-        return rowUpdate2Avx2;
-#endif
-    return rowUpdate2Plain;
-}
-
-const RowUpdate2 rowUpdate2 = pickRowUpdate2();
+const BLRowKernels::Set &kernels = BLRowKernels::active();
 
 } // namespace
 
@@ -427,7 +175,6 @@ void XFoil::BuildLineCoupling()
 
 void XFoil::EdgeSpeedFromMassDefect()
 {
-    // lines run in station order, side 1 first: the sums keep that order
     const int nsys = blSystemSize;
     double *mass = lineWork1.data();
     for (int js = 1; js <= 2; ++js)
@@ -436,10 +183,7 @@ void XFoil::EdgeSpeedFromMassDefect()
     for (int is = 1; is <= 2; ++is) {
         for (int ibl = 2; ibl <= blStationCount[is]; ++ibl) {
             const double *row = LineCouplingRow(blSystemLine[ibl][is]);
-            double dui = 0.0;
-            for (int jv = 1; jv <= nsys; ++jv)
-                dui += row[jv] * mass[jv];
-            blUe[ibl][is] = blUeInviscid[ibl][is] + dui;
+            blUe[ibl][is] = blUeInviscid[ibl][is] + kernels.dot(row + 1, mass + 1, nsys);
         }
     }
 }
@@ -606,7 +350,7 @@ bool XFoil::setbl()
                     coef[k - 1][3] = j24[k];
                     coef[k - 1][4] = jxi[k];
                 }
-                massRows(rows, coef, d1_m + 1, u1_m + 1, d2_m + 1, u2_m + 1, blLESens1 + 1, blLESens2 + 1, xi_ule1,
+                kernels.massRows(rows, coef, d1_m + 1, u1_m + 1, d2_m + 1, u2_m + 1, blLESens1 + 1, blLESens2 + 1, xi_ule1,
                          xi_ule2, nsys);
                 for (int k = 1; k <= 3; ++k) {
                     blSysB[iv][k][1] = blJac1[k][1];
@@ -702,18 +446,18 @@ void XFoil::BLSolve()
     for (int iv = 1; iv <= nsys; ++iv) {
         const int ivp = iv + 1;
         double(&a)[4][3] = blSysA[iv];
-        double(&m)[4][BLSystemSlots] = blSysMass[iv];
+        double(&m)[4][BLMassStride] = blSysMass[iv];
         double(&r)[4][3] = blSysRhs[iv];
 
         // the wake junction's terms from the trailing-edge line of side 1, applied at the
         // place of that line in the order
         auto applyZ = [&]() {
-            const double(&ms)[4][BLSystemSlots] = blSysMass[ivte1];
+            const double(&ms)[4][BLMassStride] = blSysMass[ivte1];
             const double(&rs)[4][3] = blSysRhs[ivte1];
             const int len = nsys - ivte1;
             for (int k = 1; k <= 3; ++k) {
                 const double v1 = blSysZ[k][1], v2 = blSysZ[k][2];
-                rowUpdateSum2(&m[k][ivte1 + 1], &ms[1][ivte1 + 1], &ms[2][ivte1 + 1], v1, v2, len);
+                kernels.rowUpdateSum2(&m[k][ivte1 + 1], &ms[1][ivte1 + 1], &ms[2][ivte1 + 1], v1, v2, len);
                 r[k][1] -= v1 * rs[1][1] + v2 * rs[2][1];
                 r[k][2] -= v1 * rs[1][2] + v2 * rs[2][2];
             }
@@ -723,7 +467,7 @@ void XFoil::BLSolve()
         for (int jv = 1; jv + 2 <= iv; ++jv) {
             if (haveZ && iv == ivz && jv == ivte1)
                 applyZ();
-            const double(&ms)[4][BLSystemSlots] = blSysMass[jv];
+            const double(&ms)[4][BLMassStride] = blSysMass[jv];
             const double(&rs)[4][3] = blSysRhs[jv];
             double *rows[3];
             double coef[3];
@@ -740,23 +484,23 @@ void XFoil::BLSolve()
             }
             const int len = nsys - jv;
             if (count == 3)
-                rowUpdate3(rows[0], rows[1], rows[2], &ms[3][jv + 1], coef[0], coef[1], coef[2], len);
+                kernels.rowUpdate3(rows[0], rows[1], rows[2], &ms[3][jv + 1], coef[0], coef[1], coef[2], len);
             else if (count == 2)
-                rowUpdate2(rows[0], rows[1], &ms[3][jv + 1], coef[0], coef[1], len);
+                kernels.rowUpdate2(rows[0], rows[1], &ms[3][jv + 1], coef[0], coef[1], len);
             else if (count == 1)
-                rowUpdate(rows[0], &ms[3][jv + 1], coef[0], len);
+                kernels.rowUpdate(rows[0], &ms[3][jv + 1], coef[0], len);
         }
 
         // the upstream block: the previous line whole
         if (iv > 1) {
             const int jv = iv - 1;
             const double(&b)[4][3] = blSysB[iv];
-            const double(&ms)[4][BLSystemSlots] = blSysMass[jv];
+            const double(&ms)[4][BLMassStride] = blSysMass[jv];
             const double(&rs)[4][3] = blSysRhs[jv];
             const int len = nsys - jv;
             for (int k = 1; k <= 3; ++k) {
                 const double v1 = b[k][1], v2 = b[k][2], v3 = m[k][jv];
-                rowUpdateSum3(&m[k][iv], &ms[1][iv], &ms[2][iv], &ms[3][iv], v1, v2, v3, len);
+                kernels.rowUpdateSum3(&m[k][iv], &ms[1][iv], &ms[2][iv], &ms[3][iv], v1, v2, v3, len);
                 r[k][1] -= v1 * rs[1][1] + v2 * rs[2][1] + v3 * rs[3][1];
                 r[k][2] -= v1 * rs[1][2] + v2 * rs[2][2] + v3 * rs[3][2];
             }
@@ -769,37 +513,37 @@ void XFoil::BLSolve()
         const int len1 = nsys - iv;     // mass columns ivp..nsys
         double pivot = 1.0 / a[1][1];
         a[1][2] *= pivot;
-        rowScale(&m[1][iv], pivot, len0);
+        kernels.rowScale(&m[1][iv], pivot, len0);
         r[1][1] *= pivot;
         r[1][2] *= pivot;
         for (int k = 2; k <= 3; ++k) {
             const double v = a[k][1];
             a[k][2] -= v * a[1][2];
-            rowUpdate(&m[k][iv], &m[1][iv], v, len0);
+            kernels.rowUpdate(&m[k][iv], &m[1][iv], v, len0);
             r[k][1] -= v * r[1][1];
             r[k][2] -= v * r[1][2];
         }
 
         // row 2 by its pivot, column 2 out of row 3
         pivot = 1.0 / a[2][2];
-        rowScale(&m[2][iv], pivot, len0);
+        kernels.rowScale(&m[2][iv], pivot, len0);
         r[2][1] *= pivot;
         r[2][2] *= pivot;
         {
             const double v = a[3][2];
-            rowUpdate(&m[3][iv], &m[2][iv], v, len0);
+            kernels.rowUpdate(&m[3][iv], &m[2][iv], v, len0);
             r[3][1] -= v * r[2][1];
             r[3][2] -= v * r[2][2];
         }
 
         // row 3 by its own mass coefficient, that column out of rows 1 and 2
         pivot = 1.0 / m[3][iv];
-        rowScale(&m[3][ivp], pivot, len1);
+        kernels.rowScale(&m[3][ivp], pivot, len1);
         r[3][1] *= pivot;
         r[3][2] *= pivot;
         {
             const double v1 = m[1][iv], v2 = m[2][iv];
-            rowUpdate2(&m[1][ivp], &m[2][ivp], &m[3][ivp], v1, v2, len1);
+            kernels.rowUpdate2(&m[1][ivp], &m[2][ivp], &m[3][ivp], v1, v2, len1);
             r[1][1] -= v1 * r[3][1];
             r[2][1] -= v2 * r[3][1];
             r[1][2] -= v1 * r[3][2];
@@ -807,7 +551,7 @@ void XFoil::BLSolve()
         }
         {
             const double v = a[1][2];
-            rowUpdate(&m[1][ivp], &m[2][ivp], v, len1);
+            kernels.rowUpdate(&m[1][ivp], &m[2][ivp], v, len1);
             r[1][1] -= v * r[2][1];
             r[1][2] -= v * r[2][2];
         }
@@ -817,7 +561,7 @@ void XFoil::BLSolve()
     // the lines after it, in descending order (the order of the column-wise sweep, so the
     // rounding is the same), while each row stays in cache.
     for (int kv = nsys - 1; kv >= 1; --kv) {
-        double(&mk)[4][BLSystemSlots] = blSysMass[kv];
+        double(&mk)[4][BLMassStride] = blSysMass[kv];
         double(&rk)[4][3] = blSysRhs[kv];
         // the three rows side by side: six independent chains of subtractions
         double s11 = rk[1][1], s12 = rk[1][2], s21 = rk[2][1], s22 = rk[2][2], s31 = rk[3][1], s32 = rk[3][2];
@@ -868,11 +612,8 @@ void XFoil::BLUpdate()
     for (int is = 1; is <= 2; ++is) {
         for (int ibl = 2; ibl <= blStationCount[is]; ++ibl) {
             const double *row = LineCouplingRow(blSystemLine[ibl][is]);
-            double dui = 0.0, dui_ac = 0.0;
-            for (int jv = 1; jv <= nsys; ++jv) {
-                dui += row[jv] * massNew[jv];
-                dui_ac += row[jv] * mass_ac[jv];
-            }
+            double dui, dui_ac;
+            kernels.dot2(row + 1, massNew + 1, mass_ac + 1, nsys, dui, dui_ac);
             blUeNew[ibl][is] = blUeInviscid[ibl][is] + dui;
             blUeNew_ac[ibl][is] = (alphaSpecified ? 0.0 : blUeInviscidDAlpha[ibl][is]) + dui_ac;
         }

@@ -204,7 +204,7 @@ void TestPolarDefinition::fitStoredName_data()
     QTest::newRow("128 cut") << QString(128, 'x') << QString(127, 'x');
     QTest::newRow("255 cut") << QString(255, 'x') << QString(127, 'x');
     QTest::newRow("latin-1 kept") << QString::fromUtf8("T4-2.000°-é") << QString::fromUtf8("T4-2.000°-é");
-    QTest::newRow("greek replaced") << QString::fromUtf8("αβ-wing") << "??-wing";
+    QTest::newRow("greek replaced") << QString::fromUtf8("αβ-wing") << "?\?-wing";
 }
 
 void TestPolarDefinition::fitStoredName()

@@ -298,6 +298,10 @@ private:
     };
     std::unique_ptr<FieldPointTerms[]> wakePointTerms; // wake nodes 1..IWX
     bool wakePointTermsActive = false;
+    // Fills the end terms (logR2, t1, t2) and, with midpoints, g0 and t0 of a wake node at once.
+    void fillWakePointTerms(FieldPointTerms &t, double xi, double yi, bool ends, bool midpoints);
+    // Length, inverse length and direction of surface panel jo..jp, as the influence rows use them.
+    void surfacePanelFrame(int jo, int jp, double &dso, double &dsio, double &sx, double &sy) const;
 
     // Lengths and directions of the wake panels, which do not depend on the field point:
     // measured once while the source influence evaluates every node against the wake.

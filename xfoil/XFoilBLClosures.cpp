@@ -122,9 +122,11 @@ void XFoil::TurbulentCf(double hk, double rt, double msq, double &cf, double &cf
     const double e = -1.74 - 0.31 * hk;
     const double a = std::max(-1.33 * hk, -20.0);
     const double th = std::tanh(4.0 - hk / 0.875);
-    const double cf0 = 0.3 * std::exp(a) * std::pow(g / 2.3026, e);
+    // exp(a) (g/2.3026)^e as one exponential of the logarithm the derivative needs anyway
+    const double lg = std::log(g / 2.3026);
+    const double cf0 = 0.3 * std::exp(a + e * lg);
     cf = (cf0 + 0.00011 * (th - 1.0)) / fc;
-    cf_hk = (-1.33 * cf0 - 0.31 * std::log(g / 2.3026) * cf0 - 0.00011 * (1.0 - th * th) / 0.875)
+    cf_hk = (-1.33 * cf0 - 0.31 * lg * cf0 - 0.00011 * (1.0 - th * th) / 0.875)
             / fc;
     cf_rt = e * cf0 / (fc * g) / rt;
     cf_msq = e * cf0 / (fc * g) * (-c2 / (fc * fc)) - c2 * cf / (fc * fc);
@@ -133,8 +135,12 @@ void XFoil::TurbulentCf(double hk, double rt, double msq, double &cf, double &cf
 void XFoil::LaminarDissipation(double hk, double rt, double &di, double &di_hk, double &di_rt)
 {
     if (hk < 4.0) {
-        di = (0.00205 * std::pow(4.0 - hk, 5.5) + 0.207) / rt;
-        di_hk = (-0.00205 * 5.5 * std::pow(4.0 - hk, 4.5)) / rt;
+        // q^4.5 as q^4 sqrt(q): two libm powers were a fair share of every laminar station
+        const double q = 4.0 - hk;
+        const double q2 = q * q;
+        const double p45 = q2 * q2 * std::sqrt(q);
+        di = (0.00205 * (p45 * q) + 0.207) / rt;
+        di_hk = (-0.00205 * 5.5 * p45) / rt;
     } else {
         const double b = hk - 4.0;
         const double d = 1.0 + 0.02 * b * b;

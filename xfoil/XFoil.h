@@ -298,6 +298,16 @@ private:
     };
     std::unique_ptr<FieldPointTerms[]> wakePointTerms; // wake nodes 1..IWX
     bool wakePointTermsActive = false;
+    // Wake rows whose surface columns (vortex and source) WakeSpeeds already wrote into
+    // wakeVortexInfluence and massInfluence, for SourceInfluence to keep; cleared with the
+    // wake-node terms, at every viscous start.
+    struct PreparedWakeRow
+    {
+        bool valid = false;
+        double x = 0, y = 0, nx = 0, ny = 0;
+    };
+    PreparedWakeRow preparedWakeRows[IWX + 1];
+    void clearWakePointTerms();
     // Fills the end terms (logR2, t1, t2) and, with midpoints, g0 and t0 of a wake node at once.
     void fillWakePointTerms(FieldPointTerms &t, double xi, double yi, bool ends, bool midpoints);
     // Length, inverse length and direction of surface panel jo..jp, as the influence rows use them.

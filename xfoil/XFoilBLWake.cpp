@@ -256,13 +256,34 @@ bool XFoil::WakeSpeeds()
         return false;
     qInviscidUnit[n + 1][1] = qInviscidUnit[n][1];
     qInviscidUnit[n + 1][2] = qInviscidUnit[n][2];
+    // In a viscous start whose source influence is about to be rebuilt, the same evaluation
+    // with the sources gives that influence's wake rows too (the speeds come out the same to
+    // the bit: the source terms only add to their own coefficients).
+    const bool prepare = wakePointTermsActive && !wakeSourceInfluenceValid && nw <= IWX;
     for (int i = n + 2; i <= n + nw; ++i) {
         double psi, psiN;
-        PanelInfluence(i, xNode[i], yNode[i], nxNode[i], nyNode[i], psi, psiN, false, false);
+        PanelInfluence(i, xNode[i], yNode[i], nxNode[i], nyNode[i], psi, psiN, false, prepare);
         qInviscidUnit[i][1] = qTan0;
         qInviscidUnit[i][2] = qTan90;
+        if (prepare) {
+            const int iw = i - n;
+            for (int j = 1; j <= n; ++j) {
+                wakeVortexInfluence[iw][j] = dQDGamma[j];
+                massInfluence[i][j] = dQDSource[j];
+            }
+            preparedWakeRows[iw] = {true, xNode[i], yNode[i], nxNode[i], nyNode[i]};
+        }
     }
     return true;
+}
+
+void XFoil::clearWakePointTerms()
+{
+    if (wakePointTerms)
+        for (int k = 0; k <= IWX; ++k)
+            wakePointTerms[k].valid = false;
+    for (PreparedWakeRow &r : preparedWakeRows)
+        r.valid = false;
 }
 
 bool XFoil::SourceInfluence()
@@ -318,10 +339,13 @@ bool XFoil::SourceInfluence()
     for (int i = n + 1; i <= n + nw; ++i) {
         const int iw = i - n;
         double psi, psiN;
-        PanelInfluence(i, xNode[i], yNode[i], nxNode[i], nyNode[i], psi, psiN, false, true);
-        for (int j = 1; j <= n; ++j) {
-            wakeVortexInfluence[iw][j] = dQDGamma[j];
-            massInfluence[i][j] = dQDSource[j];
+        const PreparedWakeRow &pr = preparedWakeRows[iw];
+        if (!(pr.valid && pr.x == xNode[i] && pr.y == yNode[i] && pr.nx == nxNode[i] && pr.ny == nyNode[i])) {
+            PanelInfluence(i, xNode[i], yNode[i], nxNode[i], nyNode[i], psi, psiN, false, true);
+            for (int j = 1; j <= n; ++j) {
+                wakeVortexInfluence[iw][j] = dQDGamma[j];
+                massInfluence[i][j] = dQDSource[j];
+            }
         }
         WakePanelInfluence(i, xNode[i], yNode[i], nxNode[i], nyNode[i], psi, psiN);
         for (int j = n + 1; j <= n + nw; ++j)

@@ -274,13 +274,15 @@ private:
     void zeroRealArrays();
     void setVorticityAtAlpha();
 
-    // Lengths and directions of the panels, valid only while UnitVorticity builds its rows.
+    // Lengths and directions of the panels, valid only while UnitVorticity builds its rows or
+    // while held by holdPanelCache.
     struct PanelGeometry
     {
         double length, invLength, sx, sy, invLengthM, invLengthP;
     };
     PanelGeometry panelCache[IQX] = {};
     bool panelCacheActive = false;
+    void holdPanelCache(bool on);
 
     // ln r^2 between every two nodes (symmetric, so one log per pair) for the panel system rows.
     void buildNodeTables();

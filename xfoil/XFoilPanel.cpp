@@ -755,6 +755,18 @@ void XFoil::surfaceInfluenceRow(int i)
     }
 }
 
+// Keeps the panel lengths and directions for every influence evaluation while the surface
+// stays as it is (a viscous start evaluates thousands of wake points against it).
+void XFoil::holdPanelCache(bool on)
+{
+    if (on && nodeCount >= 2 && nodeCount <= MaxNodes) {
+        measurePanels(panelCache, xNode, yNode, nodeCount);
+        panelCacheActive = true;
+    } else {
+        panelCacheActive = false;
+    }
+}
+
 bool XFoil::BuildSourceRows()
 {
     if (!unitVorticityValid)
@@ -766,6 +778,7 @@ bool XFoil::BuildSourceRows()
         return false;
 
     // panel lengths and directions as UnitVorticity had them
+    const bool cacheWasActive = panelCacheActive;
     measurePanels(panelCache, xNode, yNode, n);
     panelCacheActive = true;
     buildNodeTables();
@@ -784,7 +797,7 @@ bool XFoil::BuildSourceRows()
         for (int j = 1; j <= n; ++j)
             sourceMatrix[n][j] = -dQDSource[j];
     }
-    panelCacheActive = false;
+    panelCacheActive = cacheWasActive;
     sourceRowsBuilt = true;
     surfaceSourceInfluenceValid = false;
     return true;
@@ -812,6 +825,7 @@ bool XFoil::UnitVorticity()
 
     // The panel lengths and directions serve every row: computed once, exactly as the
     // influence routine would compute them.
+    const bool cacheWasActive = panelCacheActive;
     measurePanels(panelCache, xNode, yNode, n);
     panelCacheActive = true;
 
@@ -840,7 +854,7 @@ bool XFoil::UnitVorticity()
         contour.qopi = quarterOverPi;
         contour.hopi = halfOverPi;
         if (!PanelRows::build(contour, &vortexMatrix[0][0], IQX + 1)) {
-            panelCacheActive = false;
+            panelCacheActive = cacheWasActive;
             return false;
         }
         teSourceStrength = 0.0;
@@ -878,7 +892,7 @@ bool XFoil::UnitVorticity()
         rhs90[n] = -b.sbis;
     }
 
-    panelCacheActive = false;
+    panelCacheActive = cacheWasActive;
 
     if (!ludcmp(n + 1, vortexMatrix, vortexPivot))
         return false;

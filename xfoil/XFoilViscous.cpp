@@ -33,11 +33,13 @@ bool XFoil::StartViscousSolution()
                 xf.wakePointTerms = std::make_unique<FieldPointTerms[]>(IWX + 1);
             xf.clearWakePointTerms();
             xf.wakePointTermsActive = true;
+            xf.holdPanelCache(true);
         }
         ~WakeTermsScope()
         {
             xf.clearWakePointTerms();
             xf.wakePointTermsActive = false;
+            xf.holdPanelCache(false);
         }
     } wakeTerms(*this);
 

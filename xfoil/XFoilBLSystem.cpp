@@ -3,7 +3,6 @@
 // the two trailing-edge stations with the first wake station.
 
 #include "xfoil/XFoil.h"
-#include "xfoil/XFoilFastMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,28 +68,18 @@ void XFoil::BLDifferences(int kind)
     const BLStation &s1 = blStation1;
     const BLStation &s2 = blStation2;
 
-    // The interval's logarithms in one vector call (this runs for every station of every
-    // march and Newton pass): ratios of xi, Ue, theta, H* and of Hk - 1.
-    double ratio[5], logs[5];
-    ratio[4] = std::fabs((s2.hk - 1.0) / (s1.hk - 1.0));
     double xlog, ulog, tlog, hlog, dd;
     if (kind == 0) {
-        FastMath::logArray(ratio + 4, logs + 4, 1);
         xlog = 1.0;
         ulog = blPressureGradExp;
         tlog = 0.5 * (1.0 - ulog);
         hlog = 0.0;
         dd = 0.0;
     } else {
-        ratio[0] = s2.xi / s1.xi;
-        ratio[1] = s2.ue / s1.ue;
-        ratio[2] = s2.theta / s1.theta;
-        ratio[3] = s2.hs / s1.hs;
-        FastMath::logArray(ratio, logs, 5);
-        xlog = logs[0];
-        ulog = logs[1];
-        tlog = logs[2];
-        hlog = logs[3];
+        xlog = std::log(s2.xi / s1.xi);
+        ulog = std::log(s2.ue / s1.ue);
+        tlog = std::log(s2.theta / s1.theta);
+        hlog = std::log(s2.hs / s1.hs);
         dd = 1.0;
     }
 
@@ -102,7 +91,7 @@ void XFoil::BLDifferences(int kind)
     {
         const double c = (kind == 3 ? 1.0 : 5.0) / (s2.hk * s2.hk);
         const double c_hk2 = -2.0 * c / s2.hk;
-        const double l = logs[4];
+        const double l = std::log(std::fabs((s2.hk - 1.0) / (s1.hk - 1.0)));
         const double l_hk1 = -1.0 / (s1.hk - 1.0);
         const double l_hk2 = 1.0 / (s2.hk - 1.0);
         const double s = std::min(l * l, 15.0);

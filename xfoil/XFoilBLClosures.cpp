@@ -2,6 +2,7 @@
 // two station routines that turn the primary variables of a station into its secondary ones.
 
 #include "xfoil/XFoil.h"
+#include "xfoil/XFoilFastMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -121,7 +122,7 @@ void XFoil::TurbulentCf(double hk, double rt, double msq, double &cf, double &cf
     const double g = std::max(std::log(rt / fc), 3.0);
     const double e = -1.74 - 0.31 * hk;
     const double a = std::max(-1.33 * hk, -20.0);
-    const double th = std::tanh(4.0 - hk / 0.875);
+    const double th = FastMath::tanhAbs(4.0 - hk / 0.875);
     // exp(a) (g/2.3026)^e as one exponential of the logarithm the derivative needs anyway
     const double lg = std::log(g / 2.3026);
     const double cf0 = 0.3 * std::exp(a + e * lg);
@@ -172,7 +173,7 @@ void XFoil::AmplificationRate(double hk, double theta, double rt, double &ax, do
     // log10 of the critical Rtheta
     const double a = 2.492 * std::pow(m, 0.43);
     const double a_hk = (a / m) * 0.43 * m_hk;
-    const double b = std::tanh(14.0 * m - 9.24);
+    const double b = FastMath::tanhAbs(14.0 * m - 9.24);
     const double b_hk = (1.0 - b * b) * 14.0 * m_hk;
     const double gc = a + 0.7 * (b + 1.0);
     const double gc_hk = a_hk + 0.7 * b_hk;
@@ -532,7 +533,7 @@ void XFoil::BLVariables(int kind)
             const double fl = (s.hk - 1.0) / (hmin - 1.0);
             const double fl_hk = 1.0 / (hmin - 1.0);
             const double fl_rt = -fl / (hmin - 1.0) * hmin_rt;
-            const double tfl = std::tanh(fl);
+            const double tfl = FastMath::tanhAbs(fl);
             const double df = 0.5 + 0.5 * tfl;
             const double df_fl = 0.5 * (1.0 - tfl * tfl);
             di = combine(df, di, s.di * df_fl * fl_hk, hk, s.di * df_fl * fl_rt, rt);

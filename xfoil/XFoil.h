@@ -274,13 +274,15 @@ private:
     void zeroRealArrays();
     void setVorticityAtAlpha();
 
-    // Lengths and directions of the panels, valid only while UnitVorticity builds its rows.
+    // Lengths and directions of the panels, valid only while UnitVorticity builds its rows or
+    // while held by holdPanelCache.
     struct PanelGeometry
     {
         double length, invLength, sx, sy, invLengthM, invLengthP;
     };
     PanelGeometry panelCache[IQX] = {};
     bool panelCacheActive = false;
+    void holdPanelCache(bool on);
 
     // ln r^2 between every two nodes (symmetric, so one log per pair) for the panel system rows.
     void buildNodeTables();
@@ -298,6 +300,20 @@ private:
     };
     std::unique_ptr<FieldPointTerms[]> wakePointTerms; // wake nodes 1..IWX
     bool wakePointTermsActive = false;
+    // Wake rows whose surface columns (vortex and source) WakeSpeeds already wrote into
+    // wakeVortexInfluence and massInfluence, for SourceInfluence to keep; cleared with the
+    // wake-node terms, at every viscous start.
+    struct PreparedWakeRow
+    {
+        bool valid = false;
+        double x = 0, y = 0, nx = 0, ny = 0;
+    };
+    PreparedWakeRow preparedWakeRows[IWX + 1];
+    void clearWakePointTerms();
+    // Fills the end terms (logR2, t1, t2) and, with midpoints, g0 and t0 of a wake node at once.
+    void fillWakePointTerms(FieldPointTerms &t, double xi, double yi, bool ends, bool midpoints);
+    // Length, inverse length and direction of surface panel jo..jp, as the influence rows use them.
+    void surfacePanelFrame(int jo, int jp, double &dso, double &dsio, double &sx, double &sy) const;
 
     // Lengths and directions of the wake panels, which do not depend on the field point:
     // measured once while the source influence evaluates every node against the wake.

@@ -2,6 +2,7 @@
 // two station routines that turn the primary variables of a station into its secondary ones.
 
 #include "xfoil/XFoil.h"
+#include "xfoil/XFoilFastMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -121,10 +122,12 @@ void XFoil::TurbulentCf(double hk, double rt, double msq, double &cf, double &cf
     const double g = std::max(std::log(rt / fc), 3.0);
     const double e = -1.74 - 0.31 * hk;
     const double a = std::max(-1.33 * hk, -20.0);
-    const double th = std::tanh(4.0 - hk / 0.875);
-    const double cf0 = 0.3 * std::exp(a) * std::pow(g / 2.3026, e);
+    const double th = FastMath::tanhAbs(4.0 - hk / 0.875);
+    // exp(a) (g/2.3026)^e as one exponential of the logarithm the derivative needs anyway
+    const double lg = std::log(g / 2.3026);
+    const double cf0 = 0.3 * std::exp(a + e * lg);
     cf = (cf0 + 0.00011 * (th - 1.0)) / fc;
-    cf_hk = (-1.33 * cf0 - 0.31 * std::log(g / 2.3026) * cf0 - 0.00011 * (1.0 - th * th) / 0.875)
+    cf_hk = (-1.33 * cf0 - 0.31 * lg * cf0 - 0.00011 * (1.0 - th * th) / 0.875)
             / fc;
     cf_rt = e * cf0 / (fc * g) / rt;
     cf_msq = e * cf0 / (fc * g) * (-c2 / (fc * fc)) - c2 * cf / (fc * fc);
@@ -133,8 +136,12 @@ void XFoil::TurbulentCf(double hk, double rt, double msq, double &cf, double &cf
 void XFoil::LaminarDissipation(double hk, double rt, double &di, double &di_hk, double &di_rt)
 {
     if (hk < 4.0) {
-        di = (0.00205 * std::pow(4.0 - hk, 5.5) + 0.207) / rt;
-        di_hk = (-0.00205 * 5.5 * std::pow(4.0 - hk, 4.5)) / rt;
+        // q^4.5 as q^4 sqrt(q): two libm powers were a fair share of every laminar station
+        const double q = 4.0 - hk;
+        const double q2 = q * q;
+        const double p45 = q2 * q2 * std::sqrt(q);
+        di = (0.00205 * (p45 * q) + 0.207) / rt;
+        di_hk = (-0.00205 * 5.5 * p45) / rt;
     } else {
         const double b = hk - 4.0;
         const double d = 1.0 + 0.02 * b * b;
@@ -166,7 +173,7 @@ void XFoil::AmplificationRate(double hk, double theta, double rt, double &ax, do
     // log10 of the critical Rtheta
     const double a = 2.492 * std::pow(m, 0.43);
     const double a_hk = (a / m) * 0.43 * m_hk;
-    const double b = std::tanh(14.0 * m - 9.24);
+    const double b = FastMath::tanhAbs(14.0 * m - 9.24);
     const double b_hk = (1.0 - b * b) * 14.0 * m_hk;
     const double gc = a + 0.7 * (b + 1.0);
     const double gc_hk = a_hk + 0.7 * b_hk;
@@ -526,7 +533,7 @@ void XFoil::BLVariables(int kind)
             const double fl = (s.hk - 1.0) / (hmin - 1.0);
             const double fl_hk = 1.0 / (hmin - 1.0);
             const double fl_rt = -fl / (hmin - 1.0) * hmin_rt;
-            const double tfl = std::tanh(fl);
+            const double tfl = FastMath::tanhAbs(fl);
             const double df = 0.5 + 0.5 * tfl;
             const double df_fl = 0.5 * (1.0 - tfl * tfl);
             di = combine(df, di, s.di * df_fl * fl_hk, hk, s.di * df_fl * fl_rt, rt);

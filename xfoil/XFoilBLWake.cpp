@@ -4,6 +4,7 @@
 
 #include "xfoil/BLRowKernels.h"
 #include "xfoil/XFoil.h"
+#include "xfoil/XFoilFastMath.h"
 #include "xfoil/SourcePanel.h"
 
 #include <cmath>
@@ -46,19 +47,53 @@ void XFoil::WakePanelInfluence(int io, double xi, double yi, double nxi, double 
     psiN = 0.0;
 
     const bool onWake = io > n && io <= n + nw;
-    // ln |r|^2 to each wake node, shared by the two panels meeting there
-    double logR2[IWX + 2];
+    const int np = nw - 1; // panels
+    if (np < 1)
+        return;
+
+    // The wake sources act only in the viscous coupling, so their logarithms and angles come
+    // from the vector kernels, all of one field point at once: ln |r|^2 to each wake node, and
+    // per panel the angles from both ends and the midpoint plus ln |r|^2 from the midpoint.
+    double rsNode[IWX + 2], logR2[IWX + 2];
+    double ang[3 * IWX], angY[3 * IWX], angX[3 * IWX]; // [3k] end 1, [3k+1] end 2, [3k+2] midpoint
+    double rsMid[IWX], logMid[IWX];
     for (int j = n + 1; j <= n + nw; ++j) {
         const double rx = xi - xNode[j], ry = yi - yNode[j];
         const double rs = rx * rx + ry * ry;
-        logR2[j - n] = io != j && rs > 0.0 ? std::log(rs) : 0.0;
+        rsNode[j - n] = io != j && rs > 0.0 ? rs : 1.0;
     }
     for (int jo = n + 1; jo <= n + nw - 1; ++jo) {
+        const int k = jo - n - 1;
+        const int jp = jo + 1;
+        if (!wakePanelsActive)
+            wakePanels[jo - n] = measureWakePanel(jo);
+        const WakePanelGeometry &geo = wakePanels[jo - n];
+        const double sx = geo.sx, sy = geo.sy;
+        const double rx1 = xi - xNode[jo], ry1 = yi - yNode[jo];
+        const double rx2 = xi - xNode[jp], ry2 = yi - yNode[jp];
+        const double x1 = sx * rx1 + sy * ry1;
+        const double x2 = sx * rx2 + sy * ry2;
+        const double yy = sx * ry1 - sy * rx1;
+        const double sgn = onWake ? 1.0 : (yy >= 0.0 ? 1.0 : -1.0);
+        const double x0 = 0.5 * (x1 + x2);
+        const double rs0 = x0 * x0 + yy * yy;
+        angY[3 * k] = sgn * x1;
+        angY[3 * k + 1] = sgn * x2;
+        angY[3 * k + 2] = sgn * x0;
+        angX[3 * k] = angX[3 * k + 1] = angX[3 * k + 2] = sgn * yy;
+        rsMid[k] = rs0 > 0.0 ? rs0 : 1.0;
+    }
+    FastMath::logArray(rsNode + 1, logR2 + 1, nw);
+    FastMath::logArray(rsMid, logMid, np);
+    FastMath::atan2Array(angY, angX, ang, 3 * np);
+
+    for (int jo = n + 1; jo <= n + nw - 1; ++jo) {
+        const int k = jo - n - 1;
         const int jp = jo + 1;
         const int jm = jo == n + 1 ? jo : jo - 1;
         const int jq = jo == n + nw - 1 ? jp : jp + 1;
 
-        const WakePanelGeometry geo = wakePanelsActive ? wakePanels[jo - n] : measureWakePanel(jo);
+        const WakePanelGeometry &geo = wakePanels[jo - n];
         const double dsio = geo.dsio, sx = geo.sx, sy = geo.sy;
         const double rx1 = xi - xNode[jo], ry1 = yi - yNode[jo];
         const double rx2 = xi - xNode[jp], ry2 = yi - yNode[jp];
@@ -74,11 +109,18 @@ void XFoil::WakePanelInfluence(int io, double xi, double yi, double nxi, double 
         double g1 = 0.0, t1 = 0.0, g2 = 0.0, t2 = 0.0;
         if (io != jo && rs1 > 0.0) {
             g1 = logR2[jo - n];
-            t1 = std::atan2(sgn * x1, sgn * yy) + branch;
+            t1 = ang[3 * k] + branch;
         }
         if (io != jp && rs2 > 0.0) {
             g2 = logR2[jp - n];
-            t2 = std::atan2(sgn * x2, sgn * yy) + branch;
+            t2 = ang[3 * k + 1] + branch;
+        }
+        const double x0 = 0.5 * (x1 + x2);
+        const double rs0 = x0 * x0 + yy * yy;
+        double g0 = 0.0, t0 = 0.0;
+        if (rs0 > 0.0) {
+            g0 = logMid[k];
+            t0 = ang[3 * k + 2] + branch;
         }
         const double x1i = sx * nxi + sy * nyi;
         const double x2i = x1i;
@@ -87,8 +129,8 @@ void XFoil::WakePanelInfluence(int io, double xi, double yi, double nxi, double 
         const double dsim = geo.dsim, dsip = geo.dsip;
         const double apan = panelAngle[jo];
 
-        AddSourcePanelInfluence(SourcePanelFromEnds(x1, x2, yy, rs1, rs2, g1, g2, t1, t2, sgn, branch, apan, x1i,
-                                                    x2i, yyi, dsim, dsio, dsip),
+        AddSourcePanelInfluence(SourcePanelWithMidpoint(x1, x2, yy, rs1, rs2, g1, g2, t1, t2, g0, t0, apan, x1i,
+                                                        x2i, yyi, dsim, dsio, dsip),
                                 jm, jo, jp, jq, qopi, dPsiDSource, dQDSource);
     }
 }
@@ -214,13 +256,34 @@ bool XFoil::WakeSpeeds()
         return false;
     qInviscidUnit[n + 1][1] = qInviscidUnit[n][1];
     qInviscidUnit[n + 1][2] = qInviscidUnit[n][2];
+    // In a viscous start whose source influence is about to be rebuilt, the same evaluation
+    // with the sources gives that influence's wake rows too (the speeds come out the same to
+    // the bit: the source terms only add to their own coefficients).
+    const bool prepare = wakePointTermsActive && !wakeSourceInfluenceValid && nw <= IWX;
     for (int i = n + 2; i <= n + nw; ++i) {
         double psi, psiN;
-        PanelInfluence(i, xNode[i], yNode[i], nxNode[i], nyNode[i], psi, psiN, false, false);
+        PanelInfluence(i, xNode[i], yNode[i], nxNode[i], nyNode[i], psi, psiN, false, prepare);
         qInviscidUnit[i][1] = qTan0;
         qInviscidUnit[i][2] = qTan90;
+        if (prepare) {
+            const int iw = i - n;
+            for (int j = 1; j <= n; ++j) {
+                wakeVortexInfluence[iw][j] = dQDGamma[j];
+                massInfluence[i][j] = dQDSource[j];
+            }
+            preparedWakeRows[iw] = {true, xNode[i], yNode[i], nxNode[i], nyNode[i]};
+        }
     }
     return true;
+}
+
+void XFoil::clearWakePointTerms()
+{
+    if (wakePointTerms)
+        for (int k = 0; k <= IWX; ++k)
+            wakePointTerms[k].valid = false;
+    for (PreparedWakeRow &r : preparedWakeRows)
+        r.valid = false;
 }
 
 bool XFoil::SourceInfluence()
@@ -276,10 +339,13 @@ bool XFoil::SourceInfluence()
     for (int i = n + 1; i <= n + nw; ++i) {
         const int iw = i - n;
         double psi, psiN;
-        PanelInfluence(i, xNode[i], yNode[i], nxNode[i], nyNode[i], psi, psiN, false, true);
-        for (int j = 1; j <= n; ++j) {
-            wakeVortexInfluence[iw][j] = dQDGamma[j];
-            massInfluence[i][j] = dQDSource[j];
+        const PreparedWakeRow &pr = preparedWakeRows[iw];
+        if (!(pr.valid && pr.x == xNode[i] && pr.y == yNode[i] && pr.nx == nxNode[i] && pr.ny == nyNode[i])) {
+            PanelInfluence(i, xNode[i], yNode[i], nxNode[i], nyNode[i], psi, psiN, false, true);
+            for (int j = 1; j <= n; ++j) {
+                wakeVortexInfluence[iw][j] = dQDGamma[j];
+                massInfluence[i][j] = dQDSource[j];
+            }
         }
         WakePanelInfluence(i, xNode[i], yNode[i], nxNode[i], nyNode[i], psi, psiN);
         for (int j = n + 1; j <= n + nw; ++j)

@@ -6,7 +6,18 @@
 // time where the processor has one, otherwise a two-lane SSE2 kernel that any x86-64 runs; all
 // give the same bits.
 
+#include <cmath>
+
 namespace FastMath {
+
+// tanh from one exponential: absolute error within a few 1e-16 everywhere, but near zero the
+// relative error grows as 1e-16 / |x|. For closure terms that use it as 1 +- t or 1 - t^2,
+// where libm's tanh (through expm1) costs five times as much.
+inline double tanhAbs(double x)
+{
+    const double t = std::exp(-2.0 * std::fabs(x));
+    return std::copysign((1.0 - t) / (1.0 + t), x);
+}
 
 // out[k] = log(in[k]) for k < count
 void logArray(const double *in, double *out, int count);

@@ -4,6 +4,7 @@
 #include "xfoil/SourcePanel.h"
 #include "xfoil/VortexPanel.h"
 #include "xfoil/PanelRows.h"
+#include "xfoil/XFoilFastMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,6 +66,13 @@ void XFoil::PanelInfluence(int io, double xi, double yi, double nxi, double nyi,
             terms->y = yi;
         }
     }
+    if (terms && (!known || (sources && !knownMid))) {
+        fillWakePointTerms(*terms, xi, yi, !known, sources && !knownMid);
+        terms->valid = true;
+        terms->withSources = terms->withSources || sources;
+        known = true;
+        knownMid = terms->withSources;
+    }
     const bool storeMid = terms && sources && !knownMid;
 
     // ln |r|^2 from the field point to each node, shared by the two panels meeting there.
@@ -95,18 +103,7 @@ void XFoil::PanelInfluence(int io, double xi, double yi, double nxi, double nyi,
         }
 
         double dso, dsio, sx, sy;
-        if (panelCacheActive) {
-            dso = panelCache[jo].length;
-            dsio = panelCache[jo].invLength;
-            sx = panelCache[jo].sx;
-            sy = panelCache[jo].sy;
-        } else {
-            dso = std::sqrt((xNode[jo] - xNode[jp]) * (xNode[jo] - xNode[jp]) +
-                            (yNode[jo] - yNode[jp]) * (yNode[jo] - yNode[jp]));
-            dsio = dso != 0.0 ? 1.0 / dso : 0.0;
-            sx = (xNode[jp] - xNode[jo]) * dsio;
-            sy = (yNode[jp] - yNode[jo]) * dsio;
-        }
+        surfacePanelFrame(jo, jp, dso, dsio, sx, sy);
         if (dso == 0.0)
             continue;
 
@@ -345,6 +342,8 @@ void XFoil::FlowDirectionAt(int io, double xi, double yi, double &psiX, double &
             terms->valid = terms->withSources = false;
             terms->x = xi;
             terms->y = yi;
+            fillWakePointTerms(*terms, xi, yi, true, false);
+            terms->valid = known = true;
         }
     }
 
@@ -373,18 +372,7 @@ void XFoil::FlowDirectionAt(int io, double xi, double yi, double &psiX, double &
         }
 
         double dso, dsio, sx, sy;
-        if (panelCacheActive) {
-            dso = panelCache[jo].length;
-            dsio = panelCache[jo].invLength;
-            sx = panelCache[jo].sx;
-            sy = panelCache[jo].sy;
-        } else {
-            dso = std::sqrt((xNode[jo] - xNode[jp]) * (xNode[jo] - xNode[jp]) +
-                            (yNode[jo] - yNode[jp]) * (yNode[jo] - yNode[jp]));
-            dsio = dso != 0.0 ? 1.0 / dso : 0.0;
-            sx = (xNode[jp] - xNode[jo]) * dsio;
-            sy = (yNode[jp] - yNode[jo]) * dsio;
-        }
+        surfacePanelFrame(jo, jp, dso, dsio, sx, sy);
         if (dso == 0.0)
             continue;
 
@@ -482,6 +470,114 @@ void XFoil::FlowDirectionAt(int io, double xi, double yi, double &psiX, double &
 
     psiX += qInf * (cosAlpha * nya - sinAlpha * nxa);
     psiY += qInf * (cosAlpha * nyb - sinAlpha * nxb);
+}
+
+void XFoil::surfacePanelFrame(int jo, int jp, double &dso, double &dsio, double &sx, double &sy) const
+{
+    if (panelCacheActive) {
+        dso = panelCache[jo].length;
+        dsio = panelCache[jo].invLength;
+        sx = panelCache[jo].sx;
+        sy = panelCache[jo].sy;
+    } else {
+        dso = std::sqrt((xNode[jo] - xNode[jp]) * (xNode[jo] - xNode[jp]) +
+                        (yNode[jo] - yNode[jp]) * (yNode[jo] - yNode[jp]));
+        dsio = dso != 0.0 ? 1.0 / dso : 0.0;
+        sx = (xNode[jp] - xNode[jo]) * dsio;
+        sy = (yNode[jp] - yNode[jo]) * dsio;
+    }
+}
+
+// A wake node's terms are needed only by the viscous coupling (wake trajectory, wake speeds,
+// source rows), never by the surface solution, so they come from the vector kernels: all
+// logarithms and angles of the node in a few array calls rather than one libm call each.
+// They are stored exactly where, and as, the influence loops would store them.
+void XFoil::fillWakePointTerms(FieldPointTerms &t, double xi, double yi, bool ends, bool midpoints)
+{
+    const int n = nodeCount;
+    if (n < 2 || n > MaxNodes || (!ends && !midpoints))
+        return;
+    const double seps = (sNode[n] - sNode[1]) * 0.00001;
+
+    if (ends) {
+        double rs[IQX];
+        bool zero[IQX];
+        for (int j = 1; j <= n; ++j) {
+            const double rx = xi - xNode[j];
+            const double ry = yi - yNode[j];
+            const double r = rx * rx + ry * ry;
+            zero[j] = !(r > 0.0);
+            rs[j] = zero[j] ? 1.0 : r;
+        }
+        FastMath::logArray(rs + 1, t.logR2 + 1, n);
+        for (int j = 1; j <= n; ++j)
+            if (zero[j])
+                t.logR2[j] = 0.0;
+    }
+
+    // atan2(sgn x, sgn yy) from the panel ends ([2k], [2k+1]) and from the midpoint ([k])
+    double endY[2 * IQX], endX[2 * IQX], endA[2 * IQX];
+    double midY[IQX], midX[IQX], midA[IQX], rsMid[IQX], logMid[IQX];
+    double branch[IQX];
+    bool use[IQX], mid[IQX];
+    int last = 0; // panels 1..last are measured
+    for (int jo = 1; jo <= n; ++jo) {
+        int jp = jo + 1;
+        if (jo == n) {
+            jp = 1;
+            const double dx = xNode[jo] - xNode[jp];
+            const double dy = yNode[jo] - yNode[jp];
+            if (dx * dx + dy * dy < seps * seps)
+                break;
+        }
+        last = jo;
+        const int k = jo - 1;
+        double dso, dsio, sx, sy;
+        surfacePanelFrame(jo, jp, dso, dsio, sx, sy);
+        use[jo] = dso != 0.0;
+        double x1 = 0.0, x2 = 0.0, yy = 1.0, sgn = 1.0;
+        if (use[jo]) {
+            const double rx1 = xi - xNode[jo];
+            const double ry1 = yi - yNode[jo];
+            const double rx2 = xi - xNode[jp];
+            const double ry2 = yi - yNode[jp];
+            x1 = sx * rx1 + sy * ry1;
+            x2 = sx * rx2 + sy * ry2;
+            yy = sx * ry1 - sy * rx1;
+            sgn = yy >= 0.0 ? 1.0 : -1.0;
+        }
+        branch[jo] = (0.5 - 0.5 * sgn) * pi;
+        endY[2 * k] = sgn * x1;
+        endY[2 * k + 1] = sgn * x2;
+        endX[2 * k] = endX[2 * k + 1] = sgn * yy;
+        const double x0 = 0.5 * (x1 + x2);
+        const double rs0 = x0 * x0 + yy * yy;
+        midY[k] = sgn * x0;
+        midX[k] = sgn * yy;
+        mid[jo] = rs0 > 0.0;
+        rsMid[k] = mid[jo] ? rs0 : 1.0;
+    }
+    if (last == 0)
+        return;
+    if (ends)
+        FastMath::atan2Array(endY, endX, endA, 2 * last);
+    if (midpoints) {
+        FastMath::atan2Array(midY, midX, midA, last);
+        FastMath::logArray(rsMid, logMid, last);
+    }
+    for (int jo = 1; jo <= last; ++jo) {
+        if (!use[jo])
+            continue;
+        const int k = jo - 1;
+        if (ends) {
+            t.t1[jo] = endA[2 * k] + branch[jo];
+            t.t2[jo] = endA[2 * k + 1] + branch[jo];
+        }
+        if (midpoints) {
+            t.g0[jo] = mid[jo] ? logMid[k] : 0.0;
+            t.t0[jo] = mid[jo] ? midA[k] + branch[jo] : 0.0;
+        }
+    }
 }
 
 namespace {
@@ -659,6 +755,18 @@ void XFoil::surfaceInfluenceRow(int i)
     }
 }
 
+// Keeps the panel lengths and directions for every influence evaluation while the surface
+// stays as it is (a viscous start evaluates thousands of wake points against it).
+void XFoil::holdPanelCache(bool on)
+{
+    if (on && nodeCount >= 2 && nodeCount <= MaxNodes) {
+        measurePanels(panelCache, xNode, yNode, nodeCount);
+        panelCacheActive = true;
+    } else {
+        panelCacheActive = false;
+    }
+}
+
 bool XFoil::BuildSourceRows()
 {
     if (!unitVorticityValid)
@@ -670,6 +778,7 @@ bool XFoil::BuildSourceRows()
         return false;
 
     // panel lengths and directions as UnitVorticity had them
+    const bool cacheWasActive = panelCacheActive;
     measurePanels(panelCache, xNode, yNode, n);
     panelCacheActive = true;
     buildNodeTables();
@@ -688,7 +797,7 @@ bool XFoil::BuildSourceRows()
         for (int j = 1; j <= n; ++j)
             sourceMatrix[n][j] = -dQDSource[j];
     }
-    panelCacheActive = false;
+    panelCacheActive = cacheWasActive;
     sourceRowsBuilt = true;
     surfaceSourceInfluenceValid = false;
     return true;
@@ -716,6 +825,7 @@ bool XFoil::UnitVorticity()
 
     // The panel lengths and directions serve every row: computed once, exactly as the
     // influence routine would compute them.
+    const bool cacheWasActive = panelCacheActive;
     measurePanels(panelCache, xNode, yNode, n);
     panelCacheActive = true;
 
@@ -744,7 +854,7 @@ bool XFoil::UnitVorticity()
         contour.qopi = quarterOverPi;
         contour.hopi = halfOverPi;
         if (!PanelRows::build(contour, &vortexMatrix[0][0], IQX + 1)) {
-            panelCacheActive = false;
+            panelCacheActive = cacheWasActive;
             return false;
         }
         teSourceStrength = 0.0;
@@ -782,7 +892,7 @@ bool XFoil::UnitVorticity()
         rhs90[n] = -b.sbis;
     }
 
-    panelCacheActive = false;
+    panelCacheActive = cacheWasActive;
 
     if (!ludcmp(n + 1, vortexMatrix, vortexPivot))
         return false;

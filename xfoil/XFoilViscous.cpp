@@ -31,11 +31,16 @@ bool XFoil::StartViscousSolution()
         {
             if (!xf.wakePointTerms)
                 xf.wakePointTerms = std::make_unique<FieldPointTerms[]>(IWX + 1);
-            for (int k = 0; k <= IWX; ++k)
-                xf.wakePointTerms[k].valid = false;
+            xf.clearWakePointTerms();
             xf.wakePointTermsActive = true;
+            xf.holdPanelCache(true);
         }
-        ~WakeTermsScope() { xf.wakePointTermsActive = false; }
+        ~WakeTermsScope()
+        {
+            xf.clearWakePointTerms();
+            xf.wakePointTermsActive = false;
+            xf.holdPanelCache(false);
+        }
     } wakeTerms(*this);
 
     if (!wakeComputed)

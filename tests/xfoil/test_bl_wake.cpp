@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -37,6 +39,8 @@ private slots:
     void spacingRefusesTooFewPoints();
     void wakeFollowsTheTrailingEdge();
     void sourceInfluenceOfTheFirstWakeNode();
+    void viscousStartKeepsTheWakeInfluences_data();
+    void viscousStartKeepsTheWakeInfluences();
     void trippedLayerTransitionsAtTheTrip_data();
     void trippedLayerTransitionsAtTheTrip();
     void tripAtTheLeadingEdgeTripsBothSides_data();
@@ -128,6 +132,56 @@ void TestBLWake::sourceInfluenceOfTheFirstWakeNode()
     // the wake speeds continue the trailing-edge speeds
     QCOMPARE(xf->qInviscidUnit[n + 1][1], xf->qInviscidUnit[n][1]);
     QVERIFY(std::fabs(xf->qInviscidUnit[n + nw][1]) > 0.9); // close to the freestream
+}
+
+void TestBLWake::viscousStartKeepsTheWakeInfluences_data()
+{
+    QTest::addColumn<int>("digits");
+    QTest::addColumn<double>("alphaDeg");
+    QTest::newRow("0012, 0 deg") << 12 << 0.0;
+    QTest::newRow("2412, 6 deg") << 2412 << 6.0;
+    QTest::newRow("4412, -5 deg") << 4412 << -5.0;
+    QTest::newRow("0012, 15 deg") << 12 << 15.0;
+}
+
+// A viscous start takes the wake nodes' logarithms and angles from the vector kernels, all of
+// a node at once: the wake, its speeds and the source influence must be those that the
+// one-at-a-time evaluation gives, to round-off.
+void TestBLWake::viscousStartKeepsTheWakeInfluences()
+{
+    QFETCH(int, digits);
+    QFETCH(double, alphaDeg);
+    auto ref = panelled(digits, 160);
+    auto xf = panelled(digits, 160);
+    QVERIFY(ref && xf);
+    for (XFoil *f : {ref.get(), xf.get()}) {
+        f->alpha = alphaDeg * f->degToRad;
+        QVERIFY(f->Specal());
+    }
+    QVERIFY(ref->XYWake());
+    QVERIFY(ref->WakeSpeeds());
+    QVERIFY(ref->SourceInfluence());
+    xf->reRef = xf->reCurrent = 1e6;
+    xf->viscous = true;
+    QVERIFY(xf->StartViscousSolution());
+    QVERIFY(xf->wakeSourceInfluenceValid);
+
+    const int n = ref->nodeCount, nw = ref->wakeCount;
+    QCOMPARE(xf->wakeCount, nw);
+    for (int i = n + 1; i <= n + nw; ++i) {
+        QVERIFY(std::fabs(xf->xNode[i] - ref->xNode[i]) < 1e-13);
+        QVERIFY(std::fabs(xf->yNode[i] - ref->yNode[i]) < 1e-13);
+        for (int k = 1; k <= 2; ++k)
+            QVERIFY(std::fabs(xf->qInviscidUnit[i][k] - ref->qInviscidUnit[i][k]) < 1e-12);
+    }
+    double scale = 0.0, worst = 0.0;
+    for (int i = 1; i <= n + nw; ++i)
+        for (int j = 1; j <= n + nw; ++j) {
+            scale = std::max(scale, std::fabs(ref->massInfluence[i][j]));
+            worst = std::max(worst, std::fabs(xf->massInfluence[i][j] - ref->massInfluence[i][j]));
+        }
+    // (the first wake node lies 1e-4 behind the trailing edge: its round-off is magnified)
+    QVERIFY2(worst <= 1e-9 * scale, qPrintable(QString("largest difference %1 of %2").arg(worst).arg(scale)));
 }
 
 void TestBLWake::trippedLayerTransitionsAtTheTrip_data()

@@ -2,6 +2,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -135,6 +136,28 @@ private slots:
             x.push_back(fromBits(rng() & 0xffefffffffffffffULL));
         }
         checkAtan2(y, x);
+    }
+
+    // Absolute error against libm over the whole line, odd symmetry (signed zeros), the
+    // saturation at +-1 and NaN passing through.
+    void tanhAbsolute()
+    {
+        std::vector<double> in = {0.0, -0.0, tiny, -tiny, 1e-300, -1e-300, 1e-9, -1e-9, 0.5, -0.5,
+                                  0.5493, 1.0, -1.0, 19.0, 19.1, -19.1, 40.0, 1e300, -1e300, big, -big,
+                                  inf, -inf};
+        for (int k = -200000; k <= 200000; ++k)
+            in.push_back(k * 1e-4); // +-20, past the point where tanh rounds to 1
+        double worst = 0.0;
+        for (double x : in) {
+            const double got = FastMath::tanhAbs(x), want = std::tanh(x);
+            QVERIFY2(std::signbit(got) == std::signbit(want), qPrintable(QString::number(x)));
+            QVERIFY(std::fabs(got) <= 1.0);
+            worst = std::max(worst, std::fabs(got - want));
+        }
+        QVERIFY2(worst <= 4e-16, qPrintable(QString("largest error %1").arg(worst)));
+        QCOMPARE(FastMath::tanhAbs(inf), 1.0);
+        QCOMPARE(FastMath::tanhAbs(-big), -1.0);
+        QVERIFY(std::isnan(FastMath::tanhAbs(qnan)));
     }
 
     void arrayTails_data()

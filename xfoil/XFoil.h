@@ -313,6 +313,7 @@ private:
     // Fills the end terms (logR2, t1, t2) and, with midpoints, g0 and t0 of a wake node at once.
     void fillWakePointTerms(FieldPointTerms &t, double xi, double yi, bool ends, bool midpoints);
     // Length, inverse length and direction of surface panel jo..jp, as the influence rows use them.
+    bool panelEndNode(int jo, double seps, int &jp) const;
     void surfacePanelFrame(int jo, int jp, double &dso, double &dsio, double &sx, double &sy) const;
 
     // Lengths and directions of the wake panels, which do not depend on the field point:

@@ -94,13 +94,8 @@ void XFoil::PanelInfluence(int io, double xi, double yi, double nxi, double nyi,
         int jp = jo + 1;
         const int jm = jo == 1 ? jo : jo - 1;
         const int jq = jo == n - 1 ? jp : jp + 1;
-        if (jo == n) {
-            jp = 1;
-            const double dx = xNode[jo] - xNode[jp];
-            const double dy = yNode[jo] - yNode[jp];
-            if (dx * dx + dy * dy < seps * seps)
-                break; // TE panel of no length: freestream terms follow at once
-        }
+        if (!panelEndNode(jo, seps, jp))
+            break; // TE panel of no length: freestream terms follow at once
 
         double dso, dsio, sx, sy;
         surfacePanelFrame(jo, jp, dso, dsio, sx, sy);
@@ -362,14 +357,9 @@ void XFoil::FlowDirectionAt(int io, double xi, double yi, double &psiX, double &
     }
 
     for (int jo = 1; jo <= n; ++jo) {
-        int jp = jo + 1;
-        if (jo == n) {
-            jp = 1;
-            const double dx = xNode[jo] - xNode[jp];
-            const double dy = yNode[jo] - yNode[jp];
-            if (dx * dx + dy * dy < seps * seps)
-                break;
-        }
+        int jp;
+        if (!panelEndNode(jo, seps, jp))
+            break;
 
         double dso, dsio, sx, sy;
         surfacePanelFrame(jo, jp, dso, dsio, sx, sy);
@@ -472,6 +462,18 @@ void XFoil::FlowDirectionAt(int io, double xi, double yi, double &psiX, double &
     psiY += qInf * (cosAlpha * nyb - sinAlpha * nxb);
 }
 
+// The node after jo on the contour; false for a closing panel too short to count.
+bool XFoil::panelEndNode(int jo, double seps, int &jp) const
+{
+    jp = jo + 1;
+    if (jo != nodeCount)
+        return true;
+    jp = 1;
+    const double dx = xNode[jo] - xNode[jp];
+    const double dy = yNode[jo] - yNode[jp];
+    return dx * dx + dy * dy >= seps * seps;
+}
+
 void XFoil::surfacePanelFrame(int jo, int jp, double &dso, double &dsio, double &sx, double &sy) const
 {
     if (panelCacheActive) {
@@ -522,14 +524,9 @@ void XFoil::fillWakePointTerms(FieldPointTerms &t, double xi, double yi, bool en
     bool use[IQX], mid[IQX];
     int last = 0; // panels 1..last are measured
     for (int jo = 1; jo <= n; ++jo) {
-        int jp = jo + 1;
-        if (jo == n) {
-            jp = 1;
-            const double dx = xNode[jo] - xNode[jp];
-            const double dy = yNode[jo] - yNode[jp];
-            if (dx * dx + dy * dy < seps * seps)
-                break;
-        }
+        int jp;
+        if (!panelEndNode(jo, seps, jp))
+            break;
         last = jo;
         const int k = jo - 1;
         double dso, dsio, sx, sy;
@@ -673,13 +670,8 @@ void XFoil::surfaceInfluenceRow(int i)
         int jp = jo + 1;
         const int jm = jo == 1 ? jo : jo - 1;
         const int jq = jo == n - 1 ? jp : jp + 1;
-        if (jo == n) {
-            jp = 1;
-            const double dx = xNode[jo] - xNode[jp];
-            const double dy = yNode[jo] - yNode[jp];
-            if (dx * dx + dy * dy < seps * seps)
-                break;
-        }
+        if (!panelEndNode(jo, seps, jp))
+            break;
         const PanelGeometry &pg = panelCache[jo];
         if (pg.length == 0.0)
             continue;

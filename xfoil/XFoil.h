@@ -315,6 +315,16 @@ private:
     // Length, inverse length and direction of surface panel jo..jp, as the influence rows use them.
     bool panelEndNode(int jo, double seps, int &jp) const;
     void surfacePanelFrame(int jo, int jp, double &dso, double &dsio, double &sx, double &sy) const;
+    // ln r^2 from a field point to every node, from a wake node's kept terms when known.
+    void fieldPointLogs(double xi, double yi, FieldPointTerms *terms, bool known, double logR2[]) const;
+    // A field point in the frame of panel jo..jp, with the logarithms and angles to its ends
+    // (zero at an end the point is on); the angles are taken from, or kept in, a wake node's terms.
+    struct PanelFieldTerms
+    {
+        double rx1, ry1, rx2, ry2, x1, x2, yy, rs1, rs2, sgn, branch, g1, g2, t1, t2;
+    };
+    PanelFieldTerms panelFieldTerms(int io, int jo, int jp, double xi, double yi, double sx, double sy,
+                                    bool onSurface, const double logR2[], FieldPointTerms *terms, bool known) const;
 
     // Lengths and directions of the wake panels, which do not depend on the field point:
     // measured once while the source influence evaluates every node against the wake.

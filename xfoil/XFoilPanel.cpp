@@ -10,6 +10,63 @@
 #include <cmath>
 #include <vector>
 
+void XFoil::fieldPointLogs(double xi, double yi, FieldPointTerms *terms, bool known, double logR2[]) const
+{
+    const int n = nodeCount;
+    if (known) {
+        std::copy(terms->logR2 + 1, terms->logR2 + n + 1, logR2 + 1);
+        return;
+    }
+    for (int j = 1; j <= n; ++j) {
+        const double rx = xi - xNode[j];
+        const double ry = yi - yNode[j];
+        const double rs = rx * rx + ry * ry;
+        logR2[j] = rs > 0.0 ? std::log(rs) : 0.0;
+    }
+    if (terms)
+        std::copy(logR2 + 1, logR2 + n + 1, terms->logR2 + 1);
+}
+
+inline XFoil::PanelFieldTerms XFoil::panelFieldTerms(int io, int jo, int jp, double xi, double yi, double sx,
+                                                     double sy, bool onSurface, const double logR2[],
+                                                     FieldPointTerms *terms, bool known) const
+{
+    PanelFieldTerms f;
+    f.rx1 = xi - xNode[jo];
+    f.ry1 = yi - yNode[jo];
+    f.rx2 = xi - xNode[jp];
+    f.ry2 = yi - yNode[jp];
+    f.x1 = sx * f.rx1 + sy * f.ry1;
+    f.x2 = sx * f.rx2 + sy * f.ry2;
+    f.yy = sx * f.ry1 - sy * f.rx1;
+    f.rs1 = f.rx1 * f.rx1 + f.ry1 * f.ry1;
+    f.rs2 = f.rx2 * f.rx2 + f.ry2 * f.ry2;
+    f.sgn = onSurface ? 1.0 : (f.yy >= 0.0 ? 1.0 : -1.0);
+    f.branch = (0.5 - 0.5 * f.sgn) * pi;
+    f.g1 = f.t1 = f.g2 = f.t2 = 0.0;
+    if (io != jo && f.rs1 > 0.0) {
+        f.g1 = logR2[jo];
+        if (known) {
+            f.t1 = terms->t1[jo];
+        } else {
+            f.t1 = std::atan2(f.sgn * f.x1, f.sgn * f.yy) + f.branch;
+            if (terms)
+                terms->t1[jo] = f.t1;
+        }
+    }
+    if (io != jp && f.rs2 > 0.0) {
+        f.g2 = logR2[jp];
+        if (known) {
+            f.t2 = terms->t2[jo];
+        } else {
+            f.t2 = std::atan2(f.sgn * f.x2, f.sgn * f.yy) + f.branch;
+            if (terms)
+                terms->t2[jo] = f.t2;
+        }
+    }
+    return f;
+}
+
 void XFoil::PanelInfluence(int io, double xi, double yi, double nxi, double nyi, double &psi, double &psiN,
                            bool geometric, bool sources)
 {
@@ -41,14 +98,8 @@ void XFoil::PanelInfluence(int io, double xi, double yi, double nxi, double nyi,
     qTan0 = 0.0;
     qTan90 = 0.0;
 
-    double scs, sds;
-    if (sharpTE) {
-        scs = 1.0;
-        sds = 0.0;
-    } else {
-        scs = teGapNormal / teGapLength;
-        sds = teGapStreamwise / teGapLength;
-    }
+    const double scs = sharpTE ? 1.0 : teGapNormal / teGapLength;
+    const double sds = sharpTE ? 0.0 : teGapStreamwise / teGapLength;
 
     const double seps = (sNode[n] - sNode[1]) * 0.00001;
     const bool onSurface = io >= 1 && io <= n;
@@ -77,18 +128,7 @@ void XFoil::PanelInfluence(int io, double xi, double yi, double nxi, double nyi,
 
     // ln |r|^2 from the field point to each node, shared by the two panels meeting there.
     double logR2[IQX];
-    if (known) {
-        std::copy(terms->logR2 + 1, terms->logR2 + n + 1, logR2 + 1);
-    } else {
-        for (int j = 1; j <= n; ++j) {
-            const double rx = xi - xNode[j];
-            const double ry = yi - yNode[j];
-            const double rs = rx * rx + ry * ry;
-            logR2[j] = rs > 0.0 ? std::log(rs) : 0.0;
-        }
-        if (terms)
-            std::copy(logR2 + 1, logR2 + n + 1, terms->logR2 + 1);
-    }
+    fieldPointLogs(xi, yi, terms, known, logR2);
 
     for (int jo = 1; jo <= n; ++jo) {
         int jp = jo + 1;
@@ -102,42 +142,11 @@ void XFoil::PanelInfluence(int io, double xi, double yi, double nxi, double nyi,
         if (dso == 0.0)
             continue;
 
-        const double rx1 = xi - xNode[jo];
-        const double ry1 = yi - yNode[jo];
-        const double rx2 = xi - xNode[jp];
-        const double ry2 = yi - yNode[jp];
-
-        const double x1 = sx * rx1 + sy * ry1;
-        const double x2 = sx * rx2 + sy * ry2;
-        const double yy = sx * ry1 - sy * rx1;
-
-        const double rs1 = rx1 * rx1 + ry1 * ry1;
-        const double rs2 = rx2 * rx2 + ry2 * ry2;
-
-        const double sgn = onSurface ? 1.0 : (yy >= 0.0 ? 1.0 : -1.0);
-        const double branch = (0.5 - 0.5 * sgn) * pi;
-
-        double g1 = 0.0, t1 = 0.0, g2 = 0.0, t2 = 0.0;
-        if (io != jo && rs1 > 0.0) {
-            g1 = logR2[jo];
-            if (known) {
-                t1 = terms->t1[jo];
-            } else {
-                t1 = std::atan2(sgn * x1, sgn * yy) + branch;
-                if (terms)
-                    terms->t1[jo] = t1;
-            }
-        }
-        if (io != jp && rs2 > 0.0) {
-            g2 = logR2[jp];
-            if (known) {
-                t2 = terms->t2[jo];
-            } else {
-                t2 = std::atan2(sgn * x2, sgn * yy) + branch;
-                if (terms)
-                    terms->t2[jo] = t2;
-            }
-        }
+        const PanelFieldTerms f = panelFieldTerms(io, jo, jp, xi, yi, sx, sy, onSurface, logR2, terms, known);
+        const double rx1 = f.rx1, ry1 = f.ry1, rx2 = f.rx2, ry2 = f.ry2;
+        const double x1 = f.x1, x2 = f.x2, yy = f.yy, rs1 = f.rs1, rs2 = f.rs2;
+        const double sgn = f.sgn, branch = f.branch;
+        const double g1 = f.g1, g2 = f.g2, t1 = f.t1, t2 = f.t2;
 
         const double x1i = sx * nxi + sy * nyi;
         const double x2i = x1i;
@@ -316,14 +325,8 @@ void XFoil::FlowDirectionAt(int io, double xi, double yi, double &psiX, double &
     if (n < 2 || n > MaxNodes)
         return;
 
-    double scs, sds;
-    if (sharpTE) {
-        scs = 1.0;
-        sds = 0.0;
-    } else {
-        scs = teGapNormal / teGapLength;
-        sds = teGapStreamwise / teGapLength;
-    }
+    const double scs = sharpTE ? 1.0 : teGapNormal / teGapLength;
+    const double sds = sharpTE ? 0.0 : teGapStreamwise / teGapLength;
 
     const double seps = (sNode[n] - sNode[1]) * 0.00001;
     const bool onSurface = io >= 1 && io <= n;
@@ -343,18 +346,7 @@ void XFoil::FlowDirectionAt(int io, double xi, double yi, double &psiX, double &
     }
 
     double logR2[IQX];
-    if (known) {
-        std::copy(terms->logR2 + 1, terms->logR2 + n + 1, logR2 + 1);
-    } else {
-        for (int j = 1; j <= n; ++j) {
-            const double rx = xi - xNode[j];
-            const double ry = yi - yNode[j];
-            const double rs = rx * rx + ry * ry;
-            logR2[j] = rs > 0.0 ? std::log(rs) : 0.0;
-        }
-        if (terms)
-            std::copy(logR2 + 1, logR2 + n + 1, terms->logR2 + 1);
-    }
+    fieldPointLogs(xi, yi, terms, known, logR2);
 
     for (int jo = 1; jo <= n; ++jo) {
         int jp;
@@ -366,42 +358,9 @@ void XFoil::FlowDirectionAt(int io, double xi, double yi, double &psiX, double &
         if (dso == 0.0)
             continue;
 
-        const double rx1 = xi - xNode[jo];
-        const double ry1 = yi - yNode[jo];
-        const double rx2 = xi - xNode[jp];
-        const double ry2 = yi - yNode[jp];
-
-        const double x1 = sx * rx1 + sy * ry1;
-        const double x2 = sx * rx2 + sy * ry2;
-        const double yy = sx * ry1 - sy * rx1;
-
-        const double rs1 = rx1 * rx1 + ry1 * ry1;
-        const double rs2 = rx2 * rx2 + ry2 * ry2;
-
-        const double sgn = onSurface ? 1.0 : (yy >= 0.0 ? 1.0 : -1.0);
-        const double branch = (0.5 - 0.5 * sgn) * pi;
-
-        double g1 = 0.0, t1 = 0.0, g2 = 0.0, t2 = 0.0;
-        if (io != jo && rs1 > 0.0) {
-            g1 = logR2[jo];
-            if (known) {
-                t1 = terms->t1[jo];
-            } else {
-                t1 = std::atan2(sgn * x1, sgn * yy) + branch;
-                if (terms)
-                    terms->t1[jo] = t1;
-            }
-        }
-        if (io != jp && rs2 > 0.0) {
-            g2 = logR2[jp];
-            if (known) {
-                t2 = terms->t2[jo];
-            } else {
-                t2 = std::atan2(sgn * x2, sgn * yy) + branch;
-                if (terms)
-                    terms->t2[jo] = t2;
-            }
-        }
+        const PanelFieldTerms f = panelFieldTerms(io, jo, jp, xi, yi, sx, sy, onSurface, logR2, terms, known);
+        const double x1 = f.x1, x2 = f.x2, yy = f.yy, rs1 = f.rs1, rs2 = f.rs2;
+        const double g1 = f.g1, g2 = f.g2, t1 = f.t1, t2 = f.t2;
 
         const double x1a = sx * nxa + sy * nya;
         const double yya = sx * nya - sy * nxa;

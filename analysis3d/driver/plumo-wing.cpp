@@ -473,6 +473,30 @@ int runLiftingLine(const Settings &s, Wing &wing, WPolar &polar, QList<Polar *> 
 }
 
 
+// Hands the run's points to the polar and the project, then writes the whole project to the
+// --save file, or nothing.
+void savePoints(const Settings &s, Project &project, const ProjectFile::Header &header, WPolar &polar,
+                std::vector<std::unique_ptr<WOpp>> &wopps, std::vector<std::unique_ptr<PlaneOpp>> popps = {})
+{
+    for (std::unique_ptr<WOpp> &opp : wopps) {
+        opp->PolarName = polar.polarName;
+        polar.AddWOpp(*opp);
+        project.InsertWOpp(opp.release());
+    }
+    for (std::unique_ptr<PlaneOpp> &popp : popps) {
+        popp->PolarName = polar.polarName;
+        for (WOpp &w : popp->WingOpp) w.PolarName = polar.polarName;
+        polar.AddPlaneOpp(*popp);
+        project.AddPOpp(popp.release());
+    }
+    QSaveFile file(s.saveFile);
+    if (!file.open(QIODevice::WriteOnly)) throw BadInput{QString("--save: %1: %2").arg(s.saveFile, file.errorString())};
+    QDataStream ar(&file);
+    ProjectFile::SetUpStream(ar);
+    if (!project.WriteProject(ar, header, true, nullptr, 6) || !file.commit())
+        throw BadInput{QString("--save: %1: %2").arg(s.saveFile, file.errorString())};
+}
+
 // A vortex-lattice or 3-D panel run of a wing or plane of a project file, by the same sweep as
 // the program's window: the object's mesh for the polar, one point per line, and with --save
 // the points stored in the project, which is written whole to that file or not at all.
@@ -577,23 +601,7 @@ int runPanelObject(Settings &s, Project &project, const ProjectFile::Header &hea
 
     if (ownPolar) polar = project.InsertWPolar(ownPolar.release());
     if (!polar) throw BadInput{QString("--save: the polar cannot enter the project")};
-    for (std::unique_ptr<WOpp> &opp : wopps) {
-        opp->PolarName = polar->polarName;
-        polar->AddWOpp(*opp);
-        project.InsertWOpp(opp.release());
-    }
-    for (std::unique_ptr<PlaneOpp> &popp : popps) {
-        popp->PolarName = polar->polarName;
-        for (WOpp &w : popp->WingOpp) w.PolarName = polar->polarName;
-        polar->AddPlaneOpp(*popp);
-        project.AddPOpp(popp.release());
-    }
-    QSaveFile file(s.saveFile);
-    if (!file.open(QIODevice::WriteOnly)) throw BadInput{QString("--save: %1: %2").arg(s.saveFile, file.errorString())};
-    QDataStream ar(&file);
-    ProjectFile::SetUpStream(ar);
-    if (!project.WriteProject(ar, header, true, nullptr, 6) || !file.commit())
-        throw BadInput{QString("--save: %1: %2").arg(s.saveFile, file.errorString())};
+    savePoints(s, project, header, *polar, wopps, std::move(popps));
     return all && !points.empty() ? 0 : 1;
 }
 
@@ -750,24 +758,8 @@ int runProjectStability(Settings &s, Project &project, const ProjectFile::Header
     const int status = runStability(s, *engine, polar, store);
     if (s.saveFile.isEmpty()) return status;
 
-    for (std::unique_ptr<WOpp> &opp : wopps) {
-        opp->WingName = wing->name;
-        opp->PolarName = polar.polarName;
-        polar.AddWOpp(*opp);
-        project.InsertWOpp(opp.release());
-    }
-    for (std::unique_ptr<PlaneOpp> &popp : popps) {
-        popp->PolarName = polar.polarName;
-        for (WOpp &w : popp->WingOpp) w.PolarName = polar.polarName;
-        polar.AddPlaneOpp(*popp);
-        project.AddPOpp(popp.release());
-    }
-    QSaveFile out(s.saveFile);
-    if (!out.open(QIODevice::WriteOnly)) throw BadInput{QString("--save: %1: %2").arg(s.saveFile, out.errorString())};
-    QDataStream ar(&out);
-    ProjectFile::SetUpStream(ar);
-    if (!project.WriteProject(ar, header, true, nullptr, 6) || !out.commit())
-        throw BadInput{QString("--save: %1: %2").arg(s.saveFile, out.errorString())};
+    for (std::unique_ptr<WOpp> &opp : wopps) opp->WingName = wing->name;
+    savePoints(s, project, header, polar, wopps, std::move(popps));
     return status;
 }
 
@@ -867,17 +859,7 @@ int runProjectObject(Settings &s)
 
     if (ownPolar) polar = project.InsertWPolar(ownPolar.release());
     if (!polar) throw BadInput{QString("--save: the polar cannot enter the project")};
-    for (std::unique_ptr<WOpp> &opp : points) {
-        opp->PolarName = polar->polarName;
-        polar->AddWOpp(*opp);
-        project.InsertWOpp(opp.release());
-    }
-    QSaveFile out(s.saveFile);
-    if (!out.open(QIODevice::WriteOnly)) throw BadInput{QString("--save: %1: %2").arg(s.saveFile, out.errorString())};
-    QDataStream ar(&out);
-    ProjectFile::SetUpStream(ar);
-    if (!project.WriteProject(ar, header, true, nullptr, 6) || !out.commit())
-        throw BadInput{QString("--save: %1: %2").arg(s.saveFile, out.errorString())};
+    savePoints(s, project, header, *polar, points);
     return status;
 }
 

@@ -560,9 +560,12 @@ private slots:
     void untrimmablePointHasItsLine_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        const QStringList wing{"--section", "0,0.2,0,0,0,0009", "--section", "0.6,0.15,0.05,0,0,0009"};
-        for (const char *method : {"llt", "vlm1", "vlm2", "panel"})
-            QTest::newRow(method) << wing + QStringList{"--method", method};
+        // Thin-plate sections where the method takes them: no foil polars to make first.
+        const QStringList plate{"--section", "0,0.2,0,0,0", "--section", "0.6,0.15,0.05,0,0"};
+        for (const char *method : {"llt", "vlm1", "vlm2"})
+            QTest::newRow(method) << plate + QStringList{"--method", method};
+        QTest::newRow("panel") << QStringList{"--section", "0,0.2,0,0,0,0009", "--section", "0.6,0.15,0.05,0,0,0009",
+                                              "--method", "panel"};
         QTest::newRow("project, vlm2") << QStringList{"--wpa", projectPath, "--object", "Rect", "--method", "vlm2"};
     }
     void untrimmablePointHasItsLine()

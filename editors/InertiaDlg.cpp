@@ -113,6 +113,9 @@ void InertiaDlg::BuildLayout()
         auto *inertiaGrid = new QGridLayout;
         fields(inertiaGrid, 1, {QT_TR_NOOP("Ixx="), QT_TR_NOOP("Iyy="), QT_TR_NOOP("Izz="), QT_TR_NOOP("Ixz=")}, inertia,
                unitLabel(m_InertiaUnitLabels, QStringLiteral("kg.m2")));
+        // The sign of the product of inertia differs between texts: say which one is shown.
+        inertia[3]->setToolTip(tr("Product of inertia about the CoG, the tensor's own element: "
+                                  "Ixz = -Σ m·Δx·Δz (x downstream, z up)"));
         auto *cogBox = new QGroupBox(tr("Center of gravity"));
         cogBox->setLayout(cogGrid);
         auto *inertiaBox = new QGroupBox(tr("Inertia in CoG Frame"));

@@ -144,6 +144,8 @@ void StabPolarDlg::SetupLayout()
     IyyEdit = edit(2, "IyyEdit");
     IzzEdit = edit(2, "IzzEdit");
     IxzEdit = edit(2, "IxzEdit");
+    IxzEdit->setToolTip(tr("Product of inertia about the CoG, the tensor's own element: "
+                           "Ixz = -Σ m·Δx·Δz (x downstream, z up), as the inertia dialog computes it"));
     MassUnit = new QLabel;
     LengthUnit1 = new QLabel;
     LengthUnit2 = new QLabel;

@@ -25,7 +25,8 @@
 // writes that log. With --wpa, --polar names a stability polar of the plane or wing,
 // whose gains, mass and inertia are used; --save then stores the points in that polar, as the
 // program's window stores them.
-// Exit status 0 when every point converged, 1 when some did not, 2 on bad input.
+// Exit status 0 when every point converged, 1 when some did not, 2 on bad input. --help prints
+// the whole interface with its units, ranges, axes and sign conventions.
 
 #include "analysis3d/LLTSweep.h"
 #include "analysis3d/driver/FoilPolarSweep.h"
@@ -71,6 +72,69 @@ struct BadInput
     QString message;
 };
 
+struct HelpAsked
+{
+};
+
+const char *const usage =
+    "usage: plumo-wing GEOMETRY [MESH] [ANALYSIS] [--json]\n"
+    "  GEOMETRY, one of:\n"
+    "    --section Y,CHORD,OFFSET,DIHEDRAL,TWIST[,FOIL]  repeated, root first at Y = 0, Y increasing;\n"
+    "        half-span position, chord (> 0) and leading-edge offset in m, dihedral and twist in\n"
+    "        degrees; FOIL is NACA digits (4 or 5) or a .dat file; at least 2 sections\n"
+    "    --wpa FILE --object NAME [--polar NAME] [--save FILE]  a wing or plane of a project file;\n"
+    "        --polar runs a stored polar by its own method, --save writes the project with the\n"
+    "        run's points to FILE (whole or not at all)\n"
+    "  MESH (--section only):\n"
+    "    --nx N            chordwise panels per surface, 1 to 49 (default 4)\n"
+    "    --ny N            spanwise panels per section, 1 to 250 (default 10)\n"
+    "    --xdist uniform|cosine             chordwise spacing (default uniform)\n"
+    "    --ydist uniform|cosine|sine|-sine  spanwise spacing (default uniform)\n"
+    "  ANALYSIS:\n"
+    "    --method llt|vlm1|vlm2|panel  lifting line, horseshoe or ring vortex lattice, thick 3-D\n"
+    "                      panels (default vlm1; llt with --wpa); panel needs a FOIL per section\n"
+    "    --type 1|2|4|7    1 fixed speed, 2 fixed lift (the speed that carries --mass), 4 fixed\n"
+    "                      angle (sweeps --speed), 7 stability (default 1)\n"
+    "    --alpha A | A0:A1:DA  angle of attack in degrees, both ends included (default 0)\n"
+    "    --speed V | V0:V1:DV  free-stream speed in m/s, > 0 (default 10)\n"
+    "    --beta B          sideslip in degrees, |B| < 90 (default 0); positive: the wind from the\n"
+    "                      left, the mesh turned by B about z, nose towards +y; not with llt\n"
+    "    --density RHO     kg/m3, > 0 (default 1.225)\n"
+    "    --viscosity NU    kinematic viscosity in m2/s, > 0 (default 1.5e-5)\n"
+    "    --viscous         viscous drag from the foils' polars (every section needs a FOIL)\n"
+    "    --ground H        ground effect, height of the root above the ground in m, >= 0\n"
+    "    --stations N      lifting-line stations, 2 to 250 (default 20, the module's); llt only\n"
+    "    --mass KG         mass in kg, > 0 (default 1), types 2 and 7\n"
+    "    --cog X,Y,Z       centre of gravity in m, geometry axes (default 0,0,0); moments are\n"
+    "                      taken about it\n"
+    "    --inertia IXX,IYY,IZZ,IXZ  type 7: inertia about the CoG in kg.m2, geometry axes;\n"
+    "                      IXX, IYY, IZZ > 0, IXX*IZZ > IXZ^2; IXZ is the tensor's element\n"
+    "                      -sum(m*dx*dz), as the inertia dialog computes it and the log prints it\n"
+    "    --ctrl C | C0:C1:DC  type 7: control values (default 0)\n"
+    "    --bank PHI        type 7: bank angle in degrees, |PHI| < 90 (default 0)\n"
+    "    --log FILE        type 7: write the run's log\n"
+    "    --cp FILE         types 1, 2, 4: write the last point's table, the lifting line's span\n"
+    "                      stations or each panel's x y z Cp mu (not for a project's VLM or panel\n"
+    "                      polar)\n"
+    "    --json            one JSON object per line instead of columns\n"
+    "    --help            this text\n"
+    "\n"
+    "Axes: geometry axes x downstream, y to the right wing tip, z up, origin at the root's leading\n"
+    "edge. CL, CD, CY are the lift, drag and side force (positive towards +y) over 1/2 rho V^2 S;\n"
+    "Cm (pitch, positive nose up), Cl (roll, positive right wing down) and Cn (yaw, positive nose\n"
+    "right) are moments about the CoG over 1/2 rho V^2 S times the mean aerodynamic chord (Cm) or\n"
+    "the span (Cl, Cn). XCP is the x of the centre of pressure in m.\n"
+    "Type 7 works in stability axes (x forward, y right, z down); its eigenvalues are [re, im] in\n"
+    "1/s: short period, short period, phugoid, phugoid, roll, Dutch roll, Dutch roll, spiral.\n"
+    "\n"
+    "Output: one line per asked point (type 7: per control value), in the order asked; a point the\n"
+    "method gives no result for (under type 2 an angle whose lift cannot carry the mass) has null\n"
+    "values and converged false. Fields: alpha beta speed CL CDi CDv CD CY Cm Cl Cn XCP converged\n"
+    "ms; type 7: ctrl alpha speed CL Cm XNP eigenvalues derivatives converged.\n"
+    "\n"
+    "Exit status: 0 when every point converged, 1 when some did not, 2 on bad input (one line on\n"
+    "stderr).\n";
+
 struct SectionArg
 {
     double y = 0, chord = 1, offset = 0, dihedral = 0, twist = 0;
@@ -101,6 +165,7 @@ struct Settings
     double Ixx = 0, Iyy = 0, Izz = 0, Ixz = 0;
     double bank = 0.0;
     QString logFile;
+    int stations = 0; // lifting-line stations; 0 keeps the module's
 };
 
 double number(const QString &text, const QString &option)
@@ -145,7 +210,9 @@ Settings parse(int argc, char **argv)
             if (i + 1 >= argc) throw BadInput{QString("%1 needs a value").arg(arg)};
             return QString::fromLocal8Bit(argv[++i]);
         };
-        if (arg == "--section") {
+        if (arg == "--help" || arg == "-h") {
+            throw HelpAsked{};
+        } else if (arg == "--section") {
             const QStringList p = value().split(',');
             if (p.size() < 5 || p.size() > 6)
                 throw BadInput{QString("--section: expected Y,CHORD,OFFSET,DIHEDRAL,TWIST[,FOIL]")};
@@ -230,6 +297,8 @@ Settings parse(int argc, char **argv)
             s.ground = true;
             s.groundHeight = number(value(), arg);
             if (s.groundHeight < 0.0) throw BadInput{QString("--ground: the height must not be negative")};
+        } else if (arg == "--stations") {
+            s.stations = wholeNumber(value(), arg, LLTAnalysis::MinStationCount, LLTAnalysis::MaxStations);
         } else if (arg == "--viscous") {
             s.viscous = true;
         } else if (arg == "--json") {
@@ -240,6 +309,8 @@ Settings parse(int argc, char **argv)
             throw BadInput{QString("unknown option '%1'").arg(arg)};
         }
     }
+    if (s.stations && s.methodGiven && s.method != "llt")
+        throw BadInput{QString("--stations: the lifting line's station count, for --method llt")};
     if (s.method == "llt" && (s.type == 7 || s.beta != 0.0 || s.ground))
         throw BadInput{QString("--method llt: types 1, 2 and 4 only, without sideslip or ground")};
     if (!s.wpaFile.isEmpty() || !s.objectName.isEmpty() || !s.polarName.isEmpty() || !s.saveFile.isEmpty()) {
@@ -383,6 +454,28 @@ void printPoint(QTextStream &out, const Settings &s, const Point &p)
     }
 }
 
+// One line per asked value (an angle, or a speed under type 4), in the order asked: the point
+// computed for it, or a line of nulls where the method gave none (a type 2 angle whose lift
+// cannot carry the mass), so that every method answers alike. True when each line converged.
+bool printRequested(QTextStream &out, const Settings &s, const std::vector<double> &values, bool bySpeed,
+                    double fixedAlpha, double fixedSpeed, const std::vector<Point> &points)
+{
+    if (!s.json) out << "alpha beta speed CL CDi CDv CD CY Cm Cl Cn XCP converged ms\n";
+    const double nan = std::nan("");
+    bool all = true;
+    for (const double v : values) {
+        const auto it = std::find_if(points.begin(), points.end(), [&](const Point &p) {
+            return std::fabs((bySpeed ? p.speed : p.alpha) - v) < 1e-9 * std::max(1.0, std::fabs(v));
+        });
+        Point p{bySpeed ? fixedAlpha : v, bySpeed ? v : fixedSpeed, nan, nan, nan, nan, nan, nan, nan, nan, 0.0, false};
+        if (it != points.end()) p = *it;
+        all = all && p.converged;
+        printPoint(out, s, p);
+    }
+    out.flush();
+    return all;
+}
+
 // Foil polars from the foil engine over the Reynolds numbers the stations of the sections' wing
 // will meet.
 void makeSectionPolars(const Settings &s, const Wing &wing, std::map<QString, std::unique_ptr<Foil>> &foils,
@@ -445,20 +538,8 @@ int runLiftingLine(const Settings &s, Wing &wing, WPolar &polar, QList<Polar *> 
     sweep.Analyze();
 
     QTextStream out(stdout);
-    if (!s.json) out << "alpha beta speed CL CDi CDv CD CY Cm Cl Cn XCP converged ms\n";
-    const double nan = std::nan("");
-    bool all = true;
-    for (const double v : values) {
-        const auto it = std::find_if(points.begin(), points.end(), [&](const Point &p) {
-            return std::fabs((s.type == 4 ? p.speed : p.alpha) - v) < 1e-9 * std::max(1.0, std::fabs(v));
-        });
-        Point p{s.type == 4 ? polar.alpha : v, s.type == 4 ? v : polar.QInf, nan, nan, nan, nan, nan, nan, nan, nan,
-                0.0, false};
-        if (it != points.end()) p = *it;
-        all = all && p.converged;
-        printPoint(out, s, p);
-    }
-    out.flush();
+    const bool all = printRequested(out, s, values, s.type == 4, polar.alpha,
+                                    s.type == 2 ? std::nan("") : polar.QInf, points);
 
     if (!s.cpFile.isEmpty() && haveLast) {
         QSaveFile file(s.cpFile);
@@ -589,14 +670,10 @@ int runPanelObject(Settings &s, Project &project, const ProjectFile::Header &hea
     const double ms = double(timer.nsecsElapsed()) / 1e6;
 
     QTextStream out(stdout);
-    if (!s.json) out << "alpha beta speed CL CDi CDv CD CY Cm Cl Cn XCP converged ms\n";
-    bool all = !engine->warning;
-    for (Point &p : points) {
-        p.ms = ms / std::max<size_t>(1, points.size());
-        all = all && p.converged;
-        printPoint(out, s, p);
-    }
-    out.flush();
+    for (Point &p : points) p.ms = ms / std::max<size_t>(1, points.size());
+    const bool all = printRequested(out, s, bySpeed ? s.speeds : s.alphas, bySpeed, polar->alpha,
+                                    polar->polarType == WPolar::FixedLift ? std::nan("") : polar->QInf, points)
+                  && !engine->warning;
     if (s.saveFile.isEmpty()) return all && !points.empty() ? 0 : 1;
 
     if (ownPolar) polar = project.InsertWPolar(ownPolar.release());
@@ -869,6 +946,7 @@ int main(int argc, char **argv)
 {
     try {
         Settings s = parse(argc, argv);
+        if (s.stations) LLTAnalysis::SetSettings(s.stations, LLTAnalysis::RelaxMax, LLTAnalysis::CvPrec);
         WarningSink::setHandler(WarningSink::printToStderr);
         if (!s.wpaFile.isEmpty()) return runProjectObject(s);
 
@@ -994,12 +1072,9 @@ int main(int argc, char **argv)
         const int expected = int(s.type == 4 ? s.speeds.size() : s.alphas.size());
 
         QTextStream out(stdout);
-        if (!s.json) out << "alpha beta speed CL CDi CDv CD CY Cm Cl Cn XCP converged ms\n";
-        for (Point &p : points) {
-            p.ms = ms / std::max<size_t>(1, points.size());
-            printPoint(out, s, p);
-        }
-        out.flush();
+        for (Point &p : points) p.ms = ms / std::max<size_t>(1, points.size());
+        const bool all = printRequested(out, s, s.type == 4 ? s.speeds : s.alphas, s.type == 4, s.alphas.front(),
+                                        s.type == 2 ? std::nan("") : s.speeds.front(), points);
 
         if (!s.cpFile.isEmpty() && !points.empty()) {
             const int last = int(points.size()) - 1;
@@ -1022,7 +1097,10 @@ int main(int argc, char **argv)
             cp.flush();
             if (!file.commit()) throw BadInput{QString("--cp: %1: %2").arg(s.cpFile, file.errorString())};
         }
-        return ok && int(points.size()) == expected ? 0 : 1;
+        return ok && all && int(points.size()) == expected ? 0 : 1;
+    } catch (const HelpAsked &) {
+        std::fputs(usage, stdout);
+        return 0;
     } catch (const BadInput &e) {
         std::fprintf(stderr, "plumo-wing: %s\n", e.message.toLocal8Bit().constData());
         return 2;

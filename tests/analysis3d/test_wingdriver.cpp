@@ -18,6 +18,7 @@
 #include "project/Project.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
 
 #include <QDataStream>
 #include <QFile>
@@ -27,6 +28,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <array>
+#include <complex>
+
 namespace {
 
 struct Run
@@ -34,6 +38,7 @@ struct Run
     int status = -1;
     QList<QJsonObject> points;
     QString stderrText;
+    QString stdoutText;
 };
 
 Run runDriver(const QStringList &arguments)
@@ -43,7 +48,9 @@ Run runDriver(const QStringList &arguments)
     Run r;
     if (!process.waitForFinished(60000)) return r;
     r.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    for (const QByteArray &line : process.readAllStandardOutput().split('\n'))
+    const QByteArray out = process.readAllStandardOutput();
+    r.stdoutText = QString::fromUtf8(out);
+    for (const QByteArray &line : out.split('\n'))
         if (!line.trimmed().isEmpty()) r.points.append(QJsonDocument::fromJson(line).object());
     r.stderrText = QString::fromLocal8Bit(process.readAllStandardError());
     return r;
@@ -58,6 +65,62 @@ bool readProject(const QString &path, Project &project)
     ProjectFile::Header header;
     QString error;
     return project.ReadProject(ar, header, nullptr, error);
+}
+
+// The glider of the stability fixture with a stability polar of elevator gain 0.5, written to
+// a project file.
+bool writeGlider(const QString &path, bool thick)
+{
+    StabilityPlaneFixture fx(thick);
+    Project project;
+    auto *plain = new Foil(*fx.plain), *flapped = new Foil(*fx.flapped);
+    if (!project.AddFoil(plain) || !project.AddFoil(flapped)) return false;
+    fx.plane->PlaneName = "Glider";
+    auto *polar = new WPolar;
+    polar->CopySettings(fx.polar);
+    polar->ufoName = "Glider";
+    polar->polarName = "T7-elevator";
+    polar->usePlaneInertia = false;
+    polar->controlCount = 4;
+    polar->controlGains[1] = 0.5;
+    if (!project.InsertPlane(fx.plane.release()) || !project.InsertWPolar(polar)) return false;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    QDataStream ar(&file);
+    ProjectFile::SetUpStream(ar);
+    return project.WriteProject(ar, ProjectFile::Header(), true, nullptr, 6);
+}
+
+// The coefficients c0..c4 (c4 = 1) of det(λI − A) by the Faddeev–LeVerrier recursion.
+std::array<double, 5> characteristicPolynomial(const double A[4][4])
+{
+    std::array<double, 5> c{};
+    c[4] = 1.0;
+    double M[4][4] = {}, AM[4][4];
+    for (int k = 1; k <= 4; ++k) {
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j) {
+                AM[i][j] = 0.0;
+                for (int l = 0; l < 4; ++l) AM[i][j] += A[i][l] * (M[l][j] + (l == j ? c[5 - k] : 0.0));
+            }
+        double trace = 0.0;
+        for (int i = 0; i < 4; ++i) trace += AM[i][i];
+        c[4 - k] = -trace / k;
+        std::copy(&AM[0][0], &AM[0][0] + 16, &M[0][0]);
+    }
+    return c;
+}
+
+// |p(λ)| against the size of its terms: near 0 at a root of p.
+double rootResidual(const std::array<double, 5> &c, std::complex<double> lambda)
+{
+    std::complex<double> value = 0.0, power = 1.0;
+    double scale = 0.0;
+    for (int k = 0; k <= 4; ++k, power *= lambda) {
+        value += c[k] * power;
+        scale += std::fabs(c[k]) * std::abs(power);
+    }
+    return std::abs(value) / scale;
 }
 
 } // namespace
@@ -274,27 +337,7 @@ private slots:
     {
         QFETCH(bool, thick);
         const QString path = dir.filePath(thick ? "glider-thick.wpa" : "glider.wpa");
-        {
-            StabilityPlaneFixture fx(thick);
-            Project project;
-            auto *plain = new Foil(*fx.plain), *flapped = new Foil(*fx.flapped);
-            QVERIFY(project.AddFoil(plain) && project.AddFoil(flapped));
-            fx.plane->PlaneName = "Glider";
-            auto *polar = new WPolar;
-            polar->CopySettings(fx.polar);
-            polar->ufoName = "Glider";
-            polar->polarName = "T7-elevator";
-            polar->usePlaneInertia = false;
-            polar->controlCount = 4;
-            polar->controlGains[1] = 0.5;
-            QVERIFY(project.InsertPlane(fx.plane.release()));
-            QVERIFY(project.InsertWPolar(polar));
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            QDataStream ar(&file);
-            ProjectFile::SetUpStream(ar);
-            QVERIFY(project.WriteProject(ar, ProjectFile::Header(), true, nullptr, 6));
-        }
+        QVERIFY(writeGlider(path, thick));
         const Run r = runDriver({"--wpa", path, "--object", "Glider", "--polar", "T7-elevator", "--type", "7", "--ctrl",
                                  "0:2:1", "--json"});
         QCOMPARE(r.status, 0);
@@ -438,6 +481,170 @@ private slots:
             QCOMPARE(e[4].toArray()[1].toDouble(), 0.0);
             QVERIFY(p["derivatives"].toObject()["Cma"].toDouble() < 0.0);
         }
+    }
+
+    // --help names every option the driver reads, with the axes, the conventions and the exit
+    // statuses, on stdout with status 0.
+    void helpNamesTheWholeInterface_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::newRow("long") << "--help";
+        QTest::newRow("short") << "-h";
+    }
+    void helpNamesTheWholeInterface()
+    {
+        QFETCH(QString, option);
+        const Run r = runDriver({"--section", "0,1,0,0,0", option});
+        QCOMPARE(r.status, 0);
+        QVERIFY(r.stderrText.isEmpty());
+        QVERIFY(r.stdoutText.startsWith("usage: plumo-wing"));
+        QFile source(QStringLiteral(PLUMO_WING_SOURCE));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const QRegularExpression read(QStringLiteral("arg == \"(--[a-z-]+)\""));
+        int options = 0;
+        for (auto m = read.globalMatch(QString::fromUtf8(source.readAll())); m.hasNext(); ++options) {
+            const QString name = m.next().captured(1);
+            QVERIFY2(r.stdoutText.contains(name + ' '), qPrintable(name));
+        }
+        QVERIFY(options >= 25);
+        for (const char *text : {"x downstream, y to the right wing tip, z up", "the wind from the", "-sum(m*dx*dz)",
+                                 "Exit status: 0", "1 when some did not, 2 on bad input", "2 to 250"})
+            QVERIFY2(r.stdoutText.contains(text), text);
+    }
+
+    // --stations sets the lifting line's station count: its span table has one row per station
+    // inside the tips; a count the solver cannot take is refused with one line.
+    void stationCount_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("module's") << QStringList{} << 0 << 19;
+        QTest::newRow("2") << QStringList{"--stations", "2"} << 0 << 1;
+        QTest::newRow("57") << QStringList{"--stations", "57"} << 0 << 56;
+        QTest::newRow("250") << QStringList{"--stations", "250"} << 0 << 249;
+        QTest::newRow("1") << QStringList{"--stations", "1"} << 2 << 0;
+        QTest::newRow("251") << QStringList{"--stations", "251"} << 2 << 0;
+        QTest::newRow("not whole") << QStringList{"--stations", "20.5"} << 2 << 0;
+        QTest::newRow("not a lifting line") << QStringList{"--stations", "30", "--method", "vlm2"} << 2 << 0;
+    }
+    void stationCount()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(int, rows);
+        const QString table = dir.filePath("stations.txt");
+        QFile::remove(table);
+        const Run r = runDriver(QStringList{"--section", "0,0.2,0,0,0", "--section", "0.8,0.2,0,0,0", "--method", "llt",
+                                            "--alpha", "4", "--json", "--cp", table}
+                                + arguments);
+        QCOMPARE(r.status, status);
+        if (status == 2) {
+            QVERIFY2(r.stderrText.contains("--stations"), qPrintable(r.stderrText));
+            QCOMPARE(r.stderrText.count('\n'), 1);
+            QVERIFY(r.points.isEmpty());
+            return;
+        }
+        QCOMPARE(r.points.size(), 1);
+        QFile file(table);
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QRegularExpression numbers(QStringLiteral("^\\s*-?\\d+\\.\\d+(\\s+-?\\d+\\.?\\d*(e[-+]\\d+)?){3,}\\s*$"));
+        int found = 0;
+        for (const QByteArray &line : file.readAll().split('\n'))
+            if (numbers.match(QString::fromUtf8(line)).hasMatch()) ++found;
+        QCOMPARE(found, rows);
+    }
+
+    // Under type 2 an angle whose lift cannot carry the mass is a line of nulls with every method,
+    // in its place among the asked angles, and the run exits 1.
+    void untrimmablePointHasItsLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        // Thin-plate sections where the method takes them: no foil polars to make first.
+        const QStringList plate{"--section", "0,0.2,0,0,0", "--section", "0.6,0.15,0.05,0,0"};
+        for (const char *method : {"llt", "vlm1", "vlm2"})
+            QTest::newRow(method) << plate + QStringList{"--method", method};
+        QTest::newRow("panel") << QStringList{"--section", "0,0.2,0,0,0,0009", "--section", "0.6,0.15,0.05,0,0,0009",
+                                              "--method", "panel"};
+        QTest::newRow("project, vlm2") << QStringList{"--wpa", projectPath, "--object", "Rect", "--method", "vlm2"};
+    }
+    void untrimmablePointHasItsLine()
+    {
+        QFETCH(QStringList, arguments);
+        const Run r = runDriver(arguments + QStringList{"--type", "2", "--mass", "0.5", "--alpha", "-4:4:4", "--json"});
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.points.size(), 3);
+        for (int i = 0; i < 3; ++i) QCOMPARE(r.points[i]["alpha"].toDouble(), -4.0 + 4.0 * i);
+        for (const char *key : {"speed", "CL", "CD", "Cm"}) {
+            QVERIFY2(r.points[0][key].isNull(), key);
+            QVERIFY2(r.points[2][key].isDouble(), key);
+        }
+        QVERIFY(!r.points[0]["converged"].toBool());
+        QVERIFY(r.points[2]["converged"].toBool());
+        QVERIFY(r.points[2]["CL"].toDouble() > 0.0);
+    }
+
+    // With a product of inertia the eigenvalues are those of the textbook lateral equations
+    // (Ixx·ṗ − Ixz·ṙ = L, Izz·ṙ − Ixz·ṗ = N with Ixz = +∫x·z dm) when --inertia's IXZ is the
+    // tensor's element −∫x·z dm; the log prints Ibxz and Isxz in that same convention.
+    void productOfInertiaConvention()
+    {
+        const QString path = dir.filePath("glider-ixz.wpa"), logPath = dir.filePath("glider-ixz.log");
+        QVERIFY(writeGlider(path, false));
+        const double Ixx = 0.06, Iyy = 0.075, Izz = 0.125, Ixz = 0.05, mass = 2.0;
+        const Run r = runDriver({"--wpa", path, "--object", "Glider", "--polar", "T7-elevator", "--type", "7",
+                                 "--inertia", "0.06,0.075,0.125,0.05", "--mass", "2", "--log", logPath, "--json"});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.points.size(), 1);
+        const QJsonObject &p = r.points[0];
+        QFile logFile(logPath);
+        QVERIFY(logFile.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QString log = QString::fromUtf8(logFile.readAll());
+        const auto logged = [&log](const char *name) {
+            const QRegularExpression line(QString("\\b%1=\\s*(\\S+)").arg(name));
+            const QRegularExpressionMatch m = line.match(log);
+            return m.hasMatch() ? m.captured(1).toDouble() : std::nan("");
+        };
+        const auto near = [](double a, double b, double rel) { return std::fabs(a - b) <= rel * std::fabs(b); };
+        QVERIFY(near(logged("Ibxz"), Ixz, 1e-3));
+
+        // The tensor turned to the stability axes: x along the flight path, forward, z down.
+        const double a = p["alpha"].toDouble() * M_PI / 180.0, ca = std::cos(a), sa = std::sin(a);
+        const double x[3] = {-ca, 0.0, -sa}, z[3] = {sa, 0.0, -ca};
+        const double Ib[3][3] = {{Ixx, 0.0, Ixz}, {0.0, Iyy, 0.0}, {Ixz, 0.0, Izz}};
+        const auto turned = [&Ib](const double *u, const double *v) {
+            double t = 0.0;
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j) t += u[i] * Ib[i][j] * v[j];
+            return t;
+        };
+        const double Isxx = turned(x, x), Iszz = turned(z, z), Isxz = turned(x, z);
+        QVERIFY(near(logged("Isxx"), Isxx, 1e-3));
+        QVERIFY(near(logged("Iszz"), Iszz, 1e-3));
+        QVERIFY(near(logged("Isxz"), Isxz, 1e-3));
+
+        const double u0 = p["speed"].toDouble(), g = 9.81;
+        const double Yv = logged("Yv"), Yp = logged("Yp"), Yr = logged("Yr"), Lv = logged("Lv"), Lp = logged("Lp"),
+                     Lr = logged("Lr"), Nv = logged("Nv"), Np = logged("Np"), Nr = logged("Nr");
+        for (double v : {Yv, Yp, Yr, Lv, Lp, Lr, Nv, Np, Nr}) QVERIFY(std::isfinite(v));
+        const QJsonArray e = p["eigenvalues"].toArray();
+        QCOMPARE(e.size(), 8);
+        // The lateral matrix in (v, p, r, φ) for a product of inertia J = ∫x·z dm.
+        const auto worstResidual = [&](double J) {
+            const double det = Isxx * Iszz - J * J;
+            const double A[4][4] = {{Yv / mass, Yp / mass, Yr / mass - u0, g},
+                                    {(Iszz * Lv + J * Nv) / det, (Iszz * Lp + J * Np) / det, (Iszz * Lr + J * Nr) / det, 0.0},
+                                    {(J * Lv + Isxx * Nv) / det, (J * Lp + Isxx * Np) / det, (J * Lr + Isxx * Nr) / det, 0.0},
+                                    {0.0, 1.0, 0.0, 0.0}};
+            const std::array<double, 5> c = characteristicPolynomial(A);
+            double worst = 0.0;
+            for (int k = 4; k < 8; ++k)
+                worst = std::max(worst, rootResidual(c, {e[k].toArray()[0].toDouble(), e[k].toArray()[1].toDouble()}));
+            return worst;
+        };
+        const double stated = worstResidual(-Isxz), opposite = worstResidual(Isxz);
+        QVERIFY2(stated < 1e-3, qPrintable(QString::number(stated)));
+        QVERIFY2(opposite > 1e-2, qPrintable(QString::number(opposite)));
     }
 
     void unreadableProject_data()

@@ -47,8 +47,9 @@ struct Quad
     double size = 0.0;
 };
 
-// Tolerances of the panel kernels: a point closer than eps to the panel's plane counts as lying
-// in it; beyond farFieldFactor sizes the panel acts as a point singularity.
+// Tolerances of the panel kernels: a point closer than eps panel sizes to the panel's plane
+// counts as lying in it; beyond farFieldFactor sizes the panel acts as a point singularity. The
+// core is a length (the user's setting).
 struct PanelTolerances
 {
     double core = 0.0;

@@ -2,6 +2,7 @@
 // kinks, camber), the same wing at three scales, and the lateral coefficients in sideslip.
 
 #include "SectionWingFixture.h"
+#include "StabilityPlaneFixture.h"
 
 #include <QTest>
 
@@ -198,6 +199,49 @@ private slots:
         QEXPECT_FAIL("taper 0.3 swept 35", "side force 65 % above the lattice's", Continue);
         QEXPECT_FAIL("five sections", "rolling moment 50 % above the lattice's", Continue);
         QVERIFY2(disagreements.isEmpty(), disagreements.constData());
+    }
+
+    void planeInducedDrag_data()
+    {
+        QTest::addColumn<bool>("withPlane");
+        QTest::addColumn<bool>("elevator");
+        QTest::newRow("wing, elevator and fin") << true << true;
+        QTest::newRow("wing and fin") << true << false;
+        QTest::newRow("wing alone") << false << false;
+    }
+
+    // Several lifting surfaces shed drag wherever they lift, within what a span can do.
+    void planeInducedDrag()
+    {
+        QFETCH(bool, withPlane);
+        QFETCH(bool, elevator);
+        StabilityPlaneFixture fx(true, withPlane, elevator, 6, 4);
+        QVERIFY(fx.built);
+        fx.polar.polarType = WPolar::FixedSpeed;
+        fx.polar.QInf = 10.0;
+        PanelAnalysis engine;
+        fx.attach(engine);
+        engine.qInf = 10.0;
+        engine.alpha = -4.0;
+        engine.alphaMax = 10.0;
+        engine.alphaDelta = 2.0;
+        std::vector<WingPoint> points;
+        QVERIFY(engine.AlphaLoop([&](int, double a) { points.push_back({a, engine.CL, engine.ICd, 0, 0, 0, 0}); }));
+        QCOMPARE(points.size(), size_t(8));
+        const double a0 = zeroLiftAngle(points);
+        const double AR = fx.plane->MainWing.planformSpan * fx.plane->MainWing.planformSpan / fx.polar.refArea;
+        for (const WingPoint &p : points) {
+            if (std::fabs(p.alpha - a0) < 1.0) continue;
+            const double e = p.CL * p.CL / (M_PI * AR * p.CDi);
+            const QByteArray what = QString("alpha %1 (zero lift %2): CL %3, CDi %4, e %5")
+                                        .arg(p.alpha)
+                                        .arg(a0)
+                                        .arg(p.CL)
+                                        .arg(p.CDi)
+                                        .arg(e)
+                                        .toUtf8();
+            QVERIFY2(p.CDi > 0.0 && e >= 0.5 && e <= 1.1, what);
+        }
     }
 };
 

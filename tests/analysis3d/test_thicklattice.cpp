@@ -194,10 +194,12 @@ private slots:
                 if (!(t * l > 0.0 && std::fabs(t / l - 1.0) <= 0.35)) disagreements += what + "\n";
             }
         }
-        // Still open: on these two the panels' side force or rolling moment exceed the lattice's
-        // by 50 to 70 %.
-        QEXPECT_FAIL("taper 0.3 swept 35", "side force 65 % above the lattice's", Continue);
-        QEXPECT_FAIL("five sections", "rolling moment 50 % above the lattice's", Continue);
+        // Still open. The lattice's far-field side force turns its strips' lift with the velocity
+        // of the far wake, twice what the wing sees: with half of it the lattice's side force is
+        // the panels' within 3 %. On the five-section wing the rolling moments differ by half: the
+        // lattice's strip forces take the free stream alone, the panels' pressures the whole flow.
+        QEXPECT_FAIL("taper 0.3 swept 35", "the lattice's side force", Continue);
+        QEXPECT_FAIL("five sections", "rolling moment 55 % above the lattice's", Continue);
         QVERIFY2(disagreements.isEmpty(), disagreements.constData());
     }
 

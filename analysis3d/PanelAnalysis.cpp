@@ -234,6 +234,7 @@ SingularityKernels::Quad quadOf(const Panel &panel, const Vector3d *table)
     q.e2 = panel.lVector;
     q.area = panel.area;
     q.size = panel.size;
+    q.length = std::min(panel.halfChord, panel.halfSpan);
     return q;
 }
 

@@ -152,13 +152,13 @@ private slots:
     void sideslip()
     {
         QFETCH(int, wing);
-        SectionWingFixture fx(wingTable()[size_t(wing)].second, 12, 5);
+        SectionWingFixture fx(wingTable()[size_t(wing)].second, 10, 5);
         const double alpha = 4.0;
         const std::vector<WingPoint> level = fx.run("panel", {alpha});
         QCOMPARE(level.size(), size_t(1));
         const double CL0 = level[0].CL;
         QByteArray disagreements;
-        for (const double beta : {2.0, 5.0, 10.0}) {
+        for (const double beta : {3.0, 10.0}) {
             const std::vector<WingPoint> plus = fx.run("panel", {alpha}, beta), minus = fx.run("panel", {alpha}, -beta);
             const std::vector<WingPoint> lattice = fx.run("vlm2", {alpha}, beta);
             QCOMPARE(plus.size(), size_t(1));

@@ -61,6 +61,11 @@ struct SectionWingFixture
         reference = Vector3d(offset + wing->MAC / 4.0, 0.0, 0.0);
     }
 
+    // The foils go with the fixture: the wings look up none after it.
+    ~SectionWingFixture() { Wing::foilLookup = {}; }
+    SectionWingFixture(const SectionWingFixture &) = delete;
+    SectionWingFixture &operator=(const SectionWingFixture &) = delete;
+
     // method: "vlm2" or "panel". Empty when the mesh cannot be built or the run fails.
     std::vector<WingPoint> run(const QString &method, const std::vector<double> &alphas, double beta = 0.0)
     {

@@ -234,6 +234,7 @@ SingularityKernels::Quad quadOf(const Panel &panel, const Vector3d *table)
     q.e2 = panel.lVector;
     q.area = panel.area;
     q.size = panel.size;
+    q.length = std::min(panel.halfChord, panel.halfSpan);
     return q;
 }
 
@@ -780,6 +781,7 @@ void PanelAnalysis::ComputeWingFarFieldForces(PanelWing &w, double qInfFar, doub
     // a combination of the two unit solutions, evaluate it once per unit solution.
     const bool useUnit = unitSolutionsCombined && uFarVi.size() == size_t(panelCount)
                          && wFarVi.size() == size_t(panelCount);
+    std::vector<double> columnStrength;
     auto farVi = [&](int p, const Vector3d &E) {
         if (useUnit) return uFarVi[size_t(p)] * std::cos(a) + wFarVi[size_t(p)] * std::sin(a);
         Vector3d Vi;
@@ -820,12 +822,11 @@ void PanelAnalysis::ComputeWingFarFieldForces(PanelWing &w, double qInfFar, doub
             iDrag += Dr / 2.0;
         } else {
             const Panel &P = panels[p0];
-            Vector3d Q = P.collPoint + Vector3d(1000.0 * w.planformSpan, 0, 0);
-            if (P.wakePanel >= 0 && P.wakePanel < wakeSize) {
-                const Panel &W = wakePanels[P.wakePanel];
-                Q = (wakeNodes[W.nodeTA] + wakeNodes[W.nodeTB]) / 2.0;
+            Vector3d A, B, Vi;
+            if (WakeColumnEnd(P.wakeColumn, A, B)) {
+                if (columnStrength.empty()) WakeColumnStrengths(muPoint, columnStrength);
+                Vi = TrefftzVelocity((A + B) / 2.0, columnStrength);
             }
-            const Vector3d Vi = farVi(p0, Q);
             w.inducedVelocity[size_t(k)] = Vi;
             w.inducedAngle[size_t(k)] = std::atan2(Vi.dot(nl), qInfFar) * 180.0 / PI;
             const double gamma = FourPI * (muPoint[p0] - muPoint[p0 + np - 1]);
@@ -844,6 +845,59 @@ void PanelAnalysis::ComputeWingFarFieldForces(PanelWing &w, double qInfFar, doub
     w.farFieldICd = iDrag;
 }
 
+bool PanelAnalysis::WakeColumnEnd(int column, Vector3d &A, Vector3d &B) const
+{
+    const int n = std::max(1, polar.wakePanelCount);
+    const int last = (column + 1) * n - 1;
+    if (column < 0 || column >= wakeColumnCount || last >= wakeSize) return false;
+    const Panel &W = wakePanels[last];
+    if (W.nodeTA < 0 || W.nodeTB < 0 || W.nodeTA >= wakeNodeCount || W.nodeTB >= wakeNodeCount) return false;
+    A = wakeNodes[W.nodeTA];
+    B = wakeNodes[W.nodeTB];
+    return true;
+}
+
+void PanelAnalysis::WakeColumnStrengths(const double *muPoint, std::vector<double> &strength) const
+{
+    strength.assign(size_t(std::max(1, wakeColumnCount)), 0.0);
+    for (int p = 0; p < panelCount; ++p) {
+        const Panel &P = panels[p];
+        if (!P.isTrailing || P.wakeColumn < 0 || P.wakeColumn >= wakeColumnCount) continue;
+        if (P.position == PanelUpperSkin) strength[size_t(P.wakeColumn)] += muPoint[p];
+        else if (P.position == PanelLowerSkin) strength[size_t(P.wakeColumn)] -= muPoint[p];
+    }
+}
+
+Vector3d PanelAnalysis::TrefftzVelocity(const Vector3d &P, const std::vector<double> &strength) const
+{
+    // A straight vortex along x through S induces, in the plane across it, x × d / |d|² per unit
+    // of circulation, d = P - S projected on that plane; its image in the ground turns the other
+    // way. A doublet μ (kernels without 1/4π) is a ring of circulation 4πμ: 2μ x × d / |d|² from
+    // the two far legs, half of it at the wing.
+    auto add = [](Vector3d &V, const Vector3d &Pf, const Vector3d &S, double g) {
+        const double dy = Pf.y - S.y, dz = Pf.z - S.z;
+        const double d2 = dy * dy + dz * dz;
+        if (!(d2 > 0.0)) return;
+        V.y -= g * dz / d2;
+        V.z += g * dy / d2;
+    };
+    Vector3d V, Vg;
+    const Vector3d Pg(P.x, P.y, -2.0 * polar.groundHeight - P.z);
+    for (int c = 0; c < wakeColumnCount; ++c) {
+        const double g = strength[size_t(c)];
+        Vector3d A, B;
+        if (g == 0.0 || !WakeColumnEnd(c, A, B)) continue;
+        add(V, P, A, g);
+        add(V, P, B, -g);
+        if (polar.groundEffect) {
+            add(Vg, Pg, A, g);
+            add(Vg, Pg, B, -g);
+        }
+    }
+    if (polar.groundEffect) V += Vector3d(0.0, Vg.y, -Vg.z);
+    return V;
+}
+
 void PanelAnalysis::ComputeFarField(double qInfFar, double alpha0, double deltaAlpha, int nPoints)
 {
     UpdateOutput(QObject::tr("      Calculating aerodynamic coefficients in the far field plane") + "\n");
@@ -860,8 +914,8 @@ void PanelAnalysis::ComputeFarField(double qInfFar, double alpha0, double deltaA
             sw[size_t(p)] = thick ? -panels[p].normal.z * OneOverFourPI : 0.0;
         }
         std::vector<Vector3d> U(static_cast<size_t>(panelCount)), W(static_cast<size_t>(panelCount));
-        // The far points: every panel of a thin strip (VLM1) or its trailing one (VLM2), the
-        // first panel of a thick strip at the end of its first wake panel.
+        // The far points: every panel of a thin strip (VLM1) or its trailing one (VLM2); thick
+        // strips take their far field from the wake columns' strengths alone.
         std::vector<std::pair<int, Vector3d>> farPoints;
         for (int w = 0; w < MaxWings; ++w) {
             if (!wingPresent(w)) continue;
@@ -875,14 +929,6 @@ void PanelAnalysis::ComputeFarField(double qInfFar, double alpha0, double deltaA
                         if (!polar.vlm1 && !P.isTrailing) continue;
                         farPoints.emplace_back(p0 + j, Vector3d(1000.0 * pw.planformSpan, P.ctrlPoint.y, P.ctrlPoint.z));
                     }
-                } else {
-                    const Panel &P = panels[p0];
-                    Vector3d Q = P.collPoint + Vector3d(1000.0 * pw.planformSpan, 0, 0);
-                    if (P.wakePanel >= 0 && P.wakePanel < wakeSize) {
-                        const Panel &Wk = wakePanels[P.wakePanel];
-                        Q = (wakeNodes[Wk.nodeTA] + wakeNodes[Wk.nodeTB]) / 2.0;
-                    }
-                    farPoints.emplace_back(p0, Q);
                 }
             }
         }

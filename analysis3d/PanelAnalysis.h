@@ -270,6 +270,15 @@ private:
     // Runs row(0 .. count - 1) on the processor's cores, in blocks between which the event hook
     // runs, the cancel flag is read and progress advances by its share.
     void ParallelRows(int count, double progressShare, const std::function<void(int)> &row);
+    // Far field of thick surfaces. Each wake column carries the doublet of its upper trailing
+    // panel less that of its lower one; far downstream its side edges are two straight vortices
+    // along x, and what they induce in the plane across them does not depend on where the finite
+    // wake ends, nor on how the trailing edge is twisted, turned or kinked.
+    void WakeColumnStrengths(const double *muPoint, std::vector<double> &strength) const;
+    // Half the velocity those vortices induce at P in that plane: the velocity at the wing.
+    Vector3d TrefftzVelocity(const Vector3d &P, const std::vector<double> &strength) const;
+    // Where a column's end edge lies (its middle), the far-field point of its strip.
+    bool WakeColumnEnd(int column, Vector3d &A, Vector3d &B) const;
     double vortexCore() const;
     double panelCore() const;
     bool wingPresent(int w) const { return wings[w].panelCount > 0; }

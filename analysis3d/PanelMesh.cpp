@@ -42,11 +42,26 @@ int PanelMesh::CountPanels(const PanelMeshWing *wings, int wingCount, const Pane
     return int(std::min<long long>(count, 1 << 30));
 }
 
+double PanelMesh::NodeTolerance2(const PanelMeshWing *wings, int wingCount)
+{
+    // 1e-9 m² on a wing whose smallest chord is 1 m, scaled with that chord: points of one
+    // section computed twice merge, points a fine mesh keeps apart on a small model do not.
+    double chord = 0.0;
+    for (int w = 0; w < wingCount; ++w)
+        for (int s = 0; s < wings[w].surfaceCount; ++s)
+            for (const double tau : {0.0, 1.0}) {
+                const double c = wings[w].surfaces[s].GetChord(tau);
+                if (std::isfinite(c) && c > 0.0 && (chord == 0.0 || c < chord)) chord = c;
+            }
+    if (chord == 0.0) chord = 1.0;
+    return 1.0e-9 * chord * chord;
+}
+
 int PanelMesh::NodeIndex(const Vector3d &P) const
 {
     // The most recent node first: neighbouring panels were usually just built.
     for (int k = nodeSize - 1; k >= 0; --k)
-        if ((nodes[size_t(k)] - P).VSquare() < 1.0e-9) return k;
+        if ((nodes[size_t(k)] - P).VSquare() < nodeTolerance2) return k;
     return -1;
 }
 
@@ -56,7 +71,7 @@ int PanelMesh::WakeNodeIndex(const Vector3d &P) const
     // node of the fin's root column would otherwise merge with one of the main wing's centre
     // column, and no turn or tilt could then keep both columns along x.
     for (int k = std::max(0, wingFirstWakeNode); k < wakeNodeCount; ++k)
-        if ((wakeNodes[size_t(k)] - P).VSquare() < 1.0e-9) return k;
+        if ((wakeNodes[size_t(k)] - P).VSquare() < nodeTolerance2) return k;
     return -1;
 }
 
@@ -130,6 +145,7 @@ bool PanelMesh::BuildTables(PanelMeshWing *wings, int wingCount, const PanelMesh
     // Build into fresh tables; the previous mesh stays until the new one is complete.
     PanelMesh fresh;
     fresh.opts = options;
+    fresh.nodeTolerance2 = NodeTolerance2(wings, wingCount);
     fresh.opts.wakePanelCount = std::max(1, options.wakePanelCount);
     fresh.panels.resize(size_t(std::max(count, 1)));
     fresh.nodes.resize(MaxNodes);
@@ -180,6 +196,7 @@ bool PanelMesh::BuildTables(PanelMeshWing *wings, int wingCount, const PanelMesh
     bodyFirstPanel = fresh.bodyFirstPanel;
     bodyPanelCount = fresh.bodyPanelCount;
     opts = fresh.opts;
+    nodeTolerance2 = fresh.nodeTolerance2;
     Panel::nodeTable = nodes.data();
     Surface::nodeTable = nodes.data();
     Surface::panelTable = panels.data();

@@ -104,6 +104,10 @@ private:
     void MoveWake(const std::function<void(Vector3d &)> &rotate);
     void SetMirrorIndices(const PanelMeshWing &wing);
 
+    // Squared distance within which two points are one node: scaled with the model's size.
+    static double NodeTolerance2(const PanelMeshWing *wings, int wingCount);
+    double nodeTolerance2 = 1.0e-9;
+
     PanelMeshOptions opts;
     double wakeEndX = 0.0;
     int wingFirstWakeNode = 0; // wake nodes are shared within a wing only

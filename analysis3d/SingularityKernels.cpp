@@ -9,6 +9,12 @@ namespace {
 constexpr double kQuarterOverPi = 0.25 / PI;
 constexpr double kHalfPI = 1.570796326794895;
 constexpr double kFarDownstream = 1.0e10;
+// Relative to the panel's length squared: a side shorter than 1e-4 lengths adds nothing (a quad
+// that closes to a triangle), and a point within 1e-4 lengths of the centroid is the centroid.
+constexpr double kShortSide = 1.0e-8;
+constexpr double kOwnCentre = 1.0e-8;
+
+inline double scaleOf(const Quad &q) { return q.length > 0.0 ? q.length : q.size; }
 
 // A setting that is not a finite positive number means "no core".
 double usableCore(double coreSetting)
@@ -99,7 +105,10 @@ inline bool evaluateSide(const Vector3d &C, const Vector3d &P1, const Vector3d &
     sd.b = C - P2;
     sd.s = P2 - P1;
     const double s2len = sd.s.VSquare();
-    if (s2len < 1.0e-9) return false;
+    // Lengths compare with the panel's own, so that a model in millimetres and the same model
+    // in metres give the same flow.
+    const double L = scaleOf(q);
+    if (s2len < kShortSide * L * L) return false;
     sd.A = sd.a.VAbs();
     sd.B = sd.b.VAbs();
     sd.S = std::sqrt(s2len);
@@ -117,7 +126,7 @@ inline bool evaluateSide(const Vector3d &C, const Vector3d &P1, const Vector3d &
     const double RNUM = (PA * sd.B - sd.A * PB) * sd.s1 * PN;
     const double DNOM = PA * PB + PN * PN * sd.A * sd.B * sd.s1 * sd.s1;
 
-    if (std::fabs(PN) >= tol.eps) {
+    if (std::fabs(PN) >= tol.eps * L) {
         sd.CJK = std::atan2(RNUM, DNOM);
     } else {
         // In the panel's plane: inside or outside from the side's turning sense.
@@ -179,7 +188,7 @@ void QuadDoubletInfluence(const Vector3d &C, const Quad &q, const PanelTolerance
         if (den != 0.0) V += sd.a.cross(sd.b) * ((sd.A + sd.B) / den);
         phi += sd.CJK;
     }
-    if (PJK.VSquare() < 1.0e-10) phi = -2.0 * PI;
+    if (PJK.VSquare() < kOwnCentre * scaleOf(q) * scaleOf(q)) phi = -2.0 * PI;
 }
 
 } // namespace SingularityKernels

@@ -45,10 +45,14 @@ struct Quad
     Vector3d e1, e2;
     double area = 0.0;
     double size = 0.0;
+    // The smaller of the half chord and the half span: what the near-field tolerances compare
+    // with, so that a long narrow panel does not swallow its close neighbours. 0: size.
+    double length = 0.0;
 };
 
-// Tolerances of the panel kernels: a point closer than eps to the panel's plane counts as lying
-// in it; beyond farFieldFactor sizes the panel acts as a point singularity.
+// Tolerances of the panel kernels: a point closer than eps panel lengths to the panel's plane
+// counts as lying in it; beyond farFieldFactor sizes the panel acts as a point singularity. The
+// core is a length (the user's setting).
 struct PanelTolerances
 {
     double core = 0.0;

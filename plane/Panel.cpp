@@ -35,7 +35,8 @@ bool Panel::ComputeGeometry(const Vector3d &LA, const Vector3d &LB, const Vector
     normal = (TB - LA).cross(LB - TA);
     const double d = normal.VAbs();
     area = d / 2.0;
-    if (d >= 1.0e-10)
+    // Any panel that is not degenerate gets a unit normal, however small the model.
+    if (d > 0.0)
         normal /= d;
 
     vortexA = LA * (1.0 - VortexPos) + TA * VortexPos;

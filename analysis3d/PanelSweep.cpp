@@ -4,6 +4,7 @@
 #include "analysis3d/ObjectMesh.h"
 #include "analysis3d/PanelMesh.h"
 #include "analysis3d/PanelStability.h"
+#include "analysis3d/PointCheck.h"
 #include "core/WarningSink.h"
 #include "plane/Body.h"
 #include "plane/Plane.h"
@@ -130,19 +131,7 @@ bool PanelSweep::Analyze()
     engine.CountPanels();
     engine.ProcessEvents();
 
-    // Values read from a file may be anything: a run that could only give infinite or undefined
-    // coefficients is refused with a line.
-    const bool bySpeed = polar.polarType == WPolar::FixedAngle;
-    const double start = bySpeed ? engine.qInf : engine.alpha, end = bySpeed ? engine.qInfMax : engine.alphaMax;
-    const double step = bySpeed ? engine.qInfDelta : engine.alphaDelta;
-    auto positive = [](double v) { return std::isfinite(v) && v > 0.0; };
-    QString refusal;
-    if (!positive(polar.refArea) || !positive(polar.refSpan) || !positive(polar.refChord))
-        refusal = QObject::tr("The reference area, span and chord must be above zero");
-    else if (!std::isfinite(start) || (engine.sequence && (!std::isfinite(end) || !std::isfinite(step))))
-        refusal = QObject::tr("The range of the analysis is not a number");
-    else if (!std::isfinite(polar.QInf) || !std::isfinite(bySpeed ? engine.alpha : polar.QInf) || !positive(polar.density))
-        refusal = QObject::tr("The speed, angle and air density of the polar must be numbers");
+    const QString refusal = Refusal();
     if (!refusal.isEmpty()) {
         engine.UpdateOutput("\n      " + refusal + "\n");
         engine.warning = true;
@@ -185,15 +174,48 @@ bool PanelSweep::Analyze()
     return ran;
 }
 
+QString PanelSweep::Refusal() const
+{
+    const PanelAnalysis &e = engine;
+    const PanelPolarSettings &polar = e.polar;
+    // Values read from a file may be anything: a run that could only give infinite or undefined
+    // coefficients is refused with a line.
+    const bool bySpeed = polar.polarType == WPolar::FixedAngle;
+    const double start = bySpeed ? e.qInf : e.alpha, end = bySpeed ? e.qInfMax : e.alphaMax;
+    const double step = bySpeed ? e.qInfDelta : e.alphaDelta;
+    auto positive = [](double v) { return std::isfinite(v) && v > 0.0; };
+    if (!positive(polar.refArea) || !positive(polar.refSpan) || !positive(polar.refChord))
+        return QObject::tr("The reference area, span and chord must be above zero");
+    if (!std::isfinite(start) || (e.sequence && (!std::isfinite(end) || !std::isfinite(step))))
+        return QObject::tr("The range of the analysis is not a number");
+    if (!std::isfinite(polar.QInf) || !std::isfinite(bySpeed ? e.alpha : polar.QInf) || !positive(polar.density))
+        return QObject::tr("The speed, angle and air density of the polar must be numbers");
+    // The ground's image meets a model that reaches the ground.
+    if (polar.groundEffect) {
+        bool above = positive(polar.groundHeight);
+        for (int n = 0; above && e.nodes && n < e.nodeCount; ++n) above = e.nodes[n].z + polar.groundHeight > 0.0;
+        if (!above) return QObject::tr("The model reaches the ground: the height above the ground must be above its lowest point");
+    }
+    // Thick panels are built around the sections' foils.
+    if (polar.analysisMethod == WPolar::Panels && !polar.thinSurfaces)
+        for (const Wing *w : e.wingList) {
+            if (!w) continue;
+            for (int k = 0; k < w->surfaceCount; ++k)
+                if (!w->surfaces[k].foilA || !w->surfaces[k].foilB)
+                    return QObject::tr("The wing %1 has sections without a foil: the 3-D panel method needs them").arg(w->name);
+        }
+    return QString();
+}
+
 void PanelSweep::handOver(int i, double alpha)
 {
     const PanelAnalysis &e = engine;
-    const double values[] = {e.CL, e.CX, e.CY, e.ICd, e.VCd, e.Cm, e.Cl, e.Cn, e.CP.x, e.CP.y, e.CP.z, e.qInf, alpha};
-    for (const double v : values) {
-        if (std::isfinite(v)) continue;
-        engine.UpdateOutput(QObject::tr("      The point at %1 has undefined coefficients: not stored").arg(alpha, 7, 'f', 2)
-                            + "\n");
+    const QString fault = PointCheck::Fault(e.CL, e.ICd, {e.CX, e.CY, e.VCd, e.Cm, e.Cl, e.Cn, e.CP.x, e.CP.y, e.CP.z,
+                                                          e.qInf, alpha});
+    if (!fault.isEmpty()) {
+        engine.UpdateOutput(PointCheck::RefusalLine(alpha, fault));
         engine.warning = true;
+        if (pointRefused) pointRefused(i, alpha, e.qInf);
         return;
     }
     if (pointSink) pointSink(i, alpha, e.qInf);

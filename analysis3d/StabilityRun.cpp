@@ -1,4 +1,5 @@
 #include "analysis3d/StabilityRun.h"
+#include "analysis3d/PointCheck.h"
 
 #include "core/LinearSolvers.h"
 #include "core/Units.h"
@@ -379,8 +380,14 @@ bool StabilityRun::StabilityLoop()
             log(QObject::tr("      Computing Plane for alpha=%1").arg(alphaEq, 7, 'f', 2) + QString::fromUtf8("°\n"));
             e.ComputeAeroCoefs(alphaEq, u0, 0);
             if (e.cancel) break;
-            ++pointCount;
-            if (onPoint) onPoint(ctrl);
+            const QString fault = PointCheck::Fault(e.CL, e.ICd, {e.CY, e.Cm, e.Cl, e.Cn, alphaEq, u0, XNP});
+            if (!fault.isEmpty()) {
+                log(PointCheck::RefusalLine(alphaEq, fault));
+                e.warning = true;
+            } else {
+                ++pointCount;
+                if (onPoint) onPoint(ctrl);
+            }
         }
         log(QString("\n     ______Finished operating point calculation for control position %1________\n\n\n\n\n")
                 .arg(ctrl, 5, 'f', 2));

@@ -33,6 +33,7 @@
 #include "analysis3d/ObjectMesh.h"
 #include "analysis3d/PanelMesh.h"
 #include "analysis3d/PanelSweep.h"
+#include "analysis3d/PointCheck.h"
 #include "plane/PlaneOpp.h"
 #include "analysis3d/StabilityRun.h"
 #include "core/WarningSink.h"
@@ -159,6 +160,14 @@ Settings parse(int argc, char **argv)
             if (sec.chord <= 0.0) throw BadInput{QString("--section: the chord must be positive")};
             if (!s.sections.empty() && sec.y <= s.sections.back().y)
                 throw BadInput{QString("--section: span positions must increase from the root")};
+            // Lengths in metres: beyond these no model is meant, and the kernels lose their digits.
+            const double longest = 1.0e5, shortest = 1.0e-6;
+            if (std::fabs(sec.y) > longest || sec.chord > longest || std::fabs(sec.offset) > longest
+                || sec.chord < shortest || (!s.sections.empty() && sec.y - s.sections.back().y < shortest))
+                throw BadInput{QString("--section: lengths from %1 to %2 m (chords, span steps, offsets)")
+                                   .arg(shortest).arg(longest)};
+            if (std::fabs(sec.dihedral) > 90.0 || std::fabs(sec.twist) > 90.0)
+                throw BadInput{QString("--section: dihedral and twist from -90 to 90 degrees")};
             s.sections.push_back(sec);
         } else if (arg == "--wpa") {
             s.wpaFile = value();
@@ -223,13 +232,15 @@ Settings parse(int argc, char **argv)
             if (std::fabs(s.bank) >= 90.0) throw BadInput{QString("--bank: expected |PHI| < 90 degrees")};
         } else if (arg == "--alpha") {
             s.alphas = range(value(), arg);
+            for (const double a : s.alphas)
+                if (std::fabs(a) > 90.0) throw BadInput{QString("--alpha: angles from -90 to 90 degrees")};
         } else if (arg == "--beta") {
             s.beta = number(value(), arg);
             if (std::fabs(s.beta) >= 90.0) throw BadInput{QString("--beta: expected |B| < 90 degrees")};
         } else if (arg == "--ground") {
             s.ground = true;
             s.groundHeight = number(value(), arg);
-            if (s.groundHeight < 0.0) throw BadInput{QString("--ground: the height must not be negative")};
+            if (!(s.groundHeight > 0.0)) throw BadInput{QString("--ground: the height must be above zero")};
         } else if (arg == "--viscous") {
             s.viscous = true;
         } else if (arg == "--json") {
@@ -333,8 +344,8 @@ struct Point
     bool converged;
 };
 
-// The engine's coefficients of the point just computed. A point outside the foils' polars is
-// computed but not trusted.
+// The engine's coefficients of the point just computed. A point outside the foils' polars, or
+// one that fails the plausibility check, is computed but not trusted.
 Point EnginePoint(const PanelAnalysis &engine, double alpha, double speed)
 {
     Point p;
@@ -348,7 +359,8 @@ Point EnginePoint(const PanelAnalysis &engine, double alpha, double speed)
     p.Cl = engine.Cl;
     p.Cn = engine.Cn;
     p.XCP = engine.CP.x;
-    p.converged = !engine.pointOut;
+    p.converged = !engine.pointOut
+                  && PointCheck::Fault(p.CL, p.CDi, {p.CDv, p.CY, p.Cm, p.Cl, p.Cn, p.XCP, alpha, speed}).isEmpty();
     p.ms = 0.0;
     return p;
 }
@@ -542,6 +554,7 @@ int runPanelObject(Settings &s, Project &project, const ProjectFile::Header &hea
     }
     PanelSweep sweep(*engine);
     sweep.mesh = mesh.get();
+    if (const QString refusal = sweep.Refusal(); !refusal.isEmpty()) throw BadInput{refusal};
     sweep.warningBox = [](const QString &text) { std::fprintf(stderr, "plumo-wing: %s\n", text.toLocal8Bit().constData()); };
 
     QElapsedTimer timer;
@@ -583,6 +596,10 @@ int runPanelObject(Settings &s, Project &project, const ProjectFile::Header &hea
             FillRunResults(*opp, *engine, mu, sigma, cp);
             wopps.push_back(std::move(opp));
         }
+    };
+    sweep.pointRefused = [&](int, double a, double V) {
+        points.push_back(EnginePoint(*engine, a, V));
+        points.back().converged = false;
     };
     sweep.InitRun();
     sweep.Analyze();
@@ -970,6 +987,7 @@ int main(int argc, char **argv)
         engine->SetPolar(&polar, wing->MAC);
         engine->symmetric = wing->symmetric && s.beta == 0.0;
         engine->sequence = true;
+        if (const QString refusal = PanelSweep(*engine).Refusal(); !refusal.isEmpty()) throw BadInput{refusal};
         if (s.type == 7) return runStability(s, *engine, polar);
         if (s.type == 4) {
             engine->alpha = s.alphas.front();
@@ -1022,7 +1040,8 @@ int main(int argc, char **argv)
             cp.flush();
             if (!file.commit()) throw BadInput{QString("--cp: %1: %2").arg(s.cpFile, file.errorString())};
         }
-        return ok && int(points.size()) == expected ? 0 : 1;
+        const bool all = std::all_of(points.begin(), points.end(), [](const Point &p) { return p.converged; });
+        return ok && all && int(points.size()) == expected ? 0 : 1;
     } catch (const BadInput &e) {
         std::fprintf(stderr, "plumo-wing: %s\n", e.message.toLocal8Bit().constData());
         return 2;

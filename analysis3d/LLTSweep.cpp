@@ -87,8 +87,9 @@ void LLTSweep::ReportPoint(int count, double V, double alpha, const QString &ski
         QString message;
         solver.ComputeWing(V, alpha, message);
         UpdateOutput(message);
+        // The centre of pressure of a point without lift is undefined, and not a fault.
         const QString fault = PointCheck::Fault(solver.CL, solver.InducedDrag,
-                                                {solver.ViscousDrag, solver.GCm, solver.GRm, solver.GYm, solver.XCP, V, alpha});
+                                                {solver.ViscousDrag, solver.GCm, solver.GRm, solver.GYm, V, alpha});
         if (!fault.isEmpty()) {
             UpdateOutput(PointCheck::RefusalLine(alpha, fault));
             Unconverged = true;

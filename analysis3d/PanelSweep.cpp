@@ -111,6 +111,7 @@ bool PanelSweep::Analyze()
                                                "avoid numerical instabilities\n\n"));
         }
     }
+    if (const QString w = MethodWarning(polar); !w.isEmpty()) engine.UpdateOutput(w + "\n\n");
     switch (polar.polarType) {
     case WPolar::FixedSpeed:
         engine.UpdateOutput(QStringLiteral("Type 1 - Fixed speed polar"));
@@ -174,6 +175,16 @@ bool PanelSweep::Analyze()
     return ran;
 }
 
+QString PanelSweep::MethodWarning(const PanelPolarSettings &polar)
+{
+    // The horseshoes' straight trailing legs cross the panels turned for the sideslip: the rolling
+    // moment then changes with the mesh instead of settling.
+    if (polar.thinSurfaces && polar.vlm1 && std::fabs(polar.beta) > 0.0)
+        return QObject::tr("Warning: VLM1 is unsuited to sideslip (its rolling moment does not settle with the mesh): "
+                           "use ring vortices (VLM2)");
+    return QString();
+}
+
 QString PanelSweep::Refusal() const
 {
     const PanelAnalysis &e = engine;
@@ -207,11 +218,24 @@ QString PanelSweep::Refusal() const
     return QString();
 }
 
+QString PanelSweep::PointFault(const PanelAnalysis &e, double alpha)
+{
+    // The model's span is the width of its mesh; ground effect lowers the least induced drag
+    // without bound.
+    double span = 0.0;
+    if (!e.polar.groundEffect && e.nodes && e.nodeCount > 0) {
+        const auto [lo, hi] = std::minmax_element(e.nodes, e.nodes + e.nodeCount,
+                                                  [](const Vector3d &a, const Vector3d &b) { return a.y < b.y; });
+        span = hi->y - lo->y;
+    }
+    return PointCheck::Fault(e.CL, e.ICd, {e.CX, e.CY, e.VCd, e.Cm, e.Cl, e.Cn, e.CP.x, e.CP.y, e.CP.z, e.qInf, alpha},
+                             e.polar.refArea, span);
+}
+
 void PanelSweep::handOver(int i, double alpha)
 {
     const PanelAnalysis &e = engine;
-    const QString fault = PointCheck::Fault(e.CL, e.ICd, {e.CX, e.CY, e.VCd, e.Cm, e.Cl, e.Cn, e.CP.x, e.CP.y, e.CP.z,
-                                                          e.qInf, alpha});
+    const QString fault = PointFault(e, alpha);
     if (!fault.isEmpty()) {
         engine.UpdateOutput(PointCheck::RefusalLine(alpha, fault));
         engine.warning = true;
@@ -369,14 +393,16 @@ void FillWingOpp(WOpp &o, const PanelAnalysis &e, int slot, Wing &wing, const WP
     o.IYm = w->IYm;
     o.GYm = w->VYm + w->IYm;
 
-    // Span distributions from the wing's strips, in mesh order.
+    // Span distributions from the wing's strips, in mesh order, at their places along the
+    // wing's whole span.
     const int n = std::min({pw.stationCount, int(WOpp::MaxStations), int(Wing::MaxStrips)});
     o.StationCount = n;
     for (int k = 0; k < n; ++k) {
         const Surface *s = k < int(pw.stripSurface.size()) ? pw.stripSurface[size_t(k)] : nullptr;
         const int j = k < int(pw.stripInSurface.size()) ? pw.stripInSurface[size_t(k)] : 0;
         if (s) {
-            o.SpanPos[k] = float(s->GetStripSpanPos(j));
+            const ptrdiff_t index = s - w->surfaces;
+            o.SpanPos[k] = float(index >= 0 && index < w->surfaceCount ? w->StripSpanPosition(int(index), j) : 0.0);
             o.Chord[k] = float(s->GetStripChord(j));
             o.Twist[k] = float(s->GetStripTwist(j));
         }

@@ -12,6 +12,7 @@
 #include <functional>
 
 class PanelAnalysis;
+struct PanelPolarSettings;
 class PanelMesh;
 class Wing;
 class WOpp;
@@ -85,6 +86,12 @@ public:
     // The run of the polar type, with its lines; false when nothing could run (no polar, a
     // polar type that has no sweep here). The outcome is in engine.warning and engine.cancel.
     bool Analyze();
+    // Why the engine's current point at that angle is plainly impossible (the plausibility check
+    // with the mesh's span), or empty.
+    static QString PointFault(const PanelAnalysis &engine, double alpha);
+    // The warning of a polar whose method does not suit its flight condition (VLM1 in
+    // sideslip), or empty.
+    static QString MethodWarning(const PanelPolarSettings &polar);
     // Why the run of the engine's polar and mesh cannot give a sound answer (reference lengths,
     // range or speed not numbers, a model that reaches the ground, thick panels without foils),
     // or empty. Analyze refuses such a run with this line.

@@ -33,7 +33,6 @@
 #include "analysis3d/ObjectMesh.h"
 #include "analysis3d/PanelMesh.h"
 #include "analysis3d/PanelSweep.h"
-#include "analysis3d/PointCheck.h"
 #include "plane/PlaneOpp.h"
 #include "analysis3d/StabilityRun.h"
 #include "core/WarningSink.h"
@@ -359,8 +358,7 @@ Point EnginePoint(const PanelAnalysis &engine, double alpha, double speed)
     p.Cl = engine.Cl;
     p.Cn = engine.Cn;
     p.XCP = engine.CP.x;
-    p.converged = !engine.pointOut
-                  && PointCheck::Fault(p.CL, p.CDi, {p.CDv, p.CY, p.Cm, p.Cl, p.Cn, p.XCP, alpha, speed}).isEmpty();
+    p.converged = !engine.pointOut && PanelSweep::PointFault(engine, alpha).isEmpty();
     p.ms = 0.0;
     return p;
 }
@@ -555,6 +553,8 @@ int runPanelObject(Settings &s, Project &project, const ProjectFile::Header &hea
     PanelSweep sweep(*engine);
     sweep.mesh = mesh.get();
     if (const QString refusal = sweep.Refusal(); !refusal.isEmpty()) throw BadInput{refusal};
+    if (const QString w = PanelSweep::MethodWarning(engine->polar); !w.isEmpty())
+        std::fprintf(stderr, "plumo-wing: %s\n", w.toLocal8Bit().constData());
     sweep.warningBox = [](const QString &text) { std::fprintf(stderr, "plumo-wing: %s\n", text.toLocal8Bit().constData()); };
 
     QElapsedTimer timer;
@@ -988,6 +988,8 @@ int main(int argc, char **argv)
         engine->symmetric = wing->symmetric && s.beta == 0.0;
         engine->sequence = true;
         if (const QString refusal = PanelSweep(*engine).Refusal(); !refusal.isEmpty()) throw BadInput{refusal};
+        if (const QString w = PanelSweep::MethodWarning(engine->polar); !w.isEmpty())
+            std::fprintf(stderr, "plumo-wing: %s\n", w.toLocal8Bit().constData());
         if (s.type == 7) return runStability(s, *engine, polar);
         if (s.type == 4) {
             engine->alpha = s.alphas.front();

@@ -54,7 +54,11 @@ void PanelAnalysis::ProcessEvents()
 
 double PanelAnalysis::vortexCore() const
 {
-    return SingularityKernels::VortexCore(coreSize ? *coreSize : 0.0);
+    // The core is set for a model of a metre's chord and goes with the model's size, so that a
+    // wing and its scaled copy have the same coefficients.
+    const double c = polar.refChord;
+    const double scale = std::isfinite(c) && c > 0.0 ? c : 1.0;
+    return SingularityKernels::VortexCore(coreSize ? *coreSize : 0.0) * scale;
 }
 
 double PanelAnalysis::panelCore() const

@@ -216,7 +216,9 @@ public:
     double speedFactor = 1.0;
     QString speedUnitLabel = QStringLiteral("m/s");
     double farFieldFactor = 10.0;
-    const double *coreSize = nullptr; // the "CoreSize" setting, read at every kernel call
+    // The "CoreSize" setting, read at every kernel call; the lattice's vortex core is that size
+    // times the reference chord in metres.
+    const double *coreSize = nullptr;
 
     // Solver storage: lent by the caller, or the engine's own when left null.
     double *aij = nullptr;

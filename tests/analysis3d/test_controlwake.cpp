@@ -1,6 +1,8 @@
 // The controls of a thick stability run move the nodes of a wing or flap: its wake columns must
 // stay on the turned trailing edge (and along x), as they were before the turn, and come back
-// with the mesh.
+// with the mesh. Over an elevator sweep of a conventional plane, thin or thick, the trim angle
+// then moves one way, the neutral point stays put and a CoG ahead of it gives no diverging
+// longitudinal mode.
 
 #include "StabilityPlaneFixture.h"
 
@@ -93,6 +95,49 @@ private slots:
         QVERIFY(ApplyControlSettings(t, 0.0, n, log, false));
         for (int k = 0; k < engine.wakeNodeCount; ++k)
             QVERIFY((engine.wakeNodes[k] - engine.savedWakeNodes[k]).VAbs() < 1e-15);
+    }
+
+    void elevatorSweep_data()
+    {
+        QTest::addColumn<bool>("thick");
+        QTest::newRow("thin") << false;
+        QTest::newRow("thick") << true;
+    }
+    void elevatorSweep()
+    {
+        QFETCH(bool, thick);
+        StabilityPlaneFixture fx(thick);
+        fx.polar.controlGains[1] = 1.0; // elevator tilt, degrees per unit
+        PanelAnalysis engine;
+        fx.attach(engine);
+        StabilityRun run(engine);
+        struct Trim
+        {
+            double ctrl, alpha, xnp;
+            bool diverging;
+        };
+        QList<Trim> trims;
+        run.onPoint = [&](double ctrl) {
+            bool diverging = false;
+            for (const auto &z : run.eigenLong) diverging = diverging || (std::fabs(z.imag()) < 1e-9 && z.real() > 0.0);
+            trims.append({ctrl, run.alphaEq, run.XNP, diverging});
+        };
+        engine.sequence = true;
+        run.ctrlMin = -3.0;
+        run.ctrlMax = 1.0;
+        run.ctrlDelta = 1.0;
+        QVERIFY(run.StabilityLoop());
+        QCOMPARE(trims.size(), 5);
+        const double mac = fx.plane->MainWing.MAC;
+        for (int k = 0; k < trims.size(); ++k) {
+            const Trim &t = trims[k];
+            const QString where = QString("control %1: alpha %2, neutral point %3").arg(t.ctrl).arg(t.alpha).arg(t.xnp);
+            // Trailing edge up (negative tilt) trims at a higher angle.
+            if (k > 0) QVERIFY2(t.alpha < trims[k - 1].alpha, qPrintable(where));
+            QVERIFY2(std::fabs(t.xnp - trims.front().xnp) < 0.02 * mac, qPrintable(where));
+            QVERIFY2(t.xnp > fx.polar.CoG.x, qPrintable(where));
+            QVERIFY2(!t.diverging, qPrintable(where));
+        }
     }
 };
 

@@ -14,7 +14,10 @@
 #include "plane/WOpp.h"
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
+#include "project/Project.h"
 
+#include <QBuffer>
+#include <QDataStream>
 #include <QTest>
 
 #include <cmath>
@@ -156,6 +159,70 @@ private slots:
             QVERIFY2(std::fabs(opp.Cl[k] - ref) < tolerance * mean,
                      qPrintable(QString("y %1: Cl %2, lifting line %3").arg(opp.SpanPos[k]).arg(opp.Cl[k]).arg(ref)));
         }
+    }
+
+    // Points stored before the strips had their places along the whole span restarted them at
+    // 0 on every surface: a project read again puts them in place; an ordered set is left as it
+    // was read.
+    void storedPointsPutInPlace_data()
+    {
+        QTest::addColumn<bool>("restarting");
+        QTest::newRow("restarting on every surface") << true;
+        QTest::newRow("already in place") << false;
+    }
+    void storedPointsPutInPlace()
+    {
+        QFETCH(bool, restarting);
+        const int ny = 4;
+        QByteArray bytes;
+        std::vector<float> expected;
+        {
+            Project project;
+            Wing *wing = straightWing(ny).release();
+            QVERIFY(project.InsertWing(wing));
+            wing->CreateSurfaces(Vector3d(), 0.0, 0.0);
+            auto *polar = new WPolar;
+            polar->ufoName = wing->name;
+            polar->polarName = "T1-VLM2";
+            polar->analysisMethod = WPolar::Panels;
+            polar->thinSurfaces = true;
+            polar->vlm1 = false;
+            polar->refArea = wing->planformArea;
+            polar->refSpan = wing->planformSpan;
+            QVERIFY(project.InsertWPolar(polar));
+            auto *opp = new WOpp;
+            opp->WingName = wing->name;
+            opp->PolarName = polar->polarName;
+            opp->Method = WPolar::Panels;
+            opp->Alpha = 3.0;
+            opp->QInf = 10.0;
+            int k = 0;
+            for (int s = 0; s < wing->surfaceCount; ++s)
+                for (int j = 0; j < wing->surfaces[s].NY; ++j, ++k) {
+                    expected.push_back(float(wing->StripSpanPosition(s, j)));
+                    opp->SpanPos[k] = restarting ? float(wing->surfaces[s].GetStripSpanPos(j)) : expected.back() * 0.5f;
+                    opp->Cl[k] = 0.4f;
+                }
+            opp->StationCount = k;
+            polar->AddWOpp(*opp);
+            QVERIFY(project.InsertWOpp(opp));
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            QDataStream ar(&buffer);
+            ProjectFile::SetUpStream(ar);
+            QVERIFY(project.WriteProject(ar, ProjectFile::Header(), true, nullptr, 6));
+        }
+        Project project;
+        QDataStream ar(bytes);
+        ProjectFile::SetUpStream(ar);
+        ProjectFile::Header header;
+        QString error;
+        QVERIFY2(project.ReadProject(ar, header, nullptr, error), qPrintable(error));
+        QCOMPARE(project.wopps.size(), 1);
+        const WOpp &o = *project.wopps.first();
+        QCOMPARE(o.StationCount, int(expected.size()));
+        for (int k = 0; k < o.StationCount; ++k)
+            QCOMPARE(o.SpanPos[k], restarting ? expected[size_t(k)] : expected[size_t(k)] * 0.5f);
     }
 
     // The strips of a single fin stand at their heights above its root, one surface after the

@@ -1,5 +1,6 @@
 #include "analysis3d/LLTSweep.h"
 
+#include "analysis3d/PointCheck.h"
 #include "plane/WPolar.h"
 
 #include <cmath>
@@ -86,6 +87,15 @@ void LLTSweep::ReportPoint(int count, double V, double alpha, const QString &ski
         QString message;
         solver.ComputeWing(V, alpha, message);
         UpdateOutput(message);
+        // The centre of pressure of a point without lift is undefined, and not a fault.
+        const QString fault = PointCheck::Fault(solver.CL, solver.InducedDrag,
+                                                {solver.ViscousDrag, solver.GCm, solver.GRm, solver.GYm, V, alpha});
+        if (!fault.isEmpty()) {
+            UpdateOutput(PointCheck::RefusalLine(alpha, fault));
+            Unconverged = true;
+            InitLLT = true;
+            return;
+        }
         if (solver.PointOut) Warning = true;
         if (pointSink) pointSink(V, alpha, solver.PointOut);
         // The next point starts from this one's induced angles.

@@ -17,6 +17,7 @@
 #include <new>
 #include <cstring>
 #include <atomic>
+#include <complex>
 #include <thread>
 
 namespace {
@@ -53,7 +54,11 @@ void PanelAnalysis::ProcessEvents()
 
 double PanelAnalysis::vortexCore() const
 {
-    return SingularityKernels::VortexCore(coreSize ? *coreSize : 0.0);
+    // The core is set for a model of a metre's chord and goes with the model's size, so that a
+    // wing and its scaled copy have the same coefficients.
+    const double c = polar.refChord;
+    const double scale = std::isfinite(c) && c > 0.0 ? c : 1.0;
+    return SingularityKernels::VortexCore(coreSize ? *coreSize : 0.0) * scale;
 }
 
 double PanelAnalysis::panelCore() const
@@ -767,6 +772,65 @@ void PanelAnalysis::ComputeSurfaceSpeed(const int &p, const double *muPoint, dou
 // ---------------------------------------------------------------------------------------------
 // Far field, on-body speeds and the wings' results
 
+namespace {
+
+// The trailing legs of a thin panel as the lattice sheds them, in the far-field plane (y, z):
+// the horseshoe's own on VLM1, the trailing horseshoe behind the last ring on VLM2. False for a
+// panel that sheds none.
+bool trailingLegs(const Panel &panel, const Vector3d *nodes, bool vlm1, std::complex<double> &a, std::complex<double> &b)
+{
+    if (panel.position != PanelMeanSurface) return false;
+    if (vlm1) {
+        a = {panel.vortexA.y, panel.vortexA.z};
+        b = {panel.vortexB.y, panel.vortexB.z};
+        return true;
+    }
+    if (!panel.isTrailing) return false;
+    a = {nodes[panel.nodeTA].y, nodes[panel.nodeTA].z};
+    b = {nodes[panel.nodeTB].y, nodes[panel.nodeTB].z};
+    return true;
+}
+
+} // namespace
+
+Vector3d PanelAnalysis::OtherSheetsCorrection(const PanelWing &own, const Panel &strip, const double *muPoint) const
+{
+    std::complex<double> s0, s1;
+    if (!trailingLegs(strip, nodes, polar.vlm1, s0, s1)) return Vector3d();
+    const std::complex<double> E(strip.ctrlPoint.y, strip.ctrlPoint.z), d = std::conj(s1 - s0);
+    const double length = std::abs(d);
+    if (!(length > 0.0)) return Vector3d();
+    // Velocity of a unit far-field leg along +x at L, seen at C, is (i / 2 pi) / conj(C - L); its
+    // mean over the segment s0 s1 is (i / 2 pi) Log(conj(s1 - L) / conj(s0 - L)) / conj(s1 - s0).
+    // A leg that ends on the segment's end is the lattice's own neighbour: its point value stays.
+    std::complex<double> sum;
+    auto add = [&](const std::complex<double> &L, double strength) {
+        const std::complex<double> c0 = std::conj(s0 - L), c1 = std::conj(s1 - L), cE = std::conj(E - L);
+        if (std::abs(c0) < 0.01 * length || std::abs(c1) < 0.01 * length || std::abs(cE) == 0.0) return;
+        sum += strength * (std::log(c1 / c0) / d - 1.0 / cE);
+    };
+    const double h = polar.groundHeight;
+    for (const PanelWing &other : wings) {
+        if (&other == &own || other.panelCount <= 0) continue;
+        const int end = std::min(panelCount, other.firstPanel + other.panelCount);
+        for (int p = other.firstPanel; p < end; ++p) {
+            std::complex<double> a, b;
+            if (!trailingLegs(panels[p], nodes, polar.vlm1, a, b)) continue;
+            const double m = muPoint[p];
+            // The leg at a comes in from downstream, the one at b goes out to it.
+            add(b, m);
+            add(a, -m);
+            if (polar.groundEffect) {
+                // The image reverses the sense of turning.
+                add({b.real(), -2.0 * h - b.imag()}, -m);
+                add({a.real(), -2.0 * h - a.imag()}, m);
+            }
+        }
+    }
+    const std::complex<double> V = sum * std::complex<double>(0.0, 0.5 / PI);
+    return Vector3d(0.0, V.real(), V.imag());
+}
+
 void PanelAnalysis::ComputeWingFarFieldForces(PanelWing &w, double qInfFar, double alphaDeg, const double *muPoint,
                                               const double *sigmaPoint, Vector3d &force, double &iDrag)
 {
@@ -789,6 +853,9 @@ void PanelAnalysis::ComputeWingFarFieldForces(PanelWing &w, double qInfFar, doub
         return Vi;
     };
 
+    int wingCount = 0;
+    for (int v = 0; v < MaxWings; ++v) wingCount += wingPresent(v) ? 1 : 0;
+    const bool severalWings = wingCount > 1;
     for (int k = 0; k < w.stationCount; ++k) {
         const int p0 = w.stripFirstPanel[size_t(k)];
         const int np = w.stripPanelCount[size_t(k)];
@@ -806,7 +873,8 @@ void PanelAnalysis::ComputeWingFarFieldForces(PanelWing &w, double qInfFar, doub
                 const Panel &P = panels[p0 + j];
                 if (!polar.vlm1 && !P.isTrailing) continue;
                 const Vector3d E(1000.0 * w.planformSpan, P.ctrlPoint.y, P.ctrlPoint.z);
-                const Vector3d Vi = farVi(p0 + j, E);
+                Vector3d Vi = farVi(p0 + j, E);
+                if (severalWings) Vi += OtherSheetsCorrection(w, P, muPoint);
                 if (P.isTrailing) {
                     w.inducedVelocity[size_t(k)] = Vi;
                     w.inducedAngle[size_t(k)] = std::atan2(Vi.dot(nl), qInfFar) * 180.0 / PI;

@@ -161,6 +161,12 @@ public:
                                 const double *muWing, double &sumXL, double &sumYL, double &sumZL, double &cm,
                                 double &vcm, double &icm, double &rm, double &ym, double &vym, double &iym);
     void ComputeWingBendingMoment(PanelWing &w);
+    // Far field of a thin strip: its own wing's trailing legs are taken at the strip's point, as
+    // the lattice's collocation has them, but the legs of another wing passing through or close
+    // beside the strip (a tail in the wing's wake plane) make a point value meaningless; their
+    // normalwash is taken as its mean over the strip's span, as the far-field drag integral
+    // asks. Returns that mean less the point value, to be added to the point's velocity.
+    Vector3d OtherSheetsCorrection(const PanelWing &own, const Panel &strip, const double *muPoint) const;
     // Reynolds number, profile drag and transitions of every strip from the foils' polars
     // (foilPolars); viscousDrag = Σ profile drag × strip area; log gets a line per strip that
     // falls outside the polars. Without the viscous option the strips carry no profile drag.
@@ -210,7 +216,9 @@ public:
     double speedFactor = 1.0;
     QString speedUnitLabel = QStringLiteral("m/s");
     double farFieldFactor = 10.0;
-    const double *coreSize = nullptr; // the "CoreSize" setting, read at every kernel call
+    // The "CoreSize" setting, read at every kernel call; the lattice's vortex core is that size
+    // times the reference chord in metres.
+    const double *coreSize = nullptr;
 
     // Solver storage: lent by the caller, or the engine's own when left null.
     double *aij = nullptr;

@@ -4,6 +4,7 @@
 #include "analysis3d/ObjectMesh.h"
 #include "analysis3d/PanelMesh.h"
 #include "analysis3d/PanelStability.h"
+#include "analysis3d/PointCheck.h"
 #include "core/WarningSink.h"
 #include "plane/Body.h"
 #include "plane/Plane.h"
@@ -110,6 +111,7 @@ bool PanelSweep::Analyze()
                                                "avoid numerical instabilities\n\n"));
         }
     }
+    if (const QString w = MethodWarning(polar); !w.isEmpty()) engine.UpdateOutput(w + "\n\n");
     switch (polar.polarType) {
     case WPolar::FixedSpeed:
         engine.UpdateOutput(QStringLiteral("Type 1 - Fixed speed polar"));
@@ -130,19 +132,7 @@ bool PanelSweep::Analyze()
     engine.CountPanels();
     engine.ProcessEvents();
 
-    // Values read from a file may be anything: a run that could only give infinite or undefined
-    // coefficients is refused with a line.
-    const bool bySpeed = polar.polarType == WPolar::FixedAngle;
-    const double start = bySpeed ? engine.qInf : engine.alpha, end = bySpeed ? engine.qInfMax : engine.alphaMax;
-    const double step = bySpeed ? engine.qInfDelta : engine.alphaDelta;
-    auto positive = [](double v) { return std::isfinite(v) && v > 0.0; };
-    QString refusal;
-    if (!positive(polar.refArea) || !positive(polar.refSpan) || !positive(polar.refChord))
-        refusal = QObject::tr("The reference area, span and chord must be above zero");
-    else if (!std::isfinite(start) || (engine.sequence && (!std::isfinite(end) || !std::isfinite(step))))
-        refusal = QObject::tr("The range of the analysis is not a number");
-    else if (!std::isfinite(polar.QInf) || !std::isfinite(bySpeed ? engine.alpha : polar.QInf) || !positive(polar.density))
-        refusal = QObject::tr("The speed, angle and air density of the polar must be numbers");
+    const QString refusal = Refusal();
     if (!refusal.isEmpty()) {
         engine.UpdateOutput("\n      " + refusal + "\n");
         engine.warning = true;
@@ -185,15 +175,71 @@ bool PanelSweep::Analyze()
     return ran;
 }
 
+QString PanelSweep::MethodWarning(const PanelPolarSettings &polar)
+{
+    // The horseshoes' straight trailing legs cross the panels turned for the sideslip: the rolling
+    // moment then changes with the mesh instead of settling.
+    if (polar.thinSurfaces && polar.vlm1 && std::fabs(polar.beta) > 0.0)
+        return QObject::tr("Warning: VLM1 is unsuited to sideslip (its rolling moment does not settle with the mesh): "
+                           "use ring vortices (VLM2)");
+    return QString();
+}
+
+QString PanelSweep::Refusal() const
+{
+    const PanelAnalysis &e = engine;
+    const PanelPolarSettings &polar = e.polar;
+    // Values read from a file may be anything: a run that could only give infinite or undefined
+    // coefficients is refused with a line.
+    const bool bySpeed = polar.polarType == WPolar::FixedAngle;
+    const double start = bySpeed ? e.qInf : e.alpha, end = bySpeed ? e.qInfMax : e.alphaMax;
+    const double step = bySpeed ? e.qInfDelta : e.alphaDelta;
+    auto positive = [](double v) { return std::isfinite(v) && v > 0.0; };
+    if (!positive(polar.refArea) || !positive(polar.refSpan) || !positive(polar.refChord))
+        return QObject::tr("The reference area, span and chord must be above zero");
+    if (!std::isfinite(start) || (e.sequence && (!std::isfinite(end) || !std::isfinite(step))))
+        return QObject::tr("The range of the analysis is not a number");
+    if (!std::isfinite(polar.QInf) || !std::isfinite(bySpeed ? e.alpha : polar.QInf) || !positive(polar.density))
+        return QObject::tr("The speed, angle and air density of the polar must be numbers");
+    // The ground's image meets a model that reaches the ground.
+    if (polar.groundEffect) {
+        bool above = positive(polar.groundHeight);
+        for (int n = 0; above && e.nodes && n < e.nodeCount; ++n) above = e.nodes[n].z + polar.groundHeight > 0.0;
+        if (!above) return QObject::tr("The model reaches the ground: the height above the ground must be above its lowest point");
+    }
+    // Thick panels are built around the sections' foils.
+    if (polar.analysisMethod == WPolar::Panels && !polar.thinSurfaces)
+        for (const Wing *w : e.wingList) {
+            if (!w) continue;
+            for (int k = 0; k < w->surfaceCount; ++k)
+                if (!w->surfaces[k].foilA || !w->surfaces[k].foilB)
+                    return QObject::tr("The wing %1 has sections without a foil: the 3-D panel method needs them").arg(w->name);
+        }
+    return QString();
+}
+
+QString PanelSweep::PointFault(const PanelAnalysis &e, double alpha)
+{
+    // The model's span is the width of its mesh; ground effect lowers the least induced drag
+    // without bound.
+    double span = 0.0;
+    if (!e.polar.groundEffect && e.nodes && e.nodeCount > 0) {
+        const auto [lo, hi] = std::minmax_element(e.nodes, e.nodes + e.nodeCount,
+                                                  [](const Vector3d &a, const Vector3d &b) { return a.y < b.y; });
+        span = hi->y - lo->y;
+    }
+    return PointCheck::Fault(e.CL, e.ICd, {e.CX, e.CY, e.VCd, e.Cm, e.Cl, e.Cn, e.CP.x, e.CP.y, e.CP.z, e.qInf, alpha},
+                             e.polar.refArea, span);
+}
+
 void PanelSweep::handOver(int i, double alpha)
 {
     const PanelAnalysis &e = engine;
-    const double values[] = {e.CL, e.CX, e.CY, e.ICd, e.VCd, e.Cm, e.Cl, e.Cn, e.CP.x, e.CP.y, e.CP.z, e.qInf, alpha};
-    for (const double v : values) {
-        if (std::isfinite(v)) continue;
-        engine.UpdateOutput(QObject::tr("      The point at %1 has undefined coefficients: not stored").arg(alpha, 7, 'f', 2)
-                            + "\n");
+    const QString fault = PointFault(e, alpha);
+    if (!fault.isEmpty()) {
+        engine.UpdateOutput(PointCheck::RefusalLine(alpha, fault));
         engine.warning = true;
+        if (pointRefused) pointRefused(i, alpha, e.qInf);
         return;
     }
     if (pointSink) pointSink(i, alpha, e.qInf);
@@ -347,14 +393,16 @@ void FillWingOpp(WOpp &o, const PanelAnalysis &e, int slot, Wing &wing, const WP
     o.IYm = w->IYm;
     o.GYm = w->VYm + w->IYm;
 
-    // Span distributions from the wing's strips, in mesh order.
+    // Span distributions from the wing's strips, in mesh order, at their places along the
+    // wing's whole span.
     const int n = std::min({pw.stationCount, int(WOpp::MaxStations), int(Wing::MaxStrips)});
     o.StationCount = n;
     for (int k = 0; k < n; ++k) {
         const Surface *s = k < int(pw.stripSurface.size()) ? pw.stripSurface[size_t(k)] : nullptr;
         const int j = k < int(pw.stripInSurface.size()) ? pw.stripInSurface[size_t(k)] : 0;
         if (s) {
-            o.SpanPos[k] = float(s->GetStripSpanPos(j));
+            const ptrdiff_t index = s - w->surfaces;
+            o.SpanPos[k] = float(index >= 0 && index < w->surfaceCount ? w->StripSpanPosition(int(index), j) : 0.0);
             o.Chord[k] = float(s->GetStripChord(j));
             o.Twist[k] = float(s->GetStripTwist(j));
         }

@@ -12,6 +12,7 @@
 #include <functional>
 
 class PanelAnalysis;
+struct PanelPolarSettings;
 class PanelMesh;
 class Wing;
 class WOpp;
@@ -57,6 +58,8 @@ public:
     // A computed point: its index in the sweep, its own angle of attack (the tilt on a tilted
     // mesh) and its speed. The engine's coefficients are those of this point.
     std::function<void(int, double, double)> pointSink;
+    // A point that failed the plausibility check (logged, not handed to pointSink).
+    std::function<void(int, double, double)> pointRefused;
     // The warning box about a range longer than a run holds (default: the warning sink).
     std::function<void(const QString &)> warningBox;
     // A stability sweep, when one is attached; without it a stability polar runs nothing. It
@@ -83,13 +86,23 @@ public:
     // The run of the polar type, with its lines; false when nothing could run (no polar, a
     // polar type that has no sweep here). The outcome is in engine.warning and engine.cancel.
     bool Analyze();
+    // Why the engine's current point at that angle is plainly impossible (the plausibility check
+    // with the mesh's span), or empty.
+    static QString PointFault(const PanelAnalysis &engine, double alpha);
+    // The warning of a polar whose method does not suit its flight condition (VLM1 in
+    // sideslip), or empty.
+    static QString MethodWarning(const PanelPolarSettings &polar);
+    // Why the run of the engine's polar and mesh cannot give a sound answer (reference lengths,
+    // range or speed not numbers, a model that reaches the ground, thick panels without foils),
+    // or empty. Analyze refuses such a run with this line.
+    QString Refusal() const;
     // The progress bar's maximum for the current range, in the engine's work units.
     int ProgressUnits() const;
 
     bool TiltedGeomAlphaLoop();
 
 private:
-    // Hands a finished point to pointSink, unless a coefficient is not finite (then logged).
+    // Hands a finished point to pointSink, unless it is plainly impossible (then logged).
     void handOver(int i, double alpha);
     bool tilted() const;
     bool wakeRollUp() const;

@@ -1,4 +1,5 @@
 #include "analysis3d/StabilityRun.h"
+#include "analysis3d/PointCheck.h"
 
 #include "core/LinearSolvers.h"
 #include "core/Units.h"
@@ -89,7 +90,57 @@ void rebuildPanels(const ControlTarget &t, int first, int count)
     Panel::nodeTable = previous;
 }
 
-// Turns a whole wing: its panels' boundary data, or its nodes and then its panels.
+// The wake columns of a thick wing start on its trailing edge: once its nodes have moved from
+// `before`, each column follows its two trailing-edge points by translation, so that it stays
+// attached and along x, as the mesh's own moves keep it. A column left where it was would start
+// a few millimetres off the turned edge and spoil the Kutta condition of the whole wing.
+void reattachWakes(const ControlTarget &t, int slot, const std::vector<Vector3d> &before)
+{
+    if (!t.wakePanels || !t.wakeNodes || t.wakeSize < 1 || !validRange(t, slot)) return;
+    const int n = std::max(1, t.wakeColumnPanels);
+    auto validNode = [&t](int k) { return k >= 0 && k < t.nodeCount; };
+    auto validWake = [&t](int k) { return k >= 0 && k < t.wakeNodeCount; };
+    std::vector<char> moved(size_t(std::max(t.wakeNodeCount, 0)), 0);
+    auto shift = [&](int k, const Vector3d &d) {
+        if (!validWake(k) || moved[size_t(k)]) return;
+        t.wakeNodes[k] += d;
+        moved[size_t(k)] = 1;
+    };
+    const int first = t.firstPanel[slot], last = first + t.wingPanelCount[slot];
+    for (int p = first; p < last; ++p) {
+        const Panel &P = t.panels[p];
+        if (!P.isTrailing || P.position == PanelMeanSurface || P.wakePanel < 0 || P.wakePanel + n > t.wakeSize) continue;
+        const Panel &head = t.wakePanels[P.wakePanel];
+        if (!validWake(head.nodeLA) || !validWake(head.nodeLB)) continue;
+        // The trailing-edge node each side of the column started from.
+        auto displacement = [&](const Vector3d &start) {
+            int best = -1;
+            double d2 = 0.0;
+            for (int k : {P.nodeTA, P.nodeTB, P.nodeLA, P.nodeLB}) {
+                if (!validNode(k)) continue;
+                const double e2 = (before[size_t(k)] - start).VSquare();
+                if (best < 0 || e2 < d2) best = k, d2 = e2;
+            }
+            return best < 0 ? Vector3d() : t.nodes[best] - before[size_t(best)];
+        };
+        const Vector3d da = displacement(t.wakeNodes[head.nodeLA]), db = displacement(t.wakeNodes[head.nodeLB]);
+        for (int k = P.wakePanel; k < P.wakePanel + n; ++k) {
+            shift(t.wakePanels[k].nodeTA, da);
+            shift(t.wakePanels[k].nodeTB, db);
+        }
+        shift(head.nodeLA, da);
+        shift(head.nodeLB, db);
+    }
+    for (int k = 0; k < t.wakeSize; ++k) {
+        Panel &w = t.wakePanels[k];
+        if (!validWake(w.nodeLA) || !validWake(w.nodeLB) || !validWake(w.nodeTA) || !validWake(w.nodeTB)) continue;
+        if (!moved[size_t(w.nodeLA)] && !moved[size_t(w.nodeLB)] && !moved[size_t(w.nodeTA)] && !moved[size_t(w.nodeTB)])
+            continue;
+        w.ComputeGeometry(t.wakeNodes[w.nodeLA], t.wakeNodes[w.nodeLB], t.wakeNodes[w.nodeTA], t.wakeNodes[w.nodeTB]);
+    }
+}
+
+// Turns a whole wing: its panels' boundary data, or its nodes, then its panels and its wake.
 void turnWing(const ControlTarget &t, int slot, const Turn &turn, bool bcOnly)
 {
     if (!turn.active || !validRange(t, slot)) return;
@@ -98,6 +149,7 @@ void turnWing(const ControlTarget &t, int slot, const Turn &turn, bool bcOnly)
         for (int p = first; p < last; ++p) t.panels[p].Rotate(turn.centre, turn.q);
         return;
     }
+    const std::vector<Vector3d> before(t.nodes, t.nodes + std::max(t.nodeCount, 0));
     std::vector<char> mark(size_t(std::max(t.nodeCount, 0)), 0);
     for (int p = first; p < last; ++p) {
         const Panel &P = t.panels[p];
@@ -107,6 +159,7 @@ void turnWing(const ControlTarget &t, int slot, const Turn &turn, bool bcOnly)
     for (int n = 0; n < t.nodeCount; ++n)
         if (mark[size_t(n)]) t.nodes[n] = turn.point(t.nodes[n]);
     rebuildPanels(t, first, t.wingPanelCount[slot]);
+    reattachWakes(t, slot, before);
 }
 
 // Turns a flap about its hinge: its panels' boundary data, or its nodes and then the panels of
@@ -121,11 +174,13 @@ void turnFlap(const ControlTarget &t, int slot, const Surface &s, const Turn &tu
         }
         return;
     }
+    const std::vector<Vector3d> before(t.nodes, t.nodes + std::max(t.nodeCount, 0));
     for (int i = 0; i < std::min(s.nFlapNodes, Surface::FlapCapacity); ++i) {
         const int n = s.flapNodes[i];
         if (n >= 0 && n < t.nodeCount) t.nodes[n] = turn.point(t.nodes[n]);
     }
     if (validRange(t, slot)) rebuildPanels(t, t.firstPanel[slot], t.wingPanelCount[slot]);
+    reattachWakes(t, slot, before);
 }
 
 // The tilt of wing slot 0 or 2 by delta degrees about the y axis through its leading edge.
@@ -160,6 +215,13 @@ ControlTarget ControlTarget::Of(const PanelAnalysis &e)
     t.savedNodes = e.savedNodes;
     t.panelCount = e.panelCount;
     t.nodeCount = e.nodeCount;
+    t.wakePanels = e.wakePanels;
+    t.wakeNodes = e.wakeNodes;
+    t.savedWakePanels = e.savedWakePanels;
+    t.savedWakeNodes = e.savedWakeNodes;
+    t.wakeSize = e.wakeSize;
+    t.wakeNodeCount = e.wakeNodeCount;
+    t.wakeColumnPanels = e.polar.wakePanelCount;
     return t;
 }
 
@@ -198,6 +260,10 @@ bool ApplyControlSettings(const ControlTarget &t, double ctrl, int &nCtrls, QStr
     if (t.savedPanels && t.savedPanels != t.panels)
         std::copy(t.savedPanels, t.savedPanels + t.panelCount, t.panels);
     if (t.savedNodes && t.savedNodes != t.nodes) std::copy(t.savedNodes, t.savedNodes + t.nodeCount, t.nodes);
+    if (t.wakePanels && t.savedWakePanels && t.savedWakePanels != t.wakePanels)
+        std::copy(t.savedWakePanels, t.savedWakePanels + t.wakeSize, t.wakePanels);
+    if (t.wakeNodes && t.savedWakeNodes && t.savedWakeNodes != t.wakeNodes)
+        std::copy(t.savedWakeNodes, t.savedWakeNodes + t.wakeNodeCount, t.wakeNodes);
 
     const std::vector<ControlEntry> list = ControlList(t, nCtrls);
     Turn tilt[4];
@@ -379,8 +445,14 @@ bool StabilityRun::StabilityLoop()
             log(QObject::tr("      Computing Plane for alpha=%1").arg(alphaEq, 7, 'f', 2) + QString::fromUtf8("°\n"));
             e.ComputeAeroCoefs(alphaEq, u0, 0);
             if (e.cancel) break;
-            ++pointCount;
-            if (onPoint) onPoint(ctrl);
+            const QString fault = PointCheck::Fault(e.CL, e.ICd, {e.CY, e.Cm, e.Cl, e.Cn, alphaEq, u0, XNP});
+            if (!fault.isEmpty()) {
+                log(PointCheck::RefusalLine(alphaEq, fault));
+                e.warning = true;
+            } else {
+                ++pointCount;
+                if (onPoint) onPoint(ctrl);
+            }
         }
         log(QString("\n     ______Finished operating point calculation for control position %1________\n\n\n\n\n")
                 .arg(ctrl, 5, 'f', 2));
@@ -602,6 +674,10 @@ void StabilityRun::ComputeControlDerivatives()
     const size_t n = size_t(N);
     m_TrimPanels.assign(e.panels, e.panels + N);
     m_TrimNodes.assign(e.nodes, e.nodes + e.nodeCount);
+    if (e.wakePanels && e.wakeNodes) {
+        m_TrimWakePanels.assign(e.wakePanels, e.wakePanels + e.wakeSize);
+        m_TrimWakeNodes.assign(e.wakeNodes, e.wakeNodes + e.wakeNodeCount);
+    }
     DeflectControlsForDerivative(!thick());
 
     const double a = toRad(alphaEq);
@@ -637,6 +713,10 @@ void StabilityRun::ComputeControlDerivatives()
     // The point's results belong to the trimmed geometry, not the perturbed one.
     std::copy(m_TrimPanels.begin(), m_TrimPanels.end(), e.panels);
     std::copy(m_TrimNodes.begin(), m_TrimNodes.end(), e.nodes);
+    if (e.wakePanels && e.wakeNodes) {
+        std::copy(m_TrimWakePanels.begin(), m_TrimWakePanels.end(), e.wakePanels);
+        std::copy(m_TrimWakeNodes.begin(), m_TrimWakeNodes.end(), e.wakeNodes);
+    }
 }
 
 void StabilityRun::Eigenvalues(Complex out[8]) const

@@ -39,6 +39,14 @@ struct ControlTarget
     const Vector3d *savedNodes = nullptr;
     int panelCount = 0;
     int nodeCount = 0;
+    // The thick panels' wake, which starts on the trailing edges the controls move.
+    Panel *wakePanels = nullptr;
+    Vector3d *wakeNodes = nullptr;
+    const Panel *savedWakePanels = nullptr;
+    const Vector3d *savedWakeNodes = nullptr;
+    int wakeSize = 0;
+    int wakeNodeCount = 0;
+    int wakeColumnPanels = 1;
 
     // The engine's lent mesh, wings and polar.
     static ControlTarget Of(const PanelAnalysis &engine);
@@ -123,6 +131,7 @@ private:
     std::vector<double> m_Mu;    // 6 slots of N values: the perturbed strengths
     std::vector<double> m_Rhs;   // 6 slots of N values
     std::vector<Panel> m_TrimPanels;
-    std::vector<Vector3d> m_TrimNodes;
+    std::vector<Vector3d> m_TrimNodes, m_TrimWakeNodes;
+    std::vector<Panel> m_TrimWakePanels;
     QString m_InertiaLabel, m_MassLabel, m_LengthLabel, m_SpeedLabel;
 };

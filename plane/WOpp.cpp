@@ -4,6 +4,7 @@
 #include "core/Units.h"
 #include "foil/MainFrameInfo.h"
 #include "plane/RecordCodes.h"
+#include "plane/Wing.h"
 
 #include <QDataStream>
 #include <QObject>
@@ -480,4 +481,19 @@ void WOpp::PropertiesText(QString &text) const
     text += "\nLateral modes:\n";
     for (int k = 4; k < 8; ++k)
         mode(k, lateral, latScale);
+}
+
+bool WOpp::RestoreStripSpanPositions(const Wing &wing)
+{
+    if (Method == 0 || StationCount < 2 || StationCount > MaxStations) return false;
+    bool ordered = true;
+    for (int k = 0; k + 1 < StationCount; ++k) ordered = ordered && SpanPos[k] < SpanPos[k + 1];
+    if (ordered) return false;
+    int strips = 0;
+    for (int s = 0; s < wing.surfaceCount; ++s) strips += wing.surfaces[s].NY;
+    if (strips != StationCount) return false;
+    int k = 0;
+    for (int s = 0; s < wing.surfaceCount; ++s)
+        for (int j = 0; j < wing.surfaces[s].NY; ++j) SpanPos[k++] = float(wing.StripSpanPosition(s, j));
+    return true;
 }

@@ -15,6 +15,8 @@ class QDataStream;
 class QTextStream;
 struct MainFrameInfo;
 
+class Wing;
+
 class WOpp
 {
 public:
@@ -33,6 +35,11 @@ public:
     void GetStyle(QColor &color, int &style, int &width) const;
     // First station holding results: the lifting line leaves station 0 empty.
     int FirstStation() const { return Method == 0 ? 1 : 0; }
+
+    // A lattice or panel point stored before its strips carried their places along the whole
+    // span has them restarting at 0 on every surface: they are set again from the wing's built
+    // surfaces (Wing::StripSpanPosition), when the strip count is the wing's. True when changed.
+    bool RestoreStripSpanPositions(const Wing &builtWing);
 
     // Writes (storing) or reads one record. A failed read leaves the fields read so far; the caller
     // drops the point. Counts beyond the arrays fail the read before any array entry is written.

@@ -483,27 +483,11 @@ void Wing::GetStationGeometry(int N, double *chord, double *offset, double *twis
     // One station per strip of the built surfaces, within the station arrays.
     const int firstRight = surfaceCount / 2;
     const double x0 = surfaces[firstRight].LA.x;
-    double y0 = surfaces[firstRight].LA.y;
-    double rightPos[MaxStrips];
-    int m = 0;
-    for (int k = firstRight; k < surfaceCount; ++k) {
-        const Surface &s = surfaces[k];
-        for (int strip = 0; strip < s.NY && m < MaxStrips / 2; ++strip) {
-            double tau0, tau1;
-            s.GetSpanFractions(strip, tau0, tau1);
-            rightPos[m++] = y0 + (tau0 + tau1) / 2.0 * s.length;
-        }
-        y0 += s.length;
-    }
-    stationCount = 2 * m;
-    for (int j = 0; j < m; ++j) {
-        stationPos[j] = -rightPos[m - 1 - j];
-        stationPos[m + j] = rightPos[j];
-    }
     int c = 0;
     for (int k = 0; k < surfaceCount; ++k) {
         const Surface &s = surfaces[k];
         for (int strip = 0; strip < s.NY && c < MaxStrips; ++strip) {
+            stationPos[c] = StripSpanPosition(k, strip);
             chord[c] = s.GetStripChord(strip);
             Vector3d leading;
             s.GetLeadingPoint(strip, leading);
@@ -513,6 +497,28 @@ void Wing::GetStationGeometry(int N, double *chord, double *offset, double *twis
         }
     }
     stationCount = c;
+}
+
+double Wing::StripSpanPosition(int surface, int strip) const
+{
+    if (surface < 0 || surface >= surfaceCount) return 0.0;
+    const double root = sections.isEmpty() ? 0.0 : sections.first()->yPosition;
+    const Surface &s = surfaces[surface];
+    double t0, t1;
+    s.GetSpanFractions(strip, t0, t1);
+    const double t = (t0 + t1) / 2.0;
+    if (isSingleFin()) {
+        // Built as a left half: the tip at surface 0, side A outboard.
+        double d = root + (1.0 - t) * s.length;
+        for (int k = surface + 1; k < surfaceCount; ++k) d += surfaces[k].length;
+        return d;
+    }
+    const int half = surfaceCount / 2;
+    // The left half mirrors the right one strip for strip.
+    if (surface < half) return -StripSpanPosition(surfaceCount - 1 - surface, s.NY - 1 - strip);
+    double y = root;
+    for (int k = half; k < surface; ++k) y += surfaces[k].length;
+    return y + t * s.length;
 }
 
 void Wing::ComputeStationGeometry(int N)

@@ -104,6 +104,10 @@ public:
     int VLMPanelCount() const;
     void GetStationGeometry(int N, double *chord, double *offset, double *twist);
     void ComputeStationGeometry(int N);
+    // Span position of strip `strip` of built surface `surface`: its distance along the span
+    // from the centre plane (sections' y), negative on the left half; a single fin's from its
+    // root, positive. 0 for a surface that is not built.
+    double StripSpanPosition(int surface, int strip) const;
 
     // Centre of gravity of the volume mass and its inertia about it, from the surfaces as they
     // stand (Ixz = -sum m dx dz); volume, when asked for, gets the wing's volume, or 0 when no

@@ -316,6 +316,11 @@ void QVentrix::LaunchPanelAnalysis(double min, double max, double delta, bool se
     if (s_pMainFrame) GetLengthUnitLabel(sweep.lengthUnitLabel, s_pMainFrame->lengthUnit);
     sweep.pointSink = [this](int i, double alpha, double V) { StorePanelPoint(i, alpha, V); };
     sweep.warningBox = [](const QString &text) { warn(text); };
+    // A run that cannot give a sound answer is refused before the dialog opens.
+    if (const QString refusal = sweep.Refusal(); !refusal.isEmpty()) {
+        warn(refusal);
+        return;
+    }
     // A stability polar trims each control value: its point is stored at the trimmed angle and
     // speed, with the modes and derivatives of the run.
     std::unique_ptr<StabilityRun> stabilityRun;

@@ -265,8 +265,38 @@ void Project::mergePlaneSide(ProjectFile::PlaneSide &side)
             if (popp->PlaneName == was) popp->PlaneName = now;
     }
     for (WPolar *polar : std::exchange(side.wpolars, {})) InsertWPolar(polar);
+    restoreStripSpanPositions(side);
     for (WOpp *opp : std::exchange(side.wopps, {})) InsertWOpp(opp);
     for (PlaneOpp *popp : std::exchange(side.popps, {})) AddPOpp(popp);
+}
+
+void Project::restoreStripSpanPositions(ProjectFile::PlaneSide &side)
+{
+    // Only points whose strips restart on every surface need the surfaces, built as the
+    // analyses build them.
+    auto needs = [](const WOpp &o) {
+        if (o.Method == 0) return false;
+        for (int k = 0; k + 1 < std::min(o.StationCount, int(WOpp::MaxStations)); ++k)
+            if (!(o.SpanPos[k] < o.SpanPos[k + 1])) return true;
+        return false;
+    };
+    for (WOpp *opp : side.wopps) {
+        Wing *wing = needs(*opp) ? FindWing(opp->WingName) : nullptr;
+        if (!wing) continue;
+        wing->CreateSurfaces(Vector3d(), 0.0, 0.0);
+        opp->RestoreStripSpanPositions(*wing);
+    }
+    for (PlaneOpp *popp : side.popps) {
+        Plane *plane = FindPlane(popp->PlaneName);
+        if (!plane) continue;
+        bool built = false;
+        for (int k = 0; k < 4; ++k) {
+            if (!popp->HasWing[k] || !needs(popp->WingOpp[k])) continue;
+            if (!built) plane->CreateSurfaces();
+            built = true;
+            popp->WingOpp[k].RestoreStripSpanPositions(*plane->GetWing(k));
+        }
+    }
 }
 
 Foil *Project::DeleteFoil(Foil *foil)

@@ -174,5 +174,8 @@ public:
 private:
     bool settleName(QString &name, const std::function<bool(const QString &)> &taken);
     void mergePlaneSide(ProjectFile::PlaneSide &side);
+    // The read lattice and panel points of the side whose strips restart their span position on
+    // every surface (files written before the strips had their places along the whole span).
+    void restoreStripSpanPositions(ProjectFile::PlaneSide &side);
     void merge(ProjectFile::Content &content, const std::function<Foil *(Foil *)> &addFoil, Foil **lastFoil);
 };

@@ -501,6 +501,11 @@ void WPolarDlg::OnOK()
         refuse(tr("The air viscosity must be above zero"), ViscosityEdit);
         return;
     }
+    // The images of a wing on the ground would meet it.
+    if (t.groundEffect && t.analysisMethod != WPolar::LLT && !(t.groundHeight > 0.0 && std::isfinite(t.groundHeight))) {
+        refuse(tr("The height above the ground must be above zero"), HeightEdit);
+        return;
+    }
     if (pPlane && t.analysisMethod == WPolar::Panels) t.thinSurfaces = true;
     accept();
 }

@@ -80,8 +80,9 @@ const char *const usage =
     "usage: plumo-wing GEOMETRY [MESH] [ANALYSIS] [--json]\n"
     "  GEOMETRY, one of:\n"
     "    --section Y,CHORD,OFFSET,DIHEDRAL,TWIST[,FOIL]  repeated, root first at Y = 0, Y increasing;\n"
-    "        half-span position, chord (> 0) and leading-edge offset in m, dihedral and twist in\n"
-    "        degrees; FOIL is NACA digits (4 or 5) or a .dat file; at least 2 sections\n"
+    "        half-span position, chord and leading-edge offset in m (lengths 1e-6 to 1e5), dihedral\n"
+    "        and twist in degrees (-90 to 90); FOIL is NACA digits (4 or 5) or a .dat file; at least\n"
+    "        2 sections\n"
     "    --wpa FILE --object NAME [--polar NAME] [--save FILE]  a wing or plane of a project file;\n"
     "        --polar runs a stored polar by its own method, --save writes the project with the\n"
     "        run's points to FILE (whole or not at all)\n"
@@ -95,14 +96,15 @@ const char *const usage =
     "                      panels (default vlm1; llt with --wpa); panel needs a FOIL per section\n"
     "    --type 1|2|4|7    1 fixed speed, 2 fixed lift (the speed that carries --mass), 4 fixed\n"
     "                      angle (sweeps --speed), 7 stability (default 1)\n"
-    "    --alpha A | A0:A1:DA  angle of attack in degrees, both ends included (default 0)\n"
+    "    --alpha A | A0:A1:DA  angle of attack in degrees, -90 to 90, both ends included (default 0)\n"
     "    --speed V | V0:V1:DV  free-stream speed in m/s, > 0 (default 10)\n"
     "    --beta B          sideslip in degrees, |B| < 90 (default 0); positive: the wind from the\n"
-    "                      left, the mesh turned by B about z, nose towards +y; not with llt\n"
+    "                      left, the mesh turned by B about z, nose towards +y; not with llt;\n"
+    "                      vlm1 warns in sideslip (its trailing legs stay straight): use vlm2\n"
     "    --density RHO     kg/m3, > 0 (default 1.225)\n"
     "    --viscosity NU    kinematic viscosity in m2/s, > 0 (default 1.5e-5)\n"
     "    --viscous         viscous drag from the foils' polars (every section needs a FOIL)\n"
-    "    --ground H        ground effect, height of the root above the ground in m, >= 0\n"
+    "    --ground H        ground effect, height of the root above the ground in m, > 0\n"
     "    --stations N      lifting-line stations, 2 to 250 (default 20, the module's); llt only\n"
     "    --mass KG         mass in kg, > 0 (default 1), types 2 and 7\n"
     "    --cog X,Y,Z       centre of gravity in m, geometry axes (default 0,0,0); moments are\n"
@@ -226,6 +228,14 @@ Settings parse(int argc, char **argv)
             if (sec.chord <= 0.0) throw BadInput{QString("--section: the chord must be positive")};
             if (!s.sections.empty() && sec.y <= s.sections.back().y)
                 throw BadInput{QString("--section: span positions must increase from the root")};
+            // Lengths in metres: beyond these no model is meant, and the kernels lose their digits.
+            const double longest = 1.0e5, shortest = 1.0e-6;
+            if (std::fabs(sec.y) > longest || sec.chord > longest || std::fabs(sec.offset) > longest
+                || sec.chord < shortest || (!s.sections.empty() && sec.y - s.sections.back().y < shortest))
+                throw BadInput{QString("--section: lengths from %1 to %2 m (chords, span steps, offsets)")
+                                   .arg(shortest).arg(longest)};
+            if (std::fabs(sec.dihedral) > 90.0 || std::fabs(sec.twist) > 90.0)
+                throw BadInput{QString("--section: dihedral and twist from -90 to 90 degrees")};
             s.sections.push_back(sec);
         } else if (arg == "--wpa") {
             s.wpaFile = value();
@@ -290,13 +300,15 @@ Settings parse(int argc, char **argv)
             if (std::fabs(s.bank) >= 90.0) throw BadInput{QString("--bank: expected |PHI| < 90 degrees")};
         } else if (arg == "--alpha") {
             s.alphas = range(value(), arg);
+            for (const double a : s.alphas)
+                if (std::fabs(a) > 90.0) throw BadInput{QString("--alpha: angles from -90 to 90 degrees")};
         } else if (arg == "--beta") {
             s.beta = number(value(), arg);
             if (std::fabs(s.beta) >= 90.0) throw BadInput{QString("--beta: expected |B| < 90 degrees")};
         } else if (arg == "--ground") {
             s.ground = true;
             s.groundHeight = number(value(), arg);
-            if (s.groundHeight < 0.0) throw BadInput{QString("--ground: the height must not be negative")};
+            if (!(s.groundHeight > 0.0)) throw BadInput{QString("--ground: the height must be above zero")};
         } else if (arg == "--stations") {
             s.stations = wholeNumber(value(), arg, LLTAnalysis::MinStationCount, LLTAnalysis::MaxStations);
         } else if (arg == "--viscous") {
@@ -404,8 +416,8 @@ struct Point
     bool converged;
 };
 
-// The engine's coefficients of the point just computed. A point outside the foils' polars is
-// computed but not trusted.
+// The engine's coefficients of the point just computed. A point outside the foils' polars, or
+// one that fails the plausibility check, is computed but not trusted.
 Point EnginePoint(const PanelAnalysis &engine, double alpha, double speed)
 {
     Point p;
@@ -419,7 +431,7 @@ Point EnginePoint(const PanelAnalysis &engine, double alpha, double speed)
     p.Cl = engine.Cl;
     p.Cn = engine.Cn;
     p.XCP = engine.CP.x;
-    p.converged = !engine.pointOut;
+    p.converged = !engine.pointOut && PanelSweep::PointFault(engine, alpha).isEmpty();
     p.ms = 0.0;
     return p;
 }
@@ -623,6 +635,9 @@ int runPanelObject(Settings &s, Project &project, const ProjectFile::Header &hea
     }
     PanelSweep sweep(*engine);
     sweep.mesh = mesh.get();
+    if (const QString refusal = sweep.Refusal(); !refusal.isEmpty()) throw BadInput{refusal};
+    if (const QString w = PanelSweep::MethodWarning(engine->polar); !w.isEmpty())
+        std::fprintf(stderr, "plumo-wing: %s\n", w.toLocal8Bit().constData());
     sweep.warningBox = [](const QString &text) { std::fprintf(stderr, "plumo-wing: %s\n", text.toLocal8Bit().constData()); };
 
     QElapsedTimer timer;
@@ -664,6 +679,10 @@ int runPanelObject(Settings &s, Project &project, const ProjectFile::Header &hea
             FillRunResults(*opp, *engine, mu, sigma, cp);
             wopps.push_back(std::move(opp));
         }
+    };
+    sweep.pointRefused = [&](int, double a, double V) {
+        points.push_back(EnginePoint(*engine, a, V));
+        points.back().converged = false;
     };
     sweep.InitRun();
     sweep.Analyze();
@@ -1048,6 +1067,9 @@ int main(int argc, char **argv)
         engine->SetPolar(&polar, wing->MAC);
         engine->symmetric = wing->symmetric && s.beta == 0.0;
         engine->sequence = true;
+        if (const QString refusal = PanelSweep(*engine).Refusal(); !refusal.isEmpty()) throw BadInput{refusal};
+        if (const QString w = PanelSweep::MethodWarning(engine->polar); !w.isEmpty())
+            std::fprintf(stderr, "plumo-wing: %s\n", w.toLocal8Bit().constData());
         if (s.type == 7) return runStability(s, *engine, polar);
         if (s.type == 4) {
             engine->alpha = s.alphas.front();

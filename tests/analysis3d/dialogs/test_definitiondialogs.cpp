@@ -167,10 +167,13 @@ void TestDefinitionDialogs::refusals_data()
     QTest::addColumn<double>("mass");
     QTest::addColumn<double>("density");
     QTest::addColumn<QString>("message");
-    QTest::newRow("empty name first") << "" << 1 << 0.0 << 1.225 << "Must enter a name for the polar";
-    QTest::newRow("zero mass type 2") << "p" << 1 << 0.0 << 1.225 << "Mass must be non-zero for type 2 polars";
-    QTest::newRow("zero mass type 1 accepted") << "p" << 0 << 0.0 << 1.225 << "";
-    QTest::newRow("zero density") << "p" << 0 << 1.0 << 0.0 << "The air density must be above zero";
+    QTest::addColumn<double>("groundHeight"); // below 0: no ground effect
+    QTest::newRow("empty name first") << "" << 1 << 0.0 << 1.225 << "Must enter a name for the polar" << -1.0;
+    QTest::newRow("zero mass type 2") << "p" << 1 << 0.0 << 1.225 << "Mass must be non-zero for type 2 polars" << -1.0;
+    QTest::newRow("zero mass type 1 accepted") << "p" << 0 << 0.0 << 1.225 << "" << -1.0;
+    QTest::newRow("zero density") << "p" << 0 << 1.0 << 0.0 << "The air density must be above zero" << -1.0;
+    QTest::newRow("on the ground") << "p" << 0 << 1.0 << 1.225 << "The height above the ground must be above zero" << 0.0;
+    QTest::newRow("above the ground") << "p" << 0 << 1.0 << 1.225 << "" << 0.2;
 }
 
 void TestDefinitionDialogs::refusals()
@@ -180,6 +183,7 @@ void TestDefinitionDialogs::refusals()
     QFETCH(double, mass);
     QFETCH(double, density);
     QFETCH(QString, message);
+    QFETCH(double, groundHeight);
     WPolar &t = WPolarDlg::TemplatePolar;
     t.polarType = type;
     t.usePlaneInertia = false;
@@ -189,6 +193,11 @@ void TestDefinitionDialogs::refusals()
     WPolarDlg dlg;
     dlg.InitDialog(nullptr, wing.get(), nullptr);
     dlg.WPolarName->setText(name);
+    if (groundHeight >= 0.0) {
+        dlg.VLMMethod->click();
+        if (!dlg.GroundEffect->isChecked()) dlg.GroundEffect->click();
+        typeInto(dlg.HeightEdit, QString::number(groundHeight));
+    }
     QString shown;
     answerWarning(&shown);
     dlg.OnOK();

@@ -1,0 +1,228 @@
+// What keeps an impossible 3-D answer from passing for a sound one: the plausibility check every
+// method's points go through, the driver's refusals of input out of range, runs on the ground or
+// thick panels on a wing without foils, and the induced drag of planes whose tail lies in or near
+// the wing's wake plane.
+
+#include "StabilityPlaneFixture.h"
+
+#include "analysis3d/PointCheck.h"
+#include "project/Project.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+struct Run
+{
+    int status = -1;
+    QList<QJsonObject> points;
+    QStringList errorLines;
+};
+
+Run runDriver(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(PLUMO_WING), arguments);
+    Run r;
+    if (!process.waitForFinished(120000)) return r;
+    r.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    for (const QByteArray &line : process.readAllStandardOutput().split('\n'))
+        if (!line.trimmed().isEmpty()) r.points.append(QJsonDocument::fromJson(line).object());
+    r.errorLines = QString::fromLocal8Bit(process.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+    return r;
+}
+
+const QString planes6 = QStringLiteral(PLUMO_SOURCE_DIR "/fuzz/project/corpus/project_file/planes_6.wpa");
+
+// The walk's plane, made in the window, where the shared data lie beside the sources.
+QString walkPlane()
+{
+    for (const char *up : {"/../shared", "/../../shared"}) {
+        const QString path = QStringLiteral(PLUMO_SOURCE_DIR) + up + "/data/projects/walk-plane.wpa";
+        if (QFile::exists(path)) return path;
+    }
+    return QString();
+}
+
+} // namespace
+
+class TestPointChecks : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QString fixturePlane;
+
+private slots:
+    // The stability tests' plane (tapered wing with dihedral, elevator 30 mm above the wing set at
+    // -2°, fin) as a project file.
+    void initTestCase()
+    {
+        StabilityPlaneFixture fx(false);
+        Project project;
+        QVERIFY(project.AddFoil(new Foil(*fx.plain)) && project.AddFoil(new Foil(*fx.flapped)));
+        fx.plane->PlaneName = "Tailed";
+        QVERIFY(project.InsertPlane(fx.plane.release()));
+        fixturePlane = dir.filePath("tailed.wpa");
+        QFile file(fixturePlane);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QDataStream ar(&file);
+        ProjectFile::SetUpStream(ar);
+        QVERIFY(project.WriteProject(ar, ProjectFile::Header(), true, nullptr, 6));
+    }
+
+    void fault_data()
+    {
+        const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+        QTest::addColumn<double>("CL");
+        QTest::addColumn<double>("ICd");
+        QTest::addColumn<double>("other");
+        QTest::addColumn<bool>("sound");
+        QTest::newRow("ordinary") << 0.5 << 0.01 << -0.1 << true;
+        QTest::newRow("no lift, drag round-off") << 0.0 << -1e-7 << 0.0 << true;
+        QTest::newRow("drag round-off of the lift") << 1.0 << -1e-7 << 0.0 << true;
+        QTest::newRow("negative induced drag") << 0.4 << -0.0005 << 0.0 << false;
+        QTest::newRow("negative induced drag, no lift") << 0.0 << -1e-5 << 0.0 << false;
+        QTest::newRow("lift not a number") << nan << 0.01 << 0.0 << false;
+        QTest::newRow("moment infinite") << 0.5 << 0.01 << inf << false;
+        QTest::newRow("lift out of reach") << -2e14 << 1.0 << 0.0 << false;
+        QTest::newRow("drag out of reach") << 5.0 << 5e3 << 0.0 << false;
+    }
+    void fault()
+    {
+        QFETCH(double, CL);
+        QFETCH(double, ICd);
+        QFETCH(double, other);
+        QFETCH(bool, sound);
+        QCOMPARE(PointCheck::Fault(CL, ICd, {other, 1.0}).isEmpty(), sound);
+    }
+
+    // Input no model means, and runs that cannot give a sound answer: exit 2 and one line.
+    void refused_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        const QStringList tip{"--section", "1,0.2,0,0,0"};
+        QTest::newRow("angle 1e300") << (QStringList{"--section", "0,0.2,0,0,0"} + tip + QStringList{"--alpha", "1e300"})
+                                     << "--alpha";
+        QTest::newRow("angle 1e300, lifting line")
+            << (QStringList{"--section", "0,0.2,0,0,0"} + tip + QStringList{"--alpha", "1e300", "--method", "llt"})
+            << "--alpha";
+        QTest::newRow("chord 1e300") << (QStringList{"--section", "0,1e300,0,0,0"} + tip) << "--section";
+        QTest::newRow("offset 1e300") << (QStringList{"--section", "0,0.2,1e300,0,0"} + tip) << "--section";
+        QTest::newRow("tip at 1e-300")
+            << QStringList{"--section", "0,0.2,0,0,0", "--section", "1e-300,0.2,0,0,0"} << "--section";
+        QTest::newRow("ground 0") << (QStringList{"--section", "0,0.2,0,0,0"} + tip + QStringList{"--ground", "0"})
+                                  << "--ground";
+        QTest::newRow("anhedral tip below the ground")
+            << (QStringList{"--section", "0,0.2,0,-6,0"} + tip + QStringList{"--ground", "0.05", "--method", "vlm2"})
+            << "ground";
+        QTest::newRow("panels on a stored wing without foils")
+            << QStringList{"--wpa", planes6, "--object", "Wing B", "--method", "panel", "--alpha", "2"} << "foil";
+    }
+    void refused()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        const Run r = runDriver(arguments + QStringList{"--json"});
+        QCOMPARE(r.status, 2);
+        QVERIFY(r.points.isEmpty());
+        QCOMPARE(r.errorLines.size(), 1);
+        QVERIFY2(r.errorLines.front().startsWith("plumo-wing: ") && r.errorLines.front().contains(message),
+                 qPrintable(r.errorLines.front()));
+    }
+
+    // A wing at ground heights it clears runs, in ground effect, with more lift than in free air.
+    void clearGroundRuns()
+    {
+        const QStringList wing{"--section", "0,0.2,0,-6,0", "--section", "1,0.2,0,0,0", "--method", "vlm2",
+                               "--alpha", "4", "--json"};
+        const Run free = runDriver(wing);
+        const Run ground = runDriver(wing + QStringList{"--ground", "0.15"});
+        QCOMPARE(free.status, 0);
+        QCOMPARE(ground.status, 0);
+        QVERIFY(ground.points.front()["CL"].toDouble() > free.points.front()["CL"].toDouble());
+    }
+
+    // A plane whose elevator lies in the wing's wake plane behind a body (the wing's root legs run
+    // through the elevator's inner strips), a plane whose elevator sits above the wing, and the
+    // walk's plane: every point reported converged has positive far-field induced drag, within
+    // the span efficiency a lifting system of the main wing's span can have where it lifts. On
+    // the coplanar tail the horseshoe lattice gives points the check refuses; the others
+    // converge at every angle.
+    void planeInducedDrag_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<double>("aspectRatio");
+        QTest::addColumn<bool>("allConverged");
+        QTest::newRow("Glider, VLM2") << planes6 << "Glider" << "vlm2" << 4.0 / 0.29 << true;
+        QTest::newRow("Glider, VLM1") << planes6 << "Glider" << "vlm1" << 4.0 / 0.29 << false;
+        QTest::newRow("tailed plane, VLM1") << fixturePlane << "Tailed" << "vlm1" << 1.2 * 1.2 / 0.228 << true;
+        QTest::newRow("tailed plane, VLM2") << fixturePlane << "Tailed" << "vlm2" << 1.2 * 1.2 / 0.228 << true;
+        const QString walk = walkPlane();
+        if (!walk.isEmpty()) {
+            QTest::newRow("walk's plane, VLM1") << walk << "TestPlane" << "vlm1" << 4.0 / 0.334 << true;
+            QTest::newRow("walk's plane, VLM2") << walk << "TestPlane" << "vlm2" << 4.0 / 0.334 << true;
+        }
+    }
+    void planeInducedDrag()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, object);
+        QFETCH(QString, method);
+        QFETCH(double, aspectRatio);
+        QFETCH(bool, allConverged);
+        const Run r = runDriver({"--wpa", file, "--object", object, "--method", method, "--alpha", "-4:10:2", "--json"});
+        QVERIFY(r.status == 0 || (!allConverged && r.status == 1));
+        QCOMPARE(r.points.size(), 8);
+        for (const QJsonObject &p : r.points) {
+            if (!p["converged"].toBool()) {
+                QVERIFY2(!allConverged, qPrintable(QString("alpha %1").arg(p["alpha"].toDouble())));
+                continue;
+            }
+            const double CL = p["CL"].toDouble(), CDi = p["CDi"].toDouble();
+            QVERIFY2(CDi > 0.0, qPrintable(QString("alpha %1: CDi %2").arg(p["alpha"].toDouble()).arg(CDi)));
+            if (std::fabs(CL) < 0.2) continue;
+            const double e = CL * CL / (M_PI * aspectRatio * CDi);
+            QVERIFY2(e > 0.5 && e < 1.1, qPrintable(QString("alpha %1: efficiency %2").arg(p["alpha"].toDouble()).arg(e)));
+        }
+    }
+
+    // VLM1 in sideslip: the run says it is unsuited and names the ring lattice; at no sideslip it
+    // says nothing.
+    void vlm1SideslipWarned_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("beta");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("VLM1, 4°") << "vlm1" << "4" << true;
+        QTest::newRow("VLM1, -1°") << "vlm1" << "-1" << true;
+        QTest::newRow("VLM1, 0°") << "vlm1" << "0" << false;
+        QTest::newRow("VLM2, 4°") << "vlm2" << "4" << false;
+    }
+    void vlm1SideslipWarned()
+    {
+        QFETCH(QString, method);
+        QFETCH(QString, beta);
+        QFETCH(bool, warned);
+        const Run r = runDriver({"--section", "0,0.2,0,5,0", "--section", "1,0.2,0,0,0", "--method", method, "--beta",
+                                 beta, "--alpha", "4", "--json"});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.errorLines.size(), warned ? 1 : 0);
+        if (warned) QVERIFY(r.errorLines.front().contains("VLM2"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPointChecks)
+#include "test_pointchecks.moc"

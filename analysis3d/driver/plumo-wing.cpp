@@ -35,6 +35,7 @@
 #include "analysis3d/PanelSweep.h"
 #include "plane/PlaneOpp.h"
 #include "analysis3d/StabilityRun.h"
+#include "core/FileWriter.h"
 #include "core/WarningSink.h"
 #include "foil/Foil.h"
 #include "foil/Polar.h"
@@ -51,7 +52,6 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -70,6 +70,20 @@ struct BadInput
 {
     QString message;
 };
+
+// Writes a text file the run was asked for (option names it in the message), whole or not at all.
+void writeOutput(const char *option, const QString &path, const std::function<void(QTextStream &)> &fill)
+{
+    QString error;
+    const bool written = FileWriter::Write(path, [&fill](QIODevice &device, QString &) {
+        QTextStream out(&device);
+        out.setEncoding(QStringConverter::Utf8);
+        fill(out);
+        out.flush();
+        return out.status() == QTextStream::Ok;
+    }, error, FileWriter::Text);
+    if (!written) throw BadInput{QString("%1: %2").arg(option, error)};
+}
 
 struct SectionArg
 {
@@ -461,13 +475,7 @@ int runLiftingLine(const Settings &s, Wing &wing, WPolar &polar, QList<Polar *> 
     out.flush();
 
     if (!s.cpFile.isEmpty() && haveLast) {
-        QSaveFile file(s.cpFile);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-            throw BadInput{QString("--cp: %1: %2").arg(s.cpFile, file.errorString())};
-        QTextStream table(&file);
-        last.ExportDistribution(table, 1);
-        table.flush();
-        if (!file.commit()) throw BadInput{QString("--cp: %1: %2").arg(s.cpFile, file.errorString())};
+        writeOutput("--cp", s.cpFile, [&](QTextStream &table) { last.ExportDistribution(table, 1); });
     }
     return all ? 0 : 1;
 }
@@ -489,12 +497,10 @@ void savePoints(const Settings &s, Project &project, const ProjectFile::Header &
         polar.AddPlaneOpp(*popp);
         project.AddPOpp(popp.release());
     }
-    QSaveFile file(s.saveFile);
-    if (!file.open(QIODevice::WriteOnly)) throw BadInput{QString("--save: %1: %2").arg(s.saveFile, file.errorString())};
-    QDataStream ar(&file);
-    ProjectFile::SetUpStream(ar);
-    if (!project.WriteProject(ar, header, true, nullptr, 6) || !file.commit())
-        throw BadInput{QString("--save: %1: %2").arg(s.saveFile, file.errorString())};
+    QString error;
+    if (!ProjectFile::WriteFile(s.saveFile, [&](QDataStream &ar) { return project.WriteProject(ar, header, true, nullptr, 6); },
+                                error))
+        throw BadInput{QString("--save: %1").arg(error)};
 }
 
 // A vortex-lattice or 3-D panel run of a wing or plane of a project file, by the same sweep as
@@ -643,11 +649,7 @@ int runStability(const Settings &s, PanelAnalysis &engine, const WPolar &polar,
     (void)polar;
     run.StabilityLoop();
     if (!s.logFile.isEmpty()) {
-        QSaveFile file(s.logFile);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-            throw BadInput{QString("--log: %1: %2").arg(s.logFile, file.errorString())};
-        file.write(logText.toUtf8());
-        if (!file.commit()) throw BadInput{QString("--log: %1: %2").arg(s.logFile, file.errorString())};
+        writeOutput("--log", s.logFile, [&](QTextStream &log) { log << logText; });
     }
 
     QTextStream out(stdout);
@@ -1003,24 +1005,20 @@ int main(int argc, char **argv)
 
         if (!s.cpFile.isEmpty() && !points.empty()) {
             const int last = int(points.size()) - 1;
-            QSaveFile file(s.cpFile);
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-                throw BadInput{QString("--cp: %1: %2").arg(s.cpFile, file.errorString())};
-            QTextStream cp(&file);
-            cp << "# x y z Cp mu\n";
-            const size_t N = size_t(engine->panelCount);
-            for (int p = 0; p < engine->panelCount; ++p) {
-                const Panel &panel = engine->panels[p];
-                const Vector3d &C = panel.position == PanelMeanSurface ? panel.ctrlPoint : panel.collPoint;
-                cp << QString("%1 %2 %3 %4 %5\n")
-                          .arg(C.x, 0, 'g', 9)
-                          .arg(C.y, 0, 'g', 9)
-                          .arg(C.z, 0, 'g', 9)
-                          .arg(engine->cp[size_t(last) * N + size_t(p)], 0, 'g', 9)
-                          .arg(engine->mu[size_t(last) * N + size_t(p)], 0, 'g', 9);
-            }
-            cp.flush();
-            if (!file.commit()) throw BadInput{QString("--cp: %1: %2").arg(s.cpFile, file.errorString())};
+            writeOutput("--cp", s.cpFile, [&](QTextStream &cp) {
+                cp << "# x y z Cp mu\n";
+                const size_t N = size_t(engine->panelCount);
+                for (int p = 0; p < engine->panelCount; ++p) {
+                    const Panel &panel = engine->panels[p];
+                    const Vector3d &C = panel.position == PanelMeanSurface ? panel.ctrlPoint : panel.collPoint;
+                    cp << QString("%1 %2 %3 %4 %5\n")
+                              .arg(C.x, 0, 'g', 9)
+                              .arg(C.y, 0, 'g', 9)
+                              .arg(C.z, 0, 'g', 9)
+                              .arg(engine->cp[size_t(last) * N + size_t(p)], 0, 'g', 9)
+                              .arg(engine->mu[size_t(last) * N + size_t(p)], 0, 'g', 9);
+                }
+            });
         }
         return ok && int(points.size()) == expected ? 0 : 1;
     } catch (const BadInput &e) {

@@ -17,13 +17,13 @@
 
 #include "xfoil/FoilAnalysisRunner.h"
 #include "xfoil/XFoil.h"
+#include "core/FileWriter.h"
 #include "core/WarningSink.h"
 #include "foil/Foil.h"
 #include "project/ProjectFile.h"
 
 #include <QElapsedTimer>
 #include <QList>
-#include <QSaveFile>
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -254,10 +254,10 @@ void prepareFoil(XFoil &xf, const Settings &s)
             throw BadInput{QString("--modify: %1").arg(error)};
     }
     if (!s.datOutFile.isEmpty()) {
-        QSaveFile file(s.datOutFile);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || !xf.WriteBufferDat(&file, xf.foilName) ||
-            !file.commit())
-            throw BadInput{QString("%1: %2").arg(s.datOutFile, file.errorString())};
+        QString error;
+        if (!FileWriter::Write(s.datOutFile, [&xf](QIODevice &device, QString &) { return xf.WriteBufferDat(&device, xf.foilName); },
+                               error, FileWriter::Text))
+            throw BadInput{QString("--write-dat: %1").arg(error)};
     }
     xf.panelCount = s.panels.value_or(xf.panelCount);
     if (!xf.PanGen())
@@ -335,18 +335,21 @@ QString formatPoint(const PointResult &r, bool json)
 
 void writeCp(const XFoil &xf, const QString &path, bool withViscous)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate))
-        throw BadInput{QString("%1: %2").arg(path, file.errorString())};
-    QTextStream out(&file);
-    out << (withViscous ? "# x y cp_inviscid cp_viscous\n" : "# x y cp_inviscid\n");
-    for (int i = 1; i <= xf.nodeCount; ++i) {
-        out << QString::number(xf.xNode[i], 'f', 6) << ' ' << QString::number(xf.yNode[i], 'f', 6) << ' '
-            << QString::number(xf.cpInviscid[i], 'f', 6);
-        if (withViscous)
-            out << ' ' << QString::number(xf.cpViscous[i], 'f', 6);
-        out << '\n';
-    }
+    QString error;
+    const bool written = FileWriter::Write(path, [&](QIODevice &device, QString &) {
+        QTextStream out(&device);
+        out << (withViscous ? "# x y cp_inviscid cp_viscous\n" : "# x y cp_inviscid\n");
+        for (int i = 1; i <= xf.nodeCount; ++i) {
+            out << QString::number(xf.xNode[i], 'f', 6) << ' ' << QString::number(xf.yNode[i], 'f', 6) << ' '
+                << QString::number(xf.cpInviscid[i], 'f', 6);
+            if (withViscous)
+                out << ' ' << QString::number(xf.cpViscous[i], 'f', 6);
+            out << '\n';
+        }
+        out.flush();
+        return out.status() == QTextStream::Ok;
+    }, error, FileWriter::Text);
+    if (!written) throw BadInput{QString("--cp: %1").arg(error)};
 }
 
 } // namespace

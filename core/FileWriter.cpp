@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QImage>
 #include <QSaveFile>
+#include <QTextStream>
 
 #include <atomic>
 #include <cerrno>
@@ -205,6 +207,30 @@ bool FileWriter::Write(const QString &path, const std::function<bool(QIODevice &
         return false;
     }
     return true;
+}
+
+bool FileWriter::WriteText(const QString &path, const std::function<void(QTextStream &)> &fill, QString &error)
+{
+    return Write(path, [&fill](QIODevice &device, QString &) {
+        QTextStream out(&device);
+        out.setEncoding(QStringConverter::Utf8);
+        fill(out);
+        out.flush();
+        return out.status() == QTextStream::Ok;
+    }, error, Text);
+}
+
+bool FileWriter::WriteImage(const QString &path, const QImage &image, const char *format, QString &error)
+{
+    if (image.isNull()) {
+        error = path + QStringLiteral(": ") + QCoreApplication::translate("FileWriter", "the image is empty");
+        return false;
+    }
+    return Write(path, [&](QIODevice &device, QString &fillError) {
+        if (image.save(&device, format)) return true;
+        fillError = QCoreApplication::translate("FileWriter", "the image could not be encoded");
+        return false;
+    }, error);
 }
 
 void FileWriter::SetWriteLimit(qint64 bytes)

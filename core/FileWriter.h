@@ -13,7 +13,9 @@
 #include <memory>
 
 class QByteArray;
+class QImage;
 class QIODevice;
+class QTextStream;
 
 class FileWriter
 {
@@ -48,6 +50,12 @@ public:
     // could not produce the content (error then gets "<path>: " + fillError, or a write's reason).
     static bool Write(const QString &path, const std::function<bool(QIODevice &device, QString &fillError)> &fill,
                       QString &error, Mode mode = Binary);
+
+    // Writes the whole file as UTF-8 text through fill.
+    static bool WriteText(const QString &path, const std::function<void(QTextStream &out)> &fill, QString &error);
+
+    // Writes the image in the given format ("PNG", "JPEG", "BMP").
+    static bool WriteImage(const QString &path, const QImage &image, const char *format, QString &error);
 
     // For tests: each file written from now on fails, as on a full disk, once it reaches this
     // many bytes; a negative limit lifts it.

@@ -18,12 +18,7 @@ QString ProposedPath(const QString &directory, const QString &foilName)
 
 bool Write(const Foil &foil, const QString &path, QString &error)
 {
-    return FileWriter::Write(path, [&foil](QIODevice &device, QString &) {
-        QTextStream out(&device);
-        foil.ExportToText(out);
-        out.flush();
-        return out.status() == QTextStream::Ok;
-    }, error, FileWriter::Text);
+    return FileWriter::WriteText(path, [&foil](QTextStream &out) { foil.ExportToText(out); }, error);
 }
 
 } // namespace FoilDatFile

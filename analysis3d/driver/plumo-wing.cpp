@@ -25,7 +25,9 @@
 // writes that log. With --wpa, --polar names a stability polar of the plane or wing,
 // whose gains, mass and inertia are used; --save then stores the points in that polar, as the
 // program's window stores them.
-// Exit status 0 when every point converged, 1 when some did not, 2 on bad input.
+// Exit status 0 when every point converged, 1 when some did not, 2 on bad input or a file that
+// cannot be written; every failure says why in one line on stderr. Output files are written
+// whole or not at all.
 
 #include "analysis3d/LLTSweep.h"
 #include "analysis3d/driver/FoilPolarSweep.h"
@@ -71,18 +73,42 @@ struct BadInput
     QString message;
 };
 
+// Why the run failed when it ends with status 1, for the driver's one line on stderr.
+QString runFailure;
+// The engine's last log line before its closing summary: the reason a run that gave no point
+// stopped.
+QString lastLogLine;
+
+void keepLastLine(const QString &text)
+{
+    for (QString line : text.split('\n', Qt::SkipEmptyParts)) {
+        line = line.trimmed();
+        while (line.startsWith('.')) line.remove(0, 1);
+        if (line.isEmpty() || line.startsWith('_') || line.startsWith("Analysis completed")) continue;
+        lastLogLine = line;
+    }
+}
+
+// 0 when all the points asked for were computed and converged; else 1, and the reason kept in
+// runFailure.
+int runStatus(int converged, int computed, int expected)
+{
+    if (expected > 0 && converged >= expected) return 0;
+    if (computed < expected || expected <= 0) {
+        runFailure = computed <= 0 ? QString("no point could be computed")
+                                   : QString("%1 of %2 points could not be computed").arg(expected - computed).arg(expected);
+        if (!lastLogLine.isEmpty()) runFailure += ": " + lastLogLine;
+    } else {
+        runFailure = QString("%1 of %2 points did not converge").arg(expected - converged).arg(expected);
+    }
+    return 1;
+}
+
 // Writes a text file the run was asked for (option names it in the message), whole or not at all.
 void writeOutput(const char *option, const QString &path, const std::function<void(QTextStream &)> &fill)
 {
     QString error;
-    const bool written = FileWriter::Write(path, [&fill](QIODevice &device, QString &) {
-        QTextStream out(&device);
-        out.setEncoding(QStringConverter::Utf8);
-        fill(out);
-        out.flush();
-        return out.status() == QTextStream::Ok;
-    }, error, FileWriter::Text);
-    if (!written) throw BadInput{QString("%1: %2").arg(option, error)};
+    if (!FileWriter::WriteText(path, fill, error)) throw BadInput{QString("%1: %2").arg(option, error)};
 }
 
 struct SectionArg
@@ -257,6 +283,8 @@ Settings parse(int argc, char **argv)
     if (s.method == "llt" && (s.type == 7 || s.beta != 0.0 || s.ground))
         throw BadInput{QString("--method llt: types 1, 2 and 4 only, without sideslip or ground")};
     if (!s.wpaFile.isEmpty() || !s.objectName.isEmpty() || !s.polarName.isEmpty() || !s.saveFile.isEmpty()) {
+        if (s.wpaFile.isEmpty() && !s.saveFile.isEmpty())
+            throw BadInput{QString("--save stores the run into a project: give --wpa FILE --object NAME")};
         if (s.wpaFile.isEmpty() || s.objectName.isEmpty()) throw BadInput{QString("--wpa needs --object, and --object --wpa")};
         if (!s.sections.empty()) throw BadInput{QString("give either --section or --wpa, not both")};
         if (s.type == 7) {
@@ -440,6 +468,7 @@ int runLiftingLine(const Settings &s, Wing &wing, WPolar &polar, QList<Polar *> 
     const std::vector<double> &values = s.type == 4 ? s.speeds : s.alphas;
     const double step = values.size() > 1 ? values[1] - values[0] : 1.0;
     sweep.SetRange(values.front(), values.back(), step);
+    sweep.logSink = keepLastLine;
     if (s.type == 4) polar.alpha = s.alphas.front();
 
     std::vector<Point> points;
@@ -461,15 +490,15 @@ int runLiftingLine(const Settings &s, Wing &wing, WPolar &polar, QList<Polar *> 
     QTextStream out(stdout);
     if (!s.json) out << "alpha beta speed CL CDi CDv CD CY Cm Cl Cn XCP converged ms\n";
     const double nan = std::nan("");
-    bool all = true;
+    int converged = 0, computed = 0;
     for (const double v : values) {
         const auto it = std::find_if(points.begin(), points.end(), [&](const Point &p) {
             return std::fabs((s.type == 4 ? p.speed : p.alpha) - v) < 1e-9 * std::max(1.0, std::fabs(v));
         });
         Point p{s.type == 4 ? polar.alpha : v, s.type == 4 ? v : polar.QInf, nan, nan, nan, nan, nan, nan, nan, nan,
                 0.0, false};
-        if (it != points.end()) p = *it;
-        all = all && p.converged;
+        if (it != points.end()) p = *it, ++computed;
+        converged += p.converged ? 1 : 0;
         printPoint(out, s, p);
     }
     out.flush();
@@ -477,7 +506,7 @@ int runLiftingLine(const Settings &s, Wing &wing, WPolar &polar, QList<Polar *> 
     if (!s.cpFile.isEmpty() && haveLast) {
         writeOutput("--cp", s.cpFile, [&](QTextStream &table) { last.ExportDistribution(table, 1); });
     }
-    return all ? 0 : 1;
+    return runStatus(converged, computed, int(values.size()));
 }
 
 
@@ -548,7 +577,8 @@ int runPanelObject(Settings &s, Project &project, const ProjectFile::Header &hea
     }
     PanelSweep sweep(*engine);
     sweep.mesh = mesh.get();
-    sweep.warningBox = [](const QString &text) { std::fprintf(stderr, "plumo-wing: %s\n", text.toLocal8Bit().constData()); };
+    sweep.warningBox = [](const QString &text) { WarningSink::warn(QString(), text); };
+    engine->logSink = keepLastLine;
 
     QElapsedTimer timer;
     timer.start();
@@ -596,19 +626,23 @@ int runPanelObject(Settings &s, Project &project, const ProjectFile::Header &hea
 
     QTextStream out(stdout);
     if (!s.json) out << "alpha beta speed CL CDi CDv CD CY Cm Cl Cn XCP converged ms\n";
-    bool all = !engine->warning;
+    int converged = 0;
     for (Point &p : points) {
         p.ms = ms / std::max<size_t>(1, points.size());
-        all = all && p.converged;
+        converged += p.converged ? 1 : 0;
         printPoint(out, s, p);
     }
     out.flush();
-    if (s.saveFile.isEmpty()) return all && !points.empty() ? 0 : 1;
+    // A sweep that warned has not given every point it was asked for.
+    const int expected = int(bySpeed ? s.speeds.size() : s.alphas.size());
+    const int computed = engine->warning ? std::min(int(points.size()), expected - 1) : int(points.size());
+    const int status = runStatus(std::min(converged, computed), computed, expected);
+    if (s.saveFile.isEmpty()) return status;
 
     if (ownPolar) polar = project.InsertWPolar(ownPolar.release());
     if (!polar) throw BadInput{QString("--save: the polar cannot enter the project")};
     savePoints(s, project, header, *polar, wopps, std::move(popps));
-    return all && !points.empty() ? 0 : 1;
+    return status;
 }
 
 // The stability run of type 7 on a lent mesh: one line per control value; store, when given,
@@ -618,7 +652,10 @@ int runStability(const Settings &s, PanelAnalysis &engine, const WPolar &polar,
 {
     // The run's log, written whole or not at all.
     QString logText;
-    engine.logSink = [&logText](const QString &t) { logText += t; };
+    engine.logSink = [&logText](const QString &t) {
+        logText += t;
+        keepLastLine(t);
+    };
     StabilityRun run(engine);
     engine.symmetric = false;
     engine.sequence = s.ctrls.size() > 1;
@@ -654,7 +691,7 @@ int runStability(const Settings &s, PanelAnalysis &engine, const WPolar &polar,
 
     QTextStream out(stdout);
     if (!s.json) out << "ctrl alpha speed CL Cm XNP eigenvalues(re,im x 8) converged\n";
-    bool all = true;
+    int convergedCount = 0, computed = 0;
     for (const double c : s.ctrls) {
         const auto it = std::find_if(rows.begin(), rows.end(), [c](const Row &r) {
             return std::fabs(r.ctrl - c) < 1e-9 * std::max(1.0, std::fabs(c));
@@ -663,7 +700,8 @@ int runStability(const Settings &s, PanelAnalysis &engine, const WPolar &polar,
         const double nan = std::nan("");
         const Row r = ok ? *it : Row{c, nan, nan, nan, nan, nan, true, {}, {}};
         const bool converged = ok && !r.out;
-        all = all && converged;
+        convergedCount += converged ? 1 : 0;
+        computed += ok ? 1 : 0;
         if (s.json) {
             QString eig, der;
             for (int k = 0; k < 8; ++k)
@@ -688,7 +726,7 @@ int runStability(const Settings &s, PanelAnalysis &engine, const WPolar &polar,
         }
     }
     out.flush();
-    return all ? 0 : 1;
+    return runStatus(convergedCount, computed, int(s.ctrls.size()));
 }
 
 // A stability polar of a project's plane or wing on the panel engine, with the polar's own
@@ -865,13 +903,11 @@ int runProjectObject(Settings &s)
     return status;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// The run the command line asks for: its exit status, the reason for a failure in runFailure.
+int run(int argc, char **argv)
 {
     try {
         Settings s = parse(argc, argv);
-        WarningSink::setHandler(WarningSink::printToStderr);
         if (!s.wpaFile.isEmpty()) return runProjectObject(s);
 
         // Foils by name, kept for the life of the run.
@@ -988,6 +1024,7 @@ int main(int argc, char **argv)
         QElapsedTimer timer;
         timer.start();
         std::vector<Point> points;
+        engine->logSink = keepLastLine;
         auto onPoint = [&](int, double a) {
             points.push_back(EnginePoint(*engine, a, engine->qInf));
         };
@@ -1020,9 +1057,20 @@ int main(int argc, char **argv)
                 }
             });
         }
-        return ok && int(points.size()) == expected ? 0 : 1;
+        const int computed = ok ? int(points.size()) : std::min(int(points.size()), expected - 1);
+        return runStatus(computed, computed, expected);
     } catch (const BadInput &e) {
-        std::fprintf(stderr, "plumo-wing: %s\n", e.message.toLocal8Bit().constData());
+        runFailure = e.message;
         return 2;
     }
+}
+
+} // namespace
+
+// Every way out goes through here: a failure leaves exactly one line on stderr that says why.
+int main(int argc, char **argv)
+{
+    WarningSink::Collector warnings;
+    const int status = run(argc, argv);
+    return warnings.finish("plumo-wing", status, runFailure);
 }

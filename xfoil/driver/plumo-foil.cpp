@@ -6,7 +6,7 @@
 //              (--alpha A | --alpha A0:A1:DA | --cl C | --cl C0:C1:DC) [--cp FILE] [--json]
 //
 // One line per point (with --json one JSON object per line). Exit status 0 when every point
-// converged, 1 when some did not, 2 on bad input (one line on stderr).
+// converged, 1 when some did not, 2 on bad input or an unwritable file (one line on stderr).
 //
 // Without --inviscid every point is viscous, warm-started from the boundary layers of the
 // point before; a warm-started point that fails is tried once more from fresh layers, and after
@@ -61,7 +61,8 @@ const char *const usage =
     "before paneling, --write-dat writes the resulting coordinates. --cp writes the pressure\n"
     "distribution of the last point.\n"
     "\n"
-    "Exit status: 0 when every point converged, 1 when some did not, 2 on bad input.\n";
+    "Exit status: 0 when every point converged, 1 when some did not, 2 on bad input or a file\n"
+    "that cannot be written; every failure says why in one line on stderr.\n";
 
 struct Settings
 {
@@ -336,8 +337,7 @@ QString formatPoint(const PointResult &r, bool json)
 void writeCp(const XFoil &xf, const QString &path, bool withViscous)
 {
     QString error;
-    const bool written = FileWriter::Write(path, [&](QIODevice &device, QString &) {
-        QTextStream out(&device);
+    const bool written = FileWriter::WriteText(path, [&](QTextStream &out) {
         out << (withViscous ? "# x y cp_inviscid cp_viscous\n" : "# x y cp_inviscid\n");
         for (int i = 1; i <= xf.nodeCount; ++i) {
             out << QString::number(xf.xNode[i], 'f', 6) << ' ' << QString::number(xf.yNode[i], 'f', 6) << ' '
@@ -346,17 +346,16 @@ void writeCp(const XFoil &xf, const QString &path, bool withViscous)
                 out << ' ' << QString::number(xf.cpViscous[i], 'f', 6);
             out << '\n';
         }
-        out.flush();
-        return out.status() == QTextStream::Ok;
-    }, error, FileWriter::Text);
+    }, error);
     if (!written) throw BadInput{QString("--cp: %1").arg(error)};
 }
 
-} // namespace
+// Why the run failed, for the driver's one line on stderr.
+QString runFailure;
 
-int main(int argc, char **argv)
+// The run the command line asks for: its exit status, the reason for a failure in runFailure.
+int run(int argc, char **argv)
 {
-    WarningSink::setHandler(WarningSink::printToStderr);
     try {
         const Settings s = parseArguments(argc, argv);
 
@@ -378,25 +377,38 @@ int main(int argc, char **argv)
         QTextStream out(stdout);
         if (!s.json)
             out << "#  alpha        cl        cd        cdp        cm     cpmin      xcp  xtr_top xtr_bot conv  iter       ms\n";
-        bool allConverged = true;
+        QStringList failed;
         for (double v : s.values) {
             const PointResult r = runPoint(runner, s, v);
             out << formatPoint(r, s.json) << '\n';
             out.flush();
-            if (!r.converged) {
-                allConverged = false;
-                std::fprintf(stderr, "plumo-foil: %s %g: %s\n", s.byAlpha ? "alpha" : "cl", v,
-                             r.failure.toLocal8Bit().constData());
-            }
+            if (!r.converged)
+                failed << QString("%1 %2: %3").arg(s.byAlpha ? "alpha" : "cl").arg(v).arg(r.failure.simplified());
         }
         if (!s.cpFile.isEmpty())
             writeCp(*xf, s.cpFile, !s.inviscid);
-        return allConverged ? 0 : 1;
+        if (failed.isEmpty())
+            return 0;
+        runFailure = QString("%1 of %2 points did not converge (%3)")
+                         .arg(failed.size())
+                         .arg(s.values.size())
+                         .arg(failed.join("; "));
+        return 1;
     } catch (const HelpAsked &) {
         std::fputs(usage, stdout);
         return 0;
     } catch (const BadInput &e) {
-        std::fprintf(stderr, "plumo-foil: %s\n", e.message.toLocal8Bit().constData());
+        runFailure = e.message;
         return 2;
     }
+}
+
+} // namespace
+
+// Every way out goes through here: a failure leaves exactly one line on stderr that says why.
+int main(int argc, char **argv)
+{
+    WarningSink::Collector warnings;
+    const int status = run(argc, argv);
+    return warnings.finish("plumo-foil", status, runFailure);
 }

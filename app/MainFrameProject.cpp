@@ -264,13 +264,16 @@ bool MainFrame::SaveProject(QString &pathName)
 
     // Written beside the old file and put in its place only once complete.
     QString error;
-    bool ok = false;
+    bool ok = false, notOpened = false;
     {
         WaitCursor wait;
-        ok = ProjectFile::WriteFile(pathName, [&](QDataStream &ar) { return SerializeProject(ar, true, format); }, error);
+        ok = ProjectFile::WriteFile(pathName, [&](QDataStream &ar) { return SerializeProject(ar, true, format); }, error,
+                                    &notOpened);
     }
     if (!ok) {
-        QMessageBox::warning(window(), tr("Warning"), tr("The project could not be written:\n%1").arg(error));
+        QMessageBox::warning(window(), tr("Warning"),
+                             (notOpened ? tr("Could not open the file for writing") : tr("The project could not be written:"))
+                                 + QStringLiteral("\n") + error);
         return false;
     }
     projectFilePath = pathName;
@@ -737,8 +740,12 @@ void MainFrame::OnSaveUFOAsProject()
     setLastDirectoryFrom(pathName);
 
     QString error;
-    if (ProjectFile::WriteFile(pathName, [this](QDataStream &ar) { return SaveUFOAsProject(ar, 6); }, error)) return;
-    QMessageBox::warning(this, tr("Warning"), tr("The project could not be written:\n%1").arg(error));
+    bool notOpened = false;
+    if (ProjectFile::WriteFile(pathName, [this](QDataStream &ar) { return SaveUFOAsProject(ar, 6); }, error, &notOpened))
+        return;
+    QMessageBox::warning(this, tr("Warning"),
+                         (notOpened ? tr("Could not open the file for writing") : tr("The project could not be written:"))
+                             + QStringLiteral("\n") + error);
 }
 
 bool MainFrame::SaveUFOAsProject(QDataStream &ar, int /*archiveFormat*/)

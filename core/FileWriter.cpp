@@ -190,10 +190,12 @@ bool FileWriter::Write(const QString &path, const QByteArray &bytes, QString &er
 }
 
 bool FileWriter::Write(const QString &path, const std::function<bool(QIODevice &, QString &)> &fill, QString &error,
-                       Mode mode)
+                       Mode mode, bool *notOpened)
 {
     FileWriter writer(path, mode);
-    if (!writer.Open()) {
+    const bool opened = writer.Open();
+    if (notOpened) *notOpened = !opened;
+    if (!opened) {
         error = writer.Error();
         return false;
     }

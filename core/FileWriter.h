@@ -48,8 +48,9 @@ public:
     static bool Write(const QString &path, const QByteArray &bytes, QString &error, Mode mode = Binary);
     // Writes the whole file through fill, which writes on the device and returns false when it
     // could not produce the content (error then gets "<path>: " + fillError, or a write's reason).
+    // notOpened, when given, tells whether the failure came before anything was written.
     static bool Write(const QString &path, const std::function<bool(QIODevice &device, QString &fillError)> &fill,
-                      QString &error, Mode mode = Binary);
+                      QString &error, Mode mode = Binary, bool *notOpened = nullptr);
 
     // Writes the whole file as UTF-8 text through fill.
     static bool WriteText(const QString &path, const std::function<void(QTextStream &out)> &fill, QString &error);

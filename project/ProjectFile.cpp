@@ -80,7 +80,7 @@ void SetUpStream(QDataStream &ar)
     ar.setByteOrder(QDataStream::LittleEndian);
 }
 
-bool WriteFile(const QString &path, const std::function<bool(QDataStream &ar)> &write, QString &error)
+bool WriteFile(const QString &path, const std::function<bool(QDataStream &ar)> &write, QString &error, bool *notOpened)
 {
     return FileWriter::Write(path, [&write](QIODevice &device, QString &fillError) {
         QDataStream ar(&device);
@@ -90,7 +90,7 @@ bool WriteFile(const QString &path, const std::function<bool(QDataStream &ar)> &
             return false;
         }
         return ar.status() == QDataStream::Ok;
-    }, error);
+    }, error, FileWriter::Binary, notOpened);
 }
 
 void PlaneSide::deleteAll()

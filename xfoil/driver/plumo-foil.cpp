@@ -389,10 +389,11 @@ int run(int argc, char **argv)
             writeCp(*xf, s.cpFile, !s.inviscid);
         if (failed.isEmpty())
             return 0;
-        runFailure = QString("%1 of %2 points did not converge (%3)")
-                         .arg(failed.size())
-                         .arg(s.values.size())
-                         .arg(failed.join("; "));
+        // The first few say why; the line stays readable on a long sweep.
+        const qsizetype shown = std::min<qsizetype>(failed.size(), 3);
+        QString reasons = failed.mid(0, shown).join("; ");
+        if (failed.size() > shown) reasons += QString("; and %1 more").arg(failed.size() - shown);
+        runFailure = QString("%1 of %2 points did not converge (%3)").arg(failed.size()).arg(s.values.size()).arg(reasons);
         return 1;
     } catch (const HelpAsked &) {
         std::fputs(usage, stdout);

@@ -449,8 +449,11 @@ private slots:
         QTest::addColumn<QString>("message");
         const QStringList wing{"--section", "0,0.2,0,0,0,2412", "--section", "0.6,0.12,0.05,3,0,2412"};
         const QStringList project{"--wpa", "PROJECT", "--object", "Rect", "--alpha", "2"};
-        QTest::newRow("lift beyond reach") << wing + QStringList{"--method", "llt", "--type", "2", "--mass", "1e300"} << 1
-                                           << "no point could be computed";
+        // Thin-plate sections: no foil polars to compute first.
+        QTest::newRow("lift beyond reach")
+            << QStringList{"--section", "0,0.2,0,0,0", "--section", "0.6,0.12,0.05,3,0", "--method", "llt", "--type", "2",
+                           "--mass", "1e300"}
+            << 1 << "no point could be computed";
         QTest::newRow("singular mesh") << wing + QStringList{"--method", "panel", "--nx", "1", "--ny", "1"} << 1
                                        << "no point could be computed: Singular";
         QTest::newRow("too many panels") << wing + QStringList{"--method", "panel", "--nx", "40", "--ny", "49"} << 2

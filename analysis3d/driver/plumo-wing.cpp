@@ -633,10 +633,11 @@ int runPanelObject(Settings &s, Project &project, const ProjectFile::Header &hea
         printPoint(out, s, p);
     }
     out.flush();
-    // A sweep that warned has not given every point it was asked for.
-    const int expected = int(bySpeed ? s.speeds.size() : s.alphas.size());
-    const int computed = engine->warning ? std::min(int(points.size()), expected - 1) : int(points.size());
-    const int status = runStatus(std::min(converged, computed), computed, expected);
+    // A sweep that warned, or gave nothing, has not given every point it was asked for.
+    int expected = int(points.size());
+    if (engine->warning || points.empty())
+        expected = std::max(int(bySpeed ? s.speeds.size() : s.alphas.size()), int(points.size()) + 1);
+    const int status = runStatus(converged, int(points.size()), expected);
     if (s.saveFile.isEmpty()) return status;
 
     if (ownPolar) polar = project.InsertWPolar(ownPolar.release());

@@ -3,6 +3,7 @@
 
 #include "app/MainFrame.h"
 
+#include "core/FileWriter.h"
 #include "plane/Body.h"
 #include "plane/X3DWriter.h"
 
@@ -23,16 +24,21 @@ QString MainFrame::DebugX3D(bool read)
         writer.ReadDocument(file);
         return lastDebugX3D;
     }
+    // The temporary file takes a new name; the document then replaces it whole.
     QTemporaryFile file(QDir::temp().filePath(QStringLiteral("plumo-body-XXXXXX.x3d")));
     file.setAutoRemove(false);
     if (!file.open()) {
         QMessageBox::warning(this, tr("Warning"), tr("Could not open the file for writing"));
         return QString();
     }
-    QTextStream out(&file);
-    writer.WriteDocument(out);
-    out.flush();
+    const QString path = file.fileName();
     file.close();
-    lastDebugX3D = file.fileName();
+    QString error;
+    if (!FileWriter::WriteText(path, [&writer](QTextStream &out) { writer.WriteDocument(out); }, error)) {
+        QFile::remove(path);
+        QMessageBox::warning(this, tr("Warning"), tr("Could not write the file\n%1").arg(error));
+        return QString();
+    }
+    lastDebugX3D = path;
     return lastDebugX3D;
 }

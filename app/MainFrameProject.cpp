@@ -27,7 +27,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QStatusBar>
 #include <QTextStream>
 
@@ -264,22 +263,17 @@ bool MainFrame::SaveProject(QString &pathName)
     }
 
     // Written beside the old file and put in its place only once complete.
-    QSaveFile file(pathName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        QMessageBox::warning(window(), tr("Warning"), tr("Could not open the file for writing"));
-        return false;
-    }
-    bool ok = false;
+    QString error;
+    bool ok = false, notOpened = false;
     {
         WaitCursor wait;
-        QDataStream ar(&file);
-        ProjectFile::SetUpStream(ar);
-        ok = SerializeProject(ar, true, format) && ar.status() == QDataStream::Ok && file.commit();
+        ok = ProjectFile::WriteFile(pathName, [&](QDataStream &ar) { return SerializeProject(ar, true, format); }, error,
+                                    &notOpened);
     }
     if (!ok) {
-        file.cancelWriting();
         QMessageBox::warning(window(), tr("Warning"),
-                             tr("The project could not be written to\n%1\n%2").arg(pathName, file.errorString()));
+                             (notOpened ? tr("Could not open the file for writing") : tr("The project could not be written:"))
+                                 + QStringLiteral("\n") + error);
         return false;
     }
     projectFilePath = pathName;
@@ -745,17 +739,13 @@ void MainFrame::OnSaveUFOAsProject()
     if (!pathName.contains(QLatin1String(".wpa"))) pathName += QStringLiteral(".wpa");
     setLastDirectoryFrom(pathName);
 
-    QSaveFile file(pathName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        QMessageBox::warning(this, tr("Warning"), tr("Could not open the file for writing"));
+    QString error;
+    bool notOpened = false;
+    if (ProjectFile::WriteFile(pathName, [this](QDataStream &ar) { return SaveUFOAsProject(ar, 6); }, error, &notOpened))
         return;
-    }
-    QDataStream ar(&file);
-    ProjectFile::SetUpStream(ar);
-    if (SaveUFOAsProject(ar, 6) && ar.status() == QDataStream::Ok && file.commit()) return;
-    file.cancelWriting();
     QMessageBox::warning(this, tr("Warning"),
-                         tr("The project could not be written to\n%1\n%2").arg(pathName, file.errorString()));
+                         (notOpened ? tr("Could not open the file for writing") : tr("The project could not be written:"))
+                             + QStringLiteral("\n") + error);
 }
 
 bool MainFrame::SaveUFOAsProject(QDataStream &ar, int /*archiveFormat*/)

@@ -6,6 +6,7 @@
 #include "app/DisplaySettingsDlg.h"
 #include "app/TranslatorDlg.h"
 #include "app/TwoDWidget.h"
+#include "core/FileWriter.h"
 #include "design/QAFoil.h"
 #include "foilanalysis/QXDirect.h"
 #include "graph/QGraph.h"
@@ -35,11 +36,11 @@ void MainFrame::OnExportCurGraph()
     const int slash = path.lastIndexOf(QLatin1Char('/'));
     if (slash > 0) exportDirectory = path.left(slash);
 
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) return;
     const int layout = path.indexOf(QLatin1String(".csv"), 1) > 0 ? 2 : 1;
-    graph->ExportToFile(file, layout);
-    file.close();
+    QString error;
+    if (!FileWriter::Write(path, [&](QIODevice &device, QString &) { return graph->ExportToFile(device, layout); }, error,
+                           FileWriter::Text))
+        QMessageBox::warning(this, tr("Warning"), tr("Could not write the file\n%1").arg(error));
 }
 
 void MainFrame::OnResetCurGraphScales()
@@ -112,8 +113,9 @@ void MainFrame::OnSaveViewToImageFile()
         default: break;
         }
     }
-    if (!image.save(path, format))
-        QMessageBox::warning(this, tr("Warning"), tr("The image could not be written to\n%1").arg(path));
+    QString error;
+    if (!FileWriter::WriteImage(path, image, format, error))
+        QMessageBox::warning(this, tr("Warning"), tr("The image could not be written:\n%1").arg(error));
 }
 
 void MainFrame::OnUnits()

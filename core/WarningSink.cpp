@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMutex>
+#include <QStringList>
 #include <QThread>
 #include <cstdio>
 
@@ -36,6 +37,51 @@ void warn(const QString &title, const QString &text)
 void printToStderr(const QString &title, const QString &text, bool)
 {
     std::fprintf(stderr, "%s: %s\n", title.toLocal8Bit().constData(), text.toLocal8Bit().constData());
+}
+
+struct Collector::State
+{
+    QMutex mutex;
+    QStringList lines;
+};
+
+Collector::Collector() : state(new State)
+{
+    previous = setHandler([this](const QString &, const QString &text, bool) { add(text); });
+}
+
+Collector::~Collector()
+{
+    setHandler(std::move(previous));
+    delete state;
+}
+
+void Collector::add(const QString &text)
+{
+    const QString line = text.simplified();
+    if (line.isEmpty()) return;
+    QMutexLocker lock(&state->mutex);
+    if (!state->lines.contains(line)) state->lines << line;
+}
+
+int Collector::finish(const char *program, int status, const QString &why)
+{
+    QStringList lines;
+    {
+        QMutexLocker lock(&state->mutex);
+        lines = state->lines;
+    }
+    if (status == 0) {
+        for (const QString &line : std::as_const(lines))
+            std::fprintf(stderr, "%s: warning: %s\n", program, line.toLocal8Bit().constData());
+        return 0;
+    }
+    QString text = why.simplified();
+    if (text.isEmpty()) text = QStringLiteral("failed");
+    for (const QString &line : std::as_const(lines))
+        if (!text.contains(line)) text += QStringLiteral(": ") + line;
+    std::fprintf(stderr, "%s: %s\n", program, text.toLocal8Bit().constData());
+    return status;
 }
 
 } // namespace WarningSink

@@ -21,4 +21,26 @@ void warn(const QString &title, const QString &text);
 // A handler that writes "title: text" to stderr.
 void printToStderr(const QString &title, const QString &text, bool guiThread);
 
+// For command-line tools, whose every failure is told in one line: keeps the warnings raised
+// while it lives, each made one line, instead of printing them as they come.
+class Collector
+{
+public:
+    Collector();  // installs itself as the handler
+    ~Collector(); // puts the previous handler back
+    Collector(const Collector &) = delete;
+    Collector &operator=(const Collector &) = delete;
+
+    void add(const QString &text);
+    // The tool's last word: with a status other than 0 exactly one line "program: why" on stderr,
+    // the warnings that were raised joined to it; with 0 each warning on a line of its own.
+    // Returns status.
+    int finish(const char *program, int status, const QString &why);
+
+private:
+    struct State;
+    State *state;
+    Handler previous;
+};
+
 } // namespace WarningSink

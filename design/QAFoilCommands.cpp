@@ -15,6 +15,7 @@
 #include "widgets/NacaFoilDlg.h"
 #include "widgets/TEGapDlg.h"
 #include "widgets/TwoDPanelDlg.h"
+#include "core/FileWriter.h"
 #include "project/BackgroundImage.h"
 #include "project/FoilDatFile.h"
 #include "project/Project.h"
@@ -276,18 +277,12 @@ void QAFoil::OnExportSplinesToFile()
     const QString path = askFile(true, tr("Export Splines"), start, tr("Text File (*.dat)"));
     if (path.isEmpty()) return;
     rememberDirectory(mainFrame, path);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate)) {
-        QMessageBox::warning(this, tr("Warning"), tr("Could not open the file for writing:\n%1").arg(path));
-        return;
-    }
-    QTextStream out(&file);
-    out << tr("Spline Foil") << "\n";
-    sf.ExportToText(out);
-    out.flush();
-    if (out.status() != QTextStream::Ok || !file.flush()) {
-        QMessageBox::warning(this, tr("Warning"), tr("The file could not be written:\n%1").arg(path));
-    }
+    QString error;
+    if (!FileWriter::WriteText(path, [&](QTextStream &out) {
+            out << tr("Spline Foil") << "\n";
+            sf.ExportToText(out);
+        }, error))
+        QMessageBox::warning(this, tr("Warning"), tr("Could not write the file\n%1").arg(error));
 }
 
 void QAFoil::OnExportCurFoil()

@@ -1,5 +1,6 @@
 #include "editors/GL3dBodyDlg.h"
 
+#include "core/FileWriter.h"
 #include "core/Units.h"
 #include "editors/InertiaDlg.h"
 #include "view3d/DisplayLists.h"
@@ -881,15 +882,13 @@ void GL3dBodyDlg::OnExportBodyGeom()
     if (fileName.isEmpty()) return;
     FolderOf(fileName);
     const int type = fileName.indexOf(QStringLiteral(".csv")) >= 1 ? 2 : 1;
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+    QString error;
+    if (!FileWriter::WriteText(fileName, [&](QTextStream &out) {
+            m_pBody->ExportGeometry(out, type, BodyEditorUnits::Factor(), s_NXPoints, s_NHoopPoints,
+                                    BodyEditorUnits::Label());
+        }, error))
         QMessageBox::warning(s_pHost ? s_pHost->Window() : this, tr("Warning"),
-                             tr("Could not open the file %1 for writing").arg(fileName));
-        return;
-    }
-    QTextStream out(&file);
-    m_pBody->ExportGeometry(out, type, BodyEditorUnits::Factor(), s_NXPoints, s_NHoopPoints,
-                            BodyEditorUnits::Label());
+                             tr("Could not write the file\n%1").arg(error));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "editors/BodyUndoStack.h"
 #include "editors/GL3dBodyDlg.h"
+#include "core/FileWriter.h"
 #include "core/Units.h"
 #include "plane/Body.h"
 #include "plane/Plane.h"
@@ -311,15 +312,13 @@ void ManageBodiesDlg::OnExportGeometry()
     if (path.isEmpty()) return;
     keepFolder(path);
     const int type = path.indexOf(QStringLiteral(".csv")) >= 1 ? 2 : 1;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        QMessageBox::warning(hostWindow(this), tr("Warning"), tr("Could not open the file %1 for writing").arg(path));
-        return;
-    }
-    QTextStream out(&file);
     QString unit;
     GetLengthUnitLabel(unit, s_pHost ? s_pHost->lengthUnit : 3);
-    m_pBody->ExportGeometry(out, type, s_pHost ? s_pHost->mtoUnit : 1.0, s_NXPoints, s_NHoopPoints, unit);
+    QString error;
+    if (!FileWriter::WriteText(path, [&](QTextStream &out) {
+            m_pBody->ExportGeometry(out, type, s_pHost ? s_pHost->mtoUnit : 1.0, s_NXPoints, s_NHoopPoints, unit);
+        }, error))
+        QMessageBox::warning(hostWindow(this), tr("Warning"), tr("Could not write the file\n%1").arg(error));
 }
 
 void ManageBodiesDlg::OnDescriptionChanged()

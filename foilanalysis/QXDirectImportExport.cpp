@@ -3,11 +3,13 @@
 // for the files, stores what was read and keeps the current objects in step.
 #include "foilanalysis/QXDirect.h"
 
+#include "core/FileWriter.h"
 #include "core/MathConstants.h"
 #include "foil/OpPoint.h"
 #include "foil/Polar.h"
 #include "foilanalysis/EditPlrDlg.h"
 #include "foilanalysis/XFoilAnalysisDlg.h"
+#include "project/FoilDatFile.h"
 #include "project/PolarImport.h"
 #include "project/Project.h"
 #include "project/ProjectFile.h"
@@ -20,7 +22,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <functional>
@@ -43,28 +44,20 @@ void rememberFolder(ModuleHost *host, const QString &path)
 
 QString startFolder(const ModuleHost *host) { return host ? host->lastDirectory : QString(); }
 
-void warnWrite(QWidget *parent, const QString &path, const QString &reason)
+// error names the path and the reason.
+void warnWrite(QWidget *parent, const QString &error)
 {
-    QMessageBox::warning(parent, tr5("Warning"), tr5("Could not write the file\n") + path + QStringLiteral("\n") + reason);
+    QMessageBox::warning(parent, tr5("Warning"), tr5("Could not write the file\n") + error);
 }
 
 // Writes one text file, replacing what was there only once all of it is written; says so and
 // gives false when it cannot.
 bool writeText(QWidget *parent, const QString &path, const std::function<void(QTextStream &)> &write)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        warnWrite(parent, path, file.errorString());
-        return false;
-    }
-    QTextStream out(&file);
-    write(out);
-    out.flush();
-    if (out.status() != QTextStream::Ok || !file.commit()) {
-        warnWrite(parent, path, file.errorString());
-        return false;
-    }
-    return true;
+    QString error;
+    if (FileWriter::WriteText(path, write, error)) return true;
+    warnWrite(parent, error);
+    return false;
 }
 
 // The save dialog of the text exports: text or CSV, the last layout preselected. The layout
@@ -219,19 +212,12 @@ void QXDirect::OnExportAllPolars()
         const QString path = folder + QStringLiteral("/")
                              + TextExports::SafeFileNamePart(polar->foilName + QStringLiteral("_") + polar->polarName)
                              + ext;
-        QSaveFile file(path);
-        bool ok = file.open(QIODevice::WriteOnly | QIODevice::Text);
-        if (ok) {
-            QTextStream out(&file);
-            polar->Export(out, layout, false);
-            out.flush();
-            ok = out.status() == QTextStream::Ok && file.commit();
-        }
-        if (!ok)
-            failed << path;
+        QString error;
+        if (!FileWriter::WriteText(path, [&](QTextStream &out) { polar->Export(out, layout, false); }, error))
+            failed << error;
     }
     if (!failed.isEmpty())
-        QMessageBox::warning(this, tr5("Warning"), tr5("Could not write the file\n") + failed.join(u'\n'));
+        warnWrite(this, failed.join(u'\n'));
 }
 
 void QXDirect::OnExportCurFoil()
@@ -245,7 +231,9 @@ void QXDirect::OnExportCurFoil()
     if (path.isEmpty())
         return;
     rememberFolder(mainFrame, path);
-    writeText(this, path, [&](QTextStream &out) { foil->ExportToText(out); });
+    QString error;
+    if (!FoilDatFile::Write(*foil, path, error))
+        warnWrite(this, error);
 }
 
 void QXDirect::OnSavePolars()
@@ -261,19 +249,14 @@ void QXDirect::OnSavePolars()
     if (!path.endsWith(QLatin1String(".plr")) && !path.endsWith(QLatin1String(".PLR")))
         path += QStringLiteral(".plr");
 
-    // Written beside an existing file and put in its place only once complete.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        warnWrite(this, path, file.errorString());
-        return;
-    }
     rememberFolder(mainFrame, path);
-    QDataStream ar(&file);
-    ProjectFile::SetUpStream(ar);
     const Project *project = mainFrame->GetProject();
-    ProjectFile::WriteFoilData(ar, foil, project->foils, project->polars, project->opps, false, 6);
-    if (ar.status() != QDataStream::Ok || !file.commit())
-        warnWrite(this, path, file.errorString());
+    QString error;
+    if (!ProjectFile::WriteFile(path, [&](QDataStream &ar) {
+            ProjectFile::WriteFoilData(ar, foil, project->foils, project->polars, project->opps, false, 6);
+            return true;
+        }, error))
+        warnWrite(this, error);
 }
 
 void QXDirect::OnExportPolarOpps()

@@ -10,7 +10,7 @@
 #include <QPoint>
 #include <QRect>
 
-class QFile;
+class QIODevice;
 class QPainter;
 class QSettings;
 
@@ -50,8 +50,9 @@ public:
     void LoadSettings(QSettings *settings) { if (settings) LoadSettings(*settings); }
     void SaveSettings(QSettings *settings) const { if (settings) SaveSettings(*settings); }
 
-    // Writes all curves side by side; layout 1 is fixed-width text, any other CSV. Closes the file.
-    void ExportToFile(QFile &file, int layout) const;
+    // Writes all curves side by side; layout 1 is fixed-width text, any other CSV. Closes the device;
+    // false when a write failed.
+    bool ExportToFile(QIODevice &device, int layout) const;
 
     // Pixel of a value as the grids, axes, ticks and titles place it: offset plus the truncated
     // quotient (curves use xToClient and yToClient).

@@ -170,10 +170,10 @@ void QGraph::SaveSettings(QSettings &s) const
     s.endGroup();
 }
 
-void QGraph::ExportToFile(QFile &file, int layout) const
+bool QGraph::ExportToFile(QIODevice &device, int layout) const
 {
     const bool text = (layout == 1);
-    QTextStream out(&file);
+    QTextStream out(&device);
 
     int maxPoints = 0;
     for (int i = 0; i < GetCurveCount(); ++i) {
@@ -205,5 +205,7 @@ void QGraph::ExportToFile(QFile &file, int layout) const
     }
     out << "\n";
     out.flush();
-    file.close();
+    const bool written = out.status() == QTextStream::Ok;
+    device.close();
+    return written;
 }

@@ -17,14 +17,11 @@ void writeHeader(QTextStream &out, const QString &projectName, const Wing &refer
     out << "0.0                          | Mach\n";
     out << "0     0     0.0              | iYsym  iZsym  Zsym\n";
     out << QStringLiteral("%1   %2   %3  | Sref   Cref   Bref\n")
-               .arg(reference.planformArea * lf * lf, 8, 'f', 3)
-               .arg(reference.MAC * lf, 8, 'f', 3)
-               .arg(reference.planformSpan * lf, 8, 'f', 3);
+               .arg(Number(reference.planformArea * lf * lf, 8), Number(reference.MAC * lf, 8),
+                    Number(reference.planformSpan * lf, 8));
     out << "# Note : check consistency of area unit above with length units of the file\n";
     out << QStringLiteral("%1  %2  %3          | Xref   Yref   Zref\n")
-               .arg(cog.x * lf, 8, 'f', 3)
-               .arg(cog.y * lf, 8, 'f', 3)
-               .arg(cog.z * lf, 8, 'f', 3);
+               .arg(Number(cog.x * lf, 8), Number(cog.y * lf, 8), Number(cog.z * lf, 8));
     out << " 0.00                        | CDp  (optional)\n";
     out << "\n\n\n";
 }
@@ -54,6 +51,11 @@ QString ProposedFileName(const QString &objectName)
     QString s = objectName;
     s.replace(u'/', u' ');
     return s;
+}
+
+QString Number(double value, int width)
+{
+    return QStringLiteral("%1").arg(value + 0.0, width, 'g', 9);
 }
 
 int DrawIndex(QRandomGenerator &rng) { return int(rng.bounded(32768u)); }

@@ -18,6 +18,9 @@ QString Title(const QString &projectName);
 QString SafeName(const QString &name);
 // The file name proposed for an object: '/' would name a folder.
 QString ProposedFileName(const QString &objectName);
+// A real number as both AVL files write it: nine significant digits, so that a reader gets the
+// program's value back to 1e-9 relative, right-aligned in width characters; -0 is written 0.
+QString Number(double value, int width = 0);
 // The first component index, 0..32767.
 int DrawIndex(QRandomGenerator &rng);
 

@@ -1,5 +1,6 @@
 #include "plane/Body.h"
 
+#include "core/FileWriter.h"
 #include "core/Streams.h"
 #include "core/WarningSink.h"
 
@@ -193,16 +194,9 @@ bool Body::ExportDefinition(const SaveFileAsker &askFile, QString &lastDirectory
     const int slash = int(fileName.lastIndexOf(QLatin1Char('/')));
     if (slash > 0) lastDirectory = fileName.left(slash);
 
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        WarningSink::warn(tr("Warning"), tr("Could not open the file %1 for writing").arg(fileName));
-        return false;
-    }
-    QTextStream out(&file);
-    WriteDefinition(out, lengthFactor);
-    out.flush();
-    if (out.status() != QTextStream::Ok || !file.flush()) {
-        WarningSink::warn(tr("Warning"), tr("Could not write the file %1").arg(fileName));
+    QString error;
+    if (!FileWriter::WriteText(fileName, [&](QTextStream &out) { WriteDefinition(out, lengthFactor); }, error)) {
+        WarningSink::warn(tr("Warning"), tr("Could not write the file\n%1").arg(error));
         return false;
     }
     return true;

@@ -1,6 +1,8 @@
 #include "plane/MassModel.h"
 
+#include "core/FileWriter.h"
 #include "core/WarningSink.h"
+#include "plane/AVLExport.h"
 #include "plane/Body.h"
 #include "plane/Inertia.h"
 #include "plane/Plane.h"
@@ -45,10 +47,10 @@ void VolumeWithMass(Object &object, double volumeMass, MassResults &r)
     object.volumeMass = stored;
 }
 
-// One mass-file number: 3 significant digits right-aligned in 10 characters; never "-0".
+// One mass-file number, right-aligned in 10 characters.
 QString Field(double value)
 {
-    return QStringLiteral("%1").arg(value + 0.0, 10, 'g', 3);
+    return AVLExport::Number(value, 10);
 }
 
 // A name on one line: a line break inside it would start a row or header line of its own.
@@ -59,11 +61,6 @@ QString OneLine(QString text)
             || c == QChar::ParagraphSeparator)
             c = QLatin1Char(' ');
     return text;
-}
-
-QString UnitSize(double size)
-{
-    return QStringLiteral("%1").arg(size, 10, 'f', 4);
 }
 
 } // namespace
@@ -259,8 +256,8 @@ void WriteAVLMassFile(QTextStream &out, const MassObject &object, const MassResu
     out << "#  The Lunit and Munit values scale the mass, xyz, and inertia table data below.\n";
     out << "#  Lunit value will also scale all lengths and areas in the AVL input file.\n";
     out << "#\n";
-    out << QStringLiteral("Lunit = %1 m\n").arg(UnitSize(Lunit));
-    out << QStringLiteral("Munit = %1 kg\n").arg(UnitSize(Munit));
+    out << QStringLiteral("Lunit = %1 m\n").arg(Field(Lunit));
+    out << QStringLiteral("Munit = %1 kg\n").arg(Field(Munit));
     out << "Tunit = 1.0 s\n";
     out << "#-------------------------\n";
     out << "#  Gravity and density to be used as default values in trim setup (saves runtime typing).\n";
@@ -321,7 +318,7 @@ void WriteAVLMassFile(QTextStream &out, const MassObject &object, const MassResu
     } else if (object.wing || object.body) {
         volumeRow(volume.volumeMass, volume.volumeCoG, volume.volumeIxx, volume.volumeIyy, volume.volumeIzz,
                   volume.volumeIxz,
-                  object.wing ? QStringLiteral("! Inertia of both left and right wings")
+                  object.wing ? QStringLiteral(" ! Inertia of both left and right wings")
                               : QStringLiteral(" ! Body inertia"));
         pointRows(points.mass, points.position, points.tag, Vector3d());
     }
@@ -340,16 +337,9 @@ bool ExportAVLMassFile(const MassFileAsker &askFile, QString &lastDirectory, con
     if (slash > 0) lastDirectory = fileName.left(slash);
     if (!fileName.contains(QLatin1Char('.'))) fileName += QStringLiteral(".mass");
 
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        WarningSink::warn(tr("Warning"), tr("Could not open the file %1 for writing").arg(fileName));
-        return false;
-    }
-    QTextStream out(&file);
-    WriteAVLMassFile(out, object, volume, points, lengthFactor, massFactor);
-    out.flush();
-    if (out.status() != QTextStream::Ok || !file.flush()) {
-        WarningSink::warn(tr("Warning"), tr("Could not write the file %1").arg(fileName));
+    QString error;
+    if (!FileWriter::WriteText(fileName, [&](QTextStream &out) { WriteAVLMassFile(out, object, volume, points, lengthFactor, massFactor); }, error)) {
+        WarningSink::warn(tr("Warning"), tr("Could not write the file\n%1").arg(error));
         return false;
     }
     return true;

@@ -20,19 +20,17 @@ bool Wing::ExportToAVL(QTextStream &out, int index, double yDuplicate, double an
     if (!isFin)
         out << "\n" << "YDUPLICATE\n" << "0.0\n";
     else if (twinFins)
-        out << "\n" << "YDUPLICATE\n" << QString("%1\n").arg(yDuplicate, 9, 'f', 4);
+        out << "\n" << "YDUPLICATE\n" << AVLExport::Number(yDuplicate, 9) << "\n";
     out << "\n" << "SCALE\n" << "1.0  1.0  1.0\n";
     out << "\n" << "TRANSLATE\n" << "0.0  0.0  0.0\n";
-    out << "\n" << "ANGLE\n" << QString("%1                         | dAinc\n").arg(angle, 8, 'f', 3) << "\n\n";
+    out << "\n" << "ANGLE\n" << QString("%1                         | dAinc\n").arg(AVLExport::Number(angle, 8)) << "\n\n";
 
     auto section = [&](const Surface &s, const Vector3d &leading, double chord, double twist, const Foil *foil) {
         out << "#______________\nSECTION                                                     |  (keyword)\n";
         out << QString("%1 %2 %3 %4 %5  %6  %7   | Xle Yle Zle   Chord Ainc   [ Nspan Sspace ]\n")
-                        .arg(leading.x * lengthFactor, 9, 'f', 4)
-                        .arg(leading.y * lengthFactor, 9, 'f', 4)
-                        .arg(leading.z * lengthFactor, 9, 'f', 4)
-                        .arg(chord * lengthFactor, 9, 'f', 4)
-                        .arg(twist, 7, 'f', 3)
+                        .arg(AVLExport::Number(leading.x * lengthFactor, 9), AVLExport::Number(leading.y * lengthFactor, 9),
+                             AVLExport::Number(leading.z * lengthFactor, 9), AVLExport::Number(chord * lengthFactor, 9),
+                             AVLExport::Number(twist, 7))
                         .arg(s.NY, 3)
                         .arg(s.yDistrib, 3);
         out << "\n";
@@ -57,14 +55,12 @@ bool Wing::ExportToAVL(QTextStream &out, int index, double yDuplicate, double an
             out << controlName << QString("_Flap_%1  ").arg(flapped);
             const double a = (s.foilA->teFlapAngle + s.foilB->teFlapAngle) / 2.0;
             if (a != 0.0)
-                out << QString("%1  ").arg(1.0 / a, 5, 'f', 2);
+                out << AVLExport::Number(1.0 / a, 5) << "  ";
             else
                 out << "1.0   ";
             out << QString("%1  %2  %3  %4  -1.0  ")
-                           .arg(s.foilA->teXHinge / 100.0, 5, 'f', 3)
-                           .arg(s.hingeVector.x, 10, 'f', 4)
-                           .arg(s.hingeVector.y, 10, 'f', 4)
-                           .arg(s.hingeVector.z, 10, 'f', 4);
+                           .arg(AVLExport::Number(s.foilA->teXHinge / 100.0, 5), AVLExport::Number(s.hingeVector.x, 10),
+                                AVLExport::Number(s.hingeVector.y, 10), AVLExport::Number(s.hingeVector.z, 10));
             out << "| name, gain,  Xhinge,  XYZhvec,  SgnDup\n";
         }
     }

@@ -5,6 +5,7 @@
 
 #include "analysis3d/PanelAnalysis.h"
 #include "analysis3d/PanelMesh.h"
+#include "core/FileWriter.h"
 #include "core/MathConstants.h"
 #include "core/Units.h"
 #include "foil/Foil.h"
@@ -970,9 +971,9 @@ void QVentrix::Set3DRotationCenter(const QPoint &point)
 bool QVentrix::Grab3DImage(const QString &fileName, const char *format)
 {
     if (!threeDWidget) return false;
-    const QImage image = threeDWidget->grabFramebuffer();
-    if (image.isNull() || !image.save(fileName, format)) {
-        WarningSink::warn(tr("Warning"), tr("The image could not be written to\n%1").arg(fileName));
+    QString error;
+    if (!FileWriter::WriteImage(fileName, threeDWidget->grabFramebuffer(), format, error)) {
+        WarningSink::warn(tr("Warning"), tr("The image could not be written:\n%1").arg(error));
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 
 #include "planemodule/QVentrix.h"
 
+#include "core/FileWriter.h"
 #include "core/Units.h"
 #include "editors/BodyUndoStack.h"
 #include "editors/GL3dBodyDlg.h"
@@ -27,6 +28,7 @@
 #include <QRandomGenerator>
 #include <QTextStream>
 
+#include <functional>
 #include <memory>
 
 QRandomGenerator *QVentrix::s_pAVLRandom = nullptr;
@@ -69,18 +71,18 @@ QString withExtension(const QString &name)
     return name + (type == 1 ? QStringLiteral(".txt") : QStringLiteral(".csv"));
 }
 
-// Asks for a file to write and opens it as text, replacing what it held. The chosen path, or
-// empty when the user cancelled or the file could not be opened (which the user is told).
-QString askAndOpen(QWidget *dialogParent, QFile &file, const QString &caption, const QString &proposal,
-                   const QString &filters, QString *filter = nullptr)
+// Asks for a file and writes it as text through fill, whole or not at all. The chosen path, or
+// empty when the user cancelled or the file could not be written (which the user is told).
+QString askAndWrite(QWidget *dialogParent, const QString &caption, const QString &proposal, const QString &filters,
+                    QString *filter, const std::function<void(QTextStream &out, const QString &path)> &fill)
 {
     const QString path = QFileDialog::getSaveFileName(dialogParent, caption, proposal, filters, filter);
     if (path.isEmpty()) return QString();
     keepFolder(path);
-    file.setFileName(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+    QString error;
+    if (!FileWriter::WriteText(path, [&](QTextStream &out) { fill(out, path); }, error)) {
         QMessageBox::warning(hostWindow(dialogParent), QVentrix::tr("Warning"),
-                             QVentrix::tr("Could not open the file for writing:\n") + path);
+                             QVentrix::tr("Could not write the file\n%1").arg(error));
         return QString();
     }
     return path;
@@ -104,13 +106,13 @@ void QVentrix::OnExportBodyDef()
 void QVentrix::OnExportBodyGeom()
 {
     if (!curBody) return;
-    QFile file;
-    const QString path = askAndOpen(hostWindow(this), file, tr("Export Body Geometry"), lastDirectory(), textFilters());
-    if (path.isEmpty()) return;
-    QTextStream out(&file);
     QString unit;
     GetLengthUnitLabel(unit, s_pMainFrame ? s_pMainFrame->lengthUnit : 3);
-    curBody->ExportGeometry(out, layoutOf(path), s_pMainFrame ? s_pMainFrame->mtoUnit : 1.0, NXPoints, NHoopPoints, unit);
+    askAndWrite(hostWindow(this), tr("Export Body Geometry"), lastDirectory(), textFilters(), nullptr,
+                [&](QTextStream &out, const QString &path) {
+                    curBody->ExportGeometry(out, layoutOf(path), s_pMainFrame ? s_pMainFrame->mtoUnit : 1.0, NXPoints,
+                                            NHoopPoints, unit);
+                });
 }
 
 void QVentrix::OnImportBody()
@@ -179,21 +181,19 @@ void QVentrix::OnExporttoAVL()
 {
     if (!curWing) return;
     const QString name = AVLExport::ProposedFileName(curPlane ? curPlane->PlaneName : curWing->name);
-    QFile file;
-    if (askAndOpen(hostWindow(this), file, tr("Export UFO"), lastDirectory() + "/" + name, tr("AVL Text File (*.avl)"))
-            .isEmpty())
-        return;
-    QTextStream out(&file);
     const QString project = s_pMainFrame ? s_pMainFrame->ProjectName() : QString();
     const double factor = s_pMainFrame ? s_pMainFrame->mtoUnit : 1.0;
-    const int index = AVLExport::DrawIndex(s_pAVLRandom ? *s_pAVLRandom : *QRandomGenerator::global());
-    if (curPlane) {
-        curPlane->CreateSurfaces();
-        curPlane->ComputeInertia();
-        AVLExport::WritePlane(out, project, *curPlane, index, factor);
-    } else {
-        AVLExport::WriteWing(out, project, *curWing, index, factor);
-    }
+    askAndWrite(hostWindow(this), tr("Export UFO"), lastDirectory() + "/" + name, tr("AVL Text File (*.avl)"), nullptr,
+                [&](QTextStream &out, const QString &) {
+                    const int index = AVLExport::DrawIndex(s_pAVLRandom ? *s_pAVLRandom : *QRandomGenerator::global());
+                    if (curPlane) {
+                        curPlane->CreateSurfaces();
+                        curPlane->ComputeInertia();
+                        AVLExport::WritePlane(out, project, *curPlane, index, factor);
+                    } else {
+                        AVLExport::WriteWing(out, project, *curWing, index, factor);
+                    }
+                });
 }
 
 void QVentrix::OnExportCurWOpp()
@@ -226,38 +226,37 @@ void QVentrix::OnExportCurWOpp()
 
     const QString proposed = WOppExport::ProposedFileName(*in.opps[0], in.speedFactor, in.speedUnit);
     QString filter = rememberedFilter();
-    QFile file;
-    const QString path = askAndOpen(hostWindow(this), file, tr("Export Wing OpPoint"),
-                                    lastDirectory() + "/" + withExtension(proposed), textFilters(), &filter);
+    QString note;
+    const QString path = askAndWrite(hostWindow(this), tr("Export Wing OpPoint"),
+                                     lastDirectory() + "/" + withExtension(proposed), textFilters(), &filter,
+                                     [&](QTextStream &out, const QString &path) {
+        const int layout = layoutOf(path);
+        if (f) f->exportFileType = layout;
+        // The pressures belong to the mesh of the current polar, which the wings reach only during
+        // a run: lend them their part of it for the writing.
+        Wing *lent[4] = {};
+        int keptCount[4] = {};
+        Panel *keptPanels[4] = {};
+        if (PanelMesh *mesh = m_mesh.get()) {
+            for (int i = 0; i < 4; ++i) {
+                Wing *w = const_cast<Wing *>(in.wings[i]);
+                const PanelMeshWing &part = meshWings[i];
+                if (!w || part.panelCount <= 0 || part.firstPanel + part.panelCount > int(mesh->panels.size())) continue;
+                lent[i] = w;
+                keptCount[i] = w->panelCount;
+                keptPanels[i] = w->panels;
+                w->panels = mesh->panels.data() + part.firstPanel;
+                w->panelCount = part.panelCount;
+            }
+        }
+        note = WOppExport::Write(out, in, layout);
+        for (int i = 0; i < 4; ++i)
+            if (lent[i]) {
+                lent[i]->panels = keptPanels[i];
+                lent[i]->panelCount = keptCount[i];
+            }
+    });
     if (path.isEmpty()) return;
-    const int layout = layoutOf(path);
-    if (f) f->exportFileType = layout;
-    // The pressures belong to the mesh of the current polar, which the wings reach only during
-    // a run: lend them their part of it for the writing.
-    Wing *lent[4] = {};
-    int keptCount[4] = {};
-    Panel *keptPanels[4] = {};
-    if (PanelMesh *mesh = m_mesh.get()) {
-        for (int i = 0; i < 4; ++i) {
-            Wing *w = const_cast<Wing *>(in.wings[i]);
-            const PanelMeshWing &part = meshWings[i];
-            if (!w || part.panelCount <= 0 || part.firstPanel + part.panelCount > int(mesh->panels.size())) continue;
-            lent[i] = w;
-            keptCount[i] = w->panelCount;
-            keptPanels[i] = w->panels;
-            w->panels = mesh->panels.data() + part.firstPanel;
-            w->panelCount = part.panelCount;
-        }
-    }
-    QTextStream out(&file);
-    const QString note = WOppExport::Write(out, in, layout);
-    out.flush();
-    file.close();
-    for (int i = 0; i < 4; ++i)
-        if (lent[i]) {
-            lent[i]->panels = keptPanels[i];
-            lent[i]->panelCount = keptCount[i];
-        }
     if (!note.isEmpty()) QMessageBox::warning(hostWindow(this), tr("Warning"), note);
 }
 
@@ -267,16 +266,13 @@ void QVentrix::OnExportCurWPolar()
     QString name = curWPolar->polarName;
     name.replace(QLatin1Char('/'), QLatin1Char(' '));
     QString filter = rememberedFilter();
-    QFile file;
-    const QString path = askAndOpen(this, file, tr("Export Polar"), lastDirectory() + "/" + withExtension(name),
-                                    textFilters(), &filter);
+    const QString path = askAndWrite(this, tr("Export Polar"), lastDirectory() + "/" + withExtension(name), textFilters(),
+                                     &filter, [&](QTextStream &out, const QString &path) {
+                                         const int layout = layoutOf(path);
+                                         if (s_pMainFrame) s_pMainFrame->exportFileType = layout;
+                                         curWPolar->Export(out, layout, false);
+                                     });
     if (path.isEmpty()) return;
-    const int layout = layoutOf(path);
-    if (s_pMainFrame) s_pMainFrame->exportFileType = layout;
-    QTextStream out(&file);
-    curWPolar->Export(out, layout, false);
-    out.flush();
-    file.close();
     RefreshView();
 }
 

@@ -1,5 +1,6 @@
 #include "project/ProjectFile.h"
 
+#include "core/FileWriter.h"
 #include "core/Streams.h"
 #include "foil/Foil.h"
 #include "foil/OpPoint.h"
@@ -77,6 +78,19 @@ void SetUpStream(QDataStream &ar)
 {
     ar.setVersion(QDataStream::Qt_4_5);
     ar.setByteOrder(QDataStream::LittleEndian);
+}
+
+bool WriteFile(const QString &path, const std::function<bool(QDataStream &ar)> &write, QString &error, bool *notOpened)
+{
+    return FileWriter::Write(path, [&write](QIODevice &device, QString &fillError) {
+        QDataStream ar(&device);
+        SetUpStream(ar);
+        if (!write(ar)) {
+            fillError = QCoreApplication::translate("ProjectFile", "the records could not be written");
+            return false;
+        }
+        return ar.status() == QDataStream::Ok;
+    }, error, FileWriter::Binary, notOpened);
 }
 
 void PlaneSide::deleteAll()

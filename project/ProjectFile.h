@@ -48,6 +48,13 @@ inline bool PlausibleFormat(int v) { return v >= FirstFormatFamily && v < NextFo
 
 void SetUpStream(QDataStream &ar);
 
+// Writes a file of records through write, on a stream set up as above, replacing path only once
+// the whole file is written (FileWriter). False with "<path>: <reason>" in error when write
+// returns false, the stream fails or the file cannot be completed; the old file is then whole.
+// notOpened, when given, tells whether the file could not even be opened.
+bool WriteFile(const QString &path, const std::function<bool(QDataStream &ar)> &write, QString &error,
+               bool *notOpened = nullptr);
+
 // The default wing-polar definition and module settings that a project header carries; kept
 // as read so that a project saves back as it was loaded.
 struct Header

@@ -25,8 +25,10 @@
 // writes that log. With --wpa, --polar names a stability polar of the plane or wing,
 // whose gains, mass and inertia are used; --save then stores the points in that polar, as the
 // program's window stores them.
-// Exit status 0 when every point converged, 1 when some did not, 2 on bad input. --help prints
-// the whole interface with its units, ranges, axes and sign conventions.
+// Exit status 0 when every point converged, 1 when some did not, 2 on bad input or a file that
+// cannot be written; every failure says why in one line on stderr. Output files are written
+// whole or not at all. --help prints the whole interface with its units, ranges, axes and sign
+// conventions.
 
 #include "analysis3d/LLTSweep.h"
 #include "analysis3d/driver/FoilPolarSweep.h"
@@ -36,6 +38,7 @@
 #include "analysis3d/PanelSweep.h"
 #include "plane/PlaneOpp.h"
 #include "analysis3d/StabilityRun.h"
+#include "core/FileWriter.h"
 #include "core/WarningSink.h"
 #include "foil/Foil.h"
 #include "foil/Polar.h"
@@ -52,7 +55,6 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -134,8 +136,46 @@ const char *const usage =
     "values and converged false. Fields: alpha beta speed CL CDi CDv CD CY Cm Cl Cn XCP converged\n"
     "ms; type 7: ctrl alpha speed CL Cm XNP eigenvalues derivatives converged.\n"
     "\n"
-    "Exit status: 0 when every point converged, 1 when some did not, 2 on bad input (one line on\n"
-    "stderr).\n";
+    "Exit status: 0 when every point converged, 1 when some did not, 2 on bad input or a file that\n"
+    "cannot be written; every failure says why in one line on stderr.\n";
+
+// Why the run failed when it ends with status 1, for the driver's one line on stderr.
+QString runFailure;
+// The engine's last log line before its closing summary: the reason a run that gave no point
+// stopped.
+QString lastLogLine;
+
+void keepLastLine(const QString &text)
+{
+    for (QString line : text.split('\n', Qt::SkipEmptyParts)) {
+        line = line.trimmed();
+        while (line.startsWith('.')) line.remove(0, 1);
+        if (line.isEmpty() || line.startsWith('_') || line.startsWith("Analysis completed")) continue;
+        lastLogLine = line;
+    }
+}
+
+// 0 when all the points asked for were computed and converged; else 1, and the reason kept in
+// runFailure.
+int runStatus(int converged, int computed, int expected)
+{
+    if (expected > 0 && converged >= expected) return 0;
+    if (computed < expected || expected <= 0) {
+        runFailure = computed <= 0 ? QString("no point could be computed")
+                                   : QString("%1 of %2 points could not be computed").arg(expected - computed).arg(expected);
+        if (!lastLogLine.isEmpty()) runFailure += ": " + lastLogLine;
+    } else {
+        runFailure = QString("%1 of %2 points did not converge").arg(expected - converged).arg(expected);
+    }
+    return 1;
+}
+
+// Writes a text file the run was asked for (option names it in the message), whole or not at all.
+void writeOutput(const char *option, const QString &path, const std::function<void(QTextStream &)> &fill)
+{
+    QString error;
+    if (!FileWriter::WriteText(path, fill, error)) throw BadInput{QString("%1: %2").arg(option, error)};
+}
 
 struct SectionArg
 {
@@ -326,6 +366,8 @@ Settings parse(int argc, char **argv)
     if (s.method == "llt" && (s.type == 7 || s.beta != 0.0 || s.ground))
         throw BadInput{QString("--method llt: types 1, 2 and 4 only, without sideslip or ground")};
     if (!s.wpaFile.isEmpty() || !s.objectName.isEmpty() || !s.polarName.isEmpty() || !s.saveFile.isEmpty()) {
+        if (s.wpaFile.isEmpty() && !s.saveFile.isEmpty())
+            throw BadInput{QString("--save stores the run into a project: give --wpa FILE --object NAME")};
         if (s.wpaFile.isEmpty() || s.objectName.isEmpty()) throw BadInput{QString("--wpa needs --object, and --object --wpa")};
         if (!s.sections.empty()) throw BadInput{QString("give either --section or --wpa, not both")};
         if (s.type == 7) {
@@ -466,26 +508,32 @@ void printPoint(QTextStream &out, const Settings &s, const Point &p)
     }
 }
 
+// What the printed lines held: how many asked values had a point, and how many of those converged.
+struct Tally
+{
+    int computed = 0, converged = 0;
+};
+
 // One line per asked value (an angle, or a speed under type 4), in the order asked: the point
 // computed for it, or a line of nulls where the method gave none (a type 2 angle whose lift
-// cannot carry the mass), so that every method answers alike. True when each line converged.
-bool printRequested(QTextStream &out, const Settings &s, const std::vector<double> &values, bool bySpeed,
-                    double fixedAlpha, double fixedSpeed, const std::vector<Point> &points)
+// cannot carry the mass), so that every method answers alike.
+Tally printRequested(QTextStream &out, const Settings &s, const std::vector<double> &values, bool bySpeed,
+                     double fixedAlpha, double fixedSpeed, const std::vector<Point> &points)
 {
     if (!s.json) out << "alpha beta speed CL CDi CDv CD CY Cm Cl Cn XCP converged ms\n";
     const double nan = std::nan("");
-    bool all = true;
+    Tally tally;
     for (const double v : values) {
         const auto it = std::find_if(points.begin(), points.end(), [&](const Point &p) {
             return std::fabs((bySpeed ? p.speed : p.alpha) - v) < 1e-9 * std::max(1.0, std::fabs(v));
         });
         Point p{bySpeed ? fixedAlpha : v, bySpeed ? v : fixedSpeed, nan, nan, nan, nan, nan, nan, nan, nan, 0.0, false};
-        if (it != points.end()) p = *it;
-        all = all && p.converged;
+        if (it != points.end()) p = *it, ++tally.computed;
+        tally.converged += p.converged ? 1 : 0;
         printPoint(out, s, p);
     }
     out.flush();
-    return all;
+    return tally;
 }
 
 // Foil polars from the foil engine over the Reynolds numbers the stations of the sections' wing
@@ -531,6 +579,7 @@ int runLiftingLine(const Settings &s, Wing &wing, WPolar &polar, QList<Polar *> 
     const std::vector<double> &values = s.type == 4 ? s.speeds : s.alphas;
     const double step = values.size() > 1 ? values[1] - values[0] : 1.0;
     sweep.SetRange(values.front(), values.back(), step);
+    sweep.logSink = keepLastLine;
     if (s.type == 4) polar.alpha = s.alphas.front();
 
     std::vector<Point> points;
@@ -550,19 +599,13 @@ int runLiftingLine(const Settings &s, Wing &wing, WPolar &polar, QList<Polar *> 
     sweep.Analyze();
 
     QTextStream out(stdout);
-    const bool all = printRequested(out, s, values, s.type == 4, polar.alpha,
-                                    s.type == 2 ? std::nan("") : polar.QInf, points);
+    const Tally tally = printRequested(out, s, values, s.type == 4, polar.alpha,
+                                       s.type == 2 ? std::nan("") : polar.QInf, points);
 
     if (!s.cpFile.isEmpty() && haveLast) {
-        QSaveFile file(s.cpFile);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-            throw BadInput{QString("--cp: %1: %2").arg(s.cpFile, file.errorString())};
-        QTextStream table(&file);
-        last.ExportDistribution(table, 1);
-        table.flush();
-        if (!file.commit()) throw BadInput{QString("--cp: %1: %2").arg(s.cpFile, file.errorString())};
+        writeOutput("--cp", s.cpFile, [&](QTextStream &table) { last.ExportDistribution(table, 1); });
     }
-    return all ? 0 : 1;
+    return runStatus(tally.converged, tally.computed, int(values.size()));
 }
 
 
@@ -582,12 +625,10 @@ void savePoints(const Settings &s, Project &project, const ProjectFile::Header &
         polar.AddPlaneOpp(*popp);
         project.AddPOpp(popp.release());
     }
-    QSaveFile file(s.saveFile);
-    if (!file.open(QIODevice::WriteOnly)) throw BadInput{QString("--save: %1: %2").arg(s.saveFile, file.errorString())};
-    QDataStream ar(&file);
-    ProjectFile::SetUpStream(ar);
-    if (!project.WriteProject(ar, header, true, nullptr, 6) || !file.commit())
-        throw BadInput{QString("--save: %1: %2").arg(s.saveFile, file.errorString())};
+    QString error;
+    if (!ProjectFile::WriteFile(s.saveFile, [&](QDataStream &ar) { return project.WriteProject(ar, header, true, nullptr, 6); },
+                                error))
+        throw BadInput{QString("--save: %1").arg(error)};
 }
 
 // A vortex-lattice or 3-D panel run of a wing or plane of a project file, by the same sweep as
@@ -636,9 +677,9 @@ int runPanelObject(Settings &s, Project &project, const ProjectFile::Header &hea
     PanelSweep sweep(*engine);
     sweep.mesh = mesh.get();
     if (const QString refusal = sweep.Refusal(); !refusal.isEmpty()) throw BadInput{refusal};
-    if (const QString w = PanelSweep::MethodWarning(engine->polar); !w.isEmpty())
-        std::fprintf(stderr, "plumo-wing: %s\n", w.toLocal8Bit().constData());
-    sweep.warningBox = [](const QString &text) { std::fprintf(stderr, "plumo-wing: %s\n", text.toLocal8Bit().constData()); };
+    if (const QString w = PanelSweep::MethodWarning(engine->polar); !w.isEmpty()) WarningSink::warn(QString(), w);
+    sweep.warningBox = [](const QString &text) { WarningSink::warn(QString(), text); };
+    engine->logSink = keepLastLine;
 
     QElapsedTimer timer;
     timer.start();
@@ -690,15 +731,18 @@ int runPanelObject(Settings &s, Project &project, const ProjectFile::Header &hea
 
     QTextStream out(stdout);
     for (Point &p : points) p.ms = ms / std::max<size_t>(1, points.size());
-    const bool all = printRequested(out, s, bySpeed ? s.speeds : s.alphas, bySpeed, polar->alpha,
-                                    polar->polarType == WPolar::FixedLift ? std::nan("") : polar->QInf, points)
-                  && !engine->warning;
-    if (s.saveFile.isEmpty()) return all && !points.empty() ? 0 : 1;
+    const int asked = int(bySpeed ? s.speeds.size() : s.alphas.size());
+    const Tally tally = printRequested(out, s, bySpeed ? s.speeds : s.alphas, bySpeed, polar->alpha,
+                                       polar->polarType == WPolar::FixedLift ? std::nan("") : polar->QInf, points);
+    // A sweep that warned has not given every point it was asked for, even when those it gave converged.
+    const int status = runStatus(tally.converged, engine->warning ? std::min(tally.computed, asked - 1) : tally.computed,
+                                 engine->warning ? std::max(asked, tally.computed + 1) : asked);
+    if (s.saveFile.isEmpty()) return status;
 
     if (ownPolar) polar = project.InsertWPolar(ownPolar.release());
     if (!polar) throw BadInput{QString("--save: the polar cannot enter the project")};
     savePoints(s, project, header, *polar, wopps, std::move(popps));
-    return all && !points.empty() ? 0 : 1;
+    return status;
 }
 
 // The stability run of type 7 on a lent mesh: one line per control value; store, when given,
@@ -708,7 +752,10 @@ int runStability(const Settings &s, PanelAnalysis &engine, const WPolar &polar,
 {
     // The run's log, written whole or not at all.
     QString logText;
-    engine.logSink = [&logText](const QString &t) { logText += t; };
+    engine.logSink = [&logText](const QString &t) {
+        logText += t;
+        keepLastLine(t);
+    };
     StabilityRun run(engine);
     engine.symmetric = false;
     engine.sequence = s.ctrls.size() > 1;
@@ -739,16 +786,12 @@ int runStability(const Settings &s, PanelAnalysis &engine, const WPolar &polar,
     (void)polar;
     run.StabilityLoop();
     if (!s.logFile.isEmpty()) {
-        QSaveFile file(s.logFile);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-            throw BadInput{QString("--log: %1: %2").arg(s.logFile, file.errorString())};
-        file.write(logText.toUtf8());
-        if (!file.commit()) throw BadInput{QString("--log: %1: %2").arg(s.logFile, file.errorString())};
+        writeOutput("--log", s.logFile, [&](QTextStream &log) { log << logText; });
     }
 
     QTextStream out(stdout);
     if (!s.json) out << "ctrl alpha speed CL Cm XNP eigenvalues(re,im x 8) converged\n";
-    bool all = true;
+    int convergedCount = 0, computed = 0;
     for (const double c : s.ctrls) {
         const auto it = std::find_if(rows.begin(), rows.end(), [c](const Row &r) {
             return std::fabs(r.ctrl - c) < 1e-9 * std::max(1.0, std::fabs(c));
@@ -757,7 +800,8 @@ int runStability(const Settings &s, PanelAnalysis &engine, const WPolar &polar,
         const double nan = std::nan("");
         const Row r = ok ? *it : Row{c, nan, nan, nan, nan, nan, true, {}, {}};
         const bool converged = ok && !r.out;
-        all = all && converged;
+        convergedCount += converged ? 1 : 0;
+        computed += ok ? 1 : 0;
         if (s.json) {
             QString eig, der;
             for (int k = 0; k < 8; ++k)
@@ -782,7 +826,7 @@ int runStability(const Settings &s, PanelAnalysis &engine, const WPolar &polar,
         }
     }
     out.flush();
-    return all ? 0 : 1;
+    return runStatus(convergedCount, computed, int(s.ctrls.size()));
 }
 
 // A stability polar of a project's plane or wing on the panel engine, with the polar's own
@@ -959,14 +1003,12 @@ int runProjectObject(Settings &s)
     return status;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// The run the command line asks for: its exit status, the reason for a failure in runFailure.
+int run(int argc, char **argv)
 {
     try {
         Settings s = parse(argc, argv);
         if (s.stations) LLTAnalysis::SetSettings(s.stations, LLTAnalysis::RelaxMax, LLTAnalysis::CvPrec);
-        WarningSink::setHandler(WarningSink::printToStderr);
         if (!s.wpaFile.isEmpty()) return runProjectObject(s);
 
         // Foils by name, kept for the life of the run.
@@ -1068,8 +1110,7 @@ int main(int argc, char **argv)
         engine->symmetric = wing->symmetric && s.beta == 0.0;
         engine->sequence = true;
         if (const QString refusal = PanelSweep(*engine).Refusal(); !refusal.isEmpty()) throw BadInput{refusal};
-        if (const QString w = PanelSweep::MethodWarning(engine->polar); !w.isEmpty())
-            std::fprintf(stderr, "plumo-wing: %s\n", w.toLocal8Bit().constData());
+        if (const QString w = PanelSweep::MethodWarning(engine->polar); !w.isEmpty()) WarningSink::warn(QString(), w);
         if (s.type == 7) return runStability(s, *engine, polar);
         if (s.type == 4) {
             engine->alpha = s.alphas.front();
@@ -1086,6 +1127,7 @@ int main(int argc, char **argv)
         QElapsedTimer timer;
         timer.start();
         std::vector<Point> points;
+        engine->logSink = keepLastLine;
         auto onPoint = [&](int, double a) {
             points.push_back(EnginePoint(*engine, a, engine->qInf));
         };
@@ -1095,36 +1137,43 @@ int main(int argc, char **argv)
 
         QTextStream out(stdout);
         for (Point &p : points) p.ms = ms / std::max<size_t>(1, points.size());
-        const bool all = printRequested(out, s, s.type == 4 ? s.speeds : s.alphas, s.type == 4, s.alphas.front(),
-                                        s.type == 2 ? std::nan("") : s.speeds.front(), points);
+        const Tally tally = printRequested(out, s, s.type == 4 ? s.speeds : s.alphas, s.type == 4, s.alphas.front(),
+                                           s.type == 2 ? std::nan("") : s.speeds.front(), points);
 
         if (!s.cpFile.isEmpty() && !points.empty()) {
             const int last = int(points.size()) - 1;
-            QSaveFile file(s.cpFile);
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-                throw BadInput{QString("--cp: %1: %2").arg(s.cpFile, file.errorString())};
-            QTextStream cp(&file);
-            cp << "# x y z Cp mu\n";
-            const size_t N = size_t(engine->panelCount);
-            for (int p = 0; p < engine->panelCount; ++p) {
-                const Panel &panel = engine->panels[p];
-                const Vector3d &C = panel.position == PanelMeanSurface ? panel.ctrlPoint : panel.collPoint;
-                cp << QString("%1 %2 %3 %4 %5\n")
-                          .arg(C.x, 0, 'g', 9)
-                          .arg(C.y, 0, 'g', 9)
-                          .arg(C.z, 0, 'g', 9)
-                          .arg(engine->cp[size_t(last) * N + size_t(p)], 0, 'g', 9)
-                          .arg(engine->mu[size_t(last) * N + size_t(p)], 0, 'g', 9);
-            }
-            cp.flush();
-            if (!file.commit()) throw BadInput{QString("--cp: %1: %2").arg(s.cpFile, file.errorString())};
+            writeOutput("--cp", s.cpFile, [&](QTextStream &cp) {
+                cp << "# x y z Cp mu\n";
+                const size_t N = size_t(engine->panelCount);
+                for (int p = 0; p < engine->panelCount; ++p) {
+                    const Panel &panel = engine->panels[p];
+                    const Vector3d &C = panel.position == PanelMeanSurface ? panel.ctrlPoint : panel.collPoint;
+                    cp << QString("%1 %2 %3 %4 %5\n")
+                              .arg(C.x, 0, 'g', 9)
+                              .arg(C.y, 0, 'g', 9)
+                              .arg(C.z, 0, 'g', 9)
+                              .arg(engine->cp[size_t(last) * N + size_t(p)], 0, 'g', 9)
+                              .arg(engine->mu[size_t(last) * N + size_t(p)], 0, 'g', 9);
+                }
+            });
         }
-        return ok && all && int(points.size()) == expected ? 0 : 1;
+        const int computed = ok ? tally.computed : std::min(tally.computed, expected - 1);
+        return runStatus(std::min(tally.converged, computed), computed, expected);
     } catch (const HelpAsked &) {
         std::fputs(usage, stdout);
         return 0;
     } catch (const BadInput &e) {
-        std::fprintf(stderr, "plumo-wing: %s\n", e.message.toLocal8Bit().constData());
+        runFailure = e.message;
         return 2;
     }
+}
+
+} // namespace
+
+// Every way out goes through here: a failure leaves exactly one line on stderr that says why.
+int main(int argc, char **argv)
+{
+    WarningSink::Collector warnings;
+    const int status = run(argc, argv);
+    return warnings.finish("plumo-wing", status, runFailure);
 }

@@ -22,6 +22,7 @@
 
 #include <QDataStream>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -645,6 +646,56 @@ private slots:
         const double stated = worstResidual(-Isxz), opposite = worstResidual(Isxz);
         QVERIFY2(stated < 1e-3, qPrintable(QString::number(stated)));
         QVERIFY2(opposite > 1e-2, qPrintable(QString::number(opposite)));
+    }
+
+    // Every failure, of the input, the run or the output file, says why in exactly one line.
+    void everyFailureSaysWhyInOneLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        const QStringList wing{"--section", "0,0.2,0,0,0,2412", "--section", "0.6,0.12,0.05,3,0,2412"};
+        const QStringList project{"--wpa", "PROJECT", "--object", "Rect", "--alpha", "2"};
+        // Thin-plate sections: no foil polars to compute first.
+        QTest::newRow("lift beyond reach")
+            << QStringList{"--section", "0,0.2,0,0,0", "--section", "0.6,0.12,0.05,3,0", "--method", "llt", "--type", "2",
+                           "--mass", "1e300"}
+            << 1 << "no point could be computed";
+        QTest::newRow("singular mesh") << wing + QStringList{"--method", "panel", "--nx", "1", "--ny", "1"} << 1
+                                       << "no point could be computed: Singular";
+        QTest::newRow("too many panels") << wing + QStringList{"--method", "panel", "--nx", "40", "--ny", "49"} << 2
+                                         << "the panel mesh cannot be built: The total number of panels is";
+        QTest::newRow("save without project") << wing + QStringList{"--save", "DIR/x.wpa"} << 2
+                                              << "--save stores the run into a project";
+        QTest::newRow("cp, no folder") << wing + QStringList{"--cp", "DIR/none/cp.txt"} << 2
+                                       << "--cp: DIR/none/cp.txt: No such file or directory";
+        QTest::newRow("cp, full device") << wing + QStringList{"--cp", "/dev/full"} << 2
+                                         << "--cp: /dev/full: No space left on device";
+        QTest::newRow("lifting line cp, full device") << project + QStringList{"--cp", "/dev/full"} << 2
+                                                      << "--cp: /dev/full: No space left on device";
+        QTest::newRow("save, full device") << project + QStringList{"--save", "/dev/full"} << 2
+                                           << "--save: /dev/full: No space left on device";
+        QTest::newRow("log, full device")
+            << QStringList{"--section", "0,0.2,0,0,0,0009", "--section", "0.6,0.15,0.12,3,-4,0009", "--nx", "4", "--ny",
+                           "6", "--type", "7", "--mass", "0.5", "--cog", "0.08,0,0", "--inertia", "0.01,0.01,0.02,0",
+                           "--log", "/dev/full"}
+            << 2 << "--log: /dev/full: No space left on device";
+    }
+    void everyFailureSaysWhyInOneLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        if (arguments.contains("/dev/full") && !QFileInfo::exists("/dev/full")) QSKIP("no /dev/full");
+        for (QString &a : arguments) a.replace("PROJECT", projectPath).replace("DIR", dir.path());
+        message.replace("DIR", dir.path());
+        const Run r = runDriver(arguments);
+        QCOMPARE(r.status, status);
+        QVERIFY2(r.stderrText.startsWith("plumo-wing: ") && r.stderrText.contains(message), qPrintable(r.stderrText));
+        QCOMPARE(r.stderrText.count('\n'), 1);
+        // A device is written in place, never replaced by a file.
+        QVERIFY(!QFileInfo("/dev/full").isFile());
+        QVERIFY(!QFile::exists(dir.filePath("x.wpa")));
     }
 
     void unreadableProject_data()

@@ -4,6 +4,7 @@
 #include "AppTestHelpers.h"
 
 #include "app/MainFrame.h"
+#include "core/FileWriter.h"
 #include "foil/Foil.h"
 #include "foil/OpPoint.h"
 #include "foil/Polar.h"
@@ -379,10 +380,32 @@ void TestProjectCommands::failedSaveKeepsTheOldFile()
         QVERIFY(answer.seen);
     }
 
-    Answer answer(QMessageBox::Ok);
-    QString missing = m_dir.path() + "/no/such/folder/x.wpa";
-    QVERIFY(!m_frame->SaveProject(missing));
-    QVERIFY2(answer.text.contains("does not exist"), qPrintable(answer.text));
+    {
+        Answer answer(QMessageBox::Ok);
+        QString missing = m_dir.path() + "/no/such/folder/x.wpa";
+        QVERIFY(!m_frame->SaveProject(missing));
+        QVERIFY2(answer.text.contains("does not exist"), qPrintable(answer.text));
+    }
+
+    // A disk that fills up during the save: refused with the system's reason, the old file whole.
+    QVERIFY(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    old.write("old contents");
+    old.close();
+    QString whole = m_dir.path() + "/whole.wpa";
+    QVERIFY(m_frame->SaveProject(whole));
+    const qint64 size = QFileInfo(whole).size();
+    for (const qint64 limit : {qint64(0), size / 2, size - 1}) {
+        FileWriter::SetWriteLimit(limit);
+        Answer answer(QMessageBox::Ok);
+        target = path;
+        ok = m_frame->SaveProject(target);
+        FileWriter::SetWriteLimit(-1);
+        QVERIFY(!ok);
+        QVERIFY2(answer.text.endsWith(path + ": No space left on device"), qPrintable(answer.text));
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("old contents"));
+        old.close();
+    }
 }
 
 void TestProjectCommands::openingAskedOnlyWhenChanged()

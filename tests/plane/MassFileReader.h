@@ -35,6 +35,11 @@ inline MassFile ReadMassFile(const QString &text)
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (QString line : lines) {
         const qsizetype bang = line.indexOf(QLatin1Char('!'));
+        // A comment stands apart from the last number of its row.
+        if (bang > 0 && !line[bang - 1].isSpace()) {
+            f.error = QStringLiteral("no blank before '!': ") + line;
+            return f;
+        }
         if (bang >= 0) line.truncate(bang);
         line = line.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;

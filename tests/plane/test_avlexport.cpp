@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -37,6 +38,12 @@ QString write(const std::function<void(QTextStream &)> &f)
     f(out);
     out.flush();
     return text;
+}
+
+// Equal to 1e-6 relative, or within 1e-6 of scale for values near zero.
+bool Near(double a, double b, double scale = 0.0)
+{
+    return std::fabs(a - b) <= 1e-6 * std::max({std::fabs(a), std::fabs(b), scale});
 }
 
 } // namespace
@@ -89,8 +96,8 @@ private slots:
         QVERIFY(std::fabs(h.bref - 2.0 * s.last().yle) <= 1e-3 * h.bref);
         if (factor == 1000.0) {
             // 2 m of span and 0.3 m² written in millimetres.
-            QVERIFY(text.contains(QStringLiteral("300000.000"
-                                                 "    150.000   2000.000  | Sref   Cref   Bref\n")));
+            QVERIFY2(text.contains(QStringLiteral("  300000        150       2000  | Sref   Cref   Bref\n")),
+                     qPrintable(text.section('\n', 3, 3)));
         }
     }
 
@@ -117,8 +124,57 @@ private slots:
         QCOMPARE(surfaces[0].angle, 1.5);
         QCOMPARE(surfaces[1].index, 103);
         QCOMPARE(surfaces[1].angle, -2.0);
-        QVERIFY(std::fabs(h.ref[0] - plane.CoG.x) < 5e-4);
-        QVERIFY(std::fabs(h.bref - plane.MainWing.planformSpan) < 5e-4);
+        QVERIFY(Near(h.ref[0], plane.CoG.x));
+        QVERIFY(Near(h.bref, plane.MainWing.planformSpan));
+        QVERIFY(Near(h.sref, plane.MainWing.planformArea));
+    }
+
+    // Every number read back gives the program's value to 1e-6, in any unit.
+    void numbersGiveBackTheProgramsValues_data()
+    {
+        QTest::addColumn<double>("factor");
+        QTest::newRow("m") << 1.0;
+        QTest::newRow("mm") << 1000.0;
+        QTest::newRow("in") << 39.37007874015748;
+    }
+    void numbersGiveBackTheProgramsValues()
+    {
+        QFETCH(double, factor);
+        auto w = std::make_unique<Wing>();
+        while (w->SectionCount()) w->RemoveSection(0);
+        w->name = "Small";
+        // About 0.0345 m² of area: three decimals in square metres would keep two digits of it.
+        w->AppendSectionValues(0.1234567, 0.4321, 0.0, 1.2345, 0.0, 5, 4, 1, 0, "Plain", "Plain");
+        w->AppendSectionValues(0.1111111, -0.98765, 0.0765432, 3.21, 0.00654321, 5, 4, 1, 0, "Plain", "Plain");
+        w->AppendSectionValues(0.0987654, 1.7654321, 0.1543, 0.0, 0.0234567, 5, 4, 1, 0, "Plain", "Plain");
+        w->ComputeGeometry();
+        w->CreateSurfaces(Vector3d(), 0, 0);
+        w->CoG = Vector3d(0.0431234, 0.0, -0.00123456);
+        const QString text = write([&](QTextStream &out) { AVLExport::WriteWing(out, "Small", *w, 1, factor); });
+        AvlHeader h;
+        QList<AvlSurface> surfaces;
+        QString error;
+        QVERIFY2(ParseAvlFile(text, h, surfaces, error), qPrintable(error));
+        QVERIFY2(Near(h.sref, w->planformArea * factor * factor), qPrintable(text.section('\n', 3, 3)));
+        QVERIFY(Near(h.cref, w->MAC * factor));
+        QVERIFY(Near(h.bref, w->planformSpan * factor));
+        QVERIFY(Near(h.ref[0], w->CoG.x * factor));
+        QVERIFY(Near(h.ref[2], w->CoG.z * factor));
+
+        const QList<AvlSection> &sections = surfaces.value(0).sections;
+        const int first = w->surfaceCount / 2;
+        QCOMPARE(sections.size(), w->surfaceCount - first + 1);
+        for (int k = first; k <= w->surfaceCount; ++k) {
+            const bool tip = k == w->surfaceCount;
+            const Surface &s = w->surfaces[tip ? k - 1 : k];
+            const Vector3d &L = tip ? s.LB : s.LA;
+            const AvlSection &read = sections[k - first];
+            QVERIFY(Near(read.xle, L.x * factor, factor));
+            QVERIFY(Near(read.yle, L.y * factor, factor));
+            QVERIFY(Near(read.zle, L.z * factor, factor));
+            QVERIFY(Near(read.chord, s.GetChord(tip ? 1.0 : 0.0) * factor));
+            QVERIFY(Near(read.ainc, tip ? s.twistB : s.twistA));
+        }
     }
 
     void names_data()

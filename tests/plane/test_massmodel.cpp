@@ -473,7 +473,7 @@ void TestMassModel::oneLinePerItem()
     const QString text = Written(MassObject{&wing, nullptr, nullptr}, volume, points, 0.0, 1.0);
     QCOMPARE(text.count(QLatin1Char('\n')), 30);
     QVERIFY(text.contains(QStringLiteral("#   Two lines\n")));
-    QVERIFY(text.contains(QStringLiteral("Lunit =     1.0000 m\n")));
+    QVERIFY(text.contains(QStringLiteral("Lunit =          1 m\n")));
     const MassFile f = ReadMassFile(text);
     QVERIFY2(f.ok, qPrintable(f.error));
     QCOMPARE(f.items.size(), 2);
@@ -485,12 +485,12 @@ void TestMassModel::readBack_data()
     QTest::addColumn<double>("Lf");
     QTest::addColumn<double>("Mf");
     QTest::addColumn<double>("tolerance");
-    QTest::newRow("wing, m and kg") << 0 << 1.0 << 1.0 << 0.005;
-    QTest::newRow("wing, mm and g") << 0 << 1000.0 << 1000.0 << 0.005;
-    // "0.0283" for an ounce is 0.17 % short of 0.028349523125 kg.
-    QTest::newRow("wing, in and oz") << 0 << 1.0 / 0.0254 << 1.0 / 0.028349523125 << 0.0067;
-    QTest::newRow("plane, m and kg") << 1 << 1.0 << 1.0 << 0.005;
-    QTest::newRow("plane, cm and lb") << 1 << 100.0 << 1.0 / 0.45359237 << 0.005;
+    // The file gives back the program's values, units included, to 1e-6.
+    QTest::newRow("wing, m and kg") << 0 << 1.0 << 1.0 << 1e-6;
+    QTest::newRow("wing, mm and g") << 0 << 1000.0 << 1000.0 << 1e-6;
+    QTest::newRow("wing, in and oz") << 0 << 1.0 / 0.0254 << 1.0 / 0.028349523125 << 1e-6;
+    QTest::newRow("plane, m and kg") << 1 << 1.0 << 1.0 << 1e-6;
+    QTest::newRow("plane, cm and lb") << 1 << 100.0 << 1.0 / 0.45359237 << 1e-6;
 }
 
 void TestMassModel::readBack()

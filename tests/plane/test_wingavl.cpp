@@ -94,8 +94,9 @@ void TestWingAVL::defaultWing()
     QCOMPARE(s.sections.size(), 2);
     QCOMPARE(s.sections[0].yle, 0.0);
     QCOMPARE(s.sections[0].chord, 0.18);
-    QCOMPARE(s.sections[1].yle, 0.9998); // cos 1 degree, to the 4 decimals written
-    QCOMPARE(s.sections[1].zle, 0.0175);
+    // cos and sin of 1 degree, to the 9 significant digits written
+    QVERIFY(std::fabs(s.sections[1].yle - std::cos(M_PI / 180.0)) < 1e-9);
+    QVERIFY(std::fabs(s.sections[1].zle - std::sin(M_PI / 180.0)) < 1e-9);
     QCOMPARE(s.sections[1].chord, 0.11);
     QCOMPARE(s.sections[1].nspan, 13);
     QCOMPARE(s.sections[1].sspace, 0.0);
@@ -142,7 +143,11 @@ void TestWingAVL::lengthUnit()
     QCOMPARE(mm[0].sections[2].yle, 800.0);
     QCOMPARE(mm[0].sections[2].chord, 200.0);
     QCOMPARE(mm[0].sections[2].ainc, 0.0);
-    QCOMPARE(mm[0].sections[2].controls[0].hinge[1], 0.995); // a direction, not a length
+    // The hinge is a direction, not a length: the same in any unit.
+    QList<AvlSurface> m;
+    QVERIFY(ParseAvl(Export(*w, 2, 0.0, 0.0, 1.0), m, error));
+    QCOMPARE(mm[0].sections[2].controls[0].hinge[1], m[0].sections[2].controls[0].hinge[1]);
+    QVERIFY(std::fabs(mm[0].sections[2].controls[0].hinge[1] - 0.995) < 1e-3);
 }
 
 void TestWingAVL::fins_data()
@@ -184,7 +189,7 @@ void TestWingAVL::fins()
     if (kind == "doublefin") {
         // The second fin; AVL makes the first one as its image through y = 0. (The root's leading
         // edge is lifted by its twist, which on a fin moves it sideways.)
-        QCOMPARE(s.sections[0].yle, 0.248);
+        QVERIFY(std::fabs(s.sections[0].yle - 0.248) < 1e-4);
         for (int i = 1; i < s.sections.size(); ++i)
             QCOMPARE(s.sections[i].yle, 0.25);
         QCOMPARE(s.yDuplicate, 0.0);

@@ -1,4 +1,5 @@
 // The plumo-foil command-line driver: output, exit status and refusal of bad input.
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -156,6 +157,18 @@ void TestDriver::badInputIsRefused_data()
                                 << "digits";
     QTest::newRow("unknown series") << QStringList{"--naca", "26012", "--inviscid", "--alpha", "2"} << QString()
                                     << "5-digit";
+    // The engine's own warning joins the refusal on its line.
+    QTest::newRow("unknown series, warned") << QStringList{"--naca", "99999", "--alpha", "2"} << QString()
+                                            << "is not a known 5-digit series: Illegal 5-digit designation";
+    QTest::newRow("cp, no folder") << QStringList{"--naca", "0012", "--inviscid", "--alpha", "2", "--cp",
+                                                  "/nonexistent/dir/cp.txt"}
+                                   << QString() << "--cp: /nonexistent/dir/cp.txt: No such file or directory";
+    if (QFileInfo::exists("/dev/full")) {
+        QTest::newRow("cp, full device") << QStringList{"--naca", "0012", "--inviscid", "--alpha", "2", "--cp", "/dev/full"}
+                                         << QString() << "--cp: /dev/full: No space left on device";
+        QTest::newRow("dat, full device") << QStringList{"--naca", "0012", "--write-dat", "/dev/full"} << QString()
+                                          << "--write-dat: /dev/full: No space left on device";
+    }
     QTest::newRow("mach") << QStringList{"--naca", "0012", "--inviscid", "--alpha", "2", "--mach", "1.2"}
                           << QString() << "--mach";
     QTest::newRow("panels") << QStringList{"--naca", "0012", "--inviscid", "--alpha", "2", "--panels", "400"}
@@ -210,9 +223,13 @@ void TestDriver::badInputIsRefused()
     }
     const Run r = runDriver(args);
     QCOMPARE(r.exitCode, 2);
-    QVERIFY(r.out.trimmed().isEmpty());
-    const QByteArray lastLine = r.err.trimmed().split('\n').last();
-    QVERIFY2(lastLine.startsWith("plumo-foil: ") && lastLine.contains(message.toLatin1()), r.err.constData());
+    // A refused write comes after the points were computed and printed.
+    if (!args.contains("--cp"))
+        QVERIFY(r.out.trimmed().isEmpty());
+    QVERIFY2(r.err.startsWith("plumo-foil: ") && r.err.contains(message.toLatin1()), r.err.constData());
+    QCOMPARE(r.err.count('\n'), 1);
+    // A device is written in place, never replaced by a file.
+    QVERIFY(!QFileInfo("/dev/full").isFile());
 }
 
 void TestDriver::helpIsPrinted_data()
@@ -240,7 +257,9 @@ void TestDriver::unconvergedPointGivesStatusOne()
     QCOMPARE(points.size(), 2);
     QVERIFY(points[0]["converged"].toBool());
     QVERIFY(!points[1]["converged"].toBool());
-    QVERIFY(r.err.contains("Speccl:  cl convergence failed"));
+    QVERIFY(r.err.startsWith("plumo-foil: 1 of 2 points did not converge (cl 50: "));
+    QVERIFY(r.err.contains("Speccl: cl convergence failed"));
+    QCOMPARE(r.err.count('\n'), 1);
 }
 
 void TestDriver::viscousSweepConverges()

@@ -6,7 +6,7 @@
 //              (--alpha A | --alpha A0:A1:DA | --cl C | --cl C0:C1:DC) [--cp FILE] [--json]
 //
 // One line per point (with --json one JSON object per line). Exit status 0 when every point
-// converged, 1 when some did not, 2 on bad input (one line on stderr).
+// converged, 1 when some did not, 2 on bad input or an unwritable file (one line on stderr).
 //
 // Without --inviscid every point is viscous, warm-started from the boundary layers of the
 // point before; a warm-started point that fails is tried once more from fresh layers, and after
@@ -17,13 +17,13 @@
 
 #include "xfoil/FoilAnalysisRunner.h"
 #include "xfoil/XFoil.h"
+#include "core/FileWriter.h"
 #include "core/WarningSink.h"
 #include "foil/Foil.h"
 #include "project/ProjectFile.h"
 
 #include <QElapsedTimer>
 #include <QList>
-#include <QSaveFile>
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -78,7 +78,8 @@ const char *const usage =
     "                    converged iterations ms (cm about the quarter chord, xtr as chord fractions)\n"
     "  --help            this text\n"
     "\n"
-    "Exit status: 0 when every point converged, 1 when some did not, 2 on bad input.\n";
+    "Exit status: 0 when every point converged, 1 when some did not, 2 on bad input or a file\n"
+    "that cannot be written; every failure says why in one line on stderr.\n";
 
 struct Settings
 {
@@ -271,10 +272,10 @@ void prepareFoil(XFoil &xf, const Settings &s)
             throw BadInput{QString("--modify: %1").arg(error)};
     }
     if (!s.datOutFile.isEmpty()) {
-        QSaveFile file(s.datOutFile);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || !xf.WriteBufferDat(&file, xf.foilName) ||
-            !file.commit())
-            throw BadInput{QString("%1: %2").arg(s.datOutFile, file.errorString())};
+        QString error;
+        if (!FileWriter::Write(s.datOutFile, [&xf](QIODevice &device, QString &) { return xf.WriteBufferDat(&device, xf.foilName); },
+                               error, FileWriter::Text))
+            throw BadInput{QString("--write-dat: %1").arg(error)};
     }
     xf.panelCount = s.panels.value_or(xf.panelCount);
     if (!xf.PanGen())
@@ -352,25 +353,26 @@ QString formatPoint(const PointResult &r, bool json)
 
 void writeCp(const XFoil &xf, const QString &path, bool withViscous)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate))
-        throw BadInput{QString("%1: %2").arg(path, file.errorString())};
-    QTextStream out(&file);
-    out << (withViscous ? "# x y cp_inviscid cp_viscous\n" : "# x y cp_inviscid\n");
-    for (int i = 1; i <= xf.nodeCount; ++i) {
-        out << QString::number(xf.xNode[i], 'f', 6) << ' ' << QString::number(xf.yNode[i], 'f', 6) << ' '
-            << QString::number(xf.cpInviscid[i], 'f', 6);
-        if (withViscous)
-            out << ' ' << QString::number(xf.cpViscous[i], 'f', 6);
-        out << '\n';
-    }
+    QString error;
+    const bool written = FileWriter::WriteText(path, [&](QTextStream &out) {
+        out << (withViscous ? "# x y cp_inviscid cp_viscous\n" : "# x y cp_inviscid\n");
+        for (int i = 1; i <= xf.nodeCount; ++i) {
+            out << QString::number(xf.xNode[i], 'f', 6) << ' ' << QString::number(xf.yNode[i], 'f', 6) << ' '
+                << QString::number(xf.cpInviscid[i], 'f', 6);
+            if (withViscous)
+                out << ' ' << QString::number(xf.cpViscous[i], 'f', 6);
+            out << '\n';
+        }
+    }, error);
+    if (!written) throw BadInput{QString("--cp: %1").arg(error)};
 }
 
-} // namespace
+// Why the run failed, for the driver's one line on stderr.
+QString runFailure;
 
-int main(int argc, char **argv)
+// The run the command line asks for: its exit status, the reason for a failure in runFailure.
+int run(int argc, char **argv)
 {
-    WarningSink::setHandler(WarningSink::printToStderr);
     try {
         const Settings s = parseArguments(argc, argv);
 
@@ -392,25 +394,39 @@ int main(int argc, char **argv)
         QTextStream out(stdout);
         if (!s.json)
             out << "#  alpha        cl        cd        cdp        cm     cpmin      xcp  xtr_top xtr_bot conv  iter       ms\n";
-        bool allConverged = true;
+        QStringList failed;
         for (double v : s.values) {
             const PointResult r = runPoint(runner, s, v);
             out << formatPoint(r, s.json) << '\n';
             out.flush();
-            if (!r.converged) {
-                allConverged = false;
-                std::fprintf(stderr, "plumo-foil: %s %g: %s\n", s.byAlpha ? "alpha" : "cl", v,
-                             r.failure.toLocal8Bit().constData());
-            }
+            if (!r.converged)
+                failed << QString("%1 %2: %3").arg(s.byAlpha ? "alpha" : "cl").arg(v).arg(r.failure.simplified());
         }
         if (!s.cpFile.isEmpty())
             writeCp(*xf, s.cpFile, !s.inviscid);
-        return allConverged ? 0 : 1;
+        if (failed.isEmpty())
+            return 0;
+        // The first few say why; the line stays readable on a long sweep.
+        const qsizetype shown = std::min<qsizetype>(failed.size(), 3);
+        QString reasons = failed.mid(0, shown).join("; ");
+        if (failed.size() > shown) reasons += QString("; and %1 more").arg(failed.size() - shown);
+        runFailure = QString("%1 of %2 points did not converge (%3)").arg(failed.size()).arg(s.values.size()).arg(reasons);
+        return 1;
     } catch (const HelpAsked &) {
         std::fputs(usage, stdout);
         return 0;
     } catch (const BadInput &e) {
-        std::fprintf(stderr, "plumo-foil: %s\n", e.message.toLocal8Bit().constData());
+        runFailure = e.message;
         return 2;
     }
+}
+
+} // namespace
+
+// Every way out goes through here: a failure leaves exactly one line on stderr that says why.
+int main(int argc, char **argv)
+{
+    WarningSink::Collector warnings;
+    const int status = run(argc, argv);
+    return warnings.finish("plumo-foil", status, runFailure);
 }

@@ -392,33 +392,54 @@ void PanelAnalysis::BuildInfluenceMatrix()
 
 void PanelAnalysis::BuildRHS(double *rhs, Vector3d vInf, const double *vField)
 {
+    BuildRHSSet(1, &rhs, &vInf, &vField);
+}
+
+void PanelAnalysis::BuildRHSSet(int count, double *const *rhs, const Vector3d *vInf, const double *const *vFields)
+{
     const int N = panelCount;
-    if (N < 1 || cancel) return;
-    int k = 0;
-    for (int j = 0; j < N; ++j) {
-        if (IsSolved(j)) {
-            const Panel &pj = panels[j];
-            const Vector3d V = vField ? Vector3d(vField[j], vField[j + N], vField[j + 2 * N]) : vInf;
-            const bool dirichlet = IsDirichletRow(pj);
-            double r = dirichlet ? 0.0 : -V.dot(pj.normal);
-            const Vector3d C = CollocationPoint(pj);
-            for (int q = 0; q < N; ++q) {
-                const Panel &pq = panels[q];
-                if (pq.position == PanelMeanSurface) continue;
-                // Each source carries the normal flow of its own panel's onset velocity.
-                const Vector3d U = vField ? Vector3d(vField[q], vField[q + N], vField[q + 2 * N]) : vInf;
-                const double b = -U.dot(pq.normal) * OneOverFourPI;
+    if (N < 1 || count < 1 || cancel) return;
+    const int n = SystemSize();
+    std::vector<int> solved;
+    solved.reserve(size_t(n));
+    for (int i = 0; i < N; ++i)
+        if (IsSolved(i)) solved.push_back(i);
+    // Each source carries the normal flow of its own panel's onset velocity; its strength for
+    // every right-hand side is known before the rows.
+    const auto onset = [&](int k, int p) {
+        const double *f = vFields[k];
+        return f ? Vector3d(f[p], f[p + N], f[p + 2 * N]) : vInf[k];
+    };
+    std::vector<int> thick;
+    for (int q = 0; q < N; ++q)
+        if (panels[q].position != PanelMeanSurface) thick.push_back(q);
+    const size_t sources = thick.size();
+    std::vector<double> strength(size_t(count) * sources);
+    for (int k = 0; k < count; ++k)
+        for (size_t t = 0; t < sources; ++t) {
+            const Panel &pq = panels[thick[t]];
+            strength[size_t(k) * sources + t] = -onset(k, thick[t]).dot(pq.normal) * OneOverFourPI;
+        }
+    // One source influence serves every right-hand side of the row; the rows run side by side.
+    ParallelRows(n, 5.0 * count, [&](int row) {
+        const Panel &pj = panels[solved[size_t(row)]];
+        const bool dirichlet = IsDirichletRow(pj);
+        const Vector3d C = CollocationPoint(pj);
+        constexpr int Chunk = 8;
+        for (int k0 = 0; k0 < count; k0 += Chunk) {
+            const int kn = std::min(Chunk, count - k0);
+            double r[Chunk];
+            for (int k = 0; k < kn; ++k) r[k] = dirichlet ? 0.0 : -onset(k0 + k, solved[size_t(row)]).dot(pj.normal);
+            for (size_t t = 0; t < sources; ++t) {
                 Vector3d Vs;
                 double phis;
-                SourceInfluenceAt(C, pq, Vs, phis);
-                r -= dirichlet ? b * phis : b * Vs.dot(pj.normal);
+                SourceInfluenceAt(C, panels[thick[t]], Vs, phis);
+                const double I = dirichlet ? phis : Vs.dot(pj.normal);
+                for (int k = 0; k < kn; ++k) r[k] -= strength[size_t(k0 + k) * sources + t] * I;
             }
-            rhs[k++] = r;
+            for (int k = 0; k < kn; ++k) rhs[k0 + k][row] = r[k];
         }
-        progress += 5.0 / N;
-        ProcessEvents();
-        if (cancel) return;
-    }
+    });
 }
 
 void PanelAnalysis::CreateUnitRHS()
@@ -537,36 +558,41 @@ void PanelAnalysis::BuildWakeRHS(double *rhs, Vector3d V)
 {
     UpdateOutput(QObject::tr("      Adding the wake's contribution...") + "\n");
     if (panelCount < 1 || cancel) return;
-    std::vector<double> phiC(size_t(std::max(1, wakeColumnCount)));
-    std::vector<Vector3d> VC(size_t(std::max(1, wakeColumnCount)));
-    int k = 0;
-    for (int j = 0; j < panelCount; ++j) {
-        if (IsSolved(j)) {
-            const Panel &pj = panels[j];
-            rhs[k] = 0.0;
-            const Vector3d P = pj.collPoint;
-            WakeColumnInfluence(P, phiC, VC);
-            for (int m = 0; m < panelCount; ++m) {
-                if (cancel) return;
-                if (!IsSolved(m)) continue;
-                const Panel &pm = panels[m];
-                if (!pm.isTrailing || (pm.position != PanelLowerSkin && pm.position != PanelUpperSkin)) continue;
-                const int c = pm.wakeColumn;
-                if (c < 0 || c >= wakeColumnCount) continue;
-                const Vector3d T = (nodes[pm.nodeTA] + nodes[pm.nodeTB]) / 2.0;
-                const double s = V.dot(T);
-                const double sign = pm.position == PanelLowerSkin ? 1.0 : -1.0;
-                if (IsDirichletRow(pj))
-                    rhs[k] += sign * s * phiC[c];
-                else
-                    rhs[k] -= sign * s * VC[c].dot(pj.normal);
-            }
-            ++k;
-        }
-        progress += 1.0 / panelCount;
-        ProcessEvents();
-        if (cancel) return;
+    const int n = SystemSize();
+    std::vector<int> solved;
+    solved.reserve(size_t(n));
+    for (int i = 0; i < panelCount; ++i)
+        if (IsSolved(i)) solved.push_back(i);
+    // The trailing panels that shed a column, with the onset flow at their trailing edge.
+    struct Shed
+    {
+        int column;
+        double term; // sign × V·T
+    };
+    std::vector<Shed> shed;
+    for (const int m : solved) {
+        const Panel &pm = panels[m];
+        if (!pm.isTrailing || (pm.position != PanelLowerSkin && pm.position != PanelUpperSkin)) continue;
+        const int c = pm.wakeColumn;
+        if (c < 0 || c >= wakeColumnCount) continue;
+        const Vector3d T = (nodes[pm.nodeTA] + nodes[pm.nodeTB]) / 2.0;
+        shed.push_back({c, (pm.position == PanelLowerSkin ? 1.0 : -1.0) * V.dot(T)});
     }
+    ParallelRows(n, 1.0, [&](int row) {
+        std::vector<double> phiC(size_t(std::max(1, wakeColumnCount)));
+        std::vector<Vector3d> VC(size_t(std::max(1, wakeColumnCount)));
+        const Panel &pj = panels[solved[size_t(row)]];
+        WakeColumnInfluence(pj.collPoint, phiC, VC);
+        const bool dirichlet = IsDirichletRow(pj);
+        double r = 0.0;
+        for (const Shed &s : shed) {
+            if (dirichlet)
+                r += s.term * phiC[size_t(s.column)];
+            else
+                r -= s.term * VC[size_t(s.column)].dot(pj.normal);
+        }
+        rhs[row] = r;
+    });
 }
 
 bool PanelAnalysis::FactorAndSolve()
@@ -583,8 +609,9 @@ bool PanelAnalysis::FactorAndSolve()
     matrixFactored = true;
     UpdateOutput("      Solving LU system...\n");
     double *x = rhsWork;
-    if (!LUSolve(aij, uRHS.data(), pivot.data(), x, n, &cancel, hook)) return false;
-    if (!LUSolve(aij, wRHS.data(), pivot.data(), x + n, n, &cancel, hook)) return false;
+    double *const unit[2] = {uRHS.data(), wRHS.data()};
+    double *const solution[2] = {x, x + n};
+    if (!LUSolveSet(aij, 2, unit, pivot.data(), solution, n, &cancel, hook)) return false;
 
     if (!symmetric) {
         std::copy(x, x + n, uRHS.begin());

@@ -127,6 +127,11 @@ public:
     // The same from single-precision strengths (the 3-D view's streamlines), summed in double.
     void InducedVelocityAtF(const Vector3d &C, const float *muPoint, const float *sigmaPoint, Vector3d &V, bool bAll) const;
 
+    // Runs row(0 .. count - 1) on the processor's cores, in blocks between which the event hook
+    // runs, the cancel flag is read and progress advances by its share. The rows must be
+    // independent of each other and must not run the event hook themselves.
+    void ParallelRows(int count, double progressShare, const std::function<void(int)> &row);
+
     // Influence system and solution.
     int SystemSize() const { return symmetric ? halfPanelCount : panelCount; }
     bool IsSolved(int p) const { return !symmetric || panels[p].isLeftPanel; }
@@ -137,6 +142,9 @@ public:
     }
     void BuildInfluenceMatrix();
     void BuildRHS(double *rhs, Vector3d vInf, const double *vField);
+    // count right-hand sides at once, each from its uniform stream vInf[k] or, where vFields[k]
+    // is not null, its per-panel stream (all x, then all y, then all z components).
+    void BuildRHSSet(int count, double *const *rhs, const Vector3d *vInf, const double *const *vFields);
     void CreateUnitRHS();
     void AddWakeContribution();
     // AddWakeContribution, then its terms added to the unit right-hand sides and the matrix.
@@ -267,9 +275,6 @@ private:
     // Potential and velocity of each wake column of unit strength at C (with its mirror image
     // in a symmetric run).
     void WakeColumnInfluence(const Vector3d &C, std::vector<double> &phiC, std::vector<Vector3d> &VC) const;
-    // Runs row(0 .. count - 1) on the processor's cores, in blocks between which the event hook
-    // runs, the cancel flag is read and progress advances by its share.
-    void ParallelRows(int count, double progressShare, const std::function<void(int)> &row);
     double vortexCore() const;
     double panelCore() const;
     bool wingPresent(int w) const { return wings[w].panelCount > 0; }

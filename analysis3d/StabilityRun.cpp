@@ -514,8 +514,13 @@ void StabilityRun::ComputeStabilityDerivatives()
     m_Rhs.assign(6 * n, 0.0);
     double *rhs[6];
     for (int k = 0; k < 6; ++k) rhs[k] = m_Rhs.data() + size_t(k) * n;
-    for (int k = 0; k < 6 && !e.cancel; ++k)
-        e.BuildRHS(rhs[k], k < 3 ? Vt[k] : V0, k < 3 ? nullptr : m_Field.data() + size_t(k) * 3 * n);
+    Vector3d streams[6];
+    const double *fields[6];
+    for (int k = 0; k < 6; ++k) {
+        streams[k] = k < 3 ? Vt[k] : V0;
+        fields[k] = k < 3 ? nullptr : m_Field.data() + size_t(k) * 3 * n;
+    }
+    e.BuildRHSSet(6, rhs, streams, fields);
     if (e.cancel) return;
     if (thick()) {
         // One wake term for every perturbation: that of the trimmed stream.
@@ -526,8 +531,9 @@ void StabilityRun::ComputeStabilityDerivatives()
             for (size_t i = 0; i < n; ++i) rhs[k][i] += u0 * wake[i];
     }
     const SolverEventHook hook = [&e] { e.ProcessEvents(); };
-    for (int k = 0; k < 6; ++k)
-        if (!LUSolve(e.aij, rhs[k], e.pivot.data(), m_Mu.data() + size_t(k) * n, N, &e.cancel, hook)) return;
+    double *solutions[6];
+    for (int k = 0; k < 6; ++k) solutions[k] = m_Mu.data() + size_t(k) * n;
+    if (!LUSolveSet(e.aij, 6, rhs, e.pivot.data(), solutions, N, &e.cancel, hook)) return;
 
     Xu = Xw = Zu = Zw = Xq = Zq = Mu = Mw = Mq = Zwdot = Mwdot = 0.0;
     Yv = Yp = Yr = Lv = Lp = Lr = Nv = Np = Nr = 0.0;

@@ -1,9 +1,12 @@
 #include "analysis3d/PanelStability.h"
 
+#include "core/LinearSolvers.h"
+
 #include <QObject>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -125,24 +128,28 @@ void PanelStability::placeFarPoints()
     }
 }
 
-double PanelStability::meshSignature() const
+bool PanelStability::KernelSettings::operator==(const KernelSettings &o) const
 {
-    // Everything the influence at a far point depends on besides the far point itself: the
-    // panels' geometry, the wake's, and the kernel settings.
+    return vlm1 == o.vlm1 && groundEffect == o.groundEffect && groundHeight == o.groundHeight && coreSize == o.coreSize
+        && eps == o.eps && farFieldFactor == o.farFieldFactor && wakePanelCount == o.wakePanelCount
+        && wakeSize == o.wakeSize && panelCount == o.panelCount && nodeCount == o.nodeCount;
+}
+
+PanelStability::KernelSettings PanelStability::kernelSettings() const
+{
     const PanelAnalysis &e = engine;
-    double s = e.polar.vlm1 ? 1.0 : 2.0;
-    s += (e.polar.groundEffect ? 3.0 : 0.0) + 0.7 * e.polar.groundHeight + 1.3 * e.polar.wakePanelCount;
-    s += (e.coreSize ? *e.coreSize : 0.0) * 1e6 + e.eps * 1e5 + e.farFieldFactor;
-    const auto add = [&s](const Panel &P, int i) {
-        const double w = 1.0 + 1e-3 * i;
-        s += w * (P.collPoint.x + 1.41 * P.collPoint.y + 1.73 * P.collPoint.z + 2.23 * P.normal.x
-                  + 2.64 * P.normal.y + 3.16 * P.normal.z + 0.57 * P.area + 0.31 * P.vortexVector.y
-                  + 0.43 * P.vortexA.x + 0.47 * P.vortexB.z + 0.29 * P.position);
-    };
-    for (int p = 0; p < e.panelCount; ++p) add(e.panels[p], p);
-    if (e.wakePanels)
-        for (int p = 0; p < e.wakeSize; ++p) add(e.wakePanels[p], p + e.panelCount);
-    return s;
+    KernelSettings k;
+    k.vlm1 = e.polar.vlm1;
+    k.groundEffect = e.polar.groundEffect;
+    k.groundHeight = e.polar.groundHeight;
+    k.coreSize = e.coreSize ? *e.coreSize : 0.0;
+    k.eps = e.eps;
+    k.farFieldFactor = e.farFieldFactor;
+    k.wakePanelCount = e.polar.wakePanelCount;
+    k.wakeSize = e.wakePanels ? e.wakeSize : 0;
+    k.panelCount = e.panelCount;
+    k.nodeCount = e.nodes ? e.nodeCount : 0;
+    return k;
 }
 
 void PanelStability::InvalidateFarField()
@@ -151,48 +158,124 @@ void PanelStability::InvalidateFarField()
     m_MuInfluence.clear();
     m_SigmaInfluence.clear();
     m_CachedFar.clear();
+    m_CachedPanels.clear();
+    m_CachedWakePanels.clear();
+    m_CachedNodes.clear();
+    m_CachedWakeNodes.clear();
 }
 
-void PanelStability::buildFarField()
+namespace {
+
+bool sameBytes(const void *a, const void *b, size_t size) { return std::memcmp(a, b, size) == 0; }
+
+template <typename T> bool sameArray(const std::vector<T> &copy, const T *current, size_t count)
 {
+    return copy.size() == count && (count == 0 || sameBytes(copy.data(), current, count * sizeof(T)));
+}
+
+} // namespace
+
+void PanelStability::fillFarRow(size_t k, const std::vector<char> *panelMoved)
+{
+    // The terms of the engine's induced velocity, panel by panel, with unit strengths.
     const PanelAnalysis &e = engine;
     const int n = e.panelCount;
-    const size_t farCount = m_Far.size();
-    bool thick = false;
-    for (int p = 0; p < n && !thick; ++p) thick = e.panels[p].position != PanelMeanSurface;
-    m_MuInfluence.assign(farCount * size_t(n), Vector3d());
-    if (thick)
-        m_SigmaInfluence.assign(farCount * size_t(n), Vector3d());
-    else
-        m_SigmaInfluence.clear();
-
-    // The terms of the engine's induced velocity, panel by panel, with unit strengths.
+    const Vector3d &C = m_Far[k];
+    Vector3d *gm = m_MuInfluence.data() + k * size_t(n);
+    Vector3d *gs = m_SigmaInfluence.empty() ? nullptr : m_SigmaInfluence.data() + k * size_t(n);
     Vector3d T;
     double phi;
-    for (size_t k = 0; k < farCount; ++k) {
-        const Vector3d &C = m_Far[k];
-        Vector3d *gm = m_MuInfluence.data() + k * size_t(n);
-        Vector3d *gs = thick ? m_SigmaInfluence.data() + k * size_t(n) : nullptr;
-        for (int p = 0; p < n; ++p) {
-            const Panel &panel = e.panels[p];
-            if (panel.position != PanelMeanSurface) {
-                e.SourceInfluenceAt(C, panel, T, phi);
-                gs[p] = T;
-            }
-            e.DoubletInfluenceAt(C, panel, T, phi, false, false);
-            gm[p] = T;
-            if (panel.isTrailing && panel.position != PanelMeanSurface && panel.wakePanel >= 0 && e.wakePanels) {
-                const double sign = panel.position == PanelLowerSkin ? -1.0 : 1.0;
-                const int last = std::min(e.wakeSize, panel.wakePanel + e.polar.wakePanelCount);
-                for (int w = panel.wakePanel; w < last; ++w) {
-                    e.DoubletInfluenceAt(C, e.wakePanels[w], T, phi, true, false);
-                    gm[p] += T * sign;
-                }
+    for (int p = 0; p < n; ++p) {
+        if (panelMoved && !(*panelMoved)[size_t(p)]) continue;
+        const Panel &panel = e.panels[p];
+        if (panel.position != PanelMeanSurface) {
+            e.SourceInfluenceAt(C, panel, T, phi);
+            gs[p] = T;
+        } else if (gs) {
+            gs[p] = Vector3d();
+        }
+        e.DoubletInfluenceAt(C, panel, T, phi, false, false);
+        gm[p] = T;
+        if (panel.isTrailing && panel.position != PanelMeanSurface && panel.wakePanel >= 0 && e.wakePanels) {
+            const double sign = panel.position == PanelLowerSkin ? -1.0 : 1.0;
+            const int last = std::min(e.wakeSize, panel.wakePanel + e.polar.wakePanelCount);
+            for (int w = panel.wakePanel; w < last; ++w) {
+                e.DoubletInfluenceAt(C, e.wakePanels[w], T, phi, true, false);
+                gm[p] += T * sign;
             }
         }
-        if ((k & 15) == 15) engine.ProcessEvents();
     }
+}
+
+void PanelStability::updateFarField()
+{
+    PanelAnalysis &e = engine;
+    const int n = e.panelCount;
+    const size_t farCount = m_Far.size();
+    const KernelSettings settings = kernelSettings();
+    bool thick = false;
+    for (int p = 0; p < n && !thick; ++p) thick = e.panels[p].position != PanelMeanSurface;
+    const size_t wakeCount = size_t(settings.wakeSize);
+    const size_t wakeNodeCount = e.wakePanels && e.wakeNodes ? size_t(std::max(e.wakeNodeCount, 0)) : 0;
+
+    bool whole = !m_Cached || !(settings == m_CachedSettings) || m_CachedFar.size() != farCount
+              || thick != !m_SigmaInfluence.empty() || !sameArray(m_CachedWakePanels, e.wakePanels, wakeCount)
+              || !sameArray(m_CachedWakeNodes, e.wakeNodes, wakeNodeCount);
+    // Which panels moved: a panel's influence reads the panel, its corner nodes and, on a ring
+    // lattice, the panel behind it.
+    std::vector<char> moved;
+    std::vector<char> farMoved;
+    if (!whole) {
+        const size_t nodes = size_t(settings.nodeCount);
+        std::vector<char> nodeMoved(nodes, 0);
+        for (size_t i = 0; i < nodes; ++i)
+            nodeMoved[i] = !sameBytes(&m_CachedNodes[i], &e.nodes[i], sizeof(Vector3d));
+        std::vector<char> own(size_t(n), 0);
+        for (int p = 0; p < n; ++p) own[size_t(p)] = !sameBytes(&m_CachedPanels[size_t(p)], &e.panels[p], sizeof(Panel));
+        moved.assign(size_t(n), 0);
+        size_t count = 0;
+        const auto node = [&](int i) { return i >= 0 && size_t(i) < nodes && nodeMoved[size_t(i)]; };
+        for (int p = 0; p < n; ++p) {
+            const Panel &P = e.panels[p];
+            bool m = own[size_t(p)] || node(P.nodeLA) || node(P.nodeLB) || node(P.nodeTA) || node(P.nodeTB);
+            if (!m && P.index > 0 && P.index <= n) m = own[size_t(P.index - 1)];
+            moved[size_t(p)] = m;
+            count += m;
+        }
+        farMoved.assign(farCount, 0);
+        size_t farCountMoved = 0;
+        for (size_t k = 0; k < farCount; ++k) {
+            farMoved[k] = !sameBytes(&m_CachedFar[k], &m_Far[k], sizeof(Vector3d));
+            farCountMoved += farMoved[k];
+        }
+        if (count == 0 && farCountMoved == 0) return;
+        // Past half the work the whole cache is as quick.
+        whole = 2 * (count * farCount + farCountMoved * size_t(n)) > farCount * size_t(n);
+    }
+    if (whole) {
+        m_MuInfluence.resize(farCount * size_t(n));
+        if (thick)
+            m_SigmaInfluence.resize(farCount * size_t(n));
+        else
+            m_SigmaInfluence.clear();
+    }
+    m_Cached = false; // until every row is made
+    e.ParallelRows(int(farCount), 0.0, [&](int k) {
+        fillFarRow(size_t(k), whole || farMoved[size_t(k)] ? nullptr : &moved);
+    });
+    if (e.cancel) return;
     m_CachedFar = m_Far;
+    m_CachedPanels.assign(e.panels, e.panels + n);
+    m_CachedNodes.assign(e.nodes, e.nodes + settings.nodeCount);
+    if (wakeCount > 0)
+        m_CachedWakePanels.assign(e.wakePanels, e.wakePanels + wakeCount);
+    else
+        m_CachedWakePanels.clear();
+    if (wakeNodeCount > 0)
+        m_CachedWakeNodes.assign(e.wakeNodes, e.wakeNodes + wakeNodeCount);
+    else
+        m_CachedWakeNodes.clear();
+    m_CachedSettings = settings;
     m_Cached = true;
 }
 
@@ -231,18 +314,18 @@ void PanelStability::ComputeForces(const double *mu, const double *sigma, double
     PanelAnalysis &e = engine;
     if (!e.panels || e.panelCount < 1 || !mu || !sigma || !vField) return;
 
+    force = moment = Vector3d();
     placeFarPoints();
-    const double signature = meshSignature();
     const bool fits = m_Far.size() * size_t(e.panelCount) <= farFieldCacheLimit;
-    if (!useFarFieldCache || !fits) {
+    if (!useFarFieldCache || !fits)
         InvalidateFarField();
-    } else if (!m_Cached || signature != m_Signature || m_CachedFar.size() != m_Far.size()
-               || !std::equal(m_Far.begin(), m_Far.end(), m_CachedFar.begin(), [](const Vector3d &a, const Vector3d &b) {
-                      return a.x == b.x && a.y == b.y && a.z == b.z;
-                  })) {
-        buildFarField();
-        m_Signature = signature;
-    }
+    else
+        updateFarField();
+    if (e.cancel) return;
+    // The velocity at every far point, side by side.
+    m_FarV.resize(m_Far.size());
+    e.ParallelRows(int(m_Far.size()), 0.0, [&](int k) { m_FarV[size_t(k)] = farVelocity(k, mu, sigma); });
+    if (e.cancel) return;
 
     const int N = e.panelCount;
     const double a = toRad(alpha);
@@ -274,7 +357,7 @@ void PanelStability::ComputeForces(const double *mu, const double *sigma, double
                     const Vector3d &l = P.vortexVector;
                     const int f = m_FarOf[size_t(p)];
                     if (f >= 0) {
-                        const Vector3d Vi = farVelocity(f, mu, sigma);
+                        const Vector3d &Vi = m_FarV[size_t(f)];
                         const Vector3d F = (Vi + U).cross(l) * mu[p];
                         force += F;
                         Fs += F;
@@ -290,7 +373,7 @@ void PanelStability::ComputeForces(const double *mu, const double *sigma, double
                 A *= 0.5; // two skins
                 const Panel &P = e.panels[p0];
                 const int f = m_FarOf[size_t(p0)];
-                const Vector3d Vi = f >= 0 ? farVelocity(f, mu, sigma) : Vector3d();
+                const Vector3d Vi = f >= 0 ? m_FarV[size_t(f)] : Vector3d();
                 const double G = kFourPi * (mu[p0] - mu[p0 + np - 1]);
                 Fs = P.vortexVector.cross(Vi + U) * G;
                 force += Fs;
@@ -392,19 +475,55 @@ void PanelStability::RelaxWake()
     };
     const auto valid = [&](int i) { return i >= 0 && i < e.wakeNodeCount; };
 
+    // A row's nodes move along the flow of the unmoved wake from nodes of the row before: they
+    // are independent of each other and are relaxed side by side, then written in column order.
+    struct Move
+    {
+        int from, to;
+        Vector3d at;
+    };
+    std::vector<Move> moves;
+    std::vector<char> written(size_t(e.wakeNodeCount), 0);
+    const int threads = SolverThreads();
     for (int i = 0; i < NX && !e.cancel; ++i) {
-        for (int j = 0; j < e.wakeColumnCount && !e.cancel; ++j) {
+        moves.clear();
+        for (int j = 0; j < e.wakeColumnCount; ++j) {
             const int k = j * NX + i;
             if (k >= e.wakeSize) break;
             const Panel &W = e.wakePanels[k];
-            if (valid(W.nodeLA) && valid(W.nodeTA)) nodes[W.nodeTA] = RelaxNode(nodes[W.nodeLA], nodes[W.nodeTA], velocity);
+            if (valid(W.nodeLA) && valid(W.nodeTA)) moves.push_back({W.nodeLA, W.nodeTA, Vector3d()});
             // The right trailing node of the last column of every sheet: where the next column
             // does not continue from it, nobody else moves it.
             const int next = (j + 1) * NX + i;
             const bool sheetEnds = j + 1 == e.wakeColumnCount || next >= e.wakeSize
                                 || e.wakePanels[next].nodeTA != W.nodeTB;
-            if (sheetEnds && valid(W.nodeLB) && valid(W.nodeTB))
-                nodes[W.nodeTB] = RelaxNode(nodes[W.nodeLB], nodes[W.nodeTB], velocity);
+            if (sheetEnds && valid(W.nodeLB) && valid(W.nodeTB)) moves.push_back({W.nodeLB, W.nodeTB, Vector3d()});
+        }
+        // A node that an earlier move of the row writes and a later one reads (a sheet folded
+        // onto itself) needs the moves one after the other.
+        bool independent = true;
+        for (const Move &m : moves) {
+            if (written[size_t(m.from)] || written[size_t(m.to)]) independent = false;
+            written[size_t(m.to)] = 1;
+        }
+        for (const Move &m : moves) written[size_t(m.to)] = 0;
+        if (independent) {
+            // Short blocks, so that the event loop runs between them.
+            const int block = std::max(1, 2 * threads);
+            for (int start = 0; start < int(moves.size()) && !e.cancel; start += block) {
+                const int count = std::min(block, int(moves.size()) - start);
+                e.ParallelRows(count, 0.0, [&](int r) {
+                    Move &m = moves[size_t(start + r)];
+                    m.at = RelaxNode(nodes[m.from], nodes[m.to], velocity);
+                });
+            }
+            if (e.cancel) break;
+            for (const Move &m : moves) nodes[m.to] = m.at;
+        } else {
+            for (const Move &m : moves) {
+                if (e.cancel) break;
+                nodes[m.to] = RelaxNode(nodes[m.from], nodes[m.to], velocity);
+            }
         }
         e.progress += 20.0 / NX;
         e.ProcessEvents();

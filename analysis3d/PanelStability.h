@@ -43,8 +43,9 @@ public:
     // each) in the per-panel free stream vField (all x, then all y, then all z components),
     // strip by strip as the engine's CountPanels found them.
     // The far points do not move between calls: their velocity is taken from a cache of each
-    // panel's influence there, rebuilt whenever the mesh, the far points or the kernel settings
-    // differ from those it was built for.
+    // panel's influence there. The cache keeps a copy of the mesh it was built for: where only
+    // some panels or far points moved (a deflected control) their entries are made again, where
+    // the wake, the node count or the kernel settings differ the whole cache is.
     void ComputeForces(const double *mu, const double *sigma, double alpha, const double *vField,
                        Vector3d &force, Vector3d &moment);
     // Drops the cache at once (it is also checked at every call).
@@ -71,16 +72,31 @@ public:
 private:
     // Far point of each panel that takes a far-field velocity (-1 for the others).
     void placeFarPoints();
-    double meshSignature() const;
-    void buildFarField();
+    // Everything the influences depend on besides the panels, their nodes and the far points.
+    struct KernelSettings
+    {
+        bool vlm1 = true, groundEffect = false;
+        double groundHeight = 0.0, coreSize = 0.0, eps = 0.0, farFieldFactor = 0.0;
+        int wakePanelCount = 0, wakeSize = 0, panelCount = 0, nodeCount = 0;
+        bool operator==(const KernelSettings &o) const;
+    };
+    KernelSettings kernelSettings() const;
+    // Brings the cache up to the current mesh and far points.
+    void updateFarField();
+    // The influences of the panels flagged in `panelMoved` (all when null) at far point k.
+    void fillFarRow(size_t k, const std::vector<char> *panelMoved);
     Vector3d farVelocity(int k, const double *mu, const double *sigma) const;
 
     std::vector<Vector3d> m_Far;
     std::vector<int> m_FarOf;
+    std::vector<Vector3d> m_FarV;           // this call's velocity at each far point
     std::vector<Vector3d> m_MuInfluence;    // far point k, panel p at k * panelCount + p
     std::vector<Vector3d> m_SigmaInfluence; // likewise, empty on thin surfaces
     std::vector<Vector3d> m_CachedFar;
+    // The mesh the cache was built for.
+    std::vector<Panel> m_CachedPanels, m_CachedWakePanels;
+    std::vector<Vector3d> m_CachedNodes, m_CachedWakeNodes;
+    KernelSettings m_CachedSettings;
     std::vector<Vector3d> m_WakeWork;
-    double m_Signature = 0.0;
     bool m_Cached = false;
 };

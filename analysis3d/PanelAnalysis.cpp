@@ -289,29 +289,29 @@ void PanelAnalysis::DoubletInfluenceAt(const Vector3d &C, const Panel &panel, Ve
     }
 }
 
-template <typename Strength>
-void PanelAnalysis::inducedVelocity(const Vector3d &C, const Strength *muPoint, const Strength *sigmaPoint, Vector3d &V,
-                                    bool bAll) const
+template <typename Strength, int K>
+void PanelAnalysis::inducedVelocities(const Vector3d &C, const Strength *const *muPoint, const Strength *const *sigmaPoint,
+                                      Vector3d *V, bool bAll) const
 {
-    V = Vector3d();
+    // One kernel call per panel serves the K solutions; each sum keeps its own order.
+    for (int k = 0; k < K; ++k) V[k] = Vector3d();
     if (panelCount < 1 || cancel) return;
     Vector3d T;
     double phi;
     for (int p = 0; p < panelCount; ++p) {
         const Panel &panel = panels[p];
-        const double m = double(muPoint[p]);
         if (panel.position != PanelMeanSurface) {
             SourceInfluenceAt(C, panel, T, phi);
-            V += T * double(sigmaPoint[p]);
+            for (int k = 0; k < K; ++k) V[k] += T * double(sigmaPoint[k][p]);
         }
         DoubletInfluenceAt(C, panel, T, phi, false, bAll);
-        V += T * m;
+        for (int k = 0; k < K; ++k) V[k] += T * double(muPoint[k][p]);
         if (panel.isTrailing && panel.position != PanelMeanSurface && panel.wakePanel >= 0) {
             const double sign = panel.position == PanelLowerSkin ? -1.0 : 1.0;
             const int last = std::min(wakeSize, panel.wakePanel + polar.wakePanelCount);
-            for (int k = panel.wakePanel; k < last; ++k) {
-                DoubletInfluenceAt(C, wakePanels[k], T, phi, true, bAll);
-                V += T * (sign * m);
+            for (int w = panel.wakePanel; w < last; ++w) {
+                DoubletInfluenceAt(C, wakePanels[w], T, phi, true, bAll);
+                for (int k = 0; k < K; ++k) V[k] += T * (sign * double(muPoint[k][p]));
             }
         }
     }
@@ -320,17 +320,55 @@ void PanelAnalysis::inducedVelocity(const Vector3d &C, const Strength *muPoint, 
 void PanelAnalysis::InducedVelocityAt(const Vector3d &C, const double *muPoint, const double *sigmaPoint, Vector3d &V,
                                       bool bAll) const
 {
-    inducedVelocity(C, muPoint, sigmaPoint, V, bAll);
+    inducedVelocities<double, 1>(C, &muPoint, &sigmaPoint, &V, bAll);
 }
 
 void PanelAnalysis::InducedVelocityAtF(const Vector3d &C, const float *muPoint, const float *sigmaPoint, Vector3d &V,
                                        bool bAll) const
 {
-    inducedVelocity(C, muPoint, sigmaPoint, V, bAll);
+    inducedVelocities<float, 1>(C, &muPoint, &sigmaPoint, &V, bAll);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Influence system
+
+void MeshSnapshot::Take(const PanelAnalysis &e)
+{
+    panels.assign(e.panels, e.panels + std::max(e.panelCount, 0));
+    if (e.nodes)
+        nodes.assign(e.nodes, e.nodes + std::max(e.nodeCount, 0));
+    else
+        nodes.clear();
+}
+
+void MeshSnapshot::Clear()
+{
+    panels.clear();
+    nodes.clear();
+}
+
+int MeshSnapshot::Moved(const PanelAnalysis &e, std::vector<char> &moved) const
+{
+    const int n = e.panelCount;
+    const size_t nodeCount = e.nodes ? size_t(std::max(e.nodeCount, 0)) : 0;
+    if (!e.panels || panels.size() != size_t(std::max(n, 0)) || nodes.size() != nodeCount) return -1;
+    const auto differs = [](const void *a, const void *b, size_t size) { return std::memcmp(a, b, size) != 0; };
+    std::vector<char> nodeMoved(nodeCount, 0);
+    for (size_t i = 0; i < nodeCount; ++i) nodeMoved[i] = differs(&nodes[i], &e.nodes[i], sizeof(Vector3d));
+    std::vector<char> own(size_t(n), 0);
+    for (int p = 0; p < n; ++p) own[size_t(p)] = differs(&panels[size_t(p)], &e.panels[p], sizeof(Panel));
+    const auto node = [&](int i) { return i >= 0 && size_t(i) < nodeCount && nodeMoved[size_t(i)]; };
+    moved.assign(size_t(n), 0);
+    int count = 0;
+    for (int p = 0; p < n; ++p) {
+        const Panel &P = e.panels[p];
+        bool m = own[size_t(p)] || node(P.nodeLA) || node(P.nodeLB) || node(P.nodeTA) || node(P.nodeTB);
+        if (!m && P.index > 0 && P.index <= n) m = own[size_t(P.index - 1)];
+        moved[size_t(p)] = m;
+        count += m;
+    }
+    return count;
+}
 
 void PanelAnalysis::ParallelRows(int count, double progressShare, const std::function<void(int)> &row)
 {
@@ -420,21 +458,35 @@ void PanelAnalysis::BuildRHSSet(int count, double *const *rhs, const Vector3d *v
             const Panel &pq = panels[thick[t]];
             strength[size_t(k) * sources + t] = -onset(k, thick[t]).dot(pq.normal) * OneOverFourPI;
         }
+    // The influences the unit right-hand sides found, where neither the row nor the source moved
+    // since (a deflected control moves a few panels only).
+    std::vector<char> moved;
+    bool reuse = false;
+    if (sourceRows.valid && sources > 0 && sourceRows.sources == thick && sourceRows.I.size() == size_t(n) * sources) {
+        reuse = sourceRows.kernels == CurrentKernelKey() && sourceRows.mesh.Moved(*this, moved) >= 0;
+    }
     // One source influence serves every right-hand side of the row; the rows run side by side.
     ParallelRows(n, 5.0 * count, [&](int row) {
-        const Panel &pj = panels[solved[size_t(row)]];
+        const int j = solved[size_t(row)];
+        const Panel &pj = panels[j];
         const bool dirichlet = IsDirichletRow(pj);
         const Vector3d C = CollocationPoint(pj);
+        const double *kept = reuse && !moved[size_t(j)] ? sourceRows.I.data() + size_t(row) * sources : nullptr;
         constexpr int Chunk = 8;
         for (int k0 = 0; k0 < count; k0 += Chunk) {
             const int kn = std::min(Chunk, count - k0);
             double r[Chunk];
-            for (int k = 0; k < kn; ++k) r[k] = dirichlet ? 0.0 : -onset(k0 + k, solved[size_t(row)]).dot(pj.normal);
+            for (int k = 0; k < kn; ++k) r[k] = dirichlet ? 0.0 : -onset(k0 + k, j).dot(pj.normal);
             for (size_t t = 0; t < sources; ++t) {
-                Vector3d Vs;
-                double phis;
-                SourceInfluenceAt(C, panels[thick[t]], Vs, phis);
-                const double I = dirichlet ? phis : Vs.dot(pj.normal);
+                double I;
+                if (kept && !moved[size_t(thick[t])]) {
+                    I = kept[t];
+                } else {
+                    Vector3d Vs;
+                    double phis;
+                    SourceInfluenceAt(C, panels[thick[t]], Vs, phis);
+                    I = dirichlet ? phis : Vs.dot(pj.normal);
+                }
                 for (int k = 0; k < kn; ++k) r[k] -= strength[size_t(k0 + k) * sources + t] * I;
             }
             for (int k = 0; k < kn; ++k) rhs[k0 + k][row] = r[k];
@@ -455,24 +507,40 @@ void PanelAnalysis::CreateUnitRHS()
     std::vector<int> thick;
     for (int q = 0; q < N; ++q)
         if (panels[q].position != PanelMeanSurface) thick.push_back(q);
+    // The influences are kept for the other right-hand sides of the same mesh.
+    const size_t sources = thick.size();
+    const bool keep = sources > 0 && size_t(n) * sources <= SourceCacheLimit;
+    sourceRows.valid = false;
+    if (keep)
+        sourceRows.I.resize(size_t(n) * sources);
+    else
+        std::vector<double>().swap(sourceRows.I);
     ParallelRows(n, 10.0, [&](int k) {
         const Panel &pj = panels[solved[size_t(k)]];
         const bool dirichlet = IsDirichletRow(pj);
         double ru = dirichlet ? 0.0 : -pj.normal.x;
         double rw = dirichlet ? 0.0 : -pj.normal.z;
         const Vector3d C = CollocationPoint(pj);
-        for (const int q : thick) {
-            const Panel &pq = panels[q];
+        double *kept = keep ? sourceRows.I.data() + size_t(k) * sources : nullptr;
+        for (size_t t = 0; t < sources; ++t) {
+            const Panel &pq = panels[thick[t]];
             Vector3d Vs;
             double phis;
             SourceInfluenceAt(C, pq, Vs, phis);
             const double I = dirichlet ? phis : Vs.dot(pj.normal);
+            if (kept) kept[t] = I;
             ru += pq.normal.x * OneOverFourPI * I;
             rw += pq.normal.z * OneOverFourPI * I;
         }
         uRHS[size_t(k)] = ru;
         wRHS[size_t(k)] = rw;
     });
+    if (keep && !cancel) {
+        sourceRows.sources = thick;
+        sourceRows.mesh.Take(*this);
+        sourceRows.kernels = CurrentKernelKey();
+        sourceRows.valid = true;
+    }
 }
 
 void PanelAnalysis::WakeColumnInfluence(const Vector3d &C, std::vector<double> &phiC, std::vector<Vector3d> &VC) const
@@ -523,11 +591,20 @@ void PanelAnalysis::AddWakeContribution()
     solved.reserve(size_t(n));
     for (int i = 0; i < panelCount; ++i)
         if (IsSolved(i)) solved.push_back(i);
+    // The columns' influences at every row are kept for the wake right-hand sides that follow.
+    const size_t columns = size_t(std::max(1, wakeColumnCount));
+    wakeRows.valid = false;
+    wakeRows.phi.resize(size_t(n) * columns);
+    wakeRows.V.resize(size_t(n) * columns);
+    wakeRows.at.resize(size_t(n));
     ParallelRows(n, 1.0, [&](int row) {
-        std::vector<double> phiC(size_t(std::max(1, wakeColumnCount)));
-        std::vector<Vector3d> VC(size_t(std::max(1, wakeColumnCount)));
+        std::vector<double> phiC(columns);
+        std::vector<Vector3d> VC(columns);
         const Panel &pi = panels[solved[size_t(row)]];
         WakeColumnInfluence(CollocationPoint(pi), phiC, VC);
+        std::copy(phiC.begin(), phiC.end(), wakeRows.phi.begin() + ptrdiff_t(size_t(row) * columns));
+        std::copy(VC.begin(), VC.end(), wakeRows.V.begin() + ptrdiff_t(size_t(row) * columns));
+        wakeRows.at[size_t(row)] = CollocationPoint(pi);
         const bool dirichlet = IsDirichletRow(pi);
         double *rowData = aijWake + size_t(row) * n;
         double u = 0.0, w = 0.0;
@@ -552,6 +629,53 @@ void PanelAnalysis::AddWakeContribution()
         uWake[size_t(row)] = u;
         wWake[size_t(row)] = w;
     });
+    if (!cancel) {
+        wakeRows.key = wakeKey();
+        wakeRows.valid = true;
+    }
+}
+
+bool KernelKey::operator==(const KernelKey &o) const
+{
+    return vlm1 == o.vlm1 && groundEffect == o.groundEffect && symmetric == o.symmetric && dirichlet == o.dirichlet
+        && groundHeight == o.groundHeight && core == o.core && eps == o.eps && farFieldFactor == o.farFieldFactor
+        && wakePanelCount == o.wakePanelCount;
+}
+
+KernelKey PanelAnalysis::CurrentKernelKey() const
+{
+    KernelKey k;
+    k.vlm1 = polar.vlm1;
+    k.groundEffect = polar.groundEffect;
+    k.symmetric = symmetric;
+    k.dirichlet = polar.dirichlet;
+    k.groundHeight = polar.groundHeight;
+    k.core = coreSize ? *coreSize : 0.0;
+    k.eps = eps;
+    k.farFieldFactor = farFieldFactor;
+    k.wakePanelCount = polar.wakePanelCount;
+    return k;
+}
+
+PanelAnalysis::WakeKey PanelAnalysis::wakeKey() const
+{
+    WakeKey k;
+    k.kernels = CurrentKernelKey();
+    k.rows = SystemSize();
+    k.columns = wakeColumnCount;
+    if (wakePanels && wakeSize > 0) k.panels.assign(wakePanels, wakePanels + wakeSize);
+    if (wakeNodes && wakeNodeCount > 0) k.nodes.assign(wakeNodes, wakeNodes + wakeNodeCount);
+    return k;
+}
+
+bool PanelAnalysis::WakeKey::operator==(const WakeKey &o) const
+{
+    // Byte equality: a copy that compares equal holds the same numbers.
+    const auto same = [](const auto &a, const auto &b) {
+        return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
+    };
+    return kernels == o.kernels && rows == o.rows && columns == o.columns && same(panels, o.panels)
+        && same(nodes, o.nodes);
 }
 
 void PanelAnalysis::BuildWakeRHS(double *rhs, Vector3d V)
@@ -578,11 +702,26 @@ void PanelAnalysis::BuildWakeRHS(double *rhs, Vector3d V)
         const Vector3d T = (nodes[pm.nodeTA] + nodes[pm.nodeTB]) / 2.0;
         shed.push_back({c, (pm.position == PanelLowerSkin ? 1.0 : -1.0) * V.dot(T)});
     }
+    // The influences the wake terms of the matrix found, where the wake and the row's point are
+    // those they were found for (a deflected control moves a few rows only).
+    const size_t columns = size_t(std::max(1, wakeColumnCount));
+    const bool kept = wakeRows.valid && wakeRows.at.size() == size_t(n) && wakeRows.key == wakeKey();
     ParallelRows(n, 1.0, [&](int row) {
-        std::vector<double> phiC(size_t(std::max(1, wakeColumnCount)));
-        std::vector<Vector3d> VC(size_t(std::max(1, wakeColumnCount)));
         const Panel &pj = panels[solved[size_t(row)]];
-        WakeColumnInfluence(pj.collPoint, phiC, VC);
+        const double *phiC = nullptr;
+        const Vector3d *VC = nullptr;
+        std::vector<double> phiOwn;
+        std::vector<Vector3d> VOwn;
+        if (kept && std::memcmp(&wakeRows.at[size_t(row)], &pj.collPoint, sizeof(Vector3d)) == 0) {
+            phiC = wakeRows.phi.data() + size_t(row) * columns;
+            VC = wakeRows.V.data() + size_t(row) * columns;
+        } else {
+            phiOwn.resize(columns);
+            VOwn.resize(columns);
+            WakeColumnInfluence(pj.collPoint, phiOwn, VOwn);
+            phiC = phiOwn.data();
+            VC = VOwn.data();
+        }
         const bool dirichlet = IsDirichletRow(pj);
         double r = 0.0;
         for (const Shed &s : shed) {
@@ -915,8 +1054,12 @@ void PanelAnalysis::ComputeFarField(double qInfFar, double alpha0, double deltaA
         }
         ParallelRows(int(farPoints.size()), 0.0, [&](int k) {
             const auto &[p, E] = farPoints[size_t(k)];
-            InducedVelocityAt(E, uRHS.data(), su.data(), U[size_t(p)], false);
-            InducedVelocityAt(E, wRHS.data(), sw.data(), W[size_t(p)], false);
+            const double *const m[2] = {uRHS.data(), wRHS.data()};
+            const double *const s[2] = {su.data(), sw.data()};
+            Vector3d V[2];
+            inducedVelocities<double, 2>(E, m, s, V, false);
+            U[size_t(p)] = V[0];
+            W[size_t(p)] = V[1];
         });
         if (cancel) return;
         uFarVi.swap(U);

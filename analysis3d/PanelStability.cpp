@@ -128,39 +128,14 @@ void PanelStability::placeFarPoints()
     }
 }
 
-bool PanelStability::KernelSettings::operator==(const KernelSettings &o) const
-{
-    return vlm1 == o.vlm1 && groundEffect == o.groundEffect && groundHeight == o.groundHeight && coreSize == o.coreSize
-        && eps == o.eps && farFieldFactor == o.farFieldFactor && wakePanelCount == o.wakePanelCount
-        && wakeSize == o.wakeSize && panelCount == o.panelCount && nodeCount == o.nodeCount;
-}
-
-PanelStability::KernelSettings PanelStability::kernelSettings() const
-{
-    const PanelAnalysis &e = engine;
-    KernelSettings k;
-    k.vlm1 = e.polar.vlm1;
-    k.groundEffect = e.polar.groundEffect;
-    k.groundHeight = e.polar.groundHeight;
-    k.coreSize = e.coreSize ? *e.coreSize : 0.0;
-    k.eps = e.eps;
-    k.farFieldFactor = e.farFieldFactor;
-    k.wakePanelCount = e.polar.wakePanelCount;
-    k.wakeSize = e.wakePanels ? e.wakeSize : 0;
-    k.panelCount = e.panelCount;
-    k.nodeCount = e.nodes ? e.nodeCount : 0;
-    return k;
-}
-
 void PanelStability::InvalidateFarField()
 {
     m_Cached = false;
     m_MuInfluence.clear();
     m_SigmaInfluence.clear();
     m_CachedFar.clear();
-    m_CachedPanels.clear();
+    m_CachedMesh.Clear();
     m_CachedWakePanels.clear();
-    m_CachedNodes.clear();
     m_CachedWakeNodes.clear();
 }
 
@@ -181,8 +156,8 @@ void PanelStability::fillFarRow(size_t k, const std::vector<char> *panelMoved)
     const PanelAnalysis &e = engine;
     const int n = e.panelCount;
     const Vector3d &C = m_Far[k];
-    Vector3d *gm = m_MuInfluence.data() + k * size_t(n);
-    Vector3d *gs = m_SigmaInfluence.empty() ? nullptr : m_SigmaInfluence.data() + k * size_t(n);
+    Influence *gm = m_MuInfluence.data() + k * size_t(n);
+    Influence *gs = m_SigmaInfluence.empty() ? nullptr : m_SigmaInfluence.data() + k * size_t(n);
     Vector3d T;
     double phi;
     for (int p = 0; p < n; ++p) {
@@ -190,20 +165,21 @@ void PanelStability::fillFarRow(size_t k, const std::vector<char> *panelMoved)
         const Panel &panel = e.panels[p];
         if (panel.position != PanelMeanSurface) {
             e.SourceInfluenceAt(C, panel, T, phi);
-            gs[p] = T;
+            gs[p] = {T.x, T.y, T.z};
         } else if (gs) {
-            gs[p] = Vector3d();
+            gs[p] = {0.0, 0.0, 0.0};
         }
         e.DoubletInfluenceAt(C, panel, T, phi, false, false);
-        gm[p] = T;
+        Vector3d G = T;
         if (panel.isTrailing && panel.position != PanelMeanSurface && panel.wakePanel >= 0 && e.wakePanels) {
             const double sign = panel.position == PanelLowerSkin ? -1.0 : 1.0;
             const int last = std::min(e.wakeSize, panel.wakePanel + e.polar.wakePanelCount);
             for (int w = panel.wakePanel; w < last; ++w) {
                 e.DoubletInfluenceAt(C, e.wakePanels[w], T, phi, true, false);
-                gm[p] += T * sign;
+                G += T * sign;
             }
         }
+        gm[p] = {G.x, G.y, G.z};
     }
 }
 
@@ -212,36 +188,18 @@ void PanelStability::updateFarField()
     PanelAnalysis &e = engine;
     const int n = e.panelCount;
     const size_t farCount = m_Far.size();
-    const KernelSettings settings = kernelSettings();
+    const KernelKey kernels = e.CurrentKernelKey();
     bool thick = false;
     for (int p = 0; p < n && !thick; ++p) thick = e.panels[p].position != PanelMeanSurface;
-    const size_t wakeCount = size_t(settings.wakeSize);
+    const size_t wakeCount = e.wakePanels ? size_t(std::max(e.wakeSize, 0)) : 0;
     const size_t wakeNodeCount = e.wakePanels && e.wakeNodes ? size_t(std::max(e.wakeNodeCount, 0)) : 0;
 
-    bool whole = !m_Cached || !(settings == m_CachedSettings) || m_CachedFar.size() != farCount
+    std::vector<char> moved, farMoved;
+    const int count = m_Cached ? m_CachedMesh.Moved(e, moved) : -1;
+    bool whole = count < 0 || kernels != m_CachedKernels || m_CachedFar.size() != farCount
               || thick != !m_SigmaInfluence.empty() || !sameArray(m_CachedWakePanels, e.wakePanels, wakeCount)
               || !sameArray(m_CachedWakeNodes, e.wakeNodes, wakeNodeCount);
-    // Which panels moved: a panel's influence reads the panel, its corner nodes and, on a ring
-    // lattice, the panel behind it.
-    std::vector<char> moved;
-    std::vector<char> farMoved;
     if (!whole) {
-        const size_t nodes = size_t(settings.nodeCount);
-        std::vector<char> nodeMoved(nodes, 0);
-        for (size_t i = 0; i < nodes; ++i)
-            nodeMoved[i] = !sameBytes(&m_CachedNodes[i], &e.nodes[i], sizeof(Vector3d));
-        std::vector<char> own(size_t(n), 0);
-        for (int p = 0; p < n; ++p) own[size_t(p)] = !sameBytes(&m_CachedPanels[size_t(p)], &e.panels[p], sizeof(Panel));
-        moved.assign(size_t(n), 0);
-        size_t count = 0;
-        const auto node = [&](int i) { return i >= 0 && size_t(i) < nodes && nodeMoved[size_t(i)]; };
-        for (int p = 0; p < n; ++p) {
-            const Panel &P = e.panels[p];
-            bool m = own[size_t(p)] || node(P.nodeLA) || node(P.nodeLB) || node(P.nodeTA) || node(P.nodeTB);
-            if (!m && P.index > 0 && P.index <= n) m = own[size_t(P.index - 1)];
-            moved[size_t(p)] = m;
-            count += m;
-        }
         farMoved.assign(farCount, 0);
         size_t farCountMoved = 0;
         for (size_t k = 0; k < farCount; ++k) {
@@ -249,8 +207,9 @@ void PanelStability::updateFarField()
             farCountMoved += farMoved[k];
         }
         if (count == 0 && farCountMoved == 0) return;
-        // Past half the work the whole cache is as quick.
-        whole = 2 * (count * farCount + farCountMoved * size_t(n)) > farCount * size_t(n);
+        // The moved far points' rows whole, the moved panels' entries in the others.
+        const size_t partial = farCountMoved * size_t(n) + (farCount - farCountMoved) * size_t(count);
+        whole = partial >= farCount * size_t(n);
     }
     if (whole) {
         m_MuInfluence.resize(farCount * size_t(n));
@@ -265,8 +224,7 @@ void PanelStability::updateFarField()
     });
     if (e.cancel) return;
     m_CachedFar = m_Far;
-    m_CachedPanels.assign(e.panels, e.panels + n);
-    m_CachedNodes.assign(e.nodes, e.nodes + settings.nodeCount);
+    m_CachedMesh.Take(e);
     if (wakeCount > 0)
         m_CachedWakePanels.assign(e.wakePanels, e.wakePanels + wakeCount);
     else
@@ -275,34 +233,43 @@ void PanelStability::updateFarField()
         m_CachedWakeNodes.assign(e.wakeNodes, e.wakeNodes + wakeNodeCount);
     else
         m_CachedWakeNodes.clear();
-    m_CachedSettings = settings;
+    m_CachedKernels = kernels;
     m_Cached = true;
 }
 
-Vector3d PanelStability::farVelocity(int k, const double *mu, const double *sigma) const
+void PanelStability::farVelocities(int k, int count, const double *const *mu, const double *const *sigma,
+                                   Vector3d *V) const
 {
     if (!m_Cached) {
-        Vector3d V;
-        engine.InducedVelocityAt(m_Far[size_t(k)], mu, sigma, V, false);
-        return V;
+        for (int c = 0; c < count; ++c) engine.InducedVelocityAt(m_Far[size_t(k)], mu[c], sigma[c], V[c], false);
+        return;
     }
+    // Each state's sums run in panel order, as for one state alone.
     const int n = engine.panelCount;
-    const Vector3d *gm = m_MuInfluence.data() + size_t(k) * size_t(n);
-    double x = 0.0, y = 0.0, z = 0.0;
+    double x[FarGroup] = {}, y[FarGroup] = {}, z[FarGroup] = {};
+    const Influence *gm = m_MuInfluence.data() + size_t(k) * size_t(n);
     for (int p = 0; p < n; ++p) {
-        x += gm[p].x * mu[p];
-        y += gm[p].y * mu[p];
-        z += gm[p].z * mu[p];
-    }
-    if (!m_SigmaInfluence.empty()) {
-        const Vector3d *gs = m_SigmaInfluence.data() + size_t(k) * size_t(n);
-        for (int p = 0; p < n; ++p) {
-            x += gs[p].x * sigma[p];
-            y += gs[p].y * sigma[p];
-            z += gs[p].z * sigma[p];
+        const Influence g = gm[p];
+        for (int c = 0; c < count; ++c) {
+            const double m = mu[c][p];
+            x[c] += g.x * m;
+            y[c] += g.y * m;
+            z[c] += g.z * m;
         }
     }
-    return Vector3d(x, y, z);
+    if (!m_SigmaInfluence.empty()) {
+        const Influence *gs = m_SigmaInfluence.data() + size_t(k) * size_t(n);
+        for (int p = 0; p < n; ++p) {
+            const Influence g = gs[p];
+            for (int c = 0; c < count; ++c) {
+                const double s = sigma[c][p];
+                x[c] += g.x * s;
+                y[c] += g.y * s;
+                z[c] += g.z * s;
+            }
+        }
+    }
+    for (int c = 0; c < count; ++c) V[c] = Vector3d(x[c], y[c], z[c]);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -311,10 +278,19 @@ Vector3d PanelStability::farVelocity(int k, const double *mu, const double *sigm
 void PanelStability::ComputeForces(const double *mu, const double *sigma, double alpha, const double *vField,
                                    Vector3d &force, Vector3d &moment)
 {
-    PanelAnalysis &e = engine;
-    if (!e.panels || e.panelCount < 1 || !mu || !sigma || !vField) return;
+    ComputeForcesSet(1, &mu, &sigma, &alpha, &vField, &force, &moment);
+}
 
-    force = moment = Vector3d();
+void PanelStability::ComputeForcesSet(int count, const double *const *mu, const double *const *sigma,
+                                      const double *alpha, const double *const *vField, Vector3d *force,
+                                      Vector3d *moment)
+{
+    PanelAnalysis &e = engine;
+    if (!e.panels || e.panelCount < 1 || count < 1) return;
+    for (int c = 0; c < count; ++c)
+        if (!mu[c] || !sigma[c] || !vField[c]) return;
+
+    for (int c = 0; c < count; ++c) force[c] = moment[c] = Vector3d();
     placeFarPoints();
     const bool fits = m_Far.size() * size_t(e.panelCount) <= farFieldCacheLimit;
     if (!useFarFieldCache || !fits)
@@ -322,11 +298,27 @@ void PanelStability::ComputeForces(const double *mu, const double *sigma, double
     else
         updateFarField();
     if (e.cancel) return;
-    // The velocity at every far point, side by side.
-    m_FarV.resize(m_Far.size());
-    e.ParallelRows(int(m_Far.size()), 0.0, [&](int k) { m_FarV[size_t(k)] = farVelocity(k, mu, sigma); });
+    // The velocity of every state at every far point, side by side; one read of a far point's
+    // cached influences serves all the states.
+    const size_t farCount = m_Far.size();
+    m_FarV.resize(farCount * size_t(count));
+    e.ParallelRows(int(farCount), 0.0, [&](int k) {
+        for (int c0 = 0; c0 < count; c0 += FarGroup) {
+            const int cn = std::min(FarGroup, count - c0);
+            Vector3d V[FarGroup];
+            farVelocities(k, cn, mu + c0, sigma + c0, V);
+            for (int c = 0; c < cn; ++c) m_FarV[size_t(c0 + c) * farCount + size_t(k)] = V[c];
+        }
+    });
     if (e.cancel) return;
+    for (int c = 0; c < count; ++c)
+        forcesFrom(m_FarV.data() + size_t(c) * farCount, mu[c], alpha[c], vField[c], force[c], moment[c]);
+}
 
+void PanelStability::forcesFrom(const Vector3d *farV, const double *mu, double alpha, const double *vField,
+                                Vector3d &force, Vector3d &moment) const
+{
+    const PanelAnalysis &e = engine;
     const int N = e.panelCount;
     const double a = toRad(alpha);
     const Vector3d W(std::cos(a), 0.0, std::sin(a));  // drag direction
@@ -357,7 +349,7 @@ void PanelStability::ComputeForces(const double *mu, const double *sigma, double
                     const Vector3d &l = P.vortexVector;
                     const int f = m_FarOf[size_t(p)];
                     if (f >= 0) {
-                        const Vector3d &Vi = m_FarV[size_t(f)];
+                        const Vector3d &Vi = farV[f];
                         const Vector3d F = (Vi + U).cross(l) * mu[p];
                         force += F;
                         Fs += F;
@@ -373,7 +365,7 @@ void PanelStability::ComputeForces(const double *mu, const double *sigma, double
                 A *= 0.5; // two skins
                 const Panel &P = e.panels[p0];
                 const int f = m_FarOf[size_t(p0)];
-                const Vector3d Vi = f >= 0 ? m_FarV[size_t(f)] : Vector3d();
+                const Vector3d Vi = f >= 0 ? farV[f] : Vector3d();
                 const double G = kFourPi * (mu[p0] - mu[p0 + np - 1]);
                 Fs = P.vortexVector.cross(Vi + U) * G;
                 force += Fs;

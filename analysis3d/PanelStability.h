@@ -48,6 +48,10 @@ public:
     // the wake, the node count or the kernel settings differ the whole cache is.
     void ComputeForces(const double *mu, const double *sigma, double alpha, const double *vField,
                        Vector3d &force, Vector3d &moment);
+    // ComputeForces of count states on the same mesh at once (the perturbations of the
+    // derivatives), each result the same as its own call's.
+    void ComputeForcesSet(int count, const double *const *mu, const double *const *sigma, const double *alpha,
+                          const double *const *vField, Vector3d *force, Vector3d *moment);
     // Drops the cache at once (it is also checked at every call).
     void InvalidateFarField();
     // At most this many panel influences are cached; larger meshes evaluate the far points
@@ -72,31 +76,33 @@ public:
 private:
     // Far point of each panel that takes a far-field velocity (-1 for the others).
     void placeFarPoints();
-    // Everything the influences depend on besides the panels, their nodes and the far points.
-    struct KernelSettings
-    {
-        bool vlm1 = true, groundEffect = false;
-        double groundHeight = 0.0, coreSize = 0.0, eps = 0.0, farFieldFactor = 0.0;
-        int wakePanelCount = 0, wakeSize = 0, panelCount = 0, nodeCount = 0;
-        bool operator==(const KernelSettings &o) const;
-    };
-    KernelSettings kernelSettings() const;
     // Brings the cache up to the current mesh and far points.
     void updateFarField();
     // The influences of the panels flagged in `panelMoved` (all when null) at far point k.
     void fillFarRow(size_t k, const std::vector<char> *panelMoved);
-    Vector3d farVelocity(int k, const double *mu, const double *sigma) const;
+    // The velocity at far point k of count (at most FarGroup) states.
+    static constexpr int FarGroup = 6;
+    void farVelocities(int k, int count, const double *const *mu, const double *const *sigma, Vector3d *V) const;
+    // The force and moment of one state from its far-point velocities.
+    void forcesFrom(const Vector3d *farV, const double *mu, double alpha, const double *vField, Vector3d &force,
+                    Vector3d &moment) const;
 
     std::vector<Vector3d> m_Far;
     std::vector<int> m_FarOf;
-    std::vector<Vector3d> m_FarV;           // this call's velocity at each far point
-    std::vector<Vector3d> m_MuInfluence;    // far point k, panel p at k * panelCount + p
-    std::vector<Vector3d> m_SigmaInfluence; // likewise, empty on thin surfaces
+    std::vector<Vector3d> m_FarV;           // this call's velocity of each state at each far point
+    struct Influence
+    {
+        double x, y, z; // no initialiser: the cache is written whole before it is read
+    };
+    using InfluenceTable = std::vector<Influence, PanelAnalysis::UninitialisedAllocator<Influence>>;
+    InfluenceTable m_MuInfluence;    // far point k, panel p at k * panelCount + p
+    InfluenceTable m_SigmaInfluence; // likewise, empty on thin surfaces
     std::vector<Vector3d> m_CachedFar;
-    // The mesh the cache was built for.
-    std::vector<Panel> m_CachedPanels, m_CachedWakePanels;
-    std::vector<Vector3d> m_CachedNodes, m_CachedWakeNodes;
-    KernelSettings m_CachedSettings;
+    // The mesh and kernel settings the cache was built for.
+    MeshSnapshot m_CachedMesh;
+    std::vector<Panel> m_CachedWakePanels;
+    std::vector<Vector3d> m_CachedWakeNodes;
+    KernelKey m_CachedKernels;
     std::vector<Vector3d> m_WakeWork;
     bool m_Cached = false;
 };

@@ -537,11 +537,19 @@ void StabilityRun::ComputeStabilityDerivatives()
 
     Xu = Xw = Zu = Zw = Xq = Zq = Mu = Mw = Mq = Zwdot = Mwdot = 0.0;
     Yv = Yp = Yr = Lv = Lp = Lr = Nv = Np = Nr = 0.0;
+    // The six force sums at once: they share the mesh and its far field.
+    const double *mus[6], *sigmas[6], *streamFields[6];
+    double angles[6];
+    Vector3d forces[6], moments[6];
     for (int k = 0; k < 6; ++k) {
-        const double angle = k < 3 ? std::atan2(Vt[k].z, Vt[k].x) * 180.0 / kPi : alphaEq;
-        Vector3d F, M;
-        ComputeForces(m_Mu.data() + size_t(k) * n, m_Sigma.data() + size_t(k) * n, angle,
-                      m_Field.data() + size_t(k) * 3 * n, F, M);
+        mus[k] = m_Mu.data() + size_t(k) * n;
+        sigmas[k] = m_Sigma.data() + size_t(k) * n;
+        streamFields[k] = m_Field.data() + size_t(k) * 3 * n;
+        angles[k] = k < 3 ? std::atan2(Vt[k].z, Vt[k].x) * 180.0 / kPi : alphaEq;
+    }
+    ComputeForcesSet(6, mus, sigmas, angles, streamFields, forces, moments);
+    for (int k = 0; k < 6; ++k) {
+        const Vector3d &F = forces[k], &M = moments[k];
         const Vector3d dF = (F - force0) * (1.0 / (k < 3 ? kDu : kDq));
         const Vector3d dM = (M - moment0) * (1.0 / (k < 3 ? kDu : kDq));
         switch (k) {

@@ -77,6 +77,7 @@ int main(int argc, char **argv)
     for (const Model &model : {Model{"lattice plane", false, 12, 24}, Model{"thick plane", true, 8, 17}}) {
         std::vector<double> whole, gaps;
         std::map<std::string, std::vector<double>> steps;
+        std::string gapStep; // where the longest wait of the last repeat was
         int panels = 0, points = 0;
         for (int r = 0; r < repeats; ++r) {
             StabilityPlaneFixture fx(model.thick, true, true, model.nx, model.ny);
@@ -86,14 +87,15 @@ int main(int argc, char **argv)
             panels = engine->panelCount;
             Clock::time_point last = Clock::now();
             double gap = 0.0;
+            std::string current = "0 log";
             engine->eventHook = [&] {
                 const Clock::time_point now = Clock::now();
-                gap = std::max(gap, std::chrono::duration<double>(now - last).count());
+                const double wait = std::chrono::duration<double>(now - last).count();
+                if (wait > gap) gap = wait, gapStep = current;
                 last = now;
                 QCoreApplication::processEvents();
             };
             std::map<std::string, double> spent;
-            std::string current = "0 log";
             Clock::time_point mark = Clock::now();
             engine->logSink = [&](const QString &line) {
                 const char *step = stepOf(line, current);
@@ -141,6 +143,7 @@ int main(int argc, char **argv)
                     "longest event-loop wait median %.3f s (worst %.3f s)\n",
                     model.name, panels, points, repeats, median(whole), median(gaps),
                     *std::max_element(gaps.begin(), gaps.end()));
+        std::printf("  longest wait during: %s\n", gapStep.c_str() + 2);
         for (const auto &[name, v] : steps)
             if (name != "0 log") std::printf("  %-40s median %8.3f s\n", name.c_str() + 2, median(v));
     }

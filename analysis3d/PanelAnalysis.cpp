@@ -17,6 +17,9 @@
 #include <new>
 #include <cstring>
 #include <atomic>
+#include <chrono>
+#include <mutex>
+#include <condition_variable>
 #include <thread>
 
 namespace {
@@ -373,24 +376,63 @@ int MeshSnapshot::Moved(const PanelAnalysis &e, std::vector<char> &moved) const
 void PanelAnalysis::ParallelRows(int count, double progressShare, const std::function<void(int)> &row)
 {
     if (count < 1) return;
-    const int threads = SolverThreads();
-    // Blocks short enough that the event loop runs several times a second, long enough that
-    // starting the workers costs nothing.
-    const int block = std::max(threads, std::min(count, 32 * threads));
-    for (int start = 0; start < count; start += block) {
-        const int end = std::min(count, start + block);
-        std::atomic<int> next(start);
-        auto worker = [&] {
-            for (int r = next++; r < end; r = next++) row(r);
-        };
-        std::vector<std::thread> pool;
-        for (int t = 1; t < threads && t < end - start; ++t) pool.emplace_back(worker);
-        worker();
-        for (std::thread &t : pool) t.join();
-        progress += progressShare * (end - start) / count;
+    using Clock = std::chrono::steady_clock;
+    constexpr auto interval = std::chrono::milliseconds(20);
+    const int threads = std::max(1, std::min(SolverThreads(), count));
+    // The calling thread only answers the event loop, so that a long row never keeps it waiting.
+    std::atomic<int> next(0), done(0);
+    std::atomic<bool> stop(false);
+    std::mutex mutex;
+    std::condition_variable finished;
+    int running = threads;
+    const auto work = [&] {
+        for (int r = next++; r < count && !stop; r = next++) {
+            row(r);
+            ++done;
+        }
+    };
+    // The workers start once for all the rows: a block of rows that waited for every worker
+    // would wait for the slowest of them each time on a busy machine.
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t)
+        pool.emplace_back([&] {
+            work();
+            std::lock_guard<std::mutex> lock(mutex);
+            if (--running == 0) finished.notify_one();
+        });
+    // The hook may set the cancel flag, which the workers see after their row.
+    int reported = 0;
+    Clock::time_point last = Clock::now();
+    const auto events = [&] {
+        const int d = done;
+        progress += progressShare * (d - reported) / count;
+        reported = d;
         ProcessEvents();
-        if (cancel) return;
+        last = Clock::now();
+        if (cancel) stop = true;
+    };
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        while (running > 0) {
+            if (finished.wait_until(lock, last + interval, [&] { return running == 0; })) break;
+            lock.unlock();
+            events();
+            lock.lock();
+        }
     }
+    for (std::thread &t : pool) t.join();
+    events();
+}
+
+void PanelAnalysis::Rows(bool parallel, int count, double progressShare, const std::function<void(int)> &row)
+{
+    if (parallel) {
+        ParallelRows(count, progressShare, row);
+        return;
+    }
+    for (int r = 0; r < count; ++r) row(r);
+    progress += progressShare;
+    ProcessEvents();
 }
 
 void PanelAnalysis::BuildInfluenceMatrix()
@@ -465,8 +507,10 @@ void PanelAnalysis::BuildRHSSet(int count, double *const *rhs, const Vector3d *v
     if (sourceRows.valid && sources > 0 && sourceRows.sources == thick && sourceRows.I.size() == size_t(n) * sources) {
         reuse = sourceRows.kernels == CurrentKernelKey() && sourceRows.mesh.Moved(*this, moved) >= 0;
     }
-    // One source influence serves every right-hand side of the row; the rows run side by side.
-    ParallelRows(n, 5.0 * count, [&](int row) {
+    // One source influence serves every right-hand side of the row; the rows run side by side,
+    // unless they only read back what was kept.
+    const bool light = sources == 0 || (reuse && std::find(moved.begin(), moved.end(), 1) == moved.end());
+    Rows(!light, n, 5.0 * count, [&](int row) {
         const int j = solved[size_t(row)];
         const Panel &pj = panels[j];
         const bool dirichlet = IsDirichletRow(pj);
@@ -706,7 +750,10 @@ void PanelAnalysis::BuildWakeRHS(double *rhs, Vector3d V)
     // those they were found for (a deflected control moves a few rows only).
     const size_t columns = size_t(std::max(1, wakeColumnCount));
     const bool kept = wakeRows.valid && wakeRows.at.size() == size_t(n) && wakeRows.key == wakeKey();
-    ParallelRows(n, 1.0, [&](int row) {
+    bool light = kept;
+    for (int row = 0; row < n && light; ++row)
+        light = std::memcmp(&wakeRows.at[size_t(row)], &panels[solved[size_t(row)]].collPoint, sizeof(Vector3d)) == 0;
+    Rows(!light, n, 1.0, [&](int row) {
         const Panel &pj = panels[solved[size_t(row)]];
         const double *phiC = nullptr;
         const Vector3d *VC = nullptr;

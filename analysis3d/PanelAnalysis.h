@@ -172,10 +172,13 @@ public:
         }
     };
 
-    // Runs row(0 .. count - 1) on the processor's cores, in blocks between which the event hook
-    // runs, the cancel flag is read and progress advances by its share. The rows must be
-    // independent of each other and must not run the event hook themselves.
+    // Runs row(0 .. count - 1) on the processor's cores while the calling thread runs the event
+    // hook every 20 ms or so, reads the cancel flag (rows under way finish, no other starts) and
+    // advances progress by its share. The rows must be independent of each other and must not
+    // run the event hook themselves.
     void ParallelRows(int count, double progressShare, const std::function<void(int)> &row);
+    // ParallelRows, or the rows one after the other where they are too light to share out.
+    void Rows(bool parallel, int count, double progressShare, const std::function<void(int)> &row);
 
     // Influence system and solution.
     int SystemSize() const { return symmetric ? halfPanelCount : panelCount; }

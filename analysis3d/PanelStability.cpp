@@ -1,7 +1,5 @@
 #include "analysis3d/PanelStability.h"
 
-#include "core/LinearSolvers.h"
-
 #include <QObject>
 
 #include <algorithm>
@@ -476,7 +474,6 @@ void PanelStability::RelaxWake()
     };
     std::vector<Move> moves;
     std::vector<char> written(size_t(e.wakeNodeCount), 0);
-    const int threads = SolverThreads();
     for (int i = 0; i < NX && !e.cancel; ++i) {
         moves.clear();
         for (int j = 0; j < e.wakeColumnCount; ++j) {
@@ -500,15 +497,10 @@ void PanelStability::RelaxWake()
         }
         for (const Move &m : moves) written[size_t(m.to)] = 0;
         if (independent) {
-            // Short blocks, so that the event loop runs between them.
-            const int block = std::max(1, 2 * threads);
-            for (int start = 0; start < int(moves.size()) && !e.cancel; start += block) {
-                const int count = std::min(block, int(moves.size()) - start);
-                e.ParallelRows(count, 0.0, [&](int r) {
-                    Move &m = moves[size_t(start + r)];
-                    m.at = RelaxNode(nodes[m.from], nodes[m.to], velocity);
-                });
-            }
+            e.ParallelRows(int(moves.size()), 0.0, [&](int r) {
+                Move &m = moves[size_t(r)];
+                m.at = RelaxNode(nodes[m.from], nodes[m.to], velocity);
+            });
             if (e.cancel) break;
             for (const Move &m : moves) nodes[m.to] = m.at;
         } else {

@@ -141,8 +141,16 @@ double position(PanelAnalysis &engine, bool thick, Timings &t, bool compare, dou
         engine.CombineUnitSolutions(alphaEq, 1.0, 1);
         engine.CreateSourceStrengths(alphaEq, 1.0, 1);
         t1 = Clock::now();
+        auto last = t1;
+        double wait = 0.0;
+        engine.eventHook = [&] {
+            wait = std::max(wait, since(last));
+            last = Clock::now();
+            ProcessPendingSolverEvents();
+        };
         stab.RelaxWake();
         t["8 one wake relaxation"].push_back(since(t1));
+        t["9 longest event-loop wait in it"].push_back(std::max(wait, since(last)));
         for (int k = 0; k < engine.wakeNodeCount; ++k)
             for (double c : {engine.wakeNodes[k].x, engine.wakeNodes[k].y, engine.wakeNodes[k].z}) out.emplace_back("wake node", c);
     }

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -75,7 +76,7 @@ int main(int argc, char **argv)
         int nx, ny;
     };
     for (const Model &model : {Model{"lattice plane", false, 12, 24}, Model{"thick plane", true, 8, 17}}) {
-        std::vector<double> whole, gaps;
+        std::vector<double> whole, gaps, cpu;
         std::map<std::string, std::vector<double>> steps;
         std::string gapStep; // where the longest wait of the last repeat was
         int panels = 0, points = 0;
@@ -132,7 +133,9 @@ int main(int argc, char **argv)
             };
             const Clock::time_point t0 = Clock::now();
             last = mark = t0;
+            const std::clock_t c0 = std::clock();
             run.StabilityLoop();
+            cpu.push_back(double(std::clock() - c0) / CLOCKS_PER_SEC);
             const Clock::time_point t1 = Clock::now();
             spent[current] += std::chrono::duration<double>(t1 - mark).count();
             whole.push_back(std::chrono::duration<double>(t1 - t0).count());
@@ -143,9 +146,33 @@ int main(int argc, char **argv)
                     "longest event-loop wait median %.3f s (worst %.3f s)\n",
                     model.name, panels, points, repeats, median(whole), median(gaps),
                     *std::max_element(gaps.begin(), gaps.end()));
-        std::printf("  longest wait during: %s\n", gapStep.c_str() + 2);
+        std::printf("  processor time of all threads median %.3f s; longest wait during: %s\n", median(cpu),
+                    gapStep.c_str() + 2);
         for (const auto &[name, v] : steps)
             if (name != "0 log") std::printf("  %-40s median %8.3f s\n", name.c_str() + 2, median(v));
+
+        // Cancel: pressed at several moments of a position, seen at the next pass of the event
+        // hook (as the window's button is) and set there; the time from the press until the loop
+        // returns.
+        double slowest = 0.0;
+        for (int i = 0; i < 8; ++i) {
+            StabilityPlaneFixture fx(model.thick, true, true, model.nx, model.ny);
+            fx.polar.controlGains[1] = 1.0;
+            auto engine = std::make_unique<PanelAnalysis>();
+            fx.attach(*engine);
+            const double at = median(whole) * (i + 0.5) / 8.0;
+            const Clock::time_point t0 = Clock::now();
+            engine->eventHook = [&] {
+                if (std::chrono::duration<double>(Clock::now() - t0).count() >= at) engine->cancel = true;
+            };
+            StabilityRun run(*engine);
+            run.ctrlMin = run.ctrlMax = 1.0;
+            engine->sequence = false;
+            run.StabilityLoop();
+            if (engine->cancel)
+                slowest = std::max(slowest, std::chrono::duration<double>(Clock::now() - t0).count() - at);
+        }
+        std::printf("  cancel pressed at eight moments of a position: the loop returned within %.3f s\n", slowest);
     }
     for (ResultDump::Values &v : results) {
         dump.add(std::move(v));

@@ -553,7 +553,7 @@ void PanelAnalysis::CreateUnitRHS()
         if (panels[q].position != PanelMeanSurface) thick.push_back(q);
     // The influences are kept for the other right-hand sides of the same mesh.
     const size_t sources = thick.size();
-    const bool keep = sources > 0 && size_t(n) * sources <= SourceCacheLimit;
+    const bool keep = keepInfluences && sources > 0 && size_t(n) * sources <= SourceCacheLimit;
     sourceRows.valid = false;
     if (keep)
         sourceRows.I.resize(size_t(n) * sources);
@@ -637,18 +637,21 @@ void PanelAnalysis::AddWakeContribution()
         if (IsSolved(i)) solved.push_back(i);
     // The columns' influences at every row are kept for the wake right-hand sides that follow.
     const size_t columns = size_t(std::max(1, wakeColumnCount));
+    const bool keep = keepInfluences;
     wakeRows.valid = false;
-    wakeRows.phi.resize(size_t(n) * columns);
-    wakeRows.V.resize(size_t(n) * columns);
-    wakeRows.at.resize(size_t(n));
+    wakeRows.phi.resize(keep ? size_t(n) * columns : 0);
+    wakeRows.V.resize(keep ? size_t(n) * columns : 0);
+    wakeRows.at.resize(keep ? size_t(n) : 0);
     ParallelRows(n, 1.0, [&](int row) {
         std::vector<double> phiC(columns);
         std::vector<Vector3d> VC(columns);
         const Panel &pi = panels[solved[size_t(row)]];
         WakeColumnInfluence(CollocationPoint(pi), phiC, VC);
-        std::copy(phiC.begin(), phiC.end(), wakeRows.phi.begin() + ptrdiff_t(size_t(row) * columns));
-        std::copy(VC.begin(), VC.end(), wakeRows.V.begin() + ptrdiff_t(size_t(row) * columns));
-        wakeRows.at[size_t(row)] = CollocationPoint(pi);
+        if (keep) {
+            std::copy(phiC.begin(), phiC.end(), wakeRows.phi.begin() + ptrdiff_t(size_t(row) * columns));
+            std::copy(VC.begin(), VC.end(), wakeRows.V.begin() + ptrdiff_t(size_t(row) * columns));
+            wakeRows.at[size_t(row)] = CollocationPoint(pi);
+        }
         const bool dirichlet = IsDirichletRow(pi);
         double *rowData = aijWake + size_t(row) * n;
         double u = 0.0, w = 0.0;
@@ -673,7 +676,7 @@ void PanelAnalysis::AddWakeContribution()
         uWake[size_t(row)] = u;
         wWake[size_t(row)] = w;
     });
-    if (!cancel) {
+    if (keep && !cancel) {
         wakeRows.key = wakeKey();
         wakeRows.valid = true;
     }

@@ -267,6 +267,9 @@ public:
     QString speedUnitLabel = QStringLiteral("m/s");
     double farFieldFactor = 10.0;
     const double *coreSize = nullptr; // the "CoreSize" setting, read at every kernel call
+    // The unit right-hand sides and the wake terms keep their influences for the right-hand
+    // sides that follow on the same mesh (the perturbations of a stability run).
+    bool keepInfluences = false;
 
     // Solver storage: lent by the caller, or the engine's own when left null.
     double *aij = nullptr;

@@ -275,6 +275,14 @@ bool StabilityRun::StabilityLoop()
     PanelAnalysis &e = engine;
     pointCount = 0;
     e.symmetric = false;
+    // The perturbed right-hand sides of every position read back the influences of its unit
+    // right-hand sides and wake terms; other runs of the engine keep none.
+    struct Keep
+    {
+        PanelAnalysis &e;
+        ~Keep() { e.keepInfluences = false; }
+    } keep{e};
+    e.keepInfluences = true;
     e.CountPanels();
     if (!e.wPolar || !e.panels || e.panelCount < 1 || !e.PrepareStorage(1)) {
         e.warning = true;

@@ -203,6 +203,7 @@ void TestStabilityForces::influenceCachesFollowMovedPanels()
     fx.polar.controlGains[1] = 1.0;
     const auto prepared = [&fx](PanelAnalysis &e) {
         fx.attach(e);
+        e.keepInfluences = true;
         e.CountPanels();
         return e.PrepareStorage(1);
     };

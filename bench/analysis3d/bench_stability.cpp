@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -69,11 +70,13 @@ double position(PanelAnalysis &engine, bool thick, Timings &t, bool compare, dou
     }
     t["2 LU and 2 solves"].push_back(since(t1));
     t1 = Clock::now();
-    // The perturbation right-hand sides of the derivative steps: five more solves.
+    // The perturbation right-hand sides of the derivative steps: five more solves, together as
+    // the run makes them.
     const int m = engine.SystemSize();
-    std::vector<double> rhs(static_cast<size_t>(m), 1.0), x(static_cast<size_t>(m));
-    for (int k = 0; k < 5; ++k)
-        LUSolve(engine.aij, rhs.data(), engine.pivot.data(), x.data(), m, &engine.cancel, engine.eventHook);
+    std::vector<double> rhs(static_cast<size_t>(5 * m), 1.0), x(static_cast<size_t>(5 * m));
+    double *b[5], *xs[5];
+    for (int k = 0; k < 5; ++k) b[k] = rhs.data() + size_t(k) * m, xs[k] = x.data() + size_t(k) * m;
+    LUSolveSet(engine.aij, 5, b, engine.pivot.data(), xs, m, &engine.cancel, engine.eventHook);
     t["3 five more solves"].push_back(since(t1));
 
     PanelStability stab(engine);
@@ -148,8 +151,10 @@ double position(PanelAnalysis &engine, bool thick, Timings &t, bool compare, dou
             last = Clock::now();
             ProcessPendingSolverEvents();
         };
+        const std::clock_t c0 = std::clock();
         stab.RelaxWake();
         t["8 one wake relaxation"].push_back(since(t1));
+        t["8 one wake relaxation, processor time"].push_back(double(std::clock() - c0) / CLOCKS_PER_SEC);
         t["9 longest event-loop wait in it"].push_back(std::max(wait, since(last)));
         for (int k = 0; k < engine.wakeNodeCount; ++k)
             for (double c : {engine.wakeNodes[k].x, engine.wakeNodes[k].y, engine.wakeNodes[k].z}) out.emplace_back("wake node", c);
@@ -161,7 +166,7 @@ void report(const char *title, int panels, double alphaEq, double gap, const Tim
 {
     std::printf("%s: %d panels, trimmed at %.3f deg; cached against direct forces: largest relative gap %.2e\n",
                 title, panels, alphaEq, gap);
-    for (const auto &[name, v] : t) std::printf("  %-30s median %8.3f s\n", name.c_str() + 2, median(v));
+    for (const auto &[name, v] : t) std::printf("  %-38s median %8.3f s\n", name.c_str() + 2, median(v));
 }
 
 } // namespace

@@ -551,9 +551,14 @@ void PanelAnalysis::CreateUnitRHS()
     std::vector<int> thick;
     for (int q = 0; q < N; ++q)
         if (panels[q].position != PanelMeanSurface) thick.push_back(q);
-    // The influences are kept for the other right-hand sides of the same mesh.
+    // The influences are kept for the other right-hand sides of the same mesh; those of the
+    // last mesh serve where its panels have not moved (the next control value of a stability run).
     const size_t sources = thick.size();
     const bool keep = keepInfluences && sources > 0 && size_t(n) * sources <= SourceCacheLimit;
+    std::vector<char> moved;
+    const bool reuse = keep && sourceRows.valid && sourceRows.sources == thick
+                    && sourceRows.I.size() == size_t(n) * sources && sourceRows.kernels == CurrentKernelKey()
+                    && sourceRows.mesh.Moved(*this, moved) >= 0;
     sourceRows.valid = false;
     if (keep)
         sourceRows.I.resize(size_t(n) * sources);
@@ -566,13 +571,19 @@ void PanelAnalysis::CreateUnitRHS()
         double rw = dirichlet ? 0.0 : -pj.normal.z;
         const Vector3d C = CollocationPoint(pj);
         double *kept = keep ? sourceRows.I.data() + size_t(k) * sources : nullptr;
+        const bool rowKept = reuse && !moved[size_t(solved[size_t(k)])];
         for (size_t t = 0; t < sources; ++t) {
             const Panel &pq = panels[thick[t]];
-            Vector3d Vs;
-            double phis;
-            SourceInfluenceAt(C, pq, Vs, phis);
-            const double I = dirichlet ? phis : Vs.dot(pj.normal);
-            if (kept) kept[t] = I;
+            double I;
+            if (rowKept && !moved[size_t(thick[t])]) {
+                I = kept[t];
+            } else {
+                Vector3d Vs;
+                double phis;
+                SourceInfluenceAt(C, pq, Vs, phis);
+                I = dirichlet ? phis : Vs.dot(pj.normal);
+                if (kept) kept[t] = I;
+            }
             ru += pq.normal.x * OneOverFourPI * I;
             rw += pq.normal.z * OneOverFourPI * I;
         }
@@ -636,8 +647,12 @@ void PanelAnalysis::AddWakeContribution()
     for (int i = 0; i < panelCount; ++i)
         if (IsSolved(i)) solved.push_back(i);
     // The columns' influences at every row are kept for the wake right-hand sides that follow.
+    // Those of the last wake terms serve the rows whose point has not moved, when the wake has
+    // not either (the next control value of a stability run).
     const size_t columns = size_t(std::max(1, wakeColumnCount));
     const bool keep = keepInfluences;
+    const bool reuse = keep && wakeRows.valid && wakeRows.at.size() == size_t(n)
+                    && wakeRows.phi.size() == size_t(n) * columns && wakeRows.key == wakeKey();
     wakeRows.valid = false;
     wakeRows.phi.resize(keep ? size_t(n) * columns : 0);
     wakeRows.V.resize(keep ? size_t(n) * columns : 0);
@@ -646,7 +661,15 @@ void PanelAnalysis::AddWakeContribution()
         std::vector<double> phiC(columns);
         std::vector<Vector3d> VC(columns);
         const Panel &pi = panels[solved[size_t(row)]];
-        WakeColumnInfluence(CollocationPoint(pi), phiC, VC);
+        const Vector3d C = CollocationPoint(pi);
+        if (reuse && std::memcmp(&wakeRows.at[size_t(row)], &C, sizeof(Vector3d)) == 0) {
+            const size_t first = size_t(row) * columns;
+            std::copy(wakeRows.phi.begin() + ptrdiff_t(first), wakeRows.phi.begin() + ptrdiff_t(first + columns),
+                      phiC.begin());
+            std::copy(wakeRows.V.begin() + ptrdiff_t(first), wakeRows.V.begin() + ptrdiff_t(first + columns), VC.begin());
+        } else {
+            WakeColumnInfluence(C, phiC, VC);
+        }
         if (keep) {
             std::copy(phiC.begin(), phiC.end(), wakeRows.phi.begin() + ptrdiff_t(size_t(row) * columns));
             std::copy(VC.begin(), VC.end(), wakeRows.V.begin() + ptrdiff_t(size_t(row) * columns));

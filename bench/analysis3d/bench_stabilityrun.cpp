@@ -151,6 +151,22 @@ int main(int argc, char **argv)
         for (const auto &[name, v] : steps)
             if (name != "0 log") std::printf("  %-40s median %8.3f s\n", name.c_str() + 2, median(v));
 
+        // A polar of four control values: each after the first reuses what the controls left.
+        {
+            StabilityPlaneFixture fx(model.thick, true, true, model.nx, model.ny);
+            fx.polar.controlGains[1] = 1.0;
+            auto engine = std::make_unique<PanelAnalysis>();
+            fx.attach(*engine);
+            engine->eventHook = [] { QCoreApplication::processEvents(); };
+            StabilityRun run(*engine);
+            run.ctrlMin = 0.0, run.ctrlMax = 1.5, run.ctrlDelta = 0.5;
+            engine->sequence = true;
+            const Clock::time_point t0 = Clock::now();
+            run.StabilityLoop();
+            std::printf("  a polar of four control values: %d points, %.3f s per value\n", run.pointCount,
+                        std::chrono::duration<double>(Clock::now() - t0).count() / 4.0);
+        }
+
         // Cancel: pressed at several moments of a position, seen at the next pass of the event
         // hook (as the window's button is) and set there; the time from the press until the loop
         // returns.

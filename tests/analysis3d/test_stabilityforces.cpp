@@ -246,10 +246,25 @@ void TestStabilityForces::influenceCachesFollowMovedPanels()
         int nCtrls = 0;
         QString log;
         QVERIFY(ApplyControlSettings(ControlTarget::Of(engine), ctrl, nCtrls, log, false));
-        const std::vector<double> kept = rightHandSides(engine);
+        // The unit right-hand sides and wake terms of the moved mesh, from what the last ones kept.
+        const auto unitTerms = [](PanelAnalysis &e) {
+            e.CreateUnitRHS();
+            e.AddWakeContribution();
+            const size_t n = size_t(e.panelCount);
+            std::vector<double> out(e.uRHS.begin(), e.uRHS.begin() + ptrdiff_t(n));
+            out.insert(out.end(), e.wRHS.begin(), e.wRHS.begin() + ptrdiff_t(n));
+            out.insert(out.end(), e.uWake.begin(), e.uWake.begin() + ptrdiff_t(n));
+            out.insert(out.end(), e.aijWake, e.aijWake + n * n);
+            return out;
+        };
+        const std::vector<double> unitKept = unitTerms(engine);
         PanelAnalysis fresh;
         QVERIFY(prepared(fresh));
-        QCOMPARE(kept, rightHandSides(fresh)); // to the bit
+        QCOMPARE(unitKept, unitTerms(fresh));
+        const std::vector<double> kept = rightHandSides(engine);
+        PanelAnalysis fresh2;
+        QVERIFY(prepared(fresh2));
+        QCOMPARE(kept, rightHandSides(fresh2)); // to the bit
         if (!previous.empty()) QVERIFY(kept != previous); // the elevator moved them
         previous = kept;
 

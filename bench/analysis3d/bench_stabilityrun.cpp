@@ -61,6 +61,29 @@ const char *stepOf(const QString &line, const std::string &current)
     return nullptr;
 }
 
+// The results of the point just computed, named after the model.
+ResultDump::Values pointValues(const std::string &model, const StabilityRun &run, const PanelAnalysis &engine)
+{
+    ResultDump::Values v;
+    const auto put = [&](const char *name, double x) { v.emplace_back(model + " " + name, x); };
+    put("alphaEq", run.alphaEq), put("u0", run.u0);
+    for (const Vector3d &f : {run.force0, run.moment0}) put("force0", f.x), put("force0", f.y), put("force0", f.z);
+    const double derivatives[] = {run.Xu, run.Xw, run.Zu, run.Zw, run.Xq, run.Zq, run.Mu, run.Mw, run.Mq,
+                                  run.Yv, run.Yp, run.Yr, run.Lv, run.Lp, run.Lr, run.Nv, run.Np, run.Nr,
+                                  run.Xde, run.Yde, run.Zde, run.Lde, run.Mde, run.Nde, run.XNP};
+    for (double d : derivatives) put("derivative", d);
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) put("ALong", run.ALong[i][j]), put("ALat", run.ALat[i][j]);
+    Complex eigen[8];
+    run.Eigenvalues(eigen);
+    for (const Complex &z : eigen) put("eigenvalue re", z.real()), put("eigenvalue im", z.imag());
+    const double coefs[] = {engine.CL, engine.CX, engine.CY, engine.ICd, engine.VCd,
+                            engine.Cm, engine.Cl, engine.Cn, engine.CP.x, engine.CP.z};
+    for (double c : coefs) put("coefficient", c);
+    for (int p = 0; p < engine.panelCount; p += 7) put("mu", engine.mu[size_t(p)]), put("cp", engine.cp[size_t(p)]);
+    return v;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -69,6 +92,7 @@ int main(int argc, char **argv)
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     ResultDump dump(argc, argv, 2);
     std::vector<ResultDump::Values> results(static_cast<size_t>(repeats)); // each repeat's, all models
+    bool failed = false;
     struct Model
     {
         const char *name;
@@ -111,25 +135,7 @@ int main(int argc, char **argv)
             run.onPoint = [&](double) {
                 ++points;
                 if (!dump.active()) return;
-                ResultDump::Values v;
-                const std::string m = model.name;
-                const auto put = [&](const char *name, double x) { v.emplace_back(m + " " + name, x); };
-                put("alphaEq", run.alphaEq), put("u0", run.u0);
-                for (const Vector3d &f : {run.force0, run.moment0}) put("force0", f.x), put("force0", f.y), put("force0", f.z);
-                const double derivatives[] = {run.Xu, run.Xw, run.Zu, run.Zw, run.Xq, run.Zq, run.Mu, run.Mw, run.Mq,
-                                              run.Yv, run.Yp, run.Yr, run.Lv, run.Lp, run.Lr, run.Nv, run.Np, run.Nr,
-                                              run.Xde, run.Yde, run.Zde, run.Lde, run.Mde, run.Nde, run.XNP};
-                for (double d : derivatives) put("derivative", d);
-                for (int i = 0; i < 4; ++i)
-                    for (int j = 0; j < 4; ++j) put("ALong", run.ALong[i][j]), put("ALat", run.ALat[i][j]);
-                Complex eigen[8];
-                run.Eigenvalues(eigen);
-                for (const Complex &z : eigen) put("eigenvalue re", z.real()), put("eigenvalue im", z.imag());
-                const double coefs[] = {engine->CL, engine->CX, engine->CY, engine->ICd, engine->VCd,
-                                        engine->Cm, engine->Cl, engine->Cn, engine->CP.x, engine->CP.z};
-                for (double c : coefs) put("coefficient", c);
-                for (int p = 0; p < engine->panelCount; p += 7) put("mu", engine->mu[size_t(p)]), put("cp", engine->cp[size_t(p)]);
-                for (auto &x : v) results[size_t(r)].push_back(std::move(x));
+                for (auto &x : pointValues(model.name, run, *engine)) results[size_t(r)].push_back(std::move(x));
             };
             const Clock::time_point t0 = Clock::now();
             last = mark = t0;
@@ -151,20 +157,35 @@ int main(int argc, char **argv)
         for (const auto &[name, v] : steps)
             if (name != "0 log") std::printf("  %-40s median %8.3f s\n", name.c_str() + 2, median(v));
 
-        // A polar of four control values: each after the first reuses what the controls left.
+        // A polar of four control values: each after the first reuses what the controls left,
+        // and each point is the same, to the bit, as that of a run of its value alone.
         {
-            StabilityPlaneFixture fx(model.thick, true, true, model.nx, model.ny);
-            fx.polar.controlGains[1] = 1.0;
-            auto engine = std::make_unique<PanelAnalysis>();
-            fx.attach(*engine);
-            engine->eventHook = [] { QCoreApplication::processEvents(); };
-            StabilityRun run(*engine);
-            run.ctrlMin = 0.0, run.ctrlMax = 1.5, run.ctrlDelta = 0.5;
-            engine->sequence = true;
-            const Clock::time_point t0 = Clock::now();
-            run.StabilityLoop();
-            std::printf("  a polar of four control values: %d points, %.3f s per value\n", run.pointCount,
-                        std::chrono::duration<double>(Clock::now() - t0).count() / 4.0);
+            const auto polar = [&](double lo, double hi, std::vector<ResultDump::Values> &points) {
+                StabilityPlaneFixture fx(model.thick, true, true, model.nx, model.ny);
+                fx.polar.controlGains[1] = 1.0;
+                auto engine = std::make_unique<PanelAnalysis>();
+                fx.attach(*engine);
+                engine->eventHook = [] { QCoreApplication::processEvents(); };
+                StabilityRun run(*engine);
+                run.ctrlMin = lo, run.ctrlMax = hi, run.ctrlDelta = 0.5;
+                engine->sequence = hi > lo;
+                run.onPoint = [&](double) { points.push_back(pointValues(model.name, run, *engine)); };
+                const Clock::time_point t0 = Clock::now();
+                run.StabilityLoop();
+                return std::chrono::duration<double>(Clock::now() - t0).count();
+            };
+            std::vector<ResultDump::Values> together, alone;
+            const double seconds = polar(0.0, 1.5, together);
+            for (double c : {0.0, 0.5, 1.0, 1.5}) polar(c, c, alone);
+            bool same = together.size() == 4 && alone.size() == 4;
+            for (size_t i = 0; same && i < 4; ++i) {
+                same = together[i].size() == alone[i].size();
+                for (size_t k = 0; same && k < together[i].size(); ++k)
+                    same = together[i][k].second == alone[i][k].second;
+            }
+            std::printf("  a polar of four control values: %zu points, %.3f s per value; %s\n", together.size(),
+                        seconds / 4.0, same ? "each point the same as its value alone" : "POINTS DIFFER FROM SINGLE RUNS");
+            if (!same) failed = true;
         }
 
         // Cancel: pressed at several moments of a position, seen at the next pass of the event
@@ -194,5 +215,5 @@ int main(int argc, char **argv)
         dump.add(std::move(v));
         dump.endRepeat();
     }
-    return dump.finish() ? 0 : 1;
+    return dump.finish() && !failed ? 0 : 1;
 }

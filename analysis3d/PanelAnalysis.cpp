@@ -444,6 +444,17 @@ void PanelAnalysis::BuildInfluenceMatrix()
     solved.reserve(size_t(n));
     for (int i = 0; i < panelCount; ++i)
         if (IsSolved(i)) solved.push_back(i);
+    // A stability run keeps the matrix (the factors overwrite it): at its next control value
+    // only the entries of the panels the controls moved are made again.
+    const bool keep = keepInfluences && size_t(n) * size_t(n) <= SourceCacheLimit;
+    std::vector<char> moved;
+    const bool reuse = keep && matrixRows.valid && matrixRows.A.size() == size_t(n) * size_t(n)
+                    && matrixRows.kernels == CurrentKernelKey() && matrixRows.mesh.Moved(*this, moved) >= 0;
+    matrixRows.valid = false;
+    if (keep)
+        matrixRows.A.resize(size_t(n) * size_t(n));
+    else
+        decltype(matrixRows.A)().swap(matrixRows.A);
     // Rows are independent and the kernels keep no state: the rows run side by side.
     ParallelRows(n, panelCount * 10.0 / 400.0, [&](int row) {
         const Panel &pi = panels[solved[size_t(row)]];
@@ -451,7 +462,13 @@ void PanelAnalysis::BuildInfluenceMatrix()
         const Vector3d Cm(C.x, -C.y, C.z);
         const bool dirichlet = IsDirichletRow(pi);
         double *rowData = aij + size_t(row) * n;
+        double *kept = keep ? matrixRows.A.data() + size_t(row) * n : nullptr;
+        const bool rowKept = reuse && !moved[size_t(solved[size_t(row)])];
         for (int col = 0; col < n; ++col) {
+            if (rowKept && !moved[size_t(solved[size_t(col)])]) {
+                rowData[col] = kept[col];
+                continue;
+            }
             const Panel &pj = panels[solved[size_t(col)]];
             Vector3d V;
             double phi;
@@ -467,7 +484,13 @@ void PanelAnalysis::BuildInfluenceMatrix()
             }
             rowData[col] = dirichlet ? phi : V.dot(pi.normal);
         }
+        if (kept) std::copy(rowData, rowData + n, kept);
     });
+    if (keep && !cancel) {
+        matrixRows.mesh.Take(*this);
+        matrixRows.kernels = CurrentKernelKey();
+        matrixRows.valid = true;
+    }
 }
 
 void PanelAnalysis::BuildRHS(double *rhs, Vector3d vInf, const double *vField)
@@ -563,7 +586,7 @@ void PanelAnalysis::CreateUnitRHS()
     if (keep)
         sourceRows.I.resize(size_t(n) * sources);
     else
-        std::vector<double>().swap(sourceRows.I);
+        decltype(sourceRows.I)().swap(sourceRows.I);
     ParallelRows(n, 10.0, [&](int k) {
         const Panel &pj = panels[solved[size_t(k)]];
         const bool dirichlet = IsDirichletRow(pj);

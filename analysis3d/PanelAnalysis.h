@@ -267,8 +267,9 @@ public:
     QString speedUnitLabel = QStringLiteral("m/s");
     double farFieldFactor = 10.0;
     const double *coreSize = nullptr; // the "CoreSize" setting, read at every kernel call
-    // The unit right-hand sides and the wake terms keep their influences for the right-hand
-    // sides that follow on the same mesh (the perturbations of a stability run).
+    // The influence matrix, the unit right-hand sides and the wake terms keep their influences
+    // for what follows on the same or a partly moved mesh (the perturbations and the next
+    // control value of a stability run).
     bool keepInfluences = false;
 
     // Solver storage: lent by the caller, or the engine's own when left null.
@@ -348,12 +349,20 @@ private:
     // right-hand sides of the mesh read it back where the row and the panel have not moved.
     struct
     {
-        std::vector<double> I; // row r, source t at r × sources + t
+        std::vector<double, UninitialisedAllocator<double>> I; // row r, source t at r × sources + t
         std::vector<int> sources;
         MeshSnapshot mesh;
         KernelKey kernels;
         bool valid = false;
     } sourceRows;
+    // The influence matrix before the wake terms and the factors, for the next control value.
+    struct
+    {
+        std::vector<double, UninitialisedAllocator<double>> A; // written whole before it is read
+        MeshSnapshot mesh;
+        KernelKey kernels;
+        bool valid = false;
+    } matrixRows;
     static constexpr size_t SourceCacheLimit = size_t(8) * 1000 * 1000; // 64 MB
     // The potential and velocity of each wake column at each row's collocation point, as the
     // wake terms of the matrix found them: the wake right-hand sides read them back.

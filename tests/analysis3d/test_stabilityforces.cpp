@@ -197,8 +197,8 @@ void TestStabilityForces::cachedFarFieldUnchanged()
 
 void TestStabilityForces::influenceCachesFollowMovedPanels()
 {
-    // A thick plane whose elevator turns: the right-hand sides and far-field forces made from
-    // the kept influences, before and after, are those of an engine that kept nothing.
+    // A thick plane whose elevator turns: the matrix, right-hand sides and far-field forces made
+    // from the kept influences, before and after, are those of an engine that kept nothing.
     StabilityPlaneFixture fx(true);
     fx.polar.controlGains[1] = 1.0;
     const auto prepared = [&fx](PanelAnalysis &e) {
@@ -238,20 +238,24 @@ void TestStabilityForces::influenceCachesFollowMovedPanels()
 
     PanelAnalysis engine;
     QVERIFY(prepared(engine));
+    engine.BuildInfluenceMatrix();
     engine.CreateUnitRHS();
-    engine.AddWakeContribution(); // both keep their influences
+    engine.AddWakeContribution(); // all three keep their influences
     PanelStability cached(engine);
     std::vector<double> previous;
     for (double ctrl : {0.0, 3.0, 5.0}) {
         int nCtrls = 0;
         QString log;
         QVERIFY(ApplyControlSettings(ControlTarget::Of(engine), ctrl, nCtrls, log, false));
-        // The unit right-hand sides and wake terms of the moved mesh, from what the last ones kept.
+        // The matrix, unit right-hand sides and wake terms of the moved mesh, from what the last
+        // ones kept.
         const auto unitTerms = [](PanelAnalysis &e) {
+            e.BuildInfluenceMatrix();
             e.CreateUnitRHS();
             e.AddWakeContribution();
             const size_t n = size_t(e.panelCount);
-            std::vector<double> out(e.uRHS.begin(), e.uRHS.begin() + ptrdiff_t(n));
+            std::vector<double> out(e.aij, e.aij + n * n);
+            out.insert(out.end(), e.uRHS.begin(), e.uRHS.begin() + ptrdiff_t(n));
             out.insert(out.end(), e.wRHS.begin(), e.wRHS.begin() + ptrdiff_t(n));
             out.insert(out.end(), e.uWake.begin(), e.uWake.begin() + ptrdiff_t(n));
             out.insert(out.end(), e.aijWake, e.aijWake + n * n);

@@ -17,7 +17,10 @@
 #include <new>
 #include <cstring>
 #include <atomic>
+#include <chrono>
 #include <complex>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -295,29 +298,29 @@ void PanelAnalysis::DoubletInfluenceAt(const Vector3d &C, const Panel &panel, Ve
     }
 }
 
-template <typename Strength>
-void PanelAnalysis::inducedVelocity(const Vector3d &C, const Strength *muPoint, const Strength *sigmaPoint, Vector3d &V,
-                                    bool bAll) const
+template <typename Strength, int K>
+void PanelAnalysis::inducedVelocities(const Vector3d &C, const Strength *const *muPoint, const Strength *const *sigmaPoint,
+                                      Vector3d *V, bool bAll) const
 {
-    V = Vector3d();
+    // One kernel call per panel serves the K solutions; each sum keeps its own order.
+    for (int k = 0; k < K; ++k) V[k] = Vector3d();
     if (panelCount < 1 || cancel) return;
     Vector3d T;
     double phi;
     for (int p = 0; p < panelCount; ++p) {
         const Panel &panel = panels[p];
-        const double m = double(muPoint[p]);
         if (panel.position != PanelMeanSurface) {
             SourceInfluenceAt(C, panel, T, phi);
-            V += T * double(sigmaPoint[p]);
+            for (int k = 0; k < K; ++k) V[k] += T * double(sigmaPoint[k][p]);
         }
         DoubletInfluenceAt(C, panel, T, phi, false, bAll);
-        V += T * m;
+        for (int k = 0; k < K; ++k) V[k] += T * double(muPoint[k][p]);
         if (panel.isTrailing && panel.position != PanelMeanSurface && panel.wakePanel >= 0) {
             const double sign = panel.position == PanelLowerSkin ? -1.0 : 1.0;
             const int last = std::min(wakeSize, panel.wakePanel + polar.wakePanelCount);
-            for (int k = panel.wakePanel; k < last; ++k) {
-                DoubletInfluenceAt(C, wakePanels[k], T, phi, true, bAll);
-                V += T * (sign * m);
+            for (int w = panel.wakePanel; w < last; ++w) {
+                DoubletInfluenceAt(C, wakePanels[w], T, phi, true, bAll);
+                for (int k = 0; k < K; ++k) V[k] += T * (sign * double(muPoint[k][p]));
             }
         }
     }
@@ -326,39 +329,116 @@ void PanelAnalysis::inducedVelocity(const Vector3d &C, const Strength *muPoint, 
 void PanelAnalysis::InducedVelocityAt(const Vector3d &C, const double *muPoint, const double *sigmaPoint, Vector3d &V,
                                       bool bAll) const
 {
-    inducedVelocity(C, muPoint, sigmaPoint, V, bAll);
+    inducedVelocities<double, 1>(C, &muPoint, &sigmaPoint, &V, bAll);
 }
 
 void PanelAnalysis::InducedVelocityAtF(const Vector3d &C, const float *muPoint, const float *sigmaPoint, Vector3d &V,
                                        bool bAll) const
 {
-    inducedVelocity(C, muPoint, sigmaPoint, V, bAll);
+    inducedVelocities<float, 1>(C, &muPoint, &sigmaPoint, &V, bAll);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Influence system
 
+void MeshSnapshot::Take(const PanelAnalysis &e)
+{
+    panels.assign(e.panels, e.panels + std::max(e.panelCount, 0));
+    if (e.nodes)
+        nodes.assign(e.nodes, e.nodes + std::max(e.nodeCount, 0));
+    else
+        nodes.clear();
+}
+
+void MeshSnapshot::Clear()
+{
+    panels.clear();
+    nodes.clear();
+}
+
+int MeshSnapshot::Moved(const PanelAnalysis &e, std::vector<char> &moved) const
+{
+    const int n = e.panelCount;
+    const size_t nodeCount = e.nodes ? size_t(std::max(e.nodeCount, 0)) : 0;
+    if (!e.panels || panels.size() != size_t(std::max(n, 0)) || nodes.size() != nodeCount) return -1;
+    const auto differs = [](const void *a, const void *b, size_t size) { return std::memcmp(a, b, size) != 0; };
+    std::vector<char> nodeMoved(nodeCount, 0);
+    for (size_t i = 0; i < nodeCount; ++i) nodeMoved[i] = differs(&nodes[i], &e.nodes[i], sizeof(Vector3d));
+    std::vector<char> own(size_t(n), 0);
+    for (int p = 0; p < n; ++p) own[size_t(p)] = differs(&panels[size_t(p)], &e.panels[p], sizeof(Panel));
+    const auto node = [&](int i) { return i >= 0 && size_t(i) < nodeCount && nodeMoved[size_t(i)]; };
+    moved.assign(size_t(n), 0);
+    int count = 0;
+    for (int p = 0; p < n; ++p) {
+        const Panel &P = e.panels[p];
+        bool m = own[size_t(p)] || node(P.nodeLA) || node(P.nodeLB) || node(P.nodeTA) || node(P.nodeTB);
+        if (!m && P.index > 0 && P.index <= n) m = own[size_t(P.index - 1)];
+        moved[size_t(p)] = m;
+        count += m;
+    }
+    return count;
+}
+
 void PanelAnalysis::ParallelRows(int count, double progressShare, const std::function<void(int)> &row)
 {
     if (count < 1) return;
-    const int threads = SolverThreads();
-    // Blocks short enough that the event loop runs several times a second, long enough that
-    // starting the workers costs nothing.
-    const int block = std::max(threads, std::min(count, 32 * threads));
-    for (int start = 0; start < count; start += block) {
-        const int end = std::min(count, start + block);
-        std::atomic<int> next(start);
-        auto worker = [&] {
-            for (int r = next++; r < end; r = next++) row(r);
-        };
-        std::vector<std::thread> pool;
-        for (int t = 1; t < threads && t < end - start; ++t) pool.emplace_back(worker);
-        worker();
-        for (std::thread &t : pool) t.join();
-        progress += progressShare * (end - start) / count;
+    using Clock = std::chrono::steady_clock;
+    constexpr auto interval = std::chrono::milliseconds(20);
+    const int threads = std::max(1, std::min(SolverThreads(), count));
+    // The calling thread only answers the event loop, so that a long row never keeps it waiting.
+    std::atomic<int> next(0), done(0);
+    std::atomic<bool> stop(false);
+    std::mutex mutex;
+    std::condition_variable finished;
+    int running = threads;
+    const auto work = [&] {
+        for (int r = next++; r < count && !stop; r = next++) {
+            row(r);
+            ++done;
+        }
+    };
+    // The workers start once for all the rows: a block of rows that waited for every worker
+    // would wait for the slowest of them each time on a busy machine.
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t)
+        pool.emplace_back([&] {
+            work();
+            std::lock_guard<std::mutex> lock(mutex);
+            if (--running == 0) finished.notify_one();
+        });
+    // The hook may set the cancel flag, which the workers see after their row.
+    int reported = 0;
+    Clock::time_point last = Clock::now();
+    const auto events = [&] {
+        const int d = done;
+        progress += progressShare * (d - reported) / count;
+        reported = d;
         ProcessEvents();
-        if (cancel) return;
+        last = Clock::now();
+        if (cancel) stop = true;
+    };
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        while (running > 0) {
+            if (finished.wait_until(lock, last + interval, [&] { return running == 0; })) break;
+            lock.unlock();
+            events();
+            lock.lock();
+        }
     }
+    for (std::thread &t : pool) t.join();
+    events();
+}
+
+void PanelAnalysis::Rows(bool parallel, int count, double progressShare, const std::function<void(int)> &row)
+{
+    if (parallel) {
+        ParallelRows(count, progressShare, row);
+        return;
+    }
+    for (int r = 0; r < count; ++r) row(r);
+    progress += progressShare;
+    ProcessEvents();
 }
 
 void PanelAnalysis::BuildInfluenceMatrix()
@@ -370,6 +450,17 @@ void PanelAnalysis::BuildInfluenceMatrix()
     solved.reserve(size_t(n));
     for (int i = 0; i < panelCount; ++i)
         if (IsSolved(i)) solved.push_back(i);
+    // A stability run keeps the matrix (the factors overwrite it): at its next control value
+    // only the entries of the panels the controls moved are made again.
+    const bool keep = keepInfluences && size_t(n) * size_t(n) <= SourceCacheLimit;
+    std::vector<char> moved;
+    const bool reuse = keep && matrixRows.valid && matrixRows.A.size() == size_t(n) * size_t(n)
+                    && matrixRows.kernels == CurrentKernelKey() && matrixRows.mesh.Moved(*this, moved) >= 0;
+    matrixRows.valid = false;
+    if (keep)
+        matrixRows.A.resize(size_t(n) * size_t(n));
+    else
+        decltype(matrixRows.A)().swap(matrixRows.A);
     // Rows are independent and the kernels keep no state: the rows run side by side.
     ParallelRows(n, panelCount * 10.0 / 400.0, [&](int row) {
         const Panel &pi = panels[solved[size_t(row)]];
@@ -377,7 +468,13 @@ void PanelAnalysis::BuildInfluenceMatrix()
         const Vector3d Cm(C.x, -C.y, C.z);
         const bool dirichlet = IsDirichletRow(pi);
         double *rowData = aij + size_t(row) * n;
+        double *kept = keep ? matrixRows.A.data() + size_t(row) * n : nullptr;
+        const bool rowKept = reuse && !moved[size_t(solved[size_t(row)])];
         for (int col = 0; col < n; ++col) {
+            if (rowKept && !moved[size_t(solved[size_t(col)])]) {
+                rowData[col] = kept[col];
+                continue;
+            }
             const Panel &pj = panels[solved[size_t(col)]];
             Vector3d V;
             double phi;
@@ -393,38 +490,81 @@ void PanelAnalysis::BuildInfluenceMatrix()
             }
             rowData[col] = dirichlet ? phi : V.dot(pi.normal);
         }
+        if (kept) std::copy(rowData, rowData + n, kept);
     });
+    if (keep && !cancel) {
+        matrixRows.mesh.Take(*this);
+        matrixRows.kernels = CurrentKernelKey();
+        matrixRows.valid = true;
+    }
 }
 
 void PanelAnalysis::BuildRHS(double *rhs, Vector3d vInf, const double *vField)
 {
+    BuildRHSSet(1, &rhs, &vInf, &vField);
+}
+
+void PanelAnalysis::BuildRHSSet(int count, double *const *rhs, const Vector3d *vInf, const double *const *vFields)
+{
     const int N = panelCount;
-    if (N < 1 || cancel) return;
-    int k = 0;
-    for (int j = 0; j < N; ++j) {
-        if (IsSolved(j)) {
-            const Panel &pj = panels[j];
-            const Vector3d V = vField ? Vector3d(vField[j], vField[j + N], vField[j + 2 * N]) : vInf;
-            const bool dirichlet = IsDirichletRow(pj);
-            double r = dirichlet ? 0.0 : -V.dot(pj.normal);
-            const Vector3d C = CollocationPoint(pj);
-            for (int q = 0; q < N; ++q) {
-                const Panel &pq = panels[q];
-                if (pq.position == PanelMeanSurface) continue;
-                // Each source carries the normal flow of its own panel's onset velocity.
-                const Vector3d U = vField ? Vector3d(vField[q], vField[q + N], vField[q + 2 * N]) : vInf;
-                const double b = -U.dot(pq.normal) * OneOverFourPI;
-                Vector3d Vs;
-                double phis;
-                SourceInfluenceAt(C, pq, Vs, phis);
-                r -= dirichlet ? b * phis : b * Vs.dot(pj.normal);
-            }
-            rhs[k++] = r;
+    if (N < 1 || count < 1 || cancel) return;
+    const int n = SystemSize();
+    std::vector<int> solved;
+    solved.reserve(size_t(n));
+    for (int i = 0; i < N; ++i)
+        if (IsSolved(i)) solved.push_back(i);
+    // Each source carries the normal flow of its own panel's onset velocity; its strength for
+    // every right-hand side is known before the rows.
+    const auto onset = [&](int k, int p) {
+        const double *f = vFields[k];
+        return f ? Vector3d(f[p], f[p + N], f[p + 2 * N]) : vInf[k];
+    };
+    std::vector<int> thick;
+    for (int q = 0; q < N; ++q)
+        if (panels[q].position != PanelMeanSurface) thick.push_back(q);
+    const size_t sources = thick.size();
+    std::vector<double> strength(size_t(count) * sources);
+    for (int k = 0; k < count; ++k)
+        for (size_t t = 0; t < sources; ++t) {
+            const Panel &pq = panels[thick[t]];
+            strength[size_t(k) * sources + t] = -onset(k, thick[t]).dot(pq.normal) * OneOverFourPI;
         }
-        progress += 5.0 / N;
-        ProcessEvents();
-        if (cancel) return;
+    // The influences the unit right-hand sides found, where neither the row nor the source moved
+    // since (a deflected control moves a few panels only).
+    std::vector<char> moved;
+    bool reuse = false;
+    if (sourceRows.valid && sources > 0 && sourceRows.sources == thick && sourceRows.I.size() == size_t(n) * sources) {
+        reuse = sourceRows.kernels == CurrentKernelKey() && sourceRows.mesh.Moved(*this, moved) >= 0;
     }
+    // One source influence serves every right-hand side of the row; the rows run side by side,
+    // unless they only read back what was kept.
+    const bool light = sources == 0 || (reuse && std::find(moved.begin(), moved.end(), 1) == moved.end());
+    Rows(!light, n, 5.0 * count, [&](int row) {
+        const int j = solved[size_t(row)];
+        const Panel &pj = panels[j];
+        const bool dirichlet = IsDirichletRow(pj);
+        const Vector3d C = CollocationPoint(pj);
+        const double *kept = reuse && !moved[size_t(j)] ? sourceRows.I.data() + size_t(row) * sources : nullptr;
+        constexpr int Chunk = 8;
+        for (int k0 = 0; k0 < count; k0 += Chunk) {
+            const int kn = std::min(Chunk, count - k0);
+            double r[Chunk];
+            for (int k = 0; k < kn; ++k) r[k] = dirichlet ? 0.0 : -onset(k0 + k, j).dot(pj.normal);
+            for (size_t t = 0; t < sources; ++t) {
+                double I;
+                if (kept && !moved[size_t(thick[t])]) {
+                    I = kept[t];
+                } else {
+                    Vector3d Vs;
+                    double phis;
+                    SourceInfluenceAt(C, panels[thick[t]], Vs, phis);
+                    I = dirichlet ? phis : Vs.dot(pj.normal);
+                }
+                for (int k = 0; k < kn; ++k) r[k] -= strength[size_t(k0 + k) * sources + t] * I;
+            }
+            for (int k = 0; k < kn; ++k) rhs[k0 + k][row] = r[k];
+        }
+    });
 }
 
 void PanelAnalysis::CreateUnitRHS()
@@ -440,24 +580,51 @@ void PanelAnalysis::CreateUnitRHS()
     std::vector<int> thick;
     for (int q = 0; q < N; ++q)
         if (panels[q].position != PanelMeanSurface) thick.push_back(q);
+    // The influences are kept for the other right-hand sides of the same mesh; those of the
+    // last mesh serve where its panels have not moved (the next control value of a stability run).
+    const size_t sources = thick.size();
+    const bool keep = keepInfluences && sources > 0 && size_t(n) * sources <= SourceCacheLimit;
+    std::vector<char> moved;
+    const bool reuse = keep && sourceRows.valid && sourceRows.sources == thick
+                    && sourceRows.I.size() == size_t(n) * sources && sourceRows.kernels == CurrentKernelKey()
+                    && sourceRows.mesh.Moved(*this, moved) >= 0;
+    sourceRows.valid = false;
+    if (keep)
+        sourceRows.I.resize(size_t(n) * sources);
+    else
+        decltype(sourceRows.I)().swap(sourceRows.I);
     ParallelRows(n, 10.0, [&](int k) {
         const Panel &pj = panels[solved[size_t(k)]];
         const bool dirichlet = IsDirichletRow(pj);
         double ru = dirichlet ? 0.0 : -pj.normal.x;
         double rw = dirichlet ? 0.0 : -pj.normal.z;
         const Vector3d C = CollocationPoint(pj);
-        for (const int q : thick) {
-            const Panel &pq = panels[q];
-            Vector3d Vs;
-            double phis;
-            SourceInfluenceAt(C, pq, Vs, phis);
-            const double I = dirichlet ? phis : Vs.dot(pj.normal);
+        double *kept = keep ? sourceRows.I.data() + size_t(k) * sources : nullptr;
+        const bool rowKept = reuse && !moved[size_t(solved[size_t(k)])];
+        for (size_t t = 0; t < sources; ++t) {
+            const Panel &pq = panels[thick[t]];
+            double I;
+            if (rowKept && !moved[size_t(thick[t])]) {
+                I = kept[t];
+            } else {
+                Vector3d Vs;
+                double phis;
+                SourceInfluenceAt(C, pq, Vs, phis);
+                I = dirichlet ? phis : Vs.dot(pj.normal);
+                if (kept) kept[t] = I;
+            }
             ru += pq.normal.x * OneOverFourPI * I;
             rw += pq.normal.z * OneOverFourPI * I;
         }
         uRHS[size_t(k)] = ru;
         wRHS[size_t(k)] = rw;
     });
+    if (keep && !cancel) {
+        sourceRows.sources = thick;
+        sourceRows.mesh.Take(*this);
+        sourceRows.kernels = CurrentKernelKey();
+        sourceRows.valid = true;
+    }
 }
 
 void PanelAnalysis::WakeColumnInfluence(const Vector3d &C, std::vector<double> &phiC, std::vector<Vector3d> &VC) const
@@ -508,11 +675,35 @@ void PanelAnalysis::AddWakeContribution()
     solved.reserve(size_t(n));
     for (int i = 0; i < panelCount; ++i)
         if (IsSolved(i)) solved.push_back(i);
+    // The columns' influences at every row are kept for the wake right-hand sides that follow.
+    // Those of the last wake terms serve the rows whose point has not moved, when the wake has
+    // not either (the next control value of a stability run).
+    const size_t columns = size_t(std::max(1, wakeColumnCount));
+    const bool keep = keepInfluences;
+    const bool reuse = keep && wakeRows.valid && wakeRows.at.size() == size_t(n)
+                    && wakeRows.phi.size() == size_t(n) * columns && wakeRows.key == wakeKey();
+    wakeRows.valid = false;
+    wakeRows.phi.resize(keep ? size_t(n) * columns : 0);
+    wakeRows.V.resize(keep ? size_t(n) * columns : 0);
+    wakeRows.at.resize(keep ? size_t(n) : 0);
     ParallelRows(n, 1.0, [&](int row) {
-        std::vector<double> phiC(size_t(std::max(1, wakeColumnCount)));
-        std::vector<Vector3d> VC(size_t(std::max(1, wakeColumnCount)));
+        std::vector<double> phiC(columns);
+        std::vector<Vector3d> VC(columns);
         const Panel &pi = panels[solved[size_t(row)]];
-        WakeColumnInfluence(CollocationPoint(pi), phiC, VC);
+        const Vector3d C = CollocationPoint(pi);
+        if (reuse && std::memcmp(&wakeRows.at[size_t(row)], &C, sizeof(Vector3d)) == 0) {
+            const size_t first = size_t(row) * columns;
+            std::copy(wakeRows.phi.begin() + ptrdiff_t(first), wakeRows.phi.begin() + ptrdiff_t(first + columns),
+                      phiC.begin());
+            std::copy(wakeRows.V.begin() + ptrdiff_t(first), wakeRows.V.begin() + ptrdiff_t(first + columns), VC.begin());
+        } else {
+            WakeColumnInfluence(C, phiC, VC);
+        }
+        if (keep) {
+            std::copy(phiC.begin(), phiC.end(), wakeRows.phi.begin() + ptrdiff_t(size_t(row) * columns));
+            std::copy(VC.begin(), VC.end(), wakeRows.V.begin() + ptrdiff_t(size_t(row) * columns));
+            wakeRows.at[size_t(row)] = CollocationPoint(pi);
+        }
         const bool dirichlet = IsDirichletRow(pi);
         double *rowData = aijWake + size_t(row) * n;
         double u = 0.0, w = 0.0;
@@ -537,42 +728,113 @@ void PanelAnalysis::AddWakeContribution()
         uWake[size_t(row)] = u;
         wWake[size_t(row)] = w;
     });
+    if (keep && !cancel) {
+        wakeRows.key = wakeKey();
+        wakeRows.valid = true;
+    }
+}
+
+bool KernelKey::operator==(const KernelKey &o) const
+{
+    return vlm1 == o.vlm1 && groundEffect == o.groundEffect && symmetric == o.symmetric && dirichlet == o.dirichlet
+        && groundHeight == o.groundHeight && core == o.core && vortexCore == o.vortexCore && eps == o.eps && farFieldFactor == o.farFieldFactor
+        && wakePanelCount == o.wakePanelCount;
+}
+
+KernelKey PanelAnalysis::CurrentKernelKey() const
+{
+    KernelKey k;
+    k.vlm1 = polar.vlm1;
+    k.groundEffect = polar.groundEffect;
+    k.symmetric = symmetric;
+    k.dirichlet = polar.dirichlet;
+    k.groundHeight = polar.groundHeight;
+    k.core = coreSize ? *coreSize : 0.0;
+    k.vortexCore = vortexCore();
+    k.eps = eps;
+    k.farFieldFactor = farFieldFactor;
+    k.wakePanelCount = polar.wakePanelCount;
+    return k;
+}
+
+PanelAnalysis::WakeKey PanelAnalysis::wakeKey() const
+{
+    WakeKey k;
+    k.kernels = CurrentKernelKey();
+    k.rows = SystemSize();
+    k.columns = wakeColumnCount;
+    if (wakePanels && wakeSize > 0) k.panels.assign(wakePanels, wakePanels + wakeSize);
+    if (wakeNodes && wakeNodeCount > 0) k.nodes.assign(wakeNodes, wakeNodes + wakeNodeCount);
+    return k;
+}
+
+bool PanelAnalysis::WakeKey::operator==(const WakeKey &o) const
+{
+    // Byte equality: a copy that compares equal holds the same numbers.
+    const auto same = [](const auto &a, const auto &b) {
+        return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
+    };
+    return kernels == o.kernels && rows == o.rows && columns == o.columns && same(panels, o.panels)
+        && same(nodes, o.nodes);
 }
 
 void PanelAnalysis::BuildWakeRHS(double *rhs, Vector3d V)
 {
     UpdateOutput(QObject::tr("      Adding the wake's contribution...") + "\n");
     if (panelCount < 1 || cancel) return;
-    std::vector<double> phiC(size_t(std::max(1, wakeColumnCount)));
-    std::vector<Vector3d> VC(size_t(std::max(1, wakeColumnCount)));
-    int k = 0;
-    for (int j = 0; j < panelCount; ++j) {
-        if (IsSolved(j)) {
-            const Panel &pj = panels[j];
-            rhs[k] = 0.0;
-            const Vector3d P = pj.collPoint;
-            WakeColumnInfluence(P, phiC, VC);
-            for (int m = 0; m < panelCount; ++m) {
-                if (cancel) return;
-                if (!IsSolved(m)) continue;
-                const Panel &pm = panels[m];
-                if (!pm.isTrailing || (pm.position != PanelLowerSkin && pm.position != PanelUpperSkin)) continue;
-                const int c = pm.wakeColumn;
-                if (c < 0 || c >= wakeColumnCount) continue;
-                const Vector3d T = (nodes[pm.nodeTA] + nodes[pm.nodeTB]) / 2.0;
-                const double s = V.dot(T);
-                const double sign = pm.position == PanelLowerSkin ? 1.0 : -1.0;
-                if (IsDirichletRow(pj))
-                    rhs[k] += sign * s * phiC[c];
-                else
-                    rhs[k] -= sign * s * VC[c].dot(pj.normal);
-            }
-            ++k;
-        }
-        progress += 1.0 / panelCount;
-        ProcessEvents();
-        if (cancel) return;
+    const int n = SystemSize();
+    std::vector<int> solved;
+    solved.reserve(size_t(n));
+    for (int i = 0; i < panelCount; ++i)
+        if (IsSolved(i)) solved.push_back(i);
+    // The trailing panels that shed a column, with the onset flow at their trailing edge.
+    struct Shed
+    {
+        int column;
+        double term; // sign × V·T
+    };
+    std::vector<Shed> shed;
+    for (const int m : solved) {
+        const Panel &pm = panels[m];
+        if (!pm.isTrailing || (pm.position != PanelLowerSkin && pm.position != PanelUpperSkin)) continue;
+        const int c = pm.wakeColumn;
+        if (c < 0 || c >= wakeColumnCount) continue;
+        const Vector3d T = (nodes[pm.nodeTA] + nodes[pm.nodeTB]) / 2.0;
+        shed.push_back({c, (pm.position == PanelLowerSkin ? 1.0 : -1.0) * V.dot(T)});
     }
+    // The influences the wake terms of the matrix found, where the wake and the row's point are
+    // those they were found for (a deflected control moves a few rows only).
+    const size_t columns = size_t(std::max(1, wakeColumnCount));
+    const bool kept = wakeRows.valid && wakeRows.at.size() == size_t(n) && wakeRows.key == wakeKey();
+    bool light = kept;
+    for (int row = 0; row < n && light; ++row)
+        light = std::memcmp(&wakeRows.at[size_t(row)], &panels[solved[size_t(row)]].collPoint, sizeof(Vector3d)) == 0;
+    Rows(!light, n, 1.0, [&](int row) {
+        const Panel &pj = panels[solved[size_t(row)]];
+        const double *phiC = nullptr;
+        const Vector3d *VC = nullptr;
+        std::vector<double> phiOwn;
+        std::vector<Vector3d> VOwn;
+        if (kept && std::memcmp(&wakeRows.at[size_t(row)], &pj.collPoint, sizeof(Vector3d)) == 0) {
+            phiC = wakeRows.phi.data() + size_t(row) * columns;
+            VC = wakeRows.V.data() + size_t(row) * columns;
+        } else {
+            phiOwn.resize(columns);
+            VOwn.resize(columns);
+            WakeColumnInfluence(pj.collPoint, phiOwn, VOwn);
+            phiC = phiOwn.data();
+            VC = VOwn.data();
+        }
+        const bool dirichlet = IsDirichletRow(pj);
+        double r = 0.0;
+        for (const Shed &s : shed) {
+            if (dirichlet)
+                r += s.term * phiC[size_t(s.column)];
+            else
+                r -= s.term * VC[size_t(s.column)].dot(pj.normal);
+        }
+        rhs[row] = r;
+    });
 }
 
 bool PanelAnalysis::FactorAndSolve()
@@ -589,8 +851,9 @@ bool PanelAnalysis::FactorAndSolve()
     matrixFactored = true;
     UpdateOutput("      Solving LU system...\n");
     double *x = rhsWork;
-    if (!LUSolve(aij, uRHS.data(), pivot.data(), x, n, &cancel, hook)) return false;
-    if (!LUSolve(aij, wRHS.data(), pivot.data(), x + n, n, &cancel, hook)) return false;
+    double *const unit[2] = {uRHS.data(), wRHS.data()};
+    double *const solution[2] = {x, x + n};
+    if (!LUSolveSet(aij, 2, unit, pivot.data(), solution, n, &cancel, hook)) return false;
 
     if (!symmetric) {
         std::copy(x, x + n, uRHS.begin());
@@ -1002,8 +1265,12 @@ void PanelAnalysis::ComputeFarField(double qInfFar, double alpha0, double deltaA
         }
         ParallelRows(int(farPoints.size()), 0.0, [&](int k) {
             const auto &[p, E] = farPoints[size_t(k)];
-            InducedVelocityAt(E, uRHS.data(), su.data(), U[size_t(p)], false);
-            InducedVelocityAt(E, wRHS.data(), sw.data(), W[size_t(p)], false);
+            const double *const m[2] = {uRHS.data(), wRHS.data()};
+            const double *const s[2] = {su.data(), sw.data()};
+            Vector3d V[2];
+            inducedVelocities<double, 2>(E, m, s, V, false);
+            U[size_t(p)] = V[0];
+            W[size_t(p)] = V[1];
         });
         if (cancel) return;
         uFarVi.swap(U);

@@ -75,6 +75,35 @@ struct PanelWing
     double VCm = 0.0, ICm = 0.0, GRm = 0.0, VYm = 0.0, IYm = 0.0;
 };
 
+class PanelAnalysis;
+
+// Everything the kernels' values depend on besides the panels, their nodes and the point they
+// are taken at: an influence cache holds while these are those it was made with.
+struct KernelKey
+{
+    bool vlm1 = true, groundEffect = false, symmetric = false, dirichlet = true;
+    // vortexCore: the lattice's core in metres, which goes with the reference chord.
+    double groundHeight = 0.0, core = 0.0, vortexCore = 0.0, eps = 0.0, farFieldFactor = 0.0;
+    int wakePanelCount = 0;
+    bool operator==(const KernelKey &o) const;
+    bool operator!=(const KernelKey &o) const { return !(*this == o); }
+};
+
+// A copy of the panels and nodes an influence cache was made for. An influence reads its panel,
+// the panel's corner nodes and, on a ring lattice, the panel behind it: where none of them
+// changed, to the last bit, the cached value is the one a new evaluation would give.
+struct MeshSnapshot
+{
+    std::vector<Panel> panels;
+    std::vector<Vector3d> nodes;
+
+    void Take(const PanelAnalysis &e);
+    void Clear();
+    // Flags in `moved` the panels whose influences may have changed and returns how many; -1
+    // when the panel or node count differs (nothing can be reused).
+    int Moved(const PanelAnalysis &e, std::vector<char> &moved) const;
+};
+
 class PanelAnalysis
 {
 public:
@@ -127,6 +156,31 @@ public:
     // The same from single-precision strengths (the 3-D view's streamlines), summed in double.
     void InducedVelocityAtF(const Vector3d &C, const float *muPoint, const float *sigmaPoint, Vector3d &V, bool bAll) const;
 
+    KernelKey CurrentKernelKey() const;
+
+    // For arrays written whole before they are read: left uninitialised when they grow, so that
+    // sizing them does not touch hundreds of MB at once (the first touch then happens row by row
+    // in the parallel builds, between the event-loop calls).
+    template <typename T> struct UninitialisedAllocator : std::allocator<T>
+    {
+        template <typename U> struct rebind { using other = UninitialisedAllocator<U>; };
+        UninitialisedAllocator() = default;
+        template <typename U> UninitialisedAllocator(const UninitialisedAllocator<U> &) {}
+        template <typename U> void construct(U *p) { ::new (static_cast<void *>(p)) U; }
+        template <typename U, typename... A> void construct(U *p, A &&...a)
+        {
+            ::new (static_cast<void *>(p)) U(std::forward<A>(a)...);
+        }
+    };
+
+    // Runs row(0 .. count - 1) on the processor's cores while the calling thread runs the event
+    // hook every 20 ms or so, reads the cancel flag (rows under way finish, no other starts) and
+    // advances progress by its share. The rows must be independent of each other and must not
+    // run the event hook themselves.
+    void ParallelRows(int count, double progressShare, const std::function<void(int)> &row);
+    // ParallelRows, or the rows one after the other where they are too light to share out.
+    void Rows(bool parallel, int count, double progressShare, const std::function<void(int)> &row);
+
     // Influence system and solution.
     int SystemSize() const { return symmetric ? halfPanelCount : panelCount; }
     bool IsSolved(int p) const { return !symmetric || panels[p].isLeftPanel; }
@@ -137,6 +191,9 @@ public:
     }
     void BuildInfluenceMatrix();
     void BuildRHS(double *rhs, Vector3d vInf, const double *vField);
+    // count right-hand sides at once, each from its uniform stream vInf[k] or, where vFields[k]
+    // is not null, its per-panel stream (all x, then all y, then all z components).
+    void BuildRHSSet(int count, double *const *rhs, const Vector3d *vInf, const double *const *vFields);
     void CreateUnitRHS();
     void AddWakeContribution();
     // AddWakeContribution, then its terms added to the unit right-hand sides and the matrix.
@@ -219,6 +276,10 @@ public:
     // The "CoreSize" setting, read at every kernel call; the lattice's vortex core is that size
     // times the reference chord in metres.
     const double *coreSize = nullptr;
+    // The influence matrix, the unit right-hand sides and the wake terms keep their influences
+    // for what follows on the same or a partly moved mesh (the perturbations and the next
+    // control value of a stability run).
+    bool keepInfluences = false;
 
     // Solver storage: lent by the caller, or the engine's own when left null.
     double *aij = nullptr;
@@ -269,15 +330,13 @@ public:
 
 private:
     bool AllocateStorage(int nPoints);
-    template <typename Strength>
-    void inducedVelocity(const Vector3d &C, const Strength *muPoint, const Strength *sigmaPoint, Vector3d &V,
-                         bool bAll) const;
+    // The induced velocity at C of K solutions at once.
+    template <typename Strength, int K>
+    void inducedVelocities(const Vector3d &C, const Strength *const *muPoint, const Strength *const *sigmaPoint,
+                           Vector3d *V, bool bAll) const;
     // Potential and velocity of each wake column of unit strength at C (with its mirror image
     // in a symmetric run).
     void WakeColumnInfluence(const Vector3d &C, std::vector<double> &phiC, std::vector<Vector3d> &VC) const;
-    // Runs row(0 .. count - 1) on the processor's cores, in blocks between which the event hook
-    // runs, the cancel flag is read and progress advances by its share.
-    void ParallelRows(int count, double progressShare, const std::function<void(int)> &row);
     // Far field of thick surfaces. Each wake column carries the doublet of its upper trailing
     // panel less that of its lower one; far downstream its side edges are two straight vortices
     // along x, and what they induce in the plane across them does not depend on where the finite
@@ -291,21 +350,48 @@ private:
     double panelCore() const;
     bool wingPresent(int w) const { return wings[w].panelCount > 0; }
 
-    // The two matrices are written whole before they are read: left uninitialised when they
-    // grow, so that sizing them does not touch 400 MB at once (the first touch then happens row
-    // by row in the matrix build, between the event-loop calls).
-    template <typename T> struct UninitialisedAllocator : std::allocator<T>
-    {
-        template <typename U> struct rebind { using other = UninitialisedAllocator<U>; };
-        UninitialisedAllocator() = default;
-        template <typename U> UninitialisedAllocator(const UninitialisedAllocator<U> &) {}
-        template <typename U> void construct(U *p) { ::new (static_cast<void *>(p)) U; }
-        template <typename U, typename... A> void construct(U *p, A &&...a)
-        {
-            ::new (static_cast<void *>(p)) U(std::forward<A>(a)...);
-        }
-    };
+    // The two matrices are written whole before they are read (see UninitialisedAllocator).
     std::vector<double, UninitialisedAllocator<double>> ownMatrix, ownWakeMatrix;
+    // What the wake columns' influences depend on besides the point they are taken at.
+    struct WakeKey
+    {
+        KernelKey kernels;
+        int rows = 0, columns = 0;
+        std::vector<Panel> panels;
+        std::vector<Vector3d> nodes;
+        bool operator==(const WakeKey &o) const;
+    };
+    WakeKey wakeKey() const;
+    // The source influence (potential or normal velocity by the row's condition) of each thick
+    // panel at each row's collocation point, as the unit right-hand sides found it: the other
+    // right-hand sides of the mesh read it back where the row and the panel have not moved.
+    struct
+    {
+        std::vector<double, UninitialisedAllocator<double>> I; // row r, source t at r × sources + t
+        std::vector<int> sources;
+        MeshSnapshot mesh;
+        KernelKey kernels;
+        bool valid = false;
+    } sourceRows;
+    // The influence matrix before the wake terms and the factors, for the next control value.
+    struct
+    {
+        std::vector<double, UninitialisedAllocator<double>> A; // written whole before it is read
+        MeshSnapshot mesh;
+        KernelKey kernels;
+        bool valid = false;
+    } matrixRows;
+    static constexpr size_t SourceCacheLimit = size_t(8) * 1000 * 1000; // 64 MB
+    // The potential and velocity of each wake column at each row's collocation point, as the
+    // wake terms of the matrix found them: the wake right-hand sides read them back.
+    struct
+    {
+        std::vector<double> phi;   // row r, column c at r × columns + c
+        std::vector<Vector3d> V;
+        std::vector<Vector3d> at;  // the point of each row
+        WakeKey key;
+        bool valid = false;
+    } wakeRows;
     std::vector<double> ownRhsWork, ownRhsRef, sigmaCopy;
     // Induced velocity at every far-field point of each unit solution (u, w), so that the far
     // field of any angle is a combination of the two, while the strengths are that combination.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -125,101 +126,148 @@ void PanelStability::placeFarPoints()
     }
 }
 
-double PanelStability::meshSignature() const
-{
-    // Everything the influence at a far point depends on besides the far point itself: the
-    // panels' geometry, the wake's, and the kernel settings.
-    const PanelAnalysis &e = engine;
-    double s = e.polar.vlm1 ? 1.0 : 2.0;
-    s += (e.polar.groundEffect ? 3.0 : 0.0) + 0.7 * e.polar.groundHeight + 1.3 * e.polar.wakePanelCount;
-    s += (e.coreSize ? *e.coreSize : 0.0) * 1e6 + e.eps * 1e5 + e.farFieldFactor;
-    const auto add = [&s](const Panel &P, int i) {
-        const double w = 1.0 + 1e-3 * i;
-        s += w * (P.collPoint.x + 1.41 * P.collPoint.y + 1.73 * P.collPoint.z + 2.23 * P.normal.x
-                  + 2.64 * P.normal.y + 3.16 * P.normal.z + 0.57 * P.area + 0.31 * P.vortexVector.y
-                  + 0.43 * P.vortexA.x + 0.47 * P.vortexB.z + 0.29 * P.position);
-    };
-    for (int p = 0; p < e.panelCount; ++p) add(e.panels[p], p);
-    if (e.wakePanels)
-        for (int p = 0; p < e.wakeSize; ++p) add(e.wakePanels[p], p + e.panelCount);
-    return s;
-}
-
 void PanelStability::InvalidateFarField()
 {
     m_Cached = false;
     m_MuInfluence.clear();
     m_SigmaInfluence.clear();
     m_CachedFar.clear();
+    m_CachedMesh.Clear();
+    m_CachedWakePanels.clear();
+    m_CachedWakeNodes.clear();
 }
 
-void PanelStability::buildFarField()
+namespace {
+
+bool sameBytes(const void *a, const void *b, size_t size) { return std::memcmp(a, b, size) == 0; }
+
+template <typename T> bool sameArray(const std::vector<T> &copy, const T *current, size_t count)
 {
+    return copy.size() == count && (count == 0 || sameBytes(copy.data(), current, count * sizeof(T)));
+}
+
+} // namespace
+
+void PanelStability::fillFarRow(size_t k, const std::vector<char> *panelMoved)
+{
+    // The terms of the engine's induced velocity, panel by panel, with unit strengths.
     const PanelAnalysis &e = engine;
     const int n = e.panelCount;
-    const size_t farCount = m_Far.size();
-    bool thick = false;
-    for (int p = 0; p < n && !thick; ++p) thick = e.panels[p].position != PanelMeanSurface;
-    m_MuInfluence.assign(farCount * size_t(n), Vector3d());
-    if (thick)
-        m_SigmaInfluence.assign(farCount * size_t(n), Vector3d());
-    else
-        m_SigmaInfluence.clear();
-
-    // The terms of the engine's induced velocity, panel by panel, with unit strengths.
+    const Vector3d &C = m_Far[k];
+    Influence *gm = m_MuInfluence.data() + k * size_t(n);
+    Influence *gs = m_SigmaInfluence.empty() ? nullptr : m_SigmaInfluence.data() + k * size_t(n);
     Vector3d T;
     double phi;
-    for (size_t k = 0; k < farCount; ++k) {
-        const Vector3d &C = m_Far[k];
-        Vector3d *gm = m_MuInfluence.data() + k * size_t(n);
-        Vector3d *gs = thick ? m_SigmaInfluence.data() + k * size_t(n) : nullptr;
-        for (int p = 0; p < n; ++p) {
-            const Panel &panel = e.panels[p];
-            if (panel.position != PanelMeanSurface) {
-                e.SourceInfluenceAt(C, panel, T, phi);
-                gs[p] = T;
-            }
-            e.DoubletInfluenceAt(C, panel, T, phi, false, false);
-            gm[p] = T;
-            if (panel.isTrailing && panel.position != PanelMeanSurface && panel.wakePanel >= 0 && e.wakePanels) {
-                const double sign = panel.position == PanelLowerSkin ? -1.0 : 1.0;
-                const int last = std::min(e.wakeSize, panel.wakePanel + e.polar.wakePanelCount);
-                for (int w = panel.wakePanel; w < last; ++w) {
-                    e.DoubletInfluenceAt(C, e.wakePanels[w], T, phi, true, false);
-                    gm[p] += T * sign;
-                }
+    for (int p = 0; p < n; ++p) {
+        if (panelMoved && !(*panelMoved)[size_t(p)]) continue;
+        const Panel &panel = e.panels[p];
+        if (panel.position != PanelMeanSurface) {
+            e.SourceInfluenceAt(C, panel, T, phi);
+            gs[p] = {T.x, T.y, T.z};
+        } else if (gs) {
+            gs[p] = {0.0, 0.0, 0.0};
+        }
+        e.DoubletInfluenceAt(C, panel, T, phi, false, false);
+        Vector3d G = T;
+        if (panel.isTrailing && panel.position != PanelMeanSurface && panel.wakePanel >= 0 && e.wakePanels) {
+            const double sign = panel.position == PanelLowerSkin ? -1.0 : 1.0;
+            const int last = std::min(e.wakeSize, panel.wakePanel + e.polar.wakePanelCount);
+            for (int w = panel.wakePanel; w < last; ++w) {
+                e.DoubletInfluenceAt(C, e.wakePanels[w], T, phi, true, false);
+                G += T * sign;
             }
         }
-        if ((k & 15) == 15) engine.ProcessEvents();
+        gm[p] = {G.x, G.y, G.z};
     }
+}
+
+void PanelStability::updateFarField()
+{
+    PanelAnalysis &e = engine;
+    const int n = e.panelCount;
+    const size_t farCount = m_Far.size();
+    const KernelKey kernels = e.CurrentKernelKey();
+    bool thick = false;
+    for (int p = 0; p < n && !thick; ++p) thick = e.panels[p].position != PanelMeanSurface;
+    const size_t wakeCount = e.wakePanels ? size_t(std::max(e.wakeSize, 0)) : 0;
+    const size_t wakeNodeCount = e.wakePanels && e.wakeNodes ? size_t(std::max(e.wakeNodeCount, 0)) : 0;
+
+    std::vector<char> moved, farMoved;
+    const int count = m_Cached ? m_CachedMesh.Moved(e, moved) : -1;
+    bool whole = count < 0 || kernels != m_CachedKernels || m_CachedFar.size() != farCount
+              || thick != !m_SigmaInfluence.empty() || !sameArray(m_CachedWakePanels, e.wakePanels, wakeCount)
+              || !sameArray(m_CachedWakeNodes, e.wakeNodes, wakeNodeCount);
+    if (!whole) {
+        farMoved.assign(farCount, 0);
+        size_t farCountMoved = 0;
+        for (size_t k = 0; k < farCount; ++k) {
+            farMoved[k] = !sameBytes(&m_CachedFar[k], &m_Far[k], sizeof(Vector3d));
+            farCountMoved += farMoved[k];
+        }
+        if (count == 0 && farCountMoved == 0) return;
+        // The moved far points' rows whole, the moved panels' entries in the others.
+        const size_t partial = farCountMoved * size_t(n) + (farCount - farCountMoved) * size_t(count);
+        whole = partial >= farCount * size_t(n);
+    }
+    if (whole) {
+        m_MuInfluence.resize(farCount * size_t(n));
+        if (thick)
+            m_SigmaInfluence.resize(farCount * size_t(n));
+        else
+            m_SigmaInfluence.clear();
+    }
+    m_Cached = false; // until every row is made
+    e.ParallelRows(int(farCount), 0.0, [&](int k) {
+        fillFarRow(size_t(k), whole || farMoved[size_t(k)] ? nullptr : &moved);
+    });
+    if (e.cancel) return;
     m_CachedFar = m_Far;
+    m_CachedMesh.Take(e);
+    if (wakeCount > 0)
+        m_CachedWakePanels.assign(e.wakePanels, e.wakePanels + wakeCount);
+    else
+        m_CachedWakePanels.clear();
+    if (wakeNodeCount > 0)
+        m_CachedWakeNodes.assign(e.wakeNodes, e.wakeNodes + wakeNodeCount);
+    else
+        m_CachedWakeNodes.clear();
+    m_CachedKernels = kernels;
     m_Cached = true;
 }
 
-Vector3d PanelStability::farVelocity(int k, const double *mu, const double *sigma) const
+void PanelStability::farVelocities(int k, int count, const double *const *mu, const double *const *sigma,
+                                   Vector3d *V) const
 {
     if (!m_Cached) {
-        Vector3d V;
-        engine.InducedVelocityAt(m_Far[size_t(k)], mu, sigma, V, false);
-        return V;
+        for (int c = 0; c < count; ++c) engine.InducedVelocityAt(m_Far[size_t(k)], mu[c], sigma[c], V[c], false);
+        return;
     }
+    // Each state's sums run in panel order, as for one state alone.
     const int n = engine.panelCount;
-    const Vector3d *gm = m_MuInfluence.data() + size_t(k) * size_t(n);
-    double x = 0.0, y = 0.0, z = 0.0;
+    double x[FarGroup] = {}, y[FarGroup] = {}, z[FarGroup] = {};
+    const Influence *gm = m_MuInfluence.data() + size_t(k) * size_t(n);
     for (int p = 0; p < n; ++p) {
-        x += gm[p].x * mu[p];
-        y += gm[p].y * mu[p];
-        z += gm[p].z * mu[p];
-    }
-    if (!m_SigmaInfluence.empty()) {
-        const Vector3d *gs = m_SigmaInfluence.data() + size_t(k) * size_t(n);
-        for (int p = 0; p < n; ++p) {
-            x += gs[p].x * sigma[p];
-            y += gs[p].y * sigma[p];
-            z += gs[p].z * sigma[p];
+        const Influence g = gm[p];
+        for (int c = 0; c < count; ++c) {
+            const double m = mu[c][p];
+            x[c] += g.x * m;
+            y[c] += g.y * m;
+            z[c] += g.z * m;
         }
     }
-    return Vector3d(x, y, z);
+    if (!m_SigmaInfluence.empty()) {
+        const Influence *gs = m_SigmaInfluence.data() + size_t(k) * size_t(n);
+        for (int p = 0; p < n; ++p) {
+            const Influence g = gs[p];
+            for (int c = 0; c < count; ++c) {
+                const double s = sigma[c][p];
+                x[c] += g.x * s;
+                y[c] += g.y * s;
+                z[c] += g.z * s;
+            }
+        }
+    }
+    for (int c = 0; c < count; ++c) V[c] = Vector3d(x[c], y[c], z[c]);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -228,22 +276,47 @@ Vector3d PanelStability::farVelocity(int k, const double *mu, const double *sigm
 void PanelStability::ComputeForces(const double *mu, const double *sigma, double alpha, const double *vField,
                                    Vector3d &force, Vector3d &moment)
 {
+    ComputeForcesSet(1, &mu, &sigma, &alpha, &vField, &force, &moment);
+}
+
+void PanelStability::ComputeForcesSet(int count, const double *const *mu, const double *const *sigma,
+                                      const double *alpha, const double *const *vField, Vector3d *force,
+                                      Vector3d *moment)
+{
     PanelAnalysis &e = engine;
-    if (!e.panels || e.panelCount < 1 || !mu || !sigma || !vField) return;
+    if (!e.panels || e.panelCount < 1 || count < 1) return;
+    for (int c = 0; c < count; ++c)
+        if (!mu[c] || !sigma[c] || !vField[c]) return;
 
+    for (int c = 0; c < count; ++c) force[c] = moment[c] = Vector3d();
     placeFarPoints();
-    const double signature = meshSignature();
     const bool fits = m_Far.size() * size_t(e.panelCount) <= farFieldCacheLimit;
-    if (!useFarFieldCache || !fits) {
+    if (!useFarFieldCache || !fits)
         InvalidateFarField();
-    } else if (!m_Cached || signature != m_Signature || m_CachedFar.size() != m_Far.size()
-               || !std::equal(m_Far.begin(), m_Far.end(), m_CachedFar.begin(), [](const Vector3d &a, const Vector3d &b) {
-                      return a.x == b.x && a.y == b.y && a.z == b.z;
-                  })) {
-        buildFarField();
-        m_Signature = signature;
-    }
+    else
+        updateFarField();
+    if (e.cancel) return;
+    // The velocity of every state at every far point, side by side; one read of a far point's
+    // cached influences serves all the states.
+    const size_t farCount = m_Far.size();
+    m_FarV.resize(farCount * size_t(count));
+    e.ParallelRows(int(farCount), 0.0, [&](int k) {
+        for (int c0 = 0; c0 < count; c0 += FarGroup) {
+            const int cn = std::min(FarGroup, count - c0);
+            Vector3d V[FarGroup];
+            farVelocities(k, cn, mu + c0, sigma + c0, V);
+            for (int c = 0; c < cn; ++c) m_FarV[size_t(c0 + c) * farCount + size_t(k)] = V[c];
+        }
+    });
+    if (e.cancel) return;
+    for (int c = 0; c < count; ++c)
+        forcesFrom(m_FarV.data() + size_t(c) * farCount, mu[c], alpha[c], vField[c], force[c], moment[c]);
+}
 
+void PanelStability::forcesFrom(const Vector3d *farV, const double *mu, double alpha, const double *vField,
+                                Vector3d &force, Vector3d &moment) const
+{
+    const PanelAnalysis &e = engine;
     const int N = e.panelCount;
     const double a = toRad(alpha);
     const Vector3d W(std::cos(a), 0.0, std::sin(a));  // drag direction
@@ -274,7 +347,7 @@ void PanelStability::ComputeForces(const double *mu, const double *sigma, double
                     const Vector3d &l = P.vortexVector;
                     const int f = m_FarOf[size_t(p)];
                     if (f >= 0) {
-                        const Vector3d Vi = farVelocity(f, mu, sigma);
+                        const Vector3d &Vi = farV[f];
                         const Vector3d F = (Vi + U).cross(l) * mu[p];
                         force += F;
                         Fs += F;
@@ -290,7 +363,7 @@ void PanelStability::ComputeForces(const double *mu, const double *sigma, double
                 A *= 0.5; // two skins
                 const Panel &P = e.panels[p0];
                 const int f = m_FarOf[size_t(p0)];
-                const Vector3d Vi = f >= 0 ? farVelocity(f, mu, sigma) : Vector3d();
+                const Vector3d Vi = f >= 0 ? farV[f] : Vector3d();
                 const double G = kFourPi * (mu[p0] - mu[p0 + np - 1]);
                 Fs = P.vortexVector.cross(Vi + U) * G;
                 force += Fs;
@@ -392,19 +465,49 @@ void PanelStability::RelaxWake()
     };
     const auto valid = [&](int i) { return i >= 0 && i < e.wakeNodeCount; };
 
+    // A row's nodes move along the flow of the unmoved wake from nodes of the row before: they
+    // are independent of each other and are relaxed side by side, then written in column order.
+    struct Move
+    {
+        int from, to;
+        Vector3d at;
+    };
+    std::vector<Move> moves;
+    std::vector<char> written(size_t(e.wakeNodeCount), 0);
     for (int i = 0; i < NX && !e.cancel; ++i) {
-        for (int j = 0; j < e.wakeColumnCount && !e.cancel; ++j) {
+        moves.clear();
+        for (int j = 0; j < e.wakeColumnCount; ++j) {
             const int k = j * NX + i;
             if (k >= e.wakeSize) break;
             const Panel &W = e.wakePanels[k];
-            if (valid(W.nodeLA) && valid(W.nodeTA)) nodes[W.nodeTA] = RelaxNode(nodes[W.nodeLA], nodes[W.nodeTA], velocity);
+            if (valid(W.nodeLA) && valid(W.nodeTA)) moves.push_back({W.nodeLA, W.nodeTA, Vector3d()});
             // The right trailing node of the last column of every sheet: where the next column
             // does not continue from it, nobody else moves it.
             const int next = (j + 1) * NX + i;
             const bool sheetEnds = j + 1 == e.wakeColumnCount || next >= e.wakeSize
                                 || e.wakePanels[next].nodeTA != W.nodeTB;
-            if (sheetEnds && valid(W.nodeLB) && valid(W.nodeTB))
-                nodes[W.nodeTB] = RelaxNode(nodes[W.nodeLB], nodes[W.nodeTB], velocity);
+            if (sheetEnds && valid(W.nodeLB) && valid(W.nodeTB)) moves.push_back({W.nodeLB, W.nodeTB, Vector3d()});
+        }
+        // A node that an earlier move of the row writes and a later one reads (a sheet folded
+        // onto itself) needs the moves one after the other.
+        bool independent = true;
+        for (const Move &m : moves) {
+            if (written[size_t(m.from)] || written[size_t(m.to)]) independent = false;
+            written[size_t(m.to)] = 1;
+        }
+        for (const Move &m : moves) written[size_t(m.to)] = 0;
+        if (independent) {
+            e.ParallelRows(int(moves.size()), 0.0, [&](int r) {
+                Move &m = moves[size_t(r)];
+                m.at = RelaxNode(nodes[m.from], nodes[m.to], velocity);
+            });
+            if (e.cancel) break;
+            for (const Move &m : moves) nodes[m.to] = m.at;
+        } else {
+            for (const Move &m : moves) {
+                if (e.cancel) break;
+                nodes[m.to] = RelaxNode(nodes[m.from], nodes[m.to], velocity);
+            }
         }
         e.progress += 20.0 / NX;
         e.ProcessEvents();

@@ -43,10 +43,15 @@ public:
     // each) in the per-panel free stream vField (all x, then all y, then all z components),
     // strip by strip as the engine's CountPanels found them.
     // The far points do not move between calls: their velocity is taken from a cache of each
-    // panel's influence there, rebuilt whenever the mesh, the far points or the kernel settings
-    // differ from those it was built for.
+    // panel's influence there. The cache keeps a copy of the mesh it was built for: where only
+    // some panels or far points moved (a deflected control) their entries are made again, where
+    // the wake, the node count or the kernel settings differ the whole cache is.
     void ComputeForces(const double *mu, const double *sigma, double alpha, const double *vField,
                        Vector3d &force, Vector3d &moment);
+    // ComputeForces of count states on the same mesh at once (the perturbations of the
+    // derivatives), each result the same as its own call's.
+    void ComputeForcesSet(int count, const double *const *mu, const double *const *sigma, const double *alpha,
+                          const double *const *vField, Vector3d *force, Vector3d *moment);
     // Drops the cache at once (it is also checked at every call).
     void InvalidateFarField();
     // At most this many panel influences are cached; larger meshes evaluate the far points
@@ -71,16 +76,33 @@ public:
 private:
     // Far point of each panel that takes a far-field velocity (-1 for the others).
     void placeFarPoints();
-    double meshSignature() const;
-    void buildFarField();
-    Vector3d farVelocity(int k, const double *mu, const double *sigma) const;
+    // Brings the cache up to the current mesh and far points.
+    void updateFarField();
+    // The influences of the panels flagged in `panelMoved` (all when null) at far point k.
+    void fillFarRow(size_t k, const std::vector<char> *panelMoved);
+    // The velocity at far point k of count (at most FarGroup) states.
+    static constexpr int FarGroup = 6;
+    void farVelocities(int k, int count, const double *const *mu, const double *const *sigma, Vector3d *V) const;
+    // The force and moment of one state from its far-point velocities.
+    void forcesFrom(const Vector3d *farV, const double *mu, double alpha, const double *vField, Vector3d &force,
+                    Vector3d &moment) const;
 
     std::vector<Vector3d> m_Far;
     std::vector<int> m_FarOf;
-    std::vector<Vector3d> m_MuInfluence;    // far point k, panel p at k * panelCount + p
-    std::vector<Vector3d> m_SigmaInfluence; // likewise, empty on thin surfaces
+    std::vector<Vector3d> m_FarV;           // this call's velocity of each state at each far point
+    struct Influence
+    {
+        double x, y, z; // no initialiser: the cache is written whole before it is read
+    };
+    using InfluenceTable = std::vector<Influence, PanelAnalysis::UninitialisedAllocator<Influence>>;
+    InfluenceTable m_MuInfluence;    // far point k, panel p at k * panelCount + p
+    InfluenceTable m_SigmaInfluence; // likewise, empty on thin surfaces
     std::vector<Vector3d> m_CachedFar;
+    // The mesh and kernel settings the cache was built for.
+    MeshSnapshot m_CachedMesh;
+    std::vector<Panel> m_CachedWakePanels;
+    std::vector<Vector3d> m_CachedWakeNodes;
+    KernelKey m_CachedKernels;
     std::vector<Vector3d> m_WakeWork;
-    double m_Signature = 0.0;
     bool m_Cached = false;
 };

@@ -341,6 +341,14 @@ bool StabilityRun::StabilityLoop()
     PanelAnalysis &e = engine;
     pointCount = 0;
     e.symmetric = false;
+    // The perturbed right-hand sides of every position read back the influences of its unit
+    // right-hand sides and wake terms; other runs of the engine keep none.
+    struct Keep
+    {
+        PanelAnalysis &e;
+        ~Keep() { e.keepInfluences = false; }
+    } keep{e};
+    e.keepInfluences = true;
     e.CountPanels();
     if (!e.wPolar || !e.panels || e.panelCount < 1 || !e.PrepareStorage(1)) {
         e.warning = true;
@@ -586,8 +594,13 @@ void StabilityRun::ComputeStabilityDerivatives()
     m_Rhs.assign(6 * n, 0.0);
     double *rhs[6];
     for (int k = 0; k < 6; ++k) rhs[k] = m_Rhs.data() + size_t(k) * n;
-    for (int k = 0; k < 6 && !e.cancel; ++k)
-        e.BuildRHS(rhs[k], k < 3 ? Vt[k] : V0, k < 3 ? nullptr : m_Field.data() + size_t(k) * 3 * n);
+    Vector3d streams[6];
+    const double *fields[6];
+    for (int k = 0; k < 6; ++k) {
+        streams[k] = k < 3 ? Vt[k] : V0;
+        fields[k] = k < 3 ? nullptr : m_Field.data() + size_t(k) * 3 * n;
+    }
+    e.BuildRHSSet(6, rhs, streams, fields);
     if (e.cancel) return;
     if (thick()) {
         // One wake term for every perturbation: that of the trimmed stream.
@@ -598,16 +611,25 @@ void StabilityRun::ComputeStabilityDerivatives()
             for (size_t i = 0; i < n; ++i) rhs[k][i] += u0 * wake[i];
     }
     const SolverEventHook hook = [&e] { e.ProcessEvents(); };
-    for (int k = 0; k < 6; ++k)
-        if (!LUSolve(e.aij, rhs[k], e.pivot.data(), m_Mu.data() + size_t(k) * n, N, &e.cancel, hook)) return;
+    double *solutions[6];
+    for (int k = 0; k < 6; ++k) solutions[k] = m_Mu.data() + size_t(k) * n;
+    if (!LUSolveSet(e.aij, 6, rhs, e.pivot.data(), solutions, N, &e.cancel, hook)) return;
 
     Xu = Xw = Zu = Zw = Xq = Zq = Mu = Mw = Mq = Zwdot = Mwdot = 0.0;
     Yv = Yp = Yr = Lv = Lp = Lr = Nv = Np = Nr = 0.0;
+    // The six force sums at once: they share the mesh and its far field.
+    const double *mus[6], *sigmas[6], *streamFields[6];
+    double angles[6];
+    Vector3d forces[6], moments[6];
     for (int k = 0; k < 6; ++k) {
-        const double angle = k < 3 ? std::atan2(Vt[k].z, Vt[k].x) * 180.0 / kPi : alphaEq;
-        Vector3d F, M;
-        ComputeForces(m_Mu.data() + size_t(k) * n, m_Sigma.data() + size_t(k) * n, angle,
-                      m_Field.data() + size_t(k) * 3 * n, F, M);
+        mus[k] = m_Mu.data() + size_t(k) * n;
+        sigmas[k] = m_Sigma.data() + size_t(k) * n;
+        streamFields[k] = m_Field.data() + size_t(k) * 3 * n;
+        angles[k] = k < 3 ? std::atan2(Vt[k].z, Vt[k].x) * 180.0 / kPi : alphaEq;
+    }
+    ComputeForcesSet(6, mus, sigmas, angles, streamFields, forces, moments);
+    for (int k = 0; k < 6; ++k) {
+        const Vector3d &F = forces[k], &M = moments[k];
         const Vector3d dF = (F - force0) * (1.0 / (k < 3 ? kDu : kDq));
         const Vector3d dM = (M - moment0) * (1.0 / (k < 3 ? kDu : kDq));
         switch (k) {

@@ -695,30 +695,76 @@ bool LUDecompose(double *A, int *pivots, int n, const bool *cancel, double progr
 bool LUSolve(const double *LU, double *b, const int *pivots, double *x, int n, const bool *cancel,
              const SolverEventHook &events)
 {
-    if (n <= 0) return true;
-    const size_t N = size_t(n);
+    return LUSolveSet(LU, 1, &b, pivots, &x, n, cancel, events);
+}
 
-    for (int i = 0; i < n; ++i) {
+namespace {
+
+// One forward or back pass for K right-hand sides: each keeps the operations, and their order,
+// of a pass of its own; the K sums advance side by side, so one read of a row of the factors
+// serves them all.
+template <int K>
+bool solvePass(const double *LU, double *const *b, const int *pivots, double *const *x, int n, bool forward,
+               const bool *cancel, const SolverEventHook &events)
+{
+    const size_t N = size_t(n);
+    for (int step = 0; step < n; ++step) {
+        const int i = forward ? step : n - 1 - step;
         const int p = pivots[i];
-        if (p != i && p >= 0 && p < n) std::swap(b[i], b[p]);
+        if (p != i && p >= 0 && p < n)
+            for (int k = 0; k < K; ++k) std::swap(b[k][i], b[k][p]);
         const double *row = LU + size_t(i) * N;
-        double s = b[i];
-        for (int j = 0; j < i; ++j) s -= row[j] * x[j];
-        x[i] = s / row[i];
+        double s[K];
+        if (forward) {
+            for (int k = 0; k < K; ++k) s[k] = b[k][i];
+            for (int j = 0; j < i; ++j) {
+                const double a = row[j];
+                for (int k = 0; k < K; ++k) s[k] -= a * x[k][j];
+            }
+            for (int k = 0; k < K; ++k) x[k][i] = s[k] / row[i];
+        } else {
+            for (int k = 0; k < K; ++k) s[k] = x[k][i];
+            for (int j = i + 1; j < n; ++j) {
+                const double a = row[j];
+                for (int k = 0; k < K; ++k) s[k] -= a * x[k][j];
+            }
+            for (int k = 0; k < K; ++k) x[k][i] = s[k];
+            if (row[i] == 0.0) return false;
+        }
         if (events) events();
         if (cancel && *cancel) return false;
     }
+    return true;
+}
 
-    for (int i = n - 1; i >= 0; --i) {
-        const int p = pivots[i];
-        if (p != i && p >= 0 && p < n) std::swap(b[i], b[p]);
-        const double *row = LU + size_t(i) * N;
-        double s = x[i];
-        for (int j = i + 1; j < n; ++j) s -= row[j] * x[j];
-        x[i] = s;
-        if (row[i] == 0.0) return false;
-        if (events) events();
-        if (cancel && *cancel) return false;
+template <int K>
+bool solveGroup(const double *LU, double *const *b, const int *pivots, double *const *x, int n, const bool *cancel,
+                const SolverEventHook &events)
+{
+    return solvePass<K>(LU, b, pivots, x, n, true, cancel, events)
+        && solvePass<K>(LU, b, pivots, x, n, false, cancel, events);
+}
+
+} // namespace
+
+bool LUSolveSet(const double *LU, int count, double *const *b, const int *pivots, double *const *x, int n,
+                const bool *cancel, const SolverEventHook &events)
+{
+    if (n <= 0) return true;
+    constexpr int Group = 6;
+    for (int k0 = 0; k0 < count; k0 += Group) {
+        double *const *bk = b + k0;
+        double *const *xk = x + k0;
+        bool ok = false;
+        switch (std::min(Group, count - k0)) {
+        case 1: ok = solveGroup<1>(LU, bk, pivots, xk, n, cancel, events); break;
+        case 2: ok = solveGroup<2>(LU, bk, pivots, xk, n, cancel, events); break;
+        case 3: ok = solveGroup<3>(LU, bk, pivots, xk, n, cancel, events); break;
+        case 4: ok = solveGroup<4>(LU, bk, pivots, xk, n, cancel, events); break;
+        case 5: ok = solveGroup<5>(LU, bk, pivots, xk, n, cancel, events); break;
+        default: ok = solveGroup<6>(LU, bk, pivots, xk, n, cancel, events); break;
+        }
+        if (!ok) return false;
     }
     return true;
 }

@@ -4,7 +4,7 @@
 //
 // Gauss eliminates a system with several right-hand sides at once (the lifting line's small
 // systems). LUDecompose factors a matrix once and LUSolve solves it for one right-hand side per
-// call (the 3-D panel method's large influence matrices). The LU pair runs inside long analyses
+// call, LUSolveSet for several at once (the 3-D panel method's large influence matrices). The LU pair runs inside long analyses
 // in the GUI thread: it lets the caller's event loop run at short intervals and
 // stops when the caller's cancel flag becomes true.
 
@@ -47,6 +47,11 @@ bool LUDecompose(double *A, int *pivots, int n, const bool *cancel, double progr
 // pass; returns false when cancelled or on an exactly zero diagonal of L.
 bool LUSolve(const double *LU, double *b, const int *pivots, double *x, int n, const bool *cancel,
              const SolverEventHook &events = ProcessPendingSolverEvents);
+// LUSolve for count right-hand sides b[k] into x[k], each solution the same to the last bit as
+// LUSolve's; a few at a time share each pass over the factors, and the event hook runs once per
+// row and pass of each group. On false (cancel, zero diagonal) the later solutions are not made.
+bool LUSolveSet(const double *LU, int count, double *const *b, const int *pivots, double *const *x, int n,
+                const bool *cancel, const SolverEventHook &events = ProcessPendingSolverEvents);
 
 // Fits a natural cubic spline through the n + 1 points (x[k], y[k]) as n pieces
 // y = a[k]x³ + b[k]x² + c[k]x + d[k], by one dense system solved with Gauss.

@@ -3,12 +3,14 @@
 // trim, eight ComputeForces, state matrices and modes; then one wake relaxation. Two models: a
 // vortex-lattice plane (wing, elevator, fin) and a thick NACA 0012 wing with its wake.
 // Usage: analysis3d_bench_stability [repeats] (default 3). Prints the median of each step and
-// how far the cached far field is from the direct evaluation.
+// how far the cached far field is from the direct evaluation. [--dump FILE | --compare FILE]
+// after the repeats writes or checks the trim, the forces and the relaxed wake (see ResultDump).
 
 #include "../../tests/analysis3d/PlaneLatticeFixture.h"
 #include "../../tests/analysis3d/ThickWingFixture.h"
 #include "analysis3d/PanelStability.h"
 #include "core/LinearSolvers.h"
+#include "ResultDump.h"
 
 #include <QCoreApplication>
 
@@ -17,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -46,7 +49,7 @@ void standUp(LatticeFixture &lattice)
 
 // One control position on the engine's lent mesh; the wake of `wake` (if any) is relaxed last.
 // Returns the largest relative gap between cached and direct forces when `compare` is set.
-double position(PanelAnalysis &engine, bool thick, Timings &t, bool compare, double &alphaEq,
+double position(PanelAnalysis &engine, bool thick, Timings &t, bool compare, double &alphaEq, ResultDump::Values &out,
                 WakeSheet *wake = nullptr)
 {
     engine.eventHook = [] { ProcessPendingSolverEvents(); };
@@ -67,11 +70,13 @@ double position(PanelAnalysis &engine, bool thick, Timings &t, bool compare, dou
     }
     t["2 LU and 2 solves"].push_back(since(t1));
     t1 = Clock::now();
-    // The perturbation right-hand sides of the derivative steps: five more solves.
+    // The perturbation right-hand sides of the derivative steps: five more solves, together as
+    // the run makes them.
     const int m = engine.SystemSize();
-    std::vector<double> rhs(static_cast<size_t>(m), 1.0), x(static_cast<size_t>(m));
-    for (int k = 0; k < 5; ++k)
-        LUSolve(engine.aij, rhs.data(), engine.pivot.data(), x.data(), m, &engine.cancel, engine.eventHook);
+    std::vector<double> rhs(static_cast<size_t>(5 * m), 1.0), x(static_cast<size_t>(5 * m));
+    double *b[5], *xs[5];
+    for (int k = 0; k < 5; ++k) b[k] = rhs.data() + size_t(k) * m, xs[k] = x.data() + size_t(k) * m;
+    LUSolveSet(engine.aij, 5, b, engine.pivot.data(), xs, m, &engine.cancel, engine.eventHook);
     t["3 five more solves"].push_back(since(t1));
 
     PanelStability stab(engine);
@@ -102,8 +107,10 @@ double position(PanelAnalysis &engine, bool thick, Timings &t, bool compare, dou
     for (int k = 0; k < 8; ++k) {
         state(k);
         stab.ComputeForces(mu.data(), sigma.data(), alphaEq, field.data(), F, M);
+        for (const Vector3d &v : {F, M}) out.emplace_back("force", v.x), out.emplace_back("force", v.y), out.emplace_back("force", v.z);
     }
     t["5 eight ComputeForces"].push_back(since(t1));
+    out.emplace_back("alphaEq", alphaEq);
     double gap = 0.0;
     if (compare) {
         PanelStability direct(engine);
@@ -137,8 +144,20 @@ double position(PanelAnalysis &engine, bool thick, Timings &t, bool compare, dou
         engine.CombineUnitSolutions(alphaEq, 1.0, 1);
         engine.CreateSourceStrengths(alphaEq, 1.0, 1);
         t1 = Clock::now();
+        auto last = t1;
+        double wait = 0.0;
+        engine.eventHook = [&] {
+            wait = std::max(wait, since(last));
+            last = Clock::now();
+            ProcessPendingSolverEvents();
+        };
+        const std::clock_t c0 = std::clock();
         stab.RelaxWake();
         t["8 one wake relaxation"].push_back(since(t1));
+        t["8 one wake relaxation, processor time"].push_back(double(std::clock() - c0) / CLOCKS_PER_SEC);
+        t["9 longest event-loop wait in it"].push_back(std::max(wait, since(last)));
+        for (int k = 0; k < engine.wakeNodeCount; ++k)
+            for (double c : {engine.wakeNodes[k].x, engine.wakeNodes[k].y, engine.wakeNodes[k].z}) out.emplace_back("wake node", c);
     }
     return gap;
 }
@@ -147,7 +166,7 @@ void report(const char *title, int panels, double alphaEq, double gap, const Tim
 {
     std::printf("%s: %d panels, trimmed at %.3f deg; cached against direct forces: largest relative gap %.2e\n",
                 title, panels, alphaEq, gap);
-    for (const auto &[name, v] : t) std::printf("  %-30s median %8.3f s\n", name.c_str() + 2, median(v));
+    for (const auto &[name, v] : t) std::printf("  %-38s median %8.3f s\n", name.c_str() + 2, median(v));
 }
 
 } // namespace
@@ -156,6 +175,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    ResultDump dump(argc, argv, 2);
+    std::vector<ResultDump::Values> results(static_cast<size_t>(repeats));
 
     {
         LatticeFixture wing(2.4, 0.2, 8, 216), tail(0.6, 0.1, 4, 50), fin(0.25, 0.12, 4, 16);
@@ -178,23 +199,28 @@ int main(int argc, char **argv)
             PanelAnalysis engine;
             engine.polar.cog = Vector3d(0.04, 0, 0);
             if (!plane.solve(engine, true)) return 1; // lends the mesh; the timed run solves again
-            gap = std::max(gap, position(engine, false, t, r == 0, alphaEq, &wake));
+            WakeSheet sheet = wake; // every repeat relaxes the same wake
+            gap = std::max(gap, position(engine, false, t, r == 0, alphaEq, results[size_t(r)], &sheet));
         }
         report("lattice plane", int(plane.panels.size()), alphaEq, gap, t);
     }
     {
-        ThickWingFixture thick(12, 1.2, 0.2, 12, 40);
-        thick.polar.CoG = Vector3d(0.04, 0, 0);
         Timings t;
         double gap = 0.0, alphaEq = 0.0;
         int panels = 0;
         for (int r = 0; r < repeats; ++r) {
+            ThickWingFixture thick(12, 1.2, 0.2, 12, 40); // every repeat relaxes the same wake
+            thick.polar.CoG = Vector3d(0.04, 0, 0);
             PanelAnalysis engine;
             thick.attach(engine, false);
             panels = engine.panelCount;
-            gap = std::max(gap, position(engine, true, t, r == 0, alphaEq));
+            gap = std::max(gap, position(engine, true, t, r == 0, alphaEq, results[size_t(r)]));
         }
         report("thick wing", panels, alphaEq, gap, t);
     }
-    return 0;
+    for (ResultDump::Values &v : results) {
+        dump.add(std::move(v));
+        dump.endRepeat();
+    }
+    return dump.finish() ? 0 : 1;
 }

@@ -2,8 +2,11 @@
 
 #include "PlaneLatticeFixture.h"
 #include "SphereFixture.h"
+#include "StabilityPlaneFixture.h"
 #include "ThickWingFixture.h"
 #include "analysis3d/PanelStability.h"
+#include "analysis3d/StabilityRun.h"
+#include "core/LinearSolvers.h"
 
 #include <QTest>
 
@@ -52,6 +55,7 @@ private slots:
     void forcesMatchFarField_data();
     void forcesMatchFarField();
     void cachedFarFieldUnchanged();
+    void influenceCachesFollowMovedPanels();
     void thickWingForcesMatchFarField();
     void neutralPointOfFlatWing();
     void viscousDragOfStrips();
@@ -63,6 +67,7 @@ private slots:
     void relaxZeroSolution();
     void relaxSymmetricWake();
     void relaxEverySheetEdge();
+    void relaxedWakeDoesNotDependOnThreads();
     void wakeIterations_data();
     void wakeIterations();
 };
@@ -187,6 +192,96 @@ void TestStabilityForces::cachedFarFieldUnchanged()
         cached.ComputeForces(bent.mu.data(), bent.sigma.data(), 3.0, bent.field.data(), F1, M1);
         QVERIFY((F1 - F0).VAbs() <= 1e-10 * F0.VAbs());
         for (Vector3d &node : model.nodes) node.z -= 0.02 * node.y * node.y;
+    }
+}
+
+void TestStabilityForces::influenceCachesFollowMovedPanels()
+{
+    // A thick plane whose elevator turns: the matrix, right-hand sides and far-field forces made
+    // from the kept influences, before and after, are those of an engine that kept nothing.
+    StabilityPlaneFixture fx(true);
+    fx.polar.controlGains[1] = 1.0;
+    const auto prepared = [&fx](PanelAnalysis &e) {
+        fx.attach(e);
+        e.keepInfluences = true;
+        e.CountPanels();
+        return e.PrepareStorage(1);
+    };
+    const auto rightHandSides = [](PanelAnalysis &e) {
+        const int n = e.panelCount;
+        std::vector<double> out(static_cast<size_t>(4 * n)), field(static_cast<size_t>(3 * n));
+        for (int p = 0; p < n; ++p) {
+            const Vector3d &c = e.panels[p].collPoint;
+            field[size_t(p)] = 10.0 + c.z;
+            field[size_t(p + n)] = 0.3 * c.x;
+            field[size_t(p + 2 * n)] = 0.7 - c.x;
+        }
+        double *rhs[3] = {out.data(), out.data() + n, out.data() + 2 * n};
+        const Vector3d V[3] = {Vector3d(10.0, 0.0, 0.5), Vector3d(9.0, 1.0, -0.2), Vector3d()};
+        const double *fields[3] = {nullptr, nullptr, field.data()};
+        e.BuildRHSSet(3, rhs, V, fields);
+        e.BuildWakeRHS(out.data() + 3 * n, Vector3d(0.99, 0.0, 0.1));
+        return out;
+    };
+    const auto forces = [](PanelStability &stab, Vector3d &F, Vector3d &M) {
+        const PanelAnalysis &e = stab.engine;
+        const int n = e.panelCount;
+        std::vector<double> mu(static_cast<size_t>(n)), sigma(static_cast<size_t>(n)), field(static_cast<size_t>(3 * n), 0.0);
+        for (int p = 0; p < n; ++p) {
+            mu[size_t(p)] = 0.01 * std::sin(0.1 * p);
+            sigma[size_t(p)] = 0.01 * std::cos(0.2 * p);
+            field[size_t(p)] = 10.0;
+            field[size_t(p + 2 * n)] = 0.5;
+        }
+        stab.ComputeForces(mu.data(), sigma.data(), 3.0, field.data(), F, M);
+    };
+
+    PanelAnalysis engine;
+    QVERIFY(prepared(engine));
+    engine.BuildInfluenceMatrix();
+    engine.CreateUnitRHS();
+    engine.AddWakeContribution(); // all three keep their influences
+    PanelStability cached(engine);
+    std::vector<double> previous;
+    for (double ctrl : {0.0, 3.0, 5.0}) {
+        int nCtrls = 0;
+        QString log;
+        QVERIFY(ApplyControlSettings(ControlTarget::Of(engine), ctrl, nCtrls, log, false));
+        // The matrix, unit right-hand sides and wake terms of the moved mesh, from what the last
+        // ones kept.
+        const auto unitTerms = [](PanelAnalysis &e) {
+            e.BuildInfluenceMatrix();
+            e.CreateUnitRHS();
+            e.AddWakeContribution();
+            const size_t n = size_t(e.panelCount);
+            std::vector<double> out(e.aij, e.aij + n * n);
+            out.insert(out.end(), e.uRHS.begin(), e.uRHS.begin() + ptrdiff_t(n));
+            out.insert(out.end(), e.wRHS.begin(), e.wRHS.begin() + ptrdiff_t(n));
+            out.insert(out.end(), e.uWake.begin(), e.uWake.begin() + ptrdiff_t(n));
+            out.insert(out.end(), e.aijWake, e.aijWake + n * n);
+            return out;
+        };
+        const std::vector<double> unitKept = unitTerms(engine);
+        PanelAnalysis fresh;
+        QVERIFY(prepared(fresh));
+        QCOMPARE(unitKept, unitTerms(fresh));
+        const std::vector<double> kept = rightHandSides(engine);
+        PanelAnalysis fresh2;
+        QVERIFY(prepared(fresh2));
+        QCOMPARE(kept, rightHandSides(fresh2)); // to the bit
+        if (!previous.empty()) QVERIFY(kept != previous); // the elevator moved them
+        previous = kept;
+
+        // The cache brought up to the moved mesh is the one made anew for it.
+        PanelStability made(fresh), direct(fresh);
+        direct.useFarFieldCache = false;
+        Vector3d F0, M0, F1, M1, F2, M2;
+        forces(made, F0, M0);
+        forces(cached, F1, M1);
+        forces(direct, F2, M2);
+        QVERIFY(F1.x == F0.x && F1.y == F0.y && F1.z == F0.z);
+        QVERIFY(M1.x == M0.x && M1.y == M0.y && M1.z == M0.z);
+        QVERIFY((F2 - F1).VAbs() <= 1e-12 * F2.VAbs() && (M2 - M1).VAbs() <= 1e-12 * M2.VAbs());
     }
 }
 
@@ -444,6 +539,38 @@ void TestStabilityForces::relaxSymmetricWake()
     const Vector3d N = (wake.nodes[size_t(last.nodeTB)] - wake.nodes[size_t(last.nodeLA)])
                            .cross(wake.nodes[size_t(last.nodeLB)] - wake.nodes[size_t(last.nodeTA)]);
     QVERIFY(std::fabs(last.area - 0.5 * N.VAbs()) < 1e-12);
+}
+
+void TestStabilityForces::relaxedWakeDoesNotDependOnThreads()
+{
+    // The nodes of a row move side by side: on one thread or many they land on the same bits.
+    ThickWingFixture thick(12, 0.6, 0.2, 6, 6);
+    thick.polar.polarType = WPolar::FixedSpeed;
+    thick.polar.QInf = 10.0;
+    PanelAnalysis engine;
+    thick.attach(engine, false);
+    engine.qInf = 10.0;
+    engine.alpha = engine.alphaMax = 5.0;
+    engine.alphaDelta = 1.0;
+    QVERIFY(engine.AlphaLoop([](int, double) {}));
+    const std::vector<Vector3d> nodes(engine.wakeNodes, engine.wakeNodes + engine.wakeNodeCount);
+    const std::vector<Panel> panels(engine.wakePanels, engine.wakePanels + engine.wakeSize);
+    std::vector<Vector3d> relaxed[2];
+    for (int threads : {1, 0}) {
+        std::copy(nodes.begin(), nodes.end(), engine.wakeNodes);
+        std::copy(panels.begin(), panels.end(), engine.wakePanels);
+        SetSolverThreads(threads);
+        PanelStability(engine).RelaxWake();
+        relaxed[threads == 1 ? 0 : 1].assign(engine.wakeNodes, engine.wakeNodes + engine.wakeNodeCount);
+    }
+    SetSolverThreads(0);
+    int moved = 0;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        moved += relaxed[0][i].z != nodes[i].z;
+        QVERIFY(relaxed[1][i].x == relaxed[0][i].x && relaxed[1][i].y == relaxed[0][i].y
+                && relaxed[1][i].z == relaxed[0][i].z);
+    }
+    QVERIFY(moved > 0);
 }
 
 void TestStabilityForces::relaxEverySheetEdge()

@@ -74,6 +74,22 @@ bool referenceLU(Vec &A, std::vector<int> &piv, int n)
     return true;
 }
 
+// Forward and back substitution written plainly, one right-hand side at a time.
+void referenceSolve(const Vec &LU, const std::vector<int> &piv, Vec b, Vec &x, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        std::swap(b[size_t(i)], b[size_t(piv[size_t(i)])]);
+        double s = b[size_t(i)];
+        for (int j = 0; j < i; ++j) s -= LU[size_t(i) * n + j] * x[size_t(j)];
+        x[size_t(i)] = s / LU[size_t(i) * n + i];
+    }
+    for (int i = n - 1; i >= 0; --i) {
+        double s = x[size_t(i)];
+        for (int j = i + 1; j < n; ++j) s -= LU[size_t(i) * n + j] * x[size_t(j)];
+        x[size_t(i)] = s;
+    }
+}
+
 const SolverEventHook noEvents = [] {};
 
 } // namespace
@@ -88,6 +104,8 @@ private slots:
     void gaussCancelledOnEntryTouchesNothing();
     void solveResiduals_data();
     void solveResiduals();
+    void solveSetMatchesSingleSolves_data();
+    void solveSetMatchesSingleSolves();
     void blockedFactorsMatchRowByRowForm_data();
     void blockedFactorsMatchRowByRowForm();
     void factorsDoNotDependOnThreads();
@@ -189,6 +207,46 @@ void TestLinearSolvers::solveResiduals()
     Vec G = A, xg = b;
     QVERIFY(Gauss(G.data(), n, xg.data(), 1, &cancel));
     QVERIFY(relativeResidual(A, xg, b) < tolerance);
+}
+
+void TestLinearSolvers::solveSetMatchesSingleSolves_data()
+{
+    QTest::addColumn<int>("count");
+    // One, a full group, a group and a part, two groups and a part.
+    for (int count : {1, 2, 6, 7, 13}) QTest::newRow(qPrintable(QString::number(count))) << count;
+}
+
+void TestLinearSolvers::solveSetMatchesSingleSolves()
+{
+    // Several right-hand sides solved together give each the bits of its own solve, and the
+    // event hook runs once per row and pass of each group of six.
+    QFETCH(int, count);
+    const int n = 157;
+    Vec LU = randomMatrix(n, 11);
+    std::vector<int> piv(static_cast<size_t>(n));
+    const bool cancel = false;
+    QVERIFY(LUDecompose(LU.data(), piv.data(), n, &cancel, 1.0, nullptr, noEvents));
+    std::vector<Vec> b(static_cast<size_t>(count)), x(static_cast<size_t>(count), Vec(static_cast<size_t>(n)));
+    std::vector<double *> bp, xp;
+    for (int k = 0; k < count; ++k) {
+        b[size_t(k)].resize(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) b[size_t(k)][size_t(i)] = std::cos(0.3 * i + k) * (1 + k);
+        bp.push_back(b[size_t(k)].data());
+        xp.push_back(x[size_t(k)].data());
+    }
+    const std::vector<Vec> entry = b;
+    int hooks = 0;
+    QVERIFY(LUSolveSet(LU.data(), count, bp.data(), piv.data(), xp.data(), n, &cancel, [&] { ++hooks; }));
+    QCOMPARE(hooks, 2 * n * ((count + 5) / 6));
+    for (int k = 0; k < count; ++k) {
+        Vec reference(static_cast<size_t>(n));
+        referenceSolve(LU, piv, entry[size_t(k)], reference, n);
+        QCOMPARE(x[size_t(k)], reference); // to the bit
+        QCOMPARE(b[size_t(k)], entry[size_t(k)]);
+        Vec single(static_cast<size_t>(n)), rhs = entry[size_t(k)];
+        QVERIFY(LUSolve(LU.data(), rhs.data(), piv.data(), single.data(), n, &cancel, noEvents));
+        QCOMPARE(single, reference);
+    }
 }
 
 void TestLinearSolvers::blockedFactorsMatchRowByRowForm_data()

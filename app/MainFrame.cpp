@@ -546,9 +546,7 @@ void MainFrame::keyPressEvent(QKeyEvent *event)
         OnVentrix();
         pVentrix->OnNewBody();
         break;
-#ifndef NDEBUG
     case Qt::Key_F12: DebugX3D(event->modifiers() & Qt::ShiftModifier); break;
-#endif
     default: event->ignore(); break;
     }
 }

@@ -143,6 +143,9 @@ bool PanelSweep::Analyze()
         refusal = QObject::tr("The range of the analysis is not a number");
     else if (!std::isfinite(polar.QInf) || !std::isfinite(bySpeed ? engine.alpha : polar.QInf) || !positive(polar.density))
         refusal = QObject::tr("The speed, angle and air density of the polar must be numbers");
+    else if (polar.polarType == WPolar::FixedSpeed ? !positive(polar.QInf)
+                                                   : bySpeed && (!positive(start) || (engine.sequence && !positive(end))))
+        refusal = QObject::tr("The free-stream speed must be above zero");
     if (!refusal.isEmpty()) {
         engine.UpdateOutput("\n      " + refusal + "\n");
         engine.warning = true;

@@ -444,12 +444,17 @@ void GL3dWingDlg::Warn(const QString &message) { QMessageBox::warning(this, tr("
 bool GL3dWingDlg::CheckWing()
 {
     if (!m_pWing) return false;
-    switch (WingEdit::CheckWing(*m_pWing)) {
+    int section = -1;
+    switch (WingEdit::CheckWing(*m_pWing, &section)) {
     case Check::NoName:
         Warn(tr("Please enter a name for the wing"));
         m_pWingName->setFocus();
         return false;
     case Check::BadSequence: Warn(tr("Warning : Panel sequence is inconsistent")); return false;
+    case Check::NoChord:
+        Warn(tr("The chord of section %1 must be above zero").arg(section + 1));
+        SetCurrentSection(section);
+        return false;
     case Check::TooManySpanwise:
         Warn(tr("Too many spanwise panels.\nThe maximum number is") + QString(" %1").arg(MaxHalfSpanPanels));
         return false;

@@ -665,8 +665,8 @@ void TestMainFrame::menus_data()
         "Show Q-Viscous|Show Points|Show Reflected");
 
     row(w, "&View",
-        "OpPoint View\tF5|Polar View\tF8|3D View\tF4|Cp View\tF9|Time Response Vew\tShift+F8|"
-        "Root Locus View\tCtrl+F8|-|3D Color Preferences|3D Light Options|3D Scales|-|Save View to Image File");
+        "OpPoint View\tF5|Polar View\tF8|3D View\tF4|Cp View\tF9|Time Response Vew\tCtrl+F8|"
+        "Root Locus View\tShift+F8|-|3D Color Preferences|3D Light Options|3D Scales|-|Save View to Image File");
     // With no plane or wing the module names its submenu "Current Object".
     row(w, "&Wing-Plane", "Define a New Wing\tF3|Define a New Plane\tCtrl+F3|Manage objects|>Current Object");
     row(w, "&Wing-Plane/Current Object",
@@ -788,7 +788,7 @@ void TestMainFrame::toolBars_data()
                                               "Reset foil scale\t(R)";
     QTest::newRow("wing and plane") << 2 << "UFO"
                                     << head + "[OpPoint View\tF5]|[Polar View\tF8]|[3D View\tF4]|[Cp View\tF9]|"
-                                              "[Root Locus View\tCtrl+F8]|[Time Response Vew\tShift+F8]|-|"
+                                              "[Root Locus View\tShift+F8]|[Time Response Vew\tCtrl+F8]|-|"
                                               "<combo>|<combo>|<combo>";
     QTest::newRow("foil design") << 3 << "Foil"
                                  << head + "[Zoom in]|Zoom Less|Reset Scales\t(R)|Reset X Scale|"

@@ -25,6 +25,7 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -122,6 +123,7 @@ private slots:
     void objectWithoutPointsClearsPoints();
     void orphanPolarIsInTheLegend();
     void propertiesOfWingPolarAndPoint();
+    void dialogsStartInTheProjectFolder();
 
 private:
     QTemporaryDir m_dir;
@@ -362,6 +364,19 @@ void TestViewsFollow::propertiesOfWingPolarAndPoint()
     }
     QCOMPARE(title, QString("Operating Point Properties"));
     QCOMPARE(text, pointText);
+}
+
+// A project named relative to the working folder, as on the command line, gives the file
+// dialogs its folder.
+void TestViewsFollow::dialogsStartInTheProjectFolder()
+{
+    QVERIFY(QFileInfo(m_frame->lastDirectory).isDir());
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir.path()));
+    PlumoApplication::openFile(m_frame, QFileInfo(m_planeProject).fileName());
+    QDir::setCurrent(before);
+    QCOMPARE(m_module->CurrentUFOName(), QString("Walk plane"));
+    QCOMPARE(QDir(m_frame->lastDirectory).canonicalPath(), QDir(m_dir.path()).canonicalPath());
 }
 
 QTEST_MAIN(TestViewsFollow)

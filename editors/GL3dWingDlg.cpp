@@ -1,4 +1,5 @@
 #include "editors/GL3dWingDlg.h"
+#include "widgets/TableColumns.h"
 
 #include "core/Units.h"
 #include "editors/InertiaDlg.h"
@@ -511,9 +512,7 @@ void GL3dWingDlg::showEvent(QShowEvent *event)
     bResetglWing = true;
     ResetView();
     if (layout()) layout()->activate(); // the table's width as the window will show it
-    const int w = int(0.97 * m_pWingTable->width());
-    const int widths[ColumnCount] = {w / 12, w / 12, w / 12, w / 12, w / 12, w / 6, w / 12, w / 8, w / 12, w / 8};
-    for (int c = 0; c < ColumnCount; ++c) m_pWingTable->setColumnWidth(c, widths[c]);
+    KeepColumnsFitted(m_pWingTable);
     QDialog::showEvent(event);
     UpdateView();
 }

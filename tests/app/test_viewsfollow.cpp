@@ -18,6 +18,7 @@
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
 #include "planemodule/QVentrix.h"
+#include "planemodule/StabViewDlg.h"
 #include "planemodule/WingViewData.h"
 #include "project/ProjectFile.h"
 
@@ -260,6 +261,9 @@ void TestViewsFollow::openRebuildsViews()
         QStringList shown = curveNames(locus);
         QVERIFY2(!shown.isEmpty(), "root locus empty");
         for (const QString &name : shown) QVERIFY2(name.startsWith("P-T7"), qPrintable(name));
+        // The stability panel follows the point selected on opening: its modes can be chosen.
+        QVERIFY(m_module->curWOpp);
+        QVERIFY(m_frame->pStabView->pOppModeRadio[0]->isEnabled());
     }
 }
 

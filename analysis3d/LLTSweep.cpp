@@ -52,6 +52,17 @@ bool LLTSweep::Analyze()
     solver.AnalysedPolar = AnalysedPolar;
     solver.Initialize(AnalysedPolar->QInf);
 
+    // Without a speed no point has coefficients: the run says so instead of storing nothing.
+    const auto flying = [](double v) { return std::isfinite(v) && v > 0.0; };
+    const bool bySpeed = AnalysedPolar->polarType == WPolar::FixedAngle;
+    if (bySpeed ? !flying(RangeStart) || (Sequence && !flying(RangeEnd))
+                : AnalysedPolar->polarType == WPolar::FixedSpeed && !flying(AnalysedPolar->QInf)) {
+        UpdateOutput(QStringLiteral("The free-stream speed must be above zero") + "\n");
+        UpdateOutput(QStringLiteral("\n_________\n") + QStringLiteral("Analysis completed ... Errors encountered") + "\n");
+        Finished = true;
+        return false;
+    }
+
     if (AnalysedPolar->polarType == WPolar::FixedAngle)
         QInfLoop();
     else

@@ -201,6 +201,9 @@ QString PanelSweep::Refusal() const
         return QObject::tr("The range of the analysis is not a number");
     if (!std::isfinite(polar.QInf) || !std::isfinite(bySpeed ? e.alpha : polar.QInf) || !positive(polar.density))
         return QObject::tr("The speed, angle and air density of the polar must be numbers");
+    if (polar.polarType == WPolar::FixedSpeed ? !positive(polar.QInf)
+                                              : bySpeed && (!positive(start) || (e.sequence && !positive(end))))
+        return QObject::tr("The free-stream speed must be above zero");
     // The ground's image meets a model that reaches the ground.
     if (polar.groundEffect) {
         bool above = positive(polar.groundHeight);

@@ -8,6 +8,7 @@
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace PolarDefinition {
@@ -19,6 +20,13 @@ int DensityDecimals(double shown)
     if (e >= 2) return 1;
     if (e < -4) return 4;
     return 3 - e;
+}
+
+QString WingLoadingText(double shown)
+{
+    if (!std::isfinite(shown) || shown <= 0.0) return QString::number(0.0, 'f', 3);
+    const int e = int(std::floor(std::log10(shown)));
+    return QString::number(shown, 'f', std::clamp(2 - e, 0, 9));
 }
 
 Units Units::Of(const MainFrameInfo *frame)

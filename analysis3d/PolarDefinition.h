@@ -21,6 +21,10 @@ constexpr double ImperialViscosityFactor = 10.7182881;
 // A value that is not positive and finite has no logarithm and shows 4 decimals.
 int DensityDecimals(double shown);
 
+// A wing loading in the display units with three significant digits in fixed notation, so that
+// 4.43 kg/m² reads 0.000443 in kg/cm² and 44.3 in g/dm²; what is not positive and finite reads 0.000.
+QString WingLoadingText(double shown);
+
 // The main window's display units as the definitions show them.
 struct Units
 {

@@ -380,6 +380,38 @@ bool StabilityRun::StabilityLoop()
     log(QString("    Ibzz=%1 ").arg(Ib[2][2] * inertiaFactor, 12, 'g', 4) + m_InertiaLabel + "\n");
     log(QString("    Ibxz=%1 ").arg(Ib[0][2] * inertiaFactor, 12, 'g', 4) + m_InertiaLabel + "\n\n");
 
+    // A principal inertia of zero (every mass on the centre line gives no roll inertia) would turn
+    // its modes into roots of a division by zero: the run says so and computes nothing.
+    const char *const axisNames[3] = {"Ibxx", "Ibyy", "Ibzz"};
+    const double inertiaScale = std::fabs(polar.mass) * polar.refSpan * polar.refSpan;
+    for (int k = 0; k < 3; ++k) {
+        if (Ib[k][k] > 1e-6 * inertiaScale && std::isfinite(Ib[k][k])) continue;
+        log(QObject::tr("      The inertia %1 is zero: the masses of the plane cannot turn it about that axis.\n"
+                        "      Define masses away from the axis in the inertia dialog - nothing to compute")
+                .arg(axisNames[k])
+            + "\n");
+        e.warning = true;
+        return true;
+    }
+    // A centre of gravity far from every panel cannot be trimmed: said before the points fail.
+    if (e.panelCount > 0) {
+        double xMin = e.panels[0].collPoint.x, xMax = xMin;
+        for (int p = 1; p < e.panelCount; ++p) {
+            xMin = std::min(xMin, e.panels[p].collPoint.x);
+            xMax = std::max(xMax, e.panels[p].collPoint.x);
+        }
+        if (polar.CoG.x < xMin - polar.refChord || polar.CoG.x > xMax + polar.refChord) {
+            log(QObject::tr("      Warning: the centre of gravity x=%1 %3 lies far outside the plane, which spans "
+                            "x=%2 %3 to x=%4 %3")
+                    .arg(polar.CoG.x * lengthFactor, 0, 'f', 3)
+                    .arg(xMin * lengthFactor, 0, 'f', 3)
+                    .arg(m_LengthLabel)
+                    .arg(xMax * lengthFactor, 0, 'f', 3)
+                + "\n\n");
+            e.warning = true;
+        }
+    }
+
     if (!std::isfinite(ctrlMin) || (e.sequence && (!std::isfinite(ctrlMax) || !std::isfinite(ctrlDelta)))) {
         log(QObject::tr("      The control range is not a range of numbers - nothing to compute") + "\n");
         e.warning = true;

@@ -229,6 +229,8 @@ void MainFrame::CreateDockWindows()
     GraphDlg::s_UpdateView = [this]() { UpdateView(); };
 
     // The first four titles are the modules' own names and are not translated.
+    // The module panels start docked beside the view, never floating over its graphs or tool bar;
+    // the stored settings may float them later.
     xdDock = new QDockWidget(QStringLiteral("XDirect"), this);
     xdDock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     addDockWidget(Qt::RightDockWidgetArea, xdDock);
@@ -252,22 +254,16 @@ void MainFrame::CreateDockWindows()
     pXDirect->setAttribute(Qt::WA_DeleteOnClose, false);
     xdDock->setWidget(pXDirect);
     xdDock->hide();
-    xdDock->setFloating(true);
-    xdDock->move(960, 60);
 
     pXInverse = new QXInverse(this);
     pXInverse->setAttribute(Qt::WA_DeleteOnClose, false);
     xinverseDock->setWidget(pXInverse);
     xinverseDock->hide();
-    xinverseDock->setFloating(true);
-    xinverseDock->move(960, 60);
 
     pVentrix = new QVentrix;
     pVentrix->setAttribute(Qt::WA_DeleteOnClose, false);
     ventrixDock->setWidget(pVentrix);
     ventrixDock->hide();
-    ventrixDock->setFloating(true);
-    ventrixDock->move(960, 60);
 
     gl3dScales = new GL3DScales(this);
     gl3dScales->ventrix = pVentrix;
@@ -291,8 +287,6 @@ void MainFrame::CreateDockWindows()
     addDockWidget(Qt::LeftDockWidgetArea, stabDock);
     stabDock->setWidget(pStabView);
     stabDock->hide();
-    stabDock->setFloating(true);
-    stabDock->move(60, 60);
 
     centralStack = new QStackedWidget;
     centralStack->addWidget(twoDWidget);
@@ -546,9 +540,7 @@ void MainFrame::keyPressEvent(QKeyEvent *event)
         OnVentrix();
         pVentrix->OnNewBody();
         break;
-#ifndef NDEBUG
     case Qt::Key_F12: DebugX3D(event->modifiers() & Qt::ShiftModifier); break;
-#endif
     default: event->ignore(); break;
     }
 }

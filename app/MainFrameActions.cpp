@@ -413,9 +413,10 @@ void MainFrame::CreateVentrixActions()
                              "OnWOppView.png", K(), true);
     wPolarViewAct = makeAction(v, &QVentrix::OnWPolars, tr("Polar View") + "\tF8", tr("Switch to the Polar view"),
                                "OnPolarView.png", K(), true);
-    wTimeViewAct = makeAction(v, &QVentrix::OnTimeView, tr("Time Response Vew") + "\tShift+F8",
+    // The hints name the keys the module acts on: Ctrl+F8 the time responses, Shift+F8 the root locus.
+    wTimeViewAct = makeAction(v, &QVentrix::OnTimeView, tr("Time Response Vew") + "\tCtrl+F8",
                               tr("Switch to stability analysis post-processing"), "OnStabView.png", K(), true);
-    wRootLocusAct = makeAction(v, &QVentrix::OnRootLocusView, tr("Root Locus View") + "\tCtrl+F8",
+    wRootLocusAct = makeAction(v, &QVentrix::OnRootLocusView, tr("Root Locus View") + "\tShift+F8",
                                tr("Switch to root locus view"), "OnRootLocus.png", K(), true);
     w3DViewAct = makeAction(v, &QVentrix::On3DView, tr("3D View") + "\tF4", tr("Switch to the 3D view"),
                             "On3DView.png", K(), true);

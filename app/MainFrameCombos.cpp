@@ -220,6 +220,8 @@ void MainFrame::UpdateWPolarCombo()
         wpolarCombo->setEnabled(false);
         pVentrix->curWPolar = nullptr;
         pVentrix->curWOpp = nullptr;
+        // An object without polars has no points: the box must not keep the last object's.
+        UpdateWOppCombo();
         return;
     }
     wpolarCombo->setEnabled(true);

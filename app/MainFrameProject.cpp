@@ -45,8 +45,10 @@ const char *const v5Filter = QT_TRANSLATE_NOOP("MainFrame", "Plumo v5 Project Fi
 
 void MainFrame::setLastDirectoryFrom(const QString &path)
 {
-    const int slash = path.lastIndexOf(QLatin1Char('/'));
-    if (slash > 0) lastDirectory = path.left(slash);
+    // A name given relative to the working folder (on the command line) has its folder too.
+    const QString absolute = path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
+    const int slash = absolute.lastIndexOf(QLatin1Char('/'));
+    if (slash > 0) lastDirectory = absolute.left(slash);
 }
 
 QString MainFrame::askFileName(bool save, const QString &caption, const QString &start, const QString &filter,
@@ -370,9 +372,13 @@ void MainFrame::refreshAfterLoad(int id, bool byExtension, const QString &path)
         UpdateView();
         break;
     case WingAndPlane:
+        // The views are laid out and their curves built again for the objects just read.
+        pVentrix->layoutDone = false;
         if (byExtension) {
             UpdateUFOCombo();
             pVentrix->SelectUFO(QString(), false);
+            UpdateWPolarCombo();
+            UpdateWOppCombo();
             pVentrix->arcball = false;
             pVentrix->UpdateControls();
             UpdateView();
@@ -438,6 +444,8 @@ void MainFrame::OnInsertProject()
     if (appId == WingAndPlane) {
         UpdateUFOCombo();
         pVentrix->SelectUFO(QString(), false);
+        UpdateWPolarCombo();
+        UpdateWOppCombo();
     } else if (appId == XFoilAnalysis) {
         if (pXDirect->polarView) pXDirect->BuildPolarCurves();
         else pXDirect->BuildOppCurves(nullptr);

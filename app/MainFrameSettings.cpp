@@ -11,6 +11,7 @@
 #include "view3d/GL3DScales.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QDockWidget>
 #include <QMessageBox>
 #include <QSettings>
@@ -54,7 +55,9 @@ bool MainFrame::LoadSettings()
         d.dock->resize(size);
     }
 
+    // A fresh start, or a folder since removed, opens the dialogs in the home folder, never at "/".
     lastDirectory = settings.value(QStringLiteral("LastDirName"), QString()).toString();
+    if (lastDirectory.isEmpty() || !QFileInfo(lastDirectory).isDir()) lastDirectory = QDir::homePath();
     imageDirectory = settings.value(QStringLiteral("ImageDirName"), QString()).toString();
     exportDirectory = settings.value(QStringLiteral("ExportLastDirName"), QString()).toString();
 

@@ -904,6 +904,16 @@ void GL3dBodyDlg::StoreWindowValues()
 void GL3dBodyDlg::OnOK()
 {
     if (m_pBody) {
+        const int folded = m_pBody->FrameOutOfOrder();
+        if (folded > 0) {
+            QMessageBox::warning(this, tr("Warning"),
+                                 tr("Frame %1 is not behind frame %2: the frames must stand from the nose to the tail")
+                                     .arg(folded + 1)
+                                     .arg(folded));
+            SetFrame(folded);
+            UpdateView();
+            return;
+        }
         m_pBody->description = m_pDescription->toPlainText();
         m_pBody->color = m_pBodyStyle->GetColor();
         m_pBody->lineStyle = m_pBodyStyle->GetStyle();

@@ -1,4 +1,5 @@
 #include "editors/GL3dWingDlg.h"
+#include "widgets/TableColumns.h"
 
 #include "core/Units.h"
 #include "editors/InertiaDlg.h"
@@ -444,12 +445,17 @@ void GL3dWingDlg::Warn(const QString &message) { QMessageBox::warning(this, tr("
 bool GL3dWingDlg::CheckWing()
 {
     if (!m_pWing) return false;
-    switch (WingEdit::CheckWing(*m_pWing)) {
+    int section = -1;
+    switch (WingEdit::CheckWing(*m_pWing, &section)) {
     case Check::NoName:
         Warn(tr("Please enter a name for the wing"));
         m_pWingName->setFocus();
         return false;
     case Check::BadSequence: Warn(tr("Warning : Panel sequence is inconsistent")); return false;
+    case Check::NoChord:
+        Warn(tr("The chord of section %1 must be above zero").arg(section + 1));
+        SetCurrentSection(section);
+        return false;
     case Check::TooManySpanwise:
         Warn(tr("Too many spanwise panels.\nThe maximum number is") + QString(" %1").arg(MaxHalfSpanPanels));
         return false;
@@ -506,9 +512,7 @@ void GL3dWingDlg::showEvent(QShowEvent *event)
     bResetglWing = true;
     ResetView();
     if (layout()) layout()->activate(); // the table's width as the window will show it
-    const int w = int(0.97 * m_pWingTable->width());
-    const int widths[ColumnCount] = {w / 12, w / 12, w / 12, w / 12, w / 12, w / 6, w / 12, w / 8, w / 12, w / 8};
-    for (int c = 0; c < ColumnCount; ++c) m_pWingTable->setColumnWidth(c, widths[c]);
+    KeepColumnsFitted(m_pWingTable);
     QDialog::showEvent(event);
     UpdateView();
 }

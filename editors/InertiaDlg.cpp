@@ -1,4 +1,5 @@
 #include "editors/InertiaDlg.h"
+#include "widgets/TableColumns.h"
 
 #include "core/Units.h"
 #include "plane/Body.h"
@@ -171,11 +172,10 @@ void InertiaDlg::BuildLayout()
     m_pMassTable->setEditTriggers(QAbstractItemView::AllEditTriggers);
     m_pMassModel = new QStandardItemModel(10, kColumns, this);
     m_pMassTable->setModel(m_pMassModel);
-    const int widths[kColumns] = {70, 55, 55, 55, 70};
-    for (int c = 0; c < kColumns; ++c) m_pMassTable->setColumnWidth(c, widths[c]);
     m_pDelegate = new FloatEditDelegate(this);
     m_pDelegate->SetPrecision(m_Precision, kColumns);
     m_pMassTable->setItemDelegate(m_pDelegate);
+    KeepColumnsFitted(m_pMassTable);
 
     auto *totalGroup = new QGroupBox(tr("Total Mass = Volume + point masses"));
     m_pTotalMass = ResultField();

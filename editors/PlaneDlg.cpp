@@ -622,6 +622,9 @@ void PlaneDlg::ImportWing(int index)
         Wing *target = m_pPlane->GetWing(index);
         target->CopyFrom(*w);
         target->color = w->color;
+        // The plane's area, span and tail volume follow the wing at once, as after editing it.
+        SetResults();
+        CreateWingSurfaces(index);
         return;
     }
 }

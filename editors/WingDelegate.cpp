@@ -5,6 +5,8 @@
 #include "plane/WingEdit.h"
 #include "widgets/FloatEdit.h"
 
+#include <QStyle>
+#include <QApplication>
 #include <QComboBox>
 #include <QPainter>
 
@@ -50,6 +52,14 @@ void WingDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
     opt.displayAlignment = (isComboColumn(index.column()) ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
     drawDisplay(painter, opt, opt.rect, displayText(index));
     drawFocus(painter, opt, opt.rect);
+}
+
+QSize WingDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QSize size = QItemDelegate::sizeHint(option, index);
+    const int margin = 2 * (QApplication::style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+    size.setWidth(option.fontMetrics.horizontalAdvance(displayText(index)) + margin);
+    return size;
 }
 
 QWidget *WingDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const

@@ -341,14 +341,19 @@ void QGraph::DrawYTicks(QPainter &painter)
         YTickLabel(v, exp_y, main, exponent);
         const int w = fm.horizontalAdvance(main);
         painter.setPen(labelPen);
+        // A label wider than the margin is moved right to start at the graph's edge, in front of
+        // the axis if need be, rather than be cut there (" 1.00 10" on a small graph).
+        const int edge = m_rDrawRect.left() + 1 - fm.leftBearing(main.isEmpty() ? QChar(' ') : main.front());
         if (exponent.isEmpty()) {
-            painter.drawText(xb - 10 - w, yp + h / 4, main);
-            m_yLabelBoxes.append(QRect(xb - 10 - w, yp + h / 4 - fm.ascent(), w, h));
+            const int x0 = std::max(xb - 10 - w, edge);
+            painter.drawText(x0, yp + h / 4, main);
+            m_yLabelBoxes.append(QRect(x0, yp + h / 4 - fm.ascent(), w, h));
         } else {
-            painter.drawText(xb - 15 - w, yp + h / 4, main);
-            const int xe = exp_y > 2 ? xb - 15 : xb - 13;
+            const int shift = std::max(0, edge - (xb - 15 - w));
+            painter.drawText(xb - 15 - w + shift, yp + h / 4, main);
+            const int xe = (exp_y > 2 ? xb - 15 : xb - 13) + shift;
             painter.drawText(xe, yp, exponent);
-            m_yLabelBoxes.append(QRect(xb - 15 - w, yp + h / 4 - fm.ascent(), w, h)
+            m_yLabelBoxes.append(QRect(xb - 15 - w + shift, yp + h / 4 - fm.ascent(), w, h)
                                  | QRect(xe, yp - fm.ascent(), fm.horizontalAdvance(exponent), h));
         }
     });

@@ -64,6 +64,13 @@ double Body::FramePosition(int i) const
     return f ? f->position.x : 0.0;
 }
 
+int Body::FrameOutOfOrder() const
+{
+    for (int i = 1; i < FrameCount(); ++i)
+        if (!(FramePosition(i) > FramePosition(i - 1))) return i;
+    return -1;
+}
+
 double Body::Length() const
 {
     if (FrameCount() == 0) return 0.0;

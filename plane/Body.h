@@ -50,6 +50,9 @@ public:
     int FrameCount() const { return splineSurface.FrameCount(); }
     int SideLineCount() const { return splineSurface.FramePointCount(); }
     double FramePosition(int i) const;
+    // The first frame that is not ahead of the one before it (the surface would fold back
+    // there), or -1 when the frames stand from nose to tail.
+    int FrameOutOfOrder() const;
     double Length() const;
     Vector3d NosePoint() const;
     // The frame picked in the side view at p (x along the body, y vertical); Frame::NoPoint if none.

@@ -94,12 +94,18 @@ void ReadSectionRow(Wing &wing, int row, const QString texts[ColumnCount], doubl
     if (DistributionCode(stripped(ColYDist), code)) s.yPanelDist = code;
 }
 
-Check CheckWing(const Wing &wing)
+Check CheckWing(const Wing &wing, int *badSection)
 {
     if (wing.name.isEmpty()) return Check::NoName;
     const int n = wing.SectionCount();
     for (int i = 1; i < n; ++i) {
         if (wing.sections[i - 1]->yPosition > wing.sections[i]->yPosition * 1.00001) return Check::BadSequence;
+    }
+    for (int i = 0; i < n; ++i) {
+        const double chord = wing.sections[i]->chord;
+        if (chord > 0.0 && std::isfinite(chord)) continue;
+        if (badSection) *badSection = i;
+        return Check::NoChord;
     }
     long long spanwise = 0;
     for (int i = 0; i + 1 < n; ++i) spanwise += wing.sections[i]->nyPanels;

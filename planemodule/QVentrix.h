@@ -281,6 +281,12 @@ public:
     void SelectWPolar(bool keepCurrent, QString polarName);
     bool SelectWOpp(bool keepCurrent, double value);
     bool SelectPOpp(bool keepCurrent, double value);
+    // The curves of the view on screen, from the current lists and selections; the 3-D view has
+    // none. Every selection ends with it, so that no view keeps another object's curves.
+    void RebuildCurrentView();
+    void RebuildPointViews(bool planePoint);
+    // The key of the point box's first entry (which becomes its current one); NaN without one.
+    double FirstListedKey() const;
     // The current object's mesh for the current polar (or, without one, the thick mesh).
     bool BuildPanelMesh();
     void RestoreMesh();

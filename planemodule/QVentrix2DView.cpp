@@ -344,6 +344,10 @@ void QVentrix::PaintWPolarLegend(QPainter &painter, int x, int y, int bottom)
         for (const Plane *p : *planeArray)
             if (p && hasPolar(p->PlaneName))
                 names << p->PlaneName;
+    // A polar whose object a partial read left out is drawn all the same: it is listed too.
+    for (const WPolar *p : *wpolarArray)
+        if (p && !names.contains(p->ufoName))
+            names << p->ufoName;
     WingView::TypeFilter filter{bType1, bType2, bType4, bType5, bType6, bType7};
     painter.save();
     painter.setFont(textFont());

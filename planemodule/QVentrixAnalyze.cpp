@@ -38,14 +38,6 @@ void warn(const QString &text)
     WarningSink::warn(QObject::tr("Warning"), text);
 }
 
-// Tolerances within which a computed point is the same point as one already listed.
-double computedTolerance(int polarType, bool planePoint)
-{
-    if (polarType == WPolar::FixedAngle) return 0.1;
-    if (polarType == WPolar::Stability) return planePoint ? 0.005 : 0.001;
-    return 0.005;
-}
-
 } // namespace
 
 namespace {
@@ -446,7 +438,7 @@ void QVentrix::AddWOpp(double qInf, double alpha, bool pointOut, const double *d
     }
     const WOpp *replaced = nullptr;
     PlacePoint(*woppArray, opp, [](const WOpp &o) { return o.WingName; },
-               computedTolerance(opp->PolarType, false), true, &replaced);
+               PointTolerance(opp->PolarType, PointOrigin::ComputedWing), true, &replaced);
     if (replaced && replaced == curWOpp) curWOpp = nullptr;
 }
 
@@ -486,7 +478,7 @@ void QVentrix::AddPOpp(bool pointOut, const double *cp, const double *doublets, 
     if (!poppArray) return;
     const PlaneOpp *replaced = nullptr;
     PlacePoint(*poppArray, popp, [](const PlaneOpp &o) { return o.PlaneName; },
-               computedTolerance(popp->PolarType, true), true, &replaced);
+               PointTolerance(popp->PolarType, PointOrigin::Plane), true, &replaced);
     if (replaced && replaced == curPOpp) {
         curPOpp = nullptr;
         curWOpp = nullptr;

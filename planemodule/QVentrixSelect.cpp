@@ -11,8 +11,11 @@
 #include "plane/WOpp.h"
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
+#include "planemodule/StabViewDlg.h"
+#include "widgets/ModuleHost.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -113,6 +116,7 @@ void QVentrix::SelectUFO(const QString &requested, bool keepPolar)
         for (Wing *&w : planeWings) w = nullptr;
         for (WOpp *&o : pWOpp4) o = nullptr;
         NSurfaces = 0;
+        RebuildCurrentView();
         return;
     }
 
@@ -193,7 +197,20 @@ void QVentrix::SelectUFO(const QString &requested, bool keepPolar)
         if (curWPolar) SelectWPolar(false, curWPolar->polarName);
         else SelectWPolar(true, QString());
     }
+    FitCurrentView();
+    SetSpanAxes();
     UpdateControls();
+}
+
+void QVentrix::RebuildCurrentView()
+{
+    switch (view) {
+    case OppView: BuildWOppCurves(); break;
+    case PolarView: BuildWPolarCurves(); break;
+    case CpView: BuildCpCurves(); break;
+    case StabilityView: BuildStabilityCurves(); break;
+    default: break;
+    }
 }
 
 void QVentrix::SelectWPolar(bool keepCurrent, QString polarName)
@@ -225,6 +242,8 @@ void QVentrix::SelectWPolar(bool keepCurrent, QString polarName)
     if (curWPolar && std::fabs(curWPolar->beta) > 0.001 && m_mesh) m_mesh->TransformMeshForPolar(curWPolar->beta, Vector3d());
 
     if (curWPolar && curWPolar->ufoName == CurrentUFOName()) {
+        // The point box lists this polar's points before one of them is chosen from it.
+        if (s_pMainFrame) s_pMainFrame->UpdateWOppCombo();
         double value = 0.0;
         if (curPlane && curPOpp) value = curPOpp->WingOpp[0].Alpha;
         else if (curWOpp) value = curWOpp->Alpha;
@@ -235,6 +254,7 @@ void QVentrix::SelectWPolar(bool keepCurrent, QString polarName)
         curPOpp = nullptr;
         curWOpp = nullptr;
         for (WOpp *&o : pWOpp4) o = nullptr;
+        if (s_pMainFrame) s_pMainFrame->UpdateWOppCombo();
     }
 
     if (curWPolar) {
@@ -255,6 +275,8 @@ void QVentrix::SelectWPolar(bool keepCurrent, QString polarName)
         }
         if (m_engine && curWing) m_engine->SetPolar(curWPolar, curWing->MAC);
     }
+    RebuildCurrentView();
+    ShowCurveStyle();
     stale.bResetglLegend = true;
     UpdateAnalysisControls();
     UpdatePanelControls();
@@ -299,6 +321,8 @@ bool QVentrix::SelectWOpp(bool keepCurrent, double value)
         curWOpp = nullptr;
         curPOpp = nullptr;
         for (WOpp *&o : pWOpp4) o = nullptr;
+        RebuildPointViews(false);
+        ShowCurveStyle();
         return false;
     }
     if (curPlane) return SelectPOpp(keepCurrent, value);
@@ -311,17 +335,44 @@ bool QVentrix::SelectWOpp(bool keepCurrent, double value)
         candidate = FindWOpp(value);
     }
     if (!candidate) candidate = FindWOpp(curWPolar->lastSelectedAlpha);
+    if (!candidate) candidate = FindWOpp(FirstListedKey());
     curWOpp = candidate;
     pWOpp4[0] = candidate;
     pWOpp4[1] = pWOpp4[2] = pWOpp4[3] = nullptr;
+    if (candidate) {
+        curWPolar->lastSelectedAlpha = candidate->Alpha;
+        DeflectMeshForStabilityPoint();
+    }
+    RebuildPointViews(false);
     if (!candidate) return false;
-    curWPolar->lastSelectedAlpha = candidate->Alpha;
     if (view == OppView) {
         bCurveVisible = candidate->IsVisible;
         bCurvePoints = candidate->ShowPoints;
     }
-    DeflectMeshForStabilityPoint();
     return true;
+}
+
+double QVentrix::FirstListedKey() const
+{
+    // The point box's first entry, made current; its exact key rides on the entry.
+    QComboBox *box = s_pMainFrame ? s_pMainFrame->woppCombo : nullptr;
+    if (!box || box->count() == 0) return std::nan("");
+    box->setCurrentIndex(0);
+    bool ok = false;
+    const double key = box->itemData(0).toDouble(&ok);
+    return ok ? key : std::nan("");
+}
+
+void QVentrix::RebuildPointViews(bool planePoint)
+{
+    // The polar graphs follow a point only where it is marked on them; a plane point's polar
+    // curves are rebuilt in any case.
+    if (view == PolarView && !planePoint && !HighlightOpp) return;
+    if (view == StabilityView && s_pStabView) {
+        s_pStabView->RefreshControls();
+        s_pStabView->SelectMode(-1);
+    }
+    RebuildCurrentView();
 }
 
 bool QVentrix::SelectPOpp(bool keepCurrent, double value)
@@ -332,20 +383,23 @@ bool QVentrix::SelectPOpp(bool keepCurrent, double value)
     RestoreMesh();
     if (!curWPolar) candidate = nullptr;
     else if (!candidate) candidate = FindPOpp(curWPolar->lastSelectedAlpha);
+    if (curWPolar && !candidate) candidate = FindPOpp(FirstListedKey());
     curPOpp = candidate;
     if (!candidate) {
         curWOpp = nullptr;
         for (WOpp *&o : pWOpp4) o = nullptr;
+        RebuildPointViews(true);
         return false;
     }
     curWOpp = &candidate->WingOpp[0];
     for (int i = 0; i < 4; ++i) pWOpp4[i] = candidate->HasWing[i] ? &candidate->WingOpp[i] : nullptr;
     curWPolar->lastSelectedAlpha = candidate->Alpha;
+    DeflectMeshForStabilityPoint();
+    RebuildPointViews(true);
     if (view == OppView) {
         bCurveVisible = candidate->IsVisible;
         bCurvePoints = candidate->ShowPoints;
     }
-    DeflectMeshForStabilityPoint();
     return true;
 }
 

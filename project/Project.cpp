@@ -73,16 +73,6 @@ namespace {
 
 bool caseLess(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; }
 
-// Loaded points count as the same point within these keys: tighter than a computed point's, so
-// that distinct points of a file never merge.
-double loadedTolerance(int type)
-{
-    if (type == WPolar::FixedAngle) return 0.001;
-    if (type == WPolar::Stability) return 0.0001;
-    return 0.001;
-}
-
-
 } // namespace
 
 bool Project::settleName(QString &name, const std::function<bool(const QString &)> &taken)
@@ -184,14 +174,14 @@ WOpp *Project::InsertWOpp(WOpp *opp)
 {
     if (!opp) return nullptr;
     // A point read from a file keeps its own style when it replaces one.
-    PlacePoint(wopps, opp, [](const WOpp &o) { return o.WingName; }, loadedTolerance(opp->PolarType), false);
+    PlacePoint(wopps, opp, [](const WOpp &o) { return o.WingName; }, PointTolerance(opp->PolarType, PointOrigin::LoadedWing), false);
     return opp;
 }
 
 PlaneOpp *Project::AddPOpp(PlaneOpp *popp)
 {
     if (!popp) return nullptr;
-    PlacePoint(popps, popp, [](const PlaneOpp &o) { return o.PlaneName; }, loadedTolerance(popp->PolarType), false);
+    PlacePoint(popps, popp, [](const PlaneOpp &o) { return o.PlaneName; }, PointTolerance(popp->PolarType, PointOrigin::Plane), false);
     return popp;
 }
 

@@ -35,6 +35,17 @@ template <class Point> double PointKey(const Point &p)
     return p.Alpha;
 }
 
+// Tolerances within which two points of one object and polar are the same point, on their key.
+// A computed speed is matched loosely (0.1); read from a file, wing points keep every speed and
+// stability points 0.001 apart, plane points are matched as computed ones.
+enum class PointOrigin { ComputedWing, Plane, LoadedWing };
+inline double PointTolerance(int polarType, PointOrigin origin)
+{
+    if (polarType == WPolar::FixedAngle) return origin == PointOrigin::LoadedWing ? 0.005 : 0.1;
+    if (polarType == WPolar::Stability) return origin == PointOrigin::Plane ? 0.005 : 0.001;
+    return 0.005;
+}
+
 // Places a point among the points of the same object (objectOf) and polar, which stand in
 // decreasing key order: it replaces the first one whose key lies within tolerance (taking its
 // colour, style, width and visibility when takeStyle is set; the old point is deleted and

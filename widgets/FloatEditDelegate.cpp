@@ -2,6 +2,8 @@
 
 #include "widgets/FloatEdit.h"
 
+#include <QStyle>
+#include <QApplication>
 #include <QLineEdit>
 
 FloatEditDelegate::FloatEditDelegate(QObject *parent)
@@ -67,20 +69,27 @@ void FloatEditDelegate::updateEditorGeometry(QWidget *editor, const QStyleOption
     editor->setGeometry(option.rect);
 }
 
+QString FloatEditDelegate::shownText(const QModelIndex &index) const
+{
+    const int dec = decimals(index.column());
+    if (dec < 0) return index.model()->data(index, Qt::DisplayRole).toString();
+    // Always fixed notation in the table, whatever the magnitude.
+    return QString("%1").arg(index.model()->data(index, Qt::DisplayRole).toDouble(), 0, 'f', dec);
+}
+
+QSize FloatEditDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QSize size = QItemDelegate::sizeHint(option, index);
+    const int margin = 2 * (QApplication::style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+    size.setWidth(option.fontMetrics.horizontalAdvance(shownText(index)) + margin);
+    return size;
+}
+
 void FloatEditDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const
 {
     QStyleOptionViewItem opt = option;
-    QString text;
-    const int dec = decimals(index.column());
-    if (dec < 0) {
-        opt.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
-        text = index.model()->data(index, Qt::DisplayRole).toString();
-    } else {
-        // Always fixed notation in the table, whatever the magnitude.
-        opt.displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
-        text = QString("%1").arg(index.model()->data(index, Qt::DisplayRole).toDouble(), 0, 'f', dec);
-    }
-    drawDisplay(painter, opt, opt.rect, text);
+    opt.displayAlignment = (decimals(index.column()) < 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
+    drawDisplay(painter, opt, opt.rect, shownText(index));
     drawFocus(painter, opt, opt.rect);
 }

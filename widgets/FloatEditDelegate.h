@@ -20,6 +20,8 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
+    // As wide as the text painted, with its decimals.
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
@@ -31,6 +33,7 @@ public:
 private:
     // Decimals of the column, or -1 for a text column.
     int decimals(int column) const;
+    QString shownText(const QModelIndex &index) const;
 
     int *m_Precision = nullptr;
     int m_Columns = -1;

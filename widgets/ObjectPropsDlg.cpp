@@ -2,6 +2,8 @@
 
 #include "foil/OpPoint.h"
 #include "foil/Polar.h"
+#include "plane/WOpp.h"
+#include "plane/WPolar.h"
 
 #include <QFont>
 #include <QHBoxLayout>
@@ -44,8 +46,14 @@ void ObjectPropsDlg::InitDialog()
             opp->PropertiesText(text, true);
             setWindowTitle(tr("Operating Point Properties"));
         }
+    } else if (ventrix) {
+        if (wPolar) {
+            wPolar->PropertiesText(text, true);
+            setWindowTitle(tr("Polar Properties"));
+        } else if (wOpp) {
+            wOpp->PropertiesText(text);
+            setWindowTitle(tr("Operating Point Properties"));
+        }
     }
-    // Wing mode needs the wing polar and wing operating point classes, which this library does
-    // not link yet: the box stays empty and the title unset.
     m_pctrlText->setPlainText(text);
 }

@@ -117,7 +117,8 @@ bool PanelAnalysisDlg::Analyze()
 
     timer->stop();
     OnProgress();
-    if (!engine->cancel && !engine->warning) progressBar->setValue(progressBar->maximum());
+    // A run that ended, with skipped points or not, shows a full bar: only a cancelled one stops short.
+    if (!engine->cancel) progressBar->setValue(progressBar->maximum());
 
     isFinished = true;
     engine->isFinished = true;

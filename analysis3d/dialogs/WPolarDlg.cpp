@@ -371,7 +371,7 @@ void WPolarDlg::SetWingLoading()
         if (area > 0.0) WingLoad = TemplatePolar.mass / area;
     }
     const double shown = u.area > 0.0 ? WingLoad * u.mass / u.area : 0.0;
-    WingLoadLabel->setText(tr("Wing Loading = ") + QStringLiteral("%1").arg(shown, 7, 'f', 3) + u.massLabel
+    WingLoadLabel->setText(tr("Wing Loading = ") + QStringLiteral("%1").arg(WingLoadingText(shown), 7) + u.massLabel
                            + QStringLiteral("/") + u.areaLabel);
 }
 
@@ -504,6 +504,11 @@ void WPolarDlg::OnOK()
     // The images of a wing on the ground would meet it.
     if (t.groundEffect && t.analysisMethod != WPolar::LLT && !(t.groundHeight > 0.0 && std::isfinite(t.groundHeight))) {
         refuse(tr("The height above the ground must be above zero"), HeightEdit);
+        return;
+    }
+    // A fixed-speed polar flies at the speed typed: at none, no coefficient exists.
+    if (t.polarType == WPolar::FixedSpeed && !(t.QInf > 0.0 && std::isfinite(t.QInf))) {
+        refuse(tr("The free-stream speed must be above zero"), QInfEdit);
         return;
     }
     if (pPlane && t.analysisMethod == WPolar::Panels) t.thinSurfaces = true;

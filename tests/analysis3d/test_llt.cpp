@@ -442,6 +442,41 @@ private slots:
                                "Relaxation factor  = 20.0\nNumber of stations = 20\n\n"));
     }
 
+    // A fixed-speed polar without a speed, or a speed range from zero, runs no point and says why.
+    void noSpeedRefused_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<double>("speed");
+        QTest::addColumn<double>("start");
+        QTest::newRow("fixed speed 0") << int(WPolar::FixedSpeed) << 0.0 << 2.0;
+        QTest::newRow("fixed speed negative") << int(WPolar::FixedSpeed) << -3.0 << 2.0;
+        QTest::newRow("fixed angle from 0") << int(WPolar::FixedAngle) << 10.0 << 0.0;
+    }
+    void noSpeedRefused()
+    {
+        QFETCH(int, type);
+        QFETCH(double, speed);
+        QFETCH(double, start);
+        auto wing = taperedWing(6.0, 1.0);
+        WPolar polar;
+        polar.polarType = type;
+        polar.QInf = speed;
+        LLTSweep sweep;
+        sweep.AnalysedWing = wing.get();
+        sweep.AnalysedPolar = &polar;
+        sweep.Sequence = true;
+        sweep.SetRange(start, 6.0, 2.0);
+        QString log;
+        int points = 0;
+        sweep.logSink = [&](const QString &t) { log += t; };
+        sweep.pointSink = [&](double, double, bool) { ++points; };
+        QVERIFY(!sweep.Analyze());
+        QCOMPARE(points, 0);
+        QVERIFY(log.contains("The free-stream speed must be above zero\n"));
+        QVERIFY(log.endsWith("Analysis completed ... Errors encountered\n"));
+        QVERIFY(sweep.Finished);
+    }
+
     // The operating point runs from the left tip and carries the solver's results.
     void operatingPoint()
     {

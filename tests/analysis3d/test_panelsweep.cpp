@@ -366,17 +366,20 @@ private slots:
         QTest::addColumn<double>("end");
         QTest::addColumn<bool>("thin");
         QTest::addColumn<bool>("runs");
-        QTest::newRow("type 2") << 2 << 1.1 << 100.0 << 1.0 << 1.0 << 2.0 << true << false;
-        QTest::newRow("type 5") << 5 << 1.1 << 100.0 << 1.0 << 1.0 << 2.0 << true << false;
-        QTest::newRow("method 1 thick") << -1 << 1.1 << 100.0 << 1.0 << 1.0 << 2.0 << false << true;
-        QTest::newRow("wake factor 1") << 0 << 1.0 << 100.0 << 1.0 << 1.0 << 2.0 << false << true;
-        QTest::newRow("wake factor 0") << 0 << 0.0 << 100.0 << 1.0 << 1.0 << 2.0 << false << true;
-        QTest::newRow("wake factor negative") << 0 << -0.5 << 100.0 << 1.0 << 1.0 << 2.0 << false << true;
-        QTest::newRow("wake length 0") << 0 << 1.1 << 0.0 << 1.0 << 1.0 << 2.0 << false << true;
-        QTest::newRow("zero area") << 0 << 1.1 << 100.0 << 0.0 << 1.0 << 2.0 << true << false;
-        QTest::newRow("zero mass, fixed lift") << 1 << 1.1 << 100.0 << 1.0 << 0.0 << 2.0 << true << true;
-        QTest::newRow("infinite end") << 0 << 1.1 << 100.0 << 1.0 << 1.0 << qInf() << true << false;
-        QTest::newRow("nan end") << 0 << 1.1 << 100.0 << 1.0 << 1.0 << qQNaN() << true << false;
+        QTest::addColumn<double>("speed");
+        QTest::newRow("type 2") << 2 << 1.1 << 100.0 << 1.0 << 1.0 << 2.0 << true << false << 10.0;
+        QTest::newRow("type 5") << 5 << 1.1 << 100.0 << 1.0 << 1.0 << 2.0 << true << false << 10.0;
+        QTest::newRow("method 1 thick") << -1 << 1.1 << 100.0 << 1.0 << 1.0 << 2.0 << false << true << 10.0;
+        QTest::newRow("wake factor 1") << 0 << 1.0 << 100.0 << 1.0 << 1.0 << 2.0 << false << true << 10.0;
+        QTest::newRow("wake factor 0") << 0 << 0.0 << 100.0 << 1.0 << 1.0 << 2.0 << false << true << 10.0;
+        QTest::newRow("wake factor negative") << 0 << -0.5 << 100.0 << 1.0 << 1.0 << 2.0 << false << true << 10.0;
+        QTest::newRow("wake length 0") << 0 << 1.1 << 0.0 << 1.0 << 1.0 << 2.0 << false << true << 10.0;
+        QTest::newRow("zero area") << 0 << 1.1 << 100.0 << 0.0 << 1.0 << 2.0 << true << false << 10.0;
+        QTest::newRow("zero mass, fixed lift") << 1 << 1.1 << 100.0 << 1.0 << 0.0 << 2.0 << true << true << 10.0;
+        QTest::newRow("infinite end") << 0 << 1.1 << 100.0 << 1.0 << 1.0 << qInf() << true << false << 10.0;
+        QTest::newRow("nan end") << 0 << 1.1 << 100.0 << 1.0 << 1.0 << qQNaN() << true << false << 10.0;
+        QTest::newRow("zero speed, fixed speed") << 0 << 1.1 << 100.0 << 1.0 << 1.0 << 2.0 << true << false << 0.0;
+        QTest::newRow("negative speed, fixed speed") << 0 << 1.1 << 100.0 << 1.0 << 1.0 << 2.0 << true << false << -4.0;
     }
     void badInput()
     {
@@ -388,6 +391,7 @@ private slots:
         QFETCH(double, end);
         QFETCH(bool, thin);
         QFETCH(bool, runs);
+        QFETCH(double, speed);
         auto foil = MakeNacaFoil(12);
         const Foil *f = foil.get();
         const auto previous = Wing::foilLookup;
@@ -402,12 +406,14 @@ private slots:
         r.polar.wakePanelCount = 5;
         r.polar.refArea = refArea;
         r.polar.mass = mass;
+        r.polar.QInf = speed;
         const bool ran = r.run(0.0, end, 1.0);
         Wing::foilLookup = previous;
         QCOMPARE(ran && !r.points.isEmpty(), runs && mass > 0.0);
         for (const Point &p : r.points)
             for (double v : {p.alpha, p.V, p.CL, p.ICd, p.Cm, p.CY, p.Cl, p.Cn}) QVERIFY(std::isfinite(v));
         if (!runs) QVERIFY(r.points.isEmpty());
+        if (speed <= 0.0) QVERIFY(r.log.contains("The free-stream speed must be above zero"));
         QVERIFY(r.engine->isFinished);
     }
 };

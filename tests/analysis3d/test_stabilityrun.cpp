@@ -550,7 +550,9 @@ void TestStabilityRun::badInput_data()
     QTest::newRow("NaN gain") << 5 << true;
     QTest::newRow("200 controls") << 6 << true;
     QTest::newRow("NaN control range") << 7 << false;
-    QTest::newRow("zero inertia") << 8 << true;
+    QTest::newRow("zero inertia") << 8 << false;
+    QTest::newRow("zero roll inertia") << 9 << false;
+    QTest::newRow("CoG 5 m behind") << 10 << false;
 }
 
 void TestStabilityRun::badInput()
@@ -574,17 +576,23 @@ void TestStabilityRun::badInput()
         break;
     case 7: ctrl = nan; break;
     case 8: p.Ixx = p.Iyy = p.Izz = 0.0; break;
+    case 9: p.Ixx = 0.0; break; // every mass on the centre line
+    case 10: p.CoG.x = 5.0; break;
     }
     QVERIFY(r.go(ctrl));
     if (kind == 7) {
         QVERIFY(r.log.contains("The control range is not a range of numbers"));
+    } else if (kind == 8 || kind == 9) {
+        QVERIFY2(r.log.contains("      The inertia Ibxx is zero: the masses of the plane cannot turn it about that axis.\n"),
+                 qPrintable(r.log));
+        QVERIFY(!r.log.contains("Calculation for control position"));
+    } else if (kind == 10) {
+        QVERIFY2(r.log.contains("      Warning: the centre of gravity x=5.000 m lies far outside the plane"), qPrintable(r.log));
     } else if (!trims) {
         QVERIFY(r.log.contains("      Unsuccessfull attempt to trim the model for control position= 0.50 - skipping.\n\n\n"));
-    } else if (kind == 8) {
-        QVERIFY(r.log.contains("      Unsuccessfull attempt to compute eigenvalues for Control=     0.500 - skipping."));
     }
-    QCOMPARE(r.points, trims && kind != 8 ? 1 : 0);
-    QCOMPARE(r.engine->warning, !(trims && kind != 8));
+    if (kind != 10) QCOMPARE(r.points, trims ? 1 : 0);
+    QCOMPARE(r.engine->warning, !trims);
     if (kind == 5) QVERIFY(r.log.contains("Control 1 has no valid deflection"));
     if (r.points) {
         QVERIFY(std::isfinite(r.run->u0) && std::isfinite(r.run->alphaEq));

@@ -186,19 +186,21 @@ void TestMainFrame::startsWithNoModule()
     for (QToolBar *toolBar : {m_frame->xdToolBar, m_frame->afToolBar, m_frame->xiToolBar, m_frame->wToolBar})
         QVERIFY(!toolBar->isVisible());
 
-    // Title, floating state and place of each dock.
-    struct DockCase { QDockWidget *dock; const char *title; bool floating; QPoint pos; };
-    const DockCase docks[] = {{m_frame->xdDock, "XDirect", true, {960, 60}},
-                              {m_frame->ventrixDock, "Ventrix", true, {960, 60}},
-                              {m_frame->afoilDock, "AFoil", false, {}},
-                              {m_frame->xinverseDock, "XInverse", true, {960, 60}},
-                              {m_frame->scalesDock, "3D Scales", true, {60, 60}},
-                              {m_frame->stabDock, "Stability", true, {60, 60}}};
+    // Title, floating state and place of each dock: the module panels start docked, so that none
+    // covers the graphs or the tool bar on a fresh start.
+    struct DockCase { QDockWidget *dock; const char *title; bool floating; QPoint pos; Qt::DockWidgetArea area; };
+    const DockCase docks[] = {{m_frame->xdDock, "XDirect", false, {}, Qt::RightDockWidgetArea},
+                              {m_frame->ventrixDock, "Ventrix", false, {}, Qt::RightDockWidgetArea},
+                              {m_frame->afoilDock, "AFoil", false, {}, Qt::BottomDockWidgetArea},
+                              {m_frame->xinverseDock, "XInverse", false, {}, Qt::RightDockWidgetArea},
+                              {m_frame->scalesDock, "3D Scales", true, {60, 60}, Qt::LeftDockWidgetArea},
+                              {m_frame->stabDock, "Stability", false, {}, Qt::LeftDockWidgetArea}};
     for (const DockCase &c : docks) {
         QCOMPARE(c.dock->windowTitle(), QString(c.title));
         QVERIFY2(!c.dock->isVisible(), c.title);
         QCOMPARE(c.dock->isFloating(), c.floating);
         if (c.floating) QCOMPARE(c.dock->pos(), c.pos);
+        else QCOMPARE(m_frame->dockWidgetArea(c.dock), c.area);
     }
     QCOMPARE(m_frame->dockWidgetArea(m_frame->afoilDock), Qt::BottomDockWidgetArea);
     QCOMPARE(m_frame->afoilDock->allowedAreas(), Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
@@ -665,8 +667,8 @@ void TestMainFrame::menus_data()
         "Show Q-Viscous|Show Points|Show Reflected");
 
     row(w, "&View",
-        "OpPoint View\tF5|Polar View\tF8|3D View\tF4|Cp View\tF9|Time Response Vew\tShift+F8|"
-        "Root Locus View\tCtrl+F8|-|3D Color Preferences|3D Light Options|3D Scales|-|Save View to Image File");
+        "OpPoint View\tF5|Polar View\tF8|3D View\tF4|Cp View\tF9|Time Response Vew\tCtrl+F8|"
+        "Root Locus View\tShift+F8|-|3D Color Preferences|3D Light Options|3D Scales|-|Save View to Image File");
     // With no plane or wing the module names its submenu "Current Object".
     row(w, "&Wing-Plane", "Define a New Wing\tF3|Define a New Plane\tCtrl+F3|Manage objects|>Current Object");
     row(w, "&Wing-Plane/Current Object",
@@ -788,7 +790,7 @@ void TestMainFrame::toolBars_data()
                                               "Reset foil scale\t(R)";
     QTest::newRow("wing and plane") << 2 << "UFO"
                                     << head + "[OpPoint View\tF5]|[Polar View\tF8]|[3D View\tF4]|[Cp View\tF9]|"
-                                              "[Root Locus View\tCtrl+F8]|[Time Response Vew\tShift+F8]|-|"
+                                              "[Root Locus View\tShift+F8]|[Time Response Vew\tCtrl+F8]|-|"
                                               "<combo>|<combo>|<combo>";
     QTest::newRow("foil design") << 3 << "Foil"
                                  << head + "[Zoom in]|Zoom Less|Reset Scales\t(R)|Reset X Scale|"

@@ -452,6 +452,14 @@ void TestObjectCommands::windowKeys()
     if (key == Qt::Key_F8 && modifiers == Qt::ShiftModifier) QCOMPARE(m_module->stabView, int(QVentrix::RootLocus));
     if (key == Qt::Key_F8 && modifiers == Qt::ControlModifier) QCOMPARE(m_module->stabView, int(QVentrix::TimeResponse));
     if (page >= 0) QCOMPARE(m_frame->centralStack->currentIndex(), page);
+    if (view >= 0) {
+        // The View menu's entry of the view the key opened names that key.
+        QStringList hints;
+        for (QAction *a : {m_frame->wOppViewAct, m_frame->wPolarViewAct, m_frame->w3DViewAct, m_frame->wCpViewAct,
+                           m_frame->wTimeViewAct, m_frame->wRootLocusAct})
+            if (a->isChecked()) hints << a->text().section('\t', 1);
+        QCOMPARE(hints, QStringList{QKeySequence(key | modifiers).toString()});
+    }
     m_module->view = QVentrix::View3D;
     m_frame->SelectCentralPage();
 }

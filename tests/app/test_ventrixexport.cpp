@@ -415,18 +415,17 @@ print(n)
         QCOMPARE(project().bodies.size(), bodies);
     }
 
-    // F12 writes only debug builds' new temporary files; what it writes reads back.
+    // With no module active, F12 writes the default body to a new temporary file in every build;
+    // what it writes reads back.
     void debugX3D()
     {
         const int app = m_frame->appId;
         m_frame->appId = MainFrame::NoApp;
         const QString before = m_frame->lastDebugX3D;
         QTest::keyClick(m_frame, Qt::Key_F12);
-#ifdef NDEBUG
-        QCOMPARE(m_frame->lastDebugX3D, before);
-#else
         QVERIFY(m_frame->lastDebugX3D != before);
-#endif
+        QVERIFY(QFile::exists(m_frame->lastDebugX3D));
+        QFile::remove(m_frame->lastDebugX3D);
         m_frame->appId = app;
         const QString written = m_frame->DebugX3D(false);
         QVERIFY(written.startsWith(QDir::tempPath()));

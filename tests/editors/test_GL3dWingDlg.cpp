@@ -216,6 +216,10 @@ void TestGL3dWingDlg::checksOnSave_data()
     QTest::newRow("20 flaps, OK") << 5 << int(QMessageBox::Ok) << "Only 10 flaps x 2 will be handled" << true;
     QTest::newRow("20 flaps, Cancel") << 5 << int(QMessageBox::Cancel) << "Only 10 flaps x 2 will be handled"
                                       << false;
+    // Typed in the table: a wing cannot fold over itself.
+    QTest::newRow("zero tip chord") << 6 << int(QMessageBox::Ok) << "The chord of section 2 must be above zero" << false;
+    QTest::newRow("negative root chord") << 7 << int(QMessageBox::Ok) << "The chord of section 1 must be above zero"
+                                         << false;
 }
 
 void TestGL3dWingDlg::checksOnSave()
@@ -243,6 +247,8 @@ void TestGL3dWingDlg::checksOnSave()
     GL3dWingDlg dlg;
     dlg.InitDialog(w.get());
     if (kind == 2) Model(dlg)->setData(Model(dlg)->index(1, ColNY), 63); // 126 per half wing
+    if (kind == 6) Model(dlg)->setData(Model(dlg)->index(1, ColChord), 0.0);
+    if (kind == 7) Model(dlg)->setData(Model(dlg)->index(0, ColChord), -0.15);
     QFETCH(QString, message);
     // Only a check that fails asks anything; a helper left waiting would take the next test's box.
     std::shared_ptr<MessageBoxAnswer> box;
@@ -255,6 +261,7 @@ void TestGL3dWingDlg::checksOnSave()
     }
     QFETCH(bool, accepted);
     QCOMPARE(dlg.result() == QDialog::Accepted, accepted);
+    if (kind >= 6) QCOMPARE(dlg.m_iSection, kind == 6 ? 1 : 0); // the section at fault is the current one
 }
 
 void TestGL3dWingDlg::closingWithChanges_data()

@@ -6,6 +6,7 @@
 #include "widgets/ModalHelper.h"
 
 #include "editors/InertiaDlg.h"
+#include "widgets/TableChecks.h"
 #include "plane/Plane.h"
 #include "widgets/FloatEdit.h"
 
@@ -71,6 +72,7 @@ private slots:
     void manyPointMasses();
     void planeComponents();
     void exportReadsBack();
+    void columnsShowTheirText();
 
 private:
     QStandardItemModel *Model(InertiaDlg &dlg) { return dlg.m_pMassModel; }
@@ -443,6 +445,23 @@ void TestInertiaDlg::exportReadsBack()
     QVERIFY(std::fabs(f.Iyy - r.Iyy) < 0.005 * r.Iyy);
     QVERIFY(std::fabs(f.tensorIxz - r.Ixz) < 0.01 * std::fabs(r.Ixz));
     QVERIFY(r.volumeIxz < 0 && f.items[0].v[8] > 0);
+}
+
+// At the dialog's first size no header ("Mass (kg)", "x (m)") or mass is cut.
+void TestInertiaDlg::columnsShowTheirText()
+{
+    TestFoils foils;
+    Wing w;
+    MakeWing(w, QStringLiteral("Kite"));
+    InertiaDlg dlg;
+    dlg.m_pWing = &w;
+    dlg.InitDialog();
+    SetRow(Model(dlg), 0, {"1234.567", "-0.250", "0.125", "0.010", "Nose ballast"});
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QCoreApplication::processEvents();
+    QCOMPARE(firstCutColumn(dlg.m_pMassTable), -1);
+    dlg.reject();
 }
 
 QTEST_MAIN(TestInertiaDlg)

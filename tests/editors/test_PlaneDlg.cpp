@@ -439,10 +439,15 @@ private slots:
             emit list->itemDoubleClicked(list->item(0));
             if (w->isVisible()) static_cast<QDialog *>(w)->reject();
         });
+        const QString areaBefore = dlg.m_pctrlWingArea->text();
+        const QString volumeBefore = dlg.m_pctrlTailVolume->text();
         dlg.OnImportWing();
         QCOMPARE(p.MainWing.SectionCount(), 3);
         QCOMPARE(p.MainWing.color, QColor(1, 2, 3));
         QVERIFY(dlg.m_bChanged);
+        // The results shown follow the imported wing at once.
+        QVERIFY(dlg.m_pctrlWingArea->text() != areaBefore);
+        if (p.HasElevator) QVERIFY(dlg.m_pctrlTailVolume->text() != volumeBefore);
     }
 
     void picker_data()

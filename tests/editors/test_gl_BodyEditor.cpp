@@ -216,8 +216,20 @@ void TestBodyEditorGL::framesInMillimetres()
     dlg.OnFrameCellChanged();
     QCOMPARE(body.GetFrame(1)->position.x, 1.0);
     for (const Vector3d &p : body.GetFrame(1)->points) QCOMPARE(p.x, 1.0);
-    // Not re-sorted.
+    // Not re-sorted: the editor will not close on a body that folds back on itself.
     QCOMPARE(body.GetFrame(2)->position.x, 0.5);
+    auto box = answerNextMessageBox(QMessageBox::Ok, &dlg);
+    dlg.OnOK();
+    QVERIFY(box->seen);
+    QCOMPARE(box->text, QStringLiteral("Frame 3 is not behind frame 2: the frames must stand from the nose to the tail"));
+    QVERIFY(dlg.result() != QDialog::Accepted);
+    QCOMPARE(body.activeFrame, 2);
+    dlg.OnFrameItemClicked(dlg.m_pFrameModel->index(1, 0));
+    dlg.m_pFrameModel->setData(dlg.m_pFrameModel->index(1, 0), 400.0);
+    dlg.OnFrameCellChanged();
+    QCOMPARE(body.FrameOutOfOrder(), -1);
+    dlg.OnOK();
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
 }
 
 void TestBodyEditorGL::importInInches()

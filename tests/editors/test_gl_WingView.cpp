@@ -3,9 +3,11 @@
 // to keep the frames.
 #include "plane/WingTestFoils.h"
 #include "widgets/ModalHelper.h"
+#include "widgets/TableChecks.h"
 
 #include "editors/GL3dWingDlg.h"
 #include "plane/Wing.h"
+#include "plane/WingEdit.h"
 #include "view3d/W3dPrefsDlg.h"
 
 #include <QCheckBox>
@@ -58,6 +60,7 @@ private slots:
     void clipPlane();
     void meshMask();
     void returnKeyChecks();
+    void columnsShowTheirText();
 
 private:
     QImage Grab() { return m_Dlg->m_pGLWidget->grabFramebuffer(); }
@@ -189,6 +192,22 @@ void TestGLWingView::returnKeyChecks()
     QTest::keyClick(m_Dlg->m_pOK, Qt::Key_Return);
     QTRY_VERIFY(!m_Dlg->isVisible());
     QCOMPARE(m_Dlg->result(), int(QDialog::Accepted));
+}
+
+// No header or number of the table is cut ("180.000", "chord (mm)") at the editor's size, and a
+// wider window widens most columns, not the last alone.
+void TestGLWingView::columnsShowTheirText()
+{
+    QCOMPARE(firstCutColumn(m_Dlg->m_pWingTable), -1);
+    QList<int> before;
+    for (int c = 0; c < WingEdit::ColumnCount; ++c) before << m_Dlg->m_pWingTable->columnWidth(c);
+    m_Dlg->resize(m_Dlg->width() + 400, m_Dlg->height());
+    QCoreApplication::processEvents();
+    QCOMPARE(firstCutColumn(m_Dlg->m_pWingTable), -1);
+    int widened = 0;
+    for (int c = 0; c < WingEdit::ColumnCount; ++c) widened += m_Dlg->m_pWingTable->columnWidth(c) > before[c];
+    QVERIFY2(widened > WingEdit::ColumnCount / 2, qPrintable(QString::number(widened)));
+    save(m_Dlg->grab().toImage(), "wingedit_columns");
 }
 
 QTEST_MAIN(TestGLWingView)

@@ -106,6 +106,8 @@ private slots:
     void labelPlacement();
     void tickLabelsNeverOverlap_data();
     void tickLabelsNeverOverlap();
+    void yLabelsNeverCut_data();
+    void yLabelsNeverCut();
     void titlesClearOfLabels_data();
     void titlesClearOfLabels();
     void expFormat_data();
@@ -343,6 +345,49 @@ void TestGraphPaint::tickLabelsNeverOverlap()
     QCOMPARE(QGraph::LabelStride(0.0, 30), 1);
 }
 
+void TestGraphPaint::yLabelsNeverCut_data()
+{
+    QTest::addColumn<int>("margin");
+    QTest::addColumn<double>("yMin");
+    QTest::addColumn<double>("yMax");
+    // A small span graph and a time response: mantissa labels wider than the margin.
+    QTest::newRow("1e-3 in a 30 px margin") << 30 << 0.0 << 0.004;
+    QTest::newRow("-2e-5 in a 20 px margin") << 20 << -2e-5 << 1e-5;
+    QTest::newRow("thousands in a 20 px margin") << 20 << 0.0 << 8000.0;
+}
+
+// Every y label starts inside the graph's rectangle, where the margin is too narrow for it.
+void TestGraphPaint::yLabelsNeverCut()
+{
+    QFETCH(int, margin);
+    QFETCH(double, yMin);
+    QFETCH(double, yMax);
+    QGraph g;
+    setUp(g);
+    g.SetDrawRect(QRect(40, 0, 260, 200));
+    g.SetMargin(margin);
+    g.SetType(2);
+    CCurve *c = g.AddCurve();
+    c->AppendPoint(0.0, yMin);
+    c->AppendPoint(1.0, yMax);
+    g.SetScales();
+    RecordingDevice dev(400, 300);
+    QPainter p(&dev);
+    g.DrawYTicks(p);
+    const QList<RecordedText> texts = dev.textsIn(Labels);
+    QVERIFY(!texts.isEmpty());
+    for (const RecordedText &t : texts)
+        QVERIFY2(t.pos.x() >= 40, qPrintable(QString("\"%1\" at x = %2").arg(t.text).arg(t.pos.x())));
+    const QString dir = qEnvironmentVariable("PLUMO_GRAPH_PNG_DIR");
+    if (!dir.isEmpty()) {
+        QImage img(300, 200, QImage::Format_RGB32);
+        img.fill(Qt::darkGray);
+        QPainter painter(&img);
+        g.DrawGraph(painter);
+        img.save(QDir(dir).filePath(QStringLiteral("ylabels_%1.png").arg(QTest::currentDataTag())));
+    }
+}
+
 void TestGraphPaint::titlesClearOfLabels_data()
 {
     QTest::addColumn<int>("width");
@@ -453,10 +498,14 @@ void TestGraphPaint::labelPlacement()
     t = dev.textsIn(Labels);
     QCOMPARE(t.size(), 12);
     const int xb = g.px(0);
-    // 4000: main text ends 15 pixels left of the axis, exponent starts there on the tick line.
+    // 4000: main text ends 15 pixels left of the axis, exponent starts there on the tick line;
+    // a label the margin cannot hold is moved right, whole, to start at the graph's edge.
     QCOMPARE(t[6].text, QString(" 4.00 10"));
-    QCOMPARE(t[6].pos, QPoint(xb - 15 - fm.horizontalAdvance(t[6].text), g.py(4000) + h / 4));
-    QCOMPARE(t[7].pos, QPoint(xb - 15, g.py(4000)));
+    const int natural = xb - 15 - fm.horizontalAdvance(t[6].text);
+    const int edge = g.GetDrawRect().left() + 1 - fm.leftBearing(QChar(' '));
+    const int shift = std::max(0, edge - natural);
+    QCOMPARE(t[6].pos, QPoint(natural + shift, g.py(4000) + h / 4));
+    QCOMPARE(t[7].pos, QPoint(xb - 15 + shift, g.py(4000)));
 
     // Plain Y labels end 10 pixels left of the axis.
     g.SetWindow(0, 1, 0, 1);
@@ -467,7 +516,7 @@ void TestGraphPaint::labelPlacement()
     t = dev.textsIn(Labels);
     QCOMPARE(t.size(), 6);
     QCOMPARE(t[1].text, QString("   0.2"));
-    QCOMPARE(t[1].pos, QPoint(g.px(0) - 10 - fm.horizontalAdvance(t[1].text), g.py(0.2) + h / 4));
+    QCOMPARE(t[1].pos, QPoint(std::max(g.px(0) - 10 - fm.horizontalAdvance(t[1].text), edge), g.py(0.2) + h / 4));
     // Negative Y exponents place the exponent at 13 pixels.
     g.SetWindow(0, 1, 0, 0.005);
     g.SetYUnit(0.001);
@@ -478,7 +527,10 @@ void TestGraphPaint::labelPlacement()
     t = dev.textsIn(Labels);
     QCOMPARE(t[2].text, QString(" 1.00 10"));
     QCOMPARE(t[3].text, QString("-3"));
-    QCOMPARE(t[3].pos, QPoint(g.px(0) - 13, g.py(0.001)));
+    // The mantissa would start left of the graph: the label is moved right, whole.
+    const int start = std::max(g.px(0) - 15 - fm.horizontalAdvance(t[2].text), edge);
+    QCOMPARE(t[2].pos.x(), start);
+    QCOMPARE(t[3].pos, QPoint(start + fm.horizontalAdvance(t[2].text) + 2, g.py(0.001)));
 }
 
 void TestGraphPaint::expFormat_data()

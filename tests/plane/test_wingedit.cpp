@@ -158,7 +158,7 @@ void TestWingEdit::checks_data()
     QTest::addColumn<int>("expected");
     enum {
         NoName, Inboard5e6, Inboard2e5, EqualPositions, Spanwise125, Spanwise126, Panels2500, Panels2502,
-        Fin2500, Fin2501, Flaps18, Flaps20
+        Fin2500, Fin2501, Flaps18, Flaps20, ZeroTipChord, NegativeRootChord
     };
     QTest::newRow("empty name") << int(NoName) << int(Check::NoName);
     QTest::newRow("0.0005 % inboard") << int(Inboard5e6) << int(Check::Ok);
@@ -172,6 +172,8 @@ void TestWingEdit::checks_data()
     QTest::newRow("fin of 2501") << int(Fin2501) << int(Check::TooManyPanels);
     QTest::newRow("18 flaps") << int(Flaps18) << int(Check::Ok);
     QTest::newRow("20 flaps") << int(Flaps20) << int(Check::ManyFlaps);
+    QTest::newRow("zero tip chord") << int(ZeroTipChord) << int(Check::NoChord);
+    QTest::newRow("negative root chord") << int(NegativeRootChord) << int(Check::NoChord);
 }
 
 void TestWingEdit::checks()
@@ -209,11 +211,15 @@ void TestWingEdit::checks()
         w = MakeWing(Positions(n, 0.1), Repeat(n, 0.2), 2, 2, "flapped");
         break;
     }
+    case 12: w = MakeWing({0.0, 0.5, 1.0}, {0.2, 0.1, 0.0}); break;
+    case 13: w = MakeWing({0.0, 1.0}, {-0.2, 0.1}); break;
     }
     w->ComputeGeometry();
     if (kind == 10) QCOMPARE(w->flapCount, 18);
     if (kind == 11) QCOMPARE(w->flapCount, 20);
-    QCOMPARE(int(WingEdit::CheckWing(*w)), expected);
+    int section = -1;
+    QCOMPARE(int(WingEdit::CheckWing(*w, &section)), expected);
+    if (expected == int(Check::NoChord)) QCOMPARE(section, kind == 12 ? 2 : 0);
 }
 
 void TestWingEdit::threeDPanels()

@@ -191,6 +191,8 @@ private slots:
     void pointWithoutWing();
     void prefixesFailOrLoad();
     void storeRules();
+    void loadedPointsMatch_data();
+    void loadedPointsMatch();
     void projectKeepsWhatItReads();
     void oneObjectAsProject();
 };
@@ -386,6 +388,62 @@ void TestProjectPlanes::storeRules()
     QStringList order;
     for (const Plane *p : project.planes) order << p->PlaneName;
     QCOMPARE(order, QStringList({"Bravo", "Charlie", "P", "P (2)", "alpha"}));
+}
+
+void TestProjectPlanes::loadedPointsMatch_data()
+{
+    QTest::addColumn<bool>("plane");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<double>("gap");
+    QTest::addColumn<bool>("merged");
+    // Keys: the angle for types 1 and 2, the speed for type 3, the control value for type 4.
+    QTest::newRow("wing alpha 0.004") << false << int(WPolar::FixedSpeed) << 0.004 << true;
+    QTest::newRow("wing alpha 0.006") << false << int(WPolar::FixedSpeed) << 0.006 << false;
+    QTest::newRow("wing lift 0.004") << false << int(WPolar::FixedLift) << 0.004 << true;
+    QTest::newRow("wing speed 0.004") << false << int(WPolar::FixedAngle) << 0.004 << true;
+    QTest::newRow("wing speed 0.05") << false << int(WPolar::FixedAngle) << 0.05 << false;
+    QTest::newRow("wing ctrl 0.0009") << false << int(WPolar::Stability) << 0.0009 << true;
+    QTest::newRow("wing ctrl 0.002") << false << int(WPolar::Stability) << 0.002 << false;
+    QTest::newRow("plane alpha 0.004") << true << int(WPolar::FixedSpeed) << 0.004 << true;
+    QTest::newRow("plane speed 0.05") << true << int(WPolar::FixedAngle) << 0.05 << true;
+    QTest::newRow("plane speed 0.2") << true << int(WPolar::FixedAngle) << 0.2 << false;
+    QTest::newRow("plane ctrl 0.004") << true << int(WPolar::Stability) << 0.004 << true;
+    QTest::newRow("plane ctrl 0.006") << true << int(WPolar::Stability) << 0.006 << false;
+}
+
+// A project merged into one that already holds its points keeps no near-duplicates.
+void TestProjectPlanes::loadedPointsMatch()
+{
+    QFETCH(bool, plane);
+    QFETCH(int, type);
+    QFETCH(double, gap);
+    QFETCH(bool, merged);
+    Project project;
+    Wing wing;
+    wing.name = "W";
+    const auto place = [&](double shift) {
+        const auto setKey = [&](auto &p) {
+            p.PolarType = type;
+            p.PolarName = "T";
+            p.Alpha = 2 + shift;
+            p.QInf = 10 + shift;
+            p.Ctrl = 0.5 + shift;
+        };
+        if (plane) {
+            auto *p = new PlaneOpp;
+            p->PlaneName = "P";
+            setKey(*p);
+            project.AddPOpp(p);
+        } else {
+            WOpp *o = MakeWOpp(wing, "T", 0, type, 0);
+            setKey(*o);
+            project.InsertWOpp(o);
+        }
+    };
+    place(0);
+    place(gap);
+    const qsizetype count = plane ? project.popps.size() : project.wopps.size();
+    QCOMPARE(count, merged ? 1 : 2);
 }
 
 void TestProjectPlanes::projectKeepsWhatItReads()

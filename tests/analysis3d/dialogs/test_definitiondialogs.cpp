@@ -1,6 +1,7 @@
 #include "analysis3d/dialogs/StabPolarDlg.h"
 #include "analysis3d/dialogs/WAdvancedDlg.h"
 #include "analysis3d/dialogs/WPolarDlg.h"
+#include "core/Units.h"
 #include "foil/MainFrameInfo.h"
 #include "plane/Plane.h"
 #include "widgets/FloatEdit.h"
@@ -65,6 +66,8 @@ private slots:
     void refusals_data();
     void refusals();
     void cancelKeepsTemplate();
+    void wingLoadingDigits_data();
+    void wingLoadingDigits();
     void returnKeys_data();
     void returnKeys();
     void badTypedText_data();
@@ -166,14 +169,20 @@ void TestDefinitionDialogs::refusals_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<double>("mass");
     QTest::addColumn<double>("density");
+    QTest::addColumn<double>("speed");
     QTest::addColumn<QString>("message");
     QTest::addColumn<double>("groundHeight"); // below 0: no ground effect
-    QTest::newRow("empty name first") << "" << 1 << 0.0 << 1.225 << "Must enter a name for the polar" << -1.0;
-    QTest::newRow("zero mass type 2") << "p" << 1 << 0.0 << 1.225 << "Mass must be non-zero for type 2 polars" << -1.0;
-    QTest::newRow("zero mass type 1 accepted") << "p" << 0 << 0.0 << 1.225 << "" << -1.0;
-    QTest::newRow("zero density") << "p" << 0 << 1.0 << 0.0 << "The air density must be above zero" << -1.0;
-    QTest::newRow("on the ground") << "p" << 0 << 1.0 << 1.225 << "The height above the ground must be above zero" << 0.0;
-    QTest::newRow("above the ground") << "p" << 0 << 1.0 << 1.225 << "" << 0.2;
+    QTest::newRow("empty name first") << "" << 1 << 0.0 << 1.225 << 10.0 << "Must enter a name for the polar" << -1.0;
+    QTest::newRow("zero mass type 2") << "p" << 1 << 0.0 << 1.225 << 10.0 << "Mass must be non-zero for type 2 polars" << -1.0;
+    QTest::newRow("zero mass type 1 accepted") << "p" << 0 << 0.0 << 1.225 << 10.0 << "" << -1.0;
+    QTest::newRow("zero density") << "p" << 0 << 1.0 << 0.0 << 10.0 << "The air density must be above zero" << -1.0;
+    QTest::newRow("on the ground") << "p" << 0 << 1.0 << 1.225 << 10.0 << "The height above the ground must be above zero" << 0.0;
+    QTest::newRow("above the ground") << "p" << 0 << 1.0 << 1.225 << 10.0 << "" << 0.2;
+    const QString noSpeed = "The free-stream speed must be above zero";
+    QTest::newRow("zero speed type 1") << "p" << 0 << 1.0 << 1.225 << 0.0 << noSpeed << -1.0;
+    // The speed of fixed-lift and fixed-angle polars comes from the lift or from the run's range.
+    QTest::newRow("zero speed type 2 accepted") << "p" << 1 << 1.0 << 1.225 << 0.0 << "" << -1.0;
+    QTest::newRow("zero speed type 4 accepted") << "p" << 3 << 1.0 << 1.225 << 0.0 << "" << -1.0;
 }
 
 void TestDefinitionDialogs::refusals()
@@ -182,6 +191,7 @@ void TestDefinitionDialogs::refusals()
     QFETCH(int, type);
     QFETCH(double, mass);
     QFETCH(double, density);
+    QFETCH(double, speed);
     QFETCH(QString, message);
     QFETCH(double, groundHeight);
     WPolar &t = WPolarDlg::TemplatePolar;
@@ -189,9 +199,11 @@ void TestDefinitionDialogs::refusals()
     t.usePlaneInertia = false;
     t.mass = mass;
     t.density = density;
+    t.QInf = 10.0;
     auto wing = std::make_unique<Wing>();
     WPolarDlg dlg;
     dlg.InitDialog(nullptr, wing.get(), nullptr);
+    typeInto(dlg.QInfEdit, QString::number(speed));
     dlg.WPolarName->setText(name);
     if (groundHeight >= 0.0) {
         dlg.VLMMethod->click();
@@ -204,6 +216,50 @@ void TestDefinitionDialogs::refusals()
     QCoreApplication::processEvents();
     QCOMPARE(shown, message);
     QCOMPARE(dlg.result(), int(message.isEmpty() ? QDialog::Accepted : QDialog::Rejected));
+}
+
+void TestDefinitionDialogs::wingLoadingDigits_data()
+{
+    QTest::addColumn<int>("areaUnit");
+    QTest::addColumn<double>("areaFactor");
+    QTest::addColumn<int>("massUnit");
+    QTest::addColumn<double>("massFactor");
+    QTest::addColumn<QString>("shown");
+    // 1.33 kg on 0.3 m²: 4.43 kg/m².
+    QTest::newRow("kg/m2") << 3 << 1.0 << 1 << 1.0 << "4.43";
+    QTest::newRow("kg/cm2") << 1 << 1e4 << 1 << 1.0 << "0.000443";
+    QTest::newRow("g/dm2") << 2 << 100.0 << 0 << 1000.0 << "44.3";
+    QTest::newRow("g/m2") << 3 << 1.0 << 0 << 1000.0 << "4433";
+}
+
+// The wing loading keeps three significant digits whatever the units.
+void TestDefinitionDialogs::wingLoadingDigits()
+{
+    QFETCH(int, areaUnit);
+    QFETCH(double, areaFactor);
+    QFETCH(int, massUnit);
+    QFETCH(double, massFactor);
+    QFETCH(QString, shown);
+    MainFrameInfo info;
+    info.areaUnit = areaUnit;
+    info.m2toUnit = areaFactor;
+    info.weightUnit = massUnit;
+    info.kgtoUnit = massFactor;
+    WPolarDlg::pMainFrame = &info;
+    WPolar &t = WPolarDlg::TemplatePolar;
+    t.polarType = WPolar::FixedSpeed;
+    t.usePlaneInertia = false;
+    t.refDimensions = 1;
+    t.mass = 1.33;
+    auto wing = std::make_unique<Wing>();
+    wing->planformArea = wing->projectedArea = 0.3;
+    WPolarDlg dlg;
+    dlg.InitDialog(nullptr, wing.get(), nullptr);
+    QString mass, area;
+    GetMassUnitLabel(mass, massUnit);
+    GetAreaUnitLabel(area, areaUnit);
+    QCOMPARE(dlg.WingLoadLabel->text().simplified(), "Wing Loading = " + shown + mass + "/" + area);
+    WPolarDlg::pMainFrame = nullptr;
 }
 
 void TestDefinitionDialogs::cancelKeepsTemplate()

@@ -91,6 +91,22 @@ private slots:
         QCOMPARE(dlg.progressBar->value(), shown);
     }
 
+    // A run that ends with errors says why and ends with a full bar, like any run not cancelled.
+    void refusedRunSaysWhyAndEnds()
+    {
+        LatticeFixture lattice(1.2, 0.2, 4, 20);
+        PanelAnalysis engine;
+        setUpRun(engine, lattice);
+        engine.polar.QInf = 0.0;
+        PanelAnalysisDlg dlg(&engine);
+        dlg.InitDialog();
+        QVERIFY(dlg.Analyze());
+        const QString log = dlg.logView->toPlainText();
+        QVERIFY2(log.contains("The free-stream speed must be above zero"), qPrintable(log));
+        QVERIFY(!log.contains("completed successfully"));
+        QCOMPARE(dlg.progressBar->value(), dlg.progressBar->maximum());
+    }
+
     void escapeDuringAndAfterRun()
     {
         LatticeFixture lattice(1.2, 0.2, 8, 60);

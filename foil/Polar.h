@@ -47,6 +47,8 @@ public:
     bool Serialize(QDataStream &stream, bool storing, int archiveFormat = 0);
     void GetStyle(QColor &outColor, int &outStyle, int &outWidth) const;
 
+    // fileType 1 is the fixed-width text layout; any other value a plain CSV with the same
+    // column titles, unpadded numbers and the title block as label/value rows.
     void Export(QTextStream &out, int fileType, bool dataOnly = false) const;
     void PropertiesText(QString &text, bool withData = false) const;
     static void VariableName(int index, QString &name);
@@ -92,6 +94,7 @@ public:
     QList<double> re;
 
 private:
+    void ExportCsv(QTextStream &out, bool dataOnly) const;
     std::array<QList<double> *, 14> Columns();
     // Inserts or replaces one point; reValue is the point's Reynolds number as stored.
     void StorePoint(double alpha, double cd, double cdp, double cl, double cm, double xtr1, double xtr2, double hMom,

@@ -93,6 +93,8 @@ private slots:
     void gridRefusesBadUnits();
     void tableColumns();
     void leCircle();
+    void leCircleRefusesRadiusOutsideChord_data();
+    void leCircleRefusesRadiusOutsideChord();
 };
 
 void TestAFoilDialogs::splineDegreeAboveCount()
@@ -367,6 +369,38 @@ void TestAFoilDialogs::leCircle()
     f.module.OnAFoilLECircle();
     QCOMPARE(f.module.leCircleRadius, 2.5);
     QVERIFY(f.module.showLECircle);
+}
+
+void TestAFoilDialogs::leCircleRefusesRadiusOutsideChord_data()
+{
+    QTest::addColumn<double>("typed");
+    QTest::newRow("negative") << -1.0;
+    QTest::newRow("beyond the chord") << 150.0;
+}
+
+void TestAFoilDialogs::leCircleRefusesRadiusOutsideChord()
+{
+    QFETCH(double, typed);
+    Fixture f;
+    f.module.leCircleRadius = 1.5;
+    auto seen = std::make_shared<QString>();
+    auto stayedOpen = std::make_shared<bool>(false);
+    onNextModal([typed, seen, stayedOpen](QWidget *w) {
+        auto *dlg = qobject_cast<LECircleDlg *>(w);
+        QVERIFY(dlg);
+        dlg->radiusEdit->SetValue(typed);
+        dlg->radiusEdit->StoreValue(typed);
+        auto answer = answerNextMessageBox(QMessageBox::Ok, dlg);
+        dlg->okButton->click();
+        QTRY_VERIFY(answer->seen);
+        *seen = answer->text;
+        *stayedOpen = dlg->isVisible();
+        dlg->cancelButton->click();
+    });
+    f.module.OnAFoilLECircle();
+    QCOMPARE(*seen, QString("The leading-edge circle radius must lie between 0 and 100 % of the chord"));
+    QVERIFY(*stayedOpen);
+    QCOMPARE(f.module.leCircleRadius, 1.5);
 }
 
 QTEST_MAIN(TestAFoilDialogs)

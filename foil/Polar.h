@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <cmath>
 
 class QDataStream;
 class QTextStream;
@@ -23,6 +24,11 @@ public:
     static constexpr int RecordVersion = 1004;
     // Upper bound on the points a stored polar may claim; far above any real analysis.
     static constexpr int MaxRecordPoints = 10000;
+    // NCrit of the e^N transition criterion: above 0 and at most what the quietest wind
+    // tunnels give (about 14; 20 leaves room). Beyond, the boundary layer runs laminar far past
+    // any real transition and the results mean nothing.
+    static constexpr double MaxNCrit = 20.0;
+    static bool NCritUsable(double nCrit) { return std::isfinite(nCrit) && nCrit > 0.0 && nCrit <= MaxNCrit; }
 
     Polar();
 

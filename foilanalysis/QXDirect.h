@@ -95,6 +95,9 @@ public:
     bool highlightOpp = false;
     int animatePos = 0;
     int xfoilVar = 0;             // boundary-layer variable of the Cp graph (1..10)
+    // Which run a boundary-layer plot shows: the solver's last one, which need not be the
+    // operating point on screen.
+    QString blRunLabel;
     int iterLim = 100;            // viscous iteration limit per point
     int plrGraph = 1;             // graph of the one-graph layout (1..5)
     int plrView = 0;              // 0 all graphs, 1 one graph, 2 two graphs

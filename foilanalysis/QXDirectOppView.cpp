@@ -297,6 +297,12 @@ void QXDirect::PaintOpPointView(QPainter &painter)
     if (showCpGraph) {
         cpGraph->DrawGraph(painter);
         cpGraph->DrawLegend(painter, QPoint(r.right() - 330, r.top() + 20), font, textColor);
+        if (cpGraph->GetYVariable() >= 2 && !blRunLabel.isEmpty()) {
+            painter.setFont(font);
+            painter.setPen(textColor);
+            const QRect g = cpGraph->GetDrawRect();
+            painter.drawText(QPoint(g.left() + cpGraph->GetMargin(), g.top() + painter.fontMetrics().ascent() + 4), blRunLabel);
+        }
     }
     if (neutralLine) {
         painter.setPen(QPen(neutralColor, neutralWidth, GetPenStyle(neutralStyle)));
@@ -686,6 +692,14 @@ void QXDirect::SetBLPlot(int variable)
             for (int i = 2; i <= last; ++i) curves[side - 1]->AppendPoint(x[i][side], value(i, side));
         }
     }
+
+    const double alphaDeg = s.alpha * 180.0 / PI;
+    blRunLabel = tr5("Boundary layer of the last analysis: Alpha = %1").arg(alphaDeg, 0, 'f', 2) + QChar(0x00B0)
+                 + tr5(", Re = %1, Mach = %2, NCrit = %3").arg(s.reRef, 0, 'f', 0).arg(s.machRef, 0, 'f', 3).arg(s.nCrit, 0, 'f', 2);
+    const bool onScreen = curOpp && std::fabs(curOpp->alpha - alphaDeg) < 1e-3
+                          && std::fabs(curOpp->reynolds - s.reRef) <= 1e-6 * std::max(1.0, s.reRef)
+                          && std::fabs(curOpp->nCrit - s.nCrit) < 1e-9;
+    if (!onScreen) blRunLabel += tr5(" (not the operating point shown)");
 
     cpGraph->SetXScale();
     SetFoilScale();

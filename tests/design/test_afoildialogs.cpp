@@ -93,6 +93,7 @@ private slots:
     void gridRefusesBadUnits();
     void tableColumns();
     void leCircle();
+    void dialogsReopenWhereTheyWereLeft();
     void leCircleRefusesRadiusOutsideChord_data();
     void leCircleRefusesRadiusOutsideChord();
 };
@@ -369,6 +370,31 @@ void TestAFoilDialogs::leCircle()
     f.module.OnAFoilLECircle();
     QCOMPARE(f.module.leCircleRadius, 2.5);
     QVERIFY(f.module.showLECircle);
+}
+
+void TestAFoilDialogs::dialogsReopenWhereTheyWereLeft()
+{
+    Fixture f;
+    f.host.dlgPos = QPoint(40, 50);
+    QList<QPoint> opened;
+    for (int visit = 0; visit < 3; ++visit) {
+        onNextModal([&opened, visit](QWidget *w) {
+            auto *dlg = qobject_cast<LECircleDlg *>(w);
+            QVERIFY(dlg);
+            opened << dlg->geometry().topLeft();
+            // The user drags it away on the first visit.
+            if (visit == 0)
+                dlg->move(dlg->pos() + QPoint(200, 100));
+            dlg->cancelButton->click();
+        });
+        f.module.OnAFoilLECircle();
+    }
+    QCOMPARE(opened.size(), 3);
+    // The client area opens where it was left, whatever frame the platform puts around it.
+    QCOMPARE(opened[0], QPoint(40, 50));
+    QCOMPARE(opened[1], QPoint(240, 150));
+    QCOMPARE(opened[2], QPoint(240, 150));
+    QCOMPARE(f.host.dlgPos, QPoint(240, 150));
 }
 
 void TestAFoilDialogs::leCircleRefusesRadiusOutsideChord_data()

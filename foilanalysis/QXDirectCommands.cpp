@@ -729,6 +729,9 @@ void QXDirect::LoadSettings(QSettings &s)
     s.endGroup();
 
     for (QGraph *graph : {polarGraph, cmGraph, czGraph, trGraph, userPolarGraph, cpGraph}) graph->LoadSettings(s);
+    // A boundary-layer plot is not kept over a restart: the graph opens on Cp or Q.
+    if (cpGraph->GetYVariable() != 1) cpGraph->SetYVariable(0);
+    oppYVariable = cpGraph->GetYVariable();
     if (cpGraph->GetYVariable() == 1) {
         cpGraph->SetYTitle(tr5("Q"));
         cpGraph->SetInverted(false);

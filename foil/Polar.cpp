@@ -374,10 +374,9 @@ void Polar::ExportCsv(QTextStream &out, bool dataOnly) const
         const MainFrameInfo *frame = mainFrame ? mainFrame : &defaults;
         out << CsvText::Row({frame->versionName}) << "\n";
         out << CsvText::Row({"Calculated polar for:", foilName}) << "\n";
-        static const char *reLaws[] = {"Reynolds number fixed", "Reynolds number ~ 1/sqrt(CL)", "Reynolds number ~ 1/CL"};
-        static const char *machLaws[] = {"Mach number fixed", "Mach number ~ 1/sqrt(CL)", "Mach number ~ 1/CL"};
-        out << CsvText::Row({QString::number(reType), reType >= 1 && reType <= 3 ? reLaws[reType - 1] : "",
-                             QString::number(machType), machType >= 1 && machType <= 3 ? machLaws[machType - 1] : ""});
+        static const char *laws[] = {"fixed", "~ 1/sqrt(CL)", "~ 1/CL"};
+        const auto law = [](int type) { return type >= 1 && type <= 3 ? QString(laws[type - 1]) : QString::number(type); };
+        out << CsvText::Row({"Reynolds number", law(reType), "Mach number", law(machType)});
         out << CsvText::Row({"xtrf (top)", Number(xtrForcedTop, 3), "xtrf (bottom)", Number(xtrForcedBottom, 3)});
         out << CsvText::Row({"Mach", Number(mach, 3), "Re", Number(reynolds, 0), "Ncrit", Number(nCrit, 3)}) << "\n";
     }

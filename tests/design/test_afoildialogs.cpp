@@ -416,10 +416,18 @@ void TestAFoilDialogs::leCircleRefusesRadiusOutsideChord()
         QVERIFY(dlg);
         dlg->radiusEdit->SetValue(typed);
         dlg->radiusEdit->StoreValue(typed);
-        auto answer = answerNextMessageBox(QMessageBox::Ok, dlg);
+        auto answer = std::make_shared<QString>();
+        onNextModal([answer](QWidget *box) {
+            auto *message = qobject_cast<QMessageBox *>(box);
+            if (!message) return;
+            *answer = message->text();
+            const QString dir = qEnvironmentVariable("PLUMO_DIALOG_PNG_DIR");
+            if (!dir.isEmpty()) message->grab().save(dir + "/lecircle_refused.png");
+            message->accept();
+        }, dlg);
         dlg->okButton->click();
-        QTRY_VERIFY(answer->seen);
-        *seen = answer->text;
+        QTRY_VERIFY(!answer->isEmpty());
+        *seen = *answer;
         *stayedOpen = dlg->isVisible();
         dlg->cancelButton->click();
     });

@@ -156,6 +156,8 @@ void TestDriver::badInputIsRefused_data()
                                 << "digits";
     QTest::newRow("unknown series") << QStringList{"--naca", "26012", "--inviscid", "--alpha", "2"} << QString()
                                     << "5-digit";
+    QTest::newRow("ncrit 50") << QStringList{"--naca", "0012", "--alpha", "2", "--ncrit", "50"} << QString()
+                              << "--ncrit: expected 0 < N <= 20";
     QTest::newRow("mach") << QStringList{"--naca", "0012", "--inviscid", "--alpha", "2", "--mach", "1.2"}
                           << QString() << "--mach";
     QTest::newRow("panels") << QStringList{"--naca", "0012", "--inviscid", "--alpha", "2", "--panels", "400"}

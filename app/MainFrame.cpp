@@ -1,4 +1,5 @@
 #include "app/MainFrame.h"
+#include "widgets/DialogPlacement.h"
 
 #include "app/Platform.h"
 #include "app/TwoDWidget.h"
@@ -76,13 +77,13 @@ MainFrame::MainFrame(QWidget *parent, Qt::WindowFlags flags)
         QStringList names;
         for (const Wing *w : wingList) names << w->name;
         for (const Body *b : bodyList) names << b->name;
-        renameDlg->move(dlgPos);
+        DialogPlacement::Restore(renameDlg, dlgPos);
         renameDlg->existingNames = &names;
         renameDlg->message = tr("An object of that name already exists\nPlease enter a new name");
         renameDlg->name = name;
         renameDlg->InitDialog();
         const int result = renameDlg->exec();
-        dlgPos = renameDlg->pos();
+        dlgPos = DialogPlacement::Position(renameDlg);
         renameDlg->existingNames = nullptr;
         if (result != QDialog::Accepted) return false;
         name = renameDlg->name.trimmed();

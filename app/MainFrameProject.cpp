@@ -2,6 +2,7 @@
 // the recent-file list and the foil naming commands.
 
 #include "app/MainFrame.h"
+#include "widgets/DialogPlacement.h"
 
 #include "project/ProjectFile.h"
 #include "analysis3d/dialogs/LLTAnalysisDlg.h"
@@ -603,13 +604,13 @@ Foil *MainFrame::StoreNewFoil(Foil *foil)
         for (;;) {
             QStringList names;
             for (const Foil *f : foilList) names << f->name;
-            renameDlg->move(dlgPos);
+            DialogPlacement::Restore(renameDlg, dlgPos);
             renameDlg->existingNames = &names;
             renameDlg->message = tr("A foil of that name already exists\nPlease enter a new name");
             renameDlg->name = foil->name;
             renameDlg->InitDialog();
             const int result = renameDlg->exec();
-            dlgPos = renameDlg->pos();
+            dlgPos = DialogPlacement::Position(renameDlg);
             renameDlg->existingNames = nullptr;
             const QString typed = RecordName(renameDlg->name.trimmed());
 
@@ -654,13 +655,13 @@ void MainFrame::RenameFoil(Foil *foil)
     for (;;) {
         QStringList names;
         for (const Foil *f : foilList) names << f->name;
-        renameDlg->move(dlgPos);
+        DialogPlacement::Restore(renameDlg, dlgPos);
         renameDlg->existingNames = &names;
         renameDlg->message = tr("Enter the foil's new name");
         renameDlg->name = oldName;
         renameDlg->InitDialog();
         const int result = renameDlg->exec();
-        dlgPos = renameDlg->pos();
+        dlgPos = DialogPlacement::Position(renameDlg);
         renameDlg->existingNames = nullptr;
         const QString newName = RecordName(renameDlg->name.trimmed());
 
@@ -715,14 +716,14 @@ void MainFrame::OnCurFoilStyle()
     if (!curFoil) return;
     LinePickerDlg dlg(this);
     dlg.InitDialog(curFoil->style, curFoil->width, curFoil->color);
-    dlg.move(dlgPos);
+    DialogPlacement::Restore(&dlg, dlgPos);
     if (dlg.exec() == QDialog::Accepted) {
         curFoil->color = dlg.GetColor();
         curFoil->style = dlg.GetStyle();
         curFoil->width = dlg.GetWidth();
         SetSaveState(false);
     }
-    dlgPos = dlg.pos();
+    dlgPos = DialogPlacement::Position(&dlg);
     UpdateView();
 }
 

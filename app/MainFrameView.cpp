@@ -2,6 +2,7 @@
 // dialogs (units, language, display settings, save options).
 
 #include "app/MainFrame.h"
+#include "widgets/DialogPlacement.h"
 
 #include "app/DisplaySettingsDlg.h"
 #include "app/TranslatorDlg.h"
@@ -120,7 +121,7 @@ void MainFrame::OnSaveViewToImageFile()
 
 void MainFrame::OnUnits()
 {
-    unitsDlg->move(dlgPos);
+    DialogPlacement::Restore(unitsDlg, dlgPos);
     unitsDlg->lengthUnit = lengthUnit;
     unitsDlg->areaUnit = areaUnit;
     unitsDlg->massUnit = weightUnit;
@@ -138,7 +139,7 @@ void MainFrame::OnUnits()
         ApplyUnits();
         SetSaveState(false);
     }
-    dlgPos = unitsDlg->pos();
+    dlgPos = DialogPlacement::Position(unitsDlg);
 }
 
 void MainFrame::OnLanguage()
@@ -148,9 +149,9 @@ void MainFrame::OnLanguage()
         QFileInfo(QCoreApplication::applicationDirPath()).canonicalFilePath() + QStringLiteral("/translations");
     dlg.LanguageFilePath = languageFilePath;
     dlg.InitDialog();
-    dlg.move(dlgPos);
+    DialogPlacement::Restore(&dlg, dlgPos);
     if (dlg.exec() == QDialog::Accepted) languageFilePath = dlg.LanguageFilePath;
-    dlgPos = dlg.pos();
+    dlgPos = DialogPlacement::Position(&dlg);
 }
 
 void MainFrame::OnStyle()
@@ -161,7 +162,7 @@ void MainFrame::OnStyle()
     dlg.mainFrame = this;
     dlg.moduleGraphs.clear();
     dlg.invertedGraphs.clear();
-    dlg.move(dlgPos);
+    DialogPlacement::Restore(&dlg, dlgPos);
     dlg.styleSheets = applyStyleSheets;
     dlg.backgroundColor = backgroundColor;
     dlg.textColor = textColor;
@@ -186,7 +187,7 @@ void MainFrame::OnStyle()
         if (dlg.graphsChanged)
             for (QGraph *graph : dlg.moduleGraphs) graph->CopySettings(&refGraph, false);
     }
-    dlgPos = dlg.pos();
+    dlgPos = DialogPlacement::Position(&dlg);
     if (pXDirect->cpGraph) pXDirect->cpGraph->SetInverted(true);
     UpdateView();
 }
@@ -195,11 +196,11 @@ void MainFrame::OnSaveOptions()
 {
     SaveOptionsDlg dlg(this);
     dlg.InitDialog(storeOpps, storeWOpps);
-    dlg.move(dlgPos);
+    DialogPlacement::Restore(&dlg, dlgPos);
     if (dlg.exec() == QDialog::Accepted) {
         storeOpps = dlg.saveOpps;
         keepReadOpps = false;
         storeWOpps = dlg.saveWOpps;
     }
-    dlgPos = dlg.pos();
+    dlgPos = DialogPlacement::Position(&dlg);
 }

@@ -216,9 +216,16 @@ void LECircleDlg::InitDialog()
 
 void LECircleDlg::OnOK()
 {
-    // A radius the painter cannot draw is kept as it was.
+    // A radius outside the chord is refused and the dialog stays open on the field.
     const double r = radiusEdit->Value();
-    if (std::isfinite(r) && r >= 0.0 && r <= 100.0) radius = r;
+    if (!(std::isfinite(r) && r >= 0.0 && r <= 100.0)) {
+        QMessageBox::warning(this, tr("Warning"),
+                             tr("The leading-edge circle radius must lie between 0 and 100 % of the chord"));
+        radiusEdit->setFocus();
+        radiusEdit->selectAll();
+        return;
+    }
+    radius = r;
     show = showCheck->isChecked();
     accept();
 }

@@ -7,6 +7,7 @@
 #include "widgets/ModuleHost.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -277,6 +278,11 @@ void QAFoil::ToggleFoilDisplayFlag(const QModelIndex &index)
     UpdateView();
 }
 
+QString QAFoil::SplinesMenuHint()
+{
+    return tr("The Splines menu acts on the splines: select their row, the first of the foil table, to use it");
+}
+
 void QAFoil::SetControls()
 {
     if (!mainFrame) return;
@@ -287,7 +293,15 @@ void QAFoil::SetControls()
                        m.afEditCoordsAct, m.afScaleFoilAct, m.afSetTEGapAct, m.afSetLERadiusAct, m.afSetFlapAct,
                        m.afInterpolateAct})
         if (a) a->setEnabled(hasFoil);
-    if (m.afSplinesMenu) m.afSplinesMenu->setEnabled(!hasFoil);
+    if (m.afSplinesMenu) {
+        // Greyed out, the menu says why and how to get it back.
+        const QString hint = hasFoil ? SplinesMenuHint() : QString();
+        const bool wasEnabled = m.afSplinesMenu->isEnabled();
+        m.afSplinesMenu->setEnabled(!hasFoil);
+        m.afSplinesMenu->menuAction()->setToolTip(hint);
+        m.afSplinesMenu->menuAction()->setStatusTip(hint);
+        if (hasFoil && wasEnabled) m.ShowStatusMessage(hint);
+    }
     if (m.afInsertCtrlPtAct) m.afInsertCtrlPtAct->setEnabled(!hasFoil);
     if (m.afRemoveCtrlPtAct) m.afRemoveCtrlPtAct->setEnabled(!hasFoil);
     if (m.afShowLegendAct) m.afShowLegendAct->setChecked(showLegend);

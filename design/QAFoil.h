@@ -55,6 +55,8 @@ public:
     void FillFoilRow(int row);
     Foil *SelectFoil(Foil *foil = nullptr);
     void SetControls();
+    // Why the Splines menu is greyed out while a stored foil is selected.
+    static QString SplinesMenuHint();
 
     // View (mapping, zoom, painting, mouse and keys).
     void SetRect(const QRect &rect);

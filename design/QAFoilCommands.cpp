@@ -5,6 +5,7 @@
 #include "design/DesignLimits.h"
 #include "design/QAFoil.h"
 #include "design/SplineCtrlsDlg.h"
+#include "widgets/DialogPlacement.h"
 
 #include "widgets/CAddDlg.h"
 #include "widgets/FlapDlg.h"
@@ -103,10 +104,10 @@ bool runOn(QAFoil &module, Dlg &dlg, Foil *current)
     dlg.MemFoil = current;
     dlg.AnalysisModule = nullptr;
     dlg.DesignModule = &module;
-    dlg.move(module.mainFrame->dlgPos);
+    DialogPlacement::Restore(&dlg, module.mainFrame->dlgPos);
     dlg.InitDialog();
     const bool accepted = dlg.exec() == QDialog::Accepted;
-    module.mainFrame->dlgPos = dlg.pos();
+    module.mainFrame->dlgPos = DialogPlacement::Position(&dlg);
     return accepted;
 }
 
@@ -171,10 +172,10 @@ void QAFoil::OnAFoilInterpolateFoils()
     dlg.OwnerFrame = mainFrame;
     dlg.AnalysisModule = nullptr;
     dlg.DesignModule = this;
-    dlg.move(mainFrame->dlgPos);
+    DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
     dlg.InitDialog();
     const bool accepted = dlg.exec() == QDialog::Accepted;
-    mainFrame->dlgPos = dlg.pos();
+    mainFrame->dlgPos = DialogPlacement::Position(&dlg);
     Foil *result = nullptr;
     if (accepted) {
         result = newFoilFromBuffer(0, false);
@@ -201,9 +202,9 @@ void QAFoil::OnAFoilNacaFoils()
     dlg.BufferFoil = &bufferFoil;
     dlg.AnalysisModule = nullptr;
     dlg.DesignModule = this;
-    dlg.move(mainFrame->dlgPos);
+    DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
     const bool accepted = dlg.exec() == QDialog::Accepted;
-    mainFrame->dlgPos = dlg.pos();
+    mainFrame->dlgPos = DialogPlacement::Position(&dlg);
     if (accepted) {
         Foil *foil = newFoilFromBuffer(0, false);
         foil->name = FoilReshape::NacaName(NacaFoilDlg::NacaNumber);
@@ -380,7 +381,7 @@ void QAFoil::OnGrid()
 void QAFoil::OnAFoilLECircle()
 {
     LECircleDlg dlg(this);
-    if (mainFrame) dlg.move(mainFrame->dlgPos);
+    if (mainFrame) DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
     dlg.radius = leCircleRadius;
     dlg.show = showLECircle;
     dlg.InitDialog();
@@ -388,17 +389,17 @@ void QAFoil::OnAFoilLECircle()
         leCircleRadius = dlg.radius;
         showLECircle = dlg.show;
     }
-    if (mainFrame) mainFrame->dlgPos = dlg.pos();
+    if (mainFrame) mainFrame->dlgPos = DialogPlacement::Position(&dlg);
     UpdateView();
 }
 
 void QAFoil::OnAFoilTableColumns()
 {
     AFoilTableDlg dlg(this);
-    if (mainFrame) dlg.move(mainFrame->dlgPos);
+    if (mainFrame) DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
     for (int c = 0; c < AFoilTableDlg::Columns; ++c) dlg.shown[c] = !foilTable->isColumnHidden(c);
     dlg.InitDialog();
     if (dlg.exec() == QDialog::Accepted)
         for (int c = 0; c < AFoilTableDlg::Columns; ++c) foilTable->setColumnHidden(c, !dlg.shown[c]);
-    if (mainFrame) mainFrame->dlgPos = dlg.pos();
+    if (mainFrame) mainFrame->dlgPos = DialogPlacement::Position(&dlg);
 }

@@ -1,4 +1,5 @@
 #include "editors/GL3dBodyDlg.h"
+#include "widgets/DialogPlacement.h"
 
 #include "core/FileWriter.h"
 #include "core/Units.h"
@@ -897,7 +898,7 @@ void GL3dBodyDlg::OnExportBodyGeom()
 void GL3dBodyDlg::StoreWindowValues()
 {
     s_bWindowMaximized = isMaximized();
-    s_WindowPos = pos();
+    s_WindowPos = DialogPlacement::Position(this);
     s_WindowSize = QSize(width(), height());
 }
 
@@ -2075,7 +2076,7 @@ void GL3dBodyDlg::RenderMasses()
 
 int GL3dBodyDlg::ExecAtStoredPlace()
 {
-    move(s_WindowPos);
+    DialogPlacement::Restore(this, s_WindowPos);
     resize(s_WindowSize);
     if (s_bWindowMaximized) setWindowState(windowState() | Qt::WindowMaximized);
     else setWindowState(windowState() & ~Qt::WindowMaximized);

@@ -1,4 +1,5 @@
 #include "editors/GL3dWingDlg.h"
+#include "widgets/DialogPlacement.h"
 #include "widgets/TableColumns.h"
 
 #include "core/Units.h"
@@ -471,7 +472,7 @@ bool GL3dWingDlg::CheckWing()
 void GL3dWingDlg::StoreWindowGeometry()
 {
     s_bWindowMaximized = isMaximized();
-    s_WindowPos = pos();
+    s_WindowPos = DialogPlacement::Position(this);
     s_WindowSize = size();
 }
 
@@ -505,7 +506,7 @@ void GL3dWingDlg::reject()
 
 void GL3dWingDlg::showEvent(QShowEvent *event)
 {
-    move(s_WindowPos);
+    DialogPlacement::Restore(this, s_WindowPos);
     resize(s_WindowSize);
     if (s_bWindowMaximized) setWindowState(windowState() | Qt::WindowMaximized);
     m_bChanged = false;

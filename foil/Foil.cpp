@@ -1,4 +1,6 @@
 #include "foil/Foil.h"
+
+#include "foil/MeanLine.h"
 #include "core/MathConstants.h"
 
 #include "core/Spline.h"
@@ -13,6 +15,7 @@
 #include <QTextStream>
 
 #include <cmath>
+#include <vector>
 #include <cstring>
 #include <memory>
 
@@ -181,49 +184,42 @@ bool Foil::InitGeometry()
     }
     bool ok = SplitContour(nb, xb, yb, baseUpper, baseUpperLast, baseLower, baseLowerLast);
 
-    for (int i = 0; i <= baseUpperLast; ++i)
-        upper[i] = baseUpper[i];
-    for (int i = 0; i <= baseLowerLast; ++i)
-        lower[i] = baseLower[i];
-    upperLast = baseUpperLast;
-    lowerLast = baseLowerLast;
-    ComputeMidLine(true);
-
     teGap = baseUpper[baseUpperLast].y - baseLower[baseLowerLast].y;
     leadingEdge.x = (baseUpper[0].x + baseLower[0].x) / 2.0;
     leadingEdge.y = (baseUpper[0].y + baseLower[0].y) / 2.0;
     leadingEdge.z = 0.0;
 
+    // The extrema describe the contour the foil has, flaps included, like everything shown
+    // and analysed; a foil copied from it reports the same values.
     ok = SplitContour(n, x, y, upper, upperLast, lower, lowerLast) && ok;
-    ComputeMidLine(false);
+    ComputeMidLine(true);
     return ok;
 }
 
 bool Foil::ComputeMidLine(bool withExtrema)
 {
-    if (withExtrema) {
-        maxThickness = maxThicknessX = maxCamber = maxCamberX = 0.0;
-    }
-    SetPoint(midLine[1000], 1.0, 0.0);
     const double x0 = upper[0].x;
     const double x1 = upper[upperLast].x;
     const double step = (x1 - x0) / 1000.0;
-    for (int i = 0; i < 1000; ++i) {
+    std::vector<MeanLine::Station> stations;
+    if (withExtrema)
+        stations.reserve(MidLinePoints);
+    for (int i = 0; i < MidLinePoints; ++i) {
         const double t = i * 0.001;
-        const double xi = x0 + i * step;
+        const double xi = i == MidLinePoints - 1 ? x1 : x0 + i * step;
         const double yu = UpperY(t);
         const double yl = LowerY(t);
         SetPoint(midLine[i], xi, (yu + yl) / 2.0);
-        if (withExtrema) {
-            if (std::abs(yu - yl) > maxThickness) {
-                maxThickness = std::abs(yu - yl);
-                maxThicknessX = xi;
-            }
-            if (std::abs((yu + yl) / 2.0) > std::abs(maxCamber)) {
-                maxCamber = (yu + yl) / 2.0;
-                maxCamberX = xi;
-            }
-        }
+        if (withExtrema)
+            stations.push_back({xi, yu, yl});
+    }
+    SetPoint(midLine[1000], 1.0, 0.0);
+    if (withExtrema) {
+        const MeanLine::Extrema e = MeanLine::Of(stations);
+        maxThickness = e.thickness;
+        maxThicknessX = e.thicknessX;
+        maxCamber = e.camber;
+        maxCamberX = e.camberX;
     }
     return true;
 }

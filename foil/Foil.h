@@ -97,6 +97,8 @@ public:
     double xb[MaxPoints] = {};
     double yb[MaxPoints] = {};
 
+    // Of the current contour (MeanLine): camber from the chord line, signed; values and
+    // positions in fractions of the chord.
     double maxCamber = 0.0;
     double maxCamberX = 0.0;
     double maxThickness = 0.0;

@@ -1,4 +1,6 @@
 #include "foil/Polar.h"
+
+#include "core/CsvText.h"
 #include "core/MathConstants.h"
 
 #include "core/Streams.h"
@@ -295,7 +297,10 @@ void Polar::GetStyle(QColor &outColor, int &outStyle, int &outWidth) const
 
 void Polar::Export(QTextStream &out, int fileType, bool dataOnly) const
 {
-    const bool text = (fileType == 1);
+    if (fileType != 1) {
+        ExportCsv(out, dataOnly);
+        return;
+    }
     if (!dataOnly) {
         const MainFrameInfo defaults;
         const MainFrameInfo *frame = mainFrame ? mainFrame : &defaults;
@@ -324,25 +329,17 @@ void Polar::Export(QTextStream &out, int fileType, bool dataOnly) const
 
     const bool fixedAngle = (polarType == FixedAngle);
     if (fixedAngle) {
-        if (text) {
-            out << "  alpha     Re      CL        CD       CDp       Cm    Top Xtr Bot Xtr   Cpmin    Chinge     XCp    \n";
-            out << " ------- -------- -------- --------- --------- -------- ------- ------- -------- --------- ---------\n";
-        } else {
-            out << "alpha,Re,CL,CD,CDp,Cm,Top Xtr,Bot Xtr,Cpmin,Chinge,XCp\n";
-        }
+        out << "  alpha     Re      CL        CD       CDp       Cm    Top Xtr Bot Xtr   Cpmin    Chinge     XCp    \n";
+        out << " ------- -------- -------- --------- --------- -------- ------- ------- -------- --------- ---------\n";
     } else {
-        if (text) {
-            out << "  alpha     CL        CD       CDp       Cm    Top Xtr Bot Xtr   Cpmin    Chinge    XCp    \n";
-            out << " ------- -------- --------- --------- -------- ------- ------- -------- --------- ---------\n";
-        } else {
-            out << "alpha,CL,CD,CDp,Cm,Top Xtr,Bot Xtr,Cpmin,Chinge,XCp\n";
-        }
+        out << "  alpha     CL        CD       CDp       Cm    Top Xtr Bot Xtr   Cpmin    Chinge    XCp    \n";
+        out << " ------- -------- --------- --------- -------- ------- ------- -------- --------- ---------\n";
     }
 
     const int count = int(alpha.size());
     for (int i = 0; i < count; ++i) {
         if (fixedAngle) {
-            out << QString(text ? " %1 %2  %3  %4  %5  %6" : " %1,%2,%3,%4,%5,%6")
+            out << QString(" %1 %2  %3  %4  %5  %6")
                        .arg(alpha[i], 7, 'f', 3)
                        .arg(re[i], 8, 'f', 0)
                        .arg(cl[i], 7, 'f', 4)
@@ -350,7 +347,7 @@ void Polar::Export(QTextStream &out, int fileType, bool dataOnly) const
                        .arg(cdp[i], 8, 'f', 5)
                        .arg(cm[i], 7, 'f', 4);
         } else {
-            out << QString(text ? " %1  %2  %3  %4  %5" : "%1,%2,%3,%4,%5")
+            out << QString(" %1  %2  %3  %4  %5")
                        .arg(alpha[i], 7, 'f', 3)
                        .arg(cl[i], 7, 'f', 4)
                        .arg(cd[i], 8, 'f', 5)
@@ -359,11 +356,42 @@ void Polar::Export(QTextStream &out, int fileType, bool dataOnly) const
         }
         // The transition columns are written for every row, also for the "no transition" marker
         // values, so that each column stays under its title and the file reads back.
-        out << QString(text ? "  %1  %2" : ",%1,%2").arg(xtr1[i], 6, 'f', 4).arg(xtr2[i], 6, 'f', 4);
-        out << QString(text ? "  %1  %2  %3\n" : ",%1,%2,%3\n")
+        out << QString("  %1  %2").arg(xtr1[i], 6, 'f', 4).arg(xtr2[i], 6, 'f', 4);
+        out << QString("  %1  %2  %3\n")
                    .arg(cpMin[i], 7, 'f', 4)
                    .arg(hMom[i], 7, 'f', 4)
                    .arg(xcp[i], 7, 'f', 4);
+    }
+    out << "\n\n";
+}
+
+void Polar::ExportCsv(QTextStream &out, bool dataOnly) const
+{
+    using CsvText::Number;
+    // The title block as label/value rows; the columns carry the text layout's titles.
+    if (!dataOnly) {
+        const MainFrameInfo defaults;
+        const MainFrameInfo *frame = mainFrame ? mainFrame : &defaults;
+        out << CsvText::Row({frame->versionName}) << "\n";
+        out << CsvText::Row({"Calculated polar for:", foilName}) << "\n";
+        static const char *laws[] = {"fixed", "~ 1/sqrt(CL)", "~ 1/CL"};
+        const auto law = [](int type) { return type >= 1 && type <= 3 ? QString(laws[type - 1]) : QString::number(type); };
+        out << CsvText::Row({"Reynolds number", law(reType), "Mach number", law(machType)});
+        out << CsvText::Row({"xtrf (top)", Number(xtrForcedTop, 3), "xtrf (bottom)", Number(xtrForcedBottom, 3)});
+        out << CsvText::Row({"Mach", Number(mach, 3), "Re", Number(reynolds, 0), "Ncrit", Number(nCrit, 3)}) << "\n";
+    }
+    const bool fixedAngle = (polarType == FixedAngle);
+    QStringList titles{"alpha", "CL", "CD", "CDp", "Cm", "Top Xtr", "Bot Xtr", "Cpmin", "Chinge", "XCp"};
+    if (fixedAngle)
+        titles.insert(1, "Re");
+    out << CsvText::Row(titles);
+    for (int i = 0; i < int(alpha.size()); ++i) {
+        QStringList row{Number(alpha[i], 3)};
+        if (fixedAngle)
+            row << Number(re[i], 0);
+        row << Number(cl[i], 4) << Number(cd[i], 5) << Number(cdp[i], 5) << Number(cm[i], 4) << Number(xtr1[i], 4)
+            << Number(xtr2[i], 4) << Number(cpMin[i], 4) << Number(hMom[i], 4) << Number(xcp[i], 4);
+        out << CsvText::Row(row);
     }
     out << "\n\n";
 }

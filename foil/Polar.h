@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <cmath>
 
 class QDataStream;
 class QTextStream;
@@ -23,6 +24,11 @@ public:
     static constexpr int RecordVersion = 1004;
     // Upper bound on the points a stored polar may claim; far above any real analysis.
     static constexpr int MaxRecordPoints = 10000;
+    // NCrit of the e^N transition criterion: above 0 and at most what the quietest wind
+    // tunnels give (about 14; 20 leaves room). Beyond, the boundary layer runs laminar far past
+    // any real transition and the results mean nothing.
+    static constexpr double MaxNCrit = 20.0;
+    static bool NCritUsable(double nCrit) { return std::isfinite(nCrit) && nCrit > 0.0 && nCrit <= MaxNCrit; }
 
     Polar();
 
@@ -47,6 +53,8 @@ public:
     bool Serialize(QDataStream &stream, bool storing, int archiveFormat = 0);
     void GetStyle(QColor &outColor, int &outStyle, int &outWidth) const;
 
+    // fileType 1 is the fixed-width text layout; any other value a plain CSV with the same
+    // column titles, unpadded numbers and the title block as label/value rows.
     void Export(QTextStream &out, int fileType, bool dataOnly = false) const;
     void PropertiesText(QString &text, bool withData = false) const;
     static void VariableName(int index, QString &name);
@@ -92,6 +100,7 @@ public:
     QList<double> re;
 
 private:
+    void ExportCsv(QTextStream &out, bool dataOnly) const;
     std::array<QList<double> *, 14> Columns();
     // Inserts or replaces one point; reValue is the point's Reynolds number as stored.
     void StorePoint(double alpha, double cd, double cdp, double cl, double cm, double xtr1, double xtr2, double hMom,

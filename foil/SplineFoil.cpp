@@ -1,5 +1,7 @@
 #include "foil/SplineFoil.h"
 
+#include "foil/MeanLine.h"
+
 #include "core/Streams.h"
 #include "foil/Foil.h"
 
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -99,23 +102,20 @@ void SplineFoil::Reset()
 
 void SplineFoil::ComputeMidLine()
 {
-    maxCamber = maxThickness = xCamber = xThickness = 0.0;
+    std::vector<MeanLine::Station> stations;
+    stations.reserve(MidLinePoints);
     for (int i = 0; i < MidLinePoints; ++i) {
         const double x = i * 0.001;
         const double yu = upper.GetY(x);
         const double yl = lower.GetY(x);
-        const double mid = (yu + yl) / 2.0;
-        midLine[i] = Vector3d(x, mid, 0.0);
-        const double t = std::fabs(yu - yl);
-        if (t > maxThickness) {
-            maxThickness = t;
-            xThickness = x;
-        }
-        if (std::fabs(mid) > std::fabs(maxCamber)) {
-            maxCamber = mid;
-            xCamber = x;
-        }
+        midLine[i] = Vector3d(x, (yu + yl) / 2.0, 0.0);
+        stations.push_back({x, yu, yl});
     }
+    const MeanLine::Extrema e = MeanLine::Of(stations);
+    maxThickness = e.thickness;
+    xThickness = e.thicknessX;
+    maxCamber = e.camber;
+    xCamber = e.camberX;
 }
 
 void SplineFoil::ComputeGeometry()

@@ -77,7 +77,7 @@ public:
     int outputCount = 0;    // upper + lower output counts
     int style = 0;
     int width = 1;
-    double maxCamber = 0.0; // signed mean-line ordinate of largest modulus
+    double maxCamber = 0.0; // signed, from the chord line (MeanLine)
     double maxThickness = 0.0;
     double xCamber = 0.0;
     double xThickness = 0.0;

@@ -248,6 +248,9 @@ void BatchDlg::OnAnalyze()
     XFoil *solver = XDirect ? XDirect->xfoil : nullptr;
     if (!solver || !CurFoil)
         return;
+    ReadParams();
+    if (RefuseRun())
+        return;
     Cancel = false;
     Running = true;
     XFoil::cancelRequested = false;

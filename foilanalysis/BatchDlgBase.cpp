@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextCursor>
@@ -155,6 +156,29 @@ int BatchDlgBase::ListCount() const
     if (!ReList || !MaList || !NcList)
         return 0;
     return std::clamp(NReynolds, 0, int(QXDirect::ReListSize));
+}
+
+QString BatchDlgBase::RunProblem() const
+{
+    if (FromList && ListCount() == 0)
+        return tr("The Reynolds number list is empty: there is nothing to analyse.\n"
+                  "Add entries with \"Edit List\", or choose \"Range\".");
+    if (!FromList && !Polar::NCritUsable(NCrit))
+        return tr("NCrit must be greater than 0 and at most %1.").arg(Polar::MaxNCrit);
+    if (UsesFoilList() && FoilNames.isEmpty())
+        return tr("No foil is selected: choose the foils with \"Foil list\".");
+    return QString();
+}
+
+bool BatchDlgBase::RefuseRun()
+{
+    const QString problem = RunProblem();
+    if (problem.isEmpty())
+        return false;
+    OutputText->clear();
+    UpdateOutput(problem + "\n");
+    QMessageBox::warning(this, tr("Warning"), problem);
+    return true;
 }
 
 bool BatchDlgBase::UsesFoilList() const

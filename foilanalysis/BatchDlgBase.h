@@ -97,6 +97,10 @@ public slots:
 protected:
     // The list entries in use, never more than the lists hold.
     int ListCount() const;
+    // Why the batch as set cannot run (after ReadParams), or nothing.
+    QString RunProblem() const;
+    // Tells the user the problem, in a message box and the output, and returns true when there is one.
+    bool RefuseRun();
     bool UsesFoilList() const;
     virtual bool UseCurrentFoilOnly() const = 0;
     virtual void SetUseCurrentFoilOnly(bool only) = 0;

@@ -142,6 +142,9 @@ void BatchThreadDlg::OnAnalyze()
         CancelRun();
         return;
     }
+    ReadParams();
+    if (RefuseRun())
+        return;
     Cancel = false;
     Running = true;
     OutputText->clear();

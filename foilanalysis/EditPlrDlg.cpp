@@ -1,4 +1,5 @@
 #include "foilanalysis/EditPlrDlg.h"
+#include "widgets/DialogPlacement.h"
 
 #include "foil/Polar.h"
 #include "foilanalysis/QXDirect.h"
@@ -9,9 +10,13 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 QPoint EditPlrDlg::WindowPos(0, 0);
 QSize EditPlrDlg::WindowSize(-1, -1);
@@ -30,6 +35,9 @@ void EditPlrDlg::SetupLayout()
     PointTable->setMinimumSize(500, 500);
     PointTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     PointTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A number is never broken over two lines of its cell.
+    PointTable->setWordWrap(false);
+    PointTable->horizontalHeader()->setTextElideMode(Qt::ElideNone);
 
     DeleteAllPointsButton = new QPushButton(tr("Delete All Points"), this);
     DeletePointButton = new QPushButton(tr("Delete Point"), this);
@@ -75,6 +83,16 @@ void EditPlrDlg::InitDialog()
     PointDelegate->SetPrecision(m_precision, ColumnCount);
     PointTable->setItemDelegate(PointDelegate);
     FillTable();
+    // Opened at no size of the user's: wide enough for every column, within the screen.
+    if (!WindowSize.isValid()) {
+        int total = 0;
+        for (int c = 0; c < ColumnCount; ++c) total += NeededWidth(c);
+        const int rest = sizeHint().width() - PointTable->sizeHint().width();
+        const int frame = PointTable->verticalHeader()->sizeHint().width() + 2 * PointTable->frameWidth() + 24;
+        int width = total + frame + std::max(rest, 0);
+        if (const QScreen *screen = this->screen()) width = std::min(width, screen->availableGeometry().width() * 9 / 10);
+        resize(std::max(width, sizeHint().width()), std::max(height(), sizeHint().height()));
+    }
 }
 
 void EditPlrDlg::FillTable()
@@ -93,12 +111,46 @@ void EditPlrDlg::FillTable()
         for (int c = 0; c < ColumnCount; ++c)
             PointModel->setData(PointModel->index(r, c), r < columns[c]->size() ? columns[c]->at(r) : 0.0,
                                 Qt::EditRole);
+    FitColumns();
+}
+
+int EditPlrDlg::NeededWidth(int column) const
+{
+    const QFontMetrics header(PointTable->horizontalHeader()->font());
+    const QFontMetrics cells(PointTable->font());
+    const int margin = 2 * PointTable->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, PointTable) + 12;
+    int width = header.horizontalAdvance(PointModel->headerData(column, Qt::Horizontal).toString()) + margin + 8;
+    const int decimals = column < ColumnCount ? m_precision[column] : 3;
+    for (int r = 0; r < PointModel->rowCount(); ++r) {
+        const double v = PointModel->index(r, column).data(Qt::EditRole).toDouble();
+        width = std::max(width, cells.horizontalAdvance(QString::number(v, 'f', decimals)) + margin);
+    }
+    return width;
+}
+
+void EditPlrDlg::FitColumns()
+{
+    const int columns = PointModel ? PointModel->columnCount() : 0;
+    if (columns <= 0)
+        return;
+    QList<int> needed;
+    int total = 0;
+    for (int c = 0; c < columns; ++c) {
+        needed << NeededWidth(c);
+        total += needed.last();
+    }
+    const int room = PointTable->viewport()->width();
+    const int extra = room > total ? (room - total) / columns : 0;
+    for (int c = 0; c < columns; ++c)
+        PointTable->setColumnWidth(c, needed[c] + extra);
 }
 
 void EditPlrDlg::refreshOwner()
 {
     FillTable();
     OwnerModule->BuildPolarCurves();
+    // The side panel's description counts the points.
+    OwnerModule->UpdateControls();
     OwnerModule->UpdateView();
 }
 
@@ -149,17 +201,12 @@ void EditPlrDlg::keyPressEvent(QKeyEvent *event)
 void EditPlrDlg::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
-    const int columns = PointModel ? PointModel->columnCount() : ColumnCount;
-    if (columns <= 0)
-        return;
-    const int w = (PointTable->width() - 25) / columns;
-    for (int c = 0; c < columns; ++c)
-        PointTable->setColumnWidth(c, w);
+    FitColumns();
 }
 
 void EditPlrDlg::closeEvent(QCloseEvent *event)
 {
-    WindowPos = pos();
+    WindowPos = DialogPlacement::Position(this);
     WindowSize = size();
     WindowMaximized = isMaximized();
     QDialog::closeEvent(event);

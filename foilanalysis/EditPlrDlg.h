@@ -53,6 +53,9 @@ protected:
 private:
     void SetupLayout();
     void refreshOwner();
+    // Every column at least as wide as its title and its widest number; the room left is shared.
+    void FitColumns();
+    int NeededWidth(int column) const;
 
     int m_precision[ColumnCount] = {3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 0};
 };

@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include "core/Units.h"
 #include "foil/Foil.h"
+#include "foil/Polar.h"
 #include "widgets/DialogButtons.h"
 #include "widgets/FloatEdit.h"
 
@@ -456,7 +457,7 @@ QString FoilPolarDlg::InputProblem() const
     if (!m_pctrlMach->IsValid()) return tr("Mach: \"%1\" is not a number the analysis can use.").arg(m_pctrlMach->text());
     const double re = m_pctrlReynolds->ReadValue(), nCrit = m_pctrlNCrit->ReadValue(), mach = m_pctrlMach->ReadValue();
     if (Type != 3 && !(re > 0.0 && std::isfinite(re))) return tr("%1 must be greater than 0.").arg(field);
-    if (!(nCrit > 0.0 && std::isfinite(nCrit))) return tr("NCrit must be greater than 0.");
+    if (!Polar::NCritUsable(nCrit)) return tr("NCrit must be greater than 0 and at most %1.").arg(Polar::MaxNCrit);
     if (!(mach >= 0.0 && mach < 1.0)) return tr("Mach must be at least 0 and below 1.");
     return QString();
 }

@@ -95,6 +95,10 @@ public:
     bool highlightOpp = false;
     int animatePos = 0;
     int xfoilVar = 0;             // boundary-layer variable of the Cp graph (1..10)
+    // Which run a boundary-layer plot shows: the solver's last one, which need not be the
+    // operating point on screen.
+    QString blRunLabel;
+    int oppYVariable = 0;         // what the Cp graph shows outside the boundary-layer plots: 0 Cp, 1 Q
     int iterLim = 100;            // viscous iteration limit per point
     int plrGraph = 1;             // graph of the one-graph layout (1..5)
     int plrView = 0;              // 0 all graphs, 1 one graph, 2 two graphs
@@ -178,6 +182,7 @@ public:
     void SetFoilScale();
     // Shrinks and moves the foil where the layout above runs it into the Cp graph or the text.
     void FitFoil();
+    void AlignCpAxisWithFoil();
     void SetClientRect(const QRect &rect);
     void BuildOppCurves(OpPoint *opp = nullptr);
     void SetBLPlot(int variable);

@@ -1,6 +1,7 @@
 // The module's batch commands: the sequential and the multi-threaded batch dialogs, handed the
 // module's batch settings and giving them back.
 #include "foilanalysis/QXDirect.h"
+#include "widgets/DialogPlacement.h"
 
 #include "core/WarningSink.h"
 #include "foilanalysis/BatchDlg.h"
@@ -75,7 +76,7 @@ void QXDirect::OnBatchAnalysis()
     BatchDlgBase::OwnerFrame = mainFrame;
     BatchDlg dlg(dialogParent());
     if (mainFrame)
-        dlg.move(mainFrame->dlgPos);
+        DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
     handIn(*this, dlg);
     dlg.Type = type;
     dlg.InitDialog();
@@ -83,7 +84,7 @@ void QXDirect::OnBatchAnalysis()
     if (result == QDialog::Accepted && mainFrame)
         mainFrame->SetSaveState(false);
     if (mainFrame)
-        mainFrame->dlgPos = dlg.pos();
+        mainFrame->dlgPos = DialogPlacement::Position(&dlg);
     takeBack(*this, dlg);
 
     SelectPolar(nullptr);
@@ -110,7 +111,7 @@ void QXDirect::OnMultiThreadedBatchAnalysis()
     BatchDlgBase::OwnerFrame = mainFrame;
     BatchThreadDlg dlg(dialogParent());
     if (mainFrame)
-        dlg.move(mainFrame->dlgPos);
+        DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
     handIn(*this, dlg);
     dlg.Type = 0;
     dlg.InitDialog();
@@ -118,7 +119,7 @@ void QXDirect::OnMultiThreadedBatchAnalysis()
     if (result == QDialog::Accepted && mainFrame)
         mainFrame->SetSaveState(false);
     if (mainFrame)
-        mainFrame->dlgPos = dlg.pos();
+        mainFrame->dlgPos = DialogPlacement::Position(&dlg);
     takeBack(*this, dlg);
 
     SelectPolar(nullptr);

@@ -1,6 +1,7 @@
 // Object commands, the analysis commands, module settings, view styles and toggles of the foil
 // analysis module.
 #include "foilanalysis/QXDirect.h"
+#include "widgets/DialogPlacement.h"
 
 #include "widgets/ModuleHost.h"
 
@@ -54,9 +55,9 @@ void showProperties(QXDirect *xd, Polar *polar, OpPoint *opp)
     dlg.polar = polar;
     dlg.opp = opp;
     dlg.InitDialog();
-    if (xd->mainFrame) dlg.move(xd->mainFrame->dlgPos);
+    if (xd->mainFrame) DialogPlacement::Restore(&dlg, xd->mainFrame->dlgPos);
     dlg.exec();
-    if (xd->mainFrame) xd->mainFrame->dlgPos = dlg.pos();
+    if (xd->mainFrame) xd->mainFrame->dlgPos = DialogPlacement::Position(&dlg);
 }
 
 } // namespace
@@ -131,7 +132,7 @@ void QXDirect::OnDefinePolar()
     if (!FoilPolarDlg::XDirect) FoilPolarDlg::XDirect = this;
     if (!FoilPolarDlg::OwnerFrame) FoilPolarDlg::OwnerFrame = mainFrame;
     FoilPolarDlg dlg(dialogParent());
-    if (mainFrame) dlg.move(mainFrame->dlgPos);
+    if (mainFrame) DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
     dlg.NCrit = nCrit;
     dlg.XBot = xBotTr;
     dlg.XTop = xTopTr;
@@ -141,7 +142,7 @@ void QXDirect::OnDefinePolar()
     dlg.ASpec = aSpec;
     dlg.InitDialog();
     const int result = dlg.exec();
-    if (mainFrame) mainFrame->dlgPos = dlg.pos();
+    if (mainFrame) mainFrame->dlgPos = DialogPlacement::Position(&dlg);
 
     if (result == QDialog::Accepted) {
         auto *polar = new Polar;
@@ -196,7 +197,7 @@ void QXDirect::OnDefinePolar()
 void QXDirect::OnXFoilAdvanced()
 {
     XFoilAdvancedDlg dlg(this);
-    if (mainFrame) dlg.move(mainFrame->dlgPos);
+    if (mainFrame) DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
     dlg.IterLim = iterLim;
     dlg.VAccel = xfoil->vAccel;
     dlg.AutoInitBL = autoInitBL;
@@ -208,7 +209,7 @@ void QXDirect::OnXFoilAdvanced()
         autoInitBL = dlg.AutoInitBL;
         xfoil->fullReport = dlg.FullReport;
     }
-    if (mainFrame) mainFrame->dlgPos = dlg.pos();
+    if (mainFrame) mainFrame->dlgPos = DialogPlacement::Position(&dlg);
 }
 
 void QXDirect::OnResetXFoil()
@@ -409,9 +410,9 @@ void QXDirect::OnRenamePolar()
     };
 
     for (;;) {
-        if (mainFrame) dlg.move(mainFrame->dlgPos);
+        if (mainFrame) DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
         const int result = dlg.exec();
-        if (mainFrame) mainFrame->dlgPos = dlg.pos();
+        if (mainFrame) mainFrame->dlgPos = DialogPlacement::Position(&dlg);
         const QString newName = dlg.name;
         if (result == QDialog::Accepted) {
             if (newName == oldName) return;
@@ -475,7 +476,7 @@ void QXDirect::OnPolarFilter()
     dlg.showType[2] = type3;
     dlg.showType[3] = type4;
     dlg.InitDialog();
-    if (mainFrame) dlg.move(mainFrame->dlgPos);
+    if (mainFrame) DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
     if (dlg.exec() == QDialog::Accepted) {
         type1 = dlg.showType[0];
         type2 = dlg.showType[1];
@@ -486,7 +487,7 @@ void QXDirect::OnPolarFilter()
             UpdateView();
         }
     }
-    if (mainFrame) mainFrame->dlgPos = dlg.pos();
+    if (mainFrame) mainFrame->dlgPos = DialogPlacement::Position(&dlg);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -728,6 +729,9 @@ void QXDirect::LoadSettings(QSettings &s)
     s.endGroup();
 
     for (QGraph *graph : {polarGraph, cmGraph, czGraph, trGraph, userPolarGraph, cpGraph}) graph->LoadSettings(s);
+    // A boundary-layer plot is not kept over a restart: the graph opens on Cp or Q.
+    if (cpGraph->GetYVariable() != 1) cpGraph->SetYVariable(0);
+    oppYVariable = cpGraph->GetYVariable();
     if (cpGraph->GetYVariable() == 1) {
         cpGraph->SetYTitle(tr5("Q"));
         cpGraph->SetInverted(false);

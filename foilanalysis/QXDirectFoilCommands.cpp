@@ -2,6 +2,7 @@
 // the working foil, runs a dialog that previews on it and stores the result as a new foil;
 // normalising changes the current foil itself.
 #include "foilanalysis/QXDirect.h"
+#include "widgets/DialogPlacement.h"
 
 #include "foil/Foil.h"
 #include "foil/OpPoint.h"
@@ -93,14 +94,14 @@ void runFoilDialog(QXDirect &xd, FoilModDlg &dlg, DialogView view, StoredStyle l
     xd.UpdateView();
 
     FoilModDlg::Solver = xd.xfoil;
-    dlg.move(xd.mainFrame->dlgPos);
+    DialogPlacement::Restore(&dlg, xd.mainFrame->dlgPos);
     dlg.BufferFoil = &xd.bufferFoil;
     dlg.MemFoil = current;
     dlg.AnalysisModule = &xd;
     dlg.DesignModule = nullptr;
     init();
     const int result = dlg.exec();
-    xd.mainFrame->dlgPos = dlg.pos();
+    xd.mainFrame->dlgPos = DialogPlacement::Position(&dlg);
 
     if (result == QDialog::Accepted) {
         Foil *foil = newFoilFrom(xd, look);
@@ -259,7 +260,7 @@ void QXDirect::OnInterpolateFoils()
 
     InterpolateFoilsDlg dlg(dialogParent());
     FoilModDlg::Solver = xfoil;
-    dlg.move(mainFrame->dlgPos);
+    DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
     dlg.OwnerFrame = mainFrame;
     dlg.FoilList = foilArray;
     dlg.BufferFoil = &bufferFoil;
@@ -276,7 +277,7 @@ void QXDirect::OnInterpolateFoils()
         CopyToBufferFoil();
         xfoil->LoadFoil(ModuleHost::curFoil);
     }
-    mainFrame->dlgPos = dlg.pos();
+    mainFrame->dlgPos = DialogPlacement::Position(&dlg);
     pressure = savedPressure;
     boundaryLayer = savedBL;
     UpdateView();
@@ -295,7 +296,7 @@ void QXDirect::OnNacaFoils()
 
     NacaFoilDlg dlg(dialogParent());
     FoilModDlg::Solver = xfoil;
-    dlg.move(mainFrame->dlgPos);
+    DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
     dlg.BufferFoil = &bufferFoil;
     dlg.AnalysisModule = this;
     dlg.DesignModule = nullptr;
@@ -319,7 +320,7 @@ void QXDirect::OnNacaFoils()
         CopyToBufferFoil();
         xfoil->LoadFoil(ModuleHost::curFoil);
     }
-    mainFrame->dlgPos = dlg.pos();
+    mainFrame->dlgPos = DialogPlacement::Position(&dlg);
     UpdateControls();
     UpdateView();
 }
@@ -327,11 +328,11 @@ void QXDirect::OnNacaFoils()
 void QXDirect::OnManageFoils()
 {
     ManageFoilsDlg dlg(dialogParent());
-    dlg.move(mainFrame->dlgPos);
+    DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
     dlg.OwnerFrame = mainFrame;
     dlg.InitDialog(ModuleHost::curFoil ? ModuleHost::curFoil->name : QString());
     dlg.exec();
-    mainFrame->dlgPos = dlg.pos();
+    mainFrame->dlgPos = DialogPlacement::Position(&dlg);
     SelectFoil(dlg.SelectedFoil);
     mainFrame->UpdateFoilCombo();
     mainFrame->SetSaveState(false);

@@ -2,6 +2,7 @@
 // analysis module. The readers and the file layouts are the project library's; this file asks
 // for the files, stores what was read and keeps the current objects in step.
 #include "foilanalysis/QXDirect.h"
+#include "widgets/DialogPlacement.h"
 
 #include "core/FileWriter.h"
 #include "core/MathConstants.h"
@@ -342,7 +343,7 @@ void QXDirect::OnEditCurPolar()
     EditPlrDlg dlg(this);
     dlg.EditedPolar = polar;
     dlg.OwnerModule = this;
-    dlg.move(EditPlrDlg::WindowPos);
+    DialogPlacement::Restore(&dlg, EditPlrDlg::WindowPos);
     if (EditPlrDlg::WindowSize.isValid())
         dlg.resize(EditPlrDlg::WindowSize);
     if (EditPlrDlg::WindowMaximized)

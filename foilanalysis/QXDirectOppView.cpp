@@ -24,6 +24,7 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
@@ -194,16 +195,46 @@ void QXDirect::SetFoilScale()
     const QRect &r = clientRect;
     const QRect drawRect(QPoint(10, 10), QPoint(r.right() - r.left() - 10, r.bottom() - r.top() + 10 - 2 * foilBand));
     cpGraph->SetDrawRect(drawRect);
+    // The scales of this rectangle and these curves, as the next painting computes them.
+    cpGraph->SetScales();
     const int m = cpGraph->GetMargin();
-    foilOffset = QPoint(10 + m, r.bottom() - foilBand);
-    foilScale = drawRect.width() - 2 * m;
-    if (cpGraph->GetYVariable() >= 2) {
-        // The chord follows the boundary-layer plot's x axis.
-        cpGraph->SetXScale();
+    // Without curves the axis has no range of its own to follow.
+    const bool withAxis = showCpGraph && !polarView && cpGraph->GetCurveCount() > 0 && cpGraph->GetXMin() <= 0.0
+                          && cpGraph->GetXMax() >= 0.5 && cpGraph->xToClient(1.0) > cpGraph->xToClient(0.0);
+    if (withAxis) {
+        // The chord spans the graph's 0..1 axis.
+        foilOffset = QPoint(cpGraph->xToClient(0.0), r.bottom() - foilBand);
         foilScale = cpGraph->xToClient(1.0) - cpGraph->xToClient(0.0);
-        return;
+    } else {
+        foilOffset = QPoint(10 + m, r.bottom() - foilBand);
+        foilScale = drawRect.width() - 2 * m;
     }
+    if (cpGraph->GetYVariable() >= 2) return; // the boundary-layer plots keep the chord on their axis
+    const double scale = foilScale;
+    const int left = foilOffset.x();
     FitFoil();
+    if (withAxis && (foilScale != scale || foilOffset.x() != left)) AlignCpAxisWithFoil();
+}
+
+void QXDirect::AlignCpAxisWithFoil()
+{
+    // Where the foil had to be made smaller or moved to stay clear of the text, the graph's
+    // width follows it, so that x/c = 0 and 1 stay over the leading and trailing edges.
+    const double span = cpGraph->GetXMax() - cpGraph->GetXMin();
+    if (!(span > 0.0) || !(foilScale > 0.0)) return;
+    const int m = cpGraph->GetMargin();
+    const double pixelsPerUnit = foilScale; // one chord per unit of x/c
+    const double width = span * pixelsPerUnit + 2.0 * m;
+    const double centre = foilOffset.x() + pixelsPerUnit * (cpGraph->GetXMin() + cpGraph->GetXMax()) / 2.0;
+    QRect rect = cpGraph->GetDrawRect();
+    const int l = int(std::lround(centre - width / 2.0));
+    rect.setLeft(l);
+    rect.setRight(l + int(std::lround(width)) - 1);
+    cpGraph->SetDrawRect(rect);
+    cpGraph->SetScales();
+    // The mapping's rounding may land a pixel away: the foil takes the axis as it is drawn.
+    foilOffset.setX(cpGraph->xToClient(0.0));
+    foilScale = cpGraph->xToClient(1.0) - cpGraph->xToClient(0.0);
 }
 
 void QXDirect::FitFoil()
@@ -296,7 +327,16 @@ void QXDirect::PaintOpPointView(QPainter &painter)
     painter.save();
     if (showCpGraph) {
         cpGraph->DrawGraph(painter);
-        cpGraph->DrawLegend(painter, QPoint(r.right() - 330, r.top() + 20), font, textColor);
+        // The legend sits in the graph's top right corner, wherever the graph's width put it.
+        const QRect graphRect = cpGraph->GetDrawRect();
+        cpGraph->DrawLegend(painter, QPoint(std::max(graphRect.left() + 10, graphRect.right() - 330), r.top() + 20), font, textColor);
+        if (cpGraph->GetYVariable() >= 2 && !blRunLabel.isEmpty()) {
+            painter.setFont(font);
+            painter.setPen(textColor);
+            const QRect g = cpGraph->GetDrawRect();
+            // Under the graph's frame, clear of its legend.
+            painter.drawText(QPoint(g.left() + cpGraph->GetMargin(), g.bottom() + painter.fontMetrics().ascent() + 4), blRunLabel);
+        }
     }
     if (neutralLine) {
         painter.setPen(QPen(neutralColor, neutralWidth, GetPenStyle(neutralStyle)));
@@ -422,6 +462,19 @@ static void fillOppCurve(const OpPoint *opp, QGraph *graph, CCurve *curve, bool 
 void QXDirect::BuildOppCurves(OpPoint *opp)
 {
     if (!opp) opp = curOpp;
+    // Operating-point curves on a boundary-layer plot's axes would lie flat on its range: the
+    // graph goes back to the variable it showed before, with that variable's own axes.
+    const bool leavesBLPlot = cpGraph->GetYVariable() >= 2;
+    if (leavesBLPlot) {
+        cpGraph->SetYVariable(oppYVariable);
+        cpGraph->SetInverted(oppYVariable == 0);
+        cpGraph->SetAuto(true);
+        cpGraph->SetYTitle(oppYVariable == 1 ? tr5("Q") : tr5("Cp"));
+    }
+    // The chord followed the plot's axis; it follows the new curves' axis once they are built.
+    const auto realign = qScopeGuard([this, leavesBLPlot] {
+        if (leavesBLPlot) SetFoilScale();
+    });
     cpGraph->DeleteCurves();
     auto addCurve = [this](const OpPoint *o) {
         CCurve *curve = cpGraph->AddCurve();
@@ -471,6 +524,7 @@ void QXDirect::OnCpGraph()
     polarView = false;
     if (cpGraph->GetYVariable() != 0) cpGraph->SetAuto(true);
     cpGraph->SetYVariable(0);
+    oppYVariable = 0;
     cpGraph->SetInverted(true);
     BuildOppCurves();
     cpGraph->SetYTitle(tr5("Cp"));
@@ -488,6 +542,7 @@ void QXDirect::OnQGraph()
         cpGraph->SetAuto(true);
     }
     cpGraph->SetYVariable(1);
+    oppYVariable = 1;
     cpGraph->SetInverted(false);
     BuildOppCurves();
     cpGraph->SetYTitle(tr5("Q"));
@@ -686,6 +741,14 @@ void QXDirect::SetBLPlot(int variable)
             for (int i = 2; i <= last; ++i) curves[side - 1]->AppendPoint(x[i][side], value(i, side));
         }
     }
+
+    const double alphaDeg = s.alpha * 180.0 / PI;
+    blRunLabel = tr5("Boundary layer of the last analysis: Alpha = %1").arg(alphaDeg, 0, 'f', 2) + QChar(0x00B0)
+                 + tr5(", Re = %1, Mach = %2, NCrit = %3").arg(s.reRef, 0, 'f', 0).arg(s.machRef, 0, 'f', 3).arg(s.nCrit, 0, 'f', 2);
+    const bool onScreen = curOpp && std::fabs(curOpp->alpha - alphaDeg) < 1e-3
+                          && std::fabs(curOpp->reynolds - s.reRef) <= 1e-6 * std::max(1.0, s.reRef)
+                          && std::fabs(curOpp->nCrit - s.nCrit) < 1e-9;
+    if (!onScreen) blRunLabel += tr5(" (not the operating point shown)");
 
     cpGraph->SetXScale();
     SetFoilScale();

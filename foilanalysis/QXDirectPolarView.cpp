@@ -1,6 +1,7 @@
 // The polar view: five graphs of polar variables in three layouts, the legend grouped by foil,
 // the visibility and view-mode commands, the graph-settings dialogs and the curve settings box.
 #include "foilanalysis/QXDirect.h"
+#include "widgets/DialogPlacement.h"
 
 #include "widgets/ModuleHost.h"
 
@@ -527,13 +528,13 @@ void QXDirect::OnGraphSettings()
     copy.CopySettings(graph, true);
 
     GraphDlg dlg(this);
-    if (mainFrame) dlg.move(mainFrame->dlgPos);
+    if (mainFrame) DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
     dlg.m_pMemGraph = &copy;
     dlg.m_pGraph = graph;
     dlg.m_iGraphType = polarView ? 52 : 51;
     dlg.SetParams();
     const int result = dlg.exec();
-    if (mainFrame) mainFrame->dlgPos = dlg.pos();
+    if (mainFrame) mainFrame->dlgPos = DialogPlacement::Position(&dlg);
 
     if (result != QDialog::Accepted) {
         graph->CopySettings(&copy, true);
@@ -564,13 +565,13 @@ void QXDirect::OnCpGraphSettings()
     QGraph copy;
     copy.CopySettings(cpGraph, true);
     GraphDlg dlg(this);
-    if (mainFrame) dlg.move(mainFrame->dlgPos);
+    if (mainFrame) DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
     dlg.m_pMemGraph = cpGraph;
     dlg.m_pGraph = &copy;
     dlg.m_iGraphType = 51;
     dlg.SetParams();
     const int result = dlg.exec();
-    if (mainFrame) mainFrame->dlgPos = dlg.pos();
+    if (mainFrame) mainFrame->dlgPos = DialogPlacement::Position(&dlg);
     if (result == QDialog::Accepted) cpGraph->CopySettings(&copy, true);
     UpdateView();
 }

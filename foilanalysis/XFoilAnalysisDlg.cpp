@@ -1,4 +1,5 @@
 #include "foilanalysis/XFoilAnalysisDlg.h"
+#include "widgets/DialogPlacement.h"
 
 #include "widgets/ModuleHost.h"
 
@@ -53,7 +54,7 @@ void XFoilAnalysisDlg::ShowAtLastPosition()
         if (!screen) screen = QGuiApplication::primaryScreen();
         const QRect area = screen ? screen->availableGeometry() : QRect();
         // The frame is not known before the first showing: the size of the last frame stands in.
-        move(KeptOnScreen(WindowPos, s_FrameSize.isValid() ? s_FrameSize : sizeHint(), area));
+        DialogPlacement::Restore(this, KeptOnScreen(WindowPos, s_FrameSize.isValid() ? s_FrameSize : sizeHint(), area));
     }
     show();
 }
@@ -61,9 +62,9 @@ void XFoilAnalysisDlg::ShowAtLastPosition()
 void XFoilAnalysisDlg::RememberPosition()
 {
     // Also after the dialog was closed during the run: its geometry outlives the hiding.
-    // pos() and move() both speak of the frame, so the dialog comes back where it was without
-    // creeping by the height of its title bar.
-    WindowPos = pos();
+    // Saved and restored as the client area's corner, so the dialog comes back where it was
+    // without creeping by the height of its title bar.
+    WindowPos = DialogPlacement::Position(this);
     s_FrameSize = frameGeometry().size();
 }
 

@@ -1,4 +1,5 @@
 #include "inverse/QXInverse.h"
+#include "widgets/DialogPlacement.h"
 
 #include "inverse/InverseOptionsDlg.h"
 #include "inverse/PertDlg.h"
@@ -1130,12 +1131,12 @@ void QXInverse::OnExtractFoil()
 {
     if (!foilArray || !mainFrame) return;
     FoilSelectionDlg dlg(this);
-    dlg.move(mainFrame->dlgPos);
+    DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
     dlg.foilList = foilArray;
     if (foilLoaded) dlg.foilName = refFoil->name;
     dlg.InitDialog();
     const int result = dlg.exec();
-    mainFrame->dlgPos = dlg.pos();
+    mainFrame->dlgPos = DialogPlacement::Position(&dlg);
     if (result != QDialog::Accepted) return;
     Foil *chosen = mainFrame->GetFoil(dlg.foilName);
     if (!chosen) return; // no foil to copy: nothing changes
@@ -1193,14 +1194,14 @@ void QXInverse::OnGraphSettings()
     QGraph copy;
     copy.CopySettings(&qGraph, true);
     GraphDlg dlg(this);
-    if (mainFrame) dlg.move(mainFrame->dlgPos);
+    if (mainFrame) DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
     dlg.m_iGraphType = 31;
     dlg.m_NGraph = 0;
     dlg.m_pMemGraph = &qGraph;
     dlg.m_pGraph = &copy;
     dlg.SetParams();
     const int result = dlg.exec();
-    if (mainFrame) mainFrame->dlgPos = dlg.pos();
+    if (mainFrame) mainFrame->dlgPos = DialogPlacement::Position(&dlg);
     if (result == QDialog::Accepted) qGraph.CopySettings(&copy, true);
     UpdateView();
 }

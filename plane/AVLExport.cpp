@@ -11,9 +11,9 @@ namespace AVLExport {
 
 namespace {
 
-void writeHeader(QTextStream &out, const QString &projectName, const Wing &reference, const Vector3d &cog, double lf)
+void writeHeader(QTextStream &out, const QString &title, const Wing &reference, const Vector3d &cog, double lf)
 {
-    out << SafeName(Title(projectName)) << "\n";
+    out << SafeName(title) << "\n";
     out << "0.0                          | Mach\n";
     out << "0     0     0.0              | iYsym  iZsym  Zsym\n";
     out << QStringLiteral("%1   %2   %3  | Sref   Cref   Bref\n")
@@ -28,8 +28,10 @@ void writeHeader(QTextStream &out, const QString &projectName, const Wing &refer
 
 } // namespace
 
-QString Title(const QString &projectName)
+QString Title(const QString &objectName, const QString &projectName)
 {
+    if (!objectName.trimmed().isEmpty())
+        return objectName.trimmed();
     QString t = projectName;
     if (t.endsWith(u'*'))
         t.chop(1);
@@ -62,7 +64,7 @@ int DrawIndex(QRandomGenerator &rng) { return int(rng.bounded(32768u)); }
 
 void WritePlane(QTextStream &out, const QString &projectName, Plane &plane, int index, double lengthFactor)
 {
-    writeHeader(out, projectName, plane.MainWing, plane.CoG, lengthFactor);
+    writeHeader(out, Title(plane.PlaneName, projectName), plane.MainWing, plane.CoG, lengthFactor);
     const bool present[4] = {true, plane.Biplane, plane.HasElevator, plane.HasFin};
     for (int slot = 0; slot < 4; ++slot)
         if (present[slot])
@@ -71,7 +73,7 @@ void WritePlane(QTextStream &out, const QString &projectName, Plane &plane, int 
 
 void WriteWing(QTextStream &out, const QString &projectName, const Wing &wing, int index, double lengthFactor)
 {
-    writeHeader(out, projectName, wing, wing.CoG, lengthFactor);
+    writeHeader(out, Title(wing.name, projectName), wing, wing.CoG, lengthFactor);
     wing.ExportToAVL(out, index, 0.0, 0.0, lengthFactor);
 }
 

@@ -12,8 +12,9 @@ class Wing;
 
 namespace AVLExport {
 
-// The title: the project name without its unsaved mark, "Project" when that is empty.
-QString Title(const QString &projectName);
+// The title: the exported plane's or wing's name; without one, the project name without its
+// unsaved mark, and "Project" when that is empty too.
+QString Title(const QString &objectName, const QString &projectName);
 // A name as AVL reads it whole: '#' and '!' would start a comment, a line break a new line.
 QString SafeName(const QString &name);
 // The file name proposed for an object: '/' would name a folder.
@@ -26,7 +27,7 @@ int DrawIndex(QRandomGenerator &rng);
 
 // The main wing's block with index and the plane's first tilt, then the second wing, elevator
 // and fin, where present, with index + slot and their tilts. The plane's surfaces and mass
-// model must be current. The title line is made from projectName.
+// model must be current. The title line is the object's name (see Title).
 void WritePlane(QTextStream &out, const QString &projectName, Plane &plane, int index, double lengthFactor);
 void WriteWing(QTextStream &out, const QString &projectName, const Wing &wing, int index, double lengthFactor);
 

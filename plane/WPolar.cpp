@@ -1,5 +1,7 @@
 #include "plane/WPolar.h"
 
+#include "core/CsvText.h"
+
 #include "core/Streams.h"
 #include "core/Units.h"
 #include "core/WarningSink.h"
@@ -696,40 +698,33 @@ bool WPolar::Serialize(QDataStream &ar, bool isStoring, int archiveFormat)
 void WPolar::Export(QTextStream &out, int layout, bool dataOnly) const
 {
     const MainFrameInfo &frame = Frame();
-    if (layout != 1 && layout != 2) {
+    if (layout == 2) {
+        ExportCsv(out, dataOnly);
+        return;
+    }
+    if (layout != 1) {
         out << "\n\n";
         return;
     }
-    const bool csv = layout == 2;
     if (!dataOnly) {
         QString speed;
         GetSpeedUnitLabel(speed, frame.speedUnit);
         const QString L = speed + "\n\n";
         out << frame.versionName << "\n\n";
-        out << (csv ? "Wing name :, " : "Wing name :        ") << ufoName << "\n";
-        out << (csv ? "Wing polar name :, " : "Wing polar name :  ") << polarName << "\n";
-        if (csv)
-            out << QString("Freestream speed :, %1 ").arg(QInf * frame.mstoUnit, 3, 'f', 1) << L;
-        else if (polarType == FixedSpeed)
+        out << "Wing name :        " << ufoName << "\n";
+        out << "Wing polar name :  " << polarName << "\n";
+        if (polarType == FixedSpeed)
             out << QString("Freestream speed : %1 ").arg(QInf * frame.mstoUnit, 7, 'f', 3) << L << "\n";
         else if (polarType == FixedAngle)
             out << QString("Alpha = %1").arg(alpha, 0, 'g', 6) << QChar(0x00B0) << "\n";
         else
             out << "\n";
     }
-    QString row;
-    if (csv) {
-        out << "alpha, CL, ICd, PCd, TCd, CY, GCm, GRm,GYm, IYm, QInf, XCP\n";
-        out << " _________,  ________,   ________,  _________,  _________,  _________,  _________,  _________,  "
-               "_________,  _________,  _________,  _________\n";
-        row = " %1,  %2,  %3,  %4,  %5,  %6,  %7,  %8,  %9,  %10,  %11,  %12\n";
-    } else {
-        out << "   alpha      CL          ICd        PCd        TCd        CY        Cm         Rm         Ym       "
-               "IYm       QInf        XCP\n";
-        out << " _________  ________   ________  _________  _________  _________  _________  _________  _________  "
-               "_________  _________  _________\n";
-        row = " %1  %2  %3  %4  %5  %6  %7  %8  %9  %10  %11  %12\n";
-    }
+    out << "   alpha      CL          ICd        PCd        TCd        CY        Cm         Rm         Ym       "
+           "IYm       QInf        XCP\n";
+    out << " _________  ________   ________  _________  _________  _________  _________  _________  _________  "
+           "_________  _________  _________\n";
+    const QString row = " %1  %2  %3  %4  %5  %6  %7  %8  %9  %10  %11  %12\n";
     for (int i = 0; i < PointCount(); ++i) {
         out << row.arg(Alpha[i], 8, 'f', 3)
                    .arg(CL[i], 9, 'f', 6)
@@ -743,6 +738,39 @@ void WPolar::Export(QTextStream &out, int layout, bool dataOnly) const
                    .arg(IYm[i], 9, 'f', 6)
                    .arg(V[i], 8, 'f', 4)
                    .arg(XCP[i], 9, 'f', 4);
+    }
+    out << "\n\n";
+}
+
+void WPolar::ExportCsv(QTextStream &out, bool dataOnly) const
+{
+    using CsvText::Number;
+    const MainFrameInfo &frame = Frame();
+    if (!dataOnly) {
+        QString speed;
+        GetSpeedUnitLabel(speed, frame.speedUnit);
+        out << CsvText::Row({frame.versionName}) << "\n";
+        out << CsvText::Row({"Wing name :", ufoName});
+        out << CsvText::Row({"Wing polar name :", polarName});
+        // Only a fixed-speed polar has one speed; the others give the range their points span.
+        if (polarType == FixedSpeed) {
+            out << CsvText::Row({"Freestream speed :", Number(QInf * frame.mstoUnit, 3), speed});
+        } else if (PointCount() > 0) {
+            const auto [low, high] = std::minmax_element(V.cbegin(), V.cend());
+            out << CsvText::Row({"Freestream speed :", Number(*low * frame.mstoUnit, 3) + " to "
+                                                       + Number(*high * frame.mstoUnit, 3), speed});
+        } else {
+            out << CsvText::Row({"Freestream speed :", "set by each point"});
+        }
+        if (polarType == FixedAngle)
+            out << CsvText::Row({"Alpha :", QString::number(alpha, 'g', 6), QString(QChar(0x00B0))});
+        out << "\n";
+    }
+    out << CsvText::Row({"alpha", "CL", "ICd", "PCd", "TCd", "CY", "Cm", "Rm", "Ym", "IYm", "QInf", "XCP"});
+    for (int i = 0; i < PointCount(); ++i) {
+        out << CsvText::Row({Number(Alpha[i], 3), Number(CL[i], 6), Number(ICd[i], 6), Number(PCd[i], 6),
+                             Number(TCd[i], 6), Number(CY[i], 6), Number(GCm[i], 6), Number(GRm[i], 6),
+                             Number(GYm[i], 6), Number(IYm[i], 6), Number(V[i], 4), Number(XCP[i], 4)});
     }
     out << "\n\n";
 }

@@ -93,7 +93,8 @@ public:
     // Writes (storing) or reads one record; a failed read leaves the fields read so far.
     bool Serialize(QDataStream &ar, bool isStoring, int archiveFormat);
 
-    // layout 1 fixed-width text, 2 comma-separated values.
+    // layout 1 fixed-width text, 2 a plain CSV with the text layout's column titles, unpadded
+    // numbers and the speed, or the range of speeds of the points, in the header.
     void Export(QTextStream &out, int layout, bool dataOnly = false) const;
     void PropertiesText(QString &text, bool withData = false) const;
 
@@ -151,6 +152,7 @@ public:
     bool vlm1 = true;
 
 private:
+    void ExportCsv(QTextStream &out, bool dataOnly) const;
     // The values a point brings with it; the other columns are derived.
     struct PointValues
     {

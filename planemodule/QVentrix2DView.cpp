@@ -3,6 +3,7 @@
 // with their legends, the wing outline and the data texts.
 
 #include "planemodule/QVentrix.h"
+#include "widgets/DialogPlacement.h"
 
 #include "graph/GraphDlg.h"
 #include "plane/Plane.h"
@@ -218,7 +219,7 @@ void QVentrix::RunAllGraphsSettings(QGraph *graphs, int graphType)
     QGraph copy;
     copy.CopySettings(&graphs[0], true);
     if (s_pMainFrame)
-        pGraphDlg->move(s_pMainFrame->dlgPos);
+        DialogPlacement::Restore(pGraphDlg, s_pMainFrame->dlgPos);
     pGraphDlg->m_iGraphType = graphType;
     pGraphDlg->m_pGraph = &graphs[0];
     pGraphDlg->m_pMemGraph = &copy;
@@ -228,7 +229,7 @@ void QVentrix::RunAllGraphsSettings(QGraph *graphs, int graphType)
     pGraphDlg->SetParams();
     const bool accepted = pGraphDlg->exec() == QDialog::Accepted;
     if (s_pMainFrame)
-        s_pMainFrame->dlgPos = pGraphDlg->pos();
+        s_pMainFrame->dlgPos = DialogPlacement::Position(pGraphDlg);
     pGraphDlg->m_NGraph = 0;
     if (accepted) {
         // Graph 1 may plot other variables now.

@@ -2,6 +2,7 @@
 // the texts written over the scene, and the side panel's view controls.
 
 #include "planemodule/QVentrix.h"
+#include "widgets/DialogPlacement.h"
 
 #include "analysis3d/PanelAnalysis.h"
 #include "analysis3d/PanelMesh.h"
@@ -735,7 +736,7 @@ bool QVentrix::runFlow(bool streamlines, FlowResult &result)
     dlg.setWindowTitle(streamlines ? tr("Streamlines calculation") : tr("Surface velocities"));
     dlg.SetRange(0, panelCount);
     dlg.SetValue(0);
-    if (s_pMainFrame) dlg.move(s_pMainFrame->dlgPos);
+    if (s_pMainFrame) DialogPlacement::Restore(&dlg, s_pMainFrame->dlgPos);
     dlg.setWindowModality(Qt::ApplicationModal);
     dlg.show();
     QElapsedTimer clock;
@@ -767,7 +768,7 @@ bool QVentrix::runFlow(bool streamlines, FlowResult &result)
                                             VelocityScale / 100.0, velocity, cancel);
     }
     SetCoreSize(savedCore);
-    if (s_pMainFrame) s_pMainFrame->dlgPos = dlg.pos();
+    if (s_pMainFrame) s_pMainFrame->dlgPos = DialogPlacement::Position(&dlg);
     dlg.hide();
     return !result.cancelled;
 }
@@ -888,7 +889,7 @@ void QVentrix::OnSetupLight()
 void QVentrix::On3DPrefs()
 {
     if (!pW3dPrefsDlg) return;
-    if (s_pMainFrame) pW3dPrefsDlg->move(s_pMainFrame->dlgPos);
+    if (s_pMainFrame) DialogPlacement::Restore(pW3dPrefsDlg, s_pMainFrame->dlgPos);
     struct Pair
     {
         LineStyle &mine;
@@ -910,7 +911,7 @@ void QVentrix::On3DPrefs()
         stale.bResetglOpp = stale.bResetglStream = true;
         RefreshView();
     }
-    if (s_pMainFrame) s_pMainFrame->dlgPos = pW3dPrefsDlg->pos();
+    if (s_pMainFrame) s_pMainFrame->dlgPos = DialogPlacement::Position(pW3dPrefsDlg);
 }
 
 void QVentrix::Fit3DView()

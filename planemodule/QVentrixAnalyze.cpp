@@ -2,6 +2,7 @@
 // side panel, the lifting-line and panel runs, and the intake of the points they compute.
 
 #include "planemodule/QVentrix.h"
+#include "widgets/DialogPlacement.h"
 
 #include "analysis3d/PanelAnalysis.h"
 #include "analysis3d/PanelMesh.h"
@@ -234,7 +235,7 @@ void QVentrix::LaunchLLTAnalysis(double min, double max, double delta, bool sequ
     dlg.sweep.IterLimit = iterLimit;
     dlg.SetRange(min, max, delta);
     if (s_pMainFrame) {
-        dlg.move(s_pMainFrame->dlgPos);
+        DialogPlacement::Restore(&dlg, s_pMainFrame->dlgPos);
         dlg.versionLabel = s_pMainFrame->versionName;
         dlg.mainFrame = s_pMainFrame;
     }
@@ -246,7 +247,7 @@ void QVentrix::LaunchLLTAnalysis(double min, double max, double delta, bool sequ
     }
     if (!(LogFile && (dlg.sweep.Warning || dlg.sweep.Unconverged))) dlg.hide();
     if (s_pMainFrame) {
-        s_pMainFrame->dlgPos = dlg.pos();
+        s_pMainFrame->dlgPos = DialogPlacement::Position(&dlg);
         s_pMainFrame->UpdateWOppCombo();
     }
     SelectWOpp(false, min);
@@ -339,7 +340,7 @@ void QVentrix::LaunchPanelAnalysis(double min, double max, double delta, bool se
     dlg.polarName = curWPolar->polarName;
     if (s_pMainFrame) {
         dlg.versionLabel = s_pMainFrame->versionName;
-        dlg.move(s_pMainFrame->dlgPos);
+        DialogPlacement::Restore(&dlg, s_pMainFrame->dlgPos);
     }
     {
         RunGuard guard(analysisRunning, &dlg);
@@ -352,7 +353,7 @@ void QVentrix::LaunchPanelAnalysis(double min, double max, double delta, bool se
     e.eventHook = nullptr;
     if (!(LogFile && e.warning)) dlg.hide();
     if (s_pMainFrame) {
-        s_pMainFrame->dlgPos = dlg.pos();
+        s_pMainFrame->dlgPos = DialogPlacement::Position(&dlg);
         s_pMainFrame->UpdateWOppCombo();
     }
     // The point at the range start, by the polar's own key (speed, control or angle).

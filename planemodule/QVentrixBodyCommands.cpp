@@ -4,6 +4,7 @@
 // asks first and is given up, stored as a new object, or erases them.
 
 #include "planemodule/QVentrix.h"
+#include "widgets/DialogPlacement.h"
 
 #include "editors/GL3dBodyDlg.h"
 #include "editors/InertiaDlg.h"
@@ -175,7 +176,7 @@ void QVentrix::OnUFOInertia()
     if (s_pMainFrame) {
         InertiaDlg::SetUnits(s_pMainFrame->lengthUnit, s_pMainFrame->mtoUnit, s_pMainFrame->weightUnit,
                              s_pMainFrame->kgtoUnit);
-        dlg->move(s_pMainFrame->dlgPos);
+        DialogPlacement::Restore(dlg, s_pMainFrame->dlgPos);
     }
     dlg->m_pBody = nullptr;
     dlg->m_pWing = nullptr;
@@ -221,7 +222,7 @@ void QVentrix::OnUFOInertia()
 
     dlg->InitDialog();
     const int result = dlg->exec();
-    if (s_pMainFrame) s_pMainFrame->dlgPos = dlg->pos();
+    if (s_pMainFrame) s_pMainFrame->dlgPos = DialogPlacement::Position(dlg);
     dlg->m_pBody = nullptr;
     dlg->m_pWing = nullptr;
     dlg->m_pPlane = nullptr;

@@ -3,6 +3,7 @@
 // controls of the side panel with the graph settings dialog.
 
 #include "planemodule/QVentrix.h"
+#include "widgets/DialogPlacement.h"
 
 #include "core/Units.h"
 #include "graph/CCurve.h"
@@ -196,7 +197,7 @@ void QVentrix::OnPolarFilter()
 {
     PolarFilterDlg &dlg = *pPolarFilterDlg;
     if (s_pMainFrame)
-        dlg.move(s_pMainFrame->dlgPos);
+        DialogPlacement::Restore(&dlg, s_pMainFrame->dlgPos);
     dlg.wingMode = true;
     bool *types[7] = {&bType1, &bType2, nullptr, &bType4, &bType5, &bType6, &bType7};
     for (int k = 0; k < 7; ++k)
@@ -204,7 +205,7 @@ void QVentrix::OnPolarFilter()
     dlg.InitDialog();
     const bool accepted = dlg.exec() == QDialog::Accepted;
     if (s_pMainFrame)
-        s_pMainFrame->dlgPos = dlg.pos();
+        s_pMainFrame->dlgPos = DialogPlacement::Position(&dlg);
     if (!accepted)
         return;
     for (int k = 0; k < 7; ++k)
@@ -539,7 +540,7 @@ void QVentrix::OnGraphSettings()
     QGraph copy;
     copy.CopySettings(graph, true);
     if (s_pMainFrame)
-        pGraphDlg->move(s_pMainFrame->dlgPos);
+        DialogPlacement::Restore(pGraphDlg, s_pMainFrame->dlgPos);
     pGraphDlg->m_pGraph = graph;
     pGraphDlg->m_pMemGraph = &copy;
     pGraphDlg->m_NGraph = 0;
@@ -568,6 +569,6 @@ void QVentrix::OnGraphSettings()
         graph->CopySettings(&copy, true);
     }
     if (s_pMainFrame)
-        s_pMainFrame->dlgPos = pGraphDlg->pos();
+        s_pMainFrame->dlgPos = DialogPlacement::Position(pGraphDlg);
     RefreshView();
 }

@@ -2,6 +2,7 @@
 // switches, the re-layout after a change of units and the two properties dialogs.
 
 #include "planemodule/QVentrix.h"
+#include "widgets/DialogPlacement.h"
 
 #include "graph/CCurve.h"
 #include "graph/GraphDlg.h"
@@ -603,9 +604,9 @@ void runProps(QVentrix *module, WOpp *opp, WPolar *polar)
     dlg.wOpp = opp;
     dlg.wPolar = polar;
     dlg.InitDialog();
-    if (QVentrix::s_pMainFrame) dlg.move(QVentrix::s_pMainFrame->dlgPos);
+    if (QVentrix::s_pMainFrame) DialogPlacement::Restore(&dlg, QVentrix::s_pMainFrame->dlgPos);
     dlg.exec();
-    if (QVentrix::s_pMainFrame) QVentrix::s_pMainFrame->dlgPos = dlg.pos();
+    if (QVentrix::s_pMainFrame) QVentrix::s_pMainFrame->dlgPos = DialogPlacement::Position(&dlg);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // the body editor on a plane's body, and the rename of one particular wing or plane.
 
 #include "planemodule/QVentrix.h"
+#include "widgets/DialogPlacement.h"
 
 #include "editors/BodyUndoStack.h"
 #include "editors/GL3dBodyDlg.h"
@@ -43,10 +44,10 @@ void QVentrix::OnManageBodies()
     dlg.m_pBodyList = bodyArray;
     dlg.m_pPlaneList = planeArray;
     dlg.m_pWPolarList = wpolarArray;
-    if (s_pMainFrame) dlg.move(s_pMainFrame->dlgPos);
+    if (s_pMainFrame) DialogPlacement::Restore(&dlg, s_pMainFrame->dlgPos);
     dlg.Prepare();
     dlg.exec();
-    if (s_pMainFrame) s_pMainFrame->dlgPos = dlg.pos();
+    if (s_pMainFrame) s_pMainFrame->dlgPos = DialogPlacement::Position(&dlg);
     // A body deleted or overwritten from the manager may have been the current one.
     if (curBody && bodyArray && !bodyArray->contains(curBody)) curBody = nullptr;
     if (s_pMainFrame) s_pMainFrame->UpdateWOppCombo();

@@ -2,6 +2,7 @@
 // renaming of the current object and of the current polar, whose dependants follow by name.
 
 #include "planemodule/QVentrix.h"
+#include "widgets/DialogPlacement.h"
 
 #include "plane/Body.h"
 #include "plane/Plane.h"
@@ -44,9 +45,9 @@ int QVentrix::AskName(const QStringList &names, const QString &message, QString 
     pRenameDlg->name = name;
     pRenameDlg->overwriteAllowed = true;
     pRenameDlg->InitDialog();
-    if (storePos && s_pMainFrame) pRenameDlg->move(s_pMainFrame->dlgPos);
+    if (storePos && s_pMainFrame) DialogPlacement::Restore(pRenameDlg, s_pMainFrame->dlgPos);
     const int answer = pRenameDlg->exec();
-    if (storePos && s_pMainFrame) s_pMainFrame->dlgPos = pRenameDlg->pos();
+    if (storePos && s_pMainFrame) s_pMainFrame->dlgPos = DialogPlacement::Position(pRenameDlg);
     pRenameDlg->existingNames = nullptr;
     // A name must come back from a record as it was typed.
     name = Project::RecordName(pRenameDlg->name);

@@ -1,6 +1,7 @@
 // The module's analysis-definition commands.
 
 #include "planemodule/QVentrix.h"
+#include "widgets/DialogPlacement.h"
 
 #include "analysis3d/LLTAnalysis.h"
 #include "analysis3d/PolarDefinition.h"
@@ -25,7 +26,7 @@ void QVentrix::OnAdvancedSettings()
 {
     if (!pWAdvancedDlg) pWAdvancedDlg = new WAdvancedDlg(this);
     WAdvancedDlg &dlg = *pWAdvancedDlg;
-    if (s_pMainFrame) dlg.move(s_pMainFrame->dlgPos);
+    if (s_pMainFrame) DialogPlacement::Restore(&dlg, s_pMainFrame->dlgPos);
     dlg.mainFrame = s_pMainFrame;
 
     dlg.RelaxMax = LLTAnalysis::RelaxMax;
@@ -64,7 +65,7 @@ void QVentrix::OnAdvancedSettings()
         stale.bResetglWake = true;
         RefreshView();
     }
-    if (s_pMainFrame) s_pMainFrame->dlgPos = dlg.pos();
+    if (s_pMainFrame) s_pMainFrame->dlgPos = DialogPlacement::Position(&dlg);
 }
 
 namespace {
@@ -178,9 +179,9 @@ void QVentrix::OnDefineWPolar()
     WPolarDlg::pMainFrame = s_pMainFrame;
     WPolarDlg::pVLM1 = &bVLM1;
     dlg.InitDialog(curPlane, curWing, nullptr);
-    if (s_pMainFrame) dlg.move(s_pMainFrame->dlgPos);
+    if (s_pMainFrame) DialogPlacement::Restore(&dlg, s_pMainFrame->dlgPos);
     const int result = dlg.exec();
-    if (s_pMainFrame) s_pMainFrame->dlgPos = dlg.pos();
+    if (s_pMainFrame) s_pMainFrame->dlgPos = DialogPlacement::Position(&dlg);
     if (result != QDialog::Accepted) {
         UpdateControls();
         return;
@@ -225,9 +226,9 @@ void QVentrix::OnDefineStabPolar()
     StabPolarDlg::pMainFrame = s_pMainFrame;
     StabPolarDlg::pVLM1 = &bVLM1;
     dlg.InitDialog(curPlane, curWing, nullptr);
-    if (s_pMainFrame) dlg.move(s_pMainFrame->dlgPos);
+    if (s_pMainFrame) DialogPlacement::Restore(&dlg, s_pMainFrame->dlgPos);
     const int result = dlg.exec();
-    if (s_pMainFrame) s_pMainFrame->dlgPos = dlg.pos();
+    if (s_pMainFrame) s_pMainFrame->dlgPos = DialogPlacement::Position(&dlg);
     if (result != QDialog::Accepted) {
         UpdateControls();
         return;

@@ -3,6 +3,7 @@
 // with the selection boxes in step with the lists.
 
 #include "planemodule/QVentrix.h"
+#include "widgets/DialogPlacement.h"
 
 #include "analysis3d/PolarDefinition.h"
 #include "analysis3d/dialogs/StabPolarDlg.h"
@@ -172,9 +173,9 @@ void QVentrix::OnEditCurWPolar()
         StabPolarDlg::pMainFrame = s_pMainFrame;
         StabPolarDlg::pVLM1 = &bVLM1;
         dlg.InitDialog(curPlane, curWing, curWPolar);
-        if (s_pMainFrame) dlg.move(s_pMainFrame->dlgPos);
+        if (s_pMainFrame) DialogPlacement::Restore(&dlg, s_pMainFrame->dlgPos);
         result = dlg.exec();
-        pos = dlg.pos();
+        pos = DialogPlacement::Position(&dlg);
         polar->CopySettings(StabPolarDlg::TemplatePolar);
         polar->polarName = StabPolarDlg::TemplatePolar.polarName;
     } else {
@@ -182,9 +183,9 @@ void QVentrix::OnEditCurWPolar()
         WPolarDlg::pMainFrame = s_pMainFrame;
         WPolarDlg::pVLM1 = &bVLM1;
         dlg.InitDialog(curPlane, curWing, curWPolar);
-        if (s_pMainFrame) dlg.move(s_pMainFrame->dlgPos);
+        if (s_pMainFrame) DialogPlacement::Restore(&dlg, s_pMainFrame->dlgPos);
         result = dlg.exec();
-        pos = dlg.pos();
+        pos = DialogPlacement::Position(&dlg);
         polar->CopySettings(WPolarDlg::TemplatePolar);
         polar->polarName = WPolarDlg::TemplatePolar.polarName;
     }

@@ -2,6 +2,7 @@
 // on a copy, and the scaled copy of the current wing; with the wing list's store rule.
 
 #include "planemodule/QVentrix.h"
+#include "widgets/DialogPlacement.h"
 
 #include "editors/GL3dWingDlg.h"
 #include "editors/InertiaDlg.h"
@@ -179,11 +180,11 @@ void QVentrix::OnScaleWing()
     if (!curWing || curWing->SectionCount() == 0 || AnalysisRunning()) return;
     if (!pWingScaleDlg) pWingScaleDlg = new WingScaleDlg(dialogParent(s_pMainFrame));
     shareDisplaySettings(s_pMainFrame, foilArray);
-    if (s_pMainFrame) pWingScaleDlg->move(s_pMainFrame->dlgPos);
+    if (s_pMainFrame) DialogPlacement::Restore(pWingScaleDlg, s_pMainFrame->dlgPos);
     pWingScaleDlg->Prepare(curWing->planformSpan, curWing->sections.first()->chord, curWing->AverageSweep(),
                            curWing->sections.last()->twist);
     const int result = pWingScaleDlg->exec();
-    if (s_pMainFrame) s_pMainFrame->dlgPos = pWingScaleDlg->pos();
+    if (s_pMainFrame) s_pMainFrame->dlgPos = DialogPlacement::Position(pWingScaleDlg);
     if (result != QDialog::Accepted) return;
     const WingScaleDlg &d = *pWingScaleDlg;
     if (!d.bSpan && !d.bChord && !d.bSweep && !d.bTwist) {

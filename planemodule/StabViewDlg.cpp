@@ -1,4 +1,5 @@
 #include "planemodule/StabViewDlg.h"
+#include "widgets/DialogPlacement.h"
 
 #include "core/Units.h"
 #include "graph/CCurve.h"
@@ -47,12 +48,12 @@ StabViewDlg::StabViewDlg(QWidget *parent)
     for (int i = 0; i < ForcedRows; ++i) ForcedTime[i] = i;
     askCurveName = [this](const QString &start, QString &name) {
         NewNameDlg dlg(this);
-        if (s_pMainFrame) dlg.move(s_pMainFrame->dlgPos);
+        if (s_pMainFrame) DialogPlacement::Restore(&dlg, s_pMainFrame->dlgPos);
         dlg.startName = start;
         dlg.InitDialog();
         const bool ok = dlg.exec() == QDialog::Accepted;
         if (ok) {
-            if (s_pMainFrame) s_pMainFrame->dlgPos = dlg.pos();
+            if (s_pMainFrame) s_pMainFrame->dlgPos = DialogPlacement::Position(&dlg);
             name = dlg.newName;
         }
         return ok;

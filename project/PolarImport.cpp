@@ -1,4 +1,5 @@
 #include "project/PolarImport.h"
+#include "core/CsvText.h"
 
 #include "core/Streams.h"
 #include "foil/Polar.h"
@@ -383,7 +384,7 @@ QString afterLabel(const QString &line)
 {
     const qsizetype comma = line.indexOf(QLatin1String(":,"));
     if (comma >= 0)
-        return line.mid(comma + 2);
+        return CsvText::Unquote(line.mid(comma + 2).trimmed());
     return line.size() > 19 ? line.mid(19) : line;
 }
 
@@ -464,9 +465,11 @@ bool ReadWPolarText(const QByteArray &data, double speedFactor, WPolarResult &ou
                 polar->QInf = q / speedFactor;
                 haveSpeed = true;
             }
-        } else if (line.startsWith(QLatin1String("Alpha ="))) {
+        } else if (line.startsWith(QLatin1String("Alpha =")) || line.startsWith(QLatin1String("Alpha :,"))) {
             double a = 0.0;
-            if (ScanNumbers(QStringView(line).mid(7).trimmed(), &a, 1) == 1) {
+            QString value = QStringView(line).mid(7).trimmed().toString();
+            value.replace(u',', u' ');
+            if (ScanNumbers(value.trimmed(), &a, 1) == 1) {
                 fixedAngle = true;
                 polar->alpha = a;
             }

@@ -44,6 +44,11 @@ void NewNameDlg::OnOK()
 
 void NewNameDlg::keyPressEvent(QKeyEvent *event)
 {
+    // Return in the name field is the end of typing the name: it accepts, as OK does.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_pctrlName->hasFocus()) {
+        OnOK();
+        return;
+    }
     if (!DialogButtons::handleKey(this, event, m_pctrlOK, [this] { OnOK(); }))
         event->ignore(); // left to the parent
 }

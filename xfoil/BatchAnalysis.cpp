@@ -102,8 +102,8 @@ QString InvalidConditions(double re, double mach, double ncrit)
         return QString("the Reynolds number %1 is not positive").arg(re);
     if (!std::isfinite(mach) || mach < 0.0)
         return QString("the Mach number %1 is negative").arg(mach);
-    if (!std::isfinite(ncrit) || ncrit < 0.0)
-        return QString("NCrit %1 is negative").arg(ncrit);
+    if (!Polar::NCritUsable(ncrit))
+        return QString("NCrit %1 is not greater than 0 and at most %2").arg(ncrit).arg(Polar::MaxNCrit);
     return QString();
 }
 

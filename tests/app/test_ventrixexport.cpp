@@ -304,7 +304,8 @@ print(n)
         QVentrix::s_pAVLRandom = nullptr;
         QVERIFY2(proposed.endsWith("/Beta 2"), qPrintable(proposed));
         const QStringList lines = readAll(path("beta.avl")).split('\n');
-        QCOMPARE(lines.value(0), QString("exports"));
+        // The title names the plane exported, not the project it sits in.
+        QCOMPARE(lines.value(0), QString("Beta/2"));
         QCOMPARE(lines.value(1), QString("0.0                          | Mach"));
         QStringList indices;
         for (int i = 0; i + 1 < lines.size(); ++i)

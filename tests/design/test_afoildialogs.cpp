@@ -93,6 +93,9 @@ private slots:
     void gridRefusesBadUnits();
     void tableColumns();
     void leCircle();
+    void dialogsReopenWhereTheyWereLeft();
+    void leCircleRefusesRadiusOutsideChord_data();
+    void leCircleRefusesRadiusOutsideChord();
 };
 
 void TestAFoilDialogs::splineDegreeAboveCount()
@@ -367,6 +370,71 @@ void TestAFoilDialogs::leCircle()
     f.module.OnAFoilLECircle();
     QCOMPARE(f.module.leCircleRadius, 2.5);
     QVERIFY(f.module.showLECircle);
+}
+
+void TestAFoilDialogs::dialogsReopenWhereTheyWereLeft()
+{
+    Fixture f;
+    f.host.dlgPos = QPoint(40, 50);
+    QList<QPoint> opened;
+    for (int visit = 0; visit < 3; ++visit) {
+        onNextModal([&opened, visit](QWidget *w) {
+            auto *dlg = qobject_cast<LECircleDlg *>(w);
+            QVERIFY(dlg);
+            opened << dlg->geometry().topLeft();
+            // The user drags it away on the first visit.
+            if (visit == 0)
+                dlg->move(dlg->pos() + QPoint(200, 100));
+            dlg->cancelButton->click();
+        });
+        f.module.OnAFoilLECircle();
+    }
+    QCOMPARE(opened.size(), 3);
+    // The client area opens where it was left, whatever frame the platform puts around it.
+    QCOMPARE(opened[0], QPoint(40, 50));
+    QCOMPARE(opened[1], QPoint(240, 150));
+    QCOMPARE(opened[2], QPoint(240, 150));
+    QCOMPARE(f.host.dlgPos, QPoint(240, 150));
+}
+
+void TestAFoilDialogs::leCircleRefusesRadiusOutsideChord_data()
+{
+    QTest::addColumn<double>("typed");
+    QTest::newRow("negative") << -1.0;
+    QTest::newRow("beyond the chord") << 150.0;
+}
+
+void TestAFoilDialogs::leCircleRefusesRadiusOutsideChord()
+{
+    QFETCH(double, typed);
+    Fixture f;
+    f.module.leCircleRadius = 1.5;
+    auto seen = std::make_shared<QString>();
+    auto stayedOpen = std::make_shared<bool>(false);
+    onNextModal([typed, seen, stayedOpen](QWidget *w) {
+        auto *dlg = qobject_cast<LECircleDlg *>(w);
+        QVERIFY(dlg);
+        dlg->radiusEdit->SetValue(typed);
+        dlg->radiusEdit->StoreValue(typed);
+        auto answer = std::make_shared<QString>();
+        onNextModal([answer](QWidget *box) {
+            auto *message = qobject_cast<QMessageBox *>(box);
+            if (!message) return;
+            *answer = message->text();
+            const QString dir = qEnvironmentVariable("PLUMO_DIALOG_PNG_DIR");
+            if (!dir.isEmpty()) message->grab().save(dir + "/lecircle_refused.png");
+            message->accept();
+        }, dlg);
+        dlg->okButton->click();
+        QTRY_VERIFY(!answer->isEmpty());
+        *seen = *answer;
+        *stayedOpen = dlg->isVisible();
+        dlg->cancelButton->click();
+    });
+    f.module.OnAFoilLECircle();
+    QCOMPARE(*seen, QString("The leading-edge circle radius must lie between 0 and 100 % of the chord"));
+    QVERIFY(*stayedOpen);
+    QCOMPARE(f.module.leCircleRadius, 1.5);
 }
 
 QTEST_MAIN(TestAFoilDialogs)

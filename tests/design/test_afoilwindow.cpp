@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QLineEdit>
+#include <QMenu>
+#include <QStatusBar>
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -57,6 +59,7 @@ private slots:
     void initTestCase();
     void dragUndoRedoStore();
     void nacaFoil();
+    void splinesMenuSaysWhyItIsGreyedOut();
     void geometryCommands_data();
     void geometryCommands();
     void backgroundImage();
@@ -152,6 +155,40 @@ void TestAFoilWindow::nacaFoil()
     QCOMPARE(module()->foilDelegate->CellText(model->index(row, 1)), QString("12.00"));
     QVERIFY(!module()->bufferFoil.visible);
     shot(m_frame, "afoil-naca");
+}
+
+void TestAFoilWindow::splinesMenuSaysWhyItIsGreyedOut()
+{
+    QAFoil &m = *module();
+    QTableView *table = m.foilTable;
+    QMenu *menu = m_frame->afSplinesMenu;
+    const auto clickRow = [table](int row) {
+        const QRect cell = table->visualRect(table->model()->index(row, 0));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        QCoreApplication::processEvents();
+    };
+    clickRow(0);
+    QVERIFY(menu->isEnabled());
+    QVERIFY(menu->menuAction()->toolTip().isEmpty() || menu->menuAction()->toolTip() == menu->title().remove('&'));
+    m_frame->statusBar()->clearMessage();
+
+    int row = -1;
+    for (int r = 1; r < m.foilModel->rowCount(); ++r)
+        if (m.foilModel->index(r, 0).data().toString() == "Designed") row = r;
+    QVERIFY(row > 0);
+    clickRow(row);
+    QCOMPARE(MainFrame::curFoil, m_frame->GetFoil("Designed"));
+    QVERIFY(!menu->isEnabled());
+    const QString hint = QAFoil::SplinesMenuHint();
+    QVERIFY(hint.contains("first of the foil table"));
+    QCOMPARE(menu->menuAction()->statusTip(), hint);
+    QCOMPARE(menu->menuAction()->toolTip(), hint);
+    QCOMPARE(m_frame->statusBar()->currentMessage(), hint);
+    shot(m_frame, "afoil-splines-hint");
+
+    clickRow(0);
+    QVERIFY(menu->isEnabled());
+    QVERIFY(menu->menuAction()->statusTip().isEmpty());
 }
 
 void TestAFoilWindow::geometryCommands_data()

@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
 #include <QtEndian>
 #include <QTextStream>
 
@@ -82,6 +84,8 @@ private slots:
     void sideLookups();
     void normalsPointOutOfTheFoil();
     void midLineEndsAtUnitChord();
+    void camberFollowsTheContourItHas_data();
+    void camberFollowsTheContourItHas();
     void emptyFoilWarns();
     void oversizedSideIsRefused();
     void normalizeScalesToUnitChord();
@@ -209,8 +213,76 @@ void TestFoil::midLineEndsAtUnitChord()
     QCOMPARE(f->midLine[1000].y, 0.0);
     QVERIFY(qAbs(f->midLine[999].x - 0.8 * 0.999) < 1e-12);
     QVERIFY(qAbs(f->midLine[500].y - 0.03) < 1e-12);
-    QVERIFY(qAbs(f->maxCamber - 0.03) < 1e-12);
-    QVERIFY(qAbs(f->maxCamberX - 0.4) < 1e-12);
+    // Camber from the chord line, (0, 0.02) to (0.8, 0), and its place, in fractions of that chord.
+    const double chord2 = 0.8 * 0.8 + 0.02 * 0.02;
+    QVERIFY(qAbs(f->maxCamber - (0.01 * 0.8 + 0.4 * 0.02) / chord2) < 1e-12);
+    QVERIFY(qAbs(f->maxCamberX - (0.4 * 0.8 - 0.01 * 0.02) / chord2) < 1e-12);
+}
+
+void TestFoil::camberFollowsTheContourItHas_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("moved") << "moved";
+    QTest::newRow("normalized after a move") << "normalized";
+    QTest::newRow("flapped") << "flapped";
+}
+
+void TestFoil::camberFollowsTheContourItHas()
+{
+    QFETCH(QString, change);
+    // A cambered foil of 4 % at 40 % with a 10 % thick symmetric part and an open trailing edge.
+    Points pts;
+    const int side = 40;
+    const auto camberLine = [](double x) { return x < 0.4 ? 0.04 / 0.16 * (0.8 * x - x * x) : 0.04 / 0.36 * (0.2 + 0.8 * x - x * x); };
+    const auto half = [](double x) { return 0.5 * (0.2969 * std::sqrt(x) - 0.126 * x - 0.3516 * x * x + 0.2843 * x * x * x - 0.1015 * x * x * x * x); };
+    for (int i = side; i >= 0; --i) {
+        const double x = 0.5 * (1.0 - std::cos(M_PI * i / side));
+        pts << QPointF(x, camberLine(x) + half(x));
+    }
+    for (int i = 1; i <= side; ++i) {
+        const double x = 0.5 * (1.0 - std::cos(M_PI * i / side));
+        pts << QPointF(x, camberLine(x) - half(x));
+    }
+    auto reference = MakeFoil(pts);
+    reference->InitGeometry();
+    QVERIFY2(qAbs(reference->maxCamber - 0.04) < 2e-4, qPrintable(QString::number(reference->maxCamber)));
+    // The top of the mean line is flat: its place is known to a few per cent.
+    QVERIFY2(qAbs(reference->maxCamberX - 0.4) < 0.03, qPrintable(QString::number(reference->maxCamberX)));
+
+    auto changed = MakeFoil(pts);
+    Points expected = pts;
+    if (change == "moved" || change == "normalized") {
+        for (int i = 0; i < changed->n; ++i) {
+            changed->xb[i] = changed->x[i] = pts[i].x() + 0.3;
+            changed->yb[i] = changed->y[i] = pts[i].y() + 0.05;
+        }
+        changed->InitGeometry();
+        if (change == "normalized")
+            changed->NormalizeGeometry();
+        changed->InitGeometry();
+        QVERIFY2(qAbs(changed->maxCamber - reference->maxCamber) < 1e-9, qPrintable(QString::number(changed->maxCamber)));
+        QVERIFY(qAbs(changed->maxCamberX - reference->maxCamberX) < 1e-9);
+        QVERIFY(qAbs(changed->maxThickness - reference->maxThickness) < 1e-9);
+        return;
+    }
+    // The current contour turned 10 degrees down aft of 75 %, the base left as it was: the
+    // foil reports what a foil stored from that contour reports.
+    const double a = 10.0 * M_PI / 180.0;
+    for (int i = 0; i < changed->n; ++i) {
+        if (pts[i].x() <= 0.75)
+            continue;
+        const double dx = pts[i].x() - 0.75, dy = pts[i].y() - camberLine(0.75);
+        changed->x[i] = 0.75 + dx * std::cos(a) + dy * std::sin(a);
+        changed->y[i] = camberLine(0.75) - dx * std::sin(a) + dy * std::cos(a);
+        expected[i] = QPointF(changed->x[i], changed->y[i]);
+    }
+    changed->InitGeometry();
+    auto stored = MakeFoil(expected);
+    stored->InitGeometry();
+    QCOMPARE(changed->maxCamber, stored->maxCamber);
+    QCOMPARE(changed->maxCamberX, stored->maxCamberX);
+    QCOMPARE(changed->maxThickness, stored->maxThickness);
+    QVERIFY(changed->maxCamber > reference->maxCamber);
 }
 
 void TestFoil::emptyFoilWarns()

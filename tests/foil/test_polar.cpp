@@ -520,7 +520,7 @@ void TestPolar::exportsFixedAnglePolar()
     QTextStream out2(&csv);
     p.Export(out2, 2, true);
     out2.flush();
-    QCOMPARE(csv.split('\n')[1], QString("   3.000,  250000, 0.5200, 0.01010, 0.00440,-0.0300,0.5000,0.9000,-0.8000, 0.0000, 0.3000"));
+    QCOMPARE(csv.split('\n')[1], QString("3.000,250000,0.5200,0.01010,0.00440,-0.0300,0.5000,0.9000,-0.8000,0.0000,0.3000"));
 }
 
 void TestPolar::propertiesText()

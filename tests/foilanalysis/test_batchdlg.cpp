@@ -20,8 +20,10 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -113,6 +115,8 @@ private slots:
     void foilListAndCurrentFoil();
     void roundedNamesShareAPolar();
     void badInputIsReported();
+    void nothingToRunIsRefused_data();
+    void nothingToRunIsRefused();
     void skipPolarAndCancel();
     void residualGraphBounds();
 
@@ -500,6 +504,66 @@ void TestBatchDlg::badInputIsReported()
     const QString zero = runSequential(100000, 100000, 1, 0, 1, 1, [](BatchDlg &d) { d.IterLim = 0; });
     QCOMPARE(zero.count("...unconverged after 0 iterations"), 2);
     QCOMPARE(int(m_frame->polarList[0]->alpha.size()), 0);
+}
+
+void TestBatchDlg::nothingToRunIsRefused_data()
+{
+    QTest::addColumn<bool>("threaded");
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("message");
+    const QString empty = "The Reynolds number list is empty: there is nothing to analyse.\n"
+                          "Add entries with \"Edit List\", or choose \"Range\".";
+    const QString ncrit = "NCrit must be greater than 0 and at most 20.";
+    for (bool threaded : {false, true}) {
+        const char *kind = threaded ? "threaded" : "sequential";
+        QTest::addRow("%s, empty list", kind) << threaded << "list" << empty;
+        QTest::addRow("%s, NCrit 50", kind) << threaded << "ncrit 50" << ncrit;
+        QTest::addRow("%s, NCrit 0", kind) << threaded << "ncrit 0" << ncrit;
+    }
+}
+
+void TestBatchDlg::nothingToRunIsRefused()
+{
+    QFETCH(bool, threaded);
+    QFETCH(QString, setting);
+    QFETCH(QString, message);
+    MainFrame::curFoil = addFoil(12, "NACA 0012");
+    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::curFoil));
+    m_x->nReynolds = setting == "list" ? 0 : 2;
+    const auto check = [&](auto &dlg) {
+        dlg.CurFoil = MainFrame::curFoil;
+        dlg.ReList = m_x->reList;
+        dlg.MaList = m_x->maList;
+        dlg.NcList = m_x->ncList;
+        dlg.NReynolds = m_x->nReynolds;
+        dlg.ReMin = dlg.ReMax = 200000;
+        dlg.ReDelta = 100000;
+        dlg.InitDialog();
+        if (setting == "list") {
+            dlg.ReListRadio->setChecked(true);
+            dlg.OnRange();
+        } else {
+            dlg.NCritEdit->SetValue(setting == "ncrit 50" ? 50.0 : 0.0);
+        }
+        dlg.show();
+        auto box = answerNextMessageBox(QMessageBox::Ok, &dlg);
+        QTest::mouseClick(dlg.AnalyzeButton, Qt::LeftButton);
+        QTRY_VERIFY(box->seen);
+        QCOMPARE(box->text, message);
+        QVERIFY(!dlg.IsRunning());
+        const QString out = dlg.OutputText->toPlainText();
+        QVERIFY2(!out.contains("Analysis completed") && out.contains(message), qPrintable(out));
+        QCOMPARE(int(m_frame->polarList.size()), 0);
+        QCOMPARE(dlg.AnalyzeButton->text(), QString("Analyze"));
+        dlg.grab().save(QDir::temp().filePath(QString("plumo_batch_refused_%1.png").arg(threaded)));
+    };
+    if (threaded) {
+        BatchThreadDlg dlg(m_frame);
+        check(dlg);
+    } else {
+        BatchDlg dlg(m_frame);
+        check(dlg);
+    }
 }
 
 void TestBatchDlg::skipPolarAndCancel()

@@ -420,7 +420,8 @@ void TestFoilPolarDlg::unusableValuesAreRefused_data()
     QTest::newRow("Re 1e12") << 0 << "Reynolds =" << "1e12" << "Reynolds: \"1e12\" is not a number";
     QTest::newRow("Re text") << 0 << "Reynolds =" << "abc" << "Reynolds: \"abc\" is not a number";
     QTest::newRow("Re.sqrt(Cl) 0") << 1 << "Re.sqrt(Cl) =" << "0" << "Re.sqrt(Cl) must be greater than 0.";
-    QTest::newRow("NCrit 0") << 0 << "NCrit=" << "0" << "NCrit must be greater than 0.";
+    QTest::newRow("NCrit 0") << 0 << "NCrit=" << "0" << "NCrit must be greater than 0 and at most 20.";
+    QTest::newRow("NCrit 50") << 0 << "NCrit=" << "50" << "NCrit must be greater than 0 and at most 20.";
     QTest::newRow("NCrit negative") << 0 << "NCrit=" << "-3" << "NCrit: \"-3\" is not a number";
     QTest::newRow("Mach 1") << 0 << "Mach =" << "1" << "Mach must be at least 0 and below 1.";
 }

@@ -22,6 +22,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -160,6 +162,7 @@ private slots:
     void polarFileAndFoilExport();
     void editorCases_data();
     void editorCases();
+    void editorShowsWholeCellsAndCount();
     void refusedImports_data();
     void refusedImports();
     void javaFoilImport();
@@ -507,6 +510,55 @@ void TestPolarFiles::editorCases()
     // Only a dialog closed by its frame leaves its size for the next one.
     QCOMPARE(EditPlrDlg::WindowSize == QSize(820, 610), finish == "close");
     QCOMPARE(!m_frame->saved, unsaved);
+}
+
+void TestPolarFiles::editorShowsWholeCellsAndCount()
+{
+    Foil *foil = nacaFoil(12, QStringLiteral("NACA 0012"));
+    m_frame->AddFoil(foil);
+    Polar *polar = smallPolar(foil->name, QStringLiteral("T1"), 6);
+    m_x->SelectFoil(foil);
+    m_x->OnPolars();
+    m_x->SelectPolar(polar);
+    m_x->UpdateControls();
+    QVERIFY(m_x->polarPropsLabel->text().contains("Number of data points = 6"));
+    EditPlrDlg::WindowSize = QSize(-1, -1);
+
+    QStringList cut;
+    QString panelAfter;
+    bool seen = false;
+    onNextModal([&](QWidget *w) {
+        auto *dlg = qobject_cast<EditPlrDlg *>(w);
+        if (!dlg) return;
+        seen = true;
+        QTableView *table = dlg->PointTable;
+        QVERIFY(!table->wordWrap());
+        const QFontMetrics header(table->horizontalHeader()->font()), cells(table->font());
+        for (int c = 0; c < dlg->PointModel->columnCount(); ++c) {
+            const QString title = dlg->PointModel->headerData(c, Qt::Horizontal).toString();
+            int widest = header.horizontalAdvance(title);
+            for (int r = 0; r < dlg->PointModel->rowCount(); ++r) {
+                const QModelIndex i = dlg->PointModel->index(r, c);
+                widest = std::max(widest, cells.horizontalAdvance(QString::number(i.data().toDouble(), 'f', c == 13 ? 0 : 3)));
+            }
+            if (table->columnWidth(c) < widest + 6) cut << QString("%1 (%2 < %3)").arg(title).arg(table->columnWidth(c)).arg(widest);
+        }
+        // The whole table is in view at the size the dialog opens with.
+        int total = 0;
+        for (int c = 0; c < dlg->PointModel->columnCount(); ++c) total += table->columnWidth(c);
+        if (total > table->viewport()->width()) cut << QString("table %1 > view %2").arg(total).arg(table->viewport()->width());
+        dlg->grab().save(m_dir.filePath("edit_columns.png"));
+        table->setCurrentIndex(dlg->PointModel->index(2, 0));
+        dlg->DeletePointButton->click();
+        panelAfter = m_x->polarPropsLabel->text();
+        dlg->OKButton->click();
+    });
+    m_frame->xdEditCurPolarAct->trigger();
+    QVERIFY(seen);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
+    QVERIFY2(panelAfter.contains("Number of data points = 5"), qPrintable(panelAfter));
+    if (qEnvironmentVariableIsSet("PLUMO_KEEP_SCREENSHOTS"))
+        QFile::copy(m_dir.filePath("edit_columns.png"), QDir::temp().filePath("plumo_polarfiles_edit_columns.png"));
 }
 
 void TestPolarFiles::refusedImports_data()

@@ -778,7 +778,10 @@ void TestXDirect::oppViewAndBLPlots()
     const QColor back = m_frame->backgroundColor;
     QImage cp = paintModule(m_x, "cp");
     // The Cp graph's rectangle and the foil band below it.
-    QCOMPARE(m_x->cpGraph->GetDrawRect(), QRect(QPoint(10, 10), QPoint(1189, 509)));
+    // Its width follows the foil where the foil is made smaller.
+    QCOMPARE(m_x->cpGraph->GetDrawRect().top(), 10);
+    QCOMPARE(m_x->cpGraph->GetDrawRect().bottom(), 509);
+    QVERIFY(m_x->cpGraph->GetDrawRect().left() >= 10 && m_x->cpGraph->GetDrawRect().right() <= 1189);
     // At this size the polar block reaches above the chord line of the full-width foil: the foil
     // is made smaller (the layout itself is checked by foilClearOfGraphAndText).
     QVERIFY(m_x->foilScale < 1080.0 && m_x->foilScale > 500.0);
@@ -795,6 +798,20 @@ void TestXDirect::oppViewAndBLPlots()
     QVERIFY(anyPixelNot(cp, QRect(10, 700, 200, 90), back));
     QVERIFY(anyPixelNot(cp, QRect(900, 560, 280, 230), back));
     QVERIFY(!anyPixelNot(cp, QRect(400, 760, 300, 30), back));
+    // The foil lines up with the graph's axis as painted: x/c = 0 and 1 over its edges.
+    const auto checkAligned = [this](const char *where) {
+        const int x0 = m_x->cpGraph->xToClient(0.0), x1 = m_x->cpGraph->xToClient(1.0);
+        QVERIFY2(std::abs(m_x->foilOffset.x() - x0) <= 1 && std::abs(int(m_x->foilScale) - (x1 - x0)) <= 1,
+                 qPrintable(QString("%1: chord %2..%3, axis %4..%5").arg(where).arg(m_x->foilOffset.x())
+                                .arg(m_x->foilOffset.x() + m_x->foilScale).arg(x0).arg(x1)));
+    };
+    checkAligned("first visit");
+    const double firstScale = m_x->foilScale;
+    m_x->OnPolars();
+    m_x->OnOpPoints();
+    paintModule(m_x, "cp_again");
+    checkAligned("second visit");
+    QCOMPARE(m_x->foilScale, firstScale);
 
     m_x->OnQGraph();
     paintModule(m_x, "q");
@@ -826,9 +843,32 @@ void TestXDirect::oppViewAndBLPlots()
     m_x->cpGraph->GetCurve(0)->GetCurveName(name);
     QCOMPARE(name, QString("Top"));
 
-    // Back to Cp: the operating-point curves return with their title.
+    // The plot names the run it draws: the last of the sequence, not the point on screen.
+    m_x->OnHPlot();
+    QVERIFY2(m_x->blRunLabel.startsWith(QString::fromUtf8("Boundary layer of the last analysis: Alpha = 12.00\u00b0, Re = 200000"))
+                 && m_x->blRunLabel.contains("NCrit = 9.00") && m_x->blRunLabel.endsWith("(not the operating point shown)"),
+             qPrintable(m_x->blRunLabel));
+    const QImage hk = paintModule(m_x, "bl_hk_label");
+    const QRect g = m_x->cpGraph->GetDrawRect();
+    QVERIFY(anyPixelNot(hk, QRect(g.left() + m_x->cpGraph->GetMargin(), g.bottom() + 2, 300, 18), m_frame->backgroundColor));
+
+    // Back to Cp by choosing a point: the Cp graph's own axes, inverted, fitted to Cp, and the
+    // foil on them again; R keeps the inversion.
+    m_x->OnQGraph();
+    m_x->OnCpGraph();
+    m_x->OnHPlot();
     m_x->SelectOpPoint(2.0);
     QCOMPARE(m_x->cpGraph->GetYTitle(), QString("Cp"));
+    QCOMPARE(m_x->cpGraph->GetYVariable(), 0);
+    QVERIFY(m_x->cpGraph->GetInverted());
+    paintModule(m_x, "cp_after_bl");
+    QVERIFY2(m_x->cpGraph->GetYMax() < 5.0 && m_x->cpGraph->GetYMin() < -0.5,
+             qPrintable(QString("y %1..%2").arg(m_x->cpGraph->GetYMin()).arg(m_x->cpGraph->GetYMax())));
+    checkAligned("after a boundary-layer plot");
+    m_frame->OnResetCurGraphScales();
+    paintModule(m_x, "cp_after_r");
+    QVERIFY(m_x->cpGraph->GetInverted());
+    QVERIFY(m_x->cpGraph->GetYMax() < 5.0);
     m_x->OnPolars();
 }
 

@@ -8,6 +8,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QImage>
+#include <QPixmap>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -37,17 +41,32 @@ QString *answerNextMessageBox()
     return text;
 }
 
-void savePages(GraphDlg &dlg, const QString &prefix)
+// Grabs every page of the shown dialog into dir as prefix_<page>.png and returns the images.
+QList<QImage> grabPages(GraphDlg &dlg, const QString &dir, const QString &prefix)
 {
-    const QString dir = qEnvironmentVariable("PLUMO_GRAPH_PNG_DIR");
-    if (dir.isEmpty()) return;
+    QList<QImage> pages;
     QDir().mkpath(dir);
     dlg.show();
+    QCoreApplication::processEvents();
     for (int i = 0; i < dlg.m_pTabWidget->count(); ++i) {
         dlg.m_pTabWidget->setCurrentIndex(i);
-        dlg.grab().save(QDir(dir).filePath(QString("%1_%2.png").arg(prefix).arg(i)));
+        QCoreApplication::processEvents();
+        const QPixmap shot = dlg.grab();
+        shot.save(QDir(dir).filePath(QString("%1_%2.png").arg(prefix).arg(i)));
+        pages.append(shot.toImage());
     }
     dlg.hide();
+    return pages;
+}
+
+// The number of distinct colours in the image, up to limit.
+int colourCount(const QImage &image, int limit)
+{
+    QSet<QRgb> seen;
+    for (int y = 0; y < image.height() && seen.size() < limit; y += 2)
+        for (int x = 0; x < image.width() && seen.size() < limit; x += 2)
+            seen.insert(image.pixel(x, y));
+    return int(seen.size());
 }
 
 } // namespace
@@ -495,8 +514,25 @@ void TestGraphDlg::screenshots()
     dlg.m_pGraph = &g;
     dlg.m_iGraphType = 52;
     dlg.SetParams();
-    savePages(dlg, "graphdlg");
+    QTemporaryDir scratch;
+    const QString envDir = qEnvironmentVariable("PLUMO_GRAPH_PNG_DIR");
+    const QString dir = envDir.isEmpty() ? scratch.path() : envDir;
+    const QList<QImage> pages = grabPages(dlg, dir, "graphdlg");
     GraphDlg::s_ActivePage = 0;
+
+    QCOMPARE(pages.size(), 4);
+    for (int i = 0; i < pages.size(); ++i) {
+        const QImage &page = pages[i];
+        QVERIFY2(!page.isNull() && page.width() >= 200 && page.height() >= 150,
+                 qPrintable(QString("page %1 is %2 x %3").arg(i).arg(page.width()).arg(page.height())));
+        // Labels, fields and frames: a page of one or two colours drew nothing.
+        QVERIFY2(colourCount(page, 8) >= 8, qPrintable(QString("page %1 is blank").arg(i)));
+        const QImage saved(QDir(dir).filePath(QString("graphdlg_%1.png").arg(i)));
+        QCOMPARE(saved.size(), page.size());
+        // Each tab shows its own page.
+        for (int j = 0; j < i; ++j)
+            QVERIFY2(page != pages[j], qPrintable(QString("pages %1 and %2 look the same").arg(j).arg(i)));
+    }
 }
 
 QTEST_MAIN(TestGraphDlg)

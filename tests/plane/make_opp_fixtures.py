@@ -268,11 +268,11 @@ def as_float(v):
 def wpolar_export(csv_layout):
     """The export of wpolar_1024.bin with the version label "Plumo test" and SI units."""
     if csv_layout:
-        out = 'Plumo test\n\nWing name :, Wing \u00e9\nWing polar name :, T1-10.0 m/s-LLT\n'
-        out += 'Freestream speed :, %3.1f m/s\n\n' % 10.0
-        out += 'alpha, CL, ICd, PCd, TCd, CY, GCm, GRm,GYm, IYm, QInf, XCP\n'
-        out += ' _________,' + ',' .join(['  ________', '   ________'] + ['  _________'] * 9) + '\n'
-        row = ' ' + ',  '.join(['%s'] * 12) + '\n'
+        out = 'Plumo test\n\nWing name :,Wing \u00e9\nWing polar name :,T1-10.0 m/s-LLT\n'
+        out += 'Freestream speed :,%.3f,m/s\n\n' % 10.0
+        out += 'alpha,CL,ICd,PCd,TCd,CY,Cm,Rm,Ym,IYm,QInf,XCP\n'
+        row = ','.join(['%s'] * 12) + '\n'
+        fmts = ['%.3f'] + ['%.6f'] * 9 + ['%.4f', '%.4f']
     else:
         out = 'Plumo test\n\nWing name :        Wing \u00e9\nWing polar name :  T1-10.0 m/s-LLT\n'
         out += 'Freestream speed : %7.3f m/s\n\n\n' % 10.0
@@ -280,11 +280,11 @@ def wpolar_export(csv_layout):
                 '       IYm       QInf        XCP\n')
         out += ' _________  ________   ________' + '  _________' * 9 + '\n'
         row = ' ' + '  '.join(['%s'] * 12) + '\n'
+        fmts = ['%8.3f'] + ['%9.6f'] * 9 + ['%8.4f', '%9.4f']
     for p in POLAR_POINTS:
         (a, cl, cy, icd, pcd, gcm, vcm, icm, grm, gym, vym, iym, V, xcp) = [as_float(x) for x in p[:14]]
-        cells = ['%8.3f' % a] + ['%9.6f' % x for x in (cl, icd, pcd, icd + pcd, cy, gcm, grm, gym, iym)]
-        cells += ['%8.4f' % V, '%9.4f' % xcp]
-        out += row % tuple(cells)
+        values = (a, cl, icd, pcd, icd + pcd, cy, gcm, grm, gym, iym, V, xcp)
+        out += row % tuple(f % v for f, v in zip(fmts, values))
     return (out + '\n\n').encode('utf-8')
 
 

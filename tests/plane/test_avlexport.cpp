@@ -110,6 +110,7 @@ private slots:
         plane.WingTilt[0] = 1.5;
         plane.WingTilt[3] = -2.0;
         plane.MainWing.name = "#Main!wing";
+        plane.PlaneName = "Glider A";
         plane.CreateSurfaces();
         plane.ComputeInertia();
         const QString text = write([&](QTextStream &out) { AVLExport::WritePlane(out, QString("*"), plane, 100, 1.0); });
@@ -117,7 +118,7 @@ private slots:
         QList<AvlSurface> surfaces;
         QString error;
         QVERIFY2(ParseAvlFile(text, h, surfaces, error), qPrintable(error));
-        QCOMPARE(h.title, QStringLiteral("Project"));
+        QCOMPARE(h.title, QStringLiteral("Glider A"));
         QCOMPARE(surfaces.size(), 2);
         QCOMPARE(surfaces[0].name, QStringLiteral("_Main_wing"));
         QCOMPARE(surfaces[0].index, 100);
@@ -179,17 +180,20 @@ private slots:
 
     void names_data()
     {
+        QTest::addColumn<QString>("object");
         QTest::addColumn<QString>("project");
         QTest::addColumn<QString>("title");
-        QTest::newRow("unsaved") << "Glider*" << "Glider";
-        QTest::newRow("empty") << "" << "Project";
-        QTest::newRow("comment marks") << "#1 !glider" << "_1 _glider";
+        QTest::newRow("the object's name") << "Glider A" << "walk-plane*" << "Glider A";
+        QTest::newRow("no name, unsaved project") << " " << "Glider*" << "Glider";
+        QTest::newRow("no name, no project") << "" << "" << "Project";
+        QTest::newRow("comment marks") << "#1 !glider" << "Project" << "_1 _glider";
     }
     void names()
     {
+        QFETCH(QString, object);
         QFETCH(QString, project);
         QFETCH(QString, title);
-        QCOMPARE(AVLExport::SafeName(AVLExport::Title(project)), title);
+        QCOMPARE(AVLExport::SafeName(AVLExport::Title(object, project)), title);
     }
 
     void proposedNameAndIndex()

@@ -124,6 +124,7 @@ private slots:
     void exportGolden_data();
     void exportGolden();
     void exportHeaderByType();
+    void exportCsvGivesTheSpeedRange();
     void propertiesDefault();
     void propertiesStabilityGains_data();
     void propertiesStabilityGains();
@@ -738,11 +739,48 @@ void TestWPolar::exportHeaderByType()
     QStringList text = lines(1);
     QCOMPARE(text.mid(4, 2), (QStringList{"", "   alpha      CL          ICd        PCd        TCd        CY        Cm         Rm         Ym       IYm       QInf        XCP"}));
     QCOMPARE(text.mid(7), (QStringList{"", "", ""}));
+    // CSV: no single speed for a polar whose points each have their own; the columns of the text.
     QStringList csv = lines(2);
-    QCOMPARE(csv.mid(4, 3), (QStringList{"Freestream speed :, 10.0 m/s", "", "alpha, CL, ICd, PCd, TCd, CY, GCm, GRm,GYm, IYm, QInf, XCP"}));
+    QCOMPARE(csv.mid(4, 3), (QStringList{"Freestream speed :,set by each point", "", "alpha,CL,ICd,PCd,TCd,CY,Cm,Rm,Ym,IYm,QInf,XCP"}));
     p.polarType = WPolar::FixedAngle;
     p.alpha = 2.5;
     QCOMPARE(lines(1).at(4), QString::fromUtf8("Alpha = 2.5\u00b0"));
+    QCOMPARE(lines(2).mid(4, 2), (QStringList{"Freestream speed :,set by each point", QString::fromUtf8("Alpha :,2.5,\u00b0")}));
+}
+
+void TestWPolar::exportCsvGivesTheSpeedRange()
+{
+    FrameScope scope;
+    WPolar p;
+    p.polarType = WPolar::Stability;
+    p.QInf = 10.0;
+    for (double v : {11.4, 10.7, 12.1})
+        p.AddPoint(v - 10.0, 0.3, 0.01, 0.005, 0, 0, 0, 0, 0, 0, 0, v, 0.1);
+    QString text;
+    QTextStream out(&text);
+    p.Export(out, 2);
+    out.flush();
+    const QStringList rows = text.split('\n');
+    QCOMPARE(rows.at(4), QString("Freestream speed :,10.700 to 12.100,m/s"));
+    QVERIFY(!text.contains("10.0"));
+    // Every row after the column titles is numbers only, with nothing padding them.
+    const int titles = int(rows.indexOf("alpha,CL,ICd,PCd,TCd,CY,Cm,Rm,Ym,IYm,QInf,XCP"));
+    QVERIFY(titles > 0);
+    for (int i = titles + 1; i < titles + 4; ++i) {
+        const QStringList fields = rows.at(i).split(',');
+        QCOMPARE(fields.size(), 12);
+        for (const QString &f : fields) {
+            bool ok = false;
+            f.toDouble(&ok);
+            QVERIFY2(ok && f == f.trimmed(), qPrintable(rows.at(i)));
+        }
+    }
+    // The text layout stays as it was: no speed line for a stability polar.
+    QString plain;
+    QTextStream out1(&plain);
+    p.Export(out1, 1);
+    out1.flush();
+    QVERIFY(!plain.contains("Freestream speed"));
 }
 
 void TestWPolar::propertiesDefault()
@@ -776,11 +814,9 @@ void TestWPolar::propertiesDefault()
     p.AddPoint(2, 0.25, 0.01, 0.005, 0, 0, 0, 0, 0, 0, 0, 10, 0.1);
     scope.frame.exportFileType = 2;
     p.PropertiesText(text, true);
-    QVERIFY(text.endsWith("Data points = 1\n\nalpha, CL, ICd, PCd, TCd, CY, GCm, GRm,GYm, IYm, QInf, XCP\n"
-                          " _________,  ________,   ________,  _________,  _________,  _________,  _________,  "
-                          "_________,  _________,  _________,  _________,  _________\n"
-                          "    2.000,   0.250000,   0.010000,   0.005000,   0.015000,   0.000000,   0.000000,   "
-                          "0.000000,   0.000000,   0.000000,   10.0000,     0.1000\n\n\n"));
+    QVERIFY(text.endsWith("Data points = 1\n\nalpha,CL,ICd,PCd,TCd,CY,Cm,Rm,Ym,IYm,QInf,XCP\n"
+                          "2.000,0.250000,0.010000,0.005000,0.015000,0.000000,0.000000,"
+                          "0.000000,0.000000,0.000000,10.0000,0.1000\n\n\n"));
 }
 
 void TestWPolar::propertiesStabilityGains_data()

@@ -1,6 +1,7 @@
 // The CSV files of a wing polar and of a body's surface points read by Python's csv module, as a
 // spreadsheet would read them.
 #include "foil/MainFrameInfo.h"
+#include "foil/Polar.h"
 #include "plane/Body.h"
 #include "plane/WPolar.h"
 
@@ -57,11 +58,64 @@ private slots:
 import csv, sys
 rows = [r for r in csv.reader(open(sys.argv[1], encoding='utf-8')) if r]
 start = [i for i, r in enumerate(rows) if r[0].strip() == 'alpha'][0]
-data = rows[start + 2:]
+data = rows[start + 1:]
 assert all(len(r) == 12 for r in data), data
 print(len(data), [float(r[0]) for r in data][:2], float(data[-1][10]))
 )"));
         QCOMPARE(result, QStringLiteral("7 [-3.0, -2.0] 12.0"));
+    }
+
+    // Every row a reader gets: no padded field, no rule row, the text layout's column titles, and
+    // the wing polar's speed line with the range of a stability polar's points.
+    void polarsReadAsPlainCsv_data()
+    {
+        QTest::addColumn<bool>("wing");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("foil polar") << false
+                                    << "['alpha', 'CL', 'CD', 'CDp', 'Cm', 'Top Xtr', 'Bot Xtr', 'Cpmin', 'Chinge', 'XCp'] 3 "
+                                       "['Calculated polar for:', 'NACA, 2412']";
+        QTest::newRow("stability polar") << true
+                                         << "['alpha', 'CL', 'ICd', 'PCd', 'TCd', 'CY', 'Cm', 'Rm', 'Ym', 'IYm', 'QInf', 'XCP'] 3 "
+                                            "['Freestream speed :', '10.700 to 12.100', 'm/s']";
+    }
+
+    void polarsReadAsPlainCsv()
+    {
+        QFETCH(bool, wing);
+        QFETCH(QString, expected);
+        MainFrameInfo frame;
+        QString text;
+        QTextStream out(&text);
+        if (wing) {
+            WPolar::mainFrame = &frame;
+            WPolar p;
+            p.polarType = WPolar::Stability;
+            p.ufoName = QStringLiteral("Plane");
+            for (double v : {11.4, 10.7, 12.1})
+                p.AddPoint(v - 10.0, 0.3, 0.01, 0.005, 0, 0, 0, 0, 0, 0, 0, v, 0.1);
+            p.Export(out, 2);
+            WPolar::mainFrame = nullptr;
+        } else {
+            Polar p;
+            p.foilName = QStringLiteral("NACA, 2412");
+            for (int i = 0; i < 3; ++i)
+                p.InsertResult(i, 0.01, 0.005, 0.1 * i, -0.01, 0.6, 0.9, 0.0, -0.5, 2e5, 0.25);
+            p.Export(out, 2);
+        }
+        out.flush();
+        const QString result = python(text, QStringLiteral(R"(
+import csv, sys
+rows = [r for r in csv.reader(open(sys.argv[1], encoding='utf-8')) if r]
+for r in rows:
+    assert all(f == f.strip() for f in r), r
+    assert not any(f.startswith('__') or f.startswith('--') for f in r), r
+start = [i for i, r in enumerate(rows) if r[0] == 'alpha'][0]
+data = rows[start + 1:]
+assert all(len(r) == len(rows[start]) and all(float(f) == float(f) for f in r) for r in data), data
+named = [r for r in rows[:start] if r[0] in ('Calculated polar for:', 'Freestream speed :')]
+print(rows[start], len(data), named[0])
+)"));
+        QCOMPARE(result, expected);
     }
 
     void bodyGeometry()

@@ -68,8 +68,8 @@ private slots:
             QTest::addRow("fixed speed %s", l) << int(WPolar::FixedSpeed) << layout << true;
             // The text layout of a fixed-lift or stability polar has no speed line.
             QTest::addRow("fixed lift %s", l) << int(WPolar::FixedLift) << layout << (layout == 2);
-            // A fixed-angle text file names the angle, not a speed.
-            QTest::addRow("fixed angle %s", l) << int(WPolar::FixedAngle) << layout << (layout == 2);
+            // A fixed-angle polar has no one speed: its file names the angle.
+            QTest::addRow("fixed angle %s", l) << int(WPolar::FixedAngle) << layout << false;
             QTest::addRow("stability %s", l) << int(WPolar::Stability) << layout << (layout == 2);
         }
     }
@@ -100,6 +100,19 @@ private slots:
             for (int i = 0; i < p.PointCount(); ++i)
                 QVERIFY2(std::fabs((p.*cols[c])[i] - (src.*cols[c])[i]) <= tol[c] + 1e-12,
                          qPrintable(QString("column %1 row %2").arg(c).arg(i)));
+    }
+
+    // A CSV field holding a separator or a quote comes back as it was named.
+    void csvNamesWithSeparators()
+    {
+        WPolar src = makePolar(WPolar::FixedSpeed);
+        src.ufoName = QStringLiteral("Wing, \"B\" version");
+        src.polarName = QStringLiteral("T1, 12.5 m/s");
+        PolarImport::WPolarResult r;
+        QVERIFY(PolarImport::ReadWPolarText(exportOf(src, 2), frame.mstoUnit, r));
+        QCOMPARE(r.ufoName, src.ufoName);
+        QCOMPARE(r.polar->polarName, src.polarName);
+        QCOMPARE(r.polar->PointCount(), src.PointCount());
     }
 
     void stopsEarly_data()

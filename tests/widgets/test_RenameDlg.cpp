@@ -199,7 +199,8 @@ void TestRenameDlg::keys_data()
     QTest::addColumn<QString>("start"); // the widget that has the focus: "field", "OK", "Cancel"
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("result");
-    QTest::newRow("return in the field moves to OK") << "field" << int(Qt::Key_Return) << StaysOpen;
+    QTest::newRow("return in the field accepts") << "field" << int(Qt::Key_Return) << int(QDialog::Accepted);
+    QTest::newRow("enter in the field accepts") << "field" << int(Qt::Key_Enter) << int(QDialog::Accepted);
     QTest::newRow("return on OK") << "OK" << int(Qt::Key_Return) << int(QDialog::Accepted);
     QTest::newRow("return on Cancel validates") << "Cancel" << int(Qt::Key_Return) << int(QDialog::Accepted);
     QTest::newRow("escape") << "field" << int(Qt::Key_Escape) << int(QDialog::Rejected);

@@ -192,11 +192,11 @@ void TestSmallDialogs::polarFilterKeys()
 void TestSmallDialogs::newName_data()
 {
     QTest::addColumn<QString>("typed"); // "-" leaves the start name untouched
-    QTest::addColumn<bool>("byKeys");   // Return twice instead of a click on OK
+    QTest::addColumn<bool>("byKeys");   // Return in the field instead of a click on OK
     QTest::addColumn<QString>("result");
     QTest::newRow("unchanged") << "-" << false << "Curve 1";
     QTest::newRow("edited") << "Lift" << false << "Lift";
-    QTest::newRow("edited, return twice") << "Drag" << true << "Drag";
+    QTest::newRow("edited, return") << "Drag" << true << "Drag";
 }
 
 void TestSmallDialogs::newName()
@@ -210,7 +210,7 @@ void TestSmallDialogs::newName()
     dlg.InitDialog();
     auto *field = dlg.findChild<QLineEdit *>();
     QCOMPARE(field->selectedText(), QString("Curve 1"));
-    bool stayedOpen = true;
+    bool leftOpen = false;
     const int code = execWith(dlg, [&]() {
         if (typed != "-")
             QTest::keyClicks(field, typed); // replaces the selected start name
@@ -218,13 +218,11 @@ void TestSmallDialogs::newName()
             field->setFocus();
             QTRY_VERIFY(field->hasFocus());
             QTest::keyClick(field, Qt::Key_Return);
-            stayedOpen = dlg.isVisible();
-            QTest::keyClick(buttonNamed(&dlg, "OK"), Qt::Key_Return);
         } else {
             buttonNamed(&dlg, "OK")->click();
         }
-    });
-    QVERIFY(stayedOpen);
+    }, &leftOpen);
+    QVERIFY(!leftOpen);
     QCOMPARE(code, int(QDialog::Accepted));
     QCOMPARE(dlg.newName, result);
 }

@@ -225,6 +225,9 @@ void TestBatchAnalysis::invalidConditions_data()
     QTest::newRow("Re inf") << std::numeric_limits<double>::infinity() << 0.0 << 9.0 << false;
     QTest::newRow("Mach negative") << 1e5 << -0.1 << 9.0 << false;
     QTest::newRow("NCrit negative") << 1e5 << 0.0 << -1.0 << false;
+    QTest::newRow("NCrit 0") << 1e5 << 0.0 << 0.0 << false;
+    QTest::newRow("NCrit 20") << 1e5 << 0.0 << 20.0 << true;
+    QTest::newRow("NCrit 50") << 1e5 << 0.0 << 50.0 << false;
 }
 
 void TestBatchAnalysis::invalidConditions()

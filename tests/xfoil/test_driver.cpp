@@ -169,6 +169,8 @@ void TestDriver::badInputIsRefused_data()
         QTest::newRow("dat, full device") << QStringList{"--naca", "0012", "--write-dat", "/dev/full"} << QString()
                                           << "--write-dat: /dev/full: No space left on device";
     }
+    QTest::newRow("ncrit 50") << QStringList{"--naca", "0012", "--alpha", "2", "--ncrit", "50"} << QString()
+                              << "--ncrit: expected 0 < N <= 20";
     QTest::newRow("mach") << QStringList{"--naca", "0012", "--inviscid", "--alpha", "2", "--mach", "1.2"}
                           << QString() << "--mach";
     QTest::newRow("panels") << QStringList{"--naca", "0012", "--inviscid", "--alpha", "2", "--panels", "400"}

@@ -20,6 +20,7 @@
 #include "core/FileWriter.h"
 #include "core/WarningSink.h"
 #include "foil/Foil.h"
+#include "foil/Polar.h"
 #include "project/ProjectFile.h"
 
 #include <QElapsedTimer>
@@ -178,8 +179,8 @@ Settings parseArguments(int argc, char **argv)
                 throw BadInput{QString("--mach: expected 0 <= M < 1")};
         } else if (arg == "--ncrit") {
             s.ncrit = parseNumber(value(), arg);
-            if (s.ncrit <= 0.0)
-                throw BadInput{QString("--ncrit: must be positive")};
+            if (!Polar::NCritUsable(s.ncrit))
+                throw BadInput{QString("--ncrit: expected 0 < N <= %1").arg(Polar::MaxNCrit)};
         } else if (arg == "--xtr") {
             const QStringList parts = value().split(',');
             if (parts.size() != 2)

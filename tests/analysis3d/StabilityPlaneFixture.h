@@ -70,22 +70,10 @@ struct StabilityPlaneFixture
         plane->WingLEPos[Plane::ElevatorIndex] = Vector3d(0.6, 0.0, 0.03);
         plane->WingTilt[Plane::ElevatorIndex] = -2.0;
         plane->WingLEPos[Plane::FinIndex] = Vector3d(0.62, 0.0, 0.0);
-        plane->CreateSurfaces();
-
         wingSlots[0] = &w;
         if (plane->HasElevator) wingSlots[2] = &e;
         if (plane->HasFin) wingSlots[3] = &f;
-        for (Wing *wing : wingSlots)
-            if (wing)
-                for (int s = 0; s < wing->surfaceCount; ++s) wing->surfaces[s].ComputeSidePoints(nullptr, 0.0, 0.0);
-        DescribeMeshWings(wingSlots, meshWings);
-        PanelMeshOptions o;
-        o.twoSkins = o.buildWake = thick;
-        o.wakePanelCount = 6;
-        o.wakePanelFactor = 1.2;
-        o.wakeLength = 30.0;
-        built = mesh->BuildPanelMesh(meshWings, 4, o);
-        if (thick) LinkCentreJoins(*mesh, wingSlots, meshWings);
+        PanelMeshOptions o = remesh();
 
         polar.polarType = WPolar::Stability;
         polar.analysisMethod = thick ? WPolar::Panels : WPolar::VLM;
@@ -110,6 +98,37 @@ struct StabilityPlaneFixture
     ~StabilityPlaneFixture() { Wing::foilLookup = {}; }
     StabilityPlaneFixture(const StabilityPlaneFixture &) = delete;
     StabilityPlaneFixture &operator=(const StabilityPlaneFixture &) = delete;
+
+    // The surfaces and the mesh from the plane as it stands (after a change of a wing's tilt, say).
+    PanelMeshOptions remesh()
+    {
+        plane->CreateSurfaces();
+        for (Wing *wing : wingSlots)
+            if (wing)
+                for (int s = 0; s < wing->surfaceCount; ++s) wing->surfaces[s].ComputeSidePoints(nullptr, 0.0, 0.0);
+        DescribeMeshWings(wingSlots, meshWings);
+        PanelMeshOptions o;
+        o.twoSkins = o.buildWake = thick;
+        o.wakePanelCount = 6;
+        o.wakePanelFactor = 1.2;
+        o.wakeLength = 30.0;
+        built = mesh->BuildPanelMesh(meshWings, 4, o);
+        if (thick) LinkCentreJoins(*mesh, wingSlots, meshWings);
+        return o;
+    }
+
+    // Thick surfaces: the pitching moment about the CoG of every panel's pressure of point i of a
+    // run (tip patches included; the polar's own Cm sums the strips only), over the area and chord.
+    double pressureCm(const PanelAnalysis &engine, int i) const
+    {
+        double M = 0.0;
+        for (int p = 0; p < engine.panelCount; ++p) {
+            const Panel &P = engine.panels[p];
+            const Vector3d F = P.normal * (-engine.cp[size_t(i) * size_t(engine.panelCount) + size_t(p)] * P.area);
+            M += (P.collPoint - polar.CoG).cross(F).y;
+        }
+        return M / (polar.refArea * plane->MainWing.MAC);
+    }
 
     static void clear(Wing &w)
     {

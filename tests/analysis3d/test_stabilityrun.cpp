@@ -234,13 +234,7 @@ void TestStabilityRun::pitchStiffnessMatchesFixedSpeedSlope()
             cm.push_back(engine.Cm);
             return;
         }
-        double M = 0.0;
-        for (int p = 0; p < engine.panelCount; ++p) {
-            const Panel &P = engine.panels[p];
-            const Vector3d F = P.normal * (-engine.cp[size_t(i) * size_t(engine.panelCount) + size_t(p)] * P.area);
-            M += (P.collPoint - fx.polar.CoG).cross(F).y;
-        }
-        cm.push_back(M / (fx.polar.refArea * fx.plane->MainWing.MAC));
+        cm.push_back(fx.pressureCm(engine, i));
     }));
     QCOMPARE(int(cm.size()), 2);
     const double slope = (cm[1] - cm[0]) / (1.0 * kPi / 180.0);

@@ -1,0 +1,124 @@
+// A conventional plane flown over a range of elevator settings, on the ring-vortex lattice and on
+// thick panels: every setting that trims does so at an angle that falls as the elevator rises,
+// the neutral point stays put, a CoG ahead of it gives no diverging longitudinal root, and the
+// trimmed CLα and Cmα are the slopes of the program's own fixed-speed runs of the same geometry.
+
+#include "StabilityPlaneFixture.h"
+
+#include "analysis3d/StabilityRun.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <complex>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979;
+
+struct TrimPoint
+{
+    double ctrl, alpha, u0, xnp, CLa, Cma;
+    std::complex<double> roots[4];
+};
+
+// The fixture's plane with elevator gain 1: one trimmed point per control value that trims.
+std::vector<TrimPoint> sweep(bool thick, double c0, double c1)
+{
+    StabilityPlaneFixture fx(thick);
+    fx.polar.vlm1 = false;
+    fx.polar.controlCount = 1;
+    fx.polar.controlGains[1] = 1.0;
+    auto engine = std::make_unique<PanelAnalysis>();
+    fx.attach(*engine);
+    engine->sequence = true;
+    StabilityRun run(*engine);
+    run.ctrlMin = c0;
+    run.ctrlMax = c1;
+    run.ctrlDelta = 1.0;
+    std::vector<TrimPoint> out;
+    run.onPoint = [&](double c) {
+        TrimPoint t{c, run.alphaEq, run.u0, run.XNP, -run.CLa, run.Cma, {}};
+        for (int k = 0; k < 4; ++k) t.roots[k] = run.eigenLong[k];
+        out.push_back(t);
+    };
+    run.StabilityLoop();
+    return out;
+}
+
+// CL and Cm about the CoG of a fixed-speed run at alpha ± 0.5° with the elevator set to its
+// trimmed total; thick surfaces take the moment of every panel's pressure, as the run does.
+void fixedSpeedSlopes(bool thick, double elevatorTilt, double alpha, double speed, double &dCL, double &dCm)
+{
+    StabilityPlaneFixture fx(thick);
+    fx.plane->WingTilt[Plane::ElevatorIndex] = elevatorTilt;
+    fx.remesh();
+    QVERIFY(fx.built);
+    fx.polar.vlm1 = false;
+    fx.polar.polarType = WPolar::FixedSpeed;
+    fx.polar.QInf = speed;
+    PanelAnalysis engine;
+    fx.attach(engine);
+    engine.alpha = alpha - 0.5;
+    engine.alphaMax = alpha + 0.5;
+    engine.alphaDelta = 1.0;
+    std::vector<double> cl, cm;
+    QVERIFY(engine.AlphaLoop([&](int i, double) {
+        cl.push_back(engine.CL);
+        if (!thick) {
+            cm.push_back(engine.Cm);
+            return;
+        }
+        cm.push_back(fx.pressureCm(engine, i));
+    }));
+    QCOMPARE(int(cm.size()), 2);
+    dCL = (cl[1] - cl[0]) / (kPi / 180.0);
+    dCm = (cm[1] - cm[0]) / (kPi / 180.0);
+}
+
+} // namespace
+
+class TestElevatorSweep : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sweepTrims_data();
+    void sweepTrims();
+};
+
+void TestElevatorSweep::sweepTrims_data()
+{
+    QTest::addColumn<bool>("thick");
+    QTest::newRow("ring vortices") << false;
+    QTest::newRow("thick panels") << true;
+}
+
+void TestElevatorSweep::sweepTrims()
+{
+    QFETCH(bool, thick);
+    const std::vector<TrimPoint> pts = sweep(thick, -2.0, 2.0);
+    QVERIFY2(pts.size() >= 3, qPrintable(QString::number(pts.size())));
+    StabilityPlaneFixture fx(thick);
+    const double mac = fx.plane->MainWing.MAC;
+    double lo = 1e300, hi = -1e300;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const TrimPoint &t = pts[i];
+        if (i > 0) QVERIFY2(t.alpha < pts[i - 1].alpha, qPrintable(QString("%1 %2").arg(t.alpha).arg(pts[i - 1].alpha)));
+        lo = std::min(lo, t.xnp), hi = std::max(hi, t.xnp);
+        QVERIFY(t.xnp > fx.polar.CoG.x);
+        for (const auto &z : t.roots)
+            QVERIFY2(!(std::fabs(z.imag()) < 1e-12 && z.real() > 0.0), qPrintable(QString::number(z.real())));
+        double dCL = 0.0, dCm = 0.0;
+        fixedSpeedSlopes(thick, -2.0 + t.ctrl, t.alpha, t.u0, dCL, dCm);
+       
+        QVERIFY2(std::fabs(t.CLa - dCL) < 0.02 * std::fabs(dCL), qPrintable(QString("CLa %1 %2").arg(t.CLa).arg(dCL)));
+        QVERIFY2(std::fabs(t.Cma - dCm) < 0.02 * std::fabs(dCm), qPrintable(QString("Cma %1 %2").arg(t.Cma).arg(dCm)));
+    }
+    QVERIFY2(hi - lo < 0.02 * mac, qPrintable(QString("%1 %2 %3").arg(lo).arg(hi).arg(mac)));
+}
+
+QTEST_GUILESS_MAIN(TestElevatorSweep)
+#include "test_elevatorsweep.moc"

@@ -107,7 +107,7 @@ bool ReadFrameRow(Body &body, int row, const QString &xText, const QString &pane
     }
     int n = 0;
     if (row < Body::MaxFrames && ReadInteger(panelText, n) && n >= 1) {
-        body.xPanels[row] = n;
+        body.xPanels[row] = std::min(n, Body::MaxIntervalPanels);
         changed = true;
     }
     return changed;
@@ -129,16 +129,10 @@ bool ReadPointRow(Body &body, Frame &frame, int row, const QString &yText, const
     }
     int n = 0;
     if (row < Body::MaxSideLines && ReadInteger(panelText, n) && n >= 1) {
-        body.hPanels[row] = n;
+        body.hPanels[row] = std::min(n, Body::MaxIntervalPanels);
         changed = true;
     }
     return changed;
-}
-
-void ClampNurbsPanels(int &nx, int &nh)
-{
-    nx = std::clamp(nx, 1, MaxNurbsPanels / 2);
-    nh = std::clamp(nh, 1, MaxNurbsPanels / (2 * nx));
 }
 
 } // namespace BodyRows

@@ -422,14 +422,13 @@ double Foil::MidSlopeDegrees(double xAt) const
 
 namespace {
 
-// Reads a contour of count points into xs, ys (single precision pairs).
+// Reads a contour of count points into xs, ys (single precision pairs); a point that is not
+// finite fails the stream.
 void ReadContour(QDataStream &in, int count, double *xs, double *ys)
 {
     for (int i = 0; i < count; ++i) {
-        float fx = 0.0f, fy = 0.0f;
-        in >> fx >> fy;
-        xs[i] = fx;
-        ys[i] = fy;
+        xs[i] = ReadFiniteFloat(in);
+        ys[i] = ReadFiniteFloat(in);
     }
 }
 
@@ -485,11 +484,8 @@ bool Foil::Serialize(QDataStream &ar, bool storing, int archiveFormat)
     if (version > 1005)
         ReadAsciiString(ar, f.description);
     if (version > 1001) {
-        qint32 k = 0;
-        ar >> k;
-        f.style = k;
-        ar >> k;
-        f.width = k;
+        if (!ReadLineStyle(ar, f.style, f.width))
+            return fail();
         ReadColor(ar, f.color);
     }
     if (version > 1002)
@@ -500,14 +496,14 @@ bool Foil::Serialize(QDataStream &ar, bool storing, int archiveFormat)
     }
     if (version > 1004) {
         f.leFlap = ReadFlag(ar);
-        f.leFlapAngle = ReadFloat(ar);
-        f.leXHinge = ReadFloat(ar);
-        f.leYHinge = ReadFloat(ar);
+        f.leFlapAngle = ReadFiniteFloat(ar);
+        f.leXHinge = ReadFiniteFloat(ar);
+        f.leYHinge = ReadFiniteFloat(ar);
     }
     f.teFlap = ReadFlag(ar);
-    f.teFlapAngle = ReadFloat(ar);
-    f.teXHinge = ReadFloat(ar);
-    f.teYHinge = ReadFloat(ar);
+    f.teFlapAngle = ReadFiniteFloat(ar);
+    f.teXHinge = ReadFiniteFloat(ar);
+    f.teYHinge = ReadFiniteFloat(ar);
     ReadFloat(ar);
     ReadFloat(ar);
     ReadFloat(ar);

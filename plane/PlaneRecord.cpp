@@ -27,18 +27,15 @@ bool ReadFlag(QDataStream &in)
     return ReadInt(in) != 0;
 }
 
+// Positions, tilts and masses: a value that is not finite fails the record's status check.
 double ReadDouble(QDataStream &in)
 {
-    double d = 0.0;
-    in >> d;
-    return d;
+    return ReadFiniteDouble(in);
 }
 
-float ReadFloat(QDataStream &in)
+double ReadFloat(QDataStream &in)
 {
-    float f = 0.0f;
-    in >> f;
-    return f;
+    return ReadFiniteFloat(in);
 }
 
 void ReadVector(QDataStream &in, Vector3d &v)
@@ -157,7 +154,7 @@ bool Plane::Serialize(QDataStream &ar, bool storing, int archiveFormat, const Bo
         MassTags.clear();
         for (int i = 0; i < n; ++i) MassValues.append(ReadFloat(ar));
         for (int i = 0; i < n; ++i) {
-            const float x = ReadFloat(ar), y = ReadFloat(ar), z = ReadFloat(ar);
+            const double x = ReadFloat(ar), y = ReadFloat(ar), z = ReadFloat(ar);
             MassPositions.append(Vector3d(x, y, z));
         }
         for (int i = 0; i < n; ++i) {

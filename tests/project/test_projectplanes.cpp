@@ -19,6 +19,7 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 #include <QtEndian>
 
@@ -402,6 +403,16 @@ void TestProjectPlanes::damagedObjectsRefused()
     QVERIFY(!project.ReadProject(ar, header, nullptr, error));
     QVERIFY(project.FindWing("Own"));
     if (damage == WingWithoutSpan) QCOMPARE(project.wings.size(), 1);
+
+    // Seeds for the project readers' fuzz targets.
+    const QString seeds = qEnvironmentVariable("PLUMO_WRITE_PROJECT_SEEDS");
+    if (!seeds.isEmpty()) {
+        QDir().mkpath(seeds);
+        QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[^A-Za-z0-9]+"), "_");
+        QFile file(QDir(seeds).filePath(QStringLiteral("damaged_%1.wpa").arg(tag)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
 }
 
 void TestProjectPlanes::storeRules()

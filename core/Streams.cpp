@@ -217,6 +217,28 @@ double ReadFiniteDouble(QDataStream &ar)
     return readFinite<double>(ar);
 }
 
+namespace {
+
+double withinCoordinates(QDataStream &ar, double v)
+{
+    if (std::fabs(v) <= MaxCoordinate)
+        return v;
+    ar.setStatus(QDataStream::ReadCorruptData);
+    return 0.0;
+}
+
+} // namespace
+
+double ReadCoordinate(QDataStream &ar)
+{
+    return withinCoordinates(ar, ReadFiniteFloat(ar));
+}
+
+double ReadCoordinateDouble(QDataStream &ar)
+{
+    return withinCoordinates(ar, ReadFiniteDouble(ar));
+}
+
 bool ReadLineStyle(QDataStream &ar, int &style, int &width)
 {
     qint32 s = 0, w = 0;

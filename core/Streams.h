@@ -38,6 +38,15 @@ bool ReadLineStyle(QDataStream &ar, int &style, int &width);
 double ReadFiniteFloat(QDataStream &ar);
 double ReadFiniteDouble(QDataStream &ar);
 
+// The largest magnitude of a coordinate (a length in metres, a foil's in chords, a hinge's in
+// percent) that a file, a record or an editor gives: beyond any model or foil, millimetre foil
+// files included, and far enough inside single precision that what the program derives from it
+// (a flapped or turned contour, a moment of inertia) is finite and fits the records again.
+constexpr double MaxCoordinate = 1.0e6;
+// Read a float or a double coordinate: as above, one beyond MaxCoordinate fails the stream too.
+double ReadCoordinate(QDataStream &ar);
+double ReadCoordinateDouble(QDataStream &ar);
+
 // One int32 r + 256*g + 65536*b; alpha is not stored.
 void WriteColor(QDataStream &ar, const QColor &color);
 // Reads the colour back opaque. Components outside 0..255 (a damaged record) are clamped.

@@ -47,7 +47,8 @@ bool ReadInteger(const QString &text, int &value);
 
 // Frame row i: x (display units) moves the frame and its points; n is the panel count of the
 // interval from frame i to i + 1. Rows outside the body, or beyond the panel array, read nothing.
-// A panel count below 1 is not taken, one above Body::MaxIntervalPanels is taken as that limit.
+// A coordinate beyond MaxCoordinate (metres) is not taken; a panel count below 1 is not taken,
+// one above Body::MaxIntervalPanels is taken as that limit.
 // True when anything changed.
 bool ReadFrameRow(Body &body, int row, const QString &xText, const QString &panelText, double lengthFactor);
 // Point row i of frame: y, z (display units) and the hoop-panel count of side-line interval i.

@@ -422,13 +422,12 @@ double Foil::MidSlopeDegrees(double xAt) const
 
 namespace {
 
-// Reads a contour of count points into xs, ys (single precision pairs); a point that is not
-// finite fails the stream.
+// Reads a contour of count points into xs, ys (single precision pairs).
 void ReadContour(QDataStream &in, int count, double *xs, double *ys)
 {
     for (int i = 0; i < count; ++i) {
-        xs[i] = ReadFiniteFloat(in);
-        ys[i] = ReadFiniteFloat(in);
+        xs[i] = ReadCoordinate(in);
+        ys[i] = ReadCoordinate(in);
     }
 }
 
@@ -497,13 +496,13 @@ bool Foil::Serialize(QDataStream &ar, bool storing, int archiveFormat)
     if (version > 1004) {
         f.leFlap = ReadFlag(ar);
         f.leFlapAngle = ReadFiniteFloat(ar);
-        f.leXHinge = ReadFiniteFloat(ar);
-        f.leYHinge = ReadFiniteFloat(ar);
+        f.leXHinge = ReadCoordinate(ar);
+        f.leYHinge = ReadCoordinate(ar);
     }
     f.teFlap = ReadFlag(ar);
     f.teFlapAngle = ReadFiniteFloat(ar);
-    f.teXHinge = ReadFiniteFloat(ar);
-    f.teYHinge = ReadFiniteFloat(ar);
+    f.teXHinge = ReadCoordinate(ar);
+    f.teYHinge = ReadCoordinate(ar);
     ReadFloat(ar);
     ReadFloat(ar);
     ReadFloat(ar);

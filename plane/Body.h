@@ -112,7 +112,7 @@ public:
 
     // Replaces name, type and frames by those of a definition file; lengthFactor is the number
     // of file units per metre. False, the body unchanged, when the frames differ in their point
-    // counts or no frame is found; message then says why. On success message tells of frames or
+    // counts, a point lies beyond MaxCoordinate or no frame is found; message then says why. On success message tells of frames or
     // points beyond the limits that were left out, and is empty otherwise.
     bool ImportDefinition(QTextStream &in, double lengthFactor, QString *message = nullptr);
     // Reads one frame block into frame; returns the number of points read.

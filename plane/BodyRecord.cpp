@@ -109,7 +109,7 @@ bool Body::Serialize(QDataStream &ar, bool storing, int /*archiveFormat*/)
     }
     ReadInt(ar); // second marker, any value
     for (auto &f : frames) {
-        const double x = ReadFiniteFloat(ar);
+        const double x = ReadCoordinate(ar);
         SkipFloat(ar);
         f->position.x = x;
         for (Vector3d &p : f->points) p.x = x;
@@ -128,7 +128,7 @@ bool Body::Serialize(QDataStream &ar, bool storing, int /*archiveFormat*/)
         if (!Ok(ar) || n < 0 || n > MaxPointMasses) return false;
         for (int i = 0; i < n; ++i) masses.append(ReadFiniteFloat(ar));
         for (int i = 0; i < n; ++i) {
-            const double x = ReadFiniteFloat(ar), y = ReadFiniteFloat(ar), z = ReadFiniteFloat(ar);
+            const double x = ReadCoordinate(ar), y = ReadCoordinate(ar), z = ReadCoordinate(ar);
             positions.append(Vector3d(x, y, z));
         }
         for (int i = 0; i < n; ++i) {

@@ -135,7 +135,7 @@ bool Frame::Serialize(QDataStream &ar, bool storing)
     QList<Vector3d> read;
     read.reserve(n);
     for (int i = 0; i < n; ++i) {
-        const double x = ReadFiniteFloat(ar), y = ReadFiniteFloat(ar), z = ReadFiniteFloat(ar);
+        const double x = ReadCoordinate(ar), y = ReadCoordinate(ar), z = ReadCoordinate(ar);
         read.append(Vector3d(x, y, z));
     }
     if (ar.status() != QDataStream::Ok) return false;

@@ -3,6 +3,7 @@
 // a wing must meet before the 3-D analyses take it, the section and mesh commands, and which strip
 // edge outlines the current section. The editor only moves values between its table and these.
 
+#include "core/Streams.h"
 #include "core/Vector3d.h"
 
 #include <QString>
@@ -20,10 +21,9 @@ constexpr int Max3DPanels = 5000;
 constexpr int MaxHalfSpanPanels = 125;
 constexpr int MaxXPanels = 49; // the chordwise points a surface holds, less one
 constexpr int MaxFlaps = 19;
-// The largest span position, chord and offset (m, either sign) and the largest dihedral and twist
-// (degrees, either sign) the section table takes: beyond any aircraft, and far enough from overflow
-// that the section commands' interpolations stay finite.
-constexpr double MaxLength = 1.0e4;
+// The largest span position, chord and offset (m, either sign: the coordinate limit of every
+// reader) and the largest dihedral and twist (degrees, either sign) the section table takes.
+constexpr double MaxLength = MaxCoordinate;
 constexpr double MaxAngle = 180.0;
 
 // Columns of the section table.

@@ -53,13 +53,13 @@ double readFloat(QDataStream &ar)
     return double(f);
 }
 
-// True when the stream failed: it ended early, or a record found a value that is not finite
-// (the records' readers mark the stream corrupt then).
+// True when the stream failed: it ended early, or a record found a value that is not finite or a
+// coordinate beyond the limit (the records' readers mark the stream corrupt then).
 bool truncated(QDataStream &ar, QString &error)
 {
     if (ar.status() == QDataStream::Ok) return false;
     if (ar.status() == QDataStream::ReadCorruptData)
-        error = tr("The file is damaged: a record holds a value that is not a finite number.");
+        error = tr("The file is damaged: a record holds a number that is not finite or out of range.");
     else
         error = tr("The file ends before its last record: it is cut short or damaged.");
     return true;
@@ -665,6 +665,12 @@ Foil *ReadFoilFile(QTextStream &in, QString &error)
     if (xs.isEmpty()) {
         error = tr("The file holds no foil coordinates.");
         return nullptr;
+    }
+    for (qsizetype i = 0; i < xs.size(); ++i) {
+        if (std::fabs(xs[i]) > MaxCoordinate || std::fabs(ys[i]) > MaxCoordinate) {
+            error = tr("The file holds a coordinate beyond %1: it is no foil.").arg(MaxCoordinate);
+            return nullptr;
+        }
     }
     // Lednicer files begin with the point counts of the two sides, e.g. "61. 61.".
     if (xs[0] >= 2.0 && ys[0] >= 2.0 && xs[0] == std::floor(xs[0]) && ys[0] == std::floor(ys[0]) &&

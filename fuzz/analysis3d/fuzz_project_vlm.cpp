@@ -1,9 +1,9 @@
 // Feeds arbitrary bytes to the project reader, then does what opening the file and running its
-// first object does: every plane's and wing's surfaces and vortex-lattice mesh are built, and one
-// vortex-lattice point is run on the first object whose mesh has at most MaxRunPanels panels (a
-// larger system would take the fuzzer's time, not test more of the readers). Whatever the file
-// holds must be refused, or meshed and run without undefined behaviour, within the fuzzer's time
-// and memory limits.
+// objects does: the surfaces and vortex-lattice mesh of the first MaxObjects planes and wings are
+// built, and one vortex-lattice point is run on the first whose mesh has at most MaxRunPanels
+// panels (more objects or a larger system would take the fuzzer's time, not test more of the
+// readers). Whatever the file holds must be refused, or meshed and run without undefined
+// behaviour, within the fuzzer's time and memory limits.
 #include "analysis3d/PanelAnalysis.h"
 #include "analysis3d/PanelMesh.h"
 #include "analysis3d/PanelSweep.h"
@@ -22,7 +22,8 @@
 
 namespace {
 
-constexpr int MaxRunPanels = 500;
+constexpr int MaxRunPanels = 300;
+constexpr int MaxObjects = 2;
 
 // Meshes the object for a vortex-lattice polar of its own; runs one point when asked and small.
 bool meshAndRun(Project &project, Plane *plane, Wing *wing, bool run)
@@ -81,8 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const auto previous = Wing::foilLookup;
     Wing::foilLookup = [&project](const QString &name) -> const Foil * { return project.GetFoil(name); };
     bool ran = false;
-    for (Plane *plane : project.planes) ran = meshAndRun(project, plane, &plane->MainWing, !ran) || ran;
-    for (Wing *wing : project.wings) ran = meshAndRun(project, nullptr, wing, !ran) || ran;
+    for (qsizetype i = 0; i < project.planes.size() && i < MaxObjects; ++i)
+        ran = meshAndRun(project, project.planes[i], &project.planes[i]->MainWing, !ran) || ran;
+    for (qsizetype i = 0; i < project.wings.size() && i < MaxObjects; ++i)
+        ran = meshAndRun(project, nullptr, project.wings[i], !ran) || ran;
     Wing::foilLookup = previous;
     return 0;
 }

@@ -85,11 +85,11 @@ void TestWingEdit::readRow_data()
     QTest::newRow("nan") << int(ColDihedral) << "nan" << 3.0;
     QTest::newRow("inf") << int(ColTwist) << "inf" << -1.0;
     QTest::newRow("negative twist") << int(ColTwist) << "-4.5" << -4.5;
-    // Beyond the table's limits (10 km, 180°): the value stays.
-    QTest::newRow("y at the limit") << int(ColY) << "-1e7" << -1.0e4;
-    QTest::newRow("y beyond the limit") << int(ColY) << "1.0001e7" << 0.5;
+    // Beyond the table's limits (1000 km, 180°): the value stays.
+    QTest::newRow("y at the limit") << int(ColY) << "-1e9" << -1.0e6;
+    QTest::newRow("y beyond the limit") << int(ColY) << "1.0001e9" << 0.5;
     QTest::newRow("chord 1e300") << int(ColChord) << "1e300" << 0.2;
-    QTest::newRow("offset beyond the limit") << int(ColOffset) << "-2e7" << 0.01;
+    QTest::newRow("offset beyond the limit") << int(ColOffset) << "-2e9" << 0.01;
     QTest::newRow("dihedral 180") << int(ColDihedral) << "-180" << -180.0;
     QTest::newRow("dihedral beyond 180") << int(ColDihedral) << "181" << 3.0;
     QTest::newRow("twist 1e30") << int(ColTwist) << "1e30" << -1.0;
@@ -322,7 +322,7 @@ void TestWingEdit::resetSection()
     auto far = MakeWing({0.0, 1.0e297, 1.0}, {0.2, 0.3, 1.0e27});
     QCOMPARE(ResetSection(*far, 1), Edit::NoChange);
     QCOMPARE(far->sections[1]->chord, 0.3);
-    auto beyond = MakeWing({0.0, 9000.0, 1.0}, {0.2, 0.3, 2.0});
+    auto beyond = MakeWing({0.0, 9.0e5, 1.0}, {0.2, 0.3, 2.0});
     QCOMPARE(ResetSection(*beyond, 1), Edit::NoChange);
     QCOMPARE(beyond->sections[1]->offset, 0.0);
 }

@@ -333,7 +333,7 @@ void TestProjectPlanes::prefixesFailOrLoad()
 
 enum Damage {
     WingWithoutSpan, ElevatorWithoutSpan, FramePanelsMax, InfiniteFramePoint, HugeNurbsGrid, WOppWidthMax,
-    PlaneOppStyleNegative, WPolarWidth11, InfiniteElevatorPosition, NaNPlaneMass
+    PlaneOppStyleNegative, WPolarWidth11, InfiniteElevatorPosition, NaNPlaneMass, ElevatorFarAway, HugeChord
 };
 
 void TestProjectPlanes::damagedObjectsRefused_data()
@@ -345,13 +345,15 @@ void TestProjectPlanes::damagedObjectsRefused_data()
     QTest::newRow("wing whose tip lies at its root") << int(WingWithoutSpan) << "wings" << 0 << "\"Wing A\" of the file has no span";
     QTest::newRow("plane whose elevator has no span") << int(ElevatorWithoutSpan) << "planes" << 0 << "has no span";
     QTest::newRow("body: INT_MAX panels in a frame interval") << int(FramePanelsMax) << "bodies" << 0 << "body record";
-    QTest::newRow("body: infinite frame point") << int(InfiniteFramePoint) << "bodies" << 0 << "not a finite number";
+    QTest::newRow("body: infinite frame point") << int(InfiniteFramePoint) << "bodies" << 0 << "not finite or out of range";
     QTest::newRow("body: a million NURBS panels") << int(HugeNurbsGrid) << "bodies" << 0 << "body record";
     QTest::newRow("wing point: line width INT_MAX") << int(WOppWidthMax) << "wopps" << 0 << "wing operating point";
     QTest::newRow("plane point: line style -1") << int(PlaneOppStyleNegative) << "popps" << 0 << "plane operating point";
     QTest::newRow("wing polar: line width 11") << int(WPolarWidth11) << "wpolars" << 0 << "wing polar";
-    QTest::newRow("plane: elevator at x = inf") << int(InfiniteElevatorPosition) << "planes" << 0 << "not a finite number";
-    QTest::newRow("plane: point mass at NaN") << int(NaNPlaneMass) << "planes" << 0 << "not a finite number";
+    QTest::newRow("plane: elevator at x = inf") << int(InfiniteElevatorPosition) << "planes" << 0 << "not finite or out of range";
+    QTest::newRow("plane: elevator 2000 km behind") << int(ElevatorFarAway) << "planes" << 0 << "out of range";
+    QTest::newRow("wing: chord of 2000 km") << int(HugeChord) << "wings" << 0 << "wing record";
+    QTest::newRow("plane: point mass at NaN") << int(NaNPlaneMass) << "planes" << 0 << "not finite or out of range";
 }
 
 // Each damaged object is refused with a message; nothing of it, and nothing after it, enters.
@@ -375,6 +377,8 @@ void TestProjectPlanes::damagedObjectsRefused()
     case PlaneOppStyleNegative: side.popps[0]->Style = -1; break;
     case WPolarWidth11: side.wpolars[0]->width = 11; break;
     case InfiniteElevatorPosition: side.planes[0]->WingLEPos[Plane::ElevatorIndex].x = inf; break;
+    case ElevatorFarAway: side.planes[0]->WingLEPos[Plane::ElevatorIndex].x = 2.0e6; break;
+    case HugeChord: side.wings[0]->sections[0]->chord = 2.0e6; break;
     case NaNPlaneMass:
         side.planes[0]->MassValues = {0.1};
         side.planes[0]->MassPositions = {Vector3d(std::nan(""), 0.0, 0.0)};

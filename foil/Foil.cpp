@@ -422,12 +422,14 @@ double Foil::MidSlopeDegrees(double xAt) const
 
 namespace {
 
-// Reads a contour of count points into xs, ys (single precision pairs).
-void ReadContour(QDataStream &in, int count, double *xs, double *ys)
+// Reads a contour of count points into xs, ys (single precision pairs). The base contour is
+// bounded as every coordinate; the current one, the base with its flaps deflected, may lie a
+// little beyond that and need only be finite.
+void ReadContour(QDataStream &in, int count, double *xs, double *ys, bool base)
 {
     for (int i = 0; i < count; ++i) {
-        xs[i] = ReadCoordinate(in);
-        ys[i] = ReadCoordinate(in);
+        xs[i] = base ? ReadCoordinate(in) : ReadFiniteFloat(in);
+        ys[i] = base ? ReadCoordinate(in) : ReadFiniteFloat(in);
     }
 }
 
@@ -512,7 +514,7 @@ bool Foil::Serialize(QDataStream &ar, bool storing, int archiveFormat)
     if (ar.status() != QDataStream::Ok || count < 0 || count > MaxPoints)
         return fail();
     f.nb = count;
-    ReadContour(ar, f.nb, f.xb, f.yb);
+    ReadContour(ar, f.nb, f.xb, f.yb, true);
 
     if (version <= 1000) {
         f.n = f.nb;
@@ -523,8 +525,12 @@ bool Foil::Serialize(QDataStream &ar, bool storing, int archiveFormat)
         if (ar.status() != QDataStream::Ok || count < 0 || count > MaxPoints)
             return fail();
         f.n = count;
-        ReadContour(ar, f.n, f.x, f.y);
+        ReadContour(ar, f.n, f.x, f.y, false);
         if (f.nb == 0 && f.n != 0) {
+            // The current contour becomes the base: it must then meet the base's bound.
+            for (int i = 0; i < f.n; ++i)
+                if (std::fabs(f.x[i]) > MaxCoordinate || std::fabs(f.y[i]) > MaxCoordinate)
+                    return fail();
             f.nb = f.n;
             std::memcpy(f.xb, f.x, sizeof(double) * size_t(f.n));
             std::memcpy(f.yb, f.y, sizeof(double) * size_t(f.n));

@@ -411,7 +411,8 @@ void TestFoil::refusesBadRecords_data()
     const qint32 inf = 0x7f800000, nan = 0x7fc00000, twoMillion = 0x49f42400;
     QTest::newRow("base x inf") << "foil_1006.bin" << baseCount + 4 << inf;
     QTest::newRow("base y NaN") << "foil_1006.bin" << baseCount + 8 << nan;
-    QTest::newRow("current y 2e6") << "foil_1006.bin" << baseCount + 4 + 40 + 8 << twoMillion;
+    QTest::newRow("base x 2e6") << "foil_1006.bin" << baseCount + 4 + 8 << twoMillion;
+    QTest::newRow("current y inf") << "foil_1006.bin" << baseCount + 4 + 40 + 8 << inf;
     QTest::newRow("trailing-edge hinge at 2e6 %") << "foil_1006.bin" << style + 4 * (3 + 3 + 4 + 2) << twoMillion;
     QTest::newRow("trailing-edge flap angle inf") << "foil_1006.bin" << style + 4 * (3 + 3 + 4 + 1) << inf;
 }

@@ -28,8 +28,9 @@ function(plumo_add_test name)
 endfunction()
 
 # plumo_add_fuzzer(NAME SOURCES a.cpp ... LIBS lib ... CORPUS dir)
-# With PLUMO_FUZZ (clang) a libFuzzer binary; always a replay binary that ctest runs over the
-# committed seed corpus, so a crash found once stays fixed in every build, sanitizers included.
+# With PLUMO_FUZZ (clang) a libFuzzer binary, linked with the fuzzer's main over libraries that the
+# top-level options instrument; always a replay binary that ctest runs over the committed seed
+# corpus, so a crash found once stays fixed in every build, sanitizers included.
 function(plumo_add_fuzzer name)
   cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS" ${ARGN})
   add_executable(${name}_replay ${F_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
@@ -37,8 +38,8 @@ function(plumo_add_fuzzer name)
   add_test(NAME ${name}_corpus COMMAND ${name}_replay ${F_CORPUS})
   if(PLUMO_FUZZ)
     add_executable(${name} ${F_SOURCES})
-    target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
-    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${name} PRIVATE ${F_LIBS})
   endif()
 endfunction()

@@ -10,6 +10,7 @@
 #include <QStringDecoder>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cmath>
 
 #ifdef Q_OS_UNIX
@@ -188,6 +189,64 @@ bool ReadStrictFlag(QDataStream &ar, bool &flag)
     if (k != 0 && k != 1)
         return false;
     flag = (k == 1);
+    return true;
+}
+
+namespace {
+
+template <class T>
+double readFinite(QDataStream &ar)
+{
+    T v = 0;
+    ar >> v;
+    if (std::isfinite(v))
+        return double(v);
+    ar.setStatus(QDataStream::ReadCorruptData);
+    return 0.0;
+}
+
+} // namespace
+
+double ReadFiniteFloat(QDataStream &ar)
+{
+    return readFinite<float>(ar);
+}
+
+double ReadFiniteDouble(QDataStream &ar)
+{
+    return readFinite<double>(ar);
+}
+
+namespace {
+
+double withinCoordinates(QDataStream &ar, double v)
+{
+    if (std::fabs(v) <= MaxCoordinate)
+        return v;
+    ar.setStatus(QDataStream::ReadCorruptData);
+    return 0.0;
+}
+
+} // namespace
+
+double ReadCoordinate(QDataStream &ar)
+{
+    return withinCoordinates(ar, ReadFiniteFloat(ar));
+}
+
+double ReadCoordinateDouble(QDataStream &ar)
+{
+    return withinCoordinates(ar, ReadFiniteDouble(ar));
+}
+
+bool ReadLineStyle(QDataStream &ar, int &style, int &width)
+{
+    qint32 s = 0, w = 0;
+    ar >> s >> w;
+    if (s < 0 || s > MaxRecordLineValue || w < 0 || w > MaxRecordLineValue)
+        return false;
+    style = s;
+    width = w;
     return true;
 }
 

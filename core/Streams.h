@@ -23,6 +23,30 @@ void ReadAsciiString(QDataStream &ar, QString &text);
 // Reads an int32 flag that must be 0 or 1; any other value returns false and leaves flag as it was.
 bool ReadStrictFlag(QDataStream &ar, bool &flag);
 
+// The line picker's rows: styles 0 (solid) to LineStyleCount - 1, widths 1 to MaxLineWidth. A
+// drawing takes its width within these rows whatever it is given.
+constexpr int LineStyleCount = 5;
+constexpr int MaxLineWidth = 5;
+// Records take a style and a width of 0 to MaxRecordLineValue, as the wing polar record always did.
+constexpr int MaxRecordLineValue = 10;
+// Reads an int32 style, then an int32 width; false, both left as they were, for a value outside
+// 0 .. MaxRecordLineValue.
+bool ReadLineStyle(QDataStream &ar, int &style, int &width);
+
+// Read a float or a double. One that is not finite sets the stream's status to ReadCorruptData,
+// so that the record's status check refuses it, and gives 0.
+double ReadFiniteFloat(QDataStream &ar);
+double ReadFiniteDouble(QDataStream &ar);
+
+// The largest magnitude of a coordinate (a length in metres, a foil's in chords, a hinge's in
+// percent) that a file, a record or an editor gives: beyond any model or foil, millimetre foil
+// files included, and far enough inside single precision that what the program derives from it
+// (a flapped or turned contour, a moment of inertia) is finite and fits the records again.
+constexpr double MaxCoordinate = 1.0e6;
+// Read a float or a double coordinate: as above, one beyond MaxCoordinate fails the stream too.
+double ReadCoordinate(QDataStream &ar);
+double ReadCoordinateDouble(QDataStream &ar);
+
 // One int32 r + 256*g + 65536*b; alpha is not stored.
 void WriteColor(QDataStream &ar, const QColor &color);
 // Reads the colour back opaque. Components outside 0..255 (a damaged record) are clamped.

@@ -1,5 +1,7 @@
 #include "editors/BodyUndoStack.h"
 
+#include "core/Streams.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -98,7 +100,7 @@ bool ReadFrameRow(Body &body, int row, const QString &xText, const QString &pane
     if (row < 0 || row >= body.FrameCount() || lengthFactor <= 0.0) return false;
     bool changed = false;
     double v = 0.0;
-    if (ReadNumber(xText, v)) {
+    if (ReadNumber(xText, v) && std::fabs(v / lengthFactor) <= MaxCoordinate) {
         Frame *f = body.GetFrame(row);
         const double x = v / lengthFactor;
         f->SetXPosition(x);
@@ -107,7 +109,7 @@ bool ReadFrameRow(Body &body, int row, const QString &xText, const QString &pane
     }
     int n = 0;
     if (row < Body::MaxFrames && ReadInteger(panelText, n) && n >= 1) {
-        body.xPanels[row] = n;
+        body.xPanels[row] = std::min(n, Body::MaxIntervalPanels);
         changed = true;
     }
     return changed;
@@ -119,26 +121,20 @@ bool ReadPointRow(Body &body, Frame &frame, int row, const QString &yText, const
     if (row < 0 || row >= frame.points.size() || lengthFactor <= 0.0) return false;
     bool changed = false;
     double v = 0.0;
-    if (ReadNumber(yText, v)) {
+    if (ReadNumber(yText, v) && std::fabs(v / lengthFactor) <= MaxCoordinate) {
         frame.points[row].y = v / lengthFactor;
         changed = true;
     }
-    if (ReadNumber(zText, v)) {
+    if (ReadNumber(zText, v) && std::fabs(v / lengthFactor) <= MaxCoordinate) {
         frame.points[row].z = v / lengthFactor;
         changed = true;
     }
     int n = 0;
     if (row < Body::MaxSideLines && ReadInteger(panelText, n) && n >= 1) {
-        body.hPanels[row] = n;
+        body.hPanels[row] = std::min(n, Body::MaxIntervalPanels);
         changed = true;
     }
     return changed;
-}
-
-void ClampNurbsPanels(int &nx, int &nh)
-{
-    nx = std::clamp(nx, 1, MaxNurbsPanels / 2);
-    nh = std::clamp(nh, 1, MaxNurbsPanels / (2 * nx));
 }
 
 } // namespace BodyRows

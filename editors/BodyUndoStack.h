@@ -47,15 +47,12 @@ bool ReadInteger(const QString &text, int &value);
 
 // Frame row i: x (display units) moves the frame and its points; n is the panel count of the
 // interval from frame i to i + 1. Rows outside the body, or beyond the panel array, read nothing.
+// A coordinate beyond MaxCoordinate (metres) is not taken; a panel count below 1 is not taken,
+// one above Body::MaxIntervalPanels is taken as that limit.
 // True when anything changed.
 bool ReadFrameRow(Body &body, int row, const QString &xText, const QString &panelText, double lengthFactor);
 // Point row i of frame: y, z (display units) and the hoop-panel count of side-line interval i.
 bool ReadPointRow(Body &body, Frame &frame, int row, const QString &yText, const QString &zText,
                   const QString &panelText, double lengthFactor);
-
-// The NURBS mesh counts kept where the panel storage and the row positions hold them:
-// nx, nh >= 1, nx within the row-position capacity, 2 * nx * nh <= MaxNurbsPanels.
-constexpr int MaxNurbsPanels = 5000;
-void ClampNurbsPanels(int &nx, int &nh);
 
 } // namespace BodyRows

@@ -585,7 +585,7 @@ void GL3dBodyDlg::OnNURBSPanels()
     const double nh = m_pNHoopPanels->Value(), nx = m_pNXPanels->Value();
     int inh = std::isfinite(nh) ? int(std::clamp(nh, -1.0e6, 1.0e6)) : 1;
     int inx = std::isfinite(nx) ? int(std::clamp(nx, -1.0e6, 1.0e6)) : 1;
-    BodyRows::ClampNurbsPanels(inx, inh);
+    Body::ClampNurbsPanels(inx, inh);
     m_pBody->nhPanels = inh;
     m_pBody->nxPanels = inx;
     m_pNXPanels->SetValue(inx);

@@ -418,14 +418,14 @@ double Foil::MidSlopeDegrees(double xAt) const
 
 namespace {
 
-// Reads a contour of count points into xs, ys (single precision pairs).
-void ReadContour(QDataStream &in, int count, double *xs, double *ys)
+// Reads a contour of count points into xs, ys (single precision pairs). The base contour is
+// bounded as every coordinate; the current one, the base with its flaps deflected, may lie a
+// little beyond that and need only be finite.
+void ReadContour(QDataStream &in, int count, double *xs, double *ys, bool base)
 {
     for (int i = 0; i < count; ++i) {
-        float fx = 0.0f, fy = 0.0f;
-        in >> fx >> fy;
-        xs[i] = fx;
-        ys[i] = fy;
+        xs[i] = base ? ReadCoordinate(in) : ReadFiniteFloat(in);
+        ys[i] = base ? ReadCoordinate(in) : ReadFiniteFloat(in);
     }
 }
 
@@ -481,11 +481,8 @@ bool Foil::Serialize(QDataStream &ar, bool storing, int archiveFormat)
     if (version > 1005)
         ReadAsciiString(ar, f.description);
     if (version > 1001) {
-        qint32 k = 0;
-        ar >> k;
-        f.style = k;
-        ar >> k;
-        f.width = k;
+        if (!ReadLineStyle(ar, f.style, f.width))
+            return fail();
         ReadColor(ar, f.color);
     }
     if (version > 1002)
@@ -496,14 +493,14 @@ bool Foil::Serialize(QDataStream &ar, bool storing, int archiveFormat)
     }
     if (version > 1004) {
         f.leFlap = ReadFlag(ar);
-        f.leFlapAngle = ReadFloat(ar);
-        f.leXHinge = ReadFloat(ar);
-        f.leYHinge = ReadFloat(ar);
+        f.leFlapAngle = ReadFiniteFloat(ar);
+        f.leXHinge = ReadCoordinate(ar);
+        f.leYHinge = ReadCoordinate(ar);
     }
     f.teFlap = ReadFlag(ar);
-    f.teFlapAngle = ReadFloat(ar);
-    f.teXHinge = ReadFloat(ar);
-    f.teYHinge = ReadFloat(ar);
+    f.teFlapAngle = ReadFiniteFloat(ar);
+    f.teXHinge = ReadCoordinate(ar);
+    f.teYHinge = ReadCoordinate(ar);
     ReadFloat(ar);
     ReadFloat(ar);
     ReadFloat(ar);
@@ -513,7 +510,7 @@ bool Foil::Serialize(QDataStream &ar, bool storing, int archiveFormat)
     if (ar.status() != QDataStream::Ok || count < 0 || count > MaxPoints)
         return fail();
     f.nb = count;
-    ReadContour(ar, f.nb, f.xb, f.yb);
+    ReadContour(ar, f.nb, f.xb, f.yb, true);
 
     if (version <= 1000) {
         f.n = f.nb;
@@ -524,8 +521,12 @@ bool Foil::Serialize(QDataStream &ar, bool storing, int archiveFormat)
         if (ar.status() != QDataStream::Ok || count < 0 || count > MaxPoints)
             return fail();
         f.n = count;
-        ReadContour(ar, f.n, f.x, f.y);
+        ReadContour(ar, f.n, f.x, f.y, false);
         if (f.nb == 0 && f.n != 0) {
+            // The current contour becomes the base: it must then meet the base's bound.
+            for (int i = 0; i < f.n; ++i)
+                if (std::fabs(f.x[i]) > MaxCoordinate || std::fabs(f.y[i]) > MaxCoordinate)
+                    return fail();
             f.nb = f.n;
             std::memcpy(f.xb, f.x, sizeof(double) * size_t(f.n));
             std::memcpy(f.yb, f.y, sizeof(double) * size_t(f.n));

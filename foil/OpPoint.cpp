@@ -119,11 +119,8 @@ bool OpPoint::Serialize(QDataStream &ar, bool storing, int recordFormat)
     ReadPairs(ar, p.wakeBottomCount, p.wakeBottomX, p.wakeBottomY);
 
     if (recordFormat > 100001) {
-        qint32 k = 0;
-        ar >> k;
-        p.style = k;
-        ar >> k;
-        p.width = k;
+        if (!ReadLineStyle(ar, p.style, p.width))
+            return fail();
         ReadColor(ar, p.color);
         if (!ReadStrictFlag(ar, p.visible) || !ReadStrictFlag(ar, p.showPoints))
             return fail();

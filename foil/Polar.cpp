@@ -245,10 +245,8 @@ bool Polar::Serialize(QDataStream &ar, bool storing, int /*archiveFormat*/)
     p.xtrForcedTop = fTop;
     p.xtrForcedBottom = fBottom;
     ReadColor(ar, p.color);
-    ar >> k;
-    p.style = k;
-    ar >> k;
-    p.width = k;
+    if (!ReadLineStyle(ar, p.style, p.width))
+        return false;
     if (version >= 1002 && !ReadStrictFlag(ar, p.visible))
         return false;
     if (!ReadStrictFlag(ar, p.showPoints))

@@ -227,9 +227,8 @@ bool SplineFoil::Serialize(QDataStream &ar, bool store)
     ReadAsciiString(ar, storedName);
     QColor c;
     ReadColor(ar, c);
-    qint32 s = 0, w = 0;
-    ar >> s >> w;
-    if (ar.status() != QDataStream::Ok) return false;
+    int s = 0, w = 1;
+    if (!ReadLineStyle(ar, s, w) || ar.status() != QDataStream::Ok) return false;
 
     SideRecord up, low;
     if (!readSide(ar, version, up) || !readSide(ar, version, low)) return false;

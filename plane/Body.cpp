@@ -122,6 +122,12 @@ double Body::SectionArcLength(double x) const
     return 2.0 * length;
 }
 
+void Body::ClampNurbsPanels(int &nx, int &nh)
+{
+    nx = std::clamp(nx, 1, MaxPanels / 2);
+    nh = std::clamp(nh, 1, MaxPanels / (2 * nx));
+}
+
 void Body::SetPanelPositions()
 {
     const int n = std::clamp(nxPanels, 1, MaxXPanels);

@@ -34,6 +34,13 @@ public:
     static constexpr int MaxPointMasses = 1000;
     // Rows of NURBS panels SetPanelPositions fills at most: more than the whole panel mesh holds.
     static constexpr int MaxXPanels = 5000;
+    // The panels of a body the editor and the record accept: 2 × nx × nh at most MaxPanels on the
+    // NURBS grid, at most half of it in one frame interval or one side-line interval (the most a
+    // mesh of MaxPanels panels could take from it).
+    static constexpr int MaxPanels = 5000;
+    static constexpr int MaxIntervalPanels = MaxPanels / 2;
+    // nx, nh >= 1, then nx within MaxPanels / 2 and nh within what nx leaves.
+    static void ClampNurbsPanels(int &nx, int &nh);
 
     // Asks for the name of a file to write (caption, start directory, filter); empty when the
     // user cancels. The program passes its save dialog, tests pass their own.
@@ -101,12 +108,14 @@ public:
     // Sets totalMass, CoG and the inertia about CoG, point masses included.
     void ComputeInertia();
 
-    // Reading accepts versions 1000 to 1100; a refused record leaves the body as it was.
+    // Reading accepts versions 1000 to 1100; a refused record leaves the body as it was. Panel
+    // counts beyond the limits above, a bunch factor outside 0..1 and a coordinate or mass that is
+    // not finite are refused.
     bool Serialize(QDataStream &ar, bool storing, int archiveFormat);
 
     // Replaces name, type and frames by those of a definition file; lengthFactor is the number
     // of file units per metre. False, the body unchanged, when the frames differ in their point
-    // counts or no frame is found; message then says why. On success message tells of frames or
+    // counts, a point lies beyond MaxCoordinate or no frame is found; message then says why. On success message tells of frames or
     // points beyond the limits that were left out, and is empty otherwise.
     bool ImportDefinition(QTextStream &in, double lengthFactor, QString *message = nullptr);
     // Reads one frame block into frame; returns the number of points read.

@@ -134,6 +134,13 @@ bool Body::ImportDefinition(QTextStream &in, double lengthFactor, QString *messa
         for (Vector3d &p : f->points) {
             p.x += xOff;
             p.z += zOff;
+            // The body record would not hold it, nor the inertia stay finite.
+            if (std::fabs(p.x) > MaxCoordinate || std::fabs(p.y) > MaxCoordinate || std::fabs(p.z) > MaxCoordinate) {
+                if (message)
+                    *message = tr("Error reading ") + newName
+                               + tr("\nA point lies farther than %1 m from the origin").arg(MaxCoordinate);
+                return false;
+            }
         }
     }
 

@@ -10,11 +10,10 @@
 
 namespace {
 
-float ReadFloat(QDataStream &in)
+void SkipFloat(QDataStream &in)
 {
     float f = 0.0f;
     in >> f;
-    return f;
 }
 
 qint32 ReadInt(QDataStream &in)
@@ -80,17 +79,23 @@ bool Body::Serialize(QDataStream &ar, bool storing, int /*archiveFormat*/)
     ReadInt(ar);
     const qint32 newNx = ReadInt(ar);
     const qint32 newNh = ReadInt(ar);
-    // The per-interval arrays and the frames must fit before anything is filled.
+    // The per-interval arrays and the frames must fit before anything is filled; the panel counts
+    // must be ones the editor could have set, or every loop over them runs away. A flat body keeps
+    // in nx and nh what its last mesh took from the intervals, below 1 for fewer than two frames.
     if (!Ok(ar) || k < 0 || k > MaxFrames || m < 0 || m > MaxSideLines) return false;
+    if (newNx < -1 || newNh < -1 || 2 * qint64(std::max(newNx, 1)) * std::max(newNh, 1) > MaxPanels) return false;
+    auto intervalCount = [](qint32 n) { return n >= 0 && n <= MaxIntervalPanels; };
 
     double newBunch = bunchFactor;
-    if (version > 1000) newBunch = ReadFloat(ar);
+    if (version > 1000) newBunch = ReadFiniteFloat(ar);
+    if (!(newBunch >= 0.0 && newBunch <= 1.0)) return false;
     int newX[MaxFrames], newH[MaxSideLines];
     std::copy(std::begin(xPanels), std::end(xPanels), newX);
     std::copy(std::begin(hPanels), std::end(hPanels), newH);
     if (version > 1001) {
         for (int i = 0; i < k; ++i) newX[i] = ReadInt(ar);
         for (int j = 0; j < m; ++j) newH[j] = ReadInt(ar);
+        if (!std::all_of(newX, newX + k, intervalCount) || !std::all_of(newH, newH + m, intervalCount)) return false;
     }
     const qint32 marker = ReadInt(ar);
     if (!Ok(ar) || (marker != 0 && marker != 1)) return false;
@@ -104,8 +109,8 @@ bool Body::Serialize(QDataStream &ar, bool storing, int /*archiveFormat*/)
     }
     ReadInt(ar); // second marker, any value
     for (auto &f : frames) {
-        const double x = ReadFloat(ar);
-        ReadFloat(ar);
+        const double x = ReadCoordinate(ar);
+        SkipFloat(ar);
         f->position.x = x;
         for (Vector3d &p : f->points) p.x = x;
     }
@@ -115,15 +120,15 @@ bool Body::Serialize(QDataStream &ar, bool storing, int /*archiveFormat*/)
     QList<Vector3d> positions = pointMassPositions;
     QList<QString> tags = pointMassTags;
     if (version > 1003) {
-        newVolumeMass = ReadFloat(ar);
+        newVolumeMass = ReadFiniteFloat(ar);
         masses.clear();
         positions.clear();
         tags.clear();
         const qint32 n = ReadInt(ar);
         if (!Ok(ar) || n < 0 || n > MaxPointMasses) return false;
-        for (int i = 0; i < n; ++i) masses.append(ReadFloat(ar));
+        for (int i = 0; i < n; ++i) masses.append(ReadFiniteFloat(ar));
         for (int i = 0; i < n; ++i) {
-            const float x = ReadFloat(ar), y = ReadFloat(ar), z = ReadFloat(ar);
+            const double x = ReadCoordinate(ar), y = ReadCoordinate(ar), z = ReadCoordinate(ar);
             positions.append(Vector3d(x, y, z));
         }
         for (int i = 0; i < n; ++i) {
@@ -132,11 +137,12 @@ bool Body::Serialize(QDataStream &ar, bool storing, int /*archiveFormat*/)
             tags.append(tag);
         }
     }
-    const float alpha = ReadFloat(ar);
+    float alpha = 0.0f;
+    ar >> alpha;
     if (version > 1004 && std::isfinite(alpha)) newColor.setAlphaF(std::clamp(alpha, 0.0f, 1.0f));
     Vector3d newReservedVector;
     if (version > 1005) ar >> newReservedVector.x >> newReservedVector.y >> newReservedVector.z;
-    ReadFloat(ar);
+    SkipFloat(ar);
     if (!Ok(ar)) return false;
 
     name = newName;

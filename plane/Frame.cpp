@@ -1,5 +1,7 @@
 #include "plane/Frame.h"
 
+#include "core/Streams.h"
+
 #include <QDataStream>
 
 #include <algorithm>
@@ -133,8 +135,7 @@ bool Frame::Serialize(QDataStream &ar, bool storing)
     QList<Vector3d> read;
     read.reserve(n);
     for (int i = 0; i < n; ++i) {
-        float x = 0.f, y = 0.f, z = 0.f;
-        ar >> x >> y >> z;
+        const double x = ReadCoordinate(ar), y = ReadCoordinate(ar), z = ReadCoordinate(ar);
         read.append(Vector3d(x, y, z));
     }
     if (ar.status() != QDataStream::Ok) return false;

@@ -39,6 +39,9 @@ public:
     double WingTiltAngle(int i) const { return WingTilt[i]; }
     Vector3d BodyPos() const { return BodyPosition; }
     Wing *GetWing(int i);
+    // The present wings with their index: the main wing, then the second wing, elevator and fin
+    // when the plane has them.
+    QList<QPair<int, Wing *>> PresentWings();
 
     // The strips of all four wings, present or not, at their places; the fin turned -90° about x.
     void CreateSurfaces();
@@ -82,8 +85,4 @@ public:
     bool DoubleFin = false;
     bool SymFin = false;
     bool DoubleSymFin = true;
-
-private:
-    // The present wings with their index.
-    QList<QPair<int, Wing *>> PresentWings();
 };

@@ -63,8 +63,8 @@ bool PlaneOpp::Serialize(QDataStream &ar, bool storing, int archiveFormat)
         || !ReadStrictFlag(ar, ShowPoints) || !ReadStrictFlag(ar, ReservedFlag) || !ReadStrictFlag(ar, VLM1)
         || !ReadStrictFlag(ar, spare))
         return false;
-    Style = ReadInt(ar);
-    Width = ReadInt(ar);
+    if (!ReadLineStyle(ar, Style, Width))
+        return false;
     ReadColor(ar, Color);
     if (!PolarTypeFromCode(ReadInt(ar), false, PolarType))
         return false;

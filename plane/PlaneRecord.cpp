@@ -27,25 +27,23 @@ bool ReadFlag(QDataStream &in)
     return ReadInt(in) != 0;
 }
 
+// Positions, tilts and masses: a value that is not finite, or a position beyond the coordinate
+// limit, fails the record's status check.
 double ReadDouble(QDataStream &in)
 {
-    double d = 0.0;
-    in >> d;
-    return d;
+    return ReadFiniteDouble(in);
 }
 
-float ReadFloat(QDataStream &in)
+double ReadFloat(QDataStream &in)
 {
-    float f = 0.0f;
-    in >> f;
-    return f;
+    return ReadFiniteFloat(in);
 }
 
 void ReadVector(QDataStream &in, Vector3d &v)
 {
-    v.x = ReadDouble(in);
-    v.y = ReadDouble(in);
-    v.z = ReadDouble(in);
+    v.x = ReadCoordinateDouble(in);
+    v.y = ReadCoordinateDouble(in);
+    v.z = ReadCoordinateDouble(in);
 }
 
 void WriteVector(QDataStream &out, const Vector3d &v)
@@ -125,12 +123,12 @@ bool Plane::Serialize(QDataStream &ar, bool storing, int archiveFormat, const Bo
     if (version >= 1003) WingTilt[FinIndex] = ReadDouble(ar);
     ReadVector(ar, WingLEPos[FinIndex]);
     if (version >= 1010) {
-        BodyPosition.x = ReadDouble(ar);
-        BodyPosition.z = ReadDouble(ar);
+        BodyPosition.x = ReadCoordinateDouble(ar);
+        BodyPosition.z = ReadCoordinateDouble(ar);
     }
     if (version >= 1009) {
-        WingLEPos[MainWingIndex].x = ReadDouble(ar);
-        WingLEPos[MainWingIndex].z = ReadDouble(ar);
+        WingLEPos[MainWingIndex].x = ReadCoordinateDouble(ar);
+        WingLEPos[MainWingIndex].z = ReadCoordinateDouble(ar);
     }
     if (version <= 1003) {
         QColor discarded;
@@ -157,7 +155,7 @@ bool Plane::Serialize(QDataStream &ar, bool storing, int archiveFormat, const Bo
         MassTags.clear();
         for (int i = 0; i < n; ++i) MassValues.append(ReadFloat(ar));
         for (int i = 0; i < n; ++i) {
-            const float x = ReadFloat(ar), y = ReadFloat(ar), z = ReadFloat(ar);
+            const double x = ReadCoordinate(ar), y = ReadCoordinate(ar), z = ReadCoordinate(ar);
             MassPositions.append(Vector3d(x, y, z));
         }
         for (int i = 0; i < n; ++i) {

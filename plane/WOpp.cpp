@@ -147,8 +147,8 @@ bool WOpp::Serialize(QDataStream &ar, bool storing, int archiveFormat)
         return false;
     if (v >= 1013 && !ReadStrictFlag(ar, TiltedGeometry))
         return false;
-    Style = ReadInt(ar);
-    Width = ReadInt(ar);
+    if (!ReadLineStyle(ar, Style, Width))
+        return false;
     ReadColor(ar, Color);
     if (!PolarTypeFromCode(ReadInt(ar), true, PolarType))
         return false;

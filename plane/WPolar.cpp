@@ -514,14 +514,12 @@ bool WPolar::Serialize(QDataStream &ar, bool isStoring, int archiveFormat)
     polarFormat = v;
     ReadAsciiString(ar, ufoName);
     ReadAsciiString(ar, polarName);
-    refArea = ReadFloat(ar);
-    refChord = ReadFloat(ar);
-    refSpan = ReadFloat(ar);
+    refArea = ReadFiniteFloat(ar);
+    refChord = ReadFiniteFloat(ar);
+    refSpan = ReadFiniteFloat(ar);
     if (refArea < 0.0 || refChord < 0.0 || refSpan < 0.0)
         return false;
-    style = ReadInt(ar);
-    width = ReadInt(ar);
-    if (style > 10 || width > 10)
+    if (!ReadLineStyle(ar, style, width))
         return false;
     ReadColor(ar, color);
     switch (ReadInt(ar)) {
@@ -553,7 +551,7 @@ bool WPolar::Serialize(QDataStream &ar, bool isStoring, int archiveFormat)
         if (v > 1009) {
             if (!ReadStrictFlag(ar, groundEffect))
                 return false;
-            groundHeight = ReadFloat(ar);
+            groundHeight = ReadFiniteFloat(ar);
         }
     }
     if (v > 1006) {
@@ -561,26 +559,26 @@ bool WPolar::Serialize(QDataStream &ar, bool isStoring, int archiveFormat)
         if (wakePanelCount < 0 || wakePanelCount > 1000)
             return false;
         if (v > 1010) {
-            wakeLengthFactor = ReadFloat(ar);
-            wakePanelFactor = ReadFloat(ar);
+            wakeLengthFactor = ReadFiniteFloat(ar);
+            wakePanelFactor = ReadFiniteFloat(ar);
         }
     }
     if (!ReadStrictFlag(ar, visible) || !ReadStrictFlag(ar, showPoints))
         return false;
     if (!PolarTypeFromCode(ReadInt(ar), true, polarType))
         return false;
-    QInf = ReadFloat(ar);
-    mass = ReadFloat(ar);
-    alpha = ReadFloat(ar);
-    beta = v > 1014 ? ReadFloat(ar) : 0.0;
+    QInf = ReadFiniteFloat(ar);
+    mass = ReadFiniteFloat(ar);
+    alpha = ReadFiniteFloat(ar);
+    beta = v > 1014 ? ReadFiniteFloat(ar) : 0.0;
     if (v >= 1002)
-        CoG.x = ReadFloat(ar);
+        CoG.x = ReadFiniteFloat(ar);
     if (v > 1017) {
-        CoG.y = ReadFloat(ar);
-        CoG.z = ReadFloat(ar);
+        CoG.y = ReadFiniteFloat(ar);
+        CoG.z = ReadFiniteFloat(ar);
     }
-    density = ReadFloat(ar);
-    viscosity = ReadFloat(ar);
+    density = ReadFiniteFloat(ar);
+    viscosity = ReadFiniteFloat(ar);
     refDimensions = v > 1015 ? ReadInt(ar) : 1;
     const qint32 count = ReadInt(ar);
     if (!ok() || quint32(count) > 100000u)
@@ -638,7 +636,7 @@ bool WPolar::Serialize(QDataStream &ar, bool isStoring, int archiveFormat)
             c = 0;
         for (int i = 0; i < c; ++i) {
             ReadFloat(ar);
-            const double gain = ReadFloat(ar);
+            const double gain = ReadFiniteFloat(ar);
             if (i < MaxControls)
                 controlGains[i] = gain;
         }
@@ -665,17 +663,17 @@ bool WPolar::Serialize(QDataStream &ar, bool isStoring, int archiveFormat)
     if (v > 1019) {
         const qint32 flag = ReadInt(ar);
         usePlaneInertia = v > 1020 && flag != 0;
-        Ixx = ReadFloat(ar);
-        Iyy = ReadFloat(ar);
-        Izz = ReadFloat(ar);
-        Ixz = ReadFloat(ar);
+        Ixx = ReadFiniteFloat(ar);
+        Iyy = ReadFiniteFloat(ar);
+        Izz = ReadFiniteFloat(ar);
+        Ixz = ReadFiniteFloat(ar);
     } else {
         usePlaneInertia = false;
         Ixx = Iyy = Izz = Ixz = 0.0;
     }
     bankAngle = 0.0;
     if (v >= 1022) {
-        bankAngle = ReadFloat(ar);
+        bankAngle = ReadFiniteFloat(ar);
         for (int i = 1; i < 20; ++i)
             ReadFloat(ar);
         if (v >= 1024) {

@@ -529,6 +529,15 @@ void Wing::ComputeStationGeometry(int N)
 // ---------------------------------------------------------------------------------------------
 // Surfaces
 
+bool Wing::HasSpan() const
+{
+    const double threshold = minPanelSize > 0.0 ? minPanelSize : 0.0;
+    for (int i = 0; i + 1 < sections.size(); ++i)
+        if (std::fabs(sections[i]->yPosition - sections[i + 1]->yPosition) > threshold)
+            return true;
+    return false;
+}
+
 void Wing::CreateSurfaces(const Vector3d &position, double xTilt, double yTilt)
 {
     const double threshold = minPanelSize > 0.0 ? minPanelSize : 0.0;

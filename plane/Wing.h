@@ -90,6 +90,9 @@ public:
     // root, right tip); y an absolute signed position, m.
     void ComputeGeometry();
     void ComputeDihedrals();
+    // True when a segment is longer than minPanelSize, so that the wing gets a surface: one whose
+    // sections all lie at (nearly) the same span position has no span to analyse or draw.
+    bool HasSpan() const;
     double ChordAt(double r) const;
     double OffsetAt(double r) const;
     double QuarterChordXAt(double r, double xRef) const;

@@ -30,6 +30,9 @@ int panelCount(double v, int limit)
 // the integer meaningful.
 constexpr int CountCeiling = 1000000;
 
+bool lengthWithin(double v) { return std::fabs(v) <= MaxLength; }
+bool angleWithin(double v) { return std::fabs(v) <= MaxAngle; }
+
 double segmentLength(const Wing &wing, int i)
 {
     return std::fabs(wing.sections[i + 1]->yPosition - wing.sections[i]->yPosition);
@@ -70,11 +73,17 @@ void ReadSectionRow(Wing &wing, int row, const QString texts[ColumnCount], doubl
         return t;
     };
     double v = 0.0;
-    if (readNumber(stripped(ColY), v)) s.yPosition = v / factor;
-    if (readNumber(stripped(ColChord), v)) s.chord = v / factor;
-    if (readNumber(stripped(ColOffset), v)) s.offset = v / factor;
-    if (readNumber(stripped(ColDihedral), v)) s.dihedral = v;
-    if (readNumber(stripped(ColTwist), v)) s.twist = v;
+    auto length = [&](int col, double &value) {
+        if (readNumber(stripped(col), v) && lengthWithin(v / factor)) value = v / factor;
+    };
+    auto angle = [&](int col, double &value) {
+        if (readNumber(stripped(col), v) && angleWithin(v)) value = v;
+    };
+    length(ColY, s.yPosition);
+    length(ColChord, s.chord);
+    length(ColOffset, s.offset);
+    angle(ColDihedral, s.dihedral);
+    angle(ColTwist, s.twist);
 
     const QString &foil = texts[ColFoil];
     if (wing.symmetric) {
@@ -201,10 +210,16 @@ Edit ResetSection(Wing &wing, int k)
     WingSection &s = *wing.sections[k];
     const double dy = b.yPosition - a.yPosition;
     if (dy == 0.0 || !std::isfinite(dy)) return Edit::NoChange;
+    // A section far outside its neighbours, or between two almost at one position, would take
+    // values beyond the limits (infinite ones even): it keeps its own.
     const double t = (s.yPosition - a.yPosition) / dy;
-    s.chord = a.chord + t * (b.chord - a.chord);
-    s.offset = a.offset + t * (b.offset - a.offset);
-    s.twist = a.twist + t * (b.twist - a.twist);
+    const double chord = a.chord + t * (b.chord - a.chord);
+    const double offset = a.offset + t * (b.offset - a.offset);
+    const double twist = a.twist + t * (b.twist - a.twist);
+    if (!lengthWithin(chord) || !lengthWithin(offset) || !angleWithin(twist)) return Edit::NoChange;
+    s.chord = chord;
+    s.offset = offset;
+    s.twist = twist;
     return Edit::Done;
 }
 

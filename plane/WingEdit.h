@@ -3,6 +3,7 @@
 // a wing must meet before the 3-D analyses take it, the section and mesh commands, and which strip
 // edge outlines the current section. The editor only moves values between its table and these.
 
+#include "core/Streams.h"
 #include "core/Vector3d.h"
 
 #include <QString>
@@ -20,6 +21,10 @@ constexpr int Max3DPanels = 5000;
 constexpr int MaxHalfSpanPanels = 125;
 constexpr int MaxXPanels = 49; // the chordwise points a surface holds, less one
 constexpr int MaxFlaps = 19;
+// The largest span position, chord and offset (m, either sign: the coordinate limit of every
+// reader) and the largest dihedral and twist (degrees, either sign) the section table takes.
+constexpr double MaxLength = MaxCoordinate;
+constexpr double MaxAngle = 180.0;
 
 // Columns of the section table.
 enum Column { ColY, ColChord, ColOffset, ColDihedral, ColTwist, ColFoil, ColNX, ColXDist, ColNY, ColYDist,
@@ -31,7 +36,8 @@ QString DistributionName(int code);
 bool DistributionCode(const QString &text, int &code);
 
 // Reads the ten texts of one row into section row of the wing. Blanks are removed from every text
-// but the foil name; a number that does not convert, or is not finite, leaves its value as it was.
+// but the foil name; a number that does not convert, is not finite or lies beyond MaxLength or
+// MaxAngle leaves its value as it was.
 // Lengths are divided by lengthFactor. The foil goes to both sides of a symmetric wing, otherwise
 // to the side shown. Panel counts are at least 1 and X-panels at most MaxXPanels, converted or not.
 void ReadSectionRow(Wing &wing, int row, const QString texts[ColumnCount], double lengthFactor, bool rightSide);
@@ -50,7 +56,7 @@ Edit InsertSectionAfter(Wing &wing, int k);
 Edit InsertSectionBefore(Wing &wing, int k);
 Edit DeleteSection(Wing &wing, int k);
 // Chord, offset and twist of an inner section from its neighbours, linearly in y; NoChange also
-// when the neighbours share a position.
+// when the neighbours share a position or a value would leave the limits above.
 Edit ResetSection(Wing &wing, int k);
 // 44 spanwise panels over the span and 11 chordwise on every segment; NoChange, nothing written,
 // when the span is not positive. The wing's geometry must be up to date.

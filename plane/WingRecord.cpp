@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -145,21 +146,23 @@ bool Wing::Serialize(QDataStream &ar, bool isStoring, int archiveFormat)
         ReadAsciiString(ar, s.leftFoilName);
     const double unit = version <= 1006 ? 1000.0 : 1.0; // millimetres in the oldest records
     bool finite = true;
-    auto readLength = [&](double &value, double scale) {
+    // Lengths within the coordinate limit, angles finite.
+    auto readValue = [&](double &value, double scale, double limit) {
         const float f = readFloat(ar);
-        finite = finite && std::isfinite(f);
         value = double(f) / scale;
+        finite = finite && std::isfinite(f) && std::fabs(value) <= limit;
     };
+    constexpr double anyAngle = std::numeric_limits<double>::max();
     for (WingSection &s : read)
-        readLength(s.chord, unit);
+        readValue(s.chord, unit, MaxCoordinate);
     for (WingSection &s : read)
-        readLength(s.yPosition, unit);
+        readValue(s.yPosition, unit, MaxCoordinate);
     for (WingSection &s : read)
-        readLength(s.offset, unit);
+        readValue(s.offset, unit, MaxCoordinate);
     for (WingSection &s : read)
-        readLength(s.dihedral, 1.0);
+        readValue(s.dihedral, 1.0, anyAngle);
     for (WingSection &s : read)
-        readLength(s.twist, 1.0);
+        readValue(s.twist, 1.0, anyAngle);
     readFloat(ar);
     readInt(ar);
     if (ar.status() != QDataStream::Ok || !finite)
@@ -225,7 +228,8 @@ bool Wing::Serialize(QDataStream &ar, bool isStoring, int archiveFormat)
             const float x = readFloat(ar);
             const float y = readFloat(ar);
             const float z = readFloat(ar);
-            finite = finite && std::isfinite(x) && std::isfinite(y) && std::isfinite(z);
+            finite = finite && std::fabs(x) <= MaxCoordinate && std::fabs(y) <= MaxCoordinate
+                     && std::fabs(z) <= MaxCoordinate;
             positions.append(Vector3d(x, y, z));
         }
         for (int i = 0; i < massCount; ++i) {

@@ -164,6 +164,16 @@ bool exportColumns(const QString &titleLine, QList<int> &columns)
 
 QString stopped(const char *text, int line) { return QString::fromLatin1(text).arg(line); }
 
+// Refuses a file at line when its polar already holds all the points a polar record can.
+bool tooManyPoints(Result &out, int line)
+{
+    out.errorLine = line;
+    out.error = QString::fromLatin1("Line %1: a polar holds at most %2 points. The polar(s) will not be stored")
+                    .arg(line)
+                    .arg(Polar::MaxRecordPoints);
+    return false;
+}
+
 } // namespace
 
 Result::~Result() { qDeleteAll(polars); }
@@ -286,6 +296,9 @@ bool ReadXFoilPolar(const QByteArray &data, Result &out)
 
     bool firstRow = true;
     while (in.next(line)) {
+        // A polar record holds no more points; inserting each row is linear in the points held.
+        if (polar->alpha.size() >= Polar::MaxRecordPoints)
+            return tooManyPoints(out, in.count());
         double v[12] = {};
         const int count = ScanNumbers(line, v, 12);
         if (named) {
@@ -354,6 +367,8 @@ bool ReadJavaFoilPolar(const QByteArray &data, Result &out)
             break;
         bool more = false;
         while ((more = in.next(line))) {
+            if (polar->alpha.size() >= Polar::MaxRecordPoints)
+                return tooManyPoints(out, in.count());
             QString row = line;
             row.replace(u',', u'.');
             double v[6] = {};

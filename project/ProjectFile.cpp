@@ -54,10 +54,15 @@ double readFloat(QDataStream &ar)
     return double(f);
 }
 
+// True when the stream failed: it ended early, or a record found a value that is not finite or a
+// coordinate beyond the limit (the records' readers mark the stream corrupt then).
 bool truncated(QDataStream &ar, QString &error)
 {
     if (ar.status() == QDataStream::Ok) return false;
-    error = tr("The file ends before its last record: it is cut short or damaged.");
+    if (ar.status() == QDataStream::ReadCorruptData)
+        error = tr("The file is damaged: a record holds a number that is not finite or out of range.");
+    else
+        error = tr("The file ends before its last record: it is cut short or damaged.");
     return true;
 }
 
@@ -402,6 +407,12 @@ bool readSection(QDataStream &ar, const char *failure, QString &error, Keep keep
     return true;
 }
 
+QString noSpan(const QString &wingName)
+{
+    return tr("The wing \"%1\" of the file has no span: all its sections lie at the same span position.")
+        .arg(wingName);
+}
+
 bool readWPolars(QDataStream &ar, PlaneSide &side, int archiveFormat, bool checked, QString &error)
 {
     return readSection<WPolar>(ar, "A wing polar record of the file cannot be read.", error,
@@ -482,8 +493,12 @@ bool ReadProject(QDataStream &ar, Content &out, SplineFoil *spline, QString &err
     // Records read their own versions; the archive format of reading is 1.
     const int format = 1;
     PlaneSide &side = out.planeSide;
-    if (!readSection<Wing>(ar, "A wing record of the file cannot be read.", error, [&](Wing *wing, QString &) {
+    if (!readSection<Wing>(ar, "A wing record of the file cannot be read.", error, [&](Wing *wing, QString &why) {
             if (!wing->Serialize(ar, false, format)) return -1;
+            if (!wing->HasSpan()) {
+                why = noSpan(wing->name);
+                return -1;
+            }
             // Its points take its mean aerodynamic chord, so measure it now.
             wing->ComputeGeometry();
             side.wings.append(wing);
@@ -537,8 +552,14 @@ bool ReadProject(QDataStream &ar, Content &out, SplineFoil *spline, QString &err
            }))
         return false;
     const Plane::BodyLookup findBody = [&side](const QString &name) { return side.findBody(name); };
-    if (!readSection<Plane>(ar, "A plane record of the file cannot be read.", error, [&](Plane *plane, QString &) {
+    if (!readSection<Plane>(ar, "A plane record of the file cannot be read.", error, [&](Plane *plane, QString &why) {
             if (!plane->Serialize(ar, false, format, findBody)) return -1;
+            for (const auto &present : plane->PresentWings()) {
+                if (!present.second->HasSpan()) {
+                    why = noSpan(plane->PlaneName + QStringLiteral(" / ") + present.second->name);
+                    return -1;
+                }
+            }
             side.planes.append(plane);
             return 1;
         }))
@@ -659,9 +680,15 @@ Foil *ReadFoilFile(QTextStream &in, QString &error)
         error = tr("The file holds no foil coordinates.");
         return nullptr;
     }
+    for (qsizetype i = 0; i < xs.size(); ++i) {
+        if (std::fabs(xs[i]) > MaxCoordinate || std::fabs(ys[i]) > MaxCoordinate) {
+            error = tr("The file holds a coordinate beyond %1: it is no foil.").arg(MaxCoordinate);
+            return nullptr;
+        }
+    }
     // Lednicer files begin with the point counts of the two sides, e.g. "61. 61.".
     if (xs[0] >= 2.0 && ys[0] >= 2.0 && xs[0] == std::floor(xs[0]) && ys[0] == std::floor(ys[0]) &&
-        int(xs[0] + ys[0]) == xs.size() - 1) {
+        xs[0] + ys[0] == double(xs.size() - 1)) {
         error = tr("The file is in the two-side layout (upper and lower side from the leading edge), which is "
                    "not read; save it in the single-contour layout.");
         return nullptr;

@@ -216,10 +216,10 @@ void TestBodyUndoStack::nurbsPanelCounts()
 {
     QFETCH(int, nx);
     QFETCH(int, nh);
-    BodyRows::ClampNurbsPanels(nx, nh);
+    Body::ClampNurbsPanels(nx, nh);
     QTEST(nx, "expectedNx");
     QTEST(nh, "expectedNh");
-    QVERIFY(2 * nx * nh <= BodyRows::MaxNurbsPanels);
+    QVERIFY(2 * nx * nh <= Body::MaxPanels);
 }
 
 QTEST_GUILESS_MAIN(TestBodyUndoStack)

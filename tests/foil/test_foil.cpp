@@ -475,6 +475,18 @@ void TestFoil::refusesBadRecords_data()
     QTest::newRow("current count 605") << "foil_1006.bin" << baseCount + 4 + 40 << 605;
     QTest::newRow("current count huge") << "foil_1006.bin" << baseCount + 4 + 40 << 0x7fffffff;
     QTest::newRow("current count -5") << "foil_1006.bin" << baseCount + 4 + 40 << -5;
+    // Line style and width beyond the records' 0 .. 10.
+    const int style = 4 + 7 + 15;
+    QTest::newRow("style 11") << "foil_1006.bin" << style << 11;
+    QTest::newRow("width -1") << "foil_1006.bin" << style + 4 << -1;
+    // Coordinates and hinges as float bits: not finite, or beyond a million.
+    const qint32 inf = 0x7f800000, nan = 0x7fc00000, twoMillion = 0x49f42400;
+    QTest::newRow("base x inf") << "foil_1006.bin" << baseCount + 4 << inf;
+    QTest::newRow("base y NaN") << "foil_1006.bin" << baseCount + 8 << nan;
+    QTest::newRow("base x 2e6") << "foil_1006.bin" << baseCount + 4 + 8 << twoMillion;
+    QTest::newRow("current y inf") << "foil_1006.bin" << baseCount + 4 + 40 + 8 << inf;
+    QTest::newRow("trailing-edge hinge at 2e6 %") << "foil_1006.bin" << style + 4 * (3 + 3 + 4 + 2) << twoMillion;
+    QTest::newRow("trailing-edge flap angle inf") << "foil_1006.bin" << style + 4 * (3 + 3 + 4 + 1) << inf;
 }
 
 void TestFoil::refusesBadRecords()

@@ -57,7 +57,8 @@ MASSES = [(0.125, (0.0, 0.0, 0.0625), 'nose'), (0.25, (0.375, 0.0, -0.03125), ''
 
 
 def body(version, alpha=1.0, k=None, m=None, marker=0, frame_count=None, masses=MASSES, mass_count=None,
-         body_type=2, point_x=None, degrees=(3, 3)):
+         body_type=2, point_x=None, degrees=(3, 3), grid=(13, 7), bunch=0.25, x_panels=(2, 3, 4),
+         h_panels=(5, 6, 7), point_z=None, frame_x=FRAME_X):
     k_real = len(FRAME_X)
     m_real = len(FRAME_YZ[0])
     b = i32(version) + text('Fuselage \u00e9')
@@ -65,18 +66,21 @@ def body(version, alpha=1.0, k=None, m=None, marker=0, frame_count=None, masses=
         b += text('Pod of a glider')
     b += colour(10, 20, 30) + i32(body_type)
     b += i32(m_real if m is None else m) + i32(k_real if k is None else k)
-    b += i32(31) + i32(degrees[0]) + i32(degrees[1]) + i32(13) + i32(7)
+    b += i32(31) + i32(degrees[0]) + i32(degrees[1]) + i32(grid[0]) + i32(grid[1])
     if version > 1000:
-        b += f32(0.25)
+        b += f32(bunch)
     if version > 1001:
-        b += b''.join(i32(v) for v in (2, 3, 4)[:k_real])
-        b += b''.join(i32(v) for v in (5, 6, 7)[:m_real])
+        b += b''.join(i32(v) for v in x_panels[:k_real])
+        b += b''.join(i32(v) for v in h_panels[:m_real])
     b += i32(marker)
     for i, yz in enumerate(FRAME_YZ):
         px = FRAME_X[i] if point_x is None else point_x
-        b += frame_record([(px, y, z) for y, z in yz], count=frame_count if i == 1 else None)
+        points = [(px, y, z) for y, z in yz]
+        if point_z is not None and i == 1:
+            points[1] = (px, points[1][1], point_z)
+        b += frame_record(points, count=frame_count if i == 1 else None)
     b += i32(0)
-    for x in FRAME_X:
+    for x in frame_x:
         b += f32(x) + f32(0.0)
     if version > 1003:
         b += f32(0.75) + i32(len(masses) if mass_count is None else mass_count)
@@ -158,6 +162,18 @@ BODIES = {
     'body_masses1001.bin': body(1006, mass_count=1001),
     'body_massesmax.bin': body(1006, mass_count=INT_MAX),
     'body_nan.bin': body(1006, masses=[(float('nan'), (float('nan'), 0.0, 0.0), 'nan')], alpha=float('nan')),
+    'body_nan_alpha.bin': body(1006, alpha=float('nan')),
+    'body_xpanels_max.bin': body(1006, x_panels=(2, INT_MAX, 4)),
+    'body_xpanels-1.bin': body(1006, x_panels=(2, -1, 4)),
+    'body_hpanels2501.bin': body(1006, h_panels=(5, 2501, 7)),
+    'body_grid_max.bin': body(1006, grid=(INT_MAX, 7)),
+    'body_grid_6000.bin': body(1006, grid=(1000, 3)),
+    'body_grid-5.bin': body(1006, grid=(13, -5)),
+    'body_bunch_nan.bin': body(1006, bunch=float('nan')),
+    'body_bunch2.bin': body(1006, bunch=2.0),
+    'body_inf_point.bin': body(1006, point_z=float('-inf')),
+    'body_inf_frame_x.bin': body(1006, frame_x=[-0.125, float('inf'), 0.5]),
+    'body_inf_mass.bin': body(1006, masses=[(float('inf'), (0.0, 0.0, 0.0), 'inf')]),
 }
 
 PLANES = {

@@ -221,6 +221,10 @@ void TestBodyDefinition::refusedFilesLeaveTheBody_data()
     QTest::newRow("empty") << QByteArray() << "Error reading \nNo frame found";
     QTest::newRow("a name only") << QByteArray("Pod") << "Error reading Pod\nNo frame found";
     QTest::newRow("empty frames") << QByteArray("Pod\nFRAME\nFRAME\nOFFSET\n1 2 3\n") << "Error reading Pod\nNo frame found";
+    // Finite, but beyond what the body record holds and the inertia survives.
+    const QString far = "Error reading Pod\nA point lies farther than 1e+06 m from the origin";
+    QTest::newRow("a point 3e116 m out") << QByteArray("Pod\nFRAME\n0 0 0\n0 3e116 -0.01\n") << far;
+    QTest::newRow("an offset of 2000 km") << "Pod\nOFFSET\n2e6 0 0\n" + FrameBlock(0, 3) << far;
 }
 
 void TestBodyDefinition::refusedFilesLeaveTheBody()

@@ -151,6 +151,20 @@ void TestBodyRecord::refusesBadRecords_data()
     QTest::newRow("-1 point masses") << "body_masses-1.bin";
     QTest::newRow("1001 point masses") << "body_masses1001.bin";
     QTest::newRow("INT_MAX point masses") << "body_massesmax.bin";
+    // Counts the editor could never set: each loop over them would run away.
+    QTest::newRow("INT_MAX panels in a frame interval") << "body_xpanels_max.bin";
+    QTest::newRow("-1 panels in a frame interval") << "body_xpanels-1.bin";
+    QTest::newRow("2501 panels in a hoop interval") << "body_hpanels2501.bin";
+    QTest::newRow("INT_MAX NURBS panels along x") << "body_grid_max.bin";
+    QTest::newRow("6000 NURBS panels") << "body_grid_6000.bin";
+    QTest::newRow("-5 NURBS panels round the hoop") << "body_grid-5.bin";
+    QTest::newRow("NaN bunch factor") << "body_bunch_nan.bin";
+    QTest::newRow("bunch factor 2") << "body_bunch2.bin";
+    // Coordinates and masses that are not finite.
+    QTest::newRow("-inf frame point") << "body_inf_point.bin";
+    QTest::newRow("inf frame position") << "body_inf_frame_x.bin";
+    QTest::newRow("inf point mass") << "body_inf_mass.bin";
+    QTest::newRow("NaN point mass and position") << "body_nan.bin";
 }
 
 void TestBodyRecord::refusesBadRecords()
@@ -177,9 +191,9 @@ void TestBodyRecord::everyPrefixFailsCleanly()
         QVERIFY2(!Load(body, whole.left(n), 6), qPrintable(QString::number(n)));
         QCOMPARE(Store(body, 6), before);
     }
-    // NaN masses, positions and alpha read without harm.
+    // A NaN alpha reads without harm.
     Body body;
-    QVERIFY(Load(body, Fixture("body_nan.bin"), 6));
+    QVERIFY(Load(body, Fixture("body_nan_alpha.bin"), 6));
     QCOMPARE(body.color.alpha(), 255);
     body.ComputeInertia();
 }

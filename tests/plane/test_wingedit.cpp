@@ -85,6 +85,14 @@ void TestWingEdit::readRow_data()
     QTest::newRow("nan") << int(ColDihedral) << "nan" << 3.0;
     QTest::newRow("inf") << int(ColTwist) << "inf" << -1.0;
     QTest::newRow("negative twist") << int(ColTwist) << "-4.5" << -4.5;
+    // Beyond the table's limits (1000 km, 180°): the value stays.
+    QTest::newRow("y at the limit") << int(ColY) << "-1e9" << -1.0e6;
+    QTest::newRow("y beyond the limit") << int(ColY) << "1.0001e9" << 0.5;
+    QTest::newRow("chord 1e300") << int(ColChord) << "1e300" << 0.2;
+    QTest::newRow("offset beyond the limit") << int(ColOffset) << "-2e9" << 0.01;
+    QTest::newRow("dihedral 180") << int(ColDihedral) << "-180" << -180.0;
+    QTest::newRow("dihedral beyond 180") << int(ColDihedral) << "181" << 3.0;
+    QTest::newRow("twist 1e30") << int(ColTwist) << "1e30" << -1.0;
     QTest::newRow("X-panels truncated") << int(ColNX) << "12.9" << 12.0;
     QTest::newRow("X-panels zero") << int(ColNX) << "0" << 1.0;
     QTest::newRow("X-panels negative") << int(ColNX) << "-3" << 1.0;
@@ -314,6 +322,15 @@ void TestWingEdit::resetSection()
     v->sections[0]->yPosition = 0.5;
     QCOMPARE(ResetSection(*v, 1), Edit::NoChange);
     QCOMPARE(v->sections[1]->chord, 0.5);
+
+    // A section far outside its neighbours, which differ widely in chord: the line through them
+    // would give an infinite chord there (or one beyond the limits); the section keeps its own.
+    auto far = MakeWing({0.0, 1.0e297, 1.0}, {0.2, 0.3, 1.0e27});
+    QCOMPARE(ResetSection(*far, 1), Edit::NoChange);
+    QCOMPARE(far->sections[1]->chord, 0.3);
+    auto beyond = MakeWing({0.0, 9.0e5, 1.0}, {0.2, 0.3, 2.0});
+    QCOMPARE(ResetSection(*beyond, 1), Edit::NoChange);
+    QCOMPARE(beyond->sections[1]->offset, 0.0);
 }
 
 void TestWingEdit::resetMesh()

@@ -541,6 +541,14 @@ void TestProjectFile::foilLayouts_data()
     QTest::newRow("trailing text ends the list") << "foil\n" + contour + "end of file\n" << "foil" << 5 << 0.0;
     QTest::newRow("Lednicer layout refused")
         << "foil\n3. 3.\n\n0.0 0.0\n0.5 0.05\n1.0 0.0\n\n0.0 0.0\n0.5 -0.05\n1.0 0.0\n" << QString() << 0 << 0.0;
+    // Huge numbers first are no side counts (nor an integer overflow): a contour that far out is
+    // no foil, and would not fit a project's single-precision record.
+    QTest::newRow("huge first pair refused")
+        << "foil\n3e86 2e86\n1.0 0.0\n0.5 0.05\n0.0 0.0\n0.5 -0.05\n1.0 0.0\n" << QString() << 0 << 0.0;
+    QTest::newRow("millimetre coordinates")
+        << "foil\n1000 0\n500 50\n0 0\n500 -50\n" << "foil" << 4 << 0.0;
+    QTest::newRow("coordinate beyond a million refused")
+        << "foil\n1.0 0.0\n0.5 1.5e6\n0.0 0.0\n0.5 -0.05\n1.0 0.0\n" << QString() << 0 << 0.0;
     QTest::newRow("points after a break refused") << "foil\n1.0 0.0\n0.5 0.05 0.3\n0.0 0.0\n" << QString() << 0 << 0.0;
     QTest::newRow("no points refused") << "foil\n" << QString() << 0 << 0.0;
     QTest::newRow("empty file refused") << "" << QString() << 0 << 0.0;

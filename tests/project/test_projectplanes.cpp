@@ -19,8 +19,12 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 #include <QtEndian>
+
+#include <cmath>
+#include <limits>
 
 using namespace ProjectFile;
 
@@ -190,6 +194,8 @@ private slots:
     void readerGates();
     void pointWithoutWing();
     void prefixesFailOrLoad();
+    void damagedObjectsRefused_data();
+    void damagedObjectsRefused();
     void storeRules();
     void loadedPointsMatch_data();
     void loadedPointsMatch();
@@ -324,6 +330,94 @@ void TestProjectPlanes::prefixesFailOrLoad()
         QString error;
         QVERIFY2(!Read(bytes.left(n), read, error), qPrintable(QString::number(n)));
         QVERIFY(!error.isEmpty());
+    }
+}
+
+enum Damage {
+    WingWithoutSpan, ElevatorWithoutSpan, FramePanelsMax, InfiniteFramePoint, HugeNurbsGrid, WOppWidthMax,
+    PlaneOppStyleNegative, WPolarWidth11, InfiniteElevatorPosition, NaNPlaneMass, ElevatorFarAway, HugeChord
+};
+
+void TestProjectPlanes::damagedObjectsRefused_data()
+{
+    QTest::addColumn<int>("damage");
+    QTest::addColumn<QString>("list");    // the list the damaged object would enter
+    QTest::addColumn<int>("kept");        // its objects read before the damaged one
+    QTest::addColumn<QString>("message"); // a part of the message
+    QTest::newRow("wing whose tip lies at its root") << int(WingWithoutSpan) << "wings" << 0 << "\"Wing A\" of the file has no span";
+    QTest::newRow("plane whose elevator has no span") << int(ElevatorWithoutSpan) << "planes" << 0 << "has no span";
+    QTest::newRow("body: INT_MAX panels in a frame interval") << int(FramePanelsMax) << "bodies" << 0 << "body record";
+    QTest::newRow("body: infinite frame point") << int(InfiniteFramePoint) << "bodies" << 0 << "not finite or out of range";
+    QTest::newRow("body: a million NURBS panels") << int(HugeNurbsGrid) << "bodies" << 0 << "body record";
+    QTest::newRow("wing point: line width INT_MAX") << int(WOppWidthMax) << "wopps" << 0 << "wing operating point";
+    QTest::newRow("plane point: line style -1") << int(PlaneOppStyleNegative) << "popps" << 0 << "plane operating point";
+    QTest::newRow("wing polar: line width 11") << int(WPolarWidth11) << "wpolars" << 0 << "wing polar";
+    QTest::newRow("plane: elevator at x = inf") << int(InfiniteElevatorPosition) << "planes" << 0 << "not finite or out of range";
+    QTest::newRow("plane: elevator 2000 km behind") << int(ElevatorFarAway) << "planes" << 0 << "out of range";
+    QTest::newRow("wing: chord of 2000 km") << int(HugeChord) << "wings" << 0 << "wing record";
+    QTest::newRow("plane: point mass at NaN") << int(NaNPlaneMass) << "planes" << 0 << "not finite or out of range";
+}
+
+// Each damaged object is refused with a message; nothing of it, and nothing after it, enters.
+void TestProjectPlanes::damagedObjectsRefused()
+{
+    QFETCH(int, damage);
+    QFETCH(QString, list);
+    QFETCH(int, kept);
+    QFETCH(QString, message);
+    Content source;
+    PlaneSide &side = source.planeSide;
+    Fill(side);
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    switch (Damage(damage)) {
+    case WingWithoutSpan: side.wings[0]->sections[1]->yPosition = -8.4e-23; break;
+    case ElevatorWithoutSpan: side.planes[0]->Elevator.sections[1]->yPosition = 0.0; break;
+    case FramePanelsMax: side.bodies[0]->xPanels[0] = std::numeric_limits<int>::max(); break;
+    case InfiniteFramePoint: side.bodies[0]->GetFrame(1)->points[1].z = -inf; break;
+    case HugeNurbsGrid: side.bodies[0]->nxPanels = 1000000; break;
+    case WOppWidthMax: side.wopps[0]->Width = std::numeric_limits<int>::max(); break;
+    case PlaneOppStyleNegative: side.popps[0]->Style = -1; break;
+    case WPolarWidth11: side.wpolars[0]->width = 11; break;
+    case InfiniteElevatorPosition: side.planes[0]->WingLEPos[Plane::ElevatorIndex].x = inf; break;
+    case ElevatorFarAway: side.planes[0]->WingLEPos[Plane::ElevatorIndex].x = 2.0e6; break;
+    case HugeChord: side.wings[0]->sections[0]->chord = 2.0e6; break;
+    case NaNPlaneMass:
+        side.planes[0]->MassValues = {0.1};
+        side.planes[0]->MassPositions = {Vector3d(std::nan(""), 0.0, 0.0)};
+        side.planes[0]->MassTags = {QStringLiteral("lead")};
+        break;
+    }
+    const QByteArray bytes = Write(side, 6);
+    Content read;
+    QString error;
+    QVERIFY(!Read(bytes, read, error));
+    QVERIFY2(error.contains(message), qPrintable(error));
+    const PlaneSide &r = read.planeSide;
+    const QMap<QString, qsizetype> sizes{{"wings", r.wings.size()},     {"bodies", r.bodies.size()},
+                                         {"planes", r.planes.size()},   {"wpolars", r.wpolars.size()},
+                                         {"wopps", r.wopps.size()},     {"popps", r.popps.size()}};
+    QCOMPARE(sizes.value(list), qsizetype(kept));
+
+    // A project that reads the file keeps its own objects; a wing refused first brings nothing.
+    Project project;
+    auto *own = new Wing;
+    own->name = "Own";
+    QVERIFY(project.InsertWing(own));
+    Header header;
+    QDataStream ar(bytes);
+    SetUpStream(ar);
+    QVERIFY(!project.ReadProject(ar, header, nullptr, error));
+    QVERIFY(project.FindWing("Own"));
+    if (damage == WingWithoutSpan) QCOMPARE(project.wings.size(), 1);
+
+    // Seeds for the project readers' fuzz targets.
+    const QString seeds = qEnvironmentVariable("PLUMO_WRITE_PROJECT_SEEDS");
+    if (!seeds.isEmpty()) {
+        QDir().mkpath(seeds);
+        QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[^A-Za-z0-9]+"), "_");
+        QFile file(QDir(seeds).filePath(QStringLiteral("damaged_%1.wpa").arg(tag)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
     }
 }
 

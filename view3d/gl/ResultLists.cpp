@@ -1,6 +1,7 @@
 #include "view3d/gl/ResultLists.h"
 
 #include "core/MathConstants.h"
+#include "core/Streams.h"
 #include "core/Units.h"
 #include "plane/Panel.h"
 #include "plane/WOpp.h"
@@ -23,6 +24,10 @@ double ratio(double a, double b)
 }
 
 bool finite(const Vector3d &v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// The style's width in pixels within the picker's rows: a style built from damaged data cannot
+// ask for an absurd or overflowing width.
+int PixelWidth(const LineStyle3D &style) { return std::clamp(style.width, 1, MaxLineWidth); }
 
 // Stations a lifting-line point may be read at: 1 .. n − 1.
 int stationLimit(const WOpp &opp) { return std::clamp(opp.StationCount, 0, WOpp::MaxStations + 1); }
@@ -79,7 +84,7 @@ void ApplyLineStyle(const LineStyle3D &style, GLRecorder &list)
     list.enable(GL_LINE_STIPPLE);
     list.polygonMode(GL_FRONT, GL_LINE);
     list.lineStipple(1, StipplePattern(style.style));
-    list.lineWidth(std::max(1, style.width));
+    list.lineWidth(PixelWidth(style));
     list.color(style.color);
 }
 
@@ -129,7 +134,7 @@ void RecordMomentArcs(const Wing &wing, const WOpp &opp, const ForceReference &r
                       const LineStyle3D &style, GLRecorder &list)
 {
     ApplyLineStyle(style, list);
-    list.lineWidth(2 * std::max(1, style.width));
+    list.lineWidth(2 * PixelWidth(style));
     const double R = wing.planformSpan / 4.0;
     const double qS = DynamicPressure(ref, opp) * ref.refArea;
 
@@ -280,7 +285,7 @@ void RecordDragLines(const Wing &wing, const WOpp &opp, const ForceReference &re
         list.enable(GL_LINE_STIPPLE);
         list.polygonMode(GL_FRONT, GL_LINE);
         list.lineStipple(1, StipplePattern(s.style));
-        list.lineWidth(std::max(1, s.width));
+        list.lineWidth(PixelWidth(s));
         list.color(float(s.color.redF()), float(s.color.greenF()), float(s.color.blueF()));
     };
     // Per curve point: base, end of the induced part, end of the viscous part.

@@ -5,6 +5,7 @@
 #include "ListFixtures.h"
 
 #include "core/MathConstants.h"
+#include "core/Streams.h"
 #include "core/Units.h"
 #include "plane/WOpp.h"
 #include "view3d/gl/FlowLists.h"
@@ -15,6 +16,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -138,6 +140,40 @@ private slots:
         QVERIFY(std::fabs(std::atan2(end.z, end.x) - endAngle) < 1e-9 || std::fabs(end.z) < 1e-12);
         for (const auto &p : prims)
             for (const Vector3d &v : p.vertices) QVERIFY(std::isfinite(v.x) && std::isfinite(v.z));
+    }
+
+    // A width from a damaged record (or none) still draws with a width the picker offers, twice it
+    // for the moment arcs, and never overflows.
+    void lineWidthsWithinThePickersRows_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<double>("drawn");
+        QTest::newRow("3") << 3 << 3.0;
+        QTest::newRow("0") << 0 << 1.0;
+        QTest::newRow("negative") << -7 << 1.0;
+        QTest::newRow("largest int") << std::numeric_limits<int>::max() << double(MaxLineWidth);
+    }
+    void lineWidthsWithinThePickersRows()
+    {
+        QFETCH(int, width);
+        QFETCH(double, drawn);
+        auto wing = std::make_unique<Wing>();
+        auto opp = std::make_unique<WOpp>();
+        opp->QInf = 1.0;
+        opp->GCm = 0.3;
+        LineStyle3D style;
+        style.width = width;
+        GLRecorder lift, arcs;
+        RecordLiftForce(*opp, unitReference(), 1.0, style, lift);
+        RecordMomentArcs(*wing, *opp, unitReference(), 1.0, style, arcs);
+        auto widths = [](const GLRecorder &r) {
+            QList<double> w;
+            for (const auto &c : r.commands())
+                if (c.op == GLRecorder::Op::LineWidth) w << c.v[0];
+            return w;
+        };
+        QCOMPARE(widths(lift).first(), drawn); // the style's, before the arrow's own 3
+        QCOMPARE(widths(arcs).last(), 2 * drawn);
     }
 
     void rollingArcTakesTheSpan()

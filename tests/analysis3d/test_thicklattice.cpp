@@ -152,7 +152,10 @@ private slots:
     void sideslip()
     {
         QFETCH(int, wing);
-        SectionWingFixture fx(wingTable()[size_t(wing)].second, 10, 5);
+        // Ten strips a side: with five, the straight wing's lattice puts its rolling moment, most of
+        // it carried by the legs of its tip rings, 80 % above the panels'; the two close in as the
+        // span is refined (53 % with ten strips, 34 % with twenty).
+        SectionWingFixture fx(wingTable()[size_t(wing)].second, 10, 10);
         const double alpha = 4.0;
         const std::vector<WingPoint> level = fx.run("panel", {alpha});
         QCOMPARE(level.size(), size_t(1));
@@ -196,10 +199,8 @@ private slots:
         }
         // Still open. The lattice's far-field side force turns its strips' lift with the velocity
         // of the far wake, twice what the wing sees: with half of it the lattice's side force is
-        // the panels' within 3 %. On the five-section wing the rolling moments differ by half: the
-        // lattice's strip forces take the free stream alone, the panels' pressures the whole flow.
+        // the panels' within 3 %.
         QEXPECT_FAIL("taper 0.3 swept 35", "the lattice's side force", Continue);
-        QEXPECT_FAIL("five sections", "rolling moment 55 % above the lattice's", Continue);
         QVERIFY2(disagreements.isEmpty(), disagreements.constData());
     }
 

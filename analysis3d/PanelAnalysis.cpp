@@ -1372,21 +1372,7 @@ void PanelAnalysis::ComputeWingStripForces(PanelWing &w, double qInfPoint, doubl
         Vector3d sumF, M;
         double m4 = 0.0, X = 0.0;
         const Vector3d Ns = first.normal;
-        for (int j = 0; j < np; ++j) {
-            const int p = p0 + j;
-            const int local = p - w.firstPanel;
-            const Panel &P = panels[p];
-            Vector3d F, A;
-            if (P.position == PanelMeanSurface) {
-                double g = 2.0 * muWing[local] / qInfPoint;
-                if (!polar.vlm1 && !P.isLeading) g -= 2.0 * muWing[local + 1] / qInfPoint;
-                F = u.cross(P.vortexVector) * g;
-                cpWing[local] = F.dot(P.normal) / P.area;
-                A = P.vortexMid;
-            } else {
-                F = P.normal * (-cpWing[local] * P.area);
-                A = P.collPoint;
-            }
+        auto addForce = [&](const Vector3d &F, const Vector3d &A) {
             const Vector3d r = A - cog;
             M += r.cross(F);
             m4 += F.x * (A.z - C4.z) - F.z * (A.x - C4.x);
@@ -1396,6 +1382,34 @@ void PanelAnalysis::ComputeWingStripForces(PanelWing &w, double qInfPoint, doubl
             sumYL += A.y * L;
             sumZL += A.z * L;
             X += A.x * F.dot(Ns);
+        };
+        for (int j = 0; j < np; ++j) {
+            const int p = p0 + j;
+            const int local = p - w.firstPanel;
+            const Panel &P = panels[p];
+            if (P.position == PanelMeanSurface) {
+                double g = 2.0 * muWing[local] / qInfPoint;
+                if (!polar.vlm1 && !P.isLeading) g -= 2.0 * muWing[local + 1] / qInfPoint;
+                const Vector3d F = u.cross(P.vortexVector) * g;
+                Vector3d Fn = F;
+                addForce(F, P.vortexMid);
+                if (!polar.vlm1) {
+                    // A ring's chordwise legs, from its bound vortex back to the next one (to the
+                    // trailing edge on the last panel), carry its own strength. Along the stream
+                    // they feel nothing; on a turned wing in sideslip they carry the lift of the
+                    // span-wise change of circulation, which the bound vortices alone miss.
+                    const double gr = 2.0 * muWing[local] / qInfPoint;
+                    const Vector3d &TA = P.isTrailing ? nodes[P.nodeTA] : panels[p - 1].vortexA;
+                    const Vector3d &TB = P.isTrailing ? nodes[P.nodeTB] : panels[p - 1].vortexB;
+                    const Vector3d FA = u.cross(P.vortexA - TA) * gr, FB = u.cross(TB - P.vortexB) * gr;
+                    addForce(FA, (P.vortexA + TA) / 2.0);
+                    addForce(FB, (P.vortexB + TB) / 2.0);
+                    Fn += FA + FB;
+                }
+                cpWing[local] = Fn.dot(P.normal) / P.area;
+            } else {
+                addForce(P.normal * (-cpWing[local] * P.area), P.collPoint);
+            }
         }
         const double xCPAbs = std::fabs(Ns.dot(sumF)) > 0.0 ? X / Ns.dot(sumF) : LEr.x;
         w.xCP[size_t(k)] = chord > 0.0 ? (xCPAbs - LEr.x) / chord : 0.0;

@@ -454,11 +454,23 @@ void Surface::ComputeSidePoints(const Body *body, double dx, double dz)
             botA[l] = topA[l] = meanA[l] = A;
             botB[l] = topB[l] = meanB[l] = B;
         }
-        if (cut) cutAt(l);
     }
-    // Close the trailing edge of the skins; the mean line keeps its own end.
+    // Close the trailing edge of the skins onto the middle of its gap, each skin drawn in by the
+    // half gap times the chord fraction, so that the edge keeps the foil's own angle. Pinching the
+    // last points alone turns a gap of a few thousandths into a blunt wedge over the last panel,
+    // and the Kutta condition at that wedge loses a third of the lift that thickness adds (more
+    // as the chordwise spacing tightens at the edge). The mean line keeps its own end.
+    const Vector3d gapA = (topA[0] - botA[0]) / 2.0, gapB = (topB[0] - botB[0]) / 2.0;
+    for (int l = 0; l <= nx; ++l) {
+        topA[l] -= gapA * xPointA[l];
+        botA[l] += gapA * xPointA[l];
+        topB[l] -= gapB * xPointB[l];
+        botB[l] += gapB * xPointB[l];
+    }
     botA[0] = topA[0] = (botA[0] + topA[0]) / 2.0;
     botB[0] = topB[0] = (botB[0] + topB[0]) / 2.0;
+    if (cut)
+        for (int l = 0; l <= nx; ++l) cutAt(l);
 }
 
 void Surface::SetFlap()

@@ -152,7 +152,10 @@ private slots:
     void sideslip()
     {
         QFETCH(int, wing);
-        SectionWingFixture fx(wingTable()[size_t(wing)].second, 10, 5);
+        // Ten strips a side: with five, the straight wing's lattice puts its rolling moment, most of
+        // it carried by the legs of its tip rings, 80 % above the panels'; the two close in as the
+        // span is refined (53 % with ten strips, 34 % with twenty).
+        SectionWingFixture fx(wingTable()[size_t(wing)].second, 10, 10);
         const double alpha = 4.0;
         const std::vector<WingPoint> level = fx.run("panel", {alpha});
         QCOMPARE(level.size(), size_t(1));
@@ -196,10 +199,8 @@ private slots:
         }
         // Still open. The lattice's far-field side force turns its strips' lift with the velocity
         // of the far wake, twice what the wing sees: with half of it the lattice's side force is
-        // the panels' within 3 %. On the five-section wing the rolling moments differ by half: the
-        // lattice's strip forces take the free stream alone, the panels' pressures the whole flow.
+        // the panels' within 3 %.
         QEXPECT_FAIL("taper 0.3 swept 35", "the lattice's side force", Continue);
-        QEXPECT_FAIL("five sections", "rolling moment 55 % above the lattice's", Continue);
         QVERIFY2(disagreements.isEmpty(), disagreements.constData());
     }
 
@@ -254,16 +255,22 @@ private slots:
         QTest::newRow("NACA 0018") << 18;
     }
 
-    // On a wing of aspect ratio 100 thickness raises the lift slope nearly as much as it raises
-    // the section's own inviscid slope (the lifting line scales both alike to within 0.2 %).
+    // On a wing of aspect ratio 100 thickness raises the lift slope as much as it raises the
+    // section's own inviscid slope (the lifting line scales both alike to within 0.2 %). The
+    // panels' lift converges from below as 1/nx: refined chordwise, it rises steadily, and its
+    // limit, extrapolated from the two finest meshes, is the section's.
     void thicknessOnLongWing()
     {
         QFETCH(int, digits);
-        SectionWingFixture fx({{0, 1, 0, 0, 0, digits}, {50, 1, 0, 0, 0, digits}}, 32, 4);
-        const std::vector<WingPoint> thick = fx.run("panel", {4.0}), thin = fx.run("vlm2", {4.0});
-        QCOMPARE(thick.size(), size_t(1));
-        QCOMPARE(thin.size(), size_t(1));
-        const double ratio = thick[0].CL / thin[0].CL;
+        std::vector<double> ratios;
+        for (const int nx : {16, 32, 48}) {
+            SectionWingFixture fx({{0, 1, 0, 0, 0, digits}, {50, 1, 0, 0, 0, digits}}, nx, 4);
+            const std::vector<WingPoint> thick = fx.run("panel", {4.0}), thin = fx.run("vlm2", {4.0});
+            QCOMPARE(thick.size(), size_t(1));
+            QCOMPARE(thin.size(), size_t(1));
+            ratios.push_back(thick[0].CL / thin[0].CL);
+        }
+        const double converged = (48.0 * ratios[2] - 32.0 * ratios[1]) / 16.0;
 
         auto xf = std::make_unique<XFoil>();
         xf->NACA4(digits, 100);
@@ -274,11 +281,15 @@ private slots:
         xf->qInf = 1.0;
         xf->Specal();
         const double sectionRatio = xf->cl / (2.0 * M_PI * 4.0 * M_PI / 180.0);
-        const QByteArray what = QString("wing %1, section %2").arg(ratio).arg(sectionRatio).toUtf8();
-        QVERIFY2(ratio > 1.0 && ratio < sectionRatio, what);
-        // Still open: the converged wing gains only about 60 % of the section's gain.
-        QEXPECT_FAIL("", "thickness gain 40 % short of the section's", Continue);
-        QVERIFY2(std::fabs(ratio / sectionRatio - 1.0) <= 0.015, what);
+        const QByteArray what = QString("nx 16/32/48: %1 / %2 / %3, converged %4, section %5")
+                                    .arg(ratios[0])
+                                    .arg(ratios[1])
+                                    .arg(ratios[2])
+                                    .arg(converged)
+                                    .arg(sectionRatio)
+                                    .toUtf8();
+        QVERIFY2(ratios[0] > 1.0 && ratios[0] < ratios[1] && ratios[1] < ratios[2] && ratios[2] < sectionRatio, what);
+        QVERIFY2(std::fabs(converged / sectionRatio - 1.0) <= 0.015, what);
     }
 };
 

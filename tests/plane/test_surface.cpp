@@ -361,6 +361,25 @@ void TestSurface::sidePoints()
         QVERIFY(s->topB[l].z > s->meanB[l].z && s->meanB[l].z > s->botB[l].z);
         QCOMPARE(s->topB[l].y, s->LB.y);
     }
+    // A trailing edge left open is closed on the middle of its gap with the foil's own edge angle:
+    // the foil opened by a gap that grows from nothing at the nose meshes as the closed foil.
+    auto open = SymmetricFoil();
+    for (int i = 0; i < open->nb; ++i) open->yb[i] = open->y[i] += (i < 35 ? 0.005 : -0.005) * open->x[i];
+    open->InitGeometry();
+    QVERIFY(std::fabs(open->teGap - 0.01) < 1e-12);
+    auto closed = FlatStrip(20, 2), opened = FlatStrip(20, 2);
+    closed->foilA = closed->foilB = foil.get();
+    opened->foilA = opened->foilB = open.get();
+    for (Surface *t : {closed.get(), opened.get()}) {
+        t->xDistrib = 1;
+        t->ComputeChordwisePositions();
+        t->ComputeSidePoints(nullptr, 0, 0);
+    }
+    for (int l = 0; l <= 20; ++l) {
+        QVERIFY_NEAR(opened->topA[l], closed->topA[l], 1e-15);
+        QVERIFY_NEAR(opened->botB[l], closed->botB[l], 1e-15);
+        QVERIFY_NEAR(opened->meanA[l], closed->meanA[l], 1e-15);
+    }
     // Without the second foil every skin lies on the chord surface.
     s->foilB = nullptr;
     s->ComputeSidePoints(nullptr, 0, 0);

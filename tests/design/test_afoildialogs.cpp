@@ -296,8 +296,9 @@ void TestAFoilDialogs::gridApplyThenCancel()
         dlg->gridCheck[0]->click();
         QVERIFY(dlg->gridButton[0]->isEnabled() && dlg->unitEdit[0]->isEnabled());
         typeInto(dlg->unitEdit[0], "0.1");
-        // Return in a field applied the grid and moved the focus to Accept.
-        QVERIFY(dlg->okButton->hasFocus());
+        // Return in a field applied the grid and moved the focus to Accept (the dialog's focus
+        // child: whether its window is active yet depends on the machine's load).
+        QCOMPARE(dlg->focusWidget(), static_cast<QWidget *>(dlg->okButton));
         dlg->cancelButton->click();
     });
     m.OnGrid();

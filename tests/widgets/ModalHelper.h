@@ -8,13 +8,15 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
 #include <memory>
 
 // Calls action with the first modal widget that is not 'below' once it is the active modal
-// widget. Gives up after timeoutMs so that a test fails instead of hanging.
+// widget. Gives up after timeoutMs so that a test fails instead of hanging; for the same reason,
+// when the action fails a check and returns early, the modals it left open are closed.
 inline void onNextModal(std::function<void(QWidget *)> action, QWidget *below = nullptr,
                         int timeoutMs = 5000)
 {
@@ -29,8 +31,20 @@ inline void onNextModal(std::function<void(QWidget *)> action, QWidget *below = 
         if (isNew || clock->elapsed() > timeoutMs) {
             timer->stop();
             timer->deleteLater();
-            if (isNew)
-                action(modal);
+            if (!isNew)
+                return;
+            action(modal);
+            if (!QTest::currentTestFailed())
+                return;
+            for (int i = 0; i < 8; ++i) {
+                QWidget *open = QApplication::activeModalWidget();
+                if (!open || (hadBelow && open == guard.data()))
+                    break;
+                if (auto *dlg = qobject_cast<QDialog *>(open))
+                    dlg->reject();
+                else
+                    open->close();
+            }
         }
     });
     timer->start(5);

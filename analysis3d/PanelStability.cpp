@@ -1,5 +1,7 @@
 #include "analysis3d/PanelStability.h"
 
+#include "analysis3d/SingularityKernels.h"
+
 #include <QObject>
 
 #include <algorithm>
@@ -18,6 +20,151 @@ inline Vector3d fieldAt(const double *vField, int p, int n)
 {
     return Vector3d(vField[p], vField[p + n], vField[p + 2 * n]);
 }
+
+// The velocity that one solution induces at many points, the wake included, as
+// PanelAnalysis::InducedVelocityAt gives it with bAll set, term for term and in the same order
+// of sums. The wake relaxation asks for it a few hundred times per node on a mesh that does not
+// move meanwhile, mostly far from every panel: the panels' centroids, normals, reaches of their
+// near field and strengths are gathered once, the point terms of the far ones are taken in
+// plain loops over the panels without kernel calls, and a wake panel shed by both skins is
+// evaluated once.
+class SolvedFlow
+{
+public:
+    SolvedFlow(const PanelAnalysis &e, const double *mu, const double *sigma)
+        : m_Engine(e)
+    {
+        std::vector<int> wakeElement(size_t(std::max(e.wakeSize, 0)), -1);
+        std::vector<const Panel *> wake;
+        for (int p = 0; p < e.panelCount; ++p) {
+            const Panel &P = e.panels[p];
+            const bool thick = P.position != PanelMeanSurface;
+            Term t{thick ? Source : P.isWakePanel ? Doublet : Vortex, thick ? sigma[p] : 0.0, mu[p],
+                   int(m_Shed.size()), 0};
+            if (P.isTrailing && thick && P.wakePanel >= 0) {
+                const double sign = P.position == PanelLowerSkin ? -1.0 : 1.0;
+                const int last = std::min(e.wakeSize, P.wakePanel + e.polar.wakePanelCount);
+                for (int w = P.wakePanel; w < last; ++w) {
+                    int &k = wakeElement[size_t(w)];
+                    if (k < 0) k = e.panelCount + int(wake.size()), wake.push_back(&e.wakePanels[w]);
+                    m_Shed.push_back({k, sign * mu[p]});
+                }
+            }
+            t.lastShed = int(m_Shed.size());
+            m_Terms.push_back(t);
+            add(P, t.kind);
+        }
+        for (const Panel *W : wake) add(*W, WakeDoublet);
+    }
+
+    Vector3d operator()(const Vector3d &C) const
+    {
+        if (m_Engine.cancel) return Vector3d();
+        thread_local Units u, g;
+        unitVelocities(C, u);
+        if (m_Engine.polar.groundEffect) {
+            // With each element's image below the ground.
+            unitVelocities(Vector3d(C.x, C.y, -2.0 * m_Engine.polar.groundHeight - C.z), g);
+            for (size_t k = 0; k < m_Panel.size(); ++k) {
+                u.s[0][k] += g.s[0][k], u.s[1][k] += g.s[1][k], u.s[2][k] -= g.s[2][k];
+                u.d[0][k] += g.d[0][k], u.d[1][k] += g.d[1][k], u.d[2][k] -= g.d[2][k];
+            }
+        }
+        const auto S = [&](int k) { return Vector3d(u.s[0][k], u.s[1][k], u.s[2][k]); };
+        const auto D = [&](int k) { return Vector3d(u.d[0][k], u.d[1][k], u.d[2][k]); };
+        Vector3d V;
+        for (int k = 0; k < int(m_Terms.size()); ++k) {
+            const Term &t = m_Terms[size_t(k)];
+            if (t.kind == Source) V += S(k) * t.sigma;
+            V += D(k) * t.mu;
+            for (int s = t.firstShed; s < t.lastShed; ++s) V += D(m_Shed[size_t(s)].element) * m_Shed[size_t(s)].mu;
+        }
+        return V;
+    }
+
+private:
+    enum Kind : char { Source, Doublet, WakeDoublet, Vortex };
+    // What panel p adds: its unit velocities times its strengths, then those of the wake panels
+    // it sheds.
+    struct Term
+    {
+        Kind kind;
+        double sigma, mu;
+        int firstShed, lastShed;
+    };
+    struct Shed
+    {
+        int element; // the wake panel's
+        double mu;   // the strength the trailing panel gives it
+    };
+    // Unit source and doublet velocities of every element at one point, and its distances.
+    struct Units
+    {
+        std::vector<double> r, s[3], d[3];
+    };
+
+    void add(const Panel &P, Kind kind)
+    {
+        m_Panel.push_back(&P);
+        m_Kind.push_back(kind);
+        const double c[3] = {P.collPoint.x, P.collPoint.y, P.collPoint.z}, m[3] = {P.normal.x, P.normal.y, P.normal.z};
+        for (int i = 0; i < 3; ++i) m_Centre[i].push_back(c[i]), m_Normal[i].push_back(m[i]);
+        m_Area.push_back(P.area);
+        // A vortex has no far form.
+        m_Reach.push_back(kind == Vortex ? HUGE_VAL : m_Engine.farFieldFactor * P.size);
+    }
+
+    void unitVelocities(const Vector3d &C, Units &u) const
+    {
+        using namespace SingularityKernels;
+        const size_t n = m_Panel.size();
+        u.r.resize(n);
+        for (int i = 0; i < 3; ++i) u.s[i].resize(n), u.d[i].resize(n);
+        const double *cx = m_Centre[0].data(), *cy = m_Centre[1].data(), *cz = m_Centre[2].data();
+        double *r = u.r.data();
+        const double x = C.x, y = C.y, z = C.z;
+        for (size_t k = 0; k < n; ++k) r[k] = Vector3d(x - cx[k], y - cy[k], z - cz[k]).VSquare();
+        for (size_t k = 0; k < n; ++k) r[k] = std::sqrt(r[k]);
+        const double *nx = m_Normal[0].data(), *ny = m_Normal[1].data(), *nz = m_Normal[2].data();
+        const double *area = m_Area.data();
+        double *sx = u.s[0].data(), *sy = u.s[1].data(), *sz = u.s[2].data();
+        double *dx = u.d[0].data(), *dy = u.d[1].data(), *dz = u.d[2].data();
+        for (size_t k = 0; k < n; ++k) {
+            const Vector3d d(x - cx[k], y - cy[k], z - cz[k]), N(nx[k], ny[k], nz[k]);
+            const Vector3d S = FarSourceVelocity(d, r[k], area[k]);
+            const Vector3d D = FarDoubletVelocity(d, r[k], d.dot(N), N, area[k]);
+            sx[k] = S.x, sy[k] = S.y, sz[k] = S.z;
+            dx[k] = D.x, dy[k] = D.y, dz[k] = D.z;
+        }
+        // The kernels where the point terms do not hold.
+        Vector3d T;
+        double phi;
+        for (size_t k = 0; k < n; ++k) {
+            if (r[k] > m_Reach[k]) continue;
+            const Panel &P = *m_Panel[k];
+            switch (m_Kind[k]) {
+            case Vortex:
+                m_Engine.VortexInfluenceAt(P.index, C, T, true);
+                break;
+            case Source:
+                m_Engine.QuadSourceInfluence(C, P, T, phi);
+                sx[k] = T.x, sy[k] = T.y, sz[k] = T.z;
+                [[fallthrough]];
+            default:
+                m_Engine.QuadDoubletInfluence(C, P, T, phi, m_Kind[k] == WakeDoublet);
+            }
+            dx[k] = T.x, dy[k] = T.y, dz[k] = T.z;
+        }
+    }
+
+    const PanelAnalysis &m_Engine;
+    std::vector<Term> m_Terms; // one per panel, in order
+    std::vector<Shed> m_Shed;
+    // The elements: the panels, then the wake panels they shed.
+    std::vector<const Panel *> m_Panel;
+    std::vector<Kind> m_Kind;
+    std::vector<double> m_Centre[3], m_Normal[3], m_Area, m_Reach;
+};
 
 } // namespace
 
@@ -456,13 +603,8 @@ void PanelStability::RelaxWake()
     Vector3d *nodes = e.tempWakeNodes ? e.tempWakeNodes : m_WakeWork.data();
     std::copy(e.wakeNodes, e.wakeNodes + e.wakeNodeCount, nodes);
 
-    const double *mu = e.mu.data();
-    const double *sigma = e.sigma.data();
-    const auto velocity = [&](const Vector3d &P) {
-        Vector3d V;
-        e.InducedVelocityAt(P, mu, sigma, V, true);
-        return V + Vector3d(e.qInf, 0.0, 0.0);
-    };
+    const SolvedFlow flow(e, e.mu.data(), e.sigma.data());
+    const auto velocity = [&](const Vector3d &P) { return flow(P) + Vector3d(e.qInf, 0.0, 0.0); };
     const auto valid = [&](int i) { return i >= 0 && i < e.wakeNodeCount; };
 
     // A row's nodes move along the flow of the unmoved wake from nodes of the row before: they

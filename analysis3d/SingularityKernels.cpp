@@ -152,7 +152,7 @@ void QuadSourceInfluence(const Vector3d &C, const Quad &q, const PanelTolerances
     const double r = PJK.VAbs();
     if (r > tol.farFieldFactor * q.size) {
         phi = q.area / r;
-        V = PJK * (q.area / (r * r * r));
+        V = FarSourceVelocity(PJK, r, q.area);
         return;
     }
     Side sd;
@@ -175,9 +175,8 @@ void QuadDoubletInfluence(const Vector3d &C, const Quad &q, const PanelTolerance
     const double PN = PJK.dot(q.normal);
     const double r = PJK.VAbs();
     if (r > tol.farFieldFactor * q.size) {
-        const double r2 = r * r, r3 = r2 * r;
-        phi = PN * q.area / r3;
-        V = (PJK * (3.0 * PN) - q.normal * r2) * (q.area / (r3 * r2));
+        phi = PN * q.area / (r * r * r);
+        V = FarDoubletVelocity(PJK, r, PN, q.normal, q.area);
         return;
     }
     Side sd;

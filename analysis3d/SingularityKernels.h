@@ -60,6 +60,18 @@ struct PanelTolerances
     double farFieldFactor = 10.0;
 };
 
+// Beyond farFieldFactor sizes a panel acts as a point singularity of its area at its centroid:
+// the velocities of the unit source and doublet there, d = C − centroid, r = |d|, dn = d·normal.
+inline Vector3d FarSourceVelocity(const Vector3d &d, double r, double area)
+{
+    return d * (area / (r * r * r));
+}
+inline Vector3d FarDoubletVelocity(const Vector3d &d, double r, double dn, const Vector3d &normal, double area)
+{
+    const double r2 = r * r, r3 = r2 * r;
+    return (d * (3.0 * dn) - normal * r2) * (area / (r3 * r2));
+}
+
 // Uniform unit source: potential and velocity (V = −∇φ) at C. Both are cleared first.
 void QuadSourceInfluence(const Vector3d &C, const Quad &q, const PanelTolerances &tol, Vector3d &V, double &phi);
 

@@ -1,7 +1,8 @@
 // Cost of one control position of a stability polar on ~2000 panels: influence matrix (with
 // the wake terms on thick surfaces), LU with the two unit solutions and five perturbation solves,
-// trim, eight ComputeForces, state matrices and modes; then one wake relaxation. Two models: a
-// vortex-lattice plane (wing, elevator, fin) and a thick NACA 0012 wing with its wake.
+// trim, eight ComputeForces, state matrices and modes; then one wake relaxation, and one more
+// cancelled a third of the way in. Two models: a vortex-lattice plane (wing, elevator, fin) and
+// a thick NACA 0012 wing with its wake.
 // Usage: analysis3d_bench_stability [repeats] (default 3). Prints the median of each step and
 // how far the cached far field is from the direct evaluation. [--dump FILE | --compare FILE]
 // after the repeats writes or checks the trim, the forces and the relaxed wake (see ResultDump).
@@ -158,6 +159,17 @@ double position(PanelAnalysis &engine, bool thick, Timings &t, bool compare, dou
         t["9 longest event-loop wait in it"].push_back(std::max(wait, since(last)));
         for (int k = 0; k < engine.wakeNodeCount; ++k)
             for (double c : {engine.wakeNodes[k].x, engine.wakeNodes[k].y, engine.wakeNodes[k].z}) out.emplace_back("wake node", c);
+        // Once more, with Cancel pressed a third of the way in.
+        const double cancelAfter = t["8 one wake relaxation"].back() / 3.0;
+        Clock::time_point cancelAt{};
+        t1 = Clock::now();
+        engine.eventHook = [&] {
+            ProcessPendingSolverEvents();
+            if (!engine.cancel && since(t1) > cancelAfter) engine.cancel = true, cancelAt = Clock::now();
+        };
+        stab.RelaxWake();
+        if (engine.cancel) t["A Cancel to the end of a relaxation"].push_back(since(cancelAt));
+        engine.cancel = false;
     }
     return gap;
 }

@@ -43,6 +43,18 @@ Vector3d freeStream(double alphaDeg, double speed = 1.0)
     return Vector3d(std::cos(alphaDeg * kDeg), 0.0, std::sin(alphaDeg * kDeg)) * speed;
 }
 
+// A thick wing's point at 5° and 10 m/s, with its wake.
+bool solveAtFiveDegrees(ThickWingFixture &thick, PanelAnalysis &engine)
+{
+    thick.polar.polarType = WPolar::FixedSpeed;
+    thick.polar.QInf = 10.0;
+    thick.attach(engine, false);
+    engine.qInf = 10.0;
+    engine.alpha = engine.alphaMax = 5.0;
+    engine.alphaDelta = 1.0;
+    return engine.AlphaLoop([](int, double) {});
+}
+
 } // namespace
 
 class TestStabilityForces : public QObject
@@ -68,6 +80,8 @@ private slots:
     void relaxSymmetricWake();
     void relaxEverySheetEdge();
     void relaxedWakeDoesNotDependOnThreads();
+    void relaxedWakeFollowsInducedVelocity_data();
+    void relaxedWakeFollowsInducedVelocity();
     void wakeIterations_data();
     void wakeIterations();
 };
@@ -545,14 +559,8 @@ void TestStabilityForces::relaxedWakeDoesNotDependOnThreads()
 {
     // The nodes of a row move side by side: on one thread or many they land on the same bits.
     ThickWingFixture thick(12, 0.6, 0.2, 6, 6);
-    thick.polar.polarType = WPolar::FixedSpeed;
-    thick.polar.QInf = 10.0;
     PanelAnalysis engine;
-    thick.attach(engine, false);
-    engine.qInf = 10.0;
-    engine.alpha = engine.alphaMax = 5.0;
-    engine.alphaDelta = 1.0;
-    QVERIFY(engine.AlphaLoop([](int, double) {}));
+    QVERIFY(solveAtFiveDegrees(thick, engine));
     const std::vector<Vector3d> nodes(engine.wakeNodes, engine.wakeNodes + engine.wakeNodeCount);
     const std::vector<Panel> panels(engine.wakePanels, engine.wakePanels + engine.wakeSize);
     std::vector<Vector3d> relaxed[2];
@@ -569,6 +577,54 @@ void TestStabilityForces::relaxedWakeDoesNotDependOnThreads()
         moved += relaxed[0][i].z != nodes[i].z;
         QVERIFY(relaxed[1][i].x == relaxed[0][i].x && relaxed[1][i].y == relaxed[0][i].y
                 && relaxed[1][i].z == relaxed[0][i].z);
+    }
+    QVERIFY(moved > 0);
+}
+
+void TestStabilityForces::relaxedWakeFollowsInducedVelocity_data()
+{
+    QTest::addColumn<double>("groundHeight");
+    QTest::addColumn<double>("farFieldFactor");
+    QTest::newRow("free flight") << 0.0 << 10.0;
+    QTest::newRow("over the ground") << 0.15 << 10.0;
+    // Most panels seen from afar, down to the wake node next to them.
+    QTest::newRow("short near field") << 0.0 << 0.5;
+}
+
+void TestStabilityForces::relaxedWakeFollowsInducedVelocity()
+{
+    // Each node moves along the flow InducedVelocityAt gives, whatever shortcuts the relaxation
+    // takes to evaluate it.
+    QFETCH(double, groundHeight);
+    QFETCH(double, farFieldFactor);
+    ThickWingFixture thick(12, 0.6, 0.2, 6, 6);
+    PanelAnalysis engine;
+    QVERIFY(solveAtFiveDegrees(thick, engine));
+    engine.polar.groundEffect = groundHeight > 0.0;
+    engine.polar.groundHeight = groundHeight;
+    engine.farFieldFactor = farFieldFactor;
+    QCOMPARE(engine.polar.wakePanelCount, 1); // one row: every move starts from the trailing edge
+
+    const std::vector<Vector3d> before(engine.wakeNodes, engine.wakeNodes + engine.wakeNodeCount);
+    std::vector<Vector3d> expected = before;
+    const auto velocity = [&](const Vector3d &P) {
+        Vector3d V;
+        engine.InducedVelocityAt(P, engine.mu.data(), engine.sigma.data(), V, true);
+        return V + Vector3d(engine.qInf, 0.0, 0.0);
+    };
+    const auto move = [&](int from, int to) {
+        expected[size_t(to)] = PanelStability::RelaxNode(engine.wakeNodes[from], engine.wakeNodes[to], velocity);
+    };
+    for (int j = 0; j < engine.wakeColumnCount; ++j) move(engine.wakePanels[j].nodeLA, engine.wakePanels[j].nodeTA);
+    const Panel &last = engine.wakePanels[engine.wakeColumnCount - 1];
+    move(last.nodeLB, last.nodeTB);
+
+    PanelStability(engine).RelaxWake();
+    int moved = 0;
+    for (int i = 0; i < engine.wakeNodeCount; ++i) {
+        const Vector3d &n = engine.wakeNodes[i], &e = expected[size_t(i)];
+        QVERIFY2((n - e).VAbs() <= 1e-12 * e.VAbs(), qPrintable(QString("node %1").arg(i)));
+        moved += std::fabs(n.z - before[size_t(i)].z) > 1e-6;
     }
     QVERIFY(moved > 0);
 }

@@ -1056,22 +1056,9 @@ bool trailingLegs(const Panel &panel, const Vector3d *nodes, bool vlm1, std::com
 
 } // namespace
 
-Vector3d PanelAnalysis::OtherSheetsCorrection(const PanelWing &own, const Panel &strip, const double *muPoint) const
+std::vector<PanelAnalysis::SheetLeg> PanelAnalysis::OtherSheetLegs(const PanelWing &own, const double *muPoint) const
 {
-    std::complex<double> s0, s1;
-    if (!trailingLegs(strip, nodes, polar.vlm1, s0, s1)) return Vector3d();
-    const std::complex<double> E(strip.ctrlPoint.y, strip.ctrlPoint.z), d = std::conj(s1 - s0);
-    const double length = std::abs(d);
-    if (!(length > 0.0)) return Vector3d();
-    // Velocity of a unit far-field leg along +x at L, seen at C, is (i / 2 pi) / conj(C - L); its
-    // mean over the segment s0 s1 is (i / 2 pi) Log(conj(s1 - L) / conj(s0 - L)) / conj(s1 - s0).
-    // A leg that ends on the segment's end is the lattice's own neighbour: its point value stays.
-    std::complex<double> sum;
-    auto add = [&](const std::complex<double> &L, double strength) {
-        const std::complex<double> c0 = std::conj(s0 - L), c1 = std::conj(s1 - L), cE = std::conj(E - L);
-        if (std::abs(c0) < 0.01 * length || std::abs(c1) < 0.01 * length || std::abs(cE) == 0.0) return;
-        sum += strength * (std::log(c1 / c0) / d - 1.0 / cE);
-    };
+    std::vector<SheetLeg> legs;
     const double h = polar.groundHeight;
     for (const PanelWing &other : wings) {
         if (&other == &own || other.panelCount <= 0) continue;
@@ -1081,14 +1068,47 @@ Vector3d PanelAnalysis::OtherSheetsCorrection(const PanelWing &own, const Panel 
             if (!trailingLegs(panels[p], nodes, polar.vlm1, a, b)) continue;
             const double m = muPoint[p];
             // The leg at a comes in from downstream, the one at b goes out to it.
-            add(b, m);
-            add(a, -m);
+            legs.push_back({b, m});
+            legs.push_back({a, -m});
             if (polar.groundEffect) {
                 // The image reverses the sense of turning.
-                add({b.real(), -2.0 * h - b.imag()}, -m);
-                add({a.real(), -2.0 * h - a.imag()}, m);
+                legs.push_back({{b.real(), -2.0 * h - b.imag()}, -m});
+                legs.push_back({{a.real(), -2.0 * h - a.imag()}, m});
             }
         }
+    }
+    return legs;
+}
+
+Vector3d PanelAnalysis::OtherSheetsCorrection(const Panel &strip, const std::vector<SheetLeg> &legs) const
+{
+    std::complex<double> s0, s1;
+    if (!trailingLegs(strip, nodes, polar.vlm1, s0, s1)) return Vector3d();
+    const std::complex<double> E(strip.ctrlPoint.y, strip.ctrlPoint.z), d = std::conj(s1 - s0);
+    const double length = std::abs(d);
+    if (!(length > 0.0)) return Vector3d();
+    // Velocity of a unit far-field leg along +x at L, seen at C, is (i / 2 pi) / conj(C - L); its
+    // mean over the segment s0 s1 is (i / 2 pi) Log(conj(s1 - L) / conj(s0 - L)) / conj(s1 - s0).
+    // A leg that ends on the segment's end is the lattice's own neighbour: its point value stays.
+    // Far from the segment, with m its middle and x = d / 2m, the mean is
+    // (1 / m)(1 + x²/3 + x⁴/5 + …): below |x| = 0.05 the series' seven terms give it to the last
+    // bit at a fraction of a complex logarithm's cost, and most legs are that far.
+    const double near2 = 1e-4 * length * length;
+    std::complex<double> sum;
+    for (const SheetLeg &leg : legs) {
+        const std::complex<double> c0 = std::conj(s0 - leg.at), c1 = std::conj(s1 - leg.at), cE = std::conj(E - leg.at);
+        if (std::norm(c0) < near2 || std::norm(c1) < near2 || std::norm(cE) == 0.0) continue;
+        const std::complex<double> m = 0.5 * (c0 + c1);
+        std::complex<double> mean;
+        if (std::norm(d) < 0.01 * std::norm(m)) {
+            const std::complex<double> x = d / (2.0 * m), x2 = x * x;
+            const std::complex<double> series =
+                1.0 + x2 * (1.0 / 3.0 + x2 * (1.0 / 5.0 + x2 * (1.0 / 7.0 + x2 * (1.0 / 9.0 + x2 * (1.0 / 11.0 + x2 / 13.0)))));
+            mean = series / m;
+        } else {
+            mean = std::log(c1 / c0) / d;
+        }
+        sum += leg.strength * (mean - 1.0 / cE);
     }
     const std::complex<double> V = sum * std::complex<double>(0.0, 0.5 / PI);
     return Vector3d(0.0, V.real(), V.imag());
@@ -1119,6 +1139,24 @@ void PanelAnalysis::ComputeWingFarFieldForces(PanelWing &w, double qInfFar, doub
     int wingCount = 0;
     for (int v = 0; v < MaxWings; ++v) wingCount += wingPresent(v) ? 1 : 0;
     const bool severalWings = wingCount > 1;
+    // The other wings' legs at this wing's far points: a sum over every panel of the others for
+    // each point, so the points share the cores.
+    std::vector<Vector3d> otherSheets;
+    if (severalWings) {
+        std::vector<int> farPanels;
+        for (int k = 0; k < w.stationCount; ++k) {
+            const int p0 = w.stripFirstPanel[size_t(k)];
+            if (panels[p0].position != PanelMeanSurface) continue;
+            for (int j = 0; j < w.stripPanelCount[size_t(k)]; ++j)
+                if (polar.vlm1 || panels[p0 + j].isTrailing) farPanels.push_back(p0 + j);
+        }
+        otherSheets.assign(size_t(panelCount), Vector3d());
+        const std::vector<SheetLeg> legs = OtherSheetLegs(w, muPoint);
+        ParallelRows(int(farPanels.size()), 0.0, [&](int i) {
+            const int p = farPanels[size_t(i)];
+            otherSheets[size_t(p)] = OtherSheetsCorrection(panels[p], legs);
+        });
+    }
     for (int k = 0; k < w.stationCount; ++k) {
         const int p0 = w.stripFirstPanel[size_t(k)];
         const int np = w.stripPanelCount[size_t(k)];
@@ -1137,7 +1175,7 @@ void PanelAnalysis::ComputeWingFarFieldForces(PanelWing &w, double qInfFar, doub
                 if (!polar.vlm1 && !P.isTrailing) continue;
                 const Vector3d E(1000.0 * w.planformSpan, P.ctrlPoint.y, P.ctrlPoint.z);
                 Vector3d Vi = farVi(p0 + j, E);
-                if (severalWings) Vi += OtherSheetsCorrection(w, P, muPoint);
+                if (severalWings) Vi += otherSheets[size_t(p0 + j)];
                 if (P.isTrailing) {
                     w.inducedVelocity[size_t(k)] = Vi;
                     w.inducedAngle[size_t(k)] = std::atan2(Vi.dot(nl), qInfFar) * 180.0 / PI;

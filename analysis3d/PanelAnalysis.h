@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <complex>
 #include <vector>
 
 class PanelMesh;
@@ -223,7 +224,15 @@ public:
     // beside the strip (a tail in the wing's wake plane) make a point value meaningless; their
     // normalwash is taken as its mean over the strip's span, as the far-field drag integral
     // asks. Returns that mean less the point value, to be added to the point's velocity.
-    Vector3d OtherSheetsCorrection(const PanelWing &own, const Panel &strip, const double *muPoint) const;
+    // The legs are those of OtherSheetLegs: each leg's place in the plane across the wake and its
+    // strength, with the ground's images.
+    struct SheetLeg
+    {
+        std::complex<double> at;
+        double strength;
+    };
+    std::vector<SheetLeg> OtherSheetLegs(const PanelWing &own, const double *muPoint) const;
+    Vector3d OtherSheetsCorrection(const Panel &strip, const std::vector<SheetLeg> &legs) const;
     // Reynolds number, profile drag and transitions of every strip from the foils' polars
     // (foilPolars); viscousDrag = Σ profile drag × strip area; log gets a line per strip that
     // falls outside the polars. Without the viscous option the strips carry no profile drag.

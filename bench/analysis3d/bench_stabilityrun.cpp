@@ -98,8 +98,9 @@ int main(int argc, char **argv)
         const char *name;
         bool thick;
         int nx, ny;
+        double ctrl; // a control value at which the model trims with a positive lift
     };
-    for (const Model &model : {Model{"lattice plane", false, 12, 24}, Model{"thick plane", true, 8, 17}}) {
+    for (const Model &model : {Model{"lattice plane", false, 12, 24, 1.0}, Model{"thick plane", true, 8, 17, -6.0}}) {
         std::vector<double> whole, gaps, cpu;
         std::map<std::string, std::vector<double>> steps;
         std::string gapStep; // where the longest wait of the last repeat was
@@ -130,7 +131,7 @@ int main(int argc, char **argv)
                 current = step, mark = now;
             };
             StabilityRun run(*engine);
-            run.ctrlMin = run.ctrlMax = 1.0;
+            run.ctrlMin = run.ctrlMax = model.ctrl;
             engine->sequence = false;
             run.onPoint = [&](double) {
                 ++points;
@@ -175,15 +176,16 @@ int main(int argc, char **argv)
                 return std::chrono::duration<double>(Clock::now() - t0).count();
             };
             std::vector<ResultDump::Values> together, alone;
-            const double seconds = polar(0.0, 1.5, together);
-            for (double c : {0.0, 0.5, 1.0, 1.5}) polar(c, c, alone);
-            bool same = together.size() == 4 && alone.size() == 4;
-            for (size_t i = 0; same && i < 4; ++i) {
+            const double seconds = polar(model.ctrl - 1.0, model.ctrl + 0.5, together);
+            for (double c : {-1.0, -0.5, 0.0, 0.5}) polar(model.ctrl + c, model.ctrl + c, alone);
+            // Values that do not trim are skipped alike by both.
+            bool same = !together.empty() && together.size() == alone.size();
+            for (size_t i = 0; same && i < together.size(); ++i) {
                 same = together[i].size() == alone[i].size();
                 for (size_t k = 0; same && k < together[i].size(); ++k)
                     same = together[i][k].second == alone[i][k].second;
             }
-            std::printf("  a polar of four control values: %zu points, %.3f s per value; %s\n", together.size(),
+            std::printf("  a polar of four control values: %zu trimmed, %.3f s per value; %s\n", together.size(),
                         seconds / 4.0, same ? "each point the same as its value alone" : "POINTS DIFFER FROM SINGLE RUNS");
             if (!same) failed = true;
         }
@@ -203,7 +205,7 @@ int main(int argc, char **argv)
                 if (std::chrono::duration<double>(Clock::now() - t0).count() >= at) engine->cancel = true;
             };
             StabilityRun run(*engine);
-            run.ctrlMin = run.ctrlMax = 1.0;
+            run.ctrlMin = run.ctrlMax = model.ctrl;
             engine->sequence = false;
             run.StabilityLoop();
             if (engine->cancel)

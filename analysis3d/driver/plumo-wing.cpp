@@ -78,6 +78,8 @@ struct HelpAsked
 {
 };
 
+const double MaxMass = 1000.0;
+
 const char *const usage =
     "usage: plumo-wing GEOMETRY [MESH] [ANALYSIS] [--json]\n"
     "  GEOMETRY, one of:\n"
@@ -108,7 +110,7 @@ const char *const usage =
     "    --viscous         viscous drag from the foils' polars (every section needs a FOIL)\n"
     "    --ground H        ground effect, height of the root above the ground in m, > 0\n"
     "    --stations N      lifting-line stations, 2 to 250 (default 20, the module's); llt only\n"
-    "    --mass KG         mass in kg, > 0 (default 1), types 2 and 7\n"
+    "    --mass KG         mass in kg, > 0 and <= 1000 (default 1), types 2 and 7\n"
     "    --cog X,Y,Z       centre of gravity in m, geometry axes (default 0,0,0); moments are\n"
     "                      taken about it\n"
     "    --inertia IXX,IYY,IZZ,IXZ  type 7: inertia about the CoG in kg.m2, geometry axes;\n"
@@ -319,6 +321,8 @@ Settings parse(int argc, char **argv)
         } else if (arg == "--mass") {
             s.mass = number(value(), arg);
             s.massGiven = true;
+            // Beyond a tonne of model the speed that carries it leaves every regime the engines model.
+            if (!(s.mass > 0.0 && s.mass <= MaxMass)) throw BadInput{QString("--mass: from above 0 to %1 kg").arg(MaxMass)};
         } else if (arg == "--cog") {
             const QStringList p = value().split(',');
             if (p.size() != 3) throw BadInput{QString("--cog: expected X,Y,Z")};

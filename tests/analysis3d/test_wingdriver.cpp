@@ -659,8 +659,14 @@ private slots:
         // Thin-plate sections: no foil polars to compute first.
         QTest::newRow("lift beyond reach")
             << QStringList{"--section", "0,0.2,0,0,0", "--section", "0.6,0.12,0.05,3,0", "--method", "llt", "--type", "2",
-                           "--mass", "1e300"}
+                           "--alpha", "-6"}
             << 1 << "no point could be computed";
+        // A speed of 1e151 m/s is no answer, however sound its coefficients.
+        for (const char *method : {"llt", "vlm2"})
+            QTest::newRow(qPrintable(QString("mass beyond reach, %1").arg(method)))
+                << QStringList{"--section", "0,0.2,0,0,0", "--section", "0.6,0.12,0.05,3,0", "--method", method, "--type",
+                               "2", "--mass", "1e300"}
+                << 2 << "--mass: from above 0 to 1000 kg";
         QTest::newRow("singular mesh") << wing + QStringList{"--method", "panel", "--nx", "1", "--ny", "1"} << 1
                                        << "no point could be computed: Singular";
         QTest::newRow("too many panels") << wing + QStringList{"--method", "panel", "--nx", "40", "--ny", "49"} << 2

@@ -3,7 +3,6 @@
 #include "core/LinearSolvers.h"
 #include "core/Streams.h"
 #include "core/Units.h"
-#include "foil/MainFrameInfo.h"
 #include "foil/PolarInterpolation.h"
 #include "plane/WOpp.h"
 #include "plane/WPolar.h"
@@ -61,6 +60,7 @@ LLTAnalysis::LLTAnalysis()
     : betaTable(size_t(MaxStations + 1) * size_t(MaxStations + 1), 0.0),
       work(size_t(MaxStations) * size_t(MaxStations), 0.0), rhs(size_t(MaxStations), 0.0), stiffness(size_t(MaxStations + 1), 0.0)
 {
+    units.lengthUnit = 3;
 }
 
 bool LLTAnalysis::IsFixedLift() const
@@ -289,9 +289,9 @@ void LLTAnalysis::ComputeWing(double V, double alpha, QString &message)
                     - (Cl[i] * std::sin(a) - PCd[i] * std::cos(a)) * z;
 
         if (error || outOfRange) {
-            const double lengthFactor = mainFrame ? mainFrame->mtoUnit : 1.0;
+            const double lengthFactor = units.mtoUnit;
             QString unit, reynolds;
-            GetLengthUnitLabel(unit, mainFrame ? mainFrame->lengthUnit : 3);
+            GetLengthUnitLabel(unit, units.lengthUnit);
             FormatReynolds(reynolds, Re[i]);
             message = QString("       Span pos = %1 ").arg(y * lengthFactor, 9, 'f', 2) + unit + ",  Re = " + reynolds
                       + QString(error ? " ,  A+Ai+Twist = %1 could not be interpolated"

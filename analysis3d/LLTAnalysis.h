@@ -9,6 +9,8 @@
 // point start the next unless the linear solution replaces them. Nothing here allocates once
 // the object exists; one run at a time, from one thread.
 
+#include "core/OutputSettings.h"
+
 #include <QList>
 #include <QString>
 
@@ -19,7 +21,6 @@ class Polar;
 class Wing;
 class WPolar;
 class WOpp;
-struct MainFrameInfo;
 
 class LLTAnalysis
 {
@@ -51,8 +52,8 @@ public:
     Wing *AnalysedWing = nullptr;
     WPolar *AnalysedPolar = nullptr;
     const QList<Polar *> *FoilPolars = nullptr;
-    // Length unit of the station reports; metres without one.
-    const MainFrameInfo *mainFrame = nullptr;
+    // Length unit of the station reports; metres unless the caller gives its own.
+    OutputSettings units;
     bool PointOut = false;
     int MaxIter = 0;
 

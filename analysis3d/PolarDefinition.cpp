@@ -3,7 +3,7 @@
 #include "analysis3d/LLTAnalysis.h"
 #include "core/Streams.h"
 #include "core/Units.h"
-#include "foil/MainFrameInfo.h"
+#include "core/OutputSettings.h"
 #include "plane/Plane.h"
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
@@ -29,7 +29,7 @@ QString WingLoadingText(double shown)
     return QString::number(shown, 'f', std::clamp(2 - e, 0, 9));
 }
 
-Units Units::Of(const MainFrameInfo *frame)
+Units Units::Of(const OutputSettings *frame)
 {
     Units u;
     if (!frame) return u;

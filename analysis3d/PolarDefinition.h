@@ -9,7 +9,7 @@
 class Plane;
 class Wing;
 class WPolar;
-struct MainFrameInfo;
+struct OutputSettings;
 
 namespace PolarDefinition {
 
@@ -31,7 +31,7 @@ struct Units
     double length = 1.0, area = 1.0, speed = 1.0, mass = 1.0;
     QString lengthLabel = QStringLiteral("m"), areaLabel = QStringLiteral("m²");
     QString speedLabel = QStringLiteral("m/s"), massLabel = QStringLiteral("kg");
-    static Units Of(const MainFrameInfo *frame);
+    static Units Of(const OutputSettings *frame);
 };
 
 // What an automatic name needs beside the polar.

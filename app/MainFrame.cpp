@@ -62,7 +62,6 @@ MainFrame::MainFrame(QWidget *parent, Qt::WindowFlags flags)
 {
     PlumoResources::init();
     versionName = QStringLiteral("Plumo v6.09.06");
-    polarArray = &polarList;
 
     // The JPEG writer ships with the toolkit on the platforms we build for: no plug-in to load.
 
@@ -193,11 +192,6 @@ MainFrame::~MainFrame()
     delete m_splineFoil;
 
     // Nothing may reach this window through the class-wide pointers once it is gone.
-    if (Polar::mainFrame == this) Polar::mainFrame = nullptr;
-    if (OpPoint::mainFrame == this) OpPoint::mainFrame = nullptr;
-    if (WPolar::mainFrame == this) WPolar::mainFrame = nullptr;
-    if (WPolar::ventrix == &project) WPolar::ventrix = nullptr;
-    if (WOpp::mainFrame == this) WOpp::mainFrame = nullptr;
     if (QVentrix::s_pMainFrame == this) {
         QVentrix::s_pMainFrame = nullptr;
         QVentrix::s_pTwoDWidget = nullptr;
@@ -219,11 +213,6 @@ MainFrame::~MainFrame()
 void MainFrame::CreateDockWindows()
 {
     // Class-wide main-window pointers first: module constructors may use them.
-    Polar::mainFrame = this;
-    OpPoint::mainFrame = this;
-    WPolar::mainFrame = this;
-    WPolar::ventrix = &project;
-    WOpp::mainFrame = this;
     QVentrix::s_pMainFrame = this;
     ThreeDWidget::s_pMainFrame = this;
     StabViewDlg::s_pMainFrame = this;

@@ -1,15 +1,12 @@
 #include "foil/OpPoint.h"
 
 #include "core/Streams.h"
-#include "foil/MainFrameInfo.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QTextStream>
 
 #include <memory>
-
-MainFrameInfo *OpPoint::mainFrame = nullptr;
 
 namespace {
 
@@ -152,7 +149,7 @@ void OpPoint::ExportDistribution(QTextStream &out, const QString &versionName, i
     out << "\n\n";
 }
 
-void OpPoint::PropertiesText(QString &text, bool withData) const
+void OpPoint::PropertiesText(QString &text, bool withData, const OutputSettings &output) const
 {
     text.clear();
     auto line = [&](const char *label, const char *pattern, double value, int width, int decimals) {
@@ -176,11 +173,9 @@ void OpPoint::PropertiesText(QString &text, bool withData) const
         line("L.E. Flap moment", " = %1 ", leHingeMoment, 9, 5);
 
     if (withData) {
-        const MainFrameInfo defaults;
-        const MainFrameInfo *frame = mainFrame ? mainFrame : &defaults;
         QString data;
         QTextStream out(&data);
-        ExportDistribution(out, frame->versionName, frame->exportFileType, true);
+        ExportDistribution(out, output.versionName, output.exportFileType, true);
         out.flush();
         text += "\n" + data;
     }

@@ -2,12 +2,13 @@
 // One converged foil analysis point: its conditions, integral results and the distributions
 // along the foil, the boundary-layer edge and the wake.
 
+#include "core/OutputSettings.h"
+
 #include <QColor>
 #include <QString>
 
 class QDataStream;
 class QTextStream;
-struct MainFrameInfo;
 
 class OpPoint
 {
@@ -22,9 +23,8 @@ public:
     // A record that fails to read leaves the point as it was except for an empty foilName.
     bool Serialize(QDataStream &stream, bool storing, int recordFormat = 100002);
     void ExportDistribution(QTextStream &out, const QString &versionName, int fileType, bool dataOnly) const;
-    void PropertiesText(QString &text, bool withData) const;
-
-    static MainFrameInfo *mainFrame;
+    // With data, the distributions follow in the output's export format.
+    void PropertiesText(QString &text, bool withData, const OutputSettings &output = OutputSettings::Defaults()) const;
 
     bool viscous = false;
     bool hasBL = false;

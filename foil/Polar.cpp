@@ -4,7 +4,6 @@
 #include "core/MathConstants.h"
 
 #include "core/Streams.h"
-#include "foil/MainFrameInfo.h"
 #include "foil/OpPoint.h"
 
 #include <QCoreApplication>
@@ -14,8 +13,6 @@
 #include <array>
 #include <climits>
 #include <cmath>
-
-MainFrameInfo *Polar::mainFrame = nullptr;
 
 namespace {
 
@@ -293,16 +290,14 @@ void Polar::GetStyle(QColor &outColor, int &outStyle, int &outWidth) const
     outWidth = width;
 }
 
-void Polar::Export(QTextStream &out, int fileType, bool dataOnly) const
+void Polar::Export(QTextStream &out, int fileType, bool dataOnly, const OutputSettings &output) const
 {
     if (fileType != 1) {
-        ExportCsv(out, dataOnly);
+        ExportCsv(out, dataOnly, output);
         return;
     }
     if (!dataOnly) {
-        const MainFrameInfo defaults;
-        const MainFrameInfo *frame = mainFrame ? mainFrame : &defaults;
-        out << frame->versionName << "\n\n";
+        out << output.versionName << "\n\n";
         out << " Calculated polar for: " << foilName << "\n\n";
         out << QString(" %1 %2").arg(reType).arg(machType);
         switch (reType) {
@@ -363,14 +358,12 @@ void Polar::Export(QTextStream &out, int fileType, bool dataOnly) const
     out << "\n\n";
 }
 
-void Polar::ExportCsv(QTextStream &out, bool dataOnly) const
+void Polar::ExportCsv(QTextStream &out, bool dataOnly, const OutputSettings &output) const
 {
     using CsvText::Number;
     // The title block as label/value rows; the columns carry the text layout's titles.
     if (!dataOnly) {
-        const MainFrameInfo defaults;
-        const MainFrameInfo *frame = mainFrame ? mainFrame : &defaults;
-        out << CsvText::Row({frame->versionName}) << "\n";
+        out << CsvText::Row({output.versionName}) << "\n";
         out << CsvText::Row({"Calculated polar for:", foilName}) << "\n";
         static const char *laws[] = {"fixed", "~ 1/sqrt(CL)", "~ 1/CL"};
         const auto law = [](int type) { return type >= 1 && type <= 3 ? QString(laws[type - 1]) : QString::number(type); };
@@ -394,7 +387,7 @@ void Polar::ExportCsv(QTextStream &out, bool dataOnly) const
     out << "\n\n";
 }
 
-void Polar::PropertiesText(QString &text, bool withData) const
+void Polar::PropertiesText(QString &text, bool withData, const OutputSettings &output) const
 {
     text.clear();
     text += tr("Type") + QString(" = %1").arg(polarType);
@@ -431,11 +424,9 @@ void Polar::PropertiesText(QString &text, bool withData) const
     text += "\n" + tr("Number of data points") + " = " + QString::number(alpha.size());
 
     if (withData) {
-        const MainFrameInfo defaults;
-        const MainFrameInfo *frame = mainFrame ? mainFrame : &defaults;
         QString data;
         QTextStream out(&data);
-        Export(out, frame->exportFileType, true);
+        Export(out, output.exportFileType, true, output);
         out.flush();
         text += "\n" + data;
     }

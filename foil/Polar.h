@@ -3,6 +3,7 @@
 // computed, display attributes and fourteen parallel result columns, one entry per point.
 
 #include "core/MathConstants.h"
+#include "core/OutputSettings.h"
 
 #include <QColor>
 #include <QList>
@@ -14,7 +15,6 @@
 class QDataStream;
 class QTextStream;
 class OpPoint;
-struct MainFrameInfo;
 
 class Polar
 {
@@ -55,8 +55,12 @@ public:
 
     // fileType 1 is the fixed-width text layout; any other value a plain CSV with the same
     // column titles, unpadded numbers and the title block as label/value rows.
-    void Export(QTextStream &out, int fileType, bool dataOnly = false) const;
-    void PropertiesText(QString &text, bool withData = false) const;
+    // The title block starts with the output's version label.
+    void Export(QTextStream &out, int fileType, bool dataOnly = false,
+                const OutputSettings &output = OutputSettings::Defaults()) const;
+    // With data, the points follow in the output's export format.
+    void PropertiesText(QString &text, bool withData = false,
+                        const OutputSettings &output = OutputSettings::Defaults()) const;
     static void VariableName(int index, QString &name);
 
     void GetLinearizedCl(double &alpha0, double &slope) const;
@@ -64,8 +68,6 @@ public:
     void GetAlphaLimits(double &alphaMin, double &alphaMax) const;
     double GetZeroLiftAngle() const;
     double GetCm0() const;
-
-    static MainFrameInfo *mainFrame;
 
     int reType = 1;
     int machType = 1;
@@ -100,7 +102,7 @@ public:
     QList<double> re;
 
 private:
-    void ExportCsv(QTextStream &out, bool dataOnly) const;
+    void ExportCsv(QTextStream &out, bool dataOnly, const OutputSettings &output) const;
     std::array<QList<double> *, 14> Columns();
     // Inserts or replaces one point; reValue is the point's Reynolds number as stored.
     void StorePoint(double alpha, double cd, double cdp, double cl, double cm, double xtr1, double xtr2, double hMom,

@@ -305,7 +305,7 @@ void BatchDlgBase::SetFileHeader()
 {
     if (!LogFile)
         return;
-    const QString version = OwnerFrame ? OwnerFrame->versionName : MainFrameInfo().versionName;
+    const QString version = OwnerFrame ? OwnerFrame->versionName : OutputSettings().versionName;
     QTextStream out(LogFile);
     out << "\n" << version << "\n" << (CurFoil ? CurFoil->name : QString()) << "\n"
         << QDateTime::currentDateTime().toString("dd.MM.yyyy  hh:mm:ss")

@@ -52,6 +52,7 @@ void showProperties(QXDirect *xd, Polar *polar, OpPoint *opp)
 {
     ObjectPropsDlg dlg(xd);
     dlg.xDirect = xd;
+    if (xd->mainFrame) dlg.output = *xd->mainFrame;
     dlg.polar = polar;
     dlg.opp = opp;
     dlg.InitDialog();

@@ -179,7 +179,7 @@ void QXDirect::OnExportCurOpp()
     const QString path = askTextExport(this, tr5("Export OpPoint"), startFolder(mainFrame), layout);
     if (path.isEmpty())
         return;
-    const QString version = mainFrame ? mainFrame->versionName : MainFrameInfo().versionName;
+    const QString version = mainFrame ? mainFrame->versionName : OutputSettings().versionName;
     const OpPoint *opp = curOpp;
     writeText(this, path, [&](QTextStream &out) { opp->ExportDistribution(out, version, layout, false); });
 }
@@ -194,7 +194,8 @@ void QXDirect::OnExportCurPolar()
     if (path.isEmpty())
         return;
     const Polar *polar = curPolar;
-    writeText(this, path, [&](QTextStream &out) { polar->Export(out, layout, false); });
+    const OutputSettings &output = mainFrame ? *mainFrame : OutputSettings::Defaults();
+    writeText(this, path, [&](QTextStream &out) { polar->Export(out, layout, false, output); });
 }
 
 void QXDirect::OnExportAllPolars()
@@ -207,6 +208,7 @@ void QXDirect::OnExportAllPolars()
         return;
     const int layout = mainFrame ? mainFrame->exportFileType : 1;
     const QString ext = layout == 1 ? QStringLiteral(".txt") : QStringLiteral(".csv");
+    const OutputSettings &output = mainFrame ? *mainFrame : OutputSettings::Defaults();
     QStringList failed;
     for (const Polar *polar : std::as_const(*polarArray)) {
         // Names come from files: nothing in them may lead the path out of the chosen folder.
@@ -214,7 +216,7 @@ void QXDirect::OnExportAllPolars()
                              + TextExports::SafeFileNamePart(polar->foilName + QStringLiteral("_") + polar->polarName)
                              + ext;
         QString error;
-        if (!FileWriter::WriteText(path, [&](QTextStream &out) { polar->Export(out, layout, false); }, error))
+        if (!FileWriter::WriteText(path, [&](QTextStream &out) { polar->Export(out, layout, false, output); }, error))
             failed << error;
     }
     if (!failed.isEmpty())
@@ -272,7 +274,7 @@ void QXDirect::OnExportPolarOpps()
     const QString path = askTextExport(this, tr5("Export OpPoint"), startFolder(mainFrame), layout);
     if (path.isEmpty())
         return;
-    const QString version = mainFrame ? mainFrame->versionName : MainFrameInfo().versionName;
+    const QString version = mainFrame ? mainFrame->versionName : OutputSettings().versionName;
     const QString foilName = ModuleHost::curFoil ? ModuleHost::curFoil->name : curPolar->foilName;
     const Polar *polar = curPolar;
     const QList<OpPoint *> &opps = *oppArray;
@@ -325,7 +327,7 @@ void QXDirect::OnExportCurXFoilResults()
             rows.append(r);
         }
     }
-    const QString version = mainFrame ? mainFrame->versionName : MainFrameInfo().versionName;
+    const QString version = mainFrame ? mainFrame->versionName : OutputSettings().versionName;
     writeText(this, path, [&](QTextStream &out) { TextExports::WriteBLFile(out, version, table, layout); });
 }
 

@@ -10,7 +10,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 #include "core/Streams.h"
-#include "foil/MainFrameInfo.h"
+#include "core/OutputSettings.h"
 #include "graph/CCurve.h"
 #include "graph/GraphWidget.h"
 #include "xfoil/XFoil.h"
@@ -213,7 +213,7 @@ void XFoilAnalysisDlg::SetFileHeader()
 {
     if (!LogFile)
         return;
-    const QString version = OwnerFrame ? OwnerFrame->versionName : MainFrameInfo().versionName;
+    const QString version = OwnerFrame ? OwnerFrame->versionName : OutputSettings().versionName;
     QTextStream out(LogFile);
     out << "\n" << version << "\n" << FoilName << "\n"
         << QDateTime::currentDateTime().toString("dd.MM.yyyy  hh:mm:ss")

@@ -2,7 +2,6 @@
 
 #include "core/Streams.h"
 #include "core/Units.h"
-#include "foil/MainFrameInfo.h"
 #include "plane/RecordCodes.h"
 #include "plane/Wing.h"
 
@@ -14,8 +13,6 @@
 #include <cmath>
 
 using namespace RecordCodes;
-
-MainFrameInfo *WOpp::mainFrame = nullptr;
 
 namespace {
 
@@ -356,15 +353,13 @@ void WOpp::ExportDistribution(QTextStream &out, int fileType) const
     out << "\n\n";
 }
 
-void WOpp::PropertiesText(QString &text) const
+void WOpp::PropertiesText(QString &text, const OutputSettings &output) const
 {
-    const MainFrameInfo defaults;
-    const MainFrameInfo *frame = mainFrame ? mainFrame : &defaults;
     QString length, speed, mass, moment;
-    GetLengthUnitLabel(length, frame->lengthUnit);
-    GetSpeedUnitLabel(speed, frame->speedUnit);
-    GetMassUnitLabel(mass, frame->weightUnit);
-    GetMomentUnitLabel(moment, frame->momentUnit);
+    GetLengthUnitLabel(length, output.lengthUnit);
+    GetSpeedUnitLabel(speed, output.speedUnit);
+    GetMassUnitLabel(mass, output.weightUnit);
+    GetMomentUnitLabel(moment, output.momentUnit);
     const QString deg(QChar(0x00B0));
 
     text.clear();
@@ -389,18 +384,18 @@ void WOpp::PropertiesText(QString &text) const
     if (OutOfEnvelope)
         text += "Point is out of the flight envelope\n";
 
-    text += "\n" + QObject::tr("VInf") + QString("  =%1 ").arg(QInf * frame->mstoUnit, 7, 'f', 3) + speed + "\n";
+    text += "\n" + QObject::tr("VInf") + QString("  =%1 ").arg(QInf * output.mstoUnit, 7, 'f', 3) + speed + "\n";
     text += QObject::tr("Alpha") + QString(" =%1").arg(Alpha, 7, 'f', 2) + deg + "\n";
-    text += QObject::tr("Mass") + QString("  = %1 ").arg(Mass * frame->kgtoUnit, 7, 'f', 3) + mass + "\n";
+    text += QObject::tr("Mass") + QString("  = %1 ").arg(Mass * output.kgtoUnit, 7, 'f', 3) + mass + "\n";
     if (std::abs(Beta) > 1e-11)
         text += QObject::tr("Beta") + QString("  = %1").arg(Beta, 7, 'f', 2) + deg + "\n\n";
     if (PolarType == 4) {
         text += QObject::tr("Control value") + QString(" = %1").arg(Ctrl, 5, 'f', 2) + "\n";
-        text += "\n" + QObject::tr("XNP") + QString(" = %1 ").arg(XNP * frame->mtoUnit, 7, 'f', 3) + length + "\n";
+        text += "\n" + QObject::tr("XNP") + QString(" = %1 ").arg(XNP * output.mtoUnit, 7, 'f', 3) + length + "\n";
     }
-    text += QObject::tr("XCP") + QString(" = %1 ").arg(XCP * frame->mtoUnit, 7, 'f', 3) + length + "\n";
-    text += QObject::tr("YCP") + QString(" = %1 ").arg(YCP * frame->mtoUnit, 7, 'f', 3) + length + "\n";
-    text += QObject::tr("ZCP") + QString(" = %1 ").arg(ZCP * frame->mtoUnit, 7, 'f', 3) + length + "\n\n";
+    text += QObject::tr("XCP") + QString(" = %1 ").arg(XCP * output.mtoUnit, 7, 'f', 3) + length + "\n";
+    text += QObject::tr("YCP") + QString(" = %1 ").arg(YCP * output.mtoUnit, 7, 'f', 3) + length + "\n";
+    text += QObject::tr("ZCP") + QString(" = %1 ").arg(ZCP * output.mtoUnit, 7, 'f', 3) + length + "\n\n";
 
     const auto coefficient = [&text](const char *name, const char *gap, double value) {
         text += QObject::tr(name) + QString(gap) + QString("= %1").arg(value, 9, 'f', 5) + "\n";
@@ -423,7 +418,7 @@ void WOpp::PropertiesText(QString &text) const
     if (flaps > 0) {
         text += "\n";
         for (int i = 0; i < flaps; ++i)
-            text += QString("Flap Moment[%1] = %2").arg(i + 1).arg(FlapMoment[i] * frame->NmtoUnit, 7, 'g', 3) + moment
+            text += QString("Flap Moment[%1] = %2").arg(i + 1).arg(FlapMoment[i] * output.NmtoUnit, 7, 'g', 3) + moment
                     + "\n";
     }
     if (PolarType != 4)

@@ -4,6 +4,7 @@
 // stability polars, the derivatives, state matrices and eigenmodes. Values are SI, angles in
 // degrees; station and panel arrays are single precision.
 
+#include "core/OutputSettings.h"
 #include "core/Vector3d.h"
 
 #include <QColor>
@@ -13,7 +14,6 @@
 
 class QDataStream;
 class QTextStream;
-struct MainFrameInfo;
 
 class Wing;
 
@@ -47,9 +47,8 @@ public:
 
     // Span distribution table; fileType 1 fixed-width text, any other value comma-separated.
     void ExportDistribution(QTextStream &out, int fileType) const;
-    void PropertiesText(QString &text) const;
-
-    static MainFrameInfo *mainFrame;
+    // Values in the output's display units.
+    void PropertiesText(QString &text, const OutputSettings &output = OutputSettings::Defaults()) const;
 
     QString WingName;
     QString PolarName;

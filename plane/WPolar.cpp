@@ -5,7 +5,6 @@
 #include "core/Streams.h"
 #include "core/Units.h"
 #include "core/WarningSink.h"
-#include "foil/MainFrameInfo.h"
 #include "plane/Plane.h"
 #include "plane/PlaneOpp.h"
 #include "plane/RecordCodes.h"
@@ -22,19 +21,10 @@
 
 using namespace RecordCodes;
 
-MainFrameInfo *WPolar::mainFrame = nullptr;
-UfoLookup *WPolar::ventrix = nullptr;
-
 namespace {
 
 constexpr double Pi = 3.14159265358979;
 constexpr double G = 9.81;
-
-const MainFrameInfo &Frame()
-{
-    static const MainFrameInfo defaults;
-    return WPolar::mainFrame ? *WPolar::mainFrame : defaults;
-}
 
 // Frequency in Hz and damping ratio of an oscillatory mode; a real root has neither.
 void ModeFrequency(std::complex<double> lambda, double &freq, double &damping)
@@ -118,14 +108,13 @@ const QList<double> &WPolar::GetVariable(int index) const
     return const_cast<WPolar *>(this)->GetVariable(index);
 }
 
-void WPolar::VariableName(int index, QString &name)
+void WPolar::VariableName(int index, QString &name, const OutputSettings &output)
 {
-    const MainFrameInfo &frame = Frame();
     QString length, speed, moment;
-    GetLengthUnitLabel(length, frame.lengthUnit);
-    GetSpeedUnitLabel(speed, frame.speedUnit);
-    GetMomentUnitLabel(moment, frame.momentUnit);
-    const bool lbf = frame.forceUnit != 0;
+    GetLengthUnitLabel(length, output.lengthUnit);
+    GetSpeedUnitLabel(speed, output.speedUnit);
+    GetMomentUnitLabel(moment, output.momentUnit);
+    const bool lbf = output.forceUnit != 0;
     switch (index) {
     case 1: name = QObject::tr("CL"); break;
     case 2: name = QObject::tr("VCD"); break;
@@ -693,11 +682,10 @@ bool WPolar::Serialize(QDataStream &ar, bool isStoring, int archiveFormat)
     return true;
 }
 
-void WPolar::Export(QTextStream &out, int layout, bool dataOnly) const
+void WPolar::Export(QTextStream &out, int layout, bool dataOnly, const OutputSettings &output) const
 {
-    const MainFrameInfo &frame = Frame();
     if (layout == 2) {
-        ExportCsv(out, dataOnly);
+        ExportCsv(out, dataOnly, output);
         return;
     }
     if (layout != 1) {
@@ -706,13 +694,13 @@ void WPolar::Export(QTextStream &out, int layout, bool dataOnly) const
     }
     if (!dataOnly) {
         QString speed;
-        GetSpeedUnitLabel(speed, frame.speedUnit);
+        GetSpeedUnitLabel(speed, output.speedUnit);
         const QString L = speed + "\n\n";
-        out << frame.versionName << "\n\n";
+        out << output.versionName << "\n\n";
         out << "Wing name :        " << ufoName << "\n";
         out << "Wing polar name :  " << polarName << "\n";
         if (polarType == FixedSpeed)
-            out << QString("Freestream speed : %1 ").arg(QInf * frame.mstoUnit, 7, 'f', 3) << L << "\n";
+            out << QString("Freestream speed : %1 ").arg(QInf * output.mstoUnit, 7, 'f', 3) << L << "\n";
         else if (polarType == FixedAngle)
             out << QString("Alpha = %1").arg(alpha, 0, 'g', 6) << QChar(0x00B0) << "\n";
         else
@@ -740,23 +728,22 @@ void WPolar::Export(QTextStream &out, int layout, bool dataOnly) const
     out << "\n\n";
 }
 
-void WPolar::ExportCsv(QTextStream &out, bool dataOnly) const
+void WPolar::ExportCsv(QTextStream &out, bool dataOnly, const OutputSettings &output) const
 {
     using CsvText::Number;
-    const MainFrameInfo &frame = Frame();
     if (!dataOnly) {
         QString speed;
-        GetSpeedUnitLabel(speed, frame.speedUnit);
-        out << CsvText::Row({frame.versionName}) << "\n";
+        GetSpeedUnitLabel(speed, output.speedUnit);
+        out << CsvText::Row({output.versionName}) << "\n";
         out << CsvText::Row({"Wing name :", ufoName});
         out << CsvText::Row({"Wing polar name :", polarName});
         // Only a fixed-speed polar has one speed; the others give the range their points span.
         if (polarType == FixedSpeed) {
-            out << CsvText::Row({"Freestream speed :", Number(QInf * frame.mstoUnit, 3), speed});
+            out << CsvText::Row({"Freestream speed :", Number(QInf * output.mstoUnit, 3), speed});
         } else if (PointCount() > 0) {
             const auto [low, high] = std::minmax_element(V.cbegin(), V.cend());
-            out << CsvText::Row({"Freestream speed :", Number(*low * frame.mstoUnit, 3) + " to "
-                                                       + Number(*high * frame.mstoUnit, 3), speed});
+            out << CsvText::Row({"Freestream speed :", Number(*low * output.mstoUnit, 3) + " to "
+                                                       + Number(*high * output.mstoUnit, 3), speed});
         } else {
             out << CsvText::Row({"Freestream speed :", "set by each point"});
         }
@@ -773,13 +760,12 @@ void WPolar::ExportCsv(QTextStream &out, bool dataOnly) const
     out << "\n\n";
 }
 
-void WPolar::PropertiesText(QString &text, bool withData) const
+void WPolar::PropertiesText(QString &text, bool withData, const OutputSettings &output, const UfoLookup *ufos) const
 {
-    const MainFrameInfo &frame = Frame();
     QString length, mass_, speed;
-    GetLengthUnitLabel(length, frame.lengthUnit);
-    GetMassUnitLabel(mass_, frame.weightUnit);
-    GetSpeedUnitLabel(speed, frame.speedUnit);
+    GetLengthUnitLabel(length, output.lengthUnit);
+    GetMassUnitLabel(mass_, output.weightUnit);
+    GetSpeedUnitLabel(speed, output.speedUnit);
     const QString inertia = mass_ + "." + length + QChar(0x00B2);
     const QString deg(QChar(0x00B0));
 
@@ -792,7 +778,7 @@ void WPolar::PropertiesText(QString &text, bool withData) const
     default: break;
     }
     if (polarType == FixedSpeed)
-        text += QObject::tr("VInf =") + QString("%1 ").arg(QInf * frame.mstoUnit, 10, 'g', 2) + speed + "\n";
+        text += QObject::tr("VInf =") + QString("%1 ").arg(QInf * output.mstoUnit, 10, 'g', 2) + speed + "\n";
     else if (polarType == FixedAngle)
         text += QObject::tr("Alpha =") + QString("%1").arg(alpha, 7, 'f', 2) + deg + "\n";
     if (std::abs(beta) > 1e-11)
@@ -807,7 +793,7 @@ void WPolar::PropertiesText(QString &text, bool withData) const
     text += "\n";
 
     ControlLayout layout;
-    const bool found = ventrix && ventrix->FindControlLayout(ufoName, layout);
+    const bool found = ufos && ufos->FindControlLayout(ufoName, layout);
     const bool isPlane = found && layout.isPlane;
     if (polarType == Stability) {
         text += "AVL type controls\n";
@@ -845,11 +831,11 @@ void WPolar::PropertiesText(QString &text, bool withData) const
 
     if (usePlaneInertia)
         text += "Using plane inertia\n";
-    text += QObject::tr("Mass") + QString(" = %1 ").arg(mass * frame.kgtoUnit, 10, 'f', 3) + mass_ + "\n";
-    text += QObject::tr("CoG.x") + QString(" = %1 ").arg(CoG.x * frame.mtoUnit, 10, 'g', 4) + length + "\n";
-    text += QObject::tr("CoG.z") + QString(" = %1 ").arg(CoG.z * frame.mtoUnit, 10, 'g', 4) + length + "\n";
+    text += QObject::tr("Mass") + QString(" = %1 ").arg(mass * output.kgtoUnit, 10, 'f', 3) + mass_ + "\n";
+    text += QObject::tr("CoG.x") + QString(" = %1 ").arg(CoG.x * output.mtoUnit, 10, 'g', 4) + length + "\n";
+    text += QObject::tr("CoG.z") + QString(" = %1 ").arg(CoG.z * output.mtoUnit, 10, 'g', 4) + length + "\n";
     if (polarType == Stability) {
-        const double f = frame.mtoUnit * frame.mtoUnit * frame.kgtoUnit;
+        const double f = output.mtoUnit * output.mtoUnit * output.kgtoUnit;
         text += QString("Ixx = %1 ").arg(Ixx * f, 10, 'g', 4) + inertia + "\n";
         text += QString("Iyy = %1 ").arg(Iyy * f, 10, 'g', 4) + inertia + "\n";
         text += QString("Izz = %1 ").arg(Izz * f, 10, 'g', 4) + inertia + "\n";
@@ -865,7 +851,7 @@ void WPolar::PropertiesText(QString &text, bool withData) const
     if (tiltedGeometry)
         text += QObject::tr("Tilted geometry") + "\n";
     if (groundEffect)
-        text += QObject::tr("Ground height") + QString(" = %1").arg(groundHeight * frame.mtoUnit, 0, 'g', 6) + length
+        text += QObject::tr("Ground height") + QString(" = %1").arg(groundHeight * output.mtoUnit, 0, 'g', 6) + length
                 + "\n";
     text += QObject::tr("Density =") + QString("%1 kg/m3\n").arg(density, 12, 'g', 4);
     text += QObject::tr("Viscosity =") + QString("%1").arg(viscosity, 12, 'g', 4) + "m" + QChar(0x00B2) + "/s\n";
@@ -873,7 +859,7 @@ void WPolar::PropertiesText(QString &text, bool withData) const
     if (withData) {
         QString data;
         QTextStream out(&data);
-        Export(out, frame.exportFileType, true);
+        Export(out, output.exportFileType, true, output);
         out.flush();
         text += "\n" + data;
     }

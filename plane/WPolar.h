@@ -3,6 +3,7 @@
 // per computed operating point held as 43 parallel columns and a table of stability
 // eigenvalues. A polar refers to its object by name only.
 
+#include "core/OutputSettings.h"
 #include "core/Vector3d.h"
 
 #include <QColor>
@@ -18,7 +19,6 @@ class WOpp;
 class PlaneOpp;
 class Wing;
 class Plane;
-struct MainFrameInfo;
 
 // What the properties text needs of the plane or wing a polar belongs to: the kind of object
 // and, in surface order, which surfaces of its wings carry a trailing-edge flap.
@@ -37,7 +37,7 @@ struct ControlLayout
     static QList<bool> FlapsOf(const Wing &wing);
 };
 
-// Answered by the wing and plane module from its lists.
+// Answered by the project from its planes and wings.
 class UfoLookup
 {
 public:
@@ -63,7 +63,8 @@ public:
     // Column of variable index (graph order, not declaration order); any other index gives Alpha.
     QList<double> &GetVariable(int index);
     const QList<double> &GetVariable(int index) const;
-    static void VariableName(int index, QString &name);
+    // Titles carry the output's unit labels.
+    static void VariableName(int index, QString &name, const OutputSettings &output = OutputSettings::Defaults());
     int PointCount() const { return int(Alpha.size()); }
 
     void CopySettings(const WPolar &other);
@@ -95,11 +96,12 @@ public:
 
     // layout 1 fixed-width text, 2 a plain CSV with the text layout's column titles, unpadded
     // numbers and the speed, or the range of speeds of the points, in the header.
-    void Export(QTextStream &out, int layout, bool dataOnly = false) const;
-    void PropertiesText(QString &text, bool withData = false) const;
-
-    static MainFrameInfo *mainFrame;
-    static UfoLookup *ventrix;
+    void Export(QTextStream &out, int layout, bool dataOnly = false,
+                const OutputSettings &output = OutputSettings::Defaults()) const;
+    // The control gains are named after the flaps of the polar's object, found through ufos
+    // (none: a stability polar lists no flaps).
+    void PropertiesText(QString &text, bool withData = false, const OutputSettings &output = OutputSettings::Defaults(),
+                        const UfoLookup *ufos = nullptr) const;
 
     int polarFormat = RecordVersion; // version of the record last written or read
     int refDimensions = 1; // 1 planform area and span, 2 projected
@@ -152,7 +154,7 @@ public:
     bool vlm1 = true;
 
 private:
-    void ExportCsv(QTextStream &out, bool dataOnly) const;
+    void ExportCsv(QTextStream &out, bool dataOnly, const OutputSettings &output) const;
     // The values a point brings with it; the other columns are derived.
     struct PointValues
     {

@@ -165,8 +165,8 @@ void QVentrix::SetupGraphs()
         g.SetWindow(0.0, 0.1, -0.01, 0.01);
         g.SetVariables(polarVariables[i][0], polarVariables[i][1]);
         QString x, y;
-        WPolar::VariableName(polarVariables[i][0], x);
-        WPolar::VariableName(polarVariables[i][1], y);
+        WPolar::VariableName(polarVariables[i][0], x, Units());
+        WPolar::VariableName(polarVariables[i][1], y, Units());
         g.SetXTitle(x);
         g.SetYTitle(y);
     }

@@ -9,7 +9,7 @@
 #include "view3d/ThreeDWidget.h"
 
 #include "analysis3d/PanelMesh.h"
-#include "foil/MainFrameInfo.h"
+#include "core/OutputSettings.h"
 #include "graph/QGraph.h"
 
 #include <QColor>
@@ -471,7 +471,7 @@ public:
     // The client rectangle the 2-D views lay out in; the 2-D widget's when there is one.
     QRect TwoDClientRect() const;
     // The main window's display units; the defaults without a main window.
-    static MainFrameInfo Units();
+    static OutputSettings Units();
     void SetSpanAxes();
     void BuildWOppCurves();
     void BuildCpCurves();

@@ -39,10 +39,10 @@ int indexIn(const QGraph *graphs, int count, const QGraph *g)
 
 } // namespace
 
-MainFrameInfo QVentrix::Units()
+OutputSettings QVentrix::Units()
 {
-    // The window keeps its units in its own members, which hide those of its MainFrameInfo base.
-    MainFrameInfo u;
+    // The window keeps its units in its own members, which hide those of its OutputSettings base.
+    OutputSettings u;
     if (const ModuleHost *h = s_pMainFrame) {
         u.mtoUnit = h->mtoUnit, u.mstoUnit = h->mstoUnit, u.m2toUnit = h->m2toUnit;
         u.kgtoUnit = h->kgtoUnit, u.NtoUnit = h->NtoUnit, u.NmtoUnit = h->NmtoUnit;
@@ -234,7 +234,7 @@ void QVentrix::RunAllGraphsSettings(QGraph *graphs, int graphType)
     if (accepted) {
         // Graph 1 may plot other variables now.
         if (graphs == WPlrGraph) {
-            WingView::SetWPolarGraphTitles(&WPlrGraph[0]);
+            WingView::SetWPolarGraphTitles(&WPlrGraph[0], Units());
             BuildWPolarCurves();
         } else {
             BuildWOppCurves();

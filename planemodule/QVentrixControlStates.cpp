@@ -8,6 +8,7 @@
 #include "plane/WPolar.h"
 #include "view3d/GLLightDlg.h"
 #include "widgets/FloatEdit.h"
+#include "project/Project.h"
 #include "widgets/ModuleHost.h"
 
 #include <QAction>
@@ -140,7 +141,9 @@ void QVentrix::UpdatePanelControls()
     upperStack->setCurrentIndex((view == PolarView || view == StabilityView) ? 1 : view == CpView ? 2 : 0);
 
     QString props;
-    if (curWPolar) curWPolar->PropertiesText(props);
+    if (curWPolar)
+        curWPolar->PropertiesText(props, false, s_pMainFrame ? *s_pMainFrame : OutputSettings::Defaults(),
+                                  s_pMainFrame ? s_pMainFrame->GetProject() : nullptr);
     polarPropsText->setPlainText(props);
 
     const bool polar = curWPolar != nullptr;

@@ -68,7 +68,7 @@ void QVentrix::BuildWPolarCurves()
 
 void QVentrix::BuildWOppCurves()
 {
-    const MainFrameInfo units = Units();
+    const OutputSettings units = Units();
     for (QGraph &g : WingGraph) {
         g.DeleteCurves();
         g.SetYTitle(WingView::SpanVariableTitle(g.GetYVariable(), units));
@@ -556,7 +556,7 @@ void QVentrix::OnGraphSettings()
         } else if (view == PolarView) {
             for (QGraph &g : WPlrGraph)
                 if (graph == &g)
-                    WingView::SetWPolarGraphTitles(graph);
+                    WingView::SetWPolarGraphTitles(graph, Units());
             if (changed) {
                 graph->SetAuto(true);
                 graph->SetAutoYMinUnit(true);

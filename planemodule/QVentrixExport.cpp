@@ -270,7 +270,8 @@ void QVentrix::OnExportCurWPolar()
                                      &filter, [&](QTextStream &out, const QString &path) {
                                          const int layout = layoutOf(path);
                                          if (s_pMainFrame) s_pMainFrame->exportFileType = layout;
-                                         curWPolar->Export(out, layout, false);
+                                         curWPolar->Export(out, layout, false,
+                                                           s_pMainFrame ? *s_pMainFrame : OutputSettings::Defaults());
                                      });
     if (path.isEmpty()) return;
     RefreshView();

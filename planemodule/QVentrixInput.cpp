@@ -10,6 +10,7 @@
 #include "plane/WPolar.h"
 #include "planemodule/StabViewDlg.h"
 #include "planemodule/WingViewData.h"
+#include "project/Project.h"
 #include "view3d/GLLightDlg.h"
 #include "widgets/ModuleHost.h"
 #include "widgets/ObjectPropsDlg.h"
@@ -574,7 +575,7 @@ void QVentrix::ApplyUnits()
 {
     if (view == PolarView) {
         BuildWPolarCurves();
-        for (QGraph &g : WPlrGraph) WingView::SetWPolarGraphTitles(&g);
+        for (QGraph &g : WPlrGraph) WingView::SetWPolarGraphTitles(&g, Units());
     } else if (view == StabilityView) {
         BuildStabilityCurves();
         SetStabilityGraphTitles();
@@ -601,6 +602,10 @@ void runProps(QVentrix *module, WOpp *opp, WPolar *polar)
 {
     ObjectPropsDlg dlg(module);
     dlg.ventrix = module;
+    if (QVentrix::s_pMainFrame) {
+        dlg.output = *QVentrix::s_pMainFrame;
+        dlg.ufos = QVentrix::s_pMainFrame->GetProject();
+    }
     dlg.wOpp = opp;
     dlg.wPolar = polar;
     dlg.InitDialog();

@@ -124,7 +124,8 @@ void QVentrix::OnResetCurWPolar()
     RebuildViewCurves(true);
     if (view == PolarView && polarPropsText) {
         QString props;
-        curWPolar->PropertiesText(props);
+        curWPolar->PropertiesText(props, false, s_pMainFrame ? *s_pMainFrame : OutputSettings::Defaults(),
+                                  s_pMainFrame ? s_pMainFrame->GetProject() : nullptr);
         polarPropsText->setPlainText(props);
     }
     if (s_pMainFrame) s_pMainFrame->SetSaveState(false);

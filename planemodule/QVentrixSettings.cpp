@@ -269,7 +269,7 @@ bool QVentrix::LoadSettings(QSettings &s)
         TimeRespGraph[i].LoadSettings(s);
         WingGraph[i].LoadSettings(s);
         WPlrGraph[i].LoadSettings(s);
-        WingView::SetWPolarGraphTitles(&WPlrGraph[i]);
+        WingView::SetWPolarGraphTitles(&WPlrGraph[i], Units());
     }
     LongRLGraph.LoadSettings(s);
     LatRLGraph.LoadSettings(s);

@@ -1,7 +1,7 @@
 #include "planemodule/WingViewData.h"
 
 #include "core/Units.h"
-#include "foil/MainFrameInfo.h"
+#include "core/OutputSettings.h"
 #include "graph/CCurve.h"
 #include "graph/Graph.h"
 #include "plane/Panel.h"
@@ -189,7 +189,7 @@ Highlight MakeHighlight(bool enabled, const WOpp *curWOpp, const PlaneOpp *curPO
     return h;
 }
 
-void FillWPolarCurve(CCurve *curve, const WPolar &polar, int xVar, int yVar, const MainFrameInfo &units,
+void FillWPolarCurve(CCurve *curve, const WPolar &polar, int xVar, int yVar, const OutputSettings &units,
                      const Highlight &highlight)
 {
     curve->SetSelected(-1);
@@ -225,17 +225,17 @@ void FillWPolarCurve(CCurve *curve, const WPolar &polar, int xVar, int yVar, con
     }
 }
 
-void SetWPolarGraphTitles(Graph *graph)
+void SetWPolarGraphTitles(Graph *graph, const OutputSettings &units)
 {
     QString name;
-    WPolar::VariableName(graph->GetXVariable(), name);
+    WPolar::VariableName(graph->GetXVariable(), name, units);
     graph->SetXTitle(name);
-    WPolar::VariableName(graph->GetYVariable(), name);
+    WPolar::VariableName(graph->GetYVariable(), name, units);
     graph->SetYTitle(name);
 }
 
 void BuildWPolarCurves(Graph *const graphs[4], const QList<WPolar *> &polars, const TypeFilter &filter,
-                       const MainFrameInfo &units, const Highlight &highlight)
+                       const OutputSettings &units, const Highlight &highlight)
 {
     for (int g = 0; g < 4; ++g)
         if (graphs[g])
@@ -318,7 +318,7 @@ QString WOppCurveName(double qInf, double alpha)
     return QString("Q=%1 - Alpha=%2").arg(field(qInf, 5, 2), field(alpha, 5, 2));
 }
 
-QString SpanVariableTitle(int yVar, const MainFrameInfo &units)
+QString SpanVariableTitle(int yVar, const OutputSettings &units)
 {
     static const char *const titles[] = {"Induced Angle", "Total Angle",       "Cl",
                                          "Local lift",    "Airfoil drag",      "Induced drag",
@@ -332,7 +332,7 @@ QString SpanVariableTitle(int yVar, const MainFrameInfo &units)
     return tr(titles[yVar]);
 }
 
-void FillWOppCurve(CCurve *curve, const WOpp &opp, int yVar, const MainFrameInfo &units)
+void FillWOppCurve(CCurve *curve, const WOpp &opp, int yVar, const OutputSettings &units)
 {
     const int n = std::clamp(opp.StationCount, 0, WOpp::MaxStations + 1);
     for (int j = opp.FirstStation(); j < n; ++j) {
@@ -364,7 +364,7 @@ void FillWOppCurve(CCurve *curve, const WOpp &opp, int yVar, const MainFrameInfo
     }
 }
 
-bool FillEllipticCurve(CCurve *curve, const WOpp &opp, const MainFrameInfo &units)
+bool FillEllipticCurve(CCurve *curve, const WOpp &opp, const OutputSettings &units)
 {
     if (opp.StationCount > WOpp::MaxStations + 1 || !(opp.Span > 0.0))
         return false;
@@ -422,7 +422,7 @@ bool FillCpCurve(CCurve *curve, const Wing &wing, const WOpp &opp, double cpSect
     return true;
 }
 
-QStringList ObjectDataLines(const Wing *wing, const Plane *plane, const WPolar *polar, const MainFrameInfo &units)
+QStringList ObjectDataLines(const Wing *wing, const Plane *plane, const WPolar *polar, const OutputSettings &units)
 {
     QStringList lines;
     if (!wing)
@@ -461,7 +461,7 @@ QStringList ObjectDataLines(const Wing *wing, const Plane *plane, const WPolar *
     return lines;
 }
 
-OppRows OppDataRows(const WOpp *opp, const Wing *wing, const WPolar *polar, const MainFrameInfo &units)
+OppRows OppDataRows(const WOpp *opp, const Wing *wing, const WPolar *polar, const OutputSettings &units)
 {
     OppRows out;
     if (!opp || !opp->IsVisible)

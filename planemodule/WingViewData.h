@@ -20,7 +20,7 @@ class QPainter;
 class Wing;
 class WOpp;
 class WPolar;
-struct MainFrameInfo;
+struct OutputSettings;
 
 namespace WingView {
 
@@ -80,12 +80,12 @@ struct Highlight
 Highlight MakeHighlight(bool enabled, const WOpp *curWOpp, const PlaneOpp *curPOpp, const Plane *curPlane,
                         const Wing *curWing);
 
-void FillWPolarCurve(CCurve *curve, const WPolar &polar, int xVar, int yVar, const MainFrameInfo &units,
+void FillWPolarCurve(CCurve *curve, const WPolar &polar, int xVar, int yVar, const OutputSettings &units,
                      const Highlight &highlight);
-void SetWPolarGraphTitles(Graph *graph);
+void SetWPolarGraphTitles(Graph *graph, const OutputSettings &units);
 // Deletes and rebuilds the curves of the given polar graphs (nulls are skipped).
 void BuildWPolarCurves(Graph *const graphs[4], const QList<WPolar *> &polars, const TypeFilter &filter,
-                       const MainFrameInfo &units, const Highlight &highlight);
+                       const OutputSettings &units, const Highlight &highlight);
 
 // Polar visibility commands. The object is the current plane's name, else the current wing's;
 // false, nothing changed, when the command needs an object and there is none.
@@ -102,12 +102,12 @@ bool ApplyOppVisibility(OppShow command, const QList<WOpp *> &wopps, const QList
 // Span-wise curves of an operating point. The name is "Q=%1 - Alpha=%2" with the speed in m/s.
 QString WOppCurveName(double qInf, double alpha);
 // Title of an operating-point graph for its y variable; unknown variables read as 0.
-QString SpanVariableTitle(int yVar, const MainFrameInfo &units);
+QString SpanVariableTitle(int yVar, const OutputSettings &units);
 // Lifting-line points skip their first station; counts beyond the arrays are cut to them.
-void FillWOppCurve(CCurve *curve, const WOpp &opp, int yVar, const MainFrameInfo &units);
+void FillWOppCurve(CCurve *curve, const WOpp &opp, int yVar, const OutputSettings &units);
 // Elliptic lift of the same peak local lift over the point's span; false, curve untouched, when
 // the point gives no usable peak or span.
-bool FillEllipticCurve(CCurve *curve, const WOpp &opp, const MainFrameInfo &units);
+bool FillEllipticCurve(CCurve *curve, const WOpp &opp, const OutputSettings &units);
 
 // Index of the first panel of the chordwise strip at span position yc (m) on the wing's own
 // surfaces, -1 when the walk finds none.
@@ -121,7 +121,7 @@ bool FillCpCurve(CCurve *curve, const Wing &wing, const WOpp &opp, double cpSect
 bool FillCpCurve(CCurve *curve, const Wing &wing, const WOpp &opp, double cpSection, double sectionSpan, bool thin);
 
 // Lines of the current wing or plane, top to bottom; empty without a wing.
-QStringList ObjectDataLines(const Wing *wing, const Plane *plane, const WPolar *polar, const MainFrameInfo &units);
+QStringList ObjectDataLines(const Wing *wing, const Plane *plane, const WPolar *polar, const OutputSettings &units);
 
 // Rows of the current operating point. envelopeRow is the index of the out-of-envelope message
 // in the list, -1 when there is none; that row is written left-aligned.
@@ -130,7 +130,7 @@ struct OppRows
     QStringList rows;
     int envelopeRow = -1;
 };
-OppRows OppDataRows(const WOpp *opp, const Wing *wing, const WPolar *polar, const MainFrameInfo &units);
+OppRows OppDataRows(const WOpp *opp, const Wing *wing, const WPolar *polar, const OutputSettings &units);
 
 // Painters of the two texts into the lower corners of a client rectangle, with the painter's own
 // font and pen; both keep the painter's state.

@@ -1,7 +1,7 @@
 #include "planemodule/WingViewMarks.h"
 
 #include "core/Units.h"
-#include "foil/MainFrameInfo.h"
+#include "core/OutputSettings.h"
 #include "plane/PlaneOpp.h"
 #include "plane/WOpp.h"
 #include "plane/WPolar.h"
@@ -51,13 +51,13 @@ void drawEntry(QPainter &painter, int X, int YL, int D, const QPen &curvePen, bo
     painter.drawText(X + 90, YL + D / 3, text);
 }
 
-QString labelOf(const WOpp &o, LegendSource source, bool polarThin, const MainFrameInfo &units)
+QString labelOf(const WOpp &o, LegendSource source, bool polarThin, const OutputSettings &units)
 {
     return WOppLegendLabel(o.QInf, o.Alpha, o.Beta, o.Ctrl, o.PolarType, o.Method, o.VLM1, o.ThinSurfaces,
                            o.TiltedGeometry, o.OutOfEnvelope, source, polarThin, units);
 }
 
-QString labelOf(const PlaneOpp &o, const MainFrameInfo &units)
+QString labelOf(const PlaneOpp &o, const OutputSettings &units)
 {
     const WOpp &main = o.WingOpp[0];
     return WOppLegendLabel(o.QInf, o.Alpha, o.Beta, o.Ctrl, o.PolarType, main.Method, o.VLM1, main.ThinSurfaces,
@@ -99,7 +99,7 @@ void paintKey(QPainter &painter, const QRect &client, int above, const QString &
 
 QString WOppLegendLabel(double qInf, double alpha, double beta, double ctrl, int polarType, int method, bool vlm1,
                         bool thin, bool tilted, bool out, LegendSource source, bool polarThin,
-                        const MainFrameInfo &units)
+                        const OutputSettings &units)
 {
     QString speed;
     GetSpeedUnitLabel(speed, units.speedUnit);
@@ -137,7 +137,7 @@ QString WOppLegendLabel(double qInf, double alpha, double beta, double ctrl, int
 
 void PaintWOppLegend(QPainter &painter, int x, int y, int bottom, const QList<WOpp *> &wopps,
                      const QList<PlaneOpp *> &popps, bool curOnly, const WOpp *curWOpp, const Wing *curWing,
-                     const WPolar *curPolar, const MainFrameInfo &units, const QColor &textColor,
+                     const WPolar *curPolar, const OutputSettings &units, const QColor &textColor,
                      const QColor &backgroundColor)
 {
     painter.save();

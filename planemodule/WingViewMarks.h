@@ -15,7 +15,7 @@ class QPainter;
 class Wing;
 class WOpp;
 class WPolar;
-struct MainFrameInfo;
+struct OutputSettings;
 
 namespace WingView {
 
@@ -35,13 +35,13 @@ enum class LegendSource { WingPoint, PlanePoint, CurrentPoint };
 // flag, read in the current-point form only.
 QString WOppLegendLabel(double qInf, double alpha, double beta, double ctrl, int polarType, int method, bool vlm1,
                         bool thin, bool tilted, bool out, LegendSource source, bool polarThin,
-                        const MainFrameInfo &units);
+                        const OutputSettings &units);
 
 // The legend of the operating-point graphs: the shown points of each object in groups, a new
 // column 300 pixels on when the bottom is reached. curOnly shows the current point alone.
 void PaintWOppLegend(QPainter &painter, int x, int y, int bottom, const QList<WOpp *> &wopps,
                      const QList<PlaneOpp *> &popps, bool curOnly, const WOpp *curWOpp, const Wing *curWing,
-                     const WPolar *curPolar, const MainFrameInfo &units, const QColor &textColor,
+                     const WPolar *curPolar, const OutputSettings &units, const QColor &textColor,
                      const QColor &backgroundColor);
 
 // First station of the station lines: the middle one for half a wing, else the point's own.

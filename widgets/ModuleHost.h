@@ -6,7 +6,7 @@
 // pointer to this interface, never to the window itself, so that the window depends on the
 // modules and not the reverse.
 
-#include "foil/MainFrameInfo.h"
+#include "core/OutputSettings.h"
 
 #include <QColor>
 #include <QFont>
@@ -29,7 +29,7 @@ class QToolButton;
 class QWidget;
 class QString;
 
-class ModuleHost : public MainFrameInfo
+class ModuleHost : public OutputSettings
 {
 public:
     virtual ~ModuleHost() = default;
@@ -91,8 +91,8 @@ public:
     // Where the file dialogs start; the imports and exports move it to the folder they used.
     QString lastDirectory;
 
-    // The display units are MainFrameInfo's, one set that the data classes and dialogs holding
-    // a MainFrameInfo pointer see too.
+    // The display units, version label and export format are the OutputSettings base's: the
+    // window hands this one set to the data classes' text outputs and to the dialogs.
 
     QDockWidget *scalesDock = nullptr;
     QDockWidget *stabDock = nullptr;

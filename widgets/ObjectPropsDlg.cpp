@@ -40,18 +40,18 @@ void ObjectPropsDlg::InitDialog()
     QString text;
     if (xDirect) {
         if (polar) {
-            polar->PropertiesText(text, true);
+            polar->PropertiesText(text, true, output);
             setWindowTitle(tr("Polar Properties"));
         } else if (opp) {
-            opp->PropertiesText(text, true);
+            opp->PropertiesText(text, true, output);
             setWindowTitle(tr("Operating Point Properties"));
         }
     } else if (ventrix) {
         if (wPolar) {
-            wPolar->PropertiesText(text, true);
+            wPolar->PropertiesText(text, true, output, ufos);
             setWindowTitle(tr("Polar Properties"));
         } else if (wOpp) {
-            wOpp->PropertiesText(text);
+            wOpp->PropertiesText(text, output);
             setWindowTitle(tr("Operating Point Properties"));
         }
     }

@@ -3,6 +3,8 @@
 // operating point in a read-only box. The owning module sets its own pointer (which chooses the
 // foil or the wing mode) and the one object to show, then calls InitDialog.
 
+#include "core/OutputSettings.h"
+
 #include <QDialog>
 
 class OpPoint;
@@ -10,6 +12,7 @@ class Polar;
 class QTextEdit;
 class QVentrix;
 class QXDirect;
+class UfoLookup;
 class WOpp;
 class WPolar;
 
@@ -27,6 +30,9 @@ public:
     OpPoint *opp = nullptr;
     WPolar *wPolar = nullptr;
     WOpp *wOpp = nullptr;
+    // The window's units and export format, and where a wing polar's object is found.
+    OutputSettings output;
+    const UfoLookup *ufos = nullptr;
 
 private:
     QTextEdit *m_pctrlText;

@@ -1,6 +1,6 @@
 #include "analysis3d/dialogs/LLTAnalysisDlg.h"
 
-#include "foil/MainFrameInfo.h"
+#include "core/OutputSettings.h"
 #include "graph/CCurve.h"
 #include "graph/GraphWidget.h"
 #include "plane/Wing.h"
@@ -143,8 +143,7 @@ bool LLTAnalysisDlg::Analyze()
     CancelButton->setText(tr("Cancel"));
     SkipButton->setEnabled(true);
     LogView->clear();
-    sweep.solver.mainFrame = mainFrame;
-    if (mainFrame && !sweep.FoilPolars) sweep.FoilPolars = mainFrame->polarArray;
+    if (mainFrame) sweep.solver.units = *mainFrame;
 
     ConvergenceGraph.ResetLimits();
     ConvergenceGraph.SetXMax(LLTAnalysis::ClampIterLimit(sweep.IterLimit));

@@ -18,7 +18,7 @@ class QCloseEvent;
 class QKeyEvent;
 class QPushButton;
 class QTextEdit;
-struct MainFrameInfo;
+struct OutputSettings;
 
 class LLTAnalysisDlg : public QDialog
 {
@@ -53,7 +53,7 @@ public:
     // What the window reads of the main window: the header's version label, the units of the
     // station reports and the look of its graphs (none: the defaults).
     QString versionLabel;
-    const MainFrameInfo *mainFrame = nullptr;
+    const OutputSettings *mainFrame = nullptr;
     const QGraph *referenceGraph = nullptr;
     // Stores a converged point: speed, angle, station outside the foils' polars.
     std::function<void(double, double, bool)> addWOpp;

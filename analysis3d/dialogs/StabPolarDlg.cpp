@@ -3,7 +3,7 @@
 #include "analysis3d/dialogs/AirUnits.h"
 
 #include "analysis3d/dialogs/CtrlTableDelegate.h"
-#include "foil/MainFrameInfo.h"
+#include "core/OutputSettings.h"
 #include "plane/Plane.h"
 #include "plane/Wing.h"
 #include "widgets/DialogButtons.h"
@@ -31,7 +31,7 @@
 using namespace PolarDefinition;
 
 WPolar StabPolarDlg::TemplatePolar;
-const MainFrameInfo *StabPolarDlg::pMainFrame = nullptr;
+const OutputSettings *StabPolarDlg::pMainFrame = nullptr;
 const bool *StabPolarDlg::pVLM1 = nullptr;
 
 namespace {

@@ -31,7 +31,7 @@ public:
     void InitDialog(Plane *plane, Wing *wing, WPolar *polar = nullptr);
 
     static WPolar TemplatePolar;
-    static const MainFrameInfo *pMainFrame;
+    static const OutputSettings *pMainFrame;
     static const bool *pVLM1;
 
     Plane *pPlane = nullptr;

@@ -1,7 +1,7 @@
 #include "analysis3d/dialogs/WAdvancedDlg.h"
 
 #include "core/Units.h"
-#include "foil/MainFrameInfo.h"
+#include "core/OutputSettings.h"
 #include "widgets/FloatEdit.h"
 
 #include <QApplication>
@@ -241,7 +241,7 @@ void WAdvancedDlg::OnOK()
 
 void WAdvancedDlg::OnResetDefaults()
 {
-    const MainFrameInfo *frame = mainFrame;
+    const OutputSettings *frame = mainFrame;
     ResetDefaults();
     mainFrame = frame;
     FillControls();

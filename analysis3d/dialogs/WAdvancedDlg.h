@@ -12,7 +12,7 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
-struct MainFrameInfo;
+struct OutputSettings;
 
 class WAdvancedDlg : public QDialog, public PolarDefinition::AdvancedSettings
 {
@@ -25,7 +25,7 @@ public:
     void FillControls();
     void ReadControls();
 
-    const MainFrameInfo *mainFrame = nullptr; // its length unit; none: metres
+    const OutputSettings *mainFrame = nullptr; // its length unit; none: metres
 
     FloatEdit *RelaxEdit = nullptr, *PrecisionEdit = nullptr, *IterEdit = nullptr, *StationsEdit = nullptr;
     FloatEdit *MinPanelEdit = nullptr, *CoreSizeEdit = nullptr, *VortexPosEdit = nullptr, *CtrlPosEdit = nullptr;

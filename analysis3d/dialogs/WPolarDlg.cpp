@@ -3,7 +3,7 @@
 #include "analysis3d/dialogs/AirUnits.h"
 
 #include "core/Streams.h"
-#include "foil/MainFrameInfo.h"
+#include "core/OutputSettings.h"
 #include "plane/Plane.h"
 #include "plane/Wing.h"
 #include "widgets/DialogButtons.h"
@@ -28,7 +28,7 @@
 using namespace PolarDefinition;
 
 WPolar WPolarDlg::TemplatePolar;
-const MainFrameInfo *WPolarDlg::pMainFrame = nullptr;
+const OutputSettings *WPolarDlg::pMainFrame = nullptr;
 const bool *WPolarDlg::pVLM1 = nullptr;
 
 namespace {

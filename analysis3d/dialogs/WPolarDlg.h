@@ -29,7 +29,7 @@ public:
     void InitDialog(Plane *plane, Wing *wing, WPolar *polar = nullptr);
 
     static WPolar TemplatePolar;
-    static const MainFrameInfo *pMainFrame; // units; none: SI
+    static const OutputSettings *pMainFrame; // units; none: SI
     static const bool *pVLM1;               // the module's horseshoe-vortex choice; none: true
 
     Plane *pPlane = nullptr;

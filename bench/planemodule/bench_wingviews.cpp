@@ -2,7 +2,7 @@
 // build and a paint of the four graphs with their legend into an 1600 x 1000 image; prints
 // medians and the machine's load.
 
-#include "foil/MainFrameInfo.h"
+#include "core/OutputSettings.h"
 #include "graph/QGraph.h"
 #include "plane/WPolar.h"
 #include "planemodule/WingViewData.h"
@@ -60,7 +60,7 @@ int main(int argc, char **argv)
         graphs[i].SetYVariable(vars[i][1]);
         g[i] = &graphs[i];
     }
-    MainFrameInfo units;
+    OutputSettings units;
     WingView::Highlight highlight;
     highlight.on = true;
     highlight.alpha = 2.0;

@@ -236,12 +236,6 @@ void TestMainFrame::startsWithNoModule()
 void TestMainFrame::classWidePointers()
 {
     MainFrame *f = m_frame;
-    QCOMPARE(Polar::mainFrame, static_cast<MainFrameInfo *>(f));
-    QCOMPARE(OpPoint::mainFrame, static_cast<MainFrameInfo *>(f));
-    QCOMPARE(WPolar::mainFrame, static_cast<MainFrameInfo *>(f));
-    QCOMPARE(WPolar::ventrix, static_cast<UfoLookup *>(&f->project));
-    QCOMPARE(WOpp::mainFrame, static_cast<MainFrameInfo *>(f));
-    QCOMPARE(f->polarArray, &f->polarList);
 
     QCOMPARE(QVentrix::s_pMainFrame, f);
     QCOMPARE(QVentrix::s_pTwoDWidget, f->twoDWidget);

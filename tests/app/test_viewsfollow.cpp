@@ -342,8 +342,8 @@ void TestViewsFollow::propertiesOfWingPolarAndPoint()
     m_module->OnWOpps();
     QVERIFY(m_module->curWPolar && m_module->curWOpp);
     QString polarText, pointText;
-    m_module->curWPolar->PropertiesText(polarText, true);
-    m_module->curWOpp->PropertiesText(pointText);
+    m_module->curWPolar->PropertiesText(polarText, true, *m_frame, &m_frame->project);
+    m_module->curWOpp->PropertiesText(pointText, *m_frame);
     QVERIFY(!polarText.isEmpty() && !pointText.isEmpty());
     const auto read = [](QString *title, QString *text) {
         return ModalDriver::inspect(

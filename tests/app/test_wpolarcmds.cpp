@@ -196,7 +196,7 @@ private slots:
         QCOMPARE(m_frame->wpolarCombo->currentText(), QString("T1-10.0 m/s-VLM1"));
         QCOMPARE(polarsOf("Beta"), QStringList({"B1", "T1-10.0 m/s-VLM1"}));
         QString props;
-        module()->curWPolar->PropertiesText(props);
+        module()->curWPolar->PropertiesText(props, false, *m_frame, &m_frame->project);
         QVERIFY(!props.isEmpty());
         QCOMPARE(module()->polarPropsText->toPlainText(), props);
         QVERIFY(!m_frame->saved);
@@ -279,7 +279,7 @@ private slots:
     {
         const bool trefftz = module()->Trefftz;
         // The dialog reads the window's units through the data classes' view of it: one set.
-        QCOMPARE(static_cast<MainFrameInfo *>(m_frame)->mtoUnit, m_frame->mtoUnit);
+        QCOMPARE(static_cast<OutputSettings *>(m_frame)->mtoUnit, m_frame->mtoUnit);
         double shown = -1.0;
         const auto look = [&shown](QWidget *w) {
             shoot(w, "advanced_settings");

@@ -1,5 +1,5 @@
 // Operating-point record, distribution export and properties text.
-#include "foil/MainFrameInfo.h"
+#include "core/OutputSettings.h"
 #include "foil/OpPoint.h"
 #include "foil/RecordStream.h"
 
@@ -227,11 +227,9 @@ void TestOpPoint::propertiesText()
     QCOMPARE(lines.size(), 15);
     QCOMPARE(lines[13], QString("L.E. Flap moment =   0.00000 "));
 
-    MainFrameInfo frame;
+    OutputSettings frame;
     frame.exportFileType = 2;
-    OpPoint::mainFrame = &frame;
-    p->PropertiesText(text, true);
-    OpPoint::mainFrame = nullptr;
+    p->PropertiesText(text, true, frame);
     QVERIFY(text.contains("L.E. Flap moment =   0.00000 \n\nx,Cpi,Cpv,Qi,Qv\n"));
     QVERIFY(!text.contains("Plumo"));
 }

@@ -1,5 +1,5 @@
 // Polar columns, record, text and CSV export, properties text.
-#include "foil/MainFrameInfo.h"
+#include "core/OutputSettings.h"
 #include "foil/OpPoint.h"
 #include "foil/Polar.h"
 #include "foil/RecordStream.h"
@@ -411,16 +411,14 @@ void TestPolar::reynoldsSaturatesInRecord()
 
 void TestPolar::exportsTextLayout()
 {
-    MainFrameInfo frame;
+    OutputSettings frame;
     frame.versionName = "Plumo test";
-    Polar::mainFrame = &frame;
     Polar p = FixturePolar();
     p.reynolds = 150000;
     QString text;
     QTextStream out(&text);
-    p.Export(out, 1);
+    p.Export(out, 1, false, frame);
     out.flush();
-    Polar::mainFrame = nullptr;
 
     const QString expected =
         "Plumo test\n\n"
@@ -542,12 +540,10 @@ void TestPolar::propertiesText()
     a.PropertiesText(text);
     QVERIFY(text.startsWith(QString::fromUtf8("Type = 3 (Fixed angle of attack)\nAlpha =    4.50\u00b0\n")));
 
-    MainFrameInfo frame;
+    OutputSettings frame;
     frame.exportFileType = 2;
-    Polar::mainFrame = &frame;
     Polar d = FixturePolar();
-    d.PropertiesText(text, true);
-    Polar::mainFrame = nullptr;
+    d.PropertiesText(text, true, frame);
     QVERIFY(text.contains("Number of data points = 3\nalpha,CL,CD"));
 }
 

@@ -1,6 +1,6 @@
 #include "plane/WOpp.h"
 
-#include "foil/MainFrameInfo.h"
+#include "core/OutputSettings.h"
 #include "foil/RecordStream.h"
 
 #include <QTest>
@@ -12,20 +12,13 @@
 
 namespace {
 
-struct SiFrame : MainFrameInfo
+struct SiFrame : OutputSettings
 {
     SiFrame()
     {
         lengthUnit = 3;
         weightUnit = 1;
     }
-};
-
-struct FrameScope
-{
-    SiFrame frame;
-    FrameScope() { WOpp::mainFrame = &frame; }
-    ~FrameScope() { WOpp::mainFrame = nullptr; }
 };
 
 constexpr double Roots747[8][2] = {{-0.3719, 0.8875},   {-0.3719, -0.8875}, {-0.003289, 0.06723}, {-0.003289, -0.06723},
@@ -263,7 +256,7 @@ void TestWOpp::distribution()
 
 void TestWOpp::propertiesFixedSpeed()
 {
-    FrameScope scope;
+    SiFrame frame;
     auto o = std::make_unique<WOpp>();
     o->QInf = 12.5;
     o->Alpha = 4;
@@ -274,7 +267,7 @@ void TestWOpp::propertiesFixedSpeed()
     o->VCD = 0.00625; // sums without rounding at five decimals
     o->GCm = -0.05;
     QString text;
-    o->PropertiesText(text);
+    o->PropertiesText(text, frame);
     const QString expected = QString::fromUtf8("Type 1 (Fixed speed)\n"
                                                "LLT\n"
                                                "\n"
@@ -307,7 +300,7 @@ void TestWOpp::propertiesFixedSpeed()
     o->PolarType = 3;
     o->Method = 2;
     o->ThinSurfaces = false;
-    o->PropertiesText(text);
+    o->PropertiesText(text, frame);
     QVERIFY(text.startsWith("Type 3 (Fixed angle of attack)\n3D-Panels\n"));
     QVERIFY(text.contains(QString::fromUtf8("Mass  =   1.500 kg\nBeta  =   -2.00\u00b0\n\nXCP")));
     QVERIFY(text.endsWith("VCn =   0.00000\n\nFlap Moment[1] =   0.125N.m\nFlap Moment[2] =    -1.5N.m\n"));
@@ -315,7 +308,7 @@ void TestWOpp::propertiesFixedSpeed()
 
 void TestWOpp::propertiesStability747()
 {
-    FrameScope scope;
+    SiFrame frame;
     auto o = std::make_unique<WOpp>();
     o->PolarType = 4;
     o->Method = 2;
@@ -330,7 +323,7 @@ void TestWOpp::propertiesStability747()
         o->EigenVector[k][3] = {1.0, 0.0};
     }
     QString text;
-    o->PropertiesText(text);
+    o->PropertiesText(text, frame);
     QVERIFY(text.startsWith("Type 4 (Stability analysis)\n3D-Panels/VLM1\n"));
     QVERIFY(text.contains("Control value =  0.00\n\nXNP =   0.000 m\n"));
     QVERIFY(text.contains("CXu  =   0.00000\nCLu  =  -0.12500\nCmu  =   0.00000\n\n"));
@@ -363,7 +356,7 @@ void TestWOpp::propertiesStability747()
 
     o->ControlSetCount = 1;
     o->Cmd = -1.5;
-    o->PropertiesText(text);
+    o->PropertiesText(text, frame);
     QVERIFY(text.contains("Non-dimensional Control Derivatives:\nCXd  =   0.00000\nCYd  =   0.00000\n"
                           "CZd  =   0.00000\nCld  =   0.00000\nCmd  =  -1.50000\nCnd  =   0.00000\n\nLongitudinal"));
 }

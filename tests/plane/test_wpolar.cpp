@@ -1,7 +1,7 @@
 #include "plane/WPolar.h"
 
 #include "core/WarningSink.h"
-#include "foil/MainFrameInfo.h"
+#include "core/OutputSettings.h"
 #include "foil/RecordStream.h"
 #include "plane/Plane.h"
 #include "plane/PlaneOpp.h"
@@ -29,7 +29,7 @@ struct WarningRecorder
 };
 
 // SI display units, as the unit dialog sets them for metres, kilograms and metres per second.
-struct SiFrame : MainFrameInfo
+struct SiFrame : OutputSettings
 {
     SiFrame()
     {
@@ -40,13 +40,6 @@ struct SiFrame : MainFrameInfo
         momentUnit = 0;
         versionName = QStringLiteral("Plumo test");
     }
-};
-
-struct FrameScope
-{
-    SiFrame frame;
-    FrameScope() { WPolar::mainFrame = &frame; }
-    ~FrameScope() { WPolar::mainFrame = nullptr; }
 };
 
 struct FixedLayout : UfoLookup
@@ -178,10 +171,10 @@ void TestWPolar::variableNames()
     QFETCH(int, index);
     QFETCH(int, unit);
     QFETCH(QString, name);
-    FrameScope scope;
-    scope.frame.forceUnit = scope.frame.speedUnit = scope.frame.lengthUnit = scope.frame.momentUnit = unit;
+    SiFrame frame;
+    frame.forceUnit = frame.speedUnit = frame.lengthUnit = frame.momentUnit = unit;
     QString got;
-    WPolar::VariableName(index, got);
+    WPolar::VariableName(index, got, frame);
     QCOMPARE(got, name);
 }
 
@@ -713,25 +706,25 @@ void TestWPolar::exportGolden()
 {
     QFETCH(int, layout);
     QFETCH(QString, golden);
-    FrameScope scope;
+    SiFrame frame;
     WPolar p;
     QVERIFY(Load(p, Fixture("wpolar_1024.bin"), 6));
     QString text;
     QTextStream out(&text);
-    p.Export(out, layout);
+    p.Export(out, layout, false, frame);
     out.flush();
     QCOMPARE(text, QString::fromUtf8(Fixture(qPrintable(golden))));
 }
 
 void TestWPolar::exportHeaderByType()
 {
-    FrameScope scope;
+    SiFrame frame;
     WPolar p;
     p.polarType = WPolar::FixedLift;
-    const auto lines = [&p](int layout) {
+    const auto lines = [&p, &frame](int layout) {
         QString text;
         QTextStream out(&text);
-        p.Export(out, layout);
+        p.Export(out, layout, false, frame);
         out.flush();
         return text.split('\n');
     };
@@ -750,7 +743,7 @@ void TestWPolar::exportHeaderByType()
 
 void TestWPolar::exportCsvGivesTheSpeedRange()
 {
-    FrameScope scope;
+    SiFrame frame;
     WPolar p;
     p.polarType = WPolar::Stability;
     p.QInf = 10.0;
@@ -758,7 +751,7 @@ void TestWPolar::exportCsvGivesTheSpeedRange()
         p.AddPoint(v - 10.0, 0.3, 0.01, 0.005, 0, 0, 0, 0, 0, 0, 0, v, 0.1);
     QString text;
     QTextStream out(&text);
-    p.Export(out, 2);
+    p.Export(out, 2, false, frame);
     out.flush();
     const QStringList rows = text.split('\n');
     QCOMPARE(rows.at(4), QString("Freestream speed :,10.700 to 12.100,m/s"));
@@ -778,17 +771,17 @@ void TestWPolar::exportCsvGivesTheSpeedRange()
     // The text layout stays as it was: no speed line for a stability polar.
     QString plain;
     QTextStream out1(&plain);
-    p.Export(out1, 1);
+    p.Export(out1, 1, false, frame);
     out1.flush();
     QVERIFY(!plain.contains("Freestream speed"));
 }
 
 void TestWPolar::propertiesDefault()
 {
-    FrameScope scope;
+    SiFrame frame;
     WPolar p;
     QString text;
-    p.PropertiesText(text);
+    p.PropertiesText(text, false, frame);
     const QString expected = QString::fromUtf8("Type 1: Fixed speed\n"
                                                "VInf =        10 m/s\n"
                                                "LLT\n"
@@ -805,15 +798,15 @@ void TestWPolar::propertiesDefault()
     QCOMPARE(text, expected);
 
     p.beta = 1e-12;
-    p.PropertiesText(text);
+    p.PropertiesText(text, false, frame);
     QVERIFY(!text.contains("Beta"));
     p.beta = 0.5;
-    p.PropertiesText(text);
+    p.PropertiesText(text, false, frame);
     QVERIFY(text.contains(QString::fromUtf8("Beta =    0.50\u00b0\n")));
 
     p.AddPoint(2, 0.25, 0.01, 0.005, 0, 0, 0, 0, 0, 0, 0, 10, 0.1);
-    scope.frame.exportFileType = 2;
-    p.PropertiesText(text, true);
+    frame.exportFileType = 2;
+    p.PropertiesText(text, true, frame);
     QVERIFY(text.endsWith("Data points = 1\n\nalpha,CL,ICd,PCd,TCd,CY,Cm,Rm,Ym,IYm,QInf,XCP\n"
                           "2.000,0.250000,0.010000,0.005000,0.015000,0.000000,0.000000,"
                           "0.000000,0.000000,0.000000,10.0000,0.1000\n\n\n"));
@@ -840,14 +833,13 @@ void TestWPolar::propertiesStabilityGains()
     QFETCH(QString, gains);
     QFETCH(QStringList, present);
     QFETCH(QStringList, absent);
-    FrameScope scope;
+    SiFrame frame;
     FixedLayout lookup;
     lookup.layout.isPlane = true;
     lookup.layout.hasElevator = true;
     lookup.layout.wingFlaps = {true, false};
     lookup.layout.elevatorFlaps = {true};
     lookup.layout.finFlaps = {true};
-    WPolar::ventrix = &lookup;
     WPolar p;
     p.polarType = WPolar::Stability;
     p.analysisMethod = WPolar::Panels;
@@ -857,8 +849,7 @@ void TestWPolar::propertiesStabilityGains()
         p.controlGains[i] = g[i];
     p.Ixx = 2;
     QString text;
-    p.PropertiesText(text);
-    WPolar::ventrix = nullptr;
+    p.PropertiesText(text, false, frame, &lookup);
     QVERIFY(text.startsWith("Type 7: Stability analysis\n3D-Panels/VLM1\nAVL type controls\n"));
     for (const QString &s : present)
         QVERIFY2(text.contains(s), qPrintable(text));

@@ -1,7 +1,7 @@
 // The 2-D views' geometry, polar curves and data texts, built from fixtures without a window.
 
 #include "core/Units.h"
-#include "foil/MainFrameInfo.h"
+#include "core/OutputSettings.h"
 #include "graph/CCurve.h"
 #include "graph/QGraph.h"
 #include "plane/Panel.h"
@@ -29,9 +29,9 @@ using namespace WingView;
 
 namespace {
 
-MainFrameInfo siUnits()
+OutputSettings siUnits()
 {
-    MainFrameInfo u;
+    OutputSettings u;
     u.lengthUnit = 3; // m
     u.areaUnit = 3;   // m²
     u.speedUnit = 0;  // m/s
@@ -260,7 +260,7 @@ private slots:
     {
         QFETCH(int, yVar);
         QFETCH(double, factor);
-        MainFrameInfo u;
+        OutputSettings u;
         u.lengthUnit = 5;
         u.areaUnit = 5;
         u.speedUnit = 2;
@@ -712,7 +712,7 @@ private slots:
         polar.usePlaneInertia = false;
         polar.mass = 0.5;
         polar.refArea = 0.25;
-        MainFrameInfo u = siUnits();
+        OutputSettings u = siUnits();
         u.weightUnit = 0; // g
         u.areaUnit = 2;   // dm²
         SetUnits(u.lengthUnit, u.areaUnit, u.speedUnit, u.weightUnit, u.forceUnit, u.momentUnit, u.mtoUnit,
@@ -757,7 +757,7 @@ private slots:
     }
     void oppSpeedRow()
     {
-        MainFrameInfo u = siUnits();
+        OutputSettings u = siUnits();
         u.speedUnit = FETCHED(int, speedUnit);
         SetUnits(u.lengthUnit, u.areaUnit, u.speedUnit, u.weightUnit, u.forceUnit, u.momentUnit, u.mtoUnit,
                  u.m2toUnit, u.mstoUnit, u.kgtoUnit, u.NtoUnit, u.NmtoUnit);

@@ -4,7 +4,7 @@
 #include "planemodule/WingViewMarks.h"
 
 #include "core/Units.h"
-#include "foil/MainFrameInfo.h"
+#include "core/OutputSettings.h"
 #include "plane/PlaneOpp.h"
 #include "plane/WOpp.h"
 #include "plane/WPolar.h"
@@ -22,9 +22,9 @@ using namespace WingView;
 
 namespace {
 
-MainFrameInfo unitsWithSpeed(int speedUnit)
+OutputSettings unitsWithSpeed(int speedUnit)
 {
-    MainFrameInfo u;
+    OutputSettings u;
     u.lengthUnit = 3;
     u.areaUnit = 3;
     u.speedUnit = speedUnit;

@@ -1,6 +1,6 @@
 // The CSV files of a wing polar and of a body's surface points read by Python's csv module, as a
 // spreadsheet would read them.
-#include "foil/MainFrameInfo.h"
+#include "core/OutputSettings.h"
 #include "foil/Polar.h"
 #include "plane/Body.h"
 #include "plane/WPolar.h"
@@ -42,8 +42,6 @@ class TestCsvLayouts : public QObject
 private slots:
     void wingPolar()
     {
-        MainFrameInfo frame;
-        WPolar::mainFrame = &frame;
         WPolar p;
         p.ufoName = QStringLiteral("Wing, with a comma");
         p.polarName = QStringLiteral("T1");
@@ -53,7 +51,6 @@ private slots:
         QTextStream out(&text);
         p.Export(out, 2);
         out.flush();
-        WPolar::mainFrame = nullptr;
         const QString result = python(text, QStringLiteral(R"(
 import csv, sys
 rows = [r for r in csv.reader(open(sys.argv[1], encoding='utf-8')) if r]
@@ -83,18 +80,15 @@ print(len(data), [float(r[0]) for r in data][:2], float(data[-1][10]))
     {
         QFETCH(bool, wing);
         QFETCH(QString, expected);
-        MainFrameInfo frame;
         QString text;
         QTextStream out(&text);
         if (wing) {
-            WPolar::mainFrame = &frame;
             WPolar p;
             p.polarType = WPolar::Stability;
             p.ufoName = QStringLiteral("Plane");
             for (double v : {11.4, 10.7, 12.1})
                 p.AddPoint(v - 10.0, 0.3, 0.01, 0.005, 0, 0, 0, 0, 0, 0, 0, v, 0.1);
             p.Export(out, 2);
-            WPolar::mainFrame = nullptr;
         } else {
             Polar p;
             p.foilName = QStringLiteral("NACA, 2412");

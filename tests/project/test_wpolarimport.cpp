@@ -1,7 +1,7 @@
 // Wing polar files read back: the module's own exports of every polar type in both layouts, and
 // hand-made files that stop early.
 #include "project/PolarImport.h"
-#include "foil/MainFrameInfo.h"
+#include "core/OutputSettings.h"
 #include "plane/WPolar.h"
 
 #include <QTest>
@@ -11,7 +11,7 @@
 
 namespace {
 
-struct KmhFrame : MainFrameInfo
+struct KmhFrame : OutputSettings
 {
     KmhFrame()
     {
@@ -39,11 +39,11 @@ WPolar makePolar(int type)
     return p;
 }
 
-QByteArray exportOf(const WPolar &p, int layout)
+QByteArray exportOf(const WPolar &p, int layout, const OutputSettings &output)
 {
     QString text;
     QTextStream out(&text);
-    p.Export(out, layout);
+    p.Export(out, layout, false, output);
     out.flush();
     return text.toUtf8();
 }
@@ -55,9 +55,6 @@ class TestWPolarImport : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { WPolar::mainFrame = &frame; }
-    void cleanup() { WPolar::mainFrame = nullptr; }
-
     void roundTrip_data()
     {
         QTest::addColumn<int>("type");
@@ -80,7 +77,7 @@ private slots:
         QFETCH(bool, speedShown);
         const WPolar src = makePolar(type);
         PolarImport::WPolarResult r;
-        QVERIFY(PolarImport::ReadWPolarText(exportOf(src, layout), frame.mstoUnit, r));
+        QVERIFY(PolarImport::ReadWPolarText(exportOf(src, layout, frame), frame.mstoUnit, r));
         QVERIFY2(r.warning.isEmpty(), qPrintable(r.warning));
         QCOMPARE(r.ufoName, src.ufoName);
         const WPolar &p = *r.polar;
@@ -109,7 +106,7 @@ private slots:
         src.ufoName = QStringLiteral("Wing, \"B\" version");
         src.polarName = QStringLiteral("T1, 12.5 m/s");
         PolarImport::WPolarResult r;
-        QVERIFY(PolarImport::ReadWPolarText(exportOf(src, 2), frame.mstoUnit, r));
+        QVERIFY(PolarImport::ReadWPolarText(exportOf(src, 2, frame), frame.mstoUnit, r));
         QCOMPARE(r.ufoName, src.ufoName);
         QCOMPARE(r.polar->polarName, src.polarName);
         QCOMPARE(r.polar->PointCount(), src.PointCount());

@@ -2,7 +2,7 @@
 #include "analysis3d/dialogs/WAdvancedDlg.h"
 #include "analysis3d/dialogs/WPolarDlg.h"
 #include "core/Units.h"
-#include "foil/MainFrameInfo.h"
+#include "core/OutputSettings.h"
 #include "plane/Plane.h"
 #include "widgets/FloatEdit.h"
 
@@ -240,7 +240,7 @@ void TestDefinitionDialogs::wingLoadingDigits()
     QFETCH(int, massUnit);
     QFETCH(double, massFactor);
     QFETCH(QString, shown);
-    MainFrameInfo info;
+    OutputSettings info;
     info.areaUnit = areaUnit;
     info.m2toUnit = areaFactor;
     info.weightUnit = massUnit;
@@ -453,7 +453,7 @@ void TestDefinitionDialogs::stabilityFileWithTooManyControls()
 
 void TestDefinitionDialogs::advancedMillimetres()
 {
-    MainFrameInfo frame;
+    OutputSettings frame;
     frame.lengthUnit = 0;
     frame.mtoUnit = 1000.0;
     WAdvancedDlg dlg;

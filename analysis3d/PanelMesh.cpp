@@ -107,7 +107,6 @@ bool PanelMesh::BuildPanelMesh(PanelMeshWing *wings, int wingCount, const PanelM
         return BuildTables(wings, wingCount, options);
     } catch (const std::bad_alloc &) {
         // The fresh tables are gone; the previous mesh is whole.
-        Panel::nodeTable = nodes.empty() ? nullptr : nodes.data();
         WarningSink::warn(QObject::tr("Warning"), QObject::tr("Not enough memory to build the panel mesh."));
         return false;
     }
@@ -153,7 +152,6 @@ bool PanelMesh::BuildTables(PanelMeshWing *wings, int wingCount, const PanelMesh
     fresh.wakeNodes.resize(MaxNodes);
     const double mac = wingCount > 0 ? wings[0].MAC : 1.0;
     fresh.wakeEndX = options.wakeLength * mac;
-    Panel::nodeTable = fresh.nodes.data();
 
     for (int w = 0; w < wingCount; ++w) {
         PanelMeshWing &wing = wings[w];
@@ -174,7 +172,6 @@ bool PanelMesh::BuildTables(PanelMeshWing *wings, int wingCount, const PanelMesh
     fresh.bodyPanelCount = 0;
     if (!fresh.overflow && options.body) fresh.CreateBodyElements(*options.body, options.bodyShift);
     if (fresh.overflow) {
-        Panel::nodeTable = nodes.empty() ? nullptr : nodes.data();
         WarningSink::warn(QObject::tr("Warning"),
                           QObject::tr("The mesh needs more than %1 nodes or wake nodes.\nA reduction of the number "
                                       "of panels is required")
@@ -197,9 +194,6 @@ bool PanelMesh::BuildTables(PanelMeshWing *wings, int wingCount, const PanelMesh
     bodyPanelCount = fresh.bodyPanelCount;
     opts = fresh.opts;
     nodeTolerance2 = fresh.nodeTolerance2;
-    Panel::nodeTable = nodes.data();
-    Surface::nodeTable = nodes.data();
-    Surface::panelTable = panels.data();
     if (options.body) {
         options.body->panels = bodyPanelCount > 0 ? panels.data() + bodyFirstPanel : nullptr;
         options.body->panelCount = bodyPanelCount;
@@ -230,11 +224,12 @@ bool PanelMesh::CreateSurfaceElements(Surface &surface, int &added)
         return p;
     };
     auto corners = [&](int k, int l, int skin, Vector3d &LA, Vector3d &LB, Vector3d &TA, Vector3d &TB) {
-        surface.GetPanelCorners(k, l, skin);
-        LA = Surface::panelLA;
-        LB = Surface::panelLB;
-        TA = Surface::panelTA;
-        TB = Surface::panelTB;
+        PanelCorners c;
+        surface.GetPanelCorners(k, l, skin, c);
+        LA = c.LA;
+        LB = c.LB;
+        TA = c.TA;
+        TB = c.TB;
     };
     auto tipPatch = [&](bool left) {
         const int k = left ? 0 : NY - 1;
@@ -489,12 +484,11 @@ void PanelMesh::RotateMesh(const std::function<void(Vector3d &)> &rotate)
 {
     const int count = std::clamp(nodeSize, 0, int(nodes.size()));
     for (int k = 0; k < count; ++k) rotate(nodes[size_t(k)]);
-    Panel::nodeTable = nodes.data();
     auto valid = [count](int k) { return k >= 0 && k < count; };
     const int size = std::clamp(matSize, 0, int(panels.size()));
     for (int k = 0; k < size; ++k) {
         Panel &p = panels[size_t(k)];
-        if (valid(p.nodeLA) && valid(p.nodeLB) && valid(p.nodeTA) && valid(p.nodeTB)) p.ComputeGeometryFromNodes();
+        if (valid(p.nodeLA) && valid(p.nodeLB) && valid(p.nodeTA) && valid(p.nodeTB)) p.ComputeGeometryFromNodes(nodes.data());
     }
     MoveWake(rotate);
 }

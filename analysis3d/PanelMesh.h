@@ -9,6 +9,9 @@
 //
 // A build that would overflow any table (5000 panels, 10000 nodes, 5000 wake panels, 10000 wake
 // nodes) is refused through the warning sink and leaves the previous mesh as it was.
+//
+// Each mesh owns its tables: a run's mesh and a view's mesh live side by side, and the panel and
+// surface functions that read or move nodes take the table they work on.
 
 #include "core/Vector3d.h"
 #include "plane/Panel.h"

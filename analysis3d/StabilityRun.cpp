@@ -79,15 +79,12 @@ bool validRange(const ControlTarget &t, int slot)
 // Rebuilds the panels [first, first + count) from the node table.
 void rebuildPanels(const ControlTarget &t, int first, int count)
 {
-    Vector3d *previous = Panel::nodeTable;
-    Panel::nodeTable = t.nodes;
     for (int p = first; p < first + count; ++p) {
         const Panel &P = t.panels[p];
         const int corners[4] = {P.nodeLA, P.nodeLB, P.nodeTA, P.nodeTB};
         if (std::all_of(corners, corners + 4, [&t](int n) { return n >= 0 && n < t.nodeCount; }))
-            t.panels[p].ComputeGeometryFromNodes();
+            t.panels[p].ComputeGeometryFromNodes(t.nodes);
     }
-    Panel::nodeTable = previous;
 }
 
 // The wake columns of a thick wing start on its trailing edge: once its nodes have moved from

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <initializer_list>
 
-Vector3d *Panel::nodeTable = nullptr;
 double Panel::VortexPos = 0.25;
 double Panel::CtrlPos = 0.75;
 
@@ -85,9 +84,9 @@ bool Panel::ComputeGeometry(const Vector3d &LA, const Vector3d &LB, const Vector
     return inverted;
 }
 
-bool Panel::ComputeGeometryFromNodes()
+bool Panel::ComputeGeometryFromNodes(const Vector3d *nodes)
 {
-    const Vector3d *n = nodeTable;
+    const Vector3d *n = nodes;
     if (position == PanelLowerSkin)
         return ComputeGeometry(n[nodeLB], n[nodeLA], n[nodeTB], n[nodeTA]);
     return ComputeGeometry(n[nodeLA], n[nodeLB], n[nodeTA], n[nodeTB]);
@@ -109,14 +108,14 @@ Vector3d Panel::LocalToGlobal(const Vector3d &V) const
     return lVector * V.x + mVector * V.y + normal * V.z;
 }
 
-double Panel::GetWidth() const
+double Panel::GetWidth(const Vector3d *nodes) const
 {
-    const Vector3d &A = nodeTable[nodeLA];
-    const Vector3d &B = nodeTable[nodeLB];
+    const Vector3d &A = nodes[nodeLA];
+    const Vector3d &B = nodes[nodeLB];
     return std::sqrt((B.y - A.y) * (B.y - A.y) + (B.z - A.z) * (B.z - A.z));
 }
 
-bool Panel::Intersect(const Vector3d &O, const Vector3d &U, Vector3d &I, double &dist) const
+bool Panel::Intersect(const Vector3d *nodes, const Vector3d &O, const Vector3d &U, Vector3d &I, double &dist) const
 {
     dist = 10000.0;
     const double w = normal.dot(U);
@@ -126,10 +125,10 @@ bool Panel::Intersect(const Vector3d &O, const Vector3d &U, Vector3d &I, double 
     dist = t;
     const Vector3d P = O + U * t;
 
-    const Vector3d &LA = nodeTable[nodeLA];
-    const Vector3d &LB = nodeTable[nodeLB];
-    const Vector3d &TA = nodeTable[nodeTA];
-    const Vector3d &TB = nodeTable[nodeTB];
+    const Vector3d &LA = nodes[nodeLA];
+    const Vector3d &LB = nodes[nodeLB];
+    const Vector3d &TA = nodes[nodeTA];
+    const Vector3d &TB = nodes[nodeTB];
     const Vector3d *edges[4][2] = {{&TA, &TB}, {&TB, &LB}, {&LB, &LA}, {&LA, &TA}};
     for (const auto &edge : edges) {
         const Vector3d c = (*edge[1] - *edge[0]).cross(P - *edge[0]);
@@ -152,14 +151,14 @@ void Panel::Rotate(const Vector3d &O, const Quaternion &q)
     q.Rotate(normal);
 }
 
-void Panel::RotateNodes(const Vector3d &O, const Quaternion &q)
+void Panel::RotateNodes(Vector3d *nodes, const Vector3d &O, const Quaternion &q)
 {
     for (int32_t i : {nodeLA, nodeLB, nodeTA, nodeTB}) {
-        Vector3d d = nodeTable[i] - O;
+        Vector3d d = nodes[i] - O;
         q.Rotate(d);
-        nodeTable[i] = O + d;
+        nodes[i] = O + d;
     }
-    ComputeGeometryFromNodes();
+    ComputeGeometryFromNodes(nodes);
 }
 
 bool InvertMatrix3x3(double *m)

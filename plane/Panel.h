@@ -1,7 +1,7 @@
 #pragma once
 // One quadrilateral of the 3-D mesh: a piece of a wing skin or mean surface, a tip patch, a body
-// panel or a wake panel. The corners live in the module's node table; the panel keeps their
-// indices and what the influence kernels and force sums need from them.
+// panel or a wake panel. The corners live in the node table of the mesh that holds the panel; the
+// panel keeps their indices and what the influence kernels and force sums need from them.
 
 #include "core/Vector3d.h"
 
@@ -30,26 +30,27 @@ public:
     // Every geometric member from the corners; position and the node indices must be set first.
     // Returns false when the local frame cannot be inverted (a degenerate panel).
     bool ComputeGeometry(const Vector3d &LA, const Vector3d &LB, const Vector3d &TA, const Vector3d &TB);
-    // The same from the panel's own nodes in nodeTable, A and B exchanged on the lower skin.
-    bool ComputeGeometryFromNodes();
+    // The same from the panel's own nodes in its mesh's node table, A and B exchanged on the
+    // lower skin.
+    bool ComputeGeometryFromNodes(const Vector3d *nodes);
 
     Vector3d GlobalToLocal(const Vector3d &V) const;
     Vector3d GlobalToLocalXYZ(double x, double y, double z) const;
     Vector3d LocalToGlobal(const Vector3d &V) const;
 
     double GetArea() const { return area; }
-    // Distance in the y-z plane between the nodes nodeLA and nodeLB.
-    double GetWidth() const;
+    // Distance in the y-z plane between the nodes nodeLA and nodeLB of the node table.
+    double GetWidth(const Vector3d *nodes) const;
 
     // Where the ray from O along U meets the panel; dist receives the ray parameter of the
     // crossing with the panel's plane (10000 when the ray is parallel to it), I is written only
     // on a hit.
-    bool Intersect(const Vector3d &O, const Vector3d &U, Vector3d &I, double &dist) const;
+    bool Intersect(const Vector3d *nodes, const Vector3d &O, const Vector3d &U, Vector3d &I, double &dist) const;
 
     // Turns the points about O and the direction vectors by q; frame and corners stay.
     void Rotate(const Vector3d &O, const Quaternion &q);
-    // Turns the four nodes in nodeTable about O and recomputes the whole geometry.
-    void RotateNodes(const Vector3d &O, const Quaternion &q);
+    // Turns the panel's four nodes in the node table about O and recomputes the whole geometry.
+    void RotateNodes(Vector3d *nodes, const Vector3d &O, const Quaternion &q);
 
     bool inSymPlane = false;
     bool isLeftPanel = false;
@@ -93,8 +94,6 @@ public:
     Vector3d vortexA;
     Vector3d vortexB;
 
-    // Set once by the wing and plane module.
-    static Vector3d *nodeTable;
     // Chord fractions of the bound vortex and of the control point.
     static double VortexPos;
     static double CtrlPos;

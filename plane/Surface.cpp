@@ -33,12 +33,6 @@ Vector3d rotated(const Quaternion &q, Vector3d v)
 }
 } // namespace
 
-Vector3d *Surface::nodeTable = nullptr;
-Panel *Surface::panelTable = nullptr;
-Vector3d Surface::panelLA;
-Vector3d Surface::panelLB;
-Vector3d Surface::panelTA;
-Vector3d Surface::panelTB;
 
 Surface::Surface() = default;
 
@@ -180,7 +174,7 @@ void Surface::ComputeChordwisePositions()
     fill(xPointB, hB, nB);
 }
 
-void Surface::GetPanelCorners(int k, int l, int pos) const
+void Surface::GetPanelCorners(int k, int l, int pos, PanelCorners &corners) const
 {
     double tau1, tau2;
     GetSpanFractions(k, tau1, tau2);
@@ -201,10 +195,10 @@ void Surface::GetPanelCorners(int k, int l, int pos) const
     default:
         return;
     }
-    panelLA = A[l + 1] * (1.0 - tau1) + B[l + 1] * tau1;
-    panelLB = A[l + 1] * (1.0 - tau2) + B[l + 1] * tau2;
-    panelTA = A[l] * (1.0 - tau1) + B[l] * tau1;
-    panelTB = A[l] * (1.0 - tau2) + B[l] * tau2;
+    corners.LA = A[l + 1] * (1.0 - tau1) + B[l + 1] * tau1;
+    corners.LB = A[l + 1] * (1.0 - tau2) + B[l + 1] * tau2;
+    corners.TA = A[l] * (1.0 - tau1) + B[l] * tau1;
+    corners.TB = A[l] * (1.0 - tau2) + B[l] * tau2;
 }
 
 double Surface::GetStripTwist(int k) const
@@ -217,23 +211,26 @@ double Surface::GetStripTwist(int k) const
 
 void Surface::GetTrailingPoint(int k, Vector3d &P) const
 {
-    GetPanelCorners(k, 0, PanelMeanSurface);
-    P = (panelTA + panelTB) / 2.0;
+    PanelCorners c;
+    GetPanelCorners(k, 0, PanelMeanSurface, c);
+    P = (c.TA + c.TB) / 2.0;
 }
 
 void Surface::GetLeadingPoint(int k, Vector3d &P) const
 {
-    GetPanelCorners(k, NX - 1, PanelMeanSurface);
-    P = (panelLA + panelLB) / 2.0;
+    PanelCorners c;
+    GetPanelCorners(k, NX - 1, PanelMeanSurface, c);
+    P = (c.LA + c.LB) / 2.0;
 }
 
 double Surface::GetStripSpanPos(int k) const
 {
     double yc = 0.0, zc = 0.0;
+    PanelCorners c;
     for (int l = 0; l < NX; ++l) {
-        GetPanelCorners(k, l, PanelMeanSurface);
-        yc += (panelLA.y + panelLB.y + panelTA.y + panelTB.y) / 4.0;
-        zc += (panelLA.z + panelLB.z + panelTA.z + panelTB.z) / 4.0;
+        GetPanelCorners(k, l, PanelMeanSurface, c);
+        yc += (c.LA.y + c.LB.y + c.TA.y + c.TB.y) / 4.0;
+        zc += (c.LA.z + c.LB.z + c.TA.z + c.TB.z) / 4.0;
     }
     yc /= NX;
     zc /= NX;
@@ -244,10 +241,11 @@ double Surface::GetStripSpanPos(int k) const
 
 void Surface::GetC4(int k, Vector3d &P, double &tau) const
 {
-    GetPanelCorners(k, NX - 1, PanelMeanSurface);
-    const Vector3d Lm = (panelLA + panelLB) / 2.0;
-    GetPanelCorners(k, 0, PanelMeanSurface);
-    const Vector3d Tm = (panelTA + panelTB) / 2.0;
+    PanelCorners c;
+    GetPanelCorners(k, NX - 1, PanelMeanSurface, c);
+    const Vector3d Lm = (c.LA + c.LB) / 2.0;
+    GetPanelCorners(k, 0, PanelMeanSurface, c);
+    const Vector3d Tm = (c.TA + c.TB) / 2.0;
     P = Lm * 0.75 + Tm * 0.25;
     tau = std::sqrt((P.y - LA.y) * (P.y - LA.y) + (P.z - LA.z) * (P.z - LA.z)) / length;
 }
@@ -326,8 +324,9 @@ double Surface::LeadingEdgeX(double tau) const
 
 double Surface::GetStripWidth(int k) const
 {
-    GetPanelCorners(k, 0, PanelMeanSurface);
-    return std::fabs(panelLA.y - panelLB.y);
+    PanelCorners c;
+    GetPanelCorners(k, 0, PanelMeanSurface, c);
+    return std::fabs(c.LA.y - c.LB.y);
 }
 
 double Surface::GetFoilArea(double tau) const
@@ -521,17 +520,17 @@ bool Surface::IsFlapPanel(int panelIndex) const
     return std::find(flapPanels, flapPanels + nFlapPanels, panelIndex) != flapPanels + nFlapPanels;
 }
 
-bool Surface::IsFlapNode(int nodeIndex) const
+bool Surface::IsFlapNode(int nodeIndex, const Panel *panels) const
 {
     for (int i = 0; i < nFlapPanels; ++i) {
-        const Panel &p = panelTable[flapPanels[i]];
+        const Panel &p = panels[flapPanels[i]];
         if (nodeIndex == p.nodeLA || nodeIndex == p.nodeLB || nodeIndex == p.nodeTA || nodeIndex == p.nodeTB)
             return true;
     }
     return false;
 }
 
-bool Surface::RotateFlap(double angle)
+bool Surface::RotateFlap(double angle, Vector3d *nodes, Panel *panels)
 {
     if (!foilA || !foilB)
         return true;
@@ -548,13 +547,13 @@ bool Surface::RotateFlap(double angle)
     const double s = std::sin(theta / 2.0);
     const Quaternion q(std::cos(theta / 2.0), s * h.x, s * h.y, s * h.z);
     for (int i = 0; i < nFlapNodes; ++i) {
-        Vector3d &node = nodeTable[flapNodes[i]];
+        Vector3d &node = nodes[flapNodes[i]];
         node = hingePoint + rotated(q, node - hingePoint);
     }
     // Lower-skin panels take their corners with A and B exchanged, so their normal stays outward.
     for (int i = 0; i < nFlapPanels; ++i) {
-        Panel &p = panelTable[flapPanels[i]];
-        const Vector3d *n = nodeTable;
+        Panel &p = panels[flapPanels[i]];
+        const Vector3d *n = nodes;
         if (p.position == PanelLowerSkin)
             p.ComputeGeometry(n[p.nodeLB], n[p.nodeLA], n[p.nodeTB], n[p.nodeTA]);
         else

@@ -11,6 +11,12 @@ class Body;
 class Foil;
 class Panel;
 
+// The four corners of one panel of a surface.
+struct PanelCorners
+{
+    Vector3d LA, LB, TA, TB;
+};
+
 class Surface
 {
 public:
@@ -37,9 +43,9 @@ public:
 
     void GetSpanFractions(int k, double &tau1, double &tau2) const;
     void ComputeChordwisePositions();
-    // Writes panelLA .. panelTB for panel (k, l) on the lower skin (0), mean line (1) or upper
-    // skin (2); any other position leaves them as they were.
-    void GetPanelCorners(int k, int l, int pos) const;
+    // Writes the corners of panel (k, l) on the lower skin (0), mean line (1) or upper skin (2);
+    // any other position leaves them as they were.
+    void GetPanelCorners(int k, int l, int pos, PanelCorners &corners) const;
 
     double GetStripTwist(int k) const;
     void GetTrailingPoint(int k, Vector3d &P) const;
@@ -65,14 +71,16 @@ public:
     void ComputeSidePoints(const Body *body, double dx, double dz);
     void SetFlap();
     void ResetFlap();
+    // The flap lists hold indices into the node and panel tables of the mesh the surface was
+    // last meshed into; the functions that follow them take those tables.
     // Adds the panel and its nodes to the flap lists, each only once. Returns false, adding
     // nothing, when what is new would not fit the lists.
     bool AddFlapPanel(const Panel &p);
     bool IsFlapPanel(int panelIndex) const;
-    bool IsFlapNode(int nodeIndex) const;
+    bool IsFlapNode(int nodeIndex, const Panel *panels) const;
     // Deflects the flap nodes to angle (degrees) about the hinge; false, with a warning and the
     // mesh unchanged, when the two foils' flap angles disagree.
-    bool RotateFlap(double angle);
+    bool RotateFlap(double angle, Vector3d *nodes, Panel *panels);
 
     Vector3d meanA[MaxPoints];
     Vector3d meanB[MaxPoints];
@@ -121,10 +129,4 @@ public:
 
     const Foil *foilA = nullptr;
     const Foil *foilB = nullptr;
-
-    // The module's mesh tables, set once by the module.
-    static Vector3d *nodeTable;
-    static Panel *panelTable;
-    // Corners written by every GetPanelCorners call.
-    static Vector3d panelLA, panelLB, panelTA, panelTB;
 };

@@ -945,9 +945,8 @@ void QVentrix::Set3DRotationCenter(const QPoint &point)
     PanelMesh *mesh = panelMesh();
     const int panelCount = mesh ? std::clamp(mesh->matSize, 0, int(mesh->panels.size())) : 0;
     if (!fitted || panelCount == 0) return;
-    Panel::nodeTable = mesh->nodes.data();
     const PanelPick pick = PickPanel(p.x, p.y, arcBall.Rotation, Scale3D, ViewOffset, curWOpp != nullptr,
-                                     curWOpp ? curWOpp->Alpha : 0.0, mesh->panels.data(), panelCount);
+                                     curWOpp ? curWOpp->Alpha : 0.0, mesh->panels.data(), panelCount, mesh->nodes.data());
     if (!pick.hit) return;
     const float *R = arcBall.Rotation;
     for (int i = 0; i < 16; ++i) ViewMatrix[i] = (i % 4 == 3 || i >= 12) ? (i == 15 ? 1.0 : 0.0) : R[(i % 4) * 4 + i / 4];

@@ -155,7 +155,7 @@ void QVentrix::BuildCpCurves()
         if (w->panelCount <= 0)
             continue;
         CCurve *c = CpGraph.GetCurve(k);
-        if (!WingView::FillCpCurve(c, *w, *o, CpSection, curWOpp->Span, !thick))
+        if (!WingView::FillCpCurve(c, *w, m_mesh ? m_mesh->nodes.data() : nullptr, *o, CpSection, curWOpp->Span, !thick))
             continue;
         c->SetColor(CpColor);
         c->SetStyle(CpStyle);

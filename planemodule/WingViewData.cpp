@@ -382,9 +382,9 @@ bool FillEllipticCurve(CCurve *curve, const WOpp &opp, const OutputSettings &uni
     return true;
 }
 
-int CpStripStart(const Wing &wing, double yc)
+int CpStripStart(const Wing &wing, const Vector3d *nodes, double yc)
 {
-    if (!wing.panels || wing.panelCount <= 0 || !(wing.planformSpan > 0.0))
+    if (!wing.panels || !nodes || wing.panelCount <= 0 || !(wing.planformSpan > 0.0))
         return -1;
     const double span = wing.planformSpan;
     double s = -span / 2.0;
@@ -394,23 +394,24 @@ int CpStripStart(const Wing &wing, double yc)
         // skins and tip patches start none.
         if (!p.isTrailing || p.position > PanelMeanSurface)
             continue;
-        s += p.GetWidth();
+        s += p.GetWidth(nodes);
         if (s >= yc || std::fabs(yc - s) / span < 0.001)
             return i;
     }
     return -1;
 }
 
-bool FillCpCurve(CCurve *curve, const Wing &wing, const WOpp &opp, double cpSection, bool thin)
+bool FillCpCurve(CCurve *curve, const Wing &wing, const Vector3d *nodes, const WOpp &opp, double cpSection, bool thin)
 {
-    return FillCpCurve(curve, wing, opp, cpSection, opp.Span, thin);
+    return FillCpCurve(curve, wing, nodes, opp, cpSection, opp.Span, thin);
 }
 
-bool FillCpCurve(CCurve *curve, const Wing &wing, const WOpp &opp, double cpSection, double sectionSpan, bool thin)
+bool FillCpCurve(CCurve *curve, const Wing &wing, const Vector3d *nodes, const WOpp &opp, double cpSection,
+                 double sectionSpan, bool thin)
 {
     curve->ResetCurve();
     const double yc = cpSection * sectionSpan / 2.000001;
-    const int i0 = CpStripStart(wing, yc);
+    const int i0 = CpStripStart(wing, nodes, yc);
     if (i0 < 0 || wing.surfaceCount <= 0)
         return false;
     const int c = thin ? 1 : 2;

@@ -96,11 +96,9 @@ int main()
         std::printf("Cp colours, %d panels, %d nodes: hashed %.1f ms (median of 5), all pairs %.0f ms (once)\n", np,
                     nn, hashed, allPairs);
 
-        Panel::nodeTable = m.nodes.data();
         float R[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-        const double pick = timeMs([&] { PickPanel(0.05, 0.1, R, 0.75, Vector3d(), true, 4.0, m.panels.data(), np); });
+        const double pick = timeMs([&] { PickPanel(0.05, 0.1, R, 0.75, Vector3d(), true, 4.0, m.panels.data(), np, m.nodes.data()); });
         std::printf("pick on %d panels: %.2f ms\n", np, pick);
-        Panel::nodeTable = nullptr;
     }
     {
         Mesh m(10, 100); // 2000 panels

@@ -40,7 +40,6 @@ struct LatticeFixture
         for (int j = 0; j <= ny; ++j)
             for (int i = 0; i <= nx; ++i)
                 nodes[size_t(node(i, j))] = Vector3d(xs[size_t(i)] + std::fabs(ys[size_t(j)]) * t, ys[size_t(j)], 0.0);
-        Panel::nodeTable = nodes.data();
         for (int s = 0; s < ny; ++s) {
             for (int l = 0; l < nx; ++l) {
                 // Station l counts from the trailing edge.
@@ -59,7 +58,7 @@ struct LatticeFixture
                 p.nextPanel = l < nx - 1 ? p.index + 1 : -1;
                 p.prevStripPanel = s > 0 ? p.index - nx : -1;
                 p.nextStripPanel = s < ny - 1 ? p.index + nx : -1;
-                p.ComputeGeometryFromNodes();
+                p.ComputeGeometryFromNodes(nodes.data());
                 panels.push_back(p);
             }
         }
@@ -75,7 +74,6 @@ struct LatticeFixture
     // Lends the lattice to the engine as its one wing, for a VLM polar at alpha.
     void attach(PanelAnalysis &engine, bool vlm1, bool symmetric) 
     {
-        Panel::nodeTable = nodes.data();
         engine.panels = panels.data();
         engine.nodes = nodes.data();
         engine.panelCount = int(panels.size());

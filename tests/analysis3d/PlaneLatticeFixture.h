@@ -45,8 +45,7 @@ struct PlaneLattice
     // Lends the model to the engine and solves the two unit free streams.
     bool solve(PanelAnalysis &engine, bool vlm1)
     {
-        Panel::nodeTable = nodes.data();
-        for (Panel &p : panels) p.ComputeGeometryFromNodes();
+        for (Panel &p : panels) p.ComputeGeometryFromNodes(nodes.data());
         engine.panels = panels.data();
         engine.nodes = nodes.data();
         engine.panelCount = int(panels.size());

@@ -24,7 +24,6 @@ struct Sphere
                 const double t = SphereFixturePi * i / nt, f = 2 * SphereFixturePi * j / np;
                 nodes.emplace_back(-R * std::cos(t), R * std::sin(t) * std::cos(f), R * std::sin(t) * std::sin(f));
             }
-        Panel::nodeTable = nodes.data();
         for (int i = 0; i < nt; ++i)
             for (int j = 0; j < np; ++j) {
                 Panel p;
@@ -39,14 +38,13 @@ struct Sphere
                 p.nextPanel = i > 0 ? p.index - np : -1;
                 p.prevStripPanel = i * np + (j + 1) % np;
                 p.nextStripPanel = i * np + (j + np - 1) % np;
-                p.ComputeGeometryFromNodes();
+                p.ComputeGeometryFromNodes(nodes.data());
                 panels.push_back(p);
             }
     }
 
     void attach(PanelAnalysis &e)
     {
-        Panel::nodeTable = nodes.data();
         e.panels = panels.data();
         e.nodes = nodes.data();
         e.panelCount = int(panels.size());

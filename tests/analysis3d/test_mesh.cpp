@@ -1,4 +1,5 @@
-// The panel mesh of a two-surface wing: counts, wake columns, mirror indices, links, limits.
+// The panel mesh of a two-surface wing: counts, wake columns, mirror indices, links, limits, and
+// two meshes side by side.
 
 #include "analysis3d/PanelAnalysis.h"
 #include "analysis3d/PanelMesh.h"
@@ -9,19 +10,22 @@
 #include <QTest>
 
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <thread>
 
 namespace {
 
-// A flat wing of span 2 and chord 1 as its left (tip to root) and right surfaces.
-void makeWing(Surface *s, int nx, int ny)
+// A flat wing of span 2 and the given chord as its left (tip to root) and right surfaces.
+void makeWing(Surface *s, int nx, int ny, double chord = 1.0)
 {
     for (int side = 0; side < 2; ++side) {
         Surface &f = s[side];
         const double y0 = side == 0 ? -1.0 : 0.0, y1 = side == 0 ? 0.0 : 1.0;
         f.LA = Vector3d(0.1 * std::fabs(y0), y0, 0);
         f.LB = Vector3d(0.1 * std::fabs(y1), y1, 0);
-        f.TA = f.LA + Vector3d(1, 0, 0);
-        f.TB = f.LB + Vector3d(1, 0, 0);
+        f.TA = f.LA + Vector3d(chord, 0, 0);
+        f.TB = f.LB + Vector3d(chord, 0, 0);
         f.Init();
         f.normalA = f.normalB = Vector3d(0, 0, 1);
         f.NX = nx;
@@ -35,6 +39,57 @@ void makeWing(Surface *s, int nx, int ny)
         f.ComputeChordwisePositions();
         f.ComputeSidePoints(nullptr, 0, 0);
     }
+}
+
+// A wing, its mesh and the moves a run makes on it.
+struct MeshedWing
+{
+    Surface s[2];
+    PanelMeshWing wing;
+    PanelMeshOptions options;
+    PanelMesh mesh;
+    double beta = 0.0, alpha = 0.0;
+
+    MeshedWing(int nx, int ny, double chord, bool twoSkins, double sideslip, double aoa)
+    {
+        makeWing(s, nx, ny, chord);
+        wing.surfaces = s;
+        wing.surfaceCount = 2;
+        wing.MAC = chord;
+        options.twoSkins = twoSkins;
+        options.buildWake = true;
+        options.wakePanelCount = 3;
+        beta = sideslip;
+        alpha = aoa;
+    }
+    bool run()
+    {
+        if (!mesh.BuildPanelMesh(&wing, 1, options)) return false;
+        mesh.TransformMeshForPolar(beta, Vector3d(0.25, 0, 0));
+        mesh.RotateMeshAndWake(alpha, Vector3d(0.25, 0, 0));
+        return true;
+    }
+};
+
+// Every number of a mesh's tables that a run reads, byte for byte.
+std::vector<double> tables(const PanelMesh &m)
+{
+    std::vector<double> v;
+    auto add = [&v](const Vector3d &P) { v.insert(v.end(), {P.x, P.y, P.z}); };
+    for (int k = 0; k < m.nodeSize; ++k) add(m.nodes[size_t(k)]);
+    for (int k = 0; k < m.wakeNodeCount; ++k) add(m.wakeNodes[size_t(k)]);
+    for (const std::vector<Panel> *list : {&m.panels, &m.wakePanels})
+        for (const Panel &p : *list) {
+            for (const Vector3d *P : {&p.collPoint, &p.ctrlPoint, &p.normal, &p.vortexA, &p.vortexB})
+                add(*P);
+            v.insert(v.end(), {p.area, double(p.nodeLA), double(p.nodeLB), double(p.nodeTA), double(p.nodeTB)});
+        }
+    return v;
+}
+
+bool sameBytes(const std::vector<double> &a, const std::vector<double> &b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
 
 } // namespace
@@ -184,6 +239,74 @@ private slots:
             if (P.prevStripPanel >= 0) QCOMPARE(mesh.panels[size_t(P.prevStripPanel)].nextStripPanel, P.index);
         }
         QVERIFY2(std::fabs(solid / (-4 * 3.14159265358979) - 1.0) < tolerance, qPrintable(QString::number(solid)));
+    }
+
+    // A thin and a thick wing of other sizes, meshed, turned and tilted side by side, one after
+    // the other or at the same time: each mesh ends as it does alone, and its panels read their
+    // corners from its own nodes.
+    void twoMeshesAtOnce_data()
+    {
+        QTest::addColumn<bool>("concurrent");
+        QTest::newRow("one after the other") << false;
+        QTest::newRow("on two threads") << true;
+    }
+    void twoMeshesAtOnce()
+    {
+        QFETCH(bool, concurrent);
+        auto thin = [] { return std::make_unique<MeshedWing>(6, 4, 1.0, false, 5.0, 4.0); };
+        auto thick = [] { return std::make_unique<MeshedWing>(9, 7, 0.3, true, -3.0, -2.0); };
+        std::vector<double> aloneA, aloneB;
+        {
+            auto a = thin();
+            QVERIFY(a->run());
+            aloneA = tables(a->mesh);
+        }
+        {
+            auto b = thick();
+            QVERIFY(b->run());
+            aloneB = tables(b->mesh);
+        }
+        QVERIFY(!sameBytes(aloneA, aloneB));
+
+        for (int repeat = 0; repeat < (concurrent ? 20 : 1); ++repeat) {
+            auto a = thin();
+            auto b = thick();
+            bool builtA = false, builtB = false;
+            if (concurrent) {
+                std::thread other([&] { builtB = b->run(); });
+                builtA = a->run();
+                other.join();
+            } else {
+                // Interleaved: the second mesh is built before the first one is read or moves.
+                QVERIFY(a->mesh.BuildPanelMesh(&a->wing, 1, a->options));
+                QVERIFY(b->mesh.BuildPanelMesh(&b->wing, 1, b->options));
+                for (const PanelMesh *mesh : {&a->mesh, &b->mesh}) {
+                    // The trailing strips of the flat wing span 2 in the y-z plane.
+                    double span = 0.0;
+                    for (const Panel &p : mesh->panels)
+                        if (p.isTrailing && p.position <= PanelMeanSurface) span += p.GetWidth(mesh->nodes.data());
+                    QVERIFY(std::fabs(span - 2.0) < 1e-12);
+                }
+                a->mesh.TransformMeshForPolar(a->beta, Vector3d(0.25, 0, 0));
+                b->mesh.TransformMeshForPolar(b->beta, Vector3d(0.25, 0, 0));
+                a->mesh.RotateMeshAndWake(a->alpha, Vector3d(0.25, 0, 0));
+                b->mesh.RotateMeshAndWake(b->alpha, Vector3d(0.25, 0, 0));
+                builtA = builtB = true;
+            }
+            QVERIFY(builtA && builtB);
+            QVERIFY(sameBytes(tables(a->mesh), aloneA));
+            QVERIFY(sameBytes(tables(b->mesh), aloneB));
+
+            // Each panel's geometry is the one its own mesh's nodes give.
+            for (const PanelMesh *mesh : {&a->mesh, &b->mesh})
+                for (const Panel &p : mesh->panels) {
+                    Panel again = p;
+                    // (Without foils the tip patches are flat: their frame fails, as it does in the build.)
+                    again.ComputeGeometryFromNodes(mesh->nodes.data());
+                    QVERIFY(std::memcmp(&again.collPoint, &p.collPoint, sizeof(Vector3d)) == 0);
+                    QVERIFY(std::memcmp(&again.normal, &p.normal, sizeof(Vector3d)) == 0);
+                }
+        }
     }
 
     void limits_data()

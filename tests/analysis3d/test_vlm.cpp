@@ -257,7 +257,7 @@ private slots:
         // The wing itself pitched up by 6° at height h, the flow along x.
         LatticeFixture wing(1.0, 0.2, 3, 12);
         for (Vector3d &n : wing.nodes) n = Vector3d(n.x * std::cos(a), n.y, h - n.x * std::sin(a));
-        for (Panel &p : wing.panels) p.ComputeGeometryFromNodes();
+        for (Panel &p : wing.panels) p.ComputeGeometryFromNodes(wing.nodes.data());
         // The same wing and its image under the ground plane, as one mesh of two wings.
         LatticeFixture pair = wing;
         const int np = int(wing.panels.size()), nn = int(wing.nodes.size());
@@ -274,8 +274,7 @@ private slots:
             p.nodeTB += nn;
             pair.panels.push_back(p);
         }
-        Panel::nodeTable = pair.nodes.data();
-        for (Panel &p : pair.panels) p.ComputeGeometryFromNodes();
+        for (Panel &p : pair.panels) p.ComputeGeometryFromNodes(pair.nodes.data());
 
         auto run = [&](LatticeFixture &mesh, bool ground, int wingPanels) {
             PanelAnalysis engine;

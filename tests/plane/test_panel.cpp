@@ -34,7 +34,6 @@ void TestPanel::init()
 {
     Panel::VortexPos = 0.25;
     Panel::CtrlPos = 0.75;
-    Panel::nodeTable = nodes;
 }
 
 void TestPanel::unitSquare()
@@ -202,14 +201,14 @@ void TestPanel::intersect()
     p.nodeLB = 1;
     p.nodeTA = 2;
     p.nodeTB = 3;
-    QVERIFY(p.ComputeGeometryFromNodes());
+    QVERIFY(p.ComputeGeometryFromNodes(nodes));
     const Vector3d untouched(-7, -7, -7);
     Vector3d I = untouched;
     double d = 0;
-    QCOMPARE(p.Intersect(origin, direction, I, d), hit);
+    QCOMPARE(p.Intersect(nodes, origin, direction, I, d), hit);
     QCOMPARE(d, dist);
     QVERIFY_NEAR(I, hit ? point : untouched, 1e-15);
-    QCOMPARE(p.GetWidth(), 1.0);
+    QCOMPARE(p.GetWidth(nodes), 1.0);
 }
 
 void TestPanel::rotations()
@@ -223,7 +222,7 @@ void TestPanel::rotations()
     p.nodeLB = 1;
     p.nodeTA = 2;
     p.nodeTB = 3;
-    p.ComputeGeometryFromNodes();
+    p.ComputeGeometryFromNodes(nodes);
 
     Panel same = p;
     same.Rotate({1, 2, 3}, Quaternion(1, 0, 0, 0));
@@ -240,7 +239,7 @@ void TestPanel::rotations()
     Panel turned = p;
     turned.Rotate(O, q);
     Panel moved = p;
-    moved.RotateNodes(O, q);
+    moved.RotateNodes(nodes, O, q);
     QVERIFY_NEAR(turned.collPoint, moved.collPoint, 1e-14);
     QVERIFY_NEAR(turned.ctrlPoint, moved.ctrlPoint, 1e-14);
     QVERIFY_NEAR(turned.vortexA, moved.vortexA, 1e-14);

@@ -164,15 +164,16 @@ void TestSurface::panelCorners()
     s->ComputeChordwisePositions(); // uniform: 1, 0.5, 0
     s->ComputeSidePoints(nullptr, 0, 0);
     // Strip 1, leading panel (l = 1): between tau 0.5 and 1, chord fractions 0.5 and 0.
-    s->GetPanelCorners(1, 1, PanelMeanSurface);
-    QVERIFY_NEAR(Surface::panelLA, Vector3d(0.025, 0.35, 0), 1e-15);
-    QVERIFY_NEAR(Surface::panelLB, Vector3d(0.05, 0.6, 0), 1e-15);
-    QVERIFY_NEAR(Surface::panelTA, Vector3d(0.1, 0.35, 0), 1e-15);
-    QVERIFY_NEAR(Surface::panelTB, Vector3d(0.1, 0.6, 0), 1e-15);
+    PanelCorners c;
+    s->GetPanelCorners(1, 1, PanelMeanSurface, c);
+    QVERIFY_NEAR(c.LA, Vector3d(0.025, 0.35, 0), 1e-15);
+    QVERIFY_NEAR(c.LB, Vector3d(0.05, 0.6, 0), 1e-15);
+    QVERIFY_NEAR(c.TA, Vector3d(0.1, 0.35, 0), 1e-15);
+    QVERIFY_NEAR(c.TB, Vector3d(0.1, 0.6, 0), 1e-15);
     // A position outside 0..2 leaves the previous corners.
-    s->GetPanelCorners(0, 0, PanelTipPatch);
-    QVERIFY_NEAR(Surface::panelLA, Vector3d(0.025, 0.35, 0), 0.0);
-    QVERIFY_NEAR(Surface::panelTB, Vector3d(0.1, 0.6, 0), 0.0);
+    s->GetPanelCorners(0, 0, PanelTipPatch, c);
+    QVERIFY_NEAR(c.LA, Vector3d(0.025, 0.35, 0), 0.0);
+    QVERIFY_NEAR(c.TB, Vector3d(0.1, 0.6, 0), 0.0);
 
     // Without foils the three skins coincide and the panel areas sum to the planform area.
     double area = 0;
@@ -180,9 +181,9 @@ void TestSurface::panelCorners()
         double sum = 0;
         for (int k = 0; k < s->NY; ++k)
             for (int l = 0; l < s->NX; ++l) {
-                s->GetPanelCorners(k, l, pos);
+                s->GetPanelCorners(k, l, pos, c);
                 Panel p;
-                p.ComputeGeometry(Surface::panelLA, Surface::panelLB, Surface::panelTA, Surface::panelTB);
+                p.ComputeGeometry(c.LA, c.LB, c.TA, c.TB);
                 sum += p.area;
             }
         area = 0.5 * (0.2 + 0.1) * 0.5;
@@ -286,8 +287,9 @@ void TestSurface::stripTwist()
         QVERIFY(std::abs(twist - (2.0 + 4.0 * (t1 + t2) / 2)) < 1e-12);
         if (dihedral == 0.0) {
             // The same as interpolating on y between the strip's sides.
-            s->GetPanelCorners(k, 0, PanelMeanSurface);
-            const double yc = (Surface::panelLA.y + Surface::panelLB.y + Surface::panelTA.y + Surface::panelTB.y) / 4;
+            PanelCorners c;
+            s->GetPanelCorners(k, 0, PanelMeanSurface, c);
+            const double yc = (c.LA.y + c.LB.y + c.TA.y + c.TB.y) / 4;
             QVERIFY(std::abs(twist - (2.0 + 4.0 * (yc - s->LA.y) / (s->LB.y - s->LA.y))) < 1e-12);
         }
     }
@@ -532,7 +534,6 @@ void TestSurface::flapLists()
     panels[1].nodeLB = 14;
     panels[1].nodeTA = 13;
     panels[1].nodeTB = 15;
-    Surface::panelTable = panels;
 
     auto s = std::make_unique<Surface>();
     s->ResetFlap();
@@ -548,8 +549,8 @@ void TestSurface::flapLists()
         QCOMPARE(s->flapNodes[i], expected[i]);
     QVERIFY(s->IsFlapPanel(1));
     QVERIFY(!s->IsFlapPanel(2));
-    QVERIFY(s->IsFlapNode(15));
-    QVERIFY(!s->IsFlapNode(16));
+    QVERIFY(s->IsFlapNode(15, panels));
+    QVERIFY(!s->IsFlapNode(16, panels));
     s->ResetFlap();
     QCOMPARE(s->nFlapNodes, 0);
     QVERIFY(!s->IsFlapPanel(0));
@@ -629,15 +630,13 @@ void TestSurface::rotateFlap()
     panel.nodeLB = 1;
     panel.nodeTA = 2;
     panel.nodeTB = 3;
-    Surface::nodeTable = nodes.data();
-    Surface::panelTable = &panel;
     s->ResetFlap();
     s->AddFlapPanel(panel);
 
     QStringList warnings;
     auto previous = WarningSink::setHandler(
             [&](const QString &title, const QString &text, bool) { warnings << title + ": " + text; });
-    const bool result = s->RotateFlap(deflection);
+    const bool result = s->RotateFlap(deflection, nodes.data(), &panel);
     WarningSink::setHandler(previous);
     QCOMPARE(result, ok);
     if (!ok) {

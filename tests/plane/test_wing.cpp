@@ -547,9 +547,10 @@ void TestWing::flatPanelsSumToPlanformArea()
         s.ComputeSidePoints(nullptr, 0, 0);
         for (int j = 0; j < s.NY; ++j)
             for (int l = 0; l < s.NX; ++l) {
-                s.GetPanelCorners(j, l, PanelMeanSurface);
+                PanelCorners c;
+                s.GetPanelCorners(j, l, PanelMeanSurface, c);
                 Panel p;
-                p.ComputeGeometry(Surface::panelLA, Surface::panelLB, Surface::panelTA, Surface::panelTB);
+                p.ComputeGeometry(c.LA, c.LB, c.TA, c.TB);
                 area += p.area;
             }
     }

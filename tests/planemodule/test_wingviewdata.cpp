@@ -535,8 +535,6 @@ private slots:
         static Vector3d nodes[5];
         for (int k = 0; k < 5; ++k)
             nodes[k] = Vector3d(0.0, -1.0 + 0.5 * k, 0.0);
-        Vector3d *const savedNodes = Panel::nodeTable;
-        Panel::nodeTable = nodes;
         std::vector<Panel> panels(8);
         for (int i = 0; i < 8; ++i) {
             panels[i].isTrailing = i % 2 == 0;
@@ -559,9 +557,9 @@ private slots:
 
         const int start = FETCHED(int, start);
         const double section = FETCHED(double, section);
-        QCOMPARE(CpStripStart(*wing, section * 2.0 / 2.000001), start);
+        QCOMPARE(CpStripStart(*wing, nodes, section * 2.0 / 2.000001), start);
         CCurve curve;
-        QVERIFY(FillCpCurve(&curve, *wing, *opp, section, true));
+        QVERIFY(FillCpCurve(&curve, *wing, nodes, *opp, section, true));
         QCOMPARE(curve.GetCount(), 2);
         double x, y, z;
         curve.GetPoint(1, x, y, z);
@@ -569,16 +567,15 @@ private slots:
 
         // Thick surfaces read both skins, but never past the point's stored panels.
         opp->PanelCount = start + 1;
-        QVERIFY(FillCpCurve(&curve, *wing, *opp, section, false));
+        QVERIFY(FillCpCurve(&curve, *wing, nodes, *opp, section, false));
         QCOMPARE(curve.GetCount(), 1);
         // Placed on a main wing twice as wide, the right tip section lies beyond this wing's tip
         // (the walk from the left tip takes any place left of it as the first strip).
         opp->PanelCount = 8;
-        QCOMPARE(FillCpCurve(&curve, *wing, *opp, section, 4.0, true), section <= 0.5);
+        QCOMPARE(FillCpCurve(&curve, *wing, nodes, *opp, section, 4.0, true), section <= 0.5);
         wing->panels = nullptr;
-        QVERIFY(!FillCpCurve(&curve, *wing, *opp, section, true));
+        QVERIFY(!FillCpCurve(&curve, *wing, nodes, *opp, section, true));
         QCOMPARE(curve.GetCount(), 0);
-        Panel::nodeTable = savedNodes;
     }
 
     void polarLegend_data()

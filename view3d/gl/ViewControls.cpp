@@ -30,7 +30,7 @@ double FitScale(double length)
 }
 
 PanelPick PickPanel(double x, double y, const float R[16], double s, const Vector3d &viewOffset,
-                    bool rotateAlpha, double alpha, const Panel *panels, int panelCount)
+                    bool rotateAlpha, double alpha, const Panel *panels, int panelCount, const Vector3d *nodes)
 {
     PanelPick pick;
     if (!(s > 0.0) || !std::isfinite(s)) return pick;
@@ -53,7 +53,7 @@ PanelPick PickPanel(double x, double y, const float R[16], double s, const Vecto
     for (int i = 0; i < panelCount; ++i) {
         Vector3d I;
         double dist = 0.0;
-        if (panels[i].Intersect(A, D, I, dist) && dist < best) {
+        if (panels[i].Intersect(nodes, A, D, I, dist) && dist < best) {
             best = dist;
             pick.hit = true;
             pick.panel = i;

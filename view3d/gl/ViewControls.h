@@ -21,7 +21,8 @@ double FitScale(double length);
 
 // The ray under a view point (x, y) for the rotation R (column-major 4 × 4, only its 3 × 3 part
 // read), the scale and the module's view offset, brought into the mesh frame by undoing the
-// angle of attack (degrees); then the nearest panel it crosses inside its edges.
+// angle of attack (degrees); then the nearest panel it crosses inside its edges, the panels'
+// corners read from the mesh's node table.
 struct PanelPick
 {
     bool hit = false;
@@ -29,4 +30,4 @@ struct PanelPick
     Vector3d point; // in the frame under the angle of attack's rotation
 };
 PanelPick PickPanel(double x, double y, const float rotation[16], double scale, const Vector3d &viewOffset,
-                    bool rotateAlpha, double alpha, const Panel *panels, int panelCount);
+                    bool rotateAlpha, double alpha, const Panel *panels, int panelCount, const Vector3d *nodes);

@@ -83,12 +83,13 @@ void RecordWingGeometry(const Surface *surfaces, int count, const QColor &color,
     for (int s = 0; s < count; ++s) {
         const Surface &S = surfaces[s];
         auto patch = [&](int strip, bool sideA, double tau, bool leftHanded) {
-            S.GetPanelCorners(strip, 0, PanelLowerSkin);
-            const Vector3d Ll = sideA ? Surface::panelLA : Surface::panelLB;
-            const Vector3d Tl = sideA ? Surface::panelTA : Surface::panelTB;
-            S.GetPanelCorners(strip, 0, PanelUpperSkin);
-            const Vector3d Lu = sideA ? Surface::panelLA : Surface::panelLB;
-            const Vector3d Tu = sideA ? Surface::panelTA : Surface::panelTB;
+            PanelCorners c;
+            S.GetPanelCorners(strip, 0, PanelLowerSkin, c);
+            const Vector3d Ll = sideA ? c.LA : c.LB;
+            const Vector3d Tl = sideA ? c.TA : c.TB;
+            S.GetPanelCorners(strip, 0, PanelUpperSkin, c);
+            const Vector3d Lu = sideA ? c.LA : c.LB;
+            const Vector3d Tu = sideA ? c.TA : c.TB;
             const Vector3d V1 = Tl - Lu, V2 = Ll - Tu;
             Vector3d N = leftHanded ? V2.cross(V1) : V1.cross(V2);
             N.Normalize();
@@ -143,10 +144,11 @@ void RecordWingGeometry(const Surface *surfaces, int count, const QColor &color,
         for (int s = 0; s < count; ++s) {
             const Surface &S = surfaces[s];
             outline.begin(GL_LINES);
-            S.GetPanelCorners(0, l < 0 ? S.NX - 1 : l, PanelMeanSurface);
-            outline.vertex(leading ? Surface::panelLA : Surface::panelTA);
-            S.GetPanelCorners(S.NY - 1, l < 0 ? S.NX - 1 : l, PanelMeanSurface);
-            outline.vertex(leading ? Surface::panelLB : Surface::panelTB);
+            PanelCorners c;
+            S.GetPanelCorners(0, l < 0 ? S.NX - 1 : l, PanelMeanSurface, c);
+            outline.vertex(leading ? c.LA : c.TA);
+            S.GetPanelCorners(S.NY - 1, l < 0 ? S.NX - 1 : l, PanelMeanSurface, c);
+            outline.vertex(leading ? c.LB : c.TB);
             outline.end();
         }
     };

@@ -110,22 +110,23 @@ struct WingMesh
             for (int k = 0; k < S.NY; ++k)
                 for (int pos : {int(PanelLowerSkin), int(PanelUpperSkin)})
                     for (int l = 0; l < S.NX; ++l) {
-                        S.GetPanelCorners(k, l, pos);
+                        PanelCorners c;
+                        S.GetPanelCorners(k, l, pos, c);
                         Panel p;
                         p.position = pos;
                         p.nodeLA = int(nodes.size());
-                        nodes.push_back(Surface::panelLA);
+                        nodes.push_back(c.LA);
                         p.nodeLB = int(nodes.size());
-                        nodes.push_back(Surface::panelLB);
+                        nodes.push_back(c.LB);
                         p.nodeTA = int(nodes.size());
-                        nodes.push_back(Surface::panelTA);
+                        nodes.push_back(c.TA);
                         p.nodeTB = int(nodes.size());
-                        nodes.push_back(Surface::panelTB);
+                        nodes.push_back(c.TB);
                         p.isTrailing = l == 0;
                         if (pos == PanelLowerSkin)
-                            p.ComputeGeometry(Surface::panelLB, Surface::panelLA, Surface::panelTB, Surface::panelTA);
+                            p.ComputeGeometry(c.LB, c.LA, c.TB, c.TA);
                         else
-                            p.ComputeGeometry(Surface::panelLA, Surface::panelLB, Surface::panelTA, Surface::panelTB);
+                            p.ComputeGeometry(c.LA, c.LB, c.TA, c.TB);
                         panels.push_back(p);
                     }
         }

@@ -532,15 +532,13 @@ private slots:
             p.normal = {0, 0, 1};
             p.collPoint = {0.5, 0.5, 0.2 * i};
         }
-        Panel::nodeTable = nodes.data();
         float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-        PanelPick pick = PickPanel(0.3, 0.2, identity, 0.5, Vector3d(), false, 0.0, panels.data(), 2);
+        PanelPick pick = PickPanel(0.3, 0.2, identity, 0.5, Vector3d(), false, 0.0, panels.data(), 2, nodes.data());
         QVERIFY(pick.hit);
         QCOMPARE(pick.panel, 1);
         QVERIFY((pick.point - Vector3d(0.6, 0.4, 0.2)).VAbs() < 1e-12);
-        pick = PickPanel(0.9, 0.2, identity, 0.5, Vector3d(), false, 0.0, panels.data(), 2);
+        pick = PickPanel(0.9, 0.2, identity, 0.5, Vector3d(), false, 0.0, panels.data(), 2, nodes.data());
         QVERIFY(!pick.hit);
-        Panel::nodeTable = nullptr;
     }
 };
 

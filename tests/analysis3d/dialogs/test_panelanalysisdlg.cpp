@@ -86,7 +86,7 @@ private slots:
         QFETCH(int, shown);
         PanelAnalysis engine;
         PanelAnalysisDlg dlg(&engine);
-        engine.progress = progress;
+        dlg.feedback.setProgress(progress);
         dlg.OnProgress();
         QCOMPARE(dlg.progressBar->value(), shown);
     }
@@ -120,12 +120,12 @@ private slots:
         QTimer poll;
         poll.setInterval(0);
         QObject::connect(&poll, &QTimer::timeout, &dlg, [&] {
-            if (engine.progress < 1.0) return;
+            if (dlg.feedback.progress() < 1.0) return;
             poll.stop();
             // A second run while one goes on is refused.
             secondRunRefused = !dlg.Analyze();
             QTest::keyClick(&dlg, Qt::Key_Escape);
-            cancelSeen = engine.cancel;
+            cancelSeen = dlg.feedback.isCanceled();
             visibleAfterEscape = dlg.isVisible();
         });
         poll.start();
@@ -134,7 +134,7 @@ private slots:
         QVERIFY(visibleAfterEscape);
         QVERIFY(secondRunRefused);
         QVERIFY(dlg.isVisible());
-        QVERIFY(!engine.cancel);
+        QVERIFY(!dlg.feedback.isCanceled());
         QCOMPARE(dlg.cancelButton->text(), QString("Close"));
         QVERIFY(!dlg.logView->toPlainText().contains("completed successfully"));
         // After the run Escape closes the window.

@@ -164,7 +164,7 @@ public:
 
     // For arrays written whole before they are read: left uninitialised when they grow, so that
     // sizing them does not touch hundreds of MB at once (the first touch then happens row by row
-    // in the parallel builds, between the event-loop calls).
+    // in the parallel builds, between the reports of progress).
     template <typename T> struct UninitialisedAllocator : std::allocator<T>
     {
         template <typename U> struct rebind { using other = UninitialisedAllocator<U>; };

@@ -405,7 +405,7 @@ bool eliminateLeaf(double *A, size_t n, int *pivots, int c0, int c1, int p0, int
 }
 
 // Who is waiting on a panel: it counts the eliminated columns and, when the calling thread
-// factors the panel, tick lets its event loop run between columns.
+// factors the panel, tick reports progress and reads the cancel flag between columns.
 struct PanelWatch {
     std::atomic<int> *columns = nullptr;
     const std::function<void()> *tick = nullptr;

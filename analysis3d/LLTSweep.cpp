@@ -1,6 +1,7 @@
 #include "analysis3d/LLTSweep.h"
 
 #include "analysis3d/PointCheck.h"
+#include "core/TaskFeedback.h"
 #include "plane/WPolar.h"
 
 #include <cmath>
@@ -42,7 +43,8 @@ void LLTSweep::LogHeader()
 bool LLTSweep::Analyze()
 {
     if (!AnalysedWing || !AnalysedPolar) return false;
-    SkipRequested = CancelRequested = Warning = Unconverged = Finished = false;
+    SkipRequested = false;
+    Warning = Unconverged = Finished = false;
     // Settings a file may have spoilt never reach the solver.
     LLTAnalysis::SetSettings(LLTAnalysis::NStation, LLTAnalysis::RelaxMax, LLTAnalysis::CvPrec);
     IterLimit = LLTAnalysis::ClampIterLimit(IterLimit);
@@ -121,7 +123,7 @@ bool LLTSweep::AlphaLoop()
     WPolar &polar = *AnalysedPolar;
     solver.Initialize(polar.QInf);
     for (int i = 0; i <= n; ++i) {
-        if (CancelRequested) {
+        if (TaskFeedback::Canceled(feedback)) {
             UpdateOutput(QStringLiteral("Analysis cancelled on user request....") + "\n");
             return true;
         }
@@ -134,7 +136,6 @@ bool LLTSweep::AlphaLoop()
         ReportPoint(count, polar.QInf, alpha,
                     QStringLiteral("Alpha = %1, skipped after %2 iterations ").arg(alpha, 6, 'f', 2).arg(count),
                     QStringLiteral("    ...unconverged after %2 iterations").arg(count));
-        if (eventHook) eventHook();
     }
     return true;
 }
@@ -147,7 +148,7 @@ bool LLTSweep::QInfLoop()
     const WPolar &polar = *AnalysedPolar;
     solver.Initialize(RangeStart);
     for (int i = 0; i <= n; ++i) {
-        if (CancelRequested) {
+        if (TaskFeedback::Canceled(feedback)) {
             UpdateOutput(QStringLiteral("Analysis cancelled on user request....") + "\n");
             return true;
         }
@@ -161,7 +162,6 @@ bool LLTSweep::QInfLoop()
         ReportPoint(count, V, alpha,
                     QStringLiteral("QInf = %1 skipped after %2 iterations ").arg(V, 8, 'f', 2).arg(count),
                     QStringLiteral("    ...unconverged after %1 iterations").arg(count));
-        if (eventHook) eventHook();
     }
     return true;
 }

@@ -2,14 +2,17 @@
 // A lifting-line run: the sweep of the angle of attack (fixed-speed and fixed-lift polars) or of
 // the speed (fixed-angle polars) over one solver, with its log and its outcome. Headless: the
 // "LLT Analysis" window, the command-line driver and the tests drive it through the callbacks
-// below, and a window's Skip and Cancel only raise the two request flags, which the sweep reads
-// between points.
+// below, from any thread; a window's Skip raises the skip request and its Cancel the run's
+// feedback, both read between points.
 
 #include "analysis3d/LLTAnalysis.h"
 
 #include <QString>
 
+#include <atomic>
 #include <functional>
+
+class TaskFeedback;
 
 class LLTSweep
 {
@@ -18,8 +21,8 @@ public:
 
     // Where the log lines go, unchanged (a window's view and log file, stdout, a test's buffer).
     std::function<void(const QString &)> logSink;
-    // Run once per point, after it: a window serves its Skip and Cancel here.
-    std::function<void()> eventHook;
+    // The run's cancel flag, lent by the caller (none: the run cannot be cancelled).
+    TaskFeedback *feedback = nullptr;
     // A point to store: its speed, angle and whether a station lay outside the foils' polars.
     std::function<void(double, double, bool)> pointSink;
     // A point begins: a window empties its convergence curve.
@@ -35,9 +38,8 @@ public:
     double RangeStart = 0.0, RangeEnd = 0.0, RangeStep = 0.0;
     void SetRange(double start, double end, double step);
 
-    // Requests, served between points.
-    bool SkipRequested = false;
-    bool CancelRequested = false;
+    // Served between points; set from any thread.
+    std::atomic<bool> SkipRequested{false};
 
     // Outcome.
     bool Warning = false;

@@ -3,6 +3,7 @@
 #include "analysis3d/SingularityKernels.h"
 #include "analysis3d/PanelMesh.h"
 #include "core/LinearSolvers.h"
+#include "core/TaskFeedback.h"
 #include "core/Streams.h"
 #include "foil/PolarInterpolation.h"
 #include "plane/Body.h"
@@ -50,9 +51,19 @@ void PanelAnalysis::UpdateOutput(const QString &text)
     if (logSink) logSink(text);
 }
 
-void PanelAnalysis::ProcessEvents()
+bool PanelAnalysis::cancelled() const
 {
-    if (eventHook) eventHook();
+    return TaskFeedback::Canceled(feedback);
+}
+
+void PanelAnalysis::AddProgress(double step)
+{
+    if (feedback) feedback->addProgress(step);
+}
+
+void PanelAnalysis::SetProgress(double value)
+{
+    if (feedback) feedback->setProgress(value);
 }
 
 double PanelAnalysis::vortexCore() const
@@ -304,7 +315,7 @@ void PanelAnalysis::inducedVelocities(const Vector3d &C, const Strength *const *
 {
     // One kernel call per panel serves the K solutions; each sum keeps its own order.
     for (int k = 0; k < K; ++k) V[k] = Vector3d();
-    if (panelCount < 1 || cancel) return;
+    if (panelCount < 1 || cancelled()) return;
     Vector3d T;
     double phi;
     for (int p = 0; p < panelCount; ++p) {
@@ -385,7 +396,8 @@ void PanelAnalysis::ParallelRows(int count, double progressShare, const std::fun
     using Clock = std::chrono::steady_clock;
     constexpr auto interval = std::chrono::milliseconds(20);
     const int threads = std::max(1, std::min(SolverThreads(), count));
-    // The calling thread only answers the event loop, so that a long row never keeps it waiting.
+    // The calling thread only reports progress and watches the cancel flag, so that a long row
+    // never holds a Cancel back.
     std::atomic<int> next(0), done(0);
     std::atomic<bool> stop(false);
     std::mutex mutex;
@@ -406,28 +418,27 @@ void PanelAnalysis::ParallelRows(int count, double progressShare, const std::fun
             std::lock_guard<std::mutex> lock(mutex);
             if (--running == 0) finished.notify_one();
         });
-    // The hook may set the cancel flag, which the workers see after their row.
+    // A cancel stops the workers after their row.
     int reported = 0;
     Clock::time_point last = Clock::now();
-    const auto events = [&] {
+    const auto report = [&] {
         const int d = done;
-        progress += progressShare * (d - reported) / count;
+        AddProgress(progressShare * (d - reported) / count);
         reported = d;
-        ProcessEvents();
         last = Clock::now();
-        if (cancel) stop = true;
+        if (cancelled()) stop = true;
     };
     {
         std::unique_lock<std::mutex> lock(mutex);
         while (running > 0) {
             if (finished.wait_until(lock, last + interval, [&] { return running == 0; })) break;
             lock.unlock();
-            events();
+            report();
             lock.lock();
         }
     }
     for (std::thread &t : pool) t.join();
-    events();
+    report();
 }
 
 void PanelAnalysis::Rows(bool parallel, int count, double progressShare, const std::function<void(int)> &row)
@@ -437,14 +448,13 @@ void PanelAnalysis::Rows(bool parallel, int count, double progressShare, const s
         return;
     }
     for (int r = 0; r < count; ++r) row(r);
-    progress += progressShare;
-    ProcessEvents();
+    AddProgress(progressShare);
 }
 
 void PanelAnalysis::BuildInfluenceMatrix()
 {
     UpdateOutput("      Creating the influence matrix...\n");
-    if (panelCount < 1 || cancel) return;
+    if (panelCount < 1 || cancelled()) return;
     const int n = SystemSize();
     std::vector<int> solved;
     solved.reserve(size_t(n));
@@ -492,7 +502,7 @@ void PanelAnalysis::BuildInfluenceMatrix()
         }
         if (kept) std::copy(rowData, rowData + n, kept);
     });
-    if (keep && !cancel) {
+    if (keep && !cancelled()) {
         matrixRows.mesh.Take(*this);
         matrixRows.kernels = CurrentKernelKey();
         matrixRows.valid = true;
@@ -507,7 +517,7 @@ void PanelAnalysis::BuildRHS(double *rhs, Vector3d vInf, const double *vField)
 void PanelAnalysis::BuildRHSSet(int count, double *const *rhs, const Vector3d *vInf, const double *const *vFields)
 {
     const int N = panelCount;
-    if (N < 1 || count < 1 || cancel) return;
+    if (N < 1 || count < 1 || cancelled()) return;
     const int n = SystemSize();
     std::vector<int> solved;
     solved.reserve(size_t(n));
@@ -571,7 +581,7 @@ void PanelAnalysis::CreateUnitRHS()
 {
     // Both unit streams see the same source panels: each source influence serves both rows.
     const int N = panelCount;
-    if (N < 1 || cancel) return;
+    if (N < 1 || cancelled()) return;
     const int n = SystemSize();
     std::vector<int> solved;
     solved.reserve(size_t(n));
@@ -619,7 +629,7 @@ void PanelAnalysis::CreateUnitRHS()
         uRHS[size_t(k)] = ru;
         wRHS[size_t(k)] = rw;
     });
-    if (keep && !cancel) {
+    if (keep && !cancelled()) {
         sourceRows.sources = thick;
         sourceRows.mesh.Take(*this);
         sourceRows.kernels = CurrentKernelKey();
@@ -654,7 +664,7 @@ void PanelAnalysis::WakeColumnInfluence(const Vector3d &C, std::vector<double> &
 void PanelAnalysis::AddWakeTermsToSystem()
 {
     AddWakeContribution();
-    if (cancel) return;
+    if (cancelled()) return;
     const int n = SystemSize();
     for (int r = 0; r < n; ++r) {
         uRHS[size_t(r)] += uWake[size_t(r)];
@@ -728,7 +738,7 @@ void PanelAnalysis::AddWakeContribution()
         uWake[size_t(row)] = u;
         wWake[size_t(row)] = w;
     });
-    if (keep && !cancel) {
+    if (keep && !cancelled()) {
         wakeRows.key = wakeKey();
         wakeRows.valid = true;
     }
@@ -781,7 +791,7 @@ bool PanelAnalysis::WakeKey::operator==(const WakeKey &o) const
 void PanelAnalysis::BuildWakeRHS(double *rhs, Vector3d V)
 {
     UpdateOutput(QObject::tr("      Adding the wake's contribution...") + "\n");
-    if (panelCount < 1 || cancel) return;
+    if (panelCount < 1 || cancelled()) return;
     const int n = SystemSize();
     std::vector<int> solved;
     solved.reserve(size_t(n));
@@ -842,9 +852,8 @@ bool PanelAnalysis::FactorAndSolve()
     UpdateOutput("      Performing LU Matrix decomposition...\n");
     const int n = SystemSize();
     const double step = panelCount * 30.0 / 400.0;
-    const SolverEventHook hook = [this] { ProcessEvents(); };
-    if (!LUDecompose(aij, pivot.data(), n, &cancel, step, &progress, hook)) {
-        if (!cancel) UpdateOutput(QObject::tr("      Singular Matrix.... Aborting calculation...\n"));
+    if (!LUDecompose(aij, pivot.data(), n, feedback, step)) {
+        if (!cancelled()) UpdateOutput(QObject::tr("      Singular Matrix.... Aborting calculation...\n"));
         matrixFactored = false;
         return false;
     }
@@ -853,7 +862,7 @@ bool PanelAnalysis::FactorAndSolve()
     double *x = rhsWork;
     double *const unit[2] = {uRHS.data(), wRHS.data()};
     double *const solution[2] = {x, x + n};
-    if (!LUSolveSet(aij, 2, unit, pivot.data(), solution, n, &cancel, hook)) return false;
+    if (!LUSolveSet(aij, 2, unit, pivot.data(), solution, n, feedback)) return false;
 
     if (!symmetric) {
         std::copy(x, x + n, uRHS.begin());
@@ -879,7 +888,7 @@ bool PanelAnalysis::FactorAndSolve()
             ComputeSurfaceSpeed(p, uRHS.data(), cpUnused, uVl[p], 1.0, Vector3d(1, 0, 0));
             ComputeSurfaceSpeed(p, wRHS.data(), cpUnused, wVl[p], 1.0, Vector3d(0, 0, 1));
         }
-        if (cancel) return false;
+        if (cancelled()) return false;
     }
     unitSolutionsCombined = false;
     uFarVi.clear();
@@ -890,7 +899,7 @@ bool PanelAnalysis::FactorAndSolve()
 void PanelAnalysis::CreateSourceStrengths(double alpha0, double deltaAlpha, int nPoints)
 {
     UpdateOutput(QObject::tr("      Creating source strengths...") + "\n");
-    for (int i = 0; i < nPoints && !cancel; ++i) {
+    for (int i = 0; i < nPoints && !cancelled(); ++i) {
         const double a = toRad(alpha0 + i * deltaAlpha);
         const Vector3d V(std::cos(a), 0.0, std::sin(a));
         double *s = sigma.data() + size_t(i) * panelCount;
@@ -1310,7 +1319,7 @@ void PanelAnalysis::ComputeFarField(double qInfFar, double alpha0, double deltaA
             U[size_t(p)] = V[0];
             W[size_t(p)] = V[1];
         });
-        if (cancel) return;
+        if (cancelled()) return;
         uFarVi.swap(U);
         wFarVi.swap(W);
     }
@@ -1337,9 +1346,8 @@ void PanelAnalysis::ComputeFarField(double qInfFar, double alpha0, double deltaA
                 stripForces[e + k] = pw.stripForce[size_t(k)];
                 stripVi[e + k] = pw.inducedVelocity[size_t(k)];
             }
-            if (N > 0) progress += 10.0 * pw.panelCount / N * panelCount / 400.0;
-            ProcessEvents();
-            if (cancel) return;
+            if (N > 0) AddProgress(10.0 * pw.panelCount / N * panelCount / 400.0);
+            if (cancelled()) return;
         }
     }
     UpdateOutput("\n");
@@ -1354,14 +1362,14 @@ void PanelAnalysis::ComputeOnBodySpeeds(double alpha0, double deltaAlpha, int nP
         const Vector3d d(std::cos(a), 0.0, std::sin(a));
         const Vector3d V = d * pointQInf[0];
         for (int p = 0; p < panelCount; ++p) {
-            if (cancel) break;
+            if (cancelled()) break;
             if (panels[p].position == PanelMeanSurface) continue;
             Vector3d vl;
             ComputeSurfaceSpeed(p, mu.data(), cp[size_t(p)], vl, pointQInf[0], V);
         }
-        for (int i = 1; i < nPoints && !cancel; ++i) std::copy(cp.begin(), cp.begin() + ptrdiff_t(N), cp.begin() + ptrdiff_t(i * N));
-        progress += nPoints;
-        if (!cancel || nPoints == 1) UpdateOutput("\n");
+        for (int i = 1; i < nPoints && !cancelled(); ++i) std::copy(cp.begin(), cp.begin() + ptrdiff_t(N), cp.begin() + ptrdiff_t(i * N));
+        AddProgress(nPoints);
+        if (!cancelled() || nPoints == 1) UpdateOutput("\n");
         return;
     }
     for (int i = 0; i < nPoints; ++i) {
@@ -1370,14 +1378,13 @@ void PanelAnalysis::ComputeOnBodySpeeds(double alpha0, double deltaAlpha, int nP
         const double q = pointQInf[i];
         const Vector3d Vinf = Vector3d(ca, 0.0, sa) * q;
         for (int p = 0; p < panelCount; ++p) {
-            if (cancel) return;
+            if (cancelled()) return;
             const Panel &P = panels[p];
             if (P.position == PanelMeanSurface) continue;
             const Vector3d V = P.GlobalToLocal(Vinf) + (uVl[size_t(p)] * ca + wVl[size_t(p)] * sa) * q;
             cp[i * N + p] = 1.0 - (V.x * V.x + V.y * V.y) / (q * q);
         }
-        progress += 1.0;
-        ProcessEvents();
+        AddProgress(1.0);
     }
     UpdateOutput("\n");
 }
@@ -1504,7 +1511,6 @@ void PanelAnalysis::ComputeAeroCoefs(double alphaDeg, double V, int i)
     opAlpha = alphaDeg;
     if (V <= 0.0) {
         pointOut = true;
-        ProcessEvents();
         return;
     }
     UpdateOutput(QObject::tr("       Calculating aerodynamic coefficients...") + "\n");
@@ -1578,7 +1584,6 @@ void PanelAnalysis::ComputeAeroCoefs(double alphaDeg, double V, int i)
     rollCoef = Cl;
     cnTotal = Cn;
     UpdateOutput("\n");
-    ProcessEvents();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1597,40 +1602,39 @@ bool PanelAnalysis::AlphaLoop(const std::function<void(int, double)> &onPoint)
     const int count = SweepCount(alpha, alphaMax, alphaDelta);
     CountPanels();
     if (!PrepareStorage(count)) return false;
-    progress = 0.0;
+    SetProgress(0.0);
     UpdateOutput("\n" + QObject::tr("   Solving the problem... ") + "\n");
     BuildInfluenceMatrix();
-    if (cancel) return false;
+    if (cancelled()) return false;
     CreateUnitRHS();
-    if (cancel) return false;
+    if (cancelled()) return false;
     const bool thick = !polar.thinSurfaces && polar.analysisMethod == 2;
     if (thick) {
         AddWakeTermsToSystem();
-        if (cancel) return false;
+        if (cancelled()) return false;
     }
     if (!FactorAndSolve()) {
-        if (!cancel) warning = true;
+        if (!cancelled()) warning = true;
         return false;
     }
     CreateSourceStrengths(alpha, alphaDelta, count);
     CombineUnitSolutions(alpha, alphaDelta, count);
     ComputeFarField(1.0, alpha, alphaDelta, count);
-    if (cancel) return false;
+    if (cancelled()) return false;
     for (int i = 0; i < count; ++i) ComputeBalanceSpeeds(alpha + i * alphaDelta, i);
     ScaleResultsToSpeed(count);
     ComputeOnBodySpeeds(alpha, alphaDelta, count);
-    if (cancel) return false;
-    for (int i = 0; i < count && !cancel; ++i) {
+    if (cancelled()) return false;
+    for (int i = 0; i < count && !cancelled(); ++i) {
         const double a = alpha + i * alphaDelta;
         if (pointQInf[i] > 0.0) {
             UpdateOutput(QObject::tr("      Computing Plane for alpha=%1").arg(a, 7, 'f', 2) + QString::fromUtf8("°\n"));
             ComputeAeroCoefs(a, pointQInf[i], i);
             if (onPoint) onPoint(i, a);
         }
-        progress += 5.0;
-        ProcessEvents();
+        AddProgress(5.0);
     }
-    return !cancel;
+    return !cancelled();
 }
 
 bool PanelAnalysis::QInfLoop(const std::function<void(int, double)> &onPoint)
@@ -1638,38 +1642,37 @@ bool PanelAnalysis::QInfLoop(const std::function<void(int, double)> &onPoint)
     const int count = SweepCount(qInf, qInfMax, qInfDelta);
     CountPanels();
     if (!PrepareStorage(count)) return false;
-    progress = 0.0;
+    SetProgress(0.0);
     opAlpha = alpha;
     UpdateOutput("\n" + QObject::tr("   Solving the problem... ") + "\n");
     BuildInfluenceMatrix();
     CreateUnitRHS();
     CreateSourceStrengths(alpha, 0.0, count);
-    if (cancel) return false;
+    if (cancelled()) return false;
     if (!polar.thinSurfaces && polar.analysisMethod == 2) {
         AddWakeTermsToSystem();
-        if (cancel) return false;
+        if (cancelled()) return false;
     }
     if (!FactorAndSolve()) {
-        if (!cancel) warning = true;
+        if (!cancelled()) warning = true;
         return false;
     }
     CombineUnitSolutions(alpha, 0.0, 1);
     ComputeFarField(1.0, alpha, 0.0, 1);
-    if (cancel) return false;
+    if (cancelled()) return false;
     const double q0 = qInf;
     for (int i = 0; i < count; ++i) pointQInf[i] = q0 + i * qInfDelta;
     ScaleResultsToSpeed(count);
     ComputeOnBodySpeeds(q0, qInfDelta, count);
-    for (int i = 0; i < count && !cancel; ++i) {
+    for (int i = 0; i < count && !cancelled(); ++i) {
         const double q = q0 + i * qInfDelta;
         UpdateOutput(QObject::tr("      Computing Plane for QInf=%1").arg(q * speedFactor, 7, 'f', 2) + speedUnitLabel
                      + "\n");
         ComputeAeroCoefs(alpha, q, i);
         if (onPoint) onPoint(i, alpha);
-        progress += 5.0;
-        ProcessEvents();
+        AddProgress(5.0);
     }
-    return !cancel;
+    return !cancelled();
 }
 
 // ---------------------------------------------------------------------------------------------

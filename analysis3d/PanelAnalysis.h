@@ -4,11 +4,11 @@
 // right-hand sides, wake terms, LU, source strengths, unit solutions combined by angle, far
 // field, balance speeds, scaling to speed, on-body speeds, coefficients of each point). The
 // "3D Panel Analysis" window, the command-line driver, the benchmarks and the tests drive the
-// same object; the window only watches its log, progress and cancel flag.
+// same object; the window only watches its log and its run's feedback (progress, cancel).
 //
 // The mesh (panels, nodes, wake) is lent by the caller through the pointers below; the matrices
 // are the engine's own unless the caller lends them. Nothing here is re-entrant: one run at a
-// time, from one thread.
+// time, from one thread (any thread: the engine never turns an event loop).
 
 #include "core/Vector3d.h"
 #include "plane/Panel.h"
@@ -20,6 +20,7 @@
 #include <complex>
 #include <vector>
 
+class TaskFeedback;
 class PanelMesh;
 class Polar;
 class Surface;
@@ -125,11 +126,13 @@ public:
 
     // Where the log lines go (the window's view and its log file, stdout, a test's buffer).
     std::function<void(const QString &)> logSink;
-    // Run between steps so that a window stays responsive and its Cancel can set `cancel`.
-    std::function<void()> eventHook;
+    // The run's progress and cancel flag, lent by the caller (none: the run cannot be cancelled).
+    TaskFeedback *feedback = nullptr;
 
     void UpdateOutput(const QString &text);
-    void ProcessEvents();
+    bool cancelled() const;
+    void AddProgress(double step);
+    void SetProgress(double value);
 
     // Takes the polar's settings (and keeps wPolar); refChord is the main wing's mean chord.
     void SetPolar(const WPolar *polar, double refChord);
@@ -161,7 +164,7 @@ public:
 
     // For arrays written whole before they are read: left uninitialised when they grow, so that
     // sizing them does not touch hundreds of MB at once (the first touch then happens row by row
-    // in the parallel builds, between the event-loop calls).
+    // in the parallel builds, between the reports of progress).
     template <typename T> struct UninitialisedAllocator : std::allocator<T>
     {
         template <typename U> struct rebind { using other = UninitialisedAllocator<U>; };
@@ -174,10 +177,9 @@ public:
         }
     };
 
-    // Runs row(0 .. count - 1) on the processor's cores while the calling thread runs the event
-    // hook every 20 ms or so, reads the cancel flag (rows under way finish, no other starts) and
-    // advances progress by its share. The rows must be independent of each other and must not
-    // run the event hook themselves.
+    // Runs row(0 .. count - 1) on the processor's cores while the calling thread, every 20 ms or
+    // so, reads the cancel flag (rows under way finish, no other starts) and advances progress by
+    // its share. The rows must be independent of each other.
     void ParallelRows(int count, double progressShare, const std::function<void(int)> &row);
     // ParallelRows, or the rows one after the other where they are too light to share out.
     void Rows(bool parallel, int count, double progressShare, const std::function<void(int)> &row);
@@ -255,7 +257,6 @@ public:
     bool matrixFactored = false;
     bool trefftz = true;
     bool sequence = true;
-    bool cancel = false;
     bool warning = false;
 
     // Counts.
@@ -268,8 +269,7 @@ public:
     int wakeColumnCount = 0;
     int maxWakeIter = 0;
 
-    // Progress, ranges and the coefficients of the current point.
-    double progress = 0.0;
+    // Ranges and the coefficients of the current point.
     double alphaMax = 0.0, alphaDelta = 0.0, alpha = 0.0;
     double opAlpha = 0.0;
     double CL = 0.0, CX = 0.0, CY = 0.0, VCd = 0.0, ICd = 0.0;

@@ -59,7 +59,7 @@ public:
 
     Vector3d operator()(const Vector3d &C) const
     {
-        if (m_Engine.cancel) return Vector3d();
+        if (m_Engine.cancelled()) return Vector3d();
         thread_local Units u, g;
         unitVelocities(C, u);
         if (m_Engine.polar.groundEffect) {
@@ -221,8 +221,7 @@ double PanelStability::ComputeCm(double alpha) const
 
 bool PanelStability::FindZeroMomentAlpha()
 {
-    return StabilityAnalysis::FindZeroMomentAlpha([this](double a) { return ComputeCm(a); }, &engine.cancel,
-                                                  [this] { engine.ProcessEvents(); });
+    return StabilityAnalysis::FindZeroMomentAlpha([this](double a) { return ComputeCm(a); }, engine.feedback);
 }
 
 void PanelStability::IntegratePressureForces(const double *cp, double alpha, double &lift, double &drag) const
@@ -367,7 +366,7 @@ void PanelStability::updateFarField()
     e.ParallelRows(int(farCount), 0.0, [&](int k) {
         fillFarRow(size_t(k), whole || farMoved[size_t(k)] ? nullptr : &moved);
     });
-    if (e.cancel) return;
+    if (e.cancelled()) return;
     m_CachedFar = m_Far;
     m_CachedMesh.Take(e);
     if (wakeCount > 0)
@@ -442,7 +441,7 @@ void PanelStability::ComputeForcesSet(int count, const double *const *mu, const 
         InvalidateFarField();
     else
         updateFarField();
-    if (e.cancel) return;
+    if (e.cancelled()) return;
     // The velocity of every state at every far point, side by side; one read of a far point's
     // cached influences serves all the states.
     const size_t farCount = m_Far.size();
@@ -455,7 +454,7 @@ void PanelStability::ComputeForcesSet(int count, const double *const *mu, const 
             for (int c = 0; c < cn; ++c) m_FarV[size_t(c0 + c) * farCount + size_t(k)] = V[c];
         }
     });
-    if (e.cancel) return;
+    if (e.cancelled()) return;
     for (int c = 0; c < count; ++c)
         forcesFrom(m_FarV.data() + size_t(c) * farCount, mu[c], alpha[c], vField[c], force[c], moment[c]);
 }
@@ -616,7 +615,7 @@ void PanelStability::RelaxWake()
     };
     std::vector<Move> moves;
     std::vector<char> written(size_t(e.wakeNodeCount), 0);
-    for (int i = 0; i < NX && !e.cancel; ++i) {
+    for (int i = 0; i < NX && !e.cancelled(); ++i) {
         moves.clear();
         for (int j = 0; j < e.wakeColumnCount; ++j) {
             const int k = j * NX + i;
@@ -643,20 +642,19 @@ void PanelStability::RelaxWake()
                 Move &m = moves[size_t(r)];
                 m.at = RelaxNode(nodes[m.from], nodes[m.to], velocity);
             });
-            if (e.cancel) break;
+            if (e.cancelled()) break;
             for (const Move &m : moves) nodes[m.to] = m.at;
         } else {
             for (const Move &m : moves) {
-                if (e.cancel) break;
+                if (e.cancelled()) break;
                 nodes[m.to] = RelaxNode(nodes[m.from], nodes[m.to], velocity);
             }
         }
-        e.progress += 20.0 / NX;
-        e.ProcessEvents();
+        e.AddProgress(20.0 / NX);
     }
     std::copy(nodes, nodes + e.wakeNodeCount, e.wakeNodes);
 
-    for (int k = 0; k < e.wakeSize && !e.cancel; ++k) {
+    for (int k = 0; k < e.wakeSize && !e.cancelled(); ++k) {
         Panel &W = e.wakePanels[k];
         if (valid(W.nodeLA) && valid(W.nodeLB) && valid(W.nodeTA) && valid(W.nodeTB))
             W.ComputeGeometry(e.wakeNodes[W.nodeLA], e.wakeNodes[W.nodeLB], e.wakeNodes[W.nodeTA], e.wakeNodes[W.nodeTB]);

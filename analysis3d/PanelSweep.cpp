@@ -89,7 +89,6 @@ int PanelSweep::ProgressUnits() const
 
 bool PanelSweep::Analyze()
 {
-    engine.ProcessEvents();
     const PanelPolarSettings &polar = engine.polar;
     engine.isFinished = false;
 
@@ -128,9 +127,7 @@ bool PanelSweep::Analyze()
     default:
         break;
     }
-    engine.cancel = false;
     engine.CountPanels();
-    engine.ProcessEvents();
 
     const QString refusal = Refusal();
     if (!refusal.isEmpty()) {
@@ -168,7 +165,7 @@ bool PanelSweep::Analyze()
 
     if (engine.warning)
         engine.UpdateOutput(QStringLiteral("\nPanel Analysis completed ... Errors encountered\n"));
-    else if (!engine.cancel && ran)
+    else if (!engine.cancelled() && ran)
         engine.UpdateOutput(QStringLiteral("\nPanel Analysis completed successfully\n"));
     if (polar.polarType == WPolar::Stability || tilted() || wakeRollUp()) restoreMesh();
     engine.isFinished = true;
@@ -279,8 +276,7 @@ bool PanelSweep::TiltedGeomAlphaLoop()
     const int count = countPoints(e.alpha, e.alphaMax, e.alphaDelta);
     e.CountPanels();
     if (!e.PrepareStorage(1)) return true;
-    e.progress = 0.0;
-    e.ProcessEvents();
+    e.SetProgress(0.0);
     e.UpdateOutput("\n" + QObject::tr("   Solving the problem... ") + "\n");
     const bool rollUp = wakeRollUp();
     const int iterations = PanelStability::WakeIterationCount(rollUp, maxWakeIter);
@@ -290,18 +286,18 @@ bool PanelSweep::TiltedGeomAlphaLoop()
     std::unique_ptr<PanelStability> relax;
     if (rollUp) relax = std::make_unique<PanelStability>(e);
 
-    for (int i = 0; i < count && !e.cancel; ++i) {
+    for (int i = 0; i < count && !e.cancelled(); ++i) {
         const double tilt = e.alpha + i * e.alphaDelta;
         e.opAlpha = tilt;
         e.UpdateOutput(QStringLiteral("      \n    ") + QObject::tr("Processing Alpha= %1").arg(tilt, 7, 'f', 2) + "\n");
         restoreMesh();
         mesh->RotateMeshAndWake(tilt, Vector3d());
         e.BuildInfluenceMatrix();
-        if (e.cancel) return true;
+        if (e.cancelled()) return true;
         e.CreateUnitRHS();
-        if (e.cancel) return true;
+        if (e.cancelled()) return true;
         e.CreateSourceStrengths(0.0, e.alphaDelta, 1);
-        if (e.cancel) return true;
+        if (e.cancelled()) return true;
         // Every wake iteration starts from the panels' own system.
         if (iterations > 1) {
             aijPanels.assign(e.aij, e.aij + size_t(n) * size_t(n));
@@ -317,22 +313,22 @@ bool PanelSweep::TiltedGeomAlphaLoop()
             }
             if (thick) {
                 e.AddWakeTermsToSystem();
-                if (e.cancel) return true;
+                if (e.cancelled()) return true;
             }
             if (!e.FactorAndSolve()) {
-                if (!e.cancel) e.warning = true;
+                if (!e.cancelled()) e.warning = true;
                 return true;
             }
             e.CombineUnitSolutions(0.0, e.alphaDelta, 1);
             e.ComputeFarField(1.0, 0.0, e.alphaDelta, 1);
-            if (e.cancel) return true;
+            if (e.cancelled()) return true;
             e.ComputeBalanceSpeeds(0.0, 0);
             e.ScaleResultsToSpeed(1);
             e.ComputeOnBodySpeeds(0.0, e.alphaDelta, 1);
-            if (e.cancel) return true;
+            if (e.cancelled()) return true;
             if (rollUp) {
                 relax->RelaxWake();
-                e.progress += 20.0 / iterations;
+                e.AddProgress(20.0 / iterations);
             }
         }
         // The flow meets the tilted mesh along x: the point is computed at incidence 0 and
@@ -344,8 +340,7 @@ bool PanelSweep::TiltedGeomAlphaLoop()
             e.opAlpha = tilt;
             handOver(i, tilt);
         }
-        e.progress += 5.0;
-        e.ProcessEvents();
+        e.AddProgress(5.0);
     }
     return true;
 }

@@ -5,7 +5,8 @@
 // line and the mesh restored after runs that move it. Each computed point is handed to
 // pointSink while the engine still holds its results. The "3D Panel Analysis" window, the
 // module's launch, the command-line driver, the benchmarks and the tests all run this code; a
-// window reads `engine.progress` from a timer and only sets `engine.cancel`.
+// window runs it on a worker thread, reads the progress of the engine's feedback from a timer
+// and only sets its cancel flag.
 
 #include <QString>
 
@@ -84,7 +85,7 @@ public:
     // Decides the symmetric solve and logs the run's opening lines.
     void InitRun();
     // The run of the polar type, with its lines; false when nothing could run (no polar, a
-    // polar type that has no sweep here). The outcome is in engine.warning and engine.cancel.
+    // polar type that has no sweep here). The outcome is in engine.warning and the feedback's cancel flag.
     bool Analyze();
     // Why the engine's current point at that angle is plainly impossible (the plausibility check
     // with the mesh's span), or empty.

@@ -1,5 +1,7 @@
 #include "analysis3d/StabilityAnalysis.h"
 
+#include "core/TaskFeedback.h"
+
 #include "core/Units.h"
 
 #include <algorithm>
@@ -436,14 +438,10 @@ void StabilityAnalysis::ComputeStabilityInertia()
         }
 }
 
-bool StabilityAnalysis::FindZeroMomentAlpha(const std::function<double(double)> &cm, const bool *cancel,
-                                            const std::function<void()> &events)
+bool StabilityAnalysis::FindZeroMomentAlpha(const std::function<double(double)> &cm, const TaskFeedback *feedback)
 {
     const double toDeg = 180.0 / kPi;
-    const auto stopped = [&]() {
-        if (events) events();
-        return cancel && *cancel;
-    };
+    const auto stopped = [&]() { return TaskFeedback::Canceled(feedback); };
 
     double a0 = -kPi / 4.0, a1 = kPi / 4.0;
     double Cm0 = cm(-45.0), Cm1 = cm(a1 * toDeg);
@@ -481,7 +479,7 @@ bool StabilityAnalysis::FindZeroMomentAlpha(const std::function<double(double)> 
         ++j;
         if (stopped()) return false;
     }
-    if (j > 49 || (cancel && *cancel)) return false;
+    if (j > 49 || stopped()) return false;
     alphaEq = a * toDeg;
     return true;
 }

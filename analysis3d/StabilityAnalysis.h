@@ -32,6 +32,8 @@ struct StabilityReference
     int lengthUnit = 3;        // index of the length unit label (3 is the metre)
 };
 
+class TaskFeedback;
+
 class StabilityAnalysis
 {
 public:
@@ -96,11 +98,10 @@ public:
     void ComputeStabilityInertia();
 
     // The trim search: the angle (degrees) where cm(alpha) vanishes, bracketed from ±45° shrunk
-    // by 0.9 at most 21 times, then false position to |cm| ≤ 1e-7 within 50 steps. `events` runs
-    // after each evaluation of the search; a set *cancel ends it with false. On true `alphaEq`
+    // by 0.9 at most 21 times, then false position to |cm| ≤ 1e-7 within 50 steps. The cancel
+    // flag is read after each evaluation of the search and ends it with false. On true `alphaEq`
     // holds the angle.
-    bool FindZeroMomentAlpha(const std::function<double(double alpha)> &cm, const bool *cancel,
-                             const std::function<void()> &events = {});
+    bool FindZeroMomentAlpha(const std::function<double(double alpha)> &cm, const TaskFeedback *feedback);
 
     // Orders the four roots of a group, already sorted by SortComplex, by the mode each belongs
     // to. Longitudinal: the faster second-order mode (larger |λ|² for a pair, larger |λ1·λ2| for

@@ -421,8 +421,7 @@ bool StabilityRun::StabilityLoop()
     }
     const double N = e.panelCount;
     progressTotal = std::trunc(n * (N * 30.0 / 400.0 + 2.0 * N * 10.0 / 400.0 + 48.0));
-    e.progress = 0.0;
-    e.ProcessEvents();
+    e.SetProgress(0.0);
 
     log("\n" + QObject::tr("   Solving the problem... ") + "\n\n");
     const ControlTarget target = ControlTarget::Of(e);
@@ -436,10 +435,10 @@ bool StabilityRun::StabilityLoop()
         // Thick panels read their corners from the node table: their controls move the nodes.
         ApplyControlSettings(target, ctrl, nCtrls, text, !thick());
         log(text);
-        if (e.cancel) break;
+        if (e.cancelled()) break;
 
         if (!ComputeTrimmedConditions()) {
-            if (e.cancel) break;
+            if (e.cancelled()) break;
             log(QString("      Unsuccessfull attempt to trim the model for control position=%1 - skipping.\n\n\n")
                     .arg(ctrl, 5, 'f', 2));
             e.warning = true;
@@ -447,11 +446,11 @@ bool StabilityRun::StabilityLoop()
         }
         e.qInf = u0;
         e.pointQInf[0] = u0;
-        if (e.cancel) break;
+        if (e.cancelled()) break;
 
         BuildStabilityAxes();
         ComputeStabilityInertia();
-        if (e.cancel) break;
+        if (e.cancelled()) break;
         log("\n      ___Inertia - Stability Axis - CoG Origin____\n");
         log(QString("      Isxx=%1 ").arg(Is[0][0] * inertiaFactor, 12, 'g', 4) + m_InertiaLabel + "\n");
         log(QString("      Isyy=%1 ").arg(Is[1][1] * inertiaFactor, 12, 'g', 4) + m_InertiaLabel + "\n");
@@ -459,9 +458,9 @@ bool StabilityRun::StabilityLoop()
         log(QString("      Isxz=%1 ").arg(Is[0][2] * inertiaFactor, 12, 'g', 4) + m_InertiaLabel + "\n\n");
 
         ComputeStabilityDerivatives();
-        if (e.cancel) break;
+        if (e.cancelled()) break;
         ComputeControlDerivatives();
-        if (e.cancel) break;
+        if (e.cancelled()) break;
 
         LogDerivatives();
         eigenFailed = !BuildStateMatrices() || !ComputeEigenModes();
@@ -474,14 +473,14 @@ bool StabilityRun::StabilityLoop()
             e.CreateSourceStrengths(alphaEq, 0.0, 1);
             e.CombineUnitSolutions(alphaEq, 0.0, 1);
             e.ComputeFarField(1.0, alphaEq, 0.0, 1);
-            if (e.cancel) break;
+            if (e.cancelled()) break;
             e.pointQInf[0] = u0;
             e.ScaleResultsToSpeed(1);
             e.ComputeOnBodySpeeds(alphaEq, 0.0, 1);
-            if (e.cancel) break;
+            if (e.cancelled()) break;
             log(QObject::tr("      Computing Plane for alpha=%1").arg(alphaEq, 7, 'f', 2) + QString::fromUtf8("°\n"));
             e.ComputeAeroCoefs(alphaEq, u0, 0);
-            if (e.cancel) break;
+            if (e.cancelled()) break;
             const QString fault = PointCheck::Fault(e.CL, e.ICd, {e.CY, e.Cm, e.Cl, e.Cn, alphaEq, u0, XNP});
             if (!fault.isEmpty()) {
                 log(PointCheck::RefusalLine(alphaEq, fault));
@@ -493,7 +492,7 @@ bool StabilityRun::StabilityLoop()
         }
         log(QString("\n     ______Finished operating point calculation for control position %1________\n\n\n\n\n")
                 .arg(ctrl, 5, 'f', 2));
-        if (e.cancel) break;
+        if (e.cancelled()) break;
     }
     return true;
 }
@@ -503,15 +502,15 @@ bool StabilityRun::ComputeTrimmedConditions()
     PanelAnalysis &e = engine;
     const WPolar &polar = *e.wPolar;
     e.CreateUnitRHS();
-    if (e.cancel) return false;
+    if (e.cancelled()) return false;
     e.BuildInfluenceMatrix();
-    if (e.cancel) return false;
+    if (e.cancelled()) return false;
     if (thick()) {
         e.AddWakeTermsToSystem();
-        if (e.cancel) return false;
+        if (e.cancelled()) return false;
     }
     if (!e.FactorAndSolve()) {
-        if (!e.cancel) e.warning = true;
+        if (!e.cancelled()) e.warning = true;
         return false;
     }
 
@@ -523,10 +522,9 @@ bool StabilityRun::ComputeTrimmedConditions()
     log(text + QString("Alpha=%1").arg(alphaEq, 0, 'f', 5) + QString::fromUtf8("°") + "\n");
 
     e.CreateSourceStrengths(alphaEq, 0.0, 1);
-    if (e.cancel) return false;
+    if (e.cancelled()) return false;
     e.CombineUnitSolutions(alphaEq, 0.0, 1);
-    e.ProcessEvents();
-    if (e.cancel) return false;
+    if (e.cancelled()) return false;
 
     log("      Calculating speed to balance the weight...");
     const int N = e.panelCount;
@@ -630,19 +628,18 @@ void StabilityRun::ComputeStabilityDerivatives()
         fields[k] = k < 3 ? nullptr : m_Field.data() + size_t(k) * 3 * n;
     }
     e.BuildRHSSet(6, rhs, streams, fields);
-    if (e.cancel) return;
+    if (e.cancelled()) return;
     if (thick()) {
         // One wake term for every perturbation: that of the trimmed stream.
         std::vector<double> wake(n, 0.0);
         e.BuildWakeRHS(wake.data(), Vector3d(std::cos(a), 0.0, std::sin(a)));
-        if (e.cancel) return;
+        if (e.cancelled()) return;
         for (int k = 0; k < 6; ++k)
             for (size_t i = 0; i < n; ++i) rhs[k][i] += u0 * wake[i];
     }
-    const SolverEventHook hook = [&e] { e.ProcessEvents(); };
     double *solutions[6];
     for (int k = 0; k < 6; ++k) solutions[k] = m_Mu.data() + size_t(k) * n;
-    if (!LUSolveSet(e.aij, 6, rhs, e.pivot.data(), solutions, N, &e.cancel, hook)) return;
+    if (!LUSolveSet(e.aij, 6, rhs, e.pivot.data(), solutions, N, e.feedback)) return;
 
     Xu = Xw = Zu = Zw = Xq = Zq = Mu = Mw = Mq = Zwdot = Mwdot = 0.0;
     Yv = Yp = Yr = Lv = Lp = Lr = Nv = Np = Nr = 0.0;
@@ -670,8 +667,7 @@ void StabilityRun::ComputeStabilityDerivatives()
         case 5: Yr = dF.dot(ys), Lr = dM.dot(xs), Nr = dM.dot(zs); break;
         }
         if (k == 2 || k == 5) {
-            e.progress += 1.0;
-            e.ProcessEvents();
+            e.AddProgress(1.0);
         }
     }
 }
@@ -735,7 +731,7 @@ void StabilityRun::ComputeControlDerivatives()
     const Vector3d d(std::cos(a), 0.0, std::sin(a));
     const Vector3d V0 = d * u0;
     e.BuildRHS(e.cRHS.data(), V0, nullptr);
-    if (thick() && !e.cancel) {
+    if (thick() && !e.cancelled()) {
         std::vector<double> wake(n, 0.0);
         e.BuildWakeRHS(wake.data(), d);
         for (size_t i = 0; i < n; ++i) e.cRHS[i] += u0 * wake[i];
@@ -750,8 +746,7 @@ void StabilityRun::ComputeControlDerivatives()
     }
     log("      Calculating the control derivatives\n\n");
     m_Mu.assign(n, 0.0);
-    const SolverEventHook hook = [&e] { e.ProcessEvents(); };
-    if (!e.cancel && LUSolve(e.aij, e.cRHS.data(), e.pivot.data(), m_Mu.data(), N, &e.cancel, hook)) {
+    if (!e.cancelled() && LUSolve(e.aij, e.cRHS.data(), e.pivot.data(), m_Mu.data(), N, e.feedback)) {
         std::copy(m_Mu.begin(), m_Mu.end(), e.cRHS.begin());
         Vector3d F, M;
         ComputeForces(e.cRHS.data(), m_Sigma.data(), alphaEq, m_Field.data(), F, M);

@@ -1,7 +1,6 @@
 #include "core/LinearSolvers.h"
 
-#include <QCoreApplication>
-#include <QThread>
+#include "core/TaskFeedback.h"
 
 #include <algorithm>
 #include <atomic>
@@ -22,21 +21,14 @@
 #define PLUMO_X86_KERNELS 1
 #endif
 
-void ProcessPendingSolverEvents()
-{
-    QCoreApplication *app = QCoreApplication::instance();
-    if (app && QThread::currentThread() == app->thread())
-        QCoreApplication::processEvents();
-}
-
 // ---------------------------------------------------------------------------------------------
 // Gauss elimination
 // ---------------------------------------------------------------------------------------------
 
-bool Gauss(double *A, int n, double *B, int m, const bool *cancel)
+bool Gauss(double *A, int n, double *B, int m, const TaskFeedback *feedback)
 {
     if (n <= 0) return true;
-    if (cancel && *cancel) return false;
+    if (TaskFeedback::Canceled(feedback)) return false;
     if (m < 0) m = 0;
     const size_t N = size_t(n);
 
@@ -413,7 +405,7 @@ bool eliminateLeaf(double *A, size_t n, int *pivots, int c0, int c1, int p0, int
 }
 
 // Who is waiting on a panel: it counts the eliminated columns and, when the calling thread
-// factors the panel, tick lets its event loop run between columns.
+// factors the panel, tick reports progress and reads the cancel flag between columns.
 struct PanelWatch {
     std::atomic<int> *columns = nullptr;
     const std::function<void()> *tick = nullptr;
@@ -541,8 +533,7 @@ int SolverThreads()
     return set > 0 ? set : int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
 }
 
-bool LUDecompose(double *A, int *pivots, int n, const bool *cancel, double progressStep,
-                 double *progress, const SolverEventHook &events)
+bool LUDecompose(double *A, int *pivots, int n, TaskFeedback *feedback, double progressStep)
 {
     if (n <= 0) return true;
     const size_t N = size_t(n);
@@ -551,9 +542,8 @@ bool LUDecompose(double *A, int *pivots, int n, const bool *cancel, double progr
     if (n <= kUnblockedMax) {
         for (int i = 0; i < n; ++i) {
             if (!eliminateColumn(A, N, pivots, i, n, 0, n)) return false;
-            if (progress) *progress += perRow;
-            if (events) events();
-            if (cancel && *cancel) return false;
+            if (feedback) feedback->addProgress(perRow);
+            if (TaskFeedback::Canceled(feedback)) return false;
         }
         return true;
     }
@@ -564,7 +554,7 @@ bool LUDecompose(double *A, int *pivots, int n, const bool *cancel, double progr
     // so that whoever finishes them factors the next panel while the others go on. Every element
     // sees the same products in the same order whoever computes it, so the factors do not
     // depend on the number of threads. The calling thread takes tasks too and, between them,
-    // reports progress and runs the event hook a few dozen times a second.
+    // reports progress and checks the cancel flag a few dozen times a second.
     const ProductKernels &K = products;
     const int NR = K.nr;
     const int wanted = std::max(1, std::min(SolverThreads(), (n - kBlock) / kMC + 1));
@@ -581,22 +571,21 @@ bool LUDecompose(double *A, int *pivots, int n, const bool *cancel, double progr
     using Clock = std::chrono::steady_clock;
     constexpr auto pollInterval = std::chrono::milliseconds(25);
     Clock::time_point lastPoll = Clock::now();
-    double done = progress ? *progress : 0.0; // progress at the start of the current block
+    double done = feedback ? feedback->progress() : 0.0; // progress at the start of the current block
     int blockRows = 0, blockTasks = 1, tasksBefore = 0, polledAt = 0;
     bool cancelled = false;
     std::atomic<int> next{0}, finished{0}, nextPanelReady{0}, panelColumns{0};
     std::atomic<bool> stop{false}, singular{false};
 
-    // Calling thread only: progress within the block by finished tasks, then the hook.
+    // Calling thread only: progress within the block by finished tasks, then the cancel flag.
     auto poll = [&] {
         if (cancelled) return;
         const int tasksDone = tasksBefore + finished.load() + panelColumns.load();
         if (tasksDone <= polledAt || Clock::now() - lastPoll < pollInterval) return;
         polledAt = tasksDone;
-        if (progress) *progress = done + blockRows * perRow * double(tasksDone) / double(blockTasks + 1);
-        if (events) events();
+        if (feedback) feedback->setProgress(done + blockRows * perRow * double(tasksDone) / double(blockTasks + 1));
         lastPoll = Clock::now();
-        if (cancel && *cancel) {
+        if (TaskFeedback::Canceled(feedback)) {
             cancelled = true;
             stop = true;
         }
@@ -684,18 +673,16 @@ bool LUDecompose(double *A, int *pivots, int n, const bool *cancel, double progr
         if (stop) break;
 
         for (int i = i0; i < i1; ++i) done += perRow;
-        if (progress) *progress = done;
-        if (events) events();
+        if (feedback) feedback->setProgress(done);
         lastPoll = Clock::now();
-        if (cancel && *cancel) return false;
+        if (TaskFeedback::Canceled(feedback)) return false;
     }
     return !stop && !singular;
 }
 
-bool LUSolve(const double *LU, double *b, const int *pivots, double *x, int n, const bool *cancel,
-             const SolverEventHook &events)
+bool LUSolve(const double *LU, double *b, const int *pivots, double *x, int n, const TaskFeedback *feedback)
 {
-    return LUSolveSet(LU, 1, &b, pivots, &x, n, cancel, events);
+    return LUSolveSet(LU, 1, &b, pivots, &x, n, feedback);
 }
 
 namespace {
@@ -705,7 +692,7 @@ namespace {
 // serves them all.
 template <int K>
 bool solvePass(const double *LU, double *const *b, const int *pivots, double *const *x, int n, bool forward,
-               const bool *cancel, const SolverEventHook &events)
+               const TaskFeedback *feedback)
 {
     const size_t N = size_t(n);
     for (int step = 0; step < n; ++step) {
@@ -731,24 +718,23 @@ bool solvePass(const double *LU, double *const *b, const int *pivots, double *co
             for (int k = 0; k < K; ++k) x[k][i] = s[k];
             if (row[i] == 0.0) return false;
         }
-        if (events) events();
-        if (cancel && *cancel) return false;
+        if (TaskFeedback::Canceled(feedback)) return false;
     }
     return true;
 }
 
 template <int K>
-bool solveGroup(const double *LU, double *const *b, const int *pivots, double *const *x, int n, const bool *cancel,
-                const SolverEventHook &events)
+bool solveGroup(const double *LU, double *const *b, const int *pivots, double *const *x, int n,
+                const TaskFeedback *feedback)
 {
-    return solvePass<K>(LU, b, pivots, x, n, true, cancel, events)
-        && solvePass<K>(LU, b, pivots, x, n, false, cancel, events);
+    return solvePass<K>(LU, b, pivots, x, n, true, feedback)
+        && solvePass<K>(LU, b, pivots, x, n, false, feedback);
 }
 
 } // namespace
 
 bool LUSolveSet(const double *LU, int count, double *const *b, const int *pivots, double *const *x, int n,
-                const bool *cancel, const SolverEventHook &events)
+                const TaskFeedback *feedback)
 {
     if (n <= 0) return true;
     constexpr int Group = 6;
@@ -757,12 +743,12 @@ bool LUSolveSet(const double *LU, int count, double *const *b, const int *pivots
         double *const *xk = x + k0;
         bool ok = false;
         switch (std::min(Group, count - k0)) {
-        case 1: ok = solveGroup<1>(LU, bk, pivots, xk, n, cancel, events); break;
-        case 2: ok = solveGroup<2>(LU, bk, pivots, xk, n, cancel, events); break;
-        case 3: ok = solveGroup<3>(LU, bk, pivots, xk, n, cancel, events); break;
-        case 4: ok = solveGroup<4>(LU, bk, pivots, xk, n, cancel, events); break;
-        case 5: ok = solveGroup<5>(LU, bk, pivots, xk, n, cancel, events); break;
-        default: ok = solveGroup<6>(LU, bk, pivots, xk, n, cancel, events); break;
+        case 1: ok = solveGroup<1>(LU, bk, pivots, xk, n, feedback); break;
+        case 2: ok = solveGroup<2>(LU, bk, pivots, xk, n, feedback); break;
+        case 3: ok = solveGroup<3>(LU, bk, pivots, xk, n, feedback); break;
+        case 4: ok = solveGroup<4>(LU, bk, pivots, xk, n, feedback); break;
+        case 5: ok = solveGroup<5>(LU, bk, pivots, xk, n, feedback); break;
+        default: ok = solveGroup<6>(LU, bk, pivots, xk, n, feedback); break;
         }
         if (!ok) return false;
     }
@@ -814,8 +800,7 @@ bool NaturalCubicSpline(int n, const double *x, const double *y, double *a, doub
     at(3 * n, 4 * (n - 1) + 0) = 6.0 * x[n];
     at(3 * n, 4 * (n - 1) + 1) = 2.0;
 
-    const bool noCancel = false;
-    if (!Gauss(M.data(), size, rhs.data(), 1, &noCancel)) return false;
+    if (!Gauss(M.data(), size, rhs.data(), 1, nullptr)) return false;
     for (int k = 0; k < n; ++k) {
         a[k] = rhs[size_t(4 * k + 0)];
         b[k] = rhs[size_t(4 * k + 1)];

@@ -235,13 +235,13 @@ void BatchDlg::StoreRangesFixedAlpha()
 void BatchDlg::CancelRun()
 {
     SkipPoint = SkipPolar = Cancel = true;
-    XFoil::cancelRequested = true;
+    Feedback.cancel();
 }
 
 void BatchDlg::OnAnalyze()
 {
     if (Running) {
-        XFoil::cancelRequested = true;
+        Feedback.cancel();
         Cancel = true;
         return;
     }
@@ -253,7 +253,7 @@ void BatchDlg::OnAnalyze()
         return;
     Cancel = false;
     Running = true;
-    XFoil::cancelRequested = false;
+    Feedback.reset();
     OutputText->clear();
     CloseButton->setEnabled(false);
     OpenLogFile();
@@ -380,6 +380,7 @@ bool BatchDlg::FinishPoint(const FoilPointResult &r, QString &log, bool withText
 
 void BatchDlg::SetupRunner(FoilAnalysisRunner &runner, QString &)
 {
+    runner.feedback = &Feedback;
     runner.iterationLimit = IterLim;
     runner.reinitAfterUnconverged = XDirect->autoInitBL;
     runner.onProgress = [this](const FoilPointProgress &p) {
@@ -605,7 +606,7 @@ void BatchDlg::CleanUp()
     SkipPolarButton->setEnabled(false);
     AnalyzeButton->setText(tr("Analyze"));
     Running = Cancel = SkipPoint = SkipPolar = false;
-    XFoil::cancelRequested = false;
+    Feedback.reset();
     CloseButton->setFocus();
 }
 

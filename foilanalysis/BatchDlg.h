@@ -7,6 +7,7 @@
 // Skip Polar and Cancel act.
 
 #include "foilanalysis/BatchDlgBase.h"
+#include "core/TaskFeedback.h"
 #include "graph/QGraph.h"
 
 #include <QElapsedTimer>
@@ -67,6 +68,7 @@ protected:
     void CancelRun() override;
 
 private:
+    TaskFeedback Feedback; // the run's cancel flag, which the solver polls
     // Runs the events waiting; false when the run is to stop at once.
     void ProcessEvents();
     void SetupRunner(FoilAnalysisRunner &runner, QString &log);

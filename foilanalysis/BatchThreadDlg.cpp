@@ -33,7 +33,6 @@ BatchThreadDlg::BatchThreadDlg(QWidget *parent)
     : BatchDlgBase(parent)
 {
     setWindowTitle(tr("Multi-threaded batch analysis"));
-    XFoil::cancelRequested = false;
     TransitionBox->setTitle(tr("Forced Transitions"));
 
     UpdatePolarViewCheck = new QCheckBox(tr("Update polar view"));
@@ -70,11 +69,8 @@ BatchThreadDlg::BatchThreadDlg(QWidget *parent)
 BatchThreadDlg::~BatchThreadDlg()
 {
     // No task may outlive the dialog it reports to.
-    XFoilTask::CancelAll = true;
-    XFoil::cancelRequested = true;
+    m_Feedback.cancel();
     m_Pool.waitForDone();
-    XFoilTask::CancelAll = false;
-    XFoil::cancelRequested = false;
 }
 
 void BatchThreadDlg::RangeKindChanged()
@@ -132,8 +128,7 @@ void BatchThreadDlg::ReadParams()
 void BatchThreadDlg::CancelRun()
 {
     Cancel = true;
-    XFoilTask::CancelAll = true;
-    XFoil::cancelRequested = true;
+    m_Feedback.cancel();
 }
 
 void BatchThreadDlg::OnAnalyze()
@@ -205,10 +200,11 @@ void BatchThreadDlg::LaunchTasks()
     TaskCount = std::max(1, TaskCount);
     m_Pool.setMaxThreadCount(TaskCount);
     Tasks.clear();
-    for (int i = 0; i < TaskCount; ++i)
+    m_Feedback.reset();
+    for (int i = 0; i < TaskCount; ++i) {
         Tasks.push_back(std::make_unique<XFoilTask>());
-    XFoilTask::CancelAll = false;
-    XFoil::cancelRequested = false;
+        Tasks.back()->Feedback = &m_Feedback;
+    }
     m_RunSettings = Settings();
     UpdateOutput(tr("Using %1 threads\n\n").arg(TaskCount));
 
@@ -297,8 +293,7 @@ void BatchThreadDlg::CleanUp()
     CloseButton->setEnabled(true);
     AnalyzeButton->setText(tr("Analyze"));
     Running = Cancel = false;
-    XFoil::cancelRequested = false;
-    XFoilTask::CancelAll = false;
+    m_Feedback.reset();
     CloseButton->setFocus();
 }
 

@@ -6,6 +6,7 @@
 // only then does the GUI thread enter its points into the project's polar. Closing the dialog
 // cancels the run and waits for its tasks.
 
+#include "core/TaskFeedback.h"
 #include "foilanalysis/BatchDlgBase.h"
 
 #include <QThreadPool>
@@ -72,6 +73,7 @@ private:
     void TaskDone(int index);
     void EndRun();
 
+    TaskFeedback m_Feedback; // shared by the tasks; outlives the pool's threads
     QThreadPool m_Pool;
     BatchSettings m_RunSettings; // read once at launch; the tasks copy it
 };

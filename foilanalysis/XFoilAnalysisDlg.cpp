@@ -120,7 +120,7 @@ XFoilAnalysisDlg::~XFoilAnalysisDlg()
         qApp->removeEventFilter(this);
         // Destroyed from inside its own run (the loops notice and return at once).
         s_Running = nullptr;
-        XFoil::cancelRequested = false;
+        m_Feedback->cancel();
         emit runningChanged(false);
     }
 }
@@ -281,7 +281,7 @@ void XFoilAnalysisDlg::Analyze()
     CancelButton->setText(tr("Cancel"));
     SkipButton->setEnabled(true);
     Skip = Cancel = Finished = false;
-    XFoil::cancelRequested = false;
+    m_Feedback->reset();
     s_Running = this;
     qApp->installEventFilter(this);
     emit runningChanged(true);
@@ -296,7 +296,7 @@ void XFoilAnalysisDlg::Analyze()
     Finished = true;
     CancelButton->setText(tr("Close"));
     SkipButton->setEnabled(false);
-    XFoil::cancelRequested = false;
+    m_Feedback->reset();
     qApp->removeEventFilter(this);
     s_Running = nullptr;
     emit runningChanged(false);
@@ -392,7 +392,10 @@ bool XFoilAnalysisDlg::RunSequence(FoilAnalysisRunner::Variable variable, const 
     // The callbacks may find the dialog destroyed by the events they pump; they then end the run
     // without touching it.
     QPointer<XFoilAnalysisDlg> guard(this);
+    // Held here too: the run may outlive the dialog by a few checks of the flag.
+    const std::shared_ptr<TaskFeedback> feedback = m_Feedback;
     FoilAnalysisRunner runner(*Solver);
+    runner.feedback = feedback.get();
     runner.iterationLimit = IterLim;
     runner.reinitAfterUnconverged = AutoInitBL;
     runner.onPointStart = [this, guard](FoilAnalysisRunner::Variable v, double value) {
@@ -507,7 +510,7 @@ void XFoilAnalysisDlg::OnCancelAnalysis()
     Skip = true;
     Cancel = true;
     if (s_Running == this)
-        XFoil::cancelRequested = true;
+        m_Feedback->cancel();
     if (Finished)
         reject();
 }
@@ -515,7 +518,7 @@ void XFoilAnalysisDlg::OnCancelAnalysis()
 void XFoilAnalysisDlg::accept()
 {
     if (s_Running == this)
-        XFoil::cancelRequested = true;
+        m_Feedback->cancel();
     Skip = true;
     Cancel = true;
     CloseLogFile();
@@ -525,7 +528,7 @@ void XFoilAnalysisDlg::accept()
 void XFoilAnalysisDlg::reject()
 {
     if (s_Running == this)
-        XFoil::cancelRequested = true;
+        m_Feedback->cancel();
     Skip = true;
     Cancel = true;
     CloseLogFile();

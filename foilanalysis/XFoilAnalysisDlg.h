@@ -13,6 +13,7 @@
 // keeps clicks and keys away from the program's other windows (modal boxes and popups
 // excepted), and closing another window cancels the run instead.
 
+#include "core/TaskFeedback.h"
 #include "graph/QGraph.h"
 #include "xfoil/FoilAnalysisRunner.h"
 
@@ -23,6 +24,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class GraphWidget;
@@ -130,5 +132,7 @@ private:
     QElapsedTimer m_LastPaint;
 
     static XFoilAnalysisDlg *s_Running;
+    // The run's cancel flag, which the solver polls.
+    std::shared_ptr<TaskFeedback> m_Feedback = std::make_shared<TaskFeedback>();
     static QSize s_FrameSize; // with WindowPos
 };

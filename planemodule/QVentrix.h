@@ -558,7 +558,7 @@ public:
 
 public:
     // Analysis launch and result intake
-    bool analysisRunning = false; // a run is turning the event loop
+    bool analysisRunning = false; // a run is going on (its worker reads the objects and the mesh)
     double storedAlpha = 0.0;     // the angle of the panel point being stored
     double SpeedFactor() const;
     bool HasFoil(const QString &name) const;

@@ -121,6 +121,8 @@ void QVentrix::Build3DLists(ThreeDWidget *view3d)
     const QColor back = background();
     gl->glClearColor(back.redF(), back.greenF(), back.blueF(), 0.f);
     if (!gl->glIsList(GLList::ArcballSphere)) view3d->GLCreateArcballList(arcBall, 1.0);
+    // A run on its worker thread reads (and, tilted, moves) the mesh: the lists wait for its end.
+    if (analysisRunning) return;
 
     const bool in3D = view == View3D;
     const bool inScene = in3D || view == StabilityView;

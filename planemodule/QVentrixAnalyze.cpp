@@ -10,6 +10,7 @@
 #include "analysis3d/StabilityRun.h"
 #include "analysis3d/dialogs/LLTAnalysisDlg.h"
 #include "analysis3d/dialogs/PanelAnalysisDlg.h"
+#include "analysis3d/dialogs/WorkerRun.h"
 #include "core/Units.h"
 #include "core/WarningSink.h"
 #include "foil/Foil.h"
@@ -207,8 +208,8 @@ void QVentrix::OnAnalyze()
 
 namespace {
 
-// While a run turns the event loop, nothing may change the objects it reads: its window is
-// application-modal, so only its own Cancel and Escape reach it.
+// While a run goes on its worker thread, nothing may change the objects it reads (wing, plane,
+// polar, foils, mesh): its window is application-modal, so only its own Cancel and Escape reach it.
 struct RunGuard
 {
     bool &running;
@@ -331,8 +332,12 @@ void QVentrix::LaunchPanelAnalysis(double min, double max, double delta, bool se
             run.lengthUnit = s_pMainFrame->lengthUnit;
             run.speedUnit = s_pMainFrame->speedUnit;
         }
-        run.warningBox = [](const QString &text) { warn(text); };
-        run.onPoint = [this, &run](double) { StorePanelPoint(0, run.alphaEq, run.u0); };
+        // The run goes on the window's worker thread: its point and box come to this thread.
+        PanelAnalysisDlg *window = pPanelDlg;
+        run.warningBox = [window](const QString &text) { CallOnThreadOf(window, [&] { warn(text); }); };
+        run.onPoint = [this, &run, window](double) {
+            CallOnThreadOf(window, [&] { StorePanelPoint(0, run.alphaEq, run.u0); });
+        };
         sweep.stabilityLoop = [&run] { run.StabilityLoop(); };
     }
     m_stabilityRun = stabilityRun.get();
@@ -350,7 +355,6 @@ void QVentrix::LaunchPanelAnalysis(double min, double max, double delta, bool se
     }
     sweep.stabilityLoop = nullptr;
     m_stabilityRun = nullptr;
-    e.eventHook = nullptr;
     if (!(LogFile && e.warning)) dlg.hide();
     if (s_pMainFrame) {
         s_pMainFrame->dlgPos = DialogPlacement::Position(&dlg);

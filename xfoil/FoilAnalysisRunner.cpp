@@ -1,16 +1,16 @@
 #include "xfoil/FoilAnalysisRunner.h"
 
+#include "core/TaskFeedback.h"
 #include "xfoil/XFoil.h"
 
 FoilAnalysisRunner::FoilAnalysisRunner(XFoil &solver)
-    : cancelFlag(&XFoil::cancelRequested)
-    , m_solver(solver)
+    : m_solver(solver)
 {
 }
 
 bool FoilAnalysisRunner::cancelled() const
 {
-    return cancelFlag && cancelFlag->load();
+    return TaskFeedback::Canceled(feedback);
 }
 
 bool FoilAnalysisRunner::progress(FoilPointProgress::Stage stage, int iteration, bool ok,
@@ -34,6 +34,14 @@ void FoilAnalysisRunner::forgetLayers()
 
 FoilPointResult FoilAnalysisRunner::runPoint(Variable variable, double value)
 {
+    // The solver's marches see the runner's flag for the point only: the solver outlives it.
+    struct Lend
+    {
+        XFoil &xf;
+        const TaskFeedback *before;
+        ~Lend() { xf.feedback = before; }
+    } lend{m_solver, m_solver.feedback};
+    m_solver.feedback = feedback;
     const bool warm = m_solver.viscous && m_solver.blInitialized;
     FoilPointResult r = runOnce(variable, value, 0);
     if (!retryFromFresh || !warm || iterationLimit < 1 || r.converged || r.skipped || !r.inviscidSolved

@@ -6,14 +6,15 @@
 // beyond its settings, so each thread or dialog drives its own runner on its own solver.
 //
 // Every finished point is handed to onPoint, with the solver still holding its state; progress
-// inside a viscous point goes to onProgress. The cancel flag is polled before every iteration.
+// inside a viscous point goes to onProgress. The feedback's cancel flag is polled before every
+// iteration and, through the solver, within its boundary-layer marches.
 
 #include <QString>
 
-#include <atomic>
 #include <functional>
 #include <vector>
 
+class TaskFeedback;
 class XFoil;
 
 struct FoilPointResult
@@ -59,8 +60,9 @@ public:
     bool reinitAfterUnconverged = true;
     // Run a failed warm-started point once more from fresh layers before giving up.
     bool retryFromFresh = true;
-    // Polled before every iteration; a set flag abandons the point and ends a sequence.
-    const std::atomic<bool> *cancelFlag = nullptr;
+    // Its cancel flag, polled before every iteration, abandons the point and ends a sequence;
+    // it may be set from any thread. None: the run cannot be cancelled.
+    const TaskFeedback *feedback = nullptr;
 
     // Called before each point of a sequence; false ends the sequence.
     std::function<bool(Variable, double value)> onPointStart;

@@ -5,7 +5,6 @@
 
 #include <cstring>
 
-std::atomic<bool> XFoil::cancelRequested{false};
 
 XFoil::XFoil()
 {

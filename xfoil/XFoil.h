@@ -18,6 +18,7 @@
 class QIODevice;
 class Foil;
 class Polar;
+class TaskFeedback;
 
 class XFoil
 {
@@ -267,8 +268,8 @@ public:
     // Logging
     QIODevice *logFile = nullptr; // not owned
     bool fullReport = false;
-    // Set by the GUI thread, polled by solvers in any thread.
-    static std::atomic<bool> cancelRequested;
+    // The run's cancel flag, polled between the stations of a march (none: not cancellable).
+    const TaskFeedback *feedback = nullptr;
 
 private:
     void zeroRealArrays();

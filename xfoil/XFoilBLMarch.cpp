@@ -3,29 +3,13 @@
 
 #include "xfoil/XFoil.h"
 
-#include <QCoreApplication>
+#include "core/TaskFeedback.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 
 namespace {
-
-// Lets the calling thread's event loop run between stations (so that a cancel request made
-// in the interface reaches the flag while a march runs in the interface thread). A pass over
-// the event queue costs a system call, about a microsecond and a half, which on every station
-// of every iteration is a tenth of a viscous point: it runs at most once per millisecond.
-void processPendingEvents()
-{
-    using Clock = std::chrono::steady_clock;
-    thread_local Clock::time_point last;
-    const Clock::time_point now = Clock::now();
-    if (now - last < std::chrono::milliseconds(1))
-        return;
-    last = now;
-    QCoreApplication::processEvents();
-}
 
 // Gaussian elimination with partial pivoting; with the size known at compile time (the
 // stations' four equations) the loops unroll, the operations staying the same.
@@ -772,8 +756,7 @@ void XFoil::mrchdu()
 
             AdvanceMarch(ibl, is, te, xsi, ami, cti, thi, dsi, dswaki, uei, turb, tran);
 
-            processPendingEvents();
-            if (cancelRequested)
+            if (TaskFeedback::Canceled(feedback))
                 return;
         }
     }

@@ -3,6 +3,8 @@
 
 #include "xfoil/XFoil.h"
 
+#include "core/TaskFeedback.h"
+
 #include <cmath>
 
 namespace {
@@ -215,7 +217,7 @@ bool XFoil::trchek2()
 
     if (!finished) {
         WriteLog("trchek2 - n2 convergence failed\n", true);
-        if (cancelRequested)
+        if (TaskFeedback::Canceled(feedback))
             return false;
     }
 

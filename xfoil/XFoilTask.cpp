@@ -1,11 +1,10 @@
 #include "xfoil/XFoilTask.h"
 
+#include "core/TaskFeedback.h"
 #include "foil/Foil.h"
 #include "xfoil/XFoil.h"
 
 #include <QCoreApplication>
-
-std::atomic<bool> XFoilTask::CancelAll{false};
 
 XFoilTask::DoneEvent::DoneEvent(int i)
     : QEvent(DoneEventType())
@@ -79,9 +78,9 @@ bool XFoilTask::Bind(int index, Foil *foil, Polar *polar, const BatchSettings &s
 
 void XFoilTask::run()
 {
-    if (!CancelAll && m_loaded && m_definition.polarType != Polar::FixedAngle) {
+    if (!TaskFeedback::Canceled(Feedback) && m_loaded && m_definition.polarType != Polar::FixedAngle) {
         FoilAnalysisRunner runner(*m_solver);
-        runner.cancelFlag = &CancelAll;
+        runner.feedback = Feedback;
         runner.onPoint = [this](const FoilPointResult &r) {
             if (!r.inviscidSolved) {
                 Failure = r.failure.isEmpty() ? QString("no inviscid solution at %1").arg(r.value) : r.failure;

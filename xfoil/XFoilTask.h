@@ -13,12 +13,12 @@
 #include <QRunnable>
 #include <QString>
 
-#include <atomic>
 #include <memory>
 #include <vector>
 
 class Foil;
 class QObject;
+class TaskFeedback;
 class XFoil;
 
 class XFoilTask : public QRunnable
@@ -36,8 +36,9 @@ public:
     };
     static QEvent::Type DoneEventType();
 
-    // Stops every task at its next point or iteration; written by the GUI thread.
-    static std::atomic<bool> CancelAll;
+    // The batch's feedback, shared by all its tasks: its cancel flag stops every task at its
+    // next point or iteration. Set by the GUI thread before the task starts; none: not cancellable.
+    const TaskFeedback *Feedback = nullptr;
 
     // GUI thread: gives the task its pair. The solver takes the analysis settings of `settingsFrom`
     // (when given) and then the foil; false, with LoadError set, when it refuses the foil.

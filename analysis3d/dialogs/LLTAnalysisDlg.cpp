@@ -1,5 +1,7 @@
 #include "analysis3d/dialogs/LLTAnalysisDlg.h"
 
+#include "analysis3d/dialogs/WorkerRun.h"
+
 #include "core/OutputSettings.h"
 #include "graph/CCurve.h"
 #include "graph/GraphWidget.h"
@@ -32,19 +34,26 @@ LLTAnalysisDlg::LLTAnalysisDlg(QWidget *parent) : QDialog(parent)
     ConvergenceGraph.SetType(1);
     ConvergenceGraph.SetMargin(10);
 
-    sweep.solver.convergenceSink = [this](int iteration, double value) { AddConvergencePoint(iteration, value); };
-    sweep.logSink = [this](const QString &text) { UpdateOutput(text); };
+    // The sweep runs on a worker thread: what it reports is shown on this one, in order, and a
+    // point is stored while the sweep waits, its solver still holding the point's results.
+    sweep.solver.convergenceSink = [this](int iteration, double value) {
+        PostToThreadOf(this, [this, iteration, value] { AddConvergencePoint(iteration, value); });
+    };
+    sweep.logSink = [this](const QString &text) { PostToThreadOf(this, [this, text] { UpdateOutput(text); }); };
     sweep.pointStarted = [this] {
-        ConvergenceGraph.SetYMin(0.0);
-        ConvergenceGraph.SetYMax(0.5);
-        if (CCurve *curve = ConvergenceGraph.GetCurve(0)) curve->ResetCurve();
+        PostToThreadOf(this, [this] {
+            ConvergenceGraph.SetYMin(0.0);
+            ConvergenceGraph.SetYMax(0.5);
+            if (CCurve *curve = ConvergenceGraph.GetCurve(0)) curve->ResetCurve();
+        });
     };
     sweep.pointSink = [this](double V, double alpha, bool out) {
-        if (addWOpp) addWOpp(V, alpha, out);
-        if (pointStored) pointStored();
+        CallOnThreadOf(this, [&] {
+            if (addWOpp) addWOpp(V, alpha, out);
+            if (pointStored) pointStored();
+        });
     };
-    // Skip, Cancel and Escape are served once per point.
-    sweep.eventHook = [] { QCoreApplication::processEvents(); };
+    sweep.feedback = &feedback;
 }
 
 void LLTAnalysisDlg::SetupLayout()
@@ -148,9 +157,10 @@ bool LLTAnalysisDlg::Analyze()
     ConvergenceGraph.ResetLimits();
     ConvergenceGraph.SetXMax(LLTAnalysis::ClampIterLimit(sweep.IterLimit));
     ConvergenceGraph.SetYMinGrid(false, true, QColor(100, 100, 100), 2, 1, 4.0);
-    QCoreApplication::processEvents();
 
-    sweep.Analyze();
+    feedback.reset();
+    RunOnWorkerThread([this] { sweep.Analyze(); });
+    feedback.reset();
 
     CancelButton->setText(tr("Close"));
     SkipButton->setEnabled(false);
@@ -180,8 +190,8 @@ void LLTAnalysisDlg::OnCancelAnalysis()
 {
     LogFile.Close();
     sweep.SkipRequested = true;
-    sweep.CancelRequested = true;
-    if (sweep.Finished && !running) done(QDialog::Accepted);
+    feedback.cancel();
+    if (!running && sweep.Finished) done(QDialog::Accepted);
 }
 
 void LLTAnalysisDlg::keyPressEvent(QKeyEvent *event)

@@ -1,12 +1,13 @@
 #pragma once
 // The "LLT Analysis" window: a log view, the convergence history of the current point and the
 // buttons Skip and Cancel (then "Close") over a lifting-line sweep. The window only shows what
-// the headless sweep reports; Skip, Cancel and Escape raise its request flags, which it reads
-// between points. The module sets the run's inputs on `sweep`, then calls InitDialog and
+// the headless sweep reports, which runs on a worker thread; Skip raises its skip request and
+// Cancel and Escape the run's cancel flag, both read between points. The module sets the run's inputs on `sweep`, then calls InitDialog and
 // Analyze; each converged point goes to `addWOpp`.
 
 #include "analysis3d/AnalysisLog.h"
 #include "analysis3d/LLTSweep.h"
+#include "core/TaskFeedback.h"
 #include "graph/QGraph.h"
 
 #include <QDialog>
@@ -49,6 +50,7 @@ public:
     QGraph ConvergenceGraph;
     AnalysisLog LogFile;
     LLTSweep sweep;
+    TaskFeedback feedback;
 
     // What the window reads of the main window: the header's version label, the units of the
     // station reports and the look of its graphs (none: the defaults).

@@ -1,5 +1,7 @@
 #include "analysis3d/dialogs/PanelAnalysisDlg.h"
 
+#include "analysis3d/dialogs/WorkerRun.h"
+
 #include <QApplication>
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -14,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 PanelAnalysisDlg::PanelAnalysisDlg(PanelAnalysis *e, QWidget *parent) : QDialog(parent), engine(e), sweep(*e)
 {
@@ -79,12 +80,11 @@ void PanelAnalysisDlg::WriteLogHeader()
 void PanelAnalysisDlg::InitDialog()
 {
     if (running) return;
-    engine->progress = 0.0;
+    feedback.reset();
     progressBar->setValue(0);
     logFile.Open();
     logView->clear();
     engine->pointOut = false;
-    engine->cancel = false;
     engine->warning = false;
     engine->logSink = [this](const QString &text) { UpdateOutput(text); };
     WriteLogHeader();
@@ -96,35 +96,48 @@ bool PanelAnalysisDlg::Analyze()
 {
     if (running || !engine) return false;
     running = true;
-    engine->logSink = [this](const QString &text) { UpdateOutput(text); };
-    engine->eventHook = [] { QCoreApplication::processEvents(); };
-    if (!sweep.warningBox)
-        sweep.warningBox = [this](const QString &text) { QMessageBox::warning(this, tr("Warning"), text); };
-    QCoreApplication::processEvents();
-
     cancelButton->setText(tr("Cancel"));
     isFinished = false;
     // The bar runs over the sweep's work units: the matrix, the solve, the far field and the
-    // points each add their share to the engine's progress.
+    // points each add their share to the run's progress.
     progressBar->setRange(0, sweep.ProgressUnits());
-    engine->progress = 0.0;
-    auto timer = std::make_unique<QTimer>();
-    connect(timer.get(), &QTimer::timeout, this, &PanelAnalysisDlg::OnProgress);
-    timer->start(100);
-    QCoreApplication::processEvents();
+    feedback.reset();
+    feedback.setProgressMaximum(progressBar->maximum());
 
-    sweep.Analyze();
+    // The sweep runs on a worker thread; what it hands back comes to this thread. A point and a
+    // warning box are served while the run waits, so the engine's results stay those of the point.
+    const auto pointSink = sweep.pointSink;
+    const auto ownBox = sweep.warningBox;
+    const auto warningBox = ownBox
+                                ? sweep.warningBox
+                                : std::function<void(const QString &)>(
+                                      [this](const QString &text) { QMessageBox::warning(this, tr("Warning"), text); });
+    engine->logSink = [this](const QString &text) { PostToThreadOf(this, [this, text] { UpdateOutput(text); }); };
+    if (pointSink)
+        sweep.pointSink = [this, pointSink](int i, double alpha, double V) {
+            CallOnThreadOf(this, [&] { pointSink(i, alpha, V); });
+        };
+    sweep.warningBox = [this, warningBox](const QString &text) { CallOnThreadOf(this, [&] { warningBox(text); }); };
+    engine->feedback = &feedback;
 
-    timer->stop();
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, this, &PanelAnalysisDlg::OnProgress);
+    timer.start(100);
+    RunOnWorkerThread([this] { sweep.Analyze(); });
+    timer.stop();
+
+    engine->feedback = nullptr;
+    engine->logSink = [this](const QString &text) { UpdateOutput(text); };
+    sweep.pointSink = pointSink;
+    sweep.warningBox = ownBox;
     OnProgress();
     // A run that ended, with skipped points or not, shows a full bar: only a cancelled one stops short.
-    if (!engine->cancel) progressBar->setValue(progressBar->maximum());
+    if (!feedback.isCanceled()) progressBar->setValue(progressBar->maximum());
 
     isFinished = true;
     engine->isFinished = true;
-    engine->cancel = false;
+    feedback.reset();
     cancelButton->setText(tr("Close"));
-    engine->eventHook = nullptr;
     running = false;
     return true;
 }
@@ -132,17 +145,17 @@ bool PanelAnalysisDlg::Analyze()
 void PanelAnalysisDlg::OnCancelAnalysis()
 {
     logFile.Close();
-    engine->cancel = true;
     if (isFinished) {
-        engine->cancel = false;
         done(QDialog::Accepted);
+        return;
     }
+    feedback.cancel();
 }
 
 void PanelAnalysisDlg::OnProgress()
 {
     // The bar shows the whole percent reached; it would ignore a value beyond its range.
-    const double shown = std::clamp(engine->progress, 0.0, double(progressBar->maximum()));
+    const double shown = std::clamp(feedback.progress(), 0.0, double(progressBar->maximum()));
     progressBar->setValue(int(std::trunc(shown)));
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // The "3D Panel Analysis" window: a log view, a progress bar and one button ("Cancel", then
-// "Close") over the headless panel engine. The window drives the engine's sweep and shows what
-// it reports; Cancel and Escape only raise the engine's cancel flag while it runs.
+// "Close") over the headless panel engine. The window runs the engine's sweep on a worker thread
+// and shows what it reports; Cancel and Escape only raise the run's cancel flag while it runs.
+// Points are handed to the sweep's sink on the window's thread while the run waits.
 
 #include "analysis3d/AnalysisLog.h"
 #include "analysis3d/PanelAnalysis.h"
 #include "analysis3d/PanelSweep.h"
+#include "core/TaskFeedback.h"
 
 #include <QDialog>
 
@@ -38,6 +40,8 @@ public:
     PanelAnalysis *engine = nullptr;
     // The run itself; the launch sets its mesh, point sink and units.
     PanelSweep sweep;
+    // The run's progress, in the sweep's work units, and its cancel flag.
+    TaskFeedback feedback;
     QTextEdit *logView = nullptr;
     QPushButton *cancelButton = nullptr;
     QProgressBar *progressBar = nullptr;

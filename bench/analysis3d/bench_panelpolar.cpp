@@ -3,6 +3,7 @@
 // longest gap between two event-loop calls and the peak memory.
 // Usage: analysis3d_bench_panelpolar [repeats] (default 5); medians are printed.
 
+#include "core/TaskFeedback.h"
 #include "../../tests/analysis3d/LatticeFixture.h"
 #include "../../tests/analysis3d/ThickWingFixture.h"
 
@@ -69,7 +70,9 @@ int main(int argc, char **argv)
             PanelAnalysis engine;
             lattice.attach(engine, vlm1, true);
             GapWatch watch;
-            engine.eventHook = [&watch] { watch(); };
+            TaskFeedback feedback;
+            feedback.progressObserver = [&watch](double) { watch(); };
+            engine.feedback = &feedback;
             engine.alpha = -5.0;
             engine.alphaMax = 15.0;
             engine.alphaDelta = 1.0;
@@ -94,7 +97,9 @@ int main(int argc, char **argv)
         auto engine = std::make_unique<PanelAnalysis>();
         wing.attach(*engine, symmetric);
         GapWatch watch;
-        engine->eventHook = [&watch] { watch(); };
+        TaskFeedback feedback;
+        feedback.progressObserver = [&watch](double) { watch(); };
+        engine->feedback = &feedback;
         panels = engine->panelCount;
         const int count = 21;
         const auto t0 = Clock::now();

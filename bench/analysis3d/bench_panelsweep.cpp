@@ -5,6 +5,7 @@
 // a run, and the peak memory.
 // Usage: analysis3d_bench_panelsweep [repeats] (default 5); medians are printed.
 
+#include "core/TaskFeedback.h"
 #include "../../tests/analysis3d/ThickWingFixture.h"
 #include "analysis3d/PanelAnalysis.h"
 #include "analysis3d/PanelMesh.h"
@@ -104,12 +105,14 @@ struct Bench
             else if (t.startsWith("Computing On-Body")) step = "on-body speeds";
             else if (t.startsWith("Computing Plane")) step = "forces";
         };
-        engine->eventHook = [&] {
+        TaskFeedback feedback;
+        engine->feedback = &feedback;
+        feedback.progressObserver = [&](double) {
             const auto now = Clock::now();
             gap = std::max(gap, std::chrono::duration<double>(now - lastHook).count());
             lastHook = now;
-            if (cancelAfter > 0.0 && !engine->cancel && since(t0) > cancelAfter) {
-                engine->cancel = true;
+            if (cancelAfter > 0.0 && !feedback.isCanceled() && since(t0) > cancelAfter) {
+                feedback.cancel();
                 cancelAt = now;
             }
         };
@@ -118,10 +121,9 @@ struct Bench
         sweep.InitRun();
         sweep.Analyze();
         total = since(t0);
-        engine->eventHook = nullptr;
+        engine->feedback = nullptr;
         engine->logSink = nullptr;
         const double delay = cancelAt == Clock::time_point{} ? -1.0 : since(cancelAt); // -1: never pressed
-        engine->cancel = false;
         return delay;
     }
 };

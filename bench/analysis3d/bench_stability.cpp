@@ -7,6 +7,7 @@
 // how far the cached far field is from the direct evaluation. [--dump FILE | --compare FILE]
 // after the repeats writes or checks the trim, the forces and the relaxed wake (see ResultDump).
 
+#include "core/TaskFeedback.h"
 #include "../../tests/analysis3d/PlaneLatticeFixture.h"
 #include "../../tests/analysis3d/ThickWingFixture.h"
 #include "analysis3d/PanelStability.h"
@@ -53,7 +54,6 @@ void standUp(LatticeFixture &lattice)
 double position(PanelAnalysis &engine, bool thick, Timings &t, bool compare, double &alphaEq, ResultDump::Values &out,
                 WakeSheet *wake = nullptr)
 {
-    engine.eventHook = [] { ProcessPendingSolverEvents(); };
     engine.CountPanels();
     engine.PrepareStorage(1);
     const int n = engine.panelCount;
@@ -77,7 +77,7 @@ double position(PanelAnalysis &engine, bool thick, Timings &t, bool compare, dou
     std::vector<double> rhs(static_cast<size_t>(5 * m), 1.0), x(static_cast<size_t>(5 * m));
     double *b[5], *xs[5];
     for (int k = 0; k < 5; ++k) b[k] = rhs.data() + size_t(k) * m, xs[k] = x.data() + size_t(k) * m;
-    LUSolveSet(engine.aij, 5, b, engine.pivot.data(), xs, m, &engine.cancel, engine.eventHook);
+    LUSolveSet(engine.aij, 5, b, engine.pivot.data(), xs, m, engine.feedback);
     t["3 five more solves"].push_back(since(t1));
 
     PanelStability stab(engine);
@@ -147,10 +147,11 @@ double position(PanelAnalysis &engine, bool thick, Timings &t, bool compare, dou
         t1 = Clock::now();
         auto last = t1;
         double wait = 0.0;
-        engine.eventHook = [&] {
+        TaskFeedback feedback;
+        engine.feedback = &feedback;
+        feedback.progressObserver = [&](double) {
             wait = std::max(wait, since(last));
             last = Clock::now();
-            ProcessPendingSolverEvents();
         };
         const std::clock_t c0 = std::clock();
         stab.RelaxWake();
@@ -163,13 +164,12 @@ double position(PanelAnalysis &engine, bool thick, Timings &t, bool compare, dou
         const double cancelAfter = t["8 one wake relaxation"].back() / 3.0;
         Clock::time_point cancelAt{};
         t1 = Clock::now();
-        engine.eventHook = [&] {
-            ProcessPendingSolverEvents();
-            if (!engine.cancel && since(t1) > cancelAfter) engine.cancel = true, cancelAt = Clock::now();
+        feedback.progressObserver = [&](double) {
+            if (!feedback.isCanceled() && since(t1) > cancelAfter) feedback.cancel(), cancelAt = Clock::now();
         };
         stab.RelaxWake();
-        if (engine.cancel) t["A Cancel to the end of a relaxation"].push_back(since(cancelAt));
-        engine.cancel = false;
+        if (feedback.isCanceled()) t["A Cancel to the end of a relaxation"].push_back(since(cancelAt));
+        engine.feedback = nullptr;
     }
     return gap;
 }

@@ -8,6 +8,7 @@
 // Prints medians. --dump writes the point's results (trim, derivatives, modes, coefficients,
 // strengths and Cp); --compare checks every repeat against such a file, to 1e-10 relative.
 
+#include "core/TaskFeedback.h"
 #include "../../tests/analysis3d/StabilityPlaneFixture.h"
 #include "analysis3d/StabilityRun.h"
 
@@ -114,12 +115,13 @@ int main(int argc, char **argv)
             Clock::time_point last = Clock::now();
             double gap = 0.0;
             std::string current = "0 log";
-            engine->eventHook = [&] {
+            TaskFeedback feedback;
+            engine->feedback = &feedback;
+            feedback.progressObserver = [&](double) {
                 const Clock::time_point now = Clock::now();
                 const double wait = std::chrono::duration<double>(now - last).count();
                 if (wait > gap) gap = wait, gapStep = current;
                 last = now;
-                QCoreApplication::processEvents();
             };
             std::map<std::string, double> spent;
             Clock::time_point mark = Clock::now();
@@ -166,7 +168,6 @@ int main(int argc, char **argv)
                 fx.polar.controlGains[1] = 1.0;
                 auto engine = std::make_unique<PanelAnalysis>();
                 fx.attach(*engine);
-                engine->eventHook = [] { QCoreApplication::processEvents(); };
                 StabilityRun run(*engine);
                 run.ctrlMin = lo, run.ctrlMax = hi, run.ctrlDelta = 0.5;
                 engine->sequence = hi > lo;
@@ -190,9 +191,8 @@ int main(int argc, char **argv)
             if (!same) failed = true;
         }
 
-        // Cancel: pressed at several moments of a position, seen at the next pass of the event
-        // hook (as the window's button is) and set there; the time from the press until the loop
-        // returns.
+        // Cancel: pressed at several moments of a position, at the next report of progress, and
+        // the time from the press until the loop returns.
         double slowest = 0.0;
         for (int i = 0; i < 8; ++i) {
             StabilityPlaneFixture fx(model.thick, true, true, model.nx, model.ny);
@@ -201,14 +201,16 @@ int main(int argc, char **argv)
             fx.attach(*engine);
             const double at = median(whole) * (i + 0.5) / 8.0;
             const Clock::time_point t0 = Clock::now();
-            engine->eventHook = [&] {
-                if (std::chrono::duration<double>(Clock::now() - t0).count() >= at) engine->cancel = true;
+            TaskFeedback feedback;
+            engine->feedback = &feedback;
+            feedback.progressObserver = [&](double) {
+                if (std::chrono::duration<double>(Clock::now() - t0).count() >= at) feedback.cancel();
             };
             StabilityRun run(*engine);
             run.ctrlMin = run.ctrlMax = model.ctrl;
             engine->sequence = false;
             run.StabilityLoop();
-            if (engine->cancel)
+            if (feedback.isCanceled())
                 slowest = std::max(slowest, std::chrono::duration<double>(Clock::now() - t0).count() - at);
         }
         std::printf("  cancel pressed at eight moments of a position: the loop returned within %.3f s\n", slowest);

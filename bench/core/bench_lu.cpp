@@ -6,6 +6,7 @@
 // OpenBLAS falls back to older kernels on processors it does not know (it names the kernels it
 // uses); OPENBLAS_CORETYPE=SkylakeX makes it use its AVX-512 ones where the processor has them.
 
+#include "core/TaskFeedback.h"
 #include "core/LinearSolvers.h"
 
 #include <QCoreApplication>
@@ -72,18 +73,17 @@ int main(int argc, char **argv)
 
         std::vector<double> LU = A;
         std::vector<int> piv(N);
-        bool cancel = false;
-        double progress = 0.0;
-        // The longest the caller's event loop waits: between hook calls, and from the start
-        // to the first and from the last to the end.
+        TaskFeedback feedback;
+        // The longest a Cancel waits: between reports of progress, and from the start to the
+        // first and from the last to the end.
         auto t0 = std::chrono::steady_clock::now();
         auto lastEvent = t0;
         double maxGap = 0.0;
-        const bool ok = LUDecompose(LU.data(), piv.data(), n, &cancel, 100.0, &progress, [&] {
+        feedback.progressObserver = [&](double) {
             maxGap = std::max(maxGap, seconds(lastEvent));
             lastEvent = std::chrono::steady_clock::now();
-            ProcessPendingSolverEvents();
-        });
+        };
+        const bool ok = LUDecompose(LU.data(), piv.data(), n, &feedback, 100.0);
         const double tOwn = seconds(t0);
         maxGap = std::max(maxGap, seconds(lastEvent));
 
@@ -93,7 +93,7 @@ int main(int argc, char **argv)
         for (size_t i = 0; i < N; ++i)
             for (size_t j = 0; j < N; ++j) b[i] += A[i * N + j] * xTrue[j];
         double residual = -1.0;
-        if (ok && LUSolve(LU.data(), b.data(), piv.data(), x.data(), n, &cancel)) {
+        if (ok && LUSolve(LU.data(), b.data(), piv.data(), x.data(), n, &feedback)) {
             double rmax = 0.0, scale = 0.0;
             for (size_t i = 0; i < N; ++i) {
                 double s = -b[i], a = std::fabs(b[i]);

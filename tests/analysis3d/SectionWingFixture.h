@@ -7,6 +7,7 @@
 #include "ThickWingFixture.h"
 #include "analysis3d/ObjectMesh.h"
 #include "analysis3d/PanelSweep.h"
+#include "core/TaskFeedback.h"
 
 #include <map>
 #include <vector>
@@ -66,8 +67,10 @@ struct SectionWingFixture
     SectionWingFixture(const SectionWingFixture &) = delete;
     SectionWingFixture &operator=(const SectionWingFixture &) = delete;
 
-    // method: "vlm2" or "panel". Empty when the mesh cannot be built or the run fails.
-    std::vector<WingPoint> run(const QString &method, const std::vector<double> &alphas, double beta = 0.0)
+    // method: "vlm2" or "panel". Empty when the mesh cannot be built, the run fails or the
+    // feedback (when given) was cancelled.
+    std::vector<WingPoint> run(const QString &method, const std::vector<double> &alphas, double beta = 0.0,
+                               TaskFeedback *feedback = nullptr)
     {
         auto *table = &foils;
         Wing::foilLookup = [table](const QString &name) -> const Foil * {
@@ -101,6 +104,7 @@ struct SectionWingFixture
         mesh.TransformMeshForPolar(beta, Vector3d());
 
         auto engine = std::make_unique<PanelAnalysis>();
+        engine->feedback = feedback;
         engine->SetMesh(mesh, meshWings, wingSlots);
         engine->SetPolar(&polar, wing->MAC);
         engine->sequence = true;
@@ -117,7 +121,7 @@ struct SectionWingFixture
             points.push_back({a, e.CL, e.ICd, e.CY, e.Cm, e.Cl, e.Cn});
         };
         sweep.InitRun();
-        if (!sweep.Analyze() || engine->cancel) return {};
+        if (!sweep.Analyze() || TaskFeedback::Canceled(feedback)) return {};
         return points;
     }
 };

@@ -1,4 +1,5 @@
 #include "analysis3d/StabilityAnalysis.h"
+#include "core/TaskFeedback.h"
 
 #include <QTest>
 
@@ -566,8 +567,7 @@ void TestStability::trimSearch()
     StabilityAnalysis s;
     s.alphaEq = 99.0;
     int evaluations = 0;
-    const bool cancel = false;
-    const bool ok = s.FindZeroMomentAlpha([&](double a) { ++evaluations; return cm(a); }, &cancel);
+    const bool ok = s.FindZeroMomentAlpha([&](double a) { ++evaluations; return cm(a); }, nullptr);
     QCOMPARE(ok, found);
     if (found) {
         QVERIFY(std::fabs(cm(s.alphaEq)) <= 1e-7);
@@ -581,13 +581,17 @@ void TestStability::trimSearch()
 void TestStability::trimSearchCancel()
 {
     StabilityAnalysis s;
-    bool cancel = false;
-    int events = 0;
-    const bool ok = s.FindZeroMomentAlpha([](double a) { return 1.0 + a * a; }, &cancel, [&]() {
-        if (++events == 3) cancel = true;
-    });
+    TaskFeedback feedback;
+    int evaluations = 0;
+    // Cancelled during the second bracket step: the search stops after it, before another.
+    const bool ok = s.FindZeroMomentAlpha(
+        [&](double a) {
+            if (++evaluations == 5) feedback.cancel();
+            return 1.0 + a * a;
+        },
+        &feedback);
     QVERIFY(!ok);
-    QCOMPARE(events, 3);
+    QCOMPARE(evaluations, 6);
 }
 
 void TestStability::derivativeCoefficients()

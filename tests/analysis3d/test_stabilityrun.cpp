@@ -6,6 +6,7 @@
 
 #include "analysis3d/PolarDefinition.h"
 #include "analysis3d/StabilityRun.h"
+#include "core/TaskFeedback.h"
 #include "plane/WOpp.h"
 
 #include <QTest>
@@ -25,6 +26,7 @@ struct Run
     StabilityPlaneFixture fx;
     std::unique_ptr<PanelAnalysis> engine = std::make_unique<PanelAnalysis>();
     std::unique_ptr<StabilityRun> run;
+    TaskFeedback feedback;
     QString log;
     int points = 0;
     double lastCL = 0.0;
@@ -33,6 +35,7 @@ struct Run
         : fx(thick, plane, elevator)
     {
         fx.attach(*engine);
+        engine->feedback = &feedback;
         engine->logSink = [this](const QString &t) { log += t; };
         run = std::make_unique<StabilityRun>(*engine);
         run->onPoint = [this](double) {
@@ -44,6 +47,7 @@ struct Run
     bool go(double ctrl = 0.0, double ctrlMax = 0.0, double step = 1.0)
     {
         fx.attach(*engine);
+        feedback.reset();
         log.clear();
         points = 0;
         engine->sequence = ctrlMax != ctrl;
@@ -525,7 +529,7 @@ void TestStabilityRun::rangeAndPoints()
     QString warned;
     r.run->warningBox = [&](const QString &text) {
         warned = text;
-        r.engine->cancel = true;
+        r.feedback.cancel();
     };
     QVERIFY(r.go(0.0, 10.0, 0.1));
     QCOMPARE(warned, QString("The number of points to be calculated will be limited to 100"));

@@ -4,10 +4,15 @@
 #include "SectionWingFixture.h"
 #include "StabilityPlaneFixture.h"
 
+#include "core/TaskFeedback.h"
+
 #include <QTest>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstring>
+#include <thread>
 
 namespace {
 
@@ -91,6 +96,46 @@ private slots:
         }
         const double a0 = zeroLiftAngle(thick), a0v = zeroLiftAngle(thin);
         QVERIFY2(std::fabs(a0 - a0v) <= 0.3, QString("zero-lift angles %1 / %2").arg(a0).arg(a0v).toUtf8());
+    }
+
+    // A window runs the sweep on a worker thread: the points are those of a run on the calling
+    // thread, to the bit, for the thick panels and the lattice alike.
+    void workerThreadGivesTheSamePoints_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::newRow("panel") << "panel";
+        QTest::newRow("vlm2") << "vlm2";
+    }
+    void workerThreadGivesTheSamePoints()
+    {
+        QFETCH(QString, method);
+        SectionWingFixture fx(wingTable()[1].second, 12, 5);
+        const std::vector<double> alphas{-2, 3, 8};
+        const std::vector<WingPoint> here = fx.run(method, alphas, 2.0);
+        std::vector<WingPoint> there;
+        std::thread worker([&] { there = fx.run(method, alphas, 2.0); });
+        worker.join();
+        QCOMPARE(here.size(), alphas.size());
+        QCOMPARE(there.size(), here.size());
+        QVERIFY(std::memcmp(here.data(), there.data(), here.size() * sizeof(WingPoint)) == 0);
+    }
+
+    // Cancel from another thread, as a window's button: the run stops before its points are done.
+    void cancelFromAnotherThreadStopsTheRun()
+    {
+        SectionWingFixture fx(wingTable()[7].second, 16, 8);
+        TaskFeedback feedback;
+        std::vector<double> alphas;
+        for (int a = -4; a <= 12; ++a) alphas.push_back(a);
+        std::vector<WingPoint> points{WingPoint{}};
+        std::thread worker([&] { points = fx.run("panel", alphas, 0.0, &feedback); });
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (feedback.progress() <= 0.0 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        feedback.cancel();
+        worker.join();
+        QVERIFY(feedback.isCanceled());
+        QVERIFY(points.empty());
     }
 
     void symmetricSectionAtZero()

@@ -41,8 +41,7 @@ Mat4 withSpectrum(const Roots &spectrum)
         Mat4 work = S;
         double e[4] = {0, 0, 0, 0};
         e[c] = 1.0;
-        const bool cancel = false;
-        Gauss(work.data(), 4, e, 1, &cancel);
+        Gauss(work.data(), 4, e, 1, nullptr);
         for (int r = 0; r < 4; ++r) Sinv[size_t(4 * r + c)] = e[r];
     }
     Mat4 SB{}, A{};

@@ -1,9 +1,12 @@
 #include "core/LinearSolvers.h"
+#include "core/TaskFeedback.h"
 
 #include <QTest>
 
+#include <chrono>
 #include <cmath>
 #include <random>
+#include <thread>
 #include <vector>
 
 using Vec = std::vector<double>;
@@ -90,7 +93,6 @@ void referenceSolve(const Vec &LU, const std::vector<int> &piv, Vec b, Vec &x, i
     }
 }
 
-const SolverEventHook noEvents = [] {};
 
 } // namespace
 
@@ -112,10 +114,10 @@ private slots:
     void singularMatrixIsReported_data();
     void singularMatrixIsReported();
     void progressAddsUpPerRow();
-    void cancelFromEventHandlerStops_data();
-    void cancelFromEventHandlerStops();
+    void cancelAtAReportStops_data();
+    void cancelAtAReportStops();
     void solveCancelStops();
-    void cancelByQueuedEventThroughTheEventLoop();
+    void cancelFromAnotherThread();
     void emptySystems();
     void naturalCubicSpline();
 };
@@ -147,9 +149,9 @@ void TestLinearSolvers::gaussSmallSystems()
     QFETCH(Vec, B);
     QFETCH(bool, ok);
     QFETCH(Vec, X);
-    const bool cancel = false;
+    TaskFeedback feedback;
     const int m = int(B.size()) / n;
-    QCOMPARE(Gauss(A.data(), n, B.data(), m, &cancel), ok);
+    QCOMPARE(Gauss(A.data(), n, B.data(), m, &feedback), ok);
     if (!ok) return;
     for (size_t k = 0; k < X.size(); ++k) QVERIFY2(std::fabs(B[k] - X[k]) < 1e-13, qPrintable(QString::number(k)));
 }
@@ -158,8 +160,9 @@ void TestLinearSolvers::gaussCancelledOnEntryTouchesNothing()
 {
     Vec A = randomMatrix(4, 1), B = {1, 2, 3, 4};
     const Vec A0 = A, B0 = B;
-    const bool cancel = true;
-    QVERIFY(!Gauss(A.data(), 4, B.data(), 1, &cancel));
+    TaskFeedback feedback;
+    feedback.cancel();
+    QVERIFY(!Gauss(A.data(), 4, B.data(), 1, &feedback));
     QCOMPARE(A, A0);
     QCOMPARE(B, B0);
 }
@@ -190,22 +193,22 @@ void TestLinearSolvers::solveResiduals()
     Vec xTrue(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) xTrue[size_t(i)] = std::sin(1.0 + i);
     const Vec b = multiply(A, xTrue);
-    const bool cancel = false;
+    TaskFeedback feedback;
 
     Vec LU = A, rhs = b, x(static_cast<size_t>(n), 0.0);
     std::vector<int> piv(static_cast<size_t>(n), -1);
-    QVERIFY(LUDecompose(LU.data(), piv.data(), n, &cancel, 1.0, nullptr, noEvents));
-    QVERIFY(LUSolve(LU.data(), rhs.data(), piv.data(), x.data(), n, &cancel, noEvents));
+    QVERIFY(LUDecompose(LU.data(), piv.data(), n, &feedback, 1.0));
+    QVERIFY(LUSolve(LU.data(), rhs.data(), piv.data(), x.data(), n, &feedback));
     QCOMPARE(rhs, b); // restored to its entry order
     QVERIFY2(relativeResidual(A, x, b) < tolerance, qPrintable(QString::number(relativeResidual(A, x, b))));
 
     // The same factors solve any number of right-hand sides.
     Vec b2(static_cast<size_t>(n), 1.0), x2(static_cast<size_t>(n));
-    QVERIFY(LUSolve(LU.data(), b2.data(), piv.data(), x2.data(), n, &cancel, noEvents));
+    QVERIFY(LUSolve(LU.data(), b2.data(), piv.data(), x2.data(), n, &feedback));
     QVERIFY(relativeResidual(A, x2, Vec(static_cast<size_t>(n), 1.0)) < tolerance);
 
     Vec G = A, xg = b;
-    QVERIFY(Gauss(G.data(), n, xg.data(), 1, &cancel));
+    QVERIFY(Gauss(G.data(), n, xg.data(), 1, &feedback));
     QVERIFY(relativeResidual(A, xg, b) < tolerance);
 }
 
@@ -218,14 +221,13 @@ void TestLinearSolvers::solveSetMatchesSingleSolves_data()
 
 void TestLinearSolvers::solveSetMatchesSingleSolves()
 {
-    // Several right-hand sides solved together give each the bits of its own solve, and the
-    // event hook runs once per row and pass of each group of six.
+    // Several right-hand sides solved together give each the bits of its own solve.
     QFETCH(int, count);
     const int n = 157;
     Vec LU = randomMatrix(n, 11);
     std::vector<int> piv(static_cast<size_t>(n));
-    const bool cancel = false;
-    QVERIFY(LUDecompose(LU.data(), piv.data(), n, &cancel, 1.0, nullptr, noEvents));
+    TaskFeedback feedback;
+    QVERIFY(LUDecompose(LU.data(), piv.data(), n, &feedback, 1.0));
     std::vector<Vec> b(static_cast<size_t>(count)), x(static_cast<size_t>(count), Vec(static_cast<size_t>(n)));
     std::vector<double *> bp, xp;
     for (int k = 0; k < count; ++k) {
@@ -235,16 +237,14 @@ void TestLinearSolvers::solveSetMatchesSingleSolves()
         xp.push_back(x[size_t(k)].data());
     }
     const std::vector<Vec> entry = b;
-    int hooks = 0;
-    QVERIFY(LUSolveSet(LU.data(), count, bp.data(), piv.data(), xp.data(), n, &cancel, [&] { ++hooks; }));
-    QCOMPARE(hooks, 2 * n * ((count + 5) / 6));
+    QVERIFY(LUSolveSet(LU.data(), count, bp.data(), piv.data(), xp.data(), n, &feedback));
     for (int k = 0; k < count; ++k) {
         Vec reference(static_cast<size_t>(n));
         referenceSolve(LU, piv, entry[size_t(k)], reference, n);
         QCOMPARE(x[size_t(k)], reference); // to the bit
         QCOMPARE(b[size_t(k)], entry[size_t(k)]);
         Vec single(static_cast<size_t>(n)), rhs = entry[size_t(k)];
-        QVERIFY(LUSolve(LU.data(), rhs.data(), piv.data(), single.data(), n, &cancel, noEvents));
+        QVERIFY(LUSolve(LU.data(), rhs.data(), piv.data(), single.data(), n, &feedback));
         QCOMPARE(single, reference);
     }
 }
@@ -264,8 +264,8 @@ void TestLinearSolvers::blockedFactorsMatchRowByRowForm()
     Vec ref = A, LU = A;
     std::vector<int> refPiv(static_cast<size_t>(n)), piv(static_cast<size_t>(n), -1);
     QVERIFY(referenceLU(ref, refPiv, n));
-    const bool cancel = false;
-    QVERIFY(LUDecompose(LU.data(), piv.data(), n, &cancel, 1.0, nullptr, noEvents));
+    TaskFeedback feedback;
+    QVERIFY(LUDecompose(LU.data(), piv.data(), n, &feedback, 1.0));
     QCOMPARE(piv, refPiv);
     double worst = 0.0;
     for (size_t k = 0; k < LU.size(); ++k) worst = std::max(worst, std::fabs(LU[k] - ref[k]));
@@ -295,13 +295,13 @@ void TestLinearSolvers::factorsDoNotDependOnThreads()
     // Enough rows below each block for the update to be shared out, and a ragged last block.
     const int n = 917;
     const Vec A = randomMatrix(n, 917u);
-    const bool cancel = false;
+    TaskFeedback feedback;
     Vec one = A, many = A;
     std::vector<int> pOne(static_cast<size_t>(n)), pMany(static_cast<size_t>(n));
     SetSolverThreads(1);
-    QVERIFY(LUDecompose(one.data(), pOne.data(), n, &cancel, 1.0, nullptr, noEvents));
+    QVERIFY(LUDecompose(one.data(), pOne.data(), n, &feedback, 1.0));
     SetSolverThreads(5);
-    QVERIFY(LUDecompose(many.data(), pMany.data(), n, &cancel, 1.0, nullptr, noEvents));
+    QVERIFY(LUDecompose(many.data(), pMany.data(), n, &feedback, 1.0));
     SetSolverThreads(0);
     QCOMPARE(pMany, pOne);
     QVERIFY(many == one); // bit for bit
@@ -328,100 +328,111 @@ void TestLinearSolvers::singularMatrixIsReported()
         if (zeroColumn >= 0) A[size_t(i) * n + zeroColumn] = 0.0;
         if (zeroRow >= 0) A[size_t(zeroRow) * n + i] = 0.0;
     }
-    const bool cancel = false;
+    TaskFeedback feedback;
     Vec LU = A;
     std::vector<int> piv(static_cast<size_t>(n));
-    QVERIFY(!LUDecompose(LU.data(), piv.data(), n, &cancel, 1.0, nullptr, noEvents));
+    QVERIFY(!LUDecompose(LU.data(), piv.data(), n, &feedback, 1.0));
     Vec G = A, b(static_cast<size_t>(n), 1.0);
-    QVERIFY(!Gauss(G.data(), n, b.data(), 1, &cancel));
+    QVERIFY(!Gauss(G.data(), n, b.data(), 1, &feedback));
 }
 
 void TestLinearSolvers::progressAddsUpPerRow()
 {
     Vec A = randomMatrix(10, 5);
     std::vector<int> piv(10);
-    const bool cancel = false;
-    double progress = 0.0;
+    TaskFeedback feedback;
     Vec seen;
-    QVERIFY(LUDecompose(A.data(), piv.data(), 10, &cancel, 30.0, &progress, [&] { seen.push_back(progress); }));
+    feedback.progressObserver = [&](double value) { seen.push_back(value); };
+    QVERIFY(LUDecompose(A.data(), piv.data(), 10, &feedback, 30.0));
     QCOMPARE(seen.size(), size_t(10));
     for (int i = 0; i < 10; ++i) QVERIFY(std::fabs(seen[size_t(i)] - 3.0 * (i + 1)) < 1e-12);
 
-    // Blocked: the hook runs between blocks of rows and the total is the same.
+    // Blocked: reported between blocks of rows and within them, and the total is the same.
     const int n = 700;
     Vec B = randomMatrix(n, 6);
     std::vector<int> pivB(static_cast<size_t>(n));
-    progress = 10.0;
+    feedback.setProgress(10.0);
     seen.clear();
-    QVERIFY(LUDecompose(B.data(), pivB.data(), n, &cancel, 30.0, &progress, [&] { seen.push_back(progress); }));
+    QVERIFY(LUDecompose(B.data(), pivB.data(), n, &feedback, 30.0));
     QVERIFY(seen.size() >= 2);
     for (size_t k = 1; k < seen.size(); ++k) QVERIFY(seen[k] > seen[k - 1]);
-    QVERIFY(std::fabs(progress - 40.0) < 1e-9);
+    QVERIFY(std::fabs(feedback.progress() - 40.0) < 1e-9);
 }
 
-void TestLinearSolvers::cancelFromEventHandlerStops_data()
+void TestLinearSolvers::cancelAtAReportStops_data()
 {
     QTest::addColumn<int>("n");
     QTest::newRow("row by row") << 50;
     QTest::newRow("blocked") << 600;
 }
 
-void TestLinearSolvers::cancelFromEventHandlerStops()
+void TestLinearSolvers::cancelAtAReportStops()
 {
     QFETCH(int, n);
     Vec A = randomMatrix(n, 9);
     std::vector<int> piv(static_cast<size_t>(n));
-    bool cancel = false;
-    double progress = 0.0;
+    TaskFeedback feedback;
     int calls = 0;
-    // The flag is set by "an event" at the second opportunity; the factorisation stops there.
-    QVERIFY(!LUDecompose(A.data(), piv.data(), n, &cancel, 1.0, &progress, [&] {
-        if (++calls == 2) cancel = true;
-    }));
+    // Cancelled at the second report of progress; the factorisation stops there.
+    feedback.progressObserver = [&](double) {
+        if (++calls == 2) feedback.cancel();
+    };
+    QVERIFY(!LUDecompose(A.data(), piv.data(), n, &feedback, 1.0));
     QCOMPARE(calls, 2);
-    QVERIFY(progress > 0.0 && progress < 1.0);
+    QVERIFY(feedback.progress() > 0.0 && feedback.progress() < 1.0);
 }
 
 void TestLinearSolvers::solveCancelStops()
 {
+    // Cancelled before the solve: nothing of it runs, and the factors are left as they were.
     const int n = 30;
-    Vec A = randomMatrix(n, 4), b(static_cast<size_t>(n), 1.0), x(static_cast<size_t>(n));
+    Vec A = randomMatrix(n, 4), b(static_cast<size_t>(n), 1.0), x(static_cast<size_t>(n), 0.0);
     std::vector<int> piv(static_cast<size_t>(n));
-    bool cancel = false;
-    QVERIFY(LUDecompose(A.data(), piv.data(), n, &cancel, 1.0, nullptr, noEvents));
-    int calls = 0;
-    QVERIFY(!LUSolve(A.data(), b.data(), piv.data(), x.data(), n, &cancel, [&] {
-        if (++calls == n + 3) cancel = true; // during the backward pass
-    }));
-    QCOMPARE(calls, n + 3);
+    TaskFeedback feedback;
+    QVERIFY(LUDecompose(A.data(), piv.data(), n, &feedback, 1.0));
+    const Vec factors = A;
+    feedback.cancel();
+    QVERIFY(!LUSolve(A.data(), b.data(), piv.data(), x.data(), n, &feedback));
+    QCOMPARE(A, factors);
+    Vec y(static_cast<size_t>(n)), c(static_cast<size_t>(n), 1.0);
+    double *const bs[2] = {b.data(), c.data()};
+    double *const xs[2] = {x.data(), y.data()};
+    QVERIFY(!LUSolveSet(A.data(), 2, bs, piv.data(), xs, n, &feedback));
 }
 
-void TestLinearSolvers::cancelByQueuedEventThroughTheEventLoop()
+void TestLinearSolvers::cancelFromAnotherThread()
 {
-    // The default hook runs the application's event loop: a queued "Cancel click" is delivered
-    // after the first row and stops the factorisation there.
-    const int n = 40;
+    // A Cancel from another thread, as a window's, stops a large factorisation on its way; the
+    // progress stays short of the end.
+    const int n = 1600;
     Vec A = randomMatrix(n, 21);
     std::vector<int> piv(static_cast<size_t>(n));
-    bool cancel = false;
-    double progress = 0.0;
-    QMetaObject::invokeMethod(this, [&cancel] { cancel = true; }, Qt::QueuedConnection);
-    QVERIFY(!LUDecompose(A.data(), piv.data(), n, &cancel, 40.0, &progress));
-    QVERIFY(cancel);
-    QCOMPARE(progress, 1.0);
+    TaskFeedback feedback;
+    std::thread canceller([&feedback] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (feedback.progress() <= 0.0 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        feedback.cancel();
+    });
+    const bool ok = LUDecompose(A.data(), piv.data(), n, &feedback, 40.0);
+    canceller.join();
+    QVERIFY(!ok);
+    QVERIFY(feedback.isCanceled());
+    QVERIFY(feedback.progress() > 0.0 && feedback.progress() < 40.0);
 }
 
 void TestLinearSolvers::emptySystems()
 {
-    const bool cancel = true; // nothing to do wins over the flag for the LU pair and Gauss alike
-    QVERIFY(Gauss(nullptr, 0, nullptr, 0, &cancel));
-    QVERIFY(LUDecompose(nullptr, nullptr, 0, &cancel, 1.0, nullptr, noEvents));
-    QVERIFY(LUSolve(nullptr, nullptr, nullptr, nullptr, -1, &cancel, noEvents));
-    // The default hook is safe without an application object.
-    Vec A = {4, 1, 2, 3};
+    TaskFeedback cancelled; // nothing to do wins over the flag for the LU pair and Gauss alike
+    cancelled.cancel();
+    QVERIFY(Gauss(nullptr, 0, nullptr, 0, &cancelled));
+    QVERIFY(LUDecompose(nullptr, nullptr, 0, &cancelled, 1.0));
+    QVERIFY(LUSolve(nullptr, nullptr, nullptr, nullptr, -1, &cancelled));
+    // Without feedback the pair runs to its end.
+    Vec A = {4, 1, 2, 3}, b = {1, 2}, x(2);
     std::vector<int> piv(2);
-    const bool go = false;
-    QVERIFY(LUDecompose(A.data(), piv.data(), 2, &go, 1.0, nullptr));
+    QVERIFY(LUDecompose(A.data(), piv.data(), 2, nullptr, 1.0));
+    QVERIFY(LUSolve(A.data(), b.data(), piv.data(), x.data(), 2, nullptr));
 }
 
 void TestLinearSolvers::naturalCubicSpline()

@@ -594,7 +594,7 @@ void TestBatchDlg::skipPolarAndCancel()
         QVERIFY(out.endsWith("Analysis interrupted"));
         QVERIFY(!out.contains("Re=  500000"));
         QVERIFY(readLog().contains("Analysis interrupted"));
-        QVERIFY(!XFoil::cancelRequested);
+        QVERIFY(!m_x->xfoil->feedback); // the solver keeps no run's flag
     }
 }
 
@@ -800,8 +800,7 @@ void TestBatchDlg::threadedCancelAndClose()
         delete dlg;
         QTest::qWait(50); // any stray completion would land here
     }
-    QVERIFY(!XFoilTask::CancelAll);
-    QVERIFY(!XFoil::cancelRequested);
+    QVERIFY(!m_x->xfoil->feedback);
 }
 
 void TestBatchDlg::commandsHandSettingsBack()

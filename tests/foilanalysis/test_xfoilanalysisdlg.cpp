@@ -3,6 +3,7 @@
 // and the XFoil settings dialog.
 
 #include "foilanalysis/XFoilAdvancedDlg.h"
+#include "core/TaskFeedback.h"
 #include "foilanalysis/XFoilAnalysisDlg.h"
 
 #include "app/MainFrame.h"
@@ -392,12 +393,12 @@ void TestXFoilAnalysisDlg::cancelAndCloseEndTheRun()
                           dlg.close();
                       else
                           dlg.CancelButton->click();
-                      cancelFlag = XFoil::cancelRequested;
+                      cancelFlag = xf->feedback && xf->feedback->isCanceled();
                   });
     dlg.Analyze();
 
     QVERIFY(cancelFlag);
-    QVERIFY(!XFoil::cancelRequested); // cleared for the solver's next users
+    QVERIFY(!xf->feedback); // the solver keeps no run's flag for its next users
     QVERIFY(dlg.Finished);
     QVERIFY(!XFoilAnalysisDlg::IsRunning());
     QCOMPARE(int(m_points.size()), 1);
@@ -425,7 +426,7 @@ void TestXFoilAnalysisDlg::destroyedDuringRun()
     dlg->Analyze(); // returns as soon as it finds itself gone
     QVERIFY(guard.isNull());
     QVERIFY(!XFoilAnalysisDlg::IsRunning());
-    QVERIFY(!XFoil::cancelRequested);
+    QVERIFY(!xf->feedback);
     QVERIFY(!xf->logFile);
     QVERIFY(m_points.empty());
 }

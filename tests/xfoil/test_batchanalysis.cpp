@@ -1,5 +1,6 @@
 // The batch foundations: how ranges become sweeps, the generated polar names, and the worker
 // task, whose polars must not depend on how many tasks share the work or in which order.
+#include "core/TaskFeedback.h"
 #include "foil/Foil.h"
 #include "foil/Polar.h"
 #include "xfoil/BatchAnalysis.h"
@@ -69,7 +70,6 @@ class TestBatchAnalysis : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { XFoilTask::CancelAll = false; }
     void sweepCounts_data();
     void sweepCounts();
     void polarSweeps_data();
@@ -336,7 +336,9 @@ void TestBatchAnalysis::refusedFoilAndCancel()
 
     auto foil = nacaFoil(12, "NACA 0012");
     QVERIFY(task.Bind(1, foil.get(), &polar, BatchSettings(), &collector));
-    XFoilTask::CancelAll = true;
+    TaskFeedback cancelled;
+    cancelled.cancel();
+    task.Feedback = &cancelled;
     task.run();
     QCoreApplication::sendPostedEvents(&collector);
     QCOMPARE(collector.done.back(), 1);

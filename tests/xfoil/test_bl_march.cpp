@@ -3,6 +3,7 @@
 // turbulent skin friction against the one-seventh-power law; the mass-defect march on a
 // converged state and its cancel request; the local solver and the station map.
 
+#include "core/TaskFeedback.h"
 #include "test_bl_support.h"
 
 #include <QtTest>
@@ -157,9 +158,11 @@ void TestBLMarch::massDefectMarchStopsOnCancel()
     for (int i = 2; i <= 60; ++i)
         xf->blTheta[i][1] *= 1.2;
     const double theta3 = xf->blTheta[3][1];
-    XFoil::cancelRequested = true;
+    TaskFeedback cancelled;
+    cancelled.cancel();
+    xf->feedback = &cancelled;
     xf->mrchdu();
-    XFoil::cancelRequested = false;
+    xf->feedback = nullptr;
     QCOMPARE(xf->blTheta[3][1], theta3); // untouched after the stop
     // station 2 was marched and stored from the similarity solution
     const double thwaites = std::sqrt(0.45 / (6.0 * (1.0 / xf->blXi[2][1]) * 1e5));

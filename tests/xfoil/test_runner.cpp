@@ -1,12 +1,16 @@
 // The foil analysis runner: cold starts that agree with warm sweeps, recovery of failed warm
 // points, failed points that leave nothing behind, and the cancel flag.
+#include "core/TaskFeedback.h"
 #include "xfoil/FoilAnalysisRunner.h"
 #include "xfoil/XFoil.h"
 
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -52,12 +56,12 @@ class TestRunner : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { XFoil::cancelRequested = false; }
     void coldStartAgreesWithWarmSweep_data();
     void coldStartAgreesWithWarmSweep();
     void failedWarmPointIsRetriedFromFresh();
     void failedPointLeavesNothingAndNextStartsFresh();
     void cancelEndsTheSequence();
+    void cancelFromAnotherThread();
 };
 
 void TestRunner::coldStartAgreesWithWarmSweep_data()
@@ -206,6 +210,8 @@ void TestRunner::cancelEndsTheSequence()
     auto xf = nacaSolver(12, 1e6);
     QVERIFY(xf);
     FoilAnalysisRunner runner(*xf);
+    TaskFeedback feedback;
+    runner.feedback = &feedback;
     int points = 0, iterations = 0;
     runner.onProgress = [&](const FoilPointProgress &p) {
         if (p.stage == FoilPointProgress::AfterIteration)
@@ -215,7 +221,7 @@ void TestRunner::cancelEndsTheSequence()
     runner.onPoint = [&](const FoilPointResult &r) {
         ++points;
         if (points == 2)
-            XFoil::cancelRequested = true; // the third point is not started
+            feedback.cancel(); // the third point is not started
         return r.converged || r.skipped;
     };
     QVERIFY(!runner.runSequence(FoilAnalysisRunner::Variable::Alpha, {0.0, 1.0, 2.0, 3.0}));
@@ -223,11 +229,38 @@ void TestRunner::cancelEndsTheSequence()
     QVERIFY(iterations > 0);
 
     // a flag raised before an iteration abandons the point at once
-    XFoil::cancelRequested = true;
     const FoilPointResult r = runner.runPoint(FoilAnalysisRunner::Variable::Alpha, 4.0);
     QVERIFY(r.skipped);
     QCOMPARE(r.iterations, 0);
     QVERIFY(!xf->blInitialized);
+    QCOMPARE(xf->feedback, nullptr); // lent to the solver for the point only
+}
+
+void TestRunner::cancelFromAnotherThread()
+{
+    // A Cancel from another thread, as a window's, ends a long viscous sequence within a point.
+    auto xf = nacaSolver(12, 1e6);
+    QVERIFY(xf);
+    FoilAnalysisRunner runner(*xf);
+    TaskFeedback feedback;
+    runner.feedback = &feedback;
+    std::atomic<int> points{0};
+    runner.onPoint = [&](const FoilPointResult &) {
+        ++points;
+        return true;
+    };
+    std::vector<double> alphas;
+    for (int k = 0; k < 2000; ++k) alphas.push_back(-4.0 + 0.01 * k);
+    std::thread canceller([&] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (points < 2 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        feedback.cancel();
+    });
+    const bool ended = runner.runSequence(FoilAnalysisRunner::Variable::Alpha, alphas);
+    canceller.join();
+    QVERIFY(!ended);
+    QVERIFY(points >= 2 && points < int(alphas.size()));
 }
 
 QTEST_GUILESS_MAIN(TestRunner)

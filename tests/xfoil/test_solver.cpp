@@ -16,7 +16,6 @@ private slots:
     void freshSolverDefaults();
     void initializeResetsPanelingButKeepsPolarSettings();
     void logWritesOnlyWhatItShould();
-    void cancelFlagIsAtomic();
     void reynoldsAndMachLaws_data();
     void reynoldsAndMachLaws();
     void lawsCapAndRepairSettings();
@@ -125,16 +124,6 @@ void TestSolver::logWritesOnlyWhatItShould()
     QVERIFY(panelNaca(*xf, 12, 60));
     QVERIFY(runAlpha(*xf, 1.0));
     QVERIFY(log.data().contains("   Calculating unit vorticity distributions ...\n"));
-}
-
-void TestSolver::cancelFlagIsAtomic()
-{
-    static_assert(std::is_same_v<decltype(XFoil::cancelRequested), std::atomic<bool>>,
-                  "the cancel flag is shared between threads");
-    QVERIFY(!XFoil::cancelRequested.load());
-    XFoil::cancelRequested = true;
-    QVERIFY(XFoil::cancelRequested.load());
-    XFoil::cancelRequested = false;
 }
 
 void TestSolver::reynoldsAndMachLaws_data()

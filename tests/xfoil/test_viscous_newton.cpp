@@ -3,6 +3,7 @@
 // assembled residuals. A wrong transition-point sensitivity shows up here, in the rows of the
 // transition interval and of the interval after it.
 
+#include "core/TaskFeedback.h"
 #include "test_viscous_support.h"
 
 #include <QtTest>
@@ -45,9 +46,11 @@ struct StationState
 // then laminar to its trailing edge, a different but equally valid system for this check.
 void assembleWithoutMarch(XFoil &xf)
 {
-    XFoil::cancelRequested = true;
+    TaskFeedback cancelled;
+    cancelled.cancel();
+    xf.feedback = &cancelled;
     xf.setbl();
-    XFoil::cancelRequested = false;
+    xf.feedback = nullptr;
 }
 
 enum Var { Shear, Theta, Mass };
@@ -59,7 +62,6 @@ class TestViscousNewton : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { XFoil::cancelRequested = false; }
     void transitionBlocksMatchDifferences_data();
     void transitionBlocksMatchDifferences();
 };

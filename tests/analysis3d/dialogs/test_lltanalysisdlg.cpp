@@ -3,6 +3,7 @@
 // after, and a second run refused while one is going on.
 
 #include "analysis3d/dialogs/LLTAnalysisDlg.h"
+#include "analysis3d/dialogs/WorkerRun.h"
 #include "graph/CCurve.h"
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
@@ -131,8 +132,10 @@ private slots:
         QCOMPARE(stored.first(), start);
     }
 
-    // Skip and Cancel from the event loop while the sweep runs: Skip drops the point computed
-    // after it, Cancel ends the sweep before the next point; Escape then closes the window.
+    // Skip and Cancel while the sweep runs on its worker: Skip drops the point computed after
+    // it, Cancel ends the sweep before the next point; Escape then closes the window. The clicks
+    // are made on the window's thread while the sweep waits for it, so that they land between
+    // the same points on any machine.
     void skipAndCancelMidSweep()
     {
         LLTAnalysisDlg dlg;
@@ -144,12 +147,13 @@ private slots:
         // the second is reported, stops the sweep before the third.
         int seen = 0;
         dlg.pointStored = [&] {
-            if (++seen == 1) QTimer::singleShot(0, dlg.SkipButton, &QPushButton::click);
+            if (++seen == 1) dlg.SkipButton->click();
         };
+        const auto shown = dlg.sweep.logSink;
         dlg.sweep.logSink = [&](const QString &text) {
-            dlg.UpdateOutput(text);
+            shown(text);
             if (text.startsWith("Alpha =")) {
-                QTimer::singleShot(0, &dlg, [&] {
+                CallOnThreadOf(&dlg, [&] {
                     secondRun = dlg.Analyze();
                     QTest::keyClick(&dlg, Qt::Key_Escape);
                 });

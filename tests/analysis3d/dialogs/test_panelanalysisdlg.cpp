@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QThread>
 #include <QTimer>
 
 class TestPanelAnalysisDlg : public QObject
@@ -20,7 +21,7 @@ class TestPanelAnalysisDlg : public QObject
 
     QTemporaryDir cache;
 
-    void setUpRun(PanelAnalysis &engine, LatticeFixture &lattice)
+    static void setUpRun(PanelAnalysis &engine, LatticeFixture &lattice)
     {
         lattice.attach(engine, true, true);
         engine.polar.QInf = 10.0;
@@ -72,6 +73,39 @@ private slots:
         QCOMPARE(lines[6], QString("Performing symmetric calculation"));
     }
 
+    // The window runs the sweep on a worker thread: the same log and points as a run on the
+    // calling thread, each point handed over on the window's thread.
+    void workerRunShowsWhatACallingThreadRunGives()
+    {
+        LatticeFixture lattice(1.2, 0.2, 4, 20);
+        QList<double> direct, shown;
+        QString directLog;
+        {
+            PanelAnalysis engine;
+            setUpRun(engine, lattice);
+            engine.logSink = [&](const QString &text) { directLog += text; };
+            PanelSweep sweep(engine);
+            sweep.pointSink = [&](int, double a, double) { direct << a << engine.CL << engine.ICd << engine.Cm; };
+            sweep.InitRun();
+            QVERIFY(sweep.Analyze());
+        }
+        PanelAnalysis engine;
+        setUpRun(engine, lattice);
+        PanelAnalysisDlg dlg(&engine);
+        bool onWindowThread = true;
+        dlg.sweep.pointSink = [&](int, double a, double) {
+            shown << a << engine.CL << engine.ICd << engine.Cm;
+            onWindowThread = onWindowThread && QThread::currentThread() == dlg.thread();
+        };
+        dlg.InitDialog();
+        QVERIFY(dlg.Analyze());
+        QCOMPARE(shown.size(), 4 * 9);
+        QCOMPARE(shown, direct);
+        QVERIFY(onWindowThread);
+        QCOMPARE(dlg.logView->toPlainText(), directLog);
+        QCOMPARE(dlg.progressBar->value(), dlg.progressBar->maximum());
+    }
+
     void progressShowsWholePercent_data()
     {
         QTest::addColumn<double>("progress");
@@ -86,7 +120,7 @@ private slots:
         QFETCH(int, shown);
         PanelAnalysis engine;
         PanelAnalysisDlg dlg(&engine);
-        engine.progress = progress;
+        dlg.feedback.setProgress(progress);
         dlg.OnProgress();
         QCOMPARE(dlg.progressBar->value(), shown);
     }
@@ -120,12 +154,12 @@ private slots:
         QTimer poll;
         poll.setInterval(0);
         QObject::connect(&poll, &QTimer::timeout, &dlg, [&] {
-            if (engine.progress < 1.0) return;
+            if (dlg.feedback.progress() < 1.0) return;
             poll.stop();
             // A second run while one goes on is refused.
             secondRunRefused = !dlg.Analyze();
             QTest::keyClick(&dlg, Qt::Key_Escape);
-            cancelSeen = engine.cancel;
+            cancelSeen = dlg.feedback.isCanceled();
             visibleAfterEscape = dlg.isVisible();
         });
         poll.start();
@@ -134,7 +168,7 @@ private slots:
         QVERIFY(visibleAfterEscape);
         QVERIFY(secondRunRefused);
         QVERIFY(dlg.isVisible());
-        QVERIFY(!engine.cancel);
+        QVERIFY(!dlg.feedback.isCanceled());
         QCOMPARE(dlg.cancelButton->text(), QString("Close"));
         QVERIFY(!dlg.logView->toPlainText().contains("completed successfully"));
         // After the run Escape closes the window.

@@ -1133,6 +1133,12 @@ Vector3d PanelAnalysis::OtherSheetsCorrection(const Panel &strip, const std::vec
 Vector3d PanelAnalysis::OtherLegsCorrection(const Panel &row, bool mirrored, const Panel &col) const
 {
     if (row.position != PanelMeanSurface || col.position != PanelMeanSurface) return Vector3d();
+    if (!polar.vlm1 && !col.isTrailing) return Vector3d();
+    // Legs that start behind the control point induce nothing singular there: a tail's legs at
+    // the wing, most of the pairs.
+    const double xStart = polar.vlm1 ? std::min(col.vortexA.x, col.vortexB.x)
+                                     : std::min(nodes[col.nodeTA].x, nodes[col.nodeTB].x);
+    if (!(row.ctrlPoint.x > xStart)) return Vector3d();
     const double f = Panel::CtrlPos;
     const Vector3d S0 = nodes[row.nodeLA] * (1.0 - f) + nodes[row.nodeTA] * f;
     const Vector3d S1 = nodes[row.nodeLB] * (1.0 - f) + nodes[row.nodeTB] * f;
@@ -1148,7 +1154,6 @@ Vector3d PanelAnalysis::OtherLegsCorrection(const Panel &row, bool mirrored, con
     Vector3d LA = col.vortexA, LB = col.vortexB;
     if (!polar.vlm1) {
         // The ring lattice's legs behind its trailing rings.
-        if (!col.isTrailing) return Vector3d();
         const Vector3d &TA = nodes[col.nodeTA], &TB = nodes[col.nodeTB];
         LA = Vector3d(TA.x + (TA.x - col.vortexA.x) / 3.0, TA.y, TA.z);
         LB = Vector3d(TB.x + (TB.x - col.vortexB.x) / 3.0, TB.y, TB.z);

@@ -471,6 +471,19 @@ void PanelAnalysis::BuildInfluenceMatrix()
         matrixRows.A.resize(size_t(n) * size_t(n));
     else
         decltype(matrixRows.A)().swap(matrixRows.A);
+    // Lattices of several wings: where a thin panel's row meets another wing's horseshoe, the
+    // horseshoe's trailing legs are taken at their mean over the panel's span.
+    std::vector<signed char> wingOf;
+    {
+        int count = 0;
+        for (int w = 0; w < MaxWings; ++w) count += wingPresent(w) ? 1 : 0;
+        if (count > 1) {
+            wingOf.assign(size_t(panelCount), -1);
+            for (int w = 0; w < MaxWings; ++w)
+                for (int p = wings[w].firstPanel; wingPresent(w) && p < std::min(panelCount, wings[w].firstPanel + wings[w].panelCount); ++p)
+                    wingOf[size_t(p)] = static_cast<signed char>(w);
+        }
+    }
     // Rows are independent and the kernels keep no state: the rows run side by side.
     ParallelRows(n, panelCount * 10.0 / 400.0, [&](int row) {
         const Panel &pi = panels[solved[size_t(row)]];
@@ -489,10 +502,13 @@ void PanelAnalysis::BuildInfluenceMatrix()
             Vector3d V;
             double phi;
             DoubletInfluenceAt(C, pj, V, phi, false, true);
+            const bool otherWing = !wingOf.empty() && wingOf[size_t(pi.index)] != wingOf[size_t(pj.index)];
+            if (otherWing) V += OtherLegsCorrection(pi, false, pj);
             if (symmetric && pj.auxIndex >= 0) {
                 Vector3d Vm;
                 double phim;
                 DoubletInfluenceAt(Cm, pj, Vm, phim, false, true);
+                if (otherWing) Vm += OtherLegsCorrection(pi, true, pj);
                 V.x += Vm.x;
                 V.y -= Vm.y;
                 V.z += Vm.z;
@@ -1123,6 +1139,64 @@ Vector3d PanelAnalysis::OtherSheetsCorrection(const Panel &strip, const std::vec
     return Vector3d(0.0, V.real(), V.imag());
 }
 
+Vector3d PanelAnalysis::OtherLegsCorrection(const Panel &row, bool mirrored, const Panel &col) const
+{
+    if (row.position != PanelMeanSurface || col.position != PanelMeanSurface) return Vector3d();
+    if (!polar.vlm1 && !col.isTrailing) return Vector3d();
+    // Legs that start behind the control point induce nothing singular there: a tail's legs at
+    // the wing, most of the pairs.
+    const double xStart = polar.vlm1 ? std::min(col.vortexA.x, col.vortexB.x)
+                                     : std::min(nodes[col.nodeTA].x, nodes[col.nodeTB].x);
+    if (!(row.ctrlPoint.x > xStart)) return Vector3d();
+    const double f = Panel::CtrlPos;
+    const Vector3d S0 = nodes[row.nodeLA] * (1.0 - f) + nodes[row.nodeTA] * f;
+    const Vector3d S1 = nodes[row.nodeLB] * (1.0 - f) + nodes[row.nodeTB] * f;
+    const double side = mirrored ? -1.0 : 1.0;
+    const std::complex<double> s0(side * S0.y, S0.z), s1(side * S1.y, S1.z);
+    const std::complex<double> E(side * row.ctrlPoint.y, row.ctrlPoint.z), d = std::conj(s1 - s0);
+    const double length = std::abs(d);
+    if (!(length > 0.0)) return Vector3d();
+    const double near2 = 1e-4 * length * length;
+    const double core = vortexCore(), core2 = core * core;
+    std::complex<double> sum;
+    // The leg at vortexA comes in from downstream, the one at vortexB goes out to it.
+    Vector3d LA = col.vortexA, LB = col.vortexB;
+    if (!polar.vlm1) {
+        // The ring lattice's legs behind its trailing rings.
+        const Vector3d &TA = nodes[col.nodeTA], &TB = nodes[col.nodeTB];
+        LA = Vector3d(TA.x + (TA.x - col.vortexA.x) / 3.0, TA.y, TA.z);
+        LB = Vector3d(TB.x + (TB.x - col.vortexB.x) / 3.0, TB.y, TB.z);
+    }
+    for (const auto &[L3, strength] : {std::pair{LB, 1.0}, std::pair{LA, -1.0}}) {
+        // A leg that starts behind the control point induces nothing singular there.
+        const double dx = row.ctrlPoint.x - L3.x;
+        if (!(dx > 0.0)) continue;
+        const std::complex<double> L(L3.y, L3.z);
+        const std::complex<double> c0 = std::conj(s0 - L), c1 = std::conj(s1 - L), cE = std::conj(E - L);
+        // A leg on the span's end is a neighbour's: its point value stands.
+        if (std::norm(c0) < near2 || std::norm(c1) < near2) continue;
+        // The same series as the far field's beyond |x| = 0.05.
+        const std::complex<double> m = 0.5 * (c0 + c1);
+        std::complex<double> mean;
+        if (std::norm(d) < 0.01 * std::norm(m)) {
+            const std::complex<double> x = d / (2.0 * m), x2 = x * x;
+            const std::complex<double> series =
+                1.0 + x2 * (1.0 / 3.0 + x2 * (1.0 / 5.0 + x2 * (1.0 / 7.0 + x2 * (1.0 / 9.0 + x2 * (1.0 / 11.0 + x2 / 13.0)))));
+            mean = series / m;
+        } else {
+            mean = std::log(c1 / c0) / d;
+        }
+        // Within the core the kernel left the leg out.
+        const double r2 = std::norm(cE);
+        const std::complex<double> point = r2 > core2 ? 1.0 / cE : 0.0;
+        // A leg that starts a distance dx ahead induces (1 + cos) / 2 of the endless leg's velocity.
+        const double g = 0.5 * (1.0 + dx / std::sqrt(dx * dx + r2));
+        sum += strength * g * (mean - point);
+    }
+    const std::complex<double> V = sum * std::complex<double>(0.0, 0.5 / PI);
+    return Vector3d(0.0, V.real(), V.imag());
+}
+
 void PanelAnalysis::ComputeWingFarFieldForces(PanelWing &w, double qInfFar, double alphaDeg, const double *muPoint,
                                               const double *sigmaPoint, Vector3d &force, double &iDrag)
 {
@@ -1189,15 +1263,18 @@ void PanelAnalysis::ComputeWingFarFieldForces(PanelWing &w, double qInfFar, doub
                     w.inducedVelocity[size_t(k)] = Vi;
                     w.inducedAngle[size_t(k)] = std::atan2(Vi.dot(nl), qInfFar) * 180.0 / PI;
                 }
-                F += (Vi + u * qInfFar).cross(P.vortexVector) * muPoint[p0 + j];
+                // Vi is the velocity far downstream, where the trailing legs run both ways; the
+                // bound vortex sits where they start and feels half of it, in every component of
+                // its force (drag, and the side force of a swept or turned strip alike).
+                F += (Vi * 0.5 + u * qInfFar).cross(P.vortexVector) * muPoint[p0 + j];
             }
             Fp = F * (2.0 / (qInfFar * qInfFar));
             L = Fp.dot(nl);
             Dr = Fp.dot(u);
             w.stripCl[size_t(k)] = L / w.stripArea[size_t(k)];
-            w.inducedCd[size_t(k)] = Dr / w.stripArea[size_t(k)] / 2.0;
+            w.inducedCd[size_t(k)] = Dr / w.stripArea[size_t(k)];
             w.farFieldCL += L;
-            iDrag += Dr / 2.0;
+            iDrag += Dr;
         } else {
             const Panel &P = panels[p0];
             Vector3d A, B, Vi;

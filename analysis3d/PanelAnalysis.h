@@ -235,6 +235,14 @@ public:
     };
     std::vector<SheetLeg> OtherSheetLegs(const PanelWing &own, const double *muPoint) const;
     Vector3d OtherSheetsCorrection(const Panel &strip, const std::vector<SheetLeg> &legs) const;
+    // The same on the lattice's system: the unit horseshoe `col` of another wing (VLM1's own, or
+    // the one behind a trailing ring), whose trailing legs run past the control point of the thin
+    // panel `row` (a tail in the wing's wake plane), acts there by the mean of its legs'
+    // normalwash over the panel's span at the control point's chord station; returns that mean
+    // less the point value. A leg passing a hair beside a control point would swamp that panel's
+    // row (on VLM1 each leg carries its panel's whole strength, not the difference of two
+    // strips'). mirrored: the row's image across the symmetry plane.
+    Vector3d OtherLegsCorrection(const Panel &row, bool mirrored, const Panel &col) const;
     // Reynolds number, profile drag and transitions of every strip from the foils' polars
     // (foilPolars); viscousDrag = Σ profile drag × strip area; log gets a line per strip that
     // falls outside the polars. Without the viscous option the strips carry no profile drag.

@@ -493,8 +493,10 @@ void PanelStability::forcesFrom(const Vector3d *farV, const double *mu, double a
                     const Vector3d &l = P.vortexVector;
                     const int f = m_FarOf[size_t(p)];
                     if (f >= 0) {
+                        // Half the far wake's velocity: what the bound vortex, where its
+                        // trailing legs start, sees (as the engine's far field has it).
                         const Vector3d &Vi = farV[f];
-                        const Vector3d F = (Vi + U).cross(l) * mu[p];
+                        const Vector3d F = (Vi * 0.5 + U).cross(l) * mu[p];
                         force += F;
                         Fs += F;
                     }
@@ -547,9 +549,6 @@ void PanelStability::forcesFrom(const Vector3d *farV, const double *mu, double a
             const Vector3d F = P.normal * (-Cp * P.area * 0.5 * speed * speed);
             moment += (P.collPoint - cog).cross(F);
         }
-    } else {
-        // The far-field force of thin surfaces counts the induced drag twice.
-        force -= W * (0.5 * force.dot(W));
     }
     if (e.polar.viscous) {
         force += W * D;

@@ -242,10 +242,6 @@ private slots:
                 if (!(t * l > 0.0 && std::fabs(t / l - 1.0) <= 0.35)) disagreements += what + "\n";
             }
         }
-        // Still open. The lattice's far-field side force turns its strips' lift with the velocity
-        // of the far wake, twice what the wing sees: with half of it the lattice's side force is
-        // the panels' within 3 %.
-        QEXPECT_FAIL("taper 0.3 swept 35", "the lattice's side force", Continue);
         QVERIFY2(disagreements.isEmpty(), disagreements.constData());
     }
 

@@ -13,7 +13,7 @@ constexpr double kDeg = 3.14159265358979 / 180.0;
 
 struct Result
 {
-    double CL = 0.0, CY = 0.0, Cl = 0.0, Cn = 0.0, ICd = 0.0, Cm = 0.0;
+    double CL = 0.0, CX = 0.0, CY = 0.0, Cl = 0.0, Cn = 0.0, ICd = 0.0, Cm = 0.0;
     bool ok = false;
 };
 
@@ -30,6 +30,7 @@ Result solve(const LatticeFixture &lattice, bool vlm1, bool symmetric, double al
     Result r;
     r.ok = engine.AlphaLoop([&](int, double) {
         r.CL = engine.CL;
+        r.CX = engine.CX;
         r.CY = engine.CY;
         r.Cl = engine.Cl;
         r.Cn = engine.Cn;
@@ -90,10 +91,12 @@ private slots:
     {
         const LatticeFixture lattice(1.2, 0.2, 4, 20, 20.0);
         const Result ref = solve(lattice, true, false, 3.0);
-        const Result cases[] = {solve(lattice, true, true, 3.0), solve(lattice, false, false, 3.0),
+        const Result cases[] = {ref, solve(lattice, true, true, 3.0), solve(lattice, false, false, 3.0),
                                 solve(lattice, false, true, 3.0)};
         for (const Result &r : cases) {
             QVERIFY(r.ok);
+            // Inviscid, the far-field force along the stream is the induced drag, counted once.
+            QVERIFY2(std::fabs(r.CX - r.ICd) < 1e-6 * r.ICd, qPrintable(QString("CX %1, CDi %2").arg(r.CX).arg(r.ICd)));
             QVERIFY2(std::fabs(r.CL - ref.CL) < 1e-6 * std::fabs(ref.CL), qPrintable(QString::number(r.CL - ref.CL)));
             QVERIFY(std::fabs(r.ICd - ref.ICd) < 1e-6 * ref.ICd);
             QVERIFY(std::fabs(r.Cm - ref.Cm) < 1e-6 * std::fabs(ref.Cm));

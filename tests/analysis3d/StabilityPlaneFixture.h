@@ -69,7 +69,7 @@ struct StabilityPlaneFixture
         f.ComputeGeometry();
         plane->WingLEPos[Plane::ElevatorIndex] = Vector3d(0.6, 0.0, 0.03);
         plane->WingTilt[Plane::ElevatorIndex] = -2.0;
-        plane->WingLEPos[Plane::FinIndex] = Vector3d(0.62, 0.0, 0.0);
+        plane->WingLEPos[Plane::FinIndex] = Vector3d(0.62, 0.0, 0.06);
         wingSlots[0] = &w;
         if (plane->HasElevator) wingSlots[2] = &e;
         if (plane->HasFin) wingSlots[3] = &f;

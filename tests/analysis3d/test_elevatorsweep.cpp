@@ -25,9 +25,9 @@ struct TrimPoint
 };
 
 // The fixture's plane with elevator gain 1: one trimmed point per control value that trims.
-std::vector<TrimPoint> sweep(bool thick, double c0, double c1)
+std::vector<TrimPoint> sweep(bool thick, int nx, int ny, double c0, double c1)
 {
-    StabilityPlaneFixture fx(thick);
+    StabilityPlaneFixture fx(thick, true, true, nx, ny);
     fx.polar.vlm1 = false;
     fx.polar.controlCount = 1;
     fx.polar.controlGains[1] = 1.0;
@@ -50,9 +50,10 @@ std::vector<TrimPoint> sweep(bool thick, double c0, double c1)
 
 // CL and Cm about the CoG of a fixed-speed run at alpha ± 0.5° with the elevator set to its
 // trimmed total; thick surfaces take the moment of every panel's pressure, as the run does.
-void fixedSpeedSlopes(bool thick, double elevatorTilt, double alpha, double speed, double &dCL, double &dCm)
+void fixedSpeedSlopes(bool thick, int nx, int ny, double elevatorTilt, double alpha, double speed, double &dCL,
+                      double &dCm)
 {
-    StabilityPlaneFixture fx(thick);
+    StabilityPlaneFixture fx(thick, true, true, nx, ny);
     fx.plane->WingTilt[Plane::ElevatorIndex] = elevatorTilt;
     fx.remesh();
     QVERIFY(fx.built);
@@ -92,16 +93,22 @@ private slots:
 void TestElevatorSweep::sweepTrims_data()
 {
     QTest::addColumn<bool>("thick");
-    QTest::newRow("ring vortices") << false;
-    QTest::newRow("thick panels") << true;
+    QTest::addColumn<int>("nx");
+    QTest::addColumn<int>("ny");
+    QTest::newRow("ring vortices") << false << 4 << 3;
+    QTest::newRow("thick panels") << true << 4 << 3;
+    // Fine enough that surfaces a few millimetres apart meet panels smaller than their gap.
+    QTest::newRow("thick panels, fine mesh") << true << 8 << 17;
 }
 
 void TestElevatorSweep::sweepTrims()
 {
     QFETCH(bool, thick);
-    const std::vector<TrimPoint> pts = sweep(thick, -2.0, 2.0);
+    QFETCH(int, nx);
+    QFETCH(int, ny);
+    const std::vector<TrimPoint> pts = sweep(thick, nx, ny, -2.0, 2.0);
     QVERIFY2(pts.size() >= 3, qPrintable(QString::number(pts.size())));
-    StabilityPlaneFixture fx(thick);
+    StabilityPlaneFixture fx(thick, true, true, nx, ny);
     const double mac = fx.plane->MainWing.MAC;
     double lo = 1e300, hi = -1e300;
     for (size_t i = 0; i < pts.size(); ++i) {
@@ -112,8 +119,7 @@ void TestElevatorSweep::sweepTrims()
         for (const auto &z : t.roots)
             QVERIFY2(!(std::fabs(z.imag()) < 1e-12 && z.real() > 0.0), qPrintable(QString::number(z.real())));
         double dCL = 0.0, dCm = 0.0;
-        fixedSpeedSlopes(thick, -2.0 + t.ctrl, t.alpha, t.u0, dCL, dCm);
-       
+        fixedSpeedSlopes(thick, nx, ny, -2.0 + t.ctrl, t.alpha, t.u0, dCL, dCm);
         QVERIFY2(std::fabs(t.CLa - dCL) < 0.02 * std::fabs(dCL), qPrintable(QString("CLa %1 %2").arg(t.CLa).arg(dCL)));
         QVERIFY2(std::fabs(t.Cma - dCm) < 0.02 * std::fabs(dCm), qPrintable(QString("Cma %1 %2").arg(t.Cma).arg(dCm)));
     }

@@ -6,7 +6,14 @@
 #include "StabilityPlaneFixture.h"
 
 #include "analysis3d/StabilityRun.h"
+#include "project/Project.h"
 
+#include <QDataStream>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QTest>
 
 #include <cmath>
@@ -79,6 +86,18 @@ void fixedSpeedSlopes(bool thick, int nx, int ny, double elevatorTilt, double al
     dCm = (cm[1] - cm[0]) / (kPi / 180.0);
 }
 
+#ifdef PLUMO_WING
+// The walk's plane, made in the window, where the shared data lie beside the sources.
+QString walkPlane()
+{
+    for (const char *up : {"/../shared", "/../../shared"}) {
+        const QString path = QStringLiteral(PLUMO_SOURCE_DIR) + up + "/data/projects/walk-plane.wpa";
+        if (QFile::exists(path)) return path;
+    }
+    return QString();
+}
+#endif
+
 } // namespace
 
 class TestElevatorSweep : public QObject
@@ -88,6 +107,7 @@ class TestElevatorSweep : public QObject
 private slots:
     void sweepTrims_data();
     void sweepTrims();
+    void walkPlaneTrims();
 };
 
 void TestElevatorSweep::sweepTrims_data()
@@ -124,6 +144,62 @@ void TestElevatorSweep::sweepTrims()
         QVERIFY2(std::fabs(t.Cma - dCm) < 0.02 * std::fabs(dCm), qPrintable(QString("Cma %1 %2").arg(t.Cma).arg(dCm)));
     }
     QVERIFY2(hi - lo < 0.02 * mac, qPrintable(QString("%1 %2 %3").arg(lo).arg(hi).arg(mac)));
+}
+
+// The walk's plane (wing on a fuselage with a tail boom, thick panels) over its stability polar's
+// elevator range, through the driver: the same checks on trim, neutral point and roots.
+void TestElevatorSweep::walkPlaneTrims()
+{
+#ifndef PLUMO_WING
+    QSKIP("no driver");
+#else
+    const QString path = walkPlane();
+    if (path.isEmpty()) QSKIP("the walk's plane is not beside the sources");
+    double mac = 0.0, cogX = 0.0;
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QDataStream ar(&file);
+        ProjectFile::SetUpStream(ar);
+        ProjectFile::Header header;
+        QString error;
+        Project project;
+        QVERIFY2(project.ReadProject(ar, header, nullptr, error), qPrintable(error));
+        for (Plane *plane : project.planes)
+            if (plane->PlaneName == "TestPlane") {
+                plane->ComputeInertia();
+                mac = plane->MainWing.MAC, cogX = plane->CoG.x;
+            }
+    }
+    QVERIFY(mac > 0.0);
+    QProcess driver;
+    driver.start(QStringLiteral(PLUMO_WING), {"--wpa", path, "--object", "TestPlane", "--polar", "T7-Elev(g1.0)",
+                                               "--type", "7", "--ctrl", "-2:5:1", "--json"});
+    QVERIFY(driver.waitForFinished(120000));
+    std::vector<QJsonObject> pts;
+    for (const QByteArray &line : driver.readAllStandardOutput().split('\n')) {
+        const QJsonObject p = QJsonDocument::fromJson(line).object();
+        if (p["converged"].toBool()) pts.push_back(p);
+    }
+    // Thick panels put the root wake's free edge a few millimetres off the narrowing tail boom:
+    // the boom's side panels see many times the free stream and the moment about the CoG turns
+    // parabolic in alpha, so most controls find no trim.
+    QEXPECT_FAIL("", "the wing's root wake edge runs along the tail boom's skin", Abort);
+    QVERIFY2(pts.size() == 8, qPrintable(QString::number(pts.size())));
+    double lo = 1e300, hi = -1e300;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const double alpha = pts[i]["alpha"].toDouble(), xnp = pts[i]["XNP"].toDouble();
+        if (i > 0) QVERIFY2(alpha < pts[i - 1]["alpha"].toDouble(), qPrintable(QString::number(alpha)));
+        lo = std::min(lo, xnp), hi = std::max(hi, xnp);
+        if (xnp <= cogX) continue;
+        const QJsonArray roots = pts[i]["eigenvalues"].toArray();
+        for (int k = 0; k < 4; ++k) {
+            const QJsonArray z = roots[k].toArray();
+            QVERIFY2(!(std::fabs(z[1].toDouble()) < 1e-12 && z[0].toDouble() > 0.0), qPrintable(QString::number(z[0].toDouble())));
+        }
+    }
+    QVERIFY2(hi - lo < 0.02 * mac, qPrintable(QString("%1 %2 %3").arg(lo).arg(hi).arg(mac)));
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestElevatorSweep)

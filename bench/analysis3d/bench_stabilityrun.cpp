@@ -101,7 +101,7 @@ int main(int argc, char **argv)
         int nx, ny;
         double ctrl; // a control value at which the model trims with a positive lift
     };
-    for (const Model &model : {Model{"lattice plane", false, 12, 24, 1.0}, Model{"thick plane", true, 8, 17, -6.0}}) {
+    for (const Model &model : {Model{"lattice plane", false, 12, 24, 1.0}, Model{"thick plane", true, 8, 17, 0.0}}) {
         std::vector<double> whole, gaps, cpu;
         std::map<std::string, std::vector<double>> steps;
         std::string gapStep; // where the longest wait of the last repeat was

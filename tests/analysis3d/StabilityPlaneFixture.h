@@ -1,6 +1,8 @@
 #pragma once
 // A small plane for the stability runs: a main wing of NACA 0009 sections whose outer panels
-// carry a trailing-edge flap (hinge at 75 %), an elevator set at -2° and a fin, the tapered
+// carry a trailing-edge flap (hinge at 75 %), an elevator set at -2° and a fin standing 2.5 cm
+// above the elevator's skin (thick surfaces must not pierce each other: the elevator's root strips
+// inside the fin left the thick plane trimming at -7° with negative lift), the tapered
 // surfaces with straight quarter-chord lines; or the lone main
 // wing. Meshed thin (vortex lattice) or thick (3-D panels with wakes) and lent to an engine with
 // a stability polar of the plane's mass and inertia.
@@ -69,7 +71,7 @@ struct StabilityPlaneFixture
         f.ComputeGeometry();
         plane->WingLEPos[Plane::ElevatorIndex] = Vector3d(0.6, 0.0, 0.03);
         plane->WingTilt[Plane::ElevatorIndex] = -2.0;
-        plane->WingLEPos[Plane::FinIndex] = Vector3d(0.62, 0.0, 0.0);
+        plane->WingLEPos[Plane::FinIndex] = Vector3d(0.62, 0.0, 0.06);
         wingSlots[0] = &w;
         if (plane->HasElevator) wingSlots[2] = &e;
         if (plane->HasFin) wingSlots[3] = &f;

@@ -6,7 +6,14 @@
 #include "StabilityPlaneFixture.h"
 
 #include "analysis3d/StabilityRun.h"
+#include "project/Project.h"
 
+#include <QDataStream>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QTest>
 
 #include <cmath>
@@ -25,9 +32,9 @@ struct TrimPoint
 };
 
 // The fixture's plane with elevator gain 1: one trimmed point per control value that trims.
-std::vector<TrimPoint> sweep(bool thick, double c0, double c1)
+std::vector<TrimPoint> sweep(bool thick, int nx, int ny, double c0, double c1)
 {
-    StabilityPlaneFixture fx(thick);
+    StabilityPlaneFixture fx(thick, true, true, nx, ny);
     fx.polar.vlm1 = false;
     fx.polar.controlCount = 1;
     fx.polar.controlGains[1] = 1.0;
@@ -50,9 +57,10 @@ std::vector<TrimPoint> sweep(bool thick, double c0, double c1)
 
 // CL and Cm about the CoG of a fixed-speed run at alpha ± 0.5° with the elevator set to its
 // trimmed total; thick surfaces take the moment of every panel's pressure, as the run does.
-void fixedSpeedSlopes(bool thick, double elevatorTilt, double alpha, double speed, double &dCL, double &dCm)
+void fixedSpeedSlopes(bool thick, int nx, int ny, double elevatorTilt, double alpha, double speed, double &dCL,
+                      double &dCm)
 {
-    StabilityPlaneFixture fx(thick);
+    StabilityPlaneFixture fx(thick, true, true, nx, ny);
     fx.plane->WingTilt[Plane::ElevatorIndex] = elevatorTilt;
     fx.remesh();
     QVERIFY(fx.built);
@@ -78,6 +86,18 @@ void fixedSpeedSlopes(bool thick, double elevatorTilt, double alpha, double spee
     dCm = (cm[1] - cm[0]) / (kPi / 180.0);
 }
 
+#ifdef PLUMO_WING
+// The walk's plane, made in the window, where the shared data lie beside the sources.
+QString walkPlane()
+{
+    for (const char *up : {"/../shared", "/../../shared"}) {
+        const QString path = QStringLiteral(PLUMO_SOURCE_DIR) + up + "/data/projects/walk-plane.wpa";
+        if (QFile::exists(path)) return path;
+    }
+    return QString();
+}
+#endif
+
 } // namespace
 
 class TestElevatorSweep : public QObject
@@ -87,21 +107,28 @@ class TestElevatorSweep : public QObject
 private slots:
     void sweepTrims_data();
     void sweepTrims();
+    void walkPlaneTrims();
 };
 
 void TestElevatorSweep::sweepTrims_data()
 {
     QTest::addColumn<bool>("thick");
-    QTest::newRow("ring vortices") << false;
-    QTest::newRow("thick panels") << true;
+    QTest::addColumn<int>("nx");
+    QTest::addColumn<int>("ny");
+    QTest::newRow("ring vortices") << false << 4 << 3;
+    QTest::newRow("thick panels") << true << 4 << 3;
+    // Fine enough that surfaces a few millimetres apart meet panels smaller than their gap.
+    QTest::newRow("thick panels, fine mesh") << true << 8 << 17;
 }
 
 void TestElevatorSweep::sweepTrims()
 {
     QFETCH(bool, thick);
-    const std::vector<TrimPoint> pts = sweep(thick, -2.0, 2.0);
+    QFETCH(int, nx);
+    QFETCH(int, ny);
+    const std::vector<TrimPoint> pts = sweep(thick, nx, ny, -2.0, 2.0);
     QVERIFY2(pts.size() >= 3, qPrintable(QString::number(pts.size())));
-    StabilityPlaneFixture fx(thick);
+    StabilityPlaneFixture fx(thick, true, true, nx, ny);
     const double mac = fx.plane->MainWing.MAC;
     double lo = 1e300, hi = -1e300;
     for (size_t i = 0; i < pts.size(); ++i) {
@@ -112,12 +139,67 @@ void TestElevatorSweep::sweepTrims()
         for (const auto &z : t.roots)
             QVERIFY2(!(std::fabs(z.imag()) < 1e-12 && z.real() > 0.0), qPrintable(QString::number(z.real())));
         double dCL = 0.0, dCm = 0.0;
-        fixedSpeedSlopes(thick, -2.0 + t.ctrl, t.alpha, t.u0, dCL, dCm);
-       
+        fixedSpeedSlopes(thick, nx, ny, -2.0 + t.ctrl, t.alpha, t.u0, dCL, dCm);
         QVERIFY2(std::fabs(t.CLa - dCL) < 0.02 * std::fabs(dCL), qPrintable(QString("CLa %1 %2").arg(t.CLa).arg(dCL)));
         QVERIFY2(std::fabs(t.Cma - dCm) < 0.02 * std::fabs(dCm), qPrintable(QString("Cma %1 %2").arg(t.Cma).arg(dCm)));
     }
     QVERIFY2(hi - lo < 0.02 * mac, qPrintable(QString("%1 %2 %3").arg(lo).arg(hi).arg(mac)));
+}
+
+// The walk's plane (wing on a fuselage with a tail boom, thick panels) over its stability polar's
+// elevator range, through the driver: the same checks on trim, neutral point and roots.
+void TestElevatorSweep::walkPlaneTrims()
+{
+#ifndef PLUMO_WING
+    QSKIP("no driver");
+#else
+    const QString path = walkPlane();
+    if (path.isEmpty()) QSKIP("the walk's plane is not beside the sources");
+    double mac = 0.0, cogX = 0.0;
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QDataStream ar(&file);
+        ProjectFile::SetUpStream(ar);
+        ProjectFile::Header header;
+        QString error;
+        Project project;
+        QVERIFY2(project.ReadProject(ar, header, nullptr, error), qPrintable(error));
+        for (Plane *plane : project.planes)
+            if (plane->PlaneName == "TestPlane") {
+                plane->ComputeInertia();
+                mac = plane->MainWing.MAC, cogX = plane->CoG.x;
+            }
+    }
+    QVERIFY(mac > 0.0);
+    QProcess driver;
+    driver.start(QStringLiteral(PLUMO_WING), {"--wpa", path, "--object", "TestPlane", "--polar", "T7-Elev(g1.0)",
+                                               "--type", "7", "--ctrl", "-2:5:1", "--json"});
+    QVERIFY(driver.waitForFinished(120000));
+    std::vector<QJsonObject> pts;
+    for (const QByteArray &line : driver.readAllStandardOutput().split('\n')) {
+        const QJsonObject p = QJsonDocument::fromJson(line).object();
+        if (p["converged"].toBool()) pts.push_back(p);
+    }
+    // Thick panels put the root wake's free edge a few millimetres off the narrowing tail boom:
+    // the boom's side panels see many times the free stream and the moment about the CoG turns
+    // parabolic in alpha, so most controls find no trim.
+    QEXPECT_FAIL("", "the wing's root wake edge runs along the tail boom's skin", Abort);
+    QVERIFY2(pts.size() == 8, qPrintable(QString::number(pts.size())));
+    double lo = 1e300, hi = -1e300;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const double alpha = pts[i]["alpha"].toDouble(), xnp = pts[i]["XNP"].toDouble();
+        if (i > 0) QVERIFY2(alpha < pts[i - 1]["alpha"].toDouble(), qPrintable(QString::number(alpha)));
+        lo = std::min(lo, xnp), hi = std::max(hi, xnp);
+        if (xnp <= cogX) continue;
+        const QJsonArray roots = pts[i]["eigenvalues"].toArray();
+        for (int k = 0; k < 4; ++k) {
+            const QJsonArray z = roots[k].toArray();
+            QVERIFY2(!(std::fabs(z[1].toDouble()) < 1e-12 && z[0].toDouble() > 0.0), qPrintable(QString::number(z[0].toDouble())));
+        }
+    }
+    QVERIFY2(hi - lo < 0.02 * mac, qPrintable(QString("%1 %2 %3").arg(lo).arg(hi).arg(mac)));
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestElevatorSweep)

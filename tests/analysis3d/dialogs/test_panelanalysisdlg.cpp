@@ -15,6 +15,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
+
 class TestPanelAnalysisDlg : public QObject
 {
     Q_OBJECT
@@ -150,6 +152,13 @@ private slots:
         dlg.InitDialog();
         dlg.show();
         bool cancelSeen = false, visibleAfterEscape = false, secondRunRefused = false;
+        // The run waits at its first progress step until Escape has been pressed, so that a
+        // loaded machine cannot let it finish before the window's thread gets its turn.
+        std::atomic<bool> escapePressed{false};
+        dlg.feedback.progressObserver = [&](double value) {
+            if (value < 1.0) return;
+            for (int i = 0; i < 2000 && !escapePressed.load(); ++i) QThread::msleep(5);
+        };
         // Once the influence matrix is under way, press Escape.
         QTimer poll;
         poll.setInterval(0);
@@ -161,6 +170,7 @@ private slots:
             QTest::keyClick(&dlg, Qt::Key_Escape);
             cancelSeen = dlg.feedback.isCanceled();
             visibleAfterEscape = dlg.isVisible();
+            escapePressed.store(true);
         });
         poll.start();
         QVERIFY(dlg.Analyze());

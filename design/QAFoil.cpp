@@ -5,6 +5,7 @@
 #include "project/Project.h"
 #include "widgets/LinePickerDlg.h"
 #include "widgets/ModuleHost.h"
+#include "widgets/TableColumns.h"
 
 #include <QAction>
 #include <QMenu>
@@ -84,27 +85,21 @@ void QAFoil::SetupLayout()
     foilTable->setColumnHidden(9, true);
     foilTable->setColumnHidden(10, true);
     foilTable->setColumnHidden(11, true);
+    // Each column as wide as its header and cells need, at any size of the window.
+    KeepColumnsFitted(foilTable);
 }
 
 void QAFoil::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    int hidden = 0;
-    for (int c = 0; c < ColumnCount; ++c)
-        if (foilTable->isColumnHidden(c)) ++hidden;
-    const int w = int(foilTable->width() / double(ColumnCount - hidden + 1) / 1.1);
-    foilTable->setColumnWidth(0, 2 * w);
-    for (int c = 1; c < ColumnCount; ++c) foilTable->setColumnWidth(c, w);
 }
 
 void QAFoil::OnColumnWidths()
 {
-    const int w = foilTable->width() / ColumnCount;
-    foilTable->setColumnWidth(0, 3 * w);
-    for (int c = 1; c < ColumnCount; ++c) foilTable->setColumnWidth(c, w);
     foilTable->setColumnHidden(9, true);
     foilTable->setColumnHidden(10, true);
     foilTable->setColumnHidden(11, true);
+    FitColumns(foilTable);
 }
 
 void QAFoil::UpdateView()
@@ -570,5 +565,6 @@ void QAFoil::LoadSettings(QSettings &settings)
         foilTable->setColumnWidth(c, w > 0 && w < 10000 ? w : 40);
         if (settings.value(QString("Column_%1_hidden").arg(c), false).toBool()) foilTable->setColumnHidden(c, true);
     }
+    FitColumns(foilTable); // no stored width may cut a header
     settings.endGroup();
 }

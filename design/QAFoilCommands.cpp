@@ -15,6 +15,7 @@
 #include "widgets/LEDlg.h"
 #include "widgets/NacaFoilDlg.h"
 #include "widgets/TEGapDlg.h"
+#include "widgets/TableColumns.h"
 #include "widgets/TwoDPanelDlg.h"
 #include "core/FileWriter.h"
 #include "project/BackgroundImage.h"
@@ -400,6 +401,9 @@ void QAFoil::OnAFoilTableColumns()
     for (int c = 0; c < AFoilTableDlg::Columns; ++c) dlg.shown[c] = !foilTable->isColumnHidden(c);
     dlg.InitDialog();
     if (dlg.exec() == QDialog::Accepted)
+    {
         for (int c = 0; c < AFoilTableDlg::Columns; ++c) foilTable->setColumnHidden(c, !dlg.shown[c]);
+        FitColumns(foilTable);
+    }
     if (mainFrame) mainFrame->dlgPos = DialogPlacement::Position(&dlg);
 }

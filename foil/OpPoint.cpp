@@ -1,5 +1,6 @@
 #include "foil/OpPoint.h"
 
+#include "core/CsvText.h"
 #include "core/Streams.h"
 
 #include <QCoreApplication>
@@ -131,15 +132,31 @@ bool OpPoint::Serialize(QDataStream &ar, bool storing, int recordFormat)
 
 void OpPoint::ExportDistribution(QTextStream &out, const QString &versionName, int fileType, bool dataOnly) const
 {
-    const bool text = (fileType == 1);
+    if (fileType != 1) {
+        // Clean fields for a CSV reader: label and value side by side, numbers without padding.
+        using CsvText::Number;
+        if (!dataOnly) {
+            out << CsvText::Row({versionName}) << CsvText::Row({foilName}) << CsvText::Row({polarName});
+            out << CsvText::Row({"Alpha", Number(alpha, 1), "Re", Number(reynolds, 0), "Ma", Number(mach, 4), "ACrit",
+                                 Number(nCrit, 1)})
+                << "\n";
+        }
+        out << CsvText::Row({"x", "Cpi", "Cpv", "Qi", "Qv"});
+        for (int i = 0; i < n && i < MaxNodes; ++i)
+            out << CsvText::Row({Number(x[i], 4), Number(cpi[i], 3), Number(cpv[i], 3), Number(qi[i], 3), Number(qv[i], 3)});
+        out << "\n\n";
+        return;
+    }
     if (!dataOnly) {
         out << versionName << "\n" << foilName << "\n" << polarName << "\n";
-        const QString conditions = text ? QStringLiteral("Alpha = %1,  Re = %2,  Ma = %3,  ACrit =%4 \n\n")
-                                        : QStringLiteral("Alpha =, %1,  Re =, %2,  Ma =, %3,  ACrit =, %4 \n\n");
-        out << conditions.arg(alpha, 5, 'f', 1).arg(reynolds, 8, 'f', 0).arg(mach, 6, 'f', 4).arg(nCrit, 4, 'f', 1);
+        out << QStringLiteral("Alpha = %1,  Re = %2,  Ma = %3,  ACrit =%4 \n\n")
+                   .arg(alpha, 5, 'f', 1)
+                   .arg(reynolds, 8, 'f', 0)
+                   .arg(mach, 6, 'f', 4)
+                   .arg(nCrit, 4, 'f', 1);
     }
-    out << (text ? "   x        Cpi      Cpv        Qi        Qv\n" : "x,Cpi,Cpv,Qi,Qv\n");
-    const QString row = text ? QStringLiteral("%1  %2   %3   %4   %5\n") : QStringLiteral("%1,%2,%3,%4,%5\n");
+    out << "   x        Cpi      Cpv        Qi        Qv\n";
+    const QString row = QStringLiteral("%1  %2   %3   %4   %5\n");
     for (int i = 0; i < n && i < MaxNodes; ++i)
         out << row.arg(x[i], 7, 'f', 4)
                    .arg(cpi[i], 7, 'f', 3)

@@ -286,9 +286,29 @@ bool BatchDlg::PrepareFoil(Foil *foil)
     return false;
 }
 
+QString BatchDlg::EndLine() const
+{
+    if (Cancel)
+        return tr("Analysis interrupted");
+    if (m_PointsComputed > 0)
+        return tr("Analysis completed");
+    QStringList why;
+    if (m_SkippedConditions)
+        why << tr("invalid conditions");
+    if (m_SkippedFoils)
+        why << tr("no foil to analyse");
+    if (m_SkippedByUser)
+        why << tr("skipped on request");
+    if (why.isEmpty())
+        return tr("Analysis completed: no point computed");
+    return tr("Analysis completed: no point computed, every polar was skipped (%1)").arg(why.join(", "));
+}
+
 void BatchDlg::RunBatch()
 {
     XFoil &xf = *XDirect->xfoil;
+    m_PointsComputed = 0;
+    m_SkippedConditions = m_SkippedFoils = m_SkippedByUser = false;
     AnalyzeButton->setText(tr("Cancel"));
     auto runSequence = [this]() {
         if (Type == 3)
@@ -303,6 +323,7 @@ void BatchDlg::RunBatch()
             xf.viscous = true;
             runSequence();
         } else {
+            m_SkippedFoils = true;
             const QString line = tr("The foil %1 cannot be analysed: skipped\n").arg(CurFoil->name);
             UpdateOutput(line);
             WriteString(line);
@@ -316,6 +337,7 @@ void BatchDlg::RunBatch()
             else if (!PrepareFoil(foil))
                 refused = tr("The foil %1 cannot be analysed: skipped\n").arg(name);
             if (!refused.isEmpty()) {
+                m_SkippedFoils = true;
                 UpdateOutput(refused);
                 WriteString(refused);
                 continue;
@@ -338,7 +360,7 @@ void BatchDlg::RunBatch()
         XDirect->BuildPolarCurves();
         XDirect->UpdateView();
     }
-    const QString end = Cancel ? tr("Analysis interrupted") : tr("Analysis completed");
+    const QString end = EndLine();
     UpdateOutput(end);
     WriteString(end + "\n");
     CleanUp();
@@ -368,10 +390,14 @@ bool BatchDlg::FinishPoint(const FoilPointResult &r, QString &log, bool withText
         if (withText)
             text = tr("   ...converged after %1 iterations\n").arg(Iterations);
         AddOpPoint();
+        ++m_PointsComputed;
     } else if (r.skipped || SkipPoint || SkipPolar) {
         text = tr("   ...skipped after %1 iterations\n").arg(Iterations);
+        if (SkipPolar)
+            m_SkippedByUser = true;
     } else {
         text = tr("   ...unconverged after %1 iterations\n").arg(Iterations);
+        ++m_PointsComputed;
     }
     log += text;
     UpdateOutput(text);
@@ -429,8 +455,10 @@ void BatchDlg::RunAlphaSequence()
     SetupRunner(runner, log);
     runner.onPointStart = [&](FoilAnalysisRunner::Variable, double v) {
         ResetCurves();
-        if (Cancel || SkipPolar)
+        if (Cancel || SkipPolar) {
+            m_SkippedByUser = m_SkippedByUser || !Cancel;
             return false;
+        }
         QString text;
         if (AlphaSpec) {
             text = tr("Alpha = %1").arg(v, 9, 'f', 3);
@@ -452,6 +480,7 @@ void BatchDlg::RunAlphaSequence()
     for (const Entry &e : entries) {
         const QString invalid = BatchAnalysis::InvalidConditions(e.re, e.mach, e.ncrit);
         if (!invalid.isEmpty()) {
+            m_SkippedConditions = true;
             const QString text = tr("Skipped: %1\n").arg(invalid);
             log += text;
             UpdateOutput(text);
@@ -484,6 +513,7 @@ void BatchDlg::RunReSequence()
     const QPoint titlePos(2 * ResidualGraph.GetMargin(), ResidualGraph.GetMargin() / 2);
     const QString invalid = BatchAnalysis::InvalidConditions(1.0, Mach, NCrit);
     if (!invalid.isEmpty()) {
+        m_SkippedConditions = true;
         const QString text = tr("Skipped: %1\n").arg(invalid);
         UpdateOutput(text);
         WriteString(text);
@@ -495,8 +525,10 @@ void BatchDlg::RunReSequence()
     double angle = 0.0;
     runner.onPointStart = [&](FoilAnalysisRunner::Variable, double re) {
         ResetCurves();
-        if (Cancel || SkipPolar)
+        if (Cancel || SkipPolar) {
+            m_SkippedByUser = m_SkippedByUser || !Cancel;
             return false;
+        }
         const QString text = conditionsLine(re, CurPolar->mach, CurPolar->nCrit);
         log += text;
         UpdateOutput(text);

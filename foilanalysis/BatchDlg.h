@@ -76,6 +76,11 @@ private:
     void ShowRanges();
     bool PrepareFoil(Foil *foil);
 
+    // What the run computed, and why polars were passed over, for its closing line.
+    int m_PointsComputed = 0;
+    bool m_SkippedConditions = false, m_SkippedFoils = false, m_SkippedByUser = false;
+    QString EndLine() const;
+
     Foil *m_HomeFoil = nullptr;   // the module's current foil when the dialog opened
     Foil *m_SolverFoil = nullptr; // the foil the solver holds
     QElapsedTimer m_LastPaint;

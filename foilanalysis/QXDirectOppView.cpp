@@ -222,12 +222,13 @@ void QXDirect::AlignCpAxisWithFoil()
     // width follows it, so that x/c = 0 and 1 stay over the leading and trailing edges.
     const double span = cpGraph->GetXMax() - cpGraph->GetXMin();
     if (!(span > 0.0) || !(foilScale > 0.0)) return;
-    const int m = cpGraph->GetMargin();
+    // The margins the labels need do not depend on the width.
+    const QMargins m = cpGraph->GetPlotMargins();
     const double pixelsPerUnit = foilScale; // one chord per unit of x/c
-    const double width = span * pixelsPerUnit + 2.0 * m;
+    const double width = span * pixelsPerUnit + m.left() + m.right();
     const double centre = foilOffset.x() + pixelsPerUnit * (cpGraph->GetXMin() + cpGraph->GetXMax()) / 2.0;
     QRect rect = cpGraph->GetDrawRect();
-    const int l = int(std::lround(centre - width / 2.0));
+    const int l = int(std::lround(centre - span * pixelsPerUnit / 2.0 - m.left()));
     rect.setLeft(l);
     rect.setRight(l + int(std::lround(width)) - 1);
     cpGraph->SetDrawRect(rect);

@@ -45,7 +45,7 @@ Graph::Graph()
       ymax(0.1), Cxmin(0), Cxmax(1), Cymin(0), Cymax(1), m_scalex(0.1), m_scaley(0.1), m_h(0),
       m_w(0), m_iMargin(44), m_AxisColor(200, 200, 200), m_TitleColor(255, 255, 255),
       m_LabelColor(255, 255, 255), m_BkColor(0, 10, 20), m_BorderColor(200, 200, 200),
-      m_BorderStyle(0), m_BorderWidth(3), m_X(0), m_Y(0)
+      m_BorderStyle(0), m_BorderWidth(3), m_X(0), m_Y(0), m_PlotMargins(44, 44, 44, 44)
 {
     SetDefaults();
 }
@@ -432,13 +432,42 @@ void Graph::SetYMinGrid(bool show, bool autoUnit, const QColor &c, int style, in
 
 bool Graph::SetScales()
 {
-    m_w = double(m_rDrawRect.width()) - 2.0 * m_iMargin;
-    m_h = double(m_rDrawRect.height()) - 2.0 * m_iMargin;
-    SetXScale();
-    SetYScale();
+    const int m = m_iMargin;
+    m_PlotMargins = QMargins(m, m, m, m);
+    m_w = double(m_rDrawRect.width()) - 2.0 * m;
+    m_h = double(m_rDrawRect.height()) - 2.0 * m;
+    // The ranges and steps first, with the margin all round; then the room the labels of those
+    // steps need, and the mapping again if that differs.
+    const bool x = SetXScale();
+    const bool y = SetYScale();
+    if (x && y) {
+        const QMargins fit = FittedMargins();
+        const double w = double(m_rDrawRect.width()) - fit.left() - fit.right();
+        const double h = double(m_rDrawRect.height()) - fit.top() - fit.bottom();
+        // A graph too small for its labels keeps the margin: a cut label beats no graph.
+        if (fit != m_PlotMargins && w > 0.0 && h > 0.0) {
+            const QMargins before = m_PlotMargins;
+            const double w0 = m_w, h0 = m_h;
+            m_PlotMargins = fit;
+            m_w = w;
+            m_h = h;
+            if (!MapX() || !MapY()) {
+                m_PlotMargins = before;
+                m_w = w0;
+                m_h = h0;
+                MapX();
+                MapY();
+            }
+        }
+    }
     if (m_bAutoXMin) m_XMinorUnit = xunit / 5.0;
     if (m_bAutoYMin) m_YMinorUnit = yunit / 5.0;
     return true;
+}
+
+QMargins Graph::FittedMargins() const
+{
+    return QMargins(m_iMargin, m_iMargin, m_iMargin, m_iMargin);
 }
 
 void Graph::AutoRange(bool xAxis)
@@ -518,6 +547,11 @@ bool Graph::TickExponent(double unit, bool floorAtMinus4, int &e)
 bool Graph::SetXScale()
 {
     if (m_bAutoX) AutoRange(true);
+    return MapX();
+}
+
+bool Graph::MapX()
+{
     if (m_w <= 0.0) return false;
 
     const double scale = (xmax - xmin) / m_w;
@@ -532,13 +566,20 @@ bool Graph::SetXScale()
         int e = exp_x;
         if (TickExponent(xunit, true, e)) exp_x = e;
     }
-    m_offsetX = double((m_rDrawRect.left() + m_rDrawRect.right()) / 2) - std::trunc(mid);
+    // The centre of the plotted area.
+    const int centre = (m_rDrawRect.left() + m_PlotMargins.left() + m_rDrawRect.right() - m_PlotMargins.right()) / 2;
+    m_offsetX = double(centre) - std::trunc(mid);
     return true;
 }
 
 bool Graph::SetYScale()
 {
     if (m_bAutoY) AutoRange(false);
+    return MapY();
+}
+
+bool Graph::MapY()
+{
     if (m_h <= 0.0) return false;
 
     double scale = (ymax - ymin) / m_h;
@@ -554,7 +595,8 @@ bool Graph::SetYScale()
         int e = exp_y;
         if (TickExponent(yunit, true, e)) exp_y = e;
     }
-    m_offsetY = double((m_rDrawRect.top() + m_rDrawRect.bottom()) / 2) - std::trunc(mid);
+    const int centre = (m_rDrawRect.top() + m_PlotMargins.top() + m_rDrawRect.bottom() - m_PlotMargins.bottom()) / 2;
+    m_offsetY = double(centre) - std::trunc(mid);
     return true;
 }
 

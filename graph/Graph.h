@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QList>
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -69,6 +70,9 @@ public:
     void SetType(int type) { m_Type = type; }
     int GetType() const { return m_Type; }
     void SetMargin(int m) { m_iMargin = m; }
+    // Pixels between the drawing rectangle and the plotted area on each side, as the last scaling
+    // found them: the margin, or more where the tick labels and titles need the room.
+    QMargins GetPlotMargins() const { return m_PlotMargins; }
     void SetMarginFromDouble(double m);
     void SetVariables(int xv, int yv) { m_X = xv; m_Y = yv; }
 
@@ -211,10 +215,19 @@ public:
     int m_X, m_Y;
 
 protected:
+    QMargins m_PlotMargins;
+
+    // The margins that the labels and titles need with the ranges, steps and exponents just
+    // found, none below the margin; the bare model paints no text and keeps the margin all round.
+    virtual QMargins FittedMargins() const;
+
     // A pixel position computed in doubles, limited to +-PixelLimit (NaN goes to the low end).
     static int ClampPixel(double v);
     static bool TickExponent(double unit, bool floorAtMinus4, int &e);
 
 private:
     void AutoRange(bool xAxis);
+    // Scale, step and offset of an axis from its range and the plotted area.
+    bool MapX();
+    bool MapY();
 };

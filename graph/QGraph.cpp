@@ -63,6 +63,37 @@ bool familyDrawable(double range, double step, double maxSteps)
     return step >= 1.0e-8 && std::fabs(range) / step <= maxSteps;
 }
 
+constexpr int TickLength = 5;
+// Pixels kept between a text and the edge of the drawing rectangle, where the border is drawn.
+constexpr int EdgeRoom = 2;
+
+// Where a y tick label sits, as offsets from the y axis: the start of the main text and, in the
+// mantissa form, of the raised exponent. The exponent sits just after the mantissa, at most so
+// far right that it ends clear of the tick marks.
+struct YLabelPlace
+{
+    int main = 0;
+    int exponent = 0;
+};
+
+YLabelPlace yLabelPlace(const QFontMetrics &fm, const QString &main, const QString &exponent, int tickExponent)
+{
+    const int w = fm.horizontalAdvance(main);
+    if (exponent.isEmpty()) return {-10 - w, 0};
+    const int e = std::min(tickExponent > 2 ? -15 : -13, -TickLength - 2 - fm.horizontalAdvance(exponent));
+    return {(tickExponent > 2 ? e : e - 2) - w, e};
+}
+
+// Pixels from the start of a text to the left of its first painted glyph: tick labels are padded
+// with leading blanks, which need no room.
+int inkOffset(const QFontMetrics &fm, const QString &text)
+{
+    int i = 0;
+    while (i < text.size() && text.at(i) == u' ') ++i;
+    if (i == text.size()) return fm.horizontalAdvance(text);
+    return fm.horizontalAdvance(text.left(i)) + fm.leftBearing(text.at(i));
+}
+
 QPen stylePen(const QColor &color, int style, int width)
 {
     QPen pen(color);
@@ -76,6 +107,7 @@ QPen stylePen(const QColor &color, int style, int width)
 QGraph::QGraph() : m_bHighlightPoint(false)
 {
     m_iMargin = 10;
+    m_PlotMargins = QMargins(10, 10, 10, 10);
     m_rDrawRect = QRect(QPoint(0, 0), QPoint(199, 299));
     SetDefaults();
 }
@@ -165,6 +197,55 @@ void QGraph::YTickLabel(double value, int e, QString &main, QString &exponent)
     } else {
         main = QString("%1").arg(value, 6, 'f', 2);
     }
+}
+
+QMargins QGraph::FittedMargins() const
+{
+    const int m = m_iMargin;
+    int left = m, right = m, top = m, bottom = m;
+    const QFontMetrics fm(m_LabelFont), ft(m_TitleFont);
+    const int h = fm.height();
+    QString main, exponent;
+
+    // Room each side of the y axis and above and below each y label.
+    int yLeft = 0, yAbove = 0, yBelow = 0;
+    if (familyDrawable(ymax - ymin, yunit, 30.0)) {
+        forEachStep(yo, ymin, ymax * 1.0001, yunit, 1.0001, [&](double v) {
+            YTickLabel(v, exp_y, main, exponent);
+            const YLabelPlace at = yLabelPlace(fm, main, exponent, exp_y);
+            // The painted text clear of the border, and the text as drawn, blanks and all, where
+            // the painting would otherwise move it right.
+            const int first = main.isEmpty() ? 0 : fm.leftBearing(main.front());
+            yLeft = std::max({yLeft, -at.main - inkOffset(fm, main) + EdgeRoom, -at.main + 1 - first});
+            yAbove = std::max(yAbove, exponent.isEmpty() ? fm.ascent() - h / 4 : fm.ascent());
+            yBelow = std::max(yBelow, h / 4 - fm.ascent() + h);
+        });
+    }
+    // Room below the x axis, and beside the first and last x ticks.
+    int xBelow = 0, xLeft = 0, xRight = 0;
+    if (familyDrawable(xmax - xmin, xunit, 30.0)) {
+        xBelow = 10 + h / 2 - fm.ascent() + h;
+        bool first = true;
+        forEachStep(xo, xmin, xmax * 1.0001, xunit, 1.0, [&](double v) {
+            XTickLabel(v, exp_x, main, exponent);
+            const int w = fm.horizontalAdvance(main);
+            if (first) xLeft = w / 2 - inkOffset(fm, main);
+            first = false;
+            xRight = w - w / 2 + (exponent.isEmpty() ? 0 : fm.horizontalAdvance(exponent));
+        });
+    }
+    const bool xTitle = !m_XTitle.isEmpty(), yTitle = !m_YTitle.isEmpty();
+
+    // The room is kept wherever the axes cross the plotted area, so that panning, which moves
+    // them, leaves the mapping as it is.
+    // A pixel for the truncations of the mapping.
+    constexpr int Slack = 1;
+    right = std::max({right, xRight + EdgeRoom, xTitle ? 5 + ft.horizontalAdvance(m_XTitle) + EdgeRoom : 0});
+    left = std::max({left, xLeft + EdgeRoom, yLeft + Slack});
+    top = std::max({top, yAbove + EdgeRoom, yTitle ? ft.ascent() + 5 + EdgeRoom : 0,
+                    xTitle ? 10 + ft.ascent() + EdgeRoom + Slack : 0});
+    bottom = std::max({bottom, yBelow + EdgeRoom, xBelow + EdgeRoom + Slack});
+    return QMargins(left, top, right, bottom);
 }
 
 void QGraph::DrawGraphInRect(const QRect &rect, QPainter &painter)
@@ -324,12 +405,12 @@ void QGraph::DrawYTicks(QPainter &painter)
     painter.setFont(m_LabelFont);
     const QFontMetrics fm = painter.fontMetrics();
     const int h = fm.height();
-    const int tick = 5;
     const QPen tickPen = stylePen(m_AxisColor, m_AxisStyle, m_AxisWidth);
     const QPen labelPen(m_LabelColor);
 
     const double xa = limitedTo(xo, xmin, xmax);
     const int xb = px(xa);
+    const int tick = TickLength;
     QString main, exponent;
     // As on the x axis, labels taller than the ticks' spacing are thinned out.
     const int every = LabelStride(std::fabs(double(py(yo + yunit) - py(yo))), h);
@@ -341,21 +422,18 @@ void QGraph::DrawYTicks(QPainter &painter)
         YTickLabel(v, exp_y, main, exponent);
         const int w = fm.horizontalAdvance(main);
         painter.setPen(labelPen);
-        // A label wider than the margin is moved right to start at the graph's edge, in front of
-        // the axis if need be, rather than be cut there (" 1.00 10" on a small graph).
+        // The margins leave room for the labels; where the graph is too small for that, a label
+        // is moved right to start at the graph's edge rather than be cut there.
         const int edge = m_rDrawRect.left() + 1 - fm.leftBearing(main.isEmpty() ? QChar(' ') : main.front());
-        if (exponent.isEmpty()) {
-            const int x0 = std::max(xb - 10 - w, edge);
-            painter.drawText(x0, yp + h / 4, main);
-            m_yLabelBoxes.append(QRect(x0, yp + h / 4 - fm.ascent(), w, h));
-        } else {
-            const int shift = std::max(0, edge - (xb - 15 - w));
-            painter.drawText(xb - 15 - w + shift, yp + h / 4, main);
-            const int xe = (exp_y > 2 ? xb - 15 : xb - 13) + shift;
-            painter.drawText(xe, yp, exponent);
-            m_yLabelBoxes.append(QRect(xb - 15 - w + shift, yp + h / 4 - fm.ascent(), w, h)
-                                 | QRect(xe, yp - fm.ascent(), fm.horizontalAdvance(exponent), h));
+        const YLabelPlace at = yLabelPlace(fm, main, exponent, exp_y);
+        const int shift = std::max(0, edge - (xb + at.main));
+        painter.drawText(xb + at.main + shift, yp + h / 4, main);
+        QRect box(xb + at.main + shift, yp + h / 4 - fm.ascent(), w, h);
+        if (!exponent.isEmpty()) {
+            painter.drawText(xb + at.exponent + shift, yp, exponent);
+            box |= QRect(xb + at.exponent + shift, yp - fm.ascent(), fm.horizontalAdvance(exponent), h);
         }
+        m_yLabelBoxes.append(box);
     });
     painter.restore();
 }
@@ -447,7 +525,7 @@ void QGraph::DrawTitles(QPainter &painter)
         return at;
     };
     const QPoint xTitle = place(QPoint(px(xmax) + 5, py(ya) - 10), m_XTitle);
-    const QPoint yTitle = place(QPoint(px(xa) - 5, m_rDrawRect.top() + m_iMargin - 5), m_YTitle);
+    const QPoint yTitle = place(QPoint(px(xa) - 5, m_rDrawRect.top() + m_PlotMargins.top() - 5), m_YTitle);
     painter.drawText(xTitle, m_XTitle);
     painter.drawText(yTitle, m_YTitle);
     painter.restore();

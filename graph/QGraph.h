@@ -61,6 +61,9 @@ public:
 
     bool m_bHighlightPoint;
 
+protected:
+    QMargins FittedMargins() const override;
+
 private:
     // Boxes of the tick labels painted last, which the titles keep clear of.
     QList<QRect> m_xLabelBoxes, m_yLabelBoxes;

@@ -1,5 +1,6 @@
 #include "plane/WOpp.h"
 
+#include "core/CsvText.h"
 #include "core/Streams.h"
 #include "core/Units.h"
 #include "plane/RecordCodes.h"
@@ -326,16 +327,21 @@ bool WOpp::Serialize(QDataStream &ar, bool storing, int archiveFormat)
 
 void WOpp::ExportDistribution(QTextStream &out, int fileType) const
 {
-    QString row;
-    if (fileType == 1) {
-        out << "  y-span        Chord      Ai         Cl        PCd          ICd        CmGeom      CmAirf      XTrtop    "
-               "XTrBot      XCP       BM\n";
-        row = "%1  %2   %3   %4   %5   %6   %7   %8    %9   %10   %11   %12\n";
-    } else {
-        out << "  y-span,Chord,Ai,Cl,PCd,ICd,CmGeom,CmAirf,XTrtop,XTrBot,XCP,BM\n";
-        row = "%1,%2,%3,%4,%5,%6,%7,%8,%9,%10,%11,%12\n";
-    }
     const int last = std::min(StationCount, MaxStations);
+    if (fileType != 1) {
+        using CsvText::Number;
+        out << CsvText::Row({"y-span", "Chord", "Ai", "Cl", "PCd", "ICd", "CmGeom", "CmAirf", "XTrtop", "XTrBot", "XCP", "BM"});
+        for (int i = FirstStation(); i < last; ++i)
+            out << CsvText::Row({Number(SpanPos[i], 4), Number(Chord[i], 4), Number(Ai[i], 3), Number(Cl[i], 6),
+                                 Number(PCd[i], 6), Number(ICd[i], 6), Number(CmGeom[i], 6), Number(CmAirf[i], 6),
+                                 Number(XTrTop[i], 4), Number(XTrBot[i], 4), Number(LocalXCP[i], 4),
+                                 Number(BendingMoment[i], 4)});
+        out << "\n\n";
+        return;
+    }
+    out << "  y-span        Chord      Ai         Cl        PCd          ICd        CmGeom      CmAirf      XTrtop    "
+           "XTrBot      XCP       BM\n";
+    const QString row = "%1  %2   %3   %4   %5   %6   %7   %8    %9   %10   %11   %12\n";
     for (int i = FirstStation(); i < last; ++i) {
         out << row.arg(SpanPos[i], 10, 'f', 4)
                    .arg(Chord[i], 9, 'f', 4)

@@ -1,5 +1,6 @@
 #include "project/WOppExport.h"
 
+#include "core/CsvText.h"
 #include "plane/Panel.h"
 #include "plane/Surface.h"
 #include "plane/WOpp.h"
@@ -78,20 +79,24 @@ QString WriteStability(QTextStream &out, const WOpp &opp, const WPolar &polar, i
         out << complexLine(QStringLiteral("         phi(rad): "), ones);
         out << "\n";
     }
-    const QString S = layout == 1 ? QString() : QStringLiteral(",");
     const std::pair<const char *, double> stab[] = {{"CLa", opp.CLa}, {"CLq", opp.CLq}, {"Cma", opp.Cma},
                                                     {"Cmq", opp.Cmq}, {"CYb", opp.CYb}, {"CYp", opp.CYp},
                                                     {"CYr", opp.CYr}, {"Clb", opp.Clb}, {"Clp", opp.Clp},
                                                     {"Clr", opp.Clr}, {"Cnb", opp.Cnb}, {"Cnp", opp.Cnp},
                                                     {"Cnr", opp.Cnr}};
+    auto derivative = [&](const char *name, double v) {
+        if (layout == 1)
+            out << QLatin1String(name) << " = " << f(v, 11, 6) << "\n";
+        else
+            out << CsvText::Row({QLatin1String(name), CsvText::Number(v, 6)});
+    };
     for (const auto &d : stab)
-        out << QLatin1String(d.first) << " =" << (layout == 1 ? QStringLiteral(" ") : S) << f(d.second, 11, 6) << "\n";
+        derivative(d.first, d.second);
     if (opp.ControlSetCount > 0) {
         const std::pair<const char *, double> ctrl[] = {{"CXe", opp.CXd}, {"CYe", opp.CYd}, {"CZe", opp.CZd},
                                                         {"CLe", opp.Cld}, {"CMe", opp.Cmd}, {"CNe", opp.Cnd}};
         for (const auto &d : ctrl)
-            out << QLatin1String(d.first) << (layout == 1 ? QStringLiteral(" = ") : QStringLiteral(" =, "))
-                << f(d.second, 11, 6) << "\n";
+            derivative(d.first, d.second);
     }
     out << "\n\n";
     return problem;
@@ -103,37 +108,50 @@ QString Write(QTextStream &out, const Input &in, int layout)
     if (!opp || !in.polar)
         return QString();
     const bool csv = layout == 2;
-    const QString S = csv ? QStringLiteral(",") : QString();
     const QChar deg(0x00B0);
 
-    out << in.versionName << "\n\n";
-    out << (in.planeName.isEmpty() ? opp->WingName : in.planeName) << "\n";
-    out << opp->PolarName << "\n";
-    out << "QInf  =" << S << " " << f(opp->QInf * in.speedFactor, 11, 6) << " " << S << in.speedUnit << "\n";
-    out << "Alpha = " << S << f(opp->Alpha, 11, 6) << "\n";
-    out << "Beta  = " << S << f(opp->Beta, 8, 3) << deg << "\n";
-    out << "Phi   = " << S << f(opp->Phi, 8, 3) << deg << "\n";
-    out << "Ctrl  = " << S << f(opp->Ctrl, 8, 3) << "\n";
-    out << "CL    = " << S << f(opp->CL, 11, 6) << "\n";
-    out << "Cy    = " << S << f(opp->CY, 11, 6) << "\n";
-    const QString cd = f(opp->ICD + opp->VCD, 11, 6), icd = f(opp->ICD, 11, 6), pcd = f(opp->VCD, 11, 6);
-    if (csv)
-        out << "Cd=," << cd << ",ICd=, " << icd << ",PCd=, " << pcd << "\n";
-    else
-        out << "Cd    = " << cd << "     ICd   = " << icd << "     PCd   = " << pcd << "\n";
-    out << "Cl   = " << S << g(opp->GRm, 11, 6) << "\n";
-    out << "Cm   =" << S << " " << g(opp->GCm, 11, 6) << "\n";
-    if (csv)
-        out << "ICn=, " << f(opp->IYm, 11, 6) << ",PCn=, " << f(opp->VYm, 11, 6) << "\n";
-    else
+    if (csv) {
+        // Clean fields for a CSV reader: each label beside its value, numbers without padding.
+        using CsvText::Number;
+        using CsvText::Row;
+        out << Row({in.versionName}) << "\n";
+        out << Row({in.planeName.isEmpty() ? opp->WingName : in.planeName});
+        out << Row({opp->PolarName});
+        out << Row({"QInf", Number(opp->QInf * in.speedFactor, 6), in.speedUnit});
+        out << Row({"Alpha", Number(opp->Alpha, 6)});
+        out << Row({"Beta", Number(opp->Beta, 3), deg});
+        out << Row({"Phi", Number(opp->Phi, 3), deg});
+        out << Row({"Ctrl", Number(opp->Ctrl, 3)});
+        out << Row({"CL", Number(opp->CL, 6)});
+        out << Row({"Cy", Number(opp->CY, 6)});
+        out << Row({"Cd", Number(opp->ICD + opp->VCD, 6), "ICd", Number(opp->ICD, 6), "PCd", Number(opp->VCD, 6)});
+        out << Row({"Cl", QString::number(opp->GRm, 'g', 6)});
+        out << Row({"Cm", QString::number(opp->GCm, 'g', 6)});
+        out << Row({"ICn", Number(opp->IYm, 6), "PCn", Number(opp->VYm, 6)});
+        out << Row({"XCP", Number(opp->XCP, 6), "YCP", Number(opp->YCP, 6), "ZCP", Number(opp->ZCP, 6)});
+        out << Row({"XNP", Number(opp->XNP, 6)});
+        out << Row({"Bend.", Number(opp->MaxBending, 6)}) << "\n";
+    } else {
+        out << in.versionName << "\n\n";
+        out << (in.planeName.isEmpty() ? opp->WingName : in.planeName) << "\n";
+        out << opp->PolarName << "\n";
+        out << "QInf  = " << f(opp->QInf * in.speedFactor, 11, 6) << " " << in.speedUnit << "\n";
+        out << "Alpha = " << f(opp->Alpha, 11, 6) << "\n";
+        out << "Beta  = " << f(opp->Beta, 8, 3) << deg << "\n";
+        out << "Phi   = " << f(opp->Phi, 8, 3) << deg << "\n";
+        out << "Ctrl  = " << f(opp->Ctrl, 8, 3) << "\n";
+        out << "CL    = " << f(opp->CL, 11, 6) << "\n";
+        out << "Cy    = " << f(opp->CY, 11, 6) << "\n";
+        out << "Cd    = " << f(opp->ICD + opp->VCD, 11, 6) << "     ICd   = " << f(opp->ICD, 11, 6)
+            << "     PCd   = " << f(opp->VCD, 11, 6) << "\n";
+        out << "Cl   = " << g(opp->GRm, 11, 6) << "\n";
+        out << "Cm   = " << g(opp->GCm, 11, 6) << "\n";
         out << "ICn   = " << f(opp->IYm, 11, 6) << "     PCn   = " << f(opp->VYm, 11, 6) << " \n";
-    if (csv)
-        out << "XCP=, " << f(opp->XCP, 11, 6) << ", YCP=, " << f(opp->YCP, 11, 6) << ", ZCP=, " << f(opp->ZCP, 11, 6) << " \n";
-    else
         out << "XCP   = " << f(opp->XCP, 11, 6) << "     YCP   = " << f(opp->YCP, 11, 6) << "     ZCP   = "
             << f(opp->ZCP, 11, 6) << "  \n";
-    out << (csv ? "XNP=, " : "XNP   = ") << f(opp->XNP, 11, 6) << "\n";
-    out << "Bend. =" << S << " " << f(opp->MaxBending, 11, 6) << "\n\n";
+        out << "XNP   = " << f(opp->XNP, 11, 6) << "\n";
+        out << "Bend. = " << f(opp->MaxBending, 11, 6) << "\n\n";
+    }
 
     QString problem;
     if (in.polar->polarType == WPolar::Stability)
@@ -144,10 +162,17 @@ QString Write(QTextStream &out, const Input &in, int layout)
         const WOpp *o = in.opps[k];
         if (!w || !o)
             continue;
-        out << w->name;
-        for (int j = 0; j < std::clamp(o->FlapCount, 0, WOpp::MaxFlaps); ++j)
-            out << "Flap " << S << QStringLiteral("%1").arg(j + 1, 4) << S << " moment = " << S
-                << f(o->FlapMoment[j] * in.momentFactor, 9, 4) << " " << in.momentUnit << "\n";
+        if (csv) {
+            out << CsvText::Row({w->name});
+            for (int j = 0; j < std::clamp(o->FlapCount, 0, WOpp::MaxFlaps); ++j)
+                out << CsvText::Row({QStringLiteral("Flap %1 moment").arg(j + 1),
+                                     CsvText::Number(o->FlapMoment[j] * in.momentFactor, 4), in.momentUnit});
+        } else {
+            out << w->name;
+            for (int j = 0; j < std::clamp(o->FlapCount, 0, WOpp::MaxFlaps); ++j)
+                out << "Flap " << QStringLiteral("%1").arg(j + 1, 4) << " moment = "
+                    << f(o->FlapMoment[j] * in.momentFactor, 9, 4) << " " << in.momentUnit << "\n";
+        }
         out << "\n";
         o->ExportDistribution(out, layout);
     }
@@ -178,9 +203,14 @@ QString Write(QTextStream &out, const Input &in, int layout)
                                 continue;
                             const Panel &panel = w->panels[p];
                             const Vector3d &pt = panel.position == PanelMeanSurface ? panel.ctrlPoint : panel.collPoint;
-                            out << QStringLiteral("%1").arg(p, 4) << sep << QStringLiteral("%1").arg(pt.x, 11, 'e', 3) << sep
-                                << QStringLiteral("%1").arg(pt.y, 11, 'e', 3) << sep
-                                << QStringLiteral("%1").arg(pt.z, 11, 'e', 3) << sep << f(o->Cp[p], 11, 4) << "\n";
+                            if (csv)
+                                out << CsvText::Row({QString::number(p), QString::number(pt.x, 'e', 3),
+                                                     QString::number(pt.y, 'e', 3), QString::number(pt.z, 'e', 3),
+                                                     CsvText::Number(o->Cp[p], 4)});
+                            else
+                                out << QStringLiteral("%1").arg(p, 4) << sep << QStringLiteral("%1").arg(pt.x, 11, 'e', 3)
+                                    << sep << QStringLiteral("%1").arg(pt.y, 11, 'e', 3) << sep
+                                    << QStringLiteral("%1").arg(pt.z, 11, 'e', 3) << sep << f(o->Cp[p], 11, 4) << "\n";
                         }
                     }
                 }

@@ -22,7 +22,10 @@ void FitColumns(QTableView *table)
     QStyleOptionViewItem option;
     option.initFrom(table);
     const QAbstractItemModel *model = table->model();
+    int last = -1; // the last column shown takes what rounding leaves over
     for (int c = 0; c < n; ++c) {
+        if (table->isColumnHidden(c)) continue; // a hidden column needs no room
+        last = c;
         int cells = 0;
         for (int r = 0; r < model->rowCount(); ++r) {
             const QModelIndex index = model->index(r, c);
@@ -37,8 +40,9 @@ void FitColumns(QTableView *table)
     const double scale = total > 0 && available > total ? double(available) / double(total) : 1.0;
     int used = 0;
     for (int c = 0; c < n; ++c) {
+        if (table->isColumnHidden(c)) continue;
         int w = int(need[size_t(c)] * scale);
-        if (c == n - 1 && scale > 1.0) w = std::max(need[size_t(c)], available - used);
+        if (c == last && scale > 1.0) w = std::max(need[size_t(c)], available - used);
         table->setColumnWidth(c, w);
         used += w;
     }

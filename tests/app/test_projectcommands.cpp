@@ -1032,6 +1032,14 @@ void TestProjectCommands::unitsCommand()
     QCOMPARE(m_frame->lengthUnit, 0);
     QCOMPARE(m_frame->mtoUnit, 1000.0);
     QVERIFY(!m_frame->saved);
+    // The wing views' data text, "Wing Load" among it, takes the units just chosen.
+    const MainFrameInfo shown = QVentrix::Units();
+    QCOMPARE(shown.lengthUnit, 0);
+    QCOMPARE(shown.mtoUnit, 1000.0);
+    QCOMPARE(shown.areaUnit, m_frame->areaUnit);
+    QCOMPARE(shown.m2toUnit, m_frame->m2toUnit);
+    QCOMPARE(shown.weightUnit, m_frame->weightUnit);
+    QCOMPARE(shown.kgtoUnit, m_frame->kgtoUnit);
 }
 
 void TestProjectCommands::nothingToSaveAsProject()

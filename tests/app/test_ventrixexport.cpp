@@ -220,7 +220,7 @@ print(n)
         const QString csv = readAll(path("stab.csv"));
         QVERIFY(text.contains("___Longitudinal modes____"));
         QVERIFY(text.contains("CLa =    4.500000\n"));
-        QVERIFY(csv.contains("CLa =,   4.500000\n"));
+        QVERIFY(csv.contains("\nCLa,4.500000\n"));
         QVERIFY(!csv.contains("Eigenvalue"));
     }
 

@@ -21,6 +21,7 @@
 #include <QStatusBar>
 #include <QSettings>
 #include <QStandardItemModel>
+#include <QHeaderView>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -60,6 +61,7 @@ private slots:
     void dragUndoRedoStore();
     void nacaFoil();
     void splinesMenuSaysWhyItIsGreyedOut();
+    void tableHeadersWhole();
     void geometryCommands_data();
     void geometryCommands();
     void backgroundImage();
@@ -189,6 +191,35 @@ void TestAFoilWindow::splinesMenuSaysWhyItIsGreyedOut()
     clickRow(0);
     QVERIFY(menu->isEnabled());
     QVERIFY(menu->menuAction()->statusTip().isEmpty());
+}
+
+// The foil table's headers are never cut: at the window's default size, when the window narrows,
+// and when hidden columns are shown again.
+void TestAFoilWindow::tableHeadersWhole()
+{
+    QAFoil &m = *module();
+    QTableView *table = m.foilTable;
+    QHeaderView *header = table->horizontalHeader();
+    const auto check = [&](const char *when) {
+        QCoreApplication::processEvents();
+        for (int c = 0; c < m.foilModel->columnCount(); ++c) {
+            if (table->isColumnHidden(c)) continue;
+            QVERIFY2(table->columnWidth(c) >= header->sectionSizeHint(c),
+                     qPrintable(QString("%1: \"%2\" %3 px wide, needs %4")
+                                    .arg(when, m.foilModel->headerData(c, Qt::Horizontal).toString())
+                                    .arg(table->columnWidth(c)).arg(header->sectionSizeHint(c))));
+        }
+    };
+    check("default size");
+    shot(m_frame, "afoil-table");
+    const QSize size = m_frame->size();
+    m_frame->resize(800, 600);
+    QTRY_VERIFY(m_frame->width() <= 800);
+    check("narrow window");
+    for (int c : {9, 10, 11}) table->setColumnHidden(c, false);
+    m.OnColumnWidths(); // hides the leading-edge columns again and refits
+    check("column widths reset");
+    m_frame->resize(size);
 }
 
 void TestAFoilWindow::geometryCommands_data()

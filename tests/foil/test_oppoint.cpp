@@ -206,8 +206,9 @@ void TestOpPoint::exportsDistribution()
     QTextStream out2(&csv);
     p->ExportDistribution(out2, "V", 2, false);
     out2.flush();
-    QVERIFY(csv.startsWith("V\nNACA 0009\nT1\nAlpha =,   2.0,  Re =,   200000,  Ma =, 0.1000,  ACrit =,  9.0 \n\nx,Cpi,Cpv,Qi,Qv\n"
-                           " 1.0000,  0.250,  0.500,  1.250,  1.000\n"));
+    // Clean fields: a CSV reader gets the numbers without blanks.
+    QVERIFY(csv.startsWith("V\nNACA 0009\nT1\nAlpha,2.0,Re,200000,Ma,0.1000,ACrit,9.0\n\nx,Cpi,Cpv,Qi,Qv\n"
+                           "1.0000,0.250,0.500,1.250,1.000\n0.0000,-1.500,-1.000,0.750,0.500\n"));
 }
 
 void TestOpPoint::propertiesText()

@@ -480,7 +480,9 @@ void TestBatchDlg::badInputIsReported()
     });
     QCOMPARE(out.count("Skipped: "), 4);
     QCOMPARE(int(m_frame->polarList.size()), 0);
-    QVERIFY(out.endsWith("Analysis completed"));
+    // Nothing was computed, and the closing line says so and why.
+    QVERIFY2(out.endsWith("Analysis completed: no point computed, every polar was skipped (invalid conditions)"),
+             qPrintable(out.right(120)));
 
     // The multi-threaded batch refuses them the same way.
     BatchThreadDlg mt(m_frame);
@@ -580,10 +582,20 @@ void TestBatchDlg::skipPolarAndCancel()
                           [&d]() { d.SkipPolarButton->click(); });
         });
         QVERIFY(out.contains("...skipped after"));
+        QVERIFY(out.endsWith("Analysis completed")); // the second polar was computed
         const QList<Polar *> &polars = m_frame->polarList;
         QCOMPARE(int(polars.size()), 2);
         QVERIFY(polars[0]->alpha.size() <= 1);
         QCOMPARE(int(polars[1]->alpha.size()), 7);
+    }
+    {
+        // The only polar skipped before any point was done: nothing computed, on request.
+        const QString out = runSequential(100000, 100000, 100000, -3, 3, 1, [](BatchDlg &d) {
+            whenDuringRun([&d]() { return d.OutputText->toPlainText().contains("Alpha"); },
+                          [&d]() { d.SkipPolarButton->click(); });
+        });
+        QVERIFY2(out.endsWith("Analysis completed: no point computed, every polar was skipped (skipped on request)"),
+                 qPrintable(out.right(120)));
     }
     {
         // Cancel: no further point, and the run says it was interrupted.

@@ -298,7 +298,7 @@ void TestPolarFiles::analysedPolarRoundTrip()
     m_frame->xdExportCurXFoilResAct->trigger();
     QCOMPARE(bl->caption, QString("Export Current XFoil Results"));
     const QByteArray blText = fileBytes(m_dir.filePath("bl.csv"));
-    QVERIFY(blText.startsWith(m_frame->versionName.toUtf8() + "\nNACA 2412\nAlpha =,  10.0,Re =,   200000,Ma=, 0.0000,ACrit =, 9.0\n\n\nTop Side\nx,Hk,"));
+    QVERIFY(blText.startsWith(m_frame->versionName.toUtf8() + "\nNACA 2412\nAlpha,10.0,Re,200000,Ma,0.0000,ACrit,9.0\n\n\nTop Side\nx,Hk,"));
     QVERIFY(blText.contains("\n\nBottom Side\nx,Hk,Ue/Vinf,Cf,Cd,A/A0,D*,Theta,CTq\n"));
     QVERIFY(blText.count('\n') > 100);
     QCOMPARE(m_frame->exportFileType, 1); // the boundary-layer export does not remember its layout

@@ -173,6 +173,9 @@ void TestGraphModel::nearestPoint()
 
     // In pixels the scales weigh the axes: with X 0..180 on 180 pixels and Y 0..2.8 on 280
     // pixels, a y difference of 0.1 is 10 pixels while an x difference of 3 is 3 pixels.
+    // (A margin that holds the tick labels keeps the plotted area at that size.)
+    g.SetDrawRect(QRect(0, 0, 280, 380));
+    g.SetMargin(50);
     fixRanges(g, 0, 180, 0, 2.8);
     CCurve *p = addCurve(g, {{10, 1.1}, {13, 1.0}});
     QCOMPARE(p->GetClosestPointIndex(10, 1.0, dist), 1);

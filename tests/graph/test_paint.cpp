@@ -108,6 +108,8 @@ private slots:
     void tickLabelsNeverOverlap();
     void yLabelsNeverCut_data();
     void yLabelsNeverCut();
+    void labelsFitTheMargins_data();
+    void labelsFitTheMargins();
     void titlesClearOfLabels_data();
     void titlesClearOfLabels();
     void expFormat_data();
@@ -388,6 +390,89 @@ void TestGraphPaint::yLabelsNeverCut()
     }
 }
 
+void TestGraphPaint::labelsFitTheMargins_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("margin");
+    QTest::addColumn<double>("yMin");
+    QTest::addColumn<double>("yMax");
+    QTest::addColumn<bool>("inverted");
+    // The stability module's time responses: time from 0, the y axis at the left edge.
+    QTest::newRow("time response 1e-3") << QSize(300, 180) << 50 << -2e-3 << 1.5e-3 << false;
+    QTest::newRow("time response, small") << QSize(160, 110) << 50 << -0.0004 << 0.0012 << false;
+    QTest::newRow("1e-5, default margin") << QSize(200, 150) << 10 << 1e-5 << 3e-5 << false;
+    QTest::newRow("1e-7") << QSize(220, 160) << 20 << -4e-7 << 2e-7 << false;
+    QTest::newRow("1e10: two-digit exponent") << QSize(220, 160) << 20 << 0.0 << 5e10 << false;
+    QTest::newRow("thousands") << QSize(180, 120) << 10 << -2000.0 << 8000.0 << false;
+    QTest::newRow("Cp, inverted") << QSize(240, 160) << 10 << -1.5 << 1.0 << true;
+    QTest::newRow("negative only") << QSize(170, 120) << 10 << -0.065 << -0.02 << false;
+}
+
+// What a tick label paints, its leading blanks left out, lies inside the drawing rectangle clear
+// of its border; y labels end left of the y axis's tick marks, x labels below the x axis.
+void TestGraphPaint::labelsFitTheMargins()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, margin);
+    QFETCH(double, yMin);
+    QFETCH(double, yMax);
+    QFETCH(bool, inverted);
+    QGraph g;
+    setUp(g);
+    const QRect rect(QPoint(7, 5), size);
+    g.SetDrawRect(rect);
+    g.SetMargin(margin);
+    g.SetType(0);
+    g.SetInverted(inverted);
+    g.SetXTitle("s");
+    g.SetYTitle("theta");
+    CCurve *c = g.AddCurve();
+    c->AppendPoint(0.0, yMin);
+    c->AppendPoint(10.0, yMax);
+    g.SetScales();
+
+    const QFontMetrics fm(g.GetLabelFont());
+    auto ink = [&](const RecordedText &t) {
+        int blanks = 0;
+        while (blanks < t.text.size() && t.text.at(blanks) == u' ') ++blanks;
+        const int skip = fm.horizontalAdvance(t.text.left(blanks));
+        return QRect(t.pos.x() + skip, t.pos.y() - fm.ascent(), fm.horizontalAdvance(t.text) - skip, fm.height());
+    };
+    const QRect inside = rect.adjusted(2, 2, -2, -2); // the border is 3 pixels wide on the outline
+    const int xb = g.px(0.0), yb = g.py(std::clamp(0.0, g.GetYMin(), g.GetYMax()));
+    for (int axis = 0; axis < 2; ++axis) {
+        RecordingDevice dev(rect.right() + 10, rect.bottom() + 10);
+        QPainter p(&dev);
+        if (axis == 0) g.DrawXTicks(p);
+        else g.DrawYTicks(p);
+        const QList<RecordedText> texts = dev.textsIn(Labels);
+        QVERIFY(!texts.isEmpty());
+        for (const RecordedText &t : texts) {
+            const QRect box = ink(t);
+            const QString where = QString("%1 label \"%2\" at %3, %4 (%5 x %6), y axis at %7")
+                                      .arg(axis ? "y" : "x", t.text).arg(box.left()).arg(box.top())
+                                      .arg(box.width()).arg(box.height()).arg(xb);
+            QVERIFY2(inside.contains(box), qPrintable(where));
+            if (axis == 1) QVERIFY2(box.right() < xb - 5, qPrintable(where));
+            else QVERIFY2(box.top() > yb, qPrintable(where));
+        }
+    }
+    if (!qEnvironmentVariableIsEmpty("PLUMO_GRAPH_PNG_DIR")) {
+        QGraph shown;
+        setUp(shown);
+        shown.SetDrawRect(QRect(QPoint(0, 0), size));
+        shown.SetMargin(margin);
+        shown.SetType(0);
+        shown.SetInverted(inverted);
+        shown.SetXTitle("s");
+        shown.SetYTitle("theta");
+        CCurve *d = shown.AddCurve();
+        d->AppendPoint(0.0, yMin);
+        d->AppendPoint(10.0, yMax);
+        paint(shown, (QByteArray("fit_") + QTest::currentDataTag()).constData());
+    }
+}
+
 void TestGraphPaint::titlesClearOfLabels_data()
 {
     QTest::addColumn<int>("width");
@@ -527,10 +612,12 @@ void TestGraphPaint::labelPlacement()
     t = dev.textsIn(Labels);
     QCOMPARE(t[2].text, QString(" 1.00 10"));
     QCOMPARE(t[3].text, QString("-3"));
-    // The mantissa would start left of the graph: the label is moved right, whole.
-    const int start = std::max(g.px(0) - 15 - fm.horizontalAdvance(t[2].text), edge);
-    QCOMPARE(t[2].pos.x(), start);
-    QCOMPARE(t[3].pos, QPoint(start + fm.horizontalAdvance(t[2].text) + 2, g.py(0.001)));
+    // The exponent starts 13 pixels left of the axis, or further left so that it ends clear of
+    // the tick marks; the mantissa ends 2 pixels before it. The margin holds the label.
+    const int xe = std::min(g.px(0) - 13, g.px(0) - 5 - 2 - fm.horizontalAdvance(t[3].text));
+    QCOMPARE(t[3].pos, QPoint(xe, g.py(0.001)));
+    QCOMPARE(t[2].pos.x(), xe - 2 - fm.horizontalAdvance(t[2].text));
+    QVERIFY(t[2].pos.x() >= edge);
 }
 
 void TestGraphPaint::expFormat_data()

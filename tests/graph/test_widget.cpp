@@ -77,9 +77,12 @@ void TestGraphWidget::graphFillsWidgetAndFollowsResize()
     QCOMPARE(g.GetDrawRect(), QRect(0, 0, 420, 260));
     QCOMPARE(img.pixelColor(419, 130), Frame);
     QCOMPARE(img.pixelColor(210, 259), Frame);
-    // The curve's middle lies at the middle of the new size.
+    // The curve's middle lies at the middle of the plotted area, which the left margin, wider
+    // for the y labels, moves right.
     const QPoint mid(g.xToClient(0.5), g.yToClient(0.5));
-    QCOMPARE(mid, QPoint(209, 129));
+    const QMargins m = g.GetPlotMargins();
+    QVERIFY(m.left() > 40);
+    QCOMPARE(mid, QPoint((m.left() + 419 - m.right()) / 2, 129));
     bool red = false;
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) red = red || img.pixelColor(mid + QPoint(dx, dy)) == c->GetColor();

@@ -291,8 +291,15 @@ def wpolar_export(csv_layout):
 def wopp_distribution(csv_layout, stations, first):
     """The span table of a wing point written by wopp() with that many stations."""
     if csv_layout:
-        out = '  y-span,Chord,Ai,Cl,PCd,ICd,CmGeom,CmAirf,XTrtop,XTrBot,XCP,BM\n'
-        sep = [','] * 11
+        # Clean fields: the numbers without padding.
+        out = 'y-span,Chord,Ai,Cl,PCd,ICd,CmGeom,CmAirf,XTrtop,XTrBot,XCP,BM\n'
+        decimals = [4, 4, 3, 6, 6, 6, 6, 6, 4, 4, 4, 4]
+        for i in range(first, stations):
+            st = station_values(i)
+            vals = [as_float(st[k]) for k in ('pos', 'chord', 'ai', 'cl', 'pcd', 'icd', 'cmg', 'cma', 'top', 'bot',
+                                              'xcp', 'bm')]
+            out += ','.join('%.*f' % (d, v) for d, v in zip(decimals, vals)) + '\n'
+        return (out + '\n\n').encode('utf-8')
     else:
         out = ('  y-span        Chord      Ai         Cl        PCd          ICd        CmGeom      CmAirf      XTrtop'
                '    XTrBot      XCP       BM\n')

@@ -93,8 +93,8 @@ private slots:
         polar.refChord = 0.2;
         polar.refSpan = 2.0;
         const QString text = run([&](QTextStream &out) { return WOppExport::WriteStability(out, *opp, polar, 2); });
-        QVERIFY(text.startsWith(QStringLiteral("CLa =,   4.500000\n")));
-        QVERIFY(text.contains(QStringLiteral("\nCXe =,    0.250000\n")));
+        QVERIFY(text.startsWith(QStringLiteral("CLa,4.500000\n")));
+        QVERIFY(text.contains(QStringLiteral("\nCXe,0.250000\n")));
         QVERIFY(!text.contains(QStringLiteral("Eigenvalue")));
     }
 
@@ -200,8 +200,13 @@ print(len(strips), set(per.values()), first)
         QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
                  QStringLiteral("%1 {%2} %3").arg(strips).arg(F * firstNX).arg(thin ? 0 : firstNX));
         // The header's CSV lines.
-        QVERIFY(text.contains(QStringLiteral("\nCd=,   0.000000,ICd=,    0.000000,PCd=,    0.000000\n")));
-        QVERIFY(text.contains(QString::fromUtf8("\nBeta  = ,   0.000\u00b0\n")));
+        QVERIFY(text.contains(QStringLiteral("\nCd,0.000000,ICd,0.000000,PCd,0.000000\n")));
+        QVERIFY(text.contains(QString::fromUtf8("\nBeta,0.000,\u00b0\n")));
+        QVERIFY(text.contains(QStringLiteral("\nQInf,0.000000,m/s\n")));
+        // No field of the file is padded with blanks.
+        for (const QString &line : text.split(u'\n'))
+            for (const QString &field : line.split(u','))
+                QVERIFY2(field == field.trimmed(), qPrintable(line));
         QVERIFY(text.endsWith(QStringLiteral("\n\n\n\n")));
     }
 };

@@ -26,6 +26,9 @@ def csv_rows(path):
         for fields in csv.reader(f):
             if not fields:
                 continue
+            padded = [x for x in fields if x != x.strip()]
+            if padded:
+                sys.exit(f'{path}: fields padded with blanks: {fields}')
             values = [number(x) for x in fields]
             filled = [v for x, v in zip(fields, values) if x.strip()]
             if filled and all(v is not None for v in filled):

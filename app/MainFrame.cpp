@@ -198,17 +198,12 @@ MainFrame::~MainFrame()
     if (WPolar::mainFrame == this) WPolar::mainFrame = nullptr;
     if (WPolar::ventrix == &project) WPolar::ventrix = nullptr;
     if (WOpp::mainFrame == this) WOpp::mainFrame = nullptr;
-    if (QVentrix::s_pMainFrame == this) {
-        QVentrix::s_pMainFrame = nullptr;
+    if (QVentrix::s_pTwoDWidget == twoDWidget) {
         QVentrix::s_pTwoDWidget = nullptr;
         QVentrix::s_pThreeDWidget = nullptr;
     }
-    if (ThreeDWidget::s_pMainFrame == this) {
-        ThreeDWidget::s_pMainFrame = nullptr;
-        ThreeDWidget::s_pVentrix = nullptr;
-    }
-    if (StabViewDlg::s_pMainFrame == this) {
-        StabViewDlg::s_pMainFrame = nullptr;
+    if (ThreeDWidget::s_pVentrix == pVentrix) ThreeDWidget::s_pVentrix = nullptr;
+    if (StabViewDlg::s_pVentrix == pVentrix) {
         StabViewDlg::s_pVentrix = nullptr;
         QVentrix::s_pStabView = nullptr;
     }
@@ -224,9 +219,6 @@ void MainFrame::CreateDockWindows()
     WPolar::mainFrame = this;
     WPolar::ventrix = &project;
     WOpp::mainFrame = this;
-    QVentrix::s_pMainFrame = this;
-    ThreeDWidget::s_pMainFrame = this;
-    StabViewDlg::s_pMainFrame = this;
     GraphDlg::s_UpdateView = [this]() { UpdateView(); };
 
     // The first four titles are the modules' own names and are not translated.
@@ -251,17 +243,17 @@ void MainFrame::CreateDockWindows()
     twoDWidget = new TwoDWidget(this);
     threeDWidget = new ThreeDWidget(this);
 
-    pXDirect = new QXDirect(this);
+    pXDirect = new QXDirect(this, this);
     pXDirect->setAttribute(Qt::WA_DeleteOnClose, false);
     xdDock->setWidget(pXDirect);
     xdDock->hide();
 
-    pXInverse = new QXInverse(this);
+    pXInverse = new QXInverse(this, this);
     pXInverse->setAttribute(Qt::WA_DeleteOnClose, false);
     xinverseDock->setWidget(pXInverse);
     xinverseDock->hide();
 
-    pVentrix = new QVentrix;
+    pVentrix = new QVentrix(this);
     pVentrix->setAttribute(Qt::WA_DeleteOnClose, false);
     ventrixDock->setWidget(pVentrix);
     ventrixDock->hide();
@@ -280,7 +272,7 @@ void MainFrame::CreateDockWindows()
     scalesDock->move(60, 60);
 
     StabViewDlg::s_pVentrix = pVentrix;
-    pStabView = new StabViewDlg(this);
+    pStabView = new StabViewDlg(this, this);
     QVentrix::s_pStabView = pStabView;
     pStabView->setAttribute(Qt::WA_DeleteOnClose, false);
     stabDock = new QDockWidget(tr("Stability"), this);
@@ -295,7 +287,7 @@ void MainFrame::CreateDockWindows()
     setCentralWidget(centralStack);
     centralStack->setCurrentIndex(0);
 
-    pAFoil = new QAFoil(this);
+    pAFoil = new QAFoil(this, this);
     pAFoil->setAttribute(Qt::WA_DeleteOnClose, false);
     afoilDock->setWidget(pAFoil);
     afoilDock->hide();
@@ -322,18 +314,15 @@ void MainFrame::CreateDockWindows()
     pVentrix->poppArray = &poppList;
     pVentrix->bodyArray = &bodyList;
 
-    pXDirect->mainFrame = this;
     pXDirect->twoDWidget = twoDWidget;
     pXDirect->foilArray = &foilList;
     pXDirect->polarArray = &polarList;
     pXDirect->oppArray = &oppList;
 
-    pAFoil->mainFrame = this;
     pAFoil->twoDWidget = twoDWidget;
     pAFoil->foilArray = &foilList;
     pAFoil->xfoil = pXDirect->xfoil;
 
-    pXInverse->mainFrame = this;
     pXInverse->xfoil = pXDirect->xfoil;
     pXInverse->twoDWidget = twoDWidget;
     pXInverse->foilArray = &foilList;

@@ -20,8 +20,9 @@
 #include <QStatusBar>
 #include <QTableView>
 
-QAFoil::QAFoil(QWidget *parent)
+QAFoil::QAFoil(ModuleHost *host, QWidget *parent)
     : QWidget(parent)
+    , mainFrame(host)
 {
     m_ownSplineFoil.modified = false;
     m_ownSplineFoil.Reset();

@@ -32,11 +32,12 @@ class QAFoil : public QWidget, public FoilTableOwner
 public:
     static constexpr int ColumnCount = 16;
 
-    explicit QAFoil(QWidget *parent = nullptr);
+    explicit QAFoil(ModuleHost *host = nullptr, QWidget *parent = nullptr);
     ~QAFoil() override;
 
-    // Set by the main window once all modules exist.
+    // The window the module works in, given at construction; none when the module runs alone.
     ModuleHost *mainFrame = nullptr;
+    // Set by the main window once all modules exist.
     QWidget *twoDWidget = nullptr;
     QList<Foil *> *foilArray = nullptr;
     XFoil *xfoil = nullptr;

@@ -68,8 +68,9 @@ void setupPolarGraph(QGraph *graph, const char *name, int xVariable, int yVariab
 
 } // namespace
 
-QXDirect::QXDirect(QWidget *parent)
+QXDirect::QXDirect(ModuleHost *host, QWidget *parent)
     : QWidget(parent)
+    , mainFrame(host)
 {
     clientRect = QRect();
     pointDown = QPoint(0, 0);

@@ -39,7 +39,7 @@ class QXDirect : public QWidget
 {
     Q_OBJECT
 public:
-    explicit QXDirect(QWidget *parent = nullptr);
+    explicit QXDirect(ModuleHost *host = nullptr, QWidget *parent = nullptr);
     ~QXDirect() override;
 
     // Value of SelectOpPoint that takes the operating point from the main window's combo box;
@@ -125,7 +125,7 @@ public:
     QGraph *cpGraph = nullptr, *polarGraph = nullptr, *cmGraph = nullptr;
     QGraph *czGraph = nullptr, *trGraph = nullptr, *userPolarGraph = nullptr;
     QGraph *curGraph = nullptr;   // graph under the last mouse press, may be null
-    ModuleHost *mainFrame = nullptr;
+    ModuleHost *mainFrame = nullptr; // the window the module works in, given at construction
     // The window the module's dialogs belong to (none without a window).
     QWidget *dialogParent() const;
     QWidget *twoDWidget = nullptr;

@@ -51,8 +51,9 @@ QColor fromSettings(const QVariant &v)
 
 } // namespace
 
-QXInverse::QXInverse(QWidget *parent)
+QXInverse::QXInverse(ModuleHost *host, QWidget *parent)
     : QWidget(parent)
+    , mainFrame(host)
     , refFoil(std::make_unique<Foil>())
     , modFoil(std::make_unique<Foil>())
 {

@@ -36,11 +36,12 @@ class QXInverse : public QWidget
 {
     Q_OBJECT
 public:
-    explicit QXInverse(QWidget *parent = nullptr);
+    explicit QXInverse(ModuleHost *host = nullptr, QWidget *parent = nullptr);
     ~QXInverse() override;
 
-    // Set by the main window once all modules exist.
+    // The window the module works in, given at construction; none when the module runs alone.
     ModuleHost *mainFrame = nullptr;
+    // Set by the main window once all modules exist.
     XFoil *xfoil = nullptr;
     QWidget *twoDWidget = nullptr;
     QList<Foil *> *foilArray = nullptr;

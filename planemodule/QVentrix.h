@@ -69,10 +69,11 @@ class QVentrix : public QWidget, public ThreeDOwner
 {
     Q_OBJECT
 public:
-    explicit QVentrix(QWidget *parent = nullptr);
+    explicit QVentrix(ModuleHost *host = nullptr, QWidget *parent = nullptr);
     ~QVentrix() override;
 
-    static ModuleHost *s_pMainFrame;
+    // The window the module works in; none in tests that run the module alone.
+    ModuleHost *mainFrame = nullptr;
     static QWidget *s_pTwoDWidget;
     static ThreeDWidget *s_pThreeDWidget;
 
@@ -471,7 +472,7 @@ public:
     // The client rectangle the 2-D views lay out in; the 2-D widget's when there is one.
     QRect TwoDClientRect() const;
     // The main window's display units; the defaults without a main window.
-    static MainFrameInfo Units();
+    MainFrameInfo Units() const;
     void SetSpanAxes();
     void BuildWOppCurves();
     void BuildCpCurves();

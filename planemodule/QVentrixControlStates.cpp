@@ -51,7 +51,7 @@ void QVentrix::UpdateControls()
 {
     UpdatePanelControls();
     if (s_pStabView) s_pStabView->RefreshControls();
-    ModuleHost *pFrame = s_pMainFrame;
+    ModuleHost *pFrame = mainFrame;
     if (!pFrame || !pFrame->wOppViewAct) return;
 
     if (pFrame->wCurUFOMenu) {

@@ -243,17 +243,16 @@ void TestMainFrame::classWidePointers()
     QCOMPARE(WOpp::mainFrame, static_cast<MainFrameInfo *>(f));
     QCOMPARE(f->polarArray, &f->polarList);
 
-    QCOMPARE(QVentrix::s_pMainFrame, f);
+    QCOMPARE(f->pVentrix->mainFrame, f);
     QCOMPARE(QVentrix::s_pTwoDWidget, f->twoDWidget);
     QCOMPARE(QVentrix::s_pThreeDWidget, f->threeDWidget);
     QCOMPARE(f->pVentrix->threeDWidget, f->threeDWidget);
     QCOMPARE(f->pVentrix->wingArray, &f->wingList);
     QCOMPARE(f->pVentrix->bodyArray, &f->bodyList);
     QCOMPARE(f->pVentrix->poppArray, &f->poppList);
-    QCOMPARE(ThreeDWidget::s_pMainFrame, f);
     QCOMPARE(ThreeDWidget::s_pVentrix, f->pVentrix);
     QCOMPARE(f->threeDWidget->owner(), static_cast<ThreeDOwner *>(f->pVentrix));
-    QCOMPARE(StabViewDlg::s_pMainFrame, f);
+    QCOMPARE(f->pStabView->mainFrame, f);
     QCOMPARE(StabViewDlg::s_pVentrix, f->pVentrix);
     QCOMPARE(f->gl3dScales->ventrix, f->pVentrix);
     QCOMPARE(f->gl3dScales->mainFrame, f);

@@ -360,21 +360,17 @@ void MainFrame::ShowStatusMessage(const QString &message)
 
 void MainFrame::SetMenus()
 {
-    QList<QMenu *> menus;
+    // The File menu, the active module's menus, then Options and the help menu.
+    QList<QMenu *> menus = {fileMenu};
     switch (appId) {
-    case NoApp: menus = {fileMenu, optionsMenu, helpMenu}; break;
-    case XFoilAnalysis:
-        menus = {fileMenu, xdViewMenu, xdFoilMenu, xdDesignMenu, xdAnalysisMenu, xdPolarMenu, xdOppMenu,
-                 optionsMenu, helpMenu};
-        break;
-    case DirectDesign: menus = {fileMenu, afViewMenu, afFoilMenu, afSplinesMenu, optionsMenu, helpMenu}; break;
-    case InverseDesign: menus = {fileMenu, xiViewMenu, xiFoilMenu, optionsMenu, helpMenu}; break;
-    case WingAndPlane:
-        menus = {fileMenu, wViewMenu, wWingPlaneMenu, wBodyMenu, wPolarMenu, wOppMenu, wAnalysisMenu,
-                 optionsMenu, helpMenu};
-        break;
+    case NoApp: break;
+    case XFoilAnalysis: menus += pXDirect->menus(); break;
+    case DirectDesign: menus += pAFoil->menus(); break;
+    case InverseDesign: menus += pXInverse->menus(); break;
+    case WingAndPlane: menus += pVentrix->menus(); break;
     default: return;
     }
+    menus += {optionsMenu, helpMenu};
     menuBar()->clear();
     for (QMenu *menu : menus) menuBar()->addMenu(menu);
 }

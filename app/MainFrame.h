@@ -1,7 +1,8 @@
 #pragma once
 // The program's one main window: the project's object lists, the program-wide preferences, the
-// four module widgets in docks, the 2-D and 3-D views, and every action, menu and tool bar of
-// the program (the modules' too; each module keeps their states in step with its own).
+// four module widgets in docks, the 2-D and 3-D views, its own actions and menus (File, Options,
+// help, module switching) and the tool bars, which carry the modules' own buttons and the
+// window's selection boxes.
 
 #include <QColor>
 #include <QAction>
@@ -45,6 +46,7 @@ class WOpp;
 class PlaneOpp;
 class Body;
 
+struct WindowActions;
 class QXDirect;
 class QXInverse;
 class QVentrix;
@@ -287,20 +289,10 @@ public:
 private:
     void CreateDockWindows();
     void CreateActions();
-    void CreateAFoilActions();
-    void CreateXDirectActions();
-    void CreateXInverseActions();
-    void CreateVentrixActions();
     void CreateMenus();
-    void CreateXDirectMenus();
-    void CreateXInverseMenus();
-    void CreateVentrixMenus();
-    void CreateAFoilMenus();
     void CreateToolbars();
-    void CreateXDirectToolbar();
-    void CreateXInverseToolbar();
-    void CreateVentrixToolbar();
-    void CreateAFoilToolbar();
+    // The window's commands the modules' menus and tool bars carry too.
+    WindowActions windowActions() const;
     void CreateStatusBar();
     void ApplyStyleSheet();
 

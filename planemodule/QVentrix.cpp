@@ -254,8 +254,8 @@ bool QVentrix::GLContextMenu(ThreeDWidget *view3d, QContextMenuEvent *event)
     ModuleHost *pFrame = mainFrame;
     if (!pFrame || view3d != threeDWidget) return false;
     QMenu *menu = nullptr;
-    if (view == View3D) menu = pFrame->w3DCtxMenu;
-    else if (view == StabilityView && stabView == Mode3D) menu = pFrame->wStab3DCtxMenu;
+    if (view == View3D) menu = w3DCtxMenu;
+    else if (view == StabilityView && stabView == Mode3D) menu = wStab3DCtxMenu;
     if (!menu) return false;
     menu->exec(event->globalPos());
     return true;
@@ -266,7 +266,7 @@ void QVentrix::OnGL3DScale()
     ModuleHost *pFrame = mainFrame;
     if (!pFrame || !pFrame->scalesDock) return;
     pFrame->scalesDock->setVisible(!pFrame->scalesDock->isVisible());
-    if (pFrame->w3DScalesAct) pFrame->w3DScalesAct->setChecked(pFrame->scalesDock->isVisible());
+    if (w3DScalesAct) w3DScalesAct->setChecked(pFrame->scalesDock->isVisible());
 }
 
 // Side panel toggles: the field follows its box and the 3-D view repaints.

@@ -285,8 +285,8 @@ void QVentrix::OnSingleGraph4() { SetLayout(1, 3); }
 void QVentrix::OnHalfWing()
 {
     bHalfWing = !bHalfWing;
-    if (mainFrame && mainFrame->wHalfWingAct)
-        mainFrame->wHalfWingAct->setChecked(bHalfWing);
+    if (wHalfWingAct)
+        wHalfWingAct->setChecked(bHalfWing);
     if (view == OppView) {
         layoutDone = false;
         SetSpanAxes();
@@ -319,8 +319,8 @@ void QVentrix::OnResetWPlrLegend()
 void QVentrix::OnShowXCmRef()
 {
     bXCmRef = !bXCmRef;
-    if (mainFrame && mainFrame->wShowXCmRefAct)
-        mainFrame->wShowXCmRefAct->setChecked(bXCmRef);
+    if (wShowXCmRefAct)
+        wShowXCmRefAct->setChecked(bXCmRef);
     RefreshView();
 }
 

@@ -227,7 +227,7 @@ void QVentrix::OnHighlightWOpp()
         return;
     HighlightOpp = !HighlightOpp;
     if (mainFrame)
-        check(mainFrame->wHighlightWOppAct, HighlightOpp);
+        check(wHighlightWOppAct, HighlightOpp);
     for (QGraph &g : WPlrGraph)
         g.m_bHighlightPoint = HighlightOpp;
     if (view == PolarView)
@@ -253,7 +253,7 @@ void QVentrix::SetOppVisibility(int command)
 void QVentrix::AfterOppVisibility()
 {
     if (mainFrame)
-        check(mainFrame->wCurWOppOnlyAct, CurWOppOnly);
+        check(wCurWOppOnlyAct, CurWOppOnly);
     markModified(mainFrame);
     if (view == OppView)
         BuildWOppCurves();
@@ -274,7 +274,7 @@ void QVentrix::OnCurWOppOnly()
 {
     CurWOppOnly = !CurWOppOnly;
     if (mainFrame)
-        check(mainFrame->wCurWOppOnlyAct, CurWOppOnly);
+        check(wCurWOppOnlyAct, CurWOppOnly);
     if (view == OppView) {
         BuildWOppCurves();
         RefreshView();
@@ -290,7 +290,7 @@ void QVentrix::OnShowEllipticCurve()
 {
     bShowElliptic = !bShowElliptic;
     if (mainFrame)
-        check(mainFrame->wShowEllipticAct, bShowElliptic);
+        check(wShowEllipticAct, bShowElliptic);
     BuildWOppCurves();
     RefreshView();
 }
@@ -301,7 +301,7 @@ void QVentrix::OnShowEllipticCurve()
     {                                                                                                        \
         flag = !flag;                                                                                        \
         if (mainFrame)                                                                                    \
-            check(mainFrame->action, flag);                                                               \
+            check(action, flag);                                                               \
         if (view == OppView)                                                                                 \
             BuildWOppCurves();                                                                               \
         else if (view == CpView)                                                                             \

@@ -194,7 +194,7 @@ void QVentrix::keyPressEvent(QKeyEvent *event)
         if (pGLLightDlg && pGLLightDlg->isVisible()) pGLLightDlg->hide();
         else if (mainFrame && mainFrame->scalesDock && mainFrame->scalesDock->isVisible()) {
             mainFrame->scalesDock->hide();
-            if (mainFrame->w3DScalesAct) mainFrame->w3DScalesAct->setChecked(false);
+            if (w3DScalesAct) w3DScalesAct->setChecked(false);
         }
         RefreshView();
         break;

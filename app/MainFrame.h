@@ -89,7 +89,6 @@ public:
     // then stay empty with reference values taken anew from the object. They ask nothing.
     void DeletePlane(Plane *plane, bool resultsOnly = false) override;
     void DeleteWing(Wing *wing, bool resultsOnly = false) override;
-    void OpenLogFile() override { OnLogFile(); }
     void ShowStatusMessage(const QString &message) override;
     QString ProjectName() const override { return projectName; }
     // Debug builds: F12 writes the default body as X3D to a new temporary file, Shift+F12 reads
@@ -220,6 +219,9 @@ public:
     QDockWidget *ventrixDock = nullptr;
     QDockWidget *afoilDock = nullptr;
     QDockWidget *xinverseDock = nullptr;
+
+    // The selection boxes only the window fills and reads: foils, wings and planes, wing polars.
+    QComboBox *foilCombo = nullptr, *ufoCombo = nullptr, *wpolarCombo = nullptr;
 
     QToolBar *xdToolBar = nullptr;
     QToolBar *xiToolBar = nullptr;

@@ -171,7 +171,7 @@ void QVentrix::keyPressEvent(QKeyEvent *event)
         if (control && (view == PolarView || (view == StabilityView && stabView == RootLocus))) OnHighlightWOpp();
         break;
     case Qt::Key_L:
-        if (mainFrame) mainFrame->OpenLogFile();
+        if (mainFrame) mainFrame->OnLogFile();
         break;
     case Qt::Key_R:
         if (curGraph) {

@@ -16,16 +16,11 @@
 class Foil;
 class Plane;
 class Polar;
-class Plane;
 class Project;
 class Wing;
 class QGraph;
-class QAction;
 class QComboBox;
 class QDockWidget;
-class QMenu;
-class QRadioButton;
-class QToolButton;
 class QWidget;
 class QString;
 
@@ -77,10 +72,8 @@ public:
     virtual void OnLogFile() {}
     // Whether a forward wheel turn zooms out rather than in.
     virtual bool ReverseZoom() const { return false; }
-    // The wing and plane module's other needs of the window: a lone wing's deletion (as
-    // DeletePlane), the log file and a status-bar message.
+    // A lone wing's deletion (as DeletePlane) and a status-bar message.
     virtual void DeleteWing(Wing *, bool = false) {}
-    virtual void OpenLogFile() {}
     virtual void ShowStatusMessage(const QString &) {}
 
     QList<QColor> colorList;
@@ -94,10 +87,10 @@ public:
     // The display units are MainFrameInfo's, one set that the data classes and dialogs holding
     // a MainFrameInfo pointer see too.
 
+    // The wing and plane module shows and hides the 3-D scales and stability docks.
     QDockWidget *scalesDock = nullptr;
     QDockWidget *stabDock = nullptr;
 
-    // The window's selection boxes, which the modules refill and read.
-    QComboBox *foilCombo = nullptr, *polarCombo = nullptr, *oppCombo = nullptr;
-    QComboBox *ufoCombo = nullptr, *wpolarCombo = nullptr, *woppCombo = nullptr;
+    // The window's point and polar selection boxes, which the modules read and refill.
+    QComboBox *polarCombo = nullptr, *oppCombo = nullptr, *woppCombo = nullptr;
 };

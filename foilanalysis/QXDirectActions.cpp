@@ -49,6 +49,7 @@ void QXDirect::SetupActions(const WindowActions &window)
                              tr("Highlights on the polar curve the currently selected operating point"),
                              nullptr, K(), true);
     xdDeleteCurFoilAct = make(this, &QXDirect::OnDeleteCurFoil, tr("Delete..."));
+    // Renaming, styling and duplicating the current foil are the window's: it connects these three.
     xdRenameCurFoilAct = make(this, tr("Rename...") + "\tF2");
     xdExportCurFoilAct = make(this, &QXDirect::OnExportCurFoil, tr("Export..."));
     xdCurFoilStyleAct = make(this, tr("Set Style..."));

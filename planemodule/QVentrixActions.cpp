@@ -158,7 +158,9 @@ void QVentrix::SetupActions(const WindowActions &window)
                             tr("Delete the currently selected wing or plane"));
     wDuplicateCurUFOAct = make(this, &QVentrix::OnDuplicateCurUFO, tr("Duplicate..."),
                                tr("Duplicate the currently selected wing or plane"));
-    wSaveUFOAsProjectAct = make(this, tr("Save as Project..."), nullptr, K(), tr("Save the currently selected wing or plane as a new separate project"));
+    // The window writes the project file: it connects this one.
+    wSaveUFOAsProjectAct = make(this, tr("Save as Project..."), nullptr, K(),
+                                tr("Save the currently selected wing or plane as a new separate project"));
     wRenameCurWPolarAct = make(this, &QVentrix::OnRenameCurWPolar, tr("Rename..."),
                                tr("Rename the currently selected polar"));
     wExportCurWPolarAct = make(this, &QVentrix::OnExportCurWPolar, tr("Export ..."),

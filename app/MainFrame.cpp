@@ -192,17 +192,12 @@ MainFrame::~MainFrame()
     delete m_splineFoil;
 
     // Nothing may reach this window through the class-wide pointers once it is gone.
-    if (QVentrix::s_pMainFrame == this) {
-        QVentrix::s_pMainFrame = nullptr;
+    if (QVentrix::s_pTwoDWidget == twoDWidget) {
         QVentrix::s_pTwoDWidget = nullptr;
         QVentrix::s_pThreeDWidget = nullptr;
     }
-    if (ThreeDWidget::s_pMainFrame == this) {
-        ThreeDWidget::s_pMainFrame = nullptr;
-        ThreeDWidget::s_pVentrix = nullptr;
-    }
-    if (StabViewDlg::s_pMainFrame == this) {
-        StabViewDlg::s_pMainFrame = nullptr;
+    if (ThreeDWidget::s_pVentrix == pVentrix) ThreeDWidget::s_pVentrix = nullptr;
+    if (StabViewDlg::s_pVentrix == pVentrix) {
         StabViewDlg::s_pVentrix = nullptr;
         QVentrix::s_pStabView = nullptr;
     }
@@ -213,9 +208,6 @@ MainFrame::~MainFrame()
 void MainFrame::CreateDockWindows()
 {
     // Class-wide main-window pointers first: module constructors may use them.
-    QVentrix::s_pMainFrame = this;
-    ThreeDWidget::s_pMainFrame = this;
-    StabViewDlg::s_pMainFrame = this;
     GraphDlg::s_UpdateView = [this]() { UpdateView(); };
 
     // The first four titles are the modules' own names and are not translated.
@@ -240,17 +232,17 @@ void MainFrame::CreateDockWindows()
     twoDWidget = new TwoDWidget(this);
     threeDWidget = new ThreeDWidget(this);
 
-    pXDirect = new QXDirect(this);
+    pXDirect = new QXDirect(this, this);
     pXDirect->setAttribute(Qt::WA_DeleteOnClose, false);
     xdDock->setWidget(pXDirect);
     xdDock->hide();
 
-    pXInverse = new QXInverse(this);
+    pXInverse = new QXInverse(this, this);
     pXInverse->setAttribute(Qt::WA_DeleteOnClose, false);
     xinverseDock->setWidget(pXInverse);
     xinverseDock->hide();
 
-    pVentrix = new QVentrix;
+    pVentrix = new QVentrix(this);
     pVentrix->setAttribute(Qt::WA_DeleteOnClose, false);
     ventrixDock->setWidget(pVentrix);
     ventrixDock->hide();
@@ -269,7 +261,7 @@ void MainFrame::CreateDockWindows()
     scalesDock->move(60, 60);
 
     StabViewDlg::s_pVentrix = pVentrix;
-    pStabView = new StabViewDlg(this);
+    pStabView = new StabViewDlg(this, this);
     QVentrix::s_pStabView = pStabView;
     pStabView->setAttribute(Qt::WA_DeleteOnClose, false);
     stabDock = new QDockWidget(tr("Stability"), this);
@@ -284,7 +276,7 @@ void MainFrame::CreateDockWindows()
     setCentralWidget(centralStack);
     centralStack->setCurrentIndex(0);
 
-    pAFoil = new QAFoil(this);
+    pAFoil = new QAFoil(this, this);
     pAFoil->setAttribute(Qt::WA_DeleteOnClose, false);
     afoilDock->setWidget(pAFoil);
     afoilDock->hide();
@@ -311,18 +303,15 @@ void MainFrame::CreateDockWindows()
     pVentrix->poppArray = &poppList;
     pVentrix->bodyArray = &bodyList;
 
-    pXDirect->mainFrame = this;
     pXDirect->twoDWidget = twoDWidget;
     pXDirect->foilArray = &foilList;
     pXDirect->polarArray = &polarList;
     pXDirect->oppArray = &oppList;
 
-    pAFoil->mainFrame = this;
     pAFoil->twoDWidget = twoDWidget;
     pAFoil->foilArray = &foilList;
     pAFoil->xfoil = pXDirect->xfoil;
 
-    pXInverse->mainFrame = this;
     pXInverse->xfoil = pXDirect->xfoil;
     pXInverse->twoDWidget = twoDWidget;
     pXInverse->foilArray = &foilList;
@@ -360,21 +349,17 @@ void MainFrame::ShowStatusMessage(const QString &message)
 
 void MainFrame::SetMenus()
 {
-    QList<QMenu *> menus;
+    // The File menu, the active module's menus, then Options and the help menu.
+    QList<QMenu *> menus = {fileMenu};
     switch (appId) {
-    case NoApp: menus = {fileMenu, optionsMenu, helpMenu}; break;
-    case XFoilAnalysis:
-        menus = {fileMenu, xdViewMenu, xdFoilMenu, xdDesignMenu, xdAnalysisMenu, xdPolarMenu, xdOppMenu,
-                 optionsMenu, helpMenu};
-        break;
-    case DirectDesign: menus = {fileMenu, afViewMenu, afFoilMenu, afSplinesMenu, optionsMenu, helpMenu}; break;
-    case InverseDesign: menus = {fileMenu, xiViewMenu, xiFoilMenu, optionsMenu, helpMenu}; break;
-    case WingAndPlane:
-        menus = {fileMenu, wViewMenu, wWingPlaneMenu, wBodyMenu, wPolarMenu, wOppMenu, wAnalysisMenu,
-                 optionsMenu, helpMenu};
-        break;
+    case NoApp: break;
+    case XFoilAnalysis: menus += pXDirect->menus(); break;
+    case DirectDesign: menus += pAFoil->menus(); break;
+    case InverseDesign: menus += pXInverse->menus(); break;
+    case WingAndPlane: menus += pVentrix->menus(); break;
     default: return;
     }
+    menus += {optionsMenu, helpMenu};
     menuBar()->clear();
     for (QMenu *menu : menus) menuBar()->addMenu(menu);
 }

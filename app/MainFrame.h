@@ -1,7 +1,8 @@
 #pragma once
 // The program's one main window: the project's object lists, the program-wide preferences, the
-// four module widgets in docks, the 2-D and 3-D views, and every action, menu and tool bar of
-// the program (the modules' too; each module keeps their states in step with its own).
+// four module widgets in docks, the 2-D and 3-D views, its own actions and menus (File, Options,
+// help, module switching) and the tool bars, which carry the modules' own buttons and the
+// window's selection boxes.
 
 #include <QColor>
 #include <QAction>
@@ -45,6 +46,7 @@ class WOpp;
 class PlaneOpp;
 class Body;
 
+struct WindowActions;
 class QXDirect;
 class QXInverse;
 class QVentrix;
@@ -87,7 +89,6 @@ public:
     // then stay empty with reference values taken anew from the object. They ask nothing.
     void DeletePlane(Plane *plane, bool resultsOnly = false) override;
     void DeleteWing(Wing *wing, bool resultsOnly = false) override;
-    void OpenLogFile() override { OnLogFile(); }
     void ShowStatusMessage(const QString &message) override;
     QString ProjectName() const override { return projectName; }
     // Debug builds: F12 writes the default body as X3D to a new temporary file, Shift+F12 reads
@@ -219,6 +220,9 @@ public:
     QDockWidget *afoilDock = nullptr;
     QDockWidget *xinverseDock = nullptr;
 
+    // The selection boxes only the window fills and reads: foils, wings and planes, wing polars.
+    QComboBox *foilCombo = nullptr, *ufoCombo = nullptr, *wpolarCombo = nullptr;
+
     QToolBar *xdToolBar = nullptr;
     QToolBar *xiToolBar = nullptr;
     QToolBar *wToolBar = nullptr;
@@ -287,20 +291,10 @@ public:
 private:
     void CreateDockWindows();
     void CreateActions();
-    void CreateAFoilActions();
-    void CreateXDirectActions();
-    void CreateXInverseActions();
-    void CreateVentrixActions();
     void CreateMenus();
-    void CreateXDirectMenus();
-    void CreateXInverseMenus();
-    void CreateVentrixMenus();
-    void CreateAFoilMenus();
     void CreateToolbars();
-    void CreateXDirectToolbar();
-    void CreateXInverseToolbar();
-    void CreateVentrixToolbar();
-    void CreateAFoilToolbar();
+    // The window's commands the modules' menus and tool bars carry too.
+    WindowActions windowActions() const;
     void CreateStatusBar();
     void ApplyStyleSheet();
 

@@ -21,8 +21,9 @@
 #include <QStatusBar>
 #include <QTableView>
 
-QAFoil::QAFoil(QWidget *parent)
+QAFoil::QAFoil(ModuleHost *host, QWidget *parent)
     : QWidget(parent)
+    , mainFrame(host)
 {
     m_ownSplineFoil.modified = false;
     m_ownSplineFoil.Reset();
@@ -283,28 +284,28 @@ void QAFoil::SetControls()
     if (!mainFrame) return;
     ModuleHost &m = *mainFrame;
     const bool hasFoil = ModuleHost::curFoil != nullptr;
-    for (QAction *a : {m.afDeleteAct, m.afRenameAct, m.afExportCurFoilAct, m.afShowCurFoilAct, m.afHideCurFoilAct,
-                       m.afDerotateAct, m.afNormalizeAct, m.afRefineGlobalAct, m.afRefineLocalAct,
-                       m.afEditCoordsAct, m.afScaleFoilAct, m.afSetTEGapAct, m.afSetLERadiusAct, m.afSetFlapAct,
-                       m.afInterpolateAct})
+    for (QAction *a : {afDeleteAct, afRenameAct, afExportCurFoilAct, afShowCurFoilAct, afHideCurFoilAct,
+                       afDerotateAct, afNormalizeAct, afRefineGlobalAct, afRefineLocalAct,
+                       afEditCoordsAct, afScaleFoilAct, afSetTEGapAct, afSetLERadiusAct, afSetFlapAct,
+                       afInterpolateAct})
         if (a) a->setEnabled(hasFoil);
-    if (m.afSplinesMenu) {
+    if (afSplinesMenu) {
         // Greyed out, the menu says why and how to get it back.
         const QString hint = hasFoil ? SplinesMenuHint() : QString();
-        const bool wasEnabled = m.afSplinesMenu->isEnabled();
-        m.afSplinesMenu->setEnabled(!hasFoil);
-        m.afSplinesMenu->menuAction()->setToolTip(hint);
-        m.afSplinesMenu->menuAction()->setStatusTip(hint);
+        const bool wasEnabled = afSplinesMenu->isEnabled();
+        afSplinesMenu->setEnabled(!hasFoil);
+        afSplinesMenu->menuAction()->setToolTip(hint);
+        afSplinesMenu->menuAction()->setStatusTip(hint);
         if (hasFoil && wasEnabled) m.ShowStatusMessage(hint);
     }
-    if (m.afInsertCtrlPtAct) m.afInsertCtrlPtAct->setEnabled(!hasFoil);
-    if (m.afRemoveCtrlPtAct) m.afRemoveCtrlPtAct->setEnabled(!hasFoil);
-    if (m.afShowLegendAct) m.afShowLegendAct->setChecked(showLegend);
+    if (afInsertCtrlPtAct) afInsertCtrlPtAct->setEnabled(!hasFoil);
+    if (afRemoveCtrlPtAct) afRemoveCtrlPtAct->setEnabled(!hasFoil);
+    if (afShowLegendAct) afShowLegendAct->setChecked(showLegend);
 }
 
 void QAFoil::OnFoilTableCtxMenu(const QPoint &)
 {
-    if (mainFrame && mainFrame->afFoilActionsMenu) mainFrame->afFoilActionsMenu->exec(QCursor::pos());
+    if (afFoilActionsMenu) afFoilActionsMenu->exec(QCursor::pos());
 }
 
 void QAFoil::OnFoilStyle()

@@ -1,8 +1,8 @@
 #pragma once
 // The foil design module: the widget of the "AFoil" dock, a table of the project's foils whose
 // row 0 is the spline foil being designed. Everything it draws goes into the main window's 2-D
-// view, which forwards its mouse, wheel and key events here. The main window holds the actions,
-// menus and tool buttons and the module keeps them in step.
+// view, which forwards its mouse, wheel and key events here. The module owns its actions, menus
+// and tool buttons, which the window shows, and keeps them in step.
 
 #include "design/SplineUndoStack.h"
 #include "foil/Foil.h"
@@ -26,17 +26,50 @@ class QSettings;
 class QStandardItemModel;
 class QTableView;
 
+class QAction;
+class QMenu;
+class QRadioButton;
+class QToolBar;
+class QToolButton;
+struct WindowActions;
+
 class QAFoil : public QWidget, public FoilTableOwner
 {
     Q_OBJECT
 public:
     static constexpr int ColumnCount = 16;
 
-    explicit QAFoil(QWidget *parent = nullptr);
+    explicit QAFoil(ModuleHost *host = nullptr, QWidget *parent = nullptr);
     ~QAFoil() override;
 
-    // Set by the main window once all modules exist.
+    // ---- actions, menus and tool-bar buttons: none until the window calls SetupActions ----
+    // Builds them once; window holds the window's commands that the module's menus show too.
+    void SetupActions(const WindowActions &window);
+    // The menus the window shows in its menu bar while the module is active, in order.
+    QList<QMenu *> menus() const;
+    // The module's part of its tool bar, after the window's project commands.
+    void FillToolBar(QToolBar *bar, const WindowActions &window) const;
+    QAction *afGridAct = nullptr, *afStoreSplinesAct = nullptr, *afSplineParamsAct = nullptr;
+    QAction *afExportSplinesAct = nullptr, *afNewSplinesAct = nullptr, *afInsertCtrlPtAct = nullptr;
+    QAction *afRemoveCtrlPtAct = nullptr, *afResetXScaleAct = nullptr, *afResetScalesAct = nullptr;
+    QAction *afUndoAct = nullptr, *afRedoAct = nullptr, *afShowAllFoilsAct = nullptr;
+    QAction *afHideAllFoilsAct = nullptr, *afDeleteAct = nullptr, *afRenameAct = nullptr;
+    QAction *afExportCurFoilAct = nullptr, *afShowCurFoilAct = nullptr, *afHideCurFoilAct = nullptr;
+    QAction *afResetYScaleAct = nullptr, *afZoomInAct = nullptr, *afZoomLessAct = nullptr;
+    QAction *afZoomYOnlyAct = nullptr, *afDerotateAct = nullptr, *afNormalizeAct = nullptr;
+    QAction *afRefineGlobalAct = nullptr, *afRefineLocalAct = nullptr, *afEditCoordsAct = nullptr;
+    QAction *afScaleFoilAct = nullptr, *afSetTEGapAct = nullptr, *afSetLERadiusAct = nullptr;
+    QAction *afLECircleAct = nullptr, *afShowLegendAct = nullptr, *afSetFlapAct = nullptr;
+    QAction *afInterpolateAct = nullptr, *afNacaAct = nullptr, *afTableColumnsAct = nullptr;
+    QAction *afColumnWidthsAct = nullptr, *afLoadImageAct = nullptr, *afClearImageAct = nullptr;
+
+    QMenu *afViewMenu = nullptr, *afFoilMenu = nullptr, *afSplinesMenu = nullptr;
+    QMenu *afCtxMenu = nullptr, *afFoilActionsMenu = nullptr;
+    QToolButton *afZoomInBtn = nullptr, *afZoomYBtn = nullptr;
+
+    // The window the module works in, given at construction; none when the module runs alone.
     ModuleHost *mainFrame = nullptr;
+    // Set by the main window once all modules exist.
     QWidget *twoDWidget = nullptr;
     QList<Foil *> *foilArray = nullptr;
     XFoil *xfoil = nullptr;

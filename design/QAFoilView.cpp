@@ -59,7 +59,7 @@ void QAFoil::SetDefaultScale()
 
 void QAFoil::ReleaseZoom()
 {
-    if (mainFrame && mainFrame->afZoomInBtn) mainFrame->afZoomInBtn->setChecked(false);
+    if (afZoomInBtn) afZoomInBtn->setChecked(false);
     zoomMode = false;
     zoomRect = QRect(QPoint(0, 0), QPoint(-1, -1));
     if (twoDWidget) twoDWidget->setCursor(normalCursor);
@@ -107,7 +107,7 @@ void QAFoil::OnZoomIn()
 {
     if (!zoomMode && scale / refScale < DesignLimits::MaxZoom) {
         zoomMode = true;
-        if (mainFrame && mainFrame->afZoomInBtn) mainFrame->afZoomInBtn->setChecked(true);
+        if (afZoomInBtn) afZoomInBtn->setChecked(true);
     } else {
         ReleaseZoom();
     }
@@ -128,7 +128,7 @@ void QAFoil::OnZoomLess()
 void QAFoil::OnZoomYOnly()
 {
     yOnly = !yOnly;
-    if (mainFrame && mainFrame->afZoomYBtn) mainFrame->afZoomYBtn->setChecked(yOnly);
+    if (afZoomYBtn) afZoomYBtn->setChecked(yOnly);
     if (twoDWidget) twoDWidget->setFocus();
 }
 
@@ -386,7 +386,7 @@ void QAFoil::keyPressEvent(QKeyEvent *event)
         if (zoomMode) {
             ReleaseZoom();
         } else if (yOnly) {
-            if (mainFrame && mainFrame->afZoomYBtn) mainFrame->afZoomYBtn->setChecked(false);
+            if (afZoomYBtn) afZoomYBtn->setChecked(false);
             yOnly = false;
         }
         UpdateView();

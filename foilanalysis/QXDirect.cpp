@@ -68,8 +68,9 @@ void setupPolarGraph(QGraph *graph, const char *name, int xVariable, int yVariab
 
 } // namespace
 
-QXDirect::QXDirect(QWidget *parent)
+QXDirect::QXDirect(ModuleHost *host, QWidget *parent)
     : QWidget(parent)
+    , mainFrame(host)
 {
     clientRect = QRect();
     pointDown = QPoint(0, 0);
@@ -465,8 +466,7 @@ void QXDirect::UpdateControls()
     animateCheck->setEnabled(oppShown);
     animateSpeedSlider->setEnabled(oppShown);
 
-    ModuleHost *f = mainFrame;
-    if (!f || !f->xdOpPointsAct) return;
+    if (!xdOpPointsAct) return; // no actions without a window
 
     auto check = [](QAction *a, bool on) {
         if (a) a->setChecked(on);
@@ -474,44 +474,44 @@ void QXDirect::UpdateControls()
     auto enable = [](QAction *a, bool on) {
         if (a) a->setEnabled(on);
     };
-    check(f->xdOpPointsAct, oppView);
-    check(f->xdPolarsAct, polarView);
-    if (f->xdOppViewBtn) f->xdOppViewBtn->setChecked(oppView);
-    if (f->xdPolarViewBtn) f->xdPolarViewBtn->setChecked(polarView);
-    check(f->xdShowPanelsAct, showPanels);
-    check(f->xdShowNeutralLineAct, neutralLine);
-    check(f->xdShowInviscidAct, showInviscid);
-    check(f->xdCurOppOnlyAct, curOppOnly);
-    check(f->xdCpVarAct, cpGraph->GetYVariable() == 0);
-    check(f->xdQVarAct, cpGraph->GetYVariable() == 1);
-    for (int i = 0; i < 5; ++i) check(f->xdSinglePolarGraphAct[i], plrView == 1 && plrGraph == i + 1);
-    check(f->xdTwoPolarGraphsAct, plrView == 2);
-    check(f->xdAllPolarGraphsAct, plrView == 0);
-    QAction *blActs[10] = {f->xdCtPlotAct, f->xdDbPlotAct, f->xdDtPlotAct, f->xdRtLPlotAct, f->xdRtPlotAct,
-                           f->xdNPlotAct,  f->xdCdPlotAct, f->xdCfPlotAct, f->xdUePlotAct,  f->xdHPlotAct};
+    check(xdOpPointsAct, oppView);
+    check(xdPolarsAct, polarView);
+    if (xdOppViewBtn) xdOppViewBtn->setChecked(oppView);
+    if (xdPolarViewBtn) xdPolarViewBtn->setChecked(polarView);
+    check(xdShowPanelsAct, showPanels);
+    check(xdShowNeutralLineAct, neutralLine);
+    check(xdShowInviscidAct, showInviscid);
+    check(xdCurOppOnlyAct, curOppOnly);
+    check(xdCpVarAct, cpGraph->GetYVariable() == 0);
+    check(xdQVarAct, cpGraph->GetYVariable() == 1);
+    for (int i = 0; i < 5; ++i) check(xdSinglePolarGraphAct[i], plrView == 1 && plrGraph == i + 1);
+    check(xdTwoPolarGraphsAct, plrView == 2);
+    check(xdAllPolarGraphsAct, plrView == 0);
+    QAction *blActs[10] = {xdCtPlotAct, xdDbPlotAct, xdDtPlotAct, xdRtLPlotAct, xdRtPlotAct,
+                           xdNPlotAct,  xdCdPlotAct, xdCfPlotAct, xdUePlotAct,  xdHPlotAct};
     for (int i = 0; i < 10; ++i)
         check(blActs[i], oppView && cpGraph->GetYVariable() == 2 && xfoilVar == i + 1);
 
     const bool hasFoil = ModuleHost::curFoil != nullptr;
-    if (f->xdCurFoilMenu) f->xdCurFoilMenu->setEnabled(hasFoil);
-    for (QAction *a : {f->xdRenameCurFoilAct, f->xdDuplicateFoilAct, f->xdDeleteCurFoilAct, f->xdExportCurFoilAct,
-                       f->xdCurFoilStyleAct, f->xdDefinePolarAct, f->xdBatchAct, f->xdDeleteFoilOppsAct,
-                       f->xdDeleteFoilPolarsAct, f->xdDerotateAct, f->xdNormalizeAct, f->xdRefineLocalAct,
-                       f->xdRefineGlobalAct, f->xdEditCoordsAct, f->xdScaleFoilAct, f->xdSetLERadiusAct,
-                       f->xdSetTEGapAct, f->xdSetFlapAct, f->xdInterpolateAct})
+    if (xdCurFoilMenu) xdCurFoilMenu->setEnabled(hasFoil);
+    for (QAction *a : {xdRenameCurFoilAct, xdDuplicateFoilAct, xdDeleteCurFoilAct, xdExportCurFoilAct,
+                       xdCurFoilStyleAct, xdDefinePolarAct, xdBatchAct, xdDeleteFoilOppsAct,
+                       xdDeleteFoilPolarsAct, xdDerotateAct, xdNormalizeAct, xdRefineLocalAct,
+                       xdRefineGlobalAct, xdEditCoordsAct, xdScaleFoilAct, xdSetLERadiusAct,
+                       xdSetTEGapAct, xdSetFlapAct, xdInterpolateAct})
         enable(a, hasFoil);
 
     const bool hasPolar = curPolar != nullptr;
-    if (f->xdCurPolarMenu) f->xdCurPolarMenu->setEnabled(hasPolar);
-    for (QAction *a : {f->xdEditCurPolarAct, f->xdDeleteCurPolarAct, f->xdExportCurPolarAct, f->xdHidePolarOppsAct,
-                       f->xdShowPolarOppsAct, f->xdDeletePolarOppsAct})
+    if (xdCurPolarMenu) xdCurPolarMenu->setEnabled(hasPolar);
+    for (QAction *a : {xdEditCurPolarAct, xdDeleteCurPolarAct, xdExportCurPolarAct, xdHidePolarOppsAct,
+                       xdShowPolarOppsAct, xdDeletePolarOppsAct})
         enable(a, hasPolar);
 
     const bool hasOpp = curOpp != nullptr;
-    if (f->xdCurOppMenu) f->xdCurOppMenu->setEnabled(hasOpp);
-    if (f->xdOppCtxCurOppMenu) f->xdOppCtxCurOppMenu->setEnabled(hasOpp);
-    enable(f->xdDeleteCurOppAct, hasOpp);
-    enable(f->xdExportCurOppAct, hasOpp);
+    if (xdCurOppMenu) xdCurOppMenu->setEnabled(hasOpp);
+    if (xdOppCtxCurOppMenu) xdOppCtxCurOppMenu->setEnabled(hasOpp);
+    enable(xdDeleteCurOppAct, hasOpp);
+    enable(xdExportCurOppAct, hasOpp);
 }
 
 // ---------------------------------------------------------------------------------------------

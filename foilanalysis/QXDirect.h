@@ -2,8 +2,8 @@
 // The foil analysis module: the widget of the "XDirect" dock. It owns the one shared foil solver,
 // keeps the current polar and operating point (the current foil is ModuleHost::curFoil), turns
 // converged solver states into operating points and polar points, and paints its polar and
-// operating-point views into the main window's 2-D view. The main window holds its actions and
-// menus and routes the 2-D view's events to it.
+// operating-point views into the main window's 2-D view. It owns its actions, menus and tool-bar
+// buttons, which the window shows; the window routes the 2-D view's events to it.
 //
 // The data members are public on purpose: the module's dialogs work on them directly.
 
@@ -35,12 +35,62 @@ class LineCbBox;
 class LineButton;
 class LineDelegate;
 
+class QAction;
+class QMenu;
+class QRadioButton;
+class QToolBar;
+class QToolButton;
+struct WindowActions;
+
 class QXDirect : public QWidget
 {
     Q_OBJECT
 public:
-    explicit QXDirect(QWidget *parent = nullptr);
+    explicit QXDirect(ModuleHost *host = nullptr, QWidget *parent = nullptr);
     ~QXDirect() override;
+
+    // ---- actions, menus and tool-bar buttons: none until the window calls SetupActions ----
+    // Builds them once; window holds the window's commands that the module's menus show too.
+    void SetupActions(const WindowActions &window);
+    // The menus the window shows in its menu bar while the module is active, in order.
+    QList<QMenu *> menus() const;
+    // The module's part of its tool bar, after the window's project commands.
+    void FillToolBar(QToolBar *bar, const WindowActions &window) const;
+    QAction *xdOpPointsAct = nullptr, *xdPolarsAct = nullptr, *xdCpGraphSettingsAct = nullptr;
+    QAction *xdPolarFilterAct = nullptr, *xdAllPolarGraphsSettingAct = nullptr;
+    QAction *xdResetAllPolarGraphsScalesAct = nullptr, *xdGraphSettingsAct = nullptr;
+    QAction *xdResetGraphLegendAct = nullptr, *xdTwoPolarGraphsAct = nullptr, *xdAllPolarGraphsAct = nullptr;
+    QAction *xdSinglePolarGraphAct[5] = {};
+    QAction *xdHighlightOppAct = nullptr, *xdDeleteCurFoilAct = nullptr, *xdRenameCurFoilAct = nullptr;
+    QAction *xdExportCurFoilAct = nullptr, *xdCurFoilStyleAct = nullptr, *xdDeleteFoilPolarsAct = nullptr;
+    QAction *xdShowFoilPolarsOnlyAct = nullptr, *xdShowFoilPolarsAct = nullptr, *xdHideFoilPolarsAct = nullptr;
+    QAction *xdSavePolarsAct = nullptr, *xdHidePolarOppsAct = nullptr, *xdShowPolarOppsAct = nullptr;
+    QAction *xdDeletePolarOppsAct = nullptr, *xdExportPolarOppsAct = nullptr, *xdHideFoilOppsAct = nullptr;
+    QAction *xdShowFoilOppsAct = nullptr, *xdDeleteFoilOppsAct = nullptr, *xdDefinePolarAct = nullptr;
+    QAction *xdBatchAct = nullptr, *xdMultiThreadedBatchAct = nullptr, *xdDeleteCurPolarAct = nullptr;
+    QAction *xdResetCurPolarAct = nullptr, *xdEditCurPolarAct = nullptr, *xdExportCurPolarAct = nullptr;
+    QAction *xdExportAllPolarsAct = nullptr, *xdStyleAct = nullptr, *xdManageFoilsAct = nullptr;
+    QAction *xdRenamePolarAct = nullptr, *xdShowPanelsAct = nullptr, *xdResetFoilScaleAct = nullptr;
+    QAction *xdShowInviscidAct = nullptr, *xdShowNeutralLineAct = nullptr, *xdShowAllPolarsAct = nullptr;
+    QAction *xdHideAllPolarsAct = nullptr, *xdCurOppOnlyAct = nullptr, *xdShowAllOppsAct = nullptr;
+    QAction *xdHideAllOppsAct = nullptr, *xdExportCurOppAct = nullptr, *xdDeleteCurOppAct = nullptr;
+    QAction *xdResetXFoilAct = nullptr, *xdXFoilAdvancedAct = nullptr, *xdDerotateAct = nullptr;
+    QAction *xdNormalizeAct = nullptr, *xdRefineLocalAct = nullptr, *xdRefineGlobalAct = nullptr;
+    QAction *xdEditCoordsAct = nullptr, *xdScaleFoilAct = nullptr, *xdSetTEGapAct = nullptr;
+    QAction *xdSetLERadiusAct = nullptr, *xdSetFlapAct = nullptr, *xdInterpolateAct = nullptr;
+    QAction *xdNacaAct = nullptr, *xdDuplicateFoilAct = nullptr, *xdCpVarAct = nullptr, *xdQVarAct = nullptr;
+    QAction *xdExportCurXFoilResAct = nullptr, *xdCtPlotAct = nullptr, *xdDbPlotAct = nullptr;
+    QAction *xdDtPlotAct = nullptr, *xdRtLPlotAct = nullptr, *xdRtPlotAct = nullptr, *xdNPlotAct = nullptr;
+    QAction *xdCdPlotAct = nullptr, *xdCfPlotAct = nullptr, *xdUePlotAct = nullptr, *xdHPlotAct = nullptr;
+    QAction *xdImportXFoilPolarAct = nullptr;
+
+    QMenu *xdViewMenu = nullptr, *xdFoilMenu = nullptr, *xdCurFoilMenu = nullptr, *xdDesignMenu = nullptr;
+    QMenu *xdAnalysisMenu = nullptr, *xdPolarMenu = nullptr, *xdCurPolarMenu = nullptr;
+    QMenu *xdPolarGraphsMenu = nullptr, *xdOppMenu = nullptr, *xdCurOppMenu = nullptr;
+    QMenu *xdCpGraphMenu = nullptr, *xdCurXFoilResMenu = nullptr;
+    QMenu *xdOppCtxMenu = nullptr, *xdOppCtxCurOppMenu = nullptr;
+    QMenu *xdPolarCtxMenu = nullptr, *xdPolarCtxCurGraphMenu = nullptr;
+    QToolButton *xdOppViewBtn = nullptr, *xdPolarViewBtn = nullptr;
 
     // Value of SelectOpPoint that takes the operating point from the main window's combo box;
     // any value below OppFromComboLimit is read so.
@@ -125,7 +175,7 @@ public:
     QGraph *cpGraph = nullptr, *polarGraph = nullptr, *cmGraph = nullptr;
     QGraph *czGraph = nullptr, *trGraph = nullptr, *userPolarGraph = nullptr;
     QGraph *curGraph = nullptr;   // graph under the last mouse press, may be null
-    ModuleHost *mainFrame = nullptr;
+    ModuleHost *mainFrame = nullptr; // the window the module works in, given at construction
     // The window the module's dialogs belong to (none without a window).
     QWidget *dialogParent() const;
     QWidget *twoDWidget = nullptr;

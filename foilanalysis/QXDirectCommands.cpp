@@ -517,14 +517,14 @@ void QXDirect::OnShowPanels()
 {
     showPanels = !showPanels;
     if (!polarView) UpdateView();
-    if (mainFrame && mainFrame->xdShowPanelsAct) mainFrame->xdShowPanelsAct->setChecked(showPanels);
+    if (xdShowPanelsAct) xdShowPanelsAct->setChecked(showPanels);
 }
 
 void QXDirect::OnShowNeutralLine()
 {
     neutralLine = !neutralLine;
     if (!polarView) UpdateView();
-    if (mainFrame && mainFrame->xdShowNeutralLineAct) mainFrame->xdShowNeutralLineAct->setChecked(neutralLine);
+    if (xdShowNeutralLineAct) xdShowNeutralLineAct->setChecked(neutralLine);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -254,7 +254,7 @@ void QXDirect::keyPressEvent(QKeyEvent *event)
         }
         break;
     case Qt::Key_H:
-        if (ctrl && polarView && actionAllows(host ? host->xdHighlightOppAct : nullptr)) OnHighlightOpp();
+        if (ctrl && polarView && actionAllows(xdHighlightOppAct)) OnHighlightOpp();
         break;
     case Qt::Key_L:
         if (host) host->OnLogFile();
@@ -290,41 +290,41 @@ void QXDirect::keyPressEvent(QKeyEvent *event)
         }
         break;
     case Qt::Key_F2:
-        if (commandsOpen && host && host->xdRenameCurFoilAct && host->xdRenameCurFoilAct->isEnabled())
-            host->xdRenameCurFoilAct->trigger();
+        if (commandsOpen && xdRenameCurFoilAct && xdRenameCurFoilAct->isEnabled())
+            xdRenameCurFoilAct->trigger();
         break;
     case Qt::Key_F3:
         if (!commandsOpen) break;
         if (shift) {
-            if (actionAllows(host ? host->xdRefineLocalAct : nullptr)) OnCadd();
-        } else if (actionAllows(host ? host->xdRefineGlobalAct : nullptr)) {
+            if (actionAllows(xdRefineLocalAct)) OnCadd();
+        } else if (actionAllows(xdRefineGlobalAct)) {
             OnPanels();
         }
         break;
     case Qt::Key_F5:
-        if (polarView && commandsOpen && actionAllows(host ? host->xdOpPointsAct : nullptr)) OnOpPoints();
+        if (polarView && commandsOpen && actionAllows(xdOpPointsAct)) OnOpPoints();
         break;
     case Qt::Key_F6:
         if (!commandsOpen) break;
         if (shift) {
-            if (actionAllows(host ? host->xdBatchAct : nullptr)) OnBatchAnalysis();
+            if (actionAllows(xdBatchAct)) OnBatchAnalysis();
         } else if (ctrl) {
-            if (actionAllows(host ? host->xdMultiThreadedBatchAct : nullptr)) OnMultiThreadedBatchAnalysis();
-        } else if (actionAllows(host ? host->xdDefinePolarAct : nullptr)) {
+            if (actionAllows(xdMultiThreadedBatchAct)) OnMultiThreadedBatchAnalysis();
+        } else if (actionAllows(xdDefinePolarAct)) {
             OnDefinePolar();
         }
         break;
     case Qt::Key_F8:
-        if (!polarView && commandsOpen && actionAllows(host ? host->xdPolarsAct : nullptr)) OnPolars();
+        if (!polarView && commandsOpen && actionAllows(xdPolarsAct)) OnPolars();
         break;
     case Qt::Key_F9:
-        if (commandsOpen && actionAllows(host ? host->xdScaleFoilAct : nullptr)) OnFoilGeom();
+        if (commandsOpen && actionAllows(xdScaleFoilAct)) OnFoilGeom();
         break;
     case Qt::Key_F10:
-        if (commandsOpen && actionAllows(host ? host->xdSetFlapAct : nullptr)) OnSetFlap();
+        if (commandsOpen && actionAllows(xdSetFlapAct)) OnSetFlap();
         break;
     case Qt::Key_F11:
-        if (commandsOpen && actionAllows(host ? host->xdInterpolateAct : nullptr)) OnInterpolateFoils();
+        if (commandsOpen && actionAllows(xdInterpolateAct)) OnInterpolateFoils();
         break;
     default: QWidget::keyPressEvent(event); return;
     }

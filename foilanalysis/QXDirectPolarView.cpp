@@ -395,7 +395,7 @@ void QXDirect::OnHighlightOpp()
 {
     if (!polarView) return;
     highlightOpp = !highlightOpp;
-    if (mainFrame && mainFrame->xdHighlightOppAct) mainFrame->xdHighlightOppAct->setChecked(highlightOpp);
+    if (xdHighlightOppAct) xdHighlightOppAct->setChecked(highlightOpp);
     for (QGraph *graph : {polarGraph, cmGraph, czGraph, trGraph, userPolarGraph}) graph->m_bHighlightPoint = highlightOpp;
     BuildPolarCurves();
     UpdateView();

@@ -51,8 +51,9 @@ QColor fromSettings(const QVariant &v)
 
 } // namespace
 
-QXInverse::QXInverse(QWidget *parent)
+QXInverse::QXInverse(ModuleHost *host, QWidget *parent)
     : QWidget(parent)
+    , mainFrame(host)
     , refFoil(std::make_unique<Foil>())
     , modFoil(std::make_unique<Foil>())
 {
@@ -326,9 +327,9 @@ void QXInverse::copyNodesTo(Foil *foil, bool base)
 bool QXInverse::SetFoil()
 {
     if (!xfoil) return false;
-    if (mainFrame && mainFrame->xiFullInverseBtn) {
-        mainFrame->xiFullInverseBtn->setChecked(fullInverse);
-        mainFrame->xiMixedInverseBtn->setChecked(!fullInverse);
+    if (xiFullInverseBtn) {
+        xiFullInverseBtn->setChecked(fullInverse);
+        xiMixedInverseBtn->setChecked(!fullInverse);
     }
     stack->setCurrentIndex(fullInverse ? 0 : 1);
 
@@ -534,15 +535,14 @@ void QXInverse::WriteSpecToSolver()
 
 void QXInverse::UpdateCurveActions()
 {
-    if (!mainFrame) return;
     auto set = [](QAction *a, bool on) {
         if (a) a->setChecked(on);
     };
-    set(mainFrame->xiQInitialAct, refCurve->IsVisible());
-    set(mainFrame->xiQSpecAct, specCurve->IsVisible());
-    set(mainFrame->xiQViscAct, viscCurve->IsVisible());
-    set(mainFrame->xiQPointsAct, showCurvePoints);
-    set(mainFrame->xiQReflectedAct, showReflected);
+    set(xiQInitialAct, refCurve->IsVisible());
+    set(xiQSpecAct, specCurve->IsVisible());
+    set(xiQViscAct, viscCurve->IsVisible());
+    set(xiQPointsAct, showCurvePoints);
+    set(xiQReflectedAct, showReflected);
 }
 
 void QXInverse::OnQInitial()
@@ -587,7 +587,7 @@ void QXInverse::OnQReflected()
 
 void QXInverse::OnInverseApp()
 {
-    if (mainFrame && mainFrame->xiFullInverseBtn) fullInverse = mainFrame->xiFullInverseBtn->isChecked();
+    if (xiFullInverseBtn) fullInverse = xiFullInverseBtn->isChecked();
     stack->setCurrentIndex(fullInverse ? 0 : 1);
     CancelSpline();
     CancelSmoothing();

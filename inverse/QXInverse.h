@@ -1,7 +1,7 @@
 #pragma once
-// The inverse design module: the widget of the "XInverse" dock. The main window holds its
-// actions, menus and tool bar (with the full/mixed radio buttons) and routes the 2-D view's
-// events to it. The module solves nothing itself: it drives the inverse routines of the foil
+// The inverse design module: the widget of the "XInverse" dock. It owns its actions, menus and
+// tool-bar buttons (with the full/mixed radio buttons), which the window shows; the window
+// routes the 2-D view's events to it. The module solves nothing itself: it drives the inverse routines of the foil
 // analysis module's solver and keeps a reference foil (as loaded) and a modified foil (as
 // computed), a speed graph and a spline with which the target speed is reshaped.
 
@@ -32,15 +32,40 @@ class QStackedWidget;
 class QTextEdit;
 class XFoil;
 
+class QAction;
+class QMenu;
+class QRadioButton;
+class QToolBar;
+class QToolButton;
+struct WindowActions;
+
 class QXInverse : public QWidget
 {
     Q_OBJECT
 public:
-    explicit QXInverse(QWidget *parent = nullptr);
+    explicit QXInverse(ModuleHost *host = nullptr, QWidget *parent = nullptr);
     ~QXInverse() override;
 
-    // Set by the main window once all modules exist.
+    // ---- actions, menus and tool-bar buttons: none until the window calls SetupActions ----
+    // Builds them once; window holds the window's commands that the module's menus show too.
+    void SetupActions(const WindowActions &window);
+    // The menus the window shows in its menu bar while the module is active, in order.
+    QList<QMenu *> menus() const;
+    // The module's part of its tool bar, after the window's project commands.
+    void FillToolBar(QToolBar *bar, const WindowActions &window) const;
+    QAction *xiStoreFoilAct = nullptr, *xiExtractFoilAct = nullptr, *xiStylesAct = nullptr;
+    QAction *xiResetFoilScaleAct = nullptr, *xiInsertCtrlPtAct = nullptr, *xiRemoveCtrlPtAct = nullptr;
+    QAction *xiQInitialAct = nullptr, *xiQSpecAct = nullptr, *xiQViscAct = nullptr;
+    QAction *xiQPointsAct = nullptr, *xiQReflectedAct = nullptr, *xiGraphSettingsAct = nullptr;
+    QAction *xiZoomInAct = nullptr, *xiZoomXAct = nullptr, *xiZoomYAct = nullptr;
+
+    QMenu *xiViewMenu = nullptr, *xiFoilMenu = nullptr, *xiCtxMenu = nullptr;
+    QRadioButton *xiFullInverseBtn = nullptr, *xiMixedInverseBtn = nullptr;
+    QToolButton *xiZoomInBtn = nullptr, *xiZoomXBtn = nullptr, *xiZoomYBtn = nullptr;
+
+    // The window the module works in, given at construction; none when the module runs alone.
     ModuleHost *mainFrame = nullptr;
+    // Set by the main window once all modules exist.
     XFoil *xfoil = nullptr;
     QWidget *twoDWidget = nullptr;
     QList<Foil *> *foilArray = nullptr;

@@ -177,7 +177,7 @@ void QXInverse::ReleaseZoom()
     zoomMode = false;
     zoomRect.setRight(zoomRect.left() - 1);
     zoomRect.setTop(zoomRect.bottom() + 1);
-    if (mainFrame && mainFrame->xiZoomInBtn) mainFrame->xiZoomInBtn->setChecked(false);
+    if (xiZoomInBtn) xiZoomInBtn->setChecked(false);
 }
 
 void QXInverse::OnZoomIn()
@@ -186,7 +186,7 @@ void QXInverse::OnZoomIn()
         ReleaseZoom();
     } else {
         zoomMode = true;
-        if (mainFrame && mainFrame->xiZoomInBtn) mainFrame->xiZoomInBtn->setChecked(true);
+        if (xiZoomInBtn) xiZoomInBtn->setChecked(true);
     }
 }
 
@@ -195,8 +195,8 @@ void QXInverse::OnZoomX()
     ReleaseZoom();
     zoomYOnly = false;
     zoomXOnly = !zoomXOnly;
-    if (mainFrame && mainFrame->xiZoomXBtn) mainFrame->xiZoomXBtn->setChecked(zoomXOnly);
-    if (mainFrame && mainFrame->xiZoomYBtn) mainFrame->xiZoomYBtn->setChecked(zoomYOnly);
+    if (xiZoomXBtn) xiZoomXBtn->setChecked(zoomXOnly);
+    if (xiZoomYBtn) xiZoomYBtn->setChecked(zoomYOnly);
 }
 
 void QXInverse::OnZoomY()
@@ -204,8 +204,8 @@ void QXInverse::OnZoomY()
     ReleaseZoom();
     zoomXOnly = false;
     zoomYOnly = !zoomYOnly;
-    if (mainFrame && mainFrame->xiZoomXBtn) mainFrame->xiZoomXBtn->setChecked(zoomXOnly);
-    if (mainFrame && mainFrame->xiZoomYBtn) mainFrame->xiZoomYBtn->setChecked(zoomYOnly);
+    if (xiZoomXBtn) xiZoomXBtn->setChecked(zoomXOnly);
+    if (xiZoomYBtn) xiZoomYBtn->setChecked(zoomYOnly);
 }
 
 void QXInverse::OnResetFoilScale()
@@ -538,8 +538,8 @@ void QXInverse::keyReleaseEvent(QKeyEvent *event)
         yHeld = false;
     } else if (event->key() == Qt::Key_Escape) {
         if (zoomMode) ReleaseZoom();
-        if (mainFrame && zoomXOnly && mainFrame->xiZoomXBtn) mainFrame->xiZoomXBtn->setChecked(false);
-        if (mainFrame && zoomYOnly && mainFrame->xiZoomYBtn) mainFrame->xiZoomYBtn->setChecked(false);
+        if (mainFrame && zoomXOnly && xiZoomXBtn) xiZoomXBtn->setChecked(false);
+        if (mainFrame && zoomYOnly && xiZoomYBtn) xiZoomYBtn->setChecked(false);
         zoomXOnly = zoomYOnly = false;
     } else if (!event->isAutoRepeat() || (event->key() != Qt::Key_X && event->key() != Qt::Key_Y)) {
         event->ignore();

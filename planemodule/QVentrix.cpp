@@ -51,7 +51,6 @@
 #include <QSettings>
 #include <QToolButton>
 
-ModuleHost *QVentrix::s_pMainFrame = nullptr;
 QWidget *QVentrix::s_pTwoDWidget = nullptr;
 ThreeDWidget *QVentrix::s_pThreeDWidget = nullptr;
 
@@ -59,11 +58,12 @@ double QVentrix::CoreSize = 1.0e-6;
 int QVentrix::NHoopPoints = 37;
 int QVentrix::NXPoints = 47;
 
-QVentrix::QVentrix(QWidget *parent)
+QVentrix::QVentrix(ModuleHost *host, QWidget *parent)
     : QWidget(parent)
+    , mainFrame(host)
 {
     // The owned dialogs belong to the main window's widget tree, but the module deletes them.
-    QWidget *owner = s_pMainFrame ? s_pMainFrame->Window() : nullptr;
+    QWidget *owner = mainFrame ? mainFrame->Window() : nullptr;
     pGraphDlg = new GraphDlg(owner);
     pRenameDlg = new RenameDlg(owner);
     pGLLightDlg = new GLLightDlg(owner);
@@ -218,7 +218,7 @@ void QVentrix::RefreshView()
 
 void QVentrix::GLDraw(ThreeDWidget *view3d)
 {
-    const QColor back = s_pMainFrame ? s_pMainFrame->backgroundColor : QColor(0, 5, 10);
+    const QColor back = mainFrame ? mainFrame->backgroundColor : QColor(0, 5, 10);
     QOpenGLFunctions *gl = view3d->context()->functions();
     gl->glClearColor(back.redF(), back.greenF(), back.blueF(), 1.f);
     gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -251,11 +251,11 @@ void QVentrix::GLInput(ThreeDWidget *, QEvent *event)
 
 bool QVentrix::GLContextMenu(ThreeDWidget *view3d, QContextMenuEvent *event)
 {
-    ModuleHost *pFrame = s_pMainFrame;
+    ModuleHost *pFrame = mainFrame;
     if (!pFrame || view3d != threeDWidget) return false;
     QMenu *menu = nullptr;
-    if (view == View3D) menu = pFrame->w3DCtxMenu;
-    else if (view == StabilityView && stabView == Mode3D) menu = pFrame->wStab3DCtxMenu;
+    if (view == View3D) menu = w3DCtxMenu;
+    else if (view == StabilityView && stabView == Mode3D) menu = wStab3DCtxMenu;
     if (!menu) return false;
     menu->exec(event->globalPos());
     return true;
@@ -263,10 +263,10 @@ bool QVentrix::GLContextMenu(ThreeDWidget *view3d, QContextMenuEvent *event)
 
 void QVentrix::OnGL3DScale()
 {
-    ModuleHost *pFrame = s_pMainFrame;
+    ModuleHost *pFrame = mainFrame;
     if (!pFrame || !pFrame->scalesDock) return;
     pFrame->scalesDock->setVisible(!pFrame->scalesDock->isVisible());
-    if (pFrame->w3DScalesAct) pFrame->w3DScalesAct->setChecked(pFrame->scalesDock->isVisible());
+    if (w3DScalesAct) w3DScalesAct->setChecked(pFrame->scalesDock->isVisible());
 }
 
 // Side panel toggles: the field follows its box and the 3-D view repaints.

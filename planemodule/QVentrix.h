@@ -1,7 +1,7 @@
 #pragma once
 // The wing and plane module: the widget of the "Ventrix" dock and the owner of the main window's
-// 3-D view. The main window holds its actions, menus and tool bar and routes the views' events
-// to it.
+// 3-D view. It owns its actions, menus and tool-bar buttons, which the window shows; the window
+// routes the views' events to it.
 
 #include "view3d/ArcBall.h"
 #include "view3d/DisplayLists.h"
@@ -65,14 +65,66 @@ class ManageUFOsDlg;
 class GL3DScales;
 struct FlowResult;
 
+class QAction;
+class QMenu;
+class QRadioButton;
+class QToolBar;
+class QToolButton;
+struct WindowActions;
+
 class QVentrix : public QWidget, public ThreeDOwner
 {
     Q_OBJECT
 public:
-    explicit QVentrix(QWidget *parent = nullptr);
+    explicit QVentrix(ModuleHost *host = nullptr, QWidget *parent = nullptr);
     ~QVentrix() override;
 
-    static ModuleHost *s_pMainFrame;
+    // ---- actions, menus and tool-bar buttons: none until the window calls SetupActions ----
+    // Builds them once; window holds the window's commands that the module's menus show too.
+    void SetupActions(const WindowActions &window);
+    // The menus the window shows in its menu bar while the module is active, in order.
+    QList<QMenu *> menus() const;
+    // The module's part of its tool bar, after the window's project commands.
+    void FillToolBar(QToolBar *bar, const WindowActions &window) const;
+    QAction *wOppViewAct = nullptr, *wPolarViewAct = nullptr, *wTimeViewAct = nullptr;
+    QAction *wRootLocusAct = nullptr, *w3DViewAct = nullptr, *wCpViewAct = nullptr, *w3DPrefsAct = nullptr;
+    QAction *wPolarFilterAct = nullptr, *w3DScalesAct = nullptr, *w3DLightAct = nullptr;
+    QAction *wNewWingAct = nullptr, *wHalfWingAct = nullptr, *wNewPlaneAct = nullptr, *wEditUFOAct = nullptr;
+    QAction *wRenameCurUFOAct = nullptr, *wNewBodyAct = nullptr, *wEditCurBodyAct = nullptr;
+    QAction *wExportBodyDefAct = nullptr, *wExportBodyGeomAct = nullptr, *wImportBodyAct = nullptr;
+    QAction *wManageBodiesAct = nullptr, *wExportAVLAct = nullptr, *wExportCurWOppAct = nullptr;
+    QAction *wResetWOppLegendAct = nullptr, *wResetWPlrLegendAct = nullptr, *wResetWingScaleAct = nullptr;
+    QAction *wScaleWingAct = nullptr, *wManageUFOsAct = nullptr, *wImportWPolarAct = nullptr;
+    QAction *wInertiaAct = nullptr, *wCurWOppOnlyAct = nullptr, *wShowAllWOppsAct = nullptr;
+    QAction *wHideAllWOppsAct = nullptr, *wDeleteAllWOppsAct = nullptr, *wShowAllWPlrOppsAct = nullptr;
+    QAction *wHideAllWPlrOppsAct = nullptr, *wDeleteAllWPlrOppsAct = nullptr, *wShowEllipticAct = nullptr;
+    QAction *wShowXCmRefAct = nullptr, *wStabCurveAct = nullptr, *wFinCurveAct = nullptr;
+    QAction *wWing2CurveAct = nullptr, *wDefineWPolarAct = nullptr, *wEditCurWPolarAct = nullptr;
+    QAction *wDefineStabPolarAct = nullptr, *wGraphSettingsAct = nullptr, *wTwoGraphsAct = nullptr;
+    QAction *wFourGraphsAct = nullptr;
+    QAction *wSingleGraphAct[4] = {};
+    QAction *wHighlightWOppAct = nullptr, *wResetWingGraphScaleAct = nullptr;
+    QAction *wAllWingGraphScalesAct = nullptr, *wAllWPolarGraphScalesAct = nullptr;
+    QAction *wAllWingGraphSettingsAct = nullptr, *wAllWPolarGraphSettingsAct = nullptr;
+    QAction *wHideUFOWPolarsAct = nullptr, *wShowUFOWPolarsOnlyAct = nullptr, *wShowUFOWPolarsAct = nullptr;
+    QAction *wDeleteUFOWPolarsAct = nullptr, *wHideAllWPolarsAct = nullptr, *wShowAllWPolarsAct = nullptr;
+    QAction *wHideUFOWOppsAct = nullptr, *wShowUFOWOppsAct = nullptr, *wDeleteUFOWOppsAct = nullptr;
+    QAction *wDeleteCurUFOAct = nullptr, *wDuplicateCurUFOAct = nullptr, *wSaveUFOAsProjectAct = nullptr;
+    QAction *wRenameCurWPolarAct = nullptr, *wExportCurWPolarAct = nullptr, *wResetCurWPolarAct = nullptr;
+    QAction *wDeleteCurWPolarAct = nullptr, *wDeleteCurWOppAct = nullptr, *wAdvancedSettingsAct = nullptr;
+
+    QMenu *wViewMenu = nullptr, *wWingPlaneMenu = nullptr, *wCurUFOMenu = nullptr, *wBodyMenu = nullptr;
+    QMenu *wCurBodyMenu = nullptr, *wPolarMenu = nullptr, *wCurPolarMenu = nullptr;
+    QMenu *wPolarGraphsMenu = nullptr, *wOppMenu = nullptr, *wCurOppMenu = nullptr;
+    QMenu *wOppGraphsMenu = nullptr, *wAnalysisMenu = nullptr;
+    QMenu *wOppCtxMenu = nullptr, *wOppCtxCurGraphMenu = nullptr, *wCpCtxMenu = nullptr;
+    QMenu *wTimeCtxMenu = nullptr, *wPolarCtxMenu = nullptr, *wPolarCtxCurGraphMenu = nullptr;
+    QMenu *w3DCtxMenu = nullptr, *wStab3DCtxMenu = nullptr;
+    QToolButton *w3DViewBtn = nullptr, *wPolarViewBtn = nullptr, *wOppViewBtn = nullptr;
+    QToolButton *wCpViewBtn = nullptr, *wTimeViewBtn = nullptr, *wRootLocusBtn = nullptr;
+
+    // The window the module works in; none in tests that run the module alone.
+    ModuleHost *mainFrame = nullptr;
     static QWidget *s_pTwoDWidget;
     static ThreeDWidget *s_pThreeDWidget;
 
@@ -471,7 +523,7 @@ public:
     // The client rectangle the 2-D views lay out in; the 2-D widget's when there is one.
     QRect TwoDClientRect() const;
     // The main window's display units; the defaults without a main window.
-    static OutputSettings Units();
+    OutputSettings Units() const;
     void SetSpanAxes();
     void BuildWOppCurves();
     void BuildCpCurves();

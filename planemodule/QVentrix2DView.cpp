@@ -23,9 +23,9 @@ namespace {
 
 QRect corners(int l, int t, int r, int b) { return QRect(QPoint(l, t), QPoint(r, b)); }
 
-QColor backColor() { return QVentrix::s_pMainFrame ? QVentrix::s_pMainFrame->backgroundColor : QColor(0, 5, 10); }
-QColor textColor() { return QVentrix::s_pMainFrame ? QVentrix::s_pMainFrame->textColor : QColor(Qt::white); }
-QFont textFont() { return QVentrix::s_pMainFrame ? QVentrix::s_pMainFrame->textFont : QFont(); }
+QColor backColor(const ModuleHost *host) { return host ? host->backgroundColor : QColor(0, 5, 10); }
+QColor textColor(const ModuleHost *host) { return host ? host->textColor : QColor(Qt::white); }
+QFont textFont(const ModuleHost *host) { return host ? host->textFont : QFont(); }
 
 WingView::LinePen linePen(const QVentrix::LineStyle &s) { return {s.style, s.width, s.color}; }
 
@@ -39,11 +39,11 @@ int indexIn(const QGraph *graphs, int count, const QGraph *g)
 
 } // namespace
 
-OutputSettings QVentrix::Units()
+OutputSettings QVentrix::Units() const
 {
     // The window keeps its units in its own members, which hide those of its OutputSettings base.
     OutputSettings u;
-    if (const ModuleHost *h = s_pMainFrame) {
+    if (const ModuleHost *h = mainFrame) {
         u.mtoUnit = h->mtoUnit, u.mstoUnit = h->mstoUnit, u.m2toUnit = h->m2toUnit;
         u.kgtoUnit = h->kgtoUnit, u.NtoUnit = h->NtoUnit, u.NmtoUnit = h->NmtoUnit;
         u.lengthUnit = h->lengthUnit, u.areaUnit = h->areaUnit, u.weightUnit = h->weightUnit;
@@ -218,8 +218,8 @@ void QVentrix::RunAllGraphsSettings(QGraph *graphs, int graphType)
 {
     QGraph copy;
     copy.CopySettings(&graphs[0], true);
-    if (s_pMainFrame)
-        DialogPlacement::Restore(pGraphDlg, s_pMainFrame->dlgPos);
+    if (mainFrame)
+        DialogPlacement::Restore(pGraphDlg, mainFrame->dlgPos);
     pGraphDlg->m_iGraphType = graphType;
     pGraphDlg->m_pGraph = &graphs[0];
     pGraphDlg->m_pMemGraph = &copy;
@@ -228,8 +228,8 @@ void QVentrix::RunAllGraphsSettings(QGraph *graphs, int graphType)
     pGraphDlg->m_NGraph = 4;
     pGraphDlg->SetParams();
     const bool accepted = pGraphDlg->exec() == QDialog::Accepted;
-    if (s_pMainFrame)
-        s_pMainFrame->dlgPos = DialogPlacement::Position(pGraphDlg);
+    if (mainFrame)
+        mainFrame->dlgPos = DialogPlacement::Position(pGraphDlg);
     pGraphDlg->m_NGraph = 0;
     if (accepted) {
         // Graph 1 may plot other variables now.
@@ -285,8 +285,8 @@ void QVentrix::OnSingleGraph4() { SetLayout(1, 3); }
 void QVentrix::OnHalfWing()
 {
     bHalfWing = !bHalfWing;
-    if (s_pMainFrame && s_pMainFrame->wHalfWingAct)
-        s_pMainFrame->wHalfWingAct->setChecked(bHalfWing);
+    if (wHalfWingAct)
+        wHalfWingAct->setChecked(bHalfWing);
     if (view == OppView) {
         layoutDone = false;
         SetSpanAxes();
@@ -319,8 +319,8 @@ void QVentrix::OnResetWPlrLegend()
 void QVentrix::OnShowXCmRef()
 {
     bXCmRef = !bXCmRef;
-    if (s_pMainFrame && s_pMainFrame->wShowXCmRefAct)
-        s_pMainFrame->wShowXCmRefAct->setChecked(bXCmRef);
+    if (wShowXCmRefAct)
+        wShowXCmRefAct->setChecked(bXCmRef);
     RefreshView();
 }
 
@@ -351,9 +351,9 @@ void QVentrix::PaintWPolarLegend(QPainter &painter, int x, int y, int bottom)
             names << p->ufoName;
     WingView::TypeFilter filter{bType1, bType2, bType4, bType5, bType6, bType7};
     painter.save();
-    painter.setFont(textFont());
+    painter.setFont(textFont(mainFrame));
     WingView::PaintWPolarLegend(painter, x, y, bottom, names, *wpolarArray, filter, view == StabilityView,
-                                textColor(), backColor());
+                                textColor(mainFrame), backColor(mainFrame));
     painter.restore();
 }
 
@@ -362,26 +362,26 @@ void QVentrix::PaintWOppLegend(QPainter &painter, int x, int y, int bottom)
     static const QList<WOpp *> noWOpps;
     static const QList<PlaneOpp *> noPOpps;
     painter.save();
-    painter.setFont(textFont());
+    painter.setFont(textFont(mainFrame));
     WingView::PaintWOppLegend(painter, x, y, bottom, woppArray ? *woppArray : noWOpps,
                               poppArray ? *poppArray : noPOpps, CurWOppOnly, curWOpp, curWing, curWPolar, Units(),
-                              textColor(), backColor());
+                              textColor(mainFrame), backColor(mainFrame));
     painter.restore();
 }
 
 void QVentrix::PaintStabilityLegend(QPainter &painter, int x, int y, int bottom)
 {
     painter.save();
-    painter.setFont(textFont());
-    WingView::PaintCurveLegend(painter, x, y, bottom, TimeRespGraph[0], true, textColor());
+    painter.setFont(textFont(mainFrame));
+    WingView::PaintCurveLegend(painter, x, y, bottom, TimeRespGraph[0], true, textColor(mainFrame));
     painter.restore();
 }
 
 void QVentrix::PaintCpLegend(QPainter &painter, int x, int y, int bottom)
 {
     painter.save();
-    painter.setFont(textFont());
-    WingView::PaintCurveLegend(painter, x, y, bottom, CpGraph, false, textColor());
+    painter.setFont(textFont(mainFrame));
+    WingView::PaintCurveLegend(painter, x, y, bottom, CpGraph, false, textColor(mainFrame));
     painter.restore();
 }
 
@@ -417,7 +417,7 @@ void QVentrix::PaintTransitions(QPainter &painter, const QPoint &origin, double 
 void QVentrix::PaintXCmRef(QPainter &painter, const QPoint &origin, double scale)
 {
     if (curWing && curWPolar)
-        WingView::PaintXCmRef(painter, *curWPolar, origin, scale, textColor());
+        WingView::PaintXCmRef(painter, *curWPolar, origin, scale, textColor(mainFrame));
 }
 
 void QVentrix::Paint2DView(QPainter &painter)
@@ -427,7 +427,7 @@ void QVentrix::Paint2DView(QPainter &painter)
     if (!rCltRect.isValid())
         rCltRect = TwoDClientRect();
     const QRect &c = rCltRect;
-    painter.fillRect(c, backColor());
+    painter.fillRect(c, backColor(mainFrame));
     if (c.right() - c.left() <= 198 || c.bottom() - c.top() <= 198) {
         painter.restore();
         return;
@@ -465,8 +465,8 @@ void QVentrix::Paint2DView(QPainter &painter)
                 pCurWingGraph->DrawGraphInRect(rSingleRect, painter);
                 PaintWOppLegend(painter, c.left() + 10, c.top() + 30, c.bottom());
             }
-            painter.setFont(textFont());
-            painter.setPen(QPen(textColor(), 1));
+            painter.setFont(textFont(mainFrame));
+            painter.setPen(QPen(textColor(mainFrame), 1));
             PaintWingOutline(painter, WingOutlinePos, WingScale);
             if (curWOpp && curWOpp->IsVisible) {
                 PaintTransitions(painter, WingOutlinePos, WingScale);
@@ -501,7 +501,7 @@ void QVentrix::Paint2DView(QPainter &painter)
                 if (!pCurTimeGraph)
                     pCurTimeGraph = &TimeRespGraph[0];
                 pCurTimeGraph->DrawGraphInRect(corners(0, 0, w - 1, 3 * h / 4 - 1), painter);
-                painter.setFont(textFont());
+                painter.setFont(textFont(mainFrame));
                 painter.setPen(pCurTimeGraph->GetTitleColor());
                 painter.drawText(2 * w / 5, pCurTimeGraph->GetMargin() / 2, pCurTimeGraph->GetGraphName());
                 PaintStabilityLegend(painter, WOppLegendPos.x(), WOppLegendPos.y(), c.bottom());
@@ -514,7 +514,7 @@ void QVentrix::Paint2DView(QPainter &painter)
         } else if (stabView == RootLocus && pCurRLStabGraph) {
             const int p = int(0.35 * w);
             pCurRLStabGraph->DrawGraphInRect(WingView::PolarRect(c, 1, 0), painter);
-            painter.setFont(textFont());
+            painter.setFont(textFont(mainFrame));
             painter.setPen(pCurRLStabGraph->GetTitleColor());
             painter.drawText(2 * p / 3, pCurRLStabGraph->GetMargin() / 2, pCurRLStabGraph->GetGraphName());
             PaintWPolarLegend(painter, WPlrLegendPos.x(), WPlrLegendPos.y(), c.bottom());

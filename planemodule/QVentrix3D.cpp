@@ -67,16 +67,16 @@ ForceReference forceReference(const WPolar &polar)
     return r;
 }
 
-QColor background()
+QColor background(const ModuleHost *host)
 {
-    return QVentrix::s_pMainFrame ? QVentrix::s_pMainFrame->backgroundColor : QColor(0, 5, 10);
+    return host ? host->backgroundColor : QColor(0, 5, 10);
 }
 
-QFont textFont() { return QVentrix::s_pMainFrame ? QVentrix::s_pMainFrame->textFont : QFont(); }
+QFont textFont(const ModuleHost *host) { return host ? host->textFont : QFont(); }
 
-void setTextColor(QOpenGLFunctions_1_1 *gl)
+void setTextColor(const ModuleHost *host, QOpenGLFunctions_1_1 *gl)
 {
-    const QColor c = QVentrix::s_pMainFrame ? QVentrix::s_pMainFrame->textColor : QColor(Qt::white);
+    const QColor c = host ? host->textColor : QColor(Qt::white);
     gl->glColor3d(c.redF(), c.greenF(), c.blueF());
 }
 
@@ -118,7 +118,7 @@ void QVentrix::Build3DLists(ThreeDWidget *view3d)
     QOpenGLFunctions_1_1 *gl = view3d->gl();
     if (!gl) return;
     if (!curWing) stale.bResetglGeom = stale.bResetglMesh = stale.bResetglOpp = true;
-    const QColor back = background();
+    const QColor back = background(mainFrame);
     gl->glClearColor(back.redF(), back.greenF(), back.blueF(), 0.f);
     if (!gl->glIsList(GLList::ArcballSphere)) view3d->GLCreateArcballList(arcBall, 1.0);
     // A run on its worker thread reads (and, tilted, moves) the mesh: the lists wait for its end.
@@ -317,8 +317,8 @@ void QVentrix::Render3DView(ThreeDWidget *view3d)
 
     const bool stability = stabilityPolar(curWPolar);
     if (curWOpp && curWOpp->PolarType == WPolar::Stability) {
-        setTextColor(gl);
-        view3d->renderText(15, 15, tr("Time =") + QString("%1s").arg(ModeTime, 6, 'f', 3), textFont());
+        setTextColor(mainFrame, gl);
+        view3d->renderText(15, 15, tr("Time =") + QString("%1s").arg(ModeTime, 6, 'f', 3), textFont(mainFrame));
     }
 
     if (pGLLightDlg && pGLLightDlg->isVisible()) {
@@ -460,8 +460,8 @@ void QVentrix::CallDisplayLists(ThreeDWidget *view3d)
 
 void QVentrix::DrawFoilNames(ThreeDWidget *view3d)
 {
-    setTextColor(view3d->gl());
-    const QFont font = textFont();
+    setTextColor(mainFrame, view3d->gl());
+    const QFont font = textFont(mainFrame);
     for (Wing *wing : planeWings) {
         if (!wing) continue;
         const int n = std::clamp(wing->surfaceCount, 0, Wing::MaxSurfaces);
@@ -480,8 +480,8 @@ void QVentrix::Draw3DMasses(ThreeDWidget *view3d)
 {
     QOpenGLFunctions_1_1 *gl = view3d->gl();
     QString unit;
-    GetMassUnitLabel(unit, s_pMainFrame ? s_pMainFrame->weightUnit : 1);
-    const double factor = s_pMainFrame ? s_pMainFrame->kgtoUnit : 1.0;
+    GetMassUnitLabel(unit, mainFrame ? mainFrame->weightUnit : 1);
+    const double factor = mainFrame ? mainFrame->kgtoUnit : 1.0;
     const QFont font; // the toolkit's default, not the text font
     auto massText = [&](double kg) { return QString(" %1").arg(kg * factor, 7, 'g', 3, QLatin1Char(' ')) + unit; };
     auto color = [gl](const QColor &c) { gl->glColor3d(c.redF(), c.greenF(), c.blueF()); };
@@ -553,10 +553,10 @@ void QVentrix::Draw3DMasses(ThreeDWidget *view3d)
 void QVentrix::DrawWingLegend(ThreeDWidget *view3d)
 {
     Wing *wing = curPlane ? &curPlane->MainWing : curWing;
-    if (!wing || !s_pMainFrame) return;
+    if (!wing || !mainFrame) return;
     QOpenGLFunctions_1_1 *gl = view3d->gl();
-    const ModuleHost &m = *s_pMainFrame;
-    const QFont font = textFont();
+    const ModuleHost &m = *mainFrame;
+    const QFont font = textFont(mainFrame);
     const int h = QFontMetrics(font).height();
     const WPolar *polar = curWPolar;
     const bool tail = curPlane && curPlane->HasElevator;
@@ -564,7 +564,7 @@ void QVentrix::DrawWingLegend(ThreeDWidget *view3d)
 
     gl->glDisable(GL_LIGHTING);
     gl->glDisable(GL_LIGHT0);
-    setTextColor(gl);
+    setTextColor(mainFrame, gl);
     const int x = ClientRect3D.left() + 15;
     int y = ClientRect3D.bottom() - lines * h;
     QString length, area, mass;
@@ -608,10 +608,10 @@ void QVentrix::DrawWOppLegend(ThreeDWidget *view3d)
 {
     const WOpp *opp = curWOpp;
     const Wing *wing = curPlane ? &curPlane->MainWing : curWing;
-    if (!opp || !wing || !s_pMainFrame) return;
+    if (!opp || !wing || !mainFrame) return;
     QOpenGLFunctions_1_1 *gl = view3d->gl();
-    const ModuleHost &m = *s_pMainFrame;
-    const QFont font = textFont();
+    const ModuleHost &m = *mainFrame;
+    const QFont font = textFont(mainFrame);
     const QFontMetrics fm(font);
     const int h = fm.height();
     const int xr = ClientRect3D.right() - 10;
@@ -619,7 +619,7 @@ void QVentrix::DrawWOppLegend(ThreeDWidget *view3d)
     int y = ClientRect3D.bottom() - 14 * h - (stability ? h : 0);
     gl->glDisable(GL_LIGHTING);
     gl->glDisable(GL_LIGHT0);
-    setTextColor(gl);
+    setTextColor(mainFrame, gl);
     auto write = [&](const QString &text) { view3d->renderText(xr - fm.horizontalAdvance(text), y, text, font); };
     if (opp->OutOfEnvelope) {
         y -= h;
@@ -659,12 +659,12 @@ void QVentrix::DrawCpLegendText(ThreeDWidget *view3d)
 {
     QOpenGLFunctions_1_1 *gl = view3d->gl();
     const LegendLayout L = CpLegendLayout(ClientRect3D.width(), ClientRect3D.height());
-    const QFont font = textFont();
+    const QFont font = textFont(mainFrame);
     const QFontMetrics fm(font);
     gl->glDisable(GL_LIGHTING);
     gl->glDisable(GL_LIGHT0);
     gl->glPolygonMode(GL_FRONT, GL_LINE);
-    setTextColor(gl);
+    setTextColor(mainFrame, gl);
     const double step = (LegendMax - LegendMin) / 20.0;
     auto label = [&](const QString &text, double y) {
         view3d->renderText(0.94 * L.k - (fm.horizontalAdvance(text) + 5) * L.pixel, y, 0.0, text, font);
@@ -678,7 +678,7 @@ void QVentrix::DrawPanelForceLegend(ThreeDWidget *view3d)
     if (!curWPolar || !curWOpp) return;
     QOpenGLFunctions_1_1 *gl = view3d->gl();
     QString unit;
-    GetForceUnitLabel(unit, s_pMainFrame ? s_pMainFrame->forceUnit : 0);
+    GetForceUnitLabel(unit, mainFrame ? mainFrame->forceUnit : 0);
     // The same panels as the arrows' colours, so that the numbers match them.
     int cpCount = 0;
     const float *cp = CurrentCp(cpCount);
@@ -688,14 +688,14 @@ void QVentrix::DrawPanelForceLegend(ThreeDWidget *view3d)
                                           cp, cpCount);
     if (r.min > r.max) return;
     const double k = 0.5 * curWPolar->density * curWOpp->QInf * curWOpp->QInf
-                     * (s_pMainFrame ? s_pMainFrame->NtoUnit : 1.0);
+                     * (mainFrame ? mainFrame->NtoUnit : 1.0);
     const LegendLayout L = CpLegendLayout(ClientRect3D.width(), ClientRect3D.height());
-    const QFont font = textFont();
+    const QFont font = textFont(mainFrame);
     const QFontMetrics fm(font);
     gl->glDisable(GL_LIGHTING);
     gl->glDisable(GL_LIGHT0);
     gl->glPolygonMode(GL_FRONT, GL_LINE);
-    setTextColor(gl);
+    setTextColor(mainFrame, gl);
     auto label = [&](const QString &text, double y) {
         view3d->renderText(0.94 * L.k - (fm.horizontalAdvance(text) + 5) * L.pixel, y, 0.0, text, font);
     };
@@ -738,7 +738,7 @@ bool QVentrix::runFlow(bool streamlines, FlowResult &result)
     dlg.setWindowTitle(streamlines ? tr("Streamlines calculation") : tr("Surface velocities"));
     dlg.SetRange(0, panelCount);
     dlg.SetValue(0);
-    if (s_pMainFrame) DialogPlacement::Restore(&dlg, s_pMainFrame->dlgPos);
+    if (mainFrame) DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
     dlg.setWindowModality(Qt::ApplicationModal);
     dlg.show();
     QElapsedTimer clock;
@@ -770,7 +770,7 @@ bool QVentrix::runFlow(bool streamlines, FlowResult &result)
                                             VelocityScale / 100.0, velocity, cancel);
     }
     SetCoreSize(savedCore);
-    if (s_pMainFrame) s_pMainFrame->dlgPos = DialogPlacement::Position(&dlg);
+    if (mainFrame) mainFrame->dlgPos = DialogPlacement::Position(&dlg);
     dlg.hide();
     return !result.cancelled;
 }
@@ -891,7 +891,7 @@ void QVentrix::OnSetupLight()
 void QVentrix::On3DPrefs()
 {
     if (!pW3dPrefsDlg) return;
-    if (s_pMainFrame) DialogPlacement::Restore(pW3dPrefsDlg, s_pMainFrame->dlgPos);
+    if (mainFrame) DialogPlacement::Restore(pW3dPrefsDlg, mainFrame->dlgPos);
     struct Pair
     {
         LineStyle &mine;
@@ -913,7 +913,7 @@ void QVentrix::On3DPrefs()
         stale.bResetglOpp = stale.bResetglStream = true;
         RefreshView();
     }
-    if (s_pMainFrame) s_pMainFrame->dlgPos = DialogPlacement::Position(pW3dPrefsDlg);
+    if (mainFrame) mainFrame->dlgPos = DialogPlacement::Position(pW3dPrefsDlg);
 }
 
 void QVentrix::Fit3DView()
@@ -985,7 +985,7 @@ void QVentrix::ConnectScales(GL3DScales *scales)
 {
     pScales = scales;
     if (!scales) return;
-    scales->host = s_pMainFrame;
+    scales->host = mainFrame;
     GL3DScales::ScaleTarget t;
     t.autoCpScale = &bAutoCpScale;
     t.legendMin = &LegendMin;

@@ -67,7 +67,7 @@ void QVentrix::RemoveFoilLookup()
 
 double QVentrix::SpeedFactor() const
 {
-    return s_pMainFrame && s_pMainFrame->mstoUnit > 0.0 ? s_pMainFrame->mstoUnit : 1.0;
+    return mainFrame && mainFrame->mstoUnit > 0.0 ? mainFrame->mstoUnit : 1.0;
 }
 
 void QVentrix::OnReadAnalysisData()
@@ -125,7 +125,7 @@ void QVentrix::UpdateAnalysisControls()
         alphaDeltaEdit->SetValue(ControlDelta);
     }
     QString unit = QString::fromUtf8("°");
-    if (type == WPolar::FixedAngle && s_pMainFrame) GetSpeedUnitLabel(unit, s_pMainFrame->speedUnit);
+    if (type == WPolar::FixedAngle && mainFrame) GetSpeedUnitLabel(unit, mainFrame->speedUnit);
     else if (type == WPolar::Stability) unit.clear();
     for (QLabel *label : unitLabel)
         if (label) label->setText(unit);
@@ -138,7 +138,7 @@ bool QVentrix::HasFoil(const QString &name) const
             if (f->name == name) return true;
         return false;
     }
-    return s_pMainFrame && s_pMainFrame->GetFoil(name);
+    return mainFrame && mainFrame->GetFoil(name);
 }
 
 void QVentrix::OnAnalyze()
@@ -203,7 +203,7 @@ void QVentrix::OnAnalyze()
     if (view == PolarView) BuildWPolarCurves();
     RefreshView();
     UpdateControls();
-    if (s_pMainFrame && s_pMainFrame->Window()) s_pMainFrame->Window()->setFocus();
+    if (mainFrame && mainFrame->Window()) mainFrame->Window()->setFocus();
 }
 
 namespace {
@@ -235,10 +235,10 @@ void QVentrix::LaunchLLTAnalysis(double min, double max, double delta, bool sequ
     dlg.sweep.InitLLT = initLLT;
     dlg.sweep.IterLimit = iterLimit;
     dlg.SetRange(min, max, delta);
-    if (s_pMainFrame) {
-        DialogPlacement::Restore(&dlg, s_pMainFrame->dlgPos);
-        dlg.versionLabel = s_pMainFrame->versionName;
-        dlg.mainFrame = s_pMainFrame;
+    if (mainFrame) {
+        DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
+        dlg.versionLabel = mainFrame->versionName;
+        dlg.mainFrame = mainFrame;
     }
     {
         RunGuard guard(analysisRunning, &dlg);
@@ -247,12 +247,12 @@ void QVentrix::LaunchLLTAnalysis(double min, double max, double delta, bool sequ
         dlg.Analyze();
     }
     if (!(LogFile && (dlg.sweep.Warning || dlg.sweep.Unconverged))) dlg.hide();
-    if (s_pMainFrame) {
-        s_pMainFrame->dlgPos = DialogPlacement::Position(&dlg);
-        s_pMainFrame->UpdateWOppCombo();
+    if (mainFrame) {
+        mainFrame->dlgPos = DialogPlacement::Position(&dlg);
+        mainFrame->UpdateWOppCombo();
     }
     SelectWOpp(false, min);
-    if (s_pMainFrame) s_pMainFrame->UpdateWOppCombo();
+    if (mainFrame) mainFrame->UpdateWOppCombo();
 }
 
 void QVentrix::LaunchPanelAnalysis(double min, double max, double delta, bool sequence)
@@ -302,12 +302,12 @@ void QVentrix::LaunchPanelAnalysis(double min, double max, double delta, bool se
         e.alphaDelta = delta;
     }
     e.speedFactor = SpeedFactor();
-    if (s_pMainFrame) GetSpeedUnitLabel(e.speedUnitLabel, s_pMainFrame->speedUnit);
+    if (mainFrame) GetSpeedUnitLabel(e.speedUnitLabel, mainFrame->speedUnit);
 
     sweep.mesh = &mesh;
     sweep.maxWakeIter = MaxWakeIter;
-    sweep.lengthFactor = s_pMainFrame ? s_pMainFrame->mtoUnit : 1.0;
-    if (s_pMainFrame) GetLengthUnitLabel(sweep.lengthUnitLabel, s_pMainFrame->lengthUnit);
+    sweep.lengthFactor = mainFrame ? mainFrame->mtoUnit : 1.0;
+    if (mainFrame) GetLengthUnitLabel(sweep.lengthUnitLabel, mainFrame->lengthUnit);
     sweep.pointSink = [this](int i, double alpha, double V) { StorePanelPoint(i, alpha, V); };
     sweep.warningBox = [](const QString &text) { warn(text); };
     // A run that cannot give a sound answer is refused before the dialog opens.
@@ -324,13 +324,13 @@ void QVentrix::LaunchPanelAnalysis(double min, double max, double delta, bool se
         run.ctrlMin = min;
         run.ctrlMax = max;
         run.ctrlDelta = delta;
-        if (s_pMainFrame) {
-            run.massFactor = s_pMainFrame->kgtoUnit;
-            run.lengthFactor = s_pMainFrame->mtoUnit;
-            run.speedFactor = s_pMainFrame->mstoUnit;
-            run.massUnit = s_pMainFrame->weightUnit;
-            run.lengthUnit = s_pMainFrame->lengthUnit;
-            run.speedUnit = s_pMainFrame->speedUnit;
+        if (mainFrame) {
+            run.massFactor = mainFrame->kgtoUnit;
+            run.lengthFactor = mainFrame->mtoUnit;
+            run.speedFactor = mainFrame->mstoUnit;
+            run.massUnit = mainFrame->weightUnit;
+            run.lengthUnit = mainFrame->lengthUnit;
+            run.speedUnit = mainFrame->speedUnit;
         }
         // The run goes on the window's worker thread: its point and box come to this thread.
         PanelAnalysisDlg *window = pPanelDlg;
@@ -343,9 +343,9 @@ void QVentrix::LaunchPanelAnalysis(double min, double max, double delta, bool se
     m_stabilityRun = stabilityRun.get();
     dlg.objectName = CurrentUFOName();
     dlg.polarName = curWPolar->polarName;
-    if (s_pMainFrame) {
-        dlg.versionLabel = s_pMainFrame->versionName;
-        DialogPlacement::Restore(&dlg, s_pMainFrame->dlgPos);
+    if (mainFrame) {
+        dlg.versionLabel = mainFrame->versionName;
+        DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
     }
     {
         RunGuard guard(analysisRunning, &dlg);
@@ -356,14 +356,14 @@ void QVentrix::LaunchPanelAnalysis(double min, double max, double delta, bool se
     sweep.stabilityLoop = nullptr;
     m_stabilityRun = nullptr;
     if (!(LogFile && e.warning)) dlg.hide();
-    if (s_pMainFrame) {
-        s_pMainFrame->dlgPos = DialogPlacement::Position(&dlg);
-        s_pMainFrame->UpdateWOppCombo();
+    if (mainFrame) {
+        mainFrame->dlgPos = DialogPlacement::Position(&dlg);
+        mainFrame->UpdateWOppCombo();
     }
     // The point at the range start, by the polar's own key (speed, control or angle).
     if (curPlane) SelectPOpp(false, min);
     else SelectWOpp(false, min);
-    if (s_pMainFrame) s_pMainFrame->UpdateWOppCombo();
+    if (mainFrame) mainFrame->UpdateWOppCombo();
     stale.bResetglWake = true;
 }
 
@@ -386,8 +386,8 @@ void QVentrix::StorePanelPoint(int i, double alpha, double V)
 
 QColor QVentrix::NewPointColor(bool planePoint) const
 {
-    if (s_pMainFrame) {
-        for (const QColor &c : s_pMainFrame->colorList) {
+    if (mainFrame) {
+        for (const QColor &c : mainFrame->colorList) {
             bool used = false;
             if (woppArray)
                 for (const WOpp *o : *woppArray) used = used || o->Color == c;
@@ -395,7 +395,7 @@ QColor QVentrix::NewPointColor(bool planePoint) const
                 for (const PlaneOpp *o : *poppArray) used = used || o->Color == c;
             if (!used) return c;
         }
-        return s_pMainFrame->GetUnusedColor(planePoint ? Project::POppColor : Project::WOppColor);
+        return mainFrame->GetUnusedColor(planePoint ? Project::POppColor : Project::WOppColor);
     }
     return QColor(255, 0, 0);
 }
@@ -412,7 +412,7 @@ void QVentrix::AddWOpp(double qInf, double alpha, bool pointOut, const double *d
 {
     if (!curWing || !curWPolar) return;
     if (pointOut && !keepOutOpps) return;
-    if (s_pMainFrame) s_pMainFrame->SetSaveState(false);
+    if (mainFrame) mainFrame->SetSaveState(false);
     auto *opp = new WOpp;
     opp->Color = NewPointColor(false);
     const int method = curWPolar->analysisMethod;
@@ -473,7 +473,7 @@ void QVentrix::AddPOpp(bool pointOut, const double *cp, const double *doublets, 
         }
         curWPolar->AddPlaneOpp(*popp);
     }
-    if (s_pMainFrame) s_pMainFrame->SetSaveState(false);
+    if (mainFrame) mainFrame->SetSaveState(false);
     if (computed && (!storeWOpp || !poppArray)) {
         delete popp;
         curPOpp = nullptr;

@@ -68,8 +68,8 @@ bool holdsPoints(const WPolar *polar) { return polar->PointCount() > 0; }
 GL3dBodyDlg *QVentrix::BodyEditor()
 {
     if (!pGL3dBodyDlg) {
-        GL3dBodyDlg::s_pHost = s_pMainFrame;
-        pGL3dBodyDlg = new GL3dBodyDlg(dialogParent(s_pMainFrame));
+        GL3dBodyDlg::s_pHost = mainFrame;
+        pGL3dBodyDlg = new GL3dBodyDlg(dialogParent(mainFrame));
     }
     GL3dBodyDlg::s_NXPoints = NXPoints;
     GL3dBodyDlg::s_NHoopPoints = NHoopPoints;
@@ -94,11 +94,11 @@ void QVentrix::OnNewBody()
     dlg->SetBody(nullptr);
     if (result != QDialog::Accepted) return;
 
-    Project *project = s_pMainFrame ? s_pMainFrame->GetProject() : nullptr;
+    Project *project = mainFrame ? mainFrame->GetProject() : nullptr;
     if (!project || !bodyArray || bodyArray != &project->bodies) return;
     // The project settles a clashing name with the user, or refuses the body and deletes it.
     project->InsertBody(body.release());
-    s_pMainFrame->SetSaveState(false);
+    mainFrame->SetSaveState(false);
 }
 
 void QVentrix::OnEditCurBody()
@@ -154,16 +154,16 @@ void QVentrix::OnEditCurBody()
             InsertBody(edited);
             return;
         }
-        if (s_pMainFrame)
+        if (mainFrame)
             for (Plane *plane : *planeArray)
-                if (plane->HasBody && plane->PlaneBody == curBody) s_pMainFrame->DeletePlane(plane, true);
+                if (plane->HasBody && plane->PlaneBody == curBody) mainFrame->DeletePlane(plane, true);
     }
 
     curBody->ComputeInertia();
     if (curPlane) curPlane->ComputeInertia();
     stale.setAll();
     SelectUFO();
-    if (s_pMainFrame) s_pMainFrame->SetSaveState(false);
+    if (mainFrame) mainFrame->SetSaveState(false);
     RefreshView();
     UpdateControls();
 }
@@ -171,12 +171,12 @@ void QVentrix::OnEditCurBody()
 void QVentrix::OnUFOInertia()
 {
     if (!curWing || AnalysisRunning()) return;
-    if (!pInertiaDlg) pInertiaDlg = new InertiaDlg(dialogParent(s_pMainFrame));
+    if (!pInertiaDlg) pInertiaDlg = new InertiaDlg(dialogParent(mainFrame));
     InertiaDlg *dlg = pInertiaDlg;
-    if (s_pMainFrame) {
-        InertiaDlg::SetUnits(s_pMainFrame->lengthUnit, s_pMainFrame->mtoUnit, s_pMainFrame->weightUnit,
-                             s_pMainFrame->kgtoUnit);
-        DialogPlacement::Restore(dlg, s_pMainFrame->dlgPos);
+    if (mainFrame) {
+        InertiaDlg::SetUnits(mainFrame->lengthUnit, mainFrame->mtoUnit, mainFrame->weightUnit,
+                             mainFrame->kgtoUnit);
+        DialogPlacement::Restore(dlg, mainFrame->dlgPos);
     }
     dlg->m_pBody = nullptr;
     dlg->m_pWing = nullptr;
@@ -222,7 +222,7 @@ void QVentrix::OnUFOInertia()
 
     dlg->InitDialog();
     const int result = dlg->exec();
-    if (s_pMainFrame) s_pMainFrame->dlgPos = DialogPlacement::Position(dlg);
+    if (mainFrame) mainFrame->dlgPos = DialogPlacement::Position(dlg);
     dlg->m_pBody = nullptr;
     dlg->m_pWing = nullptr;
     dlg->m_pPlane = nullptr;
@@ -264,7 +264,7 @@ void QVentrix::OnUFOInertia()
             }
             stale.setAll();
             SelectUFO();
-            if (s_pMainFrame) s_pMainFrame->SetSaveState(false);
+            if (mainFrame) mainFrame->SetSaveState(false);
             RefreshView();
             UpdateControls();
             return;
@@ -294,7 +294,7 @@ void QVentrix::OnUFOInertia()
     }
 
     SelectWPolar(true, curWPolar ? curWPolar->polarName : QString());
-    if (s_pMainFrame) s_pMainFrame->SetSaveState(false);
+    if (mainFrame) mainFrame->SetSaveState(false);
     stale.setAll();
     RefreshView();
     UpdateControls();

@@ -52,36 +52,36 @@ void QVentrix::UpdateControls()
 {
     UpdatePanelControls();
     if (s_pStabView) s_pStabView->RefreshControls();
-    ModuleHost *pFrame = s_pMainFrame;
-    if (!pFrame || !pFrame->wOppViewAct) return;
+    ModuleHost *pFrame = mainFrame;
+    if (!pFrame || !wOppViewAct) return;
 
-    if (pFrame->wCurUFOMenu) {
-        if (curPlane) pFrame->wCurUFOMenu->setTitle(tr("Current Plane"));
-        else if (curWing) pFrame->wCurUFOMenu->setTitle(tr("Current Wing"));
-        else pFrame->wCurUFOMenu->setTitle(tr("Current Object"));
+    if (wCurUFOMenu) {
+        if (curPlane) wCurUFOMenu->setTitle(tr("Current Plane"));
+        else if (curWing) wCurUFOMenu->setTitle(tr("Current Wing"));
+        else wCurUFOMenu->setTitle(tr("Current Object"));
     }
 
     const bool stabilityPolar = curWPolar && curWPolar->polarType == WPolar::Stability;
     if (pFrame->stabDock) pFrame->stabDock->setVisible(view == StabilityView || (view == View3D && stabilityPolar));
 
     // Views.
-    check(pFrame->wOppViewAct, view == OppView);
-    check(pFrame->wPolarViewAct, view == PolarView);
-    check(pFrame->w3DViewAct, In3DView());
-    check(pFrame->wCpViewAct, view == CpView);
-    check(pFrame->wTimeViewAct, view == StabilityView && stabView == TimeResponse);
-    check(pFrame->wRootLocusAct, view == StabilityView && stabView == RootLocus);
+    check(wOppViewAct, view == OppView);
+    check(wPolarViewAct, view == PolarView);
+    check(w3DViewAct, In3DView());
+    check(wCpViewAct, view == CpView);
+    check(wTimeViewAct, view == StabilityView && stabView == TimeResponse);
+    check(wRootLocusAct, view == StabilityView && stabView == RootLocus);
     // The tool buttons show their actions' states: a button with a default action passes its own
     // state on to the action, so the 3-D button is checked in the mode view too.
 
     // Options.
-    check(pFrame->wHalfWingAct, bHalfWing);
-    check(pFrame->wShowEllipticAct, bShowElliptic);
-    check(pFrame->wShowXCmRefAct, bXCmRef);
-    check(pFrame->wWing2CurveAct, ShowWing2);
-    check(pFrame->wStabCurveAct, ShowStab);
-    check(pFrame->wFinCurveAct, ShowFin);
-    check(pFrame->wCurWOppOnlyAct, CurWOppOnly);
+    check(wHalfWingAct, bHalfWing);
+    check(wShowEllipticAct, bShowElliptic);
+    check(wShowXCmRefAct, bXCmRef);
+    check(wWing2CurveAct, ShowWing2);
+    check(wStabCurveAct, ShowStab);
+    check(wFinCurveAct, ShowFin);
+    check(wCurWOppOnlyAct, CurWOppOnly);
 
     // Graph layouts of the current view; the Cp and 3-D views keep the last marks.
     int layout = 0;
@@ -101,37 +101,37 @@ void QVentrix::UpdateControls()
         group = TimeRespGraph;
     }
     if (group) {
-        for (int i = 0; i < 4; ++i) check(pFrame->wSingleGraphAct[i], layout == 1 && selected == &group[i]);
-        check(pFrame->wTwoGraphsAct, layout == 2);
-        check(pFrame->wFourGraphsAct, layout == 4);
+        for (int i = 0; i < 4; ++i) check(wSingleGraphAct[i], layout == 1 && selected == &group[i]);
+        check(wTwoGraphsAct, layout == 2);
+        check(wFourGraphsAct, layout == 4);
     }
 
     // Enabled states.
     const bool polarsOrStability = view == PolarView || view == StabilityView;
-    enable(pFrame->wPolarGraphsMenu, polarsOrStability);
-    enable(pFrame->wHideAllWPolarsAct, polarsOrStability);
-    enable(pFrame->wShowAllWPolarsAct, polarsOrStability);
-    for (QAction *a : {pFrame->wCurWOppOnlyAct, pFrame->wShowAllWOppsAct, pFrame->wHideAllWOppsAct,
-                       pFrame->wShowEllipticAct, pFrame->wShowXCmRefAct, pFrame->wShowAllWPlrOppsAct,
-                       pFrame->wHideAllWPlrOppsAct})
+    enable(wPolarGraphsMenu, polarsOrStability);
+    enable(wHideAllWPolarsAct, polarsOrStability);
+    enable(wShowAllWPolarsAct, polarsOrStability);
+    for (QAction *a : {wCurWOppOnlyAct, wShowAllWOppsAct, wHideAllWOppsAct,
+                       wShowEllipticAct, wShowXCmRefAct, wShowAllWPlrOppsAct,
+                       wHideAllWPlrOppsAct})
         enable(a, view == OppView);
     const bool spanOrCp = view == OppView || view == CpView;
-    enable(pFrame->wWing2CurveAct, planeWings[1] && spanOrCp);
-    enable(pFrame->wStabCurveAct, planeWings[2] && spanOrCp);
-    enable(pFrame->wFinCurveAct, planeWings[3] && spanOrCp);
-    enable(pFrame->wOppGraphsMenu, view == OppView || view == StabilityView);
-    enable(pFrame->wOppCtxCurGraphMenu, view == OppView || view == CpView || view == StabilityView);
-    enable(pFrame->wCurBodyMenu, curBody != nullptr);
-    for (QAction *a : {pFrame->wEditCurBodyAct, pFrame->wExportBodyDefAct, pFrame->wExportBodyGeomAct})
+    enable(wWing2CurveAct, planeWings[1] && spanOrCp);
+    enable(wStabCurveAct, planeWings[2] && spanOrCp);
+    enable(wFinCurveAct, planeWings[3] && spanOrCp);
+    enable(wOppGraphsMenu, view == OppView || view == StabilityView);
+    enable(wOppCtxCurGraphMenu, view == OppView || view == CpView || view == StabilityView);
+    enable(wCurBodyMenu, curBody != nullptr);
+    for (QAction *a : {wEditCurBodyAct, wExportBodyDefAct, wExportBodyGeomAct})
         enable(a, curBody != nullptr);
-    enable(pFrame->wDefineWPolarAct, curWing != nullptr);
-    enable(pFrame->wDefineStabPolarAct, curWing != nullptr);
-    enable(pFrame->wCurUFOMenu, curWing != nullptr);
-    enable(pFrame->wCurPolarMenu, curWPolar != nullptr);
-    enable(pFrame->wCurOppMenu, curWOpp != nullptr);
+    enable(wDefineWPolarAct, curWing != nullptr);
+    enable(wDefineStabPolarAct, curWing != nullptr);
+    enable(wCurUFOMenu, curWing != nullptr);
+    enable(wCurPolarMenu, curWPolar != nullptr);
+    enable(wCurOppMenu, curWOpp != nullptr);
 
-    check(pFrame->wHighlightWOppAct, HighlightOpp);
-    check(pFrame->w3DScalesAct, pFrame->scalesDock && pFrame->scalesDock->isVisible());
+    check(wHighlightWOppAct, HighlightOpp);
+    check(w3DScalesAct, pFrame->scalesDock && pFrame->scalesDock->isVisible());
 }
 
 void QVentrix::UpdatePanelControls()
@@ -142,8 +142,8 @@ void QVentrix::UpdatePanelControls()
 
     QString props;
     if (curWPolar)
-        curWPolar->PropertiesText(props, false, s_pMainFrame ? *s_pMainFrame : OutputSettings::Defaults(),
-                                  s_pMainFrame ? s_pMainFrame->GetProject() : nullptr);
+        curWPolar->PropertiesText(props, false, mainFrame ? *mainFrame : OutputSettings::Defaults(),
+                                  mainFrame ? mainFrame->GetProject() : nullptr);
     polarPropsText->setPlainText(props);
 
     const bool polar = curWPolar != nullptr;

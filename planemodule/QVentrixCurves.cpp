@@ -33,10 +33,10 @@
 
 namespace {
 
-void markModified()
+void markModified(ModuleHost *host)
 {
-    if (QVentrix::s_pMainFrame)
-        QVentrix::s_pMainFrame->SetSaveState(false);
+    if (host)
+        host->SetSaveState(false);
 }
 
 void check(QAction *action, bool on)
@@ -173,7 +173,7 @@ void QVentrix::AfterPolarVisibility()
         BuildWPolarCurves();
     else if (view == StabilityView && stabilityHooks.rebuildCurves)
         stabilityHooks.rebuildCurves();
-    markModified();
+    markModified(mainFrame);
     ShowCurveStyle();
     RefreshView();
 }
@@ -196,16 +196,16 @@ void QVentrix::OnHideAllWPolars() { SetPolarVisibility(int(WingView::PolarShow::
 void QVentrix::OnPolarFilter()
 {
     PolarFilterDlg &dlg = *pPolarFilterDlg;
-    if (s_pMainFrame)
-        DialogPlacement::Restore(&dlg, s_pMainFrame->dlgPos);
+    if (mainFrame)
+        DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
     dlg.wingMode = true;
     bool *types[7] = {&bType1, &bType2, nullptr, &bType4, &bType5, &bType6, &bType7};
     for (int k = 0; k < 7; ++k)
         dlg.showType[k] = types[k] ? *types[k] : false;
     dlg.InitDialog();
     const bool accepted = dlg.exec() == QDialog::Accepted;
-    if (s_pMainFrame)
-        s_pMainFrame->dlgPos = DialogPlacement::Position(&dlg);
+    if (mainFrame)
+        mainFrame->dlgPos = DialogPlacement::Position(&dlg);
     if (!accepted)
         return;
     for (int k = 0; k < 7; ++k)
@@ -226,8 +226,8 @@ void QVentrix::OnHighlightWOpp()
     if (view != PolarView && !(view == StabilityView && stabView == RootLocus))
         return;
     HighlightOpp = !HighlightOpp;
-    if (s_pMainFrame)
-        check(s_pMainFrame->wHighlightWOppAct, HighlightOpp);
+    if (mainFrame)
+        check(wHighlightWOppAct, HighlightOpp);
     for (QGraph &g : WPlrGraph)
         g.m_bHighlightPoint = HighlightOpp;
     if (view == PolarView)
@@ -252,9 +252,9 @@ void QVentrix::SetOppVisibility(int command)
 
 void QVentrix::AfterOppVisibility()
 {
-    if (s_pMainFrame)
-        check(s_pMainFrame->wCurWOppOnlyAct, CurWOppOnly);
-    markModified();
+    if (mainFrame)
+        check(wCurWOppOnlyAct, CurWOppOnly);
+    markModified(mainFrame);
     if (view == OppView)
         BuildWOppCurves();
     else if (view == CpView)
@@ -273,8 +273,8 @@ void QVentrix::OnHideAllWPlrOpps() { SetOppVisibility(int(WingView::OppShow::Hid
 void QVentrix::OnCurWOppOnly()
 {
     CurWOppOnly = !CurWOppOnly;
-    if (s_pMainFrame)
-        check(s_pMainFrame->wCurWOppOnlyAct, CurWOppOnly);
+    if (mainFrame)
+        check(wCurWOppOnlyAct, CurWOppOnly);
     if (view == OppView) {
         BuildWOppCurves();
         RefreshView();
@@ -289,8 +289,8 @@ void QVentrix::OnCurWOppOnly()
 void QVentrix::OnShowEllipticCurve()
 {
     bShowElliptic = !bShowElliptic;
-    if (s_pMainFrame)
-        check(s_pMainFrame->wShowEllipticAct, bShowElliptic);
+    if (mainFrame)
+        check(wShowEllipticAct, bShowElliptic);
     BuildWOppCurves();
     RefreshView();
 }
@@ -300,8 +300,8 @@ void QVentrix::OnShowEllipticCurve()
     void QVentrix::slot()                                                                                    \
     {                                                                                                        \
         flag = !flag;                                                                                        \
-        if (s_pMainFrame)                                                                                    \
-            check(s_pMainFrame->action, flag);                                                               \
+        if (mainFrame)                                                                                    \
+            check(action, flag);                                                               \
         if (view == OppView)                                                                                 \
             BuildWOppCurves();                                                                               \
         else if (view == CpView)                                                                             \
@@ -340,7 +340,7 @@ void QVentrix::OnKeepCpSection()
     kept->Copy(live);
     // Each kept section leaves the live one a new colour.
     const int n = CpGraph.GetCurveCount() % 24;
-    const QList<QColor> colors = s_pMainFrame ? s_pMainFrame->colorList : QList<QColor>();
+    const QList<QColor> colors = mainFrame ? mainFrame->colorList : QList<QColor>();
     CpColor = n < colors.size() ? colors[n] : Graph::PaletteColor(n);
     CpGraph.GetCurve(0)->SetColor(CpColor);
     CpStyle = 0;
@@ -493,7 +493,7 @@ void QVentrix::ApplyCurveStyle()
     default: break;
     }
     RefreshView();
-    markModified();
+    markModified(mainFrame);
 }
 
 void QVentrix::OnShowCurve()
@@ -519,7 +519,7 @@ void QVentrix::OnCurveWidth(int index)
 
 void QVentrix::OnCurveColor()
 {
-    const QColor color = QColorDialog::getColor(CurveColor, s_pMainFrame ? s_pMainFrame->Window() : this);
+    const QColor color = QColorDialog::getColor(CurveColor, mainFrame ? mainFrame->Window() : this);
     if (color.isValid())
         CurveColor = color;
     FillCurveStyleBoxes(true);
@@ -539,8 +539,8 @@ void QVentrix::OnGraphSettings()
         pGraphDlg->m_iGraphType = 64;
     QGraph copy;
     copy.CopySettings(graph, true);
-    if (s_pMainFrame)
-        DialogPlacement::Restore(pGraphDlg, s_pMainFrame->dlgPos);
+    if (mainFrame)
+        DialogPlacement::Restore(pGraphDlg, mainFrame->dlgPos);
     pGraphDlg->m_pGraph = graph;
     pGraphDlg->m_pMemGraph = &copy;
     pGraphDlg->m_NGraph = 0;
@@ -568,7 +568,7 @@ void QVentrix::OnGraphSettings()
     } else {
         graph->CopySettings(&copy, true);
     }
-    if (s_pMainFrame)
-        s_pMainFrame->dlgPos = DialogPlacement::Position(pGraphDlg);
+    if (mainFrame)
+        mainFrame->dlgPos = DialogPlacement::Position(pGraphDlg);
     RefreshView();
 }

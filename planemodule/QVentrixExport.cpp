@@ -35,21 +35,21 @@ QRandomGenerator *QVentrix::s_pAVLRandom = nullptr;
 
 namespace {
 
-QWidget *hostWindow(QWidget *fallback)
+QWidget *hostWindow(ModuleHost *host, QWidget *fallback)
 {
-    return QVentrix::s_pMainFrame ? QVentrix::s_pMainFrame->Window() : fallback;
+    return host ? host->Window() : fallback;
 }
 
-QString lastDirectory()
+QString lastDirectory(const ModuleHost *host)
 {
-    return QVentrix::s_pMainFrame ? QVentrix::s_pMainFrame->lastDirectory : QString();
+    return host ? host->lastDirectory : QString();
 }
 
 // The chosen file's folder becomes the next dialogs' start folder.
-void keepFolder(const QString &path)
+void keepFolder(ModuleHost *host, const QString &path)
 {
     const int slash = path.lastIndexOf(QLatin1Char('/'));
-    if (slash > 0 && QVentrix::s_pMainFrame) QVentrix::s_pMainFrame->lastDirectory = path.left(slash);
+    if (slash > 0 && host) host->lastDirectory = path.left(slash);
 }
 
 // The extension typed decides the layout, not the filter chosen.
@@ -57,31 +57,31 @@ int layoutOf(const QString &path) { return path.indexOf(QStringLiteral(".csv")) 
 
 QString textFilters() { return QVentrix::tr("Text File (*.txt);;Comma Separated Values (*.csv)"); }
 
-QString rememberedFilter()
+QString rememberedFilter(const ModuleHost *host)
 {
-    const int type = QVentrix::s_pMainFrame ? QVentrix::s_pMainFrame->exportFileType : 1;
+    const int type = host ? host->exportFileType : 1;
     return type == 1 ? QVentrix::tr("Text File (*.txt)") : QVentrix::tr("Comma Separated Values (*.csv)");
 }
 
 // A proposed name with the remembered layout's extension: the file dialog replaces whatever
 // follows the last dot with its filter's extension, which would eat "2.00" or "10.0 m/s".
-QString withExtension(const QString &name)
+QString withExtension(const ModuleHost *host, const QString &name)
 {
-    const int type = QVentrix::s_pMainFrame ? QVentrix::s_pMainFrame->exportFileType : 1;
+    const int type = host ? host->exportFileType : 1;
     return name + (type == 1 ? QStringLiteral(".txt") : QStringLiteral(".csv"));
 }
 
 // Asks for a file and writes it as text through fill, whole or not at all. The chosen path, or
 // empty when the user cancelled or the file could not be written (which the user is told).
-QString askAndWrite(QWidget *dialogParent, const QString &caption, const QString &proposal, const QString &filters,
+QString askAndWrite(ModuleHost *host, QWidget *dialogParent, const QString &caption, const QString &proposal, const QString &filters,
                     QString *filter, const std::function<void(QTextStream &out, const QString &path)> &fill)
 {
     const QString path = QFileDialog::getSaveFileName(dialogParent, caption, proposal, filters, filter);
     if (path.isEmpty()) return QString();
-    keepFolder(path);
+    keepFolder(host, path);
     QString error;
     if (!FileWriter::WriteText(path, [&](QTextStream &out) { fill(out, path); }, error)) {
-        QMessageBox::warning(hostWindow(dialogParent), QVentrix::tr("Warning"),
+        QMessageBox::warning(hostWindow(host, dialogParent), QVentrix::tr("Warning"),
                              QVentrix::tr("Could not write the file\n%1").arg(error));
         return QString();
     }
@@ -93,33 +93,33 @@ QString askAndWrite(QWidget *dialogParent, const QString &caption, const QString
 void QVentrix::OnExportBodyDef()
 {
     if (!curBody) return;
-    QString folder = lastDirectory();
-    const double factor = s_pMainFrame ? s_pMainFrame->mtoUnit : 1.0;
+    QString folder = lastDirectory(mainFrame);
+    const double factor = mainFrame ? mainFrame->mtoUnit : 1.0;
     curBody->ExportDefinition(
         [this](const QString &caption, const QString &dir, const QString &filter) {
-            return QFileDialog::getSaveFileName(hostWindow(this), caption, dir, filter);
+            return QFileDialog::getSaveFileName(hostWindow(mainFrame, this), caption, dir, filter);
         },
         folder, factor);
-    if (s_pMainFrame) s_pMainFrame->lastDirectory = folder;
+    if (mainFrame) mainFrame->lastDirectory = folder;
 }
 
 void QVentrix::OnExportBodyGeom()
 {
     if (!curBody) return;
     QString unit;
-    GetLengthUnitLabel(unit, s_pMainFrame ? s_pMainFrame->lengthUnit : 3);
-    askAndWrite(hostWindow(this), tr("Export Body Geometry"), lastDirectory(), textFilters(), nullptr,
+    GetLengthUnitLabel(unit, mainFrame ? mainFrame->lengthUnit : 3);
+    askAndWrite(mainFrame, hostWindow(mainFrame, this), tr("Export Body Geometry"), lastDirectory(mainFrame), textFilters(), nullptr,
                 [&](QTextStream &out, const QString &path) {
-                    curBody->ExportGeometry(out, layoutOf(path), s_pMainFrame ? s_pMainFrame->mtoUnit : 1.0, NXPoints,
+                    curBody->ExportGeometry(out, layoutOf(path), mainFrame ? mainFrame->mtoUnit : 1.0, NXPoints,
                                             NHoopPoints, unit);
                 });
 }
 
 void QVentrix::OnImportBody()
 {
-    UnitsDlg units(hostWindow(this));
+    UnitsDlg units(hostWindow(mainFrame, this));
     units.lengthOnly = true;
-    if (ModuleHost *f = s_pMainFrame) {
+    if (ModuleHost *f = mainFrame) {
         units.lengthUnit = f->lengthUnit;
         units.areaUnit = f->areaUnit;
         units.massUnit = f->weightUnit;
@@ -133,12 +133,12 @@ void QVentrix::OnImportBody()
     double factor = 1.0, area = 1.0, speed = 1.0, mass = 1.0, force = 1.0, moment = 1.0;
     SetUnits(units.lengthUnit, 0, 0, 0, 0, 0, factor, area, speed, mass, force, moment);
 
-    const QString path = QFileDialog::getOpenFileName(hostWindow(this), tr("Open File"), lastDirectory(), tr("All files (*.*)"));
+    const QString path = QFileDialog::getOpenFileName(hostWindow(mainFrame, this), tr("Open File"), lastDirectory(mainFrame), tr("All files (*.*)"));
     if (path.isEmpty()) return;
-    keepFolder(path);
+    keepFolder(mainFrame, path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        QMessageBox::warning(hostWindow(this), tr("Warning"), tr("Could not read the file\n") + path);
+        QMessageBox::warning(hostWindow(mainFrame, this), tr("Warning"), tr("Could not read the file\n") + path);
         return;
     }
     auto body = std::make_unique<Body>();
@@ -146,11 +146,11 @@ void QVentrix::OnImportBody()
     QString message;
     if (!body->ImportDefinition(in, factor, &message)) {
         // The reader says why; the project stays as it was.
-        QMessageBox::warning(hostWindow(this), tr("Warning"), path + QStringLiteral("\n") + message);
+        QMessageBox::warning(hostWindow(mainFrame, this), tr("Warning"), path + QStringLiteral("\n") + message);
         return;
     }
     file.close();
-    if (!message.isEmpty()) QMessageBox::warning(hostWindow(this), tr("Warning"), path + QStringLiteral("\n") + message);
+    if (!message.isEmpty()) QMessageBox::warning(hostWindow(mainFrame, this), tr("Warning"), path + QStringLiteral("\n") + message);
 
     // A free name is kept; a taken or empty one goes to the name dialog.
     Body *stored = InsertBody(body.release());
@@ -174,16 +174,16 @@ void QVentrix::OnImportBody()
     }
     curBody = curPlane && curPlane->HasBody ? curPlane->PlaneBody : nullptr;
     RefreshView();
-    if (s_pMainFrame) s_pMainFrame->SetSaveState(false);
+    if (mainFrame) mainFrame->SetSaveState(false);
 }
 
 void QVentrix::OnExporttoAVL()
 {
     if (!curWing) return;
     const QString name = AVLExport::ProposedFileName(curPlane ? curPlane->PlaneName : curWing->name);
-    const QString project = s_pMainFrame ? s_pMainFrame->ProjectName() : QString();
-    const double factor = s_pMainFrame ? s_pMainFrame->mtoUnit : 1.0;
-    askAndWrite(hostWindow(this), tr("Export UFO"), lastDirectory() + "/" + name, tr("AVL Text File (*.avl)"), nullptr,
+    const QString project = mainFrame ? mainFrame->ProjectName() : QString();
+    const double factor = mainFrame ? mainFrame->mtoUnit : 1.0;
+    askAndWrite(mainFrame, hostWindow(mainFrame, this), tr("Export UFO"), lastDirectory(mainFrame) + "/" + name, tr("AVL Text File (*.avl)"), nullptr,
                 [&](QTextStream &out, const QString &) {
                     const int index = AVLExport::DrawIndex(s_pAVLRandom ? *s_pAVLRandom : *QRandomGenerator::global());
                     if (curPlane) {
@@ -199,7 +199,7 @@ void QVentrix::OnExporttoAVL()
 void QVentrix::OnExportCurWOpp()
 {
     if (!curWOpp) return;
-    ModuleHost *f = s_pMainFrame;
+    ModuleHost *f = mainFrame;
     WOppExport::Input in;
     if (f) {
         in.versionName = f->versionName;
@@ -225,10 +225,10 @@ void QVentrix::OnExportCurWOpp()
     if (!in.wings[0] || !in.opps[0]) return;
 
     const QString proposed = WOppExport::ProposedFileName(*in.opps[0], in.speedFactor, in.speedUnit);
-    QString filter = rememberedFilter();
+    QString filter = rememberedFilter(mainFrame);
     QString note;
-    const QString path = askAndWrite(hostWindow(this), tr("Export Wing OpPoint"),
-                                     lastDirectory() + "/" + withExtension(proposed), textFilters(), &filter,
+    const QString path = askAndWrite(mainFrame, hostWindow(mainFrame, this), tr("Export Wing OpPoint"),
+                                     lastDirectory(mainFrame) + "/" + withExtension(mainFrame, proposed), textFilters(), &filter,
                                      [&](QTextStream &out, const QString &path) {
         const int layout = layoutOf(path);
         if (f) f->exportFileType = layout;
@@ -257,7 +257,7 @@ void QVentrix::OnExportCurWOpp()
             }
     });
     if (path.isEmpty()) return;
-    if (!note.isEmpty()) QMessageBox::warning(hostWindow(this), tr("Warning"), note);
+    if (!note.isEmpty()) QMessageBox::warning(hostWindow(mainFrame, this), tr("Warning"), note);
 }
 
 void QVentrix::OnExportCurWPolar()
@@ -265,13 +265,13 @@ void QVentrix::OnExportCurWPolar()
     if (!curWPolar) return;
     QString name = curWPolar->polarName;
     name.replace(QLatin1Char('/'), QLatin1Char(' '));
-    QString filter = rememberedFilter();
-    const QString path = askAndWrite(this, tr("Export Polar"), lastDirectory() + "/" + withExtension(name), textFilters(),
+    QString filter = rememberedFilter(mainFrame);
+    const QString path = askAndWrite(mainFrame, this, tr("Export Polar"), lastDirectory(mainFrame) + "/" + withExtension(mainFrame, name), textFilters(),
                                      &filter, [&](QTextStream &out, const QString &path) {
                                          const int layout = layoutOf(path);
-                                         if (s_pMainFrame) s_pMainFrame->exportFileType = layout;
+                                         if (mainFrame) mainFrame->exportFileType = layout;
                                          curWPolar->Export(out, layout, false,
-                                                           s_pMainFrame ? *s_pMainFrame : OutputSettings::Defaults());
+                                                           mainFrame ? *mainFrame : OutputSettings::Defaults());
                                      });
     if (path.isEmpty()) return;
     RefreshView();
@@ -279,31 +279,31 @@ void QVentrix::OnExportCurWPolar()
 
 void QVentrix::OnImportWPolar()
 {
-    const QString path = QFileDialog::getOpenFileName(hostWindow(this), tr("Open File"), lastDirectory(),
+    const QString path = QFileDialog::getOpenFileName(hostWindow(mainFrame, this), tr("Open File"), lastDirectory(mainFrame),
                                                       tr("UFO Polar Format (*.*)"));
     if (path.isEmpty()) return;
-    keepFolder(path);
+    keepFolder(mainFrame, path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        QMessageBox::warning(hostWindow(this), tr("Warning"), tr("Could not read the file\n") + path);
+        QMessageBox::warning(hostWindow(mainFrame, this), tr("Warning"), tr("Could not read the file\n") + path);
         return;
     }
     PolarImport::WPolarResult result;
-    const bool read = PolarImport::ReadWPolarText(file.read(16 * 1024 * 1024), s_pMainFrame ? s_pMainFrame->mstoUnit : 1.0, result);
+    const bool read = PolarImport::ReadWPolarText(file.read(16 * 1024 * 1024), mainFrame ? mainFrame->mstoUnit : 1.0, result);
     file.close();
     if (!read) {
-        QMessageBox::warning(hostWindow(this), tr("Warning"), path + QStringLiteral("\n") + result.error);
+        QMessageBox::warning(hostWindow(mainFrame, this), tr("Warning"), path + QStringLiteral("\n") + result.error);
         return;
     }
     if (!FindPlane(result.ufoName) && !FindWing(result.ufoName)) {
-        QMessageBox::warning(hostWindow(this), tr("Warning"),
+        QMessageBox::warning(hostWindow(mainFrame, this), tr("Warning"),
                              tr("No UFO with the name ") + result.ufoName
                                  + tr("\ncould be found. The polar(s) will not be stored"));
         return;
     }
     WPolar *polar = result.takePolar();
     polar->ufoName = result.ufoName;
-    if (s_pMainFrame) polar->color = s_pMainFrame->GetUnusedColor(4);
+    if (mainFrame) polar->color = mainFrame->GetUnusedColor(4);
     polar = InsertWPolar(polar);
     if (!polar) return;
     // The polar becomes current with its object, which the file may name rather than the
@@ -314,12 +314,12 @@ void QVentrix::OnImportWPolar()
     curPOpp = nullptr;
     for (WOpp *&o : pWOpp4) o = nullptr;
     SelectWPolar(true, QString());
-    if (s_pMainFrame) {
-        s_pMainFrame->UpdateUFOCombo();
-        s_pMainFrame->UpdateWOppCombo();
-        s_pMainFrame->SetSaveState(false);
+    if (mainFrame) {
+        mainFrame->UpdateUFOCombo();
+        mainFrame->UpdateWOppCombo();
+        mainFrame->SetSaveState(false);
     }
     RefreshView();
     // Rows past a short or unreadable one were left out: say where.
-    if (!result.warning.isEmpty()) QMessageBox::warning(hostWindow(this), tr("Warning"), result.warning);
+    if (!result.warning.isEmpty()) QMessageBox::warning(hostWindow(mainFrame, this), tr("Warning"), result.warning);
 }

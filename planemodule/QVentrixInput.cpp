@@ -30,9 +30,9 @@
 namespace {
 
 // The zoom factor of one wheel step: a forward turn zooms out unless the preference reverses it.
-double wheelFactor(const QWheelEvent *event)
+double wheelFactor(const ModuleHost *host, const QWheelEvent *event)
 {
-    const bool reverse = QVentrix::s_pMainFrame && QVentrix::s_pMainFrame->ReverseZoom();
+    const bool reverse = host && host->ReverseZoom();
     const bool forward = event->angleDelta().y() > 0;
     return (forward != reverse) ? 1.0 / 1.06 : 1.06;
 }
@@ -172,7 +172,7 @@ void QVentrix::keyPressEvent(QKeyEvent *event)
         if (control && (view == PolarView || (view == StabilityView && stabView == RootLocus))) OnHighlightWOpp();
         break;
     case Qt::Key_L:
-        if (s_pMainFrame) s_pMainFrame->OpenLogFile();
+        if (mainFrame) mainFrame->OnLogFile();
         break;
     case Qt::Key_R:
         if (curGraph) {
@@ -193,9 +193,9 @@ void QVentrix::keyPressEvent(QKeyEvent *event)
         if (curGraph) curGraph->DeselectPoint();
         // One window at a time: the light dialog, then the scales dock.
         if (pGLLightDlg && pGLLightDlg->isVisible()) pGLLightDlg->hide();
-        else if (s_pMainFrame && s_pMainFrame->scalesDock && s_pMainFrame->scalesDock->isVisible()) {
-            s_pMainFrame->scalesDock->hide();
-            if (s_pMainFrame->w3DScalesAct) s_pMainFrame->w3DScalesAct->setChecked(false);
+        else if (mainFrame && mainFrame->scalesDock && mainFrame->scalesDock->isVisible()) {
+            mainFrame->scalesDock->hide();
+            if (w3DScalesAct) w3DScalesAct->setChecked(false);
         }
         RefreshView();
         break;
@@ -453,8 +453,8 @@ void QVentrix::mouseMoveEvent(QMouseEvent *event)
             WingScale = up ? WingScale / 1.02 : WingScale * 1.02;
         }
         RefreshView();
-    } else if (inGraph && s_pMainFrame) {
-        s_pMainFrame->ShowStatusMessage(QString("X =%1, Y = %2")
+    } else if (inGraph && mainFrame) {
+        mainFrame->ShowStatusMessage(QString("X =%1, Y = %2")
                                             .arg(curGraph->ClientTox(point.x()), 0, 'g', 6)
                                             .arg(curGraph->ClientToy(point.y()), 0, 'g', 6));
     }
@@ -463,7 +463,7 @@ void QVentrix::mouseMoveEvent(QMouseEvent *event)
 
 void QVentrix::wheelEvent(QWheelEvent *event)
 {
-    const double f = wheelFactor(event);
+    const double f = wheelFactor(mainFrame, event);
     if (In3DView()) {
         if (curWing) {
             Scale3D *= f;
@@ -513,7 +513,7 @@ void QVentrix::OnWOpps()
     if (view != OppView) {
         curGraph = nullptr;
         view = OppView;
-        if (s_pMainFrame) s_pMainFrame->SelectCentralPage();
+        if (mainFrame) mainFrame->SelectCentralPage();
         bIs2DScaleSet = false;
         layoutDone = false;
         LayoutGraphs();
@@ -530,7 +530,7 @@ void QVentrix::OnWPolars()
     if (view != PolarView) {
         view = PolarView;
         curGraph = pCurWPlrGraph;
-        if (s_pMainFrame) s_pMainFrame->SelectCentralPage();
+        if (mainFrame) mainFrame->SelectCentralPage();
         PlaceWPolarLegend();
         BuildWPolarCurves();
         ShowCurveStyle();
@@ -550,10 +550,10 @@ void QVentrix::On3DView()
         bIs3DScaleSet = false;
         view = View3D;
         UpdateControls();
-        if (s_pMainFrame) s_pMainFrame->SelectCentralPage();
+        if (mainFrame) mainFrame->SelectCentralPage();
     }
-    if (s_pMainFrame && s_pMainFrame->stabDock && curWPolar && curWPolar->polarType == WPolar::Stability)
-        s_pMainFrame->stabDock->show();
+    if (mainFrame && mainFrame->stabDock && curWPolar && curWPolar->polarType == WPolar::Stability)
+        mainFrame->stabDock->show();
     RefreshView();
 }
 
@@ -562,7 +562,7 @@ void QVentrix::OnCpView()
     if (bAnimateWOpp) StopAnimations();
     if (view != CpView) {
         view = CpView;
-        if (s_pMainFrame) s_pMainFrame->SelectCentralPage();
+        if (mainFrame) mainFrame->SelectCentralPage();
         curGraph = &CpGraph;
         BuildCpCurves();
         ShowCurveStyle();
@@ -598,30 +598,30 @@ void QVentrix::ApplyUnits()
 
 namespace {
 
-void runProps(QVentrix *module, WOpp *opp, WPolar *polar)
+void runProps(ModuleHost *host, QVentrix *module, WOpp *opp, WPolar *polar)
 {
     ObjectPropsDlg dlg(module);
     dlg.ventrix = module;
-    if (QVentrix::s_pMainFrame) {
-        dlg.output = *QVentrix::s_pMainFrame;
-        dlg.ufos = QVentrix::s_pMainFrame->GetProject();
+    if (host) {
+        dlg.output = *host;
+        dlg.ufos = host->GetProject();
     }
     dlg.wOpp = opp;
     dlg.wPolar = polar;
     dlg.InitDialog();
-    if (QVentrix::s_pMainFrame) DialogPlacement::Restore(&dlg, QVentrix::s_pMainFrame->dlgPos);
+    if (host) DialogPlacement::Restore(&dlg, host->dlgPos);
     dlg.exec();
-    if (QVentrix::s_pMainFrame) QVentrix::s_pMainFrame->dlgPos = DialogPlacement::Position(&dlg);
+    if (host) host->dlgPos = DialogPlacement::Position(&dlg);
 }
 
 } // namespace
 
 void QVentrix::OnWOppProps()
 {
-    if (curWOpp) runProps(this, curWOpp, nullptr);
+    if (curWOpp) runProps(mainFrame, this, curWOpp, nullptr);
 }
 
 void QVentrix::OnWPolarProps()
 {
-    if (curWPolar) runProps(this, nullptr, curWPolar);
+    if (curWPolar) runProps(mainFrame, this, nullptr, curWPolar);
 }

@@ -17,15 +17,15 @@
 
 void QVentrix::OnManageBodies()
 {
-    if (!pManageBodiesDlg) pManageBodiesDlg = new ManageBodiesDlg(s_pMainFrame ? s_pMainFrame->Window() : this);
+    if (!pManageBodiesDlg) pManageBodiesDlg = new ManageBodiesDlg(mainFrame ? mainFrame->Window() : this);
     ManageBodiesDlg &dlg = *pManageBodiesDlg;
-    ManageBodiesDlg::s_pHost = s_pMainFrame;
+    ManageBodiesDlg::s_pHost = mainFrame;
     ManageBodiesDlg::s_NXPoints = NXPoints;
     ManageBodiesDlg::s_NHoopPoints = NHoopPoints;
     ManageBodiesDlg::s_InsertBody = [this](Body *b) { return InsertBody(b); };
     ManageBodiesDlg::s_ResolveBodyName = [this](Body *b) {
         const bool accepted = ResolveBodyName(b);
-        if (accepted && s_pMainFrame) s_pMainFrame->SetSaveState(false);
+        if (accepted && mainFrame) mainFrame->SetSaveState(false);
         return accepted;
     };
     ManageBodiesDlg::s_DeleteBody = [this](Body *b) {
@@ -36,7 +36,7 @@ void QVentrix::OnManageBodies()
         if (b != curBody) return;
         SelectUFO();
         stale.bResetglBody = stale.bResetglGeom = stale.bResetglMesh = true;
-        if (s_pMainFrame) s_pMainFrame->UpdateWOppCombo();
+        if (mainFrame) mainFrame->UpdateWOppCombo();
         bIs3DScaleSet = false;
         RefreshView();
     };
@@ -44,13 +44,13 @@ void QVentrix::OnManageBodies()
     dlg.m_pBodyList = bodyArray;
     dlg.m_pPlaneList = planeArray;
     dlg.m_pWPolarList = wpolarArray;
-    if (s_pMainFrame) DialogPlacement::Restore(&dlg, s_pMainFrame->dlgPos);
+    if (mainFrame) DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
     dlg.Prepare();
     dlg.exec();
-    if (s_pMainFrame) s_pMainFrame->dlgPos = DialogPlacement::Position(&dlg);
+    if (mainFrame) mainFrame->dlgPos = DialogPlacement::Position(&dlg);
     // A body deleted or overwritten from the manager may have been the current one.
     if (curBody && bodyArray && !bodyArray->contains(curBody)) curBody = nullptr;
-    if (s_pMainFrame) s_pMainFrame->UpdateWOppCombo();
+    if (mainFrame) mainFrame->UpdateWOppCombo();
     stale.setAll();
     UpdateControls();
     RefreshView();
@@ -92,6 +92,6 @@ void QVentrix::RenameObject(Wing *wing, Plane *plane)
     } else {
         return;
     }
-    if (s_pMainFrame) s_pMainFrame->UpdateUFOCombo();
+    if (mainFrame) mainFrame->UpdateUFOCombo();
     stale.setAll();
 }

@@ -38,16 +38,16 @@ void resort(QList<T *> &list, T *object, const std::function<bool(const T *, con
 
 int QVentrix::AskName(const QStringList &names, const QString &message, QString &name, bool storePos)
 {
-    if (!pRenameDlg) pRenameDlg = new RenameDlg(s_pMainFrame ? s_pMainFrame->Window() : nullptr);
+    if (!pRenameDlg) pRenameDlg = new RenameDlg(mainFrame ? mainFrame->Window() : nullptr);
     QStringList list = names;
     pRenameDlg->existingNames = &list;
     pRenameDlg->message = message;
     pRenameDlg->name = name;
     pRenameDlg->overwriteAllowed = true;
     pRenameDlg->InitDialog();
-    if (storePos && s_pMainFrame) DialogPlacement::Restore(pRenameDlg, s_pMainFrame->dlgPos);
+    if (storePos && mainFrame) DialogPlacement::Restore(pRenameDlg, mainFrame->dlgPos);
     const int answer = pRenameDlg->exec();
-    if (storePos && s_pMainFrame) s_pMainFrame->dlgPos = DialogPlacement::Position(pRenameDlg);
+    if (storePos && mainFrame) mainFrame->dlgPos = DialogPlacement::Position(pRenameDlg);
     pRenameDlg->existingNames = nullptr;
     // A name must come back from a record as it was typed.
     name = Project::RecordName(pRenameDlg->name);
@@ -114,7 +114,7 @@ bool QVentrix::ResolveWingName(Wing *wing)
         }
         wing->name = name;
         resort<Wing>(*wingArray, wing, greater);
-        if (s_pMainFrame) s_pMainFrame->SetSaveState(false);
+        if (mainFrame) mainFrame->SetSaveState(false);
         return true;
     }
 }
@@ -152,7 +152,7 @@ bool QVentrix::ResolvePlaneName(Plane *plane)
         plane->PlaneName = name;
         plane->RenameWings();
         resort<Plane>(*planeArray, plane, greater);
-        if (s_pMainFrame) s_pMainFrame->SetSaveState(false);
+        if (mainFrame) mainFrame->SetSaveState(false);
         return true;
     }
 }
@@ -170,7 +170,7 @@ bool QVentrix::ResolveBodyName(Body *body)
         } else {
             resort<Body>(*bodyArray, body, greater);
         }
-        if (s_pMainFrame) s_pMainFrame->SetSaveState(false);
+        if (mainFrame) mainFrame->SetSaveState(false);
     };
     for (;;) {
         QStringList names;
@@ -193,7 +193,7 @@ bool QVentrix::ResolveBodyName(Body *body)
                     if (p->HasBody && p->PlaneBody == holder) users << p;
             if (!users.isEmpty()) {
                 const auto reply = QMessageBox::question(
-                    s_pMainFrame ? s_pMainFrame->Window() : this, tr("Question"),
+                    mainFrame ? mainFrame->Window() : this, tr("Question"),
                     tr("The body ") + holder->name + tr(" is used by one or more planes.\n Overwrite anyway ? (Results will be lost)"),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel);
                 // Two bodies of one name would give planes the wrong body once read back:
@@ -205,9 +205,9 @@ bool QVentrix::ResolveBodyName(Body *body)
             delete holder;
             for (Plane *p : users) {
                 p->SetBody(body);
-                if (s_pMainFrame) s_pMainFrame->DeletePlane(p, true);
+                if (mainFrame) mainFrame->DeletePlane(p, true);
             }
-            if (s_pMainFrame) s_pMainFrame->UpdateWOppCombo();
+            if (mainFrame) mainFrame->UpdateWOppCombo();
         }
         body->name = name;
         store();
@@ -248,7 +248,7 @@ void QVentrix::OnRenameCurUFO()
 {
     if (!curWing || AnalysisRunning()) return;
     RenameUFO(curPlane ? curPlane->PlaneName : curWing->name);
-    if (s_pMainFrame) s_pMainFrame->UpdateUFOCombo();
+    if (mainFrame) mainFrame->UpdateUFOCombo();
     stale.setAll();
     RefreshView();
 }
@@ -312,9 +312,9 @@ void QVentrix::OnRenameCurWPolar()
             }
             wpolarArray->insert(i, curWPolar);
         }
-        if (s_pMainFrame) {
-            s_pMainFrame->SetSaveState(false);
-            s_pMainFrame->UpdateWPolarCombo();
+        if (mainFrame) {
+            mainFrame->SetSaveState(false);
+            mainFrame->UpdateWPolarCombo();
         }
         RefreshView();
         return;

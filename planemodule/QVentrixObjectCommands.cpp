@@ -102,7 +102,7 @@ void QVentrix::OnDuplicateCurUFO()
     if (stored) curWing = stored;
     stale.setAll();
     SelectUFO(stored ? stored->name : QString());
-    if (s_pMainFrame) s_pMainFrame->UpdateUFOCombo();
+    if (mainFrame) mainFrame->UpdateUFOCombo();
     if (stored) OnEditUFO();
     RefreshView();
     UpdateControls();
@@ -116,17 +116,17 @@ void QVentrix::DuplicatePlane()
     if (!ResolvePlaneName(copy)) {
         delete copy;
         SelectUFO();
-        if (s_pMainFrame) s_pMainFrame->UpdateUFOCombo();
+        if (mainFrame) mainFrame->UpdateUFOCombo();
         RefreshView();
         return;
     }
     Plane *stored = InsertPlane(copy);
     if (!stored) return;
-    if (s_pMainFrame) s_pMainFrame->SetSaveState(false);
+    if (mainFrame) mainFrame->SetSaveState(false);
     curPlane = stored;
     stale.setAll();
     SelectUFO(stored->PlaneName);
-    if (s_pMainFrame) s_pMainFrame->UpdateUFOCombo();
+    if (mainFrame) mainFrame->UpdateUFOCombo();
     RefreshView();
     EditCurrentPlane();
     UpdateControls();
@@ -139,7 +139,7 @@ void QVentrix::OnDeleteCurUFO()
     StopAnimations();
     const QString text = curPlane ? tr("Are you sure you want to delete the plane :\n") + curPlane->PlaneName + "?\n"
                                   : tr("Are you sure you want to delete the wing :\n") + curWing->name + "?\n";
-    QWidget *parent = s_pMainFrame ? s_pMainFrame->Window() : this;
+    QWidget *parent = mainFrame ? mainFrame->Window() : this;
     if (QMessageBox::question(parent, tr("Question"), text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                               QMessageBox::NoButton)
         != QMessageBox::Yes)
@@ -148,14 +148,14 @@ void QVentrix::OnDeleteCurUFO()
     // The body of a deleted plane stays in the body list.
     if (curPlane) {
         Plane *plane = curPlane;
-        if (s_pMainFrame) {
-            s_pMainFrame->DeletePlane(plane, false);
+        if (mainFrame) {
+            mainFrame->DeletePlane(plane, false);
         } else {
             DeleteUFOHolder(nullptr, plane);
         }
     } else {
         Wing *wing = curWing;
-        if (s_pMainFrame) s_pMainFrame->DeleteWing(wing, false);
+        if (mainFrame) mainFrame->DeleteWing(wing, false);
         else DeleteUFOHolder(wing, nullptr);
     }
     curWPolar = nullptr;
@@ -166,7 +166,7 @@ void QVentrix::OnDeleteCurUFO()
     curBody = nullptr;
     stale.setAll();
     SelectUFO();
-    if (s_pMainFrame) s_pMainFrame->UpdateUFOCombo();
+    if (mainFrame) mainFrame->UpdateUFOCombo();
     RebuildByView();
     UpdateControls();
     RefreshView();

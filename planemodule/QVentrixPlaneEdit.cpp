@@ -69,9 +69,9 @@ void deleteOwnResults(Project &project, const QString &name, bool plane)
 // to date before each use.
 static void sharePlaneEditorSettings(QVentrix *module)
 {
-    if (!module->pGL3dWingDlg) module->pGL3dWingDlg = new GL3dWingDlg(dialogParent(QVentrix::s_pMainFrame));
+    if (!module->pGL3dWingDlg) module->pGL3dWingDlg = new GL3dWingDlg(dialogParent(module->mainFrame));
     GL3dWingDlg::s_pFoilList = module->foilArray;
-    if (ModuleHost *frame = QVentrix::s_pMainFrame) {
+    if (ModuleHost *frame = module->mainFrame) {
         GL3dWingDlg::s_LengthFactor = frame->mtoUnit;
         GL3dWingDlg::s_AreaFactor = frame->m2toUnit;
         GL3dWingDlg::s_LengthUnit = frame->lengthUnit;
@@ -79,7 +79,7 @@ static void sharePlaneEditorSettings(QVentrix *module)
         // "Plane Inertia" shows the masses in the units of the editor around it.
         InertiaDlg::SetUnits(frame->lengthUnit, frame->mtoUnit, frame->weightUnit, frame->kgtoUnit);
     }
-    PlaneDlg::s_pHost = QVentrix::s_pMainFrame;
+    PlaneDlg::s_pHost = module->mainFrame;
     PlaneDlg::s_pWingDlg = module->pGL3dWingDlg;
     PlaneDlg::s_pWingList = module->wingArray;
     PlaneDlg::s_pBodyList = module->bodyArray;
@@ -89,7 +89,7 @@ static void sharePlaneEditorSettings(QVentrix *module)
         module->stale.setAll();
         module->RefreshView();
     };
-    if (!module->pPlaneDlg) module->pPlaneDlg = new PlaneDlg(dialogParent(QVentrix::s_pMainFrame));
+    if (!module->pPlaneDlg) module->pPlaneDlg = new PlaneDlg(dialogParent(module->mainFrame));
 }
 
 void QVentrix::OnNewPlane()
@@ -103,12 +103,12 @@ void QVentrix::OnNewPlane()
     if (pPlaneDlg->exec() != QDialog::Accepted) return;
 
     // A plane of a taken name would replace the other one with its results: ask for another.
-    Project *project = projectOf(s_pMainFrame);
+    Project *project = projectOf(mainFrame);
     if (!project) return;
     while (plane->PlaneName.isEmpty() || project->FindPlane(plane->PlaneName)) {
         QStringList names;
         for (const Plane *p : *planeArray) names << p->PlaneName;
-        RenameDlg dlg(dialogParent(s_pMainFrame));
+        RenameDlg dlg(dialogParent(mainFrame));
         dlg.existingNames = &names;
         dlg.name = plane->PlaneName;
         dlg.message = tr("Enter the new name for the plane :");
@@ -121,12 +121,12 @@ void QVentrix::OnNewPlane()
     plane->RenameWings();
     if (curPlane && project->FindPlane(plane->PlaneName) == curPlane) curPlane = nullptr;
     Plane *stored = project->InsertPlane(plane.release());
-    s_pMainFrame->SetSaveState(false);
+    mainFrame->SetSaveState(false);
     curPlane = stored;
     curWing = nullptr;
     stale.setAll();
     SelectUFO(stored->PlaneName);
-    if (s_pMainFrame) s_pMainFrame->UpdateUFOCombo();
+    if (mainFrame) mainFrame->UpdateUFOCombo();
     RefreshView();
     UpdateControls();
 }
@@ -145,7 +145,7 @@ void QVentrix::EditCurrentPlane()
 
     if (pPlaneDlg->m_bDescriptionChanged) {
         curPlane->PlaneDescription = copy->PlaneDescription;
-        if (s_pMainFrame) s_pMainFrame->SetSaveState(false);
+        if (mainFrame) mainFrame->SetSaveState(false);
     }
     if (pPlaneDlg->m_bChanged) {
         const int answer =
@@ -159,12 +159,12 @@ void QVentrix::EditCurrentPlane()
                 copy->ComputeTailVolume();
                 if (Plane *stored = InsertPlane(copy.release())) {
                     curPlane = stored;
-                    s_pMainFrame->SetSaveState(false);
+                    mainFrame->SetSaveState(false);
                 }
             }
             stale.setAll();
             SelectUFO(curPlane ? curPlane->PlaneName : QString());
-            if (s_pMainFrame) s_pMainFrame->UpdateUFOCombo();
+            if (mainFrame) mainFrame->UpdateUFOCombo();
             RefreshView();
             UpdateControls();
             return;
@@ -174,15 +174,15 @@ void QVentrix::EditCurrentPlane()
         // Results of the old geometry no longer hold; the polars take the new reference values.
         curWOpp = nullptr;
         curPOpp = nullptr;
-        if (s_pMainFrame) {
-            s_pMainFrame->DeletePlane(curPlane, true);
-            s_pMainFrame->SetSaveState(false);
+        if (mainFrame) {
+            mainFrame->DeletePlane(curPlane, true);
+            mainFrame->SetSaveState(false);
         }
         RebuildByView();
     }
     stale.setAll();
     SelectUFO(curPlane->PlaneName);
-    if (s_pMainFrame) s_pMainFrame->UpdateUFOCombo();
+    if (mainFrame) mainFrame->UpdateUFOCombo();
     bIs2DScaleSet = false;
     layoutDone = false; // the next layout scales the wing outline again
     FitCurrentView();
@@ -194,13 +194,13 @@ void QVentrix::EditCurrentPlane()
 void QVentrix::OnManageUFOs()
 {
     if (AnalysisRunning()) return;
-    if (!pManageUFOsDlg) pManageUFOsDlg = new ManageUFOsDlg(dialogParent(s_pMainFrame));
-    ManageUFOsDlg::s_pHost = s_pMainFrame;
+    if (!pManageUFOsDlg) pManageUFOsDlg = new ManageUFOsDlg(dialogParent(mainFrame));
+    ManageUFOsDlg::s_pHost = mainFrame;
     ManageUFOsDlg::s_pWingList = wingArray;
     ManageUFOsDlg::s_pPlaneList = planeArray;
     ManageUFOsDlg::s_RenameUFO = [this](Wing *w, Plane *p) { RenameObject(w, p); };
     ManageUFOsDlg::s_DeleteUFO = [this](Wing *w, Plane *p) {
-        Project *project = projectOf(s_pMainFrame);
+        Project *project = projectOf(mainFrame);
         if (!project) return;
         curWOpp = nullptr;
         curPOpp = nullptr;
@@ -218,7 +218,7 @@ void QVentrix::OnManageUFOs()
             project->wings.removeOne(w);
             delete w;
         }
-        s_pMainFrame->SetSaveState(false);
+        mainFrame->SetSaveState(false);
         stale.setAll();
     };
     const QString name = curPlane ? curPlane->PlaneName : (curWing ? curWing->name : QString());
@@ -235,7 +235,7 @@ void QVentrix::OnManageUFOs()
     } else {
         SelectUFO();
     }
-    if (s_pMainFrame) s_pMainFrame->UpdateUFOCombo();
+    if (mainFrame) mainFrame->UpdateUFOCombo();
     UpdateControls();
     stale.setAll();
     RefreshView();

@@ -26,8 +26,8 @@ void QVentrix::OnAdvancedSettings()
 {
     if (!pWAdvancedDlg) pWAdvancedDlg = new WAdvancedDlg(this);
     WAdvancedDlg &dlg = *pWAdvancedDlg;
-    if (s_pMainFrame) DialogPlacement::Restore(&dlg, s_pMainFrame->dlgPos);
-    dlg.mainFrame = s_pMainFrame;
+    if (mainFrame) DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
+    dlg.mainFrame = mainFrame;
 
     dlg.RelaxMax = LLTAnalysis::RelaxMax;
     dlg.CvPrec = LLTAnalysis::CvPrec;
@@ -65,7 +65,7 @@ void QVentrix::OnAdvancedSettings()
         stale.bResetglWake = true;
         RefreshView();
     }
-    if (s_pMainFrame) s_pMainFrame->dlgPos = DialogPlacement::Position(&dlg);
+    if (mainFrame) mainFrame->dlgPos = DialogPlacement::Position(&dlg);
 }
 
 namespace {
@@ -78,9 +78,9 @@ bool askYes(QWidget *parent, const QString &text, QMessageBox::StandardButton de
         == QMessageBox::Yes;
 }
 
-QWidget *dialogParent(QWidget *module)
+QWidget *dialogParent(QVentrix *module)
 {
-    return QVentrix::s_pMainFrame ? QVentrix::s_pMainFrame->Window() : module;
+    return module->mainFrame ? module->mainFrame->Window() : module;
 }
 
 } // namespace
@@ -120,15 +120,15 @@ void QVentrix::OnResetCurWPolar()
     else if (curWing) DeletePolarOpps(curWing->name, curWPolar->polarName);
     curWOpp = nullptr;
     curPOpp = nullptr;
-    if (s_pMainFrame) s_pMainFrame->UpdateWOppCombo();
+    if (mainFrame) mainFrame->UpdateWOppCombo();
     RebuildViewCurves(true);
     if (view == PolarView && polarPropsText) {
         QString props;
-        curWPolar->PropertiesText(props, false, s_pMainFrame ? *s_pMainFrame : OutputSettings::Defaults(),
-                                  s_pMainFrame ? s_pMainFrame->GetProject() : nullptr);
+        curWPolar->PropertiesText(props, false, mainFrame ? *mainFrame : OutputSettings::Defaults(),
+                                  mainFrame ? mainFrame->GetProject() : nullptr);
         polarPropsText->setPlainText(props);
     }
-    if (s_pMainFrame) s_pMainFrame->SetSaveState(false);
+    if (mainFrame) mainFrame->SetSaveState(false);
     RefreshView();
 }
 
@@ -154,11 +154,11 @@ void QVentrix::OnDeleteCurWPolar()
     curWPolar = nullptr;
     curWOpp = nullptr;
     curPOpp = nullptr;
-    if (s_pMainFrame) s_pMainFrame->SetSaveState(false);
+    if (mainFrame) mainFrame->SetSaveState(false);
     SelectWPolar(true, QString());
-    if (s_pMainFrame) {
-        s_pMainFrame->UpdateWPolarCombo();
-        s_pMainFrame->UpdateWOppCombo();
+    if (mainFrame) {
+        mainFrame->UpdateWPolarCombo();
+        mainFrame->UpdateWOppCombo();
     }
     // The deleted polar's curve goes from the view at once.
     RebuildViewCurves(true);
@@ -177,17 +177,17 @@ void QVentrix::OnDefineWPolar()
     if (!curWing) return;
     StopAnimations();
     WPolarDlg dlg(this);
-    WPolarDlg::pMainFrame = s_pMainFrame;
+    WPolarDlg::pMainFrame = mainFrame;
     WPolarDlg::pVLM1 = &bVLM1;
     dlg.InitDialog(curPlane, curWing, nullptr);
-    if (s_pMainFrame) DialogPlacement::Restore(&dlg, s_pMainFrame->dlgPos);
+    if (mainFrame) DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
     const int result = dlg.exec();
-    if (s_pMainFrame) s_pMainFrame->dlgPos = DialogPlacement::Position(&dlg);
+    if (mainFrame) mainFrame->dlgPos = DialogPlacement::Position(&dlg);
     if (result != QDialog::Accepted) {
         UpdateControls();
         return;
     }
-    if (s_pMainFrame) s_pMainFrame->SetSaveState(false);
+    if (mainFrame) mainFrame->SetSaveState(false);
     auto *polar = new WPolar;
     polar->CopySettings(WPolarDlg::TemplatePolar);
     polar->ufoName = CurrentUFOName();
@@ -197,14 +197,14 @@ void QVentrix::OnDefineWPolar()
                                             curPlane && curPlane->Biplane ? &curPlane->SecondWing : nullptr);
     polar->vlm1 = bVLM1;
     polar->dirichlet = Dirichlet;
-    if (s_pMainFrame) polar->color = s_pMainFrame->GetUnusedColor(4);
+    if (mainFrame) polar->color = mainFrame->GetUnusedColor(4);
     polar->visible = true;
     StoreNewWPolar(polar);
     stale.bResetglGeom = stale.bResetglMesh = stale.bResetglOpp = stale.bResetglWake = true;
     SelectWPolar(true, QString());
-    if (s_pMainFrame) {
-        s_pMainFrame->UpdateWPolarCombo();
-        s_pMainFrame->UpdateWOppCombo();
+    if (mainFrame) {
+        mainFrame->UpdateWPolarCombo();
+        mainFrame->UpdateWOppCombo();
     }
     RefreshView();
     if (analyzeButton) analyzeButton->setFocus();
@@ -224,17 +224,17 @@ void QVentrix::OnDefineStabPolar()
     stab.thinSurfaces = wing.thinSurfaces;
 
     StabPolarDlg dlg(this);
-    StabPolarDlg::pMainFrame = s_pMainFrame;
+    StabPolarDlg::pMainFrame = mainFrame;
     StabPolarDlg::pVLM1 = &bVLM1;
     dlg.InitDialog(curPlane, curWing, nullptr);
-    if (s_pMainFrame) DialogPlacement::Restore(&dlg, s_pMainFrame->dlgPos);
+    if (mainFrame) DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
     const int result = dlg.exec();
-    if (s_pMainFrame) s_pMainFrame->dlgPos = DialogPlacement::Position(&dlg);
+    if (mainFrame) mainFrame->dlgPos = DialogPlacement::Position(&dlg);
     if (result != QDialog::Accepted) {
         UpdateControls();
         return;
     }
-    if (s_pMainFrame) s_pMainFrame->SetSaveState(false);
+    if (mainFrame) mainFrame->SetSaveState(false);
     auto *polar = new WPolar;
     polar->CopySettings(stab);
     polar->ufoName = CurrentUFOName();
@@ -250,16 +250,16 @@ void QVentrix::OnDefineStabPolar()
     polar->analysisMethod = WPolar::Panels;
     polar->alpha = 0.0;
     polar->groundHeight = 0.0;
-    if (s_pMainFrame) polar->color = s_pMainFrame->GetUnusedColor(4);
+    if (mainFrame) polar->color = mainFrame->GetUnusedColor(4);
     polar->width = 2;
     polar->visible = true;
     polar->showPoints = true;
     StoreNewWPolar(polar);
     stale.bResetglGeom = stale.bResetglOpp = stale.bResetglMesh = stale.bResetglWake = true;
     SelectWPolar(true, QString());
-    if (s_pMainFrame) {
-        s_pMainFrame->UpdateWPolarCombo();
-        s_pMainFrame->UpdateWOppCombo();
+    if (mainFrame) {
+        mainFrame->UpdateWPolarCombo();
+        mainFrame->UpdateWOppCombo();
     }
     RefreshView();
     UpdateControls();

@@ -243,7 +243,7 @@ void QVentrix::SelectWPolar(bool keepCurrent, QString polarName)
 
     if (curWPolar && curWPolar->ufoName == CurrentUFOName()) {
         // The point box lists this polar's points before one of them is chosen from it.
-        if (s_pMainFrame) s_pMainFrame->UpdateWOppCombo();
+        if (mainFrame) mainFrame->UpdateWOppCombo();
         double value = 0.0;
         if (curPlane && curPOpp) value = curPOpp->WingOpp[0].Alpha;
         else if (curWOpp) value = curWOpp->Alpha;
@@ -254,7 +254,7 @@ void QVentrix::SelectWPolar(bool keepCurrent, QString polarName)
         curPOpp = nullptr;
         curWOpp = nullptr;
         for (WOpp *&o : pWOpp4) o = nullptr;
-        if (s_pMainFrame) s_pMainFrame->UpdateWOppCombo();
+        if (mainFrame) mainFrame->UpdateWOppCombo();
     }
 
     if (curWPolar) {
@@ -355,7 +355,7 @@ bool QVentrix::SelectWOpp(bool keepCurrent, double value)
 double QVentrix::FirstListedKey() const
 {
     // The point box's first entry, made current; its exact key rides on the entry.
-    QComboBox *box = s_pMainFrame ? s_pMainFrame->woppCombo : nullptr;
+    QComboBox *box = mainFrame ? mainFrame->woppCombo : nullptr;
     if (!box || box->count() == 0) return std::nan("");
     box->setCurrentIndex(0);
     bool ok = false;

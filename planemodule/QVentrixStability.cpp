@@ -69,7 +69,7 @@ void QVentrix::SetupStabilityHooks()
 void QVentrix::SetStabilityGraphTitles()
 {
     QString speed = "m/s";
-    if (s_pMainFrame) GetSpeedUnitLabel(speed, s_pMainFrame->speedUnit);
+    if (mainFrame) GetSpeedUnitLabel(speed, mainFrame->speedUnit);
     const QString longTitles[4] = {"u (" + speed + ")", "w (" + speed + ")", "q (" + Degree + "/s)",
                                    "theta (" + Degree + ")"};
     const QString latTitles[4] = {"v (" + speed + ")", "p (" + Degree + "/s)", "r (" + Degree + "/s)",
@@ -153,7 +153,7 @@ void QVentrix::BuildTimeResponseCurves()
     TimeIn2 = panel->pInitEdit[2]->Value();
     TimeIn3 = 0.0;
 
-    const double speedFactor = s_pMainFrame ? s_pMainFrame->mstoUnit : 1.0;
+    const double speedFactor = mainFrame ? mainFrame->mstoUnit : 1.0;
     const int d = DynamicsMode ? 0 : 4;
     Stability::Complex x0[4];
     if (StabCurveType == 2) {
@@ -180,7 +180,7 @@ void QVentrix::BuildResponseCurve()
     const double *A = DynamicsMode ? &curWOpp->ALong[0][0] : &curWOpp->ALat[0][0];
     const double *B = DynamicsMode ? curWOpp->BLong : curWOpp->BLat;
     double factors[4];
-    Stability::DisplayFactors(DynamicsMode, s_pMainFrame ? s_pMainFrame->mstoUnit : 1.0, factors);
+    Stability::DisplayFactors(DynamicsMode, mainFrame ? mainFrame->mstoUnit : 1.0, factors);
     Stability::Response r;
     std::vector<double> times, angles;
     panel->ForcedTable(times, angles);
@@ -218,7 +218,7 @@ void QVentrix::SetStabilityView(int sub)
 {
     view = StabilityView;
     stabView = sub;
-    if (s_pMainFrame) s_pMainFrame->SelectCentralPage();
+    if (mainFrame) mainFrame->SelectCentralPage();
 }
 
 void QVentrix::OnRootLocusView()
@@ -256,9 +256,9 @@ void QVentrix::PaintStabilityView(QPainter &painter, const QRect &client)
     painter.save();
     const int w = client.width(), h = client.height(), left = client.left(), top = client.top();
     const int bottom = client.bottom();
-    const QColor textColor = s_pMainFrame ? s_pMainFrame->textColor : QColor(220, 220, 220);
-    const QColor back = s_pMainFrame ? s_pMainFrame->backgroundColor : QColor(0, 5, 10);
-    if (s_pMainFrame) painter.setFont(s_pMainFrame->textFont);
+    const QColor textColor = mainFrame ? mainFrame->textColor : QColor(220, 220, 220);
+    const QColor back = mainFrame ? mainFrame->backgroundColor : QColor(0, 5, 10);
+    if (mainFrame) painter.setFont(mainFrame->textFont);
     auto rect = [](int l, int t, int r, int b) { return QRect(QPoint(l, t), QPoint(r, b)); };
     auto graphName = [&](QGraph &g, int x) {
         painter.setPen(g.GetTitleColor());
@@ -470,10 +470,10 @@ void QVentrix::OnAnimateWOppSingle()
     }
     RefreshView();
 
-    if (s_pMainFrame && s_pMainFrame->woppCombo) {
+    if (mainFrame && mainFrame->woppCombo) {
         const double value = curWPolar->polarType == WPolar::FixedAngle ? curWOpp->QInf : curWOpp->Alpha;
         const QString text = QString("%1").arg(value, 8, 'f', 2);
-        QComboBox *combo = s_pMainFrame->woppCombo;
+        QComboBox *combo = mainFrame->woppCombo;
         for (int i = 0; i < combo->count(); ++i)
             if (combo->itemText(i) == text) {
                 combo->setCurrentIndex(i); // the user-choice handler listens to activated() only

@@ -48,7 +48,7 @@ void QVentrix::RebuildViewCurves(bool withPolars)
 WPolar *QVentrix::InsertWPolar(WPolar *polar)
 {
     if (!polar) return nullptr;
-    Project *project = projectOf(s_pMainFrame);
+    Project *project = projectOf(mainFrame);
     if (!project || wpolarArray != &project->wpolars) {
         delete polar;
         return nullptr;
@@ -59,7 +59,7 @@ WPolar *QVentrix::InsertWPolar(WPolar *polar)
 Plane *QVentrix::InsertPlane(Plane *plane)
 {
     if (!plane) return nullptr;
-    Project *project = projectOf(s_pMainFrame);
+    Project *project = projectOf(mainFrame);
     if (!project || planeArray != &project->planes) {
         delete plane;
         return nullptr;
@@ -73,7 +73,7 @@ Plane *QVentrix::InsertPlane(Plane *plane)
 Body *QVentrix::InsertBody(Body *body)
 {
     if (!body) return nullptr;
-    Project *project = projectOf(s_pMainFrame);
+    Project *project = projectOf(mainFrame);
     if (!project || bodyArray != &project->bodies) {
         delete body;
         return nullptr;
@@ -84,7 +84,7 @@ Body *QVentrix::InsertBody(Body *body)
         delete body;
         return nullptr;
     }
-    if (s_pMainFrame) s_pMainFrame->SetSaveState(false);
+    if (mainFrame) mainFrame->SetSaveState(false);
     return body;
 }
 
@@ -98,7 +98,7 @@ void QVentrix::DeleteBody(Body *body)
     bodyArray->removeAt(at);
     const bool wasCurrent = curBody == body;
     delete body;
-    if (s_pMainFrame) s_pMainFrame->SetSaveState(false);
+    if (mainFrame) mainFrame->SetSaveState(false);
     if (wasCurrent) {
         curBody = nullptr;
         SelectUFO();
@@ -140,7 +140,7 @@ bool QVentrix::ResolveWPolarName(WPolar *polar)
         return true;
     }
 
-    Project *project = projectOf(s_pMainFrame);
+    Project *project = projectOf(mainFrame);
     if (project && wpolarArray == &project->wpolars) {
         project->InsertWPolar(polar);
     } else {
@@ -157,7 +157,7 @@ bool QVentrix::ResolveWPolarName(WPolar *polar)
     curWOpp = nullptr;
     curPOpp = nullptr;
     for (WOpp *&o : pWOpp4) o = nullptr;
-    if (s_pMainFrame) s_pMainFrame->SetSaveState(false);
+    if (mainFrame) mainFrame->SetSaveState(false);
     return true;
 }
 
@@ -170,31 +170,31 @@ void QVentrix::OnEditCurWPolar()
     QPoint pos;
     if (curWPolar->polarType == WPolar::Stability) {
         StabPolarDlg dlg(this);
-        StabPolarDlg::pMainFrame = s_pMainFrame;
+        StabPolarDlg::pMainFrame = mainFrame;
         StabPolarDlg::pVLM1 = &bVLM1;
         dlg.InitDialog(curPlane, curWing, curWPolar);
-        if (s_pMainFrame) DialogPlacement::Restore(&dlg, s_pMainFrame->dlgPos);
+        if (mainFrame) DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
         result = dlg.exec();
         pos = DialogPlacement::Position(&dlg);
         polar->CopySettings(StabPolarDlg::TemplatePolar);
         polar->polarName = StabPolarDlg::TemplatePolar.polarName;
     } else {
         WPolarDlg dlg(this);
-        WPolarDlg::pMainFrame = s_pMainFrame;
+        WPolarDlg::pMainFrame = mainFrame;
         WPolarDlg::pVLM1 = &bVLM1;
         dlg.InitDialog(curPlane, curWing, curWPolar);
-        if (s_pMainFrame) DialogPlacement::Restore(&dlg, s_pMainFrame->dlgPos);
+        if (mainFrame) DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
         result = dlg.exec();
         pos = DialogPlacement::Position(&dlg);
         polar->CopySettings(WPolarDlg::TemplatePolar);
         polar->polarName = WPolarDlg::TemplatePolar.polarName;
     }
-    if (s_pMainFrame) s_pMainFrame->dlgPos = pos;
+    if (mainFrame) mainFrame->dlgPos = pos;
     if (result != QDialog::Accepted) {
         UpdateControls();
         return;
     }
-    if (s_pMainFrame) s_pMainFrame->SetSaveState(false);
+    if (mainFrame) mainFrame->SetSaveState(false);
     polar->ufoName = CurrentUFOName();
     // The chord of the edited definition stays; area and span follow the object.
     const double chord = polar->refChord;
@@ -203,15 +203,15 @@ void QVentrix::OnEditCurWPolar()
     polar->refChord = chord;
     polar->vlm1 = bVLM1;
     polar->dirichlet = Dirichlet;
-    if (s_pMainFrame) polar->color = s_pMainFrame->GetUnusedColor(4);
+    if (mainFrame) polar->color = mainFrame->GetUnusedColor(4);
     polar->visible = true;
     // Never changed in place: its own name clashes, and only Overwrite replaces the old polar.
     if (ResolveWPolarName(polar.get())) polar.release();
     stale.bResetglGeom = stale.bResetglMesh = stale.bResetglOpp = stale.bResetglWake = true;
     SelectWPolar(true, QString());
-    if (s_pMainFrame) {
-        s_pMainFrame->UpdateWPolarCombo();
-        s_pMainFrame->UpdateWOppCombo();
+    if (mainFrame) {
+        mainFrame->UpdateWPolarCombo();
+        mainFrame->UpdateWOppCombo();
     }
     RefreshView();
     if (analyzeButton) analyzeButton->setFocus();
@@ -222,7 +222,7 @@ void QVentrix::OnDeleteUFOWPolars()
 {
     if (!curWing || !wpolarArray) return;
     const QString ufo = CurrentUFOName();
-    QWidget *parent = s_pMainFrame ? s_pMainFrame->Window() : this;
+    QWidget *parent = mainFrame ? mainFrame->Window() : this;
     if (!askYes(parent, tr("Are you sure you want to delete the polars associated to :\n") + ufo + QStringLiteral("?\n")))
         return;
     for (qsizetype i = wpolarArray->size() - 1; i >= 0; --i) {
@@ -237,10 +237,10 @@ void QVentrix::OnDeleteUFOWPolars()
     curWOpp = nullptr;
     curPOpp = nullptr;
     SelectWPolar(true, QString());
-    if (s_pMainFrame) {
-        s_pMainFrame->UpdateWPolarCombo();
-        s_pMainFrame->UpdateWOppCombo();
-        s_pMainFrame->SetSaveState(false);
+    if (mainFrame) {
+        mainFrame->UpdateWPolarCombo();
+        mainFrame->UpdateWOppCombo();
+        mainFrame->SetSaveState(false);
     }
     RebuildViewCurves(true);
     UpdateControls();
@@ -260,9 +260,9 @@ void QVentrix::OnDeleteUFOWOpps()
     curPOpp = nullptr;
     for (WOpp *&o : pWOpp4) o = nullptr;
     stale.bResetglOpp = true;
-    if (s_pMainFrame) {
-        s_pMainFrame->SetSaveState(false);
-        s_pMainFrame->UpdateWOppCombo();
+    if (mainFrame) {
+        mainFrame->SetSaveState(false);
+        mainFrame->UpdateWOppCombo();
     }
     RebuildViewCurves(false);
     UpdateControls();
@@ -298,11 +298,11 @@ void QVentrix::OnDeleteCurWOpp()
     if (deleted) {
         // The polar loses the row of that point, found by the key its type sorts by.
         if (curWPolar) curWPolar->RemovePointOf(alpha, speed, ctrl);
-        if (s_pMainFrame) s_pMainFrame->UpdateWOppCombo();
+        if (mainFrame) mainFrame->UpdateWOppCombo();
         // The point box's first entry becomes the current point.
         SelectWOpp(true, 0.0);
-        if (!curPlane && s_pMainFrame && s_pMainFrame->woppCombo) {
-            QComboBox *box = s_pMainFrame->woppCombo;
+        if (!curPlane && mainFrame && mainFrame->woppCombo) {
+            QComboBox *box = mainFrame->woppCombo;
             if (box->count()) {
                 bool ok = false;
                 const double key = box->itemData(0).toDouble(&ok);
@@ -312,9 +312,9 @@ void QVentrix::OnDeleteCurWOpp()
             }
             pWOpp4[0] = curWOpp;
         }
-        if (s_pMainFrame) {
-            s_pMainFrame->UpdateWOppCombo();
-            s_pMainFrame->SetSaveState(false);
+        if (mainFrame) {
+            mainFrame->UpdateWOppCombo();
+            mainFrame->SetSaveState(false);
         }
         stale.bResetglOpp = true;
         RebuildViewCurves(false);
@@ -325,7 +325,7 @@ void QVentrix::OnDeleteCurWOpp()
 
 void QVentrix::OnDeleteAllWOpps()
 {
-    if (s_pMainFrame) s_pMainFrame->SetSaveState(false);
+    if (mainFrame) mainFrame->SetSaveState(false);
     if (poppArray) {
         for (qsizetype i = poppArray->size() - 1; i >= 0; --i) delete poppArray->takeAt(i);
     }
@@ -335,7 +335,7 @@ void QVentrix::OnDeleteAllWOpps()
     curWOpp = nullptr;
     curPOpp = nullptr;
     for (WOpp *&o : pWOpp4) o = nullptr;
-    if (s_pMainFrame) s_pMainFrame->UpdateWOppCombo();
+    if (mainFrame) mainFrame->UpdateWOppCombo();
     SelectWOpp(true, 0.0);
     stale.bResetglOpp = true;
     RebuildViewCurves(false);
@@ -346,7 +346,7 @@ void QVentrix::OnDeleteAllWOpps()
 void QVentrix::OnDeleteAllWPlrOpps()
 {
     if (!curWPolar) return;
-    if (s_pMainFrame) s_pMainFrame->SetSaveState(false);
+    if (mainFrame) mainFrame->SetSaveState(false);
     if (curPlane && poppArray) {
         for (qsizetype i = poppArray->size() - 1; i >= 0; --i) {
             const PlaneOpp *o = (*poppArray)[i];
@@ -362,7 +362,7 @@ void QVentrix::OnDeleteAllWPlrOpps()
     curPOpp = nullptr;
     for (WOpp *&o : pWOpp4) o = nullptr;
     stale.bResetglMesh = stale.bResetglOpp = true;
-    if (s_pMainFrame) s_pMainFrame->UpdateWOppCombo();
+    if (mainFrame) mainFrame->UpdateWOppCombo();
     SelectWOpp(true, 0.0);
     RebuildViewCurves(false);
     UpdateControls();

@@ -48,7 +48,7 @@ Wing *QVentrix::FindWing(const QString &name) const
 Wing *QVentrix::InsertWing(Wing *wing)
 {
     if (!wing) return nullptr;
-    Project *project = s_pMainFrame ? s_pMainFrame->GetProject() : nullptr;
+    Project *project = mainFrame ? mainFrame->GetProject() : nullptr;
     if (!project || wingArray != &project->wings) {
         delete wing;
         return nullptr;
@@ -62,7 +62,7 @@ Wing *QVentrix::InsertWing(Wing *wing)
     };
     Wing *stored = project->InsertWing(wing);
     project->askNewName = nullptr;
-    if (stored && s_pMainFrame) s_pMainFrame->SetSaveState(false);
+    if (stored && mainFrame) mainFrame->SetSaveState(false);
     return stored;
 }
 
@@ -77,8 +77,8 @@ void QVentrix::OnNewWing()
             return nullptr;
         };
     }
-    if (!pGL3dWingDlg) pGL3dWingDlg = new GL3dWingDlg(dialogParent(s_pMainFrame));
-    shareDisplaySettings(s_pMainFrame, foilArray);
+    if (!pGL3dWingDlg) pGL3dWingDlg = new GL3dWingDlg(dialogParent(mainFrame));
+    shareDisplaySettings(mainFrame, foilArray);
 
     auto *wing = new Wing;
     pGL3dWingDlg->m_bEnableName = true;
@@ -90,14 +90,14 @@ void QVentrix::OnNewWing()
         UpdateControls();
         return;
     }
-    if (s_pMainFrame) s_pMainFrame->SetSaveState(false);
+    if (mainFrame) mainFrame->SetSaveState(false);
     Wing *stored = InsertWing(wing);
     if (stored) {
         curWing = stored;
         curPlane = nullptr;
         stale.setAll();
         SelectUFO(stored->name);
-        if (s_pMainFrame) s_pMainFrame->UpdateUFOCombo();
+        if (mainFrame) mainFrame->UpdateUFOCombo();
         bIs2DScaleSet = false;
         layoutDone = false; // the next layout scales the wing outline again
         FitCurrentView();
@@ -115,8 +115,8 @@ void QVentrix::OnEditUFO()
         EditCurrentPlane();
         return;
     }
-    if (!pGL3dWingDlg) pGL3dWingDlg = new GL3dWingDlg(dialogParent(s_pMainFrame));
-    shareDisplaySettings(s_pMainFrame, foilArray);
+    if (!pGL3dWingDlg) pGL3dWingDlg = new GL3dWingDlg(dialogParent(mainFrame));
+    shareDisplaySettings(mainFrame, foilArray);
 
     const bool hasResults = WingHasResults(curWing->name);
     Wing copy;
@@ -128,7 +128,7 @@ void QVentrix::OnEditUFO()
     if (result != QDialog::Accepted) return;
 
     if (pGL3dWingDlg->m_bDescriptionChanged) {
-        if (s_pMainFrame) s_pMainFrame->SetSaveState(false);
+        if (mainFrame) mainFrame->SetSaveState(false);
         curWing->description = copy.description;
     }
     if (pGL3dWingDlg->m_bChanged) {
@@ -148,7 +148,7 @@ void QVentrix::OnEditUFO()
             }
             stale.setAll();
             SelectUFO(curWing ? curWing->name : QString());
-            if (s_pMainFrame) s_pMainFrame->UpdateUFOCombo();
+            if (mainFrame) mainFrame->UpdateUFOCombo();
             RefreshView();
             UpdateControls();
             return;
@@ -156,16 +156,16 @@ void QVentrix::OnEditUFO()
         // The polars' reference area, span and chord follow the edited geometry.
         curWing->CopyFrom(copy);
         curWing->ComputeGeometry();
-        if (s_pMainFrame) {
-            s_pMainFrame->DeleteWing(curWing, true);
-            s_pMainFrame->SetSaveState(false);
+        if (mainFrame) {
+            mainFrame->DeleteWing(curWing, true);
+            mainFrame->SetSaveState(false);
         }
         RebuildByView();
     }
     curWing->color = copy.color;
     stale.setAll();
     SelectUFO(curWing->name);
-    if (s_pMainFrame) s_pMainFrame->UpdateUFOCombo();
+    if (mainFrame) mainFrame->UpdateUFOCombo();
     bIs2DScaleSet = false;
     layoutDone = false; // the next layout scales the wing outline again
     FitCurrentView();
@@ -178,13 +178,13 @@ void QVentrix::OnEditUFO()
 void QVentrix::OnScaleWing()
 {
     if (!curWing || curWing->SectionCount() == 0 || AnalysisRunning()) return;
-    if (!pWingScaleDlg) pWingScaleDlg = new WingScaleDlg(dialogParent(s_pMainFrame));
-    shareDisplaySettings(s_pMainFrame, foilArray);
-    if (s_pMainFrame) DialogPlacement::Restore(pWingScaleDlg, s_pMainFrame->dlgPos);
+    if (!pWingScaleDlg) pWingScaleDlg = new WingScaleDlg(dialogParent(mainFrame));
+    shareDisplaySettings(mainFrame, foilArray);
+    if (mainFrame) DialogPlacement::Restore(pWingScaleDlg, mainFrame->dlgPos);
     pWingScaleDlg->Prepare(curWing->planformSpan, curWing->sections.first()->chord, curWing->AverageSweep(),
                            curWing->sections.last()->twist);
     const int result = pWingScaleDlg->exec();
-    if (s_pMainFrame) s_pMainFrame->dlgPos = DialogPlacement::Position(pWingScaleDlg);
+    if (mainFrame) mainFrame->dlgPos = DialogPlacement::Position(pWingScaleDlg);
     if (result != QDialog::Accepted) return;
     const WingScaleDlg &d = *pWingScaleDlg;
     if (!d.bSpan && !d.bChord && !d.bSweep && !d.bTwist) {
@@ -209,7 +209,7 @@ void QVentrix::OnScaleWing()
         if (!ResolvePlaneName(copy)) delete copy;
         else stored = InsertPlane(copy);
         if (stored) {
-            s_pMainFrame->SetSaveState(false);
+            mainFrame->SetSaveState(false);
             curPlane = stored;
             curWPolar = nullptr;
             curWOpp = nullptr;
@@ -228,7 +228,7 @@ void QVentrix::OnScaleWing()
     }
     stale.setAll();
     SelectUFO(CurrentUFOName());
-    if (s_pMainFrame) s_pMainFrame->UpdateUFOCombo();
+    if (mainFrame) mainFrame->UpdateUFOCombo();
     RebuildByView();
     RefreshView();
     UpdateControls();

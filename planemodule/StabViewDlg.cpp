@@ -33,27 +33,27 @@
 
 #include <cmath>
 
-ModuleHost *StabViewDlg::s_pMainFrame = nullptr;
 QVentrix *StabViewDlg::s_pVentrix = nullptr;
 
 namespace {
 const QString Degree = QString::fromUtf8("°");
 }
 
-StabViewDlg::StabViewDlg(QWidget *parent)
+StabViewDlg::StabViewDlg(ModuleHost *host, QWidget *parent)
     : QWidget(parent)
+    , mainFrame(host)
 {
     setWindowTitle(tr("Stability View Params"));
     setWindowFlags(Qt::Tool);
     for (int i = 0; i < ForcedRows; ++i) ForcedTime[i] = i;
     askCurveName = [this](const QString &start, QString &name) {
         NewNameDlg dlg(this);
-        if (s_pMainFrame) DialogPlacement::Restore(&dlg, s_pMainFrame->dlgPos);
+        if (mainFrame) DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
         dlg.startName = start;
         dlg.InitDialog();
         const bool ok = dlg.exec() == QDialog::Accepted;
         if (ok) {
-            if (s_pMainFrame) s_pMainFrame->dlgPos = DialogPlacement::Position(&dlg);
+            if (mainFrame) mainFrame->dlgPos = DialogPlacement::Position(&dlg);
             name = dlg.newName;
         }
         return ok;
@@ -358,7 +358,7 @@ void StabViewDlg::RefreshControls()
     QVentrix *v = s_pVentrix;
     if (!v) return;
     QString speed = "m/s";
-    if (s_pMainFrame) GetSpeedUnitLabel(speed, s_pMainFrame->speedUnit);
+    if (mainFrame) GetSpeedUnitLabel(speed, mainFrame->speedUnit);
     pLongitudinalRadio->setChecked(v->DynamicsMode);
     pLateralRadio->setChecked(!v->DynamicsMode);
 

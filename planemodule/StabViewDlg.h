@@ -27,9 +27,9 @@ class StabViewDlg : public QWidget
 {
     Q_OBJECT
 public:
-    explicit StabViewDlg(QWidget *parent = nullptr);
+    explicit StabViewDlg(ModuleHost *host = nullptr, QWidget *parent = nullptr);
 
-    static ModuleHost *s_pMainFrame;
+    ModuleHost *mainFrame = nullptr;
     static QVentrix *s_pVentrix;
 
     static constexpr int ForcedRows = 20;

@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cmath>
 
-QWidget *ThreeDWidget::s_pMainFrame = nullptr;
 QVentrix *ThreeDWidget::s_pVentrix = nullptr;
 
 QSurfaceFormat ThreeDWidget::compatibilityFormat()

@@ -43,7 +43,6 @@ class ThreeDWidget : public QOpenGLWidget
 public:
     explicit ThreeDWidget(QWidget *parent = nullptr);
 
-    static QWidget *s_pMainFrame;
     static QVentrix *s_pVentrix;
 
     void setOwner(ThreeDOwner *owner, int kind = ThreeDOwner::Module)

@@ -248,7 +248,7 @@ void TestBodyCommands::wingInertiaCancelLeavesWing()
             button(dlg, "Cancel")->click();
         },
         m_frame);
-    m_frame->wInertiaAct->trigger();
+    m_frame->pVentrix->wInertiaAct->trigger();
     QVERIFY(seen);
     QCOMPARE(w->volumeMass, before);
     QVERIFY(w->pointMasses.isEmpty());
@@ -311,7 +311,7 @@ void TestBodyCommands::wingInertiaExportAndKeep()
             button(dlg, "OK")->click();
         },
         m_frame);
-    m_frame->wInertiaAct->trigger();
+    m_frame->pVentrix->wInertiaAct->trigger();
 
     QCOMPARE(results.volumeMass, 0.2);
     const double tol = 1e-12;
@@ -382,7 +382,7 @@ void TestBodyCommands::planeComponentButtons()
             button(dlg, "Cancel")->click();
         },
         m_frame);
-    m_frame->wInertiaAct->trigger();
+    m_frame->pVentrix->wInertiaAct->trigger();
     QCOMPARE(opened.size(), 4);
     QVERIFY(opened[3].endsWith("Pod"));
 }
@@ -431,7 +431,7 @@ void TestBodyCommands::polarQuestionGivesNewMass()
             button(dlg, "OK")->click();
         },
         m_frame);
-    m_frame->wInertiaAct->trigger();
+    m_frame->pVentrix->wInertiaAct->trigger();
     QCOMPARE(question, QString("The modification will erase all polar results associated to this Plane.\nContinue ?"));
     QVERIFY(std::fabs(plane->TotalMass() - (before + 0.1)) < 1e-12);
     QVERIFY(std::fabs(polar->mass - plane->TotalMass()) < 1e-12);
@@ -460,7 +460,7 @@ void TestBodyCommands::newBodyIsStored()
             button(dlg, "Save and Close")->click();
         },
         m_frame);
-    QVERIFY(m_frame->wNewBodyAct->isEnabled());
+    QVERIFY(m_frame->pVentrix->wNewBodyAct->isEnabled());
     pressKey(Qt::Key_F10);
     QVERIFY(seen);
     QCOMPARE(m_frame->bodyList.size(), count + 1);

@@ -104,7 +104,7 @@ void TestInverseWindow::fullAndMixedInverseAsAUser()
     m_inv->fullInverse = true;
     m_frame->XInverseAct->trigger();
     QCOMPARE(m_frame->appId, int(MainFrame::InverseDesign));
-    QVERIFY(m_frame->xiFullInverseBtn->isChecked());
+    QVERIFY(m_frame->pXInverse->xiFullInverseBtn->isChecked());
     QVERIFY(m_inv->foilLoaded);
     QCOMPARE(m_inv->refCurve->GetCount(), 257);
     m_frame->twoDWidget->repaint();
@@ -183,7 +183,7 @@ void TestInverseWindow::fullAndMixedInverseAsAUser()
             QMetaObject::invokeMethod(dlg, "OnOK", Qt::QueuedConnection);
         }
     });
-    m_frame->xiStoreFoilAct->trigger();
+    m_frame->pXInverse->xiStoreFoilAct->trigger();
     QVERIFY(asked);
     Foil *stored = m_frame->GetFoil("KT inverse");
     QVERIFY(stored);
@@ -219,7 +219,7 @@ void TestInverseWindow::fullAndMixedInverseAsAUser()
 
     // Mixed inverse: mark a segment with two releases, then execute.
     m_frame->XInverseAct->trigger();
-    m_frame->xiMixedInverseBtn->click();
+    m_frame->pXInverse->xiMixedInverseBtn->click();
     QVERIFY(!m_inv->fullInverse);
     QVERIFY(m_inv->specCurve->GetCount() > 100);
     QTest::mouseClick(m_inv->markBtn, Qt::LeftButton);

@@ -139,12 +139,12 @@ QMenu *TestMainFrame::findMenu(const QString &path)
     if (head.startsWith("ctx:")) {
         const QString name = head.mid(4);
         const QHash<QString, QMenu *> menus = {
-            {"xdOppCtxMenu", m_frame->xdOppCtxMenu}, {"xdPolarCtxMenu", m_frame->xdPolarCtxMenu},
-            {"wOppCtxMenu", m_frame->wOppCtxMenu},   {"wCpCtxMenu", m_frame->wCpCtxMenu},
-            {"wTimeCtxMenu", m_frame->wTimeCtxMenu}, {"wPolarCtxMenu", m_frame->wPolarCtxMenu},
-            {"w3DCtxMenu", m_frame->w3DCtxMenu},     {"wStab3DCtxMenu", m_frame->wStab3DCtxMenu},
-            {"afCtxMenu", m_frame->afCtxMenu},       {"afFoilActionsMenu", m_frame->afFoilActionsMenu},
-            {"xiCtxMenu", m_frame->xiCtxMenu}};
+            {"xdOppCtxMenu", m_frame->pXDirect->xdOppCtxMenu}, {"xdPolarCtxMenu", m_frame->pXDirect->xdPolarCtxMenu},
+            {"wOppCtxMenu", m_frame->pVentrix->wOppCtxMenu},   {"wCpCtxMenu", m_frame->pVentrix->wCpCtxMenu},
+            {"wTimeCtxMenu", m_frame->pVentrix->wTimeCtxMenu}, {"wPolarCtxMenu", m_frame->pVentrix->wPolarCtxMenu},
+            {"w3DCtxMenu", m_frame->pVentrix->w3DCtxMenu},     {"wStab3DCtxMenu", m_frame->pVentrix->wStab3DCtxMenu},
+            {"afCtxMenu", m_frame->pAFoil->afCtxMenu},       {"afFoilActionsMenu", m_frame->pAFoil->afFoilActionsMenu},
+            {"xiCtxMenu", m_frame->pXInverse->xiCtxMenu}};
         menu = menus.value(name);
     } else {
         for (QAction *action : m_frame->menuBar()->actions())
@@ -160,12 +160,12 @@ QMenu *TestMainFrame::findMenu(const QString &path)
 QAction *TestMainFrame::actionByName(const QString &name)
 {
     const QHash<QString, QAction *> actions = {
-        {"xdManageFoilsAct", m_frame->xdManageFoilsAct}, {"wManageUFOsAct", m_frame->wManageUFOsAct},
-        {"afUndoAct", m_frame->afUndoAct},               {"afRedoAct", m_frame->afRedoAct},
-        {"afRenameAct", m_frame->afRenameAct},           {"xdRenameCurFoilAct", m_frame->xdRenameCurFoilAct},
+        {"xdManageFoilsAct", m_frame->pXDirect->xdManageFoilsAct}, {"wManageUFOsAct", m_frame->pVentrix->wManageUFOsAct},
+        {"afUndoAct", m_frame->pAFoil->afUndoAct},               {"afRedoAct", m_frame->pAFoil->afRedoAct},
+        {"afRenameAct", m_frame->pAFoil->afRenameAct},           {"xdRenameCurFoilAct", m_frame->pXDirect->xdRenameCurFoilAct},
         {"polarPropsAct", m_frame->polarPropsAct},       {"woppPropsAct", m_frame->woppPropsAct},
-        {"wNewBodyAct", m_frame->wNewBodyAct},           {"wEditCurBodyAct", m_frame->wEditCurBodyAct},
-        {"wManageBodiesAct", m_frame->wManageBodiesAct}, {"saveAct", m_frame->saveAct},
+        {"wNewBodyAct", m_frame->pVentrix->wNewBodyAct},           {"wEditCurBodyAct", m_frame->pVentrix->wEditCurBodyAct},
+        {"wManageBodiesAct", m_frame->pVentrix->wManageBodiesAct}, {"saveAct", m_frame->saveAct},
         {"resetCurGraphScalesAct", m_frame->resetCurGraphScalesAct},
         {"saveViewToImageFileAct", m_frame->saveViewToImageFileAct}};
     return actions.value(name);
@@ -237,17 +237,16 @@ void TestMainFrame::classWidePointers()
 {
     MainFrame *f = m_frame;
 
-    QCOMPARE(QVentrix::s_pMainFrame, f);
+    QCOMPARE(f->pVentrix->mainFrame, f);
     QCOMPARE(QVentrix::s_pTwoDWidget, f->twoDWidget);
     QCOMPARE(QVentrix::s_pThreeDWidget, f->threeDWidget);
     QCOMPARE(f->pVentrix->threeDWidget, f->threeDWidget);
     QCOMPARE(f->pVentrix->wingArray, &f->wingList);
     QCOMPARE(f->pVentrix->bodyArray, &f->bodyList);
     QCOMPARE(f->pVentrix->poppArray, &f->poppList);
-    QCOMPARE(ThreeDWidget::s_pMainFrame, f);
     QCOMPARE(ThreeDWidget::s_pVentrix, f->pVentrix);
     QCOMPARE(f->threeDWidget->owner(), static_cast<ThreeDOwner *>(f->pVentrix));
-    QCOMPARE(StabViewDlg::s_pMainFrame, f);
+    QCOMPARE(f->pStabView->mainFrame, f);
     QCOMPARE(StabViewDlg::s_pVentrix, f->pVentrix);
     QCOMPARE(f->gl3dScales->ventrix, f->pVentrix);
     QCOMPARE(f->gl3dScales->mainFrame, f);
@@ -477,7 +476,7 @@ void TestMainFrame::dockRulesAcrossSwitches()
     v->UpdateControls();
     m_frame->SelectCentralPage();
     QVERIFY(m_frame->stabDock->isVisible());
-    m_frame->w3DScalesAct->trigger();
+    m_frame->pVentrix->w3DScalesAct->trigger();
     QVERIFY(m_frame->scalesDock->isVisible());
 
     // A foil module hides the stability panel and never touches the 3-D scales.
@@ -496,7 +495,7 @@ void TestMainFrame::dockRulesAcrossSwitches()
     activate(MainFrame::WingAndPlane);
     QVERIFY(!v->arcball);
 
-    m_frame->w3DScalesAct->trigger();
+    m_frame->pVentrix->w3DScalesAct->trigger();
     QVERIFY(!m_frame->scalesDock->isVisible());
     v->view = QVentrix::PolarView;
     v->stabView = QVentrix::TimeResponse;
@@ -546,22 +545,22 @@ void TestMainFrame::inverseModeSurvivesSwitch()
     for (bool full : {true, false}) {
         inverse->fullInverse = full;
         activate(MainFrame::InverseDesign);
-        QCOMPARE(m_frame->xiFullInverseBtn->isChecked(), full);
-        QCOMPARE(m_frame->xiMixedInverseBtn->isChecked(), !full);
+        QCOMPARE(m_frame->pXInverse->xiFullInverseBtn->isChecked(), full);
+        QCOMPARE(m_frame->pXInverse->xiMixedInverseBtn->isChecked(), !full);
     }
 
     // A click on the other button unchecks the first and reaches the module's mode command.
-    QTest::mouseClick(m_frame->xiFullInverseBtn, Qt::LeftButton);
-    QVERIFY(m_frame->xiFullInverseBtn->isChecked());
-    QVERIFY(!m_frame->xiMixedInverseBtn->isChecked());
+    QTest::mouseClick(m_frame->pXInverse->xiFullInverseBtn, Qt::LeftButton);
+    QVERIFY(m_frame->pXInverse->xiFullInverseBtn->isChecked());
+    QVERIFY(!m_frame->pXInverse->xiMixedInverseBtn->isChecked());
     QVERIFY(inverse->fullInverse);
-    QTest::mouseClick(m_frame->xiMixedInverseBtn, Qt::LeftButton);
-    QVERIFY(!m_frame->xiFullInverseBtn->isChecked());
+    QTest::mouseClick(m_frame->pXInverse->xiMixedInverseBtn, Qt::LeftButton);
+    QVERIFY(!m_frame->pXInverse->xiFullInverseBtn->isChecked());
     QVERIFY(!inverse->fullInverse);
 
     activate(MainFrame::DirectDesign);
     activate(MainFrame::InverseDesign);
-    QVERIFY(m_frame->xiMixedInverseBtn->isChecked());
+    QVERIFY(m_frame->pXInverse->xiMixedInverseBtn->isChecked());
     QVERIFY(!inverse->fullInverse);
 }
 
@@ -728,46 +727,46 @@ void TestMainFrame::contextMenusShareSubmenus()
 {
     MainFrame *f = m_frame;
     // One object, two places: enabling an entry shows in the menu bar and the context menu.
-    QCOMPARE(subMenu(f->xdOppCtxMenu, "Current Foil"), f->xdCurFoilMenu);
-    QCOMPARE(subMenu(f->xdOppCtxMenu, "&Design"), f->xdDesignMenu);
-    QCOMPARE(subMenu(f->xdOppCtxMenu, "Cp Graph"), f->xdCpGraphMenu);
-    QVERIFY(subMenu(f->xdOppCtxMenu, "Current OpPoint") != f->xdCurOppMenu); // its own copy
-    QCOMPARE(subMenu(f->xdPolarCtxMenu, "Polar Graphs"), f->xdPolarGraphsMenu);
-    QVERIFY(!subMenu(f->xdPolarCtxMenu, "&Design"));
-    QCOMPARE(subMenu(f->afCtxMenu, "F&oil"), f->afFoilMenu);
-    QCOMPARE(subMenu(f->afCtxMenu, "&Splines"), f->afSplinesMenu);
-    for (QMenu *menu : {f->wOppCtxMenu, f->wCpCtxMenu, f->wTimeCtxMenu, f->wPolarCtxMenu, f->w3DCtxMenu,
-                        f->wStab3DCtxMenu}) {
+    QCOMPARE(subMenu(f->pXDirect->xdOppCtxMenu, "Current Foil"), f->pXDirect->xdCurFoilMenu);
+    QCOMPARE(subMenu(f->pXDirect->xdOppCtxMenu, "&Design"), f->pXDirect->xdDesignMenu);
+    QCOMPARE(subMenu(f->pXDirect->xdOppCtxMenu, "Cp Graph"), f->pXDirect->xdCpGraphMenu);
+    QVERIFY(subMenu(f->pXDirect->xdOppCtxMenu, "Current OpPoint") != f->pXDirect->xdCurOppMenu); // its own copy
+    QCOMPARE(subMenu(f->pXDirect->xdPolarCtxMenu, "Polar Graphs"), f->pXDirect->xdPolarGraphsMenu);
+    QVERIFY(!subMenu(f->pXDirect->xdPolarCtxMenu, "&Design"));
+    QCOMPARE(subMenu(f->pAFoil->afCtxMenu, "F&oil"), f->pAFoil->afFoilMenu);
+    QCOMPARE(subMenu(f->pAFoil->afCtxMenu, "&Splines"), f->pAFoil->afSplinesMenu);
+    for (QMenu *menu : {f->pVentrix->wOppCtxMenu, f->pVentrix->wCpCtxMenu, f->pVentrix->wTimeCtxMenu, f->pVentrix->wPolarCtxMenu, f->pVentrix->w3DCtxMenu,
+                        f->pVentrix->wStab3DCtxMenu}) {
         QCOMPARE(menu->title(), QString("Context Menu"));
-        QCOMPARE(menu->actions().at(0)->menu(), f->wCurUFOMenu);
-        QCOMPARE(menu->actions().at(2)->menu(), f->wCurBodyMenu);
-        QCOMPARE(menu->actions().at(4)->menu(), f->wCurPolarMenu);
+        QCOMPARE(menu->actions().at(0)->menu(), f->pVentrix->wCurUFOMenu);
+        QCOMPARE(menu->actions().at(2)->menu(), f->pVentrix->wCurBodyMenu);
+        QCOMPARE(menu->actions().at(4)->menu(), f->pVentrix->wCurPolarMenu);
     }
-    QCOMPARE(f->afFoilActionsMenu->title(), QString("Foil Actions"));
+    QCOMPARE(f->pAFoil->afFoilActionsMenu->title(), QString("Foil Actions"));
 
     // The same graph actions in both "Graphs" submenus; the other entries differ.
-    QVERIFY(f->wOppGraphsMenu != f->wPolarGraphsMenu);
-    QCOMPARE(f->wOppGraphsMenu->actions().at(0), f->wPolarGraphsMenu->actions().at(0));
-    QVERIFY(f->wOppGraphsMenu->actions().contains(f->wResetWOppLegendAct));
-    QVERIFY(f->wPolarGraphsMenu->actions().contains(f->wResetWPlrLegendAct));
-    QVERIFY(f->wOppGraphsMenu->actions().contains(f->wAllWingGraphScalesAct));
-    QVERIFY(f->wPolarGraphsMenu->actions().contains(f->wAllWPolarGraphScalesAct));
+    QVERIFY(f->pVentrix->wOppGraphsMenu != f->pVentrix->wPolarGraphsMenu);
+    QCOMPARE(f->pVentrix->wOppGraphsMenu->actions().at(0), f->pVentrix->wPolarGraphsMenu->actions().at(0));
+    QVERIFY(f->pVentrix->wOppGraphsMenu->actions().contains(f->pVentrix->wResetWOppLegendAct));
+    QVERIFY(f->pVentrix->wPolarGraphsMenu->actions().contains(f->pVentrix->wResetWPlrLegendAct));
+    QVERIFY(f->pVentrix->wOppGraphsMenu->actions().contains(f->pVentrix->wAllWingGraphScalesAct));
+    QVERIFY(f->pVentrix->wPolarGraphsMenu->actions().contains(f->pVentrix->wAllWPolarGraphScalesAct));
 
     // "Reset Graph Scales" of the polar menu is the main window's; of the others, the module's.
-    QVERIFY(f->wPolarCtxMenu->actions().contains(f->resetCurGraphScalesAct));
-    QVERIFY(f->wOppCtxMenu->actions().contains(f->wResetWingGraphScaleAct));
-    QVERIFY(f->wCpCtxMenu->actions().contains(f->wResetWingGraphScaleAct));
-    QCOMPARE(subMenu(f->wCpCtxMenu, "Current Graph"), f->wOppCtxCurGraphMenu);
+    QVERIFY(f->pVentrix->wPolarCtxMenu->actions().contains(f->resetCurGraphScalesAct));
+    QVERIFY(f->pVentrix->wOppCtxMenu->actions().contains(f->pVentrix->wResetWingGraphScaleAct));
+    QVERIFY(f->pVentrix->wCpCtxMenu->actions().contains(f->pVentrix->wResetWingGraphScaleAct));
+    QCOMPARE(subMenu(f->pVentrix->wCpCtxMenu, "Current Graph"), f->pVentrix->wOppCtxCurGraphMenu);
 
     // Foil design borrows two foil analysis actions.
-    QVERIFY(f->afFoilMenu->actions().contains(f->xdDuplicateFoilAct));
-    QVERIFY(f->afFoilMenu->actions().contains(f->xdManageFoilsAct));
+    QVERIFY(f->pAFoil->afFoilMenu->actions().contains(f->pXDirect->xdDuplicateFoilAct));
+    QVERIFY(f->pAFoil->afFoilMenu->actions().contains(f->pXDirect->xdManageFoilsAct));
 
     // The properties entries are the common actions in both modules.
-    QVERIFY(f->xdCurPolarMenu->actions().contains(f->polarPropsAct));
-    QVERIFY(f->wCurPolarMenu->actions().contains(f->polarPropsAct));
-    QVERIFY(f->xdCurOppMenu->actions().contains(f->woppPropsAct));
-    QVERIFY(f->wCurOppMenu->actions().contains(f->woppPropsAct));
+    QVERIFY(f->pXDirect->xdCurPolarMenu->actions().contains(f->polarPropsAct));
+    QVERIFY(f->pVentrix->wCurPolarMenu->actions().contains(f->polarPropsAct));
+    QVERIFY(f->pXDirect->xdCurOppMenu->actions().contains(f->woppPropsAct));
+    QVERIFY(f->pVentrix->wCurOppMenu->actions().contains(f->woppPropsAct));
 }
 
 void TestMainFrame::toolBars_data()
@@ -861,13 +860,13 @@ void TestMainFrame::shortcuts()
     activate(app);
     // A command in a disabled submenu has no working key; the modules disable the current-object
     // submenus while there is no such object.
-    for (QMenu *menu : {m_frame->xdCurPolarMenu, m_frame->xdCurOppMenu, m_frame->wCurPolarMenu,
-                        m_frame->wCurOppMenu, m_frame->wCurBodyMenu})
+    for (QMenu *menu : {m_frame->pXDirect->xdCurPolarMenu, m_frame->pXDirect->xdCurOppMenu, m_frame->pVentrix->wCurPolarMenu,
+                        m_frame->pVentrix->wCurOppMenu, m_frame->pVentrix->wCurBodyMenu})
         menu->setEnabled(withObjects);
     // The body commands follow a current body, as their submenu does.
-    m_frame->wEditCurBodyAct->setEnabled(withObjects);
+    m_frame->pVentrix->wEditCurBodyAct->setEnabled(withObjects);
     // The foil design module enables its current-foil commands only while a foil is selected.
-    if (app == 2) m_frame->afRenameAct->setEnabled(true);
+    if (app == 2) m_frame->pAFoil->afRenameAct->setEnabled(true);
     m_frame->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_frame));
     m_frame->twoDWidget->setFocus();
@@ -885,13 +884,13 @@ void TestMainFrame::shortcuts()
 void TestMainFrame::singlePolarGraphFamily()
 {
     for (int i = 0; i < 5; ++i) {
-        QAction *action = m_frame->xdSinglePolarGraphAct[i];
+        QAction *action = m_frame->pXDirect->xdSinglePolarGraphAct[i];
         QCOMPARE(action->data().toInt(), i);
         QVERIFY(action->isCheckable());
         action->trigger();
         QCOMPARE(m_frame->pXDirect->singlePolarGraph, i);
     }
-    QCOMPARE(m_frame->xdSinglePolarGraphAct[1]->text(), QString("Cl vs.Alpha\t(2)"));
+    QCOMPARE(m_frame->pXDirect->xdSinglePolarGraphAct[1]->text(), QString("Cl vs.Alpha\t(2)"));
 }
 
 void TestMainFrame::keysWithoutModule()
@@ -1013,11 +1012,11 @@ void TestMainFrame::contextMenuRouting()
     QCoreApplication::processEvents();
 
     const QHash<QString, QMenu *> menus = {
-        {"xdOppCtxMenu", m_frame->xdOppCtxMenu}, {"xdPolarCtxMenu", m_frame->xdPolarCtxMenu},
-        {"afCtxMenu", m_frame->afCtxMenu},       {"xiCtxMenu", m_frame->xiCtxMenu},
-        {"wOppCtxMenu", m_frame->wOppCtxMenu},   {"wPolarCtxMenu", m_frame->wPolarCtxMenu},
-        {"wCpCtxMenu", m_frame->wCpCtxMenu},     {"wTimeCtxMenu", m_frame->wTimeCtxMenu},
-        {"w3DCtxMenu", m_frame->w3DCtxMenu},     {"wStab3DCtxMenu", m_frame->wStab3DCtxMenu}};
+        {"xdOppCtxMenu", m_frame->pXDirect->xdOppCtxMenu}, {"xdPolarCtxMenu", m_frame->pXDirect->xdPolarCtxMenu},
+        {"afCtxMenu", m_frame->pAFoil->afCtxMenu},       {"xiCtxMenu", m_frame->pXInverse->xiCtxMenu},
+        {"wOppCtxMenu", m_frame->pVentrix->wOppCtxMenu},   {"wPolarCtxMenu", m_frame->pVentrix->wPolarCtxMenu},
+        {"wCpCtxMenu", m_frame->pVentrix->wCpCtxMenu},     {"wTimeCtxMenu", m_frame->pVentrix->wTimeCtxMenu},
+        {"w3DCtxMenu", m_frame->pVentrix->w3DCtxMenu},     {"wStab3DCtxMenu", m_frame->pVentrix->wStab3DCtxMenu}};
     if (menu.isEmpty()) {
         QTest::qWait(50);
         QVERIFY(catcher.caught.isNull());

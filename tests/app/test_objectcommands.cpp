@@ -312,7 +312,7 @@ void TestObjectCommands::deletePlaneKeepsBody()
             box->button(QMessageBox::StandardButton(button))->click();
         },
         m_frame);
-    m_frame->wDeleteCurUFOAct->trigger();
+    m_frame->pVentrix->wDeleteCurUFOAct->trigger();
     QVERIFY(answer->seen);
     QCOMPARE(answer->title, QString("Question"));
     QCOMPARE(answer->text, QString("Are you sure you want to delete the plane :\nTrainer?\n"));
@@ -324,7 +324,7 @@ void TestObjectCommands::deletePlaneKeepsBody()
     if (deleted) {
         // The next object by the selection rule: the first wing.
         QCOMPARE(m_module->CurrentUFOName(), QString("Glider"));
-        QCOMPARE(m_frame->wCurUFOMenu->title(), QString("Current Wing"));
+        QCOMPARE(m_frame->pVentrix->wCurUFOMenu->title(), QString("Current Wing"));
     }
 }
 
@@ -339,8 +339,8 @@ void TestObjectCommands::deleteLastObjects()
     QVERIFY(m_frame->wingList.isEmpty() && m_frame->planeList.isEmpty());
     QVERIFY(!m_module->curWing && !m_module->curPlane);
     QCOMPARE(m_frame->ufoCombo->count(), 0);
-    QCOMPARE(m_frame->wCurUFOMenu->title(), QString("Current Object"));
-    QVERIFY(!m_frame->wCurUFOMenu->isEnabled());
+    QCOMPARE(m_frame->pVentrix->wCurUFOMenu->title(), QString("Current Object"));
+    QVERIFY(!m_frame->pVentrix->wCurUFOMenu->isEnabled());
 }
 
 void TestObjectCommands::duplicateOpensTheEditor()
@@ -362,7 +362,7 @@ void TestObjectCommands::duplicateOpensTheEditor()
                 if (b->text() == "OK") b->click();
         },
         m_frame);
-    m_frame->wDuplicateCurUFOAct->trigger();
+    m_frame->pVentrix->wDuplicateCurUFOAct->trigger();
     QCOMPARE(editorTitle, QString("Wing Edition"));
     QCOMPARE(m_frame->wingList.size(), 3);
     QVERIFY(m_frame->wingList.contains(original));
@@ -392,7 +392,7 @@ void TestObjectCommands::scalePlaneMakesACopy()
             dlg->accept();
         },
         m_frame);
-    m_frame->wScaleWingAct->trigger();
+    m_frame->pVentrix->wScaleWingAct->trigger();
     QCOMPARE(m_frame->planeList.size(), 2);
     QVERIFY(m_frame->planeList.contains(original));
     QCOMPARE(original->MainWing.planformSpan, span);
@@ -455,8 +455,8 @@ void TestObjectCommands::windowKeys()
     if (view >= 0) {
         // The View menu's entry of the view the key opened names that key.
         QStringList hints;
-        for (QAction *a : {m_frame->wOppViewAct, m_frame->wPolarViewAct, m_frame->w3DViewAct, m_frame->wCpViewAct,
-                           m_frame->wTimeViewAct, m_frame->wRootLocusAct})
+        for (QAction *a : {m_frame->pVentrix->wOppViewAct, m_frame->pVentrix->wPolarViewAct, m_frame->pVentrix->w3DViewAct, m_frame->pVentrix->wCpViewAct,
+                           m_frame->pVentrix->wTimeViewAct, m_frame->pVentrix->wRootLocusAct})
             if (a->isChecked()) hints << a->text().section('\t', 1);
         QCOMPARE(hints, QStringList{QKeySequence(key | modifiers).toString()});
     }
@@ -479,7 +479,7 @@ void TestObjectCommands::escapeAndReturn()
     QVERIFY(m_frame->scalesDock->isVisible());
     m_module->keyPressEvent(&escape);
     QVERIFY(!m_frame->scalesDock->isVisible());
-    QVERIFY(!m_frame->w3DScalesAct->isChecked());
+    QVERIFY(!m_frame->pVentrix->w3DScalesAct->isChecked());
 
     // The button takes the focus only while a polar is current, enabled.
     select("Glider");
@@ -526,23 +526,23 @@ void TestObjectCommands::viewStates()
     m_module->UpdateControls();
     MainFrame *f = m_frame;
     const QList<QPair<QString, bool>> checks = {
-        {"opp", f->wOppViewAct->isChecked()},       {"polar", f->wPolarViewAct->isChecked()},
-        {"3d", f->w3DViewAct->isChecked()},         {"cp", f->wCpViewAct->isChecked()},
-        {"time", f->wTimeViewAct->isChecked()},     {"rootLocus", f->wRootLocusAct->isChecked()},
-        {"oppBtn", f->wOppViewBtn->isChecked()},    {"polarBtn", f->wPolarViewBtn->isChecked()},
-        {"3dBtn", f->w3DViewBtn->isChecked()},      {"cpBtn", f->wCpViewBtn->isChecked()}};
+        {"opp", f->pVentrix->wOppViewAct->isChecked()},       {"polar", f->pVentrix->wPolarViewAct->isChecked()},
+        {"3d", f->pVentrix->w3DViewAct->isChecked()},         {"cp", f->pVentrix->wCpViewAct->isChecked()},
+        {"time", f->pVentrix->wTimeViewAct->isChecked()},     {"rootLocus", f->pVentrix->wRootLocusAct->isChecked()},
+        {"oppBtn", f->pVentrix->wOppViewBtn->isChecked()},    {"polarBtn", f->pVentrix->wPolarViewBtn->isChecked()},
+        {"3dBtn", f->pVentrix->w3DViewBtn->isChecked()},      {"cpBtn", f->pVentrix->wCpViewBtn->isChecked()}};
     const QStringList on = checked.split(' ', Qt::SkipEmptyParts);
     for (const auto &[name, state] : checks) QVERIFY2(state == on.contains(name), qPrintable(name));
     const QList<QPair<QString, bool>> enables = {
-        {"curOppOnly", f->wCurWOppOnlyAct->isEnabled()}, {"elliptic", f->wShowEllipticAct->isEnabled()},
-        {"oppGraphs", f->wOppGraphsMenu->isEnabled()},   {"polarGraphs", f->wPolarGraphsMenu->isEnabled()},
-        {"hideAll", f->wHideAllWPolarsAct->isEnabled()}, {"curGraph", f->wOppCtxCurGraphMenu->isEnabled()}};
+        {"curOppOnly", f->pVentrix->wCurWOppOnlyAct->isEnabled()}, {"elliptic", f->pVentrix->wShowEllipticAct->isEnabled()},
+        {"oppGraphs", f->pVentrix->wOppGraphsMenu->isEnabled()},   {"polarGraphs", f->pVentrix->wPolarGraphsMenu->isEnabled()},
+        {"hideAll", f->pVentrix->wHideAllWPolarsAct->isEnabled()}, {"curGraph", f->pVentrix->wOppCtxCurGraphMenu->isEnabled()}};
     const QStringList en = enabled.split(' ', Qt::SkipEmptyParts);
     for (const auto &[name, state] : enables) QVERIFY2(state == en.contains(name), qPrintable(name));
     QCOMPARE(f->stabDock->isVisible(), view == QVentrix::StabilityView);
     // Without a body its commands are off; a wing current, its polars can be defined.
-    QVERIFY(!f->wEditCurBodyAct->isEnabled() && !f->wCurBodyMenu->isEnabled());
-    QVERIFY(f->wDefineWPolarAct->isEnabled() && f->wCurUFOMenu->isEnabled());
+    QVERIFY(!f->pVentrix->wEditCurBodyAct->isEnabled() && !f->pVentrix->wCurBodyMenu->isEnabled());
+    QVERIFY(f->pVentrix->wDefineWPolarAct->isEnabled() && f->pVentrix->wCurUFOMenu->isEnabled());
     m_module->view = QVentrix::View3D;
     m_module->stabView = 0;
     m_module->UpdateControls();

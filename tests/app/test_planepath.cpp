@@ -146,7 +146,7 @@ private slots:
                                 pressNth("Define", 2), wingWithFoils("NACA 0009"), pressNth("Define", 3),
                                 wingWithFoils("NACA 0009"), ModalDriver::inspect(typeElevatorX, "Plane Inertia"),
                                 ModalDriver::press("OK"), ModalDriver::press("OK")});
-            m_frame->wNewPlaneAct->trigger();
+            m_frame->pVentrix->wNewPlaneAct->trigger();
             QVERIFY2(driver.unanswered() == 0, qPrintable(driver.seen.join(";")));
             QCOMPARE(driver.seen.value(0).section('|', 0, 0), QString("Plane Editor"));
         }
@@ -166,7 +166,7 @@ private slots:
     {
         const qsizetype wings = project().wings.size();
         ModalDriver driver({pressNth("Export", 0), ModalDriver::rename("Glider main", "OK"), ModalDriver::press("Cancel")});
-        m_frame->wEditUFOAct->trigger();
+        m_frame->pVentrix->wEditUFOAct->trigger();
         QVERIFY2(driver.unanswered() == 0, qPrintable(driver.seen.join(";")));
         QCOMPARE(project().wings.size(), wings + 1);
         const Wing *exported = project().FindWing("Glider main");
@@ -188,7 +188,7 @@ private slots:
         QString message;
         {
             ModalDriver driver({ModalDriver::inspect(densify, "OK"), ModalDriver::press("OK"), ModalDriver::press("Cancel")});
-            m_frame->wEditUFOAct->trigger();
+            m_frame->pVentrix->wEditUFOAct->trigger();
             QVERIFY2(driver.unanswered() == 0, qPrintable(driver.seen.join(";")));
             message = driver.seen.value(1);
         }

@@ -192,7 +192,7 @@ private slots:
                                 pressNth("Define", 2), wingWith("NACA 0009", -4.0), pressNth("Define", 3),
                                 wingWith("NACA 0009", 0.0), ModalDriver::press("Plane Inertia"),
                                 ModalDriver::inspect(noseMass, "OK"), ModalDriver::press("OK")});
-            m_frame->wNewPlaneAct->trigger();
+            m_frame->pVentrix->wNewPlaneAct->trigger();
             QVERIFY2(driver.unanswered() == 0, qPrintable(driver.seen.join(";")));
             QCOMPARE(driver.seen.value(0).section('|', 0, 0), QString("Plane Editor"));
         }
@@ -232,7 +232,7 @@ private slots:
             // by the body's tail, and the straight trailing legs of single horseshoes would then
             // cross the panels behind them.
             module()->bVLM1 = false;
-            m_frame->wDefineStabPolarAct->trigger();
+            m_frame->pVentrix->wDefineStabPolarAct->trigger();
             QVERIFY2(driver.unanswered() == 0, qPrintable(driver.seen.join(";")));
         }
         QVERIFY(gainTyped);
@@ -276,7 +276,7 @@ private slots:
                  qPrintable(QString("%1 %2 %3").arg(trim[0]).arg(trim[1]).arg(trim[2])));
 
         // The root locus: the four longitudinal and four lateral modes, one mark per point.
-        m_frame->wRootLocusAct->trigger();
+        m_frame->pVentrix->wRootLocusAct->trigger();
         QCOMPARE(module()->stabView, int(QVentrix::RootLocus));
         module()->BuildStabilityCurves();
         QCOMPARE(module()->LongRLGraph.GetCurveCount(), 4);
@@ -287,7 +287,7 @@ private slots:
         }
 
         // The time response to a pitch rate, added from the dock.
-        m_frame->wTimeViewAct->trigger();
+        m_frame->pVentrix->wTimeViewAct->trigger();
         QCOMPARE(module()->stabView, int(QVentrix::TimeResponse));
         StabViewDlg *panel = QVentrix::s_pStabView;
         QVERIFY(panel);

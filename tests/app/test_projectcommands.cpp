@@ -1033,7 +1033,7 @@ void TestProjectCommands::unitsCommand()
     QCOMPARE(m_frame->mtoUnit, 1000.0);
     QVERIFY(!m_frame->saved);
     // The wing views' data text, "Wing Load" among it, takes the units just chosen.
-    const MainFrameInfo shown = QVentrix::Units();
+    const OutputSettings shown = m_frame->pVentrix->Units();
     QCOMPARE(shown.lengthUnit, 0);
     QCOMPARE(shown.mtoUnit, 1000.0);
     QCOMPARE(shown.areaUnit, m_frame->areaUnit);

@@ -270,9 +270,9 @@ private slots:
     void scalesDock()
     {
         QVERIFY(!m_frame->scalesDock->isVisible());
-        m_frame->w3DScalesAct->trigger();
+        m_frame->pVentrix->w3DScalesAct->trigger();
         QVERIFY(m_frame->scalesDock->isVisible());
-        QVERIFY(m_frame->w3DScalesAct->isChecked());
+        QVERIFY(m_frame->pVentrix->w3DScalesAct->isChecked());
         GL3DScales *s = m_frame->gl3dScales;
         v->stale.bResetglLift = false;
         int painted = v->PaintCount();
@@ -297,7 +297,7 @@ private slots:
         onNextModal([](QWidget *w) {
             if (auto *d = qobject_cast<QDialog *>(w)) d->accept();
         });
-        m_frame->w3DPrefsAct->trigger();
+        m_frame->pVentrix->w3DPrefsAct->trigger();
         QVERIFY((v->stale.bResetglGeom && v->stale.bResetglOpp) || v->PaintCount() > painted);
     }
 

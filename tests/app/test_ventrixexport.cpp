@@ -161,7 +161,7 @@ private slots:
                 look(w);
                 return ModalDriver::file(path("point.csv"))(w);
             }});
-            m_frame->wExportCurWOppAct->trigger();
+            m_frame->pVentrix->wExportCurWOppAct->trigger();
             QCOMPARE(driver.unanswered(), 0);
         }
         // The digits survive the dialog's swap of the extension for the filter's.
@@ -173,7 +173,7 @@ private slots:
                 look(w);
                 return ModalDriver::file(path("point.txt"))(w);
             }});
-            m_frame->wExportCurWOppAct->trigger();
+            m_frame->pVentrix->wExportCurWOppAct->trigger();
         }
         QCOMPARE(filter, QString("Comma Separated Values (*.csv)"));
         QCOMPARE(m_frame->exportFileType, 1);
@@ -213,7 +213,7 @@ print(n)
         addPanelPoint(WPolar::Stability);
         for (const QString name : {"stab.txt", "stab.csv"}) {
             ModalDriver driver({ModalDriver::file(path(name))});
-            m_frame->wExportCurWOppAct->trigger();
+            m_frame->pVentrix->wExportCurWOppAct->trigger();
             QVERIFY2(driver.seen.size() == 1, qPrintable(driver.seen.join(";")));
         }
         const QString text = readAll(path("stab.txt"));
@@ -246,13 +246,13 @@ print(n)
                 if (auto *dlg = qobject_cast<QFileDialog *>(w)) proposed = dlg->selectedFiles().value(0);
                 return ModalDriver::file(path(file))(w);
             }});
-            m_frame->wExportCurWPolarAct->trigger();
+            m_frame->pVentrix->wExportCurWPolarAct->trigger();
             QCOMPARE(driver.seen.value(0), QString("Export Polar|"));
         }
         QVERIFY2(proposed.endsWith("/B1.txt") || proposed.endsWith("/B1.csv"), qPrintable(proposed));
         {
             ModalDriver driver({ModalDriver::file(path(file))});
-            m_frame->wImportWPolarAct->trigger();
+            m_frame->pVentrix->wImportWPolarAct->trigger();
             QCOMPARE(driver.seen.size(), 1);
         }
         const WPolar *imported = module()->curWPolar;
@@ -278,7 +278,7 @@ print(n)
         f.close();
         const qsizetype polars = project().wpolars.size();
         ModalDriver driver({ModalDriver::file(f.fileName()), ModalDriver::press("OK")});
-        m_frame->wImportWPolarAct->trigger();
+        m_frame->pVentrix->wImportWPolarAct->trigger();
         QCOMPARE(driver.seen.value(1),
                  QString("Warning|No UFO with the name Nobody\ncould be found. The polar(s) will not be stored"));
         QCOMPARE(project().wpolars.size(), polars);
@@ -298,7 +298,7 @@ print(n)
                 if (auto *dlg = qobject_cast<QFileDialog *>(w)) proposed = dlg->selectedFiles().value(0);
                 return ModalDriver::file(path("beta.avl"))(w);
             }});
-            m_frame->wExportAVLAct->trigger();
+            m_frame->pVentrix->wExportAVLAct->trigger();
             QCOMPARE(driver.seen.value(0), QString("Export UFO|"));
         }
         QVentrix::s_pAVLRandom = nullptr;
@@ -321,13 +321,13 @@ print(n)
         QVERIFY(module()->curBody);
         {
             ModalDriver driver({ModalDriver::file(path("fuse.txt"))});
-            m_frame->wExportBodyDefAct->trigger();
+            m_frame->pVentrix->wExportBodyDefAct->trigger();
             QCOMPARE(driver.seen.size(), 1);
         }
         QVERIFY(readAll(path("fuse.txt")).contains("Fuse"));
         for (const QString name : {"geom.csv", "geom.txt"}) {
             ModalDriver driver({ModalDriver::file(path(name))});
-            m_frame->wExportBodyGeomAct->trigger();
+            m_frame->pVentrix->wExportBodyGeomAct->trigger();
             QCOMPARE(driver.seen.value(0), QString("Export Body Geometry|"));
         }
         const QString csv = readAll(path("geom.csv")), text = readAll(path("geom.txt"));
@@ -368,7 +368,7 @@ print(n)
         {
             ModalDriver driver({ModalDriver::inspect(inches, "OK"), ModalDriver::file(f.fileName()),
                                 ModalDriver::press(editor)});
-            m_frame->wImportBodyAct->trigger();
+            m_frame->pVentrix->wImportBodyAct->trigger();
             QVERIFY2(driver.unanswered() == 0, qPrintable(driver.seen.join(";")));
         }
         QCOMPARE(project().bodies.size(), bodies + 1);
@@ -396,7 +396,7 @@ print(n)
         f.close();
         const qsizetype bodies = project().bodies.size();
         ModalDriver driver({ModalDriver::press("OK"), ModalDriver::file(f.fileName()), ModalDriver::rename("", "Cancel")});
-        m_frame->wImportBodyAct->trigger();
+        m_frame->pVentrix->wImportBodyAct->trigger();
         QCOMPARE(driver.unanswered(), 0);
         QCOMPARE(driver.seen.value(2), QString("Rename|Enter the new name for the Body :"));
         QCOMPARE(driver.seen.size(), 3); // no editor after it
@@ -410,7 +410,7 @@ print(n)
         f.close();
         const qsizetype bodies = project().bodies.size();
         ModalDriver driver({ModalDriver::press("OK"), ModalDriver::file(f.fileName()), ModalDriver::press("OK")});
-        m_frame->wImportBodyAct->trigger();
+        m_frame->pVentrix->wImportBodyAct->trigger();
         QCOMPARE(driver.seen.value(2).section('|', 0, 0), QString("Warning"));
         QVERIFY(driver.seen.value(2).contains(f.fileName()));
         QCOMPARE(project().bodies.size(), bodies);

@@ -234,7 +234,7 @@ void TestWingEditorWalk::firstWingTyped()
             QTest::mouseClick(dlg->m_pOK, Qt::LeftButton);
         },
         m_frame, 20000);
-    m_frame->wNewWingAct->trigger(); // "Define a New Wing"
+    m_frame->pVentrix->wNewWingAct->trigger(); // "Define a New Wing"
     QVERIFY(walked);
 
     Wing *w = wingNamed(m_frame, kWingName);
@@ -283,7 +283,7 @@ void TestWingEditorWalk::editWithResults()
                 QTest::mouseClick(dlg->m_pOK, Qt::LeftButton);
             },
             m_frame, 20000);
-        m_frame->wEditUFOAct->trigger(); // "Edit..."
+        m_frame->pVentrix->wEditUFOAct->trigger(); // "Edit..."
     };
     watchQuestion(0.0, 0);
     QTest::qWait(1600); // the watcher for a question gives up
@@ -347,7 +347,7 @@ void TestWingEditorWalk::afterRestart()
             QTest::mouseClick(dlg->m_pCancel, Qt::LeftButton);
         },
         m_frame, 20000);
-    m_frame->wEditUFOAct->trigger();
+    m_frame->pVentrix->wEditUFOAct->trigger();
     QVERIFY(seen);
 }
 

@@ -249,7 +249,7 @@ private slots:
         m_frame->dlgPos = QPoint(40, 50);
         {
             Answers answers(QList<Answers::Step>{{"Gamma", "OK"}});
-            m_frame->wRenameCurUFOAct->trigger();
+            m_frame->pVentrix->wRenameCurUFOAct->trigger();
             QCOMPARE(answers.seen, QStringList({"Enter the new name for the Plane :"}));
             QCOMPARE(answers.unanswered(), 0);
         }
@@ -294,7 +294,7 @@ private slots:
         p.popps << makePOpp("Gamma", "S1", 7.0);
         {
             Answers answers(QList<Answers::Step>{{"S1", "Overwrite"}});
-            m_frame->wRenameCurWPolarAct->trigger();
+            m_frame->pVentrix->wRenameCurWPolarAct->trigger();
             QCOMPARE(answers.seen, QStringList({"Enter the new name for the wing polar :"}));
         }
         QStringList names;
@@ -325,7 +325,7 @@ private slots:
         const int polars = int(p.wpolars.size()), points = int(p.wopps.size());
         {
             Answers answers(QList<Answers::Step>{{typed, button}});
-            m_frame->wRenameCurUFOAct->trigger();
+            m_frame->pVentrix->wRenameCurUFOAct->trigger();
             QCOMPARE(answers.seen, QStringList({"Enter the new name for the wing :"}));
         }
         QVERIFY(p.FindWing("alpha"));

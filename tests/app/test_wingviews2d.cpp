@@ -227,13 +227,13 @@ void TestWingViews2D::spanViewLayouts()
     QFETCH(bool, half);
     show(QVentrix::OppView);
     if (graphs == 1)
-        m_frame->wSingleGraphAct[0]->trigger();
+        m_frame->pVentrix->wSingleGraphAct[0]->trigger();
     else if (graphs == 2)
-        m_frame->wTwoGraphsAct->trigger();
+        m_frame->pVentrix->wTwoGraphsAct->trigger();
     else
-        m_frame->wFourGraphsAct->trigger();
+        m_frame->pVentrix->wFourGraphsAct->trigger();
     if (half)
-        m_frame->wHalfWingAct->trigger();
+        m_frame->pVentrix->wHalfWingAct->trigger();
     QCOMPARE(m_module->iWingView, graphs);
     QCOMPARE(m_module->bHalfWing, half);
     QCoreApplication::processEvents();
@@ -258,13 +258,13 @@ void TestWingViews2D::spanViewLayouts()
         QCOMPARE(o.x(), half ? 50 : client.width() / 2);
     }
     if (half)
-        m_frame->wHalfWingAct->trigger();
+        m_frame->pVentrix->wHalfWingAct->trigger();
 }
 
 void TestWingViews2D::polarViewAndFilter()
 {
     show(QVentrix::PolarView);
-    m_frame->wFourGraphsAct->trigger();
+    m_frame->pVentrix->wFourGraphsAct->trigger();
     QCoreApplication::processEvents();
     keep("polar-4");
     const QPoint legend = m_module->WPlrLegendPos;
@@ -364,7 +364,7 @@ void TestWingViews2D::polarFilterDialog()
                 static_cast<QDialog *>(guard.data())->reject();
         },
         m_frame);
-    m_frame->wPolarFilterAct->trigger();
+    m_frame->pVentrix->wPolarFilterAct->trigger();
     QVERIFY(seen);
     QVERIFY(!m_module->bType1);
     QVERIFY(m_module->bType2 && m_module->bType4 && m_module->bType7);
@@ -377,7 +377,7 @@ void TestWingViews2D::polarFilterDialog()
 void TestWingViews2D::graphSettingsCancelled()
 {
     show(QVentrix::PolarView);
-    m_frame->wSingleGraphAct[0]->trigger();
+    m_frame->pVentrix->wSingleGraphAct[0]->trigger();
     QGraph *graph = m_module->curGraph;
     QVERIFY(graph);
     const bool border = graph->GetBorder();
@@ -395,7 +395,7 @@ void TestWingViews2D::graphSettingsCancelled()
                 static_cast<QDialog *>(guard.data())->reject();
         },
         m_frame);
-    m_frame->wGraphSettingsAct->trigger();
+    m_frame->pVentrix->wGraphSettingsAct->trigger();
     QCOMPARE(type, 62);
     QCOMPARE(graph->GetBorder(), border);
 }
@@ -403,7 +403,7 @@ void TestWingViews2D::graphSettingsCancelled()
 void TestWingViews2D::savedImageIsThePaintedView()
 {
     show(QVentrix::OppView);
-    m_frame->wSingleGraphAct[1]->trigger();
+    m_frame->pVentrix->wSingleGraphAct[1]->trigger();
     QCoreApplication::processEvents();
     const QString path = m_dir.filePath("view.png");
     m_frame->fileNameAsker = [&](bool, const QString &, const QString &, const QString &, QString *filter) {

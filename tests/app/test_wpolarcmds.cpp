@@ -189,7 +189,7 @@ private slots:
         choose(m_frame->ufoCombo, "Beta");
         {
             ModalDriver driver({ModalDriver::inspect([](QWidget *w) { shoot(w, "analysis_definition"); }, "OK")});
-            m_frame->wDefineWPolarAct->trigger();
+            m_frame->pVentrix->wDefineWPolarAct->trigger();
             QCOMPARE(driver.seen.value(0).section('|', 0, 0), QString("Analysis Definition"));
             QCOMPARE(driver.unanswered(), 0);
         }
@@ -230,7 +230,7 @@ private slots:
         };
         {
             ModalDriver driver({ModalDriver::inspect(named, "OK"), ModalDriver::rename(typed, button)});
-            m_frame->wDefineWPolarAct->trigger();
+            m_frame->pVentrix->wDefineWPolarAct->trigger();
             QCOMPARE(driver.unanswered(), 0);
             QCOMPARE(driver.seen.value(1), QString("Rename|Enter the new name for the Polar:"));
         }
@@ -266,7 +266,7 @@ private slots:
                     if (auto *table = w->findChild<QTableView *>("CtrlTable")) rows = table->model()->rowCount();
                 },
                 "Cancel")});
-            m_frame->wDefineStabPolarAct->trigger();
+            m_frame->pVentrix->wDefineStabPolarAct->trigger();
             QCOMPARE(driver.seen.value(0).section('|', 0, 0), QString("Stability Polar Definition"));
         }
         QCOMPARE(rows, 7);
@@ -286,7 +286,7 @@ private slots:
             if (auto *e = w->findChild<FloatEdit *>("CoreSizeEdit")) shown = e->Value();
         };
         ModalDriver driver({ModalDriver::inspect(look, "Cancel")});
-        m_frame->wAdvancedSettingsAct->trigger();
+        m_frame->pVentrix->wAdvancedSettingsAct->trigger();
         QVERIFY(std::fabs(shown - QVentrix::CoreSize * m_frame->mtoUnit) < 1e-12);
         QCOMPARE(driver.seen.value(0).section('|', 0, 0), QString("Wing Analysis Advanced Settings"));
         QCOMPARE(module()->Trefftz, trefftz);
@@ -313,7 +313,7 @@ private slots:
         QCOMPARE(old->PointCount(), 2);
         {
             ModalDriver driver({ModalDriver::press("OK"), ModalDriver::rename(typed, button)});
-            m_frame->wEditCurWPolarAct->trigger();
+            m_frame->pVentrix->wEditCurWPolarAct->trigger();
             QCOMPARE(driver.unanswered(), 0);
             QCOMPARE(driver.seen.value(0).section('|', 0, 0), QString("Analysis Definition"));
         }
@@ -337,7 +337,7 @@ private slots:
         QCOMPARE(m_frame->woppCombo->count(), 3);
         {
             ModalDriver driver({ModalDriver::press("Yes")});
-            m_frame->wResetCurWPolarAct->trigger();
+            m_frame->pVentrix->wResetCurWPolarAct->trigger();
             QCOMPARE(driver.unanswered(), 0);
         }
         QCOMPARE(module()->curWPolar->polarName, QString("T3"));
@@ -346,7 +346,7 @@ private slots:
         checkConsistent();
         {
             ModalDriver driver({ModalDriver::press("Yes")});
-            m_frame->wDeleteCurWPolarAct->trigger();
+            m_frame->pVentrix->wDeleteCurWPolarAct->trigger();
         }
         QCOMPARE(polarsOf("alpha"), QStringList({"T1"}));
         QCOMPARE(module()->curWPolar->polarName, QString("T1"));
@@ -361,7 +361,7 @@ private slots:
         choose(m_frame->woppCombo, "   12.00");
         QCOMPARE(module()->curWOpp->QInf, 12.0);
         WPolar *polar = module()->curWPolar;
-        m_frame->wDeleteCurWOppAct->trigger();
+        m_frame->pVentrix->wDeleteCurWOppAct->trigger();
         QCOMPARE(polar->V, QList<double>({8.0, 16.0}));
         // The box lists the points in decreasing key order; its first entry becomes current.
         QCOMPARE(entries(m_frame->woppCombo), QStringList({"   16.00", "    8.00"}));
@@ -395,9 +395,9 @@ private slots:
         QList<int> rows;
         for (const WPolar *p : project().wpolars) rows << p->PointCount();
         ModalDriver none;
-        if (action == "ufoOpps") m_frame->wDeleteUFOWOppsAct->trigger();
-        else if (action == "polarOpps") m_frame->wDeleteAllWPlrOppsAct->trigger();
-        else m_frame->wDeleteAllWOppsAct->trigger();
+        if (action == "ufoOpps") m_frame->pVentrix->wDeleteUFOWOppsAct->trigger();
+        else if (action == "polarOpps") m_frame->pVentrix->wDeleteAllWPlrOppsAct->trigger();
+        else m_frame->pVentrix->wDeleteAllWOppsAct->trigger();
         QCOMPARE(none.seen, QStringList());
         QCOMPARE(int(project().wopps.size()), wopps);
         QCOMPARE(int(project().popps.size()), popps);
@@ -431,7 +431,7 @@ private slots:
         const int before = curves();
         {
             ModalDriver driver({ModalDriver::press(answer)});
-            m_frame->wDeleteUFOWPolarsAct->trigger();
+            m_frame->pVentrix->wDeleteUFOWPolarsAct->trigger();
             QCOMPARE(driver.seen.value(0), QString("Question|Are you sure you want to delete the polars associated to :\nalpha?\n"));
         }
         const bool yes = answer == "Yes";
@@ -515,7 +515,7 @@ private slots:
         checkConsistent();
         // Opened for editing and cancelled: nothing changes.
         ModalDriver cancel({ModalDriver::press("Cancel")});
-        m_frame->wEditCurWPolarAct->trigger();
+        m_frame->pVentrix->wEditCurWPolarAct->trigger();
         QCOMPARE(cancel.unanswered(), 0);
         QCOMPARE(project().wpolars.size(), 1);
         checkConsistent();

@@ -144,7 +144,7 @@ void TestAFoilWindow::nacaFoil()
         dlg->EditingFinished();
         QMetaObject::invokeMethod(dlg, "OnOK", Qt::QueuedConnection);
     });
-    m_frame->afNacaAct->trigger();
+    m_frame->pAFoil->afNacaAct->trigger();
     QTRY_COMPARE(int(m_frame->foilList.size()), before + 1);
     const Foil *naca = m_frame->GetFoil("NACA 0012");
     QVERIFY(naca);
@@ -163,7 +163,7 @@ void TestAFoilWindow::splinesMenuSaysWhyItIsGreyedOut()
 {
     QAFoil &m = *module();
     QTableView *table = m.foilTable;
-    QMenu *menu = m_frame->afSplinesMenu;
+    QMenu *menu = m_frame->pAFoil->afSplinesMenu;
     const auto clickRow = [table](int row) {
         const QRect cell = table->visualRect(table->model()->index(row, 0));
         QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
@@ -244,10 +244,10 @@ void TestAFoilWindow::geometryCommands()
     const QStringList before = names();
     const int rows = module()->foilModel->rowCount();
     const QMap<QString, QAction *> actions = {
-        {"afSetLERadiusAct", m_frame->afSetLERadiusAct}, {"afSetTEGapAct", m_frame->afSetTEGapAct},
-        {"afScaleFoilAct", m_frame->afScaleFoilAct},     {"afRefineGlobalAct", m_frame->afRefineGlobalAct},
-        {"afSetFlapAct", m_frame->afSetFlapAct},         {"afEditCoordsAct", m_frame->afEditCoordsAct},
-        {"afRefineLocalAct", m_frame->afRefineLocalAct}, {"afInterpolateAct", m_frame->afInterpolateAct}};
+        {"afSetLERadiusAct", m_frame->pAFoil->afSetLERadiusAct}, {"afSetTEGapAct", m_frame->pAFoil->afSetTEGapAct},
+        {"afScaleFoilAct", m_frame->pAFoil->afScaleFoilAct},     {"afRefineGlobalAct", m_frame->pAFoil->afRefineGlobalAct},
+        {"afSetFlapAct", m_frame->pAFoil->afSetFlapAct},         {"afEditCoordsAct", m_frame->pAFoil->afEditCoordsAct},
+        {"afRefineLocalAct", m_frame->pAFoil->afRefineLocalAct}, {"afInterpolateAct", m_frame->pAFoil->afInterpolateAct}};
     QAction *act = actions.value(action);
     QVERIFY(act && act->isEnabled());
 

@@ -842,7 +842,7 @@ void TestBatchDlg::commandsHandSettingsBack()
         dlg->AnalyzeButton->click();
         dlg->CloseButton->click();
     });
-    m_frame->xdBatchAct->trigger();
+    m_frame->pXDirect->xdBatchAct->trigger();
     QVERIFY(opened);
     QCOMPARE(m_x->mach, 0.05);
     QCOMPARE(m_x->type, 0);
@@ -861,7 +861,7 @@ void TestBatchDlg::commandsHandSettingsBack()
         QTRY_VERIFY(!dlg->IsRunning());
         dlg->CloseButton->click();
     });
-    m_frame->xdMultiThreadedBatchAct->trigger();
+    m_frame->pXDirect->xdMultiThreadedBatchAct->trigger();
     QVERIFY(opened);
     QCOMPARE(m_x->type, 0);
     QCOMPARE(m_x->mach, 0.0);
@@ -906,7 +906,7 @@ void TestBatchDlg::bothBatchesFromTheMenu()
         shoot(dlg, "batch_sequential");
         dlg->CloseButton->click();
     });
-    m_frame->xdBatchAct->trigger();
+    m_frame->pXDirect->xdBatchAct->trigger();
     QVERIFY(output.endsWith("Analysis completed"));
     QCOMPARE(int(m_frame->polarList.size()), 10);
     std::map<QString, Columns> sequential;
@@ -938,7 +938,7 @@ void TestBatchDlg::bothBatchesFromTheMenu()
         shoot(dlg, "batch_multithreaded");
         dlg->CloseButton->click();
     });
-    m_frame->xdMultiThreadedBatchAct->trigger();
+    m_frame->pXDirect->xdMultiThreadedBatchAct->trigger();
     QVERIFY(output.contains("Found 10 foil/polar pairs to analyze\n"));
     QVERIFY(output.contains("Starting NACA 2412 / T1_Re0.300_M0.00_N9.0\n"));
     QVERIFY(output.endsWith("\n_____Analysis completed_____\n"));

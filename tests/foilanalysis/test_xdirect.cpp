@@ -239,8 +239,8 @@ void TestXDirect::defaultsAndControls()
     m_x->UpdateControls();
     QVERIFY(!MainFrame::curFoil && !m_x->curPolar && !m_x->curOpp);
     QVERIFY(!m_x->alphaRadio->isEnabled() && !m_x->sequenceCheck->isEnabled());
-    QVERIFY(!m_frame->xdDefinePolarAct->isEnabled());
-    QVERIFY(!m_frame->xdCurPolarMenu->isEnabled());
+    QVERIFY(!m_frame->pXDirect->xdDefinePolarAct->isEnabled());
+    QVERIFY(!m_frame->pXDirect->xdCurPolarMenu->isEnabled());
 
     Foil *foil = addFoil(12, "A");
     Polar *p = polar("A", "P");
@@ -249,9 +249,9 @@ void TestXDirect::defaultsAndControls()
     QCOMPARE(MainFrame::curFoil, foil);
     QCOMPARE(m_x->curPolar, p);
     m_x->UpdateControls();
-    QVERIFY(m_frame->xdDefinePolarAct->isEnabled());
-    QVERIFY(m_frame->xdCurPolarMenu->isEnabled());
-    QVERIFY(!m_frame->xdCurOppMenu->isEnabled());
+    QVERIFY(m_frame->pXDirect->xdDefinePolarAct->isEnabled());
+    QVERIFY(m_frame->pXDirect->xdCurPolarMenu->isEnabled());
+    QVERIFY(!m_frame->pXDirect->xdCurOppMenu->isEnabled());
     // An empty operating-point box leaves no current point.
     m_frame->oppCombo->clear();
     QVERIFY(m_x->SelectOpPoint(QXDirect::OppFromCombo) == nullptr);
@@ -332,7 +332,7 @@ void TestXDirect::analysisFromSidePanel()
     m_x->SelectFoil(foil);
     m_x->OnPolars();
     m_x->UpdateControls();
-    QVERIFY(m_frame->xdDefinePolarAct->isEnabled());
+    QVERIFY(m_frame->pXDirect->xdDefinePolarAct->isEnabled());
     // F6: the polar definition dialog, Re 1 000 000.
     QString title;
     onNextModal([&title](QWidget *w) {
@@ -344,7 +344,7 @@ void TestXDirect::analysisFromSidePanel()
         dlg->InitDialog();
         dlg->OnOK();
     });
-    m_frame->xdDefinePolarAct->trigger(); // "Define an Analysis" (F6)
+    m_frame->pXDirect->xdDefinePolarAct->trigger(); // "Define an Analysis" (F6)
     QCOMPARE(title, QString("Analysis parameters for NACA 0012"));
     QCOMPARE(m_frame->polarList.size(), 1);
     Polar *p = m_frame->polarList.first();
@@ -717,7 +717,7 @@ void TestXDirect::highlightCurrentPoint()
     m_x->highlightOpp = false;
     m_x->OnHighlightOpp();
     QVERIFY(m_x->highlightOpp);
-    QVERIFY(m_frame->xdHighlightOppAct->isChecked());
+    QVERIFY(m_frame->pXDirect->xdHighlightOppAct->isChecked());
     QCOMPARE(m_x->polarGraph->GetCurve(0)->GetSelected(), 3);
     m_x->OnHighlightOpp();
     QCOMPARE(m_x->polarGraph->GetCurve(0)->GetSelected(), -1);
@@ -833,7 +833,7 @@ void TestXDirect::oppViewAndBLPlots()
         QCOMPARE(m_x->cpGraph->GetYTitle(), QString(plot.title));
         QCOMPARE(m_x->cpGraph->GetCurveCount(), plot.curves);
         for (int i = 0; i < plot.curves; ++i) QVERIFY(m_x->cpGraph->GetCurve(i)->GetCount() > 10);
-        QCOMPARE(m_frame->xdCfPlotAct->isChecked(), plot.var == 8);
+        QCOMPARE(m_frame->pXDirect->xdCfPlotAct->isChecked(), plot.var == 8);
         // The chord follows the graph's x axis.
         QCOMPARE(int(m_x->foilScale), m_x->cpGraph->xToClient(1.0) - m_x->cpGraph->xToClient(0.0));
         paintModule(m_x, QString("bl%1").arg(plot.var));

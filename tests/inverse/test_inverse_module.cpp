@@ -13,6 +13,7 @@
 #include "xfoil/XFoil.h"
 #include "inverse/PertDlg.h"
 #include "widgets/FoilSelectionDlg.h"
+#include "widgets/ModuleActions.h"
 #include "widgets/ModuleHost.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -30,6 +32,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QToolBar>
 #include <QtTest>
 
 #include <cmath>
@@ -167,6 +170,7 @@ private slots:
     void typedValuesMakeNoNaN();
     void settingsSurviveRestart();
     void garbageSettingsAreHarmless();
+    void ownActionsFollowTheModule();
 
 private:
     // Starts a module on the Karman-Trefftz foil, laid out and painted once.
@@ -882,6 +886,41 @@ void TestInverseModule::garbageSettingsAreHarmless()
     QImage image(800, 600, QImage::Format_RGB32);
     QPainter painter(&image);
     m.PaintView(painter);
+}
+
+// The module builds its own menus and tool-bar buttons, with the window's commands where the
+// window gives them, and keeps their states in step without a window.
+void TestInverseModule::ownActionsFollowTheModule()
+{
+    start(true);
+    QVERIFY(!module->xiQSpecAct); // nothing until the window asks
+    QAction resetScales(QStringLiteral("Reset Graph Scales")), saveView(QStringLiteral("Save View"));
+    WindowActions shared;
+    shared.resetCurGraphScales = &resetScales;
+    shared.saveViewToImageFile = &saveView;
+    module->SetupActions(shared);
+
+    QStringList titles;
+    for (QMenu *menu : module->menus()) titles << menu->title();
+    QCOMPARE(titles, QStringList({"&View", "&Foil"}));
+    QVERIFY(module->xiViewMenu->actions().contains(&saveView));
+    QVERIFY(module->xiCtxMenu->actions().contains(&resetScales));
+
+    QToolBar bar;
+    module->FillToolBar(&bar, shared);
+    QVERIFY(bar.actions().contains(&resetScales));
+    QVERIFY(bar.actions().contains(module->xiStoreFoilAct));
+    QCOMPARE(module->xiFullInverseBtn->parentWidget(), &bar);
+
+    // Commands reached other than through the actions (keys, settings) still tick them.
+    for (int round = 0; round < 2; ++round) {
+        module->OnQSpec();
+        QCOMPARE(module->xiQSpecAct->isChecked(), module->specCurve->IsVisible());
+        module->OnQPoints();
+        QCOMPARE(module->xiQPointsAct->isChecked(), module->showCurvePoints);
+    }
+    module->xiQSpecAct->trigger();
+    QCOMPARE(module->xiQSpecAct->isChecked(), module->specCurve->IsVisible());
 }
 
 QTEST_MAIN(TestInverseModule)

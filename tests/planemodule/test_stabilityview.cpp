@@ -143,11 +143,9 @@ private slots:
         m_host.speedUnit = 1;
         m_woppCombo = std::make_unique<QComboBox>();
         m_host.woppCombo = m_woppCombo.get();
-        QVentrix::s_pMainFrame = &m_host;
-        StabViewDlg::s_pMainFrame = &m_host;
-        m_module = std::make_unique<QVentrix>();
+        m_module = std::make_unique<QVentrix>(&m_host);
         StabViewDlg::s_pVentrix = m_module.get();
-        m_panel = std::make_unique<StabViewDlg>();
+        m_panel = std::make_unique<StabViewDlg>(&m_host);
         QVentrix::s_pStabView = m_panel.get();
 
         auto *wing = new Wing;
@@ -183,8 +181,6 @@ private slots:
         qDeleteAll(m_wopps);
         qDeleteAll(m_polars);
         qDeleteAll(m_wings);
-        QVentrix::s_pMainFrame = nullptr;
-        StabViewDlg::s_pMainFrame = nullptr;
         StabViewDlg::s_pVentrix = nullptr;
     }
 

@@ -95,7 +95,6 @@ private slots:
         QVentrix::s_pStabView = nullptr;
         m_panel.reset();
         StabViewDlg::s_pVentrix = nullptr;
-        QVentrix::s_pMainFrame = nullptr;
     }
 
     void keys_data()
@@ -212,7 +211,7 @@ private slots:
         v().bXKey = xKey;
         v().bYKey = yKey;
         m_host.reverse = reverse;
-        QVentrix::s_pMainFrame = &m_host;
+        v().mainFrame = &m_host;
         QGraph &g = v().WPlrGraph[0];
         g.SetDrawRect(QRect(50, 50, 700, 500));
         g.SetAuto(false);
@@ -220,7 +219,7 @@ private slots:
         const QPointF at(400, 300);
         QWheelEvent event(at, at, QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         v().wheelEvent(&event);
-        QVentrix::s_pMainFrame = nullptr;
+        v().mainFrame = nullptr;
         QCOMPARE(v().curGraph, &g);
         QVERIFY(std::abs((g.GetXMax() - g.GetXMin()) / 10.0 - xFactor) < 1e-9);
         QVERIFY(std::abs((g.GetYMax() - g.GetYMin()) / 2.0 - yFactor) < 1e-9);

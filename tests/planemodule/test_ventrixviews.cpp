@@ -203,8 +203,7 @@ private slots:
     void initTestCase()
     {
         PlumoResources::init();
-        QVentrix::s_pMainFrame = &host();
-        m = std::make_unique<QVentrix>();
+        m = std::make_unique<QVentrix>(&host());
         v().wingArray = &wings;
         v().planeArray = &planes;
         v().wpolarArray = &polars;
@@ -215,7 +214,6 @@ private slots:
     {
         clearProject();
         m.reset();
-        QVentrix::s_pMainFrame = nullptr;
     }
     void init()
     {

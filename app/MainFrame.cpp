@@ -321,6 +321,7 @@ void MainFrame::CreateDockWindows()
     pVentrix->woppArray = &woppList;
     pVentrix->poppArray = &poppList;
     pVentrix->bodyArray = &bodyList;
+    pVentrix->project = &project;
 
     pXDirect->mainFrame = this;
     pXDirect->twoDWidget = twoDWidget;

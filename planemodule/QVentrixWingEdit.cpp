@@ -48,8 +48,7 @@ Wing *QVentrix::FindWing(const QString &name) const
 Wing *QVentrix::InsertWing(Wing *wing)
 {
     if (!wing) return nullptr;
-    Project *project = s_pMainFrame ? s_pMainFrame->GetProject() : nullptr;
-    if (!project || wingArray != &project->wings) {
+    if (!project) {
         delete wing;
         return nullptr;
     }

@@ -393,11 +393,13 @@ void Project::RenameWing(Wing *wing, const QString &newName)
     resort(wings, wing, [](const Wing &a, const Wing &b) { return a.name.compare(b.name, Qt::CaseInsensitive) > 0; });
     if (was == newName) return;
     bool polarsFollow = false, pointsFollow = false;
-    for (WPolar *polar : std::as_const(wpolars))
-        if (polar->ufoName == was) {
-            polar->ufoName = newName;
-            polarsFollow = true;
-        }
+    // Polars of a name a plane also bears belong to the plane, which lookups find first.
+    if (!FindPlane(was))
+        for (WPolar *polar : std::as_const(wpolars))
+            if (polar->ufoName == was) {
+                polar->ufoName = newName;
+                polarsFollow = true;
+            }
     for (WOpp *opp : std::as_const(wopps))
         if (opp->WingName == was) {
             opp->WingName = newName;

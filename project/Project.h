@@ -185,9 +185,9 @@ public:
     // emptied, for the newcomer.
     void ReleaseName(Wing *holder);
     void ReleaseName(Plane *holder);
-    // Give the object the name and move it to its place in order (case-blind for wings and
-    // bodies, character codes for planes); its polars and points follow. An object not in the
-    // project only takes the name.
+    // Give the object the name and move it to its place in order (case-blind for wings, bodies
+    // and planes); its polars and points follow, but a wing leaves the polars of its old
+    // name to a plane of that name. An object not in the project only takes the name.
     void RenameWing(Wing *wing, const QString &newName);
     void RenamePlane(Plane *plane, const QString &newName);
     void RenameBody(Body *body, const QString &newName);

@@ -262,10 +262,19 @@ void TestProjectChanges::renamesMoveDependantsAndOrder()
     QCOMPARE(rec.take(),
              (Changes{{Change::WPolars, Change::Renamed}, {Change::POpps, Change::Renamed}, {Change::Planes, Change::Renamed}}));
 
+    // A wing beside a plane of its name leaves the polars to the plane.
+    p.RenamePlane(p.FindPlane("apex"), "Twin");
+    rec.take();
+    p.RenameWing(p.FindWing("Twin"), "omega");
+    QCOMPARE(wpolarKeys(p).filter("omega"), QStringList());
+    QCOMPARE(pointKeys(p).filter("omega"), (QStringList{"w:omega/wingOnly@1", "w:omega/both@1"}));
+    QCOMPARE(rec.take(), (Changes{{Change::WOpps, Change::Renamed}, {Change::Wings, Change::Renamed}}));
+
     // An object outside the project takes the name only.
     auto copy = std::make_unique<Plane>();
     copy->PlaneName = "apex";
     p.RenamePlane(copy.get(), "Bravo");
+    QCOMPARE(p.planes[0]->PlaneName, QString("Bravo"));
     QCOMPARE(copy->PlaneName, QString("Bravo"));
     QCOMPARE(wpolarKeys(p).filter("Bravo"), QStringList());
     QVERIFY(rec.take().isEmpty());

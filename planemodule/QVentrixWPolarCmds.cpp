@@ -97,7 +97,7 @@ void QVentrix::DeleteBody(Body *body)
 
 bool QVentrix::ResolveWPolarName(WPolar *polar)
 {
-    if (!polar || !wpolarArray) return false;
+    if (!polar || !wpolarArray || !project) return false;
     const QString ufo = CurrentUFOName();
     polar->ufoName = ufo;
     polar->polarName = Project::RecordName(polar->polarName);

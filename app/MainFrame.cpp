@@ -302,6 +302,7 @@ void MainFrame::CreateDockWindows()
     pVentrix->woppArray = &woppList;
     pVentrix->poppArray = &poppList;
     pVentrix->bodyArray = &bodyList;
+    pVentrix->project = &project;
 
     pXDirect->twoDWidget = twoDWidget;
     pXDirect->foilArray = &foilList;

@@ -359,53 +359,24 @@ void MainFrame::OnSelChangeWOpp(int index)
     pVentrix->RefreshView();
 }
 
-namespace {
-
-// A polar's reference values from its object's main wing; a plane's second wing adds its area,
-// not its span.
-void SetReferenceValues(WPolar &polar, const Wing &wing, const Wing *second)
-{
-    const bool planform = polar.refDimensions == 1;
-    polar.refArea = planform ? wing.planformArea : wing.projectedArea;
-    if (second) polar.refArea += planform ? second->planformArea : second->projectedArea;
-    polar.refSpan = planform ? wing.planformSpan : wing.projectedSpan;
-    polar.refChord = wing.MAC;
-}
-
-} // namespace
-
 void MainFrame::DeletePlane(Plane *plane, bool resultsOnly)
 {
     if (!plane || plane->PlaneName.isEmpty()) return;
     SetSaveState(false);
-    for (int i = poppList.size() - 1; i >= 0; --i)
-        if (poppList[i]->PlaneName == plane->PlaneName) delete poppList.takeAt(i);
     pVentrix->curPOpp = nullptr;
     pVentrix->curWOpp = nullptr;
     for (WOpp *&o : pVentrix->pWOpp4) o = nullptr;
-    for (int i = wpolarList.size() - 1; i >= 0; --i) {
-        WPolar *polar = wpolarList[i];
-        if (polar->ufoName != plane->PlaneName) continue;
-        if (resultsOnly) {
-            polar->ClearData();
-            SetReferenceValues(*polar, plane->MainWing, plane->Biplane ? &plane->SecondWing : nullptr);
-        } else {
-            if (pVentrix->curWPolar == polar) pVentrix->curWPolar = nullptr;
-            delete wpolarList.takeAt(i);
-        }
-    }
+    const bool current = pVentrix->curPlane == plane && planeList.contains(plane);
+    project.DeletePlane(plane, resultsOnly);
     if (resultsOnly) return;
-    const int at = planeList.lastIndexOf(plane);
-    if (at < 0) return;
-    planeList.removeAt(at);
-    if (pVentrix->curPlane == plane) {
+    if (!wpolarList.contains(pVentrix->curWPolar)) pVentrix->curWPolar = nullptr;
+    if (current) {
         pVentrix->curPlane = nullptr;
         pVentrix->curWing = nullptr;
         pVentrix->curBody = nullptr;
         for (Wing *&w : pVentrix->planeWings) w = nullptr;
         pVentrix->NSurfaces = 0;
     }
-    delete plane;
 }
 
 void MainFrame::DeleteWing(Wing *wing, bool resultsOnly)
@@ -416,27 +387,13 @@ void MainFrame::DeleteWing(Wing *wing, bool resultsOnly)
         pVentrix->curWOpp = nullptr;
         for (WOpp *&o : pVentrix->pWOpp4) o = nullptr;
     }
-    for (int i = woppList.size() - 1; i >= 0; --i)
-        if (woppList[i]->WingName == wing->name) delete woppList.takeAt(i);
-    for (int i = wpolarList.size() - 1; i >= 0; --i) {
-        WPolar *polar = wpolarList[i];
-        if (polar->ufoName != wing->name) continue;
-        if (resultsOnly) {
-            polar->ClearData();
-            SetReferenceValues(*polar, *wing, nullptr);
-        } else {
-            if (pVentrix->curWPolar == polar) pVentrix->curWPolar = nullptr;
-            delete wpolarList.takeAt(i);
-        }
-    }
+    const bool current = pVentrix->curWing == wing && wingList.contains(wing);
+    project.DeleteWing(wing, resultsOnly);
     if (resultsOnly) return;
-    const int at = wingList.lastIndexOf(wing);
-    if (at < 0) return;
-    wingList.removeAt(at);
-    if (pVentrix->curWing == wing) {
+    if (!wpolarList.contains(pVentrix->curWPolar)) pVentrix->curWPolar = nullptr;
+    if (current) {
         pVentrix->curWing = nullptr;
         for (Wing *&w : pVentrix->planeWings) w = nullptr;
         pVentrix->NSurfaces = 0;
     }
-    delete wing;
 }

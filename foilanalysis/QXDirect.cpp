@@ -1,4 +1,5 @@
 #include "foilanalysis/QXDirect.h"
+#include "project/Project.h"
 #include "core/MathConstants.h"
 
 #include "widgets/ModuleHost.h"
@@ -749,9 +750,7 @@ OpPoint *QXDirect::AddOpPoint(Polar *polar, bool store)
     if (store) {
         // The polar is the caller's, so it is normally in the list; a point that cannot be
         // inserted is deleted there and must not be used afterwards.
-        const bool listed = findPolar(opp->foilName, opp->polarName) != nullptr;
-        InsertOpPoint(opp);
-        result = listed ? opp : nullptr;
+        result = InsertOpPoint(opp) ? opp : nullptr;
     } else {
         delete opp;
     }
@@ -901,42 +900,18 @@ void QXDirect::ComputeHingeMoment(OpPoint *opp)
     opp->hingeForceY = fy;
 }
 
-void QXDirect::InsertOpPoint(OpPoint *opp)
+bool QXDirect::InsertOpPoint(OpPoint *opp)
 {
-    if (!opp) return;
-    if (!oppArray || !findPolar(opp->foilName, opp->polarName)) {
+    if (!opp) return false;
+    Project *project = mainFrame ? mainFrame->GetProject() : nullptr;
+    if (!project) {
         delete opp;
-        return;
+        return false;
     }
-    QList<OpPoint *> &list = *oppArray;
-    for (int i = 0; i < list.size(); ++i) {
-        OpPoint *p = list.at(i);
-        const int cmp = QString::compare(opp->foilName, p->foilName, Qt::CaseSensitive);
-        if (cmp < 0) {
-            list.insert(i, opp);
-            return;
-        }
-        if (cmp != 0) continue;
-        if (p->reynolds > opp->reynolds) {
-            list.insert(i, opp);
-            return;
-        }
-        if (std::fabs(p->reynolds - opp->reynolds) < 1.0) {
-            // Only a point of the same polar is the same point: another polar's point at the
-            // same conditions is another result and stays.
-            if (std::fabs(p->alpha - opp->alpha) < 0.005 && p->polarName == opp->polarName) {
-                if (curOpp == p) curOpp = opp;
-                list[i] = opp;
-                delete p;
-                return;
-            }
-            if (opp->alpha > p->alpha) {
-                list.insert(i, opp);
-                return;
-            }
-        }
-    }
-    list.append(opp);
+    const OpPoint *replaced = nullptr;
+    if (!project->InsertOpPoint(opp, &replaced)) return false;
+    if (replaced && replaced == curOpp) curOpp = opp;
+    return true;
 }
 
 QColor QXDirect::unusedOppColor() const

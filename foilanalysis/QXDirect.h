@@ -207,7 +207,8 @@ public:
     OpPoint *AddOpPoint(Polar *polar = nullptr, bool store = true);
     void FillOpPointFromXFoil(OpPoint *opp);
     void ComputeHingeMoment(OpPoint *opp);
-    void InsertOpPoint(OpPoint *opp);
+    // Stores the point in the project (false when it was refused and deleted).
+    bool InsertOpPoint(OpPoint *opp);
 
     // ---- polar view and curve settings ----
     static const QList<double> *PolarVariableArray(const Polar *polar, int index);

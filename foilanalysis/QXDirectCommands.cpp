@@ -20,6 +20,7 @@
 #include "foilanalysis/XFoilAdvancedDlg.h"
 #include "foilanalysis/XFoilAnalysisDlg.h"
 #include "graph/QGraph.h"
+#include "project/Project.h"
 #include "widgets/ObjectPropsDlg.h"
 #include "widgets/PolarFilterDlg.h"
 #include "widgets/RenameDlg.h"
@@ -37,6 +38,9 @@
 namespace {
 
 QString tr5(const char *text) { return QCoreApplication::translate("QXDirect", text); }
+
+// The project the module's lists belong to, which makes every change to them.
+Project *projectOf(const QXDirect &x) { return x.mainFrame ? x.mainFrame->GetProject() : nullptr; }
 
 // While an analysis pumps events, nothing may change or delete what it works on.
 bool analysisRunning() { return XFoilAnalysisDlg::IsRunning(); }
@@ -238,11 +242,7 @@ void QXDirect::OnDelCurOpp()
     else text += QString("Alpha = %1").arg(opp->alpha, 0, 'f', 2);
     text += "  ?";
     if (askYes(this, text)) {
-        const int index = oppArray ? oppArray->indexOf(opp) : -1;
-        if (index >= 0) {
-            oppArray->removeAt(index);
-            delete opp;
-        }
+        if (Project *project = projectOf(*this)) project->DeleteOpp(opp);
         curOpp = nullptr;
         if (mainFrame) mainFrame->UpdateOppCombo();
         fillOppCombo();
@@ -259,21 +259,9 @@ void QXDirect::OnDeleteCurPolar()
     const QString text = tr5("Are you sure you want to delete the polar :\n  ") + curPolar->polarName +
                          tr5("\n and all the associated OpPoints ?");
     if (askYes(this, text)) {
-        if (oppArray)
-            for (int i = int(oppArray->size()) - 1; i >= 0; --i) {
-                OpPoint *opp = oppArray->at(i);
-                if (foil && opp->foilName == foil->name && opp->polarName == curPolar->polarName) {
-                    oppArray->removeAt(i);
-                    delete opp;
-                }
-            }
-        if (polarArray) {
-            const int index = int(polarArray->lastIndexOf(curPolar));
-            if (index >= 0) {
-                polarArray->removeAt(index);
-                delete curPolar;
-            }
-        }
+        Project *project = projectOf(*this);
+        if (project && foil) project->DeleteOpps(foil->name, curPolar->polarName);
+        if (project) project->DeletePolar(curPolar);
         curOpp = nullptr;
         curPolar = nullptr;
     }
@@ -290,14 +278,8 @@ void QXDirect::OnResetCurPolar()
     if (!curPolar || analysisRunning()) return;
     const Foil *foil = ModuleHost::curFoil;
     curPolar->ClearData();
-    if (oppArray)
-        for (int i = int(oppArray->size()) - 1; i >= 0; --i) {
-            OpPoint *opp = oppArray->at(i);
-            if (foil && opp->foilName == foil->name && opp->polarName == curPolar->polarName) {
-                oppArray->removeAt(i);
-                delete opp;
-            }
-        }
+    Project *project = projectOf(*this);
+    if (project && foil) project->DeleteOpps(foil->name, curPolar->polarName);
     curOpp = nullptr;
     if (mainFrame) mainFrame->UpdateOppCombo();
     fillOppCombo();
@@ -330,22 +312,11 @@ void QXDirect::OnDeleteFoilPolars()
     StopAnimation();
     const QString text = tr5("Are you sure you want to delete polars and OpPoints\n") + tr5("associated to ") + foil->name + " ?";
     if (askYes(this, text)) {
-        if (oppArray)
-            for (int i = int(oppArray->size()) - 1; i >= 0; --i) {
-                OpPoint *opp = oppArray->at(i);
-                if (opp->foilName == foil->name) {
-                    oppArray->removeAt(i);
-                    delete opp;
-                }
-            }
-        if (polarArray)
-            for (int i = int(polarArray->size()) - 1; i >= 0; --i) {
-                Polar *polar = polarArray->at(i);
-                if (polar->foilName == foil->name) {
-                    polarArray->removeAt(i);
-                    delete polar;
-                }
-            }
+        if (Project *project = projectOf(*this)) {
+            project->DeleteOpps(foil->name);
+            for (Polar *polar : QList<Polar *>(project->polars))
+                if (polar->foilName == foil->name) project->DeletePolar(polar);
+        }
         curOpp = nullptr;
     }
     curPolar = nullptr;
@@ -363,14 +334,7 @@ static void deleteOpps(QXDirect &x, bool polarOnly)
 {
     const Foil *foil = ModuleHost::curFoil;
     if (!foil || !x.curPolar || analysisRunning()) return;
-    if (x.oppArray)
-        for (int i = int(x.oppArray->size()) - 1; i >= 0; --i) {
-            OpPoint *opp = x.oppArray->at(i);
-            if (opp->foilName == foil->name && (!polarOnly || opp->polarName == x.curPolar->polarName)) {
-                x.oppArray->removeAt(i);
-                delete opp;
-            }
-        }
+    if (Project *project = projectOf(x)) project->DeleteOpps(foil->name, polarOnly ? x.curPolar->polarName : QString());
     x.curOpp = nullptr;
     if (x.mainFrame) {
         x.mainFrame->SetSaveState(false);
@@ -400,13 +364,10 @@ void QXDirect::OnRenamePolar()
     dlg.name = oldName;
     dlg.InitDialog();
 
-    auto renameCurrent = [&](const QString &newName) {
-        if (oppArray)
-            for (int i = int(oppArray->size()) - 1; i >= 0; --i) {
-                OpPoint *opp = oppArray->at(i);
-                if (opp->foilName == foil->name && opp->polarName == oldName) opp->polarName = newName;
-            }
-        curPolar->polarName = newName;
+    Project *project = projectOf(*this);
+    if (!project) return;
+    auto renameCurrent = [&](const QString &newName, bool overwrite) {
+        project->RenamePolar(curPolar, newName, overwrite);
         if (mainFrame) mainFrame->SetSaveState(false);
     };
 
@@ -421,29 +382,14 @@ void QXDirect::OnRenamePolar()
                 if (mainFrame) mainFrame->SetSaveState(false);
                 continue;
             }
-            renameCurrent(newName);
+            renameCurrent(newName, false);
             break;
         }
         if (result == RenameDlg::Overwrite) {
             if (newName == oldName) return;
             // The polar to overwrite may not exist: then only the current polar is renamed.
-            Polar *other = nullptr;
-            for (Polar *polar : *polarArray)
-                if (polar != curPolar && polar->foilName == foil->name && polar->polarName == newName) other = polar;
-            if (other) {
-                if (oppArray)
-                    for (int i = int(oppArray->size()) - 1; i >= 0; --i) {
-                        OpPoint *opp = oppArray->at(i);
-                        if (opp->foilName == foil->name && opp->polarName == newName) {
-                            if (opp == curOpp) curOpp = nullptr;
-                            oppArray->removeAt(i);
-                            delete opp;
-                        }
-                    }
-                polarArray->removeAll(other);
-                delete other;
-            }
-            renameCurrent(newName);
+            if (curOpp && curOpp->foilName == foil->name && curOpp->polarName == newName) curOpp = nullptr;
+            renameCurrent(newName, true);
             break;
         }
         return;

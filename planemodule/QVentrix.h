@@ -31,6 +31,7 @@ class Body;
 class WPolar;
 class WOpp;
 class PlaneOpp;
+class Project;
 class QGraph;
 class LLTAnalysisDlg;
 class QPainter;
@@ -138,6 +139,8 @@ public:
     QList<WOpp *> *woppArray = nullptr;
     QList<PlaneOpp *> *poppArray = nullptr;
     QList<Body *> *bodyArray = nullptr;
+    // What changes the lists above: every insertion, deletion and rename goes through it.
+    Project *project = nullptr;
 
     enum View { OppView = 0, PolarView = 1, View3D = 2, CpView = 3, StabilityView = 4 };
     enum StabView { TimeResponse = 0, RootLocus = 1, Mode3D = 2 };

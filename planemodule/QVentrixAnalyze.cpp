@@ -437,13 +437,12 @@ void QVentrix::AddWOpp(double qInf, double alpha, bool pointOut, const double *d
     opp->WingName = curWing->name;
     opp->PolarName = curWPolar->polarName;
     curWPolar->AddWOpp(*opp);
-    if (!storeWOpp || !woppArray) {
+    if (!storeWOpp || !project) {
         delete opp;
         return;
     }
     const WOpp *replaced = nullptr;
-    PlacePoint(*woppArray, opp, [](const WOpp &o) { return o.WingName; },
-               PointTolerance(opp->PolarType, PointOrigin::ComputedWing), true, &replaced);
+    project->StoreWOpp(opp, &replaced);
     if (replaced && replaced == curWOpp) curWOpp = nullptr;
 }
 
@@ -474,16 +473,15 @@ void QVentrix::AddPOpp(bool pointOut, const double *cp, const double *doublets, 
         curWPolar->AddPlaneOpp(*popp);
     }
     if (mainFrame) mainFrame->SetSaveState(false);
-    if (computed && (!storeWOpp || !poppArray)) {
+    if (computed && (!storeWOpp || !project)) {
         delete popp;
         curPOpp = nullptr;
         curWOpp = nullptr;
         return;
     }
-    if (!poppArray) return;
+    if (!project) return;
     const PlaneOpp *replaced = nullptr;
-    PlacePoint(*poppArray, popp, [](const PlaneOpp &o) { return o.PlaneName; },
-               PointTolerance(popp->PolarType, PointOrigin::Plane), true, &replaced);
+    project->StorePOpp(popp, &replaced);
     if (replaced && replaced == curPOpp) {
         curPOpp = nullptr;
         curWOpp = nullptr;

@@ -94,8 +94,7 @@ void QVentrix::OnNewBody()
     dlg->SetBody(nullptr);
     if (result != QDialog::Accepted) return;
 
-    Project *project = mainFrame ? mainFrame->GetProject() : nullptr;
-    if (!project || !bodyArray || bodyArray != &project->bodies) return;
+    if (!project) return;
     // The project settles a clashing name with the user, or refuses the body and deletes it.
     project->InsertBody(body.release());
     mainFrame->SetSaveState(false);
@@ -273,21 +272,9 @@ void QVentrix::OnUFOInertia()
             polar->ClearData();
             if (plane) polar->TakeInertia(*plane);
             else polar->TakeInertia(*curWing);
-            if (woppArray)
-                for (int i = int(woppArray->size()) - 1; i >= 0; --i) {
-                    WOpp *opp = (*woppArray)[i];
-                    if (opp->WingName == objectName && opp->PolarName == polar->polarName) {
-                        for (WOpp *&shown : pWOpp4)
-                            if (shown == opp) shown = nullptr;
-                        delete woppArray->takeAt(i);
-                    }
-                }
-            if (poppArray)
-                for (int i = int(poppArray->size()) - 1; i >= 0; --i) {
-                    PlaneOpp *opp = (*poppArray)[i];
-                    if (opp->PlaneName == objectName && opp->PolarName == polar->polarName)
-                        delete poppArray->takeAt(i);
-                }
+            for (WOpp *&shown : pWOpp4)
+                if (shown && shown->WingName == objectName && shown->PolarName == polar->polarName) shown = nullptr;
+            if (project) project->DeletePoints(objectName, polar->polarName);
         }
         curWOpp = nullptr;
         curPOpp = nullptr;

@@ -80,15 +80,9 @@ void QVentrix::RenameObject(Wing *wing, Plane *plane)
     if (plane) {
         RenameUFO(plane->PlaneName);
     } else if (wing) {
+        // The wing's points follow the new name, and its polars unless a plane bears the old one.
         const QString was = wing->name;
         if (!ResolveWingName(wing) || wing->name == was) return;
-        // Polars of a name that a plane also bears belong to the plane, which lookups find first.
-        if (!FindPlane(was) && wpolarArray)
-            for (WPolar *polar : *wpolarArray)
-                if (polar->ufoName == was) polar->ufoName = wing->name;
-        if (woppArray)
-            for (WOpp *opp : *woppArray)
-                if (opp->WingName == was) opp->WingName = wing->name;
     } else {
         return;
     }

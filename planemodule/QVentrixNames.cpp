@@ -16,26 +16,6 @@
 
 #include <QMessageBox>
 
-#include <functional>
-
-namespace {
-
-bool caseGreater(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) > 0; }
-
-// Moves an object already in the list to its place in order; one not in the list stays out.
-template <class T>
-void resort(QList<T *> &list, T *object, const std::function<bool(const T *, const T *)> &greater)
-{
-    const qsizetype at = list.indexOf(object);
-    if (at < 0) return;
-    list.removeAt(at);
-    qsizetype i = 0;
-    while (i < list.size() && !greater(list[i], object)) ++i;
-    list.insert(i, object);
-}
-
-} // namespace
-
 int QVentrix::AskName(const QStringList &names, const QString &message, QString &name, bool storePos)
 {
     if (!pRenameDlg) pRenameDlg = new RenameDlg(mainFrame ? mainFrame->Window() : nullptr);
@@ -56,28 +36,18 @@ int QVentrix::AskName(const QStringList &names, const QString &message, QString 
 
 void QVentrix::DeleteUFOHolder(Wing *wing, Plane *plane)
 {
-    const QString name = wing ? wing->name : plane->PlaneName;
-    if (wpolarArray)
-        for (WPolar *polar : *wpolarArray)
-            if (polar->ufoName == name) polar->ClearData();
+    if (!project) return;
     curPOpp = nullptr;
     if (wing) {
         curWOpp = nullptr;
         for (WOpp *&o : pWOpp4) o = nullptr;
-        if (woppArray)
-            for (qsizetype i = woppArray->size() - 1; i >= 0; --i)
-                if ((*woppArray)[i]->WingName == name) delete woppArray->takeAt(i);
         if (curWing == wing) {
             curWing = nullptr;
             curWPolar = nullptr;
         }
-        if (wingArray) wingArray->removeOne(wing);
-        delete wing;
+        project->ReleaseName(wing);
         return;
     }
-    if (poppArray)
-        for (qsizetype i = poppArray->size() - 1; i >= 0; --i)
-            if ((*poppArray)[i]->PlaneName == name) delete poppArray->takeAt(i);
     if (curPlane == plane) {
         curPlane = nullptr;
         curWing = nullptr;
@@ -86,15 +56,13 @@ void QVentrix::DeleteUFOHolder(Wing *wing, Plane *plane)
         for (Wing *&w : planeWings) w = nullptr;
         NSurfaces = 0;
     }
-    if (planeArray) planeArray->removeOne(plane);
-    delete plane;
+    project->ReleaseName(plane);
 }
 
 bool QVentrix::ResolveWingName(Wing *wing)
 {
     if (!wing) wing = curWing;
-    if (!wing || !wingArray) return false;
-    const auto greater = [](const Wing *a, const Wing *b) { return caseGreater(a->name, b->name); };
+    if (!wing || !wingArray || !project) return false;
     for (;;) {
         QStringList names;
         for (const Wing *w : *wingArray) names << w->name;
@@ -112,8 +80,7 @@ bool QVentrix::ResolveWingName(Wing *wing)
         } else if (holder || planeHolder) {
             DeleteUFOHolder(holder, planeHolder);
         }
-        wing->name = name;
-        resort<Wing>(*wingArray, wing, greater);
+        project->RenameWing(wing, name);
         if (mainFrame) mainFrame->SetSaveState(false);
         return true;
     }
@@ -122,9 +89,8 @@ bool QVentrix::ResolveWingName(Wing *wing)
 bool QVentrix::ResolvePlaneName(Plane *plane)
 {
     if (!plane) plane = curPlane;
-    if (!plane || !planeArray) return false;
+    if (!plane || !planeArray || !project) return false;
     const QString original = plane->PlaneName;
-    const auto greater = [](const Plane *a, const Plane *b) { return caseGreater(a->PlaneName, b->PlaneName); };
     for (;;) {
         QStringList names;
         for (const Plane *p : *planeArray) names << p->PlaneName;
@@ -149,9 +115,7 @@ bool QVentrix::ResolvePlaneName(Plane *plane)
             for (Wing *w : wings) DeleteUFOHolder(w, nullptr);
         }
         if (name == plane->PlaneName) return true;
-        plane->PlaneName = name;
-        plane->RenameWings();
-        resort<Plane>(*planeArray, plane, greater);
+        project->RenamePlane(plane, name);
         if (mainFrame) mainFrame->SetSaveState(false);
         return true;
     }
@@ -160,15 +124,14 @@ bool QVentrix::ResolvePlaneName(Plane *plane)
 bool QVentrix::ResolveBodyName(Body *body)
 {
     if (!body) body = curBody;
-    if (!body || !bodyArray) return false;
-    const auto greater = [](const Body *a, const Body *b) { return caseGreater(a->name, b->name); };
-    const auto store = [&]() {
-        if (!bodyArray->contains(body)) {
-            qsizetype i = 0;
-            while (i < bodyArray->size() && !greater((*bodyArray)[i], body)) ++i;
-            bodyArray->insert(i, body);
+    if (!body || !bodyArray || !project) return false;
+    // The name is free by now: a body outside the project enters under it.
+    const auto store = [&](const QString &name) {
+        if (bodyArray->contains(body)) {
+            project->RenameBody(body, name);
         } else {
-            resort<Body>(*bodyArray, body, greater);
+            body->name = name;
+            project->InsertBody(body);
         }
         if (mainFrame) mainFrame->SetSaveState(false);
     };
@@ -181,8 +144,7 @@ bool QVentrix::ResolveBodyName(Body *body)
         Body *holder = FindBody(name);
         if (answer != RenameDlg::Overwrite) {
             if (name.isEmpty() || (holder && holder != body)) continue;
-            body->name = name;
-            store();
+            store(name);
             return true;
         }
         if (holder == body) return true;
@@ -200,17 +162,15 @@ bool QVentrix::ResolveBodyName(Body *body)
                 // without Yes the name stays free of the holder's and the user is asked again.
                 if (reply != QMessageBox::Yes) continue;
             }
-            bodyArray->removeOne(holder);
             if (curBody == holder) curBody = nullptr;
-            delete holder;
-            for (Plane *p : users) {
-                p->SetBody(body);
+            // The users take the new body before the holder goes, so that they keep a body.
+            for (Plane *p : users) p->SetBody(body);
+            project->DeleteBody(holder);
+            for (Plane *p : users)
                 if (mainFrame) mainFrame->DeletePlane(p, true);
-            }
             if (mainFrame) mainFrame->UpdateWOppCombo();
         }
-        body->name = name;
-        store();
+        store(name);
         curBody = body;
         return true;
     }
@@ -219,26 +179,13 @@ bool QVentrix::ResolveBodyName(Body *body)
 QString QVentrix::RenameUFO(const QString &name)
 {
     if (Plane *plane = FindPlane(name)) {
-        const QString was = plane->PlaneName;
+        // The polars and points follow the new name.
         ResolvePlaneName(plane);
         plane->RenameWings();
-        if (wpolarArray)
-            for (WPolar *polar : *wpolarArray)
-                if (polar->ufoName == was) polar->ufoName = plane->PlaneName;
-        if (poppArray)
-            for (PlaneOpp *popp : *poppArray)
-                if (popp->PlaneName == was) popp->PlaneName = plane->PlaneName;
         return plane->PlaneName;
     }
     if (Wing *wing = FindWing(name)) {
-        const QString was = wing->name;
         ResolveWingName(wing);
-        if (wpolarArray)
-            for (WPolar *polar : *wpolarArray)
-                if (polar->ufoName == was) polar->ufoName = wing->name;
-        if (woppArray)
-            for (WOpp *opp : *woppArray)
-                if (opp->WingName == was) opp->WingName = wing->name;
         return wing->name;
     }
     return QString();
@@ -255,7 +202,7 @@ void QVentrix::OnRenameCurUFO()
 
 void QVentrix::OnRenameCurWPolar()
 {
-    if (!curWPolar || !curWing || !wpolarArray) return;
+    if (!curWPolar || !curWing || !wpolarArray || !project) return;
     const QString ufo = CurrentUFOName();
     const QString was = curWPolar->polarName;
     const auto objectPolar = [&](const QString &polarName) -> WPolar * {
@@ -275,43 +222,13 @@ void QVentrix::OnRenameCurWPolar()
         if (holder) {
             // Two polars of one name would leave the object's points matching either: the
             // holder goes with its points.
-            if (curPlane && poppArray) {
-                for (qsizetype i = poppArray->size() - 1; i >= 0; --i) {
-                    PlaneOpp *popp = (*poppArray)[i];
-                    if (popp->PlaneName != ufo || popp->PolarName != name) continue;
-                    if (curPOpp == popp) curPOpp = nullptr;
-                    delete poppArray->takeAt(i);
-                }
-            } else if (woppArray) {
-                for (qsizetype i = woppArray->size() - 1; i >= 0; --i) {
-                    WOpp *opp = (*woppArray)[i];
-                    if (opp->WingName != ufo || opp->PolarName != name) continue;
-                    if (curWOpp == opp) curWOpp = nullptr;
-                    for (WOpp *&o : pWOpp4)
-                        if (o == opp) o = nullptr;
-                    delete woppArray->takeAt(i);
-                }
-            }
-            wpolarArray->removeOne(holder);
-            delete holder;
+            if (curPOpp && curPOpp->PlaneName == ufo && curPOpp->PolarName == name) curPOpp = nullptr;
+            for (WOpp *&o : pWOpp4)
+                if (o && o->WingName == ufo && o->PolarName == name) o = nullptr;
+            if (curWOpp && curWOpp->WingName == ufo && curWOpp->PolarName == name) curWOpp = nullptr;
+            project->DeleteWPolar(holder);
         }
-        curWPolar->polarName = name;
-        if (curPlane && poppArray) {
-            for (PlaneOpp *popp : *poppArray)
-                if (popp->PlaneName == ufo && popp->PolarName == was) popp->PolarName = name;
-        } else if (woppArray) {
-            for (WOpp *opp : *woppArray)
-                if (opp->WingName == ufo && opp->PolarName == was) opp->PolarName = name;
-        }
-        if (!holder) {
-            wpolarArray->removeOne(curWPolar);
-            qsizetype i = 0;
-            for (; i < wpolarArray->size(); ++i) {
-                const WPolar *p = (*wpolarArray)[i];
-                if (p->ufoName == ufo && caseGreater(p->polarName, name)) break;
-            }
-            wpolarArray->insert(i, curWPolar);
-        }
+        project->RenameWPolar(curWPolar, name);
         if (mainFrame) {
             mainFrame->SetSaveState(false);
             mainFrame->UpdateWPolarCombo();

@@ -17,51 +17,12 @@
 #include "widgets/ModuleHost.h"
 #include "widgets/RenameDlg.h"
 
-#include <QSet>
 
 #include <memory>
 
 namespace {
 
 QWidget *dialogParent(ModuleHost *frame) { return frame ? frame->Window() : nullptr; }
-
-Project *projectOf(ModuleHost *frame) { return frame ? frame->GetProject() : nullptr; }
-
-// The operating points of a wing or plane go; its polars are emptied, or deleted with the object.
-void deleteResults(Project &project, const QString &name, bool keepPolars)
-{
-    for (int i = int(project.wopps.size()) - 1; i >= 0; --i)
-        if (project.wopps[i]->WingName == name) delete project.wopps.takeAt(i);
-    for (int i = int(project.popps.size()) - 1; i >= 0; --i)
-        if (project.popps[i]->PlaneName == name) delete project.popps.takeAt(i);
-    for (int i = int(project.wpolars.size()) - 1; i >= 0; --i) {
-        if (project.wpolars[i]->ufoName != name) continue;
-        if (keepPolars)
-            project.wpolars[i]->ClearData();
-        else
-            delete project.wpolars.takeAt(i);
-    }
-}
-
-// A wing and a plane of one name share their polars' object name: the deleted one takes its own
-// points, and those polars that only its points refer to; the other's stay as they were.
-void deleteOwnResults(Project &project, const QString &name, bool plane)
-{
-    QSet<QString> own, others;
-    for (const WOpp *o : project.wopps)
-        if (o->WingName == name) (plane ? others : own).insert(o->PolarName);
-    for (const PlaneOpp *o : project.popps)
-        if (o->PlaneName == name) (plane ? own : others).insert(o->PolarName);
-    for (int i = int(project.wopps.size()) - 1; i >= 0; --i)
-        if (!plane && project.wopps[i]->WingName == name) delete project.wopps.takeAt(i);
-    for (int i = int(project.popps.size()) - 1; i >= 0; --i)
-        if (plane && project.popps[i]->PlaneName == name) delete project.popps.takeAt(i);
-    for (int i = int(project.wpolars.size()) - 1; i >= 0; --i) {
-        const WPolar *polar = project.wpolars[i];
-        if (polar->ufoName == name && own.contains(polar->polarName) && !others.contains(polar->polarName))
-            delete project.wpolars.takeAt(i);
-    }
-}
 
 } // namespace
 
@@ -103,7 +64,6 @@ void QVentrix::OnNewPlane()
     if (pPlaneDlg->exec() != QDialog::Accepted) return;
 
     // A plane of a taken name would replace the other one with its results: ask for another.
-    Project *project = projectOf(mainFrame);
     if (!project) return;
     while (plane->PlaneName.isEmpty() || project->FindPlane(plane->PlaneName)) {
         QStringList names;
@@ -200,23 +160,16 @@ void QVentrix::OnManageUFOs()
     ManageUFOsDlg::s_pPlaneList = planeArray;
     ManageUFOsDlg::s_RenameUFO = [this](Wing *w, Plane *p) { RenameObject(w, p); };
     ManageUFOsDlg::s_DeleteUFO = [this](Wing *w, Plane *p) {
-        Project *project = projectOf(mainFrame);
         if (!project) return;
         curWOpp = nullptr;
         curPOpp = nullptr;
         curWPolar = nullptr;
         if (p) {
             if (curPlane == p) curPlane = nullptr;
-            if (project->FindWing(p->PlaneName)) deleteOwnResults(*project, p->PlaneName, true);
-            else deleteResults(*project, p->PlaneName, false);
-            project->planes.removeOne(p);
-            delete p;
+            project->DeletePlane(p);
         } else if (w) {
             if (curWing == w) curWing = nullptr;
-            if (project->FindPlane(w->name)) deleteOwnResults(*project, w->name, false);
-            else deleteResults(*project, w->name, false);
-            project->wings.removeOne(w);
-            delete w;
+            project->DeleteWing(w);
         }
         mainFrame->SetSaveState(false);
         stale.setAll();

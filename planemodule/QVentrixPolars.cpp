@@ -87,26 +87,13 @@ QWidget *dialogParent(QVentrix *module)
 
 void QVentrix::DeletePolarOpps(const QString &ufoName, const QString &polarName)
 {
-    if (woppArray) {
-        for (qsizetype i = woppArray->size() - 1; i >= 0; --i) {
-            WOpp *opp = woppArray->at(i);
-            if (opp->PolarName != polarName || opp->WingName != ufoName) continue;
-            woppArray->removeAt(i);
-            if (opp == curWOpp) curWOpp = nullptr;
-            for (WOpp *&shown : pWOpp4)
-                if (shown == opp) shown = nullptr;
-            delete opp;
-        }
-    }
-    if (poppArray) {
-        for (qsizetype i = poppArray->size() - 1; i >= 0; --i) {
-            PlaneOpp *opp = poppArray->at(i);
-            if (opp->PolarName != polarName || opp->PlaneName != ufoName) continue;
-            poppArray->removeAt(i);
-            if (opp == curPOpp) curPOpp = nullptr;
-            delete opp;
-        }
-    }
+    if (!project) return;
+    const auto goes = [&](const QString &object, const QString &polar) { return object == ufoName && polar == polarName; };
+    if (curWOpp && goes(curWOpp->WingName, curWOpp->PolarName)) curWOpp = nullptr;
+    for (WOpp *&shown : pWOpp4)
+        if (shown && project->wopps.contains(shown) && goes(shown->WingName, shown->PolarName)) shown = nullptr;
+    if (curPOpp && goes(curPOpp->PlaneName, curPOpp->PolarName)) curPOpp = nullptr;
+    project->DeletePoints(ufoName, polarName);
 }
 
 void QVentrix::OnResetCurWPolar()
@@ -142,15 +129,7 @@ void QVentrix::OnDeleteCurWPolar()
         + QStringLiteral("?\n");
     if (!askYes(dialogParent(this), text, QMessageBox::NoButton)) return;
     DeletePolarOpps(ufoName, curWPolar->polarName);
-    if (wpolarArray) {
-        for (qsizetype i = wpolarArray->size() - 1; i >= 0; --i) {
-            if (wpolarArray->at(i) == curWPolar) {
-                wpolarArray->removeAt(i);
-                break;
-            }
-        }
-    }
-    delete curWPolar;
+    if (project) project->DeleteWPolar(curWPolar);
     curWPolar = nullptr;
     curWOpp = nullptr;
     curPOpp = nullptr;

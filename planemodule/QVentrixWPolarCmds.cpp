@@ -26,8 +26,6 @@
 
 namespace {
 
-Project *projectOf(ModuleHost *frame) { return frame ? frame->GetProject() : nullptr; }
-
 bool askYes(QWidget *parent, const QString &text)
 {
     return QMessageBox::question(parent, QVentrix::tr("Question"), text,
@@ -48,8 +46,7 @@ void QVentrix::RebuildViewCurves(bool withPolars)
 WPolar *QVentrix::InsertWPolar(WPolar *polar)
 {
     if (!polar) return nullptr;
-    Project *project = projectOf(mainFrame);
-    if (!project || wpolarArray != &project->wpolars) {
+    if (!project) {
         delete polar;
         return nullptr;
     }
@@ -59,8 +56,7 @@ WPolar *QVentrix::InsertWPolar(WPolar *polar)
 Plane *QVentrix::InsertPlane(Plane *plane)
 {
     if (!plane) return nullptr;
-    Project *project = projectOf(mainFrame);
-    if (!project || planeArray != &project->planes) {
+    if (!project) {
         delete plane;
         return nullptr;
     }
@@ -73,8 +69,7 @@ Plane *QVentrix::InsertPlane(Plane *plane)
 Body *QVentrix::InsertBody(Body *body)
 {
     if (!body) return nullptr;
-    Project *project = projectOf(mainFrame);
-    if (!project || bodyArray != &project->bodies) {
+    if (!project) {
         delete body;
         return nullptr;
     }
@@ -90,14 +85,9 @@ Body *QVentrix::InsertBody(Body *body)
 
 void QVentrix::DeleteBody(Body *body)
 {
-    if (!body || !bodyArray) return;
-    const qsizetype at = bodyArray->indexOf(body);
-    if (at < 0) return;
-    for (Plane *p : planeArray ? *planeArray : QList<Plane *>())
-        if (p->PlaneBody == body) p->SetBody(nullptr);
-    bodyArray->removeAt(at);
+    if (!body || !project || !project->bodies.contains(body)) return;
     const bool wasCurrent = curBody == body;
-    delete body;
+    project->DeleteBody(body);
     if (mainFrame) mainFrame->SetSaveState(false);
     if (wasCurrent) {
         curBody = nullptr;
@@ -107,7 +97,7 @@ void QVentrix::DeleteBody(Body *body)
 
 bool QVentrix::ResolveWPolarName(WPolar *polar)
 {
-    if (!polar || !wpolarArray) return false;
+    if (!polar || !wpolarArray || !project) return false;
     const QString ufo = CurrentUFOName();
     polar->ufoName = ufo;
     polar->polarName = Project::RecordName(polar->polarName);
@@ -133,26 +123,12 @@ bool QVentrix::ResolveWPolarName(WPolar *polar)
         for (WOpp *&o : pWOpp4) o = nullptr;
         curWOpp = nullptr;
         curPOpp = nullptr;
-        const qsizetype at = wpolarArray->indexOf(holder);
-        (*wpolarArray)[at] = polar;
-        delete holder;
+        project->ReplaceWPolar(holder, polar);
         curWPolar = polar;
         return true;
     }
 
-    Project *project = projectOf(mainFrame);
-    if (project && wpolarArray == &project->wpolars) {
-        project->InsertWPolar(polar);
-    } else {
-        qsizetype i = 0;
-        for (; i < wpolarArray->size(); ++i) {
-            const WPolar *p = (*wpolarArray)[i];
-            const int byObject = p->ufoName.compare(ufo, Qt::CaseInsensitive);
-            if (byObject > 0 || (p->ufoName == ufo && p->polarName.compare(polar->polarName, Qt::CaseInsensitive) > 0))
-                break;
-        }
-        wpolarArray->insert(i, polar);
-    }
+    project->InsertWPolar(polar);
     curWPolar = polar;
     curWOpp = nullptr;
     curPOpp = nullptr;
@@ -225,12 +201,11 @@ void QVentrix::OnDeleteUFOWPolars()
     QWidget *parent = mainFrame ? mainFrame->Window() : this;
     if (!askYes(parent, tr("Are you sure you want to delete the polars associated to :\n") + ufo + QStringLiteral("?\n")))
         return;
-    for (qsizetype i = wpolarArray->size() - 1; i >= 0; --i) {
+    for (qsizetype i = wpolarArray->size() - 1; i >= 0 && project; --i) {
         WPolar *polar = (*wpolarArray)[i];
         if (polar->ufoName != ufo) continue;
         DeletePolarOpps(ufo, polar->polarName);
-        wpolarArray->removeAt(i);
-        delete polar;
+        project->DeleteWPolar(polar);
     }
     for (WOpp *&o : pWOpp4) o = nullptr;
     curWPolar = nullptr;
@@ -249,12 +224,9 @@ void QVentrix::OnDeleteUFOWPolars()
 
 void QVentrix::OnDeleteUFOWOpps()
 {
-    if (curPlane && poppArray) {
-        for (qsizetype i = poppArray->size() - 1; i >= 0; --i)
-            if ((*poppArray)[i]->PlaneName == curPlane->PlaneName) delete poppArray->takeAt(i);
-    } else if (curWing && woppArray) {
-        for (qsizetype i = woppArray->size() - 1; i >= 0; --i)
-            if ((*woppArray)[i]->WingName == curWing->name) delete woppArray->takeAt(i);
+    if (project) {
+        if (curPlane) project->DeletePOpps(curPlane->PlaneName);
+        else if (curWing) project->DeleteWOpps(curWing->name);
     }
     curWOpp = nullptr;
     curPOpp = nullptr;
@@ -273,24 +245,20 @@ void QVentrix::OnDeleteCurWOpp()
 {
     bool deleted = false;
     double alpha = 0.0, speed = 0.0, ctrl = 0.0;
-    if (curPOpp && poppArray) {
+    if (curPOpp && project) {
         alpha = curPOpp->Alpha;
         speed = curPOpp->QInf;
         ctrl = curPOpp->Ctrl;
-        const qsizetype at = poppArray->lastIndexOf(curPOpp);
-        if (at >= 0) poppArray->removeAt(at);
-        delete curPOpp;
+        project->DeletePOpp(curPOpp);
         curPOpp = nullptr;
         curWOpp = nullptr;
         for (WOpp *&o : pWOpp4) o = nullptr;
         deleted = true;
-    } else if (curWOpp && woppArray) {
+    } else if (curWOpp && project) {
         alpha = curWOpp->Alpha;
         speed = curWOpp->QInf;
         ctrl = curWOpp->Ctrl;
-        const qsizetype at = woppArray->lastIndexOf(curWOpp);
-        if (at >= 0) woppArray->removeAt(at);
-        delete curWOpp;
+        project->DeleteWOpp(curWOpp);
         curWOpp = nullptr;
         for (WOpp *&o : pWOpp4) o = nullptr;
         deleted = true;
@@ -326,12 +294,7 @@ void QVentrix::OnDeleteCurWOpp()
 void QVentrix::OnDeleteAllWOpps()
 {
     if (mainFrame) mainFrame->SetSaveState(false);
-    if (poppArray) {
-        for (qsizetype i = poppArray->size() - 1; i >= 0; --i) delete poppArray->takeAt(i);
-    }
-    if (woppArray) {
-        for (qsizetype i = woppArray->size() - 1; i >= 0; --i) delete woppArray->takeAt(i);
-    }
+    if (project) project->DeleteAllWOpps();
     curWOpp = nullptr;
     curPOpp = nullptr;
     for (WOpp *&o : pWOpp4) o = nullptr;
@@ -347,16 +310,9 @@ void QVentrix::OnDeleteAllWPlrOpps()
 {
     if (!curWPolar) return;
     if (mainFrame) mainFrame->SetSaveState(false);
-    if (curPlane && poppArray) {
-        for (qsizetype i = poppArray->size() - 1; i >= 0; --i) {
-            const PlaneOpp *o = (*poppArray)[i];
-            if (o->PlaneName == curPlane->PlaneName && o->PolarName == curWPolar->polarName) delete poppArray->takeAt(i);
-        }
-    } else if (curWing && woppArray) {
-        for (qsizetype i = woppArray->size() - 1; i >= 0; --i) {
-            const WOpp *o = (*woppArray)[i];
-            if (o->WingName == curWing->name && o->PolarName == curWPolar->polarName) delete woppArray->takeAt(i);
-        }
+    if (project) {
+        if (curPlane) project->DeletePoints(curPlane->PlaneName, curWPolar->polarName);
+        else if (curWing) project->DeletePoints(curWing->name, curWPolar->polarName);
     }
     curWOpp = nullptr;
     curPOpp = nullptr;

@@ -48,8 +48,7 @@ Wing *QVentrix::FindWing(const QString &name) const
 Wing *QVentrix::InsertWing(Wing *wing)
 {
     if (!wing) return nullptr;
-    Project *project = mainFrame ? mainFrame->GetProject() : nullptr;
-    if (!project || wingArray != &project->wings) {
+    if (!project) {
         delete wing;
         return nullptr;
     }

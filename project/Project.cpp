@@ -16,18 +16,27 @@
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QtMath>
 
+#include <cmath>
 #include <utility>
 
 namespace {
-QString tr(const char *text) { return QCoreApplication::translate("MainFrame", text); }
+// The names the project gives read as the window's texts, in its translation context.
+QString windowTr(const char *text) { return QCoreApplication::translate("MainFrame", text); }
 } // namespace
 
-Project::~Project() { Clear(); }
+Project::~Project()
+{
+    // Observers hear nothing of a project going away.
+    blockSignals(true);
+    Clear();
+}
 
 void Project::Clear()
 {
+    const bool hadObjects = ObjectCount() > 0;
     qDeleteAll(opps);
     opps.clear();
     qDeleteAll(polars);
@@ -42,6 +51,9 @@ void Project::Clear()
     side.wopps.swap(wopps);
     side.popps.swap(popps);
     side.deleteAll();
+    if (!hadObjects) return;
+    for (int kind = ProjectChange::Foils; kind <= ProjectChange::POpps; ++kind)
+        notify(ProjectChange::Kind(kind), ProjectChange::Removed);
 }
 
 QString Project::RecordName(const QString &name)
@@ -53,9 +65,15 @@ Foil *Project::AddFoil(Foil *foil)
 {
     if (!foil) return nullptr;
     foil->name = RecordName(foil->name);
-    if (foil->name.isEmpty()) foil->name = tr("New Foil");
+    if (foil->name.isEmpty()) foil->name = windowTr("New Foil");
+    const bool replacing = GetFoil(foil->name) != nullptr;
     ProjectFile::InsertFoil(foils, polars, opps, foil);
     foil->InitGeometry();
+    if (replacing) {
+        notify(ProjectChange::OpPoints, ProjectChange::Removed);
+        notify(ProjectChange::Polars, ProjectChange::Removed);
+    }
+    notify(ProjectChange::Foils, ProjectChange::Inserted);
     return foil;
 }
 
@@ -64,8 +82,9 @@ Polar *Project::AddPolar(Polar *polar)
     if (!polar) return nullptr;
     polar->foilName = RecordName(polar->foilName);
     polar->polarName = RecordName(polar->polarName);
-    if (polar->polarName.isEmpty()) polar->polarName = tr("New Polar");
+    if (polar->polarName.isEmpty()) polar->polarName = windowTr("New Polar");
     ProjectFile::InsertPolar(polars, polar);
+    notify(ProjectChange::Polars, ProjectChange::Inserted);
     return polar;
 }
 
@@ -84,7 +103,7 @@ bool Project::settleName(QString &name, const std::function<bool(const QString &
             name = RecordName(name);
             continue;
         }
-        const QString base = name.isEmpty() ? tr("New Object") : name;
+        const QString base = name.isEmpty() ? windowTr("New Object") : name;
         for (int n = 2;; ++n) {
             const QString suffix = QStringLiteral(" (%1)").arg(n);
             name = base.left(127 - suffix.size()) + suffix;
@@ -104,6 +123,7 @@ Wing *Project::InsertWing(Wing *wing)
     int i = 0;
     while (i < wings.size() && !caseLess(wing->name, wings[i]->name)) ++i;
     wings.insert(i, wing);
+    notify(ProjectChange::Wings, ProjectChange::Inserted);
     return wing;
 }
 
@@ -117,6 +137,7 @@ Body *Project::InsertBody(Body *body)
     int i = 0;
     while (i < bodies.size() && !caseLess(body->name, bodies[i]->name)) ++i;
     bodies.insert(i, body);
+    notify(ProjectChange::Bodies, ProjectChange::Inserted);
     return body;
 }
 
@@ -128,7 +149,7 @@ Plane *Project::InsertPlane(Plane *plane)
     // reading or merging a file asks nothing and loses nothing.
     QString name = RecordName(plane->PlaneName);
     if (name.isEmpty() || FindPlane(name)) {
-        const QString base = name.isEmpty() ? tr("New Plane") : name;
+        const QString base = name.isEmpty() ? windowTr("New Plane") : name;
         for (int n = 2;; ++n) {
             const QString suffix = QStringLiteral(" (%1)").arg(n);
             name = base.left(127 - suffix.size()) + suffix;
@@ -140,6 +161,7 @@ Plane *Project::InsertPlane(Plane *plane)
     int i = 0;
     while (i < planes.size() && !(plane->PlaneName < planes[i]->PlaneName)) ++i;
     planes.insert(i, plane);
+    notify(ProjectChange::Planes, ProjectChange::Inserted);
     return plane;
 }
 
@@ -167,6 +189,7 @@ WPolar *Project::InsertWPolar(WPolar *polar)
         if (byObject < 0 || (byObject == 0 && caseLess(polar->polarName, wpolars[i]->polarName))) break;
     }
     wpolars.insert(i, polar);
+    notify(ProjectChange::WPolars, ProjectChange::Inserted);
     return polar;
 }
 
@@ -175,6 +198,7 @@ WOpp *Project::InsertWOpp(WOpp *opp)
     if (!opp) return nullptr;
     // A point read from a file keeps its own style when it replaces one.
     PlacePoint(wopps, opp, [](const WOpp &o) { return o.WingName; }, PointTolerance(opp->PolarType, PointOrigin::LoadedWing), false);
+    notify(ProjectChange::WOpps, ProjectChange::Inserted);
     return opp;
 }
 
@@ -182,7 +206,354 @@ PlaneOpp *Project::AddPOpp(PlaneOpp *popp)
 {
     if (!popp) return nullptr;
     PlacePoint(popps, popp, [](const PlaneOpp &o) { return o.PlaneName; }, PointTolerance(popp->PolarType, PointOrigin::Plane), false);
+    notify(ProjectChange::POpps, ProjectChange::Inserted);
     return popp;
+}
+
+WOpp *Project::StoreWOpp(WOpp *opp, const WOpp **replaced)
+{
+    if (replaced) *replaced = nullptr;
+    if (!opp) return nullptr;
+    PlacePoint(wopps, opp, [](const WOpp &o) { return o.WingName; }, PointTolerance(opp->PolarType, PointOrigin::ComputedWing), true,
+               replaced);
+    notify(ProjectChange::WOpps, ProjectChange::Inserted);
+    return opp;
+}
+
+PlaneOpp *Project::StorePOpp(PlaneOpp *popp, const PlaneOpp **replaced)
+{
+    if (replaced) *replaced = nullptr;
+    if (!popp) return nullptr;
+    PlacePoint(popps, popp, [](const PlaneOpp &o) { return o.PlaneName; }, PointTolerance(popp->PolarType, PointOrigin::Plane), true,
+               replaced);
+    notify(ProjectChange::POpps, ProjectChange::Inserted);
+    return popp;
+}
+
+namespace {
+
+// Deletes the list's items that match; true when there was one.
+template <class T, class Match> bool deleteWhere(QList<T *> &list, const Match &match)
+{
+    bool any = false;
+    for (qsizetype i = list.size() - 1; i >= 0; --i) {
+        if (!match(*list[i])) continue;
+        delete list.takeAt(i);
+        any = true;
+    }
+    return any;
+}
+
+// A polar's reference values from its object's main wing; a plane's second wing adds its area,
+// not its span.
+void setReferenceValues(WPolar &polar, const Wing &wing, const Wing *second)
+{
+    const bool planform = polar.refDimensions == 1;
+    polar.refArea = planform ? wing.planformArea : wing.projectedArea;
+    if (second) polar.refArea += planform ? second->planformArea : second->projectedArea;
+    polar.refSpan = planform ? wing.planformSpan : wing.projectedSpan;
+    polar.refChord = wing.MAC;
+}
+
+// Moves an object of the list to its place: after the last one that does not come after it.
+template <class T, class After> void resort(QList<T *> &list, T *object, const After &after)
+{
+    const qsizetype at = list.indexOf(object);
+    if (at < 0) return;
+    list.removeAt(at);
+    qsizetype i = 0;
+    while (i < list.size() && !after(*list[i], *object)) ++i;
+    list.insert(i, object);
+}
+
+} // namespace
+
+void Project::DeleteWing(Wing *wing, bool resultsOnly)
+{
+    if (!wing) return;
+    const QString name = wing->name;
+    if (resultsOnly) {
+        if (deleteWhere(wopps, [&](const WOpp &o) { return o.WingName == name; }))
+            notify(ProjectChange::WOpps, ProjectChange::Removed);
+        bool any = false;
+        for (WPolar *polar : std::as_const(wpolars)) {
+            if (polar->ufoName != name) continue;
+            polar->ClearData();
+            setReferenceValues(*polar, *wing, nullptr);
+            any = true;
+        }
+        if (any) notify(ProjectChange::WPolars, ProjectChange::Emptied);
+        return;
+    }
+    const qsizetype at = wings.lastIndexOf(wing);
+    if (at < 0) return;
+    // A plane of the same name shares the polars' object name: it keeps its points and the
+    // polars they use.
+    QSet<QString> own, planes;
+    for (const WOpp *o : std::as_const(wopps))
+        if (o->WingName == name) own.insert(o->PolarName);
+    const bool shared = FindPlane(name) != nullptr;
+    if (shared)
+        for (const PlaneOpp *o : std::as_const(popps))
+            if (o->PlaneName == name) planes.insert(o->PolarName);
+    if (deleteWhere(wopps, [&](const WOpp &o) { return o.WingName == name; }))
+        notify(ProjectChange::WOpps, ProjectChange::Removed);
+    if (!shared && deleteWhere(popps, [&](const PlaneOpp &o) { return o.PlaneName == name; }))
+        notify(ProjectChange::POpps, ProjectChange::Removed);
+    if (deleteWhere(wpolars, [&](const WPolar &p) {
+            return p.ufoName == name && (!shared || (own.contains(p.polarName) && !planes.contains(p.polarName)));
+        }))
+        notify(ProjectChange::WPolars, ProjectChange::Removed);
+    wings.removeAt(at);
+    delete wing;
+    notify(ProjectChange::Wings, ProjectChange::Removed);
+}
+
+void Project::DeletePlane(Plane *plane, bool resultsOnly)
+{
+    if (!plane) return;
+    const QString name = plane->PlaneName;
+    if (resultsOnly) {
+        if (deleteWhere(popps, [&](const PlaneOpp &o) { return o.PlaneName == name; }))
+            notify(ProjectChange::POpps, ProjectChange::Removed);
+        bool any = false;
+        for (WPolar *polar : std::as_const(wpolars)) {
+            if (polar->ufoName != name) continue;
+            polar->ClearData();
+            setReferenceValues(*polar, plane->MainWing, plane->Biplane ? &plane->SecondWing : nullptr);
+            any = true;
+        }
+        if (any) notify(ProjectChange::WPolars, ProjectChange::Emptied);
+        return;
+    }
+    const qsizetype at = planes.lastIndexOf(plane);
+    if (at < 0) return;
+    QSet<QString> own, wingPolars;
+    for (const PlaneOpp *o : std::as_const(popps))
+        if (o->PlaneName == name) own.insert(o->PolarName);
+    const bool shared = FindWing(name) != nullptr;
+    if (shared)
+        for (const WOpp *o : std::as_const(wopps))
+            if (o->WingName == name) wingPolars.insert(o->PolarName);
+    if (deleteWhere(popps, [&](const PlaneOpp &o) { return o.PlaneName == name; }))
+        notify(ProjectChange::POpps, ProjectChange::Removed);
+    if (!shared && deleteWhere(wopps, [&](const WOpp &o) { return o.WingName == name; }))
+        notify(ProjectChange::WOpps, ProjectChange::Removed);
+    if (deleteWhere(wpolars, [&](const WPolar &p) {
+            return p.ufoName == name && (!shared || (own.contains(p.polarName) && !wingPolars.contains(p.polarName)));
+        }))
+        notify(ProjectChange::WPolars, ProjectChange::Removed);
+    planes.removeAt(at);
+    delete plane;
+    notify(ProjectChange::Planes, ProjectChange::Removed);
+}
+
+void Project::ReleaseName(Wing *holder)
+{
+    if (!holder) return;
+    const QString name = holder->name;
+    bool any = false;
+    for (WPolar *polar : std::as_const(wpolars))
+        if (polar->ufoName == name) {
+            polar->ClearData();
+            any = true;
+        }
+    if (deleteWhere(wopps, [&](const WOpp &o) { return o.WingName == name; }))
+        notify(ProjectChange::WOpps, ProjectChange::Removed);
+    if (any) notify(ProjectChange::WPolars, ProjectChange::Emptied);
+    wings.removeOne(holder);
+    delete holder;
+    notify(ProjectChange::Wings, ProjectChange::Removed);
+}
+
+void Project::ReleaseName(Plane *holder)
+{
+    if (!holder) return;
+    const QString name = holder->PlaneName;
+    bool any = false;
+    for (WPolar *polar : std::as_const(wpolars))
+        if (polar->ufoName == name) {
+            polar->ClearData();
+            any = true;
+        }
+    if (deleteWhere(popps, [&](const PlaneOpp &o) { return o.PlaneName == name; }))
+        notify(ProjectChange::POpps, ProjectChange::Removed);
+    if (any) notify(ProjectChange::WPolars, ProjectChange::Emptied);
+    planes.removeOne(holder);
+    delete holder;
+    notify(ProjectChange::Planes, ProjectChange::Removed);
+}
+
+void Project::RenameWing(Wing *wing, const QString &newName)
+{
+    if (!wing) return;
+    const QString was = wing->name;
+    wing->name = newName;
+    if (!wings.contains(wing)) return;
+    resort(wings, wing, [](const Wing &a, const Wing &b) { return a.name.compare(b.name, Qt::CaseInsensitive) > 0; });
+    if (was == newName) return;
+    bool polarsFollow = false, pointsFollow = false;
+    // Polars of a name a plane also bears belong to the plane, which lookups find first.
+    if (!FindPlane(was))
+        for (WPolar *polar : std::as_const(wpolars))
+            if (polar->ufoName == was) {
+                polar->ufoName = newName;
+                polarsFollow = true;
+            }
+    for (WOpp *opp : std::as_const(wopps))
+        if (opp->WingName == was) {
+            opp->WingName = newName;
+            pointsFollow = true;
+        }
+    if (polarsFollow) notify(ProjectChange::WPolars, ProjectChange::Renamed);
+    if (pointsFollow) notify(ProjectChange::WOpps, ProjectChange::Renamed);
+    notify(ProjectChange::Wings, ProjectChange::Renamed);
+}
+
+void Project::RenamePlane(Plane *plane, const QString &newName)
+{
+    if (!plane) return;
+    const QString was = plane->PlaneName;
+    plane->PlaneName = newName;
+    plane->RenameWings();
+    if (!planes.contains(plane)) return;
+    resort(planes, plane, [](const Plane &a, const Plane &b) { return a.PlaneName.compare(b.PlaneName, Qt::CaseInsensitive) > 0; });
+    if (was == newName) return;
+    bool polarsFollow = false, pointsFollow = false;
+    for (WPolar *polar : std::as_const(wpolars))
+        if (polar->ufoName == was) {
+            polar->ufoName = newName;
+            polarsFollow = true;
+        }
+    for (PlaneOpp *popp : std::as_const(popps))
+        if (popp->PlaneName == was) {
+            popp->PlaneName = newName;
+            pointsFollow = true;
+        }
+    if (polarsFollow) notify(ProjectChange::WPolars, ProjectChange::Renamed);
+    if (pointsFollow) notify(ProjectChange::POpps, ProjectChange::Renamed);
+    notify(ProjectChange::Planes, ProjectChange::Renamed);
+}
+
+void Project::RenameBody(Body *body, const QString &newName)
+{
+    if (!body) return;
+    body->name = newName;
+    if (!bodies.contains(body)) return;
+    resort(bodies, body, [](const Body &a, const Body &b) { return a.name.compare(b.name, Qt::CaseInsensitive) > 0; });
+    notify(ProjectChange::Bodies, ProjectChange::Renamed);
+}
+
+void Project::DeleteBody(Body *body)
+{
+    const qsizetype at = bodies.indexOf(body);
+    if (!body || at < 0) return;
+    for (Plane *plane : std::as_const(planes))
+        if (plane->PlaneBody == body) plane->SetBody(nullptr);
+    bodies.removeAt(at);
+    delete body;
+    notify(ProjectChange::Bodies, ProjectChange::Removed);
+}
+
+void Project::DeletePoints(const QString &ufoName, const QString &polarName)
+{
+    if (deleteWhere(wopps, [&](const WOpp &o) { return o.WingName == ufoName && o.PolarName == polarName; }))
+        notify(ProjectChange::WOpps, ProjectChange::Removed);
+    if (deleteWhere(popps, [&](const PlaneOpp &o) { return o.PlaneName == ufoName && o.PolarName == polarName; }))
+        notify(ProjectChange::POpps, ProjectChange::Removed);
+}
+
+void Project::DeleteWOpps(const QString &wingName)
+{
+    if (deleteWhere(wopps, [&](const WOpp &o) { return o.WingName == wingName; }))
+        notify(ProjectChange::WOpps, ProjectChange::Removed);
+}
+
+void Project::DeletePOpps(const QString &planeName)
+{
+    if (deleteWhere(popps, [&](const PlaneOpp &o) { return o.PlaneName == planeName; }))
+        notify(ProjectChange::POpps, ProjectChange::Removed);
+}
+
+void Project::DeleteWOpp(WOpp *opp)
+{
+    const qsizetype at = wopps.lastIndexOf(opp);
+    if (at < 0) return;
+    delete wopps.takeAt(at);
+    notify(ProjectChange::WOpps, ProjectChange::Removed);
+}
+
+void Project::DeletePOpp(PlaneOpp *popp)
+{
+    const qsizetype at = popps.lastIndexOf(popp);
+    if (at < 0) return;
+    delete popps.takeAt(at);
+    notify(ProjectChange::POpps, ProjectChange::Removed);
+}
+
+void Project::DeleteAllWOpps()
+{
+    const bool planePoints = !popps.isEmpty(), wingPoints = !wopps.isEmpty();
+    qDeleteAll(popps);
+    popps.clear();
+    qDeleteAll(wopps);
+    wopps.clear();
+    if (planePoints) notify(ProjectChange::POpps, ProjectChange::Removed);
+    if (wingPoints) notify(ProjectChange::WOpps, ProjectChange::Removed);
+}
+
+void Project::DeleteWPolar(WPolar *polar)
+{
+    const qsizetype at = wpolars.indexOf(polar);
+    if (!polar || at < 0) return;
+    DeletePoints(polar->ufoName, polar->polarName);
+    wpolars.removeAt(at);
+    delete polar;
+    notify(ProjectChange::WPolars, ProjectChange::Removed);
+}
+
+void Project::ReplaceWPolar(WPolar *holder, WPolar *polar)
+{
+    const qsizetype at = wpolars.indexOf(holder);
+    if (!holder || !polar || at < 0) return;
+    DeletePoints(holder->ufoName, holder->polarName);
+    wpolars[at] = polar;
+    delete holder;
+    notify(ProjectChange::WPolars, ProjectChange::Inserted);
+}
+
+void Project::ResetWPolar(WPolar *polar)
+{
+    if (!polar) return;
+    polar->ClearData();
+    DeletePoints(polar->ufoName, polar->polarName);
+    notify(ProjectChange::WPolars, ProjectChange::Emptied);
+}
+
+void Project::RenameWPolar(WPolar *polar, const QString &newName)
+{
+    if (!polar) return;
+    const QString was = polar->polarName;
+    const QString ufo = polar->ufoName;
+    polar->polarName = newName;
+    bool wingPoints = false, planePoints = false;
+    for (WOpp *opp : std::as_const(wopps))
+        if (opp->WingName == ufo && opp->PolarName == was) {
+            opp->PolarName = newName;
+            wingPoints = true;
+        }
+    for (PlaneOpp *popp : std::as_const(popps))
+        if (popp->PlaneName == ufo && popp->PolarName == was) {
+            popp->PolarName = newName;
+            planePoints = true;
+        }
+    resort(wpolars, polar, [](const WPolar &a, const WPolar &b) {
+        const int byObject = a.ufoName.compare(b.ufoName, Qt::CaseInsensitive);
+        return byObject > 0 || (byObject == 0 && a.polarName.compare(b.polarName, Qt::CaseInsensitive) > 0);
+    });
+    if (wingPoints) notify(ProjectChange::WOpps, ProjectChange::Renamed);
+    if (planePoints) notify(ProjectChange::POpps, ProjectChange::Renamed);
+    notify(ProjectChange::WPolars, ProjectChange::Renamed);
 }
 
 Wing *Project::FindWing(const QString &name) const
@@ -304,13 +675,92 @@ Foil *Project::DeleteFoil(Foil *foil)
     else next = foils[index - 1];
     foils.removeAt(index);
     delete foil;
+    notify(ProjectChange::OpPoints, ProjectChange::Removed);
+    notify(ProjectChange::Polars, ProjectChange::Removed);
+    notify(ProjectChange::Foils, ProjectChange::Removed);
     return next;
 }
 
 void Project::DeleteOpp(OpPoint *opp)
 {
     const int index = opps.indexOf(opp);
-    if (index >= 0) delete opps.takeAt(index);
+    if (index < 0) return;
+    delete opps.takeAt(index);
+    notify(ProjectChange::OpPoints, ProjectChange::Removed);
+}
+
+void Project::DeleteOpps(const QString &foilName, const QString &polarName)
+{
+    if (deleteWhere(opps, [&](const OpPoint &o) {
+            return o.foilName == foilName && (polarName.isNull() || o.polarName == polarName);
+        }))
+        notify(ProjectChange::OpPoints, ProjectChange::Removed);
+}
+
+bool Project::InsertOpPoint(OpPoint *opp, const OpPoint **replaced)
+{
+    if (replaced) *replaced = nullptr;
+    if (!opp) return false;
+    if (!GetPolar(opp->foilName, opp->polarName)) {
+        delete opp;
+        return false;
+    }
+    const auto store = [this](qsizetype i, OpPoint *point) {
+        opps.insert(i, point);
+        notify(ProjectChange::OpPoints, ProjectChange::Inserted);
+        return true;
+    };
+    for (qsizetype i = 0; i < opps.size(); ++i) {
+        OpPoint *p = opps.at(i);
+        const int cmp = QString::compare(opp->foilName, p->foilName, Qt::CaseSensitive);
+        if (cmp < 0) return store(i, opp);
+        if (cmp != 0) continue;
+        if (p->reynolds > opp->reynolds) return store(i, opp);
+        if (std::fabs(p->reynolds - opp->reynolds) < 1.0) {
+            // Only a point of the same polar is the same point: another polar's point at the
+            // same conditions is another result and stays.
+            if (std::fabs(p->alpha - opp->alpha) < 0.005 && p->polarName == opp->polarName) {
+                if (replaced) *replaced = p;
+                opps[i] = opp;
+                delete p;
+                notify(ProjectChange::OpPoints, ProjectChange::Inserted);
+                return true;
+            }
+            if (opp->alpha > p->alpha) return store(i, opp);
+        }
+    }
+    return store(opps.size(), opp);
+}
+
+void Project::DeletePolar(Polar *polar)
+{
+    const qsizetype at = polars.indexOf(polar);
+    if (!polar || at < 0) return;
+    DeleteOpps(polar->foilName, polar->polarName);
+    polars.removeAt(at);
+    delete polar;
+    notify(ProjectChange::Polars, ProjectChange::Removed);
+}
+
+void Project::RenamePolar(Polar *polar, const QString &newName, bool overwrite)
+{
+    if (!polar) return;
+    if (overwrite) {
+        Polar *other = nullptr;
+        for (Polar *p : std::as_const(polars))
+            if (p != polar && p->foilName == polar->foilName && p->polarName == newName) other = p;
+        DeletePolar(other);
+    }
+    const QString was = polar->polarName;
+    bool pointsFollow = false;
+    for (OpPoint *opp : std::as_const(opps))
+        if (opp->foilName == polar->foilName && opp->polarName == was) {
+            opp->polarName = newName;
+            pointsFollow = true;
+        }
+    polar->polarName = newName;
+    if (pointsFollow) notify(ProjectChange::OpPoints, ProjectChange::Renamed);
+    notify(ProjectChange::Polars, ProjectChange::Renamed);
 }
 
 void Project::ClearNameForFoil(Foil *foil, const QString &name)
@@ -328,6 +778,9 @@ void Project::ClearNameForFoil(Foil *foil, const QString &name)
         if (opps[i]->foilName == name) delete opps.takeAt(i);
     for (Polar *polar : polars)
         if (polar->foilName == name) polar->ClearData();
+    notify(ProjectChange::OpPoints, ProjectChange::Removed);
+    notify(ProjectChange::Polars, ProjectChange::Emptied);
+    notify(ProjectChange::Foils, ProjectChange::Removed);
 }
 
 void Project::RenameFoil(Foil *foil, const QString &newName, bool overwrite)
@@ -351,6 +804,10 @@ void Project::RenameFoil(Foil *foil, const QString &newName, bool overwrite)
         if (polar->foilName == oldName) polar->foilName = newName;
     for (OpPoint *opp : opps)
         if (opp->foilName == oldName) opp->foilName = newName;
+    if (overwrite) notify(ProjectChange::Foils, ProjectChange::Removed);
+    notify(ProjectChange::OpPoints, ProjectChange::Renamed);
+    notify(ProjectChange::Polars, ProjectChange::Renamed);
+    notify(ProjectChange::Foils, ProjectChange::Renamed);
 }
 
 Foil *Project::GetFoil(const QString &name) const
@@ -452,7 +909,10 @@ void Project::merge(ProjectFile::Content &content, const std::function<Foil *(Fo
         return stored;
     };
     target.addPolar = [this](Polar *polar) { return AddPolar(polar); };
+    const bool points = !content.opps.isEmpty();
     ProjectFile::MergeFoilBlock(content, target);
+    // The file's foil points enter the list as read, without an operation of their own.
+    if (points) notify(ProjectChange::OpPoints, ProjectChange::Inserted);
     mergePlaneSide(content.planeSide);
 }
 

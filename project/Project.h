@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -83,16 +84,27 @@ void PlacePoint(QList<Point *> &list, Point *point, const ObjectOf &objectOf, do
     list.append(point);
 }
 
-// Also what the wing polars' texts learn of their plane or wing.
-class Project : public UfoLookup
+// What one store operation did to one list: an operation that reaches several lists (an object
+// with its polars and points) reports each of them once, the object's own list last.
+struct ProjectChange
 {
+    enum Kind { Foils, Polars, OpPoints, Wings, Bodies, Planes, WPolars, WOpps, POpps };
+    // Emptied: polars kept without their results.
+    enum Action { Inserted, Renamed, Emptied, Removed };
+    Kind kind = Foils;
+    Action action = Inserted;
+    bool operator==(const ProjectChange &o) const { return kind == o.kind && action == o.action; }
+};
+
+// Also what the wing polars' texts learn of their plane or wing.
+class Project : public QObject, public UfoLookup
+{
+    Q_OBJECT
 public:
     // The kinds GetUnusedColor knows (3 is no kind).
     enum ColorKind { FoilColor = 0, PolarColor = 1, OppColor = 2, WPolarColor = 4, WOppColor = 5, POppColor = 6 };
 
     Project() = default;
-    Project(const Project &) = delete;
-    Project &operator=(const Project &) = delete;
     ~Project() override;
 
     // Foils, their polars and their operating points.
@@ -123,6 +135,17 @@ public:
     // (the one before it, the one after it for the first), null when none is left.
     Foil *DeleteFoil(Foil *foil);
     void DeleteOpp(OpPoint *opp);
+    // The points of the foil, of its polar when polarName is given.
+    void DeleteOpps(const QString &foilName, const QString &polarName = QString());
+    // Stores a computed point by foil name, Reynolds number and decreasing angle, replacing the
+    // point of the same polar at the same conditions (returned through replaced as a dangling
+    // address). A point whose polar is not in the project is deleted: returns false.
+    bool InsertOpPoint(OpPoint *opp, const OpPoint **replaced = nullptr);
+    // Deletes the polar with its points.
+    void DeletePolar(Polar *polar);
+    // Gives the polar and its points the new name; with overwrite, the foil's other polar of that
+    // name goes first with its points.
+    void RenamePolar(Polar *polar, const QString &newName, bool overwrite);
     // Makes room for a new foil under a name in use: the foils of that name and their points
     // go, their polars stay, emptied, for the new foil, which takes the old one's line style.
     void ClearNameForFoil(Foil *foil, const QString &name);
@@ -146,6 +169,49 @@ public:
     // points), replacing the point with the same key.
     WOpp *InsertWOpp(WOpp *opp);
     PlaneOpp *AddPOpp(PlaneOpp *popp);
+    // A point just computed: it replaces the point within the computed tolerance of its key and
+    // takes that one's style (the old one is deleted and returned through replaced).
+    WOpp *StoreWOpp(WOpp *opp, const WOpp **replaced = nullptr);
+    PlaneOpp *StorePOpp(PlaneOpp *popp, const PlaneOpp **replaced = nullptr);
+
+    // Deletes the wing's points and its polars and the wing. A plane of the wing's name keeps its
+    // points and the polars they use: only the polars no plane point uses go. With resultsOnly the
+    // wing stays, its points go and its polars are emptied and take its reference dimensions.
+    void DeleteWing(Wing *wing, bool resultsOnly = false);
+    // Likewise for a plane, whose polars take the main wing's reference dimensions (a biplane's
+    // second wing adds its area). Its body stays.
+    void DeletePlane(Plane *plane, bool resultsOnly = false);
+    // Deletes an object whose name another one takes: its points go, the polars of the name stay,
+    // emptied, for the newcomer.
+    void ReleaseName(Wing *holder);
+    void ReleaseName(Plane *holder);
+    // Give the object the name and move it to its place in order (case-blind for wings, bodies
+    // and planes); its polars and points follow, but a wing leaves the polars of its old
+    // name to a plane of that name. An object not in the project only takes the name.
+    void RenameWing(Wing *wing, const QString &newName);
+    void RenamePlane(Plane *plane, const QString &newName);
+    void RenameBody(Body *body, const QString &newName);
+    // Planes of the body lose it; the body is deleted.
+    void DeleteBody(Body *body);
+
+    // Deletes the polar with the points of its object and name.
+    void DeleteWPolar(WPolar *polar);
+    // Puts the polar in the place of the holder, which goes with its points.
+    void ReplaceWPolar(WPolar *holder, WPolar *polar);
+    // Gives the polar and its object's points of its name the new name and moves it to its place.
+    void RenameWPolar(WPolar *polar, const QString &newName);
+    // Empties the polar and deletes the points of its object and name.
+    void ResetWPolar(WPolar *polar);
+    // The wing and plane points of that object and polar.
+    void DeletePoints(const QString &ufoName, const QString &polarName);
+    // Every point of the wing, or of the plane.
+    void DeleteWOpps(const QString &wingName);
+    void DeletePOpps(const QString &planeName);
+    void DeleteWOpp(WOpp *opp);
+    void DeletePOpp(PlaneOpp *popp);
+    // Every wing and plane point.
+    void DeleteAllWOpps();
+
     Wing *FindWing(const QString &name) const;
     Plane *FindPlane(const QString &name) const;
     Body *FindBody(const QString &name) const;
@@ -182,7 +248,11 @@ public:
     bool ReadPolarFile(QDataStream &ar, QString &error, const std::function<Foil *(Foil *)> &addFoil,
                        Foil **lastFoil);
 
+signals:
+    void Changed(const ProjectChange &change);
+
 private:
+    void notify(ProjectChange::Kind kind, ProjectChange::Action action) { emit Changed({kind, action}); }
     bool settleName(QString &name, const std::function<bool(const QString &)> &taken);
     void mergePlaneSide(ProjectFile::PlaneSide &side);
     // The read lattice and panel points of the side whose strips restart their span position on

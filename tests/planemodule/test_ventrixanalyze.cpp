@@ -10,6 +10,7 @@
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
 #include "planemodule/QVentrix.h"
+#include "project/Project.h"
 #include "widgets/FloatEdit.h"
 
 #include <QCheckBox>
@@ -25,9 +26,11 @@ struct Fixture
     QVentrix v;
     Wing wing;
     WPolar polar;
-    QList<Foil *> foils;
-    QList<WOpp *> wopps;
-    QList<PlaneOpp *> popps;
+    // The computed points go to the project.
+    Project project;
+    QList<Foil *> &foils = project.foils;
+    QList<WOpp *> &wopps = project.wopps;
+    QList<PlaneOpp *> &popps = project.popps;
     QStringList warnings;
     WarningSink::Handler previous;
 
@@ -40,6 +43,7 @@ struct Fixture
         v.curWing = &wing;
         v.planeWings[0] = &wing;
         v.curWPolar = &polar;
+        v.project = &project;
         v.woppArray = &wopps;
         v.poppArray = &popps;
         v.foilArray = &foils;
@@ -51,9 +55,6 @@ struct Fixture
         v.curWing = nullptr;
         v.planeWings[0] = nullptr;
         v.curWPolar = nullptr;
-        qDeleteAll(wopps);
-        qDeleteAll(popps);
-        qDeleteAll(foils);
     }
     QList<double> keys() const
     {

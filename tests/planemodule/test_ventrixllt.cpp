@@ -3,6 +3,7 @@
 
 #include "analysis3d/dialogs/LLTAnalysisDlg.h"
 #include "planemodule/QVentrix.h"
+#include "project/Project.h"
 #include "plane/WOpp.h"
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
@@ -86,7 +87,9 @@ private slots:
         WPolar polar;
         polar.ufoName = "Rect";
         polar.polarName = "T1";
-        QList<WOpp *> opps;
+        Project project;
+        QList<WOpp *> &opps = project.wopps;
+        ventrix.project = &project;
         ventrix.woppArray = &opps;
         ventrix.curWing = &wing;
         ventrix.curWPolar = &polar;
@@ -119,7 +122,6 @@ private slots:
         ventrix.AddWOpp(10.0, 8.0, false, nullptr, nullptr, nullptr);
         QCOMPARE(polar.PointCount(), 5);
         QCOMPARE(opps.size(), 4);
-        qDeleteAll(opps);
     }
 };
 

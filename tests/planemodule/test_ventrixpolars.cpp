@@ -10,6 +10,7 @@
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
 #include "planemodule/QVentrix.h"
+#include "project/Project.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -41,20 +42,17 @@ void answerLater(QMessageBox::StandardButton answer, QString *text, QMessageBox:
     });
 }
 
+// The module's lists are a project's, which owns what they hold.
 struct Lists
 {
-    QList<Wing *> wings;
-    QList<WPolar *> polars;
-    QList<WOpp *> wopps;
-    QList<PlaneOpp *> popps;
-    ~Lists()
-    {
-        qDeleteAll(wings);
-        qDeleteAll(polars);
-        qDeleteAll(wopps);
-    }
+    Project project;
+    QList<Wing *> &wings = project.wings;
+    QList<WPolar *> &polars = project.wpolars;
+    QList<WOpp *> &wopps = project.wopps;
+    QList<PlaneOpp *> &popps = project.popps;
     void attach(QVentrix &v)
     {
+        v.project = &project;
         v.wingArray = &wings;
         v.wpolarArray = &polars;
         v.woppArray = &wopps;

@@ -18,7 +18,8 @@ QString PointCheck::Fault(double CL, double ICd, std::initializer_list<double> o
     if (refArea > 0.0 && span > 0.0) {
         // Lift L and drag D over the dynamic pressure: D >= L^2 / (pi e b^2).
         const double lift = CL * refArea, least = lift * lift / (3.14159265358979 * MaxSpanEfficiency * span * span);
-        if (ICd * refArea < least - 1.0e-9 * refArea)
+        // The same round-off as for negative drag: near zero lift the bound is zero too.
+        if (ICd < least / refArea - (1.0e-6 + 1.0e-5 * CL * CL))
             return QObject::tr("induced drag %1 below the least of any loading over the span").arg(ICd, 0, 'g', 4);
     }
     return QString();

@@ -738,9 +738,10 @@ int runPanelObject(Settings &s, Project &project, const ProjectFile::Header &hea
     const int asked = int(bySpeed ? s.speeds.size() : s.alphas.size());
     const Tally tally = printRequested(out, s, bySpeed ? s.speeds : s.alphas, bySpeed, polar->alpha,
                                        polar->polarType == WPolar::FixedLift ? std::nan("") : polar->QInf, points);
-    // A sweep that warned has not given every point it was asked for, even when those it gave converged.
-    const int status = runStatus(tally.converged, engine->warning ? std::min(tally.computed, asked - 1) : tally.computed,
-                                 engine->warning ? std::max(asked, tally.computed + 1) : asked);
+    // A sweep that warned has not given every point sound, even when all it printed converged;
+    // the count is still of what was asked.
+    const int computed = engine->warning && tally.converged >= asked ? asked - 1 : tally.computed;
+    const int status = runStatus(std::min(tally.converged, computed), computed, asked);
     if (s.saveFile.isEmpty()) return status;
 
     if (ownPolar) polar = project.InsertWPolar(ownPolar.release());

@@ -106,6 +106,27 @@ private slots:
         QCOMPARE(PointCheck::Fault(CL, ICd, {other, 1.0}).isEmpty(), sound);
     }
 
+    // The least drag of any loading over the span (efficiency 2), with the same round-off as the
+    // negative-drag check: a zero-lift point's drag residue is no fault.
+    void spanBound_data()
+    {
+        QTest::addColumn<double>("CL");
+        QTest::addColumn<double>("ICd");
+        QTest::addColumn<bool>("sound");
+        QTest::newRow("ordinary") << 0.5 << 0.007 << true;
+        QTest::newRow("zero lift, drag residue") << -8e-4 << -1e-7 << true;
+        QTest::newRow("below any loading") << 0.5 << 0.001 << false;
+        QTest::newRow("below any loading, small lift") << 0.1 << 2e-5 << false;
+    }
+    void spanBound()
+    {
+        QFETCH(double, CL);
+        QFETCH(double, ICd);
+        QFETCH(bool, sound);
+        // A wing of aspect ratio 13.8: 2 m span, 0.29 m².
+        QCOMPARE(PointCheck::Fault(CL, ICd, {}, 0.29, 2.0).isEmpty(), sound);
+    }
+
     // Input no model means, and runs that cannot give a sound answer: exit 2 and one line.
     void refused_data()
     {
@@ -168,8 +189,8 @@ private slots:
         QTest::addColumn<double>("aspectRatio");
         QTest::addColumn<bool>("allConverged");
         QTest::newRow("Glider, VLM2") << planes6 << "Glider" << "vlm2" << 4.0 / 0.29 << true;
-        QTest::newRow("Glider, VLM1") << planes6 << "Glider" << "vlm1" << 4.0 / 0.29 << false;
-        QTest::newRow("Glider, VLM1, sideslip") << planes6 << "Glider" << "vlm1" << 4.0 / 0.29 << false;
+        QTest::newRow("Glider, VLM1") << planes6 << "Glider" << "vlm1" << 4.0 / 0.29 << true;
+        QTest::newRow("Glider, VLM1, sideslip") << planes6 << "Glider" << "vlm1" << 4.0 / 0.29 << true;
         QTest::newRow("Glider, VLM2, sideslip") << planes6 << "Glider" << "vlm2" << 4.0 / 0.29 << true;
         QTest::newRow("tailed plane, VLM1") << fixturePlane << "Tailed" << "vlm1" << 1.2 * 1.2 / 0.228 << true;
         QTest::newRow("tailed plane, VLM2") << fixturePlane << "Tailed" << "vlm2" << 1.2 * 1.2 / 0.228 << true;
@@ -205,7 +226,8 @@ private slots:
                     QVERIFY2(!allConverged && std::fabs(CL) < 0.01, qPrintable(at));
                     continue;
                 }
-                QVERIFY2(CDi > 0.0, qPrintable(at + QString(": CDi %1").arg(CDi)));
+                // At the zero-lift angle only the solution's round-off is left.
+                QVERIFY2(std::fabs(CL) < 0.01 ? CDi > -1e-6 : CDi > 0.0, qPrintable(at + QString(": CDi %1").arg(CDi)));
                 // In sideslip the horseshoes on the walk's plane reach 0.49 at a lift of 0.21.
                 if (std::fabs(CL) < (sideslip ? 0.3 : 0.2)) continue;
                 const double e = CL * CL / (M_PI * aspectRatio * CDi);

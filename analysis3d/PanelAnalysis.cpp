@@ -32,6 +32,21 @@ constexpr double OneOverFourPI = 0.07957747154594776;
 
 inline double toRad(double deg) { return deg * PI / 180.0; }
 
+// The mean of 1 / c over the straight segment from c0 to c1 (d = c1 - c0): Log(c1 / c0) / d, or,
+// far from the segment, with m its middle and x = d / 2m, (1 / m)(1 + x²/3 + x⁴/5 + …), whose
+// seven terms below |x| = 0.05 give it to the last bit at a fraction of the logarithm's cost.
+std::complex<double> meanInverse(std::complex<double> c0, std::complex<double> c1, std::complex<double> d)
+{
+    const std::complex<double> m = 0.5 * (c0 + c1);
+    if (std::norm(d) < 0.01 * std::norm(m)) {
+        const std::complex<double> x = d / (2.0 * m), x2 = x * x;
+        const std::complex<double> series =
+            1.0 + x2 * (1.0 / 3.0 + x2 * (1.0 / 5.0 + x2 * (1.0 / 7.0 + x2 * (1.0 / 9.0 + x2 * (1.0 / 11.0 + x2 / 13.0)))));
+        return series / m;
+    }
+    return std::log(c1 / c0) / d;
+}
+
 } // namespace
 
 PanelAnalysis::PanelAnalysis() = default;
@@ -1115,24 +1130,13 @@ Vector3d PanelAnalysis::OtherSheetsCorrection(const Panel &strip, const std::vec
     // Velocity of a unit far-field leg along +x at L, seen at C, is (i / 2 pi) / conj(C - L); its
     // mean over the segment s0 s1 is (i / 2 pi) Log(conj(s1 - L) / conj(s0 - L)) / conj(s1 - s0).
     // A leg that ends on the segment's end is the lattice's own neighbour: its point value stays.
-    // Far from the segment, with m its middle and x = d / 2m, the mean is
-    // (1 / m)(1 + x²/3 + x⁴/5 + …): below |x| = 0.05 the series' seven terms give it to the last
-    // bit at a fraction of a complex logarithm's cost, and most legs are that far.
+    // Most legs are far enough for the mean's series.
     const double near2 = 1e-4 * length * length;
     std::complex<double> sum;
     for (const SheetLeg &leg : legs) {
         const std::complex<double> c0 = std::conj(s0 - leg.at), c1 = std::conj(s1 - leg.at), cE = std::conj(E - leg.at);
         if (std::norm(c0) < near2 || std::norm(c1) < near2 || std::norm(cE) == 0.0) continue;
-        const std::complex<double> m = 0.5 * (c0 + c1);
-        std::complex<double> mean;
-        if (std::norm(d) < 0.01 * std::norm(m)) {
-            const std::complex<double> x = d / (2.0 * m), x2 = x * x;
-            const std::complex<double> series =
-                1.0 + x2 * (1.0 / 3.0 + x2 * (1.0 / 5.0 + x2 * (1.0 / 7.0 + x2 * (1.0 / 9.0 + x2 * (1.0 / 11.0 + x2 / 13.0)))));
-            mean = series / m;
-        } else {
-            mean = std::log(c1 / c0) / d;
-        }
+        const std::complex<double> mean = meanInverse(c0, c1, d);
         sum += leg.strength * (mean - 1.0 / cE);
     }
     const std::complex<double> V = sum * std::complex<double>(0.0, 0.5 / PI);
@@ -1175,17 +1179,7 @@ Vector3d PanelAnalysis::OtherLegsCorrection(const Panel &row, bool mirrored, con
         const std::complex<double> c0 = std::conj(s0 - L), c1 = std::conj(s1 - L), cE = std::conj(E - L);
         // A leg on the span's end is a neighbour's: its point value stands.
         if (std::norm(c0) < near2 || std::norm(c1) < near2) continue;
-        // The same series as the far field's beyond |x| = 0.05.
-        const std::complex<double> m = 0.5 * (c0 + c1);
-        std::complex<double> mean;
-        if (std::norm(d) < 0.01 * std::norm(m)) {
-            const std::complex<double> x = d / (2.0 * m), x2 = x * x;
-            const std::complex<double> series =
-                1.0 + x2 * (1.0 / 3.0 + x2 * (1.0 / 5.0 + x2 * (1.0 / 7.0 + x2 * (1.0 / 9.0 + x2 * (1.0 / 11.0 + x2 / 13.0)))));
-            mean = series / m;
-        } else {
-            mean = std::log(c1 / c0) / d;
-        }
+        const std::complex<double> mean = meanInverse(c0, c1, d);
         // Within the core the kernel left the leg out.
         const double r2 = std::norm(cE);
         const std::complex<double> point = r2 > core2 ? 1.0 / cE : 0.0;

@@ -7,6 +7,8 @@
 // module's launch, the command-line driver, the benchmarks and the tests all run this code; a
 // window reads `engine.progress` from a timer and only sets `engine.cancel`.
 
+#include "plane/FoilLookup.h"
+
 #include <QString>
 
 #include <functional>
@@ -30,7 +32,8 @@ class Body;
 class Plane;
 class Surface;
 struct PanelMeshWing;
-int CreateObjectSurfaces(Plane *plane, Wing *wing, Wing *wingSlots[4], Body *&body, Surface **surfaces, int maxSurfaces);
+int CreateObjectSurfaces(Plane *plane, Wing *wing, Wing *wingSlots[4], Body *&body, Surface **surfaces, int maxSurfaces,
+                         const FoilLookup &foils = {});
 // The polar's mesh of those slots (thin or thick, wake, body panels), the surfaces linked across
 // their joins and turned for the polar's sideslip; false when it cannot be built.
 bool BuildObjectMesh(PanelMesh &mesh, Wing *const wingSlots[4], Plane *plane, Body *body, const WPolar *polar,

@@ -210,7 +210,7 @@ void QVentrix::OnUFOInertia()
             plane->ComputeInertia();
         } else {
             curWing->CopyFrom(*wingBackup);
-            curWing->ComputeGeometry();
+            curWing->ComputeGeometry(FoilFinder());
             curWing->ComputeInertia();
         }
     };
@@ -258,7 +258,7 @@ void QVentrix::OnUFOInertia()
                 auto *copy = new Wing;
                 copy->CopyFrom(*curWing);
                 restore();
-                copy->ComputeGeometry();
+                copy->ComputeGeometry(FoilFinder());
                 copy->ComputeInertia();
                 if (Wing *stored = InsertWing(copy)) curWing = stored;
             }

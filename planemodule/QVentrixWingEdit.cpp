@@ -69,14 +69,6 @@ Wing *QVentrix::InsertWing(Wing *wing)
 void QVentrix::OnNewWing()
 {
     if (AnalysisRunning()) return;
-    if (!Wing::foilLookup) {
-        Wing::foilLookup = [this](const QString &name) -> const Foil * {
-            if (!foilArray) return nullptr;
-            for (const Foil *f : *foilArray)
-                if (f->name == name) return f;
-            return nullptr;
-        };
-    }
     if (!pGL3dWingDlg) pGL3dWingDlg = new GL3dWingDlg(dialogParent(s_pMainFrame));
     shareDisplaySettings(s_pMainFrame, foilArray);
 
@@ -140,7 +132,7 @@ void QVentrix::OnEditUFO()
             // The wing keeps its geometry and results; the edit becomes a wing of its own.
             auto *edited = new Wing;
             edited->CopyFrom(copy);
-            edited->ComputeGeometry();
+            edited->ComputeGeometry(FoilFinder());
             if (!ResolveWingName(edited)) {
                 delete edited;
             } else if (Wing *stored = InsertWing(edited)) {
@@ -155,7 +147,7 @@ void QVentrix::OnEditUFO()
         }
         // The polars' reference area, span and chord follow the edited geometry.
         curWing->CopyFrom(copy);
-        curWing->ComputeGeometry();
+        curWing->ComputeGeometry(FoilFinder());
         if (s_pMainFrame) {
             s_pMainFrame->DeleteWing(curWing, true);
             s_pMainFrame->SetSaveState(false);
@@ -203,7 +195,7 @@ void QVentrix::OnScaleWing()
         auto *copy = new Plane;
         copy->CopyFrom(*curPlane);
         scale(copy->MainWing);
-        copy->MainWing.ComputeGeometry();
+        copy->MainWing.ComputeGeometry(FoilFinder());
         copy->ComputeTailVolume();
         Plane *stored = nullptr;
         if (!ResolvePlaneName(copy)) delete copy;
@@ -219,6 +211,7 @@ void QVentrix::OnScaleWing()
         auto *copy = new Wing;
         copy->CopyFrom(*curWing);
         scale(*copy);
+        copy->ComputeGeometry(FoilFinder());
         if (Wing *stored = InsertWing(copy)) {
             curWing = stored;
             curWPolar = nullptr;

@@ -273,7 +273,7 @@ void Project::restoreStripSpanPositions(ProjectFile::PlaneSide &side)
     for (WOpp *opp : side.wopps) {
         Wing *wing = needs(*opp) ? FindWing(opp->WingName) : nullptr;
         if (!wing) continue;
-        wing->CreateSurfaces(Vector3d(), 0.0, 0.0);
+        wing->CreateSurfaces(Vector3d(), 0.0, 0.0, FoilFinder());
         opp->RestoreStripSpanPositions(*wing);
     }
     for (PlaneOpp *popp : side.popps) {
@@ -282,7 +282,7 @@ void Project::restoreStripSpanPositions(ProjectFile::PlaneSide &side)
         bool built = false;
         for (int k = 0; k < 4; ++k) {
             if (!popp->HasWing[k] || !needs(popp->WingOpp[k])) continue;
-            if (!built) plane->CreateSurfaces();
+            if (!built) plane->CreateSurfaces(FoilFinder());
             built = true;
             popp->WingOpp[k].RestoreStripSpanPositions(*plane->GetWing(k));
         }
@@ -359,6 +359,11 @@ Foil *Project::GetFoil(const QString &name) const
     for (Foil *foil : foils)
         if (foil->name == name) return foil;
     return nullptr;
+}
+
+FoilLookup Project::FoilFinder() const
+{
+    return FoilsIn(&foils);
 }
 
 Polar *Project::GetPolar(const QString &foilName, const QString &polarName) const
@@ -463,6 +468,7 @@ bool Project::ReadProject(QDataStream &ar, ProjectFile::Header &header, SplineFo
     ProjectFile::Content content;
     content.header = header;
     content.oppColorBase = int(opps.size());
+    content.projectFoils = FoilFinder();
     SplineFoil read;
     const bool ok = ProjectFile::ReadProject(ar, content, &read, error);
     merge(content, addFoil, nullptr);

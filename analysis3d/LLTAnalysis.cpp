@@ -108,7 +108,7 @@ double LLTAnalysis::SectionCl(int i, double alphaEff, bool &outOfRange, bool &er
     const Foil *foil0 = nullptr;
     const Foil *foil1 = nullptr;
     double tau = 0.0;
-    AnalysedWing->FoilsAt(foil0, foil1, SpanPos[i], tau);
+    AnalysedWing->FoilsAt(foil0, foil1, SpanPos[i], tau, Foils);
     return GetSectionCl(FoilPolars, foil0, foil1, Re[i], alphaEff, tau, outOfRange, error);
 }
 
@@ -175,7 +175,7 @@ bool LLTAnalysis::SetLinearSolution(double alpha)
         const Foil *foil0 = nullptr;
         const Foil *foil1 = nullptr;
         double tau = 0.0;
-        w.FoilsAt(foil0, foil1, SpanPos[i], tau);
+        w.FoilsAt(foil0, foil1, SpanPos[i], tau, Foils);
         const double a0 = GetSectionZeroLiftAngle(FoilPolars, foil0, foil1, Re[i], tau);
         rhs[size_t(i - 1)] = Chord[i] / cRoot * (alpha + Twist[i] - a0) / 180.0 * PI;
     }
@@ -188,7 +188,7 @@ bool LLTAnalysis::SetLinearSolution(double alpha)
         const Foil *foil0 = nullptr;
         const Foil *foil1 = nullptr;
         double tau = 0.0;
-        w.FoilsAt(foil0, foil1, SpanPos[i], tau);
+        w.FoilsAt(foil0, foil1, SpanPos[i], tau, Foils);
         double unusedA0 = 0.0, slope = 0.0;
         GetSectionLinearizedCl(FoilPolars, foil0, foil1, Re[i], tau, unusedA0, slope);
         const double a0 = GetSectionZeroLiftAngle(FoilPolars, foil0, foil1, Re[i], tau);
@@ -254,7 +254,7 @@ void LLTAnalysis::ComputeWing(double V, double alpha, QString &message)
         const Foil *foil0 = nullptr;
         const Foil *foil1 = nullptr;
         double tau = 0.0;
-        w.FoilsAt(foil0, foil1, y, tau);
+        w.FoilsAt(foil0, foil1, y, tau, Foils);
         const double e = alpha + Ai[i] + Twist[i];
 
         bool outOfRange = false, error = false;

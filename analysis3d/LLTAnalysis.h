@@ -10,6 +10,7 @@
 // the object exists; one run at a time, from one thread.
 
 #include "core/OutputSettings.h"
+#include "plane/FoilLookup.h"
 
 #include <QList>
 #include <QString>
@@ -52,6 +53,8 @@ public:
     Wing *AnalysedWing = nullptr;
     WPolar *AnalysedPolar = nullptr;
     const QList<Polar *> *FoilPolars = nullptr;
+    // Where the wing's sections find their foils.
+    FoilLookup Foils;
     // Length unit of the station reports; metres unless the caller gives its own.
     OutputSettings units;
     bool PointOut = false;

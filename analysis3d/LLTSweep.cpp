@@ -50,6 +50,7 @@ bool LLTSweep::Analyze()
     IterLimit = LLTAnalysis::ClampIterLimit(IterLimit);
     solver.MaxIter = IterLimit;
     solver.FoilPolars = FoilPolars;
+    solver.Foils = Foils;
     solver.AnalysedWing = AnalysedWing;
     solver.AnalysedPolar = AnalysedPolar;
     solver.Initialize(AnalysedPolar->QInf);

@@ -32,6 +32,7 @@ public:
     Wing *AnalysedWing = nullptr;
     WPolar *AnalysedPolar = nullptr;
     const QList<Polar *> *FoilPolars = nullptr;
+    FoilLookup Foils;
     bool Sequence = false;
     bool InitLLT = true;
     int IterLimit = 20;

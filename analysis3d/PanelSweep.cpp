@@ -498,7 +498,8 @@ void FillPlaneOpp(PlaneOpp &p, const PanelAnalysis &e, Wing *const wingSlots[4],
     }
 }
 
-int CreateObjectSurfaces(Plane *plane, Wing *wing, Wing *wingSlots[4], Body *&body, Surface **surfaces, int maxSurfaces)
+int CreateObjectSurfaces(Plane *plane, Wing *wing, Wing *wingSlots[4], Body *&body, Surface **surfaces, int maxSurfaces,
+                         const FoilLookup &foils)
 {
     for (int i = 0; i < 4; ++i) wingSlots[i] = nullptr;
     body = nullptr;
@@ -521,8 +522,8 @@ int CreateObjectSurfaces(Plane *plane, Wing *wing, Wing *wingSlots[4], Body *&bo
         body->SetKnots();
         body->SetPanelPositions();
     }
-    if (plane) plane->CreateSurfaces();
-    else if (wing) wing->CreateSurfaces(Vector3d(), 0.0, 0.0);
+    if (plane) plane->CreateSurfaces(foils);
+    else if (wing) wing->CreateSurfaces(Vector3d(), 0.0, 0.0, foils);
     int n = 0;
     for (int i = 0; i < 4; ++i) {
         Wing *w = wingSlots[i];

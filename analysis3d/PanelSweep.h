@@ -8,6 +8,8 @@
 // window runs it on a worker thread, reads the progress of the engine's feedback from a timer
 // and only sets its cancel flag.
 
+#include "plane/FoilLookup.h"
+
 #include <QString>
 
 #include <functional>
@@ -31,7 +33,8 @@ class Body;
 class Plane;
 class Surface;
 struct PanelMeshWing;
-int CreateObjectSurfaces(Plane *plane, Wing *wing, Wing *wingSlots[4], Body *&body, Surface **surfaces, int maxSurfaces);
+int CreateObjectSurfaces(Plane *plane, Wing *wing, Wing *wingSlots[4], Body *&body, Surface **surfaces, int maxSurfaces,
+                         const FoilLookup &foils = {});
 // The polar's mesh of those slots (thin or thick, wake, body panels), the surfaces linked across
 // their joins and turned for the polar's sideslip; false when it cannot be built.
 bool BuildObjectMesh(PanelMesh &mesh, Wing *const wingSlots[4], Plane *plane, Body *body, const WPolar *polar,

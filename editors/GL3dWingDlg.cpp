@@ -414,8 +414,8 @@ void GL3dWingDlg::ReadSectionTable(int row)
 void GL3dWingDlg::ComputeGeometry()
 {
     if (!m_pWing) return;
-    m_pWing->ComputeGeometry();
-    m_pWing->CreateSurfaces(Vector3d(0, 0, 0), 0.0, 0.0);
+    m_pWing->ComputeGeometry(FoilsIn(s_pFoilList));
+    m_pWing->CreateSurfaces(Vector3d(0, 0, 0), 0.0, 0.0, FoilsIn(s_pFoilList));
     for (int i = 0; i < m_pWing->surfaceCount; ++i) m_pWing->surfaces[i].ComputeSidePoints(nullptr, 0.0, 0.0);
 }
 
@@ -483,7 +483,7 @@ void GL3dWingDlg::OnOK()
     if (!CheckWing()) return;
     if (m_pWing->symmetric)
         for (WingSection *s : m_pWing->sections) s->leftFoilName = s->rightFoilName;
-    m_pWing->ComputeGeometry();
+    m_pWing->ComputeGeometry(FoilsIn(s_pFoilList));
     m_pWing->ComputeInertia();
     StoreWindowGeometry();
     accept();

@@ -313,7 +313,8 @@ Body *PlaneDlg::FindBody(const QString &name) const
 void PlaneDlg::CreateWingSurfaces(int index)
 {
     Plane &p = *m_pPlane;
-    p.GetWing(index)->CreateSurfaces(p.WingLEPos[index], index == Plane::FinIndex ? -90.0 : 0.0, p.WingTilt[index]);
+    p.GetWing(index)->CreateSurfaces(p.WingLEPos[index], index == Plane::FinIndex ? -90.0 : 0.0, p.WingTilt[index],
+                                     FoilsIn(GL3dWingDlg::s_pFoilList));
 }
 
 void PlaneDlg::Prepare()
@@ -668,7 +669,7 @@ void PlaneDlg::OnInertia()
     if (!m_pPlane) return;
     Plane &p = *m_pPlane;
     ReadControls();
-    p.CreateSurfaces();
+    p.CreateSurfaces(FoilsIn(GL3dWingDlg::s_pFoilList));
     const QList<double> masses = p.MassValues;
     const QList<Vector3d> positions = p.MassPositions;
     const QList<QString> tags = p.MassTags;

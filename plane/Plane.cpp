@@ -71,10 +71,10 @@ QList<QPair<int, Wing *>> Plane::PresentWings()
     return wings;
 }
 
-void Plane::CreateSurfaces()
+void Plane::CreateSurfaces(const FoilLookup &foils)
 {
     for (int i = 0; i < 4; ++i)
-        GetWing(i)->CreateSurfaces(WingLEPos[i], i == FinIndex ? -90.0 : 0.0, WingTilt[i]);
+        GetWing(i)->CreateSurfaces(WingLEPos[i], i == FinIndex ? -90.0 : 0.0, WingTilt[i], foils);
 }
 
 void Plane::ComputeTailVolume()

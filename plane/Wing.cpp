@@ -20,7 +20,6 @@ int Rand15()
 }
 } // namespace
 
-std::function<const Foil *(const QString &)> Wing::foilLookup;
 bool Wing::symmetricAnalysis = false;
 double Wing::minPanelSize = 0.0001;
 
@@ -53,11 +52,11 @@ void Wing::clearSections()
     sections.clear();
 }
 
-const Foil *Wing::GetFoil(const QString &foilName)
+const Foil *Wing::GetFoil(const FoilLookup &foils, const QString &foilName)
 {
-    if (foilName.isEmpty() || !foilLookup)
+    if (foilName.isEmpty() || !foils)
         return nullptr;
-    return foilLookup(foilName);
+    return foils(foilName);
 }
 
 void Wing::CopyFrom(const Wing &other)
@@ -153,6 +152,7 @@ void Wing::RemoveSection(int i)
     delete sections.takeAt(i);
 }
 
+// The scalings keep the flap count: the foils are as they were.
 void Wing::ScaleSpan(double newSpan)
 {
     const double ratio = newSpan / planformSpan;
@@ -160,7 +160,7 @@ void Wing::ScaleSpan(double newSpan)
         s->yPosition *= ratio;
         s->length *= ratio;
     }
-    ComputeGeometry();
+    ComputePlanform();
 }
 
 void Wing::ScaleChord(double newRootChord)
@@ -170,7 +170,7 @@ void Wing::ScaleChord(double newRootChord)
         s->chord *= ratio;
         s->offset *= ratio;
     }
-    ComputeGeometry();
+    ComputePlanform();
 }
 
 void Wing::ScaleSweep(double newSweepDeg)
@@ -186,7 +186,7 @@ void Wing::ScaleSweep(double newSweepDeg)
         else
             sections[i]->offset = target * sections[i]->yPosition / halfSpan;
     }
-    ComputeGeometry();
+    ComputePlanform();
 }
 
 void Wing::ScaleTwist(double newTipTwistDeg)
@@ -199,13 +199,36 @@ void Wing::ScaleTwist(double newTipTwistDeg)
         else
             sections[i]->twist = newTipTwistDeg * sections[i]->yPosition / halfSpan;
     }
-    ComputeGeometry();
+    ComputePlanform();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Planform geometry
 
-void Wing::ComputeGeometry()
+void Wing::ComputeGeometry(const FoilLookup &foils)
+{
+    ComputePlanform();
+    const int n = int(sections.size());
+    if (n == 0)
+        return;
+
+    // The flap count follows the surfaces that are built: the same length threshold.
+    flapCount = 0;
+    const double threshold = minPanelSize > 0.0 ? minPanelSize : 0.0;
+    auto flapped = [](const Foil *a, const Foil *b) { return a && b && a->teFlap && b->teFlap; };
+    for (int i = 1; i < n; ++i) {
+        const bool longEnough = std::fabs(sections[i]->yPosition - sections[i - 1]->yPosition) > threshold;
+        if (!longEnough)
+            continue;
+        if (!isSingleFin()
+            && flapped(GetFoil(foils, sections[i - 1]->rightFoilName), GetFoil(foils, sections[i]->rightFoilName)))
+            ++flapCount;
+        if (flapped(GetFoil(foils, sections[i - 1]->leftFoilName), GetFoil(foils, sections[i]->leftFoilName)))
+            ++flapCount;
+    }
+}
+
+void Wing::ComputePlanform()
 {
     const int n = int(sections.size());
     if (n == 0)
@@ -257,21 +280,6 @@ void Wing::ComputeGeometry()
 
     const double tipChord = sections.last()->chord;
     taperRatio = tipChord > 0.0 ? sections.first()->chord / tipChord : 99999.0;
-
-    // The flap count follows the surfaces that are built: the same length threshold.
-    flapCount = 0;
-    const double threshold = minPanelSize > 0.0 ? minPanelSize : 0.0;
-    auto flapped = [](const Foil *a, const Foil *b) { return a && b && a->teFlap && b->teFlap; };
-    for (int i = 1; i < n; ++i) {
-        const bool longEnough = std::fabs(sections[i]->yPosition - sections[i - 1]->yPosition) > threshold;
-        if (!longEnough)
-            continue;
-        if (!isSingleFin()
-            && flapped(GetFoil(sections[i - 1]->rightFoilName), GetFoil(sections[i]->rightFoilName)))
-            ++flapCount;
-        if (flapped(GetFoil(sections[i - 1]->leftFoilName), GetFoil(sections[i]->leftFoilName)))
-            ++flapCount;
-    }
 }
 
 void Wing::ComputeDihedrals()
@@ -380,7 +388,7 @@ double Wing::ZPositionAt(double y) const
     return z + std::sin(sections[i - 1]->dihedral * kDegToRad) * sections[i]->length * t;
 }
 
-void Wing::FoilsAt(const Foil *&foilA, const Foil *&foilB, double y, double &ratio) const
+void Wing::FoilsAt(const Foil *&foilA, const Foil *&foilB, double y, double &ratio, const FoilLookup &foils) const
 {
     double t;
     const int i = findSegment(sections, std::fabs(y), y > 0.0 ? Bounds::Closed : Bounds::UpperOpen, t);
@@ -389,16 +397,16 @@ void Wing::FoilsAt(const Foil *&foilA, const Foil *&foilB, double y, double &rat
         return;
     }
     if (y > 0.0) {
-        foilA = GetFoil(sections[i - 1]->rightFoilName);
-        foilB = GetFoil(sections[i]->rightFoilName);
+        foilA = GetFoil(foils, sections[i - 1]->rightFoilName);
+        foilB = GetFoil(foils, sections[i]->rightFoilName);
     } else {
-        foilA = GetFoil(sections[i - 1]->leftFoilName);
-        foilB = GetFoil(sections[i]->leftFoilName);
+        foilA = GetFoil(foils, sections[i - 1]->leftFoilName);
+        foilB = GetFoil(foils, sections[i]->leftFoilName);
     }
     ratio = t;
 }
 
-void Wing::SurfaceYZAt(double x, double y, double &yOut, double &zOut, int side) const
+void Wing::SurfaceYZAt(double x, double y, double &yOut, double &zOut, int side, const FoilLookup &foils) const
 {
     yOut = zOut = 0.0;
     const double d = std::fabs(y);
@@ -423,7 +431,7 @@ void Wing::SurfaceYZAt(double x, double y, double &yOut, double &zOut, int side)
     const Foil *foilA = nullptr;
     const Foil *foilB = nullptr;
     double f = 0.0;
-    FoilsAt(foilA, foilB, y, f);
+    FoilsAt(foilA, foilB, y, f, foils);
     if (!foilA || !foilB || side == 0)
         return;
     double hA = 0.0, hB = 0.0, nx, ny;
@@ -538,7 +546,7 @@ bool Wing::HasSpan() const
     return false;
 }
 
-void Wing::CreateSurfaces(const Vector3d &position, double xTilt, double yTilt)
+void Wing::CreateSurfaces(const Vector3d &position, double xTilt, double yTilt, const FoilLookup &foils)
 {
     const double threshold = minPanelSize > 0.0 ? minPanelSize : 0.0;
     surfaceCount = 0;
@@ -578,8 +586,8 @@ void Wing::CreateSurfaces(const Vector3d &position, double xTilt, double yTilt)
         const WingSection *in = sections[i];
         const WingSection *out = sections[i + 1];
         Surface &surface = surfaces[m - 1 - s];
-        surface.foilA = GetFoil(out->leftFoilName);
-        surface.foilB = GetFoil(in->leftFoilName);
+        surface.foilA = GetFoil(foils, out->leftFoilName);
+        surface.foilB = GetFoil(foils, in->leftFoilName);
         surface.length = out->yPosition - in->yPosition;
         surface.LA = {out->offset, -out->yPosition, 0.0};
         surface.TA = {out->offset + out->chord, -out->yPosition, 0.0};
@@ -632,8 +640,8 @@ void Wing::CreateSurfaces(const Vector3d &position, double xTilt, double yTilt)
             const WingSection *in = sections[i];
             const WingSection *out = sections[i + 1];
             Surface &surface = surfaces[m + s];
-            surface.foilA = GetFoil(in->rightFoilName);
-            surface.foilB = GetFoil(out->rightFoilName);
+            surface.foilA = GetFoil(foils, in->rightFoilName);
+            surface.foilB = GetFoil(foils, out->rightFoilName);
             surface.length = out->yPosition - in->yPosition;
             surface.LA = {in->offset, in->yPosition, 0.0};
             surface.TA = {in->offset + in->chord, in->yPosition, 0.0};

@@ -4,6 +4,7 @@
 // per-station results that the 3-D analyses leave in it.
 
 #include "core/Vector3d.h"
+#include "plane/FoilLookup.h"
 #include "plane/Surface.h"
 
 #include <QColor>
@@ -88,7 +89,8 @@ public:
 
     // Planform geometry and span interpolation. r is a relative position in [-1, 1] (left tip,
     // root, right tip); y an absolute signed position, m.
-    void ComputeGeometry();
+    // Planform figures, and the flap count from the foils the sections name.
+    void ComputeGeometry(const FoilLookup &foils = {});
     void ComputeDihedrals();
     // True when a segment is longer than minPanelSize, so that the wing gets a surface: one whose
     // sections all lie at (nearly) the same span position has no span to analyse or draw.
@@ -100,9 +102,9 @@ public:
     double TwistAt(double y) const;
     double SegmentFractionAt(double y) const;
     double ZPositionAt(double y) const;
-    void FoilsAt(const Foil *&foilA, const Foil *&foilB, double y, double &ratio) const;
+    void FoilsAt(const Foil *&foilA, const Foil *&foilB, double y, double &ratio, const FoilLookup &foils = {}) const;
     // side 1 upper skin, -1 lower skin, 0 chord plane.
-    void SurfaceYZAt(double x, double y, double &yOut, double &zOut, int side) const;
+    void SurfaceYZAt(double x, double y, double &yOut, double &zOut, int side, const FoilLookup &foils = {}) const;
     double AverageSweep() const;
     int VLMPanelCount() const;
     void GetStationGeometry(int N, double *chord, double *offset, double *twist);
@@ -123,7 +125,7 @@ public:
     // Builds the strips: left tip ... left root, then right root ... right tip (a single fin has
     // its left half only). position is the root leading edge in the plane; its y places the two
     // fins of a double fin. Tilts in degrees.
-    void CreateSurfaces(const Vector3d &position, double xTilt, double yTilt);
+    void CreateSurfaces(const Vector3d &position, double xTilt, double yTilt, const FoilLookup &foils = {});
 
     // archiveFormat 6 writes version 1010, 5 the previous 1009. Reading takes 1001 to 1100 and
     // returns false, with an empty name, for a record it refuses.
@@ -133,7 +135,7 @@ public:
     bool ExportToAVL(QTextStream &out, int index, double yDuplicate, double angle, double lengthFactor = 1.0) const;
 
     // The foil of a name, null when none; empty names never match.
-    static const Foil *GetFoil(const QString &name);
+    static const Foil *GetFoil(const FoilLookup &foils, const QString &name);
 
     bool outsideEnvelope = false;
     bool symmetric = true;
@@ -205,8 +207,6 @@ public:
     int panelCount = 0;
     Panel *panels = nullptr;
 
-    // Where foils are found by name; set once by the program (empty: no foils).
-    static std::function<const Foil *(const QString &)> foilLookup;
     // The current panel analysis is symmetric; set by the engine at the start of a run.
     static bool symmetricAnalysis;
     // Segments no longer than this get no panels, m ("MinPanelSize").
@@ -215,6 +215,8 @@ public:
 private:
     bool isSingleFin() const { return isFin && !doubleFin && !symFin; }
     void clearSections();
+    // ComputeGeometry without the flap count, for edits that leave the foils as they are.
+    void ComputePlanform();
     // The chordwise count a segment's surfaces are built with.
     static int builtChordPanels(int nx);
 };

@@ -35,7 +35,7 @@ void Wing::ComputeVolumeInertia(Vector3d &cog, double &Ixx, double &Iyy, double 
     cog = Vector3d();
     Ixx = Iyy = Izz = Ixz = 0.0;
     if (volume) *volume = 0.0;
-    ComputeGeometry();
+    ComputePlanform();
     const int count = std::min(surfaceCount, int(MaxSurfaces));
     if (count < 1) return;
 

@@ -94,7 +94,6 @@ QVentrix::QVentrix(ModuleHost *host, QWidget *parent)
     pPanelDlg = new PanelAnalysisDlg(m_engine.get(), this);
     LLTAnalysis::SetSettings(20, 20.0, 0.01);
     CreateLLTDialog();
-    InstallFoilLookup();
 
     SetupLayout();
     Connect();
@@ -103,7 +102,6 @@ QVentrix::QVentrix(ModuleHost *host, QWidget *parent)
 
 QVentrix::~QVentrix()
 {
-    RemoveFoilLookup();
     // The run windows are children and go with the module; the others belong to the main window.
     delete pGL3dWingDlg;
     delete pGL3dBodyDlg;

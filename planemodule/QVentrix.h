@@ -11,6 +11,7 @@
 #include "analysis3d/PanelMesh.h"
 #include "core/OutputSettings.h"
 #include "graph/QGraph.h"
+#include "plane/FoilLookup.h"
 
 #include <QColor>
 #include <QList>
@@ -625,10 +626,9 @@ public:
                  PlaneOpp *planeOpp);
     void StorePanelPoint(int i, double alpha, double V);
     QColor NewPointColor(bool planePoint) const;
-    // The wings find their foils in the project's list: a thick mesh needs their contours
-    // whether or not an editor was opened first.
-    void InstallFoilLookup();
-    void RemoveFoilLookup();
+    // The project's foils by name, for the wings: a thick mesh needs their contours and the
+    // flap count their flaps.
+    FoilLookup FoilFinder() const;
     void FillPanelWOpp(WOpp &o, int slot, double qInf, double alpha, bool pointOut, const double *doublets,
                        const double *sources, const double *cp) const;
 

@@ -42,27 +42,9 @@ void warn(const QString &text)
 
 } // namespace
 
-namespace {
-const QVentrix *foilLookupOwner = nullptr;
-}
-
-void QVentrix::InstallFoilLookup()
+FoilLookup QVentrix::FoilFinder() const
 {
-    if (Wing::foilLookup) return;
-    foilLookupOwner = this;
-    Wing::foilLookup = [this](const QString &name) -> const Foil * {
-        if (!foilArray) return nullptr;
-        for (const Foil *f : *foilArray)
-            if (f->name == name) return f;
-        return nullptr;
-    };
-}
-
-void QVentrix::RemoveFoilLookup()
-{
-    if (foilLookupOwner != this) return;
-    foilLookupOwner = nullptr;
-    Wing::foilLookup = nullptr;
+    return FoilsIn(foilArray);
 }
 
 double QVentrix::SpeedFactor() const
@@ -231,6 +213,7 @@ void QVentrix::LaunchLLTAnalysis(double min, double max, double delta, bool sequ
     dlg.sweep.AnalysedWing = curWing;
     dlg.sweep.AnalysedPolar = curWPolar;
     dlg.sweep.FoilPolars = polarArray;
+    dlg.sweep.Foils = FoilFinder();
     dlg.sweep.Sequence = sequence;
     dlg.sweep.InitLLT = initLLT;
     dlg.sweep.IterLimit = iterLimit;

@@ -209,7 +209,7 @@ void QVentrix::OnUFOInertia()
             plane->ComputeInertia();
         } else {
             curWing->CopyFrom(*wingBackup);
-            curWing->ComputeGeometry();
+            curWing->ComputeGeometry(FoilFinder());
             curWing->ComputeInertia();
         }
     };
@@ -257,7 +257,7 @@ void QVentrix::OnUFOInertia()
                 auto *copy = new Wing;
                 copy->CopyFrom(*curWing);
                 restore();
-                copy->ComputeGeometry();
+                copy->ComputeGeometry(FoilFinder());
                 copy->ComputeInertia();
                 if (Wing *stored = InsertWing(copy)) curWing = stored;
             }

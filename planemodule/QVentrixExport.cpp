@@ -187,7 +187,7 @@ void QVentrix::OnExporttoAVL()
                 [&](QTextStream &out, const QString &) {
                     const int index = AVLExport::DrawIndex(s_pAVLRandom ? *s_pAVLRandom : *QRandomGenerator::global());
                     if (curPlane) {
-                        curPlane->CreateSurfaces();
+                        curPlane->CreateSurfaces(FoilFinder());
                         curPlane->ComputeInertia();
                         AVLExport::WritePlane(out, project, *curPlane, index, factor);
                     } else {

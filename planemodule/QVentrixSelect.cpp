@@ -163,9 +163,10 @@ void QVentrix::SelectUFO(const QString &requested, bool keepPolar)
         Wing *w = planeWings[i];
         if (!w) continue;
         if (curPlane)
-            w->CreateSurfaces(curPlane->WingLE(i), i == Plane::FinIndex ? -90.0 : 0.0, curPlane->WingTiltAngle(i));
+            w->CreateSurfaces(curPlane->WingLE(i), i == Plane::FinIndex ? -90.0 : 0.0, curPlane->WingTiltAngle(i),
+                              FoilFinder());
         else
-            w->CreateSurfaces(Vector3d(), 0.0, 0.0);
+            w->CreateSurfaces(Vector3d(), 0.0, 0.0, FoilFinder());
         for (int k = 0; k < w->surfaceCount && NSurfaces < MaxSurfaceSlots; ++k) {
             w->surfaces[k].ComputeSidePoints(curBody, dx, dz);
             pSurface[NSurfaces++] = &w->surfaces[k];

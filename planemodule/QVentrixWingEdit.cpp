@@ -68,14 +68,6 @@ Wing *QVentrix::InsertWing(Wing *wing)
 void QVentrix::OnNewWing()
 {
     if (AnalysisRunning()) return;
-    if (!Wing::foilLookup) {
-        Wing::foilLookup = [this](const QString &name) -> const Foil * {
-            if (!foilArray) return nullptr;
-            for (const Foil *f : *foilArray)
-                if (f->name == name) return f;
-            return nullptr;
-        };
-    }
     if (!pGL3dWingDlg) pGL3dWingDlg = new GL3dWingDlg(dialogParent(mainFrame));
     shareDisplaySettings(mainFrame, foilArray);
 
@@ -139,7 +131,7 @@ void QVentrix::OnEditUFO()
             // The wing keeps its geometry and results; the edit becomes a wing of its own.
             auto *edited = new Wing;
             edited->CopyFrom(copy);
-            edited->ComputeGeometry();
+            edited->ComputeGeometry(FoilFinder());
             if (!ResolveWingName(edited)) {
                 delete edited;
             } else if (Wing *stored = InsertWing(edited)) {
@@ -154,7 +146,7 @@ void QVentrix::OnEditUFO()
         }
         // The polars' reference area, span and chord follow the edited geometry.
         curWing->CopyFrom(copy);
-        curWing->ComputeGeometry();
+        curWing->ComputeGeometry(FoilFinder());
         if (mainFrame) {
             mainFrame->DeleteWing(curWing, true);
             mainFrame->SetSaveState(false);
@@ -202,7 +194,7 @@ void QVentrix::OnScaleWing()
         auto *copy = new Plane;
         copy->CopyFrom(*curPlane);
         scale(copy->MainWing);
-        copy->MainWing.ComputeGeometry();
+        copy->MainWing.ComputeGeometry(FoilFinder());
         copy->ComputeTailVolume();
         Plane *stored = nullptr;
         if (!ResolvePlaneName(copy)) delete copy;
@@ -218,6 +210,7 @@ void QVentrix::OnScaleWing()
         auto *copy = new Wing;
         copy->CopyFrom(*curWing);
         scale(*copy);
+        copy->ComputeGeometry(FoilFinder());
         if (Wing *stored = InsertWing(copy)) {
             curWing = stored;
             curWPolar = nullptr;

@@ -644,7 +644,7 @@ void Project::restoreStripSpanPositions(ProjectFile::PlaneSide &side)
     for (WOpp *opp : side.wopps) {
         Wing *wing = needs(*opp) ? FindWing(opp->WingName) : nullptr;
         if (!wing) continue;
-        wing->CreateSurfaces(Vector3d(), 0.0, 0.0);
+        wing->CreateSurfaces(Vector3d(), 0.0, 0.0, FoilFinder());
         opp->RestoreStripSpanPositions(*wing);
     }
     for (PlaneOpp *popp : side.popps) {
@@ -653,7 +653,7 @@ void Project::restoreStripSpanPositions(ProjectFile::PlaneSide &side)
         bool built = false;
         for (int k = 0; k < 4; ++k) {
             if (!popp->HasWing[k] || !needs(popp->WingOpp[k])) continue;
-            if (!built) plane->CreateSurfaces();
+            if (!built) plane->CreateSurfaces(FoilFinder());
             built = true;
             popp->WingOpp[k].RestoreStripSpanPositions(*plane->GetWing(k));
         }
@@ -818,6 +818,11 @@ Foil *Project::GetFoil(const QString &name) const
     return nullptr;
 }
 
+FoilLookup Project::FoilFinder() const
+{
+    return FoilsIn(&foils);
+}
+
 Polar *Project::GetPolar(const QString &foilName, const QString &polarName) const
 {
     for (Polar *polar : polars)
@@ -923,6 +928,7 @@ bool Project::ReadProject(QDataStream &ar, ProjectFile::Header &header, SplineFo
     ProjectFile::Content content;
     content.header = header;
     content.oppColorBase = int(opps.size());
+    content.projectFoils = FoilFinder();
     SplineFoil read;
     const bool ok = ProjectFile::ReadProject(ar, content, &read, error);
     merge(content, addFoil, nullptr);

@@ -219,6 +219,8 @@ public:
     bool FindControlLayout(const QString &ufoName, ControlLayout &layout) const override;
 
     Foil *GetFoil(const QString &name) const;
+    // GetFoil as a lookup for the wings, valid while the project lives.
+    FoilLookup FoilFinder() const;
     Polar *GetPolar(const QString &foilName, const QString &polarName) const;
     // The point of the foil and polar at this angle (within 0.001 degrees), or this Reynolds
     // number (within 0.1) for a fixed-angle polar.

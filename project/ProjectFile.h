@@ -7,6 +7,8 @@
 // stream after each record: a file cut short, a damaged record or an unknown version gives
 // false and a message, never a partial result reported as success.
 
+#include "plane/FoilLookup.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -105,6 +107,8 @@ struct Content
     // Where the points read will stand in the project they enter: the default colours of
     // points whose records carry none follow that position.
     int oppColorBase = 0;
+    // Where the wings read count their flaps: the foils of the project they enter.
+    FoilLookup projectFoils;
 };
 
 // The plain store rules (shared with the main window): foils in character-code order, a

@@ -568,15 +568,16 @@ void makeSectionPolars(const Settings &s, const Wing &wing, std::map<QString, st
 // The non-linear lifting line over the sweep of the arguments. Every asked point gets a line;
 // one that did not converge (or lay outside the foils' polars) is marked so. Each stored point
 // also goes to store.
-int runLiftingLine(const Settings &s, Wing &wing, WPolar &polar, QList<Polar *> &foilPolars,
+int runLiftingLine(const Settings &s, Wing &wing, WPolar &polar, QList<Polar *> &foilPolars, const FoilLookup &foils,
                    const std::function<void(const WOpp &)> &store)
 {
     polar.analysisMethod = WPolar::LLT;
-    wing.ComputeGeometry();
+    wing.ComputeGeometry(foils);
     LLTSweep sweep;
     sweep.AnalysedWing = &wing;
     sweep.AnalysedPolar = &polar;
     sweep.FoilPolars = &foilPolars;
+    sweep.Foils = foils;
     sweep.Sequence = true;
     sweep.InitLLT = true;
     sweep.IterLimit = 100;
@@ -653,7 +654,7 @@ int runPanelObject(Settings &s, Project &project, const ProjectFile::Header &hea
     Wing *wingSlots[4];
     Body *body = nullptr;
     Surface *surfaces[240];
-    const int surfaceCount = CreateObjectSurfaces(plane, wing, wingSlots, body, surfaces, 240);
+    const int surfaceCount = CreateObjectSurfaces(plane, wing, wingSlots, body, surfaces, 240, project.FoilFinder());
     auto mesh = std::make_unique<PanelMesh>();
     PanelMeshWing meshWings[4];
     if (!BuildObjectMesh(*mesh, wingSlots, plane, body, polar, meshWings, surfaces, surfaceCount))
@@ -846,7 +847,7 @@ int runProjectStability(Settings &s, Project &project, const ProjectFile::Header
     Wing *slots4[4];
     Body *body = nullptr;
     Surface *surfaces[240];
-    const int surfaceCount = CreateObjectSurfaces(plane, wing, slots4, body, surfaces, 240);
+    const int surfaceCount = CreateObjectSurfaces(plane, wing, slots4, body, surfaces, 240, project.FoilFinder());
     if (polar.usePlaneInertia) {
         // Copied as the window copies them: the polar's stored points stay with it.
         if (plane) {
@@ -925,7 +926,6 @@ int runProjectObject(Settings &s)
             throw BadInput{QString("--wpa: %1: %2").arg(s.wpaFile, error.isEmpty() ? QString("not a project file") : error)};
     }
     file.close();
-    Wing::foilLookup = [&project](const QString &name) -> const Foil * { return project.GetFoil(name); };
 
     Wing *wing = nullptr;
     Plane *plane = project.FindPlane(s.objectName);
@@ -995,7 +995,7 @@ int runProjectObject(Settings &s)
     }
 
     std::vector<std::unique_ptr<WOpp>> points;
-    const int status = runLiftingLine(s, *wing, *polar, project.polars, [&](const WOpp &opp) {
+    const int status = runLiftingLine(s, *wing, *polar, project.polars, project.FoilFinder(), [&](const WOpp &opp) {
         auto copy = std::make_unique<WOpp>();
         *copy = opp;
         points.push_back(std::move(copy));
@@ -1022,7 +1022,7 @@ int run(int argc, char **argv)
             if (sec.foil.isEmpty() || foils.count(sec.foil)) continue;
             foils[sec.foil] = sec.foil.endsWith(".dat", Qt::CaseInsensitive) ? readDat(sec.foil) : nacaFoil(sec.foil);
         }
-        Wing::foilLookup = [&foils](const QString &name) -> const Foil * {
+        const FoilLookup findFoil = [&foils](const QString &name) -> const Foil * {
             const auto it = foils.find(name);
             return it == foils.end() ? nullptr : it->second.get();
         };
@@ -1037,8 +1037,8 @@ int run(int argc, char **argv)
         for (const SectionArg &sec : s.sections)
             wing->AppendSectionValues(sec.chord, sec.twist, sec.y, sec.dihedral, sec.offset, s.nx, s.ny, s.xdist,
                                       s.ydist, sec.foil, sec.foil);
-        wing->ComputeGeometry();
-        wing->CreateSurfaces(Vector3d(), 0.0, 0.0);
+        wing->ComputeGeometry(findFoil);
+        wing->CreateSurfaces(Vector3d(), 0.0, 0.0, findFoil);
         for (int k = 0; k < wing->surfaceCount; ++k) wing->surfaces[k].ComputeSidePoints(nullptr, 0.0, 0.0);
 
         WPolar polar;
@@ -1067,7 +1067,7 @@ int run(int argc, char **argv)
             QList<Polar *> foilPolars;
             std::vector<std::unique_ptr<Polar>> ownedPolars;
             makeSectionPolars(s, *wing, foils, foilPolars, ownedPolars);
-            return runLiftingLine(s, *wing, polar, foilPolars, {});
+            return runLiftingLine(s, *wing, polar, foilPolars, findFoil, {});
         }
 
         Wing *meshSlots[4] = {wing.get(), nullptr, nullptr, nullptr};

@@ -43,7 +43,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 2;
     }
-    Wing::foilLookup = [&foil](const QString &name) -> const Foil * { return name == foil->name ? foil.get() : nullptr; };
+    const FoilLookup foils = [&foil](const QString &name) -> const Foil * {
+        return name == foil->name ? foil.get() : nullptr;
+    };
 
     // 2 m span, 0.25 m root, 0.15 m tip, 3° washout: Reynolds numbers 1e5 to 2e5 at 12 m/s.
     Wing wing;
@@ -51,7 +53,7 @@ int main(int argc, char **argv)
     while (wing.SectionCount() > 0) wing.RemoveSection(wing.SectionCount() - 1);
     wing.AppendSectionValues(0.25, 0.0, 0.0, 0.0, 0.0, 1, 10, 0, 0, foil->name, foil->name);
     wing.AppendSectionValues(0.15, -3.0, 1.0, 3.0, 0.05, 1, 10, 0, 0, foil->name, foil->name);
-    wing.ComputeGeometry();
+    wing.ComputeGeometry(foils);
     WPolar polar;
     polar.QInf = 12.0;
     polar.viscosity = 1.5e-5;
@@ -72,6 +74,7 @@ int main(int argc, char **argv)
         llt.AnalysedWing = &wing;
         llt.AnalysedPolar = &polar;
         llt.FoilPolars = &polars;
+        llt.Foils = foils;
         llt.MaxIter = 1000;
         std::vector<double> ms;
         int iterations = 0;

@@ -62,6 +62,7 @@ struct Bench
     PanelMesh mesh;
     PanelMeshWing meshWings[4];
     Wing *wingSlots[4] = {};
+    FoilLookup foils;
     std::unique_ptr<PanelAnalysis> engine = std::make_unique<PanelAnalysis>();
     std::map<QString, double> stepTime;
     double gap = 0.0, total = 0.0;
@@ -71,7 +72,7 @@ struct Bench
     {
         Body *body = nullptr;
         Surface *surfaces[240];
-        const int n = CreateObjectSurfaces(isPlane ? &plane : nullptr, &wing, wingSlots, body, surfaces, 240);
+        const int n = CreateObjectSurfaces(isPlane ? &plane : nullptr, &wing, wingSlots, body, surfaces, 240, foils);
         if (!BuildObjectMesh(mesh, wingSlots, isPlane ? &plane : nullptr, body, &polar, meshWings, surfaces, n))
             return false;
         engine->SetMesh(mesh, meshWings, wingSlots);
@@ -136,7 +137,7 @@ int main(int argc, char **argv)
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     auto foil = MakeNacaFoil(12);
     const Foil *f = foil.get();
-    Wing::foilLookup = [f](const QString &name) -> const Foil * { return name == f->name ? f : nullptr; };
+    const FoilLookup foils = [f](const QString &name) -> const Foil * { return name == f->name ? f : nullptr; };
 
     std::printf("Vortex lattice through the sweep, AR 8 wing, 6 x 2 x 125 = 1500 panels, alpha -5..15 by 1\n");
     for (const bool vlm1 : {true, false}) {
@@ -176,6 +177,7 @@ int main(int argc, char **argv)
         auto owned = std::make_unique<Bench>(); // too large for the stack
         Bench &b = *owned;
         b.isPlane = true;
+        b.foils = foils;
         b.plane.PlaneName = "Thick plane";
         setSections(b.plane.MainWing, 1.0, 0.25, 20, 46, f->name);
         setSections(b.plane.Elevator, 0.3, 0.12, 12, 16, f->name);

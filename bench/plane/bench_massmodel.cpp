@@ -53,7 +53,7 @@ int main()
     body.volumeMass = 0.2;
     p.SetBody(&body);
     p.HasBody = true;
-    p.CreateSurfaces();
+    p.CreateSurfaces(foils.lookup());
     int surfaces = 0;
     for (Wing *w : {&p.MainWing, &p.SecondWing, &p.Elevator, &p.Fin}) surfaces += w->surfaceCount;
 

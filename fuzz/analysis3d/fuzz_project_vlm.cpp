@@ -42,7 +42,7 @@ bool meshAndRun(Project &project, Plane *plane, Wing *wing, bool run)
     Wing *wingSlots[4];
     Body *body = nullptr;
     Surface *surfaces[240];
-    const int surfaceCount = CreateObjectSurfaces(plane, wing, wingSlots, body, surfaces, 240);
+    const int surfaceCount = CreateObjectSurfaces(plane, wing, wingSlots, body, surfaces, 240, project.FoilFinder());
     auto mesh = std::make_unique<PanelMesh>();
     PanelMeshWing meshWings[4];
     if (!BuildObjectMesh(*mesh, wingSlots, plane, body, &polar, meshWings, surfaces, surfaceCount)) return false;
@@ -79,13 +79,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QString error;
     // A refused file still enters what it held before the refusal, as the window keeps it.
     project.ReadProject(ar, header, nullptr, error);
-    const auto previous = Wing::foilLookup;
-    Wing::foilLookup = [&project](const QString &name) -> const Foil * { return project.GetFoil(name); };
     bool ran = false;
     for (qsizetype i = 0; i < project.planes.size() && i < MaxObjects; ++i)
         ran = meshAndRun(project, project.planes[i], &project.planes[i]->MainWing, !ran) || ran;
     for (qsizetype i = 0; i < project.wings.size() && i < MaxObjects; ++i)
         ran = meshAndRun(project, nullptr, project.wings[i], !ran) || ran;
-    Wing::foilLookup = previous;
     return 0;
 }

@@ -23,12 +23,11 @@ void requireFinite(double v)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static Foil foil;
-    static const bool ready = (WarningSink::setHandler({}), foil.SetBuiltInSymmetricFoil(),
-                               Wing::foilLookup = [](const QString &name) -> const Foil * {
-                                   return name == QLatin1String("sym") ? &foil : nullptr;
-                               },
-                               true);
+    static const bool ready = (WarningSink::setHandler({}), foil.SetBuiltInSymmetricFoil(), true);
     (void)ready;
+    const FoilLookup foils = [](const QString &name) -> const Foil * {
+        return name == QLatin1String("sym") ? &foil : nullptr;
+    };
 
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
     const QStringList lines = text.split(QLatin1Char('\n'));
@@ -46,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (int c = 0; c < WingEdit::ColumnCount && c < cells.size(); ++c) row[c] = cells[c];
         WingEdit::ReadSectionRow(wing, k % wing.SectionCount(), row, 1000.0, k % 2 == 0);
     }
-    wing.ComputeGeometry();
-    wing.CreateSurfaces(Vector3d(), 0.0, 0.0);
+    wing.ComputeGeometry(foils);
+    wing.CreateSurfaces(Vector3d(), 0.0, 0.0, foils);
     for (int i = 0; i < wing.surfaceCount; ++i) wing.surfaces[i].ComputeSidePoints(nullptr, 0.0, 0.0);
     WingEdit::CheckWing(wing);
     WingEdit::ThreeDPanelCount(wing);

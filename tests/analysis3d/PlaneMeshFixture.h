@@ -25,6 +25,7 @@ inline void setSections(Wing &w, double chord, double halfSpan, int nx, int ny)
 struct PlaneMeshFixture
 {
     std::unique_ptr<Foil> foil = MakeNacaFoil(2412);
+    FoilLookup foils; // the one foil under every name
     std::unique_ptr<Plane> plane = std::make_unique<Plane>();
     PanelMesh mesh;
     PanelMeshWing wings[4];
@@ -35,18 +36,18 @@ struct PlaneMeshFixture
     explicit PlaneMeshFixture(int model, int chord = 1, int span = 1)
     {
         const Foil *f = foil.get();
-        Wing::foilLookup = [f](const QString &) { return f; };
+        foils = [f](const QString &) { return f; };
         const bool isPlane = model == ThickPlane || model == ThinPlane;
         setSections(plane->MainWing, 0.2, 1.0, 10 * chord, 5 * span);
-        plane->MainWing.CreateSurfaces(Vector3d(), 0.0, 0.0);
+        plane->MainWing.CreateSurfaces(Vector3d(), 0.0, 0.0, foils);
         Wing *wingSlots[4] = {&plane->MainWing, nullptr, nullptr, nullptr};
         if (isPlane) {
             setSections(plane->Elevator, 0.1, 0.3, 6 * chord, 3 * span);
-            plane->Elevator.CreateSurfaces(Vector3d(0.8, 0.0, 0.05), 0.0, -2.0);
+            plane->Elevator.CreateSurfaces(Vector3d(0.8, 0.0, 0.05), 0.0, -2.0, foils);
             setSections(plane->Fin, 0.12, 0.2, 6 * chord, 3 * span);
             plane->Fin.isFin = true;
             plane->Fin.symmetric = false;
-            plane->Fin.CreateSurfaces(Vector3d(0.82, 0.0, 0.0), -90.0, 0.0);
+            plane->Fin.CreateSurfaces(Vector3d(0.82, 0.0, 0.0), -90.0, 0.0, foils);
             wingSlots[2] = &plane->Elevator;
             wingSlots[3] = &plane->Fin;
             wingCount = 4;

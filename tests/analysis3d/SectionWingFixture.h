@@ -26,6 +26,7 @@ struct WingPoint
 struct SectionWingFixture
 {
     std::map<int, std::unique_ptr<Foil>> foils;
+    FoilLookup findFoil; // the foils by their digits
     std::unique_ptr<Wing> wing;
     // Moments are taken about the quarter of the mean aerodynamic chord.
     Vector3d reference;
@@ -36,7 +37,7 @@ struct SectionWingFixture
         for (const SectionSpec &s : sections)
             if (!foils.count(s.digits)) foils[s.digits] = MakeNacaFoil(s.digits);
         auto *table = &foils;
-        Wing::foilLookup = [table](const QString &name) -> const Foil * {
+        findFoil = [table](const QString &name) -> const Foil * {
             const auto it = table->find(name.toInt());
             return it == table->end() ? nullptr : it->second.get();
         };
@@ -47,8 +48,8 @@ struct SectionWingFixture
             wing->AppendSectionValues(s.chord * scale, s.twist, s.y * scale, s.dihedral, s.offset * scale, nx, ny,
                                       CosineSpacing, UniformSpacing, foil, foil);
         }
-        wing->ComputeGeometry();
-        wing->CreateSurfaces(Vector3d(), 0.0, 0.0);
+        wing->ComputeGeometry(findFoil);
+        wing->CreateSurfaces(Vector3d(), 0.0, 0.0, findFoil);
         for (int k = 0; k < wing->surfaceCount; ++k) wing->surfaces[k].ComputeSidePoints(nullptr, 0.0, 0.0);
         double offset = sections.back().offset * scale;
         for (size_t k = 0; k + 1 < sections.size(); ++k) {
@@ -62,8 +63,6 @@ struct SectionWingFixture
         reference = Vector3d(offset + wing->MAC / 4.0, 0.0, 0.0);
     }
 
-    // The foils go with the fixture: the wings look up none after it.
-    ~SectionWingFixture() { Wing::foilLookup = {}; }
     SectionWingFixture(const SectionWingFixture &) = delete;
     SectionWingFixture &operator=(const SectionWingFixture &) = delete;
 
@@ -72,11 +71,6 @@ struct SectionWingFixture
     std::vector<WingPoint> run(const QString &method, const std::vector<double> &alphas, double beta = 0.0,
                                TaskFeedback *feedback = nullptr)
     {
-        auto *table = &foils;
-        Wing::foilLookup = [table](const QString &name) -> const Foil * {
-            const auto it = table->find(name.toInt());
-            return it == table->end() ? nullptr : it->second.get();
-        };
         const bool thick = method == "panel";
         WPolar polar;
         polar.analysisMethod = thick ? WPolar::Panels : WPolar::VLM;

@@ -22,6 +22,7 @@ struct StabilityPlaneFixture
 {
     std::unique_ptr<Foil> plain = MakeNacaFoil(9);
     std::unique_ptr<Foil> flapped = MakeNacaFoil(9);
+    FoilLookup foils; // "flapped" by name, the plain foil under any other
     std::unique_ptr<Plane> plane = std::make_unique<Plane>();
     std::unique_ptr<PanelMesh> mesh = std::make_unique<PanelMesh>();
     PanelMeshWing meshWings[4];
@@ -42,7 +43,7 @@ struct StabilityPlaneFixture
         flapped->teXHinge = 75.0;
         plain->name = "plain";
         const Foil *a = plain.get(), *b = flapped.get();
-        Wing::foilLookup = [a, b](const QString &name) { return name == "flapped" ? b : a; };
+        foils = [a, b](const QString &name) { return name == "flapped" ? b : a; };
 
         Wing &w = plane->MainWing;
         w.name = "Main";
@@ -50,7 +51,7 @@ struct StabilityPlaneFixture
         w.AppendSectionValues(0.2, 0.0, 0.0, 0.0, 0.0, nx, ny, CosineSpacing, UniformSpacing, "plain", "plain");
         w.AppendSectionValues(0.2, 0.0, 0.3, 2.0, 0.0, nx, ny, CosineSpacing, UniformSpacing, "flapped", "flapped");
         w.AppendSectionValues(0.16, 0.0, 0.6, 2.0, 0.01, nx, ny, CosineSpacing, UniformSpacing, "flapped", "flapped");
-        w.ComputeGeometry();
+        w.ComputeGeometry(foils);
 
         plane->HasElevator = withPlane && elevator;
         plane->HasFin = withPlane;
@@ -60,7 +61,7 @@ struct StabilityPlaneFixture
         clear(e);
         e.AppendSectionValues(0.1, 0.0, 0.0, 0.0, 0.0, nx, ny, CosineSpacing, UniformSpacing, "plain", "plain");
         e.AppendSectionValues(0.08, 0.0, 0.22, 0.0, 0.005, nx, ny, CosineSpacing, UniformSpacing, "plain", "plain");
-        e.ComputeGeometry();
+        e.ComputeGeometry(foils);
         Wing &f = plane->Fin;
         f.name = "Fin";
         f.isFin = true;
@@ -68,7 +69,7 @@ struct StabilityPlaneFixture
         clear(f);
         f.AppendSectionValues(0.1, 0.0, 0.0, 0.0, 0.0, nx, ny, CosineSpacing, UniformSpacing, "plain", "plain");
         f.AppendSectionValues(0.07, 0.0, 0.12, 0.0, 0.03, nx, ny, CosineSpacing, UniformSpacing, "plain", "plain");
-        f.ComputeGeometry();
+        f.ComputeGeometry(foils);
         plane->WingLEPos[Plane::ElevatorIndex] = Vector3d(0.6, 0.0, 0.03);
         plane->WingTilt[Plane::ElevatorIndex] = -2.0;
         plane->WingLEPos[Plane::FinIndex] = Vector3d(0.62, 0.0, 0.06);
@@ -96,15 +97,13 @@ struct StabilityPlaneFixture
         polar.controlCount = 0;
     }
 
-    // The foils go with the fixture: the wings look up none after it.
-    ~StabilityPlaneFixture() { Wing::foilLookup = {}; }
     StabilityPlaneFixture(const StabilityPlaneFixture &) = delete;
     StabilityPlaneFixture &operator=(const StabilityPlaneFixture &) = delete;
 
     // The surfaces and the mesh from the plane as it stands (after a change of a wing's tilt, say).
     PanelMeshOptions remesh()
     {
-        plane->CreateSurfaces();
+        plane->CreateSurfaces(foils);
         for (Wing *wing : wingSlots)
             if (wing)
                 for (int s = 0; s < wing->surfaceCount; ++s) wing->surfaces[s].ComputeSidePoints(nullptr, 0.0, 0.0);

@@ -32,6 +32,7 @@ inline std::unique_ptr<Foil> MakeNacaFoil(int digits)
 struct ThickWingFixture
 {
     std::unique_ptr<Foil> foil;
+    FoilLookup foils; // the one foil under every name
     std::unique_ptr<Wing> wing;
     std::unique_ptr<PanelMesh> mesh;
     PanelMeshWing meshWings[4];
@@ -43,13 +44,13 @@ struct ThickWingFixture
     {
         foil = MakeNacaFoil(digits);
         const Foil *f = foil.get();
-        Wing::foilLookup = [f](const QString &) { return f; };
+        foils = [f](const QString &) { return f; };
         wing = std::make_unique<Wing>();
         while (wing->SectionCount() > 0) wing->RemoveSection(wing->SectionCount() - 1);
         wing->AppendSectionValues(chord, 0.0, 0.0, 0.0, 0.0, nx, ny, CosineSpacing, UniformSpacing, "f", "f");
         wing->AppendSectionValues(chord, 0.0, halfSpan, 0.0, 0.0, nx, ny, CosineSpacing, UniformSpacing, "f", "f");
-        wing->ComputeGeometry();
-        wing->CreateSurfaces(Vector3d(), 0.0, 0.0);
+        wing->ComputeGeometry(foils);
+        wing->CreateSurfaces(Vector3d(), 0.0, 0.0, foils);
         for (int k = 0; k < wing->surfaceCount; ++k) wing->surfaces[k].ComputeSidePoints(nullptr, 0.0, 0.0);
         meshWings[0].surfaces = wing->surfaces;
         meshWings[0].surfaceCount = wing->surfaceCount;

@@ -31,6 +31,7 @@ struct Run
     std::unique_ptr<PanelMesh> mesh = std::make_unique<PanelMesh>();
     PanelMeshWing meshWings[4];
     Wing *wingSlots[4] = {};
+    FoilLookup foils; // where the sections find their foils; none by default
     std::unique_ptr<PanelAnalysis> engine = std::make_unique<PanelAnalysis>();
     std::unique_ptr<PanelSweep> sweep;
     QList<Point> points;
@@ -61,7 +62,7 @@ struct Run
     {
         Body *body = nullptr;
         Surface *surfaces[240];
-        const int n = CreateObjectSurfaces(nullptr, wing.get(), wingSlots, body, surfaces, 240);
+        const int n = CreateObjectSurfaces(nullptr, wing.get(), wingSlots, body, surfaces, 240, foils);
         if (!BuildObjectMesh(*mesh, wingSlots, nullptr, body, &polar, meshWings, surfaces, n)) return false;
         PanelAnalysis &e = *engine;
         e.SetMesh(*mesh, meshWings, wingSlots);
@@ -257,17 +258,16 @@ private slots:
     {
         auto foil = MakeNacaFoil(12);
         const Foil *f = foil.get();
-        const auto previous = Wing::foilLookup;
-        Wing::foilLookup = [f](const QString &name) -> const Foil * { return name == f->name ? f : nullptr; };
+        const FoilLookup foils = [f](const QString &name) -> const Foil * { return name == f->name ? f : nullptr; };
         Run d, n;
         for (Run *r : {&d, &n}) {
             r->setWing({{0.0, 0.3}, {0.9, 0.3}}, 20, 8, CosineSpacing, f->name);
+            r->foils = foils;
             r->polar.thinSurfaces = false;
         }
         n.polar.dirichlet = false;
         QVERIFY(d.run(5.0, 5.0, 1.0));
         QVERIFY(n.run(5.0, 5.0, 1.0));
-        Wing::foilLookup = previous;
         QVERIFY(d.log.contains("Using Dirichlet boundary conditions"));
         QVERIFY(n.log.contains("Using Neumann boundary conditions"));
         QCOMPARE(d.points.size(), 1);
@@ -284,10 +284,10 @@ private slots:
     {
         auto foil = MakeNacaFoil(12);
         const Foil *f = foil.get();
-        const auto previous = Wing::foilLookup;
-        Wing::foilLookup = [f](const QString &name) -> const Foil * { return name == f->name ? f : nullptr; };
+        const FoilLookup foils = [f](const QString &name) -> const Foil * { return name == f->name ? f : nullptr; };
         Run r;
         r.setWing({{0.0, 0.3}, {0.9, 0.25}}, 6, 5, CosineSpacing, f->name);
+        r.foils = foils;
         r.polar.thinSurfaces = false;
         r.polar.beta = 5.0;
         r.polar.wakePanelCount = 4;
@@ -308,7 +308,6 @@ private slots:
             return checked;
         };
         QVERIFY(r.run(4.0, 4.0, 1.0));
-        Wing::foilLookup = previous;
         QVERIFY(r.log.contains("Performing asymmetric calculation : "));
         QCOMPARE(r.points.size(), 1);
         QVERIFY(attached() > 0);
@@ -394,10 +393,10 @@ private slots:
         QFETCH(double, speed);
         auto foil = MakeNacaFoil(12);
         const Foil *f = foil.get();
-        const auto previous = Wing::foilLookup;
-        Wing::foilLookup = [f](const QString &name) -> const Foil * { return name == f->name ? f : nullptr; };
+        const FoilLookup foils = [f](const QString &name) -> const Foil * { return name == f->name ? f : nullptr; };
         Run r;
         r.setWing({{0.0, 0.3}, {0.9, 0.25}}, 4, 4, CosineSpacing, f->name);
+        r.foils = foils;
         r.polar.polarType = polarType < 0 ? 0 : polarType;
         if (polarType < 0) r.polar.analysisMethod = WPolar::VLM;
         r.polar.thinSurfaces = thin;
@@ -408,7 +407,6 @@ private slots:
         r.polar.mass = mass;
         r.polar.QInf = speed;
         const bool ran = r.run(0.0, end, 1.0);
-        Wing::foilLookup = previous;
         QCOMPARE(ran && !r.points.isEmpty(), runs && mass > 0.0);
         for (const Point &p : r.points)
             for (double v : {p.alpha, p.V, p.CL, p.ICd, p.Cm, p.CY, p.Cl, p.Cn}) QVERIFY(std::isfinite(v));

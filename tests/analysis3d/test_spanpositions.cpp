@@ -58,15 +58,10 @@ class TestSpanPositions : public QObject
     Q_OBJECT
 
     std::unique_ptr<Foil> foil = MakeNacaFoil(12);
+    // The one foil under every name.
+    FoilLookup foils = [f = foil.get()](const QString &) -> const Foil * { return f; };
 
 private slots:
-    void init()
-    {
-        const Foil *f = foil.get();
-        Wing::foilLookup = [f](const QString &) { return f; };
-    }
-    void cleanup() { Wing::foilLookup = {}; }
-
     void wholeSpan_data()
     {
         QTest::addColumn<int>("method"); // 1 VLM1, 2 VLM2, 3 thick panels
@@ -85,7 +80,6 @@ private slots:
 
         // The lifting line on the same wing, of thin-plate sections (without the foils, whose
         // polars it would need).
-        Wing::foilLookup = {};
         WPolar lltPolar;
         lltPolar.QInf = 10.0;
         lltPolar.refArea = wing->planformArea;
@@ -99,9 +93,8 @@ private slots:
         llt.pointSink = [&](double V, double alpha, bool) { llt.solver.FillWOpp(lltOpp, V, alpha); };
         QVERIFY(llt.Analyze());
         QVERIFY(lltOpp.StationCount > 10);
-        init();
 
-        wing->CreateSurfaces(Vector3d(), 0.0, 0.0);
+        wing->CreateSurfaces(Vector3d(), 0.0, 0.0, foils);
         for (int k = 0; k < wing->surfaceCount; ++k) wing->surfaces[k].ComputeSidePoints(nullptr, 0.0, 0.0);
         QCOMPARE(wing->surfaceCount, 6);
         WPolar polar;
@@ -180,7 +173,7 @@ private slots:
             Project project;
             Wing *wing = straightWing(ny).release();
             QVERIFY(project.InsertWing(wing));
-            wing->CreateSurfaces(Vector3d(), 0.0, 0.0);
+            wing->CreateSurfaces(Vector3d(), 0.0, 0.0, foils);
             auto *polar = new WPolar;
             polar->ufoName = wing->name;
             polar->polarName = "T1-VLM2";
@@ -235,8 +228,8 @@ private slots:
         while (fin.SectionCount() > 0) fin.RemoveSection(fin.SectionCount() - 1);
         for (const double y : {0.0, 0.1, 0.25})
             fin.AppendSectionValues(0.1, 0.0, y, 0.0, 0.0, 4, 4, CosineSpacing, UniformSpacing, "f", "f");
-        fin.ComputeGeometry();
-        fin.CreateSurfaces(Vector3d(0.6, 0.0, 0.0), 0.0, 0.0);
+        fin.ComputeGeometry(foils);
+        fin.CreateSurfaces(Vector3d(0.6, 0.0, 0.0), 0.0, 0.0, foils);
         QCOMPARE(fin.surfaceCount, 2);
         QList<double> heights;
         for (int k = 0; k < fin.surfaceCount; ++k)

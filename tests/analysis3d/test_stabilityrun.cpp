@@ -329,7 +329,7 @@ void TestStabilityRun::controlsNumberedAsTheControlList()
         StabilityPlaneFixture fx(false, true, elevator);
         fx.plane->Biplane = true;
         fx.plane->SecondWing.CopyFrom(fx.plane->MainWing);
-        fx.plane->SecondWing.ComputeGeometry();
+        fx.plane->SecondWing.ComputeGeometry(fx.foils);
         ControlTarget t;
         t.polar = &fx.polar;
         t.plane = fx.plane.get();

@@ -260,8 +260,6 @@ private slots:
 
         Project project;
         QVERIFY(readProject(source, project));
-        const auto previous = Wing::foilLookup;
-        Wing::foilLookup = [&project](const QString &name) -> const Foil * { return project.GetFoil(name); };
         Wing *wing = project.FindWing("Rect");
         WPolar *polar = nullptr;
         for (WPolar *p : project.wpolars)
@@ -270,7 +268,7 @@ private slots:
         Wing *wingSlots[4];
         Body *body = nullptr;
         Surface *surfaces[240];
-        const int n = CreateObjectSurfaces(nullptr, wing, wingSlots, body, surfaces, 240);
+        const int n = CreateObjectSurfaces(nullptr, wing, wingSlots, body, surfaces, 240, project.FoilFinder());
         auto mesh = std::make_unique<PanelMesh>();
         PanelMeshWing meshWings[4];
         QVERIFY(BuildObjectMesh(*mesh, wingSlots, nullptr, body, polar, meshWings, surfaces, n));
@@ -287,7 +285,6 @@ private slots:
         sweep.pointSink = [&](int, double, double) { cl << engine->CL; };
         sweep.InitRun();
         const bool ran = sweep.Analyze();
-        Wing::foilLookup = previous;
         QVERIFY(ran);
         QCOMPARE(cl.size(), 3);
         for (int i = 0; i < 3; ++i)
@@ -353,8 +350,7 @@ private slots:
         QVERIFY(plane);
         WPolar *polar = project.wpolars.first();
         QCOMPARE(polar->controlGains[1], 0.5);
-        Wing::foilLookup = [&project](const QString &name) -> const Foil * { return project.GetFoil(name); };
-        plane->CreateSurfaces();
+        plane->CreateSurfaces(project.FoilFinder());
         Wing *slots4[4] = {&plane->MainWing, nullptr, &plane->Elevator, &plane->Fin};
         Wing *const present[3] = {slots4[0], slots4[2], slots4[3]};
         for (Wing *w : present)

@@ -21,7 +21,7 @@
 
 namespace {
 
-void MakeWing(Wing &w, const QString &name)
+void MakeWing(Wing &w, const QString &name, const TestFoils &foils)
 {
     w.name = name;
     for (int i = 0; i < 2; ++i) {
@@ -32,8 +32,8 @@ void MakeWing(Wing &w, const QString &name)
         s.yPosition = i * 0.8;
         s.rightFoilName = s.leftFoilName = QStringLiteral("NACA 0009");
     }
-    w.ComputeGeometry();
-    w.CreateSurfaces(Vector3d(), 0.0, 0.0);
+    w.ComputeGeometry(foils.lookup());
+    w.CreateSurfaces(Vector3d(), 0.0, 0.0, foils.lookup());
 }
 
 // The rows of the table as "mass|x|y|z|description" in the display units.
@@ -87,7 +87,7 @@ void TestInertiaDlg::showsTheObjectAndTotals()
     TestFoils foils;
     foils.Add(QStringLiteral("NACA 0009"));
     Wing w;
-    MakeWing(w, QStringLiteral("Kite"));
+    MakeWing(w, QStringLiteral("Kite"), foils);
     w.volumeMass = 0.2;
     InertiaDlg dlg;
     dlg.m_pWing = &w;
@@ -119,7 +119,7 @@ void TestInertiaDlg::displayUnits()
     InertiaDlg::SetUnits(0, 1000.0, 0, 1000.0);
     TestFoils foils;
     Wing w;
-    MakeWing(w, QStringLiteral("Kite"));
+    MakeWing(w, QStringLiteral("Kite"), foils);
     InertiaDlg dlg;
     dlg.m_pWing = &w;
     dlg.InitDialog();
@@ -144,7 +144,7 @@ void TestInertiaDlg::cancelLeavesTheWing()
     TestFoils foils;
     foils.Add(QStringLiteral("NACA 0009"));
     Wing w;
-    MakeWing(w, QStringLiteral("Kite"));
+    MakeWing(w, QStringLiteral("Kite"), foils);
     w.volumeMass = 0.3;
     w.pointMasses = {0.05};
     w.pointMassPositions = {Vector3d(0.1, 0, 0)};
@@ -188,7 +188,7 @@ void TestInertiaDlg::keys()
 {
     TestFoils foils;
     Wing w;
-    MakeWing(w, QStringLiteral("Kite"));
+    MakeWing(w, QStringLiteral("Kite"), foils);
     InertiaDlg dlg;
     dlg.m_pWing = &w;
     dlg.InitDialog();
@@ -304,7 +304,7 @@ void TestInertiaDlg::badCells()
     QFETCH(QString, text);
     TestFoils foils;
     Wing w;
-    MakeWing(w, QStringLiteral("Kite"));
+    MakeWing(w, QStringLiteral("Kite"), foils);
     w.pointMasses = {0.1, 0.2};
     w.pointMassPositions = {Vector3d(0.1, 0, 0), Vector3d(0, 0.3, 0.1)};
     w.pointMassTags = {QStringLiteral("a/b"), QStringLiteral("c\\d\te")};
@@ -331,7 +331,7 @@ void TestInertiaDlg::manyPointMasses()
 {
     TestFoils foils;
     Plane plane;
-    plane.CreateSurfaces();
+    plane.CreateSurfaces(foils.lookup());
     for (int i = 0; i < 200; ++i) {
         plane.MassValues.append(0.001 * (i + 1));
         plane.MassPositions.append(Vector3d(0.01 * i, 0.005 * (i % 7) - 0.015, 0.002 * (i % 3)));
@@ -356,11 +356,11 @@ void TestInertiaDlg::planeComponents()
     Plane &p = *plane;
     p.PlaneName = QStringLiteral("Glider");
     p.RenameWings();
-    MakeWing(p.MainWing, p.MainWing.name);
+    MakeWing(p.MainWing, p.MainWing.name, foils);
     p.MainWing.volumeMass = 0.3;
     p.Elevator.volumeMass = 0.04;
     p.HasBody = true; // with no body to point at
-    p.CreateSurfaces();
+    p.CreateSurfaces(foils.lookup());
 
     InertiaDlg dlg;
     dlg.m_pPlane = &p;
@@ -416,7 +416,7 @@ void TestInertiaDlg::exportReadsBack()
     TestFoils foils;
     foils.Add(QStringLiteral("NACA 0009"));
     Wing w;
-    MakeWing(w, QStringLiteral("Kite/2"));
+    MakeWing(w, QStringLiteral("Kite/2"), foils);
     w.volumeMass = 0.25;
     w.pointMasses = {0.05, 0.01};
     w.pointMassPositions = {Vector3d(0.05, 0.2, 0.01), Vector3d(-0.1, 0, 0)};
@@ -452,7 +452,7 @@ void TestInertiaDlg::columnsShowTheirText()
 {
     TestFoils foils;
     Wing w;
-    MakeWing(w, QStringLiteral("Kite"));
+    MakeWing(w, QStringLiteral("Kite"), foils);
     InertiaDlg dlg;
     dlg.m_pWing = &w;
     dlg.InitDialog();

@@ -1,4 +1,4 @@
-// Named foils that the wing tests register as the program's foil list.
+// Named foils that the wing tests hand to the wings as the program's foil list.
 #pragma once
 
 #include "foil/Foil.h"
@@ -12,14 +12,14 @@
 class TestFoils
 {
 public:
-    TestFoils()
+    // The foils by name, valid while this lives.
+    FoilLookup lookup() const
     {
-        Wing::foilLookup = [this](const QString &name) -> const Foil * {
+        return [this](const QString &name) -> const Foil * {
             auto it = foils.find(name);
             return it == foils.end() ? nullptr : it->second.get();
         };
     }
-    ~TestFoils() { Wing::foilLookup = nullptr; }
 
     // The built-in symmetric foil under a name, with an optional trailing-edge flap.
     Foil *Add(const QString &name, bool flap = false, double hinge = 75.0, double angle = 0.0)

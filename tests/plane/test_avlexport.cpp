@@ -17,7 +17,8 @@
 
 namespace {
 
-std::unique_ptr<Wing> FlatWing(const QString &name, double rootChord, double tipChord, double semiSpan)
+std::unique_ptr<Wing> FlatWing(const QString &name, double rootChord, double tipChord, double semiSpan,
+                               const FoilLookup &foils)
 {
     auto w = std::make_unique<Wing>();
     while (w->SectionCount())
@@ -26,8 +27,8 @@ std::unique_ptr<Wing> FlatWing(const QString &name, double rootChord, double tip
     w->AppendSectionValues(rootChord, 0.0, 0.0, 0.0, 0.0, 5, 4, 1, 0, "Plain", "Plain");
     w->AppendSectionValues(0.5 * (rootChord + tipChord), 0.0, 0.4 * semiSpan, 0.0, 0.01, 5, 4, 1, 0, "Plain", "Plain");
     w->AppendSectionValues(tipChord, 0.0, semiSpan, 0.0, 0.03, 5, 4, 1, 0, "Plain", "Plain");
-    w->ComputeGeometry();
-    w->CreateSurfaces(Vector3d(), 0, 0);
+    w->ComputeGeometry(foils);
+    w->CreateSurfaces(Vector3d(), 0, 0, foils);
     return w;
 }
 
@@ -73,7 +74,7 @@ private slots:
         QFETCH(double, rootChord);
         QFETCH(double, tipChord);
         QFETCH(double, factor);
-        auto w = FlatWing("Flat", rootChord, tipChord, 1.0);
+        auto w = FlatWing("Flat", rootChord, tipChord, 1.0, foils->lookup());
         const QString text = write([&](QTextStream &out) { AVLExport::WriteWing(out, "Flat*", *w, 77, factor); });
         AvlHeader h;
         QList<AvlSurface> surfaces;
@@ -111,7 +112,7 @@ private slots:
         plane.WingTilt[3] = -2.0;
         plane.MainWing.name = "#Main!wing";
         plane.PlaneName = "Glider A";
-        plane.CreateSurfaces();
+        plane.CreateSurfaces(foils->lookup());
         plane.ComputeInertia();
         const QString text = write([&](QTextStream &out) { AVLExport::WritePlane(out, QString("*"), plane, 100, 1.0); });
         AvlHeader h;
@@ -148,8 +149,8 @@ private slots:
         w->AppendSectionValues(0.1234567, 0.4321, 0.0, 1.2345, 0.0, 5, 4, 1, 0, "Plain", "Plain");
         w->AppendSectionValues(0.1111111, -0.98765, 0.0765432, 3.21, 0.00654321, 5, 4, 1, 0, "Plain", "Plain");
         w->AppendSectionValues(0.0987654, 1.7654321, 0.1543, 0.0, 0.0234567, 5, 4, 1, 0, "Plain", "Plain");
-        w->ComputeGeometry();
-        w->CreateSurfaces(Vector3d(), 0, 0);
+        w->ComputeGeometry(foils->lookup());
+        w->CreateSurfaces(Vector3d(), 0, 0, foils->lookup());
         w->CoG = Vector3d(0.0431234, 0.0, -0.00123456);
         const QString text = write([&](QTextStream &out) { AVLExport::WriteWing(out, "Small", *w, 1, factor); });
         AvlHeader h;

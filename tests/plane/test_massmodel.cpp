@@ -28,7 +28,7 @@ PointMassList Points(std::initializer_list<std::pair<double, Vector3d>> list)
 }
 
 // A wing of span b swept back by sweep at the tip and with dihedral, on the named foil.
-void MakeWing(Wing &w, const QString &foil, double sweep, double dihedral)
+void MakeWing(Wing &w, const QString &foil, double sweep, double dihedral, const TestFoils &foils)
 {
     w.name = QStringLiteral("Kite wing");
     for (int i = 0; i < 2; ++i) {
@@ -40,8 +40,8 @@ void MakeWing(Wing &w, const QString &foil, double sweep, double dihedral)
         s.yPosition = i * 0.75;
         s.rightFoilName = s.leftFoilName = foil;
     }
-    w.ComputeGeometry();
-    w.CreateSurfaces(Vector3d(), 0.0, 0.0);
+    w.ComputeGeometry(foils.lookup());
+    w.CreateSurfaces(Vector3d(), 0.0, 0.0, foils.lookup());
 }
 
 QString Written(const MassObject &object, const MassResults &volume, const PointMassList &points, double Lf,
@@ -150,7 +150,7 @@ void TestMassModel::pointMasses()
     TestFoils foils;
     foils.Add(QStringLiteral("sym"));
     Wing w;
-    MakeWing(w, QStringLiteral("sym"), 0.1, 5.0);
+    MakeWing(w, QStringLiteral("sym"), 0.1, 5.0, foils);
     const MassResults r = ComputeMassModel(MassObject{&w, nullptr, nullptr}, 0.0, points);
     QCOMPARE(r.volumeMass, 0.0);
     QCOMPARE(r.volumeCoG.VAbs(), 0.0);
@@ -168,7 +168,7 @@ void TestMassModel::volumeMassAndItsCentre()
     TestFoils foils;
     foils.Add(QStringLiteral("sym"));
     Wing w;
-    MakeWing(w, QStringLiteral("sym"), 0.15, 6.0);
+    MakeWing(w, QStringLiteral("sym"), 0.15, 6.0, foils);
     w.volumeMass = 0.7;
     const MassObject object{&w, nullptr, nullptr};
 
@@ -214,7 +214,7 @@ void TestMassModel::invariants()
     TestFoils foils;
     foils.Add(QStringLiteral("sym"));
     Wing w;
-    MakeWing(w, QStringLiteral("sym"), 0.0, 0.0);
+    MakeWing(w, QStringLiteral("sym"), 0.0, 0.0, foils);
     QRandomGenerator rng(1234);
     for (int round = 0; round < 20; ++round) {
         const PointMassList points = RandomPoints(rng, 1 + round % 7);
@@ -267,9 +267,9 @@ struct TestPlaneFixture
         foils.Add(QStringLiteral("sym"));
         Plane &p = *plane;
         p.PlaneName = QStringLiteral("Glider");
-        MakeWing(p.MainWing, QStringLiteral("sym"), 0.1, 4.0);
+        MakeWing(p.MainWing, QStringLiteral("sym"), 0.1, 4.0, foils);
         p.Biplane = true;
-        MakeWing(p.SecondWing, QStringLiteral("sym"), 0.0, 0.0);
+        MakeWing(p.SecondWing, QStringLiteral("sym"), 0.0, 0.0, foils);
         p.WingLEPos[Plane::SecondWingIndex] = Vector3d(0.05, 0, 0.2);
         p.WingLEPos[Plane::ElevatorIndex] = Vector3d(0.7, 0, 0.03);
         p.WingLEPos[Plane::FinIndex] = Vector3d(0.72, 0, 0.03);
@@ -294,7 +294,7 @@ struct TestPlaneFixture
         p.MassValues = {0.03};
         p.MassPositions = {Vector3d(-0.15, 0, 0)};
         p.MassTags = {QStringLiteral("nose")};
-        p.CreateSurfaces();
+        p.CreateSurfaces(foils.lookup());
     }
 };
 
@@ -363,7 +363,7 @@ void TestMassModel::storeDropsAbsentMasses()
     TestFoils foils;
     foils.Add(QStringLiteral("sym"));
     Wing w;
-    MakeWing(w, QStringLiteral("sym"), 0.0, 0.0);
+    MakeWing(w, QStringLiteral("sym"), 0.0, 0.0, foils);
     PointMassList points;
     points.append(0.1, Vector3d(0.1, 0, 0), QStringLiteral("kept"));
     points.append(0.0, Vector3d(1, 1, 1), QString());
@@ -504,7 +504,7 @@ void TestMassModel::readBack()
     const MassObject object = kind == 0 ? MassObject{&wing, nullptr, nullptr} : MassObject{nullptr, nullptr, fixture.plane.get()};
     if (kind == 0) {
         // A lone wing, in its own axes.
-        MakeWing(wing, QStringLiteral("sym"), 0.15, 6.0);
+        MakeWing(wing, QStringLiteral("sym"), 0.15, 6.0, fixture.foils);
     }
     const PointMassList points = ObjectPointMasses(object);
     const double volumeMass = kind == 0 ? 0.25 : 0.0;

@@ -11,7 +11,7 @@
 namespace {
 
 // A rectangular wing, chord c, span b, no dihedral; foils on the right and left halves when named.
-void MakeRectangle(Wing &w, double c, double b, const QString &right, const QString &left)
+void MakeRectangle(Wing &w, double c, double b, const QString &right, const QString &left, const TestFoils &foils)
 {
     for (int i = 0; i < 2; ++i) {
         WingSection &s = *w.sections[i];
@@ -23,8 +23,8 @@ void MakeRectangle(Wing &w, double c, double b, const QString &right, const QStr
         s.rightFoilName = right;
         s.leftFoilName = left;
     }
-    w.ComputeGeometry();
-    w.CreateSurfaces(Vector3d(), 0.0, 0.0);
+    w.ComputeGeometry(foils.lookup());
+    w.CreateSurfaces(Vector3d(), 0.0, 0.0, foils.lookup());
 }
 
 // Area and centroid of the foil's closed contour, by the shoelace formula.
@@ -73,7 +73,7 @@ void TestPlane::wingVolumeOfASymmetricFoil()
     const Foil *foil = foils.Add(QStringLiteral("sym"));
     auto w = std::make_unique<Wing>();
     const double c = 0.2, b = 1.2;
-    MakeRectangle(*w, c, b, QStringLiteral("sym"), QStringLiteral("sym"));
+    MakeRectangle(*w, c, b, QStringLiteral("sym"), QStringLiteral("sym"), foils);
     w->volumeMass = 0.4;
     Vector3d G;
     double Ixx, Iyy, Izz, Ixz, V = 0;
@@ -95,7 +95,7 @@ void TestPlane::wingWithoutFoilsStaysOnTheWing()
 {
     TestFoils none;
     auto w = std::make_unique<Wing>();
-    MakeRectangle(*w, 0.2, 1.0, QString(), QString());
+    MakeRectangle(*w, 0.2, 1.0, QString(), QString(), none);
     w->volumeMass = 0.3;
     w->ComputeInertia();
     QCOMPARE(w->totalMass, 0.3);
@@ -112,7 +112,7 @@ void TestPlane::flatCellsWeighNothing()
     TestFoils foils;
     foils.Add(QStringLiteral("sym"));
     auto w = std::make_unique<Wing>();
-    MakeRectangle(*w, 0.2, 1.0, QStringLiteral("sym"), QString());
+    MakeRectangle(*w, 0.2, 1.0, QStringLiteral("sym"), QString(), foils);
     w->volumeMass = 1.0;
     Vector3d G;
     double Ixx, Iyy, Izz, Ixz;
@@ -327,9 +327,9 @@ void TestPlane::rootCutLandsOnTheBody()
         return b;
     }();
     auto w = std::make_unique<Wing>();
-    MakeRectangle(*w, 0.2, 1.0, QStringLiteral("sym"), QStringLiteral("sym"));
+    MakeRectangle(*w, 0.2, 1.0, QStringLiteral("sym"), QStringLiteral("sym"), foils);
     const Vector3d place(0.3, 0.0, 0.01);
-    w->CreateSurfaces(place, 0.0, 0.0);
+    w->CreateSurfaces(place, 0.0, 0.0, foils.lookup());
     const Vector3d bodyAt(0.05, 0, -0.005);
     int cutSurfaces = 0;
     for (int k = 0; k < w->surfaceCount; ++k) {

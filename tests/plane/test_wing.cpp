@@ -71,7 +71,7 @@ private:
 void TestWing::init()
 {
     Wing::minPanelSize = 0.0001;
-    foils.reset(); // before the next one takes the lookup
+    foils.reset();
     foils = std::make_unique<TestFoils>();
     foils->Add("root");
     foils->Add("mid");
@@ -279,20 +279,20 @@ void TestWing::foilsAtTheTips()
     w->LeftFoilName(2) = "mid"; // the left side takes left names
     const Foil *a = nullptr, *b = nullptr;
     double ratio = -1;
-    w->FoilsAt(a, b, 1.0, ratio);
+    w->FoilsAt(a, b, 1.0, ratio, foils->lookup());
     QCOMPARE(a->name, QString("mid"));
     QCOMPARE(b->name, QString("tip"));
     QCOMPARE(ratio, 1.0);
     a = b = nullptr;
-    w->FoilsAt(a, b, -1.0, ratio);
+    w->FoilsAt(a, b, -1.0, ratio, foils->lookup());
     QVERIFY(!a && !b);
     QCOMPARE(ratio, 0.0);
-    w->FoilsAt(a, b, -0.8, ratio);
+    w->FoilsAt(a, b, -0.8, ratio, foils->lookup());
     QCOMPARE(a->name, QString("mid"));
     QCOMPARE(b->name, QString("mid"));
     QVERIFY_CLOSE(ratio, 0.5, 1e-15);
     w->RightFoilName(0) = "unknown";
-    w->FoilsAt(a, b, 0.3, ratio);
+    w->FoilsAt(a, b, 0.3, ratio, foils->lookup());
     QVERIFY(!a);
     QCOMPARE(b->name, QString("mid"));
 }
@@ -319,20 +319,20 @@ void TestWing::heightsAlongTheSpan()
     QCOMPARE(w->ZPositionAt(1.1), 0.0);
 
     double y = 1, z = 1;
-    w->SurfaceYZAt(0.5, 0.0, y, z, 1);
+    w->SurfaceYZAt(0.5, 0.0, y, z, 1, foils->lookup());
     QCOMPARE(y, 0.0);
     QCOMPARE(z, 0.0);
     // The quarter chord of the chord plane is not moved by the twist.
-    w->SurfaceYZAt(0.25, -0.8, y, z, 0);
+    w->SurfaceYZAt(0.25, -0.8, y, z, 0, foils->lookup());
     QVERIFY_CLOSE(y, -(0.6 * c3 + 0.2 * c10), 1e-15);
     QVERIFY_CLOSE(z, 0.6 * s3 + 0.2 * s10, 1e-15);
     double yTop, zTop, yBot, zBot;
-    w->SurfaceYZAt(0.5, 0.8, yTop, zTop, 1);
-    w->SurfaceYZAt(0.5, 0.8, yBot, zBot, -1);
+    w->SurfaceYZAt(0.5, 0.8, yTop, zTop, 1, foils->lookup());
+    w->SurfaceYZAt(0.5, 0.8, yBot, zBot, -1, foils->lookup());
     QCOMPARE(yTop, -y);
     // Symmetric foils: the skins lie the same distance above and below the chord plane.
     double yMid, zMid;
-    w->SurfaceYZAt(0.5, 0.8, yMid, zMid, 0);
+    w->SurfaceYZAt(0.5, 0.8, yMid, zMid, 0, foils->lookup());
     QVERIFY(zTop > zMid && zMid > zBot);
     QVERIFY_CLOSE(zTop - zMid, zMid - zBot, 1e-15);
 }
@@ -341,24 +341,24 @@ void TestWing::degenerateWings()
 {
     auto w = std::make_unique<Wing>();
     w->RemoveSection(1);
-    w->ComputeGeometry();
+    w->ComputeGeometry(foils->lookup());
     QCOMPARE(w->ChordAt(0.0), -1.0);
     QCOMPARE(w->VLMPanelCount(), 0);
-    w->CreateSurfaces(Vector3d(), 0, 0);
+    w->CreateSurfaces(Vector3d(), 0, 0, foils->lookup());
     QCOMPARE(w->surfaceCount, 0);
 
     auto pointed = std::make_unique<Wing>();
     pointed->SectionChord(1) = 0.0;
-    pointed->ComputeGeometry();
+    pointed->ComputeGeometry(foils->lookup());
     QCOMPARE(pointed->taperRatio, 99999.0);
 
     // A segment exactly as long as the threshold builds nothing.
     auto tiny = std::make_unique<Wing>();
     Wing::minPanelSize = 0.5;
     tiny->SectionPosition(1) = 0.5;
-    tiny->ComputeGeometry();
+    tiny->ComputeGeometry(foils->lookup());
     QCOMPARE(tiny->VLMPanelCount(), 0);
-    tiny->CreateSurfaces(Vector3d(), 0, 0);
+    tiny->CreateSurfaces(Vector3d(), 0, 0, foils->lookup());
     QCOMPARE(tiny->surfaceCount, 0);
 }
 
@@ -368,22 +368,22 @@ void TestWing::flapCount()
     auto w = ThreeSectionWing();
     for (int i = 1; i < 3; ++i)
         w->RightFoilName(i) = w->LeftFoilName(i) = "flapped";
-    w->ComputeGeometry();
+    w->ComputeGeometry(foils->lookup());
     QCOMPARE(w->flapCount, 2); // the outer segment on each side
     w->isFin = true;
-    w->ComputeGeometry();
+    w->ComputeGeometry(foils->lookup());
     QCOMPARE(w->flapCount, 1); // a single fin has its left side only
     // A setting of zero builds every segment, and counts its flaps.
     w->isFin = false;
     Wing::minPanelSize = 0.0;
-    w->ComputeGeometry();
+    w->ComputeGeometry(foils->lookup());
     QCOMPARE(w->flapCount, 2);
 }
 
 void TestWing::defaultSurfaces()
 {
     auto w = std::make_unique<Wing>();
-    w->CreateSurfaces(Vector3d(), 0, 0);
+    w->CreateSurfaces(Vector3d(), 0, 0, foils->lookup());
     QCOMPARE(w->surfaceCount, 2);
     const Surface &left = w->surfaces[0];
     const Surface &right = w->surfaces[1];
@@ -445,8 +445,8 @@ void TestWing::surfaceLayouts()
     } else if (layout == "nx") {
         w->SectionXPanels(0) = 50;
     }
-    w->ComputeGeometry();
-    w->CreateSurfaces(position, 0, 0);
+    w->ComputeGeometry(foils->lookup());
+    w->CreateSurfaces(position, 0, 0, foils->lookup());
     QCOMPARE(w->surfaceCount, surfaceCount);
 
     if (layout == "short") {
@@ -501,7 +501,7 @@ void TestWing::leftMirrorsRight()
     auto w = ThreeSectionWing();
     w->RightFoilName(2) = w->LeftFoilName(2) = "flapped";
     w->RightFoilName(1) = w->LeftFoilName(1) = "flapped";
-    w->CreateSurfaces(Vector3d(0.2, 0, 0.05), 0, 3.0);
+    w->CreateSurfaces(Vector3d(0.2, 0, 0.05), 0, 3.0, foils->lookup());
     QCOMPARE(w->surfaceCount, 4);
     auto image = [](const Vector3d &v) { return Vector3d(v.x, -v.y, v.z); };
     for (int k = 0; k < 2; ++k) {
@@ -538,8 +538,8 @@ void TestWing::flatPanelsSumToPlanformArea()
         w->SectionDihedral(i) = 0;
         w->SectionTwist(i) = 0;
     }
-    w->ComputeGeometry();
-    w->CreateSurfaces(Vector3d(), 0, 0);
+    w->ComputeGeometry(foils->lookup());
+    w->CreateSurfaces(Vector3d(), 0, 0, foils->lookup());
     double area = 0;
     for (int k = 0; k < w->surfaceCount; ++k) {
         Surface &s = w->surfaces[k];
@@ -560,7 +560,7 @@ void TestWing::flatPanelsSumToPlanformArea()
 void TestWing::stationGeometry()
 {
     auto w = std::make_unique<Wing>();
-    w->CreateSurfaces(Vector3d(), 0, 0);
+    w->CreateSurfaces(Vector3d(), 0, 0, foils->lookup());
     for (int k = 0; k < w->surfaceCount; ++k)
         w->surfaces[k].ComputeSidePoints(nullptr, 0, 0);
     w->ComputeStationGeometry(0);

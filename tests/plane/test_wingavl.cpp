@@ -31,7 +31,7 @@ QString Export(const Wing &w, int index, double yDuplicate, double angle, double
     return text;
 }
 
-std::unique_ptr<Wing> MyWing()
+std::unique_ptr<Wing> MyWing(const FoilLookup &foils)
 {
     auto w = std::make_unique<Wing>();
     while (w->SectionCount())
@@ -41,7 +41,7 @@ std::unique_ptr<Wing> MyWing()
     w->AppendSectionValues(0.25, 0.0, 0.4, 0.0, 0.02, 9, 6, 1, 0, "Flap zero", "Flap zero");
     w->AppendSectionValues(0.2, 0.0, 0.8, 0.0, 0.05, 9, 3, 1, -2, "Flap zero", "Flap zero");
     w->AppendSectionValues(0.1, 0.0, 1.0, 0.0, 0.1, 9, 3, 1, 0, "Flap five", "Flap five");
-    w->ComputeGeometry();
+    w->ComputeGeometry(foils);
     return w;
 }
 
@@ -75,7 +75,7 @@ void TestWingAVL::init()
 void TestWingAVL::defaultWing()
 {
     auto w = std::make_unique<Wing>();
-    w->CreateSurfaces(Vector3d(), 0, 0);
+    w->CreateSurfaces(Vector3d(), 0, 0, foils->lookup());
     const QString text = Export(*w, 101, 0.0, 0.0);
     QCOMPARE(text, Golden("avl_default_wing.txt"));
 
@@ -104,8 +104,8 @@ void TestWingAVL::defaultWing()
 
 void TestWingAVL::flappedWing()
 {
-    auto w = MyWing();
-    w->CreateSurfaces(Vector3d(), 0, 0);
+    auto w = MyWing(foils->lookup());
+    w->CreateSurfaces(Vector3d(), 0, 0, foils->lookup());
     const QString text = Export(*w, 2, 0.0, -1.25);
     QCOMPARE(text, Golden("avl_my_wing.txt"));
 
@@ -135,8 +135,8 @@ void TestWingAVL::flappedWing()
 
 void TestWingAVL::lengthUnit()
 {
-    auto w = MyWing();
-    w->CreateSurfaces(Vector3d(), 0, 0);
+    auto w = MyWing(foils->lookup());
+    w->CreateSurfaces(Vector3d(), 0, 0, foils->lookup());
     QList<AvlSurface> mm;
     QString error;
     QVERIFY(ParseAvl(Export(*w, 2, 0.0, 0.0, 1000.0), mm, error));
@@ -165,12 +165,12 @@ void TestWingAVL::fins()
     QFETCH(QString, kind);
     QFETCH(bool, hasYDuplicate);
     QFETCH(int, sections);
-    auto w = MyWing();
+    auto w = MyWing(foils->lookup());
     w->isFin = true;
     w->symFin = kind == "symfin";
     w->doubleFin = kind == "doublefin";
-    w->ComputeGeometry();
-    w->CreateSurfaces(Vector3d(1.0, 0.25, 0.0), -90.0, 0.0);
+    w->ComputeGeometry(foils->lookup());
+    w->CreateSurfaces(Vector3d(1.0, 0.25, 0.0), -90.0, 0.0, foils->lookup());
     QList<AvlSurface> surfaces;
     QString error;
     QVERIFY2(ParseAvl(Export(*w, 3, 0.0, 0.0), surfaces, error), qPrintable(error));

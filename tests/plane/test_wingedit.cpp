@@ -13,6 +13,13 @@ using namespace WingEdit;
 
 namespace {
 
+// The foils the wings below are made of.
+TestFoils &Foils()
+{
+    static TestFoils foils;
+    return foils;
+}
+
 // A wing with sections at these half-span positions, chords and panel counts.
 std::unique_ptr<Wing> MakeWing(const std::vector<double> &y, const std::vector<double> &chord, int nx = 5,
                                int ny = 4, const QString &foil = QStringLiteral("naca"))
@@ -22,8 +29,8 @@ std::unique_ptr<Wing> MakeWing(const std::vector<double> &y, const std::vector<d
     for (size_t i = 0; i < y.size(); ++i)
         w->AppendSectionValues(chord[i], 0.0, y[i], 0.0, 0.0, nx, ny, 0, 0, foil, foil);
     w->name = QStringLiteral("W");
-    w->ComputeGeometry();
-    w->CreateSurfaces(Vector3d(), 0, 0);
+    w->ComputeGeometry(Foils().lookup());
+    w->CreateSurfaces(Vector3d(), 0, 0, Foils().lookup());
     for (int i = 0; i < w->surfaceCount; ++i) w->surfaces[i].ComputeSidePoints(nullptr, 0, 0);
     return w;
 }
@@ -44,7 +51,7 @@ class TestWingEdit : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { m_Foils.Add("naca"), m_Foils.Add("flapped", true); }
+    void initTestCase() { Foils().Add("naca"), Foils().Add("flapped", true); }
 
     void readRow_data();
     void readRow();
@@ -64,9 +71,6 @@ private slots:
     void pick();
     void geometryWithoutArea_data();
     void geometryWithoutArea();
-
-private:
-    TestFoils m_Foils;
 };
 
 void TestWingEdit::readRow_data()
@@ -222,7 +226,7 @@ void TestWingEdit::checks()
     case 12: w = MakeWing({0.0, 0.5, 1.0}, {0.2, 0.1, 0.0}); break;
     case 13: w = MakeWing({0.0, 1.0}, {-0.2, 0.1}); break;
     }
-    w->ComputeGeometry();
+    w->ComputeGeometry(Foils().lookup());
     if (kind == 10) QCOMPARE(w->flapCount, 18);
     if (kind == 11) QCOMPARE(w->flapCount, 20);
     int section = -1;
@@ -236,7 +240,7 @@ void TestWingEdit::threeDPanels()
     auto w = MakeWing({0.0, 0.4, 1.0}, {0.2, 0.2, 0.1}, 7, 3);
     w->sections[1]->nxPanels = 9;
     w->sections[2]->nxPanels = 40; // the tip's own value describes no segment
-    w->ComputeGeometry();
+    w->ComputeGeometry(Foils().lookup());
     QCOMPARE(w->VLMPanelCount(), 2 * (7 * 3 + 9 * 3));
     QCOMPARE(ThreeDPanelCount(*w), 2 * (w->VLMPanelCount() + 9));
 

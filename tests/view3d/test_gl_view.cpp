@@ -236,7 +236,7 @@ private slots:
         auto wing = RectangularWing(1.6, 0.22);
         wing->color = QColor(90, 150, 230);
         // Flapped sections: the outline draws the hinge lines.
-        Foil *foil = const_cast<Foil *>(Wing::foilLookup("sym"));
+        Foil *foil = &FixtureFoil();
         foil->teFlap = true;
         foil->teXHinge = 75.0;
         struct Restore

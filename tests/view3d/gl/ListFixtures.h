@@ -78,19 +78,29 @@ struct PanelRow
 
 #include <QtGlobal>
 
-// A straight wing of one chord along the span, every section on the built-in symmetric foil.
-inline std::unique_ptr<Wing> RectangularWing(double span, double chord, int nx = 8, int ny = 6)
+// The built-in symmetric foil of the fixture wings; every name finds it.
+inline Foil &FixtureFoil()
 {
     static Foil foil;
     static const bool made = foil.SetBuiltInSymmetricFoil();
     Q_UNUSED(made);
-    Wing::foilLookup = [](const QString &) { return &foil; };
+    return foil;
+}
+
+inline FoilLookup FixtureFoils()
+{
+    return [](const QString &) -> const Foil * { return &FixtureFoil(); };
+}
+
+// A straight wing of one chord along the span, every section on the built-in symmetric foil.
+inline std::unique_ptr<Wing> RectangularWing(double span, double chord, int nx = 8, int ny = 6)
+{
     auto w = std::make_unique<Wing>();
     while (w->SectionCount() > 0) w->RemoveSection(0);
     w->AppendSectionValues(chord, 0.0, 0.0, 0.0, 0.0, nx, ny, 0, 0, "sym", "sym");
     w->AppendSectionValues(chord, 0.0, span / 2.0, 0.0, 0.0, nx, ny, 0, 0, "sym", "sym");
-    w->ComputeGeometry();
-    w->CreateSurfaces(Vector3d(), 0, 0);
+    w->ComputeGeometry(FixtureFoils());
+    w->CreateSurfaces(Vector3d(), 0, 0, FixtureFoils());
     // The side points are the mesh builder's to fill, before it meshes.
     for (int i = 0; i < w->surfaceCount; ++i) w->surfaces[i].ComputeSidePoints(nullptr, 0, 0);
     return w;

@@ -196,7 +196,6 @@ MainFrame::~MainFrame()
         QVentrix::s_pTwoDWidget = nullptr;
         QVentrix::s_pThreeDWidget = nullptr;
     }
-    if (ThreeDWidget::s_pVentrix == pVentrix) ThreeDWidget::s_pVentrix = nullptr;
     if (StabViewDlg::s_pVentrix == pVentrix) {
         StabViewDlg::s_pVentrix = nullptr;
         QVentrix::s_pStabView = nullptr;
@@ -317,7 +316,6 @@ void MainFrame::CreateDockWindows()
     pXInverse->twoDWidget = twoDWidget;
     pXInverse->foilArray = &foilList;
 
-    ThreeDWidget::s_pVentrix = pVentrix;
     GraphDlg::s_ActivePage = 0;
 }
 

@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cmath>
 
-QVentrix *ThreeDWidget::s_pVentrix = nullptr;
 
 QSurfaceFormat ThreeDWidget::compatibilityFormat()
 {

@@ -16,7 +16,6 @@
 class ArcBall;
 class QOpenGLFunctions_1_1;
 
-class QVentrix;
 class ThreeDWidget;
 
 class ThreeDOwner
@@ -42,8 +41,6 @@ class ThreeDWidget : public QOpenGLWidget
     Q_OBJECT
 public:
     explicit ThreeDWidget(QWidget *parent = nullptr);
-
-    static QVentrix *s_pVentrix;
 
     void setOwner(ThreeDOwner *owner, int kind = ThreeDOwner::Module)
     {

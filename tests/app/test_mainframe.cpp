@@ -244,7 +244,6 @@ void TestMainFrame::classWidePointers()
     QCOMPARE(f->pVentrix->wingArray, &f->wingList);
     QCOMPARE(f->pVentrix->bodyArray, &f->bodyList);
     QCOMPARE(f->pVentrix->poppArray, &f->poppList);
-    QCOMPARE(ThreeDWidget::s_pVentrix, f->pVentrix);
     QCOMPARE(f->threeDWidget->owner(), static_cast<ThreeDOwner *>(f->pVentrix));
     QCOMPARE(f->pStabView->mainFrame, f);
     QCOMPARE(StabViewDlg::s_pVentrix, f->pVentrix);

@@ -531,7 +531,7 @@ bool PanelMesh::CreateBodyElements(Body &body, const Vector3d &shift)
     }
     const int nxT = std::max(0, body.nxPanels), nhT = std::max(0, body.nhPanels);
     if (nxT == 0 || nhT == 0 || (flat && (frames < 2 || sides < 2))) return true;
-    if (!flat && int(Body::XPanelPos.size()) < nxT + 1) return true;
+    if (!flat && int(body.XPanelPos.size()) < nxT + 1) return true;
 
     // A point of the left half at x station a and hoop station b.
     auto point = [&](int a, int b) {
@@ -547,7 +547,7 @@ bool PanelMesh::CreateBodyElements(Body &body, const Vector3d &shift)
             };
             P = at(j) * (1 - s) + at(j + 1) * s;
         } else {
-            body.GetPoint(Body::XPanelPos[size_t(a)], double(b) / nhT, false, P);
+            body.GetPoint(body.XPanelPos[size_t(a)], double(b) / nhT, false, P);
         }
         return P + Vector3d(shift.x, 0.0, shift.z);
     };

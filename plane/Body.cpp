@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-std::vector<double> Body::XPanelPos;
 
 namespace {
 

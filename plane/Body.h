@@ -155,6 +155,6 @@ public:
     Vector3d reservedVector;
     Panel *panels = nullptr;
 
-    // Row parameters of the last SetPanelPositions, shared by all bodies.
-    static std::vector<double> XPanelPos;
+    // Row parameters of the last SetPanelPositions, the body's own so that two meshes can be built at once.
+    std::vector<double> XPanelPos;
 };

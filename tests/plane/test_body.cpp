@@ -221,7 +221,7 @@ void TestBody::panelPositions()
     body.nxPanels = nx;
     body.bunchFactor = bunch;
     body.SetPanelPositions();
-    const std::vector<double> &p = Body::XPanelPos;
+    const std::vector<double> &p = body.XPanelPos;
     QCOMPARE(int(p.size()), nx + 1);
     QVERIFY(std::fabs(p.front()) < 1e-15);
     QVERIFY(std::fabs(p.back() - 1) < 1e-15);

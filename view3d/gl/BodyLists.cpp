@@ -242,7 +242,7 @@ void RecordBodyMesh(Body &body, const BodyDrawStyle &style, GLRecorder &lines, G
         int nx, nh;
         BodyMeshCounts(body.nxPanels, body.nhPanels, nx, nh);
         body.SetPanelPositions();
-        const std::vector<double> &rows = Body::XPanelPos;
+        const std::vector<double> &rows = body.XPanelPos;
         const int stored = int(rows.size()) - 1;
         Grid G(nx, nh);
         for (int i = 0; i <= nx; ++i) {

@@ -83,6 +83,8 @@ public:
     void UpdateUFOCombo() override;
     void UpdateWPolarCombo() override;
     void UpdateWOppCombo() override;
+    void BeginBoxBatch() override { ++m_boxBatch; }
+    void EndBoxBatch() override;
     // Selects the point box entry nearest the key value, within 0.001 (1 for speeds).
     void SelectWOpp(double value);
     // Delete a plane or lone wing with its polars and points, or only its results: the polars
@@ -321,6 +323,16 @@ private:
     ProjectFile::Header m_readHeader;
     void refreshAfterLoad(int id, bool byExtension, const QString &path);
     void showSavedMessage();
+
+    // The boxes a project change touches, as bits, refreshed at once or when the batch ends.
+    enum Box { FoilBox = 1, PolarBox = 2, OppBox = 4, UFOBox = 8, WPolarBox = 16, WOppBox = 32 };
+    void onProjectChanged(const ProjectChange &change);
+    void refreshStaleBoxes();
+    void refreshBoxes(int stale);
+    // The current objects a store operation deleted are let go, by address only.
+    void dropDeletedCurrents();
+    int m_boxBatch = 0;
+    int m_staleBoxes = 0;
 
     SplineFoil *m_splineFoil = nullptr;
     DisplaySettingsDlg *m_displayDlg = nullptr;

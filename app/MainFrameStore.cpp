@@ -18,6 +18,7 @@ QString MainFrame::RecordName(const QString &name) { return Project::RecordName(
 void MainFrame::AddFoil(Foil *foil)
 {
     if (!foil) return;
+    BoxBatch batch(this);
     foil->name = RecordName(foil->name);
     if (foil->name.isEmpty()) foil->name = tr("New Foil");
     // Through DeleteFoil, so that the module lets go of what belonged to the old foil.
@@ -40,11 +41,12 @@ Foil *MainFrame::DeleteFoil(Foil *foil, bool ask)
         if (answer != QMessageBox::Yes) return nullptr;
     }
 
-    Foil *next = project.DeleteFoil(foil);
-
+    // The current objects go first: the boxes refresh from them when the batch ends.
+    BoxBatch batch(this);
     pXDirect->curPolar = nullptr;
     pXDirect->curOpp = nullptr;
     curFoil = nullptr;
+    Foil *next = project.DeleteFoil(foil);
     pXDirect->UpdateControls();
     SetSaveState(false);
     return next;
@@ -52,8 +54,9 @@ Foil *MainFrame::DeleteFoil(Foil *foil, bool ask)
 
 void MainFrame::DeleteOpps()
 {
-    project.DeleteOpp(pXDirect->curOpp);
+    OpPoint *opp = pXDirect->curOpp;
     pXDirect->curOpp = nullptr;
+    project.DeleteOpp(opp);
 }
 
 Foil *MainFrame::GetFoil(const QString &name) const { return project.GetFoil(name); }

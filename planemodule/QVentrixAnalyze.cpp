@@ -143,6 +143,7 @@ bool QVentrix::HasFoil(const QString &name) const
 
 void QVentrix::OnAnalyze()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (analysisRunning) return;
     const bool highlight = HighlightOpp;
     HighlightOpp = false;
@@ -226,6 +227,7 @@ struct RunGuard
 
 void QVentrix::LaunchLLTAnalysis(double min, double max, double delta, bool sequence, bool initLLT)
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!curWing || !curWPolar || !lltDlg || lltDlg->IsRunning()) return;
     LLTAnalysisDlg &dlg = *lltDlg;
     dlg.sweep.AnalysedWing = curWing;
@@ -257,6 +259,7 @@ void QVentrix::LaunchLLTAnalysis(double min, double max, double delta, bool sequ
 
 void QVentrix::LaunchPanelAnalysis(double min, double max, double delta, bool sequence)
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!curWing || !curWPolar || !pPanelDlg || !m_engine || pPanelDlg->IsRunning()) return;
     if (!m_mesh && !BuildPanelMesh()) return;
     PanelMesh &mesh = *m_mesh;
@@ -410,6 +413,7 @@ void QVentrix::FillPanelWOpp(WOpp &o, int slot, double qInf, double alpha, bool 
 void QVentrix::AddWOpp(double qInf, double alpha, bool pointOut, const double *doublets, const double *sources,
                        const double *cp)
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!curWing || !curWPolar) return;
     if (pointOut && !keepOutOpps) return;
     if (mainFrame) mainFrame->SetSaveState(false);
@@ -449,6 +453,7 @@ void QVentrix::AddWOpp(double qInf, double alpha, bool pointOut, const double *d
 void QVentrix::AddPOpp(bool pointOut, const double *cp, const double *doublets, const double *sources,
                        PlaneOpp *planeOpp)
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     PlaneOpp *popp = planeOpp;
     const bool computed = !planeOpp;
     if (computed) {

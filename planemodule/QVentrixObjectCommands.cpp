@@ -85,6 +85,7 @@ void QVentrix::RebuildByView()
 
 void QVentrix::OnDuplicateCurUFO()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!curWing || AnalysisRunning()) return;
     if (curPlane) {
         DuplicatePlane();
@@ -110,6 +111,7 @@ void QVentrix::OnDuplicateCurUFO()
 
 void QVentrix::DuplicatePlane()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!curPlane || AnalysisRunning()) return;
     auto *copy = new Plane;
     copy->CopyFrom(*curPlane);
@@ -134,6 +136,7 @@ void QVentrix::DuplicatePlane()
 
 void QVentrix::OnDeleteCurUFO()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!curWing || AnalysisRunning()) return;
     bAnimateWOpp = false;
     StopAnimations();

@@ -87,6 +87,7 @@ QWidget *dialogParent(QVentrix *module)
 
 void QVentrix::DeletePolarOpps(const QString &ufoName, const QString &polarName)
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!project) return;
     const auto goes = [&](const QString &object, const QString &polar) { return object == ufoName && polar == polarName; };
     if (curWOpp && goes(curWOpp->WingName, curWOpp->PolarName)) curWOpp = nullptr;
@@ -98,6 +99,7 @@ void QVentrix::DeletePolarOpps(const QString &ufoName, const QString &polarName)
 
 void QVentrix::OnResetCurWPolar()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!curWPolar) return;
     const QString text = tr("Are you sure you want to reset the content of the polar :\n") + curWPolar->polarName
         + QStringLiteral("?\n");
@@ -121,6 +123,7 @@ void QVentrix::OnResetCurWPolar()
 
 void QVentrix::OnDeleteCurWPolar()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!curWPolar) return;
     bAnimateWOpp = false;
     const QString ufoName = curPlane ? curPlane->PlaneName : curWing ? curWing->name : QString();
@@ -153,6 +156,7 @@ void QVentrix::StoreNewWPolar(WPolar *polar)
 
 void QVentrix::OnDefineWPolar()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!curWing) return;
     StopAnimations();
     WPolarDlg dlg(this);
@@ -192,6 +196,7 @@ void QVentrix::OnDefineWPolar()
 
 void QVentrix::OnDefineStabPolar()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!curWing) return;
     StopAnimations();
     arcball = false;

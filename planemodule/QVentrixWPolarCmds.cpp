@@ -45,6 +45,7 @@ void QVentrix::RebuildViewCurves(bool withPolars)
 
 WPolar *QVentrix::InsertWPolar(WPolar *polar)
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!polar) return nullptr;
     if (!project) {
         delete polar;
@@ -55,6 +56,7 @@ WPolar *QVentrix::InsertWPolar(WPolar *polar)
 
 Plane *QVentrix::InsertPlane(Plane *plane)
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!plane) return nullptr;
     if (!project) {
         delete plane;
@@ -68,6 +70,7 @@ Plane *QVentrix::InsertPlane(Plane *plane)
 
 Body *QVentrix::InsertBody(Body *body)
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!body) return nullptr;
     if (!project) {
         delete body;
@@ -85,6 +88,7 @@ Body *QVentrix::InsertBody(Body *body)
 
 void QVentrix::DeleteBody(Body *body)
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!body || !project || !project->bodies.contains(body)) return;
     const bool wasCurrent = curBody == body;
     project->DeleteBody(body);
@@ -97,6 +101,7 @@ void QVentrix::DeleteBody(Body *body)
 
 bool QVentrix::ResolveWPolarName(WPolar *polar)
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!polar || !wpolarArray || !project) return false;
     const QString ufo = CurrentUFOName();
     polar->ufoName = ufo;
@@ -139,6 +144,7 @@ bool QVentrix::ResolveWPolarName(WPolar *polar)
 
 void QVentrix::OnEditCurWPolar()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     StopAnimations();
     if (!curWing || !curWPolar) return;
     auto polar = std::make_unique<WPolar>();
@@ -196,6 +202,7 @@ void QVentrix::OnEditCurWPolar()
 
 void QVentrix::OnDeleteUFOWPolars()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!curWing || !wpolarArray) return;
     const QString ufo = CurrentUFOName();
     QWidget *parent = mainFrame ? mainFrame->Window() : this;
@@ -224,6 +231,7 @@ void QVentrix::OnDeleteUFOWPolars()
 
 void QVentrix::OnDeleteUFOWOpps()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (project) {
         if (curPlane) project->DeletePOpps(curPlane->PlaneName);
         else if (curWing) project->DeleteWOpps(curWing->name);
@@ -243,6 +251,7 @@ void QVentrix::OnDeleteUFOWOpps()
 
 void QVentrix::OnDeleteCurWOpp()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     bool deleted = false;
     double alpha = 0.0, speed = 0.0, ctrl = 0.0;
     if (curPOpp && project) {
@@ -293,6 +302,7 @@ void QVentrix::OnDeleteCurWOpp()
 
 void QVentrix::OnDeleteAllWOpps()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (mainFrame) mainFrame->SetSaveState(false);
     if (project) project->DeleteAllWOpps();
     curWOpp = nullptr;
@@ -308,6 +318,7 @@ void QVentrix::OnDeleteAllWOpps()
 
 void QVentrix::OnDeleteAllWPlrOpps()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!curWPolar) return;
     if (mainFrame) mainFrame->SetSaveState(false);
     if (project) {

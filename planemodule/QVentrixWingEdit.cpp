@@ -47,6 +47,7 @@ Wing *QVentrix::FindWing(const QString &name) const
 
 Wing *QVentrix::InsertWing(Wing *wing)
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!wing) return nullptr;
     if (!project) {
         delete wing;
@@ -67,6 +68,7 @@ Wing *QVentrix::InsertWing(Wing *wing)
 
 void QVentrix::OnNewWing()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (AnalysisRunning()) return;
     if (!Wing::foilLookup) {
         Wing::foilLookup = [this](const QString &name) -> const Foil * {
@@ -109,6 +111,7 @@ void QVentrix::OnNewWing()
 
 void QVentrix::OnEditUFO()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!curWing || AnalysisRunning()) return;
     if (curPlane) {
         EditCurrentPlane();
@@ -176,6 +179,7 @@ void QVentrix::OnEditUFO()
 
 void QVentrix::OnScaleWing()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!curWing || curWing->SectionCount() == 0 || AnalysisRunning()) return;
     if (!pWingScaleDlg) pWingScaleDlg = new WingScaleDlg(dialogParent(mainFrame));
     shareDisplaySettings(mainFrame, foilArray);

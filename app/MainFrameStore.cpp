@@ -41,12 +41,14 @@ Foil *MainFrame::DeleteFoil(Foil *foil, bool ask)
         if (answer != QMessageBox::Yes) return nullptr;
     }
 
-    // The current objects go first: the boxes refresh from them when the batch ends.
-    BoxBatch batch(this);
+    // The current objects go first, so that nothing reads the deleted foil. The caller chooses
+    // the next foil: the boxes stay marked until it refreshes them or the next change does.
     pXDirect->curPolar = nullptr;
     pXDirect->curOpp = nullptr;
     curFoil = nullptr;
+    ++m_boxBatch;
     Foil *next = project.DeleteFoil(foil);
+    --m_boxBatch;
     pXDirect->UpdateControls();
     SetSaveState(false);
     return next;

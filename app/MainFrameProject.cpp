@@ -315,8 +315,7 @@ void MainFrame::DeleteProject()
     pXDirect->curPolar = nullptr;
     pXDirect->curOpp = nullptr;
     project.Clear();
-
-    UpdateUFOCombo();
+    batch.End();
     pVentrix->SelectUFO(QString(), false);
     if (appId == WingAndPlane) pVentrix->UpdateControls();
 
@@ -325,7 +324,6 @@ void MainFrame::DeleteProject()
     pXDirect->curOpp = nullptr;
     pXDirect->SelectFoil(nullptr);
     curFoil = nullptr;
-    UpdateFoilCombo();
     if (pXDirect->polarView) pXDirect->BuildPolarCurves();
     else pXDirect->BuildOppCurves(nullptr);
 
@@ -718,7 +716,7 @@ void MainFrame::OnDuplicateFoil()
         pAFoil->FillFoilTable();
         pAFoil->SelectFoil(stored);
     }
-    UpdateFoilCombo();
+    batch.End();
     UpdateView();
     SetSaveState(false);
 }

@@ -412,7 +412,7 @@ void QXDirect::OnRenamePolar()
     curPolar = nullptr;
     curOpp = nullptr;
     SelectPolar(nullptr);
-    if (mainFrame) mainFrame->UpdatePolarCombo();
+    boxBatch.End();
     if (polarView) BuildPolarCurves();
     UpdateView();
 }

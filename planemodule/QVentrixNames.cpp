@@ -235,10 +235,8 @@ void QVentrix::OnRenameCurWPolar()
             project->DeleteWPolar(holder);
         }
         project->RenameWPolar(curWPolar, name);
-        if (mainFrame) {
-            mainFrame->SetSaveState(false);
-            mainFrame->UpdateWPolarCombo();
-        }
+        if (mainFrame) mainFrame->SetSaveState(false);
+        boxBatch.End();
         RefreshView();
         return;
     }

@@ -128,7 +128,7 @@ void QVentrix::DuplicatePlane()
     curPlane = stored;
     stale.setAll();
     SelectUFO(stored->PlaneName);
-    if (mainFrame) mainFrame->UpdateUFOCombo();
+    boxBatch.End();
     RefreshView();
     EditCurrentPlane();
     UpdateControls();
@@ -169,7 +169,7 @@ void QVentrix::OnDeleteCurUFO()
     curBody = nullptr;
     stale.setAll();
     SelectUFO();
-    if (mainFrame) mainFrame->UpdateUFOCombo();
+    boxBatch.End();
     RebuildByView();
     UpdateControls();
     RefreshView();

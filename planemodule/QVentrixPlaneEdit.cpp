@@ -87,7 +87,7 @@ void QVentrix::OnNewPlane()
     curWing = nullptr;
     stale.setAll();
     SelectUFO(stored->PlaneName);
-    if (mainFrame) mainFrame->UpdateUFOCombo();
+    boxBatch.End();
     RefreshView();
     UpdateControls();
 }

@@ -109,7 +109,7 @@ void QVentrix::OnResetCurWPolar()
     else if (curWing) DeletePolarOpps(curWing->name, curWPolar->polarName);
     curWOpp = nullptr;
     curPOpp = nullptr;
-    if (mainFrame) mainFrame->UpdateWOppCombo();
+    boxBatch.End();
     RebuildViewCurves(true);
     if (view == PolarView && polarPropsText) {
         QString props;
@@ -138,10 +138,7 @@ void QVentrix::OnDeleteCurWPolar()
     curPOpp = nullptr;
     if (mainFrame) mainFrame->SetSaveState(false);
     SelectWPolar(true, QString());
-    if (mainFrame) {
-        mainFrame->UpdateWPolarCombo();
-        mainFrame->UpdateWOppCombo();
-    }
+    boxBatch.End();
     // The deleted polar's curve goes from the view at once.
     RebuildViewCurves(true);
     UpdateControls();

@@ -219,11 +219,8 @@ void QVentrix::OnDeleteUFOWPolars()
     curWOpp = nullptr;
     curPOpp = nullptr;
     SelectWPolar(true, QString());
-    if (mainFrame) {
-        mainFrame->UpdateWPolarCombo();
-        mainFrame->UpdateWOppCombo();
-        mainFrame->SetSaveState(false);
-    }
+    boxBatch.End();
+    if (mainFrame) mainFrame->SetSaveState(false);
     RebuildViewCurves(true);
     UpdateControls();
     RefreshView();
@@ -240,10 +237,8 @@ void QVentrix::OnDeleteUFOWOpps()
     curPOpp = nullptr;
     for (WOpp *&o : pWOpp4) o = nullptr;
     stale.bResetglOpp = true;
-    if (mainFrame) {
-        mainFrame->SetSaveState(false);
-        mainFrame->UpdateWOppCombo();
-    }
+    boxBatch.End();
+    if (mainFrame) mainFrame->SetSaveState(false);
     RebuildViewCurves(false);
     UpdateControls();
     RefreshView();
@@ -275,7 +270,7 @@ void QVentrix::OnDeleteCurWOpp()
     if (deleted) {
         // The polar loses the row of that point, found by the key its type sorts by.
         if (curWPolar) curWPolar->RemovePointOf(alpha, speed, ctrl);
-        if (mainFrame) mainFrame->UpdateWOppCombo();
+        boxBatch.End();
         // The point box's first entry becomes the current point.
         SelectWOpp(true, 0.0);
         if (!curPlane && mainFrame && mainFrame->woppCombo) {
@@ -308,7 +303,7 @@ void QVentrix::OnDeleteAllWOpps()
     curWOpp = nullptr;
     curPOpp = nullptr;
     for (WOpp *&o : pWOpp4) o = nullptr;
-    if (mainFrame) mainFrame->UpdateWOppCombo();
+    boxBatch.End();
     SelectWOpp(true, 0.0);
     stale.bResetglOpp = true;
     RebuildViewCurves(false);
@@ -329,7 +324,7 @@ void QVentrix::OnDeleteAllWPlrOpps()
     curPOpp = nullptr;
     for (WOpp *&o : pWOpp4) o = nullptr;
     stale.bResetglMesh = stale.bResetglOpp = true;
-    if (mainFrame) mainFrame->UpdateWOppCombo();
+    boxBatch.End();
     SelectWOpp(true, 0.0);
     RebuildViewCurves(false);
     UpdateControls();

@@ -58,7 +58,13 @@ public:
     {
     public:
         explicit BoxBatch(ModuleHost *host) : m_host(host) { if (m_host) m_host->BeginBoxBatch(); }
-        ~BoxBatch() { if (m_host) m_host->EndBoxBatch(); }
+        ~BoxBatch() { End(); }
+        // Ends the batch before the scope does: the boxes follow here.
+        void End()
+        {
+            if (m_host) m_host->EndBoxBatch();
+            m_host = nullptr;
+        }
         BoxBatch(const BoxBatch &) = delete;
         BoxBatch &operator=(const BoxBatch &) = delete;
 

@@ -175,11 +175,15 @@ MainFrame::MainFrame(QWidget *parent, Qt::WindowFlags flags)
     wToolBar->hide();
     stabDock->hide();
 
+    // Direct: the boxes show a change as soon as the operation that made it returns.
+    connect(&project, &Project::Changed, this, &MainFrame::onProjectChanged);
+
     SetMenus();
 }
 
 MainFrame::~MainFrame()
 {
+    disconnect(&project, nullptr, this, nullptr);
     delete unitsDlg;
     delete renameDlg;
     // The lists are the project's own: emptied here, so that the project deletes nothing twice.

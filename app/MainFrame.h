@@ -83,6 +83,8 @@ public:
     void UpdateUFOCombo() override;
     void UpdateWPolarCombo() override;
     void UpdateWOppCombo() override;
+    void BeginBoxBatch() override { ++m_boxBatch; }
+    void EndBoxBatch() override;
     // Selects the point box entry nearest the key value, within 0.001 (1 for speeds).
     void SelectWOpp(double value);
     // Delete a plane or lone wing with its polars and points, or only its results: the polars
@@ -107,7 +109,8 @@ public:
     // name its foil already uses. Returns the polar, null for null.
     Polar *AddPolar(Polar *polar) override;
     // Deletes the foil with its polars and operating points, asking first when ask is set.
-    // Returns the foil to select next, or null (also when declined).
+    // Returns the foil to select next, or null (also when declined). No foil is current after
+    // it: the caller makes the next one current, and the boxes follow at its next refresh.
     Foil *DeleteFoil(Foil *foil, bool ask = true) override;
     // Deletes the foil analysis module's current operating point.
     void DeleteOpps();
@@ -321,6 +324,16 @@ private:
     ProjectFile::Header m_readHeader;
     void refreshAfterLoad(int id, bool byExtension, const QString &path);
     void showSavedMessage();
+
+    // The boxes a project change touches, as bits, refreshed at once or when the batch ends.
+    enum Box { FoilBox = 1, PolarBox = 2, OppBox = 4, UFOBox = 8, WPolarBox = 16, WOppBox = 32 };
+    void onProjectChanged(const ProjectChange &change);
+    void refreshStaleBoxes();
+    void refreshBoxes(int stale);
+    // The current objects a store operation deleted are let go, by address only.
+    void dropDeletedCurrents();
+    int m_boxBatch = 0;
+    int m_staleBoxes = 0;
 
     SplineFoil *m_splineFoil = nullptr;
     DisplaySettingsDlg *m_displayDlg = nullptr;

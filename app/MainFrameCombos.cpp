@@ -51,8 +51,87 @@ QString oppText(double value, const Polar *polar)
 }
 } // namespace
 
+void MainFrame::onProjectChanged(const ProjectChange &change)
+{
+    switch (change.kind) {
+    case ProjectChange::Foils: m_staleBoxes |= FoilBox; break;
+    case ProjectChange::Polars: m_staleBoxes |= PolarBox; break;
+    case ProjectChange::OpPoints: m_staleBoxes |= OppBox; break;
+    case ProjectChange::Wings:
+    case ProjectChange::Planes: m_staleBoxes |= UFOBox; break;
+    case ProjectChange::WPolars: m_staleBoxes |= WPolarBox; break;
+    case ProjectChange::WOpps:
+    case ProjectChange::POpps: m_staleBoxes |= WOppBox; break;
+    case ProjectChange::Bodies: break; // no box lists bodies
+    }
+    if (!m_boxBatch) refreshStaleBoxes();
+}
+
+void MainFrame::EndBoxBatch()
+{
+    if (m_boxBatch > 0 && --m_boxBatch == 0) refreshStaleBoxes();
+}
+
+void MainFrame::dropDeletedCurrents()
+{
+    if (curFoil && !foilList.contains(curFoil)) curFoil = nullptr;
+    if (pXDirect->curPolar && !polarList.contains(pXDirect->curPolar)) pXDirect->curPolar = nullptr;
+    if (pXDirect->curOpp && !oppList.contains(pXDirect->curOpp)) pXDirect->curOpp = nullptr;
+    QVentrix &v = *pVentrix;
+    if (v.curPlane && !planeList.contains(v.curPlane)) {
+        v.curPlane = nullptr;
+        v.curBody = nullptr;
+        for (Wing *&w : v.planeWings) w = nullptr;
+        v.NSurfaces = 0;
+    }
+    // A plane's wings and points belong to it; a lone wing and its points are in the lists.
+    if (!v.curPlane && v.curWing && !wingList.contains(v.curWing)) {
+        v.curWing = nullptr;
+        for (Wing *&w : v.planeWings) w = nullptr;
+        v.NSurfaces = 0;
+    }
+    if (v.curWPolar && !wpolarList.contains(v.curWPolar)) v.curWPolar = nullptr;
+    if (v.curPOpp && !poppList.contains(v.curPOpp)) {
+        v.curPOpp = nullptr;
+        v.curWOpp = nullptr;
+        for (WOpp *&o : v.pWOpp4) o = nullptr;
+    }
+    if (!v.curPlane && v.curWOpp && !woppList.contains(v.curWOpp)) {
+        v.curWOpp = nullptr;
+        for (WOpp *&o : v.pWOpp4) o = nullptr;
+    }
+}
+
+void MainFrame::refreshStaleBoxes()
+{
+    if (!m_staleBoxes || !foilCombo || !pXDirect || !pVentrix) return;
+    // What the refresh itself changes (a foil the solver refuses) is refreshed by a second pass.
+    for (int pass = 0; pass < 2 && m_staleBoxes; ++pass) {
+        dropDeletedCurrents();
+        const int stale = m_staleBoxes;
+        m_staleBoxes = 0;
+        ++m_boxBatch;
+        refreshBoxes(stale);
+        --m_boxBatch;
+    }
+    m_staleBoxes = 0;
+}
+
+void MainFrame::refreshBoxes(int stale)
+{
+    // Each box's refresh fills the boxes below it. The wing polar box leaves the point box alone
+    // when it has entries: the point box follows here.
+    if (stale & FoilBox) UpdateFoilCombo();
+    else if (stale & PolarBox) UpdatePolarCombo();
+    else if (stale & OppBox) UpdateOppCombo();
+    if (stale & UFOBox) UpdateUFOCombo();
+    else if (stale & WPolarBox) UpdateWPolarCombo();
+    if (stale & (UFOBox | WPolarBox | WOppBox)) UpdateWOppCombo();
+}
+
 void MainFrame::UpdateFoilCombo()
 {
+    m_staleBoxes &= ~FoilBox;
     foilCombo->clear();
     for (const Foil *foil : foilList) foilCombo->addItem(foil->name);
 
@@ -75,6 +154,7 @@ void MainFrame::UpdateFoilCombo()
 
 void MainFrame::UpdatePolarCombo()
 {
+    m_staleBoxes &= ~PolarBox;
     polarCombo->clear();
     if (!curFoil || curFoil->name.isEmpty()) {
         polarCombo->setEnabled(false);
@@ -99,6 +179,7 @@ void MainFrame::UpdatePolarCombo()
 
 void MainFrame::UpdateOppCombo()
 {
+    m_staleBoxes &= ~OppBox;
     oppCombo->clear();
     const Polar *polar = pXDirect->curPolar;
     if (!curFoil || curFoil->name.isEmpty() || !polar || polar->polarName.isEmpty()) {
@@ -182,6 +263,7 @@ void MainFrame::OnSelChangeOpp(int index)
 
 void MainFrame::UpdateUFOCombo()
 {
+    m_staleBoxes &= ~UFOBox;
     ufoCombo->clear();
     QStringList names;
     for (const Wing *w : wingList) names.append(w->name);
@@ -206,6 +288,7 @@ void MainFrame::UpdateUFOCombo()
 
 void MainFrame::UpdateWPolarCombo()
 {
+    m_staleBoxes &= ~WPolarBox;
     wpolarCombo->clear();
     const QString ufo = pVentrix->CurrentUFOName();
     if (ufo.isEmpty()) {
@@ -247,6 +330,7 @@ bool pointKey(int polarType, double alpha, double qInf, double ctrl, double &key
 
 void MainFrame::UpdateWOppCombo()
 {
+    m_staleBoxes &= ~WOppBox;
     woppCombo->clear();
     Wing *wing = pVentrix->curWing;
     WPolar *polar = pVentrix->curWPolar;
@@ -362,6 +446,7 @@ void MainFrame::OnSelChangeWOpp(int index)
 void MainFrame::DeletePlane(Plane *plane, bool resultsOnly)
 {
     if (!plane || plane->PlaneName.isEmpty()) return;
+    BoxBatch batch(this);
     SetSaveState(false);
     pVentrix->curPOpp = nullptr;
     pVentrix->curWOpp = nullptr;
@@ -382,6 +467,7 @@ void MainFrame::DeletePlane(Plane *plane, bool resultsOnly)
 void MainFrame::DeleteWing(Wing *wing, bool resultsOnly)
 {
     if (!wing) return;
+    BoxBatch batch(this);
     SetSaveState(false);
     if (!woppList.isEmpty()) {
         pVentrix->curWOpp = nullptr;

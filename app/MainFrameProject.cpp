@@ -70,6 +70,7 @@ bool MainFrame::SerializeProject(QDataStream &ar, bool storing, int archiveForma
         return project.WriteProject(ar, currentHeader(), SavesOpps(), m_splineFoil, archiveFormat, storeWOpps);
     }
 
+    BoxBatch batch(this);
     // The file's header takes the place of the current one where the file has a value.
     m_readHeader = currentHeader();
     return project.ReadProject(ar, m_readHeader, m_splineFoil, lastError, [this](Foil *foil) {
@@ -97,6 +98,7 @@ void MainFrame::WriteFoilData(QDataStream &ar, Foil *foil, int archiveFormat)
 
 Foil *MainFrame::ReadPolarFile(QDataStream &ar)
 {
+    BoxBatch batch(this);
     Foil *last = nullptr;
     const int before = project.ObjectCount();
     // A foil named like a project foil goes through the name question, never over it silently.
@@ -120,6 +122,7 @@ Foil *MainFrame::ReadFoilFile(QTextStream &in)
 
 int MainFrame::LoadFile(const QString &pathName)
 {
+    BoxBatch batch(this);
     QFile file(pathName);
     const QFileInfo info(pathName);
     if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
@@ -301,15 +304,18 @@ void MainFrame::showSavedMessage()
 
 void MainFrame::DeleteProject()
 {
-    project.Clear();
-
+    BoxBatch batch(this);
     pVentrix->curPlane = nullptr;
     pVentrix->curWing = nullptr;
     pVentrix->curWPolar = nullptr;
     pVentrix->curWOpp = nullptr;
     pVentrix->curPOpp = nullptr;
     pVentrix->curBody = nullptr;
-    UpdateUFOCombo();
+    curFoil = nullptr;
+    pXDirect->curPolar = nullptr;
+    pXDirect->curOpp = nullptr;
+    project.Clear();
+    batch.End();
     pVentrix->SelectUFO(QString(), false);
     if (appId == WingAndPlane) pVentrix->UpdateControls();
 
@@ -318,7 +324,6 @@ void MainFrame::DeleteProject()
     pXDirect->curOpp = nullptr;
     pXDirect->SelectFoil(nullptr);
     curFoil = nullptr;
-    UpdateFoilCombo();
     if (pXDirect->polarView) pXDirect->BuildPolarCurves();
     else pXDirect->BuildOppCurves(nullptr);
 
@@ -418,6 +423,7 @@ void MainFrame::OnLoadFile()
 void MainFrame::OnInsertProject()
 {
     if (DeferWhileAnalysing([this] { OnInsertProject(); })) return;
+    BoxBatch batch(this);
     pVentrix->arcball = false;
     const QString path = askFileName(false, tr("Open File"), lastDirectory, tr("Project file (*.wpa)"));
     if (path.isEmpty()) return;
@@ -599,6 +605,7 @@ void MainFrame::openRecentFile()
 Foil *MainFrame::StoreNewFoil(Foil *foil)
 {
     if (!foil) return nullptr;
+    BoxBatch batch(this);
     foil->name = RecordName(foil->name);
     if (foil->name.isEmpty() || GetFoil(foil->name)) {
         for (;;) {
@@ -650,6 +657,7 @@ Foil *MainFrame::StoreNewFoil(Foil *foil)
 void MainFrame::RenameFoil(Foil *foil)
 {
     if (!foil) return;
+    BoxBatch batch(this);
     const QString oldName = foil->name;
     bool overwrite = false;
     for (;;) {
@@ -685,6 +693,7 @@ void MainFrame::RenameFoil(Foil *foil)
 void MainFrame::OnRenameCurFoil()
 {
     if (!curFoil) return;
+    BoxBatch batch(this);
     RenameFoil(curFoil);
     curFoil = pXDirect->SelectFoil(curFoil);
     if (curFoil && !foilList.contains(curFoil)) curFoil = nullptr;
@@ -695,6 +704,7 @@ void MainFrame::OnRenameCurFoil()
 void MainFrame::OnDuplicateFoil()
 {
     if (!curFoil) return;
+    BoxBatch batch(this);
     auto *copy = new Foil;
     copy->CopyFrom(*curFoil);
     copy->InitGeometry();
@@ -706,7 +716,7 @@ void MainFrame::OnDuplicateFoil()
         pAFoil->FillFoilTable();
         pAFoil->SelectFoil(stored);
     }
-    UpdateFoilCombo();
+    batch.End();
     UpdateView();
     SetSaveState(false);
 }

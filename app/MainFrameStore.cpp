@@ -18,6 +18,7 @@ QString MainFrame::RecordName(const QString &name) { return Project::RecordName(
 void MainFrame::AddFoil(Foil *foil)
 {
     if (!foil) return;
+    BoxBatch batch(this);
     foil->name = RecordName(foil->name);
     if (foil->name.isEmpty()) foil->name = tr("New Foil");
     // Through DeleteFoil, so that the module lets go of what belonged to the old foil.
@@ -40,11 +41,14 @@ Foil *MainFrame::DeleteFoil(Foil *foil, bool ask)
         if (answer != QMessageBox::Yes) return nullptr;
     }
 
-    Foil *next = project.DeleteFoil(foil);
-
+    // The current objects go first, so that nothing reads the deleted foil. The caller chooses
+    // the next foil: the boxes stay marked until it refreshes them or the next change does.
     pXDirect->curPolar = nullptr;
     pXDirect->curOpp = nullptr;
     curFoil = nullptr;
+    ++m_boxBatch;
+    Foil *next = project.DeleteFoil(foil);
+    --m_boxBatch;
     pXDirect->UpdateControls();
     SetSaveState(false);
     return next;
@@ -52,8 +56,9 @@ Foil *MainFrame::DeleteFoil(Foil *foil, bool ask)
 
 void MainFrame::DeleteOpps()
 {
-    project.DeleteOpp(pXDirect->curOpp);
+    OpPoint *opp = pXDirect->curOpp;
     pXDirect->curOpp = nullptr;
+    project.DeleteOpp(opp);
 }
 
 Foil *MainFrame::GetFoil(const QString &name) const { return project.GetFoil(name); }

@@ -367,6 +367,7 @@ void QAFoil::OnHideAllFoils()
 
 void QAFoil::OnRenameFoil()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!ModuleHost::curFoil || !mainFrame) return;
     mainFrame->RenameFoil(ModuleHost::curFoil);
     FillFoilTable();
@@ -375,6 +376,7 @@ void QAFoil::OnRenameFoil()
 
 void QAFoil::OnDelete()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!ModuleHost::curFoil || !mainFrame) return;
     Foil *next = mainFrame->DeleteFoil(ModuleHost::curFoil, true);
     FillFoilTable();
@@ -454,6 +456,7 @@ bool QAFoil::OutputCountsFit()
 
 void QAFoil::OnStoreSplines()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     const SplineFoil &sf = *splineFoil;
     if (!OutputCountsFit() || !mainFrame) return;
     auto *foil = new Foil;

@@ -78,6 +78,7 @@ static void giveSolverBack(XFoil *xfoil, bool clearName)
 
 bool QAFoil::finishCommand(bool accepted, Foil *result, bool clearSolverName)
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     Foil *stored = nullptr;
     if (accepted && result) {
         stored = mainFrame->StoreNewFoil(result);
@@ -187,6 +188,7 @@ void QAFoil::OnAFoilInterpolateFoils()
 
 void QAFoil::OnAFoilNacaFoils()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!mainFrame) return;
     Foil *current = ModuleHost::curFoil;
     bufferFoil.SetBuiltInSymmetricFoil();

@@ -153,6 +153,7 @@ void ManageFoilsDlg::OnDelete()
 {
     if (!SelectedFoil || !OwnerFrame)
         return;
+    ModuleHost::BoxBatch boxBatch(OwnerFrame);
     OwnerFrame->DeleteFoil(SelectedFoil, true);
     const int row = std::max(table->currentIndex().row() - 1, 0);
     FillFoilTable();

@@ -908,6 +908,8 @@ bool QXDirect::InsertOpPoint(OpPoint *opp)
         delete opp;
         return false;
     }
+    // The point box is filled once the current point has moved to the replacing one.
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     const OpPoint *replaced = nullptr;
     if (!project->InsertOpPoint(opp, &replaced)) return false;
     if (replaced && replaced == curOpp) curOpp = opp;

@@ -68,6 +68,7 @@ template<class Dialog> void takeBack(QXDirect &x, Dialog &dlg)
 
 void QXDirect::OnBatchAnalysis()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!ModuleHost::curFoil || !xfoil)
         return;
     polarView = true;
@@ -97,6 +98,7 @@ void QXDirect::OnBatchAnalysis()
 
 void QXDirect::OnMultiThreadedBatchAnalysis()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!ModuleHost::curFoil || !xfoil)
         return;
     if (BatchThreadDlg::TaskCountOverride <= 0 && QThread::idealThreadCount() < 2) {

@@ -75,6 +75,8 @@ void QXDirect::OnAnalyze()
 {
     Foil *foil = ModuleHost::curFoil;
     if (!foil || !curPolar || analysisRunning()) return;
+    // The boxes follow the new points once, after the run.
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     xfoil->viscous = viscousAnalysis;
     ReadAnalysisInputs();
     const bool savedHighlight = highlightOpp;
@@ -133,6 +135,7 @@ void QXDirect::OnDefinePolar()
 {
     Foil *foil = ModuleHost::curFoil;
     if (!foil || analysisRunning()) return;
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     // The dialog reads the current foil through these when the main window has not set them.
     if (!FoilPolarDlg::XDirect) FoilPolarDlg::XDirect = this;
     if (!FoilPolarDlg::OwnerFrame) FoilPolarDlg::OwnerFrame = mainFrame;
@@ -242,9 +245,11 @@ void QXDirect::OnDelCurOpp()
     else text += QString("Alpha = %1").arg(opp->alpha, 0, 'f', 2);
     text += "  ?";
     if (askYes(this, text)) {
-        if (Project *project = projectOf(*this)) project->DeleteOpp(opp);
-        curOpp = nullptr;
-        if (mainFrame) mainFrame->UpdateOppCombo();
+        {
+            ModuleHost::BoxBatch boxBatch(mainFrame);
+            curOpp = nullptr;
+            if (Project *project = projectOf(*this)) project->DeleteOpp(opp);
+        }
         fillOppCombo();
         SelectOpPoint(OppFromCombo);
         UpdateView();
@@ -255,15 +260,17 @@ void QXDirect::OnDelCurOpp()
 void QXDirect::OnDeleteCurPolar()
 {
     if (!curPolar || analysisRunning()) return;
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     const Foil *foil = ModuleHost::curFoil;
     const QString text = tr5("Are you sure you want to delete the polar :\n  ") + curPolar->polarName +
                          tr5("\n and all the associated OpPoints ?");
     if (askYes(this, text)) {
-        Project *project = projectOf(*this);
-        if (project && foil) project->DeleteOpps(foil->name, curPolar->polarName);
-        if (project) project->DeletePolar(curPolar);
+        Polar *polar = curPolar;
         curOpp = nullptr;
         curPolar = nullptr;
+        Project *project = projectOf(*this);
+        if (project && foil) project->DeleteOpps(foil->name, polar->polarName);
+        if (project) project->DeletePolar(polar);
     }
     if (mainFrame) mainFrame->UpdatePolarCombo();
     SelectPolar(nullptr);
@@ -278,10 +285,12 @@ void QXDirect::OnResetCurPolar()
     if (!curPolar || analysisRunning()) return;
     const Foil *foil = ModuleHost::curFoil;
     curPolar->ClearData();
-    Project *project = projectOf(*this);
-    if (project && foil) project->DeleteOpps(foil->name, curPolar->polarName);
-    curOpp = nullptr;
-    if (mainFrame) mainFrame->UpdateOppCombo();
+    {
+        ModuleHost::BoxBatch boxBatch(mainFrame);
+        curOpp = nullptr;
+        Project *project = projectOf(*this);
+        if (project && foil) project->DeleteOpps(foil->name, curPolar->polarName);
+    }
     fillOppCombo();
     if (polarView) BuildPolarCurves();
     else BuildOppCurves();
@@ -292,6 +301,7 @@ void QXDirect::OnResetCurPolar()
 void QXDirect::OnDeleteCurFoil()
 {
     if (analysisRunning()) return;
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     Foil *next = mainFrame ? mainFrame->DeleteFoil(ModuleHost::curFoil, true) : nullptr;
     ModuleHost::curFoil = next;
     curOpp = nullptr;
@@ -309,9 +319,12 @@ void QXDirect::OnDeleteFoilPolars()
 {
     const Foil *foil = ModuleHost::curFoil;
     if (!foil || analysisRunning()) return;
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     StopAnimation();
     const QString text = tr5("Are you sure you want to delete polars and OpPoints\n") + tr5("associated to ") + foil->name + " ?";
     if (askYes(this, text)) {
+        curOpp = nullptr;
+        curPolar = nullptr;
         if (Project *project = projectOf(*this)) {
             project->DeleteOpps(foil->name);
             for (Polar *polar : QList<Polar *>(project->polars))
@@ -334,12 +347,13 @@ static void deleteOpps(QXDirect &x, bool polarOnly)
 {
     const Foil *foil = ModuleHost::curFoil;
     if (!foil || !x.curPolar || analysisRunning()) return;
-    if (Project *project = projectOf(x)) project->DeleteOpps(foil->name, polarOnly ? x.curPolar->polarName : QString());
-    x.curOpp = nullptr;
-    if (x.mainFrame) {
-        x.mainFrame->SetSaveState(false);
-        x.mainFrame->UpdateOppCombo();
+    {
+        ModuleHost::BoxBatch boxBatch(x.mainFrame);
+        x.curOpp = nullptr;
+        if (Project *project = projectOf(x))
+            project->DeleteOpps(foil->name, polarOnly ? x.curPolar->polarName : QString());
     }
+    if (x.mainFrame) x.mainFrame->SetSaveState(false);
     if (!x.polarView) x.BuildOppCurves();
     x.UpdateCurveBox();
     x.UpdateControls();
@@ -353,6 +367,7 @@ void QXDirect::OnRenamePolar()
 {
     Foil *foil = ModuleHost::curFoil;
     if (!curPolar || !foil || analysisRunning()) return;
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     const QString oldName = curPolar->polarName;
     QStringList names;
     for (const Polar *polar : *polarArray)
@@ -397,7 +412,7 @@ void QXDirect::OnRenamePolar()
     curPolar = nullptr;
     curOpp = nullptr;
     SelectPolar(nullptr);
-    if (mainFrame) mainFrame->UpdatePolarCombo();
+    boxBatch.End();
     if (polarView) BuildPolarCurves();
     UpdateView();
 }

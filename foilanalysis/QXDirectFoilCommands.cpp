@@ -104,6 +104,7 @@ void runFoilDialog(QXDirect &xd, FoilModDlg &dlg, DialogView view, StoredStyle l
     xd.mainFrame->dlgPos = DialogPlacement::Position(&dlg);
 
     if (result == QDialog::Accepted) {
+        ModuleHost::BoxBatch boxBatch(xd.mainFrame);
         Foil *foil = newFoilFrom(xd, look);
         xd.curOpp = savedOpp;
         Foil *stored = xd.mainFrame->StoreNewFoil(foil);
@@ -218,6 +219,7 @@ void QXDirect::OnNormalizeFoil()
 
 void QXDirect::OnDerotateFoil()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     Foil *foil = ModuleHost::curFoil;
     if (!foil)
         return;
@@ -248,6 +250,7 @@ void QXDirect::OnDerotateFoil()
 
 void QXDirect::OnInterpolateFoils()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!foilArray || foilArray->size() < 2) {
         QMessageBox::warning(dialogParent(), trf("Warning"), trf("At least two foils are required"));
         return;
@@ -285,6 +288,7 @@ void QXDirect::OnInterpolateFoils()
 
 void QXDirect::OnNacaFoils()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     StopAnimation();
     polarView = false;
     Foil *savedFoil = ModuleHost::curFoil;
@@ -327,6 +331,7 @@ void QXDirect::OnNacaFoils()
 
 void QXDirect::OnManageFoils()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     ManageFoilsDlg dlg(dialogParent());
     DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
     dlg.OwnerFrame = mainFrame;

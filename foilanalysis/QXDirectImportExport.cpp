@@ -112,6 +112,7 @@ bool readPolarFile(QXDirect *xd, const char *filter, bool (*reader)(const QByteA
 
 void QXDirect::OnImportXFoilPolar()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!mainFrame || XFoilAnalysisDlg::IsRunning())
         return;
     PolarImport::Result read;
@@ -141,6 +142,7 @@ void QXDirect::OnImportXFoilPolar()
 
 void QXDirect::OnImportJavaFoilPolar()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!mainFrame || XFoilAnalysisDlg::IsRunning())
         return;
     PolarImport::Result read;
@@ -336,6 +338,7 @@ void QXDirect::OnExportCurXFoilResults()
 
 void QXDirect::OnEditCurPolar()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!curPolar || XFoilAnalysisDlg::IsRunning())
         return;
     Polar *polar = curPolar;

@@ -1104,6 +1104,7 @@ bool QXInverse::ExecMixedInverse()
 
 void QXInverse::OnStoreFoil()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!foilLoaded || !mainFrame || modFoil->n < 3) return;
     auto *foil = new Foil;
     foil->CopyFrom(*modFoil);

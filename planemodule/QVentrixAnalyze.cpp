@@ -125,6 +125,7 @@ bool QVentrix::HasFoil(const QString &name) const
 
 void QVentrix::OnAnalyze()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (analysisRunning) return;
     const bool highlight = HighlightOpp;
     HighlightOpp = false;
@@ -208,6 +209,7 @@ struct RunGuard
 
 void QVentrix::LaunchLLTAnalysis(double min, double max, double delta, bool sequence, bool initLLT)
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!curWing || !curWPolar || !lltDlg || lltDlg->IsRunning()) return;
     LLTAnalysisDlg &dlg = *lltDlg;
     dlg.sweep.AnalysedWing = curWing;
@@ -240,6 +242,7 @@ void QVentrix::LaunchLLTAnalysis(double min, double max, double delta, bool sequ
 
 void QVentrix::LaunchPanelAnalysis(double min, double max, double delta, bool sequence)
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!curWing || !curWPolar || !pPanelDlg || !m_engine || pPanelDlg->IsRunning()) return;
     if (!m_mesh && !BuildPanelMesh()) return;
     PanelMesh &mesh = *m_mesh;
@@ -393,6 +396,7 @@ void QVentrix::FillPanelWOpp(WOpp &o, int slot, double qInf, double alpha, bool 
 void QVentrix::AddWOpp(double qInf, double alpha, bool pointOut, const double *doublets, const double *sources,
                        const double *cp)
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!curWing || !curWPolar) return;
     if (pointOut && !keepOutOpps) return;
     if (mainFrame) mainFrame->SetSaveState(false);
@@ -432,6 +436,7 @@ void QVentrix::AddWOpp(double qInf, double alpha, bool pointOut, const double *d
 void QVentrix::AddPOpp(bool pointOut, const double *cp, const double *doublets, const double *sources,
                        PlaneOpp *planeOpp)
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     PlaneOpp *popp = planeOpp;
     const bool computed = !planeOpp;
     if (computed) {

@@ -85,6 +85,7 @@ int runBodyEditor(GL3dBodyDlg *dlg) { return dlg->ExecAtStoredPlace(); }
 
 void QVentrix::OnNewBody()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (AnalysisRunning()) return;
     GL3dBodyDlg *dlg = BodyEditor();
     auto body = std::make_unique<Body>();
@@ -102,6 +103,7 @@ void QVentrix::OnNewBody()
 
 void QVentrix::OnEditCurBody()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!curBody || !curPlane || AnalysisRunning()) return;
 
     bool hasResults = false;
@@ -169,6 +171,7 @@ void QVentrix::OnEditCurBody()
 
 void QVentrix::OnUFOInertia()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!curWing || AnalysisRunning()) return;
     if (!pInertiaDlg) pInertiaDlg = new InertiaDlg(dialogParent(mainFrame));
     InertiaDlg *dlg = pInertiaDlg;

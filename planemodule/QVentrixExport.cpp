@@ -279,6 +279,7 @@ void QVentrix::OnExportCurWPolar()
 
 void QVentrix::OnImportWPolar()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     const QString path = QFileDialog::getOpenFileName(hostWindow(mainFrame, this), tr("Open File"), lastDirectory(mainFrame),
                                                       tr("UFO Polar Format (*.*)"));
     if (path.isEmpty()) return;

@@ -17,6 +17,7 @@
 
 void QVentrix::OnManageBodies()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!pManageBodiesDlg) pManageBodiesDlg = new ManageBodiesDlg(mainFrame ? mainFrame->Window() : this);
     ManageBodiesDlg &dlg = *pManageBodiesDlg;
     ManageBodiesDlg::s_pHost = mainFrame;
@@ -77,6 +78,7 @@ bool QVentrix::EditBodyInPlace(Body *body)
 
 void QVentrix::RenameObject(Wing *wing, Plane *plane)
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (plane) {
         RenameUFO(plane->PlaneName);
     } else if (wing) {

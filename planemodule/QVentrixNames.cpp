@@ -36,6 +36,7 @@ int QVentrix::AskName(const QStringList &names, const QString &message, QString 
 
 void QVentrix::DeleteUFOHolder(Wing *wing, Plane *plane)
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!project) return;
     curPOpp = nullptr;
     if (wing) {
@@ -61,6 +62,7 @@ void QVentrix::DeleteUFOHolder(Wing *wing, Plane *plane)
 
 bool QVentrix::ResolveWingName(Wing *wing)
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!wing) wing = curWing;
     if (!wing || !wingArray || !project) return false;
     for (;;) {
@@ -88,6 +90,7 @@ bool QVentrix::ResolveWingName(Wing *wing)
 
 bool QVentrix::ResolvePlaneName(Plane *plane)
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!plane) plane = curPlane;
     if (!plane || !planeArray || !project) return false;
     const QString original = plane->PlaneName;
@@ -123,6 +126,7 @@ bool QVentrix::ResolvePlaneName(Plane *plane)
 
 bool QVentrix::ResolveBodyName(Body *body)
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!body) body = curBody;
     if (!body || !bodyArray || !project) return false;
     // The name is free by now: a body outside the project enters under it.
@@ -193,6 +197,7 @@ QString QVentrix::RenameUFO(const QString &name)
 
 void QVentrix::OnRenameCurUFO()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!curWing || AnalysisRunning()) return;
     RenameUFO(curPlane ? curPlane->PlaneName : curWing->name);
     if (mainFrame) mainFrame->UpdateUFOCombo();
@@ -202,6 +207,7 @@ void QVentrix::OnRenameCurUFO()
 
 void QVentrix::OnRenameCurWPolar()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!curWPolar || !curWing || !wpolarArray || !project) return;
     const QString ufo = CurrentUFOName();
     const QString was = curWPolar->polarName;
@@ -229,10 +235,8 @@ void QVentrix::OnRenameCurWPolar()
             project->DeleteWPolar(holder);
         }
         project->RenameWPolar(curWPolar, name);
-        if (mainFrame) {
-            mainFrame->SetSaveState(false);
-            mainFrame->UpdateWPolarCombo();
-        }
+        if (mainFrame) mainFrame->SetSaveState(false);
+        boxBatch.End();
         RefreshView();
         return;
     }

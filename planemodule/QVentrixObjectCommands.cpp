@@ -85,6 +85,7 @@ void QVentrix::RebuildByView()
 
 void QVentrix::OnDuplicateCurUFO()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!curWing || AnalysisRunning()) return;
     if (curPlane) {
         DuplicatePlane();
@@ -110,6 +111,7 @@ void QVentrix::OnDuplicateCurUFO()
 
 void QVentrix::DuplicatePlane()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!curPlane || AnalysisRunning()) return;
     auto *copy = new Plane;
     copy->CopyFrom(*curPlane);
@@ -126,7 +128,7 @@ void QVentrix::DuplicatePlane()
     curPlane = stored;
     stale.setAll();
     SelectUFO(stored->PlaneName);
-    if (mainFrame) mainFrame->UpdateUFOCombo();
+    boxBatch.End();
     RefreshView();
     EditCurrentPlane();
     UpdateControls();
@@ -134,6 +136,7 @@ void QVentrix::DuplicatePlane()
 
 void QVentrix::OnDeleteCurUFO()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!curWing || AnalysisRunning()) return;
     bAnimateWOpp = false;
     StopAnimations();
@@ -166,7 +169,7 @@ void QVentrix::OnDeleteCurUFO()
     curBody = nullptr;
     stale.setAll();
     SelectUFO();
-    if (mainFrame) mainFrame->UpdateUFOCombo();
+    boxBatch.End();
     RebuildByView();
     UpdateControls();
     RefreshView();

@@ -55,6 +55,7 @@ static void sharePlaneEditorSettings(QVentrix *module)
 
 void QVentrix::OnNewPlane()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!planeArray || AnalysisRunning()) return;
     sharePlaneEditorSettings(this);
     auto plane = std::make_unique<Plane>();
@@ -86,13 +87,14 @@ void QVentrix::OnNewPlane()
     curWing = nullptr;
     stale.setAll();
     SelectUFO(stored->PlaneName);
-    if (mainFrame) mainFrame->UpdateUFOCombo();
+    boxBatch.End();
     RefreshView();
     UpdateControls();
 }
 
 void QVentrix::EditCurrentPlane()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!curPlane || AnalysisRunning()) return;
     sharePlaneEditorSettings(this);
     const bool hasResults = PlaneHasResults(curPlane->PlaneName);
@@ -153,6 +155,7 @@ void QVentrix::EditCurrentPlane()
 
 void QVentrix::OnManageUFOs()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (AnalysisRunning()) return;
     if (!pManageUFOsDlg) pManageUFOsDlg = new ManageUFOsDlg(dialogParent(mainFrame));
     ManageUFOsDlg::s_pHost = mainFrame;

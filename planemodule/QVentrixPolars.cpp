@@ -87,6 +87,7 @@ QWidget *dialogParent(QVentrix *module)
 
 void QVentrix::DeletePolarOpps(const QString &ufoName, const QString &polarName)
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!project) return;
     const auto goes = [&](const QString &object, const QString &polar) { return object == ufoName && polar == polarName; };
     if (curWOpp && goes(curWOpp->WingName, curWOpp->PolarName)) curWOpp = nullptr;
@@ -98,6 +99,7 @@ void QVentrix::DeletePolarOpps(const QString &ufoName, const QString &polarName)
 
 void QVentrix::OnResetCurWPolar()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!curWPolar) return;
     const QString text = tr("Are you sure you want to reset the content of the polar :\n") + curWPolar->polarName
         + QStringLiteral("?\n");
@@ -107,7 +109,7 @@ void QVentrix::OnResetCurWPolar()
     else if (curWing) DeletePolarOpps(curWing->name, curWPolar->polarName);
     curWOpp = nullptr;
     curPOpp = nullptr;
-    if (mainFrame) mainFrame->UpdateWOppCombo();
+    boxBatch.End();
     RebuildViewCurves(true);
     if (view == PolarView && polarPropsText) {
         QString props;
@@ -121,6 +123,7 @@ void QVentrix::OnResetCurWPolar()
 
 void QVentrix::OnDeleteCurWPolar()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!curWPolar) return;
     bAnimateWOpp = false;
     const QString ufoName = curPlane ? curPlane->PlaneName : curWing ? curWing->name : QString();
@@ -135,10 +138,7 @@ void QVentrix::OnDeleteCurWPolar()
     curPOpp = nullptr;
     if (mainFrame) mainFrame->SetSaveState(false);
     SelectWPolar(true, QString());
-    if (mainFrame) {
-        mainFrame->UpdateWPolarCombo();
-        mainFrame->UpdateWOppCombo();
-    }
+    boxBatch.End();
     // The deleted polar's curve goes from the view at once.
     RebuildViewCurves(true);
     UpdateControls();
@@ -153,6 +153,7 @@ void QVentrix::StoreNewWPolar(WPolar *polar)
 
 void QVentrix::OnDefineWPolar()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!curWing) return;
     StopAnimations();
     WPolarDlg dlg(this);
@@ -192,6 +193,7 @@ void QVentrix::OnDefineWPolar()
 
 void QVentrix::OnDefineStabPolar()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!curWing) return;
     StopAnimations();
     arcball = false;

@@ -45,6 +45,7 @@ void QVentrix::RebuildViewCurves(bool withPolars)
 
 WPolar *QVentrix::InsertWPolar(WPolar *polar)
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!polar) return nullptr;
     if (!project) {
         delete polar;
@@ -55,6 +56,7 @@ WPolar *QVentrix::InsertWPolar(WPolar *polar)
 
 Plane *QVentrix::InsertPlane(Plane *plane)
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!plane) return nullptr;
     if (!project) {
         delete plane;
@@ -68,6 +70,7 @@ Plane *QVentrix::InsertPlane(Plane *plane)
 
 Body *QVentrix::InsertBody(Body *body)
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!body) return nullptr;
     if (!project) {
         delete body;
@@ -85,6 +88,7 @@ Body *QVentrix::InsertBody(Body *body)
 
 void QVentrix::DeleteBody(Body *body)
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!body || !project || !project->bodies.contains(body)) return;
     const bool wasCurrent = curBody == body;
     project->DeleteBody(body);
@@ -97,6 +101,7 @@ void QVentrix::DeleteBody(Body *body)
 
 bool QVentrix::ResolveWPolarName(WPolar *polar)
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!polar || !wpolarArray || !project) return false;
     const QString ufo = CurrentUFOName();
     polar->ufoName = ufo;
@@ -139,6 +144,7 @@ bool QVentrix::ResolveWPolarName(WPolar *polar)
 
 void QVentrix::OnEditCurWPolar()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     StopAnimations();
     if (!curWing || !curWPolar) return;
     auto polar = std::make_unique<WPolar>();
@@ -196,6 +202,7 @@ void QVentrix::OnEditCurWPolar()
 
 void QVentrix::OnDeleteUFOWPolars()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!curWing || !wpolarArray) return;
     const QString ufo = CurrentUFOName();
     QWidget *parent = mainFrame ? mainFrame->Window() : this;
@@ -212,11 +219,8 @@ void QVentrix::OnDeleteUFOWPolars()
     curWOpp = nullptr;
     curPOpp = nullptr;
     SelectWPolar(true, QString());
-    if (mainFrame) {
-        mainFrame->UpdateWPolarCombo();
-        mainFrame->UpdateWOppCombo();
-        mainFrame->SetSaveState(false);
-    }
+    boxBatch.End();
+    if (mainFrame) mainFrame->SetSaveState(false);
     RebuildViewCurves(true);
     UpdateControls();
     RefreshView();
@@ -224,6 +228,7 @@ void QVentrix::OnDeleteUFOWPolars()
 
 void QVentrix::OnDeleteUFOWOpps()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (project) {
         if (curPlane) project->DeletePOpps(curPlane->PlaneName);
         else if (curWing) project->DeleteWOpps(curWing->name);
@@ -232,10 +237,8 @@ void QVentrix::OnDeleteUFOWOpps()
     curPOpp = nullptr;
     for (WOpp *&o : pWOpp4) o = nullptr;
     stale.bResetglOpp = true;
-    if (mainFrame) {
-        mainFrame->SetSaveState(false);
-        mainFrame->UpdateWOppCombo();
-    }
+    boxBatch.End();
+    if (mainFrame) mainFrame->SetSaveState(false);
     RebuildViewCurves(false);
     UpdateControls();
     RefreshView();
@@ -243,6 +246,7 @@ void QVentrix::OnDeleteUFOWOpps()
 
 void QVentrix::OnDeleteCurWOpp()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     bool deleted = false;
     double alpha = 0.0, speed = 0.0, ctrl = 0.0;
     if (curPOpp && project) {
@@ -266,7 +270,7 @@ void QVentrix::OnDeleteCurWOpp()
     if (deleted) {
         // The polar loses the row of that point, found by the key its type sorts by.
         if (curWPolar) curWPolar->RemovePointOf(alpha, speed, ctrl);
-        if (mainFrame) mainFrame->UpdateWOppCombo();
+        boxBatch.End();
         // The point box's first entry becomes the current point.
         SelectWOpp(true, 0.0);
         if (!curPlane && mainFrame && mainFrame->woppCombo) {
@@ -293,12 +297,13 @@ void QVentrix::OnDeleteCurWOpp()
 
 void QVentrix::OnDeleteAllWOpps()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (mainFrame) mainFrame->SetSaveState(false);
     if (project) project->DeleteAllWOpps();
     curWOpp = nullptr;
     curPOpp = nullptr;
     for (WOpp *&o : pWOpp4) o = nullptr;
-    if (mainFrame) mainFrame->UpdateWOppCombo();
+    boxBatch.End();
     SelectWOpp(true, 0.0);
     stale.bResetglOpp = true;
     RebuildViewCurves(false);
@@ -308,6 +313,7 @@ void QVentrix::OnDeleteAllWOpps()
 
 void QVentrix::OnDeleteAllWPlrOpps()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!curWPolar) return;
     if (mainFrame) mainFrame->SetSaveState(false);
     if (project) {
@@ -318,7 +324,7 @@ void QVentrix::OnDeleteAllWPlrOpps()
     curPOpp = nullptr;
     for (WOpp *&o : pWOpp4) o = nullptr;
     stale.bResetglMesh = stale.bResetglOpp = true;
-    if (mainFrame) mainFrame->UpdateWOppCombo();
+    boxBatch.End();
     SelectWOpp(true, 0.0);
     RebuildViewCurves(false);
     UpdateControls();

@@ -47,6 +47,7 @@ Wing *QVentrix::FindWing(const QString &name) const
 
 Wing *QVentrix::InsertWing(Wing *wing)
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!wing) return nullptr;
     if (!project) {
         delete wing;
@@ -67,6 +68,7 @@ Wing *QVentrix::InsertWing(Wing *wing)
 
 void QVentrix::OnNewWing()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (AnalysisRunning()) return;
     if (!pGL3dWingDlg) pGL3dWingDlg = new GL3dWingDlg(dialogParent(mainFrame));
     shareDisplaySettings(mainFrame, foilArray);
@@ -101,6 +103,7 @@ void QVentrix::OnNewWing()
 
 void QVentrix::OnEditUFO()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!curWing || AnalysisRunning()) return;
     if (curPlane) {
         EditCurrentPlane();
@@ -168,6 +171,7 @@ void QVentrix::OnEditUFO()
 
 void QVentrix::OnScaleWing()
 {
+    ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!curWing || curWing->SectionCount() == 0 || AnalysisRunning()) return;
     if (!pWingScaleDlg) pWingScaleDlg = new WingScaleDlg(dialogParent(mainFrame));
     shareDisplaySettings(mainFrame, foilArray);

@@ -49,6 +49,28 @@ public:
     virtual void UpdateWPolarCombo() {}
     virtual void UpdateWOppCombo() {}
     virtual void DeletePlane(Plane *, bool = false) {}
+    // The window follows the project's changes. Inside a batch it only notes which boxes a change
+    // touched and refreshes them once, when the outermost batch ends: a command opens one around
+    // its store operations so that the boxes are filled after it has set its current objects anew.
+    virtual void BeginBoxBatch() {}
+    virtual void EndBoxBatch() {}
+    class BoxBatch
+    {
+    public:
+        explicit BoxBatch(ModuleHost *host) : m_host(host) { if (m_host) m_host->BeginBoxBatch(); }
+        ~BoxBatch() { End(); }
+        // Ends the batch before the scope does: the boxes follow here.
+        void End()
+        {
+            if (m_host) m_host->EndBoxBatch();
+            m_host = nullptr;
+        }
+        BoxBatch(const BoxBatch &) = delete;
+        BoxBatch &operator=(const BoxBatch &) = delete;
+
+    private:
+        ModuleHost *m_host;
+    };
     // Shows the central page (2-D or 3-D view) the current module and view need.
     virtual void SelectCentralPage() {}
     // The project's name as the status bar shows it ("*" while unsaved); empty without a window.

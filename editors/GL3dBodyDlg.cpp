@@ -36,7 +36,6 @@
 #include <algorithm>
 #include <cmath>
 
-ModuleHost *GL3dBodyDlg::s_pHost = nullptr;
 QString GL3dBodyDlg::s_LastDirectory;
 int GL3dBodyDlg::s_NXPoints = 47;
 int GL3dBodyDlg::s_NHoopPoints = 37;
@@ -48,14 +47,24 @@ bool GL3dBodyDlg::s_bOutline = true;
 bool GL3dBodyDlg::s_bAxes = true;
 bool GL3dBodyDlg::s_bPanels = false;
 
-GL3dBodyDlg::FileAsker GL3dBodyDlg::s_AskOpenFile = [](const QString &caption, const QString &dir,
-                                                       const QString &filter) {
-    return QFileDialog::getOpenFileName(s_pHost ? s_pHost->Window() : nullptr, caption, dir, filter);
-};
-GL3dBodyDlg::FileAsker GL3dBodyDlg::s_AskSaveFile = [](const QString &caption, const QString &dir,
-                                                       const QString &filter) {
-    return QFileDialog::getSaveFileName(s_pHost ? s_pHost->Window() : nullptr, caption, dir, filter);
-};
+GL3dBodyDlg::FileAsker GL3dBodyDlg::s_AskOpenFile;
+GL3dBodyDlg::FileAsker GL3dBodyDlg::s_AskSaveFile;
+
+GL3dBodyDlg::FileAsker GL3dBodyDlg::OpenAsker(ModuleHost *host)
+{
+    if (s_AskOpenFile) return s_AskOpenFile;
+    return [host](const QString &caption, const QString &dir, const QString &filter) {
+        return QFileDialog::getOpenFileName(host ? host->Window() : nullptr, caption, dir, filter);
+    };
+}
+
+GL3dBodyDlg::FileAsker GL3dBodyDlg::SaveAsker(ModuleHost *host)
+{
+    if (s_AskSaveFile) return s_AskSaveFile;
+    return [host](const QString &caption, const QString &dir, const QString &filter) {
+        return QFileDialog::getSaveFileName(host ? host->Window() : nullptr, caption, dir, filter);
+    };
+}
 
 namespace {
 
@@ -81,7 +90,7 @@ void FolderOf(const QString &fileName)
 
 } // namespace
 
-GL3dBodyDlg::GL3dBodyDlg(QWidget *parent) : QDialog(parent)
+GL3dBodyDlg::GL3dBodyDlg(QWidget *parent, ModuleHost *host) : QDialog(parent), host(host)
 {
     setWindowTitle(tr("Body Edition"));
     setWindowFlags(Qt::Window);
@@ -363,9 +372,9 @@ bool GL3dBodyDlg::InitDialog(Body *body)
 
 void GL3dBodyDlg::SetTableHeaders()
 {
-    if (s_pHost) {
-        BodyEditorUnits::lengthUnit = s_pHost->lengthUnit;
-        BodyEditorUnits::lengthFactor = s_pHost->mtoUnit;
+    if (host) {
+        BodyEditorUnits::lengthUnit = host->lengthUnit;
+        BodyEditorUnits::lengthFactor = host->mtoUnit;
     }
     const QString unit = BodyEditorUnits::Label();
     m_pFrameModel->setHeaderData(0, Qt::Horizontal, QStringLiteral("x (") + unit + QStringLiteral(")"));
@@ -538,7 +547,7 @@ void GL3dBodyDlg::OnRedo()
 
 void GL3dBodyDlg::MarkUnsaved()
 {
-    if (s_pHost) s_pHost->SetSaveState(false);
+    if (host) host->SetSaveState(false);
 }
 
 void GL3dBodyDlg::UpdateView()
@@ -824,23 +833,23 @@ void GL3dBodyDlg::OnImportBodyDef()
     if (!m_pBody) return;
     UnitsDlg units(this);
     units.lengthOnly = true;
-    if (s_pHost) {
-        units.lengthUnit = s_pHost->lengthUnit;
-        units.areaUnit = s_pHost->areaUnit;
-        units.massUnit = s_pHost->weightUnit;
-        units.speedUnit = s_pHost->speedUnit;
-        units.forceUnit = s_pHost->forceUnit;
-        units.momentUnit = s_pHost->momentUnit;
+    if (host) {
+        units.lengthUnit = host->lengthUnit;
+        units.areaUnit = host->areaUnit;
+        units.massUnit = host->weightUnit;
+        units.speedUnit = host->speedUnit;
+        units.forceUnit = host->forceUnit;
+        units.momentUnit = host->momentUnit;
     }
     units.question = tr("Choose the length unit to read this file :");
     units.InitDialog();
     if (units.exec() != QDialog::Accepted) return;
     const double factor = LengthFileFactor(units.lengthUnit);
 
-    const QString fileName = s_AskOpenFile(tr("Open File"), s_LastDirectory, tr("All files (*.*)"));
+    const QString fileName = OpenAsker(host)(tr("Open File"), s_LastDirectory, tr("All files (*.*)"));
     if (fileName.isEmpty()) return;
     FolderOf(fileName);
-    QWidget *parent = s_pHost ? s_pHost->Window() : this;
+    QWidget *parent = host ? host->Window() : this;
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         QMessageBox::warning(parent, tr("Warning"), tr("Could not read the file\n") + fileName);
@@ -868,13 +877,13 @@ void GL3dBodyDlg::OnImportBodyDef()
 void GL3dBodyDlg::OnExportBodyDef()
 {
     if (!m_pBody) return;
-    m_pBody->ExportDefinition(s_AskSaveFile, s_LastDirectory, BodyEditorUnits::Factor());
+    m_pBody->ExportDefinition(SaveAsker(host), s_LastDirectory, BodyEditorUnits::Factor());
 }
 
 void GL3dBodyDlg::OnExportBodyGeom()
 {
     if (!m_pBody) return;
-    const QString fileName = s_AskSaveFile(tr("Export Body Geometry"), s_LastDirectory,
+    const QString fileName = SaveAsker(host)(tr("Export Body Geometry"), s_LastDirectory,
                                            tr("Text File (*.txt);;Comma Separated Values (*.csv)"));
     if (fileName.isEmpty()) return;
     FolderOf(fileName);
@@ -884,7 +893,7 @@ void GL3dBodyDlg::OnExportBodyGeom()
             m_pBody->ExportGeometry(out, type, BodyEditorUnits::Factor(), s_NXPoints, s_NHoopPoints,
                                     BodyEditorUnits::Label());
         }, error))
-        QMessageBox::warning(s_pHost ? s_pHost->Window() : this, tr("Warning"),
+        QMessageBox::warning(host ? host->Window() : this, tr("Warning"),
                              tr("Could not write the file\n%1").arg(error));
 }
 

@@ -44,7 +44,7 @@ class GL3dBodyDlg : public QDialog, public ThreeDOwner
     friend class TestBodyEditorWalk;
 
 public:
-    explicit GL3dBodyDlg(QWidget *parent = nullptr);
+    explicit GL3dBodyDlg(QWidget *parent = nullptr, ModuleHost *host = nullptr);
     ~GL3dBodyDlg() override;
 
     bool InitDialog(Body *body);
@@ -59,12 +59,15 @@ public:
     bool SaveSettings(QSettings *settings) const;
 
     // The main window as the modules see it: units, save state, colours. May stay null.
-    static ModuleHost *s_pHost;
+    ModuleHost *host = nullptr;
     static QString s_LastDirectory;
     // File choices, replaceable by tests: (caption, directory, filter) -> name or empty.
     using FileAsker = std::function<QString(const QString &, const QString &, const QString &)>;
     static FileAsker s_AskOpenFile;
     static FileAsker s_AskSaveFile;
+    // The hook when set, else a file dialog over the host's window (none: no parent).
+    static FileAsker OpenAsker(ModuleHost *host);
+    static FileAsker SaveAsker(ModuleHost *host);
     // The module's NURBS output resolution.
     static int s_NXPoints, s_NHoopPoints;
 

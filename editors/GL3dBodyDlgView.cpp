@@ -613,7 +613,7 @@ double MidHeight(const Frame *f)
 void GL3dBodyDlg::BuildViewLists()
 {
     QOpenGLFunctions_1_1 *gl = m_3dWidget.gl();
-    const QColor bg = s_pHost && s_pHost->backgroundColor.isValid() ? s_pHost->backgroundColor : QColor(0, 0, 0);
+    const QColor bg = host && host->backgroundColor.isValid() ? host->backgroundColor : QColor(0, 0, 0);
     gl->glClearColor(bg.redF(), bg.greenF(), bg.blueF(), 0.0);
     gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (m_pBody && (m_bResetglBody2D || m_bResetglMarkers)) {
@@ -926,7 +926,7 @@ void GL3dBodyDlg::RenderOverlay()
 {
     QOpenGLFunctions_1_1 *gl = m_3dWidget.gl();
     const ThreeDWidget::ViewRect &r = m_3dWidget.GLViewRect;
-    const QColor text = s_pHost && s_pHost->textColor.isValid() ? s_pHost->textColor : QColor(Qt::white);
+    const QColor text = host && host->textColor.isValid() ? host->textColor : QColor(Qt::white);
     gl->glDisable(GL_LINE_STIPPLE);
     Color(gl, text);
     gl->glLineWidth(3);
@@ -938,7 +938,7 @@ void GL3dBodyDlg::RenderOverlay()
     gl->glEnd();
     gl->glLineWidth(1);
     if (!m_pBody) return;
-    const QFont font = s_pHost ? s_pHost->textFont : QFont();
+    const QFont font = host ? host->textFont : QFont();
     const int h = QFontMetrics(font).height();
     m_3dWidget.textColor = text;
     auto at = [&](const QRect &rect, int line, const QString &s) {
@@ -966,9 +966,9 @@ void GL3dBodyDlg::RenderMasses()
 {
     QOpenGLFunctions_1_1 *gl = m_3dWidget.gl();
     if (!m_pBody) return;
-    const double mf = s_pHost ? s_pHost->kgtoUnit : 1.0;
+    const double mf = host ? host->kgtoUnit : 1.0;
     QString massUnit;
-    GetMassUnitLabel(massUnit, s_pHost ? s_pHost->weightUnit : 1);
+    GetMassUnitLabel(massUnit, host ? host->weightUnit : 1);
     for (int i = 0; i < m_pBody->pointMasses.size() && i < m_pBody->pointMassPositions.size(); ++i) {
         const Vector3d &p = m_pBody->pointMassPositions[i];
         gl->glPushMatrix();
@@ -992,13 +992,13 @@ void GL3dBodyDlg::RenderScales(double spacing, double s, const Vector3d &o, doub
 {
     QOpenGLFunctions_1_1 *gl = m_3dWidget.gl();
     if (!std::isfinite(s) || s <= 0.0 || !std::isfinite(spacing) || spacing <= 0.0) return;
-    const QFont font = s_pHost ? s_pHost->textFont : QFont();
+    const QFont font = host ? host->textFont : QFont();
     const double half = std::max(1, std::max(m_3dWidget.width(), m_3dWidget.height())) / 2.0;
     const double m = QFontMetrics(font).horizontalAdvance(QStringLiteral("-12.34")) / half;
     const double f = BodyEditorUnits::Factor();
     const double step = s * spacing;
     const LineStyle3D &axis = W3dPrefsDlg::Axis3D;
-    m_3dWidget.textColor = s_pHost && s_pHost->textColor.isValid() ? s_pHost->textColor : QColor(Qt::white);
+    m_3dWidget.textColor = host && host->textColor.isValid() ? host->textColor : QColor(Qt::white);
     gl->glDisable(GL_LINE_STIPPLE);
     gl->glLineWidth(std::clamp(axis.width, 1, 10));
     auto label = [&](double x, double y, double value) {

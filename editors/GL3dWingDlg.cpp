@@ -43,7 +43,6 @@ int GL3dWingDlg::s_AreaUnit = 3;
 QColor GL3dWingDlg::s_BackgroundColor(0, 5, 10);
 QColor GL3dWingDlg::s_TextColor(220, 220, 220);
 bool GL3dWingDlg::s_bReverseZoom = false;
-const QList<Foil *> *GL3dWingDlg::s_pFoilList = nullptr;
 bool GL3dWingDlg::s_bModuleSurfaces = true;
 bool GL3dWingDlg::s_bModuleOutline = true;
 bool GL3dWingDlg::s_bModulePanels = true;
@@ -344,7 +343,7 @@ bool GL3dWingDlg::InitDialog(Wing *wing)
             [this](QWidget *editor) { OnCellChanged(editor); });
     m_pWingDelegate->SetPrecision(m_Precision);
     m_pWingDelegate->sectionList = &wing->sections;
-    m_pWingDelegate->foilList = s_pFoilList;
+    m_pWingDelegate->foilList = foils;
 
     delete oldDelegate;
     delete oldSelection;
@@ -414,8 +413,8 @@ void GL3dWingDlg::ReadSectionTable(int row)
 void GL3dWingDlg::ComputeGeometry()
 {
     if (!m_pWing) return;
-    m_pWing->ComputeGeometry(FoilsIn(s_pFoilList));
-    m_pWing->CreateSurfaces(Vector3d(0, 0, 0), 0.0, 0.0, FoilsIn(s_pFoilList));
+    m_pWing->ComputeGeometry(FoilsIn(foils));
+    m_pWing->CreateSurfaces(Vector3d(0, 0, 0), 0.0, 0.0, FoilsIn(foils));
     for (int i = 0; i < m_pWing->surfaceCount; ++i) m_pWing->surfaces[i].ComputeSidePoints(nullptr, 0.0, 0.0);
 }
 
@@ -483,7 +482,7 @@ void GL3dWingDlg::OnOK()
     if (!CheckWing()) return;
     if (m_pWing->symmetric)
         for (WingSection *s : m_pWing->sections) s->leftFoilName = s->rightFoilName;
-    m_pWing->ComputeGeometry(FoilsIn(s_pFoilList));
+    m_pWing->ComputeGeometry(FoilsIn(foils));
     m_pWing->ComputeInertia();
     StoreWindowGeometry();
     accept();

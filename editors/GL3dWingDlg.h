@@ -46,7 +46,6 @@ public:
     static int s_LengthUnit, s_AreaUnit;
     static QColor s_BackgroundColor, s_TextColor;
     static bool s_bReverseZoom;
-    static const QList<Foil *> *s_pFoilList;
     static bool s_bModuleSurfaces, s_bModuleOutline, s_bModulePanels;
 
     // Window geometry carried from one use to the next while the program runs.
@@ -92,6 +91,8 @@ public:
     Wing *m_pWing = nullptr;
     int m_iSection = -1;
     bool m_bEnableName = true;
+    // The project's foils the wing is built on, set before InitDialog; none: no foils.
+    const QList<Foil *> *foils = nullptr;
     bool m_bRightSide = true;
     bool m_bChanged = false;
     bool m_bDescriptionChanged = false;

@@ -20,7 +20,6 @@
 #include <QTextStream>
 #include <QVBoxLayout>
 
-ModuleHost *ManageBodiesDlg::s_pHost = nullptr;
 std::function<Body *(Body *)> ManageBodiesDlg::s_InsertBody;
 std::function<bool(Body *)> ManageBodiesDlg::s_ResolveBodyName;
 std::function<void(Body *)> ManageBodiesDlg::s_DeleteBody;
@@ -30,22 +29,22 @@ int ManageBodiesDlg::s_NHoopPoints = 37;
 
 namespace {
 
-QWidget *hostWindow(QWidget *fallback)
+QWidget *hostWindow(ModuleHost *host, QWidget *fallback)
 {
-    return ManageBodiesDlg::s_pHost ? ManageBodiesDlg::s_pHost->Window() : fallback;
+    return host ? host->Window() : fallback;
 }
 
-void markModified()
+void markModified(ModuleHost *host)
 {
-    if (ManageBodiesDlg::s_pHost) ManageBodiesDlg::s_pHost->SetSaveState(false);
+    if (host) host->SetSaveState(false);
 }
 
 // The folder of a chosen file, when it has one, becomes the next dialogs' start folder.
-void keepFolder(const QString &path)
+void keepFolder(ModuleHost *host, const QString &path)
 {
-    if (!ManageBodiesDlg::s_pHost) return;
+    if (!host) return;
     const int slash = path.lastIndexOf(QLatin1Char('/'));
-    if (slash > 0) ManageBodiesDlg::s_pHost->lastDirectory = path.left(slash);
+    if (slash > 0) host->lastDirectory = path.left(slash);
 }
 
 } // namespace
@@ -198,7 +197,7 @@ void ManageBodiesDlg::OnNew()
     }
     if (s_InsertBody) s_InsertBody(body);
     else delete body;
-    markModified();
+    markModified(host);
     FillBodyList();
 }
 
@@ -242,15 +241,15 @@ void ManageBodiesDlg::OnEdit()
             CopyBodyState(*body, backup);
             return;
         }
-        if (s_pHost && m_pPlaneList)
+        if (host && m_pPlaneList)
             for (Plane *p : *m_pPlaneList)
-                if (p->HasBody && p->PlaneBody == body) s_pHost->DeletePlane(p, true);
+                if (p->HasBody && p->PlaneBody == body) host->DeletePlane(p, true);
     }
     body->ComputeInertia();
     for (Plane *p : m_pPlaneList ? *m_pPlaneList : QList<Plane *>())
         if (p->HasBody && p->PlaneBody == body) p->ComputeInertia();
     // Every accepted edit is a change of the project, whether the body shows or not.
-    markModified();
+    markModified(host);
     if (s_BodyChanged) s_BodyChanged(body);
 }
 
@@ -287,7 +286,7 @@ void ManageBodiesDlg::OnDelete()
         for (Plane *p : *m_pPlaneList) {
             if (!p->HasBody || p->PlaneBody != m_pBody) continue;
             p->SetBody(nullptr);
-            if (s_pHost) s_pHost->DeletePlane(p, true);
+            if (host) host->DeletePlane(p, true);
         }
     Body *body = m_pBody;
     m_pBody = nullptr;
@@ -299,26 +298,26 @@ void ManageBodiesDlg::OnDelete()
 void ManageBodiesDlg::OnExportDefinition()
 {
     if (!m_pBody) return;
-    QString folder = s_pHost ? s_pHost->lastDirectory : QString();
-    m_pBody->ExportDefinition(GL3dBodyDlg::s_AskSaveFile, folder, s_pHost ? s_pHost->mtoUnit : 1.0);
-    if (s_pHost) s_pHost->lastDirectory = folder;
+    QString folder = host ? host->lastDirectory : QString();
+    m_pBody->ExportDefinition(GL3dBodyDlg::SaveAsker(host), folder, host ? host->mtoUnit : 1.0);
+    if (host) host->lastDirectory = folder;
 }
 
 void ManageBodiesDlg::OnExportGeometry()
 {
     if (!m_pBody) return;
-    const QString path = GL3dBodyDlg::s_AskSaveFile(tr("Export Body Geometry"), s_pHost ? s_pHost->lastDirectory : QString(),
+    const QString path = GL3dBodyDlg::SaveAsker(host)(tr("Export Body Geometry"), host ? host->lastDirectory : QString(),
                                                     tr("Text File (*.txt);;Comma Separated Values (*.csv)"));
     if (path.isEmpty()) return;
-    keepFolder(path);
+    keepFolder(host, path);
     const int type = path.indexOf(QStringLiteral(".csv")) >= 1 ? 2 : 1;
     QString unit;
-    GetLengthUnitLabel(unit, s_pHost ? s_pHost->lengthUnit : 3);
+    GetLengthUnitLabel(unit, host ? host->lengthUnit : 3);
     QString error;
     if (!FileWriter::WriteText(path, [&](QTextStream &out) {
-            m_pBody->ExportGeometry(out, type, s_pHost ? s_pHost->mtoUnit : 1.0, s_NXPoints, s_NHoopPoints, unit);
+            m_pBody->ExportGeometry(out, type, host ? host->mtoUnit : 1.0, s_NXPoints, s_NHoopPoints, unit);
         }, error))
-        QMessageBox::warning(hostWindow(this), tr("Warning"), tr("Could not write the file\n%1").arg(error));
+        QMessageBox::warning(hostWindow(host, this), tr("Warning"), tr("Could not write the file\n%1").arg(error));
 }
 
 void ManageBodiesDlg::OnDescriptionChanged()
@@ -326,5 +325,5 @@ void ManageBodiesDlg::OnDescriptionChanged()
     // Showing a body's description is not an edit of it.
     if (m_bFilling) return;
     if (m_pBody) m_pBody->description = m_pctrlDescription->toPlainText();
-    markModified();
+    markModified(host);
 }

@@ -39,8 +39,9 @@ public:
     const QList<WPolar *> *m_pWPolarList = nullptr;
     Body *m_pBody = nullptr;
 
+    // This manager's main window; the owning module sets it before Prepare.
+    ModuleHost *host = nullptr;
     // Set by the owning module.
-    static ModuleHost *s_pHost;
     // Stores a new body in order, asking for a free name; null (the body deleted) when refused.
     static std::function<Body *(Body *)> s_InsertBody;
     // The name dialog for a body, in the list or not; false when the user gives the name up.

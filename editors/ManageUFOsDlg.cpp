@@ -17,9 +17,6 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-ModuleHost *ManageUFOsDlg::s_pHost = nullptr;
-QList<Wing *> *ManageUFOsDlg::s_pWingList = nullptr;
-QList<Plane *> *ManageUFOsDlg::s_pPlaneList = nullptr;
 std::function<void(Wing *, Plane *)> ManageUFOsDlg::s_RenameUFO;
 std::function<void(Wing *, Plane *)> ManageUFOsDlg::s_DeleteUFO;
 
@@ -117,16 +114,16 @@ void ManageUFOsDlg::BuildLayout()
             &ManageUFOsDlg::OnUFOClicked);
 }
 
-int ManageUFOsDlg::WingCount() const { return s_pWingList ? int(s_pWingList->size()) : 0; }
-int ManageUFOsDlg::PlaneCount() const { return s_pPlaneList ? int(s_pPlaneList->size()) : 0; }
+int ManageUFOsDlg::WingCount() const { return wingList ? int(wingList->size()) : 0; }
+int ManageUFOsDlg::PlaneCount() const { return planeList ? int(planeList->size()) : 0; }
 
 namespace {
 
 void setRow(QStandardItemModel *model, int row, const QString &name, const QString &description, const Wing &w,
-            double tailVolume)
+            double tailVolume, const ModuleHost *host)
 {
-    const double fl = ManageUFOsDlg::s_pHost ? ManageUFOsDlg::s_pHost->mtoUnit : 1.0;
-    const double fa = ManageUFOsDlg::s_pHost ? ManageUFOsDlg::s_pHost->m2toUnit : 1.0;
+    const double fl = host ? host->mtoUnit : 1.0;
+    const double fa = host ? host->m2toUnit : 1.0;
     const QVariant values[ManageUFOsDlg::ColumnCount] = {name,
                                                           w.planformSpan * fl,
                                                           w.planformArea * fa,
@@ -142,11 +139,11 @@ void setRow(QStandardItemModel *model, int row, const QString &name, const QStri
 
 } // namespace
 
-void ManageUFOsDlg::AddWingRow(int row, Wing *wing) { setRow(m_pUFOModel, row, wing->name, wing->description, *wing, 0.0); }
+void ManageUFOsDlg::AddWingRow(int row, Wing *wing) { setRow(m_pUFOModel, row, wing->name, wing->description, *wing, 0.0, host); }
 
 void ManageUFOsDlg::AddPlaneRow(int row, Plane *plane)
 {
-    setRow(m_pUFOModel, row, plane->PlaneName, plane->PlaneDescription, plane->MainWing, plane->TailVolume());
+    setRow(m_pUFOModel, row, plane->PlaneName, plane->PlaneDescription, plane->MainWing, plane->TailVolume(), host);
 }
 
 void ManageUFOsDlg::RefillTable()
@@ -154,8 +151,8 @@ void ManageUFOsDlg::RefillTable()
     m_bFilling = true;
     m_pUFOModel->setRowCount(0);
     m_pUFOModel->setRowCount(WingCount() + PlaneCount());
-    for (int i = 0; i < WingCount(); ++i) AddWingRow(i, (*s_pWingList)[i]);
-    for (int i = 0; i < PlaneCount(); ++i) AddPlaneRow(WingCount() + i, (*s_pPlaneList)[i]);
+    for (int i = 0; i < WingCount(); ++i) AddWingRow(i, (*wingList)[i]);
+    for (int i = 0; i < PlaneCount(); ++i) AddPlaneRow(WingCount() + i, (*planeList)[i]);
     m_bFilling = false;
 }
 
@@ -163,8 +160,8 @@ void ManageUFOsDlg::Prepare(const QString &name)
 {
     RefillTable();
     QString length, area;
-    GetLengthUnitLabel(length, s_pHost ? s_pHost->lengthUnit : 3);
-    GetAreaUnitLabel(area, s_pHost ? s_pHost->areaUnit : 3);
+    GetLengthUnitLabel(length, host ? host->lengthUnit : 3);
+    GetAreaUnitLabel(area, host ? host->areaUnit : 3);
     const QString headers[ColumnCount] = {tr("Name"),
                                           tr("Span") + " (" + length + ")",
                                           tr("Area") + " (" + area + ")",
@@ -209,10 +206,10 @@ void ManageUFOsDlg::OnUFOClicked()
     m_pPlane = nullptr;
     QString description;
     if (row >= 0 && row < WingCount()) {
-        m_pWing = (*s_pWingList)[row];
+        m_pWing = (*wingList)[row];
         description = m_pWing->description;
     } else if (row >= WingCount() && row < WingCount() + PlaneCount()) {
-        m_pPlane = (*s_pPlaneList)[row - WingCount()];
+        m_pPlane = (*planeList)[row - WingCount()];
         description = m_pPlane->PlaneDescription;
     }
     m_bFilling = true;
@@ -231,7 +228,7 @@ void ManageUFOsDlg::OnRename()
     const int row = m_pctrlUFOTable->currentIndex().row();
     RefillTable();
     if (row >= 0 && row < m_pUFOModel->rowCount()) m_pctrlUFOTable->setCurrentIndex(m_pUFOModel->index(row, 0));
-    if (s_pHost) s_pHost->SetSaveState(false);
+    if (host) host->SetSaveState(false);
 }
 
 void ManageUFOsDlg::OnDelete()
@@ -262,7 +259,7 @@ void ManageUFOsDlg::OnDescriptionChanged()
         m_pPlane->PlaneDescription = m_pctrlDescription->toPlainText();
     else if (m_pWing)
         m_pWing->description = m_pctrlDescription->toPlainText();
-    if (s_pHost) s_pHost->SetSaveState(false);
+    if (host) host->SetSaveState(false);
 }
 
 void ManageUFOsDlg::keyPressEvent(QKeyEvent *event)

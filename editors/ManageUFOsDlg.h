@@ -52,10 +52,10 @@ public:
     Wing *m_pWing = nullptr;
     Plane *m_pPlane = nullptr;
 
-    // Shared by every manager; the owning module sets them.
-    static ModuleHost *s_pHost;
-    static QList<Wing *> *s_pWingList;
-    static QList<Plane *> *s_pPlaneList;
+    // This manager's context; the owning module sets them before Prepare.
+    ModuleHost *host = nullptr;
+    QList<Wing *> *wingList = nullptr;
+    QList<Plane *> *planeList = nullptr;
     // Asks for a new name of the wing or plane and applies it through the module.
     static std::function<void(Wing *, Plane *)> s_RenameUFO;
     // Deletes the wing or plane with its polars and operating points.

@@ -25,18 +25,14 @@
 #include <algorithm>
 #include <cmath>
 
-ModuleHost *PlaneDlg::s_pHost = nullptr;
-GL3dWingDlg *PlaneDlg::s_pWingDlg = nullptr;
-const QList<Wing *> *PlaneDlg::s_pWingList = nullptr;
-const QList<Body *> *PlaneDlg::s_pBodyList = nullptr;
 std::function<void(Wing *)> PlaneDlg::s_InsertWing;
 std::function<bool(Body *)> PlaneDlg::s_EditBody;
 std::function<void()> PlaneDlg::s_Refresh;
 
 namespace {
 
-double lengthFactor() { return PlaneDlg::s_pHost ? PlaneDlg::s_pHost->mtoUnit : 1.0; }
-double areaFactor() { return PlaneDlg::s_pHost ? PlaneDlg::s_pHost->m2toUnit : 1.0; }
+double lengthFactor(const ModuleHost *host) { return host ? host->mtoUnit : 1.0; }
+double areaFactor(const ModuleHost *host) { return host ? host->m2toUnit : 1.0; }
 
 QString figure(double value, int width) { return QStringLiteral("%1").arg(value, width, 'f', 2); }
 
@@ -304,8 +300,8 @@ void PlaneDlg::BuildLayout()
 
 Body *PlaneDlg::FindBody(const QString &name) const
 {
-    if (!s_pBodyList || name.isEmpty()) return nullptr;
-    for (Body *b : *s_pBodyList)
+    if (!bodyList || name.isEmpty()) return nullptr;
+    for (Body *b : *bodyList)
         if (b->name == name) return b;
     return nullptr;
 }
@@ -314,15 +310,15 @@ void PlaneDlg::CreateWingSurfaces(int index)
 {
     Plane &p = *m_pPlane;
     p.GetWing(index)->CreateSurfaces(p.WingLEPos[index], index == Plane::FinIndex ? -90.0 : 0.0, p.WingTilt[index],
-                                     FoilsIn(GL3dWingDlg::s_pFoilList));
+                                     FoilsIn(foils));
 }
 
 void PlaneDlg::Prepare()
 {
     if (!m_pPlane) return;
     QString length, area;
-    GetLengthUnitLabel(length, s_pHost ? s_pHost->lengthUnit : 3);
-    GetAreaUnitLabel(area, s_pHost ? s_pHost->areaUnit : 3);
+    GetLengthUnitLabel(length, host ? host->lengthUnit : 3);
+    GetAreaUnitLabel(area, host ? host->areaUnit : 3);
     for (QLabel *l : m_LengthLabels) l->setText(length);
     for (QLabel *l : m_AreaLabels) l->setText(area);
 
@@ -343,8 +339,8 @@ void PlaneDlg::FillBodyCombo()
     const bool hasBody = p.HasBody && p.PlaneBody;
     m_pctrlBody->setChecked(hasBody);
     m_pctrlBodyList->clear();
-    if (s_pBodyList)
-        for (const Body *b : *s_pBodyList) m_pctrlBodyList->addItem(b->name);
+    if (bodyList)
+        for (const Body *b : *bodyList) m_pctrlBodyList->addItem(b->name);
     const bool listed = m_pctrlBodyList->count() > 0;
     if (hasBody && listed) {
         m_pctrlBodyList->setCurrentIndex(m_pctrlBodyList->findText(p.PlaneBody->name, Qt::MatchExactly | Qt::MatchCaseSensitive));
@@ -359,7 +355,7 @@ void PlaneDlg::FillBodyCombo()
     m_pctrlZBody->setEnabled(bodyControls);
     m_pctrlEditBody->setEnabled(bodyControls);
 
-    const double f = lengthFactor();
+    const double f = lengthFactor(host);
     for (int i = 0; i < 4; ++i) {
         m_pctrlTilt[i]->SetValue(p.WingTilt[i]);
         m_pctrlX[i]->SetValue(p.WingLEPos[i].x * f);
@@ -383,7 +379,7 @@ void PlaneDlg::ReadControls()
 {
     Plane &p = *m_pPlane;
     OnPlaneName();
-    const double f = lengthFactor();
+    const double f = lengthFactor(host);
     for (int i = 0; i < 4; ++i) {
         p.WingTilt[i] = m_pctrlTilt[i]->Value();
         p.WingLEPos[i].x = m_pctrlX[i]->Value() / f;
@@ -404,7 +400,7 @@ void PlaneDlg::SetResults()
 {
     if (!m_pPlane) return;
     Plane &p = *m_pPlane;
-    const double fl = lengthFactor(), fa = areaFactor();
+    const double fl = lengthFactor(host), fa = areaFactor(host);
     const QString blank = QStringLiteral(" ");
     m_pctrlWingArea->setText(figure(p.MainWing.planformArea * fa, 7));
     m_pctrlStabArea->setText(p.HasElevator ? figure(p.Elevator.planformArea * fa, 7) : blank);
@@ -588,13 +584,13 @@ void PlaneDlg::OnPlaneName()
 
 void PlaneDlg::DefineWing(int index)
 {
-    if (!m_pPlane || !s_pWingDlg) return;
+    if (!m_pPlane || !wingDlg) return;
     Wing *wing = m_pPlane->GetWing(index);
     m_BackupWing.CopyFrom(*wing);
-    s_pWingDlg->m_bEnableName = false;
-    s_pWingDlg->InitDialog(wing);
-    const int result = s_pWingDlg->exec();
-    s_pWingDlg->ReleaseWing();
+    wingDlg->m_bEnableName = false;
+    wingDlg->InitDialog(wing);
+    const int result = wingDlg->exec();
+    wingDlg->ReleaseWing();
     if (result == QDialog::Accepted) {
         SetResults();
         m_bChanged = true;
@@ -613,12 +609,12 @@ void PlaneDlg::ImportWing(int index)
 {
     if (!m_pPlane) return;
     ImportWingDlg dlg(this);
-    dlg.m_pWingList = s_pWingList;
+    dlg.m_pWingList = wingList;
     dlg.InitDialog();
     if (dlg.exec() != QDialog::Accepted) return;
     m_bChanged = true;
-    if (!s_pWingList) return;
-    for (const Wing *w : *s_pWingList) {
+    if (!wingList) return;
+    for (const Wing *w : *wingList) {
         if (w->name != dlg.m_WingName) continue;
         Wing *target = m_pPlane->GetWing(index);
         target->CopyFrom(*w);
@@ -656,7 +652,7 @@ void PlaneDlg::OnEditBody()
     Body backup;
     backup.CopyFrom(body);
     if (s_EditBody(body)) {
-        if (s_pHost) s_pHost->SetSaveState(false);
+        if (host) host->SetSaveState(false);
         m_bChanged = true;
         if (s_Refresh) s_Refresh();
     } else {
@@ -669,7 +665,7 @@ void PlaneDlg::OnInertia()
     if (!m_pPlane) return;
     Plane &p = *m_pPlane;
     ReadControls();
-    p.CreateSurfaces(FoilsIn(GL3dWingDlg::s_pFoilList));
+    p.CreateSurfaces(FoilsIn(foils));
     const QList<double> masses = p.MassValues;
     const QList<Vector3d> positions = p.MassPositions;
     const QList<QString> tags = p.MassTags;

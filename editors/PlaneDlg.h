@@ -12,6 +12,7 @@
 
 class Body;
 class FloatEdit;
+class Foil;
 class GL3dWingDlg;
 class ModuleHost;
 class Plane;
@@ -48,11 +49,13 @@ public:
     bool m_bDescriptionChanged = false;
     bool m_bAcceptName = true;
 
+    // This editor's context; the owning module sets them before Prepare.
+    ModuleHost *host = nullptr;
+    GL3dWingDlg *wingDlg = nullptr;
+    const QList<Wing *> *wingList = nullptr;
+    const QList<Body *> *bodyList = nullptr;
+    const QList<Foil *> *foils = nullptr;
     // Shared by every plane editor; the owning module sets them.
-    static ModuleHost *s_pHost;
-    static GL3dWingDlg *s_pWingDlg;
-    static const QList<Wing *> *s_pWingList;
-    static const QList<Body *> *s_pBodyList;
     // Takes ownership of an exported wing: names it and stores it, or deletes it.
     static std::function<void(Wing *)> s_InsertWing;
     // Runs the body editor on a body; true when accepted.

@@ -68,8 +68,7 @@ bool holdsPoints(const WPolar *polar) { return polar->PointCount() > 0; }
 GL3dBodyDlg *QVentrix::BodyEditor()
 {
     if (!pGL3dBodyDlg) {
-        GL3dBodyDlg::s_pHost = mainFrame;
-        pGL3dBodyDlg = new GL3dBodyDlg(dialogParent(mainFrame));
+        pGL3dBodyDlg = new GL3dBodyDlg(dialogParent(mainFrame), mainFrame);
     }
     GL3dBodyDlg::s_NXPoints = NXPoints;
     GL3dBodyDlg::s_NHoopPoints = NHoopPoints;

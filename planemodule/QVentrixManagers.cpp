@@ -20,7 +20,7 @@ void QVentrix::OnManageBodies()
     ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!pManageBodiesDlg) pManageBodiesDlg = new ManageBodiesDlg(mainFrame ? mainFrame->Window() : this);
     ManageBodiesDlg &dlg = *pManageBodiesDlg;
-    ManageBodiesDlg::s_pHost = mainFrame;
+    dlg.host = mainFrame;
     ManageBodiesDlg::s_NXPoints = NXPoints;
     ManageBodiesDlg::s_NHoopPoints = NHoopPoints;
     ManageBodiesDlg::s_InsertBody = [this](Body *b) { return InsertBody(b); };

@@ -26,12 +26,12 @@ QWidget *dialogParent(ModuleHost *frame) { return frame ? frame->Window() : null
 
 } // namespace
 
-// The plane editor reaches the module's lists and editors through class-wide values, brought up
-// to date before each use.
+// The plane editor's lists and editors, and the class-wide values it reads, are brought up to
+// date before each use.
 static void sharePlaneEditorSettings(QVentrix *module)
 {
     if (!module->pGL3dWingDlg) module->pGL3dWingDlg = new GL3dWingDlg(dialogParent(module->mainFrame));
-    GL3dWingDlg::s_pFoilList = module->foilArray;
+    module->pGL3dWingDlg->foils = module->foilArray;
     if (ModuleHost *frame = module->mainFrame) {
         GL3dWingDlg::s_LengthFactor = frame->mtoUnit;
         GL3dWingDlg::s_AreaFactor = frame->m2toUnit;
@@ -40,10 +40,6 @@ static void sharePlaneEditorSettings(QVentrix *module)
         // "Plane Inertia" shows the masses in the units of the editor around it.
         InertiaDlg::SetUnits(frame->lengthUnit, frame->mtoUnit, frame->weightUnit, frame->kgtoUnit);
     }
-    PlaneDlg::s_pHost = module->mainFrame;
-    PlaneDlg::s_pWingDlg = module->pGL3dWingDlg;
-    PlaneDlg::s_pWingList = module->wingArray;
-    PlaneDlg::s_pBodyList = module->bodyArray;
     PlaneDlg::s_InsertWing = [module](Wing *w) { module->InsertWing(w); };
     PlaneDlg::s_EditBody = [module](Body *b) { return module->EditBodyInPlace(b); };
     PlaneDlg::s_Refresh = [module]() {
@@ -51,6 +47,12 @@ static void sharePlaneEditorSettings(QVentrix *module)
         module->RefreshView();
     };
     if (!module->pPlaneDlg) module->pPlaneDlg = new PlaneDlg(dialogParent(module->mainFrame));
+    PlaneDlg *dlg = module->pPlaneDlg;
+    dlg->host = module->mainFrame;
+    dlg->wingDlg = module->pGL3dWingDlg;
+    dlg->wingList = module->wingArray;
+    dlg->bodyList = module->bodyArray;
+    dlg->foils = module->foilArray;
 }
 
 void QVentrix::OnNewPlane()
@@ -158,9 +160,9 @@ void QVentrix::OnManageUFOs()
     ModuleHost::BoxBatch boxBatch(mainFrame);
     if (AnalysisRunning()) return;
     if (!pManageUFOsDlg) pManageUFOsDlg = new ManageUFOsDlg(dialogParent(mainFrame));
-    ManageUFOsDlg::s_pHost = mainFrame;
-    ManageUFOsDlg::s_pWingList = wingArray;
-    ManageUFOsDlg::s_pPlaneList = planeArray;
+    pManageUFOsDlg->host = mainFrame;
+    pManageUFOsDlg->wingList = wingArray;
+    pManageUFOsDlg->planeList = planeArray;
     ManageUFOsDlg::s_RenameUFO = [this](Wing *w, Plane *p) { RenameObject(w, p); };
     ManageUFOsDlg::s_DeleteUFO = [this](Wing *w, Plane *p) {
         if (!project) return;

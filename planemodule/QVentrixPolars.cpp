@@ -157,7 +157,7 @@ void QVentrix::OnDefineWPolar()
     if (!curWing) return;
     StopAnimations();
     WPolarDlg dlg(this);
-    WPolarDlg::pMainFrame = mainFrame;
+    dlg.settings = mainFrame;
     WPolarDlg::pVLM1 = &bVLM1;
     dlg.InitDialog(curPlane, curWing, nullptr);
     if (mainFrame) DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
@@ -205,7 +205,7 @@ void QVentrix::OnDefineStabPolar()
     stab.thinSurfaces = wing.thinSurfaces;
 
     StabPolarDlg dlg(this);
-    StabPolarDlg::pMainFrame = mainFrame;
+    dlg.settings = mainFrame;
     StabPolarDlg::pVLM1 = &bVLM1;
     dlg.InitDialog(curPlane, curWing, nullptr);
     if (mainFrame) DialogPlacement::Restore(&dlg, mainFrame->dlgPos);

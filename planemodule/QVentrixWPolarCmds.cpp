@@ -152,7 +152,7 @@ void QVentrix::OnEditCurWPolar()
     QPoint pos;
     if (curWPolar->polarType == WPolar::Stability) {
         StabPolarDlg dlg(this);
-        StabPolarDlg::pMainFrame = mainFrame;
+        dlg.settings = mainFrame;
         StabPolarDlg::pVLM1 = &bVLM1;
         dlg.InitDialog(curPlane, curWing, curWPolar);
         if (mainFrame) DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
@@ -162,7 +162,7 @@ void QVentrix::OnEditCurWPolar()
         polar->polarName = StabPolarDlg::TemplatePolar.polarName;
     } else {
         WPolarDlg dlg(this);
-        WPolarDlg::pMainFrame = mainFrame;
+        dlg.settings = mainFrame;
         WPolarDlg::pVLM1 = &bVLM1;
         dlg.InitDialog(curPlane, curWing, curWPolar);
         if (mainFrame) DialogPlacement::Restore(&dlg, mainFrame->dlgPos);

@@ -16,11 +16,10 @@
 
 namespace {
 
-// The editors read units, colours and the project's foils from class-wide values: they are
+// The editors read units and colours from class-wide values: they are
 // brought up to date before every use, as the user may have changed them since.
-void shareDisplaySettings(ModuleHost *frame, const QList<Foil *> *foils)
+void shareDisplaySettings(ModuleHost *frame)
 {
-    GL3dWingDlg::s_pFoilList = foils;
     if (!frame) return;
     GL3dWingDlg::s_LengthFactor = frame->mtoUnit;
     GL3dWingDlg::s_AreaFactor = frame->m2toUnit;
@@ -71,7 +70,8 @@ void QVentrix::OnNewWing()
     ModuleHost::BoxBatch boxBatch(mainFrame);
     if (AnalysisRunning()) return;
     if (!pGL3dWingDlg) pGL3dWingDlg = new GL3dWingDlg(dialogParent(mainFrame));
-    shareDisplaySettings(mainFrame, foilArray);
+    pGL3dWingDlg->foils = foilArray;
+    shareDisplaySettings(mainFrame);
 
     auto *wing = new Wing;
     pGL3dWingDlg->m_bEnableName = true;
@@ -110,7 +110,8 @@ void QVentrix::OnEditUFO()
         return;
     }
     if (!pGL3dWingDlg) pGL3dWingDlg = new GL3dWingDlg(dialogParent(mainFrame));
-    shareDisplaySettings(mainFrame, foilArray);
+    pGL3dWingDlg->foils = foilArray;
+    shareDisplaySettings(mainFrame);
 
     const bool hasResults = WingHasResults(curWing->name);
     Wing copy;
@@ -174,7 +175,7 @@ void QVentrix::OnScaleWing()
     ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!curWing || curWing->SectionCount() == 0 || AnalysisRunning()) return;
     if (!pWingScaleDlg) pWingScaleDlg = new WingScaleDlg(dialogParent(mainFrame));
-    shareDisplaySettings(mainFrame, foilArray);
+    shareDisplaySettings(mainFrame);
     if (mainFrame) DialogPlacement::Restore(pWingScaleDlg, mainFrame->dlgPos);
     pWingScaleDlg->Prepare(curWing->planformSpan, curWing->sections.first()->chord, curWing->AverageSweep(),
                            curWing->sections.last()->twist);

@@ -31,7 +31,6 @@
 using namespace PolarDefinition;
 
 WPolar StabPolarDlg::TemplatePolar;
-const OutputSettings *StabPolarDlg::pMainFrame = nullptr;
 const bool *StabPolarDlg::pVLM1 = nullptr;
 
 namespace {
@@ -67,7 +66,7 @@ StabPolarDlg::StabPolarDlg(QWidget *parent)
 
 Units StabPolarDlg::units() const
 {
-    return Units::Of(pMainFrame);
+    return Units::Of(settings);
 }
 
 void StabPolarDlg::SetupLayout()

@@ -31,9 +31,9 @@ public:
     void InitDialog(Plane *plane, Wing *wing, WPolar *polar = nullptr);
 
     static WPolar TemplatePolar;
-    static const OutputSettings *pMainFrame;
     static const bool *pVLM1;
 
+    const OutputSettings *settings = nullptr; // units, set before InitDialog; none: SI
     Plane *pPlane = nullptr;
     Wing *pWingList[4] = {nullptr, nullptr, nullptr, nullptr};
     bool bAutoName = true;

@@ -28,7 +28,6 @@
 using namespace PolarDefinition;
 
 WPolar WPolarDlg::TemplatePolar;
-const OutputSettings *WPolarDlg::pMainFrame = nullptr;
 const bool *WPolarDlg::pVLM1 = nullptr;
 
 namespace {
@@ -73,7 +72,7 @@ WPolarDlg::WPolarDlg(QWidget *parent)
 
 Units WPolarDlg::units() const
 {
-    return Units::Of(pMainFrame);
+    return Units::Of(settings);
 }
 
 bool WPolarDlg::planeWithBody() const

@@ -29,9 +29,9 @@ public:
     void InitDialog(Plane *plane, Wing *wing, WPolar *polar = nullptr);
 
     static WPolar TemplatePolar;
-    static const OutputSettings *pMainFrame; // units; none: SI
     static const bool *pVLM1;               // the module's horseshoe-vortex choice; none: true
 
+    const OutputSettings *settings = nullptr; // units, set before InitDialog; none: SI
     Plane *pPlane = nullptr;
     Wing *pWing = nullptr;
     bool bAutoName = true;

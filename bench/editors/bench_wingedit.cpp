@@ -61,7 +61,6 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     TestFoils foils;
     QList<Foil *> foilList = {foils.Add("NACA 2412")};
-    GL3dWingDlg::s_pFoilList = &foilList;
 
     // 29 segments of 10 chordwise panels, 125 spanwise on each half: 2500 VLM panels.
     Wing wing;
@@ -72,6 +71,7 @@ int main(int argc, char *argv[])
     wing.name = "Bench";
 
     TimedEditor dlg;
+    dlg.foils = &foilList;
     dlg.InitDialog(&wing);
     std::printf("sections %d, VLM panels %d\n", wing.SectionCount(), dlg.VLMPanelTotal());
 

@@ -97,7 +97,6 @@ private:
 void TestGL3dWingDlg::init()
 {
     if (m_Foils.isEmpty()) m_Foils = {m_Registry.Add("NACA 0009"), m_Registry.Add("NACA 2412", true)};
-    GL3dWingDlg::s_pFoilList = &m_Foils;
     GL3dWingDlg::s_LengthFactor = 1.0;
     GL3dWingDlg::s_AreaFactor = 1.0;
     GL3dWingDlg::s_LengthUnit = 3;
@@ -122,6 +121,7 @@ void TestGL3dWingDlg::summary()
     GL3dWingDlg::s_AreaFactor = factor * factor;
     auto w = MakeWing({0.0, 1.0}, {0.2, 0.2}, 5, 4);
     GL3dWingDlg dlg;
+    dlg.foils = &m_Foils;
     QVERIFY(dlg.InitDialog(w.get()));
     const QStringList got = {Label(dlg.m_pWingSpan),   Label(dlg.m_pWingArea),   Label(dlg.m_pMAC),
                              Label(dlg.m_pAspectRatio), Label(dlg.m_pTaperRatio), Label(dlg.m_pVLMPanels),
@@ -140,6 +140,7 @@ void TestGL3dWingDlg::trapezoidMAC()
     const double cr = 0.3, ct = 0.12, lambda = ct / cr;
     auto w = MakeWing({0.0, 0.9}, {cr, ct});
     GL3dWingDlg dlg;
+    dlg.foils = &m_Foils;
     dlg.InitDialog(w.get());
     const double mac = 2.0 / 3.0 * cr * (1 + lambda + lambda * lambda) / (1 + lambda);
     QVERIFY2(std::fabs(w->MAC - mac) < 1e-9, qPrintable(QString::number(w->MAC - mac)));
@@ -154,6 +155,7 @@ void TestGL3dWingDlg::cellEditReadBack()
     auto w = MakeWing({0.0, 1.0}, {0.2, 0.1});
     w->symmetric = false;
     GL3dWingDlg dlg;
+    dlg.foils = &m_Foils;
     dlg.InitDialog(w.get());
     QStandardItemModel *m = Model(dlg);
     QCOMPARE(m->rowCount(), 2);
@@ -182,6 +184,7 @@ void TestGL3dWingDlg::descriptionAndName()
 {
     auto w = MakeWing({0.0, 1.0}, {0.2, 0.1});
     GL3dWingDlg dlg;
+    dlg.foils = &m_Foils;
     dlg.m_bEnableName = false;
     dlg.InitDialog(w.get());
     QVERIFY(!dlg.m_pWingName->isEnabled());
@@ -245,6 +248,7 @@ void TestGL3dWingDlg::checksOnSave()
         w->sections[0]->nyPanels = 1;
     }
     GL3dWingDlg dlg;
+    dlg.foils = &m_Foils;
     dlg.InitDialog(w.get());
     if (kind == 2) Model(dlg)->setData(Model(dlg)->index(1, ColNY), 63); // 126 per half wing
     if (kind == 6) Model(dlg)->setData(Model(dlg)->index(1, ColChord), 0.0);
@@ -278,6 +282,7 @@ void TestGL3dWingDlg::closingWithChanges()
     QFETCH(int, answer);
     auto w = MakeWing({0.0, 1.0}, {0.2, 0.1});
     GL3dWingDlg dlg;
+    dlg.foils = &m_Foils;
     dlg.InitDialog(w.get());
     Model(dlg)->setData(Model(dlg)->index(1, ColChord), 0.15);
     dlg.OnCellChanged();
@@ -296,6 +301,7 @@ void TestGL3dWingDlg::sectionCommands()
     for (int i = 0; i < 29; ++i) y.push_back(0.05 * i);
     auto w = MakeWing(y, std::vector<double>(29, 0.2));
     GL3dWingDlg dlg;
+    dlg.foils = &m_Foils;
     dlg.InitDialog(w.get());
     dlg.SetCurrentSection(28);
     QCOMPARE(dlg.m_pInsertAfter->text(), QString("Insert after section 29"));
@@ -334,6 +340,7 @@ void TestGL3dWingDlg::resetMeshInTable()
 {
     auto w = MakeWing({0.0, 0.2, 0.5, 1.0}, {0.2, 0.2, 0.2, 0.1});
     GL3dWingDlg dlg;
+    dlg.foils = &m_Foils;
     dlg.InitDialog(w.get());
     dlg.OnResetMesh();
     QStandardItemModel *m = Model(dlg);
@@ -369,6 +376,7 @@ void TestGL3dWingDlg::inertiaCancelled()
     w->pointMassPositions = {Vector3d(0.1, 0, 0), Vector3d(0.2, 0.3, 0)};
     w->pointMassTags = {"servo", "battery"};
     GL3dWingDlg dlg;
+    dlg.foils = &m_Foils;
     dlg.InitDialog(w.get());
     // Whatever reaches the wing while the inertia dialog is open goes again when it is cancelled.
     onNextModal(
@@ -393,6 +401,7 @@ void TestGL3dWingDlg::scaleWing()
 {
     auto w = MakeWing({0.0, 1.0}, {0.2, 0.1});
     GL3dWingDlg dlg;
+    dlg.foils = &m_Foils;
     dlg.InitDialog(w.get());
     onNextModal(
         [&](QWidget *modal) {
@@ -436,6 +445,7 @@ void TestGL3dWingDlg::oddWings()
     QFETCH(std::vector<double>, y);
     auto w = MakeWing(y, std::vector<double>(y.size(), 0.2));
     GL3dWingDlg dlg;
+    dlg.foils = &m_Foils;
     QVERIFY(dlg.InitDialog(w.get()));
     AnswerEveryBox boxes;
     for (int k : {0, int(y.size()) - 1, int(y.size())}) {
@@ -463,6 +473,7 @@ void TestGL3dWingDlg::viewState()
 {
     auto w = MakeWing({0.0, 1.0}, {0.2, 0.1});
     GL3dWingDlg dlg;
+    dlg.foils = &m_Foils;
     QCOMPARE(dlg.m_ClipPlanePos, 5.0); // nothing clipped before the slider first moves
     dlg.InitDialog(w.get());
     dlg.OnClipPlane(300);
@@ -501,6 +512,7 @@ void TestGL3dWingDlg::viewState()
 void TestGL3dWingDlg::viewButtons()
 {
     GL3dWingDlg dlg;
+    dlg.foils = &m_Foils;
     auto matrix = [](const Quaternion &q) {
         float m[16] = {};
         ArcBall::QuatToMatrix(m, q);
@@ -533,6 +545,7 @@ void TestGL3dWingDlg::pickCentre()
 {
     auto w = MakeWing({0.0, 1.0}, {0.2, 0.2});
     GL3dWingDlg dlg;
+    dlg.foils = &m_Foils;
     dlg.InitDialog(w.get());
     dlg.ResetView();
     dlg.On3DTop();

@@ -33,7 +33,7 @@ struct Fixture
             b->description = b->name + QStringLiteral(" body");
             bodies.append(b);
         }
-        ManageBodiesDlg::s_pHost = &host;
+        dlg.host = &host;
         ManageBodiesDlg::s_ResolveBodyName = [](Body *) { return false; };
         dlg.m_pBodyList = &bodies;
         dlg.m_pPlaneList = &planes;
@@ -41,7 +41,6 @@ struct Fixture
     }
     ~Fixture()
     {
-        ManageBodiesDlg::s_pHost = nullptr;
         ManageBodiesDlg::s_ResolveBodyName = nullptr;
         qDeleteAll(bodies);
     }

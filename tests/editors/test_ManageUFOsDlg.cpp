@@ -36,9 +36,6 @@ struct Fixture
             p->ComputeTailVolume();
             planes.append(p);
         }
-        ManageUFOsDlg::s_pHost = &host;
-        ManageUFOsDlg::s_pWingList = &wings;
-        ManageUFOsDlg::s_pPlaneList = &planes;
         ManageUFOsDlg::s_DeleteUFO = [this](Wing *w, Plane *p) {
             if (w) wings.removeOne(w);
             if (p) planes.removeOne(p);
@@ -47,13 +44,16 @@ struct Fixture
             delete p;
         };
     }
+    void attach(ManageUFOsDlg &d)
+    {
+        d.host = &host;
+        d.wingList = &wings;
+        d.planeList = &planes;
+    }
     ~Fixture()
     {
         qDeleteAll(wings);
         qDeleteAll(planes);
-        ManageUFOsDlg::s_pHost = nullptr;
-        ManageUFOsDlg::s_pWingList = nullptr;
-        ManageUFOsDlg::s_pPlaneList = nullptr;
         ManageUFOsDlg::s_DeleteUFO = nullptr;
         ManageUFOsDlg::s_RenameUFO = nullptr;
     }
@@ -92,6 +92,7 @@ private slots:
         kite.sections[1]->yPosition = 0.75;
         kite.ComputeGeometry();
         ManageUFOsDlg dlg;
+        f.attach(dlg);
         dlg.Prepare(QString());
         QCOMPARE(dlg.m_pUFOModel->rowCount(), 3);
         QCOMPARE(cell(dlg, 0, 0), QStringLiteral("Kite"));
@@ -124,6 +125,7 @@ private slots:
         QFETCH(QString, deleted);
         Fixture f;
         ManageUFOsDlg dlg;
+        f.attach(dlg);
         dlg.Prepare(QStringLiteral("Kite"));
         dlg.m_pctrlUFOTable->setCurrentIndex(dlg.m_pUFOModel->index(row, 0));
         QCOMPARE(dlg.m_pctrlDescription->toPlainText(), deleted.startsWith(QLatin1String("wing"))
@@ -162,6 +164,7 @@ private slots:
                 delete f.planes.takeLast();
         }
         ManageUFOsDlg dlg;
+        f.attach(dlg);
         dlg.Prepare(QString());
         dlg.m_pctrlUFOTable->setCurrentIndex(dlg.m_pUFOModel->index(row, 0));
         const QString next = objects > 1 ? cell(dlg, row == 0 ? 1 : row - 1, 0) : QString();
@@ -190,6 +193,7 @@ private slots:
         f.wings.clear();
         f.planes.clear();
         ManageUFOsDlg dlg;
+        f.attach(dlg);
         dlg.Prepare(QStringLiteral("Kite"));
         QVERIFY(!dlg.m_pWing && !dlg.m_pPlane);
         dlg.OnDelete();
@@ -205,6 +209,7 @@ private slots:
             p->PlaneName = QStringLiteral("Gull");
         };
         ManageUFOsDlg dlg;
+        f.attach(dlg);
         dlg.Prepare(QStringLiteral("Glider"));
         QCOMPARE(currentRow(dlg), 3);
         dlg.OnRename();
@@ -217,6 +222,7 @@ private slots:
     {
         Fixture f;
         ManageUFOsDlg dlg;
+        f.attach(dlg);
         dlg.Prepare(QString());
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));

@@ -54,10 +54,6 @@ private:
 private slots:
     void init()
     {
-        PlaneDlg::s_pHost = nullptr;
-        PlaneDlg::s_pWingDlg = nullptr;
-        PlaneDlg::s_pWingList = nullptr;
-        PlaneDlg::s_pBodyList = nullptr;
         PlaneDlg::s_InsertWing = nullptr;
         PlaneDlg::s_EditBody = nullptr;
         PlaneDlg::s_Refresh = nullptr;
@@ -263,12 +259,12 @@ private slots:
         a.name = QStringLiteral("Alpha");
         b.name = QStringLiteral("Beta");
         QList<Body *> bodies{&a, &b};
-        PlaneDlg::s_pBodyList = &bodies;
         auto plane = std::make_unique<Plane>();
         Plane &p = *plane;
         p.PlaneBody = &b;
         p.HasBody = true;
         PlaneDlg dlg;
+        dlg.bodyList = &bodies;
         dlg.m_pPlane = &p;
         dlg.Prepare();
         QCOMPARE(dlg.m_pctrlBodyList->currentText(), QStringLiteral("Beta"));
@@ -418,12 +414,12 @@ private slots:
         MakeWing(kite, 2, 1.2, 0.3, 4, 4);
         kite.color = QColor(1, 2, 3);
         QList<Wing *> wings{&kite};
-        PlaneDlg::s_pWingList = &wings;
         QList<Wing *> exported;
         PlaneDlg::s_InsertWing = [&](Wing *w) { exported.append(w); };
         auto plane = std::make_unique<Plane>();
         Plane &p = *plane;
         PlaneDlg dlg;
+        dlg.wingList = &wings;
         dlg.m_pPlane = &p;
         dlg.Prepare();
         dlg.OnExportWing();

@@ -81,7 +81,6 @@ class TestBodyEditorGL : public QObject
     Q_OBJECT
 
 public:
-    TestBodyEditorGL() { GL3dBodyDlg::s_pHost = &host; }
 
 private slots:
     void init()
@@ -142,7 +141,7 @@ void TestBodyEditorGL::undoThroughTheEditor()
 {
     Body body;
     MakeBody(body);
-    GL3dBodyDlg dlg;
+    GL3dBodyDlg dlg(nullptr, &host);
     Prepared(body, dlg);
     QVERIFY(!dlg.m_pUndo->isEnabled());
     // Three edits of frame 1's x.
@@ -184,7 +183,7 @@ void TestBodyEditorGL::editsMarkTheProjectUnsaved()
 {
     Body body;
     MakeBody(body);
-    GL3dBodyDlg dlg;
+    GL3dBodyDlg dlg(nullptr, &host);
     Prepared(body, dlg);
     dlg.OnSelChangeXDegree(3);
     QCOMPARE(body.splineSurface.uDegree, 4);
@@ -208,7 +207,7 @@ void TestBodyEditorGL::framesInMillimetres()
     host.mtoUnit = 1000.0;
     Body body;
     MakeBody(body);
-    GL3dBodyDlg dlg;
+    GL3dBodyDlg dlg(nullptr, &host);
     Prepared(body, dlg);
     QCOMPARE(dlg.m_pFrameDelegate->DisplayText(dlg.m_pFrameModel->index(1, 0)), QStringLiteral("250.000"));
     QCOMPARE(dlg.m_pFrameModel->headerData(0, Qt::Horizontal).toString(), QStringLiteral("x (mm)"));
@@ -239,7 +238,7 @@ void TestBodyEditorGL::importInInches()
     body.pointMasses.append(0.1);
     body.pointMassPositions.append(Vector3d());
     body.pointMassTags.append(QStringLiteral("servo"));
-    GL3dBodyDlg dlg;
+    GL3dBodyDlg dlg(nullptr, &host);
     Prepared(body, dlg);
     dlg.OnSelChangeXDegree(2); // an undo state the import must drop
     QString frames;
@@ -277,7 +276,7 @@ void TestBodyEditorGL::exportThenImportGivesTheSameFrames()
 {
     Body body;
     MakeBody(body);
-    GL3dBodyDlg dlg;
+    GL3dBodyDlg dlg(nullptr, &host);
     Prepared(body, dlg);
     const QString path = dir.filePath(QStringLiteral("def.txt"));
     GL3dBodyDlg::s_AskSaveFile = [path](const QString &, const QString &, const QString &) { return path; };
@@ -317,7 +316,7 @@ void TestBodyEditorGL::refusedImportSaysWhy()
     QFETCH(QByteArray, content);
     Body body;
     MakeBody(body);
-    GL3dBodyDlg dlg;
+    GL3dBodyDlg dlg(nullptr, &host);
     Prepared(body, dlg);
     const QString path = TempFile(QStringLiteral("bad.txt"), content);
     GL3dBodyDlg::s_AskOpenFile = [path](const QString &, const QString &, const QString &) { return path; };
@@ -361,7 +360,7 @@ void TestBodyEditorGL::geometryExportFormat()
     QFETCH(bool, csv);
     Body body;
     MakeBody(body);
-    GL3dBodyDlg dlg;
+    GL3dBodyDlg dlg(nullptr, &host);
     Prepared(body, dlg);
     const QString path = dir.filePath(name);
     GL3dBodyDlg::s_AskSaveFile = [path](const QString &, const QString &, const QString &) { return path; };
@@ -413,7 +412,7 @@ void TestBodyEditorGL::closing()
     QFETCH(int, result);
     Body body;
     MakeBody(body);
-    GL3dBodyDlg dlg;
+    GL3dBodyDlg dlg(nullptr, &host);
     bool leftOpen = false;
     QString asked;
     const int code = execWith(
@@ -452,7 +451,7 @@ void TestBodyEditorGL::settingsRoundTrip()
 {
     const QString path = dir.filePath(QStringLiteral("s.ini"));
     {
-        GL3dBodyDlg dlg;
+        GL3dBodyDlg dlg(nullptr, &host);
         dlg.m_pGridDlg->grids[1].shown = true;
         dlg.m_pGridDlg->grids[2].unit = 0.004;
         dlg.m_pGridDlg->grids[3].color = QColor(1, 2, 3);
@@ -462,7 +461,7 @@ void TestBodyEditorGL::settingsRoundTrip()
         dlg.SaveSettings(&s);
     }
     GL3dBodyDlg::s_WindowSize = QSize(1, 1);
-    GL3dBodyDlg dlg;
+    GL3dBodyDlg dlg(nullptr, &host);
     {
         QSettings s(path, QSettings::IniFormat);
         dlg.LoadSettings(&s);
@@ -498,7 +497,7 @@ void TestBodyEditorGL::badSettings()
     const QString path = TempFile(QStringLiteral("bad.ini"),
                                   "[GL3dBody]\nUnit=0\nMinorUnit=-1\nUnit2=nan\nWidth=-3\nStyle=99\n"
                                   "Color=notacolour\nBodyWindowPos=@Point(5 6)\n");
-    GL3dBodyDlg dlg;
+    GL3dBodyDlg dlg(nullptr, &host);
     QSettings s(path, QSettings::IniFormat);
     dlg.LoadSettings(&s);
     const BodyGridDlg::Grid *g = dlg.m_pGridDlg->grids;
@@ -516,7 +515,7 @@ void TestBodyEditorGL::splitsAndResets()
 {
     Body body;
     MakeBody(body);
-    GL3dBodyDlg dlg;
+    GL3dBodyDlg dlg(nullptr, &host);
     Prepared(body, dlg);
     Layout(dlg);
     QCOMPARE(dlg.m_VerticalSplit, 1.0 / 3.0);
@@ -542,7 +541,7 @@ void TestBodyEditorGL::zeroLengthBodyKeepsScales()
     Body body;
     MakeBody(body, 1);
     for (Vector3d &p : body.GetFrame(0)->points) p.z = 0.0;
-    GL3dBodyDlg dlg;
+    GL3dBodyDlg dlg(nullptr, &host);
     Prepared(body, dlg);
     body.activeFrame = 0;
     Layout(dlg);
@@ -556,7 +555,7 @@ void TestBodyEditorGL::wheelZoom()
 {
     Body body;
     MakeBody(body);
-    GL3dBodyDlg dlg;
+    GL3dBodyDlg dlg(nullptr, &host);
     Prepared(body, dlg);
     Layout(dlg);
     auto wheel = [&](const QPoint &p, int delta) {
@@ -579,7 +578,7 @@ void TestBodyEditorGL::markerClickAndDrags()
 {
     Body body;
     MakeBody(body);
-    GL3dBodyDlg dlg;
+    GL3dBodyDlg dlg(nullptr, &host);
     Prepared(body, dlg);
     Layout(dlg);
     // Frame 3's marker in the body view.
@@ -634,7 +633,7 @@ void TestBodyEditorGL::insertBeyondTheLimitWarns()
 {
     Body body;
     MakeBody(body, Body::MaxFrames);
-    GL3dBodyDlg dlg;
+    GL3dBodyDlg dlg(nullptr, &host);
     Prepared(body, dlg);
     Layout(dlg);
     const QPoint p = dlg.m_3dWidget.GLToClient(dlg.m_BodyScaledOffset.x + dlg.m_BodyScale * 0.3,
@@ -654,7 +653,7 @@ void TestBodyEditorGL::commandsThroughTheirDialogs()
     Body body;
     MakeBody(body);
     body.volumeMass = 0.3;
-    GL3dBodyDlg dlg;
+    GL3dBodyDlg dlg(nullptr, &host);
     Prepared(body, dlg);
     Layout(dlg);
 
@@ -707,7 +706,7 @@ void TestBodyEditorGL::keys()
 {
     Body body;
     MakeBody(body);
-    GL3dBodyDlg dlg;
+    GL3dBodyDlg dlg(nullptr, &host);
     bool leftOpen = false;
     const int code = execWith(
         dlg,
@@ -752,7 +751,7 @@ void TestBodyEditorGL::framebufferShowsTheViews()
     Body body;
     MakeBody(body);
     body.bodyType = Body::FlatPanels;
-    GL3dBodyDlg dlg;
+    GL3dBodyDlg dlg(nullptr, &host);
     dlg.resize(1200, 900);
     dlg.InitDialog(&body);
     dlg.show();
@@ -798,7 +797,7 @@ void TestBodyEditorGL::scalesAndArcball()
 {
     Body body;
     MakeBody(body);
-    GL3dBodyDlg dlg;
+    GL3dBodyDlg dlg(nullptr, &host);
     dlg.resize(1200, 900);
     dlg.InitDialog(&body);
     dlg.show();

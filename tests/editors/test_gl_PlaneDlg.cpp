@@ -42,7 +42,6 @@ private slots:
     {
         TestFoils foils;
         QList<Foil *> none;
-        GL3dWingDlg::s_pFoilList = &none;
         auto plane = std::make_unique<Plane>();
         Plane &p = *plane;
         MakeWing(p.Elevator, 3, 0.3, 0.1, 4, 5);
@@ -51,8 +50,10 @@ private slots:
         const QString name = p.Elevator.name;
         auto wingEditor = std::make_unique<GL3dWingDlg>();
         GL3dWingDlg &wingDlg = *wingEditor;
-        PlaneDlg::s_pWingDlg = &wingDlg;
+        wingDlg.foils = &none;
         PlaneDlg dlg;
+        dlg.wingDlg = &wingDlg;
+        dlg.foils = &none;
         dlg.m_pPlane = &p;
         dlg.Prepare();
         onNextModal([&](QWidget *) {

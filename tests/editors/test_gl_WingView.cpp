@@ -74,7 +74,6 @@ private:
 void TestGLWingView::initTestCase()
 {
     m_Foils = {m_Registry.Add("NACA 0009")};
-    GL3dWingDlg::s_pFoilList = &m_Foils;
     GL3dWingDlg::s_BackgroundColor = QColor(0, 5, 10);
     GL3dWingDlg::s_WindowSize = QSize(900, 700);
     W3dPrefsDlg::VLM.color = QColor(0, 255, 0);
@@ -90,6 +89,7 @@ void TestGLWingView::init()
     m_Wing->name = "Kite";
     m_Wing->color = QColor(90, 110, 160);
     m_Dlg = std::make_unique<GL3dWingDlg>();
+    m_Dlg->foils = &m_Foils;
     m_Dlg->InitDialog(m_Wing.get());
     m_Dlg->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_Dlg.get()));

@@ -87,7 +87,6 @@ void TestDefinitionDialogs::init()
 {
     WPolarDlg::TemplatePolar = WPolar();
     StabPolarDlg::TemplatePolar = WPolar();
-    WPolarDlg::pMainFrame = nullptr;
 }
 
 void TestDefinitionDialogs::freshPlaneDefinition()
@@ -245,7 +244,6 @@ void TestDefinitionDialogs::wingLoadingDigits()
     info.m2toUnit = areaFactor;
     info.weightUnit = massUnit;
     info.kgtoUnit = massFactor;
-    WPolarDlg::pMainFrame = &info;
     WPolar &t = WPolarDlg::TemplatePolar;
     t.polarType = WPolar::FixedSpeed;
     t.usePlaneInertia = false;
@@ -254,12 +252,12 @@ void TestDefinitionDialogs::wingLoadingDigits()
     auto wing = std::make_unique<Wing>();
     wing->planformArea = wing->projectedArea = 0.3;
     WPolarDlg dlg;
+    dlg.settings = &info;
     dlg.InitDialog(nullptr, wing.get(), nullptr);
     QString mass, area;
     GetMassUnitLabel(mass, massUnit);
     GetAreaUnitLabel(area, areaUnit);
     QCOMPARE(dlg.WingLoadLabel->text().simplified(), "Wing Loading = " + shown + mass + "/" + area);
-    WPolarDlg::pMainFrame = nullptr;
 }
 
 void TestDefinitionDialogs::cancelKeepsTemplate()

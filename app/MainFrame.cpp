@@ -354,14 +354,16 @@ void MainFrame::SetMenus()
 {
     // The File menu, the active module's menus, then Options and the help menu.
     QList<QMenu *> menus = {fileMenu};
+    const ModuleUi *module = nullptr;
     switch (appId) {
     case NoApp: break;
-    case XFoilAnalysis: menus += pXDirect->menus(); break;
-    case DirectDesign: menus += pAFoil->menus(); break;
-    case InverseDesign: menus += pXInverse->menus(); break;
-    case WingAndPlane: menus += pVentrix->menus(); break;
+    case XFoilAnalysis: module = pXDirect; break;
+    case DirectDesign: module = pAFoil; break;
+    case InverseDesign: module = pXInverse; break;
+    case WingAndPlane: module = pVentrix; break;
     default: return;
     }
+    if (module) menus += module->menus();
     menus += {optionsMenu, helpMenu};
     menuBar()->clear();
     for (QMenu *menu : menus) menuBar()->addMenu(menu);

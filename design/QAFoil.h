@@ -4,6 +4,7 @@
 // view, which forwards its mouse, wheel and key events here. The module owns its actions, menus
 // and tool buttons, which the window shows, and keeps them in step.
 
+#include "widgets/ModuleUi.h"
 #include "design/SplineUndoStack.h"
 #include "foil/Foil.h"
 #include "foil/SplineFoil.h"
@@ -33,7 +34,7 @@ class QToolBar;
 class QToolButton;
 struct WindowActions;
 
-class QAFoil : public QWidget, public FoilTableOwner
+class QAFoil : public QWidget, public FoilTableOwner, public ModuleUi
 {
     Q_OBJECT
 public:
@@ -43,12 +44,9 @@ public:
     ~QAFoil() override;
 
     // ---- actions, menus and tool-bar buttons: none until the window calls SetupActions ----
-    // Builds them once; window holds the window's commands that the module's menus show too.
-    void SetupActions(const WindowActions &window);
-    // The menus the window shows in its menu bar while the module is active, in order.
-    QList<QMenu *> menus() const;
-    // The module's part of its tool bar, after the window's project commands.
-    void FillToolBar(QToolBar *bar, const WindowActions &window) const;
+    void SetupActions(const WindowActions &window) override;
+    QList<QMenu *> menus() const override;
+    void FillToolBar(QToolBar *bar, const WindowActions &window) const override;
     QAction *afGridAct = nullptr, *afStoreSplinesAct = nullptr, *afSplineParamsAct = nullptr;
     QAction *afExportSplinesAct = nullptr, *afNewSplinesAct = nullptr, *afInsertCtrlPtAct = nullptr;
     QAction *afRemoveCtrlPtAct = nullptr, *afResetXScaleAct = nullptr, *afResetScalesAct = nullptr;

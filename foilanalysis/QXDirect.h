@@ -7,6 +7,7 @@
 //
 // The data members are public on purpose: the module's dialogs work on them directly.
 
+#include "widgets/ModuleUi.h"
 #include "foil/Foil.h"
 
 #include <QColor>
@@ -42,7 +43,7 @@ class QToolBar;
 class QToolButton;
 struct WindowActions;
 
-class QXDirect : public QWidget
+class QXDirect : public QWidget, public ModuleUi
 {
     Q_OBJECT
 public:
@@ -50,12 +51,9 @@ public:
     ~QXDirect() override;
 
     // ---- actions, menus and tool-bar buttons: none until the window calls SetupActions ----
-    // Builds them once; window holds the window's commands that the module's menus show too.
-    void SetupActions(const WindowActions &window);
-    // The menus the window shows in its menu bar while the module is active, in order.
-    QList<QMenu *> menus() const;
-    // The module's part of its tool bar, after the window's project commands.
-    void FillToolBar(QToolBar *bar, const WindowActions &window) const;
+    void SetupActions(const WindowActions &window) override;
+    QList<QMenu *> menus() const override;
+    void FillToolBar(QToolBar *bar, const WindowActions &window) const override;
     QAction *xdOpPointsAct = nullptr, *xdPolarsAct = nullptr, *xdCpGraphSettingsAct = nullptr;
     QAction *xdPolarFilterAct = nullptr, *xdAllPolarGraphsSettingAct = nullptr;
     QAction *xdResetAllPolarGraphsScalesAct = nullptr, *xdGraphSettingsAct = nullptr;

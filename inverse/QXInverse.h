@@ -5,6 +5,7 @@
 // analysis module's solver and keeps a reference foil (as loaded) and a modified foil (as
 // computed), a speed graph and a spline with which the target speed is reshaped.
 
+#include "widgets/ModuleUi.h"
 #include "core/Spline.h"
 #include "graph/QGraph.h"
 
@@ -39,7 +40,7 @@ class QToolBar;
 class QToolButton;
 struct WindowActions;
 
-class QXInverse : public QWidget
+class QXInverse : public QWidget, public ModuleUi
 {
     Q_OBJECT
 public:
@@ -47,12 +48,9 @@ public:
     ~QXInverse() override;
 
     // ---- actions, menus and tool-bar buttons: none until the window calls SetupActions ----
-    // Builds them once; window holds the window's commands that the module's menus show too.
-    void SetupActions(const WindowActions &window);
-    // The menus the window shows in its menu bar while the module is active, in order.
-    QList<QMenu *> menus() const;
-    // The module's part of its tool bar, after the window's project commands.
-    void FillToolBar(QToolBar *bar, const WindowActions &window) const;
+    void SetupActions(const WindowActions &window) override;
+    QList<QMenu *> menus() const override;
+    void FillToolBar(QToolBar *bar, const WindowActions &window) const override;
     QAction *xiStoreFoilAct = nullptr, *xiExtractFoilAct = nullptr, *xiStylesAct = nullptr;
     QAction *xiResetFoilScaleAct = nullptr, *xiInsertCtrlPtAct = nullptr, *xiRemoveCtrlPtAct = nullptr;
     QAction *xiQInitialAct = nullptr, *xiQSpecAct = nullptr, *xiQViscAct = nullptr;

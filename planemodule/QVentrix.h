@@ -3,6 +3,7 @@
 // 3-D view. It owns its actions, menus and tool-bar buttons, which the window shows; the window
 // routes the views' events to it.
 
+#include "widgets/ModuleUi.h"
 #include "view3d/ArcBall.h"
 #include "view3d/DisplayLists.h"
 #include "view3d/gl/GLRecorder.h"
@@ -74,7 +75,7 @@ class QToolBar;
 class QToolButton;
 struct WindowActions;
 
-class QVentrix : public QWidget, public ThreeDOwner
+class QVentrix : public QWidget, public ThreeDOwner, public ModuleUi
 {
     Q_OBJECT
 public:
@@ -82,12 +83,9 @@ public:
     ~QVentrix() override;
 
     // ---- actions, menus and tool-bar buttons: none until the window calls SetupActions ----
-    // Builds them once; window holds the window's commands that the module's menus show too.
-    void SetupActions(const WindowActions &window);
-    // The menus the window shows in its menu bar while the module is active, in order.
-    QList<QMenu *> menus() const;
-    // The module's part of its tool bar, after the window's project commands.
-    void FillToolBar(QToolBar *bar, const WindowActions &window) const;
+    void SetupActions(const WindowActions &window) override;
+    QList<QMenu *> menus() const override;
+    void FillToolBar(QToolBar *bar, const WindowActions &window) const override;
     QAction *wOppViewAct = nullptr, *wPolarViewAct = nullptr, *wTimeViewAct = nullptr;
     QAction *wRootLocusAct = nullptr, *w3DViewAct = nullptr, *wCpViewAct = nullptr, *w3DPrefsAct = nullptr;
     QAction *wPolarFilterAct = nullptr, *w3DScalesAct = nullptr, *w3DLightAct = nullptr;

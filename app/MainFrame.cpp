@@ -200,10 +200,6 @@ MainFrame::~MainFrame()
         QVentrix::s_pTwoDWidget = nullptr;
         QVentrix::s_pThreeDWidget = nullptr;
     }
-    if (StabViewDlg::s_pVentrix == pVentrix) {
-        StabViewDlg::s_pVentrix = nullptr;
-        QVentrix::s_pStabView = nullptr;
-    }
     GraphDlg::s_UpdateView = nullptr;
     curFoil = nullptr;
 }
@@ -263,9 +259,8 @@ void MainFrame::CreateDockWindows()
     scalesDock->setFloating(true);
     scalesDock->move(60, 60);
 
-    StabViewDlg::s_pVentrix = pVentrix;
-    pStabView = new StabViewDlg(this, this);
-    QVentrix::s_pStabView = pStabView;
+    pStabView = new StabViewDlg(this, this, pVentrix);
+    pVentrix->stabPanel = pStabView;
     pStabView->setAttribute(Qt::WA_DeleteOnClose, false);
     stabDock = new QDockWidget(tr("Stability"), this);
     stabDock->setAllowedAreas(Qt::LeftDockWidgetArea);

@@ -638,7 +638,7 @@ private:
 
     // Stability view: root locus, time responses, the mode and operating-point animations.
 public:
-    static class StabViewDlg *s_pStabView; // the "Stability" dock's panel, set by the main window
+    class StabViewDlg *stabPanel = nullptr; // the "Stability" dock's panel, set by the main window
     void BuildStabilityCurves();
     void BuildRootLocusCurves();
     void FillModeCurve(class CCurve *curve, const WPolar *polar, int mode);

@@ -51,7 +51,7 @@ int sliderPosition(double value)
 void QVentrix::UpdateControls()
 {
     UpdatePanelControls();
-    if (s_pStabView) s_pStabView->RefreshControls();
+    if (stabPanel) stabPanel->RefreshControls();
     ModuleHost *pFrame = mainFrame;
     if (!pFrame || !wOppViewAct) return;
 

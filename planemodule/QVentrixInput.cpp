@@ -344,11 +344,11 @@ void QVentrix::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     }
     // A root-locus curve is named after its polar, "_Mode_" and the mode number.
-    if (view == StabilityView && stabView == RootLocus && curWPolar && s_pStabView) {
+    if (view == StabilityView && stabView == RootLocus && curWPolar && stabPanel) {
         const QString name = curve->CurveName();
         if (name.size() > 7 && name.left(name.size() - 7) == curWPolar->polarName) {
             const int mode = name.right(1).toInt() - 1;
-            if (mode >= 0 && mode < 4) s_pStabView->SelectMode(mode);
+            if (mode >= 0 && mode < 4) stabPanel->SelectMode(mode);
         }
     }
 }
@@ -383,7 +383,7 @@ bool QVentrix::PickRootLocusMode(const QPoint &point)
     if (bestMode < 0) return false;
     const double dx = graph->xToClient(bestX) - point.x(), dy = graph->yToClient(bestY) - point.y();
     if (dx * dx + dy * dy >= 20.0) return false;
-    if (s_pStabView) s_pStabView->SelectMode(bestMode);
+    if (stabPanel) stabPanel->SelectMode(bestMode);
     QGraph *locus = pCurRLStabGraph ? pCurRLStabGraph : graph;
     locus->DeselectPoint();
     const QString name = polar->polarName + QString("_Mode_%1").arg(bestMode + 1);

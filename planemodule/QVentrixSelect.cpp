@@ -369,9 +369,9 @@ void QVentrix::RebuildPointViews(bool planePoint)
     // The polar graphs follow a point only where it is marked on them; a plane point's polar
     // curves are rebuilt in any case.
     if (view == PolarView && !planePoint && !HighlightOpp) return;
-    if (view == StabilityView && s_pStabView) {
-        s_pStabView->RefreshControls();
-        s_pStabView->SelectMode(-1);
+    if (view == StabilityView && stabPanel) {
+        stabPanel->RefreshControls();
+        stabPanel->SelectMode(-1);
     }
     RebuildCurrentView();
 }

@@ -241,10 +241,10 @@ bool QVentrix::LoadSettings(QSettings &s)
         forcedTime[i] = readDouble(s, QString("ForcedTime%1").arg(i), double(i));
     for (int i = 0; i < StabViewDlg::ForcedRows; ++i)
         forcedAmplitude[i] = readDouble(s, QString("ForcedAmplitude%1").arg(i), 0.0);
-    if (s_pStabView) {
-        std::copy(forcedTime, forcedTime + StabViewDlg::ForcedRows, s_pStabView->ForcedTime);
-        std::copy(forcedAmplitude, forcedAmplitude + StabViewDlg::ForcedRows, s_pStabView->ForcedAmplitude);
-        s_pStabView->WriteForcedResponseTable();
+    if (stabPanel) {
+        std::copy(forcedTime, forcedTime + StabViewDlg::ForcedRows, stabPanel->ForcedTime);
+        std::copy(forcedAmplitude, forcedAmplitude + StabViewDlg::ForcedRows, stabPanel->ForcedAmplitude);
+        stabPanel->WriteForcedResponseTable();
     }
 
     WPolar &stab = StabPolarDlg::TemplatePolar;
@@ -377,11 +377,11 @@ void QVentrix::SaveSettings(QSettings &s)
     s.setValue("StabTimeView", StabTimeView);
     s.setValue("TimeGraph", std::max(position(TimeRespGraph, pCurTimeGraph), 1));
 
-    if (s_pStabView) s_pStabView->ReadForcedResponseTable();
+    if (stabPanel) stabPanel->ReadForcedResponseTable();
     for (int i = 0; i < StabViewDlg::ForcedRows; ++i)
-        s.setValue(QString("ForcedTime%1").arg(i), s_pStabView ? s_pStabView->ForcedTime[i] : double(i));
+        s.setValue(QString("ForcedTime%1").arg(i), stabPanel ? stabPanel->ForcedTime[i] : double(i));
     for (int i = 0; i < StabViewDlg::ForcedRows; ++i)
-        s.setValue(QString("ForcedAmplitude%1").arg(i), s_pStabView ? s_pStabView->ForcedAmplitude[i] : 0.0);
+        s.setValue(QString("ForcedAmplitude%1").arg(i), stabPanel ? stabPanel->ForcedAmplitude[i] : 0.0);
 
     const WPolar &stab = StabPolarDlg::TemplatePolar;
     s.setValue("StabPolarAutoInertia", stab.usePlaneInertia);

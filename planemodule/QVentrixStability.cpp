@@ -28,7 +28,6 @@
 
 #include <cmath>
 
-StabViewDlg *QVentrix::s_pStabView = nullptr;
 
 namespace {
 
@@ -111,7 +110,7 @@ void QVentrix::FillModeCurve(CCurve *curve, const WPolar *polar, int mode)
 {
     curve->SetSelected(-1);
     if (!polar || mode < 0 || mode > 7) return;
-    const int currentMode = s_pStabView ? s_pStabView->iCurrentMode : -1;
+    const int currentMode = stabPanel ? stabPanel->iCurrentMode : -1;
     const bool highlight = curWOpp && HighlightOpp && mode == currentMode;
     bool markThis = false;
     if (highlight) {
@@ -132,12 +131,12 @@ void QVentrix::FillModeCurve(CCurve *curve, const WPolar *polar, int mode)
 
 bool QVentrix::StartTimeResponse(bool ready, CCurve *curves[4], double &dt, int &n)
 {
-    SelectedTimeCurves(TimeRespGraph, s_pStabView, curves);
+    SelectedTimeCurves(TimeRespGraph, stabPanel, curves);
     for (int i = 0; i < 4; ++i)
         if (curves[i]) curves[i]->ResetCurve();
-    if (!ready || !s_pStabView || !curves[3]) return false;
-    Delta_t = s_pStabView->pDeltatEdit->Value();
-    TotalTime = s_pStabView->pTotalTimeEdit->Value();
+    if (!ready || !stabPanel || !curves[3]) return false;
+    Delta_t = stabPanel->pDeltatEdit->Value();
+    TotalTime = stabPanel->pTotalTimeEdit->Value();
     return Stability::TimeSteps(Delta_t, TotalTime, dt, n);
 }
 
@@ -147,7 +146,7 @@ void QVentrix::BuildTimeResponseCurves()
     double dt;
     int n;
     if (!StartTimeResponse(curWOpp && curWOpp->IsVisible, curves, dt, n)) return;
-    StabViewDlg *panel = s_pStabView;
+    StabViewDlg *panel = stabPanel;
     TimeIn0 = panel->pInitEdit[0]->Value();
     TimeIn1 = panel->pInitEdit[1]->Value();
     TimeIn2 = panel->pInitEdit[2]->Value();
@@ -176,7 +175,7 @@ void QVentrix::BuildResponseCurve()
     double dt;
     int n;
     if (!StartTimeResponse(curWOpp && curWPolar && curWPolar->polarType == WPolar::Stability, curves, dt, n)) return;
-    StabViewDlg *panel = s_pStabView;
+    StabViewDlg *panel = stabPanel;
     const double *A = DynamicsMode ? &curWOpp->ALong[0][0] : &curWOpp->ALat[0][0];
     const double *B = DynamicsMode ? curWOpp->BLong : curWOpp->BLat;
     double factors[4];
@@ -194,7 +193,7 @@ void QVentrix::BuildResponseCurve()
 
 void QVentrix::OnStabilityDirection()
 {
-    StabViewDlg *panel = s_pStabView;
+    StabViewDlg *panel = stabPanel;
     if (panel) DynamicsMode = panel->pLongitudinalRadio->isChecked();
     for (QGraph &g : TimeRespGraph) g.DeleteCurves();
     pCurRLStabGraph = DynamicsMode ? &LongRLGraph : &LatRLGraph;
@@ -237,7 +236,7 @@ void QVentrix::OnTimeView()
     StopAnimations();
     SetStabilityView(TimeResponse);
     curGraph = pCurTimeGraph;
-    if (s_pStabView) s_pStabView->RefreshControls();
+    if (stabPanel) stabPanel->RefreshControls();
     PlaceWOppLegend();
     BuildStabilityCurves();
     UpdateControls();
@@ -312,7 +311,7 @@ void QVentrix::ApplyStabilityCurveStyle()
 {
     if (view != StabilityView || !curWPolar) return;
     if (stabView == TimeResponse) {
-        if (s_pStabView) s_pStabView->ApplyCurveStyle(CurveColor, CurveStyle, CurveWidth, bCurveVisible, bCurvePoints);
+        if (stabPanel) stabPanel->ApplyCurveStyle(CurveColor, CurveStyle, CurveWidth, bCurveVisible, bCurvePoints);
     } else if (stabView == RootLocus) {
         curWPolar->color = CurveColor;
         curWPolar->style = CurveStyle;
@@ -327,7 +326,7 @@ bool QVentrix::ShowStabilityCurveStyle()
 {
     if (view != StabilityView) return false;
     if (stabView == TimeResponse) {
-        const CCurve *c = s_pStabView ? s_pStabView->pCurve : nullptr;
+        const CCurve *c = stabPanel ? stabPanel->pCurve : nullptr;
         if (!c) return false;
         bCurveVisible = c->IsVisible();
         bCurvePoints = c->PointsVisible();
@@ -351,14 +350,14 @@ bool QVentrix::ShowStabilityCurveStyle()
 bool QVentrix::SelectRootLocusMode(const QPoint &point)
 {
     QGraph *g = pCurRLStabGraph;
-    if (view != StabilityView || stabView != RootLocus || !g || !s_pStabView || !g->IsInDrawRect(point)) return false;
+    if (view != StabilityView || stabView != RootLocus || !g || !stabPanel || !g->IsInDrawRect(point)) return false;
     int index = -1;
     const CCurve *c = g->GetCurvePoint(point.x(), point.y(), index);
     if (!c) return false;
     const QString name = c->CurveName();
     const int k = name.right(1).toInt();
     if (!name.contains("_Mode_") || k < 1 || k > 4) return false;
-    s_pStabView->SelectMode(k - 1);
+    stabPanel->SelectMode(k - 1);
     if (HighlightOpp) BuildRootLocusCurves();
     RefreshView();
     return true;
@@ -376,7 +375,7 @@ void QVentrix::OnAnimateModeSingle() { AnimateModeFrame(true); }
 
 void QVentrix::AnimateModeFrame(bool step)
 {
-    StabViewDlg *panel = s_pStabView;
+    StabViewDlg *panel = stabPanel;
     if ((view != StabilityView && view != View3D) || !curWing || !curWPolar || !curWOpp || !panel) {
         pTimerMode->stop();
         return;
@@ -490,7 +489,7 @@ void QVentrix::StopAnimations()
     pTimerWOpp->stop();
     pTimerMode->stop();
     bAnimateMode = false;
-    if (s_pStabView) s_pStabView->pAnimateButton->setChecked(false);
+    if (stabPanel) stabPanel->pAnimateButton->setChecked(false);
     if (wasAnimating && view != StabilityView) {
         if (curPlane) SelectPOpp(true, 0.0);
         else if (curWing) SelectWOpp(true, 0.0);

@@ -33,15 +33,14 @@
 
 #include <cmath>
 
-QVentrix *StabViewDlg::s_pVentrix = nullptr;
-
 namespace {
 const QString Degree = QString::fromUtf8("°");
 }
 
-StabViewDlg::StabViewDlg(ModuleHost *host, QWidget *parent)
+StabViewDlg::StabViewDlg(ModuleHost *host, QWidget *parent, QVentrix *module)
     : QWidget(parent)
     , mainFrame(host)
+    , ventrix(module)
 {
     setWindowTitle(tr("Stability View Params"));
     setWindowFlags(Qt::Tool);
@@ -294,9 +293,9 @@ void StabViewDlg::ConnectSignals()
     connect(pRenameCurveButton, &QPushButton::clicked, this, &StabViewDlg::OnRenameCurve);
     connect(pCurveCombo, QOverload<int>::of(&QComboBox::activated), this, &StabViewDlg::OnSelChangeCurve);
     connect(pRecalcButton, &QPushButton::clicked, this, &StabViewDlg::OnPlotStabilityGraph);
-    if (s_pVentrix) {
-        connect(pLongitudinalRadio, &QRadioButton::clicked, s_pVentrix, &QVentrix::OnStabilityDirection);
-        connect(pLateralRadio, &QRadioButton::clicked, s_pVentrix, &QVentrix::OnStabilityDirection);
+    if (ventrix) {
+        connect(pLongitudinalRadio, &QRadioButton::clicked, ventrix, &QVentrix::OnStabilityDirection);
+        connect(pLateralRadio, &QRadioButton::clicked, ventrix, &QVentrix::OnStabilityDirection);
     }
     connect(pAnimateButton, &QPushButton::clicked, this, &StabViewDlg::OnAnimate);
     connect(pSpeedDial, &QDial::valueChanged, this, &StabViewDlg::OnAnimationSpeed);
@@ -355,7 +354,7 @@ double StabViewDlg::ForcedControlValue(double t) const
 
 void StabViewDlg::RefreshControls()
 {
-    QVentrix *v = s_pVentrix;
+    QVentrix *v = ventrix;
     if (!v) return;
     QString speed = "m/s";
     if (mainFrame) GetSpeedUnitLabel(speed, mainFrame->speedUnit);
@@ -414,7 +413,7 @@ void StabViewDlg::RefreshControls()
 
 void StabViewDlg::OnModeSelection()
 {
-    QVentrix *v = s_pVentrix;
+    QVentrix *v = ventrix;
     if (!v) return;
     QRadioButton *const *radios = nullptr;
     if (v->stabView == QVentrix::TimeResponse) radios = pTimeModeRadio;
@@ -433,7 +432,7 @@ void StabViewDlg::OnModeSelection()
 
 void StabViewDlg::SelectMode(int mode)
 {
-    QVentrix *v = s_pVentrix;
+    QVentrix *v = ventrix;
     if (!v) return;
     if (mode >= 0) iCurrentMode = mode % 4 + (v->DynamicsMode ? 0 : 4);
     else if (iCurrentMode < 0) iCurrentMode = 0;
@@ -457,7 +456,7 @@ void StabViewDlg::SelectMode(int mode)
 
 void StabViewDlg::ShowModeProperties()
 {
-    QVentrix *v = s_pVentrix;
+    QVentrix *v = ventrix;
     const bool ok = v && v->curWing && v->curWOpp && v->curWPolar && v->curWPolar->polarType == WPolar::Stability;
     Stability::ModeProperties p;
     if (ok) {
@@ -478,8 +477,8 @@ void StabViewDlg::ShowModeProperties()
 
 int StabViewDlg::CurveIndex() const
 {
-    if (!pCurve || !s_pVentrix) return -1;
-    const QGraph &g = s_pVentrix->TimeRespGraph[0];
+    if (!pCurve || !ventrix) return -1;
+    const QGraph &g = ventrix->TimeRespGraph[0];
     for (int k = 0; k < g.GetCurveCount(); ++k)
         if (g.GetCurve(k) == pCurve) return k;
     return -1;
@@ -487,14 +486,14 @@ int StabViewDlg::CurveIndex() const
 
 void StabViewDlg::EnableCurveButtons()
 {
-    const bool on = s_pVentrix && s_pVentrix->curWOpp && pCurveCombo->count() > 0;
+    const bool on = ventrix && ventrix->curWOpp && pCurveCombo->count() > 0;
     for (QWidget *w : std::initializer_list<QWidget *>{pRecalcButton, pRenameCurveButton, pDeleteCurveButton, pCurveCombo})
         w->setEnabled(on);
 }
 
 void StabViewDlg::AddCurve()
 {
-    QVentrix *v = s_pVentrix;
+    QVentrix *v = ventrix;
     if (!v) return;
     const QString title = tr("New curve") + QString(" %1").arg(v->TimeRespGraph[0].GetCurveCount());
     for (QGraph &g : v->TimeRespGraph) {
@@ -514,12 +513,12 @@ void StabViewDlg::OnAddCurve()
     AddCurve();
     if (pCurve) pCurveCombo->setCurrentIndex(CurveIndex());
     OnPlotStabilityGraph();
-    if (s_pVentrix) s_pVentrix->ShowStabilityCurveStyle();
+    if (ventrix) ventrix->ShowStabilityCurveStyle();
 }
 
 void StabViewDlg::OnDeleteCurve()
 {
-    QVentrix *v = s_pVentrix;
+    QVentrix *v = ventrix;
     if (!pCurve || !v) return;
     const int k = CurveIndex();
     if (k >= 0)
@@ -538,7 +537,7 @@ void StabViewDlg::OnDeleteCurve()
 
 void StabViewDlg::OnRenameCurve()
 {
-    QVentrix *v = s_pVentrix;
+    QVentrix *v = ventrix;
     if (!pCurve || !v) return;
     QString name;
     if (!askCurveName || !askCurveName(pCurve->CurveName(), name)) return;
@@ -553,22 +552,22 @@ void StabViewDlg::OnRenameCurve()
 void StabViewDlg::OnSelChangeCurve(int index)
 {
     pCurve = nullptr;
-    if (!s_pVentrix || index < 0) return;
+    if (!ventrix || index < 0) return;
     // Curves are parallel to the combo's entries, which keeps repeated titles apart.
-    const QGraph &g = s_pVentrix->TimeRespGraph[0];
+    const QGraph &g = ventrix->TimeRespGraph[0];
     if (index < g.GetCurveCount() && g.GetCurve(index)->CurveName() == pCurveCombo->itemText(index))
         pCurve = g.GetCurve(index);
     else
         pCurve = g.GetCurveByName(pCurveCombo->itemText(index));
-    s_pVentrix->ShowStabilityCurveStyle();
-    s_pVentrix->RefreshView();
+    ventrix->ShowStabilityCurveStyle();
+    ventrix->RefreshView();
 }
 
 void StabViewDlg::RefillCurveCombo()
 {
     pCurveCombo->clear();
-    if (!s_pVentrix) return;
-    const QGraph &g = s_pVentrix->TimeRespGraph[0];
+    if (!ventrix) return;
+    const QGraph &g = ventrix->TimeRespGraph[0];
     for (int k = 0; k < g.GetCurveCount(); ++k) pCurveCombo->addItem(g.GetCurve(k)->CurveName());
     const int k = CurveIndex();
     if (k >= 0) pCurveCombo->setCurrentIndex(k);
@@ -578,7 +577,7 @@ void StabViewDlg::ApplyCurveStyle(const QColor &color, int style, int width, boo
 {
     const int k = CurveIndex();
     if (k < 0) return;
-    for (QGraph &g : s_pVentrix->TimeRespGraph)
+    for (QGraph &g : ventrix->TimeRespGraph)
         if (CCurve *c = g.GetCurve(k)) {
             c->SetColor(color);
             c->SetStyle(style);
@@ -590,7 +589,7 @@ void StabViewDlg::ApplyCurveStyle(const QColor &color, int style, int width, boo
 
 void StabViewDlg::OnPlotStabilityGraph()
 {
-    QVentrix *v = s_pVentrix;
+    QVentrix *v = ventrix;
     if (!v || v->TimeRespGraph[0].GetCurveCount() == 0) return;
     v->BuildStabilityCurves();
     v->RefreshView();
@@ -599,14 +598,14 @@ void StabViewDlg::OnPlotStabilityGraph()
 
 void StabViewDlg::OnReadData()
 {
-    if (!s_pVentrix) return;
-    s_pVentrix->Modedt = pModeDtEdit->Value();
-    s_pVentrix->Delta_t = pDeltatEdit->Value();
+    if (!ventrix) return;
+    ventrix->Modedt = pModeDtEdit->Value();
+    ventrix->Delta_t = pDeltatEdit->Value();
 }
 
 void StabViewDlg::OnResponseType()
 {
-    QVentrix *v = s_pVentrix;
+    QVentrix *v = ventrix;
     if (!v) return;
     const int type = pInitCondRadio->isChecked() ? 0 : pForcedRadio->isChecked() ? 1 : pModalRadio->isChecked() ? 2 : 0;
     if (type == v->StabCurveType) return;
@@ -617,7 +616,7 @@ void StabViewDlg::OnResponseType()
 
 void StabViewDlg::OnAnimate()
 {
-    QVentrix *v = s_pVentrix;
+    QVentrix *v = ventrix;
     if (!v) return;
     if (pAnimateButton->isChecked()) {
         v->stabView = QVentrix::Mode3D;
@@ -633,7 +632,7 @@ void StabViewDlg::OnAnimate()
 
 void StabViewDlg::OnAnimateRestart()
 {
-    QVentrix *v = s_pVentrix;
+    QVentrix *v = ventrix;
     if (!v) return;
     v->ModeTime = 0.0;
     if (!v->curWOpp || !v->curWing) {
@@ -655,13 +654,13 @@ void StabViewDlg::OnAnimateRestart()
 void StabViewDlg::OnAnimationSpeed(int value)
 {
     AnimationSpeed = value;
-    if (s_pVentrix) s_pVentrix->pTimerMode->setInterval(400 - value);
+    if (ventrix) ventrix->pTimerMode->setInterval(400 - value);
 }
 
 void StabViewDlg::OnAnimationAmplitude(int value)
 {
     AnimationAmplitude = double(value) / 500.0;
-    if (s_pVentrix) s_pVentrix->AnimateModeFrame(false);
+    if (ventrix) ventrix->AnimateModeFrame(false);
 }
 
 void StabViewDlg::keyPressEvent(QKeyEvent *event)
@@ -677,7 +676,7 @@ void StabViewDlg::keyPressEvent(QKeyEvent *event)
         else pRecalcButton->setFocus();
         return;
     default:
-        if (s_pVentrix) s_pVentrix->keyPressEvent(event);
+        if (ventrix) ventrix->keyPressEvent(event);
         else event->ignore();
     }
 }

@@ -27,10 +27,11 @@ class StabViewDlg : public QWidget
 {
     Q_OBJECT
 public:
-    explicit StabViewDlg(ModuleHost *host = nullptr, QWidget *parent = nullptr);
+    // module: the one whose stability view the panel drives; none for the panel alone.
+    explicit StabViewDlg(ModuleHost *host = nullptr, QWidget *parent = nullptr, QVentrix *module = nullptr);
 
     ModuleHost *mainFrame = nullptr;
-    static QVentrix *s_pVentrix;
+    QVentrix *ventrix = nullptr;
 
     static constexpr int ForcedRows = 20;
 

@@ -73,9 +73,8 @@ int main(int argc, char *argv[])
 
     auto module = std::make_unique<QVentrix>();
     QVentrix &v = *module;
-    StabViewDlg::s_pVentrix = module.get();
-    auto panel = std::make_unique<StabViewDlg>();
-    QVentrix::s_pStabView = panel.get();
+    auto panel = std::make_unique<StabViewDlg>(nullptr, nullptr, module.get());
+    module->stabPanel = panel.get();
 
     Wing wing;
     wing.name = "Bench";
@@ -157,7 +156,6 @@ int main(int argc, char *argv[])
     std::printf("eigenmode frame                 median %.4f ms\n", modeMs);
     std::printf("operating-point tick, 1000 pts  median %.4f ms\n", tickMs);
 
-    QVentrix::s_pStabView = nullptr;
     panel.reset();
     module.reset();
     qDeleteAll(wopps);

@@ -246,7 +246,8 @@ void TestMainFrame::classWidePointers()
     QCOMPARE(f->pVentrix->poppArray, &f->poppList);
     QCOMPARE(f->threeDWidget->owner(), static_cast<ThreeDOwner *>(f->pVentrix));
     QCOMPARE(f->pStabView->mainFrame, f);
-    QCOMPARE(StabViewDlg::s_pVentrix, f->pVentrix);
+    QCOMPARE(f->pStabView->ventrix, f->pVentrix);
+    QCOMPARE(f->pVentrix->stabPanel, f->pStabView);
     QCOMPARE(f->gl3dScales->ventrix, f->pVentrix);
     QCOMPARE(f->gl3dScales->mainFrame, f);
     QCOMPARE(GraphDlg::s_ActivePage, 0);

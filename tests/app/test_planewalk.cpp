@@ -289,7 +289,7 @@ private slots:
         // The time response to a pitch rate, added from the dock.
         m_frame->pVentrix->wTimeViewAct->trigger();
         QCOMPARE(module()->stabView, int(QVentrix::TimeResponse));
-        StabViewDlg *panel = QVentrix::s_pStabView;
+        StabViewDlg *panel = module()->stabPanel;
         QVERIFY(panel);
         panel->pInitCondRadio->click();
         panel->pInitEdit[0]->SetValue(0.0);

@@ -300,13 +300,13 @@ private slots:
         const QPoint at(g.xToClient(phugoid.real()), g.yToClient(phugoid.imag() / (2 * M_PI)));
         QVERIFY(g.GetDrawRect().contains(at));
         QVERIFY(m_module->SelectRootLocusMode(at + QPoint(1, 1)));
-        QCOMPARE(QVentrix::s_pStabView->iCurrentMode, 2);
-        QVERIFY(QVentrix::s_pStabView->pOppModeRadio[2]->isChecked());
+        QCOMPARE(m_module->stabPanel->iCurrentMode, 2);
+        QVERIFY(m_module->stabPanel->pOppModeRadio[2]->isChecked());
 
         // The time response of the current point to a pitch rate: the stable modes die out.
         m_module->OnTimeView();
         QCOMPARE(m_module->stabView, int(QVentrix::TimeResponse));
-        StabViewDlg *panel = QVentrix::s_pStabView;
+        StabViewDlg *panel = m_module->stabPanel;
         QVERIFY(panel);
         panel->pInitCondRadio->click();
         panel->pInitEdit[0]->SetValue(0.0);

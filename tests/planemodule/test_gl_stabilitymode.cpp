@@ -45,9 +45,8 @@ private slots:
         GLLightDlg::s_Values.Smooth = false;
         m_module = std::make_unique<QVentrix>();
         QVentrix &v = *m_module;
-        StabViewDlg::s_pVentrix = m_module.get();
-        m_panel = std::make_unique<StabViewDlg>();
-        QVentrix::s_pStabView = m_panel.get();
+        m_panel = std::make_unique<StabViewDlg>(nullptr, nullptr, m_module.get());
+        m_module->stabPanel = m_panel.get();
         v.wingArray = &m_wings;
         v.planeArray = &m_planes;
         v.bodyArray = &m_bodies;
@@ -94,11 +93,9 @@ private slots:
 
     void cleanupTestCase()
     {
-        QVentrix::s_pStabView = nullptr;
         m_view.reset();
         m_panel.reset();
         m_module.reset();
-        StabViewDlg::s_pVentrix = nullptr;
         qDeleteAll(m_wings);
         qDeleteAll(m_polars);
         qDeleteAll(m_wopps);

@@ -144,9 +144,8 @@ private slots:
         m_woppCombo = std::make_unique<QComboBox>();
         m_host.woppCombo = m_woppCombo.get();
         m_module = std::make_unique<QVentrix>(&m_host);
-        StabViewDlg::s_pVentrix = m_module.get();
-        m_panel = std::make_unique<StabViewDlg>(&m_host);
-        QVentrix::s_pStabView = m_panel.get();
+        m_panel = std::make_unique<StabViewDlg>(&m_host, nullptr, m_module.get());
+        m_module->stabPanel = m_panel.get();
 
         auto *wing = new Wing;
         wing->name = "Kite";
@@ -175,13 +174,11 @@ private slots:
 
     void cleanupTestCase()
     {
-        QVentrix::s_pStabView = nullptr;
         m_panel.reset();
         m_module.reset();
         qDeleteAll(m_wopps);
         qDeleteAll(m_polars);
         qDeleteAll(m_wings);
-        StabViewDlg::s_pVentrix = nullptr;
     }
 
     void freeResponse_data()

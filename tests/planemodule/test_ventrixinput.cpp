@@ -79,9 +79,8 @@ private slots:
     {
         PlumoResources::init();
         m_module = std::make_unique<QVentrix>();
-        StabViewDlg::s_pVentrix = m_module.get();
-        m_panel = std::make_unique<StabViewDlg>();
-        QVentrix::s_pStabView = m_panel.get();
+        m_panel = std::make_unique<StabViewDlg>(nullptr, nullptr, m_module.get());
+        m_module->stabPanel = m_panel.get();
         m_module->rCltRect = QRect(0, 0, 800, 600);
         m_wing.name = "W";
         m_polar.ufoName = "W";
@@ -92,9 +91,7 @@ private slots:
     }
     void cleanupTestCase()
     {
-        QVentrix::s_pStabView = nullptr;
         m_panel.reset();
-        StabViewDlg::s_pVentrix = nullptr;
     }
 
     void keys_data()

@@ -104,15 +104,12 @@ private slots:
         QVERIFY(m_dir.isValid());
         PlumoResources::init();
         m_module = std::make_unique<QVentrix>();
-        StabViewDlg::s_pVentrix = m_module.get();
-        m_panel = std::make_unique<StabViewDlg>();
-        QVentrix::s_pStabView = m_panel.get();
+        m_panel = std::make_unique<StabViewDlg>(nullptr, nullptr, m_module.get());
+        m_module->stabPanel = m_panel.get();
     }
     void cleanupTestCase()
     {
-        QVentrix::s_pStabView = nullptr;
         m_panel.reset();
-        StabViewDlg::s_pVentrix = nullptr;
     }
 
     void keysWritten_data()

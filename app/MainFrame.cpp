@@ -195,11 +195,11 @@ MainFrame::~MainFrame()
     foilList.clear();
     delete m_splineFoil;
 
+    // The module may outlive the views it was handed while the children go.
+    pVentrix->twoDWidget = nullptr;
+    pVentrix->threeDWidget = nullptr;
+    pVentrix->stabPanel = nullptr;
     // Nothing may reach this window through the class-wide pointers once it is gone.
-    if (QVentrix::s_pTwoDWidget == twoDWidget) {
-        QVentrix::s_pTwoDWidget = nullptr;
-        QVentrix::s_pThreeDWidget = nullptr;
-    }
     GraphDlg::s_UpdateView = nullptr;
     curFoil = nullptr;
 }
@@ -287,8 +287,7 @@ void MainFrame::CreateDockWindows()
     twoDWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
     // The views, lists and solver, now that every module exists.
-    QVentrix::s_pTwoDWidget = twoDWidget;
-    QVentrix::s_pThreeDWidget = threeDWidget;
+    pVentrix->twoDWidget = twoDWidget;
     pVentrix->threeDWidget = threeDWidget;
     threeDWidget->setOwner(pVentrix);
 

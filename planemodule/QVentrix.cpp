@@ -51,8 +51,6 @@
 #include <QSettings>
 #include <QToolButton>
 
-QWidget *QVentrix::s_pTwoDWidget = nullptr;
-ThreeDWidget *QVentrix::s_pThreeDWidget = nullptr;
 
 double QVentrix::CoreSize = 1.0e-6;
 int QVentrix::NHoopPoints = 37;
@@ -208,8 +206,8 @@ void QVentrix::RefreshView()
     if (in3D) {
         // Runs repaint between points: the 3-D view is drawn at once.
         if (threeDWidget) threeDWidget->repaint();
-    } else if (s_pTwoDWidget) {
-        s_pTwoDWidget->update();
+    } else if (twoDWidget) {
+        twoDWidget->update();
     }
 }
 

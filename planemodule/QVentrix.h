@@ -125,10 +125,9 @@ public:
 
     // The window the module works in; none in tests that run the module alone.
     ModuleHost *mainFrame = nullptr;
-    static QWidget *s_pTwoDWidget;
-    static ThreeDWidget *s_pThreeDWidget;
 
     // Set by the main window once all modules exist.
+    QWidget *twoDWidget = nullptr;
     ThreeDWidget *threeDWidget = nullptr;
     QList<Foil *> *foilArray = nullptr;
     QList<Polar *> *polarArray = nullptr;

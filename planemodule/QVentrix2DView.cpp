@@ -52,7 +52,7 @@ OutputSettings QVentrix::Units() const
     return u;
 }
 
-QRect QVentrix::TwoDClientRect() const { return s_pTwoDWidget ? s_pTwoDWidget->rect() : rCltRect; }
+QRect QVentrix::TwoDClientRect() const { return twoDWidget ? twoDWidget->rect() : rCltRect; }
 
 void QVentrix::LayoutGraphs()
 {

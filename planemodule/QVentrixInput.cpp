@@ -37,9 +37,9 @@ double wheelFactor(const ModuleHost *host, const QWheelEvent *event)
     return (forward != reverse) ? 1.0 / 1.06 : 1.06;
 }
 
-void setTwoDCursor(Qt::CursorShape shape)
+void setTwoDCursor(QWidget *view, Qt::CursorShape shape)
 {
-    if (QVentrix::s_pTwoDWidget) QVentrix::s_pTwoDWidget->setCursor(shape);
+    if (view) view->setCursor(shape);
 }
 
 } // namespace
@@ -296,7 +296,7 @@ void QVentrix::mousePressEvent(QMouseEvent *event)
     }
 
     curGraph = GraphAt(point);
-    if (s_pTwoDWidget && rCltRect.contains(point)) s_pTwoDWidget->setFocus();
+    if (twoDWidget && rCltRect.contains(point)) twoDWidget->setFocus();
     if (curGraph && view == StabilityView && stabView == RootLocus && curWPolar
         && curWPolar->polarType == WPolar::Stability)
         PickRootLocusMode(point);
@@ -305,7 +305,7 @@ void QVentrix::mousePressEvent(QMouseEvent *event)
     if (!curWing && !inGraph) return;
     bTrans = true;
     bTransGraph = inGraph;
-    setTwoDCursor(Qt::ClosedHandCursor);
+    setTwoDCursor(twoDWidget, Qt::ClosedHandCursor);
 }
 
 void QVentrix::mouseReleaseEvent(QMouseEvent *)
@@ -320,7 +320,7 @@ void QVentrix::mouseReleaseEvent(QMouseEvent *)
         UpdateViewMatrix();
         ViewOffset = RotatedOffset(ObjectOffset);
     } else {
-        setTwoDCursor(Qt::CrossCursor);
+        setTwoDCursor(twoDWidget, Qt::CrossCursor);
     }
     bTrans = false;
 }
@@ -496,7 +496,7 @@ void QVentrix::wheelEvent(QWheelEvent *event)
 void QVentrix::contextMenuEvent(QContextMenuEvent *event)
 {
     // The view on the central page shows the menu of the current view.
-    QWidget *target = In3DView() ? static_cast<QWidget *>(threeDWidget) : s_pTwoDWidget;
+    QWidget *target = In3DView() ? static_cast<QWidget *>(threeDWidget) : twoDWidget;
     if (target) QCoreApplication::sendEvent(target, event);
 }
 

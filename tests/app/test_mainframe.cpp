@@ -238,8 +238,7 @@ void TestMainFrame::classWidePointers()
     MainFrame *f = m_frame;
 
     QCOMPARE(f->pVentrix->mainFrame, f);
-    QCOMPARE(QVentrix::s_pTwoDWidget, f->twoDWidget);
-    QCOMPARE(QVentrix::s_pThreeDWidget, f->threeDWidget);
+    QCOMPARE(f->pVentrix->twoDWidget, f->twoDWidget);
     QCOMPARE(f->pVentrix->threeDWidget, f->threeDWidget);
     QCOMPARE(f->pVentrix->wingArray, &f->wingList);
     QCOMPARE(f->pVentrix->bodyArray, &f->bodyList);

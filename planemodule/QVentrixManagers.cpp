@@ -24,11 +24,7 @@ void QVentrix::OnManageBodies()
     ManageBodiesDlg::s_NXPoints = NXPoints;
     ManageBodiesDlg::s_NHoopPoints = NHoopPoints;
     ManageBodiesDlg::s_InsertBody = [this](Body *b) { return InsertBody(b); };
-    ManageBodiesDlg::s_ResolveBodyName = [this](Body *b) {
-        const bool accepted = ResolveBodyName(b);
-        if (accepted && mainFrame) mainFrame->SetSaveState(false);
-        return accepted;
-    };
+    ManageBodiesDlg::s_ResolveBodyName = [this](Body *b) { return ResolveBodyName(b); };
     ManageBodiesDlg::s_DeleteBody = [this](Body *b) {
         stale.bResetglGeom = stale.bResetglBody = true;
         DeleteBody(b);

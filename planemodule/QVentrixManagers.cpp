@@ -47,7 +47,8 @@ void QVentrix::OnManageBodies()
     if (mainFrame) mainFrame->dlgPos = DialogPlacement::Position(&dlg);
     // A body deleted or overwritten from the manager may have been the current one.
     if (curBody && bodyArray && !bodyArray->contains(curBody)) curBody = nullptr;
-    if (mainFrame) mainFrame->UpdateWOppCombo();
+    // The results the manager's deletions took went through the project: the boxes follow here.
+    boxBatch.End();
     stale.setAll();
     UpdateControls();
     RefreshView();
@@ -84,6 +85,6 @@ void QVentrix::RenameObject(Wing *wing, Plane *plane)
     } else {
         return;
     }
-    if (mainFrame) mainFrame->UpdateUFOCombo();
+    boxBatch.End();
     stale.setAll();
 }

@@ -197,7 +197,7 @@ void QVentrix::OnRenameCurUFO()
     ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!curWing || AnalysisRunning()) return;
     RenameUFO(curPlane ? curPlane->PlaneName : curWing->name);
-    if (mainFrame) mainFrame->UpdateUFOCombo();
+    boxBatch.End();
     stale.setAll();
     RefreshView();
 }

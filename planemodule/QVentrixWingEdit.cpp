@@ -89,7 +89,7 @@ void QVentrix::OnNewWing()
         curPlane = nullptr;
         stale.setAll();
         SelectUFO(stored->name);
-        if (mainFrame) mainFrame->UpdateUFOCombo();
+        boxBatch.End();
         bIs2DScaleSet = false;
         layoutDone = false; // the next layout scales the wing outline again
         FitCurrentView();

@@ -290,6 +290,76 @@ private slots:
         QVERIFY(!MainFrame::curFoil || m_frame->foilCombo->currentText() == MainFrame::curFoil->name);
     }
 
+    void wingCommands_data()
+    {
+        QTest::addColumn<Command>("command");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QStringList>("ufos");
+        QTest::addColumn<QString>("ufo");
+        QTest::addColumn<QStringList>("polars");
+        QTest::addColumn<QStringList>("points");
+        QTest::addColumn<bool>("saved");
+
+        const Command rename = [](MainFrame *f) { f->pVentrix->OnRenameCurUFO(); };
+        const Command deletePolar = [](MainFrame *f) { f->pVentrix->OnDeleteCurWPolar(); };
+        const Command deletePoint = [](MainFrame *f) { f->pVentrix->OnDeleteCurWOpp(); };
+        const QStringList both{"alpha", "beta"}, polars{"T1"}, points{"    3.00", "    1.50"};
+
+        QTest::newRow("rename wing") << rename << QStringList{"name=gamma"} << QStringList{"beta", "gamma"} << "gamma"
+                                     << polars << points << false;
+        QTest::newRow("rename wing, cancelled") << rename << QStringList{"name-cancel"} << both << "alpha" << polars
+                                                << points << true;
+        QTest::newRow("delete wing polar") << deletePolar << QStringList{"Yes"} << both << "alpha" << QStringList{}
+                                           << QStringList{} << false;
+        QTest::newRow("delete wing polar, declined") << deletePolar << QStringList{"No"} << both << "alpha" << polars
+                                                     << points << true;
+        QTest::newRow("delete wing point") << deletePoint << QStringList{} << both << "alpha" << polars
+                                           << QStringList{"    1.50"} << false;
+    }
+
+    void wingCommands()
+    {
+        QFETCH(Command, command);
+        QFETCH(QStringList, answers);
+        m_frame->DeleteProject();
+        m_frame->OnVentrix();
+        Project &project = m_frame->project;
+        QVentrix *v = m_frame->pVentrix;
+        project.InsertWing(makeWing("alpha"));
+        project.InsertWing(makeWing("beta"));
+        auto *polar = new WPolar;
+        polar->ufoName = "alpha";
+        polar->polarName = "T1";
+        polar->polarType = WPolar::FixedSpeed;
+        project.InsertWPolar(polar);
+        for (double alpha : {3.0, 1.5}) {
+            auto *opp = new WOpp;
+            opp->WingName = "alpha";
+            opp->PolarName = "T1";
+            opp->PolarType = WPolar::FixedSpeed;
+            opp->Alpha = alpha;
+            opp->QInf = 10.0;
+            project.InsertWOpp(opp);
+        }
+        chooseEntry(m_frame, m_frame->ufoCombo, "alpha");
+        chooseEntry(m_frame, m_frame->wpolarCombo, "T1");
+        chooseEntry(m_frame, m_frame->woppCombo, "    3.00");
+        QVERIFY(v->curWOpp && v->curWOpp->Alpha == 3.0);
+        m_frame->SetSaveState(true);
+        {
+            ModalDriver driver(stepsOf(answers));
+            command(m_frame);
+            QCOMPARE(driver.unanswered(), 0);
+            for (const QString &seen : driver.seen) QVERIFY2(!seen.startsWith("unexpected:"), qPrintable(seen));
+        }
+        QTEST(entries(m_frame->ufoCombo), "ufos");
+        QTEST(m_frame->ufoCombo->currentText(), "ufo");
+        QCOMPARE(v->CurrentUFOName(), m_frame->ufoCombo->currentText());
+        QTEST(entries(m_frame->wpolarCombo), "polars");
+        QTEST(entries(m_frame->woppCombo), "points");
+        QTEST(m_frame->saved, "saved");
+    }
+
     // The window's deletion leaves the choice of the next foil to its caller; without a command
     // around it the boxes still drop the deleted foil once control is back in the event loop.
     void foilDeletionOutsideACommand()

@@ -52,7 +52,6 @@
 #include <QToolButton>
 
 
-double QVentrix::CoreSize = 1.0e-6;
 int QVentrix::NHoopPoints = 37;
 int QVentrix::NXPoints = 47;
 

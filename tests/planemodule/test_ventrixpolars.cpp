@@ -108,7 +108,7 @@ private slots:
         ventrix.MaxWakeIter = 12;
         ventrix.Trefftz = false;
         LLTAnalysis::SetSettings(40, 30.0, 0.02);
-        QVentrix::CoreSize = 0.01;
+        ventrix.CoreSize = 0.01;
         pressLater(buttons);
         ventrix.OnAdvancedSettings();
         QCOMPARE(ventrix.Dirichlet, stored);
@@ -116,9 +116,8 @@ private slots:
         QCOMPARE(ventrix.MaxWakeIter, stored ? 5 : 12);
         QCOMPARE(ventrix.Trefftz, stored);
         QCOMPARE(LLTAnalysis::NStation, stored ? 20 : 40);
-        QCOMPARE(QVentrix::CoreSize, stored ? 0.0001 : 0.01);
+        QCOMPARE(ventrix.CoreSize, stored ? 0.0001 : 0.01);
         LLTAnalysis::SetSettings(20, 20.0, 0.01);
-        QVentrix::CoreSize = 0.0001;
     }
 };
 

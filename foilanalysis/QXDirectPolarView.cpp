@@ -95,7 +95,7 @@ void QXDirect::FillPolarCurve(CCurve *curve, const Polar *polar, int xVariable, 
     const QList<double> *xs = PolarVariableArray(polar, xVariable);
     const QList<double> *ys = PolarVariableArray(polar, yVariable);
     curve->SetSelected(-1);
-    const Foil *foil = ModuleHost::curFoil;
+    const Foil *foil = CurFoil();
     const bool mark = curOpp && highlightOpp && foil && polar->polarName == curOpp->polarName &&
                       polar->foilName == foil->name;
 
@@ -351,7 +351,7 @@ void QXDirect::OnPolars()
 namespace {
 template <class Rule> void setPolarVisibility(QXDirect &x, bool needsFoil, Rule rule)
 {
-    const Foil *foil = ModuleHost::curFoil;
+    const Foil *foil = x.CurFoil();
     if (needsFoil && !foil) return;
     if (x.polarArray)
         for (Polar *polar : *x.polarArray) rule(polar, foil);

@@ -99,6 +99,16 @@ QXInverse::QXInverse(ModuleHost *host, QWidget *parent)
 
 QXInverse::~QXInverse() = default;
 
+Foil *QXInverse::CurFoil() const { return mainFrame ? mainFrame->CurFoil() : m_ownCurFoil; }
+
+void QXInverse::SetCurFoil(Foil *foil)
+{
+    if (mainFrame)
+        mainFrame->SetCurFoil(foil);
+    else
+        m_ownCurFoil = foil;
+}
+
 void QXInverse::SetupLayout()
 {
     auto *fullPage = new QWidget;
@@ -362,7 +372,7 @@ bool QXInverse::SetFoil()
     specAlphaBtn->setChecked(true);
     OnSpecal();
 
-    Foil *current = ModuleHost::curFoil;
+    Foil *current = CurFoil();
     if (current && current->name == xfoil->foilName && xfoil->targetSpeedsValid) {
         refFoil->CopyFrom(*current);
         refFoil->color = refCurve->GetColor();

@@ -528,6 +528,7 @@ void QXDirect::OnGraphSettings()
     copy.CopySettings(graph, true);
 
     GraphDlg dlg(this);
+    if (mainFrame) dlg.updateView = [host = mainFrame] { host->UpdateView(); };
     if (mainFrame) DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
     dlg.m_pMemGraph = &copy;
     dlg.m_pGraph = graph;
@@ -565,6 +566,7 @@ void QXDirect::OnCpGraphSettings()
     QGraph copy;
     copy.CopySettings(cpGraph, true);
     GraphDlg dlg(this);
+    if (mainFrame) dlg.updateView = [host = mainFrame] { host->UpdateView(); };
     if (mainFrame) DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
     dlg.m_pMemGraph = cpGraph;
     dlg.m_pGraph = &copy;
@@ -581,6 +583,7 @@ void QXDirect::OnAllPolarGraphsSetting()
     QGraph copy;
     copy.CopySettings(polarGraph, true);
     GraphDlg dlg(this);
+    if (mainFrame) dlg.updateView = [host = mainFrame] { host->UpdateView(); };
     dlg.m_GraphArray[0] = polarGraph;
     dlg.m_GraphArray[1] = cmGraph;
     dlg.m_GraphArray[2] = czGraph;

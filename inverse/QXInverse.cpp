@@ -1205,6 +1205,7 @@ void QXInverse::OnGraphSettings()
     QGraph copy;
     copy.CopySettings(&qGraph, true);
     GraphDlg dlg(this);
+    if (mainFrame) dlg.updateView = [host = mainFrame] { host->UpdateView(); };
     if (mainFrame) DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
     dlg.m_iGraphType = 31;
     dlg.m_NGraph = 0;

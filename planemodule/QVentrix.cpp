@@ -62,6 +62,7 @@ QVentrix::QVentrix(ModuleHost *host, QWidget *parent)
     // The owned dialogs belong to the main window's widget tree, but the module deletes them.
     QWidget *owner = mainFrame ? mainFrame->Window() : nullptr;
     pGraphDlg = new GraphDlg(owner);
+    if (mainFrame) pGraphDlg->updateView = [host = mainFrame] { host->UpdateView(); };
     pRenameDlg = new RenameDlg(owner);
     pGLLightDlg = new GLLightDlg(owner);
     pPolarFilterDlg = new PolarFilterDlg(owner);

@@ -250,7 +250,6 @@ void TestMainFrame::classWidePointers()
     QCOMPARE(f->gl3dScales->ventrix, f->pVentrix);
     QCOMPARE(f->gl3dScales->mainFrame, f);
     QCOMPARE(GraphDlg::s_ActivePage, 0);
-    QVERIFY(bool(GraphDlg::s_UpdateView));
 
     QCOMPARE(f->pXDirect->mainFrame, f);
     QCOMPARE(f->pXDirect->oppArray, &f->oppList);

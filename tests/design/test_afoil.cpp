@@ -90,6 +90,7 @@ private slots:
     void dragFollowsAndMirrors();
     void symmetricUnequalCountsDrag();
     void insertAndRemove();
+    void currentFoilPerWindow();
     void undo_data();
     void undo();
     void undoKeepsFifty();
@@ -322,6 +323,23 @@ void TestAFoil::insertAndRemove()
     f.press(m.FoilToClient(0.5, 0.03), Qt::ShiftModifier);
     QCOMPARE(sf.upper.controlPoints.size(), qsizetype(4));
     f.host.SetCurFoil(nullptr);
+}
+
+// Two windows at once: the foil stored in one is current there only; the other still edits its
+// splines with Shift and Ctrl clicks, as it does without a current foil.
+void TestAFoil::currentFoilPerWindow()
+{
+    Fixture a, b;
+    a.module.OnStoreSplines();
+    QVERIFY(a.host.CurFoil());
+    QCOMPARE(a.module.CurFoil(), a.host.CurFoil());
+    QVERIFY(!b.host.CurFoil() && !b.module.CurFoil());
+    const qsizetype points = b.module.splineFoil->upper.controlPoints.size();
+    b.press(b.module.FoilToClient(0.5, 0.03), Qt::ShiftModifier);
+    QCOMPARE(b.module.splineFoil->upper.controlPoints.size(), points + 1);
+    const qsizetype kept = a.module.splineFoil->upper.controlPoints.size();
+    a.press(a.module.FoilToClient(0.5, 0.03), Qt::ShiftModifier);
+    QCOMPARE(a.module.splineFoil->upper.controlPoints.size(), kept);
 }
 
 void TestAFoil::undo_data()

@@ -41,7 +41,7 @@ public:
 
     // This manager's main window; the owning module sets it before Prepare.
     ModuleHost *host = nullptr;
-    // Set by the owning module, as the host.
+    // The owning module's operations, set with the host.
     // Stores a new body in order, asking for a free name; null (the body deleted) when refused.
     std::function<Body *(Body *)> insertBody;
     // The name dialog for a body, in the list or not; false when the user gives the name up.

@@ -72,7 +72,7 @@ Foil *newFoilFrom(QXDirect &xd, StoredStyle look)
 void runFoilDialog(QXDirect &xd, FoilModDlg &dlg, DialogView view, StoredStyle look,
                    const std::function<void()> &init)
 {
-    Foil *current = ModuleHost::curFoil;
+    Foil *current = xd.CurFoil();
     OpPoint *savedOpp = xd.curOpp;
     xd.curOpp = nullptr;
     xd.BuildOppCurves(nullptr);
@@ -93,7 +93,7 @@ void runFoilDialog(QXDirect &xd, FoilModDlg &dlg, DialogView view, StoredStyle l
         xd.showPanels = true;
     xd.UpdateView();
 
-    FoilModDlg::Solver = xd.xfoil;
+    dlg.Solver = xd.xfoil;
     DialogPlacement::Restore(&dlg, xd.mainFrame->dlgPos);
     dlg.BufferFoil = &xd.bufferFoil;
     dlg.MemFoil = current;
@@ -115,7 +115,7 @@ void runFoilDialog(QXDirect &xd, FoilModDlg &dlg, DialogView view, StoredStyle l
     } else {
         xd.curOpp = savedOpp;
         xd.CopyToBufferFoil();
-        xd.xfoil->LoadFoil(ModuleHost::curFoil);
+        xd.xfoil->LoadFoil(xd.CurFoil());
     }
 
     if (hides) {
@@ -131,7 +131,7 @@ void runFoilDialog(QXDirect &xd, FoilModDlg &dlg, DialogView view, StoredStyle l
 
 void QXDirect::OnPanels()
 {
-    if (!ModuleHost::curFoil)
+    if (!CurFoil())
         return;
     StopAnimation();
     TwoDPanelDlg dlg(dialogParent());
@@ -141,7 +141,7 @@ void QXDirect::OnPanels()
 void QXDirect::OnCadd()
 {
     StopAnimation();
-    if (!ModuleHost::curFoil)
+    if (!CurFoil())
         return;
     CAddDlg dlg(dialogParent());
     runFoilDialog(*this, dlg, DialogView::HiddenPanels, {1, false}, [&dlg] { dlg.InitDialog(); });
@@ -149,7 +149,7 @@ void QXDirect::OnCadd()
 
 void QXDirect::OnFoilGeom()
 {
-    if (!ModuleHost::curFoil)
+    if (!CurFoil())
         return;
     StopAnimation();
     FoilGeomDlg dlg(dialogParent());
@@ -158,7 +158,7 @@ void QXDirect::OnFoilGeom()
 
 void QXDirect::OnSetLERadius()
 {
-    if (!ModuleHost::curFoil)
+    if (!CurFoil())
         return;
     StopAnimation();
     LEDlg dlg(dialogParent());
@@ -167,7 +167,7 @@ void QXDirect::OnSetLERadius()
 
 void QXDirect::OnSetTEGap()
 {
-    if (!ModuleHost::curFoil)
+    if (!CurFoil())
         return;
     StopAnimation();
     TEGapDlg dlg(dialogParent());
@@ -176,7 +176,7 @@ void QXDirect::OnSetTEGap()
 
 void QXDirect::OnSetFlap()
 {
-    if (!ModuleHost::curFoil)
+    if (!CurFoil())
         return;
     StopAnimation();
     FlapDlg dlg(dialogParent());
@@ -185,7 +185,7 @@ void QXDirect::OnSetFlap()
 
 void QXDirect::OnFoilCoordinates()
 {
-    if (!ModuleHost::curFoil)
+    if (!CurFoil())
         return;
     StopAnimation();
     // The table shows and edits the deflected contour. A flapped foil is edited as that
@@ -200,7 +200,7 @@ void QXDirect::OnFoilCoordinates()
 
 void QXDirect::OnNormalizeFoil()
 {
-    Foil *foil = ModuleHost::curFoil;
+    Foil *foil = CurFoil();
     if (!foil)
         return;
     StopAnimation();
@@ -221,7 +221,7 @@ void QXDirect::OnNormalizeFoil()
 void QXDirect::OnDerotateFoil()
 {
     ModuleHost::BoxBatch boxBatch(mainFrame);
-    Foil *foil = ModuleHost::curFoil;
+    Foil *foil = CurFoil();
     if (!foil)
         return;
     StopAnimation();
@@ -266,7 +266,7 @@ void QXDirect::OnInterpolateFoils()
     OnOpPoints();
 
     InterpolateFoilsDlg dlg(dialogParent());
-    FoilModDlg::Solver = xfoil;
+    dlg.Solver = xfoil;
     DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
     dlg.OwnerFrame = mainFrame;
     dlg.FoilList = foilArray;
@@ -283,7 +283,7 @@ void QXDirect::OnInterpolateFoils()
         }
     } else {
         CopyToBufferFoil();
-        xfoil->LoadFoil(ModuleHost::curFoil);
+        xfoil->LoadFoil(CurFoil());
     }
     mainFrame->dlgPos = DialogPlacement::Position(&dlg);
     pressure = savedPressure;
@@ -297,15 +297,15 @@ void QXDirect::OnNacaFoils()
     ModuleHost::BoxBatch boxBatch(mainFrame);
     StopAnimation();
     polarView = false;
-    Foil *savedFoil = ModuleHost::curFoil;
+    Foil *savedFoil = CurFoil();
     OpPoint *savedOpp = curOpp;
-    ModuleHost::curFoil = nullptr;
+    SetCurFoil(nullptr);
     curOpp = nullptr;
     BuildOppCurves();
     UpdateView();
 
     NacaFoilDlg dlg(dialogParent());
-    FoilModDlg::Solver = xfoil;
+    dlg.Solver = xfoil;
     DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
     dlg.BufferFoil = &bufferFoil;
     dlg.AnalysisModule = this;
@@ -327,10 +327,10 @@ void QXDirect::OnNacaFoils()
         // Unsaved also when the name question was cancelled.
         mainFrame->SetSaveState(false);
     } else {
-        ModuleHost::curFoil = savedFoil;
+        SetCurFoil(savedFoil);
         curOpp = savedOpp;
         CopyToBufferFoil();
-        xfoil->LoadFoil(ModuleHost::curFoil);
+        xfoil->LoadFoil(CurFoil());
     }
     mainFrame->dlgPos = DialogPlacement::Position(&dlg);
     boxBatch.End();
@@ -344,7 +344,7 @@ void QXDirect::OnManageFoils()
     ManageFoilsDlg dlg(dialogParent());
     DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
     dlg.OwnerFrame = mainFrame;
-    dlg.InitDialog(ModuleHost::curFoil ? ModuleHost::curFoil->name : QString());
+    dlg.InitDialog(CurFoil() ? CurFoil()->name : QString());
     dlg.exec();
     mainFrame->dlgPos = DialogPlacement::Position(&dlg);
     // The selected foil becomes current; the project counts as changed however the dialog closed.

@@ -150,7 +150,7 @@ void QVentrix::OnEditCurWPolar()
     if (curWPolar->polarType == WPolar::Stability) {
         StabPolarDlg dlg(this);
         dlg.settings = mainFrame;
-        StabPolarDlg::pVLM1 = &bVLM1;
+        dlg.vlm1 = bVLM1;
         dlg.InitDialog(curPlane, curWing, curWPolar);
         if (mainFrame) DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
         result = dlg.exec();
@@ -160,7 +160,7 @@ void QVentrix::OnEditCurWPolar()
     } else {
         WPolarDlg dlg(this);
         dlg.settings = mainFrame;
-        WPolarDlg::pVLM1 = &bVLM1;
+        dlg.vlm1 = bVLM1;
         dlg.InitDialog(curPlane, curWing, curWPolar);
         if (mainFrame) DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
         result = dlg.exec();

@@ -287,7 +287,7 @@ private slots:
         QTEST(entries(m_frame->oppCombo), "points");
         QTEST(m_frame->saved, "saved");
         QCOMPARE(m_frame->projectName.endsWith('*'), !m_frame->saved);
-        QVERIFY(!MainFrame::curFoil || m_frame->foilCombo->currentText() == MainFrame::curFoil->name);
+        QVERIFY(!m_frame->CurFoil() || m_frame->foilCombo->currentText() == m_frame->CurFoil()->name);
     }
 
     void wingCommands_data()
@@ -365,10 +365,10 @@ private slots:
     void foilDeletionOutsideACommand()
     {
         fillFoils();
-        Foil *next = m_frame->DeleteFoil(MainFrame::curFoil, false);
+        Foil *next = m_frame->DeleteFoil(m_frame->CurFoil(), false);
         QCOMPARE(next ? next->name : QString(), QString("B"));
         QVERIFY(!m_frame->saved);
-        MainFrame::curFoil = next;
+        m_frame->SetCurFoil(next);
         QTRY_COMPARE(entries(m_frame->foilCombo), QStringList({"B"}));
         QCOMPARE(m_frame->foilCombo->currentText(), QString("B"));
         QCOMPARE(m_frame->polarCombo->count(), 0);

@@ -207,9 +207,6 @@ void TestElevatorSweep::walkPlaneTrims()
         }
     }
     QVERIFY2(hi - lo < 0.02 * mac, qPrintable(QString("%1 %2 %3").arg(lo).arg(hi).arg(mac)));
-    // At control 1 the speed derivative CXu comes out positive (0.3, against -0.01 to -0.05 on
-    // either side) and the phugoid splits into two diverging real roots.
-    QEXPECT_FAIL("", "CXu jumps at trims near 2 degrees on thick panels", Continue);
     QVERIFY2(diverging == 0, qPrintable(QString::number(diverging)));
 #endif
 }

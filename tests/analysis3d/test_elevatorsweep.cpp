@@ -147,7 +147,9 @@ void TestElevatorSweep::sweepTrims()
 }
 
 // The walk's plane (wing on a fuselage with a tail boom, thick panels) over its stability polar's
-// elevator range, through the driver: the same checks on trim, neutral point and roots.
+// elevator range, through the driver: the same checks on trim, neutral point, roots and lift
+// slope. (The driver's fixed-speed Cm is the engine's own, not the panels' pressure moment the
+// trim is found on, so Cmα is checked by its sign here and by sweepTrims above.)
 void TestElevatorSweep::walkPlaneTrims()
 {
 #ifndef PLUMO_WING
@@ -208,6 +210,24 @@ void TestElevatorSweep::walkPlaneTrims()
     }
     QVERIFY2(hi - lo < 0.02 * mac, qPrintable(QString("%1 %2 %3").arg(lo).arg(hi).arg(mac)));
     QVERIFY2(diverging == 0, qPrintable(QString::number(diverging)));
+
+    // At control 0 (the elevator as built) the trimmed lift slope is that of the driver's own
+    // fixed-speed panel runs half a degree either side of the trim.
+    const QJsonObject &trim = pts[2];
+    const double a0 = trim["alpha"].toDouble(), u0 = trim["speed"].toDouble();
+    QProcess fixed;
+    fixed.start(QStringLiteral(PLUMO_WING), {"--wpa", path, "--object", "TestPlane", "--method", "panel", "--type", "1",
+                                             "--speed", QString::number(u0, 'g', 17), "--alpha",
+                                             QString("%1:%2:1").arg(a0 - 0.5, 0, 'g', 17).arg(a0 + 0.5, 0, 'g', 17), "--json"});
+    QVERIFY(fixed.waitForFinished(120000));
+    std::vector<double> cl;
+    for (const QByteArray &line : fixed.readAllStandardOutput().split('\n')) {
+        const QJsonObject p = QJsonDocument::fromJson(line).object();
+        if (p["CL"].isDouble()) cl.push_back(p["CL"].toDouble());
+    }
+    QCOMPARE(int(cl.size()), 2);
+    const double dCL = (cl[1] - cl[0]) / (kPi / 180.0), CLa = trim["derivatives"].toObject()["CLa"].toDouble();
+    QVERIFY2(std::fabs(CLa - dCL) < 0.02 * std::fabs(dCL), qPrintable(QString("CLa %1 %2").arg(CLa).arg(dCL)));
 #endif
 }
 

@@ -450,13 +450,12 @@ bool PanelMesh::CreateWakeElements(int panelIndex, const std::vector<int> &sideU
             const double x = BodyGridPoint(a, 0, false).x, length = x - BodyGridPoint(a - 1, 0, false).x;
             if (x - start > 0.1 * length && x < wakeEndX) stations.push_back(a);
         }
-        if (stations.empty()) lineA = lineB = -1;
     }
     const bool attachA = onA && !stations.empty(), attachB = onB && !stations.empty();
     if (attachA || attachB) {
         const int a0 = attachA ? stationA : stationB;
         const double xa = BodyGridPoint(a0, 0, false).x, xb = BodyGridPoint(a0 + 1, 0, false).x;
-        // The body panel the trailing edge lies on belongs to the wake's side once most of it is behind.
+        // The panels beside the trailing edge's station are cut once most of them lies behind it.
         const int from = std::max(TA.x, TB.x) < 0.5 * (xa + xb) ? a0 : a0 + 1;
         if (attachA) CutBodyLine(from, lineA, TA.y > 0.0);
         if (attachB) CutBodyLine(from, lineB, TB.y > 0.0);

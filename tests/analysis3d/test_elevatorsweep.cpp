@@ -193,6 +193,12 @@ void TestElevatorSweep::walkPlaneTrims()
     // Controls -2 to 3 trim; beyond, the elevator asks for a trim below the angle of zero lift,
     // as the vortex lattice of the same plane finds from control 3 on.
     QVERIFY2(pts.size() == 6, qPrintable(failed.join(' ')));
+    // The summary counts the untrusted computed points as well as the missing ones.
+    int untrusted = 0;
+    for (const QJsonObject &p : pts) untrusted += p["converged"].toBool() ? 0 : 1;
+    const QString summary = QString::fromUtf8(driver.readAllStandardError());
+    QVERIFY2(summary.contains("2 of 8 points could not be computed"), qPrintable(summary));
+    if (untrusted > 0) QVERIFY2(summary.contains(QString("; %1 more did not converge").arg(untrusted)), qPrintable(summary));
     double lo = 1e300, hi = -1e300;
     int diverging = 0;
     for (size_t i = 0; i < pts.size(); ++i) {

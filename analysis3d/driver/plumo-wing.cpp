@@ -165,11 +165,11 @@ int runStatus(int converged, int computed, int expected)
     if (computed < expected || expected <= 0) {
         runFailure = computed <= 0 ? QString("no point could be computed")
                                    : QString("%1 of %2 points could not be computed").arg(expected - computed).arg(expected);
-        if (!lastLogLine.isEmpty()) runFailure += ": " + lastLogLine;
         // Computed points that are not trusted (unconverged, outside the foils' polars) are
         // counted too, or the summary would pass over them.
         if (computed > 0 && converged < computed)
-            runFailure += QString("; %1 more did not converge").arg(computed - converged);
+            runFailure += QString(" (%1 more did not converge)").arg(computed - converged);
+        if (!lastLogLine.isEmpty()) runFailure += ": " + lastLogLine;
     } else {
         runFailure = QString("%1 of %2 points did not converge").arg(expected - converged).arg(expected);
     }

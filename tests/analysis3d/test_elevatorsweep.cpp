@@ -198,7 +198,7 @@ void TestElevatorSweep::walkPlaneTrims()
     for (const QJsonObject &p : pts) untrusted += p["converged"].toBool() ? 0 : 1;
     const QString summary = QString::fromUtf8(driver.readAllStandardError());
     QVERIFY2(summary.contains("2 of 8 points could not be computed"), qPrintable(summary));
-    if (untrusted > 0) QVERIFY2(summary.contains(QString("; %1 more did not converge").arg(untrusted)), qPrintable(summary));
+    if (untrusted > 0) QVERIFY2(summary.contains(QString("(%1 more did not converge)").arg(untrusted)), qPrintable(summary));
     double lo = 1e300, hi = -1e300;
     int diverging = 0;
     for (size_t i = 0; i < pts.size(); ++i) {

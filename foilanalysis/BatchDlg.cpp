@@ -7,11 +7,11 @@
 #include "graph/GraphWidget.h"
 #include "widgets/FloatEdit.h"
 #include "widgets/ModuleHost.h"
+#include "widgets/WorkerRun.h"
 #include "xfoil/FoilAnalysisRunner.h"
 #include "xfoil/XFoil.h"
 #include "xfoil/XFoilTask.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
@@ -26,8 +26,6 @@
 #include <algorithm>
 #include <cmath>
 
-bool BatchDlg::CurrentFoilOnly = true;
-bool BatchDlg::StoreOpps = false;
 
 namespace {
 
@@ -366,9 +364,45 @@ void BatchDlg::RunBatch()
     CleanUp();
 }
 
-void BatchDlg::ProcessEvents()
+bool BatchDlg::OnDialogThread(const std::function<bool()> &fn)
 {
-    QApplication::processEvents();
+    bool result = false;
+    CallOnThreadOf(this, [&] { result = fn(); });
+    return result;
+}
+
+bool BatchDlg::RunOnWorker(FoilAnalysisRunner &runner, const std::function<bool()> &work)
+{
+    const auto onPointStart = runner.onPointStart;
+    const auto onProgress = runner.onProgress;
+    const auto onPoint = runner.onPoint;
+    const XFoil &xf = runner.solver();
+    runner.onPointStart = [&](FoilAnalysisRunner::Variable v, double value) {
+        return !onPointStart || OnDialogThread([&] { return onPointStart(v, value); });
+    };
+    runner.onProgress = [&](const FoilPointProgress &p) {
+        if (p.stage == FoilPointProgress::AfterIteration) {
+            if (p.ok) {
+                const int iteration = p.iteration;
+                const double rms = xf.rmsResidual, max = xf.maxResidual;
+                PostToThreadOf(this, [this, iteration, rms, max] { UpdateGraph(iteration, rms, max); });
+            }
+            Feedback.addProgress(1.0);
+            return true;
+        }
+        return !onProgress || OnDialogThread([&] { return onProgress(p); });
+    };
+    runner.onPoint = [&](const FoilPointResult &r) {
+        const bool goOn = !onPoint || OnDialogThread([&] { return onPoint(r); });
+        Feedback.addProgress(1.0);
+        return goOn;
+    };
+    bool result = false;
+    RunOnWorkerThread([&] { result = work(); });
+    runner.onPointStart = onPointStart;
+    runner.onProgress = onProgress;
+    runner.onPoint = onPoint;
+    return result;
 }
 
 bool BatchDlg::FinishPoint(const FoilPointResult &r, QString &log, bool withText)
@@ -409,15 +443,11 @@ void BatchDlg::SetupRunner(FoilAnalysisRunner &runner, QString &)
     runner.feedback = &Feedback;
     runner.iterationLimit = IterLim;
     runner.reinitAfterUnconverged = XDirect->autoInitBL;
+    // The residuals after each iteration are shown by RunOnWorker.
     runner.onProgress = [this](const FoilPointProgress &p) {
         switch (p.stage) {
         case FoilPointProgress::BeforeIteration:
-            ProcessEvents();
             return !(Cancel || SkipPoint || SkipPolar);
-        case FoilPointProgress::AfterIteration:
-            if (p.ok)
-                UpdateGraph(p.iteration);
-            return true;
         case FoilPointProgress::Retrying:
             ResetCurves();
             return !(Cancel || SkipPoint || SkipPolar);
@@ -495,9 +525,11 @@ void BatchDlg::RunAlphaSequence()
         log += text;
         UpdateOutput(text);
         SkipPolar = false;
-        BatchAnalysis::RunPolar(runner, *CurPolar, settings, [&](int) {
-            ProcessEvents();
-            return !Cancel && !SkipPolar;
+        const Polar &polar = *CurPolar;
+        RunOnWorker(runner, [&] {
+            return BatchAnalysis::RunPolar(runner, polar, settings, [&](int) {
+                return OnDialogThread([&] { return !Cancel && !SkipPolar; });
+            });
         });
         log += "\n";
         if (Cancel)
@@ -546,7 +578,6 @@ void BatchDlg::RunReSequence()
         if (re > 0.0)
             reValues.push_back(re);
     for (double a : BatchAnalysis::SweepValues(SpecMin, SpecMax, SpecDelta)) {
-        ProcessEvents();
         if (Cancel)
             break;
         angle = a;
@@ -564,7 +595,7 @@ void BatchDlg::RunReSequence()
             xf.stationsMapped = false;
         }
         SkipPolar = false;
-        runner.runSequence(FoilAnalysisRunner::Variable::Reynolds, reValues);
+        RunOnWorker(runner, [&] { return runner.runSequence(FoilAnalysisRunner::Variable::Reynolds, reValues); });
         log += "\n";
         if (Cancel) {
             log += tr("Analysis interrupted") + "\n";
@@ -611,13 +642,18 @@ void BatchDlg::ResetCurves()
 
 void BatchDlg::UpdateGraph(int iteration)
 {
+    UpdateGraph(iteration, XDirect->xfoil->rmsResidual, XDirect->xfoil->maxResidual);
+}
+
+void BatchDlg::UpdateGraph(int iteration, double rmsResidual, double maxResidual)
+{
     if (iteration <= 0)
         return;
     CCurve *rms = ResidualGraph.GetCurve(0);
     CCurve *max = ResidualGraph.GetCurve(1);
     if (rms && max && rms->GetCount() < CCurve::MaxPoints && max->GetCount() < CCurve::MaxPoints) {
-        rms->AppendPoint(iteration, XDirect->xfoil->rmsResidual);
-        max->AppendPoint(iteration, XDirect->xfoil->maxResidual);
+        rms->AppendPoint(iteration, rmsResidual);
+        max->AppendPoint(iteration, maxResidual);
     }
     // Iterations come faster than the graph can be read; a repaint for each would cost as much
     // as the iteration itself.

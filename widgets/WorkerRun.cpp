@@ -1,4 +1,4 @@
-#include "analysis3d/dialogs/WorkerRun.h"
+#include "widgets/WorkerRun.h"
 
 #include <QEventLoop>
 #include <QMetaObject>

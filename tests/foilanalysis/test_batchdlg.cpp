@@ -1034,6 +1034,7 @@ void TestBatchDlg::bothBatchesFromTheMenu()
     });
     m_frame->pXDirect->xdBatchAct->trigger();
     QVERIFY(output.endsWith("Analysis completed"));
+    QVERIFY(!m_x->batchCurrentFoilOnly); // the next dialog opens on the foil list
     QCOMPARE(int(m_frame->polarList.size()), 10);
     std::map<QString, Columns> sequential;
     for (const Polar *p : m_frame->polarList) {
@@ -1065,6 +1066,8 @@ void TestBatchDlg::bothBatchesFromTheMenu()
         dlg->CloseButton->click();
     });
     m_frame->pXDirect->xdMultiThreadedBatchAct->trigger();
+    QVERIFY(!m_x->threadedCurrentFoilOnly);
+    QVERIFY(m_x->threadedUpdatePolarView);
     QVERIFY(output.contains("Found 10 foil/polar pairs to analyze\n"));
     QVERIFY(output.contains("Starting NACA 2412 / T1_Re0.300_M0.00_N9.0\n"));
     QVERIFY(output.endsWith("\n_____Analysis completed_____\n"));

@@ -398,7 +398,7 @@ bool BatchDlg::RunOnWorker(FoilAnalysisRunner &runner, const std::function<bool(
         return goOn;
     };
     bool result = false;
-    RunOnWorkerThread([&] { result = work(); });
+    RunOnWorkerThreadShowingWarnings(this, [&] { result = work(); });
     runner.onPointStart = onPointStart;
     runner.onProgress = onProgress;
     runner.onPoint = onPoint;

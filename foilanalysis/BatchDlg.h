@@ -80,8 +80,8 @@ protected:
 private:
     void SetupRunner(FoilAnalysisRunner &runner, QString &log);
     // Runs work, which drives the runner, on a worker thread and returns what it returned. The
-    // runner's callbacks, written for this thread, are served here while the worker waits; the
-    // residuals after an iteration are only shown, queued.
+    // runner's callbacks, written for this thread, and the engine's warnings are served here
+    // while the worker waits; the residuals after an iteration are only shown, queued.
     bool RunOnWorker(FoilAnalysisRunner &runner, const std::function<bool()> &work);
     // From the worker: fn served on this thread, the worker waiting.
     bool OnDialogThread(const std::function<bool()> &fn);

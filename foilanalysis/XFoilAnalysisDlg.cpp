@@ -417,7 +417,7 @@ bool XFoilAnalysisDlg::RunSequence(FoilAnalysisRunner::Variable variable, const 
     };
 
     bool completed = false;
-    RunOnWorkerThread([&] { completed = runner.runSequence(variable, values); });
+    RunOnWorkerThreadShowingWarnings(&context, [&] { completed = runner.runSequence(variable, values); });
     if (!guard) {
         // The dialog left the log to the run.
         if (log) {

@@ -14,7 +14,8 @@
 // keeps clicks and keys away from the program's other windows (modal boxes and popups
 // excepted), and closing another window cancels the run instead. Everything the worker reports
 // is shown, and every point handed over, on the dialog's thread: the decisions (start a point,
-// go on iterating, store it) while the worker waits, the residuals queued.
+// go on iterating, store it) and the engine's warnings while the worker waits, the residuals
+// queued.
 
 #include "core/TaskFeedback.h"
 #include "graph/QGraph.h"

@@ -129,6 +129,7 @@ private slots:
     void skipPolarAndCancel();
     void workerRunEqualsACallingThreadRun();
     void closingMidRunCancelsAndWaits();
+    void engineWarningsReachTheDialogThread();
     void residualGraphBounds();
 
     void threadedPairsAndOrder_data();
@@ -729,6 +730,26 @@ void TestBatchDlg::closingMidRunCancelsAndWaits()
         QVERIFY(dlg.close());
         QVERIFY(!dlg.isVisible());
     }
+}
+
+// A warning the engine raises during the sweeps reaches the program's handler on the dialog's
+// thread, where the program shows it in a box, as when the sweeps ran on that thread.
+void TestBatchDlg::engineWarningsReachTheDialogThread()
+{
+    MainFrame::curFoil = addFoil(12, "NACA 0012");
+    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::curFoil));
+    int warnings = 0;
+    bool onDialogThread = true;
+    QThread *const here = QThread::currentThread();
+    const auto previous = WarningSink::setHandler([&](const QString &, const QString &, bool guiThread) {
+        ++warnings;
+        onDialogThread = onDialogThread && guiThread && QThread::currentThread() == here;
+    });
+    // Supersonic at the nose at these angles: the compressibility fails.
+    runSequential(1000000, 1000000, 100000, 10, 11, 1, [](BatchDlg &d) { d.MachEdit->SetValue(0.7); });
+    WarningSink::setHandler(previous);
+    QVERIFY(warnings > 0);
+    QVERIFY(onDialogThread);
 }
 
 void TestBatchDlg::residualGraphBounds()

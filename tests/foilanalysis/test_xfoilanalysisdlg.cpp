@@ -8,6 +8,7 @@
 
 #include "app/MainFrame.h"
 #include "core/Streams.h"
+#include "core/WarningSink.h"
 #include "foil/Polar.h"
 #include "graph/CCurve.h"
 #include "widgets/FloatEdit.h"
@@ -102,6 +103,7 @@ private slots:
     void stepCounts();
     void viscousAngleSequence();
     void workerRunEqualsACallingThreadRun();
+    void engineWarningsReachTheDialogThread();
     void inviscidRunHandsOverEveryPoint();
     void liftAndReynoldsSequences_data();
     void liftAndReynoldsSequences();
@@ -327,6 +329,37 @@ void TestXFoilAnalysisDlg::workerRunEqualsACallingThreadRun()
         QCOMPARE(m_points[i].converged, direct[i].converged);
     }
     QCOMPARE(dlg.OutputText->toPlainText().count("converged after"), 3);
+}
+
+// A warning the engine raises during the run reaches the program's handler on the dialog's
+// thread, where the program shows it in a box, as when the run went on that thread.
+void TestXFoilAnalysisDlg::engineWarningsReachTheDialogThread()
+{
+    auto xf = std::make_unique<XFoil>();
+    xf->NACA4(12, 100);
+    QVERIFY(xf->PrepareBufferFoil());
+    xf->panelCount = 120;
+    QVERIFY(xf->PanGen());
+    Polar polar;
+    polar.reynolds = 1e6;
+    polar.mach = 0.7; // supersonic at the nose at these angles: the compressibility fails
+    QVERIFY(xf->SetupFromPolar(&polar));
+    xf->viscous = false;
+    int warnings = 0;
+    bool onDialogThread = true;
+    QThread *const here = QThread::currentThread();
+    const auto previous = WarningSink::setHandler([&](const QString &, const QString &, bool guiThread) {
+        ++warnings;
+        onDialogThread = onDialogThread && guiThread && QThread::currentThread() == here;
+    });
+    XFoilAnalysisDlg dlg;
+    dlg.SetAlpha(10.0, 12.0, 2.0);
+    prepare(dlg, xf.get());
+    dlg.Analyze();
+    WarningSink::setHandler(previous);
+    QVERIFY(warnings > 0);
+    QVERIFY(onDialogThread);
+    QCOMPARE(int(m_points.size()), 2);
 }
 
 void TestXFoilAnalysisDlg::inviscidRunHandsOverEveryPoint()

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 
 namespace {
@@ -373,39 +374,47 @@ bool BatchDlg::OnDialogThread(const std::function<bool()> &fn)
 
 bool BatchDlg::RunOnWorker(FoilAnalysisRunner &runner, const std::function<bool()> &work)
 {
-    const auto onPointStart = runner.onPointStart;
-    const auto onProgress = runner.onProgress;
     const auto onPoint = runner.onPoint;
-    const XFoil &xf = runner.solver();
-    runner.onPointStart = [&](FoilAnalysisRunner::Variable v, double value) {
-        return !onPointStart || OnDialogThread([&] { return onPointStart(v, value); });
-    };
-    runner.onProgress = [&](const FoilPointProgress &p) {
-        if (p.stage == FoilPointProgress::AfterIteration) {
-            if (p.ok) {
-                const int iteration = p.iteration;
-                const double rms = xf.rmsResidual, max = xf.maxResidual;
-                PostToThreadOf(this, [this, iteration, rms, max] { UpdateGraph(iteration, rms, max); });
-            }
-            Feedback.addProgress(1.0);
-            return true;
-        }
-        return !onProgress || OnDialogThread([&] { return onProgress(p); });
-    };
     runner.onPoint = [&](const FoilPointResult &r) {
-        const bool goOn = !onPoint || OnDialogThread([&] { return onPoint(r); });
+        const bool goOn = !onPoint || onPoint(r);
         Feedback.addProgress(1.0);
         return goOn;
     };
     bool result = false;
     RunOnWorkerThreadShowingWarnings(this, [&] { result = work(); });
-    runner.onPointStart = onPointStart;
-    runner.onProgress = onProgress;
     runner.onPoint = onPoint;
     return result;
 }
 
-bool BatchDlg::FinishPoint(const FoilPointResult &r, QString &log, bool withText)
+bool BatchDlg::PointDone(const FoilPointResult &r, QString &log, bool withText)
+{
+    // A failed point ends the run and a point kept as an operating point reads the whole
+    // solver: both are served here while the worker waits. Any other point is only shown, and
+    // its converged results go to the polar, queued.
+    if (!r.inviscidSolved || (r.converged && StoreOpps))
+        return OnDialogThread([&] { return FinishPoint(r, log, withText, nullptr, SkipPoint || SkipPolar, SkipPolar); });
+    std::optional<BatchPoint> point;
+    if (r.converged)
+        point = BatchPoint::FromSolver(*XDirect->xfoil);
+    const bool skipAsked = SkipPoint || SkipPolar, polarSkipped = SkipPolar;
+    PostToThreadOf(this, [this, r, &log, withText, point, skipAsked, polarSkipped] {
+        FinishPoint(r, log, withText, point ? &*point : nullptr, skipAsked, polarSkipped);
+    });
+    return true;
+}
+
+void BatchDlg::StartPointShown(const QString &text, const QString &title, const QPoint &titlePos, QString &log)
+{
+    ResetCurves();
+    if (!title.isEmpty())
+        GraphView->SetTitle(title, titlePos);
+    log += text;
+    UpdateOutput(text);
+    Iterations = 0;
+}
+
+bool BatchDlg::FinishPoint(const FoilPointResult &r, QString &log, bool withText, const BatchPoint *point,
+                           bool skipAsked, bool polarSkipped)
 {
     if (!r.inviscidSolved) {
         const QString reason = r.failure.isEmpty() ? tr("no inviscid solution at %1").arg(r.value) : r.failure;
@@ -423,11 +432,11 @@ bool BatchDlg::FinishPoint(const FoilPointResult &r, QString &log, bool withText
     if (r.converged) {
         if (withText)
             text = tr("   ...converged after %1 iterations\n").arg(Iterations);
-        AddOpPoint();
+        AddPoint(point);
         ++m_PointsComputed;
-    } else if (r.skipped || SkipPoint || SkipPolar) {
+    } else if (r.skipped || skipAsked) {
         text = tr("   ...skipped after %1 iterations\n").arg(Iterations);
-        if (SkipPolar)
+        if (polarSkipped)
             m_SkippedByUser = true;
     } else {
         text = tr("   ...unconverged after %1 iterations\n").arg(Iterations);
@@ -443,14 +452,26 @@ void BatchDlg::SetupRunner(FoilAnalysisRunner &runner, QString &)
     runner.feedback = &Feedback;
     runner.iterationLimit = IterLim;
     runner.reinitAfterUnconverged = XDirect->autoInitBL;
-    // The residuals after each iteration are shown by RunOnWorker.
-    runner.onProgress = [this](const FoilPointProgress &p) {
+    // Called on the worker: the flags are read there, the residuals queued for this thread;
+    // only a restart waits for this thread, which empties the graph.
+    const XFoil &xf = runner.solver();
+    runner.onProgress = [this, &xf](const FoilPointProgress &p) {
         switch (p.stage) {
         case FoilPointProgress::BeforeIteration:
             return !(Cancel || SkipPoint || SkipPolar);
+        case FoilPointProgress::AfterIteration:
+            if (p.ok) {
+                const int iteration = p.iteration;
+                const double rms = xf.rmsResidual, max = xf.maxResidual;
+                QueueResiduals(iteration, rms, max);
+            }
+            Feedback.addProgress(1.0);
+            return true;
         case FoilPointProgress::Retrying:
-            ResetCurves();
-            return !(Cancel || SkipPoint || SkipPolar);
+            return OnDialogThread([this] {
+                ResetCurves();
+                return !(Cancel || SkipPoint || SkipPolar);
+            });
         default:
             return true;
         }
@@ -483,29 +504,29 @@ void BatchDlg::RunAlphaSequence()
 
     FoilAnalysisRunner runner(xf);
     SetupRunner(runner, log);
+    // On the worker: the flags decide there, the dialog shows the start queued.
     runner.onPointStart = [&](FoilAnalysisRunner::Variable, double v) {
-        ResetCurves();
         if (Cancel || SkipPolar) {
-            m_SkippedByUser = m_SkippedByUser || !Cancel;
+            const bool byUser = !Cancel;
+            PostToThreadOf(this, [this, byUser] {
+                ResetCurves();
+                m_SkippedByUser = m_SkippedByUser || byUser;
+            });
             return false;
         }
-        QString text;
+        SkipPoint = false;
+        QString text, title;
         if (AlphaSpec) {
             text = tr("Alpha = %1").arg(v, 9, 'f', 3);
-            GraphView->SetTitle(CurFoil->name + " / "
-                                    + QString("Re=%1  /  Alpha=%2").arg(xf.reRef, 8, 'f', 0).arg(v, 5, 'f', 2)
-                                    + QString::fromUtf8("°"),
-                                titlePos);
+            title = CurFoil->name + " / " + QString("Re=%1  /  Alpha=%2").arg(xf.reRef, 8, 'f', 0).arg(v, 5, 'f', 2)
+                    + QString::fromUtf8("°");
         } else {
             text = tr("Cl = %1").arg(v, 9, 'f', 3);
         }
-        log += text;
-        UpdateOutput(text);
-        Iterations = 0;
-        SkipPoint = false;
+        PostToThreadOf(this, [this, text, title, titlePos, &log] { StartPointShown(text, title, titlePos, log); });
         return true;
     };
-    runner.onPoint = [&](const FoilPointResult &r) { return FinishPoint(r, log, true); };
+    runner.onPoint = [&](const FoilPointResult &r) { return PointDone(r, log, true); };
 
     for (const Entry &e : entries) {
         const QString invalid = BatchAnalysis::InvalidConditions(e.re, e.mach, e.ncrit);
@@ -527,9 +548,7 @@ void BatchDlg::RunAlphaSequence()
         SkipPolar = false;
         const Polar &polar = *CurPolar;
         RunOnWorker(runner, [&] {
-            return BatchAnalysis::RunPolar(runner, polar, settings, [&](int) {
-                return OnDialogThread([&] { return !Cancel && !SkipPolar; });
-            });
+            return BatchAnalysis::RunPolar(runner, polar, settings, [&](int) { return !Cancel && !SkipPolar; });
         });
         log += "\n";
         if (Cancel)
@@ -555,23 +574,24 @@ void BatchDlg::RunReSequence()
     FoilAnalysisRunner runner(xf);
     SetupRunner(runner, log);
     double angle = 0.0;
+    // On the worker: the flags decide there, the dialog shows the start queued.
     runner.onPointStart = [&](FoilAnalysisRunner::Variable, double re) {
-        ResetCurves();
         if (Cancel || SkipPolar) {
-            m_SkippedByUser = m_SkippedByUser || !Cancel;
+            const bool byUser = !Cancel;
+            PostToThreadOf(this, [this, byUser] {
+                ResetCurves();
+                m_SkippedByUser = m_SkippedByUser || byUser;
+            });
             return false;
         }
-        const QString text = conditionsLine(re, CurPolar->mach, CurPolar->nCrit);
-        log += text;
-        UpdateOutput(text);
-        GraphView->SetTitle(QString("Alpha=%1").arg(angle, 5, 'f', 2) + QString::fromUtf8("°")
-                                + QString(" / Re=%1").arg(re, 8, 'f', 0),
-                            titlePos);
-        Iterations = 0;
         SkipPoint = false;
+        const QString text = conditionsLine(re, CurPolar->mach, CurPolar->nCrit);
+        const QString title = QString("Alpha=%1").arg(angle, 5, 'f', 2) + QString::fromUtf8("°")
+                              + QString(" / Re=%1").arg(re, 8, 'f', 0);
+        PostToThreadOf(this, [this, text, title, titlePos, &log] { StartPointShown(text, title, titlePos, log); });
         return true;
     };
-    runner.onPoint = [&](const FoilPointResult &r) { return FinishPoint(r, log, false); };
+    runner.onPoint = [&](const FoilPointResult &r) { return PointDone(r, log, false); };
 
     std::vector<double> reValues;
     for (double re : BatchAnalysis::SweepValues(ReMin, ReMax, ReDelta))
@@ -607,12 +627,17 @@ void BatchDlg::RunReSequence()
 
 void BatchDlg::AddOpPoint()
 {
+    AddPoint(nullptr);
+}
+
+void BatchDlg::AddPoint(const BatchPoint *point)
+{
     if (!CurPolar)
         return;
     if (StoreOpps)
         XDirect->AddOpPoint(CurPolar, true);
     else
-        BatchPoint::FromSolver(*XDirect->xfoil).AddTo(*CurPolar);
+        (point ? *point : BatchPoint::FromSolver(*XDirect->xfoil)).AddTo(*CurPolar);
     if (XDirect->polarView) {
         XDirect->BuildPolarCurves();
         XDirect->UpdateView();
@@ -638,6 +663,27 @@ void BatchDlg::ResetCurves()
     ResidualGraph.SetYMax(1.0);
     ResidualGraph.SetXOrigin(0.0);
     ResidualGraph.SetYOrigin(0.0);
+}
+
+void BatchDlg::QueueResiduals(int iteration, double rms, double max)
+{
+    QMutexLocker lock(&m_ResidualMutex);
+    m_Residuals.push_back({iteration, rms, max});
+    if (m_DrainPending)
+        return;
+    // One post for all the residuals that arrive until this thread takes them: a post for each
+    // would cost the run as much as the graph saves it.
+    m_DrainPending = true;
+    PostToThreadOf(this, [this] {
+        std::vector<Residual> taken;
+        {
+            QMutexLocker lock(&m_ResidualMutex);
+            taken.swap(m_Residuals);
+            m_DrainPending = false;
+        }
+        for (const Residual &r : taken)
+            UpdateGraph(r.iteration, r.rms, r.max);
+    });
 }
 
 void BatchDlg::UpdateGraph(int iteration)

@@ -13,8 +13,11 @@
 #include "graph/QGraph.h"
 
 #include <QElapsedTimer>
+#include <QMutex>
 
+#include <atomic>
 #include <functional>
+#include <vector>
 
 class GraphWidget;
 class FoilAnalysisRunner;
@@ -48,7 +51,8 @@ public:
     void UpdateGraph(int iteration);
     void CleanUp();
 
-    bool SkipPoint = false, SkipPolar = false;
+    // Set here, read by the worker between iterations.
+    std::atomic<bool> SkipPoint{false}, SkipPolar{false};
     int Iterations = 0;
     Polar *CurPolar = nullptr;
     QGraph ResidualGraph;
@@ -80,13 +84,32 @@ protected:
 private:
     void SetupRunner(FoilAnalysisRunner &runner, QString &log);
     // Runs work, which drives the runner, on a worker thread and returns what it returned. The
-    // runner's callbacks, written for this thread, and the engine's warnings are served here
-    // while the worker waits; the residuals after an iteration are only shown, queued.
+    // runner's point callbacks, written for this thread, and the engine's warnings are served
+    // here while the worker waits; its progress callback (SetupRunner's) runs on the worker.
     bool RunOnWorker(FoilAnalysisRunner &runner, const std::function<bool()> &work);
     // From the worker: fn served on this thread, the worker waiting.
     bool OnDialogThread(const std::function<bool()> &fn);
     void UpdateGraph(int iteration, double rms, double max);
-    bool FinishPoint(const FoilPointResult &r, QString &log, bool withText);
+    // From the worker: the residuals of an iteration, shown here in the order they came, before
+    // anything the worker sends after them.
+    void QueueResiduals(int iteration, double rms, double max);
+    struct Residual
+    {
+        int iteration;
+        double rms, max;
+    };
+    QMutex m_ResidualMutex;
+    std::vector<Residual> m_Residuals;
+    bool m_DrainPending = false;
+    // On the worker, after a point: hands it to FinishPoint on this thread; false ends the run.
+    bool PointDone(const FoilPointResult &r, QString &log, bool withText);
+    // The point's line and results; point holds them when taken from the solver beforehand.
+    // skipAsked and polarSkipped are the flags as the worker saw them at the point's end.
+    bool FinishPoint(const FoilPointResult &r, QString &log, bool withText, const BatchPoint *point, bool skipAsked,
+                     bool polarSkipped);
+    void StartPointShown(const QString &text, const QString &title, const QPoint &titlePos, QString &log);
+    // The converged point into the current polar: point, else the solver's state.
+    void AddPoint(const BatchPoint *point);
     void ShowRanges();
     bool PrepareFoil(Foil *foil);
 

@@ -10,6 +10,8 @@
 #include <QDialog>
 #include <QStringList>
 
+#include <atomic>
+
 class Foil;
 class FloatEdit;
 class ModuleHost;
@@ -67,7 +69,8 @@ public:
     double NCrit = 9.0, XTopTr = 1.0, XBotTr = 1.0;
     double *ReList = nullptr, *MaList = nullptr, *NcList = nullptr;
     bool AlphaSpec = true, FromList = false, FromZero = false, InitBL = false;
-    bool Cancel = false, Running = false;
+    std::atomic<bool> Cancel{false}; // set by the dialog's thread, read by the workers too
+    bool Running = false;
     int IterLim = 100;
     int NReynolds = 0;
     QFile *LogFile = nullptr;

@@ -20,7 +20,7 @@ template<class Dialog> void handIn(QXDirect &x, Dialog &dlg)
 {
     dlg.XDirect = &x;
     dlg.OwnerFrame = x.mainFrame;
-    dlg.CurFoil = ModuleHost::curFoil;
+    dlg.CurFoil = x.CurFoil();
     dlg.Mach = 0.0; // the dialogs always open with Mach 0
     dlg.ReMin = x.reynoldsMin;
     dlg.ReMax = x.reynoldsMax;
@@ -71,7 +71,7 @@ template<class Dialog> void takeBack(QXDirect &x, Dialog &dlg)
 void QXDirect::OnBatchAnalysis()
 {
     ModuleHost::BoxBatch boxBatch(mainFrame);
-    if (!ModuleHost::curFoil || !xfoil)
+    if (!CurFoil() || !xfoil)
         return;
     polarView = true;
     UpdateView();
@@ -103,7 +103,7 @@ void QXDirect::OnBatchAnalysis()
 void QXDirect::OnMultiThreadedBatchAnalysis()
 {
     ModuleHost::BoxBatch boxBatch(mainFrame);
-    if (!ModuleHost::curFoil || !xfoil)
+    if (!CurFoil() || !xfoil)
         return;
     if (BatchThreadDlg::TaskCountOverride <= 0 && QThread::idealThreadCount() < 2) {
         WarningSink::warn(QCoreApplication::translate("QXDirect", "Warning"),

@@ -73,7 +73,7 @@ void showProperties(QXDirect *xd, Polar *polar, OpPoint *opp)
 
 void QXDirect::OnAnalyze()
 {
-    Foil *foil = ModuleHost::curFoil;
+    Foil *foil = CurFoil();
     if (!foil || !curPolar || analysisRunning(*this)) return;
     // The boxes follow the new points once, after the run.
     ModuleHost::BoxBatch boxBatch(mainFrame);
@@ -140,7 +140,7 @@ bool QXDirect::IsAnalysing() const
 
 void QXDirect::OnDefinePolar()
 {
-    Foil *foil = ModuleHost::curFoil;
+    Foil *foil = CurFoil();
     if (!foil || analysisRunning(*this)) return;
     ModuleHost::BoxBatch boxBatch(mainFrame);
     FoilPolarDlg dlg(dialogParent());
@@ -201,10 +201,9 @@ void QXDirect::OnDefinePolar()
         }
         curPolar = polar;
         SelectPolar(polar);
-        if (mainFrame) mainFrame->UpdatePolarCombo();
+        boxBatch.End();
         CopyToBufferFoil();
         UpdateView();
-        if (mainFrame) mainFrame->SetSaveState(false);
     }
     UpdateControls();
 }
@@ -233,7 +232,7 @@ void QXDirect::OnResetXFoil()
     xfoil->Initialize();
     xfoil->blInitialized = false;
     xfoil->stationsMapped = false;
-    if (ModuleHost::curFoil) xfoil->LoadFoil(ModuleHost::curFoil);
+    if (CurFoil()) xfoil->LoadFoil(CurFoil());
     if (curPolar) xfoil->SetupFromPolar(curPolar);
     initBL = true;
     initBLCheck->setChecked(true);
@@ -268,7 +267,7 @@ void QXDirect::OnDeleteCurPolar()
 {
     if (!curPolar || analysisRunning(*this)) return;
     ModuleHost::BoxBatch boxBatch(mainFrame);
-    const Foil *foil = ModuleHost::curFoil;
+    const Foil *foil = CurFoil();
     const QString text = tr5("Are you sure you want to delete the polar :\n  ") + curPolar->polarName +
                          tr5("\n and all the associated OpPoints ?");
     if (askYes(this, text)) {
@@ -281,6 +280,7 @@ void QXDirect::OnDeleteCurPolar()
     }
     if (mainFrame) mainFrame->UpdatePolarCombo();
     SelectPolar(nullptr);
+    // Unsaved whatever the answer.
     if (mainFrame) mainFrame->SetSaveState(false);
     if (polarView) BuildPolarCurves();
     UpdateControls();
@@ -290,7 +290,7 @@ void QXDirect::OnDeleteCurPolar()
 void QXDirect::OnResetCurPolar()
 {
     if (!curPolar || analysisRunning(*this)) return;
-    const Foil *foil = ModuleHost::curFoil;
+    const Foil *foil = CurFoil();
     curPolar->ClearData();
     {
         ModuleHost::BoxBatch boxBatch(mainFrame);
@@ -309,14 +309,15 @@ void QXDirect::OnDeleteCurFoil()
 {
     if (analysisRunning(*this)) return;
     ModuleHost::BoxBatch boxBatch(mainFrame);
-    Foil *next = mainFrame ? mainFrame->DeleteFoil(ModuleHost::curFoil, true) : nullptr;
-    ModuleHost::curFoil = next;
+    Foil *next = mainFrame ? mainFrame->DeleteFoil(CurFoil(), true) : nullptr;
+    SetCurFoil(next);
     curOpp = nullptr;
     curPolar = nullptr;
     if (mainFrame) mainFrame->UpdateFoilCombo();
-    SelectFoil(ModuleHost::curFoil);
+    SelectFoil(CurFoil());
     if (polarView) BuildPolarCurves();
     else BuildOppCurves();
+    // Unsaved whatever the answer.
     if (mainFrame) mainFrame->SetSaveState(false);
     UpdateControls();
     UpdateView();
@@ -324,7 +325,7 @@ void QXDirect::OnDeleteCurFoil()
 
 void QXDirect::OnDeleteFoilPolars()
 {
-    const Foil *foil = ModuleHost::curFoil;
+    const Foil *foil = CurFoil();
     if (!foil || analysisRunning(*this)) return;
     ModuleHost::BoxBatch boxBatch(mainFrame);
     StopAnimation();
@@ -343,6 +344,7 @@ void QXDirect::OnDeleteFoilPolars()
     SelectPolar(nullptr);
     if (mainFrame) {
         mainFrame->UpdatePolarCombo();
+        // Unsaved whatever the answer.
         mainFrame->SetSaveState(false);
     }
     if (polarView) BuildPolarCurves();
@@ -352,7 +354,7 @@ void QXDirect::OnDeleteFoilPolars()
 
 static void deleteOpps(QXDirect &x, bool polarOnly)
 {
-    const Foil *foil = ModuleHost::curFoil;
+    const Foil *foil = x.CurFoil();
     if (!foil || !x.curPolar || analysisRunning(x)) return;
     {
         ModuleHost::BoxBatch boxBatch(x.mainFrame);
@@ -360,6 +362,7 @@ static void deleteOpps(QXDirect &x, bool polarOnly)
         if (Project *project = projectOf(x))
             project->DeleteOpps(foil->name, polarOnly ? x.curPolar->polarName : QString());
     }
+    // Unsaved also when the foil had no points.
     if (x.mainFrame) x.mainFrame->SetSaveState(false);
     if (!x.polarView) x.BuildOppCurves();
     x.UpdateCurveBox();
@@ -372,7 +375,7 @@ void QXDirect::OnDeletePolarOpps() { deleteOpps(*this, true); }
 
 void QXDirect::OnRenamePolar()
 {
-    Foil *foil = ModuleHost::curFoil;
+    Foil *foil = CurFoil();
     if (!curPolar || !foil || analysisRunning(*this)) return;
     ModuleHost::BoxBatch boxBatch(mainFrame);
     const QString oldName = curPolar->polarName;
@@ -390,7 +393,6 @@ void QXDirect::OnRenamePolar()
     if (!project) return;
     auto renameCurrent = [&](const QString &newName, bool overwrite) {
         project->RenamePolar(curPolar, newName, overwrite);
-        if (mainFrame) mainFrame->SetSaveState(false);
     };
 
     for (;;) {
@@ -401,6 +403,7 @@ void QXDirect::OnRenamePolar()
         if (result == QDialog::Accepted) {
             if (newName == oldName) return;
             if (names.contains(newName)) {
+                // Each pass with a taken name counts as a change.
                 if (mainFrame) mainFrame->SetSaveState(false);
                 continue;
             }

@@ -72,7 +72,7 @@ Foil *newFoilFrom(QXDirect &xd, StoredStyle look)
 void runFoilDialog(QXDirect &xd, FoilModDlg &dlg, DialogView view, StoredStyle look,
                    const std::function<void()> &init)
 {
-    Foil *current = ModuleHost::curFoil;
+    Foil *current = xd.CurFoil();
     OpPoint *savedOpp = xd.curOpp;
     xd.curOpp = nullptr;
     xd.BuildOppCurves(nullptr);
@@ -93,7 +93,7 @@ void runFoilDialog(QXDirect &xd, FoilModDlg &dlg, DialogView view, StoredStyle l
         xd.showPanels = true;
     xd.UpdateView();
 
-    FoilModDlg::Solver = xd.xfoil;
+    dlg.Solver = xd.xfoil;
     DialogPlacement::Restore(&dlg, xd.mainFrame->dlgPos);
     dlg.BufferFoil = &xd.bufferFoil;
     dlg.MemFoil = current;
@@ -107,14 +107,15 @@ void runFoilDialog(QXDirect &xd, FoilModDlg &dlg, DialogView view, StoredStyle l
         ModuleHost::BoxBatch boxBatch(xd.mainFrame);
         Foil *foil = newFoilFrom(xd, look);
         xd.curOpp = savedOpp;
-        Foil *stored = xd.mainFrame->StoreNewFoil(foil);
-        if (!stored)
+        // A refused name leaves no current foil and stores nothing: the boxes choose one.
+        if (!xd.mainFrame->StoreNewFoil(foil)) {
             xd.CopyToBufferFoil();
-        xd.mainFrame->UpdateFoilCombo();
+            xd.mainFrame->UpdateFoilCombo();
+        }
     } else {
         xd.curOpp = savedOpp;
         xd.CopyToBufferFoil();
-        xd.xfoil->LoadFoil(ModuleHost::curFoil);
+        xd.xfoil->LoadFoil(xd.CurFoil());
     }
 
     if (hides) {
@@ -130,7 +131,7 @@ void runFoilDialog(QXDirect &xd, FoilModDlg &dlg, DialogView view, StoredStyle l
 
 void QXDirect::OnPanels()
 {
-    if (!ModuleHost::curFoil)
+    if (!CurFoil())
         return;
     StopAnimation();
     TwoDPanelDlg dlg(dialogParent());
@@ -140,7 +141,7 @@ void QXDirect::OnPanels()
 void QXDirect::OnCadd()
 {
     StopAnimation();
-    if (!ModuleHost::curFoil)
+    if (!CurFoil())
         return;
     CAddDlg dlg(dialogParent());
     runFoilDialog(*this, dlg, DialogView::HiddenPanels, {1, false}, [&dlg] { dlg.InitDialog(); });
@@ -148,7 +149,7 @@ void QXDirect::OnCadd()
 
 void QXDirect::OnFoilGeom()
 {
-    if (!ModuleHost::curFoil)
+    if (!CurFoil())
         return;
     StopAnimation();
     FoilGeomDlg dlg(dialogParent());
@@ -157,7 +158,7 @@ void QXDirect::OnFoilGeom()
 
 void QXDirect::OnSetLERadius()
 {
-    if (!ModuleHost::curFoil)
+    if (!CurFoil())
         return;
     StopAnimation();
     LEDlg dlg(dialogParent());
@@ -166,7 +167,7 @@ void QXDirect::OnSetLERadius()
 
 void QXDirect::OnSetTEGap()
 {
-    if (!ModuleHost::curFoil)
+    if (!CurFoil())
         return;
     StopAnimation();
     TEGapDlg dlg(dialogParent());
@@ -175,7 +176,7 @@ void QXDirect::OnSetTEGap()
 
 void QXDirect::OnSetFlap()
 {
-    if (!ModuleHost::curFoil)
+    if (!CurFoil())
         return;
     StopAnimation();
     FlapDlg dlg(dialogParent());
@@ -184,7 +185,7 @@ void QXDirect::OnSetFlap()
 
 void QXDirect::OnFoilCoordinates()
 {
-    if (!ModuleHost::curFoil)
+    if (!CurFoil())
         return;
     StopAnimation();
     // The table shows and edits the deflected contour. A flapped foil is edited as that
@@ -199,7 +200,7 @@ void QXDirect::OnFoilCoordinates()
 
 void QXDirect::OnNormalizeFoil()
 {
-    Foil *foil = ModuleHost::curFoil;
+    Foil *foil = CurFoil();
     if (!foil)
         return;
     StopAnimation();
@@ -220,7 +221,7 @@ void QXDirect::OnNormalizeFoil()
 void QXDirect::OnDerotateFoil()
 {
     ModuleHost::BoxBatch boxBatch(mainFrame);
-    Foil *foil = ModuleHost::curFoil;
+    Foil *foil = CurFoil();
     if (!foil)
         return;
     StopAnimation();
@@ -241,9 +242,12 @@ void QXDirect::OnDerotateFoil()
     copy->width = 1;
     copy->showPoints = false;
     copy->color = mainFrame->GetUnusedColor(Project::FoilColor);
-    if (!mainFrame->StoreNewFoil(copy))
+    if (!mainFrame->StoreNewFoil(copy)) {
         CopyToBufferFoil();
-    mainFrame->UpdateFoilCombo();
+        mainFrame->UpdateFoilCombo();
+    }
+    boxBatch.End();
+    // Unsaved also when the name question was cancelled.
     mainFrame->SetSaveState(false);
     UpdateView();
 }
@@ -262,7 +266,7 @@ void QXDirect::OnInterpolateFoils()
     OnOpPoints();
 
     InterpolateFoilsDlg dlg(dialogParent());
-    FoilModDlg::Solver = xfoil;
+    dlg.Solver = xfoil;
     DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
     dlg.OwnerFrame = mainFrame;
     dlg.FoilList = foilArray;
@@ -273,16 +277,18 @@ void QXDirect::OnInterpolateFoils()
     if (dlg.exec() == QDialog::Accepted) {
         Foil *foil = newFoilFrom(*this, {0, false});
         foil->name = dlg.NewFoilName;
-        if (!mainFrame->StoreNewFoil(foil))
+        if (!mainFrame->StoreNewFoil(foil)) {
             CopyToBufferFoil();
-        mainFrame->UpdateFoilCombo();
+            mainFrame->UpdateFoilCombo();
+        }
     } else {
         CopyToBufferFoil();
-        xfoil->LoadFoil(ModuleHost::curFoil);
+        xfoil->LoadFoil(CurFoil());
     }
     mainFrame->dlgPos = DialogPlacement::Position(&dlg);
     pressure = savedPressure;
     boundaryLayer = savedBL;
+    boxBatch.End();
     UpdateView();
 }
 
@@ -291,15 +297,15 @@ void QXDirect::OnNacaFoils()
     ModuleHost::BoxBatch boxBatch(mainFrame);
     StopAnimation();
     polarView = false;
-    Foil *savedFoil = ModuleHost::curFoil;
+    Foil *savedFoil = CurFoil();
     OpPoint *savedOpp = curOpp;
-    ModuleHost::curFoil = nullptr;
+    SetCurFoil(nullptr);
     curOpp = nullptr;
     BuildOppCurves();
     UpdateView();
 
     NacaFoilDlg dlg(dialogParent());
-    FoilModDlg::Solver = xfoil;
+    dlg.Solver = xfoil;
     DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
     dlg.BufferFoil = &bufferFoil;
     dlg.AnalysisModule = this;
@@ -316,15 +322,18 @@ void QXDirect::OnNacaFoils()
             stored = foil;
         }
         SelectFoil(stored);
-        mainFrame->UpdateFoilCombo();
+        // Without a stored foil the module chose another one: only the boxes learn of it.
+        if (!stored) mainFrame->UpdateFoilCombo();
+        // Unsaved also when the name question was cancelled.
         mainFrame->SetSaveState(false);
     } else {
-        ModuleHost::curFoil = savedFoil;
+        SetCurFoil(savedFoil);
         curOpp = savedOpp;
         CopyToBufferFoil();
-        xfoil->LoadFoil(ModuleHost::curFoil);
+        xfoil->LoadFoil(CurFoil());
     }
     mainFrame->dlgPos = DialogPlacement::Position(&dlg);
+    boxBatch.End();
     UpdateControls();
     UpdateView();
 }
@@ -335,9 +344,10 @@ void QXDirect::OnManageFoils()
     ManageFoilsDlg dlg(dialogParent());
     DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
     dlg.OwnerFrame = mainFrame;
-    dlg.InitDialog(ModuleHost::curFoil ? ModuleHost::curFoil->name : QString());
+    dlg.InitDialog(CurFoil() ? CurFoil()->name : QString());
     dlg.exec();
     mainFrame->dlgPos = DialogPlacement::Position(&dlg);
+    // The selected foil becomes current; the project counts as changed however the dialog closed.
     SelectFoil(dlg.SelectedFoil);
     mainFrame->UpdateFoilCombo();
     mainFrame->SetSaveState(false);

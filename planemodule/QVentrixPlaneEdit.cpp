@@ -40,14 +40,14 @@ static void sharePlaneEditorSettings(QVentrix *module)
         // "Plane Inertia" shows the masses in the units of the editor around it.
         InertiaDlg::SetUnits(frame->lengthUnit, frame->mtoUnit, frame->weightUnit, frame->kgtoUnit);
     }
-    PlaneDlg::s_InsertWing = [module](Wing *w) { module->InsertWing(w); };
-    PlaneDlg::s_EditBody = [module](Body *b) { return module->EditBodyInPlace(b); };
-    PlaneDlg::s_Refresh = [module]() {
+    if (!module->pPlaneDlg) module->pPlaneDlg = new PlaneDlg(dialogParent(module->mainFrame));
+    PlaneDlg *dlg = module->pPlaneDlg;
+    dlg->insertWing = [module](Wing *w) { module->InsertWing(w); };
+    dlg->editBody = [module](Body *b) { return module->EditBodyInPlace(b); };
+    dlg->refresh = [module]() {
         module->stale.setAll();
         module->RefreshView();
     };
-    if (!module->pPlaneDlg) module->pPlaneDlg = new PlaneDlg(dialogParent(module->mainFrame));
-    PlaneDlg *dlg = module->pPlaneDlg;
     dlg->host = module->mainFrame;
     dlg->wingDlg = module->pGL3dWingDlg;
     dlg->wingList = module->wingArray;
@@ -84,7 +84,6 @@ void QVentrix::OnNewPlane()
     plane->RenameWings();
     if (curPlane && project->FindPlane(plane->PlaneName) == curPlane) curPlane = nullptr;
     Plane *stored = project->InsertPlane(plane.release());
-    mainFrame->SetSaveState(false);
     curPlane = stored;
     curWing = nullptr;
     stale.setAll();
@@ -121,10 +120,7 @@ void QVentrix::EditCurrentPlane()
             // The plane keeps its geometry and results; the edit becomes a plane of its own.
             if (ResolvePlaneName(copy.get())) {
                 copy->ComputeTailVolume();
-                if (Plane *stored = InsertPlane(copy.release())) {
-                    curPlane = stored;
-                    mainFrame->SetSaveState(false);
-                }
+                if (Plane *stored = InsertPlane(copy.release())) curPlane = stored;
             }
             stale.setAll();
             SelectUFO(curPlane ? curPlane->PlaneName : QString());
@@ -138,10 +134,7 @@ void QVentrix::EditCurrentPlane()
         // Results of the old geometry no longer hold; the polars take the new reference values.
         curWOpp = nullptr;
         curPOpp = nullptr;
-        if (mainFrame) {
-            mainFrame->DeletePlane(curPlane, true);
-            mainFrame->SetSaveState(false);
-        }
+        if (mainFrame) mainFrame->DeletePlane(curPlane, true);
         RebuildByView();
     }
     stale.setAll();
@@ -163,8 +156,8 @@ void QVentrix::OnManageUFOs()
     pManageUFOsDlg->host = mainFrame;
     pManageUFOsDlg->wingList = wingArray;
     pManageUFOsDlg->planeList = planeArray;
-    ManageUFOsDlg::s_RenameUFO = [this](Wing *w, Plane *p) { RenameObject(w, p); };
-    ManageUFOsDlg::s_DeleteUFO = [this](Wing *w, Plane *p) {
+    pManageUFOsDlg->renameUFO = [this](Wing *w, Plane *p) { RenameObject(w, p); };
+    pManageUFOsDlg->deleteUFO = [this](Wing *w, Plane *p) {
         if (!project) return;
         curWOpp = nullptr;
         curPOpp = nullptr;
@@ -176,7 +169,6 @@ void QVentrix::OnManageUFOs()
             if (curWing == w) curWing = nullptr;
             project->DeleteWing(w);
         }
-        mainFrame->SetSaveState(false);
         stale.setAll();
     };
     const QString name = curPlane ? curPlane->PlaneName : (curWing ? curWing->name : QString());

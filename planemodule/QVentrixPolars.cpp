@@ -136,7 +136,6 @@ void QVentrix::OnDeleteCurWPolar()
     curWPolar = nullptr;
     curWOpp = nullptr;
     curPOpp = nullptr;
-    if (mainFrame) mainFrame->SetSaveState(false);
     SelectWPolar(true, QString());
     boxBatch.End();
     // The deleted polar's curve goes from the view at once.
@@ -158,7 +157,7 @@ void QVentrix::OnDefineWPolar()
     StopAnimations();
     WPolarDlg dlg(this);
     dlg.settings = mainFrame;
-    WPolarDlg::pVLM1 = &bVLM1;
+    dlg.vlm1 = bVLM1;
     dlg.InitDialog(curPlane, curWing, nullptr);
     if (mainFrame) DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
     const int result = dlg.exec();
@@ -206,7 +205,7 @@ void QVentrix::OnDefineStabPolar()
 
     StabPolarDlg dlg(this);
     dlg.settings = mainFrame;
-    StabPolarDlg::pVLM1 = &bVLM1;
+    dlg.vlm1 = bVLM1;
     dlg.InitDialog(curPlane, curWing, nullptr);
     if (mainFrame) DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
     const int result = dlg.exec();

@@ -180,7 +180,7 @@ void TestBatchDlg::cleanup()
     m_frame->polarList.clear();
     qDeleteAll(m_frame->foilList);
     m_frame->foilList.clear();
-    MainFrame::curFoil = nullptr;
+    MainFrame::self()->SetCurFoil(nullptr);
     m_x->curPolar = nullptr;
     m_x->curOpp = nullptr;
     m_x->batchCurrentFoilOnly = true;
@@ -200,7 +200,7 @@ Foil *TestBatchDlg::addFoil(int digits, const QString &name)
 void TestBatchDlg::prepareSequential(BatchDlg &dlg)
 {
     attach(dlg);
-    dlg.CurFoil = MainFrame::curFoil;
+    dlg.CurFoil = MainFrame::self()->CurFoil();
     dlg.ReList = m_x->reList;
     dlg.MaList = m_x->maList;
     dlg.NcList = m_x->ncList;
@@ -319,8 +319,8 @@ void TestBatchDlg::reListFullRefusesInsert()
 
 void TestBatchDlg::sequentialRangeRun()
 {
-    MainFrame::curFoil = addFoil(12, "NACA 0012");
-    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::curFoil));
+    MainFrame::self()->SetCurFoil(addFoil(12, "NACA 0012"));
+    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::self()->CurFoil()));
     const QString out = runSequential(100000, 300000, 50000, 0, 4, 1);
 
     QStringList names;
@@ -371,8 +371,8 @@ void TestBatchDlg::sequentialSweeps()
     QFETCH(int, pointsRun);
     QFETCH(int, pointsKept);
     // Cambered: a symmetric foil has no lift to iterate towards at Cl = 0.
-    MainFrame::curFoil = addFoil(2412, "NACA 2412");
-    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::curFoil));
+    MainFrame::self()->SetCurFoil(addFoil(2412, "NACA 2412"));
+    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::self()->CurFoil()));
     const QString out = runSequential(200000, 200000, 50000, min, max, delta, [&](BatchDlg &d) {
         d.ClMin = min;
         d.ClMax = max;
@@ -387,8 +387,8 @@ void TestBatchDlg::sequentialSweeps()
 
 void TestBatchDlg::fixedAngleBatch()
 {
-    MainFrame::curFoil = addFoil(12, "NACA 0012");
-    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::curFoil));
+    MainFrame::self()->SetCurFoil(addFoil(12, "NACA 0012"));
+    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::self()->CurFoil()));
     // Angles from 2 down to 0: three polars, each over Re 100000..200000.
     const QString out = runSequential(100000, 200000, 100000, 0, 1, 1, [](BatchDlg &d) {
         d.TypeRadio[3]->setChecked(true);
@@ -419,7 +419,7 @@ void TestBatchDlg::foilListAndCurrentFoil()
     Foil *f0012 = addFoil(12, "NACA 0012");
     Foil *f2412 = addFoil(2412, "NACA 2412");
     Foil *f0009 = addFoil(9, "NACA 0009");
-    MainFrame::curFoil = f0009;
+    MainFrame::self()->SetCurFoil(f0009);
     QVERIFY(m_x->xfoil->LoadFoil(f0009));
 
     BatchDlg dlg(m_frame);
@@ -458,8 +458,8 @@ void TestBatchDlg::foilListAndCurrentFoil()
 
 void TestBatchDlg::roundedNamesShareAPolar()
 {
-    MainFrame::curFoil = addFoil(12, "NACA 0012");
-    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::curFoil));
+    MainFrame::self()->SetCurFoil(addFoil(12, "NACA 0012"));
+    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::self()->CurFoil()));
     auto *existing = new Polar;
     BatchAnalysis::DefinePolar(*existing, "NACA 0012", 0, 100000, 0, 9, 0.5, 0.6);
     m_frame->polarList.append(existing);
@@ -484,8 +484,8 @@ void TestBatchDlg::roundedNamesShareAPolar()
 
 void TestBatchDlg::badInputIsReported()
 {
-    MainFrame::curFoil = addFoil(12, "NACA 0012");
-    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::curFoil));
+    MainFrame::self()->SetCurFoil(addFoil(12, "NACA 0012"));
+    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::self()->CurFoil()));
     m_x->nReynolds = 4;
     const double values[4][3] = {{-1000, 0, 9}, {std::nan(""), 0, 9}, {200000, -0.2, 9}, {200000, 0, -3}};
     for (int i = 0; i < 4; ++i) {
@@ -506,7 +506,7 @@ void TestBatchDlg::badInputIsReported()
     // The multi-threaded batch refuses them the same way.
     BatchThreadDlg mt(m_frame);
     attach(mt);
-    mt.CurFoil = MainFrame::curFoil;
+    mt.CurFoil = MainFrame::self()->CurFoil();
     mt.ReList = m_x->reList;
     mt.MaList = m_x->maList;
     mt.NcList = m_x->ncList;
@@ -549,12 +549,12 @@ void TestBatchDlg::nothingToRunIsRefused()
     QFETCH(bool, threaded);
     QFETCH(QString, setting);
     QFETCH(QString, message);
-    MainFrame::curFoil = addFoil(12, "NACA 0012");
-    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::curFoil));
+    MainFrame::self()->SetCurFoil(addFoil(12, "NACA 0012"));
+    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::self()->CurFoil()));
     m_x->nReynolds = setting == "list" ? 0 : 2;
     const auto check = [&](auto &dlg) {
         attach(dlg);
-        dlg.CurFoil = MainFrame::curFoil;
+        dlg.CurFoil = MainFrame::self()->CurFoil();
         dlg.ReList = m_x->reList;
         dlg.MaList = m_x->maList;
         dlg.NcList = m_x->ncList;
@@ -591,8 +591,8 @@ void TestBatchDlg::nothingToRunIsRefused()
 
 void TestBatchDlg::skipPolarAndCancel()
 {
-    MainFrame::curFoil = addFoil(12, "NACA 0012");
-    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::curFoil));
+    MainFrame::self()->SetCurFoil(addFoil(12, "NACA 0012"));
+    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::self()->CurFoil()));
     {
         // Skip Polar during the first polar's first sweep also skips its second sweep.
         BatchDlg *seen = nullptr;
@@ -636,7 +636,7 @@ void TestBatchDlg::skipPolarAndCancel()
 void TestBatchDlg::workerRunEqualsACallingThreadRun()
 {
     Foil *foil = addFoil(2412, "NACA 2412");
-    MainFrame::curFoil = foil;
+    MainFrame::self()->SetCurFoil(foil);
     QVERIFY(m_x->xfoil->LoadFoil(foil));
 
     Polar reference;
@@ -688,8 +688,8 @@ void TestBatchDlg::workerRunEqualsACallingThreadRun()
 // the run has ended, and closes afterwards.
 void TestBatchDlg::closingMidRunCancelsAndWaits()
 {
-    MainFrame::curFoil = addFoil(12, "NACA 0012");
-    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::curFoil));
+    MainFrame::self()->SetCurFoil(addFoil(12, "NACA 0012"));
+    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::self()->CurFoil()));
     for (const bool escape : {false, true}) {
         qDeleteAll(m_frame->polarList);
         m_frame->polarList.clear();
@@ -736,8 +736,8 @@ void TestBatchDlg::closingMidRunCancelsAndWaits()
 // thread, where the program shows it in a box, as when the sweeps ran on that thread.
 void TestBatchDlg::engineWarningsReachTheDialogThread()
 {
-    MainFrame::curFoil = addFoil(12, "NACA 0012");
-    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::curFoil));
+    MainFrame::self()->SetCurFoil(addFoil(12, "NACA 0012"));
+    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::self()->CurFoil()));
     int warnings = 0;
     bool onDialogThread = true;
     QThread *const here = QThread::currentThread();
@@ -754,7 +754,7 @@ void TestBatchDlg::engineWarningsReachTheDialogThread()
 
 void TestBatchDlg::residualGraphBounds()
 {
-    MainFrame::curFoil = addFoil(12, "NACA 0012");
+    MainFrame::self()->SetCurFoil(addFoil(12, "NACA 0012"));
     BatchDlg dlg(m_frame);
     prepareSequential(dlg);
     for (int limit : {0, 5, 100000000}) {
@@ -792,13 +792,13 @@ void TestBatchDlg::threadedPairsAndOrder()
     QFETCH(int, foils);
     QFETCH(int, pairs);
     QFETCH(QStringList, firstStarted);
-    MainFrame::curFoil = addFoil(12, "A");
+    MainFrame::self()->SetCurFoil(addFoil(12, "A"));
     addFoil(9, "B");
     BatchThreadDlg::TaskCountOverride = 1; // one task: the start order is the dispatch order
     BatchThreadDlg dlg(m_frame);
     attach(dlg);
     dlg.CurrentFoilOnly = foils == 1;
-    dlg.CurFoil = MainFrame::curFoil;
+    dlg.CurFoil = MainFrame::self()->CurFoil();
     dlg.ReList = m_x->reList;
     dlg.MaList = m_x->maList;
     dlg.NcList = m_x->ncList;
@@ -863,7 +863,7 @@ void TestBatchDlg::threadedEqualsSequential()
 {
     Foil *f0012 = addFoil(12, "NACA 0012");
     addFoil(2412, "NACA 2412");
-    MainFrame::curFoil = f0012;
+    MainFrame::self()->SetCurFoil(f0012);
     QVERIFY(m_x->xfoil->LoadFoil(f0012));
     // The reference: the sequential batch over both foils.
     runSequential(100000, 300000, 100000, -1, 3, 1, [](BatchDlg &d) {
@@ -907,12 +907,12 @@ void TestBatchDlg::threadedEqualsSequential()
 
 void TestBatchDlg::threadedCancelAndClose()
 {
-    MainFrame::curFoil = addFoil(12, "NACA 0012");
+    MainFrame::self()->SetCurFoil(addFoil(12, "NACA 0012"));
     BatchThreadDlg::TaskCountOverride = 2;
     {
         BatchThreadDlg dlg(m_frame);
         attach(dlg);
-        dlg.CurFoil = MainFrame::curFoil;
+        dlg.CurFoil = MainFrame::self()->CurFoil();
         dlg.ReMin = 100000;
         dlg.ReMax = 1000000;
         dlg.ReDelta = 100000;
@@ -942,7 +942,7 @@ void TestBatchDlg::threadedCancelAndClose()
         // Closing the window mid-run cancels and waits; nothing posts to the dead dialog.
         auto *dlg = new BatchThreadDlg(m_frame);
         attach(*dlg);
-        dlg->CurFoil = MainFrame::curFoil;
+        dlg->CurFoil = MainFrame::self()->CurFoil();
         dlg->ReMin = 100000;
         dlg->ReMax = 1000000;
         dlg->ReDelta = 100000;
@@ -964,9 +964,9 @@ void TestBatchDlg::threadedCancelAndClose()
 
 void TestBatchDlg::commandsHandSettingsBack()
 {
-    MainFrame::curFoil = addFoil(12, "NACA 0012");
+    MainFrame::self()->SetCurFoil(addFoil(12, "NACA 0012"));
     m_frame->OnXDirect();
-    m_x->SelectFoil(MainFrame::curFoil);
+    m_x->SelectFoil(MainFrame::self()->CurFoil());
     m_x->mach = 0.3;
     m_x->type = 2;
     m_x->alphaMin = 0;

@@ -341,7 +341,7 @@ void TestFoilPolarDlg::titleNamesTheCurrentFoil()
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     Foil foil;
     foil.name = "NACA 0012";
-    MainFrame::curFoil = &foil;
+    MainFrame::self()->SetCurFoil(&foil);
     FoilPolarDlg dlg;
     dlg.XDirect = MainFrame::self()->pXDirect;
     dlg.InitDialog();
@@ -351,7 +351,7 @@ void TestFoilPolarDlg::titleNamesTheCurrentFoil()
     dlg.XDirect = nullptr;
     dlg.InitDialog();
     QCOMPARE(dlg.windowTitle(), QString("Analysis parameters for "));
-    MainFrame::curFoil = nullptr;
+    MainFrame::self()->SetCurFoil(nullptr);
 }
 
 void TestFoilPolarDlg::returnAndEscape()

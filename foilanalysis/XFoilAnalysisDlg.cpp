@@ -120,6 +120,8 @@ XFoilAnalysisDlg::~XFoilAnalysisDlg()
         // which outlives the dialog, lets go of the log once the worker no longer writes it.
         m_Running = false;
         m_Feedback->cancel();
+        if (m_Run)
+            m_Run->logClosed = true;
         LogFile = nullptr;
         emit runningChanged(false);
     }
@@ -390,6 +392,38 @@ bool XFoilAnalysisDlg::RunSequence(FoilAnalysisRunner::Variable variable, const 
         return result;
     };
 
+    // Between iterations the worker decides and writes the log itself, from the skip flag and its
+    // own count of the iterations done, which is the dialog's count; the residuals go queued, many
+    // in one post.
+    const std::shared_ptr<RunState> state = std::make_shared<RunState>();
+    m_Run = state;
+    int iterations = 0;
+    const auto writeLog = [&](const QString &text) {
+        if (!log || !log->isOpen() || state->logClosed)
+            return;
+        QTextStream out(log);
+        out << text;
+        out.flush();
+    };
+    const auto showResiduals = [&](bool ok, double rms, double max) {
+        QMutexLocker lock(&state->mutex);
+        state->residuals.push_back({ok, rms, max});
+        if (state->drainPending)
+            return;
+        state->drainPending = true;
+        PostToThreadOf(&context, [&guard, state] {
+            std::vector<RunState::Residual> taken;
+            {
+                QMutexLocker lock(&state->mutex);
+                taken.swap(state->residuals);
+                state->drainPending = false;
+            }
+            for (const RunState::Residual &r : taken)
+                if (guard)
+                    guard->ShowIteration(r.ok, r.rms, r.max);
+        });
+    };
+
     FoilAnalysisRunner runner(*solver);
     runner.feedback = feedback.get();
     runner.iterationLimit = IterLim;
@@ -398,26 +432,40 @@ bool XFoilAnalysisDlg::RunSequence(FoilAnalysisRunner::Variable variable, const 
         return onDialog([&] { return StartPoint(v, value); });
     };
     runner.onProgress = [&](const FoilPointProgress &p) {
-        if (p.stage != FoilPointProgress::AfterIteration)
-            return onDialog([&] { return PointProgress(p); });
-        // Only shown: queued, and the worker goes on with the next iteration meanwhile.
-        const bool ok = p.ok;
-        const double rms = solver->rmsResidual, max = solver->maxResidual;
-        PostToThreadOf(&context, [&guard, ok, rms, max] {
-            if (guard)
-                guard->ShowIteration(ok, rms, max);
-        });
-        feedback->addProgress(1.0);
-        return true;
+        switch (p.stage) {
+        case FoilPointProgress::Initializing:
+            writeLog("   Initializing viscous analysis ...\n");
+            return true;
+        case FoilPointProgress::Solving:
+            writeLog("   Solving BL system ...\n");
+            return true;
+        case FoilPointProgress::BeforeIteration:
+            if (state->skip)
+                return false;
+            writeLog(QString("   Iteration %1 ...\n").arg(iterations));
+            return true;
+        case FoilPointProgress::AfterIteration:
+            if (p.ok)
+                ++iterations;
+            showResiduals(p.ok, solver->rmsResidual, solver->maxResidual);
+            feedback->addProgress(1.0);
+            return true;
+        case FoilPointProgress::Retrying:
+            break;
+        }
+        return onDialog([&] { return PointProgress(p); });
     };
     runner.onPoint = [&](const FoilPointResult &r) {
         const bool goOn = onDialog([&] { return FinishPoint(r); });
+        iterations = 0;
         feedback->addProgress(1.0);
         return goOn;
     };
 
     bool completed = false;
     RunOnWorkerThreadShowingWarnings(&context, [&] { completed = runner.runSequence(variable, values); });
+    if (guard)
+        m_Run.reset();
     if (!guard) {
         // The dialog left the log to the run.
         if (log) {
@@ -449,7 +497,7 @@ bool XFoilAnalysisDlg::StartPoint(FoilAnalysisRunner::Variable variable, double 
         UpdateOutput(tr("Cl = %1 ........ ").arg(value, 7, 'f', 2));
         break;
     }
-    Skip = false;
+    SetSkip(false);
     return true;
 }
 
@@ -528,14 +576,21 @@ void XFoilAnalysisDlg::AddOpPoint()
     ResidualGraph.ResetYLimits();
 }
 
+void XFoilAnalysisDlg::SetSkip(bool skip)
+{
+    Skip = skip;
+    if (m_Run)
+        m_Run->skip = skip;
+}
+
 void XFoilAnalysisDlg::OnSkipPoint()
 {
-    Skip = true;
+    SetSkip(true);
 }
 
 void XFoilAnalysisDlg::OnCancelAnalysis()
 {
-    Skip = true;
+    SetSkip(true);
     Cancel = true;
     if (m_Running)
         m_Feedback->cancel();
@@ -545,12 +600,14 @@ void XFoilAnalysisDlg::OnCancelAnalysis()
 
 void XFoilAnalysisDlg::EndAndCloseLog()
 {
-    Skip = true;
+    SetSkip(true);
     Cancel = true;
     if (m_Running) {
         // The worker may be writing the log: it goes once the run has ended.
         m_Feedback->cancel();
         m_CloseLogAfterRun = true;
+        if (m_Run)
+            m_Run->logClosed = true;
     } else {
         CloseLogFile();
     }

@@ -13,9 +13,9 @@
 // change or delete the foil, the polar or the object lists. As a safeguard the run itself
 // keeps clicks and keys away from the program's other windows (modal boxes and popups
 // excepted), and closing another window cancels the run instead. Everything the worker reports
-// is shown, and every point handed over, on the dialog's thread: the decisions (start a point,
-// go on iterating, store it) and the engine's warnings while the worker waits, the residuals
-// queued.
+// is shown, and every point handed over, on the dialog's thread: the start and end of a point
+// and the engine's warnings while the worker waits, the residuals queued. Between iterations the
+// worker goes on by itself, reading Skip through its own copy.
 
 #include "core/TaskFeedback.h"
 #include "graph/QGraph.h"
@@ -23,10 +23,12 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QMutex>
 #include <QPoint>
 #include <QSize>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -143,6 +145,24 @@ private:
     bool m_Running = false;
     // Closed while the run went on: the log is let go once the worker has stopped writing it.
     bool m_CloseLogAfterRun = false;
+    // What the worker reads and sends between iterations without waiting for the dialog; held
+    // by the run too, which may outlive the dialog.
+    struct RunState
+    {
+        std::atomic<bool> skip{false};
+        std::atomic<bool> logClosed{false};
+        struct Residual
+        {
+            bool ok;
+            double rms, max;
+        };
+        QMutex mutex; // guards the two below
+        std::vector<Residual> residuals;
+        bool drainPending = false;
+    };
+    std::shared_ptr<RunState> m_Run;
+    // Skip, and the worker's copy of it.
+    void SetSkip(bool skip);
     // Held by the run too: the worker may outlive the dialog by a few checks of the flag.
     std::shared_ptr<TaskFeedback> m_Feedback = std::make_shared<TaskFeedback>();
     static QSize s_FrameSize; // with WindowPos

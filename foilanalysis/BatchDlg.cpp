@@ -367,6 +367,7 @@ void BatchDlg::RunBatch()
 
 bool BatchDlg::OnDialogThread(const std::function<bool()> &fn)
 {
+    FlushResiduals();
     bool result = false;
     CallOnThreadOf(this, [&] { result = fn(); });
     return result;
@@ -381,7 +382,10 @@ bool BatchDlg::RunOnWorker(FoilAnalysisRunner &runner, const std::function<bool(
         return goOn;
     };
     bool result = false;
-    RunOnWorkerThreadShowingWarnings(this, [&] { result = work(); });
+    RunOnWorkerThreadShowingWarnings(this, [&] {
+        result = work();
+        FlushResiduals();
+    });
     runner.onPoint = onPoint;
     return result;
 }
@@ -397,7 +401,7 @@ bool BatchDlg::PointDone(const FoilPointResult &r, QString &log, bool withText)
     if (r.converged)
         point = BatchPoint::FromSolver(*XDirect->xfoil);
     const bool skipAsked = SkipPoint || SkipPolar, polarSkipped = SkipPolar;
-    PostToThreadOf(this, [this, r, &log, withText, point, skipAsked, polarSkipped] {
+    PostToDialog([this, r, &log, withText, point, skipAsked, polarSkipped] {
         FinishPoint(r, log, withText, point ? &*point : nullptr, skipAsked, polarSkipped);
     });
     return true;
@@ -508,7 +512,7 @@ void BatchDlg::RunAlphaSequence()
     runner.onPointStart = [&](FoilAnalysisRunner::Variable, double v) {
         if (Cancel || SkipPolar) {
             const bool byUser = !Cancel;
-            PostToThreadOf(this, [this, byUser] {
+            PostToDialog([this, byUser] {
                 ResetCurves();
                 m_SkippedByUser = m_SkippedByUser || byUser;
             });
@@ -523,7 +527,7 @@ void BatchDlg::RunAlphaSequence()
         } else {
             text = tr("Cl = %1").arg(v, 9, 'f', 3);
         }
-        PostToThreadOf(this, [this, text, title, titlePos, &log] { StartPointShown(text, title, titlePos, log); });
+        PostToDialog([this, text, title, titlePos, &log] { StartPointShown(text, title, titlePos, log); });
         return true;
     };
     runner.onPoint = [&](const FoilPointResult &r) { return PointDone(r, log, true); };
@@ -578,7 +582,7 @@ void BatchDlg::RunReSequence()
     runner.onPointStart = [&](FoilAnalysisRunner::Variable, double re) {
         if (Cancel || SkipPolar) {
             const bool byUser = !Cancel;
-            PostToThreadOf(this, [this, byUser] {
+            PostToDialog([this, byUser] {
                 ResetCurves();
                 m_SkippedByUser = m_SkippedByUser || byUser;
             });
@@ -588,7 +592,7 @@ void BatchDlg::RunReSequence()
         const QString text = conditionsLine(re, CurPolar->mach, CurPolar->nCrit);
         const QString title = QString("Alpha=%1").arg(angle, 5, 'f', 2) + QString::fromUtf8("°")
                               + QString(" / Re=%1").arg(re, 8, 'f', 0);
-        PostToThreadOf(this, [this, text, title, titlePos, &log] { StartPointShown(text, title, titlePos, log); });
+        PostToDialog([this, text, title, titlePos, &log] { StartPointShown(text, title, titlePos, log); });
         return true;
     };
     runner.onPoint = [&](const FoilPointResult &r) { return PointDone(r, log, false); };
@@ -665,15 +669,34 @@ void BatchDlg::ResetCurves()
     ResidualGraph.SetYOrigin(0.0);
 }
 
+void BatchDlg::PostToDialog(std::function<void()> fn)
+{
+    FlushResiduals();
+    PostToThreadOf(this, std::move(fn));
+}
+
 void BatchDlg::QueueResiduals(int iteration, double rms, double max)
 {
     QMutexLocker lock(&m_ResidualMutex);
     m_Residuals.push_back({iteration, rms, max});
-    if (m_DrainPending)
+    // One post for the residuals of many iterations, as the graph shows them no faster: a post,
+    // which wakes this thread, for each would slow the run down by a tenth or more.
+    if (m_DrainPending || (m_LastDrain.isValid() && m_LastDrain.elapsed() < RepaintInterval / 2))
         return;
-    // One post for all the residuals that arrive until this thread takes them: a post for each
-    // would cost the run as much as the graph saves it.
+    PostResiduals();
+}
+
+void BatchDlg::FlushResiduals()
+{
+    QMutexLocker lock(&m_ResidualMutex);
+    if (!m_Residuals.empty() && !m_DrainPending)
+        PostResiduals();
+}
+
+void BatchDlg::PostResiduals()
+{
     m_DrainPending = true;
+    m_LastDrain.start();
     PostToThreadOf(this, [this] {
         std::vector<Residual> taken;
         {
@@ -703,7 +726,7 @@ void BatchDlg::UpdateGraph(int iteration, double rmsResidual, double maxResidual
     }
     // Iterations come faster than the graph can be read; a repaint for each would cost as much
     // as the iteration itself.
-    if (m_LastPaint.isValid() && m_LastPaint.elapsed() < 50)
+    if (m_LastPaint.isValid() && m_LastPaint.elapsed() < RepaintInterval)
         return;
     m_LastPaint.start();
     GraphView->update();

@@ -91,8 +91,14 @@ private:
     bool OnDialogThread(const std::function<bool()> &fn);
     void UpdateGraph(int iteration, double rms, double max);
     // From the worker: the residuals of an iteration, shown here in the order they came, before
-    // anything the worker sends after them.
+    // anything the worker sends after them (PostToDialog and OnDialogThread send them first).
     void QueueResiduals(int iteration, double rms, double max);
+    void FlushResiduals();
+    void PostResiduals(); // m_ResidualMutex held
+    // From the worker: fn queued for this thread, after the residuals that came before it.
+    void PostToDialog(std::function<void()> fn);
+    static constexpr int RepaintInterval = 50; // ms between two repaints of the graph
+    QElapsedTimer m_LastDrain; // the worker's, under m_ResidualMutex
     struct Residual
     {
         int iteration;

@@ -13,6 +13,7 @@
 #include <QColor>
 #include <QList>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 
@@ -193,7 +194,7 @@ public:
     QPoint legendOffset{0, 0};    // top-left of the polar legend
     XFoil *xfoil = nullptr;       // the shared solver, owned
     // The single analysis while it runs, else none; the run's worker then holds the solver.
-    XFoilAnalysisDlg *analysisDlg = nullptr;
+    QPointer<XFoilAnalysisDlg> analysisDlg;
     // True while a single analysis runs: commands that would use the solver or change what the
     // run works on are refused.
     bool IsAnalysing() const;

@@ -7,11 +7,11 @@
 #include "graph/GraphWidget.h"
 #include "widgets/FloatEdit.h"
 #include "widgets/ModuleHost.h"
+#include "widgets/WorkerRun.h"
 #include "xfoil/FoilAnalysisRunner.h"
 #include "xfoil/XFoil.h"
 #include "xfoil/XFoilTask.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
@@ -25,9 +25,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
-bool BatchDlg::CurrentFoilOnly = true;
-bool BatchDlg::StoreOpps = false;
 
 namespace {
 
@@ -366,12 +365,60 @@ void BatchDlg::RunBatch()
     CleanUp();
 }
 
-void BatchDlg::ProcessEvents()
+bool BatchDlg::OnDialogThread(const std::function<bool()> &fn)
 {
-    QApplication::processEvents();
+    FlushResiduals();
+    bool result = false;
+    CallOnThreadOf(this, [&] { result = fn(); });
+    return result;
 }
 
-bool BatchDlg::FinishPoint(const FoilPointResult &r, QString &log, bool withText)
+bool BatchDlg::RunOnWorker(FoilAnalysisRunner &runner, const std::function<bool()> &work)
+{
+    const auto onPoint = runner.onPoint;
+    runner.onPoint = [&](const FoilPointResult &r) {
+        const bool goOn = !onPoint || onPoint(r);
+        Feedback.addProgress(1.0);
+        return goOn;
+    };
+    bool result = false;
+    RunOnWorkerThreadShowingWarnings(this, [&] {
+        result = work();
+        FlushResiduals();
+    });
+    runner.onPoint = onPoint;
+    return result;
+}
+
+bool BatchDlg::PointDone(const FoilPointResult &r, QString &log, bool withText)
+{
+    // A failed point ends the run and a point kept as an operating point reads the whole
+    // solver: both are served here while the worker waits. Any other point is only shown, and
+    // its converged results go to the polar, queued.
+    if (!r.inviscidSolved || (r.converged && StoreOpps))
+        return OnDialogThread([&] { return FinishPoint(r, log, withText, nullptr, SkipPoint || SkipPolar, SkipPolar); });
+    std::optional<BatchPoint> point;
+    if (r.converged)
+        point = BatchPoint::FromSolver(*XDirect->xfoil);
+    const bool skipAsked = SkipPoint || SkipPolar, polarSkipped = SkipPolar;
+    PostToDialog([this, r, &log, withText, point, skipAsked, polarSkipped] {
+        FinishPoint(r, log, withText, point ? &*point : nullptr, skipAsked, polarSkipped);
+    });
+    return true;
+}
+
+void BatchDlg::StartPointShown(const QString &text, const QString &title, const QPoint &titlePos, QString &log)
+{
+    ResetCurves();
+    if (!title.isEmpty())
+        GraphView->SetTitle(title, titlePos);
+    log += text;
+    UpdateOutput(text);
+    Iterations = 0;
+}
+
+bool BatchDlg::FinishPoint(const FoilPointResult &r, QString &log, bool withText, const BatchPoint *point,
+                           bool skipAsked, bool polarSkipped)
 {
     if (!r.inviscidSolved) {
         const QString reason = r.failure.isEmpty() ? tr("no inviscid solution at %1").arg(r.value) : r.failure;
@@ -389,11 +436,11 @@ bool BatchDlg::FinishPoint(const FoilPointResult &r, QString &log, bool withText
     if (r.converged) {
         if (withText)
             text = tr("   ...converged after %1 iterations\n").arg(Iterations);
-        AddOpPoint();
+        AddPoint(point);
         ++m_PointsComputed;
-    } else if (r.skipped || SkipPoint || SkipPolar) {
+    } else if (r.skipped || skipAsked) {
         text = tr("   ...skipped after %1 iterations\n").arg(Iterations);
-        if (SkipPolar)
+        if (polarSkipped)
             m_SkippedByUser = true;
     } else {
         text = tr("   ...unconverged after %1 iterations\n").arg(Iterations);
@@ -409,18 +456,26 @@ void BatchDlg::SetupRunner(FoilAnalysisRunner &runner, QString &)
     runner.feedback = &Feedback;
     runner.iterationLimit = IterLim;
     runner.reinitAfterUnconverged = XDirect->autoInitBL;
-    runner.onProgress = [this](const FoilPointProgress &p) {
+    // Called on the worker: the flags are read there, the residuals queued for this thread;
+    // only a restart waits for this thread, which empties the graph.
+    const XFoil &xf = runner.solver();
+    runner.onProgress = [this, &xf](const FoilPointProgress &p) {
         switch (p.stage) {
         case FoilPointProgress::BeforeIteration:
-            ProcessEvents();
             return !(Cancel || SkipPoint || SkipPolar);
         case FoilPointProgress::AfterIteration:
-            if (p.ok)
-                UpdateGraph(p.iteration);
+            if (p.ok) {
+                const int iteration = p.iteration;
+                const double rms = xf.rmsResidual, max = xf.maxResidual;
+                QueueResiduals(iteration, rms, max);
+            }
+            Feedback.addProgress(1.0);
             return true;
         case FoilPointProgress::Retrying:
-            ResetCurves();
-            return !(Cancel || SkipPoint || SkipPolar);
+            return OnDialogThread([this] {
+                ResetCurves();
+                return !(Cancel || SkipPoint || SkipPolar);
+            });
         default:
             return true;
         }
@@ -453,29 +508,29 @@ void BatchDlg::RunAlphaSequence()
 
     FoilAnalysisRunner runner(xf);
     SetupRunner(runner, log);
+    // On the worker: the flags decide there, the dialog shows the start queued.
     runner.onPointStart = [&](FoilAnalysisRunner::Variable, double v) {
-        ResetCurves();
         if (Cancel || SkipPolar) {
-            m_SkippedByUser = m_SkippedByUser || !Cancel;
+            const bool byUser = !Cancel;
+            PostToDialog([this, byUser] {
+                ResetCurves();
+                m_SkippedByUser = m_SkippedByUser || byUser;
+            });
             return false;
         }
-        QString text;
+        SkipPoint = false;
+        QString text, title;
         if (AlphaSpec) {
             text = tr("Alpha = %1").arg(v, 9, 'f', 3);
-            GraphView->SetTitle(CurFoil->name + " / "
-                                    + QString("Re=%1  /  Alpha=%2").arg(xf.reRef, 8, 'f', 0).arg(v, 5, 'f', 2)
-                                    + QString::fromUtf8("°"),
-                                titlePos);
+            title = CurFoil->name + " / " + QString("Re=%1  /  Alpha=%2").arg(xf.reRef, 8, 'f', 0).arg(v, 5, 'f', 2)
+                    + QString::fromUtf8("°");
         } else {
             text = tr("Cl = %1").arg(v, 9, 'f', 3);
         }
-        log += text;
-        UpdateOutput(text);
-        Iterations = 0;
-        SkipPoint = false;
+        PostToDialog([this, text, title, titlePos, &log] { StartPointShown(text, title, titlePos, log); });
         return true;
     };
-    runner.onPoint = [&](const FoilPointResult &r) { return FinishPoint(r, log, true); };
+    runner.onPoint = [&](const FoilPointResult &r) { return PointDone(r, log, true); };
 
     for (const Entry &e : entries) {
         const QString invalid = BatchAnalysis::InvalidConditions(e.re, e.mach, e.ncrit);
@@ -495,9 +550,9 @@ void BatchDlg::RunAlphaSequence()
         log += text;
         UpdateOutput(text);
         SkipPolar = false;
-        BatchAnalysis::RunPolar(runner, *CurPolar, settings, [&](int) {
-            ProcessEvents();
-            return !Cancel && !SkipPolar;
+        const Polar &polar = *CurPolar;
+        RunOnWorker(runner, [&] {
+            return BatchAnalysis::RunPolar(runner, polar, settings, [&](int) { return !Cancel && !SkipPolar; });
         });
         log += "\n";
         if (Cancel)
@@ -523,30 +578,30 @@ void BatchDlg::RunReSequence()
     FoilAnalysisRunner runner(xf);
     SetupRunner(runner, log);
     double angle = 0.0;
+    // On the worker: the flags decide there, the dialog shows the start queued.
     runner.onPointStart = [&](FoilAnalysisRunner::Variable, double re) {
-        ResetCurves();
         if (Cancel || SkipPolar) {
-            m_SkippedByUser = m_SkippedByUser || !Cancel;
+            const bool byUser = !Cancel;
+            PostToDialog([this, byUser] {
+                ResetCurves();
+                m_SkippedByUser = m_SkippedByUser || byUser;
+            });
             return false;
         }
-        const QString text = conditionsLine(re, CurPolar->mach, CurPolar->nCrit);
-        log += text;
-        UpdateOutput(text);
-        GraphView->SetTitle(QString("Alpha=%1").arg(angle, 5, 'f', 2) + QString::fromUtf8("°")
-                                + QString(" / Re=%1").arg(re, 8, 'f', 0),
-                            titlePos);
-        Iterations = 0;
         SkipPoint = false;
+        const QString text = conditionsLine(re, CurPolar->mach, CurPolar->nCrit);
+        const QString title = QString("Alpha=%1").arg(angle, 5, 'f', 2) + QString::fromUtf8("°")
+                              + QString(" / Re=%1").arg(re, 8, 'f', 0);
+        PostToDialog([this, text, title, titlePos, &log] { StartPointShown(text, title, titlePos, log); });
         return true;
     };
-    runner.onPoint = [&](const FoilPointResult &r) { return FinishPoint(r, log, false); };
+    runner.onPoint = [&](const FoilPointResult &r) { return PointDone(r, log, false); };
 
     std::vector<double> reValues;
     for (double re : BatchAnalysis::SweepValues(ReMin, ReMax, ReDelta))
         if (re > 0.0)
             reValues.push_back(re);
     for (double a : BatchAnalysis::SweepValues(SpecMin, SpecMax, SpecDelta)) {
-        ProcessEvents();
         if (Cancel)
             break;
         angle = a;
@@ -564,7 +619,7 @@ void BatchDlg::RunReSequence()
             xf.stationsMapped = false;
         }
         SkipPolar = false;
-        runner.runSequence(FoilAnalysisRunner::Variable::Reynolds, reValues);
+        RunOnWorker(runner, [&] { return runner.runSequence(FoilAnalysisRunner::Variable::Reynolds, reValues); });
         log += "\n";
         if (Cancel) {
             log += tr("Analysis interrupted") + "\n";
@@ -576,12 +631,17 @@ void BatchDlg::RunReSequence()
 
 void BatchDlg::AddOpPoint()
 {
+    AddPoint(nullptr);
+}
+
+void BatchDlg::AddPoint(const BatchPoint *point)
+{
     if (!CurPolar)
         return;
     if (StoreOpps)
         XDirect->AddOpPoint(CurPolar, true);
     else
-        BatchPoint::FromSolver(*XDirect->xfoil).AddTo(*CurPolar);
+        (point ? *point : BatchPoint::FromSolver(*XDirect->xfoil)).AddTo(*CurPolar);
     if (XDirect->polarView) {
         XDirect->BuildPolarCurves();
         XDirect->UpdateView();
@@ -609,19 +669,64 @@ void BatchDlg::ResetCurves()
     ResidualGraph.SetYOrigin(0.0);
 }
 
+void BatchDlg::PostToDialog(std::function<void()> fn)
+{
+    FlushResiduals();
+    PostToThreadOf(this, std::move(fn));
+}
+
+void BatchDlg::QueueResiduals(int iteration, double rms, double max)
+{
+    QMutexLocker lock(&m_ResidualMutex);
+    m_Residuals.push_back({iteration, rms, max});
+    // One post for the residuals of many iterations, as the graph shows them no faster: a post,
+    // which wakes this thread, for each would slow the run down by a tenth or more.
+    if (m_DrainPending || (m_LastDrain.isValid() && m_LastDrain.elapsed() < RepaintInterval / 2))
+        return;
+    PostResiduals();
+}
+
+void BatchDlg::FlushResiduals()
+{
+    QMutexLocker lock(&m_ResidualMutex);
+    if (!m_Residuals.empty() && !m_DrainPending)
+        PostResiduals();
+}
+
+void BatchDlg::PostResiduals()
+{
+    m_DrainPending = true;
+    m_LastDrain.start();
+    PostToThreadOf(this, [this] {
+        std::vector<Residual> taken;
+        {
+            QMutexLocker lock(&m_ResidualMutex);
+            taken.swap(m_Residuals);
+            m_DrainPending = false;
+        }
+        for (const Residual &r : taken)
+            UpdateGraph(r.iteration, r.rms, r.max);
+    });
+}
+
 void BatchDlg::UpdateGraph(int iteration)
+{
+    UpdateGraph(iteration, XDirect->xfoil->rmsResidual, XDirect->xfoil->maxResidual);
+}
+
+void BatchDlg::UpdateGraph(int iteration, double rmsResidual, double maxResidual)
 {
     if (iteration <= 0)
         return;
     CCurve *rms = ResidualGraph.GetCurve(0);
     CCurve *max = ResidualGraph.GetCurve(1);
     if (rms && max && rms->GetCount() < CCurve::MaxPoints && max->GetCount() < CCurve::MaxPoints) {
-        rms->AppendPoint(iteration, XDirect->xfoil->rmsResidual);
-        max->AppendPoint(iteration, XDirect->xfoil->maxResidual);
+        rms->AppendPoint(iteration, rmsResidual);
+        max->AppendPoint(iteration, maxResidual);
     }
     // Iterations come faster than the graph can be read; a repaint for each would cost as much
     // as the iteration itself.
-    if (m_LastPaint.isValid() && m_LastPaint.elapsed() < 50)
+    if (m_LastPaint.isValid() && m_LastPaint.elapsed() < RepaintInterval)
         return;
     m_LastPaint.start();
     GraphView->update();

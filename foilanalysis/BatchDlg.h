@@ -1,16 +1,23 @@
 #pragma once
 // "Batch foil analysis": polars for the current foil or a list of foils, over a range or the list
 // of Reynolds numbers (or, for fixed-angle polars, over a range of angles), each swept over
-// angles or lift coefficients, in the GUI thread on the module's solver. The points run through
-// a FoilAnalysisRunner; the dialog shows their outcome, writes the log file "Plumo.log" and a
-// live graph of the residuals, and lets the event loop run between iterations so that Skip Opp,
-// Skip Polar and Cancel act.
+// angles or lift coefficients, one after the other on the module's solver. The dialog finds or
+// creates each polar and sets the solver up on its own thread, then runs the polar's sweeps
+// through a FoilAnalysisRunner on a worker thread while its own thread turns a local event loop,
+// so that Skip Opp, Skip Polar and Cancel act; it shows their outcome, writes the log file
+// "Plumo.log" and a live graph of the residuals. The module holds the dialog modally: it stays
+// until a run has ended, and closing it mid-run cancels the run.
 
 #include "foilanalysis/BatchDlgBase.h"
 #include "core/TaskFeedback.h"
 #include "graph/QGraph.h"
 
 #include <QElapsedTimer>
+#include <QMutex>
+
+#include <atomic>
+#include <functional>
+#include <vector>
 
 class GraphWidget;
 class FoilAnalysisRunner;
@@ -24,8 +31,9 @@ class BatchDlg : public BatchDlgBase
 public:
     explicit BatchDlg(QWidget *parent = nullptr);
 
-    static bool CurrentFoilOnly;
-    static bool StoreOpps;
+    // Set by the module, and read back after the dialog has closed.
+    bool CurrentFoilOnly = true;
+    bool StoreOpps = false;
 
     void InitDialog();
     void StoreRanges();
@@ -39,13 +47,19 @@ public:
     void RunReSequence();
     void AddOpPoint();
     void ResetCurves();
+    // Appends the solver's residuals after that iteration.
     void UpdateGraph(int iteration);
     void CleanUp();
 
-    bool SkipPoint = false, SkipPolar = false;
+    // Set here, read by the worker between iterations.
+    std::atomic<bool> SkipPoint{false}, SkipPolar{false};
     int Iterations = 0;
     Polar *CurPolar = nullptr;
     QGraph ResidualGraph;
+    // The run's cancel flag, which the solver polls, and its progress: one step for each
+    // iteration and each finished point, taken on the worker's thread once what the step shows
+    // has been sent to the dialog.
+    TaskFeedback Feedback;
 
     QRadioButton *TypeRadio[4];
     QCheckBox *StoreOppCheck;
@@ -68,11 +82,40 @@ protected:
     void CancelRun() override;
 
 private:
-    TaskFeedback Feedback; // the run's cancel flag, which the solver polls
-    // Runs the events waiting; false when the run is to stop at once.
-    void ProcessEvents();
     void SetupRunner(FoilAnalysisRunner &runner, QString &log);
-    bool FinishPoint(const FoilPointResult &r, QString &log, bool withText);
+    // Runs work, which drives the runner, on a worker thread and returns what it returned. The
+    // runner's point callbacks, written for this thread, and the engine's warnings are served
+    // here while the worker waits; its progress callback (SetupRunner's) runs on the worker.
+    bool RunOnWorker(FoilAnalysisRunner &runner, const std::function<bool()> &work);
+    // From the worker: fn served on this thread, the worker waiting.
+    bool OnDialogThread(const std::function<bool()> &fn);
+    void UpdateGraph(int iteration, double rms, double max);
+    // From the worker: the residuals of an iteration, shown here in the order they came, before
+    // anything the worker sends after them (PostToDialog and OnDialogThread send them first).
+    void QueueResiduals(int iteration, double rms, double max);
+    void FlushResiduals();
+    void PostResiduals(); // m_ResidualMutex held
+    // From the worker: fn queued for this thread, after the residuals that came before it.
+    void PostToDialog(std::function<void()> fn);
+    static constexpr int RepaintInterval = 50; // ms between two repaints of the graph
+    QElapsedTimer m_LastDrain; // the worker's, under m_ResidualMutex
+    struct Residual
+    {
+        int iteration;
+        double rms, max;
+    };
+    QMutex m_ResidualMutex;
+    std::vector<Residual> m_Residuals;
+    bool m_DrainPending = false;
+    // On the worker, after a point: hands it to FinishPoint on this thread; false ends the run.
+    bool PointDone(const FoilPointResult &r, QString &log, bool withText);
+    // The point's line and results; point holds them when taken from the solver beforehand.
+    // skipAsked and polarSkipped are the flags as the worker saw them at the point's end.
+    bool FinishPoint(const FoilPointResult &r, QString &log, bool withText, const BatchPoint *point, bool skipAsked,
+                     bool polarSkipped);
+    void StartPointShown(const QString &text, const QString &title, const QPoint &titlePos, QString &log);
+    // The converged point into the current polar: point, else the solver's state.
+    void AddPoint(const BatchPoint *point);
     void ShowRanges();
     bool PrepareFoil(Foil *foil);
 

@@ -29,8 +29,6 @@
 #include <algorithm>
 #include <cmath>
 
-QXDirect *BatchDlgBase::XDirect = nullptr;
-ModuleHost *BatchDlgBase::OwnerFrame = nullptr;
 
 BatchDlgBase::BatchDlgBase(QWidget *parent)
     : QDialog(parent)

@@ -1,13 +1,16 @@
 #pragma once
-// What the two batch dialogs, "Batch foil analysis" (in the GUI thread) and "Multi-threaded batch
-// analysis" (on worker tasks), have in common: the foil selection, the Reynolds range or list,
-// Mach, NCrit and the forced transitions, the analysis range, the output text and the log file,
-// and the rule by which a batch finds or creates the polar of each foil and Reynolds number.
+// What the two batch dialogs, "Batch foil analysis" (one polar after the other on a worker
+// thread) and "Multi-threaded batch analysis" (on worker tasks), have in common: the foil
+// selection, the Reynolds range or list, Mach, NCrit and the forced transitions, the analysis
+// range, the output text and the log file, and the rule by which a batch finds or creates the
+// polar of each foil and Reynolds number.
 
 #include "xfoil/BatchAnalysis.h"
 
 #include <QDialog>
 #include <QStringList>
+
+#include <atomic>
 
 class Foil;
 class FloatEdit;
@@ -32,9 +35,10 @@ public:
     explicit BatchDlgBase(QWidget *parent = nullptr);
     ~BatchDlgBase() override;
 
-    // Set by the module before it opens a batch dialog.
-    static QXDirect *XDirect;
-    static ModuleHost *OwnerFrame;
+    // Set by the module on the dialog before InitDialog: the module's solver, lists and
+    // settings, and the window's project, units and styles.
+    QXDirect *XDirect = nullptr;
+    ModuleHost *OwnerFrame = nullptr;
 
     // The find-or-create rule of the batches: the foil's polar bearing the generated name, left
     // as it is, or else a new polar of that definition added to the project.
@@ -65,7 +69,8 @@ public:
     double NCrit = 9.0, XTopTr = 1.0, XBotTr = 1.0;
     double *ReList = nullptr, *MaList = nullptr, *NcList = nullptr;
     bool AlphaSpec = true, FromList = false, FromZero = false, InitBL = false;
-    bool Cancel = false, Running = false;
+    std::atomic<bool> Cancel{false}; // set by the dialog's thread, read by the workers too
+    bool Running = false;
     int IterLim = 100;
     int NReynolds = 0;
     QFile *LogFile = nullptr;

@@ -25,8 +25,6 @@
 #include <algorithm>
 #include <cmath>
 
-bool BatchThreadDlg::CurrentFoilOnly = true;
-bool BatchThreadDlg::UpdatePolarView = false;
 int BatchThreadDlg::TaskCountOverride = 0;
 
 BatchThreadDlg::BatchThreadDlg(QWidget *parent)

@@ -30,8 +30,9 @@ public:
     explicit BatchThreadDlg(QWidget *parent = nullptr);
     ~BatchThreadDlg() override;
 
-    static bool CurrentFoilOnly;
-    static bool UpdatePolarView;
+    // Set by the module, and read back after the dialog has closed.
+    bool CurrentFoilOnly = true;
+    bool UpdatePolarView = false;
     // Tasks of a run: 0 takes the machine's ideal thread count.
     static int TaskCountOverride;
 

@@ -30,8 +30,6 @@
 #include <cmath>
 #include <initializer_list>
 
-ModuleHost *FoilPolarDlg::OwnerFrame = nullptr;
-QXDirect *FoilPolarDlg::XDirect = nullptr;
 
 namespace {
 

@@ -60,9 +60,9 @@ public:
     QString FoilName;
     QString PolarName;
 
-    // Set once by the main window.
-    static ModuleHost *OwnerFrame;
-    static QXDirect *XDirect;
+    // Set by the module before InitDialog: the window gives the units, the module the foil.
+    ModuleHost *OwnerFrame = nullptr;
+    QXDirect *XDirect = nullptr;
 
 public slots:
     void OnAutoName();

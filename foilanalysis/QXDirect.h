@@ -13,11 +13,13 @@
 #include <QColor>
 #include <QList>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 
 class ModuleHost;
 class XFoil;
+class XFoilAnalysisDlg;
 class Polar;
 class OpPoint;
 class QPainter;
@@ -133,6 +135,9 @@ public:
     bool draggingGraph = false;
     bool fromList = false;        // batch Reynolds numbers come from the list
     bool fromZero = false;        // batch sweeps start at zero
+    // The batch dialogs' last choices, handed to the next one opened.
+    bool batchCurrentFoilOnly = true, batchStoreOpps = false;
+    bool threadedCurrentFoilOnly = true, threadedUpdatePolarView = false;
     bool textOutput = true;       // batch dialogs show text output
     bool neutralLine = true;
     bool curOppOnly = true;
@@ -188,6 +193,11 @@ public:
     QPoint foilOffset{0, 400};    // pixel position of the foil's leading edge
     QPoint legendOffset{0, 0};    // top-left of the polar legend
     XFoil *xfoil = nullptr;       // the shared solver, owned
+    // The single analysis while it runs, else none; the run's worker then holds the solver.
+    QPointer<XFoilAnalysisDlg> analysisDlg;
+    // True while a single analysis runs: commands that would use the solver or change what the
+    // run works on are refused.
+    bool IsAnalysing() const;
 
     int singlePolarGraph = -1;    // index carried by the last single-graph action
 

@@ -18,6 +18,8 @@ namespace {
 // What both commands hand in and take back.
 template<class Dialog> void handIn(QXDirect &x, Dialog &dlg)
 {
+    dlg.XDirect = &x;
+    dlg.OwnerFrame = x.mainFrame;
     dlg.CurFoil = x.CurFoil();
     dlg.Mach = 0.0; // the dialogs always open with Mach 0
     dlg.ReMin = x.reynoldsMin;
@@ -73,13 +75,13 @@ void QXDirect::OnBatchAnalysis()
         return;
     polarView = true;
     UpdateView();
-    BatchDlgBase::XDirect = this;
-    BatchDlgBase::OwnerFrame = mainFrame;
     BatchDlg dlg(dialogParent());
     if (mainFrame)
         DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
     handIn(*this, dlg);
     dlg.Type = type;
+    dlg.CurrentFoilOnly = batchCurrentFoilOnly;
+    dlg.StoreOpps = batchStoreOpps;
     dlg.InitDialog();
     const int result = dlg.exec();
     if (result == QDialog::Accepted && mainFrame)
@@ -87,6 +89,8 @@ void QXDirect::OnBatchAnalysis()
     if (mainFrame)
         mainFrame->dlgPos = DialogPlacement::Position(&dlg);
     takeBack(*this, dlg);
+    batchCurrentFoilOnly = dlg.CurrentFoilOnly;
+    batchStoreOpps = dlg.StoreOpps;
 
     SelectPolar(nullptr);
     if (mainFrame)
@@ -109,13 +113,13 @@ void QXDirect::OnMultiThreadedBatchAnalysis()
     polarView = true;
     OnPolars();
     UpdateView();
-    BatchDlgBase::XDirect = this;
-    BatchDlgBase::OwnerFrame = mainFrame;
     BatchThreadDlg dlg(dialogParent());
     if (mainFrame)
         DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
     handIn(*this, dlg);
     dlg.Type = 0;
+    dlg.CurrentFoilOnly = threadedCurrentFoilOnly;
+    dlg.UpdatePolarView = threadedUpdatePolarView;
     dlg.InitDialog();
     const int result = dlg.exec();
     if (result == QDialog::Accepted && mainFrame)
@@ -123,6 +127,8 @@ void QXDirect::OnMultiThreadedBatchAnalysis()
     if (mainFrame)
         mainFrame->dlgPos = DialogPlacement::Position(&dlg);
     takeBack(*this, dlg);
+    threadedCurrentFoilOnly = dlg.CurrentFoilOnly;
+    threadedUpdatePolarView = dlg.UpdatePolarView;
 
     SelectPolar(nullptr);
     if (mainFrame)

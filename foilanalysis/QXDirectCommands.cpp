@@ -42,8 +42,8 @@ QString tr5(const char *text) { return QCoreApplication::translate("QXDirect", t
 // The project the module's lists belong to, which makes every change to them.
 Project *projectOf(const QXDirect &x) { return x.mainFrame ? x.mainFrame->GetProject() : nullptr; }
 
-// While an analysis pumps events, nothing may change or delete what it works on.
-bool analysisRunning() { return XFoilAnalysisDlg::IsRunning(); }
+// While an analysis runs, nothing may change or delete what it works on.
+bool analysisRunning(const QXDirect &x) { return x.IsAnalysing(); }
 
 bool askYes(QWidget *parent, const QString &text)
 {
@@ -74,7 +74,7 @@ void showProperties(QXDirect *xd, Polar *polar, OpPoint *opp)
 void QXDirect::OnAnalyze()
 {
     Foil *foil = CurFoil();
-    if (!foil || !curPolar || analysisRunning()) return;
+    if (!foil || !curPolar || analysisRunning(*this)) return;
     // The boxes follow the new points once, after the run.
     ModuleHost::BoxBatch boxBatch(mainFrame);
     xfoil->viscous = viscousAnalysis;
@@ -82,8 +82,8 @@ void QXDirect::OnAnalyze()
     const bool savedHighlight = highlightOpp;
     highlightOpp = false;
 
-    if (!XFoilAnalysisDlg::OwnerFrame) XFoilAnalysisDlg::OwnerFrame = mainFrame;
     auto *dlg = new XFoilAnalysisDlg(dialogParent());
+    dlg->OwnerFrame = mainFrame;
     dlg->SetAlpha(alphaMin, alphaMax, alphaDelta);
     dlg->SetCl(clMin, clMax, clDelta);
     dlg->SetRe(reynoldsMin, reynoldsMax, reynolsDelta);
@@ -108,7 +108,9 @@ void QXDirect::OnAnalyze()
     };
     dlg->InitDialog();
     dlg->ShowAtLastPosition();
+    analysisDlg = dlg;
     dlg->Analyze();
+    analysisDlg = nullptr;
     dlg->RememberPosition();
     dlg->hide();
     delete dlg;
@@ -131,15 +133,20 @@ void QXDirect::OnAnalyze()
     UpdateView();
 }
 
+bool QXDirect::IsAnalysing() const
+{
+    return analysisDlg && analysisDlg->IsRunning();
+}
+
 void QXDirect::OnDefinePolar()
 {
     Foil *foil = CurFoil();
-    if (!foil || analysisRunning()) return;
+    if (!foil || analysisRunning(*this)) return;
     ModuleHost::BoxBatch boxBatch(mainFrame);
-    // The dialog reads the current foil through these when the main window has not set them.
-    if (!FoilPolarDlg::XDirect) FoilPolarDlg::XDirect = this;
-    if (!FoilPolarDlg::OwnerFrame) FoilPolarDlg::OwnerFrame = mainFrame;
     FoilPolarDlg dlg(dialogParent());
+    // The dialog reads the current foil through the module and the units through the window.
+    dlg.XDirect = this;
+    dlg.OwnerFrame = mainFrame;
     if (mainFrame) DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
     dlg.NCrit = nCrit;
     dlg.XBot = xBotTr;
@@ -221,7 +228,7 @@ void QXDirect::OnXFoilAdvanced()
 
 void QXDirect::OnResetXFoil()
 {
-    if (analysisRunning()) return;
+    if (analysisRunning(*this)) return;
     xfoil->Initialize();
     xfoil->blInitialized = false;
     xfoil->stationsMapped = false;
@@ -238,7 +245,7 @@ void QXDirect::OnDelCurOpp()
 {
     OpPoint *opp = curOpp;
     StopAnimation();
-    if (!opp || analysisRunning()) return;
+    if (!opp || analysisRunning(*this)) return;
     QString text = tr5("Are you sure you want to delete the Operating Point\n");
     if (curPolar && curPolar->polarType == Polar::FixedAngle) text += QString("Reynolds = %1").arg(opp->reynolds, 0, 'f', 0);
     else text += QString("Alpha = %1").arg(opp->alpha, 0, 'f', 2);
@@ -258,7 +265,7 @@ void QXDirect::OnDelCurOpp()
 
 void QXDirect::OnDeleteCurPolar()
 {
-    if (!curPolar || analysisRunning()) return;
+    if (!curPolar || analysisRunning(*this)) return;
     ModuleHost::BoxBatch boxBatch(mainFrame);
     const Foil *foil = CurFoil();
     const QString text = tr5("Are you sure you want to delete the polar :\n  ") + curPolar->polarName +
@@ -282,7 +289,7 @@ void QXDirect::OnDeleteCurPolar()
 
 void QXDirect::OnResetCurPolar()
 {
-    if (!curPolar || analysisRunning()) return;
+    if (!curPolar || analysisRunning(*this)) return;
     const Foil *foil = CurFoil();
     curPolar->ClearData();
     {
@@ -300,7 +307,7 @@ void QXDirect::OnResetCurPolar()
 
 void QXDirect::OnDeleteCurFoil()
 {
-    if (analysisRunning()) return;
+    if (analysisRunning(*this)) return;
     ModuleHost::BoxBatch boxBatch(mainFrame);
     Foil *next = mainFrame ? mainFrame->DeleteFoil(CurFoil(), true) : nullptr;
     SetCurFoil(next);
@@ -319,7 +326,7 @@ void QXDirect::OnDeleteCurFoil()
 void QXDirect::OnDeleteFoilPolars()
 {
     const Foil *foil = CurFoil();
-    if (!foil || analysisRunning()) return;
+    if (!foil || analysisRunning(*this)) return;
     ModuleHost::BoxBatch boxBatch(mainFrame);
     StopAnimation();
     const QString text = tr5("Are you sure you want to delete polars and OpPoints\n") + tr5("associated to ") + foil->name + " ?";
@@ -348,7 +355,7 @@ void QXDirect::OnDeleteFoilPolars()
 static void deleteOpps(QXDirect &x, bool polarOnly)
 {
     const Foil *foil = x.CurFoil();
-    if (!foil || !x.curPolar || analysisRunning()) return;
+    if (!foil || !x.curPolar || analysisRunning(x)) return;
     {
         ModuleHost::BoxBatch boxBatch(x.mainFrame);
         x.curOpp = nullptr;
@@ -369,7 +376,7 @@ void QXDirect::OnDeletePolarOpps() { deleteOpps(*this, true); }
 void QXDirect::OnRenamePolar()
 {
     Foil *foil = CurFoil();
-    if (!curPolar || !foil || analysisRunning()) return;
+    if (!curPolar || !foil || analysisRunning(*this)) return;
     ModuleHost::BoxBatch boxBatch(mainFrame);
     const QString oldName = curPolar->polarName;
     QStringList names;

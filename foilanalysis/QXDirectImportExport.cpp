@@ -9,7 +9,6 @@
 #include "foil/OpPoint.h"
 #include "foil/Polar.h"
 #include "foilanalysis/EditPlrDlg.h"
-#include "foilanalysis/XFoilAnalysisDlg.h"
 #include "project/FoilDatFile.h"
 #include "project/PolarImport.h"
 #include "project/Project.h"
@@ -113,7 +112,7 @@ bool readPolarFile(QXDirect *xd, const char *filter, bool (*reader)(const QByteA
 void QXDirect::OnImportXFoilPolar()
 {
     ModuleHost::BoxBatch boxBatch(mainFrame);
-    if (!mainFrame || XFoilAnalysisDlg::IsRunning())
+    if (!mainFrame || IsAnalysing())
         return;
     PolarImport::Result read;
     bool ok = false;
@@ -143,7 +142,7 @@ void QXDirect::OnImportXFoilPolar()
 void QXDirect::OnImportJavaFoilPolar()
 {
     ModuleHost::BoxBatch boxBatch(mainFrame);
-    if (!mainFrame || XFoilAnalysisDlg::IsRunning())
+    if (!mainFrame || IsAnalysing())
         return;
     PolarImport::Result read;
     bool ok = false;
@@ -340,7 +339,7 @@ void QXDirect::OnExportCurXFoilResults()
 void QXDirect::OnEditCurPolar()
 {
     ModuleHost::BoxBatch boxBatch(mainFrame);
-    if (!curPolar || XFoilAnalysisDlg::IsRunning())
+    if (!curPolar || IsAnalysing())
         return;
     Polar *polar = curPolar;
     Polar spare;

@@ -4,7 +4,6 @@
 
 #include "foil/OpPoint.h"
 #include "foil/Polar.h"
-#include "foilanalysis/XFoilAnalysisDlg.h"
 #include "graph/GraphDlg.h"
 #include "graph/QGraph.h"
 #include "widgets/ModuleHost.h"
@@ -58,8 +57,6 @@ bool spanMayScale(double lo, double hi, double zoom)
 
 bool mayScaleX(const QGraph *g, double zoom) { return spanMayScale(g->GetXMin(), g->GetXMax(), zoom); }
 bool mayScaleY(const QGraph *g, double zoom) { return spanMayScale(g->GetYMin(), g->GetYMax(), zoom); }
-
-bool analysisRunning() { return XFoilAnalysisDlg::IsRunning(); }
 
 // A key behind an action does what the action would: nothing while the action is disabled.
 bool actionAllows(const QAction *action) { return !action || action->isEnabled(); }
@@ -223,7 +220,7 @@ void QXDirect::keyPressEvent(QKeyEvent *event)
     const bool ctrl = mods & Qt::ControlModifier;
     const bool alt = mods & Qt::AltModifier;
     // Commands that open dialogs or change the object lists wait for a single run to end.
-    const bool commandsOpen = !analysisRunning();
+    const bool commandsOpen = !IsAnalysing();
     ModuleHost *host = mainFrame;
 
     auto viewMode = [this](int view, int graph) {

@@ -2,6 +2,7 @@
 #include "widgets/DialogPlacement.h"
 
 #include "widgets/ModuleHost.h"
+#include "widgets/WorkerRun.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -32,8 +33,6 @@
 #include <algorithm>
 #include <cmath>
 
-ModuleHost *XFoilAnalysisDlg::OwnerFrame = nullptr;
-XFoilAnalysisDlg *XFoilAnalysisDlg::s_Running = nullptr;
 QPoint XFoilAnalysisDlg::WindowPos;
 QSize XFoilAnalysisDlg::s_FrameSize;
 
@@ -115,25 +114,18 @@ XFoilAnalysisDlg::XFoilAnalysisDlg(QWidget *parent)
 
 XFoilAnalysisDlg::~XFoilAnalysisDlg()
 {
-    CloseLogFile();
-    if (s_Running == this) {
+    if (m_Running) {
         qApp->removeEventFilter(this);
-        // Destroyed from inside its own run (the loops notice and return at once).
-        s_Running = nullptr;
+        // Destroyed from inside its own run: the worker stops at its next check, and the run,
+        // which outlives the dialog, lets go of the log once the worker no longer writes it.
+        m_Running = false;
         m_Feedback->cancel();
+        if (m_Run)
+            m_Run->logClosed = true;
+        LogFile = nullptr;
         emit runningChanged(false);
     }
-}
-
-bool XFoilAnalysisDlg::IsRunning()
-{
-    return s_Running != nullptr;
-}
-
-void XFoilAnalysisDlg::CancelRunning()
-{
-    if (s_Running)
-        s_Running->OnCancelAnalysis();
+    CloseLogFile();
 }
 
 void XFoilAnalysisDlg::SetAlpha(double min, double max, double delta)
@@ -223,7 +215,7 @@ void XFoilAnalysisDlg::SetFileHeader()
 
 void XFoilAnalysisDlg::WriteString(const QString &text)
 {
-    if (!LogFile || !LogFile->isOpen())
+    if (!LogFile || !LogFile->isOpen() || m_CloseLogAfterRun)
         return;
     QTextStream out(LogFile);
     out << text;
@@ -254,13 +246,6 @@ void XFoilAnalysisDlg::ResetCurves()
         ResidualGraph.GetCurve(i)->ResetCurve();
 }
 
-bool XFoilAnalysisDlg::ProcessEvents()
-{
-    QPointer<XFoilAnalysisDlg> guard(this);
-    QApplication::processEvents();
-    return !guard.isNull();
-}
-
 void XFoilAnalysisDlg::CloseLogFile()
 {
     if (Solver && LogFile && Solver->logFile == LogFile)
@@ -274,15 +259,16 @@ void XFoilAnalysisDlg::CloseLogFile()
 
 void XFoilAnalysisDlg::Analyze()
 {
-    if (!Solver || s_Running)
-        return; // one run at a time on the shared solver
+    if (!Solver || m_Running)
+        return; // one run at a time on the solver
     QPointer<XFoilAnalysisDlg> guard(this);
 
     CancelButton->setText(tr("Cancel"));
     SkipButton->setEnabled(true);
     Skip = Cancel = Finished = false;
     m_Feedback->reset();
-    s_Running = this;
+    m_CloseLogAfterRun = false;
+    m_Running = true;
     qApp->installEventFilter(this);
     emit runningChanged(true);
 
@@ -298,13 +284,16 @@ void XFoilAnalysisDlg::Analyze()
     SkipButton->setEnabled(false);
     m_Feedback->reset();
     qApp->removeEventFilter(this);
-    s_Running = nullptr;
+    m_Running = false;
+    if (m_CloseLogAfterRun)
+        CloseLogFile();
+    m_CloseLogAfterRun = false;
     emit runningChanged(false);
 }
 
 bool XFoilAnalysisDlg::eventFilter(QObject *watched, QEvent *event)
 {
-    if (s_Running != this)
+    if (!m_Running)
         return QDialog::eventFilter(watched, event);
     if (!watched->isWidgetType()) {
         // The main window's actions answer their shortcuts directly.
@@ -389,21 +378,105 @@ bool XFoilAnalysisDlg::RunReSequence()
 
 bool XFoilAnalysisDlg::RunSequence(FoilAnalysisRunner::Variable variable, const std::vector<double> &values)
 {
-    // The callbacks may find the dialog destroyed by the events they pump; they then end the run
-    // without touching it.
+    // The worker's calls land on a context of the run's own, which outlives the dialog should it
+    // be destroyed mid-run; each call finds the dialog through the guard, and ends the run
+    // without touching it once it is gone. All of them have been served when the worker returns.
     QPointer<XFoilAnalysisDlg> guard(this);
-    // Held here too: the run may outlive the dialog by a few checks of the flag.
     const std::shared_ptr<TaskFeedback> feedback = m_Feedback;
-    FoilAnalysisRunner runner(*Solver);
+    XFoil *solver = Solver;
+    QFile *log = LogFile;
+    QObject context;
+    const auto onDialog = [&](const std::function<bool()> &fn) {
+        bool result = false;
+        CallOnThreadOf(&context, [&] { result = guard && fn(); });
+        return result;
+    };
+
+    // Between iterations the worker decides and writes the log itself, from the skip flag and its
+    // own count of the iterations done, which is the dialog's count; the residuals go queued, many
+    // in one post.
+    const std::shared_ptr<RunState> state = std::make_shared<RunState>();
+    m_Run = state;
+    int iterations = 0;
+    const auto writeLog = [&](const QString &text) {
+        if (!log || !log->isOpen() || state->logClosed)
+            return;
+        QTextStream out(log);
+        out << text;
+        out.flush();
+    };
+    const auto showResiduals = [&](bool ok, double rms, double max) {
+        QMutexLocker lock(&state->mutex);
+        state->residuals.push_back({ok, rms, max});
+        if (state->drainPending)
+            return;
+        state->drainPending = true;
+        PostToThreadOf(&context, [&guard, state] {
+            std::vector<RunState::Residual> taken;
+            {
+                QMutexLocker lock(&state->mutex);
+                taken.swap(state->residuals);
+                state->drainPending = false;
+            }
+            for (const RunState::Residual &r : taken)
+                if (guard)
+                    guard->ShowIteration(r.ok, r.rms, r.max);
+        });
+    };
+
+    FoilAnalysisRunner runner(*solver);
     runner.feedback = feedback.get();
     runner.iterationLimit = IterLim;
     runner.reinitAfterUnconverged = AutoInitBL;
-    runner.onPointStart = [this, guard](FoilAnalysisRunner::Variable v, double value) {
-        return guard && StartPoint(v, value);
+    runner.onPointStart = [&](FoilAnalysisRunner::Variable v, double value) {
+        return onDialog([&] { return StartPoint(v, value); });
     };
-    runner.onProgress = [this, guard](const FoilPointProgress &p) { return guard && PointProgress(p); };
-    runner.onPoint = [this, guard](const FoilPointResult &r) { return guard && FinishPoint(r); };
-    return runner.runSequence(variable, values) && guard;
+    runner.onProgress = [&](const FoilPointProgress &p) {
+        switch (p.stage) {
+        case FoilPointProgress::Initializing:
+            writeLog("   Initializing viscous analysis ...\n");
+            return true;
+        case FoilPointProgress::Solving:
+            writeLog("   Solving BL system ...\n");
+            return true;
+        case FoilPointProgress::BeforeIteration:
+            if (state->skip)
+                return false;
+            writeLog(QString("   Iteration %1 ...\n").arg(iterations));
+            return true;
+        case FoilPointProgress::AfterIteration:
+            if (p.ok)
+                ++iterations;
+            showResiduals(p.ok, solver->rmsResidual, solver->maxResidual);
+            feedback->addProgress(1.0);
+            return true;
+        case FoilPointProgress::Retrying:
+            break;
+        }
+        return onDialog([&] { return PointProgress(p); });
+    };
+    runner.onPoint = [&](const FoilPointResult &r) {
+        const bool goOn = onDialog([&] { return FinishPoint(r); });
+        iterations = 0;
+        feedback->addProgress(1.0);
+        return goOn;
+    };
+
+    bool completed = false;
+    RunOnWorkerThreadShowingWarnings(&context, [&] { completed = runner.runSequence(variable, values); });
+    if (guard)
+        m_Run.reset();
+    if (!guard) {
+        // The dialog left the log to the run.
+        if (log) {
+            if (solver->logFile == log)
+                solver->logFile = nullptr;
+            log->close();
+            delete log;
+        }
+        return false;
+    }
+    return completed;
 }
 
 bool XFoilAnalysisDlg::StartPoint(FoilAnalysisRunner::Variable variable, double value)
@@ -424,7 +497,7 @@ bool XFoilAnalysisDlg::StartPoint(FoilAnalysisRunner::Variable variable, double 
         UpdateOutput(tr("Cl = %1 ........ ").arg(value, 7, 'f', 2));
         break;
     }
-    Skip = false;
+    SetSkip(false);
     return true;
 }
 
@@ -438,19 +511,12 @@ bool XFoilAnalysisDlg::PointProgress(const FoilPointProgress &p)
         WriteString("   Solving BL system ...\n");
         return true;
     case FoilPointProgress::BeforeIteration:
-        if (Skip || !ProcessEvents() || Skip)
+        if (Skip)
             return false;
         WriteString(QString("   Iteration %1 ...\n").arg(Iterations));
         return true;
     case FoilPointProgress::AfterIteration:
-        if (p.ok) {
-            if (CCurve *rms = ResidualGraph.GetCurve(0))
-                rms->AppendPoint(Iterations, Solver->rmsResidual);
-            if (CCurve *max = ResidualGraph.GetCurve(1))
-                max->AppendPoint(Iterations, Solver->maxResidual);
-            ++Iterations;
-        }
-        UpdateGraph();
+        ShowIteration(p.ok, Solver->rmsResidual, Solver->maxResidual);
         return true;
     case FoilPointProgress::Retrying:
         WriteString("   Restarting from fresh boundary layers ...\n");
@@ -458,6 +524,18 @@ bool XFoilAnalysisDlg::PointProgress(const FoilPointProgress &p)
         return !Skip;
     }
     return true;
+}
+
+void XFoilAnalysisDlg::ShowIteration(bool ok, double rms, double max)
+{
+    if (ok) {
+        if (CCurve *curve = ResidualGraph.GetCurve(0))
+            curve->AppendPoint(Iterations, rms);
+        if (CCurve *curve = ResidualGraph.GetCurve(1))
+            curve->AppendPoint(Iterations, max);
+        ++Iterations;
+    }
+    UpdateGraph();
 }
 
 bool XFoilAnalysisDlg::FinishPoint(const FoilPointResult &r)
@@ -485,8 +563,6 @@ bool XFoilAnalysisDlg::FinishPoint(const FoilPointResult &r)
     }
 
     QPointer<XFoilAnalysisDlg> guard(this);
-    if (!ProcessEvents())
-        return false;
     ResetCurves();
     Iterations = 0;
     AddOpPoint();
@@ -500,37 +576,51 @@ void XFoilAnalysisDlg::AddOpPoint()
     ResidualGraph.ResetYLimits();
 }
 
+void XFoilAnalysisDlg::SetSkip(bool skip)
+{
+    Skip = skip;
+    if (m_Run)
+        m_Run->skip = skip;
+}
+
 void XFoilAnalysisDlg::OnSkipPoint()
 {
-    Skip = true;
+    SetSkip(true);
 }
 
 void XFoilAnalysisDlg::OnCancelAnalysis()
 {
-    Skip = true;
+    SetSkip(true);
     Cancel = true;
-    if (s_Running == this)
+    if (m_Running)
         m_Feedback->cancel();
     if (Finished)
         reject();
 }
 
+void XFoilAnalysisDlg::EndAndCloseLog()
+{
+    SetSkip(true);
+    Cancel = true;
+    if (m_Running) {
+        // The worker may be writing the log: it goes once the run has ended.
+        m_Feedback->cancel();
+        m_CloseLogAfterRun = true;
+        if (m_Run)
+            m_Run->logClosed = true;
+    } else {
+        CloseLogFile();
+    }
+}
+
 void XFoilAnalysisDlg::accept()
 {
-    if (s_Running == this)
-        m_Feedback->cancel();
-    Skip = true;
-    Cancel = true;
-    CloseLogFile();
+    EndAndCloseLog();
     QDialog::accept();
 }
 
 void XFoilAnalysisDlg::reject()
 {
-    if (s_Running == this)
-        m_Feedback->cancel();
-    Skip = true;
-    Cancel = true;
-    CloseLogFile();
+    EndAndCloseLog();
     QDialog::reject();
 }

@@ -1,17 +1,21 @@
 #pragma once
 // The "XFoil Analysis" dialog: runs a sequence of angles of attack, lift coefficients or
-// Reynolds numbers on the module's solver in the GUI thread, shown without being modal; the
-// points themselves are run by a FoilAnalysisRunner, which this dialog drives. It writes the
-// log file "Plumo.log", a text output and a live graph of the viscous residuals, and hands
-// every finished point to the module. Skip abandons the current point, Cancel (or
-// closing the window) ends the run.
+// Reynolds numbers on the module's solver, shown without being modal; the points themselves are
+// run by a FoilAnalysisRunner on a worker thread, which this dialog drives. It writes the log
+// file "Plumo.log", a text output and a live graph of the viscous residuals, and hands every
+// finished point to the module. Skip abandons the current point, Cancel (or closing the window)
+// ends the run.
 //
-// The caller sets the ranges and flags, the solver and PointHandler, calls InitDialog, shows
-// the dialog and calls Analyze, which returns when the run has ended. While a run pumps events,
-// IsRunning() is true: the module must then refuse commands that would use the solver or
+// The caller sets the ranges and flags, the solver, OwnerFrame and PointHandler, calls
+// InitDialog, shows the dialog and calls Analyze, which turns a local event loop while the
+// worker runs and returns when the run has ended. While it runs, IsRunning() is true and the
+// solver is the worker's: the module must then refuse commands that would use the solver or
 // change or delete the foil, the polar or the object lists. As a safeguard the run itself
 // keeps clicks and keys away from the program's other windows (modal boxes and popups
-// excepted), and closing another window cancels the run instead.
+// excepted), and closing another window cancels the run instead. Everything the worker reports
+// is shown, and every point handed over, on the dialog's thread: the start and end of a point
+// and the engine's warnings while the worker waits, the residuals queued. Between iterations the
+// worker goes on by itself, reading Skip through its own copy.
 
 #include "core/TaskFeedback.h"
 #include "graph/QGraph.h"
@@ -19,10 +23,12 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QMutex>
 #include <QPoint>
 #include <QSize>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -75,9 +81,12 @@ public:
     // top-left corner first, where the frame is larger than the area).
     static QPoint KeptOnScreen(QPoint pos, QSize frame, const QRect &area);
 
-    // True while an analysis dialog runs a sequence; cancels that run.
-    static bool IsRunning();
-    static void CancelRunning();
+    // True while this dialog runs a sequence.
+    bool IsRunning() const { return m_Running; }
+    // The run's cancel flag, which the solver polls, and its progress: one step for each
+    // iteration and each finished point, taken on the worker's thread once what the step shows
+    // has been sent to the dialog.
+    TaskFeedback &Feedback() const { return *m_Feedback; }
 
     GraphWidget *GraphView;
     QTextEdit *OutputText;
@@ -104,9 +113,9 @@ public:
     // skipped, viscous or inviscid); the module turns it into an operating point.
     std::function<void()> PointHandler;
 
-    // Set by the main window: its version label heads the log, its reference graph styles
-    // the residual graph.
-    static ModuleHost *OwnerFrame;
+    // Set by the module: the main window's version label heads the log, its reference graph
+    // styles the residual graph.
+    ModuleHost *OwnerFrame = nullptr;
 
 signals:
     void runningChanged(bool running);
@@ -125,14 +134,36 @@ private:
     bool StartPoint(FoilAnalysisRunner::Variable variable, double value);
     bool PointProgress(const FoilPointProgress &p);
     bool FinishPoint(const FoilPointResult &r);
-    bool ProcessEvents();
+    void ShowIteration(bool ok, double rms, double max);
     void CloseLogFile();
+    // Ends the run and closes the log, or has it closed once the run has ended.
+    void EndAndCloseLog();
 
     static constexpr int RepaintInterval = 50; // ms between two repaints of the graph
     QElapsedTimer m_LastPaint;
 
-    static XFoilAnalysisDlg *s_Running;
-    // The run's cancel flag, which the solver polls.
+    bool m_Running = false;
+    // Closed while the run went on: the log is let go once the worker has stopped writing it.
+    bool m_CloseLogAfterRun = false;
+    // What the worker reads and sends between iterations without waiting for the dialog; held
+    // by the run too, which may outlive the dialog.
+    struct RunState
+    {
+        std::atomic<bool> skip{false};
+        std::atomic<bool> logClosed{false};
+        struct Residual
+        {
+            bool ok;
+            double rms, max;
+        };
+        QMutex mutex; // guards the two below
+        std::vector<Residual> residuals;
+        bool drainPending = false;
+    };
+    std::shared_ptr<RunState> m_Run;
+    // Skip, and the worker's copy of it.
+    void SetSkip(bool skip);
+    // Held by the run too: the worker may outlive the dialog by a few checks of the flag.
     std::shared_ptr<TaskFeedback> m_Feedback = std::make_shared<TaskFeedback>();
     static QSize s_FrameSize; // with WindowPos
 };

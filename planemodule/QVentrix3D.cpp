@@ -5,7 +5,7 @@
 #include "widgets/DialogPlacement.h"
 
 #include "analysis3d/PanelAnalysis.h"
-#include "analysis3d/dialogs/WorkerRun.h"
+#include "widgets/WorkerRun.h"
 #include "analysis3d/PanelMesh.h"
 #include "core/FileWriter.h"
 #include "core/MathConstants.h"

@@ -10,7 +10,7 @@
 #include "analysis3d/StabilityRun.h"
 #include "analysis3d/dialogs/LLTAnalysisDlg.h"
 #include "analysis3d/dialogs/PanelAnalysisDlg.h"
-#include "analysis3d/dialogs/WorkerRun.h"
+#include "widgets/WorkerRun.h"
 #include "core/Units.h"
 #include "core/WarningSink.h"
 #include "foil/Foil.h"

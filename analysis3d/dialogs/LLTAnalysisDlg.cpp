@@ -1,6 +1,6 @@
 #include "analysis3d/dialogs/LLTAnalysisDlg.h"
 
-#include "analysis3d/dialogs/WorkerRun.h"
+#include "widgets/WorkerRun.h"
 
 #include "core/OutputSettings.h"
 #include "graph/CCurve.h"

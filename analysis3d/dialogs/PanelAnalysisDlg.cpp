@@ -1,6 +1,6 @@
 #include "analysis3d/dialogs/PanelAnalysisDlg.h"
 
-#include "analysis3d/dialogs/WorkerRun.h"
+#include "widgets/WorkerRun.h"
 
 #include <QApplication>
 #include <QDateTime>

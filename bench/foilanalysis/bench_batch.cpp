@@ -108,7 +108,6 @@ int main(int argc, char **argv)
     xdirect.polarArray = &polars;
     xdirect.oppArray = &opps;
     xdirect.polarView = false;
-    BatchDlgBase::XDirect = &xdirect;
     const QStringList names{foils[0]->name, foils[1]->name, foils[2]->name};
 
     auto clearPolars = [&]() {
@@ -116,6 +115,7 @@ int main(int argc, char **argv)
         polars.clear();
     };
     auto setUp = [&](BatchDlgBase &d, double reMax) {
+        d.XDirect = &xdirect;
         d.CurFoil = foils[0];
         d.ReMin = 100000;
         d.ReMax = reMax;
@@ -142,8 +142,8 @@ int main(int argc, char **argv)
     for (int k = 0; k < repeats; ++k) {
         clearPolars();
         xdirect.xfoil->LoadFoil(foils[0]);
-        BatchDlg::CurrentFoilOnly = false;
         BatchDlg dlg;
+        dlg.CurrentFoilOnly = false;
         setUp(dlg, 850000);
         dlg.InitDialog();
         dlg.FoilNames = names;
@@ -171,8 +171,8 @@ int main(int argc, char **argv)
             for (int k = 0; k < repeats; ++k) {
                 clearPolars();
                 BatchThreadDlg::TaskCountOverride = tasks;
-                BatchThreadDlg::CurrentFoilOnly = false;
                 BatchThreadDlg dlg;
+                dlg.CurrentFoilOnly = false;
                 setUp(dlg, 850000);
                 dlg.InitDialog();
                 dlg.UpdatePolarViewCheck->setChecked(updateView);
@@ -199,6 +199,7 @@ int main(int argc, char **argv)
         clearPolars();
         BatchThreadDlg::TaskCountOverride = 8;
         BatchThreadDlg dlg;
+        dlg.CurrentFoilOnly = false;
         setUp(dlg, 850000);
         dlg.InitDialog();
         dlg.FoilNames = names;
@@ -223,8 +224,8 @@ int main(int argc, char **argv)
     {
         clearPolars();
         xdirect.xfoil->LoadFoil(foils[0]);
-        BatchDlg::CurrentFoilOnly = false;
         BatchDlg dlg;
+        dlg.CurrentFoilOnly = false;
         setUp(dlg, 850000);
         dlg.InitDialog();
         dlg.FoilNames = names;

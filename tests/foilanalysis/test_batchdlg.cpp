@@ -15,6 +15,7 @@
 #include "graph/CCurve.h"
 #include "widgets/FloatEdit.h"
 #include "widgets/ModalHelper.h"
+#include "xfoil/FoilAnalysisRunner.h"
 #include "xfoil/XFoil.h"
 #include "xfoil/XFoilTask.h"
 
@@ -34,6 +35,7 @@
 #include <QTextEdit>
 #include <QThread>
 
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -72,18 +74,25 @@ Columns columns(const Polar &p)
     return {p.alpha, p.cl, p.cd, p.cdp, p.cm, p.xtr1, p.xtr2, p.hMom, p.cpMin, p.re, p.xcp};
 }
 
-// Calls action once, as soon as condition holds, from inside the event processing of a run.
-void whenDuringRun(std::function<bool()> condition, std::function<void()> action)
+// Calls action once, on the test's thread, at the first step of the run after which condition
+// holds there. The worker waits meanwhile, so that the action falls between the same two steps
+// whatever the machine's load.
+void whenDuringRun(TaskFeedback &feedback, std::function<bool()> condition, std::function<void()> action)
 {
-    auto timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [=]() {
-        if (!condition())
+    auto done = std::make_shared<bool>(false); // read and set while the worker waits
+    feedback.progressObserver = [=](double) {
+        if (*done)
             return;
-        timer->stop();
-        timer->deleteLater();
-        action();
-    });
-    timer->start(0);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [&] {
+                if (!condition())
+                    return;
+                *done = true;
+                action();
+            },
+            Qt::BlockingQueuedConnection);
+    };
 }
 
 QList<double> reColumn(const ReListDlg &d)
@@ -118,6 +127,9 @@ private slots:
     void nothingToRunIsRefused_data();
     void nothingToRunIsRefused();
     void skipPolarAndCancel();
+    void workerRunEqualsACallingThreadRun();
+    void closingMidRunCancelsAndWaits();
+    void engineWarningsReachTheDialogThread();
     void residualGraphBounds();
 
     void threadedPairsAndOrder_data();
@@ -131,6 +143,8 @@ private slots:
 
 private:
     Foil *addFoil(int digits, const QString &name);
+    // What the module sets on the dialogs it opens.
+    void attach(BatchDlgBase &dlg);
     void prepareSequential(BatchDlg &dlg);
     QString runSequential(double reMin, double reMax, double reDelta, double aMin, double aMax, double aDelta,
                           const std::function<void(BatchDlg &)> &setup = {});
@@ -150,8 +164,12 @@ void TestBatchDlg::initTestCase()
     m_frame->OnXDirect();
     m_x = m_frame->pXDirect;
     WarningSink::setHandler([](const QString &, const QString &, bool) {});
-    BatchDlgBase::XDirect = m_x;
-    BatchDlgBase::OwnerFrame = m_frame;
+}
+
+void TestBatchDlg::attach(BatchDlgBase &dlg)
+{
+    dlg.XDirect = m_x;
+    dlg.OwnerFrame = m_frame;
 }
 
 void TestBatchDlg::cleanup()
@@ -165,9 +183,9 @@ void TestBatchDlg::cleanup()
     MainFrame::self()->SetCurFoil(nullptr);
     m_x->curPolar = nullptr;
     m_x->curOpp = nullptr;
-    BatchDlg::CurrentFoilOnly = true;
-    BatchDlg::StoreOpps = false;
-    BatchThreadDlg::CurrentFoilOnly = true;
+    m_x->batchCurrentFoilOnly = true;
+    m_x->batchStoreOpps = false;
+    m_x->threadedCurrentFoilOnly = true;
     BatchThreadDlg::TaskCountOverride = 0;
     m_x->SetDefaultLists();
 }
@@ -181,6 +199,7 @@ Foil *TestBatchDlg::addFoil(int digits, const QString &name)
 
 void TestBatchDlg::prepareSequential(BatchDlg &dlg)
 {
+    attach(dlg);
     dlg.CurFoil = MainFrame::self()->CurFoil();
     dlg.ReList = m_x->reList;
     dlg.MaList = m_x->maList;
@@ -411,7 +430,7 @@ void TestBatchDlg::foilListAndCurrentFoil()
     dlg.AlphaMin = 0;
     dlg.AlphaMax = 2;
     dlg.AlphaDelta = 1;
-    BatchDlg::CurrentFoilOnly = false;
+    dlg.CurrentFoilOnly = false;
     dlg.InitDialog();
     dlg.FoilNames = QStringList{"NACA 0012", "gone", "NACA 2412"};
     dlg.show();
@@ -486,6 +505,7 @@ void TestBatchDlg::badInputIsReported()
 
     // The multi-threaded batch refuses them the same way.
     BatchThreadDlg mt(m_frame);
+    attach(mt);
     mt.CurFoil = MainFrame::self()->CurFoil();
     mt.ReList = m_x->reList;
     mt.MaList = m_x->maList;
@@ -533,6 +553,7 @@ void TestBatchDlg::nothingToRunIsRefused()
     QVERIFY(m_x->xfoil->LoadFoil(MainFrame::self()->CurFoil()));
     m_x->nReynolds = setting == "list" ? 0 : 2;
     const auto check = [&](auto &dlg) {
+        attach(dlg);
         dlg.CurFoil = MainFrame::self()->CurFoil();
         dlg.ReList = m_x->reList;
         dlg.MaList = m_x->maList;
@@ -578,7 +599,7 @@ void TestBatchDlg::skipPolarAndCancel()
         const QString out = runSequential(100000, 200000, 100000, -3, 3, 1, [&](BatchDlg &d) {
             seen = &d;
             d.FromZeroCheck->setChecked(true);
-            whenDuringRun([&d]() { return d.Iterations > 0 || d.OutputText->toPlainText().contains("Alpha"); },
+            whenDuringRun(d.Feedback, [&d]() { return d.Iterations > 0 || d.OutputText->toPlainText().contains("Alpha"); },
                           [&d]() { d.SkipPolarButton->click(); });
         });
         QVERIFY(out.contains("...skipped after"));
@@ -591,7 +612,7 @@ void TestBatchDlg::skipPolarAndCancel()
     {
         // The only polar skipped before any point was done: nothing computed, on request.
         const QString out = runSequential(100000, 100000, 100000, -3, 3, 1, [](BatchDlg &d) {
-            whenDuringRun([&d]() { return d.OutputText->toPlainText().contains("Alpha"); },
+            whenDuringRun(d.Feedback, [&d]() { return d.OutputText->toPlainText().contains("Alpha"); },
                           [&d]() { d.SkipPolarButton->click(); });
         });
         QVERIFY2(out.endsWith("Analysis completed: no point computed, every polar was skipped (skipped on request)"),
@@ -600,7 +621,7 @@ void TestBatchDlg::skipPolarAndCancel()
     {
         // Cancel: no further point, and the run says it was interrupted.
         const QString out = runSequential(300000, 500000, 100000, 0, 6, 1, [](BatchDlg &d) {
-            whenDuringRun([&d]() { return d.OutputText->toPlainText().count("converged after") >= 2; },
+            whenDuringRun(d.Feedback, [&d]() { return d.OutputText->toPlainText().count("converged after") >= 2; },
                           [&d]() { d.AnalyzeButton->click(); });
         });
         QVERIFY(out.endsWith("Analysis interrupted"));
@@ -608,6 +629,127 @@ void TestBatchDlg::skipPolarAndCancel()
         QVERIFY(readLog().contains("Analysis interrupted"));
         QVERIFY(!m_x->xfoil->feedback); // the solver keeps no run's flag
     }
+}
+
+// The sweeps run on a worker thread: a timer of this thread fires while the run waits inside a
+// step, and the polar holds what the same sweeps give when run here.
+void TestBatchDlg::workerRunEqualsACallingThreadRun()
+{
+    Foil *foil = addFoil(2412, "NACA 2412");
+    MainFrame::self()->SetCurFoil(foil);
+    QVERIFY(m_x->xfoil->LoadFoil(foil));
+
+    Polar reference;
+    BatchAnalysis::DefinePolar(reference, foil->name, 0, 200000, 0, 9, 1, 1);
+    {
+        auto xf = std::make_unique<XFoil>();
+        xf->vAccel = m_x->xfoil->vAccel;
+        QVERIFY(xf->LoadFoil(foil));
+        FoilAnalysisRunner runner(*xf);
+        runner.onPoint = [&](const FoilPointResult &r) {
+            if (r.converged)
+                BatchPoint::FromSolver(*xf).AddTo(reference);
+            return true;
+        };
+        BatchSettings settings;
+        settings.fromZero = true;
+        settings.initBL = true;
+        settings.autoInitBL = m_x->autoInitBL;
+        settings.iterLim = 100;
+        settings.alphaMin = -2;
+        settings.alphaMax = 3;
+        settings.alphaDelta = 1;
+        QVERIFY(BatchAnalysis::RunPolar(runner, reference, settings));
+    }
+    QCOMPARE(int(reference.alpha.size()), 6);
+
+    std::atomic<bool> ticked{false}, stepsElsewhere{true};
+    std::atomic<int> steps{0};
+    QThread *const here = QThread::currentThread();
+    const QString out = runSequential(200000, 200000, 100000, -2, 3, 1, [&](BatchDlg &d) {
+        d.FromZeroCheck->setChecked(true);
+        d.Feedback.progressObserver = [&](double) {
+            stepsElsewhere = stepsElsewhere && QThread::currentThread() != here;
+            if (steps++ == 0)
+                for (int i = 0; i < 2000 && !ticked; ++i)
+                    QThread::msleep(5);
+        };
+        QTimer::singleShot(0, &d, [&]() { ticked = true; });
+    });
+    QVERIFY(ticked);
+    QVERIFY(steps > 6);
+    QVERIFY(stepsElsewhere);
+    QVERIFY(out.endsWith("Analysis completed"));
+    QCOMPARE(int(m_frame->polarList.size()), 1);
+    QVERIFY(columns(*m_frame->polarList[0]) == columns(reference));
+}
+
+// Closing the window mid-run, by its frame or by Escape, cancels the run; the window stays until
+// the run has ended, and closes afterwards.
+void TestBatchDlg::closingMidRunCancelsAndWaits()
+{
+    MainFrame::self()->SetCurFoil(addFoil(12, "NACA 0012"));
+    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::self()->CurFoil()));
+    for (const bool escape : {false, true}) {
+        qDeleteAll(m_frame->polarList);
+        m_frame->polarList.clear();
+        BatchDlg dlg(m_frame);
+        prepareSequential(dlg);
+        dlg.ReMin = 100000;
+        dlg.ReMax = 300000;
+        dlg.ReDelta = 100000;
+        dlg.AlphaMin = 0;
+        dlg.AlphaMax = 6;
+        dlg.AlphaDelta = 1;
+        dlg.InitDialog();
+        dlg.show();
+        bool closed = true, visible = false, cancelled = false;
+        whenDuringRun(dlg.Feedback, [&]() { return dlg.OutputText->toPlainText().count("converged after") >= 1; },
+                      [&]() {
+                          if (escape)
+                              QTest::keyClick(&dlg, Qt::Key_Escape);
+                          else
+                              closed = dlg.close();
+                          if (escape)
+                              closed = !dlg.isVisible();
+                          visible = dlg.isVisible();
+                          cancelled = dlg.Cancel;
+                      });
+        dlg.OnAnalyze();
+        QVERIFY(!closed);
+        QVERIFY(visible);
+        QVERIFY(cancelled);
+        const QString out = dlg.OutputText->toPlainText();
+        QVERIFY(out.endsWith("Analysis interrupted"));
+        QVERIFY(!out.contains("Re=  200000"));
+        QCOMPARE(int(m_frame->polarList.size()), 1);
+        QVERIFY(!m_x->xfoil->feedback);
+        QVERIFY(!dlg.IsRunning());
+        QCOMPARE(dlg.AnalyzeButton->text(), QString("Analyze"));
+        // Once the run has ended the window closes.
+        QVERIFY(dlg.close());
+        QVERIFY(!dlg.isVisible());
+    }
+}
+
+// A warning the engine raises during the sweeps reaches the program's handler on the dialog's
+// thread, where the program shows it in a box, as when the sweeps ran on that thread.
+void TestBatchDlg::engineWarningsReachTheDialogThread()
+{
+    MainFrame::self()->SetCurFoil(addFoil(12, "NACA 0012"));
+    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::self()->CurFoil()));
+    int warnings = 0;
+    bool onDialogThread = true;
+    QThread *const here = QThread::currentThread();
+    const auto previous = WarningSink::setHandler([&](const QString &, const QString &, bool guiThread) {
+        ++warnings;
+        onDialogThread = onDialogThread && guiThread && QThread::currentThread() == here;
+    });
+    // Supersonic at the nose at these angles: the compressibility fails.
+    runSequential(1000000, 1000000, 100000, 10, 11, 1, [](BatchDlg &d) { d.MachEdit->SetValue(0.7); });
+    WarningSink::setHandler(previous);
+    QVERIFY(warnings > 0);
+    QVERIFY(onDialogThread);
 }
 
 void TestBatchDlg::residualGraphBounds()
@@ -653,8 +795,9 @@ void TestBatchDlg::threadedPairsAndOrder()
     MainFrame::self()->SetCurFoil(addFoil(12, "A"));
     addFoil(9, "B");
     BatchThreadDlg::TaskCountOverride = 1; // one task: the start order is the dispatch order
-    BatchThreadDlg::CurrentFoilOnly = foils == 1;
     BatchThreadDlg dlg(m_frame);
+    attach(dlg);
+    dlg.CurrentFoilOnly = foils == 1;
     dlg.CurFoil = MainFrame::self()->CurFoil();
     dlg.ReList = m_x->reList;
     dlg.MaList = m_x->maList;
@@ -693,6 +836,7 @@ void TestBatchDlg::threadedRangeKinds()
     // The multi-threaded dialog shows its range with one decimal; lift coefficients read "CL"
     // and leave "From Zero" unchecked and off.
     BatchThreadDlg dlg(m_frame);
+    attach(dlg);
     dlg.AlphaMin = -2.0;
     dlg.AlphaMax = 10.5;
     dlg.AlphaDelta = 0.5;
@@ -736,8 +880,9 @@ void TestBatchDlg::threadedEqualsSequential()
         qDeleteAll(m_frame->polarList);
         m_frame->polarList.clear();
         BatchThreadDlg::TaskCountOverride = tasks;
-        BatchThreadDlg::CurrentFoilOnly = false;
         BatchThreadDlg dlg(m_frame);
+        attach(dlg);
+        dlg.CurrentFoilOnly = false;
         dlg.CurFoil = f0012;
         dlg.ReMin = 100000;
         dlg.ReMax = 300000;
@@ -766,6 +911,7 @@ void TestBatchDlg::threadedCancelAndClose()
     BatchThreadDlg::TaskCountOverride = 2;
     {
         BatchThreadDlg dlg(m_frame);
+        attach(dlg);
         dlg.CurFoil = MainFrame::self()->CurFoil();
         dlg.ReMin = 100000;
         dlg.ReMax = 1000000;
@@ -795,6 +941,7 @@ void TestBatchDlg::threadedCancelAndClose()
     {
         // Closing the window mid-run cancels and waits; nothing posts to the dead dialog.
         auto *dlg = new BatchThreadDlg(m_frame);
+        attach(*dlg);
         dlg->CurFoil = MainFrame::self()->CurFoil();
         dlg->ReMin = 100000;
         dlg->ReMax = 1000000;
@@ -908,6 +1055,7 @@ void TestBatchDlg::bothBatchesFromTheMenu()
     });
     m_frame->pXDirect->xdBatchAct->trigger();
     QVERIFY(output.endsWith("Analysis completed"));
+    QVERIFY(!m_x->batchCurrentFoilOnly); // the next dialog opens on the foil list
     QCOMPARE(int(m_frame->polarList.size()), 10);
     std::map<QString, Columns> sequential;
     for (const Polar *p : m_frame->polarList) {
@@ -939,6 +1087,8 @@ void TestBatchDlg::bothBatchesFromTheMenu()
         dlg->CloseButton->click();
     });
     m_frame->pXDirect->xdMultiThreadedBatchAct->trigger();
+    QVERIFY(!m_x->threadedCurrentFoilOnly);
+    QVERIFY(m_x->threadedUpdatePolarView);
     QVERIFY(output.contains("Found 10 foil/polar pairs to analyze\n"));
     QVERIFY(output.contains("Starting NACA 2412 / T1_Re0.300_M0.00_N9.0\n"));
     QVERIFY(output.endsWith("\n_____Analysis completed_____\n"));

@@ -75,7 +75,6 @@ class TestFoilPolarDlg : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void automaticNames_data();
     void automaticNames();
     void batchNames_data();
@@ -96,11 +95,6 @@ private slots:
 private:
     void show(FoilPolarDlg &dlg);
 };
-
-void TestFoilPolarDlg::initTestCase()
-{
-    FoilPolarDlg::OwnerFrame = nullptr; // SI units: m and kg
-}
 
 void TestFoilPolarDlg::show(FoilPolarDlg &dlg)
 {
@@ -320,15 +314,13 @@ void TestFoilPolarDlg::projectUnitsForPlaneData()
     frame->mtoUnit = 100.0;
     frame->weightUnit = 0; // g
     frame->kgtoUnit = 1000.0;
-    FoilPolarDlg::OwnerFrame = frame;
-
     FoilPolarDlg dlg;
+    dlg.OwnerFrame = frame;
     dlg.Type = 1;
     show(dlg);
     typeInto(fieldBeside(&dlg, "Chord"), "20");
     typeInto(fieldBeside(&dlg, "Span"), "150");
     typeInto(fieldBeside(&dlg, "Mass"), "500");
-    FoilPolarDlg::OwnerFrame = nullptr;
 
     // The same plane as in SI units, so the same Re.sqrt(Cl); the members are in SI units.
     QCOMPARE(fieldBeside(&dlg, "Re.sqrt(Cl) =")->text(), QString("68888"));
@@ -350,13 +342,13 @@ void TestFoilPolarDlg::titleNamesTheCurrentFoil()
     Foil foil;
     foil.name = "NACA 0012";
     MainFrame::self()->SetCurFoil(&foil);
-    FoilPolarDlg::XDirect = MainFrame::self()->pXDirect;
     FoilPolarDlg dlg;
+    dlg.XDirect = MainFrame::self()->pXDirect;
     dlg.InitDialog();
     QCOMPARE(dlg.FoilName, QString("NACA 0012"));
     QCOMPARE(dlg.windowTitle(), QString("Analysis parameters for NACA 0012"));
     // Without the module there is no current foil to name.
-    FoilPolarDlg::XDirect = nullptr;
+    dlg.XDirect = nullptr;
     dlg.InitDialog();
     QCOMPARE(dlg.windowTitle(), QString("Analysis parameters for "));
     MainFrame::self()->SetCurFoil(nullptr);

@@ -114,6 +114,7 @@ private slots:
     void smallClientShowsBackground();
     void foilClearOfGraphAndText_data();
     void foilClearOfGraphAndText();
+    void commandsWaitForARun();
     void analysisDialogKeepsItsPlace_data();
     void analysisDialogKeepsItsPlace();
     void deleteOppQuestion_data();
@@ -995,6 +996,45 @@ void TestXDirect::analysisDialogKeepsItsPlace_data()
     QTest::newRow("over the right edge") << QPointF(0.9, 0.2) << QSize(800, 700);
     QTest::newRow("over the bottom") << QPointF(0.3, 0.95) << QSize(1200, 900);
     QTest::newRow("above the top") << QPointF(0.3, -0.1) << QSize(800, 700);
+}
+
+// While a single analysis runs on its worker, the module refuses what would use its solver or
+// change what the run works on: a second run, a reset of the polar being filled.
+void TestXDirect::commandsWaitForARun()
+{
+    Foil *foil = addFoil(12, "NACA 0012");
+    Polar *p = polar("NACA 0012", "T1_Re1.00_M0.00_N9.0", Polar::FixedSpeed, 1e6);
+    m_frame->polarList.append(p);
+    m_x->SelectFoil(foil);
+    m_x->SelectPolar(p);
+    m_x->viscousAnalysis = m_x->storeOpp = m_x->sequence = m_x->alphaSpec = true;
+    m_x->alphaMin = 0;
+    m_x->alphaMax = 4;
+    m_x->alphaDelta = 2;
+    m_x->UpdateAnalysisBox();
+    bool tried = false, running = false;
+    int dialogs = 0;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&]() {
+        if (tried || !m_x->IsAnalysing())
+            return;
+        tried = running = true;
+        m_x->OnAnalyze();
+        m_x->OnResetCurPolar();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            dialogs += qobject_cast<XFoilAnalysisDlg *>(w) != nullptr;
+    });
+    watch.start();
+    m_x->OnAnalyze();
+    watch.stop();
+    QVERIFY(tried);
+    QVERIFY(running);
+    QCOMPARE(dialogs, 1);
+    QVERIFY(!m_x->IsAnalysing());
+    QVERIFY(!m_x->analysisDlg);
+    QCOMPARE(int(p->alpha.size()), 3);
+    QVERIFY(std::fabs(p->alpha.last() - 4.0) < 1e-9);
 }
 
 // Three runs: the first one's dialog is moved by the user; the next ones open where it was

@@ -8,10 +8,12 @@
 
 #include "app/MainFrame.h"
 #include "core/Streams.h"
+#include "core/WarningSink.h"
 #include "foil/Polar.h"
 #include "graph/CCurve.h"
 #include "widgets/FloatEdit.h"
 #include "widgets/ModalHelper.h"
+#include "xfoil/FoilAnalysisRunner.h"
 #include "xfoil/XFoil.h"
 
 #include <QAction>
@@ -24,7 +26,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QThread>
+#include <QTimer>
 
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -57,18 +62,25 @@ std::unique_ptr<XFoil> naca0012(double re, int type = Polar::FixedSpeed, double 
     return xf;
 }
 
-// Calls action once, as soon as condition holds, from inside the run's event processing.
-void whenDuringRun(std::function<bool()> condition, std::function<void()> action)
+// Calls action once, on the test's thread, at the first step of the run after which condition
+// holds there. The worker waits meanwhile, so that the action falls between the same two steps
+// whatever the machine's load.
+void whenDuringRun(TaskFeedback &feedback, std::function<bool()> condition, std::function<void()> action)
 {
-    auto timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [=]() {
-        if (!condition())
+    auto done = std::make_shared<bool>(false); // read and set while the worker waits
+    feedback.progressObserver = [=](double) {
+        if (*done)
             return;
-        timer->stop();
-        timer->deleteLater();
-        action();
-    });
-    timer->start(0);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [&] {
+                if (!condition())
+                    return;
+                *done = true;
+                action();
+            },
+            Qt::BlockingQueuedConnection);
+    };
 }
 
 QString readLog()
@@ -90,6 +102,8 @@ private slots:
     void stepCounts_data();
     void stepCounts();
     void viscousAngleSequence();
+    void workerRunEqualsACallingThreadRun();
+    void engineWarningsReachTheDialogThread();
     void inviscidRunHandsOverEveryPoint();
     void liftAndReynoldsSequences_data();
     void liftAndReynoldsSequences();
@@ -217,13 +231,13 @@ void TestXFoilAnalysisDlg::viscousAngleSequence()
     bool runningSeen = false;
     auto handler = dlg.PointHandler;
     dlg.PointHandler = [&]() {
-        runningSeen = XFoilAnalysisDlg::IsRunning();
+        runningSeen = dlg.IsRunning();
         handler();
     };
     dlg.Analyze();
 
     QVERIFY(runningSeen);
-    QVERIFY(!XFoilAnalysisDlg::IsRunning());
+    QVERIFY(!dlg.IsRunning());
     QCOMPARE(running.count(), 2);
     QCOMPARE(running.at(0).at(0).toBool(), true);
     QCOMPARE(running.at(1).at(0).toBool(), false);
@@ -259,6 +273,93 @@ void TestXFoilAnalysisDlg::viscousAngleSequence()
     QVERIFY(log.contains("\n\nAlpha =  2.00\n   Initializing viscous analysis ...\n"));
     QCOMPARE(log.count("   Solving BL system ...\n   Iteration 0 ...\n   Iteration 1 ...\n"), 3);
     QVERIFY(!log.contains("Unconverged"));
+}
+
+void TestXFoilAnalysisDlg::workerRunEqualsACallingThreadRun()
+{
+    // The reference: the same sequence run by a runner on this thread.
+    std::vector<PointSeen> direct;
+    {
+        auto xf = naca0012(1e6);
+        QVERIFY(xf);
+        FoilAnalysisRunner runner(*xf);
+        runner.iterationLimit = 100;
+        runner.onPoint = [&](const FoilPointResult &) {
+            direct.push_back({xf->alpha * 180.0 / XFoil::pi, xf->cl, xf->cd, xf->reRef, xf->viscousConverged,
+                              xf->viscous});
+            return true;
+        };
+        QVERIFY(runner.runSequence(FoilAnalysisRunner::Variable::Alpha, {0.0, 2.0, 4.0}));
+    }
+
+    auto xf = naca0012(1e6);
+    QVERIFY(xf);
+    XFoilAnalysisDlg dlg;
+    dlg.SetAlpha(0.0, 4.0, 2.0);
+    prepare(dlg, xf.get());
+    auto handler = dlg.PointHandler;
+    bool handedOverHere = true;
+    dlg.PointHandler = [&]() {
+        handedOverHere = handedOverHere && QThread::currentThread() == dlg.thread();
+        handler();
+    };
+    // The run waits inside its first step until a timer of this thread has fired: only a run on
+    // another thread lets it fire.
+    std::atomic<bool> ticked{false}, stepsElsewhere{true};
+    std::atomic<int> steps{0};
+    QThread *const here = QThread::currentThread();
+    dlg.Feedback().progressObserver = [&](double) {
+        stepsElsewhere = stepsElsewhere && QThread::currentThread() != here;
+        if (steps++ == 0)
+            for (int i = 0; i < 2000 && !ticked; ++i)
+                QThread::msleep(5);
+    };
+    QTimer::singleShot(0, &dlg, [&]() { ticked = true; });
+    dlg.Analyze();
+
+    QVERIFY(ticked);
+    QVERIFY(steps > 3);
+    QVERIFY(stepsElsewhere);
+    QVERIFY(handedOverHere);
+    QCOMPARE(int(m_points.size()), 3);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(m_points[i].alpha, direct[i].alpha);
+        QCOMPARE(m_points[i].cl, direct[i].cl);
+        QCOMPARE(m_points[i].cd, direct[i].cd);
+        QCOMPARE(m_points[i].converged, direct[i].converged);
+    }
+    QCOMPARE(dlg.OutputText->toPlainText().count("converged after"), 3);
+}
+
+// A warning the engine raises during the run reaches the program's handler on the dialog's
+// thread, where the program shows it in a box, as when the run went on that thread.
+void TestXFoilAnalysisDlg::engineWarningsReachTheDialogThread()
+{
+    auto xf = std::make_unique<XFoil>();
+    xf->NACA4(12, 100);
+    QVERIFY(xf->PrepareBufferFoil());
+    xf->panelCount = 120;
+    QVERIFY(xf->PanGen());
+    Polar polar;
+    polar.reynolds = 1e6;
+    polar.mach = 0.7; // supersonic at the nose at these angles: the compressibility fails
+    QVERIFY(xf->SetupFromPolar(&polar));
+    xf->viscous = false;
+    int warnings = 0;
+    bool onDialogThread = true;
+    QThread *const here = QThread::currentThread();
+    const auto previous = WarningSink::setHandler([&](const QString &, const QString &, bool guiThread) {
+        ++warnings;
+        onDialogThread = onDialogThread && guiThread && QThread::currentThread() == here;
+    });
+    XFoilAnalysisDlg dlg;
+    dlg.SetAlpha(10.0, 12.0, 2.0);
+    prepare(dlg, xf.get());
+    dlg.Analyze();
+    WarningSink::setHandler(previous);
+    QVERIFY(warnings > 0);
+    QVERIFY(onDialogThread);
+    QCOMPARE(int(m_points.size()), 2);
 }
 
 void TestXFoilAnalysisDlg::inviscidRunHandsOverEveryPoint()
@@ -352,7 +453,7 @@ void TestXFoilAnalysisDlg::skipAbandonsOnlyThatPoint()
     dlg.SetAlpha(0.0, 2.0, 1.0);
     prepare(dlg, xf.get());
     int curveCount = -1;
-    whenDuringRun([&]() { return dlg.Iterations >= 2; },
+    whenDuringRun(dlg.Feedback(), [&]() { return dlg.Iterations >= 2; },
                   [&]() {
                       curveCount = dlg.ResidualGraph.GetCurve(0)->GetCount();
                       dlg.SkipButton->click();
@@ -386,21 +487,30 @@ void TestXFoilAnalysisDlg::cancelAndCloseEndTheRun()
     XFoilAnalysisDlg dlg;
     dlg.SetAlpha(0.0, 5.0, 1.0);
     prepare(dlg, xf.get());
-    bool cancelFlag = false;
-    whenDuringRun([&]() { return dlg.Iterations >= 1; },
+    bool cancelFlag = false, hidden = false;
+    whenDuringRun(dlg.Feedback(), [&]() { return dlg.Iterations >= 1; },
                   [&]() {
                       if (close)
                           dlg.close();
                       else
                           dlg.CancelButton->click();
                       cancelFlag = xf->feedback && xf->feedback->isCanceled();
+                      hidden = !dlg.isVisible();
                   });
     dlg.Analyze();
 
     QVERIFY(cancelFlag);
+    QCOMPARE(hidden, close); // a closed window goes at once, its run a moment later
+    QVERIFY2(dlg.OutputText->toPlainText().endsWith("Alfa =    0.00 ........ skipped after 1 iterations\n"),
+             qPrintable(dlg.OutputText->toPlainText()));
+    // The worker is done: nothing more reaches the dialog, and the solver is free for this thread.
+    const QString shown = dlg.OutputText->toPlainText();
+    QTest::qWait(20);
+    QCOMPARE(dlg.OutputText->toPlainText(), shown);
+    QVERIFY(FoilAnalysisRunner(*xf).runPoint(FoilAnalysisRunner::Variable::Alpha, 1.0).converged);
     QVERIFY(!xf->feedback); // the solver keeps no run's flag for its next users
     QVERIFY(dlg.Finished);
-    QVERIFY(!XFoilAnalysisDlg::IsRunning());
+    QVERIFY(!dlg.IsRunning());
     QCOMPARE(int(m_points.size()), 1);
     QVERIFY(!m_points[0].converged);
     QCOMPARE(dlg.OutputText->toPlainText().count("Alfa"), 1);
@@ -422,10 +532,9 @@ void TestXFoilAnalysisDlg::destroyedDuringRun()
     dlg->SetAlpha(0.0, 5.0, 1.0);
     prepare(*dlg, xf.get());
     QPointer<XFoilAnalysisDlg> guard(dlg);
-    whenDuringRun([=]() { return guard && guard->Iterations >= 1; }, [=]() { delete guard.data(); });
+    whenDuringRun(dlg->Feedback(), [=]() { return guard && guard->Iterations >= 1; }, [=]() { delete guard.data(); });
     dlg->Analyze(); // returns as soon as it finds itself gone
     QVERIFY(guard.isNull());
-    QVERIFY(!XFoilAnalysisDlg::IsRunning());
     QVERIFY(!xf->feedback);
     QVERIFY(!xf->logFile);
     QVERIFY(m_points.empty());
@@ -462,7 +571,7 @@ void TestXFoilAnalysisDlg::otherWindowsWaitForTheRun()
         }
     };
     bool otherClosed = true, otherActive = false;
-    whenDuringRun([&]() { return m_points.size() == 1 && dlg.Iterations >= 1; },
+    whenDuringRun(dlg.Feedback(), [&]() { return m_points.size() == 1 && dlg.Iterations >= 1; },
                   [&]() {
                       QTest::mouseClick(button, Qt::LeftButton);
                       other.activateWindow();
@@ -544,14 +653,12 @@ void TestXFoilAnalysisDlg::mainWindowStylesGraphAndHeadsLog()
     frame->versionName = "Plumo test build";
     frame->refGraph.SetBackColor(QColor(1, 2, 3));
     frame->refGraph.SetWindow(-5, 5, -5, 5);
-    XFoilAnalysisDlg::OwnerFrame = frame;
-
     auto xf = naca0012(1e6);
     QVERIFY(xf);
     XFoilAnalysisDlg dlg;
+    dlg.OwnerFrame = frame;
     dlg.SetAlpha(0.0, 0.0, 1.0);
     prepare(dlg, xf.get());
-    XFoilAnalysisDlg::OwnerFrame = nullptr;
     // The reference graph's style, not its ranges.
     QCOMPARE(dlg.ResidualGraph.GetBackColor(), QColor(1, 2, 3));
     QCOMPARE(dlg.ResidualGraph.GetXMin(), 0.0);

@@ -3,7 +3,7 @@
 // after, and a second run refused while one is going on.
 
 #include "analysis3d/dialogs/LLTAnalysisDlg.h"
-#include "analysis3d/dialogs/WorkerRun.h"
+#include "widgets/WorkerRun.h"
 #include "graph/CCurve.h"
 #include "plane/WPolar.h"
 #include "plane/Wing.h"

@@ -1,4 +1,5 @@
 #include "analysis3d/StabilityRun.h"
+#include "analysis3d/PanelMesh.h"
 #include "analysis3d/PointCheck.h"
 
 #include "core/LinearSolvers.h"
@@ -161,21 +162,17 @@ void turnWing(const ControlTarget &t, int slot, const Turn &turn, bool bcOnly)
 
 // Turns a flap about its hinge: its panels' boundary data, or its nodes and then the panels of
 // its wing (the panels beside the flap share its side nodes).
-void turnFlap(const ControlTarget &t, int slot, const Surface &s, const Turn &turn, bool bcOnly)
+void turnFlap(const ControlTarget &t, int slot, const PanelMeshSurface *flap, const Turn &turn, bool bcOnly)
 {
-    if (!turn.active) return;
+    if (!turn.active || !flap) return;
     if (bcOnly) {
-        for (int i = 0; i < std::min(s.nFlapPanels, Surface::FlapCapacity); ++i) {
-            const int p = s.flapPanels[i];
+        for (const int p : flap->flapPanels)
             if (p >= 0 && p < t.panelCount) t.panels[p].Rotate(turn.centre, turn.q);
-        }
         return;
     }
     const std::vector<Vector3d> before(t.nodes, t.nodes + std::max(t.nodeCount, 0));
-    for (int i = 0; i < std::min(s.nFlapNodes, Surface::FlapCapacity); ++i) {
-        const int n = s.flapNodes[i];
+    for (const int n : flap->flapNodes)
         if (n >= 0 && n < t.nodeCount) t.nodes[n] = turn.point(t.nodes[n]);
-    }
     if (validRange(t, slot)) rebuildPanels(t, t.firstPanel[slot], t.wingPanelCount[slot]);
     reattachWakes(t, slot, before);
 }
@@ -200,6 +197,7 @@ ControlTarget ControlTarget::Of(const PanelAnalysis &e)
 {
     ControlTarget t;
     t.polar = e.wPolar;
+    t.mesh = e.mesh;
     t.plane = e.plane;
     for (int w = 0; w < 4; ++w) {
         t.wings[w] = e.wingList[w];
@@ -242,8 +240,13 @@ std::vector<ControlEntry> ControlList(const ControlTarget &t, int &controlCount)
         if (!w) continue;
         const int count = std::max(0, w->flapCount);
         int j = 0;
-        for (int s = 0; s < w->surfaceCount && j < count; ++s)
-            if (w->surfaces[s].hasTEFlap) list.push_back({k + j++, slot, &w->surfaces[s]});
+        for (int s = 0; s < w->surfaceCount && j < count; ++s) {
+            if (!w->surfaces[s].hasTEFlap) continue;
+            // What the flap turns is listed by the mesh the target works on, for this surface.
+            const PanelMeshSurface *flap = t.mesh ? t.mesh->SurfaceRecord(slot, s) : nullptr;
+            if (flap && flap->surface != &w->surfaces[s]) flap = nullptr;
+            list.push_back({k + j++, slot, &w->surfaces[s], flap});
+        }
         k += count;
     }
     controlCount = k;
@@ -290,7 +293,7 @@ bool ApplyControlSettings(const ControlTarget &t, double ctrl, int &nCtrls, QStr
         // The hinge goes with its wing's tilt.
         const Turn &w = tilt[c.wing];
         const Turn flap(w.point(s.hingePoint), hingeAxis(w.vector(s.hingeVector)), toRad(delta));
-        turnFlap(t, c.wing, s, flap, bcOnly);
+        turnFlap(t, c.wing, c.flap, flap, bcOnly);
     }
     return true;
 }
@@ -697,7 +700,7 @@ void StabilityRun::DeflectControlsForDerivative(bool bcOnly)
         const Turn &t0 = trimTilt[c.wing], &t1 = extraTilt[c.wing];
         const Vector3d H = t1.point(t0.point(s.hingePoint));
         const Vector3d A = hingeAxis(t1.vector(t0.vector(s.hingeVector)));
-        turnFlap(t, c.wing, s, Turn(H, A, theta), bcOnly);
+        turnFlap(t, c.wing, c.flap, Turn(H, A, theta), bcOnly);
     }
 }
 

@@ -550,7 +550,6 @@ void Wing::CreateSurfaces(const Vector3d &position, double xTilt, double yTilt, 
 {
     const double threshold = minPanelSize > 0.0 ? minPanelSize : 0.0;
     surfaceCount = 0;
-    panelCount = 0;
 
     // Used segments, root first; a wing holds at most MaxSurfaces / 2 of them per side.
     QList<int> used;

@@ -204,9 +204,6 @@ public:
     double CoGIxx = 0.0, CoGIyy = 0.0, CoGIzz = 0.0, CoGIxz = 0.0;
     Vector3d CoG;
 
-    int panelCount = 0;
-    Panel *panels = nullptr;
-
     // The current panel analysis is symmetric; set by the engine at the start of a run.
     static bool symmetricAnalysis;
     // Segments no longer than this get no panels, m ("MinPanelSize").

@@ -94,12 +94,12 @@ struct SectionWingFixture
         o.wakeLength = polar.wakeLengthFactor;
         PanelMesh mesh;
         if (!mesh.BuildPanelMesh(meshWings, 1, o)) return {};
-        if (thick) LinkCentreJoins(mesh, wingSlots, meshWings);
+        if (thick) LinkCentreJoins(mesh, wingSlots);
         mesh.TransformMeshForPolar(beta, Vector3d());
 
         auto engine = std::make_unique<PanelAnalysis>();
         engine->feedback = feedback;
-        engine->SetMesh(mesh, meshWings, wingSlots);
+        engine->SetMesh(mesh, wingSlots);
         engine->SetPolar(&polar, wing->MAC);
         engine->sequence = true;
         engine->trefftz = true;

@@ -114,7 +114,7 @@ struct StabilityPlaneFixture
         o.wakePanelFactor = 1.2;
         o.wakeLength = 30.0;
         built = mesh->BuildPanelMesh(meshWings, 4, o);
-        if (thick) LinkCentreJoins(*mesh, wingSlots, meshWings);
+        if (thick) LinkCentreJoins(*mesh, wingSlots);
         return o;
     }
 
@@ -138,7 +138,7 @@ struct StabilityPlaneFixture
 
     void attach(PanelAnalysis &engine)
     {
-        engine.SetMesh(*mesh, meshWings, wingSlots);
+        engine.SetMesh(*mesh, wingSlots);
         engine.SetPolar(&polar, plane->MainWing.MAC);
         engine.plane = isPlane ? plane.get() : nullptr;
         engine.symmetric = false;

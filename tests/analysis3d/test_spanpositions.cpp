@@ -110,10 +110,9 @@ private slots:
         Surface *surfaces[Wing::MaxSurfaces];
         for (int k = 0; k < wing->surfaceCount; ++k) surfaces[k] = &wing->surfaces[k];
         auto mesh = std::make_unique<PanelMesh>();
-        PanelMeshWing meshWings[4];
-        QVERIFY(BuildObjectMesh(*mesh, slots4, nullptr, nullptr, &polar, meshWings, surfaces, wing->surfaceCount));
+        QVERIFY(BuildObjectMesh(*mesh, slots4, nullptr, nullptr, &polar));
         auto engine = std::make_unique<PanelAnalysis>();
-        engine->SetMesh(*mesh, meshWings, slots4);
+        engine->SetMesh(*mesh, slots4);
         engine->SetPolar(&polar, wing->MAC);
         engine->sequence = true;
         engine->qInf = 10.0;

@@ -268,12 +268,11 @@ private slots:
         Wing *wingSlots[4];
         Body *body = nullptr;
         Surface *surfaces[240];
-        const int n = CreateObjectSurfaces(nullptr, wing, wingSlots, body, surfaces, 240, project.FoilFinder());
+        CreateObjectSurfaces(nullptr, wing, wingSlots, body, surfaces, 240, project.FoilFinder());
         auto mesh = std::make_unique<PanelMesh>();
-        PanelMeshWing meshWings[4];
-        QVERIFY(BuildObjectMesh(*mesh, wingSlots, nullptr, body, polar, meshWings, surfaces, n));
+        QVERIFY(BuildObjectMesh(*mesh, wingSlots, nullptr, body, polar));
         auto engine = std::make_unique<PanelAnalysis>();
-        engine->SetMesh(*mesh, meshWings, wingSlots);
+        engine->SetMesh(*mesh, wingSlots);
         engine->SetPolar(polar, wing->MAC);
         engine->qInf = polar->QInf;
         engine->alpha = 0.0;
@@ -364,9 +363,9 @@ private slots:
         o.wakeLength = polar->wakeLengthFactor;
         PanelMesh mesh;
         QVERIFY(mesh.BuildPanelMesh(meshWings, 4, o));
-        if (thick) LinkCentreJoins(mesh, slots4, meshWings);
+        if (thick) LinkCentreJoins(mesh, slots4);
         PanelAnalysis engine;
-        engine.SetMesh(mesh, meshWings, slots4);
+        engine.SetMesh(mesh, slots4);
         engine.SetPolar(polar, plane->MainWing.MAC);
         engine.plane = plane;
         engine.sequence = true;

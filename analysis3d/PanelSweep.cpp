@@ -440,7 +440,14 @@ void FillWingOpp(WOpp &o, const PanelAnalysis &e, int slot, Wing &wing, const WP
         o.WakeLength = curWPolar->refSpan;
         o.WakeFactor = 1.0;
     }
-    o.FlapCount = std::clamp(w->flapCount, 0, int(WOpp::MaxFlaps));
+    // The flaps of the wing as the run's mesh has them.
+    int flaps = 0;
+    if (e.mesh) {
+        flaps = e.mesh->FlapCount(slot);
+    } else {
+        for (int s = 0; s < w->surfaceCount; ++s) flaps += w->surfaces[s].hasTEFlap ? 1 : 0;
+    }
+    o.FlapCount = std::clamp(flaps, 0, int(WOpp::MaxFlaps));
     for (int f = 0; f < o.FlapCount; ++f) o.FlapMoment[f] = w->flapMoments[f];
 }
 

@@ -228,8 +228,8 @@ std::vector<ControlEntry> ControlList(const ControlTarget &t, int &controlCount)
         list.push_back({k++, Plane::MainWingIndex, nullptr});
         if (t.plane->HasElevator) list.push_back({k++, Plane::ElevatorIndex, nullptr});
     }
-    // Each wing owns as many indexes as the polar's control list gives it (its flap count), so
-    // that the gains act on the rows the user set them in.
+    // Each wing owns as many indexes as the polar's control list gives it (its flapped surfaces,
+    // as the mesh lists them), so that the gains act on the rows the user set them in.
     std::vector<int> wingSlots{Plane::MainWingIndex};
     if (t.plane) {
         if (t.plane->HasElevator) wingSlots.push_back(Plane::ElevatorIndex);
@@ -238,7 +238,12 @@ std::vector<ControlEntry> ControlList(const ControlTarget &t, int &controlCount)
     for (int slot : wingSlots) {
         Wing *w = t.wings[slot];
         if (!w) continue;
-        const int count = std::max(0, w->flapCount);
+        int count = 0;
+        if (t.mesh) {
+            count = t.mesh->FlapCount(slot);
+        } else {
+            for (int s = 0; s < w->surfaceCount; ++s) count += w->surfaces[s].hasTEFlap ? 1 : 0;
+        }
         int j = 0;
         for (int s = 0; s < w->surfaceCount && j < count; ++s) {
             if (!w->surfaces[s].hasTEFlap) continue;

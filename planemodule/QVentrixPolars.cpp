@@ -206,6 +206,7 @@ void QVentrix::OnDefineStabPolar()
 
     StabPolarDlg dlg(this);
     dlg.settings = mainFrame;
+    dlg.foils = FoilFinder();
     StabPolarDlg::pVLM1 = &bVLM1;
     dlg.InitDialog(curPlane, curWing, nullptr);
     if (mainFrame) DialogPlacement::Restore(&dlg, mainFrame->dlgPos);

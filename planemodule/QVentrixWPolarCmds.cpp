@@ -153,6 +153,7 @@ void QVentrix::OnEditCurWPolar()
     if (curWPolar->polarType == WPolar::Stability) {
         StabPolarDlg dlg(this);
         dlg.settings = mainFrame;
+        dlg.foils = FoilFinder();
         StabPolarDlg::pVLM1 = &bVLM1;
         dlg.InitDialog(curPlane, curWing, curWPolar);
         if (mainFrame) DialogPlacement::Restore(&dlg, mainFrame->dlgPos);

@@ -34,6 +34,7 @@ public:
     static const bool *pVLM1;
 
     const OutputSettings *settings = nullptr; // units, set before InitDialog; none: SI
+    FoilLookup foils; // where the sections find their foils (the flap rows), set before InitDialog
     Plane *pPlane = nullptr;
     Wing *pWingList[4] = {nullptr, nullptr, nullptr, nullptr};
     bool bAutoName = true;

@@ -572,7 +572,7 @@ int runLiftingLine(const Settings &s, Wing &wing, WPolar &polar, QList<Polar *> 
                    const std::function<void(const WOpp &)> &store)
 {
     polar.analysisMethod = WPolar::LLT;
-    wing.ComputeGeometry(foils);
+    wing.ComputeGeometry();
     LLTSweep sweep;
     sweep.AnalysedWing = &wing;
     sweep.AnalysedPolar = &polar;
@@ -1035,7 +1035,7 @@ int run(int argc, char **argv)
         for (const SectionArg &sec : s.sections)
             wing->AppendSectionValues(sec.chord, sec.twist, sec.y, sec.dihedral, sec.offset, s.nx, s.ny, s.xdist,
                                       s.ydist, sec.foil, sec.foil);
-        wing->ComputeGeometry(findFoil);
+        wing->ComputeGeometry();
         wing->CreateSurfaces(Vector3d(), 0.0, 0.0, findFoil);
         for (int k = 0; k < wing->surfaceCount; ++k) wing->surfaces[k].ComputeSidePoints(nullptr, 0.0, 0.0);
 

@@ -48,7 +48,7 @@ struct SectionWingFixture
             wing->AppendSectionValues(s.chord * scale, s.twist, s.y * scale, s.dihedral, s.offset * scale, nx, ny,
                                       CosineSpacing, UniformSpacing, foil, foil);
         }
-        wing->ComputeGeometry(findFoil);
+        wing->ComputeGeometry();
         wing->CreateSurfaces(Vector3d(), 0.0, 0.0, findFoil);
         for (int k = 0; k < wing->surfaceCount; ++k) wing->surfaces[k].ComputeSidePoints(nullptr, 0.0, 0.0);
         double offset = sections.back().offset * scale;

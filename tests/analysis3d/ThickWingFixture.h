@@ -49,7 +49,7 @@ struct ThickWingFixture
         while (wing->SectionCount() > 0) wing->RemoveSection(wing->SectionCount() - 1);
         wing->AppendSectionValues(chord, 0.0, 0.0, 0.0, 0.0, nx, ny, CosineSpacing, UniformSpacing, "f", "f");
         wing->AppendSectionValues(chord, 0.0, halfSpan, 0.0, 0.0, nx, ny, CosineSpacing, UniformSpacing, "f", "f");
-        wing->ComputeGeometry(foils);
+        wing->ComputeGeometry();
         wing->CreateSurfaces(Vector3d(), 0.0, 0.0, foils);
         for (int k = 0; k < wing->surfaceCount; ++k) wing->surfaces[k].ComputeSidePoints(nullptr, 0.0, 0.0);
         meshWings[0].surfaces = wing->surfaces;

@@ -329,7 +329,7 @@ void TestStabilityRun::controlsNumberedAsTheControlList()
         StabilityPlaneFixture fx(false, true, elevator);
         fx.plane->Biplane = true;
         fx.plane->SecondWing.CopyFrom(fx.plane->MainWing);
-        fx.plane->SecondWing.ComputeGeometry(fx.foils);
+        fx.plane->SecondWing.ComputeGeometry();
         ControlTarget t;
         t.polar = &fx.polar;
         t.plane = fx.plane.get();
@@ -337,7 +337,7 @@ void TestStabilityRun::controlsNumberedAsTheControlList()
         t.wings[1] = &fx.plane->SecondWing;
         int count = 0;
         const std::vector<ControlEntry> list = ControlList(t, count);
-        const QList<PolarDefinition::StabControl> rows = PolarDefinition::StabControls(fx.plane.get(), nullptr);
+        const QList<PolarDefinition::StabControl> rows = PolarDefinition::StabControls(fx.plane.get(), nullptr, fx.foils);
         QCOMPARE(count, int(rows.size()));
         QCOMPARE(int(list.size()), int(rows.size()));
         for (const ControlEntry &c : list) {

@@ -81,18 +81,13 @@ void PanelAnalysis::SetProgress(double value)
     if (feedback) feedback->setProgress(value);
 }
 
-double PanelAnalysis::vortexCore() const
+PanelAnalysis::Cores PanelAnalysis::cores(double setting) const
 {
-    // The core is set for a model of a metre's chord and goes with the model's size, so that a
-    // wing and its scaled copy have the same coefficients.
+    // The lattice's core is set for a model of a metre's chord and goes with the model's size, so
+    // that a wing and its scaled copy have the same coefficients.
     const double c = polar.refChord;
     const double scale = std::isfinite(c) && c > 0.0 ? c : 1.0;
-    return SingularityKernels::VortexCore(coreSize ? *coreSize : 0.0) * scale;
-}
-
-double PanelAnalysis::panelCore() const
-{
-    return SingularityKernels::PanelCore(coreSize ? *coreSize : 0.0);
+    return Cores{SingularityKernels::VortexCore(setting) * scale, SingularityKernels::PanelCore(setting)};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -221,16 +216,23 @@ void PanelAnalysis::VortexRingVelocity(const Vector3d &LA, const Vector3d &LB, c
 
 void PanelAnalysis::VortexInfluenceAt(int p, const Vector3d &C, Vector3d &V, bool bAll) const
 {
+    VortexInfluenceAt(p, C, V, bAll, cores());
+}
+
+void PanelAnalysis::VortexInfluenceAt(int p, const Vector3d &C, Vector3d &V, bool bAll, const Cores &c) const
+{
+    using SingularityKernels::HorseshoeVortexVelocity;
+    using SingularityKernels::VortexRingVelocity;
     const Panel &panel = panels[p];
     V = Vector3d();
     if (polar.vlm1) {
-        HorseshoeVortexVelocity(panel.vortexA, panel.vortexB, C, V, bAll);
+        HorseshoeVortexVelocity(panel.vortexA, panel.vortexB, C, c.vortex, V, bAll);
         return;
     }
     if (!panel.isTrailing) {
         if (bAll && panel.index > 0) {
             const Panel &behind = panels[panel.index - 1];
-            VortexRingVelocity(panel.vortexA, panel.vortexB, behind.vortexA, behind.vortexB, C, V);
+            VortexRingVelocity(panel.vortexA, panel.vortexB, behind.vortexA, behind.vortexB, C, c.vortex, V);
         }
         return;
     }
@@ -238,9 +240,9 @@ void PanelAnalysis::VortexInfluenceAt(int p, const Vector3d &C, Vector3d &V, boo
     const Vector3d &TB = nodes[panel.nodeTB];
     const Vector3d P1(TA.x + (TA.x - panel.vortexA.x) / 3.0, TA.y, TA.z);
     const Vector3d P2(TB.x + (TB.x - panel.vortexB.x) / 3.0, TB.y, TB.z);
-    if (bAll) VortexRingVelocity(panel.vortexA, panel.vortexB, P1, P2, C, V);
+    if (bAll) VortexRingVelocity(panel.vortexA, panel.vortexB, P1, P2, C, c.vortex, V);
     Vector3d Vh;
-    HorseshoeVortexVelocity(P1, P2, C, Vh, bAll);
+    HorseshoeVortexVelocity(P1, P2, C, c.vortex, Vh, bAll);
     V += Vh;
 }
 
@@ -289,11 +291,19 @@ void PanelAnalysis::QuadDoubletInfluence(const Vector3d &C, const Panel &panel, 
 
 void PanelAnalysis::SourceInfluenceAt(const Vector3d &C, const Panel &panel, Vector3d &V, double &phi) const
 {
-    QuadSourceInfluence(C, panel, V, phi);
+    SourceInfluenceAt(C, panel, V, phi, cores());
+}
+
+void PanelAnalysis::SourceInfluenceAt(const Vector3d &C, const Panel &panel, Vector3d &V, double &phi,
+                                      const Cores &c) const
+{
+    const SingularityKernels::PanelTolerances tol{c.panel, eps, farFieldFactor};
+    SingularityKernels::QuadSourceInfluence(C, quadOf(panel, nodes), tol, V, phi);
     if (polar.groundEffect) {
         Vector3d Vg;
         double phiG;
-        QuadSourceInfluence(Vector3d(C.x, C.y, -2.0 * polar.groundHeight - C.z), panel, Vg, phiG);
+        SingularityKernels::QuadSourceInfluence(Vector3d(C.x, C.y, -2.0 * polar.groundHeight - C.z),
+                                                quadOf(panel, nodes), tol, Vg, phiG);
         V.x += Vg.x;
         V.y += Vg.y;
         V.z -= Vg.z;
@@ -304,11 +314,18 @@ void PanelAnalysis::SourceInfluenceAt(const Vector3d &C, const Panel &panel, Vec
 void PanelAnalysis::DoubletInfluenceAt(const Vector3d &C, const Panel &panel, Vector3d &V, double &phi, bool bWake,
                                        bool bAll) const
 {
+    DoubletInfluenceAt(C, panel, V, phi, bWake, bAll, cores());
+}
+
+void PanelAnalysis::DoubletInfluenceAt(const Vector3d &C, const Panel &panel, Vector3d &V, double &phi, bool bWake,
+                                       bool bAll, const Cores &c) const
+{
+    const SingularityKernels::PanelTolerances tol{c.panel, eps, farFieldFactor};
     auto once = [&](const Vector3d &P, Vector3d &Vo, double &phio) {
         if (panel.position != PanelMeanSurface || panel.isWakePanel) {
-            QuadDoubletInfluence(P, panel, Vo, phio, bWake);
+            SingularityKernels::QuadDoubletInfluence(P, quadOf(panel, bWake ? wakeNodes : nodes), tol, Vo, phio);
         } else {
-            VortexInfluenceAt(panel.index, P, Vo, bAll);
+            VortexInfluenceAt(panel.index, P, Vo, bAll, c);
             phio = 0.0;
         }
     };
@@ -326,7 +343,7 @@ void PanelAnalysis::DoubletInfluenceAt(const Vector3d &C, const Panel &panel, Ve
 
 template <typename Strength, int K>
 void PanelAnalysis::inducedVelocities(const Vector3d &C, const Strength *const *muPoint, const Strength *const *sigmaPoint,
-                                      Vector3d *V, bool bAll) const
+                                      Vector3d *V, bool bAll, const Cores &c) const
 {
     // One kernel call per panel serves the K solutions; each sum keeps its own order.
     for (int k = 0; k < K; ++k) V[k] = Vector3d();
@@ -336,16 +353,16 @@ void PanelAnalysis::inducedVelocities(const Vector3d &C, const Strength *const *
     for (int p = 0; p < panelCount; ++p) {
         const Panel &panel = panels[p];
         if (panel.position != PanelMeanSurface) {
-            SourceInfluenceAt(C, panel, T, phi);
+            SourceInfluenceAt(C, panel, T, phi, c);
             for (int k = 0; k < K; ++k) V[k] += T * double(sigmaPoint[k][p]);
         }
-        DoubletInfluenceAt(C, panel, T, phi, false, bAll);
+        DoubletInfluenceAt(C, panel, T, phi, false, bAll, c);
         for (int k = 0; k < K; ++k) V[k] += T * double(muPoint[k][p]);
         if (panel.isTrailing && panel.position != PanelMeanSurface && panel.wakePanel >= 0) {
             const double sign = panel.position == PanelLowerSkin ? -1.0 : 1.0;
             const int last = std::min(wakeSize, panel.wakePanel + polar.wakePanelCount);
             for (int w = panel.wakePanel; w < last; ++w) {
-                DoubletInfluenceAt(C, wakePanels[w], T, phi, true, bAll);
+                DoubletInfluenceAt(C, wakePanels[w], T, phi, true, bAll, c);
                 for (int k = 0; k < K; ++k) V[k] += T * (sign * double(muPoint[k][p]));
             }
         }
@@ -355,13 +372,19 @@ void PanelAnalysis::inducedVelocities(const Vector3d &C, const Strength *const *
 void PanelAnalysis::InducedVelocityAt(const Vector3d &C, const double *muPoint, const double *sigmaPoint, Vector3d &V,
                                       bool bAll) const
 {
-    inducedVelocities<double, 1>(C, &muPoint, &sigmaPoint, &V, bAll);
+    inducedVelocities<double, 1>(C, &muPoint, &sigmaPoint, &V, bAll, cores());
 }
 
 void PanelAnalysis::InducedVelocityAtF(const Vector3d &C, const float *muPoint, const float *sigmaPoint, Vector3d &V,
                                        bool bAll) const
 {
-    inducedVelocities<float, 1>(C, &muPoint, &sigmaPoint, &V, bAll);
+    inducedVelocities<float, 1>(C, &muPoint, &sigmaPoint, &V, bAll, cores());
+}
+
+void PanelAnalysis::InducedVelocityAtF(const Vector3d &C, const float *muPoint, const float *sigmaPoint, Vector3d &V,
+                                       bool bAll, double coreSetting) const
+{
+    inducedVelocities<float, 1>(C, &muPoint, &sigmaPoint, &V, bAll, cores(coreSetting));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1386,7 +1409,7 @@ void PanelAnalysis::ComputeFarField(double qInfFar, double alpha0, double deltaA
             const double *const m[2] = {uRHS.data(), wRHS.data()};
             const double *const s[2] = {su.data(), sw.data()};
             Vector3d V[2];
-            inducedVelocities<double, 2>(E, m, s, V, false);
+            inducedVelocities<double, 2>(E, m, s, V, false, cores());
             U[size_t(p)] = V[0];
             W[size_t(p)] = V[1];
         });

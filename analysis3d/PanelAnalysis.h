@@ -160,6 +160,10 @@ public:
     void InducedVelocityAt(const Vector3d &C, const double *muPoint, const double *sigmaPoint, Vector3d &V, bool bAll) const;
     // The same from single-precision strengths (the 3-D view's streamlines), summed in double.
     void InducedVelocityAtF(const Vector3d &C, const float *muPoint, const float *sigmaPoint, Vector3d &V, bool bAll) const;
+    // The same with the kernels' cores from the core-size setting given instead of the engine's
+    // (the streamlines' wider core), so the engine's setting is left alone.
+    void InducedVelocityAtF(const Vector3d &C, const float *muPoint, const float *sigmaPoint, Vector3d &V, bool bAll,
+                            double coreSetting) const;
 
     KernelKey CurrentKernelKey() const;
 
@@ -353,10 +357,22 @@ public:
 
 private:
     bool AllocateStorage(int nPoints);
+    // The vortex-lattice and panel cores of one core-size setting.
+    struct Cores
+    {
+        double vortex = 0.0, panel = 0.0;
+    };
+    Cores cores() const { return cores(coreSize ? *coreSize : 0.0); }
+    Cores cores(double setting) const;
+    // The kernels above with the cores given.
+    void VortexInfluenceAt(int p, const Vector3d &C, Vector3d &V, bool bAll, const Cores &c) const;
+    void SourceInfluenceAt(const Vector3d &C, const Panel &panel, Vector3d &V, double &phi, const Cores &c) const;
+    void DoubletInfluenceAt(const Vector3d &C, const Panel &panel, Vector3d &V, double &phi, bool bWake, bool bAll,
+                            const Cores &c) const;
     // The induced velocity at C of K solutions at once.
     template <typename Strength, int K>
     void inducedVelocities(const Vector3d &C, const Strength *const *muPoint, const Strength *const *sigmaPoint,
-                           Vector3d *V, bool bAll) const;
+                           Vector3d *V, bool bAll, const Cores &c) const;
     // Potential and velocity of each wake column of unit strength at C (with its mirror image
     // in a symmetric run).
     void WakeColumnInfluence(const Vector3d &C, std::vector<double> &phiC, std::vector<Vector3d> &VC) const;
@@ -369,8 +385,8 @@ private:
     Vector3d TrefftzVelocity(const Vector3d &P, const std::vector<double> &strength) const;
     // Where a column's end edge lies (its middle), the far-field point of its strip.
     bool WakeColumnEnd(int column, Vector3d &A, Vector3d &B) const;
-    double vortexCore() const;
-    double panelCore() const;
+    double vortexCore() const { return cores().vortex; }
+    double panelCore() const { return cores().panel; }
     bool wingPresent(int w) const { return wings[w].panelCount > 0; }
 
     // The two matrices are written whole before they are read (see UninitialisedAllocator).

@@ -1,5 +1,6 @@
 #include "app/DisplaySettingsDlg.h"
 
+#include "app/MainFrame.h"
 #include "graph/GraphDlg.h"
 #include "widgets/ColorButton.h"
 
@@ -192,6 +193,9 @@ void DisplaySettingsDlg::OnGraphSettings()
         return;
 
     GraphDlg dlg(this);
+    dlg.updateView = [this] {
+        if (mainFrame) mainFrame->UpdateView();
+    };
     int n = 0;
     for (QGraph *graph : moduleGraphs) {
         if (n >= GraphDlg::MaxFurtherGraphs)

@@ -199,16 +199,11 @@ MainFrame::~MainFrame()
     pVentrix->twoDWidget = nullptr;
     pVentrix->threeDWidget = nullptr;
     pVentrix->stabPanel = nullptr;
-    // Nothing may reach this window through the class-wide pointers once it is gone.
-    GraphDlg::s_UpdateView = nullptr;
     curFoil = nullptr;
 }
 
 void MainFrame::CreateDockWindows()
 {
-    // Class-wide main-window pointers first: module constructors may use them.
-    GraphDlg::s_UpdateView = [this]() { UpdateView(); };
-
     // The first four titles are the modules' own names and are not translated.
     // The module panels start docked beside the view, never floating over its graphs or tool bar;
     // the stored settings may float them later.

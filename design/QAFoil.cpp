@@ -1,7 +1,6 @@
 #include "design/QAFoil.h"
 
 #include "design/DesignLimits.h"
-#include "design/SplineCtrlsDlg.h"
 #include "project/Project.h"
 #include "widgets/LinePickerDlg.h"
 #include "widgets/ModuleHost.h"
@@ -35,16 +34,22 @@ QAFoil::QAFoil(ModuleHost *host, QWidget *parent)
     bufferFoil.visible = false;
 
     SetupLayout();
-    FoilTableDelegate::s_pOwner = this;
-    SplineCtrlsDlg::s_pAFoil = this;
 }
 
 QAFoil::~QAFoil()
 {
-    if (FoilTableDelegate::s_pOwner == this) FoilTableDelegate::s_pOwner = nullptr;
-    if (SplineCtrlsDlg::s_pAFoil == this) SplineCtrlsDlg::s_pAFoil = nullptr;
     delete foilDelegate;
     delete foilModel;
+}
+
+Foil *QAFoil::CurFoil() const { return mainFrame ? mainFrame->CurFoil() : m_ownCurFoil; }
+
+void QAFoil::SetCurFoil(Foil *foil)
+{
+    if (mainFrame)
+        mainFrame->SetCurFoil(foil);
+    else
+        m_ownCurFoil = foil;
 }
 
 void QAFoil::SetupLayout()
@@ -79,6 +84,7 @@ void QAFoil::SetupLayout()
     foilTable->horizontalHeader()->setStretchLastSection(true);
 
     foilDelegate = new FoilTableDelegate;
+    foilDelegate->owner = this;
     foilTable->setItemDelegate(foilDelegate);
     foilDelegate->SetPrecision(precision);
     foilDelegate->blankEmptyCells = true;
@@ -118,7 +124,7 @@ void QAFoil::RefreshModule()
 {
     SanitizeSplineFoil();
     FillFoilTable();
-    SelectFoil(ModuleHost::curFoil);
+    SelectFoil(CurFoil());
     SetControls();
 }
 
@@ -212,7 +218,7 @@ Foil *QAFoil::SelectFoil(Foil *foil)
     } else {
         foilTable->selectRow(0);
     }
-    ModuleHost::curFoil = foil;
+    SetCurFoil(foil);
     return foil;
 }
 
@@ -230,9 +236,9 @@ void QAFoil::OnFoilClicked(const QModelIndex &index)
     const int row = index.row();
     if (row > FoilCount()) return;
     if (row == 0)
-        ModuleHost::curFoil = nullptr;
+        SetCurFoil(nullptr);
     else if (row > 0)
-        ModuleHost::curFoil = foilOfRow(foilModel, foilArray, row);
+        SetCurFoil(foilOfRow(foilModel, foilArray, row));
     if (index.column() == 15) OnFoilStyle();
     SetControls();
 }
@@ -258,14 +264,14 @@ void QAFoil::ToggleFoilDisplayFlag(const QModelIndex &index)
     const int column = index.column();
     if (row > 0) {
         Foil *f = foilOfRow(foilModel, foilArray, row);
-        ModuleHost::curFoil = f;
+        SetCurFoil(f);
         if (!f) return; // a stale row: no foil of that name any more
         if (column == 12) f->visible = !f->visible;
         else if (column == 13) f->showPoints = !f->showPoints;
         else if (column == 14) f->showCenterLine = !f->showCenterLine;
         if (mainFrame) mainFrame->SetSaveState(false);
     } else {
-        ModuleHost::curFoil = nullptr;
+        SetCurFoil(nullptr);
         if (column == 12) splineFoil->visible = !splineFoil->visible;
         else if (column == 13) splineFoil->showOutPoints = !splineFoil->showOutPoints;
         else if (column == 14) splineFoil->showMidLine = !splineFoil->showMidLine;
@@ -283,7 +289,7 @@ void QAFoil::SetControls()
 {
     if (!mainFrame) return;
     ModuleHost &m = *mainFrame;
-    const bool hasFoil = ModuleHost::curFoil != nullptr;
+    const bool hasFoil = CurFoil() != nullptr;
     for (QAction *a : {afDeleteAct, afRenameAct, afExportCurFoilAct, afShowCurFoilAct, afHideCurFoilAct,
                        afDerotateAct, afNormalizeAct, afRefineGlobalAct, afRefineLocalAct,
                        afEditCoordsAct, afScaleFoilAct, afSetTEGapAct, afSetLERadiusAct, afSetFlapAct,
@@ -311,7 +317,7 @@ void QAFoil::OnFoilTableCtxMenu(const QPoint &)
 void QAFoil::OnFoilStyle()
 {
     LinePickerDlg dlg(this);
-    Foil *foil = ModuleHost::curFoil;
+    Foil *foil = CurFoil();
     if (foil)
         dlg.InitDialog(foil->style, foil->width, foil->color);
     else
@@ -337,13 +343,13 @@ void QAFoil::ShowFoil(Foil *foil, bool show)
 
 void QAFoil::OnShowCurrentFoil()
 {
-    ShowFoil(ModuleHost::curFoil, true);
+    ShowFoil(CurFoil(), true);
     UpdateView();
 }
 
 void QAFoil::OnHideCurrentFoil()
 {
-    ShowFoil(ModuleHost::curFoil, false);
+    ShowFoil(CurFoil(), false);
     UpdateView();
 }
 
@@ -368,17 +374,17 @@ void QAFoil::OnHideAllFoils()
 void QAFoil::OnRenameFoil()
 {
     ModuleHost::BoxBatch boxBatch(mainFrame);
-    if (!ModuleHost::curFoil || !mainFrame) return;
-    mainFrame->RenameFoil(ModuleHost::curFoil);
+    if (!CurFoil() || !mainFrame) return;
+    mainFrame->RenameFoil(CurFoil());
     FillFoilTable();
-    SelectFoil(ModuleHost::curFoil);
+    SelectFoil(CurFoil());
 }
 
 void QAFoil::OnDelete()
 {
     ModuleHost::BoxBatch boxBatch(mainFrame);
-    if (!ModuleHost::curFoil || !mainFrame) return;
-    Foil *next = mainFrame->DeleteFoil(ModuleHost::curFoil, true);
+    if (!CurFoil() || !mainFrame) return;
+    Foil *next = mainFrame->DeleteFoil(CurFoil(), true);
     FillFoilTable();
     SelectFoil(next);
     SetControls();

@@ -67,6 +67,10 @@ public:
 
     // The window the module works in, given at construction; none when the module runs alone.
     ModuleHost *mainFrame = nullptr;
+    // The current foil, shared by the three foil modules: the host's; a module without a host
+    // (tests, benchmarks) keeps its own. SetCurFoil only records it.
+    Foil *CurFoil() const;
+    void SetCurFoil(Foil *foil);
     // Set by the main window once all modules exist.
     QWidget *twoDWidget = nullptr;
     QList<Foil *> *foilArray = nullptr;
@@ -224,6 +228,7 @@ public slots:
     void OnClearBackImage();
 
 private:
+    Foil *m_ownCurFoil = nullptr; // the current foil without a host
     void SetupLayout();
     void ShowFoil(Foil *foil, bool show);
     void showStatus(const QString &text);

@@ -43,8 +43,8 @@ QString QAFoil::askFile(bool save, const QString &caption, const QString &start,
 
 void QAFoil::prepareBufferFoil(bool showPoints)
 {
-    bufferFoil.CopyFrom(*ModuleHost::curFoil);
-    bufferFoil.name = ModuleHost::curFoil->name;
+    bufferFoil.CopyFrom(*CurFoil());
+    bufferFoil.name = CurFoil()->name;
     bufferFoil.visible = true;
     bufferFoil.color = QColor(160, 160, 160);
     bufferFoil.style = 1;
@@ -67,11 +67,11 @@ Foil *QAFoil::newFoilFromBuffer(int style, bool showPoints)
 
 // The previews ran on the analysis module's solver: it takes back the current foil, so that
 // the next analysis runs on the foil that module shows.
-static void giveSolverBack(XFoil *xfoil, bool clearName)
+static void giveSolverBack(XFoil *xfoil, Foil *current, bool clearName)
 {
     if (!xfoil) return;
-    if (ModuleHost::curFoil)
-        xfoil->LoadFoil(ModuleHost::curFoil);
+    if (current)
+        xfoil->LoadFoil(current);
     else if (clearName)
         xfoil->foilName.clear();
 }
@@ -86,9 +86,9 @@ bool QAFoil::finishCommand(bool accepted, Foil *result, bool clearSolverName)
         SelectFoil(stored);
     } else {
         FillFoilTable();
-        SelectFoil(ModuleHost::curFoil);
+        SelectFoil(CurFoil());
     }
-    giveSolverBack(xfoil, !accepted && clearSolverName);
+    giveSolverBack(xfoil, CurFoil(), !accepted && clearSolverName);
     if (!accepted && clearSolverName && xfoil) xfoil->foilName.clear();
     bufferFoil.visible = false;
     SetControls();
@@ -101,7 +101,7 @@ namespace {
 template <class Dlg>
 bool runOn(QAFoil &module, Dlg &dlg, Foil *current)
 {
-    FoilModDlg::Solver = module.xfoil;
+    dlg.Solver = module.xfoil;
     dlg.BufferFoil = &module.bufferFoil;
     dlg.MemFoil = current;
     dlg.AnalysisModule = nullptr;
@@ -118,7 +118,7 @@ bool runOn(QAFoil &module, Dlg &dlg, Foil *current)
 #define AFOIL_DIALOG_COMMAND(Slot, Dlg, bufferPoints, resultPoints, clearName, parent)                \
     void QAFoil::Slot()                                                                                \
     {                                                                                                  \
-        Foil *current = ModuleHost::curFoil;                                                           \
+        Foil *current = CurFoil();                                                           \
         if (!current || !mainFrame) return;                                                            \
         const bool currentPoints = current->showPoints;                                                \
         (void)currentPoints;                                                                           \
@@ -138,7 +138,7 @@ AFOIL_DIALOG_COMMAND(OnAFoilCadd, CAddDlg, true, false, true, this)
 
 void QAFoil::OnAFoilFoilCoordinates()
 {
-    Foil *current = ModuleHost::curFoil;
+    Foil *current = CurFoil();
     if (!current || !mainFrame) return;
     prepareBufferFoil(true);
     // The table edits the contour as drawn: a flapped foil is edited without its flaps, so that
@@ -161,14 +161,14 @@ void QAFoil::OnAFoilInterpolateFoils()
         QMessageBox::warning(this, tr("Warning"), tr("At least two foils are required"));
         return;
     }
-    Foil *current = ModuleHost::curFoil;
+    Foil *current = CurFoil();
     if (!current) {
         SelectFoil(nullptr);
         return;
     }
     prepareBufferFoil(false);
     InterpolateFoilsDlg dlg(this);
-    FoilModDlg::Solver = xfoil;
+    dlg.Solver = xfoil;
     dlg.BufferFoil = &bufferFoil;
     dlg.FoilList = foilArray;
     dlg.OwnerFrame = mainFrame;
@@ -190,7 +190,7 @@ void QAFoil::OnAFoilNacaFoils()
 {
     ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!mainFrame) return;
-    Foil *current = ModuleHost::curFoil;
+    Foil *current = CurFoil();
     bufferFoil.SetBuiltInSymmetricFoil();
     bufferFoil.showPoints = true;
     bufferFoil.visible = true;
@@ -201,7 +201,7 @@ void QAFoil::OnAFoilNacaFoils()
     UpdateView();
 
     NacaFoilDlg dlg(this);
-    FoilModDlg::Solver = xfoil;
+    dlg.Solver = xfoil;
     dlg.BufferFoil = &bufferFoil;
     dlg.AnalysisModule = nullptr;
     dlg.DesignModule = this;
@@ -214,11 +214,11 @@ void QAFoil::OnAFoilNacaFoils()
         Foil *stored = mainFrame->StoreNewFoil(foil);
         FillFoilTable();
         SelectFoil(stored);
-        giveSolverBack(xfoil, false);
+        giveSolverBack(xfoil, CurFoil(), false);
     } else {
         FillFoilTable();
         if (current) SelectFoil(current);
-        giveSolverBack(xfoil, true);
+        giveSolverBack(xfoil, CurFoil(), true);
         if (xfoil) xfoil->foilName.clear();
     }
     bufferFoil.visible = false;
@@ -228,7 +228,7 @@ void QAFoil::OnAFoilNacaFoils()
 
 void QAFoil::OnAFoilDerotateFoil()
 {
-    Foil *current = ModuleHost::curFoil;
+    Foil *current = CurFoil();
     if (!current || !mainFrame) return;
     if (!FoilReshape::HasChord(*current)) {
         showStatus(tr("The foil has no chord: it has not been de-rotated"));
@@ -249,7 +249,7 @@ void QAFoil::OnAFoilDerotateFoil()
 
 void QAFoil::OnAFoilNormalizeFoil()
 {
-    Foil *foil = ModuleHost::curFoil;
+    Foil *foil = CurFoil();
     if (!foil || !mainFrame) return;
     if (!FoilReshape::HasChord(*foil)) {
         showStatus(tr("The foil has no chord: it has not been normalized"));
@@ -261,7 +261,7 @@ void QAFoil::OnAFoilNormalizeFoil()
     mainFrame->SetSaveState(false);
     FillFoilTable();
     SelectFoil(foil);
-    giveSolverBack(xfoil, false);
+    giveSolverBack(xfoil, CurFoil(), false);
     showStatus(tr("Foil has been normalized from %1  to 1.000").arg(chord, 7, 'f', 3));
     UpdateView();
 }
@@ -291,7 +291,7 @@ void QAFoil::OnExportSplinesToFile()
 
 void QAFoil::OnExportCurFoil()
 {
-    Foil *foil = ModuleHost::curFoil;
+    Foil *foil = CurFoil();
     if (!foil) return;
     const QString dir = mainFrame ? mainFrame->lastDirectory : QString();
     const QString path = askFile(true, tr("Export Foil"), FoilDatFile::ProposedPath(dir, foil->name),

@@ -337,7 +337,7 @@ void QAFoil::mouseDoubleClickEvent(QMouseEvent *event)
 
 void QAFoil::OnInsertCtrlPt()
 {
-    if (ModuleHost::curFoil) return;
+    if (CurFoil()) return;
     CaptureSplines();
     PushUndo();
     const Vector3d p = ClientToFoil(lastPoint);
@@ -352,7 +352,7 @@ void QAFoil::OnInsertCtrlPt()
 
 void QAFoil::OnRemoveCtrlPt()
 {
-    if (ModuleHost::curFoil) return;
+    if (CurFoil()) return;
     CaptureSplines();
     PushUndo();
     const Vector3d p = ClientToFoil(lastPoint);
@@ -402,7 +402,7 @@ void QAFoil::keyPressEvent(QKeyEvent *event)
         break;
     case Qt::Key_F2: OnRenameFoil(); break;
     case Qt::Key_F3:
-        if (ModuleHost::curFoil) {
+        if (CurFoil()) {
             if (event->modifiers() & Qt::ShiftModifier) OnAFoilCadd();
             else OnAFoilPanels();
         }

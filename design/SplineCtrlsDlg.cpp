@@ -20,10 +20,10 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-QAFoil *SplineCtrlsDlg::s_pAFoil = nullptr;
 
-SplineCtrlsDlg::SplineCtrlsDlg(QWidget *parent)
-    : QDialog(parent)
+SplineCtrlsDlg::SplineCtrlsDlg(QAFoil *owner)
+    : QDialog(owner)
+    , m_owner(owner)
 {
     setWindowTitle(tr("Spline Parameters"));
     SetupLayout();
@@ -201,7 +201,7 @@ void SplineCtrlsDlg::UpdateSplines()
     sf.lower.ComputeKnots();
     sf.lower.ComputeCurve();
     sf.ComputeGeometry();
-    if (s_pAFoil) s_pAFoil->UpdateView();
+    if (m_owner) m_owner->UpdateView();
 }
 
 void SplineCtrlsDlg::OnOK()

@@ -19,7 +19,8 @@ class SplineCtrlsDlg : public QDialog
 {
     Q_OBJECT
 public:
-    explicit SplineCtrlsDlg(QWidget *parent = nullptr);
+    // The module whose spline foil the dialog edits: its parent, repainted as the splines change.
+    explicit SplineCtrlsDlg(QAFoil *owner = nullptr);
 
     void InitDialog();
     void ReadData();
@@ -28,7 +29,6 @@ public:
     void UpdateSplines();
 
     SplineFoil *splineFoil = nullptr;
-    static QAFoil *s_pAFoil;
 
     QComboBox *upperDegree = nullptr, *lowerDegree = nullptr;
     FloatEdit *upperOutput = nullptr, *lowerOutput = nullptr;
@@ -49,4 +49,5 @@ protected:
 private:
     void SetupLayout();
     int m_precision[3] = {0, 5, 5};
+    QAFoil *m_owner = nullptr;
 };

@@ -20,10 +20,6 @@
 #include <QTextStream>
 #include <QVBoxLayout>
 
-std::function<Body *(Body *)> ManageBodiesDlg::s_InsertBody;
-std::function<bool(Body *)> ManageBodiesDlg::s_ResolveBodyName;
-std::function<void(Body *)> ManageBodiesDlg::s_DeleteBody;
-std::function<void(Body *)> ManageBodiesDlg::s_BodyChanged;
 int ManageBodiesDlg::s_NXPoints = 47;
 int ManageBodiesDlg::s_NHoopPoints = 37;
 
@@ -195,7 +191,7 @@ void ManageBodiesDlg::OnNew()
         delete body;
         return;
     }
-    if (s_InsertBody) s_InsertBody(body);
+    if (insertBody) insertBody(body);
     else delete body;
     markModified(host);
     FillBodyList();
@@ -232,7 +228,7 @@ void ManageBodiesDlg::OnEdit()
             auto *edited = new Body;
             CopyBodyState(*edited, *body);
             CopyBodyState(*body, backup);
-            if (!s_ResolveBodyName || !s_ResolveBodyName(edited)) delete edited;
+            if (!resolveBodyName || !resolveBodyName(edited)) delete edited;
             FillBodyList();
             SelectBodyInList(body);
             return;
@@ -250,13 +246,13 @@ void ManageBodiesDlg::OnEdit()
         if (p->HasBody && p->PlaneBody == body) p->ComputeInertia();
     // Every accepted edit is a change of the project, whether the body shows or not.
     markModified(host);
-    if (s_BodyChanged) s_BodyChanged(body);
+    if (bodyChanged) bodyChanged(body);
 }
 
 void ManageBodiesDlg::OnRename()
 {
     if (!m_pBody) return;
-    if (s_ResolveBodyName) s_ResolveBodyName(m_pBody);
+    if (resolveBodyName) resolveBodyName(m_pBody);
     FillBodyList();
     SelectBodyInList(nullptr);
 }
@@ -268,7 +264,7 @@ void ManageBodiesDlg::OnDuplicate()
     CopyBodyState(*copy, *m_pBody);
     copy->name = m_pBody->name;
     copy->description = m_pBody->description;
-    if (!s_ResolveBodyName || !s_ResolveBodyName(copy)) delete copy;
+    if (!resolveBodyName || !resolveBodyName(copy)) delete copy;
     FillBodyList();
 }
 
@@ -290,7 +286,7 @@ void ManageBodiesDlg::OnDelete()
         }
     Body *body = m_pBody;
     m_pBody = nullptr;
-    if (s_DeleteBody) s_DeleteBody(body);
+    if (deleteBody) deleteBody(body);
     FillBodyList();
     SelectBodyInList(nullptr);
 }

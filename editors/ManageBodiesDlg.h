@@ -41,15 +41,15 @@ public:
 
     // This manager's main window; the owning module sets it before Prepare.
     ModuleHost *host = nullptr;
-    // Set by the owning module.
+    // The owning module's operations, set with the host.
     // Stores a new body in order, asking for a free name; null (the body deleted) when refused.
-    static std::function<Body *(Body *)> s_InsertBody;
+    std::function<Body *(Body *)> insertBody;
     // The name dialog for a body, in the list or not; false when the user gives the name up.
-    static std::function<bool(Body *)> s_ResolveBodyName;
+    std::function<bool(Body *)> resolveBodyName;
     // Removes the body from the list and deletes it.
-    static std::function<void(Body *)> s_DeleteBody;
+    std::function<void(Body *)> deleteBody;
     // An accepted edit of the body: the module refreshes what shows it.
-    static std::function<void(Body *)> s_BodyChanged;
+    std::function<void(Body *)> bodyChanged;
     // Points along the body and around each section in the geometry export.
     static int s_NXPoints, s_NHoopPoints;
 

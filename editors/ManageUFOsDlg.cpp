@@ -17,8 +17,6 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-std::function<void(Wing *, Plane *)> ManageUFOsDlg::s_RenameUFO;
-std::function<void(Wing *, Plane *)> ManageUFOsDlg::s_DeleteUFO;
 
 UFOTableDelegate::UFOTableDelegate(QObject *parent)
     : QItemDelegate(parent)
@@ -224,7 +222,7 @@ void ManageUFOsDlg::OnDoubleClickTable(const QModelIndex &index)
 
 void ManageUFOsDlg::OnRename()
 {
-    if ((m_pPlane || m_pWing) && s_RenameUFO) s_RenameUFO(m_pPlane ? nullptr : m_pWing, m_pPlane);
+    if ((m_pPlane || m_pWing) && renameUFO) renameUFO(m_pPlane ? nullptr : m_pWing, m_pPlane);
     const int row = m_pctrlUFOTable->currentIndex().row();
     RefillTable();
     if (row >= 0 && row < m_pUFOModel->rowCount()) m_pctrlUFOTable->setCurrentIndex(m_pUFOModel->index(row, 0));
@@ -241,7 +239,7 @@ void ManageUFOsDlg::OnDelete()
         != QMessageBox::Yes)
         return;
     const int row = m_pctrlUFOTable->currentIndex().row();
-    if (s_DeleteUFO) s_DeleteUFO(m_pPlane ? nullptr : m_pWing, m_pPlane);
+    if (deleteUFO) deleteUFO(m_pPlane ? nullptr : m_pWing, m_pPlane);
     m_pWing = nullptr;
     m_pPlane = nullptr;
     RefillTable();

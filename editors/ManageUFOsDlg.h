@@ -57,9 +57,9 @@ public:
     QList<Wing *> *wingList = nullptr;
     QList<Plane *> *planeList = nullptr;
     // Asks for a new name of the wing or plane and applies it through the module.
-    static std::function<void(Wing *, Plane *)> s_RenameUFO;
+    std::function<void(Wing *, Plane *)> renameUFO;
     // Deletes the wing or plane with its polars and operating points.
-    static std::function<void(Wing *, Plane *)> s_DeleteUFO;
+    std::function<void(Wing *, Plane *)> deleteUFO;
 
 public slots:
     void OnUFOClicked();

@@ -25,9 +25,6 @@
 #include <algorithm>
 #include <cmath>
 
-std::function<void(Wing *)> PlaneDlg::s_InsertWing;
-std::function<bool(Body *)> PlaneDlg::s_EditBody;
-std::function<void()> PlaneDlg::s_Refresh;
 
 namespace {
 
@@ -635,11 +632,11 @@ void PlaneDlg::ExportWing(int index)
     auto *wing = new Wing;
     wing->CopyFrom(*m_pPlane->GetWing(index));
     wing->name.clear();
-    if (s_InsertWing)
-        s_InsertWing(wing);
+    if (insertWing)
+        insertWing(wing);
     else
         delete wing;
-    if (s_Refresh) s_Refresh();
+    if (refresh) refresh();
 }
 
 void PlaneDlg::OnExportWing() { ExportWing(Plane::MainWingIndex); }
@@ -647,14 +644,14 @@ void PlaneDlg::OnExportWing2() { ExportWing(Plane::SecondWingIndex); }
 
 void PlaneDlg::OnEditBody()
 {
-    if (!m_pPlane || !m_pPlane->PlaneBody || !s_EditBody) return;
+    if (!m_pPlane || !m_pPlane->PlaneBody || !editBody) return;
     Body *body = m_pPlane->PlaneBody;
     Body backup;
     backup.CopyFrom(body);
-    if (s_EditBody(body)) {
+    if (editBody(body)) {
         if (host) host->SetSaveState(false);
         m_bChanged = true;
-        if (s_Refresh) s_Refresh();
+        if (refresh) refresh();
     } else {
         body->CopyFrom(&backup);
     }

@@ -55,13 +55,12 @@ public:
     const QList<Wing *> *wingList = nullptr;
     const QList<Body *> *bodyList = nullptr;
     const QList<Foil *> *foils = nullptr;
-    // Shared by every plane editor; the owning module sets them.
     // Takes ownership of an exported wing: names it and stores it, or deletes it.
-    static std::function<void(Wing *)> s_InsertWing;
+    std::function<void(Wing *)> insertWing;
     // Runs the body editor on a body; true when accepted.
-    static std::function<bool(Body *)> s_EditBody;
+    std::function<bool(Body *)> editBody;
     // Repaints the owner's views after a project change made from here.
-    static std::function<void()> s_Refresh;
+    std::function<void()> refresh;
 
 public slots:
     void OnOK();

@@ -1,5 +1,6 @@
 #include "foilanalysis/FoilPolarDlg.h"
 
+#include "foilanalysis/QXDirect.h"
 #include "widgets/ModuleHost.h"
 
 #include <QAction>
@@ -225,8 +226,8 @@ double FoilPolarDlg::MassFactor() const
 void FoilPolarDlg::InitDialog()
 {
     FoilName.clear();
-    if (XDirect && ModuleHost::curFoil)
-        FoilName = ModuleHost::curFoil->name;
+    if (XDirect && XDirect->CurFoil())
+        FoilName = XDirect->CurFoil()->name;
     setWindowTitle(tr("Analysis parameters for ") + FoilName);
 
     m_pctrlReynolds->SetValue(Reynolds);

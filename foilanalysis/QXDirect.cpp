@@ -131,6 +131,16 @@ QXDirect::~QXDirect()
     delete xfoil;
 }
 
+Foil *QXDirect::CurFoil() const { return mainFrame ? mainFrame->CurFoil() : m_ownCurFoil; }
+
+void QXDirect::SetCurFoil(Foil *foil)
+{
+    if (mainFrame)
+        mainFrame->SetCurFoil(foil);
+    else
+        m_ownCurFoil = foil;
+}
+
 void QXDirect::SetDefaultLists()
 {
     static const double defaults[12] = {40000,  60000,  80000,  100000, 130000,  160000,
@@ -493,7 +503,7 @@ void QXDirect::UpdateControls()
     for (int i = 0; i < 10; ++i)
         check(blActs[i], oppView && cpGraph->GetYVariable() == 2 && xfoilVar == i + 1);
 
-    const bool hasFoil = ModuleHost::curFoil != nullptr;
+    const bool hasFoil = CurFoil() != nullptr;
     if (xdCurFoilMenu) xdCurFoilMenu->setEnabled(hasFoil);
     for (QAction *a : {xdRenameCurFoilAct, xdDuplicateFoilAct, xdDeleteCurFoilAct, xdExportCurFoilAct,
                        xdCurFoilStyleAct, xdDefinePolarAct, xdBatchAct, xdDeleteFoilOppsAct,
@@ -520,7 +530,7 @@ void QXDirect::UpdateControls()
 
 void QXDirect::CopyToBufferFoil()
 {
-    Foil *foil = ModuleHost::curFoil;
+    Foil *foil = CurFoil();
     if (foil && !foil->name.isEmpty()) bufferFoil.CopyFrom(*foil);
 }
 
@@ -534,7 +544,7 @@ Polar *QXDirect::findPolar(const QString &foilName, const QString &polarName) co
 
 OpPoint *QXDirect::findOpp(double value) const
 {
-    const Foil *foil = ModuleHost::curFoil;
+    const Foil *foil = CurFoil();
     if (!foil || !curPolar || !oppArray || !std::isfinite(value)) return nullptr;
     const bool byRe = curPolar->polarType == Polar::FixedAngle;
     for (OpPoint *opp : *oppArray) {
@@ -556,7 +566,7 @@ void QXDirect::fillOppCombo()
     QComboBox *combo = mainFrame->oppCombo;
     const QSignalBlocker blocker(combo);
     combo->clear();
-    const Foil *foil = ModuleHost::curFoil;
+    const Foil *foil = CurFoil();
     if (foil && curPolar && oppArray) {
         const bool byRe = curPolar->polarType == Polar::FixedAngle;
         for (const OpPoint *opp : *oppArray) {
@@ -581,7 +591,7 @@ Foil *QXDirect::SelectFoil(Foil *foil)
 {
     StopAnimation();
     if (!foil && foilArray && !foilArray->isEmpty()) foil = foilArray->first();
-    ModuleHost::curFoil = foil;
+    SetCurFoil(foil);
 
     if (!foil) {
         curPolar = nullptr;
@@ -595,20 +605,20 @@ Foil *QXDirect::SelectFoil(Foil *foil)
         else reason = tr5("its contour could not be prepared");
         WarningSink::warn(tr5("Warning"), tr5("The foil %1 cannot be analysed: %2.\nIt has been kept in the project.")
                                                 .arg(foil->name, reason));
-        ModuleHost::curFoil = nullptr;
+        SetCurFoil(nullptr);
         curPolar = nullptr;
         curOpp = nullptr;
     }
 
     CopyToBufferFoil();
     SelectPolar(nullptr);
-    return ModuleHost::curFoil;
+    return CurFoil();
 }
 
 Polar *QXDirect::SelectPolar(Polar *polar)
 {
     StopAnimation();
-    Foil *foil = ModuleHost::curFoil;
+    Foil *foil = CurFoil();
     if (!foil || foil->name.isEmpty()) {
         curPolar = nullptr;
         curOpp = nullptr;
@@ -650,7 +660,7 @@ Polar *QXDirect::SelectPolar(Polar *polar)
 
 Polar *QXDirect::SelectPolarByName(const QString &name)
 {
-    Foil *foil = ModuleHost::curFoil;
+    Foil *foil = CurFoil();
     if (!foil) return nullptr;
     QString polarName = name;
     if (polarName.isEmpty()) {
@@ -689,7 +699,7 @@ Polar *QXDirect::SelectPolarByName(const QString &name)
 
 OpPoint *QXDirect::SelectOpPoint(double value)
 {
-    Foil *foil = ModuleHost::curFoil;
+    Foil *foil = CurFoil();
     if (!foil || !curPolar) return nullptr;
 
     if (value < OppFromComboLimit) {
@@ -766,7 +776,7 @@ void QXDirect::FillOpPointFromXFoil(OpPoint *opp)
 {
     if (!opp || !xfoil) return;
     const XFoil &s = *xfoil;
-    const Foil *foil = ModuleHost::curFoil;
+    const Foil *foil = CurFoil();
     if (!foil || foil->name != opp->foilName) {
         foil = nullptr;
         if (foilArray)
@@ -865,7 +875,7 @@ void QXDirect::FillOpPointFromXFoil(OpPoint *opp)
 void QXDirect::ComputeHingeMoment(OpPoint *opp)
 {
     if (!opp) return;
-    const Foil *foil = ModuleHost::curFoil;
+    const Foil *foil = CurFoil();
     if (!foil || foil->name != opp->foilName) {
         foil = nullptr;
         if (foilArray)

@@ -1,6 +1,6 @@
 #pragma once
 // The foil analysis module: the widget of the "XDirect" dock. It owns the one shared foil solver,
-// keeps the current polar and operating point (the current foil is ModuleHost::curFoil), turns
+// keeps the current polar and operating point (the current foil is the host's), turns
 // converged solver states into operating points and polar points, and paints its polar and
 // operating-point views into the main window's 2-D view. It owns its actions, menus and tool-bar
 // buttons, which the window shows; the window routes the 2-D view's events to it.
@@ -174,6 +174,10 @@ public:
     QGraph *czGraph = nullptr, *trGraph = nullptr, *userPolarGraph = nullptr;
     QGraph *curGraph = nullptr;   // graph under the last mouse press, may be null
     ModuleHost *mainFrame = nullptr; // the window the module works in, given at construction
+    // The current foil, shared by the three foil modules: the host's; a module without a host
+    // (tests, benchmarks) keeps its own. SetCurFoil only records it.
+    Foil *CurFoil() const;
+    void SetCurFoil(Foil *foil);
     // The window the module's dialogs belong to (none without a window).
     QWidget *dialogParent() const;
     QWidget *twoDWidget = nullptr;
@@ -355,6 +359,7 @@ public slots:
     void OnImportJavaFoilPolar();
 
 private:
+    Foil *m_ownCurFoil = nullptr; // the current foil without a host
     Polar *findPolar(const QString &foilName, const QString &polarName) const;
     OpPoint *findOpp(double value) const;
     void setSaved(bool saved);

@@ -18,7 +18,7 @@ namespace {
 // What both commands hand in and take back.
 template<class Dialog> void handIn(QXDirect &x, Dialog &dlg)
 {
-    dlg.CurFoil = ModuleHost::curFoil;
+    dlg.CurFoil = x.CurFoil();
     dlg.Mach = 0.0; // the dialogs always open with Mach 0
     dlg.ReMin = x.reynoldsMin;
     dlg.ReMax = x.reynoldsMax;
@@ -69,7 +69,7 @@ template<class Dialog> void takeBack(QXDirect &x, Dialog &dlg)
 void QXDirect::OnBatchAnalysis()
 {
     ModuleHost::BoxBatch boxBatch(mainFrame);
-    if (!ModuleHost::curFoil || !xfoil)
+    if (!CurFoil() || !xfoil)
         return;
     polarView = true;
     UpdateView();
@@ -99,7 +99,7 @@ void QXDirect::OnBatchAnalysis()
 void QXDirect::OnMultiThreadedBatchAnalysis()
 {
     ModuleHost::BoxBatch boxBatch(mainFrame);
-    if (!ModuleHost::curFoil || !xfoil)
+    if (!CurFoil() || !xfoil)
         return;
     if (BatchThreadDlg::TaskCountOverride <= 0 && QThread::idealThreadCount() < 2) {
         WarningSink::warn(QCoreApplication::translate("QXDirect", "Warning"),

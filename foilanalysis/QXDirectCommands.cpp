@@ -73,7 +73,7 @@ void showProperties(QXDirect *xd, Polar *polar, OpPoint *opp)
 
 void QXDirect::OnAnalyze()
 {
-    Foil *foil = ModuleHost::curFoil;
+    Foil *foil = CurFoil();
     if (!foil || !curPolar || analysisRunning()) return;
     // The boxes follow the new points once, after the run.
     ModuleHost::BoxBatch boxBatch(mainFrame);
@@ -133,7 +133,7 @@ void QXDirect::OnAnalyze()
 
 void QXDirect::OnDefinePolar()
 {
-    Foil *foil = ModuleHost::curFoil;
+    Foil *foil = CurFoil();
     if (!foil || analysisRunning()) return;
     ModuleHost::BoxBatch boxBatch(mainFrame);
     // The dialog reads the current foil through these when the main window has not set them.
@@ -226,7 +226,7 @@ void QXDirect::OnResetXFoil()
     xfoil->Initialize();
     xfoil->blInitialized = false;
     xfoil->stationsMapped = false;
-    if (ModuleHost::curFoil) xfoil->LoadFoil(ModuleHost::curFoil);
+    if (CurFoil()) xfoil->LoadFoil(CurFoil());
     if (curPolar) xfoil->SetupFromPolar(curPolar);
     initBL = true;
     initBLCheck->setChecked(true);
@@ -261,7 +261,7 @@ void QXDirect::OnDeleteCurPolar()
 {
     if (!curPolar || analysisRunning()) return;
     ModuleHost::BoxBatch boxBatch(mainFrame);
-    const Foil *foil = ModuleHost::curFoil;
+    const Foil *foil = CurFoil();
     const QString text = tr5("Are you sure you want to delete the polar :\n  ") + curPolar->polarName +
                          tr5("\n and all the associated OpPoints ?");
     if (askYes(this, text)) {
@@ -283,7 +283,7 @@ void QXDirect::OnDeleteCurPolar()
 void QXDirect::OnResetCurPolar()
 {
     if (!curPolar || analysisRunning()) return;
-    const Foil *foil = ModuleHost::curFoil;
+    const Foil *foil = CurFoil();
     curPolar->ClearData();
     {
         ModuleHost::BoxBatch boxBatch(mainFrame);
@@ -302,12 +302,12 @@ void QXDirect::OnDeleteCurFoil()
 {
     if (analysisRunning()) return;
     ModuleHost::BoxBatch boxBatch(mainFrame);
-    Foil *next = mainFrame ? mainFrame->DeleteFoil(ModuleHost::curFoil, true) : nullptr;
-    ModuleHost::curFoil = next;
+    Foil *next = mainFrame ? mainFrame->DeleteFoil(CurFoil(), true) : nullptr;
+    SetCurFoil(next);
     curOpp = nullptr;
     curPolar = nullptr;
     if (mainFrame) mainFrame->UpdateFoilCombo();
-    SelectFoil(ModuleHost::curFoil);
+    SelectFoil(CurFoil());
     if (polarView) BuildPolarCurves();
     else BuildOppCurves();
     if (mainFrame) mainFrame->SetSaveState(false);
@@ -317,7 +317,7 @@ void QXDirect::OnDeleteCurFoil()
 
 void QXDirect::OnDeleteFoilPolars()
 {
-    const Foil *foil = ModuleHost::curFoil;
+    const Foil *foil = CurFoil();
     if (!foil || analysisRunning()) return;
     ModuleHost::BoxBatch boxBatch(mainFrame);
     StopAnimation();
@@ -345,7 +345,7 @@ void QXDirect::OnDeleteFoilPolars()
 
 static void deleteOpps(QXDirect &x, bool polarOnly)
 {
-    const Foil *foil = ModuleHost::curFoil;
+    const Foil *foil = x.CurFoil();
     if (!foil || !x.curPolar || analysisRunning()) return;
     {
         ModuleHost::BoxBatch boxBatch(x.mainFrame);
@@ -365,7 +365,7 @@ void QXDirect::OnDeletePolarOpps() { deleteOpps(*this, true); }
 
 void QXDirect::OnRenamePolar()
 {
-    Foil *foil = ModuleHost::curFoil;
+    Foil *foil = CurFoil();
     if (!curPolar || !foil || analysisRunning()) return;
     ModuleHost::BoxBatch boxBatch(mainFrame);
     const QString oldName = curPolar->polarName;

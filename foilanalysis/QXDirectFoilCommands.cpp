@@ -72,7 +72,7 @@ Foil *newFoilFrom(QXDirect &xd, StoredStyle look)
 void runFoilDialog(QXDirect &xd, FoilModDlg &dlg, DialogView view, StoredStyle look,
                    const std::function<void()> &init)
 {
-    Foil *current = ModuleHost::curFoil;
+    Foil *current = xd.CurFoil();
     OpPoint *savedOpp = xd.curOpp;
     xd.curOpp = nullptr;
     xd.BuildOppCurves(nullptr);
@@ -93,7 +93,7 @@ void runFoilDialog(QXDirect &xd, FoilModDlg &dlg, DialogView view, StoredStyle l
         xd.showPanels = true;
     xd.UpdateView();
 
-    FoilModDlg::Solver = xd.xfoil;
+    dlg.Solver = xd.xfoil;
     DialogPlacement::Restore(&dlg, xd.mainFrame->dlgPos);
     dlg.BufferFoil = &xd.bufferFoil;
     dlg.MemFoil = current;
@@ -114,7 +114,7 @@ void runFoilDialog(QXDirect &xd, FoilModDlg &dlg, DialogView view, StoredStyle l
     } else {
         xd.curOpp = savedOpp;
         xd.CopyToBufferFoil();
-        xd.xfoil->LoadFoil(ModuleHost::curFoil);
+        xd.xfoil->LoadFoil(xd.CurFoil());
     }
 
     if (hides) {
@@ -130,7 +130,7 @@ void runFoilDialog(QXDirect &xd, FoilModDlg &dlg, DialogView view, StoredStyle l
 
 void QXDirect::OnPanels()
 {
-    if (!ModuleHost::curFoil)
+    if (!CurFoil())
         return;
     StopAnimation();
     TwoDPanelDlg dlg(dialogParent());
@@ -140,7 +140,7 @@ void QXDirect::OnPanels()
 void QXDirect::OnCadd()
 {
     StopAnimation();
-    if (!ModuleHost::curFoil)
+    if (!CurFoil())
         return;
     CAddDlg dlg(dialogParent());
     runFoilDialog(*this, dlg, DialogView::HiddenPanels, {1, false}, [&dlg] { dlg.InitDialog(); });
@@ -148,7 +148,7 @@ void QXDirect::OnCadd()
 
 void QXDirect::OnFoilGeom()
 {
-    if (!ModuleHost::curFoil)
+    if (!CurFoil())
         return;
     StopAnimation();
     FoilGeomDlg dlg(dialogParent());
@@ -157,7 +157,7 @@ void QXDirect::OnFoilGeom()
 
 void QXDirect::OnSetLERadius()
 {
-    if (!ModuleHost::curFoil)
+    if (!CurFoil())
         return;
     StopAnimation();
     LEDlg dlg(dialogParent());
@@ -166,7 +166,7 @@ void QXDirect::OnSetLERadius()
 
 void QXDirect::OnSetTEGap()
 {
-    if (!ModuleHost::curFoil)
+    if (!CurFoil())
         return;
     StopAnimation();
     TEGapDlg dlg(dialogParent());
@@ -175,7 +175,7 @@ void QXDirect::OnSetTEGap()
 
 void QXDirect::OnSetFlap()
 {
-    if (!ModuleHost::curFoil)
+    if (!CurFoil())
         return;
     StopAnimation();
     FlapDlg dlg(dialogParent());
@@ -184,7 +184,7 @@ void QXDirect::OnSetFlap()
 
 void QXDirect::OnFoilCoordinates()
 {
-    if (!ModuleHost::curFoil)
+    if (!CurFoil())
         return;
     StopAnimation();
     // The table shows and edits the deflected contour. A flapped foil is edited as that
@@ -199,7 +199,7 @@ void QXDirect::OnFoilCoordinates()
 
 void QXDirect::OnNormalizeFoil()
 {
-    Foil *foil = ModuleHost::curFoil;
+    Foil *foil = CurFoil();
     if (!foil)
         return;
     StopAnimation();
@@ -220,7 +220,7 @@ void QXDirect::OnNormalizeFoil()
 void QXDirect::OnDerotateFoil()
 {
     ModuleHost::BoxBatch boxBatch(mainFrame);
-    Foil *foil = ModuleHost::curFoil;
+    Foil *foil = CurFoil();
     if (!foil)
         return;
     StopAnimation();
@@ -262,7 +262,7 @@ void QXDirect::OnInterpolateFoils()
     OnOpPoints();
 
     InterpolateFoilsDlg dlg(dialogParent());
-    FoilModDlg::Solver = xfoil;
+    dlg.Solver = xfoil;
     DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
     dlg.OwnerFrame = mainFrame;
     dlg.FoilList = foilArray;
@@ -278,7 +278,7 @@ void QXDirect::OnInterpolateFoils()
         mainFrame->UpdateFoilCombo();
     } else {
         CopyToBufferFoil();
-        xfoil->LoadFoil(ModuleHost::curFoil);
+        xfoil->LoadFoil(CurFoil());
     }
     mainFrame->dlgPos = DialogPlacement::Position(&dlg);
     pressure = savedPressure;
@@ -291,15 +291,15 @@ void QXDirect::OnNacaFoils()
     ModuleHost::BoxBatch boxBatch(mainFrame);
     StopAnimation();
     polarView = false;
-    Foil *savedFoil = ModuleHost::curFoil;
+    Foil *savedFoil = CurFoil();
     OpPoint *savedOpp = curOpp;
-    ModuleHost::curFoil = nullptr;
+    SetCurFoil(nullptr);
     curOpp = nullptr;
     BuildOppCurves();
     UpdateView();
 
     NacaFoilDlg dlg(dialogParent());
-    FoilModDlg::Solver = xfoil;
+    dlg.Solver = xfoil;
     DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
     dlg.BufferFoil = &bufferFoil;
     dlg.AnalysisModule = this;
@@ -319,10 +319,10 @@ void QXDirect::OnNacaFoils()
         mainFrame->UpdateFoilCombo();
         mainFrame->SetSaveState(false);
     } else {
-        ModuleHost::curFoil = savedFoil;
+        SetCurFoil(savedFoil);
         curOpp = savedOpp;
         CopyToBufferFoil();
-        xfoil->LoadFoil(ModuleHost::curFoil);
+        xfoil->LoadFoil(CurFoil());
     }
     mainFrame->dlgPos = DialogPlacement::Position(&dlg);
     UpdateControls();
@@ -335,7 +335,7 @@ void QXDirect::OnManageFoils()
     ManageFoilsDlg dlg(dialogParent());
     DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
     dlg.OwnerFrame = mainFrame;
-    dlg.InitDialog(ModuleHost::curFoil ? ModuleHost::curFoil->name : QString());
+    dlg.InitDialog(CurFoil() ? CurFoil()->name : QString());
     dlg.exec();
     mainFrame->dlgPos = DialogPlacement::Position(&dlg);
     SelectFoil(dlg.SelectedFoil);

@@ -130,7 +130,7 @@ void QXDirect::OnImportXFoilPolar()
         polar->color = mainFrame->GetUnusedColor(1);
         Polar *stored = mainFrame->AddPolar(polar);
         // The new polar becomes current only when it belongs to the current foil.
-        const Foil *foil = ModuleHost::curFoil;
+        const Foil *foil = CurFoil();
         curPolar = foil && stored->foilName == foil->name ? stored : previous;
     }
     curOpp = nullptr;
@@ -162,7 +162,7 @@ void QXDirect::OnImportJavaFoilPolar()
     for (Polar *polar : read.takePolars()) {
         polar->color = mainFrame->GetUnusedColor(1);
         Polar *stored = mainFrame->AddPolar(polar);
-        const Foil *foil = ModuleHost::curFoil;
+        const Foil *foil = CurFoil();
         curPolar = foil && stored->foilName == foil->name ? stored : previous;
         previous = curPolar;
         refresh();
@@ -175,7 +175,7 @@ void QXDirect::OnImportJavaFoilPolar()
 
 void QXDirect::OnExportCurOpp()
 {
-    if (!ModuleHost::curFoil || !curPolar || !curOpp)
+    if (!CurFoil() || !curPolar || !curOpp)
         return;
     int layout = 1;
     const QString path = askTextExport(this, tr5("Export OpPoint"), startFolder(mainFrame), layout);
@@ -188,7 +188,7 @@ void QXDirect::OnExportCurOpp()
 
 void QXDirect::OnExportCurPolar()
 {
-    if (!ModuleHost::curFoil || !curPolar)
+    if (!CurFoil() || !curPolar)
         return;
     int layout = 1;
     const QString start = startFolder(mainFrame) + QStringLiteral("/") + TextExports::SafeFileNamePart(curPolar->polarName);
@@ -227,7 +227,7 @@ void QXDirect::OnExportAllPolars()
 
 void QXDirect::OnExportCurFoil()
 {
-    Foil *foil = ModuleHost::curFoil;
+    Foil *foil = CurFoil();
     if (!foil)
         return;
     const QString start =
@@ -243,7 +243,7 @@ void QXDirect::OnExportCurFoil()
 
 void QXDirect::OnSavePolars()
 {
-    Foil *foil = ModuleHost::curFoil;
+    Foil *foil = CurFoil();
     if (!foil || !mainFrame || !polarArray || polarArray->isEmpty())
         return;
     const QString start =
@@ -277,7 +277,7 @@ void QXDirect::OnExportPolarOpps()
     if (path.isEmpty())
         return;
     const QString version = mainFrame ? mainFrame->versionName : OutputSettings().versionName;
-    const QString foilName = ModuleHost::curFoil ? ModuleHost::curFoil->name : curPolar->foilName;
+    const QString foilName = CurFoil() ? CurFoil()->name : curPolar->foilName;
     const Polar *polar = curPolar;
     const QList<OpPoint *> &opps = *oppArray;
     writeText(this, path,
@@ -286,7 +286,7 @@ void QXDirect::OnExportPolarOpps()
 
 void QXDirect::OnExportCurXFoilResults()
 {
-    if (!ModuleHost::curFoil || !xfoil || !xfoil->viscous || !xfoil->viscousConverged)
+    if (!CurFoil() || !xfoil || !xfoil->viscous || !xfoil->viscousConverged)
         return;
     QString selected;
     const QString path = QFileDialog::getSaveFileName(this, tr5("Export Current XFoil Results"), startFolder(mainFrame),

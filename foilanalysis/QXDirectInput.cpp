@@ -88,7 +88,7 @@ void QXDirect::mousePressEvent(QMouseEvent *event)
     if (!(event->buttons() & Qt::LeftButton)) return;
 
     const bool inGraph = curGraph && curGraph->IsInDrawRect(point);
-    if (!ModuleHost::curFoil && !(inGraph && showCpGraph)) return;
+    if (!CurFoil() && !(inGraph && showCpGraph)) return;
 
     pointDown = point;
     translating = true;
@@ -119,7 +119,7 @@ void QXDirect::mouseMoveEvent(QMouseEvent *event)
     // Never from under a dialog: a move that reaches the view while one is open must not take
     // its keyboard focus.
     if (!hasFocus() && !QApplication::activeModalWidget() && isActiveWindow()) setFocus(Qt::OtherFocusReason);
-    const bool hasFoil = ModuleHost::curFoil != nullptr;
+    const bool hasFoil = CurFoil() != nullptr;
 
     if ((event->buttons() & Qt::LeftButton) && translating) {
         if (curGraph && draggingGraph) {
@@ -197,7 +197,7 @@ void QXDirect::wheelEvent(QWheelEvent *event)
         curGraph->SetAutoXUnit();
         curGraph->SetAutoYUnit();
         if (!animating) UpdateView();
-    } else if (ModuleHost::curFoil && !polarView) {
+    } else if (CurFoil() && !polarView) {
         scaleFoil(this, f);
         if (!animating) UpdateView();
     }
@@ -350,7 +350,7 @@ void QXDirect::keyReleaseEvent(QKeyEvent *event)
 
 void QXDirect::OnAnimate(bool on)
 {
-    Foil *foil = ModuleHost::curFoil;
+    Foil *foil = CurFoil();
     if (!foil || !curPolar || !oppArray) {
         animating = false;
         return;
@@ -381,7 +381,7 @@ void QXDirect::OnAnimateSingle()
 {
     // Whatever the tick finds, it reads only what exists now: the lists may have changed since
     // the last one.
-    Foil *foil = ModuleHost::curFoil;
+    Foil *foil = CurFoil();
     if (!oppArray || !foil || !curPolar || !polarArray || !polarArray->contains(curPolar)) return;
     const int n = oppArray->size();
     if (n <= 1) return;

@@ -49,7 +49,7 @@ QPointF toClient(double x, double y, double alphaDeg, double scale, QPoint offse
 void QXDirect::PaintView(QPainter &painter)
 {
     if (!polarView) {
-        if (ModuleHost::curFoil) PaintOpPointView(painter);
+        if (CurFoil()) PaintOpPointView(painter);
         else painter.fillRect(clientRect, mainFrame ? mainFrame->backgroundColor : QColor(0, 5, 10));
         return;
     }
@@ -240,7 +240,7 @@ void QXDirect::AlignCpAxisWithFoil()
 
 void QXDirect::FitFoil()
 {
-    const Foil *foil = ModuleHost::curFoil;
+    const Foil *foil = CurFoil();
     const QRect &r = clientRect;
     if (!foil || bufferFoil.n < 2 || r.width() <= 150 || r.height() <= 150 || !(foilScale > 0.0)) return;
 
@@ -344,7 +344,7 @@ void QXDirect::PaintOpPointView(QPainter &painter)
         painter.drawLine(r.left(), foilOffset.y(), r.right(), foilOffset.y());
     }
 
-    const Foil *foil = ModuleHost::curFoil;
+    const Foil *foil = CurFoil();
     if (!foil || foil->name.isEmpty()) {
         painter.restore();
         return;
@@ -607,7 +607,7 @@ void QXDirect::OnResetFoilScale()
 namespace {
 template <class Match> void setOppVisibility(QXDirect &x, bool needsPolar, bool visible, Match match)
 {
-    const Foil *foil = ModuleHost::curFoil;
+    const Foil *foil = x.CurFoil();
     if (needsPolar && (!foil || !x.curPolar)) return;
     if (x.oppArray)
         for (OpPoint *opp : *x.oppArray)

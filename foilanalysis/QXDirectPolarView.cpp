@@ -95,7 +95,7 @@ void QXDirect::FillPolarCurve(CCurve *curve, const Polar *polar, int xVariable, 
     const QList<double> *xs = PolarVariableArray(polar, xVariable);
     const QList<double> *ys = PolarVariableArray(polar, yVariable);
     curve->SetSelected(-1);
-    const Foil *foil = ModuleHost::curFoil;
+    const Foil *foil = CurFoil();
     const bool mark = curOpp && highlightOpp && foil && polar->polarName == curOpp->polarName &&
                       polar->foilName == foil->name;
 
@@ -351,7 +351,7 @@ void QXDirect::OnPolars()
 namespace {
 template <class Rule> void setPolarVisibility(QXDirect &x, bool needsFoil, Rule rule)
 {
-    const Foil *foil = ModuleHost::curFoil;
+    const Foil *foil = x.CurFoil();
     if (needsFoil && !foil) return;
     if (x.polarArray)
         for (Polar *polar : *x.polarArray) rule(polar, foil);
@@ -528,6 +528,7 @@ void QXDirect::OnGraphSettings()
     copy.CopySettings(graph, true);
 
     GraphDlg dlg(this);
+    if (mainFrame) dlg.updateView = [host = mainFrame] { host->UpdateView(); };
     if (mainFrame) DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
     dlg.m_pMemGraph = &copy;
     dlg.m_pGraph = graph;
@@ -565,6 +566,7 @@ void QXDirect::OnCpGraphSettings()
     QGraph copy;
     copy.CopySettings(cpGraph, true);
     GraphDlg dlg(this);
+    if (mainFrame) dlg.updateView = [host = mainFrame] { host->UpdateView(); };
     if (mainFrame) DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
     dlg.m_pMemGraph = cpGraph;
     dlg.m_pGraph = &copy;
@@ -581,6 +583,7 @@ void QXDirect::OnAllPolarGraphsSetting()
     QGraph copy;
     copy.CopySettings(polarGraph, true);
     GraphDlg dlg(this);
+    if (mainFrame) dlg.updateView = [host = mainFrame] { host->UpdateView(); };
     dlg.m_GraphArray[0] = polarGraph;
     dlg.m_GraphArray[1] = cmGraph;
     dlg.m_GraphArray[2] = czGraph;

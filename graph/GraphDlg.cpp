@@ -22,7 +22,6 @@
 #include <QVBoxLayout>
 
 int GraphDlg::s_ActivePage = 0;
-std::function<void()> GraphDlg::s_UpdateView;
 
 namespace {
 
@@ -521,7 +520,7 @@ void GraphDlg::OnApply()
     if (!m_pctrlAutoYMinUnit->isChecked()) m_pGraph->SetYMinorUnit(m_pctrlYMinorUnit->Value());
     m_pGraph->SetInverted(m_pctrlYInverted->isChecked());
     CopyToFurtherGraphs();
-    if (s_UpdateView) s_UpdateView();
+    if (updateView) updateView();
 }
 
 void GraphDlg::OnOK()
@@ -563,7 +562,7 @@ void GraphDlg::OnRestoreParams()
             if (m_GraphArray[i] && m_GraphArray[i] != m_pMemGraph) m_GraphArray[i]->CopySettings(m_pMemGraph);
     }
     SetParams();
-    if (s_UpdateView) s_UpdateView();
+    if (updateView) updateView();
 }
 
 void GraphDlg::OnTitleFont()

@@ -62,8 +62,8 @@ public:
 
     // The tab shown last by any graph settings dialog.
     static int s_ActivePage;
-    // Repaints the active module's view after Apply and Restore; set by the main window.
-    static std::function<void()> s_UpdateView;
+    // Repaints the opener's view after Apply and Restore; set by the opener.
+    std::function<void()> updateView;
 
 public slots:
     void OnOK();

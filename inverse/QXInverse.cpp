@@ -99,6 +99,16 @@ QXInverse::QXInverse(ModuleHost *host, QWidget *parent)
 
 QXInverse::~QXInverse() = default;
 
+Foil *QXInverse::CurFoil() const { return mainFrame ? mainFrame->CurFoil() : m_ownCurFoil; }
+
+void QXInverse::SetCurFoil(Foil *foil)
+{
+    if (mainFrame)
+        mainFrame->SetCurFoil(foil);
+    else
+        m_ownCurFoil = foil;
+}
+
 void QXInverse::SetupLayout()
 {
     auto *fullPage = new QWidget;
@@ -362,7 +372,7 @@ bool QXInverse::SetFoil()
     specAlphaBtn->setChecked(true);
     OnSpecal();
 
-    Foil *current = ModuleHost::curFoil;
+    Foil *current = CurFoil();
     if (current && current->name == xfoil->foilName && xfoil->targetSpeedsValid) {
         refFoil->CopyFrom(*current);
         refFoil->color = refCurve->GetColor();
@@ -1195,6 +1205,7 @@ void QXInverse::OnGraphSettings()
     QGraph copy;
     copy.CopySettings(&qGraph, true);
     GraphDlg dlg(this);
+    if (mainFrame) dlg.updateView = [host = mainFrame] { host->UpdateView(); };
     if (mainFrame) DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
     dlg.m_iGraphType = 31;
     dlg.m_NGraph = 0;

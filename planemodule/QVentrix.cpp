@@ -52,7 +52,6 @@
 #include <QToolButton>
 
 
-double QVentrix::CoreSize = 1.0e-6;
 int QVentrix::NHoopPoints = 37;
 int QVentrix::NXPoints = 47;
 
@@ -63,6 +62,7 @@ QVentrix::QVentrix(ModuleHost *host, QWidget *parent)
     // The owned dialogs belong to the main window's widget tree, but the module deletes them.
     QWidget *owner = mainFrame ? mainFrame->Window() : nullptr;
     pGraphDlg = new GraphDlg(owner);
+    if (mainFrame) pGraphDlg->updateView = [host = mainFrame] { host->UpdateView(); };
     pRenameDlg = new RenameDlg(owner);
     pGLLightDlg = new GLLightDlg(owner);
     pPolarFilterDlg = new PolarFilterDlg(owner);

@@ -11,6 +11,7 @@
 
 #include "analysis3d/PanelMesh.h"
 #include "core/OutputSettings.h"
+#include "core/TaskFeedback.h"
 #include "graph/QGraph.h"
 #include "plane/FoilLookup.h"
 
@@ -166,11 +167,9 @@ public:
     PanelMesh *panelMesh() const { return m_mesh.get(); }
     PanelAnalysis *panelEngine() const { return m_engine.get(); }
 
-    static double GetCoreSize() { return CoreSize; }
-    static void SetCoreSize(double value) { CoreSize = value; }
-
+    // The panel engine's vortex core size setting ("CoreSize"), which the engine reads.
+    double CoreSize = 1.0e-6;
     // Class-wide values.
-    static double CoreSize;
     static int NHoopPoints, NXPoints;
 
     // Analysis settings and ranges.
@@ -606,7 +605,7 @@ public:
     void RenameObject(Wing *wing, Plane *plane);
     class ManageBodiesDlg *pManageBodiesDlg = nullptr;
     // Draws the AVL export's component index; null means the program's global generator.
-    static class QRandomGenerator *s_pAVLRandom;
+    class QRandomGenerator *avlRandom = nullptr;
 
 public:
     // Analysis launch and result intake
@@ -704,10 +703,17 @@ public:
     void ConnectScales(GL3DScales *scales);
     // The Cp source of the current point (plane point first) and its count.
     const float *CurrentCp(int &count) const;
-    // Streamlines and surface velocities are computed outside the paint, the event loop kept
-    // turning; the next paint compiles them.
+    // Streamlines and surface velocities are computed outside the paint, on a worker thread
+    // while the progress dialog is served; the next paint compiles them.
     void BuildStreamlineList();
     void BuildSurfaceVelocityList();
+    // Their progress (panels done) and cancel flag; Cancel in the progress dialog sets the flag.
+    TaskFeedback flowFeedback;
+    // The lines computed and not yet compiled by a paint.
+    const GLRecorder *FlowRecord(bool streamlines) const
+    {
+        return (streamlines ? m_streamRecord : m_speedsRecord).get();
+    }
     // Frames the 3-D view has drawn: a change that repaints at once has rebuilt its lists when
     // this has moved on.
     int PaintCount() const { return m_paintCount; }

@@ -5,6 +5,7 @@
 #include "widgets/DialogPlacement.h"
 
 #include "analysis3d/PanelAnalysis.h"
+#include "analysis3d/dialogs/WorkerRun.h"
 #include "analysis3d/PanelMesh.h"
 #include "core/FileWriter.h"
 #include "core/MathConstants.h"
@@ -728,9 +729,12 @@ bool QVentrix::runFlow(bool streamlines, FlowResult &result)
     const int nodeCount = std::clamp(mesh->nodeSize, 0, int(mesh->nodes.size()));
     // The engine's kernels read as many strengths as the mesh has panels.
     if (panelCount > WOpp::MaxPanels) return true;
-    VelocityField velocity = [engine, mu, sigma, qInf](const Vector3d &P) {
+    // Streamlines sample the field close to the vortex legs: a wider core keeps them from being
+    // thrown off there.
+    const double core = streamlines ? 0.0005 : CoreSize;
+    VelocityField velocity = [engine, mu, sigma, qInf, core](const Vector3d &P) {
         Vector3d V;
-        engine->InducedVelocityAtF(P, mu, sigma, V, true);
+        engine->InducedVelocityAtF(P, mu, sigma, V, true, core);
         return V + Vector3d(qInf, 0.0, 0.0);
     };
 
@@ -741,35 +745,45 @@ bool QVentrix::runFlow(bool streamlines, FlowResult &result)
     if (mainFrame) DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
     dlg.setWindowModality(Qt::ApplicationModal);
     dlg.show();
-    QElapsedTimer clock;
-    clock.start();
-    // The event loop turns at least every 50 ms, so Cancel acts at once.
-    CancelPoll cancel = [&](int done) {
-        if (clock.elapsed() >= 50) {
-            dlg.SetValue(done);
-            QCoreApplication::processEvents();
-            clock.restart();
-        }
-        return dlg.IsCancelled();
+
+    TaskFeedback &feedback = flowFeedback;
+    feedback.reset();
+    feedback.setProgressMaximum(panelCount);
+    connect(&dlg, &QDialog::rejected, &dlg, [&dlg, &feedback] {
+        if (dlg.IsCancelled()) feedback.cancel();
+    });
+    QTimer progress;
+    connect(&progress, &QTimer::timeout, &dlg, [&dlg, &feedback] { dlg.SetValue(int(feedback.progress())); });
+    progress.start(50);
+    CancelPoll cancel = [&feedback](int done) {
+        feedback.setProgress(done);
+        return feedback.isCanceled();
     };
 
-    const double savedCore = GetCoreSize();
-    if (streamlines) {
-        SetCoreSize(0.0005);
-        FlowWing wings[4];
-        int n = 0;
-        for (int k = 0; k < 4; ++k)
-            if (planeWings[k] && mesh->wingParts[k].panelCount > 0)
-                wings[n++] = FlowWing{mesh->wingParts[k].firstPanel, mesh->wingParts[k].panelCount};
-        const StreamlineParams params = pScales ? pScales->stream : StreamlineParams();
-        result = ::ComputeStreamlines(params, wings, n, mesh->panels.data(), panelCount, mesh->nodes.data(),
-                                      nodeCount, curWOpp->Alpha, velocity, cancel);
-    } else {
-        result = ::ComputeSurfaceVelocities(mesh->panels.data(), panelCount,
-                                            curWPolar->analysisMethod == WPolar::Panels, qInf, curWOpp->Alpha,
-                                            VelocityScale / 100.0, velocity, cancel);
+    FlowWing wings[4];
+    int n = 0;
+    for (int k = 0; k < 4; ++k)
+        if (planeWings[k] && mesh->wingParts[k].panelCount > 0)
+            wings[n++] = FlowWing{mesh->wingParts[k].firstPanel, mesh->wingParts[k].panelCount};
+    const StreamlineParams params = pScales ? pScales->stream : StreamlineParams();
+    const double alpha = curWOpp->Alpha;
+    const bool panelMethod = curWPolar->analysisMethod == WPolar::Panels;
+    const double scale = VelocityScale / 100.0;
+    const Panel *panels = mesh->panels.data();
+    const Vector3d *nodes = mesh->nodes.data();
+    {
+        // The worker reads the mesh and the point: the module's commands and the 3-D lists wait.
+        const bool wasRunning = analysisRunning;
+        analysisRunning = true;
+        RunOnWorkerThread([&] {
+            result = streamlines ? ::ComputeStreamlines(params, wings, n, panels, panelCount, nodes, nodeCount, alpha,
+                                                        velocity, cancel)
+                                 : ::ComputeSurfaceVelocities(panels, panelCount, panelMethod, qInf, alpha, scale,
+                                                              velocity, cancel);
+        });
+        analysisRunning = wasRunning;
     }
-    SetCoreSize(savedCore);
+    progress.stop();
     if (mainFrame) mainFrame->dlgPos = DialogPlacement::Position(&dlg);
     dlg.hide();
     return !result.cancelled;

@@ -31,8 +31,6 @@
 #include <functional>
 #include <memory>
 
-QRandomGenerator *QVentrix::s_pAVLRandom = nullptr;
-
 namespace {
 
 QWidget *hostWindow(ModuleHost *host, QWidget *fallback)
@@ -185,7 +183,7 @@ void QVentrix::OnExporttoAVL()
     const double factor = mainFrame ? mainFrame->mtoUnit : 1.0;
     askAndWrite(mainFrame, hostWindow(mainFrame, this), tr("Export UFO"), lastDirectory(mainFrame) + "/" + name, tr("AVL Text File (*.avl)"), nullptr,
                 [&](QTextStream &out, const QString &) {
-                    const int index = AVLExport::DrawIndex(s_pAVLRandom ? *s_pAVLRandom : *QRandomGenerator::global());
+                    const int index = AVLExport::DrawIndex(avlRandom ? *avlRandom : *QRandomGenerator::global());
                     if (curPlane) {
                         curPlane->CreateSurfaces(FoilFinder());
                         curPlane->ComputeInertia();

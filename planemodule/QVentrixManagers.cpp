@@ -23,17 +23,17 @@ void QVentrix::OnManageBodies()
     dlg.host = mainFrame;
     ManageBodiesDlg::s_NXPoints = NXPoints;
     ManageBodiesDlg::s_NHoopPoints = NHoopPoints;
-    ManageBodiesDlg::s_InsertBody = [this](Body *b) { return InsertBody(b); };
-    ManageBodiesDlg::s_ResolveBodyName = [this](Body *b) {
+    dlg.insertBody = [this](Body *b) { return InsertBody(b); };
+    dlg.resolveBodyName = [this](Body *b) {
         const bool accepted = ResolveBodyName(b);
         if (accepted && mainFrame) mainFrame->SetSaveState(false);
         return accepted;
     };
-    ManageBodiesDlg::s_DeleteBody = [this](Body *b) {
+    dlg.deleteBody = [this](Body *b) {
         stale.bResetglGeom = stale.bResetglBody = true;
         DeleteBody(b);
     };
-    ManageBodiesDlg::s_BodyChanged = [this](Body *b) {
+    dlg.bodyChanged = [this](Body *b) {
         if (b != curBody) return;
         SelectUFO();
         stale.bResetglBody = stale.bResetglGeom = stale.bResetglMesh = true;

@@ -40,14 +40,14 @@ static void sharePlaneEditorSettings(QVentrix *module)
         // "Plane Inertia" shows the masses in the units of the editor around it.
         InertiaDlg::SetUnits(frame->lengthUnit, frame->mtoUnit, frame->weightUnit, frame->kgtoUnit);
     }
-    PlaneDlg::s_InsertWing = [module](Wing *w) { module->InsertWing(w); };
-    PlaneDlg::s_EditBody = [module](Body *b) { return module->EditBodyInPlace(b); };
-    PlaneDlg::s_Refresh = [module]() {
+    if (!module->pPlaneDlg) module->pPlaneDlg = new PlaneDlg(dialogParent(module->mainFrame));
+    PlaneDlg *dlg = module->pPlaneDlg;
+    dlg->insertWing = [module](Wing *w) { module->InsertWing(w); };
+    dlg->editBody = [module](Body *b) { return module->EditBodyInPlace(b); };
+    dlg->refresh = [module]() {
         module->stale.setAll();
         module->RefreshView();
     };
-    if (!module->pPlaneDlg) module->pPlaneDlg = new PlaneDlg(dialogParent(module->mainFrame));
-    PlaneDlg *dlg = module->pPlaneDlg;
     dlg->host = module->mainFrame;
     dlg->wingDlg = module->pGL3dWingDlg;
     dlg->wingList = module->wingArray;
@@ -163,8 +163,8 @@ void QVentrix::OnManageUFOs()
     pManageUFOsDlg->host = mainFrame;
     pManageUFOsDlg->wingList = wingArray;
     pManageUFOsDlg->planeList = planeArray;
-    ManageUFOsDlg::s_RenameUFO = [this](Wing *w, Plane *p) { RenameObject(w, p); };
-    ManageUFOsDlg::s_DeleteUFO = [this](Wing *w, Plane *p) {
+    pManageUFOsDlg->renameUFO = [this](Wing *w, Plane *p) { RenameObject(w, p); };
+    pManageUFOsDlg->deleteUFO = [this](Wing *w, Plane *p) {
         if (!project) return;
         curWOpp = nullptr;
         curPOpp = nullptr;

@@ -158,7 +158,7 @@ void QVentrix::OnDefineWPolar()
     StopAnimations();
     WPolarDlg dlg(this);
     dlg.settings = mainFrame;
-    WPolarDlg::pVLM1 = &bVLM1;
+    dlg.vlm1 = bVLM1;
     dlg.InitDialog(curPlane, curWing, nullptr);
     if (mainFrame) DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
     const int result = dlg.exec();
@@ -207,7 +207,7 @@ void QVentrix::OnDefineStabPolar()
     StabPolarDlg dlg(this);
     dlg.settings = mainFrame;
     dlg.foils = FoilFinder();
-    StabPolarDlg::pVLM1 = &bVLM1;
+    dlg.vlm1 = bVLM1;
     dlg.InitDialog(curPlane, curWing, nullptr);
     if (mainFrame) DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
     const int result = dlg.exec();

@@ -154,7 +154,7 @@ void QVentrix::OnEditCurWPolar()
         StabPolarDlg dlg(this);
         dlg.settings = mainFrame;
         dlg.foils = FoilFinder();
-        StabPolarDlg::pVLM1 = &bVLM1;
+        dlg.vlm1 = bVLM1;
         dlg.InitDialog(curPlane, curWing, curWPolar);
         if (mainFrame) DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
         result = dlg.exec();
@@ -164,7 +164,7 @@ void QVentrix::OnEditCurWPolar()
     } else {
         WPolarDlg dlg(this);
         dlg.settings = mainFrame;
-        WPolarDlg::pVLM1 = &bVLM1;
+        dlg.vlm1 = bVLM1;
         dlg.InitDialog(curPlane, curWing, curWPolar);
         if (mainFrame) DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
         result = dlg.exec();

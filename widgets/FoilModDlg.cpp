@@ -1,14 +1,11 @@
 #include "widgets/FoilModDlg.h"
 
-
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-
-XFoil *FoilModDlg::Solver = nullptr;
 
 FoilModDlg::FoilModDlg(QWidget *parent)
     : QDialog(parent)

@@ -29,8 +29,8 @@ public:
     bool Applied = false;            // the values in the controls are in BufferFoil
     bool Modified = false;           // an apply has changed BufferFoil
 
-    // The foil analysis module's shared solver, set once when the modules are built.
-    static XFoil *Solver;
+    // The solver the dialog reshapes with: the opening module's, set before InitDialog.
+    XFoil *Solver = nullptr;
 
     // The text shown for a refused modification (empty for success).
     static QString ResultText(FoilReshape::Result result);

@@ -7,7 +7,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-FoilTableOwner *FoilTableDelegate::s_pOwner = nullptr;
 
 FoilTableDelegate::FoilTableDelegate(QObject *parent)
     : QItemDelegate(parent)
@@ -54,17 +53,17 @@ void FoilTableDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     opt.displayAlignment = (column == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
     drawBackground(painter, opt, index);
 
-    const bool beyond = s_pOwner && index.row() > s_pOwner->FoilCount();
+    const bool beyond = owner && index.row() > owner->FoilCount();
     if (!beyond && column >= FirstCheckColumn && column <= LastCheckColumn) {
         const int state = index.model()->data(index, Qt::CheckStateRole).toInt();
         drawCheck(painter, opt, opt.rect, state ? Qt::Checked : Qt::Unchecked);
         drawFocus(painter, opt, opt.rect);
         return;
     }
-    if (!beyond && column == StyleColumn && s_pOwner) {
+    if (!beyond && column == StyleColumn && owner) {
         QColor color;
         int style = 0, width = 1;
-        s_pOwner->RowLineStyle(index.row(), color, style, width);
+        owner->RowLineStyle(index.row(), color, style, width);
         const QRect r = opt.rect;
         painter->save();
         painter->setBrush(Qt::NoBrush);
@@ -113,7 +112,7 @@ bool FoilTableDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, co
     const Qt::CheckState state = value.toInt() == Qt::Checked ? Qt::Unchecked : Qt::Checked;
     if (!model->setData(index, int(state), Qt::CheckStateRole))
         return false;
-    if (s_pOwner)
-        s_pOwner->ToggleFoilDisplayFlag(index);
+    if (owner)
+        owner->ToggleFoilDisplayFlag(index);
     return true;
 }

@@ -29,9 +29,9 @@ public:
     static constexpr int ColumnCount = 12;
     static constexpr int FirstCheckColumn = 12, LastCheckColumn = 14, StyleColumn = 15;
 
-    // The foil design module, set when it is built; the tables without display columns work
-    // without it.
-    static FoilTableOwner *s_pOwner;
+    // The foil design module whose table this delegate paints, set by that module; the tables
+    // without display columns work without it.
+    FoilTableOwner *owner = nullptr;
 
     explicit FoilTableDelegate(QObject *parent = nullptr);
 

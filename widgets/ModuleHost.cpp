@@ -1,7 +1,5 @@
 #include "widgets/ModuleHost.h"
 
-Foil *ModuleHost::curFoil = nullptr;
-
 #include "foil/Foil.h"
 
 Foil *ModuleHost::StoreNewFoil(Foil *foil)

@@ -29,9 +29,6 @@ class ModuleHost : public OutputSettings
 public:
     virtual ~ModuleHost() = default;
 
-    // The current foil, shared by the three foil modules.
-    static Foil *curFoil;
-
     // The window itself, the parent of the modules' dialogs.
     virtual QWidget *Window() = 0;
     virtual Project *GetProject() = 0;
@@ -89,7 +86,11 @@ public:
     virtual void AddFoil(Foil *foil);
     virtual void RenameFoil(Foil *) {}
     virtual Foil *GetFoil(const QString &name) const;
-    virtual void SetCurrentFoil(Foil *foil) { curFoil = foil; }
+    // The current foil, shared by the three foil modules. SetCurFoil only records it;
+    // SetCurrentFoil makes it current in the modules as well (the window selects it in each).
+    virtual Foil *CurFoil() const { return curFoil; }
+    virtual void SetCurFoil(Foil *foil) { curFoil = foil; }
+    virtual void SetCurrentFoil(Foil *foil) { SetCurFoil(foil); }
     // Opens the log file with the desktop's viewer, where there is one.
     virtual void OnLogFile() {}
     // Whether a forward wheel turn zooms out rather than in.
@@ -115,4 +116,7 @@ public:
 
     // The window's point and polar selection boxes, which the modules read and refill.
     QComboBox *polarCombo = nullptr, *oppCombo = nullptr, *woppCombo = nullptr;
+
+protected:
+    Foil *curFoil = nullptr;
 };

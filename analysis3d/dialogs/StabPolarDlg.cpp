@@ -31,7 +31,6 @@
 using namespace PolarDefinition;
 
 WPolar StabPolarDlg::TemplatePolar;
-const bool *StabPolarDlg::pVLM1 = nullptr;
 
 namespace {
 
@@ -424,7 +423,7 @@ void StabPolarDlg::MakeAutoName()
     NameContext context;
     context.isPlane = pPlane != nullptr;
     context.planeWithBody = pPlane && pPlane->HasBody && pPlane->PlaneBody;
-    context.ventrixVLM1 = pVLM1 ? *pVLM1 : true;
+    context.ventrixVLM1 = vlm1;
     context.units = units();
     WPolarName->setText(StabPolarAutoName(TemplatePolar, context, Controls));
 }

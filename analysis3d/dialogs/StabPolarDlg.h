@@ -31,8 +31,9 @@ public:
     void InitDialog(Plane *plane, Wing *wing, WPolar *polar = nullptr);
 
     static WPolar TemplatePolar;
-    static const bool *pVLM1;
 
+    // The module's horseshoe-vortex choice, which the automatic name shows; set before InitDialog.
+    bool vlm1 = true;
     const OutputSettings *settings = nullptr; // units, set before InitDialog; none: SI
     FoilLookup foils; // where the sections find their foils (the flap rows), set before InitDialog
     Plane *pPlane = nullptr;

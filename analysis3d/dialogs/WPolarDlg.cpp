@@ -28,7 +28,6 @@
 using namespace PolarDefinition;
 
 WPolar WPolarDlg::TemplatePolar;
-const bool *WPolarDlg::pVLM1 = nullptr;
 
 namespace {
 
@@ -444,7 +443,7 @@ void WPolarDlg::MakeAutoName()
     NameContext context;
     context.isPlane = pPlane != nullptr;
     context.planeWithBody = planeWithBody();
-    context.ventrixVLM1 = pVLM1 ? *pVLM1 : true;
+    context.ventrixVLM1 = vlm1;
     context.units = units();
     WPolarName->setText(WPolarAutoName(TemplatePolar, context));
 }

@@ -29,8 +29,9 @@ public:
     void InitDialog(Plane *plane, Wing *wing, WPolar *polar = nullptr);
 
     static WPolar TemplatePolar;
-    static const bool *pVLM1;               // the module's horseshoe-vortex choice; none: true
 
+    // The module's horseshoe-vortex choice, which the automatic name shows; set before InitDialog.
+    bool vlm1 = true;
     const OutputSettings *settings = nullptr; // units, set before InitDialog; none: SI
     Plane *pPlane = nullptr;
     Wing *pWing = nullptr;

@@ -95,7 +95,7 @@ int main(int argc, char **argv)
     xd.foilArray = &foils;
     xd.polarArray = &polars;
     xd.oppArray = &opps;
-    ModuleHost::curFoil = &foil;
+    xd.SetCurFoil(&foil);
     xd.curPolar = polars.first();
     xd.curOpp = opp;
     xd.SetClientRect(QRect(0, 0, 1280, 800));
@@ -120,7 +120,7 @@ int main(int argc, char **argv)
 
     std::printf("polar view, 5 graphs, 20 polars x 30 points: median %.2f ms\n", polarMs);
     std::printf("operating-point view, Cp + boundary layer + pressure: median %.2f ms\n", oppMs);
-    ModuleHost::curFoil = nullptr;
+    xd.SetCurFoil(nullptr);
     qDeleteAll(polars);
     qDeleteAll(opps);
     return 0;

@@ -87,7 +87,7 @@ private slots:
         project.AddFoil(makeFoil("B"));
         QCOMPARE(entries(m_frame->foilCombo), QStringList({"A", "B"}));
         QCOMPARE(m_frame->foilCombo->currentText(), QString("A"));
-        QVERIFY(MainFrame::curFoil && MainFrame::curFoil->name == "A");
+        QVERIFY(MainFrame::self()->CurFoil() && MainFrame::self()->CurFoil()->name == "A");
 
         project.AddPolar(makePolar("A", "P1"));
         project.AddPolar(makePolar("B", "Q1"));
@@ -104,7 +104,7 @@ private slots:
         project.RenamePolar(xd->curPolar, "P2", false);
         QCOMPARE(entries(m_frame->polarCombo), QStringList({"P2"}));
         QCOMPARE(m_frame->oppCombo->count(), 2);
-        project.RenameFoil(MainFrame::curFoil, "C", false);
+        project.RenameFoil(MainFrame::self()->CurFoil(), "C", false);
         QCOMPARE(entries(m_frame->foilCombo), QStringList({"B", "C"}));
         QCOMPARE(m_frame->foilCombo->currentText(), QString("C"));
         QCOMPARE(entries(m_frame->polarCombo), QStringList({"P2"}));
@@ -122,15 +122,15 @@ private slots:
         QVERIFY(!m_frame->polarCombo->isEnabled());
         QCOMPARE(m_frame->oppCombo->count(), 0);
 
-        project.DeleteFoil(MainFrame::curFoil);
+        project.DeleteFoil(MainFrame::self()->CurFoil());
         QCOMPARE(entries(m_frame->foilCombo), QStringList({"B"}));
-        QVERIFY(MainFrame::curFoil && MainFrame::curFoil->name == "B");
+        QVERIFY(MainFrame::self()->CurFoil() && MainFrame::self()->CurFoil()->name == "B");
         QCOMPARE(entries(m_frame->polarCombo), QStringList({"Q1"}));
 
-        project.DeleteFoil(MainFrame::curFoil);
+        project.DeleteFoil(MainFrame::self()->CurFoil());
         QCOMPARE(m_frame->foilCombo->count(), 0);
         QVERIFY(!m_frame->foilCombo->isEnabled());
-        QVERIFY(!MainFrame::curFoil);
+        QVERIFY(!MainFrame::self()->CurFoil());
     }
 
     void wingBoxes()

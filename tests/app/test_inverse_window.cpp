@@ -238,7 +238,7 @@ void TestInverseWindow::fullAndMixedInverseAsAUser()
     // Back in the analysis module, the solver holds the module's current foil again, not the
     // nodes the mixed inverse moved.
     m_frame->OnXDirect();
-    Foil *current = MainFrame::curFoil;
+    Foil *current = MainFrame::self()->CurFoil();
     QVERIFY(current);
     auto fresh = std::make_unique<XFoil>();
     QVERIFY(fresh->LoadFoil(current));

@@ -211,7 +211,7 @@ void TestMainFrame::startsWithNoModule()
     QCOMPARE(m_frame->projectNameLabel->minimumWidth(), 200);
 
     QVERIFY(m_frame->foilList.isEmpty() && m_frame->polarList.isEmpty() && m_frame->planeList.isEmpty());
-    QCOMPARE(MainFrame::curFoil, static_cast<Foil *>(nullptr));
+    QCOMPARE(MainFrame::self()->CurFoil(), static_cast<Foil *>(nullptr));
     QVERIFY(m_frame->saved);
 
     QCOMPARE(m_frame->colorList.size(), 30);
@@ -250,7 +250,6 @@ void TestMainFrame::classWidePointers()
     QCOMPARE(f->gl3dScales->ventrix, f->pVentrix);
     QCOMPARE(f->gl3dScales->mainFrame, f);
     QCOMPARE(GraphDlg::s_ActivePage, 0);
-    QVERIFY(bool(GraphDlg::s_UpdateView));
 
     QCOMPARE(f->pXDirect->mainFrame, f);
     QCOMPARE(f->pXDirect->oppArray, &f->oppList);

@@ -215,7 +215,7 @@ void TestProjectCommands::emptyProjectDisablesBoxes()
 void TestProjectCommands::foilBoxesListAndSelect()
 {
     addSampleProject();
-    MainFrame::curFoil = m_frame->GetFoil("a");
+    MainFrame::self()->SetCurFoil(m_frame->GetFoil("a"));
     m_frame->pXDirect->curPolar = m_frame->GetPolar("a", QString("T2"));
     m_frame->UpdateFoilCombo();
     QCOMPARE(entries(m_frame->foilCombo), QStringList({"B", "a", "b"}));
@@ -227,7 +227,7 @@ void TestProjectCommands::foilBoxesListAndSelect()
     // The user's choice of a foil without polars.
     m_frame->foilCombo->setCurrentIndex(0);
     emit m_frame->foilCombo->activated(0);
-    QCOMPARE(MainFrame::curFoil, m_frame->GetFoil("B"));
+    QCOMPARE(MainFrame::self()->CurFoil(), m_frame->GetFoil("B"));
     QCOMPARE(m_frame->appId, int(MainFrame::XFoilAnalysis));
     QCOMPARE(m_frame->polarCombo->count(), 0);
     QVERIFY(!m_frame->polarCombo->isEnabled());
@@ -259,7 +259,7 @@ void TestProjectCommands::operatingPointEntries()
         opp->reynolds = res[i];
         m_frame->oppList << opp;
     }
-    MainFrame::curFoil = m_frame->foilList[0];
+    MainFrame::self()->SetCurFoil(m_frame->foilList[0]);
     m_frame->pXDirect->curPolar = polar;
     m_frame->pXDirect->curOpp = m_frame->oppList[1];
     m_frame->UpdateFoilCombo();

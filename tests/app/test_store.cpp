@@ -106,7 +106,7 @@ void TestStore::clearProject()
     m_frame->polarList.clear();
     qDeleteAll(m_frame->foilList);
     m_frame->foilList.clear();
-    MainFrame::curFoil = nullptr;
+    MainFrame::self()->SetCurFoil(nullptr);
     m_frame->pXDirect->curPolar = nullptr;
     m_frame->pXDirect->curOpp = nullptr;
 }
@@ -117,7 +117,7 @@ void TestStore::foilsInCharacterOrder()
 {
     for (const char *name : {"b", "B", "a", "Ab"}) m_frame->AddFoil(makeFoil(name));
     QCOMPARE(foilNames(m_frame), QStringList({"Ab", "B", "a", "b"}));
-    QCOMPARE(MainFrame::curFoil, m_frame->foilList[0]); // the last one added
+    QCOMPARE(MainFrame::self()->CurFoil(), m_frame->foilList[0]); // the last one added
 }
 
 void TestStore::sameNamedFoilReplacesOldWithDependants()
@@ -132,7 +132,7 @@ void TestStore::sameNamedFoilReplacesOldWithDependants()
     m_frame->AddFoil(replacement);
     QCOMPARE(foilNames(m_frame), QStringList({"A", "B"}));
     QCOMPARE(m_frame->foilList[0], replacement);
-    QCOMPARE(MainFrame::curFoil, replacement);
+    QCOMPARE(MainFrame::self()->CurFoil(), replacement);
     QCOMPARE(polarKeys(m_frame), QStringList({"B/T1"}));
     QCOMPARE(m_frame->oppList.size(), 1);
     QCOMPARE(m_frame->oppList[0]->foilName, QString("B"));
@@ -197,7 +197,7 @@ void TestStore::deleteFoilReturnsNeighbour()
     QCOMPARE(m_frame->foilList.size(), count - 1);
     QVERIFY(m_frame->polarList.isEmpty());
     QVERIFY(!m_frame->pXDirect->curPolar);
-    QVERIFY(!MainFrame::curFoil);
+    QVERIFY(!MainFrame::self()->CurFoil());
     QVERIFY(!m_frame->saved);
 
     // A foil that is not in the list is neither removed nor freed.
@@ -238,7 +238,7 @@ void TestStore::lookups()
     QVERIFY(!m_frame->GetPolar("a", QString("T4")));
 
     m_frame->oppList << makeOpp("A", "T1", 2.5) << makeOpp("A", "T4", 2.0, 300000);
-    MainFrame::curFoil = m_frame->foilList[0];
+    MainFrame::self()->SetCurFoil(m_frame->foilList[0]);
     QVERIFY(!m_frame->GetOpp(2.5)); // no current polar
     m_frame->pXDirect->curPolar = speed;
     QCOMPARE(m_frame->GetOpp(2.5005), m_frame->oppList[0]);
@@ -378,13 +378,13 @@ void TestStore::storeNewFoil()
     QCOMPARE(rename.shown, dialogs);
     if (stored.isEmpty()) {
         QVERIFY(!result);
-        QVERIFY(!MainFrame::curFoil);
+        QVERIFY(!MainFrame::self()->CurFoil());
         QCOMPARE(foilNames(m_frame), QStringList({"A", "B"}));
         return;
     }
     QVERIFY(result);
     QCOMPARE(result->name, stored);
-    QCOMPARE(MainFrame::curFoil, result);
+    QCOMPARE(MainFrame::self()->CurFoil(), result);
     QVERIFY(!m_frame->saved);
     if (typed.value(0) == "!A") {
         // The overwriting foil takes the old one's looks and its polar definitions, emptied;
@@ -438,14 +438,14 @@ void TestStore::renameWithOverwrite()
 void TestStore::duplicateFoil()
 {
     m_frame->AddFoil(makeFoil("A"));
-    MainFrame::curFoil = m_frame->foilList[0];
+    MainFrame::self()->SetCurFoil(m_frame->foilList[0]);
     {
         RenameAnswers rename({qMakePair(QString("A copy"), false)});
         m_frame->OnDuplicateFoil();
     }
     QCOMPARE(foilNames(m_frame), QStringList({"A", "A copy"}));
-    QCOMPARE(MainFrame::curFoil->name, QString("A copy"));
-    QCOMPARE(MainFrame::curFoil->nb, m_frame->foilList[0]->nb);
+    QCOMPARE(MainFrame::self()->CurFoil()->name, QString("A copy"));
+    QCOMPARE(MainFrame::self()->CurFoil()->nb, m_frame->foilList[0]->nb);
 
     // Cancelled: nothing stored, and no current foil.
     {
@@ -453,7 +453,7 @@ void TestStore::duplicateFoil()
         m_frame->OnDuplicateFoil();
     }
     QCOMPARE(m_frame->foilList.size(), 2);
-    QVERIFY(!MainFrame::curFoil);
+    QVERIFY(!MainFrame::self()->CurFoil());
 }
 
 QTEST_MAIN(TestStore)

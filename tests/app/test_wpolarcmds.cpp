@@ -297,7 +297,7 @@ private slots:
         };
         ModalDriver driver({ModalDriver::inspect(look, "Cancel")});
         m_frame->pVentrix->wAdvancedSettingsAct->trigger();
-        QVERIFY(std::fabs(shown - QVentrix::CoreSize * m_frame->mtoUnit) < 1e-12);
+        QVERIFY(std::fabs(shown - m_frame->pVentrix->CoreSize * m_frame->mtoUnit) < 1e-12);
         QCOMPARE(driver.seen.value(0).section('|', 0, 0), QString("Wing Analysis Advanced Settings"));
         QCOMPARE(module()->Trefftz, trefftz);
     }

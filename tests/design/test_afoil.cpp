@@ -34,7 +34,6 @@ struct Fixture
     QAFoil module;
     Fixture()
     {
-        ModuleHost::curFoil = nullptr;
         module.mainFrame = &host;
         module.foilArray = &host.project.foils;
         module.SetRect(QRect(0, 0, 950, 600));
@@ -91,6 +90,7 @@ private slots:
     void dragFollowsAndMirrors();
     void symmetricUnequalCountsDrag();
     void insertAndRemove();
+    void currentFoilPerWindow();
     void undo_data();
     void undo();
     void undoKeepsFifty();
@@ -319,10 +319,27 @@ void TestAFoil::insertAndRemove()
 
     // With a current foil, Shift and Ctrl clicks change nothing.
     Foil foil;
-    ModuleHost::curFoil = &foil;
+    f.host.SetCurFoil(&foil);
     f.press(m.FoilToClient(0.5, 0.03), Qt::ShiftModifier);
     QCOMPARE(sf.upper.controlPoints.size(), qsizetype(4));
-    ModuleHost::curFoil = nullptr;
+    f.host.SetCurFoil(nullptr);
+}
+
+// Two windows at once: the foil stored in one is current there only; the other still edits its
+// splines with Shift and Ctrl clicks, as it does without a current foil.
+void TestAFoil::currentFoilPerWindow()
+{
+    Fixture a, b;
+    a.module.OnStoreSplines();
+    QVERIFY(a.host.CurFoil());
+    QCOMPARE(a.module.CurFoil(), a.host.CurFoil());
+    QVERIFY(!b.host.CurFoil() && !b.module.CurFoil());
+    const qsizetype points = b.module.splineFoil->upper.controlPoints.size();
+    b.press(b.module.FoilToClient(0.5, 0.03), Qt::ShiftModifier);
+    QCOMPARE(b.module.splineFoil->upper.controlPoints.size(), points + 1);
+    const qsizetype kept = a.module.splineFoil->upper.controlPoints.size();
+    a.press(a.module.FoilToClient(0.5, 0.03), Qt::ShiftModifier);
+    QCOMPARE(a.module.splineFoil->upper.controlPoints.size(), kept);
 }
 
 void TestAFoil::undo_data()
@@ -424,10 +441,10 @@ void TestAFoil::storeSplines()
     QCOMPARE(foil->name, QString("Stored"));
     QCOMPARE(foil->style, 0);
     QVERIFY(!foil->showPoints);
-    QCOMPARE(ModuleHost::curFoil, foil);
+    QCOMPARE(f.host.CurFoil(), foil);
     QCOMPARE(f.module.foilModel->rowCount(), 2);
     QCOMPARE(f.module.foilModel->index(1, 5).data().toInt(), points);
-    ModuleHost::curFoil = nullptr;
+    f.host.SetCurFoil(nullptr);
 }
 
 void TestAFoil::storeCancelledName()
@@ -436,7 +453,7 @@ void TestAFoil::storeCancelledName()
     f.host.cancelName = true;
     f.module.OnStoreSplines();
     QCOMPARE(f.host.project.foils.size(), qsizetype(0));
-    QCOMPARE(ModuleHost::curFoil, static_cast<Foil *>(nullptr));
+    QCOMPARE(f.host.CurFoil(), static_cast<Foil *>(nullptr));
 }
 
 void TestAFoil::symmetricStoresSymmetricContour()
@@ -453,7 +470,7 @@ void TestAFoil::symmetricStoresSymmetricContour()
         QVERIFY(std::fabs(foil->x[i] - foil->x[n - 1 - i]) < 1e-12);
         QVERIFY(std::fabs(foil->y[i] + foil->y[n - 1 - i]) < 1e-12);
     }
-    ModuleHost::curFoil = nullptr;
+    f.host.SetCurFoil(nullptr);
 }
 
 void TestAFoil::exportSplinesReadsBack()
@@ -497,7 +514,7 @@ void TestAFoil::exportFailureWarns()
     Foil foil;
     foil.SetBuiltInSymmetricFoil();
     foil.name = "A/B\\C\x01";
-    ModuleHost::curFoil = &foil;
+    f.host.SetCurFoil(&foil);
     QString proposed;
     f.host.lastDirectory = "/nonexistent-dir-for-tests";
     f.module.fileNameAsker = [&](bool, const QString &, const QString &start, const QString &) {
@@ -510,7 +527,7 @@ void TestAFoil::exportFailureWarns()
     QTRY_VERIFY(answer->seen);
     QCOMPARE(answer->title, QString("Warning"));
 
-    ModuleHost::curFoil = nullptr;
+    f.host.SetCurFoil(nullptr);
     auto second = answerNextMessageBox(QMessageBox::Ok);
     f.module.fileNameAsker = [](bool, const QString &, const QString &, const QString &) {
         return QString("/nonexistent-dir-for-tests/s.dat");
@@ -690,23 +707,23 @@ void TestAFoil::tableRows()
     // hides the spline foil and clears the current foil.
     m.setData(m.index(2, 12), Qt::Unchecked, Qt::CheckStateRole);
     f.module.ToggleFoilDisplayFlag(m.index(2, 12));
-    QCOMPARE(ModuleHost::curFoil, flapped);
+    QCOMPARE(f.host.CurFoil(), flapped);
     QVERIFY(!flapped->visible);
     QVERIFY(!f.host.saved);
     f.host.saved = true;
     f.module.ToggleFoilDisplayFlag(m.index(0, 12));
-    QCOMPARE(ModuleHost::curFoil, static_cast<Foil *>(nullptr));
+    QCOMPARE(f.host.CurFoil(), static_cast<Foil *>(nullptr));
     QVERIFY(!f.module.splineFoil->visible);
     QVERIFY(f.host.saved);
 
     // Normalising marks the project unsaved and refills the table.
     for (int i = 0; i < plain->n; ++i) plain->x[i] *= 2.0, plain->y[i] *= 2.0;
     plain->InitGeometry();
-    ModuleHost::curFoil = plain;
+    f.host.SetCurFoil(plain);
     f.module.OnAFoilNormalizeFoil();
     QVERIFY(!f.host.saved);
     QVERIFY(std::fabs(m.index(1, 1).data().toDouble() - plain->maxThickness) < 1e-12);
-    ModuleHost::curFoil = nullptr;
+    f.host.SetCurFoil(nullptr);
 }
 
 QTEST_MAIN(TestAFoil)

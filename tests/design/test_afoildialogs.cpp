@@ -29,7 +29,6 @@ struct Fixture
     QAFoil module;
     Fixture()
     {
-        ModuleHost::curFoil = nullptr;
         module.mainFrame = &host;
         module.foilArray = &host.project.foils;
         module.SetRect(QRect(0, 0, 950, 600));

@@ -127,7 +127,7 @@ void TestAFoilWindow::dragUndoRedoStore()
     QTRY_VERIFY(names().contains("Designed"));
     const Foil *stored = m_frame->GetFoil("Designed");
     QCOMPARE(stored->n, 157);
-    QCOMPARE(MainFrame::curFoil, stored);
+    QCOMPARE(MainFrame::self()->CurFoil(), stored);
     QVERIFY(!m_frame->saved);
     shot(m_frame, "afoil-stored");
 }
@@ -179,7 +179,7 @@ void TestAFoilWindow::splinesMenuSaysWhyItIsGreyedOut()
         if (m.foilModel->index(r, 0).data().toString() == "Designed") row = r;
     QVERIFY(row > 0);
     clickRow(row);
-    QCOMPARE(MainFrame::curFoil, m_frame->GetFoil("Designed"));
+    QCOMPARE(MainFrame::self()->CurFoil(), m_frame->GetFoil("Designed"));
     QVERIFY(!menu->isEnabled());
     const QString hint = QAFoil::SplinesMenuHint();
     QVERIFY(hint.contains("first of the foil table"));
@@ -271,21 +271,21 @@ void TestAFoilWindow::geometryCommands()
     if (accept) {
         QTRY_COMPARE(int(m_frame->foilList.size()), int(before.size()) + 1);
         QCOMPARE(module()->foilModel->rowCount(), rows + 1);
-        const Foil *made = MainFrame::curFoil;
+        const Foil *made = MainFrame::self()->CurFoil();
         QVERIFY(made && made != current);
         QCOMPARE(made->style, 0);
         QCOMPARE(made->width, 1);
     } else {
         QCOMPARE(names(), before);
         QCOMPARE(module()->foilModel->rowCount(), rows);
-        QCOMPARE(MainFrame::curFoil, current);
+        QCOMPARE(MainFrame::self()->CurFoil(), current);
     }
     // The analysis module's solver holds its own current foil again; a cancelled flap,
     // coordinates or local refinement also clears its foil name.
     const XFoil &solver = *m_frame->pXDirect->xfoil;
     const bool clears = !accept && (action == "afSetFlapAct" || action == "afEditCoordsAct" || action == "afRefineLocalAct");
-    QCOMPARE(solver.foilName, clears ? QString() : MainFrame::curFoil->name);
-    QCOMPARE(solver.bufferCount, MainFrame::curFoil->n);
+    QCOMPARE(solver.foilName, clears ? QString() : MainFrame::self()->CurFoil()->name);
+    QCOMPARE(solver.bufferCount, MainFrame::self()->CurFoil()->n);
 }
 
 void TestAFoilWindow::backgroundImage()

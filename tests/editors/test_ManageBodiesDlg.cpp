@@ -34,14 +34,13 @@ struct Fixture
             bodies.append(b);
         }
         dlg.host = &host;
-        ManageBodiesDlg::s_ResolveBodyName = [](Body *) { return false; };
+        dlg.resolveBodyName = [](Body *) { return false; };
         dlg.m_pBodyList = &bodies;
         dlg.m_pPlaneList = &planes;
         dlg.Prepare();
     }
     ~Fixture()
     {
-        ManageBodiesDlg::s_ResolveBodyName = nullptr;
         qDeleteAll(bodies);
     }
     QPushButton *button(const QString &text)

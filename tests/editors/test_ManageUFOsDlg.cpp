@@ -36,7 +36,13 @@ struct Fixture
             p->ComputeTailVolume();
             planes.append(p);
         }
-        ManageUFOsDlg::s_DeleteUFO = [this](Wing *w, Plane *p) {
+    }
+    void attach(ManageUFOsDlg &d)
+    {
+        d.host = &host;
+        d.wingList = &wings;
+        d.planeList = &planes;
+        d.deleteUFO = [this](Wing *w, Plane *p) {
             if (w) wings.removeOne(w);
             if (p) planes.removeOne(p);
             deleted << (w ? QStringLiteral("wing ") + w->name : QStringLiteral("plane ") + p->PlaneName);
@@ -44,18 +50,10 @@ struct Fixture
             delete p;
         };
     }
-    void attach(ManageUFOsDlg &d)
-    {
-        d.host = &host;
-        d.wingList = &wings;
-        d.planeList = &planes;
-    }
     ~Fixture()
     {
         qDeleteAll(wings);
         qDeleteAll(planes);
-        ManageUFOsDlg::s_DeleteUFO = nullptr;
-        ManageUFOsDlg::s_RenameUFO = nullptr;
     }
     Host host;
     QList<Wing *> wings;
@@ -204,12 +202,12 @@ private slots:
     void renameKeepsRow()
     {
         Fixture f;
-        ManageUFOsDlg::s_RenameUFO = [](Wing *w, Plane *p) {
+        ManageUFOsDlg dlg;
+        f.attach(dlg);
+        dlg.renameUFO = [](Wing *w, Plane *p) {
             QVERIFY(!w && p);
             p->PlaneName = QStringLiteral("Gull");
         };
-        ManageUFOsDlg dlg;
-        f.attach(dlg);
         dlg.Prepare(QStringLiteral("Glider"));
         QCOMPARE(currentRow(dlg), 3);
         dlg.OnRename();

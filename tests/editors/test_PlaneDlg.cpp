@@ -52,13 +52,6 @@ private:
     static QLabel *panels(PlaneDlg &d) { return d.m_pctrlPanels; }
 
 private slots:
-    void init()
-    {
-        PlaneDlg::s_InsertWing = nullptr;
-        PlaneDlg::s_EditBody = nullptr;
-        PlaneDlg::s_Refresh = nullptr;
-    }
-
     void defaultPlaneTailVolume()
     {
         auto plane = std::make_unique<Plane>();
@@ -415,10 +408,10 @@ private slots:
         kite.color = QColor(1, 2, 3);
         QList<Wing *> wings{&kite};
         QList<Wing *> exported;
-        PlaneDlg::s_InsertWing = [&](Wing *w) { exported.append(w); };
         auto plane = std::make_unique<Plane>();
         Plane &p = *plane;
         PlaneDlg dlg;
+        dlg.insertWing = [&](Wing *w) { exported.append(w); };
         dlg.wingList = &wings;
         dlg.m_pPlane = &p;
         dlg.Prepare();
@@ -444,6 +437,44 @@ private slots:
         // The results shown follow the imported wing at once.
         QVERIFY(dlg.m_pctrlWingArea->text() != areaBefore);
         if (p.HasElevator) QVERIFY(dlg.m_pctrlTailVolume->text() != volumeBefore);
+    }
+
+    // Two plane editors open for two owners: each exports its wing to, and refreshes, its own.
+    void twoEditorsKeepTheirOwners()
+    {
+        Wing kite;
+        kite.name = QStringLiteral("Kite");
+        MakeWing(kite, 2, 1.2, 0.3, 4, 4);
+        QList<Wing *> wings{&kite};
+        struct Owner
+        {
+            QList<Wing *> exported;
+            int refreshes = 0;
+            Plane plane;
+            PlaneDlg dlg;
+        };
+        // Planes are large: on the heap.
+        auto firstOwner = std::make_unique<Owner>(), secondOwner = std::make_unique<Owner>();
+        Owner &first = *firstOwner, &second = *secondOwner;
+        for (Owner *o : {&first, &second}) {
+            o->dlg.insertWing = [o](Wing *w) { o->exported.append(w); };
+            o->dlg.refresh = [o]() { ++o->refreshes; };
+            o->dlg.wingList = &wings;
+            o->dlg.m_pPlane = &o->plane;
+            o->dlg.Prepare();
+        }
+        second.plane.MainWing.InsertSection(1);
+        first.dlg.OnExportWing();
+        second.dlg.OnExportWing();
+        second.dlg.OnExportWing();
+        QCOMPARE(first.exported.size(), 1);
+        QCOMPARE(second.exported.size(), 2);
+        QCOMPARE(first.refreshes, 1);
+        QCOMPARE(second.refreshes, 2);
+        QCOMPARE(first.exported[0]->SectionCount(), first.plane.MainWing.SectionCount());
+        QCOMPARE(second.exported[0]->SectionCount(), second.plane.MainWing.SectionCount());
+        qDeleteAll(first.exported);
+        qDeleteAll(second.exported);
     }
 
     void picker_data()

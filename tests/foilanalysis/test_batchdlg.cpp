@@ -162,7 +162,7 @@ void TestBatchDlg::cleanup()
     m_frame->polarList.clear();
     qDeleteAll(m_frame->foilList);
     m_frame->foilList.clear();
-    MainFrame::curFoil = nullptr;
+    MainFrame::self()->SetCurFoil(nullptr);
     m_x->curPolar = nullptr;
     m_x->curOpp = nullptr;
     BatchDlg::CurrentFoilOnly = true;
@@ -181,7 +181,7 @@ Foil *TestBatchDlg::addFoil(int digits, const QString &name)
 
 void TestBatchDlg::prepareSequential(BatchDlg &dlg)
 {
-    dlg.CurFoil = MainFrame::curFoil;
+    dlg.CurFoil = MainFrame::self()->CurFoil();
     dlg.ReList = m_x->reList;
     dlg.MaList = m_x->maList;
     dlg.NcList = m_x->ncList;
@@ -300,8 +300,8 @@ void TestBatchDlg::reListFullRefusesInsert()
 
 void TestBatchDlg::sequentialRangeRun()
 {
-    MainFrame::curFoil = addFoil(12, "NACA 0012");
-    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::curFoil));
+    MainFrame::self()->SetCurFoil(addFoil(12, "NACA 0012"));
+    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::self()->CurFoil()));
     const QString out = runSequential(100000, 300000, 50000, 0, 4, 1);
 
     QStringList names;
@@ -352,8 +352,8 @@ void TestBatchDlg::sequentialSweeps()
     QFETCH(int, pointsRun);
     QFETCH(int, pointsKept);
     // Cambered: a symmetric foil has no lift to iterate towards at Cl = 0.
-    MainFrame::curFoil = addFoil(2412, "NACA 2412");
-    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::curFoil));
+    MainFrame::self()->SetCurFoil(addFoil(2412, "NACA 2412"));
+    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::self()->CurFoil()));
     const QString out = runSequential(200000, 200000, 50000, min, max, delta, [&](BatchDlg &d) {
         d.ClMin = min;
         d.ClMax = max;
@@ -368,8 +368,8 @@ void TestBatchDlg::sequentialSweeps()
 
 void TestBatchDlg::fixedAngleBatch()
 {
-    MainFrame::curFoil = addFoil(12, "NACA 0012");
-    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::curFoil));
+    MainFrame::self()->SetCurFoil(addFoil(12, "NACA 0012"));
+    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::self()->CurFoil()));
     // Angles from 2 down to 0: three polars, each over Re 100000..200000.
     const QString out = runSequential(100000, 200000, 100000, 0, 1, 1, [](BatchDlg &d) {
         d.TypeRadio[3]->setChecked(true);
@@ -400,7 +400,7 @@ void TestBatchDlg::foilListAndCurrentFoil()
     Foil *f0012 = addFoil(12, "NACA 0012");
     Foil *f2412 = addFoil(2412, "NACA 2412");
     Foil *f0009 = addFoil(9, "NACA 0009");
-    MainFrame::curFoil = f0009;
+    MainFrame::self()->SetCurFoil(f0009);
     QVERIFY(m_x->xfoil->LoadFoil(f0009));
 
     BatchDlg dlg(m_frame);
@@ -439,8 +439,8 @@ void TestBatchDlg::foilListAndCurrentFoil()
 
 void TestBatchDlg::roundedNamesShareAPolar()
 {
-    MainFrame::curFoil = addFoil(12, "NACA 0012");
-    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::curFoil));
+    MainFrame::self()->SetCurFoil(addFoil(12, "NACA 0012"));
+    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::self()->CurFoil()));
     auto *existing = new Polar;
     BatchAnalysis::DefinePolar(*existing, "NACA 0012", 0, 100000, 0, 9, 0.5, 0.6);
     m_frame->polarList.append(existing);
@@ -465,8 +465,8 @@ void TestBatchDlg::roundedNamesShareAPolar()
 
 void TestBatchDlg::badInputIsReported()
 {
-    MainFrame::curFoil = addFoil(12, "NACA 0012");
-    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::curFoil));
+    MainFrame::self()->SetCurFoil(addFoil(12, "NACA 0012"));
+    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::self()->CurFoil()));
     m_x->nReynolds = 4;
     const double values[4][3] = {{-1000, 0, 9}, {std::nan(""), 0, 9}, {200000, -0.2, 9}, {200000, 0, -3}};
     for (int i = 0; i < 4; ++i) {
@@ -486,7 +486,7 @@ void TestBatchDlg::badInputIsReported()
 
     // The multi-threaded batch refuses them the same way.
     BatchThreadDlg mt(m_frame);
-    mt.CurFoil = MainFrame::curFoil;
+    mt.CurFoil = MainFrame::self()->CurFoil();
     mt.ReList = m_x->reList;
     mt.MaList = m_x->maList;
     mt.NcList = m_x->ncList;
@@ -529,11 +529,11 @@ void TestBatchDlg::nothingToRunIsRefused()
     QFETCH(bool, threaded);
     QFETCH(QString, setting);
     QFETCH(QString, message);
-    MainFrame::curFoil = addFoil(12, "NACA 0012");
-    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::curFoil));
+    MainFrame::self()->SetCurFoil(addFoil(12, "NACA 0012"));
+    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::self()->CurFoil()));
     m_x->nReynolds = setting == "list" ? 0 : 2;
     const auto check = [&](auto &dlg) {
-        dlg.CurFoil = MainFrame::curFoil;
+        dlg.CurFoil = MainFrame::self()->CurFoil();
         dlg.ReList = m_x->reList;
         dlg.MaList = m_x->maList;
         dlg.NcList = m_x->ncList;
@@ -570,8 +570,8 @@ void TestBatchDlg::nothingToRunIsRefused()
 
 void TestBatchDlg::skipPolarAndCancel()
 {
-    MainFrame::curFoil = addFoil(12, "NACA 0012");
-    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::curFoil));
+    MainFrame::self()->SetCurFoil(addFoil(12, "NACA 0012"));
+    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::self()->CurFoil()));
     {
         // Skip Polar during the first polar's first sweep also skips its second sweep.
         BatchDlg *seen = nullptr;
@@ -612,7 +612,7 @@ void TestBatchDlg::skipPolarAndCancel()
 
 void TestBatchDlg::residualGraphBounds()
 {
-    MainFrame::curFoil = addFoil(12, "NACA 0012");
+    MainFrame::self()->SetCurFoil(addFoil(12, "NACA 0012"));
     BatchDlg dlg(m_frame);
     prepareSequential(dlg);
     for (int limit : {0, 5, 100000000}) {
@@ -650,12 +650,12 @@ void TestBatchDlg::threadedPairsAndOrder()
     QFETCH(int, foils);
     QFETCH(int, pairs);
     QFETCH(QStringList, firstStarted);
-    MainFrame::curFoil = addFoil(12, "A");
+    MainFrame::self()->SetCurFoil(addFoil(12, "A"));
     addFoil(9, "B");
     BatchThreadDlg::TaskCountOverride = 1; // one task: the start order is the dispatch order
     BatchThreadDlg::CurrentFoilOnly = foils == 1;
     BatchThreadDlg dlg(m_frame);
-    dlg.CurFoil = MainFrame::curFoil;
+    dlg.CurFoil = MainFrame::self()->CurFoil();
     dlg.ReList = m_x->reList;
     dlg.MaList = m_x->maList;
     dlg.NcList = m_x->ncList;
@@ -719,7 +719,7 @@ void TestBatchDlg::threadedEqualsSequential()
 {
     Foil *f0012 = addFoil(12, "NACA 0012");
     addFoil(2412, "NACA 2412");
-    MainFrame::curFoil = f0012;
+    MainFrame::self()->SetCurFoil(f0012);
     QVERIFY(m_x->xfoil->LoadFoil(f0012));
     // The reference: the sequential batch over both foils.
     runSequential(100000, 300000, 100000, -1, 3, 1, [](BatchDlg &d) {
@@ -762,11 +762,11 @@ void TestBatchDlg::threadedEqualsSequential()
 
 void TestBatchDlg::threadedCancelAndClose()
 {
-    MainFrame::curFoil = addFoil(12, "NACA 0012");
+    MainFrame::self()->SetCurFoil(addFoil(12, "NACA 0012"));
     BatchThreadDlg::TaskCountOverride = 2;
     {
         BatchThreadDlg dlg(m_frame);
-        dlg.CurFoil = MainFrame::curFoil;
+        dlg.CurFoil = MainFrame::self()->CurFoil();
         dlg.ReMin = 100000;
         dlg.ReMax = 1000000;
         dlg.ReDelta = 100000;
@@ -795,7 +795,7 @@ void TestBatchDlg::threadedCancelAndClose()
     {
         // Closing the window mid-run cancels and waits; nothing posts to the dead dialog.
         auto *dlg = new BatchThreadDlg(m_frame);
-        dlg->CurFoil = MainFrame::curFoil;
+        dlg->CurFoil = MainFrame::self()->CurFoil();
         dlg->ReMin = 100000;
         dlg->ReMax = 1000000;
         dlg->ReDelta = 100000;
@@ -817,9 +817,9 @@ void TestBatchDlg::threadedCancelAndClose()
 
 void TestBatchDlg::commandsHandSettingsBack()
 {
-    MainFrame::curFoil = addFoil(12, "NACA 0012");
+    MainFrame::self()->SetCurFoil(addFoil(12, "NACA 0012"));
     m_frame->OnXDirect();
-    m_x->SelectFoil(MainFrame::curFoil);
+    m_x->SelectFoil(MainFrame::self()->CurFoil());
     m_x->mach = 0.3;
     m_x->type = 2;
     m_x->alphaMin = 0;

@@ -189,7 +189,7 @@ void TestFoilDialogs::cleanup()
     m_frame->polarList.clear();
     qDeleteAll(m_frame->foilList);
     m_frame->foilList.clear();
-    MainFrame::curFoil = nullptr;
+    MainFrame::self()->SetCurFoil(nullptr);
     m_x->curPolar = nullptr;
     m_x->curOpp = nullptr;
     m_warnings.clear();
@@ -207,7 +207,7 @@ Foil *TestFoilDialogs::select(Foil *foil)
     m_x->SelectFoil(foil);
     m_frame->UpdateFoilCombo();
     m_x->UpdateControls(); // the foil commands are enabled with a current foil
-    return MainFrame::curFoil;
+    return MainFrame::self()->CurFoil();
 }
 
 template <class D>
@@ -239,7 +239,7 @@ void TestFoilDialogs::nacaFoils()
     }));
     Foil *foil = m_frame->GetFoil("NACA 2412");
     QVERIFY(foil);
-    QCOMPARE(MainFrame::curFoil, foil);
+    QCOMPARE(MainFrame::self()->CurFoil(), foil);
     QCOMPARE(foil->n, 99);
     QVERIFY(runsViscousPoint(foil));
 
@@ -288,8 +288,8 @@ void TestFoilDialogs::nacaRefusals()
     QCOMPARE(shown, message);
     QVERIFY(stayedOpen);
     QCOMPARE(m_frame->foilList.size(), 1);
-    QCOMPARE(MainFrame::curFoil, m_frame->GetFoil("Kept"));
-    QCOMPARE(m_x->xfoil->nodeCount, MainFrame::curFoil->n);
+    QCOMPARE(MainFrame::self()->CurFoil(), m_frame->GetFoil("Kept"));
+    QCOMPARE(m_x->xfoil->nodeCount, MainFrame::self()->CurFoil()->n);
 }
 
 void TestFoilDialogs::manager()
@@ -322,7 +322,7 @@ void TestFoilDialogs::manager()
     QVERIFY(std::fabs(row1[4].toDouble() - 40.0) <= 1.0);
     QCOMPARE(row1.mid(6), QStringList({"0.00", "0.00", "0.00", "0.00", "0.00", "0.00"}));
     // Escape closes as Close does: the clicked foil becomes current.
-    QCOMPARE(MainFrame::curFoil, f0012);
+    QCOMPARE(MainFrame::self()->CurFoil(), f0012);
 }
 
 void TestFoilDialogs::managerDeleteAndExport()
@@ -461,7 +461,7 @@ void TestFoilDialogs::geometryCommands()
     QVERIFY(named && *named);
     Foil *result = m_frame->GetFoil("Result");
     QVERIFY(result);
-    QCOMPARE(MainFrame::curFoil, result);
+    QCOMPARE(MainFrame::self()->CurFoil(), result);
     QCOMPARE(m_frame->foilList.size(), 4);
     QCOMPARE(base->n, points); // the foil the dialog was opened on is untouched
 
@@ -520,7 +520,7 @@ void TestFoilDialogs::cancelLeavesTheProject()
         buttonNamed(dlg, "Cancel")->click();
     }));
     QCOMPARE(m_frame->foilList.size(), 1);
-    QCOMPARE(MainFrame::curFoil, base);
+    QCOMPARE(MainFrame::self()->CurFoil(), base);
     QCOMPARE(m_x->curOpp, o);
     QCOMPARE(m_x->xfoil->nodeCount, points);
     QCOMPARE(m_x->bufferFoil.teGap, base->teGap);
@@ -544,7 +544,7 @@ void TestFoilDialogs::overwritingTheOpenedFoil()
     QVERIFY(*named);
     QCOMPARE(m_frame->foilList.size(), 1);
     Foil *stored = m_frame->foilList.first();
-    QCOMPARE(MainFrame::curFoil, stored);
+    QCOMPARE(MainFrame::self()->CurFoil(), stored);
     QVERIFY(std::fabs(stored->teGap - 0.01) < 1e-6);
     QVERIFY(m_frame->oppList.isEmpty());
     QVERIFY(!m_x->curOpp);
@@ -595,7 +595,7 @@ void TestFoilDialogs::normalizeAndDerotate()
     select(wide);
     m_frame->pXDirect->xdNormalizeAct->trigger();
     QCOMPARE(status(), QString("The foil has been normalized from 200.000  to 1.000"));
-    QCOMPARE(MainFrame::curFoil, wide);
+    QCOMPARE(MainFrame::self()->CurFoil(), wide);
     QVERIFY(std::fabs(FoilReshape::BaseChord(*wide) - 1.0) < 1e-12);
     m_frame->pXDirect->xdNormalizeAct->trigger();
     QCOMPARE(status(), QString("The foil has been normalized from   1.000  to 1.000"));
@@ -627,7 +627,7 @@ void TestFoilDialogs::zeroChordIsLeftAlone()
     for (int i = 0; i < flat->nb; ++i)
         flat->xb[i] = flat->x[i] = 0.5;
     flat->InitGeometry();
-    MainFrame::curFoil = flat; // the solver refuses it, the commands must not
+    MainFrame::self()->SetCurFoil(flat); // the solver refuses it, the commands must not
     m_x->UpdateControls();
     const QVector<double> before(flat->yb, flat->yb + flat->nb);
     m_frame->pXDirect->xdNormalizeAct->trigger();
@@ -661,42 +661,48 @@ void TestFoilDialogs::okRules()
     Foil buffer;
     buffer.CopyFrom(*mem);
     m_x->xfoil->LoadFoil(mem.get());
-    FoilModDlg::Solver = m_x->xfoil;
     std::unique_ptr<FoilModDlg> dlg;
     QString ok = "OK";
     if (dialog == "geom") {
         auto *d = new FoilGeomDlg;
         dlg.reset(d);
+        d->Solver = m_x->xfoil;
         d->MemFoil = mem.get();
         d->InitDialog();
     } else if (dialog == "le") {
         auto *d = new LEDlg;
         dlg.reset(d);
+        d->Solver = m_x->xfoil;
         d->InitDialog();
     } else if (dialog == "te") {
         auto *d = new TEGapDlg;
         dlg.reset(d);
+        d->Solver = m_x->xfoil;
         d->MemFoil = mem.get();
         d->InitDialog();
     } else if (dialog == "panels") {
         auto *d = new TwoDPanelDlg;
         dlg.reset(d);
+        d->Solver = m_x->xfoil;
         d->MemFoil = mem.get();
         d->InitDialog();
     } else if (dialog == "flap") {
         auto *d = new FlapDlg;
         dlg.reset(d);
+        d->Solver = m_x->xfoil;
         d->MemFoil = mem.get();
         d->InitDialog();
     } else if (dialog == "coords") {
         auto *d = new FoilCoordDlg;
         dlg.reset(d);
+        d->Solver = m_x->xfoil;
         d->MemFoil = mem.get();
         d->BufferFoil = &buffer;
         d->InitDialog();
     } else {
         auto *d = new CAddDlg;
         dlg.reset(d);
+        d->Solver = m_x->xfoil;
         d->InitDialog();
         ok = "Accept";
     }
@@ -712,8 +718,8 @@ void TestFoilDialogs::returnAppliesAndMovesToOk()
     std::unique_ptr<Foil> mem(nacaFoil(2412, "Mem"));
     Foil buffer;
     buffer.CopyFrom(*mem);
-    FoilModDlg::Solver = m_x->xfoil;
     LEDlg dlg;
+    dlg.Solver = m_x->xfoil;
     dlg.MemFoil = mem.get();
     dlg.BufferFoil = &buffer;
     RepaintCounter opener;
@@ -744,8 +750,8 @@ void TestFoilDialogs::geometrySliders()
     std::unique_ptr<Foil> f0012(nacaFoil(12, "Sym"));
     Foil buffer;
     buffer.CopyFrom(*f0012);
-    FoilModDlg::Solver = m_x->xfoil;
     FoilGeomDlg dlg;
+    dlg.Solver = m_x->xfoil;
     dlg.MemFoil = f0012.get();
     dlg.BufferFoil = &buffer;
     dlg.InitDialog();

@@ -349,7 +349,7 @@ void TestFoilPolarDlg::titleNamesTheCurrentFoil()
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     Foil foil;
     foil.name = "NACA 0012";
-    MainFrame::curFoil = &foil;
+    MainFrame::self()->SetCurFoil(&foil);
     FoilPolarDlg::XDirect = MainFrame::self()->pXDirect;
     FoilPolarDlg dlg;
     dlg.InitDialog();
@@ -359,7 +359,7 @@ void TestFoilPolarDlg::titleNamesTheCurrentFoil()
     FoilPolarDlg::XDirect = nullptr;
     dlg.InitDialog();
     QCOMPARE(dlg.windowTitle(), QString("Analysis parameters for "));
-    MainFrame::curFoil = nullptr;
+    MainFrame::self()->SetCurFoil(nullptr);
 }
 
 void TestFoilPolarDlg::returnAndEscape()

@@ -369,7 +369,7 @@ void TestPolarFiles::polarFileAndFoilExport()
         foil->y[i] = foil->yb[i] = ys[i];
     }
     m_frame->AddFoil(foil);
-    QCOMPARE(ModuleHost::curFoil, foil);
+    QCOMPARE(MainFrame::self()->CurFoil(), foil);
     auto *polar = new Polar;
     polar->foilName = foil->name;
     polar->polarName = QStringLiteral("T1");

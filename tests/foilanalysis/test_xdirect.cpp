@@ -156,7 +156,7 @@ void TestXDirect::clearProject()
     m_frame->polarList.clear();
     qDeleteAll(m_frame->foilList);
     m_frame->foilList.clear();
-    MainFrame::curFoil = nullptr;
+    MainFrame::self()->SetCurFoil(nullptr);
     m_x->curPolar = nullptr;
     m_x->curOpp = nullptr;
     m_warnings.clear();
@@ -237,7 +237,7 @@ void TestXDirect::defaultsAndControls()
     // No foil: nothing current, the analysis controls are off.
     m_x->SelectFoil(nullptr);
     m_x->UpdateControls();
-    QVERIFY(!MainFrame::curFoil && !m_x->curPolar && !m_x->curOpp);
+    QVERIFY(!MainFrame::self()->CurFoil() && !m_x->curPolar && !m_x->curOpp);
     QVERIFY(!m_x->alphaRadio->isEnabled() && !m_x->sequenceCheck->isEnabled());
     QVERIFY(!m_frame->pXDirect->xdDefinePolarAct->isEnabled());
     QVERIFY(!m_frame->pXDirect->xdCurPolarMenu->isEnabled());
@@ -246,7 +246,7 @@ void TestXDirect::defaultsAndControls()
     Polar *p = polar("A", "P");
     m_frame->polarList << p;
     m_x->SelectFoil(nullptr); // the first foil
-    QCOMPARE(MainFrame::curFoil, foil);
+    QCOMPARE(MainFrame::self()->CurFoil(), foil);
     QCOMPARE(m_x->curPolar, p);
     m_x->UpdateControls();
     QVERIFY(m_frame->pXDirect->xdDefinePolarAct->isEnabled());
@@ -277,7 +277,7 @@ void TestXDirect::refusedFoilIsKept()
     m_frame->polarList.append(polar("two points", "P"));
 
     QCOMPARE(m_x->SelectFoil(tiny), static_cast<Foil *>(nullptr));
-    QCOMPARE(MainFrame::curFoil, static_cast<Foil *>(nullptr));
+    QCOMPARE(MainFrame::self()->CurFoil(), static_cast<Foil *>(nullptr));
     QCOMPARE(m_frame->foilList.size(), 1);
     QCOMPARE(m_frame->polarList.size(), 1);
     QVERIFY(m_x->curPolar == nullptr);

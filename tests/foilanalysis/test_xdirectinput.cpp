@@ -151,7 +151,7 @@ void TestXDirectInput::makeProject(int polarType)
         o->reynolds = polarType == Polar::FixedAngle ? 100000.0 * (3 - i) : 200000;
         m_frame->oppList.append(o);
     }
-    MainFrame::curFoil = m_x->SelectFoil(m_foil);
+    MainFrame::self()->SetCurFoil(m_x->SelectFoil(m_foil));
     m_x->SelectPolar(m_polar);
     m_frame->UpdatePolarCombo();
     m_frame->UpdateOppCombo();
@@ -193,7 +193,7 @@ void TestXDirectInput::cleanup()
     m_frame->polarList.clear();
     qDeleteAll(m_frame->foilList);
     m_frame->foilList.clear();
-    MainFrame::curFoil = nullptr;
+    MainFrame::self()->SetCurFoil(nullptr);
     m_x->curPolar = nullptr;
     m_x->curOpp = nullptr;
     m_x->curGraph = nullptr;
@@ -444,7 +444,7 @@ void TestXDirectInput::noDragWithoutFoil()
 {
     m_x->OnOpPoints();
     layout();
-    MainFrame::curFoil = nullptr;
+    MainFrame::self()->SetCurFoil(nullptr);
     const QPoint off(m_x->clientRect.center().x(), m_x->clientRect.bottom() - 10);
     const QPoint offset = m_x->foilOffset;
     mouse(QEvent::MouseButtonPress, off, Qt::LeftButton, Qt::LeftButton);

@@ -285,12 +285,12 @@ void TestGraphDlg::immediateSlotsChangeGraph()
 void TestGraphDlg::applyTakesRangesNotVariables()
 {
     int repaints = 0;
-    GraphDlg::s_UpdateView = [&repaints]() { ++repaints; };
     QGraph g;
     g.SetVariables(2, 3);
     g.SetXMinGrid(false, false, QColor(50, 50, 50), 1, 1, 0.3);
     std::vector<std::unique_ptr<QGraph>> further;
     GraphDlg dlg;
+    dlg.updateView = [&repaints]() { ++repaints; };
     dlg.m_pGraph = &g;
     for (int i = 0; i < 21; ++i) {
         further.emplace_back(new QGraph);
@@ -329,7 +329,6 @@ void TestGraphDlg::applyTakesRangesNotVariables()
         QVERIFY(f->GetInverted());
         QCOMPARE(f->GetXMinorUnit(), 0.7); // minor steps are not passed on
     }
-    GraphDlg::s_UpdateView = nullptr;
 }
 
 void TestGraphDlg::okTakesVariables()

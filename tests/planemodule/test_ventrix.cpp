@@ -69,7 +69,7 @@ private slots:
         QTest::newRow("KeepOutOpps") << double(v.keepOutOpps) << 0.0;
         QTest::newRow("Sequence") << double(v.Sequence) << 0.0;
         QTest::newRow("bInitLLT") << double(v.bInitLLT) << 0.0;
-        QTest::newRow("CoreSize") << QVentrix::GetCoreSize() << 1e-6;
+        QTest::newRow("CoreSize") << v.CoreSize << 1e-6;
         QTest::newRow("MinPanelSize") << Wing::minPanelSize << 0.0001;
         QTest::newRow("VortexPos") << Panel::VortexPos << 0.25;
         QTest::newRow("CtrlPos") << Panel::CtrlPos << 0.75;

@@ -86,6 +86,7 @@ class TestVentrixPolars : public QObject
     Q_OBJECT
 
 private slots:
+    void definePlanePolar_data();
     void definePlanePolar();
     void defineStabilityPolarLongName();
     void resetAndDelete_data();
@@ -108,7 +109,7 @@ private slots:
         ventrix.MaxWakeIter = 12;
         ventrix.Trefftz = false;
         LLTAnalysis::SetSettings(40, 30.0, 0.02);
-        QVentrix::CoreSize = 0.01;
+        ventrix.CoreSize = 0.01;
         pressLater(buttons);
         ventrix.OnAdvancedSettings();
         QCOMPARE(ventrix.Dirichlet, stored);
@@ -116,9 +117,8 @@ private slots:
         QCOMPARE(ventrix.MaxWakeIter, stored ? 5 : 12);
         QCOMPARE(ventrix.Trefftz, stored);
         QCOMPARE(LLTAnalysis::NStation, stored ? 20 : 40);
-        QCOMPARE(QVentrix::CoreSize, stored ? 0.0001 : 0.01);
+        QCOMPARE(ventrix.CoreSize, stored ? 0.0001 : 0.01);
         LLTAnalysis::SetSettings(20, 20.0, 0.01);
-        QVentrix::CoreSize = 0.0001;
     }
 };
 
@@ -133,10 +133,22 @@ void acceptLater(const QString &name = QString())
     });
 }
 
+// The automatic name follows the module's horseshoe-vortex choice.
+void TestVentrixPolars::definePlanePolar_data()
+{
+    QTest::addColumn<bool>("vlm1");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("horseshoe vortices") << true << QStringLiteral("T1-10.0 m/s-VLM1");
+    QTest::newRow("vortex rings") << false << QStringLiteral("T1-10.0 m/s-VLM2");
+}
+
 void TestVentrixPolars::definePlanePolar()
 {
+    QFETCH(bool, vlm1);
+    QFETCH(QString, name);
     WPolarDlg::TemplatePolar = WPolar();
     QVentrix v;
+    v.bVLM1 = vlm1;
     Lists lists;
     lists.attach(v);
     auto plane = std::make_unique<Plane>();
@@ -153,7 +165,8 @@ void TestVentrixPolars::definePlanePolar()
     QCOMPARE(lists.polars.size(), 1);
     WPolar *p = lists.polars.first();
     QCOMPARE(v.curWPolar, p);
-    QCOMPARE(p->polarName, QStringLiteral("T1-10.0 m/s-VLM1"));
+    QCOMPARE(p->polarName, name);
+    QCOMPARE(p->vlm1, vlm1);
     QCOMPARE(p->ufoName, QStringLiteral("Bi"));
     QCOMPARE(p->analysisMethod, int(WPolar::Panels));
     QVERIFY(p->thinSurfaces);

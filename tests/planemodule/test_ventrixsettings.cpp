@@ -266,7 +266,7 @@ private slots:
         QVERIFY(v.WakeInterNodes >= 1 && v.MaxWakeIter >= 1);
         QVERIFY(QVentrix::NHoopPoints >= QVentrix::MinBodyPoints && QVentrix::NHoopPoints <= QVentrix::MaxBodyPoints);
         QVERIFY(QVentrix::NXPoints >= QVentrix::MinBodyPoints && QVentrix::NXPoints <= QVentrix::MaxBodyPoints);
-        QVERIFY(std::isfinite(QVentrix::CoreSize) && QVentrix::CoreSize > 0.0);
+        QVERIFY(std::isfinite(v.CoreSize) && v.CoreSize > 0.0);
         QVERIFY(std::isfinite(Wing::minPanelSize) && Wing::minPanelSize > 0.0);
         QVERIFY(std::isfinite(LLTAnalysis::CvPrec) && LLTAnalysis::CvPrec > 0.0);
         QVERIFY(LLTAnalysis::RelaxMax >= LLTAnalysis::MinRelax);

@@ -1,9 +1,11 @@
-// The flap lists a panel mesh keeps for each surface it builds: each panel and node once, in the
-// order built, however large the flap; the deflection of one surface's flap on its own mesh; and
-// two meshes of one wing, thin and thick, built one after the other, each with its own lists
-// and the stability results of a mesh built alone.
+// What a panel mesh keeps of the objects it is built from. The flap lists of each surface: each
+// panel and node once, in the order built, however large the flap; the deflection of one
+// surface's flap on its own mesh; two meshes of one wing, thin and thick, built one after the
+// other, each with its own lists and the stability results of a mesh built alone. And the
+// body's range: a body meshed twice keeps its pressure forces in the runs on either mesh.
 
 #include "StabilityPlaneFixture.h"
+#include "ThickWingFixture.h"
 
 #include "analysis3d/ObjectMesh.h"
 #include "analysis3d/PanelMesh.h"
@@ -11,6 +13,7 @@
 #include "core/TaskFeedback.h"
 #include "core/WarningSink.h"
 #include "foil/Foil.h"
+#include "plane/Body.h"
 
 #include <QTest>
 
@@ -73,7 +76,7 @@ QString compare(const Flight &got, const Flight &alone)
 
 } // namespace
 
-class TestMeshFlaps : public QObject
+class TestMeshRecords : public QObject
 {
     Q_OBJECT
 
@@ -272,7 +275,42 @@ private slots:
         why = compare(fly(second, secondPolar, fx), fly(*aloneSecond.mesh, aloneSecond.polar, aloneSecond));
         QVERIFY2(why.isEmpty(), qPrintable("second mesh: " + why));
     }
+
+    void bodyMeshedTwice()
+    {
+        Body body;
+        body.nxPanels = 12;
+        body.nhPanels = 6;
+        const Vector3d shift(-0.05, 0.0, 0.0);
+        auto coefficients = [&body](ThickWingFixture &fixture) {
+            PanelAnalysis engine;
+            fixture.attach(engine, false);
+            engine.body = &body;
+            engine.alpha = engine.alphaMax = 3.0;
+            QList<double> c;
+            engine.AlphaLoop([&](int, double) { c = {engine.CL, engine.Cm, engine.CP.x, engine.CP.z}; });
+            return c;
+        };
+        ThickWingFixture first(12, 0.5, 0.12, 6, 5, true, &body, shift);
+        const QList<double> alone = coefficients(first);
+        QCOMPARE(alone.size(), 4);
+        // Another mesh of the same body, after the first and with more wing panels before it.
+        ThickWingFixture second(12, 0.5, 0.12, 8, 7, true, &body, shift);
+        QVERIFY(second.mesh->bodyFirstPanel != first.mesh->bodyFirstPanel);
+        QCOMPARE(second.mesh->bodyPanelCount, first.mesh->bodyPanelCount);
+        const QList<double> again = coefficients(first);
+        QCOMPARE(again.size(), 4);
+        for (int k = 0; k < 4; ++k)
+            QVERIFY2(same(again[k], alone[k]), qPrintable(QStringLiteral("%1: %2, alone %3").arg(k).arg(again[k]).arg(alone[k])));
+        // The body's pressures count: the same run without them differs.
+        PanelAnalysis engine;
+        first.attach(engine, false);
+        engine.alpha = engine.alphaMax = 3.0;
+        double cm = 0.0;
+        QVERIFY(engine.AlphaLoop([&](int, double) { cm = engine.Cm; }));
+        QVERIFY(std::fabs(cm - alone[1]) > 1e-6);
+    }
 };
 
-QTEST_GUILESS_MAIN(TestMeshFlaps)
-#include "test_meshflaps.moc"
+QTEST_GUILESS_MAIN(TestMeshRecords)
+#include "test_meshrecords.moc"

@@ -360,8 +360,9 @@ void PanelAnalysis::inducedVelocities(const Vector3d &C, const Strength *const *
         for (int k = 0; k < K; ++k) V[k] += T * double(muPoint[k][p]);
         if (panel.isTrailing && panel.position != PanelMeanSurface && panel.wakePanel >= 0) {
             const double sign = panel.position == PanelLowerSkin ? -1.0 : 1.0;
-            const int last = std::min(wakeSize, panel.wakePanel + polar.wakePanelCount);
-            for (int w = panel.wakePanel; w < last; ++w) {
+            int first, last;
+            ShedRange(panel, first, last);
+            for (int w = first; w < last; ++w) {
                 DoubletInfluenceAt(C, wakePanels[w], T, phi, true, bAll, c);
                 for (int k = 0; k < K; ++k) V[k] += T * (sign * double(muPoint[k][p]));
             }
@@ -693,13 +694,13 @@ void PanelAnalysis::CreateUnitRHS()
 
 void PanelAnalysis::WakeColumnInfluence(const Vector3d &C, std::vector<double> &phiC, std::vector<Vector3d> &VC) const
 {
-    // The wake table holds the columns one after the other, each as long as the polar says; a
-    // column's panels all carry the same unit doublet.
+    // The wake table holds the columns one after the other; a column's panels all carry the
+    // same unit doublet.
     for (int c = 0; c < wakeColumnCount; ++c) {
         phiC[size_t(c)] = 0.0;
         VC[size_t(c)] = Vector3d();
-        const int first = c * polar.wakePanelCount;
-        const int last = std::min(wakeSize, first + polar.wakePanelCount);
+        int first = 0, last = 0;
+        WakeColumnRange(c, first, last);
         for (int k = first; k < last; ++k) {
             Vector3d V;
             double phi;
@@ -1317,12 +1318,43 @@ void PanelAnalysis::ComputeWingFarFieldForces(PanelWing &w, double qInfFar, doub
     w.farFieldICd = iDrag;
 }
 
+bool PanelAnalysis::WakeColumnRange(int column, int &first, int &last) const
+{
+    first = last = 0;
+    if (column < 0 || column >= wakeColumnCount) return false;
+    if (wakeColumnStart) {
+        first = wakeColumnStart[column];
+        last = wakeColumnStart[column + 1];
+    } else {
+        const int n = std::max(1, polar.wakePanelCount);
+        first = column * n;
+        last = first + n;
+    }
+    first = std::clamp(first, 0, std::max(wakeSize, 0));
+    last = std::clamp(last, first, std::max(wakeSize, 0));
+    return last > first;
+}
+
+void PanelAnalysis::ShedRange(const Panel &panel, int &first, int &last) const
+{
+    if (wakeColumnStart && WakeColumnRange(panel.wakeColumn, first, last)) return;
+    first = std::max(panel.wakePanel, 0);
+    last = panel.wakePanel < 0 ? first : std::min(wakeSize, panel.wakePanel + polar.wakePanelCount);
+}
+
 bool PanelAnalysis::WakeColumnEnd(int column, Vector3d &A, Vector3d &B) const
 {
     const int n = std::max(1, polar.wakePanelCount);
-    const int last = (column + 1) * n - 1;
-    if (column < 0 || column >= wakeColumnCount || last >= wakeSize) return false;
-    const Panel &W = wakePanels[last];
+    int first = 0, end = 0;
+    if (column < 0 || column >= wakeColumnCount) return false;
+    if (wakeColumnStart) {
+        if (!WakeColumnRange(column, first, end)) return false;
+    } else if ((column + 1) * n > wakeSize) {
+        return false;
+    } else {
+        end = (column + 1) * n;
+    }
+    const Panel &W = wakePanels[end - 1];
     if (W.nodeTA < 0 || W.nodeTB < 0 || W.nodeTA >= wakeNodeCount || W.nodeTB >= wakeNodeCount) return false;
     A = wakeNodes[W.nodeTA];
     B = wakeNodes[W.nodeTB];
@@ -1816,6 +1848,8 @@ void PanelAnalysis::SetMesh(PanelMesh &mesh, Wing *const *wingSlots)
     wakeSize = mesh.wakeSize;
     wakeNodeCount = mesh.wakeNodeCount;
     wakeColumnCount = mesh.wakeColumnCount;
+    wakeColumnStart = mesh.wakeColumnStart.size() == size_t(wakeColumnCount) + 1 ? mesh.wakeColumnStart.data() : nullptr;
+    wakeNodeOnBody = mesh.wakeNodeOnBody.size() == size_t(wakeNodeCount) ? mesh.wakeNodeOnBody.data() : nullptr;
     wing = nullptr;
     for (int w = 0; w < MaxWings; ++w) {
         wingList[w] = wingSlots ? wingSlots[w] : nullptr;

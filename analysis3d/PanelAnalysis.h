@@ -327,6 +327,16 @@ public:
     Vector3d *wakeNodes = nullptr;
     Vector3d *savedWakeNodes = nullptr;
     Vector3d *tempWakeNodes = nullptr;
+    // Where each wake column starts in the wake table (wakeColumnCount + 1 entries, lent by the
+    // mesh); null when every column holds polar.wakePanelCount panels.
+    const int *wakeColumnStart = nullptr;
+    // The wake nodes that lie on the body's skin (a root edge along a tail boom), which move
+    // with the body and not with the flow; null when there are none.
+    const char *wakeNodeOnBody = nullptr;
+    // The wake panels [first, last) of a column; false when it has none in the table.
+    bool WakeColumnRange(int column, int &first, int &last) const;
+    // The wake panels [first, last) a thick trailing panel's doublet is carried on.
+    void ShedRange(const Panel &panel, int &first, int &last) const;
 
     PanelPolarSettings polar;
     const WPolar *wPolar = nullptr;

@@ -160,7 +160,7 @@ bool PanelMesh::BuildTables(PanelMeshWing *wings, int wingCount, const PanelMesh
         PanelMeshWing &wing = wings[w];
         wing.firstPanel = fresh.matSize;
         wing.panelCount = 0;
-        fresh.wingFirstWakeNode = fresh.wakeNodeCount;
+        fresh.currentWing = w;
         for (int s = 0; s < wing.surfaceCount; ++s) {
             Surface &surface = wing.surfaces[s];
             fresh.wingParts[w].surfaces.push_back({&surface, surface.hasTEFlap, fresh.matSize});
@@ -177,6 +177,7 @@ bool PanelMesh::BuildTables(PanelMeshWing *wings, int wingCount, const PanelMesh
     fresh.bodyFirstPanel = fresh.matSize;
     fresh.bodyPanelCount = 0;
     if (!fresh.overflow && options.body) fresh.CreateBodyElements(*options.body, options.bodyShift);
+    if (!fresh.overflow && options.buildWake) fresh.CreateWakes();
     if (fresh.overflow) {
         WarningSink::warn(QObject::tr("Warning"),
                           QObject::tr("The mesh needs more than %1 nodes or wake nodes.\nA reduction of the number "
@@ -196,6 +197,8 @@ bool PanelMesh::BuildTables(PanelMeshWing *wings, int wingCount, const PanelMesh
     wakeSize = fresh.wakeSize;
     wakeNodeCount = fresh.wakeNodeCount;
     wakeColumnCount = fresh.wakeColumnCount;
+    wakeColumnStart.swap(fresh.wakeColumnStart);
+    wakeNodeOnBody.swap(fresh.wakeNodeOnBody);
     bodyFirstPanel = fresh.bodyFirstPanel;
     bodyPanelCount = fresh.bodyPanelCount;
     for (int w = 0; w < WingSlots; ++w) wingParts[w] = std::move(fresh.wingParts[w]);
@@ -310,18 +313,20 @@ bool PanelMesh::CreateSurfaceElements(const Surface &surface, int &added)
                 }
 
                 if (p.isTrailing && opts.buildWake) {
-                    p.wakePanel = wakeSize;
                     p.wakeColumn = wakeColumnCount;
+                    if (columnPanels.size() <= size_t(wakeColumnCount)) {
+                        columnPanels.resize(size_t(wakeColumnCount) + 1);
+                        columnWing.resize(size_t(wakeColumnCount) + 1, currentWing);
+                    }
+                    columnPanels[size_t(wakeColumnCount)].push_back(p.index);
                 }
                 const int index = p.index;
                 ++matSize;
                 if (l < surface.nxFlap) meshed->AddFlapPanel(panels[size_t(index)]);
                 // Thin surfaces shed a column from every trailing panel; thick ones from the
                 // upper trailing panel, which the lower one already points to.
-                if (panels[size_t(index)].isTrailing && opts.buildWake && (!two || skin == PanelUpperSkin)) {
-                    if (!CreateWakeElements(index)) return false;
+                if (panels[size_t(index)].isTrailing && opts.buildWake && (!two || skin == PanelUpperSkin))
                     ++wakeColumnCount;
-                }
             }
         }
     }
@@ -333,25 +338,139 @@ bool PanelMesh::CreateSurfaceElements(const Surface &surface, int &added)
     return true;
 }
 
-bool PanelMesh::CreateWakeElements(int panelIndex)
+bool PanelMesh::CreateWakes()
+{
+    wakeColumnStart.assign(1, 0);
+    const int columns = std::min(wakeColumnCount, int(columnPanels.size()));
+    // How many columns of its wing start from each trailing-edge node: a node only one column
+    // starts from lies on a free side edge of the sheet.
+    std::vector<int> sideUse(size_t(nodeSize), 0);
+    int wing = -1;
+    for (int c = 0; c < columns; ++c) {
+        if (columnWing[size_t(c)] != wing) {
+            wing = columnWing[size_t(c)];
+            std::fill(sideUse.begin(), sideUse.end(), 0);
+            for (int d = c; d < columns && columnWing[size_t(d)] == wing; ++d) {
+                const Panel &p = panels[size_t(columnPanels[size_t(d)].back())];
+                ++sideUse[size_t(p.nodeTA)];
+                ++sideUse[size_t(p.nodeTB)];
+            }
+            wingFirstWakeNode = wakeNodeCount;
+        }
+        for (const int k : columnPanels[size_t(c)]) panels[size_t(k)].wakePanel = wakeSize;
+        if (!CreateWakeElements(columnPanels[size_t(c)].back(), sideUse)) return false;
+        wakeColumnStart.push_back(wakeSize);
+    }
+    wakeNodeOnBody.resize(size_t(wakeNodeCount), 0);
+    return true;
+}
+
+Vector3d PanelMesh::BodyGridPoint(int a, int b, bool right) const
+{
+    // Panel (a, b) of the left half has its leading corners at station a, side A on line b + 1.
+    const int pa = std::min(a, bodyNx - 1), pb = std::min(b, bodyNh - 1);
+    const Panel &p = panels[size_t(bodyFirstPanel + pa * bodyNh + pb)];
+    const int node = a > pa ? (b > pb ? p.nodeTA : p.nodeTB) : (b > pb ? p.nodeLA : p.nodeLB);
+    Vector3d P = nodes[size_t(node)];
+    if (right) P.y = -P.y;
+    return P;
+}
+
+bool PanelMesh::FindSkinLine(const Vector3d &T, int &line, int &station) const
+{
+    if (bodyNx < 1 || bodyNh < 1) return false;
+    const bool right = T.y > 0.0;
+    const double x0 = BodyGridPoint(0, 0, right).x, x1 = BodyGridPoint(bodyNx, 0, right).x;
+    if (!(T.x >= x0 && T.x < x1)) return false;
+    int a = 0;
+    while (a + 1 < bodyNx && BodyGridPoint(a + 1, 0, right).x <= T.x) ++a;
+    const double xa = BodyGridPoint(a, 0, right).x, xb = BodyGridPoint(a + 1, 0, right).x;
+    const double t = xb > xa ? (T.x - xa) / (xb - xa) : 0.0;
+    // The hoop at T's x, and T's distance to it and to its lines in the cross plane.
+    auto hoop = [&](int b) { return BodyGridPoint(a, b, right) * (1.0 - t) + BodyGridPoint(a + 1, b, right) * t; };
+    double skin = 1e300, nearest = 1e300, segment = 0.0;
+    for (int b = 0; b <= bodyNh; ++b) {
+        const Vector3d Q = hoop(b);
+        const double d = std::hypot(Q.y - T.y, Q.z - T.z);
+        if (d < nearest) nearest = d, line = b;
+        if (b == bodyNh) break;
+        const Vector3d R = hoop(b + 1);
+        const double dy = R.y - Q.y, dz = R.z - Q.z, l2 = dy * dy + dz * dz;
+        const double u = l2 > 0.0 ? std::clamp(((T.y - Q.y) * dy + (T.z - Q.z) * dz) / l2, 0.0, 1.0) : 0.0;
+        const double e = std::hypot(Q.y + u * dy - T.y, Q.z + u * dz - T.z);
+        if (e < skin) skin = e, segment = std::sqrt(l2);
+    }
+    station = a;
+    // On the skin: within a small part of the hoop panel it lies on, as a wing root set on the
+    // body is; a wing beside or inside the body keeps its free edge.
+    return segment > 0.0 && skin <= 0.1 * segment;
+}
+
+void PanelMesh::CutBodyLine(int fromStation, int line, bool right)
+{
+    const int half = bodyNx * bodyNh;
+    auto left = [&](int a, int b) -> Panel & { return panels[size_t(bodyFirstPanel + a * bodyNh + b)]; };
+    auto mirror = [&](int a, int b) -> Panel & { return panels[size_t(bodyFirstPanel + 2 * half - 1 - (a * bodyNh + b))]; };
+    for (int a = std::max(0, fromStation); a < bodyNx; ++a) {
+        if (line == 0) {
+            left(a, 0).nextStripPanel = -1;
+            mirror(a, 0).prevStripPanel = -1;
+        } else if (line == bodyNh) {
+            left(a, bodyNh - 1).prevStripPanel = -1;
+            mirror(a, bodyNh - 1).nextStripPanel = -1;
+        } else if (!right) {
+            left(a, line).nextStripPanel = -1;
+            left(a, line - 1).prevStripPanel = -1;
+        } else {
+            mirror(a, line).prevStripPanel = -1;
+            mirror(a, line - 1).nextStripPanel = -1;
+        }
+    }
+}
+
+bool PanelMesh::CreateWakeElements(int panelIndex, const std::vector<int> &sideUse)
 {
     const Panel &p = panels[size_t(panelIndex)];
     if (!p.isTrailing) return false;
     const int n = opts.wakePanelCount;
-    if (wakeSize + n > int(wakePanels.size())) {
-        overflow = true;
-        return false;
-    }
     const double r = opts.wakePanelFactor;
     const Vector3d TA = nodes[size_t(p.nodeTA)], TB = nodes[size_t(p.nodeTB)];
     auto firstLength = [&](double x0) {
         return r != 1.0 ? (wakeEndX - x0) * (1.0 - r) / (1.0 - std::pow(r, n)) : (wakeEndX - x0) / n;
     };
-    double xA = TA.x, xB = TB.x;
-    double dA = firstLength(xA), dB = firstLength(xB);
-    for (int j = 0; j < n; ++j) {
-        const Vector3d LA(xA, TA.y, TA.z), LB(xB, TB.y, TB.z);
-        const Vector3d WA(xA + dA, TA.y, TA.z), WB(xB + dB, TB.y, TB.z);
+
+    // A free side edge that starts on the body's skin runs along the skin's nearest hoop line
+    // to the body's end, a panel per body station, then straight on as the others do: no free
+    // vortex runs beside the skin, and the body's doublets take the wake's jump across the line.
+    int lineA = -1, lineB = -1, stationA = 0, stationB = 0;
+    const bool onA = sideUse[size_t(p.nodeTA)] == 1 && FindSkinLine(TA, lineA, stationA);
+    const bool onB = sideUse[size_t(p.nodeTB)] == 1 && FindSkinLine(TB, lineB, stationB);
+    std::vector<int> stations;
+    if (onA || onB) {
+        const int a0 = onA ? stationA : stationB;
+        const double start = std::max(TA.x, TB.x);
+        for (int a = a0 + 1; a <= bodyNx; ++a) {
+            const double x = BodyGridPoint(a, 0, false).x, length = x - BodyGridPoint(a - 1, 0, false).x;
+            if (x - start > 0.1 * length && x < wakeEndX) stations.push_back(a);
+        }
+    }
+    const bool attachA = onA && !stations.empty(), attachB = onB && !stations.empty();
+    if (attachA || attachB) {
+        const int a0 = attachA ? stationA : stationB;
+        const double xa = BodyGridPoint(a0, 0, false).x, xb = BodyGridPoint(a0 + 1, 0, false).x;
+        // The panels beside the trailing edge's station are cut once most of them lies behind it.
+        const int from = std::max(TA.x, TB.x) < 0.5 * (xa + xb) ? a0 : a0 + 1;
+        if (attachA) CutBodyLine(from, lineA, TA.y > 0.0);
+        if (attachB) CutBodyLine(from, lineB, TB.y > 0.0);
+    }
+
+    const int count = int(stations.size()) + n;
+    if (wakeSize + count > MaxPanels) {
+        overflow = true;
+        return false;
+    }
+    if (int(wakePanels.size()) < wakeSize + count) wakePanels.resize(size_t(wakeSize + count));
+    auto addPanel = [&](const Vector3d &LA, const Vector3d &LB, const Vector3d &WA, const Vector3d &WB) {
         Panel &w = wakePanels[size_t(wakeSize)];
         w = Panel();
         w.position = PanelMeanSurface;
@@ -364,6 +483,41 @@ bool PanelMesh::CreateWakeElements(int panelIndex)
         if (overflow) return false;
         w.ComputeGeometry(LA, LB, WA, WB);
         ++wakeSize;
+        return true;
+    };
+
+    // Where a tail closes onto the plane of symmetry the edge leaves the skin: behind the body
+    // it runs on along x from its trailing-edge point, as a free edge does, clear of a fin set
+    // in that plane.
+    Vector3d LA = TA, LB = TB;
+    bool skinA = attachA, skinB = attachB;
+    auto onSkin = [&](bool &skin, int a, int line, const Vector3d &T, Vector3d &W) {
+        if (!skin) return false;
+        W = BodyGridPoint(a, line, T.y > 0.0);
+        skin = std::fabs(W.y) > 0.01 * std::fabs(T.y);
+        return skin;
+    };
+    for (const int a : stations) {
+        const double x = BodyGridPoint(a, 0, false).x;
+        Vector3d WA(x, TA.y, TA.z), WB(x, TB.y, TB.z), P;
+        const bool bodyA = onSkin(skinA, a, lineA, TA, P);
+        if (bodyA) WA = P;
+        const bool bodyB = onSkin(skinB, a, lineB, TB, P);
+        if (bodyB) WB = P;
+        if (!addPanel(LA, LB, WA, WB)) return false;
+        if (wakeNodeOnBody.size() < size_t(wakeNodeCount)) wakeNodeOnBody.resize(size_t(wakeNodeCount), 0);
+        const Panel &w = wakePanels[size_t(wakeSize - 1)];
+        if (bodyA) wakeNodeOnBody[size_t(w.nodeTA)] = 1;
+        if (bodyB) wakeNodeOnBody[size_t(w.nodeTB)] = 1;
+        LA = WA;
+        LB = WB;
+    }
+    double xA = LA.x, xB = LB.x;
+    double dA = firstLength(xA), dB = firstLength(xB);
+    for (int j = 0; j < n; ++j) {
+        const Vector3d A = j == 0 ? LA : Vector3d(xA, TA.y, TA.z), B = j == 0 ? LB : Vector3d(xB, TB.y, TB.z);
+        const Vector3d WA(xA + dA, TA.y, TA.z), WB(xB + dB, TB.y, TB.z);
+        if (!addPanel(A, B, WA, WB)) return false;
         xA += dA;
         xB += dB;
         dA *= r;
@@ -443,37 +597,49 @@ void PanelMesh::LinkSurfacePanels(const Surface &A, const Surface &B, int firstA
 void PanelMesh::MoveWake(const std::function<void(Vector3d &)> &rotate)
 {
     // Each wake column follows the trailing-edge points it starts from by translation, so that
-    // it stays along x, the free stream. Neighbouring columns share their side nodes, which move
-    // once; a column whose side B nobody shares (the last one of each wing) moves it by its own
-    // trailing-edge point as well. Only indices inside the tables are read: a corrupt panel is
-    // left where it is.
+    // it stays along x, the free stream; a side edge on the body's skin moves with the body and
+    // what follows it with the body's end. Neighbouring columns share their side nodes, which
+    // move once; a column whose side B nobody shares (the last one of each wing) moves it by its
+    // own trailing-edge point as well. Only indices inside the tables are read: a corrupt panel
+    // is left where it is.
     const int nodes = std::clamp(wakeNodeCount, 0, int(wakeNodes.size()));
     const int size = std::clamp(wakeSize, 0, int(wakePanels.size()));
     const int n = std::max(1, opts.wakePanelCount);
     auto valid = [nodes](int k) { return k >= 0 && k < nodes; };
+    const bool ranges = wakeColumnStart.size() == size_t(std::max(wakeColumnCount, 0)) + 1;
+    const bool onBody = wakeNodeOnBody.size() == size_t(nodes);
     std::vector<char> moved(size_t(nodes), 0);
     auto shift = [&](int node, const Vector3d &d) {
         if (!valid(node) || moved[size_t(node)]) return;
         wakeNodes[size_t(node)] += d;
         moved[size_t(node)] = 1;
     };
+    // Displacements are those of the unmoved nodes: a column's head node may have moved with
+    // the column before it.
+    const std::vector<Vector3d> start(wakeNodes.begin(), wakeNodes.begin() + nodes);
     auto displacement = [&](int node) {
         if (!valid(node)) return Vector3d();
-        Vector3d r = wakeNodes[size_t(node)];
+        Vector3d r = start[size_t(node)];
         rotate(r);
-        return r - wakeNodes[size_t(node)];
+        return r - start[size_t(node)];
     };
-    const int columns = std::clamp(wakeColumnCount, 0, size / n);
+    const int columns = ranges ? wakeColumnCount : std::clamp(wakeColumnCount, 0, size / n);
     for (int c = 0; c < columns; ++c) {
-        const int first = c * n, last = first + n;
+        const int first = ranges ? std::clamp(wakeColumnStart[size_t(c)], 0, size) : c * n;
+        const int last = ranges ? std::clamp(wakeColumnStart[size_t(c) + 1], first, size) : first + n;
+        if (first >= last) continue;
         const Panel &head = wakePanels[size_t(first)];
-        const Vector3d da = displacement(head.nodeLA), db = displacement(head.nodeLB);
+        const Vector3d headA = displacement(head.nodeLA), headB = displacement(head.nodeLB);
+        Vector3d da = headA, db = headB;
         for (int k = first; k < last; ++k) {
-            shift(wakePanels[size_t(k)].nodeTA, da);
-            shift(wakePanels[size_t(k)].nodeTB, db);
+            const int a = wakePanels[size_t(k)].nodeTA, b = wakePanels[size_t(k)].nodeTB;
+            if (onBody && valid(a) && wakeNodeOnBody[size_t(a)]) da = displacement(a);
+            if (onBody && valid(b) && wakeNodeOnBody[size_t(b)]) db = displacement(b);
+            shift(a, da);
+            shift(b, db);
         }
-        shift(head.nodeLA, da);
-        shift(head.nodeLB, db);
+        shift(head.nodeLA, headA);
+        shift(head.nodeLB, headB);
     }
     for (int k = 0; k < size; ++k) {
         Panel &w = wakePanels[size_t(k)];
@@ -611,6 +777,8 @@ bool PanelMesh::CreateBodyElements(Body &body, const Vector3d &shift)
         ++matSize;
     }
     bodyPanelCount = matSize - first;
+    bodyNx = nxT;
+    bodyNh = nhT;
     return !overflow;
 }
 

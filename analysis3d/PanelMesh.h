@@ -131,6 +131,12 @@ public:
     std::vector<Panel> savedWakePanels;
     std::vector<Vector3d> savedWakeNodes;
 
+    // Where each wake column starts in wakePanels (wakeColumnCount + 1 entries): a column whose
+    // side edge runs along the body's skin holds a panel per body station beside it as well.
+    std::vector<int> wakeColumnStart;
+    // 1 for the wake nodes on the body's skin: they move with the body, not with the trailing edge.
+    std::vector<char> wakeNodeOnBody;
+
     int matSize = 0;
     int nodeSize = 0;
     int wakeSize = 0;
@@ -141,7 +147,18 @@ private:
     bool BuildTables(PanelMeshWing *wings, int wingCount, const PanelMeshOptions &options);
     // False when a table would overflow; the build then stops and is discarded.
     bool CreateSurfaceElements(const Surface &surface, int &added);
-    bool CreateWakeElements(int panelIndex);
+    // Every wing's wake columns, after the body: a column's free side edge that starts on the
+    // body's skin follows the skin to the body's end.
+    bool CreateWakes();
+    bool CreateWakeElements(int panelIndex, const std::vector<int> &sideUse);
+    // Where the body's skin carries a wake edge that starts at T: the hoop line nearest to T and
+    // the x station at or ahead of T. False where T is not on the skin.
+    bool FindSkinLine(const Vector3d &T, int &line, int &station) const;
+    // A node of the body's grid: x station a (0..nx), hoop line b (0..nh), on the half of y's sign.
+    Vector3d BodyGridPoint(int a, int b, bool right) const;
+    // Cuts the hoop-wise links across line b of the body from x station a on: the doublets there
+    // jump by the wake's strength and a difference across the line is no gradient.
+    void CutBodyLine(int fromStation, int line, bool right);
     // The body's left half nose to tail, hoop by hoop, then its mirror image; false on overflow.
     bool CreateBodyElements(Body &body, const Vector3d &shift);
     int AddNode(const Vector3d &P, bool alwaysNew);
@@ -158,6 +175,12 @@ private:
     PanelMeshOptions opts;
     double wakeEndX = 0.0;
     int wingFirstWakeNode = 0; // wake nodes are shared within a wing only
+    // The trailing panels of each column (thick: lower and upper; the last one sheds it), and
+    // the wing each column belongs to.
+    std::vector<std::vector<int>> columnPanels;
+    std::vector<int> columnWing;
+    int currentWing = 0;
+    int bodyNx = 0, bodyNh = 0;
     PanelMeshSurface *meshed = nullptr; // the record of the surface being meshed
     bool overflow = false;
 };

@@ -43,8 +43,9 @@ public:
                    int(m_Shed.size()), 0};
             if (P.isTrailing && thick && P.wakePanel >= 0) {
                 const double sign = P.position == PanelLowerSkin ? -1.0 : 1.0;
-                const int last = std::min(e.wakeSize, P.wakePanel + e.polar.wakePanelCount);
-                for (int w = P.wakePanel; w < last; ++w) {
+                int first, last;
+                e.ShedRange(P, first, last);
+                for (int w = first; w < last; ++w) {
                     int &k = wakeElement[size_t(w)];
                     if (k < 0) k = e.panelCount + int(wake.size()), wake.push_back(&e.wakePanels[w]);
                     m_Shed.push_back({k, sign * mu[p]});
@@ -261,8 +262,12 @@ void PanelStability::placeFarPoints()
             } else {
                 const Panel &P = e.panels[p0];
                 Vector3d Q = P.collPoint + Vector3d(far, 0.0, 0.0);
-                if (e.wakePanels && P.wakePanel >= 0 && P.wakePanel < e.wakeSize) {
-                    const Panel &wk = e.wakePanels[P.wakePanel];
+                // The column's first panel downstream of any body stations it runs along.
+                int first = 0, last = 0;
+                e.ShedRange(P, first, last);
+                first = std::max(first, last - std::max(1, e.polar.wakePanelCount));
+                if (e.wakePanels && first < last) {
+                    const Panel &wk = e.wakePanels[first];
                     Q = (e.wakeNodes[wk.nodeTA] + e.wakeNodes[wk.nodeTB]) / 2.0;
                 }
                 m_FarOf[size_t(p0)] = int(m_Far.size());
@@ -317,8 +322,9 @@ void PanelStability::fillFarRow(size_t k, const std::vector<char> *panelMoved)
         Vector3d G = T;
         if (panel.isTrailing && panel.position != PanelMeanSurface && panel.wakePanel >= 0 && e.wakePanels) {
             const double sign = panel.position == PanelLowerSkin ? -1.0 : 1.0;
-            const int last = std::min(e.wakeSize, panel.wakePanel + e.polar.wakePanelCount);
-            for (int w = panel.wakePanel; w < last; ++w) {
+            int first, last;
+            e.ShedRange(panel, first, last);
+            for (int w = first; w < last; ++w) {
                 e.DoubletInfluenceAt(C, e.wakePanels[w], T, phi, true, false);
                 G += T * sign;
             }
@@ -614,19 +620,30 @@ void PanelStability::RelaxWake()
     };
     std::vector<Move> moves;
     std::vector<char> written(size_t(e.wakeNodeCount), 0);
-    for (int i = 0; i < NX && !e.cancelled(); ++i) {
+    // Row i of every column; a column along a body holds more rows than the others. Nodes on
+    // the body's skin stay there.
+    std::vector<int> first(size_t(e.wakeColumnCount), 0), length(size_t(e.wakeColumnCount), 0);
+    int rows = 0;
+    for (int j = 0; j < e.wakeColumnCount; ++j) {
+        int f = 0, l = 0;
+        e.WakeColumnRange(j, f, l);
+        first[size_t(j)] = f;
+        length[size_t(j)] = l - f;
+        rows = std::max(rows, l - f);
+    }
+    auto free = [&](int node) { return valid(node) && !(e.wakeNodeOnBody && e.wakeNodeOnBody[node]); };
+    for (int i = 0; i < rows && !e.cancelled(); ++i) {
         moves.clear();
         for (int j = 0; j < e.wakeColumnCount; ++j) {
-            const int k = j * NX + i;
-            if (k >= e.wakeSize) break;
+            if (i >= length[size_t(j)]) continue;
+            const int k = first[size_t(j)] + i;
             const Panel &W = e.wakePanels[k];
-            if (valid(W.nodeLA) && valid(W.nodeTA)) moves.push_back({W.nodeLA, W.nodeTA, Vector3d()});
+            if (valid(W.nodeLA) && free(W.nodeTA)) moves.push_back({W.nodeLA, W.nodeTA, Vector3d()});
             // The right trailing node of the last column of every sheet: where the next column
             // does not continue from it, nobody else moves it.
-            const int next = (j + 1) * NX + i;
-            const bool sheetEnds = j + 1 == e.wakeColumnCount || next >= e.wakeSize
-                                || e.wakePanels[next].nodeTA != W.nodeTB;
-            if (sheetEnds && valid(W.nodeLB) && valid(W.nodeTB)) moves.push_back({W.nodeLB, W.nodeTB, Vector3d()});
+            const bool sheetEnds = j + 1 == e.wakeColumnCount || i >= length[size_t(j) + 1]
+                                || e.wakePanels[first[size_t(j) + 1] + i].nodeTA != W.nodeTB;
+            if (sheetEnds && valid(W.nodeLB) && free(W.nodeTB)) moves.push_back({W.nodeLB, W.nodeTB, Vector3d()});
         }
         // A node that an earlier move of the row writes and a later one reads (a sheet folded
         // onto itself) needs the moves one after the other.
@@ -649,7 +666,7 @@ void PanelStability::RelaxWake()
                 nodes[m.to] = RelaxNode(nodes[m.from], nodes[m.to], velocity);
             }
         }
-        e.AddProgress(20.0 / NX);
+        e.AddProgress(20.0 / rows);
     }
     std::copy(nodes, nodes + e.wakeNodeCount, e.wakeNodes);
 

@@ -13,6 +13,7 @@ constexpr double kFarDownstream = 1.0e10;
 // that closes to a triangle), and a point within 1e-4 lengths of the centroid is the centroid.
 constexpr double kShortSide = 1.0e-8;
 constexpr double kOwnCentre = 1.0e-8;
+constexpr double kOnSide = 1.0e-7; // distance from a side's line, in panel lengths
 
 inline double scaleOf(const Quad &q) { return q.length > 0.0 ? q.length : q.size; }
 
@@ -112,7 +113,9 @@ inline bool evaluateSide(const Vector3d &C, const Vector3d &P1, const Vector3d &
     sd.A = sd.a.VAbs();
     sd.B = sd.b.VAbs();
     sd.S = std::sqrt(s2len);
-    const double core2 = tol.core * tol.core;
+    // A point on the side itself (a far point on the end of its own wake column) sees nothing
+    // of it: without a core, rounding a hair's breadth off the line would give any speed.
+    const double core2 = std::max(tol.core * tol.core, kOnSide * kOnSide * L * L);
     const Vector3d h = sd.a.cross(sd.s);
     if (h.VSquare() / s2len <= core2 && sd.s.dot(sd.a) >= 0.0 && sd.s.dot(sd.b) <= 0.0) return false;
     if (sd.A < tol.core || sd.B < tol.core) return false;

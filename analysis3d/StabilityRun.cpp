@@ -107,8 +107,14 @@ void reattachWakes(const ControlTarget &t, int slot, const std::vector<Vector3d>
     const int first = t.firstPanel[slot], last = first + t.wingPanelCount[slot];
     for (int p = first; p < last; ++p) {
         const Panel &P = t.panels[p];
-        if (!P.isTrailing || P.position == PanelMeanSurface || P.wakePanel < 0 || P.wakePanel + n > t.wakeSize) continue;
-        const Panel &head = t.wakePanels[P.wakePanel];
+        if (!P.isTrailing || P.position == PanelMeanSurface || P.wakePanel < 0) continue;
+        int begin = P.wakePanel, end = P.wakePanel + n;
+        if (t.wakeColumnStart && P.wakeColumn >= 0 && P.wakeColumn < t.wakeColumnCount) {
+            begin = t.wakeColumnStart[P.wakeColumn];
+            end = t.wakeColumnStart[P.wakeColumn + 1];
+        }
+        if (begin < 0 || begin >= end || end > t.wakeSize) continue;
+        const Panel &head = t.wakePanels[begin];
         if (!validWake(head.nodeLA) || !validWake(head.nodeLB)) continue;
         // The trailing-edge node each side of the column started from.
         auto displacement = [&](const Vector3d &start) {
@@ -121,13 +127,18 @@ void reattachWakes(const ControlTarget &t, int slot, const std::vector<Vector3d>
             }
             return best < 0 ? Vector3d() : t.nodes[best] - before[size_t(best)];
         };
-        const Vector3d da = displacement(t.wakeNodes[head.nodeLA]), db = displacement(t.wakeNodes[head.nodeLB]);
-        for (int k = P.wakePanel; k < P.wakePanel + n; ++k) {
+        const Vector3d headA = displacement(t.wakeNodes[head.nodeLA]), headB = displacement(t.wakeNodes[head.nodeLB]);
+        // An edge on the body's skin stays there, and so does what follows it.
+        Vector3d da = headA, db = headB;
+        auto onBody = [&t, &validWake](int k) { return t.wakeNodeOnBody && validWake(k) && t.wakeNodeOnBody[k]; };
+        for (int k = begin; k < end; ++k) {
+            if (onBody(t.wakePanels[k].nodeTA)) da = Vector3d();
+            if (onBody(t.wakePanels[k].nodeTB)) db = Vector3d();
             shift(t.wakePanels[k].nodeTA, da);
             shift(t.wakePanels[k].nodeTB, db);
         }
-        shift(head.nodeLA, da);
-        shift(head.nodeLB, db);
+        shift(head.nodeLA, headA);
+        shift(head.nodeLB, headB);
     }
     for (int k = 0; k < t.wakeSize; ++k) {
         Panel &w = t.wakePanels[k];
@@ -217,6 +228,9 @@ ControlTarget ControlTarget::Of(const PanelAnalysis &e)
     t.wakeSize = e.wakeSize;
     t.wakeNodeCount = e.wakeNodeCount;
     t.wakeColumnPanels = e.polar.wakePanelCount;
+    t.wakeColumnStart = e.wakeColumnStart;
+    t.wakeColumnCount = e.wakeColumnCount;
+    t.wakeNodeOnBody = e.wakeNodeOnBody;
     return t;
 }
 

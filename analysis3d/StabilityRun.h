@@ -51,6 +51,11 @@ struct ControlTarget
     int wakeSize = 0;
     int wakeNodeCount = 0;
     int wakeColumnPanels = 1;
+    // Where each column starts (wakeColumnCount + 1 entries; null: wakeColumnPanels each), and
+    // the wake nodes on the body's skin, which the controls do not move (null: none).
+    const int *wakeColumnStart = nullptr;
+    int wakeColumnCount = 0;
+    const char *wakeNodeOnBody = nullptr;
 
     // The engine's lent mesh, wings and polar.
     static ControlTarget Of(const PanelAnalysis &engine);

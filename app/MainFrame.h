@@ -110,7 +110,8 @@ public:
     Polar *AddPolar(Polar *polar) override;
     // Deletes the foil with its polars and operating points, asking first when ask is set.
     // Returns the foil to select next, or null (also when declined). No foil is current after
-    // it: the caller makes the next one current, and the boxes follow at its next refresh.
+    // it: the caller makes the next one current, and the boxes follow when its batch ends or,
+    // without one, once control is back in the event loop.
     Foil *DeleteFoil(Foil *foil, bool ask = true) override;
     // Deletes the foil analysis module's current operating point.
     void DeleteOpps();

@@ -64,6 +64,8 @@ void MainFrame::onProjectChanged(const ProjectChange &change)
     case ProjectChange::POpps: m_staleBoxes |= WOppBox; break;
     case ProjectChange::Bodies: break; // no box lists bodies
     }
+    // Every store marks the project unsaved; the file commands mark it saved once they are done.
+    SetSaveState(false);
     if (!m_boxBatch) refreshStaleBoxes();
 }
 

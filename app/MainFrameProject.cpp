@@ -108,7 +108,6 @@ Foil *MainFrame::ReadPolarFile(QDataStream &ar)
         const bool partial = project.ObjectCount() != before;
         QMessageBox::warning(this, tr("Warning"),
                              partial ? lastError + QStringLiteral("\n") + tr("Loaded the valid part") : lastError);
-        if (partial) SetSaveState(false);
     }
     return last;
 }
@@ -148,7 +147,6 @@ int MainFrame::LoadFile(const QString &pathName)
         curFoil = pXDirect->SelectFoil(foil);
         pXDirect->SelectPolar(nullptr);
         AddRecentFile(pathName);
-        SetSaveState(false);
         pXDirect->UpdateControls();
         return XFoilAnalysis;
     }
@@ -165,7 +163,6 @@ int MainFrame::LoadFile(const QString &pathName)
         pXDirect->curOpp = nullptr;
         Foil *foil = StoreNewFoil(read);
         if (!foil) return 0;
-        SetSaveState(false);
         AddRecentFile(pathName);
         pXDirect->UpdateControls();
         return XFoilAnalysis;
@@ -224,14 +221,16 @@ int MainFrame::LoadFile(const QString &pathName)
         SetProjectName(pathName);
         if (!oppList.isEmpty()) keepReadOpps = true;
         partialSourcePath = ok ? QString() : pathName;
+        // Clearing the old project and reading the new one made the boxes stale: they follow the
+        // foil chosen here.
         if (ok) {
             curFoil = pXDirect->SelectFoil(nullptr);
-            UpdateFoilCombo();
+            batch.End();
             UpdateView();
             SetSaveState(true);
         } else {
             curFoil = pXDirect->SelectFoil(nullptr);
-            UpdateFoilCombo();
+            batch.End();
             // Not marked saved: a save must not put the partial project over the file.
             SetSaveState(false);
             QMessageBox::warning(window(), tr("Warning"),
@@ -365,7 +364,6 @@ void MainFrame::refreshAfterLoad(int id, bool byExtension, const QString &path)
             pXDirect->BuildOppCurves(nullptr);
         }
         if (!byExtension) OnXDirect();
-        UpdateFoilCombo();
         UpdateView();
         break;
     case DirectDesign:
@@ -446,6 +444,7 @@ void MainFrame::OnInsertProject()
                              tr("Error reading the file") + QStringLiteral("\n") + lastError +
                                  (after != before ? QStringLiteral("\n") + tr("Inserted the valid part") : QString()));
     }
+    // Unsaved also when the file gave nothing.
     SetSaveState(false);
 
     if (appId == WingAndPlane) {
@@ -456,7 +455,7 @@ void MainFrame::OnInsertProject()
     } else if (appId == XFoilAnalysis) {
         if (pXDirect->polarView) pXDirect->BuildPolarCurves();
         else pXDirect->BuildOppCurves(nullptr);
-        UpdateFoilCombo();
+        batch.End();
     } else if (appId == DirectDesign) {
         pAFoil->FillFoilTable();
         pAFoil->SelectFoil(nullptr);
@@ -641,7 +640,6 @@ Foil *MainFrame::StoreNewFoil(Foil *foil)
         }
     }
     AddFoil(foil);
-    SetSaveState(false);
 
     pAFoil->SelectFoil(foil);
     pXDirect->SelectFoil(foil);
@@ -687,7 +685,6 @@ void MainFrame::RenameFoil(Foil *foil)
     }
 
     project.RenameFoil(foil, RecordName(renameDlg->name.trimmed()), overwrite);
-    SetSaveState(false);
 }
 
 void MainFrame::OnRenameCurFoil()
@@ -718,7 +715,6 @@ void MainFrame::OnDuplicateFoil()
     }
     batch.End();
     UpdateView();
-    SetSaveState(false);
 }
 
 void MainFrame::OnCurFoilStyle()

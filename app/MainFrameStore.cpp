@@ -42,15 +42,18 @@ Foil *MainFrame::DeleteFoil(Foil *foil, bool ask)
     }
 
     // The current objects go first, so that nothing reads the deleted foil. The caller chooses
-    // the next foil: the boxes stay marked until it refreshes them or the next change does.
+    // the next foil: the boxes stay marked until it refreshes them, its batch ends or, called
+    // outside any batch, control is back in the event loop.
     pXDirect->curPolar = nullptr;
     pXDirect->curOpp = nullptr;
     curFoil = nullptr;
+    const bool batched = m_boxBatch > 0;
     ++m_boxBatch;
     Foil *next = project.DeleteFoil(foil);
     --m_boxBatch;
+    if (!batched && m_staleBoxes)
+        QMetaObject::invokeMethod(this, [this] { if (!m_boxBatch) refreshStaleBoxes(); }, Qt::QueuedConnection);
     pXDirect->UpdateControls();
-    SetSaveState(false);
     return next;
 }
 

@@ -172,6 +172,7 @@ void ManageFoilsDlg::OnRename()
         return;
     OwnerFrame->RenameFoil(SelectedFoil);
     FillFoilTable();
+    // Unsaved also when the new name was cancelled.
     OwnerFrame->SetSaveState(false);
 }
 

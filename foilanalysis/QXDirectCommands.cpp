@@ -194,10 +194,9 @@ void QXDirect::OnDefinePolar()
         }
         curPolar = polar;
         SelectPolar(polar);
-        if (mainFrame) mainFrame->UpdatePolarCombo();
+        boxBatch.End();
         CopyToBufferFoil();
         UpdateView();
-        if (mainFrame) mainFrame->SetSaveState(false);
     }
     UpdateControls();
 }
@@ -274,6 +273,7 @@ void QXDirect::OnDeleteCurPolar()
     }
     if (mainFrame) mainFrame->UpdatePolarCombo();
     SelectPolar(nullptr);
+    // Unsaved whatever the answer.
     if (mainFrame) mainFrame->SetSaveState(false);
     if (polarView) BuildPolarCurves();
     UpdateControls();
@@ -310,6 +310,7 @@ void QXDirect::OnDeleteCurFoil()
     SelectFoil(CurFoil());
     if (polarView) BuildPolarCurves();
     else BuildOppCurves();
+    // Unsaved whatever the answer.
     if (mainFrame) mainFrame->SetSaveState(false);
     UpdateControls();
     UpdateView();
@@ -336,6 +337,7 @@ void QXDirect::OnDeleteFoilPolars()
     SelectPolar(nullptr);
     if (mainFrame) {
         mainFrame->UpdatePolarCombo();
+        // Unsaved whatever the answer.
         mainFrame->SetSaveState(false);
     }
     if (polarView) BuildPolarCurves();
@@ -353,6 +355,7 @@ static void deleteOpps(QXDirect &x, bool polarOnly)
         if (Project *project = projectOf(x))
             project->DeleteOpps(foil->name, polarOnly ? x.curPolar->polarName : QString());
     }
+    // Unsaved also when the foil had no points.
     if (x.mainFrame) x.mainFrame->SetSaveState(false);
     if (!x.polarView) x.BuildOppCurves();
     x.UpdateCurveBox();
@@ -383,7 +386,6 @@ void QXDirect::OnRenamePolar()
     if (!project) return;
     auto renameCurrent = [&](const QString &newName, bool overwrite) {
         project->RenamePolar(curPolar, newName, overwrite);
-        if (mainFrame) mainFrame->SetSaveState(false);
     };
 
     for (;;) {
@@ -394,6 +396,7 @@ void QXDirect::OnRenamePolar()
         if (result == QDialog::Accepted) {
             if (newName == oldName) return;
             if (names.contains(newName)) {
+                // Each pass with a taken name counts as a change.
                 if (mainFrame) mainFrame->SetSaveState(false);
                 continue;
             }

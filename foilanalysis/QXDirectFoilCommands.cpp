@@ -107,10 +107,11 @@ void runFoilDialog(QXDirect &xd, FoilModDlg &dlg, DialogView view, StoredStyle l
         ModuleHost::BoxBatch boxBatch(xd.mainFrame);
         Foil *foil = newFoilFrom(xd, look);
         xd.curOpp = savedOpp;
-        Foil *stored = xd.mainFrame->StoreNewFoil(foil);
-        if (!stored)
+        // A refused name leaves no current foil and stores nothing: the boxes choose one.
+        if (!xd.mainFrame->StoreNewFoil(foil)) {
             xd.CopyToBufferFoil();
-        xd.mainFrame->UpdateFoilCombo();
+            xd.mainFrame->UpdateFoilCombo();
+        }
     } else {
         xd.curOpp = savedOpp;
         xd.CopyToBufferFoil();
@@ -241,9 +242,12 @@ void QXDirect::OnDerotateFoil()
     copy->width = 1;
     copy->showPoints = false;
     copy->color = mainFrame->GetUnusedColor(Project::FoilColor);
-    if (!mainFrame->StoreNewFoil(copy))
+    if (!mainFrame->StoreNewFoil(copy)) {
         CopyToBufferFoil();
-    mainFrame->UpdateFoilCombo();
+        mainFrame->UpdateFoilCombo();
+    }
+    boxBatch.End();
+    // Unsaved also when the name question was cancelled.
     mainFrame->SetSaveState(false);
     UpdateView();
 }
@@ -273,9 +277,10 @@ void QXDirect::OnInterpolateFoils()
     if (dlg.exec() == QDialog::Accepted) {
         Foil *foil = newFoilFrom(*this, {0, false});
         foil->name = dlg.NewFoilName;
-        if (!mainFrame->StoreNewFoil(foil))
+        if (!mainFrame->StoreNewFoil(foil)) {
             CopyToBufferFoil();
-        mainFrame->UpdateFoilCombo();
+            mainFrame->UpdateFoilCombo();
+        }
     } else {
         CopyToBufferFoil();
         xfoil->LoadFoil(CurFoil());
@@ -283,6 +288,7 @@ void QXDirect::OnInterpolateFoils()
     mainFrame->dlgPos = DialogPlacement::Position(&dlg);
     pressure = savedPressure;
     boundaryLayer = savedBL;
+    boxBatch.End();
     UpdateView();
 }
 
@@ -316,7 +322,9 @@ void QXDirect::OnNacaFoils()
             stored = foil;
         }
         SelectFoil(stored);
-        mainFrame->UpdateFoilCombo();
+        // Without a stored foil the module chose another one: only the boxes learn of it.
+        if (!stored) mainFrame->UpdateFoilCombo();
+        // Unsaved also when the name question was cancelled.
         mainFrame->SetSaveState(false);
     } else {
         SetCurFoil(savedFoil);
@@ -325,6 +333,7 @@ void QXDirect::OnNacaFoils()
         xfoil->LoadFoil(CurFoil());
     }
     mainFrame->dlgPos = DialogPlacement::Position(&dlg);
+    boxBatch.End();
     UpdateControls();
     UpdateView();
 }
@@ -338,6 +347,7 @@ void QXDirect::OnManageFoils()
     dlg.InitDialog(CurFoil() ? CurFoil()->name : QString());
     dlg.exec();
     mainFrame->dlgPos = DialogPlacement::Position(&dlg);
+    // The selected foil becomes current; the project counts as changed however the dialog closed.
     SelectFoil(dlg.SelectedFoil);
     mainFrame->UpdateFoilCombo();
     mainFrame->SetSaveState(false);

@@ -156,6 +156,7 @@ void QXDirect::OnImportJavaFoilPolar()
         SelectPolar(nullptr);
         mainFrame->UpdatePolarCombo();
         UpdateView();
+        // Also for a file without any polar.
         mainFrame->SetSaveState(false);
     };
     Polar *previous = curPolar;

@@ -305,7 +305,6 @@ void QVentrix::OnImportWPolar()
     if (mainFrame) {
         mainFrame->UpdateUFOCombo();
         mainFrame->UpdateWOppCombo();
-        mainFrame->SetSaveState(false);
     }
     RefreshView();
     // Rows past a short or unreadable one were left out: say where.

@@ -24,11 +24,7 @@ void QVentrix::OnManageBodies()
     ManageBodiesDlg::s_NXPoints = NXPoints;
     ManageBodiesDlg::s_NHoopPoints = NHoopPoints;
     dlg.insertBody = [this](Body *b) { return InsertBody(b); };
-    dlg.resolveBodyName = [this](Body *b) {
-        const bool accepted = ResolveBodyName(b);
-        if (accepted && mainFrame) mainFrame->SetSaveState(false);
-        return accepted;
-    };
+    dlg.resolveBodyName = [this](Body *b) { return ResolveBodyName(b); };
     dlg.deleteBody = [this](Body *b) {
         stale.bResetglGeom = stale.bResetglBody = true;
         DeleteBody(b);
@@ -51,7 +47,8 @@ void QVentrix::OnManageBodies()
     if (mainFrame) mainFrame->dlgPos = DialogPlacement::Position(&dlg);
     // A body deleted or overwritten from the manager may have been the current one.
     if (curBody && bodyArray && !bodyArray->contains(curBody)) curBody = nullptr;
-    if (mainFrame) mainFrame->UpdateWOppCombo();
+    // The results the manager's deletions took went through the project: the boxes follow here.
+    boxBatch.End();
     stale.setAll();
     UpdateControls();
     RefreshView();
@@ -88,6 +85,6 @@ void QVentrix::RenameObject(Wing *wing, Plane *plane)
     } else {
         return;
     }
-    if (mainFrame) mainFrame->UpdateUFOCombo();
+    boxBatch.End();
     stale.setAll();
 }

@@ -83,7 +83,6 @@ bool QVentrix::ResolveWingName(Wing *wing)
             DeleteUFOHolder(holder, planeHolder);
         }
         project->RenameWing(wing, name);
-        if (mainFrame) mainFrame->SetSaveState(false);
         return true;
     }
 }
@@ -119,7 +118,6 @@ bool QVentrix::ResolvePlaneName(Plane *plane)
         }
         if (name == plane->PlaneName) return true;
         project->RenamePlane(plane, name);
-        if (mainFrame) mainFrame->SetSaveState(false);
         return true;
     }
 }
@@ -137,7 +135,6 @@ bool QVentrix::ResolveBodyName(Body *body)
             body->name = name;
             project->InsertBody(body);
         }
-        if (mainFrame) mainFrame->SetSaveState(false);
     };
     for (;;) {
         QStringList names;
@@ -200,7 +197,7 @@ void QVentrix::OnRenameCurUFO()
     ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!curWing || AnalysisRunning()) return;
     RenameUFO(curPlane ? curPlane->PlaneName : curWing->name);
-    if (mainFrame) mainFrame->UpdateUFOCombo();
+    boxBatch.End();
     stale.setAll();
     RefreshView();
 }
@@ -235,7 +232,6 @@ void QVentrix::OnRenameCurWPolar()
             project->DeleteWPolar(holder);
         }
         project->RenameWPolar(curWPolar, name);
-        if (mainFrame) mainFrame->SetSaveState(false);
         boxBatch.End();
         RefreshView();
         return;

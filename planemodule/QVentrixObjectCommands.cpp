@@ -124,7 +124,6 @@ void QVentrix::DuplicatePlane()
     }
     Plane *stored = InsertPlane(copy);
     if (!stored) return;
-    if (mainFrame) mainFrame->SetSaveState(false);
     curPlane = stored;
     stale.setAll();
     SelectUFO(stored->PlaneName);

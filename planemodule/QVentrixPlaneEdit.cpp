@@ -84,7 +84,6 @@ void QVentrix::OnNewPlane()
     plane->RenameWings();
     if (curPlane && project->FindPlane(plane->PlaneName) == curPlane) curPlane = nullptr;
     Plane *stored = project->InsertPlane(plane.release());
-    mainFrame->SetSaveState(false);
     curPlane = stored;
     curWing = nullptr;
     stale.setAll();
@@ -121,10 +120,7 @@ void QVentrix::EditCurrentPlane()
             // The plane keeps its geometry and results; the edit becomes a plane of its own.
             if (ResolvePlaneName(copy.get())) {
                 copy->ComputeTailVolume();
-                if (Plane *stored = InsertPlane(copy.release())) {
-                    curPlane = stored;
-                    mainFrame->SetSaveState(false);
-                }
+                if (Plane *stored = InsertPlane(copy.release())) curPlane = stored;
             }
             stale.setAll();
             SelectUFO(curPlane ? curPlane->PlaneName : QString());
@@ -138,10 +134,7 @@ void QVentrix::EditCurrentPlane()
         // Results of the old geometry no longer hold; the polars take the new reference values.
         curWOpp = nullptr;
         curPOpp = nullptr;
-        if (mainFrame) {
-            mainFrame->DeletePlane(curPlane, true);
-            mainFrame->SetSaveState(false);
-        }
+        if (mainFrame) mainFrame->DeletePlane(curPlane, true);
         RebuildByView();
     }
     stale.setAll();
@@ -176,7 +169,6 @@ void QVentrix::OnManageUFOs()
             if (curWing == w) curWing = nullptr;
             project->DeleteWing(w);
         }
-        mainFrame->SetSaveState(false);
         stale.setAll();
     };
     const QString name = curPlane ? curPlane->PlaneName : (curWing ? curWing->name : QString());

@@ -136,7 +136,6 @@ void QVentrix::OnDeleteCurWPolar()
     curWPolar = nullptr;
     curWOpp = nullptr;
     curPOpp = nullptr;
-    if (mainFrame) mainFrame->SetSaveState(false);
     SelectWPolar(true, QString());
     boxBatch.End();
     // The deleted polar's curve goes from the view at once.

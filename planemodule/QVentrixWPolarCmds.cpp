@@ -82,7 +82,6 @@ Body *QVentrix::InsertBody(Body *body)
         delete body;
         return nullptr;
     }
-    if (mainFrame) mainFrame->SetSaveState(false);
     return body;
 }
 
@@ -92,7 +91,6 @@ void QVentrix::DeleteBody(Body *body)
     if (!body || !project || !project->bodies.contains(body)) return;
     const bool wasCurrent = curBody == body;
     project->DeleteBody(body);
-    if (mainFrame) mainFrame->SetSaveState(false);
     if (wasCurrent) {
         curBody = nullptr;
         SelectUFO();
@@ -138,7 +136,6 @@ bool QVentrix::ResolveWPolarName(WPolar *polar)
     curWOpp = nullptr;
     curPOpp = nullptr;
     for (WOpp *&o : pWOpp4) o = nullptr;
-    if (mainFrame) mainFrame->SetSaveState(false);
     return true;
 }
 
@@ -177,6 +174,7 @@ void QVentrix::OnEditCurWPolar()
         UpdateControls();
         return;
     }
+    // The dialog sets the module's VLM1 choice, which the project file keeps.
     if (mainFrame) mainFrame->SetSaveState(false);
     polar->ufoName = CurrentUFOName();
     // The chord of the edited definition stays; area and span follow the object.
@@ -221,7 +219,6 @@ void QVentrix::OnDeleteUFOWPolars()
     curPOpp = nullptr;
     SelectWPolar(true, QString());
     boxBatch.End();
-    if (mainFrame) mainFrame->SetSaveState(false);
     RebuildViewCurves(true);
     UpdateControls();
     RefreshView();
@@ -239,7 +236,6 @@ void QVentrix::OnDeleteUFOWOpps()
     for (WOpp *&o : pWOpp4) o = nullptr;
     stale.bResetglOpp = true;
     boxBatch.End();
-    if (mainFrame) mainFrame->SetSaveState(false);
     RebuildViewCurves(false);
     UpdateControls();
     RefreshView();
@@ -285,10 +281,8 @@ void QVentrix::OnDeleteCurWOpp()
             }
             pWOpp4[0] = curWOpp;
         }
-        if (mainFrame) {
-            mainFrame->UpdateWOppCombo();
-            mainFrame->SetSaveState(false);
-        }
+        // The point was chosen from the refreshed box: the box shows it.
+        if (mainFrame) mainFrame->UpdateWOppCombo();
         stale.bResetglOpp = true;
         RebuildViewCurves(false);
         RefreshView();
@@ -299,7 +293,6 @@ void QVentrix::OnDeleteCurWOpp()
 void QVentrix::OnDeleteAllWOpps()
 {
     ModuleHost::BoxBatch boxBatch(mainFrame);
-    if (mainFrame) mainFrame->SetSaveState(false);
     if (project) project->DeleteAllWOpps();
     curWOpp = nullptr;
     curPOpp = nullptr;
@@ -316,7 +309,6 @@ void QVentrix::OnDeleteAllWPlrOpps()
 {
     ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!curWPolar) return;
-    if (mainFrame) mainFrame->SetSaveState(false);
     if (project) {
         if (curPlane) project->DeletePoints(curPlane->PlaneName, curWPolar->polarName);
         else if (curWing) project->DeletePoints(curWing->name, curWPolar->polarName);

@@ -61,7 +61,6 @@ Wing *QVentrix::InsertWing(Wing *wing)
     };
     Wing *stored = project->InsertWing(wing);
     project->askNewName = nullptr;
-    if (stored && mainFrame) mainFrame->SetSaveState(false);
     return stored;
 }
 
@@ -90,7 +89,7 @@ void QVentrix::OnNewWing()
         curPlane = nullptr;
         stale.setAll();
         SelectUFO(stored->name);
-        if (mainFrame) mainFrame->UpdateUFOCombo();
+        boxBatch.End();
         bIs2DScaleSet = false;
         layoutDone = false; // the next layout scales the wing outline again
         FitCurrentView();
@@ -151,10 +150,7 @@ void QVentrix::OnEditUFO()
         // The polars' reference area, span and chord follow the edited geometry.
         curWing->CopyFrom(copy);
         curWing->ComputeGeometry();
-        if (mainFrame) {
-            mainFrame->DeleteWing(curWing, true);
-            mainFrame->SetSaveState(false);
-        }
+        if (mainFrame) mainFrame->DeleteWing(curWing, true);
         RebuildByView();
     }
     curWing->color = copy.color;
@@ -205,7 +201,6 @@ void QVentrix::OnScaleWing()
         if (!ResolvePlaneName(copy)) delete copy;
         else stored = InsertPlane(copy);
         if (stored) {
-            mainFrame->SetSaveState(false);
             curPlane = stored;
             curWPolar = nullptr;
             curWOpp = nullptr;

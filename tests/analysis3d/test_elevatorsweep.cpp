@@ -147,7 +147,9 @@ void TestElevatorSweep::sweepTrims()
 }
 
 // The walk's plane (wing on a fuselage with a tail boom, thick panels) over its stability polar's
-// elevator range, through the driver: the same checks on trim, neutral point and roots.
+// elevator range, through the driver: the same checks on trim, neutral point, roots and lift
+// slope. (The driver's fixed-speed Cm is the engine's own, not the panels' pressure moment the
+// trim is found on, so Cmα is checked by its sign here and by sweepTrims above.)
 void TestElevatorSweep::walkPlaneTrims()
 {
 #ifndef PLUMO_WING
@@ -176,29 +178,56 @@ void TestElevatorSweep::walkPlaneTrims()
     driver.start(QStringLiteral(PLUMO_WING), {"--wpa", path, "--object", "TestPlane", "--polar", "T7-Elev(g1.0)",
                                                "--type", "7", "--ctrl", "-2:5:1", "--json"});
     QVERIFY(driver.waitForFinished(120000));
+    // A trimmed point whose speeds leave the foils' polars is computed, not converged: the trim
+    // is read from every computed point.
     std::vector<QJsonObject> pts;
+    QStringList failed;
     for (const QByteArray &line : driver.readAllStandardOutput().split('\n')) {
         const QJsonObject p = QJsonDocument::fromJson(line).object();
-        if (p["converged"].toBool()) pts.push_back(p);
+        if (p.isEmpty()) continue;
+        if (p["alpha"].isDouble())
+            pts.push_back(p);
+        else
+            failed << QString::number(p["ctrl"].toDouble());
     }
-    // Thick panels put the root wake's free edge a few millimetres off the narrowing tail boom:
-    // the boom's side panels see many times the free stream and the moment about the CoG turns
-    // parabolic in alpha, so most controls find no trim.
-    QEXPECT_FAIL("", "the wing's root wake edge runs along the tail boom's skin", Abort);
-    QVERIFY2(pts.size() == 8, qPrintable(QString::number(pts.size())));
+    // Controls -2 to 3 trim; beyond, the elevator asks for a trim below the angle of zero lift,
+    // as the vortex lattice of the same plane finds from control 3 on.
+    QVERIFY2(pts.size() == 6, qPrintable(failed.join(' ')));
     double lo = 1e300, hi = -1e300;
+    int diverging = 0;
     for (size_t i = 0; i < pts.size(); ++i) {
         const double alpha = pts[i]["alpha"].toDouble(), xnp = pts[i]["XNP"].toDouble();
+        QCOMPARE(pts[i]["ctrl"].toDouble(), -2.0 + double(i));
         if (i > 0) QVERIFY2(alpha < pts[i - 1]["alpha"].toDouble(), qPrintable(QString::number(alpha)));
+        QVERIFY2(pts[i]["derivatives"].toObject()["Cma"].toDouble() < 0.0, qPrintable(QString::number(i)));
         lo = std::min(lo, xnp), hi = std::max(hi, xnp);
         if (xnp <= cogX) continue;
         const QJsonArray roots = pts[i]["eigenvalues"].toArray();
         for (int k = 0; k < 4; ++k) {
             const QJsonArray z = roots[k].toArray();
-            QVERIFY2(!(std::fabs(z[1].toDouble()) < 1e-12 && z[0].toDouble() > 0.0), qPrintable(QString::number(z[0].toDouble())));
+            if (std::fabs(z[1].toDouble()) < 1e-12 && z[0].toDouble() > 0.0) ++diverging;
         }
     }
     QVERIFY2(hi - lo < 0.02 * mac, qPrintable(QString("%1 %2 %3").arg(lo).arg(hi).arg(mac)));
+    QVERIFY2(diverging == 0, qPrintable(QString::number(diverging)));
+
+    // At control 0 (the elevator as built) the trimmed lift slope is that of the driver's own
+    // fixed-speed panel runs half a degree either side of the trim.
+    const QJsonObject &trim = pts[2];
+    const double a0 = trim["alpha"].toDouble(), u0 = trim["speed"].toDouble();
+    QProcess fixed;
+    fixed.start(QStringLiteral(PLUMO_WING), {"--wpa", path, "--object", "TestPlane", "--method", "panel", "--type", "1",
+                                             "--speed", QString::number(u0, 'g', 17), "--alpha",
+                                             QString("%1:%2:1").arg(a0 - 0.5, 0, 'g', 17).arg(a0 + 0.5, 0, 'g', 17), "--json"});
+    QVERIFY(fixed.waitForFinished(120000));
+    std::vector<double> cl;
+    for (const QByteArray &line : fixed.readAllStandardOutput().split('\n')) {
+        const QJsonObject p = QJsonDocument::fromJson(line).object();
+        if (p["CL"].isDouble()) cl.push_back(p["CL"].toDouble());
+    }
+    QCOMPARE(int(cl.size()), 2);
+    const double dCL = (cl[1] - cl[0]) / (kPi / 180.0), CLa = trim["derivatives"].toObject()["CLa"].toDouble();
+    QVERIFY2(std::fabs(CLa - dCL) < 0.02 * std::fabs(dCL), qPrintable(QString("CLa %1 %2").arg(CLa).arg(dCL)));
 #endif
 }
 

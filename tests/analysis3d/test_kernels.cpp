@@ -188,6 +188,39 @@ private slots:
         QCOMPARE(phi, 0.0);
     }
 
+    // The far point of a thick strip is the middle of its wake column's end, on a side of the
+    // column's last panel. Rounding puts it a hair's breadth off that side one way or the other:
+    // the side itself must add nothing, or the speed there (and the trimmed plane's CXu and CLa)
+    // jumps with the last bits of the wake's coordinates.
+    void pointOnOwnSide_data()
+    {
+        QTest::addColumn<double>("nudge");
+        QTest::newRow("as computed") << 0.0;
+        QTest::newRow("1e-16 up") << 1e-16;
+        QTest::newRow("1e-15 down") << -1e-15;
+        QTest::newRow("1e-14 up") << 1e-14;
+        QTest::newRow("1e-13 down") << -1e-13;
+        QTest::newRow("1e-12 up") << 1e-12;
+    }
+    void pointOnOwnSide()
+    {
+        QFETCH(double, nudge);
+        // An elevator's wake column, 17 m long, whose end is tilted in z.
+        const Vector3d LA(0.699574, -0.0299954, 0.0392372), LB(0.699619, 0.0, 0.0387156);
+        const Vector3d TA(17.09, -0.0299954, 0.0392372), TB(17.09, 0.0, 0.0387156);
+        const TestQuad t(LA, LB, TA, TB);
+        Vector3d C = (TA + TB) / 2.0;
+        C.z += nudge * C.VAbs();
+        Vector3d V;
+        double phi;
+        QuadDoubletInfluence(C, t.q, PanelTolerances(), V, phi);
+        // What the three other sides induce there: a few times 1 / (column width).
+        QVERIFY2(std::isfinite(V.VAbs()) && V.VAbs() < 1e3, qPrintable(QString::number(V.VAbs())));
+        Vector3d V0;
+        QuadDoubletInfluence((TA + TB) / 2.0, t.q, PanelTolerances(), V0, phi);
+        QVERIFY((V - V0).VAbs() < 1e-6 * V0.VAbs());
+    }
+
     void nearMeetsFar_data()
     {
         QTest::addColumn<Vector3d>("direction");

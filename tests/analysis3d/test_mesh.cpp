@@ -1,5 +1,5 @@
-// The panel mesh of a two-surface wing: counts, wake columns, mirror indices, links, limits, and
-// two meshes side by side.
+// The panel mesh of a two-surface wing: counts, wake columns, mirror indices, links, limits, a
+// wake along a body's tail boom, and two meshes side by side.
 
 #include "analysis3d/PanelAnalysis.h"
 #include "analysis3d/PanelMesh.h"
@@ -8,6 +8,7 @@
 #include "plane/Surface.h"
 
 #include <QTest>
+#include <QTextStream>
 
 #include <cmath>
 #include <cstring>
@@ -16,12 +17,13 @@
 
 namespace {
 
-// A flat wing of span 2 and the given chord as its left (tip to root) and right surfaces.
-void makeWing(Surface *s, int nx, int ny, double chord = 1.0)
+// A flat wing of span 2 and the given chord as its left (tip to root) and right surfaces; with
+// root > 0 the halves start at y = ±root, as on the sides of a body.
+void makeWing(Surface *s, int nx, int ny, double chord = 1.0, double root = 0.0)
 {
     for (int side = 0; side < 2; ++side) {
         Surface &f = s[side];
-        const double y0 = side == 0 ? -1.0 : 0.0, y1 = side == 0 ? 0.0 : 1.0;
+        const double y0 = side == 0 ? -1.0 : root, y1 = side == 0 ? -root : 1.0;
         f.LA = Vector3d(0.1 * std::fabs(y0), y0, 0);
         f.LB = Vector3d(0.1 * std::fabs(y1), y1, 0);
         f.TA = f.LA + Vector3d(chord, 0, 0);
@@ -85,6 +87,25 @@ std::vector<double> tables(const PanelMesh &m)
             v.insert(v.end(), {p.area, double(p.nodeLA), double(p.nodeLB), double(p.nodeTA), double(p.nodeTB)});
         }
     return v;
+}
+
+// A round body of flat panels whose tail boom narrows behind a wing root at x = 0.203, where
+// its radius is 0.03, and closes at x = 0.8.
+void makeBoom(Body &body)
+{
+    QString text = "Boom\nBODYTYPE\n1\n";
+    const double frames[][2] = {{-0.2, 0.002}, {-0.1, 0.05}, {0.1, 0.04}, {0.203, 0.03}, {0.4, 0.02}, {0.7, 0.01}, {0.8, 0.0}};
+    for (const auto &f : frames) {
+        text += "FRAME\n";
+        for (int k = 0; k <= 4; ++k) {
+            const double t = 3.14159265358979 * (0.5 - 0.25 * k);
+            text += QString("%1 %2 %3\n").arg(f[0], 0, 'g', 17).arg(f[1] * std::cos(t), 0, 'g', 17).arg(f[1] * std::sin(t), 0, 'g', 17);
+        }
+    }
+    QTextStream in(&text);
+    QVERIFY(body.ImportDefinition(in, 1.0));
+    for (int i = 0; i < Body::MaxFrames; ++i) body.xPanels[i] = 2;
+    for (int j = 0; j < Body::MaxSideLines; ++j) body.hPanels[j] = 1;
 }
 
 bool sameBytes(const std::vector<double> &a, const std::vector<double> &b)
@@ -241,6 +262,96 @@ private slots:
             if (P.prevStripPanel >= 0) QCOMPARE(mesh.panels[size_t(P.prevStripPanel)].nextStripPanel, P.index);
         }
         QVERIFY2(std::fabs(solid / (-4 * 3.14159265358979) - 1.0) < tolerance, qPrintable(QString::number(solid)));
+    }
+
+    // A wing root set on the skin of a narrowing tail boom: the root columns' free edges follow
+    // the skin to the boom's end, on the body's own nodes, and the body's hoop-wise links across
+    // that line are cut; turned and tilted, those nodes stay on the moved body and the rest of
+    // the wake along x. A root beside the skin keeps its straight free edge.
+    void wakeAlongBody_data()
+    {
+        QTest::addColumn<double>("root");
+        QTest::addColumn<bool>("onSkin");
+        QTest::newRow("root on the skin") << 0.03 << true;
+        QTest::newRow("root beside the skin") << 0.036 << false;
+    }
+    void wakeAlongBody()
+    {
+        QFETCH(double, root);
+        QFETCH(bool, onSkin);
+        Body body;
+        makeBoom(body);
+        Surface s[2];
+        makeWing(s, 4, 3, 0.2, root);
+        PanelMeshWing wing;
+        wing.surfaces = s;
+        wing.surfaceCount = 2;
+        wing.MAC = 0.2;
+        PanelMeshOptions o;
+        o.twoSkins = o.buildWake = true;
+        o.wakePanelCount = 3;
+        o.body = &body;
+        PanelMesh mesh;
+        QVERIFY(mesh.BuildPanelMesh(&wing, 1, o));
+        const int columns = mesh.wakeColumnCount;
+        QCOMPARE(columns, 6);
+        QCOMPARE(int(mesh.wakeColumnStart.size()), columns + 1);
+        QCOMPARE(int(mesh.wakeNodeOnBody.size()), mesh.wakeNodeCount);
+        QCOMPARE(mesh.wakeColumnStart.back(), mesh.wakeSize);
+
+        // The body's node each skin node of the wake sits on.
+        std::vector<std::pair<int, int>> onBody;
+        for (int k = 0; k < mesh.wakeNodeCount; ++k) {
+            if (!mesh.wakeNodeOnBody[size_t(k)]) continue;
+            int match = -1;
+            for (int p = mesh.bodyFirstPanel; p < mesh.matSize; ++p) {
+                const Panel &P = mesh.panels[size_t(p)];
+                for (int n : {P.nodeLA, P.nodeLB, P.nodeTA, P.nodeTB})
+                    if ((mesh.nodes[size_t(n)] - mesh.wakeNodes[size_t(k)]).VAbs() < 1e-12) match = n;
+            }
+            QVERIFY2(match >= 0, qPrintable(QString::number(k)));
+            QVERIFY(mesh.wakeNodes[size_t(k)].x > 0.203);
+            onBody.emplace_back(k, match);
+        }
+        int longColumns = 0;
+        for (int c = 0; c < columns; ++c) {
+            const int first = mesh.wakeColumnStart[size_t(c)], last = mesh.wakeColumnStart[size_t(c) + 1];
+            QVERIFY(last - first >= 3);
+            if (last - first > 3) ++longColumns;
+            // Each column is a closed strip: a panel starts where the one before it ends.
+            for (int k = first + 1; k < last; ++k) {
+                QCOMPARE(mesh.wakePanels[size_t(k)].nodeLA, mesh.wakePanels[size_t(k - 1)].nodeTA);
+                QCOMPARE(mesh.wakePanels[size_t(k)].nodeLB, mesh.wakePanels[size_t(k - 1)].nodeTB);
+            }
+        }
+        int cut = 0;
+        for (int p = mesh.bodyFirstPanel; p < mesh.matSize; ++p) {
+            const Panel &P = mesh.panels[size_t(p)];
+            if (P.prevStripPanel < 0 || P.nextStripPanel < 0) {
+                ++cut;
+                QVERIFY(P.collPoint.x > 0.203);
+            }
+        }
+        QCOMPARE(longColumns, onSkin ? 2 : 0);
+        QCOMPARE(onBody.empty(), !onSkin);
+        // Both halves, each side of the line, at every body panel station behind the root.
+        QCOMPARE(cut, onSkin ? 2 * 2 * 2 * 3 : 0);
+        // The trailing panels shed into the first panel of their column.
+        for (const Panel &P : mesh.panels)
+            if (P.isTrailing && P.position != PanelTipPatch)
+                QCOMPARE(P.wakePanel, mesh.wakeColumnStart[size_t(P.wakeColumn)]);
+
+        mesh.TransformMeshForPolar(4.0, Vector3d(0.1, 0.0, 0.0));
+        mesh.RotateMeshAndWake(3.0, Vector3d(0.1, 0.0, 0.0));
+        for (const auto &[k, n] : onBody)
+            QVERIFY((mesh.wakeNodes[size_t(k)] - mesh.nodes[size_t(n)]).VAbs() < 1e-12);
+        for (int c = 0; c < columns; ++c) {
+            const Panel &W = mesh.wakePanels[size_t(mesh.wakeColumnStart[size_t(c) + 1] - 1)];
+            for (const auto &[a, b] : {std::pair{W.nodeLA, W.nodeTA}, std::pair{W.nodeLB, W.nodeTB}}) {
+                const Vector3d d = mesh.wakeNodes[size_t(b)] - mesh.wakeNodes[size_t(a)];
+                QVERIFY2(std::fabs(d.y) < 1e-9 && std::fabs(d.z) < 1e-9 && d.x > 0.0, qPrintable(QString("%1 %2 %3 %4").arg(c).arg(d.x).arg(d.y).arg(d.z)));
+            }
+        }
     }
 
     // A thin and a thick wing of other sizes, meshed, turned and tilted side by side, one after

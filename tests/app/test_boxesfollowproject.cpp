@@ -1,6 +1,7 @@
 // The window's selection boxes follow store operations made on the project directly, without
 // any window command: insertions, renamings and deletions, the current object among them.
 
+#include "ModalDriver.h"
 #include "VentrixBoxes.h"
 
 #include "app/MainFrame.h"
@@ -15,9 +16,12 @@
 #include "project/Project.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 Foil *makeFoil(const QString &name)
@@ -57,7 +61,23 @@ Wing *makeWing(const QString &name)
     wing->ComputeGeometry();
     return wing;
 }
+using Command = std::function<void(MainFrame *)>;
+
+// One answer to each window the command opens: "Yes", "No" or "Cancel" to a question, "name=X"
+// to type X into the name dialog and press OK, "name-cancel" to close it.
+QList<ModalDriver::Step> stepsOf(const QStringList &answers)
+{
+    QList<ModalDriver::Step> steps;
+    for (const QString &a : answers) {
+        if (a.startsWith("name=")) steps << ModalDriver::rename(a.mid(5), "OK");
+        else if (a == "name-cancel") steps << ModalDriver::press("Cancel");
+        else steps << ModalDriver::press(a);
+    }
+    return steps;
+}
 } // namespace
+
+Q_DECLARE_METATYPE(Command)
 
 class TestBoxesFollowProject : public QObject
 {
@@ -187,6 +207,172 @@ private slots:
         QVERIFY(!v->curWing);
         QCOMPARE(entries(m_frame->ufoCombo), QStringList({"beta"}));
         QCOMPARE(m_frame->wpolarCombo->count(), 0);
+    }
+
+private:
+    // Foils A and B, polars P and Q of A, points at 2 and 1 degrees in P; A, P and the first
+    // point current; the project saved.
+    void fillFoils()
+    {
+        m_frame->DeleteProject();
+        m_frame->OnXDirect();
+        Project &project = m_frame->project;
+        project.AddFoil(makeFoil("A"));
+        project.AddFoil(makeFoil("B"));
+        project.AddPolar(makePolar("A", "P"));
+        project.AddPolar(makePolar("A", "Q"));
+        QVERIFY(project.InsertOpPoint(makeOpp("A", "P", 2.0)));
+        QVERIFY(project.InsertOpPoint(makeOpp("A", "P", 1.0)));
+        m_frame->foilCombo->setCurrentIndex(0);
+        m_frame->OnSelChangeFoil(0);
+        m_frame->polarCombo->setCurrentIndex(0);
+        m_frame->OnSelChangePolar(0);
+        QCOMPARE(m_frame->pXDirect->curOpp, project.opps.first());
+        m_frame->SetSaveState(true);
+    }
+
+private slots:
+    void foilCommands_data()
+    {
+        QTest::addColumn<Command>("command");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QStringList>("foils");
+        QTest::addColumn<QString>("foil");
+        QTest::addColumn<QStringList>("polars");
+        QTest::addColumn<QStringList>("points");
+        QTest::addColumn<bool>("saved");
+
+        const Command duplicate = [](MainFrame *f) { f->OnDuplicateFoil(); };
+        const Command deletePoint = [](MainFrame *f) { f->pXDirect->OnDelCurOpp(); };
+        const Command deletePolar = [](MainFrame *f) { f->pXDirect->OnDeleteCurPolar(); };
+        const Command renamePolar = [](MainFrame *f) { f->pXDirect->OnRenamePolar(); };
+        const QStringList both{"A", "B"}, polars{"P", "Q"}, points{"    2.00", "    1.00"};
+
+        // The copy takes A's name: the name question comes first.
+        QTest::newRow("duplicate foil, named") << duplicate << QStringList{"name=A2"} << QStringList{"A", "A2", "B"}
+                                               << "A2" << QStringList{} << QStringList{} << false;
+        QTest::newRow("duplicate foil, name refused") << duplicate << QStringList{"name-cancel"} << both << "A"
+                                                      << polars << points << true;
+        QTest::newRow("delete point") << deletePoint << QStringList{"Yes"} << both << "A" << polars
+                                      << QStringList{"    1.00"} << false;
+        QTest::newRow("delete point, declined") << deletePoint << QStringList{"No"} << both << "A" << polars << points
+                                                << true;
+        QTest::newRow("delete polar") << deletePolar << QStringList{"Yes"} << both << "A" << QStringList{"Q"}
+                                      << QStringList{} << false;
+        // Declining still counts as a change.
+        QTest::newRow("delete polar, declined") << deletePolar << QStringList{"No"} << both << "A" << polars << points
+                                                << false;
+        QTest::newRow("rename polar") << renamePolar << QStringList{"name=R"} << both << "A" << QStringList{"R", "Q"}
+                                      << points << false;
+        QTest::newRow("rename polar, cancelled") << renamePolar << QStringList{"name-cancel"} << both << "A" << polars
+                                                 << points << true;
+    }
+
+    // After each command, its cancel and a refused store, the boxes show what the project holds
+    // and the current objects, and the save state says whether anything changed.
+    void foilCommands()
+    {
+        QFETCH(Command, command);
+        QFETCH(QStringList, answers);
+        fillFoils();
+        {
+            ModalDriver driver(stepsOf(answers));
+            command(m_frame);
+            QCOMPARE(driver.unanswered(), 0);
+            for (const QString &seen : driver.seen) QVERIFY2(!seen.startsWith("unexpected:"), qPrintable(seen));
+        }
+        QTEST(entries(m_frame->foilCombo), "foils");
+        QTEST(m_frame->foilCombo->currentText(), "foil");
+        QTEST(entries(m_frame->polarCombo), "polars");
+        QTEST(entries(m_frame->oppCombo), "points");
+        QTEST(m_frame->saved, "saved");
+        QCOMPARE(m_frame->projectName.endsWith('*'), !m_frame->saved);
+        QVERIFY(!m_frame->CurFoil() || m_frame->foilCombo->currentText() == m_frame->CurFoil()->name);
+    }
+
+    void wingCommands_data()
+    {
+        QTest::addColumn<Command>("command");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QStringList>("ufos");
+        QTest::addColumn<QString>("ufo");
+        QTest::addColumn<QStringList>("polars");
+        QTest::addColumn<QStringList>("points");
+        QTest::addColumn<bool>("saved");
+
+        const Command rename = [](MainFrame *f) { f->pVentrix->OnRenameCurUFO(); };
+        const Command deletePolar = [](MainFrame *f) { f->pVentrix->OnDeleteCurWPolar(); };
+        const Command deletePoint = [](MainFrame *f) { f->pVentrix->OnDeleteCurWOpp(); };
+        const QStringList both{"alpha", "beta"}, polars{"T1"}, points{"    3.00", "    1.50"};
+
+        QTest::newRow("rename wing") << rename << QStringList{"name=gamma"} << QStringList{"beta", "gamma"} << "gamma"
+                                     << polars << points << false;
+        QTest::newRow("rename wing, cancelled") << rename << QStringList{"name-cancel"} << both << "alpha" << polars
+                                                << points << true;
+        QTest::newRow("delete wing polar") << deletePolar << QStringList{"Yes"} << both << "alpha" << QStringList{}
+                                           << QStringList{} << false;
+        QTest::newRow("delete wing polar, declined") << deletePolar << QStringList{"No"} << both << "alpha" << polars
+                                                     << points << true;
+        QTest::newRow("delete wing point") << deletePoint << QStringList{} << both << "alpha" << polars
+                                           << QStringList{"    1.50"} << false;
+    }
+
+    void wingCommands()
+    {
+        QFETCH(Command, command);
+        QFETCH(QStringList, answers);
+        m_frame->DeleteProject();
+        m_frame->OnVentrix();
+        Project &project = m_frame->project;
+        QVentrix *v = m_frame->pVentrix;
+        project.InsertWing(makeWing("alpha"));
+        project.InsertWing(makeWing("beta"));
+        auto *polar = new WPolar;
+        polar->ufoName = "alpha";
+        polar->polarName = "T1";
+        polar->polarType = WPolar::FixedSpeed;
+        project.InsertWPolar(polar);
+        for (double alpha : {3.0, 1.5}) {
+            auto *opp = new WOpp;
+            opp->WingName = "alpha";
+            opp->PolarName = "T1";
+            opp->PolarType = WPolar::FixedSpeed;
+            opp->Alpha = alpha;
+            opp->QInf = 10.0;
+            project.InsertWOpp(opp);
+        }
+        chooseEntry(m_frame, m_frame->ufoCombo, "alpha");
+        chooseEntry(m_frame, m_frame->wpolarCombo, "T1");
+        chooseEntry(m_frame, m_frame->woppCombo, "    3.00");
+        QVERIFY(v->curWOpp && v->curWOpp->Alpha == 3.0);
+        m_frame->SetSaveState(true);
+        {
+            ModalDriver driver(stepsOf(answers));
+            command(m_frame);
+            QCOMPARE(driver.unanswered(), 0);
+            for (const QString &seen : driver.seen) QVERIFY2(!seen.startsWith("unexpected:"), qPrintable(seen));
+        }
+        QTEST(entries(m_frame->ufoCombo), "ufos");
+        QTEST(m_frame->ufoCombo->currentText(), "ufo");
+        QCOMPARE(v->CurrentUFOName(), m_frame->ufoCombo->currentText());
+        QTEST(entries(m_frame->wpolarCombo), "polars");
+        QTEST(entries(m_frame->woppCombo), "points");
+        QTEST(m_frame->saved, "saved");
+    }
+
+    // The window's deletion leaves the choice of the next foil to its caller; without a command
+    // around it the boxes still drop the deleted foil once control is back in the event loop.
+    void foilDeletionOutsideACommand()
+    {
+        fillFoils();
+        Foil *next = m_frame->DeleteFoil(m_frame->CurFoil(), false);
+        QCOMPARE(next ? next->name : QString(), QString("B"));
+        QVERIFY(!m_frame->saved);
+        m_frame->SetCurFoil(next);
+        QTRY_COMPARE(entries(m_frame->foilCombo), QStringList({"B"}));
+        QCOMPARE(m_frame->foilCombo->currentText(), QString("B"));
+        QCOMPARE(m_frame->polarCombo->count(), 0);
+        QCOMPARE(m_frame->oppCombo->count(), 0);
     }
 };
 

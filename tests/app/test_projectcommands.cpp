@@ -469,6 +469,9 @@ void TestProjectCommands::partlyReadProjectIsNeverSavedOverItsSource()
     const QString path = m_dir.path() + "/partial.wpa";
     QString target = path;
     QVERIFY(m_frame->SaveProject(target));
+    // SaveProject leaves the mark to its command; the stores above made the project unsaved.
+    QVERIFY(!m_frame->saved);
+    m_frame->SetSaveState(true);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadWrite));
     file.resize(file.size() - 10);

@@ -16,11 +16,14 @@
 
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using Change = ProjectChange;
 using Changes = QList<ProjectChange>;
 Q_DECLARE_METATYPE(Changes)
+using Operation = std::function<void(Project &)>;
+Q_DECLARE_METATYPE(Operation)
 
 namespace {
 
@@ -139,6 +142,8 @@ private slots:
     void foilPolarAndPointOperations();
     void insertedFoilPointsOrderAndReplacement();
     void clearAndFilesReport();
+    void operationsThatFindNothingReportNothing_data();
+    void operationsThatFindNothingReportNothing();
 };
 
 void TestProjectChanges::deleteObjectWithDependants_data()
@@ -516,4 +521,86 @@ void TestProjectChanges::clearAndFilesReport()
 }
 
 QTEST_GUILESS_MAIN(TestProjectChanges)
+// The window marks the project unsaved on every report: an operation that finds nothing to do
+// must leave the project and its saved state as they were.
+void TestProjectChanges::operationsThatFindNothingReportNothing_data()
+{
+    QTest::addColumn<Operation>("operation");
+    auto row = [](const char *name, Operation op) { QTest::newRow(name) << op; };
+    row("foil points of a foil without points", [](Project &p) { p.DeleteOpps("Bare"); });
+    row("points of a polar without points", [](Project &p) { p.DeleteOpps("F", "empty"); });
+    row("a point not in the project", [](Project &p) {
+        OpPoint stray;
+        p.DeleteOpp(&stray);
+        p.DeleteOpp(nullptr);
+    });
+    row("a polar not in the project", [](Project &p) {
+        auto *stray = new Polar;
+        stray->foilName = "F";
+        stray->polarName = "P";
+        p.DeletePolar(stray);
+        p.DeletePolar(nullptr);
+        delete stray;
+    });
+    row("a foil not in the project", [](Project &p) {
+        auto stray = std::make_unique<Foil>();
+        stray->name = "Nowhere";
+        p.DeleteFoil(stray.get());
+        p.DeleteFoil(nullptr);
+    });
+    row("wing and plane points of an object without any", [](Project &p) {
+        p.DeleteWOpps("Solo2");
+        p.DeletePOpps("Twin2");
+        p.DeletePoints("Twin", "unused");
+    });
+    row("every wing point of a project without any", [](Project &p) {
+        p.DeleteAllWOpps();
+        p.DeleteAllWOpps();
+    });
+    row("a wing polar, point and body not in the project", [](Project &p) {
+        auto polar = std::make_unique<WPolar>();
+        polar->ufoName = "Twin";
+        polar->polarName = "both";
+        p.DeleteWPolar(polar.get());
+        WOpp wopp;
+        p.DeleteWOpp(&wopp);
+        p.DeleteWOpp(nullptr);
+        PlaneOpp popp;
+        p.DeletePOpp(&popp);
+        auto body = std::make_unique<Body>();
+        p.DeleteBody(body.get());
+    });
+}
+
+void TestProjectChanges::operationsThatFindNothingReportNothing()
+{
+    QFETCH(Operation, operation);
+    Project p;
+    fillShared(p);
+    p.DeleteAllWOpps();
+    auto *foil = new Foil;
+    foil->SetBuiltInSymmetricFoil();
+    foil->name = "F";
+    p.AddFoil(foil);
+    auto *bare = new Foil;
+    bare->SetBuiltInSymmetricFoil();
+    bare->name = "Bare";
+    p.AddFoil(bare);
+    for (const char *name : {"P", "empty"}) {
+        auto *polar = new Polar;
+        polar->foilName = "F";
+        polar->polarName = name;
+        p.AddPolar(polar);
+    }
+    auto *opp = new OpPoint;
+    opp->foilName = "F";
+    opp->polarName = "P";
+    QVERIFY(p.InsertOpPoint(opp));
+    const int count = p.ObjectCount();
+    Recorder rec(p);
+    operation(p);
+    QCOMPARE(rec.take(), Changes{});
+    QCOMPARE(p.ObjectCount(), count);
+}
+
 #include "test_projectchanges.moc"

@@ -163,8 +163,10 @@ bool PanelMesh::BuildTables(PanelMeshWing *wings, int wingCount, const PanelMesh
         fresh.currentWing = w;
         for (int s = 0; s < wing.surfaceCount; ++s) {
             Surface &surface = wing.surfaces[s];
-            fresh.wingParts[w].surfaces.push_back({&surface, surface.hasTEFlap, fresh.matSize});
-            fresh.meshed = &fresh.wingParts[w].surfaces.back();
+            fresh.meshed = &fresh.wingParts[w].surfaces.emplace_back();
+            fresh.meshed->surface = &surface;
+            fresh.meshed->hasTEFlap = surface.hasTEFlap;
+            fresh.meshed->firstPanel = fresh.matSize;
             int added = 0;
             if (!fresh.CreateSurfaceElements(surface, added)) break;
             wing.panelCount += added;

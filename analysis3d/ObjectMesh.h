@@ -10,4 +10,4 @@ class Wing;
 // Fills the four slots from the wings' surfaces (a null wing leaves its slot empty).
 void DescribeMeshWings(Wing *const *wings, PanelMeshWing *meshWings);
 // Links each wing's last left surface with its first right surface across the centre.
-void LinkCentreJoins(PanelMesh &mesh, Wing *const *wings, const PanelMeshWing *meshWings);
+void LinkCentreJoins(PanelMesh &mesh, Wing *const *wings);

@@ -1674,12 +1674,13 @@ void PanelAnalysis::ComputeAeroCoefs(double alphaDeg, double V, int i)
         ComputeWingBendingMoment(pw);
     }
     // The body's pressure forces, on a panel mesh that holds it.
-    if (body && body->panels && body->panelCount > 0 && polar.analysisMethod == 2) {
+    if (body && bodyPanelCount > 0 && polar.analysisMethod == 2) {
         UpdateOutput(QObject::tr("       Calculating body...") + "\n");
-        const ptrdiff_t first = body->panels - panels;
-        if (first >= 0 && first + body->panelCount <= panelCount) {
+        const int first = bodyFirstPanel;
+        if (first >= 0 && first + bodyPanelCount <= panelCount) {
             double bodyCm = 0.0;
-            body->ComputeAero(cpPoint + first, sumXL, sumYL, sumZL, bodyCm, rm, ym, alphaDeg, polar.cog);
+            Body::ComputeAero(panels + first, bodyPanelCount, cpPoint + first, sumXL, sumYL, sumZL, bodyCm, rm, ym,
+                              alphaDeg, polar.cog);
             cm += bodyCm;
             icm += bodyCm;
         }
@@ -1829,8 +1830,11 @@ void PanelAnalysis::SetPolar(const WPolar *p, double refChord)
     polar.cog = p->CoG;
 }
 
-void PanelAnalysis::SetMesh(PanelMesh &mesh, const PanelMeshWing *meshWings, Wing *const *wingSlots)
+void PanelAnalysis::SetMesh(PanelMesh &mesh, Wing *const *wingSlots)
 {
+    this->mesh = &mesh;
+    bodyFirstPanel = mesh.bodyFirstPanel;
+    bodyPanelCount = mesh.bodyPanelCount;
     panels = mesh.panels.data();
     nodes = mesh.nodes.data();
     wakePanels = mesh.wakePanels.data();
@@ -1850,8 +1854,8 @@ void PanelAnalysis::SetMesh(PanelMesh &mesh, const PanelMeshWing *meshWings, Win
     for (int w = 0; w < MaxWings; ++w) {
         wingList[w] = wingSlots ? wingSlots[w] : nullptr;
         if (!wing && wingList[w]) wing = wingList[w];
-        wings[w].firstPanel = meshWings ? meshWings[w].firstPanel : 0;
-        wings[w].panelCount = meshWings ? meshWings[w].panelCount : 0;
+        wings[w].firstPanel = mesh.wingParts[w].firstPanel;
+        wings[w].panelCount = mesh.wingParts[w].panelCount;
         wings[w].planformSpan = wingList[w] ? wingList[w]->planformSpan : 1.0;
         wings[w].name = wingList[w] ? wingList[w]->name : QString();
         wings[w].stripSurface.clear();

@@ -136,8 +136,9 @@ public:
 
     // Takes the polar's settings (and keeps wPolar); refChord is the main wing's mean chord.
     void SetPolar(const WPolar *polar, double refChord);
-    // Lends the mesh and its wings (four slots, null or empty where absent).
-    void SetMesh(PanelMesh &mesh, const PanelMeshWing *meshWings, Wing *const *wingSlots);
+    // Lends the mesh and its wings (four slots, null or empty where absent); the wings' panel
+    // ranges are the mesh's.
+    void SetMesh(PanelMesh &mesh, Wing *const *wingSlots);
     // Copies wing slot w's span results of the last point into the wing's own station arrays.
     void CopyWingResults(int w, Wing &target) const;
 
@@ -314,7 +315,9 @@ public:
     std::vector<double> uWake, wWake;
     std::vector<int> pivot;
 
-    // The lent mesh.
+    // The lent mesh, whose records (surfaces and their flaps, the wings' and the body's ranges)
+    // the runs read.
+    const PanelMesh *mesh = nullptr;
     Panel *panels = nullptr;
     Panel *wakePanels = nullptr;
     Panel *savedPanels = nullptr;
@@ -340,6 +343,9 @@ public:
     // The foil polars the viscous drag is interpolated in (the module's list).
     const QList<Polar *> *foilPolars = nullptr;
     Body *body = nullptr;
+    // The body's panels in the lent mesh (none when the mesh holds no body).
+    int bodyFirstPanel = 0;
+    int bodyPanelCount = 0;
     Plane *plane = nullptr;
     Wing *wing = nullptr;
     Wing *wingList[MaxWings] = {nullptr, nullptr, nullptr, nullptr};

@@ -1,10 +1,13 @@
 #include "analysis3d/PanelMesh.h"
 
+#include "core/Quaternion.h"
 #include "core/WarningSink.h"
+#include "foil/Foil.h"
 #include "plane/Body.h"
 #include "plane/Frame.h"
 #include "plane/Surface.h"
 
+#include <QCoreApplication>
 #include <QObject>
 
 #include <algorithm>
@@ -160,11 +163,16 @@ bool PanelMesh::BuildTables(PanelMeshWing *wings, int wingCount, const PanelMesh
         fresh.currentWing = w;
         for (int s = 0; s < wing.surfaceCount; ++s) {
             Surface &surface = wing.surfaces[s];
-            surface.ResetFlap();
+            fresh.meshed = &fresh.wingParts[w].surfaces.emplace_back();
+            fresh.meshed->surface = &surface;
+            fresh.meshed->hasTEFlap = surface.hasTEFlap;
+            fresh.meshed->firstPanel = fresh.matSize;
             int added = 0;
             if (!fresh.CreateSurfaceElements(surface, added)) break;
             wing.panelCount += added;
         }
+        fresh.wingParts[w].firstPanel = wing.firstPanel;
+        fresh.wingParts[w].panelCount = wing.panelCount;
         if (fresh.overflow) break;
         if (wing.symmetric) fresh.SetMirrorIndices(wing);
     }
@@ -195,12 +203,9 @@ bool PanelMesh::BuildTables(PanelMeshWing *wings, int wingCount, const PanelMesh
     wakeNodeOnBody.swap(fresh.wakeNodeOnBody);
     bodyFirstPanel = fresh.bodyFirstPanel;
     bodyPanelCount = fresh.bodyPanelCount;
+    for (int w = 0; w < WingSlots; ++w) wingParts[w] = std::move(fresh.wingParts[w]);
     opts = fresh.opts;
     nodeTolerance2 = fresh.nodeTolerance2;
-    if (options.body) {
-        options.body->panels = bodyPanelCount > 0 ? panels.data() + bodyFirstPanel : nullptr;
-        options.body->panelCount = bodyPanelCount;
-    }
     savedPanels = panels;
     savedNodes.assign(nodes.begin(), nodes.begin() + nodeSize);
     savedWakePanels = wakePanels;
@@ -208,7 +213,7 @@ bool PanelMesh::BuildTables(PanelMeshWing *wings, int wingCount, const PanelMesh
     return true;
 }
 
-bool PanelMesh::CreateSurfaceElements(Surface &surface, int &added)
+bool PanelMesh::CreateSurfaceElements(const Surface &surface, int &added)
 {
     added = 0;
     const int NX = std::clamp(surface.NX, 1, Surface::MaxChordPanels);
@@ -319,7 +324,7 @@ bool PanelMesh::CreateSurfaceElements(Surface &surface, int &added)
                 }
                 const int index = p.index;
                 ++matSize;
-                if (l < surface.nxFlap) surface.AddFlapPanel(panels[size_t(index)]);
+                if (l < surface.nxFlap) meshed->AddFlapPanel(panels[size_t(index)]);
                 // Thin surfaces shed a column from every trailing panel; thick ones from the
                 // upper trailing panel, which the lower one already points to.
                 if (panels[size_t(index)].isTrailing && opts.buildWake && (!two || skin == PanelUpperSkin))
@@ -331,7 +336,7 @@ bool PanelMesh::CreateSurfaceElements(Surface &surface, int &added)
     if (two && surface.isTipRight && !overflow) tipPatch(false);
     if (overflow) return false;
     added = matSize - start;
-    surface.nElements = added;
+    meshed->panelCount = added;
     return true;
 }
 
@@ -777,4 +782,95 @@ bool PanelMesh::CreateBodyElements(Body &body, const Vector3d &shift)
     bodyNx = nxT;
     bodyNh = nhT;
     return !overflow;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Surface records
+
+void PanelMeshSurface::AddFlapPanel(const Panel &p)
+{
+    for (const int node : {p.nodeLA, p.nodeLB, p.nodeTA, p.nodeTB})
+        if (!IsFlapNode(node)) flapNodes.push_back(node);
+    if (!IsFlapPanel(p.index)) flapPanels.push_back(p.index);
+}
+
+bool PanelMeshSurface::IsFlapPanel(int panelIndex) const
+{
+    return std::find(flapPanels.begin(), flapPanels.end(), panelIndex) != flapPanels.end();
+}
+
+bool PanelMeshSurface::IsFlapNode(int nodeIndex) const
+{
+    return std::find(flapNodes.begin(), flapNodes.end(), nodeIndex) != flapNodes.end();
+}
+
+const PanelMeshSurface *PanelMesh::SurfaceRecord(int wing, int surface) const
+{
+    if (wing < 0 || wing >= WingSlots) return nullptr;
+    const std::vector<PanelMeshSurface> &list = wingParts[wing].surfaces;
+    return surface >= 0 && surface < int(list.size()) ? &list[size_t(surface)] : nullptr;
+}
+
+const PanelMeshSurface *PanelMesh::SurfaceRecord(const Surface *surface) const
+{
+    if (!surface) return nullptr;
+    for (const PanelMeshPart &part : wingParts)
+        for (const PanelMeshSurface &record : part.surfaces)
+            if (record.surface == surface) return &record;
+    return nullptr;
+}
+
+void PanelMesh::LinkJoinedSurfaces()
+{
+    for (const PanelMeshPart &part : wingParts)
+        for (size_t s = 0; s + 1 < part.surfaces.size(); ++s) {
+            const PanelMeshSurface &a = part.surfaces[s], &b = part.surfaces[s + 1];
+            if (a.surface && b.surface && !a.surface->isTipRight && a.surface->joinNext)
+                LinkSurfacePanels(*a.surface, *b.surface, a.firstPanel, b.firstPanel);
+        }
+}
+
+int PanelMesh::FlapCount(int wing) const
+{
+    if (wing < 0 || wing >= WingSlots) return 0;
+    const std::vector<PanelMeshSurface> &list = wingParts[wing].surfaces;
+    return int(std::count_if(list.begin(), list.end(), [](const PanelMeshSurface &r) { return r.hasTEFlap; }));
+}
+
+bool PanelMesh::RotateFlap(const PanelMeshSurface &record, double angle)
+{
+    const Surface *s = record.surface;
+    if (!s || !s->foilA || !s->foilB) return true;
+    const double a = s->foilA->teFlapAngle, b = s->foilB->teFlapAngle;
+    if (std::fabs(a - b) > 0.1) {
+        WarningSink::warn(QCoreApplication::translate("Surface", "Warning"),
+                          QCoreApplication::translate(
+                                  "Surface",
+                                  "Continuous foils for surface do not have the same initial flap angle... aborting\n"));
+        return false;
+    }
+    const double theta = (angle - (a + b) / 2.0) * 3.14159265358979 / 180.0;
+    Vector3d h = s->hingeVector;
+    h.Normalize();
+    const double sn = std::sin(theta / 2.0);
+    const Quaternion q(std::cos(theta / 2.0), sn * h.x, sn * h.y, sn * h.z);
+    auto valid = [this](int k) { return k >= 0 && k < nodeSize; };
+    for (const int k : record.flapNodes) {
+        if (!valid(k)) continue;
+        Vector3d d = nodes[size_t(k)] - s->hingePoint;
+        q.Rotate(d);
+        nodes[size_t(k)] = s->hingePoint + d;
+    }
+    // Lower-skin panels take their corners with A and B exchanged, so their normal stays outward.
+    for (const int k : record.flapPanels) {
+        if (k < 0 || k >= matSize) continue;
+        Panel &p = panels[size_t(k)];
+        if (!valid(p.nodeLA) || !valid(p.nodeLB) || !valid(p.nodeTA) || !valid(p.nodeTB)) continue;
+        const Vector3d *n = nodes.data();
+        if (p.position == PanelLowerSkin)
+            p.ComputeGeometry(n[p.nodeLB], n[p.nodeLA], n[p.nodeTB], n[p.nodeTA]);
+        else
+            p.ComputeGeometry(n[p.nodeLA], n[p.nodeLB], n[p.nodeTA], n[p.nodeTB]);
+    }
+    return true;
 }

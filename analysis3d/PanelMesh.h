@@ -11,7 +11,9 @@
 // nodes) is refused through the warning sink and leaves the previous mesh as it was.
 //
 // Each mesh owns its tables: a run's mesh and a view's mesh live side by side, and the panel and
-// surface functions that read or move nodes take the table they work on.
+// surface functions that read or move nodes take the table they work on. What a build makes of
+// each surface (its panel range, its flap lists) and of each wing and the body (their ranges) is
+// the mesh's own too: two meshes of one wing, thin and thick, keep their own lists.
 
 #include "core/Vector3d.h"
 #include "plane/Panel.h"
@@ -30,9 +32,35 @@ struct PanelMeshWing
     int surfaceCount = 0;
     bool symmetric = true;
     double MAC = 1.0;
-    // Written by the build.
+    // Written by the build, as the mesh's own wingParts hold them.
     int firstPanel = 0;
     int panelCount = 0;
+};
+
+// What a build made of one surface: its panels, consecutive in the table, and the panels and
+// nodes its trailing-edge flap turns (the chordwise stations below nxFlap, on every skin).
+struct PanelMeshSurface
+{
+    const Surface *surface = nullptr;
+    bool hasTEFlap = false; // the surface's flag when it was meshed
+    int firstPanel = 0;
+    int panelCount = 0;
+    // In order of creation, each index once; the flap nodes are the flap panels' corners.
+    std::vector<int> flapPanels;
+    std::vector<int> flapNodes;
+
+    // Adds the panel and its nodes to the flap lists, each only once.
+    void AddFlapPanel(const Panel &p);
+    bool IsFlapPanel(int panelIndex) const;
+    bool IsFlapNode(int nodeIndex) const;
+};
+
+// A wing slot of a build: its panel range and its surfaces in the slot's order.
+struct PanelMeshPart
+{
+    int firstPanel = 0;
+    int panelCount = 0;
+    std::vector<PanelMeshSurface> surfaces;
 };
 
 // What the mesh depends on in the polar.
@@ -62,6 +90,19 @@ public:
     // Where the body's panels start in the table and how many there are (0 without a body).
     int bodyFirstPanel = 0;
     int bodyPanelCount = 0;
+    // The four wing slots of the last build (empty where absent).
+    static constexpr int WingSlots = 4;
+    PanelMeshPart wingParts[WingSlots];
+    // The record of surface `surface` of wing slot `wing`, or of the surface itself; null when
+    // the build did not mesh it.
+    const PanelMeshSurface *SurfaceRecord(int wing, int surface) const;
+    const PanelMeshSurface *SurfaceRecord(const Surface *surface) const;
+    // The surfaces of a wing slot that carry a trailing-edge flap.
+    int FlapCount(int wing) const;
+    // Deflects the flap of a surface record to angle (degrees) about its surface's hinge,
+    // moving the record's nodes and rebuilding its panels; false, with a warning and the mesh
+    // unchanged, when the two foils' flap angles disagree.
+    bool RotateFlap(const PanelMeshSurface &record, double angle);
     // The panel count a build would produce, without building.
     static int CountPanels(const PanelMeshWing *wings, int wingCount, const PanelMeshOptions &options);
 
@@ -77,6 +118,9 @@ public:
     int WakeNodeIndex(const Vector3d &P) const;
     // Links the last strip of surface A with the first strip of surface B across their join.
     void LinkSurfacePanels(const Surface &A, const Surface &B, int firstA, int firstB);
+    // Links every surface of each wing with the next one where they join (joinNext, not a
+    // right tip): strips across the join take each other as neighbours.
+    void LinkJoinedSurfaces();
 
     std::vector<Panel> panels;
     std::vector<Vector3d> nodes;
@@ -102,7 +146,7 @@ public:
 private:
     bool BuildTables(PanelMeshWing *wings, int wingCount, const PanelMeshOptions &options);
     // False when a table would overflow; the build then stops and is discarded.
-    bool CreateSurfaceElements(Surface &surface, int &added);
+    bool CreateSurfaceElements(const Surface &surface, int &added);
     // Every wing's wake columns, after the body: a column's free side edge that starts on the
     // body's skin follows the skin to the body's end.
     bool CreateWakes();
@@ -137,5 +181,6 @@ private:
     std::vector<int> columnWing;
     int currentWing = 0;
     int bodyNx = 0, bodyNh = 0;
+    PanelMeshSurface *meshed = nullptr; // the record of the surface being meshed
     bool overflow = false;
 };

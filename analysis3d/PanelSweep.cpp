@@ -440,7 +440,14 @@ void FillWingOpp(WOpp &o, const PanelAnalysis &e, int slot, Wing &wing, const WP
         o.WakeLength = curWPolar->refSpan;
         o.WakeFactor = 1.0;
     }
-    o.FlapCount = std::clamp(w->flapCount, 0, int(WOpp::MaxFlaps));
+    // The flaps of the wing as the run's mesh has them.
+    int flaps = 0;
+    if (e.mesh) {
+        flaps = e.mesh->FlapCount(slot);
+    } else {
+        for (int s = 0; s < w->surfaceCount; ++s) flaps += w->surfaces[s].hasTEFlap ? 1 : 0;
+    }
+    o.FlapCount = std::clamp(flaps, 0, int(WOpp::MaxFlaps));
     for (int f = 0; f < o.FlapCount; ++f) o.FlapMoment[f] = w->flapMoments[f];
 }
 
@@ -536,8 +543,7 @@ int CreateObjectSurfaces(Plane *plane, Wing *wing, Wing *wingSlots[4], Body *&bo
     return n;
 }
 
-bool BuildObjectMesh(PanelMesh &mesh, Wing *const wingSlots[4], Plane *plane, Body *body, const WPolar *polar,
-                     PanelMeshWing meshWings[4], Surface *const *surfaces, int surfaceCount)
+bool BuildObjectMesh(PanelMesh &mesh, Wing *const wingSlots[4], Plane *plane, Body *body, const WPolar *polar)
 {
     PanelMeshOptions o;
     const bool panels = !polar || polar->analysisMethod == WPolar::Panels;
@@ -552,19 +558,10 @@ bool BuildObjectMesh(PanelMesh &mesh, Wing *const wingSlots[4], Plane *plane, Bo
         o.body = body;
         if (plane) o.bodyShift = plane->BodyPos();
     }
+    PanelMeshWing meshWings[4];
     DescribeMeshWings(wingSlots, meshWings);
     if (!mesh.BuildPanelMesh(meshWings, 4, o)) return false;
-    int first = 0;
-    for (int i = 0; i < surfaceCount; ++i) {
-        const int next = first + surfaces[i]->nElements;
-        if (i + 1 < surfaceCount && !surfaces[i]->isTipRight && surfaces[i]->joinNext)
-            mesh.LinkSurfacePanels(*surfaces[i], *surfaces[i + 1], first, next);
-        first = next;
-    }
+    mesh.LinkJoinedSurfaces();
     if (polar && std::fabs(polar->beta) > 0.001) mesh.TransformMeshForPolar(polar->beta, Vector3d());
-    if (body) {
-        body->panels = mesh.bodyPanelCount > 0 ? mesh.panels.data() + mesh.bodyFirstPanel : nullptr;
-        body->panelCount = mesh.bodyPanelCount;
-    }
     return true;
 }

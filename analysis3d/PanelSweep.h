@@ -36,9 +36,9 @@ struct PanelMeshWing;
 int CreateObjectSurfaces(Plane *plane, Wing *wing, Wing *wingSlots[4], Body *&body, Surface **surfaces, int maxSurfaces,
                          const FoilLookup &foils = {});
 // The polar's mesh of those slots (thin or thick, wake, body panels), the surfaces linked across
-// their joins and turned for the polar's sideslip; false when it cannot be built.
-bool BuildObjectMesh(PanelMesh &mesh, Wing *const wingSlots[4], Plane *plane, Body *body, const WPolar *polar,
-                     PanelMeshWing meshWings[4], Surface *const *surfaces, int surfaceCount);
+// their joins and turned for the polar's sideslip; false when it cannot be built. The wings'
+// panel ranges and flap lists are the mesh's own.
+bool BuildObjectMesh(PanelMesh &mesh, Wing *const wingSlots[4], Plane *plane, Body *body, const WPolar *polar);
 // The run's coefficients of the point (and, when given, the whole mesh's strengths and Cp).
 void FillRunResults(WOpp &o, const PanelAnalysis &engine, const double *doublets, const double *sources,
                     const double *cp);

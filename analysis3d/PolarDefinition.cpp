@@ -108,14 +108,15 @@ QString StabControl::Label() const
     return QString();
 }
 
-QList<StabControl> StabControls(const Plane *plane, const Wing *wing)
+QList<StabControl> StabControls(const Plane *plane, const Wing *wing, const FoilLookup &foils)
 {
     QList<StabControl> list;
     const auto add = [&list](StabControl::Kind kind, int flap, int wingIndex) {
         if (list.size() < WPolar::MaxControls) list.append(StabControl{kind, flap, wingIndex});
     };
-    const auto addFlaps = [&add](const Wing &w, StabControl::Kind kind, int wingIndex) {
-        for (int i = 0; i < w.flapCount; ++i) add(kind, i + 1, wingIndex);
+    const auto addFlaps = [&add, &foils](const Wing &w, StabControl::Kind kind, int wingIndex) {
+        const int count = w.FlapCount(foils);
+        for (int i = 0; i < count; ++i) add(kind, i + 1, wingIndex);
     };
     if (plane) {
         add(StabControl::WingTilt, 0, Plane::MainWingIndex);

@@ -3,6 +3,8 @@
 // the automatic polar names, the control list of a stability polar, the reference dimensions
 // of a new polar, the stored-name limits and the shared numerical settings of the 3-D runs.
 
+#include "plane/FoilLookup.h"
+
 #include <QList>
 #include <QString>
 
@@ -55,9 +57,9 @@ struct StabControl
     QString Label() const;
 };
 
-// Wing tilt, elevator tilt, the main wing's flaps, the elevator's, the fin's; a second wing
-// has no control. Never more than WPolar::MaxControls rows.
-QList<StabControl> StabControls(const Plane *plane, const Wing *wing);
+// Wing tilt, elevator tilt, the main wing's flaps, the elevator's, the fin's (counted from the
+// foils); a second wing has no control. Never more than WPolar::MaxControls rows.
+QList<StabControl> StabControls(const Plane *plane, const Wing *wing, const FoilLookup &foils);
 
 QString StabPolarAutoName(const WPolar &polar, const NameContext &context, const QList<StabControl> &controls);
 

@@ -1,4 +1,5 @@
 #include "analysis3d/StabilityRun.h"
+#include "analysis3d/PanelMesh.h"
 #include "analysis3d/PointCheck.h"
 
 #include "core/LinearSolvers.h"
@@ -172,21 +173,17 @@ void turnWing(const ControlTarget &t, int slot, const Turn &turn, bool bcOnly)
 
 // Turns a flap about its hinge: its panels' boundary data, or its nodes and then the panels of
 // its wing (the panels beside the flap share its side nodes).
-void turnFlap(const ControlTarget &t, int slot, const Surface &s, const Turn &turn, bool bcOnly)
+void turnFlap(const ControlTarget &t, int slot, const PanelMeshSurface *flap, const Turn &turn, bool bcOnly)
 {
-    if (!turn.active) return;
+    if (!turn.active || !flap) return;
     if (bcOnly) {
-        for (int i = 0; i < std::min(s.nFlapPanels, Surface::FlapCapacity); ++i) {
-            const int p = s.flapPanels[i];
+        for (const int p : flap->flapPanels)
             if (p >= 0 && p < t.panelCount) t.panels[p].Rotate(turn.centre, turn.q);
-        }
         return;
     }
     const std::vector<Vector3d> before(t.nodes, t.nodes + std::max(t.nodeCount, 0));
-    for (int i = 0; i < std::min(s.nFlapNodes, Surface::FlapCapacity); ++i) {
-        const int n = s.flapNodes[i];
+    for (const int n : flap->flapNodes)
         if (n >= 0 && n < t.nodeCount) t.nodes[n] = turn.point(t.nodes[n]);
-    }
     if (validRange(t, slot)) rebuildPanels(t, t.firstPanel[slot], t.wingPanelCount[slot]);
     reattachWakes(t, slot, before);
 }
@@ -211,6 +208,7 @@ ControlTarget ControlTarget::Of(const PanelAnalysis &e)
 {
     ControlTarget t;
     t.polar = e.wPolar;
+    t.mesh = e.mesh;
     t.plane = e.plane;
     for (int w = 0; w < 4; ++w) {
         t.wings[w] = e.wingList[w];
@@ -244,8 +242,8 @@ std::vector<ControlEntry> ControlList(const ControlTarget &t, int &controlCount)
         list.push_back({k++, Plane::MainWingIndex, nullptr});
         if (t.plane->HasElevator) list.push_back({k++, Plane::ElevatorIndex, nullptr});
     }
-    // Each wing owns as many indexes as the polar's control list gives it (its flap count), so
-    // that the gains act on the rows the user set them in.
+    // Each wing owns as many indexes as the polar's control list gives it (its flapped surfaces,
+    // as the mesh lists them), so that the gains act on the rows the user set them in.
     std::vector<int> wingSlots{Plane::MainWingIndex};
     if (t.plane) {
         if (t.plane->HasElevator) wingSlots.push_back(Plane::ElevatorIndex);
@@ -254,10 +252,20 @@ std::vector<ControlEntry> ControlList(const ControlTarget &t, int &controlCount)
     for (int slot : wingSlots) {
         Wing *w = t.wings[slot];
         if (!w) continue;
-        const int count = std::max(0, w->flapCount);
+        int count = 0;
+        if (t.mesh) {
+            count = t.mesh->FlapCount(slot);
+        } else {
+            for (int s = 0; s < w->surfaceCount; ++s) count += w->surfaces[s].hasTEFlap ? 1 : 0;
+        }
         int j = 0;
-        for (int s = 0; s < w->surfaceCount && j < count; ++s)
-            if (w->surfaces[s].hasTEFlap) list.push_back({k + j++, slot, &w->surfaces[s]});
+        for (int s = 0; s < w->surfaceCount && j < count; ++s) {
+            if (!w->surfaces[s].hasTEFlap) continue;
+            // What the flap turns is listed by the mesh the target works on, for this surface.
+            const PanelMeshSurface *flap = t.mesh ? t.mesh->SurfaceRecord(slot, s) : nullptr;
+            if (flap && flap->surface != &w->surfaces[s]) flap = nullptr;
+            list.push_back({k + j++, slot, &w->surfaces[s], flap});
+        }
         k += count;
     }
     controlCount = k;
@@ -304,7 +312,7 @@ bool ApplyControlSettings(const ControlTarget &t, double ctrl, int &nCtrls, QStr
         // The hinge goes with its wing's tilt.
         const Turn &w = tilt[c.wing];
         const Turn flap(w.point(s.hingePoint), hingeAxis(w.vector(s.hingeVector)), toRad(delta));
-        turnFlap(t, c.wing, s, flap, bcOnly);
+        turnFlap(t, c.wing, c.flap, flap, bcOnly);
     }
     return true;
 }
@@ -711,7 +719,7 @@ void StabilityRun::DeflectControlsForDerivative(bool bcOnly)
         const Turn &t0 = trimTilt[c.wing], &t1 = extraTilt[c.wing];
         const Vector3d H = t1.point(t0.point(s.hingePoint));
         const Vector3d A = hingeAxis(t1.vector(t0.vector(s.hingeVector)));
-        turnFlap(t, c.wing, s, Turn(H, A, theta), bcOnly);
+        turnFlap(t, c.wing, c.flap, Turn(H, A, theta), bcOnly);
     }
 }
 

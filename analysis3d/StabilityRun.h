@@ -17,18 +17,22 @@
 #include <functional>
 #include <vector>
 
+class PanelMesh;
 class Plane;
 class Surface;
+struct PanelMeshSurface;
 class Wing;
 class WOpp;
 class WPolar;
 
 // The mesh and objects the controls act on: the polar's gains, the plane (null for a lone wing),
 // the four wing slots (main wing, second wing, elevator, fin) and their ranges in the panel
-// table, the working tables and their undeformed copies.
+// table, the mesh whose flap lists say what each flap turns, the working tables and their
+// undeformed copies.
 struct ControlTarget
 {
     const WPolar *polar = nullptr;
+    const PanelMesh *mesh = nullptr;
     const Plane *plane = nullptr;
     Wing *wings[4] = {nullptr, nullptr, nullptr, nullptr};
     int firstPanel[4] = {0, 0, 0, 0};
@@ -66,6 +70,7 @@ struct ControlEntry
     int index = 0;
     int wing = 0;                 // wing slot it turns
     Surface *surface = nullptr;   // the flapped surface, null for a tilt
+    const PanelMeshSurface *flap = nullptr; // the surface's record in the target's mesh
 };
 
 // The controls of the target in index order, and how many indexes exist (nCtrls).

@@ -413,7 +413,7 @@ void GL3dWingDlg::ReadSectionTable(int row)
 void GL3dWingDlg::ComputeGeometry()
 {
     if (!m_pWing) return;
-    m_pWing->ComputeGeometry(FoilsIn(foils));
+    m_pWing->ComputeGeometry();
     m_pWing->CreateSurfaces(Vector3d(0, 0, 0), 0.0, 0.0, FoilsIn(foils));
     for (int i = 0; i < m_pWing->surfaceCount; ++i) m_pWing->surfaces[i].ComputeSidePoints(nullptr, 0.0, 0.0);
 }
@@ -433,7 +433,7 @@ void GL3dWingDlg::SetWingData()
     const bool tipChord = w.SectionCount() > 0 && w.sections.last()->chord > 0.0;
     m_pTaperRatio->setText(tipChord ? QString::number(w.taperRatio, 'f', 2) : tr("Undefined"));
     m_pSweep->setText(fixed(w.AverageSweep(), 5));
-    m_pFlaps->setText(QString::number(w.flapCount));
+    m_pFlaps->setText(QString::number(w.FlapCount(FoilsIn(foils))));
     m_pVLMPanels->setText(QString::number(VLMPanelTotal()));
     m_p3DPanels->setText(QString::number(ThreeDPanelCount(w)));
 }
@@ -446,7 +446,7 @@ bool GL3dWingDlg::CheckWing()
 {
     if (!m_pWing) return false;
     int section = -1;
-    switch (WingEdit::CheckWing(*m_pWing, &section)) {
+    switch (WingEdit::CheckWing(*m_pWing, FoilsIn(foils), &section)) {
     case Check::NoName:
         Warn(tr("Please enter a name for the wing"));
         m_pWingName->setFocus();
@@ -482,7 +482,7 @@ void GL3dWingDlg::OnOK()
     if (!CheckWing()) return;
     if (m_pWing->symmetric)
         for (WingSection *s : m_pWing->sections) s->leftFoilName = s->rightFoilName;
-    m_pWing->ComputeGeometry(FoilsIn(foils));
+    m_pWing->ComputeGeometry();
     m_pWing->ComputeInertia();
     StoreWindowGeometry();
     accept();

@@ -428,8 +428,9 @@ double Body::GetSectionParameter(double u, const Vector3d &r, bool right) const
     return (lo + hi) / 2.0;
 }
 
-void Body::ComputeAero(const double *Cp, double &xSum, double &ySum, double &zSum, double &pitchSum,
-                       double &rollSum, double &yawSum, double alpha, const Vector3d &ref) const
+void Body::ComputeAero(const Panel *panels, int panelCount, const double *Cp, double &xSum, double &ySum,
+                       double &zSum, double &pitchSum, double &rollSum, double &yawSum, double alpha,
+                       const Vector3d &ref)
 {
     if (!Cp || !panels) return;
     const double a = alpha * 3.14159265358979 / 180.0;

@@ -96,11 +96,13 @@ public:
     bool IsInNURBSBody(const Vector3d &p) const;
     double GetSectionParameter(double u, const Vector3d &r, bool right) const;
 
-    // Adds the pressure forces of the body's panelCount panels, from panels on, to the six sums:
-    // the lift-weighted centre of pressure (x, y, z), pitch about ref, roll and yaw in stability
-    // axes at alpha (degrees). Cp holds one value per body panel.
-    void ComputeAero(const double *Cp, double &xSum, double &ySum, double &zSum, double &pitchSum, double &rollSum,
-                     double &yawSum, double alpha, const Vector3d &ref) const;
+    // Adds the pressure forces of the body's panelCount panels, from panels on (its range in
+    // the mesh they belong to), to the six sums: the lift-weighted centre of pressure (x, y, z),
+    // pitch about ref, roll and yaw in stability axes at alpha (degrees). Cp holds one value per
+    // body panel.
+    static void ComputeAero(const Panel *panels, int panelCount, const double *Cp, double &xSum, double &ySum,
+                            double &zSum, double &pitchSum, double &rollSum, double &yawSum, double alpha,
+                            const Vector3d &ref);
 
     double TotalMass() const;
     // Centre of gravity and inertia of the skin mass alone; the body is not changed.
@@ -134,7 +136,6 @@ public:
     int highlightedFrame = -1;
     int bodyType = NURBS;
     int reservedCount = 31;
-    int panelCount = 418;
     int nxPanels = 19;
     int nhPanels = 11;
     int lineStyle = 0;
@@ -153,7 +154,6 @@ public:
     int xPanels[MaxFrames];
     int hPanels[MaxSideLines];
     Vector3d reservedVector;
-    Panel *panels = nullptr;
 
     // Row parameters of the last SetPanelPositions, the body's own so that two meshes can be built at once.
     std::vector<double> XPanelPos;

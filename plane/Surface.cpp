@@ -1,12 +1,9 @@
 #include "plane/Surface.h"
 
 #include "core/Quaternion.h"
-#include "core/WarningSink.h"
 #include "foil/Foil.h"
 #include "plane/Body.h"
 #include "plane/Panel.h"
-
-#include <QCoreApplication>
 
 #include <algorithm>
 #include <cmath>
@@ -345,7 +342,6 @@ void Surface::Copy(const Surface &other)
     TB = other.TB;
     xDistrib = other.xDistrib;
     yDistrib = other.yDistrib;
-    nElements = other.nElements;
     length = other.length;
     NX = other.NX;
     NY = other.NY;
@@ -364,12 +360,8 @@ void Surface::Copy(const Surface &other)
     joinNext = other.joinNext;
     inSymPlane = other.inSymPlane;
     hasTEFlap = other.hasTEFlap;
-    nFlapNodes = other.nFlapNodes;
-    nFlapPanels = other.nFlapPanels;
     hingePoint = other.hingePoint;
     hingeVector = other.hingeVector;
-    std::copy(std::begin(other.flapNodes), std::end(other.flapNodes), flapNodes);
-    std::copy(std::begin(other.flapPanels), std::end(other.flapPanels), flapPanels);
     std::copy(std::begin(other.xPointA), std::end(other.xPointA), xPointA);
     std::copy(std::begin(other.xPointB), std::end(other.xPointB), xPointB);
 }
@@ -399,7 +391,6 @@ void Surface::Mirror(const Surface &other)
     yDistrib = other.yDistrib;
     NX = other.NX;
     NY = other.NY;
-    nElements = other.nElements;
     inSymPlane = other.inSymPlane;
     nxLead = other.nxLead;
     nxFlap = other.nxFlap;
@@ -483,81 +474,4 @@ void Surface::SetFlap()
     const Vector3d H = LB * (1.0 - hingeB) + TB * hingeB;
     hingeVector = H - hingePoint;
     hingeVector.Normalize();
-}
-
-void Surface::ResetFlap()
-{
-    std::fill(flapNodes, flapNodes + 200, EmptyFlapEntry);
-    std::fill(flapPanels, flapPanels + 200, EmptyFlapEntry);
-    nFlapNodes = 0;
-    nFlapPanels = 0;
-}
-
-bool Surface::AddFlapPanel(const Panel &p)
-{
-    const int *nodesBegin = flapNodes;
-    const int *nodesEnd = flapNodes + nFlapNodes;
-    const int corners[4] = {p.nodeLA, p.nodeLB, p.nodeTA, p.nodeTB};
-    int fresh[4];
-    int freshCount = 0;
-    for (int node : corners) {
-        if (std::find(nodesBegin, nodesEnd, node) == nodesEnd
-            && std::find(fresh, fresh + freshCount, node) == fresh + freshCount)
-            fresh[freshCount++] = node;
-    }
-    const bool newPanel = !IsFlapPanel(p.index);
-    if (nFlapNodes + freshCount > FlapCapacity || (newPanel && nFlapPanels >= FlapCapacity))
-        return false;
-    for (int i = 0; i < freshCount; ++i)
-        flapNodes[nFlapNodes++] = fresh[i];
-    if (newPanel)
-        flapPanels[nFlapPanels++] = p.index;
-    return true;
-}
-
-bool Surface::IsFlapPanel(int panelIndex) const
-{
-    return std::find(flapPanels, flapPanels + nFlapPanels, panelIndex) != flapPanels + nFlapPanels;
-}
-
-bool Surface::IsFlapNode(int nodeIndex, const Panel *panels) const
-{
-    for (int i = 0; i < nFlapPanels; ++i) {
-        const Panel &p = panels[flapPanels[i]];
-        if (nodeIndex == p.nodeLA || nodeIndex == p.nodeLB || nodeIndex == p.nodeTA || nodeIndex == p.nodeTB)
-            return true;
-    }
-    return false;
-}
-
-bool Surface::RotateFlap(double angle, Vector3d *nodes, Panel *panels)
-{
-    if (!foilA || !foilB)
-        return true;
-    if (std::fabs(foilA->teFlapAngle - foilB->teFlapAngle) > 0.1) {
-        WarningSink::warn(QCoreApplication::translate("Surface", "Warning"),
-                          QCoreApplication::translate(
-                                  "Surface",
-                                  "Continuous foils for surface do not have the same initial flap angle... aborting\n"));
-        return false;
-    }
-    const double theta = (angle - (foilA->teFlapAngle + foilB->teFlapAngle) / 2.0) * kPi / 180.0;
-    Vector3d h = hingeVector;
-    h.Normalize();
-    const double s = std::sin(theta / 2.0);
-    const Quaternion q(std::cos(theta / 2.0), s * h.x, s * h.y, s * h.z);
-    for (int i = 0; i < nFlapNodes; ++i) {
-        Vector3d &node = nodes[flapNodes[i]];
-        node = hingePoint + rotated(q, node - hingePoint);
-    }
-    // Lower-skin panels take their corners with A and B exchanged, so their normal stays outward.
-    for (int i = 0; i < nFlapPanels; ++i) {
-        Panel &p = panels[flapPanels[i]];
-        const Vector3d *n = nodes;
-        if (p.position == PanelLowerSkin)
-            p.ComputeGeometry(n[p.nodeLB], n[p.nodeLA], n[p.nodeTB], n[p.nodeTA]);
-        else
-            p.ComputeGeometry(n[p.nodeLA], n[p.nodeLB], n[p.nodeTA], n[p.nodeTB]);
-    }
-    return true;
 }

@@ -9,7 +9,6 @@
 
 class Body;
 class Foil;
-class Panel;
 
 // The four corners of one panel of a surface.
 struct PanelCorners
@@ -23,8 +22,6 @@ public:
     // The point arrays hold indices 0..NX.
     static constexpr int MaxPoints = 50;
     static constexpr int MaxChordPanels = MaxPoints - 1;
-    static constexpr int FlapCapacity = 2500;
-    static constexpr int EmptyFlapEntry = 30000;
 
     Surface();
 
@@ -69,18 +66,9 @@ public:
     // Fills the six point arrays at 0..NX from the foils. The body, which may be null, is the
     // plane's body placed at (dx, 0, dz): root surfaces are cut by it.
     void ComputeSidePoints(const Body *body, double dx, double dz);
+    // The hinge and the flap flag from the foils. Which panels and nodes a flap turns is the
+    // business of each mesh built from the surface.
     void SetFlap();
-    void ResetFlap();
-    // The flap lists hold indices into the node and panel tables of the mesh the surface was
-    // last meshed into; the functions that follow them take those tables.
-    // Adds the panel and its nodes to the flap lists, each only once. Returns false, adding
-    // nothing, when what is new would not fit the lists.
-    bool AddFlapPanel(const Panel &p);
-    bool IsFlapPanel(int panelIndex) const;
-    bool IsFlapNode(int nodeIndex, const Panel *panels) const;
-    // Deflects the flap nodes to angle (degrees) about the hinge; false, with a warning and the
-    // mesh unchanged, when the two foils' flap angles disagree.
-    bool RotateFlap(double angle, Vector3d *nodes, Panel *panels);
 
     Vector3d meanA[MaxPoints];
     Vector3d meanB[MaxPoints];
@@ -114,11 +102,6 @@ public:
     int yDistrib = 3; // 1 cosine, 2 sine, -2 minus sine, otherwise uniform
     int nxLead = 1;
     int nxFlap = 0;
-    int nElements = 0;
-    int nFlapNodes = 0;
-    int nFlapPanels = 0;
-    int flapNodes[FlapCapacity] = {};
-    int flapPanels[FlapCapacity] = {};
 
     Vector3d hingePoint;
     Vector3d hingeVector;

@@ -83,7 +83,6 @@ void Wing::CopyFrom(const Wing &other)
     for (const WingSection *s : other.sections)
         sections.append(new WingSection(*s));
 
-    flapCount = other.flapCount;
     volumeMass = other.volumeMass;
     totalMass = other.totalMass;
     CoG = other.CoG;
@@ -205,15 +204,16 @@ void Wing::ScaleTwist(double newTipTwistDeg)
 // ---------------------------------------------------------------------------------------------
 // Planform geometry
 
-void Wing::ComputeGeometry(const FoilLookup &foils)
+void Wing::ComputeGeometry()
 {
     ComputePlanform();
-    const int n = int(sections.size());
-    if (n == 0)
-        return;
+}
 
-    // The flap count follows the surfaces that are built: the same length threshold.
-    flapCount = 0;
+int Wing::FlapCount(const FoilLookup &foils) const
+{
+    const int n = int(sections.size());
+    // The count follows the surfaces that are built: the same length threshold.
+    int flapCount = 0;
     const double threshold = minPanelSize > 0.0 ? minPanelSize : 0.0;
     auto flapped = [](const Foil *a, const Foil *b) { return a && b && a->teFlap && b->teFlap; };
     for (int i = 1; i < n; ++i) {
@@ -226,6 +226,7 @@ void Wing::ComputeGeometry(const FoilLookup &foils)
         if (flapped(GetFoil(foils, sections[i - 1]->leftFoilName), GetFoil(foils, sections[i]->leftFoilName)))
             ++flapCount;
     }
+    return flapCount;
 }
 
 void Wing::ComputePlanform()
@@ -550,7 +551,6 @@ void Wing::CreateSurfaces(const Vector3d &position, double xTilt, double yTilt, 
 {
     const double threshold = minPanelSize > 0.0 ? minPanelSize : 0.0;
     surfaceCount = 0;
-    panelCount = 0;
 
     // Used segments, root first; a wing holds at most MaxSurfaces / 2 of them per side.
     QList<int> used;

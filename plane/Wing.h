@@ -89,8 +89,11 @@ public:
 
     // Planform geometry and span interpolation. r is a relative position in [-1, 1] (left tip,
     // root, right tip); y an absolute signed position, m.
-    // Planform figures, and the flap count from the foils the sections name.
-    void ComputeGeometry(const FoilLookup &foils = {});
+    void ComputeGeometry();
+    // The flapped surfaces the wing gets from these foils: one per side of each segment longer
+    // than minPanelSize whose two sections' foils both carry a trailing-edge flap (a single fin
+    // has its left side only). Counted when asked, so that no edit leaves a stale count.
+    int FlapCount(const FoilLookup &foils) const;
     void ComputeDihedrals();
     // True when a segment is longer than minPanelSize, so that the wing gets a surface: one whose
     // sections all lie at (nearly) the same span position has no span to analyse or draw.
@@ -145,7 +148,6 @@ public:
     bool planeFinOption = false;
 
     int stationCount = 0;
-    int flapCount = 0;
     double flapMoments[MaxSurfaces] = {};
 
     double volumeMass = 0.0;
@@ -204,9 +206,6 @@ public:
     double CoGIxx = 0.0, CoGIyy = 0.0, CoGIzz = 0.0, CoGIxz = 0.0;
     Vector3d CoG;
 
-    int panelCount = 0;
-    Panel *panels = nullptr;
-
     // The current panel analysis is symmetric; set by the engine at the start of a run.
     static bool symmetricAnalysis;
     // Segments no longer than this get no panels, m ("MinPanelSize").
@@ -215,7 +214,6 @@ public:
 private:
     bool isSingleFin() const { return isFin && !doubleFin && !symFin; }
     void clearSections();
-    // ComputeGeometry without the flap count, for edits that leave the foils as they are.
     void ComputePlanform();
     // The chordwise count a segment's surfaces are built with.
     static int builtChordPanels(int nx);

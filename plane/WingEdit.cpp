@@ -103,7 +103,7 @@ void ReadSectionRow(Wing &wing, int row, const QString texts[ColumnCount], doubl
     if (DistributionCode(stripped(ColYDist), code)) s.yPanelDist = code;
 }
 
-Check CheckWing(const Wing &wing, int *badSection)
+Check CheckWing(const Wing &wing, const FoilLookup &foils, int *badSection)
 {
     if (wing.name.isEmpty()) return Check::NoName;
     const int n = wing.SectionCount();
@@ -120,7 +120,7 @@ Check CheckWing(const Wing &wing, int *badSection)
     for (int i = 0; i + 1 < n; ++i) spanwise += wing.sections[i]->nyPanels;
     if (2 * spanwise > 2 * MaxHalfSpanPanels) return Check::TooManySpanwise;
     if (wing.VLMPanelCount() > MaxVLMPanels) return Check::TooManyPanels;
-    if (wing.flapCount > MaxFlaps) return Check::ManyFlaps;
+    if (wing.FlapCount(foils) > MaxFlaps) return Check::ManyFlaps;
     return Check::Ok;
 }
 

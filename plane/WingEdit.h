@@ -5,6 +5,7 @@
 
 #include "core/Streams.h"
 #include "core/Vector3d.h"
+#include "plane/FoilLookup.h"
 
 #include <QString>
 
@@ -42,10 +43,11 @@ bool DistributionCode(const QString &text, int &code);
 // to the side shown. Panel counts are at least 1 and X-panels at most MaxXPanels, converted or not.
 void ReadSectionRow(Wing &wing, int row, const QString texts[ColumnCount], double lengthFactor, bool rightSide);
 
-// The first limit the wing fails, in the order the editor checks them; for a chord that is not
-// above zero (a wing that would fold over itself), badSection receives that section's index.
+// The first limit the wing fails, in the order the editor checks them (the flaps counted from
+// foils); for a chord that is not above zero (a wing that would fold over itself), badSection
+// receives that section's index.
 enum class Check { Ok, NoName, BadSequence, NoChord, TooManySpanwise, TooManyPanels, ManyFlaps };
-Check CheckWing(const Wing &wing, int *badSection = nullptr);
+Check CheckWing(const Wing &wing, const FoilLookup &foils, int *badSection = nullptr);
 
 // 2 × (VLM panels + the chordwise count the tip segment is built with); 0 for one section.
 int ThreeDPanelCount(const Wing &wing);

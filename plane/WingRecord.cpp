@@ -262,7 +262,6 @@ bool Wing::Serialize(QDataStream &ar, bool isStoring, int archiveFormat)
         pointMassPositions = positions;
         pointMassTags = tags;
     }
-    // No foils here: the reader, which knows them, counts the flaps.
     ComputeGeometry();
     return true;
 }

@@ -347,7 +347,6 @@ public:
     WOpp *pWOpp4[4] = {nullptr, nullptr, nullptr, nullptr};
     class Surface *pSurface[MaxSurfaceSlots] = {};
     int NSurfaces = 0;
-    PanelMeshWing meshWings[4];
     void RefreshView();
     void Paint2DView(QPainter &painter);
     void LayoutGraphs();

@@ -763,8 +763,8 @@ bool QVentrix::runFlow(bool streamlines, FlowResult &result)
     FlowWing wings[4];
     int n = 0;
     for (int k = 0; k < 4; ++k)
-        if (planeWings[k] && meshWings[k].panelCount > 0)
-            wings[n++] = FlowWing{meshWings[k].firstPanel, meshWings[k].panelCount};
+        if (planeWings[k] && mesh->wingParts[k].panelCount > 0)
+            wings[n++] = FlowWing{mesh->wingParts[k].firstPanel, mesh->wingParts[k].panelCount};
     const StreamlineParams params = pScales ? pScales->stream : StreamlineParams();
     const double alpha = curWOpp->Alpha;
     const bool panelMethod = curWPolar->analysisMethod == WPolar::Panels;

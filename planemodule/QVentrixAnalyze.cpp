@@ -247,24 +247,14 @@ void QVentrix::LaunchPanelAnalysis(double min, double max, double delta, bool se
     if (!m_mesh && !BuildPanelMesh()) return;
     PanelMesh &mesh = *m_mesh;
     // Strips across joined surfaces take each other as neighbours.
-    int first = 0;
-    for (int i = 0; i < NSurfaces; ++i) {
-        const int next = first + pSurface[i]->nElements;
-        if (i + 1 < NSurfaces && !pSurface[i]->isTipRight && pSurface[i]->joinNext)
-            mesh.LinkSurfacePanels(*pSurface[i], *pSurface[i + 1], first, next);
-        first = next;
-    }
+    mesh.LinkJoinedSurfaces();
 
     PanelAnalysis &e = *m_engine;
-    e.SetMesh(mesh, meshWings, planeWings);
+    e.SetMesh(mesh, planeWings);
     e.SetPolar(curWPolar, curWing->MAC);
     e.foilPolars = polarArray;
     e.plane = curPlane;
     e.body = curBody;
-    if (curBody) {
-        curBody->panels = mesh.bodyPanelCount > 0 ? mesh.panels.data() + mesh.bodyFirstPanel : nullptr;
-        curBody->panelCount = mesh.bodyPanelCount;
-    }
     e.sequence = sequence;
     e.trefftz = Trefftz;
     e.maxWakeIter = MaxWakeIter;

@@ -211,7 +211,7 @@ void QVentrix::OnUFOInertia()
             plane->ComputeInertia();
         } else {
             curWing->CopyFrom(*wingBackup);
-            curWing->ComputeGeometry(FoilFinder());
+            curWing->ComputeGeometry();
             curWing->ComputeInertia();
         }
     };
@@ -259,7 +259,7 @@ void QVentrix::OnUFOInertia()
                 auto *copy = new Wing;
                 copy->CopyFrom(*curWing);
                 restore();
-                copy->ComputeGeometry(FoilFinder());
+                copy->ComputeGeometry();
                 copy->ComputeInertia();
                 if (Wing *stored = InsertWing(copy)) curWing = stored;
             }

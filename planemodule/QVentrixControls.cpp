@@ -19,11 +19,12 @@ bool QVentrix::ApplyControlSettings(double ctrl, int &nCtrls, QString &log, bool
     PanelMesh &m = *m_mesh;
     ControlTarget t;
     t.polar = curWPolar;
+    t.mesh = &m;
     t.plane = curPlane;
     for (int i = 0; i < 4; ++i) {
         t.wings[i] = planeWings[i];
-        t.firstPanel[i] = meshWings[i].firstPanel;
-        t.wingPanelCount[i] = planeWings[i] ? meshWings[i].panelCount : 0;
+        t.firstPanel[i] = m.wingParts[i].firstPanel;
+        t.wingPanelCount[i] = planeWings[i] ? m.wingParts[i].panelCount : 0;
     }
     const int panels = std::min({m.matSize, int(m.panels.size()), int(m.savedPanels.size())});
     const int nodes = std::min({m.nodeSize, int(m.nodes.size()), int(m.savedNodes.size())});

@@ -143,19 +143,15 @@ void QVentrix::BuildCpCurves()
             continue;
         // The wing's panels are its share of the module's mesh, which may have been rebuilt
         // elsewhere since the last section.
-        const PanelMeshWing &share = meshWings[k];
-        if (m_mesh && share.firstPanel >= 0 && share.panelCount > 0
-            && size_t(share.firstPanel) + size_t(share.panelCount) <= m_mesh->panels.size()) {
-            w->panels = m_mesh->panels.data() + share.firstPanel;
-            w->panelCount = share.panelCount;
-        } else {
-            w->panels = nullptr;
-            w->panelCount = 0;
-        }
-        if (w->panelCount <= 0)
+        if (!m_mesh)
+            continue;
+        const PanelMeshPart &share = m_mesh->wingParts[k];
+        if (share.firstPanel < 0 || share.panelCount <= 0
+            || size_t(share.firstPanel) + size_t(share.panelCount) > m_mesh->panels.size())
             continue;
         CCurve *c = CpGraph.GetCurve(k);
-        if (!WingView::FillCpCurve(c, *w, m_mesh ? m_mesh->nodes.data() : nullptr, *o, CpSection, curWOpp->Span, !thick))
+        if (!WingView::FillCpCurve(c, *w, m_mesh->panels.data() + share.firstPanel, share.panelCount,
+                                   m_mesh->nodes.data(), *o, CpSection, curWOpp->Span, !thick))
             continue;
         c->SetColor(CpColor);
         c->SetStyle(CpStyle);

@@ -230,29 +230,18 @@ void QVentrix::OnExportCurWOpp()
                                      [&](QTextStream &out, const QString &path) {
         const int layout = layoutOf(path);
         if (f) f->exportFileType = layout;
-        // The pressures belong to the mesh of the current polar, which the wings reach only during
-        // a run: lend them their part of it for the writing.
-        Wing *lent[4] = {};
-        int keptCount[4] = {};
-        Panel *keptPanels[4] = {};
-        if (PanelMesh *mesh = m_mesh.get()) {
+        // The pressures belong to the mesh of the current polar: each wing's part of it.
+        if (const PanelMesh *mesh = m_mesh.get()) {
             for (int i = 0; i < 4; ++i) {
-                Wing *w = const_cast<Wing *>(in.wings[i]);
-                const PanelMeshWing &part = meshWings[i];
-                if (!w || part.panelCount <= 0 || part.firstPanel + part.panelCount > int(mesh->panels.size())) continue;
-                lent[i] = w;
-                keptCount[i] = w->panelCount;
-                keptPanels[i] = w->panels;
-                w->panels = mesh->panels.data() + part.firstPanel;
-                w->panelCount = part.panelCount;
+                const PanelMeshPart &part = mesh->wingParts[i];
+                if (!in.wings[i] || part.firstPanel < 0 || part.panelCount <= 0
+                    || part.firstPanel + part.panelCount > int(mesh->panels.size()))
+                    continue;
+                in.wingPanels[i] = mesh->panels.data() + part.firstPanel;
+                in.wingPanelCount[i] = part.panelCount;
             }
         }
         note = WOppExport::Write(out, in, layout);
-        for (int i = 0; i < 4; ++i)
-            if (lent[i]) {
-                lent[i]->panels = keptPanels[i];
-                lent[i]->panelCount = keptCount[i];
-            }
     });
     if (path.isEmpty()) return;
     if (!note.isEmpty()) QMessageBox::warning(hostWindow(mainFrame, this), tr("Warning"), note);

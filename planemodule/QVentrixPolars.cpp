@@ -205,6 +205,7 @@ void QVentrix::OnDefineStabPolar()
 
     StabPolarDlg dlg(this);
     dlg.settings = mainFrame;
+    dlg.foils = FoilFinder();
     dlg.vlm1 = bVLM1;
     dlg.InitDialog(curPlane, curWing, nullptr);
     if (mainFrame) DialogPlacement::Restore(&dlg, mainFrame->dlgPos);

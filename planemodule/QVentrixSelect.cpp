@@ -299,6 +299,7 @@ bool QVentrix::BuildPanelMesh()
         o.body = curBody;
         if (curPlane) o.bodyShift = curPlane->BodyPos();
     }
+    PanelMeshWing meshWings[4];
     for (int i = 0; i < 4; ++i) {
         PanelMeshWing &m = meshWings[i];
         m = PanelMeshWing();
@@ -310,7 +311,7 @@ bool QVentrix::BuildPanelMesh()
         }
     }
     const bool built = m_mesh->BuildPanelMesh(meshWings, 4, o);
-    if (built && m_engine) m_engine->SetMesh(*m_mesh, meshWings, planeWings);
+    if (built && m_engine) m_engine->SetMesh(*m_mesh, planeWings);
     return built;
 }
 

@@ -150,6 +150,7 @@ void QVentrix::OnEditCurWPolar()
     if (curWPolar->polarType == WPolar::Stability) {
         StabPolarDlg dlg(this);
         dlg.settings = mainFrame;
+        dlg.foils = FoilFinder();
         dlg.vlm1 = bVLM1;
         dlg.InitDialog(curPlane, curWing, curWPolar);
         if (mainFrame) DialogPlacement::Restore(&dlg, mainFrame->dlgPos);

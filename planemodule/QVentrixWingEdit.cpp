@@ -134,7 +134,7 @@ void QVentrix::OnEditUFO()
             // The wing keeps its geometry and results; the edit becomes a wing of its own.
             auto *edited = new Wing;
             edited->CopyFrom(copy);
-            edited->ComputeGeometry(FoilFinder());
+            edited->ComputeGeometry();
             if (!ResolveWingName(edited)) {
                 delete edited;
             } else if (Wing *stored = InsertWing(edited)) {
@@ -149,7 +149,7 @@ void QVentrix::OnEditUFO()
         }
         // The polars' reference area, span and chord follow the edited geometry.
         curWing->CopyFrom(copy);
-        curWing->ComputeGeometry(FoilFinder());
+        curWing->ComputeGeometry();
         if (mainFrame) mainFrame->DeleteWing(curWing, true);
         RebuildByView();
     }
@@ -195,7 +195,7 @@ void QVentrix::OnScaleWing()
         auto *copy = new Plane;
         copy->CopyFrom(*curPlane);
         scale(copy->MainWing);
-        copy->MainWing.ComputeGeometry(FoilFinder());
+        copy->MainWing.ComputeGeometry();
         copy->ComputeTailVolume();
         Plane *stored = nullptr;
         if (!ResolvePlaneName(copy)) delete copy;
@@ -210,7 +210,7 @@ void QVentrix::OnScaleWing()
         auto *copy = new Wing;
         copy->CopyFrom(*curWing);
         scale(*copy);
-        copy->ComputeGeometry(FoilFinder());
+        copy->ComputeGeometry();
         if (Wing *stored = InsertWing(copy)) {
             curWing = stored;
             curWPolar = nullptr;

@@ -382,14 +382,14 @@ bool FillEllipticCurve(CCurve *curve, const WOpp &opp, const OutputSettings &uni
     return true;
 }
 
-int CpStripStart(const Wing &wing, const Vector3d *nodes, double yc)
+int CpStripStart(const Wing &wing, const Panel *panels, int panelCount, const Vector3d *nodes, double yc)
 {
-    if (!wing.panels || !nodes || wing.panelCount <= 0 || !(wing.planformSpan > 0.0))
+    if (!panels || !nodes || panelCount <= 0 || !(wing.planformSpan > 0.0))
         return -1;
     const double span = wing.planformSpan;
     double s = -span / 2.0;
-    for (int i = 0; i < wing.panelCount; ++i) {
-        const Panel &p = wing.panels[i];
+    for (int i = 0; i < panelCount; ++i) {
+        const Panel &p = panels[i];
         // A strip starts at the trailing edge of its lower skin (or of its mean line); upper
         // skins and tip patches start none.
         if (!p.isTrailing || p.position > PanelMeanSurface)
@@ -401,24 +401,25 @@ int CpStripStart(const Wing &wing, const Vector3d *nodes, double yc)
     return -1;
 }
 
-bool FillCpCurve(CCurve *curve, const Wing &wing, const Vector3d *nodes, const WOpp &opp, double cpSection, bool thin)
+bool FillCpCurve(CCurve *curve, const Wing &wing, const Panel *panels, int panelCount, const Vector3d *nodes,
+                 const WOpp &opp, double cpSection, bool thin)
 {
-    return FillCpCurve(curve, wing, nodes, opp, cpSection, opp.Span, thin);
+    return FillCpCurve(curve, wing, panels, panelCount, nodes, opp, cpSection, opp.Span, thin);
 }
 
-bool FillCpCurve(CCurve *curve, const Wing &wing, const Vector3d *nodes, const WOpp &opp, double cpSection,
-                 double sectionSpan, bool thin)
+bool FillCpCurve(CCurve *curve, const Wing &wing, const Panel *panels, int panelCount, const Vector3d *nodes,
+                 const WOpp &opp, double cpSection, double sectionSpan, bool thin)
 {
     curve->ResetCurve();
     const double yc = cpSection * sectionSpan / 2.000001;
-    const int i0 = CpStripStart(wing, nodes, yc);
+    const int i0 = CpStripStart(wing, panels, panelCount, nodes, yc);
     if (i0 < 0 || wing.surfaceCount <= 0)
         return false;
     const int c = thin ? 1 : 2;
     // Neither the wing's mesh nor the point's stored panels may be overrun.
-    const int last = std::min({i0 + c * wing.surfaces[0].NX, wing.panelCount, std::clamp(opp.PanelCount, 0, WOpp::MaxPanels)});
+    const int last = std::min({i0 + c * wing.surfaces[0].NX, panelCount, std::clamp(opp.PanelCount, 0, WOpp::MaxPanels)});
     for (int j = i0; j < last; ++j)
-        if (!curve->AppendPoint(wing.panels[j].collPoint.x, opp.Cp[j]))
+        if (!curve->AppendPoint(panels[j].collPoint.x, opp.Cp[j]))
             break;
     return true;
 }

@@ -12,6 +12,7 @@
 
 class CCurve;
 class Graph;
+class Panel;
 class Plane;
 class PlaneOpp;
 class QColor;
@@ -111,17 +112,18 @@ void FillWOppCurve(CCurve *curve, const WOpp &opp, int yVar, const OutputSetting
 bool FillEllipticCurve(CCurve *curve, const WOpp &opp, const OutputSettings &units);
 
 // Index of the first panel of the chordwise strip at span position yc (m) on the wing's own
-// surfaces, -1 when the walk finds none. nodes: the node table of the mesh the wing's panels
-// belong to.
-int CpStripStart(const Wing &wing, const Vector3d *nodes, double yc);
+// surfaces, -1 when the walk finds none. panels, panelCount: the wing's range in the mesh it was
+// meshed into; nodes: that mesh's node table.
+int CpStripStart(const Wing &wing, const Panel *panels, int panelCount, const Vector3d *nodes, double yc);
 // Fills the Cp curve of one wing at section cpSection (-1 left tip .. 1 right tip, already
 // clamped); thin: the polar's surfaces are thin, one panel per chordwise place. False when no
 // strip lies there; the curve is then left empty.
-bool FillCpCurve(CCurve *curve, const Wing &wing, const Vector3d *nodes, const WOpp &opp, double cpSection, bool thin);
+bool FillCpCurve(CCurve *curve, const Wing &wing, const Panel *panels, int panelCount, const Vector3d *nodes,
+                 const WOpp &opp, double cpSection, bool thin);
 // The same with the section placed on the span of another point (the current one): the wings of
 // a plane share the section position of its main wing.
-bool FillCpCurve(CCurve *curve, const Wing &wing, const Vector3d *nodes, const WOpp &opp, double cpSection,
-                 double sectionSpan, bool thin);
+bool FillCpCurve(CCurve *curve, const Wing &wing, const Panel *panels, int panelCount, const Vector3d *nodes,
+                 const WOpp &opp, double cpSection, double sectionSpan, bool thin);
 
 // Lines of the current wing or plane, top to bottom; empty without a wing.
 QStringList ObjectDataLines(const Wing *wing, const Plane *plane, const WPolar *polar, const OutputSettings &units);

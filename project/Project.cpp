@@ -928,7 +928,6 @@ bool Project::ReadProject(QDataStream &ar, ProjectFile::Header &header, SplineFo
     ProjectFile::Content content;
     content.header = header;
     content.oppColorBase = int(opps.size());
-    content.projectFoils = FoilFinder();
     SplineFoil read;
     const bool ok = ProjectFile::ReadProject(ar, content, &read, error);
     merge(content, addFoil, nullptr);

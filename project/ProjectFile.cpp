@@ -500,7 +500,7 @@ bool ReadProject(QDataStream &ar, Content &out, SplineFoil *spline, QString &err
                 return -1;
             }
             // Its points take its mean aerodynamic chord, so measure it now.
-            wing->ComputeGeometry(out.projectFoils);
+            wing->ComputeGeometry();
             side.wings.append(wing);
             return 1;
         }))
@@ -554,7 +554,7 @@ bool ReadProject(QDataStream &ar, Content &out, SplineFoil *spline, QString &err
     const Plane::BodyLookup findBody = [&side](const QString &name) { return side.findBody(name); };
     if (!readSection<Plane>(ar, "A plane record of the file cannot be read.", error, [&](Plane *plane, QString &why) {
             if (!plane->Serialize(ar, false, format, findBody)) return -1;
-            for (int k = 0; k < 4; ++k) plane->GetWing(k)->ComputeGeometry(out.projectFoils);
+            for (int k = 0; k < 4; ++k) plane->GetWing(k)->ComputeGeometry();
             for (const auto &present : plane->PresentWings()) {
                 if (!present.second->HasSpan()) {
                     why = noSpan(plane->PlaneName + QStringLiteral(" / ") + present.second->name);
@@ -583,7 +583,7 @@ bool ReadProject(QDataStream &ar, Content &out, SplineFoil *spline, QString &err
         return false;
     }
     *target = read;
-    for (Wing *wing : side.wings) wing->ComputeGeometry(out.projectFoils);
+    for (Wing *wing : side.wings) wing->ComputeGeometry();
     return true;
 }
 

@@ -107,8 +107,6 @@ struct Content
     // Where the points read will stand in the project they enter: the default colours of
     // points whose records carry none follow that position.
     int oppColorBase = 0;
-    // Where the wings read count their flaps: the foils of the project they enter.
-    FoilLookup projectFoils;
 };
 
 // The plain store rules (shared with the main window): foils in character-code order, a

@@ -189,8 +189,9 @@ QString Write(QTextStream &out, const Input &in, int layout)
             if (w && o) {
                 out << w->name << "Cp Coefficients" << "\n";
                 // The lists stop at the end of what the mesh and the point both hold.
-                const int panels = std::min({w->panelCount, o->PanelCount > 0 ? o->PanelCount : w->panelCount,
-                                             int(WOpp::MaxPanels)});
+                const Panel *wingPanels = in.wingPanels[k];
+                const int meshed = wingPanels ? in.wingPanelCount[k] : 0;
+                const int panels = std::min({meshed, o->PanelCount > 0 ? o->PanelCount : meshed, int(WOpp::MaxPanels)});
                 int p = 0, s = 0;
                 for (int j = 0; j < std::min(w->surfaceCount, int(Wing::MaxSurfaces)); ++j) {
                     const Surface &surf = w->surfaces[j];
@@ -199,9 +200,9 @@ QString Write(QTextStream &out, const Input &in, int layout)
                     for (int strip = 0; strip < surf.NY; ++strip) {
                         out << "Strip " << ++s << "\n";
                         for (int l = 0; l < F * surf.NX; ++l, ++p) {
-                            if (p < 0 || p >= panels || !w->panels)
+                            if (p < 0 || p >= panels || !wingPanels)
                                 continue;
-                            const Panel &panel = w->panels[p];
+                            const Panel &panel = wingPanels[p];
                             const Vector3d &pt = panel.position == PanelMeanSurface ? panel.ctrlPoint : panel.collPoint;
                             if (csv)
                                 out << CsvText::Row({QString::number(p), QString::number(pt.x, 'e', 3),

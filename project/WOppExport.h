@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class Panel;
 class QTextStream;
 class WOpp;
 class WPolar;
@@ -19,6 +20,9 @@ struct Input
     const WPolar *polar = nullptr; // the current polar
     const Wing *wings[4] = {};     // main wing, second wing, elevator, fin; null where absent
     const WOpp *opps[4] = {};      // their operating points; opps[0] is the current point
+    // Each wing's panels in the mesh of the points (consecutive; null where the mesh has none).
+    const Panel *wingPanels[4] = {};
+    int wingPanelCount[4] = {};
     double speedFactor = 1.0;
     QString speedUnit;
     double momentFactor = 1.0;

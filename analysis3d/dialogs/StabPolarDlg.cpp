@@ -300,7 +300,7 @@ void StabPolarDlg::InitDialog(Plane *plane, Wing *wing, WPolar *polar)
     WPolarName->setText(t.polarName);
 
     // The row list is the one the stability run deflects by; a file's count beyond it is dropped.
-    Controls = StabControls(plane, wing);
+    Controls = StabControls(plane, wing, foils);
     t.controlCount = int(Controls.size());
     for (int i = t.controlCount; i < WPolar::MaxControls; ++i) t.controlGains[i] = 0.0;
 

@@ -35,6 +35,7 @@ public:
     // The module's horseshoe-vortex choice, which the automatic name shows; set before InitDialog.
     bool vlm1 = true;
     const OutputSettings *settings = nullptr; // units, set before InitDialog; none: SI
+    FoilLookup foils; // where the sections find their foils (the flap rows), set before InitDialog
     Plane *pPlane = nullptr;
     Wing *pWingList[4] = {nullptr, nullptr, nullptr, nullptr};
     bool bAutoName = true;

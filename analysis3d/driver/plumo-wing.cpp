@@ -576,7 +576,7 @@ int runLiftingLine(const Settings &s, Wing &wing, WPolar &polar, QList<Polar *> 
                    const std::function<void(const WOpp &)> &store)
 {
     polar.analysisMethod = WPolar::LLT;
-    wing.ComputeGeometry(foils);
+    wing.ComputeGeometry();
     LLTSweep sweep;
     sweep.AnalysedWing = &wing;
     sweep.AnalysedPolar = &polar;
@@ -658,15 +658,14 @@ int runPanelObject(Settings &s, Project &project, const ProjectFile::Header &hea
     Wing *wingSlots[4];
     Body *body = nullptr;
     Surface *surfaces[240];
-    const int surfaceCount = CreateObjectSurfaces(plane, wing, wingSlots, body, surfaces, 240, project.FoilFinder());
+    CreateObjectSurfaces(plane, wing, wingSlots, body, surfaces, 240, project.FoilFinder());
     auto mesh = std::make_unique<PanelMesh>();
-    PanelMeshWing meshWings[4];
-    if (!BuildObjectMesh(*mesh, wingSlots, plane, body, polar, meshWings, surfaces, surfaceCount))
+    if (!BuildObjectMesh(*mesh, wingSlots, plane, body, polar))
         throw BadInput{QString("the panel mesh of '%1' cannot be built").arg(s.objectName)};
 
     auto engine = std::make_unique<PanelAnalysis>();
     engine->foilPolars = &project.polars;
-    engine->SetMesh(*mesh, meshWings, wingSlots);
+    engine->SetMesh(*mesh, wingSlots);
     engine->SetPolar(polar, wing->MAC);
     engine->plane = plane;
     engine->body = body;
@@ -851,7 +850,7 @@ int runProjectStability(Settings &s, Project &project, const ProjectFile::Header
     Wing *slots4[4];
     Body *body = nullptr;
     Surface *surfaces[240];
-    const int surfaceCount = CreateObjectSurfaces(plane, wing, slots4, body, surfaces, 240, project.FoilFinder());
+    CreateObjectSurfaces(plane, wing, slots4, body, surfaces, 240, project.FoilFinder());
     if (polar.usePlaneInertia) {
         // Copied as the window copies them: the polar's stored points stay with it.
         if (plane) {
@@ -871,13 +870,12 @@ int runProjectStability(Settings &s, Project &project, const ProjectFile::Header
     if (s.inertiaGiven) polar.Ixx = s.Ixx, polar.Iyy = s.Iyy, polar.Izz = s.Izz, polar.Ixz = s.Ixz;
 
     auto mesh = std::make_unique<PanelMesh>();
-    PanelMeshWing meshWings[4];
-    if (!BuildObjectMesh(*mesh, slots4, plane, body, &polar, meshWings, surfaces, surfaceCount))
+    if (!BuildObjectMesh(*mesh, slots4, plane, body, &polar))
         throw BadInput{QString("the panel mesh cannot be built")};
 
     auto engine = std::make_unique<PanelAnalysis>();
     engine->foilPolars = &project.polars;
-    engine->SetMesh(*mesh, meshWings, slots4);
+    engine->SetMesh(*mesh, slots4);
     engine->SetPolar(&polar, slots4[0]->MAC);
     engine->plane = plane;
     engine->body = body;
@@ -1041,7 +1039,7 @@ int run(int argc, char **argv)
         for (const SectionArg &sec : s.sections)
             wing->AppendSectionValues(sec.chord, sec.twist, sec.y, sec.dihedral, sec.offset, s.nx, s.ny, s.xdist,
                                       s.ydist, sec.foil, sec.foil);
-        wing->ComputeGeometry(findFoil);
+        wing->ComputeGeometry();
         wing->CreateSurfaces(Vector3d(), 0.0, 0.0, findFoil);
         for (int k = 0; k < wing->surfaceCount; ++k) wing->surfaces[k].ComputeSidePoints(nullptr, 0.0, 0.0);
 
@@ -1086,7 +1084,7 @@ int run(int argc, char **argv)
         auto mesh = std::make_unique<PanelMesh>();
         if (!mesh->BuildPanelMesh(meshWings, 1, options)) throw BadInput{QString("the panel mesh cannot be built")};
         // The two root surfaces meet at the centre: link their strips across the join.
-        if (panelMethod) LinkCentreJoins(*mesh, meshSlots, meshWings);
+        if (panelMethod) LinkCentreJoins(*mesh, meshSlots);
         mesh->TransformMeshForPolar(s.beta, Vector3d());
 
         // Foil polars for the viscous drag, over the Reynolds numbers the strips will meet.
@@ -1114,7 +1112,7 @@ int run(int argc, char **argv)
         auto engine = std::make_unique<PanelAnalysis>();
         engine->foilPolars = &foilPolars;
         Wing *wingSlots[4] = {wing.get(), nullptr, nullptr, nullptr};
-        engine->SetMesh(*mesh, meshWings, wingSlots);
+        engine->SetMesh(*mesh, wingSlots);
         engine->SetPolar(&polar, wing->MAC);
         engine->symmetric = wing->symmetric && s.beta == 0.0;
         engine->sequence = true;

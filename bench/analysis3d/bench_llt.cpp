@@ -53,7 +53,7 @@ int main(int argc, char **argv)
     while (wing.SectionCount() > 0) wing.RemoveSection(wing.SectionCount() - 1);
     wing.AppendSectionValues(0.25, 0.0, 0.0, 0.0, 0.0, 1, 10, 0, 0, foil->name, foil->name);
     wing.AppendSectionValues(0.15, -3.0, 1.0, 3.0, 0.05, 1, 10, 0, 0, foil->name, foil->name);
-    wing.ComputeGeometry(foils);
+    wing.ComputeGeometry();
     WPolar polar;
     polar.QInf = 12.0;
     polar.viscosity = 1.5e-5;

@@ -60,7 +60,6 @@ struct Bench
     bool isPlane = false;
     WPolar polar;
     PanelMesh mesh;
-    PanelMeshWing meshWings[4];
     Wing *wingSlots[4] = {};
     FoilLookup foils;
     std::unique_ptr<PanelAnalysis> engine = std::make_unique<PanelAnalysis>();
@@ -72,10 +71,10 @@ struct Bench
     {
         Body *body = nullptr;
         Surface *surfaces[240];
-        const int n = CreateObjectSurfaces(isPlane ? &plane : nullptr, &wing, wingSlots, body, surfaces, 240, foils);
-        if (!BuildObjectMesh(mesh, wingSlots, isPlane ? &plane : nullptr, body, &polar, meshWings, surfaces, n))
+        CreateObjectSurfaces(isPlane ? &plane : nullptr, &wing, wingSlots, body, surfaces, 240, foils);
+        if (!BuildObjectMesh(mesh, wingSlots, isPlane ? &plane : nullptr, body, &polar))
             return false;
-        engine->SetMesh(mesh, meshWings, wingSlots);
+        engine->SetMesh(mesh, wingSlots);
         engine->SetPolar(&polar, wingSlots[0]->MAC);
         engine->plane = isPlane ? &plane : nullptr;
         engine->qInf = polar.QInf;

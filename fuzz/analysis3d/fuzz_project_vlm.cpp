@@ -42,15 +42,14 @@ bool meshAndRun(Project &project, Plane *plane, Wing *wing, bool run)
     Wing *wingSlots[4];
     Body *body = nullptr;
     Surface *surfaces[240];
-    const int surfaceCount = CreateObjectSurfaces(plane, wing, wingSlots, body, surfaces, 240, project.FoilFinder());
+    CreateObjectSurfaces(plane, wing, wingSlots, body, surfaces, 240, project.FoilFinder());
     auto mesh = std::make_unique<PanelMesh>();
-    PanelMeshWing meshWings[4];
-    if (!BuildObjectMesh(*mesh, wingSlots, plane, body, &polar, meshWings, surfaces, surfaceCount)) return false;
+    if (!BuildObjectMesh(*mesh, wingSlots, plane, body, &polar)) return false;
     if (!run || mesh->matSize < 1 || mesh->matSize > MaxRunPanels) return false;
 
     auto engine = std::make_unique<PanelAnalysis>();
     engine->foilPolars = &project.polars;
-    engine->SetMesh(*mesh, meshWings, wingSlots);
+    engine->SetMesh(*mesh, wingSlots);
     engine->SetPolar(&polar, wing->MAC);
     engine->plane = plane;
     engine->body = body;

@@ -45,10 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (int c = 0; c < WingEdit::ColumnCount && c < cells.size(); ++c) row[c] = cells[c];
         WingEdit::ReadSectionRow(wing, k % wing.SectionCount(), row, 1000.0, k % 2 == 0);
     }
-    wing.ComputeGeometry(foils);
+    wing.ComputeGeometry();
     wing.CreateSurfaces(Vector3d(), 0.0, 0.0, foils);
     for (int i = 0; i < wing.surfaceCount; ++i) wing.surfaces[i].ComputeSidePoints(nullptr, 0.0, 0.0);
-    WingEdit::CheckWing(wing);
+    WingEdit::CheckWing(wing, foils);
     WingEdit::ThreeDPanelCount(wing);
     for (int k = 0; k < wing.SectionCount(); ++k) {
         for (const WingEdit::StripEdge &e : WingEdit::SectionEdges(wing, k, k % 2 == 0))

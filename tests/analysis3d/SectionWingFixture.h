@@ -48,7 +48,7 @@ struct SectionWingFixture
             wing->AppendSectionValues(s.chord * scale, s.twist, s.y * scale, s.dihedral, s.offset * scale, nx, ny,
                                       CosineSpacing, UniformSpacing, foil, foil);
         }
-        wing->ComputeGeometry(findFoil);
+        wing->ComputeGeometry();
         wing->CreateSurfaces(Vector3d(), 0.0, 0.0, findFoil);
         for (int k = 0; k < wing->surfaceCount; ++k) wing->surfaces[k].ComputeSidePoints(nullptr, 0.0, 0.0);
         double offset = sections.back().offset * scale;
@@ -94,12 +94,12 @@ struct SectionWingFixture
         o.wakeLength = polar.wakeLengthFactor;
         PanelMesh mesh;
         if (!mesh.BuildPanelMesh(meshWings, 1, o)) return {};
-        if (thick) LinkCentreJoins(mesh, wingSlots, meshWings);
+        if (thick) LinkCentreJoins(mesh, wingSlots);
         mesh.TransformMeshForPolar(beta, Vector3d());
 
         auto engine = std::make_unique<PanelAnalysis>();
         engine->feedback = feedback;
-        engine->SetMesh(mesh, meshWings, wingSlots);
+        engine->SetMesh(mesh, wingSlots);
         engine->SetPolar(&polar, wing->MAC);
         engine->sequence = true;
         engine->trefftz = true;

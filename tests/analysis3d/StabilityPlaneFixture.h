@@ -51,7 +51,7 @@ struct StabilityPlaneFixture
         w.AppendSectionValues(0.2, 0.0, 0.0, 0.0, 0.0, nx, ny, CosineSpacing, UniformSpacing, "plain", "plain");
         w.AppendSectionValues(0.2, 0.0, 0.3, 2.0, 0.0, nx, ny, CosineSpacing, UniformSpacing, "flapped", "flapped");
         w.AppendSectionValues(0.16, 0.0, 0.6, 2.0, 0.01, nx, ny, CosineSpacing, UniformSpacing, "flapped", "flapped");
-        w.ComputeGeometry(foils);
+        w.ComputeGeometry();
 
         plane->HasElevator = withPlane && elevator;
         plane->HasFin = withPlane;
@@ -61,7 +61,7 @@ struct StabilityPlaneFixture
         clear(e);
         e.AppendSectionValues(0.1, 0.0, 0.0, 0.0, 0.0, nx, ny, CosineSpacing, UniformSpacing, "plain", "plain");
         e.AppendSectionValues(0.08, 0.0, 0.22, 0.0, 0.005, nx, ny, CosineSpacing, UniformSpacing, "plain", "plain");
-        e.ComputeGeometry(foils);
+        e.ComputeGeometry();
         Wing &f = plane->Fin;
         f.name = "Fin";
         f.isFin = true;
@@ -69,7 +69,7 @@ struct StabilityPlaneFixture
         clear(f);
         f.AppendSectionValues(0.1, 0.0, 0.0, 0.0, 0.0, nx, ny, CosineSpacing, UniformSpacing, "plain", "plain");
         f.AppendSectionValues(0.07, 0.0, 0.12, 0.0, 0.03, nx, ny, CosineSpacing, UniformSpacing, "plain", "plain");
-        f.ComputeGeometry(foils);
+        f.ComputeGeometry();
         plane->WingLEPos[Plane::ElevatorIndex] = Vector3d(0.6, 0.0, 0.03);
         plane->WingTilt[Plane::ElevatorIndex] = -2.0;
         plane->WingLEPos[Plane::FinIndex] = Vector3d(0.62, 0.0, 0.06);
@@ -114,7 +114,7 @@ struct StabilityPlaneFixture
         o.wakePanelFactor = 1.2;
         o.wakeLength = 30.0;
         built = mesh->BuildPanelMesh(meshWings, 4, o);
-        if (thick) LinkCentreJoins(*mesh, wingSlots, meshWings);
+        if (thick) LinkCentreJoins(*mesh, wingSlots);
         return o;
     }
 
@@ -138,7 +138,7 @@ struct StabilityPlaneFixture
 
     void attach(PanelAnalysis &engine)
     {
-        engine.SetMesh(*mesh, meshWings, wingSlots);
+        engine.SetMesh(*mesh, wingSlots);
         engine.SetPolar(&polar, plane->MainWing.MAC);
         engine.plane = isPlane ? plane.get() : nullptr;
         engine.symmetric = false;

@@ -49,7 +49,7 @@ struct ThickWingFixture
         while (wing->SectionCount() > 0) wing->RemoveSection(wing->SectionCount() - 1);
         wing->AppendSectionValues(chord, 0.0, 0.0, 0.0, 0.0, nx, ny, CosineSpacing, UniformSpacing, "f", "f");
         wing->AppendSectionValues(chord, 0.0, halfSpan, 0.0, 0.0, nx, ny, CosineSpacing, UniformSpacing, "f", "f");
-        wing->ComputeGeometry(foils);
+        wing->ComputeGeometry();
         wing->CreateSurfaces(Vector3d(), 0.0, 0.0, foils);
         for (int k = 0; k < wing->surfaceCount; ++k) wing->surfaces[k].ComputeSidePoints(nullptr, 0.0, 0.0);
         meshWings[0].surfaces = wing->surfaces;
@@ -62,13 +62,11 @@ struct ThickWingFixture
         mesh = std::make_unique<PanelMesh>();
         mesh->BuildPanelMesh(meshWings, 1, o);
         if (thick) {
-            int first = 0;
-            for (int k = 0; k + 1 < wing->surfaceCount; ++k) {
-                const int next = first + wing->surfaces[k].nElements;
-                if (wing->surfaces[k].isLeft && wing->surfaces[k + 1].isRight)
-                    mesh->LinkSurfacePanels(wing->surfaces[k], wing->surfaces[k + 1], first, next);
-                first = next;
-            }
+            const std::vector<PanelMeshSurface> &list = mesh->wingParts[0].surfaces;
+            for (size_t k = 0; k + 1 < list.size(); ++k)
+                if (list[k].surface->isLeft && list[k + 1].surface->isRight)
+                    mesh->LinkSurfacePanels(*list[k].surface, *list[k + 1].surface, list[k].firstPanel,
+                                            list[k + 1].firstPanel);
         }
         polar.analysisMethod = thick ? WPolar::Panels : WPolar::VLM;
         polar.thinSurfaces = !thick;
@@ -80,7 +78,7 @@ struct ThickWingFixture
     void attach(PanelAnalysis &engine, bool symmetric)
     {
         Wing *slots4[4] = {wing.get(), nullptr, nullptr, nullptr};
-        engine.SetMesh(*mesh, meshWings, slots4);
+        engine.SetMesh(*mesh, slots4);
         engine.SetPolar(&polar, wing->MAC);
         engine.symmetric = symmetric;
     }

@@ -188,7 +188,9 @@ private slots:
         QVERIFY(std::fabs(mesh.wakeNodes[size_t(lastWake.nodeTA)].x - 100.0) < 1e-9);
 
         // The centre join links the root strips of both surfaces in both directions.
-        mesh.LinkSurfacePanels(s[0], s[1], 0, s[0].nElements);
+        QCOMPARE(int(mesh.wingParts[0].surfaces.size()), 2);
+        QCOMPARE(mesh.wingParts[0].surfaces[1].firstPanel, mesh.wingParts[0].surfaces[0].panelCount);
+        mesh.LinkSurfacePanels(s[0], s[1], 0, mesh.wingParts[0].surfaces[1].firstPanel);
         const int rootLeft = twoSkins ? 10 + 4 * 20 : 4 * 10;
         const Panel &root = mesh.panels[size_t(rootLeft)];
         const int across = mesh.panels[size_t(root.prevStripPanel)].collPoint.y > 0 ? root.prevStripPanel

@@ -29,7 +29,6 @@ struct Run
     std::unique_ptr<Wing> wing = std::make_unique<Wing>();
     WPolar polar;
     std::unique_ptr<PanelMesh> mesh = std::make_unique<PanelMesh>();
-    PanelMeshWing meshWings[4];
     Wing *wingSlots[4] = {};
     FoilLookup foils; // where the sections find their foils; none by default
     std::unique_ptr<PanelAnalysis> engine = std::make_unique<PanelAnalysis>();
@@ -62,10 +61,10 @@ struct Run
     {
         Body *body = nullptr;
         Surface *surfaces[240];
-        const int n = CreateObjectSurfaces(nullptr, wing.get(), wingSlots, body, surfaces, 240, foils);
-        if (!BuildObjectMesh(*mesh, wingSlots, nullptr, body, &polar, meshWings, surfaces, n)) return false;
+        CreateObjectSurfaces(nullptr, wing.get(), wingSlots, body, surfaces, 240, foils);
+        if (!BuildObjectMesh(*mesh, wingSlots, nullptr, body, &polar)) return false;
         PanelAnalysis &e = *engine;
-        e.SetMesh(*mesh, meshWings, wingSlots);
+        e.SetMesh(*mesh, wingSlots);
         e.SetPolar(&polar, wing->MAC);
         e.sequence = sequence;
         if (polar.polarType == WPolar::FixedAngle) {

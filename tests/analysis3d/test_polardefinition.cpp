@@ -2,6 +2,7 @@
 #include "plane/Plane.h"
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
+#include "tests/plane/WingTestFoils.h"
 
 #include <QtTest>
 
@@ -107,12 +108,15 @@ void TestPolarDefinition::stabControls()
 {
     auto owner = std::make_unique<Plane>(); // too large for the stack
     Plane &plane = *owner;
+    TestFoils foils;
+    foils.Add("flapped", true);
+    foils.Add("plain");
     plane.Biplane = true;
-    plane.MainWing.flapCount = 3;
-    plane.SecondWing.flapCount = 4; // a second wing has no control
-    plane.Elevator.flapCount = 2;
+    GiveFlaps(plane.MainWing, 3, "flapped", "plain");
+    GiveFlaps(plane.SecondWing, 4, "flapped", "plain"); // a second wing has no control
+    GiveFlaps(plane.Elevator, 2, "flapped", "plain");
     plane.HasFin = false;
-    const QList<StabControl> rows = StabControls(&plane, &plane.MainWing);
+    const QList<StabControl> rows = StabControls(&plane, &plane.MainWing, foils.lookup());
     QStringList labels;
     for (const StabControl &c : rows) labels << c.Label();
     QCOMPARE(labels, QStringList({"Wing Tilt (°)", "Elevator Tilt (°)", "Wing Flap angle 1 (°)", "Wing Flap angle 2 (°)",
@@ -126,21 +130,32 @@ void TestPolarDefinition::stabControls()
 
     auto loneOwner = std::make_unique<Wing>();
     Wing &lone = *loneOwner;
-    QVERIFY(StabControls(nullptr, &lone).isEmpty());
-    lone.flapCount = 2;
-    QCOMPARE(StabControls(nullptr, &lone).size(), 2);
+    GiveFlaps(lone, 2, "flapped", "plain");
+    QVERIFY(StabControls(nullptr, &lone, {}).isEmpty()); // no foils, no flaps
+    QCOMPARE(StabControls(nullptr, &lone, foils.lookup()).size(), 2);
+    // The rows follow the foils as they are when asked: a foil that loses its flap takes its
+    // rows away at once, with no geometry call in between.
+    foils.Add("flapped", false);
+    QVERIFY(StabControls(nullptr, &lone, foils.lookup()).isEmpty());
 }
 
 void TestPolarDefinition::stabControlsCapped()
 {
     auto owner = std::make_unique<Plane>(); // too large for the stack
     Plane &plane = *owner;
-    plane.MainWing.flapCount = 100;
-    plane.Elevator.flapCount = 60;
-    plane.Fin.flapCount = 60;
-    const QList<StabControl> rows = StabControls(&plane, &plane.MainWing);
+    TestFoils foils;
+    foils.Add("flapped", true);
+    foils.Add("plain");
+    // 2 tilts and 3 × 60 flaps (a two-sided fin) are more rows than a polar holds.
+    GiveFlaps(plane.MainWing, 60, "flapped", "plain");
+    GiveFlaps(plane.Elevator, 60, "flapped", "plain");
+    plane.Fin.symFin = true;
+    GiveFlaps(plane.Fin, 60, "flapped", "plain");
+    QCOMPARE(plane.Fin.FlapCount(foils.lookup()), 60);
+    const QList<StabControl> rows = StabControls(&plane, &plane.MainWing, foils.lookup());
     QCOMPARE(rows.size(), WPolar::MaxControls);
-    QCOMPARE(rows.last().kind, StabControl::ElevatorFlap);
+    QCOMPARE(rows.last().kind, StabControl::FinFlap);
+    QCOMPARE(rows.last().flap, WPolar::MaxControls - 2 - 120);
 }
 
 void TestPolarDefinition::stabPolarName_data()
@@ -164,10 +179,13 @@ void TestPolarDefinition::stabPolarName()
     QFETCH(QString, name);
     auto owner = std::make_unique<Plane>(); // too large for the stack
     Plane &plane = *owner;
-    plane.MainWing.flapCount = 0;
-    plane.Elevator.flapCount = 1;
+    TestFoils foils;
+    foils.Add("flapped", true);
+    foils.Add("plain");
+    GiveFlaps(plane.MainWing, 0, "flapped", "plain");
+    GiveFlaps(plane.Elevator, 1, "flapped", "plain");
     plane.HasFin = false;
-    const QList<StabControl> rows = StabControls(&plane, &plane.MainWing);
+    const QList<StabControl> rows = StabControls(&plane, &plane.MainWing, foils.lookup());
     QCOMPARE(rows.size(), 3);
     WPolar p;
     p.thinSurfaces = thin;

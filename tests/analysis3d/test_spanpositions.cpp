@@ -107,13 +107,10 @@ private slots:
         polar.refSpan = wing->planformSpan;
         polar.refChord = wing->MAC;
         Wing *slots4[4] = {wing.get(), nullptr, nullptr, nullptr};
-        Surface *surfaces[Wing::MaxSurfaces];
-        for (int k = 0; k < wing->surfaceCount; ++k) surfaces[k] = &wing->surfaces[k];
         auto mesh = std::make_unique<PanelMesh>();
-        PanelMeshWing meshWings[4];
-        QVERIFY(BuildObjectMesh(*mesh, slots4, nullptr, nullptr, &polar, meshWings, surfaces, wing->surfaceCount));
+        QVERIFY(BuildObjectMesh(*mesh, slots4, nullptr, nullptr, &polar));
         auto engine = std::make_unique<PanelAnalysis>();
-        engine->SetMesh(*mesh, meshWings, slots4);
+        engine->SetMesh(*mesh, slots4);
         engine->SetPolar(&polar, wing->MAC);
         engine->sequence = true;
         engine->qInf = 10.0;
@@ -228,7 +225,7 @@ private slots:
         while (fin.SectionCount() > 0) fin.RemoveSection(fin.SectionCount() - 1);
         for (const double y : {0.0, 0.1, 0.25})
             fin.AppendSectionValues(0.1, 0.0, y, 0.0, 0.0, 4, 4, CosineSpacing, UniformSpacing, "f", "f");
-        fin.ComputeGeometry(foils);
+        fin.ComputeGeometry();
         fin.CreateSurfaces(Vector3d(0.6, 0.0, 0.0), 0.0, 0.0, foils);
         QCOMPARE(fin.surfaceCount, 2);
         QList<double> heights;

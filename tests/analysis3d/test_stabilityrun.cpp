@@ -329,7 +329,7 @@ void TestStabilityRun::controlsNumberedAsTheControlList()
         StabilityPlaneFixture fx(false, true, elevator);
         fx.plane->Biplane = true;
         fx.plane->SecondWing.CopyFrom(fx.plane->MainWing);
-        fx.plane->SecondWing.ComputeGeometry(fx.foils);
+        fx.plane->SecondWing.ComputeGeometry();
         ControlTarget t;
         t.polar = &fx.polar;
         t.plane = fx.plane.get();
@@ -337,7 +337,7 @@ void TestStabilityRun::controlsNumberedAsTheControlList()
         t.wings[1] = &fx.plane->SecondWing;
         int count = 0;
         const std::vector<ControlEntry> list = ControlList(t, count);
-        const QList<PolarDefinition::StabControl> rows = PolarDefinition::StabControls(fx.plane.get(), nullptr);
+        const QList<PolarDefinition::StabControl> rows = PolarDefinition::StabControls(fx.plane.get(), nullptr, fx.foils);
         QCOMPARE(count, int(rows.size()));
         QCOMPARE(int(list.size()), int(rows.size()));
         for (const ControlEntry &c : list) {
@@ -409,11 +409,12 @@ void TestStabilityRun::flapTurnsWithItsTiltedWing()
     engine.CountPanels();
     const ControlTarget t = ControlTarget::Of(engine);
     const Surface *flap = nullptr;
+    const PanelMeshSurface *record = nullptr;
     int count = 0;
     for (const ControlEntry &c : ControlList(t, count))
-        if (c.index == 3) flap = c.surface;
-    QVERIFY(flap && flap->nFlapPanels > 0);
-    const int p = flap->flapPanels[0];
+        if (c.index == 3) flap = c.surface, record = c.flap;
+    QVERIFY(flap && record && !record->flapPanels.empty());
+    const int p = record->flapPanels[0];
     const Vector3d n0 = engine.savedPanels[p].normal;
     const Vector3d c0 = engine.savedPanels[p].ctrlPoint;
 
@@ -456,7 +457,7 @@ void TestStabilityRun::loneWingFlaps()
     for (int p = 0; p < engine.panelCount; ++p) {
         const Vector3d &a = engine.panels[p].normal, &b = engine.savedPanels[p].normal;
         const double turn = std::atan2(a.cross(b).VAbs(), a.dot(b));
-        QVERIFY(std::fabs(turn - (list[1].surface->IsFlapPanel(p) ? 3.0 * kPi / 180.0 : 0.0)) < 1e-9);
+        QVERIFY(std::fabs(turn - (list[1].flap->IsFlapPanel(p) ? 3.0 * kPi / 180.0 : 0.0)) < 1e-9);
     }
 }
 

@@ -68,9 +68,9 @@ bool readProject(const QString &path, Project &project)
     return project.ReadProject(ar, header, nullptr, error);
 }
 
-// The glider of the stability fixture with a stability polar of elevator gain 0.5, written to
-// a project file.
-bool writeGlider(const QString &path, bool thick)
+// The glider of the stability fixture with a stability polar of elevator gain 0.5 (and that
+// gain on its right flap), written to a project file.
+bool writeGlider(const QString &path, bool thick, double flapGain = 0.0)
 {
     StabilityPlaneFixture fx(thick);
     Project project;
@@ -84,6 +84,7 @@ bool writeGlider(const QString &path, bool thick)
     polar->usePlaneInertia = false;
     polar->controlCount = 4;
     polar->controlGains[1] = 0.5;
+    polar->controlGains[3] = flapGain;
     if (!project.InsertPlane(fx.plane.release()) || !project.InsertWPolar(polar)) return false;
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
@@ -268,12 +269,11 @@ private slots:
         Wing *wingSlots[4];
         Body *body = nullptr;
         Surface *surfaces[240];
-        const int n = CreateObjectSurfaces(nullptr, wing, wingSlots, body, surfaces, 240, project.FoilFinder());
+        CreateObjectSurfaces(nullptr, wing, wingSlots, body, surfaces, 240, project.FoilFinder());
         auto mesh = std::make_unique<PanelMesh>();
-        PanelMeshWing meshWings[4];
-        QVERIFY(BuildObjectMesh(*mesh, wingSlots, nullptr, body, polar, meshWings, surfaces, n));
+        QVERIFY(BuildObjectMesh(*mesh, wingSlots, nullptr, body, polar));
         auto engine = std::make_unique<PanelAnalysis>();
-        engine->SetMesh(*mesh, meshWings, wingSlots);
+        engine->SetMesh(*mesh, wingSlots);
         engine->SetPolar(polar, wing->MAC);
         engine->qInf = polar->QInf;
         engine->alpha = 0.0;
@@ -364,9 +364,9 @@ private slots:
         o.wakeLength = polar->wakeLengthFactor;
         PanelMesh mesh;
         QVERIFY(mesh.BuildPanelMesh(meshWings, 4, o));
-        if (thick) LinkCentreJoins(mesh, slots4, meshWings);
+        if (thick) LinkCentreJoins(mesh, slots4);
         PanelAnalysis engine;
-        engine.SetMesh(mesh, meshWings, slots4);
+        engine.SetMesh(mesh, slots4);
         engine.SetPolar(polar, plane->MainWing.MAC);
         engine.plane = plane;
         engine.sequence = true;
@@ -433,6 +433,44 @@ private slots:
         QCOMPARE(refused.status, 2);
         QVERIFY2(refused.stderrText.contains("--save"), qPrintable(refused.stderrText));
         QVERIFY(!QFile::exists(nowhere));
+    }
+
+    // The flaps of a plane read from a file count from the file's foils: the run turns them by
+    // the polar's gains, as it does on the plane before it was written.
+    void flapGainOfAStoredPlane()
+    {
+        const QString path = dir.filePath("glider-flap.wpa");
+        QVERIFY(writeGlider(path, false, 3.0));
+        const QString logPath = dir.filePath("glider-flap.log");
+        const Run r = runDriver({"--wpa", path, "--object", "Glider", "--polar", "T7-elevator", "--type", "7", "--ctrl",
+                                 "1", "--json", "--log", logPath});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.points.size(), 1);
+        QFile log(logPath);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(log.readAll()).contains(QString::fromUtf8("Rotating the flap by  3.00°")));
+
+        // The plane before it was written (single-precision records: close, not equal), with the
+        // flap turned and not.
+        for (const double flapGain : {3.0, 0.0}) {
+            StabilityPlaneFixture fx(false);
+            fx.polar.controlGains[1] = 0.5;
+            fx.polar.controlGains[3] = flapGain;
+            PanelAnalysis engine;
+            fx.attach(engine);
+            StabilityRun run(engine);
+            run.ctrlMin = run.ctrlMax = 1.0;
+            int points = 0;
+            run.onPoint = [&](double) {
+                ++points;
+                const double gap = std::fabs(r.points[0]["alpha"].toDouble() - run.alphaEq);
+                QVERIFY2(flapGain != 0.0 ? gap < 1e-5 : gap > 1e-2, qPrintable(QString::number(gap)));
+                if (flapGain != 0.0)
+                    QVERIFY(std::fabs(r.points[0]["speed"].toDouble() - run.u0) < 1e-5 * run.u0);
+            };
+            QVERIFY(run.StabilityLoop());
+            QCOMPARE(points, 1);
+        }
     }
 
     void stabilityBadInput_data()

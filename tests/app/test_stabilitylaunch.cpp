@@ -337,7 +337,7 @@ private slots:
         // A 2° turn of a 0.1 m chord moves its trailing edge by about 3.5 mm.
         QVERIFY2(deflected > 1e-3 && deflected < 1e-2, qPrintable(QString::number(deflected)));
         // The main wing's nodes stay where they were.
-        const int mainPanels = m_module->meshWings[0].panelCount, first = m_module->meshWings[0].firstPanel;
+        const int mainPanels = mesh->wingParts[0].panelCount, first = mesh->wingParts[0].firstPanel;
         for (int p = first; p < first + mainPanels; ++p) {
             const Panel &panel = mesh->panels[size_t(p)];
             const Panel &saved = mesh->savedPanels[size_t(p)];

@@ -70,7 +70,7 @@ class TestVentrixExport : public QObject
     {
         Wing *wing = module()->curWing;
         WPolar *polar = module()->curWPolar;
-        QVERIFY(wing && polar && module()->meshWings[0].panelCount > 0);
+        QVERIFY(wing && polar && module()->panelMesh() && module()->panelMesh()->wingParts[0].panelCount > 0);
         auto *opp = new WOpp;
         opp->WingName = wing->name;
         opp->PolarName = polar->polarName;
@@ -79,7 +79,7 @@ class TestVentrixExport : public QObject
         opp->QInf = 10.0;
         opp->Method = WPolar::Panels;
         opp->ThinSurfaces = true;
-        opp->PanelCount = module()->meshWings[0].panelCount;
+        opp->PanelCount = module()->panelMesh()->wingParts[0].panelCount;
         for (int p = 0; p < opp->PanelCount; ++p) opp->Cp[p] = float(-0.5 + 0.001 * p);
         if (polarType == WPolar::Stability) {
             for (int m = 0; m < 8; ++m) {
@@ -200,7 +200,7 @@ print(n)
         p.start(python, {"-c", script, path("point.csv")});
         QVERIFY(p.waitForFinished(20000));
         QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
-        QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).trimmed().toInt(), module()->meshWings[0].panelCount);
+        QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).trimmed().toInt(), module()->panelMesh()->wingParts[0].panelCount);
     }
 
     // A stability point adds its modes to the text and its derivatives alone to the CSV.

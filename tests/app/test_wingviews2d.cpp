@@ -290,11 +290,12 @@ void TestWingViews2D::cpViewSliderAndKeep()
     WOpp *panelPoint = m_frame->woppList.last();
     m_module->curWOpp = m_module->pWOpp4[0] = panelPoint;
     show(QVentrix::CpView);
-    Wing *wing = m_module->curWing;
-    QVERIFY(wing->panelCount > 0);
-    panelPoint->PanelCount = std::min(wing->panelCount, int(WOpp::MaxPanels));
+    const PanelMesh *mesh = m_module->panelMesh();
+    QVERIFY(mesh && mesh->wingParts[0].panelCount > 0);
+    const Panel *panels = mesh->panels.data() + mesh->wingParts[0].firstPanel;
+    panelPoint->PanelCount = std::min(mesh->wingParts[0].panelCount, int(WOpp::MaxPanels));
     for (int j = 0; j < panelPoint->PanelCount; ++j)
-        panelPoint->Cp[j] = float(-1.0 + 1.5 * (wing->panels[j].collPoint.x - wing->panels[0].collPoint.x));
+        panelPoint->Cp[j] = float(-1.0 + 1.5 * (panels[j].collPoint.x - panels[0].collPoint.x));
 
     m_module->cpSectionSlider->setValue(30);
     emit m_module->cpSectionSlider->sliderMoved(30);

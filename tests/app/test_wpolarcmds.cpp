@@ -19,6 +19,7 @@
 #include "planemodule/QVentrix.h"
 #include "project/Project.h"
 #include "project/ProjectFile.h"
+#include "tests/plane/WingTestFoils.h"
 #include "widgets/FloatEdit.h"
 
 #include <QAbstractItemModel>
@@ -256,8 +257,17 @@ private slots:
         Plane *plane = module()->curPlane;
         QVERIFY(plane);
         plane->HasElevator = true;
-        plane->MainWing.flapCount = 3;
-        plane->Elevator.flapCount = 2;
+        // The rows come from the project's foils, as the sections name them.
+        for (const bool flap : {true, false}) {
+            auto *foil = new Foil;
+            foil->SetBuiltInSymmetricFoil();
+            foil->name = flap ? "flapped" : "plain";
+            foil->teFlap = flap;
+            foil->teXHinge = 75.0;
+            m_frame->AddFoil(foil);
+        }
+        GiveFlaps(plane->MainWing, 3, "flapped", "plain");
+        GiveFlaps(plane->Elevator, 2, "flapped", "plain");
         int rows = -1;
         {
             ModalDriver driver({ModalDriver::inspect(

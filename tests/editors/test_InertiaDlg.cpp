@@ -32,7 +32,7 @@ void MakeWing(Wing &w, const QString &name, const TestFoils &foils)
         s.yPosition = i * 0.8;
         s.rightFoilName = s.leftFoilName = QStringLiteral("NACA 0009");
     }
-    w.ComputeGeometry(foils.lookup());
+    w.ComputeGeometry();
     w.CreateSurfaces(Vector3d(), 0.0, 0.0, foils.lookup());
 }
 

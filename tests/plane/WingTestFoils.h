@@ -4,6 +4,7 @@
 #include "foil/Foil.h"
 #include "plane/Wing.h"
 
+#include <algorithm>
 #include <map>
 #include <QString>
 
@@ -38,3 +39,20 @@ public:
 private:
     std::map<QString, std::unique_ptr<Foil>> foils;
 };
+
+// Makes the wing's sections give it `flaps` flapped surfaces from the foils of those two names:
+// (flaps + 1) / 2 segments 0.1 m long, every left section on the flapped foil, and on the right
+// the first flaps / 2 segments. A single fin counts its left side only.
+inline void GiveFlaps(Wing &wing, int flaps, const QString &flapped, const QString &plain)
+{
+    while (wing.SectionCount() > 0) wing.RemoveSection(wing.SectionCount() - 1);
+    const int segments = std::max(1, (flaps + 1) / 2);
+    const int right = flaps - segments; // flapped segments on the right, from the root
+    for (int i = 0; i <= segments; ++i) {
+        const QString left = flaps > 0 ? flapped : plain;
+        wing.AppendSectionValues(0.2, 0.0, 0.1 * i, 0.0, 0.0, 2, 2, 0, 0, i <= right && right > 0 ? flapped : plain,
+                                 left);
+    }
+    wing.ComputeGeometry();
+}
+

@@ -27,7 +27,7 @@ std::unique_ptr<Wing> FlatWing(const QString &name, double rootChord, double tip
     w->AppendSectionValues(rootChord, 0.0, 0.0, 0.0, 0.0, 5, 4, 1, 0, "Plain", "Plain");
     w->AppendSectionValues(0.5 * (rootChord + tipChord), 0.0, 0.4 * semiSpan, 0.0, 0.01, 5, 4, 1, 0, "Plain", "Plain");
     w->AppendSectionValues(tipChord, 0.0, semiSpan, 0.0, 0.03, 5, 4, 1, 0, "Plain", "Plain");
-    w->ComputeGeometry(foils);
+    w->ComputeGeometry();
     w->CreateSurfaces(Vector3d(), 0, 0, foils);
     return w;
 }
@@ -149,7 +149,7 @@ private slots:
         w->AppendSectionValues(0.1234567, 0.4321, 0.0, 1.2345, 0.0, 5, 4, 1, 0, "Plain", "Plain");
         w->AppendSectionValues(0.1111111, -0.98765, 0.0765432, 3.21, 0.00654321, 5, 4, 1, 0, "Plain", "Plain");
         w->AppendSectionValues(0.0987654, 1.7654321, 0.1543, 0.0, 0.0234567, 5, 4, 1, 0, "Plain", "Plain");
-        w->ComputeGeometry(foils->lookup());
+        w->ComputeGeometry();
         w->CreateSurfaces(Vector3d(), 0, 0, foils->lookup());
         w->CoG = Vector3d(0.0431234, 0.0, -0.00123456);
         const QString text = write([&](QTextStream &out) { AVLExport::WriteWing(out, "Small", *w, 1, factor); });

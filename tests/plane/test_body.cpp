@@ -65,7 +65,6 @@ void TestBody::defaultBody()
     QCOMPARE(body.SideLineCount(), 5);
     QCOMPARE(body.activeFrame, 1);
     QCOMPARE(body.bodyType, 2);
-    QCOMPARE(body.panelCount, 418);
     QCOMPARE(body.color, QColor(200, 228, 216, 255));
     QVERIFY(std::fabs(body.Length() - 0.76) < 1e-12);
     QVERIFY(Near(body.NosePoint(), Vector3d(-0.1, 0, -0.0124), 1e-15));
@@ -432,12 +431,9 @@ void TestBody::pressureForces()
     panels[1].area = 1.0;
     panels[1].normal = Vector3d(1, 0, 0);
     const double Cp[2] = {cp, 0.0};
-    Body body;
-    body.panels = panels;
-    body.panelCount = 2;
     // The sums are added to.
     QList<double> got{1, 1, 1, 1, 1, 1};
-    body.ComputeAero(Cp, got[0], got[1], got[2], got[3], got[4], got[5], alpha, Vector3d(0.25, 0, 0));
+    Body::ComputeAero(panels, 2, Cp, got[0], got[1], got[2], got[3], got[4], got[5], alpha, Vector3d(0.25, 0, 0));
     for (int i = 0; i < 6; ++i)
         QVERIFY2(std::fabs(got[i] - 1 - sums[i]) < 1e-12, qPrintable(QStringLiteral("sum %1: %2").arg(i).arg(got[i] - 1)));
 }

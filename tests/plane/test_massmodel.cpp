@@ -40,7 +40,7 @@ void MakeWing(Wing &w, const QString &foil, double sweep, double dihedral, const
         s.yPosition = i * 0.75;
         s.rightFoilName = s.leftFoilName = foil;
     }
-    w.ComputeGeometry(foils.lookup());
+    w.ComputeGeometry();
     w.CreateSurfaces(Vector3d(), 0.0, 0.0, foils.lookup());
 }
 

@@ -23,7 +23,7 @@ void MakeRectangle(Wing &w, double c, double b, const QString &right, const QStr
         s.rightFoilName = right;
         s.leftFoilName = left;
     }
-    w.ComputeGeometry(foils.lookup());
+    w.ComputeGeometry();
     w.CreateSurfaces(Vector3d(), 0.0, 0.0, foils.lookup());
 }
 

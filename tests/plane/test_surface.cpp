@@ -1,6 +1,5 @@
 // Strip geometry of a wing surface: span and chord spacing, panel corners, strip queries, twist,
-// side points from the foils, and the flap hinge, lists and deflection.
-#include "core/WarningSink.h"
+// side points from the foils, and the flap hinge.
 #include "foil/Foil.h"
 #include "plane/Body.h"
 #include "plane/Panel.h"
@@ -61,10 +60,6 @@ private slots:
     void surfacePointAndNormal();
     void setFlap_data();
     void setFlap();
-    void flapLists();
-    void flapListsRefuseWhenFull();
-    void rotateFlap_data();
-    void rotateFlap();
 };
 
 void TestSurface::spanFractions_data()
@@ -331,12 +326,10 @@ void TestSurface::mirror()
 
     // Copy takes the listed members whole.
     auto c = std::make_unique<Surface>();
-    s->flapNodes[2499] = 17;
     s->isRoot = true;
     s->joinNext = false;
     c->Copy(*s);
     QVERIFY_NEAR(c->TB, s->TB, 0.0);
-    QCOMPARE(c->flapNodes[2499], 17);
     QVERIFY(c->isRoot && !c->joinNext && c->isTipRight);
     QCOMPARE(c->xPointA[3], s->xPointA[3]);
     QCOMPARE(c->nxLead, 1); // not copied
@@ -518,143 +511,6 @@ void TestSurface::setFlap()
     Vector3d dir = H - s->hingePoint;
     dir.Normalize();
     QVERIFY_NEAR(s->hingeVector, dir, 1e-15);
-}
-
-void TestSurface::flapLists()
-{
-    Panel panels[2];
-    panels[0].index = 0;
-    panels[0].nodeLA = 10;
-    panels[0].nodeLB = 11;
-    panels[0].nodeTA = 12;
-    panels[0].nodeTB = 13;
-    panels[1] = panels[0];
-    panels[1].index = 1;
-    panels[1].nodeLA = 11; // shares the edge 11-13 with panel 0
-    panels[1].nodeLB = 14;
-    panels[1].nodeTA = 13;
-    panels[1].nodeTB = 15;
-
-    auto s = std::make_unique<Surface>();
-    s->ResetFlap();
-    QVERIFY(s->AddFlapPanel(panels[0]));
-    QVERIFY(s->AddFlapPanel(panels[0]));
-    QCOMPARE(s->nFlapPanels, 1);
-    QCOMPARE(s->nFlapNodes, 4);
-    QVERIFY(s->AddFlapPanel(panels[1]));
-    QCOMPARE(s->nFlapPanels, 2);
-    QCOMPARE(s->nFlapNodes, 6);
-    const int expected[6] = {10, 11, 12, 13, 14, 15};
-    for (int i = 0; i < 6; ++i)
-        QCOMPARE(s->flapNodes[i], expected[i]);
-    QVERIFY(s->IsFlapPanel(1));
-    QVERIFY(!s->IsFlapPanel(2));
-    QVERIFY(s->IsFlapNode(15, panels));
-    QVERIFY(!s->IsFlapNode(16, panels));
-    s->ResetFlap();
-    QCOMPARE(s->nFlapNodes, 0);
-    QVERIFY(!s->IsFlapPanel(0));
-    QCOMPARE(s->flapPanels[199], Surface::EmptyFlapEntry);
-}
-
-void TestSurface::flapListsRefuseWhenFull()
-{
-    auto s = std::make_unique<Surface>();
-    s->ResetFlap();
-    Panel p;
-    // Panels of four fresh nodes each fill the node list after 625 panels.
-    for (int i = 0; i < 625; ++i) {
-        p.index = i;
-        p.nodeLA = 4 * i;
-        p.nodeLB = 4 * i + 1;
-        p.nodeTA = 4 * i + 2;
-        p.nodeTB = 4 * i + 3;
-        QVERIFY(s->AddFlapPanel(p));
-    }
-    QCOMPARE(s->nFlapNodes, Surface::FlapCapacity);
-    // A panel with one new node no longer fits, and nothing of it is taken.
-    p.index = 625;
-    p.nodeLA = 0;
-    p.nodeLB = 1;
-    p.nodeTA = 2;
-    p.nodeTB = 100000;
-    QVERIFY(!s->AddFlapPanel(p));
-    QCOMPARE(s->nFlapNodes, Surface::FlapCapacity);
-    QCOMPARE(s->nFlapPanels, 625);
-    QVERIFY(!s->IsFlapPanel(625));
-    // A new panel made of known nodes still fits.
-    p.nodeTB = 3;
-    QVERIFY(s->AddFlapPanel(p));
-    QCOMPARE(s->nFlapPanels, 626);
-}
-
-void TestSurface::rotateFlap_data()
-{
-    QTest::addColumn<double>("angleA");
-    QTest::addColumn<double>("angleB");
-    QTest::addColumn<double>("deflection");
-    QTest::addColumn<bool>("ok");
-    QTest::addColumn<double>("turned"); // degrees the nodes turn by
-    QTest::newRow("close angles") << 5.0 << 5.05 << 15.0 << true << 9.975;
-    QTest::newRow("at the foils' angle") << 5.0 << 5.0 << 5.0 << true << 0.0;
-    QTest::newRow("angles that disagree") << 5.0 << 5.2 << 15.0 << false << 0.0;
-}
-
-void TestSurface::rotateFlap()
-{
-    QFETCH(double, angleA);
-    QFETCH(double, angleB);
-    QFETCH(double, deflection);
-    QFETCH(bool, ok);
-    QFETCH(double, turned);
-    auto a = SymmetricFoil();
-    auto b = SymmetricFoil();
-    a->teFlap = b->teFlap = true;
-    a->teXHinge = b->teXHinge = 75.0;
-    a->teFlapAngle = angleA;
-    b->teFlapAngle = angleB;
-    auto s = FlatStrip();
-    s->LB = {0.0, 0.6, 0.0}; // a straight hinge line along y
-    s->TB = {0.2, 0.6, 0.0};
-    s->foilA = a.get();
-    s->foilB = b.get();
-    s->SetFlap();
-
-    // One flap panel behind the hinge line, lower skin, whose geometry follows its nodes.
-    std::vector<Vector3d> nodes = {{0.15, 0.1, 0}, {0.15, 0.6, 0}, {0.2, 0.1, 0}, {0.2, 0.6, 0}};
-    const std::vector<Vector3d> before = nodes;
-    Panel panel;
-    panel.index = 0;
-    panel.position = PanelLowerSkin;
-    panel.nodeLA = 0;
-    panel.nodeLB = 1;
-    panel.nodeTA = 2;
-    panel.nodeTB = 3;
-    s->ResetFlap();
-    s->AddFlapPanel(panel);
-
-    QStringList warnings;
-    auto previous = WarningSink::setHandler(
-            [&](const QString &title, const QString &text, bool) { warnings << title + ": " + text; });
-    const bool result = s->RotateFlap(deflection, nodes.data(), &panel);
-    WarningSink::setHandler(previous);
-    QCOMPARE(result, ok);
-    if (!ok) {
-        QCOMPARE(warnings, QStringList{"Warning: Continuous foils for surface do not have the same initial flap "
-                                       "angle... aborting\n"});
-        for (int i = 0; i < 4; ++i)
-            QVERIFY_NEAR(nodes[size_t(i)], before[size_t(i)], 0.0);
-        return;
-    }
-    QVERIFY(warnings.isEmpty());
-    // The trailing nodes turn about the hinge line (y axis through x = 0.15): down for a positive
-    // deflection.
-    const double r = turned * 3.14159265358979 / 180;
-    QVERIFY_NEAR(nodes[2], Vector3d(0.15 + 0.05 * std::cos(r), 0.1, -0.05 * std::sin(r)), 1e-15);
-    QVERIFY_NEAR(nodes[0], before[0], 1e-16);
-    // The lower-skin panel keeps an outward (downward) normal.
-    QVERIFY(panel.normal.z < -0.9);
-    QVERIFY_NEAR(panel.collPoint, (nodes[0] + nodes[1] + nodes[2] + nodes[3]) / 4.0, 1e-15);
 }
 
 QTEST_APPLESS_MAIN(TestSurface)

@@ -341,7 +341,7 @@ void TestWing::degenerateWings()
 {
     auto w = std::make_unique<Wing>();
     w->RemoveSection(1);
-    w->ComputeGeometry(foils->lookup());
+    w->ComputeGeometry();
     QCOMPARE(w->ChordAt(0.0), -1.0);
     QCOMPARE(w->VLMPanelCount(), 0);
     w->CreateSurfaces(Vector3d(), 0, 0, foils->lookup());
@@ -349,14 +349,14 @@ void TestWing::degenerateWings()
 
     auto pointed = std::make_unique<Wing>();
     pointed->SectionChord(1) = 0.0;
-    pointed->ComputeGeometry(foils->lookup());
+    pointed->ComputeGeometry();
     QCOMPARE(pointed->taperRatio, 99999.0);
 
     // A segment exactly as long as the threshold builds nothing.
     auto tiny = std::make_unique<Wing>();
     Wing::minPanelSize = 0.5;
     tiny->SectionPosition(1) = 0.5;
-    tiny->ComputeGeometry(foils->lookup());
+    tiny->ComputeGeometry();
     QCOMPARE(tiny->VLMPanelCount(), 0);
     tiny->CreateSurfaces(Vector3d(), 0, 0, foils->lookup());
     QCOMPARE(tiny->surfaceCount, 0);
@@ -368,16 +368,24 @@ void TestWing::flapCount()
     auto w = ThreeSectionWing();
     for (int i = 1; i < 3; ++i)
         w->RightFoilName(i) = w->LeftFoilName(i) = "flapped";
-    w->ComputeGeometry(foils->lookup());
-    QCOMPARE(w->flapCount, 2); // the outer segment on each side
+    QCOMPARE(w->FlapCount(foils->lookup()), 2); // the outer segment on each side
+    QCOMPARE(w->FlapCount({}), 0);              // no foils, no flaps
     w->isFin = true;
-    w->ComputeGeometry(foils->lookup());
-    QCOMPARE(w->flapCount, 1); // a single fin has its left side only
-    // A setting of zero builds every segment, and counts its flaps.
+    QCOMPARE(w->FlapCount(foils->lookup()), 1); // a single fin has its left side only
     w->isFin = false;
+    // The count follows the geometry as it stands: a span scaled until the outer segment is no
+    // longer than the minimum panel size loses its flaps with no other call.
     Wing::minPanelSize = 0.0;
-    w->ComputeGeometry(foils->lookup());
-    QCOMPARE(w->flapCount, 2);
+    QCOMPARE(w->FlapCount(foils->lookup()), 2); // a setting of zero builds every segment
+    w->ScaleSpan(w->planformSpan * 0.001);
+    Wing::minPanelSize = 2.0 * (w->SectionPosition(2) - w->SectionPosition(1));
+    QCOMPARE(w->FlapCount(foils->lookup()), 0);
+    // The surfaces built from the same foils carry as many flaps as the count says.
+    Wing::minPanelSize = 0.0;
+    w->CreateSurfaces(Vector3d(), 0.0, 0.0, foils->lookup());
+    int flapped = 0;
+    for (int s = 0; s < w->surfaceCount; ++s) flapped += w->surfaces[s].hasTEFlap ? 1 : 0;
+    QCOMPARE(flapped, w->FlapCount(foils->lookup()));
 }
 
 void TestWing::defaultSurfaces()
@@ -445,7 +453,7 @@ void TestWing::surfaceLayouts()
     } else if (layout == "nx") {
         w->SectionXPanels(0) = 50;
     }
-    w->ComputeGeometry(foils->lookup());
+    w->ComputeGeometry();
     w->CreateSurfaces(position, 0, 0, foils->lookup());
     QCOMPARE(w->surfaceCount, surfaceCount);
 
@@ -538,7 +546,7 @@ void TestWing::flatPanelsSumToPlanformArea()
         w->SectionDihedral(i) = 0;
         w->SectionTwist(i) = 0;
     }
-    w->ComputeGeometry(foils->lookup());
+    w->ComputeGeometry();
     w->CreateSurfaces(Vector3d(), 0, 0, foils->lookup());
     double area = 0;
     for (int k = 0; k < w->surfaceCount; ++k) {

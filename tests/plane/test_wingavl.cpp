@@ -31,7 +31,7 @@ QString Export(const Wing &w, int index, double yDuplicate, double angle, double
     return text;
 }
 
-std::unique_ptr<Wing> MyWing(const FoilLookup &foils)
+std::unique_ptr<Wing> MyWing()
 {
     auto w = std::make_unique<Wing>();
     while (w->SectionCount())
@@ -41,7 +41,7 @@ std::unique_ptr<Wing> MyWing(const FoilLookup &foils)
     w->AppendSectionValues(0.25, 0.0, 0.4, 0.0, 0.02, 9, 6, 1, 0, "Flap zero", "Flap zero");
     w->AppendSectionValues(0.2, 0.0, 0.8, 0.0, 0.05, 9, 3, 1, -2, "Flap zero", "Flap zero");
     w->AppendSectionValues(0.1, 0.0, 1.0, 0.0, 0.1, 9, 3, 1, 0, "Flap five", "Flap five");
-    w->ComputeGeometry(foils);
+    w->ComputeGeometry();
     return w;
 }
 
@@ -104,7 +104,7 @@ void TestWingAVL::defaultWing()
 
 void TestWingAVL::flappedWing()
 {
-    auto w = MyWing(foils->lookup());
+    auto w = MyWing();
     w->CreateSurfaces(Vector3d(), 0, 0, foils->lookup());
     const QString text = Export(*w, 2, 0.0, -1.25);
     QCOMPARE(text, Golden("avl_my_wing.txt"));
@@ -135,7 +135,7 @@ void TestWingAVL::flappedWing()
 
 void TestWingAVL::lengthUnit()
 {
-    auto w = MyWing(foils->lookup());
+    auto w = MyWing();
     w->CreateSurfaces(Vector3d(), 0, 0, foils->lookup());
     QList<AvlSurface> mm;
     QString error;
@@ -165,11 +165,11 @@ void TestWingAVL::fins()
     QFETCH(QString, kind);
     QFETCH(bool, hasYDuplicate);
     QFETCH(int, sections);
-    auto w = MyWing(foils->lookup());
+    auto w = MyWing();
     w->isFin = true;
     w->symFin = kind == "symfin";
     w->doubleFin = kind == "doublefin";
-    w->ComputeGeometry(foils->lookup());
+    w->ComputeGeometry();
     w->CreateSurfaces(Vector3d(1.0, 0.25, 0.0), -90.0, 0.0, foils->lookup());
     QList<AvlSurface> surfaces;
     QString error;

@@ -29,7 +29,7 @@ std::unique_ptr<Wing> MakeWing(const std::vector<double> &y, const std::vector<d
     for (size_t i = 0; i < y.size(); ++i)
         w->AppendSectionValues(chord[i], 0.0, y[i], 0.0, 0.0, nx, ny, 0, 0, foil, foil);
     w->name = QStringLiteral("W");
-    w->ComputeGeometry(Foils().lookup());
+    w->ComputeGeometry();
     w->CreateSurfaces(Vector3d(), 0, 0, Foils().lookup());
     for (int i = 0; i < w->surfaceCount; ++i) w->surfaces[i].ComputeSidePoints(nullptr, 0, 0);
     return w;
@@ -226,11 +226,11 @@ void TestWingEdit::checks()
     case 12: w = MakeWing({0.0, 0.5, 1.0}, {0.2, 0.1, 0.0}); break;
     case 13: w = MakeWing({0.0, 1.0}, {-0.2, 0.1}); break;
     }
-    w->ComputeGeometry(Foils().lookup());
-    if (kind == 10) QCOMPARE(w->flapCount, 18);
-    if (kind == 11) QCOMPARE(w->flapCount, 20);
+    w->ComputeGeometry();
+    if (kind == 10) QCOMPARE(w->FlapCount(Foils().lookup()), 18);
+    if (kind == 11) QCOMPARE(w->FlapCount(Foils().lookup()), 20);
     int section = -1;
-    QCOMPARE(int(WingEdit::CheckWing(*w, &section)), expected);
+    QCOMPARE(int(WingEdit::CheckWing(*w, Foils().lookup(), &section)), expected);
     if (expected == int(Check::NoChord)) QCOMPARE(section, kind == 12 ? 2 : 0);
 }
 
@@ -240,7 +240,7 @@ void TestWingEdit::threeDPanels()
     auto w = MakeWing({0.0, 0.4, 1.0}, {0.2, 0.2, 0.1}, 7, 3);
     w->sections[1]->nxPanels = 9;
     w->sections[2]->nxPanels = 40; // the tip's own value describes no segment
-    w->ComputeGeometry(Foils().lookup());
+    w->ComputeGeometry();
     QCOMPARE(w->VLMPanelCount(), 2 * (7 * 3 + 9 * 3));
     QCOMPARE(ThreeDPanelCount(*w), 2 * (w->VLMPanelCount() + 9));
 

@@ -96,8 +96,8 @@ private slots:
         QVERIFY(v.stale.bResetglMesh);
 
         const PanelMesh &m = *v.panelMesh();
-        const PanelMeshWing &elevator = v.meshWings[Plane::ElevatorIndex];
-        const PanelMeshWing &main = v.meshWings[Plane::MainWingIndex];
+        const PanelMeshPart &elevator = m.wingParts[Plane::ElevatorIndex];
+        const PanelMeshPart &main = m.wingParts[Plane::MainWingIndex];
         QVERIFY(elevator.panelCount > 0 && main.panelCount > 0);
         const Vector3d LE = v.curPlane->WingLE(Plane::ElevatorIndex);
         const double a = 6.0 * 3.14159265358979 / 180.0; // gain 3 × control 2

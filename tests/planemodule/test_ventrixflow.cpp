@@ -65,7 +65,7 @@ class TestVentrixFlow : public QObject
         FlowResult result;
         if (streamlines) {
             v.CoreSize = 0.0005;
-            FlowWing wing{v.meshWings[0].firstPanel, v.meshWings[0].panelCount};
+            FlowWing wing{mesh->wingParts[0].firstPanel, mesh->wingParts[0].panelCount};
             result = ComputeStreamlines(StreamlineParams(), &wing, 1, mesh->panels.data(), mesh->matSize,
                                         mesh->nodes.data(), mesh->nodeSize, opp->Alpha, velocity, never);
         } else {

@@ -545,8 +545,6 @@ private slots:
         }
         auto wing = std::make_unique<Wing>();
         wing->planformSpan = 2.0;
-        wing->panels = panels.data();
-        wing->panelCount = 8;
         wing->surfaceCount = 1;
         wing->surfaces[0].NX = 2;
         auto opp = std::make_unique<WOpp>();
@@ -557,9 +555,10 @@ private slots:
 
         const int start = FETCHED(int, start);
         const double section = FETCHED(double, section);
-        QCOMPARE(CpStripStart(*wing, nodes, section * 2.0 / 2.000001), start);
+        const Panel *p = panels.data();
+        QCOMPARE(CpStripStart(*wing, p, 8, nodes, section * 2.0 / 2.000001), start);
         CCurve curve;
-        QVERIFY(FillCpCurve(&curve, *wing, nodes, *opp, section, true));
+        QVERIFY(FillCpCurve(&curve, *wing, p, 8, nodes, *opp, section, true));
         QCOMPARE(curve.GetCount(), 2);
         double x, y, z;
         curve.GetPoint(1, x, y, z);
@@ -567,14 +566,13 @@ private slots:
 
         // Thick surfaces read both skins, but never past the point's stored panels.
         opp->PanelCount = start + 1;
-        QVERIFY(FillCpCurve(&curve, *wing, nodes, *opp, section, false));
+        QVERIFY(FillCpCurve(&curve, *wing, p, 8, nodes, *opp, section, false));
         QCOMPARE(curve.GetCount(), 1);
         // Placed on a main wing twice as wide, the right tip section lies beyond this wing's tip
         // (the walk from the left tip takes any place left of it as the first strip).
         opp->PanelCount = 8;
-        QCOMPARE(FillCpCurve(&curve, *wing, nodes, *opp, section, 4.0, true), section <= 0.5);
-        wing->panels = nullptr;
-        QVERIFY(!FillCpCurve(&curve, *wing, nodes, *opp, section, true));
+        QCOMPARE(FillCpCurve(&curve, *wing, p, 8, nodes, *opp, section, 4.0, true), section <= 0.5);
+        QVERIFY(!FillCpCurve(&curve, *wing, nullptr, 8, nodes, *opp, section, true));
         QCOMPARE(curve.GetCount(), 0);
     }
 

@@ -152,8 +152,6 @@ private slots:
             panels[p].ctrlPoint = Vector3d(p, 0, 0);
             panels[p].collPoint = Vector3d(p, 1, 0);
         }
-        wing.panels = panels.data();
-        wing.panelCount = count;
         auto opp = std::make_unique<WOpp>();
         opp->WingName = wing.name;
         opp->Method = WPolar::VLM;
@@ -168,6 +166,8 @@ private slots:
         in.polar = &polar;
         in.wings[0] = &wing;
         in.opps[0] = opp.get();
+        in.wingPanels[0] = panels.data();
+        in.wingPanelCount[0] = count;
         in.speedUnit = QStringLiteral("m/s");
         const QString text = run([&](QTextStream &out) { return WOppExport::Write(out, in, 2); });
 

@@ -4,6 +4,7 @@
 #include "core/Units.h"
 #include "core/OutputSettings.h"
 #include "plane/Plane.h"
+#include "tests/plane/WingTestFoils.h"
 #include "widgets/FloatEdit.h"
 
 #include <QApplication>
@@ -40,12 +41,24 @@ void typeInto(FloatEdit *edit, const QString &text)
     emit edit->editingFinished();
 }
 
+// The foils the wings' sections name: "flapped" carries a trailing-edge flap.
+const TestFoils &flapFoils()
+{
+    static TestFoils foils;
+    if (!foils.lookup()("flapped")) {
+        foils.Add("flapped", true);
+        foils.Add("plain");
+    }
+    return foils;
+}
+
+// A plane whose main wing and elevator get that many flaps from flapFoils().
 std::unique_ptr<Plane> makePlane(int wingFlaps, int elevatorFlaps)
 {
     auto plane = std::make_unique<Plane>();
     plane->PlaneName = QStringLiteral("Glider");
-    plane->MainWing.flapCount = wingFlaps;
-    plane->Elevator.flapCount = elevatorFlaps;
+    if (wingFlaps > 0) GiveFlaps(plane->MainWing, wingFlaps, "flapped", "plain");
+    if (elevatorFlaps > 0) GiveFlaps(plane->Elevator, elevatorFlaps, "flapped", "plain");
     plane->HasFin = false;
     return plane;
 }
@@ -352,6 +365,7 @@ void TestDefinitionDialogs::stabilityRows()
     QCOMPARE(StabPolarDlg::TemplatePolar.polarType, int(WPolar::Stability));
     StabPolarDlg::TemplatePolar.controlGains[0] = -0.5;
     StabPolarDlg::TemplatePolar.controlGains[6] = 1.5;
+    dlg.foils = flapFoils().lookup();
     dlg.InitDialog(plane.get(), &plane->MainWing, nullptr);
     QCOMPARE(dlg.pCtrlModel->rowCount(), 7);
     QCOMPARE(StabPolarDlg::TemplatePolar.controlCount, 7);
@@ -385,8 +399,9 @@ void TestDefinitionDialogs::stabilityViscousAfterFlapGain()
     QFETCH(int, row);
     QFETCH(bool, viscousAvailable);
     auto wing = std::make_unique<Wing>();
-    wing->flapCount = 2;
+    GiveFlaps(*wing, 2, "flapped", "plain");
     StabPolarDlg dlg;
+    dlg.foils = flapFoils().lookup();
     dlg.InitDialog(nullptr, wing.get(), nullptr);
     dlg.findChild<QRadioButton *>(method)->click();
     QVERIFY(dlg.ViscousCheck->isEnabled());
@@ -441,6 +456,7 @@ void TestDefinitionDialogs::stabilityFileWithTooManyControls()
     polar.controlCount = 500; // as a damaged record could claim
     for (double &g : polar.controlGains) g = 1.0;
     StabPolarDlg dlg;
+    dlg.foils = flapFoils().lookup();
     dlg.InitDialog(plane.get(), &plane->MainWing, &polar);
     QCOMPARE(StabPolarDlg::TemplatePolar.controlCount, 3);
     QCOMPARE(dlg.pCtrlModel->rowCount(), 3);

@@ -99,7 +99,7 @@ inline std::unique_ptr<Wing> RectangularWing(double span, double chord, int nx =
     while (w->SectionCount() > 0) w->RemoveSection(0);
     w->AppendSectionValues(chord, 0.0, 0.0, 0.0, 0.0, nx, ny, 0, 0, "sym", "sym");
     w->AppendSectionValues(chord, 0.0, span / 2.0, 0.0, 0.0, nx, ny, 0, 0, "sym", "sym");
-    w->ComputeGeometry(FixtureFoils());
+    w->ComputeGeometry();
     w->CreateSurfaces(Vector3d(), 0, 0, FixtureFoils());
     // The side points are the mesh builder's to fill, before it meshes.
     for (int i = 0; i < w->surfaceCount; ++i) w->surfaces[i].ComputeSidePoints(nullptr, 0, 0);

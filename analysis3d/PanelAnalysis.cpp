@@ -1515,7 +1515,7 @@ void PanelAnalysis::ComputeOnBodySpeeds(double alpha0, double deltaAlpha, int nP
     UpdateOutput("\n");
 }
 
-void PanelAnalysis::ComputeWingStripForces(PanelWing &w, double qInfPoint, double alphaDeg, double *cpWing,
+void PanelAnalysis::ComputeWingStripForces(int slot, PanelWing &w, double qInfPoint, double alphaDeg, double *cpWing,
                                            const double *muWing, double &sumXL, double &sumYL, double &sumZL,
                                            double &cm, double &vcm, double &icm, double &rm, double &ym, double &vym,
                                            double &iym)
@@ -1525,7 +1525,27 @@ void PanelAnalysis::ComputeWingStripForces(PanelWing &w, double qInfPoint, doubl
     const Vector3d u(ca, 0.0, sa), nl(-sa, 0.0, ca);
     const Vector3d cog = polar.cog;
     w.GRm = w.VCm = w.ICm = w.VYm = w.IYm = 0.0;
+    // The flapped surfaces of the wing as the mesh was built, each with its place among them.
+    std::vector<std::pair<const PanelMeshSurface *, int>> flapped;
+    if (mesh && slot >= 0 && slot < PanelMesh::WingSlots)
+        for (const PanelMeshSurface &record : mesh->wingParts[slot].surfaces)
+            if (record.hasTEFlap) flapped.emplace_back(&record, int(flapped.size()));
+    w.flapMoments.assign(flapped.size(), 0.0);
+    // Hinges are turned with the panels in sideslip, as the strips' points are.
+    auto turned = [&](Vector3d v) {
+        if (polar.beta != 0.0) v.RotateZAround(Vector3d(), polar.beta);
+        return v;
+    };
+    const double dynamicPressure = 0.5 * polar.density * qInfPoint * qInfPoint;
     for (int k = 0; k < w.stationCount; ++k) {
+        const Surface *stripSurface = k < int(w.stripSurface.size()) ? w.stripSurface[size_t(k)] : nullptr;
+        const PanelMeshSurface *flapRecord = nullptr;
+        int flap = -1;
+        for (const auto &entry : flapped)
+            if (stripSurface && entry.first->surface == stripSurface) flapRecord = entry.first, flap = entry.second;
+        const Vector3d hinge = flapRecord ? turned(flapRecord->surface->hingePoint) : Vector3d();
+        const Vector3d hingeAxis = flapRecord ? turned(flapRecord->surface->hingeVector) : Vector3d();
+        double *flapMoment = flap >= 0 ? &w.flapMoments[size_t(flap)] : nullptr;
         const int p0 = w.stripFirstPanel[size_t(k)];
         const int np = w.stripPanelCount[size_t(k)];
         // Leading point and quarter chord of the strip, from its mean-line panels' corners.
@@ -1543,7 +1563,9 @@ void PanelAnalysis::ComputeWingStripForces(PanelWing &w, double qInfPoint, doubl
         Vector3d sumF, M;
         double m4 = 0.0, X = 0.0;
         const Vector3d Ns = first.normal;
+        bool onFlap = false;
         auto addForce = [&](const Vector3d &F, const Vector3d &A) {
+            if (onFlap) *flapMoment += dynamicPressure * (A - hinge).cross(F).dot(hingeAxis);
             const Vector3d r = A - cog;
             M += r.cross(F);
             m4 += F.x * (A.z - C4.z) - F.z * (A.x - C4.x);
@@ -1558,6 +1580,7 @@ void PanelAnalysis::ComputeWingStripForces(PanelWing &w, double qInfPoint, doubl
             const int p = p0 + j;
             const int local = p - w.firstPanel;
             const Panel &P = panels[p];
+            onFlap = flapMoment && flapRecord->IsFlapPanel(p);
             if (P.position == PanelMeanSurface) {
                 double g = 2.0 * muWing[local] / qInfPoint;
                 if (!polar.vlm1 && !P.isLeading) g -= 2.0 * muWing[local + 1] / qInfPoint;
@@ -1669,7 +1692,7 @@ void PanelAnalysis::ComputeAeroCoefs(double alphaDeg, double V, int i)
         vDrag += wingDrag;
         if (!report.isEmpty()) UpdateOutput(report);
         if (pw.outsideEnvelope) pointOut = true;
-        ComputeWingStripForces(pw, V, alphaDeg, cpPoint + pw.firstPanel, muPoint + pw.firstPanel, sumXL, sumYL, sumZL,
+        ComputeWingStripForces(w, pw, V, alphaDeg, cpPoint + pw.firstPanel, muPoint + pw.firstPanel, sumXL, sumYL, sumZL,
                                cm, vcm, icm, rm, ym, vym, iym);
         ComputeWingBendingMoment(pw);
     }
@@ -1898,6 +1921,8 @@ void PanelAnalysis::CopyWingResults(int w, Wing &target) const
     target.GRm = pw.GRm;
     target.VYm = pw.VYm;
     target.IYm = pw.IYm;
+    for (int f = 0; f < int(Wing::MaxSurfaces); ++f)
+        target.flapMoments[f] = f < int(pw.flapMoments.size()) ? pw.flapMoments[size_t(f)] : 0.0;
 }
 
 void PanelAnalysis::ComputeWingViscousDrag(PanelWing &w, double qInfPoint, double &viscousDrag, bool viscous,

@@ -75,6 +75,8 @@ struct PanelWing
     std::vector<int> stripFirstPanel, stripPanelCount;
     double farFieldCL = 0.0, farFieldICd = 0.0;
     double VCm = 0.0, ICm = 0.0, GRm = 0.0, VYm = 0.0, IYm = 0.0;
+    // Hinge moment of each flapped surface in surface order, N·m.
+    std::vector<double> flapMoments;
 };
 
 class PanelAnalysis;
@@ -222,7 +224,7 @@ public:
     // Wing results of a point (the wing's far field, strip forces, viscous drag, bending).
     void ComputeWingFarFieldForces(PanelWing &w, double qInfFar, double alphaDeg, const double *muPoint,
                                    const double *sigmaPoint, Vector3d &force, double &iDrag);
-    void ComputeWingStripForces(PanelWing &w, double qInfPoint, double alphaDeg, double *cpWing,
+    void ComputeWingStripForces(int slot, PanelWing &w, double qInfPoint, double alphaDeg, double *cpWing,
                                 const double *muWing, double &sumXL, double &sumYL, double &sumZL, double &cm,
                                 double &vcm, double &icm, double &rm, double &ym, double &vym, double &iym);
     void ComputeWingBendingMoment(PanelWing &w);

@@ -310,6 +310,84 @@ private slots:
         QVERIFY(engine.AlphaLoop([&](int, double) { cm = engine.Cm; }));
         QVERIFY(std::fabs(cm - alone[1]) > 1e-6);
     }
+    // Hinge moments of the flapped outer panels against thin-aerofoil theory strip by strip:
+    // a flat plate's load 2 cl/π · √((1 − x)/x) taken about the hinge at 75 % of each chord.
+    void flapHingeMoments_data()
+    {
+        QTest::addColumn<bool>("thick");
+        QTest::addColumn<bool>("vlm1");
+        QTest::addColumn<double>("tolerance");
+        QTest::newRow("horseshoes") << false << true << 0.15;
+        QTest::newRow("rings") << false << false << 0.15;
+        // Thick skins carry less of the load behind the hinge (about half the theory here,
+        // against 83 % in the section's own 2-D inviscid solution): only sense, symmetry and
+        // linearity are checked.
+        QTest::newRow("thick panels") << true << true << -1.0;
+    }
+    void flapHingeMoments()
+    {
+        QFETCH(bool, thick);
+        QFETCH(bool, vlm1);
+        QFETCH(double, tolerance);
+        StabilityPlaneFixture fx(thick, false, false, 20, 6);
+        QVERIFY(fx.built);
+        fx.polar.polarType = WPolar::FixedSpeed;
+        fx.polar.QInf = 12.0;
+        fx.polar.vlm1 = vlm1;
+        double flatPlate = 0.0; // ∫ from the hinge to the trailing edge of √((1 − x)/x) (x − 0.75)
+        const int n = 4000;
+        for (int i = 0; i < n; ++i) {
+            const double x = 0.75 + 0.25 * (i + 0.5) / n;
+            flatPlate += std::sqrt((1.0 - x) / x) * (x - 0.75) * 0.25 / n;
+        }
+        std::vector<double> moments[2];
+        for (const double alpha : {2.0, 4.0}) {
+            PanelAnalysis engine;
+            fx.attach(engine);
+            engine.qInf = fx.polar.QInf;
+            engine.alpha = engine.alphaMax = alpha;
+            engine.alphaDelta = 1.0;
+            std::vector<double> theory;
+            QVERIFY(engine.AlphaLoop([&](int, double) {
+                const PanelWing &pw = engine.wings[0];
+                const double q = 0.5 * fx.polar.density * engine.qInf * engine.qInf;
+                std::vector<const Surface *> flapped;
+                for (int s = 0; s < fx.plane->MainWing.surfaceCount; ++s)
+                    if (fx.plane->MainWing.surfaces[s].hasTEFlap) flapped.push_back(&fx.plane->MainWing.surfaces[s]);
+                theory.assign(flapped.size(), 0.0);
+                for (int k = 0; k < pw.stationCount; ++k) {
+                    for (size_t f = 0; f < flapped.size(); ++f) {
+                        if (pw.stripSurface[size_t(k)] != flapped[f]) continue;
+                        const int j = pw.stripInSurface[size_t(k)];
+                        const double c = flapped[f]->GetStripChord(j), b = flapped[f]->GetStripWidth(j);
+                        // Lift up behind the hinge turns the trailing edge up: against the hinge
+                        // vector's sense on a surface whose hinge runs towards +y.
+                        const double sense = flapped[f]->hingeVector.y > 0.0 ? -1.0 : 1.0;
+                        theory[f] += sense * q * c * c * b * 2.0 * pw.stripCl[size_t(k)] / M_PI * flatPlate;
+                    }
+                }
+                moments[alpha > 3.0 ? 1 : 0] = pw.flapMoments;
+            }));
+            const std::vector<double> &m = moments[alpha > 3.0 ? 1 : 0];
+            QCOMPARE(m.size(), size_t(2));
+            QCOMPARE(theory.size(), size_t(2));
+            for (size_t f = 0; f < m.size(); ++f) {
+                QVERIFY(std::isfinite(m[f]));
+                QVERIFY2(m[f] * theory[f] > 0.0, qPrintable(QStringLiteral("%1 %2").arg(m[f]).arg(theory[f])));
+                if (tolerance > 0.0)
+                    QVERIFY2(std::fabs(m[f] - theory[f]) < tolerance * std::fabs(theory[f]),
+                             qPrintable(QStringLiteral("flap %1 at %2°: %3, theory %4").arg(f).arg(alpha).arg(m[f]).arg(theory[f])));
+            }
+            // Both halves of the symmetric wing carry the same moment about their own hinges.
+            QVERIFY2(std::fabs(std::fabs(m[0]) - std::fabs(m[1])) < 1e-6 * std::fabs(m[0]),
+                     qPrintable(QStringLiteral("%1 %2").arg(m[0]).arg(m[1])));
+        }
+        // Linear in the angle of a symmetric section.
+        for (size_t f = 0; f < 2; ++f) {
+            const double ratio = moments[1][f] / moments[0][f];
+            QVERIFY2(ratio > 1.9 && ratio < 2.1, qPrintable(QString::number(ratio)));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestMeshRecords)

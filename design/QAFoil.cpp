@@ -42,16 +42,6 @@ QAFoil::~QAFoil()
     delete foilModel;
 }
 
-Foil *QAFoil::CurFoil() const { return mainFrame ? mainFrame->CurFoil() : m_ownCurFoil; }
-
-void QAFoil::SetCurFoil(Foil *foil)
-{
-    if (mainFrame)
-        mainFrame->SetCurFoil(foil);
-    else
-        m_ownCurFoil = foil;
-}
-
 void QAFoil::SetupLayout()
 {
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {

@@ -4,6 +4,7 @@
 // view, which forwards its mouse, wheel and key events here. The module owns its actions, menus
 // and tool buttons, which the window shows, and keeps them in step.
 
+#include "widgets/ModuleHost.h"
 #include "widgets/ModuleUi.h"
 #include "design/SplineUndoStack.h"
 #include "foil/Foil.h"
@@ -69,8 +70,8 @@ public:
     ModuleHost *mainFrame = nullptr;
     // The current foil, shared by the three foil modules: the host's; a module without a host
     // (tests, benchmarks) keeps its own. SetCurFoil only records it.
-    Foil *CurFoil() const;
-    void SetCurFoil(Foil *foil);
+    Foil *CurFoil() const { return m_curFoil.Get(mainFrame); }
+    void SetCurFoil(Foil *foil) { m_curFoil.Set(mainFrame, foil); }
     // Set by the main window once all modules exist.
     QWidget *twoDWidget = nullptr;
     QList<Foil *> *foilArray = nullptr;
@@ -228,7 +229,7 @@ public slots:
     void OnClearBackImage();
 
 private:
-    Foil *m_ownCurFoil = nullptr; // the current foil without a host
+    CurrentFoilLink m_curFoil;
     void SetupLayout();
     void ShowFoil(Foil *foil, bool show);
     void showStatus(const QString &text);

@@ -131,16 +131,6 @@ QXDirect::~QXDirect()
     delete xfoil;
 }
 
-Foil *QXDirect::CurFoil() const { return mainFrame ? mainFrame->CurFoil() : m_ownCurFoil; }
-
-void QXDirect::SetCurFoil(Foil *foil)
-{
-    if (mainFrame)
-        mainFrame->SetCurFoil(foil);
-    else
-        m_ownCurFoil = foil;
-}
-
 void QXDirect::SetDefaultLists()
 {
     static const double defaults[12] = {40000,  60000,  80000,  100000, 130000,  160000,

@@ -7,6 +7,7 @@
 //
 // The data members are public on purpose: the module's dialogs work on them directly.
 
+#include "widgets/ModuleHost.h"
 #include "widgets/ModuleUi.h"
 #include "foil/Foil.h"
 
@@ -181,8 +182,8 @@ public:
     ModuleHost *mainFrame = nullptr; // the window the module works in, given at construction
     // The current foil, shared by the three foil modules: the host's; a module without a host
     // (tests, benchmarks) keeps its own. SetCurFoil only records it.
-    Foil *CurFoil() const;
-    void SetCurFoil(Foil *foil);
+    Foil *CurFoil() const { return m_curFoil.Get(mainFrame); }
+    void SetCurFoil(Foil *foil) { m_curFoil.Set(mainFrame, foil); }
     // The window the module's dialogs belong to (none without a window).
     QWidget *dialogParent() const;
     QWidget *twoDWidget = nullptr;
@@ -369,7 +370,7 @@ public slots:
     void OnImportJavaFoilPolar();
 
 private:
-    Foil *m_ownCurFoil = nullptr; // the current foil without a host
+    CurrentFoilLink m_curFoil;
     Polar *findPolar(const QString &foilName, const QString &polarName) const;
     OpPoint *findOpp(double value) const;
     void setSaved(bool saved);

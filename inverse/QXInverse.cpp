@@ -99,16 +99,6 @@ QXInverse::QXInverse(ModuleHost *host, QWidget *parent)
 
 QXInverse::~QXInverse() = default;
 
-Foil *QXInverse::CurFoil() const { return mainFrame ? mainFrame->CurFoil() : m_ownCurFoil; }
-
-void QXInverse::SetCurFoil(Foil *foil)
-{
-    if (mainFrame)
-        mainFrame->SetCurFoil(foil);
-    else
-        m_ownCurFoil = foil;
-}
-
 void QXInverse::SetupLayout()
 {
     auto *fullPage = new QWidget;

@@ -5,6 +5,7 @@
 // analysis module's solver and keeps a reference foil (as loaded) and a modified foil (as
 // computed), a speed graph and a spline with which the target speed is reshaped.
 
+#include "widgets/ModuleHost.h"
 #include "widgets/ModuleUi.h"
 #include "core/Spline.h"
 #include "graph/QGraph.h"
@@ -65,8 +66,8 @@ public:
     ModuleHost *mainFrame = nullptr;
     // The current foil, shared by the three foil modules: the host's; a module without a host
     // (tests, benchmarks) keeps its own. SetCurFoil only records it.
-    Foil *CurFoil() const;
-    void SetCurFoil(Foil *foil);
+    Foil *CurFoil() const { return m_curFoil.Get(mainFrame); }
+    void SetCurFoil(Foil *foil) { m_curFoil.Set(mainFrame, foil); }
     // Set by the main window once all modules exist.
     XFoil *xfoil = nullptr;
     QWidget *twoDWidget = nullptr;
@@ -199,7 +200,7 @@ public slots:
     void OnZoomY();
 
 private:
-    Foil *m_ownCurFoil = nullptr; // the current foil without a host
+    CurrentFoilLink m_curFoil;
     void SetupLayout();
     void Connect();
     QTextEdit *activeMessage() const;

@@ -120,3 +120,21 @@ public:
 protected:
     Foil *curFoil = nullptr;
 };
+
+// A foil module's current foil: its host's, or the module's own when it runs without a host
+// (tests, benchmarks).
+class CurrentFoilLink
+{
+public:
+    Foil *Get(const ModuleHost *host) const { return host ? host->CurFoil() : m_own; }
+    void Set(ModuleHost *host, Foil *foil)
+    {
+        if (host)
+            host->SetCurFoil(foil);
+        else
+            m_own = foil;
+    }
+
+private:
+    Foil *m_own = nullptr;
+};

@@ -212,6 +212,8 @@ void QVentrix::LaunchLLTAnalysis(double min, double max, double delta, bool sequ
     ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!curWing || !curWPolar || !lltDlg || lltDlg->IsRunning()) return;
     LLTAnalysisDlg &dlg = *lltDlg;
+    dlg.sweep.solver.SetSettings(Settings3d.NStation, Settings3d.RelaxMax, Settings3d.CvPrec);
+    dlg.sweep.solver.MinPanelSize = Settings3d.MinPanelSize;
     dlg.sweep.AnalysedWing = curWing;
     dlg.sweep.AnalysedPolar = curWPolar;
     dlg.sweep.FoilPolars = polarArray;

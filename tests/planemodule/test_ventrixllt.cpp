@@ -66,11 +66,10 @@ private slots:
         QVentrix ventrix;
         QSettings file(path, QSettings::IniFormat);
         QVERIFY(ventrix.LoadSettings(file));
-        QCOMPARE(LLTAnalysis::NStation, expectedStations);
-        QCOMPARE(LLTAnalysis::RelaxMax, expectedRelax);
-        QCOMPARE(LLTAnalysis::CvPrec, expectedPrecision);
+        QCOMPARE(ventrix.Settings3d.NStation, expectedStations);
+        QCOMPARE(ventrix.Settings3d.RelaxMax, expectedRelax);
+        QCOMPARE(ventrix.Settings3d.CvPrec, expectedPrecision);
         QCOMPARE(ventrix.iterLimit, expectedIterations);
-        LLTAnalysis::SetSettings(20, 20.0, 0.01);
     }
 
     // A run of the module's window: every converged point reaches the polar and the list; a

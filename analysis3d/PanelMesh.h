@@ -92,6 +92,13 @@ public:
     bool BuildPanelMesh(PanelMeshWing *wings, int wingCount, const PanelMeshOptions &options);
     // The options of the last build; every later move rebuilds its panels with them.
     const PanelMeshOptions &options() const { return opts; }
+    // The chord fractions the next geometry computations take; a run recomputes every panel as
+    // it turns the mesh, so settings changed since the build take effect there.
+    void SetChordFractions(double vortexPos, double ctrlPos)
+    {
+        opts.vortexPos = vortexPos;
+        opts.ctrlPos = ctrlPos;
+    }
     // Where the body's panels start in the table and how many there are (0 without a body).
     int bodyFirstPanel = 0;
     int bodyPanelCount = 0;

@@ -251,6 +251,7 @@ void QVentrix::LaunchPanelAnalysis(double min, double max, double delta, bool se
     // Strips across joined surfaces take each other as neighbours.
     mesh.LinkJoinedSurfaces();
 
+    mesh.SetChordFractions(Settings3d.VortexPos, Settings3d.CtrlPos);
     PanelAnalysis &e = *m_engine;
     e.SetMesh(mesh, planeWings);
     e.SetPolar(curWPolar, curWing->MAC);

@@ -22,10 +22,6 @@ constexpr double ThinAerofoilSlope = 2.0 * LLTAnalysis::PI * LLTAnalysis::PI / 1
 constexpr double StiffnessMargin = 3.0;
 } // namespace
 
-int LLTAnalysis::NStation = 20;
-double LLTAnalysis::RelaxMax = 20.0;
-double LLTAnalysis::CvPrec = 0.01;
-
 int LLTAnalysis::ClampStationCount(int n)
 {
     return std::clamp(n, MinStationCount, MaxStations);
@@ -365,7 +361,7 @@ void LLTAnalysis::FillWOpp(WOpp &opp, double V, double alpha) const
     opp.Alpha = alpha;
     opp.QInf = V;
     opp.OutOfEnvelope = PointOut;
-    opp.PanelCount = std::clamp(w.VLMPanelCount(), 0, WOpp::MaxPanels);
+    opp.PanelCount = std::clamp(w.VLMPanelCount(MinPanelSize), 0, WOpp::MaxPanels);
     std::fill(opp.Cp, opp.Cp + WOpp::MaxPanels, 0.0f);
 
     opp.CL = CL;

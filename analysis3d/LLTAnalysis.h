@@ -11,6 +11,7 @@
 
 #include "core/OutputSettings.h"
 #include "plane/FoilLookup.h"
+#include "plane/Wing.h"
 
 #include <QList>
 #include <QString>
@@ -29,17 +30,14 @@ public:
     static constexpr int MaxStations = 250; // largest N; the arrays hold stations 0..N
     static constexpr double PI = 3.14159265358979;
 
-    // Class-wide settings ("NLLTStations", "RelaxMax", "CvPrec"), always within the limits below:
-    // set them through SetSettings, which clamps what a settings file may hold.
-    static int NStation;
-    static double RelaxMax;
-    static double CvPrec;
     static constexpr int MinStationCount = 2;
     static constexpr double MinRelax = 1.0, MaxRelax = 1000.0;
     static constexpr double MinPrecision = 1e-9, MaxPrecision = 10.0;
     // A point's iterations are plotted on a curve of at most 1000 points.
     static constexpr int MaxIterLimit = 1000;
-    static void SetSettings(int stations, double relax, double precision);
+    // The run's settings ("NLLTStations", "RelaxMax", "CvPrec"), clamped to the limits above as a
+    // settings file may hold anything.
+    void SetSettings(int stations, double relax, double precision);
     static int ClampStationCount(int n);
     static double ClampRelax(double relax);
     static double ClampPrecision(double precision);
@@ -59,6 +57,12 @@ public:
     OutputSettings units;
     bool PointOut = false;
     int MaxIter = 0;
+    // Set by the owner of the run through SetSettings, always within the limits.
+    int NStation = 20;
+    double RelaxMax = 20.0;
+    double CvPrec = 0.01;
+    // The panel-size rule of the panel count each point records ("MinPanelSize").
+    double MinPanelSize = Wing::DefaultMinPanelSize;
 
     double Chord[MaxStations + 1] = {};
     double Offset[MaxStations + 1] = {};

@@ -35,9 +35,9 @@ void LLTSweep::LogHeader()
 {
     UpdateOutput(QStringLiteral("Launching analysis....") + "\n\n");
     UpdateOutput(QStringLiteral("Max iterations     = %1").arg(IterLimit) + "\n");
-    UpdateOutput(QStringLiteral("Alpha precision    = %1 deg").arg(LLTAnalysis::CvPrec, 0, 'f', 6) + "\n");
-    UpdateOutput(QStringLiteral("Relaxation factor  = %1").arg(LLTAnalysis::RelaxMax, 0, 'f', 1) + "\n");
-    UpdateOutput(QStringLiteral("Number of stations = %1").arg(LLTAnalysis::NStation) + "\n\n");
+    UpdateOutput(QStringLiteral("Alpha precision    = %1 deg").arg(solver.CvPrec, 0, 'f', 6) + "\n");
+    UpdateOutput(QStringLiteral("Relaxation factor  = %1").arg(solver.RelaxMax, 0, 'f', 1) + "\n");
+    UpdateOutput(QStringLiteral("Number of stations = %1").arg(solver.NStation) + "\n\n");
 }
 
 bool LLTSweep::Analyze()
@@ -46,7 +46,7 @@ bool LLTSweep::Analyze()
     SkipRequested = false;
     Warning = Unconverged = Finished = false;
     // Settings a file may have spoilt never reach the solver.
-    LLTAnalysis::SetSettings(LLTAnalysis::NStation, LLTAnalysis::RelaxMax, LLTAnalysis::CvPrec);
+    solver.SetSettings(solver.NStation, solver.RelaxMax, solver.CvPrec);
     IterLimit = LLTAnalysis::ClampIterLimit(IterLimit);
     solver.MaxIter = IterLimit;
     solver.FoilPolars = FoilPolars;

@@ -1176,7 +1176,7 @@ Vector3d PanelAnalysis::OtherLegsCorrection(const Panel &row, bool mirrored, con
     const double xStart = polar.vlm1 ? std::min(col.vortexA.x, col.vortexB.x)
                                      : std::min(nodes[col.nodeTA].x, nodes[col.nodeTB].x);
     if (!(row.ctrlPoint.x > xStart)) return Vector3d();
-    const double f = Panel::CtrlPos;
+    const double f = ctrlPos;
     const Vector3d S0 = nodes[row.nodeLA] * (1.0 - f) + nodes[row.nodeTA] * f;
     const Vector3d S1 = nodes[row.nodeLB] * (1.0 - f) + nodes[row.nodeTB] * f;
     const double side = mirrored ? -1.0 : 1.0;
@@ -1856,6 +1856,8 @@ void PanelAnalysis::SetPolar(const WPolar *p, double refChord)
 void PanelAnalysis::SetMesh(PanelMesh &mesh, Wing *const *wingSlots)
 {
     this->mesh = &mesh;
+    vortexPos = mesh.options().vortexPos;
+    ctrlPos = mesh.options().ctrlPos;
     bodyFirstPanel = mesh.bodyFirstPanel;
     bodyPanelCount = mesh.bodyPanelCount;
     panels = mesh.panels.data();

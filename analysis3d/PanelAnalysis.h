@@ -300,6 +300,10 @@ public:
     // The "CoreSize" setting, read at every kernel call; the lattice's vortex core is that size
     // times the reference chord in metres.
     const double *coreSize = nullptr;
+    // Chord fractions of the bound vortex and of the control point the mesh was built with; the
+    // lent mesh's own (SetMesh), the defaults for tables lent without one.
+    double vortexPos = Panel::DefaultVortexPos;
+    double ctrlPos = Panel::DefaultCtrlPos;
     // The influence matrix, the unit right-hand sides and the wake terms keep their influences
     // for what follows on the same or a partly moved mesh (the perturbations and the next
     // control value of a stability run).

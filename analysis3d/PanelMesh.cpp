@@ -257,7 +257,7 @@ bool PanelMesh::CreateSurfaceElements(const Surface &surface, int &added)
             p.nodeLB = AddNode(LB, false);
             p.nodeTA = AddNode(TA, false);
             p.nodeTB = AddNode(TB, false);
-            p.ComputeGeometry(LA, LB, TA, TB);
+            p.ComputeGeometry(LA, LB, TA, TB, opts.vortexPos, opts.ctrlPos);
             p.prevPanel = l > 0 ? p.index - 1 : -1;
             p.nextPanel = l < NX - 1 ? p.index + 1 : -1;
             ++matSize;
@@ -284,9 +284,9 @@ bool PanelMesh::CreateSurfaceElements(const Surface &surface, int &added)
                 p.nodeLB = AddNode(LB, flapEdge && k == NY - 1);
                 p.nodeTB = AddNode(TB, flapEdge && k == NY - 1);
                 if (skin == PanelLowerSkin)
-                    p.ComputeGeometry(LB, LA, TB, TA);
+                    p.ComputeGeometry(LB, LA, TB, TA, opts.vortexPos, opts.ctrlPos);
                 else
-                    p.ComputeGeometry(LA, LB, TA, TB);
+                    p.ComputeGeometry(LA, LB, TA, TB, opts.vortexPos, opts.ctrlPos);
 
                 // Chordwise, prevPanel lies towards the trailing edge and nextPanel towards the
                 // leading edge; round the nose the lower skin's last panel and the upper skin's
@@ -483,7 +483,7 @@ bool PanelMesh::CreateWakeElements(int panelIndex, const std::vector<int> &sideU
         w.nodeTA = AddWakeNode(WA);
         w.nodeTB = AddWakeNode(WB);
         if (overflow) return false;
-        w.ComputeGeometry(LA, LB, WA, WB);
+        w.ComputeGeometry(LA, LB, WA, WB, opts.vortexPos, opts.ctrlPos);
         ++wakeSize;
         return true;
     };
@@ -647,7 +647,7 @@ void PanelMesh::MoveWake(const std::function<void(Vector3d &)> &rotate)
         Panel &w = wakePanels[size_t(k)];
         if (!valid(w.nodeLA) || !valid(w.nodeLB) || !valid(w.nodeTA) || !valid(w.nodeTB)) continue;
         w.ComputeGeometry(wakeNodes[size_t(w.nodeLA)], wakeNodes[size_t(w.nodeLB)], wakeNodes[size_t(w.nodeTA)],
-                          wakeNodes[size_t(w.nodeTB)]);
+                          wakeNodes[size_t(w.nodeTB)], opts.vortexPos, opts.ctrlPos);
     }
 }
 
@@ -659,7 +659,7 @@ void PanelMesh::RotateMesh(const std::function<void(Vector3d &)> &rotate)
     const int size = std::clamp(matSize, 0, int(panels.size()));
     for (int k = 0; k < size; ++k) {
         Panel &p = panels[size_t(k)];
-        if (valid(p.nodeLA) && valid(p.nodeLB) && valid(p.nodeTA) && valid(p.nodeTB)) p.ComputeGeometryFromNodes(nodes.data());
+        if (valid(p.nodeLA) && valid(p.nodeLB) && valid(p.nodeTA) && valid(p.nodeTB)) p.ComputeGeometryFromNodes(nodes.data(), opts.vortexPos, opts.ctrlPos);
     }
     MoveWake(rotate);
 }
@@ -729,8 +729,8 @@ bool PanelMesh::CreateBodyElements(Body &body, const Vector3d &shift)
         overflow = true;
         return false;
     }
-    auto setGeometry = [](Panel &p, const Vector3d &LA, const Vector3d &LB, const Vector3d &TA, const Vector3d &TB) {
-        p.ComputeGeometry(LA, LB, TA, TB);
+    auto setGeometry = [this](Panel &p, const Vector3d &LA, const Vector3d &LB, const Vector3d &TA, const Vector3d &TB) {
+        p.ComputeGeometry(LA, LB, TA, TB, opts.vortexPos, opts.ctrlPos);
     };
     for (int a = 0; a < nxT && !overflow; ++a) {
         for (int b = 0; b < nhT && !overflow; ++b) {
@@ -868,9 +868,9 @@ bool PanelMesh::RotateFlap(const PanelMeshSurface &record, double angle)
         if (!valid(p.nodeLA) || !valid(p.nodeLB) || !valid(p.nodeTA) || !valid(p.nodeTB)) continue;
         const Vector3d *n = nodes.data();
         if (p.position == PanelLowerSkin)
-            p.ComputeGeometry(n[p.nodeLB], n[p.nodeLA], n[p.nodeTB], n[p.nodeTA]);
+            p.ComputeGeometry(n[p.nodeLB], n[p.nodeLA], n[p.nodeTB], n[p.nodeTA], opts.vortexPos, opts.ctrlPos);
         else
-            p.ComputeGeometry(n[p.nodeLA], n[p.nodeLB], n[p.nodeTA], n[p.nodeTB]);
+            p.ComputeGeometry(n[p.nodeLA], n[p.nodeLB], n[p.nodeTA], n[p.nodeTB], opts.vortexPos, opts.ctrlPos);
     }
     return true;
 }

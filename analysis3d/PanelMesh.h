@@ -75,6 +75,9 @@ struct PanelMeshOptions
     // it), moved by its place in the plane.
     Body *body = nullptr;
     Vector3d bodyShift;
+    // Chord fractions of the bound vortex and of the control point ("VortexPos", "CtrlPos").
+    double vortexPos = Panel::DefaultVortexPos;
+    double ctrlPos = Panel::DefaultCtrlPos;
 };
 
 class PanelMesh
@@ -87,6 +90,15 @@ public:
     // indices and keeps reference copies of the four tables. wings has four slots (main wing,
     // second wing, elevator, fin); a slot with no surfaces is absent.
     bool BuildPanelMesh(PanelMeshWing *wings, int wingCount, const PanelMeshOptions &options);
+    // The options of the last build; every later move rebuilds its panels with them.
+    const PanelMeshOptions &options() const { return opts; }
+    // The chord fractions the next geometry computations take; a run recomputes every panel as
+    // it turns the mesh, so settings changed since the build take effect there.
+    void SetChordFractions(double vortexPos, double ctrlPos)
+    {
+        opts.vortexPos = vortexPos;
+        opts.ctrlPos = ctrlPos;
+    }
     // Where the body's panels start in the table and how many there are (0 without a body).
     int bodyFirstPanel = 0;
     int bodyPanelCount = 0;

@@ -673,7 +673,8 @@ void PanelStability::RelaxWake()
     for (int k = 0; k < e.wakeSize && !e.cancelled(); ++k) {
         Panel &W = e.wakePanels[k];
         if (valid(W.nodeLA) && valid(W.nodeLB) && valid(W.nodeTA) && valid(W.nodeTB))
-            W.ComputeGeometry(e.wakeNodes[W.nodeLA], e.wakeNodes[W.nodeLB], e.wakeNodes[W.nodeTA], e.wakeNodes[W.nodeTB]);
+            W.ComputeGeometry(e.wakeNodes[W.nodeLA], e.wakeNodes[W.nodeLB], e.wakeNodes[W.nodeTA], e.wakeNodes[W.nodeTB],
+                              e.vortexPos, e.ctrlPos);
     }
     if (refreshView) refreshView();
 }

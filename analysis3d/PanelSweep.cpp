@@ -60,7 +60,6 @@ void PanelSweep::InitRun()
         if (engine.polar.polarType == WPolar::Stability || engine.polar.beta != 0.0) symmetric = false;
         engine.symmetric = symmetric;
     }
-    Wing::symmetricAnalysis = engine.symmetric;
     engine.UpdateOutput(engine.symmetric ? QStringLiteral("Performing symmetric calculation\n")
                                          : QStringLiteral("Performing asymmetric calculation : \n"));
     engine.UpdateOutput(QStringLiteral("Counted %1 panel elements\n\n").arg(engine.panelCount, 4));
@@ -506,7 +505,7 @@ void FillPlaneOpp(PlaneOpp &p, const PanelAnalysis &e, Wing *const wingSlots[4],
 }
 
 int CreateObjectSurfaces(Plane *plane, Wing *wing, Wing *wingSlots[4], Body *&body, Surface **surfaces, int maxSurfaces,
-                         const FoilLookup &foils)
+                         const FoilLookup &foils, const AnalysisSettings3d &settings)
 {
     for (int i = 0; i < 4; ++i) wingSlots[i] = nullptr;
     body = nullptr;
@@ -529,8 +528,8 @@ int CreateObjectSurfaces(Plane *plane, Wing *wing, Wing *wingSlots[4], Body *&bo
         body->SetKnots();
         body->SetPanelPositions();
     }
-    if (plane) plane->CreateSurfaces(foils);
-    else if (wing) wing->CreateSurfaces(Vector3d(), 0.0, 0.0, foils);
+    if (plane) plane->CreateSurfaces(foils, settings.MinPanelSize);
+    else if (wing) wing->CreateSurfaces(Vector3d(), 0.0, 0.0, foils, settings.MinPanelSize);
     int n = 0;
     for (int i = 0; i < 4; ++i) {
         Wing *w = wingSlots[i];
@@ -543,9 +542,12 @@ int CreateObjectSurfaces(Plane *plane, Wing *wing, Wing *wingSlots[4], Body *&bo
     return n;
 }
 
-bool BuildObjectMesh(PanelMesh &mesh, Wing *const wingSlots[4], Plane *plane, Body *body, const WPolar *polar)
+bool BuildObjectMesh(PanelMesh &mesh, Wing *const wingSlots[4], Plane *plane, Body *body, const WPolar *polar,
+                     const AnalysisSettings3d &settings)
 {
     PanelMeshOptions o;
+    o.vortexPos = settings.VortexPos;
+    o.ctrlPos = settings.CtrlPos;
     const bool panels = !polar || polar->analysisMethod == WPolar::Panels;
     o.twoSkins = !polar || (panels && !polar->thinSurfaces);
     o.buildWake = polar && o.twoSkins;

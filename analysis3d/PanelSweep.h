@@ -8,6 +8,7 @@
 // window runs it on a worker thread, reads the progress of the engine's feedback from a timer
 // and only sets its cancel flag.
 
+#include "plane/AnalysisSettings3d.h"
 #include "plane/FoilLookup.h"
 
 #include <QString>
@@ -34,11 +35,12 @@ class Plane;
 class Surface;
 struct PanelMeshWing;
 int CreateObjectSurfaces(Plane *plane, Wing *wing, Wing *wingSlots[4], Body *&body, Surface **surfaces, int maxSurfaces,
-                         const FoilLookup &foils = {});
+                         const FoilLookup &foils = {}, const AnalysisSettings3d &settings = {});
 // The polar's mesh of those slots (thin or thick, wake, body panels), the surfaces linked across
 // their joins and turned for the polar's sideslip; false when it cannot be built. The wings'
 // panel ranges and flap lists are the mesh's own.
-bool BuildObjectMesh(PanelMesh &mesh, Wing *const wingSlots[4], Plane *plane, Body *body, const WPolar *polar);
+bool BuildObjectMesh(PanelMesh &mesh, Wing *const wingSlots[4], Plane *plane, Body *body, const WPolar *polar,
+                     const AnalysisSettings3d &settings = {});
 // The run's coefficients of the point (and, when given, the whole mesh's strengths and Cp).
 void FillRunResults(WOpp &o, const PanelAnalysis &engine, const double *doublets, const double *sources,
                     const double *cp);

@@ -140,12 +140,14 @@ void reattachWakes(const ControlTarget &t, int slot, const std::vector<Vector3d>
         shift(head.nodeLA, headA);
         shift(head.nodeLB, headB);
     }
+    const PanelMeshOptions built = t.mesh ? t.mesh->options() : PanelMeshOptions();
     for (int k = 0; k < t.wakeSize; ++k) {
         Panel &w = t.wakePanels[k];
         if (!validWake(w.nodeLA) || !validWake(w.nodeLB) || !validWake(w.nodeTA) || !validWake(w.nodeTB)) continue;
         if (!moved[size_t(w.nodeLA)] && !moved[size_t(w.nodeLB)] && !moved[size_t(w.nodeTA)] && !moved[size_t(w.nodeTB)])
             continue;
-        w.ComputeGeometry(t.wakeNodes[w.nodeLA], t.wakeNodes[w.nodeLB], t.wakeNodes[w.nodeTA], t.wakeNodes[w.nodeTB]);
+        w.ComputeGeometry(t.wakeNodes[w.nodeLA], t.wakeNodes[w.nodeLB], t.wakeNodes[w.nodeTA], t.wakeNodes[w.nodeTB],
+                          built.vortexPos, built.ctrlPos);
     }
 }
 

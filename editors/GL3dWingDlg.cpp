@@ -414,7 +414,7 @@ void GL3dWingDlg::ComputeGeometry()
 {
     if (!m_pWing) return;
     m_pWing->ComputeGeometry();
-    m_pWing->CreateSurfaces(Vector3d(0, 0, 0), 0.0, 0.0, FoilsIn(foils));
+    m_pWing->CreateSurfaces(Vector3d(0, 0, 0), 0.0, 0.0, FoilsIn(foils), minPanelSize);
     for (int i = 0; i < m_pWing->surfaceCount; ++i) m_pWing->surfaces[i].ComputeSidePoints(nullptr, 0.0, 0.0);
 }
 
@@ -433,12 +433,12 @@ void GL3dWingDlg::SetWingData()
     const bool tipChord = w.SectionCount() > 0 && w.sections.last()->chord > 0.0;
     m_pTaperRatio->setText(tipChord ? QString::number(w.taperRatio, 'f', 2) : tr("Undefined"));
     m_pSweep->setText(fixed(w.AverageSweep(), 5));
-    m_pFlaps->setText(QString::number(w.FlapCount(FoilsIn(foils))));
+    m_pFlaps->setText(QString::number(w.FlapCount(FoilsIn(foils), minPanelSize)));
     m_pVLMPanels->setText(QString::number(VLMPanelTotal()));
-    m_p3DPanels->setText(QString::number(ThreeDPanelCount(w)));
+    m_p3DPanels->setText(QString::number(ThreeDPanelCount(w, minPanelSize)));
 }
 
-int GL3dWingDlg::VLMPanelTotal() const { return m_pWing ? m_pWing->VLMPanelCount() : 0; }
+int GL3dWingDlg::VLMPanelTotal() const { return m_pWing ? m_pWing->VLMPanelCount(minPanelSize) : 0; }
 
 void GL3dWingDlg::Warn(const QString &message) { QMessageBox::warning(this, tr("Warning"), message); }
 
@@ -446,7 +446,7 @@ bool GL3dWingDlg::CheckWing()
 {
     if (!m_pWing) return false;
     int section = -1;
-    switch (WingEdit::CheckWing(*m_pWing, FoilsIn(foils), &section)) {
+    switch (WingEdit::CheckWing(*m_pWing, FoilsIn(foils), &section, minPanelSize)) {
     case Check::NoName:
         Warn(tr("Please enter a name for the wing"));
         m_pWingName->setFocus();

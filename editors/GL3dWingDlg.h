@@ -4,6 +4,7 @@
 // it is given in place; its owners keep a copy when they must be able to go back.
 
 #include "core/Vector3d.h"
+#include "plane/Wing.h"
 #include "view3d/ArcBall.h"
 #include "view3d/ThreeDWidget.h"
 #include "view3d/gl/GLRecorder.h"
@@ -52,6 +53,9 @@ public:
     static QPoint s_WindowPos;
     static QSize s_WindowSize;
     static bool s_bWindowMaximized;
+
+    // The module's panel-size rule ("MinPanelSize"), m: the surfaces and counts follow it.
+    double minPanelSize = Wing::DefaultMinPanelSize;
 
     bool InitDialog(Wing *wing);
     // Forgets the wing once its owner takes the result back, so that nothing is left pointing at

@@ -109,7 +109,7 @@ void GL3dWingDlg::GLCreateSectionHighlight(GLRecorder &list) const
     list.disable(GL_LINE_STIPPLE);
     list.color(1.0, 0.0, 0.0);
     list.lineWidth(3.0);
-    for (const WingEdit::StripEdge &edge : WingEdit::SectionEdges(*m_pWing, m_iSection, m_bRightSide)) {
+    for (const WingEdit::StripEdge &edge : WingEdit::SectionEdges(*m_pWing, m_iSection, m_bRightSide, minPanelSize)) {
         list.begin(GL_LINE_STRIP);
         for (const Vector3d &p : WingEdit::EdgeContour(*m_pWing, edge)) list.vertex(p);
         list.end();

@@ -36,11 +36,11 @@ QString figure(double value, int width) { return QStringLiteral("%1").arg(value,
 double rootChord(const Wing &w) { return w.SectionCount() ? w.sections[0]->chord : 0.0; }
 
 // Segments of a wing longer than the minimum panel size.
-int longSegments(const Wing &w)
+int longSegments(const Wing &w, double minPanelSize)
 {
     int n = 0;
     for (int i = 0; i + 1 < w.SectionCount(); ++i)
-        if (std::fabs(w.sections[i + 1]->yPosition - w.sections[i]->yPosition) > Wing::minPanelSize) ++n;
+        if (std::fabs(w.sections[i + 1]->yPosition - w.sections[i]->yPosition) > minPanelSize) ++n;
     return n;
 }
 
@@ -59,15 +59,15 @@ int PlaneDlg::TipPanelCount(const Wing &wing)
     return n >= 2 ? wing.sections[n - 2]->nxPanels : 0;
 }
 
-int PlaneDlg::TotalPanelCount(Plane &plane)
+int PlaneDlg::TotalPanelCount(Plane &plane, double minPanelSize)
 {
-    auto wingCount = [](const Wing &w) { return w.VLMPanelCount() + TipPanelCount(w); };
+    auto wingCount = [minPanelSize](const Wing &w) { return w.VLMPanelCount(minPanelSize) + TipPanelCount(w); };
     const int M = wingCount(plane.MainWing);
     const int S = plane.Biplane ? wingCount(plane.SecondWing) : 0;
     const int E = plane.HasElevator ? wingCount(plane.Elevator) : 0;
     int F = 0;
     if (plane.HasFin) {
-        const int vlm = plane.Fin.VLMPanelCount();
+        const int vlm = plane.Fin.VLMPanelCount(minPanelSize);
         F = ((plane.DoubleFin || plane.SymFin) ? 2 * vlm : vlm) + TipPanelCount(plane.Fin);
     }
     int B = 0;
@@ -75,21 +75,21 @@ int PlaneDlg::TotalPanelCount(Plane &plane)
     return 2 * (M + S + E + F) + B;
 }
 
-int PlaneDlg::VLMLimitCount(Plane &plane)
+int PlaneDlg::VLMLimitCount(Plane &plane, double minPanelSize)
 {
-    int n = plane.MainWing.VLMPanelCount();
-    if (plane.HasElevator) n += plane.Elevator.VLMPanelCount();
-    if (plane.HasFin) n += plane.Fin.VLMPanelCount();
+    int n = plane.MainWing.VLMPanelCount(minPanelSize);
+    if (plane.HasElevator) n += plane.Elevator.VLMPanelCount(minPanelSize);
+    if (plane.HasFin) n += plane.Fin.VLMPanelCount(minPanelSize);
     return n;
 }
 
-int PlaneDlg::WingPanelCount(Plane &plane)
+int PlaneDlg::WingPanelCount(Plane &plane, double minPanelSize)
 {
-    int m = 2 * longSegments(plane.MainWing);
-    if (plane.HasElevator) m += 2 * longSegments(plane.Elevator);
+    int m = 2 * longSegments(plane.MainWing, minPanelSize);
+    if (plane.HasElevator) m += 2 * longSegments(plane.Elevator, minPanelSize);
     if (plane.HasFin) {
         const bool twice = plane.SymFin || (plane.DoubleFin && plane.DoubleSymFin);
-        m += (twice ? 2 : 1) * longSegments(plane.Fin);
+        m += (twice ? 2 : 1) * longSegments(plane.Fin, minPanelSize);
     }
     return m;
 }
@@ -307,7 +307,7 @@ void PlaneDlg::CreateWingSurfaces(int index)
 {
     Plane &p = *m_pPlane;
     p.GetWing(index)->CreateSurfaces(p.WingLEPos[index], index == Plane::FinIndex ? -90.0 : 0.0, p.WingTilt[index],
-                                     FoilsIn(foils));
+                                     FoilsIn(foils), minPanelSize);
 }
 
 void PlaneDlg::Prepare()
@@ -416,7 +416,7 @@ void PlaneDlg::SetResults()
         m_pctrlLeverArm->setText(blank);
         m_pctrlTailVolume->setText(blank);
     }
-    m_pctrlPanels->setText(QString::number(TotalPanelCount(p)));
+    m_pctrlPanels->setText(QString::number(TotalPanelCount(p, minPanelSize)));
 }
 
 void PlaneDlg::OnOK()
@@ -426,7 +426,7 @@ void PlaneDlg::OnOK()
     m_pPlane->PlaneDescription = m_pctrlPlaneDescription->toPlainText();
     UpdatePlaneGeometry();
 
-    const int vlm = VLMLimitCount(*m_pPlane);
+    const int vlm = VLMLimitCount(*m_pPlane, minPanelSize);
     if (vlm > MaxVLMPanels) {
         QMessageBox::warning(this, tr("Warning"),
                              tr("Total number of VLM panels =%1\n Max Number =%2\nA reduction of the number of VLM "
@@ -436,7 +436,7 @@ void PlaneDlg::OnOK()
                              QMessageBox::Ok);
         return;
     }
-    const int panels = WingPanelCount(*m_pPlane);
+    const int panels = WingPanelCount(*m_pPlane, minPanelSize);
     if (panels > MaxWingPanels) {
         QMessageBox::warning(this, tr("Warning"),
                              tr("Total number of wing panels =%1\n Max Number =%2\nA reduction of the number of "
@@ -662,7 +662,7 @@ void PlaneDlg::OnInertia()
     if (!m_pPlane) return;
     Plane &p = *m_pPlane;
     ReadControls();
-    p.CreateSurfaces(FoilsIn(foils));
+    p.CreateSurfaces(FoilsIn(foils), minPanelSize);
     const QList<double> masses = p.MassValues;
     const QList<Vector3d> positions = p.MassPositions;
     const QList<QString> tags = p.MassTags;

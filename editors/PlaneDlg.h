@@ -36,14 +36,16 @@ public:
     void Prepare();
 
     // 3-D panels of the whole plane as the panel analysis meshes it.
-    static int TotalPanelCount(Plane &plane);
+    static int TotalPanelCount(Plane &plane, double minPanelSize = Wing::DefaultMinPanelSize);
     // VLM panels the limit counts: main wing, elevator, fin (the second wing is left out).
-    static int VLMLimitCount(Plane &plane);
+    static int VLMLimitCount(Plane &plane, double minPanelSize = Wing::DefaultMinPanelSize);
     // Wing panels the limit counts: segments longer than the minimum panel size.
-    static int WingPanelCount(Plane &plane);
+    static int WingPanelCount(Plane &plane, double minPanelSize = Wing::DefaultMinPanelSize);
     // Chordwise panels of a wing's last segment; 0 for a wing without one.
     static int TipPanelCount(const Wing &wing);
 
+    // The module's panel-size rule ("MinPanelSize"), m: the counts and surfaces follow it.
+    double minPanelSize = Wing::DefaultMinPanelSize;
     Plane *m_pPlane = nullptr;
     bool m_bChanged = false;
     bool m_bDescriptionChanged = false;

@@ -5,9 +5,6 @@
 #include <cmath>
 #include <initializer_list>
 
-double Panel::VortexPos = 0.25;
-double Panel::CtrlPos = 0.75;
-
 Panel::Panel()
 {
     Reset();
@@ -29,7 +26,8 @@ void Panel::Reset()
         m = 0.0;
 }
 
-bool Panel::ComputeGeometry(const Vector3d &LA, const Vector3d &LB, const Vector3d &TA, const Vector3d &TB)
+bool Panel::ComputeGeometry(const Vector3d &LA, const Vector3d &LB, const Vector3d &TA, const Vector3d &TB,
+                            double vortexPos, double ctrlPos)
 {
     normal = (TB - LA).cross(LB - TA);
     const double d = normal.VAbs();
@@ -38,8 +36,8 @@ bool Panel::ComputeGeometry(const Vector3d &LA, const Vector3d &LB, const Vector
     if (d > 0.0)
         normal /= d;
 
-    vortexA = LA * (1.0 - VortexPos) + TA * VortexPos;
-    vortexB = LB * (1.0 - VortexPos) + TB * VortexPos;
+    vortexA = LA * (1.0 - vortexPos) + TA * vortexPos;
+    vortexB = LB * (1.0 - vortexPos) + TB * vortexPos;
     vortexVector = vortexB - vortexA;
     vortexLength = vortexVector.VAbs();
     vortexMid = (vortexA + vortexB) / 2.0;
@@ -47,7 +45,7 @@ bool Panel::ComputeGeometry(const Vector3d &LA, const Vector3d &LB, const Vector
     inSymPlane = std::fabs(LA.y) < 1.0e-5 && std::fabs(TA.y) < 1.0e-5 && std::fabs(LB.y) < 1.0e-5
                  && std::fabs(TB.y) < 1.0e-5;
 
-    ctrlPoint = ((LA * (1.0 - CtrlPos) + TA * CtrlPos) + (LB * (1.0 - CtrlPos) + TB * CtrlPos)) / 2.0;
+    ctrlPoint = ((LA * (1.0 - ctrlPos) + TA * ctrlPos) + (LB * (1.0 - ctrlPos) + TB * ctrlPos)) / 2.0;
     collPoint = (LA + LB + TA + TB) / 4.0;
 
     mVector = (LB + TB) / 2.0 - collPoint;
@@ -84,12 +82,12 @@ bool Panel::ComputeGeometry(const Vector3d &LA, const Vector3d &LB, const Vector
     return inverted;
 }
 
-bool Panel::ComputeGeometryFromNodes(const Vector3d *nodes)
+bool Panel::ComputeGeometryFromNodes(const Vector3d *nodes, double vortexPos, double ctrlPos)
 {
     const Vector3d *n = nodes;
     if (position == PanelLowerSkin)
-        return ComputeGeometry(n[nodeLB], n[nodeLA], n[nodeTB], n[nodeTA]);
-    return ComputeGeometry(n[nodeLA], n[nodeLB], n[nodeTA], n[nodeTB]);
+        return ComputeGeometry(n[nodeLB], n[nodeLA], n[nodeTB], n[nodeTA], vortexPos, ctrlPos);
+    return ComputeGeometry(n[nodeLA], n[nodeLB], n[nodeTA], n[nodeTB], vortexPos, ctrlPos);
 }
 
 Vector3d Panel::GlobalToLocal(const Vector3d &V) const

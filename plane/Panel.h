@@ -28,11 +28,14 @@ public:
     void Reset();
 
     // Every geometric member from the corners; position and the node indices must be set first.
-    // Returns false when the local frame cannot be inverted (a degenerate panel).
-    bool ComputeGeometry(const Vector3d &LA, const Vector3d &LB, const Vector3d &TA, const Vector3d &TB);
+    // Returns false when the local frame cannot be inverted (a degenerate panel). vortexPos and
+    // ctrlPos are the chord fractions of the bound vortex and of the control point.
+    bool ComputeGeometry(const Vector3d &LA, const Vector3d &LB, const Vector3d &TA, const Vector3d &TB,
+                         double vortexPos = DefaultVortexPos, double ctrlPos = DefaultCtrlPos);
     // The same from the panel's own nodes in its mesh's node table, A and B exchanged on the
     // lower skin.
-    bool ComputeGeometryFromNodes(const Vector3d *nodes);
+    bool ComputeGeometryFromNodes(const Vector3d *nodes, double vortexPos = DefaultVortexPos,
+                                  double ctrlPos = DefaultCtrlPos);
 
     Vector3d GlobalToLocal(const Vector3d &V) const;
     Vector3d GlobalToLocalXYZ(double x, double y, double z) const;
@@ -94,9 +97,9 @@ public:
     Vector3d vortexA;
     Vector3d vortexB;
 
-    // Chord fractions of the bound vortex and of the control point.
-    static double VortexPos;
-    static double CtrlPos;
+    // Chord fractions of the bound vortex and of the control point when the run gives none.
+    static constexpr double DefaultVortexPos = 0.25;
+    static constexpr double DefaultCtrlPos = 0.75;
 };
 
 // Replaces the row-major 3 x 3 matrix m by its inverse; false, m unchanged, when the determinant

@@ -71,10 +71,10 @@ QList<QPair<int, Wing *>> Plane::PresentWings()
     return wings;
 }
 
-void Plane::CreateSurfaces(const FoilLookup &foils)
+void Plane::CreateSurfaces(const FoilLookup &foils, double minPanelSize)
 {
     for (int i = 0; i < 4; ++i)
-        GetWing(i)->CreateSurfaces(WingLEPos[i], i == FinIndex ? -90.0 : 0.0, WingTilt[i], foils);
+        GetWing(i)->CreateSurfaces(WingLEPos[i], i == FinIndex ? -90.0 : 0.0, WingTilt[i], foils, minPanelSize);
 }
 
 void Plane::ComputeTailVolume()

@@ -44,7 +44,7 @@ public:
     QList<QPair<int, Wing *>> PresentWings();
 
     // The strips of all four wings, present or not, at their places; the fin turned -90° about x.
-    void CreateSurfaces(const FoilLookup &foils = {});
+    void CreateSurfaces(const FoilLookup &foils = {}, double minPanelSize = Wing::DefaultMinPanelSize);
     // Also hands the fin options on to the fin.
     void ComputeTailVolume();
     // Structure only, in plane axes; no point masses.

@@ -20,12 +20,8 @@ int Rand15()
 }
 } // namespace
 
-bool Wing::symmetricAnalysis = false;
-double Wing::minPanelSize = 0.0001;
-
 Wing::Wing()
 {
-    symmetricAnalysis = false;
     name = QCoreApplication::translate("Wing", "Wing Name");
     const int hue = int(255.0 * Rand15() / 32767.0);
     color = QColor::fromHsv(hue, 31, 203, 140);
@@ -209,7 +205,7 @@ void Wing::ComputeGeometry()
     ComputePlanform();
 }
 
-int Wing::FlapCount(const FoilLookup &foils) const
+int Wing::FlapCount(const FoilLookup &foils, double minPanelSize) const
 {
     const int n = int(sections.size());
     // The count follows the surfaces that are built: the same length threshold.
@@ -460,7 +456,7 @@ int Wing::builtChordPanels(int nx)
     return std::clamp(nx, 1, Surface::MaxChordPanels);
 }
 
-int Wing::VLMPanelCount() const
+int Wing::VLMPanelCount(double minPanelSize) const
 {
     const double threshold = minPanelSize > 0.0 ? minPanelSize : planformSpan / 1000.0;
     int count = 0;
@@ -538,7 +534,7 @@ void Wing::ComputeStationGeometry(int N)
 // ---------------------------------------------------------------------------------------------
 // Surfaces
 
-bool Wing::HasSpan() const
+bool Wing::HasSpan(double minPanelSize) const
 {
     const double threshold = minPanelSize > 0.0 ? minPanelSize : 0.0;
     for (int i = 0; i + 1 < sections.size(); ++i)
@@ -547,7 +543,8 @@ bool Wing::HasSpan() const
     return false;
 }
 
-void Wing::CreateSurfaces(const Vector3d &position, double xTilt, double yTilt, const FoilLookup &foils)
+void Wing::CreateSurfaces(const Vector3d &position, double xTilt, double yTilt, const FoilLookup &foils,
+                          double minPanelSize)
 {
     const double threshold = minPanelSize > 0.0 ? minPanelSize : 0.0;
     surfaceCount = 0;

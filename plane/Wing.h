@@ -47,6 +47,8 @@ public:
     static constexpr int MaxSections = 31;
     static constexpr int MaxSurfaces = 60;
     static constexpr int MaxStations = 251;
+    // The panel-size rule's threshold when the caller gives none, m ("MinPanelSize").
+    static constexpr double DefaultMinPanelSize = 0.0001;
     static constexpr int MaxStrips = 250;
 
     Wing();
@@ -93,11 +95,11 @@ public:
     // The flapped surfaces the wing gets from these foils: one per side of each segment longer
     // than minPanelSize whose two sections' foils both carry a trailing-edge flap (a single fin
     // has its left side only). Counted when asked, so that no edit leaves a stale count.
-    int FlapCount(const FoilLookup &foils) const;
+    int FlapCount(const FoilLookup &foils, double minPanelSize = DefaultMinPanelSize) const;
     void ComputeDihedrals();
     // True when a segment is longer than minPanelSize, so that the wing gets a surface: one whose
     // sections all lie at (nearly) the same span position has no span to analyse or draw.
-    bool HasSpan() const;
+    bool HasSpan(double minPanelSize = DefaultMinPanelSize) const;
     double ChordAt(double r) const;
     double OffsetAt(double r) const;
     double QuarterChordXAt(double r, double xRef) const;
@@ -109,7 +111,7 @@ public:
     // side 1 upper skin, -1 lower skin, 0 chord plane.
     void SurfaceYZAt(double x, double y, double &yOut, double &zOut, int side, const FoilLookup &foils = {}) const;
     double AverageSweep() const;
-    int VLMPanelCount() const;
+    int VLMPanelCount(double minPanelSize = DefaultMinPanelSize) const;
     void GetStationGeometry(int N, double *chord, double *offset, double *twist);
     void ComputeStationGeometry(int N);
     // Span position of strip `strip` of built surface `surface`: its distance along the span
@@ -127,8 +129,9 @@ public:
 
     // Builds the strips: left tip ... left root, then right root ... right tip (a single fin has
     // its left half only). position is the root leading edge in the plane; its y places the two
-    // fins of a double fin. Tilts in degrees.
-    void CreateSurfaces(const Vector3d &position, double xTilt, double yTilt, const FoilLookup &foils = {});
+    // fins of a double fin. Tilts in degrees. Segments no longer than minPanelSize get none.
+    void CreateSurfaces(const Vector3d &position, double xTilt, double yTilt, const FoilLookup &foils = {},
+                        double minPanelSize = DefaultMinPanelSize);
 
     // archiveFormat 6 writes version 1010, 5 the previous 1009. Reading takes 1001 to 1100 and
     // returns false, with an empty name, for a record it refuses.
@@ -206,10 +209,6 @@ public:
     double CoGIxx = 0.0, CoGIyy = 0.0, CoGIzz = 0.0, CoGIxz = 0.0;
     Vector3d CoG;
 
-    // The current panel analysis is symmetric; set by the engine at the start of a run.
-    static bool symmetricAnalysis;
-    // Segments no longer than this get no panels, m ("MinPanelSize").
-    static double minPanelSize;
 
 private:
     bool isSingleFin() const { return isFin && !doubleFin && !symFin; }

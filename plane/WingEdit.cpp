@@ -103,7 +103,7 @@ void ReadSectionRow(Wing &wing, int row, const QString texts[ColumnCount], doubl
     if (DistributionCode(stripped(ColYDist), code)) s.yPanelDist = code;
 }
 
-Check CheckWing(const Wing &wing, const FoilLookup &foils, int *badSection)
+Check CheckWing(const Wing &wing, const FoilLookup &foils, int *badSection, double minPanelSize)
 {
     if (wing.name.isEmpty()) return Check::NoName;
     const int n = wing.SectionCount();
@@ -119,16 +119,16 @@ Check CheckWing(const Wing &wing, const FoilLookup &foils, int *badSection)
     long long spanwise = 0;
     for (int i = 0; i + 1 < n; ++i) spanwise += wing.sections[i]->nyPanels;
     if (2 * spanwise > 2 * MaxHalfSpanPanels) return Check::TooManySpanwise;
-    if (wing.VLMPanelCount() > MaxVLMPanels) return Check::TooManyPanels;
-    if (wing.FlapCount(foils) > MaxFlaps) return Check::ManyFlaps;
+    if (wing.VLMPanelCount(minPanelSize) > MaxVLMPanels) return Check::TooManyPanels;
+    if (wing.FlapCount(foils, minPanelSize) > MaxFlaps) return Check::ManyFlaps;
     return Check::Ok;
 }
 
-int ThreeDPanelCount(const Wing &wing)
+int ThreeDPanelCount(const Wing &wing, double minPanelSize)
 {
     const int n = wing.SectionCount();
     if (n < 2) return 0;
-    return 2 * (wing.VLMPanelCount() + wing.sections[n - 2]->nxPanels);
+    return 2 * (wing.VLMPanelCount(minPanelSize) + wing.sections[n - 2]->nxPanels);
 }
 
 Edit InsertSectionAfter(Wing &wing, int k)
@@ -237,7 +237,7 @@ Edit ResetMesh(Wing &wing)
     return Edit::Done;
 }
 
-std::vector<StripEdge> SectionEdges(const Wing &wing, int k, bool rightSide)
+std::vector<StripEdge> SectionEdges(const Wing &wing, int k, bool rightSide, double minPanelSize)
 {
     std::vector<StripEdge> edges;
     const int sections = wing.SectionCount();
@@ -245,7 +245,7 @@ std::vector<StripEdge> SectionEdges(const Wing &wing, int k, bool rightSide)
     const int m = wing.surfaceCount / 2;
     int n = 0;
     for (int i = 0; i < k; ++i)
-        if (segmentLength(wing, i) > Wing::minPanelSize) ++n;
+        if (segmentLength(wing, i) > minPanelSize) ++n;
     auto add = [&](int surface, bool sideB) {
         // Short segments get no surface: equal positions leave fewer surfaces than segments.
         if (surface >= 0 && surface < wing.surfaceCount) edges.push_back({surface, sideB});

@@ -6,6 +6,7 @@
 #include "core/Streams.h"
 #include "core/Vector3d.h"
 #include "plane/FoilLookup.h"
+#include "plane/Wing.h"
 
 #include <QString>
 
@@ -47,10 +48,11 @@ void ReadSectionRow(Wing &wing, int row, const QString texts[ColumnCount], doubl
 // foils); for a chord that is not above zero (a wing that would fold over itself), badSection
 // receives that section's index.
 enum class Check { Ok, NoName, BadSequence, NoChord, TooManySpanwise, TooManyPanels, ManyFlaps };
-Check CheckWing(const Wing &wing, const FoilLookup &foils, int *badSection = nullptr);
+Check CheckWing(const Wing &wing, const FoilLookup &foils, int *badSection = nullptr,
+                double minPanelSize = Wing::DefaultMinPanelSize);
 
 // 2 × (VLM panels + the chordwise count the tip segment is built with); 0 for one section.
-int ThreeDPanelCount(const Wing &wing);
+int ThreeDPanelCount(const Wing &wing, double minPanelSize = Wing::DefaultMinPanelSize);
 
 // Section commands on section k; each returns what happened.
 enum class Edit { Done, NoChange, TooManySections, BeforeFirst, FirstSection };
@@ -72,7 +74,8 @@ struct StripEdge
 };
 // The edges that outline section k: the right half's when the right side is shown on a wing, the
 // left half's otherwise, both on a symmetric wing. Edges whose surface does not exist are left out.
-std::vector<StripEdge> SectionEdges(const Wing &wing, int k, bool rightSide);
+std::vector<StripEdge> SectionEdges(const Wing &wing, int k, bool rightSide,
+                                    double minPanelSize = Wing::DefaultMinPanelSize);
 // The contour along an edge: top skin from the trailing edge to the leading edge, then the bottom
 // skin back. Surfaces' side points must be computed.
 std::vector<Vector3d> EdgeContour(const Wing &wing, const StripEdge &edge);

@@ -69,10 +69,6 @@ QVentrix::QVentrix(ModuleHost *host, QWidget *parent)
     pW3dPrefsDlg = new W3dPrefsDlg(owner);
     pModDlg = new ModDlg(owner);
 
-    Panel::VortexPos = 0.25;
-    Panel::CtrlPos = 0.75;
-    Wing::minPanelSize = 0.0001;
-
     pTimerWOpp = new QTimer(this);
     pTimerMode = new QTimer(this);
 
@@ -90,7 +86,6 @@ QVentrix::QVentrix(ModuleHost *host, QWidget *parent)
     m_engine = std::make_unique<PanelAnalysis>();
     m_engine->coreSize = &CoreSize;
     pPanelDlg = new PanelAnalysisDlg(m_engine.get(), this);
-    LLTAnalysis::SetSettings(20, 20.0, 0.01);
     CreateLLTDialog();
 
     SetupLayout();

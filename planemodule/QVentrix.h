@@ -13,6 +13,7 @@
 #include "core/OutputSettings.h"
 #include "core/TaskFeedback.h"
 #include "graph/QGraph.h"
+#include "plane/AnalysisSettings3d.h"
 #include "plane/FoilLookup.h"
 
 #include <QColor>
@@ -169,6 +170,9 @@ public:
 
     // The panel engine's vortex core size setting ("CoreSize"), which the engine reads.
     double CoreSize = 1.0e-6;
+    // The advanced settings every 3-D run gets from here: the engines and the mesh hold their
+    // own copy for the run.
+    AnalysisSettings3d Settings3d;
     // Class-wide values.
     static int NHoopPoints, NXPoints;
 

@@ -212,6 +212,8 @@ void QVentrix::LaunchLLTAnalysis(double min, double max, double delta, bool sequ
     ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!curWing || !curWPolar || !lltDlg || lltDlg->IsRunning()) return;
     LLTAnalysisDlg &dlg = *lltDlg;
+    dlg.sweep.solver.SetSettings(Settings3d.NStation, Settings3d.RelaxMax, Settings3d.CvPrec);
+    dlg.sweep.solver.MinPanelSize = Settings3d.MinPanelSize;
     dlg.sweep.AnalysedWing = curWing;
     dlg.sweep.AnalysedPolar = curWPolar;
     dlg.sweep.FoilPolars = polarArray;
@@ -249,6 +251,7 @@ void QVentrix::LaunchPanelAnalysis(double min, double max, double delta, bool se
     // Strips across joined surfaces take each other as neighbours.
     mesh.LinkJoinedSurfaces();
 
+    mesh.SetChordFractions(Settings3d.VortexPos, Settings3d.CtrlPos);
     PanelAnalysis &e = *m_engine;
     e.SetMesh(mesh, planeWings);
     e.SetPolar(curWPolar, curWing->MAC);

@@ -185,7 +185,7 @@ void QVentrix::OnExporttoAVL()
                 [&](QTextStream &out, const QString &) {
                     const int index = AVLExport::DrawIndex(avlRandom ? *avlRandom : *QRandomGenerator::global());
                     if (curPlane) {
-                        curPlane->CreateSurfaces(FoilFinder());
+                        curPlane->CreateSurfaces(FoilFinder(), Settings3d.MinPanelSize);
                         curPlane->ComputeInertia();
                         AVLExport::WritePlane(out, project, *curPlane, index, factor);
                     } else {

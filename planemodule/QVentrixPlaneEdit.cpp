@@ -32,6 +32,7 @@ static void sharePlaneEditorSettings(QVentrix *module)
 {
     if (!module->pGL3dWingDlg) module->pGL3dWingDlg = new GL3dWingDlg(dialogParent(module->mainFrame));
     module->pGL3dWingDlg->foils = module->foilArray;
+    module->pGL3dWingDlg->minPanelSize = module->Settings3d.MinPanelSize;
     if (ModuleHost *frame = module->mainFrame) {
         GL3dWingDlg::s_LengthFactor = frame->mtoUnit;
         GL3dWingDlg::s_AreaFactor = frame->m2toUnit;
@@ -42,6 +43,7 @@ static void sharePlaneEditorSettings(QVentrix *module)
     }
     if (!module->pPlaneDlg) module->pPlaneDlg = new PlaneDlg(dialogParent(module->mainFrame));
     PlaneDlg *dlg = module->pPlaneDlg;
+    dlg->minPanelSize = module->Settings3d.MinPanelSize;
     dlg->insertWing = [module](Wing *w) { module->InsertWing(w); };
     dlg->editBody = [module](Body *b) { return module->EditBodyInPlace(b); };
     dlg->refresh = [module]() {

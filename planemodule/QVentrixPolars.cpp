@@ -29,9 +29,9 @@ void QVentrix::OnAdvancedSettings()
     if (mainFrame) DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
     dlg.mainFrame = mainFrame;
 
-    dlg.RelaxMax = LLTAnalysis::RelaxMax;
-    dlg.CvPrec = LLTAnalysis::CvPrec;
-    dlg.NLLTStations = LLTAnalysis::NStation;
+    dlg.RelaxMax = Settings3d.RelaxMax;
+    dlg.CvPrec = Settings3d.CvPrec;
+    dlg.NLLTStations = Settings3d.NStation;
     dlg.Iter = iterLimit;
     dlg.MaxWakeIter = MaxWakeIter;
     dlg.WakeInterNodes = WakeInterNodes;
@@ -42,13 +42,15 @@ void QVentrix::OnAdvancedSettings()
     dlg.LogFile = LogFile;
     dlg.bVLM1 = bVLM1;
     dlg.CoreSize = CoreSize;
-    dlg.MinPanelSize = Wing::minPanelSize;
-    dlg.VortexPos = Panel::VortexPos;
-    dlg.CtrlPos = Panel::CtrlPos;
+    dlg.MinPanelSize = Settings3d.MinPanelSize;
+    dlg.VortexPos = Settings3d.VortexPos;
+    dlg.CtrlPos = Settings3d.CtrlPos;
     dlg.InitDialog();
 
     if (dlg.exec() == QDialog::Accepted) {
-        LLTAnalysis::SetSettings(dlg.NLLTStations, dlg.RelaxMax, dlg.CvPrec);
+        Settings3d.NStation = LLTAnalysis::ClampStationCount(dlg.NLLTStations);
+        Settings3d.RelaxMax = LLTAnalysis::ClampRelax(dlg.RelaxMax);
+        Settings3d.CvPrec = LLTAnalysis::ClampPrecision(dlg.CvPrec);
         iterLimit = dlg.Iter;
         MaxWakeIter = dlg.MaxWakeIter;
         WakeInterNodes = dlg.WakeInterNodes;
@@ -59,9 +61,9 @@ void QVentrix::OnAdvancedSettings()
         LogFile = dlg.LogFile ? true : false;
         bVLM1 = dlg.bVLM1;
         CoreSize = dlg.CoreSize;
-        Wing::minPanelSize = dlg.MinPanelSize;
-        Panel::VortexPos = dlg.VortexPos;
-        Panel::CtrlPos = dlg.CtrlPos;
+        Settings3d.MinPanelSize = dlg.MinPanelSize;
+        Settings3d.VortexPos = dlg.VortexPos;
+        Settings3d.CtrlPos = dlg.CtrlPos;
         stale.bResetglWake = true;
         RefreshView();
     }

@@ -164,9 +164,9 @@ void QVentrix::SelectUFO(const QString &requested, bool keepPolar)
         if (!w) continue;
         if (curPlane)
             w->CreateSurfaces(curPlane->WingLE(i), i == Plane::FinIndex ? -90.0 : 0.0, curPlane->WingTiltAngle(i),
-                              FoilFinder());
+                              FoilFinder(), Settings3d.MinPanelSize);
         else
-            w->CreateSurfaces(Vector3d(), 0.0, 0.0, FoilFinder());
+            w->CreateSurfaces(Vector3d(), 0.0, 0.0, FoilFinder(), Settings3d.MinPanelSize);
         for (int k = 0; k < w->surfaceCount && NSurfaces < MaxSurfaceSlots; ++k) {
             w->surfaces[k].ComputeSidePoints(curBody, dx, dz);
             pSurface[NSurfaces++] = &w->surfaces[k];
@@ -287,6 +287,8 @@ bool QVentrix::BuildPanelMesh()
 {
     if (!PanelStorage()) return false;
     PanelMeshOptions o;
+    o.vortexPos = Settings3d.VortexPos;
+    o.ctrlPos = Settings3d.CtrlPos;
     const bool panels = !curWPolar || curWPolar->analysisMethod == WPolar::Panels;
     o.twoSkins = !curWPolar || (panels && !curWPolar->thinSurfaces);
     o.buildWake = curWPolar && o.twoSkins;

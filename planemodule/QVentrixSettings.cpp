@@ -90,20 +90,22 @@ void QVentrix::BoundSettings()
     // The lifting line and the panel engines share one rule for what they accept.
     PolarDefinition::AdvancedSettings a;
     a.Iter = iterLimit;
-    a.NLLTStations = LLTAnalysis::NStation;
-    a.RelaxMax = LLTAnalysis::RelaxMax;
-    a.CvPrec = LLTAnalysis::CvPrec;
+    a.NLLTStations = Settings3d.NStation;
+    a.RelaxMax = Settings3d.RelaxMax;
+    a.CvPrec = Settings3d.CvPrec;
     a.MaxWakeIter = MaxWakeIter;
     a.WakeInterNodes = WakeInterNodes;
     a.CoreSize = CoreSize;
-    a.MinPanelSize = Wing::minPanelSize;
+    a.MinPanelSize = Settings3d.MinPanelSize;
     a.Bound();
     iterLimit = a.Iter;
-    LLTAnalysis::SetSettings(a.NLLTStations, a.RelaxMax, a.CvPrec);
+    Settings3d.NStation = a.NLLTStations;
+    Settings3d.RelaxMax = a.RelaxMax;
+    Settings3d.CvPrec = a.CvPrec;
     MaxWakeIter = a.MaxWakeIter;
     WakeInterNodes = a.WakeInterNodes;
     CoreSize = a.CoreSize;
-    Wing::minPanelSize = a.MinPanelSize;
+    Settings3d.MinPanelSize = a.MinPanelSize;
 
     NStation = std::clamp(NStation, 1, WOpp::MaxStations);
     NHoopPoints = std::clamp(NHoopPoints, MinBodyPoints, MaxBodyPoints);
@@ -111,9 +113,9 @@ void QVentrix::BoundSettings()
 
     // A control point on its bound vortex makes the influence system singular.
     const auto fraction = [](double v) { return std::isfinite(v) && v >= 0.0 && v <= 1.0; };
-    if (!fraction(Panel::VortexPos) || !fraction(Panel::CtrlPos) || Panel::VortexPos == Panel::CtrlPos) {
-        Panel::VortexPos = 0.25;
-        Panel::CtrlPos = 0.75;
+    if (!fraction(Settings3d.VortexPos) || !fraction(Settings3d.CtrlPos) || Settings3d.VortexPos == Settings3d.CtrlPos) {
+        Settings3d.VortexPos = 0.25;
+        Settings3d.CtrlPos = 0.75;
     }
 
     for (double *scale : {&LiftScale, &DragScale, &VelocityScale})
@@ -185,9 +187,9 @@ bool QVentrix::LoadSettings(QSettings &s)
     StreamLines.color = readColorValue(s, "StreamLinesColor", QColor(150, 140, 255));
     MassColor = readColorValue(s, "MassColor", QColor(100, 100, 200));
 
-    LLTAnalysis::CvPrec = readDouble(s, "CvPrec");
-    LLTAnalysis::RelaxMax = readDouble(s, "RelaxMax");
-    LLTAnalysis::NStation = readInt(s, "NLLTStations");
+    Settings3d.CvPrec = readDouble(s, "CvPrec");
+    Settings3d.RelaxMax = readDouble(s, "RelaxMax");
+    Settings3d.NStation = readInt(s, "NLLTStations");
 
     const int storedView = readInt(s, "iView");
     if (storedView >= OppView && storedView <= StabilityView) view = storedView;
@@ -216,10 +218,10 @@ bool QVentrix::LoadSettings(QSettings &s)
     VelocityScale = readDouble(s, "VelocityScale");
     WakeInterNodes = readInt(s, "WakeInterNodes");
     MaxWakeIter = readInt(s, "MaxWakeIter");
-    Panel::CtrlPos = readDouble(s, "CtrlPos");
-    Panel::VortexPos = readDouble(s, "VortexPos");
+    Settings3d.CtrlPos = readDouble(s, "CtrlPos");
+    Settings3d.VortexPos = readDouble(s, "VortexPos");
     CoreSize = readDouble(s, "CoreSize");
-    Wing::minPanelSize = readDouble(s, "MinPanelSize");
+    Settings3d.MinPanelSize = readDouble(s, "MinPanelSize");
 
     RampTime = readDouble(s, "RampTime", 0.1);
     RampAmplitude = readDouble(s, "RampAmplitude", 1.0);
@@ -335,9 +337,9 @@ void QVentrix::SaveSettings(QSettings &s)
     s.setValue("StreamLinesColor", StreamLines.color);
     s.setValue("MassColor", MassColor);
 
-    s.setValue("CvPrec", LLTAnalysis::CvPrec);
-    s.setValue("RelaxMax", LLTAnalysis::RelaxMax);
-    s.setValue("NLLTStations", LLTAnalysis::NStation);
+    s.setValue("CvPrec", Settings3d.CvPrec);
+    s.setValue("RelaxMax", Settings3d.RelaxMax);
+    s.setValue("NLLTStations", Settings3d.NStation);
 
     s.setValue("iView", view);
     s.setValue("iWingView", iWingView);
@@ -359,10 +361,10 @@ void QVentrix::SaveSettings(QSettings &s)
     s.setValue("VelocityScale", VelocityScale);
     s.setValue("WakeInterNodes", WakeInterNodes);
     s.setValue("MaxWakeIter", MaxWakeIter);
-    s.setValue("CtrlPos", Panel::CtrlPos);
-    s.setValue("VortexPos", Panel::VortexPos);
+    s.setValue("CtrlPos", Settings3d.CtrlPos);
+    s.setValue("VortexPos", Settings3d.VortexPos);
     s.setValue("CoreSize", CoreSize);
-    s.setValue("MinPanelSize", Wing::minPanelSize);
+    s.setValue("MinPanelSize", Settings3d.MinPanelSize);
 
     s.setValue("TotalTime", TotalTime);
     s.setValue("Delta_t", Delta_t);

@@ -70,6 +70,7 @@ void QVentrix::OnNewWing()
     if (AnalysisRunning()) return;
     if (!pGL3dWingDlg) pGL3dWingDlg = new GL3dWingDlg(dialogParent(mainFrame));
     pGL3dWingDlg->foils = foilArray;
+    pGL3dWingDlg->minPanelSize = Settings3d.MinPanelSize;
     shareDisplaySettings(mainFrame);
 
     auto *wing = new Wing;
@@ -110,6 +111,7 @@ void QVentrix::OnEditUFO()
     }
     if (!pGL3dWingDlg) pGL3dWingDlg = new GL3dWingDlg(dialogParent(mainFrame));
     pGL3dWingDlg->foils = foilArray;
+    pGL3dWingDlg->minPanelSize = Settings3d.MinPanelSize;
     shareDisplaySettings(mainFrame);
 
     const bool hasResults = WingHasResults(curWing->name);

@@ -214,6 +214,7 @@ struct Settings
     double bank = 0.0;
     QString logFile;
     int stations = 0; // lifting-line stations; 0 keeps the module's
+    AnalysisSettings3d analysis; // the module's defaults, --stations set in
 };
 
 double number(const QString &text, const QString &option)
@@ -556,7 +557,7 @@ void makeSectionPolars(const Settings &s, const Wing &wing, std::map<QString, st
         chordMax = std::max(chordMax, sec.chord);
     }
     // The stations near the tips are narrower than any section.
-    chordMin *= std::sin(LLTAnalysis::PI / LLTAnalysis::NStation) * 0.5 + 0.5;
+    chordMin *= std::sin(LLTAnalysis::PI / s.analysis.NStation) * 0.5 + 0.5;
     double vMin = *std::min_element(s.speeds.begin(), s.speeds.end());
     double vMax = *std::max_element(s.speeds.begin(), s.speeds.end());
     if (s.type == 2) {
@@ -578,6 +579,8 @@ int runLiftingLine(const Settings &s, Wing &wing, WPolar &polar, QList<Polar *> 
     polar.analysisMethod = WPolar::LLT;
     wing.ComputeGeometry();
     LLTSweep sweep;
+    sweep.solver.SetSettings(s.analysis.NStation, s.analysis.RelaxMax, s.analysis.CvPrec);
+    sweep.solver.MinPanelSize = s.analysis.MinPanelSize;
     sweep.AnalysedWing = &wing;
     sweep.AnalysedPolar = &polar;
     sweep.FoilPolars = &foilPolars;
@@ -658,9 +661,9 @@ int runPanelObject(Settings &s, Project &project, const ProjectFile::Header &hea
     Wing *wingSlots[4];
     Body *body = nullptr;
     Surface *surfaces[240];
-    CreateObjectSurfaces(plane, wing, wingSlots, body, surfaces, 240, project.FoilFinder());
+    CreateObjectSurfaces(plane, wing, wingSlots, body, surfaces, 240, project.FoilFinder(), s.analysis);
     auto mesh = std::make_unique<PanelMesh>();
-    if (!BuildObjectMesh(*mesh, wingSlots, plane, body, polar))
+    if (!BuildObjectMesh(*mesh, wingSlots, plane, body, polar, s.analysis))
         throw BadInput{QString("the panel mesh of '%1' cannot be built").arg(s.objectName)};
 
     auto engine = std::make_unique<PanelAnalysis>();
@@ -850,7 +853,7 @@ int runProjectStability(Settings &s, Project &project, const ProjectFile::Header
     Wing *slots4[4];
     Body *body = nullptr;
     Surface *surfaces[240];
-    CreateObjectSurfaces(plane, wing, slots4, body, surfaces, 240, project.FoilFinder());
+    CreateObjectSurfaces(plane, wing, slots4, body, surfaces, 240, project.FoilFinder(), s.analysis);
     if (polar.usePlaneInertia) {
         // Copied as the window copies them: the polar's stored points stay with it.
         if (plane) {
@@ -870,7 +873,7 @@ int runProjectStability(Settings &s, Project &project, const ProjectFile::Header
     if (s.inertiaGiven) polar.Ixx = s.Ixx, polar.Iyy = s.Iyy, polar.Izz = s.Izz, polar.Ixz = s.Ixz;
 
     auto mesh = std::make_unique<PanelMesh>();
-    if (!BuildObjectMesh(*mesh, slots4, plane, body, &polar))
+    if (!BuildObjectMesh(*mesh, slots4, plane, body, &polar, s.analysis))
         throw BadInput{QString("the panel mesh cannot be built")};
 
     auto engine = std::make_unique<PanelAnalysis>();
@@ -1015,7 +1018,7 @@ int run(int argc, char **argv)
 {
     try {
         Settings s = parse(argc, argv);
-        if (s.stations) LLTAnalysis::SetSettings(s.stations, LLTAnalysis::RelaxMax, LLTAnalysis::CvPrec);
+        if (s.stations) s.analysis.NStation = LLTAnalysis::ClampStationCount(s.stations);
         if (!s.wpaFile.isEmpty()) return runProjectObject(s);
 
         // Foils by name, kept for the life of the run.
@@ -1040,7 +1043,7 @@ int run(int argc, char **argv)
             wing->AppendSectionValues(sec.chord, sec.twist, sec.y, sec.dihedral, sec.offset, s.nx, s.ny, s.xdist,
                                       s.ydist, sec.foil, sec.foil);
         wing->ComputeGeometry();
-        wing->CreateSurfaces(Vector3d(), 0.0, 0.0, findFoil);
+        wing->CreateSurfaces(Vector3d(), 0.0, 0.0, findFoil, s.analysis.MinPanelSize);
         for (int k = 0; k < wing->surfaceCount; ++k) wing->surfaces[k].ComputeSidePoints(nullptr, 0.0, 0.0);
 
         WPolar polar;
@@ -1081,6 +1084,8 @@ int run(int argc, char **argv)
         options.wakePanelCount = polar.wakePanelCount;
         options.wakePanelFactor = polar.wakePanelFactor;
         options.wakeLength = polar.wakeLengthFactor;
+        options.vortexPos = s.analysis.VortexPos;
+        options.ctrlPos = s.analysis.CtrlPos;
         auto mesh = std::make_unique<PanelMesh>();
         if (!mesh->BuildPanelMesh(meshWings, 1, options)) throw BadInput{QString("the panel mesh cannot be built")};
         // The two root surfaces meet at the centre: link their strips across the join.

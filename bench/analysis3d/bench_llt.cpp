@@ -69,8 +69,8 @@ int main(int argc, char **argv)
                 std::chrono::duration<double>(Clock::now() - t0).count());
 
     for (const int N : {20, 250}) {
-        LLTAnalysis::SetSettings(N, 20.0, 0.01);
         LLTAnalysis llt;
+        llt.SetSettings(N, 20.0, 0.01);
         llt.AnalysedWing = &wing;
         llt.AnalysedPolar = &polar;
         llt.FoilPolars = &polars;

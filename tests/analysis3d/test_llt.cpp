@@ -47,12 +47,7 @@ struct Settings
     double precision = 0.01;
 };
 
-// Keeps the class-wide settings of one test and restores the defaults after it.
-struct SettingsScope
-{
-    explicit SettingsScope(const Settings &s) { LLTAnalysis::SetSettings(s.stations, s.relax, s.precision); }
-    ~SettingsScope() { LLTAnalysis::SetSettings(20, 20.0, 0.01); }
-};
+void apply(LLTAnalysis &llt, const Settings &s) { llt.SetSettings(s.stations, s.relax, s.precision); }
 
 struct PointResult
 {
@@ -123,11 +118,12 @@ private slots:
         QFETCH(double, slope);
         QFETCH(double, e);
         QFETCH(double, tolerance);
-        SettingsScope scope({stations, 20.0, precision});
+        const Settings settings{stations, 20.0, precision};
         auto wing = taperedWing(AR, taper);
         QCOMPARE(wing->aspectRatio, AR);
         WPolar polar;
         LLTAnalysis llt;
+        apply(llt, settings);
         const PointResult r = solvePoint(llt, *wing, polar, 5.0);
         QVERIFY2(r.iterations < 1000, "the point must converge");
         const double cla = r.CL / (5.0 * kPi / 180.0);
@@ -140,10 +136,11 @@ private slots:
     // the discrete sums reproduce the analytic lift and e = 1.
     void ellipticChord()
     {
-        SettingsScope scope({20, 20.0, 1e-6});
+        const Settings settings{20, 20.0, 1e-6};
         auto wing = makeWing({{0.0, 1.0, 0.0, 0.0, 0.0}, {3.0, 1.0, 0.0, 0.0, 0.0}});
         WPolar polar;
         LLTAnalysis llt;
+        apply(llt, settings);
         llt.AnalysedWing = wing.get();
         llt.AnalysedPolar = &polar;
         llt.MaxIter = 1000;
@@ -174,10 +171,11 @@ private slots:
     void symmetricWing()
     {
         QFETCH(int, stations);
-        SettingsScope scope({stations, 20.0, 0.01});
+        const Settings settings{stations, 20.0, 0.01};
         auto wing = makeWing({{0.0, 0.3, 0.0, 0.0, 0.0}, {0.6, 0.2, 0.1, 5.0, -2.0}, {1.0, 0.1, 0.25, 10.0, -3.0}});
         WPolar polar;
         LLTAnalysis llt;
+        apply(llt, settings);
         solvePoint(llt, *wing, polar, 4.0);
         QVERIFY(std::fabs(llt.GRm) < 1e-12);
         QCOMPARE(llt.YCP, 0.0);
@@ -256,14 +254,13 @@ private slots:
         double V = polar.QInf;
         llt.Initialize(V);
         auto firstPass = [&](double precision, int maxIter) {
-            LLTAnalysis::SetSettings(20, 20.0, precision);
+            llt.SetSettings(20, 20.0, precision);
             llt.MaxIter = maxIter;
             llt.SetStationData(V, 5.0);
             llt.SetLinearSolution(5.0);
             for (int i = 1; i < llt.StationCount(); ++i) llt.Ai[i] += 0.5;
             return llt.Iterate(V, 5.0);
         };
-        SettingsScope scope({});
         QCOMPARE(firstPass(0.01, 1), 1);
         const double residual = llt.MaxResidual;
         QVERIFY(residual > 0.1);
@@ -283,10 +280,11 @@ private slots:
     void betaTable()
     {
         QFETCH(int, stations);
-        SettingsScope scope({stations, 20.0, 0.01});
+        const Settings settings{stations, 20.0, 0.01};
         auto wing = taperedWing(6.0, 0.5);
         WPolar polar;
         LLTAnalysis llt;
+        apply(llt, settings);
         solvePoint(llt, *wing, polar, 3.0);
         const int N = llt.StationCount();
         for (int m = 1; m < N; ++m)
@@ -324,16 +322,16 @@ private slots:
         QFETCH(int, expectedStations);
         QFETCH(double, expectedRelax);
         QFETCH(double, expectedPrecision);
-        SettingsScope scope({stations, relax, precision});
-        QCOMPARE(LLTAnalysis::NStation, expectedStations);
-        QCOMPARE(LLTAnalysis::RelaxMax, expectedRelax);
-        QCOMPARE(LLTAnalysis::CvPrec, expectedPrecision);
+        LLTAnalysis llt;
+        apply(llt, {stations, relax, precision});
+        QCOMPARE(llt.NStation, expectedStations);
+        QCOMPARE(llt.RelaxMax, expectedRelax);
+        QCOMPARE(llt.CvPrec, expectedPrecision);
         QCOMPARE(LLTAnalysis::ClampIterLimit(0), 1);
         QCOMPARE(LLTAnalysis::ClampIterLimit(5000), 1000);
         // The run takes the clamped count and converges.
         auto wing = taperedWing(6.0, 1.0);
         WPolar polar;
-        LLTAnalysis llt;
         const PointResult r = solvePoint(llt, *wing, polar, 2.0);
         QCOMPARE(llt.StationCount(), expectedStations);
         QVERIFY(std::isfinite(r.CL) && r.CL > 0.0);

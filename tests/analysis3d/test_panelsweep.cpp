@@ -31,6 +31,7 @@ struct Run
     std::unique_ptr<PanelMesh> mesh = std::make_unique<PanelMesh>();
     Wing *wingSlots[4] = {};
     FoilLookup foils; // where the sections find their foils; none by default
+    AnalysisSettings3d settings; // the module's defaults unless a test sets its own
     std::unique_ptr<PanelAnalysis> engine = std::make_unique<PanelAnalysis>();
     std::unique_ptr<PanelSweep> sweep;
     QList<Point> points;
@@ -61,8 +62,8 @@ struct Run
     {
         Body *body = nullptr;
         Surface *surfaces[240];
-        CreateObjectSurfaces(nullptr, wing.get(), wingSlots, body, surfaces, 240, foils);
-        if (!BuildObjectMesh(*mesh, wingSlots, nullptr, body, &polar)) return false;
+        CreateObjectSurfaces(nullptr, wing.get(), wingSlots, body, surfaces, 240, foils, settings);
+        if (!BuildObjectMesh(*mesh, wingSlots, nullptr, body, &polar, settings)) return false;
         PanelAnalysis &e = *engine;
         e.SetMesh(*mesh, wingSlots);
         e.SetPolar(&polar, wing->MAC);
@@ -315,6 +316,50 @@ private slots:
     }
 
     // The fixed lines of a run, in order, from the opening lines to the end line.
+    // The run's own settings shape its mesh: the panel-size rule drops the short outer segment,
+    // and the chord fractions hold on every panel through the run and after a turn of the mesh
+    // (which recomputes the panels from their nodes).
+    void settingsShapeTheRun_data()
+    {
+        QTest::addColumn<double>("vortexPos");
+        QTest::addColumn<double>("ctrlPos");
+        QTest::addColumn<double>("minPanelSize");
+        QTest::addColumn<int>("surfaces");
+        QTest::newRow("defaults") << 0.25 << 0.75 << 0.0001 << 4;
+        QTest::newRow("fractions") << 0.5 << 0.9 << 0.0001 << 4;
+        QTest::newRow("panel size") << 0.25 << 0.75 << 0.05 << 2;
+    }
+    void settingsShapeTheRun()
+    {
+        QFETCH(double, vortexPos);
+        QFETCH(double, ctrlPos);
+        QFETCH(double, minPanelSize);
+        QFETCH(int, surfaces);
+        Run r;
+        r.settings.VortexPos = vortexPos;
+        r.settings.CtrlPos = ctrlPos;
+        r.settings.MinPanelSize = minPanelSize;
+        r.setWing({{0.0, 0.3}, {1.0, 0.3}, {1.02, 0.25}}, 3, 4);
+        QVERIFY(r.run(2.0, 4.0, 2.0));
+        QCOMPARE(r.points.size(), 2);
+        QCOMPARE(r.wing->surfaceCount, surfaces);
+        const PanelAnalysis &e = *r.engine;
+        QVERIFY(e.panelCount > 0);
+        for (const bool turned : {false, true}) {
+            if (turned) r.mesh->RotateMeshAndWake(5.0, Vector3d(0.1, 0.0, 0.0));
+            for (int i = 0; i < e.panelCount; ++i) {
+                const Panel &p = e.panels[i];
+                const Vector3d &LA = e.nodes[p.nodeLA], &LB = e.nodes[p.nodeLB];
+                const Vector3d &TA = e.nodes[p.nodeTA], &TB = e.nodes[p.nodeTB];
+                const Vector3d ctrl = ((LA + LB) * (1.0 - ctrlPos) + (TA + TB) * ctrlPos) / 2.0;
+                const Vector3d vortex = ((LA + LB) * (1.0 - vortexPos) + (TA + TB) * vortexPos) / 2.0;
+                const QString where = QString("panel %1%2").arg(i).arg(turned ? ", turned" : "");
+                QVERIFY2((p.ctrlPoint - ctrl).VAbs() < 1e-12, qPrintable(where));
+                QVERIFY2((p.vortexMid - vortex).VAbs() < 1e-12, qPrintable(where));
+            }
+        }
+    }
+
     void goldenLogLines()
     {
         Run r;

@@ -13,7 +13,6 @@ class TestPanel : public QObject
     Q_OBJECT
 
 private slots:
-    void init();
     void unitSquare();
     void orientationAndSymPlane_data();
     void orientationAndSymPlane();
@@ -29,12 +28,6 @@ private slots:
 private:
     Vector3d nodes[4];
 };
-
-void TestPanel::init()
-{
-    Panel::VortexPos = 0.25;
-    Panel::CtrlPos = 0.75;
-}
 
 void TestPanel::unitSquare()
 {
@@ -68,10 +61,8 @@ void TestPanel::unitSquare()
     QVERIFY_NEAR(p.localCorners[2], Vector3d(0.5, 0.5, 0), 1e-15);
     QVERIFY_NEAR(p.localCorners[3], Vector3d(0.5, -0.5, 0), 1e-15);
 
-    // The fractions are read at every computation.
-    Panel::VortexPos = 0.5;
-    Panel::CtrlPos = 0.9;
-    p.ComputeGeometry({0, 0, 0}, {0, 1, 0}, {2, 0, 0}, {2, 1, 0});
+    // The fractions are the caller's at every computation.
+    p.ComputeGeometry({0, 0, 0}, {0, 1, 0}, {2, 0, 0}, {2, 1, 0}, 0.5, 0.9);
     QVERIFY_NEAR(p.vortexMid, Vector3d(1.0, 0.5, 0), 1e-15);
     QVERIFY_NEAR(p.ctrlPoint, Vector3d(1.8, 0.5, 0), 1e-15);
 }

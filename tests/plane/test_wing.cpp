@@ -70,7 +70,6 @@ private:
 
 void TestWing::init()
 {
-    Wing::minPanelSize = 0.0001;
     foils.reset();
     foils = std::make_unique<TestFoils>();
     foils->Add("root");
@@ -354,11 +353,10 @@ void TestWing::degenerateWings()
 
     // A segment exactly as long as the threshold builds nothing.
     auto tiny = std::make_unique<Wing>();
-    Wing::minPanelSize = 0.5;
     tiny->SectionPosition(1) = 0.5;
     tiny->ComputeGeometry();
-    QCOMPARE(tiny->VLMPanelCount(), 0);
-    tiny->CreateSurfaces(Vector3d(), 0, 0, foils->lookup());
+    QCOMPARE(tiny->VLMPanelCount(0.5), 0);
+    tiny->CreateSurfaces(Vector3d(), 0, 0, foils->lookup(), 0.5);
     QCOMPARE(tiny->surfaceCount, 0);
 }
 
@@ -375,17 +373,14 @@ void TestWing::flapCount()
     w->isFin = false;
     // The count follows the geometry as it stands: a span scaled until the outer segment is no
     // longer than the minimum panel size loses its flaps with no other call.
-    Wing::minPanelSize = 0.0;
-    QCOMPARE(w->FlapCount(foils->lookup()), 2); // a setting of zero builds every segment
+    QCOMPARE(w->FlapCount(foils->lookup(), 0.0), 2); // a setting of zero builds every segment
     w->ScaleSpan(w->planformSpan * 0.001);
-    Wing::minPanelSize = 2.0 * (w->SectionPosition(2) - w->SectionPosition(1));
-    QCOMPARE(w->FlapCount(foils->lookup()), 0);
+    QCOMPARE(w->FlapCount(foils->lookup(), 2.0 * (w->SectionPosition(2) - w->SectionPosition(1))), 0);
     // The surfaces built from the same foils carry as many flaps as the count says.
-    Wing::minPanelSize = 0.0;
-    w->CreateSurfaces(Vector3d(), 0.0, 0.0, foils->lookup());
+    w->CreateSurfaces(Vector3d(), 0.0, 0.0, foils->lookup(), 0.0);
     int flapped = 0;
     for (int s = 0; s < w->surfaceCount; ++s) flapped += w->surfaces[s].hasTEFlap ? 1 : 0;
-    QCOMPARE(flapped, w->FlapCount(foils->lookup()));
+    QCOMPARE(flapped, w->FlapCount(foils->lookup(), 0.0));
 }
 
 void TestWing::defaultSurfaces()

@@ -70,12 +70,12 @@ private slots:
         QTest::newRow("Sequence") << double(v.Sequence) << 0.0;
         QTest::newRow("bInitLLT") << double(v.bInitLLT) << 0.0;
         QTest::newRow("CoreSize") << v.CoreSize << 1e-6;
-        QTest::newRow("MinPanelSize") << Wing::minPanelSize << 0.0001;
-        QTest::newRow("VortexPos") << Panel::VortexPos << 0.25;
-        QTest::newRow("CtrlPos") << Panel::CtrlPos << 0.75;
-        QTest::newRow("lifting-line stations") << double(LLTAnalysis::NStation) << 20.0;
-        QTest::newRow("lifting-line relaxation") << LLTAnalysis::RelaxMax << 20.0;
-        QTest::newRow("lifting-line precision") << LLTAnalysis::CvPrec << 0.01;
+        QTest::newRow("MinPanelSize") << v.Settings3d.MinPanelSize << 0.0001;
+        QTest::newRow("VortexPos") << v.Settings3d.VortexPos << 0.25;
+        QTest::newRow("CtrlPos") << v.Settings3d.CtrlPos << 0.75;
+        QTest::newRow("lifting-line stations") << double(v.Settings3d.NStation) << 20.0;
+        QTest::newRow("lifting-line relaxation") << v.Settings3d.RelaxMax << 20.0;
+        QTest::newRow("lifting-line precision") << v.Settings3d.CvPrec << 0.01;
         QTest::newRow("Delta_t") << v.Delta_t << 0.1;
         QTest::newRow("TotalTime") << v.TotalTime << 10.0;
         QTest::newRow("TimeIn0 + ... + TimeIn3") << v.TimeIn0 + v.TimeIn1 + v.TimeIn2 + v.TimeIn3 << 0.0;

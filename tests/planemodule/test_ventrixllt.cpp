@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <tuple>
+
 class TestVentrixLLT : public QObject
 {
     Q_OBJECT
@@ -66,11 +68,43 @@ private slots:
         QVentrix ventrix;
         QSettings file(path, QSettings::IniFormat);
         QVERIFY(ventrix.LoadSettings(file));
-        QCOMPARE(LLTAnalysis::NStation, expectedStations);
-        QCOMPARE(LLTAnalysis::RelaxMax, expectedRelax);
-        QCOMPARE(LLTAnalysis::CvPrec, expectedPrecision);
+        QCOMPARE(ventrix.Settings3d.NStation, expectedStations);
+        QCOMPARE(ventrix.Settings3d.RelaxMax, expectedRelax);
+        QCOMPARE(ventrix.Settings3d.CvPrec, expectedPrecision);
         QCOMPARE(ventrix.iterLimit, expectedIterations);
-        LLTAnalysis::SetSettings(20, 20.0, 0.01);
+    }
+
+    // Each module's run takes that module's settings: one with other settings, loaded or set
+    // after the first, changes nothing in the first's runs.
+    void runTakesItsModulesSettings()
+    {
+        Wing wing;
+        wing.name = "Rect";
+        while (wing.SectionCount() > 0) wing.RemoveSection(wing.SectionCount() - 1);
+        wing.AppendSectionValues(1.0, 0.0, 0.0, 0.0, 0.0, 1, 10, 0, 0, QString(), QString());
+        wing.AppendSectionValues(1.0, 0.0, 3.0, 0.0, 0.0, 1, 10, 0, 0, QString(), QString());
+        wing.ComputeGeometry();
+        Project project;
+        WPolar polarA, polarB;
+        QVentrix a, b;
+        for (auto [module, polar, name] : {std::tuple{&a, &polarA, "A"}, std::tuple{&b, &polarB, "B"}}) {
+            polar->ufoName = "Rect";
+            polar->polarName = name;
+            module->project = &project;
+            module->woppArray = &project.wopps;
+            module->curWing = &wing;
+            module->curWPolar = polar;
+            module->LogFile = false;
+        }
+        a.Settings3d.NStation = 12;
+        b.Settings3d.NStation = 30;
+        a.LaunchLLTAnalysis(2.0, 2.0, 1.0, false, true);
+        b.LaunchLLTAnalysis(2.0, 2.0, 1.0, false, true);
+        a.LaunchLLTAnalysis(4.0, 4.0, 1.0, false, true);
+        QCOMPARE(polarA.PointCount(), 2);
+        QCOMPARE(polarB.PointCount(), 1);
+        for (const WOpp *opp : project.wopps)
+            QCOMPARE(opp->StationCount, opp->PolarName == "A" ? 12 : 30);
     }
 
     // A run of the module's window: every converged point reaches the polar and the list; a

@@ -108,7 +108,9 @@ private slots:
         ventrix.keepOutOpps = true;
         ventrix.MaxWakeIter = 12;
         ventrix.Trefftz = false;
-        LLTAnalysis::SetSettings(40, 30.0, 0.02);
+        ventrix.Settings3d.NStation = 40;
+        ventrix.Settings3d.RelaxMax = 30.0;
+        ventrix.Settings3d.CvPrec = 0.02;
         ventrix.CoreSize = 0.01;
         pressLater(buttons);
         ventrix.OnAdvancedSettings();
@@ -116,9 +118,8 @@ private slots:
         QCOMPARE(ventrix.keepOutOpps, !stored);
         QCOMPARE(ventrix.MaxWakeIter, stored ? 5 : 12);
         QCOMPARE(ventrix.Trefftz, stored);
-        QCOMPARE(LLTAnalysis::NStation, stored ? 20 : 40);
+        QCOMPARE(ventrix.Settings3d.NStation, stored ? 20 : 40);
         QCOMPARE(ventrix.CoreSize, stored ? 0.0001 : 0.01);
-        LLTAnalysis::SetSettings(20, 20.0, 0.01);
     }
 };
 

@@ -262,16 +262,17 @@ private slots:
         for (int layout : {v.iWingView, v.iWPlrView, v.StabTimeView}) QVERIFY(layout == 1 || layout == 2 || layout == 4);
         QVERIFY(v.iterLimit >= 1 && v.iterLimit <= LLTAnalysis::MaxIterLimit);
         QVERIFY(v.NStation >= 1 && v.NStation <= WOpp::MaxStations);
-        QVERIFY(LLTAnalysis::NStation >= LLTAnalysis::MinStationCount && LLTAnalysis::NStation <= LLTAnalysis::MaxStations);
+        QVERIFY(v.Settings3d.NStation >= LLTAnalysis::MinStationCount && v.Settings3d.NStation <= LLTAnalysis::MaxStations);
         QVERIFY(v.WakeInterNodes >= 1 && v.MaxWakeIter >= 1);
         QVERIFY(QVentrix::NHoopPoints >= QVentrix::MinBodyPoints && QVentrix::NHoopPoints <= QVentrix::MaxBodyPoints);
         QVERIFY(QVentrix::NXPoints >= QVentrix::MinBodyPoints && QVentrix::NXPoints <= QVentrix::MaxBodyPoints);
         QVERIFY(std::isfinite(v.CoreSize) && v.CoreSize > 0.0);
-        QVERIFY(std::isfinite(Wing::minPanelSize) && Wing::minPanelSize > 0.0);
-        QVERIFY(std::isfinite(LLTAnalysis::CvPrec) && LLTAnalysis::CvPrec > 0.0);
-        QVERIFY(LLTAnalysis::RelaxMax >= LLTAnalysis::MinRelax);
-        QVERIFY(Panel::VortexPos >= 0.0 && Panel::VortexPos <= 1.0 && Panel::CtrlPos >= 0.0 && Panel::CtrlPos <= 1.0);
-        QVERIFY(Panel::VortexPos != Panel::CtrlPos);
+        QVERIFY(std::isfinite(v.Settings3d.MinPanelSize) && v.Settings3d.MinPanelSize > 0.0);
+        QVERIFY(std::isfinite(v.Settings3d.CvPrec) && v.Settings3d.CvPrec > 0.0);
+        QVERIFY(v.Settings3d.RelaxMax >= LLTAnalysis::MinRelax);
+        QVERIFY(v.Settings3d.VortexPos >= 0.0 && v.Settings3d.VortexPos <= 1.0 && v.Settings3d.CtrlPos >= 0.0
+                && v.Settings3d.CtrlPos <= 1.0);
+        QVERIFY(v.Settings3d.VortexPos != v.Settings3d.CtrlPos);
         for (double scale : {v.LiftScale, v.DragScale, v.VelocityScale})
             QVERIFY(std::isfinite(scale) && scale >= 0.0 && scale <= QVentrix::MaxDisplayScale);
         QVERIFY(std::isfinite(v.TotalTime) && v.TotalTime > 0.0 && v.TotalTime <= QVentrix::MaxResponseTime);

@@ -1344,16 +1344,10 @@ void PanelAnalysis::ShedRange(const Panel &panel, int &first, int &last) const
 
 bool PanelAnalysis::WakeColumnEnd(int column, Vector3d &A, Vector3d &B) const
 {
-    const int n = std::max(1, polar.wakePanelCount);
     int first = 0, end = 0;
-    if (column < 0 || column >= wakeColumnCount) return false;
-    if (wakeColumnStart) {
-        if (!WakeColumnRange(column, first, end)) return false;
-    } else if ((column + 1) * n > wakeSize) {
-        return false;
-    } else {
-        end = (column + 1) * n;
-    }
+    if (!WakeColumnRange(column, first, end)) return false;
+    // Columns of the polar's count: one cut short by the table's end has no end of its own.
+    if (!wakeColumnStart && end - first < std::max(1, polar.wakePanelCount)) return false;
     const Panel &W = wakePanels[end - 1];
     if (W.nodeTA < 0 || W.nodeTB < 0 || W.nodeTA >= wakeNodeCount || W.nodeTB >= wakeNodeCount) return false;
     A = wakeNodes[W.nodeTA];
@@ -1526,10 +1520,10 @@ void PanelAnalysis::ComputeWingStripForces(int slot, PanelWing &w, double qInfPo
     const Vector3d cog = polar.cog;
     w.GRm = w.VCm = w.ICm = w.VYm = w.IYm = 0.0;
     // The flapped surfaces of the wing as the mesh was built, each with its place among them.
-    std::vector<std::pair<const PanelMeshSurface *, int>> flapped;
+    std::vector<const PanelMeshSurface *> flapped;
     if (mesh && slot >= 0 && slot < PanelMesh::WingSlots)
         for (const PanelMeshSurface &record : mesh->wingParts[slot].surfaces)
-            if (record.hasTEFlap) flapped.emplace_back(&record, int(flapped.size()));
+            if (record.hasTEFlap) flapped.push_back(&record);
     w.flapMoments.assign(flapped.size(), 0.0);
     // Hinges are turned with the panels in sideslip, as the strips' points are.
     auto turned = [&](Vector3d v) {
@@ -1539,10 +1533,10 @@ void PanelAnalysis::ComputeWingStripForces(int slot, PanelWing &w, double qInfPo
     const double dynamicPressure = 0.5 * polar.density * qInfPoint * qInfPoint;
     for (int k = 0; k < w.stationCount; ++k) {
         const Surface *stripSurface = k < int(w.stripSurface.size()) ? w.stripSurface[size_t(k)] : nullptr;
-        const PanelMeshSurface *flapRecord = nullptr;
         int flap = -1;
-        for (const auto &entry : flapped)
-            if (stripSurface && entry.first->surface == stripSurface) flapRecord = entry.first, flap = entry.second;
+        for (size_t f = 0; f < flapped.size(); ++f)
+            if (stripSurface && flapped[f]->surface == stripSurface) flap = int(f);
+        const PanelMeshSurface *flapRecord = flap >= 0 ? flapped[size_t(flap)] : nullptr;
         const Vector3d hinge = flapRecord ? turned(flapRecord->surface->hingePoint) : Vector3d();
         const Vector3d hingeAxis = flapRecord ? turned(flapRecord->surface->hingeVector) : Vector3d();
         double *flapMoment = flap >= 0 ? &w.flapMoments[size_t(flap)] : nullptr;

@@ -787,21 +787,30 @@ bool PanelMesh::CreateBodyElements(Body &body, const Vector3d &shift)
 // ---------------------------------------------------------------------------------------------
 // Surface records
 
+namespace {
+// The lists are kept sorted: the strip forces ask of every panel of a point whether it is a
+// flap panel, and a flap of thousands of panels must not make that quadratic.
+void insertOnce(std::vector<int> &list, int index)
+{
+    const auto at = std::lower_bound(list.begin(), list.end(), index);
+    if (at == list.end() || *at != index) list.insert(at, index);
+}
+} // namespace
+
 void PanelMeshSurface::AddFlapPanel(const Panel &p)
 {
-    for (const int node : {p.nodeLA, p.nodeLB, p.nodeTA, p.nodeTB})
-        if (!IsFlapNode(node)) flapNodes.push_back(node);
-    if (!IsFlapPanel(p.index)) flapPanels.push_back(p.index);
+    for (const int node : {p.nodeLA, p.nodeLB, p.nodeTA, p.nodeTB}) insertOnce(flapNodes, node);
+    insertOnce(flapPanels, p.index);
 }
 
 bool PanelMeshSurface::IsFlapPanel(int panelIndex) const
 {
-    return std::find(flapPanels.begin(), flapPanels.end(), panelIndex) != flapPanels.end();
+    return std::binary_search(flapPanels.begin(), flapPanels.end(), panelIndex);
 }
 
 bool PanelMeshSurface::IsFlapNode(int nodeIndex) const
 {
-    return std::find(flapNodes.begin(), flapNodes.end(), nodeIndex) != flapNodes.end();
+    return std::binary_search(flapNodes.begin(), flapNodes.end(), nodeIndex);
 }
 
 const PanelMeshSurface *PanelMesh::SurfaceRecord(int wing, int surface) const

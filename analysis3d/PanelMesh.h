@@ -45,7 +45,7 @@ struct PanelMeshSurface
     bool hasTEFlap = false; // the surface's flag when it was meshed
     int firstPanel = 0;
     int panelCount = 0;
-    // In order of creation, each index once; the flap nodes are the flap panels' corners.
+    // Ascending, each index once; the flap nodes are the flap panels' corners.
     std::vector<int> flapPanels;
     std::vector<int> flapNodes;
 

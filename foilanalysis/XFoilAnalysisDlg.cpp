@@ -451,9 +451,9 @@ bool XFoilAnalysisDlg::RunSequence(FoilAnalysisRunner::Variable variable, const 
             feedback->addProgress(1.0);
             return true;
         case FoilPointProgress::Retrying:
-            break;
+            return onDialog([&] { return RetryPoint(); });
         }
-        return onDialog([&] { return PointProgress(p); });
+        return true;
     };
     runner.onPoint = [&](const FoilPointResult &r) {
         const bool goOn = onDialog([&] { return FinishPoint(r); });
@@ -501,29 +501,11 @@ bool XFoilAnalysisDlg::StartPoint(FoilAnalysisRunner::Variable variable, double 
     return true;
 }
 
-bool XFoilAnalysisDlg::PointProgress(const FoilPointProgress &p)
+bool XFoilAnalysisDlg::RetryPoint()
 {
-    switch (p.stage) {
-    case FoilPointProgress::Initializing:
-        WriteString("   Initializing viscous analysis ...\n");
-        return true;
-    case FoilPointProgress::Solving:
-        WriteString("   Solving BL system ...\n");
-        return true;
-    case FoilPointProgress::BeforeIteration:
-        if (Skip)
-            return false;
-        WriteString(QString("   Iteration %1 ...\n").arg(Iterations));
-        return true;
-    case FoilPointProgress::AfterIteration:
-        ShowIteration(p.ok, Solver->rmsResidual, Solver->maxResidual);
-        return true;
-    case FoilPointProgress::Retrying:
-        WriteString("   Restarting from fresh boundary layers ...\n");
-        UpdateOutput(tr("unconverged, restarting ........ "));
-        return !Skip;
-    }
-    return true;
+    WriteString("   Restarting from fresh boundary layers ...\n");
+    UpdateOutput(tr("unconverged, restarting ........ "));
+    return !Skip;
 }
 
 void XFoilAnalysisDlg::ShowIteration(bool ok, double rms, double max)

@@ -132,7 +132,8 @@ public slots:
 private:
     bool RunSequence(FoilAnalysisRunner::Variable variable, const std::vector<double> &values);
     bool StartPoint(FoilAnalysisRunner::Variable variable, double value);
-    bool PointProgress(const FoilPointProgress &p);
+    // A point that did not converge starts again from fresh boundary layers (false: skipped).
+    bool RetryPoint();
     bool FinishPoint(const FoilPointResult &r);
     void ShowIteration(bool ok, double rms, double max);
     void CloseLogFile();

@@ -11,7 +11,7 @@
 
 #include "core/OutputSettings.h"
 #include "plane/FoilLookup.h"
-#include "plane/Wing.h"
+#include "plane/AnalysisSettings3d.h"
 
 #include <QList>
 #include <QString>
@@ -58,9 +58,9 @@ public:
     bool PointOut = false;
     int MaxIter = 0;
     // Set by the owner of the run through SetSettings, always within the limits.
-    int NStation = 20;
-    double RelaxMax = 20.0;
-    double CvPrec = 0.01;
+    int NStation = AnalysisSettings3d().NStation;
+    double RelaxMax = AnalysisSettings3d().RelaxMax;
+    double CvPrec = AnalysisSettings3d().CvPrec;
     // The panel-size rule of the panel count each point records ("MinPanelSize").
     double MinPanelSize = Wing::DefaultMinPanelSize;
 

@@ -114,8 +114,8 @@ void QVentrix::BoundSettings()
     // A control point on its bound vortex makes the influence system singular.
     const auto fraction = [](double v) { return std::isfinite(v) && v >= 0.0 && v <= 1.0; };
     if (!fraction(Settings3d.VortexPos) || !fraction(Settings3d.CtrlPos) || Settings3d.VortexPos == Settings3d.CtrlPos) {
-        Settings3d.VortexPos = 0.25;
-        Settings3d.CtrlPos = 0.75;
+        Settings3d.VortexPos = Panel::DefaultVortexPos;
+        Settings3d.CtrlPos = Panel::DefaultCtrlPos;
     }
 
     for (double *scale : {&LiftScale, &DragScale, &VelocityScale})

@@ -1,4 +1,5 @@
 #include "core/WarningSink.h"
+#include "core/PrintableText.h"
 
 #include <QCoreApplication>
 #include <QMutex>
@@ -71,16 +72,17 @@ int Collector::finish(const char *program, int status, const QString &why)
         QMutexLocker lock(&state->mutex);
         lines = state->lines;
     }
+    // Names quoted from damaged files may hold control characters: none reaches the terminal.
     if (status == 0) {
         for (const QString &line : std::as_const(lines))
-            std::fprintf(stderr, "%s: warning: %s\n", program, line.toLocal8Bit().constData());
+            std::fprintf(stderr, "%s: warning: %s\n", program, Printable(line).toLocal8Bit().constData());
         return 0;
     }
     QString text = why.simplified();
     if (text.isEmpty()) text = QStringLiteral("failed");
     for (const QString &line : std::as_const(lines))
         if (!text.contains(line)) text += QStringLiteral(": ") + line;
-    std::fprintf(stderr, "%s: %s\n", program, text.toLocal8Bit().constData());
+    std::fprintf(stderr, "%s: %s\n", program, Printable(text).toLocal8Bit().constData());
     return status;
 }
 

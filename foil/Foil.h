@@ -103,6 +103,10 @@ public:
     double maxCamberX = 0.0;
     double maxThickness = 0.0;
     double maxThicknessX = 0.0;
+    // Below this thickness (a fraction of the chord) the two sides of a contour lie too close for
+    // the panel methods: their influence matrices turn singular. A flat plate is a thin surface.
+    static constexpr double MinPanelThickness = 1.0e-3;
+    bool ThickEnoughForPanels() const { return maxThickness >= MinPanelThickness; }
     double teGap = 0.0;
 
     Vector3d leadingEdge;

@@ -1,6 +1,7 @@
 #include "project/ProjectFile.h"
 
 #include "core/FileWriter.h"
+#include "core/PrintableText.h"
 #include "core/Streams.h"
 #include "foil/Foil.h"
 #include "foil/OpPoint.h"
@@ -410,7 +411,7 @@ bool readSection(QDataStream &ar, const char *failure, QString &error, Keep keep
 QString noSpan(const QString &wingName)
 {
     return tr("The wing \"%1\" of the file has no span: all its sections lie at the same span position.")
-        .arg(wingName);
+        .arg(Printable(wingName));
 }
 
 bool readWPolars(QDataStream &ar, PlaneSide &side, int archiveFormat, bool checked, QString &error)
@@ -513,7 +514,7 @@ bool ReadProject(QDataStream &ar, Content &out, SplineFoil *spline, QString &err
                                if (!wing) {
                                    why = tr("A wing operating point of the file belongs to the wing \"%1\", "
                                             "which the file does not hold.")
-                                             .arg(opp->WingName);
+                                             .arg(Printable(opp->WingName));
                                    return -1;
                                }
                                opp->MAC = wing->MAC;

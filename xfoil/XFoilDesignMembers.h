@@ -26,8 +26,20 @@
     // thickness), "factors" (thickness factor, camber factor), "move-max" (x camber,
     // x thickness), "te-gap" (gap, blend), "le-radius" (ratio, blend), "refine" (angle, x from,
     // x to [, 1 for uniform]), "flap" (hinge x %, hinge y %, angle degrees), "derotate".
-    // Lengths are fractions of the chord. False with a reason in error when refused.
+    // Lengths are fractions of the chord. False with a reason in error when refused; values
+    // beyond the bounds below are refused before the buffer is touched.
     bool ApplyBufferModification(const QString &name, const QList<double> &values, QString &error);
+    // Bounds of the modifications, as the foil dialogs take them: beyond them a foil comes out
+    // folded, turned inside out or of no thickness (fractions of the chord, degrees).
+    static constexpr double MaxTEGap = 1.0;        // the T.E. gap dialog's 100 % of the chord
+    static constexpr double MaxLERadiusRatio = 100.0;
+    static constexpr double MinLERadiusBlend = 1.0e-5; // the L.E. dialog's 0.001 %
+    static constexpr double MaxThickness = 0.5;
+    static constexpr double MaxCamber = 0.25;
+    static constexpr double MaxThicknessFactor = 10.0;
+    static constexpr double MaxCamberFactor = 10.0;
+    static constexpr double MaxFlapAngle = 90.0;
+    static constexpr double MaxRefineAngle = 180.0;
     // Largest buffer the modifications accept: every point must still be splinable.
     static constexpr int MaxModifiedPoints = MaxSplinePoints;
 

@@ -502,6 +502,51 @@ bool XFoil::WriteBufferDat(QIODevice *device, const QString &name) const
     return out.status() == QTextStream::Ok;
 }
 
+namespace {
+
+// Why values of a modification are out of bounds, empty when they are within them.
+QString modificationRefusal(const QString &name, const QList<double> &v)
+{
+    const auto within = [](double x, double lo, double hi) { return x >= lo && x <= hi; };
+    if (name == "thickness-camber") {
+        if (!within(v[1], 0.0, XFoil::MaxThickness) || v[1] <= 0.0)
+            return QString("the thickness must be above 0 and at most %1 of the chord").arg(XFoil::MaxThickness);
+        if (std::fabs(v[0]) > XFoil::MaxCamber)
+            return QString("the camber must lie within ±%1 of the chord").arg(XFoil::MaxCamber);
+    } else if (name == "factors") {
+        if (!(v[0] > 0.0 && v[0] <= XFoil::MaxThicknessFactor))
+            return QString("the thickness factor must be above 0 and at most %1").arg(XFoil::MaxThicknessFactor);
+        if (std::fabs(v[1]) > XFoil::MaxCamberFactor)
+            return QString("the camber factor must lie within ±%1").arg(XFoil::MaxCamberFactor);
+    } else if (name == "move-max") {
+        if (!within(v[0], 0.0, 1.0) || v[0] >= 1.0 || !within(v[1], 0.0, 1.0) || v[1] >= 1.0)
+            return QString("the positions are fractions of the chord from 0 (left where it is) to below 1");
+    } else if (name == "te-gap") {
+        if (!within(v[0], 0.0, XFoil::MaxTEGap))
+            return QString("the gap must lie from 0 to %1 of the chord").arg(XFoil::MaxTEGap);
+        if (v.size() > 1 && !within(v[1], 0.0, 1.0)) return QString("the blend must lie from 0 to 1 of the chord");
+    } else if (name == "le-radius") {
+        if (!within(v[0], 0.0, XFoil::MaxLERadiusRatio))
+            return QString("the radius ratio must lie from 0 to %1").arg(XFoil::MaxLERadiusRatio);
+        if (v.size() > 1 && !within(v[1], XFoil::MinLERadiusBlend, 1.0))
+            return QString("the blend must lie from %1 to 1 of the chord").arg(XFoil::MinLERadiusBlend);
+    } else if (name == "refine") {
+        if (!(v[0] > 0.0 && v[0] < XFoil::MaxRefineAngle))
+            return QString("the angle criterion must lie above 0 and below %1 degrees").arg(XFoil::MaxRefineAngle);
+        if (!(v[1] < v[2])) return QString("x from must lie below x to");
+        if (v.size() > 3 && v[3] != 1.0 && v[3] != 2.0)
+            return QString("the spline type is 1 (uniform) or 2 (arc length)");
+    } else if (name == "flap") {
+        if (!(v[0] > 0.0 && v[0] < 100.0)) return QString("the hinge x must lie inside the chord, above 0 and below 100 %");
+        if (!within(v[1], 0.0, 100.0)) return QString("the hinge y must lie from 0 to 100 % of the thickness");
+        if (std::fabs(v[2]) > XFoil::MaxFlapAngle)
+            return QString("the flap angle must lie within ±%1 degrees").arg(XFoil::MaxFlapAngle);
+    }
+    return QString();
+}
+
+} // namespace
+
 bool XFoil::ApplyBufferModification(const QString &name, const QList<double> &values, QString &error)
 {
     struct Entry
@@ -533,6 +578,10 @@ bool XFoil::ApplyBufferModification(const QString &name, const QList<double> &va
             error = QString("%1: values must be finite").arg(name);
             return false;
         }
+    if (const QString refusal = modificationRefusal(name, values); !refusal.isEmpty()) {
+        error = name + ": " + refusal;
+        return false;
+    }
     if (!bufferModifiable()) {
         error = QString("%1: the buffer foil must hold 3 to %2 finite points").arg(name).arg(MaxModifiedPoints);
         return false;
@@ -553,7 +602,10 @@ bool XFoil::ApplyBufferModification(const QString &name, const QList<double> &va
     } else if (name == "refine") {
         const int before = bufferCount;
         AddCornerPoints(values.size() > 3 && values[3] == 1.0 ? 1 : 2, v0, v1, v2);
-        ok = bufferCount >= before; // adding nothing is a valid outcome
+        ok = bufferCount >= before; // adding nothing is a valid outcome, but one the user is told of
+        if (bufferCount == before)
+            WarningSink::warn(QString(), QString("refine: no corner sharper than %1° between x = %2 and %3: no point added")
+                                             .arg(v0).arg(v1).arg(v2));
     } else if (name == "flap") {
         xHingeBuffer = v0 / 100.0;
         yHingeBuffer = v1 / 100.0;

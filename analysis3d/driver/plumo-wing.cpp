@@ -39,6 +39,8 @@
 #include "plane/PlaneOpp.h"
 #include "analysis3d/StabilityRun.h"
 #include "core/FileWriter.h"
+#include "core/PrintableText.h"
+#include "core/StandardOutput.h"
 #include "core/WarningSink.h"
 #include "foil/Foil.h"
 #include "foil/Polar.h"
@@ -55,6 +57,7 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -79,6 +82,18 @@ struct HelpAsked
 };
 
 const double MaxMass = 1000.0;
+// Below a milligram no model is meant; the speed that carries it leaves the engines' digits.
+const double MinMass = 1.0e-6;
+// Lengths in metres (sections, centre of gravity, height above the ground): beyond these no
+// model is meant, and the kernels lose their digits.
+const double LongestLength = 1.0e5, ShortestLength = 1.0e-6;
+// Speeds in m/s, air densities in kg/m3 and kinematic viscosities in m2/s within which a model
+// flies; beyond them the Reynolds numbers leave every foil polar and a sweep only searches.
+const double MinSpeed = 1.0e-2, MaxSpeed = 1.0e3;
+const double MinDensity = 1.0e-3, MaxDensity = 1.0e4;
+const double MinViscosity = 1.0e-8, MaxViscosity = 1.0e-1;
+// Moments of inertia in kg.m2 up to that of a full-size sailplane many times over.
+const double MaxInertia = 1.0e6;
 
 const char *const usage =
     "usage: plumo-wing GEOMETRY [MESH] [ANALYSIS] [--json]\n"
@@ -101,27 +116,29 @@ const char *const usage =
     "    --type 1|2|4|7    1 fixed speed, 2 fixed lift (the speed that carries --mass), 4 fixed\n"
     "                      angle (sweeps --speed), 7 stability (default 1)\n"
     "    --alpha A | A0:A1:DA  angle of attack in degrees, -90 to 90, both ends included (default 0)\n"
-    "    --speed V | V0:V1:DV  free-stream speed in m/s, > 0 (default 10)\n"
+    "    --speed V | V0:V1:DV  free-stream speed in m/s, 0.01 to 1000 (default 10); not for\n"
+    "                      types 2 and 7, which find the speed that carries the mass\n"
     "    --beta B          sideslip in degrees, |B| < 90 (default 0); positive: the wind from the\n"
     "                      left, the mesh turned by B about z, nose towards +y; not with llt;\n"
     "                      vlm1 warns in sideslip (its trailing legs stay straight): use vlm2\n"
-    "    --density RHO     kg/m3, > 0 (default 1.225)\n"
-    "    --viscosity NU    kinematic viscosity in m2/s, > 0 (default 1.5e-5)\n"
+    "    --density RHO     kg/m3, 0.001 to 10000 (default 1.225)\n"
+    "    --viscosity NU    kinematic viscosity in m2/s, 1e-8 to 0.1 (default 1.5e-5)\n"
     "    --viscous         viscous drag from the foils' polars (every section needs a FOIL)\n"
-    "    --ground H        ground effect, height of the root above the ground in m, > 0\n"
+    "    --ground H        ground effect, height of the root above the ground in m, 1e-6 to\n"
+    "                      1e5; not with llt\n"
     "    --stations N      lifting-line stations, 2 to 250 (default 20, the module's); llt only\n"
-    "    --mass KG         mass in kg, > 0 and <= 1000 (default 1), types 2 and 7\n"
-    "    --cog X,Y,Z       centre of gravity in m, geometry axes (default 0,0,0); moments are\n"
-    "                      taken about it\n"
+    "    --mass KG         mass in kg, 1e-6 to 1000 (default 1), types 2 and 7\n"
+    "    --cog X,Y,Z       centre of gravity in m, geometry axes, each within +-1e5 (default\n"
+    "                      0,0,0); moments are taken about it\n"
     "    --inertia IXX,IYY,IZZ,IXZ  type 7: inertia about the CoG in kg.m2, geometry axes;\n"
-    "                      IXX, IYY, IZZ > 0, IXX*IZZ > IXZ^2; IXZ is the tensor's element\n"
+    "                      IXX, IYY, IZZ > 0, IXX*IZZ > IXZ^2, each at most 1e6; IXZ is the\n"
+    "                      tensor's element\n"
     "                      -sum(m*dx*dz), as the inertia dialog computes it and the log prints it\n"
     "    --ctrl C | C0:C1:DC  type 7: control values (default 0)\n"
     "    --bank PHI        type 7: bank angle in degrees, |PHI| < 90 (default 0)\n"
     "    --log FILE        type 7: write the run's log\n"
     "    --cp FILE         types 1, 2, 4: write the last point's table, the lifting line's span\n"
-    "                      stations or each panel's x y z Cp mu (not for a project's VLM or panel\n"
-    "                      polar)\n"
+    "                      stations or each panel's x y z Cp mu\n"
     "    --json            one JSON object per line instead of columns\n"
     "    --help            this text\n"
     "\n"
@@ -138,11 +155,25 @@ const char *const usage =
     "values and converged false. Fields: alpha beta speed CL CDi CDv CD CY Cm Cl Cn XCP converged\n"
     "ms; type 7: ctrl alpha speed CL Cm XNP eigenvalues derivatives converged.\n"
     "\n"
-    "Exit status: 0 when every point converged, 1 when some did not, 2 on bad input or a file that\n"
-    "cannot be written; every failure says why in one line on stderr.\n";
+    "Each option is given once (--section repeated); one that the run would not use is refused:\n"
+    "the mesh options with --wpa, the settings a stored --polar holds, the type 7 options with\n"
+    "other types. The lifting line runs wings, not planes: give a plane --method vlm1, vlm2 or\n"
+    "panel.\n"
+    "\n"
+    "Exit status: 0 when every point converged, 1 when some did not, 2 on bad input or a file\n"
+    "(standard output too) that cannot be written; every failure says why in one line on stderr.\n";
 
 // Why the run failed when it ends with status 1, for the driver's one line on stderr.
 QString runFailure;
+// Every line of the run goes out through it, each write checked.
+StandardOutput standardOutput;
+
+// Sends what out holds; a write that fails ends the run with its reason.
+void sent(QTextStream &out)
+{
+    out.flush();
+    if (standardOutput.Failed()) throw BadInput{standardOutput.Error()};
+}
 // The engine's last log line before its closing summary: the reason a run that gave no point
 // stopped.
 QString lastLogLine;
@@ -215,6 +246,8 @@ struct Settings
     QString logFile;
     int stations = 0; // lifting-line stations; 0 keeps the module's
     AnalysisSettings3d analysis; // the module's defaults, --stations set in
+    QSet<QString> given; // the options of the command line
+    bool has(const char *option) const { return given.contains(QLatin1String(option)); }
 };
 
 double number(const QString &text, const QString &option)
@@ -250,6 +283,15 @@ std::vector<double> range(const QString &text, const QString &option)
     return v;
 }
 
+// The lifting line's own limits, for a run of the arguments' polar.
+void checkLiftingLine(const Settings &s)
+{
+    if (s.stations && s.method != "llt")
+        throw BadInput{QString("--stations: the lifting line's station count, for --method llt")};
+    if (s.method == "llt" && (s.type == 7 || s.beta != 0.0 || s.ground))
+        throw BadInput{QString("--method llt: types 1, 2 and 4 only, without sideslip or ground")};
+}
+
 Settings parse(int argc, char **argv)
 {
     Settings s;
@@ -257,8 +299,15 @@ Settings parse(int argc, char **argv)
         const QString arg = QString::fromLocal8Bit(argv[i]);
         auto value = [&]() -> QString {
             if (i + 1 >= argc) throw BadInput{QString("%1 needs a value").arg(arg)};
-            return QString::fromLocal8Bit(argv[++i]);
+            const QString v = QString::fromLocal8Bit(argv[++i]);
+            if (v.isEmpty()) throw BadInput{QString("%1: an empty value").arg(arg)};
+            return v;
         };
+        // A second value of an option would silently replace the first.
+        if (arg.startsWith("--") && arg != "--section" && arg != "--help") {
+            if (s.given.contains(arg)) throw BadInput{QString("%1: given more than once").arg(arg)};
+            s.given.insert(arg);
+        }
         if (arg == "--help" || arg == "-h") {
             throw HelpAsked{};
         } else if (arg == "--section") {
@@ -275,8 +324,7 @@ Settings parse(int argc, char **argv)
             if (sec.chord <= 0.0) throw BadInput{QString("--section: the chord must be positive")};
             if (!s.sections.empty() && sec.y <= s.sections.back().y)
                 throw BadInput{QString("--section: span positions must increase from the root")};
-            // Lengths in metres: beyond these no model is meant, and the kernels lose their digits.
-            const double longest = 1.0e5, shortest = 1.0e-6;
+            const double longest = LongestLength, shortest = ShortestLength;
             if (std::fabs(sec.y) > longest || sec.chord > longest || std::fabs(sec.offset) > longest
                 || sec.chord < shortest || (!s.sections.empty() && sec.y - s.sections.back().y < shortest))
                 throw BadInput{QString("--section: lengths from %1 to %2 m (chords, span steps, offsets)")
@@ -319,19 +367,29 @@ Settings parse(int argc, char **argv)
                 throw BadInput{QString("--type: expected 1, 2, 4 or 7")};
         } else if (arg == "--speed") {
             s.speeds = range(value(), arg);
+            for (const double v : s.speeds)
+                if (!(v >= MinSpeed && v <= MaxSpeed))
+                    throw BadInput{QString("--speed: speeds from %1 to %2 m/s").arg(MinSpeed).arg(MaxSpeed)};
         } else if (arg == "--density") {
             s.density = number(value(), arg);
+            if (!(s.density >= MinDensity && s.density <= MaxDensity))
+                throw BadInput{QString("--density: from %1 to %2 kg/m3").arg(MinDensity).arg(MaxDensity)};
         } else if (arg == "--viscosity") {
             s.viscosity = number(value(), arg);
+            if (!(s.viscosity >= MinViscosity && s.viscosity <= MaxViscosity))
+                throw BadInput{QString("--viscosity: from %1 to %2 m2/s").arg(MinViscosity).arg(MaxViscosity)};
         } else if (arg == "--mass") {
             s.mass = number(value(), arg);
             s.massGiven = true;
             // Beyond a tonne of model the speed that carries it leaves every regime the engines model.
-            if (!(s.mass > 0.0 && s.mass <= MaxMass)) throw BadInput{QString("--mass: from above 0 to %1 kg").arg(MaxMass)};
+            if (!(s.mass >= MinMass && s.mass <= MaxMass))
+                throw BadInput{QString("--mass: from %1 to %2 kg").arg(MinMass).arg(MaxMass)};
         } else if (arg == "--cog") {
             const QStringList p = value().split(',');
             if (p.size() != 3) throw BadInput{QString("--cog: expected X,Y,Z")};
             s.cog = Vector3d(number(p[0], arg), number(p[1], arg), number(p[2], arg));
+            if (std::fabs(s.cog.x) > LongestLength || std::fabs(s.cog.y) > LongestLength || std::fabs(s.cog.z) > LongestLength)
+                throw BadInput{QString("--cog: coordinates within ±%1 m").arg(LongestLength)};
             s.cogGiven = true;
         } else if (arg == "--inertia") {
             const QStringList p = value().split(',');
@@ -339,6 +397,8 @@ Settings parse(int argc, char **argv)
             s.Ixx = number(p[0], arg), s.Iyy = number(p[1], arg), s.Izz = number(p[2], arg), s.Ixz = number(p[3], arg);
             if (s.Ixx <= 0.0 || s.Iyy <= 0.0 || s.Izz <= 0.0 || s.Ixx * s.Izz <= s.Ixz * s.Ixz)
                 throw BadInput{QString("--inertia: the moments must be positive and Ixx·Izz above Ixz²")};
+            if (std::max({s.Ixx, s.Iyy, s.Izz, std::fabs(s.Ixz)}) > MaxInertia)
+                throw BadInput{QString("--inertia: each at most %1 kg.m2").arg(MaxInertia)};
             s.inertiaGiven = true;
         } else if (arg == "--log") {
             s.logFile = value();
@@ -357,7 +417,8 @@ Settings parse(int argc, char **argv)
         } else if (arg == "--ground") {
             s.ground = true;
             s.groundHeight = number(value(), arg);
-            if (!(s.groundHeight > 0.0)) throw BadInput{QString("--ground: the height must be above zero")};
+            if (!(s.groundHeight >= ShortestLength && s.groundHeight <= LongestLength))
+                throw BadInput{QString("--ground: heights from %1 to %2 m").arg(ShortestLength).arg(LongestLength)};
         } else if (arg == "--stations") {
             s.stations = wholeNumber(value(), arg, LLTAnalysis::MinStationCount, LLTAnalysis::MaxStations);
         } else if (arg == "--viscous") {
@@ -370,25 +431,39 @@ Settings parse(int argc, char **argv)
             throw BadInput{QString("unknown option '%1'").arg(arg)};
         }
     }
-    if (s.stations && s.methodGiven && s.method != "llt")
-        throw BadInput{QString("--stations: the lifting line's station count, for --method llt")};
-    if (s.method == "llt" && (s.type == 7 || s.beta != 0.0 || s.ground))
-        throw BadInput{QString("--method llt: types 1, 2 and 4 only, without sideslip or ground")};
+    // Options the run would not use are refused, not dropped.
+    // A stored polar's own type is checked once it is read.
+    const bool ownType = s.type == 7 || s.polarName.isEmpty();
+    if (s.type != 7)
+        for (const char *option : {"--ctrl", "--inertia", "--bank", "--log"})
+            if (s.has(option)) throw BadInput{QString("%1: a setting of the stability run, for --type 7").arg(option)};
+    if (s.type == 7 && s.has("--cp")) throw BadInput{QString("--cp: the table of a point of types 1, 2 and 4")};
+    if (ownType && (s.type == 1 || s.type == 4) && s.has("--mass"))
+        throw BadInput{QString("--mass: types 2 and 7 find the speed that carries it; type %1 runs at --speed").arg(s.type)};
+    if (ownType && (s.type == 2 || s.type == 7) && s.has("--speed"))
+        throw BadInput{QString("--speed: type %1 finds the speed that carries the mass").arg(s.type)};
+    if (s.type == 7 && s.has("--alpha")) throw BadInput{QString("--alpha: type 7 finds the trimmed angle")};
     if (!s.wpaFile.isEmpty() || !s.objectName.isEmpty() || !s.polarName.isEmpty() || !s.saveFile.isEmpty()) {
         if (s.wpaFile.isEmpty() && !s.saveFile.isEmpty())
             throw BadInput{QString("--save stores the run into a project: give --wpa FILE --object NAME")};
         if (s.wpaFile.isEmpty() || s.objectName.isEmpty()) throw BadInput{QString("--wpa needs --object, and --object --wpa")};
         if (!s.sections.empty()) throw BadInput{QString("give either --section or --wpa, not both")};
+        for (const char *option : {"--nx", "--ny", "--xdist", "--ydist"})
+            if (s.has(option)) throw BadInput{QString("%1: a mesh option of --section wings; a project's object has its own").arg(option)};
         if (s.type == 7) {
             if (s.polarName.isEmpty())
                 throw BadInput{QString("--type 7 --wpa: give --polar, the name of a stability polar")};
+            for (const char *option : {"--method", "--density", "--viscosity", "--beta", "--ground", "--viscous", "--stations"})
+                if (s.has(option)) throw BadInput{QString("%1: the stability polar holds its own").arg(option)};
             return s;
         }
         // A stored --polar brings its own method; a polar of the arguments is a lifting line
         // unless --method says otherwise.
         if (!s.methodGiven) s.method = "llt";
+        if (s.polarName.isEmpty()) checkLiftingLine(s);
         return s;
     }
+    checkLiftingLine(s);
     if (s.sections.size() < 2) throw BadInput{QString("give at least two --section, root first")};
     if (s.sections.front().y != 0.0) throw BadInput{QString("--section: the root section must lie at Y = 0")};
     if (int(s.sections.size()) > Wing::MaxSections)
@@ -398,10 +473,6 @@ Settings parse(int argc, char **argv)
     if (s.type != 7 && (s.type == 4 ? s.alphas.size() != 1 : s.speeds.size() != 1))
         throw BadInput{s.type == 4 ? QString("--type 4 sweeps the speed: give one --alpha")
                                    : QString("--type %1 sweeps the angle: give one --speed").arg(s.type)};
-    if (s.density <= 0.0 || s.viscosity <= 0.0 || s.mass <= 0.0)
-        throw BadInput{QString("--density, --viscosity and --mass must be positive")};
-    for (double v : s.speeds)
-        if (v <= 0.0) throw BadInput{QString("--speed: speeds must be positive")};
     if (s.viscous)
         for (const SectionArg &sec : s.sections)
             if (sec.foil.isEmpty()) throw BadInput{QString("--viscous: every --section needs a FOIL for its polars")};
@@ -541,7 +612,7 @@ Tally printRequested(QTextStream &out, const Settings &s, const std::vector<doub
         tally.converged += p.converged ? 1 : 0;
         printPoint(out, s, p);
     }
-    out.flush();
+    sent(out);
     return tally;
 }
 
@@ -610,7 +681,7 @@ int runLiftingLine(const Settings &s, Wing &wing, WPolar &polar, QList<Polar *> 
     };
     sweep.Analyze();
 
-    QTextStream out(stdout);
+    QTextStream out(&standardOutput);
     const Tally tally = printRequested(out, s, values, s.type == 4, polar.alpha,
                                        s.type == 2 ? std::nan("") : polar.QInf, points);
 
@@ -620,6 +691,42 @@ int runLiftingLine(const Settings &s, Wing &wing, WPolar &polar, QList<Polar *> 
     return runStatus(tally.converged, tally.computed, int(values.size()));
 }
 
+
+// The 3-D panels need foils with two sides apart: a section's flat foil makes their matrix singular.
+void checkPanelFoils(const Wing *const wings[], int count, const FoilLookup &findFoil)
+{
+    for (int k = 0; k < count; ++k) {
+        if (!wings[k]) continue;
+        for (const WingSection *section : wings[k]->sections)
+            for (const QString &name : {section->rightFoilName, section->leftFoilName}) {
+                const Foil *foil = findFoil ? findFoil(name) : nullptr;
+                if (foil && !foil->ThickEnoughForPanels())
+                    throw BadInput{QString("--method panel: the foil '%1' is %2 % thick; the 3-D panels need %3 % of the chord at least")
+                                       .arg(Printable(foil->name))
+                                       .arg(foil->maxThickness * 100.0, 0, 'g', 3)
+                                       .arg(Foil::MinPanelThickness * 100.0)};
+            }
+    }
+}
+
+// The --cp table of the engine's point of that index: each panel's x y z Cp mu.
+void writePanelCp(const Settings &s, const PanelAnalysis &engine, int point)
+{
+    writeOutput("--cp", s.cpFile, [&](QTextStream &cp) {
+        cp << "# x y z Cp mu\n";
+        const size_t N = size_t(engine.panelCount);
+        for (int p = 0; p < engine.panelCount; ++p) {
+            const Panel &panel = engine.panels[p];
+            const Vector3d &C = panel.position == PanelMeanSurface ? panel.ctrlPoint : panel.collPoint;
+            cp << QString("%1 %2 %3 %4 %5\n")
+                      .arg(C.x, 0, 'g', 9)
+                      .arg(C.y, 0, 'g', 9)
+                      .arg(C.z, 0, 'g', 9)
+                      .arg(engine.cp[size_t(point) * N + size_t(p)], 0, 'g', 9)
+                      .arg(engine.mu[size_t(point) * N + size_t(p)], 0, 'g', 9);
+        }
+    });
+}
 
 // Hands the run's points to the polar and the project, then writes the whole project to the
 // --save file, or nothing.
@@ -637,8 +744,25 @@ void savePoints(const Settings &s, Project &project, const ProjectFile::Header &
         polar.AddPlaneOpp(*popp);
         project.AddPOpp(popp.release());
     }
+    // The project as it would be written must open again: a file the reader refuses is never written.
+    QByteArray bytes;
+    {
+        QDataStream ar(&bytes, QIODevice::WriteOnly);
+        ProjectFile::SetUpStream(ar);
+        if (!project.WriteProject(ar, header, true, nullptr, 6) || ar.status() != QDataStream::Ok)
+            throw BadInput{QString("--save: the project cannot be written")};
+    }
+    {
+        QDataStream ar(bytes);
+        ProjectFile::SetUpStream(ar);
+        Project back;
+        ProjectFile::Header backHeader;
+        QString why;
+        if (!back.ReadProject(ar, backHeader, nullptr, why))
+            throw BadInput{QString("--save: the project would not open again (%1); nothing was written").arg(why)};
+    }
     QString error;
-    if (!ProjectFile::WriteFile(s.saveFile, [&](QDataStream &ar) { return project.WriteProject(ar, header, true, nullptr, 6); },
+    if (!ProjectFile::WriteFile(s.saveFile, [&](QDataStream &ar) { return ar.writeRawData(bytes.constData(), int(bytes.size())) == bytes.size(); },
                                 error))
         throw BadInput{QString("--save: %1").arg(error)};
 }
@@ -649,22 +773,23 @@ void savePoints(const Settings &s, Project &project, const ProjectFile::Header &
 int runPanelObject(Settings &s, Project &project, const ProjectFile::Header &header, Plane *plane, Wing *wing,
                    WPolar *polar, std::unique_ptr<WPolar> ownPolar = {})
 {
-    if (polar->polarType == WPolar::Stability) throw BadInput{QString("--polar: '%1' is a stability polar").arg(polar->polarName)};
+    if (polar->polarType == WPolar::Stability) throw BadInput{QString("--polar: '%1' is a stability polar").arg(Printable(polar->polarName))};
     if (polar->polarType != WPolar::FixedSpeed && polar->polarType != WPolar::FixedLift
         && polar->polarType != WPolar::FixedAngle)
-        throw BadInput{QString("--polar: '%1' has no sweep of its own type").arg(polar->polarName)};
+        throw BadInput{QString("--polar: '%1' has no sweep of its own type").arg(Printable(polar->polarName))};
     const bool bySpeed = polar->polarType == WPolar::FixedAngle;
     if (bySpeed ? s.alphas.size() != 1 && !ownPolar : s.speeds.size() != 1)
-        throw BadInput{bySpeed ? QString("'%1' sweeps the speed: give --speed V0:V1:DV").arg(polar->polarName)
-                               : QString("'%1' sweeps the angle: give one --speed at most").arg(polar->polarName)};
+        throw BadInput{bySpeed ? QString("'%1' sweeps the speed: give --speed V0:V1:DV").arg(Printable(polar->polarName))
+                               : QString("'%1' sweeps the angle: give one --speed at most").arg(Printable(polar->polarName))};
 
     Wing *wingSlots[4];
     Body *body = nullptr;
     Surface *surfaces[240];
     CreateObjectSurfaces(plane, wing, wingSlots, body, surfaces, 240, project.FoilFinder(), s.analysis);
+    if (!polar->thinSurfaces) checkPanelFoils(wingSlots, 4, project.FoilFinder());
     auto mesh = std::make_unique<PanelMesh>();
     if (!BuildObjectMesh(*mesh, wingSlots, plane, body, polar, s.analysis))
-        throw BadInput{QString("the panel mesh of '%1' cannot be built").arg(s.objectName)};
+        throw BadInput{QString("the panel mesh of '%1' cannot be built").arg(Printable(s.objectName))};
 
     auto engine = std::make_unique<PanelAnalysis>();
     engine->foilPolars = &project.polars;
@@ -697,8 +822,10 @@ int runPanelObject(Settings &s, Project &project, const ProjectFile::Header &hea
     std::vector<Point> points;
     std::vector<std::unique_ptr<WOpp>> wopps;
     std::vector<std::unique_ptr<PlaneOpp>> popps;
+    int lastPoint = -1;
     sweep.pointSink = [&](int i, double a, double V) {
         points.push_back(EnginePoint(*engine, a, V));
+        lastPoint = i;
         if (s.saveFile.isEmpty()) return;
         const size_t N = size_t(engine->panelCount);
         const double *mu = engine->mu.data() + size_t(i) * N;
@@ -740,7 +867,7 @@ int runPanelObject(Settings &s, Project &project, const ProjectFile::Header &hea
     sweep.Analyze();
     const double ms = double(timer.nsecsElapsed()) / 1e6;
 
-    QTextStream out(stdout);
+    QTextStream out(&standardOutput);
     for (Point &p : points) p.ms = ms / std::max<size_t>(1, points.size());
     const int asked = int(bySpeed ? s.speeds.size() : s.alphas.size());
     const Tally tally = printRequested(out, s, bySpeed ? s.speeds : s.alphas, bySpeed, polar->alpha,
@@ -749,6 +876,7 @@ int runPanelObject(Settings &s, Project &project, const ProjectFile::Header &hea
     // the count is still of what was asked.
     const int computed = engine->warning && tally.converged >= asked ? asked - 1 : tally.computed;
     const int status = runStatus(std::min(tally.converged, computed), computed, asked);
+    if (!s.cpFile.isEmpty() && lastPoint >= 0) writePanelCp(s, *engine, lastPoint);
     if (s.saveFile.isEmpty()) return status;
 
     if (ownPolar) polar = project.InsertWPolar(ownPolar.release());
@@ -801,7 +929,7 @@ int runStability(const Settings &s, PanelAnalysis &engine, const WPolar &polar,
         writeOutput("--log", s.logFile, [&](QTextStream &log) { log << logText; });
     }
 
-    QTextStream out(stdout);
+    QTextStream out(&standardOutput);
     if (!s.json) out << "ctrl alpha speed CL Cm XNP eigenvalues(re,im x 8) converged\n";
     int convergedCount = 0, computed = 0;
     for (const double c : s.ctrls) {
@@ -837,7 +965,7 @@ int runStability(const Settings &s, PanelAnalysis &engine, const WPolar &polar,
             out << (converged ? " yes\n" : " no\n");
         }
     }
-    out.flush();
+    sent(out);
     return runStatus(convergedCount, computed, int(s.ctrls.size()));
 }
 
@@ -847,13 +975,14 @@ int runStability(const Settings &s, PanelAnalysis &engine, const WPolar &polar,
 int runProjectStability(Settings &s, Project &project, const ProjectFile::Header &header, Plane *plane, Wing *wing,
                         WPolar &polar)
 {
-    if (polar.polarType != WPolar::Stability) throw BadInput{QString("--polar: '%1' is not a stability polar").arg(polar.polarName)};
+    if (polar.polarType != WPolar::Stability) throw BadInput{QString("--polar: '%1' is not a stability polar").arg(Printable(polar.polarName))};
     polar.analysisMethod = WPolar::Panels;
     // The object's surfaces and mesh as the program's window builds them for this polar.
     Wing *slots4[4];
     Body *body = nullptr;
     Surface *surfaces[240];
     CreateObjectSurfaces(plane, wing, slots4, body, surfaces, 240, project.FoilFinder(), s.analysis);
+    if (!polar.thinSurfaces) checkPanelFoils(slots4, 4, project.FoilFinder());
     if (polar.usePlaneInertia) {
         // Copied as the window copies them: the polar's stored points stay with it.
         if (plane) {
@@ -914,6 +1043,29 @@ int runProjectStability(Settings &s, Project &project, const ProjectFile::Header
     return status;
 }
 
+// A stored polar holds its own definition: the options that would set it again are refused,
+// not dropped. Type 4 sweeps the given speeds at the polar's angle, the others the given angles
+// at its speed.
+void checkStoredPolar(const Settings &s, const WPolar &polar)
+{
+    if (polar.polarType == WPolar::Stability) return; // refused as such by the run
+    const bool llt = polar.analysisMethod == WPolar::LLT;
+    const QString method = llt ? "llt" : !polar.thinSurfaces ? "panel" : polar.vlm1 ? "vlm1" : "vlm2";
+    const int type = polar.polarType == WPolar::FixedLift ? 2 : polar.polarType == WPolar::FixedAngle ? 4 : 1;
+    const QString name = Printable(polar.polarName);
+    if (s.has("--method") && s.method != method)
+        throw BadInput{QString("--method: the polar '%1' runs by %2").arg(name, method)};
+    if (s.has("--type") && s.type != type)
+        throw BadInput{QString("--type: the polar '%1' is of type %2").arg(name).arg(type)};
+    for (const char *option : {"--density", "--viscosity", "--mass", "--cog", "--beta", "--ground", "--viscous"})
+        if (s.has(option)) throw BadInput{QString("%1: the polar '%2' holds its own").arg(option, name)};
+    if (type == 4 && s.has("--alpha")) throw BadInput{QString("--alpha: the polar '%1' holds its own angle").arg(name)};
+    if (type != 4 && s.has("--speed"))
+        throw BadInput{QString("--speed: the polar '%1' holds its own speed (type %2)").arg(name).arg(type)};
+    if (!llt && s.has("--stations"))
+        throw BadInput{QString("--stations: the lifting line's station count; the polar '%1' runs by %2").arg(name, method)};
+}
+
 // The lifting line over a wing or plane of a project file: with --polar the
 // stored polar's settings, else a polar of the arguments; with --save the polar and its points
 // go back into the project, which is written whole to that file or not at all.
@@ -936,28 +1088,37 @@ int runProjectObject(Settings &s)
     Plane *plane = project.FindPlane(s.objectName);
     if (plane) wing = &plane->MainWing;
     if (!wing) wing = project.FindWing(s.objectName);
-    if (!wing) throw BadInput{QString("--object: no wing or plane '%1' in %2").arg(s.objectName, s.wpaFile)};
+    if (!wing) throw BadInput{QString("--object: no wing or plane '%1' in %2").arg(Printable(s.objectName), s.wpaFile)};
 
     WPolar *polar = nullptr;
     std::unique_ptr<WPolar> ownPolar;
     if (s.type == 7) {
         for (WPolar *p : project.wpolars)
             if (p->ufoName == s.objectName && p->polarName == s.polarName) polar = p;
-        if (!polar) throw BadInput{QString("--polar: '%1' has no polar '%2'").arg(s.objectName, s.polarName)};
+        if (!polar) throw BadInput{QString("--polar: '%1' has no polar '%2'").arg(Printable(s.objectName), Printable(s.polarName))};
         Plane *plane = project.FindPlane(s.objectName);
         return runProjectStability(s, project, header, plane, plane ? &plane->MainWing : wing, *polar);
     }
+    // The lifting line runs a lone wing: on a plane it would run the main wing and report it as the
+    // plane, and store points of a wing that the project does not hold.
+    const auto noPlane = [&](const QString &what) {
+        if (plane)
+            throw BadInput{QString("%1: '%2' is a plane, which the lifting line does not run: give --method vlm1, vlm2 or panel")
+                               .arg(what, Printable(s.objectName))};
+    };
     if (!s.polarName.isEmpty()) {
         for (WPolar *p : project.wpolars)
             if (p->ufoName == s.objectName && p->polarName == s.polarName) polar = p;
-        if (!polar) throw BadInput{QString("--polar: '%1' has no polar '%2'").arg(s.objectName, s.polarName)};
+        if (!polar) throw BadInput{QString("--polar: '%1' has no polar '%2'").arg(Printable(s.objectName), Printable(s.polarName))};
+        checkStoredPolar(s, *polar);
         if (polar->analysisMethod != WPolar::LLT) return runPanelObject(s, project, header, plane, wing, polar);
+        noPlane(QString("--polar '%1'").arg(Printable(s.polarName)));
         if (polar->polarType == WPolar::Stability)
-            throw BadInput{QString("--polar: '%1' is a stability polar").arg(s.polarName)};
+            throw BadInput{QString("--polar: '%1' is a stability polar").arg(Printable(s.polarName))};
         s.type = polar->polarType == WPolar::FixedLift ? 2 : polar->polarType == WPolar::FixedAngle ? 4 : 1;
         if (s.type == 4 ? s.alphas.size() != 1 : s.speeds.size() != 1)
-            throw BadInput{s.type == 4 ? QString("--polar '%1' sweeps the speed: give --speed V0:V1:DV").arg(s.polarName)
-                                       : QString("--polar '%1' sweeps the angle: give one --speed at most").arg(s.polarName)};
+            throw BadInput{s.type == 4 ? QString("--polar '%1' sweeps the speed: give --speed V0:V1:DV").arg(Printable(s.polarName))
+                                       : QString("--polar '%1' sweeps the angle: give one --speed at most").arg(Printable(s.polarName))};
         if (s.type == 4) s.alphas = {polar->alpha};
     } else if (s.method != "llt") {
         ownPolar = std::make_unique<WPolar>();
@@ -974,6 +1135,8 @@ int runProjectObject(Settings &s)
         polar->mass = s.mass;
         polar->CoG = s.cog;
         polar->beta = s.beta;
+        polar->groundEffect = s.ground;
+        polar->groundHeight = s.groundHeight;
         polar->viscous = s.viscous;
         polar->refArea = wing->planformArea;
         polar->refSpan = wing->planformSpan;
@@ -981,6 +1144,7 @@ int runProjectObject(Settings &s)
         polar->polarName = QString("plumo-wing-%1").arg(s.method);
         return runPanelObject(s, project, header, plane, wing, polar, std::move(ownPolar));
     } else {
+        noPlane(QString("--method llt"));
         ownPolar = std::make_unique<WPolar>();
         polar = ownPolar.get();
         polar->ufoName = s.objectName;
@@ -1043,6 +1207,10 @@ int run(int argc, char **argv)
             wing->AppendSectionValues(sec.chord, sec.twist, sec.y, sec.dihedral, sec.offset, s.nx, s.ny, s.xdist,
                                       s.ydist, sec.foil, sec.foil);
         wing->ComputeGeometry();
+        if (panelMethod) {
+            const Wing *one[1] = {wing.get()};
+            checkPanelFoils(one, 1, findFoil);
+        }
         wing->CreateSurfaces(Vector3d(), 0.0, 0.0, findFoil, s.analysis.MinPanelSize);
         for (int k = 0; k < wing->surfaceCount; ++k) wing->surfaces[k].ComputeSidePoints(nullptr, 0.0, 0.0);
 
@@ -1147,33 +1315,18 @@ int run(int argc, char **argv)
         const double ms = double(timer.nsecsElapsed()) / 1e6;
         const int expected = int(s.type == 4 ? s.speeds.size() : s.alphas.size());
 
-        QTextStream out(stdout);
+        QTextStream out(&standardOutput);
         for (Point &p : points) p.ms = ms / std::max<size_t>(1, points.size());
         const Tally tally = printRequested(out, s, s.type == 4 ? s.speeds : s.alphas, s.type == 4, s.alphas.front(),
                                            s.type == 2 ? std::nan("") : s.speeds.front(), points);
 
-        if (!s.cpFile.isEmpty() && !points.empty()) {
-            const int last = int(points.size()) - 1;
-            writeOutput("--cp", s.cpFile, [&](QTextStream &cp) {
-                cp << "# x y z Cp mu\n";
-                const size_t N = size_t(engine->panelCount);
-                for (int p = 0; p < engine->panelCount; ++p) {
-                    const Panel &panel = engine->panels[p];
-                    const Vector3d &C = panel.position == PanelMeanSurface ? panel.ctrlPoint : panel.collPoint;
-                    cp << QString("%1 %2 %3 %4 %5\n")
-                              .arg(C.x, 0, 'g', 9)
-                              .arg(C.y, 0, 'g', 9)
-                              .arg(C.z, 0, 'g', 9)
-                              .arg(engine->cp[size_t(last) * N + size_t(p)], 0, 'g', 9)
-                              .arg(engine->mu[size_t(last) * N + size_t(p)], 0, 'g', 9);
-                }
-            });
-        }
+        if (!s.cpFile.isEmpty() && !points.empty()) writePanelCp(s, *engine, int(points.size()) - 1);
         const int computed = ok ? tally.computed : std::min(tally.computed, expected - 1);
         return runStatus(std::min(tally.converged, computed), computed, expected);
     } catch (const HelpAsked &) {
-        std::fputs(usage, stdout);
-        return 0;
+        if (standardOutput.WriteText(QString::fromUtf8(usage))) return 0;
+        runFailure = standardOutput.Error();
+        return 2;
     } catch (const BadInput &e) {
         runFailure = e.message;
         return 2;

@@ -16,8 +16,11 @@
 // buffer foil as coordinates, and then the range may be left out. --help prints the usage.
 
 #include "xfoil/FoilAnalysisRunner.h"
+#include "xfoil/FoilReshape.h"
 #include "xfoil/XFoil.h"
 #include "core/FileWriter.h"
+#include "core/PrintableText.h"
+#include "core/StandardOutput.h"
 #include "core/WarningSink.h"
 #include "foil/Foil.h"
 #include "foil/Polar.h"
@@ -25,6 +28,7 @@
 
 #include <QElapsedTimer>
 #include <QList>
+#include <QSet>
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -67,20 +71,24 @@ const char *const usage =
     "  --ncrit N         e^N transition amplification, > 0 (default 9)\n"
     "  --xtr TOP,BOTTOM  forced transition, fractions of the chord in 0..1 (default 1,1: free)\n"
     "  --iter N          boundary-layer iterations per point, 1 to 100000 (default 100)\n"
-    "  --alpha A | A0:A1:DA  angles of attack in degrees, both ends included\n"
-    "  --cl C | C0:C1:DC     lift coefficients instead of angles\n"
+    "  --alpha A | A0:A1:DA  angles of attack in degrees, -90 to 90, both ends included\n"
+    "  --cl C | C0:C1:DC     lift coefficients instead of angles, -10 to 10\n"
     "  --modify NAME[=V1,...]  change the foil before paneling, in the order given: thickness-camber\n"
     "                    (2 values), factors (2), move-max (2), te-gap (1-2), le-radius (1-2),\n"
     "                    refine (3-4), flap (hinge x and y in % of the chord, angle in degrees),\n"
-    "                    derotate (none)\n"
+    "                    derotate (none); values out of the foil dialogs' bounds are refused\n"
     "  --write-dat FILE  write the resulting coordinates; the range may then be left out\n"
     "  --cp FILE         write x y Cp (inviscid, and viscous) of the last point\n"
     "  --json            one JSON object per line: alpha cl cd cdp cm cpmin xcp xtr_top xtr_bottom\n"
     "                    converged iterations ms (cm about the quarter chord, xtr as chord fractions)\n"
     "  --help            this text\n"
     "\n"
+    "The options of the analysis (--panels to --cp and --json) need --alpha or --cl, and the\n"
+    "boundary-layer ones (--re, --ncrit, --xtr, --iter) a viscous run; each option is given once.\n"
+    "A foil thinner than 0.1 % of its chord is refused: the panel solution needs two sides.\n"
+    "\n"
     "Exit status: 0 when every point converged, 1 when some did not, 2 on bad input or a file\n"
-    "that cannot be written; every failure says why in one line on stderr.\n";
+    "(standard output too) that cannot be written; every failure says why in one line on stderr.\n";
 
 struct Settings
 {
@@ -121,16 +129,18 @@ double parseNumber(const QString &text, const QString &option)
     return v;
 }
 
-// "A" or "A0:A1:DA", both ends included.
-std::vector<double> parseRange(const QString &text, const QString &option)
+// "A" or "A0:A1:DA", both ends included, every value within ±bound.
+std::vector<double> parseRange(const QString &text, const QString &option, double bound)
 {
     const QStringList parts = text.split(':');
-    if (parts.size() == 1)
-        return {parseNumber(parts[0], option)};
-    if (parts.size() != 3)
+    if (parts.size() != 1 && parts.size() != 3)
         throw BadInput{QString("%1: expected a value or FIRST:LAST:STEP, got '%2'").arg(option, text)};
     const double a0 = parseNumber(parts[0], option);
-    const double a1 = parseNumber(parts[1], option);
+    const double a1 = parseNumber(parts[parts.size() == 3 ? 1 : 0], option);
+    if (std::fabs(a0) > bound || std::fabs(a1) > bound)
+        throw BadInput{QString("%1: values from %2 to %3").arg(option).arg(-bound).arg(bound)};
+    if (parts.size() == 1)
+        return {a0};
     const double da = parseNumber(parts[2], option);
     if (da == 0.0 || (a1 - a0) * da < 0.0)
         throw BadInput{QString("%1: the step %2 does not lead from %3 to %4").arg(option).arg(da).arg(a0).arg(a1)};
@@ -147,13 +157,23 @@ Settings parseArguments(int argc, char **argv)
 {
     Settings s;
     bool haveRange = false;
+    QSet<QString> given;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         auto value = [&]() -> QString {
             if (i + 1 >= argc)
                 throw BadInput{QString("%1 needs a value").arg(arg)};
-            return QString::fromLocal8Bit(argv[++i]);
+            const QString v = QString::fromLocal8Bit(argv[++i]);
+            if (v.isEmpty())
+                throw BadInput{QString("%1: an empty value").arg(arg)};
+            return v;
         };
+        // A second value of an option would silently replace the first.
+        if (arg.startsWith("--") && arg != "--modify" && arg != "--help") {
+            if (given.contains(arg))
+                throw BadInput{QString("%1: given more than once").arg(arg)};
+            given.insert(arg);
+        }
         if (arg == "--help" || arg == "-h") {
             throw HelpAsked{};
         } else if (arg == "--naca") {
@@ -196,10 +216,11 @@ Settings parseArguments(int argc, char **argv)
             s.iterations = int(v);
         } else if (arg == "--alpha" || arg == "--cl") {
             if (haveRange)
-                throw BadInput{QString("give one of --alpha and --cl, once")};
+                throw BadInput{QString("give one of --alpha and --cl")};
             haveRange = true;
             s.byAlpha = arg == "--alpha";
-            s.values = parseRange(value(), arg);
+            // No foil flies beyond a right angle or a lift coefficient of 10.
+            s.values = parseRange(value(), arg, s.byAlpha ? 90.0 : 10.0);
         } else if (arg == "--modify") {
             const QString text = value();
             const int eq = text.indexOf('=');
@@ -225,6 +246,14 @@ Settings parseArguments(int argc, char **argv)
         throw BadInput{QString("give exactly one of --naca DIGITS and --dat FILE")};
     if (!haveRange && s.datOutFile.isEmpty())
         throw BadInput{QString("give --alpha or --cl")};
+    if (!haveRange)
+        for (const char *option : {"--panels", "--inviscid", "--re", "--mach", "--ncrit", "--xtr", "--iter", "--cp", "--json"})
+            if (given.contains(option))
+                throw BadInput{QString("%1: sets the analysis, which needs --alpha or --cl").arg(option)};
+    if (s.inviscid)
+        for (const char *option : {"--re", "--ncrit", "--xtr", "--iter"})
+            if (given.contains(option))
+                throw BadInput{QString("%1: a boundary-layer setting, not for --inviscid").arg(option)};
     return s;
 }
 
@@ -263,10 +292,10 @@ void prepareFoil(XFoil &xf, const Settings &s)
     } else {
         const std::unique_ptr<Foil> foil = readDat(s.datFile);
         if (!xf.LoadFoil(foil.get()))
-            throw BadInput{QString("the contour of '%1' cannot be used").arg(foil->name)};
+            throw BadInput{QString("the contour of '%1' cannot be used").arg(Printable(foil->name))};
     }
     if (!s.nacaDigits.isEmpty() && !xf.PrepareBufferFoil())
-        throw BadInput{QString("the contour of '%1' cannot be used").arg(xf.foilName)};
+        throw BadInput{QString("the contour of '%1' cannot be used").arg(Printable(xf.foilName))};
     for (const auto &m : s.modifications) {
         QString error;
         if (!xf.ApplyBufferModification(m.first, m.second, error))
@@ -278,10 +307,20 @@ void prepareFoil(XFoil &xf, const Settings &s)
                                error, FileWriter::Text))
             throw BadInput{QString("--write-dat: %1").arg(error)};
     }
+    {
+        // The panel solution of a contour without thickness is singular: say so before it is tried.
+        Foil shape;
+        FoilReshape::TakeContour(shape, xf.xBuffer, xf.yBuffer, xf.bufferCount);
+        if (!shape.ThickEnoughForPanels())
+            throw BadInput{QString("'%1' is %2 % thick: a foil needs %3 % of its chord at least for the panel solution")
+                               .arg(Printable(xf.foilName))
+                               .arg(shape.maxThickness * 100.0, 0, 'g', 3)
+                               .arg(Foil::MinPanelThickness * 100.0)};
+    }
     xf.panelCount = s.panels.value_or(xf.panelCount);
     if (!xf.PanGen())
         throw BadInput{QString("the contour of '%1' cannot be paneled into %2 panels: %3")
-                           .arg(xf.foilName)
+                           .arg(Printable(xf.foilName))
                            .arg(xf.panelCount)
                            .arg(xf.panelingError)};
 }
@@ -370,6 +409,8 @@ void writeCp(const XFoil &xf, const QString &path, bool withViscous)
 
 // Why the run failed, for the driver's one line on stderr.
 QString runFailure;
+// Every line of the run goes out through it, each write checked.
+StandardOutput standardOutput;
 
 // The run the command line asks for: its exit status, the reason for a failure in runFailure.
 int run(int argc, char **argv)
@@ -392,14 +433,18 @@ int run(int argc, char **argv)
         FoilAnalysisRunner runner(*xf);
         runner.iterationLimit = s.iterations;
         runner.reinitAfterUnconverged = true;
-        QTextStream out(stdout);
+        QTextStream out(&standardOutput);
+        const auto sent = [&out] {
+            out.flush();
+            if (standardOutput.Failed()) throw BadInput{standardOutput.Error()};
+        };
         if (!s.json)
             out << "#  alpha        cl        cd        cdp        cm     cpmin      xcp  xtr_top xtr_bot conv  iter       ms\n";
         QStringList failed;
         for (double v : s.values) {
             const PointResult r = runPoint(runner, s, v);
             out << formatPoint(r, s.json) << '\n';
-            out.flush();
+            sent();
             if (!r.converged)
                 failed << QString("%1 %2: %3").arg(s.byAlpha ? "alpha" : "cl").arg(v).arg(r.failure.simplified());
         }
@@ -414,8 +459,9 @@ int run(int argc, char **argv)
         runFailure = QString("%1 of %2 points did not converge (%3)").arg(failed.size()).arg(s.values.size()).arg(reasons);
         return 1;
     } catch (const HelpAsked &) {
-        std::fputs(usage, stdout);
-        return 0;
+        if (standardOutput.WriteText(QString::fromUtf8(usage))) return 0;
+        runFailure = standardOutput.Error();
+        return 2;
     } catch (const BadInput &e) {
         runFailure = e.message;
         return 2;

@@ -1144,7 +1144,7 @@ int runProjectObject(Settings &s)
         polar->polarName = QString("plumo-wing-%1").arg(s.method);
         return runPanelObject(s, project, header, plane, wing, polar, std::move(ownPolar));
     } else {
-        noPlane(QString("--method llt"));
+        noPlane(s.methodGiven ? QString("--method llt") : QString("--wpa (the lifting line by default)"));
         ownPolar = std::make_unique<WPolar>();
         polar = ownPolar.get();
         polar->ufoName = s.objectName;

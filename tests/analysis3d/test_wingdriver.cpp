@@ -93,6 +93,35 @@ bool writeGlider(const QString &path, bool thick, double flapGain = 0.0)
     return project.WriteProject(ar, ProjectFile::Header(), true, nullptr, 6);
 }
 
+// A NACA 0012 wing "Rect" and its 3-D panel polar "T1-Panel", written to a project file.
+bool writeThickRect(const QString &path)
+{
+    Project project;
+    project.AddFoil(MakeNacaFoil(12).release());
+    auto *wing = new Wing;
+    wing->name = "Rect";
+    while (wing->SectionCount() > 0) wing->RemoveSection(wing->SectionCount() - 1);
+    wing->AppendSectionValues(0.3, 0.0, 0.0, 0.0, 0.0, 8, 6, 1, 0, "NACA 0012", "NACA 0012");
+    wing->AppendSectionValues(0.3, 0.0, 0.9, 0.0, 0.0, 8, 6, 1, 0, "NACA 0012", "NACA 0012");
+    wing->ComputeGeometry();
+    if (!project.InsertWing(wing)) return false;
+    auto *polar = new WPolar;
+    polar->ufoName = "Rect";
+    polar->polarName = "T1-Panel";
+    polar->analysisMethod = WPolar::Panels;
+    polar->thinSurfaces = false;
+    polar->viscous = false;
+    polar->QInf = 12.0;
+    polar->refArea = wing->planformArea;
+    polar->refSpan = wing->planformSpan;
+    if (!project.InsertWPolar(polar)) return false;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    QDataStream ar(&file);
+    ProjectFile::SetUpStream(ar);
+    return project.WriteProject(ar, ProjectFile::Header(), true, nullptr, 6);
+}
+
 // The coefficients c0..c4 (c4 = 1) of det(λI − A) by the Faddeev–LeVerrier recursion.
 std::array<double, 5> characteristicPolynomial(const double A[4][4])
 {
@@ -227,31 +256,9 @@ private slots:
         QString source = projectPath, polarName = "T1-VLM2";
         if (thick) {
             // A project of its own: a NACA 0012 wing and a 3-D panel polar.
-            Project project;
-            project.AddFoil(MakeNacaFoil(12).release());
-            auto *wing = new Wing;
-            wing->name = "Rect";
-            while (wing->SectionCount() > 0) wing->RemoveSection(wing->SectionCount() - 1);
-            wing->AppendSectionValues(0.3, 0.0, 0.0, 0.0, 0.0, 8, 6, 1, 0, "NACA 0012", "NACA 0012");
-            wing->AppendSectionValues(0.3, 0.0, 0.9, 0.0, 0.0, 8, 6, 1, 0, "NACA 0012", "NACA 0012");
-            wing->ComputeGeometry();
-            QVERIFY(project.InsertWing(wing));
-            auto *polar = new WPolar;
-            polar->ufoName = "Rect";
-            polar->polarName = polarName = "T1-Panel";
-            polar->analysisMethod = WPolar::Panels;
-            polar->thinSurfaces = false;
-            polar->viscous = false;
-            polar->QInf = 12.0;
-            polar->refArea = wing->planformArea;
-            polar->refSpan = wing->planformSpan;
-            QVERIFY(project.InsertWPolar(polar));
             source = dir.filePath("thick.wpa");
-            QFile file(source);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            QDataStream ar(&file);
-            ProjectFile::SetUpStream(ar);
-            QVERIFY(project.WriteProject(ar, ProjectFile::Header(), true, nullptr, 6));
+            polarName = "T1-Panel";
+            QVERIFY(writeThickRect(source));
         }
         const QString saved = dir.filePath(thick ? "thicksaved.wpa" : "vlm.wpa");
         const Run r = runDriver({"--wpa", source, "--object", "Rect", "--polar", polarName, "--alpha", "0:4:2",
@@ -570,9 +577,11 @@ private slots:
         QFETCH(int, rows);
         const QString table = dir.filePath("stations.txt");
         QFile::remove(table);
-        const Run r = runDriver(QStringList{"--section", "0,0.2,0,0,0", "--section", "0.8,0.2,0,0,0", "--method", "llt",
-                                            "--alpha", "4", "--json", "--cp", table}
-                                + arguments);
+        // Each option is given once: a row that names its method replaces the lifting line.
+        const QStringList method = arguments.contains("--method") ? QStringList{} : QStringList{"--method", "llt"};
+        const Run r = runDriver(QStringList{"--section", "0,0.2,0,0,0", "--section", "0.8,0.2,0,0,0", "--alpha", "4",
+                                            "--json", "--cp", table}
+                                + method + arguments);
         QCOMPARE(r.status, status);
         if (status == 2) {
             QVERIFY2(r.stderrText.contains("--stations"), qPrintable(r.stderrText));
@@ -700,7 +709,7 @@ private slots:
             QTest::newRow(qPrintable(QString("mass beyond reach, %1").arg(method)))
                 << QStringList{"--section", "0,0.2,0,0,0", "--section", "0.6,0.12,0.05,3,0", "--method", method, "--type",
                                "2", "--mass", "1e300"}
-                << 2 << "--mass: from above 0 to 1000 kg";
+                << 2 << "--mass: from 1e-06 to 1000 kg";
         QTest::newRow("singular mesh") << wing + QStringList{"--method", "panel", "--nx", "1", "--ny", "1"} << 1
                                        << "no point could be computed: Singular";
         QTest::newRow("too many panels") << wing + QStringList{"--method", "panel", "--nx", "40", "--ny", "49"} << 2
@@ -736,6 +745,229 @@ private slots:
         // A device is written in place, never replaced by a file.
         QVERIFY(!QFileInfo("/dev/full").isFile());
         QVERIFY(!QFile::exists(dir.filePath("x.wpa")));
+    }
+
+    // Every kind of run the driver makes of a project's wing or plane, saved and opened again:
+    // a plane's lifting-line save once held points of a wing the file did not hold, and the reader
+    // refused the whole file.
+    void everySavedRunOpensAgain_data()
+    {
+        QTest::addColumn<QString>("project");
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<QStringList>("arguments");
+        const QList<QPair<const char *, QStringList>> types{
+            {"type 1", {"--alpha", "2"}},
+            {"type 2", {"--type", "2", "--mass", "0.3", "--alpha", "4"}},
+            {"type 4", {"--type", "4", "--alpha", "3", "--speed", "10:12:2"}}};
+        for (const auto &type : types) {
+            for (const char *method : {"llt", "vlm1", "vlm2"})
+                QTest::newRow(qPrintable(QString("wing, %1, %2").arg(method, type.first)))
+                    << "rect" << "Rect" << QStringList{"--method", method} + type.second;
+            QTest::newRow(qPrintable(QString("thick wing, panel, %1").arg(type.first)))
+                << "thick" << "Rect" << QStringList{"--method", "panel"} + type.second;
+            for (const char *method : {"vlm1", "vlm2"})
+                QTest::newRow(qPrintable(QString("plane, %1, %2").arg(method, type.first)))
+                    << "glider" << "Glider" << QStringList{"--method", method} + type.second;
+            QTest::newRow(qPrintable(QString("thick plane, panel, %1").arg(type.first)))
+                << "glider-thick" << "Glider" << QStringList{"--method", "panel"} + type.second;
+        }
+        QTest::newRow("wing, stored lifting-line polar") << "rect" << "Rect" << QStringList{"--polar", "T1-LLT", "--alpha", "2"};
+        QTest::newRow("wing, stored lattice polar") << "rect" << "Rect" << QStringList{"--polar", "T1-VLM2", "--alpha", "2"};
+        QTest::newRow("plane, stability") << "glider" << "Glider"
+                                          << QStringList{"--polar", "T7-elevator", "--type", "7", "--ctrl", "0:1:1"};
+    }
+    void everySavedRunOpensAgain()
+    {
+        QFETCH(QString, project);
+        QFETCH(QString, object);
+        QFETCH(QStringList, arguments);
+        QString source = projectPath;
+        if (project == "thick") QVERIFY(writeThickRect(source = dir.filePath("saves-thick.wpa")));
+        if (project.startsWith("glider"))
+            QVERIFY(writeGlider(source = dir.filePath("saves-" + project + ".wpa"), project == "glider-thick"));
+        const QString saved = dir.filePath("saved-run.wpa");
+        QFile::remove(saved);
+        const Run r = runDriver(QStringList{"--wpa", source, "--object", object, "--save", saved, "--json"} + arguments);
+        QVERIFY2(r.status == 0, qPrintable(r.stderrText));
+        QVERIFY(!r.points.isEmpty());
+        Project back;
+        QVERIFY2(readProject(saved, back), qPrintable(saved));
+        int stored = 0;
+        for (const WOpp *o : back.wopps) stored += o->WingName == object ? 1 : 0;
+        for (const PlaneOpp *o : back.popps) stored += o->PlaneName == object ? 1 : 0;
+        QCOMPARE(stored, int(r.points.size()));
+        // And the saved file runs again.
+        const Run again = runDriver({"--wpa", saved, "--object", object, "--method", "vlm2", "--alpha", "4", "--json"});
+        QVERIFY2(again.status == 0, qPrintable(again.stderrText));
+    }
+
+    // What a command line asks that the run cannot honour is refused with one line and exit 2,
+    // on the --section and the --wpa paths alike, before anything is printed or saved.
+    void refusedArguments_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        const QStringList wing{"--section", "0,1,0,0,0", "--section", "3,1,0,0,0"};
+        const QStringList rect{"--wpa", "PROJECT", "--object", "Rect"};
+        const QStringList glider{"--wpa", "GLIDER", "--object", "Glider"};
+        // The lifting line runs wings only; it once ran a plane's main wing as the plane.
+        QTest::newRow("plane, lifting line by default") << glider + QStringList{"--alpha", "2"}
+                                                        << "'Glider' is a plane, which the lifting line does not run";
+        QTest::newRow("plane, lifting line") << glider + QStringList{"--method", "llt", "--type", "2"}
+                                             << "'Glider' is a plane, which the lifting line does not run";
+        QTest::newRow("fuzz corpus plane") << QStringList{"--wpa", "SRC/fuzz/project/corpus/project_file/planes_6.wpa",
+                                                          "--object", "Glider", "--alpha", "2"}
+                                           << "'Glider' is a plane";
+        // Options the lifting line (the default with --wpa) has no use for.
+        QTest::newRow("project, sideslip") << rect + QStringList{"--beta", "30"} << "without sideslip or ground";
+        QTest::newRow("project, ground") << rect + QStringList{"--ground", "0.5"} << "without sideslip or ground";
+        QTest::newRow("project, stations of a lattice") << rect + QStringList{"--method", "vlm2", "--stations", "30"}
+                                                        << "--stations: the lifting line's";
+        // The checks of the values on both paths.
+        for (const QStringList &path : {wing, rect}) {
+            const QString p = path == wing ? "sections" : "project";
+            QTest::newRow(qPrintable(p + ", viscosity -1")) << path + QStringList{"--viscosity", "-1"} << "--viscosity: from 1e-08";
+            QTest::newRow(qPrintable(p + ", viscosity 0")) << path + QStringList{"--viscosity", "0"} << "--viscosity: from 1e-08";
+            QTest::newRow(qPrintable(p + ", speed -5")) << path + QStringList{"--speed", "-5"} << "--speed: speeds from 0.01 to 1000";
+            QTest::newRow(qPrintable(p + ", speeds 1e-10 to 1e10"))
+                << path + QStringList{"--type", "4", "--speed", "1e-10:1e10:1e9"} << "--speed: speeds from 0.01";
+            QTest::newRow(qPrintable(p + ", density 0")) << path + QStringList{"--density", "0"} << "--density: from 0.001";
+            QTest::newRow(qPrintable(p + ", cog 1e308")) << path + QStringList{"--method", "vlm2", "--cog", "1e308,0,0"}
+                                                         << "--cog: coordinates within";
+            QTest::newRow(qPrintable(p + ", ground 1e308")) << path + QStringList{"--method", "vlm2", "--ground", "1e308"}
+                                                            << "--ground: heights from 1e-06 to 100000 m";
+            QTest::newRow(qPrintable(p + ", ground 1e-300")) << path + QStringList{"--method", "vlm2", "--ground", "1e-300"}
+                                                             << "--ground: heights from 1e-06";
+            QTest::newRow(qPrintable(p + ", mass 1e-300")) << path + QStringList{"--type", "2", "--mass", "1e-300"}
+                                                           << "--mass: from 1e-06 to 1000 kg";
+            QTest::newRow(qPrintable(p + ", empty cp")) << path + QStringList{"--method", "vlm2", "--cp", ""} << "--cp: an empty value";
+            QTest::newRow(qPrintable(p + ", log of type 1")) << path + QStringList{"--method", "vlm2", "--log", "x.log"}
+                                                             << "--log: a setting of the stability run";
+            QTest::newRow(qPrintable(p + ", ctrl of type 1")) << path + QStringList{"--method", "vlm2", "--ctrl", "1"}
+                                                              << "--ctrl: a setting of the stability run";
+            QTest::newRow(qPrintable(p + ", mass of type 1")) << path + QStringList{"--method", "vlm2", "--mass", "2"}
+                                                              << "--mass: types 2 and 7";
+            QTest::newRow(qPrintable(p + ", speed of type 2")) << path + QStringList{"--type", "2", "--speed", "12"}
+                                                               << "--speed: type 2 finds the speed";
+            QTest::newRow(qPrintable(p + ", given twice")) << path + QStringList{"--alpha", "2", "--alpha", "4"}
+                                                           << "--alpha: given more than once";
+        }
+        QTest::newRow("project, mesh option") << rect + QStringList{"--method", "vlm2", "--nx", "8"}
+                                              << "--nx: a mesh option of --section wings";
+        // A stored polar holds its own definition.
+        QTest::newRow("stored polar, speed") << rect + QStringList{"--polar", "T1-LLT", "--speed", "20"}
+                                             << "--speed: the polar 'T1-LLT' holds its own speed";
+        QTest::newRow("stored polar, mass") << rect + QStringList{"--polar", "T1-VLM2", "--mass", "2"}
+                                            << "--mass: the polar 'T1-VLM2' holds its own";
+        QTest::newRow("stored polar, method") << rect + QStringList{"--polar", "T1-LLT", "--method", "vlm2"}
+                                              << "--method: the polar 'T1-LLT' runs by llt";
+        QTest::newRow("stored polar, sideslip") << rect + QStringList{"--polar", "T1-VLM2", "--beta", "5"}
+                                                << "--beta: the polar 'T1-VLM2' holds its own";
+        QTest::newRow("stability polar, method") << glider + QStringList{"--polar", "T7-elevator", "--type", "7", "--method", "vlm1"}
+                                                 << "--method: the stability polar holds its own";
+        QTest::newRow("stability, cp") << glider + QStringList{"--polar", "T7-elevator", "--type", "7", "--cp", "x.txt"}
+                                       << "--cp: the table of a point of types 1, 2 and 4";
+        // A foil without thickness makes the panels' matrix singular.
+        QTest::newRow("panels on flat foils") << QStringList{"--section", "0,1,0,0,0,0000", "--section", "3,1,0,0,0,0000",
+                                                             "--method", "panel"}
+                                              << "the foil 'NACA 0000' is 0 % thick";
+    }
+    void refusedArguments()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        const QString glider = dir.filePath("refused-glider.wpa");
+        if (!QFile::exists(glider)) QVERIFY(writeGlider(glider, false));
+        const QString source = QFileInfo(QStringLiteral(PLUMO_WING_SOURCE)).absolutePath() + "/../..";
+        for (QString &a : arguments) a.replace("PROJECT", projectPath).replace("GLIDER", glider).replace("SRC", source);
+        const QString saved = dir.filePath("refused.wpa");
+        if (arguments.contains("--wpa")) arguments << "--save" << saved;
+        const Run r = runDriver(arguments);
+        QCOMPARE(r.status, 2);
+        QVERIFY2(r.stderrText.startsWith("plumo-wing: ") && r.stderrText.contains(message), qPrintable(r.stderrText));
+        QCOMPARE(r.stderrText.count('\n'), 1);
+        QVERIFY(r.stdoutText.isEmpty());
+        QVERIFY(!QFile::exists(saved));
+    }
+
+    // Options that the --wpa path once dropped reach the run: the ground under a project's wing
+    // acts as under the same wing given by --section, and --cp writes a project lattice's table.
+    void projectRunHonoursTheOptions()
+    {
+        const QStringList wing{"--section", "0,1,0,0,0", "--section", "3,1,0,0,0", "--method", "vlm2", "--alpha", "4", "--json"};
+        const QStringList rect{"--wpa", projectPath, "--object", "Rect", "--method", "vlm2", "--alpha", "4", "--json"};
+        const Run free = runDriver(rect), grounded = runDriver(rect + QStringList{"--ground", "0.5"});
+        const Run sectionFree = runDriver(wing), sectionGrounded = runDriver(wing + QStringList{"--ground", "0.5"});
+        for (const Run *r : {&free, &grounded, &sectionFree, &sectionGrounded}) {
+            QVERIFY2(r->status == 0, qPrintable(r->stderrText));
+            QCOMPARE(r->points.size(), 1);
+        }
+        const double clFree = free.points[0]["CL"].toDouble(), clGround = grounded.points[0]["CL"].toDouble();
+        const double clSectionGround = sectionGrounded.points[0]["CL"].toDouble();
+        QVERIFY2(clGround > 1.02 * clFree, qPrintable(QString("%1 %2").arg(clGround).arg(clFree)));
+        QVERIFY2(std::fabs(clGround / clFree - clSectionGround / sectionFree.points[0]["CL"].toDouble()) < 1e-3,
+                 qPrintable(QString("%1 %2").arg(clGround).arg(clSectionGround)));
+
+        const QString table = dir.filePath("project-cp.txt");
+        const Run cp = runDriver(rect + QStringList{"--cp", table});
+        QCOMPARE(cp.status, 0);
+        QFile file(table);
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
+        QCOMPARE(lines.first(), QByteArray("# x y z Cp mu"));
+        QCOMPARE(lines.size(), 1 + 2 * 4 * 10); // both halves, 4 x 10 panels each
+    }
+
+    // Standard output on a full device: the run ends with status 2 and the reason in one line,
+    // not with status 0 and an empty or cut file.
+    void standardOutputIsChecked_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("sections") << QStringList{"--section", "0,1,0,0,0", "--section", "3,1,0,0,0", "--alpha", "0:8:2", "--json"};
+        QTest::newRow("lifting line") << QStringList{"--section", "0,1,0,0,0", "--section", "3,1,0,0,0", "--method", "llt",
+                                                     "--alpha", "2"};
+        QTest::newRow("project") << QStringList{"--wpa", "PROJECT", "--object", "Rect", "--method", "vlm2", "--alpha", "2"};
+        QTest::newRow("help") << QStringList{"--help"};
+    }
+    void standardOutputIsChecked()
+    {
+        QFETCH(QStringList, arguments);
+        if (!QFileInfo::exists("/dev/full")) QSKIP("no /dev/full");
+        for (QString &a : arguments) a.replace("PROJECT", projectPath);
+        QProcess process;
+        process.setStandardOutputFile("/dev/full");
+        process.start(QStringLiteral(PLUMO_WING), arguments);
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 2);
+        QCOMPARE(process.readAllStandardError(), QByteArray("plumo-wing: standard output: No space left on device\n"));
+    }
+
+    // A damaged project's names reach messages with their control characters spelt out: an
+    // escape sequence once reached the terminal and a NUL cut the message short.
+    void namesFromAFileArePrintedEscaped()
+    {
+        Project project;
+        auto *wing = new Wing;
+        wing->name = QString::fromLatin1("W\x1b[2J\0tail", 10);
+        while (wing->SectionCount() > 0) wing->RemoveSection(wing->SectionCount() - 1);
+        // Both sections at the root: a wing without span, which the reader refuses by name.
+        wing->AppendSectionValues(1.0, 0.0, 0.0, 0.0, 0.0, 4, 10, 0, 0, QString(), QString());
+        wing->AppendSectionValues(1.0, 0.0, 0.0, 0.0, 0.0, 4, 10, 0, 0, QString(), QString());
+        QVERIFY(project.InsertWing(wing));
+        const QString path = dir.filePath("control-name.wpa");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QDataStream ar(&file);
+            ProjectFile::SetUpStream(ar);
+            QVERIFY(project.WriteProject(ar, ProjectFile::Header(), true, nullptr, 6));
+        }
+        const Run r = runDriver({"--wpa", path, "--object", "W", "--alpha", "2"});
+        QCOMPARE(r.status, 2);
+        QVERIFY2(r.stderrText.contains("The wing \"W\\e[2J\\x00tail\" of the file has no span"), qPrintable(r.stderrText));
+        QVERIFY(!r.stderrText.contains(QChar(0x1b)) && !r.stderrText.contains(QChar(0)));
+        QCOMPARE(r.stderrText.count('\n'), 1);
     }
 
     void unreadableProject_data()

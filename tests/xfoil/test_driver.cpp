@@ -56,6 +56,8 @@ private slots:
     void datFileInput();
     void badInputIsRefused_data();
     void badInputIsRefused();
+    void standardOutputIsChecked_data();
+    void standardOutputIsChecked();
     void helpIsPrinted_data();
     void helpIsPrinted();
     void unconvergedPointGivesStatusOne();
@@ -207,6 +209,45 @@ void TestDriver::badInputIsRefused_data()
     QTest::newRow("two points") << QStringList{"--inviscid", "--alpha", "2"} << "name\n1 0\n0 0\n" << "fewer than 3";
     QTest::newRow("missing dat") << QStringList{"--dat", "/nonexistent/foil.dat", "--inviscid", "--alpha", "2"}
                                  << QString() << "foil.dat";
+
+    // Modifications out of the foil dialogs' bounds: a gap of 50 chords gave cl 341 854 as
+    // converged, a flap of 180° folded under the foil, the others changed nothing silently.
+    const QStringList naca{"--naca", "2412", "--inviscid", "--alpha", "2", "--modify"};
+    QTest::newRow("negative gap") << naca + QStringList{"te-gap=-50"} << QString() << "te-gap: the gap must lie from 0 to 1";
+    QTest::newRow("folded flap") << naca + QStringList{"flap=70,0,180"} << QString() << "flap angle must lie within";
+    QTest::newRow("flap hinge beyond the chord") << naca + QStringList{"flap=120,50,5"} << QString() << "hinge x";
+    QTest::newRow("refine, angle beyond") << naca + QStringList{"refine=1e9,1,1"} << QString() << "angle criterion";
+    QTest::newRow("refine, nothing") << naca + QStringList{"refine=0,0,0"} << QString() << "angle criterion";
+    QTest::newRow("refine, empty range") << naca + QStringList{"refine=10,0.5,0.5"} << QString() << "x from must lie below";
+    QTest::newRow("refine, spline type") << naca + QStringList{"refine=10,0,1,7"} << QString() << "spline type";
+    QTest::newRow("maxima off the chord") << naca + QStringList{"move-max=200,200"} << QString() << "move-max: the positions";
+    QTest::newRow("no thickness asked") << naca + QStringList{"thickness-camber=0.02,0"} << QString() << "the thickness must be above 0";
+    QTest::newRow("radius ratio") << naca + QStringList{"le-radius=-1"} << QString() << "radius ratio";
+    QTest::newRow("thickness factor") << naca + QStringList{"factors=0,1"} << QString() << "thickness factor";
+    // Angles and lift coefficients no foil reaches.
+    for (const char *a : {"1e20", "1e308", "-91", "0:100:10"})
+        QTest::newRow(qPrintable(QString("alpha %1").arg(a)))
+            << QStringList{"--naca", "2412", "--inviscid", "--alpha", a} << QString() << "--alpha: values from -90 to 90";
+    QTest::newRow("cl 1e308") << QStringList{"--naca", "2412", "--inviscid", "--cl", "1e308"} << QString()
+                              << "--cl: values from -10 to 10";
+    // No thickness: the panel solution is singular ("MInf convergence failed", "Singular Matrix").
+    QTest::newRow("naca 0000") << QStringList{"--naca", "0000", "--inviscid", "--alpha", "2"} << QString() << "is 0 % thick";
+    QTest::newRow("flat dat") << QStringList{"--alpha", "2"} << "plate\n1 0\n0.5 0\n0 0\n0.5 0\n1 0\n" << "'plate' is 0 % thick";
+    // A name with control characters is printed with them spelt out: none reaches the terminal.
+    QTest::newRow("escape in a name") << QStringList{"--alpha", "2"}
+                                      << QString::fromLatin1("pl\x1b[2Jate\0tail\n1 0\n0.5 0\n0 0\n0.5 0\n1 0\n", 39)
+                                      << "'pl\\e[2Jate\\x00tail' is 0 % thick";
+    // Options the run would not use are refused, not dropped.
+    QTest::newRow("re, inviscid") << QStringList{"--naca", "0012", "--inviscid", "--alpha", "2", "--re", "1e5"} << QString()
+                                  << "--re: a boundary-layer setting, not for --inviscid";
+    QTest::newRow("iter, inviscid") << QStringList{"--naca", "0012", "--inviscid", "--alpha", "2", "--iter", "50"} << QString()
+                                    << "--iter: a boundary-layer setting";
+    QTest::newRow("cp without a range") << QStringList{"--naca", "0012", "--write-dat", "x.dat", "--cp", "cp.txt"} << QString()
+                                        << "--cp: sets the analysis, which needs --alpha or --cl";
+    QTest::newRow("given twice") << QStringList{"--naca", "0012", "--naca", "2412", "--inviscid", "--alpha", "2"} << QString()
+                                 << "--naca: given more than once";
+    QTest::newRow("empty cp file name") << QStringList{"--naca", "0012", "--inviscid", "--alpha", "2", "--cp", ""} << QString()
+                                        << "--cp: an empty value";
 }
 
 void TestDriver::badInputIsRefused()
@@ -230,8 +271,33 @@ void TestDriver::badInputIsRefused()
         QVERIFY(r.out.trimmed().isEmpty());
     QVERIFY2(r.err.startsWith("plumo-foil: ") && r.err.contains(message.toLatin1()), r.err.constData());
     QCOMPARE(r.err.count('\n'), 1);
+    QVERIFY(!r.err.contains('\x1b') && !r.err.contains('\0'));
     // A device is written in place, never replaced by a file.
     QVERIFY(!QFileInfo("/dev/full").isFile());
+}
+
+// Standard output on a full device: every write is checked, and the run says so in one line
+// with status 2 instead of 0 and an empty or cut file.
+void TestDriver::standardOutputIsChecked_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("json sweep") << QStringList{"--naca", "2412", "--inviscid", "--alpha", "0:8:2", "--json"};
+    QTest::newRow("columns") << QStringList{"--naca", "2412", "--inviscid", "--alpha", "2"};
+    QTest::newRow("help") << QStringList{"--help"};
+}
+
+void TestDriver::standardOutputIsChecked()
+{
+    QFETCH(QStringList, args);
+    if (!QFileInfo::exists("/dev/full"))
+        QSKIP("no /dev/full");
+    QProcess p;
+    p.setStandardOutputFile("/dev/full");
+    p.start(PLUMO_FOIL_EXE, args);
+    QVERIFY(p.waitForFinished(20000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 2);
+    QCOMPARE(p.readAllStandardError(), QByteArray("plumo-foil: standard output: No space left on device\n"));
 }
 
 void TestDriver::helpIsPrinted_data()
@@ -253,13 +319,14 @@ void TestDriver::helpIsPrinted()
 
 void TestDriver::unconvergedPointGivesStatusOne()
 {
-    const Run r = runDriver({"--naca", "0012", "--inviscid", "--cl", "0.5:50:49.5", "--json"});
+    // No angle gives a cl of 10, the largest asked for.
+    const Run r = runDriver({"--naca", "0012", "--inviscid", "--cl", "0.5:10:9.5", "--json"});
     QCOMPARE(r.exitCode, 1);
     const QList<QJsonObject> points = jsonLines(r.out);
     QCOMPARE(points.size(), 2);
     QVERIFY(points[0]["converged"].toBool());
     QVERIFY(!points[1]["converged"].toBool());
-    QVERIFY(r.err.startsWith("plumo-foil: 1 of 2 points did not converge (cl 50: "));
+    QVERIFY(r.err.startsWith("plumo-foil: 1 of 2 points did not converge (cl 10: "));
     QVERIFY(r.err.contains("Speccl: cl convergence failed"));
     QCOMPARE(r.err.count('\n'), 1);
 }

@@ -471,6 +471,16 @@ void TestModify::modificationsByName_data()
     QTest::newRow("unknown") << "bend" << QList<double>{1.0} << false << -1.0;
     QTest::newRow("too few values") << "move-max" << QList<double>{0.3} << false << -1.0;
     QTest::newRow("not finite") << "te-gap" << QList<double>{qInf()} << false << -1.0;
+    // Beyond the foil dialogs' bounds the result is folded, inside out or unchanged.
+    QTest::newRow("negative gap") << "te-gap" << QList<double>{-0.5} << false << -1.0;
+    QTest::newRow("gap of two chords") << "te-gap" << QList<double>{2.0} << false << -1.0;
+    QTest::newRow("flap folded under") << "flap" << QList<double>{70.0, 0.0, 180.0} << false << -1.0;
+    QTest::newRow("flap at the bound") << "flap" << QList<double>{70.0, 50.0, 90.0} << true << -1.0;
+    QTest::newRow("refine, angle beyond") << "refine" << QList<double>{1e9, 1.0, 1.0} << false << -1.0;
+    QTest::newRow("refine, no angle") << "refine" << QList<double>{0.0, 0.0, 0.0} << false << -1.0;
+    QTest::newRow("maxima off the chord") << "move-max" << QList<double>{2.0, 2.0} << false << -1.0;
+    QTest::newRow("no thickness") << "thickness-camber" << QList<double>{0.0, 0.0} << false << -1.0;
+    QTest::newRow("camber beyond") << "thickness-camber" << QList<double>{0.5, 0.12} << false << -1.0;
 }
 
 void TestModify::modificationsByName()
@@ -480,9 +490,13 @@ void TestModify::modificationsByName()
     QFETCH(bool, accepted);
     QFETCH(double, thickness);
     auto xf = nacaBuffer(12);
+    const std::vector<double> before(xf->yBuffer + 1, xf->yBuffer + 1 + xf->bufferCount);
     QString error;
     QCOMPARE(xf->ApplyBufferModification(name, values, error), accepted);
     QCOMPARE(error.isEmpty(), accepted);
+    // A refusal leaves the foil as it was.
+    if (!accepted)
+        QVERIFY(std::vector<double>(xf->yBuffer + 1, xf->yBuffer + 1 + xf->bufferCount) == before);
     QVERIFY(allFinite(*xf));
     if (thickness >= 0.0)
         QCOMPARE_LE(std::fabs(measure(*xf).thickness - thickness), 2e-4);

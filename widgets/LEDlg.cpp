@@ -1,6 +1,7 @@
 #include "widgets/LEDlg.h"
 
 #include "widgets/FloatEdit.h"
+#include "xfoil/XFoil.h"
 
 #include <QLabel>
 
@@ -19,9 +20,9 @@ LEDlg::LEDlg(QWidget *parent)
 void LEDlg::InitDialog()
 {
     ratioEdit->SetMin(0.0);
-    ratioEdit->SetMax(100.0);
+    ratioEdit->SetMax(XFoil::MaxLERadiusRatio);
     ratioEdit->SetValue(Ratio);
-    blendEdit->SetMin(0.001);
+    blendEdit->SetMin(XFoil::MinLERadiusBlend * 100.0);
     blendEdit->SetMax(100.0);
     blendEdit->SetValue(Blend * 100.0);
     rememberControls();

@@ -2,6 +2,7 @@
 
 #include "foil/Foil.h"
 #include "widgets/FloatEdit.h"
+#include "xfoil/XFoil.h"
 
 #include <QLabel>
 
@@ -18,7 +19,7 @@ TEGapDlg::TEGapDlg(QWidget *parent)
 void TEGapDlg::InitDialog()
 {
     gapEdit->SetMin(0.0);
-    gapEdit->SetMax(100.0);
+    gapEdit->SetMax(XFoil::MaxTEGap * 100.0);
     if (MemFoil)
         gapEdit->SetValue(MemFoil->teGap * 100.0);
     blendEdit->SetMin(0.0);

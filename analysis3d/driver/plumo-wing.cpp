@@ -970,8 +970,8 @@ int runStability(const Settings &s, PanelAnalysis &engine, const WPolar &polar,
 }
 
 // A stability polar of a project's plane or wing on the panel engine, with the polar's own
-// method, gains, mass and inertia (the object's when the polar uses them); --mass, --cog and
-// --inertia override them.
+// method, gains, mass and inertia (the object's when the polar uses them); --mass, --cog,
+// --inertia and --bank override them.
 int runProjectStability(Settings &s, Project &project, const ProjectFile::Header &header, Plane *plane, Wing *wing,
                         WPolar &polar)
 {
@@ -1000,6 +1000,7 @@ int runProjectStability(Settings &s, Project &project, const ProjectFile::Header
     if (s.massGiven) polar.mass = s.mass;
     if (s.cogGiven) polar.CoG = s.cog;
     if (s.inertiaGiven) polar.Ixx = s.Ixx, polar.Iyy = s.Iyy, polar.Izz = s.Izz, polar.Ixz = s.Ixz;
+    if (s.has("--bank")) polar.bankAngle = s.bank;
 
     auto mesh = std::make_unique<PanelMesh>();
     if (!BuildObjectMesh(*mesh, slots4, plane, body, &polar, s.analysis))

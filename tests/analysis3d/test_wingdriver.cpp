@@ -31,6 +31,7 @@
 
 #include <array>
 #include <complex>
+#include <tuple>
 
 namespace {
 
@@ -824,34 +825,26 @@ private slots:
         QTest::newRow("project, stations of a lattice") << rect + QStringList{"--method", "vlm2", "--stations", "30"}
                                                         << "--stations: the lifting line's";
         // The checks of the values on both paths.
-        for (const QStringList &path : {wing, rect}) {
-            const QString p = path == wing ? "sections" : "project";
-            QTest::newRow(qPrintable(p + ", viscosity -1")) << path + QStringList{"--viscosity", "-1"} << "--viscosity: from 1e-08";
-            QTest::newRow(qPrintable(p + ", viscosity 0")) << path + QStringList{"--viscosity", "0"} << "--viscosity: from 1e-08";
-            QTest::newRow(qPrintable(p + ", speed -5")) << path + QStringList{"--speed", "-5"} << "--speed: speeds from 0.01 to 1000";
-            QTest::newRow(qPrintable(p + ", speeds 1e-10 to 1e10"))
-                << path + QStringList{"--type", "4", "--speed", "1e-10:1e10:1e9"} << "--speed: speeds from 0.01";
-            QTest::newRow(qPrintable(p + ", density 0")) << path + QStringList{"--density", "0"} << "--density: from 0.001";
-            QTest::newRow(qPrintable(p + ", cog 1e308")) << path + QStringList{"--method", "vlm2", "--cog", "1e308,0,0"}
-                                                         << "--cog: coordinates within";
-            QTest::newRow(qPrintable(p + ", ground 1e308")) << path + QStringList{"--method", "vlm2", "--ground", "1e308"}
-                                                            << "--ground: heights from 1e-06 to 100000 m";
-            QTest::newRow(qPrintable(p + ", ground 1e-300")) << path + QStringList{"--method", "vlm2", "--ground", "1e-300"}
-                                                             << "--ground: heights from 1e-06";
-            QTest::newRow(qPrintable(p + ", mass 1e-300")) << path + QStringList{"--type", "2", "--mass", "1e-300"}
-                                                           << "--mass: from 1e-06 to 1000 kg";
-            QTest::newRow(qPrintable(p + ", empty cp")) << path + QStringList{"--method", "vlm2", "--cp", ""} << "--cp: an empty value";
-            QTest::newRow(qPrintable(p + ", log of type 1")) << path + QStringList{"--method", "vlm2", "--log", "x.log"}
-                                                             << "--log: a setting of the stability run";
-            QTest::newRow(qPrintable(p + ", ctrl of type 1")) << path + QStringList{"--method", "vlm2", "--ctrl", "1"}
-                                                              << "--ctrl: a setting of the stability run";
-            QTest::newRow(qPrintable(p + ", mass of type 1")) << path + QStringList{"--method", "vlm2", "--mass", "2"}
-                                                              << "--mass: types 2 and 7";
-            QTest::newRow(qPrintable(p + ", speed of type 2")) << path + QStringList{"--type", "2", "--speed", "12"}
-                                                               << "--speed: type 2 finds the speed";
-            QTest::newRow(qPrintable(p + ", given twice")) << path + QStringList{"--alpha", "2", "--alpha", "4"}
-                                                           << "--alpha: given more than once";
-        }
+        const QList<std::tuple<const char *, QStringList, const char *>> values{
+            {"viscosity -1", {"--viscosity", "-1"}, "--viscosity: from 1e-08"},
+            {"viscosity 0", {"--viscosity", "0"}, "--viscosity: from 1e-08"},
+            {"speed -5", {"--speed", "-5"}, "--speed: speeds from 0.01 to 1000"},
+            {"speeds 1e-10 to 1e10", {"--type", "4", "--speed", "1e-10:1e10:1e9"}, "--speed: speeds from 0.01"},
+            {"density 0", {"--density", "0"}, "--density: from 0.001"},
+            {"cog 1e308", {"--method", "vlm2", "--cog", "1e308,0,0"}, "--cog: coordinates within"},
+            {"ground 1e308", {"--method", "vlm2", "--ground", "1e308"}, "--ground: heights from 1e-06 to 100000 m"},
+            {"ground 1e-300", {"--method", "vlm2", "--ground", "1e-300"}, "--ground: heights from 1e-06"},
+            {"mass 1e-300", {"--type", "2", "--mass", "1e-300"}, "--mass: from 1e-06 to 1000 kg"},
+            {"empty cp", {"--method", "vlm2", "--cp", ""}, "--cp: an empty value"},
+            {"log of type 1", {"--method", "vlm2", "--log", "x.log"}, "--log: a setting of the stability run"},
+            {"ctrl of type 1", {"--method", "vlm2", "--ctrl", "1"}, "--ctrl: a setting of the stability run"},
+            {"mass of type 1", {"--method", "vlm2", "--mass", "2"}, "--mass: types 2 and 7"},
+            {"speed of type 2", {"--type", "2", "--speed", "12"}, "--speed: type 2 finds the speed"},
+            {"given twice", {"--alpha", "2", "--alpha", "4"}, "--alpha: given more than once"}};
+        for (const QStringList &path : {wing, rect})
+            for (const auto &[name, options, message] : values)
+                QTest::newRow(qPrintable(QString("%1, %2").arg(path == wing ? "sections" : "project", name)))
+                    << path + options << message;
         QTest::newRow("project, mesh option") << rect + QStringList{"--method", "vlm2", "--nx", "8"}
                                               << "--nx: a mesh option of --section wings";
         // A stored polar holds its own definition.
@@ -916,6 +909,20 @@ private slots:
         const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
         QCOMPARE(lines.first(), QByteArray("# x y z Cp mu"));
         QCOMPARE(lines.size(), 1 + 2 * 4 * 10); // both halves, 4 x 10 panels each
+    }
+
+    // --bank reaches a stored stability polar's run: a banked turn needs 1/cos φ times the lift,
+    // so the trimmed speed grows by 1/sqrt(cos φ).
+    void bankOfAStoredStabilityPolar()
+    {
+        const QString path = dir.filePath("glider-bank.wpa");
+        QVERIFY(writeGlider(path, false));
+        const QStringList run{"--wpa", path, "--object", "Glider", "--polar", "T7-elevator", "--type", "7", "--json"};
+        const Run level = runDriver(run), banked = runDriver(run + QStringList{"--bank", "30"});
+        QCOMPARE(level.status, 0);
+        QCOMPARE(banked.status, 0);
+        const double ratio = banked.points[0]["speed"].toDouble() / level.points[0]["speed"].toDouble();
+        QVERIFY2(std::fabs(ratio - 1.0 / std::sqrt(std::cos(M_PI / 6.0))) < 0.01, qPrintable(QString::number(ratio)));
     }
 
     // Standard output on a full device: the run ends with status 2 and the reason in one line,

@@ -42,7 +42,9 @@ case "${1:-start}" in
     (cd build && ctest -j "$JOBS" --output-on-failure --timeout 600)
     # The headless libraries again, under address and undefined-behaviour sanitizers.
     configure_build build-asan -DPLUMO_HEADLESS_ONLY=ON -DPLUMO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
-    (cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    # QTest stops a test function after 300 s by default; a sanitized thick-panel sweep on a busy
+    # machine can take longer, so the limit follows ctest's own.
+    (cd build-asan && QTEST_FUNCTION_TIMEOUT=900000 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         ctest -j "$JOBS" --output-on-failure --timeout 900)
     echo "All tests took $(( $(date +%s) - start )) s"
     ;;

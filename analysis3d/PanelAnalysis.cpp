@@ -1022,8 +1022,9 @@ void PanelAnalysis::ScaleResultsToSpeed(int nPoints)
                 if (!wingPresent(w)) continue;
                 for (int k = 0; k < wings[w].stationCount; ++k) {
                     const size_t e = StationSlot(i, w) + size_t(k);
+                    // Forces grow with the dynamic pressure, velocities with the speed.
                     stripForces[e] *= q * q;
-                    stripVi[e] *= q * q;
+                    stripVi[e] *= q;
                 }
             }
         }
@@ -1043,7 +1044,7 @@ void PanelAnalysis::ScaleResultsToSpeed(int nPoints)
             for (int i = 0; i < nPoints; ++i) {
                 const double q = pointQInf[i];
                 stripForces[StationSlot(i, w) + size_t(k)] = f0 * (q * q);
-                stripVi[StationSlot(i, w) + size_t(k)] = v0 * (q * q);
+                stripVi[StationSlot(i, w) + size_t(k)] = v0 * q;
             }
         }
         for (int i = 1; i < nPoints; ++i) {
@@ -1277,14 +1278,16 @@ void PanelAnalysis::ComputeWingFarFieldForces(PanelWing &w, double qInfFar, doub
                 const Vector3d E(1000.0 * w.planformSpan, P.ctrlPoint.y, P.ctrlPoint.z);
                 Vector3d Vi = farVi(p0 + j, E);
                 if (severalWings) Vi += otherSheets[size_t(p0 + j)];
-                if (P.isTrailing) {
-                    w.inducedVelocity[size_t(k)] = Vi;
-                    w.inducedAngle[size_t(k)] = std::atan2(Vi.dot(nl), qInfFar) * 180.0 / PI;
-                }
                 // Vi is the velocity far downstream, where the trailing legs run both ways; the
                 // bound vortex sits where they start and feels half of it, in every component of
-                // its force (drag, and the side force of a swept or turned strip alike).
-                F += (Vi * 0.5 + u * qInfFar).cross(P.vortexVector) * muPoint[p0 + j];
+                // its force (drag, and the side force of a swept or turned strip alike) and in
+                // the strip's induced angle, as the thick panels' wake columns give it.
+                const Vector3d atWing = Vi * 0.5;
+                if (P.isTrailing) {
+                    w.inducedVelocity[size_t(k)] = atWing;
+                    w.inducedAngle[size_t(k)] = std::atan2(atWing.dot(nl), qInfFar) * 180.0 / PI;
+                }
+                F += (atWing + u * qInfFar).cross(P.vortexVector) * muPoint[p0 + j];
             }
             Fp = F * (2.0 / (qInfFar * qInfFar));
             L = Fp.dot(nl);

@@ -432,7 +432,8 @@ bool WPolar::Serialize(QDataStream &ar, bool isStoring, int archiveFormat)
     const int n = PointCount();
     if (isStoring) {
         const bool current = archiveFormat > 5;
-        ar << qint32(current ? RecordVersion : OldRecordVersion);
+        const bool extended = (polarType == Stability && !vlm1) || wakeRollUp;
+        ar << qint32(!current ? OldRecordVersion : extended ? ExtendedRecordVersion : RecordVersion);
         WriteAsciiString(ar, ufoName);
         WriteAsciiString(ar, polarName);
         WriteFloat(ar, refArea);
@@ -489,7 +490,8 @@ bool WPolar::Serialize(QDataStream &ar, bool isStoring, int archiveFormat)
         for (int i = 1; i < 20; ++i)
             ar << float(i);
         ar << qint32(ignoreBodyPanels);
-        for (int i = 1; i < 20; ++i)
+        ar << qint32(extended ? int(wakeRollUp) : 1);
+        for (int i = 2; i < 20; ++i)
             ar << qint32(i);
         return true;
     }
@@ -661,6 +663,7 @@ bool WPolar::Serialize(QDataStream &ar, bool isStoring, int archiveFormat)
         Ixx = Iyy = Izz = Ixz = 0.0;
     }
     bankAngle = 0.0;
+    wakeRollUp = false;
     if (v >= 1022) {
         bankAngle = ReadFiniteFloat(ar);
         for (int i = 1; i < 20; ++i)
@@ -672,7 +675,13 @@ bool WPolar::Serialize(QDataStream &ar, bool isStoring, int archiveFormat)
             ReadInt(ar);
             ignoreBodyPanels = false;
         }
-        for (int i = 0; i < 19; ++i)
+        if (v >= ExtendedRecordVersion) {
+            if (!ReadStrictFlag(ar, wakeRollUp))
+                return false;
+        } else {
+            ReadInt(ar);
+        }
+        for (int i = 1; i < 19; ++i)
             ReadInt(ar);
     }
     if (!ok())

@@ -56,6 +56,11 @@ public:
     static constexpr int MaxEigenPoints = 1000;
     static constexpr int MaxControls = 160;
     static constexpr int RecordVersion = 1024;
+    // Written instead of RecordVersion, in the same layout, by a record that says what 1024 cannot:
+    // a stability polar on rings (earlier records ran every stability polar on horseshoes,
+    // whatever their VLM1 flag said) or a wake that rolls up (its flag takes the first spare
+    // integer). Every other record keeps the bytes it always had.
+    static constexpr int ExtendedRecordVersion = 1025;
     static constexpr int OldRecordVersion = 1018; // written for archive formats 5 and below
 
     WPolar();

@@ -424,8 +424,11 @@ bool readWPolars(QDataStream &ar, PlaneSide &side, int archiveFormat, bool check
                                        // no longer match their definition.
                                        if (polar->polarType == WPolar::Stability && polar->polarFormat == 1020)
                                            return 0;
+                                       // Before the extended record, stability polars ran on
+                                       // horseshoes whatever their flag said.
                                        if (polar->analysisMethod == WPolar::Panels
-                                           && polar->polarType == WPolar::Stability)
+                                           && polar->polarType == WPolar::Stability
+                                           && polar->polarFormat < WPolar::ExtendedRecordVersion)
                                            polar->vlm1 = true;
                                    }
                                    side.wpolars.append(polar);

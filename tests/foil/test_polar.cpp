@@ -116,6 +116,8 @@ private slots:
 
     void recordMatchesFixture();
     void fixedLiftRecordKeepsReColumn();
+    void everySettingSurvives_data();
+    void everySettingSurvives();
     void readsOlderVersions();
     void firstDuplicateWins();
     void refusesBadRecords_data();
@@ -314,6 +316,60 @@ void TestPolar::fixedLiftRecordKeepsReColumn()
     QCOMPARE(p.polarType, int(Polar::FixedLift));
     QCOMPARE(p.re, (QList<double>{200000.0, double(141421.36f)}));
     QCOMPARE(Store(p).toHex(), expected.toHex());
+}
+
+void TestPolar::everySettingSurvives_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("flipped"); // every setting away from its default
+    for (int type = Polar::FixedSpeed; type <= Polar::FixedAngle; ++type)
+        for (bool flipped : {false, true})
+            QTest::newRow(qPrintable(QString("type %1%2").arg(type + 1).arg(flipped ? " flipped" : "")))
+                << type << flipped;
+}
+
+void TestPolar::everySettingSurvives()
+{
+    QFETCH(int, type);
+    QFETCH(bool, flipped);
+    Polar p;
+    p.foilName = "NACA 0009";
+    p.polarName = "kept";
+    p.polarType = type;
+    // Fixed-angle points are told apart by their Reynolds number.
+    for (int i = 0; i < FixtureRows.size(); ++i) {
+        Row r = FixtureRows[i];
+        r.re *= 1.0 + i;
+        Insert(p, r);
+    }
+    if (flipped) {
+        // Values the record's floats and integers hold exactly.
+        p.reType = 3;
+        p.machType = 2;
+        p.reynolds = 250000.0;
+        p.mach = 0.125;
+        p.alphaSpec = 3.5;
+        p.nCrit = 7.25;
+        p.xtrForcedTop = 0.375;
+        p.xtrForcedBottom = 0.625;
+        p.style = 3;
+        p.width = 4;
+        p.color = QColor(200, 10, 30);
+        p.visible = false;
+        p.showPoints = true;
+    }
+    const auto settings = [](const Polar &q) {
+        return QStringList{q.foilName, q.polarName, QString::number(q.polarType), QString::number(q.reType),
+                           QString::number(q.machType), QString::number(q.reynolds), QString::number(q.mach),
+                           QString::number(q.alphaSpec), QString::number(q.nCrit), QString::number(q.xtrForcedTop),
+                           QString::number(q.xtrForcedBottom), QString::number(q.style), QString::number(q.width),
+                           q.color.name(QColor::HexArgb), QString::number(q.visible), QString::number(q.showPoints),
+                           QString::number(q.alpha.size())};
+    };
+    Polar back;
+    QVERIFY(Load(back, Store(p)));
+    QCOMPARE(settings(back), settings(p));
+    QCOMPARE(Store(back), Store(p));
 }
 
 void TestPolar::readsOlderVersions()

@@ -10,6 +10,7 @@
 
 #include <QTest>
 #include <QTextStream>
+#include <QtEndian>
 
 #include <cmath>
 #include <memory>
@@ -111,6 +112,7 @@ private slots:
     void recordCurrent();
     void recordOlderVersions();
     void recordBankAngle();
+    void recordExtendedFlags();
     void recordFailures_data();
     void recordFailures();
     void recordPrefixesFail();
@@ -603,6 +605,55 @@ void TestWPolar::recordBankAngle()
     WPolar old;
     QVERIFY(Load(old, Store(p, 5), 5));
     QCOMPARE(old.bankAngle, 0.0);
+}
+
+void TestWPolar::recordExtendedFlags()
+{
+    // A stability polar on rings, or a wake that rolls up, takes version 1025 in the layout of
+    // 1024: only the version, the flag and the first spare integer differ from the 1024 record.
+    WPolar horseshoes;
+    QVERIFY(Load(horseshoes, Fixture("wpolar_1024_stab.bin"), 6));
+    QVERIFY(horseshoes.vlm1);
+    const QByteArray level = Store(horseshoes, 6);
+    WPolar rings;
+    QVERIFY(Load(rings, level, 6));
+    rings.vlm1 = false;
+    const QByteArray ringBytes = Store(rings, 6);
+    QCOMPARE(ringBytes.size(), level.size());
+    QList<qsizetype> differ;
+    for (qsizetype i = 0; i < level.size(); ++i)
+        if (level[i] != ringBytes[i]) differ << i;
+    QCOMPARE(differ.size(), 3); // version 1024 -> 1025, VLM1 1 -> 0, spare 1 -> the roll-up flag 0
+    QCOMPARE(differ[0], qsizetype(0));
+    WPolar back;
+    QVERIFY(Load(back, ringBytes, 6));
+    QCOMPARE(back.polarFormat, int(WPolar::ExtendedRecordVersion));
+    QVERIFY(!back.vlm1);
+    QCOMPARE(Store(back, 6), ringBytes);
+
+    // A fixed-speed polar on rings needs no new version.
+    WPolar t1;
+    t1.vlm1 = false;
+    QCOMPARE(qFromLittleEndian<qint32>(Store(t1, 6).constData()), qint32(WPolar::RecordVersion));
+    t1.wakeRollUp = true;
+    const QByteArray rollUp = Store(t1, 6);
+    QCOMPARE(qFromLittleEndian<qint32>(rollUp.constData()), qint32(WPolar::ExtendedRecordVersion));
+    WPolar rolled;
+    QVERIFY(Load(rolled, rollUp, 6));
+    QVERIFY(rolled.wakeRollUp);
+    // The 1024 record read over it has no roll-up; the flag's slot holds no other value.
+    QVERIFY(Load(rolled, level, 6));
+    QVERIFY(!rolled.wakeRollUp);
+    QByteArray bad = rollUp;
+    const qsizetype slot = bad.size() - 19 * 4;
+    QCOMPARE(qFromLittleEndian<qint32>(bad.constData() + slot), qint32(1));
+    qToLittleEndian<qint32>(2, bad.data() + slot);
+    QVERIFY(!Load(rolled, bad, 6));
+    // The older format has no place for either.
+    WPolar old;
+    QVERIFY(Load(old, Store(t1, 5), 5));
+    QCOMPARE(old.polarFormat, int(WPolar::OldRecordVersion));
+    QVERIFY(!old.wakeRollUp);
 }
 
 void TestWPolar::recordOlderVersions()

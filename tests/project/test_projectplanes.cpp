@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
+#include <QVariant>
 #include <QtEndian>
 
 #include <cmath>
@@ -178,6 +179,60 @@ QByteArray OldFile(int version, const PlaneSide &side, const QList<WPolar *> &se
     return bytes;
 }
 
+// Every setting of a wing polar, one "name=value" entry each, so that a comparison names what
+// changed; numbers to the float precision the record keeps. The results are compared elsewhere.
+QStringList SettingsOf(const WPolar &p)
+{
+    QStringList s;
+    const auto add = [&s](const char *name, const QVariant &v) {
+        s << QString("%1=%2").arg(name, v.typeId() == QMetaType::Double ? QString::number(v.toFloat(), 'g', 9)
+                                                                        : v.toString());
+    };
+    add("ufoName", p.ufoName);
+    add("polarName", p.polarName);
+    add("polarType", p.polarType);
+    add("analysisMethod", p.analysisMethod);
+    add("vlm1", p.vlm1);
+    add("thinSurfaces", p.thinSurfaces);
+    add("tiltedGeometry", p.tiltedGeometry);
+    add("dirichlet", p.dirichlet);
+    add("viscous", p.viscous);
+    add("groundEffect", p.groundEffect);
+    add("groundHeight", p.groundHeight);
+    add("wakeRollUp", p.wakeRollUp);
+    add("ignoreBodyPanels", p.ignoreBodyPanels);
+    add("wakePanelCount", p.wakePanelCount);
+    add("wakeLengthFactor", p.wakeLengthFactor);
+    add("wakePanelFactor", p.wakePanelFactor);
+    add("visible", p.visible);
+    add("showPoints", p.showPoints);
+    add("style", p.style);
+    add("width", p.width);
+    add("color", p.color.name(QColor::HexArgb));
+    add("QInf", p.QInf);
+    add("mass", p.mass);
+    add("alpha", p.alpha);
+    add("beta", p.beta);
+    add("bankAngle", p.bankAngle);
+    add("CoG.x", p.CoG.x);
+    add("CoG.y", p.CoG.y);
+    add("CoG.z", p.CoG.z);
+    add("density", p.density);
+    add("viscosity", p.viscosity);
+    add("refDimensions", p.refDimensions);
+    add("refArea", p.refArea);
+    add("refChord", p.refChord);
+    add("refSpan", p.refSpan);
+    add("controlCount", p.controlCount);
+    for (int i = 0; i < p.controlCount; ++i) add("gain", p.controlGains[i]);
+    add("usePlaneInertia", p.usePlaneInertia);
+    add("Ixx", p.Ixx);
+    add("Iyy", p.Iyy);
+    add("Izz", p.Izz);
+    add("Ixz", p.Ixz);
+    return s;
+}
+
 } // namespace
 
 class TestProjectPlanes : public QObject
@@ -188,6 +243,8 @@ private slots:
     void initTestCase() { WarningSink::setHandler({}); }
     void roundTrip_data();
     void roundTrip();
+    void everySettingSurvives_data();
+    void everySettingSurvives();
     void withoutStoredPoints();
     void olderVersions_data();
     void olderVersions();
@@ -237,6 +294,87 @@ void TestProjectPlanes::roundTrip()
     qsizetype at = 0;
     while (at < first.size() && at < second.size() && first[at] == second[at]) ++at;
     QVERIFY2(second == first, qPrintable(QString("first difference at byte %1 of %2").arg(at).arg(first.size())));
+}
+
+void TestProjectPlanes::everySettingSurvives_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("method"); // 0 lifting line, 1 horseshoes, 2 rings, 3 thick panels
+    QTest::addColumn<bool>("flipped"); // every flag away from its default, or left as made
+    const struct { const char *name; int type, method; } kinds[] = {
+        {"T1 LLT", WPolar::FixedSpeed, 0}, {"T1 VLM1", WPolar::FixedSpeed, 1}, {"T1 VLM2", WPolar::FixedSpeed, 2},
+        {"T1 panels", WPolar::FixedSpeed, 3}, {"T2 LLT", WPolar::FixedLift, 0}, {"T2 VLM1", WPolar::FixedLift, 1},
+        {"T2 VLM2", WPolar::FixedLift, 2}, {"T4 VLM2", WPolar::FixedAngle, 2}, {"T4 panels", WPolar::FixedAngle, 3},
+        {"T7 VLM1", WPolar::Stability, 1}, {"T7 VLM2", WPolar::Stability, 2}, {"T7 panels", WPolar::Stability, 3}};
+    for (const auto &k : kinds) {
+        QTest::newRow(qPrintable(QString(k.name) + " as made")) << k.type << k.method << false;
+        QTest::newRow(qPrintable(QString(k.name) + " flipped")) << k.type << k.method << true;
+    }
+}
+
+void TestProjectPlanes::everySettingSurvives()
+{
+    QFETCH(int, type);
+    QFETCH(int, method);
+    QFETCH(bool, flipped);
+    Content source;
+    Fill(source.planeSide);
+    WPolar *p = MakePolar("Glider", "T-kept", method == 0 ? WPolar::LLT : WPolar::Panels, type);
+    p->thinSurfaces = method == 1 || method == 2;
+    p->vlm1 = method != 2;
+    if (flipped) {
+        // Values a float holds exactly, every flag the other way round; the lattice flag too
+        // where it does not act.
+        if (method == 0 || method == 3) p->vlm1 = false;
+        p->tiltedGeometry = true;
+        p->dirichlet = false;
+        p->viscous = false;
+        p->groundEffect = true;
+        p->groundHeight = 0.375;
+        p->wakeRollUp = method == 3;
+        p->ignoreBodyPanels = true;
+        p->wakePanelCount = 7;
+        p->wakeLengthFactor = 25.0;
+        p->wakePanelFactor = 1.25;
+        p->visible = false;
+        p->showPoints = true;
+        p->style = 2;
+        p->width = 3;
+        p->color = QColor(12, 34, 56);
+        p->QInf = 12.5;
+        p->mass = 1.75;
+        p->alpha = 2.5;
+        p->beta = -4.0;
+        p->bankAngle = type == WPolar::Stability ? 15.0 : 0.0;
+        p->CoG = Vector3d(0.0625, -0.125, 0.03125);
+        p->density = 1.125;
+        p->viscosity = std::ldexp(1.0, -16);
+        p->refDimensions = 2;
+        p->refArea = 0.5;
+        p->refChord = 0.25;
+        p->refSpan = 2.5;
+        p->controlCount = 3;
+        p->controlGains[0] = 1.5;
+        p->controlGains[1] = -0.5;
+        p->controlGains[2] = 4.0;
+        p->usePlaneInertia = false;
+        p->Ixx = 0.125, p->Iyy = 0.25, p->Izz = 0.375, p->Ixz = -0.0625;
+    }
+    source.planeSide.wpolars.append(p);
+    const QStringList written = SettingsOf(*p);
+
+    Content read;
+    QString error;
+    QVERIFY2(Read(Write(source.planeSide, 6), read, error), qPrintable(error));
+    const WPolar *back = nullptr;
+    for (const WPolar *q : read.planeSide.wpolars)
+        if (q->polarName == "T-kept") back = q;
+    QVERIFY(back);
+    QCOMPARE(SettingsOf(*back), written);
+    QCOMPARE(back->PointCount(), p->PointCount());
+
+    // Read and written again, the file is the same.
+    QCOMPARE(Write(read.planeSide, 6), Write(source.planeSide, 6));
 }
 
 void TestProjectPlanes::withoutStoredPoints()
@@ -291,17 +429,33 @@ void TestProjectPlanes::readerGates()
 {
     Content source;
     Fill(source.planeSide);
-    // A panel stability polar reads as VLM1; one of record version 1020 is dropped.
+    // A panel stability polar of a record before 1025 ran on horseshoes whatever its flag said,
+    // and reads as VLM1; one of record version 1020 is dropped.
     source.planeSide.wpolars[3]->vlm1 = false;
+    QByteArray ring1024;
+    {
+        QBuffer buffer(&ring1024);
+        buffer.open(QIODevice::WriteOnly);
+        QDataStream ar(&buffer);
+        SetUpStream(ar);
+        source.planeSide.wpolars[3]->Serialize(ar, true, 6);
+    }
+    QCOMPARE(qFromLittleEndian<qint32>(ring1024.constData()), WPolar::ExtendedRecordVersion);
+    qToLittleEndian<qint32>(WPolar::RecordVersion, ring1024.data());
+    delete source.planeSide.wpolars.takeLast();
     QFile file(QStringLiteral(PLUMO_TEST_DATA "/../../plane/data/wpolar_1020.bin"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray stability1020 = file.readAll();
     Content read;
     QString error;
-    QVERIFY2(Read(OldFile(100014, source.planeSide, {}, stability1020), read, error), qPrintable(error));
+    QVERIFY2(Read(OldFile(100014, source.planeSide, {}, ring1024), read, error), qPrintable(error));
     QCOMPARE(read.planeSide.wpolars.size(), 4);
+    QCOMPARE(read.planeSide.wpolars[3]->polarName, QString("T7 stability"));
     QVERIFY(read.planeSide.wpolars[3]->vlm1);
-    for (const WPolar *p : read.planeSide.wpolars) QVERIFY(p->polarFormat != 1020);
+    Content without1020;
+    QVERIFY2(Read(OldFile(100014, source.planeSide, {}, stability1020), without1020, error), qPrintable(error));
+    QCOMPARE(without1020.planeSide.wpolars.size(), 3);
+    for (const WPolar *p : without1020.planeSide.wpolars) QVERIFY(p->polarFormat != 1020);
 }
 
 void TestProjectPlanes::pointWithoutWing()

@@ -63,6 +63,10 @@ void segment(GLRecorder &list, const Vector3d &a, const Vector3d &b)
     list.vertex(b);
 }
 
+// Where along the chord a station's lift line stands. A strip that carries almost no lift has its
+// centre of pressure chords away, or none; its line stays on the chord, at the nearer edge.
+double chordFraction(double xcp) { return std::clamp(xcp, 0.0, 1.0); }
+
 // The lift direction at angle of attack a tilted by the local dihedral d (radians).
 Vector3d tiltedLift(double d, double a) { return {std::cos(d) * -std::sin(a), std::sin(d), std::cos(d) * std::cos(a)}; }
 
@@ -194,7 +198,7 @@ void RecordLiftLine(const Wing &wing, const WOpp &opp, const ForceReference &ref
         const int n = stationLimit(opp);
         for (int i = 1; i < n; ++i) {
             const double r = relativeSpan(opp, i);
-            const double c = opp.Chord[i], xcp = opp.LocalXCP[i];
+            const double c = opp.Chord[i], xcp = chordFraction(opp.LocalXCP[i]);
             double y = 0.0, z = 0.0;
             wing.SurfaceYZAt(xcp, opp.SpanPos[i], y, z, 0);
             const Vector3d P(wing.OffsetAt(r) + xcp * c, y, z);
@@ -210,7 +214,7 @@ void RecordLiftLine(const Wing &wing, const WOpp &opp, const ForceReference &ref
             const Surface &s = wing.surfaces[j];
             Vector3d P;
             s.GetLeadingPoint(l, P);
-            P.x += s.GetStripChord(l) * opp.LocalXCP[k];
+            P.x += s.GetStripChord(l) * chordFraction(opp.LocalXCP[k]);
             const double M = ratio(ratio(opp.Chord[k], opp.StripArea[k]), wing.MAC) * liftScale / 1000.0;
             const Vector3d T = P + opp.StripForce[k] * M;
             if (!finite(T)) return;

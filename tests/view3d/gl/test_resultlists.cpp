@@ -233,6 +233,70 @@ private slots:
                     QVERIFY(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
     }
 
+    // A strip or station that carries almost no lift has its centre of pressure chords away from
+    // the wing (a cambered tip at low lift); its lift line still stands on its chord.
+    void liftLineStaysOnTheChord_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<double>("xcp");
+        QTest::newRow("strips, 2.3 chords aft") << 2 << 2.3;
+        QTest::newRow("strips, 4 chords ahead") << 2 << -4.0;
+        QTest::newRow("lifting line, 2.3 chords aft") << 0 << 2.3;
+        QTest::newRow("lifting line, 4 chords ahead") << 0 << -4.0;
+    }
+    void liftLineStaysOnTheChord()
+    {
+        QFETCH(int, method);
+        QFETCH(double, xcp);
+        auto wing = std::make_unique<Wing>();
+        wing->ComputeGeometry();
+        wing->CreateSurfaces(Vector3d(), 0.0, 0.0);
+        for (int j = 0; j < wing->surfaceCount; ++j) wing->surfaces[j].ComputeSidePoints(nullptr, 0, 0);
+        auto opp = std::make_unique<WOpp>();
+        opp->Method = method;
+        opp->QInf = 1.0;
+        opp->Span = wing->planformSpan;
+        opp->MAC = wing->MAC;
+        // Base and chord of every station, in the order the list draws them.
+        std::vector<std::pair<double, double>> chords;
+        if (method == 0) {
+            opp->StationCount = 21;
+            for (int i = 1; i < opp->StationCount; ++i) {
+                opp->SpanPos[i] = float(0.5 * wing->planformSpan * std::cos(PI * i / opp->StationCount));
+                const double r = 2.0 * double(opp->SpanPos[i]) / opp->Span;
+                opp->Chord[i] = float(wing->ChordAt(r));
+                chords.emplace_back(wing->OffsetAt(r), wing->OffsetAt(r) + double(opp->Chord[i]));
+            }
+        } else {
+            int k = 0;
+            for (int j = 0; j < wing->surfaceCount; ++j)
+                for (int l = 0; l < wing->surfaces[j].NY; ++l, ++k) {
+                    Vector3d LE, TE;
+                    wing->surfaces[j].GetLeadingPoint(l, LE);
+                    wing->surfaces[j].GetTrailingPoint(l, TE);
+                    chords.emplace_back(LE.x, TE.x);
+                    opp->Chord[k] = float(wing->surfaces[j].GetStripChord(l));
+                    opp->StripArea[k] = 0.1f;
+                    opp->StripForce[k] = Vector3d(0.0, 0.0, 1.0);
+                }
+            opp->StationCount = k;
+        }
+        for (int i = 0; i <= WOpp::MaxStations; ++i) {
+            opp->Cl[i] = 0.01f;
+            opp->LocalXCP[i] = float(xcp);
+        }
+        GLRecorder lift;
+        RecordLiftLine(*wing, *opp, unitReference(), 1.0, LineStyle3D(), lift);
+        const std::vector<Vector3d> segments = lift.primitives()[0].vertices;
+        QCOMPARE(segments.size(), 2 * chords.size());
+        for (size_t i = 0; i < chords.size(); ++i) {
+            const double x = segments[2 * i].x;
+            QVERIFY2(x >= chords[i].first - 1e-9 && x <= chords[i].second + 1e-9,
+                     qPrintable(QString("station %1: base at x %2, chord %3 to %4")
+                                    .arg(i).arg(x).arg(chords[i].first).arg(chords[i].second)));
+        }
+    }
+
     void cpNodeExample()
     {
         // A node shared by two upper-skin panels and, at the same place, by a lower-skin one.

@@ -70,6 +70,11 @@ int PanelSweep::ProgressUnits() const
     const double N = engine.panelCount;
     const bool thick = !engine.polar.thinSurfaces;
     double units = 0.0;
+    if (engine.polar.polarType == WPolar::Stability) {
+        // The stability run shares the bar out evenly over its control positions.
+        double step = ctrlDelta;
+        return 100 * PointCount(ctrlMin, ctrlMax, step, engine.sequence);
+    }
     if (engine.polar.polarType == WPolar::FixedAngle) {
         double step = engine.qInfDelta;
         const double c = PointCount(engine.qInf, engine.qInfMax, step, engine.sequence);

@@ -63,6 +63,8 @@ class W3dPrefsDlg;
 class PanelAnalysis;
 class PanelAnalysisDlg;
 class PanelMesh;
+struct PanelMeshOptions;
+struct PanelMeshWing;
 class GL3dWingDlg;
 class WingScaleDlg;
 class PlaneDlg;
@@ -345,6 +347,12 @@ public:
     double FirstListedKey() const;
     // The current object's mesh for the current polar (or, without one, the thick mesh).
     bool BuildPanelMesh();
+    // The mesh options of a polar of the current object (none: the thick mesh with its body),
+    // the current object's wing slots as the mesh takes them, and why that polar's mesh cannot
+    // be built (too many panels), or empty.
+    PanelMeshOptions MeshOptions(const WPolar *polar) const;
+    void MeshWings(PanelMeshWing (&meshWings)[4]) const;
+    QString MeshRefusal(const WPolar *polar) const;
     void RestoreMesh();
 
     static constexpr int MaxSurfaceSlots = 240;

@@ -283,25 +283,28 @@ void QVentrix::SelectWPolar(bool keepCurrent, QString polarName)
     UpdatePanelControls();
 }
 
-bool QVentrix::BuildPanelMesh()
+PanelMeshOptions QVentrix::MeshOptions(const WPolar *polar) const
 {
-    if (!PanelStorage()) return false;
     PanelMeshOptions o;
     o.vortexPos = Settings3d.VortexPos;
     o.ctrlPos = Settings3d.CtrlPos;
-    const bool panels = !curWPolar || curWPolar->analysisMethod == WPolar::Panels;
-    o.twoSkins = !curWPolar || (panels && !curWPolar->thinSurfaces);
-    o.buildWake = curWPolar && o.twoSkins;
-    if (curWPolar) {
-        o.wakePanelCount = curWPolar->wakePanelCount;
-        o.wakePanelFactor = curWPolar->wakePanelFactor;
-        o.wakeLength = curWPolar->wakeLengthFactor;
+    const bool panels = !polar || polar->analysisMethod == WPolar::Panels;
+    o.twoSkins = !polar || (panels && !polar->thinSurfaces);
+    o.buildWake = polar && o.twoSkins;
+    if (polar) {
+        o.wakePanelCount = polar->wakePanelCount;
+        o.wakePanelFactor = polar->wakePanelFactor;
+        o.wakeLength = polar->wakeLengthFactor;
     }
-    if (curBody && panels && !(curWPolar && curWPolar->ignoreBodyPanels)) {
+    if (curBody && panels && !(polar && polar->ignoreBodyPanels)) {
         o.body = curBody;
         if (curPlane) o.bodyShift = curPlane->BodyPos();
     }
-    PanelMeshWing meshWings[4];
+    return o;
+}
+
+void QVentrix::MeshWings(PanelMeshWing (&meshWings)[4]) const
+{
     for (int i = 0; i < 4; ++i) {
         PanelMeshWing &m = meshWings[i];
         m = PanelMeshWing();
@@ -312,6 +315,21 @@ bool QVentrix::BuildPanelMesh()
             m.MAC = w->MAC;
         }
     }
+}
+
+QString QVentrix::MeshRefusal(const WPolar *polar) const
+{
+    PanelMeshWing meshWings[4];
+    MeshWings(meshWings);
+    return PanelMesh::SizeRefusal(PanelMesh::CountPanels(meshWings, 4, MeshOptions(polar)));
+}
+
+bool QVentrix::BuildPanelMesh()
+{
+    if (!PanelStorage()) return false;
+    const PanelMeshOptions o = MeshOptions(curWPolar);
+    PanelMeshWing meshWings[4];
+    MeshWings(meshWings);
     const bool built = m_mesh->BuildPanelMesh(meshWings, 4, o);
     if (built && m_engine) m_engine->SetMesh(*m_mesh, planeWings);
     return built;

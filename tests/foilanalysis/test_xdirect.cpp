@@ -891,7 +891,9 @@ void TestXDirect::foilClearOfGraphAndText_data()
     QTest::newRow("narrow 500x900") << QSize(500, 900) << true << true << false;
     QTest::newRow("low 1400x420") << QSize(1400, 420) << true << true << false;
     QTest::newRow("1920x1080, no Cp graph") << QSize(1920, 1080) << true << false << false;
-    QTest::newRow("800x600, no polar") << QSize(800, 600) << false << true << true;
+    QTest::newRow("800x600, no polar") << QSize(800, 600) << false << true << false;
+    // A foil small enough to clear the foil block of any text font: its layout stays.
+    QTest::newRow("400x600, no polar") << QSize(400, 600) << false << true << true;
 }
 
 // Measured on painted pixels: the foil's are those that change when it is painted in the
@@ -943,18 +945,29 @@ void TestXDirect::foilClearOfGraphAndText()
         m_x->PaintView(painter);
         return image;
     };
-    // The text blocks' boxes, left and right of the middle.
+    // The text blocks' boxes: the foil block is what is painted without a polar, the polar
+    // block what a polar and its points add (with a wide font the two may reach past the middle).
     QRect blocks[2];
     {
         const QColor foilColor = m_x->bufferFoil.color;
         m_x->bufferFoil.color = back;
         m_x->showCpGraph = false;
-        for (int k = 0; k < (withPolar ? 4 : 1); ++k) {
-            if (withPolar) m_x->curOpp = m_frame->oppList.at(k);
+        Polar *const shownPolar = m_x->curPolar;
+        OpPoint *const shownOpp = m_x->curOpp;
+        m_x->curPolar = nullptr;
+        m_x->curOpp = nullptr;
+        const QImage foilText = paint();
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                if (foilText.pixelColor(x, y) != back) blocks[0] |= QRect(x, y, 1, 1);
+        m_x->curPolar = shownPolar;
+        m_x->curOpp = shownOpp;
+        for (int k = 0; withPolar && k < 4; ++k) {
+            m_x->curOpp = m_frame->oppList.at(k);
             const QImage text = paint();
             for (int y = 0; y < size.height(); ++y)
                 for (int x = 0; x < size.width(); ++x)
-                    if (text.pixelColor(x, y) != back) blocks[x < size.width() / 2 ? 0 : 1] |= QRect(x, y, 1, 1);
+                    if (text.pixelColor(x, y) != back && foilText.pixelColor(x, y) == back) blocks[1] |= QRect(x, y, 1, 1);
         }
         m_x->showCpGraph = cpGraph;
         m_x->bufferFoil.color = foilColor;

@@ -63,8 +63,6 @@ class W3dPrefsDlg;
 class PanelAnalysis;
 class PanelAnalysisDlg;
 class PanelMesh;
-struct PanelMeshOptions;
-struct PanelMeshWing;
 class GL3dWingDlg;
 class WingScaleDlg;
 class PlaneDlg;
@@ -347,11 +345,7 @@ public:
     double FirstListedKey() const;
     // The current object's mesh for the current polar (or, without one, the thick mesh).
     bool BuildPanelMesh();
-    // The mesh options of a polar of the current object (none: the thick mesh with its body),
-    // the current object's wing slots as the mesh takes them, and why that polar's mesh cannot
-    // be built (too many panels), or empty.
-    PanelMeshOptions MeshOptions(const WPolar *polar) const;
-    void MeshWings(PanelMeshWing (&meshWings)[4]) const;
+    // Why the mesh of that polar of the current object cannot be built (too many panels), or empty.
     QString MeshRefusal(const WPolar *polar) const;
     void RestoreMesh();
 

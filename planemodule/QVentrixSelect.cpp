@@ -4,6 +4,7 @@
 #include "planemodule/QVentrix.h"
 
 #include "analysis3d/PanelAnalysis.h"
+#include "analysis3d/ObjectMesh.h"
 #include "analysis3d/PanelMesh.h"
 #include "plane/Body.h"
 #include "plane/Plane.h"
@@ -283,53 +284,20 @@ void QVentrix::SelectWPolar(bool keepCurrent, QString polarName)
     UpdatePanelControls();
 }
 
-PanelMeshOptions QVentrix::MeshOptions(const WPolar *polar) const
-{
-    PanelMeshOptions o;
-    o.vortexPos = Settings3d.VortexPos;
-    o.ctrlPos = Settings3d.CtrlPos;
-    const bool panels = !polar || polar->analysisMethod == WPolar::Panels;
-    o.twoSkins = !polar || (panels && !polar->thinSurfaces);
-    o.buildWake = polar && o.twoSkins;
-    if (polar) {
-        o.wakePanelCount = polar->wakePanelCount;
-        o.wakePanelFactor = polar->wakePanelFactor;
-        o.wakeLength = polar->wakeLengthFactor;
-    }
-    if (curBody && panels && !(polar && polar->ignoreBodyPanels)) {
-        o.body = curBody;
-        if (curPlane) o.bodyShift = curPlane->BodyPos();
-    }
-    return o;
-}
-
-void QVentrix::MeshWings(PanelMeshWing (&meshWings)[4]) const
-{
-    for (int i = 0; i < 4; ++i) {
-        PanelMeshWing &m = meshWings[i];
-        m = PanelMeshWing();
-        if (Wing *w = planeWings[i]) {
-            m.surfaces = w->surfaces;
-            m.surfaceCount = w->surfaceCount;
-            m.symmetric = w->symmetric;
-            m.MAC = w->MAC;
-        }
-    }
-}
-
 QString QVentrix::MeshRefusal(const WPolar *polar) const
 {
     PanelMeshWing meshWings[4];
-    MeshWings(meshWings);
-    return PanelMesh::SizeRefusal(PanelMesh::CountPanels(meshWings, 4, MeshOptions(polar)));
+    DescribeMeshWings(planeWings, meshWings);
+    return PanelMesh::SizeRefusal(
+        PanelMesh::CountPanels(meshWings, 4, ObjectMeshOptions(polar, curBody, curPlane, Settings3d)));
 }
 
 bool QVentrix::BuildPanelMesh()
 {
     if (!PanelStorage()) return false;
-    const PanelMeshOptions o = MeshOptions(curWPolar);
+    const PanelMeshOptions o = ObjectMeshOptions(curWPolar, curBody, curPlane, Settings3d);
     PanelMeshWing meshWings[4];
-    MeshWings(meshWings);
+    DescribeMeshWings(planeWings, meshWings);
     const bool built = m_mesh->BuildPanelMesh(meshWings, 4, o);
     if (built && m_engine) m_engine->SetMesh(*m_mesh, planeWings);
     return built;

@@ -10,6 +10,21 @@ JOBS=$(nproc 2>/dev/null || echo 4)
 PACKAGES=(cmake ninja-build g++ qt6-base-dev libqt6opengl6-dev qt6-l10n-tools libgl-dev
           xvfb xauth libgl1-mesa-dri python3 libopenblas-dev libxml2-utils poppler-utils)
 
+# ---- Window tests with a second font set (begin) ----
+# The tests that can paint text run again with the URW fonts in the place of the machine's, so
+# that no layout test holds for one font only. .ci/fonts-urw.conf makes them the fonts in use.
+PACKAGES+=(fonts-urw-base35 fontconfig)
+
+window_tests_with_second_fonts() {
+  local conf=$ROOT/.ci/fonts-urw.conf
+  if ! FONTCONFIG_FILE=$conf fc-match sans-serif | grep -q "Nimbus Sans"; then
+    echo "The second font set (fonts-urw-base35) is not in use: the window tests cannot run with it" >&2
+    return 1
+  fi
+  (cd build && FONTCONFIG_FILE=$conf ctest -j "$JOBS" -L window --output-on-failure --timeout 600)
+}
+# ---- Window tests with a second font set (end) ----
+
 install_missing() {
   local missing=()
   for p in "${PACKAGES[@]}"; do
@@ -40,6 +55,7 @@ case "${1:-start}" in
     start=$(date +%s)
     configure_build build
     (cd build && ctest -j "$JOBS" --output-on-failure --timeout 600)
+    window_tests_with_second_fonts
     # The headless libraries again, under address and undefined-behaviour sanitizers.
     configure_build build-asan -DPLUMO_HEADLESS_ONLY=ON -DPLUMO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
     # QTest stops a test function after 300 s by default; a sanitized thick-panel sweep on a busy

@@ -1,7 +1,31 @@
 #include "analysis3d/ObjectMesh.h"
 
+#include "plane/AnalysisSettings3d.h"
+#include "plane/Plane.h"
 #include "plane/Surface.h"
+#include "plane/WPolar.h"
 #include "plane/Wing.h"
+
+PanelMeshOptions ObjectMeshOptions(const WPolar *polar, Body *body, const Plane *plane,
+                                   const AnalysisSettings3d &settings)
+{
+    PanelMeshOptions o;
+    o.vortexPos = settings.VortexPos;
+    o.ctrlPos = settings.CtrlPos;
+    const bool panels = !polar || polar->analysisMethod == WPolar::Panels;
+    o.twoSkins = !polar || (panels && !polar->thinSurfaces);
+    o.buildWake = polar && o.twoSkins;
+    if (polar) {
+        o.wakePanelCount = polar->wakePanelCount;
+        o.wakePanelFactor = polar->wakePanelFactor;
+        o.wakeLength = polar->wakeLengthFactor;
+    }
+    if (body && panels && !(polar && polar->ignoreBodyPanels)) {
+        o.body = body;
+        if (plane) o.bodyShift = plane->BodyPos();
+    }
+    return o;
+}
 
 void DescribeMeshWings(Wing *const *wings, PanelMeshWing *meshWings)
 {

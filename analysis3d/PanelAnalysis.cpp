@@ -73,7 +73,10 @@ bool PanelAnalysis::cancelled() const
 
 void PanelAnalysis::AddProgress(double step)
 {
-    if (feedback) feedback->addProgress(step);
+    if (!feedback) return;
+    const double room = progressCeiling - feedback->progress();
+    const double add = std::min(step * progressScale, room);
+    if (add > 0.0) feedback->addProgress(add);
 }
 
 void PanelAnalysis::SetProgress(double value)
@@ -906,7 +909,8 @@ bool PanelAnalysis::FactorAndSolve()
 {
     UpdateOutput("      Performing LU Matrix decomposition...\n");
     const int n = SystemSize();
-    const double step = panelCount * 30.0 / 400.0;
+    const double start = feedback ? feedback->progress() : 0.0;
+    const double step = std::min(panelCount * 30.0 / 400.0 * progressScale, std::max(0.0, progressCeiling - start));
     if (!LUDecompose(aij, pivot.data(), n, feedback, step)) {
         if (!cancelled()) UpdateOutput(QObject::tr("      Singular Matrix.... Aborting calculation...\n"));
         matrixFactored = false;

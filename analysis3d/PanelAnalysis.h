@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <complex>
 #include <vector>
@@ -135,6 +136,11 @@ public:
     bool cancelled() const;
     void AddProgress(double step);
     void SetProgress(double value);
+    // The engine's own steps, times progressScale, fill the run's progress up to progressCeiling
+    // and no further: a run of many solves (a stability run's control positions) gives each
+    // solve its share of the bar.
+    double progressScale = 1.0;
+    double progressCeiling = std::numeric_limits<double>::infinity();
 
     // Takes the polar's settings (and keeps wPolar); refChord is the main wing's mean chord.
     void SetPolar(const WPolar *polar, double refChord);

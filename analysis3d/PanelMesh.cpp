@@ -45,6 +45,15 @@ int PanelMesh::CountPanels(const PanelMeshWing *wings, int wingCount, const Pane
     return int(std::min<long long>(count, 1 << 30));
 }
 
+QString PanelMesh::SizeRefusal(int panelCount)
+{
+    if (panelCount <= MaxPanels) return QString();
+    return QObject::tr("The total number of panels is %1. The Max Number is %2.\nA reduction of the "
+                       "number of panels is required")
+        .arg(panelCount)
+        .arg(MaxPanels);
+}
+
 double PanelMesh::NodeTolerance2(const PanelMeshWing *wings, int wingCount)
 {
     // 1e-9 m² on a wing whose smallest chord is 1 m, scaled with that chord: points of one
@@ -127,12 +136,8 @@ bool PanelMesh::BuildTables(PanelMeshWing *wings, int wingCount, const PanelMesh
             for (int s = 0; s < wings[w].surfaceCount; ++s)
                 wakeCount += (long long)std::max(0, wings[w].surfaces[s].NY) * std::max(1, options.wakePanelCount);
     }
-    if (count > MaxPanels) {
-        WarningSink::warn(QObject::tr("Warning"),
-                          QObject::tr("The total number of panels is %1. The Max Number is %2.\nA reduction of the "
-                                      "number of panels is required")
-                              .arg(count)
-                              .arg(MaxPanels));
+    if (const QString refusal = SizeRefusal(count); !refusal.isEmpty()) {
+        WarningSink::warn(QObject::tr("Warning"), refusal);
         return false;
     }
     if (wakeCount > MaxPanels) {

@@ -18,6 +18,8 @@
 #include "core/Vector3d.h"
 #include "plane/Panel.h"
 
+#include <QString>
+
 #include <functional>
 #include <vector>
 
@@ -117,6 +119,8 @@ public:
     bool RotateFlap(const PanelMeshSurface &record, double angle);
     // The panel count a build would produce, without building.
     static int CountPanels(const PanelMeshWing *wings, int wingCount, const PanelMeshOptions &options);
+    // Why a mesh of that many panels is refused, or empty when it fits.
+    static QString SizeRefusal(int panelCount);
 
     // Turns the mesh about the z axis through centre by the sideslip angle (degrees); the wake
     // columns follow their trailing edges by translation, so that they stay along x.

@@ -70,6 +70,11 @@ int PanelSweep::ProgressUnits() const
     const double N = engine.panelCount;
     const bool thick = !engine.polar.thinSurfaces;
     double units = 0.0;
+    if (engine.polar.polarType == WPolar::Stability) {
+        // The stability run shares the bar out evenly over its control positions.
+        double step = ctrlDelta;
+        return 100 * PointCount(ctrlMin, ctrlMax, step, engine.sequence);
+    }
     if (engine.polar.polarType == WPolar::FixedAngle) {
         double step = engine.qInfDelta;
         const double c = PointCount(engine.qInf, engine.qInfMax, step, engine.sequence);
@@ -545,21 +550,7 @@ int CreateObjectSurfaces(Plane *plane, Wing *wing, Wing *wingSlots[4], Body *&bo
 bool BuildObjectMesh(PanelMesh &mesh, Wing *const wingSlots[4], Plane *plane, Body *body, const WPolar *polar,
                      const AnalysisSettings3d &settings)
 {
-    PanelMeshOptions o;
-    o.vortexPos = settings.VortexPos;
-    o.ctrlPos = settings.CtrlPos;
-    const bool panels = !polar || polar->analysisMethod == WPolar::Panels;
-    o.twoSkins = !polar || (panels && !polar->thinSurfaces);
-    o.buildWake = polar && o.twoSkins;
-    if (polar) {
-        o.wakePanelCount = polar->wakePanelCount;
-        o.wakePanelFactor = polar->wakePanelFactor;
-        o.wakeLength = polar->wakeLengthFactor;
-    }
-    if (body && panels && !(polar && polar->ignoreBodyPanels)) {
-        o.body = body;
-        if (plane) o.bodyShift = plane->BodyPos();
-    }
+    const PanelMeshOptions o = ObjectMeshOptions(polar, body, plane, settings);
     PanelMeshWing meshWings[4];
     DescribeMeshWings(wingSlots, meshWings);
     if (!mesh.BuildPanelMesh(meshWings, 4, o)) return false;

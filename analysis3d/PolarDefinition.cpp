@@ -133,8 +133,9 @@ QList<StabControl> StabControls(const Plane *plane, const Wing *wing, const Foil
 QString StabPolarAutoName(const WPolar &polar, const NameContext &context, const QList<StabControl> &controls)
 {
     QString name = QStringLiteral("T7");
+    // The method is in every name, a plane's too: thin and thick surfaces give other results.
     if (polar.thinSurfaces) name += vlmPart(context.ventrixVLM1);
-    else if (!context.isPlane) name += QStringLiteral("-Panel");
+    else name += QStringLiteral("-Panel");
 
     const bool thin = polar.thinSurfaces;
     const int count = std::min(int(controls.size()), WPolar::MaxControls);

@@ -3,6 +3,7 @@
 #include "analysis3d/PointCheck.h"
 
 #include "core/LinearSolvers.h"
+#include "core/TaskFeedback.h"
 #include "core/Units.h"
 #include "foil/Foil.h"
 #include "foil/PolarInterpolation.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -414,6 +416,20 @@ bool StabilityRun::StabilityLoop()
         e.warning = true;
         return true;
     }
+    // A roll or yaw inertia far below what masses spread over the span give (a radius of
+    // gyration of a few per cent of the span) makes its mode so fast that it means little:
+    // the run goes on, and says so.
+    for (int k : {0, 2}) {
+        if (Ib[k][k] >= 1e-3 * inertiaScale) continue;
+        log(QObject::tr("      Warning: the inertia %1 is very small for the plane's mass and span (%2 %3): its "
+                        "modes will be very fast.\n"
+                        "      Check the masses in the inertia dialog: are they all near the centre line?")
+                .arg(axisNames[k])
+                .arg(Ib[k][k] * inertiaFactor, 0, 'g', 4)
+                .arg(m_InertiaLabel)
+            + "\n\n");
+        e.warning = true;
+    }
     // A centre of gravity far from every panel cannot be trimmed: said before the points fail.
     if (e.panelCount > 0) {
         double xMin = e.panels[0].collPoint.x, xMax = xMin;
@@ -444,12 +460,29 @@ bool StabilityRun::StabilityLoop()
         n = MaxPoints;
     }
     const double N = e.panelCount;
-    progressTotal = std::trunc(n * (N * 30.0 / 400.0 + 2.0 * N * 10.0 / 400.0 + 48.0));
+    // The engine's units one position takes (matrix, factorisation, far field, speeds), as
+    // estimated; each position fills an equal share of the whole run's progress.
+    const double perPosition = N * 30.0 / 400.0 + 2.0 * N * 10.0 / 400.0 + 48.0;
+    progressTotal = std::trunc(n * perPosition);
+    const double whole = e.feedback ? e.feedback->progressMaximum() : progressTotal;
+    const double share = whole / n;
+    struct ProgressShare
+    {
+        PanelAnalysis &e;
+        ~ProgressShare()
+        {
+            e.progressScale = 1.0;
+            e.progressCeiling = std::numeric_limits<double>::infinity();
+        }
+    } progressShare{e};
+    e.progressScale = share / perPosition;
     e.SetProgress(0.0);
 
     log("\n" + QObject::tr("   Solving the problem... ") + "\n\n");
     const ControlTarget target = ControlTarget::Of(e);
     for (int i = 0; i < n; ++i) {
+        e.progressCeiling = (i + 1) * share;
+        e.SetProgress(i * share);
         std::copy(e.savedPanels, e.savedPanels + e.panelCount, e.panels);
         std::copy(e.savedNodes, e.savedNodes + e.nodeCount, e.nodes);
         ctrl = ctrlMin + i * ctrlDelta;

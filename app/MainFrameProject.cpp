@@ -363,6 +363,10 @@ void MainFrame::refreshAfterLoad(int id, bool byExtension, const QString &path)
         } else {
             pXDirect->BuildOppCurves(nullptr);
         }
+        // The view buttons, the menus and the side panel follow the view drawn.
+        pXDirect->UpdateCurveBox();
+        pXDirect->UpdateAnalysisBox();
+        pXDirect->UpdateControls();
         if (!byExtension) OnXDirect();
         UpdateView();
         break;

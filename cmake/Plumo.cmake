@@ -1,8 +1,41 @@
 # Helpers shared by every folder.
 
+# Sets out to ON when one of the targets links Qt's GUI or widget libraries, directly or through
+# the targets it links.
+function(_plumo_links_gui out)
+  set(queue ${ARGN})
+  set(seen "")
+  set(found OFF)
+  while(queue)
+    list(POP_FRONT queue t)
+    if(t MATCHES "^\\$<" OR t IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    if(t MATCHES "^Qt6::(Gui|Widgets|OpenGL|OpenGLWidgets)$")
+      set(found ON)
+      break()
+    endif()
+    if(TARGET ${t} AND NOT t MATCHES "^Qt6::")
+      get_target_property(_type ${t} TYPE)
+      foreach(_prop LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+        if(_type STREQUAL "INTERFACE_LIBRARY" AND _prop STREQUAL "LINK_LIBRARIES")
+          continue()
+        endif()
+        get_target_property(_libs ${t} ${_prop})
+        if(_libs)
+          list(APPEND queue ${_libs})
+        endif()
+      endforeach()
+    endif()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
 # plumo_add_test(NAME SOURCES a.cpp ... LIBS lib ... [GUI] [GL])
 # A QtTest executable registered with ctest. GUI tests run on the offscreen platform,
-# GL tests under xvfb-run with Mesa.
+# GL tests under xvfb-run with Mesa. Tests that can paint text (GL, GUI, or linking Qt's GUI
+# libraries) carry the label "window": CI runs them again with a second set of fonts.
 function(plumo_add_test name)
   cmake_parse_arguments(T "GUI;GL" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -17,6 +50,10 @@ function(plumo_add_test name)
     # Every non-GL test may create a QGuiApplication (fonts, painting into images).
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
+  _plumo_links_gui(_gui ${T_LIBS})
+  if(T_GL OR T_GUI OR _gui)
+    set_property(TEST ${name} APPEND PROPERTY LABELS window)
   endif()
   # Tests write only below their own temporary folders.
   set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "PLUMO_TESTING=1")

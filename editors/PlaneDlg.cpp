@@ -6,6 +6,7 @@
 #include "editors/InertiaDlg.h"
 #include "plane/Body.h"
 #include "plane/Plane.h"
+#include "plane/WingEdit.h"
 #include "widgets/FloatEdit.h"
 #include "widgets/ModuleHost.h"
 
@@ -73,6 +74,15 @@ int PlaneDlg::TotalPanelCount(Plane &plane, double minPanelSize)
     int B = 0;
     if (plane.HasBody && plane.PlaneBody) B = 2 * plane.PlaneBody->nxPanels * plane.PlaneBody->nhPanels;
     return 2 * (M + S + E + F) + B;
+}
+
+int PlaneDlg::ThinPanelCount(Plane &plane, double minPanelSize)
+{
+    int n = plane.MainWing.VLMPanelCount(minPanelSize);
+    if (plane.Biplane) n += plane.SecondWing.VLMPanelCount(minPanelSize);
+    if (plane.HasElevator) n += plane.Elevator.VLMPanelCount(minPanelSize);
+    if (plane.HasFin) n += (plane.DoubleFin || plane.SymFin ? 2 : 1) * plane.Fin.VLMPanelCount(minPanelSize);
+    return n;
 }
 
 int PlaneDlg::VLMLimitCount(Plane &plane, double minPanelSize)
@@ -443,6 +453,18 @@ void PlaneDlg::OnOK()
                                 "wing panels is required")
                                  .arg(panels)
                                  .arg(MaxWingPanels),
+                             QMessageBox::Ok);
+        return;
+    }
+    // The smallest mesh of the plane (thin surfaces, no body): beyond what a run holds, the
+    // plane could never be analysed.
+    const int total = ThinPanelCount(*m_pPlane, minPanelSize);
+    if (total > WingEdit::Max3DPanels) {
+        QMessageBox::warning(this, tr("Warning"),
+                             tr("Total number of panels =%1\n Max Number =%2\nA reduction of the number of "
+                                "panels is required")
+                                 .arg(total)
+                                 .arg(WingEdit::Max3DPanels),
                              QMessageBox::Ok);
         return;
     }

@@ -39,6 +39,9 @@ public:
     static int TotalPanelCount(Plane &plane, double minPanelSize = Wing::DefaultMinPanelSize);
     // VLM panels the limit counts: main wing, elevator, fin (the second wing is left out).
     static int VLMLimitCount(Plane &plane, double minPanelSize = Wing::DefaultMinPanelSize);
+    // The panels of the plane's thin-surface mesh without its body, every wing included: the
+    // least any analysis of it meshes.
+    static int ThinPanelCount(Plane &plane, double minPanelSize = Wing::DefaultMinPanelSize);
     // Wing panels the limit counts: segments longer than the minimum panel size.
     static int WingPanelCount(Plane &plane, double minPanelSize = Wing::DefaultMinPanelSize);
     // Chordwise panels of a wing's last segment; 0 for a wing without one.

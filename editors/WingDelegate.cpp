@@ -4,15 +4,20 @@
 #include "plane/Wing.h"
 #include "plane/WingEdit.h"
 #include "widgets/FloatEdit.h"
+#include "core/WarningSink.h"
 
 #include <QStyle>
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QPainter>
 
 using namespace WingEdit;
 
 namespace {
+
+// The largest Y-panel count the table's editor takes.
+constexpr int MaxYPanelsTyped = 249;
 
 bool isComboColumn(int column) { return column == ColFoil || column == ColXDist || column == ColYDist; }
 
@@ -86,7 +91,7 @@ QWidget *WingDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
     edit->setAlignment(Qt::AlignRight);
     edit->SetPrecision(decimals(col));
     if (col == ColNX) edit->SetMax(MaxXPanels);
-    if (col == ColNY) edit->SetMax(249);
+    if (col == ColNY) edit->SetMax(MaxYPanelsTyped);
     return edit;
 }
 
@@ -119,6 +124,22 @@ void WingDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, cons
     // A value typed but not yet confirmed counts; text that is not a number keeps the old value.
     auto *edit = static_cast<FloatEdit *>(editor);
     model->setData(index, edit->IsValid() ? edit->ReadValue() : edit->Value(), Qt::EditRole);
+    // A panel count beyond what a surface holds is not taken either, and the user is told. The
+    // box comes once the editor has closed: shown from here, it would take the editor's focus
+    // and commit it again.
+    QString typed = edit->text();
+    typed.remove(QLatin1Char(' '));
+    bool number = false;
+    typed.toDouble(&number);
+    if (!edit->IsValid() && number && (index.column() == ColNX || index.column() == ColNY)) {
+        const QString text =
+            index.column() == ColNX
+                ? tr("X-panels must lie between 1 and %1: %2 is not taken").arg(MaxXPanels).arg(typed)
+                : tr("Y-panels must lie between 1 and %1: %2 is not taken").arg(MaxYPanelsTyped).arg(typed);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [text] { WarningSink::warn(QObject::tr("Warning"), text); },
+            Qt::QueuedConnection);
+    }
 }
 
 void WingDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,

@@ -602,6 +602,8 @@ Foil *QXDirect::SelectFoil(Foil *foil)
 
     CopyToBufferFoil();
     SelectPolar(nullptr);
+    // A foil without a polar builds no curves: it is laid out here, under the axis as it is.
+    if (!polarView) SetFoilScale();
     return CurFoil();
 }
 

@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include "core/Streams.h"
 #include "core/Units.h"
+#include "core/WarningSink.h"
 #include "foil/OpPoint.h"
 #include "foil/Polar.h"
 #include "graph/CCurve.h"
@@ -472,9 +473,10 @@ void QXDirect::BuildOppCurves(OpPoint *opp)
         cpGraph->SetAuto(true);
         cpGraph->SetYTitle(oppYVariable == 1 ? tr5("Q") : tr5("Cp"));
     }
-    // The chord followed the plot's axis; it follows the new curves' axis once they are built.
-    const auto realign = qScopeGuard([this, leavesBLPlot] {
-        if (leavesBLPlot) SetFoilScale();
+    // The chord follows the axis of the curves once they are built, whatever their range: the
+    // foil stays under x/c = 0..1 and clear of the text blocks.
+    const auto realign = qScopeGuard([this] {
+        if (!polarView) SetFoilScale();
     });
     cpGraph->DeleteCurves();
     auto addCurve = [this](const OpPoint *o) {
@@ -667,7 +669,15 @@ void QXDirect::OnHideAllOpps()
 
 void QXDirect::SetBLPlot(int variable)
 {
-    if (!xfoil || !xfoil->viscousConverged || variable < 1 || variable > 10) return;
+    if (!xfoil || variable < 1 || variable > 10) return;
+    if (!xfoil->viscousConverged) {
+        // The menu's check mark goes back to the plot shown, and the user learns why.
+        UpdateControls();
+        WarningSink::warn(tr5("Warning"), tr5("The boundary-layer plots show the last converged viscous analysis, "
+                                              "and there is none of the current foil.\n"
+                                              "Run a viscous analysis of the foil first."));
+        return;
+    }
     static const char *titles[10] = {"Max Shear", " ", " ", "Re_Theta", "Re_Theta", "A/A0", "Cd'", "Cf", "Ue/Vinf", "Hk"};
     cpGraph->SetYVariable(2);
     xfoilVar = variable;

@@ -345,6 +345,8 @@ public:
     double FirstListedKey() const;
     // The current object's mesh for the current polar (or, without one, the thick mesh).
     bool BuildPanelMesh();
+    // Why the mesh of that polar of the current object cannot be built (too many panels), or empty.
+    QString MeshRefusal(const WPolar *polar) const;
     void RestoreMesh();
 
     static constexpr int MaxSurfaceSlots = 240;

@@ -193,6 +193,7 @@ namespace {
 
 // While a run goes on its worker thread, nothing may change the objects it reads (wing, plane,
 // polar, foils, mesh): its window is application-modal, so only its own Cancel and Escape reach it.
+// Once the run is over, a window left open on its log blocks nothing.
 struct RunGuard
 {
     bool &running;
@@ -202,7 +203,15 @@ struct RunGuard
         running = true;
         dialog->setWindowModality(Qt::ApplicationModal);
     }
-    ~RunGuard() { running = false; }
+    ~RunGuard()
+    {
+        running = false;
+        // The modality of a shown window takes effect only when it is shown again.
+        const bool shown = dialog->isVisible();
+        if (shown) dialog->hide();
+        dialog->setWindowModality(Qt::NonModal);
+        if (shown) dialog->show();
+    }
 };
 
 } // namespace

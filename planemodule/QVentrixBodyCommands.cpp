@@ -18,6 +18,7 @@
 #include "widgets/ModDlg.h"
 #include "widgets/ModuleHost.h"
 
+#include <array>
 #include <memory>
 
 namespace {
@@ -216,6 +217,20 @@ void QVentrix::OnUFOInertia()
         }
     };
 
+    // What the polars that take the object's inertia read from it: only a change there touches
+    // their results (a renamed mass does not).
+    const auto figures = [&] {
+        if (plane) {
+            plane->ComputeInertia();
+            return std::array<double, 8>{plane->TotalMass(), plane->CoG.x,   plane->CoG.y,   plane->CoG.z,
+                                         plane->CoGIxx,      plane->CoGIyy, plane->CoGIzz, plane->CoGIxz};
+        }
+        curWing->ComputeInertia();
+        return std::array<double, 8>{curWing->TotalMass(), curWing->CoG.x,  curWing->CoG.y,  curWing->CoG.z,
+                                     curWing->CoGIxx,      curWing->CoGIyy, curWing->CoGIzz, curWing->CoGIxz};
+    };
+    const std::array<double, 8> before = figures();
+
     QList<WPolar *> inertiaPolars;
     if (wpolarArray)
         for (WPolar *polar : *wpolarArray)
@@ -231,8 +246,7 @@ void QVentrix::OnUFOInertia()
         restore();
         return;
     }
-    if (plane) plane->ComputeInertia();
-    else curWing->ComputeInertia();
+    if (figures() == before) inertiaPolars.clear(); // nothing their results depend on has changed
 
     if (!inertiaPolars.isEmpty()) {
         pModDlg->question = tr("The modification will erase all polar results associated to this Plane.\nContinue ?");

@@ -4,11 +4,13 @@
 #include "widgets/DialogPlacement.h"
 
 #include "analysis3d/LLTAnalysis.h"
+#include "analysis3d/PanelMesh.h"
 #include "analysis3d/PolarDefinition.h"
 #include "analysis3d/dialogs/StabPolarDlg.h"
 #include "analysis3d/dialogs/WAdvancedDlg.h"
 #include "analysis3d/dialogs/WPolarDlg.h"
 #include "core/Streams.h"
+#include "core/WarningSink.h"
 #include "project/Project.h"
 #include "plane/Panel.h"
 #include "plane/Wing.h"
@@ -203,7 +205,8 @@ void QVentrix::OnDefineStabPolar()
     stab.viscosity = wing.viscosity;
     stab.density = wing.density;
     stab.refDimensions = wing.refDimensions;
-    stab.thinSurfaces = wing.thinSurfaces;
+    // Thin or thick surfaces are chosen in the stability dialog itself, which keeps the last
+    // choice: the wing polar dialog's does not carry over unseen.
 
     StabPolarDlg dlg(this);
     dlg.settings = mainFrame;
@@ -233,6 +236,13 @@ void QVentrix::OnDefineStabPolar()
     polar->analysisMethod = WPolar::Panels;
     polar->alpha = 0.0;
     polar->groundHeight = 0.0;
+    // A polar whose mesh no run can hold is not made.
+    if (const QString refusal = MeshRefusal(polar); !refusal.isEmpty()) {
+        delete polar;
+        WarningSink::warn(tr("Warning"), refusal);
+        UpdateControls();
+        return;
+    }
     if (mainFrame) polar->color = mainFrame->GetUnusedColor(4);
     polar->width = 2;
     polar->visible = true;

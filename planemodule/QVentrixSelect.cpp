@@ -4,6 +4,7 @@
 #include "planemodule/QVentrix.h"
 
 #include "analysis3d/PanelAnalysis.h"
+#include "analysis3d/ObjectMesh.h"
 #include "analysis3d/PanelMesh.h"
 #include "plane/Body.h"
 #include "plane/Plane.h"
@@ -283,35 +284,20 @@ void QVentrix::SelectWPolar(bool keepCurrent, QString polarName)
     UpdatePanelControls();
 }
 
+QString QVentrix::MeshRefusal(const WPolar *polar) const
+{
+    PanelMeshWing meshWings[4];
+    DescribeMeshWings(planeWings, meshWings);
+    return PanelMesh::SizeRefusal(
+        PanelMesh::CountPanels(meshWings, 4, ObjectMeshOptions(polar, curBody, curPlane, Settings3d)));
+}
+
 bool QVentrix::BuildPanelMesh()
 {
     if (!PanelStorage()) return false;
-    PanelMeshOptions o;
-    o.vortexPos = Settings3d.VortexPos;
-    o.ctrlPos = Settings3d.CtrlPos;
-    const bool panels = !curWPolar || curWPolar->analysisMethod == WPolar::Panels;
-    o.twoSkins = !curWPolar || (panels && !curWPolar->thinSurfaces);
-    o.buildWake = curWPolar && o.twoSkins;
-    if (curWPolar) {
-        o.wakePanelCount = curWPolar->wakePanelCount;
-        o.wakePanelFactor = curWPolar->wakePanelFactor;
-        o.wakeLength = curWPolar->wakeLengthFactor;
-    }
-    if (curBody && panels && !(curWPolar && curWPolar->ignoreBodyPanels)) {
-        o.body = curBody;
-        if (curPlane) o.bodyShift = curPlane->BodyPos();
-    }
+    const PanelMeshOptions o = ObjectMeshOptions(curWPolar, curBody, curPlane, Settings3d);
     PanelMeshWing meshWings[4];
-    for (int i = 0; i < 4; ++i) {
-        PanelMeshWing &m = meshWings[i];
-        m = PanelMeshWing();
-        if (Wing *w = planeWings[i]) {
-            m.surfaces = w->surfaces;
-            m.surfaceCount = w->surfaceCount;
-            m.symmetric = w->symmetric;
-            m.MAC = w->MAC;
-        }
-    }
+    DescribeMeshWings(planeWings, meshWings);
     const bool built = m_mesh->BuildPanelMesh(meshWings, 4, o);
     if (built && m_engine) m_engine->SetMesh(*m_mesh, planeWings);
     return built;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QHBoxLayout>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -131,8 +132,13 @@ bool PanelAnalysisDlg::Analyze()
     sweep.pointSink = pointSink;
     sweep.warningBox = ownBox;
     OnProgress();
-    // A run that ended, with skipped points or not, shows a full bar: only a cancelled one stops short.
+    // A run that ended, with skipped points or not, shows a full bar: only a cancelled one stops
+    // short, and says so whichever way it was cancelled.
     if (!feedback.isCanceled()) progressBar->setValue(progressBar->maximum());
+    else {
+        UpdateOutput(tr("Analysis cancelled on user request....") + "\n");
+        logFile.Close();
+    }
 
     isFinished = true;
     engine->isFinished = true;
@@ -144,11 +150,12 @@ bool PanelAnalysisDlg::Analyze()
 
 void PanelAnalysisDlg::OnCancelAnalysis()
 {
-    logFile.Close();
     if (isFinished) {
+        logFile.Close();
         done(QDialog::Accepted);
         return;
     }
+    // The log stays open for the run's last lines.
     feedback.cancel();
 }
 
@@ -157,6 +164,18 @@ void PanelAnalysisDlg::OnProgress()
     // The bar shows the whole percent reached; it would ignore a value beyond its range.
     const double shown = std::clamp(feedback.progress(), 0.0, double(progressBar->maximum()));
     progressBar->setValue(int(std::trunc(shown)));
+}
+
+void PanelAnalysisDlg::closeEvent(QCloseEvent *event)
+{
+    // Closing the window mid-run cancels the run as Cancel does; the window stays until it has
+    // stopped, so no run goes on unseen.
+    if (running) {
+        OnCancelAnalysis();
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 void PanelAnalysisDlg::keyPressEvent(QKeyEvent *event)

@@ -1,7 +1,8 @@
 #pragma once
 // The "3D Panel Analysis" window: a log view, a progress bar and one button ("Cancel", then
 // "Close") over the headless panel engine. The window runs the engine's sweep on a worker thread
-// and shows what it reports; Cancel and Escape only raise the run's cancel flag while it runs.
+// and shows what it reports; Cancel, Escape and closing the window only raise the run's cancel
+// flag while it runs.
 // Points are handed to the sweep's sink on the window's thread while the run waits.
 
 #include "analysis3d/AnalysisLog.h"
@@ -11,6 +12,7 @@
 
 #include <QDialog>
 
+class QCloseEvent;
 class QKeyEvent;
 class QProgressBar;
 class QPushButton;
@@ -59,6 +61,7 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     bool running = false;

@@ -171,13 +171,16 @@ void StabPolarDlg::SetupLayout()
     IgnoreBodyPanels = new QCheckBox(tr("Ignore Body Panels"));
     IgnoreBodyPanels->setObjectName(QStringLiteral("IgnoreBodyPanels"));
     auto *wingMethods = new QGroupBox(tr("Wing analysis methods"));
-    auto *wingMethodLayout = new QVBoxLayout(wingMethods);
+    wingMethodLayout = new QVBoxLayout(wingMethods);
     wingMethodLayout->addWidget(VLMMethod);
     wingMethodLayout->addWidget(PanelMethod);
     auto *planeMethods = new QGroupBox(tr("Plane analysis methods"));
-    auto *planeMethodLayout = new QVBoxLayout(planeMethods);
+    planeMethodLayout = new QVBoxLayout(planeMethods);
     planeMethodLayout->addWidget(PlaneMethod);
     planeMethodLayout->addWidget(IgnoreBodyPanels);
+    // The two method buttons say what "Mix 3D Panels/VLM" leaves open.
+    PlaneMethod->setAutoExclusive(false);
+    PlaneMethod->hide();
     MethodStack = new QStackedWidget;
     MethodStack->addWidget(wingMethods);
     MethodStack->addWidget(planeMethods);
@@ -310,14 +313,16 @@ void StabPolarDlg::InitDialog(Plane *plane, Wing *wing, WPolar *polar)
         t.analysisMethod = WPolar::VLM;
         t.thinSurfaces = true;
     }
-    if (plane) {
-        PlaneMethod->setChecked(true);
-    } else {
-        PlaneMethod->setChecked(false);
-        if (t.analysisMethod == WPolar::VLM) VLMMethod->setChecked(true);
-        else if (t.analysisMethod == WPolar::Panels) PanelMethod->setChecked(true);
-        OnMethod();
-    }
+    // The method buttons go to the page shown; a plane's surfaces are thin or thick as its
+    // template says, and the user sees which.
+    QVBoxLayout *methodLayout = plane ? planeMethodLayout : wingMethodLayout;
+    methodLayout->insertWidget(0, VLMMethod);
+    methodLayout->insertWidget(1, PanelMethod);
+    PlaneMethod->setChecked(plane != nullptr);
+    if (plane) (t.thinSurfaces ? VLMMethod : PanelMethod)->setChecked(true);
+    else if (t.analysisMethod == WPolar::VLM) VLMMethod->setChecked(true);
+    else if (t.analysisMethod == WPolar::Panels) PanelMethod->setChecked(true);
+    OnMethod();
     AutoInertia->setChecked(t.usePlaneInertia);
     ViscousCheck->setChecked(t.viscous);
     const bool withBody = plane && plane->HasBody && plane->PlaneBody;
@@ -504,12 +509,13 @@ void StabPolarDlg::OnCellChanged()
 void StabPolarDlg::OnMethod()
 {
     WPolar &t = TemplatePolar;
+    // A plane's method stays the mixed one: only its surfaces change.
     if (VLMMethod->isChecked()) {
         t.thinSurfaces = true;
-        t.analysisMethod = WPolar::VLM;
+        if (!pPlane) t.analysisMethod = WPolar::VLM;
     } else if (PanelMethod->isChecked()) {
         t.thinSurfaces = false;
-        t.analysisMethod = WPolar::Panels;
+        if (!pPlane) t.analysisMethod = WPolar::Panels;
     }
     CheckViscous();
     MakeAutoName();

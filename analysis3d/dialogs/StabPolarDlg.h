@@ -16,6 +16,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
+class QVBoxLayout;
 class QStandardItemModel;
 class QTableView;
 class Plane;
@@ -58,6 +59,8 @@ public:
     QLabel *MassUnit = nullptr, *LengthUnit1 = nullptr, *LengthUnit2 = nullptr;
     QLabel *InertiaUnit[4] = {};
     QStackedWidget *MethodStack = nullptr;
+    // VLM (thin surfaces) or 3D Panels (thick): on the wing page for a wing, on the plane page
+    // for a plane, whose surfaces are one or the other.
     QRadioButton *VLMMethod = nullptr, *PanelMethod = nullptr, *PlaneMethod = nullptr;
     QCheckBox *IgnoreBodyPanels = nullptr;
     QTableView *pCtrlTable = nullptr;
@@ -90,6 +93,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    QVBoxLayout *wingMethodLayout = nullptr, *planeMethodLayout = nullptr;
     void SetupLayout();
     void FillInertiaEdits();
     int tiltRows() const;

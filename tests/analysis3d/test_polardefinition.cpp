@@ -165,9 +165,9 @@ void TestPolarDefinition::stabPolarName_data()
     QTest::addColumn<double>("elevatorFlapGain");
     QTest::addColumn<QString>("name");
     QTest::newRow("vlm tilt") << true << -0.5 << 0.0 << "T7-VLM1-Wing(g-0.50)";
-    QTest::newRow("panels tilt") << false << -0.5 << 0.0 << "T7-Wing(g-0.5)";
+    QTest::newRow("panels tilt") << false << -0.5 << 0.0 << "T7-Panel-Wing(g-0.5)";
     QTest::newRow("vlm elevator flap") << true << 0.0 << 1.25 << "T7-VLM1-EF1(g1.25)";
-    QTest::newRow("panels elevator flap general") << false << 0.0 << 1.25 << "T7-EF1(g1.25)";
+    QTest::newRow("panels elevator flap general") << false << 0.0 << 1.25 << "T7-Panel-EF1(g1.25)";
     QTest::newRow("no gain") << true << 0.0 << 0.0 << "T7-VLM1";
 }
 

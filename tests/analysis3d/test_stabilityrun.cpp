@@ -140,6 +140,8 @@ private slots:
     void loneWingFlaps();
     void controlDerivatives();
     void rangeAndPoints();
+    void progressOverTheWholeRun_data();
+    void progressOverTheWholeRun();
     void badInput_data();
     void badInput();
 };
@@ -537,6 +539,47 @@ void TestStabilityRun::rangeAndPoints()
     QCOMPARE(r.points, 0);
 }
 
+void TestStabilityRun::progressOverTheWholeRun_data()
+{
+    QTest::addColumn<bool>("thick");
+    QTest::newRow("thin") << false;
+    QTest::newRow("thick") << true;
+}
+
+// The bar of a run over four control positions: a quarter of it per position, never beyond its
+// end, never going back.
+void TestStabilityRun::progressOverTheWholeRun()
+{
+    QFETCH(bool, thick);
+    Run r(thick);
+    r.fx.polar.controlGains[1] = 0.5;
+    r.feedback.setProgressMaximum(400.0);
+    QList<double> atPosition;
+    double highest = 0.0, last = 0.0;
+    bool backwards = false;
+    r.engine->logSink = [&](const QString &t) {
+        r.log += t;
+        if (t.contains("Calculation for control position")) atPosition << r.feedback.progress();
+    };
+    r.feedback.progressObserver = [&](double v) {
+        if (v < last - 1e-9) backwards = true;
+        last = v;
+        highest = std::max(highest, v);
+    };
+    QVERIFY(r.go(0.0, 3.0, 1.0));
+    r.feedback.progressObserver = nullptr;
+    QCOMPARE(r.points, 4);
+    QCOMPARE(atPosition.size(), 4);
+    for (int i = 0; i < 4; ++i)
+        QVERIFY2(std::fabs(atPosition[i] - 100.0 * i) < 1e-9, qPrintable(QString("position %1 at %2").arg(i).arg(atPosition[i])));
+    QVERIFY2(highest <= 400.0 + 1e-9, qPrintable(QString::number(highest)));
+    QVERIFY(last > 300.0);
+    QVERIFY(!backwards);
+    // The engine's own runs after it take their steps as before.
+    QCOMPARE(r.engine->progressScale, 1.0);
+    QVERIFY(std::isinf(r.engine->progressCeiling));
+}
+
 void TestStabilityRun::badInput_data()
 {
     QTest::addColumn<int>("kind");
@@ -552,6 +595,7 @@ void TestStabilityRun::badInput_data()
     QTest::newRow("zero inertia") << 8 << false;
     QTest::newRow("zero roll inertia") << 9 << false;
     QTest::newRow("CoG 5 m behind") << 10 << false;
+    QTest::newRow("near-zero roll inertia") << 11 << false;
 }
 
 void TestStabilityRun::badInput()
@@ -577,6 +621,8 @@ void TestStabilityRun::badInput()
     case 8: p.Ixx = p.Iyy = p.Izz = 0.0; break;
     case 9: p.Ixx = 0.0; break; // every mass on the centre line
     case 10: p.CoG.x = 5.0; break;
+    // Masses all near the centre line: a radius of gyration of 1 % of the span.
+    case 11: p.Ixx = 1e-4 * p.mass * p.refSpan * p.refSpan; break;
     }
     QVERIFY(r.go(ctrl));
     if (kind == 7) {
@@ -587,10 +633,15 @@ void TestStabilityRun::badInput()
         QVERIFY(!r.log.contains("Calculation for control position"));
     } else if (kind == 10) {
         QVERIFY2(r.log.contains("      Warning: the centre of gravity x=5.000 m lies far outside the plane"), qPrintable(r.log));
+    } else if (kind == 11) {
+        QVERIFY2(r.log.contains("      Warning: the inertia Ibxx is very small for the plane's mass and span"), qPrintable(r.log));
+        QVERIFY(r.log.contains("Calculation for control position")); // the run goes on
     } else if (!trims) {
         QVERIFY(r.log.contains("      Unsuccessfull attempt to trim the model for control position= 0.50 - skipping.\n\n\n"));
     }
-    if (kind != 10) QCOMPARE(r.points, trims ? 1 : 0);
+    if (kind < 10) QCOMPARE(r.points, trims ? 1 : 0);
+    // The fixture's own inertia is a plane's: no warning about it.
+    if (kind != 11) QVERIFY(!r.log.contains("is very small for the plane's mass and span"));
     QCOMPARE(r.engine->warning, !trims);
     if (kind == 5) QVERIFY(r.log.contains("Control 1 has no valid deflection"));
     if (r.points) {

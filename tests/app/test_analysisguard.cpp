@@ -10,6 +10,7 @@
 #include "plane/Wing.h"
 #include "planemodule/QVentrix.h"
 
+#include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -97,6 +98,27 @@ private slots:
         QVERIFY(points < 101);
         QVERIFY(m_frame->isVisible());
         QTRY_VERIFY(!m_frame->isVisible());
+    }
+
+    // A run with unconverged points leaves its window on its log; the rest of the program is
+    // usable again.
+    void windowLeftOnItsLogBlocksNothing()
+    {
+        QVentrix *module = m_frame->pVentrix;
+        module->curWing = &m_wing;
+        module->curWPolar = &m_polar;
+        module->LogFile = true;
+        const int limit = module->iterLimit;
+        module->iterLimit = 1;
+        module->LaunchLLTAnalysis(2.0, 4.0, 2.0, true, true);
+        module->iterLimit = limit;
+        LLTAnalysisDlg *dlg = module->lltDlg;
+        QVERIFY(dlg->isVisible());
+        QVERIFY(dlg->windowModality() != Qt::ApplicationModal);
+        QVERIFY(QApplication::activeModalWidget() != dlg);
+        dlg->hide();
+        module->curWing = nullptr;
+        module->curWPolar = nullptr;
     }
 
     void cleanupTestCase() { delete m_frame; }

@@ -3,6 +3,7 @@
 // Set PLUMO_VIEW3D_SHOTS to a folder to keep pictures of the dialogs.
 
 #include "AppTestHelpers.h"
+#include "ModalDriver.h"
 #include "WalkHelpers.h"
 #include "widgets/ModalHelper.h"
 
@@ -154,6 +155,7 @@ private slots:
     void wingInertiaExportAndKeep();
     void planeComponentButtons();
     void polarQuestionGivesNewMass();
+    void unchangedInertiaAsksNothing();
     void newBodyIsStored();
     void bodyEditWithResultsCancelRestores();
     void bodyEditorSettingsComeBack();
@@ -438,6 +440,28 @@ void TestBodyCommands::polarQuestionGivesNewMass()
     QCOMPARE(polar->PointCount(), 0);
     QCOMPARE(other->mass, 0.77);
     QCOMPARE(other->PointCount(), 1);
+}
+
+// OK on the inertia dialog with nothing changed: no question, and the polar keeps its points.
+void TestBodyCommands::unchangedInertiaAsksNothing()
+{
+    Plane *plane = m_module->curPlane;
+    QVERIFY(plane);
+    auto *polar = new WPolar;
+    polar->ufoName = plane->PlaneName;
+    polar->polarName = "T1 unchanged";
+    polar->usePlaneInertia = true;
+    polar->TakeInertia(*plane);
+    polar->AddPoint(2.0, 0.3, 0.01, 0.005, 0.0, -0.01, 0.0, 0.0, 0.0, 0.0, 0.0, 10.0, 0.05);
+    m_frame->wpolarList.append(polar);
+    const double mass = plane->TotalMass();
+    ModalDriver driver({ModalDriver::press("OK")});
+    m_frame->pVentrix->wInertiaAct->trigger();
+    QCOMPARE(driver.unanswered(), 0);
+    QCOMPARE(driver.seen.size(), 1);
+    QVERIFY2(!driver.seen.first().startsWith("unexpected"), qPrintable(driver.seen.join('\n')));
+    QCOMPARE(polar->PointCount(), 1);
+    QCOMPARE(plane->TotalMass(), mass);
 }
 
 void TestBodyCommands::newBodyIsStored()

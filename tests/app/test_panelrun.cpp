@@ -212,6 +212,39 @@ private slots:
         QCOMPARE(entries(m_frame->woppCombo), expected);
     }
 
+    // However the user stops a run, Cancel, Escape or the title bar's close, the run stops and
+    // says so in its log, and its window stays up until it has.
+    void stoppedRunSaysSo_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::newRow("Cancel") << 0;
+        QTest::newRow("Escape") << 1;
+        QTest::newRow("window closed") << 2;
+    }
+    void stoppedRunSaysSo()
+    {
+        QFETCH(int, how);
+        QVERIFY(m_module->curWPolar);
+        setRange(0.0, 10.0, 1.0);
+        PanelAnalysisDlg *dlg = m_module->pPanelDlg;
+        bool shownAfter = false, cancelled = false;
+        QTimer::singleShot(0, [&] {
+            if (how == 0) dlg->cancelButton->click();
+            else if (how == 1) QTest::keyClick(dlg, Qt::Key_Escape);
+            else dlg->close();
+            shownAfter = dlg->isVisible();
+            cancelled = dlg->feedback.isCanceled();
+        });
+        m_module->OnAnalyze();
+        QVERIFY(cancelled);
+        QVERIFY(shownAfter);
+        QVERIFY(!m_module->AnalysisRunning());
+        const QStringList lines = dlg->logView->toPlainText().split('\n');
+        QVERIFY2(lines.contains("Analysis cancelled on user request...."), qPrintable(lines.join('\n')));
+        QVERIFY(!lines.contains("Panel Analysis completed successfully"));
+        QVERIFY(dlg->windowModality() != Qt::ApplicationModal);
+    }
+
     void fixedAngleAndLiftingLine()
     {
         WPolar settings;

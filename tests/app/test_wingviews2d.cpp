@@ -88,6 +88,7 @@ class TestWingViews2D : public QObject
 
 private slots:
     void initTestCase();
+    void cleanup();
     void spanViewLayouts_data();
     void spanViewLayouts();
     void polarViewAndFilter();
@@ -211,6 +212,12 @@ void TestWingViews2D::initTestCase()
     m_module->CurWOppOnly = false;
 }
 
+// A row that failed half way leaves no half-wing view to the next.
+void TestWingViews2D::cleanup()
+{
+    if (m_module->bHalfWing) m_frame->pVentrix->wHalfWingAct->trigger();
+}
+
 void TestWingViews2D::spanViewLayouts_data()
 {
     QTest::addColumn<int>("graphs");
@@ -252,13 +259,14 @@ void TestWingViews2D::spanViewLayouts()
         QVERIFY2(found, qPrintable(c.name()));
     }
     if (graphs == 1) {
-        // The root marker under the graph.
+        // The root marker under the graph: its line from 20 pixels above the outline's origin
+        // to 75 below, wherever text of the view's font crosses it.
         const QPoint o = m_module->WingOutlinePos;
-        QCOMPARE(shown.pixelColor(o.x(), o.y() + 70), QColor(155, 128, 190));
+        int marked = 0;
+        for (int y = o.y() - 20; y <= o.y() + 75; ++y) marked += shown.pixelColor(o.x(), y) == QColor(155, 128, 190);
+        QVERIFY2(marked > 20, qPrintable(QString::number(marked)));
         QCOMPARE(o.x(), half ? 50 : client.width() / 2);
     }
-    if (half)
-        m_frame->pVentrix->wHalfWingAct->trigger();
 }
 
 void TestWingViews2D::polarViewAndFilter()

@@ -101,27 +101,33 @@ private slots:
     void vlmLimit_data()
     {
         QTest::addColumn<int>("finStrips");
-        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<int>("secondWingStrips");
+        QTest::addColumn<QString>("refusal"); // the count the box names; empty: accepted
         // 2 x 10 x 249 main + 2 elevator + the fin's strips
-        QTest::newRow("5000 accepted") << 18 << true;
-        QTest::newRow("5001 refused") << 19 << false;
+        QTest::newRow("5000 accepted") << 18 << 0 << QString();
+        QTest::newRow("5001 refused") << 19 << 0 << QString("=5001");
+        // The second wing is left out of the VLM limit, not out of the mesh any run builds.
+        QTest::newRow("biplane of 4000 + 2000 refused") << 18 << 100 << QString("=6000");
+        QTest::newRow("biplane of 4000 + 1000 accepted") << 18 << 50 << QString();
     }
     void vlmLimit()
     {
         QFETCH(int, finStrips);
-        QFETCH(bool, accepted);
+        QFETCH(int, secondWingStrips);
+        QFETCH(QString, refusal);
+        const bool accepted = refusal.isEmpty();
         auto plane = std::make_unique<Plane>();
         Plane &p = *plane;
-        MakeWing(p.MainWing, 1, 1.0, 0.2, 10, 249);
+        const bool biplane = secondWingStrips > 0;
+        MakeWing(p.MainWing, 1, 1.0, 0.2, 10, biplane ? 199 : 249);
         MakeWing(p.Elevator, 1, 0.2, 0.1, 1, 1);
         MakeWing(p.Fin, 1, 0.15, 0.1, 1, finStrips);
-        // A biplane's second wing is left out of this limit.
-        p.Biplane = true;
-        MakeWing(p.SecondWing, 1, 1.0, 0.2, 10, 100);
+        p.Biplane = biplane;
+        if (biplane) MakeWing(p.SecondWing, 1, 1.0, 0.2, 10, secondWingStrips);
         PlaneDlg dlg;
         dlg.m_pPlane = &p;
         dlg.Prepare();
-        QCOMPARE(PlaneDlg::VLMLimitCount(p), 4982 + finStrips);
+        QCOMPARE(PlaneDlg::VLMLimitCount(p), (biplane ? 3982 : 4982) + finStrips);
         dlg.setResult(-1);
         auto box = accepted ? std::make_shared<MessageBoxAnswer>() : answerNextMessageBox(QMessageBox::Ok);
         dlg.OnOK();
@@ -129,11 +135,11 @@ private slots:
         QCOMPARE(box->seen, !accepted);
         if (!accepted) {
             QCOMPARE(box->title, QStringLiteral("Warning"));
-            QVERIFY(box->text.contains(QStringLiteral("=5001")));
+            QVERIFY2(box->text.contains(refusal), qPrintable(box->text));
             QVERIFY(box->text.contains(QStringLiteral("=5000")));
         }
-        // The second wing does count in the total.
-        QVERIFY(panels(dlg)->text().toInt() > 2 * (4982 + finStrips + 2000));
+        // The second wing counts in the total the dialog shows.
+        QVERIFY(panels(dlg)->text().toInt() > 2 * PlaneDlg::ThinPanelCount(p));
     }
 
     void wingPanelLimit_data()

@@ -5,6 +5,7 @@
 #include "editors/WingDelegate.h"
 #include "plane/WingEdit.h"
 #include "widgets/FloatEdit.h"
+#include "core/WarningSink.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -139,6 +140,7 @@ void TestWingDelegate::panelEditorsLimits_data()
     QTest::newRow("X-panels 50") << int(ColNX) << "50" << false;
     QTest::newRow("Y-panels 249") << int(ColNY) << "249" << true;
     QTest::newRow("Y-panels 250") << int(ColNY) << "250" << false;
+    QTest::newRow("X-panels 500") << int(ColNX) << "500" << false;
 }
 
 void TestWingDelegate::panelEditorsLimits()
@@ -151,6 +153,25 @@ void TestWingDelegate::panelEditorsLimits()
     QCOMPARE(edit->Precision(), 0);
     edit->setText(typed);
     QTEST(edit->IsValid(), "accepted");
+
+    // Committed: an out-of-range count is not taken, and the user hears why once the editor
+    // has closed.
+    QStringList warnings;
+    const auto previous = WarningSink::setHandler([&](const QString &, const QString &text, bool) { warnings << text; });
+    m_Model.setData(Cell(0, column), 10, Qt::EditRole);
+    edit->StoreValue(10);
+    m_Delegate.setModelData(edit, &m_Model, Cell(0, column));
+    QVERIFY(warnings.isEmpty());
+    QCoreApplication::processEvents();
+    WarningSink::setHandler(previous);
+    QFETCH(bool, accepted);
+    QCOMPARE(m_Model.data(Cell(0, column), Qt::EditRole).toInt(), accepted ? typed.toInt() : 10);
+    QCOMPARE(warnings.size(), accepted ? 0 : 1);
+    if (!accepted) {
+        QVERIFY2(warnings.first().contains(typed + " is not taken"), qPrintable(warnings.first()));
+        QVERIFY(warnings.first().startsWith(column == ColNX ? "X-panels must lie between 1 and 49"
+                                                            : "Y-panels must lie between 1 and 249"));
+    }
 }
 
 void TestWingDelegate::numberEditorWritesTyped()

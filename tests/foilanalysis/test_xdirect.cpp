@@ -14,6 +14,7 @@
 #include "graph/QGraph.h"
 #include "widgets/FloatEdit.h"
 #include "widgets/ModalHelper.h"
+#include "app/ModalDriver.h"
 #include "widgets/RenameDlg.h"
 #include "xfoil/XFoil.h"
 
@@ -33,6 +34,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
@@ -114,6 +116,8 @@ private slots:
     void smallClientShowsBackground();
     void foilClearOfGraphAndText_data();
     void foilClearOfGraphAndText();
+    void opPointViewFollows();
+    void openedFileShowsTheViewDrawn();
     void commandsWaitForARun();
     void analysisDialogKeepsItsPlace_data();
     void analysisDialogKeepsItsPlace();
@@ -887,7 +891,9 @@ void TestXDirect::foilClearOfGraphAndText_data()
     QTest::newRow("narrow 500x900") << QSize(500, 900) << true << true << false;
     QTest::newRow("low 1400x420") << QSize(1400, 420) << true << true << false;
     QTest::newRow("1920x1080, no Cp graph") << QSize(1920, 1080) << true << false << false;
-    QTest::newRow("800x600, no polar") << QSize(800, 600) << false << true << true;
+    QTest::newRow("800x600, no polar") << QSize(800, 600) << false << true << false;
+    // A foil small enough to clear the foil block of any text font: its layout stays.
+    QTest::newRow("400x600, no polar") << QSize(400, 600) << false << true << true;
 }
 
 // Measured on painted pixels: the foil's are those that change when it is painted in the
@@ -939,18 +945,29 @@ void TestXDirect::foilClearOfGraphAndText()
         m_x->PaintView(painter);
         return image;
     };
-    // The text blocks' boxes, left and right of the middle.
+    // The text blocks' boxes: the foil block is what is painted without a polar, the polar
+    // block what a polar and its points add (with a wide font the two may reach past the middle).
     QRect blocks[2];
     {
         const QColor foilColor = m_x->bufferFoil.color;
         m_x->bufferFoil.color = back;
         m_x->showCpGraph = false;
-        for (int k = 0; k < (withPolar ? 4 : 1); ++k) {
-            if (withPolar) m_x->curOpp = m_frame->oppList.at(k);
+        Polar *const shownPolar = m_x->curPolar;
+        OpPoint *const shownOpp = m_x->curOpp;
+        m_x->curPolar = nullptr;
+        m_x->curOpp = nullptr;
+        const QImage foilText = paint();
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                if (foilText.pixelColor(x, y) != back) blocks[0] |= QRect(x, y, 1, 1);
+        m_x->curPolar = shownPolar;
+        m_x->curOpp = shownOpp;
+        for (int k = 0; withPolar && k < 4; ++k) {
+            m_x->curOpp = m_frame->oppList.at(k);
             const QImage text = paint();
             for (int y = 0; y < size.height(); ++y)
                 for (int x = 0; x < size.width(); ++x)
-                    if (text.pixelColor(x, y) != back) blocks[x < size.width() / 2 ? 0 : 1] |= QRect(x, y, 1, 1);
+                    if (text.pixelColor(x, y) != back && foilText.pixelColor(x, y) == back) blocks[1] |= QRect(x, y, 1, 1);
         }
         m_x->showCpGraph = cpGraph;
         m_x->bufferFoil.color = foilColor;
@@ -983,6 +1000,87 @@ void TestXDirect::foilClearOfGraphAndText()
         // Shrunk no more than the room asks: the foil keeps a useful size.
         QVERIFY2(box.width() >= std::min(300, size.width() / 3), qPrintable(QString::number(box.width())));
     }
+}
+
+// The foil's layout is the one its axis and text blocks give after every change of what the
+// view shows, not only after a view switch; a boundary-layer plot without a run to plot says so.
+void TestXDirect::opPointViewFollows()
+{
+    Foil *foil = addFoil(2412, "NACA 2412");
+    Foil *other = addFoil(9, "NACA 0009");
+    Polar *p = polar("NACA 2412", "T1_Re0.20_M0.00_N9.0", Polar::FixedSpeed, 200000);
+    m_frame->polarList.append(p);
+    for (double a : {0.0, 4.0, 8.0}) {
+        OpPoint *o = opp(foil->name, p->polarName, 200000, a);
+        o->viscous = true;
+        o->cl = 0.25 + 0.1 * a;
+        o->cd = 0.01;
+        // A Cp curve that reaches beyond the chord, so that the axis range is its own.
+        o->n = 40;
+        for (int i = 0; i < o->n; ++i) {
+            o->x[i] = -0.2 + 1.4 * i / (o->n - 1);
+            o->cpv[i] = 1.0 - (1.0 + a / 10.0) * 4.0 * (o->x[i] - 0.3) * (o->x[i] - 0.3);
+        }
+        m_frame->oppList.append(o);
+    }
+    m_x->SelectFoil(foil);
+    m_x->SelectPolar(p);
+    m_x->OnOpPoints();
+    m_x->OnCpGraph();
+    m_x->SetClientRect(QRect(0, 0, 1200, 800));
+    const auto settled = [this](const QString &where) {
+        const QPoint offset = m_x->foilOffset;
+        const double scale = m_x->foilScale;
+        const QRect rect = m_x->cpGraph->GetDrawRect();
+        m_x->SetFoilScale();
+        return offset == m_x->foilOffset && scale == m_x->foilScale && rect == m_x->cpGraph->GetDrawRect()
+                   ? QString()
+                   : QString("%1: foil at (%2, %3) x %4, laid out at (%5, %6) x %7")
+                         .arg(where).arg(offset.x()).arg(offset.y()).arg(scale)
+                         .arg(m_x->foilOffset.x()).arg(m_x->foilOffset.y()).arg(m_x->foilScale);
+    };
+    QString fault;
+    QVERIFY(m_x->SelectOpPoint(4.0));
+    QVERIFY2((fault = settled("a point chosen")).isEmpty(), qPrintable(fault));
+    m_x->OnHideAllOpps();
+    QVERIFY2((fault = settled("points hidden")).isEmpty(), qPrintable(fault));
+    m_x->OnShowAllOpps();
+    QVERIFY2((fault = settled("points shown")).isEmpty(), qPrintable(fault));
+    m_x->SelectFoil(other);
+    QVERIFY2((fault = settled("another foil, without a polar")).isEmpty(), qPrintable(fault));
+
+    // The solver holds no converged run of this foil: the plot stays, and its menu entry too.
+    QVERIFY(!m_x->xfoil->viscousConverged);
+    m_warnings.clear();
+    m_x->xdCfPlotAct->trigger();
+    QVERIFY(!m_x->xdCfPlotAct->isChecked());
+    QCOMPARE(m_x->cpGraph->GetYVariable(), 0);
+    QCOMPARE(m_warnings.size(), 1);
+    QVERIFY2(m_warnings.first().contains("Run a viscous analysis of the foil first"), qPrintable(m_warnings.first()));
+}
+
+// A project opened in the operating-point view shows its polars: the view buttons say so.
+void TestXDirect::openedFileShowsTheViewDrawn()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    Foil *foil = addFoil(2412, "NACA 2412");
+    Polar *p = polar("NACA 2412", "T1_Re0.20_M0.00_N9.0", Polar::FixedSpeed, 200000);
+    p->InsertResult(2.0, 0.01, 0.005, 0.45, -0.05, 0.5, 0.5, 0.0, -0.8, 200000, 0.25);
+    m_frame->polarList.append(p);
+    m_x->SelectFoil(foil);
+    QString path = dir.filePath("two.wpa");
+    QVERIFY(m_frame->SaveProject(path));
+    m_x->OnOpPoints();
+    QVERIFY(m_x->xdOppViewBtn->isChecked());
+    m_frame->SetSaveState(true);
+    ModalDriver driver({ModalDriver::file(path)});
+    m_frame->OnLoadFile();
+    QCOMPARE(driver.unanswered(), 0);
+    QVERIFY(!m_frame->polarList.isEmpty());
+    QVERIFY(m_x->polarView);
+    QVERIFY(m_x->xdPolarViewBtn->isChecked());
+    QVERIFY(!m_x->xdOppViewBtn->isChecked());
 }
 
 void TestXDirect::analysisDialogKeepsItsPlace_data()

@@ -287,7 +287,10 @@ void TestXDirectInput::wheelOverFoil()
     wheel(below, 120);
     QCOMPARE(m_x->foilOffset.y(), 600);
     QVERIFY(std::fabs(m_x->foilScale - scale / 1.06) < 1e-9 * scale);
-    QCOMPARE(m_x->foilOffset.x(), c + int((100 - c) / 1.06));
+    // The leading edge's distance from the centre shrinks with the scale, to the pixel (the
+    // client's width, and so the distance, follows the docks' fonts).
+    QVERIFY2(std::fabs(m_x->foilOffset.x() - (c + (100 - c) / 1.06)) <= 1.0,
+             qPrintable(QString("%1 for %2").arg(m_x->foilOffset.x()).arg(c + (100 - c) / 1.06)));
 }
 
 void TestXDirectInput::wheelOverPolarGraphWithoutCpGraph()

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -214,8 +215,22 @@ void TestGraphPaint::tooManyStepsDrawNoGridNorLabels()
     QCOMPARE(dev.linesIn(XMaj).size(), 0);
     QCOMPARE(dev.linesIn(YMaj).size(), 31);
     QCOMPARE(dev.linesIn(XMin).size(), 0);
-    // The Y labels only; 31 steps of 7 px are labelled every second step, so no two overlap.
-    QCOMPARE(dev.textsIn(Labels).size(), 16);
+    // The Y labels only, 31 steps of 7 px: every k-th step is labelled, k the first of 1, 2, 5,
+    // 10 ... whose spacing holds a line of the labels' font, so that no two overlap.
+    const QList<RecordedText> labels = dev.textsIn(Labels);
+    QFont f("DejaVu Sans");
+    f.setPointSize(8);
+    const int h = QFontMetrics(f, &dev).height();
+    int k = 1;
+    for (int stride : {1, 2, 5, 10, 20}) {
+        k = stride;
+        if (7 * stride >= h) break;
+    }
+    QCOMPARE(labels.size(), 30 / k + 1);
+    QList<int> ys;
+    for (const RecordedText &t : labels) ys << t.pos.y();
+    std::sort(ys.begin(), ys.end());
+    for (int i = 1; i < ys.size(); ++i) QVERIFY2(ys[i] - ys[i - 1] >= h, qPrintable(QString::number(ys[i] - ys[i - 1])));
 }
 
 void TestGraphPaint::tickLabels_data()

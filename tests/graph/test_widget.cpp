@@ -77,11 +77,11 @@ void TestGraphWidget::graphFillsWidgetAndFollowsResize()
     QCOMPARE(g.GetDrawRect(), QRect(0, 0, 420, 260));
     QCOMPARE(img.pixelColor(419, 130), Frame);
     QCOMPARE(img.pixelColor(210, 259), Frame);
-    // The curve's middle lies at the middle of the plotted area, which the left margin, wider
-    // for the y labels, moves right.
+    // The curve's middle lies at the middle of the plotted area, which the left margin, as wide
+    // as the y labels need in the font at hand, moves right.
     const QPoint mid(g.xToClient(0.5), g.yToClient(0.5));
     const QMargins m = g.GetPlotMargins();
-    QVERIFY(m.left() > 40);
+    QVERIFY(m.left() >= 40);
     QCOMPARE(mid, QPoint((m.left() + 419 - m.right()) / 2, 129));
     bool red = false;
     for (int dy = -1; dy <= 1; ++dy)

@@ -1,4 +1,5 @@
 #include "analysis3d/LLTAnalysis.h"
+#include "core/WarningSink.h"
 #include "analysis3d/dialogs/StabPolarDlg.h"
 #include "analysis3d/dialogs/WAdvancedDlg.h"
 #include "analysis3d/dialogs/WPolarDlg.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -89,6 +91,8 @@ private slots:
     void definePlanePolar_data();
     void definePlanePolar();
     void defineStabilityPolarLongName();
+    void stabilityPolarSurfaces_data();
+    void stabilityPolarSurfaces();
     void resetAndDelete_data();
     void resetAndDelete();
     void advancedSettings_data()
@@ -199,6 +203,64 @@ void TestVentrixPolars::defineStabilityPolarLongName()
     QCOMPARE(v.curWPolar->polarType, int(WPolar::Stability));
     QCOMPARE(v.curWPolar->analysisMethod, int(WPolar::Panels));
     v.curWing = nullptr;
+    v.curWPolar = nullptr;
+}
+
+void TestVentrixPolars::stabilityPolarSurfaces_data()
+{
+    QTest::addColumn<bool>("wingPolarThin"); // the last wing polar definition's choice
+    QTest::addColumn<QString>("method");     // the button pressed in the stability dialog
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("thick wing polar, VLM chosen") << false << "VLMMethod" << true;
+    QTest::newRow("thin wing polar, panels chosen: too many") << true << "PanelMethod" << false;
+}
+
+// The stability polar takes the surfaces chosen in its own dialog, whatever the wing polar
+// dialog last had, and one whose mesh no run holds is not made.
+void TestVentrixPolars::stabilityPolarSurfaces()
+{
+    QFETCH(bool, wingPolarThin);
+    QFETCH(QString, method);
+    QFETCH(bool, stored);
+    QVentrix v;
+    Lists lists;
+    lists.attach(v);
+    auto *wing = new Wing;
+    wing->name = QStringLiteral("Big");
+    for (WingSection *s : wing->sections) {
+        s->nxPanels = 10;
+        s->nyPanels = 150; // 3 000 thin panels, over 6 000 thick ones
+    }
+    wing->ComputeGeometry();
+    wing->CreateSurfaces(Vector3d(), 0.0, 0.0);
+    lists.wings.append(wing);
+    v.curWing = wing;
+    v.planeWings[0] = wing;
+    WPolarDlg::TemplatePolar.thinSurfaces = wingPolarThin;
+    StabPolarDlg::TemplatePolar = WPolar();
+    StabPolarDlg::TemplatePolar.usePlaneInertia = false;
+    QStringList warnings;
+    const auto previous = WarningSink::setHandler([&](const QString &, const QString &text, bool) { warnings << text; });
+    QTimer::singleShot(0, [method] {
+        auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dlg) return;
+        dlg->findChild<QRadioButton *>(method)->click();
+        dlg->findChild<QPushButton *>(QStringLiteral("OKButton"))->click();
+    });
+    v.OnDefineStabPolar();
+    WarningSink::setHandler(previous);
+    QCOMPARE(lists.polars.size(), stored ? 1 : 0);
+    if (stored) {
+        QVERIFY(lists.polars.first()->thinSurfaces);
+        QVERIFY(lists.polars.first()->polarName.startsWith("T7-VLM"));
+        QVERIFY(warnings.isEmpty());
+    } else {
+        QVERIFY(!v.curWPolar);
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings.first().contains("The Max Number is 5000"), qPrintable(warnings.first()));
+    }
+    v.curWing = nullptr;
+    v.planeWings[0] = nullptr;
     v.curWPolar = nullptr;
 }
 

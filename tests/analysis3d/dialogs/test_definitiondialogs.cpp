@@ -86,6 +86,8 @@ private slots:
     void badTypedText_data();
     void badTypedText();
     void stabilityRows();
+    void stabilityMethodShown_data();
+    void stabilityMethodShown();
     void stabilityViscousAfterFlapGain_data();
     void stabilityViscousAfterFlapGain();
     void stabilityRefusals_data();
@@ -382,6 +384,42 @@ void TestDefinitionDialogs::stabilityRows()
     QCOMPARE(StabPolarDlg::TemplatePolar.controlGains[6], 0.0);
     QCOMPARE(dlg.WPolarName->text(), QStringLiteral("T7-VLM1-Inviscid"));
     QVERIFY(dlg.ViscousCheck->isEnabled()); // no flap moves any more
+}
+
+void TestDefinitionDialogs::stabilityMethodShown_data()
+{
+    QTest::addColumn<bool>("plane");
+    QTest::addColumn<bool>("thin");
+    QTest::newRow("plane, thin") << true << true;
+    QTest::newRow("plane, thick") << true << false;
+    QTest::newRow("wing, thin") << false << true;
+    QTest::newRow("wing, thick") << false << false;
+}
+
+// The stability dialog shows the surfaces it will mesh, for a plane as for a wing, lets the
+// user change them, and names the polar after them.
+void TestDefinitionDialogs::stabilityMethodShown()
+{
+    QFETCH(bool, plane);
+    QFETCH(bool, thin);
+    auto owner = makePlane(0, 0);
+    WPolar &t = StabPolarDlg::TemplatePolar;
+    t.thinSurfaces = thin;
+    t.analysisMethod = thin ? WPolar::VLM : WPolar::Panels;
+    StabPolarDlg dlg;
+    dlg.foils = flapFoils().lookup();
+    dlg.InitDialog(plane ? owner.get() : nullptr, &owner->MainWing, nullptr);
+    QVERIFY(dlg.VLMMethod->isVisibleTo(&dlg) && dlg.PanelMethod->isVisibleTo(&dlg));
+    QCOMPARE(dlg.VLMMethod->isChecked(), thin);
+    QCOMPARE(dlg.PanelMethod->isChecked(), !thin);
+    QCOMPARE(t.thinSurfaces, thin);
+    QVERIFY2(dlg.WPolarName->text().startsWith(thin ? "T7-VLM1" : "T7-Panel"), qPrintable(dlg.WPolarName->text()));
+
+    (thin ? dlg.PanelMethod : dlg.VLMMethod)->click();
+    QCOMPARE(t.thinSurfaces, !thin);
+    // A plane keeps the mixed method; a wing's follows the button.
+    QCOMPARE(t.analysisMethod, plane ? int(WPolar::VLM) : int(thin ? WPolar::Panels : WPolar::VLM));
+    QVERIFY2(dlg.WPolarName->text().startsWith(thin ? "T7-Panel" : "T7-VLM1"), qPrintable(dlg.WPolarName->text()));
 }
 
 void TestDefinitionDialogs::stabilityViscousAfterFlapGain_data()

@@ -1589,13 +1589,11 @@ void PanelAnalysis::ComputeWingStripForces(int slot, PanelWing &w, double qInfPo
                 Vector3d Fn = F;
                 addForce(F, P.vortexMid);
                 if (!polar.vlm1) {
-                    // A ring's chordwise legs, from its bound vortex back to the next one (to the
-                    // trailing edge on the last panel), carry its own strength. Along the stream
-                    // they feel nothing; on a turned wing in sideslip they carry the lift of the
-                    // span-wise change of circulation, which the bound vortices alone miss.
+                    // Along the stream the ring's chordwise legs feel nothing; on a turned wing
+                    // in sideslip they do.
                     const double gr = 2.0 * muWing[local] / qInfPoint;
-                    const Vector3d &TA = P.isTrailing ? nodes[P.nodeTA] : panels[p - 1].vortexA;
-                    const Vector3d &TB = P.isTrailing ? nodes[P.nodeTB] : panels[p - 1].vortexB;
+                    Vector3d TA, TB;
+                    RingLegs(P, TA, TB);
                     const Vector3d FA = u.cross(P.vortexA - TA) * gr, FB = u.cross(TB - P.vortexB) * gr;
                     addForce(FA, (P.vortexA + TA) / 2.0);
                     addForce(FB, (P.vortexB + TB) / 2.0);
@@ -1626,6 +1624,13 @@ void PanelAnalysis::ComputeWingStripForces(int slot, PanelWing &w, double qInfPo
     ym -= w.VYm + w.IYm;
     vym -= w.VYm;
     iym -= w.IYm;
+}
+
+void PanelAnalysis::RingLegs(const Panel &ring, Vector3d &tailA, Vector3d &tailB) const
+{
+    const bool last = ring.isTrailing || ring.index < 1;
+    tailA = last ? nodes[ring.nodeTA] : panels[ring.index - 1].vortexA;
+    tailB = last ? nodes[ring.nodeTB] : panels[ring.index - 1].vortexB;
 }
 
 void PanelAnalysis::ComputeWingBendingMoment(PanelWing &w)

@@ -234,6 +234,12 @@ public:
                                 const double *muWing, double &sumXL, double &sumYL, double &sumZL, double &cm,
                                 double &vcm, double &icm, double &rm, double &ym, double &vym, double &iym);
     void ComputeWingBendingMoment(PanelWing &w);
+    // A ring's chordwise legs run from the ends of its bound vortex back to those of the next
+    // ring's (to the trailing edge on a strip's last panel) and carry the ring's own strength:
+    // the A leg from tailA to vortexA, the B leg from vortexB to tailB, in the ring's sense.
+    // In a stream with a side component they carry the force of the span-wise change of
+    // circulation, which the bound vortices alone miss.
+    void RingLegs(const Panel &ring, Vector3d &tailA, Vector3d &tailB) const;
     // Far field of a thin strip: its own wing's trailing legs are taken at the strip's point, as
     // the lattice's collocation has them, but the legs of another wing passing through or close
     // beside the strip (a tail in the wing's wake plane) make a point value meaningless; their

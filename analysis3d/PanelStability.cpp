@@ -509,6 +509,14 @@ void PanelStability::forcesFrom(const Vector3d *farV, const double *mu, double a
                     Vector3d Fm = U.cross(l) * mu[p];
                     if (!e.polar.vlm1 && !P.isLeading && p + 1 < N) Fm -= U.cross(l) * mu[p + 1];
                     moment += (P.vortexMid - cog).cross(Fm);
+                    if (!e.polar.vlm1) {
+                        // The ring's chordwise legs, as in the fixed-speed runs' moments: a
+                        // side-slipping or rolling stream loads them.
+                        Vector3d TA, TB;
+                        e.RingLegs(P, TA, TB);
+                        const Vector3d FA = U.cross(P.vortexA - TA) * mu[p], FB = U.cross(TB - P.vortexB) * mu[p];
+                        moment += ((P.vortexA + TA) / 2.0 - cog).cross(FA) + ((P.vortexB + TB) / 2.0 - cog).cross(FB);
+                    }
                 }
                 const Panel &T = e.panels[p0], &L = e.panels[p0 + np - 1];
                 TE = (e.nodes[T.nodeTA] + e.nodes[T.nodeTB]) / 2.0;

@@ -26,14 +26,15 @@ Wing::Wing()
     const int hue = int(255.0 * Rand15() / 32767.0);
     color = QColor::fromHsv(hue, 31, 203, 140);
 
-    AppendSectionValues(0.18, 0.0, 0.0, 1.0, 0.0, 19, 13, 0, 0, QString(), QString());
-    AppendSectionValues(0.11, 0.0, 1.0, 1.0, 0.07, 19, 13, 0, 0, QString(), QString());
+    AppendSectionValues(0.18, 0.0, 0.0, 1.0, 0.0, DefaultChordPanels, DefaultSpanPanels, DefaultChordSpacing,
+                        DefaultSpanSpacing, QString(), QString());
+    AppendSectionValues(0.11, 0.0, 1.0, 1.0, 0.07, DefaultChordPanels, DefaultSpanPanels, DefaultChordSpacing,
+                        DefaultSpanSpacing, QString(), QString());
     ComputeGeometry();
     double y = 0.0;
     for (WingSection *s : sections) {
         y += s->length;
         s->yPosition = y;
-        s->xPanelDist = CosineSpacing;
     }
 }
 

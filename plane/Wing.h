@@ -50,6 +50,11 @@ public:
     // The panel-size rule's threshold when the caller gives none, m ("MinPanelSize").
     static constexpr double DefaultMinPanelSize = 0.0001;
     static constexpr int MaxStrips = 250;
+    // The mesh of a new wing's segments: chordwise and spanwise panels and their spacings.
+    static constexpr int DefaultChordPanels = 19;
+    static constexpr int DefaultSpanPanels = 13;
+    static constexpr int DefaultChordSpacing = CosineSpacing;
+    static constexpr int DefaultSpanSpacing = UniformSpacing;
 
     Wing();
     ~Wing();

@@ -106,10 +106,11 @@ const char *const usage =
     "        --polar runs a stored polar by its own method, --save writes the project with the\n"
     "        run's points to FILE (whole or not at all)\n"
     "  MESH (--section only):\n"
-    "    --nx N            chordwise panels per surface, 1 to 49 (default 4)\n"
-    "    --ny N            spanwise panels per section, 1 to 250 (default 10)\n"
-    "    --xdist uniform|cosine             chordwise spacing (default uniform)\n"
+    "    --nx N            chordwise panels per surface, 1 to 49 (default 19)\n"
+    "    --ny N            spanwise panels per section, 1 to 250 (default 13)\n"
+    "    --xdist uniform|cosine             chordwise spacing (default cosine)\n"
     "    --ydist uniform|cosine|sine|-sine  spanwise spacing (default uniform)\n"
+    "                      (the defaults: a new wing's mesh in the wing editor)\n"
     "  ANALYSIS:\n"
     "    --method llt|vlm1|vlm2|panel  lifting line, horseshoe or ring vortex lattice, thick 3-D\n"
     "                      panels (default vlm1; llt with --wpa); panel needs a FOIL per section\n"
@@ -224,8 +225,9 @@ struct Settings
 {
     std::vector<SectionArg> sections;
     QString wpaFile, objectName, polarName, saveFile;
-    int nx = 4, ny = 10;
-    int xdist = UniformSpacing, ydist = UniformSpacing;
+    // A new wing's mesh, as the wing editor gives it.
+    int nx = Wing::DefaultChordPanels, ny = Wing::DefaultSpanPanels;
+    int xdist = Wing::DefaultChordSpacing, ydist = Wing::DefaultSpanSpacing;
     QString method = "vlm1";
     bool methodGiven = false;
     int type = 1;

@@ -66,6 +66,8 @@ private slots:
     void wingAndTailTrim();
     void forcesMatchFarField_data();
     void forcesMatchFarField();
+    void momentsMatchFixedSpeedInSideslip_data();
+    void momentsMatchFixedSpeedInSideslip();
     void cachedFarFieldUnchanged();
     void influenceCachesFollowMovedPanels();
     void thickWingForcesMatchFarField();
@@ -166,6 +168,54 @@ void TestStabilityForces::forcesMatchFarField()
     // field puts e a little above 1 at this mesh); twice would give e near 0.5.
     const double e = CL * CL / (kPi * AR * CD);
     QVERIFY2(e > 0.85 && e < 1.1, qPrintable(QString::number(e)));
+}
+
+void TestStabilityForces::momentsMatchFixedSpeedInSideslip_data()
+{
+    QTest::addColumn<bool>("vlm1");
+    QTest::addColumn<double>("beta");
+    QTest::newRow("rings, 6 deg") << false << 6.0;
+    QTest::newRow("rings, -3 deg") << false << -3.0;
+    QTest::newRow("horseshoes, 6 deg") << true << 6.0;
+}
+
+// A swept wing turned in the stream, as a fixed-speed run in sideslip turns it: the derivative
+// runs' moments of the solved strengths are those of the fixed-speed point, rings' chordwise
+// legs included (they carry most of a swept wing's rolling moment in sideslip).
+void TestStabilityForces::momentsMatchFixedSpeedInSideslip()
+{
+    QFETCH(bool, vlm1);
+    QFETCH(double, beta);
+    const double chord = 0.2, span = 1.2, alpha = 4.0;
+    LatticeFixture wing(span, chord, 4, 16, 25.0);
+    for (Vector3d &n : wing.nodes) n.RotateZAround(Vector3d(), beta);
+    PlaneLattice model;
+    model.add(wing, 0);
+    model.refArea = wing.area(), model.refChord = chord, model.refSpan = span;
+    PanelAnalysis engine;
+    engine.polar.cog = Vector3d(0.08, 0.0, 0.0);
+    QVERIFY(model.solve(engine, vlm1));
+    engine.qInf = 1.0;
+    engine.pointQInf[0] = 1.0;
+    engine.CombineUnitSolutions(alpha, 1.0, 1);
+    engine.ComputeFarField(1.0, alpha, 1.0, 1);
+    engine.ComputeAeroCoefs(alpha, 1.0, 0);
+
+    PanelStability stab(engine);
+    Flow flow(engine, freeStream(alpha));
+    Vector3d F, M;
+    stab.ComputeForces(flow.mu.data(), flow.sigma.data(), alpha, flow.field.data(), F, M);
+    // The fixed-speed moments are over 1/2 rho V^2 S (b or c), the roll and yaw in wind axes.
+    const double a = alpha * kDeg;
+    const double qS = 0.5 * engine.polar.density * wing.area();
+    const double Cl = -(std::cos(a) * M.x + std::sin(a) * M.z) / (qS * span);
+    const double Cn = -(-std::sin(a) * M.x + std::cos(a) * M.z) / (qS * span);
+    const double Cm = M.y / (qS * chord);
+    QVERIFY(std::fabs(engine.Cl) > 1e-4);
+    const auto near = [](double x, double ref) { return std::fabs(x - ref) <= 1e-6 * std::max(1e-3, std::fabs(ref)); };
+    QVERIFY2(near(Cl, engine.Cl), qPrintable(QString("Cl %1 fixed speed %2").arg(Cl).arg(engine.Cl)));
+    QVERIFY2(near(Cn, engine.Cn), qPrintable(QString("Cn %1 fixed speed %2").arg(Cn).arg(engine.Cn)));
+    QVERIFY2(near(Cm, engine.Cm), qPrintable(QString("Cm %1 fixed speed %2").arg(Cm).arg(engine.Cm)));
 }
 
 void TestStabilityForces::cachedFarFieldUnchanged()

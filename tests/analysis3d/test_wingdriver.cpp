@@ -557,6 +557,29 @@ private slots:
 
     // --stations sets the lifting line's station count: its span table has one row per station
     // inside the tips; a count the solver cannot take is refused with one line.
+    // Without mesh options a wing of sections gets the mesh a new wing gets in the wing editor
+    // (a mesh as coarse as 4 uniform chordwise panels made thickness lower the panels' lift).
+    void defaultMeshIsANewWings()
+    {
+        const Wing fresh;
+        const WingSection &s = *fresh.sections.first();
+        const QString dist[] = {"uniform", "cosine"};
+        QVERIFY(s.xPanelDist == UniformSpacing || s.xPanelDist == CosineSpacing);
+        QVERIFY(s.yPanelDist == UniformSpacing || s.yPanelDist == CosineSpacing);
+        const QStringList wing{"--section", "0,0.2,0,0,0,0012", "--section", "0.6,0.15,0.12,3,-4,0012", "--method",
+                               "panel", "--alpha", "4", "--json"};
+        const Run implicit = runDriver(wing);
+        const Run explicitMesh = runDriver(wing + QStringList{"--nx", QString::number(s.nxPanels), "--ny",
+                                                              QString::number(s.nyPanels), "--xdist", dist[s.xPanelDist],
+                                                              "--ydist", dist[s.yPanelDist]});
+        QCOMPARE(implicit.status, 0);
+        QCOMPARE(explicitMesh.status, 0);
+        QCOMPARE(implicit.points.size(), 1);
+        QCOMPARE(explicitMesh.points.size(), 1);
+        for (const char *key : {"CL", "CDi", "Cm"})
+            QCOMPARE(implicit.points[0][key].toDouble(), explicitMesh.points[0][key].toDouble());
+    }
+
     void stationCount_data()
     {
         QTest::addColumn<QStringList>("arguments");

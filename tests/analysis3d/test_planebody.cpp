@@ -17,6 +17,8 @@ private slots:
     void symmetricPlaneFliesStraight();
     void bodyKeepsTheLift_data();
     void bodyKeepsTheLift();
+    void neutralPointsAgree_data();
+    void neutralPointsAgree();
 };
 
 void TestPlaneBody::symmetricPlaneFliesStraight_data()
@@ -85,6 +87,38 @@ void TestPlaneBody::bodyKeepsTheLift()
             QVERIFY2(CLa[RunThick][b] / CLa[RunVLM2][b] > 0.94 && CLa[RunThick][b] / CLa[RunVLM2][b] < 1.12,
                      qPrintable(what));
     }
+}
+
+void TestPlaneBody::neutralPointsAgree_data()
+{
+    QTest::addColumn<int>("tail");
+    QTest::addColumn<double>("tailHeight");
+    QTest::newRow("one fin, tail 30 mm below the wing") << int(SingleFin) << -0.03;
+    QTest::newRow("V-tail 20 mm above the wing") << int(VTail) << 0.02;
+}
+
+void TestPlaneBody::neutralPointsAgree()
+{
+    QFETCH(int, tail);
+    QFETCH(double, tailHeight);
+    // The neutral point from fixed-speed runs at -4°, 0° and 4° with the body, as a fraction of
+    // the mean chord behind the CoG: where dCm/dCL about the CoG vanishes.
+    double np[3], CLa[3];
+    for (int m = RunVLM1; m <= RunThick; ++m) {
+        BodyPlaneFixture fx(tail, true);
+        fx.plane->WingLEPos[Plane::ElevatorIndex].z = tailHeight;
+        const auto points = fx.run(m, {-4.0, 0.0, 4.0});
+        QCOMPARE(int(points.size()), 3);
+        const double dCL = points[2].CL - points[0].CL, dCm = points[2].Cm - points[0].Cm;
+        np[m] = -dCm / dCL;
+        CLa[m] = dCL / 8.0;
+    }
+    const QString what = QString("neutral point %1, %2, %3 MAC behind the CoG; CLa %4, %5, %6")
+                                 .arg(np[0]).arg(np[1]).arg(np[2]).arg(CLa[0]).arg(CLa[1]).arg(CLa[2]);
+    QVERIFY2(np[RunVLM2] > 0.1 && np[RunVLM2] < 1.0, qPrintable(what));
+    QVERIFY2(std::fabs(CLa[RunVLM1] / CLa[RunVLM2] - 1.0) < 0.03, qPrintable(what));
+    const double mean = (np[0] + np[1] + np[2]) / 3.0;
+    for (const double x : np) QVERIFY2(std::fabs(x - mean) < 0.05, qPrintable(what));
 }
 
 QTEST_MAIN(TestPlaneBody)

@@ -476,6 +476,21 @@ Surface Surface::Uncut() const
     return s;
 }
 
+bool Surface::IsOwnMirror() const
+{
+    // Within a billionth of the chord: turning a section onto the plane leaves round-off only.
+    const double tolerance = 1e-9 * std::max((TA - LA).VAbs(), (TB - LB).VAbs());
+    const auto mirrored = [tolerance](const Vector3d &a, const Vector3d &b) {
+        return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y + b.y) <= tolerance && std::fabs(a.z - b.z) <= tolerance;
+    };
+    const int nx = std::clamp(NX, 0, MaxChordPanels);
+    for (int l = 0; l <= nx; ++l)
+        if (!mirrored(meanA[l], meanA[l]) || !mirrored(meanB[l], meanB[l]) || !mirrored(topA[l], botA[l])
+            || !mirrored(topB[l], botB[l]))
+            return false;
+    return true;
+}
+
 void Surface::SetFlap()
 {
     hingeA = hingeOf(foilA);

@@ -69,6 +69,9 @@ public:
     // The surface as it was before the body's cut (a copy of itself when it was not cut): a mesh
     // that does not hold the body's skin carries the root through to its own section.
     Surface Uncut() const;
+    // True when the side points are their own image in the plane y = 0: a fin of a symmetric foil
+    // standing on the centre plane, its mean line on the plane and its skins each other's image.
+    bool IsOwnMirror() const;
     // The hinge and the flap flag from the foils. Which panels and nodes a flap turns is the
     // business of each mesh built from the surface.
     void SetFlap();

@@ -29,7 +29,8 @@ struct BodyPlaneFixture
     };
 
     std::unique_ptr<Foil> foil = MakeNacaFoil(9);
-    FoilLookup foils;
+    std::unique_ptr<Foil> cambered = MakeNacaFoil(2412);
+    FoilLookup foils; // "cambered" by name, NACA 0009 under any other
     std::unique_ptr<Plane> plane = std::make_unique<Plane>();
     Body body;
     WPolar polar;
@@ -37,8 +38,8 @@ struct BodyPlaneFixture
 
     BodyPlaneFixture(int tail, bool withBody)
     {
-        const Foil *f = foil.get();
-        foils = [f](const QString &) { return f; };
+        const Foil *f = foil.get(), *c = cambered.get();
+        foils = [f, c](const QString &name) { return name == "cambered" ? c : f; };
         Wing &w = plane->MainWing;
         w.name = "Main";
         sections(w, {{0.0, 0.2, 0.0, 0.0}, {0.4, 0.18, 0.01, 3.0}, {0.8, 0.12, 0.05, 3.0}}, 6, 5);

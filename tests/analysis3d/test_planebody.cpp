@@ -17,6 +17,8 @@ private slots:
     void symmetricPlaneFliesStraight();
     void bodyKeepsTheLift_data();
     void bodyKeepsTheLift();
+    void singleFinOffTheCentrePlane_data();
+    void singleFinOffTheCentrePlane();
     void neutralPointsAgree_data();
     void neutralPointsAgree();
 };
@@ -87,6 +89,45 @@ void TestPlaneBody::bodyKeepsTheLift()
             QVERIFY2(CLa[RunThick][b] / CLa[RunVLM2][b] > 0.94 && CLa[RunThick][b] / CLa[RunVLM2][b] < 1.12,
                      qPrintable(what));
     }
+}
+
+void TestPlaneBody::singleFinOffTheCentrePlane_data()
+{
+    QTest::addColumn<int>("method");
+    QTest::addColumn<bool>("camber");
+    QTest::newRow("VLM2, cambered fin") << int(RunVLM2) << true;
+    QTest::newRow("thick, cambered fin") << int(RunThick) << true;
+    QTest::newRow("thick, leaning fin") << int(RunThick) << false;
+}
+
+void TestPlaneBody::singleFinOffTheCentrePlane()
+{
+    QFETCH(int, method);
+    QFETCH(bool, camber);
+    // A fin that is not its own mirror image (a cambered foil, a lean) makes the plane
+    // unsymmetric, whatever the fin's own symmetric flag says: the run is the same as with the
+    // flag cleared, where the whole system is solved.
+    double result[2][5];
+    for (const bool flag : {false, true}) {
+        BodyPlaneFixture fx(SingleFin, true);
+        Wing &fin = fx.plane->Fin;
+        for (int k = 0; k < fin.SectionCount(); ++k) {
+            if (camber) fin.RightFoilName(k) = fin.LeftFoilName(k) = "cambered";
+            else fin.sections[k]->dihedral = 2.0;
+        }
+        fin.ComputeGeometry();
+        fin.symmetric = flag;
+        const auto points = fx.run(method, {4.0});
+        QCOMPARE(int(points.size()), 1);
+        const auto &p = points.front();
+        const double r[5] = {p.CL, p.CY, p.Cm, p.Cl, p.Cn};
+        std::copy(r, r + 5, result[flag]);
+    }
+    QVERIFY2(std::fabs(result[0][1]) > 1e-5, qPrintable(QString("CY %1").arg(result[0][1])));
+    for (int k = 0; k < 5; ++k)
+        QVERIFY2(std::fabs(result[1][k] - result[0][k]) < 1e-9 + 1e-6 * std::fabs(result[0][k]),
+                 qPrintable(QString("coefficient %1: %2 with the fin flagged symmetric, %3 without")
+                                    .arg(k).arg(result[1][k]).arg(result[0][k])));
 }
 
 void TestPlaneBody::neutralPointsAgree_data()

@@ -161,6 +161,11 @@ bool PanelMesh::BuildTables(PanelMeshWing *wings, int wingCount, const PanelMesh
     const double mac = wingCount > 0 ? wings[0].MAC : 1.0;
     fresh.wakeEndX = options.wakeLength * mac;
 
+    // Roots cut by the body meet its skin only in a mesh of thick surfaces that holds the skin.
+    // Elsewhere the skin is no wall: a lattice (or thick wings without the body's panels) cut at
+    // the body leaves a gap between the root strips that sheds a pair of root vortices, and loses
+    // a tenth of the plane's lift; such a mesh carries each root through to its own section.
+    const bool rootsOnSkin = options.twoSkins && options.body;
     for (int w = 0; w < wingCount; ++w) {
         PanelMeshWing &wing = wings[w];
         wing.firstPanel = fresh.matSize;
@@ -173,7 +178,14 @@ bool PanelMesh::BuildTables(PanelMeshWing *wings, int wingCount, const PanelMesh
             fresh.meshed->hasTEFlap = surface.hasTEFlap;
             fresh.meshed->firstPanel = fresh.matSize;
             int added = 0;
-            if (!fresh.CreateSurfaceElements(surface, added)) break;
+            Surface whole;
+            const Surface *source = &surface;
+            if (surface.bodyCut && !rootsOnSkin) {
+                whole = surface.Uncut();
+                source = &whole;
+            }
+            fresh.meshed->joinNext = source->joinNext;
+            if (!fresh.CreateSurfaceElements(*source, added)) break;
             wing.panelCount += added;
         }
         fresh.wingParts[w].firstPanel = wing.firstPanel;
@@ -839,7 +851,7 @@ void PanelMesh::LinkJoinedSurfaces()
     for (const PanelMeshPart &part : wingParts)
         for (size_t s = 0; s + 1 < part.surfaces.size(); ++s) {
             const PanelMeshSurface &a = part.surfaces[s], &b = part.surfaces[s + 1];
-            if (a.surface && b.surface && !a.surface->isTipRight && a.surface->joinNext)
+            if (a.surface && b.surface && !a.surface->isTipRight && a.joinNext)
                 LinkSurfacePanels(*a.surface, *b.surface, a.firstPanel, b.firstPanel);
         }
 }

@@ -45,6 +45,7 @@ struct PanelMeshSurface
 {
     const Surface *surface = nullptr;
     bool hasTEFlap = false; // the surface's flag when it was meshed
+    bool joinNext = true;   // and whether it meets the next one, as meshed (a body's cut breaks it)
     int firstPanel = 0;
     int panelCount = 0;
     // Ascending, each index once; the flap nodes are the flap panels' corners.

@@ -55,8 +55,14 @@ void PanelSweep::InitRun()
     // Without objects (a mesh lent on its own) the caller's decision stands.
     if (engine.wing) {
         bool symmetric = engine.wing->symmetric;
-        for (const Wing *w : engine.wingList)
-            if (w && !w->symmetric) symmetric = false;
+        for (const Wing *w : engine.wingList) {
+            if (!w) continue;
+            if (!w->symmetric) symmetric = false;
+            // A single fin is not mirrored: the half system holds it whole, which is sound only
+            // when it is its own image (else it loads the two halves unlike each other).
+            if (w->isFin && !w->doubleFin && !w->symFin)
+                for (int k = 0; k < w->surfaceCount && symmetric; ++k) symmetric = w->surfaces[k].IsOwnMirror();
+        }
         if (engine.polar.polarType == WPolar::Stability || engine.polar.beta != 0.0) symmetric = false;
         engine.symmetric = symmetric;
     }

@@ -358,6 +358,8 @@ void Surface::Copy(const Surface &other)
     isRight = other.isRight;
     isRoot = other.isRoot;
     joinNext = other.joinNext;
+    bodyCut = other.bodyCut;
+    joinNextUncut = other.joinNextUncut;
     inSymPlane = other.inSymPlane;
     hasTEFlap = other.hasTEFlap;
     hingePoint = other.hingePoint;
@@ -410,6 +412,10 @@ void Surface::ComputeSidePoints(const Body *body, double dx, double dz)
         placed->Translate(dx, 0.0, dz, false, 0);
     }
     const bool cut = body && isRoot && (isLeft || isRight);
+    // Every call starts again from the surface before any cut.
+    if (bodyCut) joinNext = joinNextUncut;
+    joinNextUncut = joinNext;
+    bodyCut = cut;
     auto cutAt = [&](int l) {
         Vector3d *pairs[3][2] = {{&botA[l], &botB[l]}, {&topA[l], &topB[l]}, {&meanA[l], &meanB[l]}};
         for (auto &pair : pairs) {
@@ -461,6 +467,28 @@ void Surface::ComputeSidePoints(const Body *body, double dx, double dz)
     botB[0] = topB[0] = (botB[0] + topB[0]) / 2.0;
     if (cut)
         for (int l = 0; l <= nx; ++l) cutAt(l);
+}
+
+Surface Surface::Uncut() const
+{
+    Surface s = *this;
+    if (bodyCut) s.ComputeSidePoints(nullptr, 0.0, 0.0);
+    return s;
+}
+
+bool Surface::IsOwnMirror() const
+{
+    // Within a billionth of the chord: turning a section onto the plane leaves round-off only.
+    const double tolerance = 1e-9 * std::max((TA - LA).VAbs(), (TB - LB).VAbs());
+    const auto mirrored = [tolerance](const Vector3d &a, const Vector3d &b) {
+        return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y + b.y) <= tolerance && std::fabs(a.z - b.z) <= tolerance;
+    };
+    const int nx = std::clamp(NX, 0, MaxChordPanels);
+    for (int l = 0; l <= nx; ++l)
+        if (!mirrored(meanA[l], meanA[l]) || !mirrored(meanB[l], meanB[l]) || !mirrored(topA[l], botA[l])
+            || !mirrored(topB[l], botB[l]))
+            return false;
+    return true;
 }
 
 void Surface::SetFlap()

@@ -66,6 +66,12 @@ public:
     // Fills the six point arrays at 0..NX from the foils. The body, which may be null, is the
     // plane's body placed at (dx, 0, dz): root surfaces are cut by it.
     void ComputeSidePoints(const Body *body, double dx, double dz);
+    // The surface as it was before the body's cut (a copy of itself when it was not cut): a mesh
+    // that does not hold the body's skin carries the root through to its own section.
+    Surface Uncut() const;
+    // True when the side points are their own image in the plane y = 0: a fin of a symmetric foil
+    // standing on the centre plane, its mean line on the plane and its skins each other's image.
+    bool IsOwnMirror() const;
     // The hinge and the flap flag from the foils. Which panels and nodes a flap turns is the
     // business of each mesh built from the surface.
     void SetFlap();
@@ -107,6 +113,9 @@ public:
     Vector3d hingeVector;
 
     bool joinNext = true;
+    // Set while the side points are those of a body's cut, with the join the cut broke.
+    bool bodyCut = false;
+    bool joinNextUncut = true;
     int NY = 2;
     int NX = 1;
 

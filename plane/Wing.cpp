@@ -627,6 +627,7 @@ void Wing::CreateSurfaces(const Vector3d &position, double xTilt, double yTilt, 
     for (int k = 0; k < 2 * m; ++k) {
         surfaces[k].isRoot = false;
         surfaces[k].joinNext = true;
+        surfaces[k].bodyCut = false; // the points to come are not cut yet
     }
     surfaces[m - 1].isRoot = true;
     surfaces[m].isRoot = true;

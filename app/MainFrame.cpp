@@ -509,7 +509,8 @@ void MainFrame::keyPressEvent(QKeyEvent *event)
         OnVentrix();
         pVentrix->OnNewBody();
         break;
-    case Qt::Key_F12: DebugX3D(event->modifiers() & Qt::ShiftModifier); break;
+    // The current body to an X3D file, as the module's Body menu does.
+    case Qt::Key_F12: pVentrix->OnExportBodyX3D(); break;
     default: event->ignore(); break;
     }
 }
@@ -558,7 +559,18 @@ void MainFrame::OnGuidelines()
 {
     const QString path = QFileInfo(QCoreApplication::applicationDirPath()).canonicalFilePath() +
                          QStringLiteral("/Guidelines.pdf");
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    OpenDocument(path, tr("the guidelines"));
+}
+
+bool MainFrame::OpenDocument(const QString &path, const QString &what)
+{
+    const QUrl url = QUrl::fromLocalFile(path);
+    if (openUrl ? openUrl(url) : QDesktopServices::openUrl(url)) return true;
+    const QString text = QFileInfo::exists(path)
+                             ? tr("No program to open %1 was found on this machine.\nThe file is:\n%2").arg(what, path)
+                             : tr("The file of %1 was not found. It should be:\n%2").arg(what, path);
+    QMessageBox::information(this, tr("Plumo"), text);
+    return false;
 }
 
 void MainFrame::OnLogFile()
@@ -567,7 +579,7 @@ void MainFrame::OnLogFile()
     // is no log to show.
     const QString path = LogFilePath(QStringLiteral("Plumo.log"));
     if (path.isEmpty()) return;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    OpenDocument(path, tr("the log"));
 }
 
 void MainFrame::AboutQt()

@@ -16,6 +16,8 @@
 
 #include <functional>
 
+class QUrl;
+
 #include "project/Project.h"
 #include "project/ProjectFile.h"
 #include "widgets/ModuleHost.h"
@@ -93,10 +95,6 @@ public:
     void DeleteWing(Wing *wing, bool resultsOnly = false) override;
     void ShowStatusMessage(const QString &message) override;
     QString ProjectName() const override { return projectName; }
-    // Debug builds: F12 writes the default body as X3D to a new temporary file, Shift+F12 reads
-    // the last one back. Returns the file's path, empty when nothing was written or read.
-    QString DebugX3D(bool read);
-    QString lastDebugX3D;
     void UpdateRecentFileActions();
     // Selects the operating-point entry of opp (the last matching entry).
     void SelectOpp(OpPoint *opp);
@@ -169,6 +167,9 @@ public slots:
     void OnCurFoilStyle();
     void OnDuplicateFoil();
     void OnGuidelines();
+    // Opens a file with the desktop's viewer; where none takes it, says where the file is (or
+    // that it is missing), so that the user can open it another way.
+    bool OpenDocument(const QString &path, const QString &what);
     void OnExportCurGraph();
     void OnInsertProject();
     void OnNewProject();
@@ -260,6 +261,9 @@ public:
     bool saveSettingsFlag = true;
     bool reverseZoom = false;
     bool ReverseZoom() const override { return reverseZoom; }
+    bool Transparency() const override { return transparency; }
+    // Opens a file's URL; empty, the desktop's opener. Tests put their own.
+    std::function<bool(const QUrl &)> openUrl;
     QString projectName;
     QString projectFilePath;
     QString languageFilePath;

@@ -43,6 +43,7 @@ int GL3dWingDlg::s_AreaUnit = 3;
 QColor GL3dWingDlg::s_BackgroundColor(0, 5, 10);
 QColor GL3dWingDlg::s_TextColor(220, 220, 220);
 bool GL3dWingDlg::s_bReverseZoom = false;
+bool GL3dWingDlg::s_bAlphaChannel = true;
 bool GL3dWingDlg::s_bModuleSurfaces = true;
 bool GL3dWingDlg::s_bModuleOutline = true;
 bool GL3dWingDlg::s_bModulePanels = true;

@@ -372,8 +372,9 @@ void WOpp::PropertiesText(QString &text, const OutputSettings &output) const
     switch (PolarType) {
     case 0: text += "Type 1 (" + QObject::tr("Fixed speed") + ")\n"; break;
     case 1: text += "Type 2 (" + QObject::tr("Fixed lift") + ")\n"; break;
-    case 3: text += "Type 3 (" + QObject::tr("Fixed angle of attack") + ")\n"; break;
-    case 4: text += "Type 4 (" + QObject::tr("Stability analysis") + ")\n"; break;
+    // Numbered as the polar names its type.
+    case 3: text += "Type 4 (" + QObject::tr("Fixed angle of attack") + ")\n"; break;
+    case 4: text += "Type 7 (" + QObject::tr("Stability analysis") + ")\n"; break;
     default: break;
     }
     if (Method == 0)
@@ -468,7 +469,8 @@ void WOpp::PropertiesText(QString &text, const OutputSettings &output) const
         const std::complex<double> *v = EigenVector[k];
         for (int j = 0; j < 3; ++j)
             text += ComplexText(labels[j], v[j] / scale[j]) + "\n";
-        text += ComplexText(labels[3], v[3] / v[3]) + "\n\n";
+        // The attitude angle is in radians already.
+        text += ComplexText(labels[3], v[3]) + "\n\n";
     };
     const char *longitudinal[4] = {"    u/u0          = ", "    w/u0          = ", "    q/(2.u0.MAC)  = ",
                                    "    theta(rad)    = "};

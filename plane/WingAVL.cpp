@@ -36,35 +36,47 @@ bool Wing::ExportToAVL(QTextStream &out, int index, double yDuplicate, double an
         out << "\n";
         // A section whose foil is missing is left without AFIL: the program takes it as a flat plate.
         if (foil)
-            out << "AFIL 0.0 1.0\n" << AVLExport::SafeName(foil->name) << ".dat\n";
+            out << "AFIL 0.0 1.0\n" << AVLExport::FoilFileName(foil->name) << "\n";
         out << "\n";
     };
 
     // AVL mirrors the right half through YDUPLICATE; a double fin is written as its second fin,
-    // whose image is the first one.
+    // whose image is the first one. Sections run upwards on a fin, from its lower end: a single
+    // fin's surfaces are built from the tip down, those of a two-sided fin from the top.
     const int first = (!isFin || twinFins) ? surfaceCount / 2 : 0;
+    const bool upwards = isFin && !twinFins;
     int flapped = 0;
-    for (int k = first; k < surfaceCount; ++k) {
-        const Surface &s = surfaces[k];
-        section(s, s.LA, s.GetChord(0.0), s.twistA, s.foilA);
-        if (s.hasTEFlap && s.foilA && s.foilB) {
-            ++flapped;
-            out << "CONTROL                                                     |  (keyword)\n";
-            QString controlName = AVLExport::SafeName(name);
-            controlName.replace(' ', '_');
-            out << controlName << QString("_Flap_%1  ").arg(flapped);
-            const double a = (s.foilA->teFlapAngle + s.foilB->teFlapAngle) / 2.0;
-            if (a != 0.0)
-                out << AVLExport::Number(1.0 / a, 5) << "  ";
-            else
-                out << "1.0   ";
-            out << QString("%1  %2  %3  %4  -1.0  ")
-                           .arg(AVLExport::Number(s.foilA->teXHinge / 100.0, 5), AVLExport::Number(s.hingeVector.x, 10),
-                                AVLExport::Number(s.hingeVector.y, 10), AVLExport::Number(s.hingeVector.z, 10));
-            out << "| name, gain,  Xhinge,  XYZhvec,  SgnDup\n";
+    auto control = [&](const Surface &s) {
+        if (!s.hasTEFlap || !s.foilA || !s.foilB) return;
+        ++flapped;
+        out << "CONTROL                                                     |  (keyword)\n";
+        QString controlName = AVLExport::SafeName(name);
+        controlName.replace(' ', '_');
+        out << controlName << QString("_Flap_%1  ").arg(flapped);
+        const double a = (s.foilA->teFlapAngle + s.foilB->teFlapAngle) / 2.0;
+        if (a != 0.0)
+            out << AVLExport::Number(1.0 / a, 5) << "  ";
+        else
+            out << "1.0   ";
+        out << QString("%1  %2  %3  %4  -1.0  ")
+                       .arg(AVLExport::Number(s.foilA->teXHinge / 100.0, 5), AVLExport::Number(s.hingeVector.x, 10),
+                            AVLExport::Number(s.hingeVector.y, 10), AVLExport::Number(s.hingeVector.z, 10));
+        out << "| name, gain,  Xhinge,  XYZhvec,  SgnDup\n";
+    };
+    if (surfaceCount > first && upwards) {
+        for (int k = surfaceCount - 1; k >= first; --k) {
+            const Surface &s = surfaces[k];
+            section(s, s.LB, s.GetChord(1.0), s.twistB, s.foilB);
+            control(s);
         }
-    }
-    if (surfaceCount > first) {
+        const Surface &end = surfaces[first];
+        section(end, end.LA, end.GetChord(0.0), end.twistA, end.foilA);
+    } else if (surfaceCount > first) {
+        for (int k = first; k < surfaceCount; ++k) {
+            const Surface &s = surfaces[k];
+            section(s, s.LA, s.GetChord(0.0), s.twistA, s.foilA);
+            control(s);
+        }
         const Surface &tip = surfaces[surfaceCount - 1];
         section(tip, tip.LB, tip.GetChord(1.0), tip.twistB, tip.foilB);
     }

@@ -270,15 +270,18 @@ def wpolar_export(csv_layout):
     if csv_layout:
         out = 'Plumo test\n\nWing name :,Wing \u00e9\nWing polar name :,T1-10.0 m/s-LLT\n'
         out += 'Freestream speed :,%.3f,m/s\n\n' % 10.0
-        out += 'alpha,CL,ICd,PCd,TCd,CY,Cm,Rm,Ym,IYm,QInf,XCP\n'
+        out += 'alpha(\u00b0),CL,ICd,PCd,TCd,CY,Cm,Rm,Ym,IYm,QInf(m/s),XCP(m)\n'
         row = ','.join(['%s'] * 12) + '\n'
         fmts = ['%.3f'] + ['%.6f'] * 9 + ['%.4f', '%.4f']
     else:
         out = 'Plumo test\n\nWing name :        Wing \u00e9\nWing polar name :  T1-10.0 m/s-LLT\n'
         out += 'Freestream speed : %7.3f m/s\n\n\n' % 10.0
-        out += ('   alpha      CL          ICd        PCd        TCd        CY        Cm         Rm         Ym'
-                '       IYm       QInf        XCP\n')
-        out += ' _________  ________   ________' + '  _________' * 9 + '\n'
+        # Each title at the right end of its column: the field and the blanks before it.
+        titles = ['alpha(\u00b0)', 'CL', 'ICd', 'PCd', 'TCd', 'CY', 'Cm', 'Rm', 'Ym', 'IYm', 'QInf(m/s)', 'XCP(m)']
+        widths = [8] + [9] * 9 + [8, 9]
+        slots = [w + (1 if k == 0 else 2) for k, w in enumerate(widths)]
+        out += ''.join(t.rjust(s) for t, s in zip(titles, slots)) + '\n'
+        out += ''.join(' ' * (s - w) + '_' * w for s, w in zip(slots, widths)) + '\n'
         row = ' ' + '  '.join(['%s'] * 12) + '\n'
         fmts = ['%8.3f'] + ['%9.6f'] * 9 + ['%8.4f', '%9.4f']
     for p in POLAR_POINTS:

@@ -32,6 +32,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -513,6 +514,18 @@ void MainFrame::keyPressEvent(QKeyEvent *event)
     case Qt::Key_F12: pVentrix->OnExportBodyX3D(); break;
     default: event->ignore(); break;
     }
+}
+
+bool MainFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && qobject_cast<QComboBox *>(watched)) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_F4 && appId != NoApp) {
+            keyPressEvent(key);
+            if (key->isAccepted()) return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainFrame::keyReleaseEvent(QKeyEvent *event)

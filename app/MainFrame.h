@@ -199,6 +199,9 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // A focused selection box would open its list on F4, which is the module's 3-D view key:
+    // the window takes that key first.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     // True when an analysis was running: it is cancelled and command runs once it has returned.

@@ -504,12 +504,22 @@ void GL3dWingDlg::reject()
     QDialog::reject();
 }
 
+void GL3dWingDlg::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && (m_bArcball || m_bCrossPoint)) {
+        m_bArcball = m_bCrossPoint = false;
+        UpdateView();
+    }
+}
+
 void GL3dWingDlg::showEvent(QShowEvent *event)
 {
     DialogPlacement::Restore(this, s_WindowPos);
     resize(s_WindowSize);
     if (s_bWindowMaximized) setWindowState(windowState() | Qt::WindowMaximized);
     m_bChanged = false;
+    m_bArcball = m_bCrossPoint = false; // a dialog shown again starts without the last one's arcball
     bResetglWing = true;
     ResetView();
     if (layout()) layout()->activate(); // the table's width as the window will show it

@@ -156,6 +156,9 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    // The arcball is drawn while Control is held; a release that went to another window never
+    // arrives, so leaving the window puts it away.
+    void changeEvent(QEvent *event) override;
 
 private:
     friend class TestGL3dWingDlg;

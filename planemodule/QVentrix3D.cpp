@@ -599,7 +599,7 @@ void QVentrix::DrawWingLegend(ThreeDWidget *view3d)
         line(tr("Plane Mass     = %1 ").arg(fixed(M * m.kgtoUnit, 7, 2)) + mass);
         const double areaShown = A * m.m2toUnit;
         const double load = areaShown != 0.0 ? M * m.kgtoUnit / areaShown : 0.0;
-        line(tr("Wing Load      = %1 ").arg(WingLoadingText(load), 8) + mass + "/" + area);
+        line(tr("Wing Load      = %1 ").arg(PolarDefinition::WingLoadingText(load), 8) + mass + "/" + area);
     }
     if (tail) line(tr("Tail Volume    = %1").arg(fixed(curPlane->TailVolume(), 7, 2)));
     line(tr("Tip Twist      = %1").arg(fixed(tipTwist, 7, 2)));

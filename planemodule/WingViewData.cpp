@@ -449,7 +449,7 @@ QStringList ObjectDataLines(const Wing *wing, const Plane *plane, const WPolar *
         lines << line("Plane Mass =", "    %1 ", m * units.kgtoUnit, 10, mass);
         // Three significant digits, so that 60 g/dm² in kg/cm² does not read 0.000.
         const double load = ratio(m * units.kgtoUnit, polar->refArea * units.m2toUnit);
-        const QString loadText = std::isfinite(load) ? WingLoadingText(load) : QString();
+        const QString loadText = std::isfinite(load) ? PolarDefinition::WingLoadingText(load) : QString();
         lines << tr("Wing Load =") + QString("  %1 ").arg(loadText, 13) + mass + "/" + area;
     }
     if (plane && plane->HasElevator)

@@ -297,10 +297,20 @@ void TestViewsFollow::objectWithoutPointsClearsPoints()
     PlumoApplication::openFile(m_frame, m_planeProject);
     m_module->OnWOpps();
     QVERIFY(m_frame->woppCombo->count() > 0);
+    m_frame->twoDWidget->repaint();
+    double before[4];
+    for (int k = 0; k < 4; ++k) before[k] = m_module->WingGraph[k].GetYMax() - m_module->WingGraph[k].GetYMin();
     const int bare = m_frame->ufoCombo->findText("Zulu wing");
     m_frame->ufoCombo->setCurrentIndex(bare);
     emit m_frame->ufoCombo->activated(bare);
     QCOMPARE(m_module->CurrentUFOName(), QString("Zulu wing"));
+    // The span graphs do not keep the previous object's ranges.
+    m_frame->twoDWidget->repaint();
+    for (int k = 0; k < 4; ++k) {
+        if (!(before[k] > 0.01)) continue;
+        const double range = m_module->WingGraph[k].GetYMax() - m_module->WingGraph[k].GetYMin();
+        QVERIFY2(range < before[k], qPrintable(QString("graph %1: %2 then %3").arg(k).arg(before[k]).arg(range)));
+    }
     QVERIFY(!m_module->curWPolar);
     QCOMPARE(m_frame->woppCombo->count(), 0);
     QVERIFY(!m_frame->woppCombo->isEnabled());

@@ -7,6 +7,7 @@
 #include "foil/Foil.h"
 #include "ModalHelpers.h"
 #include "graph/CCurve.h"
+#include "graph/GraphDlg.h"
 #include "widgets/FloatEdit.h"
 #include "xfoil/KarmanTrefftz.h"
 #include "xfoil/TextRecorder.h"
@@ -171,6 +172,10 @@ private slots:
     void settingsSurviveRestart();
     void garbageSettingsAreHarmless();
     void ownActionsFollowTheModule();
+    void boxesFollowTheFlagsAfterReset();
+    void speedAxisIsArcLength();
+    void graphSettingsApplyShowsAtOnce();
+    void viscousCurveNeedsViscousResult();
 
 private:
     // Starts a module on the Karman-Trefftz foil, laid out and painted once.
@@ -921,6 +926,89 @@ void TestInverseModule::ownActionsFollowTheModule()
     }
     module->xiQSpecAct->trigger();
     QCOMPARE(module->xiQSpecAct->isChecked(), module->specCurve->IsVisible());
+}
+
+// The foil module's solver reset clears the end-point constraint: when the module starts again
+// its boxes say what the next run will use.
+void TestInverseModule::boxesFollowTheFlagsAfterReset()
+{
+    start(false);
+    module->endPointConstraint->click();
+    QVERIFY(xfoil->endPointConstraint);
+    module->mTangent->click();
+    QVERIFY(module->tangentSpline);
+    module->mShowSpline->click();
+    QVERIFY(module->showSpline);
+    for (const bool sameFoilName : {false, true}) {
+        xfoil->Initialize();
+        if (!sameFoilName) xfoil->foilName.clear();
+        QVERIFY(module->SetFoil());
+        QCOMPARE(module->endPointConstraint->isChecked(), xfoil->endPointConstraint);
+        QCOMPARE(module->mShowSpline->isChecked(), module->showSpline);
+        QCOMPARE(module->fShowSpline->isChecked(), module->showSpline);
+        QCOMPARE(module->mTangent->isChecked(), module->tangentSpline);
+        QCOMPARE(module->fTangent->isChecked(), module->tangentSpline);
+        module->endPointConstraint->click();
+        QVERIFY(xfoil->endPointConstraint);
+    }
+}
+
+// The speed graph's abscissa is 1 - s/S: the lower side's points left of the leading edge, the
+// upper side's right of it; the axis says so.
+void TestInverseModule::speedAxisIsArcLength()
+{
+    start(false);
+    QCOMPARE(module->qGraph.GetXTitle(), QString("1-s/S"));
+    const double le = module->LeadingEdgeAbscissa();
+    QVERIFY(std::isfinite(le));
+    int nose = 1;
+    for (int j = 2; j <= xfoil->nodeCount; ++j)
+        if (xfoil->xNode[j] < xfoil->xNode[nose]) nose = j;
+    QVERIFY2(std::fabs(module->specCurve->x[nose - 1] - le) < 0.01, qPrintable(QString::number(le)));
+    // A point right of the leading edge lies on the upper side: above the nose.
+    for (int i = 0; i < module->specCurve->GetCount(); i += 10) {
+        if (std::fabs(module->specCurve->x[i] - le) < 0.05) continue;
+        QCOMPARE(module->specCurve->x[i] > le, xfoil->yNode[i + 1] > xfoil->yNode[nose]);
+    }
+    paint();
+    start(true);
+    QVERIFY(std::isnan(module->LeadingEdgeAbscissa()));
+}
+
+// Apply in the graph's settings shows on the graph while the dialog is open; Cancel takes the
+// graph back as it was.
+void TestInverseModule::graphSettingsApplyShowsAtOnce()
+{
+    start(true);
+    const bool inverted = module->qGraph.GetInverted();
+    bool appliedShown = false;
+    onModal<GraphDlg>([&](GraphDlg *dlg) {
+        dlg->m_pctrlYInverted->setChecked(!inverted);
+        dlg->ApplyButton->click();
+        appliedShown = module->qGraph.GetInverted() != inverted;
+        dlg->reject();
+    });
+    module->OnGraphSettings();
+    QVERIFY(appliedShown);
+    QCOMPARE(module->qGraph.GetInverted(), inverted);
+}
+
+// Without a viscous analysis there is no viscous speed: its command shows nothing and stays
+// unchecked.
+void TestInverseModule::viscousCurveNeedsViscousResult()
+{
+    start(true);
+    QAction resetScales(QStringLiteral("Reset Graph Scales")), saveView(QStringLiteral("Save View"));
+    WindowActions shared;
+    shared.resetCurGraphScales = &resetScales;
+    shared.saveViewToImageFile = &saveView;
+    module->SetupActions(shared);
+    module->UpdateCurveActions();
+    QCOMPARE(module->viscCurve->GetCount(), 0);
+    QVERIFY(!module->xiQViscAct->isEnabled());
+    module->OnQViscous();
+    QVERIFY(!module->viscCurve->IsVisible());
+    QVERIFY(!module->xiQViscAct->isChecked());
 }
 
 QTEST_MAIN(TestInverseModule)

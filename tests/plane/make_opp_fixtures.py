@@ -295,7 +295,7 @@ def wopp_distribution(csv_layout, stations, first):
     """The span table of a wing point written by wopp() with that many stations."""
     if csv_layout:
         # Clean fields: the numbers without padding.
-        out = 'y-span,Chord,Ai,Cl,PCd,ICd,CmGeom,CmAirf,XTrtop,XTrBot,XCP,BM\n'
+        out = 'y-span(m),Chord(m),Ai(\u00b0),Cl,PCd,ICd,CmGeom,CmAirf,XTrtop,XTrBot,XCP,BM(N.m)\n'
         decimals = [4, 4, 3, 6, 6, 6, 6, 6, 4, 4, 4, 4]
         for i in range(first, stations):
             st = station_values(i)
@@ -304,8 +304,8 @@ def wopp_distribution(csv_layout, stations, first):
             out += ','.join('%.*f' % (d, v) for d, v in zip(decimals, vals)) + '\n'
         return (out + '\n\n').encode('utf-8')
     else:
-        out = ('  y-span        Chord      Ai         Cl        PCd          ICd        CmGeom      CmAirf      XTrtop'
-               '    XTrBot      XCP       BM\n')
+        out = ('  y-span(m)     Chord(m)   Ai(\u00b0)      Cl        PCd          ICd        CmGeom      CmAirf      XTrtop'
+               '    XTrBot      XCP       BM(N.m)\n')
         sep = ['  ', '   ', '   ', '   ', '   ', '   ', '   ', '    ', '   ', '   ', '   ']
     for i in range(first, stations):
         st = station_values(i)

@@ -7,6 +7,8 @@
 
 #include <QTextStream>
 
+#include <cstdlib>
+
 bool Wing::ExportToAVL(QTextStream &out, int index, double yDuplicate, double angle, double lengthFactor) const
 {
     out << "#=================================================\n";
@@ -25,14 +27,18 @@ bool Wing::ExportToAVL(QTextStream &out, int index, double yDuplicate, double an
     out << "\n" << "TRANSLATE\n" << "0.0  0.0  0.0\n";
     out << "\n" << "ANGLE\n" << QString("%1                         | dAinc\n").arg(AVLExport::Number(angle, 8)) << "\n\n";
 
-    auto section = [&](const Surface &s, const Vector3d &leading, double chord, double twist, const Foil *foil) {
+    // reversed: the section starts the interval from the surface's side B to side A, along which
+    // a sine spacing is a minus-sine one.
+    auto section = [&](const Surface &s, const Vector3d &leading, double chord, double twist, const Foil *foil,
+                       bool reversed = false) {
+        const int spacing = reversed && std::abs(s.yDistrib) == 2 ? -s.yDistrib : s.yDistrib;
         out << "#______________\nSECTION                                                     |  (keyword)\n";
         out << QString("%1 %2 %3 %4 %5  %6  %7   | Xle Yle Zle   Chord Ainc   [ Nspan Sspace ]\n")
                         .arg(AVLExport::Number(leading.x * lengthFactor, 9), AVLExport::Number(leading.y * lengthFactor, 9),
                              AVLExport::Number(leading.z * lengthFactor, 9), AVLExport::Number(chord * lengthFactor, 9),
                              AVLExport::Number(twist, 7))
                         .arg(s.NY, 3)
-                        .arg(s.yDistrib, 3);
+                        .arg(spacing, 3);
         out << "\n";
         // A section whose foil is missing is left without AFIL: the program takes it as a flat plate.
         if (foil)
@@ -66,11 +72,11 @@ bool Wing::ExportToAVL(QTextStream &out, int index, double yDuplicate, double an
     if (surfaceCount > first && upwards) {
         for (int k = surfaceCount - 1; k >= first; --k) {
             const Surface &s = surfaces[k];
-            section(s, s.LB, s.GetChord(1.0), s.twistB, s.foilB);
+            section(s, s.LB, s.GetChord(1.0), s.twistB, s.foilB, true);
             control(s);
         }
         const Surface &end = surfaces[first];
-        section(end, end.LA, end.GetChord(0.0), end.twistA, end.foilA);
+        section(end, end.LA, end.GetChord(0.0), end.twistA, end.foilA, true);
     } else if (surfaceCount > first) {
         for (int k = first; k < surfaceCount; ++k) {
             const Surface &s = surfaces[k];

@@ -6,6 +6,7 @@
 
 #include "ModalDriver.h"
 #include "WalkHelpers.h"
+#include "WalkSteps.h"
 
 #include "analysis3d/dialogs/StabPolarDlg.h"
 #include "analysis3d/dialogs/WPolarDlg.h"
@@ -31,7 +32,8 @@
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
+
+#include <cmath>
 
 class TestReadmeWalk : public QObject
 {
@@ -66,20 +68,7 @@ private slots:
         // Step 2: the new wing's foil cells are empty until the user picks a foil in each.
         m_frame->OnVentrix();
         bool emptyCells = true;
-        const auto editor = [&emptyCells](QWidget *w) -> QString {
-            auto *dlg = qobject_cast<GL3dWingDlg *>(w);
-            if (!dlg) {
-                w->close();
-                return "not the wing editor";
-            }
-            QStandardItemModel *model = dlg->m_pWingModel;
-            for (int r = 0; r < model->rowCount(); ++r) {
-                emptyCells = emptyCells && model->index(r, WingEdit::ColFoil).data().toString().isEmpty();
-                model->setData(model->index(r, WingEdit::ColFoil), QString("NACA 2412"));
-                dlg->OnCellChanged();
-            }
-            return ModalDriver::press("Save and Close")(w);
-        };
+        const ModalDriver::Step editor = WalkSteps::wingOnFoil("NACA 2412", std::nan(""), &emptyCells);
         {
             ModalDriver driver({editor});
             module()->wNewWingAct->trigger();
@@ -159,35 +148,11 @@ private slots:
 
         // A plane on the wing's foil: its only method is the mixed one.
         const auto name = [](QWidget *w) { w->findChild<QLineEdit *>()->setText("Readme plane"); };
-        const auto wing = [](QWidget *w) -> QString {
-            auto *dlg = qobject_cast<GL3dWingDlg *>(w);
-            if (!dlg) {
-                w->close();
-                return "not the wing editor";
-            }
-            QStandardItemModel *model = dlg->m_pWingModel;
-            for (int r = 0; r < model->rowCount(); ++r) {
-                model->setData(model->index(r, WingEdit::ColFoil), QString("NACA 2412"));
-                dlg->OnCellChanged();
-            }
-            return ModalDriver::press("Save and Close")(w);
-        };
+        const ModalDriver::Step wing = WalkSteps::wingOnFoil("NACA 2412");
         {
             // The main wing, the elevator and the fin, each on the foil.
-            const auto pressNth = [](const QString &text, int n) -> ModalDriver::Step {
-                return [text, n](QWidget *w) -> QString {
-                    int seen = 0;
-                    for (QPushButton *b : w->findChildren<QPushButton *>())
-                        if (b->text() == text && seen++ == n) {
-                            QTimer::singleShot(0, b, &QAbstractButton::click);
-                            return QString();
-                        }
-                    w->close();
-                    return "no button " + text;
-                };
-            };
-            ModalDriver driver({ModalDriver::inspect(name, "Define"), wing, pressNth("Define", 2), wing,
-                                pressNth("Define", 3), wing, ModalDriver::press("OK")});
+            ModalDriver driver({ModalDriver::inspect(name, "Define"), wing, WalkSteps::pressNth("Define", 2), wing,
+                                WalkSteps::pressNth("Define", 3), wing, ModalDriver::press("OK")});
             module()->wNewPlaneAct->trigger();
             QVERIFY2(driver.unanswered() == 0, qPrintable(driver.seen.join(";")));
         }
@@ -205,8 +170,10 @@ private slots:
                 w->close();
                 return "not the analysis dialog";
             }
-            planeOnly = dlg->PlaneMethod && dlg->PlaneMethod->isChecked() && !dlg->LLTMethod->isEnabled()
-                        && !dlg->VLMMethod->isEnabled() && !dlg->PanelMethod->isEnabled();
+            // The wing methods are not on the page a plane's dialog shows.
+            planeOnly = dlg->PlaneMethod && dlg->PlaneMethod->isChecked() && dlg->PlaneMethod->isVisibleTo(dlg)
+                        && !dlg->LLTMethod->isVisibleTo(dlg) && !dlg->VLMMethod->isVisibleTo(dlg)
+                        && !dlg->PanelMethod->isVisibleTo(dlg);
             return ModalDriver::press("Cancel")(w);
         };
         {

@@ -3,6 +3,7 @@
 // editor accepted and cancelled, and the X3D debugging key.
 
 #include "ModalDriver.h"
+#include "WalkHelpers.h"
 #include "VentrixBoxes.h"
 
 #include "app/MainFrame.h"
@@ -288,6 +289,15 @@ print(n)
     // the drawn index, R for the main wing and R + 3 for the fin.
     void avlOfPlane()
     {
+        // A foil whose name holds a blank, on every section of the plane's wings.
+        const QString naca = path("naca2412.dat");
+        writeNacaFile(naca, "2412");
+        QVERIFY(m_frame->LoadFile(naca) != 0);
+        m_frame->OnVentrix();
+        Plane *beta = project().FindPlane("Beta/2");
+        QVERIFY(beta);
+        for (Wing *w : {&beta->MainWing, &beta->Fin})
+            for (WingSection *s : w->sections) s->rightFoilName = s->leftFoilName = "NACA 2412";
         choose(m_frame->ufoCombo, "Beta/2");
         QRandomGenerator seeded(7);
         const int R = QRandomGenerator(7).bounded(32768);

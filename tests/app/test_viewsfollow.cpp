@@ -297,19 +297,25 @@ void TestViewsFollow::objectWithoutPointsClearsPoints()
     PlumoApplication::openFile(m_frame, m_planeProject);
     m_module->OnWOpps();
     QVERIFY(m_frame->woppCombo->count() > 0);
+    // A spike of this object (a fin root's) has widened the span graphs to -5..25.
     m_frame->twoDWidget->repaint();
-    double before[4];
-    for (int k = 0; k < 4; ++k) before[k] = m_module->WingGraph[k].GetYMax() - m_module->WingGraph[k].GetYMin();
+    int widened = 0;
+    for (QGraph &g : m_module->WingGraph) {
+        if (!g.GetAutoY()) continue;
+        g.SetYMin(-5.0);
+        g.SetYMax(25.0);
+        ++widened;
+    }
+    QVERIFY(widened > 0);
     const int bare = m_frame->ufoCombo->findText("Zulu wing");
     m_frame->ufoCombo->setCurrentIndex(bare);
     emit m_frame->ufoCombo->activated(bare);
     QCOMPARE(m_module->CurrentUFOName(), QString("Zulu wing"));
-    // The span graphs do not keep the previous object's ranges.
+    // The span graphs do not keep the previous object's ranges: they fit the new one's curves.
     m_frame->twoDWidget->repaint();
-    for (int k = 0; k < 4; ++k) {
-        if (!(before[k] > 0.01)) continue;
-        const double range = m_module->WingGraph[k].GetYMax() - m_module->WingGraph[k].GetYMin();
-        QVERIFY2(range < before[k], qPrintable(QString("graph %1: %2 then %3").arg(k).arg(before[k]).arg(range)));
+    for (const QGraph &g : m_module->WingGraph) {
+        if (!g.GetAutoY()) continue;
+        QVERIFY2(g.GetYMax() < 25.0 && g.GetYMin() > -5.0, qPrintable(QString("%1..%2").arg(g.GetYMin()).arg(g.GetYMax())));
     }
     QVERIFY(!m_module->curWPolar);
     QCOMPARE(m_frame->woppCombo->count(), 0);

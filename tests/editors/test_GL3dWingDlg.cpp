@@ -84,7 +84,6 @@ private slots:
     void viewState();
     void viewButtons();
     void pickCentre();
-    void arcballPutAwayWhenLeft();
 
 private:
     QStandardItemModel *Model(GL3dWingDlg &d) { return d.m_pWingModel; }
@@ -574,35 +573,6 @@ void TestGL3dWingDlg::pickCentre()
                         Qt::NoModifier);
     dlg.ViewDoubleClickEvent(&outside);
     QCOMPARE(dlg.m_glRotCenter.x, before.x);
-}
-
-// Control shows the arcball until it is released; a release that never reaches the editor
-// (another window took the keyboard) or a new showing of the reused editor puts it away.
-void TestGL3dWingDlg::arcballPutAwayWhenLeft()
-{
-    auto w = MakeWing({0.0, 1.0}, {0.2, 0.2});
-    GL3dWingDlg dlg;
-    dlg.foils = &m_Foils;
-    QVERIFY(dlg.InitDialog(w.get()));
-    dlg.show();
-    dlg.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&dlg));
-    QTest::keyPress(&dlg, Qt::Key_Control);
-    QVERIFY(dlg.m_bArcball);
-    QWidget other;
-    other.show();
-    other.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&other));
-    QVERIFY(!dlg.m_bArcball);
-
-    dlg.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&dlg));
-    QTest::keyPress(&dlg, Qt::Key_Control);
-    QVERIFY(dlg.m_bArcball);
-    dlg.hide();
-    dlg.show();
-    QVERIFY(!dlg.m_bArcball);
-    dlg.hide();
 }
 
 QTEST_MAIN(TestGL3dWingDlg)

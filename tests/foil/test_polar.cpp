@@ -292,6 +292,8 @@ void TestPolar::removeAndCopyPoints()
 void TestPolar::fullPolarStaysReadable()
 {
     Polar p;
+    p.foilName = "NACA 2412";
+    p.polarName = "T1";
     p.polarType = Polar::FixedSpeed;
     for (int i = 0; i < Polar::MaxRecordPoints; ++i)
         QVERIFY(p.InsertResult(-50.0 + 0.01 * i, 0.01, 0.005, 0.1, 0.0, 1, 1, 0, -1, 1e5, 0.25));

@@ -34,6 +34,7 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QTabWidget>
 #include <QtTest>
 
 #include <cmath>
@@ -940,8 +941,11 @@ void TestInverseModule::boxesFollowTheFlagsAfterReset()
     module->mShowSpline->click();
     QVERIFY(module->showSpline);
     for (const bool sameFoilName : {false, true}) {
+        // The foil module's reset loads its current foil again; the module's own loading
+        // starts from an empty solver.
         xfoil->Initialize();
-        if (!sameFoilName) xfoil->foilName.clear();
+        if (sameFoilName) xfoil->LoadFoil(foils.first());
+        else xfoil->foilName.clear();
         QVERIFY(module->SetFoil());
         QCOMPARE(module->endPointConstraint->isChecked(), xfoil->endPointConstraint);
         QCOMPARE(module->mShowSpline->isChecked(), module->showSpline);
@@ -965,10 +969,11 @@ void TestInverseModule::speedAxisIsArcLength()
     for (int j = 2; j <= xfoil->nodeCount; ++j)
         if (xfoil->xNode[j] < xfoil->xNode[nose]) nose = j;
     QVERIFY2(std::fabs(module->specCurve->x[nose - 1] - le) < 0.01, qPrintable(QString::number(le)));
-    // A point right of the leading edge lies on the upper side: above the nose.
+    // A point right of the leading edge is a node of the upper side, ahead of the nose in the
+    // node order (trailing edge, upper side, nose, lower side).
     for (int i = 0; i < module->specCurve->GetCount(); i += 10) {
         if (std::fabs(module->specCurve->x[i] - le) < 0.05) continue;
-        QCOMPARE(module->specCurve->x[i] > le, xfoil->yNode[i + 1] > xfoil->yNode[nose]);
+        QCOMPARE(module->specCurve->x[i] > le, i + 1 < nose);
     }
     paint();
     start(true);
@@ -983,7 +988,9 @@ void TestInverseModule::graphSettingsApplyShowsAtOnce()
     const bool inverted = module->qGraph.GetInverted();
     bool appliedShown = false;
     onModal<GraphDlg>([&](GraphDlg *dlg) {
-        dlg->m_pctrlYInverted->setChecked(!inverted);
+        dlg->m_pTabWidget->setCurrentWidget(dlg->m_pScalePage);
+        dlg->m_pctrlYInverted->click();
+        QVERIFY(dlg->ApplyButton->isEnabled());
         dlg->ApplyButton->click();
         appliedShown = module->qGraph.GetInverted() != inverted;
         dlg->reject();

@@ -169,6 +169,8 @@ void TestWingAVL::fins()
     w->isFin = true;
     w->symFin = kind == "symfin";
     w->doubleFin = kind == "doublefin";
+    // Sine spacing from each section outwards: written upwards, the spacing keeps its sense.
+    for (WingSection *section : w->sections) section->yPanelDist = SineSpacing;
     w->ComputeGeometry();
     w->CreateSurfaces(Vector3d(1.0, 0.25, 0.0), -90.0, 0.0, foils->lookup());
     QList<AvlSurface> surfaces;
@@ -186,6 +188,12 @@ void TestWingAVL::fins()
     QCOMPARE(s.sections.last().zle + 2.0, last + 2.0);
     for (int i = 1; i < s.sections.size(); ++i)
         QVERIFY((s.sections[i].zle - s.sections[i - 1].zle) * (last - first) > 0);
+    // Above the root the intervals run outwards as the sections define them: sine. The lower
+    // half of a two-sided fin runs from its tip inwards: minus sine there.
+    for (int i = 0; i + 1 < s.sections.size(); ++i) {
+        const bool lowerHalf = kind == "symfin" && s.sections[i].zle < -1e-9;
+        QCOMPARE(s.sections[i].sspace, lowerHalf ? -2.0 : 2.0);
+    }
     if (kind == "doublefin") {
         // The second fin; AVL makes the first one as its image through y = 0. (The root's leading
         // edge is lifted by its twist, which on a fin moves it sideways.)

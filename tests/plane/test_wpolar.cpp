@@ -731,7 +731,7 @@ void TestWPolar::exportHeaderByType()
     };
     // Fixed lift: one empty line in the text layout, the speed line in CSV; no points, then two empty lines.
     QStringList text = lines(1);
-    QCOMPARE(text.mid(4, 2), (QStringList{"", QString::fromUtf8(" alpha(\u00b0)         CL        ICd        PCd        TCd         CY         Cm         Rm         Ym        IYm  QInf(m/s)     XCP(m)")}));
+    QCOMPARE(text.mid(4, 2), (QStringList{"", QString::fromUtf8(" alpha(\u00b0)         CL        ICd        PCd        TCd         CY         Cm         Rm         Ym        IYm QInf(m/s)     XCP(m)")}));
     QCOMPARE(text.mid(7), (QStringList{"", "", ""}));
     // CSV: no single speed for a polar whose points each have their own; the columns of the text.
     QStringList csv = lines(2);
@@ -786,12 +786,12 @@ void TestWPolar::exportCsvGivesTheSpeedRange()
     out1.flush();
     QVERIFY(!plain.contains("Freestream speed"));
     const QStringList lines = plain.split('\n');
-    const int head = int(lines.indexOf(QRegularExpression(".*XCP\\(m\\)      Ctrl    XNP\\(m\\) Long1.re\\(1/s\\).*")));
+    const int head = int(lines.indexOf(QRegularExpression(".*XCP\\(m\\)\\s+Ctrl\\s+XNP\\(m\\)\\s+Long1.re\\(1/s\\).*")));
     QVERIFY2(head > 0, qPrintable(plain));
     QCOMPARE(lines.at(head + 1).size(), lines.at(head).size());
     QCOMPARE(lines.at(head + 3).size(), lines.at(head).size());
     QCOMPARE(lines.at(head + 3).simplified().split(' ').size(), 30);
-    QVERIFY(lines.at(head + 3).contains("   0.5000     0.1250     -2.500000      4.000000"));
+    QVERIFY(lines.at(head + 3).contains(QRegularExpression("\\s0\\.5000\\s+0\\.1250\\s+-2\\.500000\\s+4\\.000000\\s")));
 }
 
 void TestWPolar::propertiesDefault()
@@ -825,9 +825,9 @@ void TestWPolar::propertiesDefault()
     p.AddPoint(2, 0.25, 0.01, 0.005, 0, 0, 0, 0, 0, 0, 0, 10, 0.1);
     frame.exportFileType = 2;
     p.PropertiesText(text, true, frame);
-    QVERIFY(text.endsWith("Data points = 1\n\nalpha,CL,ICd,PCd,TCd,CY,Cm,Rm,Ym,IYm,QInf,XCP\n"
-                          "2.000,0.250000,0.010000,0.005000,0.015000,0.000000,0.000000,"
-                          "0.000000,0.000000,0.000000,10.0000,0.1000\n\n\n"));
+    QVERIFY(text.endsWith(QString::fromUtf8("Data points = 1\n\nalpha(\u00b0),CL,ICd,PCd,TCd,CY,Cm,Rm,Ym,IYm,QInf(m/s),XCP(m)\n"
+                                            "2.000,0.250000,0.010000,0.005000,0.015000,0.000000,0.000000,"
+                                            "0.000000,0.000000,0.000000,10.0000,0.1000\n\n\n")));
 }
 
 void TestWPolar::propertiesStabilityGains_data()

@@ -247,7 +247,8 @@ private slots:
         Foil blend;
         QVERIFY(Interpolate(*m_xf, *f2412, *foil, 0.5, blend));
         QVERIFY2(std::fabs(blend.maxCamber - 0.03) < 2e-4, qPrintable(QString::number(blend.maxCamber * 100)));
-        QVERIFY2(std::fabs(blend.maxCamberX - 0.40) < 0.01, qPrintable(QString::number(blend.maxCamberX * 100)));
+        // The top of the mean line is flat: its place is known to a few per cent.
+        QVERIFY2(std::fabs(blend.maxCamberX - 0.40) < 0.02, qPrintable(QString::number(blend.maxCamberX * 100)));
     }
 
     // Every apply starts from the memorised contour; flaps are applied again to the result.

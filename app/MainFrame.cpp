@@ -575,14 +575,15 @@ void MainFrame::OnGuidelines()
     OpenDocument(path, tr("the guidelines"));
 }
 
-bool MainFrame::OpenDocument(const QString &path, const QString &what)
+bool MainFrame::OpenDocument(const QString &path, const QString &what, bool box)
 {
     const QUrl url = QUrl::fromLocalFile(path);
     if (openUrl ? openUrl(url) : QDesktopServices::openUrl(url)) return true;
     const QString text = QFileInfo::exists(path)
                              ? tr("No program to open %1 was found on this machine.\nThe file is:\n%2").arg(what, path)
                              : tr("The file of %1 was not found. It should be:\n%2").arg(what, path);
-    QMessageBox::information(this, tr("Plumo"), text);
+    if (box) QMessageBox::information(this, tr("Plumo"), text);
+    else statusBar()->showMessage(QString(text).replace('\n', ' '));
     return false;
 }
 
@@ -592,7 +593,7 @@ void MainFrame::OnLogFile()
     // is no log to show.
     const QString path = LogFilePath(QStringLiteral("Plumo.log"));
     if (path.isEmpty()) return;
-    OpenDocument(path, tr("the log"));
+    OpenDocument(path, tr("the log"), false);
 }
 
 void MainFrame::AboutQt()

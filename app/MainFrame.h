@@ -168,8 +168,9 @@ public slots:
     void OnDuplicateFoil();
     void OnGuidelines();
     // Opens a file with the desktop's viewer; where none takes it, says where the file is (or
-    // that it is missing), so that the user can open it another way.
-    bool OpenDocument(const QString &path, const QString &what);
+    // that it is missing), so that the user can open it another way: in a message box, or in
+    // the status bar when the file is only a convenience (the log).
+    bool OpenDocument(const QString &path, const QString &what, bool box = true);
     void OnExportCurGraph();
     void OnInsertProject();
     void OnNewProject();

@@ -325,14 +325,23 @@ bool WOpp::Serialize(QDataStream &ar, bool storing, int archiveFormat)
     return ok();
 }
 
+namespace {
+
+QString DistributionUnits()
+{
+    return QString::fromUtf8("y-span and Chord in m, Ai in \u00b0, BM in N.m, XTrtop, XTrBot and XCP in chord fractions");
+}
+
+} // namespace
+
 void WOpp::ExportDistribution(QTextStream &out, int fileType) const
 {
     const int last = std::min(StationCount, MaxStations);
     if (fileType != 1) {
         using CsvText::Number;
-        // The titles carry the units of the values, which are the file's whatever the window shows.
-        out << CsvText::Row({"y-span(m)", "Chord(m)", QString::fromUtf8("Ai(\u00b0)"), "Cl", "PCd", "ICd", "CmGeom",
-                             "CmAirf", "XTrtop", "XTrBot", "XCP", "BM(N.m)"});
+        // The units of the file, whatever the window shows; the titles stay the bare names.
+        out << CsvText::Row({"Units :", DistributionUnits()});
+        out << CsvText::Row({"y-span", "Chord", "Ai", "Cl", "PCd", "ICd", "CmGeom", "CmAirf", "XTrtop", "XTrBot", "XCP", "BM"});
         for (int i = FirstStation(); i < last; ++i)
             out << CsvText::Row({Number(SpanPos[i], 4), Number(Chord[i], 4), Number(Ai[i], 3), Number(Cl[i], 6),
                                  Number(PCd[i], 6), Number(ICd[i], 6), Number(CmGeom[i], 6), Number(CmAirf[i], 6),
@@ -341,8 +350,9 @@ void WOpp::ExportDistribution(QTextStream &out, int fileType) const
         out << "\n\n";
         return;
     }
-    out << QString::fromUtf8("  y-span(m)     Chord(m)   Ai(\u00b0)      Cl        PCd          ICd        CmGeom      "
-                             "CmAirf      XTrtop    XTrBot      XCP       BM(N.m)\n");
+    out << "Units : " << DistributionUnits() << "\n";
+    out << "  y-span        Chord      Ai         Cl        PCd          ICd        CmGeom      CmAirf      XTrtop    "
+           "XTrBot      XCP       BM\n";
     const QString row = "%1  %2   %3   %4   %5   %6   %7   %8    %9   %10   %11   %12\n";
     for (int i = FirstStation(); i < last; ++i) {
         out << row.arg(SpanPos[i], 10, 'f', 4)

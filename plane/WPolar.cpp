@@ -686,7 +686,7 @@ bool WPolar::Serialize(QDataStream &ar, bool isStoring, int archiveFormat)
 
 namespace {
 
-// One column of the exported table: its title (with its unit), its text width and decimals.
+// One column of the exported table: its title, its text width and decimals.
 struct ExportColumn
 {
     QString title;
@@ -697,24 +697,23 @@ struct ExportColumn
 
 std::vector<ExportColumn> ExportColumns(const WPolar &p)
 {
-    const QString deg(QChar(0x00B0));
     auto list = [](const QList<double> &values) { return [&values](int i) { return values[i]; }; };
     std::vector<ExportColumn> columns = {
-        {"alpha(" + deg + ")", 8, 3, list(p.Alpha)}, {"CL", 9, 6, list(p.CL)},   {"ICd", 9, 6, list(p.ICd)},
+        {"alpha", 8, 3, list(p.Alpha)}, {"CL", 9, 6, list(p.CL)},   {"ICd", 9, 6, list(p.ICd)},
         {"PCd", 9, 6, list(p.PCd)},                  {"TCd", 9, 6, list(p.TCd)}, {"CY", 9, 6, list(p.CY)},
         {"Cm", 9, 6, list(p.GCm)},                   {"Rm", 9, 6, list(p.GRm)},  {"Ym", 9, 6, list(p.GYm)},
-        {"IYm", 9, 6, list(p.IYm)},                  {"QInf(m/s)", 8, 4, list(p.V)},
-        {"XCP(m)", 9, 4, list(p.XCP)}};
+        {"IYm", 9, 6, list(p.IYm)},                  {"QInf", 8, 4, list(p.V)},
+        {"XCP", 9, 4, list(p.XCP)}};
     if (p.polarType != WPolar::Stability)
         return columns;
     // A stability polar adds what its points are: the control position, the neutral point and
     // the eight eigenvalues, longitudinal modes first.
     columns.push_back({"Ctrl", 9, 4, list(p.Ctrl)});
-    columns.push_back({"XNP(m)", 9, 4, list(p.XNP)});
+    columns.push_back({"XNP", 9, 4, list(p.XNP)});
     for (int m = 0; m < 8; ++m) {
         const QString mode = (m < 4 ? QString("Long%1").arg(m + 1) : QString("Lat%1").arg(m - 3));
         for (int part = 0; part < 2; ++part) {
-            columns.push_back({mode + (part ? ".im(1/s)" : ".re(1/s)"), 13, 6, [&p, m, part](int i) {
+            columns.push_back({mode + (part ? ".im" : ".re"), 11, 6, [&p, m, part](int i) {
                                    if (i >= WPolar::MaxEigenPoints) return std::nan("");
                                    const std::complex<double> z = p.eigenvalues[m][i];
                                    return part ? z.imag() : z.real();
@@ -722,6 +721,16 @@ std::vector<ExportColumn> ExportColumns(const WPolar &p)
         }
     }
     return columns;
+}
+
+// The units of the columns that have one: those of the file, whatever the window shows. The
+// titles stay bare names, which the readers of these files look for.
+QString ColumnUnits(const WPolar &p)
+{
+    const QString deg(QChar(0x00B0));
+    QString units = "alpha in " + deg + ", QInf in m/s, XCP in m";
+    if (p.polarType == WPolar::Stability) units += ", XNP in m, eigenvalues in 1/s";
+    return units;
 }
 
 } // namespace
@@ -750,6 +759,7 @@ void WPolar::Export(QTextStream &out, int layout, bool dataOnly, const OutputSet
         else
             out << "\n";
     }
+    if (!dataOnly) out << "Units : " << ColumnUnits(*this) << "\n";
     // Each column takes its field and the blanks before it; its title sits at its right end.
     const std::vector<ExportColumn> columns = ExportColumns(*this);
     QString titles, rule;
@@ -794,6 +804,7 @@ void WPolar::ExportCsv(QTextStream &out, bool dataOnly, const OutputSettings &ou
         if (polarType == FixedAngle)
             out << CsvText::Row({"Alpha :", QString::number(alpha, 'g', 6), QString(QChar(0x00B0))});
         out << "\n";
+        out << CsvText::Row({"Units :", ColumnUnits(*this)});
     }
     const std::vector<ExportColumn> columns = ExportColumns(*this);
     QStringList fields;

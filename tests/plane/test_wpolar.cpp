@@ -731,11 +731,15 @@ void TestWPolar::exportHeaderByType()
     };
     // Fixed lift: one empty line in the text layout, the speed line in CSV; no points, then two empty lines.
     QStringList text = lines(1);
-    QCOMPARE(text.mid(4, 2), (QStringList{"", QString::fromUtf8(" alpha(\u00b0)         CL        ICd        PCd        TCd         CY         Cm         Rm         Ym        IYm QInf(m/s)     XCP(m)")}));
-    QCOMPARE(text.mid(7), (QStringList{"", "", ""}));
+    // The units line, then the bare titles that readers look for.
+    QCOMPARE(text.mid(4, 3), (QStringList{"", QString::fromUtf8("Units : alpha in \u00b0, QInf in m/s, XCP in m"),
+                                          "    alpha         CL        ICd        PCd        TCd         CY         Cm         Rm         Ym        IYm      QInf        XCP"}));
+    QCOMPARE(text.mid(8), (QStringList{"", "", ""}));
     // CSV: no single speed for a polar whose points each have their own; the columns of the text.
     QStringList csv = lines(2);
-    QCOMPARE(csv.mid(4, 3), (QStringList{"Freestream speed :,set by each point", "", QString::fromUtf8("alpha(\u00b0),CL,ICd,PCd,TCd,CY,Cm,Rm,Ym,IYm,QInf(m/s),XCP(m)")}));
+    QCOMPARE(csv.mid(4, 4), (QStringList{"Freestream speed :,set by each point", "",
+                                         QString::fromUtf8("Units :,\"alpha in \u00b0, QInf in m/s, XCP in m\""),
+                                         "alpha,CL,ICd,PCd,TCd,CY,Cm,Rm,Ym,IYm,QInf,XCP"}));
     p.polarType = WPolar::FixedAngle;
     p.alpha = 2.5;
     QCOMPARE(lines(1).at(4), QString::fromUtf8("Alpha = 2.5\u00b0"));
@@ -764,8 +768,9 @@ void TestWPolar::exportCsvGivesTheSpeedRange()
     // Every row after the column titles is numbers only, with nothing padding them; a stability
     // polar adds its control position, neutral point and eight eigenvalues after the 12 columns
     // every polar has.
-    const int titles = int(rows.indexOf(QRegularExpression("^alpha.*,XCP\\(m\\),Ctrl,XNP\\(m\\),Long1.re\\(1/s\\),.*,Lat4.im\\(1/s\\)$")));
+    const int titles = int(rows.indexOf(QRegularExpression("^alpha,.*,XCP,Ctrl,XNP,Long1.re,Long1.im,.*,Lat4.im$")));
     QVERIFY(titles > 0);
+    QCOMPARE(rows.at(titles - 1), QString::fromUtf8("Units :,\"alpha in \u00b0, QInf in m/s, XCP in m, XNP in m, eigenvalues in 1/s\""));
     QCOMPARE(rows.at(titles).split(',').size(), 30);
     QVERIFY(rows.at(titles + 2).startsWith("0.700,"));
     QVERIFY(rows.at(titles + 2).contains(",0.1000,0.5000,0.1250,-2.500000,4.000000,"));
@@ -786,7 +791,7 @@ void TestWPolar::exportCsvGivesTheSpeedRange()
     out1.flush();
     QVERIFY(!plain.contains("Freestream speed"));
     const QStringList lines = plain.split('\n');
-    const int head = int(lines.indexOf(QRegularExpression(".*XCP\\(m\\)\\s+Ctrl\\s+XNP\\(m\\)\\s+Long1.re\\(1/s\\).*")));
+    const int head = int(lines.indexOf(QRegularExpression(".*XCP\\s+Ctrl\\s+XNP\\s+Long1.re\\s+Long1.im.*")));
     QVERIFY2(head > 0, qPrintable(plain));
     QCOMPARE(lines.at(head + 1).size(), lines.at(head).size());
     QCOMPARE(lines.at(head + 3).size(), lines.at(head).size());
@@ -825,7 +830,7 @@ void TestWPolar::propertiesDefault()
     p.AddPoint(2, 0.25, 0.01, 0.005, 0, 0, 0, 0, 0, 0, 0, 10, 0.1);
     frame.exportFileType = 2;
     p.PropertiesText(text, true, frame);
-    QVERIFY(text.endsWith(QString::fromUtf8("Data points = 1\n\nalpha(\u00b0),CL,ICd,PCd,TCd,CY,Cm,Rm,Ym,IYm,QInf(m/s),XCP(m)\n"
+    QVERIFY(text.endsWith(QString::fromUtf8("Data points = 1\n\nalpha,CL,ICd,PCd,TCd,CY,Cm,Rm,Ym,IYm,QInf,XCP\n"
                                             "2.000,0.250000,0.010000,0.005000,0.015000,0.000000,0.000000,"
                                             "0.000000,0.000000,0.000000,10.0000,0.1000\n\n\n")));
 }

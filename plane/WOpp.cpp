@@ -329,7 +329,7 @@ namespace {
 
 QString DistributionUnits()
 {
-    return QString::fromUtf8("y-span and Chord in m, Ai in \u00b0, BM in N.m, XTrtop, XTrBot and XCP in chord fractions");
+    return QString::fromUtf8("y-span and Chord in m; Ai in \u00b0; BM in N.m; XTrtop XTrBot and XCP in chord fractions");
 }
 
 } // namespace

@@ -728,8 +728,8 @@ std::vector<ExportColumn> ExportColumns(const WPolar &p)
 QString ColumnUnits(const WPolar &p)
 {
     const QString deg(QChar(0x00B0));
-    QString units = "alpha in " + deg + ", QInf in m/s, XCP in m";
-    if (p.polarType == WPolar::Stability) units += ", XNP in m, eigenvalues in 1/s";
+    QString units = "alpha in " + deg + "; QInf in m/s; XCP in m";
+    if (p.polarType == WPolar::Stability) units += "; XNP in m; eigenvalues in 1/s";
     return units;
 }
 

@@ -732,13 +732,13 @@ void TestWPolar::exportHeaderByType()
     // Fixed lift: one empty line in the text layout, the speed line in CSV; no points, then two empty lines.
     QStringList text = lines(1);
     // The units line, then the bare titles that readers look for.
-    QCOMPARE(text.mid(4, 3), (QStringList{"", QString::fromUtf8("Units : alpha in \u00b0, QInf in m/s, XCP in m"),
+    QCOMPARE(text.mid(4, 3), (QStringList{"", QString::fromUtf8("Units : alpha in \u00b0; QInf in m/s; XCP in m"),
                                           "    alpha         CL        ICd        PCd        TCd         CY         Cm         Rm         Ym        IYm      QInf        XCP"}));
     QCOMPARE(text.mid(8), (QStringList{"", "", ""}));
     // CSV: no single speed for a polar whose points each have their own; the columns of the text.
     QStringList csv = lines(2);
     QCOMPARE(csv.mid(4, 4), (QStringList{"Freestream speed :,set by each point", "",
-                                         QString::fromUtf8("Units :,\"alpha in \u00b0, QInf in m/s, XCP in m\""),
+                                         QString::fromUtf8("Units :,alpha in \u00b0; QInf in m/s; XCP in m"),
                                          "alpha,CL,ICd,PCd,TCd,CY,Cm,Rm,Ym,IYm,QInf,XCP"}));
     p.polarType = WPolar::FixedAngle;
     p.alpha = 2.5;
@@ -770,7 +770,7 @@ void TestWPolar::exportCsvGivesTheSpeedRange()
     // every polar has.
     const int titles = int(rows.indexOf(QRegularExpression("^alpha,.*,XCP,Ctrl,XNP,Long1.re,Long1.im,.*,Lat4.im$")));
     QVERIFY(titles > 0);
-    QCOMPARE(rows.at(titles - 1), QString::fromUtf8("Units :,\"alpha in \u00b0, QInf in m/s, XCP in m, XNP in m, eigenvalues in 1/s\""));
+    QCOMPARE(rows.at(titles - 1), QString::fromUtf8("Units :,alpha in \u00b0; QInf in m/s; XCP in m; XNP in m; eigenvalues in 1/s"));
     QCOMPARE(rows.at(titles).split(',').size(), 30);
     QVERIFY(rows.at(titles + 2).startsWith("0.700,"));
     QVERIFY(rows.at(titles + 2).contains(",0.1000,0.5000,0.1250,-2.500000,4.000000,"));

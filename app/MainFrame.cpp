@@ -32,6 +32,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -509,9 +510,22 @@ void MainFrame::keyPressEvent(QKeyEvent *event)
         OnVentrix();
         pVentrix->OnNewBody();
         break;
-    case Qt::Key_F12: DebugX3D(event->modifiers() & Qt::ShiftModifier); break;
+    // The current body to an X3D file, as the module's Body menu does.
+    case Qt::Key_F12: pVentrix->OnExportBodyX3D(); break;
     default: event->ignore(); break;
     }
+}
+
+bool MainFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && qobject_cast<QComboBox *>(watched)) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_F4 && appId != NoApp) {
+            keyPressEvent(key);
+            if (key->isAccepted()) return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainFrame::keyReleaseEvent(QKeyEvent *event)
@@ -558,7 +572,19 @@ void MainFrame::OnGuidelines()
 {
     const QString path = QFileInfo(QCoreApplication::applicationDirPath()).canonicalFilePath() +
                          QStringLiteral("/Guidelines.pdf");
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    OpenDocument(path, tr("the guidelines"));
+}
+
+bool MainFrame::OpenDocument(const QString &path, const QString &what, bool box)
+{
+    const QUrl url = QUrl::fromLocalFile(path);
+    if (openUrl ? openUrl(url) : QDesktopServices::openUrl(url)) return true;
+    const QString text = QFileInfo::exists(path)
+                             ? tr("No program to open %1 was found on this machine.\nThe file is:\n%2").arg(what, path)
+                             : tr("The file of %1 was not found. It should be:\n%2").arg(what, path);
+    if (box) QMessageBox::information(this, tr("Plumo"), text);
+    else statusBar()->showMessage(QString(text).replace('\n', ' '));
+    return false;
 }
 
 void MainFrame::OnLogFile()
@@ -567,7 +593,7 @@ void MainFrame::OnLogFile()
     // is no log to show.
     const QString path = LogFilePath(QStringLiteral("Plumo.log"));
     if (path.isEmpty()) return;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    OpenDocument(path, tr("the log"), false);
 }
 
 void MainFrame::AboutQt()

@@ -16,6 +16,8 @@
 
 #include <functional>
 
+class QUrl;
+
 #include "project/Project.h"
 #include "project/ProjectFile.h"
 #include "widgets/ModuleHost.h"
@@ -93,10 +95,6 @@ public:
     void DeleteWing(Wing *wing, bool resultsOnly = false) override;
     void ShowStatusMessage(const QString &message) override;
     QString ProjectName() const override { return projectName; }
-    // Debug builds: F12 writes the default body as X3D to a new temporary file, Shift+F12 reads
-    // the last one back. Returns the file's path, empty when nothing was written or read.
-    QString DebugX3D(bool read);
-    QString lastDebugX3D;
     void UpdateRecentFileActions();
     // Selects the operating-point entry of opp (the last matching entry).
     void SelectOpp(OpPoint *opp);
@@ -169,6 +167,10 @@ public slots:
     void OnCurFoilStyle();
     void OnDuplicateFoil();
     void OnGuidelines();
+    // Opens a file with the desktop's viewer; where none takes it, says where the file is (or
+    // that it is missing), so that the user can open it another way: in a message box, or in
+    // the status bar when the file is only a convenience (the log).
+    bool OpenDocument(const QString &path, const QString &what, bool box = true);
     void OnExportCurGraph();
     void OnInsertProject();
     void OnNewProject();
@@ -198,6 +200,9 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // A focused selection box would open its list on F4, which is the module's 3-D view key:
+    // the window takes that key first.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     // True when an analysis was running: it is cancelled and command runs once it has returned.
@@ -260,6 +265,9 @@ public:
     bool saveSettingsFlag = true;
     bool reverseZoom = false;
     bool ReverseZoom() const override { return reverseZoom; }
+    bool Transparency() const override { return transparency; }
+    // Opens a file's URL; empty, the desktop's opener. Tests put their own.
+    std::function<bool(const QUrl &)> openUrl;
     QString projectName;
     QString projectFilePath;
     QString languageFilePath;

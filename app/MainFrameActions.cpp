@@ -211,6 +211,8 @@ void MainFrame::CreateToolbars()
     connect(ufoCombo, QOverload<int>::of(&QComboBox::activated), this, &MainFrame::OnSelChangeUFO);
     connect(wpolarCombo, QOverload<int>::of(&QComboBox::activated), this, &MainFrame::OnSelChangeWPolar);
     connect(woppCombo, QOverload<int>::of(&QComboBox::activated), this, &MainFrame::OnSelChangeWOpp);
+    for (QComboBox *box : {foilCombo, polarCombo, oppCombo, ufoCombo, wpolarCombo, woppCombo})
+        box->installEventFilter(this);
 
     afToolBar = addToolBar(tr("Foil"));
     addProjectActions(afToolBar, newProjectAct, openAct, saveAct);

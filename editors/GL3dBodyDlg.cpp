@@ -1014,11 +1014,21 @@ void GL3dBodyDlg::resizeEvent(QResizeEvent *event)
     SetTableColumnWidths();
 }
 
+void GL3dBodyDlg::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && (m_bArcball || m_bCrossPoint)) {
+        m_bArcball = m_bCrossPoint = false;
+        UpdateView();
+    }
+}
+
 void GL3dBodyDlg::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     SetTableHeaders();
     m_bChanged = false;
+    m_bArcball = m_bCrossPoint = false; // a dialog shown again starts without the last one's arcball
     m_bResetglBody = true;
     ResetAllScales();
     SetTableColumnWidths();

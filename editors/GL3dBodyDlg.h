@@ -140,6 +140,8 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    // As in the wing editor: leaving the window puts the arcball away.
+    void changeEvent(QEvent *event) override;
 
 private:
     enum ViewRegion { NoView, BodyView, FrameView, View3D };

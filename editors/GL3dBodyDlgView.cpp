@@ -632,7 +632,7 @@ void GL3dBodyDlg::BuildViewLists()
         m_3dWidget.GLCreateArcballList(m_ArcBall, 1.0);
     }
     if (m_bResetglBody && m_pBody) {
-        const BodyDrawStyle style = BodyStyleFromPrefs(false, bg);
+        const BodyDrawStyle style = BodyStyleFromPrefs(host ? host->Transparency() : true, bg);
         if (m_pBody->bodyType == Body::FlatPanels) BuildFlatBodyList(gl, style, BodySurfaceList, m_pBody);
         else BuildNurbsBodyList(gl, style, BodySurfaceList, m_pBody, s_NXPoints, s_NHoopPoints);
         BuildBodyMeshList(gl, style, BodyMeshList, m_pBody);

@@ -43,6 +43,7 @@ int GL3dWingDlg::s_AreaUnit = 3;
 QColor GL3dWingDlg::s_BackgroundColor(0, 5, 10);
 QColor GL3dWingDlg::s_TextColor(220, 220, 220);
 bool GL3dWingDlg::s_bReverseZoom = false;
+bool GL3dWingDlg::s_bAlphaChannel = true;
 bool GL3dWingDlg::s_bModuleSurfaces = true;
 bool GL3dWingDlg::s_bModuleOutline = true;
 bool GL3dWingDlg::s_bModulePanels = true;
@@ -503,12 +504,22 @@ void GL3dWingDlg::reject()
     QDialog::reject();
 }
 
+void GL3dWingDlg::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && (m_bArcball || m_bCrossPoint)) {
+        m_bArcball = m_bCrossPoint = false;
+        UpdateView();
+    }
+}
+
 void GL3dWingDlg::showEvent(QShowEvent *event)
 {
     DialogPlacement::Restore(this, s_WindowPos);
     resize(s_WindowSize);
     if (s_bWindowMaximized) setWindowState(windowState() | Qt::WindowMaximized);
     m_bChanged = false;
+    m_bArcball = m_bCrossPoint = false; // a dialog shown again starts without the last one's arcball
     bResetglWing = true;
     ResetView();
     if (layout()) layout()->activate(); // the table's width as the window will show it

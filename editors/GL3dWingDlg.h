@@ -47,6 +47,7 @@ public:
     static int s_LengthUnit, s_AreaUnit;
     static QColor s_BackgroundColor, s_TextColor;
     static bool s_bReverseZoom;
+    static bool s_bAlphaChannel; // the skins blend with the wing colour's alpha
     static bool s_bModuleSurfaces, s_bModuleOutline, s_bModulePanels;
 
     // Window geometry carried from one use to the next while the program runs.
@@ -155,6 +156,9 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    // The arcball is drawn while Control is held; a release that went to another window never
+    // arrives, so leaving the window puts it away.
+    void changeEvent(QEvent *event) override;
 
 private:
     friend class TestGL3dWingDlg;

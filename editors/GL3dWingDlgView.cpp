@@ -145,7 +145,7 @@ void GL3dWingDlg::BuildViewLists(ThreeDWidget *view)
     if (bResetglWing) {
         gl->glDeleteLists(WingList, 2);
         gl->glDeleteLists(OutlineList, 1);
-        const WingDrawStyle style{false, W3dPrefsDlg::Outline};
+        const WingDrawStyle style{s_bAlphaChannel, W3dPrefsDlg::Outline};
         BuildWingGeometryLists(gl, style, m_pWing, WingList, nullptr);
         gl->glDeleteLists(MeshList, 2);
         GLRecorder lines, filled;

@@ -1,9 +1,12 @@
 #pragma once
 // Thickness and camber of a foil from its two sides sampled at common stations, the one rule
-// for stored foils and spline foils alike. Camber is measured from the chord line (through the
-// mean line's first and last stations, the leading edge and the trailing edge's middle), so a
-// shape that is only moved reports the same camber, and a flapped foil reports that of the
-// contour it has. Values and positions are fractions of that chord.
+// for stored foils and spline foils alike. The chord runs along the foil's x axis, from the
+// leading edge's abscissa to the trailing edge's; camber is the mean line's height above the
+// trailing edge's middle. A line through the leading-edge node would tilt with wherever the
+// paneling puts that node (a NACA 4415 refined to 160 panels has its nose node 0.5 % above
+// the chord and would read 3.7 % where its mean line is 4 %). A shape that is only moved
+// reports the same figures, a flapped foil those of the contour it has. Values and positions
+// are fractions of the chord.
 
 #include <vector>
 

@@ -122,15 +122,15 @@ double Polar::PointReynolds(double reArg, double clValue) const
     }
 }
 
-void Polar::InsertResult(double alphaValue, double cdValue, double cdpValue, double clValue, double cmValue,
+bool Polar::InsertResult(double alphaValue, double cdValue, double cdpValue, double clValue, double cmValue,
                          double xtr1Value, double xtr2Value, double hMomValue, double cpMinValue, double reArg,
                          double xcpValue)
 {
-    StorePoint(alphaValue, cdValue, cdpValue, clValue, cmValue, xtr1Value, xtr2Value, hMomValue, cpMinValue,
+    return StorePoint(alphaValue, cdValue, cdpValue, clValue, cmValue, xtr1Value, xtr2Value, hMomValue, cpMinValue,
                PointReynolds(reArg, clValue), xcpValue);
 }
 
-void Polar::StorePoint(double a, double d, double dp, double l, double m, double t1, double t2, double h, double cp,
+bool Polar::StorePoint(double a, double d, double dp, double l, double m, double t1, double t2, double h, double cp,
                        double reValue, double xc)
 {
     const int count = int(alpha.size());
@@ -160,6 +160,8 @@ void Polar::StorePoint(double a, double d, double dp, double l, double m, double
         }
     }
 
+    if (!replace && count >= MaxRecordPoints)
+        return false;
     // In the order of Columns().
     const double values[14] = {a, l, xc, d, dp, m, t1, t2, h, cp, ClCd(l, d), Cl32Cd(l, d), RtCl(l), reValue};
     const auto columns = Columns();
@@ -169,6 +171,7 @@ void Polar::StorePoint(double a, double d, double dp, double l, double m, double
         else
             columns[k]->insert(pos, values[k]);
     }
+    return true;
 }
 
 void Polar::AddOpPoint(const OpPoint &opp)

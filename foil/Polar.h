@@ -35,7 +35,9 @@ public:
     void ClearData();
     void RemovePoint(int i);
     void CopyPoints(const Polar &other);
-    void InsertResult(double alpha, double cd, double cdp, double cl, double cm, double xtr1, double xtr2,
+    // Adds or replaces one point. A full polar (MaxRecordPoints) takes no new point, so that
+    // every polar the program holds can be written and read back; false then.
+    bool InsertResult(double alpha, double cd, double cdp, double cl, double cm, double xtr1, double xtr2,
                       double hMom, double cpMin, double re, double xcp);
 
     // Adds the converged result of a solver object; inviscid results never enter a polar.
@@ -105,7 +107,7 @@ private:
     void ExportCsv(QTextStream &out, bool dataOnly, const OutputSettings &output) const;
     std::array<QList<double> *, 14> Columns();
     // Inserts or replaces one point; reValue is the point's Reynolds number as stored.
-    void StorePoint(double alpha, double cd, double cdp, double cl, double cm, double xtr1, double xtr2, double hMom,
+    bool StorePoint(double alpha, double cd, double cdp, double cl, double cm, double xtr1, double xtr2, double hMom,
                     double cpMin, double reValue, double xcp);
     double PointReynolds(double re, double cl) const;
 };

@@ -563,18 +563,12 @@ void QXDirect::OnGraphSettings()
 
 void QXDirect::OnCpGraphSettings()
 {
-    QGraph copy;
-    copy.CopySettings(cpGraph, true);
     GraphDlg dlg(this);
     if (mainFrame) dlg.updateView = [host = mainFrame] { host->UpdateView(); };
     if (mainFrame) DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
-    dlg.m_pMemGraph = cpGraph;
-    dlg.m_pGraph = &copy;
     dlg.m_iGraphType = 51;
-    dlg.SetParams();
-    const int result = dlg.exec();
+    dlg.EditInPlace(cpGraph);
     if (mainFrame) mainFrame->dlgPos = DialogPlacement::Position(&dlg);
-    if (result == QDialog::Accepted) cpGraph->CopySettings(&copy, true);
     UpdateView();
 }
 

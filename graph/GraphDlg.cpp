@@ -512,6 +512,20 @@ void GraphDlg::CopyToFurtherGraphs()
         if (m_GraphArray[i] && m_GraphArray[i] != m_pGraph) m_GraphArray[i]->CopySettings(m_pGraph);
 }
 
+bool GraphDlg::EditInPlace(QGraph *graph)
+{
+    if (!graph) return false;
+    QGraph backup;
+    backup.CopySettings(graph, true);
+    m_pGraph = graph;
+    m_pMemGraph = &backup;
+    SetParams();
+    const bool accepted = exec() == QDialog::Accepted;
+    if (!accepted) graph->CopySettings(&backup, true);
+    m_pGraph = m_pMemGraph = nullptr;
+    return accepted;
+}
+
 void GraphDlg::OnApply()
 {
     if (!m_pGraph || !RangesAreSound()) return;

@@ -27,6 +27,9 @@ public:
     explicit GraphDlg(QWidget *parent = nullptr);
 
     void SetParams();
+    // Runs the dialog on the graph itself, so that Apply shows at once, and puts the graph's
+    // settings back when it is cancelled. True when it was accepted.
+    bool EditInPlace(QGraph *graph);
     void FillVariableList();
     void SetButtonColors();
 

@@ -72,7 +72,9 @@ QXInverse::QXInverse(ModuleHost *host, QWidget *parent)
 
     qGraph.SetType(2);
     qGraph.SetDefaults();
-    qGraph.SetXTitle(tr("x/c"));
+    // The target points are placed by arc length, not by x: 0 is the trailing edge of the lower
+    // side, 1 that of the upper side, the leading edge about half-way.
+    qGraph.SetXTitle(tr("1-s/S"));
     qGraph.SetYTitle(tr("Q/Vinf"));
     qGraph.SetXMin(0.0);
     qGraph.SetXMax(1.0);
@@ -363,10 +365,16 @@ bool QXInverse::SetFoil()
     OnSpecal();
 
     Foil *current = CurFoil();
+    // A foil deleted since the solver took it is no longer worked on (storing the result would
+    // bring it back); the module starts on the current foil instead.
+    bool solverFoilExists = false;
+    if (foilArray)
+        for (const Foil *f : *foilArray) solverFoilExists = solverFoilExists || f->name == xfoil->foilName;
+    const bool deleted = !xfoil->foilName.isEmpty() && !solverFoilExists;
     if (current && current->name == xfoil->foilName && xfoil->targetSpeedsValid) {
         refFoil->CopyFrom(*current);
         refFoil->color = refCurve->GetColor();
-    } else if (!xfoil->foilName.isEmpty()) {
+    } else if (!xfoil->foilName.isEmpty() && !deleted) {
         // The solver keeps its foil.
     } else if (!foilArray || foilArray->isEmpty()) {
         if (fullInverse) {
@@ -377,11 +385,13 @@ bool QXInverse::SetFoil()
         } else {
             maxIter->SetValue(xfoil->mixedInverseIterLimit);
         }
+        xfoil->foilName.clear();
         Clear();
         UpdateCurveActions();
+        SyncBoxes();
         return false;
     } else {
-        Foil *first = foilArray->first();
+        Foil *first = deleted && current && foilArray->contains(current) ? current : foilArray->first();
         const QColor keep = refCurve->GetColor();
         refFoil->CopyFrom(*first);
         refFoil->color = keep;
@@ -391,6 +401,7 @@ bool QXInverse::SetFoil()
             xfoil->foilName.clear();
             Clear();
             UpdateCurveActions();
+            SyncBoxes();
             return false;
         }
     }
@@ -398,6 +409,7 @@ bool QXInverse::SetFoil()
     if (xfoil->nodeCount < 3) {
         Clear();
         UpdateCurveActions();
+        SyncBoxes();
         return false;
     }
     copyNodesTo(refFoil.get(), true);
@@ -408,6 +420,22 @@ bool QXInverse::SetFoil()
     InitInverse();
     UpdateCurveActions();
     return true;
+}
+
+void QXInverse::SyncBoxes()
+{
+    for (QCheckBox *b : {fShowSpline, mShowSpline}) b->setChecked(showSpline);
+    for (QCheckBox *b : {fTangent, mTangent}) b->setChecked(tangentSpline);
+    endPointConstraint->setChecked(xfoil && xfoil->endPointConstraint);
+}
+
+double QXInverse::LeadingEdgeAbscissa() const
+{
+    // Only the mixed inverse's target points are the foil's nodes.
+    if (fullInverse || !xfoil || !foilLoaded || xfoil->nodeCount < 3) return std::nan("");
+    const double total = xfoil->sNode[xfoil->nodeCount];
+    if (!(total > 0.0)) return std::nan("");
+    return 1.0 - xfoil->sLE / total;
 }
 
 bool QXInverse::LoadFoilIntoSolver(Foil *foil)
@@ -487,6 +515,8 @@ void QXInverse::InitInverse()
         viscCurve->SetVisible(false);
     }
     foilLoaded = true;
+    modFoilComputed = false;
+    SyncBoxes();
 }
 
 // ---------------------------------------------------------------- curves
@@ -541,6 +571,8 @@ void QXInverse::UpdateCurveActions()
     set(xiQInitialAct, refCurve->IsVisible());
     set(xiQSpecAct, specCurve->IsVisible());
     set(xiQViscAct, viscCurve->IsVisible());
+    // The viscous speed exists only after a viscous analysis of the foil.
+    if (xiQViscAct) xiQViscAct->setEnabled(viscCurve->GetCount() > 0);
     set(xiQPointsAct, showCurvePoints);
     set(xiQReflectedAct, showReflected);
 }
@@ -561,7 +593,7 @@ void QXInverse::OnQSpec()
 
 void QXInverse::OnQViscous()
 {
-    viscCurve->SetVisible(!viscCurve->IsVisible());
+    viscCurve->SetVisible(viscCurve->GetCount() > 0 && !viscCurve->IsVisible());
     UpdateCurveActions();
     UpdateView();
 }
@@ -857,6 +889,7 @@ void QXInverse::OnSmooth()
         fMessage->setPlainText(
             tr("Mark target segment for smoothing, or type 'Return' to smooth the entire distribution"));
         showSpline = false;
+        fShowSpline->setChecked(false);
         smoothing = true;
         UpdateView();
         marking = true;
@@ -1058,6 +1091,7 @@ void QXInverse::ExecFullInverse()
     modFoil->n = modFoil->nb = k;
     modFoil->InitGeometry();
     showModFoil = true;
+    modFoilComputed = true;
 }
 
 QString QXInverse::MixedLog(const double dnMax[], const double dgMax[], int count, bool converged)
@@ -1097,6 +1131,7 @@ bool QXInverse::ExecMixedInverse()
     modFoil->nb = nb;
     modFoil->InitGeometry();
     showModFoil = true;
+    modFoilComputed = true;
     return true;
 }
 
@@ -1105,7 +1140,12 @@ bool QXInverse::ExecMixedInverse()
 void QXInverse::OnStoreFoil()
 {
     ModuleHost::BoxBatch boxBatch(mainFrame);
-    if (!foilLoaded || !mainFrame || modFoil->n < 3) return;
+    if (!foilLoaded || !mainFrame) return;
+    if (!modFoilComputed || modFoil->n < 3) {
+        WarningSink::warn(tr("Store Foil"),
+                          tr("There is no modified foil to store yet: press Execute to compute one first."));
+        return;
+    }
     auto *foil = new Foil;
     foil->CopyFrom(*modFoil);
     foil->style = 0;
@@ -1115,7 +1155,9 @@ void QXInverse::OnStoreFoil()
         foil->yb[j] = foil->y[j];
     }
     foil->nb = foil->n;
-    foil->name = refFoil->name;
+    // The modified foil's own name: proposing the reference's would offer to overwrite the
+    // foil the design started from.
+    foil->name = modFoil->name;
     foil->InitGeometry();
     const QString solverFoil = xfoil ? xfoil->foilName : QString();
     if (!mainFrame->StoreNewFoil(foil)) return;
@@ -1192,19 +1234,13 @@ void QXInverse::OnInverseStyles()
 
 void QXInverse::OnGraphSettings()
 {
-    QGraph copy;
-    copy.CopySettings(&qGraph, true);
     GraphDlg dlg(this);
-    if (mainFrame) dlg.updateView = [host = mainFrame] { host->UpdateView(); };
+    dlg.updateView = [this] { UpdateView(); };
     if (mainFrame) DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
     dlg.m_iGraphType = 31;
     dlg.m_NGraph = 0;
-    dlg.m_pMemGraph = &qGraph;
-    dlg.m_pGraph = &copy;
-    dlg.SetParams();
-    const int result = dlg.exec();
+    dlg.EditInPlace(&qGraph);
     if (mainFrame) mainFrame->dlgPos = DialogPlacement::Position(&dlg);
-    if (result == QDialog::Accepted) qGraph.CopySettings(&copy, true);
     UpdateView();
 }
 

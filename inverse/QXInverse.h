@@ -109,6 +109,13 @@ public:
     // normalised; (1, 0) when the points do not define one.
     static void ParabolaTangent(double x1, double y1, double x2, double y2, double x3, double y3, double &tx,
                                 double &ty);
+    // The speed graph's abscissa of the leading edge (1 - s/S at the foil's nose), where the
+    // lower side's points end and the upper side's begin; NaN in the full inverse, whose target
+    // points lie on the mapping circle.
+    double LeadingEdgeAbscissa() const;
+    // The check boxes show the flags they stand for: the module's spline flags and the shared
+    // solver's end-point constraint, which the solver's resets clear.
+    void SyncBoxes();
     // The message box text of a mixed run: the header, one line per iteration and the verdict.
     static QString MixedLog(const double dnMax[], const double dgMax[], int count, bool converged);
 
@@ -134,6 +141,7 @@ public:
     bool showReflected = false, showCurvePoints = false;
     bool tangentSpline = false;
     bool foilLoaded = false;
+    bool modFoilComputed = false; // an Execute has made the modified foil since it was loaded
     bool marking = false, smoothing = false, segmentMarking = false, segmentMarked = false;
     int markCount = 0;
     int hoverIndex = -1, mark1 = -1, mark2 = -1;

@@ -65,6 +65,21 @@ void QXInverse::PaintGraph(QPainter &painter)
     if (graphRect.right() - graphRect.left() > 199 && graphRect.bottom() - graphRect.top() > 149) {
         qGraph.DrawGraph(painter);
         qGraph.DrawLegend(painter, QPoint(graphRect.right() - 300, graphRect.top() + 12), font, text);
+        // The abscissa is the arc length: the leading edge divides the lower side's points
+        // (left) from the upper side's (right).
+        const double le = LeadingEdgeAbscissa();
+        const int xl = std::isfinite(le) ? qGraph.xToClient(le) : 0;
+        if (std::isfinite(le) && xl > graphRect.left() && xl < graphRect.right()) {
+            painter.setPen(QPen(text, 1, Qt::DotLine));
+            const int top = graphRect.top() + 30, bottom = graphRect.bottom() - 30;
+            painter.drawLine(xl, top, xl, bottom);
+            painter.setFont(font);
+            const QFontMetrics fm(font);
+            const QString lower = tr("lower side"), upper = tr("upper side"), nose = tr("LE");
+            painter.drawText(xl - fm.horizontalAdvance(nose) / 2, top - 4, nose);
+            painter.drawText(xl - 8 - fm.horizontalAdvance(lower), top + fm.height(), lower);
+            painter.drawText(xl + 8, top + fm.height(), upper);
+        }
     }
     const QRect z = zoomRect.normalized();
     if (zoomMode && z.right() >= z.left() && z.bottom() >= z.top()) {

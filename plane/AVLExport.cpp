@@ -48,6 +48,27 @@ QString SafeName(const QString &name)
     return s;
 }
 
+QString FoilFileName(const QString &foilName)
+{
+    QString s = foilName.trimmed();
+    for (QChar &c : s)
+        if (c.isSpace() || c.category() == QChar::Other_Control || QStringLiteral("/\\:*?\"<>|#!").contains(c))
+            c = u'_';
+    return (s.isEmpty() ? QStringLiteral("foil") : s) + QStringLiteral(".dat");
+}
+
+QList<const Foil *> UsedFoils(const QList<const Wing *> &wings)
+{
+    QList<const Foil *> foils;
+    for (const Wing *wing : wings) {
+        if (!wing) continue;
+        for (int k = 0; k < wing->surfaceCount; ++k)
+            for (const Foil *f : {wing->surfaces[k].foilA, wing->surfaces[k].foilB})
+                if (f && !foils.contains(f)) foils.append(f);
+    }
+    return foils;
+}
+
 QString ProposedFileName(const QString &objectName)
 {
     QString s = objectName;

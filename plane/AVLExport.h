@@ -5,6 +5,9 @@
 
 #include <QString>
 
+#include <QList>
+
+class Foil;
 class Plane;
 class QRandomGenerator;
 class QTextStream;
@@ -17,6 +20,12 @@ namespace AVLExport {
 QString Title(const QString &objectName, const QString &projectName);
 // A name as AVL reads it whole: '#' and '!' would start a comment, a line break a new line.
 QString SafeName(const QString &name);
+// The name of a foil's coordinate file beside the AVL file, as its AFIL line gives it: AVL
+// reads the file name up to the first blank, so blanks and what a file name cannot hold
+// become '_'.
+QString FoilFileName(const QString &foilName);
+// The foils the wings' built surfaces use, each once, in the order met.
+QList<const Foil *> UsedFoils(const QList<const Wing *> &wings);
 // The file name proposed for an object: '/' would name a folder.
 QString ProposedFileName(const QString &objectName);
 // A real number as both AVL files write it: nine significant digits, so that a reader gets the

@@ -8,6 +8,7 @@
 #include "plane/Plane.h"
 #include "plane/Wing.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTextStream>
 
@@ -329,8 +330,9 @@ bool ExportAVLMassFile(const MassFileAsker &askFile, QString &lastDirectory, con
                        double massFactor)
 {
     if (!object.isSet() || !askFile) return false;
-    QString fileName = askFile(tr("Export Mass Properties"),
-                               lastDirectory + QLatin1Char('/') + DefaultMassFileName(object.name()),
+    // Without a folder used before, the user's home rather than the root of the file system.
+    const QString folder = lastDirectory.isEmpty() ? QDir::homePath() : lastDirectory;
+    QString fileName = askFile(tr("Export Mass Properties"), folder + QLatin1Char('/') + DefaultMassFileName(object.name()),
                                tr("AVL Mass File (*.mass)"));
     if (fileName.isEmpty()) return false;
     const qsizetype slash = fileName.lastIndexOf(QLatin1Char('/'));

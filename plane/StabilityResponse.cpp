@@ -190,7 +190,8 @@ ModeProperties MakeModeProperties(const Complex &lambda, const Complex vector[4]
         text += "FN= Hz<br/>F1= Hz<br/>Xi=<br/>";
     }
 
-    // Divisors of the components: U, U, 2U/MAC for the longitudinal rate, 2U/b for the lateral.
+    // Divisors of the speed and rate components: U, U, 2U/MAC for the longitudinal rate, 2U/b for
+    // the lateral ones.
     const double twoU = 2.0 * speed;
     const double divisor[3] = {speed, longitudinal ? speed : (span != 0.0 ? twoU / span : 0.0),
                                longitudinal ? (mac != 0.0 ? twoU / mac : 0.0) : (span != 0.0 ? twoU / span : 0.0)};
@@ -198,10 +199,9 @@ ModeProperties MakeModeProperties(const Complex &lambda, const Complex vector[4]
         const Complex r = vector[k] / divisor[k];
         if (std::isfinite(divisor[k]) && divisor[k] != 0.0 && finite(r)) p.vector[k] = ComplexText(r, 10, 5);
     }
-    if (finite(vector[3])) {
-        const Complex r3 = std::abs(vector[3]) > 0.0 ? vector[3] / vector[3] : Complex(0.0, 0.0);
-        if (finite(r3)) p.vector[3] = ComplexText(r3, 10, 5);
-    }
+    // The attitude angle (theta or phi, rad) has no dimension: shown as it is, so that its
+    // size against the other components tells how much the mode pitches or rolls.
+    if (finite(vector[3])) p.vector[3] = ComplexText(vector[3], 10, 5);
     for (int k = 0; k < 4; ++k) text += QString("v%1=").arg(k + 1) + p.vector[k] + (k < 3 ? "<br/>" : "");
     text += "</small>";
     p.richText = text;

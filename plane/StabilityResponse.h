@@ -81,7 +81,7 @@ struct ModeProperties
     QString richText;         // the panel's small rich-text block
 };
 // speed U (m/s), mac and span (m) make the eigenvector non-dimensional; a component whose divisor
-// is zero or not finite is left empty, and the fourth, divided by itself, reads 0+0i when zero.
+// is zero or not finite is left empty; the fourth, an angle in radians, is shown as it is.
 ModeProperties MakeModeProperties(const Complex &lambda, const Complex vector[4], double speed, double mac,
                                   double span, bool longitudinal);
 

@@ -325,11 +325,22 @@ bool WOpp::Serialize(QDataStream &ar, bool storing, int archiveFormat)
     return ok();
 }
 
+namespace {
+
+QString DistributionUnits()
+{
+    return QString::fromUtf8("y-span and Chord in m; Ai in \u00b0; BM in N.m; XTrtop XTrBot and XCP in chord fractions");
+}
+
+} // namespace
+
 void WOpp::ExportDistribution(QTextStream &out, int fileType) const
 {
     const int last = std::min(StationCount, MaxStations);
     if (fileType != 1) {
         using CsvText::Number;
+        // The units of the file, whatever the window shows; the titles stay the bare names.
+        out << CsvText::Row({"Units :", DistributionUnits()});
         out << CsvText::Row({"y-span", "Chord", "Ai", "Cl", "PCd", "ICd", "CmGeom", "CmAirf", "XTrtop", "XTrBot", "XCP", "BM"});
         for (int i = FirstStation(); i < last; ++i)
             out << CsvText::Row({Number(SpanPos[i], 4), Number(Chord[i], 4), Number(Ai[i], 3), Number(Cl[i], 6),
@@ -339,6 +350,7 @@ void WOpp::ExportDistribution(QTextStream &out, int fileType) const
         out << "\n\n";
         return;
     }
+    out << "Units : " << DistributionUnits() << "\n";
     out << "  y-span        Chord      Ai         Cl        PCd          ICd        CmGeom      CmAirf      XTrtop    "
            "XTrBot      XCP       BM\n";
     const QString row = "%1  %2   %3   %4   %5   %6   %7   %8    %9   %10   %11   %12\n";
@@ -372,8 +384,9 @@ void WOpp::PropertiesText(QString &text, const OutputSettings &output) const
     switch (PolarType) {
     case 0: text += "Type 1 (" + QObject::tr("Fixed speed") + ")\n"; break;
     case 1: text += "Type 2 (" + QObject::tr("Fixed lift") + ")\n"; break;
-    case 3: text += "Type 3 (" + QObject::tr("Fixed angle of attack") + ")\n"; break;
-    case 4: text += "Type 4 (" + QObject::tr("Stability analysis") + ")\n"; break;
+    // Numbered as the polar names its type.
+    case 3: text += "Type 4 (" + QObject::tr("Fixed angle of attack") + ")\n"; break;
+    case 4: text += "Type 7 (" + QObject::tr("Stability analysis") + ")\n"; break;
     default: break;
     }
     if (Method == 0)
@@ -468,7 +481,8 @@ void WOpp::PropertiesText(QString &text, const OutputSettings &output) const
         const std::complex<double> *v = EigenVector[k];
         for (int j = 0; j < 3; ++j)
             text += ComplexText(labels[j], v[j] / scale[j]) + "\n";
-        text += ComplexText(labels[3], v[3] / v[3]) + "\n\n";
+        // The attitude angle is in radians already.
+        text += ComplexText(labels[3], v[3]) + "\n\n";
     };
     const char *longitudinal[4] = {"    u/u0          = ", "    w/u0          = ", "    q/(2.u0.MAC)  = ",
                                    "    theta(rad)    = "};

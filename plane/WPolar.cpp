@@ -17,6 +17,8 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 #include <cmath>
 
 using namespace RecordCodes;
@@ -691,6 +693,57 @@ bool WPolar::Serialize(QDataStream &ar, bool isStoring, int archiveFormat)
     return true;
 }
 
+namespace {
+
+// One column of the exported table: its title, its text width and decimals.
+struct ExportColumn
+{
+    QString title;
+    int width;
+    int decimals;
+    std::function<double(int)> value; // NaN: no value for that point, left blank
+};
+
+std::vector<ExportColumn> ExportColumns(const WPolar &p)
+{
+    auto list = [](const QList<double> &values) { return [&values](int i) { return values[i]; }; };
+    std::vector<ExportColumn> columns = {
+        {"alpha", 8, 3, list(p.Alpha)}, {"CL", 9, 6, list(p.CL)},   {"ICd", 9, 6, list(p.ICd)},
+        {"PCd", 9, 6, list(p.PCd)},                  {"TCd", 9, 6, list(p.TCd)}, {"CY", 9, 6, list(p.CY)},
+        {"Cm", 9, 6, list(p.GCm)},                   {"Rm", 9, 6, list(p.GRm)},  {"Ym", 9, 6, list(p.GYm)},
+        {"IYm", 9, 6, list(p.IYm)},                  {"QInf", 8, 4, list(p.V)},
+        {"XCP", 9, 4, list(p.XCP)}};
+    if (p.polarType != WPolar::Stability)
+        return columns;
+    // A stability polar adds what its points are: the control position, the neutral point and
+    // the eight eigenvalues, longitudinal modes first.
+    columns.push_back({"Ctrl", 9, 4, list(p.Ctrl)});
+    columns.push_back({"XNP", 9, 4, list(p.XNP)});
+    for (int m = 0; m < 8; ++m) {
+        const QString mode = (m < 4 ? QString("Long%1").arg(m + 1) : QString("Lat%1").arg(m - 3));
+        for (int part = 0; part < 2; ++part) {
+            columns.push_back({mode + (part ? ".im" : ".re"), 11, 6, [&p, m, part](int i) {
+                                   if (i >= WPolar::MaxEigenPoints) return std::nan("");
+                                   const std::complex<double> z = p.eigenvalues[m][i];
+                                   return part ? z.imag() : z.real();
+                               }});
+        }
+    }
+    return columns;
+}
+
+// The units of the columns that have one: those of the file, whatever the window shows. The
+// titles stay bare names, which the readers of these files look for.
+QString ColumnUnits(const WPolar &p)
+{
+    const QString deg(QChar(0x00B0));
+    QString units = "alpha in " + deg + "; QInf in m/s; XCP in m";
+    if (p.polarType == WPolar::Stability) units += "; XNP in m; eigenvalues in 1/s";
+    return units;
+}
+
+} // namespace
+
 void WPolar::Export(QTextStream &out, int layout, bool dataOnly, const OutputSettings &output) const
 {
     if (layout == 2) {
@@ -715,24 +768,25 @@ void WPolar::Export(QTextStream &out, int layout, bool dataOnly, const OutputSet
         else
             out << "\n";
     }
-    out << "   alpha      CL          ICd        PCd        TCd        CY        Cm         Rm         Ym       "
-           "IYm       QInf        XCP\n";
-    out << " _________  ________   ________  _________  _________  _________  _________  _________  _________  "
-           "_________  _________  _________\n";
-    const QString row = " %1  %2  %3  %4  %5  %6  %7  %8  %9  %10  %11  %12\n";
+    if (!dataOnly) out << "Units : " << ColumnUnits(*this) << "\n";
+    // Each column takes its field and the blanks before it; its title sits at its right end.
+    const std::vector<ExportColumn> columns = ExportColumns(*this);
+    QString titles, rule;
+    for (size_t c = 0; c < columns.size(); ++c) {
+        const int slot = columns[c].width + (c == 0 ? 1 : 2);
+        titles += QString("%1").arg(columns[c].title, slot);
+        rule += QString(slot - columns[c].width, ' ') + QString(columns[c].width, '_');
+    }
+    out << titles << "\n" << rule << "\n";
     for (int i = 0; i < PointCount(); ++i) {
-        out << row.arg(Alpha[i], 8, 'f', 3)
-                   .arg(CL[i], 9, 'f', 6)
-                   .arg(ICd[i], 9, 'f', 6)
-                   .arg(PCd[i], 9, 'f', 6)
-                   .arg(TCd[i], 9, 'f', 6)
-                   .arg(CY[i], 9, 'f', 6)
-                   .arg(GCm[i], 9, 'f', 6)
-                   .arg(GRm[i], 9, 'f', 6)
-                   .arg(GYm[i], 9, 'f', 6)
-                   .arg(IYm[i], 9, 'f', 6)
-                   .arg(V[i], 8, 'f', 4)
-                   .arg(XCP[i], 9, 'f', 4);
+        QString row;
+        for (size_t c = 0; c < columns.size(); ++c) {
+            const ExportColumn &col = columns[c];
+            const double v = col.value(i);
+            row += QString(c == 0 ? 1 : 2, ' ');
+            row += std::isfinite(v) ? QString("%1").arg(v, col.width, 'f', col.decimals) : QString(col.width, ' ');
+        }
+        out << row << "\n";
     }
     out << "\n\n";
 }
@@ -759,12 +813,20 @@ void WPolar::ExportCsv(QTextStream &out, bool dataOnly, const OutputSettings &ou
         if (polarType == FixedAngle)
             out << CsvText::Row({"Alpha :", QString::number(alpha, 'g', 6), QString(QChar(0x00B0))});
         out << "\n";
+        out << CsvText::Row({"Units :", ColumnUnits(*this)});
     }
-    out << CsvText::Row({"alpha", "CL", "ICd", "PCd", "TCd", "CY", "Cm", "Rm", "Ym", "IYm", "QInf", "XCP"});
+    const std::vector<ExportColumn> columns = ExportColumns(*this);
+    QStringList fields;
+    for (const ExportColumn &col : columns)
+        fields << col.title;
+    out << CsvText::Row(fields);
     for (int i = 0; i < PointCount(); ++i) {
-        out << CsvText::Row({Number(Alpha[i], 3), Number(CL[i], 6), Number(ICd[i], 6), Number(PCd[i], 6),
-                             Number(TCd[i], 6), Number(CY[i], 6), Number(GCm[i], 6), Number(GRm[i], 6),
-                             Number(GYm[i], 6), Number(IYm[i], 6), Number(V[i], 4), Number(XCP[i], 4)});
+        fields.clear();
+        for (const ExportColumn &col : columns) {
+            const double v = col.value(i);
+            fields << (std::isfinite(v) ? Number(v, col.decimals) : QString());
+        }
+        out << CsvText::Row(fields);
     }
     out << "\n\n";
 }

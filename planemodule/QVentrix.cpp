@@ -261,7 +261,12 @@ void QVentrix::OnGL3DScale()
 }
 
 // Side panel toggles: the field follows its box and the 3-D view repaints.
-void QVentrix::OnSequence() { Sequence = sequenceCheck->isChecked(); }
+void QVentrix::OnSequence()
+{
+    Sequence = sequenceCheck->isChecked();
+    // End= and the step take part only in a sequence: they follow the box at once.
+    UpdateControls();
+}
 void QVentrix::OnStoreWOpp()
 {
     storeWOpp = storeWOppCheck->isChecked();

@@ -94,6 +94,7 @@ public:
     QAction *wNewWingAct = nullptr, *wHalfWingAct = nullptr, *wNewPlaneAct = nullptr, *wEditUFOAct = nullptr;
     QAction *wRenameCurUFOAct = nullptr, *wNewBodyAct = nullptr, *wEditCurBodyAct = nullptr;
     QAction *wExportBodyDefAct = nullptr, *wExportBodyGeomAct = nullptr, *wImportBodyAct = nullptr;
+    QAction *wExportBodyX3DAct = nullptr;
     QAction *wManageBodiesAct = nullptr, *wExportAVLAct = nullptr, *wExportCurWOppAct = nullptr;
     QAction *wResetWOppLegendAct = nullptr, *wResetWPlrLegendAct = nullptr, *wResetWingScaleAct = nullptr;
     QAction *wScaleWingAct = nullptr, *wManageUFOsAct = nullptr, *wImportWPolarAct = nullptr;
@@ -448,6 +449,9 @@ public slots:
     void OnEditCurBody();
     void OnExportBodyDef();
     void OnExportBodyGeom();
+    // The current body's NURBS surface as an X3D document, to a file the user picks; the path
+    // written, empty when there is no body or the user cancelled.
+    QString OnExportBodyX3D();
     void OnImportBody();
     void OnManageBodies();
     void OnExporttoAVL();

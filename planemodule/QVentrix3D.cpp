@@ -7,6 +7,7 @@
 #include "analysis3d/PanelAnalysis.h"
 #include "widgets/WorkerRun.h"
 #include "analysis3d/PanelMesh.h"
+#include "analysis3d/PolarDefinition.h"
 #include "core/FileWriter.h"
 #include "core/MathConstants.h"
 #include "core/Units.h"
@@ -149,6 +150,7 @@ void QVentrix::Build3DLists(ThreeDWidget *view3d)
         deleteList(gl, GLList::Body);
         deleteList(gl, GLList::BodyOutline);
         BodyDrawStyle bs;
+        bs.alphaChannel = mainFrame ? mainFrame->Transparency() : true;
         bs.outline = style3D(Outline);
         bs.vlmColor = VLM.color;
         bs.background = back;
@@ -167,6 +169,7 @@ void QVentrix::Build3DLists(ThreeDWidget *view3d)
             body = placed.get();
         }
         WingDrawStyle ws;
+        ws.alphaChannel = mainFrame ? mainFrame->Transparency() : true;
         ws.outline = style3D(Outline);
         for (int k = 0; k < 4; ++k) {
             deleteList(gl, GLList::WingSurface + k);
@@ -596,7 +599,7 @@ void QVentrix::DrawWingLegend(ThreeDWidget *view3d)
         line(tr("Plane Mass     = %1 ").arg(fixed(M * m.kgtoUnit, 7, 2)) + mass);
         const double areaShown = A * m.m2toUnit;
         const double load = areaShown != 0.0 ? M * m.kgtoUnit / areaShown : 0.0;
-        line(tr("Wing Load      = %1 ").arg(fixed(load, 8, 3)) + mass + "/" + area);
+        line(tr("Wing Load      = %1 ").arg(PolarDefinition::WingLoadingText(load), 8) + mass + "/" + area);
     }
     if (tail) line(tr("Tail Volume    = %1").arg(fixed(curPlane->TailVolume(), 7, 2)));
     line(tr("Tip Twist      = %1").arg(fixed(tipTwist, 7, 2)));

@@ -54,6 +54,8 @@ void QVentrix::SetupActions(const WindowActions &window)
                              tr("Export a body definition to a text file"));
     wExportBodyGeomAct = make(this, &QVentrix::OnExportBodyGeom, tr("Export Body Geometry"),
                               tr("Export a body geometry at different cross sections to a text file"));
+    wExportBodyX3DAct = make(this, &QVentrix::OnExportBodyX3D, tr("Export Body to X3D"),
+                             tr("Export the body's NURBS surface to an X3D file"));
     wImportBodyAct = make(this, &QVentrix::OnImportBody, tr("Import Body"),
                           tr("Import a body definition from a text file"));
     wManageBodiesAct = make(this, &QVentrix::OnManageBodies, tr("Manage Bodies"),
@@ -189,7 +191,7 @@ void QVentrix::SetupActions(const WindowActions &window)
     wBodyMenu = new QMenu(tr("&Body"), window.menuParent);
     fill(wBodyMenu, {wNewBodyAct, wImportBodyAct});
     wCurBodyMenu = wBodyMenu->addMenu(tr("Current Body"));
-    fill(wCurBodyMenu, {wEditCurBodyAct, wExportBodyDefAct, wExportBodyGeomAct});
+    fill(wCurBodyMenu, {wEditCurBodyAct, wExportBodyDefAct, wExportBodyGeomAct, wExportBodyX3DAct});
     fill(wBodyMenu, {nullptr, wManageBodiesAct});
 
     wPolarMenu = new QMenu(tr("&Polars"), window.menuParent);

@@ -183,6 +183,9 @@ void QVentrix::OnAnalyze()
         LaunchPanelAnalysis(min, max, delta, Sequence);
     }
 
+    // The eigenvalues just computed may lie anywhere: the root locus fits them again.
+    if (type == WPolar::Stability)
+        for (QGraph *g : {&LongRLGraph, &LatRLGraph}) g->SetAuto(true);
     if (view == PolarView) BuildWPolarCurves();
     RefreshView();
     UpdateControls();

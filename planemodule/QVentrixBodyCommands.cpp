@@ -178,6 +178,7 @@ void QVentrix::OnUFOInertia()
     if (mainFrame) {
         InertiaDlg::SetUnits(mainFrame->lengthUnit, mainFrame->mtoUnit, mainFrame->weightUnit,
                              mainFrame->kgtoUnit);
+        InertiaDlg::lastDirectory = mainFrame->lastDirectory;
         DialogPlacement::Restore(dlg, mainFrame->dlgPos);
     }
     dlg->m_pBody = nullptr;

@@ -122,7 +122,7 @@ void QVentrix::UpdateControls()
     enable(wOppGraphsMenu, view == OppView || view == StabilityView);
     enable(wOppCtxCurGraphMenu, view == OppView || view == CpView || view == StabilityView);
     enable(wCurBodyMenu, curBody != nullptr);
-    for (QAction *a : {wEditCurBodyAct, wExportBodyDefAct, wExportBodyGeomAct})
+    for (QAction *a : {wEditCurBodyAct, wExportBodyDefAct, wExportBodyGeomAct, wExportBodyX3DAct})
         enable(a, curBody != nullptr);
     enable(wDefineWPolarAct, curWing != nullptr);
     enable(wDefineStabPolarAct, curWing != nullptr);

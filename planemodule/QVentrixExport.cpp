@@ -17,6 +17,9 @@
 #include "plane/WOpp.h"
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
+#include "plane/X3DWriter.h"
+#include "foil/Foil.h"
+#include "project/FoilDatFile.h"
 #include "project/PolarImport.h"
 #include "project/WOppExport.h"
 #include "widgets/ModuleHost.h"
@@ -24,6 +27,7 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QRandomGenerator>
 #include <QTextStream>
@@ -99,6 +103,24 @@ void QVentrix::OnExportBodyDef()
         },
         folder, factor);
     if (mainFrame) mainFrame->lastDirectory = folder;
+}
+
+QString QVentrix::OnExportBodyX3D()
+{
+    if (!curBody) {
+        QMessageBox::information(hostWindow(mainFrame, this), tr("Export Body to X3D"),
+                                 tr("There is no body to export: define one first with Body > Define a New Body."));
+        return QString();
+    }
+    // The writer rebuilds the knots of the body it is given: it works on a copy, so that
+    // exporting leaves the user's body as it was.
+    Body copy;
+    copy.CopyFrom(curBody);
+    QString name = curBody->name;
+    name.replace('/', ' ');
+    return askAndWrite(mainFrame, hostWindow(mainFrame, this), tr("Export Body to X3D"),
+                       lastDirectory(mainFrame) + "/" + name + ".x3d", tr("X3D File (*.x3d)"), nullptr,
+                       [&](QTextStream &out, const QString &) { X3DWriter(&copy).WriteDocument(out); });
 }
 
 void QVentrix::OnExportBodyGeom()
@@ -181,17 +203,33 @@ void QVentrix::OnExporttoAVL()
     const QString name = AVLExport::ProposedFileName(curPlane ? curPlane->PlaneName : curWing->name);
     const QString project = mainFrame ? mainFrame->ProjectName() : QString();
     const double factor = mainFrame ? mainFrame->mtoUnit : 1.0;
-    askAndWrite(mainFrame, hostWindow(mainFrame, this), tr("Export UFO"), lastDirectory(mainFrame) + "/" + name, tr("AVL Text File (*.avl)"), nullptr,
-                [&](QTextStream &out, const QString &) {
-                    const int index = AVLExport::DrawIndex(avlRandom ? *avlRandom : *QRandomGenerator::global());
-                    if (curPlane) {
-                        curPlane->CreateSurfaces(FoilFinder(), Settings3d.MinPanelSize);
-                        curPlane->ComputeInertia();
-                        AVLExport::WritePlane(out, project, *curPlane, index, factor);
-                    } else {
-                        AVLExport::WriteWing(out, project, *curWing, index, factor);
-                    }
-                });
+    QList<const Wing *> wings;
+    const QString path = askAndWrite(
+        mainFrame, hostWindow(mainFrame, this), tr("Export UFO"), lastDirectory(mainFrame) + "/" + name,
+        tr("AVL Text File (*.avl)"), nullptr, [&](QTextStream &out, const QString &) {
+            const int index = AVLExport::DrawIndex(avlRandom ? *avlRandom : *QRandomGenerator::global());
+            if (curPlane) {
+                curPlane->CreateSurfaces(FoilFinder(), Settings3d.MinPanelSize);
+                curPlane->ComputeInertia();
+                AVLExport::WritePlane(out, project, *curPlane, index, factor);
+                for (int k = 0; k < 4; ++k) wings << curPlane->GetWing(k);
+            } else {
+                AVLExport::WriteWing(out, project, *curWing, index, factor);
+                wings << curWing;
+            }
+        });
+    if (path.isEmpty()) return;
+    // The AFIL lines name the foils' coordinate files beside the AVL file: write them there.
+    const QString folder = QFileInfo(path).absolutePath();
+    QStringList failed;
+    for (const Foil *foil : AVLExport::UsedFoils(wings)) {
+        QString error;
+        if (!FoilDatFile::Write(*foil, folder + "/" + AVLExport::FoilFileName(foil->name), error))
+            failed << error;
+    }
+    if (!failed.isEmpty())
+        QMessageBox::warning(hostWindow(mainFrame, this), tr("Warning"),
+                             tr("The AVL file was written, but not every foil file beside it:\n%1").arg(failed.join("\n")));
 }
 
 void QVentrix::OnExportCurWOpp()

@@ -38,8 +38,10 @@ static void sharePlaneEditorSettings(QVentrix *module)
         GL3dWingDlg::s_AreaFactor = frame->m2toUnit;
         GL3dWingDlg::s_LengthUnit = frame->lengthUnit;
         GL3dWingDlg::s_AreaUnit = frame->areaUnit;
+        GL3dWingDlg::s_bAlphaChannel = frame->Transparency();
         // "Plane Inertia" shows the masses in the units of the editor around it.
         InertiaDlg::SetUnits(frame->lengthUnit, frame->mtoUnit, frame->weightUnit, frame->kgtoUnit);
+        InertiaDlg::lastDirectory = frame->lastDirectory;
     }
     if (!module->pPlaneDlg) module->pPlaneDlg = new PlaneDlg(dialogParent(module->mainFrame));
     PlaneDlg *dlg = module->pPlaneDlg;

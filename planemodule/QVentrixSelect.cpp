@@ -121,8 +121,14 @@ void QVentrix::SelectUFO(const QString &requested, bool keepPolar)
         return;
     }
 
+    const Wing *previousWing = curWing;
+    const Plane *previousPlane = curPlane;
     curPlane = FindPlane(name);
     curWing = FindWing(name);
+    // The span graphs only widen while one object's results come in: another object starts
+    // them afresh (a fin root's spike would keep a plain wing's curves in a corner).
+    if (curPlane != previousPlane || (!curPlane && curWing != previousWing))
+        for (QGraph &g : WingGraph) g.ResetYLimits();
     if (!curPlane && !curWing) {
         for (Wing *&w : planeWings) w = nullptr;
         for (WOpp *&o : pWOpp4) o = nullptr;

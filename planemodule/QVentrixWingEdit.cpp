@@ -27,9 +27,11 @@ void shareDisplaySettings(ModuleHost *frame)
     GL3dWingDlg::s_AreaUnit = frame->areaUnit;
     GL3dWingDlg::s_BackgroundColor = frame->backgroundColor;
     GL3dWingDlg::s_TextColor = frame->textColor;
+    GL3dWingDlg::s_bAlphaChannel = frame->Transparency();
     WingScaleDlg::s_LengthFactor = frame->mtoUnit;
     WingScaleDlg::s_LengthUnit = frame->lengthUnit;
     InertiaDlg::SetUnits(frame->lengthUnit, frame->mtoUnit, frame->weightUnit, frame->kgtoUnit);
+    InertiaDlg::lastDirectory = frame->lastDirectory;
 }
 
 QWidget *dialogParent(ModuleHost *frame) { return frame ? frame->Window() : nullptr; }

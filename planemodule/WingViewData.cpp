@@ -1,5 +1,6 @@
 #include "planemodule/WingViewData.h"
 
+#include "analysis3d/PolarDefinition.h"
 #include "core/Units.h"
 #include "core/OutputSettings.h"
 #include "graph/CCurve.h"
@@ -446,8 +447,10 @@ QStringList ObjectDataLines(const Wing *wing, const Plane *plane, const WPolar *
         if (polar->usePlaneInertia)
             m = plane ? plane->TotalMass() : wing->TotalMass();
         lines << line("Plane Mass =", "    %1 ", m * units.kgtoUnit, 10, mass);
-        lines << line("Wing Load =", "  %1 ", ratio(m * units.kgtoUnit, polar->refArea * units.m2toUnit), 13,
-                      mass + "/" + area);
+        // Three significant digits, so that 60 g/dm² in kg/cm² does not read 0.000.
+        const double load = ratio(m * units.kgtoUnit, polar->refArea * units.m2toUnit);
+        const QString loadText = std::isfinite(load) ? PolarDefinition::WingLoadingText(load) : QString();
+        lines << tr("Wing Load =") + QString("  %1 ").arg(loadText, 13) + mass + "/" + area;
     }
     if (plane && plane->HasElevator)
         lines << line("Tail Volume =", "      %1", plane->TailVolume(), 7, QString());

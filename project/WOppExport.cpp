@@ -60,7 +60,6 @@ QString WriteStability(QTextStream &out, const WOpp &opp, const WPolar &polar, i
                 v[m] = opp.EigenVector[first + m][component] / scale;
             out << complexLine(QLatin1String(label), v);
         };
-        const std::complex<double> ones[4] = {1.0, 1.0, 1.0, 1.0};
         const QString rule = QString(20, u' ') + QString(101, u'_') + u'\n';
         out << "\n\n   ___Longitudinal modes____\n\n";
         out << complexLine(QStringLiteral("      Eigenvalue:  "), opp.EigenValue);
@@ -68,7 +67,8 @@ QString WriteStability(QTextStream &out, const WOpp &opp, const WPolar &polar, i
         line("             u/u0: ", 0, 0, u0);
         line("             w/u0: ", 0, 1, u0);
         line("     q/(2.u0/MAC): ", 0, 2, 2.0 * u0 / polar.refChord);
-        out << complexLine(QStringLiteral("       theta(rad): "), ones);
+        // The attitude angles are in radians already: written as the eigenvectors hold them.
+        line("       theta(rad): ", 0, 3, 1.0);
         out << "\n";
         out << "\n\n   ___Lateral modes____\n\n";
         out << complexLine(QStringLiteral("      Eigenvalue:  "), opp.EigenValue + 4);
@@ -76,7 +76,7 @@ QString WriteStability(QTextStream &out, const WOpp &opp, const WPolar &polar, i
         line("            v/u0 : ", 4, 0, u0);
         line("    p/(2.u0/Span): ", 4, 1, 2.0 * u0 / polar.refSpan);
         line("    r/(2.u0/Span): ", 4, 2, 2.0 * u0 / polar.refSpan);
-        out << complexLine(QStringLiteral("         phi(rad): "), ones);
+        line("         phi(rad): ", 4, 3, 1.0);
         out << "\n";
     }
     const std::pair<const char *, double> stab[] = {{"CLa", opp.CLa}, {"CLq", opp.CLq}, {"Cma", opp.Cma},

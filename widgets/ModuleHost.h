@@ -95,6 +95,8 @@ public:
     virtual void OnLogFile() {}
     // Whether a forward wheel turn zooms out rather than in.
     virtual bool ReverseZoom() const { return false; }
+    // Whether the 3-D skins are drawn with their colours' alpha ("Enable 3D transparency").
+    virtual bool Transparency() const { return true; }
     // A lone wing's deletion (as DeletePlane) and a status-bar message.
     virtual void DeleteWing(Wing *, bool = false) {}
     virtual void ShowStatusMessage(const QString &) {}

@@ -598,6 +598,9 @@ void WPolarDlg::OnPlaneInertia()
         t.CoG.z = safeDiv(ZCmRefEdit->Value(), u.length);
     }
     t.usePlaneInertia = PlaneInertia->isChecked();
+    // The mass may have changed: the loading and the fixed-lift speed follow it.
+    SetWingLoading();
+    SetReynolds();
     MakeAutoName();
     UpdateControlStates();
 }

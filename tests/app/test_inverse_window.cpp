@@ -49,6 +49,7 @@ class TestInverseWindow : public QObject
 private slots:
     void initTestCase();
     void fullAndMixedInverseAsAUser();
+    void deletedFoilIsNotWorkedOn();
 
 private:
     void shot(const QString &name);
@@ -174,23 +175,23 @@ void TestInverseWindow::fullAndMixedInverseAsAUser()
     view->repaint();
     shot("5_new_foil");
 
-    // Store Foil asks for a name, since the reference's is taken.
+    // Store Foil stores the modified foil under its own name, never offering the reference's.
     bool asked = false;
     QTimer::singleShot(50, [&]() {
         if (auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
             asked = true;
-            if (auto *edit = dlg->findChild<QLineEdit *>()) edit->setText("KT inverse");
-            QMetaObject::invokeMethod(dlg, "OnOK", Qt::QueuedConnection);
+            dlg->reject();
         }
     });
     m_frame->pXInverse->xiStoreFoilAct->trigger();
-    QVERIFY(asked);
-    Foil *stored = m_frame->GetFoil("KT inverse");
+    QVERIFY(!asked);
+    Foil *stored = m_frame->GetFoil("Karman-Trefftz Modified");
     QVERIFY(stored);
+    QVERIFY(m_frame->GetFoil("Karman-Trefftz"));
     QCOMPARE(m_frame->foilList.size(), 2);
     // The module goes on with the stored foil, which the solver now holds.
-    QCOMPARE(m_inv->refFoil->name, QString("KT inverse"));
-    QCOMPARE(m_inv->xfoil->foilName, QString("KT inverse"));
+    QCOMPARE(m_inv->refFoil->name, QString("Karman-Trefftz Modified"));
+    QCOMPARE(m_inv->xfoil->foilName, QString("Karman-Trefftz Modified"));
     QVERIFY(m_inv->foilLoaded && !m_inv->showModFoil);
     QCOMPARE(m_inv->refCurve->GetCount(), 257);
 
@@ -249,6 +250,58 @@ void TestInverseWindow::fullAndMixedInverseAsAUser()
         QCOMPARE(solver->xNode[j], fresh->xNode[j]);
         QCOMPARE(solver->yNode[j], fresh->yNode[j]);
     }
+}
+
+// A foil deleted while the solver held it: the module starts on the current foil and never
+// stores the deleted one back; Store before any Execute says there is nothing to store.
+void TestInverseWindow::deletedFoilIsNotWorkedOn()
+{
+    m_frame->SetSaveState(true);
+    m_frame->OnNewProject();
+    QCoreApplication::processEvents();
+    const QString path = m_dir.filePath("kt2.dat");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Text));
+        QTextStream out(&file);
+        out << "Original\n";
+        for (const kt::cplx &p : ktFoil().contour(121)) out << QString::number(p.real(), 'f', 7) << "  " << QString::number(p.imag(), 'f', 7) << "\n";
+    }
+    QVERIFY(m_frame->LoadFile(path) != 0);
+    m_inv->fullInverse = true;
+    m_frame->XInverseAct->trigger();
+    QCOMPARE(m_inv->xfoil->foilName, QString("Original"));
+
+    // Before any Execute there is no modified foil: Store says so and stores nothing.
+    m_warnings.clear();
+    const int count = int(m_frame->foilList.size());
+    m_inv->OnStoreFoil();
+    QCOMPARE(m_warnings.size(), 1);
+    QVERIFY2(m_warnings.first().contains("Execute"), qPrintable(m_warnings.first()));
+    QCOMPARE(int(m_frame->foilList.size()), count);
+
+    // Duplicate, delete the original, back to the inverse module.
+    m_frame->OnXDirect();
+    QTimer::singleShot(50, [&]() {
+        if (auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            if (auto *edit = dlg->findChild<QLineEdit *>()) edit->setText("Copy");
+            QMetaObject::invokeMethod(dlg, "OnOK", Qt::QueuedConnection);
+        }
+    });
+    m_frame->OnDuplicateFoil();
+    QVERIFY(m_frame->GetFoil("Copy"));
+    m_frame->DeleteFoil(m_frame->GetFoil("Original"), false);
+    QVERIFY(!m_frame->GetFoil("Original"));
+    m_frame->SetCurrentFoil(m_frame->GetFoil("Copy"));
+    m_frame->XInverseAct->trigger();
+    QCOMPARE(m_inv->refFoil->name, QString("Copy"));
+    QCOMPARE(m_inv->xfoil->foilName, QString("Copy"));
+
+    QTest::mouseClick(m_inv->fExecute, Qt::LeftButton);
+    QVERIFY(m_inv->showModFoil);
+    m_inv->OnStoreFoil();
+    QVERIFY(!m_frame->GetFoil("Original"));
+    QVERIFY(m_frame->GetFoil("Copy Modified"));
 }
 
 QTEST_MAIN(TestInverseWindow)

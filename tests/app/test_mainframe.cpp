@@ -22,6 +22,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QDockWidget>
+#include <QFile>
+#include <QMessageBox>
 #include <QLabel>
 #include <QMenuBar>
 #include <QOpenGLFunctions_1_1>
@@ -668,7 +670,7 @@ void TestMainFrame::menus_data()
         "Hide Associated Polars|Delete Associated Polars|-|Hide Associated OpPoints|Show Associated OpPoints|"
         "Delete Associated OpPoints");
     row(w, "&Body", "Define a New Body|Import Body|>Current Body|-|Manage Bodies");
-    row(w, "&Body/Current Body", "Edit Current|Export Body Definition|Export Body Geometry");
+    row(w, "&Body/Current Body", "Edit Current|Export Body Definition|Export Body Geometry|Export Body to X3D");
     row(w, "&Polars",
         "Define an Analysis \t(F6)|Define a Stability Analysis\t(Shift+F6)|>Current Polar|-|Import Polar|-|"
         "Polar Filter|-|Hide All Polars|Show All Polars|-|>Graphs");
@@ -910,6 +912,28 @@ void TestMainFrame::keysWithoutModule()
     QCOMPARE(openedUrls.size(), 1);
     QCOMPARE(openedUrls.first().toLocalFile(),
              QFileInfo(QCoreApplication::applicationDirPath()).canonicalFilePath() + "/Guidelines.pdf");
+
+    // Where nothing opens the guide, the window says where it is.
+    for (const bool present : {false, true}) {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("Guidelines.pdf");
+        if (present) {
+            QFile f(pdf);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        m_frame->openUrl = [](const QUrl &) { return false; };
+        QString said;
+        onNextModal(
+            [&](QWidget *modal) {
+                if (auto *box = qobject_cast<QMessageBox *>(modal)) said = box->text();
+                modal->close();
+            },
+            m_frame);
+        QVERIFY(!m_frame->OpenDocument(pdf, "the guidelines"));
+        m_frame->openUrl = nullptr;
+        QVERIFY2(said.contains(pdf), qPrintable(said));
+        QCOMPARE(said.contains("not found"), !present);
+    }
 
     // Control sets the arcball; releasing it does nothing while no module is active.
     v->arcball = false;

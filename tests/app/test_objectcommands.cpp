@@ -20,6 +20,8 @@
 #include "view3d/GLLightDlg.h"
 #include "widgets/ModDlg.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
 #include <QProcess>
@@ -124,6 +126,7 @@ private slots:
     void scalePlaneMakesACopy();
     void windowKeys_data();
     void windowKeys();
+    void f4FromAFocusedBox();
     void escapeAndReturn();
     void viewStates_data();
     void viewStates();
@@ -461,6 +464,26 @@ void TestObjectCommands::windowKeys()
         QCOMPARE(hints, QStringList{QKeySequence(key | modifiers).toString()});
     }
     m_module->view = QVentrix::View3D;
+    m_frame->SelectCentralPage();
+}
+
+// F4 is the 3-D view's key even while a selection box of the tool bar has the focus: the box
+// does not open its list.
+void TestObjectCommands::f4FromAFocusedBox()
+{
+    select("Plain");
+    m_module->view = QVentrix::OppView;
+    m_frame->SelectCentralPage();
+    m_frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_frame));
+    for (QComboBox *box : {m_frame->woppCombo, m_frame->wpolarCombo, m_frame->ufoCombo}) {
+        m_module->view = QVentrix::OppView;
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_F4);
+        QTest::qWait(50);
+        QCOMPARE(m_module->view, int(QVentrix::View3D));
+        QVERIFY(!box->view()->isVisible());
+    }
     m_frame->SelectCentralPage();
 }
 

@@ -5,6 +5,7 @@
 // Cancel, a plane of too many panels is refused, and the plane survives save, restart and open.
 
 #include "ModalDriver.h"
+#include "WalkSteps.h"
 #include "WalkHelpers.h"
 
 #include "app/MainFrame.h"
@@ -29,39 +30,6 @@
 #include <QTest>
 
 namespace {
-
-// Presses the n-th visible push button of that text.
-ModalDriver::Step pressNth(const QString &text, int n)
-{
-    return [text, n](QWidget *w) -> QString {
-        int seen = 0;
-        for (QPushButton *b : w->findChildren<QPushButton *>())
-            if (b->text() == text && seen++ == n) {
-                QTimer::singleShot(0, b, &QAbstractButton::click);
-                return QString();
-            }
-        w->close();
-        return "no button " + text;
-    };
-}
-
-// The wing editor: every section on a NACA foil, then "Save and Close".
-ModalDriver::Step wingWithFoils(const QString &foil)
-{
-    return [foil](QWidget *w) -> QString {
-        auto *dlg = qobject_cast<GL3dWingDlg *>(w);
-        if (!dlg) {
-            w->close();
-            return "not the wing editor";
-        }
-        QStandardItemModel *model = dlg->m_pWingModel;
-        for (int r = 0; r < model->rowCount(); ++r) {
-            model->setData(model->index(r, WingEdit::ColFoil), foil);
-            dlg->OnCellChanged();
-        }
-        return ModalDriver::press("Save and Close")(w);
-    };
-}
 
 // Every label's text: the figures the editor shows.
 QString labels(QWidget *w)
@@ -142,9 +110,9 @@ private slots:
             leverAfter = labels(w);
         };
         {
-            ModalDriver driver({ModalDriver::inspect(bodyAndName, "Define"), wingWithFoils("NACA 2412"),
-                                pressNth("Define", 2), wingWithFoils("NACA 0009"), pressNth("Define", 3),
-                                wingWithFoils("NACA 0009"), ModalDriver::inspect(typeElevatorX, "Plane Inertia"),
+            ModalDriver driver({ModalDriver::inspect(bodyAndName, "Define"), WalkSteps::wingOnFoil("NACA 2412"),
+                                WalkSteps::pressNth("Define", 2), WalkSteps::wingOnFoil("NACA 0009"), WalkSteps::pressNth("Define", 3),
+                                WalkSteps::wingOnFoil("NACA 0009"), ModalDriver::inspect(typeElevatorX, "Plane Inertia"),
                                 ModalDriver::press("OK"), ModalDriver::press("OK")});
             m_frame->pVentrix->wNewPlaneAct->trigger();
             QVERIFY2(driver.unanswered() == 0, qPrintable(driver.seen.join(";")));
@@ -165,7 +133,7 @@ private slots:
     void exportSurvivesCancel()
     {
         const qsizetype wings = project().wings.size();
-        ModalDriver driver({pressNth("Export", 0), ModalDriver::rename("Glider main", "OK"), ModalDriver::press("Cancel")});
+        ModalDriver driver({WalkSteps::pressNth("Export", 0), ModalDriver::rename("Glider main", "OK"), ModalDriver::press("Cancel")});
         m_frame->pVentrix->wEditUFOAct->trigger();
         QVERIFY2(driver.unanswered() == 0, qPrintable(driver.seen.join(";")));
         QCOMPARE(project().wings.size(), wings + 1);

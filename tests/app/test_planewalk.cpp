@@ -6,6 +6,7 @@
 // open: the plane, its body and its point masses are back with the polar's points.
 
 #include "ModalDriver.h"
+#include "WalkSteps.h"
 #include "WalkHelpers.h"
 
 #include "analysis3d/dialogs/PanelAnalysisDlg.h"
@@ -47,39 +48,6 @@ const char *const kChildEnv = "PLUMO_PLANE_WALK_DIR";
 const char *const kPlaneName = "Glider";
 // The nose mass that puts the centre of gravity ahead of the neutral point.
 const double kNoseMass = 0.6, kNoseX = -0.15, kTipMass = 0.1;
-
-ModalDriver::Step pressNth(const QString &text, int n)
-{
-    return [text, n](QWidget *w) -> QString {
-        int seen = 0;
-        for (QPushButton *b : w->findChildren<QPushButton *>())
-            if (b->text() == text && seen++ == n) {
-                QTimer::singleShot(0, b, &QAbstractButton::click);
-                return QString();
-            }
-        w->close();
-        return "no button " + text;
-    };
-}
-
-// The wing editor: every section on that foil and twist, then "Save and Close".
-ModalDriver::Step wingWith(const QString &foil, double twist)
-{
-    return [foil, twist](QWidget *w) -> QString {
-        auto *dlg = qobject_cast<GL3dWingDlg *>(w);
-        if (!dlg) {
-            w->close();
-            return "not the wing editor";
-        }
-        QStandardItemModel *model = dlg->m_pWingModel;
-        for (int r = 0; r < model->rowCount(); ++r) {
-            model->setData(model->index(r, WingEdit::ColFoil), foil);
-            model->setData(model->index(r, WingEdit::ColTwist), twist);
-            dlg->OnCellChanged();
-        }
-        return ModalDriver::press("Save and Close")(w);
-    };
-}
 
 QList<const PlaneOpp *> pointsOf(const QList<PlaneOpp *> &list, const QString &polar)
 {
@@ -188,9 +156,9 @@ private slots:
             }
         };
         {
-            ModalDriver driver({ModalDriver::inspect(bodyAndName, "Define"), wingWith("NACA 2412", 0.0),
-                                pressNth("Define", 2), wingWith("NACA 0009", -4.0), pressNth("Define", 3),
-                                wingWith("NACA 0009", 0.0), ModalDriver::press("Plane Inertia"),
+            ModalDriver driver({ModalDriver::inspect(bodyAndName, "Define"), WalkSteps::wingOnFoil("NACA 2412", 0.0),
+                                WalkSteps::pressNth("Define", 2), WalkSteps::wingOnFoil("NACA 0009", -4.0), WalkSteps::pressNth("Define", 3),
+                                WalkSteps::wingOnFoil("NACA 0009", 0.0), ModalDriver::press("Plane Inertia"),
                                 ModalDriver::inspect(noseMass, "OK"), ModalDriver::press("OK")});
             m_frame->pVentrix->wNewPlaneAct->trigger();
             QVERIFY2(driver.unanswered() == 0, qPrintable(driver.seen.join(";")));

@@ -13,6 +13,7 @@
 #include "plane/PlaneOpp.h"
 #include "plane/WOpp.h"
 #include "plane/WPolar.h"
+#include "plane/Wing.h"
 #include "planemodule/QVentrix.h"
 #include "view3d/GL3DScales.h"
 #include "view3d/ThreeDWidget.h"
@@ -299,6 +300,31 @@ private slots:
         });
         m_frame->pVentrix->w3DPrefsAct->trigger();
         QVERIFY((v->stale.bResetglGeom && v->stale.bResetglOpp) || v->PaintCount() > painted);
+    }
+
+    // "Enable 3D transparency": the skins blend with their colours' alpha when it is on and are
+    // opaque when it is off, so a see-through wing draws differently with the two.
+    void transparencyOption()
+    {
+        const bool was = m_frame->transparency;
+        const bool cp = v->bShowCp;
+        v->bShowCp = false;
+        for (Wing *w : {&v->curPlane->MainWing, &v->curPlane->Elevator, &v->curPlane->Fin}) w->color.setAlpha(60);
+        v->curBody->color.setAlpha(60);
+        QImage shots[2];
+        for (int k = 0; k < 2; ++k) {
+            m_frame->transparency = k == 0;
+            QCOMPARE(m_frame->Transparency(), k == 0);
+            v->stale.bResetglGeom = v->stale.bResetglBody = true;
+            shots[k] = frame().convertToFormat(QImage::Format_RGB32);
+        }
+        QVERIFY(shots[0] != shots[1]);
+        m_frame->transparency = was;
+        v->bShowCp = cp;
+        for (Wing *w : {&v->curPlane->MainWing, &v->curPlane->Elevator, &v->curPlane->Fin}) w->color.setAlpha(255);
+        v->curBody->color.setAlpha(255);
+        v->stale.bResetglGeom = v->stale.bResetglBody = true;
+        frame();
     }
 
     void savedImageIsTheFrameBuffer()

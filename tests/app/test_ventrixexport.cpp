@@ -3,6 +3,7 @@
 // editor accepted and cancelled, and the X3D debugging key.
 
 #include "ModalDriver.h"
+#include "WalkHelpers.h"
 #include "VentrixBoxes.h"
 
 #include "app/MainFrame.h"
@@ -288,6 +289,15 @@ print(n)
     // the drawn index, R for the main wing and R + 3 for the fin.
     void avlOfPlane()
     {
+        // A foil whose name holds a blank, on every section of the plane's wings.
+        const QString naca = path("naca2412.dat");
+        writeNacaFile(naca, "2412");
+        QVERIFY(m_frame->LoadFile(naca) != 0);
+        m_frame->OnVentrix();
+        Plane *beta = project().FindPlane("Beta/2");
+        QVERIFY(beta);
+        for (Wing *w : {&beta->MainWing, &beta->Fin})
+            for (WingSection *s : w->sections) s->rightFoilName = s->leftFoilName = "NACA 2412";
         choose(m_frame->ufoCombo, "Beta/2");
         QRandomGenerator seeded(7);
         const int R = QRandomGenerator(7).bounded(32768);
@@ -312,6 +322,18 @@ print(n)
             if (lines[i].trimmed().startsWith("INDEX", Qt::CaseInsensitive)) indices << lines[i + 1].section('|', 0, 0).trimmed();
         QCOMPARE(lines.filter(QRegularExpression("^SURF", QRegularExpression::CaseInsensitiveOption)).size(), 2);
         QCOMPARE(indices, QStringList({QString::number(R), QString::number(R + 3)}));
+        // Each AFIL file is one word AVL reads whole, written beside the AVL file.
+        int foils = 0;
+        for (int i = 0; i + 1 < lines.size(); ++i) {
+            if (!lines[i].startsWith("AFIL")) continue;
+            const QString file = lines[i + 1];
+            QVERIFY2(!file.contains(' ') && file.endsWith(".dat"), qPrintable(file));
+            const QStringList dat = readAll(path(file)).split('\n');
+            QVERIFY2(dat.size() > 10, qPrintable(file));
+            QCOMPARE(dat[1].simplified().split(' ').size(), 2);
+            ++foils;
+        }
+        QVERIFY(foils > 0);
     }
 
     // The current body's definition and its surface points, as text or CSV by the name typed.
@@ -416,25 +438,40 @@ print(n)
         QCOMPARE(project().bodies.size(), bodies);
     }
 
-    // With no module active, F12 writes the default body to a new temporary file in every build;
-    // what it writes reads back.
-    void debugX3D()
+    // The current body, not a default one, to the file the user picks: from the Body menu and
+    // with F12 before any module is open; the body itself is left as it was.
+    void bodyX3D()
     {
+        choose(m_frame->ufoCombo, "Beta/2");
+        Body *body = module()->curBody;
+        QVERIFY(body);
+        Body before;
+        before.CopyFrom(body);
         const int app = m_frame->appId;
-        m_frame->appId = MainFrame::NoApp;
-        const QString before = m_frame->lastDebugX3D;
-        QTest::keyClick(m_frame, Qt::Key_F12);
-        QVERIFY(m_frame->lastDebugX3D != before);
-        QVERIFY(QFile::exists(m_frame->lastDebugX3D));
-        QFile::remove(m_frame->lastDebugX3D);
-        m_frame->appId = app;
-        const QString written = m_frame->DebugX3D(false);
-        QVERIFY(written.startsWith(QDir::tempPath()));
-        QVERIFY(readAll(written).contains("NurbsPatchSurface"));
-        QCOMPARE(m_frame->DebugX3D(true), written);
-        QVERIFY(m_frame->DebugX3D(false) != written);
-        QFile::remove(written);
-        QFile::remove(m_frame->lastDebugX3D);
+        for (const bool fromStart : {false, true}) {
+            const QString name = fromStart ? "start.x3d" : "menu.x3d";
+            QString proposed;
+            ModalDriver driver({[&](QWidget *w) {
+                if (auto *dlg = qobject_cast<QFileDialog *>(w)) proposed = dlg->selectedFiles().value(0);
+                return ModalDriver::file(path(name))(w);
+            }});
+            if (fromStart) {
+                m_frame->appId = MainFrame::NoApp;
+                QTest::keyClick(m_frame, Qt::Key_F12);
+                m_frame->appId = app;
+            } else {
+                m_frame->pVentrix->wExportBodyX3DAct->trigger();
+            }
+            QCOMPARE(driver.seen.value(0), QString("Export Body to X3D|"));
+            QVERIFY2(proposed.endsWith("/" + body->name + ".x3d"), qPrintable(proposed));
+            const QString doc = readAll(path(name));
+            QVERIFY(doc.contains("NurbsPatchSurface"));
+            // The patch has the body's frames: as many control rows along it.
+            QVERIFY2(doc.contains(QString("uDimension=\"%1\"").arg(body->FrameCount())), qPrintable(doc.left(2000)));
+        }
+        QCOMPARE(body->FrameCount(), before.FrameCount());
+        QCOMPARE(body->splineSurface.uDegree, before.splineSurface.uDegree);
+        QCOMPARE(body->splineSurface.vDegree, before.splineSurface.vDegree);
     }
 };
 

@@ -297,10 +297,26 @@ void TestViewsFollow::objectWithoutPointsClearsPoints()
     PlumoApplication::openFile(m_frame, m_planeProject);
     m_module->OnWOpps();
     QVERIFY(m_frame->woppCombo->count() > 0);
+    // A spike of this object (a fin root's) has widened the span graphs to -5..25.
+    m_frame->twoDWidget->repaint();
+    int widened = 0;
+    for (QGraph &g : m_module->WingGraph) {
+        if (!g.GetAutoY()) continue;
+        g.SetYMin(-5.0);
+        g.SetYMax(25.0);
+        ++widened;
+    }
+    QVERIFY(widened > 0);
     const int bare = m_frame->ufoCombo->findText("Zulu wing");
     m_frame->ufoCombo->setCurrentIndex(bare);
     emit m_frame->ufoCombo->activated(bare);
     QCOMPARE(m_module->CurrentUFOName(), QString("Zulu wing"));
+    // The span graphs do not keep the previous object's ranges: they fit the new one's curves.
+    m_frame->twoDWidget->repaint();
+    for (const QGraph &g : m_module->WingGraph) {
+        if (!g.GetAutoY()) continue;
+        QVERIFY2(g.GetYMax() < 25.0 && g.GetYMin() > -5.0, qPrintable(QString("%1..%2").arg(g.GetYMin()).arg(g.GetYMax())));
+    }
     QVERIFY(!m_module->curWPolar);
     QCOMPARE(m_frame->woppCombo->count(), 0);
     QVERIFY(!m_frame->woppCombo->isEnabled());

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -432,8 +433,16 @@ void TestInertiaDlg::exportReadsBack()
     dlg.m_pWing = &w;
     dlg.InitDialog();
     dlg.OnExportToAVL();
-    InertiaDlg::askSaveFile = nullptr;
     QCOMPARE(proposed, dir.path() + QStringLiteral("/Kite 2.mass"));
+    // No folder used yet: the dialog starts in the user's home, not at the root.
+    InertiaDlg::lastDirectory.clear();
+    InertiaDlg::askSaveFile = [&](const QString &, const QString &path, const QString &) {
+        proposed = path;
+        return QString();
+    };
+    dlg.OnExportToAVL();
+    InertiaDlg::askSaveFile = nullptr;
+    QCOMPARE(proposed, QDir::homePath() + QStringLiteral("/Kite 2.mass"));
 
     QFile file(dir.path() + QStringLiteral("/kite.mass"));
     const MassFile f = ReadMassFile(file);

@@ -61,6 +61,7 @@ private slots:
     void meshMask();
     void returnKeyChecks();
     void columnsShowTheirText();
+    void arcballPutAwayWhenLeft();
 
 private:
     QImage Grab() { return m_Dlg->m_pGLWidget->grabFramebuffer(); }
@@ -208,6 +209,33 @@ void TestGLWingView::columnsShowTheirText()
     for (int c = 0; c < WingEdit::ColumnCount; ++c) widened += m_Dlg->m_pWingTable->columnWidth(c) > before[c];
     QVERIFY2(widened > WingEdit::ColumnCount / 2, qPrintable(QString::number(widened)));
     save(m_Dlg->grab().toImage(), "wingedit_columns");
+}
+
+// Control shows the arcball until it is released; a release that never reaches the editor
+// (another window took the keyboard) or a new showing of the reused editor puts it away.
+void TestGLWingView::arcballPutAwayWhenLeft()
+{
+    m_Dlg->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_Dlg.get()));
+    const QImage plain = Grab();
+    QTest::keyPress(m_Dlg.get(), Qt::Key_Control);
+    QVERIFY(m_Dlg->m_bArcball);
+    QVERIFY(Grab() != plain);
+    QWidget other;
+    other.resize(200, 100);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(!m_Dlg->m_bArcball);
+
+    m_Dlg->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_Dlg.get()));
+    QTest::keyPress(m_Dlg.get(), Qt::Key_Control);
+    QVERIFY(m_Dlg->m_bArcball);
+    m_Dlg->hide();
+    m_Dlg->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_Dlg.get()));
+    QVERIFY(!m_Dlg->m_bArcball);
 }
 
 QTEST_MAIN(TestGLWingView)

@@ -213,10 +213,10 @@ void TestFoil::midLineEndsAtUnitChord()
     QCOMPARE(f->midLine[1000].y, 0.0);
     QVERIFY(qAbs(f->midLine[999].x - 0.8 * 0.999) < 1e-12);
     QVERIFY(qAbs(f->midLine[500].y - 0.03) < 1e-12);
-    // Camber from the chord line, (0, 0.02) to (0.8, 0), and its place, in fractions of that chord.
-    const double chord2 = 0.8 * 0.8 + 0.02 * 0.02;
-    QVERIFY(qAbs(f->maxCamber - (0.01 * 0.8 + 0.4 * 0.02) / chord2) < 1e-12);
-    QVERIFY(qAbs(f->maxCamberX - (0.4 * 0.8 - 0.01 * 0.02) / chord2) < 1e-12);
+    // Camber above the trailing edge, along the x axis from 0 to 0.8, in fractions of that chord:
+    // the nose node's height does not tilt the chord.
+    QVERIFY(qAbs(f->maxCamber - 0.03 / 0.8) < 1e-12);
+    QVERIFY(qAbs(f->maxCamberX - 0.5) < 1e-12);
 }
 
 void TestFoil::camberFollowsTheContourItHas_data()

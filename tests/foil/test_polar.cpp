@@ -113,6 +113,7 @@ private slots:
     void derivedColumns();
     void solverAndOpPointResults();
     void removeAndCopyPoints();
+    void fullPolarStaysReadable();
 
     void recordMatchesFixture();
     void fixedLiftRecordKeepsReColumn();
@@ -286,6 +287,26 @@ void TestPolar::removeAndCopyPoints()
     QCOMPARE(q.alpha, p.alpha);
     QCOMPARE(q.clCd, p.clCd);
     QCOMPARE(q.re, p.re);
+}
+
+// A polar takes at most as many points as a record may hold: a full polar refuses new
+// angles, still replaces the ones it has, and reads back whole.
+void TestPolar::fullPolarStaysReadable()
+{
+    Polar p;
+    p.foilName = "NACA 2412";
+    p.polarName = "T1";
+    p.polarType = Polar::FixedSpeed;
+    for (int i = 0; i < Polar::MaxRecordPoints; ++i)
+        QVERIFY(p.InsertResult(-50.0 + 0.01 * i, 0.01, 0.005, 0.1, 0.0, 1, 1, 0, -1, 1e5, 0.25));
+    QVERIFY(!p.InsertResult(60.0, 0.01, 0.005, 0.1, 0.0, 1, 1, 0, -1, 1e5, 0.25));
+    QCOMPARE(int(p.alpha.size()), Polar::MaxRecordPoints);
+    QVERIFY(p.InsertResult(-50.0, 0.02, 0.005, 0.2, 0.0, 1, 1, 0, -1, 1e5, 0.25));
+    QCOMPARE(p.cl.first(), 0.2);
+
+    Polar back;
+    QVERIFY(Load(back, Store(p)));
+    QCOMPARE(int(back.alpha.size()), Polar::MaxRecordPoints);
 }
 
 void TestPolar::recordMatchesFixture()

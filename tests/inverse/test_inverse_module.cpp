@@ -7,6 +7,7 @@
 #include "foil/Foil.h"
 #include "ModalHelpers.h"
 #include "graph/CCurve.h"
+#include "graph/GraphDlg.h"
 #include "widgets/FloatEdit.h"
 #include "xfoil/KarmanTrefftz.h"
 #include "xfoil/TextRecorder.h"
@@ -33,6 +34,7 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QTabWidget>
 #include <QtTest>
 
 #include <cmath>
@@ -171,6 +173,10 @@ private slots:
     void settingsSurviveRestart();
     void garbageSettingsAreHarmless();
     void ownActionsFollowTheModule();
+    void boxesFollowTheFlagsAfterReset();
+    void speedAxisIsArcLength();
+    void graphSettingsApplyShowsAtOnce();
+    void viscousCurveNeedsViscousResult();
 
 private:
     // Starts a module on the Karman-Trefftz foil, laid out and painted once.
@@ -921,6 +927,95 @@ void TestInverseModule::ownActionsFollowTheModule()
     }
     module->xiQSpecAct->trigger();
     QCOMPARE(module->xiQSpecAct->isChecked(), module->specCurve->IsVisible());
+}
+
+// The foil module's solver reset clears the end-point constraint: when the module starts again
+// its boxes say what the next run will use.
+void TestInverseModule::boxesFollowTheFlagsAfterReset()
+{
+    start(false);
+    module->endPointConstraint->click();
+    QVERIFY(xfoil->endPointConstraint);
+    module->mTangent->click();
+    QVERIFY(module->tangentSpline);
+    module->mShowSpline->click();
+    QVERIFY(module->showSpline);
+    for (const bool sameFoilName : {false, true}) {
+        // The foil module's reset loads its current foil again; the module's own loading
+        // starts from an empty solver.
+        xfoil->Initialize();
+        if (sameFoilName) xfoil->LoadFoil(foils.first());
+        else xfoil->foilName.clear();
+        QVERIFY(module->SetFoil());
+        QCOMPARE(module->endPointConstraint->isChecked(), xfoil->endPointConstraint);
+        QCOMPARE(module->mShowSpline->isChecked(), module->showSpline);
+        QCOMPARE(module->fShowSpline->isChecked(), module->showSpline);
+        QCOMPARE(module->mTangent->isChecked(), module->tangentSpline);
+        QCOMPARE(module->fTangent->isChecked(), module->tangentSpline);
+        module->endPointConstraint->click();
+        QVERIFY(xfoil->endPointConstraint);
+    }
+}
+
+// The speed graph's abscissa is 1 - s/S: the lower side's points left of the leading edge, the
+// upper side's right of it; the axis says so.
+void TestInverseModule::speedAxisIsArcLength()
+{
+    start(false);
+    QCOMPARE(module->qGraph.GetXTitle(), QString("1-s/S"));
+    const double le = module->LeadingEdgeAbscissa();
+    QVERIFY(std::isfinite(le));
+    int nose = 1;
+    for (int j = 2; j <= xfoil->nodeCount; ++j)
+        if (xfoil->xNode[j] < xfoil->xNode[nose]) nose = j;
+    QVERIFY2(std::fabs(module->specCurve->x[nose - 1] - le) < 0.01, qPrintable(QString::number(le)));
+    // A point right of the leading edge is a node of the upper side, ahead of the nose in the
+    // node order (trailing edge, upper side, nose, lower side).
+    for (int i = 0; i < module->specCurve->GetCount(); i += 10) {
+        if (std::fabs(module->specCurve->x[i] - le) < 0.05) continue;
+        QCOMPARE(module->specCurve->x[i] > le, i + 1 < nose);
+    }
+    paint();
+    start(true);
+    QVERIFY(std::isnan(module->LeadingEdgeAbscissa()));
+}
+
+// Apply in the graph's settings shows on the graph while the dialog is open; Cancel takes the
+// graph back as it was.
+void TestInverseModule::graphSettingsApplyShowsAtOnce()
+{
+    start(true);
+    const bool inverted = module->qGraph.GetInverted();
+    bool appliedShown = false;
+    onModal<GraphDlg>([&](GraphDlg *dlg) {
+        dlg->m_pTabWidget->setCurrentWidget(dlg->m_pScalePage);
+        dlg->m_pctrlYInverted->click();
+        QVERIFY(dlg->ApplyButton->isEnabled());
+        dlg->ApplyButton->click();
+        appliedShown = module->qGraph.GetInverted() != inverted;
+        dlg->reject();
+    });
+    module->OnGraphSettings();
+    QVERIFY(appliedShown);
+    QCOMPARE(module->qGraph.GetInverted(), inverted);
+}
+
+// Without a viscous analysis there is no viscous speed: its command shows nothing and stays
+// unchecked.
+void TestInverseModule::viscousCurveNeedsViscousResult()
+{
+    start(true);
+    QAction resetScales(QStringLiteral("Reset Graph Scales")), saveView(QStringLiteral("Save View"));
+    WindowActions shared;
+    shared.resetCurGraphScales = &resetScales;
+    shared.saveViewToImageFile = &saveView;
+    module->SetupActions(shared);
+    module->UpdateCurveActions();
+    QCOMPARE(module->viscCurve->GetCount(), 0);
+    QVERIFY(!module->xiQViscAct->isEnabled());
+    module->OnQViscous();
+    QVERIFY(!module->viscCurve->IsVisible());
+    QVERIFY(!module->xiQViscAct->isChecked());
 }
 
 QTEST_MAIN(TestInverseModule)

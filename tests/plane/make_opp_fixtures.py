@@ -270,15 +270,20 @@ def wpolar_export(csv_layout):
     if csv_layout:
         out = 'Plumo test\n\nWing name :,Wing \u00e9\nWing polar name :,T1-10.0 m/s-LLT\n'
         out += 'Freestream speed :,%.3f,m/s\n\n' % 10.0
+        out += 'Units :,alpha in \u00b0; QInf in m/s; XCP in m\n'
         out += 'alpha,CL,ICd,PCd,TCd,CY,Cm,Rm,Ym,IYm,QInf,XCP\n'
         row = ','.join(['%s'] * 12) + '\n'
         fmts = ['%.3f'] + ['%.6f'] * 9 + ['%.4f', '%.4f']
     else:
         out = 'Plumo test\n\nWing name :        Wing \u00e9\nWing polar name :  T1-10.0 m/s-LLT\n'
         out += 'Freestream speed : %7.3f m/s\n\n\n' % 10.0
-        out += ('   alpha      CL          ICd        PCd        TCd        CY        Cm         Rm         Ym'
-                '       IYm       QInf        XCP\n')
-        out += ' _________  ________   ________' + '  _________' * 9 + '\n'
+        # Each title at the right end of its column: the field and the blanks before it.
+        out += 'Units : alpha in \u00b0; QInf in m/s; XCP in m\n'
+        titles = ['alpha', 'CL', 'ICd', 'PCd', 'TCd', 'CY', 'Cm', 'Rm', 'Ym', 'IYm', 'QInf', 'XCP']
+        widths = [8] + [9] * 9 + [8, 9]
+        slots = [w + (1 if k == 0 else 2) for k, w in enumerate(widths)]
+        out += ''.join(t.rjust(s) for t, s in zip(titles, slots)) + '\n'
+        out += ''.join(' ' * (s - w) + '_' * w for s, w in zip(slots, widths)) + '\n'
         row = ' ' + '  '.join(['%s'] * 12) + '\n'
         fmts = ['%8.3f'] + ['%9.6f'] * 9 + ['%8.4f', '%9.4f']
     for p in POLAR_POINTS:
@@ -292,7 +297,8 @@ def wopp_distribution(csv_layout, stations, first):
     """The span table of a wing point written by wopp() with that many stations."""
     if csv_layout:
         # Clean fields: the numbers without padding.
-        out = 'y-span,Chord,Ai,Cl,PCd,ICd,CmGeom,CmAirf,XTrtop,XTrBot,XCP,BM\n'
+        out = 'Units :,y-span and Chord in m; Ai in \u00b0; BM in N.m; XTrtop XTrBot and XCP in chord fractions\n'
+        out += 'y-span,Chord,Ai,Cl,PCd,ICd,CmGeom,CmAirf,XTrtop,XTrBot,XCP,BM\n'
         decimals = [4, 4, 3, 6, 6, 6, 6, 6, 4, 4, 4, 4]
         for i in range(first, stations):
             st = station_values(i)
@@ -301,8 +307,9 @@ def wopp_distribution(csv_layout, stations, first):
             out += ','.join('%.*f' % (d, v) for d, v in zip(decimals, vals)) + '\n'
         return (out + '\n\n').encode('utf-8')
     else:
-        out = ('  y-span        Chord      Ai         Cl        PCd          ICd        CmGeom      CmAirf      XTrtop'
-               '    XTrBot      XCP       BM\n')
+        out = 'Units : y-span and Chord in m; Ai in \u00b0; BM in N.m; XTrtop XTrBot and XCP in chord fractions\n'
+        out += ('  y-span        Chord      Ai         Cl        PCd          ICd        CmGeom      CmAirf      XTrtop'
+                '    XTrBot      XCP       BM\n')
         sep = ['  ', '   ', '   ', '   ', '   ', '   ', '   ', '    ', '   ', '   ', '   ']
     for i in range(first, stations):
         st = station_values(i)

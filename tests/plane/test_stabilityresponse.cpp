@@ -264,12 +264,12 @@ void TestStabilityResponse::modeText()
     QVERIFY(p.richText.startsWith("<small>Mode Properties:<br/>Lambda=" + eigenvalue + "<br/>"));
     QVERIFY(p.richText.endsWith("</small>"));
     for (const QString &line : lines) QVERIFY2(p.richText.contains(line + "<br/>"), qPrintable(p.richText));
-    // (u, w) / U, q·MAC / 2U, theta / theta.
+    // (u, w) / U, q·MAC / 2U; theta is an angle in radians, already without dimension.
     QCOMPARE(p.vector[0], QString("   0.20000-   0.10000i"));
     QCOMPARE(p.vector[1], QString("   0.05000+   0.05000i"));
     QCOMPARE(p.vector[2], QString("  -0.00300+   0.00000i"));
-    QCOMPARE(p.vector[3], QString("   1.00000+   0.00000i"));
-    QVERIFY(p.richText.contains("v4=   1.00000+   0.00000i</small>"));
+    QCOMPARE(p.vector[3], QString("   0.00000+   2.00000i"));
+    QVERIFY(p.richText.contains("v4=   0.00000+   2.00000i</small>"));
     if (im == 0.0) {
         QCOMPARE(p.F1, 0.0);
         QCOMPARE(p.zeta, 0.0);

@@ -128,7 +128,7 @@ void TestWingAVL::flappedWing()
     QCOMPARE(s.sections[2].controls[0].gain, 0.4);
     // The last surface is flapped, yet the tip section carries no control.
     QVERIFY(s.sections[3].controls.isEmpty());
-    QCOMPARE(s.sections[3].airfoilFile, QString("Flap five.dat"));
+    QCOMPARE(s.sections[3].airfoilFile, QString("Flap_five.dat"));
     QCOMPARE(s.sections[3].nspan, 3);
     QCOMPARE(s.sections[3].sspace, -2.0);
 }
@@ -169,6 +169,8 @@ void TestWingAVL::fins()
     w->isFin = true;
     w->symFin = kind == "symfin";
     w->doubleFin = kind == "doublefin";
+    // Sine spacing from each section outwards: written upwards, the spacing keeps its sense.
+    for (WingSection *section : w->sections) section->yPanelDist = SineSpacing;
     w->ComputeGeometry();
     w->CreateSurfaces(Vector3d(1.0, 0.25, 0.0), -90.0, 0.0, foils->lookup());
     QList<AvlSurface> surfaces;
@@ -178,14 +180,20 @@ void TestWingAVL::fins()
     const AvlSurface &s = surfaces[0];
     QCOMPARE(s.hasYDuplicate, hasYDuplicate);
     QCOMPARE(s.sections.size(), sections);
-    // The sections run from one end of the exported fin to the other: a fin is turned upwards, the
-    // lower half of a two-sided fin downwards, and the fins of a double fin are written root first.
-    const double first = kind == "doublefin" ? 0.0 : 1.0;
-    const double last = kind == "fin" ? 0.0 : (kind == "symfin" ? -1.0 : 1.0);
+    // The sections run upwards, from the lower end of the exported fin: the root of a fin (or of
+    // each fin of a double fin), the lower tip of a two-sided fin.
+    const double first = kind == "symfin" ? -1.0 : 0.0;
+    const double last = 1.0;
     QCOMPARE(s.sections.first().zle + 2.0, first + 2.0);
     QCOMPARE(s.sections.last().zle + 2.0, last + 2.0);
     for (int i = 1; i < s.sections.size(); ++i)
         QVERIFY((s.sections[i].zle - s.sections[i - 1].zle) * (last - first) > 0);
+    // Above the root the intervals run outwards as the sections define them: sine. The lower
+    // half of a two-sided fin runs from its tip inwards: minus sine there.
+    for (int i = 0; i + 1 < s.sections.size(); ++i) {
+        const bool lowerHalf = kind == "symfin" && s.sections[i].zle < -1e-9;
+        QCOMPARE(s.sections[i].sspace, lowerHalf ? -2.0 : 2.0);
+    }
     if (kind == "doublefin") {
         // The second fin; AVL makes the first one as its image through y = 0. (The root's leading
         // edge is lifted by its twist, which on a fin moves it sideways.)

@@ -301,7 +301,7 @@ void TestWOpp::propertiesFixedSpeed()
     o->Method = 2;
     o->ThinSurfaces = false;
     o->PropertiesText(text, frame);
-    QVERIFY(text.startsWith("Type 3 (Fixed angle of attack)\n3D-Panels\n"));
+    QVERIFY(text.startsWith("Type 4 (Fixed angle of attack)\n3D-Panels\n"));
     QVERIFY(text.contains(QString::fromUtf8("Mass  =   1.500 kg\nBeta  =   -2.00\u00b0\n\nXCP")));
     QVERIFY(text.endsWith("VCn =   0.00000\n\nFlap Moment[1] =   0.125N.m\nFlap Moment[2] =    -1.5N.m\n"));
 }
@@ -322,9 +322,10 @@ void TestWOpp::propertiesStability747()
         o->EigenVector[k][2] = {0.5, 0.0};
         o->EigenVector[k][3] = {1.0, 0.0};
     }
+    o->EigenVector[4][3] = {0.25, -0.5};
     QString text;
     o->PropertiesText(text, frame);
-    QVERIFY(text.startsWith("Type 4 (Stability analysis)\n3D-Panels/VLM1\n"));
+    QVERIFY(text.startsWith("Type 7 (Stability analysis)\n3D-Panels/VLM1\n"));
     QVERIFY(text.contains("Control value =  0.00\n\nXNP =   0.000 m\n"));
     QVERIFY(text.contains("CXu  =   0.00000\nCLu  =  -0.12500\nCmu  =   0.00000\n\n"));
     QVERIFY(!text.contains("Control Derivatives"));
@@ -350,7 +351,7 @@ void TestWOpp::propertiesStability747()
                           "    v/u0          =    0.50000-   0.25000i\n"
                           "    p/(2.u0.Span) =    0.00000+   0.00000i\n"
                           "    r/(2.u0.Span) =    0.05000+   0.00000i\n"
-                          "    phi(rad)      =    1.00000+   0.00000i\n\n"));
+                          "    phi(rad)      =    0.25000-   0.50000i\n\n"));
     QVERIFY(text.contains("  Undamped Natural Frequency =    0.151 Hz\n  Damped Natural Frequency   =    0.151 Hz\n"
                           "  Damping Ratio              =    0.035 \n"));
 

@@ -9,6 +9,7 @@
 #include "plane/Wing.h"
 
 #include <QTest>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <QtEndian>
 
@@ -781,11 +782,15 @@ void TestWPolar::exportHeaderByType()
     };
     // Fixed lift: one empty line in the text layout, the speed line in CSV; no points, then two empty lines.
     QStringList text = lines(1);
-    QCOMPARE(text.mid(4, 2), (QStringList{"", "   alpha      CL          ICd        PCd        TCd        CY        Cm         Rm         Ym       IYm       QInf        XCP"}));
-    QCOMPARE(text.mid(7), (QStringList{"", "", ""}));
+    // The units line, then the bare titles that readers look for.
+    QCOMPARE(text.mid(4, 3), (QStringList{"", QString::fromUtf8("Units : alpha in \u00b0; QInf in m/s; XCP in m"),
+                                          "    alpha         CL        ICd        PCd        TCd         CY         Cm         Rm         Ym        IYm      QInf        XCP"}));
+    QCOMPARE(text.mid(8), (QStringList{"", "", ""}));
     // CSV: no single speed for a polar whose points each have their own; the columns of the text.
     QStringList csv = lines(2);
-    QCOMPARE(csv.mid(4, 3), (QStringList{"Freestream speed :,set by each point", "", "alpha,CL,ICd,PCd,TCd,CY,Cm,Rm,Ym,IYm,QInf,XCP"}));
+    QCOMPARE(csv.mid(4, 4), (QStringList{"Freestream speed :,set by each point", "",
+                                         QString::fromUtf8("Units :,alpha in \u00b0; QInf in m/s; XCP in m"),
+                                         "alpha,CL,ICd,PCd,TCd,CY,Cm,Rm,Ym,IYm,QInf,XCP"}));
     p.polarType = WPolar::FixedAngle;
     p.alpha = 2.5;
     QCOMPARE(lines(1).at(4), QString::fromUtf8("Alpha = 2.5\u00b0"));
@@ -800,6 +805,10 @@ void TestWPolar::exportCsvGivesTheSpeedRange()
     p.QInf = 10.0;
     for (double v : {11.4, 10.7, 12.1})
         p.AddPoint(v - 10.0, 0.3, 0.01, 0.005, 0, 0, 0, 0, 0, 0, 0, v, 0.1);
+    p.Ctrl[1] = 0.5;
+    p.XNP[1] = 0.125;
+    p.eigenvalues[0][1] = {-2.5, 4.0};
+    p.eigenvalues[7][1] = {0.0125, 0.0};
     QString text;
     QTextStream out(&text);
     p.Export(out, 2, false, frame);
@@ -807,24 +816,38 @@ void TestWPolar::exportCsvGivesTheSpeedRange()
     const QStringList rows = text.split('\n');
     QCOMPARE(rows.at(4), QString("Freestream speed :,10.700 to 12.100,m/s"));
     QVERIFY(!text.contains("10.0"));
-    // Every row after the column titles is numbers only, with nothing padding them.
-    const int titles = int(rows.indexOf("alpha,CL,ICd,PCd,TCd,CY,Cm,Rm,Ym,IYm,QInf,XCP"));
+    // Every row after the column titles is numbers only, with nothing padding them; a stability
+    // polar adds its control position, neutral point and eight eigenvalues after the 12 columns
+    // every polar has.
+    const int titles = int(rows.indexOf(QRegularExpression("^alpha,.*,XCP,Ctrl,XNP,Long1.re,Long1.im,.*,Lat4.im$")));
     QVERIFY(titles > 0);
+    QCOMPARE(rows.at(titles - 1), QString::fromUtf8("Units :,alpha in \u00b0; QInf in m/s; XCP in m; XNP in m; eigenvalues in 1/s"));
+    QCOMPARE(rows.at(titles).split(',').size(), 30);
+    QVERIFY(rows.at(titles + 2).startsWith("0.700,"));
+    QVERIFY(rows.at(titles + 2).contains(",0.1000,0.5000,0.1250,-2.500000,4.000000,"));
+    QVERIFY(rows.at(titles + 2).endsWith(",0.012500,0.000000"));
     for (int i = titles + 1; i < titles + 4; ++i) {
         const QStringList fields = rows.at(i).split(',');
-        QCOMPARE(fields.size(), 12);
+        QCOMPARE(fields.size(), 30);
         for (const QString &f : fields) {
             bool ok = false;
             f.toDouble(&ok);
             QVERIFY2(ok && f == f.trimmed(), qPrintable(rows.at(i)));
         }
     }
-    // The text layout stays as it was: no speed line for a stability polar.
+    // The text layout stays as it was: no speed line for a stability polar; the same columns.
     QString plain;
     QTextStream out1(&plain);
     p.Export(out1, 1, false, frame);
     out1.flush();
     QVERIFY(!plain.contains("Freestream speed"));
+    const QStringList lines = plain.split('\n');
+    const int head = int(lines.indexOf(QRegularExpression(".*XCP\\s+Ctrl\\s+XNP\\s+Long1.re\\s+Long1.im.*")));
+    QVERIFY2(head > 0, qPrintable(plain));
+    QCOMPARE(lines.at(head + 1).size(), lines.at(head).size());
+    QCOMPARE(lines.at(head + 3).size(), lines.at(head).size());
+    QCOMPARE(lines.at(head + 3).simplified().split(' ').size(), 30);
+    QVERIFY(lines.at(head + 3).contains(QRegularExpression("\\s0\\.5000\\s+0\\.1250\\s+-2\\.500000\\s+4\\.000000\\s")));
 }
 
 void TestWPolar::propertiesDefault()
@@ -858,9 +881,9 @@ void TestWPolar::propertiesDefault()
     p.AddPoint(2, 0.25, 0.01, 0.005, 0, 0, 0, 0, 0, 0, 0, 10, 0.1);
     frame.exportFileType = 2;
     p.PropertiesText(text, true, frame);
-    QVERIFY(text.endsWith("Data points = 1\n\nalpha,CL,ICd,PCd,TCd,CY,Cm,Rm,Ym,IYm,QInf,XCP\n"
-                          "2.000,0.250000,0.010000,0.005000,0.015000,0.000000,0.000000,"
-                          "0.000000,0.000000,0.000000,10.0000,0.1000\n\n\n"));
+    QVERIFY(text.endsWith(QString::fromUtf8("Data points = 1\n\nalpha,CL,ICd,PCd,TCd,CY,Cm,Rm,Ym,IYm,QInf,XCP\n"
+                                            "2.000,0.250000,0.010000,0.005000,0.015000,0.000000,0.000000,"
+                                            "0.000000,0.000000,0.000000,10.0000,0.1000\n\n\n")));
 }
 
 void TestWPolar::propertiesStabilityGains_data()

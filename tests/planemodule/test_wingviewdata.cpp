@@ -716,12 +716,23 @@ private slots:
         QString dm2;
         GetAreaUnitLabel(dm2, 2);
         QCOMPARE(lines[5], QString("Plane Mass =       500.000 g"));
-        QCOMPARE(lines[6], QString("Wing Load =         20.000 g/") + dm2);
+        QCOMPARE(lines[6], QString("Wing Load =           20.0 g/") + dm2);
 
         // No reference area: the load is left blank, never inf or nan.
         polar.refArea = 0.0;
         lines = ObjectDataLines(&wing, nullptr, &polar, u);
         QCOMPARE(lines[6], QString("Wing Load =  ") + QString(13, ' ') + " g/" + dm2);
+
+        // 1.2 kg on 0.4 m² in kg/cm²: three significant digits, not 0.000.
+        polar.mass = 1.2;
+        polar.refArea = 0.4;
+        u.weightUnit = 1;
+        u.areaUnit = 1;
+        SetUnits(u.lengthUnit, u.areaUnit, u.speedUnit, u.weightUnit, u.forceUnit, u.momentUnit, u.mtoUnit,
+                 u.m2toUnit, u.mstoUnit, u.kgtoUnit, u.NtoUnit, u.NmtoUnit);
+        QString cm2;
+        GetAreaUnitLabel(cm2, 1);
+        QCOMPARE(ObjectDataLines(&wing, nullptr, &polar, u)[6], QString("Wing Load =       0.000300 kg/") + cm2);
     }
 
     void objectDataOfBadWing()

@@ -72,7 +72,10 @@ print(len(data), [float(r[0]) for r in data][:2], float(data[-1][10]))
                                     << "['alpha', 'CL', 'CD', 'CDp', 'Cm', 'Top Xtr', 'Bot Xtr', 'Cpmin', 'Chinge', 'XCp'] 3 "
                                        "['Calculated polar for:', 'NACA, 2412']";
         QTest::newRow("stability polar") << true
-                                         << "['alpha', 'CL', 'ICd', 'PCd', 'TCd', 'CY', 'Cm', 'Rm', 'Ym', 'IYm', 'QInf', 'XCP'] 3 "
+                                         << "['alpha', 'CL', 'ICd', 'PCd', 'TCd', 'CY', 'Cm', 'Rm', 'Ym', 'IYm', 'QInf', 'XCP', "
+                                            "'Ctrl', 'XNP', 'Long1.re', 'Long1.im', 'Long2.re', 'Long2.im', 'Long3.re', "
+                                            "'Long3.im', 'Long4.re', 'Long4.im', 'Lat1.re', 'Lat1.im', 'Lat2.re', 'Lat2.im', "
+                                            "'Lat3.re', 'Lat3.im', 'Lat4.re', 'Lat4.im'] 3 "
                                             "['Freestream speed :', '10.700 to 12.100', 'm/s']";
     }
 

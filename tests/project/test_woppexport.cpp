@@ -65,6 +65,7 @@ private slots:
     void stabilityText()
     {
         auto opp = StabilityPoint(10.0);
+        opp->EigenVector[1][3] = {0.25, -0.5};
         WPolar polar;
         polar.refChord = 0.2;
         polar.refSpan = 2.0;
@@ -77,7 +78,8 @@ private slots:
         QCOMPARE(lines[6], QStringLiteral("             u/u0:       0.1+        0i   |         0.1+        0i   |         0.1+        0i   |         0.1+        0i"));
         // 1 / (2 * 10 / 0.2)
         QVERIFY(lines[8].startsWith(QStringLiteral("     q/(2.u0/MAC):      0.01+        0i   |        0.01+")));
-        QCOMPARE(lines[9], QStringLiteral("       theta(rad):         1+        0i   |           1+        0i   |           1+        0i   |           1+        0i"));
+        // The pitch angle as the eigenvector holds it, not a constant.
+        QCOMPARE(lines[9], QStringLiteral("       theta(rad):         1+        0i   |        0.25+     -0.5i   |           1+        0i   |           1+        0i"));
         QVERIFY(text.contains(QStringLiteral("\n    p/(2.u0/Span):       0.1+        0i")));
         QVERIFY(text.contains(QStringLiteral("\nCLa =    4.500000\n")));
         // No active control: the section ends after Cnr with the empty line.

@@ -210,6 +210,47 @@ private slots:
             QVERIFY(finite(wild));
     }
 
+    // The figures belong to the shape, not to its paneling: a NACA 4415 at any panel count, and
+    // after a refinement that puts a node on the nose above the chord, keeps the camber of its
+    // mean line (4 % at 40 %) and its thickness (15 % at 30 %); a blend of 2412 and 4415 halfway
+    // has the mean line halfway, 3 %.
+    void geometryFiguresIgnorePaneling_data()
+    {
+        QTest::addColumn<int>("panels");
+        QTest::addColumn<int>("refined");
+        QTest::newRow("60 panels") << 60 << 0;
+        QTest::newRow("120 panels") << 120 << 0;
+        QTest::newRow("60 refined to 160") << 60 << 160;
+        QTest::newRow("100 refined to 250") << 100 << 250;
+        QTest::newRow("60 refined to 75") << 60 << 75;
+    }
+    void geometryFiguresIgnorePaneling()
+    {
+        QFETCH(int, panels);
+        QFETCH(int, refined);
+        auto foil = naca(*m_xf, 4415, panels);
+        QVERIFY(foil);
+        if (refined) {
+            Foil buffer;
+            buffer.CopyFrom(*foil);
+            m_xf->panelCount = refined;
+            QCOMPARE(int(Repanel(*m_xf, *foil, buffer)), int(Result::Ok));
+            foil->CopyFrom(buffer);
+            foil->InitGeometry();
+        }
+        QVERIFY2(std::fabs(foil->maxCamber - 0.04) < 2e-4, qPrintable(QString::number(foil->maxCamber * 100)));
+        QVERIFY2(std::fabs(foil->maxCamberX - 0.40) < 0.01, qPrintable(QString::number(foil->maxCamberX * 100)));
+        QVERIFY2(std::fabs(foil->maxThickness - 0.15) < 5e-4, qPrintable(QString::number(foil->maxThickness * 100)));
+        QVERIFY2(std::fabs(foil->maxThicknessX - 0.30) < 0.02, qPrintable(QString::number(foil->maxThicknessX * 100)));
+
+        auto f2412 = naca(*m_xf, 2412, panels);
+        Foil blend;
+        QVERIFY(Interpolate(*m_xf, *f2412, *foil, 0.5, blend));
+        QVERIFY2(std::fabs(blend.maxCamber - 0.03) < 2e-4, qPrintable(QString::number(blend.maxCamber * 100)));
+        // The top of the mean line is flat: its place is known to a few per cent.
+        QVERIFY2(std::fabs(blend.maxCamberX - 0.40) < 0.02, qPrintable(QString::number(blend.maxCamberX * 100)));
+    }
+
     // Every apply starts from the memorised contour; flaps are applied again to the result.
     void appliesRestartFromTheMemorisedFoil()
     {

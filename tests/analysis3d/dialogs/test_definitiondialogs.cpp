@@ -81,6 +81,7 @@ private slots:
     void cancelKeepsTemplate();
     void wingLoadingDigits_data();
     void wingLoadingDigits();
+    void wingLoadingFollowsPlaneInertia();
     void returnKeys_data();
     void returnKeys();
     void badTypedText_data();
@@ -273,6 +274,34 @@ void TestDefinitionDialogs::wingLoadingDigits()
     GetMassUnitLabel(mass, massUnit);
     GetAreaUnitLabel(area, areaUnit);
     QCOMPARE(dlg.WingLoadLabel->text().simplified(), "Wing Loading = " + shown + mass + "/" + area);
+}
+
+// Ticking "Use plane inertia" takes the wing's own mass: the loading shown follows it at once.
+void TestDefinitionDialogs::wingLoadingFollowsPlaneInertia()
+{
+    OutputSettings info;
+    info.areaUnit = 3;
+    info.m2toUnit = 1.0;
+    info.weightUnit = 1;
+    info.kgtoUnit = 1.0;
+    WPolar &t = WPolarDlg::TemplatePolar;
+    t.polarType = WPolar::FixedSpeed;
+    t.usePlaneInertia = false;
+    t.refDimensions = 1;
+    t.mass = 1.33;
+    auto wing = std::make_unique<Wing>();
+    wing->planformArea = wing->projectedArea = 0.3;
+    wing->volumeMass = 0.6;
+    WPolarDlg dlg;
+    dlg.settings = &info;
+    dlg.InitDialog(nullptr, wing.get(), nullptr);
+    QVERIFY(dlg.WingLoadLabel->text().contains("4.43"));
+    dlg.PlaneInertia->click();
+    QVERIFY2(dlg.WingLoadLabel->text().contains(" 2.00"), qPrintable(dlg.WingLoadLabel->text()));
+    wing->volumeMass = 0.0;
+    dlg.PlaneInertia->click();
+    dlg.PlaneInertia->click();
+    QVERIFY2(dlg.WingLoadLabel->text().contains("0.000"), qPrintable(dlg.WingLoadLabel->text()));
 }
 
 void TestDefinitionDialogs::cancelKeepsTemplate()

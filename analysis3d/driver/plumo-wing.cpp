@@ -882,6 +882,7 @@ int runProjectStability(Settings &s, Project &project, const ProjectFile::Header
     engine->SetPolar(&polar, slots4[0]->MAC);
     engine->plane = plane;
     engine->body = body;
+    if (const QString refusal = PanelSweep(*engine).Refusal(); !refusal.isEmpty()) throw BadInput{refusal};
 
     std::vector<std::unique_ptr<WOpp>> wopps;
     std::vector<std::unique_ptr<PlaneOpp>> popps;

@@ -27,6 +27,7 @@ struct PointCheck
     // span can have.
     static QString Fault(double CL, double ICd, std::initializer_list<double> others, double refArea = 0.0,
                          double span = 0.0);
-    // The log line of a refused point at that angle.
+    // The log line of a refused point at that angle; every one holds RefusalMark.
     static QString RefusalLine(double alpha, const QString &fault);
+    static constexpr const char *RefusalMark = "is not sound (";
 };

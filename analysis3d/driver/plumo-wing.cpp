@@ -31,6 +31,7 @@
 // conventions.
 
 #include "analysis3d/LLTSweep.h"
+#include "analysis3d/PointCheck.h"
 #include "analysis3d/driver/FoilPolarSweep.h"
 #include "analysis3d/PanelAnalysis.h"
 #include "analysis3d/ObjectMesh.h"
@@ -146,6 +147,9 @@ QString runFailure;
 // The engine's last log line before its closing summary: the reason a run that gave no point
 // stopped.
 QString lastLogLine;
+// The engine's last refusal of a computed point: why a run whose points all came back was not
+// sound, ahead of any warning about the method.
+QString lastRefusal;
 
 void keepLastLine(const QString &text)
 {
@@ -154,6 +158,7 @@ void keepLastLine(const QString &text)
         while (line.startsWith('.')) line.remove(0, 1);
         if (line.isEmpty() || line.startsWith('_') || line.startsWith("Analysis completed")) continue;
         lastLogLine = line;
+        if (line.contains(PointCheck::RefusalMark)) lastRefusal = line;
     }
 }
 
@@ -172,6 +177,7 @@ int runStatus(int converged, int computed, int expected)
         if (!lastLogLine.isEmpty()) runFailure += ": " + lastLogLine;
     } else {
         runFailure = QString("%1 of %2 points did not converge").arg(expected - converged).arg(expected);
+        if (!lastRefusal.isEmpty()) runFailure += ": " + lastRefusal;
     }
     return 1;
 }

@@ -90,6 +90,21 @@ private slots:
             polar->refChord = fx.plane->MainWing.MAC;
             QVERIFY(project.InsertWPolar(polar.release()));
         }
+        // Horseshoes in sideslip with a reference area a hundredth of the wing's: a lift
+        // coefficient no wing reaches.
+        auto tiny = std::make_unique<WPolar>();
+        tiny->ufoName = "Tailed";
+        tiny->polarName = "Tiny area VLM1 sideslip";
+        tiny->analysisMethod = WPolar::Panels;
+        tiny->thinSurfaces = true;
+        tiny->vlm1 = true;
+        tiny->polarType = WPolar::FixedSpeed;
+        tiny->QInf = 10.0;
+        tiny->beta = 3.0;
+        tiny->refArea = fx.plane->MainWing.planformArea / 100.0;
+        tiny->refSpan = fx.plane->MainWing.planformSpan;
+        tiny->refChord = fx.plane->MainWing.MAC;
+        QVERIFY(project.InsertWPolar(tiny.release()));
         QVERIFY(project.InsertPlane(fx.plane.release()));
         fixturePlane = dir.filePath("tailed.wpa");
         QFile file(fixturePlane);
@@ -380,6 +395,18 @@ private slots:
             QVERIFY2(std::fabs(h["CL"].toDouble() / r["CL"].toDouble() - 1.0) < 0.07, what);
             QVERIFY2(std::fabs(h["Cm"].toDouble() / r["Cm"].toDouble() - 1.0) < 0.05, what);
         }
+    }
+
+    // A point refused in sideslip says why it was refused, before the sideslip warning.
+    void refusedPointReason()
+    {
+        const Run r = runDriver({"--wpa", fixturePlane, "--object", "Tailed", "--polar", "Tiny area VLM1 sideslip", "--alpha",
+                                 "4", "--json"});
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.errorLines.size(), 1);
+        const QString &line = r.errorLines.front();
+        const qsizetype reason = line.indexOf("out of reach"), warning = line.indexOf("VLM1 is unsuited");
+        QVERIFY2(reason > 0 && (warning < 0 || reason < warning), qPrintable(line));
     }
 
     // VLM1 in sideslip: the run says it is unsuited and names the ring lattice; at no sideslip it

@@ -588,7 +588,7 @@ void TestStabilityRun::badInput()
     } else if (kind == 10) {
         QVERIFY2(r.log.contains("      Warning: the centre of gravity x=5.000 m lies far outside the plane"), qPrintable(r.log));
     } else if (!trims) {
-        QVERIFY(r.log.contains("      Unsuccessfull attempt to trim the model for control position= 0.50 - skipping.\n\n\n"));
+        QVERIFY(r.log.contains("      Unsuccessful attempt to trim the model for control position= 0.50 - skipping.\n\n\n"));
     }
     if (kind != 10) QCOMPARE(r.points, trims ? 1 : 0);
     QCOMPARE(r.engine->warning, !trims);

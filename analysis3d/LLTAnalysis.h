@@ -10,7 +10,8 @@
 //
 // The station arrays keep their values between points: the induced angles of one converged
 // point start the next unless the linear solution replaces them. Nothing here allocates once
-// the object exists; one run at a time, from one thread.
+// the object exists, but the core's factorisation of the Jacobian beyond 128 stations, which
+// takes its own work space; one run at a time, from one thread.
 
 #include "core/OutputSettings.h"
 #include "plane/FoilLookup.h"
@@ -121,7 +122,8 @@ private:
     int N = 0;
     // Beta(m, k) at index m*(N+1)+k, tabulated once per run: the coefficients do not change.
     std::vector<double> betaTable;
-    // The linear solution's matrix, MaxStations² doubles, and its right-hand side.
+    // The linear solution's matrix, MaxStations² doubles, and its right-hand side; then the
+    // Jacobian of the Newton corrections and theirs.
     std::vector<double> work;
     std::vector<double> rhs;
     // Per station, the least divisor of the relaxed induced-angle correction that keeps it stable.

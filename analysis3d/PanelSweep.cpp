@@ -256,9 +256,9 @@ QString PanelSweep::Refusal() const
     // Past this the wind crosses the span more than the chord: the flow no longer leaves by the
     // trailing edge the wake is shed from, and near 90° nothing of the model is left facing it.
     if (std::fabs(polar.beta) > MaxSideslip)
-        return QObject::tr("The sideslip %1° lies beyond ±%2°: the wake of the panel methods leaves the trailing edge, "
-                           "not the tip the wind then leaves by")
-            .arg(polar.beta, 0, 'f', 2)
+        return QObject::tr("The sideslip %1° lies beyond ±%2°: the panel methods shed their wake from the trailing edge, "
+                           "while the wind then leaves the wing by a tip")
+            .arg(polar.beta, 0, 'g', 6)
             .arg(MaxSideslip, 0, 'f', 0);
     // Segments no longer than the smallest panel get none: a wing left without any lifts nothing.
     for (int w = 0; w < PanelAnalysis::MaxWings; ++w)

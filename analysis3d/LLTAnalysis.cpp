@@ -20,6 +20,8 @@ constexpr double ThinAerofoilSlope = 2.0 * LLTAnalysis::PI * LLTAnalysis::PI / 1
 // How far the divisor stays above a station's own response: 2 still lets the finest station
 // counts oscillate for good, 2.5 converges.
 constexpr double StiffnessMargin = 3.0;
+// Half the angle step of a section's local lift slope, degrees: well inside the polars' spacing.
+constexpr double SlopeStep = 0.01;
 } // namespace
 
 int LLTAnalysis::ClampStationCount(int n)
@@ -54,7 +56,10 @@ void LLTAnalysis::SetSettings(int stations, double relax, double precision)
 
 LLTAnalysis::LLTAnalysis()
     : betaTable(size_t(MaxStations + 1) * size_t(MaxStations + 1), 0.0),
-      work(size_t(MaxStations) * size_t(MaxStations), 0.0), rhs(size_t(MaxStations), 0.0), stiffness(size_t(MaxStations + 1), 0.0)
+      work(size_t(MaxStations) * size_t(MaxStations), 0.0), rhs(size_t(MaxStations), 0.0),
+      stiffness(size_t(MaxStations + 1), 0.0), residual(size_t(MaxStations + 1), 0.0),
+      step(size_t(MaxStations), 0.0), trialAi(size_t(MaxStations + 1), 0.0),
+      trialCl(size_t(2 * (MaxStations + 1)), 0.0), pivots(size_t(MaxStations), 0)
 {
     units.lengthUnit = 3;
 }
@@ -90,13 +95,18 @@ void LLTAnalysis::TabulateBeta()
         for (int k = 1; k < N; ++k) betaTable[size_t(m * stride + k)] = Beta(m, k);
 }
 
-double LLTAnalysis::AlphaInduced(int k) const
+double LLTAnalysis::InducedAngle(int k, const double *cl) const
 {
     const double b = AnalysedWing->planformSpan;
     const int stride = N + 1;
     double a = 0.0;
-    for (int i = 1; i < N; ++i) a += betaTable[size_t(i * stride + k)] * Cl[i] * Chord[i] / b;
+    for (int i = 1; i < N; ++i) a += betaTable[size_t(i * stride + k)] * cl[i] * Chord[i] / b;
     return a;
+}
+
+double LLTAnalysis::AlphaInduced(int k) const
+{
+    return InducedAngle(k, Cl);
 }
 
 double LLTAnalysis::SectionCl(int i, double alphaEff, bool &outOfRange, bool &error) const
@@ -194,26 +204,86 @@ bool LLTAnalysis::SetLinearSolution(double alpha)
     return true;
 }
 
+double LLTAnalysis::Residuals(const double *ai, const double *cl, double *out, double *squares) const
+{
+    double largest = 0.0, sum = 0.0;
+    for (int k = 1; k < N; ++k) {
+        const double r = ai[k] + InducedAngle(k, cl);
+        if (out) out[k] = r;
+        largest = std::max(largest, std::fabs(r));
+        sum += r * r;
+    }
+    if (squares) *squares = sum;
+    return largest;
+}
+
+void LLTAnalysis::Correct(double alpha, double squares, double precision)
+{
+    const double b = AnalysedWing->planformSpan;
+    const int n = N - 1, stride = N + 1;
+    double *slope = trialCl.data() + stride;
+    // The Jacobian of the residuals in the induced angles: unit diagonal plus each station's
+    // induced-angle influence times its section's local lift slope.
+    for (int k = 1; k < N; ++k) {
+        bool out = false, err = false;
+        const double e = alpha + Ai[k] + Twist[k];
+        slope[k] = (SectionCl(k, e + SlopeStep, out, err) - SectionCl(k, e - SlopeStep, out, err)) / (2.0 * SlopeStep);
+    }
+    for (int r = 1; r < N; ++r) {
+        double *row = work.data() + size_t(r - 1) * size_t(n);
+        for (int k = 1; k < N; ++k) row[k - 1] = betaTable[size_t(k * stride + r)] * Chord[k] * slope[k] / b;
+        row[r - 1] += 1.0;
+        rhs[size_t(r - 1)] = -residual[size_t(r)];
+    }
+    bool solved = LUDecompose(work.data(), pivots.data(), n, nullptr, 0.0)
+                  && LUSolve(work.data(), rhs.data(), pivots.data(), step.data(), n, nullptr);
+    for (int k = 0; solved && k < n; ++k) solved = std::isfinite(step[k]);
+    // Full steps, halved while they do not lower the sum of the squared residuals (the Newton
+    // step always does for a small enough fraction, the largest residual need not): a polar's
+    // kinks and stall make the local slope a poor guide. Residuals already at round-off take
+    // the step as it is.
+    for (double f = 1.0; solved && f > 1.0 / 64.0; f *= 0.5) {
+        for (int k = 1; k < N; ++k) {
+            bool out = false, err = false;
+            trialAi[size_t(k)] = Ai[k] + f * step[size_t(k - 1)];
+            trialCl[size_t(k)] = SectionCl(k, alpha + trialAi[size_t(k)] + Twist[k], out, err);
+        }
+        double trialSquares = 0.0;
+        const double tr = Residuals(trialAi.data(), trialCl.data(), nullptr, &trialSquares);
+        if (trialSquares < squares || tr < 1e-3 * precision) {
+            for (int k = 1; k < N; ++k) {
+                Ai[k] = trialAi[size_t(k)];
+                Cl[k] = trialCl[size_t(k)];
+            }
+            return;
+        }
+    }
+    // Otherwise the relaxed fixed-point step, which the stiffness divisor keeps stable.
+    const double relax = ClampRelax(RelaxMax);
+    for (int k = 1; k < N; ++k) {
+        bool out = false, err = false;
+        Ai[k] -= residual[size_t(k)] / std::max(relax, stiffness[size_t(k)]);
+        Cl[k] = SectionCl(k, alpha + Ai[k] + Twist[k], out, err);
+    }
+}
+
 int LLTAnalysis::Iterate(double &V, double alpha)
 {
     if (MaxIter <= 0) return 0;
     const Wing &w = *AnalysedWing;
     const double nu = AnalysedPolar->viscosity;
-    const double relax = ClampRelax(RelaxMax);
     const double precision = ClampPrecision(CvPrec);
+    // The linear solution leaves the lifts of its own linear sections: the residuals are those of
+    // the sections' polars.
+    for (int i = 1; i < N; ++i) {
+        bool out = false, err = false;
+        Cl[i] = SectionCl(i, alpha + Ai[i] + Twist[i], out, err);
+    }
     int iter = 0;
     for (;;) {
-        MaxResidual = 0.0;
-        for (int i = 1; i < N; ++i) {
-            const double a = AlphaInduced(i);
-            const double residual = std::fabs(Ai[i] + a);
-            Ai[i] = Ai[i] + (-a - Ai[i]) / std::max(relax, stiffness[size_t(i)]);
-            MaxResidual = std::max(MaxResidual, residual);
-        }
-        for (int i = 1; i < N; ++i) {
-            bool out = false, err = false;
-            Cl[i] = SectionCl(i, alpha + Ai[i] + Twist[i], out, err);
-        }
+        double squares = 0.0;
+        MaxResidual = Residuals(Ai, Cl, residual.data(), &squares);
+        Correct(alpha, squares, precision);
         if (IsFixedLift()) {
             double lift = 0.0;
             for (int i = 1; i < N; ++i) lift += Sigma(i) * Cl[i] * Chord[i];

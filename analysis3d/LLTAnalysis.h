@@ -2,12 +2,16 @@
 // The non-linear lifting line: one operating point of a wing. The span is cut into N intervals
 // by cosine spacing (station 0 at the right tip +b/2, station N at the left tip -b/2); each
 // interior station takes its lift from the polars of the foils that bracket it, at its own
-// Reynolds number and effective angle, and the induced angles are iterated with under-relaxation
-// until the largest change falls below the precision. Angles in degrees, SI otherwise.
+// Reynolds number and effective angle, and the induced angles are corrected by Newton steps on the
+// stations' residuals (a relaxed fixed-point step where a Newton step would not lower them) until
+// the largest residual falls below the precision; the pass that finds it below still applies its
+// correction, so that a point's answer does not depend on where it started. Angles in degrees,
+// SI otherwise.
 //
 // The station arrays keep their values between points: the induced angles of one converged
 // point start the next unless the linear solution replaces them. Nothing here allocates once
-// the object exists; one run at a time, from one thread.
+// the object exists, but the core's factorisation of the Jacobian beyond 128 stations, which
+// takes its own work space; one run at a time, from one thread.
 
 #include "core/OutputSettings.h"
 #include "plane/FoilLookup.h"
@@ -110,15 +114,33 @@ public:
 
 private:
     double SectionCl(int i, double alphaEff, bool &outOfRange, bool &error) const;
+    // The induced angle at station k of the lifts cl (stations 1..N-1).
+    double InducedAngle(int k, const double *cl) const;
     void TabulateBeta();
     bool IsFixedLift() const;
 
     int N = 0;
     // Beta(m, k) at index m*(N+1)+k, tabulated once per run: the coefficients do not change.
     std::vector<double> betaTable;
-    // The linear solution's matrix, MaxStations² doubles, and its right-hand side.
+    // The linear solution's matrix, MaxStations² doubles, and its right-hand side; then the
+    // Jacobian of the Newton corrections and theirs.
     std::vector<double> work;
     std::vector<double> rhs;
-    // Per station, the least divisor of the induced-angle correction that keeps the passes stable.
+    // Per station, the least divisor of the relaxed induced-angle correction that keeps it stable.
     std::vector<double> stiffness;
+    // Per station, the induced angle plus the angle its loading induces: zero when converged.
+    std::vector<double> residual;
+    // The Newton correction of stations 1..N-1 at 0..N-2.
+    std::vector<double> step;
+    // A trial correction's induced angles and lifts (the second half of trialCl holds the local
+    // lift slopes).
+    std::vector<double> trialAi, trialCl;
+    // The row exchanges of the Jacobian's factors.
+    std::vector<int> pivots;
+    // The largest residual of the given induced angles and lifts, each into out and the sum of
+    // their squares into squares when given.
+    double Residuals(const double *ai, const double *cl, double *out, double *squares = nullptr) const;
+    // One correction of the induced angles from the residuals of this pass (squares the sum of
+    // their squares), leaving the lifts at the corrected angles.
+    void Correct(double alpha, double squares, double precision);
 };

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -192,6 +193,40 @@ QString PanelSweep::MethodWarning(const PanelPolarSettings &polar)
     return QString();
 }
 
+bool PanelSweep::HasCoincidentPanels(const Panel *panels, int count)
+{
+    if (!panels || count < 2) return false;
+    // Sorted along x, a pair whose control points meet lies within the tolerance in x too.
+    std::vector<int> order(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) order[size_t(i)] = i;
+    std::sort(order.begin(), order.end(), [panels](int a, int b) { return panels[a].ctrlPoint.x < panels[b].ctrlPoint.x; });
+    for (size_t i = 0; i < order.size(); ++i) {
+        const Panel &p = panels[order[i]];
+        // A millionth of the panel's size: round-off of the same point, not neighbours.
+        const double tolerance = 1.0e-6 * std::sqrt(std::fabs(p.area));
+        for (size_t j = i + 1; j < order.size(); ++j) {
+            const Panel &q = panels[order[j]];
+            if (q.ctrlPoint.x - p.ctrlPoint.x > tolerance) break;
+            if ((q.ctrlPoint - p.ctrlPoint).VAbs() <= tolerance) return true;
+        }
+    }
+    return false;
+}
+
+double PanelSweep::LeastGroundClearance(const Surface &surface, double groundHeight)
+{
+    // The surface is ruled between its sides: the clearance and the chord run linearly across
+    // it, so the least ratio lies on a side.
+    auto side = [groundHeight](const Vector3d &lead, const Vector3d &trail, const Vector3d *mean, int count) {
+        double lowest = std::min(lead.z, trail.z);
+        for (int i = 0; i < count; ++i) lowest = std::min(lowest, mean[i].z);
+        const double chord = (trail - lead).VAbs();
+        return chord > 0.0 ? (lowest + groundHeight) / chord : std::numeric_limits<double>::infinity();
+    };
+    const int count = std::clamp(surface.NX + 1, 0, Surface::MaxPoints);
+    return std::min(side(surface.LA, surface.TA, surface.meanA, count), side(surface.LB, surface.TB, surface.meanB, count));
+}
+
 QString PanelSweep::Refusal() const
 {
     const PanelAnalysis &e = engine;
@@ -216,7 +251,34 @@ QString PanelSweep::Refusal() const
         bool above = positive(polar.groundHeight);
         for (int n = 0; above && e.nodes && n < e.nodeCount; ++n) above = e.nodes[n].z + polar.groundHeight > 0.0;
         if (!above) return QObject::tr("The model reaches the ground: the height above the ground must be above its lowest point");
+        if (polar.thinSurfaces)
+            for (const Wing *w : e.wingList) {
+                if (!w) continue;
+                for (int k = 0; k < w->surfaceCount; ++k) {
+                    const double least = LeastGroundClearance(w->surfaces[k], polar.groundHeight);
+                    if (least < MinGroundClearance)
+                        return QObject::tr("The wing %1 is too near the ground for a vortex lattice: each surface's lowest point "
+                                           "must lie at least a tenth of its chord above the ground (%2 of the chord)")
+                            .arg(w->name)
+                            .arg(least, 0, 'g', 3);
+                }
+            }
     }
+    // Past this the wind crosses the span more than the chord: the flow no longer leaves by the
+    // trailing edge the wake is shed from, and near 90° nothing of the model is left facing it.
+    if (std::fabs(polar.beta) > MaxSideslip)
+        return QObject::tr("The sideslip %1° lies beyond ±%2°: the panel methods shed their wake from the trailing edge, "
+                           "while the wind then leaves the wing by a tip")
+            .arg(polar.beta, 0, 'g', 6)
+            .arg(MaxSideslip, 0, 'f', 0);
+    // Segments no longer than the smallest panel get none: a wing left without any lifts nothing.
+    for (int w = 0; w < PanelAnalysis::MaxWings; ++w)
+        if (e.wingList[w] && e.wings[w].panelCount <= 0)
+            return QObject::tr("The wing %1 has no panels: each of its segments is shorter than the smallest panel")
+                .arg(e.wingList[w]->name);
+    if (polar.thinSurfaces && HasCoincidentPanels(e.panels, e.panelCount))
+        return QObject::tr("Two panels of the model lie on each other (surfaces folded back onto each other, or root "
+                           "surfaces of the two halves that coincide): the lattice's system has no solution");
     // Thick panels are built around the sections' foils.
     if (polar.analysisMethod == WPolar::Panels && !polar.thinSurfaces)
         for (const Wing *w : e.wingList) {

@@ -33,6 +33,7 @@ void FillWingOpp(WOpp &o, const PanelAnalysis &engine, int slot, Wing &wing, con
 class Body;
 class Plane;
 class Surface;
+class Panel;
 struct PanelMeshWing;
 int CreateObjectSurfaces(Plane *plane, Wing *wing, Wing *wingSlots[4], Body *&body, Surface **surfaces, int maxSurfaces,
                          const FoilLookup &foils = {}, const AnalysisSettings3d &settings = {});
@@ -99,9 +100,20 @@ public:
     // sideslip), or empty.
     static QString MethodWarning(const PanelPolarSettings &polar);
     // Why the run of the engine's polar and mesh cannot give a sound answer (reference lengths,
-    // range or speed not numbers, a model that reaches the ground, thick panels without foils),
+    // range or speed not numbers, a model that reaches the ground or, for a lattice, comes within
+    // a tenth of a chord of it, a sideslip beyond MaxSideslip, a wing without panels, a lattice
+    // with two panels on each other, thick panels without foils),
     // or empty. Analyze refuses such a run with this line.
     QString Refusal() const;
+    // Below a tenth of the chord a lattice's image vortices lie so near its own that the lift
+    // grows without bound as the height shrinks: no answer there means anything.
+    static constexpr double MinGroundClearance = 0.1;
+    // The least height above the ground, over the chord there, of a surface's mean surface.
+    static double LeastGroundClearance(const Surface &surface, double groundHeight);
+    // The largest sideslip the panel methods are run at, degrees.
+    static constexpr double MaxSideslip = 60.0;
+    // Whether two of the panels have the same control point (the lattice then has two equal rows).
+    static bool HasCoincidentPanels(const Panel *panels, int count);
     // The progress bar's maximum for the current range, in the engine's work units.
     int ProgressUnits() const;
 

@@ -13,7 +13,7 @@ QString PointCheck::Fault(double CL, double ICd, std::initializer_list<double> o
     // with the square of the circulation.
     if (ICd < -(1.0e-6 + 1.0e-5 * CL * CL))
         return QObject::tr("negative induced drag %1").arg(ICd, 0, 'g', 4);
-    if (std::fabs(CL) > MaxCoefficient || std::fabs(ICd) > MaxCoefficient)
+    if (std::fabs(CL) > MaxLiftCoefficient || std::fabs(ICd) > MaxCoefficient)
         return QObject::tr("lift or drag coefficient out of reach");
     if (refArea > 0.0 && span > 0.0) {
         // Lift L and drag D over the dynamic pressure: D >= L^2 / (pi e b^2).

@@ -496,7 +496,7 @@ bool StabilityRun::StabilityLoop()
 
         if (!ComputeTrimmedConditions()) {
             if (e.cancelled()) break;
-            log(QString("      Unsuccessfull attempt to trim the model for control position=%1 - skipping.\n\n\n")
+            log(QString("      Unsuccessful attempt to trim the model for control position=%1 - skipping.\n\n\n")
                     .arg(ctrl, 5, 'f', 2));
             e.warning = true;
             continue;
@@ -522,7 +522,7 @@ bool StabilityRun::StabilityLoop()
         LogDerivatives();
         eigenFailed = !BuildStateMatrices() || !ComputeEigenModes();
         if (eigenFailed) {
-            log(QString("      Unsuccessfull attempt to compute eigenvalues for Control=%1 - skipping.\n\n\n")
+            log(QString("      Unsuccessful attempt to compute eigenvalues for Control=%1 - skipping.\n\n\n")
                     .arg(ctrl, 10, 'f', 3));
             e.warning = true;
         } else {

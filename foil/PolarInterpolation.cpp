@@ -268,10 +268,10 @@ double GetSectionCl(const QList<Polar *> *polars, const Foil *foil0, const Foil 
 }
 
 double GetSectionCd(const QList<Polar *> *polars, const Foil *foil0, const Foil *foil1, double re, double alpha,
-                    double tau, double aspectRatio, bool &outOfRange, bool &error)
+                    double tau, double /*aspectRatio*/, bool &outOfRange, bool &error)
 {
-    const double cl = ThinAirfoilCl(alpha);
-    return BlendedSection(polars, foil0, foil1, re, alpha, tau, 2, cl * cl / (PI * aspectRatio), outOfRange, error);
+    // An induced-drag estimate here would count the lifting line's own induced drag twice.
+    return BlendedSection(polars, foil0, foil1, re, alpha, tau, 2, 0.0, outOfRange, error);
 }
 
 double GetSectionCm(const QList<Polar *> *polars, const Foil *foil0, const Foil *foil1, double re, double alpha,

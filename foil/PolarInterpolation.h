@@ -24,6 +24,9 @@ double InterpolatePolarVariableAtCl(const QList<Polar *> *polars, const Foil *fo
 double InterpolateSectionVariableAtCl(const QList<Polar *> *polars, int index, const Foil *foil0, const Foil *foil1,
                                       double re, double cl, double tau, bool &outOfRange, bool &error);
 
+// A side without a foil stands in as a thin plate: lift 2 pi per radian, no moment, transition
+// at the trailing edge, and no profile drag (its induced drag is the wing's, not the section's;
+// aspectRatio is kept for the callers and not used).
 double GetSectionCl(const QList<Polar *> *polars, const Foil *foil0, const Foil *foil1, double re, double alpha,
                     double tau, bool &outOfRange, bool &error);
 double GetSectionCd(const QList<Polar *> *polars, const Foil *foil0, const Foil *foil1, double re, double alpha,

@@ -31,6 +31,7 @@
 // conventions.
 
 #include "analysis3d/LLTSweep.h"
+#include "analysis3d/PointCheck.h"
 #include "analysis3d/driver/FoilPolarSweep.h"
 #include "analysis3d/PanelAnalysis.h"
 #include "analysis3d/ObjectMesh.h"
@@ -178,6 +179,9 @@ void sent(QTextStream &out)
 // The engine's last log line before its closing summary: the reason a run that gave no point
 // stopped.
 QString lastLogLine;
+// The engine's last refusal of a computed point: why a run whose points all came back was not
+// sound, ahead of any warning about the method.
+QString lastRefusal;
 
 void keepLastLine(const QString &text)
 {
@@ -186,6 +190,7 @@ void keepLastLine(const QString &text)
         while (line.startsWith('.')) line.remove(0, 1);
         if (line.isEmpty() || line.startsWith('_') || line.startsWith("Analysis completed")) continue;
         lastLogLine = line;
+        if (line.contains(PointCheck::RefusalMark)) lastRefusal = line;
     }
 }
 
@@ -204,6 +209,7 @@ int runStatus(int converged, int computed, int expected)
         if (!lastLogLine.isEmpty()) runFailure += ": " + lastLogLine;
     } else {
         runFailure = QString("%1 of %2 points did not converge").arg(expected - converged).arg(expected);
+        if (!lastRefusal.isEmpty()) runFailure += ": " + lastRefusal;
     }
     return 1;
 }
@@ -1014,6 +1020,7 @@ int runProjectStability(Settings &s, Project &project, const ProjectFile::Header
     engine->SetPolar(&polar, slots4[0]->MAC);
     engine->plane = plane;
     engine->body = body;
+    if (const QString refusal = PanelSweep(*engine).Refusal(); !refusal.isEmpty()) throw BadInput{refusal};
 
     std::vector<std::unique_ptr<WOpp>> wopps;
     std::vector<std::unique_ptr<PlaneOpp>> popps;

@@ -1,6 +1,7 @@
 // Wall time of one converged non-linear lifting-line point with real foil polars (NACA 2412 from
-// the foil engine) on a tapered wing at 20 and at 250 stations, from the station set-up to the
-// wing's coefficients; the polars are made once, outside the timing.
+// the foil engine) on a tapered wing at 20 to 250 stations, from the station set-up (or the
+// previous point of a sweep) to the wing's coefficients; the polars are made once, outside the
+// timing.
 // Usage: analysis3d_bench_llt [repeats] (default 21); medians are printed with the load average.
 
 #include "analysis3d/LLTAnalysis.h"
@@ -68,33 +69,42 @@ int main(int argc, char **argv)
     std::printf("foil polars: %d, made in %.1f s (not timed below)\n", int(polars.size()),
                 std::chrono::duration<double>(Clock::now() - t0).count());
 
-    for (const int N : {20, 250}) {
-        LLTAnalysis llt;
-        llt.SetSettings(N, 20.0, 0.01);
-        llt.AnalysedWing = &wing;
-        llt.AnalysedPolar = &polar;
-        llt.FoilPolars = &polars;
-        llt.Foils = foils;
-        llt.MaxIter = 1000;
-        std::vector<double> ms;
-        int iterations = 0;
-        double CL = 0.0;
-        for (int r = 0; r < repeats; ++r) {
-            const auto start = Clock::now();
-            double V = polar.QInf;
-            llt.Initialize(V);
-            llt.SetStationData(V, 4.0);
-            llt.SetLinearSolution(4.0);
-            iterations = llt.Iterate(V, 4.0);
-            QString message;
-            llt.ComputeWing(V, 4.0, message);
-            ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-            CL = llt.CL;
+    // From the linear solution (the first point of a sweep), and from the converged point at 3°
+    // (the next point of a sweep, which must reach the same answer).
+    for (const int N : {20, 60, 150, 250})
+        for (const bool warm : {false, true}) {
+            LLTAnalysis llt;
+            llt.SetSettings(N, 20.0, 0.01);
+            llt.AnalysedWing = &wing;
+            llt.AnalysedPolar = &polar;
+            llt.FoilPolars = &polars;
+            llt.Foils = foils;
+            llt.MaxIter = 1000;
+            std::vector<double> ms;
+            int iterations = 0;
+            double CL = 0.0;
+            for (int r = 0; r < repeats; ++r) {
+                double V = polar.QInf;
+                llt.Initialize(V);
+                if (warm) {
+                    llt.SetStationData(V, 3.0);
+                    llt.SetLinearSolution(3.0);
+                    llt.Iterate(V, 3.0);
+                }
+                const auto start = Clock::now();
+                if (!warm) llt.Initialize(V);
+                llt.SetStationData(V, 4.0);
+                if (!warm) llt.SetLinearSolution(4.0);
+                iterations = llt.Iterate(V, 4.0);
+                QString message;
+                llt.ComputeWing(V, 4.0, message);
+                ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+                CL = llt.CL;
+            }
+            std::printf("N %3d %s: median %8.2f ms (min %.2f, max %.2f) over %d points, %d iterations, CL %.5f\n", N,
+                        warm ? "after 3°" : "linear  ", median(ms), *std::min_element(ms.begin(), ms.end()),
+                        *std::max_element(ms.begin(), ms.end()), repeats, iterations, CL);
         }
-        std::printf("N %3d: median %8.2f ms (min %.2f, max %.2f) over %d points, %d iterations, CL %.5f\n", N,
-                    median(ms), *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()),
-                    repeats, iterations, CL);
-    }
     QFile load("/proc/loadavg");
     if (load.open(QIODevice::ReadOnly)) std::printf("load average: %s", load.readAll().constData());
     return 0;

@@ -4,10 +4,13 @@
 
 #include "analysis3d/LLTAnalysis.h"
 #include "analysis3d/LLTSweep.h"
+#include "foil/Foil.h"
+#include "foil/Polar.h"
 #include "plane/WOpp.h"
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
 
+#include <QMap>
 #include <QTest>
 
 #include <array>
@@ -72,6 +75,67 @@ PointResult solvePoint(LLTAnalysis &llt, Wing &wing, WPolar &polar, double alpha
     r.CL = llt.CL;
     r.CDi = llt.InducedDrag;
     return r;
+}
+
+// Polars of a made-up section at two Reynolds numbers: a lift slope of 0.1 per degree that
+// softens towards a stall near cl 1.2, zero lift at -2°, and a drag that grows with cl².
+struct SoftStallSection
+{
+    Foil foil;
+    std::vector<std::unique_ptr<Polar>> owned;
+    QList<Polar *> polars;
+    SoftStallSection()
+    {
+        foil.name = "Soft stall";
+        for (const double re : {3e4, 4e5}) {
+            auto p = std::make_unique<Polar>();
+            p->foilName = foil.name;
+            p->reynolds = re;
+            const double slope = re < 1e5 ? 0.095 : 0.105;
+            for (double a = -10.0; a <= 15.0 + 1e-9; a += 0.5) {
+                const double cl = 1.2 * std::tanh(slope * (a + 2.0) / 1.2);
+                p->InsertResult(a, 0.01 + 0.01 * cl * cl, 0.005, cl, -0.05, 0.5, 0.6, 0.0, -1.0, re, 0.25);
+            }
+            polars.append(p.get());
+            owned.push_back(std::move(p));
+        }
+    }
+    FoilLookup lookup() const
+    {
+        return [this](const QString &name) -> const Foil * { return name == foil.name ? &foil : nullptr; };
+    }
+};
+
+// The lift coefficients of a sweep over the angles by the solver's own sweep; NaN for a point
+// that was not stored.
+QList<double> sweepLift(Wing &wing, int stations, const QList<double> &alphas, bool sequence, double precision = 0.01,
+                        const SoftStallSection *section = nullptr)
+{
+    WPolar polar;
+    LLTSweep sweep;
+    sweep.solver.SetSettings(stations, 20.0, precision);
+    sweep.AnalysedWing = &wing;
+    sweep.AnalysedPolar = &polar;
+    if (section) {
+        sweep.FoilPolars = &section->polars;
+        sweep.Foils = section->lookup();
+    }
+    sweep.Sequence = sequence;
+    sweep.IterLimit = 100;
+    QList<double> lift;
+    for (int i = 0; i < (sequence ? 1 : alphas.size()); ++i) {
+        const double start = sequence ? alphas.first() : alphas[i];
+        const double end = sequence ? alphas.last() : alphas[i];
+        sweep.SetRange(start, end, sequence ? alphas[1] - alphas[0] : 1.0);
+        QMap<double, double> stored;
+        sweep.pointSink = [&](double, double alpha, bool) { stored[alpha] = sweep.solver.CL; };
+        sweep.Analyze();
+        for (int k = 0; k < (sequence ? alphas.size() : 1); ++k) {
+            const double a = sequence ? alphas[k] : alphas[i];
+            lift.append(stored.value(a, std::nan("")));
+        }
+    }
+    return lift;
 }
 
 double oswald(double CL, double CDi, double AR)
@@ -221,6 +285,45 @@ private slots:
         QVERIFY2(std::fabs(carried / weight - 1.0) < 1e-6, qPrintable(QString::number(carried / weight, 'g', 12)));
         // The same angle at the speed found lifts the same.
         QVERIFY(std::fabs(llt.CL - base.CL) > 0.0);
+    }
+
+    // A section without a foil has no polar and so no profile drag: the line's induced drag is
+    // its only drag, not counted a second time as viscous drag. Half the span without a foil
+    // carries half the drag of the foil's polar.
+    void noFoilNoProfileDrag()
+    {
+        auto wing = taperedWing(10.0, 1.0);
+        WPolar polar;
+        LLTAnalysis llt;
+        solvePoint(llt, *wing, polar, 6.0);
+        QVERIFY(llt.InducedDrag > 0.005);
+        QCOMPARE(llt.ViscousDrag, 0.0);
+        for (int i = 1; i < llt.StationCount(); ++i) QCOMPARE(llt.PCd[i], 0.0);
+
+        const SoftStallSection section;
+        auto half = std::make_unique<Wing>();
+        while (half->SectionCount() > 0) half->RemoveSection(half->SectionCount() - 1);
+        half->AppendSectionValues(1.0, 0.0, 0.0, 0.0, 0.0, 1, 10, UniformSpacing, UniformSpacing, section.foil.name,
+                                  section.foil.name);
+        half->AppendSectionValues(1.0, 0.0, 5.0, 0.0, 0.0, 1, 10, UniformSpacing, UniformSpacing, QString(), QString());
+        half->ComputeGeometry();
+        llt.FoilPolars = &section.polars;
+        llt.Foils = section.lookup();
+        llt.AnalysedWing = half.get();
+        double V = polar.QInf;
+        llt.Initialize(V);
+        llt.SetStationData(V, 2.0);
+        llt.SetLinearSolution(2.0);
+        QVERIFY(llt.Iterate(V, 2.0) < llt.MaxIter);
+        QString message;
+        llt.ComputeWing(V, 2.0, message);
+        const int N = llt.StationCount(), mid = N / 2;
+        QVERIFY(std::fabs(llt.PCd[mid] - (0.01 + 0.01 * llt.Cl[mid] * llt.Cl[mid])) < 1e-4);
+        // Out along the span only the root foil's share of the drag is left.
+        for (int i = 1; i < N; ++i) {
+            const double rootShare = 1.0 - std::fabs(llt.SpanPos[i]) / 5.0;
+            QVERIFY2(llt.PCd[i] <= rootShare * (0.01 + 0.01 * 1.2 * 1.2) + 1e-12, qPrintable(QString("station %1").arg(i)));
+        }
     }
 
     // Negative lift on a fixed-lift polar cannot be flown: the iterations stop and the speed
@@ -423,7 +526,7 @@ private slots:
         LLTSweep sweep;
         sweep.AnalysedWing = wing.get();
         sweep.AnalysedPolar = &polar;
-        sweep.IterLimit = 2;
+        sweep.IterLimit = 1;
         sweep.InitLLT = false;
         sweep.SetRange(8.0, 8.0, 1.0);
         for (int i = 0; i <= LLTAnalysis::MaxStations; ++i) sweep.solver.Ai[i] = 3.0;
@@ -434,9 +537,9 @@ private slots:
         sweep.Analyze();
         QCOMPARE(stored, 0);
         QVERIFY(sweep.Unconverged);
-        QVERIFY(log.contains("Calculating Alpha =  8.00...     ...unconverged after 2 iterations\n"));
+        QVERIFY(log.contains("Calculating Alpha =  8.00...     ...unconverged after 1 iterations\n"));
         QVERIFY(log.endsWith("\n_________\nAnalysis completed ...some points are unconverged\n"));
-        QVERIFY(log.startsWith("Launching analysis....\n\nMax iterations     = 2\nAlpha precision    = 0.010000 deg\n"
+        QVERIFY(log.startsWith("Launching analysis....\n\nMax iterations     = 1\nAlpha precision    = 0.010000 deg\n"
                                "Relaxation factor  = 20.0\nNumber of stations = 20\n\n"));
     }
 
@@ -473,6 +576,57 @@ private slots:
         QVERIFY(log.contains("The free-stream speed must be above zero\n"));
         QVERIFY(log.endsWith("Analysis completed ... Errors encountered\n"));
         QVERIFY(sweep.Finished);
+    }
+
+    // Every point converges at any station count, and to the same lift whether it is computed
+    // alone, after the point below it or after the point above it: the answer of a tightly
+    // converged point, within 0.1 %.
+    void sweepOrder_data()
+    {
+        QTest::addColumn<int>("wingShape");
+        QTest::addColumn<int>("stations");
+        QTest::addColumn<bool>("foils");
+        for (const int n : {20, 60, 80, 150, 250}) QTest::addRow("tapered, washout, N %d", n) << 0 << n << false;
+        for (const int n : {20, 80, 250}) QTest::addRow("swept, dihedral, N %d", n) << 1 << n << false;
+        for (const int n : {20, 70, 250}) QTest::addRow("soft-stall polars, N %d", n) << 0 << n << true;
+        QTest::addRow("soft-stall polars, swept, N 150") << 1 << 150 << true;
+    }
+    void sweepOrder()
+    {
+        QFETCH(int, wingShape);
+        QFETCH(int, stations);
+        QFETCH(bool, foils);
+        const SoftStallSection section;
+        const QString foil = foils ? section.foil.name : QString();
+        auto wing = std::make_unique<Wing>();
+        while (wing->SectionCount() > 0) wing->RemoveSection(wing->SectionCount() - 1);
+        if (wingShape == 0) {
+            wing->AppendSectionValues(0.3, 0.0, 0.0, 0.0, 0.0, 1, 10, UniformSpacing, UniformSpacing, foil, foil);
+            wing->AppendSectionValues(0.15, -2.0, 1.0, 0.0, 0.05, 1, 10, UniformSpacing, UniformSpacing, foil, foil);
+        } else {
+            wing->AppendSectionValues(0.3, 0.0, 0.0, 0.0, 0.0, 1, 10, UniformSpacing, UniformSpacing, foil, foil);
+            wing->AppendSectionValues(0.2, -2.0, 0.6, 5.0, 0.1, 1, 10, UniformSpacing, UniformSpacing, foil, foil);
+            wing->AppendSectionValues(0.1, -3.0, 1.0, 10.0, 0.25, 1, 10, UniformSpacing, UniformSpacing, foil, foil);
+        }
+        wing->ComputeGeometry();
+        const SoftStallSection *polars = foils ? &section : nullptr;
+        QList<double> up, down;
+        for (double a = -2.0; a <= 8.0; a += 1.0) up.append(a);
+        for (int i = up.size() - 1; i >= 0; --i) down.append(up[i]);
+        const QList<double> reference = sweepLift(*wing, stations, up, false, 1e-7, polars);
+        const QList<double> alone = sweepLift(*wing, stations, up, false, 0.01, polars);
+        const QList<double> upward = sweepLift(*wing, stations, up, true, 0.01, polars);
+        const QList<double> downward = sweepLift(*wing, stations, down, true, 0.01, polars);
+        for (int i = 0; i < up.size(); ++i) {
+            const double ref = reference[i];
+            const double tolerance = 1e-3 * std::max(std::fabs(ref), 0.05);
+            const double got[3] = {alone[i], upward[i], downward[down.size() - 1 - i]};
+            const char *names[3] = {"alone", "upward", "downward"};
+            QVERIFY2(std::isfinite(ref), qPrintable(QString("%1°: the tight point did not converge").arg(up[i])));
+            for (int k = 0; k < 3; ++k)
+                QVERIFY2(std::fabs(got[k] - ref) <= tolerance,
+                         qPrintable(QString("%1° %2: CL %3 against %4").arg(up[i]).arg(names[k]).arg(got[k], 0, 'g', 7).arg(ref, 0, 'g', 7)));
+        }
     }
 
     // The operating point runs from the left tip and carries the solver's results.

@@ -71,6 +71,40 @@ private slots:
         Project project;
         QVERIFY(project.AddFoil(new Foil(*fx.plain)) && project.AddFoil(new Foil(*fx.flapped)));
         fx.plane->PlaneName = "Tailed";
+        // Polars 5 mm above the ground, the wing's root chord a few centimetres.
+        for (const int kind : {0, 1, 2}) {
+            const bool vlm1 = kind == 0;
+            auto polar = std::make_unique<WPolar>();
+            polar->ufoName = "Tailed";
+            polar->polarName = kind == 0 ? "Ground VLM1" : kind == 1 ? "Ground VLM2" : "Ground stability";
+            polar->analysisMethod = WPolar::Panels;
+            polar->thinSurfaces = true;
+            polar->vlm1 = vlm1;
+            polar->polarType = kind == 2 ? WPolar::Stability : WPolar::FixedSpeed;
+            polar->mass = 0.5;
+            polar->QInf = 10.0;
+            polar->groundEffect = true;
+            polar->groundHeight = 0.005;
+            polar->refArea = fx.plane->MainWing.planformArea;
+            polar->refSpan = fx.plane->MainWing.planformSpan;
+            polar->refChord = fx.plane->MainWing.MAC;
+            QVERIFY(project.InsertWPolar(polar.release()));
+        }
+        // Horseshoes in sideslip with a reference area a hundredth of the wing's: a lift
+        // coefficient no wing reaches.
+        auto tiny = std::make_unique<WPolar>();
+        tiny->ufoName = "Tailed";
+        tiny->polarName = "Tiny area VLM1 sideslip";
+        tiny->analysisMethod = WPolar::Panels;
+        tiny->thinSurfaces = true;
+        tiny->vlm1 = true;
+        tiny->polarType = WPolar::FixedSpeed;
+        tiny->QInf = 10.0;
+        tiny->beta = 3.0;
+        tiny->refArea = fx.plane->MainWing.planformArea / 100.0;
+        tiny->refSpan = fx.plane->MainWing.planformSpan;
+        tiny->refChord = fx.plane->MainWing.MAC;
+        QVERIFY(project.InsertWPolar(tiny.release()));
         QVERIFY(project.InsertPlane(fx.plane.release()));
         fixturePlane = dir.filePath("tailed.wpa");
         QFile file(fixturePlane);
@@ -96,6 +130,11 @@ private slots:
         QTest::newRow("moment infinite") << 0.5 << 0.01 << inf << false;
         QTest::newRow("lift out of reach") << -2e14 << 1.0 << 0.0 << false;
         QTest::newRow("drag out of reach") << 5.0 << 5e3 << 0.0 << false;
+        // A wing a few thousandths of its chord above the ground: no wing lifts so much.
+        QTest::newRow("lift of a lattice on the ground") << 309.6 << 1.64 << -124.0 << false;
+        QTest::newRow("lift beyond any wing's") << -12.0 << 0.5 << 0.0 << false;
+        QTest::newRow("negative drag of a lattice on the ground") << 296.9 << -5.3 << 0.0 << false;
+        QTest::newRow("high lift near the ground") << 3.5 << 0.2 << 2.0 << true;
     }
     void fault()
     {
@@ -147,6 +186,37 @@ private slots:
         QTest::newRow("anhedral tip below the ground")
             << (QStringList{"--section", "0,0.2,0,-6,0"} + tip + QStringList{"--ground", "0.05", "--method", "vlm2"})
             << "ground";
+        // The lattices' image vortices lie closer to the panels than a tenth of the chord: the
+        // lift grows without bound as the height shrinks.
+        const QStringList tapered{"--section", "0,0.25,0,0,0", "--section", "0.8,0.15,0.05,0,0", "--alpha", "5"};
+        QTest::newRow("VLM2 3 thousandths of the chord above the ground")
+            << (tapered + QStringList{"--method", "vlm2", "--ground", "0.0008"}) << "tenth of its chord";
+        QTest::newRow("VLM1 a twentieth of the chord above the ground")
+            << (tapered + QStringList{"--method", "vlm1", "--ground", "0.0125"}) << "tenth of its chord";
+        // The lowest point counts: a tip that droops to within a tenth of its chord of the ground.
+        QTest::newRow("VLM2, anhedral tip near the ground")
+            << (QStringList{"--section", "0,0.2,0,-5,0", "--section", "1,0.1,0,0,0", "--method", "vlm2", "--ground",
+                            "0.095"})
+            << "tenth of its chord";
+        QTest::newRow("stored polar of a plane, VLM1, on the ground")
+            << QStringList{"--wpa", dir.filePath("tailed.wpa"), "--object", "Tailed", "--polar", "Ground VLM1", "--alpha", "2"}
+            << "tenth of its chord";
+        QTest::newRow("stored polar of a plane, VLM2, on the ground")
+            << QStringList{"--wpa", dir.filePath("tailed.wpa"), "--object", "Tailed", "--polar", "Ground VLM2", "--alpha", "2"}
+            << "tenth of its chord";
+        QTest::newRow("stored stability polar of a plane on the ground")
+            << QStringList{"--wpa", dir.filePath("tailed.wpa"), "--object", "Tailed", "--polar", "Ground stability", "--type",
+                           "7"}
+            << "tenth of its chord";
+        // Flying sideways the wind leaves by a tip, not by the trailing edge the wake is shed from.
+        const QStringList swept{"--section", "0,0.2,0,0,0,0012", "--section", "1,0.15,0.05,3,0,0012", "--alpha", "4"};
+        QTest::newRow("VLM2 in sideslip 89.999°") << (swept + QStringList{"--method", "vlm2", "--beta", "89.999"}) << "sideslip";
+        QTest::newRow("panels in sideslip -89°") << (swept + QStringList{"--method", "panel", "--beta", "-89"}) << "sideslip";
+        QTest::newRow("VLM1 in sideslip 75°") << (swept + QStringList{"--method", "vlm1", "--beta", "75"}) << "sideslip";
+        // Every segment shorter than the smallest panel: no panel is left to lift.
+        const QStringList tiny{"--section", "0,0.0001,0,0,0,0012", "--section", "0.00005,0.0001,0,0,0,0012"};
+        QTest::newRow("VLM2 wing smaller than a panel") << (tiny + QStringList{"--method", "vlm2"}) << "no panels";
+        QTest::newRow("panels wing smaller than a panel") << (tiny + QStringList{"--method", "panel"}) << "no panels";
         QTest::newRow("panels on a stored wing without foils")
             << QStringList{"--wpa", planes6, "--object", "Wing B", "--method", "panel", "--alpha", "2"} << "foil";
     }
@@ -160,6 +230,60 @@ private slots:
         QCOMPARE(r.errorLines.size(), 1);
         QVERIFY2(r.errorLines.front().startsWith("plumo-wing: ") && r.errorLines.front().contains(message),
                  qPrintable(r.errorLines.front()));
+    }
+
+    // Geometry no method can solve: surfaces folded back onto each other, and root surfaces of
+    // the two halves that coincide (the root segment standing upright). A lattice, whose system
+    // then has two equal rows, refuses the run with one line; thick panels give their points
+    // back not converged. Never an answer passed as sound, not even the zero of 0°.
+    void degenerateGeometry_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("refused");
+        const QStringList folded{"--section", "0,0.2,0,90,0,0012", "--section", "0.3,0.2,0,-90,0,0012",
+                                 "--section", "0.6,0.2,0,0,0,0012"};
+        const QStringList upright{"--section", "0,0.2,0,90,0,0012", "--section", "0.3,0.2,0,0,0,0012"};
+        for (const char *method : {"vlm1", "vlm2", "panel"}) {
+            const bool lattice = QByteArray(method) != "panel";
+            QTest::addRow("folded, %s", method) << (folded + QStringList{"--method", method}) << lattice;
+            QTest::addRow("coincident roots, %s", method) << (upright + QStringList{"--method", method}) << lattice;
+        }
+    }
+    void degenerateGeometry()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, refused);
+        const Run r = runDriver(arguments + QStringList{"--alpha", "0:4:4", "--json"});
+        if (refused) {
+            QCOMPARE(r.status, 2);
+            QVERIFY(r.points.isEmpty());
+            QCOMPARE(r.errorLines.size(), 1);
+            QVERIFY2(r.errorLines.front().contains("lie on each other"), qPrintable(r.errorLines.front()));
+            return;
+        }
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.points.size(), 2);
+        for (const QJsonObject &p : r.points) QVERIFY(!p["converged"].toBool());
+    }
+
+    // A sideslip within the methods' reach and a wing just larger than the smallest panel run.
+    void withinReachRuns_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        const QStringList swept{"--section", "0,0.2,0,0,0,0012", "--section", "1,0.15,0.05,3,0,0012", "--alpha", "4"};
+        QTest::newRow("VLM2, sideslip 60°") << (swept + QStringList{"--method", "vlm2", "--beta", "60"});
+        QTest::newRow("panels, sideslip -60°") << (swept + QStringList{"--method", "panel", "--beta", "-60"});
+        QTest::newRow("VLM2, 2 mm wing")
+            << QStringList{"--section", "0,0.0005,0,0,0", "--section", "0.001,0.0005,0,0,0", "--method", "vlm2", "--ny", "2", "--alpha", "4"};
+    }
+    void withinReachRuns()
+    {
+        QFETCH(QStringList, arguments);
+        const Run r = runDriver(arguments + QStringList{"--json"});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.points.size(), 1);
+        QVERIFY(r.points.front()["converged"].toBool());
+        QVERIFY(r.points.front()["CL"].toDouble() > 0.01);
     }
 
     // A wing at ground heights it clears runs, in ground effect, with more lift than in free air.
@@ -271,6 +395,18 @@ private slots:
             QVERIFY2(std::fabs(h["CL"].toDouble() / r["CL"].toDouble() - 1.0) < 0.07, what);
             QVERIFY2(std::fabs(h["Cm"].toDouble() / r["Cm"].toDouble() - 1.0) < 0.05, what);
         }
+    }
+
+    // A point refused in sideslip says why it was refused, before the sideslip warning.
+    void refusedPointReason()
+    {
+        const Run r = runDriver({"--wpa", fixturePlane, "--object", "Tailed", "--polar", "Tiny area VLM1 sideslip", "--alpha",
+                                 "4", "--json"});
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.errorLines.size(), 1);
+        const QString &line = r.errorLines.front();
+        const qsizetype reason = line.indexOf("out of reach"), warning = line.indexOf("VLM1 is unsuited");
+        QVERIFY2(reason > 0 && (warning < 0 || reason < warning), qPrintable(line));
     }
 
     // VLM1 in sideslip: the run says it is unsuited and names the ring lattice; at no sideslip it

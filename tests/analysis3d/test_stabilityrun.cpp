@@ -637,7 +637,7 @@ void TestStabilityRun::badInput()
         QVERIFY2(r.log.contains("      Warning: the inertia Ibxx is very small for the plane's mass and span"), qPrintable(r.log));
         QVERIFY(r.log.contains("Calculation for control position")); // the run goes on
     } else if (!trims) {
-        QVERIFY(r.log.contains("      Unsuccessfull attempt to trim the model for control position= 0.50 - skipping.\n\n\n"));
+        QVERIFY(r.log.contains("      Unsuccessful attempt to trim the model for control position= 0.50 - skipping.\n\n\n"));
     }
     if (kind < 10) QCOMPARE(r.points, trims ? 1 : 0);
     // The fixture's own inertia is a plane's: no warning about it.

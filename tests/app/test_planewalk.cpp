@@ -226,7 +226,7 @@ private slots:
         // On failure, the log's lines that say which control position went wrong.
         QStringList said;
         for (const QString &line : log.split('\n'))
-            if (line.contains("control position") || line.contains("Unsuccessfull") || line.contains("Alpha=")
+            if (line.contains("control position") || line.contains("Unsuccessful") || line.contains("Alpha=")
                 || line.contains("inconsistent") || line.contains("not") || line.contains("Rotating") || line.contains("Cm="))
                 said << line.trimmed();
         QVERIFY2(polar->PointCount() == 3, qPrintable(said.join('\n')));

@@ -246,7 +246,7 @@ private slots:
         QVERIFY(log.contains("VInf = "));
         QVERIFY(log.contains("Cma="));
         QVERIFY(log.contains("      Eigenvalue:  "));
-        QVERIFY2(log.contains("Panel Analysis completed successfully") && !log.contains("Unsuccessfull attempt"),
+        QVERIFY2(log.contains("Panel Analysis completed successfully") && !log.contains("Unsuccessful attempt"),
                  qPrintable(log));
 
         // Three points keyed by their control value, each with its modes.

@@ -219,10 +219,8 @@ void TestPolarInterpolation::sectionWithoutFoils()
     QVERIFY(qAbs(cl - 2 * Pi * 2 * Pi / 180) < 1e-15);
     QVERIFY(qAbs(cl - 0.219) < 1e-3);
     QVERIFY(!out && !err);
-    const double clAt5 = 2 * Pi * 5 * Pi / 180;
-    const double cd = GetSectionCd(&polars.list, nullptr, nullptr, 1e5, 5.0, 0.3, 8.0, out, err);
-    QVERIFY(qAbs(cd - clAt5 * clAt5 / (8 * Pi)) < 1e-15);
-    QVERIFY(qAbs(cd - 0.012) < 1e-3);
+    // No polar, no profile drag: the induced drag belongs to the wing.
+    QCOMPARE(GetSectionCd(&polars.list, nullptr, nullptr, 1e5, 5.0, 0.3, 8.0, out, err), 0.0);
     QCOMPARE(GetSectionCm(&polars.list, nullptr, nullptr, 1e5, 5.0, 0.3, out, err), 0.0);
     QCOMPARE(GetSectionXTr(&polars.list, nullptr, nullptr, 1e5, 5.0, 0.3, true, out, err), 1.0);
 }

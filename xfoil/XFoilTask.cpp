@@ -1,5 +1,8 @@
 #include "xfoil/XFoilTask.h"
 
+#include "core/ThreadHandoff.h"
+#include "foil/PolarConditions.h"
+
 #include "core/TaskFeedback.h"
 #include "foil/Foil.h"
 #include "xfoil/XFoil.h"
@@ -42,18 +45,7 @@ bool XFoilTask::Bind(int index, Foil *foil, Polar *polar, const BatchSettings &s
     Failure.clear();
     LoadError.clear();
 
-    m_definition = Polar();
-    if (polar) {
-        m_definition.polarType = polar->polarType;
-        m_definition.reType = polar->reType;
-        m_definition.machType = polar->machType;
-        m_definition.reynolds = polar->reynolds;
-        m_definition.mach = polar->mach;
-        m_definition.alphaSpec = polar->alphaSpec;
-        m_definition.nCrit = polar->nCrit;
-        m_definition.xtrForcedTop = polar->xtrForcedTop;
-        m_definition.xtrForcedBottom = polar->xtrForcedBottom;
-    }
+    m_definition = polar ? PolarConditions::Definition(*polar) : Polar();
 
     XFoil &xf = *m_solver;
     if (settingsFrom) {
@@ -78,6 +70,7 @@ bool XFoilTask::Bind(int index, Foil *foil, Polar *polar, const BatchSettings &s
 
 void XFoilTask::run()
 {
+    ThreadHandoff::Acquire(this); // what Bind wrote, on the thread that started the task
     if (!TaskFeedback::Canceled(Feedback) && m_loaded && m_definition.polarType != Polar::FixedAngle) {
         FoilAnalysisRunner runner(*m_solver);
         runner.feedback = Feedback;
@@ -92,6 +85,7 @@ void XFoilTask::run()
         };
         Completed = BatchAnalysis::RunPolar(runner, m_definition, m_settings);
     }
+    ThreadHandoff::Release(this); // Points and the outcome, for the receiver of the event
     if (m_receiver)
         QCoreApplication::postEvent(m_receiver, new DoneEvent(Index));
 }

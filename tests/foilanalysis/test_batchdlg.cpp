@@ -12,6 +12,7 @@
 #include "core/WarningSink.h"
 #include "foil/Foil.h"
 #include "foil/Polar.h"
+#include "foil/PolarConditions.h"
 #include "graph/CCurve.h"
 #include "widgets/FloatEdit.h"
 #include "widgets/ModalHelper.h"
@@ -122,7 +123,8 @@ private slots:
     void sequentialSweeps();
     void fixedAngleBatch();
     void foilListAndCurrentFoil();
-    void roundedNamesShareAPolar();
+    void onlyTheSameAnalysisSharesAPolar_data();
+    void onlyTheSameAnalysisSharesAPolar();
     void badInputIsReported();
     void nothingToRunIsRefused_data();
     void nothingToRunIsRefused();
@@ -456,30 +458,94 @@ void TestBatchDlg::foilListAndCurrentFoil()
     Q_UNUSED(f2412);
 }
 
-void TestBatchDlg::roundedNamesShareAPolar()
+void TestBatchDlg::onlyTheSameAnalysisSharesAPolar_data()
 {
-    MainFrame::self()->SetCurFoil(addFoil(12, "NACA 0012"));
-    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::self()->CurFoil()));
+    QTest::addColumn<bool>("threaded");
+    QTest::addColumn<double>("re");
+    QTest::addColumn<double>("ncrit");
+    QTest::addColumn<double>("xTop");
+    QTest::addColumn<double>("xBot");
+    QTest::addColumn<bool>("shared");
+    // The stored polar: Re 300 000, NCrit 9, trips 0.10 / 0.10, named T1_Re0.300_M0.00_N9.0.
+    for (bool threaded : {false, true}) {
+        const char *kind = threaded ? "threaded, " : "sequential, ";
+        auto row = [&](const char *name) -> QTestData & { return QTest::newRow((QByteArray(kind) + name).constData()); };
+        row("same analysis") << threaded << 300000.0 << 9.0 << 0.1 << 0.1 << true;
+        row("free transition") << threaded << 300000.0 << 9.0 << 1.0 << 1.0 << false;
+        row("other bottom trip") << threaded << 300000.0 << 9.0 << 0.1 << 0.2 << false;
+        row("Re within the name's rounding") << threaded << 300400.0 << 9.0 << 0.1 << 0.1 << false;
+        row("NCrit within the name's rounding") << threaded << 300000.0 << 9.04 << 0.1 << 0.1 << false;
+    }
+}
+
+void TestBatchDlg::onlyTheSameAnalysisSharesAPolar()
+{
+    QFETCH(bool, threaded);
+    QFETCH(double, re);
+    QFETCH(double, ncrit);
+    QFETCH(double, xTop);
+    QFETCH(double, xBot);
+    QFETCH(bool, shared);
+    Foil *foil = addFoil(12, "NACA 0012");
+    MainFrame::self()->SetCurFoil(foil);
+    QVERIFY(m_x->xfoil->LoadFoil(foil));
     auto *existing = new Polar;
-    BatchAnalysis::DefinePolar(*existing, "NACA 0012", 0, 100000, 0, 9, 0.5, 0.6);
+    BatchAnalysis::DefinePolar(*existing, "NACA 0012", 0, 300000, 0, 9, 0.1, 0.1);
+    existing->InsertResult(5, 0.02, 0.01, 0.5, 0, 0.1, 0.1, 0, 0, 300000, 0);
     m_frame->polarList.append(existing);
-    m_x->nReynolds = 2;
-    m_x->reList[0] = 100000;
-    m_x->reList[1] = 100400;
-    m_x->maList[0] = m_x->maList[1] = 0;
-    m_x->ncList[0] = m_x->ncList[1] = 9;
-    const QString out = runSequential(0, 0, 0, 0, 1, 1, [](BatchDlg &d) {
-        d.ReListRadio->setChecked(true);
-        d.OnRange();
-    });
-    QCOMPARE(int(m_frame->polarList.size()), 1);
-    QCOMPARE(existing->xtrForcedTop, 0.5);
-    QCOMPARE(existing->xtrForcedBottom, 0.6);
-    QCOMPARE(int(existing->alpha.size()), 2);
-    // Both lines show the conditions the polar ran with.
-    QCOMPARE(out.count("Re=  100000   Ma=0.000   Nc= 9.00"), 2);
-    // The forced transition of the polar reached the solver.
-    QVERIFY(existing->xtr1[0] <= 0.5 + 1e-9);
+    const Polar before = *existing;
+
+    auto setUp = [&](auto &d) {
+        d.CurFoil = foil;
+        d.ReMin = d.ReMax = re;
+        d.ReDelta = 1;
+        d.AlphaMin = 0;
+        d.AlphaMax = 1;
+        d.AlphaDelta = 1;
+        d.InitDialog();
+        d.NCritEdit->SetValue(ncrit);
+        d.XTopEdit->SetValue(xTop);
+        d.XBotEdit->SetValue(xBot);
+    };
+    QString out;
+    if (threaded) {
+        BatchThreadDlg dlg(m_frame);
+        attach(dlg);
+        setUp(dlg);
+        dlg.OnAnalyze();
+        QTRY_VERIFY_WITH_TIMEOUT(!dlg.IsRunning(), 60000);
+        out = dlg.OutputText->toPlainText();
+    } else {
+        BatchDlg dlg(m_frame);
+        prepareSequential(dlg);
+        setUp(dlg);
+        dlg.show();
+        dlg.OnAnalyze();
+        out = dlg.OutputText->toPlainText();
+    }
+    QVERIFY2(out.contains("completed"), qPrintable(out));
+
+    QCOMPARE(int(m_frame->polarList.size()), shared ? 1 : 2);
+    Polar *ran = nullptr;
+    for (Polar *p : m_frame->polarList)
+        if (p != existing || shared)
+            ran = p;
+    QVERIFY(ran);
+    // The points went to a polar of the analysis as typed.
+    QCOMPARE(ran->reynolds, re);
+    QCOMPARE(ran->nCrit, ncrit);
+    QCOMPARE(ran->xtrForcedTop, xTop);
+    QCOMPARE(ran->xtrForcedBottom, xBot);
+    QCOMPARE(int(ran->alpha.size()), shared ? 3 : 2);
+    for (int i = 0; i < ran->alpha.size(); ++i)
+        QVERIFY(ran->xtr1[i] <= xTop + 1e-9 && ran->xtr2[i] <= xBot + 1e-9);
+    if (!shared) {
+        // The namesake stays as it was, and the new polar's name tells them apart.
+        QVERIFY(PolarConditions::SameDefinition(*existing, before));
+        QCOMPARE(existing->alpha, before.alpha);
+        QCOMPARE(existing->polarName, before.polarName);
+        QVERIFY(ran->polarName != existing->polarName);
+    }
 }
 
 void TestBatchDlg::badInputIsReported()

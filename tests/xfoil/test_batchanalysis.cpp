@@ -228,6 +228,15 @@ void TestBatchAnalysis::invalidConditions_data()
     QTest::newRow("NCrit 0") << 1e5 << 0.0 << 0.0 << false;
     QTest::newRow("NCrit 20") << 1e5 << 0.0 << 20.0 << true;
     QTest::newRow("NCrit 50") << 1e5 << 0.0 << 50.0 << false;
+    // Bounds of a polar's conditions: its name and properties would show Re 10 as 0.
+    QTest::newRow("Re 10") << 10.0 << 0.0 << 9.0 << false;
+    QTest::newRow("Re 4999") << 4999.0 << 0.0 << 9.0 << false;
+    QTest::newRow("Re 5000") << 5000.0 << 0.0 << 9.0 << true;
+    QTest::newRow("Re 1e10") << 1e10 << 0.0 << 9.0 << true;
+    QTest::newRow("Re 1e12") << 1e12 << 0.0 << 9.0 << false;
+    QTest::newRow("Mach 0.99") << 1e5 << 0.99 << 9.0 << true;
+    QTest::newRow("Mach 1") << 1e5 << 1.0 << 9.0 << false;
+    QTest::newRow("Mach nan") << 1e5 << std::nan("") << 9.0 << false;
 }
 
 void TestBatchAnalysis::invalidConditions()

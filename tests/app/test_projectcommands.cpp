@@ -504,6 +504,12 @@ void TestProjectCommands::partlyReadProjectIsNeverSavedOverItsSource()
         QVERIFY(cancel.seen);
     }
     QCOMPARE(bytesOf(path), damaged);
+    // Ctrl+S on the window, active again after the boxes closed.
+    const auto pressSave = [this] {
+        m_frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_frame));
+        QTest::keyClick(m_frame, Qt::Key_S, Qt::ControlModifier);
+    };
     // The file's own name given back, as proposed (the extension added on saving) or in full:
     // a question whose default is No, and No or Return writes nothing.
     QString proposed = path;
@@ -516,7 +522,7 @@ void TestProjectCommands::partlyReadProjectIsNeverSavedOverItsSource()
     for (const QString &given : {proposed, path}) {
         FileAnswer same(m_frame, given);
         ModalDriver driver({ModalDriver::inspect(defaultIsNo, "No")});
-        QTest::keyClick(m_frame, Qt::Key_S, Qt::ControlModifier);
+        pressSave();
         QVERIFY(same.seen);
         QCOMPARE(driver.unanswered(), 0);
         QCOMPARE(driver.seen.size(), 1);
@@ -530,7 +536,7 @@ void TestProjectCommands::partlyReadProjectIsNeverSavedOverItsSource()
             QTest::keyClick(w, Qt::Key_Return);
             return QStringLiteral("Return");
         }});
-        QTest::keyClick(m_frame, Qt::Key_S, Qt::ControlModifier);
+        pressSave();
         QCOMPARE(driver.unanswered(), 0);
         QCOMPARE(bytesOf(path), damaged);
     }
@@ -538,7 +544,7 @@ void TestProjectCommands::partlyReadProjectIsNeverSavedOverItsSource()
     const QString copy = m_dir.path() + "/partial-copy.wpa";
     {
         FileAnswer name(m_frame, copy);
-        QTest::keyClick(m_frame, Qt::Key_S, Qt::ControlModifier);
+        pressSave();
         QVERIFY(name.seen);
     }
     QCOMPARE(bytesOf(path), damaged);
@@ -549,7 +555,7 @@ void TestProjectCommands::partlyReadProjectIsNeverSavedOverItsSource()
     m_frame->SetSaveState(false);
     {
         FileAnswer none(m_frame, QString());
-        QTest::keyClick(m_frame, Qt::Key_S, Qt::ControlModifier);
+        pressSave();
         QVERIFY(!none.seen);
     }
     QVERIFY(m_frame->saved);
@@ -561,7 +567,7 @@ void TestProjectCommands::partlyReadProjectIsNeverSavedOverItsSource()
     {
         FileAnswer same(m_frame, path);
         ModalDriver driver({ModalDriver::press("Yes")});
-        QTest::keyClick(m_frame, Qt::Key_S, Qt::ControlModifier);
+        pressSave();
         QCOMPARE(driver.unanswered(), 0);
     }
     QVERIFY(bytesOf(path) != damaged);

@@ -495,8 +495,14 @@ void TestXDirect::unusableRangeIsRefused()
     m_x->sequence = sequence;
     m_x->alphaSpec = true;
     m_x->UpdateAnalysisBox();
-    m_x->startEdit->setText(start);
-    m_x->endEdit->setText(end);
+    // Typed, as the fields take keys.
+    for (const auto &[edit, text] : {std::pair<FloatEdit *, QString>{m_x->startEdit, start}, {m_x->endEdit, end}}) {
+        if (!edit->isEnabled())
+            continue;
+        edit->clear();
+        QTest::keyClicks(edit, text);
+        QCOMPARE(edit->text(), text);
+    }
     auto answer = answerNextMessageBox(QMessageBox::Ok);
     m_x->OnAnalyze();
     QVERIFY(answer->seen);

@@ -251,7 +251,7 @@ void TestPolarImport::xfoilRefusals_data()
         << with(&XFoilHeader::conditions, " Mach =   0.000     Re =     0.200 e 6     Ncrit =   1e300")
         << "Line 8: the NCrit 1e+300 is beyond what a polar takes (0 to 1000). The polar(s) will not be stored";
     QTest::newRow("top transition beyond the bound")
-        << with(&XFoilHeader::transitions, " xtrf =  1e+99  (top)        0.500 (bottom)")
+        << with(&XFoilHeader::transitions, " xtrf =   1e+99 (top)        0.500 (bottom)")
         << "Line 7: the top transition 1e+99 is beyond what a polar takes (-1000 to 1000). The polar(s) will not be stored";
     QTest::newRow("cut after the name") << QByteArray("Plumo\n Calculated polar for: NACA 2412\n")
                                         << "Error reading line 2: Unrecognized Mach and Reynolds type.\nThe polar(s) will not be stored";

@@ -718,7 +718,7 @@ Foil *ReadFoilFile(QTextStream &in, QString &error)
     for (int i = 1; i < n; ++i)
         if (xs[i] != xs[i - 1] || ys[i] != ys[i - 1]) ++distinct;
     if (distinct < 3) {
-        error = tr("The file holds %1 distinct point(s): a foil needs at least 3.").arg(distinct);
+        error = tr("The file holds fewer than 3 distinct points (%1): no foil can be made of it.").arg(distinct);
         return nullptr;
     }
 

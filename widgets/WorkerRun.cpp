@@ -1,5 +1,6 @@
 #include "widgets/WorkerRun.h"
 
+#include "core/ThreadHandoff.h"
 #include "core/WarningSink.h"
 
 #include <QCoreApplication>
@@ -55,7 +56,17 @@ void CallOnThreadOf(QObject *context, const std::function<void()> &fn)
         fn();
         return;
     }
-    QMetaObject::invokeMethod(context, fn, Qt::BlockingQueuedConnection);
+    // What each side wrote before its half of the call, the other reads after it.
+    ThreadHandoff::Release(&fn);
+    QMetaObject::invokeMethod(
+        context,
+        [&fn] {
+            ThreadHandoff::Acquire(&fn);
+            fn();
+            ThreadHandoff::Release(&fn);
+        },
+        Qt::BlockingQueuedConnection);
+    ThreadHandoff::Acquire(&fn);
 }
 
 void PostToThreadOf(QObject *context, std::function<void()> fn)
@@ -65,5 +76,14 @@ void PostToThreadOf(QObject *context, std::function<void()> fn)
         fn();
         return;
     }
-    QMetaObject::invokeMethod(context, std::move(fn), Qt::QueuedConnection);
+    // fn and what this thread wrote before posting it are read on the other thread.
+    auto call = std::make_shared<std::function<void()>>(std::move(fn));
+    ThreadHandoff::Release(call.get());
+    QMetaObject::invokeMethod(
+        context,
+        [call] {
+            ThreadHandoff::Acquire(call.get());
+            (*call)();
+        },
+        Qt::QueuedConnection);
 }

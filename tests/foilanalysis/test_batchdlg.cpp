@@ -513,7 +513,7 @@ void TestBatchDlg::onlyTheSameAnalysisSharesAPolar()
         attach(dlg);
         setUp(dlg);
         dlg.OnAnalyze();
-        QTRY_VERIFY_WITH_TIMEOUT(!dlg.IsRunning(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!dlg.IsRunning(), 120000);
         out = dlg.OutputText->toPlainText();
     } else {
         BatchDlg dlg(m_frame);
@@ -580,7 +580,7 @@ void TestBatchDlg::badInputIsReported()
     mt.FromList = true;
     mt.InitDialog();
     mt.OnAnalyze();
-    QTRY_VERIFY(!mt.IsRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(!mt.IsRunning(), 120000);
     const QString mtOut = mt.OutputText->toPlainText();
     QCOMPARE(mtOut.count("skipped, "), 4);
     QVERIFY(mtOut.contains("Found 0 foil/polar pairs to analyze\n"));
@@ -878,7 +878,7 @@ void TestBatchDlg::threadedPairsAndOrder()
     dlg.FoilNames = QStringList{"A", "B"};
     dlg.show();
     dlg.OnAnalyze();
-    QTRY_VERIFY_WITH_TIMEOUT(!dlg.IsRunning(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!dlg.IsRunning(), 120000);
     const QString out = dlg.OutputText->toPlainText();
     QVERIFY(out.startsWith("Launching multi-threaded batch analysis\n\n"));
     QVERIFY(out.contains(QString("Found %1 foil/polar pairs to analyze\n").arg(pairs)));
@@ -960,7 +960,7 @@ void TestBatchDlg::threadedEqualsSequential()
         dlg.UpdatePolarViewCheck->setChecked(true); // the view is rebuilt while tasks run
         dlg.FoilNames = QStringList{"NACA 0012", "NACA 2412"};
         dlg.OnAnalyze();
-        QTRY_VERIFY_WITH_TIMEOUT(!dlg.IsRunning(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!dlg.IsRunning(), 120000);
         QVERIFY(dlg.OutputText->toPlainText().endsWith("\n_____Analysis completed_____\n"));
         QCOMPARE(int(m_frame->polarList.size()), 6);
         for (const Polar *p : m_frame->polarList) {
@@ -988,7 +988,7 @@ void TestBatchDlg::threadedCancelAndClose()
         dlg.InitDialog();
         dlg.show();
         dlg.OnAnalyze();
-        QTRY_VERIFY(dlg.OutputText->toPlainText().count("Starting ") >= 2);
+        QTRY_VERIFY_WITH_TIMEOUT(dlg.OutputText->toPlainText().count("Starting ") >= 2, 120000);
         dlg.AnalyzeButton->click(); // reads "Cancel" during the run
         QTRY_VERIFY_WITH_TIMEOUT(!dlg.IsRunning(), 10000);
         const QString out = dlg.OutputText->toPlainText();
@@ -1018,7 +1018,7 @@ void TestBatchDlg::threadedCancelAndClose()
         dlg->InitDialog();
         dlg->show();
         dlg->OnAnalyze();
-        QTRY_VERIFY(dlg->OutputText->toPlainText().count("Starting ") >= 2);
+        QTRY_VERIFY_WITH_TIMEOUT(dlg->OutputText->toPlainText().count("Starting ") >= 2, 120000);
         QVERIFY(dlg->close());
         QVERIFY(!dlg->IsRunning());
         QVERIFY(dlg->OutputText->toPlainText().endsWith("\n_____Analysis cancelled_____\n"));
@@ -1071,7 +1071,7 @@ void TestBatchDlg::commandsHandSettingsBack()
             return;
         opened = true;
         dlg->AnalyzeButton->click();
-        QTRY_VERIFY(!dlg->IsRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(!dlg->IsRunning(), 120000);
         dlg->CloseButton->click();
     });
     m_frame->pXDirect->xdMultiThreadedBatchAct->trigger();

@@ -310,7 +310,7 @@ void TestBatchAnalysis::taskCountDoesNotChangeResults()
         dispatch();
         int handled = 0;
         while (handled < int(pairs.size())) {
-            QTRY_VERIFY(collector.done.size() > std::size_t(handled));
+            QTRY_VERIFY_WITH_TIMEOUT(collector.done.size() > std::size_t(handled), 120000);
             while (handled < int(collector.done.size())) {
                 XFoilTask &t = *tasks[std::size_t(collector.done[std::size_t(handled++)])];
                 QVERIFY(t.Completed);

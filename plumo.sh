@@ -51,7 +51,7 @@ case "${1:-start}" in
     # inside Qt, which is not built with the sanitizer, each with its reason.
     cmake -S "$ROOT" -B build-tsan -G Ninja -DPLUMO_TSAN=ON -DPLUMO_BENCH=OFF >/dev/null
     cmake --build build-tsan -j "$JOBS" --target thread_tests
-    (cd build-tsan && TSAN_OPTIONS="suppressions=$ROOT/tests/tsan.supp halt_on_error=1 second_deadlock_stack=1" \
+    (cd build-tsan && TSAN_OPTIONS="suppressions=$ROOT/tests/tsan.supp halt_on_error=1 second_deadlock_stack=1 history_size=7" \
         ctest -j "$JOBS" -L threads --output-on-failure --timeout 1800)
     # --- Thread-sanitizer pass (end) ---
     echo "All tests took $(( $(date +%s) - start )) s"

@@ -230,7 +230,6 @@ void BatchThreadDlg::DispatchNextPair()
     UpdateOutput(tr("Starting ") + pair.foil->name + " / " + pair.polar->polarName + "\n");
     if (!task.LoadError.isEmpty())
         UpdateOutput("   " + task.LoadError + "\n");
-    ThreadHandoff::Release(&task);
     m_Pool.start(&task, 0);
 }
 
@@ -248,7 +247,7 @@ void BatchThreadDlg::TaskDone(int index)
     if (index < 0 || index >= int(Tasks.size()) || Tasks[std::size_t(index)]->Finished)
         return; // not a task of this run
     XFoilTask &task = *Tasks[std::size_t(index)];
-    ThreadHandoff::Acquire(&task);
+    ThreadHandoff::Acquire(&task); // what run() wrote before posting its event
     // The worker is done with Points: they enter the project's polar here, in the GUI thread.
     if (task.TaskPolar)
         for (const BatchPoint &p : task.Points)

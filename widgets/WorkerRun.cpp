@@ -77,11 +77,13 @@ void PostToThreadOf(QObject *context, std::function<void()> fn)
         return;
     }
     // fn and what this thread wrote before posting it are read on the other thread.
+    // Made whole before the release; the call object alone then owns it, so that fn goes with
+    // it on the other thread.
     auto call = std::make_shared<std::function<void()>>(std::move(fn));
     ThreadHandoff::Release(call.get());
     QMetaObject::invokeMethod(
         context,
-        [call] {
+        [call = std::move(call)] {
             ThreadHandoff::Acquire(call.get());
             (*call)();
         },

@@ -27,7 +27,10 @@ XFoilTask::XFoilTask()
     setAutoDelete(false);
 }
 
-XFoilTask::~XFoilTask() = default;
+XFoilTask::~XFoilTask()
+{
+    ThreadHandoff::Acquire(this); // the owner destroys a task once its run has ended
+}
 
 bool XFoilTask::Bind(int index, Foil *foil, Polar *polar, const BatchSettings &settings, QObject *receiver,
                      const XFoil *settingsFrom)
@@ -65,6 +68,7 @@ bool XFoilTask::Bind(int index, Foil *foil, Polar *polar, const BatchSettings &s
         LoadError = !foil ? QString("the foil no longer exists")
                     : !polar ? QString("the polar no longer exists")
                              : QString("the solver cannot analyse the foil %1").arg(foil->name);
+    ThreadHandoff::Release(this); // all of the above, for run() on the pool's thread
     return m_loaded;
 }
 

@@ -1,6 +1,7 @@
 // The batch foundations: how ranges become sweeps, the generated polar names, and the worker
 // task, whose polars must not depend on how many tasks share the work or in which order.
 #include "core/TaskFeedback.h"
+#include "core/ThreadHandoff.h"
 #include "foil/Foil.h"
 #include "foil/Polar.h"
 #include "xfoil/BatchAnalysis.h"
@@ -313,6 +314,7 @@ void TestBatchAnalysis::taskCountDoesNotChangeResults()
             QTRY_VERIFY_WITH_TIMEOUT(collector.done.size() > std::size_t(handled), 120000);
             while (handled < int(collector.done.size())) {
                 XFoilTask &t = *tasks[std::size_t(collector.done[std::size_t(handled++)])];
+                ThreadHandoff::Acquire(&t); // as the dialog does on the task's event
                 QVERIFY(t.Completed);
                 for (const BatchPoint &p : t.Points)
                     p.AddTo(*t.TaskPolar);

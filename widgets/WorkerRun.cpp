@@ -14,13 +14,18 @@
 
 void RunOnWorkerThread(const std::function<void()> &work)
 {
-    std::unique_ptr<QThread> thread(QThread::create(work));
+    // What the worker wrote is read here once wait() has returned, which Qt tells no sanitizer.
+    std::unique_ptr<QThread> thread(QThread::create([&work] {
+        work();
+        ThreadHandoff::Release(&work);
+    }));
     QEventLoop loop;
     // Queued after every call the worker posted, so those are all delivered when the loop ends.
     QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
     thread->start();
     loop.exec();
     thread->wait();
+    ThreadHandoff::Acquire(&work);
 }
 
 void RunOnWorkerThreadShowingWarnings(QObject *context, const std::function<void()> &work)

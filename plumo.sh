@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plumo's set-up, build, start and test in one place.
 #   ./plumo.sh         install what is missing, build, start Plumo
-#   ./plumo.sh test    install what is missing, build, run every test (normal and sanitizer builds)
+#   ./plumo.sh test    install what is missing, build, run every test (normal and sanitizer builds,
+#                      and the worker-thread tests under the thread sanitizer)
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$PWD
@@ -62,6 +63,15 @@ case "${1:-start}" in
     # machine can take longer, so the limit follows ctest's own.
     (cd build-asan && QTEST_FUNCTION_TIMEOUT=900000 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         ctest -j "$JOBS" --output-on-failure --timeout 900)
+    # --- Thread-sanitizer pass (begin) ---
+    # Only the tests labelled "threads" (those that run worker threads) and what they link, built
+    # with -fsanitize=thread. A report fails its test; tests/tsan.supp holds the reports from
+    # inside Qt, which is not built with the sanitizer, each with its reason.
+    cmake -S "$ROOT" -B build-tsan -G Ninja -DPLUMO_TSAN=ON -DPLUMO_BENCH=OFF >/dev/null
+    cmake --build build-tsan -j "$JOBS" --target thread_tests
+    (cd build-tsan && TSAN_OPTIONS="suppressions=$ROOT/tests/tsan.supp halt_on_error=1 second_deadlock_stack=1 history_size=7" \
+        ctest -j "$JOBS" -L threads --output-on-failure --timeout 1800)
+    # --- Thread-sanitizer pass (end) ---
     echo "All tests took $(( $(date +%s) - start )) s"
     ;;
   *)

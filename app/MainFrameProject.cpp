@@ -257,6 +257,16 @@ bool MainFrame::SaveProject(QString &pathName)
         if (pathName.isEmpty()) return false;
         if (!pathName.contains(QLatin1String(".wpa"))) pathName += QStringLiteral(".wpa");
         setLastDirectoryFrom(pathName);
+        // The name given may be the source's own, typed or with the extension added here.
+        if (!partialSourcePath.isEmpty() && QFileInfo(pathName) == QFileInfo(partialSourcePath)) {
+            const int answer = QMessageBox::question(
+                window(), tr("Save"),
+                tr("The project was read only in part from\n%1\nSaving over that file loses what could not be "
+                   "read.\nSave over it all the same?")
+                    .arg(QDir::toNativeSeparators(pathName)),
+                QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+            if (answer != QMessageBox::Yes) return false;
+        }
     }
     const int format = filter == tr(v5Filter) ? 5 : 6;
 

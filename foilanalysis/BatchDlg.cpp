@@ -1,4 +1,5 @@
 #include "foilanalysis/BatchDlg.h"
+#include "foil/PolarConditions.h"
 
 #include "foil/Foil.h"
 #include "foil/Polar.h"
@@ -544,15 +545,14 @@ void BatchDlg::RunAlphaSequence()
         CurPolar = CreatePolar(e.re, e.mach, e.ncrit);
         if (!CurPolar)
             break;
-        // The polar found may differ from what was asked within its name's rounding: the run
-        // uses, and so shows, the polar's own conditions.
         const QString text = conditionsLine(CurPolar->reynolds, CurPolar->mach, CurPolar->nCrit);
         log += text;
         UpdateOutput(text);
         SkipPolar = false;
-        const Polar &polar = *CurPolar;
+        // The worker reads a copy: this thread stores the points into the polar meanwhile.
+        const Polar definition = PolarConditions::Definition(*CurPolar);
         RunOnWorker(runner, [&] {
-            return BatchAnalysis::RunPolar(runner, polar, settings, [&](int) { return !Cancel && !SkipPolar; });
+            return BatchAnalysis::RunPolar(runner, definition, settings, [&](int) { return !Cancel && !SkipPolar; });
         });
         log += "\n";
         if (Cancel)
@@ -566,7 +566,8 @@ void BatchDlg::RunReSequence()
     XFoil &xf = *XDirect->xfoil;
     QString log;
     const QPoint titlePos(2 * ResidualGraph.GetMargin(), ResidualGraph.GetMargin() / 2);
-    const QString invalid = BatchAnalysis::InvalidConditions(1.0, Mach, NCrit);
+    // The Reynolds range itself was checked before the run.
+    const QString invalid = BatchAnalysis::InvalidConditions(PolarConditions::MinReynolds, Mach, NCrit);
     if (!invalid.isEmpty()) {
         m_SkippedConditions = true;
         const QString text = tr("Skipped: %1\n").arg(invalid);
@@ -577,7 +578,9 @@ void BatchDlg::RunReSequence()
 
     FoilAnalysisRunner runner(xf);
     SetupRunner(runner, log);
-    double angle = 0.0;
+    // Set here before each polar's run, read by the worker: it never reads the polar, which
+    // this thread fills meanwhile.
+    double angle = 0.0, mach = 0.0, nCrit = 0.0;
     // On the worker: the flags decide there, the dialog shows the start queued.
     runner.onPointStart = [&](FoilAnalysisRunner::Variable, double re) {
         if (Cancel || SkipPolar) {
@@ -589,7 +592,7 @@ void BatchDlg::RunReSequence()
             return false;
         }
         SkipPoint = false;
-        const QString text = conditionsLine(re, CurPolar->mach, CurPolar->nCrit);
+        const QString text = conditionsLine(re, mach, nCrit);
         const QString title = QString("Alpha=%1").arg(angle, 5, 'f', 2) + QString::fromUtf8("°")
                               + QString(" / Re=%1").arg(re, 8, 'f', 0);
         PostToDialog([this, text, title, titlePos, &log] { StartPointShown(text, title, titlePos, log); });
@@ -599,7 +602,7 @@ void BatchDlg::RunReSequence()
 
     std::vector<double> reValues;
     for (double re : BatchAnalysis::SweepValues(ReMin, ReMax, ReDelta))
-        if (re > 0.0)
+        if (PolarConditions::ReynoldsUsable(re))
             reValues.push_back(re);
     for (double a : BatchAnalysis::SweepValues(SpecMin, SpecMax, SpecDelta)) {
         if (Cancel)
@@ -612,6 +615,8 @@ void BatchDlg::RunReSequence()
         if (!CurPolar)
             break;
         xf.SetupFromPolar(CurPolar);
+        mach = CurPolar->mach;
+        nCrit = CurPolar->nCrit;
         xf.viscous = true;
         xf.alpha = a * Pi / 180.0;
         if (InitBL) {

@@ -3,9 +3,11 @@
 #include "core/Streams.h"
 #include "foil/Foil.h"
 #include "foil/Polar.h"
+#include "foil/PolarConditions.h"
 #include "foilanalysis/QXDirect.h"
 #include "foilanalysis/ReListDlg.h"
 #include "project/Project.h"
+#include "project/ProjectFile.h"
 #include "widgets/FloatEdit.h"
 #include "widgets/FoilSelectionDlg.h"
 #include "widgets/ModuleHost.h"
@@ -28,6 +30,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 
 BatchDlgBase::BatchDlgBase(QWidget *parent)
@@ -142,6 +145,13 @@ BatchDlgBase::BatchDlgBase(QWidget *parent)
     connect(FromZeroCheck, &QCheckBox::stateChanged, this, &BatchDlgBase::OnFromZero);
     for (FloatEdit *e : {SpecMinEdit, SpecMaxEdit, SpecDeltaEdit})
         connect(e, &FloatEdit::editingFinished, this, &BatchDlgBase::OnSpecChanged);
+    // RunProblem refuses what is out of range, naming the field.
+    for (FloatEdit *e : {BatchMinEdit, BatchMaxEdit, BatchDeltaEdit, MachEdit, NCritEdit, XTopEdit, XBotEdit,
+                         SpecMinEdit, SpecMaxEdit, SpecDeltaEdit})
+    {
+        e->SetMin(std::numeric_limits<double>::lowest());
+        e->SetMax(std::numeric_limits<double>::max());
+    }
 }
 
 BatchDlgBase::~BatchDlgBase()
@@ -161,8 +171,55 @@ QString BatchDlgBase::RunProblem() const
     if (FromList && ListCount() == 0)
         return tr("The Reynolds number list is empty: there is nothing to analyse.\n"
                   "Add entries with \"Edit List\", or choose \"Range\".");
-    if (!FromList && !Polar::NCritUsable(NCrit))
-        return tr("NCrit must be greater than 0 and at most %1.").arg(Polar::MaxNCrit);
+    const auto named = [](const QLabel *label, const QString &column = QString()) {
+        QString text = label->text();
+        text.remove(QLatin1Char('=')).remove(QLatin1Char(':'));
+        return column.isEmpty() ? text.trimmed() : text.trimmed() + QLatin1Char(' ') + column;
+    };
+    const QString minName = tr("Min"), maxName = tr("Max"), deltaName = tr("Increment");
+    const QString top = tr("Top transition location (x/c)"), bottom = tr("Bottom transition location (x/c)");
+    // The typed texts first: a field keeps its last valid number while its text is none.
+    const std::pair<const FloatEdit *, QString> fields[] = {
+        {BatchMinEdit, named(BatchLabel, minName)}, {BatchMaxEdit, named(BatchLabel, maxName)},
+        {BatchDeltaEdit, named(BatchLabel, deltaName)}, {MachEdit, named(MachLabel)},
+        {NCritEdit, QStringLiteral("NCrit")}, {XTopEdit, top}, {XBotEdit, bottom},
+        {SpecMinEdit, named(SpecLabel, minName)}, {SpecMaxEdit, named(SpecLabel, maxName)},
+        {SpecDeltaEdit, named(SpecLabel, deltaName)}};
+    for (const auto &[edit, name] : fields)
+        if (edit->isEnabled() && !edit->IsValid())
+            return tr("%1: \"%2\" is not a number the analysis can use.").arg(name, edit->text());
+    const auto reynolds = [&](const FloatEdit *edit, const QString &name) {
+        return PolarConditions::ReynoldsUsable(edit->Value())
+                   ? QString()
+                   : tr("%1 must be from %2 to %3.").arg(name).arg(PolarConditions::MinReynolds).arg(PolarConditions::MaxReynolds);
+    };
+    const auto angle = [&](const FloatEdit *edit, const QString &name) {
+        return PolarConditions::AlphaUsable(edit->Value()) ? QString()
+                                                 : tr("%1 must be from -%2° to %2°.").arg(name).arg(PolarConditions::MaxAlpha);
+    };
+    QStringList problems;
+    if (!FromList) {
+        if (FixedAngle()) {
+            problems << angle(BatchMinEdit, named(BatchLabel, minName)) << angle(BatchMaxEdit, named(BatchLabel, maxName));
+        } else {
+            problems << reynolds(BatchMinEdit, named(BatchLabel, minName))
+                     << reynolds(BatchMaxEdit, named(BatchLabel, maxName));
+            if (!PolarConditions::MachUsable(MachEdit->Value()))
+                problems << tr("%1 must be at least 0 and below 1.").arg(named(MachLabel));
+            if (!Polar::NCritUsable(NCritEdit->Value()))
+                problems << tr("NCrit must be greater than 0 and at most %1.").arg(Polar::MaxNCrit);
+        }
+    }
+    if (FixedAngle())
+        problems << reynolds(SpecMinEdit, named(SpecLabel, minName)) << reynolds(SpecMaxEdit, named(SpecLabel, maxName));
+    else if (AlphaSpec)
+        problems << angle(SpecMinEdit, named(SpecLabel, minName)) << angle(SpecMaxEdit, named(SpecLabel, maxName));
+    for (const auto &[edit, name] : {std::pair<const FloatEdit *, QString>{XTopEdit, top}, {XBotEdit, bottom}})
+        if (!PolarConditions::TripUsable(edit->Value()))
+            problems << tr("%1 must be from 0 to 1.").arg(name);
+    problems.removeAll(QString());
+    if (!problems.isEmpty())
+        return problems.first();
     if (UsesFoilList() && FoilNames.isEmpty())
         return tr("No foil is selected: choose the foils with \"Foil list\".");
     return QString();
@@ -201,25 +258,25 @@ Polar *BatchDlgBase::CreatePolar(Foil *foil, double first, double mach, double n
         return nullptr;
     auto *polar = new Polar;
     BatchAnalysis::DefinePolar(*polar, foil->name, Type, first, mach, ncrit, XTopTr, XBotTr);
-    Polar *existing = nullptr;
+    // Names round the conditions and leave the trips out: only a polar of the same analysis
+    // takes the points; a namesake of another gets a new polar beside it.
+    const QList<Polar *> *polars = nullptr;
     if (OwnerFrame && OwnerFrame->GetProject())
-        existing = OwnerFrame->GetProject()->GetPolar(polar->foilName, polar->polarName);
-    else if (XDirect && XDirect->polarArray)
-        for (Polar *p : *XDirect->polarArray)
-            if (p->foilName == polar->foilName && p->polarName == polar->polarName) {
-                existing = p;
-                break;
+        polars = &OwnerFrame->GetProject()->polars;
+    else if (XDirect)
+        polars = XDirect->polarArray;
+    if (polars)
+        for (Polar *p : *polars)
+            if (p->foilName == polar->foilName && PolarConditions::SameDefinition(*p, *polar)) {
+                delete polar;
+                return p;
             }
-    if (existing) {
-        delete polar;
-        return existing;
-    }
     if (OwnerFrame) {
         polar->color = OwnerFrame->GetUnusedColor(1);
         return OwnerFrame->AddPolar(polar);
     }
     if (XDirect && XDirect->polarArray) {
-        XDirect->polarArray->append(polar);
+        ProjectFile::InsertPolar(*XDirect->polarArray, polar);
         return polar;
     }
     delete polar;

@@ -1,6 +1,7 @@
 #include "foilanalysis/BatchThreadDlg.h"
 
 #include "foil/Foil.h"
+#include "core/ThreadHandoff.h"
 #include "foil/Polar.h"
 #include "foilanalysis/QXDirect.h"
 #include "widgets/FloatEdit.h"
@@ -246,6 +247,7 @@ void BatchThreadDlg::TaskDone(int index)
     if (index < 0 || index >= int(Tasks.size()) || Tasks[std::size_t(index)]->Finished)
         return; // not a task of this run
     XFoilTask &task = *Tasks[std::size_t(index)];
+    ThreadHandoff::Acquire(&task); // what run() wrote before posting its event
     // The worker is done with Points: they enter the project's polar here, in the GUI thread.
     if (task.TaskPolar)
         for (const BatchPoint &p : task.Points)

@@ -12,6 +12,7 @@
 #include "core/Units.h"
 #include "foil/Foil.h"
 #include "foil/Polar.h"
+#include "foil/PolarConditions.h"
 #include "widgets/DialogButtons.h"
 #include "widgets/FloatEdit.h"
 
@@ -28,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <limits>
 #include <initializer_list>
 
 
@@ -68,6 +70,14 @@ void FoilPolarDlg::SetupLayout()
         auto *edit = new FloatEdit(0.0, decimals);
         edit->SetMin(min);
         edit->SetMax(max);
+        return edit;
+    };
+    // Fields whose range OnOK checks, naming the field: a bounded field would drop a minus sign
+    // or a number beyond its top without a word.
+    auto checkedEdit = [](int decimals) {
+        auto *edit = new FloatEdit(0.0, decimals);
+        edit->SetMin(std::numeric_limits<double>::lowest());
+        edit->SetMax(std::numeric_limits<double>::max());
         return edit;
     };
 
@@ -125,8 +135,8 @@ void FoilPolarDlg::SetupLayout()
         auto *airBox = new QGroupBox(tr("Aerodynamic Data"));
         m_pctrlUnit1 = new QRadioButton(tr("International"));
         m_pctrlUnit2 = new QRadioButton(tr("Imperial"));
-        m_pctrlDensity = makeEdit(5, 0.0, 1e10);
-        m_pctrlViscosity = makeEdit(3, 0.0, 1e10);
+        m_pctrlDensity = checkedEdit(5);
+        m_pctrlViscosity = checkedEdit(3);
         m_pctrlDensityUnit = new QLabel("kg/m3");
         m_pctrlViscosityUnit = new QLabel(QString::fromUtf8("m²/s"));
         // Greek letters as characters: a "Symbol" font is not found on every system.
@@ -158,8 +168,8 @@ void FoilPolarDlg::SetupLayout()
         m_pctrlMachLabel = new QLabel(tr("Mach ="));
         m_pctrlReLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_pctrlMachLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_pctrlReynolds = makeEdit(0, -1e10, 1e10);
-        m_pctrlMach = makeEdit(3, 0.0, 1000.0);
+        m_pctrlReynolds = checkedEdit(0);
+        m_pctrlMach = checkedEdit(3);
         auto *reRow = new QHBoxLayout;
         reRow->addWidget(m_pctrlReLabel);
         reRow->addWidget(m_pctrlReynolds);
@@ -175,9 +185,9 @@ void FoilPolarDlg::SetupLayout()
     // Transition
     auto *trBox = new QGroupBox(tr("Transition settings"));
     {
-        m_pctrlNCrit = makeEdit(3, 0.0, 1e6);
-        m_pctrlXTopTr = makeEdit(2, 0.0, 1.0);
-        m_pctrlXBotTr = makeEdit(2, 0.0, 1.0);
+        m_pctrlNCrit = checkedEdit(3);
+        m_pctrlXTopTr = checkedEdit(2);
+        m_pctrlXBotTr = checkedEdit(2);
         auto *grid = new QGridLayout;
         grid->addWidget(new QLabel(tr("Free transitions (e^n) method")), 0, 0, 1, 2);
         auto *ncritLabel = new QLabel(tr("NCrit="));
@@ -449,15 +459,26 @@ QString FoilPolarDlg::InputProblem() const
 {
     QString field = m_pctrlReLabel->text();
     field.remove(QLatin1Char('=')).remove(QLatin1Char(' '));
+    const bool plane = Type == 1;
+    const std::pair<const FloatEdit *, QString> fields[] = {
+        {m_pctrlReynolds, field}, {m_pctrlNCrit, QStringLiteral("NCrit")}, {m_pctrlMach, QStringLiteral("Mach")},
+        {m_pctrlXTopTr, tr("TripLocation (top)")}, {m_pctrlXBotTr, tr("TripLocation (bot)")},
+        {m_pctrlDensity, tr("Density")}, {m_pctrlViscosity, tr("Viscosity")}};
     // The typed texts first: reading the fields puts the last valid number back in their place.
-    if (!m_pctrlReynolds->IsValid())
-        return tr("%1: \"%2\" is not a number the analysis can use.").arg(field, m_pctrlReynolds->text());
-    if (!m_pctrlNCrit->IsValid()) return tr("NCrit: \"%1\" is not a number the analysis can use.").arg(m_pctrlNCrit->text());
-    if (!m_pctrlMach->IsValid()) return tr("Mach: \"%1\" is not a number the analysis can use.").arg(m_pctrlMach->text());
+    for (const auto &[edit, name] : fields)
+        if ((plane || (edit != m_pctrlDensity && edit != m_pctrlViscosity)) && !edit->IsValid())
+            return tr("%1: \"%2\" is not a number the analysis can use.").arg(name, edit->text());
     const double re = m_pctrlReynolds->ReadValue(), nCrit = m_pctrlNCrit->ReadValue(), mach = m_pctrlMach->ReadValue();
-    if (Type != 3 && !(re > 0.0 && std::isfinite(re))) return tr("%1 must be greater than 0.").arg(field);
+    if (Type == 3 && !PolarConditions::AlphaUsable(re))
+        return tr("%1 must be from -%2° to %2°.").arg(field).arg(PolarConditions::MaxAlpha);
+    if (Type != 3 && !PolarConditions::ReynoldsUsable(re))
+        return tr("%1 must be from %2 to %3.").arg(field).arg(PolarConditions::MinReynolds).arg(PolarConditions::MaxReynolds);
     if (!Polar::NCritUsable(nCrit)) return tr("NCrit must be greater than 0 and at most %1.").arg(Polar::MaxNCrit);
-    if (!(mach >= 0.0 && mach < 1.0)) return tr("Mach must be at least 0 and below 1.");
+    if (!PolarConditions::MachUsable(mach)) return tr("Mach must be at least 0 and below 1.");
+    if (!PolarConditions::TripUsable(m_pctrlXTopTr->ReadValue())) return tr("TripLocation (top) must be from 0 to 1.");
+    if (!PolarConditions::TripUsable(m_pctrlXBotTr->ReadValue())) return tr("TripLocation (bot) must be from 0 to 1.");
+    if (plane && !(m_pctrlDensity->ReadValue() > 0.0 && m_pctrlViscosity->ReadValue() > 0.0))
+        return tr("The density and the viscosity of the air must be greater than 0.");
     return QString();
 }
 

@@ -15,6 +15,8 @@
 #include <QToolButton>
 #include "foil/OpPoint.h"
 #include "foil/Polar.h"
+#include "foil/PolarConditions.h"
+#include "widgets/FloatEdit.h"
 #include "foilanalysis/FoilPolarDlg.h"
 #include "foilanalysis/XDirectStyleDlg.h"
 #include "foilanalysis/XFoilAdvancedDlg.h"
@@ -65,6 +67,32 @@ void showProperties(QXDirect *xd, Polar *polar, OpPoint *opp)
     if (xd->mainFrame) xd->mainFrame->dlgPos = DialogPlacement::Position(&dlg);
 }
 
+// Why the side panel's range cannot be run, or nothing.
+QString analysisInputProblem(const QXDirect &xd)
+{
+    const Polar *curPolar = xd.curPolar;
+    if (!curPolar) return QString();
+    const bool fixedAngle = curPolar->polarType == Polar::FixedAngle;
+    const bool seq = xd.sequenceCheck->isChecked();
+    const std::pair<const FloatEdit *, QString> fields[] = {
+        {xd.startEdit, tr5("Start")}, {xd.endEdit, tr5("End")}, {xd.deltaEdit, QString(QChar(0x0394))}};
+    for (const auto &[edit, name] : fields) {
+        if (edit != xd.startEdit && !seq) continue;
+        // A field keeps its last valid number while its text is none.
+        if (!edit->IsValid())
+            return tr5("%1: \"%2\" is not a number the analysis can use.").arg(name, edit->text());
+        if (edit == xd.deltaEdit) continue;
+        if (fixedAngle && !PolarConditions::ReynoldsUsable(edit->Value()))
+            return tr5("%1: the Reynolds number must be from %2 to %3.")
+                .arg(name)
+                .arg(PolarConditions::MinReynolds)
+                .arg(PolarConditions::MaxReynolds);
+        if (!fixedAngle && xd.alphaRadio->isChecked() && !PolarConditions::AlphaUsable(edit->Value()))
+            return tr5("%1: the angle of attack must be from -%2° to %2°.").arg(name).arg(PolarConditions::MaxAlpha);
+    }
+    return QString();
+}
+
 } // namespace
 
 
@@ -77,6 +105,11 @@ void QXDirect::OnAnalyze()
     if (!foil || !curPolar || analysisRunning(*this)) return;
     // The boxes follow the new points once, after the run.
     ModuleHost::BoxBatch boxBatch(mainFrame);
+    const QString problem = analysisInputProblem(*this);
+    if (!problem.isEmpty()) {
+        QMessageBox::warning(dialogParent(), tr5("Warning"), problem);
+        return;
+    }
     xfoil->viscous = viscousAnalysis;
     ReadAnalysisInputs();
     const bool savedHighlight = highlightOpp;

@@ -95,6 +95,13 @@ bool readPolarFile(QXDirect *xd, const char *filter, bool (*reader)(const QByteA
         return false;
     }
     ok = reader(file.readAll(), read);
+    // A file refused by its reader says why; the foil it names may be garbage.
+    if (!ok)
+        return true;
+    if (read.foilName.isEmpty()) {
+        QMessageBox::warning(parent, tr5("Warning"), tr5("The file names no foil. The polar(s) will not be stored"));
+        return false;
+    }
     if (!host->GetProject()->GetFoil(read.foilName)) {
         QMessageBox::warning(parent, tr5("Warning"),
                              tr5("No Foil with the name ") + read.foilName
@@ -137,6 +144,8 @@ void QXDirect::OnImportXFoilPolar()
     mainFrame->UpdatePolarCombo();
     UpdateView();
     mainFrame->SetSaveState(false);
+    if (!read.warning.isEmpty())
+        QMessageBox::warning(dialogParent(), tr5("Warning"), read.warning);
 }
 
 void QXDirect::OnImportJavaFoilPolar()
@@ -168,6 +177,8 @@ void QXDirect::OnImportJavaFoilPolar()
         refresh();
     }
     refresh();
+    if (!read.warning.isEmpty())
+        QMessageBox::warning(dialogParent(), tr5("Warning"), read.warning);
 }
 
 // ---------------------------------------------------------------------------------------------

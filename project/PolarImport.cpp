@@ -3,6 +3,7 @@
 
 #include "core/Streams.h"
 #include "foil/Polar.h"
+#include "foil/PolarConditions.h"
 #include "plane/WPolar.h"
 
 #include <QBuffer>
@@ -164,6 +165,60 @@ bool exportColumns(const QString &titleLine, QList<int> &columns)
 
 QString stopped(const char *text, int line) { return QString::fromLatin1(text).arg(line); }
 
+// The numbers a data row starts with (the first max of them kept) and whether anything but
+// blanks follows the last one.
+int scanRow(QStringView text, double *values, int max, bool &trailing)
+{
+    int count = 0;
+    qsizetype pos = 0;
+    for (;;) {
+        qsizetype start = pos;
+        while (start < text.size() && isBlank(text[start]))
+            ++start;
+        double v = 0.0;
+        const qsizetype end = scanOne(text, start, v);
+        if (end < 0) {
+            pos = start;
+            break;
+        }
+        if (count < max)
+            values[count] = v;
+        ++count;
+        pos = end;
+    }
+    trailing = pos < text.size();
+    return std::min(count, max);
+}
+
+bool within(double v, double bound) { return std::fabs(v) <= bound; }
+
+const char *const beyondBounds = "a value beyond what a polar takes (angles within 180 degrees either way, "
+                                 "coefficients within 1000, Reynolds numbers above 0 and up to 1e10)";
+
+// Why a row of count numbers (wanted of them, or at least 9 where wanted is 7) cannot be taken,
+// before its values are looked at; empty when it can.
+QString rowShape(int count, bool trailing, int wanted, bool sevenOrNine)
+{
+    if (count == 0)
+        return QStringLiteral("it is not a row of numbers");
+    if (trailing)
+        return QStringLiteral("text among the numbers of a row");
+    if (sevenOrNine ? (count != 7 && count < 9) : count < wanted)
+        return QStringLiteral("%1 numbers where a row has %2").arg(count).arg(sevenOrNine ? QStringLiteral("7 or 9")
+                                                                                           : QString::number(wanted));
+    return QString();
+}
+
+// Ends the rows of a polar at line, keeping the kept rows before it (-1: a block's start), and
+// says why.
+void stopRows(Result &out, int line, const QString &why, qsizetype kept)
+{
+    out.warningLine = line;
+    const QString before = kept < 0 ? QStringLiteral("the polars before it were imported")
+                                    : QStringLiteral("the %1 row(s) before it were imported").arg(kept);
+    out.warning = QStringLiteral("Line %1: %2. Reading stopped there; %3.").arg(line).arg(why, before);
+}
+
 // Refuses a file at line when its polar already holds all the points a polar record can.
 bool tooManyPoints(Result &out, int line)
 {
@@ -185,6 +240,8 @@ void Result::clear()
     polars.clear();
     error.clear();
     errorLine = 0;
+    warning.clear();
+    warningLine = 0;
 }
 
 QList<Polar *> Result::takePolars()
@@ -270,6 +327,21 @@ bool ReadXFoilPolar(const QByteArray &data, Result &out)
         return fail("Error reading Top Transition value at line %1. The polar(s) will not be stored");
     if (!ParseReal(field(line, 28, 6), polar->xtrForcedBottom))
         return fail("Error reading Bottom Transition value at line %1. The polar(s) will not be stored");
+    auto beyond = [&](const char *what, double value, double low, double high) {
+        out.errorLine = in.count();
+        out.error = QStringLiteral("Line %1: the %2 %3 is beyond what a polar takes (%4 to %5). The polar(s) will "
+                                   "not be stored")
+                        .arg(in.count())
+                        .arg(QLatin1String(what))
+                        .arg(value)
+                        .arg(low)
+                        .arg(high);
+        return false;
+    };
+    if (!within(polar->xtrForcedTop, MaxCoefficient))
+        return beyond("top transition", polar->xtrForcedTop, -MaxCoefficient, MaxCoefficient);
+    if (!within(polar->xtrForcedBottom, MaxCoefficient))
+        return beyond("bottom transition", polar->xtrForcedBottom, -MaxCoefficient, MaxCoefficient);
 
     in.next(line);
     if (line.size() <= 49)
@@ -284,6 +356,12 @@ bool ReadXFoilPolar(const QByteArray &data, Result &out)
     if (!labelledOrField(line, QStringLiteral("Ncrit ="), 52, 8, polar->nCrit))
         return fail("Error reading NCrit at line %1. The polar(s) will not be stored");
     polar->reynolds = re * 1000000.0;
+    if (!(polar->mach >= 0.0 && polar->mach <= MaxMach))
+        return beyond("Mach number", polar->mach, 0.0, MaxMach);
+    if (!(polar->reynolds >= 0.0 && polar->reynolds <= PolarConditions::MaxReynolds))
+        return beyond("Reynolds number", polar->reynolds, 0.0, PolarConditions::MaxReynolds);
+    if (!(polar->nCrit >= 0.0 && polar->nCrit <= MaxNCrit))
+        return beyond("NCrit", polar->nCrit, 0.0, MaxNCrit);
 
     in.next(line); // column titles
     QList<int> columns;
@@ -300,23 +378,45 @@ bool ReadXFoilPolar(const QByteArray &data, Result &out)
         if (polar->alpha.size() >= Polar::MaxRecordPoints)
             return tooManyPoints(out, in.count());
         double v[12] = {};
-        const int count = ScanNumbers(line, v, 12);
+        bool trailing = false;
+        const int count = scanRow(line, v, 12, trailing);
+        const int want = named ? int(columns.size()) : 7;
+        // A row written without its transition values is whole too.
+        const bool short2 = named && hasTransitions && count == want - 2 && !trailing;
+        const QString shape = short2 ? QString() : rowShape(count, trailing, want, !named);
+        if (!shape.isEmpty()) {
+            stopRows(out, in.count(), shape, polar->alpha.size());
+            break;
+        }
+        double c[ColumnCount] = {};
         if (named) {
-            double c[ColumnCount] = {};
             c[TopXtr] = c[BotXtr] = NoTransition;
-            const qsizetype want = columns.size();
-            if (count >= want) {
-                for (qsizetype k = 0; k < want; ++k)
+            if (!short2) {
+                for (int k = 0; k < want; ++k)
                     c[columns[k]] = v[k];
-            } else if (hasTransitions && count == want - 2) {
-                // A row written without its transition values.
+            } else {
                 int k = 0;
                 for (int col : std::as_const(columns))
                     if (col != TopXtr && col != BotXtr)
                         c[col] = v[k++];
-            } else {
-                break;
             }
+        }
+        bool inBounds = within(named ? c[Alpha] : v[0], MaxAngle);
+        if (named) {
+            for (int col = 0; col < ColumnCount; ++col)
+                if (col != Alpha && col != Re)
+                    inBounds = inBounds && within(c[col], MaxCoefficient);
+            if (polar->polarType == Polar::FixedAngle)
+                inBounds = inBounds && c[Re] > 0.0 && c[Re] <= PolarConditions::MaxReynolds;
+        } else {
+            for (int k = 1; k < std::min(count, 9); ++k)
+                inBounds = inBounds && within(v[k], MaxCoefficient);
+        }
+        if (!inBounds) {
+            stopRows(out, in.count(), QLatin1String(beyondBounds), polar->alpha.size());
+            break;
+        }
+        if (named) {
             if (polar->polarType == Polar::FixedAngle && firstRow)
                 polar->alphaSpec = c[Alpha];
             firstRow = false;
@@ -356,6 +456,11 @@ bool ReadJavaFoilPolar(const QByteArray &data, Result &out)
         double re = 0.0;
         if (!ParseReal(QStringView(line).mid(std::min<qsizetype>(4, line.size())), re))
             break;
+        if (!(re > 0.0 && re <= PolarConditions::MaxReynolds)) {
+            stopRows(out, in.count(),
+                     QStringLiteral("the Reynolds number %1 is not above 0 and up to %2").arg(re).arg(PolarConditions::MaxReynolds), -1);
+            break;
+        }
 
         auto *polar = new Polar;
         polar->foilName = out.foilName;
@@ -372,8 +477,21 @@ bool ReadJavaFoilPolar(const QByteArray &data, Result &out)
             QString row = line;
             row.replace(u',', u'.');
             double v[6] = {};
-            if (ScanNumbers(row, v, 6) != 6)
+            bool trailing = false;
+            const int count = scanRow(row, v, 6, trailing);
+            // A line without numbers ends the block; one that starts as a row must be one.
+            if (count == 0)
                 break;
+            QString why = rowShape(count, trailing, 6, false);
+            bool inBounds = within(v[0], MaxAngle);
+            for (int k = 1; k < 6; ++k)
+                inBounds = inBounds && within(v[k], MaxCoefficient);
+            if (why.isEmpty() && !inBounds)
+                why = QLatin1String(beyondBounds);
+            if (!why.isEmpty()) {
+                stopRows(out, in.count(), why, polar->alpha.size());
+                return true;
+            }
             polar->InsertResult(v[0], v[2], 0.0, v[1], v[3], v[4], v[5], 0.0, 0.0, re, 0.0);
         }
         if (!more)

@@ -20,6 +20,13 @@ namespace PolarImport {
 // Stored in both transition columns of a row that a polar export wrote without them.
 constexpr double NoTransition = 999.0;
 
+// What a polar takes from a file, with PolarConditions::MaxReynolds; a value beyond is a damaged file, not
+// a result. Coefficients and transitions share one wide bound, which the marker above stays within.
+constexpr double MaxAngle = 180.0;        // degrees, either sign
+constexpr double MaxCoefficient = 1000.0; // either sign
+constexpr double MaxMach = 10.0;
+constexpr double MaxNCrit = 1000.0;
+
 struct Result
 {
     Result() = default;
@@ -31,16 +38,20 @@ struct Result
     QList<Polar *> polars; // owned here until taken
     QString error;        // why the file was refused; empty when it was read
     int errorLine = 0;
+    // Why the rows ended before the file did, the rows before kept; empty when they did not.
+    QString warning;
+    int warningLine = 0;
 
     QList<Polar *> takePolars();
     void clear();
 };
 
-// The XFoil layout. False (with error set, no polar) when a header line is unreadable; the
-// data rows end at the first row that is not one the layout allows, keeping those before it.
+// The XFoil layout. False (with error set, no polar) when a header line is unreadable or beyond
+// the bounds above; the data rows end at the first row that is not one the layout allows,
+// keeping those before it, with the warning set unless the file ended there.
 bool ReadXFoilPolar(const QByteArray &data, Result &out);
 // The JavaFoil layout: never refused; reading ends at the first block whose Reynolds line
-// does not parse.
+// does not parse, and with the warning at a row cut short, holding text or beyond the bounds.
 bool ReadJavaFoilPolar(const QByteArray &data, Result &out);
 
 // Reads up to max numbers from the start of text, each after optional blanks, the way a

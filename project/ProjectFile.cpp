@@ -644,11 +644,13 @@ Foil *ReadFoilFile(QTextStream &in, QString &error)
     }
 
     QList<double> xs, ys;
+    QList<int> lines; // of each point, for the messages
     double x = 0.0, y = 0.0;
     if (pointOf(line, x, y)) {
         name = QStringLiteral("New Foil");
         xs << x;
         ys << y;
+        lines << lineNumber;
     } else {
         name = line.trimmed();
     }
@@ -675,6 +677,7 @@ Foil *ReadFoilFile(QTextStream &in, QString &error)
         }
         xs << x;
         ys << y;
+        lines << lineNumber;
         if (xs.size() > Foil::MaxSidePoints) {
             error = tr("The file holds more than %1 points.").arg(Foil::MaxSidePoints);
             return nullptr;
@@ -700,6 +703,29 @@ Foil *ReadFoilFile(QTextStream &in, QString &error)
     }
 
     const int n = int(xs.size());
+    // A point written again right after itself is a corner of the contour. Two corners with no
+    // point between them leave a side of one straight segment: the file writes its points more
+    // than once, and neither the geometry nor the paneling can make a foil of it.
+    int lastRepeat = -3;
+    for (int i = 1; i < n; ++i) {
+        if (xs[i] != xs[i - 1] || ys[i] != ys[i - 1]) continue;
+        if (i - lastRepeat <= 2) {
+            error = tr("Lines %1 and %2 both repeat the point before them: the file writes its points more than "
+                       "once; keep each point once (a repeated point marks a corner).")
+                        .arg(lines[lastRepeat])
+                        .arg(lines[i]);
+            return nullptr;
+        }
+        lastRepeat = i;
+    }
+    int distinct = 1;
+    for (int i = 1; i < n; ++i)
+        if (xs[i] != xs[i - 1] || ys[i] != ys[i - 1]) ++distinct;
+    if (distinct < 3) {
+        error = tr("The file holds fewer than 3 distinct points (%1): no foil can be made of it.").arg(distinct);
+        return nullptr;
+    }
+
     double s = 0.0;
     for (int i = 0; i < n; ++i) {
         const int j = (i + 1) % n;

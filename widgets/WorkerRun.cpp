@@ -1,5 +1,6 @@
 #include "widgets/WorkerRun.h"
 
+#include "core/ThreadHandoff.h"
 #include "core/WarningSink.h"
 
 #include <QCoreApplication>
@@ -13,13 +14,18 @@
 
 void RunOnWorkerThread(const std::function<void()> &work)
 {
-    std::unique_ptr<QThread> thread(QThread::create(work));
+    // What the worker wrote is read here once wait() has returned, which Qt tells no sanitizer.
+    std::unique_ptr<QThread> thread(QThread::create([&work] {
+        work();
+        ThreadHandoff::Release(&work);
+    }));
     QEventLoop loop;
     // Queued after every call the worker posted, so those are all delivered when the loop ends.
     QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
     thread->start();
     loop.exec();
     thread->wait();
+    ThreadHandoff::Acquire(&work);
 }
 
 void RunOnWorkerThreadShowingWarnings(QObject *context, const std::function<void()> &work)
@@ -55,7 +61,17 @@ void CallOnThreadOf(QObject *context, const std::function<void()> &fn)
         fn();
         return;
     }
-    QMetaObject::invokeMethod(context, fn, Qt::BlockingQueuedConnection);
+    // What each side wrote before its half of the call, the other reads after it.
+    ThreadHandoff::Release(&fn);
+    QMetaObject::invokeMethod(
+        context,
+        [&fn] {
+            ThreadHandoff::Acquire(&fn);
+            fn();
+            ThreadHandoff::Release(&fn);
+        },
+        Qt::BlockingQueuedConnection);
+    ThreadHandoff::Acquire(&fn);
 }
 
 void PostToThreadOf(QObject *context, std::function<void()> fn)
@@ -65,5 +81,16 @@ void PostToThreadOf(QObject *context, std::function<void()> fn)
         fn();
         return;
     }
-    QMetaObject::invokeMethod(context, std::move(fn), Qt::QueuedConnection);
+    // fn and what this thread wrote before posting it are read on the other thread.
+    // Made whole before the release; the call object alone then owns it, so that fn goes with
+    // it on the other thread.
+    auto call = std::make_shared<std::function<void()>>(std::move(fn));
+    ThreadHandoff::Release(call.get());
+    QMetaObject::invokeMethod(
+        context,
+        [call = std::move(call)] {
+            ThreadHandoff::Acquire(call.get());
+            (*call)();
+        },
+        Qt::QueuedConnection);
 }

@@ -1,4 +1,5 @@
 #include "xfoil/BatchAnalysis.h"
+#include "foil/PolarConditions.h"
 
 #include "foil/Polar.h"
 #include "xfoil/XFoil.h"
@@ -98,10 +99,10 @@ void DefinePolar(Polar &polar, const QString &foilName, int type, double first, 
 
 QString InvalidConditions(double re, double mach, double ncrit)
 {
-    if (!std::isfinite(re) || re <= 0.0)
-        return QString("the Reynolds number %1 is not positive").arg(re);
-    if (!std::isfinite(mach) || mach < 0.0)
-        return QString("the Mach number %1 is negative").arg(mach);
+    if (!PolarConditions::ReynoldsUsable(re))
+        return QString("the Reynolds number %1 is not from %2 to %3").arg(re).arg(PolarConditions::MinReynolds).arg(PolarConditions::MaxReynolds);
+    if (!PolarConditions::MachUsable(mach))
+        return QString("the Mach number %1 is not from 0 to below 1").arg(mach);
     if (!Polar::NCritUsable(ncrit))
         return QString("NCrit %1 is not greater than 0 and at most %2").arg(ncrit).arg(Polar::MaxNCrit);
     return QString();

@@ -1,5 +1,8 @@
 #include "xfoil/XFoilTask.h"
 
+#include "core/ThreadHandoff.h"
+#include "foil/PolarConditions.h"
+
 #include "core/TaskFeedback.h"
 #include "foil/Foil.h"
 #include "xfoil/XFoil.h"
@@ -24,7 +27,10 @@ XFoilTask::XFoilTask()
     setAutoDelete(false);
 }
 
-XFoilTask::~XFoilTask() = default;
+XFoilTask::~XFoilTask()
+{
+    ThreadHandoff::Acquire(this); // the owner destroys a task once its run has ended
+}
 
 bool XFoilTask::Bind(int index, Foil *foil, Polar *polar, const BatchSettings &settings, QObject *receiver,
                      const XFoil *settingsFrom)
@@ -42,18 +48,7 @@ bool XFoilTask::Bind(int index, Foil *foil, Polar *polar, const BatchSettings &s
     Failure.clear();
     LoadError.clear();
 
-    m_definition = Polar();
-    if (polar) {
-        m_definition.polarType = polar->polarType;
-        m_definition.reType = polar->reType;
-        m_definition.machType = polar->machType;
-        m_definition.reynolds = polar->reynolds;
-        m_definition.mach = polar->mach;
-        m_definition.alphaSpec = polar->alphaSpec;
-        m_definition.nCrit = polar->nCrit;
-        m_definition.xtrForcedTop = polar->xtrForcedTop;
-        m_definition.xtrForcedBottom = polar->xtrForcedBottom;
-    }
+    m_definition = polar ? PolarConditions::Definition(*polar) : Polar();
 
     XFoil &xf = *m_solver;
     if (settingsFrom) {
@@ -73,11 +68,13 @@ bool XFoilTask::Bind(int index, Foil *foil, Polar *polar, const BatchSettings &s
         LoadError = !foil ? QString("the foil no longer exists")
                     : !polar ? QString("the polar no longer exists")
                              : QString("the solver cannot analyse the foil %1").arg(foil->name);
+    ThreadHandoff::Release(this); // all of the above, for run() on the pool's thread
     return m_loaded;
 }
 
 void XFoilTask::run()
 {
+    ThreadHandoff::Acquire(this); // what Bind wrote, on the thread that started the task
     if (!TaskFeedback::Canceled(Feedback) && m_loaded && m_definition.polarType != Polar::FixedAngle) {
         FoilAnalysisRunner runner(*m_solver);
         runner.feedback = Feedback;
@@ -92,6 +89,7 @@ void XFoilTask::run()
         };
         Completed = BatchAnalysis::RunPolar(runner, m_definition, m_settings);
     }
+    ThreadHandoff::Release(this); // Points and the outcome, for the receiver of the event
     if (m_receiver)
         QCoreApplication::postEvent(m_receiver, new DoneEvent(Index));
 }

@@ -2,6 +2,7 @@
 // test, recent files and the settings written on quit.
 
 #include "AppTestHelpers.h"
+#include "ModalDriver.h"
 
 #include "app/MainFrame.h"
 #include "core/FileWriter.h"
@@ -503,11 +504,47 @@ void TestProjectCommands::partlyReadProjectIsNeverSavedOverItsSource()
         QVERIFY(cancel.seen);
     }
     QCOMPARE(bytesOf(path), damaged);
+    // Ctrl+S on the window, active again after the boxes closed.
+    const auto pressSave = [this] {
+        m_frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_frame));
+        QTest::keyClick(m_frame, Qt::Key_S, Qt::ControlModifier);
+    };
+    // The file's own name given back, as proposed (the extension added on saving) or in full:
+    // a question whose default is No, and No or Return writes nothing.
+    QString proposed = path;
+    proposed.chop(4);
+    const auto defaultIsNo = [](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        QVERIFY(box);
+        QVERIFY(box->defaultButton() == box->button(QMessageBox::No));
+    };
+    for (const QString &given : {proposed, path}) {
+        FileAnswer same(m_frame, given);
+        ModalDriver driver({ModalDriver::inspect(defaultIsNo, "No")});
+        pressSave();
+        QVERIFY(same.seen);
+        QCOMPARE(driver.unanswered(), 0);
+        QCOMPARE(driver.seen.size(), 1);
+        QVERIFY2(driver.seen[0].startsWith("Save|The project was read only in part"), qPrintable(driver.seen[0]));
+        QCOMPARE(bytesOf(path), damaged);
+        QVERIFY(!m_frame->saved);
+    }
+    {
+        FileAnswer same(m_frame, proposed);
+        ModalDriver driver({[](QWidget *w) {
+            QTest::keyClick(w, Qt::Key_Return);
+            return QStringLiteral("Return");
+        }});
+        pressSave();
+        QCOMPARE(driver.unanswered(), 0);
+        QCOMPARE(bytesOf(path), damaged);
+    }
     // A new name takes the save, and the project then follows that file.
     const QString copy = m_dir.path() + "/partial-copy.wpa";
     {
         FileAnswer name(m_frame, copy);
-        QTest::keyClick(m_frame, Qt::Key_S, Qt::ControlModifier);
+        pressSave();
         QVERIFY(name.seen);
     }
     QCOMPARE(bytesOf(path), damaged);
@@ -518,10 +555,28 @@ void TestProjectCommands::partlyReadProjectIsNeverSavedOverItsSource()
     m_frame->SetSaveState(false);
     {
         FileAnswer none(m_frame, QString());
-        QTest::keyClick(m_frame, Qt::Key_S, Qt::ControlModifier);
+        pressSave();
         QVERIFY(!none.seen);
     }
     QVERIFY(m_frame->saved);
+    // Yes puts the part read over the damaged file, which then reads whole.
+    {
+        Answer answer(QMessageBox::Ok);
+        m_frame->LoadFile(path);
+    }
+    {
+        FileAnswer same(m_frame, path);
+        ModalDriver driver({ModalDriver::press("Yes")});
+        pressSave();
+        QCOMPARE(driver.unanswered(), 0);
+    }
+    QVERIFY(bytesOf(path) != damaged);
+    QVERIFY(m_frame->saved);
+    {
+        Answer none(QMessageBox::Ok);
+        QVERIFY(m_frame->LoadFile(path) != 0);
+        QVERIFY2(!none.seen, qPrintable(none.text));
+    }
 }
 
 void TestProjectCommands::savedPoints_data()

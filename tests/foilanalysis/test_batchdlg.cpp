@@ -12,10 +12,12 @@
 #include "core/WarningSink.h"
 #include "foil/Foil.h"
 #include "foil/Polar.h"
+#include "foil/PolarConditions.h"
 #include "graph/CCurve.h"
 #include "widgets/FloatEdit.h"
 #include "widgets/ModalHelper.h"
 #include "xfoil/FoilAnalysisRunner.h"
+#include "widgets/WorkerRun.h"
 #include "xfoil/XFoil.h"
 #include "xfoil/XFoilTask.h"
 
@@ -83,15 +85,13 @@ void whenDuringRun(TaskFeedback &feedback, std::function<bool()> condition, std:
     feedback.progressObserver = [=](double) {
         if (*done)
             return;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [&] {
-                if (!condition())
-                    return;
-                *done = true;
-                action();
-            },
-            Qt::BlockingQueuedConnection);
+        // Through the program's own call, which orders the two threads for the thread sanitizer.
+        CallOnThreadOf(QCoreApplication::instance(), [&] {
+            if (!condition())
+                return;
+            *done = true;
+            action();
+        });
     };
 }
 
@@ -122,7 +122,8 @@ private slots:
     void sequentialSweeps();
     void fixedAngleBatch();
     void foilListAndCurrentFoil();
-    void roundedNamesShareAPolar();
+    void onlyTheSameAnalysisSharesAPolar_data();
+    void onlyTheSameAnalysisSharesAPolar();
     void badInputIsReported();
     void nothingToRunIsRefused_data();
     void nothingToRunIsRefused();
@@ -456,30 +457,94 @@ void TestBatchDlg::foilListAndCurrentFoil()
     Q_UNUSED(f2412);
 }
 
-void TestBatchDlg::roundedNamesShareAPolar()
+void TestBatchDlg::onlyTheSameAnalysisSharesAPolar_data()
 {
-    MainFrame::self()->SetCurFoil(addFoil(12, "NACA 0012"));
-    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::self()->CurFoil()));
+    QTest::addColumn<bool>("threaded");
+    QTest::addColumn<double>("re");
+    QTest::addColumn<double>("ncrit");
+    QTest::addColumn<double>("xTop");
+    QTest::addColumn<double>("xBot");
+    QTest::addColumn<bool>("shared");
+    // The stored polar: Re 300 000, NCrit 9, trips 0.10 / 0.10, named T1_Re0.300_M0.00_N9.0.
+    for (bool threaded : {false, true}) {
+        const char *kind = threaded ? "threaded, " : "sequential, ";
+        auto row = [&](const char *name) -> QTestData & { return QTest::newRow((QByteArray(kind) + name).constData()); };
+        row("same analysis") << threaded << 300000.0 << 9.0 << 0.1 << 0.1 << true;
+        row("free transition") << threaded << 300000.0 << 9.0 << 1.0 << 1.0 << false;
+        row("other bottom trip") << threaded << 300000.0 << 9.0 << 0.1 << 0.2 << false;
+        row("Re within the name's rounding") << threaded << 300400.0 << 9.0 << 0.1 << 0.1 << false;
+        row("NCrit within the name's rounding") << threaded << 300000.0 << 9.04 << 0.1 << 0.1 << false;
+    }
+}
+
+void TestBatchDlg::onlyTheSameAnalysisSharesAPolar()
+{
+    QFETCH(bool, threaded);
+    QFETCH(double, re);
+    QFETCH(double, ncrit);
+    QFETCH(double, xTop);
+    QFETCH(double, xBot);
+    QFETCH(bool, shared);
+    Foil *foil = addFoil(12, "NACA 0012");
+    MainFrame::self()->SetCurFoil(foil);
+    QVERIFY(m_x->xfoil->LoadFoil(foil));
     auto *existing = new Polar;
-    BatchAnalysis::DefinePolar(*existing, "NACA 0012", 0, 100000, 0, 9, 0.5, 0.6);
+    BatchAnalysis::DefinePolar(*existing, "NACA 0012", 0, 300000, 0, 9, 0.1, 0.1);
+    existing->InsertResult(5, 0.02, 0.01, 0.5, 0, 0.1, 0.1, 0, 0, 300000, 0);
     m_frame->polarList.append(existing);
-    m_x->nReynolds = 2;
-    m_x->reList[0] = 100000;
-    m_x->reList[1] = 100400;
-    m_x->maList[0] = m_x->maList[1] = 0;
-    m_x->ncList[0] = m_x->ncList[1] = 9;
-    const QString out = runSequential(0, 0, 0, 0, 1, 1, [](BatchDlg &d) {
-        d.ReListRadio->setChecked(true);
-        d.OnRange();
-    });
-    QCOMPARE(int(m_frame->polarList.size()), 1);
-    QCOMPARE(existing->xtrForcedTop, 0.5);
-    QCOMPARE(existing->xtrForcedBottom, 0.6);
-    QCOMPARE(int(existing->alpha.size()), 2);
-    // Both lines show the conditions the polar ran with.
-    QCOMPARE(out.count("Re=  100000   Ma=0.000   Nc= 9.00"), 2);
-    // The forced transition of the polar reached the solver.
-    QVERIFY(existing->xtr1[0] <= 0.5 + 1e-9);
+    const Polar before = *existing;
+
+    auto setUp = [&](auto &d) {
+        d.CurFoil = foil;
+        d.ReMin = d.ReMax = re;
+        d.ReDelta = 1;
+        d.AlphaMin = 0;
+        d.AlphaMax = 1;
+        d.AlphaDelta = 1;
+        d.InitDialog();
+        d.NCritEdit->SetValue(ncrit);
+        d.XTopEdit->SetValue(xTop);
+        d.XBotEdit->SetValue(xBot);
+    };
+    QString out;
+    if (threaded) {
+        BatchThreadDlg dlg(m_frame);
+        attach(dlg);
+        setUp(dlg);
+        dlg.OnAnalyze();
+        QTRY_VERIFY_WITH_TIMEOUT(!dlg.IsRunning(), 120000);
+        out = dlg.OutputText->toPlainText();
+    } else {
+        BatchDlg dlg(m_frame);
+        prepareSequential(dlg);
+        setUp(dlg);
+        dlg.show();
+        dlg.OnAnalyze();
+        out = dlg.OutputText->toPlainText();
+    }
+    QVERIFY2(out.contains("completed"), qPrintable(out));
+
+    QCOMPARE(int(m_frame->polarList.size()), shared ? 1 : 2);
+    Polar *ran = nullptr;
+    for (Polar *p : m_frame->polarList)
+        if (p != existing || shared)
+            ran = p;
+    QVERIFY(ran);
+    // The points went to a polar of the analysis as typed.
+    QCOMPARE(ran->reynolds, re);
+    QCOMPARE(ran->nCrit, ncrit);
+    QCOMPARE(ran->xtrForcedTop, xTop);
+    QCOMPARE(ran->xtrForcedBottom, xBot);
+    QCOMPARE(int(ran->alpha.size()), shared ? 3 : 2);
+    for (int i = 0; i < ran->alpha.size(); ++i)
+        QVERIFY(ran->xtr1[i] <= xTop + 1e-9 && ran->xtr2[i] <= xBot + 1e-9);
+    if (!shared) {
+        // The namesake stays as it was, and the new polar's name tells them apart.
+        QVERIFY(PolarConditions::SameDefinition(*existing, before));
+        QCOMPARE(existing->alpha, before.alpha);
+        QCOMPARE(existing->polarName, before.polarName);
+        QVERIFY(ran->polarName != existing->polarName);
+    }
 }
 
 void TestBatchDlg::badInputIsReported()
@@ -514,7 +579,7 @@ void TestBatchDlg::badInputIsReported()
     mt.FromList = true;
     mt.InitDialog();
     mt.OnAnalyze();
-    QTRY_VERIFY(!mt.IsRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(!mt.IsRunning(), 120000);
     const QString mtOut = mt.OutputText->toPlainText();
     QCOMPARE(mtOut.count("skipped, "), 4);
     QVERIFY(mtOut.contains("Found 0 foil/polar pairs to analyze\n"));
@@ -812,7 +877,7 @@ void TestBatchDlg::threadedPairsAndOrder()
     dlg.FoilNames = QStringList{"A", "B"};
     dlg.show();
     dlg.OnAnalyze();
-    QTRY_VERIFY_WITH_TIMEOUT(!dlg.IsRunning(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!dlg.IsRunning(), 120000);
     const QString out = dlg.OutputText->toPlainText();
     QVERIFY(out.startsWith("Launching multi-threaded batch analysis\n\n"));
     QVERIFY(out.contains(QString("Found %1 foil/polar pairs to analyze\n").arg(pairs)));
@@ -894,7 +959,7 @@ void TestBatchDlg::threadedEqualsSequential()
         dlg.UpdatePolarViewCheck->setChecked(true); // the view is rebuilt while tasks run
         dlg.FoilNames = QStringList{"NACA 0012", "NACA 2412"};
         dlg.OnAnalyze();
-        QTRY_VERIFY_WITH_TIMEOUT(!dlg.IsRunning(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!dlg.IsRunning(), 120000);
         QVERIFY(dlg.OutputText->toPlainText().endsWith("\n_____Analysis completed_____\n"));
         QCOMPARE(int(m_frame->polarList.size()), 6);
         for (const Polar *p : m_frame->polarList) {
@@ -922,7 +987,7 @@ void TestBatchDlg::threadedCancelAndClose()
         dlg.InitDialog();
         dlg.show();
         dlg.OnAnalyze();
-        QTRY_VERIFY(dlg.OutputText->toPlainText().count("Starting ") >= 2);
+        QTRY_VERIFY_WITH_TIMEOUT(dlg.OutputText->toPlainText().count("Starting ") >= 2, 120000);
         dlg.AnalyzeButton->click(); // reads "Cancel" during the run
         QTRY_VERIFY_WITH_TIMEOUT(!dlg.IsRunning(), 10000);
         const QString out = dlg.OutputText->toPlainText();
@@ -952,7 +1017,7 @@ void TestBatchDlg::threadedCancelAndClose()
         dlg->InitDialog();
         dlg->show();
         dlg->OnAnalyze();
-        QTRY_VERIFY(dlg->OutputText->toPlainText().count("Starting ") >= 2);
+        QTRY_VERIFY_WITH_TIMEOUT(dlg->OutputText->toPlainText().count("Starting ") >= 2, 120000);
         QVERIFY(dlg->close());
         QVERIFY(!dlg->IsRunning());
         QVERIFY(dlg->OutputText->toPlainText().endsWith("\n_____Analysis cancelled_____\n"));
@@ -1005,7 +1070,7 @@ void TestBatchDlg::commandsHandSettingsBack()
             return;
         opened = true;
         dlg->AnalyzeButton->click();
-        QTRY_VERIFY(!dlg->IsRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(!dlg->IsRunning(), 120000);
         dlg->CloseButton->click();
     });
     m_frame->pXDirect->xdMultiThreadedBatchAct->trigger();

@@ -406,16 +406,25 @@ void TestFoilPolarDlg::unusableValuesAreRefused_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("keys"); // typed key by key, else pasted
     QTest::addColumn<QString>("message");
-    QTest::newRow("Re -1") << 0 << "Reynolds =" << "-1" << "Reynolds must be greater than 0.";
-    QTest::newRow("Re 0") << 0 << "Reynolds =" << "0" << "Reynolds must be greater than 0.";
-    QTest::newRow("Re 1e12") << 0 << "Reynolds =" << "1e12" << "Reynolds: \"1e12\" is not a number";
-    QTest::newRow("Re text") << 0 << "Reynolds =" << "abc" << "Reynolds: \"abc\" is not a number";
-    QTest::newRow("Re.sqrt(Cl) 0") << 1 << "Re.sqrt(Cl) =" << "0" << "Re.sqrt(Cl) must be greater than 0.";
-    QTest::newRow("NCrit 0") << 0 << "NCrit=" << "0" << "NCrit must be greater than 0 and at most 20.";
-    QTest::newRow("NCrit 50") << 0 << "NCrit=" << "50" << "NCrit must be greater than 0 and at most 20.";
-    QTest::newRow("NCrit negative") << 0 << "NCrit=" << "-3" << "NCrit: \"-3\" is not a number";
-    QTest::newRow("Mach 1") << 0 << "Mach =" << "1" << "Mach must be at least 0 and below 1.";
+    const QString reRange = "must be from 5000 to 1e+10.";
+    QTest::newRow("Re -1") << 0 << "Reynolds =" << "-1" << false << "Reynolds " + reRange;
+    QTest::newRow("Re 0") << 0 << "Reynolds =" << "0" << false << "Reynolds " + reRange;
+    QTest::newRow("Re 10") << 0 << "Reynolds =" << "10" << true << "Reynolds " + reRange;
+    QTest::newRow("Re 1e12") << 0 << "Reynolds =" << "1e12" << true << "Reynolds " + reRange;
+    QTest::newRow("Re text") << 0 << "Reynolds =" << "abc" << false << "Reynolds: \"abc\" is not a number";
+    QTest::newRow("Re.sqrt(Cl) 0") << 1 << "Re.sqrt(Cl) =" << "0" << false << "Re.sqrt(Cl) " + reRange;
+    QTest::newRow("Alpha 1000") << 3 << "Alpha =" << "1000" << true << QString::fromUtf8("Alpha must be from -90° to 90°.");
+    QTest::newRow("NCrit 0") << 0 << "NCrit=" << "0" << false << "NCrit must be greater than 0 and at most 20.";
+    QTest::newRow("NCrit 50") << 0 << "NCrit=" << "50" << false << "NCrit must be greater than 0 and at most 20.";
+    QTest::newRow("NCrit -1") << 0 << "NCrit=" << "-1" << true << "NCrit must be greater than 0 and at most 20.";
+    QTest::newRow("Mach 1") << 0 << "Mach =" << "1" << false << "Mach must be at least 0 and below 1.";
+    QTest::newRow("Mach -0.1") << 0 << "Mach =" << "-0.1" << true << "Mach must be at least 0 and below 1.";
+    QTest::newRow("top trip -0.1") << 0 << "TripLocation (top)" << "-0.1" << true
+                                   << "TripLocation (top) must be from 0 to 1.";
+    QTest::newRow("bottom trip 1.5") << 0 << "TripLocation (bot)" << "1.5" << true
+                                     << "TripLocation (bot) must be from 0 to 1.";
 }
 
 void TestFoilPolarDlg::unusableValuesAreRefused()
@@ -423,6 +432,7 @@ void TestFoilPolarDlg::unusableValuesAreRefused()
     QFETCH(int, type);
     QFETCH(QString, label);
     QFETCH(QString, typed);
+    QFETCH(bool, keys);
     QFETCH(QString, message);
     FoilPolarDlg dlg;
     dlg.Type = type;
@@ -435,7 +445,15 @@ void TestFoilPolarDlg::unusableValuesAreRefused()
         [&]() {
             FloatEdit *field = fieldBeside(&dlg, label);
             QVERIFY(field);
-            field->setText(typed); // as pasted: the text bypasses the field's own filter
+            if (keys) {
+                // As typed: every key, the minus sign too, must reach the field.
+                field->setFocus();
+                field->selectAll();
+                QTest::keyClicks(field, typed);
+                QCOMPARE(field->text(), typed);
+            } else {
+                field->setText(typed); // as pasted: the text bypasses the field's own filter
+            }
             answer = answerNextMessageBox(QMessageBox::Ok, &dlg);
             buttonNamed(&dlg, "OK")->click();
             QTRY_VERIFY(answer->seen);

@@ -165,6 +165,7 @@ private slots:
     void editorShowsWholeCellsAndCount();
     void refusedImports_data();
     void refusedImports();
+    void damagedImportSaysWhereItStopped();
     void javaFoilImport();
     void exportFailuresAreReported();
     void exportAllStaysInFolder();
@@ -577,6 +578,11 @@ void TestPolarFiles::refusedImports_data()
                                << "Error reading line 5: Unrecognized Mach and Reynolds type.\nThe polar(s) will not be stored";
     QTest::newRow("Reynolds number") << name + " 1 1\n\n" + QByteArray(rest).replace("0.200 e 6", "0,200 e 6")
                                      << "Error reading Reynolds Number at line 8. The polar(s) will not be stored";
+    // The reader's refusal, not a foil named by whatever bytes the file starts with.
+    QTest::newRow("random bytes") << QByteArray("\x01\x02\x03 garbage\n\xff\xfe\x10 more\n\x7f\x80\x81\n\x00\x13\n", 24)
+                                  << "Error reading line 3: Unrecognized Mach and Reynolds type.\nThe polar(s) will not be stored";
+    QTest::newRow("no foil named") << QByteArray("Plumo\n\n Calculated polar for:\n\n 1 1\n\n") + rest
+                                   << "The file names no foil. The polar(s) will not be stored";
 }
 
 void TestPolarFiles::refusedImports()
@@ -602,6 +608,32 @@ void TestPolarFiles::refusedImports()
     QCOMPARE(m_frame->polarList.size(), 1);
     QCOMPARE(m_x->curPolar, polar);
     QVERIFY(m_frame->saved);
+}
+
+void TestPolarFiles::damagedImportSaysWhereItStopped()
+{
+    Foil *foil = nacaFoil(12, QStringLiteral("NACA 0012"));
+    m_frame->AddFoil(foil);
+    m_x->SelectFoil(foil);
+    const QByteArray file = "Plumo\n\n Calculated polar for: NACA 0012\n\n 1 1\n\n"
+                            " xtrf =   1.000 (top)        1.000 (bottom)\n"
+                            " Mach =   0.000     Re =     0.200 e 6     Ncrit =   9.000\n\n"
+                            "  alpha    CL        CD       CDp       CM     Top_Xtr  Bot_Xtr\n"
+                            " ------ -------- --------- --------- -------- -------- --------\n"
+                            "   2.000   0.4500   0.01000   0.00400  -0.0520   0.6000   0.9500\n"
+                            "   1e308   1e308   1e308   1e308  1e308   1e308   1e308\n"
+                            "   3.000   0.5500   0.01000   0.00400  -0.0520   0.6000   0.9500\n";
+    const QString path = m_dir.filePath("damaged.txt");
+    writeFile(path, file);
+    answerFileDialog(path);
+    auto box = watchMessageBox();
+    m_x->OnImportXFoilPolar();
+    QTRY_VERIFY(box->seen);
+    QCOMPARE(box->title, QString("Warning"));
+    QVERIFY2(box->text.startsWith("Line 13: a value beyond what a polar takes"), qPrintable(box->text));
+    QVERIFY2(box->text.endsWith("the 1 row(s) before it were imported."), qPrintable(box->text));
+    QCOMPARE(m_frame->polarList.size(), 1);
+    QCOMPARE(m_frame->polarList[0]->alpha, QList<double>({2.0}));
 }
 
 void TestPolarFiles::javaFoilImport()

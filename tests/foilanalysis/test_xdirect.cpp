@@ -102,6 +102,8 @@ private slots:
     void analysisFromSidePanel();
     void inviscidRunStoresPoints();
     void unconvergedPointsAreCounted();
+    void unusableRangeIsRefused_data();
+    void unusableRangeIsRefused();
     void otherPolarTypes_data();
     void otherPolarTypes();
     void commandsWaitForTheRun();
@@ -462,6 +464,56 @@ void TestXDirect::unconvergedPointsAreCounted()
     m_x->iterLim = limit;
     QCOMPARE(m_frame->oppList.size(), 0);
     QCOMPARE(m_frame->statusBar()->currentMessage(), QString("0 of 2 points converged"));
+}
+
+void TestXDirect::unusableRangeIsRefused_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("sequence");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QString>("message");
+    const QString angle = QString::fromUtf8("the angle of attack must be from -90° to 90°.");
+    QTest::newRow("alpha 1000") << int(Polar::FixedSpeed) << false << "1000" << "0" << "Start: " + angle;
+    QTest::newRow("alpha -91") << int(Polar::FixedSpeed) << false << "-91" << "0" << "Start: " + angle;
+    QTest::newRow("sequence ending at 1000") << int(Polar::FixedSpeed) << true << "0" << "1000" << "End: " + angle;
+    QTest::newRow("text") << int(Polar::FixedSpeed) << false << "1e" << "0"
+                          << "Start: \"1e\" is not a number the analysis can use.";
+    QTest::newRow("fixed angle, Re 10") << int(Polar::FixedAngle) << true << "10" << "200000"
+                                        << "Start: the Reynolds number must be from 5000 to 1e+10.";
+}
+
+void TestXDirect::unusableRangeIsRefused()
+{
+    QFETCH(int, type);
+    QFETCH(bool, sequence);
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(QString, message);
+    Foil *foil = addFoil(12, "NACA 0012");
+    Polar *p = polar("NACA 0012", "P", type, 200000);
+    m_frame->polarList.append(p);
+    m_x->SelectFoil(foil);
+    m_x->SelectPolar(p);
+    m_x->storeOpp = true;
+    m_x->sequence = sequence;
+    m_x->alphaSpec = true;
+    m_x->UpdateAnalysisBox();
+    // Typed, as the fields take keys.
+    for (const auto &[edit, text] : {std::pair<FloatEdit *, QString>{m_x->startEdit, start}, {m_x->endEdit, end}}) {
+        if (!edit->isEnabled())
+            continue;
+        edit->clear();
+        QTest::keyClicks(edit, text);
+        QCOMPARE(edit->text(), text);
+    }
+    auto answer = answerNextMessageBox(QMessageBox::Ok);
+    m_x->OnAnalyze();
+    QVERIFY(answer->seen);
+    QCOMPARE(answer->title, QString("Warning"));
+    QCOMPARE(answer->text, message);
+    QCOMPARE(m_frame->oppList.size(), 0);
+    QCOMPARE(int(p->alpha.size()), 0);
 }
 
 void TestXDirect::otherPolarTypes_data()

@@ -14,6 +14,7 @@
 #include "widgets/FloatEdit.h"
 #include "widgets/ModalHelper.h"
 #include "xfoil/FoilAnalysisRunner.h"
+#include "widgets/WorkerRun.h"
 #include "xfoil/XFoil.h"
 
 #include <QAction>
@@ -71,15 +72,13 @@ void whenDuringRun(TaskFeedback &feedback, std::function<bool()> condition, std:
     feedback.progressObserver = [=](double) {
         if (*done)
             return;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [&] {
-                if (!condition())
-                    return;
-                *done = true;
-                action();
-            },
-            Qt::BlockingQueuedConnection);
+        // Through the program's own call, which orders the two threads for the thread sanitizer.
+        CallOnThreadOf(QCoreApplication::instance(), [&] {
+            if (!condition())
+                return;
+            *done = true;
+            action();
+        });
     };
 }
 

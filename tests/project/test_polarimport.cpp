@@ -94,6 +94,8 @@ private slots:
     void xfoilFiles();
     void xfoilRefusals_data();
     void xfoilRefusals();
+    void damagedRows_data();
+    void damagedRows();
     void ownExportReadsBack_data();
     void ownExportReadsBack();
     void javaFoilFiles_data();
@@ -240,6 +242,17 @@ void TestPolarImport::xfoilRefusals_data()
                               << "Error reading Reynolds Number at line 8. The polar(s) will not be stored";
     QTest::newRow("NCrit") << with(&XFoilHeader::conditions, " Mach =   0.000     Re =     0.200 e 6     Ncrit =   0x1p3")
                            << "Error reading NCrit at line 8. The polar(s) will not be stored";
+    QTest::newRow("Reynolds beyond the bound")
+        << with(&XFoilHeader::conditions, " Mach =   0.000     Re =     1e308 e 6     Ncrit =   9.000")
+        << "Line 8: the Reynolds number inf is beyond what a polar takes (0 to 1e+10). The polar(s) will not be stored";
+    QTest::newRow("negative Mach") << with(&XFoilHeader::conditions, " Mach =  -0.100     Re =     0.200 e 6     Ncrit =   9.000")
+                                   << "Line 8: the Mach number -0.1 is beyond what a polar takes (0 to 10). The polar(s) will not be stored";
+    QTest::newRow("NCrit beyond the bound")
+        << with(&XFoilHeader::conditions, " Mach =   0.000     Re =     0.200 e 6     Ncrit =   1e300")
+        << "Line 8: the NCrit 1e+300 is beyond what a polar takes (0 to 1000). The polar(s) will not be stored";
+    QTest::newRow("top transition beyond the bound")
+        << with(&XFoilHeader::transitions, " xtrf =   1e+99 (top)        0.500 (bottom)")
+        << "Line 7: the top transition 1e+99 is beyond what a polar takes (-1000 to 1000). The polar(s) will not be stored";
     QTest::newRow("cut after the name") << QByteArray("Plumo\n Calculated polar for: NACA 2412\n")
                                         << "Error reading line 2: Unrecognized Mach and Reynolds type.\nThe polar(s) will not be stored";
 }
@@ -253,6 +266,74 @@ void TestPolarImport::xfoilRefusals()
     QCOMPARE(r.error, error);
     QVERIFY(r.polars.isEmpty());
     QCOMPARE(r.foilName, QStringLiteral("NACA 2412"));
+}
+
+void TestPolarImport::damagedRows_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("javaFoil");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<QString>("warning"); // empty: the rows ran to the file's end
+
+    QByteArray rows;
+    for (int i = 0; i < 5; ++i)
+        rows += QByteArray("  ") + QByteArray::number(i, 'f', 3) + "   0.4500   0.01000   0.00400  -0.0520   0.6000   0.9500\n";
+    const QByteArray good = "   7.000   0.4500   0.01000   0.00400  -0.0520   0.6000   0.9500\n";
+    XFoilHeader h;
+    const char *stop = "Reading stopped there; the 5 row(s) before it were imported.";
+    QTest::newRow("whole") << h.file(rows) << false << 5 << QString();
+    QTest::newRow("cut in a row") << h.file(rows + "   5.000   0.45") << false << 5
+                                  << QString("Line 17: 2 numbers where a row has 7 or 9. %1").arg(stop);
+    QTest::newRow("cut in the last number") << h.file(rows + "   5.000   0.4500   0.01000   0.00400  -0.0520   0.6000   0.9")
+                                            << false << 6 << QString();
+    QTest::newRow("letter in a number") << h.file(rows + "   5.000   0.4500   0.01o00   0.00400  -0.0520   0.6000   0.9500\n" + good)
+                                        << false << 5 << QString("Line 17: text among the numbers of a row. %1").arg(stop);
+    QTest::newRow("letter after the numbers") << h.file(rows + "   5.000   0.4500   0.01000   0.00400  -0.0520   0.6000   0.95x\n" + good)
+                                              << false << 5 << QString("Line 17: text among the numbers of a row. %1").arg(stop);
+    QTest::newRow("nan") << h.file(rows + "   5.000   nan   0.01000   0.00400  -0.0520   0.6000   0.9500\n" + good) << false << 5
+                         << QString("Line 17: text among the numbers of a row. %1").arg(stop);
+    const QString beyond = QString("Line 17: a value beyond what a polar takes (angles within 180 degrees either way, "
+                                   "coefficients within 1000, Reynolds numbers above 0 and up to 1e10). %1").arg(stop);
+    QTest::newRow("1e308 row") << h.file(rows + "   1e308   1e308   1e308   1e308  1e308   1e308   1e308\n" + good) << false << 5
+                               << beyond;
+    QTest::newRow("angle 1000") << h.file(rows + "   1000   0.4500   0.01000   0.00400  -0.0520   0.6000   0.9500\n") << false
+                                << 5 << beyond;
+    QTest::newRow("words after the rows") << h.file(rows + "end of polar\n") << false << 5
+                                          << QString("Line 17: it is not a row of numbers. %1").arg(stop);
+
+    const QByteArray head = "NACA 2412\nJavaFoil polar\nRe = 100000\nalpha CL CD CM TU TL\n[deg] [-] [-] [-] [-] [-]\n";
+    const QByteArray jrow = "0.0 0.25 0.0100 -0.051 0.65 0.40\n";
+    QTest::newRow("JavaFoil cut in a row") << head + jrow + "1.0 0.3" << true << 1
+                                           << "Line 7: 2 numbers where a row has 6. Reading stopped there; the 1 row(s) before it were imported.";
+    QTest::newRow("JavaFoil 1e308") << head + jrow + "1e308 0.3 0.01 0 0.6 0.4\n" + jrow << true << 1
+                                    << QString("Line 7: a value beyond what a polar takes (angles within 180 degrees either way, "
+                                               "coefficients within 1000, Reynolds numbers above 0 and up to 1e10). Reading "
+                                               "stopped there; the 1 row(s) before it were imported.");
+    QTest::newRow("JavaFoil Reynolds 1e308") << QByteArray("NACA 2412\nJavaFoil polar\nRe = 1e308\n") << true << -1
+                                             << "Line 3: the Reynolds number 1e+308 is not above 0 and up to 1e+10. Reading "
+                                                "stopped there; the polars before it were imported.";
+}
+
+void TestPolarImport::damagedRows()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, javaFoil);
+    QFETCH(int, points);
+    QFETCH(QString, warning);
+    Result r;
+    QVERIFY(javaFoil ? ReadJavaFoilPolar(file, r) : ReadXFoilPolar(file, r));
+    QCOMPARE(r.warning, warning);
+    QCOMPARE(r.warningLine == 0, warning.isEmpty());
+    if (points < 0) {
+        QVERIFY(r.polars.isEmpty());
+        return;
+    }
+    QCOMPARE(r.polars.size(), 1);
+    const Polar &p = *r.polars.first();
+    QCOMPARE(int(p.alpha.size()), points);
+    for (const QList<double> *column : {&p.alpha, &p.cl, &p.cd, &p.cm, &p.xtr1})
+        for (double v : *column)
+            QVERIFY(std::fabs(v) <= 180.0);
 }
 
 void TestPolarImport::ownExportReadsBack_data()

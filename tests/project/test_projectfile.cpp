@@ -551,6 +551,17 @@ void TestProjectFile::foilLayouts_data()
         << "foil\n1.0 0.0\n0.5 1.5e6\n0.0 0.0\n0.5 -0.05\n1.0 0.0\n" << QString() << 0 << 0.0;
     QTest::newRow("points after a break refused") << "foil\n1.0 0.0\n0.5 0.05 0.3\n0.0 0.0\n" << QString() << 0 << 0.0;
     QTest::newRow("no points refused") << "foil\n" << QString() << 0 << 0.0;
+    QTest::newRow("one point refused") << "foil\n0.5 0.1\n" << QString() << 0 << 0.0;
+    QTest::newRow("two points refused") << "foil\n1.0 0.0\n0.0 0.0\n" << QString() << 0 << 0.0;
+    QTest::newRow("one point three times refused") << "foil\n0.5 0.1\n0.5 0.1\n0.5 0.1\n" << QString() << 0 << 0.0;
+    QString twice = "foil\n";
+    for (const QString &l : contour.split('\n', Qt::SkipEmptyParts)) twice += l + "\n" + l + "\n";
+    QTest::newRow("every point written twice refused") << twice << QString() << 0 << 0.0;
+    QTest::newRow("a point three times refused")
+        << "foil\n1.0 0.0\n0.5 0.05\n0.5 0.05\n0.5 0.05\n0.0 0.0\n0.5 -0.05\n1.0 0.0\n" << QString() << 0 << 0.0;
+    // A single repeat is a corner, and the foil keeps it.
+    QTest::newRow("a corner kept") << "foil\n1.0 0.0\n0.5 0.05\n0.0 0.0\n0.0 0.0\n0.5 -0.05\n1.0 0.0\n" << "foil" << 6
+                                   << 0.0;
     QTest::newRow("empty file refused") << "" << QString() << 0 << 0.0;
     QString many = "foil\n";
     for (int i = 0; i < 303; ++i) many += QString("%1 0.0\n").arg(1.0 - i / 303.0);

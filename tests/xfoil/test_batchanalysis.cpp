@@ -1,6 +1,7 @@
 // The batch foundations: how ranges become sweeps, the generated polar names, and the worker
 // task, whose polars must not depend on how many tasks share the work or in which order.
 #include "core/TaskFeedback.h"
+#include "core/ThreadHandoff.h"
 #include "foil/Foil.h"
 #include "foil/Polar.h"
 #include "xfoil/BatchAnalysis.h"
@@ -228,6 +229,15 @@ void TestBatchAnalysis::invalidConditions_data()
     QTest::newRow("NCrit 0") << 1e5 << 0.0 << 0.0 << false;
     QTest::newRow("NCrit 20") << 1e5 << 0.0 << 20.0 << true;
     QTest::newRow("NCrit 50") << 1e5 << 0.0 << 50.0 << false;
+    // Bounds of a polar's conditions: its name and properties would show Re 10 as 0.
+    QTest::newRow("Re 10") << 10.0 << 0.0 << 9.0 << false;
+    QTest::newRow("Re 4999") << 4999.0 << 0.0 << 9.0 << false;
+    QTest::newRow("Re 5000") << 5000.0 << 0.0 << 9.0 << true;
+    QTest::newRow("Re 1e10") << 1e10 << 0.0 << 9.0 << true;
+    QTest::newRow("Re 1e12") << 1e12 << 0.0 << 9.0 << false;
+    QTest::newRow("Mach 0.99") << 1e5 << 0.99 << 9.0 << true;
+    QTest::newRow("Mach 1") << 1e5 << 1.0 << 9.0 << false;
+    QTest::newRow("Mach nan") << 1e5 << std::nan("") << 9.0 << false;
 }
 
 void TestBatchAnalysis::invalidConditions()
@@ -305,6 +315,7 @@ void TestBatchAnalysis::taskCountDoesNotChangeResults()
             QTRY_VERIFY_WITH_TIMEOUT(collector.done.size() > std::size_t(handled), 120000);
             while (handled < int(collector.done.size())) {
                 XFoilTask &t = *tasks[std::size_t(collector.done[std::size_t(handled++)])];
+                ThreadHandoff::Acquire(&t); // as the dialog does on the task's event
                 QVERIFY(t.Completed);
                 for (const BatchPoint &p : t.Points)
                     p.AddTo(*t.TaskPolar);

@@ -1,0 +1,30 @@
+#pragma once
+// The conditions of a foil analysis: the bounds every entry point (the dialogs, the batches,
+// the imports, the drivers) holds the numbers it is given to, and a polar's definition, by which
+// a run finds the polar its points belong to.
+
+#include "foil/Polar.h"
+
+#include <cmath>
+
+namespace PolarConditions {
+
+// Reynolds numbers an analysis takes. Below the lower bound a polar's name and properties, which
+// show it in millions and in thousands, would show 0; nor is the boundary layer of so slow a
+// flow what the method models. The upper bound is far beyond any wing.
+constexpr double MinReynolds = 5000.0, MaxReynolds = 1.0e10;
+inline bool ReynoldsUsable(double re) { return std::isfinite(re) && re >= MinReynolds && re <= MaxReynolds; }
+// Subsonic flow only; the compressibility correction fails well before Mach 1.
+inline bool MachUsable(double mach) { return std::isfinite(mach) && mach >= 0.0 && mach < 1.0; }
+// A forced transition between the leading edge (0) and the trailing edge (1, free transition).
+inline bool TripUsable(double x) { return std::isfinite(x) && x >= 0.0 && x <= 1.0; }
+// Angles of attack, in degrees either way.
+constexpr double MaxAlpha = 90.0;
+inline bool AlphaUsable(double alpha) { return std::isfinite(alpha) && std::fabs(alpha) <= MaxAlpha; }
+
+// The analysis a polar stands for: type, variation laws, Reynolds number (the angle for
+// fixed-angle polars), Mach, NCrit and forced transitions; no points, names or style.
+Polar Definition(const Polar &polar);
+bool SameDefinition(const Polar &a, const Polar &b);
+
+} // namespace PolarConditions

@@ -276,9 +276,6 @@ QString PanelSweep::Refusal() const
         if (e.wingList[w] && e.wings[w].panelCount <= 0)
             return QObject::tr("The wing %1 has no panels: each of its segments is shorter than the smallest panel")
                 .arg(e.wingList[w]->name);
-    if (polar.thinSurfaces && HasCoincidentPanels(e.panels, e.panelCount))
-        return QObject::tr("Two panels of the model lie on each other (surfaces folded back onto each other, or root "
-                           "surfaces of the two halves that coincide): the lattice's system has no solution");
     // Thick panels are built around the sections' foils.
     if (polar.analysisMethod == WPolar::Panels && !polar.thinSurfaces)
         for (const Wing *w : e.wingList) {
@@ -287,6 +284,11 @@ QString PanelSweep::Refusal() const
                 if (!w->surfaces[k].foilA || !w->surfaces[k].foilB)
                     return QObject::tr("The wing %1 has sections without a foil: the 3-D panel method needs them").arg(w->name);
         }
+    // Thick skins lying on each other (one chordwise panel lays both on the chord) make the
+    // system as singular as a lattice's; whether the solver notices depends on the mesh.
+    if (HasCoincidentPanels(e.panels, e.panelCount))
+        return QObject::tr("Two panels of the model lie on each other (surfaces folded back onto each other, or root "
+                           "surfaces of the two halves that coincide): the panels' system has no solution");
     return QString();
 }
 

@@ -233,9 +233,9 @@ private slots:
     }
 
     // Geometry no method can solve: surfaces folded back onto each other, and root surfaces of
-    // the two halves that coincide (the root segment standing upright). A lattice, whose system
-    // then has two equal rows, refuses the run with one line; thick panels give their points
-    // back not converged. Never an answer passed as sound, not even the zero of 0°.
+    // the two halves that coincide (the root segment standing upright). The system then has two
+    // equal rows: every method refuses the run with one line (thick panels once converged on
+    // them at some meshes). Never an answer passed as sound, not even the zero of 0°.
     void degenerateGeometry_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -244,9 +244,11 @@ private slots:
                                  "--section", "0.6,0.2,0,0,0,0012"};
         const QStringList upright{"--section", "0,0.2,0,90,0,0012", "--section", "0.3,0.2,0,0,0,0012"};
         for (const char *method : {"vlm1", "vlm2", "panel"}) {
-            const bool lattice = QByteArray(method) != "panel";
-            QTest::addRow("folded, %s", method) << (folded + QStringList{"--method", method}) << lattice;
-            QTest::addRow("coincident roots, %s", method) << (upright + QStringList{"--method", method}) << lattice;
+            QTest::addRow("folded, %s", method) << (folded + QStringList{"--method", method}) << true;
+            QTest::addRow("coincident roots, %s", method) << (upright + QStringList{"--method", method}) << true;
+            // Thick panels came back not converged on this coarse mesh and converged on the default one.
+            if (QByteArray(method) == "panel")
+                QTest::addRow("coincident roots, panel, coarse") << (upright + QStringList{"--method", method, "--nx", "4"}) << true;
         }
     }
     void degenerateGeometry()

@@ -734,8 +734,9 @@ private slots:
                 << QStringList{"--section", "0,0.2,0,0,0", "--section", "0.6,0.12,0.05,3,0", "--method", method, "--type",
                                "2", "--mass", "1e300"}
                 << 2 << "--mass: from 1e-06 to 1000 kg";
-        QTest::newRow("singular mesh") << wing + QStringList{"--method", "panel", "--nx", "1", "--ny", "1"} << 1
-                                       << "no point could be computed: Singular";
+        // One chordwise panel lays both skins on the chord.
+        QTest::newRow("skins on each other") << wing + QStringList{"--method", "panel", "--nx", "1", "--ny", "1"} << 2
+                                             << "Two panels of the model lie on each other";
         QTest::newRow("too many panels") << wing + QStringList{"--method", "panel", "--nx", "40", "--ny", "49"} << 2
                                          << "the panel mesh cannot be built: The total number of panels is";
         QTest::newRow("save without project") << wing + QStringList{"--save", "DIR/x.wpa"} << 2
@@ -910,7 +911,9 @@ private slots:
     // acts as under the same wing given by --section, and --cp writes a project lattice's table.
     void projectRunHonoursTheOptions()
     {
-        const QStringList wing{"--section", "0,1,0,0,0", "--section", "3,1,0,0,0", "--method", "vlm2", "--alpha", "4", "--json"};
+        // The project wing's own mesh: 4 uniform chordwise, 10 spanwise panels.
+        const QStringList wing{"--section", "0,1,0,0,0", "--section", "3,1,0,0,0", "--nx", "4", "--ny", "10", "--xdist", "uniform",
+                               "--method", "vlm2", "--alpha", "4", "--json"};
         const QStringList rect{"--wpa", projectPath, "--object", "Rect", "--method", "vlm2", "--alpha", "4", "--json"};
         const Run free = runDriver(rect), grounded = runDriver(rect + QStringList{"--ground", "0.5"});
         const Run sectionFree = runDriver(wing), sectionGrounded = runDriver(wing + QStringList{"--ground", "0.5"});

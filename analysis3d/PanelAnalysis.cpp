@@ -1517,7 +1517,7 @@ void PanelAnalysis::ComputeWingStripForces(int slot, PanelWing &w, double qInfPo
     const double a = toRad(alphaDeg);
     const double ca = std::cos(a), sa = std::sin(a);
     const Vector3d u(ca, 0.0, sa), nl(-sa, 0.0, ca);
-    const Vector3d cog = polar.cog;
+    const Vector3d cog = TurnedWithMesh(polar.cog);
     w.GRm = w.VCm = w.ICm = w.VYm = w.IYm = 0.0;
     // The flapped surfaces of the wing as the mesh was built, each with its place among them.
     std::vector<const PanelMeshSurface *> flapped;
@@ -1525,11 +1525,6 @@ void PanelAnalysis::ComputeWingStripForces(int slot, PanelWing &w, double qInfPo
         for (const PanelMeshSurface &record : mesh->wingParts[slot].surfaces)
             if (record.hasTEFlap) flapped.push_back(&record);
     w.flapMoments.assign(flapped.size(), 0.0);
-    // Hinges are turned with the panels in sideslip, as the strips' points are.
-    auto turned = [&](Vector3d v) {
-        if (polar.beta != 0.0) v.RotateZAround(Vector3d(), polar.beta);
-        return v;
-    };
     const double dynamicPressure = 0.5 * polar.density * qInfPoint * qInfPoint;
     for (int k = 0; k < w.stationCount; ++k) {
         const Surface *stripSurface = k < int(w.stripSurface.size()) ? w.stripSurface[size_t(k)] : nullptr;
@@ -1537,22 +1532,19 @@ void PanelAnalysis::ComputeWingStripForces(int slot, PanelWing &w, double qInfPo
         for (size_t f = 0; f < flapped.size(); ++f)
             if (stripSurface && flapped[f]->surface == stripSurface) flap = int(f);
         const PanelMeshSurface *flapRecord = flap >= 0 ? flapped[size_t(flap)] : nullptr;
-        const Vector3d hinge = flapRecord ? turned(flapRecord->surface->hingePoint) : Vector3d();
-        const Vector3d hingeAxis = flapRecord ? turned(flapRecord->surface->hingeVector) : Vector3d();
+        const Vector3d hinge = flapRecord ? TurnedWithMesh(flapRecord->surface->hingePoint) : Vector3d();
+        const Vector3d hingeAxis = flapRecord ? TurnedWithMesh(flapRecord->surface->hingeVector) : Vector3d();
         double *flapMoment = flap >= 0 ? &w.flapMoments[size_t(flap)] : nullptr;
         const int p0 = w.stripFirstPanel[size_t(k)];
         const int np = w.stripPanelCount[size_t(k)];
-        // Leading point and quarter chord of the strip, from its mean-line panels' corners.
+        // Leading point and quarter chord of the strip, from its mean-line panels' corners (of
+        // the mesh as turned for a sideslip).
         const Panel &first = panels[p0];
         const Panel &lead = panels[first.position == PanelMeanSurface ? p0 + np - 1 : p0 + np / 2 - 1];
         const Vector3d LE = (nodes[lead.nodeLA] + nodes[lead.nodeLB]) / 2.0;
         const Vector3d TE = (nodes[first.nodeTA] + nodes[first.nodeTB]) / 2.0;
-        Vector3d C4 = LE + (TE - LE) * 0.25;
-        Vector3d LEr = LE;
-        if (polar.beta != 0.0) {
-            C4.RotateZAround(Vector3d(), polar.beta);
-            LEr.RotateZAround(Vector3d(), polar.beta);
-        }
+        const Vector3d C4 = LE + (TE - LE) * 0.25;
+        const Vector3d &LEr = LE;
         const double chord = (TE - LE).VAbs();
         Vector3d sumF, M;
         double m4 = 0.0, X = 0.0;
@@ -1600,14 +1592,15 @@ void PanelAnalysis::ComputeWingStripForces(int slot, PanelWing &w, double qInfPo
         const double xCPAbs = std::fabs(Ns.dot(sumF)) > 0.0 ? X / Ns.dot(sumF) : LEr.x;
         w.xCP[size_t(k)] = chord > 0.0 ? (xCPAbs - LEr.x) / chord : 0.0;
         const double D = polar.viscous ? w.profileCd[size_t(k)] * w.stripArea[size_t(k)] : 0.0;
-        const Vector3d d = C4 - cog;
-        w.GRm += ca * M.x + sa * M.z;
+        const Vector3d d = ToModelAxes(C4 - cog);
+        const Vector3d Mb = ToModelAxes(M);
+        w.GRm += ca * Mb.x + sa * Mb.z;
         w.VYm += -D * d.y * ca;
-        w.IYm += -sa * M.x + ca * M.z;
+        w.IYm += -sa * Mb.x + ca * Mb.z;
         w.VCm += D * d.z;
-        w.ICm += M.y;
+        w.ICm += Mb.y;
         const double denom = chord * w.stripArea[size_t(k)];
-        w.cmGeom[size_t(k)] = denom > 0.0 ? (D * d.z + M.y) / denom : 0.0;
+        w.cmGeom[size_t(k)] = denom > 0.0 ? (D * d.z + Mb.y) / denom : 0.0;
         (void)m4;
     }
     cm += w.VCm + w.ICm;
@@ -1617,6 +1610,24 @@ void PanelAnalysis::ComputeWingStripForces(int slot, PanelWing &w, double qInfPo
     ym -= w.VYm + w.IYm;
     vym -= w.VYm;
     iym -= w.IYm;
+}
+
+double PanelAnalysis::MeshTurn() const
+{
+    // The turn the mesh builder gives a polar's sideslip.
+    return std::fabs(polar.beta) > 0.001 ? polar.beta : 0.0;
+}
+
+Vector3d PanelAnalysis::TurnedWithMesh(Vector3d v) const
+{
+    if (MeshTurn() != 0.0) v.RotateZAround(Vector3d(), MeshTurn());
+    return v;
+}
+
+Vector3d PanelAnalysis::ToModelAxes(Vector3d v) const
+{
+    if (MeshTurn() != 0.0) v.RotateZAround(Vector3d(), -MeshTurn());
+    return v;
 }
 
 void PanelAnalysis::RingLegs(const Panel &ring, Vector3d &tailA, Vector3d &tailB) const
@@ -1702,7 +1713,7 @@ void PanelAnalysis::ComputeAeroCoefs(double alphaDeg, double V, int i)
         if (first >= 0 && first + bodyPanelCount <= panelCount) {
             double bodyCm = 0.0;
             Body::ComputeAero(panels + first, bodyPanelCount, cpPoint + first, sumXL, sumYL, sumZL, bodyCm, rm, ym,
-                              alphaDeg, polar.cog);
+                              alphaDeg, polar.cog, MeshTurn());
             cm += bodyCm;
             icm += bodyCm;
         }

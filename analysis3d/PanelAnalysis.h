@@ -228,6 +228,12 @@ public:
                                 const double *muWing, double &sumXL, double &sumYL, double &sumZL, double &cm,
                                 double &vcm, double &icm, double &rm, double &ym, double &vym, double &iym);
     void ComputeWingBendingMoment(PanelWing &w);
+    // In sideslip the mesh is turned about z through the origin by the polar's β, the stream
+    // staying along x: a point fixed to the model (its centre of gravity, a hinge) turns with
+    // it, and the moments are turned back to the model's own axes before they are reported.
+    double MeshTurn() const;
+    Vector3d TurnedWithMesh(Vector3d v) const;
+    Vector3d ToModelAxes(Vector3d v) const;
     // A ring's chordwise legs run from the ends of its bound vortex back to those of the next
     // ring's (to the trailing edge on a strip's last panel) and carry the ring's own strength:
     // the A leg from tailA to vortexA, the B leg from vortexB to tailB, in the ring's sense.

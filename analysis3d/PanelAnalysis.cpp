@@ -238,8 +238,8 @@ void PanelAnalysis::VortexInfluenceAt(int p, const Vector3d &C, Vector3d &V, boo
     }
     const Vector3d &TA = nodes[panel.nodeTA];
     const Vector3d &TB = nodes[panel.nodeTB];
-    const Vector3d P1(TA.x + (TA.x - panel.vortexA.x) / 3.0, TA.y, TA.z);
-    const Vector3d P2(TB.x + (TB.x - panel.vortexB.x) / 3.0, TB.y, TB.z);
+    const Vector3d P1 = TrailingLegEnd(panel.vortexA, TA);
+    const Vector3d P2 = TrailingLegEnd(panel.vortexB, TB);
     if (bAll) VortexRingVelocity(panel.vortexA, panel.vortexB, P1, P2, C, c.vortex, V);
     Vector3d Vh;
     HorseshoeVortexVelocity(P1, P2, C, c.vortex, Vh, bAll);
@@ -1113,8 +1113,10 @@ bool trailingLegs(const Panel &panel, const Vector3d *nodes, bool vlm1, std::com
         return true;
     }
     if (!panel.isTrailing) return false;
-    a = {nodes[panel.nodeTA].y, nodes[panel.nodeTA].z};
-    b = {nodes[panel.nodeTB].y, nodes[panel.nodeTB].z};
+    const Vector3d A = PanelAnalysis::TrailingLegEnd(panel.vortexA, nodes[panel.nodeTA]);
+    const Vector3d B = PanelAnalysis::TrailingLegEnd(panel.vortexB, nodes[panel.nodeTB]);
+    a = {A.y, A.z};
+    b = {B.y, B.z};
     return true;
 }
 
@@ -1148,7 +1150,8 @@ Vector3d PanelAnalysis::OtherSheetsCorrection(const Panel &strip, const std::vec
 {
     std::complex<double> s0, s1;
     if (!trailingLegs(strip, nodes, polar.vlm1, s0, s1)) return Vector3d();
-    const std::complex<double> E(strip.ctrlPoint.y, strip.ctrlPoint.z), d = std::conj(s1 - s0);
+    const Vector3d far = FarPoint(strip, 0.0);
+    const std::complex<double> E(far.y, far.z), d = std::conj(s1 - s0);
     const double length = std::abs(d);
     if (!(length > 0.0)) return Vector3d();
     // Velocity of a unit far-field leg along +x at L, seen at C, is (i / 2 pi) / conj(C - L); its
@@ -1192,8 +1195,8 @@ Vector3d PanelAnalysis::OtherLegsCorrection(const Panel &row, bool mirrored, con
     if (!polar.vlm1) {
         // The ring lattice's legs behind its trailing rings.
         const Vector3d &TA = nodes[col.nodeTA], &TB = nodes[col.nodeTB];
-        LA = Vector3d(TA.x + (TA.x - col.vortexA.x) / 3.0, TA.y, TA.z);
-        LB = Vector3d(TB.x + (TB.x - col.vortexB.x) / 3.0, TB.y, TB.z);
+        LA = TrailingLegEnd(col.vortexA, TA);
+        LB = TrailingLegEnd(col.vortexB, TB);
     }
     for (const auto &[L3, strength] : {std::pair{LB, 1.0}, std::pair{LA, -1.0}}) {
         // A leg that starts behind the control point induces nothing singular there.
@@ -1274,7 +1277,7 @@ void PanelAnalysis::ComputeWingFarFieldForces(PanelWing &w, double qInfFar, doub
             for (int j = 0; j < np; ++j) {
                 const Panel &P = panels[p0 + j];
                 if (!polar.vlm1 && !P.isTrailing) continue;
-                const Vector3d E(1000.0 * w.planformSpan, P.ctrlPoint.y, P.ctrlPoint.z);
+                const Vector3d E = FarPoint(P, 1000.0 * w.planformSpan);
                 Vector3d Vi = farVi(p0 + j, E);
                 if (severalWings) Vi += otherSheets[size_t(p0 + j)];
                 if (P.isTrailing) {
@@ -1425,7 +1428,7 @@ void PanelAnalysis::ComputeFarField(double qInfFar, double alpha0, double deltaA
                     for (int j = 0; j < np; ++j) {
                         const Panel &P = panels[p0 + j];
                         if (!polar.vlm1 && !P.isTrailing) continue;
-                        farPoints.emplace_back(p0 + j, Vector3d(1000.0 * pw.planformSpan, P.ctrlPoint.y, P.ctrlPoint.z));
+                        farPoints.emplace_back(p0 + j, FarPoint(P, 1000.0 * pw.planformSpan));
                     }
                 }
             }
@@ -1635,6 +1638,19 @@ void PanelAnalysis::RingLegs(const Panel &ring, Vector3d &tailA, Vector3d &tailB
     const bool last = ring.isTrailing || ring.index < 1;
     tailA = last ? nodes[ring.nodeTA] : panels[ring.index - 1].vortexA;
     tailB = last ? nodes[ring.nodeTB] : panels[ring.index - 1].vortexB;
+}
+
+Vector3d PanelAnalysis::TrailingLegEnd(const Vector3d &vortex, const Vector3d &edge)
+{
+    return Vector3d(edge.x + (edge.x - vortex.x) / 3.0, edge.y + (edge.y - vortex.y) / 3.0, edge.z);
+}
+
+Vector3d PanelAnalysis::FarPoint(const Panel &panel, double distance) const
+{
+    double y = panel.ctrlPoint.y;
+    if (!polar.vlm1 && panel.isTrailing && panel.position == PanelMeanSurface)
+        y = (TrailingLegEnd(panel.vortexA, nodes[panel.nodeTA]).y + TrailingLegEnd(panel.vortexB, nodes[panel.nodeTB]).y) / 2.0;
+    return Vector3d(distance, y, panel.ctrlPoint.z);
 }
 
 void PanelAnalysis::ComputeWingBendingMoment(PanelWing &w)

@@ -155,6 +155,37 @@ private slots:
         QVERIFY2(std::fabs(back["Cn"].toDouble() - Cn) <= armOfSideForce, qPrintable(values));
     }
 
+    void latticeSideslipSpanRefined_data()
+    {
+        QTest::addColumn<QString>("foil");
+        QTest::addColumn<double>("beta");
+        QTest::addColumn<int>("strips");
+        QTest::addColumn<Wing>("wing");
+        QTest::newRow("straight, washout, beta 10") << "0012" << 10.0 << 40 << Wing{{0, 0.125, 0, 0, 0}, {0.5, 0.125, 0, 0, -2}};
+        QTest::newRow("swept, dihedral, beta 3") << "6409" << 3.0 << 30 << Wing{{0, 0.26, 0, 5, 0}, {0.6, 0.12, 0.375, 5, -3}};
+    }
+    // On a wing turned for a sideslip the rings' legs run along the panels' sides to the
+    // trailing edge, across the stream: legs cut short to a point straight downstream of the
+    // edge pass ever nearer the control points as the strips narrow, and the rolling moment
+    // drifted without end (the straight wing's Cl 0.0021 with 40 strips, -0.0023 with 240).
+    void latticeSideslipSpanRefined()
+    {
+        QFETCH(QString, foil);
+        QFETCH(double, beta);
+        QFETCH(int, strips);
+        QFETCH(Wing, wing);
+        const QStringList options{"--method", "vlm2", "--alpha", "4", "--beta", QString::number(beta), "--nx", "4",
+                                  "--xdist", "cosine"};
+        const QJsonObject coarse = runSectionPoint(wing, foil, options + QStringList{"--ny", QString::number(strips)});
+        const QJsonObject fine = runSectionPoint(wing, foil, options + QStringList{"--ny", QString::number(3 * strips)});
+        QVERIFY(!coarse.isEmpty() && !fine.isEmpty());
+        for (const char *key : {"CL", "Cl", "Cn"}) {
+            const double a = coarse[key].toDouble(), b = fine[key].toDouble();
+            QVERIFY2(a * beta != 0.0 && std::fabs(b / a - 1.0) <= 0.02,
+                     qPrintable(QString("%1: %2 strips %3, %4 strips %5").arg(key).arg(strips).arg(a).arg(3 * strips).arg(b)));
+        }
+    }
+
     void sideslip_data()
     {
         QTest::addColumn<QString>("method");

@@ -192,12 +192,11 @@ private slots:
         QTest::addColumn<int>("strips");
         QTest::addColumn<int>("spanSpacing");
         // The straight wing's rolling moment in sideslip is a small difference: its chordwise
-        // vorticity, met by the side wind, rolls it one way (converged at ten strips), the
-        // spanwise load turned uneven the other. Both methods resolve that uneven load near the
-        // tips slowly: with ten even strips the panels' moment is some 30 % short of where it
-        // settles, the lattice's 45 % above (Cl 0.0014 / 0.0029 at beta 10); they close in with
-        // strips packed at the tips (0.0020 / 0.0026 with thirty, 0.0019 / 0.0020 with 80 and
-        // 250). The wings with dihedral or sweep roll far more, and agree on ten even strips.
+        // vorticity, met by the side wind, rolls it one way (settled on ten strips), the spanwise
+        // load turned uneven the other. The panels resolve that uneven load near the tips slowly:
+        // their Cl at beta 10 is 0.0014 on ten even strips, 0.0020 on thirty packed at the tips,
+        // 0.0019 on 80, where the lattice's goes from 0.0029 to 0.0027 and settles at 0.0026.
+        // The wings with dihedral or sweep roll far more, and agree on ten even strips.
         QTest::newRow(wingTable()[0].first) << 0 << 30 << int(CosineSpacing);
         for (const int k : {3, 5, 7, 9, 11}) QTest::newRow(wingTable()[size_t(k)].first) << k << 10 << int(UniformSpacing);
     }

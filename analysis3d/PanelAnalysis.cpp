@@ -241,8 +241,8 @@ void PanelAnalysis::VortexInfluenceAt(int p, const Vector3d &C, Vector3d &V, boo
     }
     const Vector3d &TA = nodes[panel.nodeTA];
     const Vector3d &TB = nodes[panel.nodeTB];
-    const Vector3d P1(TA.x + (TA.x - panel.vortexA.x) / 3.0, TA.y, TA.z);
-    const Vector3d P2(TB.x + (TB.x - panel.vortexB.x) / 3.0, TB.y, TB.z);
+    const Vector3d P1 = TrailingLegEnd(panel.vortexA, TA);
+    const Vector3d P2 = TrailingLegEnd(panel.vortexB, TB);
     if (bAll) VortexRingVelocity(panel.vortexA, panel.vortexB, P1, P2, C, c.vortex, V);
     Vector3d Vh;
     HorseshoeVortexVelocity(P1, P2, C, c.vortex, Vh, bAll);
@@ -1118,8 +1118,10 @@ bool trailingLegs(const Panel &panel, const Vector3d *nodes, bool vlm1, std::com
         return true;
     }
     if (!panel.isTrailing) return false;
-    a = {nodes[panel.nodeTA].y, nodes[panel.nodeTA].z};
-    b = {nodes[panel.nodeTB].y, nodes[panel.nodeTB].z};
+    const Vector3d A = PanelAnalysis::TrailingLegEnd(panel.vortexA, nodes[panel.nodeTA]);
+    const Vector3d B = PanelAnalysis::TrailingLegEnd(panel.vortexB, nodes[panel.nodeTB]);
+    a = {A.y, A.z};
+    b = {B.y, B.z};
     return true;
 }
 
@@ -1153,7 +1155,8 @@ Vector3d PanelAnalysis::OtherSheetsCorrection(const Panel &strip, const std::vec
 {
     std::complex<double> s0, s1;
     if (!trailingLegs(strip, nodes, polar.vlm1, s0, s1)) return Vector3d();
-    const std::complex<double> E(strip.ctrlPoint.y, strip.ctrlPoint.z), d = std::conj(s1 - s0);
+    const Vector3d far = FarPoint(strip, 0.0);
+    const std::complex<double> E(far.y, far.z), d = std::conj(s1 - s0);
     const double length = std::abs(d);
     if (!(length > 0.0)) return Vector3d();
     // Velocity of a unit far-field leg along +x at L, seen at C, is (i / 2 pi) / conj(C - L); its
@@ -1197,8 +1200,8 @@ Vector3d PanelAnalysis::OtherLegsCorrection(const Panel &row, bool mirrored, con
     if (!polar.vlm1) {
         // The ring lattice's legs behind its trailing rings.
         const Vector3d &TA = nodes[col.nodeTA], &TB = nodes[col.nodeTB];
-        LA = Vector3d(TA.x + (TA.x - col.vortexA.x) / 3.0, TA.y, TA.z);
-        LB = Vector3d(TB.x + (TB.x - col.vortexB.x) / 3.0, TB.y, TB.z);
+        LA = TrailingLegEnd(col.vortexA, TA);
+        LB = TrailingLegEnd(col.vortexB, TB);
     }
     for (const auto &[L3, strength] : {std::pair{LB, 1.0}, std::pair{LA, -1.0}}) {
         // A leg that starts behind the control point induces nothing singular there.
@@ -1279,7 +1282,7 @@ void PanelAnalysis::ComputeWingFarFieldForces(PanelWing &w, double qInfFar, doub
             for (int j = 0; j < np; ++j) {
                 const Panel &P = panels[p0 + j];
                 if (!polar.vlm1 && !P.isTrailing) continue;
-                const Vector3d E(1000.0 * w.planformSpan, P.ctrlPoint.y, P.ctrlPoint.z);
+                const Vector3d E = FarPoint(P, 1000.0 * w.planformSpan);
                 Vector3d Vi = farVi(p0 + j, E);
                 if (severalWings) Vi += otherSheets[size_t(p0 + j)];
                 // Vi is the velocity far downstream, where the trailing legs run both ways; the
@@ -1432,7 +1435,7 @@ void PanelAnalysis::ComputeFarField(double qInfFar, double alpha0, double deltaA
                     for (int j = 0; j < np; ++j) {
                         const Panel &P = panels[p0 + j];
                         if (!polar.vlm1 && !P.isTrailing) continue;
-                        farPoints.emplace_back(p0 + j, Vector3d(1000.0 * pw.planformSpan, P.ctrlPoint.y, P.ctrlPoint.z));
+                        farPoints.emplace_back(p0 + j, FarPoint(P, 1000.0 * pw.planformSpan));
                     }
                 }
             }
@@ -1524,7 +1527,7 @@ void PanelAnalysis::ComputeWingStripForces(int slot, PanelWing &w, double qInfPo
     const double a = toRad(alphaDeg);
     const double ca = std::cos(a), sa = std::sin(a);
     const Vector3d u(ca, 0.0, sa), nl(-sa, 0.0, ca);
-    const Vector3d cog = polar.cog;
+    const Vector3d cog = TurnedWithMesh(polar.cog);
     w.GRm = w.VCm = w.ICm = w.VYm = w.IYm = 0.0;
     // The flapped surfaces of the wing as the mesh was built, each with its place among them.
     std::vector<const PanelMeshSurface *> flapped;
@@ -1532,11 +1535,6 @@ void PanelAnalysis::ComputeWingStripForces(int slot, PanelWing &w, double qInfPo
         for (const PanelMeshSurface &record : mesh->wingParts[slot].surfaces)
             if (record.hasTEFlap) flapped.push_back(&record);
     w.flapMoments.assign(flapped.size(), 0.0);
-    // Hinges are turned with the panels in sideslip, as the strips' points are.
-    auto turned = [&](Vector3d v) {
-        if (polar.beta != 0.0) v.RotateZAround(Vector3d(), polar.beta);
-        return v;
-    };
     const double dynamicPressure = 0.5 * polar.density * qInfPoint * qInfPoint;
     for (int k = 0; k < w.stationCount; ++k) {
         const Surface *stripSurface = k < int(w.stripSurface.size()) ? w.stripSurface[size_t(k)] : nullptr;
@@ -1544,22 +1542,19 @@ void PanelAnalysis::ComputeWingStripForces(int slot, PanelWing &w, double qInfPo
         for (size_t f = 0; f < flapped.size(); ++f)
             if (stripSurface && flapped[f]->surface == stripSurface) flap = int(f);
         const PanelMeshSurface *flapRecord = flap >= 0 ? flapped[size_t(flap)] : nullptr;
-        const Vector3d hinge = flapRecord ? turned(flapRecord->surface->hingePoint) : Vector3d();
-        const Vector3d hingeAxis = flapRecord ? turned(flapRecord->surface->hingeVector) : Vector3d();
+        const Vector3d hinge = flapRecord ? TurnedWithMesh(flapRecord->surface->hingePoint) : Vector3d();
+        const Vector3d hingeAxis = flapRecord ? TurnedWithMesh(flapRecord->surface->hingeVector) : Vector3d();
         double *flapMoment = flap >= 0 ? &w.flapMoments[size_t(flap)] : nullptr;
         const int p0 = w.stripFirstPanel[size_t(k)];
         const int np = w.stripPanelCount[size_t(k)];
-        // Leading point and quarter chord of the strip, from its mean-line panels' corners.
+        // Leading point and quarter chord of the strip, from its mean-line panels' corners (of
+        // the mesh as turned for a sideslip).
         const Panel &first = panels[p0];
         const Panel &lead = panels[first.position == PanelMeanSurface ? p0 + np - 1 : p0 + np / 2 - 1];
         const Vector3d LE = (nodes[lead.nodeLA] + nodes[lead.nodeLB]) / 2.0;
         const Vector3d TE = (nodes[first.nodeTA] + nodes[first.nodeTB]) / 2.0;
-        Vector3d C4 = LE + (TE - LE) * 0.25;
-        Vector3d LEr = LE;
-        if (polar.beta != 0.0) {
-            C4.RotateZAround(Vector3d(), polar.beta);
-            LEr.RotateZAround(Vector3d(), polar.beta);
-        }
+        const Vector3d C4 = LE + (TE - LE) * 0.25;
+        const Vector3d &LEr = LE;
         const double chord = (TE - LE).VAbs();
         Vector3d sumF, M;
         double m4 = 0.0, X = 0.0;
@@ -1607,14 +1602,15 @@ void PanelAnalysis::ComputeWingStripForces(int slot, PanelWing &w, double qInfPo
         const double xCPAbs = std::fabs(Ns.dot(sumF)) > 0.0 ? X / Ns.dot(sumF) : LEr.x;
         w.xCP[size_t(k)] = chord > 0.0 ? (xCPAbs - LEr.x) / chord : 0.0;
         const double D = polar.viscous ? w.profileCd[size_t(k)] * w.stripArea[size_t(k)] : 0.0;
-        const Vector3d d = C4 - cog;
-        w.GRm += ca * M.x + sa * M.z;
+        const Vector3d d = ToModelAxes(C4 - cog);
+        const Vector3d Mb = ToModelAxes(M);
+        w.GRm += ca * Mb.x + sa * Mb.z;
         w.VYm += -D * d.y * ca;
-        w.IYm += -sa * M.x + ca * M.z;
+        w.IYm += -sa * Mb.x + ca * Mb.z;
         w.VCm += D * d.z;
-        w.ICm += M.y;
+        w.ICm += Mb.y;
         const double denom = chord * w.stripArea[size_t(k)];
-        w.cmGeom[size_t(k)] = denom > 0.0 ? (D * d.z + M.y) / denom : 0.0;
+        w.cmGeom[size_t(k)] = denom > 0.0 ? (D * d.z + Mb.y) / denom : 0.0;
         (void)m4;
     }
     cm += w.VCm + w.ICm;
@@ -1626,11 +1622,42 @@ void PanelAnalysis::ComputeWingStripForces(int slot, PanelWing &w, double qInfPo
     iym -= w.IYm;
 }
 
+double PanelAnalysis::MeshTurn() const
+{
+    // The turn the mesh builder gives a polar's sideslip.
+    return std::fabs(polar.beta) > 0.001 ? polar.beta : 0.0;
+}
+
+Vector3d PanelAnalysis::TurnedWithMesh(Vector3d v) const
+{
+    if (MeshTurn() != 0.0) v.RotateZAround(Vector3d(), MeshTurn());
+    return v;
+}
+
+Vector3d PanelAnalysis::ToModelAxes(Vector3d v) const
+{
+    if (MeshTurn() != 0.0) v.RotateZAround(Vector3d(), -MeshTurn());
+    return v;
+}
+
 void PanelAnalysis::RingLegs(const Panel &ring, Vector3d &tailA, Vector3d &tailB) const
 {
     const bool last = ring.isTrailing || ring.index < 1;
     tailA = last ? nodes[ring.nodeTA] : panels[ring.index - 1].vortexA;
     tailB = last ? nodes[ring.nodeTB] : panels[ring.index - 1].vortexB;
+}
+
+Vector3d PanelAnalysis::TrailingLegEnd(const Vector3d &vortex, const Vector3d &edge)
+{
+    return Vector3d(edge.x + (edge.x - vortex.x) / 3.0, edge.y + (edge.y - vortex.y) / 3.0, edge.z);
+}
+
+Vector3d PanelAnalysis::FarPoint(const Panel &panel, double distance) const
+{
+    double y = panel.ctrlPoint.y;
+    if (!polar.vlm1 && panel.isTrailing && panel.position == PanelMeanSurface)
+        y = (TrailingLegEnd(panel.vortexA, nodes[panel.nodeTA]).y + TrailingLegEnd(panel.vortexB, nodes[panel.nodeTB]).y) / 2.0;
+    return Vector3d(distance, y, panel.ctrlPoint.z);
 }
 
 void PanelAnalysis::ComputeWingBendingMoment(PanelWing &w)
@@ -1709,7 +1736,7 @@ void PanelAnalysis::ComputeAeroCoefs(double alphaDeg, double V, int i)
         if (first >= 0 && first + bodyPanelCount <= panelCount) {
             double bodyCm = 0.0;
             Body::ComputeAero(panels + first, bodyPanelCount, cpPoint + first, sumXL, sumYL, sumZL, bodyCm, rm, ym,
-                              alphaDeg, polar.cog);
+                              alphaDeg, polar.cog, MeshTurn());
             cm += bodyCm;
             icm += bodyCm;
         }

@@ -234,12 +234,27 @@ public:
                                 const double *muWing, double &sumXL, double &sumYL, double &sumZL, double &cm,
                                 double &vcm, double &icm, double &rm, double &ym, double &vym, double &iym);
     void ComputeWingBendingMoment(PanelWing &w);
+    // In sideslip the mesh is turned about z through the origin by the polar's β, the stream
+    // staying along x: a point fixed to the model (its centre of gravity, a hinge) turns with
+    // it, and the moments are turned back to the model's own axes before they are reported.
+    double MeshTurn() const;
+    Vector3d TurnedWithMesh(Vector3d v) const;
+    Vector3d ToModelAxes(Vector3d v) const;
     // A ring's chordwise legs run from the ends of its bound vortex back to those of the next
     // ring's (to the trailing edge on a strip's last panel) and carry the ring's own strength:
     // the A leg from tailA to vortexA, the B leg from vortexB to tailB, in the ring's sense.
     // In a stream with a side component they carry the force of the span-wise change of
     // circulation, which the bound vortices alone miss.
     void RingLegs(const Panel &ring, Vector3d &tailA, Vector3d &tailB) const;
+    // Where a trailing ring's leg from its bound vortex end at `vortex` through the trailing-edge
+    // node `edge` hands over to the straight trailing line: a third of the leg's length behind
+    // the edge, along the panel's side seen from above, at the edge's height. On a wing turned
+    // for a sideslip the side runs across the stream: a point straight downstream of the edge
+    // would cut the leg across its strip, into the control points of narrow strips.
+    static Vector3d TrailingLegEnd(const Vector3d &vortex, const Vector3d &edge);
+    // The point far downstream where a strip's panel feels its wake's induced velocity: behind
+    // its control point, across the stream midway between the trailing lines the panel sheds.
+    Vector3d FarPoint(const Panel &panel, double distance) const;
     // Far field of a thin strip: its own wing's trailing legs are taken at the strip's point, as
     // the lattice's collocation has them, but the legs of another wing passing through or close
     // beside the strip (a tail in the wing's wake plane) make a point value meaningless; their

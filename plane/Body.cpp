@@ -430,19 +430,23 @@ double Body::GetSectionParameter(double u, const Vector3d &r, bool right) const
 
 void Body::ComputeAero(const Panel *panels, int panelCount, const double *Cp, double &xSum, double &ySum,
                        double &zSum, double &pitchSum, double &rollSum, double &yawSum, double alpha,
-                       const Vector3d &ref)
+                       const Vector3d &ref, double beta)
 {
     if (!Cp || !panels) return;
     const double a = alpha * 3.14159265358979 / 180.0;
     const double ca = std::cos(a), sa = std::sin(a);
     for (int k = 0; k < panelCount; ++k) {
         const Panel &p = panels[k];
-        const Vector3d F = p.normal * (-Cp[k] * p.area);
-        const Vector3d &c = p.collPoint;
+        Vector3d F = p.normal * (-Cp[k] * p.area);
+        Vector3d c = p.collPoint;
         const double lift = F.z * ca - F.x * sa;
         xSum += lift * c.x;
         ySum += lift * c.y;
         zSum += lift * c.z;
+        if (beta != 0.0) {
+            F.RotateZAround(Vector3d(), -beta);
+            c.RotateZAround(Vector3d(), -beta);
+        }
         pitchSum += F.x * (c.z - ref.z) - F.z * (c.x - ref.x);
         // The arms in y are taken from the symmetry plane, not from ref.
         const double Mx = F.z * c.y - F.y * (c.z - ref.z);

@@ -99,10 +99,11 @@ public:
     // Adds the pressure forces of the body's panelCount panels, from panels on (its range in
     // the mesh they belong to), to the six sums: the lift-weighted centre of pressure (x, y, z),
     // pitch about ref, roll and yaw in stability axes at alpha (degrees). Cp holds one value per
-    // body panel.
+    // body panel. beta: the turn of the panels about z for a sideslip (degrees); the moments are
+    // taken in the body's own axes, about ref turned with the panels.
     static void ComputeAero(const Panel *panels, int panelCount, const double *Cp, double &xSum, double &ySum,
                             double &zSum, double &pitchSum, double &rollSum, double &yawSum, double alpha,
-                            const Vector3d &ref);
+                            const Vector3d &ref, double beta = 0.0);
 
     double TotalMass() const;
     // Centre of gravity and inertia of the skin mass alone; the body is not changed.

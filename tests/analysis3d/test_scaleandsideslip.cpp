@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -33,6 +34,19 @@ QJsonObject runPoint(const Wing &wing, double scale, const QString &method, doub
                     .arg(s.offset * scale, 0, 'g', 17)
                     .arg(s.dihedral)
                     .arg(s.twist);
+    QProcess process;
+    process.start(QStringLiteral(PLUMO_WING), args);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) return {};
+    return QJsonDocument::fromJson(process.readAllStandardOutput().split('\n').front()).object();
+}
+
+// A point of a wing of foil sections with the given extra options.
+QJsonObject runSectionPoint(const Wing &wing, const QString &foil, const QStringList &options)
+{
+    QStringList args = options;
+    args << "--json";
+    for (const Section &s : wing)
+        args << "--section" << QString("%1,%2,%3,%4,%5,%6").arg(s.y).arg(s.chord).arg(s.offset).arg(s.dihedral).arg(s.twist).arg(foil);
     QProcess process;
     process.start(QStringLiteral(PLUMO_WING), args);
     if (!process.waitForFinished(60000) || process.exitCode() != 0) return {};
@@ -85,6 +99,90 @@ private slots:
                                         .arg(key)
                                         .arg(p[key].toDouble())
                                         .arg(unit[key].toDouble())));
+        }
+    }
+
+    void momentsOfTheModelInSideslip_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("foil");
+        QTest::addColumn<double>("beta");
+        QTest::addColumn<Wing>("wing");
+        const Wing swept{{0, 0.26, 0, 5, 0}, {0.6, 0.12, 0.375, 5, -3}};
+        const Wing kinked{{0, 0.3, 0, 3, 0}, {0.6, 0.22, 0.05, 5, -1}, {1.1, 0.1, 0.15, 0, -2}};
+        for (const QString method : {"vlm2", "panel"}) {
+            QTest::newRow(qPrintable(method + ", swept, 6409, beta 3")) << method << "6409" << 3.0 << swept;
+            QTest::newRow(qPrintable(method + ", kinked, 0012, beta -2")) << method << "0012" << -2.0 << kinked;
+        }
+    }
+    // In sideslip the mesh is turned in the stream: the moments must still be those about the
+    // model's centre of gravity, in its own axes. The centre of gravity moved back is the model
+    // moved forward; and moving it along the model's x axis leaves the rolling moment as it was
+    // but for the side force's small arm, and changes the yawing moment by the side force's arm
+    // alone: in the stream's axes the large pitching moment about a forward point leaks into both.
+    void momentsOfTheModelInSideslip()
+    {
+        QFETCH(QString, method);
+        QFETCH(QString, foil);
+        QFETCH(double, beta);
+        QFETCH(Wing, wing);
+        double span = 0.0;
+        for (const Section &s : wing) span = std::max(span, 2.0 * s.y);
+        const QStringList options{"--method", method, "--alpha", "5", "--beta", QString::number(beta), "--nx", "8",
+                                  "--ny", "8", "--xdist", "cosine"};
+        const double dx = 0.3;
+        const QJsonObject at = runSectionPoint(wing, foil, options + QStringList{"--cog", "0,0,0"});
+        const QJsonObject back = runSectionPoint(wing, foil, options + QStringList{"--cog", QString("%1,0,0").arg(dx)});
+        // The same wing moved forward by dx, about the origin: the same point of the model.
+        Wing forward = wing;
+        for (Section &s : forward) s.offset -= dx;
+        const QJsonObject moved = runSectionPoint(forward, foil, options + QStringList{"--cog", "0,0,0"});
+        QVERIFY(!at.isEmpty() && !back.isEmpty() && !moved.isEmpty());
+        for (const char *key : {"CL", "Cm", "Cl", "Cn"}) {
+            const double a = back[key].toDouble(), b = moved[key].toDouble();
+            QVERIFY2(std::fabs(a - b) <= 1e-5 * std::max(std::fabs(a), 1e-2),
+                     qPrintable(QString("%1: cog moved back %2, model moved forward %3").arg(key).arg(a).arg(b)));
+        }
+        const double Cl = at["Cl"].toDouble(), Cn = at["Cn"].toDouble(), CY = at["CY"].toDouble();
+        const QString values = QString("Cl %1 -> %2, Cn %3 -> %4, CY %5, Cm %6 -> %7")
+                                   .arg(Cl).arg(back["Cl"].toDouble()).arg(Cn).arg(back["Cn"].toDouble()).arg(CY)
+                                   .arg(at["Cm"].toDouble()).arg(back["Cm"].toDouble());
+        QVERIFY2(std::fabs(at["Cm"].toDouble() - back["Cm"].toDouble()) > 0.3, qPrintable(values));
+        QVERIFY2(Cl * beta > 0.0, qPrintable(values));
+        QVERIFY2(std::fabs(back["Cl"].toDouble() - Cl) <= 0.01 * std::fabs(Cl), qPrintable(values));
+        // The side force here is of the order of the drag times the sideslip; give its arm twice.
+        const double armOfSideForce = 2.0 * dx * (std::fabs(CY) + at["CD"].toDouble() * std::fabs(std::sin(beta * M_PI / 180.0))) / span;
+        QVERIFY2(std::fabs(back["Cn"].toDouble() - Cn) <= armOfSideForce, qPrintable(values));
+    }
+
+    void latticeSideslipSpanRefined_data()
+    {
+        QTest::addColumn<QString>("foil");
+        QTest::addColumn<double>("beta");
+        QTest::addColumn<int>("strips");
+        QTest::addColumn<Wing>("wing");
+        QTest::newRow("straight, washout, beta 10") << "0012" << 10.0 << 40 << Wing{{0, 0.125, 0, 0, 0}, {0.5, 0.125, 0, 0, -2}};
+        QTest::newRow("swept, dihedral, beta 3") << "6409" << 3.0 << 30 << Wing{{0, 0.26, 0, 5, 0}, {0.6, 0.12, 0.375, 5, -3}};
+    }
+    // On a wing turned for a sideslip the rings' legs run along the panels' sides to the
+    // trailing edge, across the stream: legs cut short to a point straight downstream of the
+    // edge pass ever nearer the control points as the strips narrow, and the rolling moment
+    // drifted without end (the straight wing's Cl 0.0021 with 40 strips, -0.0023 with 240).
+    void latticeSideslipSpanRefined()
+    {
+        QFETCH(QString, foil);
+        QFETCH(double, beta);
+        QFETCH(int, strips);
+        QFETCH(Wing, wing);
+        const QStringList options{"--method", "vlm2", "--alpha", "4", "--beta", QString::number(beta), "--nx", "4",
+                                  "--xdist", "cosine"};
+        const QJsonObject coarse = runSectionPoint(wing, foil, options + QStringList{"--ny", QString::number(strips)});
+        const QJsonObject fine = runSectionPoint(wing, foil, options + QStringList{"--ny", QString::number(3 * strips)});
+        QVERIFY(!coarse.isEmpty() && !fine.isEmpty());
+        for (const char *key : {"CL", "Cl", "Cn"}) {
+            const double a = coarse[key].toDouble(), b = fine[key].toDouble();
+            QVERIFY2(a * beta != 0.0 && std::fabs(b / a - 1.0) <= 0.02,
+                     qPrintable(QString("%1: %2 strips %3, %4 strips %5").arg(key).arg(strips).arg(a).arg(3 * strips).arg(b)));
         }
     }
 

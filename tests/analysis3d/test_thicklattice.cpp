@@ -189,7 +189,16 @@ private slots:
     void sideslip_data()
     {
         QTest::addColumn<int>("wing");
-        for (const int k : {0, 3, 5, 7, 9, 11}) QTest::newRow(wingTable()[size_t(k)].first) << k;
+        QTest::addColumn<int>("strips");
+        QTest::addColumn<int>("spanSpacing");
+        // The straight wing's rolling moment in sideslip is a small difference: its chordwise
+        // vorticity, met by the side wind, rolls it one way (settled on ten strips), the spanwise
+        // load turned uneven the other. The panels resolve that uneven load near the tips slowly:
+        // their Cl at beta 10 is 0.0014 on ten even strips, 0.0020 on thirty packed at the tips,
+        // 0.0019 on 80, where the lattice's goes from 0.0029 to 0.0027 and settles at 0.0026.
+        // The wings with dihedral or sweep roll far more, and agree on ten even strips.
+        QTest::newRow(wingTable()[0].first) << 0 << 30 << int(CosineSpacing);
+        for (const int k : {3, 5, 7, 9, 11}) QTest::newRow(wingTable()[size_t(k)].first) << k << 10 << int(UniformSpacing);
     }
 
     // Turning the wing keeps its lift but for the cos² of the normal stream, the drag positive,
@@ -197,10 +206,9 @@ private slots:
     void sideslip()
     {
         QFETCH(int, wing);
-        // Ten strips a side: with five, the straight wing's lattice puts its rolling moment, most of
-        // it carried by the legs of its tip rings, 80 % above the panels'; the two close in as the
-        // span is refined (53 % with ten strips, 34 % with twenty).
-        SectionWingFixture fx(wingTable()[size_t(wing)].second, 10, 10);
+        QFETCH(int, strips);
+        QFETCH(int, spanSpacing);
+        SectionWingFixture fx(wingTable()[size_t(wing)].second, 10, strips, 1.0, spanSpacing);
         const double alpha = 4.0;
         const std::vector<WingPoint> level = fx.run("panel", {alpha});
         QCOMPARE(level.size(), size_t(1));
@@ -237,6 +245,10 @@ private slots:
             }
             const auto odd = [](double x, double y) { return std::fabs(x + y) <= 1e-9 + 1e-6 * std::fabs(x); };
             QVERIFY2(odd(p.CY, m.CY) && odd(p.Cl, m.Cl) && odd(p.Cn, m.Cn), what);
+            // The lattice's forces feel the free stream alone, so its yawing moment lacks the share
+            // of the induced drag (on the straight wing the panels' Cn is 1.7 to 2.8 times it as
+            // the strips are refined); on these wings it stays under the threshold, and only the
+            // side force and the roll are compared.
             for (const auto &[t, l] : {std::pair{p.CY, v.CY}, std::pair{p.Cl, v.Cl}, std::pair{p.Cn, v.Cn}}) {
                 if (std::fabs(l) <= 2e-4 * beta) continue;
                 if (!(t * l > 0.0 && std::fabs(t / l - 1.0) <= 0.35)) disagreements += what + "\n";

@@ -66,7 +66,8 @@ case "${1:-start}" in
     # --- Thread-sanitizer pass (begin) ---
     # Only the tests labelled "threads" (those that run worker threads) and what they link, built
     # with -fsanitize=thread. A report fails its test; tests/tsan.supp holds the reports from
-    # inside Qt, which is not built with the sanitizer, each with its reason.
+    # inside Qt and the libraries under it (GLib, libxcb, Mesa), not built with the sanitizer, each
+    # with its reason.
     cmake -S "$ROOT" -B build-tsan -G Ninja -DPLUMO_TSAN=ON -DPLUMO_BENCH=OFF >/dev/null
     cmake --build build-tsan -j "$JOBS" --target thread_tests
     (cd build-tsan && TSAN_OPTIONS="suppressions=$ROOT/tests/tsan.supp halt_on_error=1 second_deadlock_stack=1 history_size=7" \

@@ -235,8 +235,8 @@ void BatchThreadDlg::DispatchNextPair()
 
 bool BatchThreadDlg::event(QEvent *e)
 {
-    if (e->type() == XFoilTask::DoneEventType()) {
-        TaskDone(static_cast<XFoilTask::DoneEvent *>(e)->index);
+    if (const auto *done = XFoilTask::DoneEvent::From(e)) {
+        TaskDone(done->index);
         return true;
     }
     return BatchDlgBase::event(e);

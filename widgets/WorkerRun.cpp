@@ -11,6 +11,43 @@
 
 #include <atomic>
 #include <memory>
+#include <type_traits>
+#include <utility>
+
+namespace {
+
+// A call queued to another thread through QMetaObject::invokeMethod. Qt moves it into the call
+// object it queues inside invokeMethod, after anything the caller could release, and runs it on
+// the other thread; it destroys it there, or, for a blocking call, on whichever thread lets go of
+// it last. So each move releases the call where it now lies, the run acquires it before and
+// releases it after, and the destructor acquires it (a call whose receiver is gone is destroyed
+// without being run).
+template <typename Fn>
+class QueuedCall
+{
+public:
+    explicit QueuedCall(Fn fn) : m_Fn(std::move(fn)) { ThreadHandoff::Release(this); }
+    QueuedCall(QueuedCall &&other) noexcept(std::is_nothrow_move_constructible_v<Fn>) : m_Fn(std::move(other.m_Fn))
+    {
+        ThreadHandoff::Release(this);
+    }
+    QueuedCall(const QueuedCall &) = delete;
+    QueuedCall &operator=(const QueuedCall &) = delete;
+    QueuedCall &operator=(QueuedCall &&) = delete;
+    ~QueuedCall() { ThreadHandoff::Acquire(this); }
+
+    void operator()()
+    {
+        ThreadHandoff::Acquire(this);
+        m_Fn();
+        ThreadHandoff::Release(this);
+    }
+
+private:
+    Fn m_Fn;
+};
+
+} // namespace
 
 void RunOnWorkerThread(const std::function<void()> &work)
 {
@@ -61,15 +98,15 @@ void CallOnThreadOf(QObject *context, const std::function<void()> &fn)
         fn();
         return;
     }
-    // What each side wrote before its half of the call, the other reads after it.
+    // What this thread wrote before the call, fn reads; what fn wrote, this thread reads after.
     ThreadHandoff::Release(&fn);
     QMetaObject::invokeMethod(
         context,
-        [&fn] {
+        QueuedCall([&fn] {
             ThreadHandoff::Acquire(&fn);
             fn();
             ThreadHandoff::Release(&fn);
-        },
+        }),
         Qt::BlockingQueuedConnection);
     ThreadHandoff::Acquire(&fn);
 }
@@ -81,16 +118,6 @@ void PostToThreadOf(QObject *context, std::function<void()> fn)
         fn();
         return;
     }
-    // fn and what this thread wrote before posting it are read on the other thread.
-    // Made whole before the release; the call object alone then owns it, so that fn goes with
-    // it on the other thread.
-    auto call = std::make_shared<std::function<void()>>(std::move(fn));
-    ThreadHandoff::Release(call.get());
-    QMetaObject::invokeMethod(
-        context,
-        [call = std::move(call)] {
-            ThreadHandoff::Acquire(call.get());
-            (*call)();
-        },
-        Qt::QueuedConnection);
+    // fn, with what this thread wrote before posting it, is run and destroyed on the other thread.
+    QMetaObject::invokeMethod(context, QueuedCall(std::move(fn)), Qt::QueuedConnection);
 }

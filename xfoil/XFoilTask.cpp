@@ -13,6 +13,19 @@ XFoilTask::DoneEvent::DoneEvent(int i)
     : QEvent(DoneEventType())
     , index(i)
 {
+    // Made whole on the task's thread; the receiver reads it, and Qt may destroy it unread.
+    ThreadHandoff::Release(this);
+}
+
+XFoilTask::DoneEvent::~DoneEvent()
+{
+    ThreadHandoff::Acquire(this);
+}
+
+const XFoilTask::DoneEvent *XFoilTask::DoneEvent::From(const QEvent *e)
+{
+    ThreadHandoff::Acquire(e);
+    return e->type() == DoneEventType() ? static_cast<const DoneEvent *>(e) : nullptr;
 }
 
 QEvent::Type XFoilTask::DoneEventType()
@@ -89,7 +102,10 @@ void XFoilTask::run()
         };
         Completed = BatchAnalysis::RunPolar(runner, m_definition, m_settings);
     }
+    // Read before the release: once the receiver has the event, the task may be bound again.
+    QObject *const receiver = m_receiver;
+    const int index = Index;
     ThreadHandoff::Release(this); // Points and the outcome, for the receiver of the event
-    if (m_receiver)
-        QCoreApplication::postEvent(m_receiver, new DoneEvent(Index));
+    if (receiver)
+        QCoreApplication::postEvent(receiver, new DoneEvent(index));
 }

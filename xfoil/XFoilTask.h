@@ -32,6 +32,10 @@ public:
     {
     public:
         explicit DoneEvent(int index);
+        ~DoneEvent() override;
+        // The event e, when it is a task's completion event, with what the task's thread wrote
+        // before posting it ordered before the reads that follow; otherwise null.
+        static const DoneEvent *From(const QEvent *e);
         int index;
     };
     static QEvent::Type DoneEventType();

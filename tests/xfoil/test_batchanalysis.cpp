@@ -43,8 +43,8 @@ public:
     std::vector<int> done;
     bool event(QEvent *e) override
     {
-        if (e->type() == XFoilTask::DoneEventType()) {
-            done.push_back(static_cast<XFoilTask::DoneEvent *>(e)->index);
+        if (const auto *d = XFoilTask::DoneEvent::From(e)) {
+            done.push_back(d->index);
             return true;
         }
         return QObject::event(e);

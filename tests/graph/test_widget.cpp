@@ -32,6 +32,19 @@ int framePixelsIn(const QImage &img, const QRect &r)
     return n;
 }
 
+// Text is smoothed: a thin font may leave few pixels in the full frame colour, so a glyph's
+// pixels are those at least half-way from the background (0, 10, 20) to it in every channel.
+int textPixelsIn(const QImage &img, const QRect &r)
+{
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (c.red() >= 100 && c.green() >= 105 && c.blue() >= 110) ++n;
+        }
+    return n;
+}
+
 } // namespace
 
 class TestGraphWidget : public QObject
@@ -114,11 +127,13 @@ void TestGraphWidget::titleDrawnAtItsPosition()
     w.m_pGraph = &g;
     w.resize(400, 250);
     const QRect titleBox(150, 5, 200, 25); // baseline at y = 25 from x = 160
-    QCOMPARE(framePixelsIn(grab(w, "widget_untitled"), titleBox), 0);
+    const QImage untitled = grab(w, "widget_untitled");
+    QCOMPARE(framePixelsIn(untitled, titleBox), 0);
+    QCOMPARE(textPixelsIn(untitled, titleBox), 0);
 
     w.SetTitle("Re=100000  /  Alpha= 2.00", QPoint(160, 25));
     const QImage img = grab(w, "widget_titled");
-    QVERIFY(framePixelsIn(img, titleBox) > 20);
+    QVERIFY(textPixelsIn(img, titleBox) > 20);
     QCOMPARE(framePixelsIn(img, QRect(150, 30, 200, 20)), 0); // nothing below the baseline box
 }
 

@@ -58,9 +58,10 @@ constexpr double PointTolerance(WPolarType type, KeyMatch match)
     return 0.0;
 }
 
+// Never under a type that has no key.
 inline bool KeysMatch(WPolarType type, KeyMatch match, double a, double b)
 {
-    return std::fabs(a - b) < PointTolerance(type, match);
+    return IsKnownType(type) && std::fabs(a - b) < PointTolerance(type, match);
 }
 
 // The analysis a polar or point runs, as its properties texts name it: the method, and for the

@@ -243,10 +243,9 @@ int WPolar::FindPlace(double a, double speed, double ctrl, bool &same) const
     // Control positions may trim at the same angle of attack: the control value keys a
     // stability polar's rows.
     const double key = AnalysisKinds::PointKey(polarType, a, speed, ctrl);
-    const double tolerance = AnalysisKinds::PointTolerance(polarType, AnalysisKinds::KeyMatch::PolarRow);
     for (int i = 0; i < n; ++i) {
         const double mine = AnalysisKinds::PointKey(polarType, Alpha[i], V[i], Ctrl[i]);
-        if (std::abs(key - mine) < tolerance) {
+        if (AnalysisKinds::KeysMatch(polarType, AnalysisKinds::KeyMatch::PolarRow, key, mine)) {
             same = true;
             return i;
         }

@@ -26,9 +26,8 @@ namespace {
 
 bool keyMatches(WPolarType polarType, double alpha, double qInf, double ctrl, double value)
 {
-    return AnalysisKinds::IsKnownType(polarType)
-           && AnalysisKinds::KeysMatch(polarType, AnalysisKinds::KeyMatch::Selection,
-                                       AnalysisKinds::PointKey(polarType, alpha, qInf, ctrl), value);
+    return AnalysisKinds::KeysMatch(polarType, AnalysisKinds::KeyMatch::Selection,
+                                    AnalysisKinds::PointKey(polarType, alpha, qInf, ctrl), value);
 }
 
 } // namespace

@@ -15,7 +15,7 @@
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
 #include "foilanalysis/QXDirect.h"
-#include "graph/GraphDlg.h"
+#include "graphwidget/GraphDlg.h"
 #include "inverse/QXInverse.h"
 #include "planemodule/QVentrix.h"
 #include "planemodule/StabViewDlg.h"

@@ -11,6 +11,7 @@ import tempfile
 
 CHECKER = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'check_layers.py')
 CMAKE = os.environ.get('PLUMO_CMAKE', 'cmake')
+NINJA = os.environ.get('PLUMO_NINJA')
 
 TOP = '''cmake_minimum_required(VERSION 3.24)
 project(layers LANGUAGES CXX)
@@ -142,7 +143,8 @@ def judge(files, build_it=True):
     try:
         source, build = os.path.join(root, 'src'), os.path.join(root, 'build')
         write_tree(source, files)
-        commands = [[CMAKE, '-S', source, '-B', build, '-G', 'Ninja'], [CMAKE, '--build', build]]
+        configure = [CMAKE, '-S', source, '-B', build, '-G', 'Ninja'] + ([f'-DCMAKE_MAKE_PROGRAM={NINJA}'] if NINJA else [])
+        commands = [configure, [CMAKE, '--build', build]]
         for command in commands[:2 if build_it else 1]:
             done = subprocess.run(command, capture_output=True, text=True)
             if done.returncode != 0:

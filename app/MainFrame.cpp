@@ -3,6 +3,7 @@
 
 #include "app/Platform.h"
 #include "app/TwoDWidget.h"
+#include "core/ExportTypes.h"
 #include "core/Streams.h"
 #include "core/Units.h"
 #include "design/QAFoil.h"
@@ -125,7 +126,7 @@ MainFrame::MainFrame(QWidget *parent, Qt::WindowFlags flags)
     saveSettingsFlag = true;
 
     styleName.clear();
-    graphExportFilter = QStringLiteral("Comma Separated Values (*.csv)");
+    graphExportFilter = ExportTypeOf(ExportKind::Graph).Filter(1);
     lastDirectory = QDir::homePath();
 
     const QRect screen = Platform::primaryScreenGeometry();

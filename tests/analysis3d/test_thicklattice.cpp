@@ -310,21 +310,12 @@ private slots:
 
     // On a wing of aspect ratio 100 thickness raises the lift slope as much as it raises the
     // section's own inviscid slope (the lifting line scales both alike to within 0.2 %). The
-    // panels' lift converges from below as 1/nx: refined chordwise, it rises steadily, and its
-    // limit, extrapolated from the two finest meshes, is the section's.
+    // wake's strength is taken to the trailing edge past the corner's singular mode, so the
+    // panels' lift is the section's already at 16 chordwise panels; a coarse mesh, whose
+    // trailing panels reach far from the edge, keeps the plain centre values and stays sound.
     void thicknessOnLongWing()
     {
         QFETCH(int, digits);
-        std::vector<double> ratios;
-        for (const int nx : {16, 32, 48}) {
-            SectionWingFixture fx({{0, 1, 0, 0, 0, digits}, {50, 1, 0, 0, 0, digits}}, nx, 4);
-            const std::vector<WingPoint> thick = fx.run("panel", {4.0}), thin = fx.run("vlm2", {4.0});
-            QCOMPARE(thick.size(), size_t(1));
-            QCOMPARE(thin.size(), size_t(1));
-            ratios.push_back(thick[0].CL / thin[0].CL);
-        }
-        const double converged = (48.0 * ratios[2] - 32.0 * ratios[1]) / 16.0;
-
         auto xf = std::make_unique<XFoil>();
         xf->NACA4(digits, 100);
         xf->PrepareBufferFoil();
@@ -334,15 +325,21 @@ private slots:
         xf->qInf = 1.0;
         xf->Specal();
         const double sectionRatio = xf->cl / (2.0 * M_PI * 4.0 * M_PI / 180.0);
-        const QByteArray what = QString("nx 16/32/48: %1 / %2 / %3, converged %4, section %5")
-                                    .arg(ratios[0])
-                                    .arg(ratios[1])
-                                    .arg(ratios[2])
-                                    .arg(converged)
-                                    .arg(sectionRatio)
-                                    .toUtf8();
-        QVERIFY2(ratios[0] > 1.0 && ratios[0] < ratios[1] && ratios[1] < ratios[2] && ratios[2] < sectionRatio, what);
-        QVERIFY2(std::fabs(converged / sectionRatio - 1.0) <= 0.015, what);
+        QString what = QString("section %1, nx/ratio:").arg(sectionRatio);
+        std::vector<double> ratios;
+        for (const int nx : {4, 8, 16, 32, 48}) {
+            SectionWingFixture fx({{0, 1, 0, 0, 0, digits}, {50, 1, 0, 0, 0, digits}}, nx, 4);
+            const std::vector<WingPoint> thick = fx.run("panel", {4.0}), thin = fx.run("vlm2", {4.0});
+            QCOMPARE(thick.size(), size_t(1));
+            QCOMPARE(thin.size(), size_t(1));
+            ratios.push_back(thick[0].CL / thin[0].CL);
+            what += QString(" %1/%2").arg(nx).arg(ratios.back());
+        }
+        const QByteArray text = what.toUtf8();
+        // Coarse: neither far below nor above what the mesh can resolve.
+        QVERIFY2(ratios[0] > 0.95 && ratios[0] < sectionRatio, text);
+        QVERIFY2(ratios[1] > ratios[0] && ratios[1] < 1.01 * sectionRatio, text);
+        for (size_t k = 2; k < ratios.size(); ++k) QVERIFY2(std::fabs(ratios[k] / sectionRatio - 1.0) <= 0.01, text);
     }
 };
 

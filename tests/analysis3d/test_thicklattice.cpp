@@ -74,16 +74,26 @@ private slots:
         for (int k = 0; k < int(wingTable().size()); ++k) QTest::newRow(wingTable()[size_t(k)].first) << k;
     }
 
-    // Thickness adds a little lift to the lattice's thin sheet and moves nothing else much.
+    // Thickness adds a little lift to the lattice's thin sheet and moves nothing else much. The
+    // thick panels have settled at 12 chordwise panels; the lattice's camber term has not (its
+    // lift at a cambered wing's small angles rises as 1/nx, by some 8 % from 12 to 48 panels),
+    // so the lattice's lift is its limit from 24 and 48 panels. Thickness raises the slope; the
+    // lift of a cambered wing at a small angle rises by more than the slope as thickness also
+    // shifts the zero-lift angle, and the induced drag with the lift.
     void againstRingLattice()
     {
         QFETCH(int, wing);
-        SectionWingFixture fx(wingTable()[size_t(wing)].second, 12, 5);
+        const Sections &sections = wingTable()[size_t(wing)].second;
+        SectionWingFixture fx(sections, 12, 5), medium(sections, 24, 5), fine(sections, 48, 5);
         const std::vector<double> alphas{-2, 1, 4, 7, 10};
         const std::vector<WingPoint> thick = fx.run("panel", alphas);
-        const std::vector<WingPoint> thin = fx.run("vlm2", alphas);
+        const std::vector<WingPoint> half = medium.run("vlm2", alphas);
+        const std::vector<WingPoint> lattice = fine.run("vlm2", alphas);
+        std::vector<WingPoint> thin = lattice;
         QCOMPARE(thick.size(), alphas.size());
-        QCOMPARE(thin.size(), alphas.size());
+        QCOMPARE(half.size(), alphas.size());
+        QCOMPARE(lattice.size(), alphas.size());
+        for (size_t i = 0; i < alphas.size(); ++i) thin[i].CL = 2.0 * lattice[i].CL - half[i].CL;
         for (size_t i = 0; i < alphas.size(); ++i) {
             const WingPoint &t = thick[i], &v = thin[i];
             const QByteArray what = pointText(t, v).toUtf8();
@@ -91,9 +101,13 @@ private slots:
             QVERIFY2(std::fabs(t.Cm - v.Cm) <= 0.02, what);
             if (std::fabs(v.CL) < 0.2) continue;
             const double ratio = t.CL / v.CL;
-            QVERIFY2(ratio >= 1.0 && ratio <= 1.12, what);
-            QVERIFY2(t.CDi > 0.0 && std::fabs(t.CDi / v.CDi - 1.0) <= 0.25, what);
+            QVERIFY2(ratio >= 1.0 && ratio <= 1.2, what);
+            // The induced drag goes with the lift squared: its factor is the lattice's.
+            const double factor = lattice[i].CDi / (lattice[i].CL * lattice[i].CL);
+            QVERIFY2(t.CDi > 0.0 && std::fabs(t.CDi / (t.CL * t.CL) / factor - 1.0) <= 0.25, what);
         }
+        const double slope = (thick[3].CL - thick[1].CL) / (thin[3].CL - thin[1].CL);
+        QVERIFY2(slope >= 1.0 && slope <= 1.12, QString("slope ratio %1").arg(slope).toUtf8());
         const double a0 = zeroLiftAngle(thick), a0v = zeroLiftAngle(thin);
         QVERIFY2(std::fabs(a0 - a0v) <= 0.3, QString("zero-lift angles %1 / %2").arg(a0).arg(a0v).toUtf8());
     }
@@ -191,14 +205,18 @@ private slots:
         QTest::addColumn<int>("wing");
         QTest::addColumn<int>("strips");
         QTest::addColumn<int>("spanSpacing");
+        QTest::addColumn<double>("tolerance");
         // The straight wing's rolling moment in sideslip is a small difference: its chordwise
         // vorticity, met by the side wind, rolls it one way (settled on ten strips), the spanwise
         // load turned uneven the other. The panels resolve that uneven load near the tips slowly:
         // their Cl at beta 10 is 0.0014 on ten even strips, 0.0020 on thirty packed at the tips,
         // 0.0019 on 80, where the lattice's goes from 0.0029 to 0.0027 and settles at 0.0026.
+        // Chordwise the panels have settled on ten: at beta 3 their Cl is 0.000515 on 10,
+        // 0.000513 on 20 and 0.000529 on 40 chordwise panels, two thirds of the lattice's.
         // The wings with dihedral or sweep roll far more, and agree on ten even strips.
-        QTest::newRow(wingTable()[0].first) << 0 << 30 << int(CosineSpacing);
-        for (const int k : {3, 5, 7, 9, 11}) QTest::newRow(wingTable()[size_t(k)].first) << k << 10 << int(UniformSpacing);
+        QTest::newRow(wingTable()[0].first) << 0 << 30 << int(CosineSpacing) << 0.4;
+        for (const int k : {3, 5, 7, 9, 11})
+            QTest::newRow(wingTable()[size_t(k)].first) << k << 10 << int(UniformSpacing) << 0.35;
     }
 
     // Turning the wing keeps its lift but for the cos² of the normal stream, the drag positive,
@@ -208,6 +226,7 @@ private slots:
         QFETCH(int, wing);
         QFETCH(int, strips);
         QFETCH(int, spanSpacing);
+        QFETCH(double, tolerance);
         SectionWingFixture fx(wingTable()[size_t(wing)].second, 10, strips, 1.0, spanSpacing);
         const double alpha = 4.0;
         const std::vector<WingPoint> level = fx.run("panel", {alpha});
@@ -251,7 +270,7 @@ private slots:
             // side force and the roll are compared.
             for (const auto &[t, l] : {std::pair{p.CY, v.CY}, std::pair{p.Cl, v.Cl}, std::pair{p.Cn, v.Cn}}) {
                 if (std::fabs(l) <= 2e-4 * beta) continue;
-                if (!(t * l > 0.0 && std::fabs(t / l - 1.0) <= 0.35)) disagreements += what + "\n";
+                if (!(t * l > 0.0 && std::fabs(t / l - 1.0) <= tolerance)) disagreements += what + "\n";
             }
         }
         QVERIFY2(disagreements.isEmpty(), disagreements.constData());

@@ -1397,7 +1397,14 @@ void PanelAnalysis::UpdateShedTerms()
         const double chord = 0.5 * (skinLength(l) + skinLength(u));
         if (!(r1 > 0.0) || !(r2 > r1) || !(chord > 0.0)) continue;
         const double wedge = std::acos(std::clamp(-L.normal.dot(U.normal), -1.0, 1.0));
-        const double exponent = PI / (2.0 * PI - std::clamp(wedge, 0.0, 0.5 * PI));
+        const double corner = PI / (2.0 * PI - std::clamp(wedge, 0.0, 0.5 * PI));
+        // Where the panels shrink towards the edge (a cosine mesh: the second panel three times
+        // the first) the error of the centre values takes the corner mode's shape; on an even
+        // mesh it grows as the distance itself. Between the two the exponent goes from one to
+        // the other.
+        const double grading = 0.5 * (panels[l2].halfChord / L.halfChord + panels[u2].halfChord / U.halfChord);
+        const double even = std::clamp((3.0 - grading) / 2.0, 0.0, 1.0);
+        const double exponent = corner + (1.0 - corner) * even;
         const double q1 = std::pow(r1, exponent), q2 = std::pow(r2, exponent);
         const double reach = r2 / (EdgeReach * chord);
         const double blend = std::exp(-reach * reach);

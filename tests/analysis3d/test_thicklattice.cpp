@@ -345,20 +345,25 @@ private slots:
         xf->Specal();
         const double sectionRatio = xf->cl / (2.0 * M_PI * 4.0 * M_PI / 180.0);
         QString what = QString("section %1, nx/ratio:").arg(sectionRatio);
-        std::vector<double> ratios;
-        for (const int nx : {4, 8, 16, 32, 48}) {
-            SectionWingFixture fx({{0, 1, 0, 0, 0, digits}, {50, 1, 0, 0, 0, digits}}, nx, 4);
+        const auto ratio = [&](int nx, int spacing) {
+            SectionWingFixture fx({{0, 1, 0, 0, 0, digits}, {50, 1, 0, 0, 0, digits}}, nx, 4, 1.0, UniformSpacing, spacing);
             const std::vector<WingPoint> thick = fx.run("panel", {4.0}), thin = fx.run("vlm2", {4.0});
-            QCOMPARE(thick.size(), size_t(1));
-            QCOMPARE(thin.size(), size_t(1));
-            ratios.push_back(thick[0].CL / thin[0].CL);
-            what += QString(" %1/%2").arg(nx).arg(ratios.back());
-        }
+            const double r = thick.size() == 1 && thin.size() == 1 ? thick[0].CL / thin[0].CL : 0.0;
+            what += QString(" %1%2/%3").arg(nx).arg(spacing == UniformSpacing ? " even" : "").arg(r);
+            return r;
+        };
+        std::vector<double> ratios, even;
+        for (const int nx : {4, 8, 16, 32, 48}) ratios.push_back(ratio(nx, CosineSpacing));
+        // An even mesh: the trailing panels are as long as the others, and the lift rises
+        // steadily towards the section's, never past it.
+        for (const int nx : {4, 16, 32}) even.push_back(ratio(nx, UniformSpacing));
         const QByteArray text = what.toUtf8();
         // Coarse: neither far below nor above what the mesh can resolve.
         QVERIFY2(ratios[0] > 0.95 && ratios[0] < sectionRatio, text);
         QVERIFY2(ratios[1] > ratios[0] && ratios[1] < 1.01 * sectionRatio, text);
         for (size_t k = 2; k < ratios.size(); ++k) QVERIFY2(std::fabs(ratios[k] / sectionRatio - 1.0) <= 0.01, text);
+        QVERIFY2(even[0] > 0.95 && even[0] < even[1] && even[1] < even[2] && even[2] < 1.005 * sectionRatio, text);
+        QVERIFY2(even[2] > 0.97 * sectionRatio, text);
     }
 };
 

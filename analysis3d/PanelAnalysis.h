@@ -376,7 +376,8 @@ public:
     // edge to the power pi / (2 pi - wedge angle); the plain value at the panel's centre leaves a
     // share of that mode in the wake's strength that shrinks only as the square root of the
     // trailing panels' size. The extrapolation removes it where the two panels lie well within
-    // the edge's reach (a tenth of the chord) and fades to the plain value on coarse meshes.
+    // the edge's reach (a tenth of the chord) and fades to the plain value on coarse meshes; its
+    // exponent follows the mesh's grading at the edge (UpdateShedTerms).
     struct ShedTerm
     {
         int ahead = -1;       // the panel ahead of the trailing one, on the same skin

@@ -269,7 +269,7 @@ void QXDirect::OnSavePolars()
     const Project *project = mainFrame->GetProject();
     QString error;
     if (!ProjectFile::WriteFile(path, [&](QDataStream &ar) {
-            ProjectFile::WriteFoilData(ar, foil, project->foils, project->polars, project->opps, false, 6);
+            ProjectFile::WriteFoilData(ar, foil, project->foils(), project->polars(), project->opps(), false, 6);
             return true;
         }, error))
         warnWrite(this, error);

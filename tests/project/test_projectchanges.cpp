@@ -95,15 +95,15 @@ PlaneOpp *makePOpp(const QString &plane, const QString &polar, double alpha)
 QStringList wpolarKeys(const Project &p)
 {
     QStringList out;
-    for (const WPolar *w : p.wpolars) out << w->ufoName + '/' + w->polarName + (w->PointCount() ? "" : "!");
+    for (const WPolar *w : p.wpolars()) out << w->ufoName + '/' + w->polarName + (w->PointCount() ? "" : "!");
     return out;
 }
 
 QStringList pointKeys(const Project &p)
 {
     QStringList out;
-    for (const WOpp *o : p.wopps) out << "w:" + o->WingName + '/' + o->PolarName + '@' + QString::number(o->Alpha);
-    for (const PlaneOpp *o : p.popps) out << "p:" + o->PlaneName + '/' + o->PolarName + '@' + QString::number(o->Alpha);
+    for (const WOpp *o : p.wopps()) out << "w:" + o->WingName + '/' + o->PolarName + '@' + QString::number(o->Alpha);
+    for (const PlaneOpp *o : p.popps()) out << "p:" + o->PlaneName + '/' + o->PolarName + '@' + QString::number(o->Alpha);
     return out;
 }
 
@@ -212,18 +212,18 @@ void TestProjectChanges::resultsOnlyEmptiesPolarsWithReferenceValues()
     QCOMPARE(pointKeys(p), (QStringList{"w:Twin/wingOnly@1", "w:Twin/both@1", "w:Solo/s@2"}));
     // Every polar of the name is emptied, the wing's too: they share the object name.
     QCOMPARE(wpolarKeys(p), (QStringList{"Solo/s", "Twin/both!", "Twin/planeOnly!", "Twin/unused!", "Twin/wingOnly!"}));
-    const WPolar *polar = p.wpolars[1];
+    const WPolar *polar = p.wpolars()[1];
     QCOMPARE(polar->refArea, 0.9); // the second wing adds its area, not its span
     QCOMPARE(polar->refSpan, 2.5);
     QCOMPARE(polar->refChord, 0.32);
     QCOMPARE(rec.take(), (Changes{{Change::POpps, Change::Removed}, {Change::WPolars, Change::Emptied}}));
 
     Wing *solo = p.FindWing("Solo");
-    p.wpolars[0]->refDimensions = 2;
+    p.wpolars()[0]->refDimensions = 2;
     p.DeleteWing(solo, true);
     QCOMPARE(p.FindWing("Solo"), solo);
-    QCOMPARE(p.wpolars[0]->refArea, 0.5);
-    QCOMPARE(p.wpolars[0]->refSpan, 1.9);
+    QCOMPARE(p.wpolars()[0]->refArea, 0.5);
+    QCOMPARE(p.wpolars()[0]->refSpan, 1.9);
     QCOMPARE(rec.take(), (Changes{{Change::WOpps, Change::Removed}, {Change::WPolars, Change::Emptied}}));
 }
 
@@ -240,7 +240,7 @@ void TestProjectChanges::releasedNameLeavesPolarsEmptied()
     QCOMPARE(rec.take(),
              (Changes{{Change::WOpps, Change::Removed}, {Change::WPolars, Change::Emptied}, {Change::Wings, Change::Removed}}));
     p.ReleaseName(p.FindPlane("Twin"));
-    QVERIFY(p.planes.isEmpty());
+    QVERIFY(p.planes().isEmpty());
     QCOMPARE(pointKeys(p), QStringList{"w:Solo/s@2"});
 }
 
@@ -253,15 +253,15 @@ void TestProjectChanges::renamesMoveDependantsAndOrder()
 
     // Wings and planes move in case-blind order; their polars and points follow the name.
     p.RenameWing(p.FindWing("Solo"), "alpha");
-    QCOMPARE(p.wings[0]->name, QString("alpha"));
-    QCOMPARE(p.wpolars[0]->ufoName, QString("alpha"));
+    QCOMPARE(p.wings()[0]->name, QString("alpha"));
+    QCOMPARE(p.wpolars()[0]->ufoName, QString("alpha"));
     QCOMPARE(pointKeys(p).filter("alpha"), QStringList{"w:alpha/s@2"});
     QCOMPARE(rec.take(),
              (Changes{{Change::WPolars, Change::Renamed}, {Change::WOpps, Change::Renamed}, {Change::Wings, Change::Renamed}}));
 
     p.RenamePlane(p.FindPlane("Twin"), "apex");
-    QCOMPARE(p.planes[0]->PlaneName, QString("apex"));
-    QCOMPARE(p.planes[1]->PlaneName, QString("Bravo"));
+    QCOMPARE(p.planes()[0]->PlaneName, QString("apex"));
+    QCOMPARE(p.planes()[1]->PlaneName, QString("Bravo"));
     // The wing of the old name keeps its points; the polars all carry the object name.
     QCOMPARE(pointKeys(p), (QStringList{"w:Twin/wingOnly@1", "w:Twin/both@1", "w:alpha/s@2", "p:apex/planeOnly@3", "p:apex/both@3"}));
     QCOMPARE(rec.take(),
@@ -279,7 +279,7 @@ void TestProjectChanges::renamesMoveDependantsAndOrder()
     auto copy = std::make_unique<Plane>();
     copy->PlaneName = "apex";
     p.RenamePlane(copy.get(), "Bravo");
-    QCOMPARE(p.planes[0]->PlaneName, QString("Bravo"));
+    QCOMPARE(p.planes()[0]->PlaneName, QString("Bravo"));
     QCOMPARE(copy->PlaneName, QString("Bravo"));
     QCOMPARE(wpolarKeys(p).filter("Bravo"), QStringList());
     QVERIFY(rec.take().isEmpty());
@@ -299,10 +299,10 @@ void TestProjectChanges::bodyDeletionAndRename()
     Recorder rec(p);
 
     p.RenameBody(body, "d");
-    QCOMPARE(p.bodies, (QList<Body *>{other, body}));
+    QCOMPARE(p.bodies(), (QList<Body *>{other, body}));
     p.DeleteBody(body);
     QCOMPARE(plane->PlaneBody, nullptr);
-    QCOMPARE(p.bodies, QList<Body *>{other});
+    QCOMPARE(p.bodies(), QList<Body *>{other});
     QCOMPARE(rec.take(), (Changes{{Change::Bodies, Change::Renamed}, {Change::Bodies, Change::Removed}}));
 }
 
@@ -313,13 +313,13 @@ void TestProjectChanges::wpolarOperations()
     Recorder rec(p);
 
     // A rename takes the object's points of that polar along and keeps the polars in order.
-    p.RenameWPolar(p.wpolars[1], "zeta"); // Twin/both
+    p.RenameWPolar(p.wpolars()[1], "zeta"); // Twin/both
     QCOMPARE(wpolarKeys(p), (QStringList{"Solo/s", "Twin/planeOnly", "Twin/unused", "Twin/wingOnly", "Twin/zeta"}));
     QCOMPARE(pointKeys(p), (QStringList{"w:Twin/wingOnly@1", "w:Twin/zeta@1", "w:Solo/s@2", "p:Twin/planeOnly@3", "p:Twin/zeta@3"}));
     QCOMPARE(rec.take(),
              (Changes{{Change::WOpps, Change::Renamed}, {Change::POpps, Change::Renamed}, {Change::WPolars, Change::Renamed}}));
 
-    WPolar *polar = p.wpolars[4];
+    WPolar *polar = p.wpolars()[4];
     p.ResetWPolar(polar);
     QCOMPARE(polar->PointCount(), 0);
     QCOMPARE(pointKeys(p).filter("zeta"), QStringList());
@@ -328,12 +328,12 @@ void TestProjectChanges::wpolarOperations()
 
     // A newcomer takes the holder's place; the holder's points go.
     WPolar *newcomer = makeWPolar("Twin", "wingOnly");
-    p.ReplaceWPolar(p.wpolars[3], newcomer);
-    QCOMPARE(p.wpolars[3], newcomer);
+    p.ReplaceWPolar(p.wpolars()[3], newcomer);
+    QCOMPARE(p.wpolars()[3], newcomer);
     QCOMPARE(pointKeys(p), (QStringList{"w:Solo/s@2", "p:Twin/planeOnly@3"}));
     QCOMPARE(rec.take(), (Changes{{Change::WOpps, Change::Removed}, {Change::WPolars, Change::Inserted}}));
 
-    p.DeleteWPolar(p.wpolars[1]);
+    p.DeleteWPolar(p.wpolars()[1]);
     QCOMPARE(wpolarKeys(p), (QStringList{"Solo/s", "Twin/unused", "Twin/wingOnly", "Twin/zeta!"}));
     QCOMPARE(pointKeys(p), QStringList{"w:Solo/s@2"});
     QCOMPARE(rec.take(), (Changes{{Change::POpps, Change::Removed}, {Change::WPolars, Change::Removed}}));
@@ -359,7 +359,7 @@ void TestProjectChanges::pointOperations()
 
     PlaneOpp *popp = p.AddPOpp(makePOpp("Twin", "both", 5));
     p.DeletePOpp(popp);
-    p.DeleteWOpp(p.wopps[0]);
+    p.DeleteWOpp(p.wopps()[0]);
     QCOMPARE(pointKeys(p), QStringList());
     QCOMPARE(rec.take(),
              (Changes{{Change::POpps, Change::Inserted}, {Change::POpps, Change::Removed}, {Change::WOpps, Change::Removed}}));
@@ -388,8 +388,8 @@ void TestProjectChanges::computedPointTakesStyleOfTheOneItReplaces()
     const WOpp *replaced = nullptr;
     WOpp *computed = p.StoreWOpp(makeWOpp("W", "P", 2.004), &replaced);
     QCOMPARE(replaced, old);
-    QCOMPARE(p.wopps.size(), 2);
-    QCOMPARE(p.wopps[1], computed);
+    QCOMPARE(p.wopps().size(), 2);
+    QCOMPARE(p.wopps()[1], computed);
     QCOMPARE(computed->Color, QColor(1, 2, 3));
     QVERIFY(!computed->IsVisible);
     p.StoreWOpp(makeWOpp("W", "P", 3.0), &replaced);
@@ -438,17 +438,17 @@ void TestProjectChanges::foilPolarAndPointOperations()
 
     // With overwrite the other polar of the name goes with its points; the renamed one's follow.
     p.RenamePolar(a, "b", true);
-    QCOMPARE(p.polars, QList<Polar *>{a});
+    QCOMPARE(p.polars(), QList<Polar *>{a});
     QCOMPARE(a->polarName, QString("b"));
-    QCOMPARE(p.opps.size(), 1);
-    QCOMPARE(p.opps[0]->polarName, QString("b"));
+    QCOMPARE(p.opps().size(), 1);
+    QCOMPARE(p.opps()[0]->polarName, QString("b"));
     QCOMPARE(rec.take(), (Changes{{Change::OpPoints, Change::Removed}, {Change::Polars, Change::Removed},
                                   {Change::OpPoints, Change::Renamed}, {Change::Polars, Change::Renamed}}));
     Q_UNUSED(b);
 
     p.DeletePolar(a);
-    QVERIFY(p.polars.isEmpty());
-    QVERIFY(p.opps.isEmpty());
+    QVERIFY(p.polars().isEmpty());
+    QVERIFY(p.opps().isEmpty());
     QCOMPARE(rec.take(), (Changes{{Change::OpPoints, Change::Removed}, {Change::Polars, Change::Removed}}));
 
     p.DeleteFoil(foil);
@@ -486,7 +486,7 @@ void TestProjectChanges::insertedFoilPointsOrderAndReplacement()
     QVERIFY(p.InsertOpPoint(point("A", "P", 3, 1e5)));
     // Another polar's point at the same conditions stays; the same polar's is replaced.
     QVERIFY(p.InsertOpPoint(point("A", "Q", 3, 1e5)));
-    const OpPoint *old = p.opps[0];
+    const OpPoint *old = p.opps()[0];
     const OpPoint *replaced = nullptr;
     QVERIFY(p.InsertOpPoint(point("A", "P", 3.004, 1e5), &replaced));
     QCOMPARE(replaced, old);
@@ -494,15 +494,15 @@ void TestProjectChanges::insertedFoilPointsOrderAndReplacement()
     QVERIFY(!p.InsertOpPoint(point("A", "none", 0, 1e5)));
 
     QStringList keys;
-    for (const OpPoint *o : p.opps)
+    for (const OpPoint *o : p.opps())
         keys << QString("%1/%2@%3/%4").arg(o->foilName, o->polarName).arg(o->alpha).arg(o->reynolds);
     QCOMPARE(keys, (QStringList{"A/P@3.004/100000", "A/Q@3/100000", "A/P@1/100000", "A/P@1/200000", "b/P@1/100000"}));
     QCOMPARE(rec.take(), Changes(6, {Change::OpPoints, Change::Inserted}));
 
     p.DeleteOpps("A", "P");
-    QCOMPARE(p.opps.size(), 2);
+    QCOMPARE(p.opps().size(), 2);
     p.DeleteOpps("A");
-    QCOMPARE(p.opps.size(), 1);
+    QCOMPARE(p.opps().size(), 1);
     QCOMPARE(rec.take(), Changes(2, {Change::OpPoints, Change::Removed}));
 }
 

@@ -24,6 +24,9 @@ using Changes = QList<ProjectChange>;
 Q_DECLARE_METATYPE(Changes)
 using Operation = std::function<void(Project &)>;
 Q_DECLARE_METATYPE(Operation)
+// An operation that gives the object its last change must name.
+using NamedOperation = std::function<const void *(Project &)>;
+Q_DECLARE_METATYPE(NamedOperation)
 
 namespace {
 
@@ -144,6 +147,9 @@ private slots:
     void clearAndFilesReport();
     void operationsThatFindNothingReportNothing_data();
     void operationsThatFindNothingReportNothing();
+    void changesNameTheirObject_data();
+    void changesNameTheirObject();
+    void editsKeepNameAndPlace();
 };
 
 void TestProjectChanges::deleteObjectWithDependants_data()
@@ -604,3 +610,135 @@ void TestProjectChanges::operationsThatFindNothingReportNothing()
 }
 
 #include "test_projectchanges.moc"
+
+void TestProjectChanges::changesNameTheirObject_data()
+{
+    QTest::addColumn<NamedOperation>("operation");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("action");
+    const auto row = [](const char *name, Change::Kind kind, Change::Action action, NamedOperation op) {
+        QTest::newRow(name) << op << int(kind) << int(action);
+    };
+    row("wing inserted", Change::Wings, Change::Inserted, [](Project &p) { return p.InsertWing(makeWing("New")); });
+    row("plane renamed", Change::Planes, Change::Renamed, [](Project &p) {
+        Plane *plane = p.FindPlane("Twin");
+        p.RenamePlane(plane, "Other");
+        return plane;
+    });
+    // A removed object is named by its former address, for comparison only.
+    row("wing removed with its results", Change::Wings, Change::Removed, [](Project &p) {
+        Wing *wing = p.FindWing("Twin");
+        p.DeleteWing(wing);
+        return wing;
+    });
+    row("wing polar emptied", Change::WPolars, Change::Emptied, [](Project &p) {
+        WPolar *polar = p.wpolars().first();
+        p.ResetWPolar(polar);
+        return polar;
+    });
+    row("wing polar renamed with its points", Change::WPolars, Change::Renamed, [](Project &p) {
+        WPolar *polar = p.wpolars().last();
+        p.RenameWPolar(polar, "renamed");
+        return polar;
+    });
+    row("computed point stored", Change::WOpps, Change::Inserted,
+        [](Project &p) { return p.StoreWOpp(makeWOpp("Solo", "s", 2)); });
+    row("foil replacing its namesake", Change::Foils, Change::Inserted, [](Project &p) {
+        auto *foil = new Foil;
+        foil->name = "F";
+        return p.AddFoil(foil);
+    });
+    row("foil polar renamed", Change::Polars, Change::Renamed, [](Project &p) {
+        Polar *polar = p.polars().first();
+        p.RenamePolar(polar, "Q", false);
+        return polar;
+    });
+    row("wing restyled", Change::Wings, Change::Edited, [](Project &p) {
+        Wing *wing = p.FindWing("Solo");
+        p.Edit(wing, [](Wing &w) { w.color = Qt::red; });
+        return wing;
+    });
+    row("point hidden", Change::WOpps, Change::Edited, [](Project &p) {
+        WOpp *opp = p.wopps().first();
+        p.Edit(opp, [](WOpp &o) { o.IsVisible = false; });
+        return opp;
+    });
+    row("wing polar given data", Change::WPolars, Change::Edited, [](Project &p) {
+        WPolar *polar = p.wpolars().first();
+        p.Edit(polar, [](WPolar &w) {
+            WOpp point;
+            point.Alpha = 7.0;
+            w.AddWOpp(point);
+        });
+        return polar;
+    });
+    row("wing geometry replaced", Change::Wings, Change::Edited, [](Project &p) {
+        Wing *wing = p.FindWing("Solo");
+        Wing edited;
+        edited.CopyFrom(*wing);
+        edited.ScaleSpan(3.0);
+        p.ReplaceWingGeometry(wing, edited);
+        return wing;
+    });
+}
+
+void TestProjectChanges::changesNameTheirObject()
+{
+    QFETCH(NamedOperation, operation);
+    QFETCH(int, kind);
+    QFETCH(int, action);
+    Project p;
+    fillShared(p);
+    auto *foil = new Foil;
+    foil->name = "F";
+    p.AddFoil(foil);
+    auto *polar = new Polar;
+    polar->foilName = "F";
+    polar->polarName = "P";
+    p.AddPolar(polar);
+    Recorder rec(p);
+    const void *object = operation(p);
+    const Changes seen = rec.take();
+    QVERIFY(!seen.isEmpty());
+    QCOMPARE(int(seen.last().kind), kind);
+    QCOMPARE(int(seen.last().action), action);
+    QVERIFY(object);
+    QCOMPARE(seen.last().object, object);
+    // What the operation took along (points, polars of the name) was several objects at once.
+    for (qsizetype i = 0; i + 1 < seen.size(); ++i) QCOMPARE(seen[i].object, nullptr);
+    // An edit reports only the object itself.
+    if (action == Change::Edited) QCOMPARE(seen.size(), 1);
+}
+
+void TestProjectChanges::editsKeepNameAndPlace()
+{
+    Project p;
+    fillShared(p);
+    Wing *solo = p.FindWing("Solo");
+    const QList<Wing *> order = p.wings();
+    Wing edited;
+    edited.CopyFrom(*solo);
+    edited.name = "Another";
+    edited.description = "longer";
+    edited.ScaleSpan(3.0);
+    QVERIFY(qAbs(solo->planformSpan - 3.0) > 0.1);
+    Recorder rec(p);
+    p.ReplaceWingGeometry(solo, edited);
+    // The shape and its computed sizes follow the copy; the name, and so the place and the
+    // polars and points of the name, stay.
+    QCOMPARE(solo->name, QString("Solo"));
+    QCOMPARE(solo->description, QString("longer"));
+    QVERIFY(qAbs(solo->planformSpan - 3.0) < 1e-9);
+    QCOMPARE(p.wings(), order);
+    QCOMPARE(pointKeys(p).filter("Solo").size(), 1);
+    QCOMPARE(rec.take(), (Changes{{Change::Wings, Change::Edited}}));
+
+    // An object outside the project is changed and nothing is reported.
+    Wing stray;
+    p.Edit(&stray, [](Wing &w) { w.description = "stray"; });
+    QCOMPARE(stray.description, QString("stray"));
+    p.ReplaceWingGeometry(&stray, edited);
+    QVERIFY(qAbs(stray.planformSpan - 3.0) < 1e-9);
+    p.Edit(static_cast<Wing *>(nullptr), [](Wing &) { QFAIL("a null object is not edited"); });
+    QVERIFY(rec.take().isEmpty());
+}

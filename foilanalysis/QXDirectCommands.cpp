@@ -326,13 +326,13 @@ void QXDirect::OnDeleteCurPolar()
 void QXDirect::OnResetCurPolar()
 {
     if (!curPolar || analysisRunning(*this)) return;
-    const Foil *foil = CurFoil();
-    curPolar->ClearData();
     {
         ModuleHost::BoxBatch boxBatch(mainFrame);
         curOpp = nullptr;
-        Project *project = projectOf(*this);
-        if (project && foil) project->DeleteOpps(foil->name, curPolar->polarName);
+        if (Project *project = projectOf(*this))
+            project->ResetPolar(curPolar);
+        else
+            curPolar->ClearData();
     }
     fillOppCombo();
     if (polarView) BuildPolarCurves();

@@ -762,6 +762,14 @@ void Project::DeletePolar(Polar *polar)
     notify(ProjectChange::Polars, ProjectChange::Removed, polar);
 }
 
+void Project::ResetPolar(Polar *polar)
+{
+    if (!polar || !m_polars.contains(polar)) return;
+    polar->ClearData();
+    DeleteOpps(polar->foilName, polar->polarName);
+    notify(ProjectChange::Polars, ProjectChange::Emptied, polar);
+}
+
 void Project::RenamePolar(Polar *polar, const QString &newName, bool overwrite)
 {
     if (!polar) return;

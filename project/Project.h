@@ -148,6 +148,8 @@ public:
     bool InsertOpPoint(OpPoint *opp, const OpPoint **replaced = nullptr);
     // Deletes the polar with its points.
     void DeletePolar(Polar *polar);
+    // Empties the polar and deletes its points; the polar keeps its name, place and definition.
+    void ResetPolar(Polar *polar);
     // Gives the polar and its points the new name; with overwrite, the foil's other polar of that
     // name goes first with its points.
     void RenamePolar(Polar *polar, const QString &newName, bool overwrite);

@@ -653,6 +653,12 @@ void TestProjectChanges::changesNameTheirObject_data()
         p.RenamePolar(polar, "Q", false);
         return polar;
     });
+    row("foil polar emptied with its points", Change::Polars, Change::Emptied, [](Project &p) {
+        Polar *polar = p.polars().first();
+        if (p.opps().size() != 1 || polar->alpha.isEmpty()) return static_cast<Polar *>(nullptr);
+        p.ResetPolar(polar);
+        return p.opps().isEmpty() && polar->alpha.isEmpty() && p.polars().contains(polar) ? polar : nullptr;
+    });
     row("wing restyled", Change::Wings, Change::Edited, [](Project &p) {
         Wing *wing = p.FindWing("Solo");
         p.Edit(wing, [](Wing &w) { w.color = Qt::red; });
@@ -695,7 +701,12 @@ void TestProjectChanges::changesNameTheirObject()
     auto *polar = new Polar;
     polar->foilName = "F";
     polar->polarName = "P";
+    polar->alpha = {1.0, 2.0};
     p.AddPolar(polar);
+    auto *opp = new OpPoint;
+    opp->foilName = "F";
+    opp->polarName = "P";
+    p.InsertOpPoint(opp);
     Recorder rec(p);
     const void *object = operation(p);
     const Changes seen = rec.take();

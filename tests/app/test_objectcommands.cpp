@@ -200,12 +200,24 @@ void TestObjectCommands::init()
 void TestObjectCommands::editWithoutResultsAsksNothing()
 {
     select("Plain");
+    Wing *wing = m_module->curWing;
+    m_frame->SetSaveState(true);
+    QList<ProjectChange> changes;
+    QObject context;
+    connect(&m_frame->project, &Project::Changed, &context, [&changes](const ProjectChange &c) { changes << c; });
     auto question = editWing(m_frame, 0.15, 1);
     m_module->OnEditUFO();
     QTest::qWait(700); // the watcher for a question gives up
     QVERIFY(!question->asked);
+    QCOMPARE(m_module->curWing, wing);
     QCOMPARE(m_module->curWing->name, QString("Plain"));
     QCOMPARE(m_module->curWing->sections[0]->chord, 0.15);
+    // The new shape reaches the wing through the project, which names it; the window marks the
+    // project unsaved from that report alone.
+    QVERIFY(!changes.isEmpty());
+    QCOMPARE(changes.first(), (ProjectChange{ProjectChange::Wings, ProjectChange::Edited}));
+    QCOMPARE(changes.first().object, static_cast<const void *>(wing));
+    QVERIFY(!m_frame->saved);
 }
 
 void TestObjectCommands::editSaveAsNewKeepsTheWing()

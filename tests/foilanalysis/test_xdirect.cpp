@@ -1344,6 +1344,12 @@ void TestXDirect::deleteAndResetPolar()
     QCOMPARE(q->alpha.size(), 1);
     QCOMPARE(m_frame->project.opps().size(), 1);
     QCOMPARE(m_frame->project.opps().first()->polarName, QString("Q"));
+    // A polar without points emptied again: its data went all the same, the project is unsaved.
+    p->alpha = {1.0};
+    m_frame->SetSaveState(true);
+    m_x->OnResetCurPolar();
+    QVERIFY(p->alpha.isEmpty());
+    QVERIFY(!m_frame->saved);
 
     // Delete, answered No: nothing goes, the project is marked unsaved all the same.
     m_frame->SetSaveState(true);

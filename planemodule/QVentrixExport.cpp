@@ -194,7 +194,6 @@ void QVentrix::OnImportBody()
     }
     curBody = curPlane && curPlane->HasBody ? curPlane->PlaneBody : nullptr;
     RefreshView();
-    if (mainFrame) mainFrame->SetSaveState(false);
 }
 
 void QVentrix::OnExporttoAVL()

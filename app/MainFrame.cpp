@@ -178,6 +178,7 @@ MainFrame::MainFrame(QWidget *parent, Qt::WindowFlags flags)
 
     // Direct: the boxes show a change as soon as the operation that made it returns.
     connect(&project, &Project::Changed, this, &MainFrame::onProjectChanged);
+    connect(&m_selection, &Selection::changed, this, &MainFrame::onSelectionChanged);
 
     SetMenus();
 }
@@ -338,6 +339,17 @@ void MainFrame::CreateStatusBar()
 void MainFrame::ShowStatusMessage(const QString &message)
 {
     statusBar()->showMessage(message);
+}
+
+bool MainFrame::PanelShown(Panel panel) const
+{
+    const QDockWidget *dock = panel == Panel::Scales3d ? scalesDock : stabDock;
+    return dock && dock->isVisible();
+}
+
+void MainFrame::ShowPanel(Panel panel, bool shown)
+{
+    if (QDockWidget *dock = panel == Panel::Scales3d ? scalesDock : stabDock) dock->setVisible(shown);
 }
 
 void MainFrame::SetMenus()

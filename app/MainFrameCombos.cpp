@@ -188,6 +188,7 @@ void MainFrame::UpdateOppCombo()
         oppCombo->setEnabled(false);
         return;
     }
+    m_oppBoxByRe = polar->polarType == Polar::FixedAngle;
     for (const OpPoint *opp : oppList) {
         if (opp->foilName != curFoil->name || opp->polarName != polar->polarName) continue;
         const double value = oppValue(opp, polar);
@@ -328,6 +329,13 @@ bool pointKey(int polarType, double alpha, double qInf, double ctrl, double &key
     return true;
 }
 
+// The key an entry of the point box carries: the polar type's key, else the angle.
+double entryKey(int polarType, double alpha, double qInf, double ctrl)
+{
+    double key = alpha;
+    return pointKey(polarType, alpha, qInf, ctrl, key) ? key : alpha;
+}
+
 } // namespace
 
 void MainFrame::UpdateWOppCombo()
@@ -343,11 +351,11 @@ void MainFrame::UpdateWOppCombo()
     }
     // Each entry keeps the exact key of its point beside the two decimals it shows, so that
     // choosing it finds that point even when the key rounds (2.125 shows as 2.13).
+    m_woppBoxType = polar->polarType;
     double currentKey = 0.0;
     bool hasCurrent = false;
     auto add = [&](double alpha, double qInf, double ctrl) {
-        double key = 0.0;
-        if (!pointKey(polar->polarType, alpha, qInf, ctrl, key)) key = alpha;
+        const double key = entryKey(polar->polarType, alpha, qInf, ctrl);
         woppCombo->addItem(QString("%1").arg(key, 8, 'f', 2), key);
     };
     if (Plane *plane = pVentrix->curPlane) {
@@ -483,5 +491,65 @@ void MainFrame::DeleteWing(Wing *wing, bool resultsOnly)
         pVentrix->curWing = nullptr;
         for (Wing *&w : pVentrix->planeWings) w = nullptr;
         pVentrix->NSurfaces = 0;
+    }
+}
+
+bool MainFrame::ListedEntry(ListBox box, int index, QString &text, double &key) const
+{
+    const QComboBox *combo = box == ListBox::Polars ? polarCombo : box == ListBox::OpPoints ? oppCombo : woppCombo;
+    if (!combo) return false;
+    if (index < 0) index = combo->currentIndex();
+    if (index < 0 || index >= combo->count()) return false;
+    text = combo->itemText(index);
+    if (!entryValue(combo, index, key)) key = std::nan("");
+    return true;
+}
+
+void MainFrame::onSelectionChanged(Selection::Item item)
+{
+    // Called in the middle of the writers' updates, when the other current objects may already
+    // be gone: only the object that changed is read. A box that does not list it is left as it
+    // is; its refill selects the current object.
+    auto show = [](QComboBox *box, int index) {
+        if (box && index >= 0) box->setCurrentIndex(index);
+    };
+    auto byName = [](const QComboBox *box, const QString &name) {
+        return box ? box->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) : -1;
+    };
+    auto byKey = [](const QComboBox *box, double key) {
+        for (int i = 0; box && i < box->count(); ++i)
+            if (box->itemData(i).toDouble() == key) return i;
+        return -1;
+    };
+    const Selection &s = m_selection;
+    switch (item) {
+    case Selection::FoilItem:
+        if (const Foil *foil = s.foil()) show(foilCombo, byName(foilCombo, foil->name));
+        break;
+    case Selection::PolarItem:
+        if (const Polar *polar = s.polar()) show(polarCombo, byName(polarCombo, polar->polarName));
+        break;
+    case Selection::OppItem:
+        if (const OpPoint *opp = s.opp()) show(oppCombo, byKey(oppCombo, m_oppBoxByRe ? opp->reynolds : opp->alpha));
+        break;
+    case Selection::PlaneItem:
+        if (const Plane *plane = s.plane()) show(ufoCombo, byName(ufoCombo, plane->PlaneName));
+        break;
+    case Selection::WingItem:
+        if (!s.plane())
+            if (const Wing *wing = s.wing()) show(ufoCombo, byName(ufoCombo, wing->name));
+        break;
+    case Selection::WPolarItem:
+        if (const WPolar *polar = s.wpolar()) show(wpolarCombo, byName(wpolarCombo, polar->polarName));
+        break;
+    case Selection::WOppItem:
+        if (!s.plane())
+            if (const WOpp *o = s.wopp()) show(woppCombo, byKey(woppCombo, entryKey(m_woppBoxType, o->Alpha, o->QInf, o->Ctrl)));
+        break;
+    case Selection::POppItem:
+        if (const PlaneOpp *o = s.popp())
+            show(woppCombo, byKey(woppCombo, entryKey(m_woppBoxType, o->Alpha, o->QInf, o->Ctrl)));
+        break;
+    case Selection::ItemCount: break;
     }
 }

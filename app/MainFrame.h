@@ -347,7 +347,10 @@ private:
     void onProjectChanged(const ProjectChange &change);
     // A box shows the new current object when it lists it; otherwise it is refilled later.
     void onSelectionChanged(Selection::Item item);
-    // What the point boxes were filled for: Reynolds numbers, and the wing polar's type.
+    // What the boxes were filled for: the owner (foil, wing or plane) and polar of their entries,
+    // whether the points are listed by Reynolds number, and the wing polar's type.
+    struct BoxList { QString owner, polar; };
+    BoxList m_polarBox, m_oppBox, m_wpolarBox, m_woppBox;
     bool m_oppBoxByRe = false;
     int m_woppBoxType = 0;
     void refreshStaleBoxes();

@@ -164,6 +164,7 @@ void MainFrame::UpdatePolarCombo()
         oppCombo->setEnabled(false);
         return;
     }
+    m_polarBox = {curFoil->name, QString()};
     for (const Polar *polar : polarList)
         if (polar->foilName == curFoil->name) polarCombo->addItem(polar->polarName);
 
@@ -189,6 +190,7 @@ void MainFrame::UpdateOppCombo()
         return;
     }
     m_oppBoxByRe = polar->polarType == Polar::FixedAngle;
+    m_oppBox = {curFoil->name, polar->polarName};
     for (const OpPoint *opp : oppList) {
         if (opp->foilName != curFoil->name || opp->polarName != polar->polarName) continue;
         const double value = oppValue(opp, polar);
@@ -300,6 +302,7 @@ void MainFrame::UpdateWPolarCombo()
         UpdateWOppCombo();
         return;
     }
+    m_wpolarBox = {ufo, QString()};
     for (const WPolar *p : wpolarList)
         if (p->ufoName == ufo) wpolarCombo->addItem(p->polarName);
     if (!wpolarCombo->count()) {
@@ -352,6 +355,7 @@ void MainFrame::UpdateWOppCombo()
     // Each entry keeps the exact key of its point beside the two decimals it shows, so that
     // choosing it finds that point even when the key rounds (2.125 shows as 2.13).
     m_woppBoxType = polar->polarType;
+    m_woppBox = {pVentrix->curPlane ? pVentrix->curPlane->PlaneName : wing->name, polar->polarName};
     double currentKey = 0.0;
     bool hasCurrent = false;
     auto add = [&](double alpha, double qInf, double ctrl) {
@@ -509,7 +513,7 @@ void MainFrame::onSelectionChanged(Selection::Item item)
 {
     // Called in the middle of the writers' updates, when the other current objects may already
     // be gone: only the object that changed is read. A box that does not list it is left as it
-    // is; its refill selects the current object.
+    // is (what each box lists is noted when it is filled); its refill selects the current object.
     auto show = [](QComboBox *box, int index) {
         if (box && index >= 0) box->setCurrentIndex(index);
     };
@@ -527,10 +531,13 @@ void MainFrame::onSelectionChanged(Selection::Item item)
         if (const Foil *foil = s.foil()) show(foilCombo, byName(foilCombo, foil->name));
         break;
     case Selection::PolarItem:
-        if (const Polar *polar = s.polar()) show(polarCombo, byName(polarCombo, polar->polarName));
+        if (const Polar *polar = s.polar())
+            if (polar->foilName == m_polarBox.owner) show(polarCombo, byName(polarCombo, polar->polarName));
         break;
     case Selection::OppItem:
-        if (const OpPoint *opp = s.opp()) show(oppCombo, byKey(oppCombo, m_oppBoxByRe ? opp->reynolds : opp->alpha));
+        if (const OpPoint *opp = s.opp())
+            if (opp->foilName == m_oppBox.owner && opp->polarName == m_oppBox.polar)
+                show(oppCombo, byKey(oppCombo, m_oppBoxByRe ? opp->reynolds : opp->alpha));
         break;
     case Selection::PlaneItem:
         if (const Plane *plane = s.plane()) show(ufoCombo, byName(ufoCombo, plane->PlaneName));
@@ -540,15 +547,19 @@ void MainFrame::onSelectionChanged(Selection::Item item)
             if (const Wing *wing = s.wing()) show(ufoCombo, byName(ufoCombo, wing->name));
         break;
     case Selection::WPolarItem:
-        if (const WPolar *polar = s.wpolar()) show(wpolarCombo, byName(wpolarCombo, polar->polarName));
+        if (const WPolar *polar = s.wpolar())
+            if (polar->ufoName == m_wpolarBox.owner) show(wpolarCombo, byName(wpolarCombo, polar->polarName));
         break;
     case Selection::WOppItem:
         if (!s.plane())
-            if (const WOpp *o = s.wopp()) show(woppCombo, byKey(woppCombo, entryKey(m_woppBoxType, o->Alpha, o->QInf, o->Ctrl)));
+            if (const WOpp *o = s.wopp())
+                if (o->WingName == m_woppBox.owner && o->PolarName == m_woppBox.polar)
+                    show(woppCombo, byKey(woppCombo, entryKey(m_woppBoxType, o->Alpha, o->QInf, o->Ctrl)));
         break;
     case Selection::POppItem:
         if (const PlaneOpp *o = s.popp())
-            show(woppCombo, byKey(woppCombo, entryKey(m_woppBoxType, o->Alpha, o->QInf, o->Ctrl)));
+            if (o->PlaneName == m_woppBox.owner && o->PolarName == m_woppBox.polar)
+                show(woppCombo, byKey(woppCombo, entryKey(m_woppBoxType, o->Alpha, o->QInf, o->Ctrl)));
         break;
     case Selection::ItemCount: break;
     }

@@ -77,29 +77,29 @@ void MainFrame::EndBoxBatch()
 void MainFrame::dropDeletedCurrents()
 {
     if (curFoil && !foilList.contains(curFoil)) curFoil = nullptr;
-    if (pXDirect->curPolar && !polarList.contains(pXDirect->curPolar)) pXDirect->curPolar = nullptr;
-    if (pXDirect->curOpp && !oppList.contains(pXDirect->curOpp)) pXDirect->curOpp = nullptr;
+    if (m_selection.polar() && !polarList.contains(m_selection.polar())) m_selection.set<Polar>(nullptr);
+    if (m_selection.opp() && !oppList.contains(m_selection.opp())) m_selection.set<OpPoint>(nullptr);
     QVentrix &v = *pVentrix;
-    if (v.curPlane && !planeList.contains(v.curPlane)) {
-        v.curPlane = nullptr;
+    if (m_selection.plane() && !planeList.contains(m_selection.plane())) {
+        m_selection.set<Plane>(nullptr);
         v.curBody = nullptr;
         for (Wing *&w : v.planeWings) w = nullptr;
         v.NSurfaces = 0;
     }
     // A plane's wings and points belong to it; a lone wing and its points are in the lists.
-    if (!v.curPlane && v.curWing && !wingList.contains(v.curWing)) {
-        v.curWing = nullptr;
+    if (!m_selection.plane() && m_selection.wing() && !wingList.contains(m_selection.wing())) {
+        m_selection.set<Wing>(nullptr);
         for (Wing *&w : v.planeWings) w = nullptr;
         v.NSurfaces = 0;
     }
-    if (v.curWPolar && !wpolarList.contains(v.curWPolar)) v.curWPolar = nullptr;
-    if (v.curPOpp && !poppList.contains(v.curPOpp)) {
-        v.curPOpp = nullptr;
-        v.curWOpp = nullptr;
+    if (m_selection.wpolar() && !wpolarList.contains(m_selection.wpolar())) m_selection.set<WPolar>(nullptr);
+    if (m_selection.popp() && !poppList.contains(m_selection.popp())) {
+        m_selection.set<PlaneOpp>(nullptr);
+        m_selection.set<WOpp>(nullptr);
         for (WOpp *&o : v.pWOpp4) o = nullptr;
     }
-    if (!v.curPlane && v.curWOpp && !woppList.contains(v.curWOpp)) {
-        v.curWOpp = nullptr;
+    if (!m_selection.plane() && m_selection.wopp() && !woppList.contains(m_selection.wopp())) {
+        m_selection.set<WOpp>(nullptr);
         for (WOpp *&o : v.pWOpp4) o = nullptr;
     }
 }
@@ -173,8 +173,8 @@ void MainFrame::UpdatePolarCombo()
     } else {
         polarCombo->setEnabled(true);
         int index = -1;
-        if (pXDirect->curPolar)
-            index = polarCombo->findText(pXDirect->curPolar->polarName, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (m_selection.polar())
+            index = polarCombo->findText(m_selection.polar()->polarName, Qt::MatchExactly | Qt::MatchCaseSensitive);
         polarCombo->setCurrentIndex(index >= 0 ? index : 0);
     }
     UpdateOppCombo();
@@ -184,7 +184,7 @@ void MainFrame::UpdateOppCombo()
 {
     m_staleBoxes &= ~OppBox;
     oppCombo->clear();
-    const Polar *polar = pXDirect->curPolar;
+    const Polar *polar = m_selection.polar();
     if (!curFoil || curFoil->name.isEmpty() || !polar || polar->polarName.isEmpty()) {
         oppCombo->setEnabled(false);
         return;
@@ -198,12 +198,12 @@ void MainFrame::UpdateOppCombo()
     }
     if (!oppCombo->count()) {
         oppCombo->setEnabled(false);
-        pXDirect->curOpp = nullptr;
+        m_selection.set<OpPoint>(nullptr);
         return;
     }
     oppCombo->setEnabled(true);
 
-    const OpPoint *cur = pXDirect->curOpp;
+    const OpPoint *cur = m_selection.opp();
     if (cur && cur->foilName == curFoil->name) {
         const double value = oppValue(cur, polar);
         int index = oppCombo->findData(value);
@@ -218,7 +218,7 @@ void MainFrame::UpdateOppCombo()
 
 void MainFrame::SelectOpp(OpPoint *opp)
 {
-    const Polar *polar = pXDirect->curPolar;
+    const Polar *polar = m_selection.polar();
     if (!opp || !polar) return;
     const bool byRe = polar->polarType == Polar::FixedAngle;
     for (int i = 0; i < oppCombo->count(); ++i) {
@@ -260,7 +260,7 @@ void MainFrame::OnSelChangeOpp(int index)
         pXDirect->SelectOpPoint(value);
     } else {
         QMessageBox::warning(window(), tr("Warning"), tr("Unidentified Operating Point"));
-        pXDirect->curOpp = nullptr;
+        m_selection.set<OpPoint>(nullptr);
         pXDirect->SelectOpPoint(AnyOpp);
     }
     UpdateView();
@@ -278,15 +278,15 @@ void MainFrame::UpdateUFOCombo()
     if (ufoCombo->count()) {
         ufoCombo->setEnabled(true);
         const QString current = pVentrix->CurrentUFOName();
-        const int pos = (pVentrix->curPlane || pVentrix->curWing) ? ufoCombo->findText(current, Qt::MatchExactly | Qt::MatchCaseSensitive) : 0;
+        const int pos = (m_selection.plane() || m_selection.wing()) ? ufoCombo->findText(current, Qt::MatchExactly | Qt::MatchCaseSensitive) : 0;
         ufoCombo->setCurrentIndex(std::max(0, pos));
     } else {
         ufoCombo->setEnabled(false);
-        pVentrix->curPlane = nullptr;
-        pVentrix->curWing = nullptr;
-        pVentrix->curWPolar = nullptr;
-        pVentrix->curWOpp = nullptr;
-        pVentrix->curPOpp = nullptr;
+        m_selection.set<Plane>(nullptr);
+        m_selection.set<Wing>(nullptr);
+        m_selection.set<WPolar>(nullptr);
+        m_selection.set<WOpp>(nullptr);
+        m_selection.set<PlaneOpp>(nullptr);
     }
     UpdateWPolarCombo();
 }
@@ -297,7 +297,7 @@ void MainFrame::UpdateWPolarCombo()
     wpolarCombo->clear();
     const QString ufo = pVentrix->CurrentUFOName();
     if (ufo.isEmpty()) {
-        pVentrix->curWPolar = nullptr;
+        m_selection.set<WPolar>(nullptr);
         wpolarCombo->setEnabled(false);
         UpdateWOppCombo();
         return;
@@ -307,15 +307,15 @@ void MainFrame::UpdateWPolarCombo()
         if (p->ufoName == ufo) wpolarCombo->addItem(p->polarName);
     if (!wpolarCombo->count()) {
         wpolarCombo->setEnabled(false);
-        pVentrix->curWPolar = nullptr;
-        pVentrix->curWOpp = nullptr;
+        m_selection.set<WPolar>(nullptr);
+        m_selection.set<WOpp>(nullptr);
         // An object without polars has no points: the box must not keep the last object's.
         UpdateWOppCombo();
         return;
     }
     wpolarCombo->setEnabled(true);
-    const int pos = pVentrix->curWPolar
-                        ? wpolarCombo->findText(pVentrix->curWPolar->polarName, Qt::MatchExactly | Qt::MatchCaseSensitive)
+    const int pos = m_selection.wpolar()
+                        ? wpolarCombo->findText(m_selection.wpolar()->polarName, Qt::MatchExactly | Qt::MatchCaseSensitive)
                         : 0;
     wpolarCombo->setCurrentIndex(std::max(0, pos));
 }
@@ -345,35 +345,35 @@ void MainFrame::UpdateWOppCombo()
 {
     m_staleBoxes &= ~WOppBox;
     woppCombo->clear();
-    Wing *wing = pVentrix->curWing;
-    WPolar *polar = pVentrix->curWPolar;
+    Wing *wing = m_selection.wing();
+    WPolar *polar = m_selection.wpolar();
     if (!wing || wing->name.isEmpty() || !polar || polar->polarName.isEmpty()) {
         woppCombo->setEnabled(false);
-        pVentrix->curWOpp = nullptr;
+        m_selection.set<WOpp>(nullptr);
         return;
     }
     // Each entry keeps the exact key of its point beside the two decimals it shows, so that
     // choosing it finds that point even when the key rounds (2.125 shows as 2.13).
     m_woppBoxType = polar->polarType;
-    m_woppBox = {pVentrix->curPlane ? pVentrix->curPlane->PlaneName : wing->name, polar->polarName};
+    m_woppBox = {m_selection.plane() ? m_selection.plane()->PlaneName : wing->name, polar->polarName};
     double currentKey = 0.0;
     bool hasCurrent = false;
     auto add = [&](double alpha, double qInf, double ctrl) {
         const double key = entryKey(polar->polarType, alpha, qInf, ctrl);
         woppCombo->addItem(QString("%1").arg(key, 8, 'f', 2), key);
     };
-    if (Plane *plane = pVentrix->curPlane) {
+    if (Plane *plane = m_selection.plane()) {
         for (const PlaneOpp *o : poppList)
             if (o->PlaneName == plane->PlaneName && o->PolarName == polar->polarName) add(o->Alpha, o->QInf, o->Ctrl);
-        if (const PlaneOpp *o = pVentrix->curPOpp)
+        if (const PlaneOpp *o = m_selection.popp())
             hasCurrent = pointKey(polar->polarType, o->Alpha, o->QInf, o->Ctrl, currentKey);
-        if (!woppCombo->count()) pVentrix->curPOpp = nullptr;
+        if (!woppCombo->count()) m_selection.set<PlaneOpp>(nullptr);
     } else {
         for (const WOpp *o : woppList)
             if (o->WingName == wing->name && o->PolarName == polar->polarName) add(o->Alpha, o->QInf, o->Ctrl);
-        if (const WOpp *o = pVentrix->curWOpp)
+        if (const WOpp *o = m_selection.wopp())
             hasCurrent = pointKey(polar->polarType, o->Alpha, o->QInf, o->Ctrl, currentKey);
-        if (!woppCombo->count()) pVentrix->curWOpp = nullptr;
+        if (!woppCombo->count()) m_selection.set<WOpp>(nullptr);
     }
     woppCombo->setEnabled(woppCombo->count() > 0);
     if (!woppCombo->count()) return;
@@ -386,7 +386,7 @@ void MainFrame::UpdateWOppCombo()
 
 void MainFrame::SelectWOpp(double value)
 {
-    const WPolar *polar = pVentrix->curWPolar;
+    const WPolar *polar = m_selection.wpolar();
     if (!polar) return;
     const int type = polar->polarType;
     if (type > WPolar::Stability || type == 2) return;
@@ -435,7 +435,7 @@ void MainFrame::OnSelChangeWOpp(int index)
 {
     pVentrix->StopAnimations();
     if (!woppCombo->count()) {
-        pVentrix->curWOpp = nullptr;
+        m_selection.set<WOpp>(nullptr);
         pVentrix->RefreshView();
         return;
     }
@@ -451,7 +451,7 @@ void MainFrame::OnSelChangeWOpp(int index)
         pVentrix->SelectWOpp(false, value);
     } else {
         QMessageBox::warning(window(), tr("Warning"), tr("Unidentified Operating Point"));
-        pVentrix->curWOpp = nullptr;
+        m_selection.set<WOpp>(nullptr);
         pVentrix->SelectWOpp(true, 0.0);
     }
     pVentrix->RefreshView();
@@ -462,16 +462,16 @@ void MainFrame::DeletePlane(Plane *plane, bool resultsOnly)
     if (!plane || plane->PlaneName.isEmpty()) return;
     BoxBatch batch(this);
     SetSaveState(false);
-    pVentrix->curPOpp = nullptr;
-    pVentrix->curWOpp = nullptr;
+    m_selection.set<PlaneOpp>(nullptr);
+    m_selection.set<WOpp>(nullptr);
     for (WOpp *&o : pVentrix->pWOpp4) o = nullptr;
-    const bool current = pVentrix->curPlane == plane && planeList.contains(plane);
+    const bool current = m_selection.plane() == plane && planeList.contains(plane);
     project.DeletePlane(plane, resultsOnly);
     if (resultsOnly) return;
-    if (!wpolarList.contains(pVentrix->curWPolar)) pVentrix->curWPolar = nullptr;
+    if (!wpolarList.contains(m_selection.wpolar())) m_selection.set<WPolar>(nullptr);
     if (current) {
-        pVentrix->curPlane = nullptr;
-        pVentrix->curWing = nullptr;
+        m_selection.set<Plane>(nullptr);
+        m_selection.set<Wing>(nullptr);
         pVentrix->curBody = nullptr;
         for (Wing *&w : pVentrix->planeWings) w = nullptr;
         pVentrix->NSurfaces = 0;
@@ -484,15 +484,15 @@ void MainFrame::DeleteWing(Wing *wing, bool resultsOnly)
     BoxBatch batch(this);
     SetSaveState(false);
     if (!woppList.isEmpty()) {
-        pVentrix->curWOpp = nullptr;
+        m_selection.set<WOpp>(nullptr);
         for (WOpp *&o : pVentrix->pWOpp4) o = nullptr;
     }
-    const bool current = pVentrix->curWing == wing && wingList.contains(wing);
+    const bool current = m_selection.wing() == wing && wingList.contains(wing);
     project.DeleteWing(wing, resultsOnly);
     if (resultsOnly) return;
-    if (!wpolarList.contains(pVentrix->curWPolar)) pVentrix->curWPolar = nullptr;
+    if (!wpolarList.contains(m_selection.wpolar())) m_selection.set<WPolar>(nullptr);
     if (current) {
-        pVentrix->curWing = nullptr;
+        m_selection.set<Wing>(nullptr);
         for (Wing *&w : pVentrix->planeWings) w = nullptr;
         pVentrix->NSurfaces = 0;
     }

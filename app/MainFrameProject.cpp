@@ -141,8 +141,8 @@ int MainFrame::LoadFile(const QString &pathName)
         file.close();
         if (!foil) return 0;
         pXDirect->polarView = true;
-        pXDirect->curPolar = nullptr;
-        pXDirect->curOpp = nullptr;
+        m_selection.set<Polar>(nullptr);
+        m_selection.set<OpPoint>(nullptr);
         curFoil = pXDirect->SelectFoil(foil);
         pXDirect->SelectPolar(nullptr);
         AddRecentFile(pathName);
@@ -158,8 +158,8 @@ int MainFrame::LoadFile(const QString &pathName)
             QMessageBox::warning(window(), tr("Warning"), lastError);
             return 0;
         }
-        pXDirect->curPolar = nullptr;
-        pXDirect->curOpp = nullptr;
+        m_selection.set<Polar>(nullptr);
+        m_selection.set<OpPoint>(nullptr);
         Foil *foil = StoreNewFoil(read);
         if (!foil) return 0;
         AddRecentFile(pathName);
@@ -213,7 +213,7 @@ int MainFrame::LoadFile(const QString &pathName)
         ApplyUnits();
         file.close();
         // A plane or wing of the project read becomes current when the wing and plane module is shown.
-        pVentrix->curWOpp = nullptr;
+        m_selection.set<WOpp>(nullptr);
         if (appId == WingAndPlane) pVentrix->SelectUFO(QString(), false);
 
         AddRecentFile(pathName);
@@ -314,23 +314,16 @@ void MainFrame::showSavedMessage()
 void MainFrame::DeleteProject()
 {
     BoxBatch batch(this);
-    pVentrix->curPlane = nullptr;
-    pVentrix->curWing = nullptr;
-    pVentrix->curWPolar = nullptr;
-    pVentrix->curWOpp = nullptr;
-    pVentrix->curPOpp = nullptr;
+    m_selection.clear();
     pVentrix->curBody = nullptr;
-    curFoil = nullptr;
-    pXDirect->curPolar = nullptr;
-    pXDirect->curOpp = nullptr;
     project.Clear();
     batch.End();
     pVentrix->SelectUFO(QString(), false);
     if (appId == WingAndPlane) pVentrix->UpdateControls();
 
     curFoil = nullptr;
-    pXDirect->curPolar = nullptr;
-    pXDirect->curOpp = nullptr;
+    m_selection.set<Polar>(nullptr);
+    m_selection.set<OpPoint>(nullptr);
     pXDirect->SelectFoil(nullptr);
     curFoil = nullptr;
     if (pXDirect->polarView) pXDirect->BuildPolarCurves();
@@ -642,7 +635,7 @@ Foil *MainFrame::StoreNewFoil(Foil *foil)
             }
             if (result == 10) {
                 if (curFoil && curFoil->name == typed) curFoil = nullptr;
-                if (pXDirect->curOpp && pXDirect->curOpp->foilName == typed) pXDirect->curOpp = nullptr;
+                if (m_selection.opp() && m_selection.opp()->foilName == typed) m_selection.set<OpPoint>(nullptr);
                 // The overwriting foil takes over the old one's polar definitions.
                 project.ClearNameForFoil(foil, typed);
                 foil->name = typed;
@@ -692,8 +685,8 @@ void MainFrame::RenameFoil(Foil *foil)
         overwrite = result == 10;
         if (overwrite) {
             if (curFoil && curFoil != foil && curFoil->name == newName) curFoil = nullptr;
-            if (pXDirect->curOpp && pXDirect->curOpp->foilName == newName) pXDirect->curOpp = nullptr;
-            if (pXDirect->curPolar && pXDirect->curPolar->foilName == newName) pXDirect->curPolar = nullptr;
+            if (m_selection.opp() && m_selection.opp()->foilName == newName) m_selection.set<OpPoint>(nullptr);
+            if (m_selection.polar() && m_selection.polar()->foilName == newName) m_selection.set<Polar>(nullptr);
         }
         break;
     }
@@ -753,8 +746,8 @@ void MainFrame::OnCurFoilStyle()
 void MainFrame::OnSaveUFOAsProject()
 {
     pVentrix->arcball = false;
-    Plane *plane = pVentrix->curPlane;
-    Wing *wing = pVentrix->curWing;
+    Plane *plane = m_selection.plane();
+    Wing *wing = m_selection.wing();
     if (!plane && !wing) {
         QMessageBox::warning(this, tr("Warning"), tr("Nothing to save"));
         return;
@@ -779,12 +772,12 @@ void MainFrame::OnSaveUFOAsProject()
 
 bool MainFrame::SaveUFOAsProject(QDataStream &ar, int /*archiveFormat*/)
 {
-    if (!pVentrix->curWing && !pVentrix->curPlane) {
+    if (!m_selection.wing() && !m_selection.plane()) {
         QMessageBox::warning(this, tr("Warning"), tr("Nothing to save"));
         return false;
     }
     WaitCursor wait;
-    ProjectFile::WriteUFOProject(ar, currentHeader(), pVentrix->curPlane, pVentrix->curWing, project.wpolars,
+    ProjectFile::WriteUFOProject(ar, currentHeader(), m_selection.plane(), m_selection.wing(), project.wpolars,
                                  project.foils, project.polars, m_splineFoil);
     return true;
 }

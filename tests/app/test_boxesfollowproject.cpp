@@ -61,6 +61,18 @@ Wing *makeWing(const QString &name)
     wing->ComputeGeometry();
     return wing;
 }
+// A fixed-speed point of a wing at 10 m/s.
+WOpp *makeWOpp(const QString &wing, const QString &polar, double alpha)
+{
+    auto *opp = new WOpp;
+    opp->WingName = wing;
+    opp->PolarName = polar;
+    opp->PolarType = WPolar::FixedSpeed;
+    opp->Alpha = alpha;
+    opp->QInf = 10.0;
+    return opp;
+}
+
 using Command = std::function<void(MainFrame *)>;
 
 // One answer to each window the command opens: "Yes", "No" or "Cancel" to a question, "name=X"
@@ -174,15 +186,7 @@ private slots:
         chooseEntry(m_frame, m_frame->wpolarCombo, "T1");
         QCOMPARE(v->curWPolar, polar);
 
-        for (double alpha : {3.0, 1.5}) {
-            auto *opp = new WOpp;
-            opp->WingName = "alpha";
-            opp->PolarName = "T1";
-            opp->PolarType = WPolar::FixedSpeed;
-            opp->Alpha = alpha;
-            opp->QInf = 10.0;
-            project.InsertWOpp(opp);
-        }
+        for (double alpha : {3.0, 1.5}) project.InsertWOpp(makeWOpp("alpha", "T1", alpha));
         QCOMPARE(entries(m_frame->woppCombo), QStringList({"    3.00", "    1.50"}));
 
         // The renamed wing stays current with its polar and points.
@@ -266,14 +270,8 @@ private slots:
         WOpp *wopps[2];
         i = 0;
         for (double alpha : {3.0, 1.5}) {
-            auto *opp = new WOpp;
-            opp->WingName = "alpha";
-            opp->PolarName = "T1";
-            opp->PolarType = WPolar::FixedSpeed;
-            opp->Alpha = alpha;
-            opp->QInf = 10.0;
-            project.InsertWOpp(opp);
-            wopps[i++] = opp;
+            wopps[i] = makeWOpp("alpha", "T1", alpha);
+            project.InsertWOpp(wopps[i++]);
         }
         QCOMPARE(entries(m_frame->woppCombo), QStringList({"    3.00", "    1.50"}));
         v->curWOpp = wopps[1];
@@ -409,15 +407,7 @@ private slots:
         polar->polarName = "T1";
         polar->polarType = WPolar::FixedSpeed;
         project.InsertWPolar(polar);
-        for (double alpha : {3.0, 1.5}) {
-            auto *opp = new WOpp;
-            opp->WingName = "alpha";
-            opp->PolarName = "T1";
-            opp->PolarType = WPolar::FixedSpeed;
-            opp->Alpha = alpha;
-            opp->QInf = 10.0;
-            project.InsertWOpp(opp);
-        }
+        for (double alpha : {3.0, 1.5}) project.InsertWOpp(makeWOpp("alpha", "T1", alpha));
         chooseEntry(m_frame, m_frame->ufoCombo, "alpha");
         chooseEntry(m_frame, m_frame->wpolarCombo, "T1");
         chooseEntry(m_frame, m_frame->woppCombo, "    3.00");

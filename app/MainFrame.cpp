@@ -462,7 +462,7 @@ void MainFrame::OnVentrix()
 
     pVentrix->UpdateControls();
     pVentrix->SelectUFO(QString(), false);
-    pVentrix->arcball = false;
+    pVentrix->ShowArcball(false);
     UpdateUFOCombo();
     UpdateWOppCombo();
 
@@ -515,7 +515,7 @@ void MainFrame::keyPressEvent(QKeyEvent *event)
     }
     switch (event->key()) {
     case Qt::Key_Control:
-        pVentrix->arcball = true;
+        pVentrix->ShowArcball(true);
         UpdateView();
         break;
     case Qt::Key_L: OnLogFile(); break;
@@ -549,7 +549,7 @@ void MainFrame::keyReleaseEvent(QKeyEvent *event)
     case InverseDesign: pXInverse->keyReleaseEvent(event); break;
     case WingAndPlane:
         if (event->key() == Qt::Key_Control) {
-            pVentrix->arcball = false;
+            pVentrix->ShowArcball(false);
             UpdateView();
         } else {
             pVentrix->keyReleaseEvent(event);

@@ -414,7 +414,7 @@ void MainFrame::OnSelChangeUFO(int index)
     pVentrix->SelectWPolar(false, QString());
     UpdateWPolarCombo();
     UpdateWOppCombo();
-    pVentrix->layoutDone = false;
+    pVentrix->InvalidateLayout();
     pVentrix->LayoutGraphs();
     pVentrix->UpdateControls();
     pVentrix->RefreshView();

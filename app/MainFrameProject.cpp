@@ -384,13 +384,13 @@ void MainFrame::refreshAfterLoad(int id, bool byExtension, const QString &path)
         break;
     case WingAndPlane:
         // The views are laid out and their curves built again for the objects just read.
-        pVentrix->layoutDone = false;
+        pVentrix->InvalidateLayout();
         if (byExtension) {
             UpdateUFOCombo();
             pVentrix->SelectUFO(QString(), false);
             UpdateWPolarCombo();
             UpdateWOppCombo();
-            pVentrix->arcball = false;
+            pVentrix->ShowArcball(false);
             pVentrix->UpdateControls();
             UpdateView();
         } else {
@@ -417,7 +417,7 @@ bool MainFrame::DeferWhileAnalysing(const std::function<void()> &command)
 void MainFrame::OnLoadFile()
 {
     if (DeferWhileAnalysing([this] { OnLoadFile(); })) return;
-    pVentrix->arcball = false;
+    pVentrix->ShowArcball(false);
     const QString path = askFileName(false, tr("Open File"), lastDirectory, tr("Plumo file (*.dat *.plr *.wpa)"));
     if (path.isEmpty()) return;
     setLastDirectoryFrom(path);
@@ -429,7 +429,7 @@ void MainFrame::OnInsertProject()
 {
     if (DeferWhileAnalysing([this] { OnInsertProject(); })) return;
     BoxBatch batch(this);
-    pVentrix->arcball = false;
+    pVentrix->ShowArcball(false);
     const QString path = askFileName(false, tr("Open File"), lastDirectory, tr("Project file (*.wpa)"));
     if (path.isEmpty()) return;
     setLastDirectoryFrom(path);
@@ -473,7 +473,7 @@ void MainFrame::OnInsertProject()
 void MainFrame::OnNewProject()
 {
     if (DeferWhileAnalysing([this] { OnNewProject(); })) return;
-    pVentrix->arcball = false;
+    pVentrix->ShowArcball(false);
     if (!saved) {
         const int answer = QMessageBox::question(this, tr("Question"), tr("Save the current project ?"),
                                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
@@ -509,7 +509,7 @@ void MainFrame::OnSaveProject()
         SetSaveState(true);
         showSavedMessage();
     }
-    pVentrix->arcball = false;
+    pVentrix->ShowArcball(false);
     pVentrix->RefreshView();
 }
 
@@ -522,7 +522,7 @@ void MainFrame::OnSaveProjectAs()
         showSavedMessage();
         SetSaveState(true);
     }
-    pVentrix->arcball = false;
+    pVentrix->ShowArcball(false);
 }
 
 void MainFrame::closeEvent(QCloseEvent *event)
@@ -745,7 +745,7 @@ void MainFrame::OnCurFoilStyle()
 
 void MainFrame::OnSaveUFOAsProject()
 {
-    pVentrix->arcball = false;
+    pVentrix->ShowArcball(false);
     Plane *plane = m_selection.plane();
     Wing *wing = m_selection.wing();
     if (!plane && !wing) {

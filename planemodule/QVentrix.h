@@ -151,6 +151,10 @@ public:
     int stabView = TimeResponse; // iWStabView
     bool arcball = false;
     bool layoutDone = false;
+    // The window's share of the view state: the arc-ball drawn while the 3-D view is dragged,
+    // and the graphs laid out anew at the next paint.
+    void ShowArcball(bool shown) { arcball = shown; }
+    void InvalidateLayout() { layoutDone = false; }
     bool streamlines = false;
     QGraph *curGraph = nullptr;
     QPoint lastPoint;            // last mouse position in the 2-D view

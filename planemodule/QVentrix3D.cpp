@@ -32,7 +32,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDockWidget>
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QImage>

@@ -1,7 +1,6 @@
 #include "widgets/WorkerRun.h"
 
 #include "core/ThreadHandoff.h"
-#include "core/WarningSink.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -9,7 +8,6 @@
 #include <QObject>
 #include <QThread>
 
-#include <atomic>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -63,32 +61,6 @@ void RunOnWorkerThread(const std::function<void()> &work)
     loop.exec();
     thread->wait();
     ThreadHandoff::Acquire(&work);
-}
-
-void RunOnWorkerThreadShowingWarnings(QObject *context, const std::function<void()> &work)
-{
-    // Shared with the handler: a copy of it taken by another thread may be called after the run.
-    const auto worker = std::make_shared<std::atomic<QThread *>>(nullptr);
-    // Taken out first, so that the forwarding handler holds its own copy of it.
-    const WarningSink::Handler previous = WarningSink::setHandler({});
-    WarningSink::setHandler([worker, context, previous](const QString &title, const QString &text, bool guiThread) {
-        if (!previous)
-            return;
-        if (QThread::currentThread() != worker->load()) {
-            previous(title, text, guiThread);
-            return;
-        }
-        CallOnThreadOf(context, [&] {
-            const QCoreApplication *app = QCoreApplication::instance();
-            previous(title, text, app && QThread::currentThread() == app->thread());
-        });
-    });
-    RunOnWorkerThread([&] {
-        worker->store(QThread::currentThread());
-        work();
-        worker->store(nullptr);
-    });
-    WarningSink::setHandler(previous);
 }
 
 void CallOnThreadOf(QObject *context, const std::function<void()> &fn)

@@ -12,11 +12,6 @@ class QObject;
 // calling thread has been delivered.
 void RunOnWorkerThread(const std::function<void()> &work);
 
-// As RunOnWorkerThread; the warnings that work raises are handed to the warning handler on the
-// thread of `context` while work waits, as they would be had work run there: the program shows
-// them in a message box, where a worker's warning would only be logged.
-void RunOnWorkerThreadShowingWarnings(QObject *context, const std::function<void()> &work);
-
 // Runs fn on the thread of `context` and waits for it (at once when already there): for what
 // reads the run's state (a point to store) or asks the user (a warning box).
 void CallOnThreadOf(QObject *context, const std::function<void()> &fn);

@@ -183,13 +183,13 @@ void LLTAnalysisDlg::UpdateGraph()
 
 void LLTAnalysisDlg::OnSkipPoint()
 {
-    sweep.SkipRequested = true;
+    feedback.skip();
 }
 
 void LLTAnalysisDlg::OnCancelAnalysis()
 {
     LogFile.Close();
-    sweep.SkipRequested = true;
+    feedback.skip();
     feedback.cancel();
     if (!running && sweep.Finished) done(QDialog::Accepted);
 }

@@ -1,5 +1,6 @@
 #include "analysis3d/dialogs/PanelAnalysisDlg.h"
 
+#include "core/WarningSink.h"
 #include "widgets/WorkerRun.h"
 
 #include <QApplication>
@@ -7,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -106,19 +106,16 @@ bool PanelAnalysisDlg::Analyze()
     feedback.setProgressMaximum(progressBar->maximum());
 
     // The sweep runs on a worker thread; what it hands back comes to this thread. A point and a
-    // warning box are served while the run waits, so the engine's results stay those of the point.
+    // warning are served while the run waits, so the engine's results stay those of the point.
     const auto pointSink = sweep.pointSink;
-    const auto ownBox = sweep.warningBox;
-    const auto warningBox = ownBox
-                                ? sweep.warningBox
-                                : std::function<void(const QString &)>(
-                                      [this](const QString &text) { QMessageBox::warning(this, tr("Warning"), text); });
     engine->logSink = [this](const QString &text) { PostToThreadOf(this, [this, text] { UpdateOutput(text); }); };
     if (pointSink)
         sweep.pointSink = [this, pointSink](int i, double alpha, double V) {
             CallOnThreadOf(this, [&] { pointSink(i, alpha, V); });
         };
-    sweep.warningBox = [this, warningBox](const QString &text) { CallOnThreadOf(this, [&] { warningBox(text); }); };
+    feedback.warningObserver = [this](const QString &title, const QString &text) {
+        CallOnThreadOf(this, [&] { WarningSink::warn(title, text); });
+    };
     engine->feedback = &feedback;
 
     QTimer timer;
@@ -130,7 +127,7 @@ bool PanelAnalysisDlg::Analyze()
     engine->feedback = nullptr;
     engine->logSink = [this](const QString &text) { UpdateOutput(text); };
     sweep.pointSink = pointSink;
-    sweep.warningBox = ownBox;
+    feedback.warningObserver = nullptr;
     OnProgress();
     // A run that ended, with skipped points or not, shows a full bar: only a cancelled one stops
     // short, and says so whichever way it was cancelled.

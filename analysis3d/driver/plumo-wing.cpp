@@ -822,7 +822,6 @@ int runPanelObject(Settings &s, Project &project, const ProjectFile::Header &hea
     sweep.mesh = mesh.get();
     if (const QString refusal = sweep.Refusal(); !refusal.isEmpty()) throw BadInput{refusal};
     if (const QString w = PanelSweep::MethodWarning(engine->polar); !w.isEmpty()) WarningSink::warn(QString(), w);
-    sweep.warningBox = [](const QString &text) { WarningSink::warn(QString(), text); };
     engine->logSink = keepLastLine;
 
     QElapsedTimer timer;

@@ -530,7 +530,7 @@ void TestStabilityRun::rangeAndPoints()
 
     // More than 99 points: the warning, then at most 100; the cancel from the box stops the run.
     QString warned;
-    r.run->warningBox = [&](const QString &text) {
+    r.feedback.warningObserver = [&](const QString &, const QString &text) {
         warned = text;
         r.feedback.cancel();
     };

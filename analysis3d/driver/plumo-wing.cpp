@@ -1298,9 +1298,7 @@ int run(int argc, char **argv)
         engine->SetPolar(&polar, wing->MAC);
         engine->symmetric = wing->symmetric && s.beta == 0.0;
         engine->sequence = true;
-        if (const QString refusal = PanelSweep(*engine).Refusal(); !refusal.isEmpty()) throw BadInput{refusal};
-        if (const QString w = PanelSweep::MethodWarning(engine->polar); !w.isEmpty()) WarningSink::warn(QString(), w);
-        if (s.type == 7) return runStability(s, *engine, polar);
+        // The range first: the refusal checks it.
         if (s.type == 4) {
             engine->alpha = s.alphas.front();
             engine->qInf = s.speeds.front();
@@ -1312,6 +1310,9 @@ int run(int argc, char **argv)
             engine->alphaMax = s.alphas.back();
             engine->alphaDelta = s.alphas.size() > 1 ? s.alphas[1] - s.alphas[0] : 1.0;
         }
+        if (const QString refusal = PanelSweep(*engine).Refusal(); !refusal.isEmpty()) throw BadInput{refusal};
+        if (const QString w = PanelSweep::MethodWarning(engine->polar); !w.isEmpty()) WarningSink::warn(QString(), w);
+        if (s.type == 7) return runStability(s, *engine, polar);
 
         QElapsedTimer timer;
         timer.start();

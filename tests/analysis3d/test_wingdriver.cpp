@@ -636,6 +636,27 @@ private slots:
                                               "--method", "panel"};
         QTest::newRow("project, vlm2") << QStringList{"--wpa", projectPath, "--object", "Rect", "--method", "vlm2"};
     }
+    // A speed sweep at one angle (type 4) of a wing given by its sections: each point is the
+    // fixed-speed point at that speed. The section path once checked the range before it held it
+    // and refused every such sweep as one of zero speed.
+    void sectionSpeedSweep_data() { untrimmablePointHasItsLine_data(); }
+    void sectionSpeedSweep()
+    {
+        QFETCH(QStringList, arguments);
+        const Run sweep = runDriver(arguments + QStringList{"--type", "4", "--alpha", "3", "--speed", "8:16:8", "--json"});
+        QVERIFY2(sweep.status == 0, qPrintable(sweep.stderrText));
+        QCOMPARE(sweep.points.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const double speed = 8.0 + 8.0 * i;
+            const Run one = runDriver(arguments + QStringList{"--alpha", "3", "--speed", QString::number(speed), "--json"});
+            QVERIFY2(one.status == 0 && one.points.size() == 1, qPrintable(one.stderrText));
+            QCOMPARE(sweep.points[i]["speed"].toDouble(), speed);
+            QCOMPARE(sweep.points[i]["alpha"].toDouble(), 3.0);
+            for (const char *key : {"CL", "CDi", "Cm"})
+                QVERIFY2(std::fabs(sweep.points[i][key].toDouble() - one.points[0][key].toDouble()) <= 1e-9, key);
+        }
+    }
+
     void untrimmablePointHasItsLine()
     {
         QFETCH(QStringList, arguments);

@@ -18,7 +18,7 @@ void LLTSweep::SetRange(double start, double end, double step)
 
 void LLTSweep::UpdateOutput(const QString &text)
 {
-    if (logSink) logSink(text);
+    TaskFeedback::Log(feedback, text);
 }
 
 int LLTSweep::LastPointIndex(double start, double end, double &step, bool sequence)

@@ -18,10 +18,9 @@ class LLTSweep
 public:
     LLTSweep();
 
-    // Where the log lines go, unchanged (a window's view and log file, stdout, a test's buffer).
-    std::function<void(const QString &)> logSink;
-    // The run's cancel flag and skip request, lent by the caller (none: the run cannot be
-    // cancelled nor a point skipped).
+    // The run's feedback, lent by the caller: its cancel flag and skip request are read between
+    // points, and the run's log lines go to it unchanged (a window's view and log file, stdout, a
+    // test's buffer). None: the run cannot be cancelled nor a point skipped, and logs nothing.
     TaskFeedback *feedback = nullptr;
     // A point to store: its speed, angle and whether a station lay outside the foils' polars.
     std::function<void(double, double, bool)> pointSink;

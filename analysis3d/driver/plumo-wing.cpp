@@ -42,6 +42,7 @@
 #include "core/FileWriter.h"
 #include "core/PrintableText.h"
 #include "core/StandardOutput.h"
+#include "core/TaskFeedback.h"
 #include "core/WarningSink.h"
 #include "foil/Foil.h"
 #include "foil/Polar.h"
@@ -670,7 +671,9 @@ int runLiftingLine(const Settings &s, Wing &wing, WPolar &polar, QList<Polar *> 
     const std::vector<double> &values = s.type == 4 ? s.speeds : s.alphas;
     const double step = values.size() > 1 ? values[1] - values[0] : 1.0;
     sweep.SetRange(values.front(), values.back(), step);
-    sweep.logSink = keepLastLine;
+    TaskFeedback feedback;
+    feedback.logObserver = keepLastLine;
+    sweep.feedback = &feedback;
     if (s.type == 4) polar.alpha = s.alphas.front();
 
     std::vector<Point> points;

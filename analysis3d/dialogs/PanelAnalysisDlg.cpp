@@ -87,9 +87,11 @@ void PanelAnalysisDlg::InitDialog()
     logView->clear();
     engine->pointOut = false;
     engine->warning = false;
-    engine->logSink = [this](const QString &text) { UpdateOutput(text); };
+    feedback.logObserver = [this](const QString &text) { UpdateOutput(text); };
+    engine->feedback = &feedback;
     WriteLogHeader();
     sweep.InitRun();
+    engine->feedback = nullptr;
     progressBar->setRange(0, 100);
 }
 
@@ -108,7 +110,7 @@ bool PanelAnalysisDlg::Analyze()
     // The sweep runs on a worker thread; what it hands back comes to this thread. A point and a
     // warning are served while the run waits, so the engine's results stay those of the point.
     const auto pointSink = sweep.pointSink;
-    engine->logSink = [this](const QString &text) { PostToThreadOf(this, [this, text] { UpdateOutput(text); }); };
+    feedback.logObserver = [this](const QString &text) { PostToThreadOf(this, [this, text] { UpdateOutput(text); }); };
     if (pointSink)
         sweep.pointSink = [this, pointSink](int i, double alpha, double V) {
             CallOnThreadOf(this, [&] { pointSink(i, alpha, V); });
@@ -125,7 +127,7 @@ bool PanelAnalysisDlg::Analyze()
     timer.stop();
 
     engine->feedback = nullptr;
-    engine->logSink = [this](const QString &text) { UpdateOutput(text); };
+    feedback.logObserver = [this](const QString &text) { UpdateOutput(text); };
     sweep.pointSink = pointSink;
     feedback.warningObserver = nullptr;
     OnProgress();

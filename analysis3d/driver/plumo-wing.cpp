@@ -825,7 +825,9 @@ int runPanelObject(Settings &s, Project &project, const ProjectFile::Header &hea
     sweep.mesh = mesh.get();
     if (const QString refusal = sweep.Refusal(); !refusal.isEmpty()) throw BadInput{refusal};
     if (const QString w = PanelSweep::MethodWarning(engine->polar); !w.isEmpty()) WarningSink::warn(QString(), w);
-    engine->logSink = keepLastLine;
+    TaskFeedback feedback;
+    feedback.logObserver = keepLastLine;
+    engine->feedback = &feedback;
 
     QElapsedTimer timer;
     timer.start();
@@ -902,10 +904,19 @@ int runStability(const Settings &s, PanelAnalysis &engine, const WPolar &polar,
 {
     // The run's log, written whole or not at all.
     QString logText;
-    engine.logSink = [&logText](const QString &t) {
+    TaskFeedback feedback;
+    feedback.logObserver = [&logText](const QString &t) {
         logText += t;
         keepLastLine(t);
     };
+    TaskFeedback *const lent = engine.feedback;
+    engine.feedback = &feedback;
+    const struct Restore
+    {
+        PanelAnalysis &engine;
+        TaskFeedback *feedback;
+        ~Restore() { engine.feedback = feedback; }
+    } restore{engine, lent};
     StabilityRun run(engine);
     engine.symmetric = false;
     engine.sequence = s.ctrls.size() > 1;
@@ -1320,7 +1331,9 @@ int run(int argc, char **argv)
         QElapsedTimer timer;
         timer.start();
         std::vector<Point> points;
-        engine->logSink = keepLastLine;
+        TaskFeedback feedback;
+        feedback.logObserver = keepLastLine;
+        engine->feedback = &feedback;
         auto onPoint = [&](int, double a) {
             points.push_back(EnginePoint(*engine, a, engine->qInf));
         };

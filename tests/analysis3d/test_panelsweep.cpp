@@ -77,7 +77,7 @@ struct Run
             e.qInf = polar.QInf;
             e.alpha = start, e.alphaMax = end, e.alphaDelta = step;
         }
-        e.logSink = [this](const QString &t) { log += t; };
+        feedback.logObserver = [this](const QString &t) { log += t; };
         sweep = std::make_unique<PanelSweep>(e);
         sweep->mesh = mesh.get();
         feedback.warningObserver = [this](const QString &, const QString &t) { boxes << t; };

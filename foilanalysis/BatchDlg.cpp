@@ -401,12 +401,14 @@ bool BatchDlg::PointDone(const FoilPointResult &r, QString &log, bool withText)
     // A failed point ends the run and a point kept as an operating point reads the whole
     // solver: both are served here while the worker waits. Any other point is only shown, and
     // its converged results go to the polar, queued.
+    const auto series = TaskFeedback::Skip::Series;
     if (!r.inviscidSolved || (r.converged && StoreOpps))
-        return OnDialogThread([&] { return FinishPoint(r, log, withText, nullptr, Feedback.isSkipped(), Feedback.isSkipped(TaskFeedback::Skip::Series)); });
+        return OnDialogThread(
+            [&] { return FinishPoint(r, log, withText, nullptr, Feedback.isSkipped(), Feedback.isSkipped(series)); });
     std::optional<BatchPoint> point;
     if (r.converged)
         point = BatchPoint::FromSolver(*XDirect->xfoil);
-    const bool skipAsked = Feedback.isSkipped(), polarSkipped = Feedback.isSkipped(TaskFeedback::Skip::Series);
+    const bool skipAsked = Feedback.isSkipped(), polarSkipped = Feedback.isSkipped(series);
     PostToDialog([this, r, &log, withText, point, skipAsked, polarSkipped] {
         FinishPoint(r, log, withText, point ? &*point : nullptr, skipAsked, polarSkipped);
     });
@@ -557,7 +559,9 @@ void BatchDlg::RunAlphaSequence()
         // The worker reads a copy: this thread stores the points into the polar meanwhile.
         const Polar definition = PolarConditions::Definition(*CurPolar);
         RunOnWorker(runner, [&] {
-            return BatchAnalysis::RunPolar(runner, definition, settings, [&](int) { return !Feedback.isCanceled() && !Feedback.isSkipped(TaskFeedback::Skip::Series); });
+            return BatchAnalysis::RunPolar(runner, definition, settings, [&](int) {
+                return !Feedback.isCanceled() && !Feedback.isSkipped(TaskFeedback::Skip::Series);
+            });
         });
         log += "\n";
         if (Feedback.isCanceled())

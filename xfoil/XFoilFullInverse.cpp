@@ -105,7 +105,8 @@ bool XFoil::qccalc(int type, double &alphaInOut, double &clInOut, double &cmOut,
         if (std::fabs(dalpha) < 5.0e-7)
             return true;
     }
-    warnBox(feedback, QCoreApplication::translate("QXDirect", "qccalc: cl convergence failed.  dalpha =%1").arg(dalpha, 0, 'f', 4));
+    warnBox(feedback,
+            QCoreApplication::translate("QXDirect", "qccalc: cl convergence failed.  dalpha =%1").arg(dalpha, 0, 'f', 4));
     return false;
 }
 

@@ -31,7 +31,7 @@ inline void put(double a[2], Cx v)
 void warnBox(const TaskFeedback *feedback, const char *text)
 {
     TaskFeedback::Warn(feedback, QCoreApplication::translate("QXDirect", "Warning"),
-                      QCoreApplication::translate("QXDirect", text));
+                       QCoreApplication::translate("QXDirect", text));
 }
 
 // dz/dw at circle angle w for the speed function value f and trailing-edge parameter e.

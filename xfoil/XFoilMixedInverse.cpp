@@ -380,8 +380,8 @@ bool XFoil::ExecuteMixedInverse()
             stagnation = i;
     if (stagnation > 0) {
         TaskFeedback::Warn(feedback, QCoreApplication::translate("QXDirect", "Warning"),
-                          QCoreApplication::translate("QXDirect",
-                                                      "Target segment cannot include\nstagnation point in mixed-inverse"));
+                           QCoreApplication::translate("QXDirect",
+                                                       "Target segment cannot include\nstagnation point in mixed-inverse"));
         return false;
     }
 

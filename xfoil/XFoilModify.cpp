@@ -604,8 +604,11 @@ bool XFoil::ApplyBufferModification(const QString &name, const QList<double> &va
         AddCornerPoints(values.size() > 3 && values[3] == 1.0 ? 1 : 2, v0, v1, v2);
         ok = bufferCount >= before; // adding nothing is a valid outcome, but one the user is told of
         if (bufferCount == before)
-            TaskFeedback::Warn(feedback, QString(), QString("refine: no corner sharper than %1° between x = %2 and %3: no point added")
-                                             .arg(v0).arg(v1).arg(v2));
+            TaskFeedback::Warn(feedback, QString(),
+                               QString("refine: no corner sharper than %1° between x = %2 and %3: no point added")
+                                   .arg(v0)
+                                   .arg(v1)
+                                   .arg(v2));
     } else if (name == "flap") {
         xHingeBuffer = v0 / 100.0;
         yHingeBuffer = v1 / 100.0;

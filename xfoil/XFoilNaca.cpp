@@ -87,8 +87,8 @@ bool XFoil::NACA5(int designation, int pointsPerSide)
     case 250: m = 0.391; c = 3.23; break;
     default:
         TaskFeedback::Warn(feedback, QCoreApplication::translate("QXDirect", "Warning"),
-                          QCoreApplication::translate("QXDirect", "Illegal 5-digit designation\n") +
-                              QCoreApplication::translate("QXDirect", "first three digits must be 210, 220, ... 250"));
+                           QCoreApplication::translate("QXDirect", "Illegal 5-digit designation\n") +
+                               QCoreApplication::translate("QXDirect", "first three digits must be 210, 220, ... 250"));
         return false;
     }
 

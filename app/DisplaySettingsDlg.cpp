@@ -1,7 +1,7 @@
 #include "app/DisplaySettingsDlg.h"
 
 #include "app/MainFrame.h"
-#include "graph/GraphDlg.h"
+#include "graphwidget/GraphDlg.h"
 #include "widgets/ColorButton.h"
 
 #include <QApplication>

@@ -3,6 +3,7 @@
 
 #include "app/Platform.h"
 #include "app/TwoDWidget.h"
+#include "core/ExportTypes.h"
 #include "core/Streams.h"
 #include "core/Units.h"
 #include "design/QAFoil.h"
@@ -15,7 +16,7 @@
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
 #include "foilanalysis/QXDirect.h"
-#include "graph/GraphDlg.h"
+#include "graphwidget/GraphDlg.h"
 #include "inverse/QXInverse.h"
 #include "planemodule/QVentrix.h"
 #include "planemodule/StabViewDlg.h"
@@ -125,7 +126,7 @@ MainFrame::MainFrame(QWidget *parent, Qt::WindowFlags flags)
     saveSettingsFlag = true;
 
     styleName.clear();
-    graphExportFilter = QStringLiteral("Comma Separated Values (*.csv)");
+    graphExportFilter = ExportTypeOf(ExportKind::Graph).Filter(1);
     lastDirectory = QDir::homePath();
 
     const QRect screen = Platform::primaryScreenGeometry();

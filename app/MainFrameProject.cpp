@@ -3,6 +3,7 @@
 
 #include "app/MainFrame.h"
 #include "widgets/DialogPlacement.h"
+#include "widgets/ExportDialog.h"
 
 #include "project/ProjectFile.h"
 #include "analysis3d/dialogs/LLTAnalysisDlg.h"
@@ -40,8 +41,6 @@ struct WaitCursor
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
-const char *const v6Filter = QT_TRANSLATE_NOOP("MainFrame", "Plumo v6 Project File (*.wpa)");
-const char *const v5Filter = QT_TRANSLATE_NOOP("MainFrame", "Plumo v5 Project File (*.*)");
 } // namespace
 
 void MainFrame::setLastDirectoryFrom(const QString &path)
@@ -56,7 +55,7 @@ QString MainFrame::askFileName(bool save, const QString &caption, const QString 
                                QString *selectedFilter)
 {
     if (fileNameAsker) return fileNameAsker(save, caption, start, filter, selectedFilter);
-    if (save) return QFileDialog::getSaveFileName(this, caption, start, filter, selectedFilter);
+    if (save) return ExportDialog::Ask(this, caption, start, filter, selectedFilter);
     return QFileDialog::getOpenFileName(this, caption, start, filter, selectedFilter);
 }
 
@@ -245,17 +244,18 @@ int MainFrame::LoadFile(const QString &pathName)
 
 bool MainFrame::SaveProject(QString &pathName)
 {
-    QString filter = tr(v6Filter);
+    const ExportType &type = ExportTypeOf(ExportKind::Project);
+    QString filter = type.Filter(0);
     // A project read in part from its file never goes over that file without the user naming it.
     if (!partialSourcePath.isEmpty() && QFileInfo(pathName) == QFileInfo(partialSourcePath)) pathName.clear();
     if (pathName.isEmpty()) {
         QString fileName = projectName;
         if (fileName.endsWith(QLatin1Char('*'))) fileName.chop(1);
         fileName.replace(QLatin1Char('/'), QLatin1Char(' '));
-        pathName = askFileName(true, tr("Save the Project File"), lastDirectory + QStringLiteral("/") + fileName,
-                               tr(v6Filter) + QStringLiteral(";;") + tr(v5Filter), &filter);
+        pathName = askFileName(true, type.Caption(), lastDirectory + QStringLiteral("/") + fileName, type.Filters(),
+                               &filter);
         if (pathName.isEmpty()) return false;
-        if (!pathName.contains(QLatin1String(".wpa"))) pathName += QStringLiteral(".wpa");
+        pathName = type.Completed(pathName);
         setLastDirectoryFrom(pathName);
         // The name given may be the source's own, typed or with the extension added here.
         if (!partialSourcePath.isEmpty() && QFileInfo(pathName) == QFileInfo(partialSourcePath)) {
@@ -268,7 +268,7 @@ bool MainFrame::SaveProject(QString &pathName)
             if (answer != QMessageBox::Yes) return false;
         }
     }
-    const int format = filter == tr(v5Filter) ? 5 : 6;
+    const int format = filter == type.Filter(1) ? 5 : 6;
 
     const QFileInfo info(pathName);
     if (!info.absoluteDir().exists()) {
@@ -761,11 +761,11 @@ void MainFrame::OnSaveUFOAsProject()
     }
     QString name = plane ? plane->PlaneName : wing->name;
     name.replace(QLatin1Char('/'), QLatin1Char(' '));
-    QString filter = tr(v6Filter);
-    QString pathName = askFileName(true, tr("Save the Project File"), lastDirectory + QStringLiteral("/") + name,
-                                   tr(v6Filter), &filter);
+    const ExportType &type = ExportTypeOf(ExportKind::PlaneProject);
+    QString filter = type.Filter(0);
+    QString pathName = askFileName(true, type.Caption(), lastDirectory + QStringLiteral("/") + name, type.Filters(), &filter);
     if (pathName.isEmpty()) return;
-    if (!pathName.contains(QLatin1String(".wpa"))) pathName += QStringLiteral(".wpa");
+    pathName = type.Completed(pathName);
     setLastDirectoryFrom(pathName);
 
     QString error;

@@ -7,12 +7,14 @@
 #include "app/DisplaySettingsDlg.h"
 #include "app/TranslatorDlg.h"
 #include "app/TwoDWidget.h"
+#include "core/ExportTypes.h"
 #include "core/FileWriter.h"
 #include "design/QAFoil.h"
 #include "foilanalysis/QXDirect.h"
 #include "graph/QGraph.h"
 #include "inverse/QXInverse.h"
 #include "planemodule/QVentrix.h"
+#include "project/TextExports.h"
 #include "widgets/SaveOptionsDlg.h"
 #include "widgets/UnitsDlg.h"
 
@@ -31,13 +33,13 @@ void MainFrame::OnExportCurGraph()
     else if (appId == WingAndPlane) graph = pVentrix->curGraph;
     if (!graph) return;
 
-    QString path = askFileName(true, tr("Export Graph"), exportDirectory,
-                               tr("Text File (*.txt);;Comma Separated Values (*.csv)"), &graphExportFilter);
+    const ExportType &type = ExportTypeOf(ExportKind::Graph);
+    QString path = askFileName(true, type.Caption(), exportDirectory, type.Filters(), &graphExportFilter);
     if (path.isEmpty()) return;
     const int slash = path.lastIndexOf(QLatin1Char('/'));
     if (slash > 0) exportDirectory = path.left(slash);
 
-    const int layout = path.indexOf(QLatin1String(".csv"), 1) > 0 ? 2 : 1;
+    const int layout = TextExports::LayoutForPath(path);
     QString error;
     if (!FileWriter::Write(path, [&](QIODevice &device, QString &) { return graph->ExportToFile(device, layout); }, error,
                            FileWriter::Text))
@@ -64,29 +66,18 @@ void MainFrame::OnResetCurGraphScales()
 void MainFrame::OnSaveViewToImageFile()
 {
     pVentrix->arcball = false;
-    static const char *const filters[3] = {"Portable Network Graphics (*.png)", "JPEG (*.jpg)",
-                                           "Windows Bitmap (*.bmp)"};
-    QString filter = QLatin1String(filters[imageFormat >= 0 && imageFormat <= 2 ? imageFormat : 0]);
-    QString path = askFileName(true, tr("Save Image"), imageDirectory,
-                               QStringLiteral("Portable Network Graphics (*.png);;JPEG (*.jpg);;Windows Bitmap (*.bmp)"),
-                               &filter);
+    const ExportType &type = ExportTypeOf(ExportKind::ViewImage);
+    QString filter = type.Filter(imageFormat);
+    QString path = askFileName(true, type.Caption(), imageDirectory, type.Filters(), &filter);
     if (path.isEmpty()) return;
     const int slash = path.lastIndexOf(QLatin1Char('/'));
     if (slash > 0) imageDirectory = path.left(slash);
 
-    const char *format = "PNG";
-    if (filter == QLatin1String(filters[1])) {
-        if (!path.endsWith(QLatin1String(".jpg"))) path += QStringLiteral(".jpg");
-        imageFormat = 1;
-        format = "JPEG";
-    } else if (filter == QLatin1String(filters[2])) {
-        if (!path.endsWith(QLatin1String(".bmp"))) path += QStringLiteral(".bmp");
-        imageFormat = 2;
-        format = "BMP";
-    } else {
-        if (!path.endsWith(QLatin1String(".png"))) path += QStringLiteral(".png");
-        imageFormat = 0;
-    }
+    // The format follows the filter chosen: PNG unless JPEG or BMP.
+    static const char *const formats[3] = {"PNG", "JPEG", "BMP"};
+    imageFormat = filter == type.Filter(1) ? 1 : filter == type.Filter(2) ? 2 : 0;
+    const char *format = formats[imageFormat];
+    path = type.Completed(path, imageFormat);
 
     if (!QFileInfo(path).absoluteDir().exists()) {
         QMessageBox::warning(this, tr("Warning"),

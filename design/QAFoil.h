@@ -9,6 +9,7 @@
 #include "design/SplineUndoStack.h"
 #include "foil/Foil.h"
 #include "foil/SplineFoil.h"
+#include "widgets/ExportDialog.h"
 #include "widgets/FoilTableDelegate.h"
 
 #include <QColor>
@@ -234,6 +235,8 @@ private:
     void ShowFoil(Foil *foil, bool show);
     void showStatus(const QString &text);
     QString askFile(bool save, const QString &caption, const QString &start, const QString &filter);
+    // Offers an export through askFile, keeping the chosen folder.
+    QString exportFile(ExportKind kind, const QString &start, const ExportDialog::Writer &writer);
     // Applies a zoom factor about the view's horizontal centre, as the wheel does.
     void zoomAboutCentre(double s0);
     // The stored result of a command: a copy of the buffer foil in a free colour.

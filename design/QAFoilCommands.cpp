@@ -37,8 +37,16 @@
 QString QAFoil::askFile(bool save, const QString &caption, const QString &start, const QString &filter)
 {
     if (fileNameAsker) return fileNameAsker(save, caption, start, filter);
-    return save ? QFileDialog::getSaveFileName(this, caption, start, filter)
-                : QFileDialog::getOpenFileName(this, caption, start, filter);
+    return save ? ExportDialog::Ask(this, caption, start, filter) : QFileDialog::getOpenFileName(this, caption, start, filter);
+}
+
+QString QAFoil::exportFile(ExportKind kind, const QString &start, const ExportDialog::Writer &writer)
+{
+    ExportDialog::Request request{kind, start, mainFrame ? &mainFrame->lastDirectory : nullptr};
+    request.asker = [this](const QString &caption, const QString &from, const QString &filters, QString *) {
+        return askFile(true, caption, from, filters);
+    };
+    return ExportDialog::Export(this, request, writer);
 }
 
 void QAFoil::prepareBufferFoil(bool showPoints)
@@ -266,27 +274,16 @@ void QAFoil::OnAFoilNormalizeFoil()
     UpdateView();
 }
 
-static void rememberDirectory(ModuleHost *host, const QString &path)
-{
-    const int slash = path.lastIndexOf('/');
-    if (host && slash > 0) host->lastDirectory = path.left(slash);
-}
-
 void QAFoil::OnExportSplinesToFile()
 {
     SplineFoil &sf = *splineFoil;
     sf.upper.selected = sf.lower.selected = Spline::NoPoint;
     if (!OutputCountsFit()) return;
     const QString start = mainFrame ? mainFrame->lastDirectory : QString();
-    const QString path = askFile(true, tr("Export Splines"), start, tr("Text File (*.dat)"));
-    if (path.isEmpty()) return;
-    rememberDirectory(mainFrame, path);
-    QString error;
-    if (!FileWriter::WriteText(path, [&](QTextStream &out) {
-            out << tr("Spline Foil") << "\n";
-            sf.ExportToText(out);
-        }, error))
-        QMessageBox::warning(this, tr("Warning"), tr("Could not write the file\n%1").arg(error));
+    exportFile(ExportKind::SplineFoil, start, ExportDialog::TextWriter([&](QTextStream &out, const QString &) {
+                   out << tr("Spline Foil") << "\n";
+                   sf.ExportToText(out);
+               }));
 }
 
 void QAFoil::OnExportCurFoil()
@@ -294,12 +291,8 @@ void QAFoil::OnExportCurFoil()
     Foil *foil = CurFoil();
     if (!foil) return;
     const QString dir = mainFrame ? mainFrame->lastDirectory : QString();
-    const QString path = askFile(true, tr("Export Foil"), FoilDatFile::ProposedPath(dir, foil->name),
-                                 tr("Foil File (*.dat)"));
-    if (path.isEmpty()) return;
-    rememberDirectory(mainFrame, path);
-    QString error;
-    if (!FoilDatFile::Write(*foil, path, error)) QMessageBox::warning(this, tr("Warning"), error);
+    exportFile(ExportKind::Foil, FoilDatFile::ProposedPath(dir, foil->name),
+               [foil](const QString &path, QString &message) { return FoilDatFile::Write(*foil, path, message); });
 }
 
 bool QAFoil::LoadBackImage(const QString &path)

@@ -1,5 +1,6 @@
 #include "editors/GL3dBodyDlg.h"
 #include "widgets/DialogPlacement.h"
+#include "widgets/ExportDialog.h"
 
 #include "core/FileWriter.h"
 #include "core/Units.h"
@@ -62,7 +63,7 @@ GL3dBodyDlg::FileAsker GL3dBodyDlg::SaveAsker(ModuleHost *host)
 {
     if (s_AskSaveFile) return s_AskSaveFile;
     return [host](const QString &caption, const QString &dir, const QString &filter) {
-        return QFileDialog::getSaveFileName(host ? host->Window() : nullptr, caption, dir, filter);
+        return ExportDialog::Ask(host ? host->Window() : nullptr, caption, dir, filter);
     };
 }
 
@@ -883,11 +884,11 @@ void GL3dBodyDlg::OnExportBodyDef()
 void GL3dBodyDlg::OnExportBodyGeom()
 {
     if (!m_pBody) return;
-    const QString fileName = SaveAsker(host)(tr("Export Body Geometry"), s_LastDirectory,
-                                           tr("Text File (*.txt);;Comma Separated Values (*.csv)"));
+    const ExportType &exportType = ExportTypeOf(ExportKind::BodyGeometry);
+    const QString fileName = SaveAsker(host)(exportType.Caption(), s_LastDirectory, exportType.Filters());
     if (fileName.isEmpty()) return;
     FolderOf(fileName);
-    const int type = fileName.indexOf(QStringLiteral(".csv")) >= 1 ? 2 : 1;
+    const int type = TextLayoutOf(fileName);
     QString error;
     if (!FileWriter::WriteText(fileName, [&](QTextStream &out) {
             m_pBody->ExportGeometry(out, type, BodyEditorUnits::Factor(), s_NXPoints, s_NHoopPoints,

@@ -1,4 +1,5 @@
 #include "editors/InertiaDlg.h"
+#include "widgets/ExportDialog.h"
 #include "widgets/TableColumns.h"
 
 #include "core/Units.h"
@@ -10,7 +11,6 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -381,7 +381,7 @@ void InertiaDlg::OnExportToAVL()
     MassFileAsker ask = askSaveFile;
     if (!ask)
         ask = [this](const QString &caption, const QString &path, const QString &filter) {
-            return QFileDialog::getSaveFileName(this, caption, path, filter);
+            return ExportDialog::Ask(this, caption, path, filter);
         };
     ExportAVLMassFile(ask, lastDirectory, Object(), m_Results, m_PointMasses, s_LengthFactor, s_MassFactor);
 }

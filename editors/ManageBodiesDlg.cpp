@@ -2,6 +2,7 @@
 
 #include "editors/BodyUndoStack.h"
 #include "editors/GL3dBodyDlg.h"
+#include "core/ExportTypes.h"
 #include "core/FileWriter.h"
 #include "core/Units.h"
 #include "plane/Body.h"
@@ -302,11 +303,12 @@ void ManageBodiesDlg::OnExportDefinition()
 void ManageBodiesDlg::OnExportGeometry()
 {
     if (!m_pBody) return;
-    const QString path = GL3dBodyDlg::SaveAsker(host)(tr("Export Body Geometry"), host ? host->lastDirectory : QString(),
-                                                    tr("Text File (*.txt);;Comma Separated Values (*.csv)"));
+    const ExportType &exportType = ExportTypeOf(ExportKind::BodyGeometry);
+    const QString path = GL3dBodyDlg::SaveAsker(host)(exportType.Caption(), host ? host->lastDirectory : QString(),
+                                                    exportType.Filters());
     if (path.isEmpty()) return;
     keepFolder(host, path);
-    const int type = path.indexOf(QStringLiteral(".csv")) >= 1 ? 2 : 1;
+    const int type = TextLayoutOf(path);
     QString unit;
     GetLengthUnitLabel(unit, host ? host->lengthUnit : 3);
     QString error;

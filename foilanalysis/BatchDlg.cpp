@@ -5,7 +5,7 @@
 #include "foil/Polar.h"
 #include "foilanalysis/QXDirect.h"
 #include "graph/CCurve.h"
-#include "graph/GraphWidget.h"
+#include "graphwidget/GraphWidget.h"
 #include "widgets/FloatEdit.h"
 #include "widgets/ModuleHost.h"
 #include "core/WarningSink.h"

@@ -3,10 +3,10 @@
 #include "foil/Foil.h"
 #include "project/FoilDatFile.h"
 #include "project/Project.h"
+#include "widgets/ExportDialog.h"
 #include "widgets/FoilTableDelegate.h"
 #include "widgets/ModuleHost.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -181,18 +181,15 @@ void ManageFoilsDlg::OnExport()
     if (!SelectedFoil || !OwnerFrame)
         return;
     QString &lastDir = OwnerFrame->lastDirectory;
-    const QString proposal = FoilDatFile::ProposedPath(lastDir, SelectedFoil->name);
-    const QString caption = tr("Export Foil"), filter = tr("Foil File (*.dat)");
-    const QString path = fileNameAsker ? fileNameAsker(caption, proposal, filter)
-                                       : QFileDialog::getSaveFileName(this, caption, proposal, filter);
-    if (path.isEmpty())
-        return;
-    const int slash = path.lastIndexOf(QLatin1Char('/'));
-    if (slash > 0)
-        lastDir = path.left(slash);
-    QString error;
-    if (!FoilDatFile::Write(*SelectedFoil, path, error))
-        QMessageBox::warning(this, tr("Warning"), error);
+    ExportDialog::Request request{ExportKind::Foil, FoilDatFile::ProposedPath(lastDir, SelectedFoil->name), &lastDir};
+    if (fileNameAsker)
+        request.asker = [this](const QString &caption, const QString &start, const QString &filter, QString *) {
+            return fileNameAsker(caption, start, filter);
+        };
+    const Foil *foil = SelectedFoil;
+    ExportDialog::Export(this, request, [foil](const QString &path, QString &message) {
+        return FoilDatFile::Write(*foil, path, message);
+    });
 }
 
 void ManageFoilsDlg::keyPressEvent(QKeyEvent *event)

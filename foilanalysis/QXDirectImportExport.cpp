@@ -3,6 +3,7 @@
 // for the files, stores what was read and keeps the current objects in step.
 #include "foilanalysis/QXDirect.h"
 #include "widgets/DialogPlacement.h"
+#include "widgets/ExportDialog.h"
 
 #include "core/FileWriter.h"
 #include "core/MathConstants.h"
@@ -31,8 +32,6 @@ namespace {
 
 QString tr5(const char *text) { return QCoreApplication::translate("QXDirect", text); }
 
-const char *const textFilter = QT_TRANSLATE_NOOP("QXDirect", "Text File (*.txt)");
-const char *const csvFilter = QT_TRANSLATE_NOOP("QXDirect", "Comma Separated Values (*.csv)");
 
 // The folder of a chosen path becomes the start folder of the next file dialog.
 void rememberFolder(ModuleHost *host, const QString &path)
@@ -50,32 +49,24 @@ void warnWrite(QWidget *parent, const QString &error)
     QMessageBox::warning(parent, tr5("Warning"), tr5("Could not write the file\n") + error);
 }
 
-// Writes one text file, replacing what was there only once all of it is written; says so and
-// gives false when it cannot.
-bool writeText(QWidget *parent, const QString &path, const std::function<void(QTextStream &)> &write)
-{
-    QString error;
-    if (FileWriter::WriteText(path, write, error)) return true;
-    warnWrite(parent, error);
-    return false;
-}
-
-// The save dialog of the text exports: text or CSV, the last layout preselected. The layout
-// follows the chosen name and is remembered for the next export.
-QString askTextExport(QXDirect *xd, const QString &caption, const QString &start, int &layout)
+// The text exports: text or CSV, the last layout preselected. The layout follows the chosen
+// name and is remembered for the next export.
+void exportText(QXDirect *xd, ExportKind kind, const QString &start,
+                const std::function<void(QTextStream &out, int layout)> &fill)
 {
     ModuleHost *host = xd->mainFrame;
-    QString selected = tr5(host && host->exportFileType != 1 ? csvFilter : textFilter);
-    const QString path = QFileDialog::getSaveFileName(xd, caption, start,
-                                                      tr5(textFilter) + QStringLiteral(";;") + tr5(csvFilter), &selected);
-    if (path.isEmpty())
-        return path;
-    rememberFolder(host, path);
-    layout = TextExports::LayoutForPath(path);
-    if (host)
-        host->exportFileType = layout;
-    return path;
+    const ExportDialog::Request request{kind, start, host ? &host->lastDirectory : nullptr,
+                                        host && host->exportFileType != 1 ? 1 : 0};
+    ExportDialog::Export(xd, request, [&](const QString &path, QString &message) {
+        const int layout = TextExports::LayoutForPath(path);
+        if (host)
+            host->exportFileType = layout;
+        return ExportDialog::TextWriter([&](QTextStream &out, const QString &) { fill(out, layout); })(path, message);
+    });
 }
+
+// The message of a file that could not be written.
+QString notWritten(const QString &error) { return tr5("Could not write the file\n") + error; }
 
 // Asks for a polar file and reads it with reader. False, after saying why where there is a
 // reason to give, when nothing is to be stored: no file chosen, unreadable, or naming a foil the
@@ -188,27 +179,20 @@ void QXDirect::OnExportCurOpp()
 {
     if (!CurFoil() || !curPolar || !curOpp)
         return;
-    int layout = 1;
-    const QString path = askTextExport(this, tr5("Export OpPoint"), startFolder(mainFrame), layout);
-    if (path.isEmpty())
-        return;
     const QString version = mainFrame ? mainFrame->versionName : OutputSettings().versionName;
     const OpPoint *opp = curOpp;
-    writeText(this, path, [&](QTextStream &out) { opp->ExportDistribution(out, version, layout, false); });
+    exportText(this, ExportKind::OpPoints, startFolder(mainFrame),
+               [&](QTextStream &out, int layout) { opp->ExportDistribution(out, version, layout, false); });
 }
 
 void QXDirect::OnExportCurPolar()
 {
     if (!CurFoil() || !curPolar)
         return;
-    int layout = 1;
     const QString start = startFolder(mainFrame) + QStringLiteral("/") + TextExports::SafeFileNamePart(curPolar->polarName);
-    const QString path = askTextExport(this, tr5("Export Polar"), start, layout);
-    if (path.isEmpty())
-        return;
     const Polar *polar = curPolar;
     const OutputSettings &output = mainFrame ? *mainFrame : OutputSettings::Defaults();
-    writeText(this, path, [&](QTextStream &out) { polar->Export(out, layout, false, output); });
+    exportText(this, ExportKind::Polar, start, [&](QTextStream &out, int layout) { polar->Export(out, layout, false, output); });
 }
 
 void QXDirect::OnExportAllPolars()
@@ -243,13 +227,14 @@ void QXDirect::OnExportCurFoil()
         return;
     const QString start =
         startFolder(mainFrame) + QStringLiteral("/") + TextExports::SafeFileNamePart(foil->name) + QStringLiteral(".dat");
-    const QString path = QFileDialog::getSaveFileName(this, tr5("Export Foil"), start, tr5("Foil File (*.dat)"));
-    if (path.isEmpty())
-        return;
-    rememberFolder(mainFrame, path);
-    QString error;
-    if (!FoilDatFile::Write(*foil, path, error))
-        warnWrite(this, error);
+    ExportDialog::Export(this, {ExportKind::Foil, start, mainFrame ? &mainFrame->lastDirectory : nullptr},
+                         [&](const QString &path, QString &message) {
+                             QString error;
+                             if (FoilDatFile::Write(*foil, path, error))
+                                 return true;
+                             message = notWritten(error);
+                             return false;
+                         });
 }
 
 void QXDirect::OnSavePolars()
@@ -259,20 +244,19 @@ void QXDirect::OnSavePolars()
         return;
     const QString start =
         startFolder(mainFrame) + QStringLiteral("/") + TextExports::SafeFileNamePart(foil->name) + QStringLiteral(".plr");
-    QString path = QFileDialog::getSaveFileName(this, tr5("Polar File"), start, tr5("Polar File (*.plr)"));
-    if (path.isEmpty())
-        return;
-    if (!path.endsWith(QLatin1String(".plr")) && !path.endsWith(QLatin1String(".PLR")))
-        path += QStringLiteral(".plr");
-
-    rememberFolder(mainFrame, path);
     const Project *project = mainFrame->GetProject();
-    QString error;
-    if (!ProjectFile::WriteFile(path, [&](QDataStream &ar) {
-            ProjectFile::WriteFoilData(ar, foil, project->foils, project->polars, project->opps, false, 6);
-            return true;
-        }, error))
-        warnWrite(this, error);
+    ExportDialog::Export(this, {ExportKind::PolarFile, start, &mainFrame->lastDirectory},
+                         [&](const QString &path, QString &message) {
+                             QString error;
+                             if (ProjectFile::WriteFile(path, [&](QDataStream &ar) {
+                                     ProjectFile::WriteFoilData(ar, foil, project->foils, project->polars, project->opps,
+                                                                false, 6);
+                                     return true;
+                                 }, error))
+                                 return true;
+                             message = notWritten(error);
+                             return false;
+                         });
 }
 
 void QXDirect::OnExportPolarOpps()
@@ -283,28 +267,23 @@ void QXDirect::OnExportPolarOpps()
     }
     if (!curPolar)
         return;
-    int layout = 1;
-    const QString path = askTextExport(this, tr5("Export OpPoint"), startFolder(mainFrame), layout);
-    if (path.isEmpty())
-        return;
     const QString version = mainFrame ? mainFrame->versionName : OutputSettings().versionName;
     const QString foilName = CurFoil() ? CurFoil()->name : curPolar->foilName;
     const Polar *polar = curPolar;
     const QList<OpPoint *> &opps = *oppArray;
-    writeText(this, path,
-              [&](QTextStream &out) { TextExports::WritePolarOpps(out, version, foilName, *polar, opps, layout); });
+    exportText(this, ExportKind::OpPoints, startFolder(mainFrame), [&](QTextStream &out, int layout) {
+        TextExports::WritePolarOpps(out, version, foilName, *polar, opps, layout);
+    });
 }
 
 void QXDirect::OnExportCurXFoilResults()
 {
     if (!CurFoil() || !xfoil || !xfoil->viscous || !xfoil->viscousConverged)
         return;
-    QString selected;
-    const QString path = QFileDialog::getSaveFileName(this, tr5("Export Current XFoil Results"), startFolder(mainFrame),
-                                                      tr5(textFilter) + QStringLiteral(";;") + tr5(csvFilter), &selected);
+    const QString path = ExportDialog::AskPath(
+        this, {ExportKind::XFoilResults, startFolder(mainFrame), mainFrame ? &mainFrame->lastDirectory : nullptr});
     if (path.isEmpty())
         return;
-    rememberFolder(mainFrame, path);
     const int layout = TextExports::LayoutForPath(path); // not remembered
 
     const XFoil &s = *xfoil;
@@ -341,7 +320,10 @@ void QXDirect::OnExportCurXFoilResults()
         }
     }
     const QString version = mainFrame ? mainFrame->versionName : OutputSettings().versionName;
-    writeText(this, path, [&](QTextStream &out) { TextExports::WriteBLFile(out, version, table, layout); });
+    QString error;
+    if (!FileWriter::WriteText(path, [&](QTextStream &out) { TextExports::WriteBLFile(out, version, table, layout); },
+                               error))
+        warnWrite(this, error);
 }
 
 // ---------------------------------------------------------------------------------------------

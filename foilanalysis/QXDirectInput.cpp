@@ -4,7 +4,7 @@
 
 #include "foil/OpPoint.h"
 #include "foil/Polar.h"
-#include "graph/GraphDlg.h"
+#include "graphwidget/GraphDlg.h"
 #include "graph/QGraph.h"
 #include "widgets/ModuleHost.h"
 

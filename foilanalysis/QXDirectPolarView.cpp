@@ -14,7 +14,7 @@
 #include "foil/OpPoint.h"
 #include "foil/Polar.h"
 #include "graph/CCurve.h"
-#include "graph/GraphDlg.h"
+#include "graphwidget/GraphDlg.h"
 #include "graph/QGraph.h"
 #include "widgets/LineButton.h"
 #include "widgets/LineCbBox.h"

@@ -14,7 +14,7 @@
 #include "core/Streams.h"
 #include "core/OutputSettings.h"
 #include "graph/CCurve.h"
-#include "graph/GraphWidget.h"
+#include "graphwidget/GraphWidget.h"
 #include "xfoil/XFoil.h"
 
 #include <QAction>

@@ -10,7 +10,7 @@
 #include "core/WarningSink.h"
 #include "foil/Foil.h"
 #include "graph/CCurve.h"
-#include "graph/GraphDlg.h"
+#include "graphwidget/GraphDlg.h"
 #include "widgets/FloatEdit.h"
 #include "widgets/FoilSelectionDlg.h"
 #include "widgets/ModuleHost.h"

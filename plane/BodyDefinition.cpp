@@ -1,5 +1,6 @@
 #include "plane/Body.h"
 
+#include "core/ExportTypes.h"
 #include "core/FileWriter.h"
 #include "core/Streams.h"
 #include "core/WarningSink.h"
@@ -196,7 +197,8 @@ void Body::WriteDefinition(QTextStream &out, double lengthFactor) const
 bool Body::ExportDefinition(const SaveFileAsker &askFile, QString &lastDirectory, double lengthFactor) const
 {
     if (!askFile) return false;
-    const QString fileName = askFile(tr("Export Body Definition"), lastDirectory, tr("Text Format (*.txt)"));
+    const ExportType &type = ExportTypeOf(ExportKind::BodyDefinition);
+    const QString fileName = askFile(type.Caption(), lastDirectory, type.Filters());
     if (fileName.isEmpty()) return false;
     const int slash = int(fileName.lastIndexOf(QLatin1Char('/')));
     if (slash > 0) lastDirectory = fileName.left(slash);

@@ -1,5 +1,6 @@
 #include "plane/MassModel.h"
 
+#include "core/ExportTypes.h"
 #include "core/FileWriter.h"
 #include "core/WarningSink.h"
 #include "plane/AVLExport.h"
@@ -332,12 +333,12 @@ bool ExportAVLMassFile(const MassFileAsker &askFile, QString &lastDirectory, con
     if (!object.isSet() || !askFile) return false;
     // Without a folder used before, the user's home rather than the root of the file system.
     const QString folder = lastDirectory.isEmpty() ? QDir::homePath() : lastDirectory;
-    QString fileName = askFile(tr("Export Mass Properties"), folder + QLatin1Char('/') + DefaultMassFileName(object.name()),
-                               tr("AVL Mass File (*.mass)"));
+    const ExportType &type = ExportTypeOf(ExportKind::AVLMass);
+    QString fileName = askFile(type.Caption(), folder + QLatin1Char('/') + DefaultMassFileName(object.name()), type.Filters());
     if (fileName.isEmpty()) return false;
     const qsizetype slash = fileName.lastIndexOf(QLatin1Char('/'));
     if (slash > 0) lastDirectory = fileName.left(slash);
-    if (!fileName.contains(QLatin1Char('.'))) fileName += QStringLiteral(".mass");
+    fileName = type.Completed(fileName);
 
     QString error;
     if (!FileWriter::WriteText(fileName, [&](QTextStream &out) { WriteAVLMassFile(out, object, volume, points, lengthFactor, massFactor); }, error)) {

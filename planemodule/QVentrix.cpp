@@ -9,7 +9,7 @@
 #include "editors/GL3dWingDlg.h"
 #include "editors/InertiaDlg.h"
 #include "editors/WingScaleDlg.h"
-#include "graph/GraphDlg.h"
+#include "graphwidget/GraphDlg.h"
 #include "plane/Panel.h"
 #include "plane/WOpp.h"
 #include "plane/WPolar.h"

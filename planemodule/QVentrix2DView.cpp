@@ -5,7 +5,7 @@
 #include "planemodule/QVentrix.h"
 #include "widgets/DialogPlacement.h"
 
-#include "graph/GraphDlg.h"
+#include "graphwidget/GraphDlg.h"
 #include "plane/Plane.h"
 #include "plane/PlaneOpp.h"
 #include "plane/WOpp.h"

@@ -8,7 +8,7 @@
 #include "core/Units.h"
 #include "graph/CCurve.h"
 #include "analysis3d/PanelMesh.h"
-#include "graph/GraphDlg.h"
+#include "graphwidget/GraphDlg.h"
 #include "plane/Plane.h"
 #include "plane/PlaneOpp.h"
 #include "plane/WOpp.h"

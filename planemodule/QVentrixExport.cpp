@@ -4,7 +4,6 @@
 
 #include "planemodule/QVentrix.h"
 
-#include "core/FileWriter.h"
 #include "core/Units.h"
 #include "editors/BodyUndoStack.h"
 #include "editors/GL3dBodyDlg.h"
@@ -21,7 +20,9 @@
 #include "foil/Foil.h"
 #include "project/FoilDatFile.h"
 #include "project/PolarImport.h"
+#include "project/TextExports.h"
 #include "project/WOppExport.h"
+#include "widgets/ExportDialog.h"
 #include "widgets/ModuleHost.h"
 #include "widgets/UnitsDlg.h"
 
@@ -55,15 +56,10 @@ void keepFolder(ModuleHost *host, const QString &path)
 }
 
 // The extension typed decides the layout, not the filter chosen.
-int layoutOf(const QString &path) { return path.indexOf(QStringLiteral(".csv")) >= 1 ? 2 : 1; }
+int layoutOf(const QString &path) { return TextExports::LayoutForPath(path); }
 
-QString textFilters() { return QVentrix::tr("Text File (*.txt);;Comma Separated Values (*.csv)"); }
-
-QString rememberedFilter(const ModuleHost *host)
-{
-    const int type = host ? host->exportFileType : 1;
-    return type == 1 ? QVentrix::tr("Text File (*.txt)") : QVentrix::tr("Comma Separated Values (*.csv)");
-}
+// The text or CSV format of the last export, to preselect.
+int rememberedFormat(const ModuleHost *host) { return host && host->exportFileType != 1 ? 1 : 0; }
 
 // A proposed name with the remembered layout's extension: the file dialog replaces whatever
 // follows the last dot with its filter's extension, which would eat "2.00" or "10.0 m/s".
@@ -73,21 +69,13 @@ QString withExtension(const ModuleHost *host, const QString &name)
     return name + (type == 1 ? QStringLiteral(".txt") : QStringLiteral(".csv"));
 }
 
-// Asks for a file and writes it as text through fill, whole or not at all. The chosen path, or
-// empty when the user cancelled or the file could not be written (which the user is told).
-QString askAndWrite(ModuleHost *host, QWidget *dialogParent, const QString &caption, const QString &proposal, const QString &filters,
-                    QString *filter, const std::function<void(QTextStream &out, const QString &path)> &fill)
+// Asks for a file of kind and writes it as text through fill, whole or not at all. The chosen
+// path, or empty when the user cancelled or the file could not be written (which the user is told).
+QString askAndWrite(ModuleHost *host, QWidget *dialogParent, ExportKind kind, const QString &proposal, int preselected,
+                    const std::function<void(QTextStream &out, const QString &path)> &fill)
 {
-    const QString path = QFileDialog::getSaveFileName(dialogParent, caption, proposal, filters, filter);
-    if (path.isEmpty()) return QString();
-    keepFolder(host, path);
-    QString error;
-    if (!FileWriter::WriteText(path, [&](QTextStream &out) { fill(out, path); }, error)) {
-        QMessageBox::warning(hostWindow(host, dialogParent), QVentrix::tr("Warning"),
-                             QVentrix::tr("Could not write the file\n%1").arg(error));
-        return QString();
-    }
-    return path;
+    const ExportDialog::Request request{kind, proposal, host ? &host->lastDirectory : nullptr, preselected};
+    return ExportDialog::Export(dialogParent, request, ExportDialog::TextWriter(fill));
 }
 
 } // namespace
@@ -99,7 +87,7 @@ void QVentrix::OnExportBodyDef()
     const double factor = mainFrame ? mainFrame->mtoUnit : 1.0;
     curBody->ExportDefinition(
         [this](const QString &caption, const QString &dir, const QString &filter) {
-            return QFileDialog::getSaveFileName(hostWindow(mainFrame, this), caption, dir, filter);
+            return ExportDialog::Ask(hostWindow(mainFrame, this), caption, dir, filter);
         },
         folder, factor);
     if (mainFrame) mainFrame->lastDirectory = folder;
@@ -118,8 +106,8 @@ QString QVentrix::OnExportBodyX3D()
     copy.CopyFrom(curBody);
     QString name = curBody->name;
     name.replace('/', ' ');
-    return askAndWrite(mainFrame, hostWindow(mainFrame, this), tr("Export Body to X3D"),
-                       lastDirectory(mainFrame) + "/" + name + ".x3d", tr("X3D File (*.x3d)"), nullptr,
+    return askAndWrite(mainFrame, hostWindow(mainFrame, this), ExportKind::BodyX3D,
+                       lastDirectory(mainFrame) + "/" + name + ".x3d", -1,
                        [&](QTextStream &out, const QString &) { X3DWriter(&copy).WriteDocument(out); });
 }
 
@@ -128,7 +116,7 @@ void QVentrix::OnExportBodyGeom()
     if (!curBody) return;
     QString unit;
     GetLengthUnitLabel(unit, mainFrame ? mainFrame->lengthUnit : 3);
-    askAndWrite(mainFrame, hostWindow(mainFrame, this), tr("Export Body Geometry"), lastDirectory(mainFrame), textFilters(), nullptr,
+    askAndWrite(mainFrame, hostWindow(mainFrame, this), ExportKind::BodyGeometry, lastDirectory(mainFrame), -1,
                 [&](QTextStream &out, const QString &path) {
                     curBody->ExportGeometry(out, layoutOf(path), mainFrame ? mainFrame->mtoUnit : 1.0, NXPoints,
                                             NHoopPoints, unit);
@@ -205,8 +193,8 @@ void QVentrix::OnExporttoAVL()
     const double factor = mainFrame ? mainFrame->mtoUnit : 1.0;
     QList<const Wing *> wings;
     const QString path = askAndWrite(
-        mainFrame, hostWindow(mainFrame, this), tr("Export UFO"), lastDirectory(mainFrame) + "/" + name,
-        tr("AVL Text File (*.avl)"), nullptr, [&](QTextStream &out, const QString &) {
+        mainFrame, hostWindow(mainFrame, this), ExportKind::AVLGeometry, lastDirectory(mainFrame) + "/" + name, -1,
+        [&](QTextStream &out, const QString &) {
             const int index = AVLExport::DrawIndex(avlRandom ? *avlRandom : *QRandomGenerator::global());
             if (curPlane) {
                 curPlane->CreateSurfaces(FoilFinder(), Settings3d.MinPanelSize);
@@ -261,10 +249,10 @@ void QVentrix::OnExportCurWOpp()
     if (!in.wings[0] || !in.opps[0]) return;
 
     const QString proposed = WOppExport::ProposedFileName(*in.opps[0], in.speedFactor, in.speedUnit);
-    QString filter = rememberedFilter(mainFrame);
     QString note;
-    const QString path = askAndWrite(mainFrame, hostWindow(mainFrame, this), tr("Export Wing OpPoint"),
-                                     lastDirectory(mainFrame) + "/" + withExtension(mainFrame, proposed), textFilters(), &filter,
+    const QString path = askAndWrite(mainFrame, hostWindow(mainFrame, this), ExportKind::WingOpp,
+                                     lastDirectory(mainFrame) + "/" + withExtension(mainFrame, proposed),
+                                     rememberedFormat(mainFrame),
                                      [&](QTextStream &out, const QString &path) {
         const int layout = layoutOf(path);
         if (f) f->exportFileType = layout;
@@ -290,9 +278,9 @@ void QVentrix::OnExportCurWPolar()
     if (!curWPolar) return;
     QString name = curWPolar->polarName;
     name.replace(QLatin1Char('/'), QLatin1Char(' '));
-    QString filter = rememberedFilter(mainFrame);
-    const QString path = askAndWrite(mainFrame, this, tr("Export Polar"), lastDirectory(mainFrame) + "/" + withExtension(mainFrame, name), textFilters(),
-                                     &filter, [&](QTextStream &out, const QString &path) {
+    const QString path = askAndWrite(mainFrame, this, ExportKind::Polar,
+                                     lastDirectory(mainFrame) + "/" + withExtension(mainFrame, name),
+                                     rememberedFormat(mainFrame), [&](QTextStream &out, const QString &path) {
                                          const int layout = layoutOf(path);
                                          if (mainFrame) mainFrame->exportFileType = layout;
                                          curWPolar->Export(out, layout, false,

@@ -5,7 +5,7 @@
 #include "widgets/DialogPlacement.h"
 
 #include "graph/CCurve.h"
-#include "graph/GraphDlg.h"
+#include "graphwidget/GraphDlg.h"
 #include "plane/WOpp.h"
 #include "plane/WPolar.h"
 #include "planemodule/StabViewDlg.h"

@@ -1,6 +1,7 @@
 #include "project/TextExports.h"
 
 #include "core/CsvText.h"
+#include "core/ExportTypes.h"
 #include "foil/OpPoint.h"
 #include "foil/Polar.h"
 
@@ -37,7 +38,7 @@ void writeBLSide(QTextStream &out, const QList<BLRow> &rows, bool text)
 
 } // namespace
 
-int LayoutForPath(const QString &path) { return path.lastIndexOf(QLatin1String(".csv")) > 0 ? Csv : Text; }
+int LayoutForPath(const QString &path) { return TextLayoutOf(path) == 2 ? Csv : Text; }
 
 QString SafeFileNamePart(const QString &name)
 {

@@ -4,7 +4,7 @@
 
 #include "core/OutputSettings.h"
 #include "graph/CCurve.h"
-#include "graph/GraphWidget.h"
+#include "graphwidget/GraphWidget.h"
 #include "plane/Wing.h"
 
 #include <QApplication>

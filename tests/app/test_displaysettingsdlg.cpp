@@ -2,7 +2,7 @@
 // dialog did while open (graphs, reference graph, widget style).
 
 #include "app/DisplaySettingsDlg.h"
-#include "graph/GraphDlg.h"
+#include "graphwidget/GraphDlg.h"
 #include "widgets/ColorButton.h"
 #include "widgets/FloatEdit.h"
 #include "widgets/ModalHelper.h"

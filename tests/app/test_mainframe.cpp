@@ -10,7 +10,7 @@
 #include "foil/OpPoint.h"
 #include "foil/Polar.h"
 #include "foilanalysis/QXDirect.h"
-#include "graph/GraphDlg.h"
+#include "graphwidget/GraphDlg.h"
 #include "inverse/QXInverse.h"
 #include "plane/WOpp.h"
 #include "plane/WPolar.h"

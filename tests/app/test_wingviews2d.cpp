@@ -18,7 +18,7 @@
 #include "plane/Wing.h"
 #include "planemodule/QVentrix.h"
 #include "project/ProjectFile.h"
-#include "graph/GraphDlg.h"
+#include "graphwidget/GraphDlg.h"
 #include "widgets/LineCbBox.h"
 #include "widgets/PolarFilterDlg.h"
 

@@ -7,7 +7,7 @@
 #include "foil/Foil.h"
 #include "ModalHelpers.h"
 #include "graph/CCurve.h"
-#include "graph/GraphDlg.h"
+#include "graphwidget/GraphDlg.h"
 #include "widgets/FloatEdit.h"
 #include "xfoil/KarmanTrefftz.h"
 #include "xfoil/TextRecorder.h"

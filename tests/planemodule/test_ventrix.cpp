@@ -7,7 +7,7 @@
 #include "analysis3d/PanelMesh.h"
 #include "analysis3d/dialogs/LLTAnalysisDlg.h"
 #include "analysis3d/dialogs/PanelAnalysisDlg.h"
-#include "graph/GraphDlg.h"
+#include "graphwidget/GraphDlg.h"
 #include "plane/Panel.h"
 #include "plane/WPolar.h"
 #include "plane/Wing.h"

@@ -1,7 +1,7 @@
 // The widget that shows one graph with a frame and a title.
 
 #include "graph/CCurve.h"
-#include "graph/GraphWidget.h"
+#include "graphwidget/GraphWidget.h"
 #include "graph/QGraph.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "graph/GraphWidget.h"
+#include "graphwidget/GraphWidget.h"
 
 #include "graph/QGraph.h"
 

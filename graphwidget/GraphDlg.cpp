@@ -1,4 +1,4 @@
-#include "graph/GraphDlg.h"
+#include "graphwidget/GraphDlg.h"
 
 #include "graph/QGraph.h"
 #include "widgets/ColorButton.h"

@@ -1,6 +1,6 @@
 // The graph settings dialog and its variable lists, driven as a user would.
 
-#include "graph/GraphDlg.h"
+#include "graphwidget/GraphDlg.h"
 #include "graph/QGraph.h"
 #include "widgets/FloatEdit.h"
 #include "widgets/LineButton.h"

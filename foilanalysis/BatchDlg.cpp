@@ -8,7 +8,6 @@
 #include "graphwidget/GraphWidget.h"
 #include "widgets/FloatEdit.h"
 #include "widgets/ModuleHost.h"
-#include "core/WarningSink.h"
 #include "widgets/WorkerRun.h"
 #include "xfoil/FoilAnalysisRunner.h"
 #include "xfoil/XFoil.h"
@@ -381,11 +380,7 @@ bool BatchDlg::RunOnWorker(FoilAnalysisRunner &runner, const std::function<bool(
         Feedback.addProgress(1.0);
         return goOn;
     };
-    // The engine's warnings are shown on this thread while the worker waits, as they would be
-    // had the sweep gone on here.
-    Feedback.warningObserver = [this](const QString &title, const QString &text) {
-        CallOnThreadOf(this, [&] { WarningSink::warn(title, text); });
-    };
+    ShowWarningsOnThreadOf(this, Feedback);
     bool result = false;
     RunOnWorkerThread([&] {
         result = work();

@@ -2,7 +2,6 @@
 #include "widgets/DialogPlacement.h"
 
 #include "widgets/ModuleHost.h"
-#include "core/WarningSink.h"
 #include "widgets/WorkerRun.h"
 
 #include <QAction>
@@ -462,11 +461,7 @@ bool XFoilAnalysisDlg::RunSequence(FoilAnalysisRunner::Variable variable, const 
         return goOn;
     };
 
-    // The engine's warnings are shown on this thread while the worker waits, as they would be
-    // had the run gone on here.
-    feedback->warningObserver = [&context](const QString &title, const QString &text) {
-        CallOnThreadOf(&context, [&] { WarningSink::warn(title, text); });
-    };
+    ShowWarningsOnThreadOf(&context, *feedback);
     bool completed = false;
     RunOnWorkerThread([&] { completed = runner.runSequence(variable, values); });
     feedback->warningObserver = nullptr;

@@ -1,6 +1,8 @@
 #include "widgets/WorkerRun.h"
 
+#include "core/TaskFeedback.h"
 #include "core/ThreadHandoff.h"
+#include "core/WarningSink.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -61,6 +63,13 @@ void RunOnWorkerThread(const std::function<void()> &work)
     loop.exec();
     thread->wait();
     ThreadHandoff::Acquire(&work);
+}
+
+void ShowWarningsOnThreadOf(QObject *context, TaskFeedback &feedback)
+{
+    feedback.warningObserver = [context](const QString &title, const QString &text) {
+        CallOnThreadOf(context, [&] { WarningSink::warn(title, text); });
+    };
 }
 
 void CallOnThreadOf(QObject *context, const std::function<void()> &fn)

@@ -1,6 +1,5 @@
 #include "analysis3d/dialogs/PanelAnalysisDlg.h"
 
-#include "core/WarningSink.h"
 #include "widgets/WorkerRun.h"
 
 #include <QApplication>
@@ -115,9 +114,7 @@ bool PanelAnalysisDlg::Analyze()
         sweep.pointSink = [this, pointSink](int i, double alpha, double V) {
             CallOnThreadOf(this, [&] { pointSink(i, alpha, V); });
         };
-    feedback.warningObserver = [this](const QString &title, const QString &text) {
-        CallOnThreadOf(this, [&] { WarningSink::warn(title, text); });
-    };
+    ShowWarningsOnThreadOf(this, feedback);
     engine->feedback = &feedback;
 
     QTimer timer;

@@ -367,7 +367,7 @@ void PanelAnalysis::inducedVelocities(const Vector3d &C, const Strength *const *
             ShedRange(panel, first, last);
             for (int w = first; w < last; ++w) {
                 DoubletInfluenceAt(C, wakePanels[w], T, phi, true, bAll, c);
-                for (int k = 0; k < K; ++k) V[k] += T * (sign * double(muPoint[k][p]));
+                for (int k = 0; k < K; ++k) V[k] += T * (sign * ShedDoublet(p, muPoint[k]));
             }
         }
     }
@@ -743,6 +743,9 @@ void PanelAnalysis::AddWakeContribution()
     solved.reserve(size_t(n));
     for (int i = 0; i < panelCount; ++i)
         if (IsSolved(i)) solved.push_back(i);
+    UpdateShedTerms();
+    std::vector<int> systemColumn(size_t(panelCount), -1);
+    for (int col = 0; col < n; ++col) systemColumn[size_t(solved[size_t(col)])] = col;
     // The columns' influences at every row are kept for the wake right-hand sides that follow.
     // Those of the last wake terms serve the rows whose point has not moved, when the wake has
     // not either (the next control value of a stability run).
@@ -774,20 +777,28 @@ void PanelAnalysis::AddWakeContribution()
         }
         const bool dirichlet = IsDirichletRow(pi);
         double *rowData = aijWake + size_t(row) * n;
+        std::fill(rowData, rowData + n, 0.0);
         double u = 0.0, w = 0.0;
         for (int col = 0; col < n; ++col) {
-            double &a = rowData[col];
-            a = 0.0;
-            const Panel &pj = panels[solved[size_t(col)]];
+            const int j = solved[size_t(col)];
+            const Panel &pj = panels[j];
             if (!pj.isTrailing || pj.wakeColumn < 0 || pj.wakeColumn >= wakeColumnCount) continue;
             const double I = dirichlet ? phiC[size_t(pj.wakeColumn)] : VC[size_t(pj.wakeColumn)].dot(pi.normal);
             if (pj.position == PanelMeanSurface) {
-                a += I;
+                rowData[col] += I;
             } else {
-                // The column carries the upper trailing doublet less the lower one.
+                // The column carries the upper trailing doublet less the lower one, each as
+                // taken to the edge.
                 const Vector3d T = (nodes[pj.nodeTA] + nodes[pj.nodeTB]) / 2.0;
                 const double sign = pj.position == PanelLowerSkin ? 1.0 : -1.0;
-                a -= sign * I;
+                const ShedTerm s = size_t(j) < shedTerms.size() ? shedTerms[size_t(j)] : ShedTerm();
+                const int aheadCol = s.ahead >= 0 ? systemColumn[size_t(s.ahead)] : -1;
+                if (aheadCol >= 0) {
+                    rowData[col] -= sign * s.own * I;
+                    rowData[aheadCol] -= sign * s.aheadWeight * I;
+                } else {
+                    rowData[col] -= sign * I;
+                }
                 const double f = dirichlet ? sign : -sign;
                 u += f * T.x * I;
                 w += f * T.z * I;
@@ -1312,7 +1323,7 @@ void PanelAnalysis::ComputeWingFarFieldForces(PanelWing &w, double qInfFar, doub
             }
             w.inducedVelocity[size_t(k)] = Vi;
             w.inducedAngle[size_t(k)] = std::atan2(Vi.dot(nl), qInfFar) * 180.0 / PI;
-            const double gamma = FourPI * (muPoint[p0] - muPoint[p0 + np - 1]);
+            const double gamma = FourPI * (ShedDoublet(p0, muPoint) - ShedDoublet(p0 + np - 1, muPoint));
             const Vector3d V = Vi + u * qInfFar;
             Fp = P.vortexVector.cross(V) * (gamma * rho / q);
             L = Fp.dot(nl);
@@ -1352,6 +1363,57 @@ void PanelAnalysis::ShedRange(const Panel &panel, int &first, int &last) const
     last = panel.wakePanel < 0 ? first : std::min(wakeSize, panel.wakePanel + polar.wakePanelCount);
 }
 
+void PanelAnalysis::UpdateShedTerms()
+{
+    shedTerms.assign(size_t(std::max(panelCount, 0)), ShedTerm());
+    if (!panels || wakeColumnCount < 1) return;
+    // The two trailing panels of each column.
+    std::vector<int> lower(size_t(wakeColumnCount), -1), upper(size_t(wakeColumnCount), -1);
+    for (int p = 0; p < panelCount; ++p) {
+        const Panel &P = panels[p];
+        if (!P.isTrailing || P.wakeColumn < 0 || P.wakeColumn >= wakeColumnCount) continue;
+        if (P.position == PanelLowerSkin) lower[size_t(P.wakeColumn)] = p;
+        else if (P.position == PanelUpperSkin) upper[size_t(P.wakeColumn)] = p;
+    }
+    auto ahead = [&](int p) {
+        const int q = panels[p].nextPanel;
+        return q >= 0 && q < panelCount && panels[q].position == panels[p].position ? q : -1;
+    };
+    auto skinLength = [&](int p) {
+        double s = 0.0;
+        for (int k = 0; p >= 0 && k < panelCount; ++k, p = ahead(p)) s += 2.0 * panels[p].halfChord;
+        return s;
+    };
+    constexpr double EdgeReach = 0.1; // of the chord
+    for (int c = 0; c < wakeColumnCount; ++c) {
+        const int l = lower[size_t(c)], u = upper[size_t(c)];
+        if (l < 0 || u < 0) continue;
+        const int l2 = ahead(l), u2 = ahead(u);
+        if (l2 < 0 || u2 < 0) continue;
+        const Panel &L = panels[l], &U = panels[u];
+        // Distances of the panel centres from the edge, the mean of the two skins'.
+        const double r1 = 0.5 * (L.halfChord + U.halfChord);
+        const double r2 = L.halfChord + U.halfChord + 0.5 * (panels[l2].halfChord + panels[u2].halfChord);
+        const double chord = 0.5 * (skinLength(l) + skinLength(u));
+        if (!(r1 > 0.0) || !(r2 > r1) || !(chord > 0.0)) continue;
+        const double wedge = std::acos(std::clamp(-L.normal.dot(U.normal), -1.0, 1.0));
+        const double corner = PI / (2.0 * PI - std::clamp(wedge, 0.0, 0.5 * PI));
+        // Where the panels shrink towards the edge (a cosine mesh: the second panel three times
+        // the first) the error of the centre values takes the corner mode's shape; on an even
+        // mesh it grows as the distance itself. Between the two the exponent goes from one to
+        // the other.
+        const double grading = 0.5 * (panels[l2].halfChord / L.halfChord + panels[u2].halfChord / U.halfChord);
+        const double even = std::clamp((3.0 - grading) / 2.0, 0.0, 1.0);
+        const double exponent = corner + (1.0 - corner) * even;
+        const double q1 = std::pow(r1, exponent), q2 = std::pow(r2, exponent);
+        const double reach = r2 / (EdgeReach * chord);
+        const double blend = std::exp(-reach * reach);
+        const double own = 1.0 + blend * (q2 / (q2 - q1) - 1.0), next = -blend * q1 / (q2 - q1);
+        shedTerms[size_t(l)] = {l2, own, next};
+        shedTerms[size_t(u)] = {u2, own, next};
+    }
+}
+
 bool PanelAnalysis::WakeColumnEnd(int column, Vector3d &A, Vector3d &B) const
 {
     int first = 0, end = 0;
@@ -1371,8 +1433,8 @@ void PanelAnalysis::WakeColumnStrengths(const double *muPoint, std::vector<doubl
     for (int p = 0; p < panelCount; ++p) {
         const Panel &P = panels[p];
         if (!P.isTrailing || P.wakeColumn < 0 || P.wakeColumn >= wakeColumnCount) continue;
-        if (P.position == PanelUpperSkin) strength[size_t(P.wakeColumn)] += muPoint[p];
-        else if (P.position == PanelLowerSkin) strength[size_t(P.wakeColumn)] -= muPoint[p];
+        if (P.position == PanelUpperSkin) strength[size_t(P.wakeColumn)] += ShedDoublet(p, muPoint);
+        else if (P.position == PanelLowerSkin) strength[size_t(P.wakeColumn)] -= ShedDoublet(p, muPoint);
     }
 }
 
@@ -1889,6 +1951,7 @@ void PanelAnalysis::SetPolar(const WPolar *p, double refChord)
 void PanelAnalysis::SetMesh(PanelMesh &mesh, Wing *const *wingSlots)
 {
     this->mesh = &mesh;
+    shedTerms.clear();
     vortexPos = mesh.options().vortexPos;
     ctrlPos = mesh.options().ctrlPos;
     bodyFirstPanel = mesh.bodyFirstPanel;

@@ -370,6 +370,29 @@ public:
     bool WakeColumnRange(int column, int &first, int &last) const;
     // The wake panels [first, last) a thick trailing panel's doublet is carried on.
     void ShedRange(const Panel &panel, int &first, int &last) const;
+    // A thick trailing panel's share of its wake column's doublet: its own doublet taken to the
+    // trailing edge from it and the panel ahead of it. Next to a sharp edge the doublet jump
+    // between the skins carries the corner's singular mode, which grows as the distance to the
+    // edge to the power pi / (2 pi - wedge angle); the plain value at the panel's centre leaves a
+    // share of that mode in the wake's strength that shrinks only as the square root of the
+    // trailing panels' size. The extrapolation removes it where the two panels lie well within
+    // the edge's reach (a tenth of the chord) and fades to the plain value on coarse meshes; its
+    // exponent follows the mesh's grading at the edge (UpdateShedTerms).
+    struct ShedTerm
+    {
+        int ahead = -1;       // the panel ahead of the trailing one, on the same skin
+        double own = 1.0, aheadWeight = 0.0;
+        bool operator!=(const ShedTerm &o) const { return ahead != o.ahead || own != o.own || aheadWeight != o.aheadWeight; }
+    };
+    // Finds the weights of every thick trailing panel from the current panels.
+    void UpdateShedTerms();
+    template <typename T> double ShedDoublet(int p, const T *muPoint) const
+    {
+        if (size_t(p) >= shedTerms.size()) return double(muPoint[p]);
+        const ShedTerm &s = shedTerms[size_t(p)];
+        return s.ahead < 0 ? double(muPoint[p]) : s.own * double(muPoint[p]) + s.aheadWeight * double(muPoint[s.ahead]);
+    }
+    std::vector<ShedTerm> shedTerms;
 
     PanelPolarSettings polar;
     const WPolar *wPolar = nullptr;

@@ -48,7 +48,7 @@ public:
                 for (int w = first; w < last; ++w) {
                     int &k = wakeElement[size_t(w)];
                     if (k < 0) k = e.panelCount + int(wake.size()), wake.push_back(&e.wakePanels[w]);
-                    m_Shed.push_back({k, sign * mu[p]});
+                    m_Shed.push_back({k, sign * e.ShedDoublet(p, mu)});
                 }
             }
             t.lastShed = int(m_Shed.size());
@@ -286,6 +286,7 @@ void PanelStability::InvalidateFarField()
     m_CachedMesh.Clear();
     m_CachedWakePanels.clear();
     m_CachedWakeNodes.clear();
+    m_CachedShed.clear();
 }
 
 namespace {
@@ -319,17 +320,30 @@ void PanelStability::fillFarRow(size_t k, const std::vector<char> *panelMoved)
             gs[p] = {0.0, 0.0, 0.0};
         }
         e.DoubletInfluenceAt(C, panel, T, phi, false, false);
-        Vector3d G = T;
-        if (panel.isTrailing && panel.position != PanelMeanSurface && panel.wakePanel >= 0 && e.wakePanels) {
-            const double sign = panel.position == PanelLowerSkin ? -1.0 : 1.0;
-            int first, last;
-            e.ShedRange(panel, first, last);
-            for (int w = first; w < last; ++w) {
-                e.DoubletInfluenceAt(C, e.wakePanels[w], T, phi, true, false);
-                G += T * sign;
-            }
+        gm[p] = {T.x, T.y, T.z};
+    }
+    // A trailing panel's wake column acts through the doublets its strength is taken from (the
+    // caller refreshes a trailing panel and the one ahead of it together).
+    for (int p = 0; p < n; ++p) {
+        if (panelMoved && !(*panelMoved)[size_t(p)]) continue;
+        const Panel &panel = e.panels[p];
+        if (!panel.isTrailing || panel.position == PanelMeanSurface || panel.wakePanel < 0 || !e.wakePanels) continue;
+        const double sign = panel.position == PanelLowerSkin ? -1.0 : 1.0;
+        int first, last;
+        e.ShedRange(panel, first, last);
+        Vector3d W;
+        for (int w = first; w < last; ++w) {
+            e.DoubletInfluenceAt(C, e.wakePanels[w], T, phi, true, false);
+            W += T * sign;
         }
-        gm[p] = {G.x, G.y, G.z};
+        const PanelAnalysis::ShedTerm s = size_t(p) < e.shedTerms.size() ? e.shedTerms[size_t(p)] : PanelAnalysis::ShedTerm();
+        const auto add = [](Influence &g, const Vector3d &v) { g = {g.x + v.x, g.y + v.y, g.z + v.z}; };
+        if (s.ahead >= 0) {
+            add(gm[p], W * s.own);
+            add(gm[s.ahead], W * s.aheadWeight);
+        } else {
+            add(gm[p], W);
+        }
     }
 }
 
@@ -345,7 +359,7 @@ void PanelStability::updateFarField()
     const size_t wakeNodeCount = e.wakePanels && e.wakeNodes ? size_t(std::max(e.wakeNodeCount, 0)) : 0;
 
     std::vector<char> moved, farMoved;
-    const int count = m_Cached ? m_CachedMesh.Moved(e, moved) : -1;
+    int count = m_Cached ? m_CachedMesh.Moved(e, moved) : -1;
     bool whole = count < 0 || kernels != m_CachedKernels || m_CachedFar.size() != farCount
               || thick != !m_SigmaInfluence.empty() || !sameArray(m_CachedWakePanels, e.wakePanels, wakeCount)
               || !sameArray(m_CachedWakeNodes, e.wakeNodes, wakeNodeCount);
@@ -355,6 +369,20 @@ void PanelStability::updateFarField()
         for (size_t k = 0; k < farCount; ++k) {
             farMoved[k] = !sameBytes(&m_CachedFar[k], &m_Far[k], sizeof(Vector3d));
             farCountMoved += farMoved[k];
+        }
+        // A trailing panel and the one ahead of it share its wake column's terms: both are
+        // made again when either moved or the weights between them changed.
+        const auto ahead = [](const std::vector<PanelAnalysis::ShedTerm> &t, int p) {
+            return size_t(p) < t.size() ? t[size_t(p)].ahead : -1;
+        };
+        for (int p = 0; p < n; ++p) {
+            const int a = ahead(e.shedTerms, p), b = ahead(m_CachedShed, p);
+            const bool changed = size_t(p) < std::max(e.shedTerms.size(), m_CachedShed.size())
+                              && (size_t(p) >= e.shedTerms.size() || size_t(p) >= m_CachedShed.size()
+                                  || e.shedTerms[size_t(p)] != m_CachedShed[size_t(p)]);
+            if (!(changed || moved[size_t(p)] || (a >= 0 && moved[size_t(a)]) || (b >= 0 && moved[size_t(b)]))) continue;
+            for (const int q : {p, a, b})
+                if (q >= 0 && q < n && !moved[size_t(q)]) moved[size_t(q)] = 1, ++count;
         }
         if (count == 0 && farCountMoved == 0) return;
         // The moved far points' rows whole, the moved panels' entries in the others.
@@ -384,6 +412,7 @@ void PanelStability::updateFarField()
     else
         m_CachedWakeNodes.clear();
     m_CachedKernels = kernels;
+    m_CachedShed = e.shedTerms;
     m_Cached = true;
 }
 
@@ -526,7 +555,7 @@ void PanelStability::forcesFrom(const Vector3d *farV, const double *mu, double a
                 const Panel &P = e.panels[p0];
                 const int f = m_FarOf[size_t(p0)];
                 const Vector3d Vi = f >= 0 ? farV[f] : Vector3d();
-                const double G = kFourPi * (mu[p0] - mu[p0 + np - 1]);
+                const double G = kFourPi * (e.ShedDoublet(p0, mu) - e.ShedDoublet(p0 + np - 1, mu));
                 Fs = P.vortexVector.cross(Vi + U) * G;
                 force += Fs;
                 const Panel &L = e.panels[p0 + np / 2 - 1]; // last lower-skin panel, at the nose

@@ -102,6 +102,7 @@ private:
     MeshSnapshot m_CachedMesh;
     std::vector<Panel> m_CachedWakePanels;
     std::vector<Vector3d> m_CachedWakeNodes;
+    std::vector<PanelAnalysis::ShedTerm> m_CachedShed;
     KernelKey m_CachedKernels;
     std::vector<Vector3d> m_WakeWork;
     bool m_Cached = false;

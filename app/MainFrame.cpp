@@ -76,8 +76,8 @@ MainFrame::MainFrame(QWidget *parent, Qt::WindowFlags flags)
     // cancelling leaves it out.
     project.askNewName = [this](QString &name) {
         QStringList names;
-        for (const Wing *w : wingList) names << w->name;
-        for (const Body *b : bodyList) names << b->name;
+        for (const Wing *w : project.wings()) names << w->name;
+        for (const Body *b : project.bodies()) names << b->name;
         DialogPlacement::Restore(renameDlg, dlgPos);
         renameDlg->existingNames = &names;
         renameDlg->message = tr("An object of that name already exists\nPlease enter a new name");
@@ -188,13 +188,10 @@ MainFrame::~MainFrame()
     disconnect(&project, nullptr, this, nullptr);
     delete unitsDlg;
     delete renameDlg;
-    // The lists are the project's own: emptied here, so that the project deletes nothing twice.
-    qDeleteAll(oppList);
-    oppList.clear();
-    qDeleteAll(polarList);
-    polarList.clear();
-    qDeleteAll(foilList);
-    foilList.clear();
+    // The objects go before the spline foil and the modules' views that show them; nobody
+    // hears of it.
+    project.blockSignals(true);
+    project.Clear();
     delete m_splineFoil;
 
     // The module may outlive the views it was handed while the children go.
@@ -288,28 +285,29 @@ void MainFrame::CreateDockWindows()
     pVentrix->threeDWidget = threeDWidget;
     threeDWidget->setOwner(pVentrix);
 
-    pVentrix->foilArray = &foilList;
-    pVentrix->polarArray = &polarList;
-    pVentrix->wingArray = &wingList;
-    pVentrix->planeArray = &planeList;
-    pVentrix->wpolarArray = &wpolarList;
-    pVentrix->woppArray = &woppList;
-    pVentrix->poppArray = &poppList;
-    pVentrix->bodyArray = &bodyList;
+    pVentrix->foilArray = &project.foils();
+    pVentrix->polarArray = &project.polars();
+    pVentrix->wingArray = &project.wings();
+    pVentrix->planeArray = &project.planes();
+    pVentrix->wpolarArray = &project.wpolars();
+    pVentrix->woppArray = &project.wopps();
+    pVentrix->poppArray = &project.popps();
+    pVentrix->bodyArray = &project.bodies();
     pVentrix->project = &project;
 
     pXDirect->twoDWidget = twoDWidget;
-    pXDirect->foilArray = &foilList;
-    pXDirect->polarArray = &polarList;
-    pXDirect->oppArray = &oppList;
+    pXDirect->foilArray = &project.foils();
+    pXDirect->polarArray = &project.polars();
+    pXDirect->oppArray = &project.opps();
+    pXDirect->project = &project;
 
     pAFoil->twoDWidget = twoDWidget;
-    pAFoil->foilArray = &foilList;
+    pAFoil->foilArray = &project.foils();
     pAFoil->xfoil = pXDirect->xfoil;
 
     pXInverse->xfoil = pXDirect->xfoil;
     pXInverse->twoDWidget = twoDWidget;
-    pXInverse->foilArray = &foilList;
+    pXInverse->foilArray = &project.foils();
 
     GraphDlg::s_ActivePage = 0;
 }

@@ -241,15 +241,6 @@ public:
 
     // The project's objects and their store rules; the lists are the project's own.
     Project project;
-    QList<Foil *> &foilList = project.foils;
-    QList<Polar *> &polarList = project.polars;
-    QList<OpPoint *> &oppList = project.opps;
-    QList<Plane *> &planeList = project.planes;
-    QList<Wing *> &wingList = project.wings;
-    QList<WPolar *> &wpolarList = project.wpolars;
-    QList<WOpp *> &woppList = project.wopps;
-    QList<PlaneOpp *> &poppList = project.popps;
-    QList<Body *> &bodyList = project.bodies;
 
     int appId = NoApp;
     bool applyStyleSheets = true;

@@ -53,6 +53,10 @@ QString oppText(double value, const Polar *polar)
 
 void MainFrame::onProjectChanged(const ProjectChange &change)
 {
+    // Every change marks the project unsaved; the file commands mark it saved once they are done.
+    SetSaveState(false);
+    // An edit keeps names and order: the boxes stay as they are.
+    if (change.action == ProjectChange::Edited) return;
     switch (change.kind) {
     case ProjectChange::Foils: m_staleBoxes |= FoilBox; break;
     case ProjectChange::Polars: m_staleBoxes |= PolarBox; break;
@@ -64,8 +68,6 @@ void MainFrame::onProjectChanged(const ProjectChange &change)
     case ProjectChange::POpps: m_staleBoxes |= WOppBox; break;
     case ProjectChange::Bodies: break; // no box lists bodies
     }
-    // Every store marks the project unsaved; the file commands mark it saved once they are done.
-    SetSaveState(false);
     if (!m_boxBatch) refreshStaleBoxes();
 }
 
@@ -76,29 +78,29 @@ void MainFrame::EndBoxBatch()
 
 void MainFrame::dropDeletedCurrents()
 {
-    if (curFoil && !foilList.contains(curFoil)) curFoil = nullptr;
-    if (pXDirect->curPolar && !polarList.contains(pXDirect->curPolar)) pXDirect->curPolar = nullptr;
-    if (pXDirect->curOpp && !oppList.contains(pXDirect->curOpp)) pXDirect->curOpp = nullptr;
+    if (curFoil && !project.foils().contains(curFoil)) curFoil = nullptr;
+    if (pXDirect->curPolar && !project.polars().contains(pXDirect->curPolar)) pXDirect->curPolar = nullptr;
+    if (pXDirect->curOpp && !project.opps().contains(pXDirect->curOpp)) pXDirect->curOpp = nullptr;
     QVentrix &v = *pVentrix;
-    if (v.curPlane && !planeList.contains(v.curPlane)) {
+    if (v.curPlane && !project.planes().contains(v.curPlane)) {
         v.curPlane = nullptr;
         v.curBody = nullptr;
         for (Wing *&w : v.planeWings) w = nullptr;
         v.NSurfaces = 0;
     }
     // A plane's wings and points belong to it; a lone wing and its points are in the lists.
-    if (!v.curPlane && v.curWing && !wingList.contains(v.curWing)) {
+    if (!v.curPlane && v.curWing && !project.wings().contains(v.curWing)) {
         v.curWing = nullptr;
         for (Wing *&w : v.planeWings) w = nullptr;
         v.NSurfaces = 0;
     }
-    if (v.curWPolar && !wpolarList.contains(v.curWPolar)) v.curWPolar = nullptr;
-    if (v.curPOpp && !poppList.contains(v.curPOpp)) {
+    if (v.curWPolar && !project.wpolars().contains(v.curWPolar)) v.curWPolar = nullptr;
+    if (v.curPOpp && !project.popps().contains(v.curPOpp)) {
         v.curPOpp = nullptr;
         v.curWOpp = nullptr;
         for (WOpp *&o : v.pWOpp4) o = nullptr;
     }
-    if (!v.curPlane && v.curWOpp && !woppList.contains(v.curWOpp)) {
+    if (!v.curPlane && v.curWOpp && !project.wopps().contains(v.curWOpp)) {
         v.curWOpp = nullptr;
         for (WOpp *&o : v.pWOpp4) o = nullptr;
     }
@@ -135,7 +137,7 @@ void MainFrame::UpdateFoilCombo()
 {
     m_staleBoxes &= ~FoilBox;
     foilCombo->clear();
-    for (const Foil *foil : foilList) foilCombo->addItem(foil->name);
+    for (const Foil *foil : project.foils()) foilCombo->addItem(foil->name);
 
     if (foilCombo->count()) {
         foilCombo->setEnabled(true);
@@ -145,7 +147,7 @@ void MainFrame::UpdateFoilCombo()
         } else {
             foilCombo->setCurrentIndex(0);
             curFoil = pXDirect->SelectFoil(GetFoil(foilCombo->itemText(0)));
-            if (curFoil && !foilList.contains(curFoil)) curFoil = nullptr;
+            if (curFoil && !project.foils().contains(curFoil)) curFoil = nullptr;
         }
     } else {
         foilCombo->setEnabled(false);
@@ -164,7 +166,7 @@ void MainFrame::UpdatePolarCombo()
         oppCombo->setEnabled(false);
         return;
     }
-    for (const Polar *polar : polarList)
+    for (const Polar *polar : project.polars())
         if (polar->foilName == curFoil->name) polarCombo->addItem(polar->polarName);
 
     if (!polarCombo->count()) {
@@ -188,7 +190,7 @@ void MainFrame::UpdateOppCombo()
         oppCombo->setEnabled(false);
         return;
     }
-    for (const OpPoint *opp : oppList) {
+    for (const OpPoint *opp : project.opps()) {
         if (opp->foilName != curFoil->name || opp->polarName != polar->polarName) continue;
         const double value = oppValue(opp, polar);
         oppCombo->addItem(oppText(value, polar), value);
@@ -230,7 +232,7 @@ void MainFrame::OnSelChangeFoil(int)
     pXDirect->animating = false;
     Foil *foil = foilCombo->currentIndex() >= 0 ? GetFoil(foilCombo->currentText()) : nullptr;
     curFoil = pXDirect->SelectFoil(foil);
-    if (curFoil && !foilList.contains(curFoil)) curFoil = nullptr;
+    if (curFoil && !project.foils().contains(curFoil)) curFoil = nullptr;
     pXDirect->SelectPolar(nullptr);
     appId = XFoilAnalysis;
     UpdatePolarCombo();
@@ -268,8 +270,8 @@ void MainFrame::UpdateUFOCombo()
     m_staleBoxes &= ~UFOBox;
     ufoCombo->clear();
     QStringList names;
-    for (const Wing *w : wingList) names.append(w->name);
-    for (const Plane *p : planeList) names.append(p->PlaneName);
+    for (const Wing *w : project.wings()) names.append(w->name);
+    for (const Plane *p : project.planes()) names.append(p->PlaneName);
     std::sort(names.begin(), names.end()); // by character code, as the list of planes is kept
     ufoCombo->addItems(names);
     if (ufoCombo->count()) {
@@ -299,7 +301,7 @@ void MainFrame::UpdateWPolarCombo()
         UpdateWOppCombo();
         return;
     }
-    for (const WPolar *p : wpolarList)
+    for (const WPolar *p : project.wpolars())
         if (p->ufoName == ufo) wpolarCombo->addItem(p->polarName);
     if (!wpolarCombo->count()) {
         wpolarCombo->setEnabled(false);
@@ -351,13 +353,13 @@ void MainFrame::UpdateWOppCombo()
         woppCombo->addItem(QString("%1").arg(key, 8, 'f', 2), key);
     };
     if (Plane *plane = pVentrix->curPlane) {
-        for (const PlaneOpp *o : poppList)
+        for (const PlaneOpp *o : project.popps())
             if (o->PlaneName == plane->PlaneName && o->PolarName == polar->polarName) add(o->Alpha, o->QInf, o->Ctrl);
         if (const PlaneOpp *o = pVentrix->curPOpp)
             hasCurrent = pointKey(polar->polarType, o->Alpha, o->QInf, o->Ctrl, currentKey);
         if (!woppCombo->count()) pVentrix->curPOpp = nullptr;
     } else {
-        for (const WOpp *o : woppList)
+        for (const WOpp *o : project.wopps())
             if (o->WingName == wing->name && o->PolarName == polar->polarName) add(o->Alpha, o->QInf, o->Ctrl);
         if (const WOpp *o = pVentrix->curWOpp)
             hasCurrent = pointKey(polar->polarType, o->Alpha, o->QInf, o->Ctrl, currentKey);
@@ -453,10 +455,10 @@ void MainFrame::DeletePlane(Plane *plane, bool resultsOnly)
     pVentrix->curPOpp = nullptr;
     pVentrix->curWOpp = nullptr;
     for (WOpp *&o : pVentrix->pWOpp4) o = nullptr;
-    const bool current = pVentrix->curPlane == plane && planeList.contains(plane);
+    const bool current = pVentrix->curPlane == plane && project.planes().contains(plane);
     project.DeletePlane(plane, resultsOnly);
     if (resultsOnly) return;
-    if (!wpolarList.contains(pVentrix->curWPolar)) pVentrix->curWPolar = nullptr;
+    if (!project.wpolars().contains(pVentrix->curWPolar)) pVentrix->curWPolar = nullptr;
     if (current) {
         pVentrix->curPlane = nullptr;
         pVentrix->curWing = nullptr;
@@ -471,14 +473,14 @@ void MainFrame::DeleteWing(Wing *wing, bool resultsOnly)
     if (!wing) return;
     BoxBatch batch(this);
     SetSaveState(false);
-    if (!woppList.isEmpty()) {
+    if (!project.wopps().isEmpty()) {
         pVentrix->curWOpp = nullptr;
         for (WOpp *&o : pVentrix->pWOpp4) o = nullptr;
     }
-    const bool current = pVentrix->curWing == wing && wingList.contains(wing);
+    const bool current = pVentrix->curWing == wing && project.wings().contains(wing);
     project.DeleteWing(wing, resultsOnly);
     if (resultsOnly) return;
-    if (!wpolarList.contains(pVentrix->curWPolar)) pVentrix->curWPolar = nullptr;
+    if (!project.wpolars().contains(pVentrix->curWPolar)) pVentrix->curWPolar = nullptr;
     if (current) {
         pVentrix->curWing = nullptr;
         for (Wing *&w : pVentrix->planeWings) w = nullptr;

@@ -92,7 +92,7 @@ ProjectFile::Header MainFrame::currentHeader() const
 
 void MainFrame::WriteFoilData(QDataStream &ar, Foil *foil, int archiveFormat)
 {
-    ProjectFile::WriteFoilData(ar, foil, foilList, polarList, oppList, SavesOpps(), archiveFormat);
+    ProjectFile::WriteFoilData(ar, foil, project.foils(), project.polars(), project.opps(), SavesOpps(), archiveFormat);
 }
 
 Foil *MainFrame::ReadPolarFile(QDataStream &ar)
@@ -218,7 +218,7 @@ int MainFrame::LoadFile(const QString &pathName)
 
         AddRecentFile(pathName);
         SetProjectName(pathName);
-        if (!oppList.isEmpty()) keepReadOpps = true;
+        if (!project.opps().isEmpty()) keepReadOpps = true;
         partialSourcePath = ok ? QString() : pathName;
         // Clearing the old project and reading the new one made the boxes stale: they follow the
         // foil chosen here.
@@ -237,7 +237,7 @@ int MainFrame::LoadFile(const QString &pathName)
                                      QStringLiteral("\n") + tr("Loaded the valid part"));
         }
         pXDirect->UpdateControls();
-        return (planeList.size() || wingList.size()) ? WingAndPlane : XFoilAnalysis;
+        return (project.planes().size() || project.wings().size()) ? WingAndPlane : XFoilAnalysis;
     }
     return 0;
 }
@@ -303,11 +303,11 @@ void MainFrame::showSavedMessage()
     if (name.endsWith(QLatin1Char('*'))) name.chop(1);
     QString text = tr("The project ") + name + tr(" has been saved");
     // Points left out by the save options are never left out without a word.
-    if (!SavesOpps() && !oppList.isEmpty())
-        text += tr(" without its %1 foil operating points (see the save options)").arg(oppList.size());
-    if (!storeWOpps && (!woppList.isEmpty() || !poppList.isEmpty()))
+    if (!SavesOpps() && !project.opps().isEmpty())
+        text += tr(" without its %1 foil operating points (see the save options)").arg(project.opps().size());
+    if (!storeWOpps && (!project.wopps().isEmpty() || !project.popps().isEmpty()))
         text += tr(" without its %1 wing and plane operating points (see the save options)")
-                    .arg(woppList.size() + poppList.size());
+                    .arg(project.wopps().size() + project.popps().size());
     statusBar()->showMessage(text);
 }
 
@@ -360,14 +360,14 @@ void MainFrame::refreshAfterLoad(int id, bool byExtension, const QString &path)
     if (appId == NoApp) {
         appId = id;
         if (byExtension) {
-            if (path.right(4).toLower() == QLatin1String(".wpa") && (wingList.size() || planeList.size())) OnVentrix();
+            if (path.right(4).toLower() == QLatin1String(".wpa") && (project.wings().size() || project.planes().size())) OnVentrix();
             else OnXDirect();
         }
     }
     if (id == 0) return;
     switch (appId) {
     case XFoilAnalysis:
-        if (!polarList.isEmpty()) {
+        if (!project.polars().isEmpty()) {
             pXDirect->polarView = true;
             pXDirect->BuildPolarCurves();
         } else {
@@ -449,11 +449,11 @@ void MainFrame::OnInsertProject()
     QDataStream ar(&file);
     ProjectFile::SetUpStream(ar);
     // The current project keeps its units and wing-polar definition; only objects are added.
-    const int before = int(foilList.size() + polarList.size() + oppList.size());
+    const int before = int(project.foils().size() + project.polars().size() + project.opps().size());
     const bool ok = SerializeProject(ar, false, 1);
     file.close();
     if (!ok) {
-        const int after = int(foilList.size() + polarList.size() + oppList.size());
+        const int after = int(project.foils().size() + project.polars().size() + project.opps().size());
         QMessageBox::warning(window(), tr("Warning"),
                              tr("Error reading the file") + QStringLiteral("\n") + lastError +
                                  (after != before ? QStringLiteral("\n") + tr("Inserted the valid part") : QString()));
@@ -623,7 +623,7 @@ Foil *MainFrame::StoreNewFoil(Foil *foil)
     if (foil->name.isEmpty() || GetFoil(foil->name)) {
         for (;;) {
             QStringList names;
-            for (const Foil *f : foilList) names << f->name;
+            for (const Foil *f : project.foils()) names << f->name;
             DialogPlacement::Restore(renameDlg, dlgPos);
             renameDlg->existingNames = &names;
             renameDlg->message = tr("A foil of that name already exists\nPlease enter a new name");
@@ -658,7 +658,7 @@ Foil *MainFrame::StoreNewFoil(Foil *foil)
     pAFoil->SelectFoil(foil);
     pXDirect->SelectFoil(foil);
     // The analysis module deletes a foil its solver cannot take.
-    if (!foilList.contains(foil)) {
+    if (!project.foils().contains(foil)) {
         curFoil = nullptr;
         return nullptr;
     }
@@ -674,7 +674,7 @@ void MainFrame::RenameFoil(Foil *foil)
     bool overwrite = false;
     for (;;) {
         QStringList names;
-        for (const Foil *f : foilList) names << f->name;
+        for (const Foil *f : project.foils()) names << f->name;
         DialogPlacement::Restore(renameDlg, dlgPos);
         renameDlg->existingNames = &names;
         renameDlg->message = tr("Enter the foil's new name");
@@ -707,7 +707,7 @@ void MainFrame::OnRenameCurFoil()
     BoxBatch batch(this);
     RenameFoil(curFoil);
     curFoil = pXDirect->SelectFoil(curFoil);
-    if (curFoil && !foilList.contains(curFoil)) curFoil = nullptr;
+    if (curFoil && !project.foils().contains(curFoil)) curFoil = nullptr;
     UpdateFoilCombo();
     UpdateView();
 }
@@ -784,7 +784,7 @@ bool MainFrame::SaveUFOAsProject(QDataStream &ar, int /*archiveFormat*/)
         return false;
     }
     WaitCursor wait;
-    ProjectFile::WriteUFOProject(ar, currentHeader(), pVentrix->curPlane, pVentrix->curWing, project.wpolars,
-                                 project.foils, project.polars, m_splineFoil);
+    ProjectFile::WriteUFOProject(ar, currentHeader(), pVentrix->curPlane, pVentrix->curWing, project.wpolars(),
+                                 project.foils(), project.polars(), m_splineFoil);
     return true;
 }

@@ -87,7 +87,7 @@ void MainFrame::SetCurrentFoil(Foil *foil)
 {
     pXDirect->SelectFoil(foil);
     // The analysis module deletes a foil its solver refuses; that foil must go no further.
-    if (foil && !foilList.contains(foil)) foil = nullptr;
+    if (foil && !project.foils().contains(foil)) foil = nullptr;
     pAFoil->SelectFoil(foil);
     curFoil = foil;
 }

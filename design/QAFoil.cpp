@@ -212,7 +212,7 @@ Foil *QAFoil::SelectFoil(Foil *foil)
     return foil;
 }
 
-static Foil *foilOfRow(const QStandardItemModel *model, QList<Foil *> *foils, int row)
+static Foil *foilOfRow(const QStandardItemModel *model, const QList<Foil *> *foils, int row)
 {
     if (!foils || row < 1) return nullptr;
     const QString name = model->index(row, 0).data(Qt::EditRole).toString();

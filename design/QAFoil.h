@@ -75,7 +75,7 @@ public:
     void SetCurFoil(Foil *foil) { m_curFoil.Set(mainFrame, foil); }
     // Set by the main window once all modules exist.
     QWidget *twoDWidget = nullptr;
-    QList<Foil *> *foilArray = nullptr;
+    const QList<Foil *> *foilArray = nullptr;
     XFoil *xfoil = nullptr;
     // The spline foil edited here; the main window points it at the one its project files
     // carry. Until then the module's own.

@@ -34,8 +34,8 @@ public:
     bool IsBodyUsed() const;
 
     GL3dBodyDlg *m_pGL3dBodyDlg = nullptr;
-    QList<Body *> *m_pBodyList = nullptr;
-    QList<Plane *> *m_pPlaneList = nullptr;
+    const QList<Body *> *m_pBodyList = nullptr;
+    const QList<Plane *> *m_pPlaneList = nullptr;
     const QList<WPolar *> *m_pWPolarList = nullptr;
     Body *m_pBody = nullptr;
 

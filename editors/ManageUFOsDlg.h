@@ -54,8 +54,8 @@ public:
 
     // This manager's context; the owning module sets them before Prepare.
     ModuleHost *host = nullptr;
-    QList<Wing *> *wingList = nullptr;
-    QList<Plane *> *planeList = nullptr;
+    const QList<Wing *> *wingList = nullptr;
+    const QList<Plane *> *planeList = nullptr;
     // Asks for a new name of the wing or plane and applies it through the module.
     std::function<void(Wing *, Plane *)> renameUFO;
     // Deletes the wing or plane with its polars and operating points.

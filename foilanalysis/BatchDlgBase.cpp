@@ -262,7 +262,7 @@ Polar *BatchDlgBase::CreatePolar(Foil *foil, double first, double mach, double n
     // takes the points; a namesake of another gets a new polar beside it.
     const QList<Polar *> *polars = nullptr;
     if (OwnerFrame && OwnerFrame->GetProject())
-        polars = &OwnerFrame->GetProject()->polars;
+        polars = &OwnerFrame->GetProject()->polars();
     else if (XDirect)
         polars = XDirect->polarArray;
     if (polars)
@@ -275,10 +275,7 @@ Polar *BatchDlgBase::CreatePolar(Foil *foil, double first, double mach, double n
         polar->color = OwnerFrame->GetUnusedColor(1);
         return OwnerFrame->AddPolar(polar);
     }
-    if (XDirect && XDirect->polarArray) {
-        ProjectFile::InsertPolar(*XDirect->polarArray, polar);
-        return polar;
-    }
+    if (XDirect && XDirect->project) return XDirect->project->AddPolar(polar);
     delete polar;
     return nullptr;
 }

@@ -71,9 +71,9 @@ ManageFoilsDlg::ManageFoilsDlg(QWidget *parent)
     connect(table, &QTableView::doubleClicked, this, &ManageFoilsDlg::OnDoubleClickTable);
 }
 
-QList<Foil *> *ManageFoilsDlg::foils() const
+const QList<Foil *> *ManageFoilsDlg::foils() const
 {
-    return OwnerFrame && OwnerFrame->GetProject() ? &OwnerFrame->GetProject()->foils : nullptr;
+    return OwnerFrame && OwnerFrame->GetProject() ? &OwnerFrame->GetProject()->foils() : nullptr;
 }
 
 void ManageFoilsDlg::InitDialog(const QString &foilName)
@@ -98,7 +98,7 @@ void ManageFoilsDlg::InitDialog(const QString &foilName)
 
 void ManageFoilsDlg::FillFoilTable()
 {
-    QList<Foil *> *list = foils();
+    const QList<Foil *> *list = foils();
     model->setRowCount(list ? int(list->size()) : 0);
     for (int row = 0; row < model->rowCount(); ++row)
         FillFoilRow(row);
@@ -106,7 +106,7 @@ void ManageFoilsDlg::FillFoilTable()
 
 void ManageFoilsDlg::FillFoilRow(int row)
 {
-    QList<Foil *> *list = foils();
+    const QList<Foil *> *list = foils();
     if (!list || row < 0 || row >= list->size())
         return;
     const Foil *foil = list->at(row);
@@ -137,7 +137,7 @@ void ManageFoilsDlg::selectRow(int row)
 
 void ManageFoilsDlg::OnFoilClicked(const QModelIndex &index)
 {
-    QList<Foil *> *list = foils();
+    const QList<Foil *> *list = foils();
     if (!list || !index.isValid() || index.row() >= list->size())
         return;
     SelectedFoil = OwnerFrame->GetProject()->GetFoil(model->index(index.row(), 0).data().toString());

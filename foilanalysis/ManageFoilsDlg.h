@@ -46,7 +46,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QList<Foil *> *foils() const;
+    const QList<Foil *> *foils() const;
     void selectRow(int row);
     int m_precision[12] = {2, 2, 2, 2, 2, 0, 2, 2, 2, 2, 2, 2};
 };

@@ -22,6 +22,7 @@ class ModuleHost;
 class XFoil;
 class XFoilAnalysisDlg;
 class Polar;
+class Project;
 class OpPoint;
 class QPainter;
 class QGraph;
@@ -171,10 +172,12 @@ public:
     Polar *curPolar = nullptr;
     OpPoint *curOpp = nullptr;
 
-    // Set by the main window once all modules exist.
-    QList<Foil *> *foilArray = nullptr;
-    QList<Polar *> *polarArray = nullptr;
-    QList<OpPoint *> *oppArray = nullptr;
+    // Set by the main window once all modules exist: the project's lists, read here, and the
+    // project, through which every change to them goes.
+    const QList<Foil *> *foilArray = nullptr;
+    const QList<Polar *> *polarArray = nullptr;
+    const QList<OpPoint *> *oppArray = nullptr;
+    Project *project = nullptr;
 
     QGraph *cpGraph = nullptr, *polarGraph = nullptr, *cmGraph = nullptr;
     QGraph *czGraph = nullptr, *trGraph = nullptr, *userPolarGraph = nullptr;

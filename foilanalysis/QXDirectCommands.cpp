@@ -229,8 +229,11 @@ void QXDirect::OnDefinePolar()
                     break;
                 }
             }
-        } else if (polarArray) {
-            polarArray->append(polar);
+        } else if (project) {
+            polar = project->AddPolar(polar);
+        } else {
+            delete polar;
+            polar = nullptr;
         }
         curPolar = polar;
         SelectPolar(polar);
@@ -323,13 +326,13 @@ void QXDirect::OnDeleteCurPolar()
 void QXDirect::OnResetCurPolar()
 {
     if (!curPolar || analysisRunning(*this)) return;
-    const Foil *foil = CurFoil();
-    curPolar->ClearData();
     {
         ModuleHost::BoxBatch boxBatch(mainFrame);
         curOpp = nullptr;
-        Project *project = projectOf(*this);
-        if (project && foil) project->DeleteOpps(foil->name, curPolar->polarName);
+        if (Project *project = projectOf(*this))
+            project->ResetPolar(curPolar);
+        else
+            curPolar->ClearData();
     }
     fillOppCombo();
     if (polarView) BuildPolarCurves();
@@ -368,7 +371,7 @@ void QXDirect::OnDeleteFoilPolars()
         curPolar = nullptr;
         if (Project *project = projectOf(*this)) {
             project->DeleteOpps(foil->name);
-            for (Polar *polar : QList<Polar *>(project->polars))
+            for (Polar *polar : QList<Polar *>(project->polars()))
                 if (polar->foilName == foil->name) project->DeletePolar(polar);
         }
         curOpp = nullptr;

@@ -208,12 +208,18 @@ void QXDirect::OnNormalizeFoil()
         showStatus(*this, trf("The foil has no chord: it has not been normalized"));
         return;
     }
-    const double chord = foil->NormalizeGeometry();
-    foil->InitGeometry();
+    double chord = 0.0;
+    const auto normalize = [&chord](Foil &f) {
+        chord = f.NormalizeGeometry();
+        f.InitGeometry();
+    };
+    if (Project *project = mainFrame ? mainFrame->GetProject() : nullptr)
+        project->Edit(foil, normalize);
+    else
+        normalize(*foil);
     xfoil->LoadFoil(foil);
     CopyToBufferFoil();
     const QString text = trf("The foil has been normalized from %1  to 1.000").arg(chord, 7, 'f', 3);
-    mainFrame->SetSaveState(false);
     showStatus(*this, text);
     UpdateView();
 }

@@ -249,7 +249,7 @@ void QXDirect::OnSavePolars()
                          [&](const QString &path, QString &message) {
                              QString error;
                              if (ProjectFile::WriteFile(path, [&](QDataStream &ar) {
-                                     ProjectFile::WriteFoilData(ar, foil, project->foils, project->polars, project->opps,
+                                     ProjectFile::WriteFoilData(ar, foil, project->foils(), project->polars(), project->opps(),
                                                                 false, 6);
                                      return true;
                                  }, error))

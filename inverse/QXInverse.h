@@ -71,7 +71,7 @@ public:
     // Set by the main window once all modules exist.
     XFoil *xfoil = nullptr;
     QWidget *twoDWidget = nullptr;
-    QList<Foil *> *foilArray = nullptr;
+    const QList<Foil *> *foilArray = nullptr;
 
     void LoadSettings(QSettings &settings);
     void SaveSettings(QSettings &settings);

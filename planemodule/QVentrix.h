@@ -132,14 +132,14 @@ public:
     // Set by the main window once all modules exist.
     QWidget *twoDWidget = nullptr;
     ThreeDWidget *threeDWidget = nullptr;
-    QList<Foil *> *foilArray = nullptr;
-    QList<Polar *> *polarArray = nullptr;
-    QList<Wing *> *wingArray = nullptr;
-    QList<Plane *> *planeArray = nullptr;
-    QList<WPolar *> *wpolarArray = nullptr;
-    QList<WOpp *> *woppArray = nullptr;
-    QList<PlaneOpp *> *poppArray = nullptr;
-    QList<Body *> *bodyArray = nullptr;
+    const QList<Foil *> *foilArray = nullptr;
+    const QList<Polar *> *polarArray = nullptr;
+    const QList<Wing *> *wingArray = nullptr;
+    const QList<Plane *> *planeArray = nullptr;
+    const QList<WPolar *> *wpolarArray = nullptr;
+    const QList<WOpp *> *woppArray = nullptr;
+    const QList<PlaneOpp *> *poppArray = nullptr;
+    const QList<Body *> *bodyArray = nullptr;
     // What changes the lists above: every insertion, deletion and rename goes through it.
     Project *project = nullptr;
 

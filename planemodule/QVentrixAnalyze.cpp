@@ -40,6 +40,15 @@ void warn(const QString &text)
     WarningSink::warn(QObject::tr("Warning"), text);
 }
 
+// A point's results enter its polar through the project, which reports the edit.
+template <class Change> void addPolarData(Project *project, WPolar &polar, const Change &change)
+{
+    if (project)
+        project->Edit(&polar, change);
+    else
+        change(polar);
+}
+
 } // namespace
 
 FoilLookup QVentrix::FoilFinder() const
@@ -402,7 +411,6 @@ void QVentrix::AddWOpp(double qInf, double alpha, bool pointOut, const double *d
     ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!curWing || !curWPolar) return;
     if (pointOut && !keepOutOpps) return;
-    if (mainFrame) mainFrame->SetSaveState(false);
     auto *opp = new WOpp;
     opp->Color = NewPointColor(false);
     const int method = curWPolar->analysisMethod;
@@ -426,7 +434,7 @@ void QVentrix::AddWOpp(double qInf, double alpha, bool pointOut, const double *d
     }
     opp->WingName = curWing->name;
     opp->PolarName = curWPolar->polarName;
-    curWPolar->AddWOpp(*opp);
+    addPolarData(project, *curWPolar, [opp](WPolar &p) { p.AddWOpp(*opp); });
     if (!storeWOpp || !project) {
         delete opp;
         return;
@@ -461,9 +469,8 @@ void QVentrix::AddPOpp(bool pointOut, const double *cp, const double *doublets, 
         } else {
             warn(tr("OldVLM polar\n"));
         }
-        curWPolar->AddPlaneOpp(*popp);
+        addPolarData(project, *curWPolar, [popp](WPolar &p) { p.AddPlaneOpp(*popp); });
     }
-    if (mainFrame) mainFrame->SetSaveState(false);
     if (computed && (!storeWOpp || !project)) {
         delete popp;
         curPOpp = nullptr;

@@ -182,7 +182,6 @@ void QVentrix::OnImportBody()
     }
     curBody = curPlane && curPlane->HasBody ? curPlane->PlaneBody : nullptr;
     RefreshView();
-    if (mainFrame) mainFrame->SetSaveState(false);
 }
 
 void QVentrix::OnExporttoAVL()

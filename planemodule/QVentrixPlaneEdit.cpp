@@ -111,8 +111,11 @@ void QVentrix::EditCurrentPlane()
     if (pPlaneDlg->exec() != QDialog::Accepted) return;
 
     if (pPlaneDlg->m_bDescriptionChanged) {
-        curPlane->PlaneDescription = copy->PlaneDescription;
-        if (mainFrame) mainFrame->SetSaveState(false);
+        const auto describe = [&copy](Plane &p) { p.PlaneDescription = copy->PlaneDescription; };
+        if (project)
+            project->Edit(curPlane, describe);
+        else
+            describe(*curPlane);
     }
     if (pPlaneDlg->m_bChanged) {
         const int answer =

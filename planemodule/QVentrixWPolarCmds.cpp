@@ -88,7 +88,7 @@ Body *QVentrix::InsertBody(Body *body)
 void QVentrix::DeleteBody(Body *body)
 {
     ModuleHost::BoxBatch boxBatch(mainFrame);
-    if (!body || !project || !project->bodies.contains(body)) return;
+    if (!body || !project || !project->bodies().contains(body)) return;
     const bool wasCurrent = curBody == body;
     project->DeleteBody(body);
     if (wasCurrent) {

@@ -85,7 +85,6 @@ void QVentrix::OnNewWing()
         UpdateControls();
         return;
     }
-    if (mainFrame) mainFrame->SetSaveState(false);
     Wing *stored = InsertWing(wing);
     if (stored) {
         curWing = stored;
@@ -125,10 +124,11 @@ void QVentrix::OnEditUFO()
     pGL3dWingDlg->ReleaseWing();
     if (result != QDialog::Accepted) return;
 
-    if (pGL3dWingDlg->m_bDescriptionChanged) {
-        if (mainFrame) mainFrame->SetSaveState(false);
-        curWing->description = copy.description;
-    }
+    // The edits reach the wing through the project, which reports them; a module without a
+    // project has no wing to edit.
+    if (!project) return;
+    if (pGL3dWingDlg->m_bDescriptionChanged)
+        project->Edit(curWing, [&copy](Wing &w) { w.description = copy.description; });
     if (pGL3dWingDlg->m_bChanged) {
         const int answer =
             hasResults ? AskModification(tr("The modification will erase all results associated to this Wing.\nContinue ?"))
@@ -152,12 +152,11 @@ void QVentrix::OnEditUFO()
             return;
         }
         // The polars' reference area, span and chord follow the edited geometry.
-        curWing->CopyFrom(copy);
-        curWing->ComputeGeometry();
+        if (project) project->ReplaceWingGeometry(curWing, copy);
         if (mainFrame) mainFrame->DeleteWing(curWing, true);
         RebuildByView();
     }
-    curWing->color = copy.color;
+    if (curWing->color != copy.color) project->Edit(curWing, [&copy](Wing &w) { w.color = copy.color; });
     stale.setAll();
     SelectUFO(curWing->name);
     if (mainFrame) mainFrame->UpdateUFOCombo();

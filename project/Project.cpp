@@ -37,19 +37,19 @@ Project::~Project()
 void Project::Clear()
 {
     const bool hadObjects = ObjectCount() > 0;
-    qDeleteAll(opps);
-    opps.clear();
-    qDeleteAll(polars);
-    polars.clear();
-    qDeleteAll(foils);
-    foils.clear();
+    qDeleteAll(m_opps);
+    m_opps.clear();
+    qDeleteAll(m_polars);
+    m_polars.clear();
+    qDeleteAll(m_foils);
+    m_foils.clear();
     ProjectFile::PlaneSide side;
-    side.wings.swap(wings);
-    side.bodies.swap(bodies);
-    side.planes.swap(planes);
-    side.wpolars.swap(wpolars);
-    side.wopps.swap(wopps);
-    side.popps.swap(popps);
+    side.wings.swap(m_wings);
+    side.bodies.swap(m_bodies);
+    side.planes.swap(m_planes);
+    side.wpolars.swap(m_wpolars);
+    side.wopps.swap(m_wopps);
+    side.popps.swap(m_popps);
     side.deleteAll();
     if (!hadObjects) return;
     for (int kind = ProjectChange::Foils; kind <= ProjectChange::POpps; ++kind)
@@ -67,13 +67,13 @@ Foil *Project::AddFoil(Foil *foil)
     foil->name = RecordName(foil->name);
     if (foil->name.isEmpty()) foil->name = windowTr("New Foil");
     const bool replacing = GetFoil(foil->name) != nullptr;
-    ProjectFile::InsertFoil(foils, polars, opps, foil);
+    ProjectFile::InsertFoil(m_foils, m_polars, m_opps, foil);
     foil->InitGeometry();
     if (replacing) {
         notify(ProjectChange::OpPoints, ProjectChange::Removed);
         notify(ProjectChange::Polars, ProjectChange::Removed);
     }
-    notify(ProjectChange::Foils, ProjectChange::Inserted);
+    notify(ProjectChange::Foils, ProjectChange::Inserted, foil);
     return foil;
 }
 
@@ -83,8 +83,8 @@ Polar *Project::AddPolar(Polar *polar)
     polar->foilName = RecordName(polar->foilName);
     polar->polarName = RecordName(polar->polarName);
     if (polar->polarName.isEmpty()) polar->polarName = windowTr("New Polar");
-    ProjectFile::InsertPolar(polars, polar);
-    notify(ProjectChange::Polars, ProjectChange::Inserted);
+    ProjectFile::InsertPolar(m_polars, polar);
+    notify(ProjectChange::Polars, ProjectChange::Inserted, polar);
     return polar;
 }
 
@@ -121,9 +121,9 @@ Wing *Project::InsertWing(Wing *wing)
         return nullptr;
     }
     int i = 0;
-    while (i < wings.size() && !caseLess(wing->name, wings[i]->name)) ++i;
-    wings.insert(i, wing);
-    notify(ProjectChange::Wings, ProjectChange::Inserted);
+    while (i < m_wings.size() && !caseLess(wing->name, m_wings[i]->name)) ++i;
+    m_wings.insert(i, wing);
+    notify(ProjectChange::Wings, ProjectChange::Inserted, wing);
     return wing;
 }
 
@@ -135,9 +135,9 @@ Body *Project::InsertBody(Body *body)
         return nullptr;
     }
     int i = 0;
-    while (i < bodies.size() && !caseLess(body->name, bodies[i]->name)) ++i;
-    bodies.insert(i, body);
-    notify(ProjectChange::Bodies, ProjectChange::Inserted);
+    while (i < m_bodies.size() && !caseLess(body->name, m_bodies[i]->name)) ++i;
+    m_bodies.insert(i, body);
+    notify(ProjectChange::Bodies, ProjectChange::Inserted, body);
     return body;
 }
 
@@ -159,9 +159,9 @@ Plane *Project::InsertPlane(Plane *plane)
     plane->PlaneName = name;
     // Planes stand in character-code order: Bravo, Charlie, alpha.
     int i = 0;
-    while (i < planes.size() && !(plane->PlaneName < planes[i]->PlaneName)) ++i;
-    planes.insert(i, plane);
-    notify(ProjectChange::Planes, ProjectChange::Inserted);
+    while (i < m_planes.size() && !(plane->PlaneName < m_planes[i]->PlaneName)) ++i;
+    m_planes.insert(i, plane);
+    notify(ProjectChange::Planes, ProjectChange::Inserted, plane);
     return plane;
 }
 
@@ -171,7 +171,7 @@ WPolar *Project::InsertWPolar(WPolar *polar)
     polar->ufoName = RecordName(polar->ufoName);
     polar->polarName = RecordName(polar->polarName);
     const auto taken = [this, polar](const QString &name) {
-        for (const WPolar *p : wpolars)
+        for (const WPolar *p : m_wpolars)
             if (p->ufoName == polar->ufoName && p->polarName == name) return true;
         return false;
     };
@@ -184,12 +184,12 @@ WPolar *Project::InsertWPolar(WPolar *polar)
         }
     }
     int i = 0;
-    for (; i < wpolars.size(); ++i) {
-        const int byObject = polar->ufoName.compare(wpolars[i]->ufoName, Qt::CaseInsensitive);
-        if (byObject < 0 || (byObject == 0 && caseLess(polar->polarName, wpolars[i]->polarName))) break;
+    for (; i < m_wpolars.size(); ++i) {
+        const int byObject = polar->ufoName.compare(m_wpolars[i]->ufoName, Qt::CaseInsensitive);
+        if (byObject < 0 || (byObject == 0 && caseLess(polar->polarName, m_wpolars[i]->polarName))) break;
     }
-    wpolars.insert(i, polar);
-    notify(ProjectChange::WPolars, ProjectChange::Inserted);
+    m_wpolars.insert(i, polar);
+    notify(ProjectChange::WPolars, ProjectChange::Inserted, polar);
     return polar;
 }
 
@@ -197,16 +197,16 @@ WOpp *Project::InsertWOpp(WOpp *opp)
 {
     if (!opp) return nullptr;
     // A point read from a file keeps its own style when it replaces one.
-    PlacePoint(wopps, opp, [](const WOpp &o) { return o.WingName; }, PointTolerance(opp->PolarType, PointOrigin::LoadedWing), false);
-    notify(ProjectChange::WOpps, ProjectChange::Inserted);
+    PlacePoint(m_wopps, opp, [](const WOpp &o) { return o.WingName; }, PointTolerance(opp->PolarType, PointOrigin::LoadedWing), false);
+    notify(ProjectChange::WOpps, ProjectChange::Inserted, opp);
     return opp;
 }
 
 PlaneOpp *Project::AddPOpp(PlaneOpp *popp)
 {
     if (!popp) return nullptr;
-    PlacePoint(popps, popp, [](const PlaneOpp &o) { return o.PlaneName; }, PointTolerance(popp->PolarType, PointOrigin::Plane), false);
-    notify(ProjectChange::POpps, ProjectChange::Inserted);
+    PlacePoint(m_popps, popp, [](const PlaneOpp &o) { return o.PlaneName; }, PointTolerance(popp->PolarType, PointOrigin::Plane), false);
+    notify(ProjectChange::POpps, ProjectChange::Inserted, popp);
     return popp;
 }
 
@@ -214,9 +214,9 @@ WOpp *Project::StoreWOpp(WOpp *opp, const WOpp **replaced)
 {
     if (replaced) *replaced = nullptr;
     if (!opp) return nullptr;
-    PlacePoint(wopps, opp, [](const WOpp &o) { return o.WingName; }, PointTolerance(opp->PolarType, PointOrigin::ComputedWing), true,
+    PlacePoint(m_wopps, opp, [](const WOpp &o) { return o.WingName; }, PointTolerance(opp->PolarType, PointOrigin::ComputedWing), true,
                replaced);
-    notify(ProjectChange::WOpps, ProjectChange::Inserted);
+    notify(ProjectChange::WOpps, ProjectChange::Inserted, opp);
     return opp;
 }
 
@@ -224,9 +224,9 @@ PlaneOpp *Project::StorePOpp(PlaneOpp *popp, const PlaneOpp **replaced)
 {
     if (replaced) *replaced = nullptr;
     if (!popp) return nullptr;
-    PlacePoint(popps, popp, [](const PlaneOpp &o) { return o.PlaneName; }, PointTolerance(popp->PolarType, PointOrigin::Plane), true,
+    PlacePoint(m_popps, popp, [](const PlaneOpp &o) { return o.PlaneName; }, PointTolerance(popp->PolarType, PointOrigin::Plane), true,
                replaced);
-    notify(ProjectChange::POpps, ProjectChange::Inserted);
+    notify(ProjectChange::POpps, ProjectChange::Inserted, popp);
     return popp;
 }
 
@@ -273,10 +273,10 @@ void Project::DeleteWing(Wing *wing, bool resultsOnly)
     if (!wing) return;
     const QString name = wing->name;
     if (resultsOnly) {
-        if (deleteWhere(wopps, [&](const WOpp &o) { return o.WingName == name; }))
+        if (deleteWhere(m_wopps, [&](const WOpp &o) { return o.WingName == name; }))
             notify(ProjectChange::WOpps, ProjectChange::Removed);
         bool any = false;
-        for (WPolar *polar : std::as_const(wpolars)) {
+        for (WPolar *polar : std::as_const(m_wpolars)) {
             if (polar->ufoName != name) continue;
             polar->ClearData();
             setReferenceValues(*polar, *wing, nullptr);
@@ -285,28 +285,28 @@ void Project::DeleteWing(Wing *wing, bool resultsOnly)
         if (any) notify(ProjectChange::WPolars, ProjectChange::Emptied);
         return;
     }
-    const qsizetype at = wings.lastIndexOf(wing);
+    const qsizetype at = m_wings.lastIndexOf(wing);
     if (at < 0) return;
     // A plane of the same name shares the polars' object name: it keeps its points and the
     // polars they use.
-    QSet<QString> own, planes;
-    for (const WOpp *o : std::as_const(wopps))
+    QSet<QString> own, planePolars;
+    for (const WOpp *o : std::as_const(m_wopps))
         if (o->WingName == name) own.insert(o->PolarName);
     const bool shared = FindPlane(name) != nullptr;
     if (shared)
-        for (const PlaneOpp *o : std::as_const(popps))
-            if (o->PlaneName == name) planes.insert(o->PolarName);
-    if (deleteWhere(wopps, [&](const WOpp &o) { return o.WingName == name; }))
+        for (const PlaneOpp *o : std::as_const(m_popps))
+            if (o->PlaneName == name) planePolars.insert(o->PolarName);
+    if (deleteWhere(m_wopps, [&](const WOpp &o) { return o.WingName == name; }))
         notify(ProjectChange::WOpps, ProjectChange::Removed);
-    if (!shared && deleteWhere(popps, [&](const PlaneOpp &o) { return o.PlaneName == name; }))
+    if (!shared && deleteWhere(m_popps, [&](const PlaneOpp &o) { return o.PlaneName == name; }))
         notify(ProjectChange::POpps, ProjectChange::Removed);
-    if (deleteWhere(wpolars, [&](const WPolar &p) {
-            return p.ufoName == name && (!shared || (own.contains(p.polarName) && !planes.contains(p.polarName)));
+    if (deleteWhere(m_wpolars, [&](const WPolar &p) {
+            return p.ufoName == name && (!shared || (own.contains(p.polarName) && !planePolars.contains(p.polarName)));
         }))
         notify(ProjectChange::WPolars, ProjectChange::Removed);
-    wings.removeAt(at);
+    m_wings.removeAt(at);
     delete wing;
-    notify(ProjectChange::Wings, ProjectChange::Removed);
+    notify(ProjectChange::Wings, ProjectChange::Removed, wing);
 }
 
 void Project::DeletePlane(Plane *plane, bool resultsOnly)
@@ -314,10 +314,10 @@ void Project::DeletePlane(Plane *plane, bool resultsOnly)
     if (!plane) return;
     const QString name = plane->PlaneName;
     if (resultsOnly) {
-        if (deleteWhere(popps, [&](const PlaneOpp &o) { return o.PlaneName == name; }))
+        if (deleteWhere(m_popps, [&](const PlaneOpp &o) { return o.PlaneName == name; }))
             notify(ProjectChange::POpps, ProjectChange::Removed);
         bool any = false;
-        for (WPolar *polar : std::as_const(wpolars)) {
+        for (WPolar *polar : std::as_const(m_wpolars)) {
             if (polar->ufoName != name) continue;
             polar->ClearData();
             setReferenceValues(*polar, plane->MainWing, plane->Biplane ? &plane->SecondWing : nullptr);
@@ -326,26 +326,26 @@ void Project::DeletePlane(Plane *plane, bool resultsOnly)
         if (any) notify(ProjectChange::WPolars, ProjectChange::Emptied);
         return;
     }
-    const qsizetype at = planes.lastIndexOf(plane);
+    const qsizetype at = m_planes.lastIndexOf(plane);
     if (at < 0) return;
     QSet<QString> own, wingPolars;
-    for (const PlaneOpp *o : std::as_const(popps))
+    for (const PlaneOpp *o : std::as_const(m_popps))
         if (o->PlaneName == name) own.insert(o->PolarName);
     const bool shared = FindWing(name) != nullptr;
     if (shared)
-        for (const WOpp *o : std::as_const(wopps))
+        for (const WOpp *o : std::as_const(m_wopps))
             if (o->WingName == name) wingPolars.insert(o->PolarName);
-    if (deleteWhere(popps, [&](const PlaneOpp &o) { return o.PlaneName == name; }))
+    if (deleteWhere(m_popps, [&](const PlaneOpp &o) { return o.PlaneName == name; }))
         notify(ProjectChange::POpps, ProjectChange::Removed);
-    if (!shared && deleteWhere(wopps, [&](const WOpp &o) { return o.WingName == name; }))
+    if (!shared && deleteWhere(m_wopps, [&](const WOpp &o) { return o.WingName == name; }))
         notify(ProjectChange::WOpps, ProjectChange::Removed);
-    if (deleteWhere(wpolars, [&](const WPolar &p) {
+    if (deleteWhere(m_wpolars, [&](const WPolar &p) {
             return p.ufoName == name && (!shared || (own.contains(p.polarName) && !wingPolars.contains(p.polarName)));
         }))
         notify(ProjectChange::WPolars, ProjectChange::Removed);
-    planes.removeAt(at);
+    m_planes.removeAt(at);
     delete plane;
-    notify(ProjectChange::Planes, ProjectChange::Removed);
+    notify(ProjectChange::Planes, ProjectChange::Removed, plane);
 }
 
 void Project::ReleaseName(Wing *holder)
@@ -353,17 +353,17 @@ void Project::ReleaseName(Wing *holder)
     if (!holder) return;
     const QString name = holder->name;
     bool any = false;
-    for (WPolar *polar : std::as_const(wpolars))
+    for (WPolar *polar : std::as_const(m_wpolars))
         if (polar->ufoName == name) {
             polar->ClearData();
             any = true;
         }
-    if (deleteWhere(wopps, [&](const WOpp &o) { return o.WingName == name; }))
+    if (deleteWhere(m_wopps, [&](const WOpp &o) { return o.WingName == name; }))
         notify(ProjectChange::WOpps, ProjectChange::Removed);
     if (any) notify(ProjectChange::WPolars, ProjectChange::Emptied);
-    wings.removeOne(holder);
+    m_wings.removeOne(holder);
     delete holder;
-    notify(ProjectChange::Wings, ProjectChange::Removed);
+    notify(ProjectChange::Wings, ProjectChange::Removed, holder);
 }
 
 void Project::ReleaseName(Plane *holder)
@@ -371,17 +371,17 @@ void Project::ReleaseName(Plane *holder)
     if (!holder) return;
     const QString name = holder->PlaneName;
     bool any = false;
-    for (WPolar *polar : std::as_const(wpolars))
+    for (WPolar *polar : std::as_const(m_wpolars))
         if (polar->ufoName == name) {
             polar->ClearData();
             any = true;
         }
-    if (deleteWhere(popps, [&](const PlaneOpp &o) { return o.PlaneName == name; }))
+    if (deleteWhere(m_popps, [&](const PlaneOpp &o) { return o.PlaneName == name; }))
         notify(ProjectChange::POpps, ProjectChange::Removed);
     if (any) notify(ProjectChange::WPolars, ProjectChange::Emptied);
-    planes.removeOne(holder);
+    m_planes.removeOne(holder);
     delete holder;
-    notify(ProjectChange::Planes, ProjectChange::Removed);
+    notify(ProjectChange::Planes, ProjectChange::Removed, holder);
 }
 
 void Project::RenameWing(Wing *wing, const QString &newName)
@@ -389,25 +389,25 @@ void Project::RenameWing(Wing *wing, const QString &newName)
     if (!wing) return;
     const QString was = wing->name;
     wing->name = newName;
-    if (!wings.contains(wing)) return;
-    resort(wings, wing, [](const Wing &a, const Wing &b) { return a.name.compare(b.name, Qt::CaseInsensitive) > 0; });
+    if (!m_wings.contains(wing)) return;
+    resort(m_wings, wing, [](const Wing &a, const Wing &b) { return a.name.compare(b.name, Qt::CaseInsensitive) > 0; });
     if (was == newName) return;
     bool polarsFollow = false, pointsFollow = false;
     // Polars of a name a plane also bears belong to the plane, which lookups find first.
     if (!FindPlane(was))
-        for (WPolar *polar : std::as_const(wpolars))
+        for (WPolar *polar : std::as_const(m_wpolars))
             if (polar->ufoName == was) {
                 polar->ufoName = newName;
                 polarsFollow = true;
             }
-    for (WOpp *opp : std::as_const(wopps))
+    for (WOpp *opp : std::as_const(m_wopps))
         if (opp->WingName == was) {
             opp->WingName = newName;
             pointsFollow = true;
         }
     if (polarsFollow) notify(ProjectChange::WPolars, ProjectChange::Renamed);
     if (pointsFollow) notify(ProjectChange::WOpps, ProjectChange::Renamed);
-    notify(ProjectChange::Wings, ProjectChange::Renamed);
+    notify(ProjectChange::Wings, ProjectChange::Renamed, wing);
 }
 
 void Project::RenamePlane(Plane *plane, const QString &newName)
@@ -416,110 +416,110 @@ void Project::RenamePlane(Plane *plane, const QString &newName)
     const QString was = plane->PlaneName;
     plane->PlaneName = newName;
     plane->RenameWings();
-    if (!planes.contains(plane)) return;
-    resort(planes, plane, [](const Plane &a, const Plane &b) { return a.PlaneName.compare(b.PlaneName, Qt::CaseInsensitive) > 0; });
+    if (!m_planes.contains(plane)) return;
+    resort(m_planes, plane, [](const Plane &a, const Plane &b) { return a.PlaneName.compare(b.PlaneName, Qt::CaseInsensitive) > 0; });
     if (was == newName) return;
     bool polarsFollow = false, pointsFollow = false;
-    for (WPolar *polar : std::as_const(wpolars))
+    for (WPolar *polar : std::as_const(m_wpolars))
         if (polar->ufoName == was) {
             polar->ufoName = newName;
             polarsFollow = true;
         }
-    for (PlaneOpp *popp : std::as_const(popps))
+    for (PlaneOpp *popp : std::as_const(m_popps))
         if (popp->PlaneName == was) {
             popp->PlaneName = newName;
             pointsFollow = true;
         }
     if (polarsFollow) notify(ProjectChange::WPolars, ProjectChange::Renamed);
     if (pointsFollow) notify(ProjectChange::POpps, ProjectChange::Renamed);
-    notify(ProjectChange::Planes, ProjectChange::Renamed);
+    notify(ProjectChange::Planes, ProjectChange::Renamed, plane);
 }
 
 void Project::RenameBody(Body *body, const QString &newName)
 {
     if (!body) return;
     body->name = newName;
-    if (!bodies.contains(body)) return;
-    resort(bodies, body, [](const Body &a, const Body &b) { return a.name.compare(b.name, Qt::CaseInsensitive) > 0; });
-    notify(ProjectChange::Bodies, ProjectChange::Renamed);
+    if (!m_bodies.contains(body)) return;
+    resort(m_bodies, body, [](const Body &a, const Body &b) { return a.name.compare(b.name, Qt::CaseInsensitive) > 0; });
+    notify(ProjectChange::Bodies, ProjectChange::Renamed, body);
 }
 
 void Project::DeleteBody(Body *body)
 {
-    const qsizetype at = bodies.indexOf(body);
+    const qsizetype at = m_bodies.indexOf(body);
     if (!body || at < 0) return;
-    for (Plane *plane : std::as_const(planes))
+    for (Plane *plane : std::as_const(m_planes))
         if (plane->PlaneBody == body) plane->SetBody(nullptr);
-    bodies.removeAt(at);
+    m_bodies.removeAt(at);
     delete body;
-    notify(ProjectChange::Bodies, ProjectChange::Removed);
+    notify(ProjectChange::Bodies, ProjectChange::Removed, body);
 }
 
 void Project::DeletePoints(const QString &ufoName, const QString &polarName)
 {
-    if (deleteWhere(wopps, [&](const WOpp &o) { return o.WingName == ufoName && o.PolarName == polarName; }))
+    if (deleteWhere(m_wopps, [&](const WOpp &o) { return o.WingName == ufoName && o.PolarName == polarName; }))
         notify(ProjectChange::WOpps, ProjectChange::Removed);
-    if (deleteWhere(popps, [&](const PlaneOpp &o) { return o.PlaneName == ufoName && o.PolarName == polarName; }))
+    if (deleteWhere(m_popps, [&](const PlaneOpp &o) { return o.PlaneName == ufoName && o.PolarName == polarName; }))
         notify(ProjectChange::POpps, ProjectChange::Removed);
 }
 
 void Project::DeleteWOpps(const QString &wingName)
 {
-    if (deleteWhere(wopps, [&](const WOpp &o) { return o.WingName == wingName; }))
+    if (deleteWhere(m_wopps, [&](const WOpp &o) { return o.WingName == wingName; }))
         notify(ProjectChange::WOpps, ProjectChange::Removed);
 }
 
 void Project::DeletePOpps(const QString &planeName)
 {
-    if (deleteWhere(popps, [&](const PlaneOpp &o) { return o.PlaneName == planeName; }))
+    if (deleteWhere(m_popps, [&](const PlaneOpp &o) { return o.PlaneName == planeName; }))
         notify(ProjectChange::POpps, ProjectChange::Removed);
 }
 
 void Project::DeleteWOpp(WOpp *opp)
 {
-    const qsizetype at = wopps.lastIndexOf(opp);
+    const qsizetype at = m_wopps.lastIndexOf(opp);
     if (at < 0) return;
-    delete wopps.takeAt(at);
-    notify(ProjectChange::WOpps, ProjectChange::Removed);
+    delete m_wopps.takeAt(at);
+    notify(ProjectChange::WOpps, ProjectChange::Removed, opp);
 }
 
 void Project::DeletePOpp(PlaneOpp *popp)
 {
-    const qsizetype at = popps.lastIndexOf(popp);
+    const qsizetype at = m_popps.lastIndexOf(popp);
     if (at < 0) return;
-    delete popps.takeAt(at);
-    notify(ProjectChange::POpps, ProjectChange::Removed);
+    delete m_popps.takeAt(at);
+    notify(ProjectChange::POpps, ProjectChange::Removed, popp);
 }
 
 void Project::DeleteAllWOpps()
 {
-    const bool planePoints = !popps.isEmpty(), wingPoints = !wopps.isEmpty();
-    qDeleteAll(popps);
-    popps.clear();
-    qDeleteAll(wopps);
-    wopps.clear();
+    const bool planePoints = !m_popps.isEmpty(), wingPoints = !m_wopps.isEmpty();
+    qDeleteAll(m_popps);
+    m_popps.clear();
+    qDeleteAll(m_wopps);
+    m_wopps.clear();
     if (planePoints) notify(ProjectChange::POpps, ProjectChange::Removed);
     if (wingPoints) notify(ProjectChange::WOpps, ProjectChange::Removed);
 }
 
 void Project::DeleteWPolar(WPolar *polar)
 {
-    const qsizetype at = wpolars.indexOf(polar);
+    const qsizetype at = m_wpolars.indexOf(polar);
     if (!polar || at < 0) return;
     DeletePoints(polar->ufoName, polar->polarName);
-    wpolars.removeAt(at);
+    m_wpolars.removeAt(at);
     delete polar;
-    notify(ProjectChange::WPolars, ProjectChange::Removed);
+    notify(ProjectChange::WPolars, ProjectChange::Removed, polar);
 }
 
 void Project::ReplaceWPolar(WPolar *holder, WPolar *polar)
 {
-    const qsizetype at = wpolars.indexOf(holder);
+    const qsizetype at = m_wpolars.indexOf(holder);
     if (!holder || !polar || at < 0) return;
     DeletePoints(holder->ufoName, holder->polarName);
-    wpolars[at] = polar;
+    m_wpolars[at] = polar;
     delete holder;
-    notify(ProjectChange::WPolars, ProjectChange::Inserted);
+    notify(ProjectChange::WPolars, ProjectChange::Inserted, polar);
 }
 
 void Project::ResetWPolar(WPolar *polar)
@@ -527,7 +527,7 @@ void Project::ResetWPolar(WPolar *polar)
     if (!polar) return;
     polar->ClearData();
     DeletePoints(polar->ufoName, polar->polarName);
-    notify(ProjectChange::WPolars, ProjectChange::Emptied);
+    notify(ProjectChange::WPolars, ProjectChange::Emptied, polar);
 }
 
 void Project::RenameWPolar(WPolar *polar, const QString &newName)
@@ -537,42 +537,62 @@ void Project::RenameWPolar(WPolar *polar, const QString &newName)
     const QString ufo = polar->ufoName;
     polar->polarName = newName;
     bool wingPoints = false, planePoints = false;
-    for (WOpp *opp : std::as_const(wopps))
+    for (WOpp *opp : std::as_const(m_wopps))
         if (opp->WingName == ufo && opp->PolarName == was) {
             opp->PolarName = newName;
             wingPoints = true;
         }
-    for (PlaneOpp *popp : std::as_const(popps))
+    for (PlaneOpp *popp : std::as_const(m_popps))
         if (popp->PlaneName == ufo && popp->PolarName == was) {
             popp->PolarName = newName;
             planePoints = true;
         }
-    resort(wpolars, polar, [](const WPolar &a, const WPolar &b) {
+    resort(m_wpolars, polar, [](const WPolar &a, const WPolar &b) {
         const int byObject = a.ufoName.compare(b.ufoName, Qt::CaseInsensitive);
         return byObject > 0 || (byObject == 0 && a.polarName.compare(b.polarName, Qt::CaseInsensitive) > 0);
     });
     if (wingPoints) notify(ProjectChange::WOpps, ProjectChange::Renamed);
     if (planePoints) notify(ProjectChange::POpps, ProjectChange::Renamed);
-    notify(ProjectChange::WPolars, ProjectChange::Renamed);
+    notify(ProjectChange::WPolars, ProjectChange::Renamed, polar);
+}
+
+void Project::notifyEdited(const Foil *foil) { notifyEditedIn(m_foils, foil, ProjectChange::Foils); }
+void Project::notifyEdited(const Polar *polar) { notifyEditedIn(m_polars, polar, ProjectChange::Polars); }
+void Project::notifyEdited(const OpPoint *opp) { notifyEditedIn(m_opps, opp, ProjectChange::OpPoints); }
+void Project::notifyEdited(const Wing *wing) { notifyEditedIn(m_wings, wing, ProjectChange::Wings); }
+void Project::notifyEdited(const Body *body) { notifyEditedIn(m_bodies, body, ProjectChange::Bodies); }
+void Project::notifyEdited(const Plane *plane) { notifyEditedIn(m_planes, plane, ProjectChange::Planes); }
+void Project::notifyEdited(const WPolar *polar) { notifyEditedIn(m_wpolars, polar, ProjectChange::WPolars); }
+void Project::notifyEdited(const WOpp *opp) { notifyEditedIn(m_wopps, opp, ProjectChange::WOpps); }
+void Project::notifyEdited(const PlaneOpp *popp) { notifyEditedIn(m_popps, popp, ProjectChange::POpps); }
+
+void Project::ReplaceWingGeometry(Wing *wing, const Wing &edited)
+{
+    Edit(wing, [&edited](Wing &w) {
+        const QString name = w.name;
+        w.CopyFrom(edited);
+        w.name = name;
+        w.ComputeGeometry();
+    });
 }
 
 Wing *Project::FindWing(const QString &name) const
 {
-    for (Wing *w : wings)
+    for (Wing *w : m_wings)
         if (w->name == name) return w;
     return nullptr;
 }
 
 Plane *Project::FindPlane(const QString &name) const
 {
-    for (Plane *p : planes)
+    for (Plane *p : m_planes)
         if (p->PlaneName == name) return p;
     return nullptr;
 }
 
 Body *Project::FindBody(const QString &name) const
 {
-    for (Body *b : bodies)
+    for (Body *b : m_bodies)
         if (b->name == name) return b;
     return nullptr;
 }
@@ -663,35 +683,35 @@ void Project::restoreStripSpanPositions(ProjectFile::PlaneSide &side)
 Foil *Project::DeleteFoil(Foil *foil)
 {
     if (!foil) return nullptr;
-    for (int i = opps.size() - 1; i >= 0; --i)
-        if (opps[i]->foilName == foil->name) delete opps.takeAt(i);
-    for (int i = polars.size() - 1; i >= 0; --i)
-        if (polars[i]->foilName == foil->name) delete polars.takeAt(i);
+    for (int i = m_opps.size() - 1; i >= 0; --i)
+        if (m_opps[i]->foilName == foil->name) delete m_opps.takeAt(i);
+    for (int i = m_polars.size() - 1; i >= 0; --i)
+        if (m_polars[i]->foilName == foil->name) delete m_polars.takeAt(i);
 
-    const int index = foils.indexOf(foil);
+    const int index = m_foils.indexOf(foil);
     if (index < 0) return nullptr;
     Foil *next = nullptr;
-    if (index == 0) next = foils.size() > 1 ? foils[1] : nullptr;
-    else next = foils[index - 1];
-    foils.removeAt(index);
+    if (index == 0) next = m_foils.size() > 1 ? m_foils[1] : nullptr;
+    else next = m_foils[index - 1];
+    m_foils.removeAt(index);
     delete foil;
     notify(ProjectChange::OpPoints, ProjectChange::Removed);
     notify(ProjectChange::Polars, ProjectChange::Removed);
-    notify(ProjectChange::Foils, ProjectChange::Removed);
+    notify(ProjectChange::Foils, ProjectChange::Removed, foil);
     return next;
 }
 
 void Project::DeleteOpp(OpPoint *opp)
 {
-    const int index = opps.indexOf(opp);
+    const int index = m_opps.indexOf(opp);
     if (index < 0) return;
-    delete opps.takeAt(index);
-    notify(ProjectChange::OpPoints, ProjectChange::Removed);
+    delete m_opps.takeAt(index);
+    notify(ProjectChange::OpPoints, ProjectChange::Removed, opp);
 }
 
 void Project::DeleteOpps(const QString &foilName, const QString &polarName)
 {
-    if (deleteWhere(opps, [&](const OpPoint &o) {
+    if (deleteWhere(m_opps, [&](const OpPoint &o) {
             return o.foilName == foilName && (polarName.isNull() || o.polarName == polarName);
         }))
         notify(ProjectChange::OpPoints, ProjectChange::Removed);
@@ -706,12 +726,12 @@ bool Project::InsertOpPoint(OpPoint *opp, const OpPoint **replaced)
         return false;
     }
     const auto store = [this](qsizetype i, OpPoint *point) {
-        opps.insert(i, point);
-        notify(ProjectChange::OpPoints, ProjectChange::Inserted);
+        m_opps.insert(i, point);
+        notify(ProjectChange::OpPoints, ProjectChange::Inserted, point);
         return true;
     };
-    for (qsizetype i = 0; i < opps.size(); ++i) {
-        OpPoint *p = opps.at(i);
+    for (qsizetype i = 0; i < m_opps.size(); ++i) {
+        OpPoint *p = m_opps.at(i);
         const int cmp = QString::compare(opp->foilName, p->foilName, Qt::CaseSensitive);
         if (cmp < 0) return store(i, opp);
         if (cmp != 0) continue;
@@ -721,25 +741,33 @@ bool Project::InsertOpPoint(OpPoint *opp, const OpPoint **replaced)
             // same conditions is another result and stays.
             if (std::fabs(p->alpha - opp->alpha) < 0.005 && p->polarName == opp->polarName) {
                 if (replaced) *replaced = p;
-                opps[i] = opp;
+                m_opps[i] = opp;
                 delete p;
-                notify(ProjectChange::OpPoints, ProjectChange::Inserted);
+                notify(ProjectChange::OpPoints, ProjectChange::Inserted, opp);
                 return true;
             }
             if (opp->alpha > p->alpha) return store(i, opp);
         }
     }
-    return store(opps.size(), opp);
+    return store(m_opps.size(), opp);
 }
 
 void Project::DeletePolar(Polar *polar)
 {
-    const qsizetype at = polars.indexOf(polar);
+    const qsizetype at = m_polars.indexOf(polar);
     if (!polar || at < 0) return;
     DeleteOpps(polar->foilName, polar->polarName);
-    polars.removeAt(at);
+    m_polars.removeAt(at);
     delete polar;
-    notify(ProjectChange::Polars, ProjectChange::Removed);
+    notify(ProjectChange::Polars, ProjectChange::Removed, polar);
+}
+
+void Project::ResetPolar(Polar *polar)
+{
+    if (!polar || !m_polars.contains(polar)) return;
+    polar->ClearData();
+    DeleteOpps(polar->foilName, polar->polarName);
+    notify(ProjectChange::Polars, ProjectChange::Emptied, polar);
 }
 
 void Project::RenamePolar(Polar *polar, const QString &newName, bool overwrite)
@@ -747,36 +775,36 @@ void Project::RenamePolar(Polar *polar, const QString &newName, bool overwrite)
     if (!polar) return;
     if (overwrite) {
         Polar *other = nullptr;
-        for (Polar *p : std::as_const(polars))
+        for (Polar *p : std::as_const(m_polars))
             if (p != polar && p->foilName == polar->foilName && p->polarName == newName) other = p;
         DeletePolar(other);
     }
     const QString was = polar->polarName;
     bool pointsFollow = false;
-    for (OpPoint *opp : std::as_const(opps))
+    for (OpPoint *opp : std::as_const(m_opps))
         if (opp->foilName == polar->foilName && opp->polarName == was) {
             opp->polarName = newName;
             pointsFollow = true;
         }
     polar->polarName = newName;
     if (pointsFollow) notify(ProjectChange::OpPoints, ProjectChange::Renamed);
-    notify(ProjectChange::Polars, ProjectChange::Renamed);
+    notify(ProjectChange::Polars, ProjectChange::Renamed, polar);
 }
 
 void Project::ClearNameForFoil(Foil *foil, const QString &name)
 {
-    for (int i = foils.size() - 1; i >= 0; --i) {
-        Foil *old = foils[i];
+    for (int i = m_foils.size() - 1; i >= 0; --i) {
+        Foil *old = m_foils[i];
         if (old == foil || old->name != name) continue;
         foil->color = old->color;
         foil->style = old->style;
         foil->width = old->width;
         foil->showPoints = old->showPoints;
-        delete foils.takeAt(i);
+        delete m_foils.takeAt(i);
     }
-    for (int i = opps.size() - 1; i >= 0; --i)
-        if (opps[i]->foilName == name) delete opps.takeAt(i);
-    for (Polar *polar : polars)
+    for (int i = m_opps.size() - 1; i >= 0; --i)
+        if (m_opps[i]->foilName == name) delete m_opps.takeAt(i);
+    for (Polar *polar : m_polars)
         if (polar->foilName == name) polar->ClearData();
     notify(ProjectChange::OpPoints, ProjectChange::Removed);
     notify(ProjectChange::Polars, ProjectChange::Emptied);
@@ -787,45 +815,45 @@ void Project::RenameFoil(Foil *foil, const QString &newName, bool overwrite)
 {
     if (!foil) return;
     if (overwrite) {
-        for (int i = foils.size() - 1; i >= 0; --i)
-            if (foils[i] != foil && foils[i]->name == newName) delete foils.takeAt(i);
-        for (int i = opps.size() - 1; i >= 0; --i)
-            if (opps[i]->foilName == newName) delete opps.takeAt(i);
-        for (int i = polars.size() - 1; i >= 0; --i)
-            if (polars[i]->foilName == newName) delete polars.takeAt(i);
+        for (int i = m_foils.size() - 1; i >= 0; --i)
+            if (m_foils[i] != foil && m_foils[i]->name == newName) delete m_foils.takeAt(i);
+        for (int i = m_opps.size() - 1; i >= 0; --i)
+            if (m_opps[i]->foilName == newName) delete m_opps.takeAt(i);
+        for (int i = m_polars.size() - 1; i >= 0; --i)
+            if (m_polars[i]->foilName == newName) delete m_polars.takeAt(i);
     }
     const QString oldName = foil->name;
     foil->name = newName;
-    foils.removeAll(foil);
+    m_foils.removeAll(foil);
     int i = 0;
-    while (i < foils.size() && foils[i]->name.compare(newName, Qt::CaseInsensitive) <= 0) ++i;
-    foils.insert(i, foil);
-    for (Polar *polar : polars)
+    while (i < m_foils.size() && m_foils[i]->name.compare(newName, Qt::CaseInsensitive) <= 0) ++i;
+    m_foils.insert(i, foil);
+    for (Polar *polar : m_polars)
         if (polar->foilName == oldName) polar->foilName = newName;
-    for (OpPoint *opp : opps)
+    for (OpPoint *opp : m_opps)
         if (opp->foilName == oldName) opp->foilName = newName;
     if (overwrite) notify(ProjectChange::Foils, ProjectChange::Removed);
     notify(ProjectChange::OpPoints, ProjectChange::Renamed);
     notify(ProjectChange::Polars, ProjectChange::Renamed);
-    notify(ProjectChange::Foils, ProjectChange::Renamed);
+    notify(ProjectChange::Foils, ProjectChange::Renamed, foil);
 }
 
 Foil *Project::GetFoil(const QString &name) const
 {
     if (name.isEmpty()) return nullptr;
-    for (Foil *foil : foils)
+    for (Foil *foil : m_foils)
         if (foil->name == name) return foil;
     return nullptr;
 }
 
 FoilLookup Project::FoilFinder() const
 {
-    return FoilsIn(&foils);
+    return FoilsIn(&m_foils);
 }
 
 Polar *Project::GetPolar(const QString &foilName, const QString &polarName) const
 {
-    for (Polar *polar : polars)
+    for (Polar *polar : m_polars)
         if (polar->foilName == foilName && polar->polarName == polarName) return polar;
     return nullptr;
 }
@@ -833,7 +861,7 @@ Polar *Project::GetPolar(const QString &foilName, const QString &polarName) cons
 OpPoint *Project::GetOpp(const Foil *foil, const Polar *polar, double value) const
 {
     if (!foil || !polar) return nullptr;
-    for (OpPoint *opp : opps) {
+    for (OpPoint *opp : m_opps) {
         if (opp->foilName != foil->name || opp->polarName != polar->polarName) continue;
         if (polar->polarType == Polar::FixedAngle) {
             if (qAbs(opp->reynolds - value) < 0.1) return opp;
@@ -849,27 +877,27 @@ QColor Project::GetUnusedColor(int kind, const QList<QColor> &palette) const
     auto used = [this, kind](const QColor &color) {
         switch (kind) {
         case FoilColor:
-            for (const Foil *f : foils)
+            for (const Foil *f : m_foils)
                 if (f->color == color) return true;
             return false;
         case PolarColor:
-            for (const Polar *p : polars)
+            for (const Polar *p : m_polars)
                 if (p->color == color) return true;
             return false;
         case OppColor:
-            for (const OpPoint *o : opps)
+            for (const OpPoint *o : m_opps)
                 if (o->color == color) return true;
             return false;
         case WPolarColor:
-            for (const WPolar *p : wpolars)
+            for (const WPolar *p : m_wpolars)
                 if (p->color == color) return true;
             return false;
         case WOppColor:
-            for (const WOpp *o : wopps)
+            for (const WOpp *o : m_wopps)
                 if (o->Color == color) return true;
             return false;
         case POppColor:
-            for (const PlaneOpp *o : popps)
+            for (const PlaneOpp *o : m_popps)
                 if (o->Color == color) return true;
             return false;
         default:
@@ -892,22 +920,22 @@ bool Project::WriteProject(QDataStream &ar, const ProjectFile::Header &header, b
                            int archiveFormat, bool storeWOpps) const
 {
     ProjectFile::PlaneSide side;
-    side.wings = wings;
-    side.wpolars = wpolars;
-    side.wopps = wopps;
-    side.bodies = bodies;
-    side.planes = planes;
-    side.popps = popps;
-    ProjectFile::WriteProject(ar, header, foils, polars, opps, storeOpps, spline, archiveFormat, &side, storeWOpps);
+    side.wings = m_wings;
+    side.wpolars = m_wpolars;
+    side.wopps = m_wopps;
+    side.bodies = m_bodies;
+    side.planes = m_planes;
+    side.popps = m_popps;
+    ProjectFile::WriteProject(ar, header, m_foils, m_polars, m_opps, storeOpps, spline, archiveFormat, &side, storeWOpps);
     return ar.status() == QDataStream::Ok;
 }
 
 void Project::merge(ProjectFile::Content &content, const std::function<Foil *(Foil *)> &addFoil, Foil **lastFoil)
 {
     ProjectFile::Target target;
-    target.foils = &foils;
-    target.polars = &polars;
-    target.opps = &opps;
+    target.foils = &m_foils;
+    target.polars = &m_polars;
+    target.opps = &m_opps;
     target.addFoil = [this, &addFoil, lastFoil](Foil *foil) {
         Foil *stored = addFoil ? addFoil(foil) : AddFoil(foil);
         if (stored && lastFoil) *lastFoil = stored;
@@ -927,7 +955,7 @@ bool Project::ReadProject(QDataStream &ar, ProjectFile::Header &header, SplineFo
     // Read into a scratch project first: what enters this one is decided by the merge.
     ProjectFile::Content content;
     content.header = header;
-    content.oppColorBase = int(opps.size());
+    content.oppColorBase = int(m_opps.size());
     SplineFoil read;
     const bool ok = ProjectFile::ReadProject(ar, content, &read, error);
     merge(content, addFoil, nullptr);
@@ -940,7 +968,7 @@ bool Project::ReadPolarFile(QDataStream &ar, QString &error, const std::function
                             Foil **lastFoil)
 {
     ProjectFile::Content content;
-    content.oppColorBase = int(opps.size());
+    content.oppColorBase = int(m_opps.size());
     const bool ok = ProjectFile::ReadPolarFile(ar, content, error);
     merge(content, addFoil, lastFoil);
     return ok;

@@ -89,10 +89,16 @@ void PlacePoint(QList<Point *> &list, Point *point, const ObjectOf &objectOf, do
 struct ProjectChange
 {
     enum Kind { Foils, Polars, OpPoints, Wings, Bodies, Planes, WPolars, WOpps, POpps };
-    // Emptied: polars kept without their results.
-    enum Action { Inserted, Renamed, Emptied, Removed };
+    // Emptied: polars kept without their results. Edited: an object changed where it stands
+    // (its geometry, style or data), its place and name kept.
+    enum Action { Inserted, Renamed, Emptied, Removed, Edited };
     Kind kind = Foils;
     Action action = Inserted;
+    // The object of the kind's list the change is about (removed ones as dangling addresses, for
+    // comparison only); null when it reached several of them (the dependants of another object,
+    // a file read, a clear).
+    const void *object = nullptr;
+    // Two changes are alike when they did the same to the same list, whatever object.
     bool operator==(const ProjectChange &o) const { return kind == o.kind && action == o.action; }
 };
 
@@ -107,18 +113,17 @@ public:
     Project() = default;
     ~Project() override;
 
-    // Foils, their polars and their operating points.
-    QList<Foil *> foils;
-    QList<Polar *> polars;
-    QList<OpPoint *> opps;
-
-    // Wings, bodies, planes, wing polars, wing and plane operating points.
-    QList<Wing *> wings;
-    QList<Body *> bodies;
-    QList<Plane *> planes;
-    QList<WPolar *> wpolars;
-    QList<WOpp *> wopps;
-    QList<PlaneOpp *> popps;
+    // The lists, in their store order. Their objects change through the operations below, which
+    // report every change; callers only read them.
+    const QList<Foil *> &foils() const { return m_foils; }
+    const QList<Polar *> &polars() const { return m_polars; }
+    const QList<OpPoint *> &opps() const { return m_opps; }
+    const QList<Wing *> &wings() const { return m_wings; }
+    const QList<Body *> &bodies() const { return m_bodies; }
+    const QList<Plane *> &planes() const { return m_planes; }
+    const QList<WPolar *> &wpolars() const { return m_wpolars; }
+    const QList<WOpp *> &wopps() const { return m_wopps; }
+    const QList<PlaneOpp *> &popps() const { return m_popps; }
 
     // The name as a record stores and reads it back: at most 127 Latin-1 characters, others as
     // '?'. Names take this form when they enter the project, so that two names never become one
@@ -143,6 +148,8 @@ public:
     bool InsertOpPoint(OpPoint *opp, const OpPoint **replaced = nullptr);
     // Deletes the polar with its points.
     void DeletePolar(Polar *polar);
+    // Empties the polar and deletes its points; the polar keeps its name, place and definition.
+    void ResetPolar(Polar *polar);
     // Gives the polar and its points the new name; with overwrite, the foil's other polar of that
     // name goes first with its points.
     void RenamePolar(Polar *polar, const QString &newName, bool overwrite);
@@ -212,6 +219,19 @@ public:
     // Every wing and plane point.
     void DeleteAllWOpps();
 
+    // Edits of an object where it stands: its geometry, style, description or data change, its
+    // name and place stay (names change through the Rename operations). Each reports Edited with
+    // the object; an object not in the project is changed and nothing is reported.
+    template <class T, class Change> void Edit(T *object, const Change &change)
+    {
+        if (!object) return;
+        change(*object);
+        notifyEdited(object);
+    }
+    // The wing takes the shape of the edited copy (its sections, style and description; the
+    // name stays) and its geometry is computed again.
+    void ReplaceWingGeometry(Wing *wing, const Wing &edited);
+
     Wing *FindWing(const QString &name) const;
     Plane *FindPlane(const QString &name) const;
     Body *FindBody(const QString &name) const;
@@ -232,8 +252,8 @@ public:
     void Clear();
     int ObjectCount() const
     {
-        return int(foils.size() + polars.size() + opps.size() + wings.size() + bodies.size() + planes.size()
-                   + wpolars.size() + wopps.size() + popps.size());
+        return int(m_foils.size() + m_polars.size() + m_opps.size() + m_wings.size() + m_bodies.size()
+                   + m_planes.size() + m_wpolars.size() + m_wopps.size() + m_popps.size());
     }
 
     // Files. Write gives false when the stream failed.
@@ -254,7 +274,38 @@ signals:
     void Changed(const ProjectChange &change);
 
 private:
-    void notify(ProjectChange::Kind kind, ProjectChange::Action action) { emit Changed({kind, action}); }
+    // Test fixtures build list states no operation makes (two polars of one name, a list out of
+    // order) to show what the readers, the writers and the rules make of them.
+    friend struct ProjectFixture;
+
+    QList<Foil *> m_foils;
+    QList<Polar *> m_polars;
+    QList<OpPoint *> m_opps;
+    QList<Wing *> m_wings;
+    QList<Body *> m_bodies;
+    QList<Plane *> m_planes;
+    QList<WPolar *> m_wpolars;
+    QList<WOpp *> m_wopps;
+    QList<PlaneOpp *> m_popps;
+
+    void notify(ProjectChange::Kind kind, ProjectChange::Action action, const void *object = nullptr)
+    {
+        emit Changed({kind, action, object});
+    }
+
+    void notifyEdited(const Foil *foil);
+    void notifyEdited(const Polar *polar);
+    void notifyEdited(const OpPoint *opp);
+    void notifyEdited(const Wing *wing);
+    void notifyEdited(const Body *body);
+    void notifyEdited(const Plane *plane);
+    void notifyEdited(const WPolar *polar);
+    void notifyEdited(const WOpp *opp);
+    void notifyEdited(const PlaneOpp *popp);
+    template <class T> void notifyEditedIn(const QList<T *> &list, const T *object, ProjectChange::Kind kind)
+    {
+        if (list.contains(const_cast<T *>(object))) notify(kind, ProjectChange::Edited, object);
+    }
     bool settleName(QString &name, const std::function<bool(const QString &)> &taken);
     void mergePlaneSide(ProjectFile::PlaneSide &side);
     // The read lattice and panel points of the side whose strips restart their span position on

@@ -20,7 +20,7 @@ public:
 
     QString foilName;          // out: the current item's name after OK
     QStringList selectedNames; // in: names to preselect; out: names of all selected items
-    QList<Foil *> *foilList = nullptr; // not owned: the main window's foil list
+    const QList<Foil *> *foilList = nullptr; // the project's foils, read only
 
 public slots:
     void OnSelChangeList(QListWidgetItem *item);

@@ -19,7 +19,7 @@ public:
     void InitDialog();
     void Update();
 
-    QList<Foil *> *FoilList = nullptr;
+    const QList<Foil *> *FoilList = nullptr;
     ModuleHost *OwnerFrame = nullptr;
     double Frac = 0.0;   // percent of foil 2 in the blend
     QString NewFoilName;

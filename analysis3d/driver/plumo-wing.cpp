@@ -653,7 +653,7 @@ void makeSectionPolars(const Settings &s, const Wing &wing, std::map<QString, st
 // The non-linear lifting line over the sweep of the arguments. Every asked point gets a line;
 // one that did not converge (or lay outside the foils' polars) is marked so. Each stored point
 // also goes to store.
-int runLiftingLine(const Settings &s, Wing &wing, WPolar &polar, QList<Polar *> &foilPolars, const FoilLookup &foils,
+int runLiftingLine(const Settings &s, Wing &wing, WPolar &polar, const QList<Polar *> &foilPolars, const FoilLookup &foils,
                    const std::function<void(const WOpp &)> &store)
 {
     polar.analysisMethod = WPolar::LLT;
@@ -803,7 +803,7 @@ int runPanelObject(Settings &s, Project &project, const ProjectFile::Header &hea
         throw BadInput{QString("the panel mesh of '%1' cannot be built").arg(Printable(s.objectName))};
 
     auto engine = std::make_unique<PanelAnalysis>();
-    engine->foilPolars = &project.polars;
+    engine->foilPolars = &project.polars();
     engine->SetMesh(*mesh, wingSlots);
     engine->SetPolar(polar, wing->MAC);
     engine->plane = plane;
@@ -1028,7 +1028,7 @@ int runProjectStability(Settings &s, Project &project, const ProjectFile::Header
         throw BadInput{QString("the panel mesh cannot be built")};
 
     auto engine = std::make_unique<PanelAnalysis>();
-    engine->foilPolars = &project.polars;
+    engine->foilPolars = &project.polars();
     engine->SetMesh(*mesh, slots4);
     engine->SetPolar(&polar, slots4[0]->MAC);
     engine->plane = plane;
@@ -1116,7 +1116,7 @@ int runProjectObject(Settings &s)
     WPolar *polar = nullptr;
     std::unique_ptr<WPolar> ownPolar;
     if (s.type == 7) {
-        for (WPolar *p : project.wpolars)
+        for (WPolar *p : project.wpolars())
             if (p->ufoName == s.objectName && p->polarName == s.polarName) polar = p;
         if (!polar) throw BadInput{QString("--polar: '%1' has no polar '%2'").arg(Printable(s.objectName), Printable(s.polarName))};
         Plane *plane = project.FindPlane(s.objectName);
@@ -1130,7 +1130,7 @@ int runProjectObject(Settings &s)
                                .arg(what, Printable(s.objectName))};
     };
     if (!s.polarName.isEmpty()) {
-        for (WPolar *p : project.wpolars)
+        for (WPolar *p : project.wpolars())
             if (p->ufoName == s.objectName && p->polarName == s.polarName) polar = p;
         if (!polar) throw BadInput{QString("--polar: '%1' has no polar '%2'").arg(Printable(s.objectName), Printable(s.polarName))};
         checkStoredPolar(s, *polar);
@@ -1187,7 +1187,7 @@ int runProjectObject(Settings &s)
     }
 
     std::vector<std::unique_ptr<WOpp>> points;
-    const int status = runLiftingLine(s, *wing, *polar, project.polars, project.FoilFinder(), [&](const WOpp &opp) {
+    const int status = runLiftingLine(s, *wing, *polar, project.polars(), project.FoilFinder(), [&](const WOpp &opp) {
         auto copy = std::make_unique<WOpp>();
         *copy = opp;
         points.push_back(std::move(copy));

@@ -30,7 +30,7 @@ int main(int argc, char **argv)
     }
     QAFoil module;
     module.mainFrame = &host;
-    module.foilArray = &host.project.foils;
+    module.foilArray = &host.project.foils();
     module.resize(1400, 300);
     module.SetRect(QRect(0, 0, 1400, 800));
     module.grid[0].shown = module.grid[1].shown = module.grid[2].shown = module.grid[3].shown = true;

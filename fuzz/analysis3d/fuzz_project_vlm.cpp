@@ -48,7 +48,7 @@ bool meshAndRun(Project &project, Plane *plane, Wing *wing, bool run)
     if (!run || mesh->matSize < 1 || mesh->matSize > MaxRunPanels) return false;
 
     auto engine = std::make_unique<PanelAnalysis>();
-    engine->foilPolars = &project.polars;
+    engine->foilPolars = &project.polars();
     engine->SetMesh(*mesh, wingSlots);
     engine->SetPolar(&polar, wing->MAC);
     engine->plane = plane;
@@ -78,9 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // A refused file still enters what it held before the refusal, as the window keeps it.
     project.ReadProject(ar, header, nullptr, error);
     bool ran = false;
-    for (qsizetype i = 0; i < project.planes.size() && i < MaxObjects; ++i)
-        ran = meshAndRun(project, project.planes[i], &project.planes[i]->MainWing, !ran) || ran;
-    for (qsizetype i = 0; i < project.wings.size() && i < MaxObjects; ++i)
-        ran = meshAndRun(project, nullptr, project.wings[i], !ran) || ran;
+    for (qsizetype i = 0; i < project.planes().size() && i < MaxObjects; ++i)
+        ran = meshAndRun(project, project.planes()[i], &project.planes()[i]->MainWing, !ran) || ran;
+    for (qsizetype i = 0; i < project.wings().size() && i < MaxObjects; ++i)
+        ran = meshAndRun(project, nullptr, project.wings()[i], !ran) || ran;
     return 0;
 }

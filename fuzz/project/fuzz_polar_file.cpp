@@ -32,16 +32,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Foil *last = nullptr;
     if (!project.ReadPolarFile(ar, error, {}, &last) && error.isEmpty()) std::abort(); // a refusal says why
 
-    for (int i = 0; i < project.foils.size(); ++i) {
-        if (project.foils[i]->name.isEmpty()) std::abort();
-        if (i > 0 && project.foils[i - 1]->name > project.foils[i]->name) std::abort();
+    for (int i = 0; i < project.foils().size(); ++i) {
+        if (project.foils()[i]->name.isEmpty()) std::abort();
+        if (i > 0 && project.foils()[i - 1]->name > project.foils()[i]->name) std::abort();
     }
     QSet<QString> names;
-    for (const Polar *p : project.polars) {
+    for (const Polar *p : project.polars()) {
         const QString key = p->foilName + QChar(0) + p->polarName;
         if (names.contains(key)) std::abort();
         names.insert(key);
     }
-    if (last && !project.foils.contains(last)) std::abort();
+    if (last && !project.foils().contains(last)) std::abort();
     return 0;
 }

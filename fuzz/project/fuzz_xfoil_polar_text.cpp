@@ -53,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (project.GetFoil(result.foilName)) {
         for (Polar *p : result.takePolars())
             project.AddPolar(p);
-        project.AddPolar(new Polar(*project.polars.first())); // a second import of the same file
-        if (project.polars.size() != 2 || project.polars[0]->polarName == project.polars[1]->polarName)
+        project.AddPolar(new Polar(*project.polars().first())); // a second import of the same file
+        if (project.polars().size() != 2 || project.polars()[0]->polarName == project.polars()[1]->polarName)
             std::abort();
     }
     return 0;

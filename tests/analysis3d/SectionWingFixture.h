@@ -33,7 +33,7 @@ struct SectionWingFixture
 
     // Every length times scale; spanSpacing: the spanwise distribution of every section.
     SectionWingFixture(const std::vector<SectionSpec> &sections, int nx, int ny, double scale = 1.0,
-                       int spanSpacing = UniformSpacing)
+                       int spanSpacing = UniformSpacing, int chordSpacing = CosineSpacing)
     {
         for (const SectionSpec &s : sections)
             if (!foils.count(s.digits)) foils[s.digits] = MakeNacaFoil(s.digits);
@@ -47,7 +47,7 @@ struct SectionWingFixture
         for (const SectionSpec &s : sections) {
             const QString foil = QString::number(s.digits);
             wing->AppendSectionValues(s.chord * scale, s.twist, s.y * scale, s.dihedral, s.offset * scale, nx, ny,
-                                      CosineSpacing, spanSpacing, foil, foil);
+                                      chordSpacing, spanSpacing, foil, foil);
         }
         wing->ComputeGeometry();
         wing->CreateSurfaces(Vector3d(), 0.0, 0.0, findFoil);

@@ -167,7 +167,7 @@ void TestElevatorSweep::walkPlaneTrims()
         QString error;
         Project project;
         QVERIFY2(project.ReadProject(ar, header, nullptr, error), qPrintable(error));
-        for (Plane *plane : project.planes)
+        for (Plane *plane : project.planes())
             if (plane->PlaneName == "TestPlane") {
                 plane->ComputeInertia();
                 mac = plane->MainWing.MAC, cogX = plane->CoG.x;

@@ -208,8 +208,8 @@ private slots:
         ProjectFile::Header header;
         QString error;
         QVERIFY2(project.ReadProject(ar, header, nullptr, error), qPrintable(error));
-        QCOMPARE(project.wopps.size(), 1);
-        const WOpp &o = *project.wopps.first();
+        QCOMPARE(project.wopps().size(), 1);
+        const WOpp &o = *project.wopps().first();
         QCOMPARE(o.StationCount, int(expected.size()));
         for (int k = 0; k < o.StationCount; ++k)
             QCOMPARE(o.SpanPos[k], restarting ? expected[size_t(k)] : expected[size_t(k)] * 0.5f);

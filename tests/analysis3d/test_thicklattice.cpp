@@ -74,16 +74,26 @@ private slots:
         for (int k = 0; k < int(wingTable().size()); ++k) QTest::newRow(wingTable()[size_t(k)].first) << k;
     }
 
-    // Thickness adds a little lift to the lattice's thin sheet and moves nothing else much.
+    // Thickness adds a little lift to the lattice's thin sheet and moves nothing else much. The
+    // thick panels have settled at 12 chordwise panels; the lattice's camber term has not (its
+    // lift at a cambered wing's small angles rises as 1/nx, by some 8 % from 12 to 48 panels),
+    // so the lattice's lift is its limit from 24 and 48 panels. Thickness raises the slope; the
+    // lift of a cambered wing at a small angle rises by more than the slope as thickness also
+    // shifts the zero-lift angle, and the induced drag with the lift.
     void againstRingLattice()
     {
         QFETCH(int, wing);
-        SectionWingFixture fx(wingTable()[size_t(wing)].second, 12, 5);
+        const Sections &sections = wingTable()[size_t(wing)].second;
+        SectionWingFixture fx(sections, 12, 5), medium(sections, 24, 5), fine(sections, 48, 5);
         const std::vector<double> alphas{-2, 1, 4, 7, 10};
         const std::vector<WingPoint> thick = fx.run("panel", alphas);
-        const std::vector<WingPoint> thin = fx.run("vlm2", alphas);
+        const std::vector<WingPoint> half = medium.run("vlm2", alphas);
+        const std::vector<WingPoint> lattice = fine.run("vlm2", alphas);
+        std::vector<WingPoint> thin = lattice;
         QCOMPARE(thick.size(), alphas.size());
-        QCOMPARE(thin.size(), alphas.size());
+        QCOMPARE(half.size(), alphas.size());
+        QCOMPARE(lattice.size(), alphas.size());
+        for (size_t i = 0; i < alphas.size(); ++i) thin[i].CL = 2.0 * lattice[i].CL - half[i].CL;
         for (size_t i = 0; i < alphas.size(); ++i) {
             const WingPoint &t = thick[i], &v = thin[i];
             const QByteArray what = pointText(t, v).toUtf8();
@@ -91,9 +101,13 @@ private slots:
             QVERIFY2(std::fabs(t.Cm - v.Cm) <= 0.02, what);
             if (std::fabs(v.CL) < 0.2) continue;
             const double ratio = t.CL / v.CL;
-            QVERIFY2(ratio >= 1.0 && ratio <= 1.12, what);
-            QVERIFY2(t.CDi > 0.0 && std::fabs(t.CDi / v.CDi - 1.0) <= 0.25, what);
+            QVERIFY2(ratio >= 1.0 && ratio <= 1.2, what);
+            // The induced drag goes with the lift squared: its factor is the lattice's.
+            const double factor = lattice[i].CDi / (lattice[i].CL * lattice[i].CL);
+            QVERIFY2(t.CDi > 0.0 && std::fabs(t.CDi / (t.CL * t.CL) / factor - 1.0) <= 0.25, what);
         }
+        const double slope = (thick[3].CL - thick[1].CL) / (thin[3].CL - thin[1].CL);
+        QVERIFY2(slope >= 1.0 && slope <= 1.12, QString("slope ratio %1").arg(slope).toUtf8());
         const double a0 = zeroLiftAngle(thick), a0v = zeroLiftAngle(thin);
         QVERIFY2(std::fabs(a0 - a0v) <= 0.3, QString("zero-lift angles %1 / %2").arg(a0).arg(a0v).toUtf8());
     }
@@ -191,14 +205,18 @@ private slots:
         QTest::addColumn<int>("wing");
         QTest::addColumn<int>("strips");
         QTest::addColumn<int>("spanSpacing");
+        QTest::addColumn<double>("tolerance");
         // The straight wing's rolling moment in sideslip is a small difference: its chordwise
         // vorticity, met by the side wind, rolls it one way (settled on ten strips), the spanwise
         // load turned uneven the other. The panels resolve that uneven load near the tips slowly:
         // their Cl at beta 10 is 0.0014 on ten even strips, 0.0020 on thirty packed at the tips,
         // 0.0019 on 80, where the lattice's goes from 0.0029 to 0.0027 and settles at 0.0026.
+        // Chordwise the panels have settled on ten: at beta 3 their Cl is 0.000515 on 10,
+        // 0.000513 on 20 and 0.000529 on 40 chordwise panels, two thirds of the lattice's.
         // The wings with dihedral or sweep roll far more, and agree on ten even strips.
-        QTest::newRow(wingTable()[0].first) << 0 << 30 << int(CosineSpacing);
-        for (const int k : {3, 5, 7, 9, 11}) QTest::newRow(wingTable()[size_t(k)].first) << k << 10 << int(UniformSpacing);
+        QTest::newRow(wingTable()[0].first) << 0 << 30 << int(CosineSpacing) << 0.4;
+        for (const int k : {3, 5, 7, 9, 11})
+            QTest::newRow(wingTable()[size_t(k)].first) << k << 10 << int(UniformSpacing) << 0.35;
     }
 
     // Turning the wing keeps its lift but for the cos² of the normal stream, the drag positive,
@@ -208,6 +226,7 @@ private slots:
         QFETCH(int, wing);
         QFETCH(int, strips);
         QFETCH(int, spanSpacing);
+        QFETCH(double, tolerance);
         SectionWingFixture fx(wingTable()[size_t(wing)].second, 10, strips, 1.0, spanSpacing);
         const double alpha = 4.0;
         const std::vector<WingPoint> level = fx.run("panel", {alpha});
@@ -251,7 +270,7 @@ private slots:
             // side force and the roll are compared.
             for (const auto &[t, l] : {std::pair{p.CY, v.CY}, std::pair{p.Cl, v.Cl}, std::pair{p.Cn, v.Cn}}) {
                 if (std::fabs(l) <= 2e-4 * beta) continue;
-                if (!(t * l > 0.0 && std::fabs(t / l - 1.0) <= 0.35)) disagreements += what + "\n";
+                if (!(t * l > 0.0 && std::fabs(t / l - 1.0) <= tolerance)) disagreements += what + "\n";
             }
         }
         QVERIFY2(disagreements.isEmpty(), disagreements.constData());
@@ -310,21 +329,12 @@ private slots:
 
     // On a wing of aspect ratio 100 thickness raises the lift slope as much as it raises the
     // section's own inviscid slope (the lifting line scales both alike to within 0.2 %). The
-    // panels' lift converges from below as 1/nx: refined chordwise, it rises steadily, and its
-    // limit, extrapolated from the two finest meshes, is the section's.
+    // wake's strength is taken to the trailing edge past the corner's singular mode, so the
+    // panels' lift is the section's already at 16 chordwise panels; a coarse mesh, whose
+    // trailing panels reach far from the edge, keeps the plain centre values and stays sound.
     void thicknessOnLongWing()
     {
         QFETCH(int, digits);
-        std::vector<double> ratios;
-        for (const int nx : {16, 32, 48}) {
-            SectionWingFixture fx({{0, 1, 0, 0, 0, digits}, {50, 1, 0, 0, 0, digits}}, nx, 4);
-            const std::vector<WingPoint> thick = fx.run("panel", {4.0}), thin = fx.run("vlm2", {4.0});
-            QCOMPARE(thick.size(), size_t(1));
-            QCOMPARE(thin.size(), size_t(1));
-            ratios.push_back(thick[0].CL / thin[0].CL);
-        }
-        const double converged = (48.0 * ratios[2] - 32.0 * ratios[1]) / 16.0;
-
         auto xf = std::make_unique<XFoil>();
         xf->NACA4(digits, 100);
         xf->PrepareBufferFoil();
@@ -334,15 +344,26 @@ private slots:
         xf->qInf = 1.0;
         xf->Specal();
         const double sectionRatio = xf->cl / (2.0 * M_PI * 4.0 * M_PI / 180.0);
-        const QByteArray what = QString("nx 16/32/48: %1 / %2 / %3, converged %4, section %5")
-                                    .arg(ratios[0])
-                                    .arg(ratios[1])
-                                    .arg(ratios[2])
-                                    .arg(converged)
-                                    .arg(sectionRatio)
-                                    .toUtf8();
-        QVERIFY2(ratios[0] > 1.0 && ratios[0] < ratios[1] && ratios[1] < ratios[2] && ratios[2] < sectionRatio, what);
-        QVERIFY2(std::fabs(converged / sectionRatio - 1.0) <= 0.015, what);
+        QString what = QString("section %1, nx/ratio:").arg(sectionRatio);
+        const auto ratio = [&](int nx, int spacing) {
+            SectionWingFixture fx({{0, 1, 0, 0, 0, digits}, {50, 1, 0, 0, 0, digits}}, nx, 4, 1.0, UniformSpacing, spacing);
+            const std::vector<WingPoint> thick = fx.run("panel", {4.0}), thin = fx.run("vlm2", {4.0});
+            const double r = thick.size() == 1 && thin.size() == 1 ? thick[0].CL / thin[0].CL : 0.0;
+            what += QString(" %1%2/%3").arg(nx).arg(spacing == UniformSpacing ? " even" : "").arg(r);
+            return r;
+        };
+        std::vector<double> ratios, even;
+        for (const int nx : {4, 8, 16, 32, 48}) ratios.push_back(ratio(nx, CosineSpacing));
+        // An even mesh: the trailing panels are as long as the others, and the lift rises
+        // steadily towards the section's, never past it.
+        for (const int nx : {4, 16, 32}) even.push_back(ratio(nx, UniformSpacing));
+        const QByteArray text = what.toUtf8();
+        // Coarse: neither far below nor above what the mesh can resolve.
+        QVERIFY2(ratios[0] > 0.95 && ratios[0] < sectionRatio, text);
+        QVERIFY2(ratios[1] > ratios[0] && ratios[1] < 1.01 * sectionRatio, text);
+        for (size_t k = 2; k < ratios.size(); ++k) QVERIFY2(std::fabs(ratios[k] / sectionRatio - 1.0) <= 0.01, text);
+        QVERIFY2(even[0] > 0.95 && even[0] < even[1] && even[1] < even[2] && even[2] < 1.005 * sectionRatio, text);
+        QVERIFY2(even[2] > 0.97 * sectionRatio, text);
     }
 };
 

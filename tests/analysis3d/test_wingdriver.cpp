@@ -211,15 +211,15 @@ private slots:
 
         Project project;
         QVERIFY(readProject(saved, project));
-        QCOMPARE(project.wings.size(), 1);
-        QCOMPARE(project.wpolars.size(), 2); // with the lattice polar of the fixture
-        const WPolar *polar = project.wpolars.first();
+        QCOMPARE(project.wings().size(), 1);
+        QCOMPARE(project.wpolars().size(), 2); // with the lattice polar of the fixture
+        const WPolar *polar = project.wpolars().first();
         QCOMPARE(polar->polarName, QString("T1-LLT"));
         QCOMPARE(polar->PointCount(), 3);
         // Stored as single precision in the file.
         QVERIFY(std::fabs(polar->CL.last() - r.points[2]["CL"].toDouble()) < 1e-6);
-        QCOMPARE(project.wopps.size(), 3);
-        for (const WOpp *opp : project.wopps) {
+        QCOMPARE(project.wopps().size(), 3);
+        for (const WOpp *opp : project.wopps()) {
             QCOMPARE(opp->WingName, QString("Rect"));
             QCOMPARE(opp->PolarName, QString("T1-LLT"));
             QCOMPARE(opp->StationCount, 20);
@@ -236,8 +236,8 @@ private slots:
         QCOMPARE(r.points.size(), 1);
         Project project;
         QVERIFY(readProject(saved, project));
-        QCOMPARE(project.wpolars.size(), 3);
-        QCOMPARE(project.wopps.size(), 1);
+        QCOMPARE(project.wpolars().size(), 3);
+        QCOMPARE(project.wopps().size(), 1);
         const double V = r.points[0]["speed"].toDouble();
         const double CL = r.points[0]["CL"].toDouble();
         QVERIFY(std::fabs(0.5 * 1.225 * V * V * 6.0 * CL / (2.0 * 9.81) - 1.0) < 1e-6);
@@ -271,7 +271,7 @@ private slots:
         QVERIFY(readProject(source, project));
         Wing *wing = project.FindWing("Rect");
         WPolar *polar = nullptr;
-        for (WPolar *p : project.wpolars)
+        for (WPolar *p : project.wpolars())
             if (p->polarName == polarName) polar = p;
         QVERIFY(wing && polar);
         Wing *wingSlots[4];
@@ -302,11 +302,11 @@ private slots:
 
         Project back;
         QVERIFY(readProject(saved, back));
-        QCOMPARE(back.wopps.size(), 3);
-        QCOMPARE(back.wopps[0]->Alpha, 4.0);
-        QCOMPARE(back.wopps[2]->Alpha, 0.0);
-        QCOMPARE(back.wopps[0]->Method, int(WPolar::Panels));
-        QVERIFY(std::fabs(back.wopps[0]->CL - cl[2]) < 1e-6);
+        QCOMPARE(back.wopps().size(), 3);
+        QCOMPARE(back.wopps()[0]->Alpha, 4.0);
+        QCOMPARE(back.wopps()[2]->Alpha, 0.0);
+        QCOMPARE(back.wopps()[0]->Method, int(WPolar::Panels));
+        QVERIFY(std::fabs(back.wopps()[0]->CL - cl[2]) < 1e-6);
     }
 
     void badInput_data()
@@ -356,7 +356,7 @@ private slots:
         QVERIFY(readProject(path, project));
         Plane *plane = project.FindPlane("Glider");
         QVERIFY(plane);
-        WPolar *polar = project.wpolars.first();
+        WPolar *polar = project.wpolars().first();
         QCOMPARE(polar->controlGains[1], 0.5);
         plane->CreateSurfaces(project.FoilFinder());
         Wing *slots4[4] = {&plane->MainWing, nullptr, &plane->Elevator, &plane->Fin};
@@ -416,10 +416,10 @@ private slots:
         QCOMPARE(s.points, r.points);
         Project stored;
         QVERIFY(readProject(saved, stored));
-        const WPolar *storedPolar = stored.wpolars.first();
+        const WPolar *storedPolar = stored.wpolars().first();
         QCOMPARE(storedPolar->PointCount(), 3);
         QList<const PlaneOpp *> points;
-        for (const PlaneOpp *o : stored.popps)
+        for (const PlaneOpp *o : stored.popps())
             if (o->PlaneName == "Glider" && o->PolarName == "T7-elevator") points << o;
         QCOMPARE(points.size(), 3);
         for (int i = 0; i < 3; ++i) {
@@ -839,8 +839,8 @@ private slots:
         Project back;
         QVERIFY2(readProject(saved, back), qPrintable(saved));
         int stored = 0;
-        for (const WOpp *o : back.wopps) stored += o->WingName == object ? 1 : 0;
-        for (const PlaneOpp *o : back.popps) stored += o->PlaneName == object ? 1 : 0;
+        for (const WOpp *o : back.wopps()) stored += o->WingName == object ? 1 : 0;
+        for (const PlaneOpp *o : back.popps()) stored += o->PlaneName == object ? 1 : 0;
         QCOMPARE(stored, int(r.points.size()));
         // And the saved file runs again.
         const Run again = runDriver({"--wpa", saved, "--object", object, "--method", "vlm2", "--alpha", "4", "--json"});

@@ -82,12 +82,12 @@ private slots:
         int duringRun = -1;
         const int points = runWith([&] {
             m_frame->OnNewProject();
-            duringRun = int(m_frame->foilList.size());
+            duringRun = int(m_frame->project.foils().size());
         });
         QCOMPARE(duringRun, 1);
         QVERIFY(points < 101);
-        QCOMPARE(int(m_frame->foilList.size()), 1);
-        QTRY_COMPARE(int(m_frame->foilList.size()), 0);
+        QCOMPARE(int(m_frame->project.foils().size()), 1);
+        QTRY_COMPARE(int(m_frame->project.foils().size()), 0);
     }
 
     void quitWaitsForTheRun()

@@ -5,6 +5,7 @@
 #include "AppTestHelpers.h"
 #include "ModalDriver.h"
 #include "WalkHelpers.h"
+#include "project/ProjectFixture.h"
 #include "widgets/ModalHelper.h"
 
 
@@ -208,15 +209,15 @@ void TestBodyCommands::initTestCase()
         writeNacaFile(path, digits);
         m_frame->LoadFile(path);
     }
-    QCOMPARE(m_frame->foilList.size(), 2);
+    QCOMPARE(m_frame->project.foils().size(), 2);
     m_frame->OnVentrix();
     m_module = m_frame->pVentrix;
 
-    m_frame->wingList.append(makeWing("Glider wing", 1.6, 0.2));
+    ProjectFixture::wings(m_frame->project).append(makeWing("Glider wing", 1.6, 0.2));
 
     auto *body = new Body;
     body->name = "Pod";
-    m_frame->bodyList.append(body);
+    ProjectFixture::bodies(m_frame->project).append(body);
     auto *plane = new Plane;
     plane->PlaneName = "Trainer";
     plane->MainWing.CopyFrom(*makeWing("Main", 1.6, 0.2));
@@ -226,7 +227,7 @@ void TestBodyCommands::initTestCase()
     plane->SetBody(body);
     plane->HasBody = true;
     plane->ComputeInertia();
-    m_frame->planeList.append(plane);
+    ProjectFixture::planes(m_frame->project).append(plane);
     selectUFO("Glider wing");
     QVERIFY(m_module->curWing);
     QCOMPARE(m_module->curWing->name, QString("Glider wing"));
@@ -342,7 +343,7 @@ void TestBodyCommands::wingInertiaExportAndKeep()
     m_frame->DeleteProject();
     QVERIFY(m_frame->LoadFile(project) != 0);
     Wing *reread = nullptr;
-    for (Wing *x : m_frame->wingList)
+    for (Wing *x : m_frame->project.wings())
         if (x->name == "Glider wing") reread = x;
     QVERIFY(reread);
     QVERIFY(std::fabs(reread->volumeMass - 0.2) < 1e-7); // stored as a float
@@ -400,14 +401,14 @@ void TestBodyCommands::polarQuestionGivesNewMass()
     polar->TakeInertia(*plane);
     polar->AddPoint(2.0, 0.3, 0.01, 0.005, 0.0, -0.01, 0.0, 0.0, 0.0, 0.0, 0.0, 10.0, 0.05);
     QCOMPARE(polar->PointCount(), 1);
-    m_frame->wpolarList.append(polar);
+    ProjectFixture::wpolars(m_frame->project).append(polar);
     auto *other = new WPolar; // its own mass, untouched
     other->ufoName = plane->PlaneName;
     other->polarName = "T2";
     other->usePlaneInertia = false;
     other->mass = 0.77;
     other->AddPoint(2.0, 0.3, 0.01, 0.005, 0.0, -0.01, 0.0, 0.0, 0.0, 0.0, 0.0, 10.0, 0.05);
-    m_frame->wpolarList.append(other);
+    ProjectFixture::wpolars(m_frame->project).append(other);
 
     const double before = plane->TotalMass();
     QString question;
@@ -453,7 +454,7 @@ void TestBodyCommands::unchangedInertiaAsksNothing()
     polar->usePlaneInertia = true;
     polar->TakeInertia(*plane);
     polar->AddPoint(2.0, 0.3, 0.01, 0.005, 0.0, -0.01, 0.0, 0.0, 0.0, 0.0, 0.0, 10.0, 0.05);
-    m_frame->wpolarList.append(polar);
+    ProjectFixture::wpolars(m_frame->project).append(polar);
     const double mass = plane->TotalMass();
     ModalDriver driver({ModalDriver::press("OK")});
     m_frame->pVentrix->wInertiaAct->trigger();
@@ -466,7 +467,7 @@ void TestBodyCommands::unchangedInertiaAsksNothing()
 
 void TestBodyCommands::newBodyIsStored()
 {
-    const qsizetype count = m_frame->bodyList.size();
+    const qsizetype count = m_frame->project.bodies().size();
     bool seen = false;
     onNextModal(
         [&](QWidget *modal) {
@@ -487,9 +488,9 @@ void TestBodyCommands::newBodyIsStored()
     QVERIFY(m_frame->pVentrix->wNewBodyAct->isEnabled());
     pressKey(Qt::Key_F10);
     QVERIFY(seen);
-    QCOMPARE(m_frame->bodyList.size(), count + 1);
+    QCOMPARE(m_frame->project.bodies().size(), count + 1);
     bool found = false;
-    for (const Body *b : m_frame->bodyList) found |= b->name == "Fuselage";
+    for (const Body *b : m_frame->project.bodies()) found |= b->name == "Fuselage";
     QVERIFY(found);
 }
 
@@ -504,7 +505,7 @@ void TestBodyCommands::bodyEditWithResultsCancelRestores()
     polar->ufoName = plane->PlaneName;
     polar->polarName = "T3";
     polar->AddPoint(1.0, 0.2, 0.01, 0.005, 0.0, -0.01, 0.0, 0.0, 0.0, 0.0, 0.0, 10.0, 0.05);
-    m_frame->wpolarList.append(polar);
+    ProjectFixture::wpolars(m_frame->project).append(polar);
     const QByteArray before = bodyBytes(*body);
 
     QString question;

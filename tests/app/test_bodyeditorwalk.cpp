@@ -99,7 +99,7 @@ void typeInto(QLineEdit *field, const QString &text)
 
 const Body *bodyNamed(MainFrame *frame, const QString &name)
 {
-    for (const Body *b : frame->bodyList)
+    for (const Body *b : frame->project.bodies())
         if (b->name == name) return b;
     return nullptr;
 }

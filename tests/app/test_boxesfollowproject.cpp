@@ -130,11 +130,11 @@ private slots:
         QCOMPARE(entries(m_frame->polarCombo), QStringList({"P2"}));
 
         // Deleting the current point, polar and foil leaves no current object behind.
-        OpPoint *opp = project.opps.first();
+        OpPoint *opp = project.opps().first();
         xd->curOpp = opp;
         project.DeleteOpp(opp);
         QCOMPARE(entries(m_frame->oppCombo), QStringList({"    1.00"}));
-        QVERIFY(project.opps.contains(xd->curOpp) || !xd->curOpp);
+        QVERIFY(project.opps().contains(xd->curOpp) || !xd->curOpp);
 
         project.DeletePolar(xd->curPolar);
         QVERIFY(!xd->curPolar);
@@ -196,7 +196,7 @@ private slots:
         QVERIFY(v->curWOpp);
         project.DeleteWOpp(v->curWOpp);
         QCOMPARE(entries(m_frame->woppCombo), QStringList({"    1.50"}));
-        QVERIFY(!v->curWOpp || project.wopps.contains(v->curWOpp));
+        QVERIFY(!v->curWOpp || project.wopps().contains(v->curWOpp));
 
         project.DeleteWPolar(v->curWPolar);
         QVERIFY(!v->curWPolar);
@@ -227,7 +227,7 @@ private:
         m_frame->OnSelChangeFoil(0);
         m_frame->polarCombo->setCurrentIndex(0);
         m_frame->OnSelChangePolar(0);
-        QCOMPARE(m_frame->pXDirect->curOpp, project.opps.first());
+        QCOMPARE(m_frame->pXDirect->curOpp, project.opps().first());
         m_frame->SetSaveState(true);
     }
 

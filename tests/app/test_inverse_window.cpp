@@ -9,6 +9,7 @@
 #include "foilanalysis/QXDirect.h"
 #include "graph/CCurve.h"
 #include "inverse/QXInverse.h"
+#include "project/ProjectFixture.h"
 #include "xfoil/KarmanTrefftz.h"
 #include "xfoil/XFoil.h"
 #include "core/WarningSink.h"
@@ -100,7 +101,7 @@ void TestInverseWindow::fullAndMixedInverseAsAUser()
         for (const kt::cplx &p : f.contour(161)) out << QString::number(p.real(), 'f', 7) << "  " << QString::number(p.imag(), 'f', 7) << "\n";
     }
     QVERIFY(m_frame->LoadFile(path) != 0);
-    QCOMPARE(m_frame->foilList.size(), 1);
+    QCOMPARE(m_frame->project.foils().size(), 1);
 
     m_inv->fullInverse = true;
     m_frame->XInverseAct->trigger();
@@ -188,7 +189,7 @@ void TestInverseWindow::fullAndMixedInverseAsAUser()
     Foil *stored = m_frame->GetFoil("Karman-Trefftz Modified");
     QVERIFY(stored);
     QVERIFY(m_frame->GetFoil("Karman-Trefftz"));
-    QCOMPARE(m_frame->foilList.size(), 2);
+    QCOMPARE(m_frame->project.foils().size(), 2);
     // The module goes on with the stored foil, which the solver now holds.
     QCOMPARE(m_inv->refFoil->name, QString("Karman-Trefftz Modified"));
     QCOMPARE(m_inv->xfoil->foilName, QString("Karman-Trefftz Modified"));
@@ -203,7 +204,7 @@ void TestInverseWindow::fullAndMixedInverseAsAUser()
     polar->polarName = "Re 300k";
     polar->polarType = Polar::FixedSpeed;
     polar->reynolds = 300000;
-    m_frame->polarList.append(polar);
+    ProjectFixture::polars(m_frame->project).append(polar);
     m_frame->SetCurrentFoil(stored);
     x->SelectPolar(polar);
     QCOMPARE(x->xfoil->foilName, stored->name);
@@ -274,11 +275,11 @@ void TestInverseWindow::deletedFoilIsNotWorkedOn()
 
     // Before any Execute there is no modified foil: Store says so and stores nothing.
     m_warnings.clear();
-    const int count = int(m_frame->foilList.size());
+    const int count = int(m_frame->project.foils().size());
     m_inv->OnStoreFoil();
     QCOMPARE(m_warnings.size(), 1);
     QVERIFY2(m_warnings.first().contains("Execute"), qPrintable(m_warnings.first()));
-    QCOMPARE(int(m_frame->foilList.size()), count);
+    QCOMPARE(int(m_frame->project.foils().size()), count);
 
     // Duplicate, delete the original, back to the inverse module.
     m_frame->OnXDirect();

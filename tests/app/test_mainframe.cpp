@@ -212,7 +212,7 @@ void TestMainFrame::startsWithNoModule()
     QCOMPARE(m_frame->projectNameLabel->text(), QString(" "));
     QCOMPARE(m_frame->projectNameLabel->minimumWidth(), 200);
 
-    QVERIFY(m_frame->foilList.isEmpty() && m_frame->polarList.isEmpty() && m_frame->planeList.isEmpty());
+    QVERIFY(m_frame->project.foils().isEmpty() && m_frame->project.polars().isEmpty() && m_frame->project.planes().isEmpty());
     QCOMPARE(MainFrame::self()->CurFoil(), static_cast<Foil *>(nullptr));
     QVERIFY(m_frame->saved);
 
@@ -242,9 +242,9 @@ void TestMainFrame::classWidePointers()
     QCOMPARE(f->pVentrix->mainFrame, f);
     QCOMPARE(f->pVentrix->twoDWidget, f->twoDWidget);
     QCOMPARE(f->pVentrix->threeDWidget, f->threeDWidget);
-    QCOMPARE(f->pVentrix->wingArray, &f->wingList);
-    QCOMPARE(f->pVentrix->bodyArray, &f->bodyList);
-    QCOMPARE(f->pVentrix->poppArray, &f->poppList);
+    QCOMPARE(f->pVentrix->wingArray, &f->project.wings());
+    QCOMPARE(f->pVentrix->bodyArray, &f->project.bodies());
+    QCOMPARE(f->pVentrix->poppArray, &f->project.popps());
     QCOMPARE(f->threeDWidget->owner(), static_cast<ThreeDOwner *>(f->pVentrix));
     QCOMPARE(f->pStabView->mainFrame, f);
     QCOMPARE(f->pStabView->ventrix, f->pVentrix);
@@ -254,9 +254,9 @@ void TestMainFrame::classWidePointers()
     QCOMPARE(GraphDlg::s_ActivePage, 0);
 
     QCOMPARE(f->pXDirect->mainFrame, f);
-    QCOMPARE(f->pXDirect->oppArray, &f->oppList);
-    QCOMPARE(f->pAFoil->foilArray, &f->foilList);
-    QCOMPARE(f->pXInverse->foilArray, &f->foilList);
+    QCOMPARE(f->pXDirect->oppArray, &f->project.opps());
+    QCOMPARE(f->pAFoil->foilArray, &f->project.foils());
+    QCOMPARE(f->pXInverse->foilArray, &f->project.foils());
 
     // One solver, owned by the foil analysis module, shared by the two design modules.
     QVERIFY(f->pXDirect->xfoil != nullptr);

@@ -4,6 +4,7 @@
 #include "foil/Foil.h"
 #include "foil/OpPoint.h"
 #include "foil/Polar.h"
+#include "project/ProjectFixture.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -21,13 +22,13 @@ private slots:
         MainFrame *frame = MainFrame::self();
         auto *foil = new Foil;
         foil->name = "F";
-        frame->foilList.append(foil);
+        ProjectFixture::foils(frame->project).append(foil);
         auto *polar = new Polar;
         polar->foilName = "F";
-        frame->polarList.append(polar);
+        ProjectFixture::polars(frame->project).append(polar);
         auto *opp = new OpPoint;
         opp->foilName = "F";
-        frame->oppList.append(opp);
+        ProjectFixture::opps(frame->project).append(opp);
         delete frame;
         QVERIFY(true); // a second free would have aborted above
     }

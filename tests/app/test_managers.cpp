@@ -16,6 +16,7 @@
 #include "planemodule/QVentrix.h"
 #include "project/Project.h"
 #include "project/ProjectFile.h"
+#include "project/ProjectFixture.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -125,36 +126,36 @@ private slots:
         for (const char *name : {"Tern", "Kite", "Twin"}) {
             auto *w = new Wing;
             w->name = name;
-            source.wings.append(w);
+            ProjectFixture::wings(source).append(w);
         }
         auto *fuse = new Body;
         fuse->name = "Fuse";
         auto *spare = new Body;
         spare->name = "Spare";
-        source.bodies << fuse << spare;
+        ProjectFixture::bodies(source) << fuse << spare;
         for (const char *name : {"Glider", "Twin"}) {
             auto *p = new Plane;
             p->PlaneName = name;
             p->RenameWings();
             p->SetBody(fuse);
             p->HasBody = true;
-            source.planes.append(p);
+            ProjectFixture::planes(source).append(p);
             auto *polar = new WPolar;
             polar->ufoName = name;
             polar->polarName = "P";
             polar->analysisMethod = WPolar::Panels;
             polar->AddPoint(1.0, 0.1, 0.01, 0.01, 0, 0, 0, 0, 0, 0, 0, 10.0, 0.1);
-            source.wpolars << polar;
-            source.popps << makePOpp(name, "P", 1.0);
+            ProjectFixture::wpolars(source) << polar;
+            ProjectFixture::popps(source) << makePOpp(name, "P", 1.0);
         }
         auto *wopp = new WOpp;
         wopp->WingName = "Twin";
         wopp->PolarName = "W";
-        source.wopps << wopp;
+        ProjectFixture::wopps(source) << wopp;
         auto *wpolar = new WPolar;
         wpolar->ufoName = "Twin";
         wpolar->polarName = "W";
-        source.wpolars << wpolar;
+        ProjectFixture::wpolars(source) << wpolar;
 
         QByteArray bytes;
         QDataStream ar(&bytes, QIODevice::WriteOnly);
@@ -172,8 +173,8 @@ private slots:
             m_frame->OnVentrix();
             QCOMPARE(none.seen, QStringList());
         }
-        QCOMPARE(project().planes.size(), 2);
-        QCOMPARE(project().popps.size(), 2);
+        QCOMPARE(project().planes().size(), 2);
+        QCOMPARE(project().popps().size(), 2);
     }
 
     // F7: wings, then planes; the plane row of "Twin" deletes the plane, not the wing.
@@ -193,11 +194,11 @@ private slots:
         QCOMPARE(del.seen.value(1), QString("Question|Are you sure you want to delete the plane :\nTwin?\n"));
         QVERIFY(!project().FindPlane("Twin"));
         QVERIFY(project().FindWing("Twin"));
-        QCOMPARE(project().wopps.size(), 1);
-        QCOMPARE(project().popps.size(), 1);
+        QCOMPARE(project().wopps().size(), 1);
+        QCOMPARE(project().popps().size(), 1);
         // The plane's polar went with its points; the wing's stayed.
         QStringList twin;
-        for (const WPolar *w : project().wpolars)
+        for (const WPolar *w : project().wpolars())
             if (w->ufoName == "Twin") twin << w->polarName;
         QCOMPARE(twin, QStringList({"W"}));
     }
@@ -211,9 +212,9 @@ private slots:
         QCOMPARE(driver.seen.value(1), QString("Rename|Enter the new name for the wing :"));
         QVERIFY(project().FindWing("Twin2"));
         QVERIFY(project().FindPlane("Twin"));
-        QCOMPARE(project().wopps.first()->WingName, QString("Twin2"));
-        QCOMPARE(project().popps.size(), 2);
-        for (const PlaneOpp *o : project().popps) QVERIFY(o->PlaneName != "Twin2");
+        QCOMPARE(project().wopps().first()->WingName, QString("Twin2"));
+        QCOMPARE(project().popps().size(), 2);
+        for (const PlaneOpp *o : project().popps()) QVERIFY(o->PlaneName != "Twin2");
         QVERIFY(m_frame->ufoCombo->findText("Twin2") >= 0);
     }
 
@@ -236,13 +237,13 @@ private slots:
         QCOMPARE(driver.seen.value(1), QString("Question|The body Fuse is in use by a plane.\n Delete Anyhow?\n"));
         const bool yes = answer == "Yes";
         QCOMPARE(listed, yes ? QStringList({"Spare"}) : QStringList({"Fuse", "Spare"}));
-        QCOMPARE(project().bodies.size(), yes ? 1 : 2);
-        for (const Plane *p : project().planes) {
+        QCOMPARE(project().bodies().size(), yes ? 1 : 2);
+        for (const Plane *p : project().planes()) {
             QCOMPARE(p->HasBody, !yes);
             QCOMPARE(p->PlaneBody != nullptr, !yes);
         }
-        QCOMPARE(project().popps.size(), yes ? 0 : 2);
-        for (const WPolar *w : project().wpolars)
+        QCOMPARE(project().popps().size(), yes ? 0 : 2);
+        for (const WPolar *w : project().wpolars())
             if (w->ufoName != "Twin" || w->polarName != "W") QCOMPARE(w->PointCount(), yes ? 0 : 1);
         if (yes) QVERIFY(!m_frame->saved);
     }
@@ -274,28 +275,28 @@ private slots:
         QVERIFY2(driver.unanswered() == 0, qPrintable(driver.seen.join(";")));
         if (question.isEmpty()) {
             QCOMPARE(shape(*fuse), before);
-            QCOMPARE(project().popps.size(), 2);
+            QCOMPARE(project().popps().size(), 2);
             return;
         }
         QVERIFY(!m_frame->saved);
         if (question == "Save as new") {
             QCOMPARE(shape(*fuse), before);
-            QCOMPARE(project().popps.size(), 2);
+            QCOMPARE(project().popps().size(), 2);
             const Body *edited = project().FindBody("Fuse edited");
             QVERIFY(edited);
             QVERIFY(shape(*edited) != before);
-            for (const Plane *p : project().planes) QCOMPARE(p->PlaneBody, fuse);
+            for (const Plane *p : project().planes()) QCOMPARE(p->PlaneBody, fuse);
         } else {
             QVERIFY(shape(*fuse) != before);
-            QCOMPARE(project().popps.size(), 0);
+            QCOMPARE(project().popps().size(), 0);
         }
     }
 
     // A project without bodies: an empty list, every command but New inert.
     void bodyManagerEmpty()
     {
-        for (Plane *p : project().planes) p->SetBody(nullptr);
-        while (!project().bodies.isEmpty()) delete project().bodies.takeLast();
+        for (Plane *p : project().planes()) p->SetBody(nullptr);
+        while (!project().bodies().isEmpty()) project().DeleteBody(project().bodies().last());
         module()->curBody = nullptr;
         QStringList listed{"x"};
         ModalDriver driver({rows(listed, "Delete"), rows(listed, "Edit"), rows(listed, "Rename"),
@@ -323,7 +324,7 @@ private slots:
         QVERIFY2(driver.unanswered() == 0, qPrintable(driver.seen.join(";")));
         QCOMPARE(driver.seen.value(0).section('|', 0, 0), QString("Plane Editor"));
         QCOMPARE(shape(*fuse), before);
-        QCOMPARE(project().popps.size(), 2);
+        QCOMPARE(project().popps().size(), 2);
     }
 };
 

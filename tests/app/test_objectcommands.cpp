@@ -3,6 +3,7 @@
 // check and enabled states, with objects made here.
 
 #include "AppTestHelpers.h"
+#include "project/ProjectFixture.h"
 #include "widgets/ModalHelper.h"
 
 #include "app/MainFrame.h"
@@ -144,7 +145,7 @@ private:
     }
     WPolar *polarOf(const QString &ufo)
     {
-        for (WPolar *p : m_frame->wpolarList)
+        for (WPolar *p : m_frame->project.wpolars())
             if (p->ufoName == ufo) return p;
         return nullptr;
     }
@@ -172,37 +173,51 @@ void TestObjectCommands::init()
     m_module->curWOpp = nullptr;
     m_module->curPOpp = nullptr;
     m_frame->project.Clear();
-    m_frame->wingList << makeWing("Glider", 2.0, 0.2) << makeWing("Plain", 1.0, 0.1);
+    ProjectFixture::wings(m_frame->project).append(makeWing("Glider", 2.0, 0.2));
+    ProjectFixture::wings(m_frame->project).append(makeWing("Plain", 1.0, 0.1));
     auto *opp = new WOpp;
     opp->WingName = "Glider";
     opp->PolarName = "T1";
-    m_frame->woppList << opp;
-    m_frame->wpolarList << makePolar("Glider", "T1", 3) << makePolar("Trainer", "T2", 2);
+    ProjectFixture::wopps(m_frame->project).append(opp);
+    ProjectFixture::wpolars(m_frame->project).append(makePolar("Glider", "T1", 3));
+    ProjectFixture::wpolars(m_frame->project).append(makePolar("Trainer", "T2", 2));
     auto *body = new Body;
     body->name = "Pod";
-    m_frame->bodyList << body;
+    ProjectFixture::bodies(m_frame->project).append(body);
     auto *plane = new Plane;
     plane->PlaneName = "Trainer";
     plane->MainWing.CopyFrom(*std::unique_ptr<Wing>(makeWing("Main", 1.6, 0.2)));
     plane->SetBody(body);
     plane->HasBody = true;
     plane->ComputeInertia();
-    m_frame->planeList << plane;
+    ProjectFixture::planes(m_frame->project).append(plane);
     auto *popp = new PlaneOpp;
     popp->PlaneName = "Trainer";
     popp->PolarName = "T2";
-    m_frame->poppList << popp;
+    ProjectFixture::popps(m_frame->project).append(popp);
 }
 
 void TestObjectCommands::editWithoutResultsAsksNothing()
 {
     select("Plain");
+    Wing *wing = m_module->curWing;
+    m_frame->SetSaveState(true);
+    QList<ProjectChange> changes;
+    QObject context;
+    connect(&m_frame->project, &Project::Changed, &context, [&changes](const ProjectChange &c) { changes << c; });
     auto question = editWing(m_frame, 0.15, 1);
     m_module->OnEditUFO();
     QTest::qWait(700); // the watcher for a question gives up
     QVERIFY(!question->asked);
+    QCOMPARE(m_module->curWing, wing);
     QCOMPARE(m_module->curWing->name, QString("Plain"));
     QCOMPARE(m_module->curWing->sections[0]->chord, 0.15);
+    // The new shape reaches the wing through the project, which names it; the window marks the
+    // project unsaved from that report alone.
+    QVERIFY(!changes.isEmpty());
+    QCOMPARE(changes.first(), (ProjectChange{ProjectChange::Wings, ProjectChange::Edited}));
+    QCOMPARE(changes.first().object, static_cast<const void *>(wing));
+    QVERIFY(!m_frame->saved);
 }
 
 void TestObjectCommands::editSaveAsNewKeepsTheWing()
@@ -213,11 +228,11 @@ void TestObjectCommands::editSaveAsNewKeepsTheWing()
     m_module->OnEditUFO();
     QVERIFY(question->asked);
     QCOMPARE(question->text, QString("The modification will erase all results associated to this Wing.\nContinue ?"));
-    QCOMPARE(m_frame->wingList.size(), 3);
-    QVERIFY(m_frame->wingList.contains(old));
+    QCOMPARE(m_frame->project.wings().size(), 3);
+    QVERIFY(m_frame->project.wings().contains(old));
     QCOMPARE(old->sections[0]->chord, 0.2);
     QCOMPARE(polarOf("Glider")->PointCount(), 3);
-    QCOMPARE(m_frame->woppList.size(), 1);
+    QCOMPARE(m_frame->project.wopps().size(), 1);
     QCOMPARE(m_module->curWing->name, QString("Glider B"));
     QCOMPARE(m_module->curWing->sections[0]->chord, 0.3);
 }
@@ -228,7 +243,7 @@ void TestObjectCommands::editOkErasesResults()
     auto question = editWing(m_frame, 0.3, 1);
     m_module->OnEditUFO();
     QVERIFY(question->asked);
-    QCOMPARE(m_frame->wingList.size(), 2);
+    QCOMPARE(m_frame->project.wings().size(), 2);
     QCOMPARE(m_module->curWing->sections[0]->chord, 0.3);
     // The polar stays, empty, its reference values those of the edited wing.
     WPolar *polar = polarOf("Glider");
@@ -237,7 +252,7 @@ void TestObjectCommands::editOkErasesResults()
     QCOMPARE(polar->refChord, m_module->curWing->MAC);
     QVERIFY(std::fabs(polar->refArea - m_module->curWing->planformArea) < 1e-12
             || std::fabs(polar->refArea - m_module->curWing->projectedArea) < 1e-12);
-    QVERIFY(m_frame->woppList.isEmpty());
+    QVERIFY(m_frame->project.wopps().isEmpty());
 }
 
 void TestObjectCommands::editCancelChangesNothing()
@@ -248,7 +263,7 @@ void TestObjectCommands::editCancelChangesNothing()
     QVERIFY(question->asked);
     QCOMPARE(m_module->curWing->sections[0]->chord, 0.2);
     QCOMPARE(polarOf("Glider")->PointCount(), 3);
-    QCOMPARE(m_frame->woppList.size(), 1);
+    QCOMPARE(m_frame->project.wopps().size(), 1);
 }
 
 void TestObjectCommands::planeEditWithResultsAsks()
@@ -281,7 +296,7 @@ void TestObjectCommands::planeEditWithResultsAsks()
     QCOMPARE(m_module->curPlane->MainWing.sections[0]->chord, 0.25);
     QCOMPARE(polarOf("Trainer")->PointCount(), 0);
     QCOMPARE(polarOf("Trainer")->refChord, m_module->curPlane->MainWing.MAC);
-    QVERIFY(m_frame->poppList.isEmpty());
+    QVERIFY(m_frame->project.popps().isEmpty());
 }
 
 void TestObjectCommands::deletePlaneKeepsBody_data()
@@ -320,10 +335,10 @@ void TestObjectCommands::deletePlaneKeepsBody()
     QCOMPARE(answer->title, QString("Question"));
     QCOMPARE(answer->text, QString("Are you sure you want to delete the plane :\nTrainer?\n"));
     QVERIFY(noDefault);
-    QCOMPARE(m_frame->planeList.isEmpty(), deleted);
-    QVERIFY(m_frame->bodyList.contains(body));
+    QCOMPARE(m_frame->project.planes().isEmpty(), deleted);
+    QVERIFY(m_frame->project.bodies().contains(body));
     QCOMPARE(polarOf("Trainer") == nullptr, deleted);
-    QCOMPARE(m_frame->poppList.isEmpty(), deleted);
+    QCOMPARE(m_frame->project.popps().isEmpty(), deleted);
     if (deleted) {
         // The next object by the selection rule: the first wing.
         QCOMPARE(m_module->CurrentUFOName(), QString("Glider"));
@@ -339,7 +354,7 @@ void TestObjectCommands::deleteLastObjects()
         answerNextMessageBox(QMessageBox::Yes, m_frame);
         m_module->OnDeleteCurUFO();
     }
-    QVERIFY(m_frame->wingList.isEmpty() && m_frame->planeList.isEmpty());
+    QVERIFY(m_frame->project.wings().isEmpty() && m_frame->project.planes().isEmpty());
     QVERIFY(!m_module->curWing && !m_module->curPlane);
     QCOMPARE(m_frame->ufoCombo->count(), 0);
     QCOMPARE(m_frame->pVentrix->wCurUFOMenu->title(), QString("Current Object"));
@@ -367,8 +382,8 @@ void TestObjectCommands::duplicateOpensTheEditor()
         m_frame);
     m_frame->pVentrix->wDuplicateCurUFOAct->trigger();
     QCOMPARE(editorTitle, QString("Wing Edition"));
-    QCOMPARE(m_frame->wingList.size(), 3);
-    QVERIFY(m_frame->wingList.contains(original));
+    QCOMPARE(m_frame->project.wings().size(), 3);
+    QVERIFY(m_frame->project.wings().contains(original));
     QCOMPARE(m_module->curWing->name, QString("Plain copy"));
     QCOMPARE(m_module->curWing->sections[0]->chord, original->sections[0]->chord);
 }
@@ -396,8 +411,8 @@ void TestObjectCommands::scalePlaneMakesACopy()
         },
         m_frame);
     m_frame->pVentrix->wScaleWingAct->trigger();
-    QCOMPARE(m_frame->planeList.size(), 2);
-    QVERIFY(m_frame->planeList.contains(original));
+    QCOMPARE(m_frame->project.planes().size(), 2);
+    QVERIFY(m_frame->project.planes().contains(original));
     QCOMPARE(original->MainWing.planformSpan, span);
     QVERIFY(m_module->curPlane && m_module->curPlane != original);
     QCOMPARE(m_module->curPlane->PlaneName, QString("Trainer 3 m"));

@@ -16,6 +16,7 @@
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
 #include "planemodule/QVentrix.h"
+#include "project/ProjectFixture.h"
 #include "widgets/FloatEdit.h"
 
 #include <QApplication>
@@ -113,7 +114,7 @@ private slots:
             writeNaca(path, digits);
             m_frame->LoadFile(path);
         }
-        QCOMPARE(m_frame->foilList.size(), 2);
+        QCOMPARE(m_frame->project.foils().size(), 2);
         m_frame->OnVentrix();
         m_module = m_frame->pVentrix;
         WarningSink::setHandler([this](const QString &, const QString &text, bool) { m_warnings << text; });
@@ -127,7 +128,7 @@ private slots:
         w->AppendSectionValues(0.2, 0.0, 0.75, 0.0, 0.02, 10, 5, CosineSpacing, UniformSpacing, "NACA 0012",
                                "NACA 0012");
         w->ComputeGeometry();
-        m_frame->wingList.append(w);
+        ProjectFixture::wings(m_frame->project).append(w);
         m_module->SelectUFO("Thick");
         m_frame->UpdateUFOCombo();
     }
@@ -291,7 +292,7 @@ private slots:
         plane->PlaneName = "Glider";
         for (Wing *w : {&plane->MainWing, &plane->Elevator, &plane->Fin})
             for (WingSection *section : w->sections) section->rightFoilName = section->leftFoilName = "NACA 2412";
-        m_frame->planeList.append(plane);
+        ProjectFixture::planes(m_frame->project).append(plane);
         m_module->SelectUFO("Glider");
         m_frame->UpdateUFOCombo();
         QCOMPARE(m_module->curPlane, plane);
@@ -317,7 +318,7 @@ private slots:
                  qPrintable(log.left(600)));
         QCOMPARE(polar->PointCount(), 3);
         QList<const PlaneOpp *> points;
-        for (const PlaneOpp *p : m_frame->poppList)
+        for (const PlaneOpp *p : m_frame->project.popps())
             if (p->PlaneName == "Glider" && p->PolarName == polar->polarName) points << p;
         QCOMPARE(points.size(), 3);
         QCOMPARE(points[0]->Alpha, 4.0);

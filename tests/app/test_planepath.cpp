@@ -70,7 +70,7 @@ private slots:
             writeNacaFile(path, digits);
             m_frame->LoadFile(path);
         }
-        QCOMPARE(m_frame->foilList.size(), 2);
+        QCOMPARE(m_frame->project.foils().size(), 2);
         m_frame->OnVentrix();
     }
     void cleanupTestCase() { delete m_frame; }
@@ -82,8 +82,8 @@ private slots:
             key(Qt::Key_F10);
             QCOMPARE(driver.unanswered(), 0);
         }
-        QCOMPARE(project().bodies.size(), 1);
-        const QString bodyName = project().bodies.first()->name;
+        QCOMPARE(project().bodies().size(), 1);
+        const QString bodyName = project().bodies().first()->name;
 
         QString leverBefore, leverAfter;
         const auto bodyAndName = [&](QWidget *w) {
@@ -122,7 +122,7 @@ private slots:
         QVERIFY(leverAfter != leverBefore);
         const Plane *plane = project().FindPlane("Glider");
         QVERIFY(plane);
-        QVERIFY(plane->HasBody && plane->PlaneBody == project().bodies.first());
+        QVERIFY(plane->HasBody && plane->PlaneBody == project().bodies().first());
         QCOMPARE(plane->MainWing.sections.first()->rightFoilName, QString("NACA 2412"));
         QCOMPARE(plane->Fin.sections.first()->rightFoilName, QString("NACA 0009"));
         QVERIFY(std::fabs(plane->WingLEPos[Plane::ElevatorIndex].x - 0.9) < 1e-9);
@@ -132,11 +132,11 @@ private slots:
     // "Export" in the plane editor stores a project wing at once; the editor's Cancel keeps it.
     void exportSurvivesCancel()
     {
-        const qsizetype wings = project().wings.size();
+        const qsizetype wings = project().wings().size();
         ModalDriver driver({WalkSteps::pressNth("Export", 0), ModalDriver::rename("Glider main", "OK"), ModalDriver::press("Cancel")});
         m_frame->pVentrix->wEditUFOAct->trigger();
         QVERIFY2(driver.unanswered() == 0, qPrintable(driver.seen.join(";")));
-        QCOMPARE(project().wings.size(), wings + 1);
+        QCOMPARE(project().wings().size(), wings + 1);
         const Wing *exported = project().FindWing("Glider main");
         QVERIFY(exported);
         QCOMPARE(exported->sections.first()->rightFoilName, QString("NACA 2412"));
@@ -189,7 +189,7 @@ private slots:
         QCOMPARE(after->WingLEPos[Plane::ElevatorIndex].x, lever);
         QVERIFY(std::fabs(after->MainWing.planformSpan - span) < 1e-9);
         QVERIFY(project().FindWing("Glider main"));
-        QCOMPARE(project().foils.size(), 2);
+        QCOMPARE(project().foils().size(), 2);
     }
 };
 

@@ -110,7 +110,7 @@ private slots:
             writeNacaFile(path, digits);
             m_frame->LoadFile(path);
         }
-        QCOMPARE(m_frame->foilList.size(), 2);
+        QCOMPARE(m_frame->project.foils().size(), 2);
         m_frame->OnVentrix();
     }
     void cleanupTestCase() { delete m_frame; }
@@ -123,8 +123,8 @@ private slots:
             key(Qt::Key_F10);
             QCOMPARE(driver.unanswered(), 0);
         }
-        QCOMPARE(project().bodies.size(), 1);
-        m_bodyName = project().bodies.first()->name;
+        QCOMPARE(project().bodies().size(), 1);
+        m_bodyName = project().bodies().first()->name;
 
         const QString bodyName = m_bodyName;
         const auto bodyAndName = [bodyName](QWidget *w) {
@@ -166,7 +166,7 @@ private slots:
         }
         const Plane *plane = project().FindPlane(kPlaneName);
         checkPlane(plane);
-        QCOMPARE(plane->PlaneBody, project().bodies.first());
+        QCOMPARE(plane->PlaneBody, project().bodies().first());
         QCOMPARE(m_frame->ufoCombo->currentText(), QString(kPlaneName));
     }
 
@@ -230,7 +230,7 @@ private slots:
                 || line.contains("inconsistent") || line.contains("not") || line.contains("Rotating") || line.contains("Cm="))
                 said << line.trimmed();
         QVERIFY2(polar->PointCount() == 3, qPrintable(said.join('\n')));
-        const QList<const PlaneOpp *> points = pointsOf(m_frame->poppList, m_polarName);
+        const QList<const PlaneOpp *> points = pointsOf(m_frame->project.popps(), m_polarName);
         QCOMPARE(points.size(), 3);
         double trim[3] = {};
         for (const PlaneOpp *p : points) {
@@ -295,14 +295,14 @@ private slots:
             m_frame->OnVentrix();
             QCOMPARE(none.seen, QStringList());
         }
-        QCOMPARE(project().foils.size(), 2);
-        QCOMPARE(project().bodies.size(), 1);
-        QCOMPARE(project().bodies.first()->name, qEnvironmentVariable("PLUMO_PLANE_WALK_BODY"));
+        QCOMPARE(project().foils().size(), 2);
+        QCOMPARE(project().bodies().size(), 1);
+        QCOMPARE(project().bodies().first()->name, qEnvironmentVariable("PLUMO_PLANE_WALK_BODY"));
         const Plane *plane = project().FindPlane(kPlaneName);
         checkPlane(plane);
-        QCOMPARE(plane->PlaneBody, project().bodies.first());
+        QCOMPARE(plane->PlaneBody, project().bodies().first());
         const QString polar = qEnvironmentVariable("PLUMO_PLANE_WALK_POLAR");
-        QCOMPARE(pointsOf(m_frame->poppList, polar).size(), 3);
+        QCOMPARE(pointsOf(m_frame->project.popps(), polar).size(), 3);
     }
 };
 

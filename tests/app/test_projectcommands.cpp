@@ -34,6 +34,7 @@
 #include "graph/CCurve.h"
 #include "graph/QGraph.h"
 #include "app/PlumoApplication.h"
+#include "project/ProjectFixture.h"
 #include <QtEndian>
 #include <QFileInfo>
 #include <QStatusBar>
@@ -198,7 +199,7 @@ void TestProjectCommands::addSampleProject()
         opp->foilName = "a";
         opp->polarName = "T1";
         opp->alpha = alpha;
-        m_frame->oppList << opp;
+        ProjectFixture::opps(m_frame->project).append(opp);
     }
 }
 
@@ -258,11 +259,11 @@ void TestProjectCommands::operatingPointEntries()
         opp->polarName = "P";
         opp->alpha = alphas[i];
         opp->reynolds = res[i];
-        m_frame->oppList << opp;
+        ProjectFixture::opps(m_frame->project).append(opp);
     }
-    MainFrame::self()->SetCurFoil(m_frame->foilList[0]);
+    MainFrame::self()->SetCurFoil(m_frame->project.foils()[0]);
     m_frame->pXDirect->curPolar = polar;
-    m_frame->pXDirect->curOpp = m_frame->oppList[1];
+    m_frame->pXDirect->curOpp = m_frame->project.opps()[1];
     m_frame->UpdateFoilCombo();
     QCOMPARE(entries(m_frame->oppCombo), texts);
     QCOMPARE(m_frame->oppCombo->currentIndex(), 1);
@@ -270,7 +271,7 @@ void TestProjectCommands::operatingPointEntries()
     // The last point's value is not its rounded text, nor does single precision hold it; it is
     // still found.
     m_frame->oppCombo->setCurrentIndex(0);
-    m_frame->SelectOpp(m_frame->oppList[2]);
+    m_frame->SelectOpp(m_frame->project.opps()[2]);
     QCOMPARE(m_frame->oppCombo->currentIndex(), 2);
 }
 
@@ -284,9 +285,9 @@ void TestProjectCommands::openByExtension()
     m_frame->DeleteProject();
 
     QCOMPARE(m_frame->LoadFile(path), int(MainFrame::XFoilAnalysis));
-    QCOMPARE(m_frame->foilList.size(), 3);
-    QCOMPARE(m_frame->polarList.size(), 3);
-    QCOMPARE(m_frame->oppList.size(), 2);
+    QCOMPARE(m_frame->project.foils().size(), 3);
+    QCOMPARE(m_frame->project.polars().size(), 3);
+    QCOMPARE(m_frame->project.opps().size(), 2);
     QCOMPARE(m_frame->projectName, QString("upper"));
     QVERIFY(m_frame->saved);
     QCOMPARE(m_frame->recentFiles.value(0), path);
@@ -295,7 +296,7 @@ void TestProjectCommands::openByExtension()
     m_frame->DeleteProject();
     m_frame->appId = MainFrame::NoApp;
     PlumoApplication::openFile(m_frame, path);
-    QCOMPARE(m_frame->foilList.size(), 3);
+    QCOMPARE(m_frame->project.foils().size(), 3);
     QCOMPARE(m_frame->appId, int(MainFrame::XFoilAnalysis));
 
     // A backup copy goes on after its ".wpa": not a project file by its extension.
@@ -449,7 +450,7 @@ void TestProjectCommands::damagedProjectIsNotMarkedSaved()
         QVERIFY2(answer.text.startsWith("Error reading the file"), qPrintable(answer.text));
     }
     QVERIFY(!m_frame->saved);
-    QCOMPARE(m_frame->foilList.size(), 3); // the part before the cut
+    QCOMPARE(m_frame->project.foils().size(), 3); // the part before the cut
 
     // A file of a newer version is refused before anything of the current project goes.
     QVERIFY(file.open(QIODevice::ReadWrite));
@@ -461,7 +462,7 @@ void TestProjectCommands::damagedProjectIsNotMarkedSaved()
         QCOMPARE(m_frame->LoadFile(path), 0);
         QVERIFY2(answer.text.contains("newer version"), qPrintable(answer.text));
     }
-    QCOMPARE(m_frame->foilList.size(), 3);
+    QCOMPARE(m_frame->project.foils().size(), 3);
 }
 
 void TestProjectCommands::partlyReadProjectIsNeverSavedOverItsSource()
@@ -607,7 +608,7 @@ void TestProjectCommands::savedPoints()
         QVERIFY(m_frame->SaveProject(target));
         m_frame->SetSaveState(true);
         QVERIFY(m_frame->LoadFile(path) != 0);
-        QCOMPARE(m_frame->oppList.size(), 2);
+        QCOMPARE(m_frame->project.opps().size(), 2);
     }
     m_frame->storeOpps = option;
     if (confirmOptions) {
@@ -631,7 +632,7 @@ void TestProjectCommands::savedPoints()
     m_frame->DeleteProject();
     m_frame->storeOpps = true;
     QVERIFY(m_frame->LoadFile(path) != 0);
-    QCOMPARE(int(m_frame->oppList.size()), pointsOnDisk);
+    QCOMPARE(int(m_frame->project.opps().size()), pointsOnDisk);
 }
 
 void TestProjectCommands::unreadableFileNamesItsCause_data()
@@ -665,7 +666,7 @@ void TestProjectCommands::unreadableFileNamesItsCause()
         QCOMPARE(m_frame->LoadFile(path), 0);
         QVERIFY2(answer.text.contains(cause), qPrintable(answer.text));
     }
-    QCOMPARE(m_frame->foilList.size(), 3);
+    QCOMPARE(m_frame->project.foils().size(), 3);
 }
 
 void TestProjectCommands::planeObjectsOpenSaveReopen()
@@ -679,8 +680,8 @@ void TestProjectCommands::planeObjectsOpenSaveReopen()
     m_frame->storeWOpps = true;
     const auto counts = [this] {
         const Project &p = m_frame->project;
-        return QList<qsizetype>{p.wings.size(), p.bodies.size(), p.planes.size(), p.wpolars.size(), p.wopps.size(),
-                                p.popps.size()};
+        return QList<qsizetype>{p.wings().size(), p.bodies().size(), p.planes().size(), p.wpolars().size(), p.wopps().size(),
+                                p.popps().size()};
     };
     const QList<qsizetype> expected{2, 1, 1, 4, 3, 1};
     m_frame->LoadFile(path);
@@ -732,8 +733,8 @@ void TestProjectCommands::damagedPolarFileKeepsTheValidPart()
     QVERIFY(!m_frame->saved);
     QVERIFY(m_frame->GetFoil("a"));
     QVERIFY(m_frame->GetFoil("other"));
-    QCOMPARE(m_frame->polarList.size(), 1);
-    QCOMPARE(m_frame->polarList[0]->polarName, QString("T1"));
+    QCOMPARE(m_frame->project.polars().size(), 1);
+    QCOMPARE(m_frame->project.polars()[0]->polarName, QString("T1"));
 }
 
 void TestProjectCommands::headerFieldsTheFileLacksKeepTheirValues()
@@ -801,7 +802,7 @@ void TestProjectCommands::insertKeepsTheCurrentProject()
         FileAnswer answer(m_frame, path);
         m_frame->OnInsertProject();
     }
-    QCOMPARE(m_frame->foilList.size(), 4);
+    QCOMPARE(m_frame->project.foils().size(), 4);
     QCOMPARE(own->polarName, QString("mine"));
     QCOMPARE(own->nCrit, 5.0);
     QCOMPARE(m_frame->lengthUnit, 2);
@@ -829,8 +830,8 @@ void TestProjectCommands::datFileClashAsksForAName()
         QCOMPARE(m_frame->LoadFile(path), 0);
         QVERIFY(catcher.caught);
     }
-    QCOMPARE(m_frame->foilList.size(), 1);
-    QCOMPARE(m_frame->polarList.size(), 1);
+    QCOMPARE(m_frame->project.foils().size(), 1);
+    QCOMPARE(m_frame->project.polars().size(), 1);
 }
 
 void TestProjectCommands::closeQuestion()
@@ -1114,8 +1115,8 @@ void TestProjectCommands::planeAsProject()
     const QString seed = QStringLiteral(PLUMO_TEST_DATA "/../../../fuzz/project/corpus/project_file/planes_6.wpa");
     m_frame->storeWOpps = true;
     m_frame->LoadFile(seed);
-    QCOMPARE(m_frame->project.planes.size(), 1);
-    Plane *plane = m_frame->project.planes[0];
+    QCOMPARE(m_frame->project.planes().size(), 1);
+    Plane *plane = m_frame->project.planes()[0];
     m_frame->pVentrix->curPlane = plane;
     m_frame->pVentrix->curWing = &plane->MainWing;
     const QString path = m_dir.path() + "/glider.wpa";
@@ -1129,11 +1130,11 @@ void TestProjectCommands::planeAsProject()
     m_frame->DeleteProject();
     m_frame->LoadFile(path);
     const Project &p = m_frame->project;
-    QCOMPARE(p.planes.size(), 1);
-    QCOMPARE(p.bodies.size(), 1);
-    QCOMPARE(p.wings.size(), 0);
-    QCOMPARE(p.wpolars.size(), 1);
-    QCOMPARE(p.wopps.size() + p.popps.size(), 0);
+    QCOMPARE(p.planes().size(), 1);
+    QCOMPARE(p.bodies().size(), 1);
+    QCOMPARE(p.wings().size(), 0);
+    QCOMPARE(p.wpolars().size(), 1);
+    QCOMPARE(p.wopps().size() + p.popps().size(), 0);
 }
 
 void TestProjectCommands::clashingWingsAreNamedAnew()
@@ -1160,22 +1161,22 @@ void TestProjectCommands::clashingWingsAreNamedAnew()
     closer.stop();
     QCOMPARE(dialogs, (QStringList{"RenameDlg", "RenameDlg", "RenameDlg"}));
     const Project &p = m_frame->project;
-    QCOMPARE(p.wings.size(), 2);
-    QCOMPARE(p.bodies.size(), 1);
-    QCOMPARE(p.planes.size(), 2);
-    const QString first = p.planes[0]->PlaneName, second = p.planes[1]->PlaneName;
+    QCOMPARE(p.wings().size(), 2);
+    QCOMPARE(p.bodies().size(), 1);
+    QCOMPARE(p.planes().size(), 2);
+    const QString first = p.planes()[0]->PlaneName, second = p.planes()[1]->PlaneName;
     QCOMPARE(second, first + " (2)");
     int firstPolars = 0, secondPolars = 0;
-    for (const WPolar *polar : p.wpolars) {
+    for (const WPolar *polar : p.wpolars()) {
         firstPolars += polar->ufoName == first;
         secondPolars += polar->ufoName == second;
     }
     QVERIFY(firstPolars > 0);
     QCOMPARE(secondPolars, firstPolars);
-    QCOMPARE(p.wpolars.size(), 4 + secondPolars);
-    QCOMPARE(p.wopps.size(), 3);
-    QCOMPARE(p.popps.size(), 2);
-    QCOMPARE(p.popps[1]->PlaneName == second || p.popps[0]->PlaneName == second, true);
+    QCOMPARE(p.wpolars().size(), 4 + secondPolars);
+    QCOMPARE(p.wopps().size(), 3);
+    QCOMPARE(p.popps().size(), 2);
+    QCOMPARE(p.popps()[1]->PlaneName == second || p.popps()[0]->PlaneName == second, true);
 }
 
 void TestProjectCommands::languageFromBesideTheProgram()

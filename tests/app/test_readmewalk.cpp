@@ -59,11 +59,11 @@ private slots:
     void wingSteps()
     {
         // Step 1: the project has no foil until one is made.
-        QCOMPARE(project().foils.size(), 0);
+        QCOMPARE(project().foils().size(), 0);
         const QString path = m_dir.filePath("naca2412.dat");
         writeNacaFile(path, "2412");
         QVERIFY(m_frame->LoadFile(path) != 0);
-        QCOMPARE(project().foils.size(), 1);
+        QCOMPARE(project().foils().size(), 1);
 
         // Step 2: the new wing's foil cells are empty until the user picks a foil in each.
         m_frame->OnVentrix();
@@ -129,7 +129,7 @@ private slots:
             module()->wNewPlaneAct->trigger();
             QVERIFY2(driver.unanswered() == 0, qPrintable(driver.seen.join(";")));
         }
-        QCOMPARE(project().bodies.size(), 0);
+        QCOMPARE(project().bodies().size(), 0);
         QVERIFY(!bodyBoxEnabled);
 
         // Body > Define a New Body (F10), then the box can be ticked.
@@ -138,7 +138,7 @@ private slots:
             module()->wNewBodyAct->trigger();
             QCOMPARE(driver.unanswered(), 0);
         }
-        QCOMPARE(project().bodies.size(), 1);
+        QCOMPARE(project().bodies().size(), 1);
         {
             ModalDriver driver({ModalDriver::inspect(look, "Cancel")});
             module()->wNewPlaneAct->trigger();

@@ -23,6 +23,7 @@
 #include "planemodule/StabViewDlg.h"
 #include "project/Project.h"
 #include "WalkHelpers.h"
+#include "project/ProjectFixture.h"
 #include "widgets/FloatEdit.h"
 
 #include <QApplication>
@@ -163,7 +164,7 @@ private slots:
         const QString foil = m_dir.filePath("naca0009.dat");
         writeNacaFile(foil, "0009");
         m_frame->LoadFile(foil);
-        QCOMPARE(m_frame->foilList.size(), 1);
+        QCOMPARE(m_frame->project.foils().size(), 1);
         m_frame->OnVentrix();
         m_module = m_frame->pVentrix;
         WarningSink::setHandler([this](const QString &, const QString &text, bool) { m_warnings << text; });
@@ -187,7 +188,7 @@ private slots:
         plane->MassValues = {1.5};
         plane->MassPositions = {Vector3d(0.0, 0.0, 0.0)};
         plane->MassTags = {"Nose"};
-        m_frame->planeList.append(plane);
+        ProjectFixture::planes(m_frame->project).append(plane);
         m_module->SelectUFO("Trimmer");
         m_frame->UpdateUFOCombo();
         QCOMPARE(m_module->curPlane, plane);
@@ -251,7 +252,7 @@ private slots:
 
         // Three points keyed by their control value, each with its modes.
         QCOMPARE(polar->PointCount(), 3);
-        const QList<const PlaneOpp *> points = pointsOf(m_frame->poppList, "Trimmer", m_polarName);
+        const QList<const PlaneOpp *> points = pointsOf(m_frame->project.popps(), "Trimmer", m_polarName);
         QCOMPARE(points.size(), 3);
         QCOMPARE(entries(m_frame->woppCombo), (QStringList{"    2.00", "    1.00", "    0.00"}));
         for (int i = 0; i < 3; ++i) {
@@ -324,7 +325,7 @@ private slots:
         // Choosing a point turns the elevator by gain × control on the working mesh only.
         const PanelMesh *mesh = m_module->panelMesh();
         QVERIFY(mesh);
-        const PlaneOpp *two = pointsOf(m_frame->poppList, "Trimmer", m_polarName).first();
+        const PlaneOpp *two = pointsOf(m_frame->project.popps(), "Trimmer", m_polarName).first();
         auto moved = [&] {
             double largest = 0.0;
             for (int n = 0; n < mesh->nodeSize && n < int(mesh->savedNodes.size()); ++n)
@@ -360,7 +361,7 @@ private slots:
         QVERIFY(m_module->curWPolar);
         QCOMPARE(m_module->curWPolar->polarName, m_polarName);
         QCOMPARE(m_module->curWPolar->PointCount(), 3);
-        const QList<const PlaneOpp *> points = pointsOf(m_frame->poppList, "Trimmer", m_polarName);
+        const QList<const PlaneOpp *> points = pointsOf(m_frame->project.popps(), "Trimmer", m_polarName);
         QCOMPARE(points.size(), 3);
         // The file keeps a point's values in single precision.
         for (int i = 0; i < 3; ++i) compareSummaries(summary(*points[i]), m_windowPoints[i], 1e-6, i);
@@ -374,7 +375,7 @@ private slots:
         QTest::mouseClick(m_module->analyzeButton, Qt::LeftButton);
         QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.join('\n')));
         QCOMPARE(m_module->curWPolar->PointCount(), 3);
-        const QList<const PlaneOpp *> again = pointsOf(m_frame->poppList, "Trimmer", m_polarName);
+        const QList<const PlaneOpp *> again = pointsOf(m_frame->project.popps(), "Trimmer", m_polarName);
         QCOMPARE(again.size(), 3);
         m_windowPoints.clear();
         m_computed.clear();
@@ -390,7 +391,7 @@ private slots:
         auto *w = new Wing;
         w->name = "Flyer";
         setSections(*w, {{0.2, 0.0, 0.0, 0.0, 0.0}, {0.15, -4.0, 0.6, 3.0, 0.12}});
-        m_frame->wingList.append(w);
+        ProjectFixture::wings(m_frame->project).append(w);
         m_module->SelectUFO("Flyer");
         m_frame->UpdateUFOCombo();
         QCOMPARE(m_module->curWing, w);
@@ -421,7 +422,7 @@ private slots:
         QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.join('\n')));
         QVERIFY2(polar->PointCount() == 1, qPrintable(m_module->pPanelDlg->logView->toPlainText().right(600)));
         const WOpp *point = nullptr;
-        for (const WOpp *o : m_frame->woppList)
+        for (const WOpp *o : m_frame->project.wopps())
             if (o->WingName == "Flyer" && o->PolarName == polar->polarName) point = o;
         QVERIFY(point);
         QCOMPARE(m_module->curWOpp, point);
@@ -462,10 +463,10 @@ private slots:
         ProjectFile::Header header;
         QString error;
         QVERIFY2(project.ReadProject(ar, header, nullptr, error), qPrintable(error));
-        const QList<const PlaneOpp *> points = pointsOf(project.popps, "Trimmer", m_polarName);
+        const QList<const PlaneOpp *> points = pointsOf(project.popps(), "Trimmer", m_polarName);
         QCOMPARE(points.size(), 3);
         const WPolar *polar = nullptr;
-        for (const WPolar *p : project.wpolars)
+        for (const WPolar *p : project.wpolars())
             if (p->ufoName == "Trimmer" && p->polarName == m_polarName) polar = p;
         QVERIFY(polar);
         QCOMPARE(polar->PointCount(), 3);

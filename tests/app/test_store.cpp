@@ -8,6 +8,7 @@
 #include "foil/OpPoint.h"
 #include "foil/Polar.h"
 #include "foilanalysis/QXDirect.h"
+#include "project/ProjectFixture.h"
 #include "widgets/RenameDlg.h"
 
 #include <QLineEdit>
@@ -49,14 +50,14 @@ OpPoint *makeOpp(const QString &foil, const QString &polar, double alpha, double
 QStringList foilNames(const MainFrame *frame)
 {
     QStringList names;
-    for (const Foil *f : frame->foilList) names << f->name;
+    for (const Foil *f : frame->project.foils()) names << f->name;
     return names;
 }
 
 QStringList polarKeys(const MainFrame *frame)
 {
     QStringList keys;
-    for (const Polar *p : frame->polarList) keys << p->foilName + "/" + p->polarName;
+    for (const Polar *p : frame->project.polars()) keys << p->foilName + "/" + p->polarName;
     return keys;
 }
 } // namespace
@@ -100,12 +101,7 @@ void TestStore::initTestCase()
 
 void TestStore::clearProject()
 {
-    qDeleteAll(m_frame->oppList);
-    m_frame->oppList.clear();
-    qDeleteAll(m_frame->polarList);
-    m_frame->polarList.clear();
-    qDeleteAll(m_frame->foilList);
-    m_frame->foilList.clear();
+    m_frame->project.Clear();
     MainFrame::self()->SetCurFoil(nullptr);
     m_frame->pXDirect->curPolar = nullptr;
     m_frame->pXDirect->curOpp = nullptr;
@@ -117,7 +113,7 @@ void TestStore::foilsInCharacterOrder()
 {
     for (const char *name : {"b", "B", "a", "Ab"}) m_frame->AddFoil(makeFoil(name));
     QCOMPARE(foilNames(m_frame), QStringList({"Ab", "B", "a", "b"}));
-    QCOMPARE(MainFrame::self()->CurFoil(), m_frame->foilList[0]); // the last one added
+    QCOMPARE(MainFrame::self()->CurFoil(), m_frame->project.foils()[0]); // the last one added
 }
 
 void TestStore::sameNamedFoilReplacesOldWithDependants()
@@ -126,16 +122,17 @@ void TestStore::sameNamedFoilReplacesOldWithDependants()
     m_frame->AddFoil(makeFoil("B"));
     m_frame->AddPolar(makePolar("A", "T1"));
     m_frame->AddPolar(makePolar("B", "T1"));
-    m_frame->oppList << makeOpp("A", "T1", 1.0) << makeOpp("B", "T1", 1.0);
+    ProjectFixture::opps(m_frame->project).append(makeOpp("A", "T1", 1.0));
+    ProjectFixture::opps(m_frame->project).append(makeOpp("B", "T1", 1.0));
 
     Foil *replacement = makeFoil("A");
     m_frame->AddFoil(replacement);
     QCOMPARE(foilNames(m_frame), QStringList({"A", "B"}));
-    QCOMPARE(m_frame->foilList[0], replacement);
+    QCOMPARE(m_frame->project.foils()[0], replacement);
     QCOMPARE(MainFrame::self()->CurFoil(), replacement);
     QCOMPARE(polarKeys(m_frame), QStringList({"B/T1"}));
-    QCOMPARE(m_frame->oppList.size(), 1);
-    QCOMPARE(m_frame->oppList[0]->foilName, QString("B"));
+    QCOMPARE(m_frame->project.opps().size(), 1);
+    QCOMPARE(m_frame->project.opps()[0]->foilName, QString("B"));
 }
 
 void TestStore::polarOrder()
@@ -189,13 +186,13 @@ void TestStore::deleteFoilReturnsNeighbour()
     QFETCH(QString, next);
     for (int i = 0; i < count; ++i) m_frame->AddFoil(makeFoil(QString("F%1").arg(i)));
     m_frame->AddPolar(makePolar(QString("F%1").arg(index), "P"));
-    m_frame->pXDirect->curPolar = m_frame->polarList[0];
+    m_frame->pXDirect->curPolar = m_frame->project.polars()[0];
     m_frame->SetSaveState(true);
 
-    Foil *result = m_frame->DeleteFoil(m_frame->foilList[index], false);
+    Foil *result = m_frame->DeleteFoil(m_frame->project.foils()[index], false);
     QCOMPARE(result ? result->name : QString(), next);
-    QCOMPARE(m_frame->foilList.size(), count - 1);
-    QVERIFY(m_frame->polarList.isEmpty());
+    QCOMPARE(m_frame->project.foils().size(), count - 1);
+    QVERIFY(m_frame->project.polars().isEmpty());
     QVERIFY(!m_frame->pXDirect->curPolar);
     QVERIFY(!MainFrame::self()->CurFoil());
     QVERIFY(!m_frame->saved);
@@ -204,7 +201,7 @@ void TestStore::deleteFoilReturnsNeighbour()
     Foil stray;
     stray.name = "stray";
     QVERIFY(!m_frame->DeleteFoil(&stray, false));
-    QCOMPARE(m_frame->foilList.size(), count - 1);
+    QCOMPARE(m_frame->project.foils().size(), count - 1);
 }
 
 void TestStore::deleteFoilAsks()
@@ -212,17 +209,17 @@ void TestStore::deleteFoilAsks()
     m_frame->AddFoil(makeFoil("Asked"));
     {
         PopupCatcher catcher; // closing the box is not a Yes
-        QVERIFY(!m_frame->DeleteFoil(m_frame->foilList[0], true));
+        QVERIFY(!m_frame->DeleteFoil(m_frame->project.foils()[0], true));
         QCOMPARE(catcher.text, QString("Are you sure you want to delete\nAsked\nand all associated OpPoints and Polars ?"));
     }
-    QCOMPARE(m_frame->foilList.size(), 1);
+    QCOMPARE(m_frame->project.foils().size(), 1);
 
     QTimer::singleShot(0, [] {
         if (auto box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
             box->button(QMessageBox::Yes)->click();
     });
-    m_frame->DeleteFoil(m_frame->foilList[0], true);
-    QVERIFY(m_frame->foilList.isEmpty());
+    m_frame->DeleteFoil(m_frame->project.foils()[0], true);
+    QVERIFY(m_frame->project.foils().isEmpty());
 }
 
 void TestStore::lookups()
@@ -230,21 +227,22 @@ void TestStore::lookups()
     m_frame->AddFoil(makeFoil("A"));
     QVERIFY(!m_frame->GetFoil(QString()));
     QVERIFY(!m_frame->GetFoil("a"));
-    QCOMPARE(m_frame->GetFoil("A"), m_frame->foilList[0]);
+    QCOMPARE(m_frame->GetFoil("A"), m_frame->project.foils()[0]);
 
     Polar *speed = m_frame->AddPolar(makePolar("A", "T1"));
     Polar *angle = m_frame->AddPolar(makePolar("A", "T4", 3, 1e5, 2.0));
     QCOMPARE(m_frame->GetPolar("A", QString("T4")), angle);
     QVERIFY(!m_frame->GetPolar("a", QString("T4")));
 
-    m_frame->oppList << makeOpp("A", "T1", 2.5) << makeOpp("A", "T4", 2.0, 300000);
-    MainFrame::self()->SetCurFoil(m_frame->foilList[0]);
+    ProjectFixture::opps(m_frame->project).append(makeOpp("A", "T1", 2.5));
+    ProjectFixture::opps(m_frame->project).append(makeOpp("A", "T4", 2.0, 300000));
+    MainFrame::self()->SetCurFoil(m_frame->project.foils()[0]);
     QVERIFY(!m_frame->GetOpp(2.5)); // no current polar
     m_frame->pXDirect->curPolar = speed;
-    QCOMPARE(m_frame->GetOpp(2.5005), m_frame->oppList[0]);
+    QCOMPARE(m_frame->GetOpp(2.5005), m_frame->project.opps()[0]);
     QVERIFY(!m_frame->GetOpp(2.502));
     m_frame->pXDirect->curPolar = angle;
-    QCOMPARE(m_frame->GetOpp(300000.05), m_frame->oppList[1]);
+    QCOMPARE(m_frame->GetOpp(300000.05), m_frame->project.opps()[1]);
     QVERIFY(!m_frame->GetOpp(300000.2));
 }
 
@@ -288,13 +286,13 @@ void TestStore::namesFitARecord()
     const QString longName = QString(130, 'x');
     m_frame->AddFoil(makeFoil(longName + "1"));
     m_frame->AddFoil(makeFoil(longName + "2"));
-    QCOMPARE(m_frame->foilList.size(), 1);
-    QCOMPARE(m_frame->foilList[0]->name.size(), 127);
+    QCOMPARE(m_frame->project.foils().size(), 1);
+    QCOMPARE(m_frame->project.foils()[0]->name.size(), 127);
 
     m_frame->AddFoil(makeFoil(QString::fromUtf8("\xce\xb1-foil")));
     QVERIFY(m_frame->GetFoil("?-foil"));
     m_frame->AddFoil(makeFoil(QString()));
-    QVERIFY(!m_frame->foilList.last()->name.isEmpty());
+    QVERIFY(!m_frame->project.foils().last()->name.isEmpty());
 
     const QString longPolar = QString(127, 'p');
     m_frame->AddPolar(makePolar("A", longPolar));
@@ -360,11 +358,11 @@ void TestStore::storeNewFoil()
     QFETCH(QString, stored);
     m_frame->AddFoil(makeFoil("A"));
     m_frame->AddFoil(makeFoil("B"));
-    m_frame->foilList[0]->color = QColor(1, 2, 3);
-    m_frame->foilList[0]->style = 3;
+    m_frame->project.foils()[0]->color = QColor(1, 2, 3);
+    m_frame->project.foils()[0]->style = 3;
     Polar *polar = m_frame->AddPolar(makePolar("A", "T1"));
     polar->InsertResult(1, 0.01, 0.005, 0.2, 0, 0.5, 0.5, 0, -1, 1e5, 0.25);
-    m_frame->oppList << makeOpp("A", "T1", 1.0);
+    ProjectFixture::opps(m_frame->project).append(makeOpp("A", "T1", 1.0));
 
     QList<QPair<QString, bool>> answers;
     for (const QString &t : typed) {
@@ -389,12 +387,12 @@ void TestStore::storeNewFoil()
     if (typed.value(0) == "!A") {
         // The overwriting foil takes the old one's looks and its polar definitions, emptied;
         // its operating points are gone.
-        QCOMPARE(m_frame->foilList.size(), 2);
+        QCOMPARE(m_frame->project.foils().size(), 2);
         QCOMPARE(result->color, QColor(1, 2, 3));
         QCOMPARE(result->style, 3);
         QCOMPARE(polarKeys(m_frame), QStringList({"A/T1"}));
-        QCOMPARE(m_frame->polarList[0]->alpha.size(), 0);
-        QVERIFY(m_frame->oppList.isEmpty());
+        QCOMPARE(m_frame->project.polars()[0]->alpha.size(), 0);
+        QVERIFY(m_frame->project.opps().isEmpty());
     }
 }
 
@@ -404,7 +402,8 @@ void TestStore::renameWithOverwrite()
     m_frame->AddFoil(makeFoil("other"));
     m_frame->AddPolar(makePolar("old", "mine"));
     m_frame->AddPolar(makePolar("other", "theirs"));
-    m_frame->oppList << makeOpp("old", "mine", 1.0) << makeOpp("other", "theirs", 1.0);
+    ProjectFixture::opps(m_frame->project).append(makeOpp("old", "mine", 1.0));
+    ProjectFixture::opps(m_frame->project).append(makeOpp("other", "theirs", 1.0));
     Foil *renamed = m_frame->GetFoil("old");
     {
         RenameAnswers rename({qMakePair(QString("other"), true)});
@@ -412,10 +411,10 @@ void TestStore::renameWithOverwrite()
         QCOMPARE(rename.shown, 1);
     }
     QCOMPARE(foilNames(m_frame), QStringList({"other"}));
-    QCOMPARE(m_frame->foilList[0], renamed);
+    QCOMPARE(m_frame->project.foils()[0], renamed);
     QCOMPARE(polarKeys(m_frame), QStringList({"other/mine"}));
-    QCOMPARE(m_frame->oppList.size(), 1);
-    QCOMPARE(m_frame->oppList[0]->polarName, QString("mine"));
+    QCOMPARE(m_frame->project.opps().size(), 1);
+    QCOMPARE(m_frame->project.opps()[0]->polarName, QString("mine"));
 
     // The same name again changes nothing, the saved state included.
     m_frame->SetSaveState(true);
@@ -438,21 +437,21 @@ void TestStore::renameWithOverwrite()
 void TestStore::duplicateFoil()
 {
     m_frame->AddFoil(makeFoil("A"));
-    MainFrame::self()->SetCurFoil(m_frame->foilList[0]);
+    MainFrame::self()->SetCurFoil(m_frame->project.foils()[0]);
     {
         RenameAnswers rename({qMakePair(QString("A copy"), false)});
         m_frame->OnDuplicateFoil();
     }
     QCOMPARE(foilNames(m_frame), QStringList({"A", "A copy"}));
     QCOMPARE(MainFrame::self()->CurFoil()->name, QString("A copy"));
-    QCOMPARE(MainFrame::self()->CurFoil()->nb, m_frame->foilList[0]->nb);
+    QCOMPARE(MainFrame::self()->CurFoil()->nb, m_frame->project.foils()[0]->nb);
 
     // Cancelled: nothing stored, and no current foil.
     {
         RenameAnswers rename({qMakePair(QString(), false)});
         m_frame->OnDuplicateFoil();
     }
-    QCOMPARE(m_frame->foilList.size(), 2);
+    QCOMPARE(m_frame->project.foils().size(), 2);
     QVERIFY(!MainFrame::self()->CurFoil());
 }
 

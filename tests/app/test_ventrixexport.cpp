@@ -16,6 +16,7 @@
 #include "planemodule/QVentrix.h"
 #include "project/Project.h"
 #include "project/ProjectFile.h"
+#include "project/ProjectFixture.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -90,7 +91,7 @@ class TestVentrixExport : public QObject
             opp->CLa = 4.5;
         }
         polar->AddWOpp(*opp);
-        project().wopps.append(opp);
+        ProjectFixture::wopps(project()).append(opp);
         m_frame->UpdateWOppCombo();
         // The box shows the control value of a stability point.
         choose(m_frame->woppCombo, polarType == WPolar::Stability ? "    0.00" : "    2.00");
@@ -109,10 +110,10 @@ private slots:
         Project source;
         auto *wing = new Wing;
         wing->name = "alpha";
-        source.wings.append(wing);
+        ProjectFixture::wings(source).append(wing);
         auto *body = new Body;
         body->name = "Fuse";
-        source.bodies.append(body);
+        ProjectFixture::bodies(source).append(body);
         auto *plane = new Plane;
         plane->PlaneName = "Beta/2";
         plane->RenameWings();
@@ -120,12 +121,12 @@ private slots:
         plane->HasBody = true;
         plane->HasElevator = false;
         plane->HasFin = true;
-        source.planes.append(plane);
+        ProjectFixture::planes(source).append(plane);
         WPolar *b1 = makePolar("Beta/2", "B1", WPolar::FixedSpeed);
         for (double a : {1.0, 3.0}) b1->AddPoint(a, 0.1 * a, 0.01, 0.002, 0, -0.01, 0, 0, 0, 0, 0, 10.0, 0.1);
-        source.wpolars << b1 << makePolar("alpha", "T1", WPolar::FixedSpeed)
+        ProjectFixture::wpolars(source) << b1 << makePolar("alpha", "T1", WPolar::FixedSpeed)
                        << makePolar("alpha", "T7", WPolar::Stability);
-        for (WPolar *p : source.wpolars) p->analysisMethod = WPolar::Panels;
+        for (WPolar *p : source.wpolars()) p->analysisMethod = WPolar::Panels;
         QByteArray bytes;
         {
             QDataStream ar(&bytes, QIODevice::WriteOnly);
@@ -277,12 +278,12 @@ print(n)
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(text.toUtf8());
         f.close();
-        const qsizetype polars = project().wpolars.size();
+        const qsizetype polars = project().wpolars().size();
         ModalDriver driver({ModalDriver::file(f.fileName()), ModalDriver::press("OK")});
         m_frame->pVentrix->wImportWPolarAct->trigger();
         QCOMPARE(driver.seen.value(1),
                  QString("Warning|No UFO with the name Nobody\ncould be found. The polar(s) will not be stored"));
-        QCOMPARE(project().wpolars.size(), polars);
+        QCOMPARE(project().wpolars().size(), polars);
     }
 
     // The plane as AVL input: the name offered without its slash, one surface per wing with
@@ -386,16 +387,16 @@ print(n)
             emit boxes.first()->textActivated(boxes.first()->currentText()); // as a user's choice does
             for (int i = 1; i < boxes.size(); ++i) QVERIFY(!boxes[i]->isEnabled());
         };
-        const qsizetype bodies = project().bodies.size();
+        const qsizetype bodies = project().bodies().size();
         {
             ModalDriver driver({ModalDriver::inspect(inches, "OK"), ModalDriver::file(f.fileName()),
                                 ModalDriver::press(editor)});
             m_frame->pVentrix->wImportBodyAct->trigger();
             QVERIFY2(driver.unanswered() == 0, qPrintable(driver.seen.join(";")));
         }
-        QCOMPARE(project().bodies.size(), bodies + 1);
+        QCOMPARE(project().bodies().size(), bodies + 1);
         Body *read = nullptr;
-        for (Body *b : project().bodies)
+        for (Body *b : project().bodies())
             if (b->name == model.name) read = b;
         QVERIFY(read);
         QCOMPARE(read->FrameCount(), model.FrameCount());
@@ -416,13 +417,13 @@ print(n)
             model.WriteDefinition(out, 1.0);
         }
         f.close();
-        const qsizetype bodies = project().bodies.size();
+        const qsizetype bodies = project().bodies().size();
         ModalDriver driver({ModalDriver::press("OK"), ModalDriver::file(f.fileName()), ModalDriver::rename("", "Cancel")});
         m_frame->pVentrix->wImportBodyAct->trigger();
         QCOMPARE(driver.unanswered(), 0);
         QCOMPARE(driver.seen.value(2), QString("Rename|Enter the new name for the Body :"));
         QCOMPARE(driver.seen.size(), 3); // no editor after it
-        QCOMPARE(project().bodies.size(), bodies);
+        QCOMPARE(project().bodies().size(), bodies);
     }
     void bodyImportRefused()
     {
@@ -430,12 +431,12 @@ print(n)
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("not a body\n");
         f.close();
-        const qsizetype bodies = project().bodies.size();
+        const qsizetype bodies = project().bodies().size();
         ModalDriver driver({ModalDriver::press("OK"), ModalDriver::file(f.fileName()), ModalDriver::press("OK")});
         m_frame->pVentrix->wImportBodyAct->trigger();
         QCOMPARE(driver.seen.value(2).section('|', 0, 0), QString("Warning"));
         QVERIFY(driver.seen.value(2).contains(f.fileName()));
-        QCOMPARE(project().bodies.size(), bodies);
+        QCOMPARE(project().bodies().size(), bodies);
     }
 
     // The current body, not a default one, to the file the user picks: from the Body menu and

@@ -246,7 +246,7 @@ void TestViewsFollow::openRebuildsViews()
     if (view == QVentrix::OppView) {
         // The plane's two points of its current polar, none of the wing's.
         QStringList expected;
-        for (const PlaneOpp *o : m_frame->poppList) expected << WingView::WOppCurveName(o->QInf, o->Alpha);
+        for (const PlaneOpp *o : m_frame->project.popps()) expected << WingView::WOppCurveName(o->QInf, o->Alpha);
         QStringList shown = curveNames(m_module->WingGraph[0]);
         shown.sort();
         expected.sort();

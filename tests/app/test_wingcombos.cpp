@@ -10,6 +10,7 @@
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
 #include "planemodule/QVentrix.h"
+#include "project/ProjectFixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -48,7 +49,7 @@ class TestWingCombos : public QObject
         p->polarName = name;
         p->polarType = type;
         p->analysisMethod = WPolar::VLM;
-        m_frame->wpolarList.append(p);
+        ProjectFixture::wpolars(m_frame->project).append(p);
         return p;
     }
     WOpp *addWOpp(const QString &wing, const QString &polar, double alpha, double qInf)
@@ -58,7 +59,7 @@ class TestWingCombos : public QObject
         o->PolarName = polar;
         o->Alpha = alpha;
         o->QInf = qInf;
-        m_frame->woppList.append(o);
+        ProjectFixture::wopps(m_frame->project).append(o);
         return o;
     }
     QStringList entries(const QComboBox *box)
@@ -79,10 +80,10 @@ private slots:
 
         auto *wing = new Wing;
         wing->name = "alpha";
-        m_frame->wingList.append(wing);
+        ProjectFixture::wings(m_frame->project).append(wing);
         auto *plane = new Plane;
         plane->PlaneName = "Beta";
-        m_frame->planeList.append(plane);
+        ProjectFixture::planes(m_frame->project).append(plane);
         addPolar("alpha", "T1", WPolar::FixedSpeed);
         addPolar("alpha", "T3", WPolar::FixedAngle);
         addPolar("Beta", "B1", WPolar::FixedSpeed);
@@ -146,7 +147,7 @@ private slots:
     void deletePlaneResults()
     {
         QVentrix *v = m_frame->pVentrix;
-        Plane *beta = m_frame->planeList[0];
+        Plane *beta = m_frame->project.planes()[0];
         QCOMPARE(v->curPlane, beta);
         setSections(beta->MainWing, 0.25, 1.2);
         setSections(beta->SecondWing, 0.2, 1.0);
@@ -154,20 +155,20 @@ private slots:
         WPolar *projected = addPolar("Beta", "B2", WPolar::FixedSpeed);
         projected->refDimensions = 2;
         WPolar *other = addPolar("beta", "B1", WPolar::FixedSpeed);
-        for (WPolar *p : {m_frame->wpolarList[2], projected, other}) p->Alpha = {1.0, 2.0};
+        for (WPolar *p : {m_frame->project.wpolars()[2], projected, other}) p->Alpha = {1.0, 2.0};
         for (const char *name : {"Beta", "Beta", "beta"}) {
             auto *o = new PlaneOpp;
             o->PlaneName = name;
             o->PolarName = "B1";
-            m_frame->poppList.append(o);
+            ProjectFixture::popps(m_frame->project).append(o);
         }
         m_frame->saved = true;
         m_frame->DeletePlane(beta, true);
         QVERIFY(!m_frame->saved);
         QCOMPARE(v->curPlane, beta);
-        QCOMPARE(m_frame->poppList.size(), 1);
-        QCOMPARE(m_frame->poppList[0]->PlaneName, QString("beta"));
-        WPolar *planform = m_frame->wpolarList[2];
+        QCOMPARE(m_frame->project.popps().size(), 1);
+        QCOMPARE(m_frame->project.popps()[0]->PlaneName, QString("beta"));
+        WPolar *planform = m_frame->project.wpolars()[2];
         QCOMPARE(planform->polarName, QString("B1"));
         QCOMPARE(planform->PointCount(), 0);
         QCOMPARE(projected->PointCount(), 0);
@@ -188,7 +189,7 @@ private slots:
         m_frame->DeletePlane(beta, false);
         QVERIFY(!v->curPlane && !v->curWing && !v->curBody && !v->curWPolar && !v->curWOpp && !v->curPOpp);
         QVERIFY(!m_frame->pVentrix->FindPlane("Beta"));
-        for (const WPolar *p : m_frame->wpolarList) QVERIFY(p->ufoName != "Beta");
+        for (const WPolar *p : m_frame->project.wpolars()) QVERIFY(p->ufoName != "Beta");
         QCOMPARE(other->PointCount(), 2);
     }
 
@@ -222,7 +223,7 @@ private slots:
             for (const char *name : {"W", "W", "W"}) {
                 auto *w = new Wing;
                 w->name = name;
-                source.wings.append(w);
+                ProjectFixture::wings(source).append(w);
             }
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -239,13 +240,13 @@ private slots:
             }
         });
         closer.start(5);
-        const QList<Wing *> before = m_frame->wingList;
+        const QList<Wing *> before = m_frame->project.wings();
         m_frame->saved = true;
         m_frame->LoadFile(path);
         closer.stop();
         QVERIFY2(asked.isEmpty(), qPrintable(asked.join("|")));
         QStringList names;
-        for (const Wing *w : m_frame->wingList) names << w->name;
+        for (const Wing *w : m_frame->project.wings()) names << w->name;
         QCOMPARE(names.size(), 3);
         QVERIFY(names.contains("W"));
         QVERIFY(names.contains("W (2)"));

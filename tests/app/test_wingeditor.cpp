@@ -69,7 +69,7 @@ void TestWingEditorFlow::initTestCase()
         writeNacaFile(path, digits);
         m_frame->LoadFile(path);
     }
-    QCOMPARE(m_frame->foilList.size(), 2);
+    QCOMPARE(m_frame->project.foils().size(), 2);
     m_frame->OnVentrix();
 }
 
@@ -133,8 +133,8 @@ void TestWingEditorFlow::firstWing()
     m_frame->pVentrix->wNewWingAct->trigger();
     QVERIFY(edited);
 
-    QCOMPARE(m_frame->wingList.size(), 1);
-    Wing *w = m_frame->wingList.first();
+    QCOMPARE(m_frame->project.wings().size(), 1);
+    Wing *w = m_frame->project.wings().first();
     QCOMPARE(module->curWing, w);
     QCOMPARE(w->name, QString("Glider wing"));
     QCOMPARE(w->SectionCount(), 3);
@@ -166,7 +166,7 @@ void TestWingEditorFlow::editReopens()
         m_frame);
     m_frame->pVentrix->wEditUFOAct->trigger();
     QCOMPARE(module->curWing->sections[2]->chord, 0.1);
-    QCOMPARE(m_frame->wingList.size(), 1);
+    QCOMPARE(m_frame->project.wings().size(), 1);
     QCOMPARE(module->curWing->volumeMass, 0.25);
 }
 
@@ -196,7 +196,7 @@ void TestWingEditorFlow::scaleMakesACopy()
         },
         m_frame);
     m_frame->pVentrix->wScaleWingAct->trigger();
-    QCOMPARE(m_frame->wingList.size(), 2);
+    QCOMPARE(m_frame->project.wings().size(), 2);
     QVERIFY(std::fabs(original->planformSpan - 2.0) < 1e-12);
     QVERIFY(module->curWing != original);
     QCOMPARE(module->curWing->name, QString("Glider wing 3 m"));

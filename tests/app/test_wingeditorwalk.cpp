@@ -8,6 +8,7 @@
 
 #include "AppTestHelpers.h"
 #include "WalkHelpers.h"
+#include "project/ProjectFixture.h"
 #include "widgets/ModalHelper.h"
 
 #include "app/MainFrame.h"
@@ -98,14 +99,14 @@ void pickCell(QTableView *table, int row, int column, const QString &entry)
 
 Wing *wingNamed(MainFrame *frame, const QString &name)
 {
-    for (Wing *w : frame->wingList)
+    for (Wing *w : frame->project.wings())
         if (w->name == name) return w;
     return nullptr;
 }
 
 WPolar *polarNamed(MainFrame *frame, const QString &name)
 {
-    for (WPolar *p : frame->wpolarList)
+    for (WPolar *p : frame->project.wpolars())
         if (p->ufoName == kWingName && p->polarName == name) return p;
     return nullptr;
 }
@@ -173,7 +174,7 @@ void TestWingEditorWalk::initTestCase()
             writeNacaFile(path, digits);
             m_frame->LoadFile(path);
         }
-        QCOMPARE(m_frame->foilList.size(), 2);
+        QCOMPARE(m_frame->project.foils().size(), 2);
     }
     m_frame->OnVentrix();
 }
@@ -258,7 +259,7 @@ void TestWingEditorWalk::editWithResults()
     polar->QInf = 10.0;
     for (int a = 0; a <= 8; ++a)
         polar->AddPoint(a, liftAt(a), 0.002 * a, 0.008, 0.0, -0.02, 0.0, -0.02, 0.0, 0.0, 0.0, 10.0, 0.25);
-    m_frame->wpolarList.append(polar);
+    ProjectFixture::wpolars(m_frame->project).append(polar);
 
     // Reopened and closed without a change: nothing asked, the results stay.
     auto question = std::make_shared<QString>();
@@ -326,7 +327,7 @@ void TestWingEditorWalk::afterRestart()
     if (!child()) QSKIP("run by restartKeepsWingAndResults in a second process");
     QVERIFY(m_frame->LoadFile(m_project) != 0);
     checkWing(wingNamed(m_frame, kWingName), polarNamed(m_frame, kPolarName));
-    QCOMPARE(m_frame->foilList.size(), 2);
+    QCOMPARE(m_frame->project.foils().size(), 2);
 
     // The reopened wing opens in the editor as it was typed.
     m_frame->OnVentrix();

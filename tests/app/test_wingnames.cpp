@@ -12,6 +12,7 @@
 #include "planemodule/QVentrix.h"
 #include "project/Project.h"
 #include "project/ProjectFile.h"
+#include "project/ProjectFixture.h"
 #include "widgets/RenameDlg.h"
 
 #include <QAction>
@@ -166,15 +167,15 @@ class TestWingNames : public QObject
     void checkLinks()
     {
         const Project &p = *m_frame->GetProject();
-        for (const WPolar *polar : p.wpolars)
+        for (const WPolar *polar : p.wpolars())
             QVERIFY2(p.FindPlane(polar->ufoName) || p.FindWing(polar->ufoName), qPrintable(polar->ufoName));
         const auto hasPolar = [&p](const QString &ufo, const QString &name) {
-            for (const WPolar *polar : p.wpolars)
+            for (const WPolar *polar : p.wpolars())
                 if (polar->ufoName == ufo && polar->polarName == name) return true;
             return false;
         };
-        for (const PlaneOpp *o : p.popps) QVERIFY(hasPolar(o->PlaneName, o->PolarName));
-        for (const WOpp *o : p.wopps) QVERIFY(hasPolar(o->WingName, o->PolarName));
+        for (const PlaneOpp *o : p.popps()) QVERIFY(hasPolar(o->PlaneName, o->PolarName));
+        for (const WOpp *o : p.wopps()) QVERIFY(hasPolar(o->WingName, o->PolarName));
     }
 
     // The current objects agree with one another after a selection.
@@ -202,20 +203,20 @@ private slots:
         Project source;
         auto *wing = new Wing;
         wing->name = "alpha";
-        source.wings.append(wing);
+        ProjectFixture::wings(source).append(wing);
         auto *body = new Body;
         body->name = "Fuse";
-        source.bodies.append(body);
+        ProjectFixture::bodies(source).append(body);
         auto *plane = new Plane;
         plane->PlaneName = "Beta";
         plane->RenameWings();
         plane->SetBody(body);
         plane->HasBody = true;
-        source.planes.append(plane);
-        source.wpolars << makePolar("Beta", "B1", WPolar::FixedSpeed) << makePolar("Beta", "S1", WPolar::Stability)
+        ProjectFixture::planes(source).append(plane);
+        ProjectFixture::wpolars(source) << makePolar("Beta", "B1", WPolar::FixedSpeed) << makePolar("Beta", "S1", WPolar::Stability)
                        << makePolar("alpha", "T1", WPolar::FixedSpeed);
-        source.wopps << makeWOpp("alpha", "T1", 2.0) << makeWOpp("alpha", "T1", 4.0);
-        source.popps << makePOpp("Beta", "B1", 1.0) << makePOpp("Beta", "B1", 3.0);
+        ProjectFixture::wopps(source) << makeWOpp("alpha", "T1", 2.0) << makeWOpp("alpha", "T1", 4.0);
+        ProjectFixture::popps(source) << makePOpp("Beta", "B1", 1.0) << makePOpp("Beta", "B1", 3.0);
         const QString path = m_dir.filePath("start.wpa");
         QVERIFY(writeProject(source, path));
 
@@ -263,9 +264,9 @@ private slots:
         QCOMPARE(entries(m_frame->ufoCombo), QStringList({"Gamma", "alpha"}));
         QCOMPARE(m_frame->ufoCombo->currentText(), QString("Gamma"));
         int polars = 0;
-        for (const WPolar *w : p.wpolars) polars += w->ufoName == "Gamma";
+        for (const WPolar *w : p.wpolars()) polars += w->ufoName == "Gamma";
         QCOMPARE(polars, 2);
-        for (const PlaneOpp *o : p.popps) QCOMPARE(o->PlaneName, QString("Gamma"));
+        for (const PlaneOpp *o : p.popps()) QCOMPARE(o->PlaneName, QString("Gamma"));
         checkLinks();
         QVERIFY(!m_frame->saved);
 
@@ -278,7 +279,7 @@ private slots:
         m_frame->OnVentrix();
         QCOMPARE(none.seen, QStringList());
         QCOMPARE(entries(m_frame->ufoCombo), QStringList({"Gamma", "alpha"}));
-        QCOMPARE(m_frame->GetProject()->popps.size(), 2);
+        QCOMPARE(m_frame->GetProject()->popps().size(), 2);
         checkLinks();
         const Plane *back = m_frame->GetProject()->FindPlane("Gamma");
         QVERIFY(back && back->HasBody && back->PlaneBody && back->PlaneBody->name == "Fuse");
@@ -291,18 +292,18 @@ private slots:
         choose(m_frame->ufoCombo, "Gamma", [this](int i) { m_frame->OnSelChangeUFO(i); });
         choose(m_frame->wpolarCombo, "B1", [this](int i) { m_frame->OnSelChangeWPolar(i); });
         Project &p = *m_frame->GetProject();
-        p.popps << makePOpp("Gamma", "S1", 7.0);
+        ProjectFixture::popps(p) << makePOpp("Gamma", "S1", 7.0);
         {
             Answers answers(QList<Answers::Step>{{"S1", "Overwrite"}});
             m_frame->pVentrix->wRenameCurWPolarAct->trigger();
             QCOMPARE(answers.seen, QStringList({"Enter the new name for the wing polar :"}));
         }
         QStringList names;
-        for (const WPolar *w : p.wpolars)
+        for (const WPolar *w : p.wpolars())
             if (w->ufoName == "Gamma") names << w->polarName;
         QCOMPARE(names, QStringList({"S1"}));
-        QCOMPARE(p.popps.size(), 2);
-        for (const PlaneOpp *o : p.popps) QVERIFY(o->Alpha < 5.0);
+        QCOMPARE(p.popps().size(), 2);
+        for (const PlaneOpp *o : p.popps()) QVERIFY(o->Alpha < 5.0);
         QCOMPARE(module()->curWPolar->polarName, QString("S1"));
         QCOMPARE(entries(m_frame->wpolarCombo), QStringList({"S1"}));
         checkLinks();
@@ -322,15 +323,15 @@ private slots:
         QFETCH(QString, button);
         choose(m_frame->ufoCombo, "alpha", [this](int i) { m_frame->OnSelChangeUFO(i); });
         Project &p = *m_frame->GetProject();
-        const int polars = int(p.wpolars.size()), points = int(p.wopps.size());
+        const int polars = int(p.wpolars().size()), points = int(p.wopps().size());
         {
             Answers answers(QList<Answers::Step>{{typed, button}});
             m_frame->pVentrix->wRenameCurUFOAct->trigger();
             QCOMPARE(answers.seen, QStringList({"Enter the new name for the wing :"}));
         }
         QVERIFY(p.FindWing("alpha"));
-        QCOMPARE(int(p.wpolars.size()), polars);
-        QCOMPARE(int(p.wopps.size()), points);
+        QCOMPARE(int(p.wpolars().size()), polars);
+        QCOMPARE(int(p.wopps().size()), points);
         checkLinks();
     }
 
@@ -341,11 +342,11 @@ private slots:
         Project &p = *m_frame->GetProject();
         auto *plane = new Plane;
         plane->PlaneName = "Delta";
-        p.planes.append(plane);
+        ProjectFixture::planes(p).append(plane);
         auto *polar = makePolar("Delta", "D1", WPolar::FixedSpeed);
         polar->Alpha << 1.0 << 2.0;
-        p.wpolars.append(polar);
-        p.popps << makePOpp("Delta", "D1", 1.0);
+        ProjectFixture::wpolars(p).append(polar);
+        ProjectFixture::popps(p) << makePOpp("Delta", "D1", 1.0);
         auto *wing = new Wing;
         wing->name = "alpha";
         Wing *stored = nullptr;
@@ -357,11 +358,11 @@ private slots:
         QCOMPARE(stored, wing);
         QCOMPARE(wing->name, QString("Delta"));
         QVERIFY(!p.FindPlane("Delta"));
-        QVERIFY(p.wpolars.contains(polar));
+        QVERIFY(p.wpolars().contains(polar));
         QCOMPARE(polar->Alpha.size(), 0);
-        for (const PlaneOpp *o : p.popps) QVERIFY(o->PlaneName != "Delta");
+        for (const PlaneOpp *o : p.popps()) QVERIFY(o->PlaneName != "Delta");
         QStringList wings;
-        for (const Wing *w : p.wings) wings << w->name;
+        for (const Wing *w : p.wings()) wings << w->name;
         QCOMPARE(wings, QStringList({"alpha", "Delta"}));
         checkLinks();
 
@@ -370,7 +371,7 @@ private slots:
         another->name = "alpha";
         Answers cancel(QList<Answers::Step>{{"", "Cancel"}});
         QCOMPARE(module()->InsertWing(another), nullptr);
-        QCOMPARE(p.wings.size(), 2);
+        QCOMPARE(p.wings().size(), 2);
     }
 
     // The body that planes use is overwritten only after a Yes; otherwise the named body never
@@ -391,10 +392,10 @@ private slots:
         Plane *plane = p.FindPlane("Gamma");
         QVERIFY(plane && plane->PlaneBody);
         Body *old = plane->PlaneBody;
-        p.popps << makePOpp("Gamma", "S1", 4.0);
+        ProjectFixture::popps(p) << makePOpp("Gamma", "S1", 4.0);
         auto *body = new Body;
         body->name = "Fuse";
-        const int bodies = int(p.bodies.size());
+        const int bodies = int(p.bodies().size());
         QList<Answers::Step> steps{{"Fuse", "Overwrite"}, {"", answer}};
         if (!overwritten) steps << Answers::Step{"", "Cancel"};
         bool accepted = false;
@@ -410,12 +411,12 @@ private slots:
         if (overwritten) {
             QCOMPARE(plane->PlaneBody, body);
             QCOMPARE(module()->curBody, body);
-            QCOMPARE(int(p.bodies.size()), bodies);
-            QVERIFY(!p.bodies.contains(old));
-            for (const PlaneOpp *o : p.popps) QVERIFY(o->PlaneName != "Gamma");
+            QCOMPARE(int(p.bodies().size()), bodies);
+            QVERIFY(!p.bodies().contains(old));
+            for (const PlaneOpp *o : p.popps()) QVERIFY(o->PlaneName != "Gamma");
         } else {
             QCOMPARE(plane->PlaneBody, old);
-            QVERIFY(!p.bodies.contains(body));
+            QVERIFY(!p.bodies().contains(body));
             delete body;
         }
     }
@@ -442,13 +443,13 @@ private slots:
             auto *plane = new Plane;
             plane->PlaneName = name;
             plane->RenameWings();
-            source.planes.append(plane);
+            ProjectFixture::planes(source).append(plane);
         }
         auto *wing = new Wing;
         wing->name = "W";
-        source.wings.append(wing);
-        source.wpolars << makePolar("P", "K", WPolar::FixedSpeed) << makePolar("P", "K", WPolar::FixedSpeed);
-        source.popps << makePOpp("P", "K", 1.0) << makePOpp("P", "K", key);
+        ProjectFixture::wings(source).append(wing);
+        ProjectFixture::wpolars(source) << makePolar("P", "K", WPolar::FixedSpeed) << makePolar("P", "K", WPolar::FixedSpeed);
+        ProjectFixture::popps(source) << makePOpp("P", "K", 1.0) << makePOpp("P", "K", key);
         const QString path = m_dir.filePath("awkward.wpa");
         QVERIFY(writeProject(source, path));
         m_frame->project.Clear();
@@ -458,7 +459,7 @@ private slots:
         m_frame->OnVentrix();
         // A record the reader refuses is told once; what could be read stays.
         QCOMPARE(none.seen.size(), refused ? 1 : 0);
-        if (!refused) QCOMPARE(m_frame->GetProject()->planes.size(), planes.size());
+        if (!refused) QCOMPARE(m_frame->GetProject()->planes().size(), planes.size());
         QStringList names = entries(m_frame->ufoCombo);
         QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
         QVERIFY(!names.contains(QString()));

@@ -195,9 +195,9 @@ void TestWingViews2D::initTestCase()
         m_frame->LoadFile(path);
         QVERIFY2(!catcher.caught, qPrintable(catcher.text));
     }
-    QCOMPARE(m_frame->wingList.size(), 1);
-    QCOMPARE(m_frame->woppList.size(), 2);
-    QCOMPARE(m_frame->planeList.size(), 1);
+    QCOMPARE(m_frame->project.wings().size(), 1);
+    QCOMPARE(m_frame->project.wopps().size(), 2);
+    QCOMPARE(m_frame->project.planes().size(), 1);
     m_frame->OnVentrix();
     m_module = m_frame->pVentrix;
     m_module->SelectUFO("Glider wing");
@@ -295,7 +295,7 @@ void TestWingViews2D::polarViewAndFilter()
 void TestWingViews2D::cpViewSliderAndKeep()
 {
     // The panel point carries the Cp of the wing's panels as the mesh numbers them.
-    WOpp *panelPoint = m_frame->woppList.last();
+    WOpp *panelPoint = m_frame->project.wopps().last();
     m_module->curWOpp = m_module->pWOpp4[0] = panelPoint;
     show(QVentrix::CpView);
     const PanelMesh *mesh = m_module->panelMesh();

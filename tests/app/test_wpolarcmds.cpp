@@ -19,6 +19,7 @@
 #include "planemodule/QVentrix.h"
 #include "project/Project.h"
 #include "project/ProjectFile.h"
+#include "project/ProjectFixture.h"
 #include "tests/plane/WingTestFoils.h"
 #include "widgets/FloatEdit.h"
 
@@ -90,30 +91,30 @@ class TestWPolarCmds : public QObject
         QVentrix *v = module();
         const QString ufo = v->CurrentUFOName();
         QStringList polars;
-        for (const WPolar *p : project().wpolars)
+        for (const WPolar *p : project().wpolars())
             if (p->ufoName == ufo) polars << p->polarName;
         QCOMPARE(entries(m_frame->wpolarCombo), polars);
         if (v->curWPolar) {
-            QVERIFY(project().wpolars.contains(v->curWPolar));
+            QVERIFY(project().wpolars().contains(v->curWPolar));
             QCOMPARE(v->curWPolar->ufoName, ufo);
             QCOMPARE(m_frame->wpolarCombo->currentText(), v->curWPolar->polarName);
         }
         int points = 0;
         if (v->curWPolar) {
-            for (const PlaneOpp *o : project().popps)
+            for (const PlaneOpp *o : project().popps())
                 points += o->PlaneName == ufo && o->PolarName == v->curWPolar->polarName;
-            for (const WOpp *o : project().wopps) points += o->WingName == ufo && o->PolarName == v->curWPolar->polarName;
+            for (const WOpp *o : project().wopps()) points += o->WingName == ufo && o->PolarName == v->curWPolar->polarName;
         }
         QCOMPARE(m_frame->woppCombo->count(), points);
-        if (v->curPOpp) QVERIFY(project().popps.contains(v->curPOpp));
-        if (v->curWOpp && !v->curPOpp) QVERIFY(project().wopps.contains(v->curWOpp));
+        if (v->curPOpp) QVERIFY(project().popps().contains(v->curPOpp));
+        if (v->curWOpp && !v->curPOpp) QVERIFY(project().wopps().contains(v->curWOpp));
         QCOMPARE(v->pWOpp4[0], v->curWOpp);
     }
 
     QStringList polarsOf(const QString &ufo) const
     {
         QStringList names;
-        for (const WPolar *p : project().wpolars)
+        for (const WPolar *p : project().wpolars())
             if (p->ufoName == ufo) names << p->polarName;
         return names;
     }
@@ -146,14 +147,14 @@ private slots:
         Project source;
         auto *wing = new Wing;
         wing->name = "alpha";
-        source.wings.append(wing);
+        ProjectFixture::wings(source).append(wing);
         auto *plane = new Plane;
         plane->PlaneName = "Beta";
         plane->RenameWings();
-        source.planes.append(plane);
+        ProjectFixture::planes(source).append(plane);
         WPolar *t1 = makePolar("alpha", "T1", WPolar::FixedSpeed);
         WPolar *b1 = makePolar("Beta", "B1", WPolar::FixedSpeed);
-        source.wpolars << t1 << b1;
+        ProjectFixture::wpolars(source) << t1 << b1;
         for (double a : {1.0, 3.0}) {
             auto *o = new PlaneOpp;
             o->PlaneName = "Beta";
@@ -162,12 +163,12 @@ private slots:
             o->QInf = 10.0;
             o->WingOpp[0].Alpha = a;
             o->WingOpp[0].QInf = 10.0;
-            source.popps << o;
+            ProjectFixture::popps(source) << o;
             b1->AddPoint(a, 0.1 * a, 0.01, 0.01, 0, 0, 0, 0, 0, 0, 0, 10.0, 0.1);
         }
         // Fixed-angle points are told apart by speed.
         WPolar *t3 = makePolar("alpha", "T3", WPolar::FixedAngle);
-        source.wpolars << t3;
+        ProjectFixture::wpolars(source) << t3;
         for (double q : {8.0, 12.0, 16.0}) {
             auto *o = new WOpp;
             o->WingName = "alpha";
@@ -175,7 +176,7 @@ private slots:
             o->Alpha = 2.0;
             o->QInf = q;
             o->PolarType = WPolar::FixedAngle;
-            source.wopps << o;
+            ProjectFixture::wopps(source) << o;
             t3->AddPoint(2.0, 0.3, 0.01, 0.01, 0, 0, 0, 0, 0, 0, 0, q, 0.1);
         }
         open(source, "polars.wpa");
@@ -225,7 +226,7 @@ private slots:
         choose(m_frame->ufoCombo, "Beta");
         WPolar *old = module()->curWPolar;
         QCOMPARE(old->polarName, QString("B1"));
-        const qsizetype at = project().wpolars.indexOf(old);
+        const qsizetype at = project().wpolars().indexOf(old);
         const auto named = [](QWidget *w) {
             if (auto *edit = w->findChild<QLineEdit *>("WPolarName")) edit->setText("B1");
         };
@@ -236,10 +237,10 @@ private slots:
             QCOMPARE(driver.seen.value(1), QString("Rename|Enter the new name for the Polar:"));
         }
         QCOMPARE(polarsOf("Beta"), polars);
-        QCOMPARE(int(project().popps.size()), points);
+        QCOMPARE(int(project().popps().size()), points);
         if (button == "Overwrite") {
-            QVERIFY(!project().wpolars.contains(old));
-            QCOMPARE(project().wpolars.indexOf(module()->curWPolar), at);
+            QVERIFY(!project().wpolars().contains(old));
+            QCOMPARE(project().wpolars().indexOf(module()->curWPolar), at);
             QCOMPARE(module()->curWPolar->PointCount(), 0);
         } else if (button == "OK") {
             QCOMPARE(module()->curWPolar->polarName, typed);
@@ -330,11 +331,11 @@ private slots:
         QCOMPARE(polarsOf("Beta"), polars);
         if (button == "Overwrite") {
             QCOMPARE(module()->curWPolar->PointCount(), 0);
-            QCOMPARE(project().popps.size(), 0);
+            QCOMPARE(project().popps().size(), 0);
         } else {
-            QVERIFY(project().wpolars.contains(old));
+            QVERIFY(project().wpolars().contains(old));
             QCOMPARE(old->PointCount(), 2);
-            QCOMPARE(project().popps.size(), 2);
+            QCOMPARE(project().popps().size(), 2);
         }
         checkConsistent();
     }
@@ -403,16 +404,16 @@ private slots:
         choose(m_frame->ufoCombo, object);
         choose(m_frame->wpolarCombo, polar);
         QList<int> rows;
-        for (const WPolar *p : project().wpolars) rows << p->PointCount();
+        for (const WPolar *p : project().wpolars()) rows << p->PointCount();
         ModalDriver none;
         if (action == "ufoOpps") m_frame->pVentrix->wDeleteUFOWOppsAct->trigger();
         else if (action == "polarOpps") m_frame->pVentrix->wDeleteAllWPlrOppsAct->trigger();
         else m_frame->pVentrix->wDeleteAllWOppsAct->trigger();
         QCOMPARE(none.seen, QStringList());
-        QCOMPARE(int(project().wopps.size()), wopps);
-        QCOMPARE(int(project().popps.size()), popps);
+        QCOMPARE(int(project().wopps().size()), wopps);
+        QCOMPARE(int(project().popps().size()), popps);
         QList<int> after;
-        for (const WPolar *p : project().wpolars) after << p->PointCount();
+        for (const WPolar *p : project().wpolars()) after << p->PointCount();
         QCOMPARE(after, rows);
         QVERIFY(!module()->curWOpp && !module()->curPOpp);
         checkConsistent();
@@ -447,7 +448,7 @@ private slots:
         const bool yes = answer == "Yes";
         QCOMPARE(polarsOf("alpha"), yes ? QStringList() : QStringList({"T1", "T3"}));
         QCOMPARE(polarsOf("Beta"), QStringList({"B1"}));
-        QCOMPARE(int(project().wopps.size()), yes ? 0 : 3);
+        QCOMPARE(int(project().wopps().size()), yes ? 0 : 3);
         if (yes) QVERIFY(!module()->curWPolar && !module()->curWOpp);
         QCOMPARE(m_frame->wpolarCombo->isEnabled(), !yes);
         QVERIFY(before > 0);
@@ -478,12 +479,12 @@ private slots:
         Project source;
         auto *wing = new Wing;
         wing->name = "W";
-        source.wings.append(wing);
+        ProjectFixture::wings(source).append(wing);
         WPolar *polar = makePolar("W", "odd", type);
         polar->wakePanelCount = wake;
         polar->controlCount = controls ? WPolar::MaxControls : 0;
         for (int i = 0; i < WPolar::MaxControls; ++i) polar->controlGains[i] = 0.5;
-        source.wpolars << polar;
+        ProjectFixture::wpolars(source) << polar;
         QByteArray bytes = projectBytes(source);
         if (controls > WPolar::MaxControls) {
             // The writer never stores more than the rows hold: make the file by hand.
@@ -517,8 +518,8 @@ private slots:
         QVERIFY2(seen.size() <= 1, qPrintable(seen.join("; ")));
         if (!seen.isEmpty()) return; // refused with its message
         choose(m_frame->ufoCombo, "W");
-        if (project().wpolars.isEmpty()) return;
-        const WPolar *read = project().wpolars.first();
+        if (project().wpolars().isEmpty()) return;
+        const WPolar *read = project().wpolars().first();
         QVERIFY(read->controlCount <= WPolar::MaxControls);
         QCOMPARE(m_frame->wpolarCombo->count(), 1);
         choose(m_frame->wpolarCombo, "odd");
@@ -527,7 +528,7 @@ private slots:
         ModalDriver cancel({ModalDriver::press("Cancel")});
         m_frame->pVentrix->wEditCurWPolarAct->trigger();
         QCOMPARE(cancel.unanswered(), 0);
-        QCOMPARE(project().wpolars.size(), 1);
+        QCOMPARE(project().wpolars().size(), 1);
         checkConsistent();
     }
 };

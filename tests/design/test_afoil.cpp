@@ -35,7 +35,7 @@ struct Fixture
     Fixture()
     {
         module.mainFrame = &host;
-        module.foilArray = &host.project.foils;
+        module.foilArray = &host.project.foils();
         module.SetRect(QRect(0, 0, 950, 600));
         module.FillFoilTable();
     }
@@ -431,11 +431,11 @@ void TestAFoil::storeSplines()
         QTRY_VERIFY(answer->seen);
         QCOMPARE(answer->title, QString("Warning"));
         QCOMPARE(answer->text, warning);
-        QCOMPARE(f.host.project.foils.size(), qsizetype(0));
+        QCOMPARE(f.host.project.foils().size(), qsizetype(0));
         return;
     }
-    QCOMPARE(f.host.project.foils.size(), qsizetype(1));
-    const Foil *foil = f.host.project.foils.first();
+    QCOMPARE(f.host.project.foils().size(), qsizetype(1));
+    const Foil *foil = f.host.project.foils().first();
     QCOMPARE(foil->n, points);
     QCOMPARE(foil->nb, points);
     QCOMPARE(foil->name, QString("Stored"));
@@ -452,7 +452,7 @@ void TestAFoil::storeCancelledName()
     Fixture f;
     f.host.cancelName = true;
     f.module.OnStoreSplines();
-    QCOMPARE(f.host.project.foils.size(), qsizetype(0));
+    QCOMPARE(f.host.project.foils().size(), qsizetype(0));
     QCOMPARE(f.host.CurFoil(), static_cast<Foil *>(nullptr));
 }
 
@@ -464,7 +464,7 @@ void TestAFoil::symmetricStoresSymmetricContour()
     sf.lower.CopySymmetric(sf.upper);
     f.drag(3, 0.3, 0.07);
     f.module.OnStoreSplines();
-    const Foil *foil = f.host.project.foils.first();
+    const Foil *foil = f.host.project.foils().first();
     const int n = foil->n;
     for (int i = 0; i < n / 2; ++i) {
         QVERIFY(std::fabs(foil->x[i] - foil->x[n - 1 - i]) < 1e-12);
@@ -698,7 +698,7 @@ void TestAFoil::tableRows()
     QCOMPARE(m.index(1, 6).data().toDouble(), 5.0);
     QCOMPARE(m.index(1, 7).data().toDouble(), 0.8);
     // Refilled for other foils, a row shows only its own foil's flap cells.
-    f.host.project.foils.swapItemsAt(0, 1);
+    f.host.project.RenameFoil(flapped, "Zeta", false);
     f.module.FillFoilTable();
     QVERIFY(!m.index(1, 6).data().isValid());
     QCOMPARE(m.index(2, 6).data().toDouble(), 5.0);

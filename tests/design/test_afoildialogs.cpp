@@ -30,7 +30,7 @@ struct Fixture
     Fixture()
     {
         module.mainFrame = &host;
-        module.foilArray = &host.project.foils;
+        module.foilArray = &host.project.foils();
         module.SetRect(QRect(0, 0, 950, 600));
         module.FillFoilTable();
     }

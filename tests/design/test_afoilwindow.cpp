@@ -74,7 +74,7 @@ private:
     QStringList names() const
     {
         QStringList n;
-        for (const Foil *f : m_frame->foilList) n << f->name;
+        for (const Foil *f : m_frame->project.foils()) n << f->name;
         return n;
     }
 };
@@ -134,7 +134,7 @@ void TestAFoilWindow::dragUndoRedoStore()
 
 void TestAFoilWindow::nacaFoil()
 {
-    const int before = int(m_frame->foilList.size());
+    const int before = int(m_frame->project.foils().size());
     onNextModal([](QWidget *w) {
         auto *dlg = qobject_cast<NacaFoilDlg *>(w);
         QVERIFY(dlg);
@@ -145,7 +145,7 @@ void TestAFoilWindow::nacaFoil()
         QMetaObject::invokeMethod(dlg, "OnOK", Qt::QueuedConnection);
     });
     m_frame->pAFoil->afNacaAct->trigger();
-    QTRY_COMPARE(int(m_frame->foilList.size()), before + 1);
+    QTRY_COMPARE(int(m_frame->project.foils().size()), before + 1);
     const Foil *naca = m_frame->GetFoil("NACA 0012");
     QVERIFY(naca);
     // Row of the new foil shows 12.00 % thickness.
@@ -269,7 +269,7 @@ void TestAFoilWindow::geometryCommands()
     QVERIFY(previewShown);
     QVERIFY(!module()->bufferFoil.visible);
     if (accept) {
-        QTRY_COMPARE(int(m_frame->foilList.size()), int(before.size()) + 1);
+        QTRY_COMPARE(int(m_frame->project.foils().size()), int(before.size()) + 1);
         QCOMPARE(module()->foilModel->rowCount(), rows + 1);
         const Foil *made = MainFrame::self()->CurFoil();
         QVERIFY(made && made != current);

@@ -14,6 +14,7 @@
 #include "foil/Polar.h"
 #include "foil/PolarConditions.h"
 #include "graph/CCurve.h"
+#include "project/ProjectFixture.h"
 #include "widgets/FloatEdit.h"
 #include "widgets/ModalHelper.h"
 #include "xfoil/FoilAnalysisRunner.h"
@@ -175,12 +176,7 @@ void TestBatchDlg::attach(BatchDlgBase &dlg)
 
 void TestBatchDlg::cleanup()
 {
-    qDeleteAll(m_frame->oppList);
-    m_frame->oppList.clear();
-    qDeleteAll(m_frame->polarList);
-    m_frame->polarList.clear();
-    qDeleteAll(m_frame->foilList);
-    m_frame->foilList.clear();
+    m_frame->project.Clear();
     MainFrame::self()->SetCurFoil(nullptr);
     m_x->curPolar = nullptr;
     m_x->curOpp = nullptr;
@@ -194,7 +190,7 @@ void TestBatchDlg::cleanup()
 Foil *TestBatchDlg::addFoil(int digits, const QString &name)
 {
     Foil *foil = nacaFoil(digits, name);
-    m_frame->foilList.append(foil);
+    ProjectFixture::foils(m_frame->project).append(foil);
     return foil;
 }
 
@@ -325,7 +321,7 @@ void TestBatchDlg::sequentialRangeRun()
     const QString out = runSequential(100000, 300000, 50000, 0, 4, 1);
 
     QStringList names;
-    for (const Polar *p : m_frame->polarList) {
+    for (const Polar *p : m_frame->project.polars()) {
         names << p->polarName;
         QCOMPARE(p->foilName, QString("NACA 0012"));
         QCOMPARE(int(p->alpha.size()), 5);
@@ -335,7 +331,7 @@ void TestBatchDlg::sequentialRangeRun()
     QVERIFY(out.contains("Re=  100000   Ma=0.000   Nc= 9.00\n"));
     QVERIFY(out.contains("Alpha =     4.000   ...converged after"));
     QVERIFY(out.endsWith("Analysis completed"));
-    QCOMPARE(int(m_frame->oppList.size()), 0); // Store OpPoints is off
+    QCOMPARE(int(m_frame->project.opps().size()), 0); // Store OpPoints is off
 
     const QString log = readLog();
     QVERIFY(log.startsWith("\n"));
@@ -382,8 +378,8 @@ void TestBatchDlg::sequentialSweeps()
         d.FromZeroCheck->setChecked(fromZero);
     });
     QCOMPARE(out.count(alphaSpec ? "Alpha =" : "Cl ="), pointsRun);
-    QCOMPARE(int(m_frame->polarList.size()), 1);
-    QVERIFY2(int(m_frame->polarList[0]->alpha.size()) == pointsKept, qPrintable(out));
+    QCOMPARE(int(m_frame->project.polars().size()), 1);
+    QVERIFY2(int(m_frame->project.polars()[0]->alpha.size()) == pointsKept, qPrintable(out));
 }
 
 void TestBatchDlg::fixedAngleBatch()
@@ -405,7 +401,7 @@ void TestBatchDlg::fixedAngleBatch()
         d.SpecDeltaEdit->SetValue(100000.0);
     });
     QStringList names;
-    for (const Polar *p : m_frame->polarList) {
+    for (const Polar *p : m_frame->project.polars()) {
         names << p->polarName;
         QCOMPARE(p->reynolds, 100000.0);
         QCOMPARE(int(p->re.size()), 2);
@@ -441,7 +437,7 @@ void TestBatchDlg::foilListAndCurrentFoil()
     QVERIFY(out.contains("Analyzing NACA 2412\n"));
     QVERIFY(out.contains("The foil gone is no longer in the project: skipped"));
     QVERIFY(readLog().contains("The foil gone is no longer in the project: skipped"));
-    QCOMPARE(int(m_frame->polarList.size()), 4);
+    QCOMPARE(int(m_frame->project.polars().size()), 4);
     // The module's solver holds its current foil again.
     QCOMPARE(m_x->xfoil->foilName, QString("NACA 0009"));
 
@@ -450,7 +446,7 @@ void TestBatchDlg::foilListAndCurrentFoil()
     dlg.OnFoilSelectionType();
     dlg.OnAnalyze();
     int of0009 = 0;
-    for (const Polar *p : m_frame->polarList)
+    for (const Polar *p : m_frame->project.polars())
         of0009 += p->foilName == "NACA 0009";
     QCOMPARE(of0009, 2);
     Q_UNUSED(f0012);
@@ -491,7 +487,7 @@ void TestBatchDlg::onlyTheSameAnalysisSharesAPolar()
     auto *existing = new Polar;
     BatchAnalysis::DefinePolar(*existing, "NACA 0012", 0, 300000, 0, 9, 0.1, 0.1);
     existing->InsertResult(5, 0.02, 0.01, 0.5, 0, 0.1, 0.1, 0, 0, 300000, 0);
-    m_frame->polarList.append(existing);
+    ProjectFixture::polars(m_frame->project).append(existing);
     const Polar before = *existing;
 
     auto setUp = [&](auto &d) {
@@ -524,9 +520,9 @@ void TestBatchDlg::onlyTheSameAnalysisSharesAPolar()
     }
     QVERIFY2(out.contains("completed"), qPrintable(out));
 
-    QCOMPARE(int(m_frame->polarList.size()), shared ? 1 : 2);
+    QCOMPARE(int(m_frame->project.polars().size()), shared ? 1 : 2);
     Polar *ran = nullptr;
-    for (Polar *p : m_frame->polarList)
+    for (Polar *p : m_frame->project.polars())
         if (p != existing || shared)
             ran = p;
     QVERIFY(ran);
@@ -563,7 +559,7 @@ void TestBatchDlg::badInputIsReported()
         d.OnRange();
     });
     QCOMPARE(out.count("Skipped: "), 4);
-    QCOMPARE(int(m_frame->polarList.size()), 0);
+    QCOMPARE(int(m_frame->project.polars().size()), 0);
     // Nothing was computed, and the closing line says so and why.
     QVERIFY2(out.endsWith("Analysis completed: no point computed, every polar was skipped (invalid conditions)"),
              qPrintable(out.right(120)));
@@ -584,13 +580,13 @@ void TestBatchDlg::badInputIsReported()
     QCOMPARE(mtOut.count("skipped, "), 4);
     QVERIFY(mtOut.contains("Found 0 foil/polar pairs to analyze\n"));
     QVERIFY(mtOut.endsWith("\n_____Analysis completed_____\n"));
-    QCOMPARE(int(m_frame->polarList.size()), 0);
+    QCOMPARE(int(m_frame->project.polars().size()), 0);
 
     // Iteration limit 0: every point unconverged after 0 iterations, nothing stored.
     m_x->nReynolds = 0;
     const QString zero = runSequential(100000, 100000, 1, 0, 1, 1, [](BatchDlg &d) { d.IterLim = 0; });
     QCOMPARE(zero.count("...unconverged after 0 iterations"), 2);
-    QCOMPARE(int(m_frame->polarList[0]->alpha.size()), 0);
+    QCOMPARE(int(m_frame->project.polars()[0]->alpha.size()), 0);
 }
 
 void TestBatchDlg::nothingToRunIsRefused_data()
@@ -641,7 +637,7 @@ void TestBatchDlg::nothingToRunIsRefused()
         QVERIFY(!dlg.IsRunning());
         const QString out = dlg.OutputText->toPlainText();
         QVERIFY2(!out.contains("Analysis completed") && out.contains(message), qPrintable(out));
-        QCOMPARE(int(m_frame->polarList.size()), 0);
+        QCOMPARE(int(m_frame->project.polars().size()), 0);
         QCOMPARE(dlg.AnalyzeButton->text(), QString("Analyze"));
         dlg.grab().save(QDir::temp().filePath(QString("plumo_batch_refused_%1.png").arg(threaded)));
     };
@@ -669,7 +665,7 @@ void TestBatchDlg::skipPolarAndCancel()
         });
         QVERIFY(out.contains("...skipped after"));
         QVERIFY(out.endsWith("Analysis completed")); // the second polar was computed
-        const QList<Polar *> &polars = m_frame->polarList;
+        const QList<Polar *> &polars = m_frame->project.polars();
         QCOMPARE(int(polars.size()), 2);
         QVERIFY(polars[0]->alpha.size() <= 1);
         QCOMPARE(int(polars[1]->alpha.size()), 7);
@@ -745,8 +741,8 @@ void TestBatchDlg::workerRunEqualsACallingThreadRun()
     QVERIFY(steps > 6);
     QVERIFY(stepsElsewhere);
     QVERIFY(out.endsWith("Analysis completed"));
-    QCOMPARE(int(m_frame->polarList.size()), 1);
-    QVERIFY(columns(*m_frame->polarList[0]) == columns(reference));
+    QCOMPARE(int(m_frame->project.polars().size()), 1);
+    QVERIFY(columns(*m_frame->project.polars()[0]) == columns(reference));
 }
 
 // Closing the window mid-run, by its frame or by Escape, cancels the run; the window stays until
@@ -756,8 +752,7 @@ void TestBatchDlg::closingMidRunCancelsAndWaits()
     MainFrame::self()->SetCurFoil(addFoil(12, "NACA 0012"));
     QVERIFY(m_x->xfoil->LoadFoil(MainFrame::self()->CurFoil()));
     for (const bool escape : {false, true}) {
-        qDeleteAll(m_frame->polarList);
-        m_frame->polarList.clear();
+        while (!m_frame->project.polars().isEmpty()) m_frame->project.DeletePolar(m_frame->project.polars().first());
         BatchDlg dlg(m_frame);
         prepareSequential(dlg);
         dlg.ReMin = 100000;
@@ -787,7 +782,7 @@ void TestBatchDlg::closingMidRunCancelsAndWaits()
         const QString out = dlg.OutputText->toPlainText();
         QVERIFY(out.endsWith("Analysis interrupted"));
         QVERIFY(!out.contains("Re=  200000"));
-        QCOMPARE(int(m_frame->polarList.size()), 1);
+        QCOMPARE(int(m_frame->project.polars().size()), 1);
         QVERIFY(!m_x->xfoil->feedback);
         QVERIFY(!dlg.IsRunning());
         QCOMPARE(dlg.AnalyzeButton->text(), QString("Analyze"));
@@ -937,13 +932,12 @@ void TestBatchDlg::threadedEqualsSequential()
         d.FoilNames = QStringList{"NACA 0012", "NACA 2412"};
     });
     std::map<QString, Columns> reference;
-    for (const Polar *p : m_frame->polarList)
+    for (const Polar *p : m_frame->project.polars())
         reference[p->foilName + "/" + p->polarName] = columns(*p);
     QCOMPARE(int(reference.size()), 6);
 
     for (int tasks : {1, 2, 4, 8, QThread::idealThreadCount()}) {
-        qDeleteAll(m_frame->polarList);
-        m_frame->polarList.clear();
+        while (!m_frame->project.polars().isEmpty()) m_frame->project.DeletePolar(m_frame->project.polars().first());
         BatchThreadDlg::TaskCountOverride = tasks;
         BatchThreadDlg dlg(m_frame);
         attach(dlg);
@@ -961,8 +955,8 @@ void TestBatchDlg::threadedEqualsSequential()
         dlg.OnAnalyze();
         QTRY_VERIFY_WITH_TIMEOUT(!dlg.IsRunning(), 120000);
         QVERIFY(dlg.OutputText->toPlainText().endsWith("\n_____Analysis completed_____\n"));
-        QCOMPARE(int(m_frame->polarList.size()), 6);
-        for (const Polar *p : m_frame->polarList) {
+        QCOMPARE(int(m_frame->project.polars().size()), 6);
+        for (const Polar *p : m_frame->project.polars()) {
             const auto it = reference.find(p->foilName + "/" + p->polarName);
             QVERIFY(it != reference.end());
             QVERIFY2(columns(*p) == it->second, qPrintable(QString("%1 tasks, %2").arg(tasks).arg(p->polarName)));
@@ -1058,8 +1052,8 @@ void TestBatchDlg::commandsHandSettingsBack()
     QVERIFY(opened);
     QCOMPARE(m_x->mach, 0.05);
     QCOMPARE(m_x->type, 0);
-    QCOMPARE(int(m_frame->polarList.size()), 1);
-    QCOMPARE(m_frame->polarList[0]->polarName, QString("T1_Re0.100_M0.05_N9.0"));
+    QCOMPARE(int(m_frame->project.polars().size()), 1);
+    QCOMPARE(m_frame->project.polars()[0]->polarName, QString("T1_Re0.100_M0.05_N9.0"));
 
     opened = false;
     BatchThreadDlg::TaskCountOverride = 2;
@@ -1077,7 +1071,7 @@ void TestBatchDlg::commandsHandSettingsBack()
     QVERIFY(opened);
     QCOMPARE(m_x->type, 0);
     QCOMPARE(m_x->mach, 0.0);
-    QCOMPARE(int(m_frame->polarList.size()), 2);
+    QCOMPARE(int(m_frame->project.polars().size()), 2);
 }
 
 // The whole path a user takes: both foils through "Batch Analysis", then the same through
@@ -1121,9 +1115,9 @@ void TestBatchDlg::bothBatchesFromTheMenu()
     m_frame->pXDirect->xdBatchAct->trigger();
     QVERIFY(output.endsWith("Analysis completed"));
     QVERIFY(!m_x->batchCurrentFoilOnly); // the next dialog opens on the foil list
-    QCOMPARE(int(m_frame->polarList.size()), 10);
+    QCOMPARE(int(m_frame->project.polars().size()), 10);
     std::map<QString, Columns> sequential;
-    for (const Polar *p : m_frame->polarList) {
+    for (const Polar *p : m_frame->project.polars()) {
         QCOMPARE(int(p->alpha.size()), 5);
         sequential[p->foilName + "/" + p->polarName] = columns(*p);
     }
@@ -1133,10 +1127,7 @@ void TestBatchDlg::bothBatchesFromTheMenu()
     m_frame->UpdateView();
     shoot(m_frame, "window_after_sequential");
 
-    qDeleteAll(m_frame->oppList);
-    m_frame->oppList.clear();
-    qDeleteAll(m_frame->polarList);
-    m_frame->polarList.clear();
+    while (!m_frame->project.polars().isEmpty()) m_frame->project.DeletePolar(m_frame->project.polars().first());
     m_x->curPolar = nullptr;
     m_x->curOpp = nullptr;
     onNextModal([&](QWidget *w) {
@@ -1157,8 +1148,8 @@ void TestBatchDlg::bothBatchesFromTheMenu()
     QVERIFY(output.contains("Found 10 foil/polar pairs to analyze\n"));
     QVERIFY(output.contains("Starting NACA 2412 / T1_Re0.300_M0.00_N9.0\n"));
     QVERIFY(output.endsWith("\n_____Analysis completed_____\n"));
-    QCOMPARE(int(m_frame->polarList.size()), 10);
-    for (const Polar *p : m_frame->polarList)
+    QCOMPARE(int(m_frame->project.polars().size()), 10);
+    for (const Polar *p : m_frame->project.polars())
         QVERIFY2(sequential[p->foilName + "/" + p->polarName] == columns(*p), qPrintable(p->polarName));
     m_frame->UpdateView();
     shoot(m_frame, "window_after_multithreaded");
@@ -1173,13 +1164,13 @@ void TestBatchDlg::batchEqualsSingleRun()
     m_frame->OnXDirect();
     m_x->SelectFoil(foil);
     runSequential(200000, 200000, 1, 0, 4, 1);
-    QCOMPARE(int(m_frame->polarList.size()), 1);
-    const Polar batch = *m_frame->polarList[0];
+    QCOMPARE(int(m_frame->project.polars().size()), 1);
+    const Polar batch = *m_frame->project.polars()[0];
 
     auto *single = new Polar;
     BatchAnalysis::DefinePolar(*single, foil->name, 0, 200000, 0, 9, 1, 1);
     single->polarName = "single";
-    m_frame->polarList.append(single);
+    ProjectFixture::polars(m_frame->project).append(single);
     m_x->SelectPolar(single);
     QCOMPARE(m_x->curPolar, single);
     m_x->alphaRadio->click();

@@ -7,6 +7,7 @@
 #include "core/WarningSink.h"
 #include "foil/Foil.h"
 #include "foil/OpPoint.h"
+#include "project/ProjectFixture.h"
 #include "widgets/CAddDlg.h"
 #include "widgets/FlapDlg.h"
 #include "widgets/FoilCoordDlg.h"
@@ -183,12 +184,7 @@ void TestFoilDialogs::initTestCase()
 
 void TestFoilDialogs::cleanup()
 {
-    qDeleteAll(m_frame->oppList);
-    m_frame->oppList.clear();
-    qDeleteAll(m_frame->polarList);
-    m_frame->polarList.clear();
-    qDeleteAll(m_frame->foilList);
-    m_frame->foilList.clear();
+    m_frame->project.Clear();
     MainFrame::self()->SetCurFoil(nullptr);
     m_x->curPolar = nullptr;
     m_x->curOpp = nullptr;
@@ -253,7 +249,7 @@ void TestFoilDialogs::nacaFoils()
     QVERIFY(f12);
     QVERIFY(std::fabs(f12->maxThickness * 100 - 12.0) < 0.05);
     QVERIFY(std::fabs(f12->maxThicknessX * 100 - 30.0) < 1.0);
-    QCOMPARE(m_frame->foilList.size(), 2);
+    QCOMPARE(m_frame->project.foils().size(), 2);
 }
 
 void TestFoilDialogs::nacaRefusals_data()
@@ -287,7 +283,7 @@ void TestFoilDialogs::nacaRefusals()
     }));
     QCOMPARE(shown, message);
     QVERIFY(stayedOpen);
-    QCOMPARE(m_frame->foilList.size(), 1);
+    QCOMPARE(m_frame->project.foils().size(), 1);
     QCOMPARE(MainFrame::self()->CurFoil(), m_frame->GetFoil("Kept"));
     QCOMPARE(m_x->xfoil->nodeCount, MainFrame::self()->CurFoil()->n);
 }
@@ -366,7 +362,7 @@ void TestFoilDialogs::managerDeleteAndExport()
     QCOMPARE(QString::fromLatin1(written.readLine()).trimmed(), QString("A/B"));
     QVERIFY(failure->seen);
     QVERIFY(failure->text.contains("missing/folder"));
-    QCOMPARE(m_frame->foilList.size(), 1);
+    QCOMPARE(m_frame->project.foils().size(), 1);
 }
 
 // Each geometry command stores a foil that measures what was set and can be analysed.
@@ -462,7 +458,7 @@ void TestFoilDialogs::geometryCommands()
     Foil *result = m_frame->GetFoil("Result");
     QVERIFY(result);
     QCOMPARE(MainFrame::self()->CurFoil(), result);
-    QCOMPARE(m_frame->foilList.size(), 4);
+    QCOMPARE(m_frame->project.foils().size(), 4);
     QCOMPARE(base->n, points); // the foil the dialog was opened on is untouched
 
     if (command == "geom") {
@@ -503,7 +499,7 @@ void TestFoilDialogs::repanelAbove300IsRefused()
     }));
     QCOMPARE(warning, QString("The total number of panels cannot exceed 300"));
     QCOMPARE(after, QString::number(points));
-    QCOMPARE(m_frame->foilList.size(), 1);
+    QCOMPARE(m_frame->project.foils().size(), 1);
 }
 
 void TestFoilDialogs::cancelLeavesTheProject()
@@ -511,7 +507,7 @@ void TestFoilDialogs::cancelLeavesTheProject()
     Foil *base = select(addFoil(2412, "Base"));
     auto *o = new OpPoint;
     o->foilName = "Base";
-    m_frame->oppList.append(o);
+    ProjectFixture::opps(m_frame->project).append(o);
     m_x->curOpp = o;
     const int points = base->n;
     QVERIFY(runCommand<TEGapDlg>(m_frame->pXDirect->xdSetTEGapAct, "tegap_cancel", [&](TEGapDlg *dlg) {
@@ -519,7 +515,7 @@ void TestFoilDialogs::cancelLeavesTheProject()
         QVERIFY(m_x->bufferFoil.teGap > 0.015); // the preview shows the change
         buttonNamed(dlg, "Cancel")->click();
     }));
-    QCOMPARE(m_frame->foilList.size(), 1);
+    QCOMPARE(m_frame->project.foils().size(), 1);
     QCOMPARE(MainFrame::self()->CurFoil(), base);
     QCOMPARE(m_x->curOpp, o);
     QCOMPARE(m_x->xfoil->nodeCount, points);
@@ -532,7 +528,7 @@ void TestFoilDialogs::overwritingTheOpenedFoil()
     Foil *base = select(addFoil(2412, "Base"));
     auto *o = new OpPoint;
     o->foilName = "Base";
-    m_frame->oppList.append(o);
+    ProjectFixture::opps(m_frame->project).append(o);
     m_x->curOpp = o;
     Q_UNUSED(base);
     std::shared_ptr<bool> named;
@@ -542,11 +538,11 @@ void TestFoilDialogs::overwritingTheOpenedFoil()
         buttonNamed(dlg, "OK")->click();
     }));
     QVERIFY(*named);
-    QCOMPARE(m_frame->foilList.size(), 1);
-    Foil *stored = m_frame->foilList.first();
+    QCOMPARE(m_frame->project.foils().size(), 1);
+    Foil *stored = m_frame->project.foils().first();
     QCOMPARE(MainFrame::self()->CurFoil(), stored);
     QVERIFY(std::fabs(stored->teGap - 0.01) < 1e-6);
-    QVERIFY(m_frame->oppList.isEmpty());
+    QVERIFY(m_frame->project.opps().isEmpty());
     QVERIFY(!m_x->curOpp);
     QCOMPARE(m_x->bufferFoil.name, QString("Base"));
     QVERIFY(std::fabs(m_x->bufferFoil.teGap - 0.01) < 1e-6);
@@ -635,7 +631,7 @@ void TestFoilDialogs::zeroChordIsLeftAlone()
     m_frame->pXDirect->xdDerotateAct->trigger();
     QVERIFY2(status().contains("no chord"), qPrintable(status()));
     QCOMPARE(QVector<double>(flat->yb, flat->yb + flat->nb), before);
-    QCOMPARE(m_frame->foilList.size(), 1);
+    QCOMPARE(m_frame->project.foils().size(), 1);
 }
 
 // OK right after opening: rejected where nothing was changed, accepted where the dialog

@@ -139,9 +139,9 @@ int openInFreshProgram(int argc, char **argv)
     const int id = frame->LoadFile(qEnvironmentVariable(openCheckVariable));
     QTextStream out(stdout);
     out << "module " << id << "\n";
-    for (const Foil *f : std::as_const(frame->foilList))
+    for (const Foil *f : std::as_const(frame->project.foils()))
         out << "foil " << f->name << " " << f->n << "\n";
-    for (const Polar *p : std::as_const(frame->polarList))
+    for (const Polar *p : std::as_const(frame->project.polars()))
         out << "polar " << p->foilName << "/" << p->polarName << " " << p->alpha.size() << "\n";
     out.flush();
     delete frame;
@@ -227,8 +227,8 @@ void TestPolarFiles::analysedPolarRoundTrip()
         dlg->OnOK();
     });
     m_frame->pXDirect->xdDefinePolarAct->trigger();
-    QCOMPARE(m_frame->polarList.size(), 1);
-    Polar *analysed = m_frame->polarList.first();
+    QCOMPARE(m_frame->project.polars().size(), 1);
+    Polar *analysed = m_frame->project.polars().first();
 
     m_x->alphaRadio->click();
     if (!m_x->sequenceCheck->isChecked()) m_x->sequenceCheck->click();
@@ -243,7 +243,7 @@ void TestPolarFiles::analysedPolarRoundTrip()
     QTest::mouseClick(m_x->analyzeButton, Qt::LeftButton);
     QCOMPARE(analysed->alpha.size(), 15);
     QCOMPARE(analysed->alpha.first(), -4.0);
-    QCOMPARE(m_frame->oppList.size(), 15);
+    QCOMPARE(m_frame->project.opps().size(), 15);
 
     // The polar as text, then as CSV: the CSV choice is remembered for the next export.
     const QString txt = m_dir.filePath("naca2412.txt"), csv = m_dir.filePath("naca2412.csv");
@@ -268,7 +268,7 @@ void TestPolarFiles::analysedPolarRoundTrip()
     auto open = answerFileDialog(txt);
     m_frame->pXDirect->xdImportXFoilPolarAct->trigger();
     QCOMPARE(open->caption, QString("Open File"));
-    QCOMPARE(m_frame->polarList.size(), 2);
+    QCOMPARE(m_frame->project.polars().size(), 2);
     Polar *imported = m_frame->GetPolar("NACA 2412", QStringLiteral("T0_Re0.20_M0.00_N9.0_Imported"));
     QVERIFY(imported);
     QCOMPARE(m_x->curPolar, imported);
@@ -605,7 +605,7 @@ void TestPolarFiles::refusedImports()
     QTRY_VERIFY(box->seen);
     QCOMPARE(box->title, QString("Warning"));
     QCOMPARE(box->text, message);
-    QCOMPARE(m_frame->polarList.size(), 1);
+    QCOMPARE(m_frame->project.polars().size(), 1);
     QCOMPARE(m_x->curPolar, polar);
     QVERIFY(m_frame->saved);
 }
@@ -632,8 +632,8 @@ void TestPolarFiles::damagedImportSaysWhereItStopped()
     QCOMPARE(box->title, QString("Warning"));
     QVERIFY2(box->text.startsWith("Line 13: a value beyond what a polar takes"), qPrintable(box->text));
     QVERIFY2(box->text.endsWith("the 1 row(s) before it were imported."), qPrintable(box->text));
-    QCOMPARE(m_frame->polarList.size(), 1);
-    QCOMPARE(m_frame->polarList[0]->alpha, QList<double>({2.0}));
+    QCOMPARE(m_frame->project.polars().size(), 1);
+    QCOMPARE(m_frame->project.polars()[0]->alpha, QList<double>({2.0}));
 }
 
 void TestPolarFiles::javaFoilImport()
@@ -652,7 +652,7 @@ void TestPolarFiles::javaFoilImport()
                     "1,0 0,35 0,0090 -0,051 0,60 0,45\n2,0 0,45 0,0095 -0,052 0,55 0,50\n");
     answerFileDialog(path);
     m_x->OnImportJavaFoilPolar();
-    QCOMPARE(m_frame->polarList.size(), 3);
+    QCOMPARE(m_frame->project.polars().size(), 3);
     QVERIFY(m_frame->GetPolar("NACA 2412", QStringLiteral("T0_Re0.10_M0.00_JavaFoil")));
     Polar *second = m_frame->GetPolar("NACA 2412", QStringLiteral("T0_Re0.30_M0.00_JavaFoil"));
     QVERIFY(second);
@@ -664,7 +664,7 @@ void TestPolarFiles::javaFoilImport()
     // A second import of the same file numbers the names.
     answerFileDialog(path);
     m_x->OnImportJavaFoilPolar();
-    QCOMPARE(m_frame->polarList.size(), 5);
+    QCOMPARE(m_frame->project.polars().size(), 5);
     QVERIFY(m_frame->GetPolar("NACA 2412", QStringLiteral("T0_Re0.30_M0.00_JavaFoil (2)")));
 }
 

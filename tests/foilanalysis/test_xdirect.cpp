@@ -12,6 +12,7 @@
 #include "core/WarningSink.h"
 #include "graph/CCurve.h"
 #include "graph/QGraph.h"
+#include "project/ProjectFixture.h"
 #include "widgets/FloatEdit.h"
 #include "widgets/ModalHelper.h"
 #include "app/ModalDriver.h"
@@ -157,12 +158,7 @@ void TestXDirect::initTestCase()
 
 void TestXDirect::clearProject()
 {
-    qDeleteAll(m_frame->oppList);
-    m_frame->oppList.clear();
-    qDeleteAll(m_frame->polarList);
-    m_frame->polarList.clear();
-    qDeleteAll(m_frame->foilList);
-    m_frame->foilList.clear();
+    m_frame->project.Clear();
     MainFrame::self()->SetCurFoil(nullptr);
     m_x->curPolar = nullptr;
     m_x->curOpp = nullptr;
@@ -174,7 +170,7 @@ void TestXDirect::cleanup() { clearProject(); }
 Foil *TestXDirect::addFoil(int digits, const QString &name)
 {
     Foil *foil = nacaFoil(digits, name);
-    m_frame->foilList.append(foil);
+    ProjectFixture::foils(m_frame->project).append(foil);
     return foil;
 }
 
@@ -204,14 +200,14 @@ void TestXDirect::insertOrder()
     QFETCH(QStringList, points);
     QFETCH(QStringList, expected);
     for (const char *foil : {"A", "B", "Z", "a"})
-        for (const char *name : {"P", "Q"}) m_frame->polarList.append(polar(foil, name));
+        for (const char *name : {"P", "Q"}) ProjectFixture::polars(m_frame->project).append(polar(foil, name));
 
     for (const QString &p : points) {
         const QStringList f = p.split('/');
         m_x->InsertOpPoint(opp(f[0], f[1], f[2].toDouble(), f[3].toDouble()));
     }
     QStringList got;
-    for (const OpPoint *o : m_frame->oppList)
+    for (const OpPoint *o : m_frame->project.opps())
         got << QString("%1/%2/%3/%4").arg(o->foilName, o->polarName).arg(o->reynolds).arg(o->alpha);
     QStringList want;
     for (const QString &p : expected) {
@@ -224,7 +220,7 @@ void TestXDirect::insertOrder()
 void TestXDirect::insertWithoutPolarDeletes()
 {
     m_x->InsertOpPoint(opp("A", "none", 1e5, 0));
-    QVERIFY(m_frame->oppList.isEmpty());
+    QVERIFY(m_frame->project.opps().isEmpty());
 }
 
 // ---- current objects ----
@@ -251,7 +247,7 @@ void TestXDirect::defaultsAndControls()
 
     Foil *foil = addFoil(12, "A");
     Polar *p = polar("A", "P");
-    m_frame->polarList << p;
+    ProjectFixture::polars(m_frame->project).append(p);
     m_x->SelectFoil(nullptr); // the first foil
     QCOMPARE(MainFrame::self()->CurFoil(), foil);
     QCOMPARE(m_x->curPolar, p);
@@ -280,13 +276,13 @@ void TestXDirect::refusedFoilIsKept()
     tiny->n = 2;
     tiny->x[0] = 1;
     tiny->x[1] = 0;
-    m_frame->foilList.append(tiny);
-    m_frame->polarList.append(polar("two points", "P"));
+    ProjectFixture::foils(m_frame->project).append(tiny);
+    ProjectFixture::polars(m_frame->project).append(polar("two points", "P"));
 
     QCOMPARE(m_x->SelectFoil(tiny), static_cast<Foil *>(nullptr));
     QCOMPARE(MainFrame::self()->CurFoil(), static_cast<Foil *>(nullptr));
-    QCOMPARE(m_frame->foilList.size(), 1);
-    QCOMPARE(m_frame->polarList.size(), 1);
+    QCOMPARE(m_frame->project.foils().size(), 1);
+    QCOMPARE(m_frame->project.polars().size(), 1);
     QVERIFY(m_x->curPolar == nullptr);
     QVERIFY(!m_x->analyzeButton->isEnabled());
     QVERIFY2(std::any_of(m_warnings.begin(), m_warnings.end(),
@@ -298,12 +294,12 @@ void TestXDirect::selectionKeepsPolarName()
 {
     Foil *a = addFoil(12, "A");
     Foil *b = addFoil(2412, "B");
-    m_frame->polarList.append(polar("A", "first"));
-    m_frame->polarList.append(polar("A", "second"));
-    m_frame->polarList.append(polar("B", "first"));
-    m_frame->polarList.append(polar("B", "second"));
+    ProjectFixture::polars(m_frame->project).append(polar("A", "first"));
+    ProjectFixture::polars(m_frame->project).append(polar("A", "second"));
+    ProjectFixture::polars(m_frame->project).append(polar("B", "first"));
+    ProjectFixture::polars(m_frame->project).append(polar("B", "second"));
     m_x->SelectFoil(a);
-    m_x->SelectPolar(m_frame->polarList.at(1));
+    m_x->SelectPolar(m_frame->project.polars().at(1));
     QCOMPARE(m_x->curPolar->polarName, QString("second"));
 
     m_x->SelectFoil(b);
@@ -317,7 +313,8 @@ void TestXDirect::fixedAnglePolarControls()
     Foil *a = addFoil(12, "A");
     Polar *fixedAngle = polar("A", "T4", Polar::FixedAngle);
     Polar *speed = polar("A", "T1");
-    m_frame->polarList << fixedAngle << speed;
+    ProjectFixture::polars(m_frame->project).append(fixedAngle);
+    ProjectFixture::polars(m_frame->project).append(speed);
     m_x->SelectFoil(a);
     m_x->SelectPolar(fixedAngle);
     QVERIFY(m_x->reRadio->isChecked());
@@ -353,8 +350,8 @@ void TestXDirect::analysisFromSidePanel()
     });
     m_frame->pXDirect->xdDefinePolarAct->trigger(); // "Define an Analysis" (F6)
     QCOMPARE(title, QString("Analysis parameters for NACA 0012"));
-    QCOMPARE(m_frame->polarList.size(), 1);
-    Polar *p = m_frame->polarList.first();
+    QCOMPARE(m_frame->project.polars().size(), 1);
+    Polar *p = m_frame->project.polars().first();
     QCOMPARE(m_x->curPolar, p);
     QCOMPARE(p->reynolds, 1.0e6);
     QCOMPARE(p->foilName, QString("NACA 0012"));
@@ -389,7 +386,7 @@ void TestXDirect::analysisFromSidePanel()
     QVERIFY2(std::fabs(p->cl.at(5) - 0.55) < 0.05, qPrintable(QString::number(p->cl.at(5))));
     QVERIFY(p->cl.at(10) > 0.95 && p->cl.at(10) < 1.25);
 
-    QCOMPARE(m_frame->oppList.size(), 11);
+    QCOMPARE(m_frame->project.opps().size(), 11);
     QCOMPARE(m_frame->oppCombo->count(), 11);
     QVERIFY(m_frame->oppCombo->itemText(0).trimmed().toDouble() >= 0.0);
     QVERIFY(m_x->curOpp != nullptr);
@@ -402,10 +399,10 @@ void TestXDirect::analysisFromSidePanel()
     QCOMPARE(polarName, QString("T1_Re 1.00_M0.00_N9.0"));
     QVERIFY(m_frame->SaveProject(path));
     m_frame->DeleteProject();
-    QVERIFY(m_frame->polarList.isEmpty());
+    QVERIFY(m_frame->project.polars().isEmpty());
     m_frame->LoadFile(path);
-    QCOMPARE(m_frame->polarList.size(), 1);
-    const Polar *reloaded = m_frame->polarList.first();
+    QCOMPARE(m_frame->project.polars().size(), 1);
+    const Polar *reloaded = m_frame->project.polars().first();
     QCOMPARE(reloaded->polarName, polarName);
     QCOMPARE(reloaded->alpha.size(), 11);
     QVERIFY(std::fabs(reloaded->cl.at(5) - 0.55) < 0.05);
@@ -417,7 +414,7 @@ void TestXDirect::inviscidRunStoresPoints()
 {
     Foil *foil = addFoil(12, "NACA 0012");
     Polar *p = polar("NACA 0012", "inviscid");
-    m_frame->polarList.append(p);
+    ProjectFixture::polars(m_frame->project).append(p);
     m_x->SelectFoil(foil);
     m_x->SelectPolar(p);
     m_x->viscousAnalysis = false;
@@ -432,8 +429,8 @@ void TestXDirect::inviscidRunStoresPoints()
     m_x->viscousAnalysis = true;
     m_x->UpdateAnalysisBox();
 
-    QCOMPARE(m_frame->oppList.size(), 3);
-    const OpPoint *at4 = m_frame->oppList.first();
+    QCOMPARE(m_frame->project.opps().size(), 3);
+    const OpPoint *at4 = m_frame->project.opps().first();
     QCOMPARE(at4->alpha, 4.0);
     QVERIFY(!at4->viscous);
     QVERIFY2(std::fabs(at4->cl - 0.48) < 0.04, qPrintable(QString::number(at4->cl)));
@@ -446,7 +443,7 @@ void TestXDirect::unconvergedPointsAreCounted()
     Foil *foil = addFoil(12, "NACA 0012");
     Polar *p = polar("NACA 0012", "short");
     p->reynolds = 200000;
-    m_frame->polarList.append(p);
+    ProjectFixture::polars(m_frame->project).append(p);
     m_x->SelectFoil(foil);
     m_x->SelectPolar(p);
     m_x->viscousAnalysis = true;
@@ -462,7 +459,7 @@ void TestXDirect::unconvergedPointsAreCounted()
     m_frame->statusBar()->clearMessage();
     m_x->OnAnalyze();
     m_x->iterLim = limit;
-    QCOMPARE(m_frame->oppList.size(), 0);
+    QCOMPARE(m_frame->project.opps().size(), 0);
     QCOMPARE(m_frame->statusBar()->currentMessage(), QString("0 of 2 points converged"));
 }
 
@@ -492,7 +489,7 @@ void TestXDirect::unusableRangeIsRefused()
     QFETCH(QString, message);
     Foil *foil = addFoil(12, "NACA 0012");
     Polar *p = polar("NACA 0012", "P", type, 200000);
-    m_frame->polarList.append(p);
+    ProjectFixture::polars(m_frame->project).append(p);
     m_x->SelectFoil(foil);
     m_x->SelectPolar(p);
     m_x->storeOpp = true;
@@ -512,7 +509,7 @@ void TestXDirect::unusableRangeIsRefused()
     QVERIFY(answer->seen);
     QCOMPARE(answer->title, QString("Warning"));
     QCOMPARE(answer->text, message);
-    QCOMPARE(m_frame->oppList.size(), 0);
+    QCOMPARE(m_frame->project.opps().size(), 0);
     QCOMPARE(int(p->alpha.size()), 0);
 }
 
@@ -537,7 +534,7 @@ void TestXDirect::otherPolarTypes()
     Polar *p = polar("NACA 0012", "P", type, type == Polar::FixedLift ? 300000 : 200000);
     p->alphaSpec = aspec;
     if (type == Polar::FixedLift) p->reType = p->machType = 2;
-    m_frame->polarList.append(p);
+    ProjectFixture::polars(m_frame->project).append(p);
     m_x->SelectFoil(foil);
     m_x->SelectPolar(p);
     m_x->viscousAnalysis = m_x->storeOpp = m_x->sequence = true;
@@ -550,7 +547,7 @@ void TestXDirect::otherPolarTypes()
     m_x->alphaRadio->click();
 
     QCOMPARE(p->alpha.size(), points);
-    QCOMPARE(m_frame->oppList.size(), points);
+    QCOMPARE(m_frame->project.opps().size(), points);
     if (type == Polar::FixedAngle) {
         for (int i = 0; i < points; ++i) {
             QVERIFY(std::fabs(p->alpha.at(i) - 3.0) < 1e-9);
@@ -571,7 +568,7 @@ void TestXDirect::commandsWaitForTheRun()
 {
     Foil *foil = addFoil(12, "NACA 0012");
     Polar *p = polar("NACA 0012", "P");
-    m_frame->polarList.append(p);
+    ProjectFixture::polars(m_frame->project).append(p);
     m_x->SelectFoil(foil);
     m_x->SelectPolar(p);
     m_x->viscousAnalysis = m_x->storeOpp = m_x->sequence = m_x->alphaSpec = true;
@@ -583,7 +580,7 @@ void TestXDirect::commandsWaitForTheRun()
     bool tried = false;
     auto timer = new QTimer;
     connect(timer, &QTimer::timeout, [&, timer]() {
-        if (m_frame->oppList.isEmpty()) return;
+        if (m_frame->project.opps().isEmpty()) return;
         timer->stop();
         timer->deleteLater();
         tried = true;
@@ -595,8 +592,8 @@ void TestXDirect::commandsWaitForTheRun()
     timer->start(0);
     m_x->OnAnalyze();
     QVERIFY(tried);
-    QCOMPARE(m_frame->polarList.size(), 1);
-    QCOMPARE(m_frame->foilList.size(), 1);
+    QCOMPARE(m_frame->project.polars().size(), 1);
+    QCOMPARE(m_frame->project.foils().size(), 1);
     QCOMPARE(p->alpha.size(), 4);
 }
 
@@ -657,7 +654,8 @@ void TestXDirect::polarCurvesFollowTheData()
     for (int i = 0; i <= 10; ++i) p->InsertResult(i, 0.01 + 0.0005 * i, 0.005, 0.1 * i, 0, 1, 1, 0, -1, 1e6, 0.25);
     Polar *hidden = polar("A", "hidden", Polar::FixedReCl);
     hidden->InsertResult(0, 0.01, 0.005, 0.3, 0, 1, 1, 0, -1, 1e6, 0.25);
-    m_frame->polarList << p << hidden;
+    ProjectFixture::polars(m_frame->project).append(p);
+    ProjectFixture::polars(m_frame->project).append(hidden);
     m_x->SelectFoil(foil);
     m_x->type3 = false;
     m_x->polarView = true;
@@ -765,8 +763,8 @@ void TestXDirect::highlightCurrentPoint()
     Foil *foil = addFoil(12, "A");
     Polar *p = polar("A", "P");
     for (int i = 0; i <= 5; ++i) p->InsertResult(i, 0.01, 0.005, 0.1 * i, 0, 1, 1, 0, -1, 1e6, 0.25);
-    m_frame->polarList << p;
-    m_frame->oppList << opp("A", "P", 1e6, 3);
+    ProjectFixture::polars(m_frame->project).append(p);
+    ProjectFixture::opps(m_frame->project).append(opp("A", "P", 1e6, 3));
     m_x->SelectFoil(foil);
     m_x->SelectPolar(p);
     m_x->polarView = true;
@@ -807,7 +805,7 @@ void TestXDirect::oppViewAndBLPlots()
 {
     Foil *foil = addFoil(2412, "NACA 2412");
     Polar *p = polar("NACA 2412", "T1_Re0.20_M0.00_N9.0", Polar::FixedSpeed, 200000);
-    m_frame->polarList.append(p);
+    ProjectFixture::polars(m_frame->project).append(p);
     m_x->SelectFoil(foil);
     m_x->SelectPolar(p);
     m_x->viscousAnalysis = m_x->storeOpp = m_x->sequence = m_x->alphaSpec = true;
@@ -963,14 +961,14 @@ void TestXDirect::foilClearOfGraphAndText()
     const double angles[] = {-4.0, 0.0, 4.0, 10.0};
     if (withPolar) {
         p = polar("NACA 2412", "T1_Re0.20_M0.00_N9.0", Polar::FixedSpeed, 200000);
-        m_frame->polarList.append(p);
+        ProjectFixture::polars(m_frame->project).append(p);
         for (double a : angles) {
             OpPoint *o = opp(foil->name, p->polarName, 200000, a);
             o->viscous = true;
             o->cl = 0.25 + 0.1 * a;
             o->cd = 0.01;
             o->cm = -0.05;
-            m_frame->oppList.append(o);
+            ProjectFixture::opps(m_frame->project).append(o);
         }
         m_x->SelectPolar(p);
     }
@@ -980,7 +978,7 @@ void TestXDirect::foilClearOfGraphAndText()
     m_x->pressure = m_x->boundaryLayer = false;
     m_x->showPanels = false;
     m_x->cpGraph->SetYVariable(0);
-    m_x->curOpp = withPolar ? m_frame->oppList.first() : nullptr;
+    m_x->curOpp = withPolar ? m_frame->project.opps().first() : nullptr;
     const QRect client(QPoint(0, 0), size);
     m_x->SetClientRect(client); // as the 2-D view gives it
     if (partLayout) {
@@ -1015,7 +1013,7 @@ void TestXDirect::foilClearOfGraphAndText()
         m_x->curPolar = shownPolar;
         m_x->curOpp = shownOpp;
         for (int k = 0; withPolar && k < 4; ++k) {
-            m_x->curOpp = m_frame->oppList.at(k);
+            m_x->curOpp = m_frame->project.opps().at(k);
             const QImage text = paint();
             for (int y = 0; y < size.height(); ++y)
                 for (int x = 0; x < size.width(); ++x)
@@ -1028,7 +1026,7 @@ void TestXDirect::foilClearOfGraphAndText()
     QCOMPARE(!blocks[1].isNull(), withPolar);
 
     for (int k = 0; k < (withPolar ? 4 : 1); ++k) {
-        if (withPolar) m_x->curOpp = m_frame->oppList.at(k);
+        if (withPolar) m_x->curOpp = m_frame->project.opps().at(k);
         const QImage with = paint();
         const QColor foilColor = m_x->bufferFoil.color;
         m_x->bufferFoil.color = back;
@@ -1061,7 +1059,7 @@ void TestXDirect::opPointViewFollows()
     Foil *foil = addFoil(2412, "NACA 2412");
     Foil *other = addFoil(9, "NACA 0009");
     Polar *p = polar("NACA 2412", "T1_Re0.20_M0.00_N9.0", Polar::FixedSpeed, 200000);
-    m_frame->polarList.append(p);
+    ProjectFixture::polars(m_frame->project).append(p);
     for (double a : {0.0, 4.0, 8.0}) {
         OpPoint *o = opp(foil->name, p->polarName, 200000, a);
         o->viscous = true;
@@ -1073,7 +1071,7 @@ void TestXDirect::opPointViewFollows()
             o->x[i] = -0.2 + 1.4 * i / (o->n - 1);
             o->cpv[i] = 1.0 - (1.0 + a / 10.0) * 4.0 * (o->x[i] - 0.3) * (o->x[i] - 0.3);
         }
-        m_frame->oppList.append(o);
+        ProjectFixture::opps(m_frame->project).append(o);
     }
     m_x->SelectFoil(foil);
     m_x->SelectPolar(p);
@@ -1119,7 +1117,7 @@ void TestXDirect::openedFileShowsTheViewDrawn()
     Foil *foil = addFoil(2412, "NACA 2412");
     Polar *p = polar("NACA 2412", "T1_Re0.20_M0.00_N9.0", Polar::FixedSpeed, 200000);
     p->InsertResult(2.0, 0.01, 0.005, 0.45, -0.05, 0.5, 0.5, 0.0, -0.8, 200000, 0.25);
-    m_frame->polarList.append(p);
+    ProjectFixture::polars(m_frame->project).append(p);
     m_x->SelectFoil(foil);
     QString path = dir.filePath("two.wpa");
     QVERIFY(m_frame->SaveProject(path));
@@ -1129,7 +1127,7 @@ void TestXDirect::openedFileShowsTheViewDrawn()
     ModalDriver driver({ModalDriver::file(path)});
     m_frame->OnLoadFile();
     QCOMPARE(driver.unanswered(), 0);
-    QVERIFY(!m_frame->polarList.isEmpty());
+    QVERIFY(!m_frame->project.polars().isEmpty());
     QVERIFY(m_x->polarView);
     QVERIFY(m_x->xdPolarViewBtn->isChecked());
     QVERIFY(!m_x->xdOppViewBtn->isChecked());
@@ -1154,7 +1152,7 @@ void TestXDirect::commandsWaitForARun()
 {
     Foil *foil = addFoil(12, "NACA 0012");
     Polar *p = polar("NACA 0012", "T1_Re1.00_M0.00_N9.0", Polar::FixedSpeed, 1e6);
-    m_frame->polarList.append(p);
+    ProjectFixture::polars(m_frame->project).append(p);
     m_x->SelectFoil(foil);
     m_x->SelectPolar(p);
     m_x->viscousAnalysis = m_x->storeOpp = m_x->sequence = m_x->alphaSpec = true;
@@ -1196,7 +1194,7 @@ void TestXDirect::analysisDialogKeepsItsPlace()
     m_frame->resize(window);
     Foil *foil = addFoil(12, "NACA 0012");
     Polar *p = polar("NACA 0012", "T1_Re1.00_M0.00_N9.0", Polar::FixedSpeed, 1e6);
-    m_frame->polarList.append(p);
+    ProjectFixture::polars(m_frame->project).append(p);
     m_x->SelectFoil(foil);
     m_x->SelectPolar(p);
     m_x->viscousAnalysis = m_x->storeOpp = m_x->sequence = m_x->alphaSpec = true;
@@ -1275,7 +1273,7 @@ void TestXDirect::deleteOppQuestion()
     QFETCH(QString, line);
     Foil *foil = addFoil(12, "A");
     Polar *p = polar("A", "P", type, re);
-    m_frame->polarList << p;
+    ProjectFixture::polars(m_frame->project).append(p);
     m_x->SelectFoil(foil);
     m_x->SelectPolar(p);
     OpPoint *o = opp("A", "P", re, alpha);
@@ -1287,12 +1285,12 @@ void TestXDirect::deleteOppQuestion()
     QVERIFY(no->seen);
     QCOMPARE(no->title, QString("Question"));
     QCOMPARE(no->text, "Are you sure you want to delete the Operating Point\n" + line);
-    QCOMPARE(m_frame->oppList.size(), 1);
+    QCOMPARE(m_frame->project.opps().size(), 1);
 
     auto yes = answerNextMessageBox(QMessageBox::Yes);
     m_x->OnDelCurOpp();
     QVERIFY(yes->seen);
-    QVERIFY(m_frame->oppList.isEmpty());
+    QVERIFY(m_frame->project.opps().isEmpty());
     QVERIFY(m_x->curOpp == nullptr);
 }
 
@@ -1302,8 +1300,10 @@ void TestXDirect::renameOverwriteWithoutTarget()
     addFoil(2412, "B");
     Polar *mine = polar("A", "old");
     Polar *other = polar("B", "new");
-    m_frame->polarList << mine << other;
-    m_frame->oppList << opp("A", "old", 1e6, 1) << opp("B", "new", 1e6, 1);
+    ProjectFixture::polars(m_frame->project).append(mine);
+    ProjectFixture::polars(m_frame->project).append(other);
+    ProjectFixture::opps(m_frame->project).append(opp("A", "old", 1e6, 1));
+    ProjectFixture::opps(m_frame->project).append(opp("B", "new", 1e6, 1));
     m_x->SelectFoil(a);
     m_x->SelectPolar(mine);
 
@@ -1317,12 +1317,12 @@ void TestXDirect::renameOverwriteWithoutTarget()
     });
     m_x->OnRenamePolar();
 
-    QCOMPARE(m_frame->polarList.size(), 2);
+    QCOMPARE(m_frame->project.polars().size(), 2);
     QCOMPARE(mine->polarName, QString("new"));
     QCOMPARE(other->polarName, QString("new"));
     QCOMPARE(other->foilName, QString("B"));
-    QCOMPARE(m_frame->oppList.size(), 2);
-    for (const OpPoint *o : m_frame->oppList) QCOMPARE(o->polarName, QString("new"));
+    QCOMPARE(m_frame->project.opps().size(), 2);
+    for (const OpPoint *o : m_frame->project.opps()) QCOMPARE(o->polarName, QString("new"));
 }
 
 void TestXDirect::deleteAndResetPolar()
@@ -1330,33 +1330,41 @@ void TestXDirect::deleteAndResetPolar()
     Foil *foil = addFoil(12, "A");
     Polar *p = polar("A", "P"), *q = polar("A", "Q");
     for (Polar *x : {p, q}) x->InsertResult(1, 0.01, 0.005, 0.1, 0, 1, 1, 0, -1, 1e6, 0.25);
-    m_frame->polarList << p << q;
-    m_frame->oppList << opp("A", "P", 1e6, 1) << opp("A", "Q", 1e6, 1);
+    ProjectFixture::polars(m_frame->project).append(p);
+    ProjectFixture::polars(m_frame->project).append(q);
+    ProjectFixture::opps(m_frame->project).append(opp("A", "P", 1e6, 1));
+    ProjectFixture::opps(m_frame->project).append(opp("A", "Q", 1e6, 1));
     m_x->SelectFoil(foil);
     m_x->SelectPolar(p);
 
     // Reset: no question, the polar stays empty, only its own points go.
     m_x->OnResetCurPolar();
-    QCOMPARE(m_frame->polarList.size(), 2);
+    QCOMPARE(m_frame->project.polars().size(), 2);
     QVERIFY(p->alpha.isEmpty());
     QCOMPARE(q->alpha.size(), 1);
-    QCOMPARE(m_frame->oppList.size(), 1);
-    QCOMPARE(m_frame->oppList.first()->polarName, QString("Q"));
+    QCOMPARE(m_frame->project.opps().size(), 1);
+    QCOMPARE(m_frame->project.opps().first()->polarName, QString("Q"));
+    // A polar without points emptied again: its data went all the same, the project is unsaved.
+    p->alpha = {1.0};
+    m_frame->SetSaveState(true);
+    m_x->OnResetCurPolar();
+    QVERIFY(p->alpha.isEmpty());
+    QVERIFY(!m_frame->saved);
 
     // Delete, answered No: nothing goes, the project is marked unsaved all the same.
     m_frame->SetSaveState(true);
     auto no = answerNextMessageBox(QMessageBox::No);
     m_x->OnDeleteCurPolar();
     QCOMPARE(no->text, QString("Are you sure you want to delete the polar :\n  P\n and all the associated OpPoints ?"));
-    QCOMPARE(m_frame->polarList.size(), 2);
+    QCOMPARE(m_frame->project.polars().size(), 2);
     QVERIFY(!m_frame->saved);
 
     m_x->SelectPolar(q);
     auto yes = answerNextMessageBox(QMessageBox::Yes);
     m_x->OnDeleteCurPolar();
     QVERIFY(yes->seen);
-    QCOMPARE(m_frame->polarList.size(), 1);
-    QVERIFY(m_frame->oppList.isEmpty());
+    QCOMPARE(m_frame->project.polars().size(), 1);
+    QVERIFY(m_frame->project.opps().isEmpty());
     QCOMPARE(m_x->curPolar, p); // the foil's remaining polar becomes current
 }
 

@@ -7,6 +7,7 @@
 #include "foil/Polar.h"
 #include "foilanalysis/QXDirect.h"
 #include "graph/QGraph.h"
+#include "project/ProjectFixture.h"
 #include "widgets/ModalHelper.h"
 #include "xfoil/XFoil.h"
 
@@ -132,14 +133,14 @@ void TestXDirectInput::initTestCase()
 void TestXDirectInput::makeProject(int polarType)
 {
     m_foil = nacaFoil(2412, "NACA 2412");
-    m_frame->foilList.append(m_foil);
+    ProjectFixture::foils(m_frame->project).append(m_foil);
     m_polar = new Polar;
     m_polar->foilName = m_foil->name;
     m_polar->polarName = "T1_Re0.200_M0.00_N9.0";
     m_polar->polarType = polarType;
     m_polar->reynolds = 200000;
     m_polar->color = QColor(255, 0, 0);
-    m_frame->polarList.append(m_polar);
+    ProjectFixture::polars(m_frame->project).append(m_polar);
     const double alphas[3] = {6.0, 2.0, -2.0};
     for (int i = 0; i < 3; ++i) {
         const double a = alphas[i];
@@ -149,13 +150,13 @@ void TestXDirectInput::makeProject(int polarType)
         o->polarName = m_polar->polarName;
         o->alpha = polarType == Polar::FixedAngle ? 2.0 : a;
         o->reynolds = polarType == Polar::FixedAngle ? 100000.0 * (3 - i) : 200000;
-        m_frame->oppList.append(o);
+        m_frame->project.InsertOpPoint(o);
     }
     MainFrame::self()->SetCurFoil(m_x->SelectFoil(m_foil));
     m_x->SelectPolar(m_polar);
     m_frame->UpdatePolarCombo();
     m_frame->UpdateOppCombo();
-    m_x->curOpp = m_frame->oppList.at(1);
+    m_x->curOpp = m_frame->project.opps().at(1);
 }
 
 void TestXDirectInput::layout()
@@ -187,12 +188,7 @@ void TestXDirectInput::cleanup()
     m_x->animating = false;
     m_x->animateCheck->setChecked(false);
     while (QWidget *w = QApplication::activeModalWidget()) w->close();
-    qDeleteAll(m_frame->oppList);
-    m_frame->oppList.clear();
-    qDeleteAll(m_frame->polarList);
-    m_frame->polarList.clear();
-    qDeleteAll(m_frame->foilList);
-    m_frame->foilList.clear();
+    m_frame->project.Clear();
     MainFrame::self()->SetCurFoil(nullptr);
     m_x->curPolar = nullptr;
     m_x->curOpp = nullptr;
@@ -543,7 +539,7 @@ void TestXDirectInput::dialogKeys()
     QFETCH(int, mods);
     QFETCH(QString, title);
     m_x->curGraph = m_x->polarGraph;
-    m_frame->foilList.append(nacaFoil(12, "NACA 0012")); // a second foil to interpolate with
+    m_frame->project.AddFoil(nacaFoil(12, "NACA 0012")); // a second foil to interpolate with
     auto titles = std::make_shared<QStringList>();
     std::function<void(QWidget *)> closeIt;
     closeIt = [titles](QWidget *w) {
@@ -665,7 +661,7 @@ void TestXDirectInput::animationSteps()
 {
     m_x->OnOpPoints();
     m_x->animateForward = false;
-    m_x->curOpp = m_frame->oppList.at(1);
+    m_x->curOpp = m_frame->project.opps().at(1);
     m_x->OnAnimate(true);
     QVERIFY(m_x->animating);
     QCOMPARE(m_x->animatePos, 0);
@@ -673,7 +669,7 @@ void TestXDirectInput::animationSteps()
     QList<int> shown;
     for (int i = 0; i < 6; ++i) {
         m_x->OnAnimateSingle();
-        shown << int(m_frame->oppList.indexOf(m_x->curOpp));
+        shown << int(m_frame->project.opps().indexOf(m_x->curOpp));
         QCOMPARE(m_frame->oppCombo->currentText(), QString("%1").arg(m_x->curOpp->alpha, 8, 'f', 2));
     }
     QCOMPARE(shown, QList<int>({1, 2, 1, 0, 1, 2}));
@@ -681,7 +677,7 @@ void TestXDirectInput::animationSteps()
     QCOMPARE(m_x->animationTimer->interval(), 300);
     m_x->OnAnimate(false);
     QVERIFY(!m_x->animationTimer->isActive());
-    QCOMPARE(m_x->curOpp, m_frame->oppList.at(2));
+    QCOMPARE(m_x->curOpp, m_frame->project.opps().at(2));
     // Stopped: the slider waits for the next start.
     m_x->OnAnimateSpeed(100);
     QCOMPARE(m_x->animationTimer->interval(), 300);
@@ -691,15 +687,14 @@ void TestXDirectInput::animationOnShortLists()
 {
     m_x->OnOpPoints();
     // One entry: the timer runs but nothing changes.
-    delete m_frame->oppList.takeAt(2);
-    delete m_frame->oppList.takeAt(0);
-    m_x->curOpp = m_frame->oppList.at(0);
+    m_frame->project.DeleteOpp(m_frame->project.opps().at(2));
+    m_frame->project.DeleteOpp(m_frame->project.opps().at(0));
+    m_x->curOpp = m_frame->project.opps().at(0);
     m_x->OnAnimate(true);
     for (int i = 0; i < 4; ++i) m_x->OnAnimateSingle();
-    QCOMPARE(m_x->curOpp, m_frame->oppList.at(0));
+    QCOMPARE(m_x->curOpp, m_frame->project.opps().at(0));
     // Emptied and far past the end while running, then polar and foil gone: ticks read nothing.
-    qDeleteAll(m_frame->oppList);
-    m_frame->oppList.clear();
+    while (!m_frame->project.opps().isEmpty()) m_frame->project.DeleteOpp(m_frame->project.opps().first());
     m_x->curOpp = nullptr;
     m_x->animatePos = 40;
     m_x->OnAnimateSingle();
@@ -708,18 +703,19 @@ void TestXDirectInput::animationOnShortLists()
     auto *o = new OpPoint;
     o->foilName = m_foil->name;
     o->polarName = m_polar->polarName;
-    m_frame->oppList << o << new OpPoint;
+    auto *o2 = new OpPoint(*o);
+    o2->alpha = o->alpha + 1.0;
+    m_frame->project.InsertOpPoint(o);
+    m_frame->project.InsertOpPoint(o2);
     m_x->animatePos = 40;
     m_x->animateForward = false;
     m_x->OnAnimateSingle();
     QVERIFY(m_x->animatePos >= 0 && m_x->animatePos < 2);
-    m_frame->polarList.removeAll(m_polar);
-    Polar *gone = m_polar;
+    m_frame->project.DeletePolar(m_polar);
+    m_polar = nullptr;
     m_x->OnAnimateSingle();
     m_x->OnAnimate(false);
     m_x->curPolar = nullptr;
-    delete gone;
-    m_polar = nullptr;
     m_x->OnAnimate(true);
     QVERIFY(!m_x->animating);
     m_x->OnAnimateSingle();
@@ -734,12 +730,12 @@ void TestXDirectInput::animationOfFixedAnglePolar()
     makeProject(Polar::FixedAngle);
     m_x->OnOpPoints();
     QVERIFY(m_frame->oppCombo->count() == 3);
-    m_x->curOpp = m_frame->oppList.at(1);
+    m_x->curOpp = m_frame->project.opps().at(1);
     m_x->animateForward = false;
     m_x->animateCheck->setEnabled(true);
     m_x->animateCheck->click(); // starts through the check box
     QVERIFY(m_x->animating);
-    QTRY_VERIFY_WITH_TIMEOUT(m_x->curOpp == m_frame->oppList.at(2), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_x->curOpp == m_frame->project.opps().at(2), 3000);
     QCOMPARE(m_frame->oppCombo->currentText(), QString("%1").arg(m_x->curOpp->reynolds, 8, 'f', 0));
     const QImage shot = m_x->twoDWidget->grab().toImage();
     if (!qEnvironmentVariableIsEmpty("PLUMO_SHOTS"))

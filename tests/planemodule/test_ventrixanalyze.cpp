@@ -11,6 +11,7 @@
 #include "plane/Wing.h"
 #include "planemodule/QVentrix.h"
 #include "project/Project.h"
+#include "project/ProjectFixture.h"
 #include "widgets/FloatEdit.h"
 
 #include <QCheckBox>
@@ -28,9 +29,9 @@ struct Fixture
     WPolar polar;
     // The computed points go to the project.
     Project project;
-    QList<Foil *> &foils = project.foils;
-    QList<WOpp *> &wopps = project.wopps;
-    QList<PlaneOpp *> &popps = project.popps;
+    QList<Foil *> &foils = ProjectFixture::foils(project);
+    QList<WOpp *> &wopps = ProjectFixture::wopps(project);
+    QList<PlaneOpp *> &popps = ProjectFixture::popps(project);
     QStringList warnings;
     WarningSink::Handler previous;
 

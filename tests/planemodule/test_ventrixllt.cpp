@@ -7,6 +7,7 @@
 #include "plane/WOpp.h"
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
+#include "project/ProjectFixture.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -91,7 +92,7 @@ private slots:
             polar->ufoName = "Rect";
             polar->polarName = name;
             module->project = &project;
-            module->woppArray = &project.wopps;
+            module->woppArray = &project.wopps();
             module->curWing = &wing;
             module->curWPolar = polar;
             module->LogFile = false;
@@ -103,7 +104,7 @@ private slots:
         a.LaunchLLTAnalysis(4.0, 4.0, 1.0, false, true);
         QCOMPARE(polarA.PointCount(), 2);
         QCOMPARE(polarB.PointCount(), 1);
-        for (const WOpp *opp : project.wopps)
+        for (const WOpp *opp : project.wopps())
             QCOMPARE(opp->StationCount, opp->PolarName == "A" ? 12 : 30);
     }
 
@@ -122,7 +123,7 @@ private slots:
         polar.ufoName = "Rect";
         polar.polarName = "T1";
         Project project;
-        QList<WOpp *> &opps = project.wopps;
+        QList<WOpp *> &opps = ProjectFixture::wopps(project);
         ventrix.project = &project;
         ventrix.woppArray = &opps;
         ventrix.curWing = &wing;

@@ -12,6 +12,7 @@
 #include "plane/Wing.h"
 #include "planemodule/QVentrix.h"
 #include "project/Project.h"
+#include "project/ProjectFixture.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -48,10 +49,10 @@ void answerLater(QMessageBox::StandardButton answer, QString *text, QMessageBox:
 struct Lists
 {
     Project project;
-    QList<Wing *> &wings = project.wings;
-    QList<WPolar *> &polars = project.wpolars;
-    QList<WOpp *> &wopps = project.wopps;
-    QList<PlaneOpp *> &popps = project.popps;
+    QList<Wing *> &wings = ProjectFixture::wings(project);
+    QList<WPolar *> &polars = ProjectFixture::wpolars(project);
+    QList<WOpp *> &wopps = ProjectFixture::wopps(project);
+    QList<PlaneOpp *> &popps = ProjectFixture::popps(project);
     void attach(QVentrix &v)
     {
         v.project = &project;

@@ -58,7 +58,7 @@ void TestFullSave::initTestCase()
     QVERIFY(!old.isEmpty());
     QString error;
     QVERIFY2(load(project, header, old, error), qPrintable(error));
-    QVERIFY(!project.planes.isEmpty());
+    QVERIFY(!project.planes().isEmpty());
     QTemporaryDir dir;
     const QString path = dir.filePath("whole.wpa");
     QVERIFY2(save(project, header, path, error), qPrintable(error));
@@ -67,7 +67,7 @@ void TestFullSave::initTestCase()
     Project reopened;
     ProjectFile::Header h;
     QVERIFY2(load(reopened, h, complete, error), qPrintable(error));
-    QCOMPARE(reopened.planes.size(), project.planes.size());
+    QCOMPARE(reopened.planes().size(), project.planes().size());
 }
 
 void TestFullSave::saveOntoFillingDisk_data()

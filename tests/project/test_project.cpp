@@ -9,6 +9,7 @@
 #include "foil/OpPoint.h"
 #include "foil/Polar.h"
 #include "foil/SplineFoil.h"
+#include "project/ProjectFixture.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -51,14 +52,14 @@ OpPoint *makeOpp(const QString &foil, const QString &polar, double alpha, double
 QStringList foilNames(const Project &p)
 {
     QStringList out;
-    for (const Foil *f : p.foils) out << f->name;
+    for (const Foil *f : p.foils()) out << f->name;
     return out;
 }
 
 QStringList polarNames(const Project &p)
 {
     QStringList out;
-    for (const Polar *x : p.polars) out << x->foilName + "/" + x->polarName;
+    for (const Polar *x : p.polars()) out << x->foilName + "/" + x->polarName;
     return out;
 }
 
@@ -138,13 +139,13 @@ void TestProject::foilsInCodeOrderReplacingDependants()
     QCOMPARE(foilNames(p), QStringList({"A2", "B", "a", "b"}));
 
     p.AddPolar(makePolar("B", "T1"));
-    p.opps << makeOpp("B", "T1", 2.0) << makeOpp("a", "T1", 2.0);
+    ProjectFixture::opps(p) << makeOpp("B", "T1", 2.0) << makeOpp("a", "T1", 2.0);
     Foil *again = p.AddFoil(makeFoil("B"));
     QCOMPARE(foilNames(p), QStringList({"A2", "B", "a", "b"}));
     QCOMPARE(p.GetFoil("B"), again);
-    QVERIFY(p.polars.isEmpty());
-    QCOMPARE(p.opps.size(), 1);
-    QCOMPARE(p.opps[0]->foilName, QString("a"));
+    QVERIFY(p.polars().isEmpty());
+    QCOMPARE(p.opps().size(), 1);
+    QCOMPARE(p.opps()[0]->foilName, QString("a"));
 
     // Names as the record keeps them, and a name for an empty one.
     Foil *odd = p.AddFoil(makeFoil(QString(130, QChar(0x263A))));
@@ -186,20 +187,20 @@ void TestProject::deleteFoilTakesDependantsAndNamesNext()
     for (const char *name : {"A", "B", "C"}) {
         p.AddFoil(makeFoil(name));
         p.AddPolar(makePolar(name, "T1"));
-        p.opps << makeOpp(name, "T1", 1.0);
+        ProjectFixture::opps(p) << makeOpp(name, "T1", 1.0);
     }
     Foil *nextFoil = p.DeleteFoil(p.GetFoil(deleted));
     QVERIFY(nextFoil);
     QCOMPARE(nextFoil->name, next);
-    QCOMPARE(p.foils.size(), 2);
-    QCOMPARE(p.polars.size(), 2);
-    QCOMPARE(p.opps.size(), 2);
-    for (const Polar *x : p.polars) QVERIFY(x->foilName != deleted);
-    for (const OpPoint *o : p.opps) QVERIFY(o->foilName != deleted);
+    QCOMPARE(p.foils().size(), 2);
+    QCOMPARE(p.polars().size(), 2);
+    QCOMPARE(p.opps().size(), 2);
+    for (const Polar *x : p.polars()) QVERIFY(x->foilName != deleted);
+    for (const OpPoint *o : p.opps()) QVERIFY(o->foilName != deleted);
 
     Project single;
     QVERIFY(!single.DeleteFoil(single.AddFoil(makeFoil("only"))));
-    QVERIFY(single.foils.isEmpty());
+    QVERIFY(single.foils().isEmpty());
 }
 
 void TestProject::renameAndOverwrite()
@@ -208,7 +209,7 @@ void TestProject::renameAndOverwrite()
     for (const char *name : {"a", "B", "c"}) {
         p.AddFoil(makeFoil(name));
         p.AddPolar(makePolar(name, "T1"));
-        p.opps << makeOpp(name, "T1", 1.0);
+        ProjectFixture::opps(p) << makeOpp(name, "T1", 1.0);
     }
     // Renamed over "c": c's polars and points go, a's follow it; case-blind order.
     Foil *a = p.GetFoil("a");
@@ -218,7 +219,7 @@ void TestProject::renameAndOverwrite()
     QStringList polars = polarNames(p);
     polars.sort();
     QCOMPARE(polars, QStringList({"B/T1", "c/T1"}));
-    QCOMPARE(p.opps.size(), 2);
+    QCOMPARE(p.opps().size(), 2);
 
     // A new foil in the place of "B": B and its points go, its polar stays without results.
     p.GetPolar("B", "T1")->InsertResult(2.0, 0.01, 0.005, 0.3, -0.01, 0.6, 0.9, 0.0, -1.0, 1e5, 0.25);
@@ -226,7 +227,7 @@ void TestProject::renameAndOverwrite()
     Foil *fresh = makeFoil("new");
     p.ClearNameForFoil(fresh, "B");
     QCOMPARE(foilNames(p), QStringList({"c"}));
-    QCOMPARE(p.opps.size(), 1);
+    QCOMPARE(p.opps().size(), 1);
     QVERIFY(p.GetPolar("B", "T1"));
     QVERIFY(p.GetPolar("B", "T1")->alpha.isEmpty());
     QCOMPARE(fresh->color, QColor(1, 2, 3));
@@ -254,10 +255,10 @@ void TestProject::oppLookupTolerances()
     Project p;
     Foil *foil = p.AddFoil(makeFoil("A"));
     Polar *polar = p.AddPolar(makePolar("A", "P", type));
-    p.opps << makeOpp("A", "Other", 2.0, 150000.0) << makeOpp("A", "P", 2.0, 150000.0);
+    ProjectFixture::opps(p) << makeOpp("A", "Other", 2.0, 150000.0) << makeOpp("A", "P", 2.0, 150000.0);
     OpPoint *opp = p.GetOpp(foil, polar, asked);
     QCOMPARE(opp != nullptr, found);
-    if (opp) QCOMPARE(opp, p.opps[1]);
+    if (opp) QCOMPARE(opp, p.opps()[1]);
     QVERIFY(!p.GetOpp(nullptr, polar, asked));
 }
 
@@ -344,17 +345,17 @@ void TestProject::insertedPointColoursFollowTheProjectList()
     };
     Project fresh;
     QVERIFY(read(fresh));
-    QCOMPARE(fresh.opps.size(), 2);
-    QCOMPARE(fresh.opps[0]->color, QColor(255, 0, 0));
-    QCOMPARE(fresh.opps[1]->color, QColor(0, 255, 0));
+    QCOMPARE(fresh.opps().size(), 2);
+    QCOMPARE(fresh.opps()[0]->color, QColor(255, 0, 0));
+    QCOMPARE(fresh.opps()[1]->color, QColor(0, 255, 0));
 
     Project busy;
     busy.AddFoil(makeFoil("B"));
-    for (int i = 0; i < 3; ++i) busy.opps << makeOpp("B", "P", double(i));
+    for (int i = 0; i < 3; ++i) ProjectFixture::opps(busy) << makeOpp("B", "P", double(i));
     QVERIFY(read(busy));
-    QCOMPARE(busy.opps.size(), 5);
-    QCOMPARE(busy.opps[3]->color, QColor(255, 255, 0));
-    QCOMPARE(busy.opps[4]->color, QColor(255, 0, 255));
+    QCOMPARE(busy.opps().size(), 5);
+    QCOMPARE(busy.opps()[3]->color, QColor(255, 255, 0));
+    QCOMPARE(busy.opps()[4]->color, QColor(255, 0, 255));
 }
 
 void TestProject::polarFileCutShortKeepsWhatWasRead()
@@ -364,7 +365,7 @@ void TestProject::polarFileCutShortKeepsWhatWasRead()
     source.AddPolar(makePolar("A", "P1"));
     source.AddPolar(makePolar("A", "P2"));
     const QByteArray whole = bytesOf([&](QDataStream &ar) {
-        ProjectFile::WriteFoilData(ar, foil, source.foils, source.polars, source.opps, false, 6);
+        ProjectFile::WriteFoilData(ar, foil, source.foils(), source.polars(), source.opps(), false, 6);
     });
 
     // Cut inside the second polar: the foil and the first polar stay.

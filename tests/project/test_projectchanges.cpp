@@ -24,6 +24,9 @@ using Changes = QList<ProjectChange>;
 Q_DECLARE_METATYPE(Changes)
 using Operation = std::function<void(Project &)>;
 Q_DECLARE_METATYPE(Operation)
+// An operation that gives the object its last change must name.
+using NamedOperation = std::function<const void *(Project &)>;
+Q_DECLARE_METATYPE(NamedOperation)
 
 namespace {
 
@@ -95,15 +98,15 @@ PlaneOpp *makePOpp(const QString &plane, const QString &polar, double alpha)
 QStringList wpolarKeys(const Project &p)
 {
     QStringList out;
-    for (const WPolar *w : p.wpolars) out << w->ufoName + '/' + w->polarName + (w->PointCount() ? "" : "!");
+    for (const WPolar *w : p.wpolars()) out << w->ufoName + '/' + w->polarName + (w->PointCount() ? "" : "!");
     return out;
 }
 
 QStringList pointKeys(const Project &p)
 {
     QStringList out;
-    for (const WOpp *o : p.wopps) out << "w:" + o->WingName + '/' + o->PolarName + '@' + QString::number(o->Alpha);
-    for (const PlaneOpp *o : p.popps) out << "p:" + o->PlaneName + '/' + o->PolarName + '@' + QString::number(o->Alpha);
+    for (const WOpp *o : p.wopps()) out << "w:" + o->WingName + '/' + o->PolarName + '@' + QString::number(o->Alpha);
+    for (const PlaneOpp *o : p.popps()) out << "p:" + o->PlaneName + '/' + o->PolarName + '@' + QString::number(o->Alpha);
     return out;
 }
 
@@ -144,6 +147,9 @@ private slots:
     void clearAndFilesReport();
     void operationsThatFindNothingReportNothing_data();
     void operationsThatFindNothingReportNothing();
+    void changesNameTheirObject_data();
+    void changesNameTheirObject();
+    void editsKeepNameAndPlace();
 };
 
 void TestProjectChanges::deleteObjectWithDependants_data()
@@ -212,18 +218,18 @@ void TestProjectChanges::resultsOnlyEmptiesPolarsWithReferenceValues()
     QCOMPARE(pointKeys(p), (QStringList{"w:Twin/wingOnly@1", "w:Twin/both@1", "w:Solo/s@2"}));
     // Every polar of the name is emptied, the wing's too: they share the object name.
     QCOMPARE(wpolarKeys(p), (QStringList{"Solo/s", "Twin/both!", "Twin/planeOnly!", "Twin/unused!", "Twin/wingOnly!"}));
-    const WPolar *polar = p.wpolars[1];
+    const WPolar *polar = p.wpolars()[1];
     QCOMPARE(polar->refArea, 0.9); // the second wing adds its area, not its span
     QCOMPARE(polar->refSpan, 2.5);
     QCOMPARE(polar->refChord, 0.32);
     QCOMPARE(rec.take(), (Changes{{Change::POpps, Change::Removed}, {Change::WPolars, Change::Emptied}}));
 
     Wing *solo = p.FindWing("Solo");
-    p.wpolars[0]->refDimensions = 2;
+    p.wpolars()[0]->refDimensions = 2;
     p.DeleteWing(solo, true);
     QCOMPARE(p.FindWing("Solo"), solo);
-    QCOMPARE(p.wpolars[0]->refArea, 0.5);
-    QCOMPARE(p.wpolars[0]->refSpan, 1.9);
+    QCOMPARE(p.wpolars()[0]->refArea, 0.5);
+    QCOMPARE(p.wpolars()[0]->refSpan, 1.9);
     QCOMPARE(rec.take(), (Changes{{Change::WOpps, Change::Removed}, {Change::WPolars, Change::Emptied}}));
 }
 
@@ -240,7 +246,7 @@ void TestProjectChanges::releasedNameLeavesPolarsEmptied()
     QCOMPARE(rec.take(),
              (Changes{{Change::WOpps, Change::Removed}, {Change::WPolars, Change::Emptied}, {Change::Wings, Change::Removed}}));
     p.ReleaseName(p.FindPlane("Twin"));
-    QVERIFY(p.planes.isEmpty());
+    QVERIFY(p.planes().isEmpty());
     QCOMPARE(pointKeys(p), QStringList{"w:Solo/s@2"});
 }
 
@@ -253,15 +259,15 @@ void TestProjectChanges::renamesMoveDependantsAndOrder()
 
     // Wings and planes move in case-blind order; their polars and points follow the name.
     p.RenameWing(p.FindWing("Solo"), "alpha");
-    QCOMPARE(p.wings[0]->name, QString("alpha"));
-    QCOMPARE(p.wpolars[0]->ufoName, QString("alpha"));
+    QCOMPARE(p.wings()[0]->name, QString("alpha"));
+    QCOMPARE(p.wpolars()[0]->ufoName, QString("alpha"));
     QCOMPARE(pointKeys(p).filter("alpha"), QStringList{"w:alpha/s@2"});
     QCOMPARE(rec.take(),
              (Changes{{Change::WPolars, Change::Renamed}, {Change::WOpps, Change::Renamed}, {Change::Wings, Change::Renamed}}));
 
     p.RenamePlane(p.FindPlane("Twin"), "apex");
-    QCOMPARE(p.planes[0]->PlaneName, QString("apex"));
-    QCOMPARE(p.planes[1]->PlaneName, QString("Bravo"));
+    QCOMPARE(p.planes()[0]->PlaneName, QString("apex"));
+    QCOMPARE(p.planes()[1]->PlaneName, QString("Bravo"));
     // The wing of the old name keeps its points; the polars all carry the object name.
     QCOMPARE(pointKeys(p), (QStringList{"w:Twin/wingOnly@1", "w:Twin/both@1", "w:alpha/s@2", "p:apex/planeOnly@3", "p:apex/both@3"}));
     QCOMPARE(rec.take(),
@@ -279,7 +285,7 @@ void TestProjectChanges::renamesMoveDependantsAndOrder()
     auto copy = std::make_unique<Plane>();
     copy->PlaneName = "apex";
     p.RenamePlane(copy.get(), "Bravo");
-    QCOMPARE(p.planes[0]->PlaneName, QString("Bravo"));
+    QCOMPARE(p.planes()[0]->PlaneName, QString("Bravo"));
     QCOMPARE(copy->PlaneName, QString("Bravo"));
     QCOMPARE(wpolarKeys(p).filter("Bravo"), QStringList());
     QVERIFY(rec.take().isEmpty());
@@ -299,10 +305,10 @@ void TestProjectChanges::bodyDeletionAndRename()
     Recorder rec(p);
 
     p.RenameBody(body, "d");
-    QCOMPARE(p.bodies, (QList<Body *>{other, body}));
+    QCOMPARE(p.bodies(), (QList<Body *>{other, body}));
     p.DeleteBody(body);
     QCOMPARE(plane->PlaneBody, nullptr);
-    QCOMPARE(p.bodies, QList<Body *>{other});
+    QCOMPARE(p.bodies(), QList<Body *>{other});
     QCOMPARE(rec.take(), (Changes{{Change::Bodies, Change::Renamed}, {Change::Bodies, Change::Removed}}));
 }
 
@@ -313,13 +319,13 @@ void TestProjectChanges::wpolarOperations()
     Recorder rec(p);
 
     // A rename takes the object's points of that polar along and keeps the polars in order.
-    p.RenameWPolar(p.wpolars[1], "zeta"); // Twin/both
+    p.RenameWPolar(p.wpolars()[1], "zeta"); // Twin/both
     QCOMPARE(wpolarKeys(p), (QStringList{"Solo/s", "Twin/planeOnly", "Twin/unused", "Twin/wingOnly", "Twin/zeta"}));
     QCOMPARE(pointKeys(p), (QStringList{"w:Twin/wingOnly@1", "w:Twin/zeta@1", "w:Solo/s@2", "p:Twin/planeOnly@3", "p:Twin/zeta@3"}));
     QCOMPARE(rec.take(),
              (Changes{{Change::WOpps, Change::Renamed}, {Change::POpps, Change::Renamed}, {Change::WPolars, Change::Renamed}}));
 
-    WPolar *polar = p.wpolars[4];
+    WPolar *polar = p.wpolars()[4];
     p.ResetWPolar(polar);
     QCOMPARE(polar->PointCount(), 0);
     QCOMPARE(pointKeys(p).filter("zeta"), QStringList());
@@ -328,12 +334,12 @@ void TestProjectChanges::wpolarOperations()
 
     // A newcomer takes the holder's place; the holder's points go.
     WPolar *newcomer = makeWPolar("Twin", "wingOnly");
-    p.ReplaceWPolar(p.wpolars[3], newcomer);
-    QCOMPARE(p.wpolars[3], newcomer);
+    p.ReplaceWPolar(p.wpolars()[3], newcomer);
+    QCOMPARE(p.wpolars()[3], newcomer);
     QCOMPARE(pointKeys(p), (QStringList{"w:Solo/s@2", "p:Twin/planeOnly@3"}));
     QCOMPARE(rec.take(), (Changes{{Change::WOpps, Change::Removed}, {Change::WPolars, Change::Inserted}}));
 
-    p.DeleteWPolar(p.wpolars[1]);
+    p.DeleteWPolar(p.wpolars()[1]);
     QCOMPARE(wpolarKeys(p), (QStringList{"Solo/s", "Twin/unused", "Twin/wingOnly", "Twin/zeta!"}));
     QCOMPARE(pointKeys(p), QStringList{"w:Solo/s@2"});
     QCOMPARE(rec.take(), (Changes{{Change::POpps, Change::Removed}, {Change::WPolars, Change::Removed}}));
@@ -359,7 +365,7 @@ void TestProjectChanges::pointOperations()
 
     PlaneOpp *popp = p.AddPOpp(makePOpp("Twin", "both", 5));
     p.DeletePOpp(popp);
-    p.DeleteWOpp(p.wopps[0]);
+    p.DeleteWOpp(p.wopps()[0]);
     QCOMPARE(pointKeys(p), QStringList());
     QCOMPARE(rec.take(),
              (Changes{{Change::POpps, Change::Inserted}, {Change::POpps, Change::Removed}, {Change::WOpps, Change::Removed}}));
@@ -388,8 +394,8 @@ void TestProjectChanges::computedPointTakesStyleOfTheOneItReplaces()
     const WOpp *replaced = nullptr;
     WOpp *computed = p.StoreWOpp(makeWOpp("W", "P", 2.004), &replaced);
     QCOMPARE(replaced, old);
-    QCOMPARE(p.wopps.size(), 2);
-    QCOMPARE(p.wopps[1], computed);
+    QCOMPARE(p.wopps().size(), 2);
+    QCOMPARE(p.wopps()[1], computed);
     QCOMPARE(computed->Color, QColor(1, 2, 3));
     QVERIFY(!computed->IsVisible);
     p.StoreWOpp(makeWOpp("W", "P", 3.0), &replaced);
@@ -438,17 +444,17 @@ void TestProjectChanges::foilPolarAndPointOperations()
 
     // With overwrite the other polar of the name goes with its points; the renamed one's follow.
     p.RenamePolar(a, "b", true);
-    QCOMPARE(p.polars, QList<Polar *>{a});
+    QCOMPARE(p.polars(), QList<Polar *>{a});
     QCOMPARE(a->polarName, QString("b"));
-    QCOMPARE(p.opps.size(), 1);
-    QCOMPARE(p.opps[0]->polarName, QString("b"));
+    QCOMPARE(p.opps().size(), 1);
+    QCOMPARE(p.opps()[0]->polarName, QString("b"));
     QCOMPARE(rec.take(), (Changes{{Change::OpPoints, Change::Removed}, {Change::Polars, Change::Removed},
                                   {Change::OpPoints, Change::Renamed}, {Change::Polars, Change::Renamed}}));
     Q_UNUSED(b);
 
     p.DeletePolar(a);
-    QVERIFY(p.polars.isEmpty());
-    QVERIFY(p.opps.isEmpty());
+    QVERIFY(p.polars().isEmpty());
+    QVERIFY(p.opps().isEmpty());
     QCOMPARE(rec.take(), (Changes{{Change::OpPoints, Change::Removed}, {Change::Polars, Change::Removed}}));
 
     p.DeleteFoil(foil);
@@ -486,7 +492,7 @@ void TestProjectChanges::insertedFoilPointsOrderAndReplacement()
     QVERIFY(p.InsertOpPoint(point("A", "P", 3, 1e5)));
     // Another polar's point at the same conditions stays; the same polar's is replaced.
     QVERIFY(p.InsertOpPoint(point("A", "Q", 3, 1e5)));
-    const OpPoint *old = p.opps[0];
+    const OpPoint *old = p.opps()[0];
     const OpPoint *replaced = nullptr;
     QVERIFY(p.InsertOpPoint(point("A", "P", 3.004, 1e5), &replaced));
     QCOMPARE(replaced, old);
@@ -494,15 +500,15 @@ void TestProjectChanges::insertedFoilPointsOrderAndReplacement()
     QVERIFY(!p.InsertOpPoint(point("A", "none", 0, 1e5)));
 
     QStringList keys;
-    for (const OpPoint *o : p.opps)
+    for (const OpPoint *o : p.opps())
         keys << QString("%1/%2@%3/%4").arg(o->foilName, o->polarName).arg(o->alpha).arg(o->reynolds);
     QCOMPARE(keys, (QStringList{"A/P@3.004/100000", "A/Q@3/100000", "A/P@1/100000", "A/P@1/200000", "b/P@1/100000"}));
     QCOMPARE(rec.take(), Changes(6, {Change::OpPoints, Change::Inserted}));
 
     p.DeleteOpps("A", "P");
-    QCOMPARE(p.opps.size(), 2);
+    QCOMPARE(p.opps().size(), 2);
     p.DeleteOpps("A");
-    QCOMPARE(p.opps.size(), 1);
+    QCOMPARE(p.opps().size(), 1);
     QCOMPARE(rec.take(), Changes(2, {Change::OpPoints, Change::Removed}));
 }
 
@@ -604,3 +610,146 @@ void TestProjectChanges::operationsThatFindNothingReportNothing()
 }
 
 #include "test_projectchanges.moc"
+
+void TestProjectChanges::changesNameTheirObject_data()
+{
+    QTest::addColumn<NamedOperation>("operation");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("action");
+    const auto row = [](const char *name, Change::Kind kind, Change::Action action, NamedOperation op) {
+        QTest::newRow(name) << op << int(kind) << int(action);
+    };
+    row("wing inserted", Change::Wings, Change::Inserted, [](Project &p) { return p.InsertWing(makeWing("New")); });
+    row("plane renamed", Change::Planes, Change::Renamed, [](Project &p) {
+        Plane *plane = p.FindPlane("Twin");
+        p.RenamePlane(plane, "Other");
+        return plane;
+    });
+    // A removed object is named by its former address, for comparison only.
+    row("wing removed with its results", Change::Wings, Change::Removed, [](Project &p) {
+        Wing *wing = p.FindWing("Twin");
+        p.DeleteWing(wing);
+        return wing;
+    });
+    row("wing polar emptied", Change::WPolars, Change::Emptied, [](Project &p) {
+        WPolar *polar = p.wpolars().first();
+        p.ResetWPolar(polar);
+        return polar;
+    });
+    row("wing polar renamed with its points", Change::WPolars, Change::Renamed, [](Project &p) {
+        WPolar *polar = p.wpolars().last();
+        p.RenameWPolar(polar, "renamed");
+        return polar;
+    });
+    row("computed point stored", Change::WOpps, Change::Inserted,
+        [](Project &p) { return p.StoreWOpp(makeWOpp("Solo", "s", 2)); });
+    row("foil replacing its namesake", Change::Foils, Change::Inserted, [](Project &p) {
+        auto *foil = new Foil;
+        foil->name = "F";
+        return p.AddFoil(foil);
+    });
+    row("foil polar renamed", Change::Polars, Change::Renamed, [](Project &p) {
+        Polar *polar = p.polars().first();
+        p.RenamePolar(polar, "Q", false);
+        return polar;
+    });
+    row("foil polar emptied with its points", Change::Polars, Change::Emptied, [](Project &p) {
+        Polar *polar = p.polars().first();
+        if (p.opps().size() != 1 || polar->alpha.isEmpty()) return static_cast<Polar *>(nullptr);
+        p.ResetPolar(polar);
+        return p.opps().isEmpty() && polar->alpha.isEmpty() && p.polars().contains(polar) ? polar : nullptr;
+    });
+    row("wing restyled", Change::Wings, Change::Edited, [](Project &p) {
+        Wing *wing = p.FindWing("Solo");
+        p.Edit(wing, [](Wing &w) { w.color = Qt::red; });
+        return wing;
+    });
+    row("point hidden", Change::WOpps, Change::Edited, [](Project &p) {
+        WOpp *opp = p.wopps().first();
+        p.Edit(opp, [](WOpp &o) { o.IsVisible = false; });
+        return opp;
+    });
+    row("wing polar given data", Change::WPolars, Change::Edited, [](Project &p) {
+        WPolar *polar = p.wpolars().first();
+        p.Edit(polar, [](WPolar &w) {
+            WOpp point;
+            point.Alpha = 7.0;
+            w.AddWOpp(point);
+        });
+        return polar;
+    });
+    row("wing geometry replaced", Change::Wings, Change::Edited, [](Project &p) {
+        Wing *wing = p.FindWing("Solo");
+        Wing edited;
+        edited.CopyFrom(*wing);
+        edited.ScaleSpan(3.0);
+        p.ReplaceWingGeometry(wing, edited);
+        return wing;
+    });
+}
+
+void TestProjectChanges::changesNameTheirObject()
+{
+    QFETCH(NamedOperation, operation);
+    QFETCH(int, kind);
+    QFETCH(int, action);
+    Project p;
+    fillShared(p);
+    auto *foil = new Foil;
+    foil->name = "F";
+    p.AddFoil(foil);
+    auto *polar = new Polar;
+    polar->foilName = "F";
+    polar->polarName = "P";
+    polar->alpha = {1.0, 2.0};
+    p.AddPolar(polar);
+    auto *opp = new OpPoint;
+    opp->foilName = "F";
+    opp->polarName = "P";
+    p.InsertOpPoint(opp);
+    Recorder rec(p);
+    const void *object = operation(p);
+    const Changes seen = rec.take();
+    QVERIFY(!seen.isEmpty());
+    QCOMPARE(int(seen.last().kind), kind);
+    QCOMPARE(int(seen.last().action), action);
+    QVERIFY(object);
+    QCOMPARE(seen.last().object, object);
+    // What the operation took along (points, polars of the name) was several objects at once.
+    for (qsizetype i = 0; i + 1 < seen.size(); ++i) QCOMPARE(seen[i].object, nullptr);
+    // An edit reports only the object itself.
+    if (action == Change::Edited) QCOMPARE(seen.size(), 1);
+}
+
+void TestProjectChanges::editsKeepNameAndPlace()
+{
+    Project p;
+    fillShared(p);
+    Wing *solo = p.FindWing("Solo");
+    const QList<Wing *> order = p.wings();
+    Wing edited;
+    edited.CopyFrom(*solo);
+    edited.name = "Another";
+    edited.description = "longer";
+    edited.ScaleSpan(3.0);
+    QVERIFY(qAbs(solo->planformSpan - 3.0) > 0.1);
+    Recorder rec(p);
+    p.ReplaceWingGeometry(solo, edited);
+    // The shape and its computed sizes follow the copy; the name, and so the place and the
+    // polars and points of the name, stay.
+    QCOMPARE(solo->name, QString("Solo"));
+    QCOMPARE(solo->description, QString("longer"));
+    QVERIFY(qAbs(solo->planformSpan - 3.0) < 1e-9);
+    QCOMPARE(p.wings(), order);
+    QCOMPARE(pointKeys(p).filter("Solo").size(), 1);
+    QCOMPARE(rec.take(), (Changes{{Change::Wings, Change::Edited}}));
+
+    // An object outside the project is changed and nothing is reported.
+    Wing stray;
+    p.Edit(&stray, [](Wing &w) { w.description = "stray"; });
+    QCOMPARE(stray.description, QString("stray"));
+    p.ReplaceWingGeometry(&stray, edited);
+    QVERIFY(qAbs(stray.planformSpan - 3.0) < 1e-9);
+    p.Edit(static_cast<Wing *>(nullptr), [](Wing &) { QFAIL("a null object is not edited"); });
+    QVERIFY(rec.take().isEmpty());
+}

@@ -562,7 +562,7 @@ void TestProjectPlanes::damagedObjectsRefused()
     SetUpStream(ar);
     QVERIFY(!project.ReadProject(ar, header, nullptr, error));
     QVERIFY(project.FindWing("Own"));
-    if (damage == WingWithoutSpan) QCOMPARE(project.wings.size(), 1);
+    if (damage == WingWithoutSpan) QCOMPARE(project.wings().size(), 1);
 
     // Seeds for the project readers' fuzz targets.
     const QString seeds = qEnvironmentVariable("PLUMO_WRITE_PROJECT_SEEDS");
@@ -588,17 +588,17 @@ void TestProjectPlanes::storeRules()
     QCOMPARE(project.InsertWing(w2), w2);
     QCOMPARE(project.InsertWing(w3), w3);
     QCOMPARE(w3->name, QString("beta (2)"));
-    QCOMPARE(project.wings, (QList<Wing *>{w2, w1, w3}));
+    QCOMPARE(project.wings(), (QList<Wing *>{w2, w1, w3}));
     project.askNewName = [](QString &) { return false; };
     auto *refused = new Wing;
     refused->name = "Alpha";
     QCOMPARE(project.InsertWing(refused), nullptr);
-    QCOMPARE(project.wings.size(), 3);
+    QCOMPARE(project.wings().size(), 3);
 
     QCOMPARE(project.InsertWPolar(MakePolar("beta", "T1", 0, 0))->polarName, QString("T1"));
     QCOMPARE(project.InsertWPolar(MakePolar("beta", "T1", 0, 0))->polarName, QString("T1 (2)"));
     QCOMPARE(project.InsertWPolar(MakePolar("Alpha", "T1", 0, 0))->ufoName, QString("Alpha"));
-    QCOMPARE(project.wpolars.first()->ufoName, QString("Alpha"));
+    QCOMPARE(project.wpolars().first()->ufoName, QString("Alpha"));
 
     // Stability points of one polar are the same point only at the same control value.
     WOpp *a = MakeWOpp(*w1, "T7", 2, 4, 3);
@@ -609,7 +609,7 @@ void TestProjectPlanes::storeRules()
     project.InsertWOpp(b);
     project.InsertWOpp(c);
     // Points of one polar stand in decreasing key order.
-    QCOMPARE(project.wopps, (QList<WOpp *>{b, c}));
+    QCOMPARE(project.wopps(), (QList<WOpp *>{b, c}));
 
     auto *old = new Plane;
     old->PlaneName = "P";
@@ -624,8 +624,8 @@ void TestProjectPlanes::storeRules()
     // Reading or merging never deletes a plane already there: the newcomer takes another name.
     QCOMPARE(project.FindPlane("P"), old);
     QCOMPARE(replacement->PlaneName, QString("P (2)"));
-    QCOMPARE(project.popps.size(), 1);
-    QCOMPARE(project.wpolars.size(), 4);
+    QCOMPARE(project.popps().size(), 1);
+    QCOMPARE(project.wpolars().size(), 4);
 
     // Planes stand in character-code order.
     for (const char *name : {"alpha", "Charlie", "Bravo"}) {
@@ -634,7 +634,7 @@ void TestProjectPlanes::storeRules()
         project.InsertPlane(p);
     }
     QStringList order;
-    for (const Plane *p : project.planes) order << p->PlaneName;
+    for (const Plane *p : project.planes()) order << p->PlaneName;
     QCOMPARE(order, QStringList({"Bravo", "Charlie", "P", "P (2)", "alpha"}));
 }
 
@@ -690,7 +690,7 @@ void TestProjectPlanes::loadedPointsMatch()
     };
     place(0);
     place(gap);
-    const qsizetype count = plane ? project.popps.size() : project.wopps.size();
+    const qsizetype count = plane ? project.popps().size() : project.wopps().size();
     QCOMPARE(count, merged ? 1 : 2);
 }
 
@@ -705,12 +705,12 @@ void TestProjectPlanes::projectKeepsWhatItReads()
     QDataStream ar(bytes);
     SetUpStream(ar);
     QVERIFY2(project.ReadProject(ar, header, nullptr, error), qPrintable(error));
-    QCOMPARE(project.wings.size(), 2);
-    QCOMPARE(project.planes.size(), 1);
-    QCOMPARE(project.FindBody("Fuselage"), project.planes[0]->PlaneBody);
-    QCOMPARE(project.wpolars.size(), 4);
-    QCOMPARE(project.wopps.size(), 3);
-    QCOMPARE(project.popps.size(), 1);
+    QCOMPARE(project.wings().size(), 2);
+    QCOMPARE(project.planes().size(), 1);
+    QCOMPARE(project.FindBody("Fuselage"), project.planes()[0]->PlaneBody);
+    QCOMPARE(project.wpolars().size(), 4);
+    QCOMPARE(project.wopps().size(), 3);
+    QCOMPARE(project.popps().size(), 1);
     // What a polar's properties text learns of its object.
     ControlLayout layout;
     QVERIFY(project.FindControlLayout("Glider", layout));
@@ -733,7 +733,7 @@ void TestProjectPlanes::projectKeepsWhatItReads()
         return out;
     };
     const QByteArray saved = save(project);
-    QCOMPARE(project.wpolars.first()->ufoName, QString("Glider"));
+    QCOMPARE(project.wpolars().first()->ufoName, QString("Glider"));
     Project reopened;
     QDataStream in(saved);
     SetUpStream(in);

@@ -8,6 +8,7 @@
 #include "foilanalysis/BatchDlg.h"
 #include "foilanalysis/BatchThreadDlg.h"
 #include "foilanalysis/QXDirect.h"
+#include "project/Project.h"
 #include "project/ProjectFile.h"
 #include "core/WarningSink.h"
 #include "xfoil/XFoil.h"
@@ -87,9 +88,9 @@ int main(int argc, char **argv)
     WarningSink::setHandler(WarningSink::printToStderr);
     const int repeats = argc > 1 ? std::max(1, atoi(argv[1])) : 1;
 
+    // The batches store their polars through the project, as in the window.
+    Project project;
     QList<Foil *> foils;
-    QList<Polar *> polars;
-    QList<OpPoint *> opps;
     for (const char *name : {"naca0012.dat", "naca2412.dat", "naca4415.dat"}) {
         QFile file(QString(PLUMO_BENCH_DATA) + "/" + name);
         if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -101,18 +102,19 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "%s: %s\n", name, qPrintable(error));
             return 1;
         }
-        foils.append(foil);
+        foils.append(project.AddFoil(foil));
     }
     QXDirect xdirect;
-    xdirect.foilArray = &foils;
-    xdirect.polarArray = &polars;
-    xdirect.oppArray = &opps;
+    xdirect.foilArray = &project.foils();
+    xdirect.polarArray = &project.polars();
+    xdirect.oppArray = &project.opps();
+    xdirect.project = &project;
+    const QList<Polar *> &polars = project.polars();
     xdirect.polarView = false;
     const QStringList names{foils[0]->name, foils[1]->name, foils[2]->name};
 
     auto clearPolars = [&]() {
-        qDeleteAll(polars);
-        polars.clear();
+        while (!polars.isEmpty()) project.DeletePolar(polars.first());
     };
     auto setUp = [&](BatchDlgBase &d, double reMax) {
         d.XDirect = &xdirect;
@@ -240,7 +242,8 @@ int main(int argc, char **argv)
                 });
                 QTimer::singleShot(0, [&]() {
                     dlg.OnAnalyze();
-                    latency = since.nsecsElapsed() * 1e-6;
+                    // -1: the batch ended before the cancel.
+                    latency = since.isValid() ? since.nsecsElapsed() * 1e-6 : -1;
                     ended = true;
                 });
             },
@@ -249,6 +252,5 @@ int main(int argc, char **argv)
     }
     std::printf("peak RSS          %8ld kB\n", peakRssKb());
     clearPolars();
-    qDeleteAll(foils);
     return 0;
 }

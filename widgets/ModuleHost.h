@@ -123,6 +123,12 @@ protected:
     Foil *curFoil = nullptr;
 };
 
+// The host's project; none without a host or with a stand-in that has none.
+inline Project *ProjectOf(ModuleHost *host)
+{
+    return host ? host->GetProject() : nullptr;
+}
+
 // A foil module's current foil: its host's, or the module's own when it runs without a host
 // (tests, benchmarks).
 class CurrentFoilLink

@@ -2,6 +2,7 @@
 // definition and geometry files, closing, settings, and its three views (splits, resets, wheel,
 // picking, dragging, and what the framebuffer shows).
 #include "editors/GL3dBodyDlg.h"
+#include "project/Project.h"
 #include "widgets/FloatEdit.h"
 #include "widgets/ModalHelper.h"
 #include "widgets/ModuleHost.h"
@@ -33,7 +34,15 @@ struct FakeHost : ModuleHost
     QWidget window;
     bool saved = true;
     QWidget *Window() override { return &window; }
-    Project *GetProject() override { return nullptr; }
+    // A project only in the tests that give one; as the window, every change it reports
+    // leaves it unsaved.
+    Project *project = nullptr;
+    Project *GetProject() override { return project; }
+    void Follow(Project *p)
+    {
+        project = p;
+        QObject::connect(p, &Project::Changed, &window, [this] { saved = false; });
+    }
     QGraph *RefGraph() override { return nullptr; }
     void SetSaveState(bool s) override { saved = s; }
     void UpdateView() override {}
@@ -181,8 +190,23 @@ void TestBodyEditorGL::undoThroughTheEditor()
 
 void TestBodyEditorGL::editsMarkTheProjectUnsaved()
 {
-    Body body;
-    MakeBody(body);
+    // A body not yet in the project (a new one) changes nothing of the project.
+    {
+        Body loose;
+        MakeBody(loose);
+        GL3dBodyDlg dlg(nullptr, &host);
+        Prepared(loose, dlg);
+        dlg.OnSelChangeXDegree(3);
+        QCOMPARE(loose.splineSurface.uDegree, 4);
+        QVERIFY(host.saved);
+    }
+    Project project;
+    host.Follow(&project);
+    auto *stored = new Body;
+    MakeBody(*stored);
+    project.InsertBody(stored);
+    host.saved = true;
+    Body &body = *stored;
     GL3dBodyDlg dlg(nullptr, &host);
     Prepared(body, dlg);
     dlg.OnSelChangeXDegree(3);
@@ -199,6 +223,7 @@ void TestBodyEditorGL::editsMarkTheProjectUnsaved()
     QVERIFY(!host.saved);
     QVERIFY(body.nxPanels >= 1 && body.nhPanels >= 1);
     QVERIFY(2 * body.nxPanels * body.nhPanels <= 5000);
+    host.project = nullptr;
 }
 
 void TestBodyEditorGL::framesInMillimetres()

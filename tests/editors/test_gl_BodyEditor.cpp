@@ -75,6 +75,23 @@ void MakeBody(Body &b, int frames = 5)
     b.SetKnots();
 }
 
+// A body of the project the host follows, as the editor edits it from the wing and plane module.
+struct StoredBody
+{
+    explicit StoredBody(FakeHost &h) : host(h)
+    {
+        auto *b = new Body;
+        MakeBody(*b);
+        body = project.InsertBody(b);
+        host.Follow(&project);
+        host.saved = true;
+    }
+    ~StoredBody() { host.project = nullptr; }
+    FakeHost &host;
+    Project project;
+    Body *body = nullptr;
+};
+
 void SendMouse(GL3dBodyDlg &dlg, QEvent::Type type, const QPoint &p, Qt::MouseButton button,
                Qt::MouseButtons buttons, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
@@ -200,13 +217,8 @@ void TestBodyEditorGL::editsMarkTheProjectUnsaved()
         QCOMPARE(loose.splineSurface.uDegree, 4);
         QVERIFY(host.saved);
     }
-    Project project;
-    host.Follow(&project);
-    auto *stored = new Body;
-    MakeBody(*stored);
-    project.InsertBody(stored);
-    host.saved = true;
-    Body &body = *stored;
+    StoredBody stored(host);
+    Body &body = *stored.body;
     GL3dBodyDlg dlg(nullptr, &host);
     Prepared(body, dlg);
     dlg.OnSelChangeXDegree(3);
@@ -223,7 +235,6 @@ void TestBodyEditorGL::editsMarkTheProjectUnsaved()
     QVERIFY(!host.saved);
     QVERIFY(body.nxPanels >= 1 && body.nhPanels >= 1);
     QVERIFY(2 * body.nxPanels * body.nhPanels <= 5000);
-    host.project = nullptr;
 }
 
 void TestBodyEditorGL::framesInMillimetres()
@@ -601,8 +612,8 @@ void TestBodyEditorGL::wheelZoom()
 
 void TestBodyEditorGL::markerClickAndDrags()
 {
-    Body body;
-    MakeBody(body);
+    StoredBody stored(host);
+    Body &body = *stored.body;
     GL3dBodyDlg dlg(nullptr, &host);
     Prepared(body, dlg);
     Layout(dlg);
@@ -675,8 +686,8 @@ void TestBodyEditorGL::commandsThroughTheirDialogs()
 {
     host.lengthUnit = 0;
     host.mtoUnit = 1000.0;
-    Body body;
-    MakeBody(body);
+    StoredBody stored(host);
+    Body &body = *stored.body;
     body.volumeMass = 0.3;
     GL3dBodyDlg dlg(nullptr, &host);
     Prepared(body, dlg);

@@ -425,7 +425,7 @@ void LLTAnalysis::FillWOpp(WOpp &opp, double V, double alpha) const
         opp.Span = AnalysedPolar->refSpan;
         opp.Beta = AnalysedPolar->beta;
     }
-    opp.Method = 0;
+    opp.Method = AnalysisMethod::LLT;
     opp.MAC = w.MAC;
     opp.StationCount = N;
     opp.Alpha = alpha;

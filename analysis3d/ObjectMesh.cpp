@@ -13,7 +13,7 @@ PanelMeshOptions ObjectMeshOptions(const WPolar *polar, Body *body, const Plane 
     o.vortexPos = settings.VortexPos;
     o.ctrlPos = settings.CtrlPos;
     const bool panels = !polar || polar->analysisMethod == WPolar::Panels;
-    o.twoSkins = !polar || (panels && !polar->thinSurfaces);
+    o.twoSkins = !polar || polar->IsThickPanels();
     o.buildWake = polar && o.twoSkins;
     if (polar) {
         o.wakePanelCount = polar->wakePanelCount;

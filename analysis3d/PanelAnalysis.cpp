@@ -996,9 +996,9 @@ void PanelAnalysis::ComputeBalanceSpeeds(double alphaDeg, int i)
     Vector3d F;
     for (int w = 0; w < MaxWings; ++w)
         if (wingPresent(w)) F += wingForces[size_t(4 * i + w)];
-    if (polar.polarType == 0) {
+    if (polar.polarType == WPolar::FixedSpeed) {
         pointQInf[i] = polar.QInf;
-    } else if (polar.polarType == 1) {
+    } else if (polar.polarType == WPolar::FixedLift) {
         const double a = toRad(alphaDeg);
         const double L = F.z * std::cos(a) - F.x * std::sin(a);
         if (L > 0.0) {
@@ -1026,7 +1026,7 @@ void PanelAnalysis::ScaleResultsToSpeed(int nPoints)
     const size_t N = size_t(panelCount);
     std::copy(sigma.begin(), sigma.begin() + ptrdiff_t(size_t(nPoints) * N), sigmaCopy.begin());
     std::copy(mu.begin(), mu.begin() + ptrdiff_t(size_t(nPoints) * N), rhsRef);
-    if (polar.polarType != 3) {
+    if (polar.polarType != WPolar::FixedAngle) {
         for (int i = 0; i < nPoints; ++i) {
             const double q = pointQInf[i];
             for (size_t j = 0; j < N; ++j) {
@@ -1517,7 +1517,7 @@ void PanelAnalysis::ComputeFarField(double qInfFar, double alpha0, double deltaA
     }
 
     for (int i = 0; i < nPoints; ++i) {
-        const double ai = polar.polarType == 3 ? alpha : alpha0 + i * deltaAlpha;
+        const double ai = polar.polarType == WPolar::FixedAngle ? alpha : alpha0 + i * deltaAlpha;
         UpdateOutput(QObject::tr("        Calculating point ") + QString("%1").arg(ai, 7, 'f', 2)
                      + QString::fromUtf8("°....\n"));
         const double *m = mu.data() + size_t(i) * panelCount;
@@ -1549,7 +1549,7 @@ void PanelAnalysis::ComputeOnBodySpeeds(double alpha0, double deltaAlpha, int nP
 {
     UpdateOutput(QObject::tr("      Computing On-Body Speeds...") + "\n");
     const size_t N = size_t(panelCount);
-    if (polar.polarType == 3) {
+    if (polar.polarType == WPolar::FixedAngle) {
         const double a = toRad(alpha);
         const Vector3d d(std::cos(a), 0.0, std::sin(a));
         const Vector3d V = d * pointQInf[0];
@@ -1762,7 +1762,7 @@ void PanelAnalysis::ComputeAeroCoefs(double alphaDeg, double V, int i)
     Vector3d F;
     double iDrag = 0.0, vDrag = 0.0, sumXL = 0.0, sumYL = 0.0, sumZL = 0.0;
     double cm = 0.0, vcm = 0.0, icm = 0.0, rm = 0.0, ym = 0.0, vym = 0.0, iym = 0.0;
-    const int slot = polar.polarType == 3 ? 0 : i;
+    const int slot = polar.polarType == WPolar::FixedAngle ? 0 : i;
     for (PanelWing &pw : wings) pw.outsideEnvelope = false;
     const size_t N = size_t(panelCount);
     double *cpPoint = cp.data() + size_t(i) * N;
@@ -1792,7 +1792,7 @@ void PanelAnalysis::ComputeAeroCoefs(double alphaDeg, double V, int i)
         ComputeWingBendingMoment(pw);
     }
     // The body's pressure forces, on a panel mesh that holds it.
-    if (body && bodyPanelCount > 0 && polar.analysisMethod == 2) {
+    if (body && bodyPanelCount > 0 && polar.analysisMethod == WPolar::Panels) {
         UpdateOutput(QObject::tr("       Calculating body...") + "\n");
         const int first = bodyFirstPanel;
         if (first >= 0 && first + bodyPanelCount <= panelCount) {
@@ -1853,7 +1853,7 @@ bool PanelAnalysis::AlphaLoop(const std::function<void(int, double)> &onPoint)
     if (cancelled()) return false;
     CreateUnitRHS();
     if (cancelled()) return false;
-    const bool thick = !polar.thinSurfaces && polar.analysisMethod == 2;
+    const bool thick = AnalysisKinds::IsThickPanels(polar.analysisMethod, polar.thinSurfaces);
     if (thick) {
         AddWakeTermsToSystem();
         if (cancelled()) return false;
@@ -1894,7 +1894,7 @@ bool PanelAnalysis::QInfLoop(const std::function<void(int, double)> &onPoint)
     CreateUnitRHS();
     CreateSourceStrengths(alpha, 0.0, count);
     if (cancelled()) return false;
-    if (!polar.thinSurfaces && polar.analysisMethod == 2) {
+    if (AnalysisKinds::IsThickPanels(polar.analysisMethod, polar.thinSurfaces)) {
         AddWakeTermsToSystem();
         if (cancelled()) return false;
     }

@@ -11,6 +11,7 @@
 // time, from one thread (any thread: the engine never turns an event loop).
 
 #include "core/Vector3d.h"
+#include "plane/AnalysisKinds.h"
 #include "plane/Panel.h"
 
 #include <QString>
@@ -36,8 +37,8 @@ class Body;
 // never chase a pointer in their inner loop.
 struct PanelPolarSettings
 {
-    int polarType = 0;     // 0 fixed speed, 1 fixed lift, 3 fixed angle, 4 stability
-    int analysisMethod = 1; // 1 vortex lattice, 2 3-D panels
+    WPolarType polarType = WPolarType::FixedSpeed;
+    AnalysisMethod analysisMethod = AnalysisMethod::VLM;
     bool vlm1 = true;      // horseshoes (VLM1) or rings (VLM2) on thin surfaces
     bool thinSurfaces = true;
     bool dirichlet = true; // thick rows: potential rather than normal velocity

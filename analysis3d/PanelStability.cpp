@@ -507,7 +507,7 @@ void PanelStability::forcesFrom(const Vector3d *farV, const double *mu, double a
     force = moment = Vector3d();
     double D = 0.0;
     Vector3d Mv;
-    const bool thick = !e.polar.thinSurfaces && e.polar.analysisMethod == 2;
+    const bool thick = AnalysisKinds::IsThickPanels(e.polar.analysisMethod, e.polar.thinSurfaces);
 
     for (int wi = 0; wi < PanelAnalysis::MaxWings; ++wi) {
         const PanelWing &w = e.wings[wi];

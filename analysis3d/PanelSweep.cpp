@@ -277,7 +277,7 @@ QString PanelSweep::Refusal() const
             return QObject::tr("The wing %1 has no panels: each of its segments is shorter than the smallest panel")
                 .arg(e.wingList[w]->name);
     // Thick panels are built around the sections' foils.
-    if (polar.analysisMethod == WPolar::Panels && !polar.thinSurfaces)
+    if (AnalysisKinds::IsThickPanels(polar.analysisMethod, polar.thinSurfaces))
         for (const Wing *w : e.wingList) {
             if (!w) continue;
             for (int k = 0; k < w->surfaceCount; ++k)

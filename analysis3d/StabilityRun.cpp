@@ -347,7 +347,7 @@ StabilityRun::StabilityRun(PanelAnalysis &e)
 
 bool StabilityRun::thick() const
 {
-    return !engine.polar.thinSurfaces && engine.polar.analysisMethod == 2;
+    return AnalysisKinds::IsThickPanels(engine.polar.analysisMethod, engine.polar.thinSurfaces);
 }
 
 int StabilityRun::ControlCount(double lo, double hi, double &step, bool sequence)

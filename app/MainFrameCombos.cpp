@@ -318,20 +318,6 @@ void MainFrame::UpdateWPolarCombo()
     wpolarCombo->setCurrentIndex(std::max(0, pos));
 }
 
-namespace {
-
-// The key of a point under the polar type, as the point box shows it; nothing above type 4.
-bool pointKey(int polarType, double alpha, double qInf, double ctrl, double &key)
-{
-    if (polarType <= WPolar::FixedLift) key = alpha;
-    else if (polarType == WPolar::FixedAngle) key = qInf;
-    else if (polarType == WPolar::Stability) key = ctrl;
-    else return false;
-    return true;
-}
-
-} // namespace
-
 void MainFrame::UpdateWOppCombo()
 {
     m_staleBoxes &= ~WOppBox;
@@ -348,21 +334,24 @@ void MainFrame::UpdateWOppCombo()
     double currentKey = 0.0;
     bool hasCurrent = false;
     auto add = [&](double alpha, double qInf, double ctrl) {
-        double key = 0.0;
-        if (!pointKey(polar->polarType, alpha, qInf, ctrl, key)) key = alpha;
+        const double key = AnalysisKinds::PointKey(polar->polarType, alpha, qInf, ctrl);
         woppCombo->addItem(QString("%1").arg(key, 8, 'f', 2), key);
     };
     if (Plane *plane = pVentrix->curPlane) {
         for (const PlaneOpp *o : project.popps())
             if (o->PlaneName == plane->PlaneName && o->PolarName == polar->polarName) add(o->Alpha, o->QInf, o->Ctrl);
-        if (const PlaneOpp *o = pVentrix->curPOpp)
-            hasCurrent = pointKey(polar->polarType, o->Alpha, o->QInf, o->Ctrl, currentKey);
+        if (const PlaneOpp *o = pVentrix->curPOpp) {
+            currentKey = AnalysisKinds::PointKey(polar->polarType, o->Alpha, o->QInf, o->Ctrl);
+            hasCurrent = AnalysisKinds::IsKnownType(polar->polarType);
+        }
         if (!woppCombo->count()) pVentrix->curPOpp = nullptr;
     } else {
         for (const WOpp *o : project.wopps())
             if (o->WingName == wing->name && o->PolarName == polar->polarName) add(o->Alpha, o->QInf, o->Ctrl);
-        if (const WOpp *o = pVentrix->curWOpp)
-            hasCurrent = pointKey(polar->polarType, o->Alpha, o->QInf, o->Ctrl, currentKey);
+        if (const WOpp *o = pVentrix->curWOpp) {
+            currentKey = AnalysisKinds::PointKey(polar->polarType, o->Alpha, o->QInf, o->Ctrl);
+            hasCurrent = AnalysisKinds::IsKnownType(polar->polarType);
+        }
         if (!woppCombo->count()) pVentrix->curWOpp = nullptr;
     }
     woppCombo->setEnabled(woppCombo->count() > 0);
@@ -378,9 +367,8 @@ void MainFrame::SelectWOpp(double value)
 {
     const WPolar *polar = pVentrix->curWPolar;
     if (!polar) return;
-    const int type = polar->polarType;
-    if (type > WPolar::Stability || type == 2) return;
-    const double tolerance = type == WPolar::FixedAngle ? 1.0 : 0.001;
+    if (!AnalysisKinds::IsKnownType(polar->polarType)) return;
+    const double tolerance = AnalysisKinds::PointTolerance(polar->polarType, AnalysisKinds::KeyMatch::TypedValue);
     // The nearest entry within the tolerance: 10.5 among 10.0, 10.5 and 11.0 is 10.50.
     int best = -1;
     double bestDistance = tolerance;

@@ -33,7 +33,7 @@ public:
     double ReservedDouble = 0.0;
     double Ctrl = 0.0;
     int StationCount = 0;
-    int PolarType = 0;
+    WPolarType PolarType = WPolarType::FixedSpeed;
     int ReservedInt = 1;
     bool HasWing[4] = {true, false, false, false};
     bool VLM1 = true;

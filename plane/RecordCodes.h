@@ -2,41 +2,53 @@
 // File codes of the analysis method and the wing polar type, shared by the polar and
 // operating-point records, and the single-precision field helpers of those records.
 
+#include "plane/AnalysisKinds.h"
+
 #include <QDataStream>
 
 namespace RecordCodes {
 
-// Method 0 lifting line, 1 vortex lattice, 2 3-D panels are stored as 1, 2, 3; anything else as 0.
-inline qint32 MethodCode(int method)
+// The lifting line, the vortex lattice and the 3-D panels are stored as 1, 2, 3.
+inline qint32 MethodCode(AnalysisMethod method)
 {
-    return (method >= 0 && method <= 2) ? method + 1 : 0;
+    return int(method) + 1;
 }
 
-// Types 0 fixed speed, 1 fixed lift, 3 fixed angle, 4 stability are stored as 1, 2, 4, 7.
-inline qint32 PolarTypeCode(int type)
+// An unknown code gives false and leaves the method.
+inline bool MethodFromCode(qint32 code, AnalysisMethod &method)
+{
+    if (code < 1 || code > 3) return false;
+    method = AnalysisMethod(code - 1);
+    return true;
+}
+
+// Fixed speed, fixed lift, fixed angle and stability are stored as 1, 2, 4, 7 (the numbers the
+// polar names its type by).
+inline qint32 PolarTypeCode(WPolarType type)
 {
     switch (type) {
-    case 0: return 1;
-    case 1: return 2;
-    case 3: return 4;
-    case 4: return 7;
-    default: return 0;
+    case WPolarType::FixedSpeed: return 1;
+    case WPolarType::FixedLift: return 2;
+    case WPolarType::FixedAngle: return 4;
+    case WPolarType::Stability: return 7;
     }
+    return 0;
 }
 
 // Reads a polar type code; code 6, an older form of the stability type, only where accepted.
-inline bool PolarTypeFromCode(qint32 code, bool acceptSix, int &type)
+// An unknown code gives false and leaves the type.
+inline bool PolarTypeFromCode(qint32 code, bool acceptSix, WPolarType &type)
 {
     switch (code) {
-    case 1: type = 0; return true;
-    case 2: type = 1; return true;
-    case 4: type = 3; return true;
+    case 1: type = WPolarType::FixedSpeed; return true;
+    case 2: type = WPolarType::FixedLift; return true;
+    case 4: type = WPolarType::FixedAngle; return true;
     case 6:
         if (!acceptSix)
             return false;
-        type = 4;
+        type = WPolarType::Stability;
         return true;
-    case 7: type = 4; return true;
+    case 7: type = WPolarType::Stability; return true;
     default: return false;
     }
 }

@@ -80,7 +80,7 @@ bool WOpp::Serialize(QDataStream &ar, bool storing, int archiveFormat)
             ar << Cp[i];
         for (int i = 0; i < panels; ++i)
             ar << DoubletStrength[i];
-        if (Method == 2) {
+        if (Method == AnalysisMethod::Panels) {
             for (int i = 0; i < panels; ++i)
                 ar << SourceStrength[i];
         }
@@ -134,13 +134,11 @@ bool WOpp::Serialize(QDataStream &ar, bool storing, int archiveFormat)
     ReadAsciiString(ar, PolarName);
     if (!ReadStrictFlag(ar, IsVisible) || !ReadStrictFlag(ar, ShowPoints) || !ReadStrictFlag(ar, OutOfEnvelope))
         return false;
-    switch (ReadInt(ar)) {
-    case 1: Method = 0; break;
-    case 2: Method = 1; break;
-    case 3: Method = 2; break;
-    case 4: Method = 1; break;
-    default: return false;
-    }
+    // Code 4 is an older form of the vortex lattice.
+    if (const qint32 code = ReadInt(ar); code == 4)
+        Method = AnalysisMethod::VLM;
+    else if (!MethodFromCode(code, Method))
+        return false;
     if (v >= 1005 && (!ReadStrictFlag(ar, VLM1) || !ReadStrictFlag(ar, ThinSurfaces)))
         return false;
     if (v >= 1013 && !ReadStrictFlag(ar, TiltedGeometry))
@@ -208,7 +206,7 @@ bool WOpp::Serialize(QDataStream &ar, bool storing, int archiveFormat)
         StripArea[i] = 0.0f;
         if (v >= 1012)
             ar >> StripArea[i];
-        if (v <= 1004 && Method == 0)
+        if (v <= 1004 && Method == AnalysisMethod::LLT)
             SpanPos[i] = -SpanPos[i];
     }
 
@@ -226,7 +224,7 @@ bool WOpp::Serialize(QDataStream &ar, bool storing, int archiveFormat)
                     DoubletStrength[i] /= 1000.0f;
             }
         }
-        if (v >= 1011 && Method == 2) {
+        if (v >= 1011 && Method == AnalysisMethod::Panels) {
             for (int i = 0; i < panels; ++i)
                 ar >> SourceStrength[i];
         }
@@ -243,7 +241,7 @@ bool WOpp::Serialize(QDataStream &ar, bool storing, int archiveFormat)
         for (int i = 0; i < flaps; ++i)
             FlapMoment[i] = ReadFloat(ar);
     }
-    if (v <= 1013 && Method != 0)
+    if (v <= 1013 && Method != AnalysisMethod::LLT)
         GCm = GRm = GYm = VYm = IYm = 0.0;
 
     if (v >= 1016) {
@@ -381,22 +379,10 @@ void WOpp::PropertiesText(QString &text, const OutputSettings &output) const
     const QString deg(QChar(0x00B0));
 
     text.clear();
-    switch (PolarType) {
-    case 0: text += "Type 1 (" + QObject::tr("Fixed speed") + ")\n"; break;
-    case 1: text += "Type 2 (" + QObject::tr("Fixed lift") + ")\n"; break;
     // Numbered as the polar names its type.
-    case 3: text += "Type 4 (" + QObject::tr("Fixed angle of attack") + ")\n"; break;
-    case 4: text += "Type 7 (" + QObject::tr("Stability analysis") + ")\n"; break;
-    default: break;
-    }
-    if (Method == 0)
-        text += QObject::tr("LLT");
-    else if (Method == 2 && !ThinSurfaces)
-        text += QObject::tr("3D-Panels");
-    else if (Method == 2 && VLM1)
-        text += QObject::tr("3D-Panels/VLM1");
-    else if (Method == 2)
-        text += QObject::tr("3D-Panels/VLM2");
+    if (AnalysisKinds::IsKnownType(PolarType))
+        text += QString("Type %1 (").arg(PolarTypeCode(PolarType)) + AnalysisKinds::TypeName(PolarType) + ")\n";
+    text += AnalysisKinds::MethodText(Method, ThinSurfaces, VLM1);
     text += "\n";
     if (TiltedGeometry)
         text += QObject::tr("Tilted geometry") + "\n";
@@ -408,7 +394,7 @@ void WOpp::PropertiesText(QString &text, const OutputSettings &output) const
     text += QObject::tr("Mass") + QString("  = %1 ").arg(Mass * output.kgtoUnit, 7, 'f', 3) + mass + "\n";
     if (std::abs(Beta) > 1e-11)
         text += QObject::tr("Beta") + QString("  = %1").arg(Beta, 7, 'f', 2) + deg + "\n\n";
-    if (PolarType == 4) {
+    if (PolarType == WPolarType::Stability) {
         text += QObject::tr("Control value") + QString(" = %1").arg(Ctrl, 5, 'f', 2) + "\n";
         text += "\n" + QObject::tr("XNP") + QString(" = %1 ").arg(XNP * output.mtoUnit, 7, 'f', 3) + length + "\n";
     }
@@ -440,7 +426,7 @@ void WOpp::PropertiesText(QString &text, const OutputSettings &output) const
             text += QString("Flap Moment[%1] = %2").arg(i + 1).arg(FlapMoment[i] * output.NmtoUnit, 7, 'g', 3) + moment
                     + "\n";
     }
-    if (PolarType != 4)
+    if (PolarType != WPolarType::Stability)
         return;
 
     text += "\n\n" + QObject::tr("Non-dimensional Stability Derivatives:") + "\n";
@@ -500,7 +486,7 @@ void WOpp::PropertiesText(QString &text, const OutputSettings &output) const
 
 bool WOpp::RestoreStripSpanPositions(const Wing &wing)
 {
-    if (Method == 0 || StationCount < 2 || StationCount > MaxStations) return false;
+    if (Method == AnalysisMethod::LLT || StationCount < 2 || StationCount > MaxStations) return false;
     bool ordered = true;
     for (int k = 0; k + 1 < StationCount; ++k) ordered = ordered && SpanPos[k] < SpanPos[k + 1];
     if (ordered) return false;

@@ -6,6 +6,7 @@
 
 #include "core/OutputSettings.h"
 #include "core/Vector3d.h"
+#include "plane/AnalysisKinds.h"
 
 #include <QColor>
 #include <QString>
@@ -34,7 +35,7 @@ public:
     double GetMaxLift() const;
     void GetStyle(QColor &color, int &style, int &width) const;
     // First station holding results: the lifting line leaves station 0 empty.
-    int FirstStation() const { return Method == 0 ? 1 : 0; }
+    int FirstStation() const { return Method == AnalysisMethod::LLT ? 1 : 0; }
 
     // A lattice or panel point stored before its strips carried their places along the whole
     // span has them restarting at 0 on every surface: they are set again from the wing's built
@@ -93,8 +94,8 @@ public:
 
     bool OutOfEnvelope = false;
     int PanelCount = 0;
-    int Method = 0;    // 0 lifting line, 1 vortex lattice of older files, 2 3-D panels
-    int PolarType = 0; // 0 fixed speed, 1 fixed lift, 3 fixed angle of attack, 4 stability
+    AnalysisMethod Method = AnalysisMethod::LLT; // the vortex lattice only in older files
+    WPolarType PolarType = WPolarType::FixedSpeed;
     int StationCount = 0;
     int FlapCount = 0;
     double Span = 0.0;

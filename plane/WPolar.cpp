@@ -234,29 +234,18 @@ void WPolar::ClearData()
         std::fill(row, row + n, std::complex<double>());
 }
 
-int WPolar::FindPlace(int keyRule, double a, double speed, double ctrl, bool &same) const
+int WPolar::FindPlace(double a, double speed, double ctrl, bool &same) const
 {
     same = false;
     const int n = PointCount();
+    if (!AnalysisKinds::IsKnownType(polarType))
+        return n;
+    // Control positions may trim at the same angle of attack: the control value keys a
+    // stability polar's rows.
+    const double key = AnalysisKinds::PointKey(polarType, a, speed, ctrl);
     for (int i = 0; i < n; ++i) {
-        double key = 0.0, mine = 0.0, tolerance = 0.0;
-        if (keyRule >= 0 && keyRule <= 2) {
-            key = a;
-            mine = Alpha[i];
-            tolerance = 0.001;
-        } else if (keyRule == FixedAngle) {
-            key = speed;
-            mine = V[i];
-            tolerance = 0.001;
-        } else if (keyRule == Stability) {
-            // Control positions may trim at the same angle of attack: the control value is the key.
-            key = ctrl;
-            mine = Ctrl[i];
-            tolerance = 0.0001;
-        } else {
-            return n;
-        }
-        if (std::abs(key - mine) < tolerance) {
+        const double mine = AnalysisKinds::PointKey(polarType, Alpha[i], V[i], Ctrl[i]);
+        if (AnalysisKinds::KeysMatch(polarType, AnalysisKinds::KeyMatch::PolarRow, key, mine)) {
             same = true;
             return i;
         }
@@ -302,7 +291,7 @@ int WPolar::Store(const PointValues &p, const std::complex<double> *eigen, doubl
 {
     const int n = PointCount();
     bool same = false;
-    const int i = FindPlace(polarType, keyAlpha, keySpeed, keyCtrl, same);
+    const int i = FindPlace(keyAlpha, keySpeed, keyCtrl, same);
     if (same) {
         WriteStored(i, p);
     } else {
@@ -348,7 +337,7 @@ void WPolar::AddPoint(double a, double cl, double icd, double pcd, double cy, do
     const PointValues p{a, cl, cy, icd, pcd, gcm, vcm, icm, grm, gym, 0.0, iym, qinf, xcp, 0.0, 0.0, 0.0, 0.0, 0.0};
     bool same = false;
     // Text rows carry no control value or speed key: only the angle-of-attack polars are searched.
-    const int i = (polarType >= 0 && polarType <= 2) ? FindPlace(polarType, a, qinf, 0.0, same) : PointCount();
+    const int i = AnalysisKinds::SweepsAngle(polarType) ? FindPlace(a, qinf, 0.0, same) : PointCount();
     if (same)
         WriteStored(i, p);
     else
@@ -422,7 +411,7 @@ void WPolar::RemoveAlpha(double a)
 bool WPolar::RemovePointOf(double a, double speed, double ctrl)
 {
     bool same = false;
-    const int i = FindPlace(polarType, a, speed, ctrl, same);
+    const int i = FindPlace(a, speed, ctrl, same);
     if (!same) return false;
     RemovePoint(i);
     return true;
@@ -841,13 +830,8 @@ void WPolar::PropertiesText(QString &text, bool withData, const OutputSettings &
     const QString deg(QChar(0x00B0));
 
     text.clear();
-    switch (polarType) {
-    case FixedSpeed: text += "Type 1: " + QObject::tr("Fixed speed") + "\n"; break;
-    case FixedLift: text += "Type 2: " + QObject::tr("Fixed lift") + "\n"; break;
-    case FixedAngle: text += "Type 4: " + QObject::tr("Fixed angle of attack") + "\n"; break;
-    case Stability: text += "Type 7: " + QObject::tr("Stability analysis") + "\n"; break;
-    default: break;
-    }
+    if (AnalysisKinds::IsKnownType(polarType))
+        text += QString("Type %1: ").arg(PolarTypeCode(polarType)) + AnalysisKinds::TypeName(polarType) + "\n";
     if (polarType == FixedSpeed)
         text += QObject::tr("VInf =") + QString("%1 ").arg(QInf * output.mstoUnit, 10, 'g', 2) + speed + "\n";
     else if (polarType == FixedAngle)
@@ -855,13 +839,7 @@ void WPolar::PropertiesText(QString &text, bool withData, const OutputSettings &
     if (std::abs(beta) > 1e-11)
         text += QObject::tr("Beta") + QString(" = %1").arg(beta, 7, 'f', 2) + deg + "\n";
 
-    if (analysisMethod == LLT)
-        text += QObject::tr("LLT");
-    else if (analysisMethod == Panels && !thinSurfaces)
-        text += QObject::tr("3D-Panels");
-    else if (analysisMethod == Panels)
-        text += vlm1 ? QObject::tr("3D-Panels/VLM1") : QObject::tr("3D-Panels/VLM2");
-    text += "\n";
+    text += AnalysisKinds::MethodText(analysisMethod, thinSurfaces, vlm1) + "\n";
 
     ControlLayout layout;
     const bool found = ufos && ufos->FindControlLayout(ufoName, layout);

@@ -4,6 +4,7 @@
 // eigenvalues. A polar refers to its object by name only.
 
 #include "core/OutputSettings.h"
+#include "plane/AnalysisKinds.h"
 #include "core/Vector3d.h"
 
 #include <QColor>
@@ -49,8 +50,16 @@ public:
 class WPolar
 {
 public:
-    enum WPolarType : int { FixedSpeed = 0, FixedLift = 1, FixedAngle = 3, Stability = 4 };
-    enum AnalysisMethod : int { LLT = 0, VLM = 1, Panels = 2 };
+    using WPolarType = ::WPolarType;
+    using AnalysisMethod = ::AnalysisMethod;
+    // The polar's own names for the types and methods.
+    static constexpr WPolarType FixedSpeed = WPolarType::FixedSpeed;
+    static constexpr WPolarType FixedLift = WPolarType::FixedLift;
+    static constexpr WPolarType FixedAngle = WPolarType::FixedAngle;
+    static constexpr WPolarType Stability = WPolarType::Stability;
+    static constexpr AnalysisMethod LLT = AnalysisMethod::LLT;
+    static constexpr AnalysisMethod VLM = AnalysisMethod::VLM;
+    static constexpr AnalysisMethod Panels = AnalysisMethod::Panels;
 
     static constexpr int VariableCount = 43;
     static constexpr int MaxEigenPoints = 1000;
@@ -71,6 +80,7 @@ public:
     // Titles carry the output's unit labels.
     static void VariableName(int index, QString &name, const OutputSettings &output = OutputSettings::Defaults());
     int PointCount() const { return int(Alpha.size()); }
+    bool IsThickPanels() const { return AnalysisKinds::IsThickPanels(analysisMethod, thinSurfaces); }
 
     void CopySettings(const WPolar &other);
     void CopyFrom(const WPolar &other);
@@ -144,8 +154,8 @@ public:
 
     int controlCount = 0;
     double controlGains[MaxControls] = {};
-    int analysisMethod = LLT;
-    int polarType = FixedSpeed;
+    AnalysisMethod analysisMethod = LLT;
+    WPolarType polarType = FixedSpeed;
     double beta = 0.0;
     double density = 1.225;
     double refArea = 0.0;
@@ -169,8 +179,8 @@ private:
     void WriteStored(int i, const PointValues &p);
     void InsertPoint(int i, const PointValues &p);
     // Finds the point's place by the key rule of the polar type; same is set when the point at the
-    // returned index is to be replaced. keyRule is the polar type that picks the rule.
-    int FindPlace(int keyRule, double alpha, double speed, double ctrl, bool &same) const;
+    // returned index is to be replaced.
+    int FindPlace(double alpha, double speed, double ctrl, bool &same) const;
     int Store(const PointValues &p, const std::complex<double> *eigen, double keyAlpha, double keySpeed,
               double keyCtrl, bool refuseAppendAtCapacity);
 };

@@ -144,7 +144,8 @@ void QVentrix::Build3DLists(ThreeDWidget *view3d)
     const Panel *panels = panelCount ? mesh->panels.data() : nullptr;
     const int nodeCount = mesh ? std::clamp(mesh->nodeSize, 0, int(mesh->nodes.size())) : 0;
     const Vector3d *nodes = nodeCount ? mesh->nodes.data() : nullptr;
-    const int method = curWOpp ? curWOpp->Method : 0;
+    // A lattice or panel point carries per-panel results; a lifting-line point none.
+    const bool panelResults = curWOpp && curWOpp->Method != AnalysisMethod::LLT;
 
     if (stale.bResetglBody && curBody) {
         deleteList(gl, GLList::Body);
@@ -276,7 +277,7 @@ void QVentrix::Build3DLists(ThreeDWidget *view3d)
                            bool streamlines) {
         if (!((staleFlag || stale.bResetglOpp) && in3D)) return;
         staleFlag = true;
-        if (!(shown && curWing && curWOpp && method >= 1)) return;
+        if (!(shown && curWing && panelResults)) return;
         if (record) {
             deleteList(gl, list);
             CompileList(gl, *record, list);
@@ -374,10 +375,10 @@ void QVentrix::Render3DView(ThreeDWidget *view3d)
     if (curWing) DrawWingLegend(view3d);
     if (curWOpp) DrawWOppLegend(view3d);
 
-    if (b3DCp && curWOpp && curWOpp->Method > 0) {
+    if (b3DCp && curWOpp && curWOpp->Method != AnalysisMethod::LLT) {
         DrawCpLegendText(view3d);
         callList(gl, GLList::CpLegendBar);
-    } else if (bPanelForce && curWOpp && curWOpp->Method > 0) {
+    } else if (bPanelForce && curWOpp && curWOpp->Method != AnalysisMethod::LLT) {
         DrawPanelForceLegend(view3d);
         callList(gl, GLList::CpLegendBar);
     }
@@ -388,7 +389,7 @@ void QVentrix::Render3DView(ThreeDWidget *view3d)
 void QVentrix::CallDisplayLists(ThreeDWidget *view3d)
 {
     QOpenGLFunctions_1_1 *gl = view3d->gl();
-    const int method = curWOpp ? curWOpp->Method : 0;
+    const bool panelResults = curWOpp && curWOpp->Method != AnalysisMethod::LLT;
     gl->glDisable(GL_LIGHTING);
     gl->glDisable(GL_LIGHT0);
 
@@ -396,8 +397,8 @@ void QVentrix::CallDisplayLists(ThreeDWidget *view3d)
         callList(gl, GLList::WakeMesh);
     if (bMoments && curWOpp) callList(gl, GLList::MomentArcs);
     if (curWOpp) {
-        if (bStream && method > 0 && !stale.bResetglStream) callList(gl, GLList::Streamlines);
-        if (bSpeeds && method > 0 && !stale.bResetglSurfSpeeds) callList(gl, GLList::SurfaceVelocities);
+        if (bStream && panelResults && !stale.bResetglStream) callList(gl, GLList::Streamlines);
+        if (bSpeeds && panelResults && !stale.bResetglSurfSpeeds) callList(gl, GLList::SurfaceVelocities);
         gl->glRotated(FiniteAngle(curWOpp->Alpha), 0.0, 1.0, 0.0);
     }
     if (bVLMPanels && curWing) {
@@ -414,8 +415,8 @@ void QVentrix::CallDisplayLists(ThreeDWidget *view3d)
         callList(gl, GLList::PanelNormals);
         callList(gl, GLList::Vortices);
     }
-    if (b3DCp && curWOpp && method > 0) callList(gl, GLList::CpColors);
-    if (bPanelForce && curWOpp && method > 0) callList(gl, GLList::PanelForces);
+    if (b3DCp && panelResults) callList(gl, GLList::CpColors);
+    if (bPanelForce && panelResults) callList(gl, GLList::PanelForces);
     if (curWPolar && std::fabs(curWPolar->beta) > 0.001) gl->glRotated(-FiniteAngle(curWPolar->beta), 0.0, 0.0, 1.0);
     if (bXCP && curWOpp) {
         for (int k = 0; k < 4; ++k)

@@ -100,8 +100,8 @@ void QVentrix::UpdateAnalysisControls()
 {
     if (!alphaMinEdit) return;
     if (!curWPolar) return;
-    const int type = curWPolar->polarType;
-    if (type <= WPolar::FixedLift) {
+    const WPolarType type = curWPolar->polarType;
+    if (AnalysisKinds::SweepsAngle(type)) {
         alphaMinEdit->SetValue(AlphaMin);
         alphaMaxEdit->SetValue(AlphaMax);
         alphaDeltaEdit->SetValue(AlphaDelta);
@@ -158,8 +158,8 @@ void QVentrix::OnAnalyze()
     OnReadAnalysisData();
 
     double min = 0.0, max = 0.0, delta = 0.0;
-    const int type = curWPolar->polarType;
-    if (type <= WPolar::FixedLift) {
+    const WPolarType type = curWPolar->polarType;
+    if (AnalysisKinds::SweepsAngle(type)) {
         min = AlphaMin, max = AlphaMax, delta = AlphaDelta;
     } else if (type == WPolar::FixedAngle) {
         min = QInfMin, max = QInfMax, delta = QInfDelta;
@@ -179,11 +179,11 @@ void QVentrix::OnAnalyze()
         }
     }
 
-    const int method = curWPolar->analysisMethod;
+    const WPolar::AnalysisMethod method = curWPolar->analysisMethod;
     if (method == WPolar::LLT) {
         LaunchLLTAnalysis(min, max, delta, Sequence, bInitLLT);
     } else if (method == WPolar::Panels) {
-        if (type > WPolar::Stability) {
+        if (!AnalysisKinds::IsKnownType(type)) {
             warn(tr("Control polars are not supported in Plumo v6.\nPlease use stability polars instead.") + "\n");
             return;
         }
@@ -415,7 +415,7 @@ void QVentrix::AddWOpp(double qInf, double alpha, bool pointOut, const double *d
     if (pointOut && !keepOutOpps) return;
     auto *opp = new WOpp;
     opp->Color = NewPointColor(false);
-    const int method = curWPolar->analysisMethod;
+    const WPolar::AnalysisMethod method = curWPolar->analysisMethod;
     if (method == WPolar::LLT) {
         // The solver's results of the point just converged (none outside a run).
         if (lltDlg && lltDlg->sweep.solver.AnalysedWing) lltDlg->sweep.solver.FillWOpp(*opp, qInf, alpha);

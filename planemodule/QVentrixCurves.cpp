@@ -134,7 +134,7 @@ void QVentrix::BuildCpCurves()
     const QString place = " x/c=" + WingView::FixedField(CpSection, 5, 2);
     // One panel per chordwise place on thin surfaces, a lower and an upper one on thick ones,
     // as the mesh is built for the polar.
-    const bool thick = curWPolar && curWPolar->analysisMethod == WPolar::Panels && !curWPolar->thinSurfaces;
+    const bool thick = curWPolar && curWPolar->IsThickPanels();
     const bool shown[4] = {ShowWing, ShowWing2, ShowStab, ShowFin};
     for (int k = 0; k < 4; ++k) {
         Wing *w = planeWings[k];

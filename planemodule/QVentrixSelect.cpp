@@ -24,20 +24,10 @@
 
 namespace {
 
-// The key a point is matched by under a polar type; none above the stability type.
-bool keyOf(int polarType, double alpha, double qInf, double ctrl, double &key)
+bool keyMatches(WPolarType polarType, double alpha, double qInf, double ctrl, double value)
 {
-    if (polarType <= WPolar::FixedLift) key = alpha;
-    else if (polarType == WPolar::FixedAngle) key = qInf;
-    else if (polarType == WPolar::Stability) key = ctrl;
-    else return false;
-    return true;
-}
-
-bool keyMatches(int polarType, double alpha, double qInf, double ctrl, double value)
-{
-    double key = 0.0;
-    return keyOf(polarType, alpha, qInf, ctrl, key) && std::fabs(key - value) < 0.005;
+    return AnalysisKinds::KeysMatch(polarType, AnalysisKinds::KeyMatch::Selection,
+                                    AnalysisKinds::PointKey(polarType, alpha, qInf, ctrl), value);
 }
 
 } // namespace

@@ -160,15 +160,15 @@ void ResetWingGraphScale(Graph &graph, const Wing *wing, bool halfWing, double l
     FixSpanAxis(graph, wing, halfWing, lengthFactor);
 }
 
-bool TypeFilter::Passes(int polarType) const
+bool TypeFilter::Passes(WPolarType polarType) const
 {
     switch (polarType) {
     case WPolar::FixedSpeed: return type1;
     case WPolar::FixedLift: return type2;
     case WPolar::FixedAngle: return type4;
     case WPolar::Stability: return type7;
-    default: return false;
     }
+    return false;
 }
 
 Highlight MakeHighlight(bool enabled, const WOpp *curWOpp, const PlaneOpp *curPOpp, const Plane *curPlane,

@@ -4,6 +4,8 @@
 // painted data texts of the current object and operating point. The module feeds these from its
 // current objects; tests feed them fixtures.
 
+#include "plane/AnalysisKinds.h"
+
 #include <QList>
 #include <QPoint>
 #include <QRect>
@@ -67,7 +69,7 @@ struct TypeFilter
 {
     bool type1 = true, type2 = true, type4 = true, type5 = true, type6 = true, type7 = true;
     // In-memory types 0 fixed speed, 1 fixed lift, 3 fixed angle, 4 stability.
-    bool Passes(int polarType) const;
+    bool Passes(WPolarType polarType) const;
 };
 
 // The point to mark on the polar curves: the current operating point's angle, its object and polar.

@@ -97,7 +97,7 @@ void paintKey(QPainter &painter, const QRect &client, int above, const QString &
 
 } // namespace
 
-QString WOppLegendLabel(double qInf, double alpha, double beta, double ctrl, int polarType, int method, bool vlm1,
+QString WOppLegendLabel(double qInf, double alpha, double beta, double ctrl, WPolarType polarType, AnalysisMethod method, bool vlm1,
                         bool thin, bool tilted, bool out, LegendSource source, bool polarThin,
                         const OutputSettings &units)
 {
@@ -114,18 +114,18 @@ QString WOppLegendLabel(double qInf, double alpha, double beta, double ctrl, int
     const QString panel = thin ? "_Panel_Thin" : "_Panel";
     switch (source) {
     case LegendSource::WingPoint:
-        if (method == 0) s += "_LLT";
-        else if (method == 1) s += vlm;
-        else if (method == 2) s += panel;
+        if (method == AnalysisMethod::LLT) s += "_LLT";
+        else if (method == AnalysisMethod::VLM) s += vlm;
+        else if (method == AnalysisMethod::Panels) s += panel;
         break;
     case LegendSource::PlanePoint:
-        if (method == 1) s += vlm;
-        else if (method == 2) s += panel;
+        if (method == AnalysisMethod::VLM) s += vlm;
+        else if (method == AnalysisMethod::Panels) s += panel;
         break;
     case LegendSource::CurrentPoint:
-        if (method == 0) s += "_LLT";
+        if (method == AnalysisMethod::LLT) s += "_LLT";
         else if (polarThin) s += vlm;
-        else if (method == 2) s += panel;
+        else if (method == AnalysisMethod::Panels) s += panel;
         break;
     }
     if (tilted)

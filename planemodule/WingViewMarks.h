@@ -4,6 +4,8 @@
 // transition and moment-reference marks. Painted without a window, so that tests can probe the
 // pixels on an image.
 
+#include "plane/AnalysisKinds.h"
+
 #include <QColor>
 #include <QList>
 #include <QPoint>
@@ -33,7 +35,7 @@ enum class LegendSource { WingPoint, PlanePoint, CurrentPoint };
 // "V=10.00m/s_a= 2.00_LLT" and its suffixes. method, thin, tilted and out are those of the
 // point (of its main-wing point for a plane point); polarThin is the current polar's surfaces
 // flag, read in the current-point form only.
-QString WOppLegendLabel(double qInf, double alpha, double beta, double ctrl, int polarType, int method, bool vlm1,
+QString WOppLegendLabel(double qInf, double alpha, double beta, double ctrl, WPolarType polarType, AnalysisMethod method, bool vlm1,
                         bool thin, bool tilted, bool out, LegendSource source, bool polarThin,
                         const OutputSettings &units);
 

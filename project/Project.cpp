@@ -197,7 +197,7 @@ WOpp *Project::InsertWOpp(WOpp *opp)
 {
     if (!opp) return nullptr;
     // A point read from a file keeps its own style when it replaces one.
-    PlacePoint(m_wopps, opp, [](const WOpp &o) { return o.WingName; }, PointTolerance(opp->PolarType, PointOrigin::LoadedWing), false);
+    PlacePoint(m_wopps, opp, [](const WOpp &o) { return o.WingName; }, AnalysisKinds::PointTolerance(opp->PolarType, AnalysisKinds::KeyMatch::LoadedWing), false);
     notify(ProjectChange::WOpps, ProjectChange::Inserted, opp);
     return opp;
 }
@@ -205,7 +205,7 @@ WOpp *Project::InsertWOpp(WOpp *opp)
 PlaneOpp *Project::AddPOpp(PlaneOpp *popp)
 {
     if (!popp) return nullptr;
-    PlacePoint(m_popps, popp, [](const PlaneOpp &o) { return o.PlaneName; }, PointTolerance(popp->PolarType, PointOrigin::Plane), false);
+    PlacePoint(m_popps, popp, [](const PlaneOpp &o) { return o.PlaneName; }, AnalysisKinds::PointTolerance(popp->PolarType, AnalysisKinds::KeyMatch::Plane), false);
     notify(ProjectChange::POpps, ProjectChange::Inserted, popp);
     return popp;
 }
@@ -214,7 +214,7 @@ WOpp *Project::StoreWOpp(WOpp *opp, const WOpp **replaced)
 {
     if (replaced) *replaced = nullptr;
     if (!opp) return nullptr;
-    PlacePoint(m_wopps, opp, [](const WOpp &o) { return o.WingName; }, PointTolerance(opp->PolarType, PointOrigin::ComputedWing), true,
+    PlacePoint(m_wopps, opp, [](const WOpp &o) { return o.WingName; }, AnalysisKinds::PointTolerance(opp->PolarType, AnalysisKinds::KeyMatch::ComputedWing), true,
                replaced);
     notify(ProjectChange::WOpps, ProjectChange::Inserted, opp);
     return opp;
@@ -224,7 +224,7 @@ PlaneOpp *Project::StorePOpp(PlaneOpp *popp, const PlaneOpp **replaced)
 {
     if (replaced) *replaced = nullptr;
     if (!popp) return nullptr;
-    PlacePoint(m_popps, popp, [](const PlaneOpp &o) { return o.PlaneName; }, PointTolerance(popp->PolarType, PointOrigin::Plane), true,
+    PlacePoint(m_popps, popp, [](const PlaneOpp &o) { return o.PlaneName; }, AnalysisKinds::PointTolerance(popp->PolarType, AnalysisKinds::KeyMatch::Plane), true,
                replaced);
     notify(ProjectChange::POpps, ProjectChange::Inserted, popp);
     return popp;
@@ -656,7 +656,7 @@ void Project::restoreStripSpanPositions(ProjectFile::PlaneSide &side)
     // Only points whose strips restart on every surface need the surfaces, built as the
     // analyses build them.
     auto needs = [](const WOpp &o) {
-        if (o.Method == 0) return false;
+        if (o.Method == AnalysisMethod::LLT) return false;
         for (int k = 0; k + 1 < std::min(o.StationCount, int(WOpp::MaxStations)); ++k)
             if (!(o.SpanPos[k] < o.SpanPos[k + 1])) return true;
         return false;

@@ -27,24 +27,10 @@ class WPolar;
 class WOpp;
 class PlaneOpp;
 
-// The key a wing or plane operating point is ordered by under its polar type: the angle of
-// attack, the speed of a fixed-angle polar, the control value of a stability polar.
+// The key a wing or plane operating point is ordered by under its polar type.
 template <class Point> double PointKey(const Point &p)
 {
-    if (p.PolarType == WPolar::FixedAngle) return p.QInf;
-    if (p.PolarType == WPolar::Stability) return p.Ctrl;
-    return p.Alpha;
-}
-
-// Tolerances within which two points of one object and polar are the same point, on their key.
-// A computed speed is matched loosely (0.1); read from a file, wing points keep every speed and
-// stability points 0.001 apart, plane points are matched as computed ones.
-enum class PointOrigin { ComputedWing, Plane, LoadedWing };
-inline double PointTolerance(int polarType, PointOrigin origin)
-{
-    if (polarType == WPolar::FixedAngle) return origin == PointOrigin::LoadedWing ? 0.005 : 0.1;
-    if (polarType == WPolar::Stability) return origin == PointOrigin::Plane ? 0.005 : 0.001;
-    return 0.005;
+    return AnalysisKinds::PointKey(p.PolarType, p.Alpha, p.QInf, p.Ctrl);
 }
 
 // Places a point among the points of the same object (objectOf) and polar, which stand in

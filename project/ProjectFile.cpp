@@ -227,7 +227,7 @@ void writeHeader(QDataStream &ar, const Header &h, int reserved)
     ar << RecordCodes::PolarTypeCode(h.polarType);
     ar << float(h.mass) << float(h.velocity) << float(h.cogX) << float(h.cogY) << float(h.cogZ);
     ar << float(h.density) << float(h.viscosity) << float(h.alpha) << float(h.beta);
-    ar << qint32(h.method >= 0 && h.method <= 2 ? h.method + 1 : 2);
+    ar << RecordCodes::MethodCode(h.method);
     ar << qint32(h.vlm1 ? 1 : 0) << qint32(reserved) << qint32(h.tilted ? 1 : 0) << qint32(h.wakeRollUp ? 1 : 0);
 }
 
@@ -479,12 +479,8 @@ bool ReadProject(QDataStream &ar, Content &out, SplineFoil *spline, QString &err
     h.viscosity = readFloat(ar);
     h.alpha = readFloat(ar);
     if (v >= ProjectFormatSideslip) h.beta = readFloat(ar);
-    switch (readInt(ar)) {
-    case 1: h.method = 0; break;
-    case 2: h.method = 1; break;
-    case 3: h.method = 2; break;
-    default: break;
-    }
+    // An unknown code keeps the template's method.
+    RecordCodes::MethodFromCode(readInt(ar), h.method);
     h.vlm1 = readInt(ar) != 0;
     readInt(ar); // reserved
     if (v >= ProjectFormatFlags) {

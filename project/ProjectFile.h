@@ -7,6 +7,7 @@
 // stream after each record: a file cut short, a damaged record or an unknown version gives
 // false and a message, never a partial result reported as success.
 
+#include "plane/AnalysisKinds.h"
 #include "plane/FoilLookup.h"
 
 #include <QColor>
@@ -63,10 +64,10 @@ struct Header
 {
     // length, area, mass, speed, force, moment (the file's order)
     int lengthUnit = 0, areaUnit = 1, massUnit = 1, speedUnit = 0, forceUnit = 0, momentUnit = 0;
-    int polarType = 0;  // 0, 1, 3 or 4
+    WPolarType polarType = WPolarType::FixedSpeed;
     double mass = 0.0, velocity = 10.0, cogX = 0.0, cogY = 0.0, cogZ = 0.0;
     double density = 1.225, viscosity = 1.5e-5, alpha = 0.0, beta = 0.0;
-    int method = 1;     // 0, 1 or 2
+    AnalysisMethod method = AnalysisMethod::VLM;
     bool vlm1 = true;
     bool tilted = false;
     bool wakeRollUp = false;

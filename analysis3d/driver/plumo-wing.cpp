@@ -37,6 +37,7 @@
 #include "analysis3d/ObjectMesh.h"
 #include "analysis3d/PanelMesh.h"
 #include "analysis3d/PanelSweep.h"
+#include "analysis3d/RunKinds.h"
 #include "plane/PlaneOpp.h"
 #include "analysis3d/StabilityRun.h"
 #include "core/FileWriter.h"
@@ -47,6 +48,7 @@
 #include "foil/Polar.h"
 #include "plane/Surface.h"
 #include "plane/Plane.h"
+#include "plane/RecordCodes.h"
 #include "plane/WOpp.h"
 #include "project/Project.h"
 #include "plane/WPolar.h"
@@ -236,7 +238,7 @@ struct Settings
     int xdist = Wing::DefaultChordSpacing, ydist = Wing::DefaultSpanSpacing;
     QString method = "vlm1";
     bool methodGiven = false;
-    int type = 1;
+    WPolarType type = WPolarType::FixedSpeed;
     std::vector<double> speeds{10.0};
     double density = 1.225, viscosity = 1.5e-5, mass = 1.0;
     Vector3d cog;
@@ -296,7 +298,7 @@ void checkLiftingLine(const Settings &s)
 {
     if (s.stations && s.method != "llt")
         throw BadInput{QString("--stations: the lifting line's station count, for --method llt")};
-    if (s.method == "llt" && (s.type == 7 || s.beta != 0.0 || s.ground))
+    if (s.method == "llt" && (s.type == WPolarType::Stability || s.beta != 0.0 || s.ground))
         throw BadInput{QString("--method llt: types 1, 2 and 4 only, without sideslip or ground")};
 }
 
@@ -367,11 +369,10 @@ Settings parse(int argc, char **argv)
         } else if (arg == "--method") {
             s.method = value();
             s.methodGiven = true;
-            if (s.method != "llt" && s.method != "vlm1" && s.method != "vlm2" && s.method != "panel")
-                throw BadInput{QString("--method: expected llt, vlm1, vlm2 or panel")};
+            if (!RunKinds::ByWord(s.method)) throw BadInput{QString("--method: expected ") + RunKinds::WordList()};
         } else if (arg == "--type") {
-            s.type = wholeNumber(value(), arg, 1, 7);
-            if (s.type != 1 && s.type != 2 && s.type != 4 && s.type != 7)
+            // The numbers the polar names its types by, as its records store them.
+            if (!RecordCodes::PolarTypeFromCode(wholeNumber(value(), arg, 1, 7), false, s.type))
                 throw BadInput{QString("--type: expected 1, 2, 4 or 7")};
         } else if (arg == "--speed") {
             s.speeds = range(value(), arg);
@@ -441,16 +442,16 @@ Settings parse(int argc, char **argv)
     }
     // Options the run would not use are refused, not dropped.
     // A stored polar's own type is checked once it is read.
-    const bool ownType = s.type == 7 || s.polarName.isEmpty();
-    if (s.type != 7)
+    const bool ownType = s.type == WPolarType::Stability || s.polarName.isEmpty();
+    if (s.type != WPolarType::Stability)
         for (const char *option : {"--ctrl", "--inertia", "--bank", "--log"})
             if (s.has(option)) throw BadInput{QString("%1: a setting of the stability run, for --type 7").arg(option)};
-    if (s.type == 7 && s.has("--cp")) throw BadInput{QString("--cp: the table of a point of types 1, 2 and 4")};
-    if (ownType && (s.type == 1 || s.type == 4) && s.has("--mass"))
-        throw BadInput{QString("--mass: types 2 and 7 find the speed that carries it; type %1 runs at --speed").arg(s.type)};
-    if (ownType && (s.type == 2 || s.type == 7) && s.has("--speed"))
-        throw BadInput{QString("--speed: type %1 finds the speed that carries the mass").arg(s.type)};
-    if (s.type == 7 && s.has("--alpha")) throw BadInput{QString("--alpha: type 7 finds the trimmed angle")};
+    if (s.type == WPolarType::Stability && s.has("--cp")) throw BadInput{QString("--cp: the table of a point of types 1, 2 and 4")};
+    if (ownType && (s.type == WPolarType::FixedSpeed || s.type == WPolarType::FixedAngle) && s.has("--mass"))
+        throw BadInput{QString("--mass: types 2 and 7 find the speed that carries it; type %1 runs at --speed").arg(RecordCodes::PolarTypeCode(s.type))};
+    if (ownType && (s.type == WPolarType::FixedLift || s.type == WPolarType::Stability) && s.has("--speed"))
+        throw BadInput{QString("--speed: type %1 finds the speed that carries the mass").arg(RecordCodes::PolarTypeCode(s.type))};
+    if (s.type == WPolarType::Stability && s.has("--alpha")) throw BadInput{QString("--alpha: type 7 finds the trimmed angle")};
     if (!s.wpaFile.isEmpty() || !s.objectName.isEmpty() || !s.polarName.isEmpty() || !s.saveFile.isEmpty()) {
         if (s.wpaFile.isEmpty() && !s.saveFile.isEmpty())
             throw BadInput{QString("--save stores the run into a project: give --wpa FILE --object NAME")};
@@ -458,7 +459,7 @@ Settings parse(int argc, char **argv)
         if (!s.sections.empty()) throw BadInput{QString("give either --section or --wpa, not both")};
         for (const char *option : {"--nx", "--ny", "--xdist", "--ydist"})
             if (s.has(option)) throw BadInput{QString("%1: a mesh option of --section wings; a project's object has its own").arg(option)};
-        if (s.type == 7) {
+        if (s.type == WPolarType::Stability) {
             if (s.polarName.isEmpty())
                 throw BadInput{QString("--type 7 --wpa: give --polar, the name of a stability polar")};
             for (const char *option : {"--method", "--density", "--viscosity", "--beta", "--ground", "--viscous", "--stations"})
@@ -476,11 +477,11 @@ Settings parse(int argc, char **argv)
     if (s.sections.front().y != 0.0) throw BadInput{QString("--section: the root section must lie at Y = 0")};
     if (int(s.sections.size()) > Wing::MaxSections)
         throw BadInput{QString("--section: at most %1 sections").arg(Wing::MaxSections)};
-    if (s.type == 7 && !s.inertiaGiven)
+    if (s.type == WPolarType::Stability && !s.inertiaGiven)
         throw BadInput{QString("--type 7: give --inertia IXX,IYY,IZZ,IXZ of the model about its CoG")};
-    if (s.type != 7 && (s.type == 4 ? s.alphas.size() != 1 : s.speeds.size() != 1))
-        throw BadInput{s.type == 4 ? QString("--type 4 sweeps the speed: give one --alpha")
-                                   : QString("--type %1 sweeps the angle: give one --speed").arg(s.type)};
+    if (s.type != WPolarType::Stability && (s.type == WPolarType::FixedAngle ? s.alphas.size() != 1 : s.speeds.size() != 1))
+        throw BadInput{s.type == WPolarType::FixedAngle ? QString("--type 4 sweeps the speed: give one --alpha")
+                                   : QString("--type %1 sweeps the angle: give one --speed").arg(RecordCodes::PolarTypeCode(s.type))};
     if (s.viscous)
         for (const SectionArg &sec : s.sections)
             if (sec.foil.isEmpty()) throw BadInput{QString("--viscous: every --section needs a FOIL for its polars")};
@@ -639,7 +640,7 @@ void makeSectionPolars(const Settings &s, const Wing &wing, std::map<QString, st
     chordMin *= std::sin(LLTAnalysis::PI / s.analysis.NStation) * 0.5 + 0.5;
     double vMin = *std::min_element(s.speeds.begin(), s.speeds.end());
     double vMax = *std::max_element(s.speeds.begin(), s.speeds.end());
-    if (s.type == 2) {
+    if (s.type == WPolarType::FixedLift) {
         const double q = 2.0 * s.mass * 9.81 / (s.density * wing.planformArea);
         vMin = std::sqrt(q / 1.5);
         vMax = std::sqrt(q / 0.05);
@@ -667,11 +668,11 @@ int runLiftingLine(const Settings &s, Wing &wing, WPolar &polar, const QList<Pol
     sweep.Sequence = true;
     sweep.InitLLT = true;
     sweep.IterLimit = 100;
-    const std::vector<double> &values = s.type == 4 ? s.speeds : s.alphas;
+    const std::vector<double> &values = s.type == WPolarType::FixedAngle ? s.speeds : s.alphas;
     const double step = values.size() > 1 ? values[1] - values[0] : 1.0;
     sweep.SetRange(values.front(), values.back(), step);
     sweep.logSink = keepLastLine;
-    if (s.type == 4) polar.alpha = s.alphas.front();
+    if (s.type == WPolarType::FixedAngle) polar.alpha = s.alphas.front();
 
     std::vector<Point> points;
     WOpp last;
@@ -690,8 +691,8 @@ int runLiftingLine(const Settings &s, Wing &wing, WPolar &polar, const QList<Pol
     sweep.Analyze();
 
     QTextStream out(&standardOutput);
-    const Tally tally = printRequested(out, s, values, s.type == 4, polar.alpha,
-                                       s.type == 2 ? std::nan("") : polar.QInf, points);
+    const Tally tally = printRequested(out, s, values, s.type == WPolarType::FixedAngle, polar.alpha,
+                                       s.type == WPolarType::FixedLift ? std::nan("") : polar.QInf, points);
 
     if (!s.cpFile.isEmpty() && haveLast) {
         writeOutput("--cp", s.cpFile, [&](QTextStream &table) { last.ExportDistribution(table, 1); });
@@ -1060,18 +1061,18 @@ void checkStoredPolar(const Settings &s, const WPolar &polar)
 {
     if (polar.polarType == WPolar::Stability) return; // refused as such by the run
     const bool llt = polar.analysisMethod == WPolar::LLT;
-    const QString method = llt ? "llt" : !polar.thinSurfaces ? "panel" : polar.vlm1 ? "vlm1" : "vlm2";
-    const int type = polar.polarType == WPolar::FixedLift ? 2 : polar.polarType == WPolar::FixedAngle ? 4 : 1;
+    const QString method = QLatin1String(RunKinds::Of(polar).word);
+    const WPolarType type = polar.polarType;
     const QString name = Printable(polar.polarName);
     if (s.has("--method") && s.method != method)
         throw BadInput{QString("--method: the polar '%1' runs by %2").arg(name, method)};
     if (s.has("--type") && s.type != type)
-        throw BadInput{QString("--type: the polar '%1' is of type %2").arg(name).arg(type)};
+        throw BadInput{QString("--type: the polar '%1' is of type %2").arg(name).arg(RecordCodes::PolarTypeCode(type))};
     for (const char *option : {"--density", "--viscosity", "--mass", "--cog", "--beta", "--ground", "--viscous"})
         if (s.has(option)) throw BadInput{QString("%1: the polar '%2' holds its own").arg(option, name)};
-    if (type == 4 && s.has("--alpha")) throw BadInput{QString("--alpha: the polar '%1' holds its own angle").arg(name)};
-    if (type != 4 && s.has("--speed"))
-        throw BadInput{QString("--speed: the polar '%1' holds its own speed (type %2)").arg(name).arg(type)};
+    if (type == WPolarType::FixedAngle && s.has("--alpha")) throw BadInput{QString("--alpha: the polar '%1' holds its own angle").arg(name)};
+    if (type != WPolarType::FixedAngle && s.has("--speed"))
+        throw BadInput{QString("--speed: the polar '%1' holds its own speed (type %2)").arg(name).arg(RecordCodes::PolarTypeCode(type))};
     if (!llt && s.has("--stations"))
         throw BadInput{QString("--stations: the lifting line's station count; the polar '%1' runs by %2").arg(name, method)};
 }
@@ -1102,7 +1103,7 @@ int runProjectObject(Settings &s)
 
     WPolar *polar = nullptr;
     std::unique_ptr<WPolar> ownPolar;
-    if (s.type == 7) {
+    if (s.type == WPolarType::Stability) {
         for (WPolar *p : project.wpolars())
             if (p->ufoName == s.objectName && p->polarName == s.polarName) polar = p;
         if (!polar) throw BadInput{QString("--polar: '%1' has no polar '%2'").arg(Printable(s.objectName), Printable(s.polarName))};
@@ -1125,19 +1126,17 @@ int runProjectObject(Settings &s)
         noPlane(QString("--polar '%1'").arg(Printable(s.polarName)));
         if (polar->polarType == WPolar::Stability)
             throw BadInput{QString("--polar: '%1' is a stability polar").arg(Printable(s.polarName))};
-        s.type = polar->polarType == WPolar::FixedLift ? 2 : polar->polarType == WPolar::FixedAngle ? 4 : 1;
-        if (s.type == 4 ? s.alphas.size() != 1 : s.speeds.size() != 1)
-            throw BadInput{s.type == 4 ? QString("--polar '%1' sweeps the speed: give --speed V0:V1:DV").arg(Printable(s.polarName))
+        s.type = polar->polarType;
+        if (s.type == WPolarType::FixedAngle ? s.alphas.size() != 1 : s.speeds.size() != 1)
+            throw BadInput{s.type == WPolarType::FixedAngle ? QString("--polar '%1' sweeps the speed: give --speed V0:V1:DV").arg(Printable(s.polarName))
                                        : QString("--polar '%1' sweeps the angle: give one --speed at most").arg(Printable(s.polarName))};
-        if (s.type == 4) s.alphas = {polar->alpha};
+        if (s.type == WPolarType::FixedAngle) s.alphas = {polar->alpha};
     } else if (s.method != "llt") {
         ownPolar = std::make_unique<WPolar>();
         polar = ownPolar.get();
         polar->ufoName = s.objectName;
-        polar->analysisMethod = WPolar::Panels;
-        polar->vlm1 = s.method != "vlm2";
-        polar->thinSurfaces = s.method != "panel";
-        polar->polarType = s.type == 1 ? WPolar::FixedSpeed : s.type == 2 ? WPolar::FixedLift : WPolar::FixedAngle;
+        RunKinds::ByWord(s.method)->SelectIn(*polar);
+        polar->polarType = s.type;
         polar->QInf = s.speeds.front();
         polar->alpha = s.alphas.front();
         polar->density = s.density;
@@ -1158,7 +1157,7 @@ int runProjectObject(Settings &s)
         ownPolar = std::make_unique<WPolar>();
         polar = ownPolar.get();
         polar->ufoName = s.objectName;
-        polar->polarType = s.type == 1 ? WPolar::FixedSpeed : s.type == 2 ? WPolar::FixedLift : WPolar::FixedAngle;
+        polar->polarType = s.type;
         polar->QInf = s.speeds.front();
         polar->density = s.density;
         polar->viscosity = s.viscosity;
@@ -1168,8 +1167,8 @@ int runProjectObject(Settings &s)
         polar->refArea = wing->planformArea;
         polar->refSpan = wing->planformSpan;
         polar->refChord = wing->MAC;
-        polar->polarName = s.type == 2 ? QString("T2-LLT-%1 kg").arg(s.mass, 0, 'f', 3)
-                         : s.type == 4 ? QString("T4-LLT-%1°").arg(s.alphas.front(), 0, 'f', 2)
+        polar->polarName = s.type == WPolarType::FixedLift ? QString("T2-LLT-%1 kg").arg(s.mass, 0, 'f', 3)
+                         : s.type == WPolarType::FixedAngle ? QString("T4-LLT-%1°").arg(s.alphas.front(), 0, 'f', 2)
                                        : QString("T1-LLT-%1 m/s").arg(s.speeds.front(), 0, 'f', 1);
     }
 
@@ -1229,8 +1228,7 @@ int run(int argc, char **argv)
         polar.vlm1 = s.method != "vlm2";
         polar.thinSurfaces = !panelMethod;
         polar.dirichlet = true;
-        polar.polarType = s.type == 1 ? WPolar::FixedSpeed : s.type == 2 ? WPolar::FixedLift
-                        : s.type == 7 ? WPolar::Stability : WPolar::FixedAngle;
+        polar.polarType = s.type;
         polar.QInf = s.speeds.front();
         polar.density = s.density;
         polar.Ixx = s.Ixx, polar.Iyy = s.Iyy, polar.Izz = s.Izz, polar.Ixz = s.Ixz;
@@ -1281,7 +1279,7 @@ int run(int argc, char **argv)
             }
             double vMin = *std::min_element(s.speeds.begin(), s.speeds.end());
             double vMax = *std::max_element(s.speeds.begin(), s.speeds.end());
-            if (s.type == 2 || s.type == 7) {
+            if (s.type == WPolarType::FixedLift || s.type == WPolarType::Stability) {
                 // The speed that carries the mass at lift coefficients from 0.05 to 1.5.
                 const double q = 2.0 * s.mass * 9.81 / (s.density * wing->planformArea);
                 vMin = std::sqrt(q / 1.5);
@@ -1300,7 +1298,7 @@ int run(int argc, char **argv)
         engine->symmetric = wing->symmetric && s.beta == 0.0;
         engine->sequence = true;
         // The range first: the refusal checks it.
-        if (s.type == 4) {
+        if (s.type == WPolarType::FixedAngle) {
             engine->alpha = s.alphas.front();
             engine->qInf = s.speeds.front();
             engine->qInfMax = s.speeds.back();
@@ -1313,7 +1311,7 @@ int run(int argc, char **argv)
         }
         if (const QString refusal = PanelSweep(*engine).Refusal(); !refusal.isEmpty()) throw BadInput{refusal};
         if (const QString w = PanelSweep::MethodWarning(engine->polar); !w.isEmpty()) WarningSink::warn(QString(), w);
-        if (s.type == 7) return runStability(s, *engine, polar);
+        if (s.type == WPolarType::Stability) return runStability(s, *engine, polar);
 
         QElapsedTimer timer;
         timer.start();
@@ -1322,14 +1320,14 @@ int run(int argc, char **argv)
         auto onPoint = [&](int, double a) {
             points.push_back(EnginePoint(*engine, a, engine->qInf));
         };
-        const bool ok = s.type == 4 ? engine->QInfLoop(onPoint) : engine->AlphaLoop(onPoint);
+        const bool ok = s.type == WPolarType::FixedAngle ? engine->QInfLoop(onPoint) : engine->AlphaLoop(onPoint);
         const double ms = double(timer.nsecsElapsed()) / 1e6;
-        const int expected = int(s.type == 4 ? s.speeds.size() : s.alphas.size());
+        const int expected = int(s.type == WPolarType::FixedAngle ? s.speeds.size() : s.alphas.size());
 
         QTextStream out(&standardOutput);
         for (Point &p : points) p.ms = ms / std::max<size_t>(1, points.size());
-        const Tally tally = printRequested(out, s, s.type == 4 ? s.speeds : s.alphas, s.type == 4, s.alphas.front(),
-                                           s.type == 2 ? std::nan("") : s.speeds.front(), points);
+        const Tally tally = printRequested(out, s, s.type == WPolarType::FixedAngle ? s.speeds : s.alphas, s.type == WPolarType::FixedAngle, s.alphas.front(),
+                                           s.type == WPolarType::FixedLift ? std::nan("") : s.speeds.front(), points);
 
         if (!s.cpFile.isEmpty() && !points.empty()) writePanelCp(s, *engine, int(points.size()) - 1);
         const int computed = ok ? tally.computed : std::min(tally.computed, expected - 1);

@@ -23,8 +23,8 @@ void Fill(WOpp &o, int panels, int seed)
 {
     o.WingName = QString("Wing %1").arg(seed % 7);
     o.PolarName = "T7-stability";
-    o.Method = 2;
-    o.PolarType = 4;
+    o.Method = AnalysisMethod::Panels;
+    o.PolarType = WPolarType::Stability;
     o.StationCount = WOpp::MaxStations;
     o.PanelCount = panels;
     o.FlapCount = 4;
@@ -111,7 +111,7 @@ int main()
         planes.push_back(std::make_unique<PlaneOpp>());
         PlaneOpp &p = *planes.back();
         p.PlaneName = "Plane";
-        p.PolarType = 4;
+        p.PolarType = WPolarType::Stability;
         p.PanelCount = PlaneOpp::MaxPanels;
         for (int k = 0; k < 4; ++k) {
             p.HasWing[k] = true;

@@ -81,7 +81,7 @@ int main(int argc, char *argv[])
     auto *opp = new WOpp;
     opp->WingName = "Big";
     opp->PolarName = "VLM";
-    opp->Method = 1;
+    opp->Method = AnalysisMethod::VLM;
     opp->QInf = 10.0;
     opp->PanelCount = v.panelMesh()->matSize;
     for (int i = 0; i < opp->PanelCount; ++i) opp->Cp[i] = float(std::sin(0.05 * i));
@@ -134,7 +134,7 @@ int main(int argc, char *argv[])
     auto *midOpp = new WOpp;
     midOpp->WingName = "Mid";
     midOpp->PolarName = "VLM";
-    midOpp->Method = 1;
+    midOpp->Method = AnalysisMethod::VLM;
     midOpp->QInf = 10.0;
     wopps.append(midOpp);
     v.SelectUFO("Mid", false);

@@ -81,7 +81,7 @@ struct LatticeFixture
         engine.wakeSize = engine.wakeNodeCount = engine.wakeColumnCount = 0;
         engine.symmetric = symmetric;
         engine.polar.vlm1 = vlm1;
-        engine.polar.analysisMethod = 1;
+        engine.polar.analysisMethod = AnalysisMethod::VLM;
         engine.polar.thinSurfaces = true;
         engine.polar.refArea = area();
         engine.polar.refChord = chord;

@@ -52,7 +52,7 @@ struct PlaneLattice
         engine.nodeCount = int(nodes.size());
         engine.symmetric = false;
         engine.polar.vlm1 = vlm1;
-        engine.polar.analysisMethod = 1;
+        engine.polar.analysisMethod = AnalysisMethod::VLM;
         engine.polar.thinSurfaces = true;
         engine.polar.refArea = refArea;
         engine.polar.refChord = refChord;

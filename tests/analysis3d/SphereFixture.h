@@ -49,7 +49,7 @@ struct Sphere
         e.nodes = nodes.data();
         e.panelCount = int(panels.size());
         e.nodeCount = int(nodes.size());
-        e.polar.analysisMethod = 2;
+        e.polar.analysisMethod = AnalysisMethod::Panels;
         e.polar.thinSurfaces = false;
         e.polar.dirichlet = true;
         e.polar.QInf = 12.0;

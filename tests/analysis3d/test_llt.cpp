@@ -560,7 +560,7 @@ private slots:
         QFETCH(double, start);
         auto wing = taperedWing(6.0, 1.0);
         WPolar polar;
-        polar.polarType = type;
+        polar.polarType = WPolarType(type);
         polar.QInf = speed;
         LLTSweep sweep;
         sweep.AnalysedWing = wing.get();
@@ -641,7 +641,7 @@ private slots:
         llt.FillWOpp(opp, 10.0, 4.0);
         const int N = llt.StationCount();
         QCOMPARE(opp.StationCount, N);
-        QCOMPARE(opp.Method, 0);
+        QCOMPARE(opp.Method, AnalysisMethod::LLT);
         QCOMPARE(opp.CL, llt.CL);
         QVERIFY(opp.SpanPos[1] < 0.0 && opp.SpanPos[N - 1] > 0.0);
         QCOMPARE(opp.Cl[1], float(llt.Cl[N - 1]));

@@ -441,7 +441,7 @@ private slots:
         Run r;
         r.setWing({{0.0, 0.3}, {0.9, 0.25}}, 4, 4, CosineSpacing, f->name);
         r.foils = foils;
-        r.polar.polarType = polarType < 0 ? 0 : polarType;
+        r.polar.polarType = WPolarType(polarType < 0 ? 0 : polarType);
         if (polarType < 0) r.polar.analysisMethod = WPolar::VLM;
         r.polar.thinSurfaces = thin;
         r.polar.wakePanelFactor = wakeFactor;

@@ -91,8 +91,8 @@ void TestPolarDefinition::wingPolarName()
     QFETCH(int, refArea);
     QFETCH(QString, name);
     WPolar p;
-    p.polarType = type;
-    p.analysisMethod = method;
+    p.polarType = WPolarType(type);
+    p.analysisMethod = AnalysisMethod(method);
     p.thinSurfaces = thin;
     p.beta = beta;
     p.alpha = 2.5;

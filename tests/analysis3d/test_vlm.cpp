@@ -23,7 +23,7 @@ Result solve(const LatticeFixture &lattice, bool vlm1, bool symmetric, double al
     LatticeFixture copy = lattice;
     PanelAnalysis engine;
     copy.attach(engine, vlm1, symmetric);
-    engine.polar.polarType = polarType;
+    engine.polar.polarType = WPolarType(polarType);
     engine.polar.QInf = speed;
     engine.alpha = engine.alphaMax = alphaDeg;
     engine.alphaDelta = 1.0;
@@ -169,7 +169,7 @@ private slots:
         LatticeFixture lattice(1.2, 0.2, 4, 20);
         PanelAnalysis engine;
         lattice.attach(engine, false, true);
-        engine.polar.polarType = 3;
+        engine.polar.polarType = WPolarType::FixedAngle;
         engine.alpha = 3.0;
         engine.qInf = 5.0;
         engine.qInfMax = 25.0;
@@ -236,7 +236,7 @@ private slots:
         LatticeFixture lattice(1.2, 0.2, 4, 20);
         PanelAnalysis engine;
         lattice.attach(engine, true, true);
-        engine.polar.polarType = 1;
+        engine.polar.polarType = WPolarType::FixedLift;
         engine.polar.mass = 0.35;
         engine.polar.density = 1.1;
         engine.alpha = -2.0;

@@ -305,7 +305,7 @@ private slots:
         QCOMPARE(back.wopps().size(), 3);
         QCOMPARE(back.wopps()[0]->Alpha, 4.0);
         QCOMPARE(back.wopps()[2]->Alpha, 0.0);
-        QCOMPARE(back.wopps()[0]->Method, int(WPolar::Panels));
+        QCOMPARE(back.wopps()[0]->Method, WPolar::Panels);
         QVERIFY(std::fabs(back.wopps()[0]->CL - cl[2]) < 1e-6);
     }
 

@@ -206,7 +206,7 @@ private slots:
         QVERIFY(gainTyped);
         WPolar *polar = module()->curWPolar;
         QVERIFY(polar);
-        QCOMPARE(polar->polarType, int(WPolar::Stability));
+        QCOMPARE(polar->polarType, WPolar::Stability);
         QCOMPARE(polar->controlGains[1], 1.0);
         QVERIFY(!polar->viscous && polar->usePlaneInertia);
         QVERIFY(!polar->vlm1);

@@ -765,8 +765,8 @@ void TestProjectCommands::headerFieldsTheFileLacksKeepTheirValues()
     m_frame->wpolarHeader.beta = -2.0;
     m_frame->wpolarHeader.cogY = 0.3;
     m_frame->wpolarHeader.tilted = true;
-    m_frame->wpolarHeader.polarType = 4;
-    m_frame->wpolarHeader.method = 2;
+    m_frame->wpolarHeader.polarType = WPolarType::Stability;
+    m_frame->wpolarHeader.method = AnalysisMethod::Panels;
     m_frame->SetSaveState(true);
     {
         Answer answer(QMessageBox::Ok);
@@ -779,8 +779,8 @@ void TestProjectCommands::headerFieldsTheFileLacksKeepTheirValues()
     QCOMPARE(m_frame->wpolarHeader.cogY, 0.3);
     QVERIFY(m_frame->wpolarHeader.tilted);
     // Unknown type and method codes keep the current ones.
-    QCOMPARE(m_frame->wpolarHeader.polarType, 4);
-    QCOMPARE(m_frame->wpolarHeader.method, 2);
+    QCOMPARE(m_frame->wpolarHeader.polarType, WPolarType::Stability);
+    QCOMPARE(m_frame->wpolarHeader.method, AnalysisMethod::Panels);
     m_frame->wpolarHeader = before;
 }
 

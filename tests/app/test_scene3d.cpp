@@ -128,7 +128,7 @@ private slots:
         for (int i = 0; i < m_popp->PanelCount; ++i) m_popp->Cp[i] = float(-0.8 + 0.6 * std::sin(0.02 * i));
         for (int k = 0; k < 4; ++k) {
             WOpp &o = m_popp->WingOpp[k];
-            o.Method = 1;
+            o.Method = AnalysisMethod::VLM;
             o.Alpha = 2.0;
             o.QInf = 12.0;
             o.CL = 0.4;
@@ -344,7 +344,7 @@ private slots:
 
     void liftingLinePointHasNoPanelResults()
     {
-        for (WOpp &o : m_popp->WingOpp) o.Method = 0;
+        for (WOpp &o : m_popp->WingOpp) o.Method = AnalysisMethod::LLT;
         v->UpdateControls();
         QVERIFY(!v->cpCheck->isEnabled());
         QVERIFY(!v->panelForceCheck->isEnabled());
@@ -353,7 +353,7 @@ private slots:
         const QImage img = frame();
         QVERIFY(near(img.pixelColor(barMiddle()), m_frame->backgroundColor, 0));
         v->b3DCp = false;
-        for (WOpp &o : m_popp->WingOpp) o.Method = 1;
+        for (WOpp &o : m_popp->WingOpp) o.Method = AnalysisMethod::VLM;
     }
 };
 

@@ -220,7 +220,7 @@ private slots:
         QVERIFY(gainTyped);
         WPolar *polar = m_module->curWPolar;
         QVERIFY(polar);
-        QCOMPARE(polar->polarType, int(WPolar::Stability));
+        QCOMPARE(polar->polarType, WPolar::Stability);
         QCOMPARE(polar->controlGains[1], 1.0);
         QCOMPARE(polar->controlGains[0], 0.0);
         QVERIFY(polar->mass > 1.9);

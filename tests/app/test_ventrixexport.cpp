@@ -41,7 +41,7 @@ QString readAll(const QString &path)
     return QString::fromUtf8(file.readAll());
 }
 
-WPolar *makePolar(const QString &ufo, const QString &name, int type)
+WPolar *makePolar(const QString &ufo, const QString &name, WPolarType type)
 {
     auto *p = new WPolar;
     p->ufoName = ufo;
@@ -68,7 +68,7 @@ class TestVentrixExport : public QObject
     void choose(QComboBox *box, const QString &text) { chooseEntry(m_frame, box, text); }
 
     // A point of the current wing and polar with one Cp per panel of the mesh just built.
-    void addPanelPoint(int polarType)
+    void addPanelPoint(WPolarType polarType)
     {
         Wing *wing = module()->curWing;
         WPolar *polar = module()->curWPolar;

@@ -51,7 +51,7 @@ Wing *makeWing(const QString &name, double span, double chord)
     return w;
 }
 
-void fillPoint(WOpp &o, const QString &wing, const QString &polar, int type, double qInf, double alpha)
+void fillPoint(WOpp &o, const QString &wing, const QString &polar, WPolarType type, double qInf, double alpha)
 {
     o.WingName = wing;
     o.PolarName = polar;
@@ -72,7 +72,7 @@ void fillPoint(WOpp &o, const QString &wing, const QString &polar, int type, dou
     }
 }
 
-WPolar *makePolar(const QString &object, const QString &name, int type, const QColor &color)
+WPolar *makePolar(const QString &object, const QString &name, WPolarType type, const QColor &color)
 {
     auto *p = new WPolar;
     p->ufoName = object;

@@ -42,7 +42,7 @@ class TestWingCombos : public QObject
     QTemporaryDir m_settingsDir;
     MainFrame *m_frame = nullptr;
 
-    WPolar *addPolar(const QString &ufo, const QString &name, int type)
+    WPolar *addPolar(const QString &ufo, const QString &name, WPolarType type)
     {
         auto *p = new WPolar;
         p->ufoName = ufo;

@@ -104,7 +104,7 @@ private:
     QTimer m_timer;
 };
 
-WPolar *makePolar(const QString &ufo, const QString &name, int type)
+WPolar *makePolar(const QString &ufo, const QString &name, WPolarType type)
 {
     auto *p = new WPolar;
     p->ufoName = ufo;

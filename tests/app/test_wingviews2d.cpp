@@ -49,7 +49,7 @@ Wing *makeWing(const QString &name, double span, double chord)
     return w;
 }
 
-void fillPoint(WOpp &o, const QString &wing, const QString &polar, int method, double alpha, double span)
+void fillPoint(WOpp &o, const QString &wing, const QString &polar, AnalysisMethod method, double alpha, double span)
 {
     o.WingName = wing;
     o.PolarName = polar;
@@ -157,10 +157,11 @@ void TestWingViews2D::initTestCase()
                         0.05);
     }
     side.wpolars << polar;
-    for (int method : {0, 2}) {
+    for (AnalysisMethod method : {AnalysisMethod::LLT, AnalysisMethod::Panels}) {
         auto *o = new WOpp;
-        fillPoint(*o, "Glider wing", polar->polarName, method, method == 0 ? 2.0 : 4.0, 2.0);
-        o->Color = method == 0 ? QColor(255, 80, 80) : QColor(80, 200, 255);
+        const bool llt = method == AnalysisMethod::LLT;
+        fillPoint(*o, "Glider wing", polar->polarName, method, llt ? 2.0 : 4.0, 2.0);
+        o->Color = llt ? QColor(255, 80, 80) : QColor(80, 200, 255);
         side.wopps << o;
     }
     auto *body = new Body;

@@ -38,7 +38,7 @@
 
 namespace {
 
-WPolar *makePolar(const QString &ufo, const QString &name, int type)
+WPolar *makePolar(const QString &ufo, const QString &name, WPolarType type)
 {
     auto *p = new WPolar;
     p->ufoName = ufo;
@@ -480,7 +480,7 @@ private slots:
         auto *wing = new Wing;
         wing->name = "W";
         ProjectFixture::wings(source).append(wing);
-        WPolar *polar = makePolar("W", "odd", type);
+        WPolar *polar = makePolar("W", "odd", WPolarType(type));
         polar->wakePanelCount = wake;
         polar->controlCount = controls ? WPolar::MaxControls : 0;
         for (int i = 0; i < WPolar::MaxControls; ++i) polar->controlGains[i] = 0.5;

@@ -44,7 +44,7 @@ void TestPlaneOpp::recordCurrent()
     auto p = std::make_unique<PlaneOpp>();
     QVERIFY(Load(*p, Fixture("planeopp_1009.bin"), 6));
     QCOMPARE(p->PlaneName, QString("Plane"));
-    QCOMPARE(p->PolarType, 4);
+    QCOMPARE(p->PolarType, WPolarType::Stability);
     QCOMPARE(p->HasWing[0], true);
     QCOMPARE(p->HasWing[1], false);
     QCOMPARE(p->HasWing[2], true);
@@ -97,7 +97,7 @@ void TestPlaneOpp::recordOlderVersions()
     QVERIFY(Load(*v1002, Fixture("planeopp_1002.bin"), 6));
     QCOMPARE(v1002->PanelCount, 0);
     QCOMPARE(v1002->Cp[0], 0.0f);
-    QCOMPARE(v1002->PolarType, 0);
+    QCOMPARE(v1002->PolarType, WPolarType::FixedSpeed);
     QCOMPARE(v1002->WingOpp[0].StationCount, 1);
     QCOMPARE(v1002->WingOpp[0].Cp[2], -0.25f);
     QCOMPARE(v1002->HasWing[1], false);

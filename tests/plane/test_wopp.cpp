@@ -84,7 +84,7 @@ void TestWOpp::maxLift()
     QFETCH(double, cl1);
     QFETCH(double, expected);
     auto o = std::make_unique<WOpp>();
-    o->Method = method;
+    o->Method = AnalysisMethod(method);
     o->StationCount = stations;
     o->MAC = 0.5;
     o->Cl[0] = float(cl0);
@@ -117,8 +117,8 @@ void TestWOpp::recordCurrent()
     auto o = std::make_unique<WOpp>();
     QVERIFY(Load(*o, Fixture("wopp_1022.bin"), 6));
     QCOMPARE(o->WingName, QString::fromLatin1("Wing \xe9"));
-    QCOMPARE(o->Method, 2);
-    QCOMPARE(o->PolarType, 4);
+    QCOMPARE(o->Method, AnalysisMethod::Panels);
+    QCOMPARE(o->PolarType, WPolarType::Stability);
     QCOMPARE(o->StationCount, 4);
     QCOMPARE(o->PanelCount, 6);
     QCOMPARE(o->SourceStrength[5], -0.3125f);
@@ -163,7 +163,7 @@ void TestWOpp::recordOlderVersions()
     // Lifting line of version 1004: span positions of the opposite sign, lengths in millimetres.
     auto llt = std::make_unique<WOpp>();
     QVERIFY(Load(*llt, Fixture("wopp_1004_llt.bin"), 6));
-    QCOMPARE(llt->Method, 0);
+    QCOMPARE(llt->Method, AnalysisMethod::LLT);
     QCOMPARE(llt->StationCount, 2);
     QCOMPARE(llt->SpanPos[1], -0.00025f);
     QCOMPARE(llt->SpanPos[2], -0.0005f);
@@ -180,7 +180,7 @@ void TestWOpp::recordOlderVersions()
     // the control vectors from the last.
     auto sets = std::make_unique<WOpp>();
     QVERIFY(Load(*sets, Fixture("wopp_1020_sets.bin"), 6));
-    QCOMPARE(sets->PolarType, 4);
+    QCOMPARE(sets->PolarType, WPolarType::Stability);
     QCOMPARE(sets->ControlSetCount, 3);
     QCOMPARE(sets->CZd, -0.25);
     QCOMPARE(sets->Cmd, -1.5);
@@ -297,8 +297,8 @@ void TestWOpp::propertiesFixedSpeed()
     o->FlapCount = 2;
     o->FlapMoment[0] = 0.125;
     o->FlapMoment[1] = -1.5;
-    o->PolarType = 3;
-    o->Method = 2;
+    o->PolarType = WPolarType::FixedAngle;
+    o->Method = AnalysisMethod::Panels;
     o->ThinSurfaces = false;
     o->PropertiesText(text, frame);
     QVERIFY(text.startsWith("Type 4 (Fixed angle of attack)\n3D-Panels\n"));
@@ -310,8 +310,8 @@ void TestWOpp::propertiesStability747()
 {
     SiFrame frame;
     auto o = std::make_unique<WOpp>();
-    o->PolarType = 4;
-    o->Method = 2;
+    o->PolarType = WPolarType::Stability;
+    o->Method = AnalysisMethod::Panels;
     o->QInf = 10;
     o->MAC = 0.25;
     o->Span = 2;

@@ -209,7 +209,7 @@ void TestWPolar::intake()
     QFETCH(QString, speeds);
     QFETCH(QString, ctrls);
     WPolar p;
-    p.polarType = type;
+    p.polarType = WPolarType(type);
     p.refArea = 1;
     p.refChord = p.refSpan = 1;
     const QList<double> a = Numbers(adds);
@@ -253,7 +253,7 @@ void TestWPolar::removePointOf()
     QFETCH(bool, found);
     QFETCH(QString, speeds);
     WPolar p;
-    p.polarType = type;
+    p.polarType = WPolarType(type);
     p.refArea = p.refChord = p.refSpan = 1;
     const QList<double> a = Numbers(adds);
     for (int i = 0; i + 2 < a.size(); i += 3)
@@ -551,8 +551,8 @@ void TestWPolar::recordCurrent()
     QVERIFY(Load(p, Fixture("wpolar_1024_stab.bin"), 6));
     QCOMPARE(p.polarFormat, 1024);
     QCOMPARE(p.ufoName, QString::fromLatin1("Wing \xe9"));
-    QCOMPARE(p.polarType, int(WPolar::Stability));
-    QCOMPARE(p.analysisMethod, int(WPolar::Panels));
+    QCOMPARE(p.polarType, WPolar::Stability);
+    QCOMPARE(p.analysisMethod, WPolar::Panels);
     QCOMPARE(p.wakePanelCount, 5);
     QCOMPARE(p.wakePanelFactor, 1.25);
     QCOMPARE(p.color, QColor(10, 20, 200));
@@ -676,8 +676,8 @@ void TestWPolar::recordOlderVersions()
 
     WPolar v1020;
     QVERIFY(Load(v1020, Fixture("wpolar_1020.bin"), 6));
-    QCOMPARE(v1020.polarType, int(WPolar::Stability));
-    QCOMPARE(v1020.analysisMethod, int(WPolar::Panels));
+    QCOMPARE(v1020.polarType, WPolar::Stability);
+    QCOMPARE(v1020.analysisMethod, WPolar::Panels);
     QVERIFY(v1020.thinSurfaces);
     QVERIFY(!v1020.usePlaneInertia); // the flag of this version meant something else
     QCOMPARE(v1020.Iyy, 0.25);

@@ -125,7 +125,7 @@ private slots:
         auto *opp = new WOpp;
         opp->WingName = "W";
         opp->PolarName = "P";
-        opp->Method = 1;
+        opp->Method = AnalysisMethod::VLM;
         opp->QInf = 10.0;
         opp->PanelCount = v.panelMesh()->matSize;
         m_wopps.append(opp);
@@ -346,10 +346,10 @@ private slots:
         QVentrix &v = *m_module;
         v.On3DTop();
         cpOnly(-0.5);
-        v.curWOpp->Method = 0;
+        v.curWOpp->Method = AnalysisMethod::LLT;
         v.bPanelForce = true;
         const QImage img = grab();
-        v.curWOpp->Method = 1;
+        v.curWOpp->Method = AnalysisMethod::VLM;
         v.bPanelForce = false;
         QVERIFY(near(img.pixelColor(1254, 260), Back, 0)); // no colour bar
         QVERIFY(near(img.pixelColor(project(Vector3d(0.1, 0.5, 0.0)).toPoint()), Back, 0)); // no colours

@@ -71,7 +71,7 @@ private slots:
         opp->WingName = "W";
         opp->PolarName = "S";
         opp->PolarType = WPolar::Stability;
-        opp->Method = 1;
+        opp->Method = AnalysisMethod::VLM;
         opp->QInf = 10.0;
         opp->PanelCount = v.panelMesh()->matSize;
         // A short-period mode: pitch and plunge.

@@ -64,7 +64,7 @@ class TestSelection : public QObject
         m_planes.append(p);
         return p;
     }
-    WPolar *addPolar(const QString &ufo, const QString &name, int type = WPolar::FixedSpeed)
+    WPolar *addPolar(const QString &ufo, const QString &name, WPolarType type = WPolar::FixedSpeed)
     {
         auto *p = new WPolar;
         p->ufoName = ufo;
@@ -203,7 +203,7 @@ private slots:
         QFETCH(double, value);
         QFETCH(bool, found);
         addWing("W");
-        WPolar *polar = addPolar("W", "P", type);
+        WPolar *polar = addPolar("W", "P", WPolarType(type));
         WOpp *opp = addWOpp("W", "P", 0.0, 12.0, 0.3);
         addWOpp("W", "other polar", value, value, value);
         m_module->SelectUFO("W", true);
@@ -290,7 +290,7 @@ private slots:
         p->mass = mass;
         p->CoG = Vector3d(-7, -7, -7);
         m_module->SelectUFO("W", true);
-        QCOMPARE(p->analysisMethod, int(WPolar::Panels));
+        QCOMPARE(p->analysisMethod, WPolar::Panels);
         QCOMPARE(p->mass, filled ? w->TotalMass() : mass);
         QCOMPARE(p->CoG.x, filled ? w->CoG.x : -7.0);
     }
@@ -316,7 +316,7 @@ private slots:
             [&warnings](const QString &, const QString &text, bool) { warnings << text; });
         Wing *w = addWing("W");
         w->ComputeGeometry();
-        WPolar *p = addPolar("W", "P", type);
+        WPolar *p = addPolar("W", "P", WPolarType(type));
         p->analysisMethod = WPolar::Panels;
         p->thinSurfaces = false;
         p->wakePanelCount = wakePanels;
@@ -325,7 +325,7 @@ private slots:
         WarningSink::setHandler(previous);
         QCOMPARE(m_module->curWPolar, p);
         QCOMPARE(warnings.isEmpty(), !refused);
-        if (type > WPolar::Stability) QVERIFY(!m_module->curWOpp);
+        if (type > int(WPolar::Stability)) QVERIFY(!m_module->curWOpp);
         checkInvariants();
     }
 };

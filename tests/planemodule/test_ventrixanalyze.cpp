@@ -95,7 +95,7 @@ private slots:
         QFETCH(QList<double>, stored);
         auto fOwned = std::make_unique<Fixture>(); // too large for the stack
         Fixture &f = *fOwned;
-        f.polar.polarType = type;
+        f.polar.polarType = WPolarType(type);
         // A point of another wing never stops the walk.
         auto *other = new WOpp;
         other->WingName = "Other";
@@ -211,7 +211,7 @@ private slots:
         QFETCH(double, shown);
         auto fOwned = std::make_unique<Fixture>(); // too large for the stack
         Fixture &f = *fOwned;
-        f.polar.polarType = type;
+        f.polar.polarType = WPolarType(type);
         f.v.alphaMinEdit->SetValue(12.0);
         f.v.alphaMaxEdit->SetValue(3.0);
         f.v.alphaDeltaEdit->SetValue(step);
@@ -264,7 +264,7 @@ private slots:
         QCOMPARE(g.polar.PointCount(), 0);
         // The panel method has no control polars.
         g.polar.analysisMethod = WPolar::Panels;
-        g.polar.polarType = 5;
+        g.polar.polarType = WPolarType(5);
         g.v.OnAnalyze();
         QCOMPARE(g.warnings,
                  QStringList{"Control polars are not supported in Plumo v6.\nPlease use stability polars instead.\n"});

@@ -113,7 +113,7 @@ private slots:
         auto *opp = new WOpp;
         opp->WingName = "W";
         opp->PolarName = "P";
-        opp->Method = 1;
+        opp->Method = AnalysisMethod::VLM;
         opp->QInf = 10.0;
         opp->Alpha = 4.0;
         opp->PanelCount = v.panelMesh()->matSize;

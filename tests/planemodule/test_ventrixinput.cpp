@@ -398,9 +398,9 @@ private slots:
         QFETCH(QString, enabled);
         reset(view, 0);
         WPolar polar;
-        polar.polarType = polarType < 0 ? 0 : polarType;
+        polar.polarType = WPolarType(polarType < 0 ? 0 : polarType);
         WOpp opp;
-        opp.Method = oppMethod;
+        opp.Method = AnalysisMethod(oppMethod);
         v().curWPolar = polarType < 0 ? nullptr : &polar;
         v().curWOpp = oppMethod < 0 ? nullptr : &opp;
         v().UpdateControls();

@@ -174,7 +174,7 @@ void TestVentrixPolars::definePlanePolar()
     QCOMPARE(p->polarName, name);
     QCOMPARE(p->vlm1, vlm1);
     QCOMPARE(p->ufoName, QStringLiteral("Bi"));
-    QCOMPARE(p->analysisMethod, int(WPolar::Panels));
+    QCOMPARE(p->analysisMethod, WPolar::Panels);
     QVERIFY(p->thinSurfaces);
     QCOMPARE(p->refArea, 0.8); // both planforms
     QCOMPARE(p->refSpan, 2.0); // the main wing's alone
@@ -201,8 +201,8 @@ void TestVentrixPolars::defineStabilityPolarLongName()
     QCOMPARE(lists.polars.size(), 8);
     QCOMPARE(v.curWPolar, lists.polars.last());
     QCOMPARE(v.curWPolar->polarName, longName.left(60) + QStringLiteral("...(7)"));
-    QCOMPARE(v.curWPolar->polarType, int(WPolar::Stability));
-    QCOMPARE(v.curWPolar->analysisMethod, int(WPolar::Panels));
+    QCOMPARE(v.curWPolar->polarType, WPolar::Stability);
+    QCOMPARE(v.curWPolar->analysisMethod, WPolar::Panels);
     v.curWing = nullptr;
     v.curWPolar = nullptr;
 }

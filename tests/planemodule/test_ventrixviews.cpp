@@ -67,7 +67,7 @@ std::unique_ptr<WOpp> makeWOpp(const QString &wing, const QString &polar, int me
     auto o = std::make_unique<WOpp>();
     o->WingName = wing;
     o->PolarName = polar;
-    o->Method = method;
+    o->Method = AnalysisMethod(method);
     o->StationCount = n;
     o->Span = span;
     o->MAC = 0.15;
@@ -141,7 +141,7 @@ class TestVentrixViews : public QObject
         return w;
     }
 
-    WPolar *addPolar(const QString &ufo, const QString &name, int type, const QColor &color, int points = 3)
+    WPolar *addPolar(const QString &ufo, const QString &name, WPolarType type, const QColor &color, int points = 3)
     {
         auto *p = new WPolar;
         p->ufoName = ufo;

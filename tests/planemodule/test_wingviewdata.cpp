@@ -44,7 +44,7 @@ OutputSettings siUnits()
 }
 
 // A polar whose point i has angle alphas[i] and every other column the value of column(var, i).
-std::unique_ptr<WPolar> makePolar(const QString &ufo, const QString &name, int type, const QList<double> &alphas)
+std::unique_ptr<WPolar> makePolar(const QString &ufo, const QString &name, WPolarType type, const QList<double> &alphas)
 {
     auto p = std::make_unique<WPolar>();
     p->ufoName = ufo;
@@ -210,7 +210,7 @@ private slots:
         bool *flags[] = {nullptr, &f.type1, &f.type2, nullptr, &f.type4, &f.type5, &f.type6, &f.type7};
         if (cleared)
             *flags[cleared] = false;
-        auto polar = makePolar("W", "P", type, {1.0, 2.0});
+        auto polar = makePolar("W", "P", WPolarType(type), {1.0, 2.0});
         QGraph g[4];
         Graph *graphs[4] = {&g[0], &g[1], &g[2], &g[3]};
         BuildWPolarCurves(graphs, {polar.get()}, f, siUnits(), Highlight());
@@ -220,10 +220,10 @@ private slots:
 
     void hiddenOrEmptyPolarsGetNoCurve()
     {
-        auto hidden = makePolar("W", "hidden", 0, {1.0});
+        auto hidden = makePolar("W", "hidden", WPolar::FixedSpeed, {1.0});
         hidden->visible = false;
-        auto empty = makePolar("W", "empty", 0, {});
-        auto shown = makePolar("W", "shown", 0, {1.0});
+        auto empty = makePolar("W", "empty", WPolar::FixedSpeed, {});
+        auto shown = makePolar("W", "shown", WPolar::FixedSpeed, {1.0});
         shown->color = QColor(1, 2, 3);
         shown->style = 2;
         shown->width = 3;
@@ -269,7 +269,7 @@ private slots:
         u.momentUnit = 2;
         SetUnits(u.lengthUnit, u.areaUnit, u.speedUnit, u.weightUnit, u.forceUnit, u.momentUnit, u.mtoUnit,
                  u.m2toUnit, u.mstoUnit, u.kgtoUnit, u.NtoUnit, u.NmtoUnit);
-        auto polar = makePolar("W", "P", 0, {3.0});
+        auto polar = makePolar("W", "P", WPolar::FixedSpeed, {3.0});
         CCurve curve;
         FillWPolarCurve(&curve, *polar, 0, yVar, u, Highlight());
         QCOMPARE(curve.GetCount(), 1);
@@ -294,7 +294,7 @@ private slots:
     {
         QFETCH(int, xVar);
         QFETCH(int, yVar);
-        auto polar = makePolar("W", "P", 0, {-1.0, 0.0, 1.0});
+        auto polar = makePolar("W", "P", WPolar::FixedSpeed, {-1.0, 0.0, 1.0});
         for (int var : {1, 14, 16, 17, 18})
             polar->GetVariable(var) = {1.0, -0.5, 2.0};
         CCurve curve;
@@ -318,7 +318,7 @@ private slots:
     void highlight()
     {
         QFETCH(double, alpha);
-        auto polar = makePolar("W", "P", 0, {0.5, 1.0, 2.0, 2.00005, 3.0});
+        auto polar = makePolar("W", "P", WPolar::FixedSpeed, {0.5, 1.0, 2.0, 2.00005, 3.0});
         polar->GetVariable(14) = {-1.0, 1.0, 1.0, 1.0, 1.0};
         Highlight h;
         h.on = true;
@@ -364,7 +364,7 @@ private slots:
         QList<double> alphas;
         for (int i = 0; i < 1001; ++i)
             alphas.append(i * 0.01);
-        auto polar = makePolar("W", "P", 0, alphas);
+        auto polar = makePolar("W", "P", WPolar::FixedSpeed, alphas);
         CCurve curve;
         FillWPolarCurve(&curve, *polar, 0, 1, siUnits(), Highlight());
         // A curve holds every point of the polar it shows.
@@ -374,7 +374,7 @@ private slots:
 
     void shortColumnEndsCurve()
     {
-        auto polar = makePolar("W", "P", 0, {1.0, 2.0, 3.0});
+        auto polar = makePolar("W", "P", WPolar::FixedSpeed, {1.0, 2.0, 3.0});
         polar->GetVariable(5).removeLast();
         CCurve curve;
         FillWPolarCurve(&curve, *polar, 0, 5, siUnits(), Highlight());
@@ -383,10 +383,10 @@ private slots:
 
     void polarVisibility()
     {
-        auto own = makePolar("W", "own", 0, {1.0});
-        auto ownStab = makePolar("W", "stab", 4, {1.0});
+        auto own = makePolar("W", "own", WPolar::FixedSpeed, {1.0});
+        auto ownStab = makePolar("W", "stab", WPolar::Stability, {1.0});
         ownStab->showPoints = true;
-        auto other = makePolar("V", "other", 0, {1.0});
+        auto other = makePolar("V", "other", WPolar::FixedSpeed, {1.0});
         other->visible = false;
         const QList<WPolar *> polars{own.get(), ownStab.get(), other.get()};
         auto visible = [&] { return QList<bool>{own->visible, ownStab->visible, other->visible}; };
@@ -436,7 +436,7 @@ private slots:
         auto popp = std::make_unique<PlaneOpp>();
         popp->PlaneName = "Plane";
         popp->PolarName = "P";
-        auto polar = makePolar("W", "P", 0, {1.0});
+        auto polar = makePolar("W", "P", WPolar::FixedSpeed, {1.0});
         bool only = true;
         const bool done = ApplyOppVisibility(OppShow(FETCHED(int, command)), {w[0].get(), w[1].get(), w[2].get()},
                                              {popp.get()}, FETCHED(bool, withPolar) ? polar.get() : nullptr,
@@ -466,7 +466,7 @@ private slots:
     void spanCurveStations()
     {
         auto opp = std::make_unique<WOpp>();
-        opp->Method = FETCHED(int, method);
+        opp->Method = AnalysisMethod(FETCHED(int, method));
         opp->StationCount = FETCHED(int, stations);
         opp->MAC = 0.2;
         for (int j = 0; j <= WOpp::MaxStations; ++j) {
@@ -493,7 +493,7 @@ private slots:
     void ellipticCurve()
     {
         auto opp = std::make_unique<WOpp>();
-        opp->Method = 2;
+        opp->Method = AnalysisMethod::Panels;
         opp->StationCount = 3;
         opp->Span = 2.0;
         opp->MAC = 1.0;
@@ -589,16 +589,16 @@ private slots:
         QFont font("DejaVu Sans", 10);
         const int f = QFontMetrics(font).height();
         const int bottom = FETCHED(int, bottom) < 0 ? 10 + 4 * f + 1 : FETCHED(int, bottom);
-        auto a1 = makePolar("A", "a1", 0, {1.0});
+        auto a1 = makePolar("A", "a1", WPolar::FixedSpeed, {1.0});
         a1->color = QColor(200, 0, 0);
-        auto filtered = makePolar("A", "filtered", 3, {1.0});
+        auto filtered = makePolar("A", "filtered", WPolar::FixedAngle, {1.0});
         filtered->color = QColor(0, 0, 200);
-        auto a2 = makePolar("A", "a2", 1, {1.0});
+        auto a2 = makePolar("A", "a2", WPolar::FixedLift, {1.0});
         a2->color = QColor(0, 150, 0);
         a2->width = 2;
-        auto b1 = makePolar("B", "b1", 0, {1.0});
+        auto b1 = makePolar("B", "b1", WPolar::FixedSpeed, {1.0});
         b1->color = QColor(150, 0, 150);
-        auto noPoints = makePolar("C", "c1", 0, {});
+        auto noPoints = makePolar("C", "c1", WPolar::FixedSpeed, {});
         TypeFilter filter;
         filter.type4 = false;
 
@@ -794,7 +794,7 @@ private slots:
     {
         auto oppOwner = std::make_unique<WOpp>();
         WOpp &opp = *oppOwner;
-        opp.PolarType = FETCHED(int, type);
+        opp.PolarType = WPolarType(FETCHED(int, type));
         opp.OutOfEnvelope = FETCHED(bool, outside);
         opp.FlapCount = FETCHED(int, flaps);
         auto polarOwner = std::make_unique<WPolar>();
@@ -804,7 +804,7 @@ private slots:
         QCOMPARE(r.envelopeRow, opp.OutOfEnvelope ? 2 : -1);
         if (opp.OutOfEnvelope)
             QCOMPARE(r.rows[2], QString("Point is out of the flight envelope"));
-        QCOMPARE(r.rows.filter("X_NP").size(), opp.PolarType == 4 ? 1 : 0);
+        QCOMPARE(r.rows.filter("X_NP").size(), opp.PolarType == WPolarType::Stability ? 1 : 0);
         QCOMPARE(r.rows.filter("X_CG").size(), FETCHED(bool, withPolar) ? 1 : 0);
         if (opp.FlapCount == 3)
             QCOMPARE(r.rows.last(), QString("Flap 3 Moment =   0.0000N.m"));

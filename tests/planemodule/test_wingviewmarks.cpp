@@ -99,14 +99,14 @@ private slots:
         QFETCH(bool, tiltedAndOut);
         QFETCH(int, source);
         QFETCH(bool, polarThin);
-        QTEST(WOppLegendLabel(10.0, 2.0, beta, 0.5, polarType, method, vlm1, thin, tiltedAndOut, tiltedAndOut,
+        QTEST(WOppLegendLabel(10.0, 2.0, beta, 0.5, WPolarType(polarType), AnalysisMethod(method), vlm1, thin, tiltedAndOut, tiltedAndOut,
                               LegendSource(source), polarThin, unitsWithSpeed(speedUnit)),
               "label");
     }
 
     void legendLabelOfUnusableValues()
     {
-        const QString label = WOppLegendLabel(std::nan(""), HUGE_VAL, 0.0, 0.0, 0, 0, true, false, false, false,
+        const QString label = WOppLegendLabel(std::nan(""), HUGE_VAL, 0.0, 0.0, WPolarType::FixedSpeed, AnalysisMethod::LLT, true, false, false, false,
                                               LegendSource::WingPoint, false, unitsWithSpeed(0));
         QCOMPARE(label, QString("V=     m/s_a=     _LLT"));
     }
@@ -193,7 +193,7 @@ private slots:
         QFETCH(int, method);
         QFETCH(bool, half);
         WOpp opp;
-        opp.Method = method;
+        opp.Method = AnalysisMethod(method);
         opp.StationCount = 21;
         QTEST(FirstMarkStation(opp, half), "first");
     }
@@ -234,7 +234,7 @@ private slots:
     {
         Wing wing;
         WOpp opp;
-        opp.Method = 0;
+        opp.Method = AnalysisMethod::LLT;
         opp.StationCount = 1;
         opp.Span = 2.0;
         const LinePen top{0, 1, QColor(200, 0, 255)}, xcp{0, 1, QColor(50, 150, 50)};

@@ -309,8 +309,8 @@ void TestProject::headerFieldsTheFileLacksKeepCurrentValues()
     header.cogY = 0.3;
     header.beta = -2.0;
     header.tilted = header.wakeRollUp = false;
-    header.polarType = 4;
-    header.method = 2;
+    header.polarType = WPolarType::Stability;
+    header.method = AnalysisMethod::Panels;
 
     Project p;
     QString error;
@@ -323,8 +323,8 @@ void TestProject::headerFieldsTheFileLacksKeepCurrentValues()
     QVERIFY(qAbs(header.beta - beta) < 1e-6);
     QCOMPARE(header.tilted, flags);
     QCOMPARE(header.wakeRollUp, flags);
-    QCOMPARE(header.polarType, polarType);
-    QCOMPARE(header.method, method);
+    QCOMPARE(header.polarType, WPolarType(polarType));
+    QCOMPARE(header.method, AnalysisMethod(method));
 }
 
 void TestProject::insertedPointColoursFollowTheProjectList()

@@ -31,7 +31,7 @@ Header sampleHeader()
     h.speedUnit = 4;
     h.forceUnit = 1;
     h.momentUnit = 2;
-    h.polarType = 3;
+    h.polarType = WPolarType::FixedAngle;
     h.mass = 1.5;
     h.velocity = 12.5;
     h.cogX = 0.1;
@@ -41,7 +41,7 @@ Header sampleHeader()
     h.viscosity = 1.5e-5;
     h.alpha = 2.0;
     h.beta = -1.0;
-    h.method = 2;
+    h.method = AnalysisMethod::Panels;
     h.vlm1 = true;
     h.tilted = true;
     h.wakeRollUp = false;
@@ -258,8 +258,8 @@ void TestProjectFile::roundTripIsIdentical()
     QCOMPARE(spline.style, 2);
     const Header &h = back.header;
     QCOMPARE(h.speedUnit, 4);
-    QCOMPARE(h.polarType, 3);
-    QCOMPARE(h.method, 2);
+    QCOMPARE(h.polarType, WPolarType::FixedAngle);
+    QCOMPARE(h.method, AnalysisMethod::Panels);
     QCOMPARE(float(h.cogZ), -0.03f);
     QVERIFY(h.tilted && !h.wakeRollUp && h.vlm1);
     QCOMPARE(back.polars[1]->alpha.size(), 2);
@@ -309,8 +309,8 @@ void TestProjectFile::olderVersions()
     QVERIFY2(read(olderProject(version, 100003, sample.content), back, error), qPrintable(error));
     QCOMPARE(back.header.lengthUnit, 1);
     QCOMPARE(back.header.momentUnit, 1);
-    QCOMPARE(back.header.polarType, 1);
-    QCOMPARE(back.header.method, 0);
+    QCOMPARE(back.header.polarType, WPolarType::FixedLift);
+    QCOMPARE(back.header.method, AnalysisMethod::LLT);
     QVERIFY(qAbs(back.header.cogX - cogX) < 1e-6);
     QVERIFY(qAbs(back.header.cogY - cogY) < 1e-6);
     QCOMPARE(back.header.beta, beta);

@@ -36,8 +36,8 @@ WOpp *MakeWOpp(const Wing &wing, const QString &polar, int method, int type, dou
     auto *o = new WOpp;
     o->WingName = wing.name;
     o->PolarName = polar;
-    o->Method = method;
-    o->PolarType = type;
+    o->Method = AnalysisMethod(method);
+    o->PolarType = WPolarType(type);
     o->Alpha = alpha;
     o->QInf = 10;
     o->MAC = wing.MAC;
@@ -52,7 +52,7 @@ WOpp *MakeWOpp(const Wing &wing, const QString &polar, int method, int type, dou
     return o;
 }
 
-WPolar *MakePolar(const QString &object, const QString &name, int method, int type)
+WPolar *MakePolar(const QString &object, const QString &name, AnalysisMethod method, WPolarType type)
 {
     auto *p = new WPolar;
     p->ufoName = object;
@@ -107,7 +107,7 @@ void Fill(PlaneSide &side)
     auto *popp = new PlaneOpp;
     popp->PlaneName = "Glider";
     popp->PolarName = "T7 stability";
-    popp->PolarType = 4;
+    popp->PolarType = WPolarType::Stability;
     popp->Alpha = 1.5;
     popp->PanelCount = 5;
     popp->Cp[4] = 0.25f;
@@ -190,8 +190,8 @@ QStringList SettingsOf(const WPolar &p)
     };
     add("ufoName", p.ufoName);
     add("polarName", p.polarName);
-    add("polarType", p.polarType);
-    add("analysisMethod", p.analysisMethod);
+    add("polarType", int(p.polarType));
+    add("analysisMethod", int(p.analysisMethod));
     add("vlm1", p.vlm1);
     add("thinSurfaces", p.thinSurfaces);
     add("tiltedGeometry", p.tiltedGeometry);
@@ -301,14 +301,14 @@ void TestProjectPlanes::everySettingSurvives_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("method"); // 0 lifting line, 1 horseshoes, 2 rings, 3 thick panels
     QTest::addColumn<bool>("flipped"); // every flag away from its default, or left as made
-    const struct { const char *name; int type, method; } kinds[] = {
+    const struct { const char *name; WPolarType type; int method; } kinds[] = {
         {"T1 LLT", WPolar::FixedSpeed, 0}, {"T1 VLM1", WPolar::FixedSpeed, 1}, {"T1 VLM2", WPolar::FixedSpeed, 2},
         {"T1 panels", WPolar::FixedSpeed, 3}, {"T2 LLT", WPolar::FixedLift, 0}, {"T2 VLM1", WPolar::FixedLift, 1},
         {"T2 VLM2", WPolar::FixedLift, 2}, {"T4 VLM2", WPolar::FixedAngle, 2}, {"T4 panels", WPolar::FixedAngle, 3},
         {"T7 VLM1", WPolar::Stability, 1}, {"T7 VLM2", WPolar::Stability, 2}, {"T7 panels", WPolar::Stability, 3}};
     for (const auto &k : kinds) {
-        QTest::newRow(qPrintable(QString(k.name) + " as made")) << k.type << k.method << false;
-        QTest::newRow(qPrintable(QString(k.name) + " flipped")) << k.type << k.method << true;
+        QTest::newRow(qPrintable(QString(k.name) + " as made")) << int(k.type) << k.method << false;
+        QTest::newRow(qPrintable(QString(k.name) + " flipped")) << int(k.type) << k.method << true;
     }
 }
 
@@ -319,7 +319,7 @@ void TestProjectPlanes::everySettingSurvives()
     QFETCH(bool, flipped);
     Content source;
     Fill(source.planeSide);
-    WPolar *p = MakePolar("Glider", "T-kept", method == 0 ? WPolar::LLT : WPolar::Panels, type);
+    WPolar *p = MakePolar("Glider", "T-kept", method == 0 ? WPolar::LLT : WPolar::Panels, WPolarType(type));
     p->thinSurfaces = method == 1 || method == 2;
     p->vlm1 = method != 2;
     if (flipped) {
@@ -345,7 +345,7 @@ void TestProjectPlanes::everySettingSurvives()
         p->mass = 1.75;
         p->alpha = 2.5;
         p->beta = -4.0;
-        p->bankAngle = type == WPolar::Stability ? 15.0 : 0.0;
+        p->bankAngle = WPolarType(type) == WPolar::Stability ? 15.0 : 0.0;
         p->CoG = Vector3d(0.0625, -0.125, 0.03125);
         p->density = 1.125;
         p->viscosity = std::ldexp(1.0, -16);
@@ -595,9 +595,9 @@ void TestProjectPlanes::storeRules()
     QCOMPARE(project.InsertWing(refused), nullptr);
     QCOMPARE(project.wings().size(), 3);
 
-    QCOMPARE(project.InsertWPolar(MakePolar("beta", "T1", 0, 0))->polarName, QString("T1"));
-    QCOMPARE(project.InsertWPolar(MakePolar("beta", "T1", 0, 0))->polarName, QString("T1 (2)"));
-    QCOMPARE(project.InsertWPolar(MakePolar("Alpha", "T1", 0, 0))->ufoName, QString("Alpha"));
+    QCOMPARE(project.InsertWPolar(MakePolar("beta", "T1", WPolar::LLT, WPolar::FixedSpeed))->polarName, QString("T1"));
+    QCOMPARE(project.InsertWPolar(MakePolar("beta", "T1", WPolar::LLT, WPolar::FixedSpeed))->polarName, QString("T1 (2)"));
+    QCOMPARE(project.InsertWPolar(MakePolar("Alpha", "T1", WPolar::LLT, WPolar::FixedSpeed))->ufoName, QString("Alpha"));
     QCOMPARE(project.wpolars().first()->ufoName, QString("Alpha"));
 
     // Stability points of one polar are the same point only at the same control value.
@@ -614,7 +614,7 @@ void TestProjectPlanes::storeRules()
     auto *old = new Plane;
     old->PlaneName = "P";
     project.InsertPlane(old);
-    project.InsertWPolar(MakePolar("P", "T1", 0, 0));
+    project.InsertWPolar(MakePolar("P", "T1", WPolar::LLT, WPolar::FixedSpeed));
     auto *popp = new PlaneOpp;
     popp->PlaneName = "P";
     project.AddPOpp(popp);
@@ -671,7 +671,7 @@ void TestProjectPlanes::loadedPointsMatch()
     wing.name = "W";
     const auto place = [&](double shift) {
         const auto setKey = [&](auto &p) {
-            p.PolarType = type;
+            p.PolarType = WPolarType(type);
             p.PolarName = "T";
             p.Alpha = 2 + shift;
             p.QInf = 10 + shift;

@@ -22,7 +22,7 @@ struct KmhFrame : OutputSettings
 };
 
 // A polar of type t whose rows differ in every column; fixed-angle rows share one angle.
-WPolar makePolar(int type)
+WPolar makePolar(WPolarType type)
 {
     WPolar p;
     p.polarType = type;
@@ -57,7 +57,7 @@ class TestWPolarImport : public QObject
 private slots:
     void roundTrip_data()
     {
-        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("typeValue");
         QTest::addColumn<int>("layout");
         QTest::addColumn<bool>("speedShown");
         for (int layout : {1, 2}) {
@@ -72,9 +72,10 @@ private slots:
     }
     void roundTrip()
     {
-        QFETCH(int, type);
+        QFETCH(int, typeValue);
         QFETCH(int, layout);
         QFETCH(bool, speedShown);
+        const WPolarType type = WPolarType(typeValue);
         const WPolar src = makePolar(type);
         PolarImport::WPolarResult r;
         QVERIFY(PolarImport::ReadWPolarText(exportOf(src, layout, frame), frame.mstoUnit, r));
@@ -86,7 +87,7 @@ private slots:
         if (speedShown)
             QVERIFY(std::fabs(p.QInf - src.QInf) < (layout == 2 ? 0.05 / 3.6 : 0.0005 / 3.6));
         if (type == WPolar::FixedAngle) {
-            QCOMPARE(p.polarType, int(WPolar::FixedAngle));
+            QCOMPARE(p.polarType, WPolar::FixedAngle);
             QCOMPARE(p.alpha, 2.0);
         }
         const QList<double> WPolar::*cols[] = {&WPolar::Alpha, &WPolar::CL, &WPolar::ICd, &WPolar::PCd,

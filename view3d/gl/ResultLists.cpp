@@ -193,7 +193,7 @@ void RecordLiftLine(const Wing &wing, const WOpp &opp, const ForceReference &ref
     ApplyLineStyle(style, list);
     const double a = FiniteAngle(opp.Alpha) * PI / 180.0;
     const double q = DynamicPressure(ref, opp);
-    if (opp.Method == 0) {
+    if (opp.Method == AnalysisMethod::LLT) {
         std::vector<std::pair<Vector3d, Vector3d>> arrows;
         const int n = stationLimit(opp);
         for (int i = 1; i < n; ++i) {
@@ -245,7 +245,7 @@ void RecordTransitions(const Wing &wing, const WOpp &opp, const LineStyle3D &top
         GLRecorder &list = side == 0 ? topList : bottomList;
         ApplyLineStyle(side == 0 ? top : bottom, list);
         const float *xtr = side == 0 ? opp.XTrTop : opp.XTrBot;
-        if (opp.Method == 0) {
+        if (opp.Method == AnalysisMethod::LLT) {
             list.begin(GL_LINE_STRIP);
             const int n = stationLimit(opp);
             if (n >= 2) {
@@ -321,7 +321,7 @@ void RecordDragLines(const Wing &wing, const WOpp &opp, const ForceReference &re
     };
 
     bool perSurface = false;
-    if (opp.Method == 0) {
+    if (opp.Method == AnalysisMethod::LLT) {
         const int n = stationLimit(opp);
         for (int i = 1; i < n; ++i) {
             const double r = relativeSpan(opp, i);
@@ -369,7 +369,7 @@ void RecordDownwash(const Wing &wing, const WOpp &opp, double velocityScale, con
     ApplyLineStyle(style, list);
     const double a = FiniteAngle(opp.Alpha) * PI / 180.0;
     const double V = velocityScale / 100.0;
-    if (opp.Method == 0) {
+    if (opp.Method == AnalysisMethod::LLT) {
         std::vector<std::pair<Vector3d, Vector3d>> arrows;
         const int n = stationLimit(opp);
         for (int i = 1; i < n; ++i) {

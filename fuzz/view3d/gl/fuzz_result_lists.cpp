@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     GLRecorder cp, bar, forces, flow;
     RecordCpColors(map, nodes.data(), int(nodes.size()), panels.data(), n, map.min, map.max, cp);
     RecordCpLegendBar(opp->StationCount, opp->PanelCount, bar);
-    RecordPanelForces(panels.data(), n, opp->Cp, cpCount, 0.5 * opp->QInf * opp->QInf, 0.7, opp->Method == 1,
+    RecordPanelForces(panels.data(), n, opp->Cp, cpCount, 0.5 * opp->QInf * opp->QInf, 0.7, opp->Method == AnalysisMethod::VLM,
                       forces);
     for (const GLRecorder *r : {&cp, &bar, &forces}) checkFinite(*r);
 

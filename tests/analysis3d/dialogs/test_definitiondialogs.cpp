@@ -111,7 +111,7 @@ void TestDefinitionDialogs::freshPlaneDefinition()
     WPolarDlg dlg;
     dlg.InitDialog(plane.get(), &plane->MainWing, nullptr);
     QCOMPARE(dlg.WPolarName->text(), QStringLiteral("T1-10.0 m/s-VLM1"));
-    QCOMPARE(WPolarDlg::TemplatePolar.analysisMethod, int(WPolar::Panels));
+    QCOMPARE(WPolarDlg::TemplatePolar.analysisMethod, WPolar::Panels);
     QVERIFY(WPolarDlg::TemplatePolar.thinSurfaces);
     QCOMPARE(dlg.UFOName->text(), QStringLiteral("Glider"));
     QVERIFY(!dlg.WeightEdit->isEnabled()); // plane inertia
@@ -210,7 +210,7 @@ void TestDefinitionDialogs::refusals()
     QFETCH(QString, message);
     QFETCH(double, groundHeight);
     WPolar &t = WPolarDlg::TemplatePolar;
-    t.polarType = type;
+    t.polarType = WPolarType(type);
     t.usePlaneInertia = false;
     t.mass = mass;
     t.density = density;
@@ -315,7 +315,7 @@ void TestDefinitionDialogs::cancelKeepsTemplate()
         typeInto(dlg.BetaEdit, QStringLiteral("3"));
         dlg.reject();
     }
-    QCOMPARE(WPolarDlg::TemplatePolar.polarType, int(WPolar::FixedAngle));
+    QCOMPARE(WPolarDlg::TemplatePolar.polarType, WPolar::FixedAngle);
     WPolarDlg again;
     again.InitDialog(nullptr, wing.get(), nullptr);
     QVERIFY(again.Type4->isChecked());
@@ -393,7 +393,7 @@ void TestDefinitionDialogs::stabilityRows()
 {
     auto plane = makePlane(3, 2);
     StabPolarDlg dlg;
-    QCOMPARE(StabPolarDlg::TemplatePolar.polarType, int(WPolar::Stability));
+    QCOMPARE(StabPolarDlg::TemplatePolar.polarType, WPolar::Stability);
     StabPolarDlg::TemplatePolar.controlGains[0] = -0.5;
     StabPolarDlg::TemplatePolar.controlGains[6] = 1.5;
     dlg.foils = flapFoils().lookup();
@@ -447,7 +447,7 @@ void TestDefinitionDialogs::stabilityMethodShown()
     (thin ? dlg.PanelMethod : dlg.VLMMethod)->click();
     QCOMPARE(t.thinSurfaces, !thin);
     // A plane keeps the mixed method; a wing's follows the button.
-    QCOMPARE(t.analysisMethod, plane ? int(WPolar::VLM) : int(thin ? WPolar::Panels : WPolar::VLM));
+    QCOMPARE(t.analysisMethod, plane ? WPolar::VLM : thin ? WPolar::Panels : WPolar::VLM);
     QVERIFY2(dlg.WPolarName->text().startsWith(thin ? "T7-Panel" : "T7-VLM1"), qPrintable(dlg.WPolarName->text()));
 }
 

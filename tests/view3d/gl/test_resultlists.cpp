@@ -208,7 +208,7 @@ private slots:
         int wingStrips = 0;
         for (int j = 0; j < wing->surfaceCount; ++j) wingStrips += wing->surfaces[j].NY;
         auto opp = std::make_unique<WOpp>();
-        opp->Method = method;
+        opp->Method = AnalysisMethod(method);
         opp->StationCount = stations;
         opp->QInf = 10.0;
         opp->Span = 2.0;
@@ -253,7 +253,7 @@ private slots:
         wing->CreateSurfaces(Vector3d(), 0.0, 0.0);
         for (int j = 0; j < wing->surfaceCount; ++j) wing->surfaces[j].ComputeSidePoints(nullptr, 0, 0);
         auto opp = std::make_unique<WOpp>();
-        opp->Method = method;
+        opp->Method = AnalysisMethod(method);
         opp->QInf = 1.0;
         opp->Span = wing->planformSpan;
         opp->MAC = wing->MAC;

@@ -1,0 +1,58 @@
+#include "analysis3d/RunKinds.h"
+
+#include "plane/WPolar.h"
+
+#include <array>
+
+namespace {
+
+constexpr std::array<RunKindDescriptor, 4> kinds{{
+    {RunKind::LiftingLine, "llt", AnalysisMethod::LLT, true, true, false, false},
+    {RunKind::HorseshoeLattice, "vlm1", AnalysisMethod::Panels, true, true, true, true},
+    {RunKind::RingLattice, "vlm2", AnalysisMethod::Panels, true, false, true, true},
+    {RunKind::ThickPanels, "panel", AnalysisMethod::Panels, false, true, true, true},
+}};
+
+} // namespace
+
+void RunKindDescriptor::SelectIn(WPolar &polar) const
+{
+    polar.analysisMethod = method;
+    polar.thinSurfaces = thinSurfaces;
+    polar.vlm1 = vlm1;
+}
+
+namespace RunKinds {
+
+const RunKindDescriptor &Describe(RunKind kind)
+{
+    for (const RunKindDescriptor &d : kinds)
+        if (d.kind == kind) return d;
+    return kinds.front();
+}
+
+const RunKindDescriptor &Of(const WPolar &polar)
+{
+    if (polar.analysisMethod == AnalysisMethod::LLT) return Describe(RunKind::LiftingLine);
+    if (!polar.thinSurfaces) return Describe(RunKind::ThickPanels);
+    return Describe(polar.vlm1 ? RunKind::HorseshoeLattice : RunKind::RingLattice);
+}
+
+const RunKindDescriptor *ByWord(const QString &word)
+{
+    for (const RunKindDescriptor &d : kinds)
+        if (word == QLatin1String(d.word)) return &d;
+    return nullptr;
+}
+
+QString WordList()
+{
+    QString list;
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        if (i) list += i + 1 == kinds.size() ? QStringLiteral(" or ") : QStringLiteral(", ");
+        list += QLatin1String(kinds[i].word);
+    }
+    return list;
+}
+
+} // namespace RunKinds

@@ -18,7 +18,7 @@ void LLTSweep::SetRange(double start, double end, double step)
 
 void LLTSweep::UpdateOutput(const QString &text)
 {
-    if (logSink) logSink(text);
+    TaskFeedback::Log(feedback, text);
 }
 
 int LLTSweep::LastPointIndex(double start, double end, double &step, bool sequence)
@@ -43,7 +43,7 @@ void LLTSweep::LogHeader()
 bool LLTSweep::Analyze()
 {
     if (!AnalysedWing || !AnalysedPolar) return false;
-    SkipRequested = false;
+    if (feedback) feedback->clearSkip();
     Warning = Unconverged = Finished = false;
     // Settings a file may have spoilt never reach the solver.
     solver.SetSettings(solver.NStation, solver.RelaxMax, solver.CvPrec);
@@ -78,15 +78,15 @@ bool LLTSweep::Analyze()
     else if (Unconverged)
         end += QStringLiteral(" ...some points are unconverged");
     UpdateOutput(end + "\n");
-    SkipRequested = false;
+    if (feedback) feedback->clearSkip();
     return true;
 }
 
 void LLTSweep::ReportPoint(int count, double V, double alpha, const QString &skipped, const QString &unconverged)
 {
-    if (SkipRequested) {
+    if (TaskFeedback::Skipped(feedback)) {
         UpdateOutput(skipped + "\n");
-        SkipRequested = false;
+        feedback->clearSkip();
         InitLLT = true;
     } else if (count == -1) {
         UpdateOutput(QStringLiteral("    ...negative Lift... Aborting") + "\n");

@@ -2,14 +2,13 @@
 // A lifting-line run: the sweep of the angle of attack (fixed-speed and fixed-lift polars) or of
 // the speed (fixed-angle polars) over one solver, with its log and its outcome. Headless: the
 // "LLT Analysis" window, the command-line driver and the tests drive it through the callbacks
-// below, from any thread; a window's Skip raises the skip request and its Cancel the run's
-// feedback, both read between points.
+// below, from any thread; a window's Skip and Cancel raise the skip request and the cancel flag
+// of the run's feedback, both read between points.
 
 #include "analysis3d/LLTAnalysis.h"
 
 #include <QString>
 
-#include <atomic>
 #include <functional>
 
 class TaskFeedback;
@@ -19,9 +18,9 @@ class LLTSweep
 public:
     LLTSweep();
 
-    // Where the log lines go, unchanged (a window's view and log file, stdout, a test's buffer).
-    std::function<void(const QString &)> logSink;
-    // The run's cancel flag, lent by the caller (none: the run cannot be cancelled).
+    // The run's feedback, lent by the caller: its cancel flag and skip request are read between
+    // points, and the run's log lines go to it unchanged (a window's view and log file, stdout, a
+    // test's buffer). None: the run cannot be cancelled nor a point skipped, and logs nothing.
     TaskFeedback *feedback = nullptr;
     // A point to store: its speed, angle and whether a station lay outside the foils' polars.
     std::function<void(double, double, bool)> pointSink;
@@ -38,9 +37,6 @@ public:
     int IterLimit = 20;
     double RangeStart = 0.0, RangeEnd = 0.0, RangeStep = 0.0;
     void SetRange(double start, double end, double step);
-
-    // Served between points; set from any thread.
-    std::atomic<bool> SkipRequested{false};
 
     // Outcome.
     bool Warning = false;

@@ -63,7 +63,7 @@ double PanelAnalysis::ClampChordFraction(double value, double fallback)
 
 void PanelAnalysis::UpdateOutput(const QString &text)
 {
-    if (logSink) logSink(text);
+    TaskFeedback::Log(feedback, text);
 }
 
 bool PanelAnalysis::cancelled() const

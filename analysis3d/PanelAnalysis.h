@@ -128,9 +128,9 @@ public:
     static double ClampCoreSize(double value);
     static double ClampChordFraction(double value, double fallback);
 
-    // Where the log lines go (the window's view and its log file, stdout, a test's buffer).
-    std::function<void(const QString &)> logSink;
-    // The run's progress and cancel flag, lent by the caller (none: the run cannot be cancelled).
+    // The run's progress and cancel flag, lent by the caller, and where its log lines go (the
+    // window's view and its log file, stdout, a test's buffer). None: the run cannot be
+    // cancelled and logs nothing.
     TaskFeedback *feedback = nullptr;
 
     void UpdateOutput(const QString &text);

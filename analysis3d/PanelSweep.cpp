@@ -5,7 +5,7 @@
 #include "analysis3d/PanelMesh.h"
 #include "analysis3d/PanelStability.h"
 #include "analysis3d/PointCheck.h"
-#include "core/WarningSink.h"
+#include "core/TaskFeedback.h"
 #include "plane/Body.h"
 #include "plane/Plane.h"
 #include "plane/PlaneOpp.h"
@@ -45,8 +45,7 @@ int PanelSweep::countPoints(double start, double end, double &step)
     if (limited) {
         const QString text = QObject::tr("The number of points to be calculated will be limited to %1")
                                  .arg(PanelAnalysis::MaxPoints);
-        if (warningBox) warningBox(text);
-        else WarningSink::warn(QObject::tr("Warning"), text);
+        TaskFeedback::Warn(engine.feedback, QObject::tr("Warning"), text);
     }
     return count;
 }

@@ -67,8 +67,6 @@ public:
     std::function<void(int, double, double)> pointSink;
     // A point that failed the plausibility check (logged, not handed to pointSink).
     std::function<void(int, double, double)> pointRefused;
-    // The warning box about a range longer than a run holds (default: the warning sink).
-    std::function<void(const QString &)> warningBox;
     // A stability sweep, when one is attached; without it a stability polar runs nothing. It
     // reads the control range below (the engine's alpha is then the polar's angle).
     std::function<void()> stabilityLoop;

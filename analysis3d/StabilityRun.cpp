@@ -456,7 +456,8 @@ bool StabilityRun::StabilityLoop()
     }
     int n = ControlCount(ctrlMin, ctrlMax, ctrlDelta, e.sequence);
     if (n > 99) {
-        if (warningBox) warningBox(QObject::tr("The number of points to be calculated will be limited to %1").arg(MaxPoints));
+        TaskFeedback::Warn(e.feedback, QObject::tr("Warning"),
+                           QObject::tr("The number of points to be calculated will be limited to %1").arg(MaxPoints));
         n = MaxPoints;
     }
     const double N = e.panelCount;

@@ -98,8 +98,6 @@ public:
     double massFactor = 1.0, lengthFactor = 1.0, speedFactor = 1.0;
     int massUnit = 1, lengthUnit = 3, speedUnit = 0;
 
-    // Shown when more points are asked than a run computes (the window shows a warning box).
-    std::function<void(const QString &)> warningBox;
     // Called after each point's coefficients, with the point's control value; the engine and
     // this object then hold the point's results (see FillStabilityResults).
     std::function<void(double ctrl)> onPoint;

@@ -179,6 +179,7 @@ MainFrame::MainFrame(QWidget *parent, Qt::WindowFlags flags)
 
     // Direct: the boxes show a change as soon as the operation that made it returns.
     connect(&project, &Project::Changed, this, &MainFrame::onProjectChanged);
+    connect(&m_selection, &Selection::changed, this, &MainFrame::onSelectionChanged);
 
     SetMenus();
 }
@@ -339,6 +340,17 @@ void MainFrame::ShowStatusMessage(const QString &message)
     statusBar()->showMessage(message);
 }
 
+bool MainFrame::PanelShown(Panel panel) const
+{
+    const QDockWidget *dock = panel == Panel::Scales3d ? scalesDock : stabDock;
+    return dock && dock->isVisible();
+}
+
+void MainFrame::ShowPanel(Panel panel, bool shown)
+{
+    if (QDockWidget *dock = panel == Panel::Scales3d ? scalesDock : stabDock) dock->setVisible(shown);
+}
+
 void MainFrame::SetMenus()
 {
     // The File menu, the active module's menus, then Options and the help menu.
@@ -448,7 +460,7 @@ void MainFrame::OnVentrix()
 
     pVentrix->UpdateControls();
     pVentrix->SelectUFO(QString(), false);
-    pVentrix->arcball = false;
+    pVentrix->ShowArcball(false);
     UpdateUFOCombo();
     UpdateWOppCombo();
 
@@ -501,7 +513,7 @@ void MainFrame::keyPressEvent(QKeyEvent *event)
     }
     switch (event->key()) {
     case Qt::Key_Control:
-        pVentrix->arcball = true;
+        pVentrix->ShowArcball(true);
         UpdateView();
         break;
     case Qt::Key_L: OnLogFile(); break;
@@ -535,7 +547,7 @@ void MainFrame::keyReleaseEvent(QKeyEvent *event)
     case InverseDesign: pXInverse->keyReleaseEvent(event); break;
     case WingAndPlane:
         if (event->key() == Qt::Key_Control) {
-            pVentrix->arcball = false;
+            pVentrix->ShowArcball(false);
             UpdateView();
         } else {
             pVentrix->keyReleaseEvent(event);

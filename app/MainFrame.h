@@ -228,9 +228,17 @@ public:
     QDockWidget *ventrixDock = nullptr;
     QDockWidget *afoilDock = nullptr;
     QDockWidget *xinverseDock = nullptr;
+    // The 3-D scales and stability panels the wing and plane module shows and hides.
+    QDockWidget *scalesDock = nullptr;
+    QDockWidget *stabDock = nullptr;
+    bool PanelShown(Panel panel) const override;
+    void ShowPanel(Panel panel, bool shown) override;
 
-    // The selection boxes only the window fills and reads: foils, wings and planes, wing polars.
-    QComboBox *foilCombo = nullptr, *ufoCombo = nullptr, *wpolarCombo = nullptr;
+    // The selection boxes: the window fills them from the project and shows the selection's
+    // current objects in them; the modules read them through ListedEntry.
+    QComboBox *foilCombo = nullptr, *polarCombo = nullptr, *oppCombo = nullptr;
+    QComboBox *ufoCombo = nullptr, *wpolarCombo = nullptr, *woppCombo = nullptr;
+    bool ListedEntry(ListBox box, int index, QString &text, double &key) const override;
 
     QToolBar *xdToolBar = nullptr;
     QToolBar *xiToolBar = nullptr;
@@ -328,6 +336,14 @@ private:
     // The boxes a project change touches, as bits, refreshed at once or when the batch ends.
     enum Box { FoilBox = 1, PolarBox = 2, OppBox = 4, UFOBox = 8, WPolarBox = 16, WOppBox = 32 };
     void onProjectChanged(const ProjectChange &change);
+    // A box shows the new current object when it lists it; otherwise it is refilled later.
+    void onSelectionChanged(Selection::Item item);
+    // What the boxes were filled for: the owner (foil, wing or plane) and polar of their entries,
+    // whether the points are listed by Reynolds number, and the wing polar's type.
+    struct BoxList { QString owner, polar; };
+    BoxList m_polarBox, m_oppBox, m_wpolarBox, m_woppBox;
+    bool m_oppBoxByRe = false;
+    WPolarType m_woppBoxType = WPolarType::FixedSpeed;
     void refreshStaleBoxes();
     void refreshBoxes(int stale);
     // The current objects a store operation deleted are let go, by address only.

@@ -79,29 +79,29 @@ void MainFrame::EndBoxBatch()
 void MainFrame::dropDeletedCurrents()
 {
     if (curFoil && !project.foils().contains(curFoil)) curFoil = nullptr;
-    if (pXDirect->curPolar && !project.polars().contains(pXDirect->curPolar)) pXDirect->curPolar = nullptr;
-    if (pXDirect->curOpp && !project.opps().contains(pXDirect->curOpp)) pXDirect->curOpp = nullptr;
+    if (m_selection.polar() && !project.polars().contains(m_selection.polar())) m_selection.set<Polar>(nullptr);
+    if (m_selection.opp() && !project.opps().contains(m_selection.opp())) m_selection.set<OpPoint>(nullptr);
     QVentrix &v = *pVentrix;
-    if (v.curPlane && !project.planes().contains(v.curPlane)) {
-        v.curPlane = nullptr;
+    if (m_selection.plane() && !project.planes().contains(m_selection.plane())) {
+        m_selection.set<Plane>(nullptr);
         v.curBody = nullptr;
         for (Wing *&w : v.planeWings) w = nullptr;
         v.NSurfaces = 0;
     }
     // A plane's wings and points belong to it; a lone wing and its points are in the lists.
-    if (!v.curPlane && v.curWing && !project.wings().contains(v.curWing)) {
-        v.curWing = nullptr;
+    if (!m_selection.plane() && m_selection.wing() && !project.wings().contains(m_selection.wing())) {
+        m_selection.set<Wing>(nullptr);
         for (Wing *&w : v.planeWings) w = nullptr;
         v.NSurfaces = 0;
     }
-    if (v.curWPolar && !project.wpolars().contains(v.curWPolar)) v.curWPolar = nullptr;
-    if (v.curPOpp && !project.popps().contains(v.curPOpp)) {
-        v.curPOpp = nullptr;
-        v.curWOpp = nullptr;
+    if (m_selection.wpolar() && !project.wpolars().contains(m_selection.wpolar())) m_selection.set<WPolar>(nullptr);
+    if (m_selection.popp() && !project.popps().contains(m_selection.popp())) {
+        m_selection.set<PlaneOpp>(nullptr);
+        m_selection.set<WOpp>(nullptr);
         for (WOpp *&o : v.pWOpp4) o = nullptr;
     }
-    if (!v.curPlane && v.curWOpp && !project.wopps().contains(v.curWOpp)) {
-        v.curWOpp = nullptr;
+    if (!m_selection.plane() && m_selection.wopp() && !project.wopps().contains(m_selection.wopp())) {
+        m_selection.set<WOpp>(nullptr);
         for (WOpp *&o : v.pWOpp4) o = nullptr;
     }
 }
@@ -166,6 +166,7 @@ void MainFrame::UpdatePolarCombo()
         oppCombo->setEnabled(false);
         return;
     }
+    m_polarBox = {curFoil->name, QString()};
     for (const Polar *polar : project.polars())
         if (polar->foilName == curFoil->name) polarCombo->addItem(polar->polarName);
 
@@ -174,8 +175,8 @@ void MainFrame::UpdatePolarCombo()
     } else {
         polarCombo->setEnabled(true);
         int index = -1;
-        if (pXDirect->curPolar)
-            index = polarCombo->findText(pXDirect->curPolar->polarName, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (m_selection.polar())
+            index = polarCombo->findText(m_selection.polar()->polarName, Qt::MatchExactly | Qt::MatchCaseSensitive);
         polarCombo->setCurrentIndex(index >= 0 ? index : 0);
     }
     UpdateOppCombo();
@@ -185,11 +186,13 @@ void MainFrame::UpdateOppCombo()
 {
     m_staleBoxes &= ~OppBox;
     oppCombo->clear();
-    const Polar *polar = pXDirect->curPolar;
+    const Polar *polar = m_selection.polar();
     if (!curFoil || curFoil->name.isEmpty() || !polar || polar->polarName.isEmpty()) {
         oppCombo->setEnabled(false);
         return;
     }
+    m_oppBoxByRe = polar->polarType == Polar::FixedAngle;
+    m_oppBox = {curFoil->name, polar->polarName};
     for (const OpPoint *opp : project.opps()) {
         if (opp->foilName != curFoil->name || opp->polarName != polar->polarName) continue;
         const double value = oppValue(opp, polar);
@@ -197,12 +200,12 @@ void MainFrame::UpdateOppCombo()
     }
     if (!oppCombo->count()) {
         oppCombo->setEnabled(false);
-        pXDirect->curOpp = nullptr;
+        m_selection.set<OpPoint>(nullptr);
         return;
     }
     oppCombo->setEnabled(true);
 
-    const OpPoint *cur = pXDirect->curOpp;
+    const OpPoint *cur = m_selection.opp();
     if (cur && cur->foilName == curFoil->name) {
         const double value = oppValue(cur, polar);
         int index = oppCombo->findData(value);
@@ -217,7 +220,7 @@ void MainFrame::UpdateOppCombo()
 
 void MainFrame::SelectOpp(OpPoint *opp)
 {
-    const Polar *polar = pXDirect->curPolar;
+    const Polar *polar = m_selection.polar();
     if (!opp || !polar) return;
     const bool byRe = polar->polarType == Polar::FixedAngle;
     for (int i = 0; i < oppCombo->count(); ++i) {
@@ -259,7 +262,7 @@ void MainFrame::OnSelChangeOpp(int index)
         pXDirect->SelectOpPoint(value);
     } else {
         QMessageBox::warning(window(), tr("Warning"), tr("Unidentified Operating Point"));
-        pXDirect->curOpp = nullptr;
+        m_selection.set<OpPoint>(nullptr);
         pXDirect->SelectOpPoint(AnyOpp);
     }
     UpdateView();
@@ -277,15 +280,15 @@ void MainFrame::UpdateUFOCombo()
     if (ufoCombo->count()) {
         ufoCombo->setEnabled(true);
         const QString current = pVentrix->CurrentUFOName();
-        const int pos = (pVentrix->curPlane || pVentrix->curWing) ? ufoCombo->findText(current, Qt::MatchExactly | Qt::MatchCaseSensitive) : 0;
+        const int pos = (m_selection.plane() || m_selection.wing()) ? ufoCombo->findText(current, Qt::MatchExactly | Qt::MatchCaseSensitive) : 0;
         ufoCombo->setCurrentIndex(std::max(0, pos));
     } else {
         ufoCombo->setEnabled(false);
-        pVentrix->curPlane = nullptr;
-        pVentrix->curWing = nullptr;
-        pVentrix->curWPolar = nullptr;
-        pVentrix->curWOpp = nullptr;
-        pVentrix->curPOpp = nullptr;
+        m_selection.set<Plane>(nullptr);
+        m_selection.set<Wing>(nullptr);
+        m_selection.set<WPolar>(nullptr);
+        m_selection.set<WOpp>(nullptr);
+        m_selection.set<PlaneOpp>(nullptr);
     }
     UpdateWPolarCombo();
 }
@@ -296,24 +299,25 @@ void MainFrame::UpdateWPolarCombo()
     wpolarCombo->clear();
     const QString ufo = pVentrix->CurrentUFOName();
     if (ufo.isEmpty()) {
-        pVentrix->curWPolar = nullptr;
+        m_selection.set<WPolar>(nullptr);
         wpolarCombo->setEnabled(false);
         UpdateWOppCombo();
         return;
     }
+    m_wpolarBox = {ufo, QString()};
     for (const WPolar *p : project.wpolars())
         if (p->ufoName == ufo) wpolarCombo->addItem(p->polarName);
     if (!wpolarCombo->count()) {
         wpolarCombo->setEnabled(false);
-        pVentrix->curWPolar = nullptr;
-        pVentrix->curWOpp = nullptr;
+        m_selection.set<WPolar>(nullptr);
+        m_selection.set<WOpp>(nullptr);
         // An object without polars has no points: the box must not keep the last object's.
         UpdateWOppCombo();
         return;
     }
     wpolarCombo->setEnabled(true);
-    const int pos = pVentrix->curWPolar
-                        ? wpolarCombo->findText(pVentrix->curWPolar->polarName, Qt::MatchExactly | Qt::MatchCaseSensitive)
+    const int pos = m_selection.wpolar()
+                        ? wpolarCombo->findText(m_selection.wpolar()->polarName, Qt::MatchExactly | Qt::MatchCaseSensitive)
                         : 0;
     wpolarCombo->setCurrentIndex(std::max(0, pos));
 }
@@ -322,37 +326,39 @@ void MainFrame::UpdateWOppCombo()
 {
     m_staleBoxes &= ~WOppBox;
     woppCombo->clear();
-    Wing *wing = pVentrix->curWing;
-    WPolar *polar = pVentrix->curWPolar;
+    Wing *wing = m_selection.wing();
+    WPolar *polar = m_selection.wpolar();
     if (!wing || wing->name.isEmpty() || !polar || polar->polarName.isEmpty()) {
         woppCombo->setEnabled(false);
-        pVentrix->curWOpp = nullptr;
+        m_selection.set<WOpp>(nullptr);
         return;
     }
     // Each entry keeps the exact key of its point beside the two decimals it shows, so that
     // choosing it finds that point even when the key rounds (2.125 shows as 2.13).
+    m_woppBoxType = polar->polarType;
+    m_woppBox = {m_selection.plane() ? m_selection.plane()->PlaneName : wing->name, polar->polarName};
     double currentKey = 0.0;
     bool hasCurrent = false;
     auto add = [&](double alpha, double qInf, double ctrl) {
         const double key = AnalysisKinds::PointKey(polar->polarType, alpha, qInf, ctrl);
         woppCombo->addItem(QString("%1").arg(key, 8, 'f', 2), key);
     };
-    if (Plane *plane = pVentrix->curPlane) {
+    if (Plane *plane = m_selection.plane()) {
         for (const PlaneOpp *o : project.popps())
             if (o->PlaneName == plane->PlaneName && o->PolarName == polar->polarName) add(o->Alpha, o->QInf, o->Ctrl);
-        if (const PlaneOpp *o = pVentrix->curPOpp) {
+        if (const PlaneOpp *o = m_selection.popp()) {
             currentKey = AnalysisKinds::PointKey(polar->polarType, o->Alpha, o->QInf, o->Ctrl);
             hasCurrent = AnalysisKinds::IsKnownType(polar->polarType);
         }
-        if (!woppCombo->count()) pVentrix->curPOpp = nullptr;
+        if (!woppCombo->count()) m_selection.set<PlaneOpp>(nullptr);
     } else {
         for (const WOpp *o : project.wopps())
             if (o->WingName == wing->name && o->PolarName == polar->polarName) add(o->Alpha, o->QInf, o->Ctrl);
-        if (const WOpp *o = pVentrix->curWOpp) {
+        if (const WOpp *o = m_selection.wopp()) {
             currentKey = AnalysisKinds::PointKey(polar->polarType, o->Alpha, o->QInf, o->Ctrl);
             hasCurrent = AnalysisKinds::IsKnownType(polar->polarType);
         }
-        if (!woppCombo->count()) pVentrix->curWOpp = nullptr;
+        if (!woppCombo->count()) m_selection.set<WOpp>(nullptr);
     }
     woppCombo->setEnabled(woppCombo->count() > 0);
     if (!woppCombo->count()) return;
@@ -365,7 +371,7 @@ void MainFrame::UpdateWOppCombo()
 
 void MainFrame::SelectWOpp(double value)
 {
-    const WPolar *polar = pVentrix->curWPolar;
+    const WPolar *polar = m_selection.wpolar();
     if (!polar) return;
     if (!AnalysisKinds::IsKnownType(polar->polarType)) return;
     const double tolerance = AnalysisKinds::PointTolerance(polar->polarType, AnalysisKinds::KeyMatch::TypedValue);
@@ -392,7 +398,7 @@ void MainFrame::OnSelChangeUFO(int index)
     pVentrix->SelectWPolar(false, QString());
     UpdateWPolarCombo();
     UpdateWOppCombo();
-    pVentrix->layoutDone = false;
+    pVentrix->InvalidateLayout();
     pVentrix->LayoutGraphs();
     pVentrix->UpdateControls();
     pVentrix->RefreshView();
@@ -413,7 +419,7 @@ void MainFrame::OnSelChangeWOpp(int index)
 {
     pVentrix->StopAnimations();
     if (!woppCombo->count()) {
-        pVentrix->curWOpp = nullptr;
+        m_selection.set<WOpp>(nullptr);
         pVentrix->RefreshView();
         return;
     }
@@ -429,7 +435,7 @@ void MainFrame::OnSelChangeWOpp(int index)
         pVentrix->SelectWOpp(false, value);
     } else {
         QMessageBox::warning(window(), tr("Warning"), tr("Unidentified Operating Point"));
-        pVentrix->curWOpp = nullptr;
+        m_selection.set<WOpp>(nullptr);
         pVentrix->SelectWOpp(true, 0.0);
     }
     pVentrix->RefreshView();
@@ -440,16 +446,16 @@ void MainFrame::DeletePlane(Plane *plane, bool resultsOnly)
     if (!plane || plane->PlaneName.isEmpty()) return;
     BoxBatch batch(this);
     SetSaveState(false);
-    pVentrix->curPOpp = nullptr;
-    pVentrix->curWOpp = nullptr;
+    m_selection.set<PlaneOpp>(nullptr);
+    m_selection.set<WOpp>(nullptr);
     for (WOpp *&o : pVentrix->pWOpp4) o = nullptr;
-    const bool current = pVentrix->curPlane == plane && project.planes().contains(plane);
+    const bool current = m_selection.plane() == plane && project.planes().contains(plane);
     project.DeletePlane(plane, resultsOnly);
     if (resultsOnly) return;
-    if (!project.wpolars().contains(pVentrix->curWPolar)) pVentrix->curWPolar = nullptr;
+    if (!project.wpolars().contains(m_selection.wpolar())) m_selection.set<WPolar>(nullptr);
     if (current) {
-        pVentrix->curPlane = nullptr;
-        pVentrix->curWing = nullptr;
+        m_selection.set<Plane>(nullptr);
+        m_selection.set<Wing>(nullptr);
         pVentrix->curBody = nullptr;
         for (Wing *&w : pVentrix->planeWings) w = nullptr;
         pVentrix->NSurfaces = 0;
@@ -462,16 +468,83 @@ void MainFrame::DeleteWing(Wing *wing, bool resultsOnly)
     BoxBatch batch(this);
     SetSaveState(false);
     if (!project.wopps().isEmpty()) {
-        pVentrix->curWOpp = nullptr;
+        m_selection.set<WOpp>(nullptr);
         for (WOpp *&o : pVentrix->pWOpp4) o = nullptr;
     }
-    const bool current = pVentrix->curWing == wing && project.wings().contains(wing);
+    const bool current = m_selection.wing() == wing && project.wings().contains(wing);
     project.DeleteWing(wing, resultsOnly);
     if (resultsOnly) return;
-    if (!project.wpolars().contains(pVentrix->curWPolar)) pVentrix->curWPolar = nullptr;
+    if (!project.wpolars().contains(m_selection.wpolar())) m_selection.set<WPolar>(nullptr);
     if (current) {
-        pVentrix->curWing = nullptr;
+        m_selection.set<Wing>(nullptr);
         for (Wing *&w : pVentrix->planeWings) w = nullptr;
         pVentrix->NSurfaces = 0;
+    }
+}
+
+bool MainFrame::ListedEntry(ListBox box, int index, QString &text, double &key) const
+{
+    const QComboBox *combo = box == ListBox::Polars ? polarCombo : box == ListBox::OpPoints ? oppCombo : woppCombo;
+    if (!combo) return false;
+    if (index < 0) index = combo->currentIndex();
+    if (index < 0 || index >= combo->count()) return false;
+    text = combo->itemText(index);
+    if (!entryValue(combo, index, key)) key = std::nan("");
+    return true;
+}
+
+void MainFrame::onSelectionChanged(Selection::Item item)
+{
+    // Called in the middle of the writers' updates, when the other current objects may already
+    // be gone: only the object that changed is read. A box that does not list it is left as it
+    // is (what each box lists is noted when it is filled); its refill selects the current object.
+    auto show = [](QComboBox *box, int index) {
+        if (box && index >= 0) box->setCurrentIndex(index);
+    };
+    auto byName = [](const QComboBox *box, const QString &name) {
+        return box ? box->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) : -1;
+    };
+    auto byKey = [](const QComboBox *box, double key) {
+        for (int i = 0; box && i < box->count(); ++i)
+            if (box->itemData(i).toDouble() == key) return i;
+        return -1;
+    };
+    const Selection &s = m_selection;
+    switch (item) {
+    case Selection::FoilItem:
+        if (const Foil *foil = s.foil()) show(foilCombo, byName(foilCombo, foil->name));
+        break;
+    case Selection::PolarItem:
+        if (const Polar *polar = s.polar())
+            if (polar->foilName == m_polarBox.owner) show(polarCombo, byName(polarCombo, polar->polarName));
+        break;
+    case Selection::OppItem:
+        if (const OpPoint *opp = s.opp())
+            if (opp->foilName == m_oppBox.owner && opp->polarName == m_oppBox.polar)
+                show(oppCombo, byKey(oppCombo, m_oppBoxByRe ? opp->reynolds : opp->alpha));
+        break;
+    case Selection::PlaneItem:
+        if (const Plane *plane = s.plane()) show(ufoCombo, byName(ufoCombo, plane->PlaneName));
+        break;
+    case Selection::WingItem:
+        if (!s.plane())
+            if (const Wing *wing = s.wing()) show(ufoCombo, byName(ufoCombo, wing->name));
+        break;
+    case Selection::WPolarItem:
+        if (const WPolar *polar = s.wpolar())
+            if (polar->ufoName == m_wpolarBox.owner) show(wpolarCombo, byName(wpolarCombo, polar->polarName));
+        break;
+    case Selection::WOppItem:
+        if (!s.plane())
+            if (const WOpp *o = s.wopp())
+                if (o->WingName == m_woppBox.owner && o->PolarName == m_woppBox.polar)
+                    show(woppCombo, byKey(woppCombo, AnalysisKinds::PointKey(m_woppBoxType, o->Alpha, o->QInf, o->Ctrl)));
+        break;
+    case Selection::POppItem:
+        if (const PlaneOpp *o = s.popp())
+            if (o->PlaneName == m_woppBox.owner && o->PolarName == m_woppBox.polar)
+                show(woppCombo, byKey(woppCombo, AnalysisKinds::PointKey(m_woppBoxType, o->Alpha, o->QInf, o->Ctrl)));
+        break;
+    case Selection::ItemCount: break;
     }
 }

@@ -141,8 +141,8 @@ int MainFrame::LoadFile(const QString &pathName)
         file.close();
         if (!foil) return 0;
         pXDirect->polarView = true;
-        pXDirect->curPolar = nullptr;
-        pXDirect->curOpp = nullptr;
+        m_selection.set<Polar>(nullptr);
+        m_selection.set<OpPoint>(nullptr);
         curFoil = pXDirect->SelectFoil(foil);
         pXDirect->SelectPolar(nullptr);
         AddRecentFile(pathName);
@@ -158,8 +158,8 @@ int MainFrame::LoadFile(const QString &pathName)
             QMessageBox::warning(window(), tr("Warning"), lastError);
             return 0;
         }
-        pXDirect->curPolar = nullptr;
-        pXDirect->curOpp = nullptr;
+        m_selection.set<Polar>(nullptr);
+        m_selection.set<OpPoint>(nullptr);
         Foil *foil = StoreNewFoil(read);
         if (!foil) return 0;
         AddRecentFile(pathName);
@@ -213,7 +213,7 @@ int MainFrame::LoadFile(const QString &pathName)
         ApplyUnits();
         file.close();
         // A plane or wing of the project read becomes current when the wing and plane module is shown.
-        pVentrix->curWOpp = nullptr;
+        m_selection.set<WOpp>(nullptr);
         if (appId == WingAndPlane) pVentrix->SelectUFO(QString(), false);
 
         AddRecentFile(pathName);
@@ -314,23 +314,16 @@ void MainFrame::showSavedMessage()
 void MainFrame::DeleteProject()
 {
     BoxBatch batch(this);
-    pVentrix->curPlane = nullptr;
-    pVentrix->curWing = nullptr;
-    pVentrix->curWPolar = nullptr;
-    pVentrix->curWOpp = nullptr;
-    pVentrix->curPOpp = nullptr;
+    m_selection.clear();
     pVentrix->curBody = nullptr;
-    curFoil = nullptr;
-    pXDirect->curPolar = nullptr;
-    pXDirect->curOpp = nullptr;
     project.Clear();
     batch.End();
     pVentrix->SelectUFO(QString(), false);
     if (appId == WingAndPlane) pVentrix->UpdateControls();
 
     curFoil = nullptr;
-    pXDirect->curPolar = nullptr;
-    pXDirect->curOpp = nullptr;
+    m_selection.set<Polar>(nullptr);
+    m_selection.set<OpPoint>(nullptr);
     pXDirect->SelectFoil(nullptr);
     curFoil = nullptr;
     if (pXDirect->polarView) pXDirect->BuildPolarCurves();
@@ -391,13 +384,13 @@ void MainFrame::refreshAfterLoad(int id, bool byExtension, const QString &path)
         break;
     case WingAndPlane:
         // The views are laid out and their curves built again for the objects just read.
-        pVentrix->layoutDone = false;
+        pVentrix->InvalidateLayout();
         if (byExtension) {
             UpdateUFOCombo();
             pVentrix->SelectUFO(QString(), false);
             UpdateWPolarCombo();
             UpdateWOppCombo();
-            pVentrix->arcball = false;
+            pVentrix->ShowArcball(false);
             pVentrix->UpdateControls();
             UpdateView();
         } else {
@@ -424,7 +417,7 @@ bool MainFrame::DeferWhileAnalysing(const std::function<void()> &command)
 void MainFrame::OnLoadFile()
 {
     if (DeferWhileAnalysing([this] { OnLoadFile(); })) return;
-    pVentrix->arcball = false;
+    pVentrix->ShowArcball(false);
     const QString path = askFileName(false, tr("Open File"), lastDirectory, tr("Plumo file (*.dat *.plr *.wpa)"));
     if (path.isEmpty()) return;
     setLastDirectoryFrom(path);
@@ -436,7 +429,7 @@ void MainFrame::OnInsertProject()
 {
     if (DeferWhileAnalysing([this] { OnInsertProject(); })) return;
     BoxBatch batch(this);
-    pVentrix->arcball = false;
+    pVentrix->ShowArcball(false);
     const QString path = askFileName(false, tr("Open File"), lastDirectory, tr("Project file (*.wpa)"));
     if (path.isEmpty()) return;
     setLastDirectoryFrom(path);
@@ -480,7 +473,7 @@ void MainFrame::OnInsertProject()
 void MainFrame::OnNewProject()
 {
     if (DeferWhileAnalysing([this] { OnNewProject(); })) return;
-    pVentrix->arcball = false;
+    pVentrix->ShowArcball(false);
     if (!saved) {
         const int answer = QMessageBox::question(this, tr("Question"), tr("Save the current project ?"),
                                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
@@ -516,7 +509,7 @@ void MainFrame::OnSaveProject()
         SetSaveState(true);
         showSavedMessage();
     }
-    pVentrix->arcball = false;
+    pVentrix->ShowArcball(false);
     pVentrix->RefreshView();
 }
 
@@ -529,7 +522,7 @@ void MainFrame::OnSaveProjectAs()
         showSavedMessage();
         SetSaveState(true);
     }
-    pVentrix->arcball = false;
+    pVentrix->ShowArcball(false);
 }
 
 void MainFrame::closeEvent(QCloseEvent *event)
@@ -642,7 +635,7 @@ Foil *MainFrame::StoreNewFoil(Foil *foil)
             }
             if (result == 10) {
                 if (curFoil && curFoil->name == typed) curFoil = nullptr;
-                if (pXDirect->curOpp && pXDirect->curOpp->foilName == typed) pXDirect->curOpp = nullptr;
+                if (m_selection.opp() && m_selection.opp()->foilName == typed) m_selection.set<OpPoint>(nullptr);
                 // The overwriting foil takes over the old one's polar definitions.
                 project.ClearNameForFoil(foil, typed);
                 foil->name = typed;
@@ -692,8 +685,8 @@ void MainFrame::RenameFoil(Foil *foil)
         overwrite = result == 10;
         if (overwrite) {
             if (curFoil && curFoil != foil && curFoil->name == newName) curFoil = nullptr;
-            if (pXDirect->curOpp && pXDirect->curOpp->foilName == newName) pXDirect->curOpp = nullptr;
-            if (pXDirect->curPolar && pXDirect->curPolar->foilName == newName) pXDirect->curPolar = nullptr;
+            if (m_selection.opp() && m_selection.opp()->foilName == newName) m_selection.set<OpPoint>(nullptr);
+            if (m_selection.polar() && m_selection.polar()->foilName == newName) m_selection.set<Polar>(nullptr);
         }
         break;
     }
@@ -752,9 +745,9 @@ void MainFrame::OnCurFoilStyle()
 
 void MainFrame::OnSaveUFOAsProject()
 {
-    pVentrix->arcball = false;
-    Plane *plane = pVentrix->curPlane;
-    Wing *wing = pVentrix->curWing;
+    pVentrix->ShowArcball(false);
+    Plane *plane = m_selection.plane();
+    Wing *wing = m_selection.wing();
     if (!plane && !wing) {
         QMessageBox::warning(this, tr("Warning"), tr("Nothing to save"));
         return;
@@ -779,12 +772,12 @@ void MainFrame::OnSaveUFOAsProject()
 
 bool MainFrame::SaveUFOAsProject(QDataStream &ar, int /*archiveFormat*/)
 {
-    if (!pVentrix->curWing && !pVentrix->curPlane) {
+    if (!m_selection.wing() && !m_selection.plane()) {
         QMessageBox::warning(this, tr("Warning"), tr("Nothing to save"));
         return false;
     }
     WaitCursor wait;
-    ProjectFile::WriteUFOProject(ar, currentHeader(), pVentrix->curPlane, pVentrix->curWing, project.wpolars(),
+    ProjectFile::WriteUFOProject(ar, currentHeader(), m_selection.plane(), m_selection.wing(), project.wpolars(),
                                  project.foils(), project.polars(), m_splineFoil);
     return true;
 }

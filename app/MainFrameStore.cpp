@@ -44,8 +44,8 @@ Foil *MainFrame::DeleteFoil(Foil *foil, bool ask)
     // The current objects go first, so that nothing reads the deleted foil. The caller chooses
     // the next foil: the boxes stay marked until it refreshes them, its batch ends or, called
     // outside any batch, control is back in the event loop.
-    pXDirect->curPolar = nullptr;
-    pXDirect->curOpp = nullptr;
+    m_selection.set<Polar>(nullptr);
+    m_selection.set<OpPoint>(nullptr);
     curFoil = nullptr;
     const bool batched = m_boxBatch > 0;
     ++m_boxBatch;
@@ -59,8 +59,8 @@ Foil *MainFrame::DeleteFoil(Foil *foil, bool ask)
 
 void MainFrame::DeleteOpps()
 {
-    OpPoint *opp = pXDirect->curOpp;
-    pXDirect->curOpp = nullptr;
+    OpPoint *opp = m_selection.opp();
+    m_selection.set<OpPoint>(nullptr);
     project.DeleteOpp(opp);
 }
 
@@ -81,7 +81,7 @@ Polar *MainFrame::GetPolar(const QString &foilName, const QString &polarName)
     return GetPolar(foilName, name);
 }
 
-OpPoint *MainFrame::GetOpp(double value) { return project.GetOpp(curFoil, pXDirect->curPolar, value); }
+OpPoint *MainFrame::GetOpp(double value) { return project.GetOpp(curFoil, m_selection.polar(), value); }
 
 void MainFrame::SetCurrentFoil(Foil *foil)
 {

@@ -65,7 +65,7 @@ void MainFrame::OnResetCurGraphScales()
 
 void MainFrame::OnSaveViewToImageFile()
 {
-    pVentrix->arcball = false;
+    pVentrix->ShowArcball(false);
     const ExportType &type = ExportTypeOf(ExportKind::ViewImage);
     QString filter = type.Filter(imageFormat);
     QString path = askFileName(true, type.Caption(), imageDirectory, type.Filters(), &filter);

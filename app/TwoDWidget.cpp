@@ -50,7 +50,7 @@ void TwoDWidget::resizeEvent(QResizeEvent *)
         pXDirect->PlaceLegend();
     }
     if (pVentrix) {
-        pVentrix->layoutDone = false;
+        pVentrix->InvalidateLayout();
         pVentrix->LayoutGraphs();
         if (pVentrix->view == QVentrix::OppView) pVentrix->PlaceWOppLegend();
         else if (pVentrix->view == QVentrix::PolarView) pVentrix->PlaceWPolarLegend();

@@ -11,13 +11,11 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardItemModel>
-#include <QStatusBar>
 #include <QTableView>
 
 QAFoil::QAFoil(ModuleHost *host, QWidget *parent)
@@ -106,8 +104,7 @@ void QAFoil::UpdateView()
 
 void QAFoil::showStatus(const QString &text)
 {
-    if (!mainFrame) return;
-    if (auto *window = qobject_cast<QMainWindow *>(mainFrame->Window())) window->statusBar()->showMessage(text);
+    if (mainFrame) mainFrame->ShowStatusMessage(text);
 }
 
 void QAFoil::RefreshModule()

@@ -71,8 +71,8 @@ public:
     ModuleHost *mainFrame = nullptr;
     // The current foil, shared by the three foil modules: the host's; a module without a host
     // (tests, benchmarks) keeps its own. SetCurFoil only records it.
-    Foil *CurFoil() const { return m_curFoil.Get(mainFrame); }
-    void SetCurFoil(Foil *foil) { m_curFoil.Set(mainFrame, foil); }
+    Foil *CurFoil() const { return m_selection->foil(); }
+    void SetCurFoil(Foil *foil) { m_selection->set(foil); }
     // Set by the main window once all modules exist.
     QWidget *twoDWidget = nullptr;
     const QList<Foil *> *foilArray = nullptr;
@@ -230,7 +230,7 @@ public slots:
     void OnClearBackImage();
 
 private:
-    CurrentFoilLink m_curFoil;
+    SelectionLink m_selection{mainFrame};
     void SetupLayout();
     void ShowFoil(Foil *foil, bool show);
     void showStatus(const QString &text);

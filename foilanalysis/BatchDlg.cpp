@@ -234,7 +234,7 @@ void BatchDlg::StoreRangesFixedAlpha()
 
 void BatchDlg::CancelRun()
 {
-    SkipPoint = SkipPolar = Cancel = true;
+    Feedback.skip(TaskFeedback::Skip::Series);
     Feedback.cancel();
 }
 
@@ -242,7 +242,6 @@ void BatchDlg::OnAnalyze()
 {
     if (Running) {
         Feedback.cancel();
-        Cancel = true;
         return;
     }
     XFoil *solver = XDirect ? XDirect->xfoil : nullptr;
@@ -251,7 +250,6 @@ void BatchDlg::OnAnalyze()
     ReadParams();
     if (RefuseRun())
         return;
-    Cancel = false;
     Running = true;
     Feedback.reset();
     OutputText->clear();
@@ -288,7 +286,7 @@ bool BatchDlg::PrepareFoil(Foil *foil)
 
 QString BatchDlg::EndLine() const
 {
-    if (Cancel)
+    if (Feedback.isCanceled())
         return tr("Analysis interrupted");
     if (m_PointsComputed > 0)
         return tr("Analysis completed");
@@ -382,11 +380,13 @@ bool BatchDlg::RunOnWorker(FoilAnalysisRunner &runner, const std::function<bool(
         Feedback.addProgress(1.0);
         return goOn;
     };
+    ShowWarningsOnThreadOf(this, Feedback);
     bool result = false;
-    RunOnWorkerThreadShowingWarnings(this, [&] {
+    RunOnWorkerThread([&] {
         result = work();
         FlushResiduals();
     });
+    Feedback.warningObserver = nullptr;
     runner.onPoint = onPoint;
     return result;
 }
@@ -396,12 +396,14 @@ bool BatchDlg::PointDone(const FoilPointResult &r, QString &log, bool withText)
     // A failed point ends the run and a point kept as an operating point reads the whole
     // solver: both are served here while the worker waits. Any other point is only shown, and
     // its converged results go to the polar, queued.
+    const auto series = TaskFeedback::Skip::Series;
     if (!r.inviscidSolved || (r.converged && StoreOpps))
-        return OnDialogThread([&] { return FinishPoint(r, log, withText, nullptr, SkipPoint || SkipPolar, SkipPolar); });
+        return OnDialogThread(
+            [&] { return FinishPoint(r, log, withText, nullptr, Feedback.isSkipped(), Feedback.isSkipped(series)); });
     std::optional<BatchPoint> point;
     if (r.converged)
         point = BatchPoint::FromSolver(*XDirect->xfoil);
-    const bool skipAsked = SkipPoint || SkipPolar, polarSkipped = SkipPolar;
+    const bool skipAsked = Feedback.isSkipped(), polarSkipped = Feedback.isSkipped(series);
     PostToDialog([this, r, &log, withText, point, skipAsked, polarSkipped] {
         FinishPoint(r, log, withText, point ? &*point : nullptr, skipAsked, polarSkipped);
     });
@@ -429,7 +431,7 @@ bool BatchDlg::FinishPoint(const FoilPointResult &r, QString &log, bool withText
         log.clear();
         UpdateOutput(text);
         WriteString(text);
-        Cancel = true;
+        Feedback.cancel();
         return false;
     }
     Iterations = r.iterations;
@@ -463,7 +465,7 @@ void BatchDlg::SetupRunner(FoilAnalysisRunner &runner, QString &)
     runner.onProgress = [this, &xf](const FoilPointProgress &p) {
         switch (p.stage) {
         case FoilPointProgress::BeforeIteration:
-            return !(Cancel || SkipPoint || SkipPolar);
+            return !(Feedback.isCanceled() || Feedback.isSkipped());
         case FoilPointProgress::AfterIteration:
             if (p.ok) {
                 const int iteration = p.iteration;
@@ -475,7 +477,7 @@ void BatchDlg::SetupRunner(FoilAnalysisRunner &runner, QString &)
         case FoilPointProgress::Retrying:
             return OnDialogThread([this] {
                 ResetCurves();
-                return !(Cancel || SkipPoint || SkipPolar);
+                return !(Feedback.isCanceled() || Feedback.isSkipped());
             });
         default:
             return true;
@@ -511,15 +513,15 @@ void BatchDlg::RunAlphaSequence()
     SetupRunner(runner, log);
     // On the worker: the flags decide there, the dialog shows the start queued.
     runner.onPointStart = [&](FoilAnalysisRunner::Variable, double v) {
-        if (Cancel || SkipPolar) {
-            const bool byUser = !Cancel;
+        if (Feedback.isCanceled() || Feedback.isSkipped(TaskFeedback::Skip::Series)) {
+            const bool byUser = !Feedback.isCanceled();
             PostToDialog([this, byUser] {
                 ResetCurves();
                 m_SkippedByUser = m_SkippedByUser || byUser;
             });
             return false;
         }
-        SkipPoint = false;
+        Feedback.clearSkip(TaskFeedback::Skip::Point);
         QString text, title;
         if (AlphaSpec) {
             text = tr("Alpha = %1").arg(v, 9, 'f', 3);
@@ -548,14 +550,16 @@ void BatchDlg::RunAlphaSequence()
         const QString text = conditionsLine(CurPolar->reynolds, CurPolar->mach, CurPolar->nCrit);
         log += text;
         UpdateOutput(text);
-        SkipPolar = false;
+        Feedback.clearSkip(TaskFeedback::Skip::Series);
         // The worker reads a copy: this thread stores the points into the polar meanwhile.
         const Polar definition = PolarConditions::Definition(*CurPolar);
         RunOnWorker(runner, [&] {
-            return BatchAnalysis::RunPolar(runner, definition, settings, [&](int) { return !Cancel && !SkipPolar; });
+            return BatchAnalysis::RunPolar(runner, definition, settings, [&](int) {
+                return !Feedback.isCanceled() && !Feedback.isSkipped(TaskFeedback::Skip::Series);
+            });
         });
         log += "\n";
-        if (Cancel)
+        if (Feedback.isCanceled())
             break;
     }
     WriteString(log);
@@ -583,15 +587,15 @@ void BatchDlg::RunReSequence()
     double angle = 0.0, mach = 0.0, nCrit = 0.0;
     // On the worker: the flags decide there, the dialog shows the start queued.
     runner.onPointStart = [&](FoilAnalysisRunner::Variable, double re) {
-        if (Cancel || SkipPolar) {
-            const bool byUser = !Cancel;
+        if (Feedback.isCanceled() || Feedback.isSkipped(TaskFeedback::Skip::Series)) {
+            const bool byUser = !Feedback.isCanceled();
             PostToDialog([this, byUser] {
                 ResetCurves();
                 m_SkippedByUser = m_SkippedByUser || byUser;
             });
             return false;
         }
-        SkipPoint = false;
+        Feedback.clearSkip(TaskFeedback::Skip::Point);
         const QString text = conditionsLine(re, mach, nCrit);
         const QString title = QString("Alpha=%1").arg(angle, 5, 'f', 2) + QString::fromUtf8("°")
                               + QString(" / Re=%1").arg(re, 8, 'f', 0);
@@ -605,7 +609,7 @@ void BatchDlg::RunReSequence()
         if (PolarConditions::ReynoldsUsable(re))
             reValues.push_back(re);
     for (double a : BatchAnalysis::SweepValues(SpecMin, SpecMax, SpecDelta)) {
-        if (Cancel)
+        if (Feedback.isCanceled())
             break;
         angle = a;
         const QString text = tr("Alpha = %1\n").arg(a, 0, 'f', 2);
@@ -623,10 +627,10 @@ void BatchDlg::RunReSequence()
             xf.blInitialized = false;
             xf.stationsMapped = false;
         }
-        SkipPolar = false;
+        Feedback.clearSkip(TaskFeedback::Skip::Series);
         RunOnWorker(runner, [&] { return runner.runSequence(FoilAnalysisRunner::Variable::Reynolds, reValues); });
         log += "\n";
-        if (Cancel) {
+        if (Feedback.isCanceled()) {
             log += tr("Analysis interrupted") + "\n";
             break;
         }
@@ -747,7 +751,7 @@ void BatchDlg::CleanUp()
     SkipOppButton->setEnabled(false);
     SkipPolarButton->setEnabled(false);
     AnalyzeButton->setText(tr("Analyze"));
-    Running = Cancel = SkipPoint = SkipPolar = false;
+    Running = false;
     Feedback.reset();
     CloseButton->setFocus();
 }
@@ -756,7 +760,7 @@ void BatchDlg::OnClose()
 {
     if (Running)
         return;
-    Cancel = true;
+    Feedback.cancel();
     ReadParams();
     accept();
 }

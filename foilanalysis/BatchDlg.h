@@ -15,7 +15,6 @@
 #include <QElapsedTimer>
 #include <QMutex>
 
-#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -51,15 +50,11 @@ public:
     void UpdateGraph(int iteration);
     void CleanUp();
 
-    // Set here, read by the worker between iterations.
-    std::atomic<bool> SkipPoint{false}, SkipPolar{false};
     int Iterations = 0;
     Polar *CurPolar = nullptr;
     QGraph ResidualGraph;
-    // The run's cancel flag, which the solver polls, and its progress: one step for each
-    // iteration and each finished point, taken on the worker's thread once what the step shows
-    // has been sent to the dialog.
-    TaskFeedback Feedback;
+    // The run's progress in Feedback: one step for each iteration and each finished point, taken
+    // on the worker's thread once what the step shows has been sent to the dialog.
 
     QRadioButton *TypeRadio[4];
     QCheckBox *StoreOppCheck;
@@ -69,8 +64,8 @@ public:
 public slots:
     void OnAnalyze() override;
     void OnPolarType();
-    void OnSkipPoint() { SkipPoint = true; }
-    void OnSkipPolar() { SkipPolar = true; }
+    void OnSkipPoint() { Feedback.skip(TaskFeedback::Skip::Point); }
+    void OnSkipPolar() { Feedback.skip(TaskFeedback::Skip::Series); }
     void OnClose();
     void OnInitBL(int state);
 
@@ -110,7 +105,7 @@ private:
     // On the worker, after a point: hands it to FinishPoint on this thread; false ends the run.
     bool PointDone(const FoilPointResult &r, QString &log, bool withText);
     // The point's line and results; point holds them when taken from the solver beforehand.
-    // skipAsked and polarSkipped are the flags as the worker saw them at the point's end.
+    // skipAsked and polarSkipped are the skip requests as the worker saw them at the point's end.
     bool FinishPoint(const FoilPointResult &r, QString &log, bool withText, const BatchPoint *point, bool skipAsked,
                      bool polarSkipped);
     void StartPointShown(const QString &text, const QString &title, const QPoint &titlePos, QString &log);

@@ -5,12 +5,11 @@
 // range, the output text and the log file, and the rule by which a batch finds or creates the
 // polar of each foil and Reynolds number.
 
+#include "core/TaskFeedback.h"
 #include "xfoil/BatchAnalysis.h"
 
 #include <QDialog>
 #include <QStringList>
-
-#include <atomic>
 
 class Foil;
 class FloatEdit;
@@ -60,6 +59,12 @@ public:
     void CloseLogFile();
     bool IsRunning() const { return Running; }
 
+    // The run's cancel flag (and, for the batch that runs one polar after the other, its skip
+    // requests) and progress: set by the dialog's thread, read by the workers and the solver.
+    // The run also ends itself through it when it meets settings that cannot be analysed; it
+    // says how the run ended until the next one starts.
+    TaskFeedback Feedback;
+
     int Type = 0;
     double Mach = 0.0;
     double ReMin = 100000.0, ReMax = 300000.0, ReDelta = 50000.0;
@@ -69,7 +74,6 @@ public:
     double NCrit = 9.0, XTopTr = 1.0, XBotTr = 1.0;
     double *ReList = nullptr, *MaList = nullptr, *NcList = nullptr;
     bool AlphaSpec = true, FromList = false, FromZero = false, InitBL = false;
-    std::atomic<bool> Cancel{false}; // set by the dialog's thread, read by the workers too
     bool Running = false;
     int IterLim = 100;
     int NReynolds = 0;

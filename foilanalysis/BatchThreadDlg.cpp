@@ -68,7 +68,7 @@ BatchThreadDlg::BatchThreadDlg(QWidget *parent)
 BatchThreadDlg::~BatchThreadDlg()
 {
     // No task may outlive the dialog it reports to.
-    m_Feedback.cancel();
+    Feedback.cancel();
     m_Pool.waitForDone();
 }
 
@@ -126,8 +126,7 @@ void BatchThreadDlg::ReadParams()
 
 void BatchThreadDlg::CancelRun()
 {
-    Cancel = true;
-    m_Feedback.cancel();
+    Feedback.cancel();
 }
 
 void BatchThreadDlg::OnAnalyze()
@@ -139,7 +138,7 @@ void BatchThreadDlg::OnAnalyze()
     ReadParams();
     if (RefuseRun())
         return;
-    Cancel = false;
+    Feedback.reset();
     Running = true;
     OutputText->clear();
     CloseButton->setEnabled(false);
@@ -199,10 +198,9 @@ void BatchThreadDlg::LaunchTasks()
     TaskCount = std::max(1, TaskCount);
     m_Pool.setMaxThreadCount(TaskCount);
     Tasks.clear();
-    m_Feedback.reset();
     for (int i = 0; i < TaskCount; ++i) {
         Tasks.push_back(std::make_unique<XFoilTask>());
-        Tasks.back()->Feedback = &m_Feedback;
+        Tasks.back()->Feedback = &Feedback;
     }
     m_RunSettings = Settings();
     UpdateOutput(tr("Using %1 threads\n\n").arg(TaskCount));
@@ -217,7 +215,7 @@ void BatchThreadDlg::LaunchTasks()
 
 void BatchThreadDlg::DispatchNextPair()
 {
-    if (Pairs.empty() || Cancel)
+    if (Pairs.empty() || Feedback.isCanceled())
         return;
     auto idle = std::find_if(Tasks.begin(), Tasks.end(), [](const auto &t) { return t->Finished; });
     if (idle == Tasks.end())
@@ -262,7 +260,7 @@ void BatchThreadDlg::TaskDone(int index)
         XDirect->BuildPolarCurves();
         XDirect->UpdateView();
     }
-    if (Pairs.empty() || Cancel) {
+    if (Pairs.empty() || Feedback.isCanceled()) {
         if (std::any_of(Tasks.begin(), Tasks.end(), [](const auto &t) { return !t->Finished; }))
             return;
         EndRun();
@@ -275,7 +273,7 @@ void BatchThreadDlg::EndRun()
 {
     m_Pool.waitForDone();
     Tasks.clear();
-    UpdateOutput(Cancel ? "\n_____Analysis cancelled_____\n" : "\n_____Analysis completed_____\n");
+    UpdateOutput(Feedback.isCanceled() ? "\n_____Analysis cancelled_____\n" : "\n_____Analysis completed_____\n");
     CleanUp();
     if (XDirect && XDirect->polarView) {
         XDirect->BuildPolarCurves();
@@ -292,8 +290,8 @@ void BatchThreadDlg::CleanUp()
     CloseLogFile();
     CloseButton->setEnabled(true);
     AnalyzeButton->setText(tr("Analyze"));
-    Running = Cancel = false;
-    m_Feedback.reset();
+    Running = false;
+    Feedback.reset();
     CloseButton->setFocus();
 }
 

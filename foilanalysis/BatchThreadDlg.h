@@ -74,7 +74,6 @@ private:
     void TaskDone(int index);
     void EndRun();
 
-    TaskFeedback m_Feedback; // shared by the tasks; outlives the pool's threads
     QThreadPool m_Pool;
     BatchSettings m_RunSettings; // read once at launch; the tasks copy it
 };

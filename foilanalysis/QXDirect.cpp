@@ -24,7 +24,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -549,34 +548,6 @@ void QXDirect::setSaved(bool saved)
     if (mainFrame) mainFrame->SetSaveState(saved);
 }
 
-void QXDirect::fillOppCombo()
-{
-    // The combo text of a point: its angle, or its Reynolds number for fixed-angle polars.
-    if (!mainFrame || !mainFrame->oppCombo) return;
-    QComboBox *combo = mainFrame->oppCombo;
-    const QSignalBlocker blocker(combo);
-    combo->clear();
-    const Foil *foil = CurFoil();
-    if (foil && curPolar && oppArray) {
-        const bool byRe = curPolar->polarType == Polar::FixedAngle;
-        for (const OpPoint *opp : *oppArray) {
-            if (opp->foilName != foil->name || opp->polarName != curPolar->polarName) continue;
-            combo->addItem(byRe ? QString("%1").arg(opp->reynolds, 8, 'f', 0) : QString("%1").arg(opp->alpha, 8, 'f', 2));
-        }
-    }
-    combo->setEnabled(combo->count() > 0);
-    if (curOpp) {
-        const bool byRe = curPolar && curPolar->polarType == Polar::FixedAngle;
-        for (int i = 0; i < combo->count(); ++i) {
-            const double v = combo->itemText(i).toDouble();
-            if (byRe ? std::fabs(v - curOpp->reynolds) < 1.0 : std::fabs(v - curOpp->alpha) < 0.001) {
-                combo->setCurrentIndex(i);
-                break;
-            }
-        }
-    }
-}
-
 Foil *QXDirect::SelectFoil(Foil *foil)
 {
     StopAnimation();
@@ -656,13 +627,12 @@ Polar *QXDirect::SelectPolarByName(const QString &name)
     if (!foil) return nullptr;
     QString polarName = name;
     if (polarName.isEmpty()) {
-        QComboBox *combo = mainFrame ? mainFrame->polarCombo : nullptr;
-        if (!combo || combo->count() == 0) {
+        double key = 0.0;
+        if (!mainFrame || !mainFrame->ListedEntry(ModuleHost::ListBox::Polars, -1, polarName, key)) {
             curPolar = nullptr;
             curOpp = nullptr;
             return nullptr;
         }
-        polarName = combo->currentText();
     }
     curPolar = findPolar(foil->name, polarName);
     if (!curPolar) {
@@ -696,18 +666,19 @@ OpPoint *QXDirect::SelectOpPoint(double value)
 
     if (value < OppFromComboLimit) {
         if (!(curOpp && curOpp->foilName == foil->name)) {
-            QComboBox *combo = mainFrame ? mainFrame->oppCombo : nullptr;
-            if (!combo || combo->count() == 0) {
+            QString text;
+            double key = 0.0;
+            if (!mainFrame || !mainFrame->ListedEntry(ModuleHost::ListBox::OpPoints, -1, text, key)) {
                 curOpp = nullptr;
             } else {
                 bool ok = false;
-                const double x = combo->currentText().trimmed().toDouble(&ok);
+                const double x = text.trimmed().toDouble(&ok);
                 curOpp = ok ? findOpp(x) : nullptr;
             }
         }
     } else {
+        // The point box follows the selection.
         curOpp = findOpp(value);
-        if (curOpp) fillOppCombo();
     }
 
     if (!polarView) BuildOppCurves();

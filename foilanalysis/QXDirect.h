@@ -169,8 +169,6 @@ public:
     double mach = 0.0, aSpec = 0.0, nCrit = 9.0, xTopTr = 1.0, xBotTr = 1.0; // new-polar defaults
     int type = 0;                 // default type of new polars
     Foil bufferFoil;              // working copy of the current foil for the geometry dialogs
-    Polar *curPolar = nullptr;
-    OpPoint *curOpp = nullptr;
 
     // Set by the main window once all modules exist: the project's lists, read here, and the
     // project, through which every change to them goes.
@@ -183,10 +181,16 @@ public:
     QGraph *czGraph = nullptr, *trGraph = nullptr, *userPolarGraph = nullptr;
     QGraph *curGraph = nullptr;   // graph under the last mouse press, may be null
     ModuleHost *mainFrame = nullptr; // the window the module works in, given at construction
+private:
+    SelectionLink m_selection{mainFrame};
+public:
+    // The current polar and operating point: the shared selection's.
+    Current<Polar> curPolar{m_selection};
+    Current<OpPoint> curOpp{m_selection};
     // The current foil, shared by the three foil modules: the host's; a module without a host
     // (tests, benchmarks) keeps its own. SetCurFoil only records it.
-    Foil *CurFoil() const { return m_curFoil.Get(mainFrame); }
-    void SetCurFoil(Foil *foil) { m_curFoil.Set(mainFrame, foil); }
+    Foil *CurFoil() const { return m_selection->foil(); }
+    void SetCurFoil(Foil *foil) { m_selection->set(foil); }
     // The window the module's dialogs belong to (none without a window).
     QWidget *dialogParent() const;
     QWidget *twoDWidget = nullptr;
@@ -373,10 +377,8 @@ public slots:
     void OnImportJavaFoilPolar();
 
 private:
-    CurrentFoilLink m_curFoil;
     Polar *findPolar(const QString &foilName, const QString &polarName) const;
     OpPoint *findOpp(double value) const;
     void setSaved(bool saved);
-    void fillOppCombo();
     QColor unusedOppColor() const;
 };

@@ -10,8 +10,6 @@
 #include <QDockWidget>
 #include <QMenu>
 #include <QRadioButton>
-#include <QMainWindow>
-#include <QStatusBar>
 #include <QToolButton>
 #include "foil/OpPoint.h"
 #include "foil/Polar.h"
@@ -148,17 +146,13 @@ void QXDirect::OnAnalyze()
     dlg->hide();
     delete dlg;
     // Points that gave nothing are never left unsaid.
-    if (pointsConverged < pointsRun) {
-        if (auto *window = qobject_cast<QMainWindow *>(mainFrame ? mainFrame->Window() : nullptr))
-            window->statusBar()->showMessage(
-                tr("%1 of %2 points converged").arg(pointsConverged).arg(pointsRun));
-    }
+    if (pointsConverged < pointsRun && mainFrame)
+        mainFrame->ShowStatusMessage(tr("%1 of %2 points converged").arg(pointsConverged).arg(pointsRun));
 
     initBL = !xfoil->blInitialized;
     initBLCheck->setChecked(initBL);
     curGraph = cpGraph;
     if (mainFrame) mainFrame->UpdateOppCombo();
-    fillOppCombo();
     SelectOpPoint(OppFromCombo);
     highlightOpp = savedHighlight;
     if (polarView) BuildPolarCurves();
@@ -292,7 +286,6 @@ void QXDirect::OnDelCurOpp()
             curOpp = nullptr;
             if (Project *project = projectOf(*this)) project->DeleteOpp(opp);
         }
-        fillOppCombo();
         SelectOpPoint(OppFromCombo);
         UpdateView();
     }
@@ -334,7 +327,6 @@ void QXDirect::OnResetCurPolar()
         else
             curPolar->ClearData();
     }
-    fillOppCombo();
     if (polarView) BuildPolarCurves();
     else BuildOppCurves();
     UpdateControls();

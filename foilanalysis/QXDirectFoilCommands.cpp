@@ -22,9 +22,7 @@
 #include "xfoil/XFoil.h"
 
 #include <QCoreApplication>
-#include <QMainWindow>
 #include <QMessageBox>
-#include <QStatusBar>
 
 #include <cmath>
 #include <functional>
@@ -49,8 +47,7 @@ struct StoredStyle
 
 void showStatus(QXDirect &xd, const QString &text)
 {
-    if (auto *window = qobject_cast<QMainWindow *>(xd.dialogParent()))
-        window->statusBar()->showMessage(text);
+    if (xd.mainFrame) xd.mainFrame->ShowStatusMessage(text);
 }
 
 // A new foil made from the working foil, in the style the command gives its results.

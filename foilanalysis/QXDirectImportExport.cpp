@@ -287,7 +287,7 @@ void QXDirect::OnExportCurXFoilResults()
     const int layout = TextExports::LayoutForPath(path); // not remembered
 
     const XFoil &s = *xfoil;
-    static double x[XFoil::IVX][3], hk[XFoil::IVX][3];
+    double x[XFoil::IVX][3] = {}, hk[XFoil::IVX][3] = {};
     int n1 = 0, n2 = 0;
     s.GetBLStationX(x, n1, n2);
     n1 = std::min(n1, XFoil::IVX - 1);

@@ -11,13 +11,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QKeyEvent>
-#include <QMainWindow>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
-#include <QStatusBar>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -159,14 +156,13 @@ void QXDirect::mouseMoveEvent(QMouseEvent *event)
         return;
     }
 
-    QMainWindow *window = mainFrame ? qobject_cast<QMainWindow *>(mainFrame->Window()) : nullptr;
-    if (!window) return;
+    if (!mainFrame) return;
     if (curGraph && curGraph->IsInDrawRect(point)) {
-        window->statusBar()->showMessage(QString("X = %1, Y = %2")
-                                             .arg(curGraph->ClientTox(point.x()), 0, 'g', 6)
-                                             .arg(curGraph->ClientToy(point.y()), 0, 'g', 6));
+        mainFrame->ShowStatusMessage(QString("X = %1, Y = %2")
+                                         .arg(curGraph->ClientTox(point.x()), 0, 'g', 6)
+                                         .arg(curGraph->ClientToy(point.y()), 0, 'g', 6));
     } else {
-        window->statusBar()->clearMessage();
+        mainFrame->ShowStatusMessage(QString());
     }
 }
 
@@ -403,15 +399,7 @@ void QXDirect::OnAnimateSingle()
     if (!opp || opp->polarName != curPolar->polarName || opp->foilName != foil->name) return;
 
     BuildOppCurves(opp);
-    curOpp = opp;
-    QComboBox *combo = mainFrame ? mainFrame->oppCombo : nullptr;
-    if (combo) {
-        const bool byRe = curPolar->polarType == Polar::FixedAngle;
-        const QString text = byRe ? QString("%1").arg(opp->reynolds, 8, 'f', 0)
-                                  : QString("%1").arg(opp->alpha, 8, 'f', 2);
-        const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (index >= 0) combo->setCurrentIndex(index);
-    }
+    curOpp = opp; // the point box follows
     UpdateView();
 }
 

@@ -702,9 +702,7 @@ void QXDirect::SetBLPlot(int variable)
         curves.append(curve);
     }
 
-    static double x[XFoil::IVX][3];
-    static double aux[XFoil::IVX][3];
-    for (auto &row : x) row[0] = row[1] = row[2] = 0.0;
+    double x[XFoil::IVX][3] = {}, aux[XFoil::IVX][3] = {};
     int n1 = 0, n2 = 0;
     const XFoil &s = *xfoil;
     s.GetBLStationX(x, n1, n2);

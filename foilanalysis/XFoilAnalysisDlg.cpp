@@ -265,7 +265,7 @@ void XFoilAnalysisDlg::Analyze()
 
     CancelButton->setText(tr("Cancel"));
     SkipButton->setEnabled(true);
-    Skip = Cancel = Finished = false;
+    Finished = false;
     m_Feedback->reset();
     m_CloseLogAfterRun = false;
     m_Running = true;
@@ -282,7 +282,6 @@ void XFoilAnalysisDlg::Analyze()
     Finished = true;
     CancelButton->setText(tr("Close"));
     SkipButton->setEnabled(false);
-    m_Feedback->reset();
     qApp->removeEventFilter(this);
     m_Running = false;
     if (m_CloseLogAfterRun)
@@ -440,7 +439,7 @@ bool XFoilAnalysisDlg::RunSequence(FoilAnalysisRunner::Variable variable, const 
             writeLog("   Solving BL system ...\n");
             return true;
         case FoilPointProgress::BeforeIteration:
-            if (state->skip)
+            if (feedback->isSkipped())
                 return false;
             writeLog(QString("   Iteration %1 ...\n").arg(iterations));
             return true;
@@ -462,8 +461,10 @@ bool XFoilAnalysisDlg::RunSequence(FoilAnalysisRunner::Variable variable, const 
         return goOn;
     };
 
+    ShowWarningsOnThreadOf(&context, *feedback);
     bool completed = false;
-    RunOnWorkerThreadShowingWarnings(&context, [&] { completed = runner.runSequence(variable, values); });
+    RunOnWorkerThread([&] { completed = runner.runSequence(variable, values); });
+    feedback->warningObserver = nullptr;
     if (guard)
         m_Run.reset();
     if (!guard) {
@@ -481,7 +482,7 @@ bool XFoilAnalysisDlg::RunSequence(FoilAnalysisRunner::Variable variable, const 
 
 bool XFoilAnalysisDlg::StartPoint(FoilAnalysisRunner::Variable variable, double value)
 {
-    if (Cancel)
+    if (m_Feedback->isCanceled())
         return false;
     switch (variable) {
     case FoilAnalysisRunner::Variable::Reynolds:
@@ -497,7 +498,7 @@ bool XFoilAnalysisDlg::StartPoint(FoilAnalysisRunner::Variable variable, double 
         UpdateOutput(tr("Cl = %1 ........ ").arg(value, 7, 'f', 2));
         break;
     }
-    SetSkip(false);
+    m_Feedback->clearSkip();
     return true;
 }
 
@@ -505,7 +506,7 @@ bool XFoilAnalysisDlg::RetryPoint()
 {
     WriteString("   Restarting from fresh boundary layers ...\n");
     UpdateOutput(tr("unconverged, restarting ........ "));
-    return !Skip;
+    return !m_Feedback->isSkipped();
 }
 
 void XFoilAnalysisDlg::ShowIteration(bool ok, double rms, double max)
@@ -529,7 +530,7 @@ bool XFoilAnalysisDlg::FinishPoint(const FoilPointResult &r)
                                    : r.failure + "\n";
         WriteString(tr("Invalid Analysis Settings") + "\n" + reason);
         UpdateOutput(tr("Invalid Analysis Settings") + "\n" + reason);
-        Cancel = true;
+        m_Feedback->cancel();
         return false;
     }
     if (r.skipped) {
@@ -548,7 +549,7 @@ bool XFoilAnalysisDlg::FinishPoint(const FoilPointResult &r)
     ResetCurves();
     Iterations = 0;
     AddOpPoint();
-    return guard && !Cancel;
+    return guard && !m_Feedback->isCanceled();
 }
 
 void XFoilAnalysisDlg::AddOpPoint()
@@ -558,35 +559,25 @@ void XFoilAnalysisDlg::AddOpPoint()
     ResidualGraph.ResetYLimits();
 }
 
-void XFoilAnalysisDlg::SetSkip(bool skip)
-{
-    Skip = skip;
-    if (m_Run)
-        m_Run->skip = skip;
-}
-
 void XFoilAnalysisDlg::OnSkipPoint()
 {
-    SetSkip(true);
+    m_Feedback->skip();
 }
 
 void XFoilAnalysisDlg::OnCancelAnalysis()
 {
-    SetSkip(true);
-    Cancel = true;
-    if (m_Running)
-        m_Feedback->cancel();
+    m_Feedback->skip();
+    m_Feedback->cancel();
     if (Finished)
         reject();
 }
 
 void XFoilAnalysisDlg::EndAndCloseLog()
 {
-    SetSkip(true);
-    Cancel = true;
+    m_Feedback->skip();
+    m_Feedback->cancel();
     if (m_Running) {
         // The worker may be writing the log: it goes once the run has ended.
-        m_Feedback->cancel();
         m_CloseLogAfterRun = true;
         if (m_Run)
             m_Run->logClosed = true;

@@ -15,7 +15,7 @@
 // excepted), and closing another window cancels the run instead. Everything the worker reports
 // is shown, and every point handed over, on the dialog's thread: the start and end of a point
 // and the engine's warnings while the worker waits, the residuals queued. Between iterations the
-// worker goes on by itself, reading Skip through its own copy.
+// worker goes on by itself, reading the skip request from the run's feedback.
 
 #include "core/TaskFeedback.h"
 #include "graph/QGraph.h"
@@ -83,9 +83,9 @@ public:
 
     // True while this dialog runs a sequence.
     bool IsRunning() const { return m_Running; }
-    // The run's cancel flag, which the solver polls, and its progress: one step for each
-    // iteration and each finished point, taken on the worker's thread once what the step shows
-    // has been sent to the dialog.
+    // The run's cancel flag, which the solver polls, its skip request and its progress: one step
+    // for each iteration and each finished point, taken on the worker's thread once what the step
+    // shows has been sent to the dialog. The flags keep the run's outcome until the next run.
     TaskFeedback &Feedback() const { return *m_Feedback; }
 
     GraphWidget *GraphView;
@@ -95,8 +95,6 @@ public:
     bool AlphaSpec = true;   // angles (true) or lift coefficients
     bool FixedAlpha = false; // fixed-angle polar: the sequence is of Reynolds numbers
     bool Sequence = false;   // whole range, else its first value only
-    bool Skip = false;
-    bool Cancel = false;
     bool Finished = false;
     bool AutoInitBL = true;
     int Iterations = 0;
@@ -150,7 +148,6 @@ private:
     // by the run too, which may outlive the dialog.
     struct RunState
     {
-        std::atomic<bool> skip{false};
         std::atomic<bool> logClosed{false};
         struct Residual
         {
@@ -162,8 +159,6 @@ private:
         bool drainPending = false;
     };
     std::shared_ptr<RunState> m_Run;
-    // Skip, and the worker's copy of it.
-    void SetSkip(bool skip);
     // Held by the run too: the worker may outlive the dialog by a few checks of the flag.
     std::shared_ptr<TaskFeedback> m_Feedback = std::make_shared<TaskFeedback>();
     static QSize s_FrameSize; // with WindowPos

@@ -6,6 +6,7 @@
 
 #include "core/MathConstants.h"
 #include "core/Units.h"
+#include "core/TaskFeedback.h"
 #include "core/WarningSink.h"
 #include "foil/Foil.h"
 #include "graph/CCurve.h"
@@ -1194,9 +1195,10 @@ void QXInverse::OnExtractFoil()
         }
         probe->bufferCount = chosen->n;
         // The probe's own complaints would only repeat the one message below.
-        const WarningSink::Handler previous = WarningSink::setHandler({});
+        TaskFeedback quiet;
+        quiet.warningObserver = [](const QString &, const QString &) {};
+        probe->feedback = &quiet;
         preparable = probe->PrepareBufferFoil() && probe->nodeCount >= 3;
-        WarningSink::setHandler(previous);
     }
     if (!preparable) {
         WarningSink::warn(tr("Warning"), tr("Unrecognized foil format"));

@@ -66,8 +66,8 @@ public:
     ModuleHost *mainFrame = nullptr;
     // The current foil, shared by the three foil modules: the host's; a module without a host
     // (tests, benchmarks) keeps its own. SetCurFoil only records it.
-    Foil *CurFoil() const { return m_curFoil.Get(mainFrame); }
-    void SetCurFoil(Foil *foil) { m_curFoil.Set(mainFrame, foil); }
+    Foil *CurFoil() const { return m_selection->foil(); }
+    void SetCurFoil(Foil *foil) { m_selection->set(foil); }
     // Set by the main window once all modules exist.
     XFoil *xfoil = nullptr;
     QWidget *twoDWidget = nullptr;
@@ -208,7 +208,7 @@ public slots:
     void OnZoomY();
 
 private:
-    CurrentFoilLink m_curFoil;
+    SelectionLink m_selection{mainFrame};
     void SetupLayout();
     void Connect();
     QTextEdit *activeMessage() const;

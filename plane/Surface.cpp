@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 constexpr double kPi = 3.14159265358979;
@@ -400,18 +401,19 @@ void Surface::Mirror(const Surface &other)
 
 void Surface::ComputeSidePoints(const Body *body, double dx, double dz)
 {
-    // Root surfaces are cut by a copy of the body placed in the plane; the caller's body stays
-    // as it is. The copy takes the degrees and edge weights too, so that the cut lies on the
-    // skin the user sees.
-    static Body *const placed = new Body; // lives as long as the program
-    if (body) {
+    const bool cut = body && isRoot && (isLeft || isRight);
+    // Root surfaces are cut by a copy of the body placed in the plane, made here so that the
+    // caller's body stays as it is and surfaces may be built on several threads at once. The copy
+    // takes the degrees and edge weights too, so that the cut lies on the skin the user sees.
+    std::unique_ptr<Body> placed;
+    if (cut) {
+        placed = std::make_unique<Body>();
         placed->splineSurface.uDegree = body->splineSurface.uDegree;
         placed->splineSurface.vDegree = body->splineSurface.vDegree;
         placed->SetEdgeWeight(body->splineSurface.uEdgeWeight, body->splineSurface.vEdgeWeight);
         placed->CopyFrom(body);
         placed->Translate(dx, 0.0, dz, false, 0);
     }
-    const bool cut = body && isRoot && (isLeft || isRight);
     // Every call starts again from the surface before any cut.
     if (bodyCut) joinNext = joinNextUncut;
     joinNextUncut = joinNext;

@@ -35,14 +35,12 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDockWidget>
 #include <QMenu>
 #include <QRadioButton>
 #include <QToolButton>
 
 #include <QAction>
 #include <QContextMenuEvent>
-#include <QDockWidget>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QOpenGLContext>
@@ -254,10 +252,9 @@ bool QVentrix::GLContextMenu(ThreeDWidget *view3d, QContextMenuEvent *event)
 
 void QVentrix::OnGL3DScale()
 {
-    ModuleHost *pFrame = mainFrame;
-    if (!pFrame || !pFrame->scalesDock) return;
-    pFrame->scalesDock->setVisible(!pFrame->scalesDock->isVisible());
-    if (w3DScalesAct) w3DScalesAct->setChecked(pFrame->scalesDock->isVisible());
+    if (!mainFrame) return;
+    mainFrame->ShowPanel(ModuleHost::Panel::Scales3d, !mainFrame->PanelShown(ModuleHost::Panel::Scales3d));
+    if (w3DScalesAct) w3DScalesAct->setChecked(mainFrame->PanelShown(ModuleHost::Panel::Scales3d));
 }
 
 // Side panel toggles: the field follows its box and the 3-D view repaints.

@@ -3,6 +3,7 @@
 // 3-D view. It owns its actions, menus and tool-bar buttons, which the window shows; the window
 // routes the views' events to it.
 
+#include "widgets/ModuleHost.h"
 #include "widgets/ModuleUi.h"
 #include "view3d/ArcBall.h"
 #include "view3d/DisplayLists.h"
@@ -150,15 +151,25 @@ public:
     int stabView = TimeResponse; // iWStabView
     bool arcball = false;
     bool layoutDone = false;
+    // The window's share of the view state: the arc-ball drawn while the 3-D view is dragged,
+    // and the graphs laid out anew at the next paint.
+    void ShowArcball(bool shown) { arcball = shown; }
+    void InvalidateLayout() { layoutDone = false; }
     bool streamlines = false;
     QGraph *curGraph = nullptr;
     QPoint lastPoint;            // last mouse position in the 2-D view
 
-    Plane *curPlane = nullptr;
-    Wing *curWing = nullptr;
-    WPolar *curWPolar = nullptr;
-    WOpp *curWOpp = nullptr;
-    PlaneOpp *curPOpp = nullptr;
+private:
+    SelectionLink m_selection{mainFrame};
+
+public:
+    // The current object (a plane, with curWing its main wing; or a lone wing), its polar and
+    // point: the shared selection's.
+    Current<Plane> curPlane{m_selection};
+    Current<Wing> curWing{m_selection};
+    Current<WPolar> curWPolar{m_selection};
+    Current<WOpp> curWOpp{m_selection};
+    Current<PlaneOpp> curPOpp{m_selection};
     Body *curBody = nullptr;
     Wing *planeWings[4] = {nullptr, nullptr, nullptr, nullptr};
     GLStaleFlags stale; // display lists of the 3-D view that the next paint rebuilds

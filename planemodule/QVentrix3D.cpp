@@ -32,7 +32,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDockWidget>
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QImage>
@@ -742,7 +741,8 @@ bool QVentrix::runFlow(bool streamlines, FlowResult &result)
         return V + Vector3d(qInf, 0.0, 0.0);
     };
 
-    ProgressDlg dlg(this);
+    TaskFeedback &feedback = flowFeedback;
+    ProgressDlg dlg(feedback, this);
     dlg.setWindowTitle(streamlines ? tr("Streamlines calculation") : tr("Surface velocities"));
     dlg.SetRange(0, panelCount);
     dlg.SetValue(0);
@@ -750,12 +750,8 @@ bool QVentrix::runFlow(bool streamlines, FlowResult &result)
     dlg.setWindowModality(Qt::ApplicationModal);
     dlg.show();
 
-    TaskFeedback &feedback = flowFeedback;
     feedback.reset();
     feedback.setProgressMaximum(panelCount);
-    connect(&dlg, &QDialog::rejected, &dlg, [&dlg, &feedback] {
-        if (dlg.IsCancelled()) feedback.cancel();
-    });
     QTimer progress;
     connect(&progress, &QTimer::timeout, &dlg, [&dlg, &feedback] { dlg.SetValue(int(feedback.progress())); });
     progress.start(50);

@@ -309,7 +309,6 @@ void QVentrix::LaunchPanelAnalysis(double min, double max, double delta, bool se
     sweep.lengthFactor = mainFrame ? mainFrame->mtoUnit : 1.0;
     if (mainFrame) GetLengthUnitLabel(sweep.lengthUnitLabel, mainFrame->lengthUnit);
     sweep.pointSink = [this](int i, double alpha, double V) { StorePanelPoint(i, alpha, V); };
-    sweep.warningBox = [](const QString &text) { warn(text); };
     // A run that cannot give a sound answer is refused before the dialog opens.
     if (const QString refusal = sweep.Refusal(); !refusal.isEmpty()) {
         warn(refusal);
@@ -332,9 +331,8 @@ void QVentrix::LaunchPanelAnalysis(double min, double max, double delta, bool se
             run.lengthUnit = mainFrame->lengthUnit;
             run.speedUnit = mainFrame->speedUnit;
         }
-        // The run goes on the window's worker thread: its point and box come to this thread.
+        // The run goes on the window's worker thread: its point comes to this thread.
         PanelAnalysisDlg *window = pPanelDlg;
-        run.warningBox = [window](const QString &text) { CallOnThreadOf(window, [&] { warn(text); }); };
         run.onPoint = [this, &run, window](double) {
             CallOnThreadOf(window, [&] { StorePanelPoint(0, run.alphaEq, run.u0); });
         };

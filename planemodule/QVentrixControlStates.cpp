@@ -13,7 +13,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QDockWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QSlider>
@@ -62,7 +61,7 @@ void QVentrix::UpdateControls()
     }
 
     const bool stabilityPolar = curWPolar && curWPolar->polarType == WPolar::Stability;
-    if (pFrame->stabDock) pFrame->stabDock->setVisible(view == StabilityView || (view == View3D && stabilityPolar));
+    pFrame->ShowPanel(ModuleHost::Panel::Stability, view == StabilityView || (view == View3D && stabilityPolar));
 
     // Views.
     check(wOppViewAct, view == OppView);
@@ -131,7 +130,7 @@ void QVentrix::UpdateControls()
     enable(wCurOppMenu, curWOpp != nullptr);
 
     check(wHighlightWOppAct, HighlightOpp);
-    check(w3DScalesAct, pFrame->scalesDock && pFrame->scalesDock->isVisible());
+    check(w3DScalesAct, pFrame->PanelShown(ModuleHost::Panel::Scales3d));
 }
 
 void QVentrix::UpdatePanelControls()

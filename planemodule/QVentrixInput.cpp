@@ -17,7 +17,6 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QDockWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -193,8 +192,8 @@ void QVentrix::keyPressEvent(QKeyEvent *event)
         if (curGraph) curGraph->DeselectPoint();
         // One window at a time: the light dialog, then the scales dock.
         if (pGLLightDlg && pGLLightDlg->isVisible()) pGLLightDlg->hide();
-        else if (mainFrame && mainFrame->scalesDock && mainFrame->scalesDock->isVisible()) {
-            mainFrame->scalesDock->hide();
+        else if (mainFrame && mainFrame->PanelShown(ModuleHost::Panel::Scales3d)) {
+            mainFrame->ShowPanel(ModuleHost::Panel::Scales3d, false);
             if (w3DScalesAct) w3DScalesAct->setChecked(false);
         }
         RefreshView();
@@ -552,8 +551,8 @@ void QVentrix::On3DView()
         UpdateControls();
         if (mainFrame) mainFrame->SelectCentralPage();
     }
-    if (mainFrame && mainFrame->stabDock && curWPolar && curWPolar->polarType == WPolar::Stability)
-        mainFrame->stabDock->show();
+    if (mainFrame && curWPolar && curWPolar->polarType == WPolar::Stability)
+        mainFrame->ShowPanel(ModuleHost::Panel::Stability, true);
     RefreshView();
 }
 

@@ -113,7 +113,7 @@ void QVentrix::EditCurrentPlane()
     if (pPlaneDlg->m_bDescriptionChanged) {
         const auto describe = [&copy](Plane &p) { p.PlaneDescription = copy->PlaneDescription; };
         if (project)
-            project->Edit(curPlane, describe);
+            project->Edit(static_cast<Plane *>(curPlane), describe);
         else
             describe(*curPlane);
     }

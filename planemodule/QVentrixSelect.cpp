@@ -16,7 +16,6 @@
 #include "widgets/ModuleHost.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -340,13 +339,11 @@ bool QVentrix::SelectWOpp(bool keepCurrent, double value)
 
 double QVentrix::FirstListedKey() const
 {
-    // The point box's first entry, made current; its exact key rides on the entry.
-    QComboBox *box = mainFrame ? mainFrame->woppCombo : nullptr;
-    if (!box || box->count() == 0) return std::nan("");
-    box->setCurrentIndex(0);
-    bool ok = false;
-    const double key = box->itemData(0).toDouble(&ok);
-    return ok ? key : std::nan("");
+    // The point box's first entry; its exact key rides on the entry. The box shows the point
+    // once it is made current.
+    QString text;
+    double key = 0.0;
+    return mainFrame && mainFrame->ListedEntry(ModuleHost::ListBox::WOpps, 0, text, key) ? key : std::nan("");
 }
 
 void QVentrix::RebuildPointViews(bool planePoint)

@@ -17,9 +17,9 @@
 #include "widgets/FloatEdit.h"
 #include "widgets/ModuleHost.h"
 
+#include <QComboBox>
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -468,17 +468,6 @@ void QVentrix::OnAnimateWOppSingle()
         stale.bResetglWake = stale.bResetglLegend = true;
     }
     RefreshView();
-
-    if (mainFrame && mainFrame->woppCombo) {
-        const double value = curWPolar->polarType == WPolar::FixedAngle ? curWOpp->QInf : curWOpp->Alpha;
-        const QString text = QString("%1").arg(value, 8, 'f', 2);
-        QComboBox *combo = mainFrame->woppCombo;
-        for (int i = 0; i < combo->count(); ++i)
-            if (combo->itemText(i) == text) {
-                combo->setCurrentIndex(i); // the user-choice handler listens to activated() only
-                break;
-            }
-    }
 }
 
 void QVentrix::StopAnimations()

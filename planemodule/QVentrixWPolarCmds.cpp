@@ -18,7 +18,6 @@
 #include "widgets/ModuleHost.h"
 #include "widgets/RenameDlg.h"
 
-#include <QComboBox>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -270,15 +269,10 @@ void QVentrix::OnDeleteCurWOpp()
         boxBatch.End();
         // The point box's first entry becomes the current point.
         SelectWOpp(true, 0.0);
-        if (!curPlane && mainFrame && mainFrame->woppCombo) {
-            QComboBox *box = mainFrame->woppCombo;
-            if (box->count()) {
-                bool ok = false;
-                const double key = box->itemData(0).toDouble(&ok);
-                curWOpp = ok ? FindWOpp(key) : nullptr;
-            } else {
-                curWOpp = nullptr;
-            }
+        QString text;
+        double key = 0.0;
+        if (!curPlane && mainFrame && mainFrame->ListedEntry(ModuleHost::ListBox::WOpps, 0, text, key)) {
+            curWOpp = FindWOpp(key);
             pWOpp4[0] = curWOpp;
         }
         // The point was chosen from the refreshed box: the box shows it.

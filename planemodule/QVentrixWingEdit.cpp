@@ -128,7 +128,7 @@ void QVentrix::OnEditUFO()
     // project has no wing to edit.
     if (!project) return;
     if (pGL3dWingDlg->m_bDescriptionChanged)
-        project->Edit(curWing, [&copy](Wing &w) { w.description = copy.description; });
+        project->Edit(static_cast<Wing *>(curWing), [&copy](Wing &w) { w.description = copy.description; });
     if (pGL3dWingDlg->m_bChanged) {
         const int answer =
             hasResults ? AskModification(tr("The modification will erase all results associated to this Wing.\nContinue ?"))
@@ -156,7 +156,7 @@ void QVentrix::OnEditUFO()
         if (mainFrame) mainFrame->DeleteWing(curWing, true);
         RebuildByView();
     }
-    if (curWing->color != copy.color) project->Edit(curWing, [&copy](Wing &w) { w.color = copy.color; });
+    if (curWing->color != copy.color) project->Edit(static_cast<Wing *>(curWing), [&copy](Wing &w) { w.color = copy.color; });
     stale.setAll();
     SelectUFO(curWing->name);
     if (mainFrame) mainFrame->UpdateUFOCombo();

@@ -6,7 +6,6 @@
 #include "widgets/ModuleHost.h"
 
 #include <QCheckBox>
-#include <QDockWidget>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -246,7 +245,8 @@ void GL3DScales::showEvent(QShowEvent *event)
 void GL3DScales::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
-        if (host && host->scalesDock) host->scalesDock->hide();
+        // In the window the panel is a dock: the dock goes, not only its contents.
+        if (host && host->PanelShown(ModuleHost::Panel::Scales3d)) host->ShowPanel(ModuleHost::Panel::Scales3d, false);
         else hide();
         event->accept();
         return;

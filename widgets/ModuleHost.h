@@ -7,11 +7,13 @@
 // itself, so that the window depends on the modules and not the reverse.
 
 #include "core/OutputSettings.h"
+#include "project/Selection.h"
 
 #include <QColor>
 #include <QFont>
 #include <QList>
 #include <QPoint>
+
 
 class Foil;
 class Plane;
@@ -19,12 +21,10 @@ class Polar;
 class Project;
 class Wing;
 class QGraph;
-class QComboBox;
-class QDockWidget;
 class QWidget;
 class QString;
 
-class ModuleHost : public OutputSettings
+class ModuleHost : public OutputSettings, public SelectionSource
 {
 public:
     virtual ~ModuleHost() = default;
@@ -86,10 +86,12 @@ public:
     virtual void AddFoil(Foil *foil);
     virtual void RenameFoil(Foil *) {}
     virtual Foil *GetFoil(const QString &name) const;
+    // The current objects the window and every module share; the boxes follow its changes.
+    Selection &selection() const override { return m_selection; }
     // The current foil, shared by the three foil modules. SetCurFoil only records it;
     // SetCurrentFoil makes it current in the modules as well (the window selects it in each).
-    virtual Foil *CurFoil() const { return curFoil; }
-    virtual void SetCurFoil(Foil *foil) { curFoil = foil; }
+    Foil *CurFoil() const { return m_selection.foil(); }
+    void SetCurFoil(Foil *foil) { curFoil = foil; }
     virtual void SetCurrentFoil(Foil *foil) { SetCurFoil(foil); }
     // Opens the log file with the desktop's viewer, where there is one.
     virtual void OnLogFile() {}
@@ -100,6 +102,16 @@ public:
     // A lone wing's deletion (as DeletePlane) and a status-bar message.
     virtual void DeleteWing(Wing *, bool = false) {}
     virtual void ShowStatusMessage(const QString &) {}
+    // The window's side panels that the wing and plane module shows and hides: the 3-D scales
+    // and the stability controls. None without a window.
+    enum class Panel { Scales3d, Stability };
+    virtual bool PanelShown(Panel) const { return false; }
+    virtual void ShowPanel(Panel, bool) {}
+    // What the window's polar and point boxes list, for the commands that take the entry the
+    // user sees: the entry at index (-1, the current one) as its text and the key it stands
+    // for. False when there is no such entry, and always without a window.
+    enum class ListBox { Polars, OpPoints, WOpps };
+    virtual bool ListedEntry(ListBox, int /*index*/, QString & /*text*/, double & /*key*/) const { return false; }
 
     QList<QColor> colorList;
     QFont textFont;
@@ -112,15 +124,9 @@ public:
     // The display units, version label and export format are the OutputSettings base's: the
     // window hands this one set to the data classes' text outputs and to the dialogs.
 
-    // The wing and plane module shows and hides the 3-D scales and stability docks.
-    QDockWidget *scalesDock = nullptr;
-    QDockWidget *stabDock = nullptr;
-
-    // The window's point and polar selection boxes, which the modules read and refill.
-    QComboBox *polarCombo = nullptr, *oppCombo = nullptr, *woppCombo = nullptr;
-
 protected:
-    Foil *curFoil = nullptr;
+    mutable Selection m_selection;
+    Current<Foil> curFoil{*this};
 };
 
 // The host's project; none without a host or with a stand-in that has none.
@@ -129,20 +135,16 @@ inline Project *ProjectOf(ModuleHost *host)
     return host ? host->GetProject() : nullptr;
 }
 
-// A foil module's current foil: its host's, or the module's own when it runs without a host
-// (tests, benchmarks).
-class CurrentFoilLink
+// A module's current objects: its host's, or the module's own while it has no host (tests,
+// benchmarks). It follows the module's host pointer, which a test may set after construction.
+class SelectionLink : public SelectionSource
 {
 public:
-    Foil *Get(const ModuleHost *host) const { return host ? host->CurFoil() : m_own; }
-    void Set(ModuleHost *host, Foil *foil)
-    {
-        if (host)
-            host->SetCurFoil(foil);
-        else
-            m_own = foil;
-    }
+    explicit SelectionLink(ModuleHost *const &host) : m_host(host) {}
+    Selection &selection() const override { return m_host ? m_host->selection() : m_own; }
+    Selection *operator->() const { return &selection(); }
 
 private:
-    Foil *m_own = nullptr;
+    ModuleHost *const &m_host;
+    mutable Selection m_own;
 };

@@ -1,12 +1,13 @@
 #include "widgets/ProgressDlg.h"
+#include "core/TaskFeedback.h"
 
 #include <QHBoxLayout>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-ProgressDlg::ProgressDlg(QWidget *parent)
-    : QDialog(parent)
+ProgressDlg::ProgressDlg(TaskFeedback &feedback, QWidget *parent)
+    : QDialog(parent), m_Feedback(feedback)
 {
     setWindowTitle(tr("Progress"));
     m_pctrlProgress = new QProgressBar;
@@ -47,6 +48,6 @@ void ProgressDlg::SetValue(int value)
 
 void ProgressDlg::OnCancel()
 {
-    m_bCancelled = true;
+    m_Feedback.cancel();
     reject();
 }

@@ -1,27 +1,29 @@
 #pragma once
-// Progress of a long computation in the GUI thread, with a Cancel button. The computation polls
-// IsCancelled between steps; Cancel can act only while the computation lets the event loop run.
+// Progress of a long computation, with a Cancel button that cancels the computation's feedback,
+// which the computation polls; Cancel can act only while the GUI thread turns its event loop (the
+// computation on a worker). Closing the window by Escape only hides it.
 
 #include <QDialog>
 
 class QProgressBar;
+class TaskFeedback;
 
 class ProgressDlg : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit ProgressDlg(QWidget *parent = nullptr);
+    // feedback outlives the dialog.
+    explicit ProgressDlg(TaskFeedback &feedback, QWidget *parent = nullptr);
 
     void SetRange(int minimum, int maximum);
     void SetValue(int value);
-    bool IsCancelled() const { return m_bCancelled; }
 
 public slots:
     void OnCancel();
 
 private:
     int m_Min = 0, m_Max = 100;
-    bool m_bCancelled = false; // set once, never cleared: a new computation takes a new dialog
+    TaskFeedback &m_Feedback;
     QProgressBar *m_pctrlProgress;
 };

@@ -1,5 +1,6 @@
 #include "widgets/WorkerRun.h"
 
+#include "core/TaskFeedback.h"
 #include "core/ThreadHandoff.h"
 #include "core/WarningSink.h"
 
@@ -9,7 +10,6 @@
 #include <QObject>
 #include <QThread>
 
-#include <atomic>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -65,30 +65,11 @@ void RunOnWorkerThread(const std::function<void()> &work)
     ThreadHandoff::Acquire(&work);
 }
 
-void RunOnWorkerThreadShowingWarnings(QObject *context, const std::function<void()> &work)
+void ShowWarningsOnThreadOf(QObject *context, TaskFeedback &feedback)
 {
-    // Shared with the handler: a copy of it taken by another thread may be called after the run.
-    const auto worker = std::make_shared<std::atomic<QThread *>>(nullptr);
-    // Taken out first, so that the forwarding handler holds its own copy of it.
-    const WarningSink::Handler previous = WarningSink::setHandler({});
-    WarningSink::setHandler([worker, context, previous](const QString &title, const QString &text, bool guiThread) {
-        if (!previous)
-            return;
-        if (QThread::currentThread() != worker->load()) {
-            previous(title, text, guiThread);
-            return;
-        }
-        CallOnThreadOf(context, [&] {
-            const QCoreApplication *app = QCoreApplication::instance();
-            previous(title, text, app && QThread::currentThread() == app->thread());
-        });
-    });
-    RunOnWorkerThread([&] {
-        worker->store(QThread::currentThread());
-        work();
-        worker->store(nullptr);
-    });
-    WarningSink::setHandler(previous);
+    feedback.warningObserver = [context](const QString &title, const QString &text) {
+        CallOnThreadOf(context, [&] { WarningSink::warn(title, text); });
+    };
 }
 
 void CallOnThreadOf(QObject *context, const std::function<void()> &fn)

@@ -7,15 +7,17 @@
 #include <functional>
 
 class QObject;
+class TaskFeedback;
 
 // Runs work on a new thread and returns once it has returned and everything it posted to the
 // calling thread has been delivered.
 void RunOnWorkerThread(const std::function<void()> &work);
 
-// As RunOnWorkerThread; the warnings that work raises are handed to the warning handler on the
-// thread of `context` while work waits, as they would be had work run there: the program shows
-// them in a message box, where a worker's warning would only be logged.
-void RunOnWorkerThreadShowingWarnings(QObject *context, const std::function<void()> &work);
+// Sets the feedback's warning observer so that a run's warnings, raised on the worker, reach the
+// program's warning outlet on the thread of `context` while the worker waits, as they would had
+// the run gone on there: the program shows them in a message box, where a worker's warning would
+// only be logged. The caller clears the observer once the run has ended.
+void ShowWarningsOnThreadOf(QObject *context, TaskFeedback &feedback);
 
 // Runs fn on the thread of `context` and waits for it (at once when already there): for what
 // reads the run's state (a point to store) or asks the user (a warning box).

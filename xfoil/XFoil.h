@@ -268,7 +268,8 @@ public:
     // Logging
     QIODevice *logFile = nullptr; // not owned
     bool fullReport = false;
-    // The run's cancel flag, polled between the stations of a march (none: not cancellable).
+    // The run's feedback: its cancel flag is polled between the stations of a march, and the
+    // solver's warnings go to it (none: not cancellable, warnings to the program's outlet).
     const TaskFeedback *feedback = nullptr;
 
 private:

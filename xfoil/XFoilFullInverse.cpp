@@ -3,7 +3,7 @@
 #include "xfoil/XFoil.h"
 #include "core/MathConstants.h"
 
-#include "core/WarningSink.h"
+#include "core/TaskFeedback.h"
 
 #include <QCoreApplication>
 
@@ -38,9 +38,9 @@ struct KarmanTsien
     }
 };
 
-void warnBox(const QString &text)
+void warnBox(const TaskFeedback *feedback, const QString &text)
 {
-    WarningSink::warn(QCoreApplication::translate("QXDirect", "Warning"), text);
+    TaskFeedback::Warn(feedback, QCoreApplication::translate("QXDirect", "Warning"), text);
 }
 
 } // namespace
@@ -105,7 +105,8 @@ bool XFoil::qccalc(int type, double &alphaInOut, double &clInOut, double &cmOut,
         if (std::fabs(dalpha) < 5.0e-7)
             return true;
     }
-    warnBox(QCoreApplication::translate("QXDirect", "qccalc: cl convergence failed.  dalpha =%1").arg(dalpha, 0, 'f', 4));
+    warnBox(feedback,
+            QCoreApplication::translate("QXDirect", "qccalc: cl convergence failed.  dalpha =%1").arg(dalpha, 0, 'f', 4));
     return false;
 }
 
@@ -267,7 +268,7 @@ bool XFoil::GenerateMapping()
         TargetSpeedFromMapping();
         return true;
     }
-    warnBox(QCoreApplication::translate("QXDirect", "TE gap,chord did not converge"));
+    warnBox(feedback, QCoreApplication::translate("QXDirect", "TE gap,chord did not converge"));
     return false;
 }
 

@@ -2,7 +2,7 @@
 // pressures, force and moment integration, hinge moment and minimum Cp.
 #include "xfoil/XFoil.h"
 
-#include "core/WarningSink.h"
+#include "core/TaskFeedback.h"
 
 #include <QCoreApplication>
 
@@ -40,7 +40,7 @@ bool XFoil::CpCalc(int count, const double q[], double qinf, double mach, double
         const QString text =
             QCoreApplication::translate("QXDirect", "CpCalc: local speed too larger\n Compressibility corrections invalid") + "\n";
         WriteLog(text, true);
-        WarningSink::warn(QCoreApplication::translate("QXDirect", "Warning"), text);
+        TaskFeedback::Warn(feedback, QCoreApplication::translate("QXDirect", "Warning"), text);
         return false;
     }
     return true;

@@ -4,7 +4,7 @@
 #include "xfoil/XFoil.h"
 #include "core/MathConstants.h"
 
-#include "core/WarningSink.h"
+#include "core/TaskFeedback.h"
 
 #include <QCoreApplication>
 
@@ -28,10 +28,10 @@ inline void put(double a[2], Cx v)
     a[1] = v.imag();
 }
 
-void warnBox(const char *text)
+void warnBox(const TaskFeedback *feedback, const char *text)
 {
-    WarningSink::warn(QCoreApplication::translate("QXDirect", "Warning"),
-                      QCoreApplication::translate("QXDirect", text));
+    TaskFeedback::Warn(feedback, QCoreApplication::translate("QXDirect", "Warning"),
+                       QCoreApplication::translate("QXDirect", text));
 }
 
 // dz/dw at circle angle w for the speed function value f and trailing-edge parameter e.
@@ -48,7 +48,7 @@ Cx mappingDerivative(double w, Cx f, double e)
 bool XFoil::eiwset(int n)
 {
     if (n > ICX) {
-        warnBox("eiwset: Array overflow. Increase ICX.");
+        warnBox(feedback, "eiwset: Array overflow. Increase ICX.");
         return false;
     }
     // The end extrapolations of the speed function need four points.
@@ -103,7 +103,7 @@ bool XFoil::CNCALC(const double q[], bool symmetric)
 {
     const int n = circleCount;
     if (n > ICX) {
-        warnBox("CNCALC: array overflow.");
+        warnBox(feedback, "CNCALC: array overflow.");
         return false;
     }
     if (n < 5)
@@ -237,7 +237,7 @@ void XFoil::zlefind(double zle[2], const double z[][2], const double w[], int n,
         }
     }
     if (!converged || !std::isfinite(wl)) {
-        warnBox("zlefind: le location failed.");
+        warnBox(feedback, "zlefind: le location failed.");
         wl = w[ic];
     }
     zle[0] = SplineEval(wl, xw, xwp, ww, nw);

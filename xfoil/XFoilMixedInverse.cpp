@@ -2,7 +2,7 @@
 // its inviscid surface speed matches the target, the rest of the contour keeping its shape.
 #include "xfoil/XFoil.h"
 
-#include "core/WarningSink.h"
+#include "core/TaskFeedback.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -379,9 +379,9 @@ bool XFoil::ExecuteMixedInverse()
         if (foilSpeed[i] >= 0.0 && foilSpeed[i + 1] < 0.0)
             stagnation = i;
     if (stagnation > 0) {
-        WarningSink::warn(QCoreApplication::translate("QXDirect", "Warning"),
-                          QCoreApplication::translate("QXDirect",
-                                                      "Target segment cannot include\nstagnation point in mixed-inverse"));
+        TaskFeedback::Warn(feedback, QCoreApplication::translate("QXDirect", "Warning"),
+                           QCoreApplication::translate("QXDirect",
+                                                       "Target segment cannot include\nstagnation point in mixed-inverse"));
         return false;
     }
 

@@ -2,7 +2,7 @@
 // blending of two contours, corner refinement, and the two contour clean-up helpers.
 #include "xfoil/XFoil.h"
 
-#include "core/WarningSink.h"
+#include "core/TaskFeedback.h"
 
 #include <QCoreApplication>
 #include <QIODevice>
@@ -279,7 +279,7 @@ bool XFoil::MoveThicknessCamberMax(double xCamber, double xThickness)
         QString text = QCoreApplication::translate("QXDirect", "Warning: High does not work well on rotated foils\n");
         text += QCoreApplication::translate("QXDirect", "Current chordline angle: %1\nproceeding anyway...")
                     .arg(angle, 5, 'f', 2);
-        WarningSink::warn(QCoreApplication::translate("QXDirect", "Warning"), text);
+        TaskFeedback::Warn(feedback, QCoreApplication::translate("QXDirect", "Warning"), text);
     }
 
     double sl = 0.0;
@@ -604,8 +604,11 @@ bool XFoil::ApplyBufferModification(const QString &name, const QList<double> &va
         AddCornerPoints(values.size() > 3 && values[3] == 1.0 ? 1 : 2, v0, v1, v2);
         ok = bufferCount >= before; // adding nothing is a valid outcome, but one the user is told of
         if (bufferCount == before)
-            WarningSink::warn(QString(), QString("refine: no corner sharper than %1° between x = %2 and %3: no point added")
-                                             .arg(v0).arg(v1).arg(v2));
+            TaskFeedback::Warn(feedback, QString(),
+                               QString("refine: no corner sharper than %1° between x = %2 and %3: no point added")
+                                   .arg(v0)
+                                   .arg(v1)
+                                   .arg(v2));
     } else if (name == "flap") {
         xHingeBuffer = v0 / 100.0;
         yHingeBuffer = v1 / 100.0;

@@ -1,7 +1,7 @@
 // NACA 4- and 5-digit foils generated into the buffer foil.
 #include "xfoil/XFoil.h"
 
-#include "core/WarningSink.h"
+#include "core/TaskFeedback.h"
 
 #include <QCoreApplication>
 
@@ -86,9 +86,9 @@ bool XFoil::NACA5(int designation, int pointsPerSide)
     case 240: m = 0.29; c = 6.643; break;
     case 250: m = 0.391; c = 3.23; break;
     default:
-        WarningSink::warn(QCoreApplication::translate("QXDirect", "Warning"),
-                          QCoreApplication::translate("QXDirect", "Illegal 5-digit designation\n") +
-                              QCoreApplication::translate("QXDirect", "first three digits must be 210, 220, ... 250"));
+        TaskFeedback::Warn(feedback, QCoreApplication::translate("QXDirect", "Warning"),
+                           QCoreApplication::translate("QXDirect", "Illegal 5-digit designation\n") +
+                               QCoreApplication::translate("QXDirect", "first three digits must be 210, 220, ... 250"));
         return false;
     }
 

@@ -3,7 +3,7 @@
 #include "xfoil/XFoil.h"
 #include "xfoil/XFoilSplineSearch.h"
 
-#include "core/WarningSink.h"
+#include "core/TaskFeedback.h"
 
 #include <QCoreApplication>
 
@@ -246,9 +246,9 @@ void pairCurvatures(const double cv[], const double cvs[], int nn, double cav[],
         one(j, cv[j + 1] * cv[j + 1] + cv[j] * cv[j]);
 }
 
-void warnBox(const QString &text)
+void warnBox(const TaskFeedback *feedback, const QString &text)
 {
-    WarningSink::warn(QCoreApplication::translate("QXDirect", "Warning"), text);
+    TaskFeedback::Warn(feedback, QCoreApplication::translate("QXDirect", "Warning"), text);
 }
 
 // Arc length and splines of the analysis foil's nodes 1..n, its leading and trailing edge and
@@ -316,7 +316,7 @@ namespace {
 bool copyBufferToNodes(XFoil &xf, bool bufferFitted)
 {
     if (xf.bufferCount <= 1) {
-        warnBox(QCoreApplication::translate("QXDirect", "abcopy: buffer airfoil not available"));
+        warnBox(xf.feedback, QCoreApplication::translate("QXDirect", "abcopy: buffer airfoil not available"));
         return false;
     }
     if (xf.bufferCount > XFoil::MaxCopyPoints) {
@@ -324,7 +324,7 @@ bool copyBufferToNodes(XFoil &xf, bool bufferFitted)
         text += QCoreApplication::translate("QXDirect", "Number of buffer airfoil points: %1\n").arg(xf.bufferCount);
         text += QCoreApplication::translate("QXDirect", "Current airfoil cannot be set\n");
         text += QCoreApplication::translate("QXDirect", "Try executing PANE at top level instead");
-        warnBox(text);
+        warnBox(xf.feedback, text);
         return false;
     }
 
@@ -414,7 +414,7 @@ bool XFoil::PanGen()
 {
     const int nb = bufferCount;
     if (nb < 2) {
-        warnBox(QCoreApplication::translate("QXDirect", "PanGen: buffer airfoil not available."));
+        warnBox(feedback, QCoreApplication::translate("QXDirect", "PanGen: buffer airfoil not available."));
         nodeCount = 0;
         return false;
     }

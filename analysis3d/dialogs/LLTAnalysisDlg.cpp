@@ -39,7 +39,7 @@ LLTAnalysisDlg::LLTAnalysisDlg(QWidget *parent) : QDialog(parent)
     sweep.solver.convergenceSink = [this](int iteration, double value) {
         PostToThreadOf(this, [this, iteration, value] { AddConvergencePoint(iteration, value); });
     };
-    sweep.logSink = [this](const QString &text) { PostToThreadOf(this, [this, text] { UpdateOutput(text); }); };
+    feedback.logObserver = [this](const QString &text) { PostToThreadOf(this, [this, text] { UpdateOutput(text); }); };
     sweep.pointStarted = [this] {
         PostToThreadOf(this, [this] {
             ConvergenceGraph.SetYMin(0.0);
@@ -183,13 +183,13 @@ void LLTAnalysisDlg::UpdateGraph()
 
 void LLTAnalysisDlg::OnSkipPoint()
 {
-    sweep.SkipRequested = true;
+    feedback.skip();
 }
 
 void LLTAnalysisDlg::OnCancelAnalysis()
 {
     LogFile.Close();
-    sweep.SkipRequested = true;
+    feedback.skip();
     feedback.cancel();
     if (!running && sweep.Finished) done(QDialog::Accepted);
 }

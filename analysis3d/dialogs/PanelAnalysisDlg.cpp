@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -87,9 +86,11 @@ void PanelAnalysisDlg::InitDialog()
     logView->clear();
     engine->pointOut = false;
     engine->warning = false;
-    engine->logSink = [this](const QString &text) { UpdateOutput(text); };
+    feedback.logObserver = [this](const QString &text) { UpdateOutput(text); };
+    engine->feedback = &feedback;
     WriteLogHeader();
     sweep.InitRun();
+    engine->feedback = nullptr;
     progressBar->setRange(0, 100);
 }
 
@@ -106,19 +107,14 @@ bool PanelAnalysisDlg::Analyze()
     feedback.setProgressMaximum(progressBar->maximum());
 
     // The sweep runs on a worker thread; what it hands back comes to this thread. A point and a
-    // warning box are served while the run waits, so the engine's results stay those of the point.
+    // warning are served while the run waits, so the engine's results stay those of the point.
     const auto pointSink = sweep.pointSink;
-    const auto ownBox = sweep.warningBox;
-    const auto warningBox = ownBox
-                                ? sweep.warningBox
-                                : std::function<void(const QString &)>(
-                                      [this](const QString &text) { QMessageBox::warning(this, tr("Warning"), text); });
-    engine->logSink = [this](const QString &text) { PostToThreadOf(this, [this, text] { UpdateOutput(text); }); };
+    feedback.logObserver = [this](const QString &text) { PostToThreadOf(this, [this, text] { UpdateOutput(text); }); };
     if (pointSink)
         sweep.pointSink = [this, pointSink](int i, double alpha, double V) {
             CallOnThreadOf(this, [&] { pointSink(i, alpha, V); });
         };
-    sweep.warningBox = [this, warningBox](const QString &text) { CallOnThreadOf(this, [&] { warningBox(text); }); };
+    ShowWarningsOnThreadOf(this, feedback);
     engine->feedback = &feedback;
 
     QTimer timer;
@@ -128,9 +124,9 @@ bool PanelAnalysisDlg::Analyze()
     timer.stop();
 
     engine->feedback = nullptr;
-    engine->logSink = [this](const QString &text) { UpdateOutput(text); };
+    feedback.logObserver = [this](const QString &text) { UpdateOutput(text); };
     sweep.pointSink = pointSink;
-    sweep.warningBox = ownBox;
+    feedback.warningObserver = nullptr;
     OnProgress();
     // A run that ended, with skipped points or not, shows a full bar: only a cancelled one stops
     // short, and says so whichever way it was cancelled.

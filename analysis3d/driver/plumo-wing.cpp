@@ -43,6 +43,7 @@
 #include "core/FileWriter.h"
 #include "core/PrintableText.h"
 #include "core/StandardOutput.h"
+#include "core/TaskFeedback.h"
 #include "core/WarningSink.h"
 #include "foil/Foil.h"
 #include "foil/Polar.h"
@@ -671,7 +672,9 @@ int runLiftingLine(const Settings &s, Wing &wing, WPolar &polar, const QList<Pol
     const std::vector<double> &values = s.type == WPolarType::FixedAngle ? s.speeds : s.alphas;
     const double step = values.size() > 1 ? values[1] - values[0] : 1.0;
     sweep.SetRange(values.front(), values.back(), step);
-    sweep.logSink = keepLastLine;
+    TaskFeedback feedback;
+    feedback.logObserver = keepLastLine;
+    sweep.feedback = &feedback;
     if (s.type == WPolarType::FixedAngle) polar.alpha = s.alphas.front();
 
     std::vector<Point> points;
@@ -823,8 +826,9 @@ int runPanelObject(Settings &s, Project &project, const ProjectFile::Header &hea
     sweep.mesh = mesh.get();
     if (const QString refusal = sweep.Refusal(); !refusal.isEmpty()) throw BadInput{refusal};
     if (const QString w = PanelSweep::MethodWarning(engine->polar); !w.isEmpty()) WarningSink::warn(QString(), w);
-    sweep.warningBox = [](const QString &text) { WarningSink::warn(QString(), text); };
-    engine->logSink = keepLastLine;
+    TaskFeedback feedback;
+    feedback.logObserver = keepLastLine;
+    engine->feedback = &feedback;
 
     QElapsedTimer timer;
     timer.start();
@@ -901,10 +905,19 @@ int runStability(const Settings &s, PanelAnalysis &engine, const WPolar &polar,
 {
     // The run's log, written whole or not at all.
     QString logText;
-    engine.logSink = [&logText](const QString &t) {
+    TaskFeedback feedback;
+    feedback.logObserver = [&logText](const QString &t) {
         logText += t;
         keepLastLine(t);
     };
+    TaskFeedback *const lent = engine.feedback;
+    engine.feedback = &feedback;
+    const struct Restore
+    {
+        PanelAnalysis &engine;
+        TaskFeedback *feedback;
+        ~Restore() { engine.feedback = feedback; }
+    } restore{engine, lent};
     StabilityRun run(engine);
     engine.symmetric = false;
     engine.sequence = s.ctrls.size() > 1;
@@ -1316,7 +1329,9 @@ int run(int argc, char **argv)
         QElapsedTimer timer;
         timer.start();
         std::vector<Point> points;
-        engine->logSink = keepLastLine;
+        TaskFeedback feedback;
+        feedback.logObserver = keepLastLine;
+        engine->feedback = &feedback;
         auto onPoint = [&](int, double a) {
             points.push_back(EnginePoint(*engine, a, engine->qInf));
         };

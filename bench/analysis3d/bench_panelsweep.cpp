@@ -92,7 +92,8 @@ struct Bench
         auto last = Clock::now(), lastHook = Clock::now();
         const auto t0 = Clock::now();
         Clock::time_point cancelAt{};
-        engine->logSink = [&](const QString &text) {
+        TaskFeedback feedback;
+        feedback.logObserver = [&](const QString &text) {
             const QString t = text.trimmed();
             if (t.isEmpty()) return;
             const auto now = Clock::now();
@@ -105,7 +106,6 @@ struct Bench
             else if (t.startsWith("Computing On-Body")) step = "on-body speeds";
             else if (t.startsWith("Computing Plane")) step = "forces";
         };
-        TaskFeedback feedback;
         engine->feedback = &feedback;
         feedback.progressObserver = [&](double) {
             const auto now = Clock::now();
@@ -122,7 +122,6 @@ struct Bench
         sweep.Analyze();
         total = since(t0);
         engine->feedback = nullptr;
-        engine->logSink = nullptr;
         const double delay = cancelAt == Clock::time_point{} ? -1.0 : since(cancelAt); // -1: never pressed
         return delay;
     }

@@ -125,7 +125,7 @@ int main(int argc, char **argv)
             };
             std::map<std::string, double> spent;
             Clock::time_point mark = Clock::now();
-            engine->logSink = [&](const QString &line) {
+            feedback.logObserver = [&](const QString &line) {
                 const char *step = stepOf(line, current);
                 if (!step) return;
                 const Clock::time_point now = Clock::now();

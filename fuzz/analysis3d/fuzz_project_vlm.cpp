@@ -58,7 +58,6 @@ bool meshAndRun(Project &project, Plane *plane, Wing *wing, bool run)
     engine->alphaDelta = 1.0;
     PanelSweep sweep(*engine);
     sweep.mesh = mesh.get();
-    sweep.warningBox = [](const QString &) {};
     sweep.InitRun();
     sweep.Analyze();
     return true;

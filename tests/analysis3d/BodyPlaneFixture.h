@@ -9,6 +9,7 @@
 #include "analysis3d/PanelAnalysis.h"
 #include "analysis3d/PanelMesh.h"
 #include "analysis3d/PanelSweep.h"
+#include "core/TaskFeedback.h"
 #include "plane/Body.h"
 #include "plane/Frame.h"
 #include "plane/Plane.h"
@@ -145,7 +146,9 @@ struct BodyPlaneFixture
         engine->alphaDelta = alphas.size() > 1 ? alphas[1] - alphas[0] : 1.0;
         PanelSweep sweep(*engine);
         sweep.mesh = mesh.get();
-        sweep.warningBox = [](const QString &) {};
+        TaskFeedback quiet;
+        quiet.warningObserver = [](const QString &, const QString &) {};
+        engine->feedback = &quiet;
         sweep.pointSink = [&](int, double a, double) {
             const PanelAnalysis &e = *engine;
             points.push_back({a, e.CL, e.CY, e.Cm, e.Cl, e.Cn});

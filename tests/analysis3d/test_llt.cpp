@@ -4,6 +4,7 @@
 
 #include "analysis3d/LLTAnalysis.h"
 #include "analysis3d/LLTSweep.h"
+#include "core/TaskFeedback.h"
 #include "foil/Foil.h"
 #include "foil/Polar.h"
 #include "plane/WOpp.h"
@@ -532,7 +533,9 @@ private slots:
         for (int i = 0; i <= LLTAnalysis::MaxStations; ++i) sweep.solver.Ai[i] = 3.0;
         QString log;
         int stored = 0;
-        sweep.logSink = [&](const QString &t) { log += t; };
+        TaskFeedback feedback;
+        feedback.logObserver = [&](const QString &t) { log += t; };
+        sweep.feedback = &feedback;
         sweep.pointSink = [&](double, double, bool) { ++stored; };
         sweep.Analyze();
         QCOMPARE(stored, 0);
@@ -569,7 +572,9 @@ private slots:
         sweep.SetRange(start, 6.0, 2.0);
         QString log;
         int points = 0;
-        sweep.logSink = [&](const QString &t) { log += t; };
+        TaskFeedback feedback;
+        feedback.logObserver = [&](const QString &t) { log += t; };
+        sweep.feedback = &feedback;
         sweep.pointSink = [&](double, double, bool) { ++points; };
         QVERIFY(!sweep.Analyze());
         QCOMPARE(points, 0);

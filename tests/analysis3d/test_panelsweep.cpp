@@ -6,6 +6,7 @@
 #include "analysis3d/PanelAnalysis.h"
 #include "analysis3d/PanelMesh.h"
 #include "analysis3d/PanelSweep.h"
+#include "core/TaskFeedback.h"
 #include "core/WarningSink.h"
 #include "plane/Surface.h"
 #include "plane/WPolar.h"
@@ -37,6 +38,7 @@ struct Run
     QList<Point> points;
     QString log;
     QStringList boxes;
+    TaskFeedback feedback; // its warnings are the boxes
 
     // Sections as (y, chord) pairs from the root, flat and untwisted; nx chordwise, ny strips per
     // segment on each side.
@@ -75,10 +77,11 @@ struct Run
             e.qInf = polar.QInf;
             e.alpha = start, e.alphaMax = end, e.alphaDelta = step;
         }
-        e.logSink = [this](const QString &t) { log += t; };
+        feedback.logObserver = [this](const QString &t) { log += t; };
         sweep = std::make_unique<PanelSweep>(e);
         sweep->mesh = mesh.get();
-        sweep->warningBox = [this](const QString &t) { boxes << t; };
+        feedback.warningObserver = [this](const QString &, const QString &t) { boxes << t; };
+        e.feedback = &feedback;
         sweep->pointSink = [this](int, double a, double V) {
             const PanelAnalysis &x = *engine;
             points << Point{a, V, x.CL, x.ICd, x.Cm, x.CY, x.Cl, x.Cn};

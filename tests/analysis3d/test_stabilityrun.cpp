@@ -36,7 +36,7 @@ struct Run
     {
         fx.attach(*engine);
         engine->feedback = &feedback;
-        engine->logSink = [this](const QString &t) { log += t; };
+        feedback.logObserver = [this](const QString &t) { log += t; };
         run = std::make_unique<StabilityRun>(*engine);
         run->onPoint = [this](double) {
             ++points;
@@ -530,7 +530,7 @@ void TestStabilityRun::rangeAndPoints()
 
     // More than 99 points: the warning, then at most 100; the cancel from the box stops the run.
     QString warned;
-    r.run->warningBox = [&](const QString &text) {
+    r.feedback.warningObserver = [&](const QString &, const QString &text) {
         warned = text;
         r.feedback.cancel();
     };
@@ -557,7 +557,7 @@ void TestStabilityRun::progressOverTheWholeRun()
     QList<double> atPosition;
     double highest = 0.0, last = 0.0;
     bool backwards = false;
-    r.engine->logSink = [&](const QString &t) {
+    r.feedback.logObserver = [&](const QString &t) {
         r.log += t;
         if (t.contains("Calculation for control position")) atPosition << r.feedback.progress();
     };

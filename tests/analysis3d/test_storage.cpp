@@ -2,6 +2,7 @@
 // refused run, never a crash.
 
 #include "analysis3d/PanelAnalysis.h"
+#include "core/TaskFeedback.h"
 
 #include <QFile>
 #include <QTest>
@@ -35,7 +36,9 @@ private slots:
 
         PanelAnalysis engine;
         QString log;
-        engine.logSink = [&log](const QString &text) { log += text; };
+        TaskFeedback feedback;
+        feedback.logObserver = [&log](const QString &text) { log += text; };
+        engine.feedback = &feedback;
         engine.panelCount = PanelAnalysis::MaxPanels; // a 200 MB influence matrix
         engine.nodeCount = 100;
 

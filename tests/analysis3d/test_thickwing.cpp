@@ -2,6 +2,7 @@
 // pressures of a long wing against the foil engine, and the strips' profile drag.
 
 #include "ThickWingFixture.h"
+#include "core/TaskFeedback.h"
 #include "foil/Polar.h"
 #include "plane/Body.h"
 
@@ -185,7 +186,9 @@ private slots:
         engine.alphaMax = 8.0;
         engine.alphaDelta = 6.0;
         QString log;
-        engine.logSink = [&](const QString &t) { log += t; };
+        TaskFeedback feedback;
+        feedback.logObserver = [&](const QString &t) { log += t; };
+        engine.feedback = &feedback;
         std::vector<double> cdv;
         std::vector<bool> out;
         QVERIFY(engine.AlphaLoop([&](int, double) {

@@ -2,6 +2,7 @@
 // computed with horseshoes at ¼ and control points at ¾ of each panel).
 
 #include "LatticeFixture.h"
+#include "core/TaskFeedback.h"
 
 #include <QTest>
 
@@ -222,7 +223,9 @@ private slots:
         PanelAnalysis engine;
         lattice.attach(engine, true, false);
         QString log;
-        engine.logSink = [&](const QString &t) { log += t; };
+        TaskFeedback feedback;
+        feedback.logObserver = [&](const QString &t) { log += t; };
+        engine.feedback = &feedback;
         int points = 0;
         QVERIFY(!engine.AlphaLoop([&](int, double) { ++points; }));
         QCOMPARE(points, 0);

@@ -61,6 +61,18 @@ Wing *makeWing(const QString &name)
     wing->ComputeGeometry();
     return wing;
 }
+// A fixed-speed point of a wing at 10 m/s.
+WOpp *makeWOpp(const QString &wing, const QString &polar, double alpha)
+{
+    auto *opp = new WOpp;
+    opp->WingName = wing;
+    opp->PolarName = polar;
+    opp->PolarType = WPolar::FixedSpeed;
+    opp->Alpha = alpha;
+    opp->QInf = 10.0;
+    return opp;
+}
+
 using Command = std::function<void(MainFrame *)>;
 
 // One answer to each window the command opens: "Yes", "No" or "Cancel" to a question, "name=X"
@@ -174,15 +186,7 @@ private slots:
         chooseEntry(m_frame, m_frame->wpolarCombo, "T1");
         QCOMPARE(v->curWPolar, polar);
 
-        for (double alpha : {3.0, 1.5}) {
-            auto *opp = new WOpp;
-            opp->WingName = "alpha";
-            opp->PolarName = "T1";
-            opp->PolarType = WPolar::FixedSpeed;
-            opp->Alpha = alpha;
-            opp->QInf = 10.0;
-            project.InsertWOpp(opp);
-        }
+        for (double alpha : {3.0, 1.5}) project.InsertWOpp(makeWOpp("alpha", "T1", alpha));
         QCOMPARE(entries(m_frame->woppCombo), QStringList({"    3.00", "    1.50"}));
 
         // The renamed wing stays current with its polar and points.
@@ -207,6 +211,77 @@ private slots:
         QVERIFY(!v->curWing);
         QCOMPARE(entries(m_frame->ufoCombo), QStringList({"beta"}));
         QCOMPARE(m_frame->wpolarCombo->count(), 0);
+    }
+
+    // A module that makes another object current (a command, an animation step) only writes the
+    // shared selection: each box shows the entry of its object without being refilled, and an
+    // object the box does not list leaves it as it is.
+    void boxesFollowTheSelection()
+    {
+        m_frame->DeleteProject();
+        m_frame->OnXDirect();
+        Project &project = m_frame->project;
+        QXDirect *xd = m_frame->pXDirect;
+        QVentrix *v = m_frame->pVentrix;
+        project.AddFoil(makeFoil("A"));
+        project.AddFoil(makeFoil("B"));
+        project.AddPolar(makePolar("A", "P1"));
+        project.AddPolar(makePolar("A", "P2"));
+        m_frame->OnSelChangePolar(0);
+        QVERIFY(xd->curPolar && xd->curPolar->polarName == "P1");
+        OpPoint *points[3];
+        int i = 0;
+        for (double alpha : {2.0, 2.125, 2.5}) {
+            points[i] = makeOpp("A", "P1", alpha);
+            QVERIFY(project.InsertOpPoint(points[i++]));
+        }
+        QCOMPARE(m_frame->oppCombo->count(), 3);
+
+        xd->curOpp = points[1]; // found by its exact key, not by the text it rounds to
+        QCOMPARE(m_frame->oppCombo->currentText(), QString("    2.13"));
+        xd->curOpp = points[2];
+        QCOMPARE(m_frame->oppCombo->currentText(), QString("    2.50"));
+        xd->curPolar = project.polars().at(1);
+        QCOMPARE(m_frame->polarCombo->currentText(), QString("P2"));
+        m_frame->SetCurFoil(project.foils().at(1));
+        QCOMPARE(m_frame->foilCombo->currentText(), QString("B"));
+        // A point the box does not list (another foil's) leaves it where it was.
+        OpPoint other;
+        other.foilName = "B";
+        other.polarName = "Q";
+        other.alpha = 2.0;
+        xd->curOpp = &other;
+        QCOMPARE(m_frame->oppCombo->currentText(), QString("    2.50"));
+        xd->curOpp = nullptr;
+        QCOMPARE(m_frame->oppCombo->currentText(), QString("    2.50"));
+
+        m_frame->OnVentrix();
+        project.InsertWing(makeWing("alpha"));
+        project.InsertWing(makeWing("beta"));
+        chooseEntry(m_frame, m_frame->ufoCombo, "alpha");
+        for (const char *name : {"T1", "T2"}) {
+            auto *polar = new WPolar;
+            polar->ufoName = "alpha";
+            polar->polarName = name;
+            polar->polarType = WPolar::FixedSpeed;
+            project.InsertWPolar(polar);
+        }
+        chooseEntry(m_frame, m_frame->wpolarCombo, "T1");
+        WOpp *wopps[2];
+        i = 0;
+        for (double alpha : {3.0, 1.5}) {
+            wopps[i] = makeWOpp("alpha", "T1", alpha);
+            project.InsertWOpp(wopps[i++]);
+        }
+        QCOMPARE(entries(m_frame->woppCombo), QStringList({"    3.00", "    1.50"}));
+        v->curWOpp = wopps[1];
+        QCOMPARE(m_frame->woppCombo->currentText(), QString("    1.50"));
+        v->curWOpp = wopps[0];
+        QCOMPARE(m_frame->woppCombo->currentText(), QString("    3.00"));
+        v->curWPolar = project.wpolars().at(1);
+        QCOMPARE(m_frame->wpolarCombo->currentText(), QString("T2"));
+        v->curWing = project.wings().at(1);
+        QCOMPARE(m_frame->ufoCombo->currentText(), QString("beta"));
     }
 
 private:
@@ -332,15 +407,7 @@ private slots:
         polar->polarName = "T1";
         polar->polarType = WPolar::FixedSpeed;
         project.InsertWPolar(polar);
-        for (double alpha : {3.0, 1.5}) {
-            auto *opp = new WOpp;
-            opp->WingName = "alpha";
-            opp->PolarName = "T1";
-            opp->PolarType = WPolar::FixedSpeed;
-            opp->Alpha = alpha;
-            opp->QInf = 10.0;
-            project.InsertWOpp(opp);
-        }
+        for (double alpha : {3.0, 1.5}) project.InsertWOpp(makeWOpp("alpha", "T1", alpha));
         chooseEntry(m_frame, m_frame->ufoCombo, "alpha");
         chooseEntry(m_frame, m_frame->wpolarCombo, "T1");
         chooseEntry(m_frame, m_frame->woppCombo, "    3.00");

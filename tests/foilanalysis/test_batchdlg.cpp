@@ -773,7 +773,7 @@ void TestBatchDlg::closingMidRunCancelsAndWaits()
                           if (escape)
                               closed = !dlg.isVisible();
                           visible = dlg.isVisible();
-                          cancelled = dlg.Cancel;
+                          cancelled = dlg.Feedback.isCanceled();
                       });
         dlg.OnAnalyze();
         QVERIFY(!closed);

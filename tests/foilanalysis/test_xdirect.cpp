@@ -162,6 +162,9 @@ void TestXDirect::clearProject()
     MainFrame::self()->SetCurFoil(nullptr);
     m_x->curPolar = nullptr;
     m_x->curOpp = nullptr;
+    // The lists were emptied behind the project's back: the boxes, which the module reads the
+    // shown entry from, must not list the points of the last test.
+    m_frame->UpdateFoilCombo();
     m_warnings.clear();
 }
 

@@ -468,7 +468,7 @@ void TestXFoilAnalysisDlg::skipAbandonsOnlyThatPoint()
     QCOMPARE(int(m_points.size()), 3);
     QVERIFY(!m_points[0].converged);
     QVERIFY(m_points[1].converged && m_points[2].converged);
-    QVERIFY(!dlg.Cancel);
+    QVERIFY(!dlg.Feedback().isCanceled());
 }
 
 void TestXFoilAnalysisDlg::cancelAndCloseEndTheRun_data()
@@ -587,7 +587,7 @@ void TestXFoilAnalysisDlg::otherWindowsWaitForTheRun()
     QCOMPARE(triggers, 0);
     QVERIFY(!otherClosed);
     QVERIFY(other.isVisible());
-    QVERIFY(dlg.Cancel);
+    QVERIFY(dlg.Feedback().isCanceled());
     QCOMPARE(int(m_points.size()), 2); // the first point, and the one cancelled
     // After the run everything answers again.
     QTest::mouseClick(button, Qt::LeftButton);
@@ -607,7 +607,7 @@ void TestXFoilAnalysisDlg::inviscidFailureEndsTheRun()
     prepare(dlg, xf.get());
     dlg.Analyze();
     QVERIFY(m_points.empty());
-    QVERIFY(dlg.Cancel);
+    QVERIFY(dlg.Feedback().isCanceled());
     QVERIFY(dlg.Finished);
     dlg.accept();
     const QString log = readLog();

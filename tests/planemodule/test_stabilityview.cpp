@@ -70,7 +70,6 @@ class TestStabilityView : public QObject
     QList<WPolar *> m_polars;
     QList<WOpp *> m_wopps;
     QList<PlaneOpp *> m_popps;
-    std::unique_ptr<QComboBox> m_woppCombo;
     Fixture m_long = MakeFixture(-0.4, 2.0, -1.3, -0.15);
     Fixture m_lat = MakeFixture(-0.2, 1.1, -3.0, 0.02);
 
@@ -141,8 +140,6 @@ private slots:
         PlumoResources::init();
         m_host.mstoUnit = 3.6; // km/h
         m_host.speedUnit = 1;
-        m_woppCombo = std::make_unique<QComboBox>();
-        m_host.woppCombo = m_woppCombo.get();
         m_module = std::make_unique<QVentrix>(&m_host);
         m_panel = std::make_unique<StabViewDlg>(&m_host, nullptr, m_module.get());
         m_module->stabPanel = m_panel.get();
@@ -616,9 +613,6 @@ private slots:
         fixed.ufoName = "Kite";
         fixed.polarName = "Stab";
         fixed.polarType = WPolar::FixedSpeed;
-        m_woppCombo->clear();
-        for (double a : {1.0, 2.0, 3.0}) m_woppCombo->addItem(QString("%1").arg(a, 8, 'f', 2));
-
         v().StopAnimations();
         v().view = QVentrix::OppView;
         v().curWing = m_wings[0];
@@ -631,15 +625,18 @@ private slots:
         QVERIFY(v().bAnimateWOpp && v().pTimerWOpp->isActive());
         QCOMPARE(v().PosAnimate, 1);
         QCOMPARE(v().pTimerWOpp->interval(), 800 - v().animateSpeedSlider->value());
-        QList<double> alphas;
-        QStringList combo;
+        // Whoever shows the current point (the window's point box) is told of each step.
+        QList<double> alphas, told;
+        const auto watch = connect(&m_host.selection(), &Selection::changed, this, [&](Selection::Item item) {
+            if (item == Selection::WOppItem && v().curWOpp) told << v().curWOpp->Alpha;
+        });
         for (int i = 0; i < 8; ++i) {
             v().OnAnimateWOppSingle();
             alphas << v().curWOpp->Alpha;
-            combo << m_woppCombo->currentText().trimmed();
         }
+        disconnect(watch);
         QCOMPARE(alphas, QList<double>({1, 2, 3, 3, 2, 1, 1, 2}));
-        QCOMPARE(combo, QStringList({"1.00", "2.00", "3.00", "3.00", "2.00", "1.00", "1.00", "2.00"}));
+        QCOMPARE(told, QList<double>({2, 3, 2, 1, 2}));
         QVERIFY(v().CurWOppOnly);
 
         // No point of the current object: a tick ends, showing nothing.

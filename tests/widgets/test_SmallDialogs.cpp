@@ -1,3 +1,4 @@
+#include "core/TaskFeedback.h"
 #include "widgets/AboutPlumo.h"
 #include "widgets/ModDlg.h"
 #include "widgets/NewNameDlg.h"
@@ -70,7 +71,8 @@ void TestSmallDialogs::saveOptions()
 
 void TestSmallDialogs::progress()
 {
-    ProgressDlg dlg;
+    TaskFeedback feedback;
+    ProgressDlg dlg(feedback);
     auto *bar = dlg.findChild<QProgressBar *>();
     QCOMPARE(bar->minimum(), 0);
     QCOMPARE(bar->maximum(), 100);
@@ -85,14 +87,18 @@ void TestSmallDialogs::progress()
     QCOMPARE(bar->minimum(), 5);
     QCOMPARE(bar->value(), 5);
 
-    // Shown without an event loop of its own, polled by the computation.
+    // Shown without an event loop of its own; Cancel cancels the computation's feedback, Escape
+    // only hides the window.
     QPushButton *cancel = buttonNamed(&dlg, "Cancel");
     QVERIFY(cancel->isDefault());
     dlg.setWindowModality(Qt::WindowModal);
     dlg.show();
-    QVERIFY(!dlg.IsCancelled());
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+    QVERIFY(!dlg.isVisible());
+    QVERIFY(!feedback.isCanceled());
+    dlg.show();
     QTest::mouseClick(cancel, Qt::LeftButton);
-    QVERIFY(dlg.IsCancelled());
+    QVERIFY(feedback.isCanceled());
     QVERIFY(!dlg.isVisible());
     QCOMPARE(dlg.result(), int(QDialog::Rejected));
 }

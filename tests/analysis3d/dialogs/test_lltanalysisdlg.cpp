@@ -149,8 +149,8 @@ private slots:
         dlg.pointStored = [&] {
             if (++seen == 1) dlg.SkipButton->click();
         };
-        const auto shown = dlg.sweep.logSink;
-        dlg.sweep.logSink = [&](const QString &text) {
+        const auto shown = dlg.feedback.logObserver;
+        dlg.feedback.logObserver = [&](const QString &text) {
             shown(text);
             if (text.startsWith("Alpha =")) {
                 CallOnThreadOf(&dlg, [&] {

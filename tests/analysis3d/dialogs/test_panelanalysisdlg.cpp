@@ -4,6 +4,7 @@
 #include "../LatticeFixture.h"
 #include "../ThickWingFixture.h"
 #include "analysis3d/dialogs/PanelAnalysisDlg.h"
+#include "core/TaskFeedback.h"
 
 #include <QApplication>
 #include <QFile>
@@ -85,7 +86,9 @@ private slots:
         {
             PanelAnalysis engine;
             setUpRun(engine, lattice);
-            engine.logSink = [&](const QString &text) { directLog += text; };
+            TaskFeedback feedback;
+            feedback.logObserver = [&](const QString &text) { directLog += text; };
+            engine.feedback = &feedback;
             PanelSweep sweep(engine);
             sweep.pointSink = [&](int, double a, double) { direct << a << engine.CL << engine.ICd << engine.Cm; };
             sweep.InitRun();
@@ -250,7 +253,9 @@ private slots:
                 if (tilted) tiltedAlpha << a;
             };
             QString log;
-            engine.logSink = [&](const QString &t) { log += t; };
+            TaskFeedback feedback;
+            feedback.logObserver = [&](const QString &t) { log += t; };
+            engine.feedback = &feedback;
             sweep.InitRun();
             QVERIFY(sweep.Analyze());
             QVERIFY2(!engine.warning, qPrintable(log.right(1500)));

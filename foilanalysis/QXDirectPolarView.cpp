@@ -460,9 +460,9 @@ template <class Change> void editCurrentCurve(QXDirect &x, const Change &change)
 {
     Project *project = ProjectOf(x.mainFrame);
     if (x.polarView && x.curPolar)
-        EditIn(project, x.curPolar, change);
+        EditIn(project, static_cast<Polar *>(x.curPolar), change);
     else if (!x.polarView && x.curOpp)
-        EditIn(project, x.curOpp, change);
+        EditIn(project, static_cast<OpPoint *>(x.curOpp), change);
     else if (x.mainFrame)
         x.mainFrame->SetSaveState(false);
 }

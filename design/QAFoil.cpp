@@ -1,7 +1,7 @@
 #include "design/QAFoil.h"
 
 #include "design/DesignLimits.h"
-#include "project/Project.h"
+#include "project/ProjectEdit.h"
 #include "widgets/LinePickerDlg.h"
 #include "widgets/ModuleHost.h"
 #include "widgets/TableColumns.h"
@@ -253,10 +253,12 @@ void QAFoil::ToggleFoilDisplayFlag(const QModelIndex &index)
         Foil *f = foilOfRow(foilModel, foilArray, row);
         SetCurFoil(f);
         if (!f) return; // a stale row: no foil of that name any more
-        if (column == 12) f->visible = !f->visible;
-        else if (column == 13) f->showPoints = !f->showPoints;
-        else if (column == 14) f->showCenterLine = !f->showCenterLine;
-        if (mainFrame) mainFrame->SetSaveState(false);
+        // Any click on a foil row is a change of the project, whatever the column.
+        EditIn(ProjectOf(mainFrame), f, [column](Foil &foil) {
+            if (column == 12) foil.visible = !foil.visible;
+            else if (column == 13) foil.showPoints = !foil.showPoints;
+            else if (column == 14) foil.showCenterLine = !foil.showCenterLine;
+        });
     } else {
         SetCurFoil(nullptr);
         if (column == 12) splineFoil->visible = !splineFoil->visible;
@@ -311,10 +313,11 @@ void QAFoil::OnFoilStyle()
         dlg.InitDialog(splineFoil->style, splineFoil->width, splineFoil->color);
     if (dlg.exec() != QDialog::Accepted) return;
     if (foil) {
-        if (mainFrame) mainFrame->SetSaveState(false);
-        foil->style = dlg.GetStyle();
-        foil->width = dlg.GetWidth();
-        foil->color = dlg.GetColor();
+        EditIn(ProjectOf(mainFrame), foil, [&dlg](Foil &f) {
+            f.style = dlg.GetStyle();
+            f.width = dlg.GetWidth();
+            f.color = dlg.GetColor();
+        });
     } else {
         splineFoil->SetCurveParams(dlg.GetStyle(), dlg.GetWidth(), dlg.GetColor());
     }
@@ -323,9 +326,7 @@ void QAFoil::OnFoilStyle()
 
 void QAFoil::ShowFoil(Foil *foil, bool show)
 {
-    if (!foil) return;
-    foil->visible = show;
-    if (mainFrame) mainFrame->SetSaveState(false);
+    EditIn(ProjectOf(mainFrame), foil, [show](Foil &f) { f.visible = show; });
 }
 
 void QAFoil::OnShowCurrentFoil()
@@ -342,18 +343,16 @@ void QAFoil::OnHideCurrentFoil()
 
 void QAFoil::OnShowAllFoils()
 {
-    if (mainFrame) mainFrame->SetSaveState(false);
     if (foilArray)
-        for (Foil *f : *foilArray) f->visible = true;
+        for (Foil *f : *foilArray) ShowFoil(f, true);
     FillFoilTable();
     UpdateView();
 }
 
 void QAFoil::OnHideAllFoils()
 {
-    if (mainFrame) mainFrame->SetSaveState(false);
     if (foilArray)
-        for (Foil *f : *foilArray) f->visible = false;
+        for (Foil *f : *foilArray) ShowFoil(f, false);
     FillFoilTable();
     UpdateView();
 }

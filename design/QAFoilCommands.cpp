@@ -20,7 +20,7 @@
 #include "core/FileWriter.h"
 #include "project/BackgroundImage.h"
 #include "project/FoilDatFile.h"
-#include "project/Project.h"
+#include "project/ProjectEdit.h"
 #include "widgets/ModuleHost.h"
 #include "xfoil/FoilReshape.h"
 #include "xfoil/XFoil.h"
@@ -263,10 +263,12 @@ void QAFoil::OnAFoilNormalizeFoil()
         showStatus(tr("The foil has no chord: it has not been normalized"));
         return;
     }
-    const double chord = foil->NormalizeGeometry();
-    foil->InitGeometry();
+    double chord = 0.0;
     // The foil itself changed: the project must be saved again and the table show it.
-    mainFrame->SetSaveState(false);
+    EditIn(ProjectOf(mainFrame), foil, [&chord](Foil &f) {
+        chord = f.NormalizeGeometry();
+        f.InitGeometry();
+    });
     FillFoilTable();
     SelectFoil(foil);
     giveSolverBack(xfoil, CurFoil(), false);

@@ -5,6 +5,7 @@
 #include "core/FileWriter.h"
 #include "core/Units.h"
 #include "editors/InertiaDlg.h"
+#include "project/ProjectEdit.h"
 #include "widgets/FloatEdit.h"
 #include "widgets/LineButton.h"
 #include "widgets/LinePickerDlg.h"
@@ -546,9 +547,9 @@ void GL3dBodyDlg::OnRedo()
     EnableUndoButtons();
 }
 
-void GL3dBodyDlg::MarkUnsaved()
+void GL3dBodyDlg::ReportEdit()
 {
-    if (host) host->SetSaveState(false);
+    EditedInPlace(ProjectOf(host), m_pBody);
 }
 
 void GL3dBodyDlg::UpdateView()
@@ -562,7 +563,7 @@ void GL3dBodyDlg::UpdateView()
 void GL3dBodyDlg::SetSplineDegree(int NURBSSurface::*degree, int index)
 {
     if (!m_pBody || index < 0) return;
-    MarkUnsaved();
+    ReportEdit();
     SetBodyChanged();
     TakePicture();
     m_pBody->splineSurface.*degree = index + 1;
@@ -584,7 +585,7 @@ void GL3dBodyDlg::OnSelChangeHoopDegree(int index)
 void GL3dBodyDlg::OnNURBSPanels()
 {
     if (!m_pBody) return;
-    MarkUnsaved();
+    ReportEdit();
     SetBodyChanged();
     TakePicture();
     m_pBody->bunchFactor = m_pBunch->value() / 100.0;
@@ -604,7 +605,7 @@ void GL3dBodyDlg::OnNURBSPanels()
 void GL3dBodyDlg::OnEdgeWeight()
 {
     if (!m_pBody) return;
-    MarkUnsaved();
+    ReportEdit();
     SetBodyChanged();
     TakePicture();
     const double w = m_pEdgeWeight->value() / 100.0 + 1.0;
@@ -653,7 +654,7 @@ void GL3dBodyDlg::OnBodyName()
 void GL3dBodyDlg::OnFrameCellChanged(QWidget *)
 {
     if (!m_pBody) return;
-    MarkUnsaved();
+    ReportEdit();
     SetBodyChanged();
     TakePicture();
     ReadFrameRow(m_pBody->activeFrame);
@@ -665,7 +666,7 @@ void GL3dBodyDlg::OnFrameCellChanged(QWidget *)
 void GL3dBodyDlg::OnPointCellChanged(QWidget *)
 {
     if (!m_pBody || !m_pFrame) return;
-    MarkUnsaved();
+    ReportEdit();
     SetBodyChanged();
     TakePicture();
     ReadPointRow(m_pFrame->selectedPoint);
@@ -697,7 +698,7 @@ void GL3dBodyDlg::InsertAtPoint(const Vector3d &p)
     m_bChanged = true;
     const ViewRegion region = RegionAt(m_ContextPoint);
     if (region == BodyView) {
-        MarkUnsaved();
+        ReportEdit();
         SetBodyChanged();
         TakePicture();
         const Vector3d m = BodyModel(p);
@@ -716,7 +717,7 @@ void GL3dBodyDlg::InsertAtPoint(const Vector3d &p)
         SetFrame(n);
         UpdateView();
     } else if (region == FrameView && m_pFrame) {
-        MarkUnsaved();
+        ReportEdit();
         SetBodyChanged();
         TakePicture();
         const Vector3d m = FrameModel(p);
@@ -737,7 +738,7 @@ void GL3dBodyDlg::RemoveAtPoint(const Vector3d &p)
     if (!m_pBody) return;
     const ViewRegion region = RegionAt(m_ContextPoint);
     if (region == BodyView) {
-        MarkUnsaved();
+        ReportEdit();
         SetBodyChanged();
         TakePicture();
         const Vector3d m = BodyModel(p);
@@ -749,7 +750,7 @@ void GL3dBodyDlg::RemoveAtPoint(const Vector3d &p)
             m_bResetglBody = m_bResetglBody2D = true;
         }
     } else if (region == FrameView && m_pFrame) {
-        MarkUnsaved();
+        ReportEdit();
         SetBodyChanged();
         TakePicture();
         const Vector3d m = FrameModel(p);
@@ -775,7 +776,7 @@ void GL3dBodyDlg::OnTranslateBody()
     dlg.frameIndex = m_pBody->activeFrame;
     dlg.InitDialog();
     if (dlg.exec() != QDialog::Accepted) return;
-    MarkUnsaved();
+    ReportEdit();
     SetBodyChanged();
     TakePicture();
     m_pBody->Translate(dlg.dx, dlg.dy, dlg.dz, dlg.frameOnly, dlg.frameIndex);
@@ -793,7 +794,7 @@ void GL3dBodyDlg::OnScaleBody()
     dlg.frameIndex = m_pBody->activeFrame;
     dlg.InitDialog();
     if (dlg.exec() != QDialog::Accepted) return;
-    MarkUnsaved();
+    ReportEdit();
     SetBodyChanged();
     TakePicture();
     m_pBody->Scale(dlg.xFactor, dlg.yFactor, dlg.zFactor, dlg.frameOnly, dlg.frameIndex);
@@ -821,7 +822,7 @@ void GL3dBodyDlg::OnBodyInertia()
     dlg.move(pos() + QPoint(25, 25));
     if (dlg.exec() == QDialog::Accepted) {
         m_bChanged = true;
-        MarkUnsaved();
+        ReportEdit();
     }
     m_pBody->ComputeInertia();
 }
@@ -868,7 +869,7 @@ void GL3dBodyDlg::OnImportBodyDef()
     // A definition file holds the name, the type and the frames: masses and degrees stay.
     m_pBody->CopyFrom(&read);
     InitDialog(m_pBody);
-    MarkUnsaved();
+    ReportEdit();
     m_bChanged = true;
     m_bResetglBody = true;
     if (!message.isEmpty()) QMessageBox::warning(parent, tr("Warning"), message);

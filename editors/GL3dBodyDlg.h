@@ -164,7 +164,8 @@ private:
     void SetBodyChanged();
     void TakePicture();
     void SetPicture();
-    void MarkUnsaved();
+    // Tells the project the body changed where it stands (nothing when it is not the project's yet).
+    void ReportEdit();
     void UpdateView();
     void InsertAtPoint(const Vector3d &p);
     void RemoveAtPoint(const Vector3d &p);

@@ -530,7 +530,7 @@ void GL3dBodyDlg::mouseReleaseEvent(QMouseEvent *event)
             m_pBody->SetKnots();
             m_bResetglBody = m_bResetglBody2D = true;
         }
-        MarkUnsaved();
+        ReportEdit();
     }
     m_bTrans = m_bDragPoint = m_bArcball = m_bCrossPoint = false;
     UpdateView();

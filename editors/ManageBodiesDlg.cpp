@@ -8,6 +8,7 @@
 #include "plane/Body.h"
 #include "plane/Plane.h"
 #include "plane/WPolar.h"
+#include "project/ProjectEdit.h"
 #include "widgets/ModDlg.h"
 #include "widgets/ModuleHost.h"
 
@@ -29,11 +30,6 @@ namespace {
 QWidget *hostWindow(ModuleHost *host, QWidget *fallback)
 {
     return host ? host->Window() : fallback;
-}
-
-void markModified(ModuleHost *host)
-{
-    if (host) host->SetSaveState(false);
 }
 
 // The folder of a chosen file, when it has one, becomes the next dialogs' start folder.
@@ -194,7 +190,6 @@ void ManageBodiesDlg::OnNew()
     }
     if (insertBody) insertBody(body);
     else delete body;
-    markModified(host);
     FillBodyList();
 }
 
@@ -242,11 +237,11 @@ void ManageBodiesDlg::OnEdit()
             for (Plane *p : *m_pPlaneList)
                 if (p->HasBody && p->PlaneBody == body) host->DeletePlane(p, true);
     }
-    body->ComputeInertia();
-    for (Plane *p : m_pPlaneList ? *m_pPlaneList : QList<Plane *>())
-        if (p->HasBody && p->PlaneBody == body) p->ComputeInertia();
     // Every accepted edit is a change of the project, whether the body shows or not.
-    markModified(host);
+    Project *project = ProjectOf(host);
+    EditIn(project, body, [](Body &b) { b.ComputeInertia(); });
+    for (Plane *p : m_pPlaneList ? *m_pPlaneList : QList<Plane *>())
+        if (p->HasBody && p->PlaneBody == body) EditIn(project, p, [](Plane &plane) { plane.ComputeInertia(); });
     if (bodyChanged) bodyChanged(body);
 }
 
@@ -322,6 +317,6 @@ void ManageBodiesDlg::OnDescriptionChanged()
 {
     // Showing a body's description is not an edit of it.
     if (m_bFilling) return;
-    if (m_pBody) m_pBody->description = m_pctrlDescription->toPlainText();
-    markModified(host);
+    const QString text = m_pctrlDescription->toPlainText();
+    EditIn(ProjectOf(host), m_pBody, [&text](Body &b) { b.description = text; });
 }

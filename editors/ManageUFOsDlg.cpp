@@ -3,6 +3,7 @@
 #include "core/Units.h"
 #include "plane/Plane.h"
 #include "plane/Wing.h"
+#include "project/ProjectEdit.h"
 #include "widgets/ModuleHost.h"
 
 #include <QHBoxLayout>
@@ -226,7 +227,6 @@ void ManageUFOsDlg::OnRename()
     const int row = m_pctrlUFOTable->currentIndex().row();
     RefillTable();
     if (row >= 0 && row < m_pUFOModel->rowCount()) m_pctrlUFOTable->setCurrentIndex(m_pUFOModel->index(row, 0));
-    if (host) host->SetSaveState(false);
 }
 
 void ManageUFOsDlg::OnDelete()
@@ -253,11 +253,12 @@ void ManageUFOsDlg::OnDescriptionChanged()
 {
     // Showing an object's description is not an edit of it.
     if (m_bFilling) return;
+    const QString text = m_pctrlDescription->toPlainText();
+    Project *project = ProjectOf(host);
     if (m_pPlane)
-        m_pPlane->PlaneDescription = m_pctrlDescription->toPlainText();
+        EditIn(project, m_pPlane, [&text](Plane &p) { p.PlaneDescription = text; });
     else if (m_pWing)
-        m_pWing->description = m_pctrlDescription->toPlainText();
-    if (host) host->SetSaveState(false);
+        EditIn(project, m_pWing, [&text](Wing &w) { w.description = text; });
 }
 
 void ManageUFOsDlg::keyPressEvent(QKeyEvent *event)

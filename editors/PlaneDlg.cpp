@@ -7,6 +7,7 @@
 #include "plane/Body.h"
 #include "plane/Plane.h"
 #include "plane/WingEdit.h"
+#include "project/ProjectEdit.h"
 #include "widgets/FloatEdit.h"
 #include "widgets/ModuleHost.h"
 
@@ -671,7 +672,8 @@ void PlaneDlg::OnEditBody()
     Body backup;
     backup.CopyFrom(body);
     if (editBody(body)) {
-        if (host) host->SetSaveState(false);
+        // The body is the project's, which every plane using it shares.
+        EditedInPlace(ProjectOf(host), body);
         m_bChanged = true;
         if (refresh) refresh();
     } else {

@@ -16,7 +16,7 @@
 #include "widgets/NacaFoilDlg.h"
 #include "widgets/TEGapDlg.h"
 #include "widgets/TwoDPanelDlg.h"
-#include "project/Project.h"
+#include "project/ProjectEdit.h"
 #include "widgets/ModuleHost.h"
 #include "xfoil/FoilReshape.h"
 #include "xfoil/XFoil.h"
@@ -210,10 +210,7 @@ void QXDirect::OnNormalizeFoil()
         chord = f.NormalizeGeometry();
         f.InitGeometry();
     };
-    if (Project *project = mainFrame ? mainFrame->GetProject() : nullptr)
-        project->Edit(foil, normalize);
-    else
-        normalize(*foil);
+    EditIn(ProjectOf(mainFrame), foil, normalize);
     xfoil->LoadFoil(foil);
     CopyToBufferFoil();
     const QString text = trf("The foil has been normalized from %1  to 1.000").arg(chord, 7, 'f', 3);

@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include "foil/OpPoint.h"
 #include "foil/Polar.h"
+#include "project/ProjectEdit.h"
 #include "graph/CCurve.h"
 #include "graphwidget/GraphDlg.h"
 #include "graph/QGraph.h"
@@ -451,23 +452,35 @@ void QXDirect::SetCurveParams(bool enabled)
     curveWidthBox->setCurrentIndex(std::max(0, std::min(4, curveWidth - 1)));
 }
 
+namespace {
+// The curve box acts on the current polar in the polar view, else on the current point: each
+// restyle is an edit of it through the project. Without one nothing changes, yet the project is
+// marked unsaved all the same, as these commands always did.
+template <class Change> void editCurrentCurve(QXDirect &x, const Change &change)
+{
+    Project *project = ProjectOf(x.mainFrame);
+    if (x.polarView && x.curPolar)
+        EditIn(project, static_cast<Polar *>(x.curPolar), change);
+    else if (!x.polarView && x.curOpp)
+        EditIn(project, static_cast<OpPoint *>(x.curOpp), change);
+    else if (x.mainFrame)
+        x.mainFrame->SetSaveState(false);
+}
+} // namespace
+
 void QXDirect::ApplyCurveParams()
 {
+    editCurrentCurve(*this, [this](auto &curve) {
+        curve.color = curveColor;
+        curve.style = curveStyle;
+        curve.width = curveWidth;
+    });
     if (polarView) {
-        if (curPolar) {
-            curPolar->color = curveColor;
-            curPolar->style = curveStyle;
-            curPolar->width = curveWidth;
-            BuildPolarCurves();
-        }
+        if (curPolar) BuildPolarCurves();
     } else if (curOpp) {
-        curOpp->color = curveColor;
-        curOpp->style = curveStyle;
-        curOpp->width = curveWidth;
         BuildOppCurves();
     }
     UpdateView();
-    if (mainFrame) mainFrame->SetSaveState(false);
 }
 
 void QXDirect::OnCurveStyle(int index)
@@ -494,27 +507,23 @@ void QXDirect::OnCurveColor()
 
 void QXDirect::OnShowCurve()
 {
-    if (polarView) {
-        if (curPolar) curPolar->visible = showCurveCheck->isChecked();
+    const bool shown = showCurveCheck->isChecked();
+    editCurrentCurve(*this, [shown](auto &curve) { curve.visible = shown; });
+    if (polarView)
         BuildPolarCurves();
-    } else if (curOpp) {
-        curOpp->visible = showCurveCheck->isChecked();
+    else if (curOpp)
         BuildOppCurves();
-    }
-    if (mainFrame) mainFrame->SetSaveState(false);
     UpdateView();
 }
 
 void QXDirect::OnShowPoints()
 {
-    if (polarView) {
-        if (curPolar) curPolar->showPoints = showPointsCheck->isChecked();
+    const bool shown = showPointsCheck->isChecked();
+    editCurrentCurve(*this, [shown](auto &curve) { curve.showPoints = shown; });
+    if (polarView)
         BuildPolarCurves();
-    } else if (curOpp) {
-        curOpp->showPoints = showPointsCheck->isChecked();
+    else if (curOpp)
         BuildOppCurves();
-    }
-    if (mainFrame) mainFrame->SetSaveState(false);
     UpdateView();
 }
 

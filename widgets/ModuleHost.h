@@ -129,6 +129,12 @@ protected:
     Current<Foil> curFoil{*this};
 };
 
+// The host's project; none without a host or with a stand-in that has none.
+inline Project *ProjectOf(ModuleHost *host)
+{
+    return host ? host->GetProject() : nullptr;
+}
+
 // A module's current objects: its host's, or the module's own while it has no host (tests,
 // benchmarks). It follows the module's host pointer, which a test may set after construction.
 class SelectionLink : public SelectionSource

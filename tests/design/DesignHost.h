@@ -1,6 +1,6 @@
 #pragma once
 // A main window reduced to what the foil design module asks of it: a project whose foils it
-// stores under the name a test chose, and a save state.
+// stores under the name a test chose, and a save state that follows the project's changes.
 
 #include "foil/Foil.h"
 #include "project/Project.h"
@@ -18,7 +18,12 @@ public:
     bool cancelName = false;
     int storeRequests = 0;
 
-    DesignHost() { colorList = {QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255)}; }
+    DesignHost()
+    {
+        colorList = {QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255)};
+        // As the window: every change the project reports leaves it unsaved.
+        QObject::connect(&project, &Project::Changed, &window, [this] { saved = false; });
+    }
 
     QWidget *Window() override { return &window; }
     Project *GetProject() override { return &project; }

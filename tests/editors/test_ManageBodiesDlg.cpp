@@ -31,27 +31,24 @@ struct Fixture
             auto *b = new Body;
             b->name = QString::fromLatin1(n);
             b->description = b->name + QStringLiteral(" body");
-            bodies.append(b);
+            project.InsertBody(b);
         }
+        host.Follow(&project);
         dlg.host = &host;
         dlg.resolveBodyName = [](Body *) { return false; };
-        dlg.m_pBodyList = &bodies;
-        dlg.m_pPlaneList = &planes;
+        dlg.m_pBodyList = &project.bodies();
+        dlg.m_pPlaneList = &project.planes();
         dlg.Prepare();
     }
-    ~Fixture()
-    {
-        qDeleteAll(bodies);
-    }
+    const QList<Body *> &bodies() const { return project.bodies(); }
     QPushButton *button(const QString &text)
     {
         for (QPushButton *b : dlg.findChildren<QPushButton *>())
             if (b->text() == text) return b;
         return nullptr;
     }
+    Project project;
     Host host;
-    QList<Body *> bodies;
-    QList<Plane *> planes;
     ManageBodiesDlg dlg;
 };
 
@@ -117,7 +114,7 @@ private slots:
         QCOMPARE(box->toPlainText(), QString("Pod body"));
         QVERIFY(!f.host.unsaved);
         box->setPlainText("A long pod");
-        QCOMPARE(f.bodies[1]->description, QString("A long pod"));
+        QCOMPARE(f.bodies()[1]->description, QString("A long pod"));
         QVERIFY(f.host.unsaved);
     }
 
@@ -126,9 +123,8 @@ private slots:
     {
         Fixture f;
         f.button("Duplicate")->click();
-        QCOMPARE(f.bodies.size(), 2);
-        qDeleteAll(f.bodies);
-        f.bodies.clear();
+        QCOMPARE(f.bodies().size(), 2);
+        f.project.Clear();
         f.dlg.Prepare();
         QVERIFY(!f.dlg.m_pBody);
         QCOMPARE(f.dlg.findChild<QTextEdit *>()->toPlainText(), QString());

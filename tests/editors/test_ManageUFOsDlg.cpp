@@ -18,7 +18,8 @@ namespace {
 
 using Host = StubHost;
 
-// Kite and Tern as wings, Glider and Twin as planes, and a wing Twin too.
+// Kite and Tern as wings, Glider and Twin as planes, and a wing Twin too, in a project the host
+// follows once the manager is attached.
 struct Fixture
 {
     Fixture()
@@ -27,37 +28,32 @@ struct Fixture
             auto *w = new Wing;
             w->name = QString::fromLatin1(n);
             w->description = w->name + QStringLiteral(" wing");
-            wings.append(w);
+            project.InsertWing(w);
         }
         for (const char *n : {"Glider", "Twin"}) {
             auto *p = new Plane;
             p->PlaneName = QString::fromLatin1(n);
             p->PlaneDescription = p->PlaneName + QStringLiteral(" plane");
             p->ComputeTailVolume();
-            planes.append(p);
+            project.InsertPlane(p);
         }
     }
     void attach(ManageUFOsDlg &d)
     {
+        host.Follow(&project);
         d.host = &host;
-        d.wingList = &wings;
-        d.planeList = &planes;
+        d.wingList = &project.wings();
+        d.planeList = &project.planes();
         d.deleteUFO = [this](Wing *w, Plane *p) {
-            if (w) wings.removeOne(w);
-            if (p) planes.removeOne(p);
             deleted << (w ? QStringLiteral("wing ") + w->name : QStringLiteral("plane ") + p->PlaneName);
-            delete w;
-            delete p;
+            if (w) project.DeleteWing(w);
+            if (p) project.DeletePlane(p);
         };
     }
-    ~Fixture()
-    {
-        qDeleteAll(wings);
-        qDeleteAll(planes);
-    }
+    const QList<Wing *> &wings() const { return project.wings(); }
+    const QList<Plane *> &planes() const { return project.planes(); }
+    Project project;
     Host host;
-    QList<Wing *> wings;
-    QList<Plane *> planes;
     QStringList deleted;
 };
 
@@ -78,14 +74,14 @@ private slots:
     void rowsAndFigures()
     {
         Fixture f;
-        delete f.wings.takeLast();
-        delete f.planes.takeLast();
+        f.project.DeleteWing(f.wings().last());
+        f.project.DeletePlane(f.planes().last());
         // mm and cm²
         f.host.lengthUnit = 0;
         f.host.mtoUnit = 1000.0;
         f.host.areaUnit = 1;
         f.host.m2toUnit = 10000.0;
-        Wing &kite = *f.wings[0];
+        Wing &kite = *f.wings()[0];
         kite.sections[0]->chord = kite.sections[1]->chord = 1.0 / 6.0;
         kite.sections[1]->yPosition = 0.75;
         kite.ComputeGeometry();
@@ -100,13 +96,13 @@ private slots:
         QCOMPARE(cell(dlg, 0, 2), QStringLiteral("2500.000"));
         QCOMPARE(cell(dlg, 0, 7), QStringLiteral("0.00"));
         QCOMPARE(cell(dlg, 1, 7), QStringLiteral("0.00"));
-        QCOMPARE(cell(dlg, 2, 7), QString::number(f.planes[0]->TailVolume(), 'f', 2));
+        QCOMPARE(cell(dlg, 2, 7), QString::number(f.planes()[0]->TailVolume(), 'f', 2));
         QVERIFY(cell(dlg, 2, 7) != QStringLiteral("0.00"));
         QVERIFY(dlg.m_pUFOModel->headerData(1, Qt::Horizontal).toString().contains(QStringLiteral("mm")));
         QVERIFY(dlg.m_pUFOModel->headerData(2, Qt::Horizontal).toString().contains(QStringLiteral("cm")));
         QCOMPARE(dlg.m_pUFOModel->data(dlg.m_pUFOModel->index(0, 0), Qt::ToolTipRole).toString(),
                  QStringLiteral("Kite wing"));
-        QCOMPARE(dlg.m_pWing, f.wings[0]);
+        QCOMPARE(dlg.m_pWing, f.wings()[0]);
         QVERIFY(!f.host.unsaved);
     }
 
@@ -129,14 +125,23 @@ private slots:
         QCOMPARE(dlg.m_pctrlDescription->toPlainText(), deleted.startsWith(QLatin1String("wing"))
                                                             ? QStringLiteral("Twin wing")
                                                             : QStringLiteral("Twin plane"));
+        QVERIFY(!f.host.unsaved);
+        QList<ProjectChange> changes;
+        QObject::connect(&f.project, &Project::Changed, &dlg, [&changes](const ProjectChange &c) { changes << c; });
         dlg.m_pctrlDescription->setPlainText(QStringLiteral("edited"));
         QVERIFY(f.host.unsaved);
-        QCOMPARE(row == 2 ? f.wings[2]->description : f.planes[1]->PlaneDescription, QStringLiteral("edited"));
+        QCOMPARE(row == 2 ? f.wings()[2]->description : f.planes()[1]->PlaneDescription, QStringLiteral("edited"));
+        // The edit is the project's, about the row's own object.
+        QCOMPARE(changes.size(), 1);
+        const ProjectChange change = changes[0];
+        QCOMPARE(change.kind, row == 2 ? ProjectChange::Wings : ProjectChange::Planes);
+        QCOMPARE(change.action, ProjectChange::Edited);
+        QCOMPARE(change.object, row == 2 ? static_cast<const void *>(f.wings()[2]) : f.planes()[1]);
         auto box = answerNextMessageBox(QMessageBox::Yes);
         dlg.OnDelete();
         QVERIFY(box->text.contains(deleted.section(' ', 0, 0)));
         QCOMPARE(f.deleted, QStringList{deleted});
-        QCOMPARE(f.wings.size() + f.planes.size(), 4);
+        QCOMPARE(f.wings().size() + f.planes().size(), 4);
         QCOMPARE(currentRow(dlg), row - 1);
     }
 
@@ -155,11 +160,11 @@ private slots:
         QFETCH(int, row);
         QFETCH(int, selectedAfter);
         Fixture f;
-        while (f.wings.size() + f.planes.size() > objects) {
-            if (f.planes.isEmpty())
-                delete f.wings.takeLast();
+        while (f.wings().size() + f.planes().size() > objects) {
+            if (f.planes().isEmpty())
+                f.project.DeleteWing(f.wings().last());
             else
-                delete f.planes.takeLast();
+                f.project.DeletePlane(f.planes().last());
         }
         ManageUFOsDlg dlg;
         f.attach(dlg);
@@ -186,10 +191,7 @@ private slots:
     void emptyProject()
     {
         Fixture f;
-        qDeleteAll(f.wings);
-        qDeleteAll(f.planes);
-        f.wings.clear();
-        f.planes.clear();
+        f.project.Clear();
         ManageUFOsDlg dlg;
         f.attach(dlg);
         dlg.Prepare(QStringLiteral("Kite"));
@@ -204,12 +206,18 @@ private slots:
         Fixture f;
         ManageUFOsDlg dlg;
         f.attach(dlg);
-        dlg.renameUFO = [](Wing *w, Plane *p) {
+        QString newName;
+        dlg.renameUFO = [&f, &newName](Wing *w, Plane *p) {
             QVERIFY(!w && p);
-            p->PlaneName = QStringLiteral("Gull");
+            if (!newName.isEmpty()) f.project.RenamePlane(p, newName);
         };
         dlg.Prepare(QStringLiteral("Glider"));
         QCOMPARE(currentRow(dlg), 3);
+        // A rename given up changes nothing: the project stays as saved.
+        dlg.OnRename();
+        QCOMPARE(cell(dlg, 3, 0), QStringLiteral("Glider"));
+        QVERIFY(!f.host.unsaved);
+        newName = QStringLiteral("Gull");
         dlg.OnRename();
         QCOMPARE(cell(dlg, 3, 0), QStringLiteral("Gull"));
         QCOMPARE(currentRow(dlg), 3);

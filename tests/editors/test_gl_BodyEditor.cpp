@@ -2,6 +2,7 @@
 // definition and geometry files, closing, settings, and its three views (splits, resets, wheel,
 // picking, dragging, and what the framebuffer shows).
 #include "editors/GL3dBodyDlg.h"
+#include "project/Project.h"
 #include "widgets/FloatEdit.h"
 #include "widgets/ModalHelper.h"
 #include "widgets/ModuleHost.h"
@@ -33,7 +34,15 @@ struct FakeHost : ModuleHost
     QWidget window;
     bool saved = true;
     QWidget *Window() override { return &window; }
-    Project *GetProject() override { return nullptr; }
+    // A project only in the tests that give one; as the window, every change it reports
+    // leaves it unsaved.
+    Project *project = nullptr;
+    Project *GetProject() override { return project; }
+    void Follow(Project *p)
+    {
+        project = p;
+        QObject::connect(p, &Project::Changed, &window, [this] { saved = false; });
+    }
     QGraph *RefGraph() override { return nullptr; }
     void SetSaveState(bool s) override { saved = s; }
     void UpdateView() override {}
@@ -65,6 +74,23 @@ void MakeBody(Body &b, int frames = 5)
     b.activeFrame = 1;
     b.SetKnots();
 }
+
+// A body of the project the host follows, as the editor edits it from the wing and plane module.
+struct StoredBody
+{
+    explicit StoredBody(FakeHost &h) : host(h)
+    {
+        auto *b = new Body;
+        MakeBody(*b);
+        body = project.InsertBody(b);
+        host.Follow(&project);
+        host.saved = true;
+    }
+    ~StoredBody() { host.project = nullptr; }
+    FakeHost &host;
+    Project project;
+    Body *body = nullptr;
+};
 
 void SendMouse(GL3dBodyDlg &dlg, QEvent::Type type, const QPoint &p, Qt::MouseButton button,
                Qt::MouseButtons buttons, Qt::KeyboardModifiers mods = Qt::NoModifier)
@@ -181,8 +207,18 @@ void TestBodyEditorGL::undoThroughTheEditor()
 
 void TestBodyEditorGL::editsMarkTheProjectUnsaved()
 {
-    Body body;
-    MakeBody(body);
+    // A body not yet in the project (a new one) changes nothing of the project.
+    {
+        Body loose;
+        MakeBody(loose);
+        GL3dBodyDlg dlg(nullptr, &host);
+        Prepared(loose, dlg);
+        dlg.OnSelChangeXDegree(3);
+        QCOMPARE(loose.splineSurface.uDegree, 4);
+        QVERIFY(host.saved);
+    }
+    StoredBody stored(host);
+    Body &body = *stored.body;
     GL3dBodyDlg dlg(nullptr, &host);
     Prepared(body, dlg);
     dlg.OnSelChangeXDegree(3);
@@ -576,8 +612,8 @@ void TestBodyEditorGL::wheelZoom()
 
 void TestBodyEditorGL::markerClickAndDrags()
 {
-    Body body;
-    MakeBody(body);
+    StoredBody stored(host);
+    Body &body = *stored.body;
     GL3dBodyDlg dlg(nullptr, &host);
     Prepared(body, dlg);
     Layout(dlg);
@@ -650,8 +686,8 @@ void TestBodyEditorGL::commandsThroughTheirDialogs()
 {
     host.lengthUnit = 0;
     host.mtoUnit = 1000.0;
-    Body body;
-    MakeBody(body);
+    StoredBody stored(host);
+    Body &body = *stored.body;
     body.volumeMass = 0.3;
     GL3dBodyDlg dlg(nullptr, &host);
     Prepared(body, dlg);

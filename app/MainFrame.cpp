@@ -196,9 +196,7 @@ MainFrame::~MainFrame()
     delete m_splineFoil;
 
     // The module may outlive the views it was handed while the children go.
-    pVentrix->twoDWidget = nullptr;
-    pVentrix->threeDWidget = nullptr;
-    pVentrix->stabPanel = nullptr;
+    pVentrix->AttachViews(nullptr, nullptr, nullptr);
     curFoil = nullptr;
 }
 
@@ -255,7 +253,6 @@ void MainFrame::CreateDockWindows()
     scalesDock->move(60, 60);
 
     pStabView = new StabViewDlg(this, this, pVentrix);
-    pVentrix->stabPanel = pStabView;
     pStabView->setAttribute(Qt::WA_DeleteOnClose, false);
     stabDock = new QDockWidget(tr("Stability"), this);
     stabDock->setAllowedAreas(Qt::LeftDockWidgetArea);
@@ -282,19 +279,9 @@ void MainFrame::CreateDockWindows()
     twoDWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
     // The views, lists and solver, now that every module exists.
-    pVentrix->twoDWidget = twoDWidget;
-    pVentrix->threeDWidget = threeDWidget;
+    pVentrix->AttachViews(twoDWidget, threeDWidget, pStabView);
     threeDWidget->setOwner(pVentrix);
-
-    pVentrix->foilArray = &project.foils();
-    pVentrix->polarArray = &project.polars();
-    pVentrix->wingArray = &project.wings();
-    pVentrix->planeArray = &project.planes();
-    pVentrix->wpolarArray = &project.wpolars();
-    pVentrix->woppArray = &project.wopps();
-    pVentrix->poppArray = &project.popps();
-    pVentrix->bodyArray = &project.bodies();
-    pVentrix->project = &project;
+    pVentrix->SetProject(&project);
 
     pXDirect->twoDWidget = twoDWidget;
     pXDirect->foilArray = &project.foils();

@@ -315,7 +315,7 @@ void MainFrame::DeleteProject()
 {
     BoxBatch batch(this);
     m_selection.clear();
-    pVentrix->curBody = nullptr;
+    pVentrix->ForgetCurrentObject();
     project.Clear();
     batch.End();
     pVentrix->SelectUFO(QString(), false);

@@ -176,10 +176,7 @@ void MainFrame::OnStyle()
         reverseZoom = dlg.reverseZoom;
         transparency = dlg.transparency;
         // The skins' colours are compiled into the 3-D lists: rebuild them with the new option.
-        if (pVentrix) {
-            pVentrix->stale.bResetglGeom = true;
-            pVentrix->stale.bResetglBody = true;
-        }
+        if (pVentrix) pVentrix->InvalidateSkins();
         if (dlg.graphsChanged)
             for (QGraph *graph : dlg.moduleGraphs) graph->CopySettings(&refGraph, false);
     }

@@ -117,20 +117,6 @@ void TwoDWidget::contextMenuEvent(QContextMenuEvent *event)
     } else if (module == pXInverse) {
         if (pFrame->pXInverse->xiCtxMenu) pFrame->pXInverse->xiCtxMenu->exec(globalPos);
     } else if (module == pVentrix) {
-        // From the keyboard the menu opens at the last mouse position in the view.
-        if (event->reason() == QContextMenuEvent::Keyboard) globalPos = mapToGlobal(pVentrix->lastPoint);
-        pVentrix->curGraph = pVentrix->GraphAt(event->pos());
-        QMenu *menu = nullptr;
-        switch (pVentrix->view) {
-        case QVentrix::OppView: menu = pFrame->pVentrix->wOppCtxMenu; break;
-        case QVentrix::PolarView: menu = pFrame->pVentrix->wPolarCtxMenu; break;
-        case QVentrix::CpView: menu = pFrame->pVentrix->wCpCtxMenu; break;
-        case QVentrix::StabilityView:
-            if (pVentrix->stabView == QVentrix::TimeResponse) menu = pFrame->pVentrix->wTimeCtxMenu;
-            else if (pVentrix->stabView == QVentrix::RootLocus) menu = pFrame->pVentrix->wPolarCtxMenu;
-            break;
-        default: break;
-        }
-        if (menu) menu->exec(globalPos);
+        pVentrix->TwoDContextMenu(this, event);
     }
 }

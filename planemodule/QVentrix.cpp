@@ -14,6 +14,7 @@
 #include "plane/WOpp.h"
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
+#include "project/Project.h"
 #include "view3d/GLLightDlg.h"
 #include "view3d/W3dPrefsDlg.h"
 #include "widgets/FloatEdit.h"
@@ -107,6 +108,30 @@ QVentrix::~QVentrix()
     delete pPolarFilterDlg;
     delete pW3dPrefsDlg;
 }
+
+void QVentrix::AttachViews(QWidget *twoD, ThreeDWidget *threeD, StabViewDlg *stability)
+{
+    twoDWidget = twoD;
+    threeDWidget = threeD;
+    stabPanel = stability;
+}
+
+namespace {
+template <class T> const QList<T *> &noObjects()
+{
+    static const QList<T *> none;
+    return none;
+}
+} // namespace
+
+const QList<Foil *> &QVentrix::foils() const { return project ? project->foils() : noObjects<Foil>(); }
+const QList<Polar *> &QVentrix::polars() const { return project ? project->polars() : noObjects<Polar>(); }
+const QList<Wing *> &QVentrix::wings() const { return project ? project->wings() : noObjects<Wing>(); }
+const QList<Plane *> &QVentrix::planes() const { return project ? project->planes() : noObjects<Plane>(); }
+const QList<WPolar *> &QVentrix::wpolars() const { return project ? project->wpolars() : noObjects<WPolar>(); }
+const QList<WOpp *> &QVentrix::wopps() const { return project ? project->wopps() : noObjects<WOpp>(); }
+const QList<PlaneOpp *> &QVentrix::popps() const { return project ? project->popps() : noObjects<PlaneOpp>(); }
+const QList<Body *> &QVentrix::bodies() const { return project ? project->bodies() : noObjects<Body>(); }
 
 bool QVentrix::PanelStorage()
 {
@@ -248,6 +273,26 @@ bool QVentrix::GLContextMenu(ThreeDWidget *view3d, QContextMenuEvent *event)
     if (!menu) return false;
     menu->exec(event->globalPos());
     return true;
+}
+
+void QVentrix::TwoDContextMenu(QWidget *view2d, QContextMenuEvent *event)
+{
+    // From the keyboard the menu opens at the last mouse position in the view.
+    QPoint globalPos = event->globalPos();
+    if (event->reason() == QContextMenuEvent::Keyboard && view2d) globalPos = view2d->mapToGlobal(lastPoint);
+    curGraph = GraphAt(event->pos());
+    QMenu *menu = nullptr;
+    switch (view) {
+    case OppView: menu = wOppCtxMenu; break;
+    case PolarView: menu = wPolarCtxMenu; break;
+    case CpView: menu = wCpCtxMenu; break;
+    case StabilityView:
+        if (stabView == TimeResponse) menu = wTimeCtxMenu;
+        else if (stabView == RootLocus) menu = wPolarCtxMenu;
+        break;
+    default: break;
+    }
+    if (menu) menu->exec(globalPos);
 }
 
 void QVentrix::OnGL3DScale()

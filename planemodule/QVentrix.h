@@ -130,19 +130,29 @@ public:
     // The window the module works in; none in tests that run the module alone.
     ModuleHost *mainFrame = nullptr;
 
-    // Set by the main window once all modules exist.
+    // The window's views and the stability dock's panel the module draws in and drives, given
+    // once they all exist; none while the window takes them down.
+    void AttachViews(QWidget *twoD, ThreeDWidget *threeD, class StabViewDlg *stability);
+    // The project the module shows and edits: every insertion, deletion and rename goes through
+    // it. Without one every list is empty and nothing is stored.
+    void SetProject(Project *given) { project = given; }
+    Project *GetProject() const { return project; }
+
+private:
+    Project *project = nullptr;
+    // The project's lists; empty without a project.
+    const QList<Foil *> &foils() const;
+    const QList<Polar *> &polars() const;
+    const QList<Wing *> &wings() const;
+    const QList<Plane *> &planes() const;
+    const QList<WPolar *> &wpolars() const;
+    const QList<WOpp *> &wopps() const;
+    const QList<PlaneOpp *> &popps() const;
+    const QList<Body *> &bodies() const;
+
+public:
     QWidget *twoDWidget = nullptr;
     ThreeDWidget *threeDWidget = nullptr;
-    const QList<Foil *> *foilArray = nullptr;
-    const QList<Polar *> *polarArray = nullptr;
-    const QList<Wing *> *wingArray = nullptr;
-    const QList<Plane *> *planeArray = nullptr;
-    const QList<WPolar *> *wpolarArray = nullptr;
-    const QList<WOpp *> *woppArray = nullptr;
-    const QList<PlaneOpp *> *poppArray = nullptr;
-    const QList<Body *> *bodyArray = nullptr;
-    // What changes the lists above: every insertion, deletion and rename goes through it.
-    Project *project = nullptr;
 
     enum View { OppView = 0, PolarView = 1, View3D = 2, CpView = 3, StabilityView = 4 };
     enum StabView { TimeResponse = 0, RootLocus = 1, Mode3D = 2 };
@@ -155,6 +165,12 @@ public:
     // and the graphs laid out anew at the next paint.
     void ShowArcball(bool shown) { arcball = shown; }
     void InvalidateLayout() { layoutDone = false; }
+    // The skins of wings and body compiled anew at the next paint (their colours' alpha changed).
+    void InvalidateSkins()
+    {
+        stale.bResetglGeom = true;
+        stale.bResetglBody = true;
+    }
     bool streamlines = false;
     QGraph *curGraph = nullptr;
     QPoint lastPoint;            // last mouse position in the 2-D view
@@ -314,6 +330,11 @@ public:
     ManageUFOsDlg *pManageUFOsDlg = nullptr;
     // The plane editor on a copy of the current plane; "Edit..." for a plane.
     void EditCurrentPlane();
+private:
+    // The plane editor's lists and editors, and the class-wide values it reads, brought up to
+    // date before each use.
+    void SharePlaneEditorSettings();
+public:
     // Stores the wing in the wing list in name order, asking for another name while its name is
     // empty or taken; deletes it and returns null when the user gives the name up.
     Wing *InsertWing(Wing *wing);
@@ -346,6 +367,12 @@ public:
     WOpp *FindWOpp(double value) const;
     PlaneOpp *FindPOpp(double value) const;
     void SelectUFO(const QString &name = QString(), bool keepPolar = false);
+    // What the module keeps of the current object (its body, wings and surfaces) or of the
+    // current point (its wings' points), dropped when the object or point goes.
+    void ForgetCurrentObject();
+    void ForgetCurrentPoint();
+    // The current wing or plane, polar and points the project no longer holds become none.
+    void DropDeletedCurrents();
     void SelectWPolar(bool keepCurrent, QString polarName);
     bool SelectWOpp(bool keepCurrent, double value);
     bool SelectPOpp(bool keepCurrent, double value);
@@ -386,6 +413,8 @@ public:
     void GLDraw(ThreeDWidget *view) override;
     void GLInput(ThreeDWidget *view, QEvent *event) override;
     bool GLContextMenu(ThreeDWidget *view, QContextMenuEvent *event) override;
+    // The 2-D view's menu of the view on screen, for the graph under the mouse.
+    void TwoDContextMenu(QWidget *view, QContextMenuEvent *event);
 
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;

@@ -53,7 +53,7 @@ template <class Change> void addPolarData(Project *project, WPolar &polar, const
 
 FoilLookup QVentrix::FoilFinder() const
 {
-    return FoilsIn(foilArray);
+    return FoilsIn(&foils());
 }
 
 double QVentrix::SpeedFactor() const
@@ -124,8 +124,8 @@ void QVentrix::UpdateAnalysisControls()
 
 bool QVentrix::HasFoil(const QString &name) const
 {
-    if (foilArray) {
-        for (const Foil *f : *foilArray)
+    if (project) {
+        for (const Foil *f : foils())
             if (f->name == name) return true;
         return false;
     }
@@ -237,7 +237,7 @@ void QVentrix::LaunchLLTAnalysis(double min, double max, double delta, bool sequ
     dlg.sweep.solver.MinPanelSize = Settings3d.MinPanelSize;
     dlg.sweep.AnalysedWing = curWing;
     dlg.sweep.AnalysedPolar = curWPolar;
-    dlg.sweep.FoilPolars = polarArray;
+    dlg.sweep.FoilPolars = &polars();
     dlg.sweep.Foils = FoilFinder();
     dlg.sweep.Sequence = sequence;
     dlg.sweep.InitLLT = initLLT;
@@ -276,7 +276,7 @@ void QVentrix::LaunchPanelAnalysis(double min, double max, double delta, bool se
     PanelAnalysis &e = *m_engine;
     e.SetMesh(mesh, planeWings);
     e.SetPolar(curWPolar, curWing->MAC);
-    e.foilPolars = polarArray;
+    e.foilPolars = &polars();
     e.plane = curPlane;
     e.body = curBody;
     e.sequence = sequence;
@@ -387,10 +387,8 @@ QColor QVentrix::NewPointColor(bool planePoint) const
     if (mainFrame) {
         for (const QColor &c : mainFrame->colorList) {
             bool used = false;
-            if (woppArray)
-                for (const WOpp *o : *woppArray) used = used || o->Color == c;
-            if (poppArray)
-                for (const PlaneOpp *o : *poppArray) used = used || o->Color == c;
+            for (const WOpp *o : wopps()) used = used || o->Color == c;
+            for (const PlaneOpp *o : popps()) used = used || o->Color == c;
             if (!used) return c;
         }
         return mainFrame->GetUnusedColor(planePoint ? Project::POppColor : Project::WOppColor);

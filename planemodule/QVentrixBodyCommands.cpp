@@ -107,12 +107,10 @@ void QVentrix::OnEditCurBody()
     if (!curBody || !curPlane || AnalysisRunning()) return;
 
     bool hasResults = false;
-    if (planeArray && wpolarArray) {
-        for (const Plane *plane : *planeArray) {
-            if (!plane->HasBody || plane->PlaneBody != curBody) continue;
-            for (const WPolar *polar : *wpolarArray)
-                if (polar->ufoName == plane->PlaneName && holdsPoints(polar)) hasResults = true;
-        }
+    for (const Plane *plane : planes()) {
+        if (!plane->HasBody || plane->PlaneBody != curBody) continue;
+        for (const WPolar *polar : wpolars())
+            if (polar->ufoName == plane->PlaneName && holdsPoints(polar)) hasResults = true;
     }
 
     const BodyBackup backup(*curBody);
@@ -156,7 +154,7 @@ void QVentrix::OnEditCurBody()
             return;
         }
         if (mainFrame)
-            for (Plane *plane : *planeArray)
+            for (Plane *plane : planes())
                 if (plane->HasBody && plane->PlaneBody == curBody) mainFrame->DeletePlane(plane, true);
     }
 
@@ -233,8 +231,7 @@ void QVentrix::OnUFOInertia()
     const std::array<double, 8> before = figures();
 
     QList<WPolar *> inertiaPolars;
-    if (wpolarArray)
-        for (WPolar *polar : *wpolarArray)
+    for (WPolar *polar : wpolars())
             if (polar->ufoName == objectName && polar->usePlaneInertia && holdsPoints(polar)) inertiaPolars << polar;
 
     dlg->InitDialog();

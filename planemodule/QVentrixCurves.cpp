@@ -59,10 +59,9 @@ template <class Point> void setCurveStyle(CCurve *c, const Point &o)
 
 void QVentrix::BuildWPolarCurves()
 {
-    static const QList<WPolar *> none;
     Graph *graphs[4] = {&WPlrGraph[0], &WPlrGraph[1], &WPlrGraph[2], &WPlrGraph[3]};
     const WingView::TypeFilter filter{bType1, bType2, bType4, bType5, bType6, bType7};
-    WingView::BuildWPolarCurves(graphs, wpolarArray ? *wpolarArray : none, filter, Units(),
+    WingView::BuildWPolarCurves(graphs, wpolars(), filter, Units(),
                                 WingView::MakeHighlight(HighlightOpp, curWOpp, curPOpp, curPlane, curWing));
 }
 
@@ -73,9 +72,24 @@ void QVentrix::BuildWOppCurves()
         g.DeleteCurves();
         g.SetYTitle(WingView::SpanVariableTitle(g.GetYVariable(), units));
     }
-    if (woppArray) {
-        for (const WOpp *o : *woppArray) {
-            if (!o || !o->IsVisible || (CurWOppOnly && o != curWOpp))
+    for (const WOpp *o : wopps()) {
+        if (!o || !o->IsVisible || (CurWOppOnly && o != curWOpp))
+            continue;
+        for (QGraph &g : WingGraph) {
+            CCurve *c = g.AddCurve();
+            if (!c)
+                continue;
+            setCurveStyle(c, *o);
+            c->SetCurveName(WingView::WOppCurveName(o->QInf, o->Alpha));
+            WingView::FillWOppCurve(c, *o, g.GetYVariable(), units);
+        }
+    }
+    const bool shown[4] = {ShowWing, ShowWing2, ShowStab, ShowFin};
+    for (const PlaneOpp *o : popps()) {
+        if (!o || !o->IsVisible || (CurWOppOnly && o != curPOpp))
+            continue;
+        for (int k = 0; k < 4; ++k) {
+            if (!shown[k] || !o->HasWing[k])
                 continue;
             for (QGraph &g : WingGraph) {
                 CCurve *c = g.AddCurve();
@@ -83,26 +97,7 @@ void QVentrix::BuildWOppCurves()
                     continue;
                 setCurveStyle(c, *o);
                 c->SetCurveName(WingView::WOppCurveName(o->QInf, o->Alpha));
-                WingView::FillWOppCurve(c, *o, g.GetYVariable(), units);
-            }
-        }
-    }
-    if (poppArray) {
-        const bool shown[4] = {ShowWing, ShowWing2, ShowStab, ShowFin};
-        for (const PlaneOpp *o : *poppArray) {
-            if (!o || !o->IsVisible || (CurWOppOnly && o != curPOpp))
-                continue;
-            for (int k = 0; k < 4; ++k) {
-                if (!shown[k] || !o->HasWing[k])
-                    continue;
-                for (QGraph &g : WingGraph) {
-                    CCurve *c = g.AddCurve();
-                    if (!c)
-                        continue;
-                    setCurveStyle(c, *o);
-                    c->SetCurveName(WingView::WOppCurveName(o->QInf, o->Alpha));
-                    WingView::FillWOppCurve(c, o->WingOpp[k], g.GetYVariable(), units);
-                }
+                WingView::FillWOppCurve(c, o->WingOpp[k], g.GetYVariable(), units);
             }
         }
     }
@@ -177,8 +172,7 @@ void QVentrix::AfterPolarVisibility()
 void QVentrix::SetPolarVisibility(int command)
 {
     const QString name = curPlane ? curPlane->PlaneName : (curWing ? curWing->name : QString());
-    static const QList<WPolar *> none;
-    if (!WingView::ApplyPolarVisibility(WingView::PolarShow(command), wpolarArray ? *wpolarArray : none, name))
+    if (!WingView::ApplyPolarVisibility(WingView::PolarShow(command), wpolars(), name))
         return;
     AfterPolarVisibility();
 }
@@ -237,10 +231,8 @@ void QVentrix::OnHighlightWOpp()
 
 void QVentrix::SetOppVisibility(int command)
 {
-    static const QList<WOpp *> noWOpps;
-    static const QList<PlaneOpp *> noPOpps;
-    if (!WingView::ApplyOppVisibility(WingView::OppShow(command), woppArray ? *woppArray : noWOpps,
-                                      poppArray ? *poppArray : noPOpps, curWPolar, curPlane != nullptr,
+    if (!WingView::ApplyOppVisibility(WingView::OppShow(command), wopps(),
+                                      popps(), curWPolar, curPlane != nullptr,
                                       curWing != nullptr, CurWOppOnly))
         return;
     AfterOppVisibility();

@@ -224,7 +224,7 @@ void QVentrix::OnDefineStabPolar()
     auto *polar = new WPolar;
     polar->CopySettings(stab);
     polar->ufoName = CurrentUFOName();
-    polar->polarName = PolarDefinition::ShortenStabName(stab.polarName, wpolarArray ? int(wpolarArray->size()) : 0);
+    polar->polarName = PolarDefinition::ShortenStabName(stab.polarName, int(wpolars().size()));
     polar->refChord = curWing->MAC;
     PolarDefinition::SetReferenceDimensions(*polar, *curWing,
                                             curPlane && curPlane->Biplane ? &curPlane->SecondWing : nullptr);

@@ -12,6 +12,7 @@
 #include "view3d/GL3DScales.h"
 #include "view3d/GLLightDlg.h"
 #include "widgets/ProgressDlg.h"
+#include "project/ProjectFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -58,12 +59,14 @@ class TestGLScene : public QObject
 
     std::unique_ptr<CountingVentrix> m_module;
     std::unique_ptr<ThreeDWidget> m_view;
-    QList<Wing *> m_wings;
-    QList<WPolar *> m_polars;
-    QList<WOpp *> m_wopps;
-    QList<Plane *> m_planes;
-    QList<Body *> m_bodies;
-    QList<PlaneOpp *> m_popps;
+    // The module's lists are a project's, which owns what they hold.
+    Project m_project;
+    QList<Wing *> &m_wings = ProjectFixture::wings(m_project);
+    QList<WPolar *> &m_polars = ProjectFixture::wpolars(m_project);
+    QList<WOpp *> &m_wopps = ProjectFixture::wopps(m_project);
+    QList<Plane *> &m_planes = ProjectFixture::planes(m_project);
+    QList<Body *> &m_bodies = ProjectFixture::bodies(m_project);
+    QList<PlaneOpp *> &m_popps = ProjectFixture::popps(m_project);
 
     // Pixel of a model point under the module's current view (no operating point rotation).
     QPointF project(const Vector3d &p) const
@@ -104,12 +107,7 @@ private slots:
         GLLightDlg::s_Values.Smooth = false;
         m_module = std::make_unique<CountingVentrix>();
         QVentrix &v = *m_module;
-        v.wingArray = &m_wings;
-        v.planeArray = &m_planes;
-        v.bodyArray = &m_bodies;
-        v.wpolarArray = &m_polars;
-        v.woppArray = &m_wopps;
-        v.poppArray = &m_popps;
+        v.SetProject(&m_project);
         auto *wing = new Wing; // 2 m span
         wing->name = "W";
         m_wings.append(wing);
@@ -134,7 +132,7 @@ private slots:
 
         m_view = std::make_unique<ThreeDWidget>();
         m_view->setOwner(m_module.get());
-        v.threeDWidget = m_view.get();
+        v.AttachViews(nullptr, m_view.get(), nullptr);
         m_view->resize(1280, 800);
         m_view->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
@@ -144,8 +142,11 @@ private slots:
         m_view.reset();
         m_module.reset();
         qDeleteAll(m_wings);
+        m_wings.clear();
         qDeleteAll(m_polars);
+        m_polars.clear();
         qDeleteAll(m_wopps);
+        m_wopps.clear();
     }
 
     void fitsTheSpan()

@@ -9,6 +9,7 @@
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
 #include "view3d/GLLightDlg.h"
+#include "project/ProjectFixture.h"
 
 #include <QDial>
 #include <QImage>
@@ -24,12 +25,14 @@ class TestGLStabilityMode : public QObject
     std::unique_ptr<QVentrix> m_module;
     std::unique_ptr<StabViewDlg> m_panel;
     std::unique_ptr<ThreeDWidget> m_view;
-    QList<Wing *> m_wings;
-    QList<WPolar *> m_polars;
-    QList<WOpp *> m_wopps;
-    QList<Plane *> m_planes;
-    QList<Body *> m_bodies;
-    QList<PlaneOpp *> m_popps;
+    // The module's lists are a project's, which owns what they hold.
+    Project m_project;
+    QList<Wing *> &m_wings = ProjectFixture::wings(m_project);
+    QList<WPolar *> &m_polars = ProjectFixture::wpolars(m_project);
+    QList<WOpp *> &m_wopps = ProjectFixture::wopps(m_project);
+    QList<Plane *> &m_planes = ProjectFixture::planes(m_project);
+    QList<Body *> &m_bodies = ProjectFixture::bodies(m_project);
+    QList<PlaneOpp *> &m_popps = ProjectFixture::popps(m_project);
 
     QImage grab()
     {
@@ -46,13 +49,8 @@ private slots:
         m_module = std::make_unique<QVentrix>();
         QVentrix &v = *m_module;
         m_panel = std::make_unique<StabViewDlg>(nullptr, nullptr, m_module.get());
-        m_module->stabPanel = m_panel.get();
-        v.wingArray = &m_wings;
-        v.planeArray = &m_planes;
-        v.bodyArray = &m_bodies;
-        v.wpolarArray = &m_polars;
-        v.woppArray = &m_wopps;
-        v.poppArray = &m_popps;
+        m_module->AttachViews(nullptr, nullptr, m_panel.get());
+        v.SetProject(&m_project);
         auto *wing = new Wing; // 2 m span
         wing->name = "W";
         m_wings.append(wing);
@@ -84,7 +82,7 @@ private slots:
 
         m_view = std::make_unique<ThreeDWidget>();
         m_view->setOwner(m_module.get());
-        v.threeDWidget = m_view.get();
+        v.AttachViews(nullptr, m_view.get(), m_panel.get());
         m_view->resize(1280, 800);
         m_view->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
@@ -97,8 +95,11 @@ private slots:
         m_panel.reset();
         m_module.reset();
         qDeleteAll(m_wings);
+        m_wings.clear();
         qDeleteAll(m_polars);
+        m_polars.clear();
         qDeleteAll(m_wopps);
+        m_wopps.clear();
     }
 
     void modelMovesBetweenTicks()

@@ -12,6 +12,7 @@
 #include "plane/WOpp.h"
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
+#include "project/ProjectFixture.h"
 
 #include <QTest>
 
@@ -22,12 +23,14 @@ class TestSelection : public QObject
     Q_OBJECT
 
     std::unique_ptr<QVentrix> m_module;
-    QList<Wing *> m_wings;
-    QList<Plane *> m_planes;
-    QList<Body *> m_bodies;
-    QList<WPolar *> m_polars;
-    QList<WOpp *> m_wopps;
-    QList<PlaneOpp *> m_popps;
+    // The module's lists are a project's, which owns what they hold.
+    Project m_project;
+    QList<Wing *> &m_wings = ProjectFixture::wings(m_project);
+    QList<Plane *> &m_planes = ProjectFixture::planes(m_project);
+    QList<Body *> &m_bodies = ProjectFixture::bodies(m_project);
+    QList<WPolar *> &m_polars = ProjectFixture::wpolars(m_project);
+    QList<WOpp *> &m_wopps = ProjectFixture::wopps(m_project);
+    QList<PlaneOpp *> &m_popps = ProjectFixture::popps(m_project);
 
     void clear()
     {
@@ -39,10 +42,15 @@ class TestSelection : public QObject
         v.curPOpp = nullptr;
         v.curBody = nullptr;
         qDeleteAll(m_wings);
+        m_wings.clear();
         qDeleteAll(m_planes);
+        m_planes.clear();
         qDeleteAll(m_polars);
+        m_polars.clear();
         qDeleteAll(m_wopps);
+        m_wopps.clear();
         qDeleteAll(m_popps);
+        m_popps.clear();
         m_wings.clear();
         m_planes.clear();
         m_polars.clear();
@@ -117,12 +125,7 @@ private slots:
     {
         m_module = std::make_unique<QVentrix>();
         QVentrix &v = *m_module;
-        v.wingArray = &m_wings;
-        v.planeArray = &m_planes;
-        v.bodyArray = &m_bodies;
-        v.wpolarArray = &m_polars;
-        v.woppArray = &m_wopps;
-        v.poppArray = &m_popps;
+        v.SetProject(&m_project);
     }
     void cleanup() { clear(); }
     void cleanupTestCase()

@@ -7,6 +7,7 @@
 #include "analysis3d/StabilityPlaneFixture.h"
 #include "plane/PlaneOpp.h"
 #include "plane/WOpp.h"
+#include "project/ProjectFixture.h"
 
 #include <QTest>
 
@@ -18,12 +19,14 @@ class TestStabilityPoint : public QObject
     Q_OBJECT
 
     std::unique_ptr<QVentrix> m_module;
-    QList<Wing *> m_wings;
-    QList<Plane *> m_planes;
-    QList<Body *> m_bodies;
-    QList<WPolar *> m_polars;
-    QList<WOpp *> m_wopps;
-    QList<PlaneOpp *> m_popps;
+    // The module's lists are a project's, which owns what they hold.
+    Project m_project;
+    QList<Wing *> &m_wings = ProjectFixture::wings(m_project);
+    QList<Plane *> &m_planes = ProjectFixture::planes(m_project);
+    QList<Body *> &m_bodies = ProjectFixture::bodies(m_project);
+    QList<WPolar *> &m_polars = ProjectFixture::wpolars(m_project);
+    QList<WOpp *> &m_wopps = ProjectFixture::wopps(m_project);
+    QList<PlaneOpp *> &m_popps = ProjectFixture::popps(m_project);
     std::unique_ptr<StabilityPlaneFixture> m_fixture; // keeps the foils
 
     PlaneOpp *addPoint(const QString &polar, double ctrl, double alpha)
@@ -45,12 +48,7 @@ private slots:
     {
         m_module = std::make_unique<QVentrix>();
         QVentrix &v = *m_module;
-        v.wingArray = &m_wings;
-        v.planeArray = &m_planes;
-        v.bodyArray = &m_bodies;
-        v.wpolarArray = &m_polars;
-        v.woppArray = &m_wopps;
-        v.poppArray = &m_popps;
+        v.SetProject(&m_project);
 
         m_fixture = std::make_unique<StabilityPlaneFixture>(false);
         Plane *plane = m_fixture->plane.release();
@@ -80,8 +78,11 @@ private slots:
         v.curPlane = nullptr, v.curWing = nullptr, v.curWPolar = nullptr, v.curWOpp = nullptr, v.curPOpp = nullptr;
         m_module.reset();
         qDeleteAll(m_planes);
+        m_planes.clear();
         qDeleteAll(m_polars);
+        m_polars.clear();
         qDeleteAll(m_popps);
+        m_popps.clear();
     }
 
     void choosingAPointDeflectsTheMesh()

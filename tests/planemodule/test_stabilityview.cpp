@@ -14,6 +14,7 @@
 #include "resources/Resources.h"
 #include "widgets/FloatEdit.h"
 #include "widgets/ModuleHost.h"
+#include "project/ProjectFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -65,11 +66,13 @@ class TestStabilityView : public QObject
     Host m_host;
     std::unique_ptr<QVentrix> m_module;
     std::unique_ptr<StabViewDlg> m_panel;
-    QList<Wing *> m_wings;
-    QList<Plane *> m_planes;
-    QList<WPolar *> m_polars;
-    QList<WOpp *> m_wopps;
-    QList<PlaneOpp *> m_popps;
+    // The module's lists are a project's, which owns what they hold.
+    Project m_project;
+    QList<Wing *> &m_wings = ProjectFixture::wings(m_project);
+    QList<Plane *> &m_planes = ProjectFixture::planes(m_project);
+    QList<WPolar *> &m_polars = ProjectFixture::wpolars(m_project);
+    QList<WOpp *> &m_wopps = ProjectFixture::wopps(m_project);
+    QList<PlaneOpp *> &m_popps = ProjectFixture::popps(m_project);
     Fixture m_long = MakeFixture(-0.4, 2.0, -1.3, -0.15);
     Fixture m_lat = MakeFixture(-0.2, 1.1, -3.0, 0.02);
 
@@ -142,7 +145,7 @@ private slots:
         m_host.speedUnit = 1;
         m_module = std::make_unique<QVentrix>(&m_host);
         m_panel = std::make_unique<StabViewDlg>(&m_host, nullptr, m_module.get());
-        m_module->stabPanel = m_panel.get();
+        m_module->AttachViews(nullptr, nullptr, m_panel.get());
 
         auto *wing = new Wing;
         wing->name = "Kite";
@@ -162,11 +165,7 @@ private slots:
         }
         m_polars << polar;
         m_wopps << MakePoint(0.5, 2.0);
-        v().wingArray = &m_wings;
-        v().planeArray = &m_planes;
-        v().wpolarArray = &m_polars;
-        v().woppArray = &m_wopps;
-        v().poppArray = &m_popps;
+        v().SetProject(&m_project);
     }
 
     void cleanupTestCase()
@@ -174,8 +173,11 @@ private slots:
         m_panel.reset();
         m_module.reset();
         qDeleteAll(m_wopps);
+        m_wopps.clear();
         qDeleteAll(m_polars);
+        m_polars.clear();
         qDeleteAll(m_wings);
+        m_wings.clear();
     }
 
     void freeResponse_data()

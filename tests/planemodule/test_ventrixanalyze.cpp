@@ -44,10 +44,7 @@ struct Fixture
         v.curWing = &wing;
         v.planeWings[0] = &wing;
         v.curWPolar = &polar;
-        v.project = &project;
-        v.woppArray = &wopps;
-        v.poppArray = &popps;
-        v.foilArray = &foils;
+        v.SetProject(&project);
         previous = WarningSink::setHandler([this](const QString &, const QString &t, bool) { warnings << t; });
     }
     ~Fixture()

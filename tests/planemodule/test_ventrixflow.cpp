@@ -12,6 +12,7 @@
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
 #include "view3d/gl/FlowLists.h"
+#include "project/ProjectFixture.h"
 
 #include <QCheckBox>
 #include <QTest>
@@ -37,12 +38,14 @@ class TestVentrixFlow : public QObject
     Q_OBJECT
 
     std::unique_ptr<QVentrix> m_module;
-    QList<Wing *> m_wings;
-    QList<WPolar *> m_polars;
-    QList<WOpp *> m_wopps;
-    QList<Plane *> m_planes;
-    QList<Body *> m_bodies;
-    QList<PlaneOpp *> m_popps;
+    // The module's lists are a project's, which owns what they hold.
+    Project m_project;
+    QList<Wing *> &m_wings = ProjectFixture::wings(m_project);
+    QList<WPolar *> &m_polars = ProjectFixture::wpolars(m_project);
+    QList<WOpp *> &m_wopps = ProjectFixture::wopps(m_project);
+    QList<Plane *> &m_planes = ProjectFixture::planes(m_project);
+    QList<Body *> &m_bodies = ProjectFixture::bodies(m_project);
+    QList<PlaneOpp *> &m_popps = ProjectFixture::popps(m_project);
 
     // The computation as it ran on the GUI thread, the event loop turned from its cancel poll:
     // the module's core setting set to the streamlines' core around it.
@@ -93,12 +96,7 @@ private slots:
     {
         m_module = std::make_unique<QVentrix>();
         QVentrix &v = *m_module;
-        v.wingArray = &m_wings;
-        v.planeArray = &m_planes;
-        v.bodyArray = &m_bodies;
-        v.wpolarArray = &m_polars;
-        v.woppArray = &m_wopps;
-        v.poppArray = &m_popps;
+        v.SetProject(&m_project);
         auto *wing = new Wing;
         wing->name = "W";
         m_wings.append(wing);
@@ -128,8 +126,11 @@ private slots:
     {
         m_module.reset();
         qDeleteAll(m_wopps);
+        m_wopps.clear();
         qDeleteAll(m_polars);
+        m_polars.clear();
         qDeleteAll(m_wings);
+        m_wings.clear();
     }
 
     void sameLinesAsOnTheGuiThread_data()

@@ -10,6 +10,7 @@
 #include "planemodule/StabViewDlg.h"
 #include "resources/Resources.h"
 #include "widgets/ModuleHost.h"
+#include "project/ProjectFixture.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -55,7 +56,9 @@ class TestVentrixInput : public QObject
     Host m_host;
     Wing m_wing;
     WPolar m_polar;
-    QList<WPolar *> m_polars;
+    // The module's lists are a project's, which owns what they hold.
+    Project m_project;
+    QList<WPolar *> &m_polars = ProjectFixture::wpolars(m_project);
 
     QVentrix &v() { return *m_module; }
     void reset(int view, int stabView)
@@ -80,18 +83,19 @@ private slots:
         PlumoResources::init();
         m_module = std::make_unique<QVentrix>();
         m_panel = std::make_unique<StabViewDlg>(nullptr, nullptr, m_module.get());
-        m_module->stabPanel = m_panel.get();
+        m_module->AttachViews(nullptr, nullptr, m_panel.get());
         m_module->rCltRect = QRect(0, 0, 800, 600);
         m_wing.name = "W";
         m_polar.ufoName = "W";
         m_polar.polarName = "S";
         m_polar.polarType = WPolar::Stability;
         m_polars << &m_polar;
-        m_module->wpolarArray = &m_polars;
+        m_module->SetProject(&m_project);
     }
     void cleanupTestCase()
     {
         m_panel.reset();
+        m_polars.clear(); // the polar is the fixture's
     }
 
     void keys_data()

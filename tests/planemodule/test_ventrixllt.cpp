@@ -91,8 +91,7 @@ private slots:
         for (auto [module, polar, name] : {std::tuple{&a, &polarA, "A"}, std::tuple{&b, &polarB, "B"}}) {
             polar->ufoName = "Rect";
             polar->polarName = name;
-            module->project = &project;
-            module->woppArray = &project.wopps();
+            module->SetProject(&project);
             module->curWing = &wing;
             module->curWPolar = polar;
             module->LogFile = false;
@@ -124,8 +123,7 @@ private slots:
         polar.polarName = "T1";
         Project project;
         QList<WOpp *> &opps = ProjectFixture::wopps(project);
-        ventrix.project = &project;
-        ventrix.woppArray = &opps;
+        ventrix.SetProject(&project);
         ventrix.curWing = &wing;
         ventrix.curWPolar = &polar;
 

@@ -55,11 +55,7 @@ struct Lists
     QList<PlaneOpp *> &popps = ProjectFixture::popps(project);
     void attach(QVentrix &v)
     {
-        v.project = &project;
-        v.wingArray = &wings;
-        v.wpolarArray = &polars;
-        v.woppArray = &wopps;
-        v.poppArray = &popps;
+        v.SetProject(&project);
     }
     WPolar *polar(const QString &ufo, const QString &name)
     {

@@ -16,6 +16,7 @@
 #include "resources/Resources.h"
 #include "widgets/FloatEdit.h"
 #include "widgets/ModuleHost.h"
+#include "project/ProjectFixture.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -97,11 +98,13 @@ class TestVentrixViews : public QObject
     Q_OBJECT
 
     std::unique_ptr<QVentrix> m;
-    QList<Wing *> wings;
-    QList<Plane *> planes;
-    QList<WPolar *> polars;
-    QList<WOpp *> wopps;
-    QList<PlaneOpp *> popps;
+    // The module's lists are a project's, which owns what they hold.
+    Project project;
+    QList<Wing *> &wings = ProjectFixture::wings(project);
+    QList<Plane *> &planes = ProjectFixture::planes(project);
+    QList<WPolar *> &polars = ProjectFixture::wpolars(project);
+    QList<WOpp *> &wopps = ProjectFixture::wopps(project);
+    QList<PlaneOpp *> &popps = ProjectFixture::popps(project);
 
     QVentrix &v() { return *m; }
 
@@ -117,10 +120,15 @@ class TestVentrixViews : public QObject
         for (WOpp *&o : v().pWOpp4)
             o = nullptr;
         qDeleteAll(wings);
+        wings.clear();
         qDeleteAll(planes);
+        planes.clear();
         qDeleteAll(polars);
+        polars.clear();
         qDeleteAll(wopps);
+        wopps.clear();
         qDeleteAll(popps);
+        popps.clear();
         wings.clear();
         planes.clear();
         polars.clear();
@@ -204,11 +212,7 @@ private slots:
     {
         PlumoResources::init();
         m = std::make_unique<QVentrix>(&host());
-        v().wingArray = &wings;
-        v().planeArray = &planes;
-        v().wpolarArray = &polars;
-        v().woppArray = &wopps;
-        v().poppArray = &popps;
+        v().SetProject(&project);
     }
     void cleanupTestCase()
     {

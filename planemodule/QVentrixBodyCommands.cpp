@@ -14,7 +14,7 @@
 #include "plane/WOpp.h"
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
-#include "project/Project.h"
+#include "project/ProjectEdit.h"
 #include "widgets/ModDlg.h"
 #include "widgets/ModuleHost.h"
 
@@ -98,7 +98,6 @@ void QVentrix::OnNewBody()
     if (!project) return;
     // The project settles a clashing name with the user, or refuses the body and deletes it.
     project->InsertBody(body.release());
-    mainFrame->SetSaveState(false);
 }
 
 void QVentrix::OnEditCurBody()
@@ -158,11 +157,11 @@ void QVentrix::OnEditCurBody()
                 if (plane->HasBody && plane->PlaneBody == curBody) mainFrame->DeletePlane(plane, true);
     }
 
-    curBody->ComputeInertia();
-    if (curPlane) curPlane->ComputeInertia();
+    // Accepted, the body and its plane are the project's edited objects.
+    EditIn(project, static_cast<Body *>(curBody), [](Body &b) { b.ComputeInertia(); });
+    EditIn(project, static_cast<Plane *>(curPlane), [](Plane &p) { p.ComputeInertia(); });
     stale.setAll();
     SelectUFO();
-    if (mainFrame) mainFrame->SetSaveState(false);
     RefreshView();
     UpdateControls();
 }
@@ -277,15 +276,16 @@ void QVentrix::OnUFOInertia()
             }
             stale.setAll();
             SelectUFO();
-            if (mainFrame) mainFrame->SetSaveState(false);
             RefreshView();
             UpdateControls();
             return;
         }
         for (WPolar *polar : std::as_const(inertiaPolars)) {
-            polar->ClearData();
-            if (plane) polar->TakeInertia(*plane);
-            else polar->TakeInertia(*curWing);
+            EditIn(project, polar, [&](WPolar &p) {
+                p.ClearData();
+                if (plane) p.TakeInertia(*plane);
+                else p.TakeInertia(*curWing);
+            });
             for (WOpp *&shown : pWOpp4)
                 if (shown && shown->WingName == objectName && shown->PolarName == polar->polarName) shown = nullptr;
             if (project) project->DeletePoints(objectName, polar->polarName);
@@ -294,8 +294,10 @@ void QVentrix::OnUFOInertia()
         curPOpp = nullptr;
     }
 
+    // Accepted, the object's masses are the project's edit, whatever they became.
+    if (plane) EditedInPlace(project, plane);
+    else EditedInPlace(project, static_cast<Wing *>(curWing));
     SelectWPolar(true, curWPolar ? curWPolar->polarName : QString());
-    if (mainFrame) mainFrame->SetSaveState(false);
     stale.setAll();
     RefreshView();
     UpdateControls();

@@ -17,6 +17,7 @@
 #include "planemodule/WingViewData.h"
 #include "widgets/FloatEdit.h"
 #include "widgets/LineButton.h"
+#include "project/ProjectEdit.h"
 #include "widgets/LineCbBox.h"
 #include "widgets/LineDelegate.h"
 #include "widgets/ModuleHost.h"
@@ -33,10 +34,11 @@
 
 namespace {
 
-void markModified(ModuleHost *host)
+// Objects the visibility commands reached: each edit reported by the project.
+template <class T> void reportEdited(Project *project, const QList<T *> &objects)
 {
-    if (host)
-        host->SetSaveState(false);
+    for (T *o : objects)
+        EditedInPlace(project, o);
 }
 
 void check(QAction *action, bool on)
@@ -164,7 +166,6 @@ void QVentrix::AfterPolarVisibility()
         BuildWPolarCurves();
     else if (view == StabilityView && stabilityHooks.rebuildCurves)
         stabilityHooks.rebuildCurves();
-    markModified(mainFrame);
     ShowCurveStyle();
     RefreshView();
 }
@@ -172,8 +173,10 @@ void QVentrix::AfterPolarVisibility()
 void QVentrix::SetPolarVisibility(int command)
 {
     const QString name = curPlane ? curPlane->PlaneName : (curWing ? curWing->name : QString());
-    if (!WingView::ApplyPolarVisibility(WingView::PolarShow(command), wpolars(), name))
+    QList<WPolar *> touched;
+    if (!WingView::ApplyPolarVisibility(WingView::PolarShow(command), wpolars(), name, &touched))
         return;
+    reportEdited(project, touched);
     AfterPolarVisibility();
 }
 
@@ -231,10 +234,13 @@ void QVentrix::OnHighlightWOpp()
 
 void QVentrix::SetOppVisibility(int command)
 {
-    if (!WingView::ApplyOppVisibility(WingView::OppShow(command), wopps(),
-                                      popps(), curWPolar, curPlane != nullptr,
-                                      curWing != nullptr, CurWOppOnly))
+    QList<WOpp *> touchedWOpps;
+    QList<PlaneOpp *> touchedPOpps;
+    if (!WingView::ApplyOppVisibility(WingView::OppShow(command), wopps(), popps(), curWPolar, curPlane != nullptr,
+                                      curWing != nullptr, CurWOppOnly, &touchedWOpps, &touchedPOpps))
         return;
+    reportEdited(project, touchedWOpps);
+    reportEdited(project, touchedPOpps);
     AfterOppVisibility();
 }
 
@@ -242,7 +248,6 @@ void QVentrix::AfterOppVisibility()
 {
     if (mainFrame)
         check(wCurWOppOnlyAct, CurWOppOnly);
-    markModified(mainFrame);
     if (view == OppView)
         BuildWOppCurves();
     else if (view == CpView)
@@ -427,12 +432,28 @@ void QVentrix::FillCurveStyleBoxes(bool enabled)
 
 void QVentrix::ApplyCurveStyle()
 {
-    auto toPolar = [this] {
-        curWPolar->color = CurveColor;
-        curWPolar->style = CurveStyle;
-        curWPolar->width = CurveWidth;
-        curWPolar->visible = bCurveVisible;
-        curWPolar->showPoints = bCurvePoints;
+    // An object restyled reports its edit through the project; the views that style none still
+    // leave the project modified.
+    bool edited = false;
+    auto toPolar = [this, &edited] {
+        EditIn(project, static_cast<WPolar *>(curWPolar), [this](WPolar &p) {
+            p.color = CurveColor;
+            p.style = CurveStyle;
+            p.width = CurveWidth;
+            p.visible = bCurveVisible;
+            p.showPoints = bCurvePoints;
+        });
+        edited = project != nullptr;
+    };
+    auto toPoint = [this, &edited](auto *point) {
+        EditIn(project, point, [this](auto &o) {
+            o.Color = CurveColor;
+            o.Style = CurveStyle;
+            o.Width = CurveWidth;
+            o.IsVisible = bCurveVisible;
+            o.ShowPoints = bCurvePoints;
+        });
+        edited = project != nullptr;
     };
     switch (view) {
     case PolarView:
@@ -452,20 +473,10 @@ void QVentrix::ApplyCurveStyle()
         }
         break;
     case OppView:
-        if (curPOpp) {
-            curPOpp->Color = CurveColor;
-            curPOpp->Style = CurveStyle;
-            curPOpp->Width = CurveWidth;
-            curPOpp->IsVisible = bCurveVisible;
-            curPOpp->ShowPoints = bCurvePoints;
-        }
-        if (curWOpp) {
-            curWOpp->Color = CurveColor;
-            curWOpp->Style = CurveStyle;
-            curWOpp->Width = CurveWidth;
-            curWOpp->IsVisible = bCurveVisible;
-            curWOpp->ShowPoints = bCurvePoints;
-        }
+        if (curPOpp)
+            toPoint(static_cast<PlaneOpp *>(curPOpp));
+        if (curWOpp)
+            toPoint(static_cast<WOpp *>(curWOpp));
         BuildWOppCurves();
         break;
     case CpView:
@@ -481,7 +492,8 @@ void QVentrix::ApplyCurveStyle()
     default: break;
     }
     RefreshView();
-    markModified(mainFrame);
+    if (!edited && mainFrame)
+        mainFrame->SetSaveState(false);
 }
 
 void QVentrix::OnShowCurve()

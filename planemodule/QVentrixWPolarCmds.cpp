@@ -173,8 +173,6 @@ void QVentrix::OnEditCurWPolar()
         UpdateControls();
         return;
     }
-    // The dialog sets the module's VLM1 choice, which the project file keeps.
-    if (mainFrame) mainFrame->SetSaveState(false);
     polar->ufoName = CurrentUFOName();
     // The chord of the edited definition stays; area and span follow the object.
     const double chord = polar->refChord;

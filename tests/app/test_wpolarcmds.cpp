@@ -213,9 +213,11 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QStringList>("polars");
         QTest::addColumn<int>("points");
-        QTest::newRow("free name") << "B2" << "OK" << QStringList({"B1", "B2"}) << 2;
-        QTest::newRow("overwrite") << "B1" << "Overwrite" << QStringList({"B1"}) << 0;
-        QTest::newRow("cancel") << "B9" << "Cancel" << QStringList({"B1"}) << 2;
+        // The project is modified by what is stored; a polar given up leaves it as it was.
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("free name") << "B2" << "OK" << QStringList({"B1", "B2"}) << 2 << false;
+        QTest::newRow("overwrite") << "B1" << "Overwrite" << QStringList({"B1"}) << 0 << false;
+        QTest::newRow("cancel") << "B9" << "Cancel" << QStringList({"B1"}) << 2 << true;
     }
     void defineClash()
     {
@@ -223,6 +225,7 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QStringList, polars);
         QFETCH(int, points);
+        QFETCH(bool, saved);
         choose(m_frame->ufoCombo, "Beta");
         WPolar *old = module()->curWPolar;
         QCOMPARE(old->polarName, QString("B1"));
@@ -230,6 +233,7 @@ private slots:
         const auto named = [](QWidget *w) {
             if (auto *edit = w->findChild<QLineEdit *>("WPolarName")) edit->setText("B1");
         };
+        m_frame->saved = true;
         {
             ModalDriver driver({ModalDriver::inspect(named, "OK"), ModalDriver::rename(typed, button)});
             m_frame->pVentrix->wDefineWPolarAct->trigger();
@@ -238,6 +242,7 @@ private slots:
         }
         QCOMPARE(polarsOf("Beta"), polars);
         QCOMPARE(int(project().popps().size()), points);
+        QCOMPARE(m_frame->saved, saved);
         if (button == "Overwrite") {
             QVERIFY(!project().wpolars().contains(old));
             QCOMPARE(project().wpolars().indexOf(module()->curWPolar), at);

@@ -213,6 +213,8 @@ private slots:
         PlumoResources::init();
         m = std::make_unique<QVentrix>(&host());
         v().SetProject(&project);
+        // The window marks its project unsaved on every change it hears.
+        connect(&project, &Project::Changed, this, [] { host().SetSaveState(false); });
     }
     void cleanupTestCase()
     {
@@ -425,6 +427,60 @@ private slots:
         QVERIFY(!p->visible);
         QVERIFY(host().unsaved);
         QCOMPARE(v().WPlrGraph[0].GetCurveCount(), 0);
+    }
+
+    // The visibility and curve style commands edit through the project: each object they
+    // reached is reported as edited, and only those.
+    void editsNameTheirObjects()
+    {
+        QList<ProjectChange> changes;
+        const auto watch = connect(&project, &Project::Changed, this, [&](const ProjectChange &c) { changes << c; });
+        const auto edited = [&changes](ProjectChange::Kind kind) {
+            QList<const void *> objects;
+            for (const ProjectChange &c : std::as_const(changes))
+                if (c.kind == kind && c.action == ProjectChange::Edited) objects << c.object;
+            return objects;
+        };
+        WPolar *first = addPolar("W", "P1", WPolar::FixedSpeed, Qt::red);
+        WPolar *second = addPolar("W", "P2", WPolar::FixedSpeed, Qt::blue);
+        addPolar("X", "Q", WPolar::FixedSpeed, Qt::green);
+        v().curWing = addWing("W");
+        v().view = QVentrix::PolarView;
+        v().OnHideUFOWPolars();
+        QCOMPARE(edited(ProjectChange::WPolars), (QList<const void *>{first, second}));
+        QCOMPARE(changes.size(), 2);
+
+        changes.clear();
+        v().curWPolar = second;
+        v().OnCurveStyle(2);
+        QCOMPARE(second->style, 2);
+        QCOMPARE(edited(ProjectChange::WPolars), QList<const void *>{second});
+        QCOMPARE(changes.size(), 1);
+
+        // A plane's point is the object its main wing's point belongs to.
+        auto *po = new PlaneOpp;
+        po->PlaneName = "W";
+        po->PolarName = "P2";
+        popps << po;
+        WOpp *lone = addWOpp("W", "P2", 0, 10, 2.0, Qt::red);
+        v().curPOpp = po;
+        v().curWOpp = &po->WingOpp[0];
+        v().view = QVentrix::OppView;
+        changes.clear();
+        v().OnCurveWidth(2);
+        QCOMPARE(po->WingOpp[0].Width, 3);
+        QCOMPARE(edited(ProjectChange::POpps), QList<const void *>{po});
+        QCOMPARE(changes.size(), 1);
+
+        changes.clear();
+        v().OnHideAllWOpps();
+        QVERIFY(!lone->IsVisible && !po->IsVisible);
+        QCOMPARE(edited(ProjectChange::WOpps), QList<const void *>{lone});
+        QCOMPARE(edited(ProjectChange::POpps), QList<const void *>{po});
+        QCOMPARE(changes.size(), 2);
+        disconnect(watch);
+        v().curPOpp = nullptr;
+        v().curWOpp = nullptr;
     }
 
     void oppVisibilityNeedsAPolar()

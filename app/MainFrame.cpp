@@ -463,14 +463,14 @@ void MainFrame::SelectCentralPage()
         centralStack->setCurrentIndex(0);
         return;
     }
-    switch (pVentrix->view) {
+    switch (pVentrix->CurrentView()) {
     case QVentrix::OppView:
     case QVentrix::PolarView:
     case QVentrix::CpView: centralStack->setCurrentIndex(0); break;
     case QVentrix::View3D: centralStack->setCurrentIndex(1); break;
     case QVentrix::StabilityView:
-        centralStack->setCurrentIndex(pVentrix->stabView == QVentrix::TimeResponse ||
-                                              pVentrix->stabView == QVentrix::RootLocus
+        centralStack->setCurrentIndex(pVentrix->CurrentStabView() == QVentrix::TimeResponse ||
+                                              pVentrix->CurrentStabView() == QVentrix::RootLocus
                                           ? 0
                                           : 1);
         break;
@@ -553,7 +553,7 @@ void MainFrame::contextMenuEvent(QContextMenuEvent *event)
 void MainFrame::OnRestoreToolbars()
 {
     if (appId == NoApp) return;
-    const bool stability = appId == WingAndPlane && pVentrix->view == QVentrix::StabilityView;
+    const bool stability = appId == WingAndPlane && pVentrix->CurrentView() == QVentrix::StabilityView;
     xdToolBar->setVisible(appId == XFoilAnalysis);
     afToolBar->setVisible(appId == DirectDesign);
     xiToolBar->setVisible(appId == InverseDesign);

@@ -30,7 +30,7 @@ void MainFrame::OnExportCurGraph()
 {
     QGraph *graph = nullptr;
     if (appId == XFoilAnalysis) graph = pXDirect->curGraph;
-    else if (appId == WingAndPlane) graph = pVentrix->curGraph;
+    else if (appId == WingAndPlane) graph = pVentrix->CurrentGraph();
     if (!graph) return;
 
     const ExportType &type = ExportTypeOf(ExportKind::Graph);
@@ -55,7 +55,7 @@ void MainFrame::OnResetCurGraphScales()
         pXInverse->ReleaseZoom();
         graph = &pXInverse->qGraph;
         break;
-    case WingAndPlane: graph = pVentrix->curGraph; break;
+    case WingAndPlane: graph = pVentrix->CurrentGraph(); break;
     default: return;
     }
     if (!graph) return;
@@ -85,9 +85,7 @@ void MainFrame::OnSaveViewToImageFile()
         return;
     }
 
-    if (appId == WingAndPlane && (pVentrix->view == QVentrix::View3D
-                                  || (pVentrix->view == QVentrix::StabilityView
-                                      && pVentrix->stabView == QVentrix::Mode3D))) {
+    if (appId == WingAndPlane && pVentrix->In3DView()) {
         pVentrix->Grab3DImage(path, format);
         return;
     }

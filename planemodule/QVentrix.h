@@ -81,6 +81,9 @@ struct WindowActions;
 class QVentrix : public QWidget, public ThreeDOwner, public ModuleUi
 {
     Q_OBJECT
+    // The stability dock's panel is the module's own: it drives the stability views' state.
+    friend class StabViewDlg;
+
 public:
     explicit QVentrix(ModuleHost *host = nullptr, QWidget *parent = nullptr);
     ~QVentrix() override;
@@ -91,44 +94,95 @@ public:
     void FillToolBar(QToolBar *bar, const WindowActions &window) const override;
     QAction *wOppViewAct = nullptr, *wPolarViewAct = nullptr, *wTimeViewAct = nullptr;
     QAction *wRootLocusAct = nullptr, *w3DViewAct = nullptr, *wCpViewAct = nullptr, *w3DPrefsAct = nullptr;
-    QAction *wPolarFilterAct = nullptr, *w3DScalesAct = nullptr, *w3DLightAct = nullptr;
+    QAction *wPolarFilterAct = nullptr, *w3DScalesAct = nullptr;
+private:
+    QAction *w3DLightAct = nullptr;
+public:
     QAction *wNewWingAct = nullptr, *wHalfWingAct = nullptr, *wNewPlaneAct = nullptr, *wEditUFOAct = nullptr;
     QAction *wRenameCurUFOAct = nullptr, *wNewBodyAct = nullptr, *wEditCurBodyAct = nullptr;
     QAction *wExportBodyDefAct = nullptr, *wExportBodyGeomAct = nullptr, *wImportBodyAct = nullptr;
     QAction *wExportBodyX3DAct = nullptr;
     QAction *wManageBodiesAct = nullptr, *wExportAVLAct = nullptr, *wExportCurWOppAct = nullptr;
-    QAction *wResetWOppLegendAct = nullptr, *wResetWPlrLegendAct = nullptr, *wResetWingScaleAct = nullptr;
+    QAction *wResetWOppLegendAct = nullptr, *wResetWPlrLegendAct = nullptr;
+private:
+    QAction *wResetWingScaleAct = nullptr;
+public:
     QAction *wScaleWingAct = nullptr, *wManageUFOsAct = nullptr, *wImportWPolarAct = nullptr;
-    QAction *wInertiaAct = nullptr, *wCurWOppOnlyAct = nullptr, *wShowAllWOppsAct = nullptr;
-    QAction *wHideAllWOppsAct = nullptr, *wDeleteAllWOppsAct = nullptr, *wShowAllWPlrOppsAct = nullptr;
-    QAction *wHideAllWPlrOppsAct = nullptr, *wDeleteAllWPlrOppsAct = nullptr, *wShowEllipticAct = nullptr;
+    QAction *wInertiaAct = nullptr, *wCurWOppOnlyAct = nullptr;
+private:
+    QAction *wShowAllWOppsAct = nullptr;
+public:
+    QAction *wDeleteAllWOppsAct = nullptr;
+private:
+    QAction *wHideAllWOppsAct = nullptr, *wShowAllWPlrOppsAct = nullptr;
+public:
+    QAction *wDeleteAllWPlrOppsAct = nullptr, *wShowEllipticAct = nullptr;
+private:
+    QAction *wHideAllWPlrOppsAct = nullptr;
     QAction *wShowXCmRefAct = nullptr, *wStabCurveAct = nullptr, *wFinCurveAct = nullptr;
-    QAction *wWing2CurveAct = nullptr, *wDefineWPolarAct = nullptr, *wEditCurWPolarAct = nullptr;
+public:
+    QAction *wDefineWPolarAct = nullptr, *wEditCurWPolarAct = nullptr;
+private:
+    QAction *wWing2CurveAct = nullptr;
+public:
     QAction *wDefineStabPolarAct = nullptr, *wGraphSettingsAct = nullptr, *wTwoGraphsAct = nullptr;
     QAction *wFourGraphsAct = nullptr;
     QAction *wSingleGraphAct[4] = {};
-    QAction *wHighlightWOppAct = nullptr, *wResetWingGraphScaleAct = nullptr;
+    QAction *wResetWingGraphScaleAct = nullptr;
+private:
+    QAction *wHighlightWOppAct = nullptr;
+public:
     QAction *wAllWingGraphScalesAct = nullptr, *wAllWPolarGraphScalesAct = nullptr;
+private:
     QAction *wAllWingGraphSettingsAct = nullptr, *wAllWPolarGraphSettingsAct = nullptr;
     QAction *wHideUFOWPolarsAct = nullptr, *wShowUFOWPolarsOnlyAct = nullptr, *wShowUFOWPolarsAct = nullptr;
-    QAction *wDeleteUFOWPolarsAct = nullptr, *wHideAllWPolarsAct = nullptr, *wShowAllWPolarsAct = nullptr;
-    QAction *wHideUFOWOppsAct = nullptr, *wShowUFOWOppsAct = nullptr, *wDeleteUFOWOppsAct = nullptr;
-    QAction *wDeleteCurUFOAct = nullptr, *wDuplicateCurUFOAct = nullptr, *wSaveUFOAsProjectAct = nullptr;
+public:
+    QAction *wDeleteUFOWPolarsAct = nullptr, *wHideAllWPolarsAct = nullptr;
+private:
+    QAction *wShowAllWPolarsAct = nullptr;
+public:
+    QAction *wDeleteUFOWOppsAct = nullptr;
+private:
+    QAction *wHideUFOWOppsAct = nullptr, *wShowUFOWOppsAct = nullptr;
+public:
+    QAction *wDeleteCurUFOAct = nullptr, *wDuplicateCurUFOAct = nullptr;
+private:
+    QAction *wSaveUFOAsProjectAct = nullptr;
+public:
     QAction *wRenameCurWPolarAct = nullptr, *wExportCurWPolarAct = nullptr, *wResetCurWPolarAct = nullptr;
     QAction *wDeleteCurWPolarAct = nullptr, *wDeleteCurWOppAct = nullptr, *wAdvancedSettingsAct = nullptr;
 
-    QMenu *wViewMenu = nullptr, *wWingPlaneMenu = nullptr, *wCurUFOMenu = nullptr, *wBodyMenu = nullptr;
-    QMenu *wCurBodyMenu = nullptr, *wPolarMenu = nullptr, *wCurPolarMenu = nullptr;
-    QMenu *wPolarGraphsMenu = nullptr, *wOppMenu = nullptr, *wCurOppMenu = nullptr;
-    QMenu *wOppGraphsMenu = nullptr, *wAnalysisMenu = nullptr;
+    QMenu *wCurUFOMenu = nullptr;
+private:
+    QMenu *wViewMenu = nullptr, *wWingPlaneMenu = nullptr, *wBodyMenu = nullptr;
+public:
+    QMenu *wCurBodyMenu = nullptr, *wCurPolarMenu = nullptr;
+private:
+    QMenu *wPolarMenu = nullptr;
+public:
+    QMenu *wPolarGraphsMenu = nullptr, *wCurOppMenu = nullptr;
+private:
+    QMenu *wOppMenu = nullptr;
+public:
+    QMenu *wOppGraphsMenu = nullptr;
+private:
+    QMenu *wAnalysisMenu = nullptr;
+public:
     QMenu *wOppCtxMenu = nullptr, *wOppCtxCurGraphMenu = nullptr, *wCpCtxMenu = nullptr;
-    QMenu *wTimeCtxMenu = nullptr, *wPolarCtxMenu = nullptr, *wPolarCtxCurGraphMenu = nullptr;
+    QMenu *wTimeCtxMenu = nullptr, *wPolarCtxMenu = nullptr;
+private:
+    QMenu *wPolarCtxCurGraphMenu = nullptr;
+public:
     QMenu *w3DCtxMenu = nullptr, *wStab3DCtxMenu = nullptr;
     QToolButton *w3DViewBtn = nullptr, *wPolarViewBtn = nullptr, *wOppViewBtn = nullptr;
-    QToolButton *wCpViewBtn = nullptr, *wTimeViewBtn = nullptr, *wRootLocusBtn = nullptr;
+    QToolButton *wCpViewBtn = nullptr;
+private:
+    QToolButton *wTimeViewBtn = nullptr, *wRootLocusBtn = nullptr;
+public:
 
     // The window the module works in; none in tests that run the module alone.
     ModuleHost *mainFrame = nullptr;
+    ModuleHost *host() const { return mainFrame; }
 
     // The window's views and the stability dock's panel the module draws in and drives, given
     // once they all exist; none while the window takes them down.
@@ -171,7 +225,9 @@ public:
         stale.bResetglGeom = true;
         stale.bResetglBody = true;
     }
+private:
     bool streamlines = false;
+public:
     QGraph *curGraph = nullptr;
     QPoint lastPoint;            // last mouse position in the 2-D view
 
@@ -206,8 +262,11 @@ public:
 
     // Analysis settings and ranges.
     // StoreWOpp, KeepOutOpps and Iter are storeWOpp, keepOutOpps and iterLimit above.
-    bool LogFile = true, ResetWake = true;
+    bool LogFile = true;
+private:
+    bool ResetWake = true;
     class WAdvancedDlg *pWAdvancedDlg = nullptr; // made on first use, a child of the module
+public:
     // Deletes the wing and plane operating points of one polar of one object (each list from
     // its end, current points cleared when they go).
     void DeletePolarOpps(const QString &ufoName, const QString &polarName);
@@ -215,7 +274,10 @@ public:
     // object already uses gets a number.
     void StoreNewWPolar(WPolar *polar);
     bool Dirichlet = true, Trefftz = true, bVLM1 = true, Sequence = false, bInitLLT = false;
-    int NStation = 20, MaxWakeIter = 5, WakeInterNodes = 6, InducedDragPoint = 0;
+    int NStation = 20, MaxWakeIter = 5, WakeInterNodes = 6;
+private:
+    int InducedDragPoint = 0;
+public:
     double AlphaMin = 0.0, AlphaMax = 1.0, AlphaDelta = 0.5;
     double QInfMin = 10.0, QInfMax = 50.0, QInfDelta = 10.0;
     double ControlMin = 0.0, ControlMax = 1.0, ControlDelta = 0.1;
@@ -225,45 +287,86 @@ public:
     bool DynamicsMode = true;
     QGraph WingGraph[4], WPlrGraph[4], CpGraph, TimeRespGraph[4], LongRLGraph, LatRLGraph;
     QGraph *pCurWingGraph = nullptr, *pCurWPlrGraph = nullptr, *pCurTimeGraph = nullptr, *pCurRLStabGraph = nullptr;
-    int CurveStyle = 0, CurveWidth = 1;
+    int CurveWidth = 1;
+private:
+    int CurveStyle = 0;
+public:
     QColor CurveColor{127, 255, 70};
-    bool bCurveVisible = true, bCurvePoints = false;
-    bool bIs2DScaleSet = false, bIs3DScaleSet = false, bHalfWing = false;
+    bool bCurvePoints = false;
+private:
+    bool bCurveVisible = true;
+public:
+    bool bIs3DScaleSet = false, bHalfWing = false;
+private:
+    bool bIs2DScaleSet = false;
+public:
     double CpSection = 0.0, WingScale = 1.0;
-    QRect rCltRect, r3DCltRect, rSingleRect;
+    QRect rCltRect, rSingleRect;
+private:
+    QRect r3DCltRect;
+public:
     QPoint WingOutlinePos, WPlrLegendPos, WOppLegendPos;
 
+private:
     // 3-D view state.
     QPoint ptLastPoint, ptPressPoint;
     double glOffsetX = 0.0, glOffsetY = 0.0, glTransX = 0.0, glTransY = 0.0, glTransZ = 0.0;
     double glRotCenter[3] = {0.0, 0.0, 0.0};
     double MatIn[16] = {}, MatOut[16] = {};
-    double glScale = 1.0, RefSize3D = 1.0, ClipPlanePos = 5.0;
+public:
+    double glScale = 1.0, ClipPlanePos = 5.0;
+private:
+    double RefSize3D = 1.0;
     int GLListCount = 0;
+public:
     double LegendMin = -1.0, LegendMax = 1.0;
     bool bAutoCpScale = false;
     double LiftScale = 0.7, DragScale = 0.7, VelocityScale = 0.7;
 
     // Display flags.
-    bool b3DCp = false, bDownwash = true, bMoments = false, bFoilNames = false, bShowMasses = false;
+    bool b3DCp = false, bDownwash = true, bShowMasses = false;
+private:
+    bool bMoments = false, bFoilNames = false;
+public:
     bool bVortices = false, bSurfaces = true, bOutline = true, bAxes = true, bVLMPanels = false;
     bool bXTop = false, bXBot = false, bXCP = true, HighlightOpp = false, bPanelForce = false;
-    bool bWakePanels = false, bShowCpScale = true, bICd = true, bVCd = true, bStream = false, bSpeeds = false;
-    bool bShowElliptic = false, CurWOppOnly = true, ShowWing = true, ShowWing2 = true, ShowStab = true;
-    bool ShowFin = true, bXCmRef = true, bShowCp = true, bShowCpPoints = false;
-    bool bType1 = true, bType2 = true, bType4 = true, bType5 = true, bType6 = true, bType7 = true;
+    bool bICd = true, bVCd = true, bStream = false, bSpeeds = false;
+private:
+    bool bWakePanels = false, bShowCpScale = true;
+public:
+    bool bShowElliptic = false, CurWOppOnly = true, ShowWing = true;
+private:
+    bool ShowWing2 = true, ShowStab = true;
+public:
+    bool bXCmRef = true, bShowCp = true;
+private:
+    bool ShowFin = true, bShowCpPoints = false;
+public:
+    bool bType1 = true, bType2 = true, bType4 = true, bType7 = true;
+private:
+    bool bType5 = true, bType6 = true;
+public:
 
     // Interaction and animation state.
-    bool bControlKey = false, bXKey = false, bYKey = false, bPickCenter = false, bTrans = false;
+    bool bXKey = false, bYKey = false, bPickCenter = false, bTrans = false;
+private:
+    bool bControlKey = false;
+public:
     bool bTransGraph = true;
     bool bAnimateWOpp = false, bAnimateMode = false, bAnimateWOppPlus = true;
     int PosAnimate = 0;
-    double ModeNorm = 1.0, ModeTime = 0.0, Modedt = 0.01;
+    double ModeTime = 0.0, Modedt = 0.01;
+private:
+    double ModeNorm = 1.0;
     double ModeState[6] = {};
+public:
 
     // Time response of the stability analysis.
     double TimeIn0 = 0.0, TimeIn1 = 0.0, TimeIn2 = 0.0, TimeIn3 = 0.0;
-    double TotalTime = 10.0, Delta_t = 0.1, RampTime = 0.1, RampAmplitude = 1.0;
+    double TotalTime = 10.0, Delta_t = 0.1;
+private:
+    double RampTime = 0.1, RampAmplitude = 1.0;
+public:
 
     // Styles of the 3-D elements: line style, width, colour.
     struct LineStyle { int style; int width; QColor color; };
@@ -286,7 +389,10 @@ public:
 
     // Side panel.
     void SetupLayout();
-    QCheckBox *sequenceCheck = nullptr, *storeWOppCheck = nullptr, *initLLTCheck = nullptr;
+    QCheckBox *sequenceCheck = nullptr;
+private:
+    QCheckBox *storeWOppCheck = nullptr, *initLLTCheck = nullptr;
+public:
     FloatEdit *alphaMinEdit = nullptr, *alphaMaxEdit = nullptr, *alphaDeltaEdit = nullptr;
     QLabel *unitLabel[3] = {nullptr, nullptr, nullptr};
     QPushButton *analyzeButton = nullptr;
@@ -297,13 +403,21 @@ public:
     QTextEdit *polarPropsText = nullptr;
     QCheckBox *showCurveCheck = nullptr, *showPointsCheck = nullptr;
     LineCbBox *curveStyleBox = nullptr, *curveWidthBox = nullptr;
+private:
     LineDelegate *curveStyleDelegate = nullptr, *curveWidthDelegate = nullptr;
     LineButton *curveColorButton = nullptr;
+public:
     QSlider *cpSectionSlider = nullptr;
     FloatEdit *spanPosEdit = nullptr;
     QPushButton *keepCpButton = nullptr, *resetCpButton = nullptr;
-    QCheckBox *axesCheck = nullptr, *panelsCheck = nullptr, *surfacesCheck = nullptr, *outlineCheck = nullptr;
-    QCheckBox *foilNamesCheck = nullptr, *massesCheck = nullptr, *lightCheck = nullptr, *vorticesCheck = nullptr;
+    QCheckBox *surfacesCheck = nullptr;
+private:
+    QCheckBox *axesCheck = nullptr, *panelsCheck = nullptr, *outlineCheck = nullptr;
+public:
+    QCheckBox *massesCheck = nullptr, *lightCheck = nullptr, *vorticesCheck = nullptr;
+private:
+    QCheckBox *foilNamesCheck = nullptr;
+public:
     QToolButton *xViewButton = nullptr, *yViewButton = nullptr, *zViewButton = nullptr, *isoViewButton = nullptr;
     QAction *xViewAct = nullptr, *yViewAct = nullptr, *zViewAct = nullptr, *isoViewAct = nullptr;
     QPushButton *reset3DButton = nullptr, *pickCenterButton = nullptr;
@@ -322,12 +436,14 @@ public:
                  const double *cp);
     void BuildWPolarCurves();
 
+private:
     // The wing editor and the wing scale dialog, kept for the module's whole life; created at
     // first use, children of the main window.
     GL3dWingDlg *pGL3dWingDlg = nullptr;
     WingScaleDlg *pWingScaleDlg = nullptr;
     PlaneDlg *pPlaneDlg = nullptr;
     ManageUFOsDlg *pManageUFOsDlg = nullptr;
+public:
     // The plane editor on a copy of the current plane; "Edit..." for a plane.
     void EditCurrentPlane();
 private:
@@ -347,10 +463,12 @@ public:
     QString RenameUFO(const QString &name);
     Wing *FindWing(const QString &name) const;
 
+private:
     // The body editor and the mass and inertia dialog, created at first use; the body editor
     // is also made to hold its "GL3dBody" settings.
     GL3dBodyDlg *pGL3dBodyDlg = nullptr;
     InertiaDlg *pInertiaDlg = nullptr;
+public:
     GL3dBodyDlg *BodyEditor();
 
     bool LoadSettings(QSettings &settings);
@@ -390,7 +508,9 @@ public:
 
     static constexpr int MaxSurfaceSlots = 240;
     WOpp *pWOpp4[4] = {nullptr, nullptr, nullptr, nullptr};
+private:
     class Surface *pSurface[MaxSurfaceSlots] = {};
+public:
     int NSurfaces = 0;
     void RefreshView();
     void Paint2DView(QPainter &painter);
@@ -558,7 +678,10 @@ public slots:
     // 2-D views: layout, curves, legends, data texts and the curve style controls
 public:
     QColor CpColor{255, 0, 0};
-    int CpStyle = 0, CpWidth = 1;
+    int CpStyle = 0;
+private:
+    int CpWidth = 1;
+public:
     bool bShowCpCurve = true;
     // The stability views' share of the 2-D view's commands, set by the stability views. Unset,
     // view 4 paints its graphs as they are in the frame of the other views.
@@ -568,7 +691,9 @@ public:
         std::function<void(QPainter &, const QRect &)> paint; // view 4 in the client rectangle
         std::function<void()> applyCurveStyle;                // the curve style controls in view 4
         std::function<bool()> showCurveStyle;                 // false: no styled object in view 4
+private:
     } stabilityHooks;
+public:
     // The client rectangle the 2-D views lay out in; the 2-D widget's when there is one.
     QRect TwoDClientRect() const;
     // The main window's display units; the defaults without a main window.
@@ -630,6 +755,16 @@ public:
     // The curves of the current view built again after a change of geometry or a deletion.
     void RebuildByView();
     bool In3DView() const { return view == View3D || (view == StabilityView && stabView == Mode3D); }
+    // The view on screen (View) and, in the stability view, its sub-view (StabView).
+    int CurrentView() const { return view; }
+    int CurrentStabView() const { return stabView; }
+    // The graph the last click or menu was on; the graph commands act on it.
+    QGraph *CurrentGraph() const { return curGraph; }
+    // The legend of the span-wise or polar view placed anew for the client rectangle.
+    void PlaceLegends();
+    // The lifting-line run's window, and the command the window connects to its project saving.
+    LLTAnalysisDlg *LLTDialog() const { return lltDlg; }
+    QAction *SaveUFOAsProjectAction() const { return wSaveUFOAsProjectAct; }
     void ApplyUnits();
     void contextMenuEvent(QContextMenuEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -653,14 +788,18 @@ public:
     void RebuildViewCurves(bool withPolars);
     // Renames that wing or that plane (not the other of the same name) with its dependants.
     void RenameObject(Wing *wing, Plane *plane);
+private:
     class ManageBodiesDlg *pManageBodiesDlg = nullptr;
+public:
     // Draws the AVL export's component index; null means the program's global generator.
     class QRandomGenerator *avlRandom = nullptr;
 
 public:
+private:
     // Analysis launch and result intake
     bool analysisRunning = false; // a run is going on (its worker reads the objects and the mesh)
     double storedAlpha = 0.0;     // the angle of the panel point being stored
+public:
     double SpeedFactor() const;
     bool HasFoil(const QString &name) const;
     void UpdateAnalysisControls();
@@ -725,13 +864,20 @@ public:
     double Scale3D = 1.0;          // model-to-view scale
     Vector3d ObjectOffset;         // model point shifted to the rotation centre, m
     Vector3d ViewOffset;           // the same in the rotated frame, y negated
+private:
     double ViewMatrix[16] = {};    // double copy of the arcball rotation for the mouse handlers
+public:
     QRect ClientRect3D;
-    bool bArcball = false, bCrossPoint = false;
+    bool bArcball = false;
+private:
+    bool bCrossPoint = false;
     GL3DScales *pScales = nullptr; // the "3D Scales" panel; its streamline settings are read here
+public:
+private:
     // Filled by the stability animation: the mode's displacement and rotation (radians) of the
     // drawn plane at ModeTime.
     Vector3d ModeTranslation, ModeRotation;
+public:
 
     void GLResize(ThreeDWidget *view, int width, int height) override;
     void Build3DLists(ThreeDWidget *view);

@@ -88,6 +88,12 @@ void QVentrix::LayoutGraphs()
     layoutDone = bIs2DScaleSet = true;
 }
 
+void QVentrix::PlaceLegends()
+{
+    if (view == OppView) PlaceWOppLegend();
+    else if (view == PolarView) PlaceWPolarLegend();
+}
+
 void QVentrix::PlaceWOppLegend()
 {
     const int h = rCltRect.bottom() - rCltRect.top() + 1;

@@ -84,7 +84,7 @@ bool askYes(QWidget *parent, const QString &text, QMessageBox::StandardButton de
 
 QWidget *dialogParent(QVentrix *module)
 {
-    return module->mainFrame ? module->mainFrame->Window() : module;
+    return module->host() ? module->host()->Window() : module;
 }
 
 } // namespace

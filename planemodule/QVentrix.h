@@ -233,8 +233,6 @@ public:
 
 private:
     SelectionLink m_selection{mainFrame};
-
-public:
     // The current object (a plane, with curWing its main wing; or a lone wing), its polar and
     // point: the shared selection's.
     Current<Plane> curPlane{m_selection};
@@ -242,6 +240,10 @@ public:
     Current<WPolar> curWPolar{m_selection};
     Current<WOpp> curWOpp{m_selection};
     Current<PlaneOpp> curPOpp{m_selection};
+
+public:
+    // The current objects the module shows and works on: its window's, or its own without one.
+    Selection &selection() const { return m_selection.selection(); }
     Body *curBody = nullptr;
     Wing *planeWings[4] = {nullptr, nullptr, nullptr, nullptr};
     GLStaleFlags stale; // display lists of the 3-D view that the next paint rebuilds

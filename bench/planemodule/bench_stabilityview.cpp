@@ -111,9 +111,9 @@ int main(int argc, char *argv[])
         wopps << o;
     }
     v.SetProject(&project);
-    v.curWing = wing;
-    v.curWPolar = polars[0];
-    v.curWOpp = wopps[500];
+    v.selection().set<Wing>(wing);
+    v.selection().set<WPolar>(polars[0]);
+    v.selection().set<WOpp>(wopps[500]);
     v.view = QVentrix::StabilityView;
     v.stabView = QVentrix::TimeResponse;
     panel->RefreshControls();
@@ -143,7 +143,7 @@ int main(int argc, char *argv[])
 
     // The 3-D view's tick (no tool bar here, so no combo box to follow).
     v.view = QVentrix::View3D;
-    v.curWPolar->polarType = WPolar::FixedSpeed;
+    v.selection().wpolar()->polarType = WPolar::FixedSpeed;
     const double tickMs = medianMs(repeats * 20, [&] { v.OnAnimateWOppSingle(); });
 
     std::printf("load %s\n", qPrintable(load()));

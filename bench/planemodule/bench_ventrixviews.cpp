@@ -60,7 +60,7 @@ int main(int argc, char **argv)
     auto module = std::make_unique<QVentrix>();
     QVentrix &v = *module;
     v.SetProject(&project);
-    v.curWing = project.wings().first();
+    v.selection().set<Wing>(project.wings().first());
     v.view = QVentrix::PolarView;
     v.iWPlrView = 4;
     v.rCltRect = QRect(0, 0, 1600, 1000);

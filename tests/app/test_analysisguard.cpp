@@ -105,8 +105,8 @@ private slots:
     void windowLeftOnItsLogBlocksNothing()
     {
         QVentrix *module = m_frame->pVentrix;
-        module->curWing = &m_wing;
-        module->curWPolar = &m_polar;
+        module->selection().set<Wing>(&m_wing);
+        module->selection().set<WPolar>(&m_polar);
         module->LogFile = true;
         const int limit = module->iterLimit;
         module->iterLimit = 1;
@@ -117,8 +117,8 @@ private slots:
         QVERIFY(dlg->windowModality() != Qt::ApplicationModal);
         QVERIFY(QApplication::activeModalWidget() != dlg);
         dlg->hide();
-        module->curWing = nullptr;
-        module->curWPolar = nullptr;
+        module->selection().set<Wing>(nullptr);
+        module->selection().set<WPolar>(nullptr);
     }
 
     void cleanupTestCase() { delete m_frame; }

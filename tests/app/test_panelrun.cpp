@@ -97,7 +97,7 @@ class TestPanelRun : public QObject
         acceptDefinitionLater();
         m_module->OnDefineWPolar();
         m_frame->UpdateWPolarCombo();
-        return m_module->curWPolar;
+        return m_module->selection().wpolar();
     }
 
 private slots:
@@ -137,7 +137,7 @@ private slots:
     void refusedWithoutPolar()
     {
         m_warnings.clear();
-        QVERIFY(!m_module->curWPolar);
+        QVERIFY(!m_module->selection().wpolar());
         QTest::mouseClick(m_module->analyzeButton, Qt::LeftButton);
         // The button is disabled without a polar; the command itself refuses.
         m_module->OnAnalyze();
@@ -195,10 +195,10 @@ private slots:
         for (int a = 10; a >= 0; --a) expected << QString("%1").arg(double(a), 8, 'f', 2);
         QCOMPARE(entries(m_frame->woppCombo), expected);
         QCOMPARE(m_frame->woppCombo->currentText(), QString("    0.00"));
-        QVERIFY(m_module->curWOpp);
-        QCOMPARE(m_module->curWOpp->Alpha, 0.0);
+        QVERIFY(m_module->selection().wopp());
+        QCOMPARE(m_module->selection().wopp()->Alpha, 0.0);
         // Each point keeps its own angle; a symmetric section at zero incidence lifts nothing.
-        QVERIFY(std::fabs(m_module->curWOpp->CL) < 1e-6);
+        QVERIFY(std::fabs(m_module->selection().wopp()->CL) < 1e-6);
         QVERIFY(polar->CL[10] > 0.3);
 
         QString path = m_dir.filePath("panelrun.wpa");
@@ -208,8 +208,8 @@ private slots:
         m_frame->OnVentrix();
         m_module->SelectUFO("Thick");
         m_frame->UpdateUFOCombo();
-        QVERIFY(m_module->curWPolar);
-        QCOMPARE(m_module->curWPolar->PointCount(), 11);
+        QVERIFY(m_module->selection().wpolar());
+        QCOMPARE(m_module->selection().wpolar()->PointCount(), 11);
         QCOMPARE(entries(m_frame->woppCombo), expected);
     }
 
@@ -225,7 +225,7 @@ private slots:
     void stoppedRunSaysSo()
     {
         QFETCH(int, how);
-        QVERIFY(m_module->curWPolar);
+        QVERIFY(m_module->selection().wpolar());
         setRange(0.0, 10.0, 1.0);
         PanelAnalysisDlg *dlg = m_module->pPanelDlg;
         bool shownAfter = false, cancelled = false;
@@ -262,8 +262,8 @@ private slots:
         QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.join('\n')));
         QVERIFY2(polar->PointCount() == 3, qPrintable(m_module->pPanelDlg->logView->toPlainText()));
         QCOMPARE(entries(m_frame->woppCombo), (QStringList{"   20.00", "   15.00", "   10.00"}));
-        QVERIFY(m_module->curWOpp);
-        QCOMPARE(m_module->curWOpp->QInf, 10.0);
+        QVERIFY(m_module->selection().wopp());
+        QCOMPARE(m_module->selection().wopp()->QInf, 10.0);
         QVERIFY(m_module->pPanelDlg->logView->toPlainText().contains("      Computing Plane for QInf=  15.00m/s"));
 
         settings = WPolar();
@@ -279,8 +279,8 @@ private slots:
         QTest::mouseClick(m_module->analyzeButton, Qt::LeftButton);
         QCOMPARE(polar->PointCount(), 3);
         QCOMPARE(entries(m_frame->woppCombo), (QStringList{"    4.00", "    2.00", "    0.00"}));
-        QVERIFY(m_module->curWOpp);
-        QCOMPARE(m_module->curWOpp->Alpha, 0.0);
+        QVERIFY(m_module->selection().wopp());
+        QCOMPARE(m_module->selection().wopp()->Alpha, 0.0);
         m_module->keepOutOpps = false;
     }
 
@@ -295,7 +295,7 @@ private slots:
         ProjectFixture::planes(m_frame->project).append(plane);
         m_module->SelectUFO("Glider");
         m_frame->UpdateUFOCombo();
-        QCOMPARE(m_module->curPlane, plane);
+        QCOMPARE(m_module->selection().plane(), plane);
         WPolar settings;
         settings.polarType = WPolar::FixedSpeed;
         settings.analysisMethod = WPolar::Panels;
@@ -327,21 +327,21 @@ private slots:
         QCOMPARE(points[0]->WingOpp[2].WingName, plane->Elevator.name);
         QVERIFY(points[0]->WingOpp[0].CL > points[1]->WingOpp[0].CL);
         QCOMPARE(entries(m_frame->woppCombo), (QStringList{"    4.00", "    2.00", "    0.00"}));
-        QCOMPARE(m_module->curPOpp, points[2]);
+        QCOMPARE(m_module->selection().popp(), points[2]);
         m_module->SelectUFO("Thick");
         m_frame->UpdateUFOCombo();
     }
 
     void missingFoilRefused()
     {
-        Wing *w = m_module->curWing;
+        Wing *w = m_module->selection().wing();
         QVERIFY(w);
         w->sections[1]->leftFoilName = "NACA 9999";
-        const int rows = m_module->curWPolar->PointCount();
+        const int rows = m_module->selection().wpolar()->PointCount();
         m_warnings.clear();
         QTest::mouseClick(m_module->analyzeButton, Qt::LeftButton);
         QCOMPARE(m_warnings, QStringList{"Thick: Could not find the wing's foil NACA 9999...\nAborting Calculation"});
-        QCOMPARE(m_module->curWPolar->PointCount(), rows);
+        QCOMPARE(m_module->selection().wpolar()->PointCount(), rows);
         w->sections[1]->leftFoilName = "NACA 0012";
     }
 };

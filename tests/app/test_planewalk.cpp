@@ -173,7 +173,7 @@ private slots:
     void stabilityRun()
     {
         if (child()) QSKIP("first process only");
-        QVERIFY(module()->curPlane);
+        QVERIFY(module()->selection().plane());
         bool gainTyped = false;
         const auto elevatorGain = [&gainTyped](QWidget *w) -> QString {
             auto *dlg = qobject_cast<StabPolarDlg *>(w);
@@ -204,7 +204,7 @@ private slots:
             QVERIFY2(driver.unanswered() == 0, qPrintable(driver.seen.join(";")));
         }
         QVERIFY(gainTyped);
-        WPolar *polar = module()->curWPolar;
+        WPolar *polar = module()->selection().wpolar();
         QVERIFY(polar);
         QCOMPARE(polar->polarType, WPolar::Stability);
         QCOMPARE(polar->controlGains[1], 1.0);

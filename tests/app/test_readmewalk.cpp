@@ -75,8 +75,8 @@ private slots:
             QVERIFY2(driver.unanswered() == 0, qPrintable(driver.seen.join(";")));
         }
         QVERIFY(emptyCells);
-        QVERIFY(module()->curWing);
-        QCOMPARE(module()->curWing->sections.first()->rightFoilName, QString("NACA 2412"));
+        QVERIFY(module()->selection().wing());
+        QCOMPARE(module()->selection().wing()->sections.first()->rightFoilName, QString("NACA 2412"));
         // The menu of the current object says which kind it is.
         module()->UpdateControls();
         QCOMPARE(module()->wCurUFOMenu->title(), QString("Current Wing"));
@@ -98,8 +98,8 @@ private slots:
             module()->wDefineWPolarAct->trigger();
             QVERIFY2(driver.unanswered() == 0, qPrintable(driver.seen.join(";")));
         }
-        QVERIFY(module()->curWPolar);
-        QVERIFY(module()->curWPolar->vlm1);
+        QVERIFY(module()->selection().wpolar());
+        QVERIFY(module()->selection().wpolar()->vlm1);
 
         // Step 4: End= and Δ= wait for Sequence.
         if (module()->sequenceCheck->isChecked()) module()->sequenceCheck->click();
@@ -112,7 +112,7 @@ private slots:
         module()->alphaMaxEdit->SetValue(2.0);
         module()->alphaDeltaEdit->SetValue(1.0);
         QTest::mouseClick(module()->analyzeButton, Qt::LeftButton);
-        QCOMPARE(module()->curWPolar->PointCount(), 3);
+        QCOMPARE(module()->selection().wpolar()->PointCount(), 3);
     }
 
     // Step 5: the plane, its body, its masses and its stability analysis.
@@ -156,7 +156,7 @@ private slots:
             module()->wNewPlaneAct->trigger();
             QVERIFY2(driver.unanswered() == 0, qPrintable(driver.seen.join(";")));
         }
-        QVERIFY(module()->curPlane);
+        QVERIFY(module()->selection().plane());
         module()->UpdateControls();
         QCOMPARE(module()->wCurUFOMenu->title(), QString("Current Plane"));
         QStringList inCurrent;

@@ -117,7 +117,7 @@ private slots:
         m_frame->OnVentrix();
         v->view = QVentrix::View3D;
         v->SelectUFO("Glider", false);
-        QVERIFY(v->curPlane && v->panelMesh() && v->panelMesh()->matSize > 0);
+        QVERIFY(v->selection().plane() && v->panelMesh() && v->panelMesh()->matSize > 0);
 
         m_popp = new PlaneOpp;
         m_popp->PlaneName = "Glider";
@@ -138,7 +138,7 @@ private slots:
         }
         project->AddPOpp(m_popp);
         QVERIFY(v->SelectPOpp(false, 2.0));
-        QVERIFY(v->curWOpp);
+        QVERIFY(v->selection().wopp());
         m_frame->SelectCentralPage();
         v->UpdateControls();
         QTRY_VERIFY(m_frame->threeDWidget->isValid());
@@ -153,7 +153,7 @@ private slots:
     void viewFits()
     {
         QTRY_VERIFY(v->bIs3DScaleSet);
-        QCOMPARE(v->Scale3D, double(float(1.5 / v->curWing->planformSpan)));
+        QCOMPARE(v->Scale3D, double(float(1.5 / v->selection().wing()->planformSpan)));
     }
 
     void cpAndPanelForces()
@@ -250,7 +250,7 @@ private slots:
         v->Scale3D = 3.0;
         click(v->reset3DButton);
         QCOMPARE(v->ObjectOffset.VAbs(), 0.0);
-        QCOMPARE(v->Scale3D, double(float(1.5 / v->curWing->planformSpan)));
+        QCOMPARE(v->Scale3D, double(float(1.5 / v->selection().wing()->planformSpan)));
 
         v->clipSlider->setSliderDown(true);
         v->clipSlider->setSliderPosition(0);
@@ -309,7 +309,7 @@ private slots:
         const bool was = m_frame->transparency;
         const bool cp = v->bShowCp;
         v->bShowCp = false;
-        for (Wing *w : {&v->curPlane->MainWing, &v->curPlane->Elevator, &v->curPlane->Fin}) w->color.setAlpha(60);
+        for (Wing *w : {&v->selection().plane()->MainWing, &v->selection().plane()->Elevator, &v->selection().plane()->Fin}) w->color.setAlpha(60);
         v->curBody->color.setAlpha(60);
         QImage shots[2];
         for (int k = 0; k < 2; ++k) {
@@ -321,7 +321,7 @@ private slots:
         QVERIFY(shots[0] != shots[1]);
         m_frame->transparency = was;
         v->bShowCp = cp;
-        for (Wing *w : {&v->curPlane->MainWing, &v->curPlane->Elevator, &v->curPlane->Fin}) w->color.setAlpha(255);
+        for (Wing *w : {&v->selection().plane()->MainWing, &v->selection().plane()->Elevator, &v->selection().plane()->Fin}) w->color.setAlpha(255);
         v->curBody->color.setAlpha(255);
         v->stale.bResetglGeom = v->stale.bResetglBody = true;
         frame();

@@ -191,7 +191,7 @@ private slots:
         ProjectFixture::planes(m_frame->project).append(plane);
         m_module->SelectUFO("Trimmer");
         m_frame->UpdateUFOCombo();
-        QCOMPARE(m_module->curPlane, plane);
+        QCOMPARE(m_module->selection().plane(), plane);
     }
     void cleanupTestCase() { WarningSink::setHandler({}); }
 
@@ -218,7 +218,7 @@ private slots:
         m_module->OnDefineStabPolar();
         m_frame->UpdateWPolarCombo();
         QVERIFY(gainTyped);
-        WPolar *polar = m_module->curWPolar;
+        WPolar *polar = m_module->selection().wpolar();
         QVERIFY(polar);
         QCOMPARE(polar->polarType, WPolar::Stability);
         QCOMPARE(polar->controlGains[1], 1.0);
@@ -273,13 +273,13 @@ private slots:
         }
         // The elevator's turn changes the trim.
         QVERIFY(std::fabs(points[0]->Alpha - points[2]->Alpha) > 1e-3);
-        QVERIFY(m_module->curPOpp);
-        QCOMPARE(m_module->curPOpp->Ctrl, 0.0);
+        QVERIFY(m_module->selection().popp());
+        QCOMPARE(m_module->selection().popp()->Ctrl, 0.0);
     }
 
     void stabilityViewsAndMesh()
     {
-        QVERIFY(m_module->curWPolar);
+        QVERIFY(m_module->selection().wpolar());
         m_module->OnRootLocusView();
         QCOMPARE(m_module->stabView, int(QVentrix::RootLocus));
         m_module->BuildStabilityCurves();
@@ -296,7 +296,7 @@ private slots:
             QPainter painter(&image);
             m_module->PaintStabilityView(painter, image.rect());
         }
-        const std::complex<double> phugoid = m_module->curPOpp->WingOpp[0].EigenValue[2];
+        const std::complex<double> phugoid = m_module->selection().popp()->WingOpp[0].EigenValue[2];
         const QGraph &g = m_module->LongRLGraph;
         const QPoint at(g.xToClient(phugoid.real()), g.yToClient(phugoid.imag() / (2 * M_PI)));
         QVERIFY(g.GetDrawRect().contains(at));
@@ -333,7 +333,7 @@ private slots:
             return largest;
         };
         choosePoint(0);
-        QCOMPARE(m_module->curPOpp, two);
+        QCOMPARE(m_module->selection().popp(), two);
         const double deflected = moved();
         // A 2° turn of a 0.1 m chord moves its trailing edge by about 3.5 mm.
         QVERIFY2(deflected > 1e-3 && deflected < 1e-2, qPrintable(QString::number(deflected)));
@@ -345,7 +345,7 @@ private slots:
             QVERIFY((panel.collPoint - saved.collPoint).VAbs() < 1e-12);
         }
         choosePoint(2);
-        QCOMPARE(m_module->curPOpp->Ctrl, 0.0);
+        QCOMPARE(m_module->selection().popp()->Ctrl, 0.0);
         QVERIFY(moved() < 1e-12);
     }
 
@@ -358,9 +358,9 @@ private slots:
         m_frame->OnVentrix();
         m_module->SelectUFO("Trimmer");
         m_frame->UpdateUFOCombo();
-        QVERIFY(m_module->curWPolar);
-        QCOMPARE(m_module->curWPolar->polarName, m_polarName);
-        QCOMPARE(m_module->curWPolar->PointCount(), 3);
+        QVERIFY(m_module->selection().wpolar());
+        QCOMPARE(m_module->selection().wpolar()->polarName, m_polarName);
+        QCOMPARE(m_module->selection().wpolar()->PointCount(), 3);
         const QList<const PlaneOpp *> points = pointsOf(m_frame->project.popps(), "Trimmer", m_polarName);
         QCOMPARE(points.size(), 3);
         // The file keeps a point's values in single precision.
@@ -374,7 +374,7 @@ private slots:
         m_warnings.clear();
         QTest::mouseClick(m_module->analyzeButton, Qt::LeftButton);
         QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.join('\n')));
-        QCOMPARE(m_module->curWPolar->PointCount(), 3);
+        QCOMPARE(m_module->selection().wpolar()->PointCount(), 3);
         const QList<const PlaneOpp *> again = pointsOf(m_frame->project.popps(), "Trimmer", m_polarName);
         QCOMPARE(again.size(), 3);
         m_windowPoints.clear();
@@ -394,8 +394,8 @@ private slots:
         ProjectFixture::wings(m_frame->project).append(w);
         m_module->SelectUFO("Flyer");
         m_frame->UpdateUFOCombo();
-        QCOMPARE(m_module->curWing, w);
-        QVERIFY(!m_module->curPlane);
+        QCOMPARE(m_module->selection().wing(), w);
+        QVERIFY(!m_module->selection().plane());
         WPolar &t = StabPolarDlg::TemplatePolar;
         t = WPolar();
         t.polarType = WPolar::Stability;
@@ -412,7 +412,7 @@ private slots:
         });
         m_module->OnDefineStabPolar();
         m_frame->UpdateWPolarCombo();
-        WPolar *polar = m_module->curWPolar;
+        WPolar *polar = m_module->selection().wpolar();
         QVERIFY(polar && polar->ufoName == "Flyer");
         m_module->alphaMinEdit->SetValue(0.0);
         m_module->alphaMaxEdit->SetValue(0.0);
@@ -425,7 +425,7 @@ private slots:
         for (const WOpp *o : m_frame->project.wopps())
             if (o->WingName == "Flyer" && o->PolarName == polar->polarName) point = o;
         QVERIFY(point);
-        QCOMPARE(m_module->curWOpp, point);
+        QCOMPARE(m_module->selection().wopp(), point);
         QCOMPARE(point->Ctrl, 0.0);
         QVERIFY(point->QInf > 1.0);
         QVERIFY(point->EigenValue[0].real() < 0.0 && point->EigenValue[4].real() < 0.0);

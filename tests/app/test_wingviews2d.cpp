@@ -207,9 +207,9 @@ void TestWingViews2D::initTestCase()
     m_module->SelectWOpp(false, 2.0);
     m_frame->UpdateWPolarCombo();
     m_frame->UpdateWOppCombo();
-    QVERIFY(m_module->curWing);
-    QVERIFY(m_module->curWPolar);
-    QVERIFY(m_module->curWOpp);
+    QVERIFY(m_module->selection().wing());
+    QVERIFY(m_module->selection().wpolar());
+    QVERIFY(m_module->selection().wopp());
     m_module->CurWOppOnly = false;
 }
 
@@ -297,7 +297,7 @@ void TestWingViews2D::cpViewSliderAndKeep()
 {
     // The panel point carries the Cp of the wing's panels as the mesh numbers them.
     WOpp *panelPoint = m_frame->project.wopps().last();
-    m_module->curWOpp = m_module->pWOpp4[0] = panelPoint;
+    m_module->selection().set<WOpp>(m_module->pWOpp4[0] = panelPoint);
     show(QVentrix::CpView);
     const PanelMesh *mesh = m_module->panelMesh();
     QVERIFY(mesh && mesh->wingParts[0].panelCount > 0);
@@ -330,7 +330,7 @@ void TestWingViews2D::cpViewSliderAndKeep()
 void TestWingViews2D::curveStyleBoxes()
 {
     show(QVentrix::PolarView);
-    WPolar *polar = m_module->curWPolar;
+    WPolar *polar = m_module->selection().wpolar();
     QVERIFY(m_module->curveWidthBox->isEnabled());
     emit m_module->curveWidthBox->activated(2);
     emit m_module->curveStyleBox->activated(1);

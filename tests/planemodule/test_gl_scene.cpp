@@ -96,7 +96,7 @@ class TestGLScene : public QObject
         v.bAutoCpScale = false;
         v.LegendMin = -1.0;
         v.LegendMax = 1.0;
-        WOpp *opp = v.curWOpp;
+        WOpp *opp = v.selection().wopp();
         for (int i = 0; i < opp->PanelCount; ++i) opp->Cp[i] = float(cpValue);
         v.stale.bResetglOpp = true;
     }
@@ -119,7 +119,7 @@ private slots:
         m_polars.append(polar);
         v.view = QVentrix::View3D;
         v.SelectUFO("W", false);
-        QVERIFY(v.curWing && v.panelMesh() && v.panelMesh()->matSize > 0);
+        QVERIFY(v.selection().wing() && v.panelMesh() && v.panelMesh()->matSize > 0);
         auto *opp = new WOpp;
         opp->WingName = "W";
         opp->PolarName = "P";
@@ -128,7 +128,7 @@ private slots:
         opp->PanelCount = v.panelMesh()->matSize;
         m_wopps.append(opp);
         QVERIFY(v.SelectWOpp(false, 0.0));
-        QCOMPARE(v.curWOpp, opp);
+        QCOMPARE(v.selection().wopp(), opp);
 
         m_view = std::make_unique<ThreeDWidget>();
         m_view->setOwner(m_module.get());
@@ -238,7 +238,7 @@ private slots:
         cpOnly(0.0);
         v.b3DCp = false;
         v.bShowMasses = true;
-        Wing *wing = v.curWing;
+        Wing *wing = v.selection().wing();
         wing->pointMasses = {0.1};
         wing->pointMassPositions = {Vector3d(0.0, 0.5, 0.0)};
         wing->pointMassTags = {QString()};
@@ -347,10 +347,10 @@ private slots:
         QVentrix &v = *m_module;
         v.On3DTop();
         cpOnly(-0.5);
-        v.curWOpp->Method = AnalysisMethod::LLT;
+        v.selection().wopp()->Method = AnalysisMethod::LLT;
         v.bPanelForce = true;
         const QImage img = grab();
-        v.curWOpp->Method = AnalysisMethod::VLM;
+        v.selection().wopp()->Method = AnalysisMethod::VLM;
         v.bPanelForce = false;
         QVERIFY(near(img.pixelColor(1254, 260), Back, 0)); // no colour bar
         QVERIFY(near(img.pixelColor(project(Vector3d(0.1, 0.5, 0.0)).toPoint()), Back, 0)); // no colours

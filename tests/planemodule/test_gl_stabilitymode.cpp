@@ -64,7 +64,7 @@ private slots:
         v.view = QVentrix::StabilityView;
         v.stabView = QVentrix::Mode3D;
         v.SelectUFO("W", false);
-        QVERIFY(v.curWing && v.panelMesh() && v.panelMesh()->matSize > 0);
+        QVERIFY(v.selection().wing() && v.panelMesh() && v.panelMesh()->matSize > 0);
         auto *opp = new WOpp;
         opp->WingName = "W";
         opp->PolarName = "S";
@@ -77,8 +77,8 @@ private slots:
         const std::complex<double> vector[4] = {{0.1, 0.0}, {1.0, 0.5}, {0.3, -0.2}, {0.05, 0.1}};
         std::copy(vector, vector + 4, opp->EigenVector[0]);
         m_wopps.append(opp);
-        v.curWPolar = polar;
-        v.curWOpp = opp;
+        v.selection().set<WPolar>(polar);
+        v.selection().set<WOpp>(opp);
 
         m_view = std::make_unique<ThreeDWidget>();
         m_view->setOwner(m_module.get());

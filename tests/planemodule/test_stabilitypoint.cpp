@@ -75,7 +75,7 @@ private slots:
     void cleanupTestCase()
     {
         QVentrix &v = *m_module;
-        v.curPlane = nullptr, v.curWing = nullptr, v.curWPolar = nullptr, v.curWOpp = nullptr, v.curPOpp = nullptr;
+        v.selection().set<Plane>(nullptr), v.selection().set<Wing>(nullptr), v.selection().set<WPolar>(nullptr), v.selection().set<WOpp>(nullptr), v.selection().set<PlaneOpp>(nullptr);
         m_module.reset();
         qDeleteAll(m_planes);
         m_planes.clear();
@@ -89,18 +89,18 @@ private slots:
     {
         QVentrix &v = *m_module;
         v.SelectUFO("Glider");
-        QVERIFY(v.curPlane);
+        QVERIFY(v.selection().plane());
         v.SelectWPolar(false, "T7");
-        QCOMPARE(v.curWPolar ? v.curWPolar->polarName : QString(), QString("T7"));
+        QCOMPARE(v.selection().wpolar() ? v.selection().wpolar()->polarName : QString(), QString("T7"));
         QVERIFY(v.SelectPOpp(false, 2.0));
-        QCOMPARE(v.curPOpp->Ctrl, 2.0);
+        QCOMPARE(v.selection().popp()->Ctrl, 2.0);
         QVERIFY(v.stale.bResetglMesh);
 
         const PanelMesh &m = *v.panelMesh();
         const PanelMeshPart &elevator = m.wingParts[Plane::ElevatorIndex];
         const PanelMeshPart &main = m.wingParts[Plane::MainWingIndex];
         QVERIFY(elevator.panelCount > 0 && main.panelCount > 0);
-        const Vector3d LE = v.curPlane->WingLE(Plane::ElevatorIndex);
+        const Vector3d LE = v.selection().plane()->WingLE(Plane::ElevatorIndex);
         const double a = 6.0 * 3.14159265358979 / 180.0; // gain 3 × control 2
         for (int p = elevator.firstPanel; p < elevator.firstPanel + elevator.panelCount; ++p)
             for (int n : {m.panels[p].nodeLA, m.panels[p].nodeTB}) {

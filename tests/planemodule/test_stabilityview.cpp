@@ -113,11 +113,11 @@ class TestStabilityView : public QObject
         v().StabCurveType = curveType;
         v().DynamicsMode = longitudinal;
         v().pCurRLStabGraph = longitudinal ? &v().LongRLGraph : &v().LatRLGraph;
-        v().curWing = m_wings[0];
-        v().curWPolar = m_polars[0];
-        v().curWOpp = opp();
-        v().curPOpp = nullptr;
-        v().curPlane = nullptr;
+        v().selection().set<Wing>(m_wings[0]);
+        v().selection().set<WPolar>(m_polars[0]);
+        v().selection().set<WOpp>(opp());
+        v().selection().set<PlaneOpp>(nullptr);
+        v().selection().set<Plane>(nullptr);
         v().HighlightOpp = false;
         v().bType7 = true;
         for (QGraph &g : v().TimeRespGraph) g.DeleteCurves();
@@ -406,7 +406,7 @@ private slots:
             zeta = zeta || l->text().contains(QChar(0x03B6));
         }
         QVERIFY(lambda && zeta);
-        v().curWPolar = nullptr;
+        v().selection().set<WPolar>(nullptr);
         panel().ShowModeProperties();
         QVERIFY(panel().pEigenvalueEdit->text().isEmpty() && panel().pModePropsLabel->text().isEmpty());
     }
@@ -617,10 +617,10 @@ private slots:
         fixed.polarType = WPolar::FixedSpeed;
         v().StopAnimations();
         v().view = QVentrix::OppView;
-        v().curWing = m_wings[0];
-        v().curPlane = nullptr;
-        v().curWPolar = &fixed;
-        v().curWOpp = list[1];
+        v().selection().set<Wing>(m_wings[0]);
+        v().selection().set<Plane>(nullptr);
+        v().selection().set<WPolar>(&fixed);
+        v().selection().set<WOpp>(list[1]);
         v().bAnimateWOppPlus = true;
         v().animateCheck->setChecked(true);
         v().OnAnimateWOpp();
@@ -630,11 +630,11 @@ private slots:
         // Whoever shows the current point (the window's point box) is told of each step.
         QList<double> alphas, told;
         const auto watch = connect(&m_host.selection(), &Selection::changed, this, [&](Selection::Item item) {
-            if (item == Selection::WOppItem && v().curWOpp) told << v().curWOpp->Alpha;
+            if (item == Selection::WOppItem && v().selection().wopp()) told << v().selection().wopp()->Alpha;
         });
         for (int i = 0; i < 8; ++i) {
             v().OnAnimateWOppSingle();
-            alphas << v().curWOpp->Alpha;
+            alphas << v().selection().wopp()->Alpha;
         }
         disconnect(watch);
         QCOMPARE(alphas, QList<double>({1, 2, 3, 3, 2, 1, 1, 2}));
@@ -643,19 +643,19 @@ private slots:
 
         // No point of the current object: a tick ends, showing nothing.
         fixed.polarName = "None";
-        WOpp *before = v().curWOpp;
+        WOpp *before = v().selection().wopp();
         v().OnAnimateWOppSingle();
-        QCOMPARE(v().curWOpp, before);
+        QCOMPARE(v().selection().wopp(), before);
         fixed.polarName = "Stab";
 
         v().StopAnimations();
         QVERIFY(!v().bAnimateWOpp && !v().animateCheck->isChecked() && !v().pTimerWOpp->isActive());
-        QCOMPARE(v().curWOpp, before);
+        QCOMPARE(v().selection().wopp(), before);
 
         m_wopps = saved;
         qDeleteAll(list);
-        v().curWOpp = opp();
-        v().curWPolar = m_polars[0];
+        v().selection().set<WOpp>(opp());
+        v().selection().set<WPolar>(m_polars[0]);
     }
 };
 

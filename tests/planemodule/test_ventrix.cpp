@@ -87,8 +87,8 @@ private slots:
         QTest::newRow("StabTimeView") << double(v.StabTimeView) << 4.0;
         QTest::newRow("ClipPlanePos") << v.ClipPlanePos << 5.0;
         QTest::newRow("glScale") << v.glScale << 1.0;
-        QTest::newRow("no current object") << double(!v.curPlane && !v.curWing && !v.curBody && !v.curWPolar
-                                                      && !v.curWOpp && !v.curPOpp)
+        QTest::newRow("no current object") << double(!v.selection().plane() && !v.selection().wing() && !v.curBody && !v.selection().wpolar()
+                                                      && !v.selection().wopp() && !v.selection().popp())
                                            << 1.0;
         QTest::newRow("body list not stale") << double(v.stale.bResetglBody) << 0.0;
         QTest::newRow("mesh list stale") << double(v.stale.bResetglMesh) << 1.0;
@@ -297,7 +297,7 @@ private slots:
         WPolar wpolar;
         wpolar.polarName = "T1-10.0 m/s-VLM1";
         v.view = view;
-        v.curWPolar = polar ? &wpolar : nullptr;
+        v.selection().set<WPolar>(polar ? &wpolar : nullptr);
         v.Sequence = sequence;
         v.CpSection = -0.456;
         v.ClipPlanePos = 5.0;
@@ -314,7 +314,7 @@ private slots:
         QCOMPARE(v.clipSlider->value(), 300);
         // No operating point: nothing of the results can be shown.
         QVERIFY(!v.liftCheck->isEnabled() && !v.cpCheck->isEnabled() && !v.animateCheck->isEnabled());
-        v.curWPolar = nullptr;
+        v.selection().set<WPolar>(nullptr);
         v.view = QVentrix::View3D;
         v.Sequence = false;
         v.CpSection = 0.0;

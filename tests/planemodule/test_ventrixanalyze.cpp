@@ -41,18 +41,18 @@ struct Fixture
         polar.ufoName = "W";
         polar.polarName = "P";
         polar.analysisMethod = WPolar::LLT;
-        v.curWing = &wing;
+        v.selection().set<Wing>(&wing);
         v.planeWings[0] = &wing;
-        v.curWPolar = &polar;
+        v.selection().set<WPolar>(&polar);
         v.SetProject(&project);
         previous = WarningSink::setHandler([this](const QString &, const QString &t, bool) { warnings << t; });
     }
     ~Fixture()
     {
         WarningSink::setHandler(previous);
-        v.curWing = nullptr;
+        v.selection().set<Wing>(nullptr);
         v.planeWings[0] = nullptr;
-        v.curWPolar = nullptr;
+        v.selection().set<WPolar>(nullptr);
     }
     QList<double> keys() const
     {
@@ -118,10 +118,10 @@ private slots:
         first->Style = 2;
         first->Width = 3;
         first->IsVisible = false;
-        f.v.curWOpp = first;
+        f.v.selection().set<WOpp>(first);
         f.v.AddWOpp(10.0, 2.004, false, nullptr, nullptr, nullptr);
         QCOMPARE(f.wopps.size(), 1);
-        QVERIFY(!f.v.curWOpp);
+        QVERIFY(!f.v.selection().wopp());
         const WOpp *second = f.wopps.first();
         QCOMPARE(second->Alpha, 2.004);
         QCOMPARE(second->Color, QColor(1, 2, 3));
@@ -159,9 +159,9 @@ private slots:
         Plane &plane = *planeOwned;
         plane.PlaneName = "Pl";
         f.polar.ufoName = "Pl";
-        f.v.curPlane = &plane;
+        f.v.selection().set<Plane>(&plane);
         f.v.AddPOpp(false, nullptr, nullptr, nullptr, nullptr);
-        f.v.curPlane = nullptr;
+        f.v.selection().set<Plane>(nullptr);
         QCOMPARE(f.warnings.last(), QString("OldVLM polar\n"));
         QCOMPARE(f.popps.size(), 1);
     }
@@ -228,11 +228,11 @@ private slots:
         auto fOwned = std::make_unique<Fixture>(); // too large for the stack
         Fixture &f = *fOwned;
         f.v.HighlightOpp = true;
-        f.v.curWPolar = nullptr;
+        f.v.selection().set<WPolar>(nullptr);
         f.v.OnAnalyze();
         QCOMPARE(f.warnings, QStringList{"Please define an analysis/polar before running a calculation"});
         QVERIFY(f.v.HighlightOpp);
-        f.v.curWing = nullptr;
+        f.v.selection().set<Wing>(nullptr);
         f.v.OnAnalyze();
         QCOMPARE(f.warnings.last(), QString("Please define a wing or a plane object before running a calculation"));
 

@@ -54,7 +54,7 @@ class TestVentrixFlow : public QObject
         QVentrix &v = *m_module;
         PanelMesh *mesh = v.panelMesh();
         PanelAnalysis *engine = v.panelEngine();
-        const WOpp *opp = v.curWOpp;
+        const WOpp *opp = v.selection().wopp();
         const float *mu = opp->DoubletStrength;
         const float *sigma = opp->SourceStrength;
         const double qInf = opp->QInf;
@@ -107,7 +107,7 @@ private slots:
         m_polars.append(polar);
         v.view = QVentrix::View3D;
         v.SelectUFO("W", false);
-        QVERIFY(v.curWing && v.panelMesh() && v.panelMesh()->matSize > 0 && v.panelEngine());
+        QVERIFY(v.selection().wing() && v.panelMesh() && v.panelMesh()->matSize > 0 && v.panelEngine());
         auto *opp = new WOpp;
         opp->WingName = "W";
         opp->PolarName = "P";
@@ -119,7 +119,7 @@ private slots:
         for (int i = 0; i < opp->PanelCount; ++i) opp->DoubletStrength[i] = float(0.2 * std::sin(0.3 * i));
         m_wopps.append(opp);
         QVERIFY(v.SelectWOpp(false, 4.0));
-        QCOMPARE(v.curWOpp, opp);
+        QCOMPARE(v.selection().wopp(), opp);
     }
 
     void cleanupTestCase()

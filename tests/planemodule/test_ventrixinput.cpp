@@ -72,9 +72,9 @@ class TestVentrixInput : public QObject
         m.pCurTimeGraph = &m.TimeRespGraph[0];
         m.curGraph = nullptr;
         m.bXKey = m.bYKey = false;
-        m.curWing = nullptr;
-        m.curWPolar = nullptr;
-        m.curWOpp = nullptr;
+        m.selection().set<Wing>(nullptr);
+        m.selection().set<WPolar>(nullptr);
+        m.selection().set<WOpp>(nullptr);
     }
 
 private slots:
@@ -238,7 +238,7 @@ private slots:
         QWheelEvent forward(at, at, QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         v().wheelEvent(&forward);
         QCOMPARE(v().Scale3D, 2.0);
-        v().curWing = &m_wing;
+        v().selection().set<Wing>(&m_wing);
         v().wheelEvent(&forward);
         QCOMPARE(v().Scale3D, 2.0 / 1.06);
         // Below the span graph, the wing outline.
@@ -249,7 +249,7 @@ private slots:
         QWheelEvent back(below, below, QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         v().wheelEvent(&back);
         QCOMPARE(v().WingScale, 106.0);
-        v().curWing = nullptr;
+        v().selection().set<Wing>(nullptr);
     }
 
     // Drags in the 2-D views: the left button pans a graph or moves the outline or the legend, the
@@ -289,7 +289,7 @@ private slots:
         // Outside the graphs of the span view: the outline with one graph, the legend with four.
         for (int layout : {1, 4}) {
             reset(QVentrix::OppView, 0);
-            v().curWing = &m_wing;
+            v().selection().set<Wing>(&m_wing);
             v().iWingView = layout;
             v().WingOutlinePos = v().WOppLegendPos = QPoint(100, 100);
             v().WingGraph[0].SetDrawRect(QRect(0, 0, 10, 10));
@@ -299,7 +299,7 @@ private slots:
             QCOMPARE(layout == 1 ? v().WingOutlinePos : v().WOppLegendPos, QPoint(110, 95));
             QCOMPARE(layout == 1 ? v().WOppLegendPos : v().WingOutlinePos, QPoint(100, 100));
         }
-        v().curWing = nullptr;
+        v().selection().set<Wing>(nullptr);
     }
 
     // A left drag in the 3-D view moves the model with the pointer; the rotation centre follows.
@@ -345,7 +345,7 @@ private slots:
         QFETCH(bool, picked);
         reset(QVentrix::StabilityView, QVentrix::RootLocus);
         v().DynamicsMode = true;
-        v().curWPolar = &m_polar;
+        v().selection().set<WPolar>(&m_polar);
         v().pCurRLStabGraph = &v().LongRLGraph;
         m_polar.Ctrl = {0.0, 1.0};
         for (int m = 0; m < 8; ++m)
@@ -365,7 +365,7 @@ private slots:
         QCOMPARE(v().PickRootLocusMode(p), picked);
         QCOMPARE(g.GetCurve(2)->GetSelected(), picked ? 1 : -1);
         QCOMPARE(m_panel->iCurrentMode, picked ? 2 : 0);
-        v().curWPolar = nullptr;
+        v().selection().set<WPolar>(nullptr);
         m_polar.Ctrl.clear();
     }
 
@@ -405,8 +405,8 @@ private slots:
         polar.polarType = WPolarType(polarType < 0 ? 0 : polarType);
         WOpp opp;
         opp.Method = AnalysisMethod(oppMethod);
-        v().curWPolar = polarType < 0 ? nullptr : &polar;
-        v().curWOpp = oppMethod < 0 ? nullptr : &opp;
+        v().selection().set<WPolar>(polarType < 0 ? nullptr : &polar);
+        v().selection().set<WOpp>(oppMethod < 0 ? nullptr : &opp);
         v().UpdateControls();
         const QList<QPair<QString, QWidget *>> boxes = {
             {"Lift", v().liftCheck},          {"Trans.", v().transCheck},       {"Animate", v().animateCheck},
@@ -416,8 +416,8 @@ private slots:
         const QStringList on = enabled.split(' ', Qt::SkipEmptyParts);
         for (const auto &[name, box] : boxes) QVERIFY2(box->isEnabled() == on.contains(name), qPrintable(name));
         QCOMPARE(v().animateSpeedSlider->isEnabled(), on.contains("Lift"));
-        v().curWPolar = nullptr;
-        v().curWOpp = nullptr;
+        v().selection().set<WPolar>(nullptr);
+        v().selection().set<WOpp>(nullptr);
         v().view = QVentrix::View3D;
         v().UpdateControls();
     }

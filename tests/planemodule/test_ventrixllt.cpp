@@ -92,8 +92,8 @@ private slots:
             polar->ufoName = "Rect";
             polar->polarName = name;
             module->SetProject(&project);
-            module->curWing = &wing;
-            module->curWPolar = polar;
+            module->selection().set<Wing>(&wing);
+            module->selection().set<WPolar>(polar);
             module->LogFile = false;
         }
         a.Settings3d.NStation = 12;
@@ -124,8 +124,8 @@ private slots:
         Project project;
         QList<WOpp *> &opps = ProjectFixture::wopps(project);
         ventrix.SetProject(&project);
-        ventrix.curWing = &wing;
-        ventrix.curWPolar = &polar;
+        ventrix.selection().set<Wing>(&wing);
+        ventrix.selection().set<WPolar>(&polar);
 
         LLTAnalysisDlg &dlg = *ventrix.lltDlg;
         dlg.sweep.AnalysedWing = &wing;

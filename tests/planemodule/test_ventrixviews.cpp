@@ -110,11 +110,11 @@ class TestVentrixViews : public QObject
 
     void clearProject()
     {
-        v().curWing = nullptr;
-        v().curPlane = nullptr;
-        v().curWPolar = nullptr;
-        v().curWOpp = nullptr;
-        v().curPOpp = nullptr;
+        v().selection().set<Wing>(nullptr);
+        v().selection().set<Plane>(nullptr);
+        v().selection().set<WPolar>(nullptr);
+        v().selection().set<WOpp>(nullptr);
+        v().selection().set<PlaneOpp>(nullptr);
         for (Wing *&w : v().planeWings)
             w = nullptr;
         for (WOpp *&o : v().pWOpp4)
@@ -175,10 +175,10 @@ class TestVentrixViews : public QObject
 
     void makeCurrent(Wing *w, WPolar *p, WOpp *o)
     {
-        v().curWing = w;
+        v().selection().set<Wing>(w);
         v().planeWings[0] = w;
-        v().curWPolar = p;
-        v().curWOpp = o;
+        v().selection().set<WPolar>(p);
+        v().selection().set<WOpp>(o);
         v().pWOpp4[0] = o;
     }
 
@@ -252,7 +252,7 @@ private slots:
     {
         QFETCH(QSize, size);
         QFETCH(bool, half);
-        v().curWing = addWing("W");
+        v().selection().set<Wing>(addWing("W"));
         v().bHalfWing = half;
         layout(size.width(), size.height(), QVentrix::OppView);
         QTEST(v().WingGraph[3].GetDrawRect(), "cell3");
@@ -276,7 +276,7 @@ private slots:
         layout(800, 600, QVentrix::OppView);
         QCOMPARE(v().WingScale, 5.0);
         QVERIFY(!v().layoutDone);
-        v().curWing = addWing("W");
+        v().selection().set<Wing>(addWing("W"));
         v().rCltRect = QRect(0, 0, 801, 601);
         v().LayoutGraphs();
         QCOMPARE(v().WingScale, 310.0);
@@ -381,7 +381,7 @@ private slots:
         v().OnResetWingGraphScale();
         QVERIFY(g.GetAutoX()); // no wing: x stays automatic
 
-        v().curWing = addWing("W");
+        v().selection().set<Wing>(addWing("W"));
         v().bHalfWing = true;
         v().OnResetWingGraphScale();
         QVERIFY(!g.GetAutoX());
@@ -422,7 +422,7 @@ private slots:
         v().OnHideUFOWPolars();
         QVERIFY(p->visible);
         QVERIFY(!host().unsaved);
-        v().curWing = addWing("W");
+        v().selection().set<Wing>(addWing("W"));
         v().OnHideUFOWPolars();
         QVERIFY(!p->visible);
         QVERIFY(host().unsaved);
@@ -444,14 +444,14 @@ private slots:
         WPolar *first = addPolar("W", "P1", WPolar::FixedSpeed, Qt::red);
         WPolar *second = addPolar("W", "P2", WPolar::FixedSpeed, Qt::blue);
         addPolar("X", "Q", WPolar::FixedSpeed, Qt::green);
-        v().curWing = addWing("W");
+        v().selection().set<Wing>(addWing("W"));
         v().view = QVentrix::PolarView;
         v().OnHideUFOWPolars();
         QCOMPARE(edited(ProjectChange::WPolars), (QList<const void *>{first, second}));
         QCOMPARE(changes.size(), 2);
 
         changes.clear();
-        v().curWPolar = second;
+        v().selection().set<WPolar>(second);
         v().OnCurveStyle(2);
         QCOMPARE(second->style, 2);
         QCOMPARE(edited(ProjectChange::WPolars), QList<const void *>{second});
@@ -463,8 +463,8 @@ private slots:
         po->PolarName = "P2";
         popps << po;
         WOpp *lone = addWOpp("W", "P2", 0, 10, 2.0, Qt::red);
-        v().curPOpp = po;
-        v().curWOpp = &po->WingOpp[0];
+        v().selection().set<PlaneOpp>(po);
+        v().selection().set<WOpp>(&po->WingOpp[0]);
         v().view = QVentrix::OppView;
         changes.clear();
         v().OnCurveWidth(2);
@@ -479,18 +479,18 @@ private slots:
         QCOMPARE(edited(ProjectChange::POpps), QList<const void *>{po});
         QCOMPARE(changes.size(), 2);
         disconnect(watch);
-        v().curPOpp = nullptr;
-        v().curWOpp = nullptr;
+        v().selection().set<PlaneOpp>(nullptr);
+        v().selection().set<WOpp>(nullptr);
     }
 
     void oppVisibilityNeedsAPolar()
     {
         WOpp *o = addWOpp("W", "P", 0, 10, 2.0, Qt::red);
-        v().curWing = addWing("W");
+        v().selection().set<Wing>(addWing("W"));
         v().OnHideUFOWOpps();
         QVERIFY(o->IsVisible);
         QVERIFY(!host().unsaved);
-        v().curWPolar = addPolar("W", "P", WPolar::FixedSpeed, Qt::red);
+        v().selection().set<WPolar>(addPolar("W", "P", WPolar::FixedSpeed, Qt::red));
         v().OnHideUFOWOpps();
         QVERIFY(!o->IsVisible);
         QVERIFY(host().unsaved);
@@ -588,8 +588,8 @@ private slots:
         // A plane's point restyles the point of its main wing too.
         auto *po = new PlaneOpp;
         popps << po;
-        v().curPOpp = po;
-        v().curWOpp = &po->WingOpp[0];
+        v().selection().set<PlaneOpp>(po);
+        v().selection().set<WOpp>(&po->WingOpp[0]);
         v().view = QVentrix::OppView;
         v().OnCurveStyle(3);
         QCOMPARE(po->Style, 3);
@@ -614,7 +614,7 @@ private slots:
     {
         QFETCH(QSize, size);
         addPolar("W", "P", WPolar::FixedSpeed, Qt::red);
-        v().curWing = addWing("W");
+        v().selection().set<Wing>(addWing("W"));
         layout(size.width(), size.height(), QVentrix::PolarView, 4);
         v().BuildWPolarCurves();
         const QImage img = paint("small");

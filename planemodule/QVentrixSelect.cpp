@@ -6,6 +6,7 @@
 #include "analysis3d/PanelAnalysis.h"
 #include "analysis3d/ObjectMesh.h"
 #include "analysis3d/PanelMesh.h"
+#include "analysis3d/PanelSweep.h"
 #include "plane/Body.h"
 #include "plane/Plane.h"
 #include "plane/PlaneOpp.h"
@@ -236,7 +237,6 @@ void QVentrix::SelectWPolar(bool keepCurrent, QString polarName)
     }
 
     BuildPanelMesh();
-    if (curWPolar && std::fabs(curWPolar->beta) > 0.001 && m_mesh) m_mesh->TransformMeshForPolar(curWPolar->beta, Vector3d());
 
     if (curWPolar && curWPolar->ufoName == CurrentUFOName()) {
         // The point box lists this polar's points before one of them is chosen from it.
@@ -289,11 +289,9 @@ QString QVentrix::MeshRefusal(const WPolar *polar) const
 
 bool QVentrix::BuildPanelMesh()
 {
+    // The runs' own routine: the polar's mesh, linked across the joins and turned for its sideslip.
     if (!PanelStorage()) return false;
-    const PanelMeshOptions o = ObjectMeshOptions(curWPolar, curBody, curPlane, Settings3d);
-    PanelMeshWing meshWings[4];
-    DescribeMeshWings(planeWings, meshWings);
-    const bool built = m_mesh->BuildPanelMesh(meshWings, 4, o);
+    const bool built = BuildObjectMesh(*m_mesh, planeWings, curPlane, curBody, curWPolar, Settings3d);
     if (built && m_engine) m_engine->SetMesh(*m_mesh, planeWings);
     return built;
 }

@@ -146,30 +146,11 @@ void QVentrix::SelectUFO(const QString &requested, bool keepPolar)
     stale.bResetglMesh = true;
     stale.bResetglBody = curBody != nullptr;
 
-    double dx = 0.0, dz = 0.0;
-    if (curPlane && curBody) {
-        dx = curPlane->BodyPos().x;
-        dz = curPlane->BodyPos().z;
-    }
-    if (curBody) {
-        curBody->SetKnots();
-        curBody->SetPanelPositions();
-    }
-    NSurfaces = 0;
-    for (int i = 0; i < 4; ++i) {
-        Wing *w = planeWings[i];
-        if (!w) continue;
-        if (curPlane)
-            w->CreateSurfaces(curPlane->WingLE(i), i == Plane::FinIndex ? -90.0 : 0.0, curPlane->WingTiltAngle(i),
-                              FoilFinder(), Settings3d.MinPanelSize);
-        else
-            w->CreateSurfaces(Vector3d(), 0.0, 0.0, FoilFinder(), Settings3d.MinPanelSize);
-        for (int k = 0; k < w->surfaceCount && NSurfaces < MaxSurfaceSlots; ++k) {
-            w->surfaces[k].ComputeSidePoints(curBody, dx, dz);
-            pSurface[NSurfaces++] = &w->surfaces[k];
-        }
-        w->ComputeInertia();
-    }
+    // The surfaces as every run builds them: placed in the plane, the fin upright, roots cut by the body.
+    NSurfaces = CreateObjectSurfaces(curPlane, curWing, planeWings, curBody, pSurface, MaxSurfaceSlots, FoilFinder(),
+                                     Settings3d);
+    for (Wing *w : planeWings)
+        if (w) w->ComputeInertia();
     if (curBody) curBody->ComputeInertia();
     if (curPlane) curPlane->ComputeInertia();
 

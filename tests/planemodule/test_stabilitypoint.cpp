@@ -75,7 +75,11 @@ private slots:
     void cleanupTestCase()
     {
         QVentrix &v = *m_module;
-        v.selection().set<Plane>(nullptr), v.selection().set<Wing>(nullptr), v.selection().set<WPolar>(nullptr), v.selection().set<WOpp>(nullptr), v.selection().set<PlaneOpp>(nullptr);
+        v.selection().set<Plane>(nullptr);
+        v.selection().set<Wing>(nullptr);
+        v.selection().set<WPolar>(nullptr);
+        v.selection().set<WOpp>(nullptr);
+        v.selection().set<PlaneOpp>(nullptr);
         m_module.reset();
         qDeleteAll(m_planes);
         m_planes.clear();

@@ -135,13 +135,7 @@ private slots:
         Project project;
         auto module = std::make_unique<QVentrix>();
         QVentrix &v = *module;
-        v.project = &project;
-        v.planeArray = &ProjectFixture::planes(project);
-        v.bodyArray = &ProjectFixture::bodies(project);
-        v.wpolarArray = &ProjectFixture::wpolars(project);
-        v.woppArray = &ProjectFixture::wopps(project);
-        v.poppArray = &ProjectFixture::popps(project);
-        v.foilArray = &ProjectFixture::foils(project);
+        v.SetProject(&project);
         ProjectFixture::foils(project).append(fx->foil.release());
         Plane *plane = fx->plane.release();
         fx->plane = std::make_unique<Plane>(); // the fixture lets go of its body on this one
@@ -154,9 +148,9 @@ private slots:
         ProjectFixture::wpolars(project).append(polar);
         v.keepOutOpps = true;
         v.SelectUFO("Plane");
-        v.curWPolar = polar;
+        v.selection().set<WPolar>(polar);
         v.SelectWPolar(true, polar->polarName);
-        QCOMPARE(v.curWPolar, polar);
+        QCOMPARE(v.selection().wpolar(), polar);
 
         const bool stability = kind == ThickStability;
         auto runFromWindow = [&](double min, double max, double delta) {
@@ -211,12 +205,12 @@ private slots:
 
         // A point chosen brings the reference mesh back into the working one; the next run is
         // made on the polar's mesh all the same.
-        QVERIFY(v.curPOpp);
+        QVERIFY(v.selection().popp());
         v.SelectPOpp(false, stability ? 1.0 : 4.0);
         runFromWindow(stability ? 0.5 : 1.0, stability ? 0.5 : 3.0, 2.0);
         compare(stability ? 0.5 : 1.0, stability ? 0.5 : 3.0, 2.0);
 
-        v.curPlane = nullptr, v.curWing = nullptr, v.curWPolar = nullptr, v.curWOpp = nullptr, v.curPOpp = nullptr;
+        v.selection().clear();
         for (Wing *&w : v.planeWings) w = nullptr;
         for (WOpp *&o : v.pWOpp4) o = nullptr;
         v.curBody = nullptr;

@@ -386,17 +386,20 @@ public:
     PolarFilterDlg *pPolarFilterDlg = nullptr;
     W3dPrefsDlg *pW3dPrefsDlg = nullptr;
     ModDlg *pModDlg = nullptr;
+private:
     PanelAnalysisDlg *pPanelDlg = nullptr; // child of the module
+public:
     QTimer *pTimerWOpp = nullptr, *pTimerMode = nullptr;
 
     // Side panel.
     void SetupLayout();
-    QCheckBox *sequenceCheck = nullptr;
 private:
+    QCheckBox *sequenceCheck = nullptr;
     QCheckBox *storeWOppCheck = nullptr, *initLLTCheck = nullptr;
-public:
     FloatEdit *alphaMinEdit = nullptr, *alphaMaxEdit = nullptr, *alphaDeltaEdit = nullptr;
+public:
     QLabel *unitLabel[3] = {nullptr, nullptr, nullptr};
+private:
     QPushButton *analyzeButton = nullptr;
     QCheckBox *cpCheck = nullptr, *panelForceCheck = nullptr, *liftCheck = nullptr, *momentCheck = nullptr;
     QCheckBox *iDragCheck = nullptr, *vDragCheck = nullptr, *transCheck = nullptr, *downwashCheck = nullptr;
@@ -405,21 +408,15 @@ public:
     QTextEdit *polarPropsText = nullptr;
     QCheckBox *showCurveCheck = nullptr, *showPointsCheck = nullptr;
     LineCbBox *curveStyleBox = nullptr, *curveWidthBox = nullptr;
-private:
     LineDelegate *curveStyleDelegate = nullptr, *curveWidthDelegate = nullptr;
     LineButton *curveColorButton = nullptr;
-public:
     QSlider *cpSectionSlider = nullptr;
     FloatEdit *spanPosEdit = nullptr;
     QPushButton *keepCpButton = nullptr, *resetCpButton = nullptr;
     QCheckBox *surfacesCheck = nullptr;
-private:
     QCheckBox *axesCheck = nullptr, *panelsCheck = nullptr, *outlineCheck = nullptr;
-public:
     QCheckBox *massesCheck = nullptr, *lightCheck = nullptr, *vorticesCheck = nullptr;
-private:
     QCheckBox *foilNamesCheck = nullptr;
-public:
     QToolButton *xViewButton = nullptr, *yViewButton = nullptr, *zViewButton = nullptr, *isoViewButton = nullptr;
     QAction *xViewAct = nullptr, *yViewAct = nullptr, *zViewAct = nullptr, *isoViewAct = nullptr;
     QPushButton *reset3DButton = nullptr, *pickCenterButton = nullptr;
@@ -429,6 +426,7 @@ public:
     // The lifting-line run: its window (created with the module, kept for its life), the
     // iteration limit ("Iter") and what becomes of computed points ("KeepOutOpps", "StoreWOpp").
     LLTAnalysisDlg *lltDlg = nullptr;
+public:
     int iterLimit = 100;
     bool keepOutOpps = false;
     bool storeWOpp = true;
@@ -767,6 +765,7 @@ public:
     void PlaceLegends();
     // The lifting-line run's window, and the command the window connects to its project saving.
     LLTAnalysisDlg *LLTDialog() const { return lltDlg; }
+    PanelAnalysisDlg *PanelDialog() const { return pPanelDlg; }
     QAction *SaveUFOAsProjectAction() const { return wSaveUFOAsProjectAct; }
     void ApplyUnits();
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -797,7 +796,6 @@ public:
     // Draws the AVL export's component index; null means the program's global generator.
     class QRandomGenerator *avlRandom = nullptr;
 
-public:
 private:
     // Analysis launch and result intake
     bool analysisRunning = false; // a run is going on (its worker reads the objects and the mesh)
@@ -875,8 +873,6 @@ public:
 private:
     bool bCrossPoint = false;
     GL3DScales *pScales = nullptr; // the "3D Scales" panel; its streamline settings are read here
-public:
-private:
     // Filled by the stability animation: the mode's displacement and rotation (radians) of the
     // drawn plane at ModeTime.
     Vector3d ModeTranslation, ModeRotation;

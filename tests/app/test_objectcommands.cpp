@@ -523,14 +523,14 @@ void TestObjectCommands::escapeAndReturn()
     select("Glider");
     if (!m_module->selection().wpolar()) m_module->selection().set<WPolar>(polarOf("Glider"));
     m_module->UpdateControls();
-    QVERIFY(m_module->analyzeButton->isEnabled());
+    QVERIFY(m_module->findChild<QPushButton *>("analyzeButton")->isEnabled());
     m_frame->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_frame));
     m_frame->twoDWidget->setFocus();
     QKeyEvent ret(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     m_module->keyPressEvent(&ret);
     QVERIFY(ret.isAccepted());
-    QTRY_VERIFY(m_module->analyzeButton->hasFocus());
+    QTRY_VERIFY(m_module->findChild<QPushButton *>("analyzeButton")->hasFocus());
 }
 
 // The view items' check states and the view-dependent enabled states.

@@ -85,11 +85,11 @@ class TestPanelRun : public QObject
 
     void setRange(double start, double end, double step)
     {
-        m_module->sequenceCheck->setChecked(true);
+        m_module->findChild<QCheckBox *>("sequenceCheck")->setChecked(true);
         m_module->OnSequence();
-        m_module->alphaMinEdit->SetValue(start);
-        m_module->alphaMaxEdit->SetValue(end);
-        m_module->alphaDeltaEdit->SetValue(step);
+        m_module->findChild<FloatEdit *>("alphaMinEdit")->SetValue(start);
+        m_module->findChild<FloatEdit *>("alphaMaxEdit")->SetValue(end);
+        m_module->findChild<FloatEdit *>("alphaDeltaEdit")->SetValue(step);
     }
     WPolar *definePolar(const WPolar &settings)
     {
@@ -138,7 +138,7 @@ private slots:
     {
         m_warnings.clear();
         QVERIFY(!m_module->selection().wpolar());
-        QTest::mouseClick(m_module->analyzeButton, Qt::LeftButton);
+        QTest::mouseClick(m_module->findChild<QPushButton *>("analyzeButton"), Qt::LeftButton);
         // The button is disabled without a polar; the command itself refuses.
         m_module->OnAnalyze();
         QCOMPARE(m_warnings, QStringList{"Please define an analysis/polar before running a calculation"});
@@ -160,22 +160,22 @@ private slots:
 
         setRange(0.0, 10.0, 1.0);
         m_warnings.clear();
-        QVERIFY(m_module->analyzeButton->isEnabled());
+        QVERIFY(m_module->findChild<QPushButton *>("analyzeButton")->isEnabled());
         // Something tries to change the objects while the run turns the event loop: the run
         // window is application-modal, and the command itself refuses a second run.
         bool modal = false, secondRefused = false;
         QTimer::singleShot(0, [&] {
-            modal = m_module->pPanelDlg->isModal() || m_module->pPanelDlg->windowModality() == Qt::ApplicationModal;
+            modal = m_module->PanelDialog()->isModal() || m_module->PanelDialog()->windowModality() == Qt::ApplicationModal;
             const int rows = polar->PointCount();
             m_module->OnAnalyze();
             secondRefused = polar->PointCount() == rows;
         });
-        QTest::mouseClick(m_module->analyzeButton, Qt::LeftButton);
+        QTest::mouseClick(m_module->findChild<QPushButton *>("analyzeButton"), Qt::LeftButton);
         QVERIFY(modal);
         QVERIFY(secondRefused);
         QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.join('\n')));
 
-        const PanelAnalysisDlg *dlg = m_module->pPanelDlg;
+        const PanelAnalysisDlg *dlg = m_module->PanelDialog();
         const QString log = dlg->logView->toPlainText();
         const QStringList lines = log.split('\n');
         for (const char *line : {"Performing symmetric calculation", "Counted  220 panel elements",
@@ -227,7 +227,7 @@ private slots:
         QFETCH(int, how);
         QVERIFY(m_module->selection().wpolar());
         setRange(0.0, 10.0, 1.0);
-        PanelAnalysisDlg *dlg = m_module->pPanelDlg;
+        PanelAnalysisDlg *dlg = m_module->PanelDialog();
         bool shownAfter = false, cancelled = false;
         QTimer::singleShot(0, [&] {
             if (how == 0) dlg->cancelButton->click();
@@ -258,13 +258,13 @@ private slots:
         QVERIFY(polar);
         setRange(10.0, 20.0, 5.0);
         m_warnings.clear();
-        QTest::mouseClick(m_module->analyzeButton, Qt::LeftButton);
+        QTest::mouseClick(m_module->findChild<QPushButton *>("analyzeButton"), Qt::LeftButton);
         QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.join('\n')));
-        QVERIFY2(polar->PointCount() == 3, qPrintable(m_module->pPanelDlg->logView->toPlainText()));
+        QVERIFY2(polar->PointCount() == 3, qPrintable(m_module->PanelDialog()->logView->toPlainText()));
         QCOMPARE(entries(m_frame->woppCombo), (QStringList{"   20.00", "   15.00", "   10.00"}));
         QVERIFY(m_module->selection().wopp());
         QCOMPARE(m_module->selection().wopp()->QInf, 10.0);
-        QVERIFY(m_module->pPanelDlg->logView->toPlainText().contains("      Computing Plane for QInf=  15.00m/s"));
+        QVERIFY(m_module->PanelDialog()->logView->toPlainText().contains("      Computing Plane for QInf=  15.00m/s"));
 
         settings = WPolar();
         settings.polarType = WPolar::FixedSpeed;
@@ -276,7 +276,7 @@ private slots:
         // Without foil polars every station lies outside them: keep such points.
         m_module->keepOutOpps = true;
         setRange(0.0, 4.0, 2.0);
-        QTest::mouseClick(m_module->analyzeButton, Qt::LeftButton);
+        QTest::mouseClick(m_module->findChild<QPushButton *>("analyzeButton"), Qt::LeftButton);
         QCOMPARE(polar->PointCount(), 3);
         QCOMPARE(entries(m_frame->woppCombo), (QStringList{"    4.00", "    2.00", "    0.00"}));
         QVERIFY(m_module->selection().wopp());
@@ -306,9 +306,9 @@ private slots:
         QVERIFY(polar);
         setRange(0.0, 4.0, 2.0);
         m_warnings.clear();
-        QTest::mouseClick(m_module->analyzeButton, Qt::LeftButton);
+        QTest::mouseClick(m_module->findChild<QPushButton *>("analyzeButton"), Qt::LeftButton);
         QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.join('\n')));
-        const QString log = m_module->pPanelDlg->logView->toPlainText();
+        const QString log = m_module->PanelDialog()->logView->toPlainText();
         QVERIFY(log.contains("Panel Analysis completed successfully"));
         QVERIFY(log.contains("         Calculating wing...Elevator"));
         // The default elevator lies in the wing's plane.
@@ -339,7 +339,7 @@ private slots:
         w->sections[1]->leftFoilName = "NACA 9999";
         const int rows = m_module->selection().wpolar()->PointCount();
         m_warnings.clear();
-        QTest::mouseClick(m_module->analyzeButton, Qt::LeftButton);
+        QTest::mouseClick(m_module->findChild<QPushButton *>("analyzeButton"), Qt::LeftButton);
         QCOMPARE(m_warnings, QStringList{"Thick: Could not find the wing's foil NACA 9999...\nAborting Calculation"});
         QCOMPARE(m_module->selection().wpolar()->PointCount(), rows);
         w->sections[1]->leftFoilName = "NACA 0012";

@@ -102,16 +102,16 @@ private slots:
         QVERIFY(module()->selection().wpolar()->vlm1);
 
         // Step 4: End= and Δ= wait for Sequence.
-        if (module()->sequenceCheck->isChecked()) module()->sequenceCheck->click();
-        QVERIFY(!module()->alphaMaxEdit->isEnabled());
-        QVERIFY(!module()->alphaDeltaEdit->isEnabled());
-        module()->sequenceCheck->click();
-        QVERIFY(module()->alphaMaxEdit->isEnabled());
-        QVERIFY(module()->alphaDeltaEdit->isEnabled());
-        module()->alphaMinEdit->SetValue(0.0);
-        module()->alphaMaxEdit->SetValue(2.0);
-        module()->alphaDeltaEdit->SetValue(1.0);
-        QTest::mouseClick(module()->analyzeButton, Qt::LeftButton);
+        if (module()->findChild<QCheckBox *>("sequenceCheck")->isChecked()) module()->findChild<QCheckBox *>("sequenceCheck")->click();
+        QVERIFY(!module()->findChild<FloatEdit *>("alphaMaxEdit")->isEnabled());
+        QVERIFY(!module()->findChild<FloatEdit *>("alphaDeltaEdit")->isEnabled());
+        module()->findChild<QCheckBox *>("sequenceCheck")->click();
+        QVERIFY(module()->findChild<FloatEdit *>("alphaMaxEdit")->isEnabled());
+        QVERIFY(module()->findChild<FloatEdit *>("alphaDeltaEdit")->isEnabled());
+        module()->findChild<FloatEdit *>("alphaMinEdit")->SetValue(0.0);
+        module()->findChild<FloatEdit *>("alphaMaxEdit")->SetValue(2.0);
+        module()->findChild<FloatEdit *>("alphaDeltaEdit")->SetValue(1.0);
+        QTest::mouseClick(module()->findChild<QPushButton *>("analyzeButton"), Qt::LeftButton);
         QCOMPARE(module()->selection().wpolar()->PointCount(), 3);
     }
 

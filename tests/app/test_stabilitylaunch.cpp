@@ -226,15 +226,15 @@ private slots:
         QVERIFY(polar->mass > 1.9);
         m_polarName = polar->polarName;
 
-        m_module->sequenceCheck->setChecked(true);
+        m_module->findChild<QCheckBox *>("sequenceCheck")->setChecked(true);
         m_module->OnSequence();
-        m_module->alphaMinEdit->SetValue(0.0);
-        m_module->alphaMaxEdit->SetValue(2.0);
-        m_module->alphaDeltaEdit->SetValue(1.0);
+        m_module->findChild<FloatEdit *>("alphaMinEdit")->SetValue(0.0);
+        m_module->findChild<FloatEdit *>("alphaMaxEdit")->SetValue(2.0);
+        m_module->findChild<FloatEdit *>("alphaDeltaEdit")->SetValue(1.0);
         m_warnings.clear();
-        QVERIFY(m_module->analyzeButton->isEnabled());
-        QTest::mouseClick(m_module->analyzeButton, Qt::LeftButton);
-        const QString log = m_module->pPanelDlg->logView->toPlainText();
+        QVERIFY(m_module->findChild<QPushButton *>("analyzeButton")->isEnabled());
+        QTest::mouseClick(m_module->findChild<QPushButton *>("analyzeButton"), Qt::LeftButton);
+        const QString log = m_module->PanelDialog()->logView->toPlainText();
         QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.join('\n') + "\n" + log.right(3000)));
         const QStringList lines = log.split('\n');
         QVERIFY(log.contains("Type 7 - Stability polar"));
@@ -301,13 +301,13 @@ private slots:
         const QPoint at(g.xToClient(phugoid.real()), g.yToClient(phugoid.imag() / (2 * M_PI)));
         QVERIFY(g.GetDrawRect().contains(at));
         QVERIFY(m_module->SelectRootLocusMode(at + QPoint(1, 1)));
-        QCOMPARE(m_module->stabPanel->iCurrentMode, 2);
-        QVERIFY(m_module->stabPanel->pOppModeRadio[2]->isChecked());
+        QCOMPARE(m_frame->pStabView->iCurrentMode, 2);
+        QVERIFY(m_frame->pStabView->pOppModeRadio[2]->isChecked());
 
         // The time response of the current point to a pitch rate: the stable modes die out.
         m_module->OnTimeView();
         QCOMPARE(m_module->stabView, int(QVentrix::TimeResponse));
-        StabViewDlg *panel = m_module->stabPanel;
+        StabViewDlg *panel = m_frame->pStabView;
         QVERIFY(panel);
         panel->pInitCondRadio->click();
         panel->pInitEdit[0]->SetValue(0.0);
@@ -368,11 +368,11 @@ private slots:
         QCOMPARE(entries(m_frame->woppCombo), (QStringList{"    2.00", "    1.00", "    0.00"}));
 
         // The reopened geometry is the file's: run again, the new points take the old ones' places.
-        m_module->alphaMinEdit->SetValue(0.0);
-        m_module->alphaMaxEdit->SetValue(2.0);
-        m_module->alphaDeltaEdit->SetValue(1.0);
+        m_module->findChild<FloatEdit *>("alphaMinEdit")->SetValue(0.0);
+        m_module->findChild<FloatEdit *>("alphaMaxEdit")->SetValue(2.0);
+        m_module->findChild<FloatEdit *>("alphaDeltaEdit")->SetValue(1.0);
         m_warnings.clear();
-        QTest::mouseClick(m_module->analyzeButton, Qt::LeftButton);
+        QTest::mouseClick(m_module->findChild<QPushButton *>("analyzeButton"), Qt::LeftButton);
         QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.join('\n')));
         QCOMPARE(m_module->selection().wpolar()->PointCount(), 3);
         const QList<const PlaneOpp *> again = pointsOf(m_frame->project.popps(), "Trimmer", m_polarName);
@@ -414,13 +414,13 @@ private slots:
         m_frame->UpdateWPolarCombo();
         WPolar *polar = m_module->selection().wpolar();
         QVERIFY(polar && polar->ufoName == "Flyer");
-        m_module->alphaMinEdit->SetValue(0.0);
-        m_module->alphaMaxEdit->SetValue(0.0);
-        m_module->alphaDeltaEdit->SetValue(1.0);
+        m_module->findChild<FloatEdit *>("alphaMinEdit")->SetValue(0.0);
+        m_module->findChild<FloatEdit *>("alphaMaxEdit")->SetValue(0.0);
+        m_module->findChild<FloatEdit *>("alphaDeltaEdit")->SetValue(1.0);
         m_warnings.clear();
-        QTest::mouseClick(m_module->analyzeButton, Qt::LeftButton);
+        QTest::mouseClick(m_module->findChild<QPushButton *>("analyzeButton"), Qt::LeftButton);
         QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.join('\n')));
-        QVERIFY2(polar->PointCount() == 1, qPrintable(m_module->pPanelDlg->logView->toPlainText().right(600)));
+        QVERIFY2(polar->PointCount() == 1, qPrintable(m_module->PanelDialog()->logView->toPlainText().right(600)));
         const WOpp *point = nullptr;
         for (const WOpp *o : m_frame->project.wopps())
             if (o->WingName == "Flyer" && o->PolarName == polar->polarName) point = o;

@@ -200,7 +200,7 @@ private slots:
         QString props;
         module()->selection().wpolar()->PropertiesText(props, false, *m_frame, &m_frame->project);
         QVERIFY(!props.isEmpty());
-        QCOMPARE(module()->polarPropsText->toPlainText(), props);
+        QCOMPARE(module()->findChild<QTextEdit *>("polarPropsText")->toPlainText(), props);
         QVERIFY(!m_frame->saved);
         checkConsistent();
     }

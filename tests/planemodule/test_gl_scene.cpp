@@ -315,7 +315,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!v.bStream, 10000);
         QVERIFY(cancelled);
         QVERIFY(v.stale.bResetglStream);
-        QVERIFY(!v.streamCheck->isChecked());
+        QVERIFY(!v.findChild<QCheckBox *>("streamCheck")->isChecked());
         v.ConnectScales(nullptr);
     }
 

@@ -566,14 +566,14 @@ private slots:
         panel().pAmplitudeDial->setValue(500);
 
         // Both animations stop themselves at 100 s.
-        v().animateCheck->setChecked(true);
+        v().findChild<QCheckBox *>("animateCheck")->setChecked(true);
         v().pTimerWOpp->start(500);
         v().ModeTime = 99.995;
         v().OnAnimateModeSingle();
         QVERIFY(v().bAnimateMode);
         v().OnAnimateModeSingle();
         QVERIFY(!v().bAnimateMode && !v().pTimerMode->isActive() && !v().pTimerWOpp->isActive());
-        QVERIFY(!panel().pAnimateButton->isChecked() && !v().animateCheck->isChecked());
+        QVERIFY(!panel().pAnimateButton->isChecked() && !v().findChild<QCheckBox *>("animateCheck")->isChecked());
         QVERIFY(v().ModeTime > 100.0);
 
         // Escape with nothing running still stops both.
@@ -622,11 +622,11 @@ private slots:
         v().selection().set<WPolar>(&fixed);
         v().selection().set<WOpp>(list[1]);
         v().bAnimateWOppPlus = true;
-        v().animateCheck->setChecked(true);
+        v().findChild<QCheckBox *>("animateCheck")->setChecked(true);
         v().OnAnimateWOpp();
         QVERIFY(v().bAnimateWOpp && v().pTimerWOpp->isActive());
         QCOMPARE(v().PosAnimate, 1);
-        QCOMPARE(v().pTimerWOpp->interval(), 800 - v().animateSpeedSlider->value());
+        QCOMPARE(v().pTimerWOpp->interval(), 800 - v().findChild<QSlider *>("animateSpeedSlider")->value());
         // Whoever shows the current point (the window's point box) is told of each step.
         QList<double> alphas, told;
         const auto watch = connect(&m_host.selection(), &Selection::changed, this, [&](Selection::Item item) {
@@ -649,7 +649,7 @@ private slots:
         fixed.polarName = "Stab";
 
         v().StopAnimations();
-        QVERIFY(!v().bAnimateWOpp && !v().animateCheck->isChecked() && !v().pTimerWOpp->isActive());
+        QVERIFY(!v().bAnimateWOpp && !v().findChild<QCheckBox *>("animateCheck")->isChecked() && !v().pTimerWOpp->isActive());
         QCOMPARE(v().selection().wopp(), before);
 
         m_wopps = saved;

@@ -209,9 +209,9 @@ private slots:
         auto fOwned = std::make_unique<Fixture>(); // too large for the stack
         Fixture &f = *fOwned;
         f.polar.polarType = WPolarType(type);
-        f.v.alphaMinEdit->SetValue(12.0);
-        f.v.alphaMaxEdit->SetValue(3.0);
-        f.v.alphaDeltaEdit->SetValue(step);
+        f.v.findChild<FloatEdit *>("alphaMinEdit")->SetValue(12.0);
+        f.v.findChild<FloatEdit *>("alphaMaxEdit")->SetValue(3.0);
+        f.v.findChild<FloatEdit *>("alphaDeltaEdit")->SetValue(step);
         f.v.OnReadAnalysisData();
         const double start = type == 3 ? f.v.QInfMin : type == 4 ? f.v.ControlMin : f.v.AlphaMin;
         const double end = type == 3 ? f.v.QInfMax : type == 4 ? f.v.ControlMax : f.v.AlphaMax;
@@ -220,7 +220,7 @@ private slots:
         QCOMPARE(start, 12.0);
         QCOMPARE(end, 3.0);
         QCOMPARE(delta, stored);
-        if (std::isfinite(shown)) QCOMPARE(f.v.alphaDeltaEdit->Value(), shown);
+        if (std::isfinite(shown)) QCOMPARE(f.v.findChild<FloatEdit *>("alphaDeltaEdit")->Value(), shown);
     }
 
     void refusals()

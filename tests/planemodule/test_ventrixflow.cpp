@@ -178,7 +178,7 @@ private slots:
         QFETCH(bool, streamlines);
         QFETCH(int, step);
         QVentrix &v = *m_module;
-        QCheckBox *box = streamlines ? v.streamCheck : v.surfSpeedCheck;
+        QCheckBox *box = streamlines ? v.findChild<QCheckBox *>("streamCheck") : v.findChild<QCheckBox *>("surfSpeedCheck");
         if (box) box->setChecked(true);
         bool &stale = streamlines ? v.stale.bResetglStream : v.stale.bResetglSurfSpeeds;
         stale = false;

@@ -409,13 +409,13 @@ private slots:
         v().selection().set<WOpp>(oppMethod < 0 ? nullptr : &opp);
         v().UpdateControls();
         const QList<QPair<QString, QWidget *>> boxes = {
-            {"Lift", v().liftCheck},          {"Trans.", v().transCheck},       {"Animate", v().animateCheck},
-            {"Ind.Drag", v().iDragCheck},     {"Visc.Drag", v().vDragCheck},    {"Downw.", v().downwashCheck},
-            {"Moment", v().momentCheck},      {"Cp", v().cpCheck},              {"PanelForces", v().panelForceCheck},
-            {"Stream", v().streamCheck},      {"SurfVel", v().surfSpeedCheck}};
+            {"Lift", v().findChild<QCheckBox *>("liftCheck")},          {"Trans.", v().findChild<QCheckBox *>("transCheck")},       {"Animate", v().findChild<QCheckBox *>("animateCheck")},
+            {"Ind.Drag", v().findChild<QCheckBox *>("iDragCheck")},     {"Visc.Drag", v().findChild<QCheckBox *>("vDragCheck")},    {"Downw.", v().findChild<QCheckBox *>("downwashCheck")},
+            {"Moment", v().findChild<QCheckBox *>("momentCheck")},      {"Cp", v().findChild<QCheckBox *>("cpCheck")},              {"PanelForces", v().findChild<QCheckBox *>("panelForceCheck")},
+            {"Stream", v().findChild<QCheckBox *>("streamCheck")},      {"SurfVel", v().findChild<QCheckBox *>("surfSpeedCheck")}};
         const QStringList on = enabled.split(' ', Qt::SkipEmptyParts);
         for (const auto &[name, box] : boxes) QVERIFY2(box->isEnabled() == on.contains(name), qPrintable(name));
-        QCOMPARE(v().animateSpeedSlider->isEnabled(), on.contains("Lift"));
+        QCOMPARE(v().findChild<QSlider *>("animateSpeedSlider")->isEnabled(), on.contains("Lift"));
         v().selection().set<WPolar>(nullptr);
         v().selection().set<WOpp>(nullptr);
         v().view = QVentrix::View3D;

@@ -127,7 +127,7 @@ private slots:
         ventrix.selection().set<Wing>(&wing);
         ventrix.selection().set<WPolar>(&polar);
 
-        LLTAnalysisDlg &dlg = *ventrix.lltDlg;
+        LLTAnalysisDlg &dlg = *ventrix.LLTDialog();
         dlg.sweep.AnalysedWing = &wing;
         dlg.sweep.AnalysedPolar = &polar;
         dlg.sweep.Sequence = true;

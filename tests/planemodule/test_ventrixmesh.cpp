@@ -154,10 +154,10 @@ private slots:
 
         const bool stability = kind == ThickStability;
         auto runFromWindow = [&](double min, double max, double delta) {
-            v.sequenceCheck->setChecked(true);
-            v.alphaMinEdit->SetValue(min);
-            v.alphaMaxEdit->SetValue(max);
-            v.alphaDeltaEdit->SetValue(delta);
+            v.findChild<QCheckBox *>("sequenceCheck")->setChecked(true);
+            v.findChild<FloatEdit *>("alphaMinEdit")->SetValue(min);
+            v.findChild<FloatEdit *>("alphaMaxEdit")->SetValue(max);
+            v.findChild<FloatEdit *>("alphaDeltaEdit")->SetValue(delta);
             v.OnAnalyze();
         };
         auto compare = [&](double min, double max, double delta) {

@@ -555,7 +555,7 @@ private slots:
 
         v().OnCpSection(-40);
         QCOMPARE(v().CpSection, -0.4);
-        QCOMPARE(v().spanPosEdit->Value(), -0.4);
+        QCOMPARE(v().findChild<FloatEdit *>("spanPosEdit")->Value(), -0.4);
         v().CpSection = 0.0;
     }
 
@@ -568,7 +568,7 @@ private slots:
 
         v().view = QVentrix::PolarView;
         v().ShowCurveStyle();
-        QVERIFY(v().showCurveCheck->isEnabled());
+        QVERIFY(v().findChild<QCheckBox *>("showCurveCheck")->isEnabled());
         v().OnCurveWidth(2);
         QCOMPARE(v().CurveWidth, 3);
         QCOMPARE(p->width, 3);
@@ -577,11 +577,11 @@ private slots:
         // In the Cp view the "Curve" box switches the live Cp curves.
         v().view = QVentrix::CpView;
         v().ShowCurveStyle();
-        v().showCurveCheck->setChecked(false);
+        v().findChild<QCheckBox *>("showCurveCheck")->setChecked(false);
         v().OnShowCurve();
         QVERIFY(!v().bShowCpCurve);
         QCOMPARE(v().CpGraph.GetCurve(0)->GetCount(), 0);
-        v().showCurveCheck->setChecked(true);
+        v().findChild<QCheckBox *>("showCurveCheck")->setChecked(true);
         v().OnShowCurve();
         v().bShowCpCurve = true;
 

@@ -95,88 +95,58 @@ public:
     QAction *wOppViewAct = nullptr, *wPolarViewAct = nullptr, *wTimeViewAct = nullptr;
     QAction *wRootLocusAct = nullptr, *w3DViewAct = nullptr, *wCpViewAct = nullptr, *w3DPrefsAct = nullptr;
     QAction *wPolarFilterAct = nullptr, *w3DScalesAct = nullptr;
-private:
-    QAction *w3DLightAct = nullptr;
-public:
     QAction *wNewWingAct = nullptr, *wHalfWingAct = nullptr, *wNewPlaneAct = nullptr, *wEditUFOAct = nullptr;
     QAction *wRenameCurUFOAct = nullptr, *wNewBodyAct = nullptr, *wEditCurBodyAct = nullptr;
     QAction *wExportBodyDefAct = nullptr, *wExportBodyGeomAct = nullptr, *wImportBodyAct = nullptr;
     QAction *wExportBodyX3DAct = nullptr;
     QAction *wManageBodiesAct = nullptr, *wExportAVLAct = nullptr, *wExportCurWOppAct = nullptr;
     QAction *wResetWOppLegendAct = nullptr, *wResetWPlrLegendAct = nullptr;
-private:
-    QAction *wResetWingScaleAct = nullptr;
-public:
     QAction *wScaleWingAct = nullptr, *wManageUFOsAct = nullptr, *wImportWPolarAct = nullptr;
     QAction *wInertiaAct = nullptr, *wCurWOppOnlyAct = nullptr;
-private:
-    QAction *wShowAllWOppsAct = nullptr;
-public:
     QAction *wDeleteAllWOppsAct = nullptr;
-private:
-    QAction *wHideAllWOppsAct = nullptr, *wShowAllWPlrOppsAct = nullptr;
-public:
     QAction *wDeleteAllWPlrOppsAct = nullptr, *wShowEllipticAct = nullptr;
-private:
-    QAction *wHideAllWPlrOppsAct = nullptr;
-    QAction *wShowXCmRefAct = nullptr, *wStabCurveAct = nullptr, *wFinCurveAct = nullptr;
-public:
     QAction *wDefineWPolarAct = nullptr, *wEditCurWPolarAct = nullptr;
-private:
-    QAction *wWing2CurveAct = nullptr;
-public:
     QAction *wDefineStabPolarAct = nullptr, *wGraphSettingsAct = nullptr, *wTwoGraphsAct = nullptr;
     QAction *wFourGraphsAct = nullptr;
     QAction *wSingleGraphAct[4] = {};
     QAction *wResetWingGraphScaleAct = nullptr;
-private:
-    QAction *wHighlightWOppAct = nullptr;
-public:
     QAction *wAllWingGraphScalesAct = nullptr, *wAllWPolarGraphScalesAct = nullptr;
-private:
-    QAction *wAllWingGraphSettingsAct = nullptr, *wAllWPolarGraphSettingsAct = nullptr;
-    QAction *wHideUFOWPolarsAct = nullptr, *wShowUFOWPolarsOnlyAct = nullptr, *wShowUFOWPolarsAct = nullptr;
-public:
     QAction *wDeleteUFOWPolarsAct = nullptr, *wHideAllWPolarsAct = nullptr;
-private:
-    QAction *wShowAllWPolarsAct = nullptr;
-public:
     QAction *wDeleteUFOWOppsAct = nullptr;
-private:
-    QAction *wHideUFOWOppsAct = nullptr, *wShowUFOWOppsAct = nullptr;
-public:
     QAction *wDeleteCurUFOAct = nullptr, *wDuplicateCurUFOAct = nullptr;
-private:
-    QAction *wSaveUFOAsProjectAct = nullptr;
-public:
     QAction *wRenameCurWPolarAct = nullptr, *wExportCurWPolarAct = nullptr, *wResetCurWPolarAct = nullptr;
     QAction *wDeleteCurWPolarAct = nullptr, *wDeleteCurWOppAct = nullptr, *wAdvancedSettingsAct = nullptr;
+private:
+    QAction *w3DLightAct = nullptr;
+    QAction *wResetWingScaleAct = nullptr;
+    QAction *wShowAllWOppsAct = nullptr;
+    QAction *wHideAllWOppsAct = nullptr, *wShowAllWPlrOppsAct = nullptr;
+    QAction *wHideAllWPlrOppsAct = nullptr;
+    QAction *wShowXCmRefAct = nullptr, *wStabCurveAct = nullptr, *wFinCurveAct = nullptr;
+    QAction *wWing2CurveAct = nullptr;
+    QAction *wHighlightWOppAct = nullptr;
+    QAction *wAllWingGraphSettingsAct = nullptr, *wAllWPolarGraphSettingsAct = nullptr;
+    QAction *wHideUFOWPolarsAct = nullptr, *wShowUFOWPolarsOnlyAct = nullptr, *wShowUFOWPolarsAct = nullptr;
+    QAction *wShowAllWPolarsAct = nullptr;
+    QAction *wHideUFOWOppsAct = nullptr, *wShowUFOWOppsAct = nullptr;
+    QAction *wSaveUFOAsProjectAct = nullptr;
+public:
 
     QMenu *wCurUFOMenu = nullptr;
-private:
-    QMenu *wViewMenu = nullptr, *wWingPlaneMenu = nullptr, *wBodyMenu = nullptr;
-public:
     QMenu *wCurBodyMenu = nullptr, *wCurPolarMenu = nullptr;
-private:
-    QMenu *wPolarMenu = nullptr;
-public:
     QMenu *wPolarGraphsMenu = nullptr, *wCurOppMenu = nullptr;
-private:
-    QMenu *wOppMenu = nullptr;
-public:
     QMenu *wOppGraphsMenu = nullptr;
-private:
-    QMenu *wAnalysisMenu = nullptr;
-public:
     QMenu *wOppCtxMenu = nullptr, *wOppCtxCurGraphMenu = nullptr, *wCpCtxMenu = nullptr;
     QMenu *wTimeCtxMenu = nullptr, *wPolarCtxMenu = nullptr;
-private:
-    QMenu *wPolarCtxCurGraphMenu = nullptr;
-public:
     QMenu *w3DCtxMenu = nullptr, *wStab3DCtxMenu = nullptr;
     QToolButton *w3DViewBtn = nullptr, *wPolarViewBtn = nullptr, *wOppViewBtn = nullptr;
     QToolButton *wCpViewBtn = nullptr;
 private:
+    QMenu *wViewMenu = nullptr, *wWingPlaneMenu = nullptr, *wBodyMenu = nullptr;
+    QMenu *wPolarMenu = nullptr;
+    QMenu *wOppMenu = nullptr;
+    QMenu *wAnalysisMenu = nullptr;
+    QMenu *wPolarCtxCurGraphMenu = nullptr;
     QToolButton *wTimeViewBtn = nullptr, *wRootLocusBtn = nullptr;
 public:
 
@@ -225,13 +195,11 @@ public:
         stale.bResetglGeom = true;
         stale.bResetglBody = true;
     }
-private:
-    bool streamlines = false;
-public:
     QGraph *curGraph = nullptr;
     QPoint lastPoint;            // last mouse position in the 2-D view
-
 private:
+    bool streamlines = false;
+
     SelectionLink m_selection{mainFrame};
     // The current object (a plane, with curWing its main wing; or a lone wing), its polar and
     // point: the shared selection's.
@@ -277,12 +245,12 @@ public:
     void StoreNewWPolar(WPolar *polar);
     bool Dirichlet = true, Trefftz = true, bVLM1 = true, Sequence = false, bInitLLT = false;
     int NStation = 20, MaxWakeIter = 5, WakeInterNodes = 6;
-private:
-    int InducedDragPoint = 0;
-public:
     double AlphaMin = 0.0, AlphaMax = 1.0, AlphaDelta = 0.5;
     double QInfMin = 10.0, QInfMax = 50.0, QInfDelta = 10.0;
     double ControlMin = 0.0, ControlMax = 1.0, ControlDelta = 0.1;
+private:
+    int InducedDragPoint = 0;
+public:
 
     // View state.
     int iWingView = 1, iWPlrView = 4, StabTimeView = 4, StabCurveType = 0;
@@ -290,75 +258,57 @@ public:
     QGraph WingGraph[4], WPlrGraph[4], CpGraph, TimeRespGraph[4], LongRLGraph, LatRLGraph;
     QGraph *pCurWingGraph = nullptr, *pCurWPlrGraph = nullptr, *pCurTimeGraph = nullptr, *pCurRLStabGraph = nullptr;
     int CurveWidth = 1;
-private:
-    int CurveStyle = 0;
-public:
     QColor CurveColor{127, 255, 70};
     bool bCurvePoints = false;
-private:
-    bool bCurveVisible = true;
-public:
     bool bIs3DScaleSet = false, bHalfWing = false;
-private:
-    bool bIs2DScaleSet = false;
-public:
     double CpSection = 0.0, WingScale = 1.0;
     QRect rCltRect, rSingleRect;
-private:
-    QRect r3DCltRect;
-public:
     QPoint WingOutlinePos, WPlrLegendPos, WOppLegendPos;
-
 private:
+    int CurveStyle = 0;
+    bool bCurveVisible = true;
+    bool bIs2DScaleSet = false;
+    QRect r3DCltRect;
+
+public:
     // 3-D view state.
+    double glScale = 1.0, ClipPlanePos = 5.0;
+    double LegendMin = -1.0, LegendMax = 1.0;
+    bool bAutoCpScale = false;
+    double LiftScale = 0.7, DragScale = 0.7, VelocityScale = 0.7;
+private:
     QPoint ptLastPoint, ptPressPoint;
     double glOffsetX = 0.0, glOffsetY = 0.0, glTransX = 0.0, glTransY = 0.0, glTransZ = 0.0;
     double glRotCenter[3] = {0.0, 0.0, 0.0};
     double MatIn[16] = {}, MatOut[16] = {};
-public:
-    double glScale = 1.0, ClipPlanePos = 5.0;
-private:
     double RefSize3D = 1.0;
     int GLListCount = 0;
 public:
-    double LegendMin = -1.0, LegendMax = 1.0;
-    bool bAutoCpScale = false;
-    double LiftScale = 0.7, DragScale = 0.7, VelocityScale = 0.7;
 
     // Display flags.
     bool b3DCp = false, bDownwash = true, bShowMasses = false;
-private:
-    bool bMoments = false, bFoilNames = false;
-public:
     bool bVortices = false, bSurfaces = true, bOutline = true, bAxes = true, bVLMPanels = false;
     bool bXTop = false, bXBot = false, bXCP = true, HighlightOpp = false, bPanelForce = false;
     bool bICd = true, bVCd = true, bStream = false, bSpeeds = false;
-private:
-    bool bWakePanels = false, bShowCpScale = true;
-public:
     bool bShowElliptic = false, CurWOppOnly = true, ShowWing = true;
-private:
-    bool ShowWing2 = true, ShowStab = true;
-public:
     bool bXCmRef = true, bShowCp = true;
-private:
-    bool ShowFin = true, bShowCpPoints = false;
-public:
     bool bType1 = true, bType2 = true, bType4 = true, bType7 = true;
 private:
+    bool bMoments = false, bFoilNames = false;
+    bool bWakePanels = false, bShowCpScale = true;
+    bool ShowWing2 = true, ShowStab = true;
+    bool ShowFin = true, bShowCpPoints = false;
     bool bType5 = true, bType6 = true;
 public:
 
     // Interaction and animation state.
     bool bXKey = false, bYKey = false, bPickCenter = false, bTrans = false;
-private:
-    bool bControlKey = false;
-public:
     bool bTransGraph = true;
     bool bAnimateWOpp = false, bAnimateMode = false, bAnimateWOppPlus = true;
     int PosAnimate = 0;
     double ModeTime = 0.0, Modedt = 0.01;
 private:
+    bool bControlKey = false;
     double ModeNorm = 1.0;
     double ModeState[6] = {};
 public:
@@ -386,20 +336,18 @@ public:
     PolarFilterDlg *pPolarFilterDlg = nullptr;
     W3dPrefsDlg *pW3dPrefsDlg = nullptr;
     ModDlg *pModDlg = nullptr;
+    QTimer *pTimerWOpp = nullptr, *pTimerMode = nullptr;
 private:
     PanelAnalysisDlg *pPanelDlg = nullptr; // child of the module
 public:
-    QTimer *pTimerWOpp = nullptr, *pTimerMode = nullptr;
 
     // Side panel.
     void SetupLayout();
+    QLabel *unitLabel[3] = {nullptr, nullptr, nullptr};
 private:
     QCheckBox *sequenceCheck = nullptr;
     QCheckBox *storeWOppCheck = nullptr, *initLLTCheck = nullptr;
     FloatEdit *alphaMinEdit = nullptr, *alphaMaxEdit = nullptr, *alphaDeltaEdit = nullptr;
-public:
-    QLabel *unitLabel[3] = {nullptr, nullptr, nullptr};
-private:
     QPushButton *analyzeButton = nullptr;
     QCheckBox *cpCheck = nullptr, *panelForceCheck = nullptr, *liftCheck = nullptr, *momentCheck = nullptr;
     QCheckBox *iDragCheck = nullptr, *vDragCheck = nullptr, *transCheck = nullptr, *downwashCheck = nullptr;
@@ -680,10 +628,10 @@ public slots:
 public:
     QColor CpColor{255, 0, 0};
     int CpStyle = 0;
+    bool bShowCpCurve = true;
 private:
     int CpWidth = 1;
 public:
-    bool bShowCpCurve = true;
     // The stability views' share of the 2-D view's commands, set by the stability views. Unset,
     // view 4 paints its graphs as they are in the frame of the other views.
     struct StabilityHooks
@@ -771,7 +719,6 @@ public:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
-public:
     // Polar storage, result deletions, exports and imports, and the body manager.
     // A new polar of the current object into the list, asking for another name only when the
     // object already has one of its name; false (the polar not stored) when the user gives up.
@@ -790,13 +737,11 @@ public:
     void RebuildViewCurves(bool withPolars);
     // Renames that wing or that plane (not the other of the same name) with its dependants.
     void RenameObject(Wing *wing, Plane *plane);
-private:
-    class ManageBodiesDlg *pManageBodiesDlg = nullptr;
-public:
     // Draws the AVL export's component index; null means the program's global generator.
     class QRandomGenerator *avlRandom = nullptr;
-
 private:
+    class ManageBodiesDlg *pManageBodiesDlg = nullptr;
+
     // Analysis launch and result intake
     bool analysisRunning = false; // a run is going on (its worker reads the objects and the mesh)
     double storedAlpha = 0.0;     // the angle of the panel point being stored
@@ -865,12 +810,10 @@ public:
     double Scale3D = 1.0;          // model-to-view scale
     Vector3d ObjectOffset;         // model point shifted to the rotation centre, m
     Vector3d ViewOffset;           // the same in the rotated frame, y negated
-private:
-    double ViewMatrix[16] = {};    // double copy of the arcball rotation for the mouse handlers
-public:
     QRect ClientRect3D;
     bool bArcball = false;
 private:
+    double ViewMatrix[16] = {};    // double copy of the arcball rotation for the mouse handlers
     bool bCrossPoint = false;
     GL3DScales *pScales = nullptr; // the "3D Scales" panel; its streamline settings are read here
     // Filled by the stability animation: the mode's displacement and rotation (radians) of the

@@ -46,14 +46,10 @@ struct Run
     // One control value (or the range when sequence is set).
     bool go(double ctrl = 0.0, double ctrlMax = 0.0, double step = 1.0)
     {
-        fx.attach(*engine);
+        fx.setUp(*engine, *run, {ctrl, ctrlMax, step, ctrlMax != ctrl});
         feedback.reset();
         log.clear();
         points = 0;
-        engine->sequence = ctrlMax != ctrl;
-        run->ctrlMin = ctrl;
-        run->ctrlMax = ctrlMax;
-        run->ctrlDelta = step;
         return run->StabilityLoop();
     }
 };

@@ -15,11 +15,11 @@ constexpr std::array<RunKindDescriptor, 4> kinds{{
 
 } // namespace
 
-void RunKindDescriptor::SelectIn(WPolar &polar) const
+void RunKindDescriptor::SelectIn(WPolar &polar, Vortices vortices) const
 {
     polar.analysisMethod = method;
     polar.thinSurfaces = thinSurfaces;
-    polar.vlm1 = vlm1;
+    if (vortices == Vortices::OfKind) polar.vlm1 = vlm1;
 }
 
 namespace RunKinds {
@@ -34,8 +34,14 @@ const RunKindDescriptor &Describe(RunKind kind)
 const RunKindDescriptor &Of(const WPolar &polar)
 {
     if (polar.analysisMethod == AnalysisMethod::LLT) return Describe(RunKind::LiftingLine);
-    if (!polar.thinSurfaces) return Describe(RunKind::ThickPanels);
-    return Describe(polar.vlm1 ? RunKind::HorseshoeLattice : RunKind::RingLattice);
+    // The engine meshes the older lattice method thin whatever its surfaces say.
+    if (!polar.thinSurfaces && polar.analysisMethod == AnalysisMethod::Panels) return Describe(RunKind::ThickPanels);
+    return Lattice(polar.vlm1);
+}
+
+const RunKindDescriptor &Lattice(bool vlm1)
+{
+    return Describe(vlm1 ? RunKind::HorseshoeLattice : RunKind::RingLattice);
 }
 
 const RunKindDescriptor *ByWord(const QString &word)

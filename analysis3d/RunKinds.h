@@ -23,16 +23,20 @@ struct RunKindDescriptor
 
     // As the polar's and the point's properties name it.
     QString WindowText() const { return AnalysisKinds::MethodText(method, thinSurfaces, vlm1); }
-    // Sets the polar's method and the surfaces and vortices it meshes.
-    void SelectIn(WPolar &polar) const;
+    // Sets the polar's method and the surfaces and vortices it meshes; with Vortices::Kept the
+    // polar's choice of horseshoes or rings stays (the polar windows keep it apart from the method).
+    enum class Vortices { OfKind, Kept };
+    void SelectIn(WPolar &polar, Vortices vortices = Vortices::OfKind) const;
 };
 
 namespace RunKinds {
 
 const RunKindDescriptor &Describe(RunKind kind);
-// The kind a polar runs by: a method other than the lifting line runs thick panels unless its
-// surfaces are thin.
+// The kind a polar runs by: the lattice method runs on thin surfaces whatever they say, the
+// panel method on thick ones unless they are thin.
 const RunKindDescriptor &Of(const WPolar &polar);
+// The lattice of horseshoes (vlm1) or of rings.
+const RunKindDescriptor &Lattice(bool vlm1);
 // Null for a word no kind answers to.
 const RunKindDescriptor *ByWord(const QString &word);
 // "llt, vlm1, vlm2 or panel"

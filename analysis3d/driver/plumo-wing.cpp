@@ -658,7 +658,7 @@ void makeSectionPolars(const Settings &s, const Wing &wing, std::map<QString, st
 int runLiftingLine(const Settings &s, Wing &wing, WPolar &polar, const QList<Polar *> &foilPolars, const FoilLookup &foils,
                    const std::function<void(const WOpp &)> &store)
 {
-    RunKinds::Describe(RunKind::LiftingLine).SelectIn(polar);
+    polar.analysisMethod = WPolar::LLT;
     wing.ComputeGeometry();
     if (s.type == WPolarType::FixedAngle) polar.alpha = s.alphas.front();
     const std::vector<double> &values = s.type == WPolarType::FixedAngle ? s.speeds : s.alphas;

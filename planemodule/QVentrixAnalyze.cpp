@@ -375,13 +375,6 @@ QColor QVentrix::NewPointColor(bool planePoint) const
     return QColor(255, 0, 0);
 }
 
-void QVentrix::FillPanelWOpp(WOpp &o, int slot, double qInf, double alpha, bool pointOut, const double *doublets,
-                             const double *sources, const double *cp) const
-{
-    if (m_engine && planeWings[slot] && curWPolar)
-        FillWingOpp(o, *m_engine, slot, *planeWings[slot], *curWPolar, qInf, alpha, pointOut, doublets, sources, cp);
-}
-
 void QVentrix::AddWOpp(double qInf, double alpha, bool pointOut, const double *doublets, const double *sources,
                        const double *cp)
 {
@@ -390,24 +383,30 @@ void QVentrix::AddWOpp(double qInf, double alpha, bool pointOut, const double *d
     if (pointOut && !keepOutOpps) return;
     auto *opp = new WOpp;
     opp->Color = NewPointColor(false);
-    const WPolar::AnalysisMethod method = curWPolar->analysisMethod;
-    if (method == WPolar::LLT) {
-        // The solver's results of the point just converged (none outside a run).
-        if (lltDlg && lltDlg->sweep.solver.AnalysedWing) lltDlg->sweep.solver.FillWOpp(*opp, qInf, alpha);
-        opp->Method = WPolar::LLT;
-        opp->PolarType = curWPolar->polarType;
-        opp->Alpha = alpha;
-        opp->QInf = qInf;
-    } else if (method == WPolar::Panels && m_engine) {
-        FillPanelWOpp(*opp, 0, qInf, alpha, pointOut, doublets, sources, cp);
-        FillRunResults(*opp, *m_engine, doublets, sources, cp);
-        if (m_stabilityRun) m_stabilityRun->FillStabilityResults(*opp);
-    } else {
+    const RunKindDescriptor &kind = RunKinds::Of(*curWPolar);
+    const AnalysisMethod method = curWPolar->analysisMethod;
+    if (method == AnalysisMethod::VLM || (kind.kind != RunKind::LiftingLine && !m_engine)) {
+        // The older files' lattice method: no engine computes its points, stored without results.
         warn(tr("OldVLM Polar\n"));
         opp->Method = method;
         opp->PolarType = curWPolar->polarType;
         opp->Alpha = alpha;
         opp->QInf = qInf;
+    } else {
+        // The results of the point just converged, from the solver or engine of the polar's kind.
+        RunPoint point;
+        point.lineSolver = lltDlg ? &lltDlg->sweep.solver : nullptr;
+        point.engine = m_engine.get();
+        point.wing = planeWings[0];
+        point.polar = curWPolar;
+        point.qInf = qInf;
+        point.alpha = alpha;
+        point.out = pointOut;
+        point.doublets = doublets;
+        point.sources = sources;
+        point.cp = cp;
+        kind.FillPoint(*opp, point);
+        if (m_stabilityRun) m_stabilityRun->FillStabilityResults(*opp);
     }
     opp->WingName = curWing->name;
     opp->PolarName = curWPolar->polarName;

@@ -684,7 +684,12 @@ int runLiftingLine(const Settings &s, Wing &wing, WPolar &polar, const QList<Pol
         Point p{alpha, V, llt.CL, llt.InducedDrag, llt.ViscousDrag, 0.0, llt.GCm, llt.GRm, llt.GYm, llt.XCP,
                 double(timer.nsecsElapsed()) / 1e6, !out};
         points.push_back(p);
-        llt.FillWOpp(last, V, alpha);
+        RunPoint point;
+        point.lineSolver = &llt;
+        point.polar = &polar;
+        point.qInf = V;
+        point.alpha = alpha;
+        request.Kind().FillPoint(last, point);
         haveLast = true;
         if (store) store(last);
     };
@@ -854,8 +859,7 @@ int runPanelObject(Settings &s, Project &project, const ProjectFile::Header &hea
             popps.push_back(std::move(popp));
         } else {
             auto opp = std::make_unique<WOpp>();
-            FillWingOpp(*opp, *engine, 0, *wing, *polar, V, a, engine->pointOut, mu, sigma, cp);
-            FillRunResults(*opp, *engine, mu, sigma, cp);
+            request.Kind().FillPoint(*opp, {nullptr, engine.get(), 0, wing, polar, V, a, engine->pointOut, mu, sigma, cp});
             wopps.push_back(std::move(opp));
         }
     };
@@ -1046,8 +1050,7 @@ int runProjectStability(Settings &s, Project &project, const ProjectFile::Header
                 popps.push_back(std::move(popp));
             } else {
                 auto opp = std::make_unique<WOpp>();
-                FillWingOpp(*opp, e, 0, *wing, polar, e.qInf, run.alphaEq, e.pointOut, mu, sigma, cp);
-                FillRunResults(*opp, e, mu, sigma, cp);
+                request.Kind().FillPoint(*opp, {nullptr, &e, 0, wing, &polar, e.qInf, run.alphaEq, e.pointOut, mu, sigma, cp});
                 run.FillStabilityResults(*opp);
                 wopps.push_back(std::move(opp));
             }

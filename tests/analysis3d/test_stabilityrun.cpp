@@ -571,8 +571,8 @@ void TestStabilityRun::progressOverTheWholeRun()
     QVERIFY2(highest <= 400.0 + 1e-9, qPrintable(QString::number(highest)));
     QVERIFY(last > 300.0);
     QVERIFY(!backwards);
-    // The engine's own runs after it take their steps as before.
-    QCOMPARE(r.engine->progressScale, 1.0);
+    // The engine's own runs after it take their steps as before, on the run's own feedback.
+    QCOMPARE(r.engine->feedback, &r.feedback);
     QVERIFY(std::isinf(r.engine->progressCeiling));
 }
 

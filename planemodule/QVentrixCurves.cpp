@@ -74,34 +74,29 @@ void QVentrix::BuildWOppCurves()
         g.DeleteCurves();
         g.SetYTitle(WingView::SpanVariableTitle(g.GetYVariable(), units));
     }
-    for (const WOpp *o : wopps()) {
-        if (!o || !o->IsVisible || (CurWOppOnly && o != curWOpp))
-            continue;
+    // One curve per graph for a wing's point, styled and named by the point it belongs to.
+    const auto addCurves = [&](const auto &point, const WOpp &wingPoint) {
         for (QGraph &g : WingGraph) {
             CCurve *c = g.AddCurve();
             if (!c)
                 continue;
-            setCurveStyle(c, *o);
-            c->SetCurveName(WingView::WOppCurveName(o->QInf, o->Alpha));
-            WingView::FillWOppCurve(c, *o, g.GetYVariable(), units);
+            setCurveStyle(c, point);
+            c->SetCurveName(WingView::WOppCurveName(point.QInf, point.Alpha));
+            WingView::FillWOppCurve(c, wingPoint, g.GetYVariable(), units);
         }
+    };
+    for (const WOpp *o : wopps()) {
+        if (!o || !o->IsVisible || (CurWOppOnly && o != curWOpp))
+            continue;
+        addCurves(*o, *o);
     }
     const bool shown[4] = {ShowWing, ShowWing2, ShowStab, ShowFin};
     for (const PlaneOpp *o : popps()) {
         if (!o || !o->IsVisible || (CurWOppOnly && o != curPOpp))
             continue;
-        for (int k = 0; k < 4; ++k) {
-            if (!shown[k] || !o->HasWing[k])
-                continue;
-            for (QGraph &g : WingGraph) {
-                CCurve *c = g.AddCurve();
-                if (!c)
-                    continue;
-                setCurveStyle(c, *o);
-                c->SetCurveName(WingView::WOppCurveName(o->QInf, o->Alpha));
-                WingView::FillWOppCurve(c, o->WingOpp[k], g.GetYVariable(), units);
-            }
-        }
+        for (int k = 0; k < 4; ++k)
+            if (shown[k] && o->HasWing[k])
+                addCurves(*o, o->WingOpp[k]);
     }
     if (bShowElliptic && curWOpp) {
         for (QGraph &g : WingGraph) {

@@ -12,7 +12,7 @@
 #include "view3d/GL3DScales.h"
 #include "view3d/GLLightDlg.h"
 #include "widgets/ProgressDlg.h"
-#include "project/ProjectFixture.h"
+#include "ModuleLists.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -53,20 +53,12 @@ public:
 
 } // namespace
 
-class TestGLScene : public QObject
+class TestGLScene : public QObject, ModuleLists
 {
     Q_OBJECT
 
     std::unique_ptr<CountingVentrix> m_module;
     std::unique_ptr<ThreeDWidget> m_view;
-    // The module's lists are a project's, which owns what they hold.
-    Project m_project;
-    QList<Wing *> &m_wings = ProjectFixture::wings(m_project);
-    QList<WPolar *> &m_polars = ProjectFixture::wpolars(m_project);
-    QList<WOpp *> &m_wopps = ProjectFixture::wopps(m_project);
-    QList<Plane *> &m_planes = ProjectFixture::planes(m_project);
-    QList<Body *> &m_bodies = ProjectFixture::bodies(m_project);
-    QList<PlaneOpp *> &m_popps = ProjectFixture::popps(m_project);
 
     // Pixel of a model point under the module's current view (no operating point rotation).
     QPointF project(const Vector3d &p) const

@@ -9,7 +9,7 @@
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
 #include "view3d/GLLightDlg.h"
-#include "project/ProjectFixture.h"
+#include "ModuleLists.h"
 
 #include <QDial>
 #include <QImage>
@@ -18,21 +18,13 @@
 
 #include <memory>
 
-class TestGLStabilityMode : public QObject
+class TestGLStabilityMode : public QObject, ModuleLists
 {
     Q_OBJECT
 
     std::unique_ptr<QVentrix> m_module;
     std::unique_ptr<StabViewDlg> m_panel;
     std::unique_ptr<ThreeDWidget> m_view;
-    // The module's lists are a project's, which owns what they hold.
-    Project m_project;
-    QList<Wing *> &m_wings = ProjectFixture::wings(m_project);
-    QList<WPolar *> &m_polars = ProjectFixture::wpolars(m_project);
-    QList<WOpp *> &m_wopps = ProjectFixture::wopps(m_project);
-    QList<Plane *> &m_planes = ProjectFixture::planes(m_project);
-    QList<Body *> &m_bodies = ProjectFixture::bodies(m_project);
-    QList<PlaneOpp *> &m_popps = ProjectFixture::popps(m_project);
 
     QImage grab()
     {

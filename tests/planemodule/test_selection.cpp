@@ -12,25 +12,17 @@
 #include "plane/WOpp.h"
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
-#include "project/ProjectFixture.h"
+#include "ModuleLists.h"
 
 #include <QTest>
 
 #include <memory>
 
-class TestSelection : public QObject
+class TestSelection : public QObject, ModuleLists
 {
     Q_OBJECT
 
     std::unique_ptr<QVentrix> m_module;
-    // The module's lists are a project's, which owns what they hold.
-    Project m_project;
-    QList<Wing *> &m_wings = ProjectFixture::wings(m_project);
-    QList<Plane *> &m_planes = ProjectFixture::planes(m_project);
-    QList<Body *> &m_bodies = ProjectFixture::bodies(m_project);
-    QList<WPolar *> &m_polars = ProjectFixture::wpolars(m_project);
-    QList<WOpp *> &m_wopps = ProjectFixture::wopps(m_project);
-    QList<PlaneOpp *> &m_popps = ProjectFixture::popps(m_project);
 
     void clear()
     {
@@ -41,21 +33,7 @@ class TestSelection : public QObject
         v.selection().set<WOpp>(nullptr);
         v.selection().set<PlaneOpp>(nullptr);
         v.curBody = nullptr;
-        qDeleteAll(m_wings);
-        m_wings.clear();
-        qDeleteAll(m_planes);
-        m_planes.clear();
-        qDeleteAll(m_polars);
-        m_polars.clear();
-        qDeleteAll(m_wopps);
-        m_wopps.clear();
-        qDeleteAll(m_popps);
-        m_popps.clear();
-        m_wings.clear();
-        m_planes.clear();
-        m_polars.clear();
-        m_wopps.clear();
-        m_popps.clear();
+        deleteObjects();
     }
     Wing *addWing(const QString &name)
     {

@@ -7,26 +7,18 @@
 #include "analysis3d/StabilityPlaneFixture.h"
 #include "plane/PlaneOpp.h"
 #include "plane/WOpp.h"
-#include "project/ProjectFixture.h"
+#include "ModuleLists.h"
 
 #include <QTest>
 
 #include <cmath>
 #include <memory>
 
-class TestStabilityPoint : public QObject
+class TestStabilityPoint : public QObject, ModuleLists
 {
     Q_OBJECT
 
     std::unique_ptr<QVentrix> m_module;
-    // The module's lists are a project's, which owns what they hold.
-    Project m_project;
-    QList<Wing *> &m_wings = ProjectFixture::wings(m_project);
-    QList<Plane *> &m_planes = ProjectFixture::planes(m_project);
-    QList<Body *> &m_bodies = ProjectFixture::bodies(m_project);
-    QList<WPolar *> &m_polars = ProjectFixture::wpolars(m_project);
-    QList<WOpp *> &m_wopps = ProjectFixture::wopps(m_project);
-    QList<PlaneOpp *> &m_popps = ProjectFixture::popps(m_project);
     std::unique_ptr<StabilityPlaneFixture> m_fixture; // keeps the foils
 
     PlaneOpp *addPoint(const QString &polar, double ctrl, double alpha)

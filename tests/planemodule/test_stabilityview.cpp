@@ -14,7 +14,7 @@
 #include "resources/Resources.h"
 #include "widgets/FloatEdit.h"
 #include "widgets/ModuleHost.h"
-#include "project/ProjectFixture.h"
+#include "ModuleLists.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -59,20 +59,13 @@ public:
 
 } // namespace
 
-class TestStabilityView : public QObject
+class TestStabilityView : public QObject, ModuleLists
 {
     Q_OBJECT
 
     Host m_host;
     std::unique_ptr<QVentrix> m_module;
     std::unique_ptr<StabViewDlg> m_panel;
-    // The module's lists are a project's, which owns what they hold.
-    Project m_project;
-    QList<Wing *> &m_wings = ProjectFixture::wings(m_project);
-    QList<Plane *> &m_planes = ProjectFixture::planes(m_project);
-    QList<WPolar *> &m_polars = ProjectFixture::wpolars(m_project);
-    QList<WOpp *> &m_wopps = ProjectFixture::wopps(m_project);
-    QList<PlaneOpp *> &m_popps = ProjectFixture::popps(m_project);
     Fixture m_long = MakeFixture(-0.4, 2.0, -1.3, -0.15);
     Fixture m_lat = MakeFixture(-0.2, 1.1, -3.0, 0.02);
 

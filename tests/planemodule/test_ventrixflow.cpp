@@ -12,7 +12,7 @@
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
 #include "view3d/gl/FlowLists.h"
-#include "project/ProjectFixture.h"
+#include "ModuleLists.h"
 
 #include <QCheckBox>
 #include <QTest>
@@ -33,19 +33,11 @@ std::vector<Vector3d> verticesOf(const GLRecorder &record)
 
 } // namespace
 
-class TestVentrixFlow : public QObject
+class TestVentrixFlow : public QObject, ModuleLists
 {
     Q_OBJECT
 
     std::unique_ptr<QVentrix> m_module;
-    // The module's lists are a project's, which owns what they hold.
-    Project m_project;
-    QList<Wing *> &m_wings = ProjectFixture::wings(m_project);
-    QList<WPolar *> &m_polars = ProjectFixture::wpolars(m_project);
-    QList<WOpp *> &m_wopps = ProjectFixture::wopps(m_project);
-    QList<Plane *> &m_planes = ProjectFixture::planes(m_project);
-    QList<Body *> &m_bodies = ProjectFixture::bodies(m_project);
-    QList<PlaneOpp *> &m_popps = ProjectFixture::popps(m_project);
 
     // The computation as it ran on the GUI thread, the event loop turned from its cancel poll:
     // the module's core setting set to the streamlines' core around it.

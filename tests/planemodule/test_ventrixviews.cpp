@@ -16,7 +16,7 @@
 #include "resources/Resources.h"
 #include "widgets/FloatEdit.h"
 #include "widgets/ModuleHost.h"
-#include "project/ProjectFixture.h"
+#include "ModuleLists.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -93,18 +93,11 @@ QColor at(const QImage &img, int x, int y) { return img.pixelColor(x, y); }
 
 } // namespace
 
-class TestVentrixViews : public QObject
+class TestVentrixViews : public QObject, ModuleLists
 {
     Q_OBJECT
 
     std::unique_ptr<QVentrix> m;
-    // The module's lists are a project's, which owns what they hold.
-    Project project;
-    QList<Wing *> &wings = ProjectFixture::wings(project);
-    QList<Plane *> &planes = ProjectFixture::planes(project);
-    QList<WPolar *> &polars = ProjectFixture::wpolars(project);
-    QList<WOpp *> &wopps = ProjectFixture::wopps(project);
-    QList<PlaneOpp *> &popps = ProjectFixture::popps(project);
 
     QVentrix &v() { return *m; }
 
@@ -119,21 +112,7 @@ class TestVentrixViews : public QObject
             w = nullptr;
         for (WOpp *&o : v().pWOpp4)
             o = nullptr;
-        qDeleteAll(wings);
-        wings.clear();
-        qDeleteAll(planes);
-        planes.clear();
-        qDeleteAll(polars);
-        polars.clear();
-        qDeleteAll(wopps);
-        wopps.clear();
-        qDeleteAll(popps);
-        popps.clear();
-        wings.clear();
-        planes.clear();
-        polars.clear();
-        wopps.clear();
-        popps.clear();
+        deleteObjects();
     }
 
     Wing *addWing(const QString &name, bool rectangular = false)
@@ -145,7 +124,7 @@ class TestVentrixViews : public QObject
             w->sections[1]->offset = 0.0;
             w->ComputeGeometry();
         }
-        wings << w;
+        m_wings << w;
         return w;
     }
 
@@ -162,15 +141,15 @@ class TestVentrixViews : public QObject
             for (int i = 0; i < points; ++i)
                 col.append(var == 0 ? double(i) : 0.1 * (var + i));
         }
-        polars << p;
+        m_polars << p;
         return p;
     }
 
     WOpp *addWOpp(const QString &wing, const QString &polar, int method, int n, double span, const QColor &color)
     {
-        wopps << makeWOpp(wing, polar, method, n, span).release();
-        wopps.last()->Color = color;
-        return wopps.last();
+        m_wopps << makeWOpp(wing, polar, method, n, span).release();
+        m_wopps.last()->Color = color;
+        return m_wopps.last();
     }
 
     void makeCurrent(Wing *w, WPolar *p, WOpp *o)
@@ -212,9 +191,9 @@ private slots:
     {
         PlumoResources::init();
         m = std::make_unique<QVentrix>(&host());
-        v().SetProject(&project);
+        v().SetProject(&m_project);
         // The window marks its project unsaved on every change it hears.
-        connect(&project, &Project::Changed, this, [] { host().SetSaveState(false); });
+        connect(&m_project, &Project::Changed, this, [] { host().SetSaveState(false); });
     }
     void cleanupTestCase()
     {
@@ -434,7 +413,7 @@ private slots:
     void editsNameTheirObjects()
     {
         QList<ProjectChange> changes;
-        const auto watch = connect(&project, &Project::Changed, this, [&](const ProjectChange &c) { changes << c; });
+        const auto watch = connect(&m_project, &Project::Changed, this, [&](const ProjectChange &c) { changes << c; });
         const auto edited = [&changes](ProjectChange::Kind kind) {
             QList<const void *> objects;
             for (const ProjectChange &c : std::as_const(changes))
@@ -461,7 +440,7 @@ private slots:
         auto *po = new PlaneOpp;
         po->PlaneName = "W";
         po->PolarName = "P2";
-        popps << po;
+        m_popps << po;
         WOpp *lone = addWOpp("W", "P2", 0, 10, 2.0, Qt::red);
         v().selection().set<PlaneOpp>(po);
         v().selection().set<WOpp>(&po->WingOpp[0]);
@@ -587,7 +566,7 @@ private slots:
 
         // A plane's point restyles the point of its main wing too.
         auto *po = new PlaneOpp;
-        popps << po;
+        m_popps << po;
         v().selection().set<PlaneOpp>(po);
         v().selection().set<WOpp>(&po->WingOpp[0]);
         v().view = QVentrix::OppView;

@@ -113,7 +113,7 @@ void TwoDWidget::contextMenuEvent(QContextMenuEvent *event)
         QMenu *menu = pXDirect->polarView ? pFrame->pXDirect->xdPolarCtxMenu : pFrame->pXDirect->xdOppCtxMenu;
         if (menu) menu->exec(globalPos);
     } else if (module == pAFoil) {
-        if (pFrame->pAFoil->afCtxMenu) pFrame->pAFoil->afCtxMenu->exec(globalPos);
+        if (QMenu *menu = pFrame->pAFoil->ui().afCtxMenu) menu->exec(globalPos);
     } else if (module == pXInverse) {
         if (pFrame->pXInverse->xiCtxMenu) pFrame->pXInverse->xiCtxMenu->exec(globalPos);
     } else if (module == pVentrix) {

@@ -62,16 +62,15 @@ public:
     QRadioButton *xiFullInverseBtn = nullptr, *xiMixedInverseBtn = nullptr;
     QToolButton *xiZoomInBtn = nullptr, *xiZoomXBtn = nullptr, *xiZoomYBtn = nullptr;
 
-    // The window the module works in, given at construction; none when the module runs alone.
-    ModuleHost *mainFrame = nullptr;
     // The current foil, shared by the three foil modules: the host's; a module without a host
     // (tests, benchmarks) keeps its own. SetCurFoil only records it.
     Foil *CurFoil() const { return m_selection->foil(); }
     void SetCurFoil(Foil *foil) { m_selection->set(foil); }
-    // Set by the main window once all modules exist.
-    XFoil *xfoil = nullptr;
-    QWidget *twoDWidget = nullptr;
-    const QList<Foil *> *foilArray = nullptr;
+    // Given by the main window once all modules exist: the foil analysis module's solver, whose
+    // inverse routines the module drives, and the 2-D view it draws in.
+    void SetSolver(XFoil *solver) { xfoil = solver; }
+    XFoil *Solver() const { return xfoil; }
+    void SetViewWidget(QWidget *widget) { twoDWidget = widget; }
 
     void LoadSettings(QSettings &settings);
     void SaveSettings(QSettings &settings);
@@ -208,7 +207,13 @@ public slots:
     void OnZoomY();
 
 private:
+    // The window the module works in, given at construction; none when the module runs alone.
+    ModuleHost *mainFrame = nullptr;
     SelectionLink m_selection{mainFrame};
+    XFoil *xfoil = nullptr;
+    QWidget *twoDWidget = nullptr;
+    // The project's foils; none without a project.
+    const QList<Foil *> &foils() const { return ProjectFoils(mainFrame); }
     void SetupLayout();
     void Connect();
     QTextEdit *activeMessage() const;

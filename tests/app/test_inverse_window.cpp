@@ -192,7 +192,7 @@ void TestInverseWindow::fullAndMixedInverseAsAUser()
     QCOMPARE(m_frame->project.foils().size(), 2);
     // The module goes on with the stored foil, which the solver now holds.
     QCOMPARE(m_inv->refFoil->name, QString("Karman-Trefftz Modified"));
-    QCOMPARE(m_inv->xfoil->foilName, QString("Karman-Trefftz Modified"));
+    QCOMPARE(m_inv->Solver()->foilName, QString("Karman-Trefftz Modified"));
     QVERIFY(m_inv->foilLoaded && !m_inv->showModFoil);
     QCOMPARE(m_inv->refCurve->GetCount(), 257);
 
@@ -271,7 +271,7 @@ void TestInverseWindow::deletedFoilIsNotWorkedOn()
     QVERIFY(m_frame->LoadFile(path) != 0);
     m_inv->fullInverse = true;
     m_frame->XInverseAct->trigger();
-    QCOMPARE(m_inv->xfoil->foilName, QString("Original"));
+    QCOMPARE(m_inv->Solver()->foilName, QString("Original"));
 
     // Before any Execute there is no modified foil: Store says so and stores nothing.
     m_warnings.clear();
@@ -296,7 +296,7 @@ void TestInverseWindow::deletedFoilIsNotWorkedOn()
     m_frame->SetCurrentFoil(m_frame->GetFoil("Copy"));
     m_frame->XInverseAct->trigger();
     QCOMPARE(m_inv->refFoil->name, QString("Copy"));
-    QCOMPARE(m_inv->xfoil->foilName, QString("Copy"));
+    QCOMPARE(m_inv->Solver()->foilName, QString("Copy"));
 
     QTest::mouseClick(m_inv->fExecute, Qt::LeftButton);
     QVERIFY(m_inv->showModFoil);

@@ -7,6 +7,7 @@
 #include "foil/Foil.h"
 #include "ModalHelpers.h"
 #include "graph/CCurve.h"
+#include "project/Project.h"
 #include "graphwidget/GraphDlg.h"
 #include "widgets/FloatEdit.h"
 #include "xfoil/KarmanTrefftz.h"
@@ -106,14 +107,20 @@ QMouseEvent mouse(QEvent::Type type, QPoint p, Qt::MouseButton button = Qt::Left
     return QMouseEvent(type, QPointF(p), QPointF(p), button, held, mods);
 }
 
-// The window as far as the module needs one: the foil list, and foils found by name.
+// The window as far as the module needs one: the project's foils, found by name, and the
+// window's default colours.
 class Host : public ModuleHost
 {
 public:
-    QList<Foil *> *foils = nullptr;
+    Project project;
     QWidget window;
+    Host()
+    {
+        backgroundColor = QColor(0, 5, 10);
+        textColor = QColor(220, 220, 220);
+    }
     QWidget *Window() override { return &window; }
-    Project *GetProject() override { return nullptr; }
+    Project *GetProject() override { return &project; }
     QGraph *RefGraph() override { return nullptr; }
     void SetSaveState(bool) override {}
     void UpdateView() override {}
@@ -123,12 +130,7 @@ public:
     Polar *AddPolar(Polar *polar) override { return polar; }
     Foil *DeleteFoil(Foil *, bool) override { return nullptr; }
     QColor GetUnusedColor(int) override { return Qt::red; }
-    Foil *GetFoil(const QString &name) const override
-    {
-        for (Foil *f : *foils)
-            if (!name.isEmpty() && f->name == name) return f;
-        return nullptr;
-    }
+    Foil *GetFoil(const QString &name) const override { return name.isEmpty() ? nullptr : project.GetFoil(name); }
 };
 
 
@@ -187,8 +189,8 @@ private:
     void markSegment(int a, int b);
 
     std::unique_ptr<XFoil> xfoil;
+    std::unique_ptr<Host> host;
     std::unique_ptr<QXInverse> module;
-    QList<Foil *> foils;
     std::unique_ptr<Recorder> recorder;
 };
 
@@ -196,14 +198,14 @@ void TestInverseModule::init()
 {
     xfoil = std::make_unique<XFoil>();
     recorder = std::make_unique<Recorder>();
-    foils = {makeKtFoil()};
+    host = std::make_unique<Host>();
+    host->project.AddFoil(makeKtFoil());
 }
 
 void TestInverseModule::cleanup()
 {
     module.reset();
-    qDeleteAll(foils);
-    foils.clear();
+    host.reset();
     xfoil.reset();
     recorder.reset();
 }
@@ -217,9 +219,8 @@ void TestInverseModule::paint()
 
 void TestInverseModule::start(bool full, double alphaDeg)
 {
-    module = std::make_unique<QXInverse>();
-    module->xfoil = xfoil.get();
-    module->foilArray = &foils;
+    module = std::make_unique<QXInverse>(host.get());
+    module->SetSolver(xfoil.get());
     module->SetRect(QRect(0, 0, 1000, 750));
     module->fullInverse = full;
     QVERIFY(module->SetFoil());
@@ -453,7 +454,7 @@ void TestInverseModule::compressibleSpeedInverts()
     QFETCH(double, lambda);
     QFETCH(double, q);
     QXInverse m;
-    m.xfoil = xfoil.get();
+    m.SetSolver(xfoil.get());
     for (double qinf : {1.0, 12.5}) {
         xfoil->qInf = qinf;
         xfoil->karmanTsien = lambda;
@@ -663,15 +664,14 @@ void TestInverseModule::badFoilsAreRefused()
     bad2->n = points;
     for (int i = 0; i < points; ++i) bad2->x[i] = bad2->y[i] = 0.0;
     bad2->name = "bad";
-    QList<Foil *> list{bad2};
-    QXInverse other;
-    other.xfoil = fresh.get();
-    other.foilArray = &list;
+    Host badHost;
+    badHost.project.AddFoil(bad2);
+    QXInverse other(&badHost);
+    other.SetSolver(fresh.get());
     other.SetRect(QRect(0, 0, 800, 600));
     QVERIFY(!other.SetFoil());
     QVERIFY(!other.foilLoaded);
     QCOMPARE(other.refCurve->GetCount(), 0);
-    delete bad2;
 
     // The first module was left as it was.
     QCOMPARE(module->refFoil->name, name0);
@@ -690,10 +690,9 @@ void TestInverseModule::fieldsShowTheirDefaults()
 
 void TestInverseModule::noFoilGivesEmptyModule()
 {
-    QList<Foil *> none;
-    QXInverse m;
-    m.xfoil = xfoil.get();
-    m.foilArray = &none;
+    Host empty;
+    QXInverse m(&empty);
+    m.SetSolver(xfoil.get());
     m.fullInverse = true;
     m.SetRect(QRect(0, 0, 800, 600));
     QVERIFY(!m.SetFoil());
@@ -776,11 +775,8 @@ void TestInverseModule::extractWithoutKnownFoilChangesNothing()
         }
         big->n = points;
         big->name = QString("%1 points").arg(points);
-        foils.append(big);
+        host->project.AddFoil(big);
     }
-    Host host;
-    host.foils = &foils;
-    module->mainFrame = &host;
     recorder->texts.clear();
     const QString ref = module->refFoil->name;
     const int n = xfoil->nodeCount;
@@ -796,7 +792,6 @@ void TestInverseModule::extractWithoutKnownFoilChangesNothing()
     for (size_t i = 0; i < y0.size(); ++i) QCOMPARE(module->specCurve->y[i], y0[i]);
     QCOMPARE(recorder->texts, name.endsWith("points") ? QStringList{"Unrecognized foil format"} : QStringList{});
     QCOMPARE(xfoil->foilName, ref);
-    module->mainFrame = nullptr;
 }
 
 void TestInverseModule::cancelledCoefficientsLeaveSolver()
@@ -845,7 +840,7 @@ void TestInverseModule::settingsSurviveRestart()
     QCOMPARE(raw.value("XInverse/SplineColor").value<QColor>(), QColor(1, 2, 3));
     QVERIFY(!raw.contains("XInverse/SplineColorRed"));
 
-    QXInverse m;
+    QXInverse m(host.get());
     QSettings s(path, QSettings::IniFormat);
     m.LoadSettings(s);
     QVERIFY(m.fullInverse);
@@ -861,8 +856,7 @@ void TestInverseModule::settingsSurviveRestart()
     QVERIFY(raw.childGroups().contains("Q Graph"));
 
     // A restart starts in the stored mode.
-    m.xfoil = xfoil.get();
-    m.foilArray = &foils;
+    m.SetSolver(xfoil.get());
     m.SetRect(QRect(0, 0, 800, 600));
     QVERIFY(m.SetFoil());
     QCOMPARE(m.refCurve->GetCount(), 257);
@@ -880,13 +874,12 @@ void TestInverseModule::garbageSettingsAreHarmless()
         s.setValue("XInverse/BaseFoilStyle", 999);
         s.setValue("XInverse/ModFoilWidth", 1e9);
     }
-    QXInverse m;
+    QXInverse m(host.get());
     QSettings s(path, QSettings::IniFormat);
     m.LoadSettings(s);
     QVERIFY(m.spline.width >= 0 && m.spline.width <= 20);
     QVERIFY(m.modFoil->width >= 0 && m.modFoil->width <= 20);
-    m.xfoil = xfoil.get();
-    m.foilArray = &foils;
+    m.SetSolver(xfoil.get());
     m.SetRect(QRect(0, 0, 800, 600));
     m.SetFoil();
     QImage image(800, 600, QImage::Format_RGB32);
@@ -944,7 +937,7 @@ void TestInverseModule::boxesFollowTheFlagsAfterReset()
         // The foil module's reset loads its current foil again; the module's own loading
         // starts from an empty solver.
         xfoil->Initialize();
-        if (sameFoilName) xfoil->LoadFoil(foils.first());
+        if (sameFoilName) xfoil->LoadFoil(host->project.foils().first());
         else xfoil->foilName.clear();
         QVERIFY(module->SetFoil());
         QCOMPARE(module->endPointConstraint->isChecked(), xfoil->endPointConstraint);

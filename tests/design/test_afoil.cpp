@@ -262,19 +262,28 @@ void TestAFoil::dragFollowsAndMirrors()
 {
     Fixture f;
     QAFoil &m = f.module;
-    const double t0 = f.host.project.splineFoil()->maxThickness;
+    SplineFoil &sf = *f.host.project.splineFoil();
+    const double t0 = sf.maxThickness;
     f.drag(3, 0.289036, 0.08);
     QVERIFY(std::fabs(f.upperY(3) - 0.08) < 2e-3);
-    QVERIFY(f.host.project.splineFoil()->maxThickness > t0 + 0.01);
+    QVERIFY(sf.maxThickness > t0 + 0.01);
+    // The project reports the dragged point, which leaves it unsaved.
     QVERIFY(!f.host.saved);
-    QVERIFY(f.host.project.splineFoil()->modified);
+    QVERIFY(sf.modified);
     // Row 0's thickness followed.
-    QVERIFY(std::fabs(m.FoilModel()->index(0, 1).data().toDouble() - f.host.project.splineFoil()->maxThickness) < 1e-12);
+    QVERIFY(std::fabs(m.FoilModel()->index(0, 1).data().toDouble() - sf.maxThickness) < 1e-12);
 
-    f.host.project.splineFoil()->symmetric = true;
+    sf.symmetric = true;
     f.drag(3, 0.3, 0.06);
-    QVERIFY(std::fabs(f.host.project.splineFoil()->lower.controlPoints[3].y + f.upperY(3)) < 1e-12);
-    QVERIFY(std::fabs(f.host.project.splineFoil()->lower.controlPoints[3].x - f.host.project.splineFoil()->upper.controlPoints[3].x) < 1e-12);
+    QVERIFY(std::fabs(sf.lower.controlPoints[3].y + f.upperY(3)) < 1e-12);
+    QVERIFY(std::fabs(sf.lower.controlPoints[3].x - sf.upper.controlPoints[3].x) < 1e-12);
+
+    // A new spline foil is reported too.
+    f.host.saved = true;
+    sf.modified = false;
+    m.OnNewSplines();
+    QVERIFY(!f.host.saved);
+    QVERIFY(std::fabs(sf.upper.controlPoints[3].y - 0.06) > 1e-3);
 }
 
 void TestAFoil::symmetricUnequalCountsDrag()

@@ -115,7 +115,7 @@ void TwoDWidget::contextMenuEvent(QContextMenuEvent *event)
     } else if (module == pAFoil) {
         if (QMenu *menu = pFrame->pAFoil->ui().afCtxMenu) menu->exec(globalPos);
     } else if (module == pXInverse) {
-        if (pFrame->pXInverse->xiCtxMenu) pFrame->pXInverse->xiCtxMenu->exec(globalPos);
+        if (QMenu *menu = pFrame->pXInverse->ui().xiCtxMenu) menu->exec(globalPos);
     } else if (module == pVentrix) {
         // From the keyboard the menu opens at the last mouse position in the view.
         if (event->reason() == QContextMenuEvent::Keyboard) globalPos = mapToGlobal(pVentrix->lastPoint);

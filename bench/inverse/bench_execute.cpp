@@ -76,7 +76,7 @@ int main(int argc, char **argv)
         QXInverse module(&host);
         module.SetSolver(xfoil.get());
         module.SetRect(QRect(0, 0, 1000, 750));
-        module.fullInverse = false;
+        module.SetFullInverse(false);
         xfoil->foilName.clear();
         module.SetFoil();
         const int n = xfoil->nodeCount;
@@ -93,8 +93,8 @@ int main(int argc, char **argv)
             for (int i = a + 1; i < b; ++i)
                 module.specCurve->y[i] += 0.02 * std::sin(M_PI * (i - a) / double(b - a));
         };
-        const double one = timeIt(7, [&] { mark(); module.maxIter->SetValue(1); }, [&] { module.OnExecute(); });
-        const double six = timeIt(5, [&] { mark(); module.maxIter->SetValue(6); }, [&] { module.OnExecute(); });
+        const double one = timeIt(7, [&] { mark(); module.ui().maxIter->SetValue(1); }, [&] { module.OnExecute(); });
+        const double six = timeIt(5, [&] { mark(); module.ui().maxIter->SetValue(6); }, [&] { module.OnExecute(); });
         std::printf("mixed inverse, %d nodes: one iteration %8.2f ms, default run (%d iterations) %8.2f ms\n", n, one,
                     xfoil->mixedInverseIterations, six);
     }
@@ -105,7 +105,7 @@ int main(int argc, char **argv)
         QXInverse module(&host);
         module.SetSolver(xfoil.get());
         module.SetRect(QRect(0, 0, 1000, 750));
-        module.fullInverse = true;
+        module.SetFullInverse(true);
         xfoil->foilName.clear();
         module.SetFoil();
         const double full = timeIt(

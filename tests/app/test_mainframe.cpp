@@ -146,7 +146,7 @@ QMenu *TestMainFrame::findMenu(const QString &path)
             {"wTimeCtxMenu", m_frame->pVentrix->wTimeCtxMenu}, {"wPolarCtxMenu", m_frame->pVentrix->wPolarCtxMenu},
             {"w3DCtxMenu", m_frame->pVentrix->w3DCtxMenu},     {"wStab3DCtxMenu", m_frame->pVentrix->wStab3DCtxMenu},
             {"afCtxMenu", m_frame->pAFoil->ui().afCtxMenu},       {"afFoilActionsMenu", m_frame->pAFoil->ui().afFoilActionsMenu},
-            {"xiCtxMenu", m_frame->pXInverse->xiCtxMenu}};
+            {"xiCtxMenu", m_frame->pXInverse->ui().xiCtxMenu}};
         menu = menus.value(name);
     } else {
         for (QAction *action : m_frame->menuBar()->actions())
@@ -349,7 +349,7 @@ void TestMainFrame::resizeReachesEveryModule()
     const QRect rect(QPoint(0, 0), m_frame->twoDWidget->size());
     QCOMPARE(m_frame->pAFoil->ViewRect(), rect);
     QCOMPARE(m_frame->pXDirect->clientRect, rect);
-    QCOMPARE(m_frame->pXInverse->viewRect, rect);
+    QCOMPARE(m_frame->pXInverse->ViewRect(), rect);
     // Without a wing the layout is kept for redoing, but it took the new size.
     QCOMPARE(m_frame->pVentrix->rCltRect, rect);
     m_frame->resize(800, 700);
@@ -543,25 +543,25 @@ void TestMainFrame::inverseModeSurvivesSwitch()
 {
     QXInverse *inverse = m_frame->pXInverse;
     for (bool full : {true, false}) {
-        inverse->fullInverse = full;
+        inverse->SetFullInverse(full);
         activate(MainFrame::InverseDesign);
-        QCOMPARE(m_frame->pXInverse->xiFullInverseBtn->isChecked(), full);
-        QCOMPARE(m_frame->pXInverse->xiMixedInverseBtn->isChecked(), !full);
+        QCOMPARE(m_frame->pXInverse->ui().xiFullInverseBtn->isChecked(), full);
+        QCOMPARE(m_frame->pXInverse->ui().xiMixedInverseBtn->isChecked(), !full);
     }
 
     // A click on the other button unchecks the first and reaches the module's mode command.
-    QTest::mouseClick(m_frame->pXInverse->xiFullInverseBtn, Qt::LeftButton);
-    QVERIFY(m_frame->pXInverse->xiFullInverseBtn->isChecked());
-    QVERIFY(!m_frame->pXInverse->xiMixedInverseBtn->isChecked());
-    QVERIFY(inverse->fullInverse);
-    QTest::mouseClick(m_frame->pXInverse->xiMixedInverseBtn, Qt::LeftButton);
-    QVERIFY(!m_frame->pXInverse->xiFullInverseBtn->isChecked());
-    QVERIFY(!inverse->fullInverse);
+    QTest::mouseClick(m_frame->pXInverse->ui().xiFullInverseBtn, Qt::LeftButton);
+    QVERIFY(m_frame->pXInverse->ui().xiFullInverseBtn->isChecked());
+    QVERIFY(!m_frame->pXInverse->ui().xiMixedInverseBtn->isChecked());
+    QVERIFY(inverse->FullInverse());
+    QTest::mouseClick(m_frame->pXInverse->ui().xiMixedInverseBtn, Qt::LeftButton);
+    QVERIFY(!m_frame->pXInverse->ui().xiFullInverseBtn->isChecked());
+    QVERIFY(!inverse->FullInverse());
 
     activate(MainFrame::DirectDesign);
     activate(MainFrame::InverseDesign);
-    QVERIFY(m_frame->pXInverse->xiMixedInverseBtn->isChecked());
-    QVERIFY(!inverse->fullInverse);
+    QVERIFY(m_frame->pXInverse->ui().xiMixedInverseBtn->isChecked());
+    QVERIFY(!inverse->FullInverse());
 }
 
 void TestMainFrame::menus_data()
@@ -1035,7 +1035,7 @@ void TestMainFrame::contextMenuRouting()
 
     const QHash<QString, QMenu *> menus = {
         {"xdOppCtxMenu", m_frame->pXDirect->xdOppCtxMenu}, {"xdPolarCtxMenu", m_frame->pXDirect->xdPolarCtxMenu},
-        {"afCtxMenu", m_frame->pAFoil->ui().afCtxMenu},       {"xiCtxMenu", m_frame->pXInverse->xiCtxMenu},
+        {"afCtxMenu", m_frame->pAFoil->ui().afCtxMenu},       {"xiCtxMenu", m_frame->pXInverse->ui().xiCtxMenu},
         {"wOppCtxMenu", m_frame->pVentrix->wOppCtxMenu},   {"wPolarCtxMenu", m_frame->pVentrix->wPolarCtxMenu},
         {"wCpCtxMenu", m_frame->pVentrix->wCpCtxMenu},     {"wTimeCtxMenu", m_frame->pVentrix->wTimeCtxMenu},
         {"w3DCtxMenu", m_frame->pVentrix->w3DCtxMenu},     {"wStab3DCtxMenu", m_frame->pVentrix->wStab3DCtxMenu}};

@@ -731,10 +731,11 @@ void MainFrame::OnCurFoilStyle()
     dlg.InitDialog(curFoil->style, curFoil->width, curFoil->color);
     DialogPlacement::Restore(&dlg, dlgPos);
     if (dlg.exec() == QDialog::Accepted) {
-        curFoil->color = dlg.GetColor();
-        curFoil->style = dlg.GetStyle();
-        curFoil->width = dlg.GetWidth();
-        SetSaveState(false);
+        project.Edit(CurFoil(), [&dlg](Foil &foil) {
+            foil.color = dlg.GetColor();
+            foil.style = dlg.GetStyle();
+            foil.width = dlg.GetWidth();
+        });
     }
     dlgPos = DialogPlacement::Position(&dlg);
     UpdateView();

@@ -128,7 +128,7 @@ void MainFrame::OnUnits()
         forceUnit = unitsDlg->forceUnit;
         momentUnit = unitsDlg->momentUnit;
         ApplyUnits();
-        SetSaveState(false);
+        project.HeaderEdited();
     }
     dlgPos = DialogPlacement::Position(unitsDlg);
 }

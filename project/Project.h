@@ -75,8 +75,9 @@ void PlacePoint(QList<Point *> &list, Point *point, const ObjectOf &objectOf, do
 // with its polars and points) reports each of them once, the object's own list last.
 struct ProjectChange
 {
-    // SplineFoils: the foil design module's spline foil, which no list holds.
-    enum Kind { Foils, Polars, OpPoints, Wings, Bodies, Planes, WPolars, WOpps, POpps, SplineFoils };
+    // SplineFoils: the foil design module's spline foil, which no list holds. Header: the units
+    // and the default wing-polar definition the file carries.
+    enum Kind { Foils, Polars, OpPoints, Wings, Bodies, Planes, WPolars, WOpps, POpps, SplineFoils, Header };
     // Emptied: polars kept without their results. Edited: an object changed where it stands
     // (its geometry, style or data), its place and name kept.
     enum Action { Inserted, Renamed, Emptied, Removed, Edited };
@@ -222,6 +223,9 @@ public:
         change(*object);
         notifyEdited(object);
     }
+    // The units and default wing-polar definition a save writes are the window's: it tells the
+    // project when it has changed them, and the project reports it like an edit.
+    void HeaderEdited() { notify(ProjectChange::Header, ProjectChange::Edited); }
     // The wing takes the shape of the edited copy (its sections, style and description; the
     // name stays) and its geometry is computed again.
     void ReplaceWingGeometry(Wing *wing, const Wing &edited);

@@ -13,7 +13,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -445,10 +444,7 @@ void QXInverse::mouseMoveEvent(QMouseEvent *event)
     }
 
     if (qGraph.IsInDrawRect(pos)) {
-        if (mainFrame && mainFrame->Window()) {
-            if (auto *bar = mainFrame->Window()->findChild<QStatusBar *>())
-                bar->showMessage(QString("X = %1, Y = %2").arg(gx).arg(gy));
-        }
+        if (mainFrame) mainFrame->ShowStatusMessage(QString("X = %1, Y = %2").arg(gx).arg(gy));
         graphUnderMouse = &qGraph;
     } else {
         graphUnderMouse = nullptr;

@@ -20,7 +20,9 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -111,6 +113,15 @@ void TestInverseWindow::fullAndMixedInverseAsAUser()
     QCOMPARE(m_inv->refCurve->GetCount(), 257);
     m_frame->twoDWidget->repaint();
     shot("1_full_start");
+
+    // The speed graph's coordinates under the mouse go to the window's status bar.
+    m_frame->statusBar()->clearMessage();
+    const QPoint inGraph = m_inv->GraphRect().center();
+    QMouseEvent hover(QEvent::MouseMove, QPointF(inGraph), QPointF(inGraph), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    m_inv->mouseMoveEvent(&hover);
+    QVERIFY2(m_frame->statusBar()->currentMessage().startsWith("X = "),
+             qPrintable(m_frame->statusBar()->currentMessage()));
 
     // The reference curve is the exact speed at alpha 0.
     {

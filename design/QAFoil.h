@@ -94,6 +94,7 @@ public:
     void SetupActions(const WindowActions &window) override;
     QList<QMenu *> menus() const override;
     void FillToolBar(QToolBar *bar, const WindowActions &window) const override;
+    void ShowViewMenu(const QPoint &pos, const QPoint &globalPos, bool keyboard) override;
     const AFoilUi &ui() const { return *this; }
 
     // The current foil, shared by the three foil modules: the host's; a module without a host

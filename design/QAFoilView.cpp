@@ -7,6 +7,7 @@
 #include "widgets/ModuleHost.h"
 
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -630,4 +631,9 @@ void QAFoil::PaintLegend(QPainter &painter)
         painter.drawText(R - 220, y + 5, f->name);
     }
     painter.restore();
+}
+
+void QAFoil::ShowViewMenu(const QPoint &, const QPoint &globalPos, bool)
+{
+    if (afCtxMenu) afCtxMenu->exec(globalPos);
 }

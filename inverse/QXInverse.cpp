@@ -54,9 +54,9 @@ QColor fromSettings(const QVariant &v)
 
 QXInverse::QXInverse(ModuleHost *host, QWidget *parent)
     : QWidget(parent)
-    , mainFrame(host)
     , refFoil(std::make_unique<Foil>())
     , modFoil(std::make_unique<Foil>())
+    , mainFrame(host)
 {
     refFoil->color = QColor(255, 0, 0);
     refFoil->style = 0;

@@ -10,6 +10,7 @@
 #include "xfoil/XFoil.h"
 
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -555,4 +556,9 @@ void QXInverse::keyReleaseEvent(QKeyEvent *event)
     } else if (!event->isAutoRepeat() || (event->key() != Qt::Key_X && event->key() != Qt::Key_Y)) {
         event->ignore();
     }
+}
+
+void QXInverse::ShowViewMenu(const QPoint &, const QPoint &globalPos, bool)
+{
+    if (xiCtxMenu) xiCtxMenu->exec(globalPos);
 }

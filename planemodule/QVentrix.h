@@ -356,7 +356,8 @@ public:
     void RebuildPointViews(bool planePoint);
     // The key of the point box's first entry (which becomes its current one); NaN without one.
     double FirstListedKey() const;
-    // The current object's mesh for the current polar (or, without one, the thick mesh).
+    // The current object's mesh for the current polar as every run prepares it (or, without one, the
+    // thick mesh); lent to the engine.
     bool BuildPanelMesh();
     // Why the mesh of that polar of the current object cannot be built (too many panels), or empty.
     QString MeshRefusal(const WPolar *polar) const;

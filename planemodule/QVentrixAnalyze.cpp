@@ -267,14 +267,11 @@ void QVentrix::LaunchPanelAnalysis(double min, double max, double delta, bool se
 {
     ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!curWing || !curWPolar || !pPanelDlg || !m_engine || pPanelDlg->IsRunning()) return;
-    if (!m_mesh && !BuildPanelMesh()) return;
+    // The run starts from the polar's mesh as the driver's runs do, whatever a point selection or
+    // the settings did to the working copy since.
+    if (!BuildPanelMesh()) return;
     PanelMesh &mesh = *m_mesh;
-    // Strips across joined surfaces take each other as neighbours.
-    mesh.LinkJoinedSurfaces();
-
-    mesh.SetChordFractions(Settings3d.VortexPos, Settings3d.CtrlPos);
     PanelAnalysis &e = *m_engine;
-    e.SetMesh(mesh, planeWings);
     e.SetPolar(curWPolar, curWing->MAC);
     e.foilPolars = polarArray;
     e.plane = curPlane;

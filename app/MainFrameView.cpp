@@ -53,7 +53,7 @@ void MainFrame::OnResetCurGraphScales()
     case XFoilAnalysis: graph = pXDirect->polarView ? pXDirect->curGraph : pXDirect->cpGraph; break;
     case InverseDesign:
         pXInverse->ReleaseZoom();
-        graph = &pXInverse->qGraph;
+        graph = pXInverse->CurrentGraph();
         break;
     case WingAndPlane: graph = pVentrix->curGraph; break;
     default: return;

@@ -156,6 +156,8 @@ public:
     QRect ViewRect() const { return viewRect; }
     QRect GraphRect() const { return graphRect; }
     bool ZoomMode() const { return zoomMode; }
+    // The graph the window's graph commands (reset scales) act on: the speed graph.
+    QGraph *CurrentGraph() { return &qGraph; }
 
     // ---- state -----------------------------------------------------------------------------
     std::unique_ptr<Foil> refFoil, modFoil;

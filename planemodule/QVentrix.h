@@ -647,8 +647,6 @@ public:
     // The project's foils by name, for the wings: a thick mesh needs their contours and the
     // flap count their flaps.
     FoilLookup FoilFinder() const;
-    void FillPanelWOpp(WOpp &o, int slot, double qInf, double alpha, bool pointOut, const double *doublets,
-                       const double *sources, const double *cp) const;
 
 private:
     void SetupGraphs();

@@ -102,20 +102,6 @@ void TwoDWidget::keyReleaseEvent(QKeyEvent *event)
 
 void TwoDWidget::contextMenuEvent(QContextMenuEvent *event)
 {
-    QWidget *module = activeModule();
-    if (!module) return;
-    MainFrame *pFrame = mainFrame;
-    QPoint globalPos = event->globalPos();
-
-    if (module == pXDirect) {
-        pXDirect->curGraph = pXDirect->GraphAt(event->pos());
-        QMenu *menu = pXDirect->polarView ? pFrame->pXDirect->xdPolarCtxMenu : pFrame->pXDirect->xdOppCtxMenu;
-        if (menu) menu->exec(globalPos);
-    } else if (module == pAFoil) {
-        if (pFrame->pAFoil->afCtxMenu) pFrame->pAFoil->afCtxMenu->exec(globalPos);
-    } else if (module == pXInverse) {
-        if (pFrame->pXInverse->xiCtxMenu) pFrame->pXInverse->xiCtxMenu->exec(globalPos);
-    } else if (module == pVentrix) {
-        pVentrix->TwoDContextMenu(this, event);
-    }
+    if (auto *module = dynamic_cast<ModuleUi *>(activeModule()))
+        module->ShowViewMenu(event->pos(), event->globalPos(), event->reason() == QContextMenuEvent::Keyboard);
 }

@@ -275,26 +275,6 @@ bool QVentrix::GLContextMenu(ThreeDWidget *view3d, QContextMenuEvent *event)
     return true;
 }
 
-void QVentrix::TwoDContextMenu(QWidget *view2d, QContextMenuEvent *event)
-{
-    // From the keyboard the menu opens at the last mouse position in the view.
-    QPoint globalPos = event->globalPos();
-    if (event->reason() == QContextMenuEvent::Keyboard && view2d) globalPos = view2d->mapToGlobal(lastPoint);
-    curGraph = GraphAt(event->pos());
-    QMenu *menu = nullptr;
-    switch (view) {
-    case OppView: menu = wOppCtxMenu; break;
-    case PolarView: menu = wPolarCtxMenu; break;
-    case CpView: menu = wCpCtxMenu; break;
-    case StabilityView:
-        if (stabView == TimeResponse) menu = wTimeCtxMenu;
-        else if (stabView == RootLocus) menu = wPolarCtxMenu;
-        break;
-    default: break;
-    }
-    if (menu) menu->exec(globalPos);
-}
-
 void QVentrix::OnGL3DScale()
 {
     if (!mainFrame) return;

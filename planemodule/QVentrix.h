@@ -92,6 +92,7 @@ public:
     void SetupActions(const WindowActions &window) override;
     QList<QMenu *> menus() const override;
     void FillToolBar(QToolBar *bar, const WindowActions &window) const override;
+    void ShowViewMenu(const QPoint &pos, const QPoint &globalPos, bool keyboard) override;
     QAction *wOppViewAct = nullptr, *wPolarViewAct = nullptr, *wTimeViewAct = nullptr;
     QAction *wRootLocusAct = nullptr, *w3DViewAct = nullptr, *wCpViewAct = nullptr, *w3DPrefsAct = nullptr;
     QAction *wPolarFilterAct = nullptr, *w3DScalesAct = nullptr;
@@ -482,8 +483,6 @@ public:
     void GLDraw(ThreeDWidget *view) override;
     void GLInput(ThreeDWidget *view, QEvent *event) override;
     bool GLContextMenu(ThreeDWidget *view, QContextMenuEvent *event) override;
-    // The 2-D view's menu of the view on screen, for the graph under the mouse.
-    void TwoDContextMenu(QWidget *view, QContextMenuEvent *event);
 
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;

@@ -323,12 +323,14 @@ public:
 
     // Styles of the 3-D elements: line style, width, colour.
     struct LineStyle { int style; int width; QColor color; };
-    LineStyle Axis3D{3, 1, {150, 150, 150}}, VLM{0, 1, {180, 180, 180}}, Outline{0, 1, {120, 120, 120}};
-    LineStyle XCP{0, 1, {50, 150, 50}}, Moment{0, 1, {200, 100, 100}}, IDrag{0, 1, {255, 200, 0}};
-    LineStyle VDrag{0, 1, {255, 0, 200}}, XTop{0, 1, {200, 0, 255}}, XBot{1, 1, {200, 0, 255}};
-    LineStyle Downwash{0, 1, {255, 100, 100}}, Wake{0, 1, {0, 150, 200}}, StreamLines{0, 1, {200, 150, 255}};
-    LineStyle Cp{0, 1, {255, 0, 0}};
+    LineStyle VLM{0, 1, {180, 180, 180}}, Outline{0, 1, {120, 120, 120}}, XCP{0, 1, {50, 150, 50}};
+    LineStyle XTop{0, 1, {200, 0, 255}}, Wake{0, 1, {0, 150, 200}}, StreamLines{0, 1, {200, 150, 255}};
     QColor MassColor{150, 150, 200};
+private:
+    LineStyle Axis3D{3, 1, {150, 150, 150}}, Moment{0, 1, {200, 100, 100}}, IDrag{0, 1, {255, 200, 0}};
+    LineStyle VDrag{0, 1, {255, 0, 200}}, XBot{1, 1, {200, 0, 255}}, Downwash{0, 1, {255, 100, 100}};
+    LineStyle Cp{0, 1, {255, 0, 0}};
+public:
 
     // Owned dialogs, children of the main window; deleted by the module.
     GraphDlg *pGraphDlg = nullptr;

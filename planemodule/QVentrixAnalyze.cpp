@@ -235,7 +235,9 @@ void QVentrix::LaunchLLTAnalysis(double min, double max, double delta, bool sequ
     LLTAnalysisDlg &dlg = *lltDlg;
     dlg.sweep.solver.SetSettings(Settings3d.NStation, Settings3d.RelaxMax, Settings3d.CvPrec);
     dlg.sweep.solver.MinPanelSize = Settings3d.MinPanelSize;
-    dlg.sweep.AnalysedWing = curWing;
+    // The run is made on its own copy of the wing (a plane's main wing).
+    m_lltRunObject = std::make_unique<RunObject>(nullptr, curWing, FoilFinder(), Settings3d);
+    dlg.sweep.AnalysedWing = m_lltRunObject->wingSlots[0];
     dlg.sweep.AnalysedPolar = curWPolar;
     dlg.sweep.FoilPolars = polarArray;
     dlg.sweep.Foils = FoilFinder();
@@ -267,15 +269,19 @@ void QVentrix::LaunchPanelAnalysis(double min, double max, double delta, bool se
 {
     ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!curWing || !curWPolar || !pPanelDlg || !m_engine || pPanelDlg->IsRunning()) return;
-    // The run starts from the polar's mesh as the driver's runs do, whatever a point selection or
-    // the settings did to the working copy since.
-    if (!BuildPanelMesh()) return;
+    // The run is made on its own copy of the object, from the polar's mesh as the driver's runs
+    // make it, whatever a point selection or the settings did to the working mesh since.
+    if (!PanelStorage()) return;
+    auto run = std::make_unique<RunObject>(curPlane, curWing, FoilFinder(), Settings3d);
+    if (!BuildObjectMesh(*m_mesh, run->wingSlots, run->plane(), run->body, curWPolar, Settings3d)) return;
+    m_runObject = std::move(run);
     PanelMesh &mesh = *m_mesh;
     PanelAnalysis &e = *m_engine;
-    e.SetPolar(curWPolar, curWing->MAC);
+    e.SetMesh(mesh, m_runObject->wingSlots);
+    e.SetPolar(curWPolar, m_runObject->wingSlots[0]->MAC);
     e.foilPolars = polarArray;
-    e.plane = curPlane;
-    e.body = curBody;
+    e.plane = m_runObject->plane();
+    e.body = m_runObject->body;
     e.sequence = sequence;
     e.trefftz = Trefftz;
     e.maxWakeIter = MaxWakeIter;
@@ -398,8 +404,15 @@ QColor QVentrix::NewPointColor(bool planePoint) const
 void QVentrix::FillPanelWOpp(WOpp &o, int slot, double qInf, double alpha, bool pointOut, const double *doublets,
                              const double *sources, const double *cp) const
 {
-    if (m_engine && planeWings[slot] && curWPolar)
-        FillWingOpp(o, *m_engine, slot, *planeWings[slot], *curWPolar, qInf, alpha, pointOut, doublets, sources, cp);
+    Wing *const *wings = MeshWings();
+    if (m_engine && wings[slot] && curWPolar)
+        FillWingOpp(o, *m_engine, slot, *wings[slot], *curWPolar, qInf, alpha, pointOut, doublets, sources, cp);
+}
+
+Wing *const *QVentrix::MeshWings() const
+{
+    // The mesh and the engine are always lent together, the engine with the mesh's wings.
+    return m_engine && m_engine->wingList[0] ? m_engine->wingList : planeWings;
 }
 
 void QVentrix::AddWOpp(double qInf, double alpha, bool pointOut, const double *doublets, const double *sources,
@@ -458,7 +471,7 @@ void QVentrix::AddPOpp(bool pointOut, const double *cp, const double *doublets, 
         popp->VLM1 = curWPolar->vlm1;
         if (curWPolar->analysisMethod == WPolar::Panels && m_engine) {
             // The plane's coefficients ride on its main wing's point, as the polar reads them.
-            FillPlaneOpp(*popp, *m_engine, planeWings, *curWPolar, storedAlpha, pointOut, doublets, sources, cp);
+            FillPlaneOpp(*popp, *m_engine, MeshWings(), *curWPolar, storedAlpha, pointOut, doublets, sources, cp);
             if (m_stabilityRun) {
                 m_stabilityRun->FillStabilityResults(popp->WingOpp[0]);
                 popp->Ctrl = m_stabilityRun->ctrl;

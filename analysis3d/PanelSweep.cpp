@@ -50,7 +50,7 @@ int PanelSweep::countPoints(double start, double end, double &step)
     return count;
 }
 
-void PanelSweep::InitRun()
+void PanelSweep::DecideSymmetry()
 {
     // Without objects (a mesh lent on its own) the caller's decision stands.
     if (engine.wing) {
@@ -66,6 +66,11 @@ void PanelSweep::InitRun()
         if (engine.polar.polarType == WPolar::Stability || engine.polar.beta != 0.0) symmetric = false;
         engine.symmetric = symmetric;
     }
+}
+
+void PanelSweep::InitRun()
+{
+    DecideSymmetry();
     engine.UpdateOutput(engine.symmetric ? QStringLiteral("Performing symmetric calculation\n")
                                          : QStringLiteral("Performing asymmetric calculation : \n"));
     engine.UpdateOutput(QStringLiteral("Counted %1 panel elements\n\n").arg(engine.panelCount, 4));
@@ -616,7 +621,7 @@ int CreateObjectSurfaces(Plane *plane, Wing *wing, Wing *wingSlots[4], Body *&bo
     return n;
 }
 
-RunObject::RunObject(const Plane *plane, const Wing *wing, const FoilLookup &foils, const AnalysisSettings3d &settings)
+RunCopy::RunCopy(const Plane *plane, const Wing *wing, const FoilLookup &foils, const AnalysisSettings3d &settings)
 {
     if (plane) {
         m_plane = std::make_unique<Plane>();
@@ -634,7 +639,7 @@ RunObject::RunObject(const Plane *plane, const Wing *wing, const FoilLookup &foi
                                         settings);
 }
 
-RunObject::~RunObject() = default;
+RunCopy::~RunCopy() = default;
 
 bool BuildObjectMesh(PanelMesh &mesh, Wing *const wingSlots[4], Plane *plane, Body *body, const WPolar *polar,
                      const AnalysisSettings3d &settings)

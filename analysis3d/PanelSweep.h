@@ -42,12 +42,12 @@ int CreateObjectSurfaces(Plane *plane, Wing *wing, Wing *wingSlots[4], Body *&bo
 // plane or body while the run goes reaches the run: the plane with its wings and its body, or
 // the lone wing, and their surfaces built on the copy as CreateObjectSurfaces builds them. What
 // the run writes into its wings (their results) stays in the copies.
-struct RunObject
+struct RunCopy
 {
-    RunObject(const Plane *plane, const Wing *wing, const FoilLookup &foils, const AnalysisSettings3d &settings);
-    ~RunObject();
-    RunObject(const RunObject &) = delete;
-    RunObject &operator=(const RunObject &) = delete;
+    RunCopy(const Plane *plane, const Wing *wing, const FoilLookup &foils, const AnalysisSettings3d &settings);
+    ~RunCopy();
+    RunCopy(const RunCopy &) = delete;
+    RunCopy &operator=(const RunCopy &) = delete;
 
     Plane *plane() const { return m_plane.get(); }
     Wing *wingSlots[4] = {nullptr, nullptr, nullptr, nullptr};
@@ -110,6 +110,9 @@ public:
     // range gives one point.
     static int PointCount(double start, double end, double &step, bool sequence, bool *limited = nullptr);
 
+    // Decides the symmetric solve: only a model that is its own mirror image, in a flight
+    // without sideslip, outside a stability run, is solved on its half.
+    void DecideSymmetry();
     // Decides the symmetric solve and logs the run's opening lines.
     void InitRun();
     // The run of the polar type, with its lines; false when nothing could run (no polar, a

@@ -646,8 +646,6 @@ public:
     // The project's foils by name, for the wings: a thick mesh needs their contours and the
     // flap count their flaps.
     FoilLookup FoilFinder() const;
-    void FillPanelWOpp(WOpp &o, int slot, double qInf, double alpha, bool pointOut, const double *doublets,
-                       const double *sources, const double *cp) const;
 
 private:
     void SetupGraphs();
@@ -656,7 +654,7 @@ private:
     std::unique_ptr<PanelAnalysis> m_engine;
     // The copy of the object the last run was made on: its engine, mesh and window keep
     // referring to it after the run.
-    std::unique_ptr<struct RunObject> m_runObject, m_lltRunObject;
+    std::unique_ptr<struct RunCopy> m_runCopy, m_lltRunCopy;
     // The wings the working mesh was built on (the last run's copies, or the object's own).
     Wing *const *MeshWings() const;
 

@@ -58,6 +58,7 @@ public:
     void SetupActions(const WindowActions &window) override;
     QList<QMenu *> menus() const override;
     void FillToolBar(QToolBar *bar, const WindowActions &window) const override;
+    void ShowViewMenu(const QPoint &pos, const QPoint &globalPos, bool keyboard) override;
     QAction *xdOpPointsAct = nullptr, *xdPolarsAct = nullptr, *xdCpGraphSettingsAct = nullptr;
     QAction *xdPolarFilterAct = nullptr, *xdAllPolarGraphsSettingAct = nullptr;
     QAction *xdResetAllPolarGraphsScalesAct = nullptr, *xdGraphSettingsAct = nullptr;

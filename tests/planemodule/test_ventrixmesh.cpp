@@ -241,11 +241,7 @@ private slots:
         Project project;
         auto module = std::make_unique<QVentrix>();
         QVentrix &v = *module;
-        v.project = &project;
-        v.planeArray = &ProjectFixture::planes(project);
-        v.wpolarArray = &ProjectFixture::wpolars(project);
-        v.poppArray = &ProjectFixture::popps(project);
-        v.foilArray = &ProjectFixture::foils(project);
+        v.SetProject(&project);
         ProjectFixture::foils(project) << fx->plain.release() << fx->flapped.release();
         Plane *plane = fx->plane.release();
         plane->PlaneName = "Plane";
@@ -262,15 +258,15 @@ private slots:
         v.keepOutOpps = true;
         v.SelectUFO("Plane");
         v.SelectWPolar(false, "T7");
-        QCOMPARE(v.curWPolar, polar);
+        QCOMPARE(v.selection().wpolar(), polar);
 
-        v.sequenceCheck->setChecked(true);
-        v.alphaMinEdit->SetValue(1.0);
-        v.alphaMaxEdit->SetValue(1.0);
-        v.alphaDeltaEdit->SetValue(1.0);
+        v.findChild<QCheckBox *>("sequenceCheck")->setChecked(true);
+        v.findChild<FloatEdit *>("alphaMinEdit")->SetValue(1.0);
+        v.findChild<FloatEdit *>("alphaMaxEdit")->SetValue(1.0);
+        v.findChild<FloatEdit *>("alphaDeltaEdit")->SetValue(1.0);
         v.OnAnalyze();
         QVERIFY(v.SelectPOpp(false, 1.0));
-        QCOMPARE(v.curPOpp->Ctrl, 1.0);
+        QCOMPARE(v.selection().popp()->Ctrl, 1.0);
         const PanelMesh &m = *v.panelMesh();
         const std::vector<Vector3d> afterRun(m.nodes.begin(), m.nodes.begin() + m.nodeSize);
         int moved = 0;
@@ -281,7 +277,7 @@ private slots:
         QVERIFY(v.SelectPOpp(false, 1.0));
         QCOMPARE(m.nodeSize, int(afterRun.size()));
         for (int n = 0; n < m.nodeSize; ++n) QVERIFY2((m.nodes[n] - afterRun[size_t(n)]).VAbs() == 0.0, qPrintable(QString::number(n)));
-        v.curPlane = nullptr, v.curWing = nullptr, v.curWPolar = nullptr, v.curWOpp = nullptr, v.curPOpp = nullptr;
+        v.selection().clear();
     }
 };
 

@@ -192,9 +192,7 @@ MainFrame::~MainFrame()
     project.Clear();
 
     // The module may outlive the views it was handed while the children go.
-    pVentrix->twoDWidget = nullptr;
-    pVentrix->threeDWidget = nullptr;
-    pVentrix->stabPanel = nullptr;
+    pVentrix->AttachViews(nullptr, nullptr, nullptr);
     curFoil = nullptr;
 }
 
@@ -251,7 +249,6 @@ void MainFrame::CreateDockWindows()
     scalesDock->move(60, 60);
 
     pStabView = new StabViewDlg(this, this, pVentrix);
-    pVentrix->stabPanel = pStabView;
     pStabView->setAttribute(Qt::WA_DeleteOnClose, false);
     stabDock = new QDockWidget(tr("Stability"), this);
     stabDock->setAllowedAreas(Qt::LeftDockWidgetArea);
@@ -278,19 +275,9 @@ void MainFrame::CreateDockWindows()
     twoDWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
     // The views, lists and solver, now that every module exists.
-    pVentrix->twoDWidget = twoDWidget;
-    pVentrix->threeDWidget = threeDWidget;
+    pVentrix->AttachViews(twoDWidget, threeDWidget, pStabView);
     threeDWidget->setOwner(pVentrix);
-
-    pVentrix->foilArray = &project.foils();
-    pVentrix->polarArray = &project.polars();
-    pVentrix->wingArray = &project.wings();
-    pVentrix->planeArray = &project.planes();
-    pVentrix->wpolarArray = &project.wpolars();
-    pVentrix->woppArray = &project.wopps();
-    pVentrix->poppArray = &project.popps();
-    pVentrix->bodyArray = &project.bodies();
-    pVentrix->project = &project;
+    pVentrix->SetProject(&project);
 
     pXDirect->twoDWidget = twoDWidget;
     pXDirect->foilArray = &project.foils();
@@ -469,14 +456,14 @@ void MainFrame::SelectCentralPage()
         centralStack->setCurrentIndex(0);
         return;
     }
-    switch (pVentrix->view) {
+    switch (pVentrix->CurrentView()) {
     case QVentrix::OppView:
     case QVentrix::PolarView:
     case QVentrix::CpView: centralStack->setCurrentIndex(0); break;
     case QVentrix::View3D: centralStack->setCurrentIndex(1); break;
     case QVentrix::StabilityView:
-        centralStack->setCurrentIndex(pVentrix->stabView == QVentrix::TimeResponse ||
-                                              pVentrix->stabView == QVentrix::RootLocus
+        centralStack->setCurrentIndex(pVentrix->CurrentStabView() == QVentrix::TimeResponse ||
+                                              pVentrix->CurrentStabView() == QVentrix::RootLocus
                                           ? 0
                                           : 1);
         break;
@@ -559,7 +546,7 @@ void MainFrame::contextMenuEvent(QContextMenuEvent *event)
 void MainFrame::OnRestoreToolbars()
 {
     if (appId == NoApp) return;
-    const bool stability = appId == WingAndPlane && pVentrix->view == QVentrix::StabilityView;
+    const bool stability = appId == WingAndPlane && pVentrix->CurrentView() == QVentrix::StabilityView;
     xdToolBar->setVisible(appId == XFoilAnalysis);
     afToolBar->setVisible(appId == DirectDesign);
     xiToolBar->setVisible(appId == InverseDesign);

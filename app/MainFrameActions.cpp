@@ -93,7 +93,7 @@ void MainFrame::CreateActions()
     connect(pXDirect->xdDuplicateFoilAct, &QAction::triggered, this, &MainFrame::OnDuplicateFoil);
     pXInverse->SetupActions(shared);
     pVentrix->SetupActions(shared);
-    connect(pVentrix->wSaveUFOAsProjectAct, &QAction::triggered, this, &MainFrame::OnSaveUFOAsProject);
+    connect(pVentrix->SaveUFOAsProjectAction(), &QAction::triggered, this, &MainFrame::OnSaveUFOAsProject);
     pAFoil->SetupActions(windowActions());
 }
 

@@ -83,29 +83,7 @@ void MainFrame::dropDeletedCurrents()
     if (curFoil && !project.foils().contains(curFoil)) curFoil = nullptr;
     if (m_selection.polar() && !project.polars().contains(m_selection.polar())) m_selection.set<Polar>(nullptr);
     if (m_selection.opp() && !project.opps().contains(m_selection.opp())) m_selection.set<OpPoint>(nullptr);
-    QVentrix &v = *pVentrix;
-    if (m_selection.plane() && !project.planes().contains(m_selection.plane())) {
-        m_selection.set<Plane>(nullptr);
-        v.curBody = nullptr;
-        for (Wing *&w : v.planeWings) w = nullptr;
-        v.NSurfaces = 0;
-    }
-    // A plane's wings and points belong to it; a lone wing and its points are in the lists.
-    if (!m_selection.plane() && m_selection.wing() && !project.wings().contains(m_selection.wing())) {
-        m_selection.set<Wing>(nullptr);
-        for (Wing *&w : v.planeWings) w = nullptr;
-        v.NSurfaces = 0;
-    }
-    if (m_selection.wpolar() && !project.wpolars().contains(m_selection.wpolar())) m_selection.set<WPolar>(nullptr);
-    if (m_selection.popp() && !project.popps().contains(m_selection.popp())) {
-        m_selection.set<PlaneOpp>(nullptr);
-        m_selection.set<WOpp>(nullptr);
-        for (WOpp *&o : v.pWOpp4) o = nullptr;
-    }
-    if (!m_selection.plane() && m_selection.wopp() && !project.wopps().contains(m_selection.wopp())) {
-        m_selection.set<WOpp>(nullptr);
-        for (WOpp *&o : v.pWOpp4) o = nullptr;
-    }
+    pVentrix->DropDeletedCurrents();
 }
 
 void MainFrame::refreshStaleBoxes()
@@ -449,7 +427,7 @@ void MainFrame::DeletePlane(Plane *plane, bool resultsOnly)
     BoxBatch batch(this);
     m_selection.set<PlaneOpp>(nullptr);
     m_selection.set<WOpp>(nullptr);
-    for (WOpp *&o : pVentrix->pWOpp4) o = nullptr;
+    pVentrix->ForgetCurrentPoint();
     const bool current = m_selection.plane() == plane && project.planes().contains(plane);
     project.DeletePlane(plane, resultsOnly);
     if (resultsOnly) return;
@@ -457,9 +435,7 @@ void MainFrame::DeletePlane(Plane *plane, bool resultsOnly)
     if (current) {
         m_selection.set<Plane>(nullptr);
         m_selection.set<Wing>(nullptr);
-        pVentrix->curBody = nullptr;
-        for (Wing *&w : pVentrix->planeWings) w = nullptr;
-        pVentrix->NSurfaces = 0;
+        pVentrix->ForgetCurrentObject();
     }
 }
 
@@ -469,7 +445,7 @@ void MainFrame::DeleteWing(Wing *wing, bool resultsOnly)
     BoxBatch batch(this);
     if (!project.wopps().isEmpty()) {
         m_selection.set<WOpp>(nullptr);
-        for (WOpp *&o : pVentrix->pWOpp4) o = nullptr;
+        pVentrix->ForgetCurrentPoint();
     }
     const bool current = m_selection.wing() == wing && project.wings().contains(wing);
     project.DeleteWing(wing, resultsOnly);
@@ -477,8 +453,7 @@ void MainFrame::DeleteWing(Wing *wing, bool resultsOnly)
     if (!project.wpolars().contains(m_selection.wpolar())) m_selection.set<WPolar>(nullptr);
     if (current) {
         m_selection.set<Wing>(nullptr);
-        for (Wing *&w : pVentrix->planeWings) w = nullptr;
-        pVentrix->NSurfaces = 0;
+        pVentrix->ForgetCurrentObject();
     }
 }
 

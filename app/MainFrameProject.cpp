@@ -315,7 +315,7 @@ void MainFrame::DeleteProject()
 {
     BoxBatch batch(this);
     m_selection.clear();
-    pVentrix->curBody = nullptr;
+    pVentrix->ForgetCurrentObject();
     project.Clear();
     batch.End();
     pVentrix->SelectUFO(QString(), false);
@@ -405,7 +405,7 @@ bool MainFrame::DeferWhileAnalysing(const std::function<void()> &command)
 {
     // The running analysis points into the project: it is cancelled, and the command runs once
     // it has returned.
-    LLTAnalysisDlg *dlg = pVentrix ? pVentrix->lltDlg : nullptr;
+    LLTAnalysisDlg *dlg = pVentrix ? pVentrix->LLTDialog() : nullptr;
     if (!dlg || !dlg->IsRunning()) return false;
     dlg->OnCancelAnalysis();
     // Queued: the command runs from the event loop, once the code that started the run is done.

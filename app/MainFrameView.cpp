@@ -30,7 +30,7 @@ void MainFrame::OnExportCurGraph()
 {
     QGraph *graph = nullptr;
     if (appId == XFoilAnalysis) graph = pXDirect->curGraph;
-    else if (appId == WingAndPlane) graph = pVentrix->curGraph;
+    else if (appId == WingAndPlane) graph = pVentrix->CurrentGraph();
     if (!graph) return;
 
     const ExportType &type = ExportTypeOf(ExportKind::Graph);
@@ -55,7 +55,7 @@ void MainFrame::OnResetCurGraphScales()
         pXInverse->ReleaseZoom();
         graph = pXInverse->CurrentGraph();
         break;
-    case WingAndPlane: graph = pVentrix->curGraph; break;
+    case WingAndPlane: graph = pVentrix->CurrentGraph(); break;
     default: return;
     }
     if (!graph) return;
@@ -85,9 +85,7 @@ void MainFrame::OnSaveViewToImageFile()
         return;
     }
 
-    if (appId == WingAndPlane && (pVentrix->view == QVentrix::View3D
-                                  || (pVentrix->view == QVentrix::StabilityView
-                                      && pVentrix->stabView == QVentrix::Mode3D))) {
+    if (appId == WingAndPlane && pVentrix->In3DView()) {
         pVentrix->Grab3DImage(path, format);
         return;
     }
@@ -176,10 +174,7 @@ void MainFrame::OnStyle()
         reverseZoom = dlg.reverseZoom;
         transparency = dlg.transparency;
         // The skins' colours are compiled into the 3-D lists: rebuild them with the new option.
-        if (pVentrix) {
-            pVentrix->stale.bResetglGeom = true;
-            pVentrix->stale.bResetglBody = true;
-        }
+        if (pVentrix) pVentrix->InvalidateSkins();
         if (dlg.graphsChanged)
             for (QGraph *graph : dlg.moduleGraphs) graph->CopySettings(&refGraph, false);
     }

@@ -52,8 +52,7 @@ void TwoDWidget::resizeEvent(QResizeEvent *)
     if (pVentrix) {
         pVentrix->InvalidateLayout();
         pVentrix->LayoutGraphs();
-        if (pVentrix->view == QVentrix::OppView) pVentrix->PlaceWOppLegend();
-        else if (pVentrix->view == QVentrix::PolarView) pVentrix->PlaceWPolarLegend();
+        pVentrix->PlaceLegends();
     }
     if (pAFoil) pAFoil->SetRect(rect);
     if (pXInverse) pXInverse->SetRect(rect);

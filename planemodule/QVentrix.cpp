@@ -15,6 +15,7 @@
 #include "plane/WOpp.h"
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
+#include "project/Project.h"
 #include "view3d/GLLightDlg.h"
 #include "view3d/W3dPrefsDlg.h"
 #include "widgets/FloatEdit.h"
@@ -108,6 +109,30 @@ QVentrix::~QVentrix()
     delete pPolarFilterDlg;
     delete pW3dPrefsDlg;
 }
+
+void QVentrix::AttachViews(QWidget *twoD, ThreeDWidget *threeD, StabViewDlg *stability)
+{
+    twoDWidget = twoD;
+    threeDWidget = threeD;
+    stabPanel = stability;
+}
+
+namespace {
+template <class T> const QList<T *> &noObjects()
+{
+    static const QList<T *> none;
+    return none;
+}
+} // namespace
+
+const QList<Foil *> &QVentrix::foils() const { return project ? project->foils() : noObjects<Foil>(); }
+const QList<Polar *> &QVentrix::polars() const { return project ? project->polars() : noObjects<Polar>(); }
+const QList<Wing *> &QVentrix::wings() const { return project ? project->wings() : noObjects<Wing>(); }
+const QList<Plane *> &QVentrix::planes() const { return project ? project->planes() : noObjects<Plane>(); }
+const QList<WPolar *> &QVentrix::wpolars() const { return project ? project->wpolars() : noObjects<WPolar>(); }
+const QList<WOpp *> &QVentrix::wopps() const { return project ? project->wopps() : noObjects<WOpp>(); }
+const QList<PlaneOpp *> &QVentrix::popps() const { return project ? project->popps() : noObjects<PlaneOpp>(); }
+const QList<Body *> &QVentrix::bodies() const { return project ? project->bodies() : noObjects<Body>(); }
 
 bool QVentrix::PanelStorage()
 {

@@ -81,6 +81,9 @@ struct WindowActions;
 class QVentrix : public QWidget, public ThreeDOwner, public ModuleUi
 {
     Q_OBJECT
+    // The stability dock's panel is the module's own: it drives the stability views' state.
+    friend class StabViewDlg;
+
 public:
     explicit QVentrix(ModuleHost *host = nullptr, QWidget *parent = nullptr);
     ~QVentrix() override;
@@ -92,58 +95,89 @@ public:
     void ShowViewMenu(const QPoint &pos, const QPoint &globalPos, bool keyboard) override;
     QAction *wOppViewAct = nullptr, *wPolarViewAct = nullptr, *wTimeViewAct = nullptr;
     QAction *wRootLocusAct = nullptr, *w3DViewAct = nullptr, *wCpViewAct = nullptr, *w3DPrefsAct = nullptr;
-    QAction *wPolarFilterAct = nullptr, *w3DScalesAct = nullptr, *w3DLightAct = nullptr;
+    QAction *wPolarFilterAct = nullptr, *w3DScalesAct = nullptr;
     QAction *wNewWingAct = nullptr, *wHalfWingAct = nullptr, *wNewPlaneAct = nullptr, *wEditUFOAct = nullptr;
     QAction *wRenameCurUFOAct = nullptr, *wNewBodyAct = nullptr, *wEditCurBodyAct = nullptr;
     QAction *wExportBodyDefAct = nullptr, *wExportBodyGeomAct = nullptr, *wImportBodyAct = nullptr;
     QAction *wExportBodyX3DAct = nullptr;
     QAction *wManageBodiesAct = nullptr, *wExportAVLAct = nullptr, *wExportCurWOppAct = nullptr;
-    QAction *wResetWOppLegendAct = nullptr, *wResetWPlrLegendAct = nullptr, *wResetWingScaleAct = nullptr;
+    QAction *wResetWOppLegendAct = nullptr, *wResetWPlrLegendAct = nullptr;
     QAction *wScaleWingAct = nullptr, *wManageUFOsAct = nullptr, *wImportWPolarAct = nullptr;
-    QAction *wInertiaAct = nullptr, *wCurWOppOnlyAct = nullptr, *wShowAllWOppsAct = nullptr;
-    QAction *wHideAllWOppsAct = nullptr, *wDeleteAllWOppsAct = nullptr, *wShowAllWPlrOppsAct = nullptr;
-    QAction *wHideAllWPlrOppsAct = nullptr, *wDeleteAllWPlrOppsAct = nullptr, *wShowEllipticAct = nullptr;
-    QAction *wShowXCmRefAct = nullptr, *wStabCurveAct = nullptr, *wFinCurveAct = nullptr;
-    QAction *wWing2CurveAct = nullptr, *wDefineWPolarAct = nullptr, *wEditCurWPolarAct = nullptr;
+    QAction *wInertiaAct = nullptr, *wCurWOppOnlyAct = nullptr;
+    QAction *wDeleteAllWOppsAct = nullptr;
+    QAction *wDeleteAllWPlrOppsAct = nullptr, *wShowEllipticAct = nullptr;
+    QAction *wDefineWPolarAct = nullptr, *wEditCurWPolarAct = nullptr;
     QAction *wDefineStabPolarAct = nullptr, *wGraphSettingsAct = nullptr, *wTwoGraphsAct = nullptr;
     QAction *wFourGraphsAct = nullptr;
     QAction *wSingleGraphAct[4] = {};
-    QAction *wHighlightWOppAct = nullptr, *wResetWingGraphScaleAct = nullptr;
+    QAction *wResetWingGraphScaleAct = nullptr;
     QAction *wAllWingGraphScalesAct = nullptr, *wAllWPolarGraphScalesAct = nullptr;
-    QAction *wAllWingGraphSettingsAct = nullptr, *wAllWPolarGraphSettingsAct = nullptr;
-    QAction *wHideUFOWPolarsAct = nullptr, *wShowUFOWPolarsOnlyAct = nullptr, *wShowUFOWPolarsAct = nullptr;
-    QAction *wDeleteUFOWPolarsAct = nullptr, *wHideAllWPolarsAct = nullptr, *wShowAllWPolarsAct = nullptr;
-    QAction *wHideUFOWOppsAct = nullptr, *wShowUFOWOppsAct = nullptr, *wDeleteUFOWOppsAct = nullptr;
-    QAction *wDeleteCurUFOAct = nullptr, *wDuplicateCurUFOAct = nullptr, *wSaveUFOAsProjectAct = nullptr;
+    QAction *wDeleteUFOWPolarsAct = nullptr, *wHideAllWPolarsAct = nullptr;
+    QAction *wDeleteUFOWOppsAct = nullptr;
+    QAction *wDeleteCurUFOAct = nullptr, *wDuplicateCurUFOAct = nullptr;
     QAction *wRenameCurWPolarAct = nullptr, *wExportCurWPolarAct = nullptr, *wResetCurWPolarAct = nullptr;
     QAction *wDeleteCurWPolarAct = nullptr, *wDeleteCurWOppAct = nullptr, *wAdvancedSettingsAct = nullptr;
+private:
+    QAction *w3DLightAct = nullptr;
+    QAction *wResetWingScaleAct = nullptr;
+    QAction *wShowAllWOppsAct = nullptr;
+    QAction *wHideAllWOppsAct = nullptr, *wShowAllWPlrOppsAct = nullptr;
+    QAction *wHideAllWPlrOppsAct = nullptr;
+    QAction *wShowXCmRefAct = nullptr, *wStabCurveAct = nullptr, *wFinCurveAct = nullptr;
+    QAction *wWing2CurveAct = nullptr;
+    QAction *wHighlightWOppAct = nullptr;
+    QAction *wAllWingGraphSettingsAct = nullptr, *wAllWPolarGraphSettingsAct = nullptr;
+    QAction *wHideUFOWPolarsAct = nullptr, *wShowUFOWPolarsOnlyAct = nullptr, *wShowUFOWPolarsAct = nullptr;
+    QAction *wShowAllWPolarsAct = nullptr;
+    QAction *wHideUFOWOppsAct = nullptr, *wShowUFOWOppsAct = nullptr;
+    QAction *wSaveUFOAsProjectAct = nullptr;
+public:
 
-    QMenu *wViewMenu = nullptr, *wWingPlaneMenu = nullptr, *wCurUFOMenu = nullptr, *wBodyMenu = nullptr;
-    QMenu *wCurBodyMenu = nullptr, *wPolarMenu = nullptr, *wCurPolarMenu = nullptr;
-    QMenu *wPolarGraphsMenu = nullptr, *wOppMenu = nullptr, *wCurOppMenu = nullptr;
-    QMenu *wOppGraphsMenu = nullptr, *wAnalysisMenu = nullptr;
+    QMenu *wCurUFOMenu = nullptr;
+    QMenu *wCurBodyMenu = nullptr, *wCurPolarMenu = nullptr;
+    QMenu *wPolarGraphsMenu = nullptr, *wCurOppMenu = nullptr;
+    QMenu *wOppGraphsMenu = nullptr;
     QMenu *wOppCtxMenu = nullptr, *wOppCtxCurGraphMenu = nullptr, *wCpCtxMenu = nullptr;
-    QMenu *wTimeCtxMenu = nullptr, *wPolarCtxMenu = nullptr, *wPolarCtxCurGraphMenu = nullptr;
+    QMenu *wTimeCtxMenu = nullptr, *wPolarCtxMenu = nullptr;
     QMenu *w3DCtxMenu = nullptr, *wStab3DCtxMenu = nullptr;
     QToolButton *w3DViewBtn = nullptr, *wPolarViewBtn = nullptr, *wOppViewBtn = nullptr;
-    QToolButton *wCpViewBtn = nullptr, *wTimeViewBtn = nullptr, *wRootLocusBtn = nullptr;
+    QToolButton *wCpViewBtn = nullptr;
+private:
+    QMenu *wViewMenu = nullptr, *wWingPlaneMenu = nullptr, *wBodyMenu = nullptr;
+    QMenu *wPolarMenu = nullptr;
+    QMenu *wOppMenu = nullptr;
+    QMenu *wAnalysisMenu = nullptr;
+    QMenu *wPolarCtxCurGraphMenu = nullptr;
+    QToolButton *wTimeViewBtn = nullptr, *wRootLocusBtn = nullptr;
+public:
 
     // The window the module works in; none in tests that run the module alone.
     ModuleHost *mainFrame = nullptr;
+    ModuleHost *host() const { return mainFrame; }
 
-    // Set by the main window once all modules exist.
+    // The window's views and the stability dock's panel the module draws in and drives, given
+    // once they all exist; none while the window takes them down.
+    void AttachViews(QWidget *twoD, ThreeDWidget *threeD, class StabViewDlg *stability);
+    // The project the module shows and edits: every insertion, deletion and rename goes through
+    // it. Without one every list is empty and nothing is stored.
+    void SetProject(Project *given) { project = given; }
+    Project *GetProject() const { return project; }
+
+private:
+    Project *project = nullptr;
+    // The project's lists; empty without a project.
+    const QList<Foil *> &foils() const;
+    const QList<Polar *> &polars() const;
+    const QList<Wing *> &wings() const;
+    const QList<Plane *> &planes() const;
+    const QList<WPolar *> &wpolars() const;
+    const QList<WOpp *> &wopps() const;
+    const QList<PlaneOpp *> &popps() const;
+    const QList<Body *> &bodies() const;
+
+public:
     QWidget *twoDWidget = nullptr;
     ThreeDWidget *threeDWidget = nullptr;
-    const QList<Foil *> *foilArray = nullptr;
-    const QList<Polar *> *polarArray = nullptr;
-    const QList<Wing *> *wingArray = nullptr;
-    const QList<Plane *> *planeArray = nullptr;
-    const QList<WPolar *> *wpolarArray = nullptr;
-    const QList<WOpp *> *woppArray = nullptr;
-    const QList<PlaneOpp *> *poppArray = nullptr;
-    const QList<Body *> *bodyArray = nullptr;
-    // What changes the lists above: every insertion, deletion and rename goes through it.
-    Project *project = nullptr;
 
     enum View { OppView = 0, PolarView = 1, View3D = 2, CpView = 3, StabilityView = 4 };
     enum StabView { TimeResponse = 0, RootLocus = 1, Mode3D = 2 };
@@ -156,14 +190,18 @@ public:
     // and the graphs laid out anew at the next paint.
     void ShowArcball(bool shown) { arcball = shown; }
     void InvalidateLayout() { layoutDone = false; }
-    bool streamlines = false;
+    // The skins of wings and body compiled anew at the next paint (their colours' alpha changed).
+    void InvalidateSkins()
+    {
+        stale.bResetglGeom = true;
+        stale.bResetglBody = true;
+    }
     QGraph *curGraph = nullptr;
     QPoint lastPoint;            // last mouse position in the 2-D view
-
 private:
-    SelectionLink m_selection{mainFrame};
+    bool streamlines = false;
 
-public:
+    SelectionLink m_selection{mainFrame};
     // The current object (a plane, with curWing its main wing; or a lone wing), its polar and
     // point: the shared selection's.
     Current<Plane> curPlane{m_selection};
@@ -171,6 +209,10 @@ public:
     Current<WPolar> curWPolar{m_selection};
     Current<WOpp> curWOpp{m_selection};
     Current<PlaneOpp> curPOpp{m_selection};
+
+public:
+    // The current objects the module shows and works on: its window's, or its own without one.
+    Selection &selection() const { return m_selection.selection(); }
     Body *curBody = nullptr;
     Wing *planeWings[4] = {nullptr, nullptr, nullptr, nullptr};
     GLStaleFlags stale; // display lists of the 3-D view that the next paint rebuilds
@@ -191,8 +233,11 @@ public:
 
     // Analysis settings and ranges.
     // StoreWOpp, KeepOutOpps and Iter are storeWOpp, keepOutOpps and iterLimit above.
-    bool LogFile = true, ResetWake = true;
+    bool LogFile = true;
+private:
+    bool ResetWake = true;
     class WAdvancedDlg *pWAdvancedDlg = nullptr; // made on first use, a child of the module
+public:
     // Deletes the wing and plane operating points of one polar of one object (each list from
     // its end, current points cleared when they go).
     void DeletePolarOpps(const QString &ufoName, const QString &polarName);
@@ -200,64 +245,92 @@ public:
     // object already uses gets a number.
     void StoreNewWPolar(WPolar *polar);
     bool Dirichlet = true, Trefftz = true, bVLM1 = true, Sequence = false, bInitLLT = false;
-    int NStation = 20, MaxWakeIter = 5, WakeInterNodes = 6, InducedDragPoint = 0;
+    int NStation = 20, MaxWakeIter = 5, WakeInterNodes = 6;
     double AlphaMin = 0.0, AlphaMax = 1.0, AlphaDelta = 0.5;
     double QInfMin = 10.0, QInfMax = 50.0, QInfDelta = 10.0;
     double ControlMin = 0.0, ControlMax = 1.0, ControlDelta = 0.1;
+private:
+    int InducedDragPoint = 0;
+public:
 
     // View state.
     int iWingView = 1, iWPlrView = 4, StabTimeView = 4, StabCurveType = 0;
     bool DynamicsMode = true;
     QGraph WingGraph[4], WPlrGraph[4], CpGraph, TimeRespGraph[4], LongRLGraph, LatRLGraph;
     QGraph *pCurWingGraph = nullptr, *pCurWPlrGraph = nullptr, *pCurTimeGraph = nullptr, *pCurRLStabGraph = nullptr;
-    int CurveStyle = 0, CurveWidth = 1;
+    int CurveWidth = 1;
     QColor CurveColor{127, 255, 70};
-    bool bCurveVisible = true, bCurvePoints = false;
-    bool bIs2DScaleSet = false, bIs3DScaleSet = false, bHalfWing = false;
+    bool bCurvePoints = false;
+    bool bIs3DScaleSet = false, bHalfWing = false;
     double CpSection = 0.0, WingScale = 1.0;
-    QRect rCltRect, r3DCltRect, rSingleRect;
+    QRect rCltRect, rSingleRect;
     QPoint WingOutlinePos, WPlrLegendPos, WOppLegendPos;
+private:
+    int CurveStyle = 0;
+    bool bCurveVisible = true;
+    bool bIs2DScaleSet = false;
+    QRect r3DCltRect;
 
+public:
     // 3-D view state.
+    double glScale = 1.0, ClipPlanePos = 5.0;
+    double LegendMin = -1.0, LegendMax = 1.0;
+    bool bAutoCpScale = false;
+    double LiftScale = 0.7, DragScale = 0.7, VelocityScale = 0.7;
+private:
     QPoint ptLastPoint, ptPressPoint;
     double glOffsetX = 0.0, glOffsetY = 0.0, glTransX = 0.0, glTransY = 0.0, glTransZ = 0.0;
     double glRotCenter[3] = {0.0, 0.0, 0.0};
     double MatIn[16] = {}, MatOut[16] = {};
-    double glScale = 1.0, RefSize3D = 1.0, ClipPlanePos = 5.0;
+    double RefSize3D = 1.0;
     int GLListCount = 0;
-    double LegendMin = -1.0, LegendMax = 1.0;
-    bool bAutoCpScale = false;
-    double LiftScale = 0.7, DragScale = 0.7, VelocityScale = 0.7;
+public:
 
     // Display flags.
-    bool b3DCp = false, bDownwash = true, bMoments = false, bFoilNames = false, bShowMasses = false;
+    bool b3DCp = false, bDownwash = true, bShowMasses = false;
     bool bVortices = false, bSurfaces = true, bOutline = true, bAxes = true, bVLMPanels = false;
     bool bXTop = false, bXBot = false, bXCP = true, HighlightOpp = false, bPanelForce = false;
-    bool bWakePanels = false, bShowCpScale = true, bICd = true, bVCd = true, bStream = false, bSpeeds = false;
-    bool bShowElliptic = false, CurWOppOnly = true, ShowWing = true, ShowWing2 = true, ShowStab = true;
-    bool ShowFin = true, bXCmRef = true, bShowCp = true, bShowCpPoints = false;
-    bool bType1 = true, bType2 = true, bType4 = true, bType5 = true, bType6 = true, bType7 = true;
+    bool bICd = true, bVCd = true, bStream = false, bSpeeds = false;
+    bool bShowElliptic = false, CurWOppOnly = true, ShowWing = true;
+    bool bXCmRef = true, bShowCp = true;
+    bool bType1 = true, bType2 = true, bType4 = true, bType7 = true;
+private:
+    bool bMoments = false, bFoilNames = false;
+    bool bWakePanels = false, bShowCpScale = true;
+    bool ShowWing2 = true, ShowStab = true;
+    bool ShowFin = true, bShowCpPoints = false;
+    bool bType5 = true, bType6 = true;
+public:
 
     // Interaction and animation state.
-    bool bControlKey = false, bXKey = false, bYKey = false, bPickCenter = false, bTrans = false;
+    bool bXKey = false, bYKey = false, bPickCenter = false, bTrans = false;
     bool bTransGraph = true;
     bool bAnimateWOpp = false, bAnimateMode = false, bAnimateWOppPlus = true;
     int PosAnimate = 0;
-    double ModeNorm = 1.0, ModeTime = 0.0, Modedt = 0.01;
+    double ModeTime = 0.0, Modedt = 0.01;
+private:
+    bool bControlKey = false;
+    double ModeNorm = 1.0;
     double ModeState[6] = {};
+public:
 
     // Time response of the stability analysis.
     double TimeIn0 = 0.0, TimeIn1 = 0.0, TimeIn2 = 0.0, TimeIn3 = 0.0;
-    double TotalTime = 10.0, Delta_t = 0.1, RampTime = 0.1, RampAmplitude = 1.0;
+    double TotalTime = 10.0, Delta_t = 0.1;
+private:
+    double RampTime = 0.1, RampAmplitude = 1.0;
+public:
 
     // Styles of the 3-D elements: line style, width, colour.
     struct LineStyle { int style; int width; QColor color; };
-    LineStyle Axis3D{3, 1, {150, 150, 150}}, VLM{0, 1, {180, 180, 180}}, Outline{0, 1, {120, 120, 120}};
-    LineStyle XCP{0, 1, {50, 150, 50}}, Moment{0, 1, {200, 100, 100}}, IDrag{0, 1, {255, 200, 0}};
-    LineStyle VDrag{0, 1, {255, 0, 200}}, XTop{0, 1, {200, 0, 255}}, XBot{1, 1, {200, 0, 255}};
-    LineStyle Downwash{0, 1, {255, 100, 100}}, Wake{0, 1, {0, 150, 200}}, StreamLines{0, 1, {200, 150, 255}};
-    LineStyle Cp{0, 1, {255, 0, 0}};
+    LineStyle VLM{0, 1, {180, 180, 180}}, Outline{0, 1, {120, 120, 120}}, XCP{0, 1, {50, 150, 50}};
+    LineStyle XTop{0, 1, {200, 0, 255}}, Wake{0, 1, {0, 150, 200}}, StreamLines{0, 1, {200, 150, 255}};
     QColor MassColor{150, 150, 200};
+private:
+    LineStyle Axis3D{3, 1, {150, 150, 150}}, Moment{0, 1, {200, 100, 100}}, IDrag{0, 1, {255, 200, 0}};
+    LineStyle VDrag{0, 1, {255, 0, 200}}, XBot{1, 1, {200, 0, 255}}, Downwash{0, 1, {255, 100, 100}};
+    LineStyle Cp{0, 1, {255, 0, 0}};
+public:
 
     // Owned dialogs, children of the main window; deleted by the module.
     GraphDlg *pGraphDlg = nullptr;
@@ -266,14 +339,18 @@ public:
     PolarFilterDlg *pPolarFilterDlg = nullptr;
     W3dPrefsDlg *pW3dPrefsDlg = nullptr;
     ModDlg *pModDlg = nullptr;
-    PanelAnalysisDlg *pPanelDlg = nullptr; // child of the module
     QTimer *pTimerWOpp = nullptr, *pTimerMode = nullptr;
+private:
+    PanelAnalysisDlg *pPanelDlg = nullptr; // child of the module
+public:
 
     // Side panel.
     void SetupLayout();
-    QCheckBox *sequenceCheck = nullptr, *storeWOppCheck = nullptr, *initLLTCheck = nullptr;
-    FloatEdit *alphaMinEdit = nullptr, *alphaMaxEdit = nullptr, *alphaDeltaEdit = nullptr;
     QLabel *unitLabel[3] = {nullptr, nullptr, nullptr};
+private:
+    QCheckBox *sequenceCheck = nullptr;
+    QCheckBox *storeWOppCheck = nullptr, *initLLTCheck = nullptr;
+    FloatEdit *alphaMinEdit = nullptr, *alphaMaxEdit = nullptr, *alphaDeltaEdit = nullptr;
     QPushButton *analyzeButton = nullptr;
     QCheckBox *cpCheck = nullptr, *panelForceCheck = nullptr, *liftCheck = nullptr, *momentCheck = nullptr;
     QCheckBox *iDragCheck = nullptr, *vDragCheck = nullptr, *transCheck = nullptr, *downwashCheck = nullptr;
@@ -287,8 +364,10 @@ public:
     QSlider *cpSectionSlider = nullptr;
     FloatEdit *spanPosEdit = nullptr;
     QPushButton *keepCpButton = nullptr, *resetCpButton = nullptr;
-    QCheckBox *axesCheck = nullptr, *panelsCheck = nullptr, *surfacesCheck = nullptr, *outlineCheck = nullptr;
-    QCheckBox *foilNamesCheck = nullptr, *massesCheck = nullptr, *lightCheck = nullptr, *vorticesCheck = nullptr;
+    QCheckBox *surfacesCheck = nullptr;
+    QCheckBox *axesCheck = nullptr, *panelsCheck = nullptr, *outlineCheck = nullptr;
+    QCheckBox *massesCheck = nullptr, *lightCheck = nullptr, *vorticesCheck = nullptr;
+    QCheckBox *foilNamesCheck = nullptr;
     QToolButton *xViewButton = nullptr, *yViewButton = nullptr, *zViewButton = nullptr, *isoViewButton = nullptr;
     QAction *xViewAct = nullptr, *yViewAct = nullptr, *zViewAct = nullptr, *isoViewAct = nullptr;
     QPushButton *reset3DButton = nullptr, *pickCenterButton = nullptr;
@@ -298,6 +377,7 @@ public:
     // The lifting-line run: its window (created with the module, kept for its life), the
     // iteration limit ("Iter") and what becomes of computed points ("KeepOutOpps", "StoreWOpp").
     LLTAnalysisDlg *lltDlg = nullptr;
+public:
     int iterLimit = 100;
     bool keepOutOpps = false;
     bool storeWOpp = true;
@@ -307,14 +387,21 @@ public:
                  const double *cp);
     void BuildWPolarCurves();
 
+private:
     // The wing editor and the wing scale dialog, kept for the module's whole life; created at
     // first use, children of the main window.
     GL3dWingDlg *pGL3dWingDlg = nullptr;
     WingScaleDlg *pWingScaleDlg = nullptr;
     PlaneDlg *pPlaneDlg = nullptr;
     ManageUFOsDlg *pManageUFOsDlg = nullptr;
+public:
     // The plane editor on a copy of the current plane; "Edit..." for a plane.
     void EditCurrentPlane();
+private:
+    // The plane editor's lists and editors, and the class-wide values it reads, brought up to
+    // date before each use.
+    void SharePlaneEditorSettings();
+public:
     // Stores the wing in the wing list in name order, asking for another name while its name is
     // empty or taken; deletes it and returns null when the user gives the name up.
     Wing *InsertWing(Wing *wing);
@@ -327,10 +414,12 @@ public:
     QString RenameUFO(const QString &name);
     Wing *FindWing(const QString &name) const;
 
+private:
     // The body editor and the mass and inertia dialog, created at first use; the body editor
     // is also made to hold its "GL3dBody" settings.
     GL3dBodyDlg *pGL3dBodyDlg = nullptr;
     InertiaDlg *pInertiaDlg = nullptr;
+public:
     GL3dBodyDlg *BodyEditor();
 
     bool LoadSettings(QSettings &settings);
@@ -347,6 +436,12 @@ public:
     WOpp *FindWOpp(double value) const;
     PlaneOpp *FindPOpp(double value) const;
     void SelectUFO(const QString &name = QString(), bool keepPolar = false);
+    // What the module keeps of the current object (its body, wings and surfaces) or of the
+    // current point (its wings' points), dropped when the object or point goes.
+    void ForgetCurrentObject();
+    void ForgetCurrentPoint();
+    // The current wing or plane, polar and points the project no longer holds become none.
+    void DropDeletedCurrents();
     void SelectWPolar(bool keepCurrent, QString polarName);
     bool SelectWOpp(bool keepCurrent, double value);
     bool SelectPOpp(bool keepCurrent, double value);
@@ -365,7 +460,9 @@ public:
 
     static constexpr int MaxSurfaceSlots = 240;
     WOpp *pWOpp4[4] = {nullptr, nullptr, nullptr, nullptr};
+private:
     class Surface *pSurface[MaxSurfaceSlots] = {};
+public:
     int NSurfaces = 0;
     void RefreshView();
     void Paint2DView(QPainter &painter);
@@ -531,8 +628,11 @@ public slots:
     // 2-D views: layout, curves, legends, data texts and the curve style controls
 public:
     QColor CpColor{255, 0, 0};
-    int CpStyle = 0, CpWidth = 1;
+    int CpStyle = 0;
     bool bShowCpCurve = true;
+private:
+    int CpWidth = 1;
+public:
     // The stability views' share of the 2-D view's commands, set by the stability views. Unset,
     // view 4 paints its graphs as they are in the frame of the other views.
     struct StabilityHooks
@@ -541,7 +641,9 @@ public:
         std::function<void(QPainter &, const QRect &)> paint; // view 4 in the client rectangle
         std::function<void()> applyCurveStyle;                // the curve style controls in view 4
         std::function<bool()> showCurveStyle;                 // false: no styled object in view 4
+private:
     } stabilityHooks;
+public:
     // The client rectangle the 2-D views lay out in; the 2-D widget's when there is one.
     QRect TwoDClientRect() const;
     // The main window's display units; the defaults without a main window.
@@ -603,11 +705,21 @@ public:
     // The curves of the current view built again after a change of geometry or a deletion.
     void RebuildByView();
     bool In3DView() const { return view == View3D || (view == StabilityView && stabView == Mode3D); }
+    // The view on screen (View) and, in the stability view, its sub-view (StabView).
+    int CurrentView() const { return view; }
+    int CurrentStabView() const { return stabView; }
+    // The graph the last click or menu was on; the graph commands act on it.
+    QGraph *CurrentGraph() const { return curGraph; }
+    // The legend of the span-wise or polar view placed anew for the client rectangle.
+    void PlaceLegends();
+    // The lifting-line run's window, and the command the window connects to its project saving.
+    LLTAnalysisDlg *LLTDialog() const { return lltDlg; }
+    PanelAnalysisDlg *PanelDialog() const { return pPanelDlg; }
+    QAction *SaveUFOAsProjectAction() const { return wSaveUFOAsProjectAct; }
     void ApplyUnits();
     void contextMenuEvent(QContextMenuEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
-public:
     // Polar storage, result deletions, exports and imports, and the body manager.
     // A new polar of the current object into the list, asking for another name only when the
     // object already has one of its name; false (the polar not stored) when the user gives up.
@@ -626,14 +738,15 @@ public:
     void RebuildViewCurves(bool withPolars);
     // Renames that wing or that plane (not the other of the same name) with its dependants.
     void RenameObject(Wing *wing, Plane *plane);
-    class ManageBodiesDlg *pManageBodiesDlg = nullptr;
     // Draws the AVL export's component index; null means the program's global generator.
     class QRandomGenerator *avlRandom = nullptr;
+private:
+    class ManageBodiesDlg *pManageBodiesDlg = nullptr;
 
-public:
     // Analysis launch and result intake
     bool analysisRunning = false; // a run is going on (its worker reads the objects and the mesh)
     double storedAlpha = 0.0;     // the angle of the panel point being stored
+public:
     double SpeedFactor() const;
     bool HasFoil(const QString &name) const;
     void UpdateAnalysisControls();
@@ -701,13 +814,16 @@ public:
     double Scale3D = 1.0;          // model-to-view scale
     Vector3d ObjectOffset;         // model point shifted to the rotation centre, m
     Vector3d ViewOffset;           // the same in the rotated frame, y negated
-    double ViewMatrix[16] = {};    // double copy of the arcball rotation for the mouse handlers
     QRect ClientRect3D;
-    bool bArcball = false, bCrossPoint = false;
+    bool bArcball = false;
+private:
+    double ViewMatrix[16] = {};    // double copy of the arcball rotation for the mouse handlers
+    bool bCrossPoint = false;
     GL3DScales *pScales = nullptr; // the "3D Scales" panel; its streamline settings are read here
     // Filled by the stability animation: the mode's displacement and rotation (radians) of the
     // drawn plane at ModeTime.
     Vector3d ModeTranslation, ModeRotation;
+public:
 
     void GLResize(ThreeDWidget *view, int width, int height) override;
     void Build3DLists(ThreeDWidget *view);

@@ -88,6 +88,12 @@ void QVentrix::LayoutGraphs()
     layoutDone = bIs2DScaleSet = true;
 }
 
+void QVentrix::PlaceLegends()
+{
+    if (view == OppView) PlaceWOppLegend();
+    else if (view == PolarView) PlaceWPolarLegend();
+}
+
 void QVentrix::PlaceWOppLegend()
 {
     const int h = rCltRect.bottom() - rCltRect.top() + 1;
@@ -328,43 +334,37 @@ void QVentrix::OnShowXCmRef()
 
 void QVentrix::PaintWPolarLegend(QPainter &painter, int x, int y, int bottom)
 {
-    if (!wpolarArray)
-        return;
     QStringList names;
     auto hasPolar = [this](const QString &name) {
-        for (const WPolar *p : *wpolarArray)
+        for (const WPolar *p : wpolars())
             if (p && p->ufoName == name)
                 return true;
         return false;
     };
-    if (wingArray)
-        for (const Wing *w : *wingArray)
+    for (const Wing *w : wings())
             if (w && hasPolar(w->name))
                 names << w->name;
-    if (planeArray)
-        for (const Plane *p : *planeArray)
+    for (const Plane *p : planes())
             if (p && hasPolar(p->PlaneName))
                 names << p->PlaneName;
     // A polar whose object a partial read left out is drawn all the same: it is listed too.
-    for (const WPolar *p : *wpolarArray)
+    for (const WPolar *p : wpolars())
         if (p && !names.contains(p->ufoName))
             names << p->ufoName;
     WingView::TypeFilter filter{bType1, bType2, bType4, bType5, bType6, bType7};
     painter.save();
     painter.setFont(textFont(mainFrame));
-    WingView::PaintWPolarLegend(painter, x, y, bottom, names, *wpolarArray, filter, view == StabilityView,
+    WingView::PaintWPolarLegend(painter, x, y, bottom, names, wpolars(), filter, view == StabilityView,
                                 textColor(mainFrame), backColor(mainFrame));
     painter.restore();
 }
 
 void QVentrix::PaintWOppLegend(QPainter &painter, int x, int y, int bottom)
 {
-    static const QList<WOpp *> noWOpps;
-    static const QList<PlaneOpp *> noPOpps;
     painter.save();
     painter.setFont(textFont(mainFrame));
-    WingView::PaintWOppLegend(painter, x, y, bottom, woppArray ? *woppArray : noWOpps,
-                              poppArray ? *poppArray : noPOpps, CurWOppOnly, curWOpp, curWing, curWPolar, Units(),
+    WingView::PaintWOppLegend(painter, x, y, bottom, wopps(),
+                              popps(), CurWOppOnly, curWOpp, curWing, curWPolar, Units(),
                               textColor(mainFrame), backColor(mainFrame));
     painter.restore();
 }

@@ -54,7 +54,7 @@ template <class Change> void addPolarData(Project *project, WPolar &polar, const
 
 FoilLookup QVentrix::FoilFinder() const
 {
-    return FoilsIn(foilArray);
+    return FoilsIn(&foils());
 }
 
 double QVentrix::SpeedFactor() const
@@ -125,8 +125,8 @@ void QVentrix::UpdateAnalysisControls()
 
 bool QVentrix::HasFoil(const QString &name) const
 {
-    if (foilArray) {
-        for (const Foil *f : *foilArray)
+    if (project) {
+        for (const Foil *f : foils())
             if (f->name == name) return true;
         return false;
     }
@@ -237,7 +237,7 @@ void QVentrix::LaunchLLTAnalysis(double min, double max, double delta, bool sequ
     object.wing = copy->wingSlots[0];
     RunRequest request(*curWPolar, object, {min, max, delta, sequence});
     request.settings = Settings3d;
-    request.foilPolars = polarArray;
+    request.foilPolars = &polars();
     request.foils = FoilFinder();
     request.initLLT = initLLT;
     request.iterLimit = iterLimit;
@@ -286,7 +286,7 @@ void QVentrix::LaunchPanelAnalysis(double min, double max, double delta, bool se
     object.mesh = &mesh;
     RunRequest request(*curWPolar, object, {min, max, delta, sequence});
     request.settings = Settings3d;
-    request.foilPolars = polarArray;
+    request.foilPolars = &polars();
     request.trefftz = Trefftz;
     request.maxWakeIter = MaxWakeIter;
     if (mainFrame) {
@@ -370,10 +370,8 @@ QColor QVentrix::NewPointColor(bool planePoint) const
     if (mainFrame) {
         for (const QColor &c : mainFrame->colorList) {
             bool used = false;
-            if (woppArray)
-                for (const WOpp *o : *woppArray) used = used || o->Color == c;
-            if (poppArray)
-                for (const PlaneOpp *o : *poppArray) used = used || o->Color == c;
+            for (const WOpp *o : wopps()) used = used || o->Color == c;
+            for (const PlaneOpp *o : popps()) used = used || o->Color == c;
             if (!used) return c;
         }
         return mainFrame->GetUnusedColor(planePoint ? Project::POppColor : Project::WOppColor);

@@ -14,7 +14,7 @@
 #include "plane/WOpp.h"
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
-#include "project/Project.h"
+#include "project/ProjectEdit.h"
 #include "widgets/ModDlg.h"
 #include "widgets/ModuleHost.h"
 
@@ -98,7 +98,6 @@ void QVentrix::OnNewBody()
     if (!project) return;
     // The project settles a clashing name with the user, or refuses the body and deletes it.
     project->InsertBody(body.release());
-    mainFrame->SetSaveState(false);
 }
 
 void QVentrix::OnEditCurBody()
@@ -107,12 +106,10 @@ void QVentrix::OnEditCurBody()
     if (!curBody || !curPlane || AnalysisRunning()) return;
 
     bool hasResults = false;
-    if (planeArray && wpolarArray) {
-        for (const Plane *plane : *planeArray) {
-            if (!plane->HasBody || plane->PlaneBody != curBody) continue;
-            for (const WPolar *polar : *wpolarArray)
-                if (polar->ufoName == plane->PlaneName && holdsPoints(polar)) hasResults = true;
-        }
+    for (const Plane *plane : planes()) {
+        if (!plane->HasBody || plane->PlaneBody != curBody) continue;
+        for (const WPolar *polar : wpolars())
+            if (polar->ufoName == plane->PlaneName && holdsPoints(polar)) hasResults = true;
     }
 
     const BodyBackup backup(*curBody);
@@ -156,15 +153,15 @@ void QVentrix::OnEditCurBody()
             return;
         }
         if (mainFrame)
-            for (Plane *plane : *planeArray)
+            for (Plane *plane : planes())
                 if (plane->HasBody && plane->PlaneBody == curBody) mainFrame->DeletePlane(plane, true);
     }
 
-    curBody->ComputeInertia();
-    if (curPlane) curPlane->ComputeInertia();
+    // Accepted, the body and its plane are the project's edited objects.
+    EditIn(project, static_cast<Body *>(curBody), [](Body &b) { b.ComputeInertia(); });
+    EditIn(project, static_cast<Plane *>(curPlane), [](Plane &p) { p.ComputeInertia(); });
     stale.setAll();
     SelectUFO();
-    if (mainFrame) mainFrame->SetSaveState(false);
     RefreshView();
     UpdateControls();
 }
@@ -233,8 +230,7 @@ void QVentrix::OnUFOInertia()
     const std::array<double, 8> before = figures();
 
     QList<WPolar *> inertiaPolars;
-    if (wpolarArray)
-        for (WPolar *polar : *wpolarArray)
+    for (WPolar *polar : wpolars())
             if (polar->ufoName == objectName && polar->usePlaneInertia && holdsPoints(polar)) inertiaPolars << polar;
 
     dlg->InitDialog();
@@ -280,15 +276,16 @@ void QVentrix::OnUFOInertia()
             }
             stale.setAll();
             SelectUFO();
-            if (mainFrame) mainFrame->SetSaveState(false);
             RefreshView();
             UpdateControls();
             return;
         }
         for (WPolar *polar : std::as_const(inertiaPolars)) {
-            polar->ClearData();
-            if (plane) polar->TakeInertia(*plane);
-            else polar->TakeInertia(*curWing);
+            EditIn(project, polar, [&](WPolar &p) {
+                p.ClearData();
+                if (plane) p.TakeInertia(*plane);
+                else p.TakeInertia(*curWing);
+            });
             for (WOpp *&shown : pWOpp4)
                 if (shown && shown->WingName == objectName && shown->PolarName == polar->polarName) shown = nullptr;
             if (project) project->DeletePoints(objectName, polar->polarName);
@@ -297,8 +294,10 @@ void QVentrix::OnUFOInertia()
         curPOpp = nullptr;
     }
 
+    // Accepted, the object's masses are the project's edit, whatever they became.
+    if (plane) EditedInPlace(project, plane);
+    else EditedInPlace(project, static_cast<Wing *>(curWing));
     SelectWPolar(true, curWPolar ? curWPolar->polarName : QString());
-    if (mainFrame) mainFrame->SetSaveState(false);
     stale.setAll();
     RefreshView();
     UpdateControls();

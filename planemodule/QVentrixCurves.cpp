@@ -17,6 +17,7 @@
 #include "planemodule/WingViewData.h"
 #include "widgets/FloatEdit.h"
 #include "widgets/LineButton.h"
+#include "project/ProjectEdit.h"
 #include "widgets/LineCbBox.h"
 #include "widgets/LineDelegate.h"
 #include "widgets/ModuleHost.h"
@@ -33,10 +34,11 @@
 
 namespace {
 
-void markModified(ModuleHost *host)
+// Objects the visibility commands reached: each edit reported by the project.
+template <class T> void reportEdited(Project *project, const QList<T *> &objects)
 {
-    if (host)
-        host->SetSaveState(false);
+    for (T *o : objects)
+        EditedInPlace(project, o);
 }
 
 void check(QAction *action, bool on)
@@ -59,10 +61,9 @@ template <class Point> void setCurveStyle(CCurve *c, const Point &o)
 
 void QVentrix::BuildWPolarCurves()
 {
-    static const QList<WPolar *> none;
     Graph *graphs[4] = {&WPlrGraph[0], &WPlrGraph[1], &WPlrGraph[2], &WPlrGraph[3]};
     const WingView::TypeFilter filter{bType1, bType2, bType4, bType5, bType6, bType7};
-    WingView::BuildWPolarCurves(graphs, wpolarArray ? *wpolarArray : none, filter, Units(),
+    WingView::BuildWPolarCurves(graphs, wpolars(), filter, Units(),
                                 WingView::MakeHighlight(HighlightOpp, curWOpp, curPOpp, curPlane, curWing));
 }
 
@@ -73,38 +74,29 @@ void QVentrix::BuildWOppCurves()
         g.DeleteCurves();
         g.SetYTitle(WingView::SpanVariableTitle(g.GetYVariable(), units));
     }
-    if (woppArray) {
-        for (const WOpp *o : *woppArray) {
-            if (!o || !o->IsVisible || (CurWOppOnly && o != curWOpp))
+    // One curve per graph for a wing's point, styled and named by the point it belongs to.
+    const auto addCurves = [&](const auto &point, const WOpp &wingPoint) {
+        for (QGraph &g : WingGraph) {
+            CCurve *c = g.AddCurve();
+            if (!c)
                 continue;
-            for (QGraph &g : WingGraph) {
-                CCurve *c = g.AddCurve();
-                if (!c)
-                    continue;
-                setCurveStyle(c, *o);
-                c->SetCurveName(WingView::WOppCurveName(o->QInf, o->Alpha));
-                WingView::FillWOppCurve(c, *o, g.GetYVariable(), units);
-            }
+            setCurveStyle(c, point);
+            c->SetCurveName(WingView::WOppCurveName(point.QInf, point.Alpha));
+            WingView::FillWOppCurve(c, wingPoint, g.GetYVariable(), units);
         }
+    };
+    for (const WOpp *o : wopps()) {
+        if (!o || !o->IsVisible || (CurWOppOnly && o != curWOpp))
+            continue;
+        addCurves(*o, *o);
     }
-    if (poppArray) {
-        const bool shown[4] = {ShowWing, ShowWing2, ShowStab, ShowFin};
-        for (const PlaneOpp *o : *poppArray) {
-            if (!o || !o->IsVisible || (CurWOppOnly && o != curPOpp))
-                continue;
-            for (int k = 0; k < 4; ++k) {
-                if (!shown[k] || !o->HasWing[k])
-                    continue;
-                for (QGraph &g : WingGraph) {
-                    CCurve *c = g.AddCurve();
-                    if (!c)
-                        continue;
-                    setCurveStyle(c, *o);
-                    c->SetCurveName(WingView::WOppCurveName(o->QInf, o->Alpha));
-                    WingView::FillWOppCurve(c, o->WingOpp[k], g.GetYVariable(), units);
-                }
-            }
-        }
+    const bool shown[4] = {ShowWing, ShowWing2, ShowStab, ShowFin};
+    for (const PlaneOpp *o : popps()) {
+        if (!o || !o->IsVisible || (CurWOppOnly && o != curPOpp))
+            continue;
+        for (int k = 0; k < 4; ++k)
+            if (shown[k] && o->HasWing[k])
+                addCurves(*o, o->WingOpp[k]);
     }
     if (bShowElliptic && curWOpp) {
         for (QGraph &g : WingGraph) {
@@ -169,7 +161,6 @@ void QVentrix::AfterPolarVisibility()
         BuildWPolarCurves();
     else if (view == StabilityView && stabilityHooks.rebuildCurves)
         stabilityHooks.rebuildCurves();
-    markModified(mainFrame);
     ShowCurveStyle();
     RefreshView();
 }
@@ -177,9 +168,10 @@ void QVentrix::AfterPolarVisibility()
 void QVentrix::SetPolarVisibility(int command)
 {
     const QString name = curPlane ? curPlane->PlaneName : (curWing ? curWing->name : QString());
-    static const QList<WPolar *> none;
-    if (!WingView::ApplyPolarVisibility(WingView::PolarShow(command), wpolarArray ? *wpolarArray : none, name))
+    QList<WPolar *> touched;
+    if (!WingView::ApplyPolarVisibility(WingView::PolarShow(command), wpolars(), name, &touched))
         return;
+    reportEdited(project, touched);
     AfterPolarVisibility();
 }
 
@@ -237,12 +229,13 @@ void QVentrix::OnHighlightWOpp()
 
 void QVentrix::SetOppVisibility(int command)
 {
-    static const QList<WOpp *> noWOpps;
-    static const QList<PlaneOpp *> noPOpps;
-    if (!WingView::ApplyOppVisibility(WingView::OppShow(command), woppArray ? *woppArray : noWOpps,
-                                      poppArray ? *poppArray : noPOpps, curWPolar, curPlane != nullptr,
-                                      curWing != nullptr, CurWOppOnly))
+    QList<WOpp *> touchedWOpps;
+    QList<PlaneOpp *> touchedPOpps;
+    if (!WingView::ApplyOppVisibility(WingView::OppShow(command), wopps(), popps(), curWPolar, curPlane != nullptr,
+                                      curWing != nullptr, CurWOppOnly, &touchedWOpps, &touchedPOpps))
         return;
+    reportEdited(project, touchedWOpps);
+    reportEdited(project, touchedPOpps);
     AfterOppVisibility();
 }
 
@@ -250,7 +243,6 @@ void QVentrix::AfterOppVisibility()
 {
     if (mainFrame)
         check(wCurWOppOnlyAct, CurWOppOnly);
-    markModified(mainFrame);
     if (view == OppView)
         BuildWOppCurves();
     else if (view == CpView)
@@ -435,12 +427,28 @@ void QVentrix::FillCurveStyleBoxes(bool enabled)
 
 void QVentrix::ApplyCurveStyle()
 {
-    auto toPolar = [this] {
-        curWPolar->color = CurveColor;
-        curWPolar->style = CurveStyle;
-        curWPolar->width = CurveWidth;
-        curWPolar->visible = bCurveVisible;
-        curWPolar->showPoints = bCurvePoints;
+    // An object restyled reports its edit through the project; the views that style none still
+    // leave the project modified.
+    bool edited = false;
+    auto toPolar = [this, &edited] {
+        EditIn(project, static_cast<WPolar *>(curWPolar), [this](WPolar &p) {
+            p.color = CurveColor;
+            p.style = CurveStyle;
+            p.width = CurveWidth;
+            p.visible = bCurveVisible;
+            p.showPoints = bCurvePoints;
+        });
+        edited = project != nullptr;
+    };
+    auto toPoint = [this, &edited](auto *point) {
+        EditIn(project, point, [this](auto &o) {
+            o.Color = CurveColor;
+            o.Style = CurveStyle;
+            o.Width = CurveWidth;
+            o.IsVisible = bCurveVisible;
+            o.ShowPoints = bCurvePoints;
+        });
+        edited = project != nullptr;
     };
     switch (view) {
     case PolarView:
@@ -460,20 +468,10 @@ void QVentrix::ApplyCurveStyle()
         }
         break;
     case OppView:
-        if (curPOpp) {
-            curPOpp->Color = CurveColor;
-            curPOpp->Style = CurveStyle;
-            curPOpp->Width = CurveWidth;
-            curPOpp->IsVisible = bCurveVisible;
-            curPOpp->ShowPoints = bCurvePoints;
-        }
-        if (curWOpp) {
-            curWOpp->Color = CurveColor;
-            curWOpp->Style = CurveStyle;
-            curWOpp->Width = CurveWidth;
-            curWOpp->IsVisible = bCurveVisible;
-            curWOpp->ShowPoints = bCurvePoints;
-        }
+        if (curPOpp)
+            toPoint(static_cast<PlaneOpp *>(curPOpp));
+        if (curWOpp)
+            toPoint(static_cast<WOpp *>(curWOpp));
         BuildWOppCurves();
         break;
     case CpView:
@@ -489,7 +487,8 @@ void QVentrix::ApplyCurveStyle()
     default: break;
     }
     RefreshView();
-    markModified(mainFrame);
+    if (!edited && mainFrame)
+        mainFrame->SetSaveState(false);
 }
 
 void QVentrix::OnShowCurve()

@@ -38,15 +38,15 @@ void QVentrix::OnManageBodies()
         RefreshView();
     };
     dlg.m_pGL3dBodyDlg = BodyEditor();
-    dlg.m_pBodyList = bodyArray;
-    dlg.m_pPlaneList = planeArray;
-    dlg.m_pWPolarList = wpolarArray;
+    dlg.m_pBodyList = &bodies();
+    dlg.m_pPlaneList = &planes();
+    dlg.m_pWPolarList = &wpolars();
     if (mainFrame) DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
     dlg.Prepare();
     dlg.exec();
     if (mainFrame) mainFrame->dlgPos = DialogPlacement::Position(&dlg);
     // A body deleted or overwritten from the manager may have been the current one.
-    if (curBody && bodyArray && !bodyArray->contains(curBody)) curBody = nullptr;
+    if (curBody && !bodies().contains(curBody)) curBody = nullptr;
     // The results the manager's deletions took went through the project: the boxes follow here.
     boxBatch.End();
     stale.setAll();

@@ -64,12 +64,11 @@ bool QVentrix::ResolveWingName(Wing *wing)
 {
     ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!wing) wing = curWing;
-    if (!wing || !wingArray || !project) return false;
+    if (!wing || !project) return false;
     for (;;) {
         QStringList names;
-        for (const Wing *w : *wingArray) names << w->name;
-        if (planeArray)
-            for (const Plane *p : *planeArray) names << p->PlaneName;
+        for (const Wing *w : wings()) names << w->name;
+        for (const Plane *p : planes()) names << p->PlaneName;
         QString name = wing->name;
         const int answer = AskName(names, tr("Enter the new name for the wing :"), name, true);
         if (answer == QDialog::Rejected) return false;
@@ -91,30 +90,29 @@ bool QVentrix::ResolvePlaneName(Plane *plane)
 {
     ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!plane) plane = curPlane;
-    if (!plane || !planeArray || !project) return false;
+    if (!plane || !project) return false;
     const QString original = plane->PlaneName;
     for (;;) {
         QStringList names;
-        for (const Plane *p : *planeArray) names << p->PlaneName;
-        if (wingArray)
-            for (const Wing *w : *wingArray) names << w->name;
+        for (const Plane *p : planes()) names << p->PlaneName;
+        for (const Wing *w : wings()) names << w->name;
         QString name = plane->PlaneName;
         const int answer = AskName(names, tr("Enter the new name for the Plane :"), name, true);
         if (answer == QDialog::Rejected) return false;
         if (answer == RenameDlg::Overwrite && name == original) return true;
-        QList<Plane *> planes;
-        for (Plane *p : *planeArray)
-            if (p->PlaneName == name && p != plane) planes << p;
-        QList<Wing *> wings;
-        if (planes.isEmpty() && FindPlane(name) != plane && wingArray)
-            for (Wing *w : *wingArray)
-                if (w->name == name) wings << w;
+        QList<Plane *> heldPlanes;
+        for (Plane *p : planes())
+            if (p->PlaneName == name && p != plane) heldPlanes << p;
+        QList<Wing *> heldWings;
+        if (heldPlanes.isEmpty() && FindPlane(name) != plane)
+            for (Wing *w : wings())
+                if (w->name == name) heldWings << w;
         if (answer != RenameDlg::Overwrite) {
-            if (name.isEmpty() || !planes.isEmpty() || !wings.isEmpty()) continue;
+            if (name.isEmpty() || !heldPlanes.isEmpty() || !heldWings.isEmpty()) continue;
         } else {
-            if (planes.isEmpty() && wings.isEmpty() && FindPlane(name) == plane) return true;
-            for (Plane *p : planes) DeleteUFOHolder(nullptr, p);
-            for (Wing *w : wings) DeleteUFOHolder(w, nullptr);
+            if (heldPlanes.isEmpty() && heldWings.isEmpty() && FindPlane(name) == plane) return true;
+            for (Plane *p : heldPlanes) DeleteUFOHolder(nullptr, p);
+            for (Wing *w : heldWings) DeleteUFOHolder(w, nullptr);
         }
         if (name == plane->PlaneName) return true;
         project->RenamePlane(plane, name);
@@ -126,10 +124,10 @@ bool QVentrix::ResolveBodyName(Body *body)
 {
     ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!body) body = curBody;
-    if (!body || !bodyArray || !project) return false;
+    if (!body || !project) return false;
     // The name is free by now: a body outside the project enters under it.
     const auto store = [&](const QString &name) {
-        if (bodyArray->contains(body)) {
+        if (bodies().contains(body)) {
             project->RenameBody(body, name);
         } else {
             body->name = name;
@@ -138,7 +136,7 @@ bool QVentrix::ResolveBodyName(Body *body)
     };
     for (;;) {
         QStringList names;
-        for (const Body *b : *bodyArray) names << b->name;
+        for (const Body *b : bodies()) names << b->name;
         QString name = body->name;
         const int answer = AskName(names, tr("Enter the new name for the Body :"), name, false);
         if (answer == QDialog::Rejected) return false;
@@ -151,8 +149,7 @@ bool QVentrix::ResolveBodyName(Body *body)
         if (holder == body) return true;
         if (holder) {
             QList<Plane *> users;
-            if (planeArray)
-                for (Plane *p : *planeArray)
+            for (Plane *p : planes())
                     if (p->HasBody && p->PlaneBody == holder) users << p;
             if (!users.isEmpty()) {
                 const auto reply = QMessageBox::question(
@@ -205,17 +202,17 @@ void QVentrix::OnRenameCurUFO()
 void QVentrix::OnRenameCurWPolar()
 {
     ModuleHost::BoxBatch boxBatch(mainFrame);
-    if (!curWPolar || !curWing || !wpolarArray || !project) return;
+    if (!curWPolar || !curWing || !project) return;
     const QString ufo = CurrentUFOName();
     const QString was = curWPolar->polarName;
     const auto objectPolar = [&](const QString &polarName) -> WPolar * {
-        for (WPolar *p : *wpolarArray)
+        for (WPolar *p : wpolars())
             if (p->ufoName == ufo && p->polarName == polarName) return p;
         return nullptr;
     };
     for (;;) {
         QStringList names;
-        for (const WPolar *p : *wpolarArray)
+        for (const WPolar *p : wpolars())
             if (p->ufoName == ufo) names << p->polarName;
         QString name = was;
         const int answer = AskName(names, tr("Enter the new name for the wing polar :"), name, true);

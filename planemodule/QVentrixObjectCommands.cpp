@@ -37,34 +37,31 @@ bool polarHoldsPoints(const QList<WPolar *> *polars, const QString &ufoName)
 
 bool QVentrix::WingHasResults(const QString &wingName) const
 {
-    if (polarHoldsPoints(wpolarArray, wingName)) return true;
-    if (woppArray)
-        for (const WOpp *o : *woppArray)
+    if (polarHoldsPoints(&wpolars(), wingName)) return true;
+    for (const WOpp *o : wopps())
             if (o->WingName == wingName) return true;
     return false;
 }
 
 bool QVentrix::PlaneHasResults(const QString &planeName) const
 {
-    if (polarHoldsPoints(wpolarArray, planeName)) return true;
-    if (poppArray)
-        for (const PlaneOpp *o : *poppArray)
+    if (polarHoldsPoints(&wpolars(), planeName)) return true;
+    for (const PlaneOpp *o : popps())
             if (o->PlaneName == planeName) return true;
     return false;
 }
 
 bool QVentrix::BodyHasResults(const Body *body) const
 {
-    if (!body || !planeArray) return false;
-    for (const Plane *p : *planeArray)
-        if (p->HasBody && p->PlaneBody == body && polarHoldsPoints(wpolarArray, p->PlaneName)) return true;
+    if (!body) return false;
+    for (const Plane *p : planes())
+        if (p->HasBody && p->PlaneBody == body && polarHoldsPoints(&wpolars(), p->PlaneName)) return true;
     return false;
 }
 
 bool QVentrix::InertiaHasResults(const QString &ufoName) const
 {
-    if (!wpolarArray) return false;
-    for (const WPolar *p : *wpolarArray)
+    for (const WPolar *p : wpolars())
         if (p->ufoName == ufoName && p->usePlaneInertia && p->PointCount() > 0) return true;
     return false;
 }

@@ -26,14 +26,12 @@ QWidget *dialogParent(ModuleHost *frame) { return frame ? frame->Window() : null
 
 } // namespace
 
-// The plane editor's lists and editors, and the class-wide values it reads, are brought up to
-// date before each use.
-static void sharePlaneEditorSettings(QVentrix *module)
+void QVentrix::SharePlaneEditorSettings()
 {
-    if (!module->pGL3dWingDlg) module->pGL3dWingDlg = new GL3dWingDlg(dialogParent(module->mainFrame));
-    module->pGL3dWingDlg->foils = module->foilArray;
-    module->pGL3dWingDlg->minPanelSize = module->Settings3d.MinPanelSize;
-    if (ModuleHost *frame = module->mainFrame) {
+    if (!pGL3dWingDlg) pGL3dWingDlg = new GL3dWingDlg(dialogParent(mainFrame));
+    pGL3dWingDlg->foils = &foils();
+    pGL3dWingDlg->minPanelSize = Settings3d.MinPanelSize;
+    if (ModuleHost *frame = mainFrame) {
         GL3dWingDlg::s_LengthFactor = frame->mtoUnit;
         GL3dWingDlg::s_AreaFactor = frame->m2toUnit;
         GL3dWingDlg::s_LengthUnit = frame->lengthUnit;
@@ -43,27 +41,27 @@ static void sharePlaneEditorSettings(QVentrix *module)
         InertiaDlg::SetUnits(frame->lengthUnit, frame->mtoUnit, frame->weightUnit, frame->kgtoUnit);
         InertiaDlg::lastDirectory = frame->lastDirectory;
     }
-    if (!module->pPlaneDlg) module->pPlaneDlg = new PlaneDlg(dialogParent(module->mainFrame));
-    PlaneDlg *dlg = module->pPlaneDlg;
-    dlg->minPanelSize = module->Settings3d.MinPanelSize;
-    dlg->insertWing = [module](Wing *w) { module->InsertWing(w); };
-    dlg->editBody = [module](Body *b) { return module->EditBodyInPlace(b); };
-    dlg->refresh = [module]() {
-        module->stale.setAll();
-        module->RefreshView();
+    if (!pPlaneDlg) pPlaneDlg = new PlaneDlg(dialogParent(mainFrame));
+    PlaneDlg *dlg = pPlaneDlg;
+    dlg->minPanelSize = Settings3d.MinPanelSize;
+    dlg->insertWing = [this](Wing *w) { InsertWing(w); };
+    dlg->editBody = [this](Body *b) { return EditBodyInPlace(b); };
+    dlg->refresh = [this]() {
+        stale.setAll();
+        RefreshView();
     };
-    dlg->host = module->mainFrame;
-    dlg->wingDlg = module->pGL3dWingDlg;
-    dlg->wingList = module->wingArray;
-    dlg->bodyList = module->bodyArray;
-    dlg->foils = module->foilArray;
+    dlg->host = mainFrame;
+    dlg->wingDlg = pGL3dWingDlg;
+    dlg->wingList = &wings();
+    dlg->bodyList = &bodies();
+    dlg->foils = &foils();
 }
 
 void QVentrix::OnNewPlane()
 {
     ModuleHost::BoxBatch boxBatch(mainFrame);
-    if (!planeArray || AnalysisRunning()) return;
-    sharePlaneEditorSettings(this);
+    if (AnalysisRunning()) return;
+    SharePlaneEditorSettings();
     auto plane = std::make_unique<Plane>();
     pPlaneDlg->m_pPlane = plane.get();
     pPlaneDlg->m_bAcceptName = true;
@@ -74,7 +72,7 @@ void QVentrix::OnNewPlane()
     if (!project) return;
     while (plane->PlaneName.isEmpty() || project->FindPlane(plane->PlaneName)) {
         QStringList names;
-        for (const Plane *p : *planeArray) names << p->PlaneName;
+        for (const Plane *p : planes()) names << p->PlaneName;
         RenameDlg dlg(dialogParent(mainFrame));
         dlg.existingNames = &names;
         dlg.name = plane->PlaneName;
@@ -101,7 +99,7 @@ void QVentrix::EditCurrentPlane()
 {
     ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!curPlane || AnalysisRunning()) return;
-    sharePlaneEditorSettings(this);
+    SharePlaneEditorSettings();
     const bool hasResults = PlaneHasResults(curPlane->PlaneName);
     auto copy = std::make_unique<Plane>();
     copy->CopyFrom(*curPlane);
@@ -161,8 +159,8 @@ void QVentrix::OnManageUFOs()
     if (AnalysisRunning()) return;
     if (!pManageUFOsDlg) pManageUFOsDlg = new ManageUFOsDlg(dialogParent(mainFrame));
     pManageUFOsDlg->host = mainFrame;
-    pManageUFOsDlg->wingList = wingArray;
-    pManageUFOsDlg->planeList = planeArray;
+    pManageUFOsDlg->wingList = &wings();
+    pManageUFOsDlg->planeList = &planes();
     pManageUFOsDlg->renameUFO = [this](Wing *w, Plane *p) { RenameObject(w, p); };
     pManageUFOsDlg->deleteUFO = [this](Wing *w, Plane *p) {
         if (!project) return;

@@ -11,7 +11,7 @@
 #include "analysis3d/dialogs/WPolarDlg.h"
 #include "core/Streams.h"
 #include "core/WarningSink.h"
-#include "project/Project.h"
+#include "project/ProjectEdit.h"
 #include "plane/Panel.h"
 #include "plane/Wing.h"
 #include "plane/Plane.h"
@@ -84,7 +84,7 @@ bool askYes(QWidget *parent, const QString &text, QMessageBox::StandardButton de
 
 QWidget *dialogParent(QVentrix *module)
 {
-    return module->mainFrame ? module->mainFrame->Window() : module;
+    return module->host() ? module->host()->Window() : module;
 }
 
 } // namespace
@@ -108,7 +108,7 @@ void QVentrix::OnResetCurWPolar()
     const QString text = tr("Are you sure you want to reset the content of the polar :\n") + curWPolar->polarName
         + QStringLiteral("?\n");
     if (!askYes(dialogParent(this), text, QMessageBox::Cancel)) return;
-    curWPolar->ClearData();
+    EditIn(project, static_cast<WPolar *>(curWPolar), [](WPolar &p) { p.ClearData(); });
     if (curPlane) DeletePolarOpps(curPlane->PlaneName, curWPolar->polarName);
     else if (curWing) DeletePolarOpps(curWing->name, curWPolar->polarName);
     curWOpp = nullptr;
@@ -121,7 +121,6 @@ void QVentrix::OnResetCurWPolar()
                                   mainFrame ? mainFrame->GetProject() : nullptr);
         polarPropsText->setPlainText(props);
     }
-    if (mainFrame) mainFrame->SetSaveState(false);
     RefreshView();
 }
 
@@ -170,7 +169,6 @@ void QVentrix::OnDefineWPolar()
         UpdateControls();
         return;
     }
-    if (mainFrame) mainFrame->SetSaveState(false);
     auto *polar = new WPolar;
     polar->CopySettings(WPolarDlg::TemplatePolar);
     polar->ufoName = CurrentUFOName();
@@ -220,11 +218,10 @@ void QVentrix::OnDefineStabPolar()
         UpdateControls();
         return;
     }
-    if (mainFrame) mainFrame->SetSaveState(false);
     auto *polar = new WPolar;
     polar->CopySettings(stab);
     polar->ufoName = CurrentUFOName();
-    polar->polarName = PolarDefinition::ShortenStabName(stab.polarName, wpolarArray ? int(wpolarArray->size()) : 0);
+    polar->polarName = PolarDefinition::ShortenStabName(stab.polarName, int(wpolars().size()));
     polar->refChord = curWing->MAC;
     PolarDefinition::SetReferenceDimensions(*polar, *curWing,
                                             curPlane && curPlane->Biplane ? &curPlane->SecondWing : nullptr);

@@ -41,33 +41,31 @@ QString QVentrix::CurrentUFOName() const
 
 Plane *QVentrix::FindPlane(const QString &name) const
 {
-    if (!planeArray) return nullptr;
-    for (Plane *p : *planeArray)
+    for (Plane *p : planes())
         if (p->PlaneName == name) return p;
     return nullptr;
 }
 
 Body *QVentrix::FindBody(const QString &name) const
 {
-    if (!bodyArray) return nullptr;
-    for (Body *b : *bodyArray)
+    for (Body *b : bodies())
         if (b->name == name) return b;
     return nullptr;
 }
 
 WPolar *QVentrix::FindWPolar(const QString &polarName) const
 {
-    if ((!curPlane && !curWing) || !wpolarArray) return nullptr;
+    if (!curPlane && !curWing) return nullptr;
     const QString ufo = CurrentUFOName();
-    for (WPolar *p : *wpolarArray)
+    for (WPolar *p : wpolars())
         if (p->ufoName == ufo && p->polarName == polarName) return p;
     return nullptr;
 }
 
 WOpp *QVentrix::FindWOpp(double value) const
 {
-    if (!curWing || !curWPolar || !woppArray) return nullptr;
-    for (WOpp *o : *woppArray)
+    if (!curWing || !curWPolar) return nullptr;
+    for (WOpp *o : wopps())
         if (o->WingName == curWing->name && o->PolarName == curWPolar->polarName
             && keyMatches(curWPolar->polarType, o->Alpha, o->QInf, o->Ctrl, value))
             return o;
@@ -76,12 +74,48 @@ WOpp *QVentrix::FindWOpp(double value) const
 
 PlaneOpp *QVentrix::FindPOpp(double value) const
 {
-    if (!curPlane || !curWPolar || !poppArray) return nullptr;
-    for (PlaneOpp *o : *poppArray)
+    if (!curPlane || !curWPolar) return nullptr;
+    for (PlaneOpp *o : popps())
         if (o->PlaneName == curPlane->PlaneName && o->PolarName == curWPolar->polarName
             && keyMatches(curWPolar->polarType, o->Alpha, o->QInf, o->Ctrl, value))
             return o;
     return nullptr;
+}
+
+void QVentrix::ForgetCurrentObject()
+{
+    curBody = nullptr;
+    for (Wing *&w : planeWings) w = nullptr;
+    NSurfaces = 0;
+}
+
+void QVentrix::ForgetCurrentPoint()
+{
+    for (WOpp *&o : pWOpp4) o = nullptr;
+}
+
+void QVentrix::DropDeletedCurrents()
+{
+    if (curPlane && !planes().contains(curPlane)) {
+        curPlane = nullptr;
+        ForgetCurrentObject();
+    }
+    // A plane's wings and points belong to it; a lone wing and its points are in the lists.
+    if (!curPlane && curWing && !wings().contains(curWing)) {
+        curWing = nullptr;
+        for (Wing *&w : planeWings) w = nullptr;
+        NSurfaces = 0;
+    }
+    if (curWPolar && !wpolars().contains(curWPolar)) curWPolar = nullptr;
+    if (curPOpp && !popps().contains(curPOpp)) {
+        curPOpp = nullptr;
+        curWOpp = nullptr;
+        ForgetCurrentPoint();
+    }
+    if (!curPlane && curWOpp && !wopps().contains(curWOpp)) {
+        curWOpp = nullptr;
+        ForgetCurrentPoint();
+    }
 }
 
 void QVentrix::SelectUFO(const QString &requested, bool keepPolar)
@@ -93,20 +127,18 @@ void QVentrix::SelectUFO(const QString &requested, bool keepPolar)
     if (name.isEmpty()) name = CurrentUFOName();
     if (name.isEmpty()) {
         // The first entries of the two lists compete, a tie going to the wing.
-        const QString wingName = wingArray && !wingArray->isEmpty() ? wingArray->first()->name : QString();
-        const QString planeName = planeArray && !planeArray->isEmpty() ? planeArray->first()->PlaneName : QString();
+        const QString wingName = !wings().isEmpty() ? wings().first()->name : QString();
+        const QString planeName = !planes().isEmpty() ? planes().first()->PlaneName : QString();
         if (wingName.isEmpty() || planeName.isEmpty()) name = wingName.isEmpty() ? planeName : wingName;
         else name = wingName.compare(planeName, Qt::CaseInsensitive) <= 0 ? wingName : planeName;
     }
     if (name.isEmpty()) {
         curPlane = nullptr;
         curWing = nullptr;
-        curBody = nullptr;
         curWOpp = nullptr;
         curPOpp = nullptr;
-        for (Wing *&w : planeWings) w = nullptr;
-        for (WOpp *&o : pWOpp4) o = nullptr;
-        NSurfaces = 0;
+        ForgetCurrentObject();
+        ForgetCurrentPoint();
         RebuildCurrentView();
         return;
     }
@@ -120,12 +152,10 @@ void QVentrix::SelectUFO(const QString &requested, bool keepPolar)
     if (curPlane != previousPlane || (!curPlane && curWing != previousWing))
         for (QGraph &g : WingGraph) g.ResetYLimits();
     if (!curPlane && !curWing) {
-        for (Wing *&w : planeWings) w = nullptr;
-        for (WOpp *&o : pWOpp4) o = nullptr;
-        curBody = nullptr;
+        ForgetCurrentObject();
+        ForgetCurrentPoint();
         curWOpp = nullptr;
         curPOpp = nullptr;
-        NSurfaces = 0;
         return;
     }
     if (curPlane) {
@@ -155,20 +185,18 @@ void QVentrix::SelectUFO(const QString &requested, bool keepPolar)
     if (curPlane) curPlane->ComputeInertia();
 
     // Stability polars run on the panel engine only, and one without a mass takes its object's.
-    if (wpolarArray) {
-        for (WPolar *p : *wpolarArray) {
-            if (p->polarType != WPolar::Stability) continue;
-            p->analysisMethod = WPolar::Panels;
-            if (std::fabs(p->mass) >= 1e-11) continue;
-            if (Wing *w = FindWing(p->ufoName)) {
-                p->mass = w->TotalMass();
-                p->CoG = w->CoG;
-                p->Ixx = w->CoGIxx, p->Iyy = w->CoGIyy, p->Izz = w->CoGIzz, p->Ixz = w->CoGIxz;
-            } else if (Plane *pl = FindPlane(p->ufoName)) {
-                p->mass = pl->TotalMass();
-                p->CoG = pl->CoG;
-                p->Ixx = pl->CoGIxx, p->Iyy = pl->CoGIyy, p->Izz = pl->CoGIzz, p->Ixz = pl->CoGIxz;
-            }
+    for (WPolar *p : wpolars()) {
+        if (p->polarType != WPolar::Stability) continue;
+        p->analysisMethod = WPolar::Panels;
+        if (std::fabs(p->mass) >= 1e-11) continue;
+        if (Wing *w = FindWing(p->ufoName)) {
+            p->mass = w->TotalMass();
+            p->CoG = w->CoG;
+            p->Ixx = w->CoGIxx, p->Iyy = w->CoGIyy, p->Izz = w->CoGIzz, p->Ixz = w->CoGIxz;
+        } else if (Plane *pl = FindPlane(p->ufoName)) {
+            p->mass = pl->TotalMass();
+            p->CoG = pl->CoG;
+            p->Ixx = pl->CoGIxx, p->Iyy = pl->CoGIyy, p->Izz = pl->CoGIzz, p->Ixz = pl->CoGIxz;
         }
     }
 
@@ -208,8 +236,7 @@ void QVentrix::SelectWPolar(bool keepCurrent, QString polarName)
         } else {
             curWPolar = nullptr;
             const QString ufo = CurrentUFOName();
-            if (wpolarArray)
-                for (WPolar *p : *wpolarArray)
+            for (WPolar *p : wpolars())
                     if (p->ufoName == ufo) {
                         curWPolar = p;
                         break;

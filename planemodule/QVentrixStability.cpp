@@ -87,8 +87,8 @@ void QVentrix::BuildRootLocusCurves()
 {
     LongRLGraph.DeleteCurves();
     LatRLGraph.DeleteCurves();
-    if (!wpolarArray || !bType7) return;
-    for (WPolar *polar : *wpolarArray) {
+    if (!bType7) return;
+    for (WPolar *polar : wpolars()) {
         if (!polar || polar->polarType != WPolar::Stability || polar->Ctrl.isEmpty()) continue;
         if (!polar->visible && !polar->showPoints) continue;
         for (int m = 0; m < 8; ++m) {
@@ -289,10 +289,8 @@ void QVentrix::PaintStabilityView(QPainter &painter, const QRect &client)
         graphName(*pCurRLStabGraph, 2 * p / 3);
         const QPoint legend = WPlrLegendPos.isNull() ? QPoint(int(0.7 * w) + 10, 10) : WPlrLegendPos;
         QStringList names;
-        if (wingArray)
-            for (const Wing *wing : *wingArray) names << wing->name;
-        if (planeArray)
-            for (const Plane *plane : *planeArray) names << plane->PlaneName;
+        for (const Wing *wing : wings()) names << wing->name;
+        for (const Plane *plane : planes()) names << plane->PlaneName;
         WingView::TypeFilter filter;
         filter.type1 = bType1;
         filter.type2 = bType2;
@@ -300,8 +298,7 @@ void QVentrix::PaintStabilityView(QPainter &painter, const QRect &client)
         filter.type5 = bType5;
         filter.type6 = bType6;
         filter.type7 = bType7;
-        if (wpolarArray)
-            WingView::PaintWPolarLegend(painter, legend.x(), legend.y(), bottom, names, *wpolarArray, filter, true,
+        WingView::PaintWPolarLegend(painter, legend.x(), legend.y(), bottom, names, wpolars(), filter, true,
                                         textColor, back);
     }
     painter.restore();
@@ -407,16 +404,16 @@ void QVentrix::OnAnimateWOpp()
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString polarName = curWPolar->polarName;
-    if (curPlane && poppArray && curPOpp) {
-        for (int i = 0; i < poppArray->size(); ++i) {
-            const PlaneOpp *p = poppArray->at(i);
+    if (curPlane && curPOpp) {
+        for (int i = 0; i < popps().size(); ++i) {
+            const PlaneOpp *p = popps().at(i);
             if (p && p->PlaneName == curPlane->PlaneName && p->PolarName == polarName &&
                 std::abs(p->Alpha - curPOpp->Alpha) < 0.0001)
                 PosAnimate = i;
         }
-    } else if (!curPlane && woppArray && curWOpp) {
-        for (int i = 0; i < woppArray->size(); ++i) {
-            const WOpp *o = woppArray->at(i);
+    } else if (!curPlane && curWOpp) {
+        for (int i = 0; i < wopps().size(); ++i) {
+            const WOpp *o = wopps().at(i);
             if (o && o->WingName == curWing->name && o->PolarName == polarName &&
                 std::abs(o->Alpha - curWOpp->Alpha) < 0.0001)
                 PosAnimate = i;
@@ -439,25 +436,23 @@ void QVentrix::OnAnimateWOppSingle()
     const QString polarName = curWPolar->polarName;
     std::vector<int> entries;
     if (curPlane) {
-        if (!poppArray) return;
-        for (const PlaneOpp *p : *poppArray)
+        for (const PlaneOpp *p : popps())
             entries.push_back(p && p->PlaneName == curPlane->PlaneName && p->PolarName == polarName ? 1 : 0);
     } else {
-        if (!woppArray) return;
-        for (const WOpp *o : *woppArray)
+        for (const WOpp *o : wopps())
             entries.push_back(o && o->WingName == curWing->name && o->PolarName == polarName ? 1 : 0);
     }
     const int shown = Stability::AnimationTick(entries, PosAnimate, bAnimateWOppPlus);
     if (shown < 0) return;
 
     if (curPlane) {
-        PlaneOpp *p = poppArray->at(shown);
+        PlaneOpp *p = popps().at(shown);
         curPOpp = p;
         curWOpp = &p->WingOpp[0];
         for (int i = 0; i < 4; ++i) pWOpp4[i] = p->HasWing[i] ? &p->WingOpp[i] : nullptr;
     } else {
         curPOpp = nullptr;
-        curWOpp = woppArray->at(shown);
+        curWOpp = wopps().at(shown);
         pWOpp4[0] = curWOpp;
         pWOpp4[1] = pWOpp4[2] = pWOpp4[3] = nullptr;
     }

@@ -99,19 +99,19 @@ void QVentrix::DeleteBody(Body *body)
 bool QVentrix::ResolveWPolarName(WPolar *polar)
 {
     ModuleHost::BoxBatch boxBatch(mainFrame);
-    if (!polar || !wpolarArray || !project) return false;
+    if (!polar || !project) return false;
     const QString ufo = CurrentUFOName();
     polar->ufoName = ufo;
     polar->polarName = Project::RecordName(polar->polarName);
     const auto objectPolar = [&](const QString &name) -> WPolar * {
-        for (WPolar *p : *wpolarArray)
+        for (WPolar *p : wpolars())
             if (p != polar && p->ufoName == ufo && p->polarName == name) return p;
         return nullptr;
     };
 
     while (polar->polarName.isEmpty() || objectPolar(polar->polarName)) {
         QStringList names;
-        for (const WPolar *p : *wpolarArray)
+        for (const WPolar *p : wpolars())
             if (p->ufoName == ufo) names << p->polarName;
         QString name = polar->polarName;
         const int answer = AskName(names, tr("Enter the new name for the Polar:"), name, true);
@@ -173,8 +173,6 @@ void QVentrix::OnEditCurWPolar()
         UpdateControls();
         return;
     }
-    // The dialog sets the module's VLM1 choice, which the project file keeps.
-    if (mainFrame) mainFrame->SetSaveState(false);
     polar->ufoName = CurrentUFOName();
     // The chord of the edited definition stays; area and span follow the object.
     const double chord = polar->refChord;
@@ -201,13 +199,13 @@ void QVentrix::OnEditCurWPolar()
 void QVentrix::OnDeleteUFOWPolars()
 {
     ModuleHost::BoxBatch boxBatch(mainFrame);
-    if (!curWing || !wpolarArray) return;
+    if (!curWing) return;
     const QString ufo = CurrentUFOName();
     QWidget *parent = mainFrame ? mainFrame->Window() : this;
     if (!askYes(parent, tr("Are you sure you want to delete the polars associated to :\n") + ufo + QStringLiteral("?\n")))
         return;
-    for (qsizetype i = wpolarArray->size() - 1; i >= 0 && project; --i) {
-        WPolar *polar = (*wpolarArray)[i];
+    for (qsizetype i = wpolars().size() - 1; i >= 0 && project; --i) {
+        WPolar *polar = wpolars()[i];
         if (polar->ufoName != ufo) continue;
         DeletePolarOpps(ufo, polar->polarName);
         project->DeleteWPolar(polar);

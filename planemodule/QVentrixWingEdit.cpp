@@ -40,8 +40,8 @@ QWidget *dialogParent(ModuleHost *frame) { return frame ? frame->Window() : null
 
 Wing *QVentrix::FindWing(const QString &name) const
 {
-    if (name.isEmpty() || !wingArray) return nullptr;
-    for (Wing *w : *wingArray)
+    if (name.isEmpty()) return nullptr;
+    for (Wing *w : wings())
         if (w->name == name) return w;
     return nullptr;
 }
@@ -71,7 +71,7 @@ void QVentrix::OnNewWing()
     ModuleHost::BoxBatch boxBatch(mainFrame);
     if (AnalysisRunning()) return;
     if (!pGL3dWingDlg) pGL3dWingDlg = new GL3dWingDlg(dialogParent(mainFrame));
-    pGL3dWingDlg->foils = foilArray;
+    pGL3dWingDlg->foils = &foils();
     pGL3dWingDlg->minPanelSize = Settings3d.MinPanelSize;
     shareDisplaySettings(mainFrame);
 
@@ -111,7 +111,7 @@ void QVentrix::OnEditUFO()
         return;
     }
     if (!pGL3dWingDlg) pGL3dWingDlg = new GL3dWingDlg(dialogParent(mainFrame));
-    pGL3dWingDlg->foils = foilArray;
+    pGL3dWingDlg->foils = &foils();
     pGL3dWingDlg->minPanelSize = Settings3d.MinPanelSize;
     shareDisplaySettings(mainFrame);
 

@@ -260,7 +260,8 @@ void BuildWPolarCurves(Graph *const graphs[4], const QList<WPolar *> &polars, co
     }
 }
 
-bool ApplyPolarVisibility(PolarShow command, const QList<WPolar *> &polars, const QString &objectName)
+bool ApplyPolarVisibility(PolarShow command, const QList<WPolar *> &polars, const QString &objectName,
+                          QList<WPolar *> *touched)
 {
     const bool all = command == PolarShow::ShowAll || command == PolarShow::HideAll;
     if (!all && objectName.isEmpty())
@@ -269,6 +270,7 @@ bool ApplyPolarVisibility(PolarShow command, const QList<WPolar *> &polars, cons
         if (!p)
             continue;
         const bool own = p->ufoName == objectName;
+        if (touched && (own || command == PolarShow::ShowObjectOnly || all)) *touched << p;
         switch (command) {
         case PolarShow::ShowObject:
             if (own)
@@ -290,7 +292,8 @@ bool ApplyPolarVisibility(PolarShow command, const QList<WPolar *> &polars, cons
 }
 
 bool ApplyOppVisibility(OppShow command, const QList<WOpp *> &wopps, const QList<PlaneOpp *> &popps,
-                        const WPolar *curPolar, bool planeCurrent, bool wingCurrent, bool &curWOppOnly)
+                        const WPolar *curPolar, bool planeCurrent, bool wingCurrent, bool &curWOppOnly,
+                        QList<WOpp *> *touchedWOpps, QList<PlaneOpp *> *touchedPOpps)
 {
     const bool everything = command == OppShow::ShowAll || command == OppShow::HideAll;
     if (!everything && !curPolar)
@@ -305,12 +308,16 @@ bool ApplyOppVisibility(OppShow command, const QList<WOpp *> &wopps, const QList
     const bool planesToo = !byPolar || planeCurrent;
     if (wingsToo)
         for (WOpp *o : wopps)
-            if (o && (everything || (o->WingName == object && (!byPolar || o->PolarName == polar))))
+            if (o && (everything || (o->WingName == object && (!byPolar || o->PolarName == polar)))) {
                 o->IsVisible = show;
+                if (touchedWOpps) *touchedWOpps << o;
+            }
     if (planesToo)
         for (PlaneOpp *o : popps)
-            if (o && (everything || (o->PlaneName == object && (!byPolar || o->PolarName == polar))))
+            if (o && (everything || (o->PlaneName == object && (!byPolar || o->PolarName == polar)))) {
                 o->IsVisible = show;
+                if (touchedPOpps) *touchedPOpps << o;
+            }
     return true;
 }
 

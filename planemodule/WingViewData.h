@@ -92,16 +92,19 @@ void BuildWPolarCurves(Graph *const graphs[4], const QList<WPolar *> &polars, co
                        const OutputSettings &units, const Highlight &highlight);
 
 // Polar visibility commands. The object is the current plane's name, else the current wing's;
-// false, nothing changed, when the command needs an object and there is none.
+// false, nothing changed, when the command needs an object and there is none. The polars the
+// command reached are added to touched, when given.
 enum class PolarShow { ShowObject, ShowObjectOnly, ShowAll, HideObject, HideAll };
-bool ApplyPolarVisibility(PolarShow command, const QList<WPolar *> &polars, const QString &objectName);
+bool ApplyPolarVisibility(PolarShow command, const QList<WPolar *> &polars, const QString &objectName,
+                          QList<WPolar *> *touched = nullptr);
 
 // Operating-point visibility commands. The current polar names the object and the polar; the
 // commands that need it change nothing without one (return false). curWOppOnly is cleared by the
 // commands that show or hide all or a polar's points.
 enum class OppShow { ShowAll, HideAll, ShowObject, HideObject, ShowPolar, HidePolar };
 bool ApplyOppVisibility(OppShow command, const QList<WOpp *> &wopps, const QList<PlaneOpp *> &popps,
-                        const WPolar *curPolar, bool planeCurrent, bool wingCurrent, bool &curWOppOnly);
+                        const WPolar *curPolar, bool planeCurrent, bool wingCurrent, bool &curWOppOnly,
+                        QList<WOpp *> *touchedWOpps = nullptr, QList<PlaneOpp *> *touchedPOpps = nullptr);
 
 // Span-wise curves of an operating point. The name is "Q=%1 - Alpha=%2" with the speed in m/s.
 QString WOppCurveName(double qInf, double alpha);

@@ -10,6 +10,7 @@
 #include "plane/WOpp.h"
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
+#include "project/Project.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -49,19 +50,9 @@ int main(int argc, char *argv[])
 {
     QSurfaceFormat::setDefaultFormat(ThreeDWidget::compatibilityFormat());
     QApplication app(argc, argv);
-    QList<Wing *> wings;
-    QList<WPolar *> polars;
-    QList<WOpp *> wopps;
-    QList<Plane *> planes;
-    QList<Body *> bodies;
-    QList<PlaneOpp *> popps;
+    Project project;
     TimedVentrix v;
-    v.wingArray = &wings;
-    v.planeArray = &planes;
-    v.bodyArray = &bodies;
-    v.wpolarArray = &polars;
-    v.woppArray = &wopps;
-    v.poppArray = &popps;
+    v.SetProject(&project);
 
     auto *wing = new Wing;
     wing->name = "Big";
@@ -69,12 +60,12 @@ int main(int argc, char *argv[])
     wing->AppendSectionValues(0.25, 0.0, 0.0, 3.0, 0.0, 25, 100, 0, 0, QString(), QString());
     wing->AppendSectionValues(0.15, 0.0, 1.5, 3.0, 0.1, 25, 100, 0, 0, QString(), QString());
     wing->ComputeGeometry();
-    wings.append(wing);
+    project.InsertWing(wing);
     auto *polar = new WPolar;
     polar->ufoName = "Big";
     polar->polarName = "VLM";
     polar->analysisMethod = WPolar::VLM;
-    polars.append(polar);
+    project.InsertWPolar(polar);
     v.view = QVentrix::View3D;
     v.SelectUFO("Big", false);
     if (!v.panelMesh()) return 1;
@@ -85,7 +76,7 @@ int main(int argc, char *argv[])
     opp->QInf = 10.0;
     opp->PanelCount = v.panelMesh()->matSize;
     for (int i = 0; i < opp->PanelCount; ++i) opp->Cp[i] = float(std::sin(0.05 * i));
-    wopps.append(opp);
+    project.InsertWOpp(opp);
     v.SelectWOpp(false, 0.0);
     v.b3DCp = true;
     v.bSurfaces = false;
@@ -93,7 +84,7 @@ int main(int argc, char *argv[])
 
     ThreeDWidget view;
     view.setOwner(&v);
-    v.threeDWidget = &view;
+    v.AttachViews(nullptr, &view, nullptr);
     view.resize(1280, 800);
     view.show();
     while (v.ms.empty()) app.processEvents(QEventLoop::AllEvents, 10);
@@ -125,18 +116,18 @@ int main(int argc, char *argv[])
     mid->AppendSectionValues(0.25, 0.0, 0.0, 3.0, 0.0, 25, 40, 0, 0, QString(), QString());
     mid->AppendSectionValues(0.15, 0.0, 1.5, 3.0, 0.1, 25, 40, 0, 0, QString(), QString());
     mid->ComputeGeometry();
-    wings.append(mid);
+    project.InsertWing(mid);
     auto *midPolar = new WPolar;
     midPolar->ufoName = "Mid";
     midPolar->polarName = "VLM";
     midPolar->analysisMethod = WPolar::VLM;
-    polars.append(midPolar);
+    project.InsertWPolar(midPolar);
     auto *midOpp = new WOpp;
     midOpp->WingName = "Mid";
     midOpp->PolarName = "VLM";
     midOpp->Method = AnalysisMethod::VLM;
     midOpp->QInf = 10.0;
-    wopps.append(midOpp);
+    project.InsertWOpp(midOpp);
     v.SelectUFO("Mid", false);
     v.SelectWOpp(false, 0.0);
     midOpp->PanelCount = v.panelMesh()->matSize;
@@ -152,8 +143,5 @@ int main(int argc, char *argv[])
     std::printf("streamlines NX 30, %d panels, panel engine kernel: median %.0f ms of 3\n", v.panelMesh()->matSize,
                 median(streamMs));
 
-    qDeleteAll(wopps);
-    qDeleteAll(polars);
-    qDeleteAll(wings);
     return 0;
 }

@@ -5,6 +5,8 @@
 // paint of the four time graphs into a 1600 x 1000 image. Prints medians and the machine's load.
 // Usage: QT_QPA_PLATFORM=offscreen planemodule_bench_stabilityview [repeats] (default 50)
 
+#include "../../tests/project/ProjectFixture.h"
+
 #include "graph/CCurve.h"
 #include "plane/WOpp.h"
 #include "plane/WPolar.h"
@@ -74,15 +76,16 @@ int main(int argc, char *argv[])
     auto module = std::make_unique<QVentrix>();
     QVentrix &v = *module;
     auto panel = std::make_unique<StabViewDlg>(nullptr, nullptr, module.get());
-    module->stabPanel = panel.get();
+    module->AttachViews(nullptr, nullptr, panel.get());
 
-    Wing wing;
-    wing.name = "Bench";
-    wing.planformSpan = 2.5;
-    wing.MAC = 0.22;
-    QList<Wing *> wings{&wing};
-    QList<Plane *> planes;
-    QList<WPolar *> polars;
+    // The points are keyed closer than a file's points may be: the lists are filled as they stand.
+    Project project;
+    auto *wing = new Wing;
+    wing->name = "Bench";
+    wing->planformSpan = 2.5;
+    wing->MAC = 0.22;
+    ProjectFixture::wings(project) << wing;
+    QList<WPolar *> &polars = ProjectFixture::wpolars(project);
     for (int p = 0; p < 20; ++p) {
         auto *polar = new WPolar;
         polar->ufoName = "Bench";
@@ -95,7 +98,7 @@ int main(int argc, char *argv[])
         }
         polars << polar;
     }
-    QList<WOpp *> wopps;
+    QList<WOpp *> &wopps = ProjectFixture::wopps(project);
     for (int i = 0; i < 1000; ++i) {
         auto *o = new WOpp;
         o->WingName = "Bench";
@@ -107,15 +110,10 @@ int main(int argc, char *argv[])
         fillModes(*o);
         wopps << o;
     }
-    QList<PlaneOpp *> popps;
-    v.wingArray = &wings;
-    v.planeArray = &planes;
-    v.wpolarArray = &polars;
-    v.woppArray = &wopps;
-    v.poppArray = &popps;
-    v.curWing = &wing;
-    v.curWPolar = polars[0];
-    v.curWOpp = wopps[500];
+    v.SetProject(&project);
+    v.selection().set<Wing>(wing);
+    v.selection().set<WPolar>(polars[0]);
+    v.selection().set<WOpp>(wopps[500]);
     v.view = QVentrix::StabilityView;
     v.stabView = QVentrix::TimeResponse;
     panel->RefreshControls();
@@ -145,7 +143,7 @@ int main(int argc, char *argv[])
 
     // The 3-D view's tick (no tool bar here, so no combo box to follow).
     v.view = QVentrix::View3D;
-    v.curWPolar->polarType = WPolar::FixedSpeed;
+    v.selection().wpolar()->polarType = WPolar::FixedSpeed;
     const double tickMs = medianMs(repeats * 20, [&] { v.OnAnimateWOppSingle(); });
 
     std::printf("load %s\n", qPrintable(load()));
@@ -158,7 +156,5 @@ int main(int argc, char *argv[])
 
     panel.reset();
     module.reset();
-    qDeleteAll(wopps);
-    qDeleteAll(polars);
     return 0;
 }

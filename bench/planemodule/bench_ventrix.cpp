@@ -6,6 +6,7 @@
 // QT_QPA_PLATFORM=offscreen.
 
 #include "../../tests/analysis3d/PlaneMeshFixture.h"
+#include "../../tests/project/ProjectFixture.h"
 
 #include "plane/PlaneOpp.h"
 #include "plane/WPolar.h"
@@ -85,21 +86,14 @@ int main(int argc, char *argv[])
 
     // The selections on the same plane as a project object: a thick polar with sideslip, so that
     // each polar selection builds and turns the whole mesh, and points of every angle.
-    QList<Wing *> wings;
-    QList<Plane *> planes{f.plane.get()};
-    QList<Body *> bodies;
-    QList<WPolar *> polars;
-    QList<WOpp *> wopps;
-    QList<PlaneOpp *> popps;
+    Project project;
+    QList<WPolar *> &polars = ProjectFixture::wpolars(project);
+    QList<PlaneOpp *> &popps = ProjectFixture::popps(project);
     f.plane->PlaneName = "Bench";
     f.plane->HasBody = false;
     f.plane->Biplane = false;
-    module->wingArray = &wings;
-    module->planeArray = &planes;
-    module->bodyArray = &bodies;
-    module->wpolarArray = &polars;
-    module->woppArray = &wopps;
-    module->poppArray = &popps;
+    ProjectFixture::planes(project) << f.plane.release();
+    module->SetProject(&project);
     for (const char *name : {"thick", "thick b5"}) {
         auto *p = new WPolar;
         p->ufoName = "Bench";
@@ -131,8 +125,6 @@ int main(int argc, char *argv[])
                 module->panelMesh()->matSize);
     std::printf("SelectWOpp            %8.3f ms (median of %d)\n", 1e3 * median(selectPoint), repeats);
     module.reset();
-    qDeleteAll(polars);
-    qDeleteAll(popps);
     std::printf("peak RSS              %.1f MB\n", peakMB());
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
+#include "project/Project.h"
 #include "planemodule/QVentrix.h"
 #include "resources/Resources.h"
 
@@ -39,11 +40,11 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     PlumoResources::init();
-    QList<Wing *> wings;
-    QList<WPolar *> polars;
+    Project project;
     for (int k = 0; k < 4; ++k) {
-        wings << new Wing;
-        wings.last()->name = QString("Wing %1").arg(k);
+        auto *w = new Wing;
+        w->name = QString("Wing %1").arg(k);
+        project.InsertWing(w);
     }
     for (int k = 0; k < 20; ++k) {
         auto *p = new WPolar;
@@ -54,13 +55,12 @@ int main(int argc, char **argv)
             const double a = -5.0 + i * 0.015;
             p->AddPoint(a, 0.1 * a, 0.01 + 0.001 * a * a, 0.008, 0.0, -0.02, 0.0, 0.0, 0.0, 0.0, 0.0, 10.0, 0.05);
         }
-        polars << p;
+        project.InsertWPolar(p);
     }
     auto module = std::make_unique<QVentrix>();
     QVentrix &v = *module;
-    v.wingArray = &wings;
-    v.wpolarArray = &polars;
-    v.curWing = wings.first();
+    v.SetProject(&project);
+    v.selection().set<Wing>(project.wings().first());
     v.view = QVentrix::PolarView;
     v.iWPlrView = 4;
     v.rCltRect = QRect(0, 0, 1600, 1000);
@@ -86,7 +86,5 @@ int main(int argc, char **argv)
     if (argc > 1)
         img.save(argv[1]);
     module.reset();
-    qDeleteAll(polars);
-    qDeleteAll(wings);
     return 0;
 }

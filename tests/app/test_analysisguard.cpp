@@ -27,7 +27,7 @@ class TestAnalysisGuard : public QObject
     // first point. Returns the number of points computed.
     int runWith(const std::function<void()> &onFirstPoint)
     {
-        LLTAnalysisDlg &dlg = *m_frame->pVentrix->lltDlg;
+        LLTAnalysisDlg &dlg = *m_frame->pVentrix->LLTDialog();
         dlg.sweep.AnalysedWing = &m_wing;
         dlg.sweep.AnalysedPolar = &m_polar;
         dlg.sweep.Sequence = true;
@@ -65,8 +65,8 @@ private slots:
     {
         bool second = true;
         const int points = runWith([&] {
-            second = m_frame->pVentrix->lltDlg->Analyze();
-            m_frame->pVentrix->lltDlg->OnCancelAnalysis();
+            second = m_frame->pVentrix->LLTDialog()->Analyze();
+            m_frame->pVentrix->LLTDialog()->OnCancelAnalysis();
         });
         QVERIFY(!second);
         QVERIFY(points < 101);
@@ -105,20 +105,20 @@ private slots:
     void windowLeftOnItsLogBlocksNothing()
     {
         QVentrix *module = m_frame->pVentrix;
-        module->curWing = &m_wing;
-        module->curWPolar = &m_polar;
+        module->selection().set<Wing>(&m_wing);
+        module->selection().set<WPolar>(&m_polar);
         module->LogFile = true;
         const int limit = module->iterLimit;
         module->iterLimit = 1;
         module->LaunchLLTAnalysis(2.0, 4.0, 2.0, true, true);
         module->iterLimit = limit;
-        LLTAnalysisDlg *dlg = module->lltDlg;
+        LLTAnalysisDlg *dlg = module->LLTDialog();
         QVERIFY(dlg->isVisible());
         QVERIFY(dlg->windowModality() != Qt::ApplicationModal);
         QVERIFY(QApplication::activeModalWidget() != dlg);
         dlg->hide();
-        module->curWing = nullptr;
-        module->curWPolar = nullptr;
+        module->selection().set<Wing>(nullptr);
+        module->selection().set<WPolar>(nullptr);
     }
 
     void cleanupTestCase() { delete m_frame; }

@@ -229,13 +229,13 @@ void TestBodyCommands::initTestCase()
     plane->ComputeInertia();
     ProjectFixture::planes(m_frame->project).append(plane);
     selectUFO("Glider wing");
-    QVERIFY(m_module->curWing);
-    QCOMPARE(m_module->curWing->name, QString("Glider wing"));
+    QVERIFY(m_module->selection().wing());
+    QCOMPARE(m_module->selection().wing()->name, QString("Glider wing"));
 }
 
 void TestBodyCommands::wingInertiaCancelLeavesWing()
 {
-    Wing *w = m_module->curWing;
+    Wing *w = m_module->selection().wing();
     const double before = w->volumeMass;
     bool seen = false;
     onNextModal(
@@ -259,7 +259,7 @@ void TestBodyCommands::wingInertiaCancelLeavesWing()
 
 void TestBodyCommands::wingInertiaExportAndKeep()
 {
-    Wing *w = m_module->curWing;
+    Wing *w = m_module->selection().wing();
     const double kf = m_frame->kgtoUnit, lf = m_frame->mtoUnit;
     const QString avlPath = m_dir.filePath("glider.mass");
     InertiaDlg::askSaveFile = [&](const QString &, const QString &, const QString &) { return avlPath; };
@@ -357,8 +357,8 @@ void TestBodyCommands::planeComponentButtons()
 {
     m_frame->OnVentrix();
     selectUFO("Trainer");
-    QVERIFY(m_module->curPlane);
-    QVERIFY(m_module->curPlane->HasBody && m_module->curBody);
+    QVERIFY(m_module->selection().plane());
+    QVERIFY(m_module->selection().plane()->HasBody && m_module->curBody);
     QStringList opened;
     onNextModal(
         [&](QWidget *modal) {
@@ -392,7 +392,7 @@ void TestBodyCommands::planeComponentButtons()
 
 void TestBodyCommands::polarQuestionGivesNewMass()
 {
-    Plane *plane = m_module->curPlane;
+    Plane *plane = m_module->selection().plane();
     QVERIFY(plane);
     auto *polar = new WPolar;
     polar->ufoName = plane->PlaneName;
@@ -446,7 +446,7 @@ void TestBodyCommands::polarQuestionGivesNewMass()
 // OK on the inertia dialog with nothing changed: no question, and the polar keeps its points.
 void TestBodyCommands::unchangedInertiaAsksNothing()
 {
-    Plane *plane = m_module->curPlane;
+    Plane *plane = m_module->selection().plane();
     QVERIFY(plane);
     auto *polar = new WPolar;
     polar->ufoName = plane->PlaneName;
@@ -497,7 +497,7 @@ void TestBodyCommands::newBodyIsStored()
 void TestBodyCommands::bodyEditWithResultsCancelRestores()
 {
     selectUFO("Trainer");
-    Plane *plane = m_module->curPlane;
+    Plane *plane = m_module->selection().plane();
     QVERIFY(plane && m_module->curBody);
     Body *body = m_module->curBody;
     // The plane has results again.

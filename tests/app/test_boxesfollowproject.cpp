@@ -184,31 +184,31 @@ private slots:
         project.InsertWPolar(polar);
         QCOMPARE(entries(m_frame->wpolarCombo), QStringList({"T1"}));
         chooseEntry(m_frame, m_frame->wpolarCombo, "T1");
-        QCOMPARE(v->curWPolar, polar);
+        QCOMPARE(v->selection().wpolar(), polar);
 
         for (double alpha : {3.0, 1.5}) project.InsertWOpp(makeWOpp("alpha", "T1", alpha));
         QCOMPARE(entries(m_frame->woppCombo), QStringList({"    3.00", "    1.50"}));
 
         // The renamed wing stays current with its polar and points.
-        project.RenameWing(v->curWing, "gamma");
+        project.RenameWing(v->selection().wing(), "gamma");
         QCOMPARE(entries(m_frame->ufoCombo), QStringList({"beta", "gamma"}));
         QCOMPARE(m_frame->ufoCombo->currentText(), QString("gamma"));
         QCOMPARE(entries(m_frame->wpolarCombo), QStringList({"T1"}));
         QCOMPARE(m_frame->woppCombo->count(), 2);
 
         chooseEntry(m_frame, m_frame->woppCombo, "    3.00");
-        QVERIFY(v->curWOpp);
-        project.DeleteWOpp(v->curWOpp);
+        QVERIFY(v->selection().wopp());
+        project.DeleteWOpp(v->selection().wopp());
         QCOMPARE(entries(m_frame->woppCombo), QStringList({"    1.50"}));
-        QVERIFY(!v->curWOpp || project.wopps().contains(v->curWOpp));
+        QVERIFY(!v->selection().wopp() || project.wopps().contains(v->selection().wopp()));
 
-        project.DeleteWPolar(v->curWPolar);
-        QVERIFY(!v->curWPolar);
+        project.DeleteWPolar(v->selection().wpolar());
+        QVERIFY(!v->selection().wpolar());
         QCOMPARE(m_frame->wpolarCombo->count(), 0);
         QCOMPARE(m_frame->woppCombo->count(), 0);
 
-        project.DeleteWing(v->curWing);
-        QVERIFY(!v->curWing);
+        project.DeleteWing(v->selection().wing());
+        QVERIFY(!v->selection().wing());
         QCOMPARE(entries(m_frame->ufoCombo), QStringList({"beta"}));
         QCOMPARE(m_frame->wpolarCombo->count(), 0);
     }
@@ -274,13 +274,13 @@ private slots:
             project.InsertWOpp(wopps[i++]);
         }
         QCOMPARE(entries(m_frame->woppCombo), QStringList({"    3.00", "    1.50"}));
-        v->curWOpp = wopps[1];
+        v->selection().set<WOpp>(wopps[1]);
         QCOMPARE(m_frame->woppCombo->currentText(), QString("    1.50"));
-        v->curWOpp = wopps[0];
+        v->selection().set<WOpp>(wopps[0]);
         QCOMPARE(m_frame->woppCombo->currentText(), QString("    3.00"));
-        v->curWPolar = project.wpolars().at(1);
+        v->selection().set<WPolar>(project.wpolars().at(1));
         QCOMPARE(m_frame->wpolarCombo->currentText(), QString("T2"));
-        v->curWing = project.wings().at(1);
+        v->selection().set<Wing>(project.wings().at(1));
         QCOMPARE(m_frame->ufoCombo->currentText(), QString("beta"));
     }
 
@@ -411,7 +411,7 @@ private slots:
         chooseEntry(m_frame, m_frame->ufoCombo, "alpha");
         chooseEntry(m_frame, m_frame->wpolarCombo, "T1");
         chooseEntry(m_frame, m_frame->woppCombo, "    3.00");
-        QVERIFY(v->curWOpp && v->curWOpp->Alpha == 3.0);
+        QVERIFY(v->selection().wopp() && v->selection().wopp()->Alpha == 3.0);
         m_frame->SetSaveState(true);
         {
             ModalDriver driver(stepsOf(answers));

@@ -242,9 +242,7 @@ void TestMainFrame::classWidePointers()
     QCOMPARE(f->pVentrix->mainFrame, f);
     QCOMPARE(f->pVentrix->twoDWidget, f->twoDWidget);
     QCOMPARE(f->pVentrix->threeDWidget, f->threeDWidget);
-    QCOMPARE(f->pVentrix->wingArray, &f->project.wings());
-    QCOMPARE(f->pVentrix->bodyArray, &f->project.bodies());
-    QCOMPARE(f->pVentrix->poppArray, &f->project.popps());
+    QCOMPARE(f->pVentrix->GetProject(), &f->project);
     QCOMPARE(f->threeDWidget->owner(), static_cast<ThreeDOwner *>(f->pVentrix));
     QCOMPARE(f->pStabView->mainFrame, f);
     QCOMPARE(f->pStabView->ventrix, f->pVentrix);

@@ -314,7 +314,7 @@ private slots:
         const int index = m_frame->ufoCombo->findText("Glider");
         m_frame->ufoCombo->setCurrentIndex(index);
         m_frame->OnSelChangeUFO(index);
-        QVERIFY(module()->curPlane);
+        QVERIFY(module()->selection().plane());
         Body *fuse = project().FindBody("Fuse");
         const QList<double> before = shape(*fuse);
         const auto change = [fuse](QWidget *) { fuse->Translate(0.05, 0.0, 0.01, false, 0); };

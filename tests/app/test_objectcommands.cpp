@@ -166,12 +166,12 @@ void TestObjectCommands::initTestCase()
 // with a body and results.
 void TestObjectCommands::init()
 {
-    m_module->curPlane = nullptr;
-    m_module->curWing = nullptr;
+    m_module->selection().set<Plane>(nullptr);
+    m_module->selection().set<Wing>(nullptr);
     m_module->curBody = nullptr;
-    m_module->curWPolar = nullptr;
-    m_module->curWOpp = nullptr;
-    m_module->curPOpp = nullptr;
+    m_module->selection().set<WPolar>(nullptr);
+    m_module->selection().set<WOpp>(nullptr);
+    m_module->selection().set<PlaneOpp>(nullptr);
     m_frame->project.Clear();
     ProjectFixture::wings(m_frame->project).append(makeWing("Glider", 2.0, 0.2));
     ProjectFixture::wings(m_frame->project).append(makeWing("Plain", 1.0, 0.1));
@@ -200,7 +200,7 @@ void TestObjectCommands::init()
 void TestObjectCommands::editWithoutResultsAsksNothing()
 {
     select("Plain");
-    Wing *wing = m_module->curWing;
+    Wing *wing = m_module->selection().wing();
     m_frame->SetSaveState(true);
     QList<ProjectChange> changes;
     QObject context;
@@ -209,9 +209,9 @@ void TestObjectCommands::editWithoutResultsAsksNothing()
     m_module->OnEditUFO();
     QTest::qWait(700); // the watcher for a question gives up
     QVERIFY(!question->asked);
-    QCOMPARE(m_module->curWing, wing);
-    QCOMPARE(m_module->curWing->name, QString("Plain"));
-    QCOMPARE(m_module->curWing->sections[0]->chord, 0.15);
+    QCOMPARE(m_module->selection().wing(), wing);
+    QCOMPARE(m_module->selection().wing()->name, QString("Plain"));
+    QCOMPARE(m_module->selection().wing()->sections[0]->chord, 0.15);
     // The new shape reaches the wing through the project, which names it; the window marks the
     // project unsaved from that report alone.
     QVERIFY(!changes.isEmpty());
@@ -223,7 +223,7 @@ void TestObjectCommands::editWithoutResultsAsksNothing()
 void TestObjectCommands::editSaveAsNewKeepsTheWing()
 {
     select("Glider");
-    Wing *old = m_module->curWing;
+    Wing *old = m_module->selection().wing();
     auto question = editWing(m_frame, 0.3, ModDlg::SaveAsNew, "Glider B");
     m_module->OnEditUFO();
     QVERIFY(question->asked);
@@ -233,8 +233,8 @@ void TestObjectCommands::editSaveAsNewKeepsTheWing()
     QCOMPARE(old->sections[0]->chord, 0.2);
     QCOMPARE(polarOf("Glider")->PointCount(), 3);
     QCOMPARE(m_frame->project.wopps().size(), 1);
-    QCOMPARE(m_module->curWing->name, QString("Glider B"));
-    QCOMPARE(m_module->curWing->sections[0]->chord, 0.3);
+    QCOMPARE(m_module->selection().wing()->name, QString("Glider B"));
+    QCOMPARE(m_module->selection().wing()->sections[0]->chord, 0.3);
 }
 
 void TestObjectCommands::editOkErasesResults()
@@ -244,14 +244,14 @@ void TestObjectCommands::editOkErasesResults()
     m_module->OnEditUFO();
     QVERIFY(question->asked);
     QCOMPARE(m_frame->project.wings().size(), 2);
-    QCOMPARE(m_module->curWing->sections[0]->chord, 0.3);
+    QCOMPARE(m_module->selection().wing()->sections[0]->chord, 0.3);
     // The polar stays, empty, its reference values those of the edited wing.
     WPolar *polar = polarOf("Glider");
     QVERIFY(polar);
     QCOMPARE(polar->PointCount(), 0);
-    QCOMPARE(polar->refChord, m_module->curWing->MAC);
-    QVERIFY(std::fabs(polar->refArea - m_module->curWing->planformArea) < 1e-12
-            || std::fabs(polar->refArea - m_module->curWing->projectedArea) < 1e-12);
+    QCOMPARE(polar->refChord, m_module->selection().wing()->MAC);
+    QVERIFY(std::fabs(polar->refArea - m_module->selection().wing()->planformArea) < 1e-12
+            || std::fabs(polar->refArea - m_module->selection().wing()->projectedArea) < 1e-12);
     QVERIFY(m_frame->project.wopps().isEmpty());
 }
 
@@ -261,7 +261,7 @@ void TestObjectCommands::editCancelChangesNothing()
     auto question = editWing(m_frame, 0.3, 0);
     m_module->OnEditUFO();
     QVERIFY(question->asked);
-    QCOMPARE(m_module->curWing->sections[0]->chord, 0.2);
+    QCOMPARE(m_module->selection().wing()->sections[0]->chord, 0.2);
     QCOMPARE(polarOf("Glider")->PointCount(), 3);
     QCOMPARE(m_frame->project.wopps().size(), 1);
 }
@@ -269,7 +269,7 @@ void TestObjectCommands::editCancelChangesNothing()
 void TestObjectCommands::planeEditWithResultsAsks()
 {
     select("Trainer");
-    QVERIFY(m_module->curPlane);
+    QVERIFY(m_module->selection().plane());
     auto question = std::make_shared<Question>();
     onNextModal(
         [=](QWidget *modal) {
@@ -293,9 +293,9 @@ void TestObjectCommands::planeEditWithResultsAsks()
     m_module->OnEditUFO();
     QVERIFY(question->asked);
     QCOMPARE(question->text, QString("The modification will erase all results associated to this Plane.\nContinue ?"));
-    QCOMPARE(m_module->curPlane->MainWing.sections[0]->chord, 0.25);
+    QCOMPARE(m_module->selection().plane()->MainWing.sections[0]->chord, 0.25);
     QCOMPARE(polarOf("Trainer")->PointCount(), 0);
-    QCOMPARE(polarOf("Trainer")->refChord, m_module->curPlane->MainWing.MAC);
+    QCOMPARE(polarOf("Trainer")->refChord, m_module->selection().plane()->MainWing.MAC);
     QVERIFY(m_frame->project.popps().isEmpty());
 }
 
@@ -350,12 +350,12 @@ void TestObjectCommands::deleteLastObjects()
 {
     for (int i = 0; i < 3; ++i) {
         select(QString());
-        QVERIFY(m_module->curWing);
+        QVERIFY(m_module->selection().wing());
         answerNextMessageBox(QMessageBox::Yes, m_frame);
         m_module->OnDeleteCurUFO();
     }
     QVERIFY(m_frame->project.wings().isEmpty() && m_frame->project.planes().isEmpty());
-    QVERIFY(!m_module->curWing && !m_module->curPlane);
+    QVERIFY(!m_module->selection().wing() && !m_module->selection().plane());
     QCOMPARE(m_frame->ufoCombo->count(), 0);
     QCOMPARE(m_frame->pVentrix->wCurUFOMenu->title(), QString("Current Object"));
     QVERIFY(!m_frame->pVentrix->wCurUFOMenu->isEnabled());
@@ -364,7 +364,7 @@ void TestObjectCommands::deleteLastObjects()
 void TestObjectCommands::duplicateOpensTheEditor()
 {
     select("Plain");
-    Wing *original = m_module->curWing;
+    Wing *original = m_module->selection().wing();
     QString editorTitle;
     // The copy's name clashes: named here; then the editor opens on the copy, and is cancelled.
     onNextModal(
@@ -384,15 +384,15 @@ void TestObjectCommands::duplicateOpensTheEditor()
     QCOMPARE(editorTitle, QString("Wing Edition"));
     QCOMPARE(m_frame->project.wings().size(), 3);
     QVERIFY(m_frame->project.wings().contains(original));
-    QCOMPARE(m_module->curWing->name, QString("Plain copy"));
-    QCOMPARE(m_module->curWing->sections[0]->chord, original->sections[0]->chord);
+    QCOMPARE(m_module->selection().wing()->name, QString("Plain copy"));
+    QCOMPARE(m_module->selection().wing()->sections[0]->chord, original->sections[0]->chord);
 }
 
 // Scaling a plane's main wing stores a scaled copy of the plane under a new name.
 void TestObjectCommands::scalePlaneMakesACopy()
 {
     select("Trainer");
-    Plane *original = m_module->curPlane;
+    Plane *original = m_module->selection().plane();
     const double span = original->MainWing.planformSpan;
     onNextModal(
         [&](QWidget *modal) {
@@ -414,9 +414,9 @@ void TestObjectCommands::scalePlaneMakesACopy()
     QCOMPARE(m_frame->project.planes().size(), 2);
     QVERIFY(m_frame->project.planes().contains(original));
     QCOMPARE(original->MainWing.planformSpan, span);
-    QVERIFY(m_module->curPlane && m_module->curPlane != original);
-    QCOMPARE(m_module->curPlane->PlaneName, QString("Trainer 3 m"));
-    QVERIFY(std::fabs(m_module->curPlane->MainWing.planformSpan - 3.0) < 1e-9);
+    QVERIFY(m_module->selection().plane() && m_module->selection().plane() != original);
+    QCOMPARE(m_module->selection().plane()->PlaneName, QString("Trainer 3 m"));
+    QVERIFY(std::fabs(m_module->selection().plane()->MainWing.planformSpan - 3.0) < 1e-9);
     // The copy starts without results; the original keeps its own.
     QCOMPARE(polarOf("Trainer")->PointCount(), 2);
     QVERIFY(!polarOf("Trainer 3 m"));
@@ -521,16 +521,16 @@ void TestObjectCommands::escapeAndReturn()
 
     // The button takes the focus only while a polar is current, enabled.
     select("Glider");
-    if (!m_module->curWPolar) m_module->curWPolar = polarOf("Glider");
+    if (!m_module->selection().wpolar()) m_module->selection().set<WPolar>(polarOf("Glider"));
     m_module->UpdateControls();
-    QVERIFY(m_module->analyzeButton->isEnabled());
+    QVERIFY(m_module->findChild<QPushButton *>("analyzeButton")->isEnabled());
     m_frame->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_frame));
     m_frame->twoDWidget->setFocus();
     QKeyEvent ret(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     m_module->keyPressEvent(&ret);
     QVERIFY(ret.isAccepted());
-    QTRY_VERIFY(m_module->analyzeButton->hasFocus());
+    QTRY_VERIFY(m_module->findChild<QPushButton *>("analyzeButton")->hasFocus());
 }
 
 // The view items' check states and the view-dependent enabled states.

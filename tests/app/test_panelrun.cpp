@@ -85,11 +85,11 @@ class TestPanelRun : public QObject
 
     void setRange(double start, double end, double step)
     {
-        m_module->sequenceCheck->setChecked(true);
+        m_module->findChild<QCheckBox *>("sequenceCheck")->setChecked(true);
         m_module->OnSequence();
-        m_module->alphaMinEdit->SetValue(start);
-        m_module->alphaMaxEdit->SetValue(end);
-        m_module->alphaDeltaEdit->SetValue(step);
+        m_module->findChild<FloatEdit *>("alphaMinEdit")->SetValue(start);
+        m_module->findChild<FloatEdit *>("alphaMaxEdit")->SetValue(end);
+        m_module->findChild<FloatEdit *>("alphaDeltaEdit")->SetValue(step);
     }
     WPolar *definePolar(const WPolar &settings)
     {
@@ -97,7 +97,7 @@ class TestPanelRun : public QObject
         acceptDefinitionLater();
         m_module->OnDefineWPolar();
         m_frame->UpdateWPolarCombo();
-        return m_module->curWPolar;
+        return m_module->selection().wpolar();
     }
 
 private slots:
@@ -137,8 +137,8 @@ private slots:
     void refusedWithoutPolar()
     {
         m_warnings.clear();
-        QVERIFY(!m_module->curWPolar);
-        QTest::mouseClick(m_module->analyzeButton, Qt::LeftButton);
+        QVERIFY(!m_module->selection().wpolar());
+        QTest::mouseClick(m_module->findChild<QPushButton *>("analyzeButton"), Qt::LeftButton);
         // The button is disabled without a polar; the command itself refuses.
         m_module->OnAnalyze();
         QCOMPARE(m_warnings, QStringList{"Please define an analysis/polar before running a calculation"});
@@ -160,22 +160,22 @@ private slots:
 
         setRange(0.0, 10.0, 1.0);
         m_warnings.clear();
-        QVERIFY(m_module->analyzeButton->isEnabled());
+        QVERIFY(m_module->findChild<QPushButton *>("analyzeButton")->isEnabled());
         // Something tries to change the objects while the run turns the event loop: the run
         // window is application-modal, and the command itself refuses a second run.
         bool modal = false, secondRefused = false;
         QTimer::singleShot(0, [&] {
-            modal = m_module->pPanelDlg->isModal() || m_module->pPanelDlg->windowModality() == Qt::ApplicationModal;
+            modal = m_module->PanelDialog()->isModal() || m_module->PanelDialog()->windowModality() == Qt::ApplicationModal;
             const int rows = polar->PointCount();
             m_module->OnAnalyze();
             secondRefused = polar->PointCount() == rows;
         });
-        QTest::mouseClick(m_module->analyzeButton, Qt::LeftButton);
+        QTest::mouseClick(m_module->findChild<QPushButton *>("analyzeButton"), Qt::LeftButton);
         QVERIFY(modal);
         QVERIFY(secondRefused);
         QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.join('\n')));
 
-        const PanelAnalysisDlg *dlg = m_module->pPanelDlg;
+        const PanelAnalysisDlg *dlg = m_module->PanelDialog();
         const QString log = dlg->logView->toPlainText();
         const QStringList lines = log.split('\n');
         for (const char *line : {"Performing symmetric calculation", "Counted  220 panel elements",
@@ -195,10 +195,10 @@ private slots:
         for (int a = 10; a >= 0; --a) expected << QString("%1").arg(double(a), 8, 'f', 2);
         QCOMPARE(entries(m_frame->woppCombo), expected);
         QCOMPARE(m_frame->woppCombo->currentText(), QString("    0.00"));
-        QVERIFY(m_module->curWOpp);
-        QCOMPARE(m_module->curWOpp->Alpha, 0.0);
+        QVERIFY(m_module->selection().wopp());
+        QCOMPARE(m_module->selection().wopp()->Alpha, 0.0);
         // Each point keeps its own angle; a symmetric section at zero incidence lifts nothing.
-        QVERIFY(std::fabs(m_module->curWOpp->CL) < 1e-6);
+        QVERIFY(std::fabs(m_module->selection().wopp()->CL) < 1e-6);
         QVERIFY(polar->CL[10] > 0.3);
 
         QString path = m_dir.filePath("panelrun.wpa");
@@ -208,8 +208,8 @@ private slots:
         m_frame->OnVentrix();
         m_module->SelectUFO("Thick");
         m_frame->UpdateUFOCombo();
-        QVERIFY(m_module->curWPolar);
-        QCOMPARE(m_module->curWPolar->PointCount(), 11);
+        QVERIFY(m_module->selection().wpolar());
+        QCOMPARE(m_module->selection().wpolar()->PointCount(), 11);
         QCOMPARE(entries(m_frame->woppCombo), expected);
     }
 
@@ -225,9 +225,9 @@ private slots:
     void stoppedRunSaysSo()
     {
         QFETCH(int, how);
-        QVERIFY(m_module->curWPolar);
+        QVERIFY(m_module->selection().wpolar());
         setRange(0.0, 10.0, 1.0);
-        PanelAnalysisDlg *dlg = m_module->pPanelDlg;
+        PanelAnalysisDlg *dlg = m_module->PanelDialog();
         bool shownAfter = false, cancelled = false;
         QTimer::singleShot(0, [&] {
             if (how == 0) dlg->cancelButton->click();
@@ -258,13 +258,13 @@ private slots:
         QVERIFY(polar);
         setRange(10.0, 20.0, 5.0);
         m_warnings.clear();
-        QTest::mouseClick(m_module->analyzeButton, Qt::LeftButton);
+        QTest::mouseClick(m_module->findChild<QPushButton *>("analyzeButton"), Qt::LeftButton);
         QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.join('\n')));
-        QVERIFY2(polar->PointCount() == 3, qPrintable(m_module->pPanelDlg->logView->toPlainText()));
+        QVERIFY2(polar->PointCount() == 3, qPrintable(m_module->PanelDialog()->logView->toPlainText()));
         QCOMPARE(entries(m_frame->woppCombo), (QStringList{"   20.00", "   15.00", "   10.00"}));
-        QVERIFY(m_module->curWOpp);
-        QCOMPARE(m_module->curWOpp->QInf, 10.0);
-        QVERIFY(m_module->pPanelDlg->logView->toPlainText().contains("      Computing Plane for QInf=  15.00m/s"));
+        QVERIFY(m_module->selection().wopp());
+        QCOMPARE(m_module->selection().wopp()->QInf, 10.0);
+        QVERIFY(m_module->PanelDialog()->logView->toPlainText().contains("      Computing Plane for QInf=  15.00m/s"));
 
         settings = WPolar();
         settings.polarType = WPolar::FixedSpeed;
@@ -276,11 +276,11 @@ private slots:
         // Without foil polars every station lies outside them: keep such points.
         m_module->keepOutOpps = true;
         setRange(0.0, 4.0, 2.0);
-        QTest::mouseClick(m_module->analyzeButton, Qt::LeftButton);
+        QTest::mouseClick(m_module->findChild<QPushButton *>("analyzeButton"), Qt::LeftButton);
         QCOMPARE(polar->PointCount(), 3);
         QCOMPARE(entries(m_frame->woppCombo), (QStringList{"    4.00", "    2.00", "    0.00"}));
-        QVERIFY(m_module->curWOpp);
-        QCOMPARE(m_module->curWOpp->Alpha, 0.0);
+        QVERIFY(m_module->selection().wopp());
+        QCOMPARE(m_module->selection().wopp()->Alpha, 0.0);
         m_module->keepOutOpps = false;
     }
 
@@ -295,7 +295,7 @@ private slots:
         ProjectFixture::planes(m_frame->project).append(plane);
         m_module->SelectUFO("Glider");
         m_frame->UpdateUFOCombo();
-        QCOMPARE(m_module->curPlane, plane);
+        QCOMPARE(m_module->selection().plane(), plane);
         WPolar settings;
         settings.polarType = WPolar::FixedSpeed;
         settings.analysisMethod = WPolar::Panels;
@@ -306,9 +306,9 @@ private slots:
         QVERIFY(polar);
         setRange(0.0, 4.0, 2.0);
         m_warnings.clear();
-        QTest::mouseClick(m_module->analyzeButton, Qt::LeftButton);
+        QTest::mouseClick(m_module->findChild<QPushButton *>("analyzeButton"), Qt::LeftButton);
         QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.join('\n')));
-        const QString log = m_module->pPanelDlg->logView->toPlainText();
+        const QString log = m_module->PanelDialog()->logView->toPlainText();
         QVERIFY(log.contains("Panel Analysis completed successfully"));
         QVERIFY(log.contains("         Calculating wing...Elevator"));
         // The default elevator lies in the wing's plane.
@@ -327,21 +327,21 @@ private slots:
         QCOMPARE(points[0]->WingOpp[2].WingName, plane->Elevator.name);
         QVERIFY(points[0]->WingOpp[0].CL > points[1]->WingOpp[0].CL);
         QCOMPARE(entries(m_frame->woppCombo), (QStringList{"    4.00", "    2.00", "    0.00"}));
-        QCOMPARE(m_module->curPOpp, points[2]);
+        QCOMPARE(m_module->selection().popp(), points[2]);
         m_module->SelectUFO("Thick");
         m_frame->UpdateUFOCombo();
     }
 
     void missingFoilRefused()
     {
-        Wing *w = m_module->curWing;
+        Wing *w = m_module->selection().wing();
         QVERIFY(w);
         w->sections[1]->leftFoilName = "NACA 9999";
-        const int rows = m_module->curWPolar->PointCount();
+        const int rows = m_module->selection().wpolar()->PointCount();
         m_warnings.clear();
-        QTest::mouseClick(m_module->analyzeButton, Qt::LeftButton);
+        QTest::mouseClick(m_module->findChild<QPushButton *>("analyzeButton"), Qt::LeftButton);
         QCOMPARE(m_warnings, QStringList{"Thick: Could not find the wing's foil NACA 9999...\nAborting Calculation"});
-        QCOMPARE(m_module->curWPolar->PointCount(), rows);
+        QCOMPARE(m_module->selection().wpolar()->PointCount(), rows);
         w->sections[1]->leftFoilName = "NACA 0012";
     }
 };

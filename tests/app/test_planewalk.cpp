@@ -173,7 +173,7 @@ private slots:
     void stabilityRun()
     {
         if (child()) QSKIP("first process only");
-        QVERIFY(module()->curPlane);
+        QVERIFY(module()->selection().plane());
         bool gainTyped = false;
         const auto elevatorGain = [&gainTyped](QWidget *w) -> QString {
             auto *dlg = qobject_cast<StabPolarDlg *>(w);
@@ -204,7 +204,7 @@ private slots:
             QVERIFY2(driver.unanswered() == 0, qPrintable(driver.seen.join(";")));
         }
         QVERIFY(gainTyped);
-        WPolar *polar = module()->curWPolar;
+        WPolar *polar = module()->selection().wpolar();
         QVERIFY(polar);
         QCOMPARE(polar->polarType, WPolar::Stability);
         QCOMPARE(polar->controlGains[1], 1.0);
@@ -214,15 +214,15 @@ private slots:
         QVERIFY2(std::fabs(polar->mass - kNoseMass - 2 * kTipMass) < 1e-9, qPrintable(QString::number(polar->mass)));
         m_polarName = polar->polarName;
 
-        module()->sequenceCheck->setChecked(true);
+        module()->findChild<QCheckBox *>("sequenceCheck")->setChecked(true);
         module()->OnSequence();
-        module()->alphaMinEdit->SetValue(0.0);
-        module()->alphaMaxEdit->SetValue(2.0);
-        module()->alphaDeltaEdit->SetValue(1.0);
-        QVERIFY(module()->analyzeButton->isEnabled());
+        module()->findChild<FloatEdit *>("alphaMinEdit")->SetValue(0.0);
+        module()->findChild<FloatEdit *>("alphaMaxEdit")->SetValue(2.0);
+        module()->findChild<FloatEdit *>("alphaDeltaEdit")->SetValue(1.0);
+        QVERIFY(module()->findChild<QPushButton *>("analyzeButton")->isEnabled());
         // The run window shows the log and closes when done.
-        QTest::mouseClick(module()->analyzeButton, Qt::LeftButton);
-        const QString log = module()->pPanelDlg->logView->toPlainText();
+        QTest::mouseClick(module()->findChild<QPushButton *>("analyzeButton"), Qt::LeftButton);
+        const QString log = module()->PanelDialog()->logView->toPlainText();
         // On failure, the log's lines that say which control position went wrong.
         QStringList said;
         for (const QString &line : log.split('\n'))
@@ -257,7 +257,7 @@ private slots:
         // The time response to a pitch rate, added from the dock.
         m_frame->pVentrix->wTimeViewAct->trigger();
         QCOMPARE(module()->stabView, int(QVentrix::TimeResponse));
-        StabViewDlg *panel = module()->stabPanel;
+        StabViewDlg *panel = m_frame->pStabView;
         QVERIFY(panel);
         panel->pInitCondRadio->click();
         panel->pInitEdit[0]->SetValue(0.0);

@@ -1117,16 +1117,16 @@ void TestProjectCommands::planeAsProject()
     m_frame->LoadFile(seed);
     QCOMPARE(m_frame->project.planes().size(), 1);
     Plane *plane = m_frame->project.planes()[0];
-    m_frame->pVentrix->curPlane = plane;
-    m_frame->pVentrix->curWing = &plane->MainWing;
+    m_frame->pVentrix->selection().set<Plane>(plane);
+    m_frame->pVentrix->selection().set<Wing>(&plane->MainWing);
     const QString path = m_dir.path() + "/glider.wpa";
     {
         FileAnswer file(m_frame, path);
         m_frame->OnSaveUFOAsProject();
         QVERIFY(file.seen);
     }
-    m_frame->pVentrix->curPlane = nullptr;
-    m_frame->pVentrix->curWing = nullptr;
+    m_frame->pVentrix->selection().set<Plane>(nullptr);
+    m_frame->pVentrix->selection().set<Wing>(nullptr);
     m_frame->DeleteProject();
     m_frame->LoadFile(path);
     const Project &p = m_frame->project;

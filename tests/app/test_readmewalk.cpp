@@ -75,8 +75,8 @@ private slots:
             QVERIFY2(driver.unanswered() == 0, qPrintable(driver.seen.join(";")));
         }
         QVERIFY(emptyCells);
-        QVERIFY(module()->curWing);
-        QCOMPARE(module()->curWing->sections.first()->rightFoilName, QString("NACA 2412"));
+        QVERIFY(module()->selection().wing());
+        QCOMPARE(module()->selection().wing()->sections.first()->rightFoilName, QString("NACA 2412"));
         // The menu of the current object says which kind it is.
         module()->UpdateControls();
         QCOMPARE(module()->wCurUFOMenu->title(), QString("Current Wing"));
@@ -98,21 +98,21 @@ private slots:
             module()->wDefineWPolarAct->trigger();
             QVERIFY2(driver.unanswered() == 0, qPrintable(driver.seen.join(";")));
         }
-        QVERIFY(module()->curWPolar);
-        QVERIFY(module()->curWPolar->vlm1);
+        QVERIFY(module()->selection().wpolar());
+        QVERIFY(module()->selection().wpolar()->vlm1);
 
         // Step 4: End= and Δ= wait for Sequence.
-        if (module()->sequenceCheck->isChecked()) module()->sequenceCheck->click();
-        QVERIFY(!module()->alphaMaxEdit->isEnabled());
-        QVERIFY(!module()->alphaDeltaEdit->isEnabled());
-        module()->sequenceCheck->click();
-        QVERIFY(module()->alphaMaxEdit->isEnabled());
-        QVERIFY(module()->alphaDeltaEdit->isEnabled());
-        module()->alphaMinEdit->SetValue(0.0);
-        module()->alphaMaxEdit->SetValue(2.0);
-        module()->alphaDeltaEdit->SetValue(1.0);
-        QTest::mouseClick(module()->analyzeButton, Qt::LeftButton);
-        QCOMPARE(module()->curWPolar->PointCount(), 3);
+        if (module()->findChild<QCheckBox *>("sequenceCheck")->isChecked()) module()->findChild<QCheckBox *>("sequenceCheck")->click();
+        QVERIFY(!module()->findChild<FloatEdit *>("alphaMaxEdit")->isEnabled());
+        QVERIFY(!module()->findChild<FloatEdit *>("alphaDeltaEdit")->isEnabled());
+        module()->findChild<QCheckBox *>("sequenceCheck")->click();
+        QVERIFY(module()->findChild<FloatEdit *>("alphaMaxEdit")->isEnabled());
+        QVERIFY(module()->findChild<FloatEdit *>("alphaDeltaEdit")->isEnabled());
+        module()->findChild<FloatEdit *>("alphaMinEdit")->SetValue(0.0);
+        module()->findChild<FloatEdit *>("alphaMaxEdit")->SetValue(2.0);
+        module()->findChild<FloatEdit *>("alphaDeltaEdit")->SetValue(1.0);
+        QTest::mouseClick(module()->findChild<QPushButton *>("analyzeButton"), Qt::LeftButton);
+        QCOMPARE(module()->selection().wpolar()->PointCount(), 3);
     }
 
     // Step 5: the plane, its body, its masses and its stability analysis.
@@ -156,7 +156,7 @@ private slots:
             module()->wNewPlaneAct->trigger();
             QVERIFY2(driver.unanswered() == 0, qPrintable(driver.seen.join(";")));
         }
-        QVERIFY(module()->curPlane);
+        QVERIFY(module()->selection().plane());
         module()->UpdateControls();
         QCOMPARE(module()->wCurUFOMenu->title(), QString("Current Plane"));
         QStringList inCurrent;

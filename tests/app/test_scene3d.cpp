@@ -117,7 +117,7 @@ private slots:
         m_frame->OnVentrix();
         v->view = QVentrix::View3D;
         v->SelectUFO("Glider", false);
-        QVERIFY(v->curPlane && v->panelMesh() && v->panelMesh()->matSize > 0);
+        QVERIFY(v->selection().plane() && v->panelMesh() && v->panelMesh()->matSize > 0);
 
         m_popp = new PlaneOpp;
         m_popp->PlaneName = "Glider";
@@ -138,7 +138,7 @@ private slots:
         }
         project->AddPOpp(m_popp);
         QVERIFY(v->SelectPOpp(false, 2.0));
-        QVERIFY(v->curWOpp);
+        QVERIFY(v->selection().wopp());
         m_frame->SelectCentralPage();
         v->UpdateControls();
         QTRY_VERIFY(m_frame->threeDWidget->isValid());
@@ -153,7 +153,7 @@ private slots:
     void viewFits()
     {
         QTRY_VERIFY(v->bIs3DScaleSet);
-        QCOMPARE(v->Scale3D, double(float(1.5 / v->curWing->planformSpan)));
+        QCOMPARE(v->Scale3D, double(float(1.5 / v->selection().wing()->planformSpan)));
     }
 
     void cpAndPanelForces()
@@ -161,32 +161,32 @@ private slots:
         v->bAutoCpScale = false;
         v->LegendMin = -1.0;
         v->LegendMax = 1.0;
-        click(v->cpCheck);
-        QVERIFY(v->b3DCp && !v->bSurfaces && !v->surfacesCheck->isChecked());
+        click(v->findChild<QCheckBox *>("cpCheck"));
+        QVERIFY(v->b3DCp && !v->bSurfaces && !v->findChild<QCheckBox *>("surfacesCheck")->isChecked());
         QImage img = frame();
         QVERIFY(near(img.pixelColor(barMiddle()), QColor::fromRgbF(GetRed(0.5), GetGreen(0.5), GetBlue(0.5)), 5));
-        click(v->panelForceCheck);
-        QVERIFY(v->bPanelForce && !v->b3DCp && !v->cpCheck->isChecked());
+        click(v->findChild<QCheckBox *>("panelForceCheck"));
+        QVERIFY(v->bPanelForce && !v->b3DCp && !v->findChild<QCheckBox *>("cpCheck")->isChecked());
         img = frame();
         // The force legend keeps the bar.
         QVERIFY(!near(img.pixelColor(barMiddle()), m_frame->backgroundColor, 0));
-        click(v->panelForceCheck);
-        click(v->surfacesCheck);
+        click(v->findChild<QCheckBox *>("panelForceCheck"));
+        click(v->findChild<QCheckBox *>("surfacesCheck"));
         QVERIFY(v->bSurfaces && !v->b3DCp);
     }
 
     void masses()
     {
-        click(v->massesCheck);
+        click(v->findChild<QCheckBox *>("massesCheck"));
         QVERIFY(v->bShowMasses);
         frame();
-        click(v->massesCheck);
+        click(v->findChild<QCheckBox *>("massesCheck"));
         QVERIFY(!v->bShowMasses);
     }
 
     void streamlinesAndCancel()
     {
-        click(v->streamCheck);
+        click(v->findChild<QCheckBox *>("streamCheck"));
         QVERIFY(v->bStream);
         QTRY_VERIFY_WITH_TIMEOUT(!v->stale.bResetglStream, 20000);
         // Zero strengths: the lines leave the trailing edges with the free stream.
@@ -210,14 +210,14 @@ private slots:
         frame();
         QTRY_VERIFY_WITH_TIMEOUT(!v->bStream, 20000);
         QVERIFY(cancelled);
-        QVERIFY(!v->streamCheck->isChecked());
+        QVERIFY(!v->findChild<QCheckBox *>("streamCheck")->isChecked());
         QVERIFY(v->stale.bResetglStream);
         m_frame->gl3dScales->stream.NX = 30;
     }
 
     void surfaceVelocities()
     {
-        click(v->surfSpeedCheck);
+        click(v->findChild<QCheckBox *>("surfSpeedCheck"));
         QVERIFY(v->bSpeeds);
         QTRY_VERIFY_WITH_TIMEOUT(!v->stale.bResetglSurfSpeeds, 20000);
         const QImage img = frame();
@@ -225,21 +225,21 @@ private slots:
         for (int y = 0; y < img.height(); y += 2)
             for (int x = 0; x < img.width(); x += 2) arrowPixels += near(img.pixelColor(x, y), v->Wake.color, 8);
         QVERIFY2(arrowPixels > 100, qPrintable(QString::number(arrowPixels)));
-        click(v->surfSpeedCheck);
+        click(v->findChild<QCheckBox *>("surfSpeedCheck"));
         QVERIFY(!v->bSpeeds);
     }
 
     void viewButtons()
     {
-        QToolButton *buttons[4] = {v->xViewButton, v->yViewButton, v->zViewButton, v->isoViewButton};
-        QAction *acts[4] = {v->xViewAct, v->yViewAct, v->zViewAct, v->isoViewAct};
+        QToolButton *buttons[4] = {v->findChild<QToolButton *>("xViewButton"), v->findChild<QToolButton *>("yViewButton"), v->findChild<QToolButton *>("zViewButton"), v->findChild<QToolButton *>("isoViewButton")};
+        QAction *acts[4] = {v->findChild<QAction *>("xViewAct"), v->findChild<QAction *>("yViewAct"), v->findChild<QAction *>("zViewAct"), v->findChild<QAction *>("isoViewAct")};
         for (int i = 0; i < 4; ++i) {
             click(buttons[i]);
             for (int j = 0; j < 4; ++j) QCOMPARE(acts[j]->isChecked(), i == j);
             frame();
         }
         // Top: model y to the right.
-        click(v->zViewButton);
+        click(v->findChild<QToolButton *>("zViewButton"));
         QVERIFY(std::fabs(v->arcBall.Rotation[4] - 1.0f) < 1e-6);
     }
 
@@ -248,23 +248,23 @@ private slots:
         v->ObjectOffset = Vector3d(0.1, 0.2, 0.0);
         v->bIs3DScaleSet = true;
         v->Scale3D = 3.0;
-        click(v->reset3DButton);
+        click(v->findChild<QPushButton *>("reset3DButton"));
         QCOMPARE(v->ObjectOffset.VAbs(), 0.0);
-        QCOMPARE(v->Scale3D, double(float(1.5 / v->curWing->planformSpan)));
+        QCOMPARE(v->Scale3D, double(float(1.5 / v->selection().wing()->planformSpan)));
 
-        v->clipSlider->setSliderDown(true);
-        v->clipSlider->setSliderPosition(0);
-        v->clipSlider->setSliderDown(false);
+        v->findChild<QSlider *>("clipSlider")->setSliderDown(true);
+        v->findChild<QSlider *>("clipSlider")->setSliderPosition(0);
+        v->findChild<QSlider *>("clipSlider")->setSliderDown(false);
         QCOMPARE(v->ClipPlanePos, 0.0);
         frame();
-        v->clipSlider->setSliderDown(true);
-        v->clipSlider->setSliderPosition(300);
-        v->clipSlider->setSliderDown(false);
+        v->findChild<QSlider *>("clipSlider")->setSliderDown(true);
+        v->findChild<QSlider *>("clipSlider")->setSliderPosition(300);
+        v->findChild<QSlider *>("clipSlider")->setSliderDown(false);
         QVERIFY(v->ClipPlanePos > 5.0);
 
-        click(v->pickCenterButton);
+        click(v->findChild<QPushButton *>("pickCenterButton"));
         QVERIFY(v->bPickCenter);
-        click(v->pickCenterButton);
+        click(v->findChild<QPushButton *>("pickCenterButton"));
         QVERIFY(!v->bPickCenter);
     }
 
@@ -309,7 +309,7 @@ private slots:
         const bool was = m_frame->transparency;
         const bool cp = v->bShowCp;
         v->bShowCp = false;
-        for (Wing *w : {&v->curPlane->MainWing, &v->curPlane->Elevator, &v->curPlane->Fin}) w->color.setAlpha(60);
+        for (Wing *w : {&v->selection().plane()->MainWing, &v->selection().plane()->Elevator, &v->selection().plane()->Fin}) w->color.setAlpha(60);
         v->curBody->color.setAlpha(60);
         QImage shots[2];
         for (int k = 0; k < 2; ++k) {
@@ -321,7 +321,7 @@ private slots:
         QVERIFY(shots[0] != shots[1]);
         m_frame->transparency = was;
         v->bShowCp = cp;
-        for (Wing *w : {&v->curPlane->MainWing, &v->curPlane->Elevator, &v->curPlane->Fin}) w->color.setAlpha(255);
+        for (Wing *w : {&v->selection().plane()->MainWing, &v->selection().plane()->Elevator, &v->selection().plane()->Fin}) w->color.setAlpha(255);
         v->curBody->color.setAlpha(255);
         v->stale.bResetglGeom = v->stale.bResetglBody = true;
         frame();
@@ -346,9 +346,9 @@ private slots:
     {
         for (WOpp &o : m_popp->WingOpp) o.Method = AnalysisMethod::LLT;
         v->UpdateControls();
-        QVERIFY(!v->cpCheck->isEnabled());
-        QVERIFY(!v->panelForceCheck->isEnabled());
-        QVERIFY(!v->streamCheck->isEnabled());
+        QVERIFY(!v->findChild<QCheckBox *>("cpCheck")->isEnabled());
+        QVERIFY(!v->findChild<QCheckBox *>("panelForceCheck")->isEnabled());
+        QVERIFY(!v->findChild<QCheckBox *>("streamCheck")->isEnabled());
         v->b3DCp = true;
         const QImage img = frame();
         QVERIFY(near(img.pixelColor(barMiddle()), m_frame->backgroundColor, 0));

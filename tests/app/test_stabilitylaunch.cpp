@@ -191,7 +191,7 @@ private slots:
         ProjectFixture::planes(m_frame->project).append(plane);
         m_module->SelectUFO("Trimmer");
         m_frame->UpdateUFOCombo();
-        QCOMPARE(m_module->curPlane, plane);
+        QCOMPARE(m_module->selection().plane(), plane);
     }
     void cleanupTestCase() { WarningSink::setHandler({}); }
 
@@ -218,7 +218,7 @@ private slots:
         m_module->OnDefineStabPolar();
         m_frame->UpdateWPolarCombo();
         QVERIFY(gainTyped);
-        WPolar *polar = m_module->curWPolar;
+        WPolar *polar = m_module->selection().wpolar();
         QVERIFY(polar);
         QCOMPARE(polar->polarType, WPolar::Stability);
         QCOMPARE(polar->controlGains[1], 1.0);
@@ -226,15 +226,15 @@ private slots:
         QVERIFY(polar->mass > 1.9);
         m_polarName = polar->polarName;
 
-        m_module->sequenceCheck->setChecked(true);
+        m_module->findChild<QCheckBox *>("sequenceCheck")->setChecked(true);
         m_module->OnSequence();
-        m_module->alphaMinEdit->SetValue(0.0);
-        m_module->alphaMaxEdit->SetValue(2.0);
-        m_module->alphaDeltaEdit->SetValue(1.0);
+        m_module->findChild<FloatEdit *>("alphaMinEdit")->SetValue(0.0);
+        m_module->findChild<FloatEdit *>("alphaMaxEdit")->SetValue(2.0);
+        m_module->findChild<FloatEdit *>("alphaDeltaEdit")->SetValue(1.0);
         m_warnings.clear();
-        QVERIFY(m_module->analyzeButton->isEnabled());
-        QTest::mouseClick(m_module->analyzeButton, Qt::LeftButton);
-        const QString log = m_module->pPanelDlg->logView->toPlainText();
+        QVERIFY(m_module->findChild<QPushButton *>("analyzeButton")->isEnabled());
+        QTest::mouseClick(m_module->findChild<QPushButton *>("analyzeButton"), Qt::LeftButton);
+        const QString log = m_module->PanelDialog()->logView->toPlainText();
         QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.join('\n') + "\n" + log.right(3000)));
         const QStringList lines = log.split('\n');
         QVERIFY(log.contains("Type 7 - Stability polar"));
@@ -273,13 +273,13 @@ private slots:
         }
         // The elevator's turn changes the trim.
         QVERIFY(std::fabs(points[0]->Alpha - points[2]->Alpha) > 1e-3);
-        QVERIFY(m_module->curPOpp);
-        QCOMPARE(m_module->curPOpp->Ctrl, 0.0);
+        QVERIFY(m_module->selection().popp());
+        QCOMPARE(m_module->selection().popp()->Ctrl, 0.0);
     }
 
     void stabilityViewsAndMesh()
     {
-        QVERIFY(m_module->curWPolar);
+        QVERIFY(m_module->selection().wpolar());
         m_module->OnRootLocusView();
         QCOMPARE(m_module->stabView, int(QVentrix::RootLocus));
         m_module->BuildStabilityCurves();
@@ -296,18 +296,18 @@ private slots:
             QPainter painter(&image);
             m_module->PaintStabilityView(painter, image.rect());
         }
-        const std::complex<double> phugoid = m_module->curPOpp->WingOpp[0].EigenValue[2];
+        const std::complex<double> phugoid = m_module->selection().popp()->WingOpp[0].EigenValue[2];
         const QGraph &g = m_module->LongRLGraph;
         const QPoint at(g.xToClient(phugoid.real()), g.yToClient(phugoid.imag() / (2 * M_PI)));
         QVERIFY(g.GetDrawRect().contains(at));
         QVERIFY(m_module->SelectRootLocusMode(at + QPoint(1, 1)));
-        QCOMPARE(m_module->stabPanel->iCurrentMode, 2);
-        QVERIFY(m_module->stabPanel->pOppModeRadio[2]->isChecked());
+        QCOMPARE(m_frame->pStabView->iCurrentMode, 2);
+        QVERIFY(m_frame->pStabView->pOppModeRadio[2]->isChecked());
 
         // The time response of the current point to a pitch rate: the stable modes die out.
         m_module->OnTimeView();
         QCOMPARE(m_module->stabView, int(QVentrix::TimeResponse));
-        StabViewDlg *panel = m_module->stabPanel;
+        StabViewDlg *panel = m_frame->pStabView;
         QVERIFY(panel);
         panel->pInitCondRadio->click();
         panel->pInitEdit[0]->SetValue(0.0);
@@ -333,7 +333,7 @@ private slots:
             return largest;
         };
         choosePoint(0);
-        QCOMPARE(m_module->curPOpp, two);
+        QCOMPARE(m_module->selection().popp(), two);
         const double deflected = moved();
         // A 2° turn of a 0.1 m chord moves its trailing edge by about 3.5 mm.
         QVERIFY2(deflected > 1e-3 && deflected < 1e-2, qPrintable(QString::number(deflected)));
@@ -345,7 +345,7 @@ private slots:
             QVERIFY((panel.collPoint - saved.collPoint).VAbs() < 1e-12);
         }
         choosePoint(2);
-        QCOMPARE(m_module->curPOpp->Ctrl, 0.0);
+        QCOMPARE(m_module->selection().popp()->Ctrl, 0.0);
         QVERIFY(moved() < 1e-12);
     }
 
@@ -358,9 +358,9 @@ private slots:
         m_frame->OnVentrix();
         m_module->SelectUFO("Trimmer");
         m_frame->UpdateUFOCombo();
-        QVERIFY(m_module->curWPolar);
-        QCOMPARE(m_module->curWPolar->polarName, m_polarName);
-        QCOMPARE(m_module->curWPolar->PointCount(), 3);
+        QVERIFY(m_module->selection().wpolar());
+        QCOMPARE(m_module->selection().wpolar()->polarName, m_polarName);
+        QCOMPARE(m_module->selection().wpolar()->PointCount(), 3);
         const QList<const PlaneOpp *> points = pointsOf(m_frame->project.popps(), "Trimmer", m_polarName);
         QCOMPARE(points.size(), 3);
         // The file keeps a point's values in single precision.
@@ -368,13 +368,13 @@ private slots:
         QCOMPARE(entries(m_frame->woppCombo), (QStringList{"    2.00", "    1.00", "    0.00"}));
 
         // The reopened geometry is the file's: run again, the new points take the old ones' places.
-        m_module->alphaMinEdit->SetValue(0.0);
-        m_module->alphaMaxEdit->SetValue(2.0);
-        m_module->alphaDeltaEdit->SetValue(1.0);
+        m_module->findChild<FloatEdit *>("alphaMinEdit")->SetValue(0.0);
+        m_module->findChild<FloatEdit *>("alphaMaxEdit")->SetValue(2.0);
+        m_module->findChild<FloatEdit *>("alphaDeltaEdit")->SetValue(1.0);
         m_warnings.clear();
-        QTest::mouseClick(m_module->analyzeButton, Qt::LeftButton);
+        QTest::mouseClick(m_module->findChild<QPushButton *>("analyzeButton"), Qt::LeftButton);
         QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.join('\n')));
-        QCOMPARE(m_module->curWPolar->PointCount(), 3);
+        QCOMPARE(m_module->selection().wpolar()->PointCount(), 3);
         const QList<const PlaneOpp *> again = pointsOf(m_frame->project.popps(), "Trimmer", m_polarName);
         QCOMPARE(again.size(), 3);
         m_windowPoints.clear();
@@ -394,8 +394,8 @@ private slots:
         ProjectFixture::wings(m_frame->project).append(w);
         m_module->SelectUFO("Flyer");
         m_frame->UpdateUFOCombo();
-        QCOMPARE(m_module->curWing, w);
-        QVERIFY(!m_module->curPlane);
+        QCOMPARE(m_module->selection().wing(), w);
+        QVERIFY(!m_module->selection().plane());
         WPolar &t = StabPolarDlg::TemplatePolar;
         t = WPolar();
         t.polarType = WPolar::Stability;
@@ -412,20 +412,20 @@ private slots:
         });
         m_module->OnDefineStabPolar();
         m_frame->UpdateWPolarCombo();
-        WPolar *polar = m_module->curWPolar;
+        WPolar *polar = m_module->selection().wpolar();
         QVERIFY(polar && polar->ufoName == "Flyer");
-        m_module->alphaMinEdit->SetValue(0.0);
-        m_module->alphaMaxEdit->SetValue(0.0);
-        m_module->alphaDeltaEdit->SetValue(1.0);
+        m_module->findChild<FloatEdit *>("alphaMinEdit")->SetValue(0.0);
+        m_module->findChild<FloatEdit *>("alphaMaxEdit")->SetValue(0.0);
+        m_module->findChild<FloatEdit *>("alphaDeltaEdit")->SetValue(1.0);
         m_warnings.clear();
-        QTest::mouseClick(m_module->analyzeButton, Qt::LeftButton);
+        QTest::mouseClick(m_module->findChild<QPushButton *>("analyzeButton"), Qt::LeftButton);
         QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.join('\n')));
-        QVERIFY2(polar->PointCount() == 1, qPrintable(m_module->pPanelDlg->logView->toPlainText().right(600)));
+        QVERIFY2(polar->PointCount() == 1, qPrintable(m_module->PanelDialog()->logView->toPlainText().right(600)));
         const WOpp *point = nullptr;
         for (const WOpp *o : m_frame->project.wopps())
             if (o->WingName == "Flyer" && o->PolarName == polar->polarName) point = o;
         QVERIFY(point);
-        QCOMPARE(m_module->curWOpp, point);
+        QCOMPARE(m_module->selection().wopp(), point);
         QCOMPARE(point->Ctrl, 0.0);
         QVERIFY(point->QInf > 1.0);
         QVERIFY(point->EigenValue[0].real() < 0.0 && point->EigenValue[4].real() < 0.0);

@@ -69,13 +69,13 @@ private slots:
             if (label->isVisible()) QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
         QCOMPARE(v->findChild<QLabel *>("deltaLabel")->text(), QString::fromUtf8("\u0394="));
         QVERIFY(v->findChild<QPushButton *>("analyzeButton")->isVisible());
-        QVERIFY(!v->lightCheck->isVisible());
-        QVERIFY(!v->vorticesCheck->isVisible());
+        QVERIFY(!v->findChild<QCheckBox *>("lightCheck")->isVisible());
+        QVERIFY(!v->findChild<QCheckBox *>("vorticesCheck")->isVisible());
         save(m_frame, "mainframe_ventrix.png");
         save(dock, "ventrix_dock.png");
         for (int page = 0; page < 3; ++page) {
-            v->upperStack->setCurrentIndex(page);
-            v->lowerStack->setCurrentIndex(page % 2);
+            v->findChild<QStackedWidget *>("upperStack")->setCurrentIndex(page);
+            v->findChild<QStackedWidget *>("lowerStack")->setCurrentIndex(page % 2);
             QCoreApplication::processEvents();
             save(v, QString("ventrix_pages_%1.png").arg(page));
         }

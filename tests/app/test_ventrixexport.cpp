@@ -70,8 +70,8 @@ class TestVentrixExport : public QObject
     // A point of the current wing and polar with one Cp per panel of the mesh just built.
     void addPanelPoint(WPolarType polarType)
     {
-        Wing *wing = module()->curWing;
-        WPolar *polar = module()->curWPolar;
+        Wing *wing = module()->selection().wing();
+        WPolar *polar = module()->selection().wpolar();
         QVERIFY(wing && polar && module()->panelMesh() && module()->panelMesh()->wingParts[0].panelCount > 0);
         auto *opp = new WOpp;
         opp->WingName = wing->name;
@@ -95,7 +95,7 @@ class TestVentrixExport : public QObject
         m_frame->UpdateWOppCombo();
         // The box shows the control value of a stability point.
         choose(m_frame->woppCombo, polarType == WPolar::Stability ? "    0.00" : "    2.00");
-        QCOMPARE(module()->curWOpp, opp);
+        QCOMPARE(module()->selection().wopp(), opp);
     }
 
 private slots:
@@ -210,8 +210,8 @@ print(n)
     {
         choose(m_frame->ufoCombo, "alpha");
         choose(m_frame->wpolarCombo, "T7");
-        module()->curWPolar->refChord = 0.2;
-        module()->curWPolar->refSpan = 2.0;
+        module()->selection().wpolar()->refChord = 0.2;
+        module()->selection().wpolar()->refSpan = 2.0;
         addPanelPoint(WPolar::Stability);
         for (const QString name : {"stab.txt", "stab.csv"}) {
             ModalDriver driver({ModalDriver::file(path(name))});
@@ -241,7 +241,7 @@ print(n)
         QFETCH(QString, back);
         choose(m_frame->ufoCombo, "Beta/2");
         choose(m_frame->wpolarCombo, "B1");
-        const WPolar *source = module()->curWPolar;
+        const WPolar *source = module()->selection().wpolar();
         QString proposed;
         {
             ModalDriver driver({[&](QWidget *w) {
@@ -257,7 +257,7 @@ print(n)
             m_frame->pVentrix->wImportWPolarAct->trigger();
             QCOMPARE(driver.seen.size(), 1);
         }
-        const WPolar *imported = module()->curWPolar;
+        const WPolar *imported = module()->selection().wpolar();
         QVERIFY(imported && imported != source);
         QCOMPARE(imported->ufoName, QString("Beta/2"));
         QCOMPARE(imported->polarName, back);

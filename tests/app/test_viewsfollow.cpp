@@ -262,7 +262,7 @@ void TestViewsFollow::openRebuildsViews()
         QVERIFY2(!shown.isEmpty(), "root locus empty");
         for (const QString &name : shown) QVERIFY2(name.startsWith("P-T7"), qPrintable(name));
         // The stability panel follows the point selected on opening: its modes can be chosen.
-        QVERIFY(m_module->curWOpp);
+        QVERIFY(m_module->selection().wopp());
         QVERIFY(m_frame->pStabView->pOppModeRadio[0]->isEnabled());
     }
 }
@@ -275,19 +275,19 @@ void TestViewsFollow::polarChoiceRebuildsSpanView()
     const int first = m_frame->wpolarCombo->findText("P-T1");
     m_frame->wpolarCombo->setCurrentIndex(first);
     emit m_frame->wpolarCombo->activated(first);
-    QCOMPARE(m_module->curWPolar->polarName, QString("P-T1"));
+    QCOMPARE(m_module->selection().wpolar()->polarName, QString("P-T1"));
     QCOMPARE(curveNames(m_module->WingGraph[0]),
-             QStringList{WingView::WOppCurveName(m_module->curPOpp->QInf, m_module->curPOpp->Alpha)});
+             QStringList{WingView::WOppCurveName(m_module->selection().popp()->QInf, m_module->selection().popp()->Alpha)});
 
     const int second = m_frame->wpolarCombo->findText("P-T1 bis");
     m_frame->wpolarCombo->setCurrentIndex(second);
     emit m_frame->wpolarCombo->activated(second);
-    QCOMPARE(m_module->curWPolar->polarName, QString("P-T1 bis"));
-    QVERIFY(m_module->curPOpp);
-    QCOMPARE(m_module->curPOpp->PolarName, QString("P-T1 bis"));
+    QCOMPARE(m_module->selection().wpolar()->polarName, QString("P-T1 bis"));
+    QVERIFY(m_module->selection().popp());
+    QCOMPARE(m_module->selection().popp()->PolarName, QString("P-T1 bis"));
     // Only the new polar's current point: the old one's span curve is gone.
     QCOMPARE(curveNames(m_module->WingGraph[0]),
-             QStringList{WingView::WOppCurveName(m_module->curPOpp->QInf, m_module->curPOpp->Alpha)});
+             QStringList{WingView::WOppCurveName(m_module->selection().popp()->QInf, m_module->selection().popp()->Alpha)});
     keep("polar-choice");
     m_module->CurWOppOnly = false;
 }
@@ -317,7 +317,7 @@ void TestViewsFollow::objectWithoutPointsClearsPoints()
         if (!g.GetAutoY()) continue;
         QVERIFY2(g.GetYMax() < 25.0 && g.GetYMin() > -5.0, qPrintable(QString("%1..%2").arg(g.GetYMin()).arg(g.GetYMax())));
     }
-    QVERIFY(!m_module->curWPolar);
+    QVERIFY(!m_module->selection().wpolar());
     QCOMPARE(m_frame->woppCombo->count(), 0);
     QVERIFY(!m_frame->woppCombo->isEnabled());
 
@@ -356,10 +356,10 @@ void TestViewsFollow::propertiesOfWingPolarAndPoint()
 {
     PlumoApplication::openFile(m_frame, m_wingProject);
     m_module->OnWOpps();
-    QVERIFY(m_module->curWPolar && m_module->curWOpp);
+    QVERIFY(m_module->selection().wpolar() && m_module->selection().wopp());
     QString polarText, pointText;
-    m_module->curWPolar->PropertiesText(polarText, true, *m_frame, &m_frame->project);
-    m_module->curWOpp->PropertiesText(pointText, *m_frame);
+    m_module->selection().wpolar()->PropertiesText(polarText, true, *m_frame, &m_frame->project);
+    m_module->selection().wopp()->PropertiesText(pointText, *m_frame);
     QVERIFY(!polarText.isEmpty() && !pointText.isEmpty());
     const auto read = [](QString *title, QString *text) {
         return ModalDriver::inspect(

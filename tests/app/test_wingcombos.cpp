@@ -102,7 +102,7 @@ private slots:
         QCOMPARE(v->CurrentUFOName(), QString("alpha"));
         QCOMPARE(m_frame->ufoCombo->currentText(), QString("alpha"));
         QCOMPARE(entries(m_frame->wpolarCombo), QStringList({"T1", "T3"}));
-        QCOMPARE(v->curWPolar->polarName, QString("T1"));
+        QCOMPARE(v->selection().wpolar()->polarName, QString("T1"));
         QCOMPARE(entries(m_frame->woppCombo), QStringList({"    3.00", "    2.13", "    2.50"}));
     }
 
@@ -112,8 +112,8 @@ private slots:
         QVentrix *v = m_frame->pVentrix;
         m_frame->woppCombo->setCurrentIndex(1);
         m_frame->OnSelChangeWOpp(1);
-        QVERIFY(v->curWOpp);
-        QCOMPARE(v->curWOpp->Alpha, 2.125);
+        QVERIFY(v->selection().wopp());
+        QCOMPARE(v->selection().wopp()->Alpha, 2.125);
         m_frame->UpdateWOppCombo();
         QCOMPARE(m_frame->woppCombo->currentIndex(), 1);
     }
@@ -122,7 +122,7 @@ private slots:
     {
         QVentrix *v = m_frame->pVentrix;
         m_frame->OnSelChangeWPolar(1);
-        QCOMPARE(v->curWPolar->polarName, QString("T3"));
+        QCOMPARE(v->selection().wpolar()->polarName, QString("T3"));
         QCOMPARE(entries(m_frame->woppCombo), QStringList({"   11.00", "   10.50", "   10.00"}));
         m_frame->SelectWOpp(10.5);
         QCOMPARE(m_frame->woppCombo->currentText(), QString("   10.50"));
@@ -135,10 +135,10 @@ private slots:
         QVentrix *v = m_frame->pVentrix;
         m_frame->ufoCombo->setCurrentIndex(0);
         m_frame->OnSelChangeUFO(0);
-        QVERIFY(v->curPlane);
-        QCOMPARE(v->curWing, &v->curPlane->MainWing);
+        QVERIFY(v->selection().plane());
+        QCOMPARE(v->selection().wing(), &v->selection().plane()->MainWing);
         QCOMPARE(entries(m_frame->wpolarCombo), QStringList({"B1"}));
-        QCOMPARE(v->curWPolar->polarName, QString("B1"));
+        QCOMPARE(v->selection().wpolar()->polarName, QString("B1"));
         QVERIFY(!m_frame->woppCombo->isEnabled());
     }
 
@@ -148,7 +148,7 @@ private slots:
     {
         QVentrix *v = m_frame->pVentrix;
         Plane *beta = m_frame->project.planes()[0];
-        QCOMPARE(v->curPlane, beta);
+        QCOMPARE(v->selection().plane(), beta);
         setSections(beta->MainWing, 0.25, 1.2);
         setSections(beta->SecondWing, 0.2, 1.0);
         beta->Biplane = true;
@@ -165,7 +165,7 @@ private slots:
         m_frame->saved = true;
         m_frame->DeletePlane(beta, true);
         QVERIFY(!m_frame->saved);
-        QCOMPARE(v->curPlane, beta);
+        QCOMPARE(v->selection().plane(), beta);
         QCOMPARE(m_frame->project.popps().size(), 1);
         QCOMPARE(m_frame->project.popps()[0]->PlaneName, QString("beta"));
         WPolar *planform = m_frame->project.wpolars()[2];
@@ -187,7 +187,7 @@ private slots:
 
         // The current plane, whole: nothing of it stays current.
         m_frame->DeletePlane(beta, false);
-        QVERIFY(!v->curPlane && !v->curWing && !v->curBody && !v->curWPolar && !v->curWOpp && !v->curPOpp);
+        QVERIFY(!v->selection().plane() && !v->selection().wing() && !v->curBody && !v->selection().wpolar() && !v->selection().wopp() && !v->selection().popp());
         QVERIFY(!m_frame->pVentrix->FindPlane("Beta"));
         for (const WPolar *p : m_frame->project.wpolars()) QVERIFY(p->ufoName != "Beta");
         QCOMPARE(other->PointCount(), 2);
@@ -206,7 +206,7 @@ private slots:
         QVERIFY(index >= 0);
         m_frame->wpolarCombo->setCurrentIndex(index);
         m_frame->OnSelChangeWPolar(index);
-        QCOMPARE(v->curWPolar->polarName, QString("T7"));
+        QCOMPARE(v->selection().wpolar()->polarName, QString("T7"));
         QVERIFY(m_frame->stabDock->isVisible());
         v->view = QVentrix::PolarView;
         v->UpdateControls();

@@ -135,7 +135,7 @@ void TestWingEditorFlow::firstWing()
 
     QCOMPARE(m_frame->project.wings().size(), 1);
     Wing *w = m_frame->project.wings().first();
-    QCOMPARE(module->curWing, w);
+    QCOMPARE(module->selection().wing(), w);
     QCOMPARE(w->name, QString("Glider wing"));
     QCOMPARE(w->SectionCount(), 3);
     QCOMPARE(w->sections[1]->yPosition, 0.6);
@@ -150,7 +150,7 @@ void TestWingEditorFlow::firstWing()
 void TestWingEditorFlow::editReopens()
 {
     QVentrix *module = m_frame->pVentrix;
-    QVERIFY(module->curWing);
+    QVERIFY(module->selection().wing());
     onNextModal(
         [&](QWidget *modal) {
             auto *dlg = qobject_cast<GL3dWingDlg *>(modal);
@@ -165,15 +165,15 @@ void TestWingEditorFlow::editReopens()
         },
         m_frame);
     m_frame->pVentrix->wEditUFOAct->trigger();
-    QCOMPARE(module->curWing->sections[2]->chord, 0.1);
+    QCOMPARE(module->selection().wing()->sections[2]->chord, 0.1);
     QCOMPARE(m_frame->project.wings().size(), 1);
-    QCOMPARE(module->curWing->volumeMass, 0.25);
+    QCOMPARE(module->selection().wing()->volumeMass, 0.25);
 }
 
 void TestWingEditorFlow::scaleMakesACopy()
 {
     QVentrix *module = m_frame->pVentrix;
-    Wing *original = module->curWing;
+    Wing *original = module->selection().wing();
     onNextModal(
         [&](QWidget *modal) {
             auto *dlg = qobject_cast<WingScaleDlg *>(modal);
@@ -198,9 +198,9 @@ void TestWingEditorFlow::scaleMakesACopy()
     m_frame->pVentrix->wScaleWingAct->trigger();
     QCOMPARE(m_frame->project.wings().size(), 2);
     QVERIFY(std::fabs(original->planformSpan - 2.0) < 1e-12);
-    QVERIFY(module->curWing != original);
-    QCOMPARE(module->curWing->name, QString("Glider wing 3 m"));
-    QVERIFY(std::fabs(module->curWing->planformSpan - 3.0) < 1e-9);
+    QVERIFY(module->selection().wing() != original);
+    QCOMPARE(module->selection().wing()->name, QString("Glider wing 3 m"));
+    QVERIFY(std::fabs(module->selection().wing()->planformSpan - 3.0) < 1e-9);
 }
 
 QTEST_MAIN(TestWingEditorFlow)

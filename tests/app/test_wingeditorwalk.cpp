@@ -240,7 +240,7 @@ void TestWingEditorWalk::firstWingTyped()
 
     Wing *w = wingNamed(m_frame, kWingName);
     QVERIFY(w);
-    QCOMPARE(m_frame->pVentrix->curWing, w);
+    QCOMPARE(m_frame->pVentrix->selection().wing(), w);
     QCOMPARE(w->SectionCount(), 3);
     QCOMPARE(w->sections[2]->leftFoilName, QString("NACA 0012"));
     QCOMPARE(w->volumeMass, 0.25);
@@ -250,7 +250,7 @@ void TestWingEditorWalk::firstWingTyped()
 void TestWingEditorWalk::editWithResults()
 {
     if (child()) QSKIP("first process only");
-    Wing *w = m_frame->pVentrix->curWing;
+    Wing *w = m_frame->pVentrix->selection().wing();
     QVERIFY(w && w->name == kWingName);
     auto *polar = new WPolar;
     polar->ufoName = kWingName;

@@ -182,9 +182,9 @@ class TestWingNames : public QObject
     void checkCurrent()
     {
         QVentrix *v = module();
-        if (v->curPlane) QCOMPARE(v->curWing, &v->curPlane->MainWing);
-        if (v->curWPolar) QCOMPARE(v->curWPolar->ufoName, v->CurrentUFOName());
-        QCOMPARE(v->pWOpp4[0], v->curWOpp);
+        if (v->selection().plane()) QCOMPARE(v->selection().wing(), &v->selection().plane()->MainWing);
+        if (v->selection().wpolar()) QCOMPARE(v->selection().wpolar()->ufoName, v->CurrentUFOName());
+        QCOMPARE(v->pWOpp4[0], v->selection().wopp());
     }
 
 private slots:
@@ -237,7 +237,7 @@ private slots:
         checkCurrent();
         module()->view = QVentrix::View3D;
         choose(m_frame->wpolarCombo, "S1", [this](int i) { m_frame->OnSelChangeWPolar(i); });
-        QCOMPARE(module()->curWPolar->polarName, QString("S1"));
+        QCOMPARE(module()->selection().wpolar()->polarName, QString("S1"));
         QVERIFY(m_frame->stabDock->isVisible());
         checkCurrent();
         QCOMPARE(none.seen, QStringList());
@@ -304,7 +304,7 @@ private slots:
         QCOMPARE(names, QStringList({"S1"}));
         QCOMPARE(p.popps().size(), 2);
         for (const PlaneOpp *o : p.popps()) QVERIFY(o->Alpha < 5.0);
-        QCOMPARE(module()->curWPolar->polarName, QString("S1"));
+        QCOMPARE(module()->selection().wpolar()->polarName, QString("S1"));
         QCOMPARE(entries(m_frame->wpolarCombo), QStringList({"S1"}));
         checkLinks();
     }

@@ -207,9 +207,9 @@ void TestWingViews2D::initTestCase()
     m_module->SelectWOpp(false, 2.0);
     m_frame->UpdateWPolarCombo();
     m_frame->UpdateWOppCombo();
-    QVERIFY(m_module->curWing);
-    QVERIFY(m_module->curWPolar);
-    QVERIFY(m_module->curWOpp);
+    QVERIFY(m_module->selection().wing());
+    QVERIFY(m_module->selection().wpolar());
+    QVERIFY(m_module->selection().wopp());
     m_module->CurWOppOnly = false;
 }
 
@@ -297,7 +297,7 @@ void TestWingViews2D::cpViewSliderAndKeep()
 {
     // The panel point carries the Cp of the wing's panels as the mesh numbers them.
     WOpp *panelPoint = m_frame->project.wopps().last();
-    m_module->curWOpp = m_module->pWOpp4[0] = panelPoint;
+    m_module->selection().set<WOpp>(m_module->pWOpp4[0] = panelPoint);
     show(QVentrix::CpView);
     const PanelMesh *mesh = m_module->panelMesh();
     QVERIFY(mesh && mesh->wingParts[0].panelCount > 0);
@@ -306,15 +306,15 @@ void TestWingViews2D::cpViewSliderAndKeep()
     for (int j = 0; j < panelPoint->PanelCount; ++j)
         panelPoint->Cp[j] = float(-1.0 + 1.5 * (panels[j].collPoint.x - panels[0].collPoint.x));
 
-    m_module->cpSectionSlider->setValue(30);
-    emit m_module->cpSectionSlider->sliderMoved(30);
+    m_module->findChild<QSlider *>("cpSectionSlider")->setValue(30);
+    emit m_module->findChild<QSlider *>("cpSectionSlider")->sliderMoved(30);
     QCOMPARE(m_module->CpSection, 0.3);
     const int live = m_module->CpGraph.GetCurve(0)->GetCount();
     QVERIFY(live > 0);
-    m_module->keepCpButton->click();
+    m_module->findChild<QPushButton *>("keepCpButton")->click();
     QCOMPARE(m_module->CpGraph.GetCurveCount(), 5);
     QCOMPARE(m_module->CpGraph.GetCurve(4)->GetCount(), live);
-    emit m_module->cpSectionSlider->sliderMoved(-60);
+    emit m_module->findChild<QSlider *>("cpSectionSlider")->sliderMoved(-60);
     QCoreApplication::processEvents();
     keep("cp-kept");
     const QImage shown = widgetImage(m_frame->twoDWidget);
@@ -323,26 +323,26 @@ void TestWingViews2D::cpViewSliderAndKeep()
     const int h = m_module->rCltRect.height();
     QCOMPARE(shown.pixelColor(110, 3 * h / 4 + 20), m_module->CpColor);
     QCOMPARE(shown.pixelColor(110, 3 * h / 4 + 20 + 14), m_module->CpGraph.GetCurve(4)->GetColor());
-    m_module->resetCpButton->click();
+    m_module->findChild<QPushButton *>("resetCpButton")->click();
     QCOMPARE(m_module->CpGraph.GetCurveCount(), 4);
 }
 
 void TestWingViews2D::curveStyleBoxes()
 {
     show(QVentrix::PolarView);
-    WPolar *polar = m_module->curWPolar;
-    QVERIFY(m_module->curveWidthBox->isEnabled());
-    emit m_module->curveWidthBox->activated(2);
-    emit m_module->curveStyleBox->activated(1);
+    WPolar *polar = m_module->selection().wpolar();
+    QVERIFY(m_module->findChild<LineCbBox *>("curveWidthBox")->isEnabled());
+    emit m_module->findChild<LineCbBox *>("curveWidthBox")->activated(2);
+    emit m_module->findChild<LineCbBox *>("curveStyleBox")->activated(1);
     QCOMPARE(polar->width, 3);
     QCOMPARE(polar->style, 1);
     QCOMPARE(m_module->WPlrGraph[1].GetCurve(0)->GetWidth(), 3);
-    m_module->showPointsCheck->click();
+    m_module->findChild<QCheckBox *>("showPointsCheck")->click();
     QVERIFY(polar->showPoints);
     keep("polar-styled");
-    m_module->showPointsCheck->click();
-    emit m_module->curveWidthBox->activated(0);
-    emit m_module->curveStyleBox->activated(0);
+    m_module->findChild<QCheckBox *>("showPointsCheck")->click();
+    emit m_module->findChild<LineCbBox *>("curveWidthBox")->activated(0);
+    emit m_module->findChild<LineCbBox *>("curveStyleBox")->activated(0);
 }
 
 QPushButton *button(QWidget *dlg, const QString &text)

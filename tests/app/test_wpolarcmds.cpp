@@ -94,21 +94,21 @@ class TestWPolarCmds : public QObject
         for (const WPolar *p : project().wpolars())
             if (p->ufoName == ufo) polars << p->polarName;
         QCOMPARE(entries(m_frame->wpolarCombo), polars);
-        if (v->curWPolar) {
-            QVERIFY(project().wpolars().contains(v->curWPolar));
-            QCOMPARE(v->curWPolar->ufoName, ufo);
-            QCOMPARE(m_frame->wpolarCombo->currentText(), v->curWPolar->polarName);
+        if (v->selection().wpolar()) {
+            QVERIFY(project().wpolars().contains(v->selection().wpolar()));
+            QCOMPARE(v->selection().wpolar()->ufoName, ufo);
+            QCOMPARE(m_frame->wpolarCombo->currentText(), v->selection().wpolar()->polarName);
         }
         int points = 0;
-        if (v->curWPolar) {
+        if (v->selection().wpolar()) {
             for (const PlaneOpp *o : project().popps())
-                points += o->PlaneName == ufo && o->PolarName == v->curWPolar->polarName;
-            for (const WOpp *o : project().wopps()) points += o->WingName == ufo && o->PolarName == v->curWPolar->polarName;
+                points += o->PlaneName == ufo && o->PolarName == v->selection().wpolar()->polarName;
+            for (const WOpp *o : project().wopps()) points += o->WingName == ufo && o->PolarName == v->selection().wpolar()->polarName;
         }
         QCOMPARE(m_frame->woppCombo->count(), points);
-        if (v->curPOpp) QVERIFY(project().popps().contains(v->curPOpp));
-        if (v->curWOpp && !v->curPOpp) QVERIFY(project().wopps().contains(v->curWOpp));
-        QCOMPARE(v->pWOpp4[0], v->curWOpp);
+        if (v->selection().popp()) QVERIFY(project().popps().contains(v->selection().popp()));
+        if (v->selection().wopp() && !v->selection().popp()) QVERIFY(project().wopps().contains(v->selection().wopp()));
+        QCOMPARE(v->pWOpp4[0], v->selection().wopp());
     }
 
     QStringList polarsOf(const QString &ufo) const
@@ -198,9 +198,9 @@ private slots:
         QCOMPARE(m_frame->wpolarCombo->currentText(), QString("T1-10.0 m/s-VLM1"));
         QCOMPARE(polarsOf("Beta"), QStringList({"B1", "T1-10.0 m/s-VLM1"}));
         QString props;
-        module()->curWPolar->PropertiesText(props, false, *m_frame, &m_frame->project);
+        module()->selection().wpolar()->PropertiesText(props, false, *m_frame, &m_frame->project);
         QVERIFY(!props.isEmpty());
-        QCOMPARE(module()->polarPropsText->toPlainText(), props);
+        QCOMPARE(module()->findChild<QTextEdit *>("polarPropsText")->toPlainText(), props);
         QVERIFY(!m_frame->saved);
         checkConsistent();
     }
@@ -213,9 +213,11 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QStringList>("polars");
         QTest::addColumn<int>("points");
-        QTest::newRow("free name") << "B2" << "OK" << QStringList({"B1", "B2"}) << 2;
-        QTest::newRow("overwrite") << "B1" << "Overwrite" << QStringList({"B1"}) << 0;
-        QTest::newRow("cancel") << "B9" << "Cancel" << QStringList({"B1"}) << 2;
+        // The project is modified by what is stored; a polar given up leaves it as it was.
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("free name") << "B2" << "OK" << QStringList({"B1", "B2"}) << 2 << false;
+        QTest::newRow("overwrite") << "B1" << "Overwrite" << QStringList({"B1"}) << 0 << false;
+        QTest::newRow("cancel") << "B9" << "Cancel" << QStringList({"B1"}) << 2 << true;
     }
     void defineClash()
     {
@@ -223,13 +225,15 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QStringList, polars);
         QFETCH(int, points);
+        QFETCH(bool, saved);
         choose(m_frame->ufoCombo, "Beta");
-        WPolar *old = module()->curWPolar;
+        WPolar *old = module()->selection().wpolar();
         QCOMPARE(old->polarName, QString("B1"));
         const qsizetype at = project().wpolars().indexOf(old);
         const auto named = [](QWidget *w) {
             if (auto *edit = w->findChild<QLineEdit *>("WPolarName")) edit->setText("B1");
         };
+        m_frame->saved = true;
         {
             ModalDriver driver({ModalDriver::inspect(named, "OK"), ModalDriver::rename(typed, button)});
             m_frame->pVentrix->wDefineWPolarAct->trigger();
@@ -238,15 +242,16 @@ private slots:
         }
         QCOMPARE(polarsOf("Beta"), polars);
         QCOMPARE(int(project().popps().size()), points);
+        QCOMPARE(m_frame->saved, saved);
         if (button == "Overwrite") {
             QVERIFY(!project().wpolars().contains(old));
-            QCOMPARE(project().wpolars().indexOf(module()->curWPolar), at);
-            QCOMPARE(module()->curWPolar->PointCount(), 0);
+            QCOMPARE(project().wpolars().indexOf(module()->selection().wpolar()), at);
+            QCOMPARE(module()->selection().wpolar()->PointCount(), 0);
         } else if (button == "OK") {
-            QCOMPARE(module()->curWPolar->polarName, typed);
+            QCOMPARE(module()->selection().wpolar()->polarName, typed);
             QCOMPARE(old->PointCount(), 2);
         } else {
-            QCOMPARE(module()->curWPolar, old);
+            QCOMPARE(module()->selection().wpolar(), old);
         }
         checkConsistent();
     }
@@ -255,7 +260,7 @@ private slots:
     void stabilityRows()
     {
         choose(m_frame->ufoCombo, "Beta");
-        Plane *plane = module()->curPlane;
+        Plane *plane = module()->selection().plane();
         QVERIFY(plane);
         plane->HasElevator = true;
         // The rows come from the project's foils, as the sections name them.
@@ -320,7 +325,7 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QStringList, polars);
         choose(m_frame->ufoCombo, "Beta");
-        WPolar *old = module()->curWPolar;
+        WPolar *old = module()->selection().wpolar();
         QCOMPARE(old->PointCount(), 2);
         {
             ModalDriver driver({ModalDriver::press("OK"), ModalDriver::rename(typed, button)});
@@ -330,7 +335,7 @@ private slots:
         }
         QCOMPARE(polarsOf("Beta"), polars);
         if (button == "Overwrite") {
-            QCOMPARE(module()->curWPolar->PointCount(), 0);
+            QCOMPARE(module()->selection().wpolar()->PointCount(), 0);
             QCOMPARE(project().popps().size(), 0);
         } else {
             QVERIFY(project().wpolars().contains(old));
@@ -351,8 +356,8 @@ private slots:
             m_frame->pVentrix->wResetCurWPolarAct->trigger();
             QCOMPARE(driver.unanswered(), 0);
         }
-        QCOMPARE(module()->curWPolar->polarName, QString("T3"));
-        QCOMPARE(module()->curWPolar->PointCount(), 0);
+        QCOMPARE(module()->selection().wpolar()->polarName, QString("T3"));
+        QCOMPARE(module()->selection().wpolar()->PointCount(), 0);
         QCOMPARE(m_frame->woppCombo->count(), 0);
         checkConsistent();
         {
@@ -360,7 +365,7 @@ private slots:
             m_frame->pVentrix->wDeleteCurWPolarAct->trigger();
         }
         QCOMPARE(polarsOf("alpha"), QStringList({"T1"}));
-        QCOMPARE(module()->curWPolar->polarName, QString("T1"));
+        QCOMPARE(module()->selection().wpolar()->polarName, QString("T1"));
         checkConsistent();
     }
 
@@ -370,14 +375,14 @@ private slots:
         choose(m_frame->ufoCombo, "alpha");
         choose(m_frame->wpolarCombo, "T3");
         choose(m_frame->woppCombo, "   12.00");
-        QCOMPARE(module()->curWOpp->QInf, 12.0);
-        WPolar *polar = module()->curWPolar;
+        QCOMPARE(module()->selection().wopp()->QInf, 12.0);
+        WPolar *polar = module()->selection().wpolar();
         m_frame->pVentrix->wDeleteCurWOppAct->trigger();
         QCOMPARE(polar->V, QList<double>({8.0, 16.0}));
         // The box lists the points in decreasing key order; its first entry becomes current.
         QCOMPARE(entries(m_frame->woppCombo), QStringList({"   16.00", "    8.00"}));
-        QVERIFY(module()->curWOpp);
-        QCOMPARE(module()->curWOpp->QInf, 16.0);
+        QVERIFY(module()->selection().wopp());
+        QCOMPARE(module()->selection().wopp()->QInf, 16.0);
         checkConsistent();
     }
 
@@ -415,7 +420,7 @@ private slots:
         QList<int> after;
         for (const WPolar *p : project().wpolars()) after << p->PointCount();
         QCOMPARE(after, rows);
-        QVERIFY(!module()->curWOpp && !module()->curPOpp);
+        QVERIFY(!module()->selection().wopp() && !module()->selection().popp());
         checkConsistent();
     }
 
@@ -449,7 +454,7 @@ private slots:
         QCOMPARE(polarsOf("alpha"), yes ? QStringList() : QStringList({"T1", "T3"}));
         QCOMPARE(polarsOf("Beta"), QStringList({"B1"}));
         QCOMPARE(int(project().wopps().size()), yes ? 0 : 3);
-        if (yes) QVERIFY(!module()->curWPolar && !module()->curWOpp);
+        if (yes) QVERIFY(!module()->selection().wpolar() && !module()->selection().wopp());
         QCOMPARE(m_frame->wpolarCombo->isEnabled(), !yes);
         QVERIFY(before > 0);
         QCOMPARE(curves() < before, yes);

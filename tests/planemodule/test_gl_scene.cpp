@@ -12,6 +12,7 @@
 #include "view3d/GL3DScales.h"
 #include "view3d/GLLightDlg.h"
 #include "widgets/ProgressDlg.h"
+#include "ModuleLists.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -52,18 +53,12 @@ public:
 
 } // namespace
 
-class TestGLScene : public QObject
+class TestGLScene : public QObject, ModuleLists
 {
     Q_OBJECT
 
     std::unique_ptr<CountingVentrix> m_module;
     std::unique_ptr<ThreeDWidget> m_view;
-    QList<Wing *> m_wings;
-    QList<WPolar *> m_polars;
-    QList<WOpp *> m_wopps;
-    QList<Plane *> m_planes;
-    QList<Body *> m_bodies;
-    QList<PlaneOpp *> m_popps;
 
     // Pixel of a model point under the module's current view (no operating point rotation).
     QPointF project(const Vector3d &p) const
@@ -93,7 +88,7 @@ class TestGLScene : public QObject
         v.bAutoCpScale = false;
         v.LegendMin = -1.0;
         v.LegendMax = 1.0;
-        WOpp *opp = v.curWOpp;
+        WOpp *opp = v.selection().wopp();
         for (int i = 0; i < opp->PanelCount; ++i) opp->Cp[i] = float(cpValue);
         v.stale.bResetglOpp = true;
     }
@@ -104,12 +99,7 @@ private slots:
         GLLightDlg::s_Values.Smooth = false;
         m_module = std::make_unique<CountingVentrix>();
         QVentrix &v = *m_module;
-        v.wingArray = &m_wings;
-        v.planeArray = &m_planes;
-        v.bodyArray = &m_bodies;
-        v.wpolarArray = &m_polars;
-        v.woppArray = &m_wopps;
-        v.poppArray = &m_popps;
+        v.SetProject(&m_project);
         auto *wing = new Wing; // 2 m span
         wing->name = "W";
         m_wings.append(wing);
@@ -121,7 +111,7 @@ private slots:
         m_polars.append(polar);
         v.view = QVentrix::View3D;
         v.SelectUFO("W", false);
-        QVERIFY(v.curWing && v.panelMesh() && v.panelMesh()->matSize > 0);
+        QVERIFY(v.selection().wing() && v.panelMesh() && v.panelMesh()->matSize > 0);
         auto *opp = new WOpp;
         opp->WingName = "W";
         opp->PolarName = "P";
@@ -130,11 +120,11 @@ private slots:
         opp->PanelCount = v.panelMesh()->matSize;
         m_wopps.append(opp);
         QVERIFY(v.SelectWOpp(false, 0.0));
-        QCOMPARE(v.curWOpp, opp);
+        QCOMPARE(v.selection().wopp(), opp);
 
         m_view = std::make_unique<ThreeDWidget>();
         m_view->setOwner(m_module.get());
-        v.threeDWidget = m_view.get();
+        v.AttachViews(nullptr, m_view.get(), nullptr);
         m_view->resize(1280, 800);
         m_view->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
@@ -144,8 +134,11 @@ private slots:
         m_view.reset();
         m_module.reset();
         qDeleteAll(m_wings);
+        m_wings.clear();
         qDeleteAll(m_polars);
+        m_polars.clear();
         qDeleteAll(m_wopps);
+        m_wopps.clear();
     }
 
     void fitsTheSpan()
@@ -237,7 +230,7 @@ private slots:
         cpOnly(0.0);
         v.b3DCp = false;
         v.bShowMasses = true;
-        Wing *wing = v.curWing;
+        Wing *wing = v.selection().wing();
         wing->pointMasses = {0.1};
         wing->pointMassPositions = {Vector3d(0.0, 0.5, 0.0)};
         wing->pointMassTags = {QString()};
@@ -314,7 +307,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!v.bStream, 10000);
         QVERIFY(cancelled);
         QVERIFY(v.stale.bResetglStream);
-        QVERIFY(!v.streamCheck->isChecked());
+        QVERIFY(!v.findChild<QCheckBox *>("streamCheck")->isChecked());
         v.ConnectScales(nullptr);
     }
 
@@ -346,10 +339,10 @@ private slots:
         QVentrix &v = *m_module;
         v.On3DTop();
         cpOnly(-0.5);
-        v.curWOpp->Method = AnalysisMethod::LLT;
+        v.selection().wopp()->Method = AnalysisMethod::LLT;
         v.bPanelForce = true;
         const QImage img = grab();
-        v.curWOpp->Method = AnalysisMethod::VLM;
+        v.selection().wopp()->Method = AnalysisMethod::VLM;
         v.bPanelForce = false;
         QVERIFY(near(img.pixelColor(1254, 260), Back, 0)); // no colour bar
         QVERIFY(near(img.pixelColor(project(Vector3d(0.1, 0.5, 0.0)).toPoint()), Back, 0)); // no colours

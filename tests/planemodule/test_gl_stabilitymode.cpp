@@ -9,6 +9,7 @@
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
 #include "view3d/GLLightDlg.h"
+#include "ModuleLists.h"
 
 #include <QDial>
 #include <QImage>
@@ -17,19 +18,13 @@
 
 #include <memory>
 
-class TestGLStabilityMode : public QObject
+class TestGLStabilityMode : public QObject, ModuleLists
 {
     Q_OBJECT
 
     std::unique_ptr<QVentrix> m_module;
     std::unique_ptr<StabViewDlg> m_panel;
     std::unique_ptr<ThreeDWidget> m_view;
-    QList<Wing *> m_wings;
-    QList<WPolar *> m_polars;
-    QList<WOpp *> m_wopps;
-    QList<Plane *> m_planes;
-    QList<Body *> m_bodies;
-    QList<PlaneOpp *> m_popps;
 
     QImage grab()
     {
@@ -46,13 +41,8 @@ private slots:
         m_module = std::make_unique<QVentrix>();
         QVentrix &v = *m_module;
         m_panel = std::make_unique<StabViewDlg>(nullptr, nullptr, m_module.get());
-        m_module->stabPanel = m_panel.get();
-        v.wingArray = &m_wings;
-        v.planeArray = &m_planes;
-        v.bodyArray = &m_bodies;
-        v.wpolarArray = &m_polars;
-        v.woppArray = &m_wopps;
-        v.poppArray = &m_popps;
+        m_module->AttachViews(nullptr, nullptr, m_panel.get());
+        v.SetProject(&m_project);
         auto *wing = new Wing; // 2 m span
         wing->name = "W";
         m_wings.append(wing);
@@ -66,7 +56,7 @@ private slots:
         v.view = QVentrix::StabilityView;
         v.stabView = QVentrix::Mode3D;
         v.SelectUFO("W", false);
-        QVERIFY(v.curWing && v.panelMesh() && v.panelMesh()->matSize > 0);
+        QVERIFY(v.selection().wing() && v.panelMesh() && v.panelMesh()->matSize > 0);
         auto *opp = new WOpp;
         opp->WingName = "W";
         opp->PolarName = "S";
@@ -79,12 +69,12 @@ private slots:
         const std::complex<double> vector[4] = {{0.1, 0.0}, {1.0, 0.5}, {0.3, -0.2}, {0.05, 0.1}};
         std::copy(vector, vector + 4, opp->EigenVector[0]);
         m_wopps.append(opp);
-        v.curWPolar = polar;
-        v.curWOpp = opp;
+        v.selection().set<WPolar>(polar);
+        v.selection().set<WOpp>(opp);
 
         m_view = std::make_unique<ThreeDWidget>();
         m_view->setOwner(m_module.get());
-        v.threeDWidget = m_view.get();
+        v.AttachViews(nullptr, m_view.get(), m_panel.get());
         m_view->resize(1280, 800);
         m_view->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
@@ -97,8 +87,11 @@ private slots:
         m_panel.reset();
         m_module.reset();
         qDeleteAll(m_wings);
+        m_wings.clear();
         qDeleteAll(m_polars);
+        m_polars.clear();
         qDeleteAll(m_wopps);
+        m_wopps.clear();
     }
 
     void modelMovesBetweenTicks()

@@ -12,42 +12,28 @@
 #include "plane/WOpp.h"
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
+#include "ModuleLists.h"
 
 #include <QTest>
 
 #include <memory>
 
-class TestSelection : public QObject
+class TestSelection : public QObject, ModuleLists
 {
     Q_OBJECT
 
     std::unique_ptr<QVentrix> m_module;
-    QList<Wing *> m_wings;
-    QList<Plane *> m_planes;
-    QList<Body *> m_bodies;
-    QList<WPolar *> m_polars;
-    QList<WOpp *> m_wopps;
-    QList<PlaneOpp *> m_popps;
 
     void clear()
     {
         QVentrix &v = *m_module;
-        v.curPlane = nullptr;
-        v.curWing = nullptr;
-        v.curWPolar = nullptr;
-        v.curWOpp = nullptr;
-        v.curPOpp = nullptr;
+        v.selection().set<Plane>(nullptr);
+        v.selection().set<Wing>(nullptr);
+        v.selection().set<WPolar>(nullptr);
+        v.selection().set<WOpp>(nullptr);
+        v.selection().set<PlaneOpp>(nullptr);
         v.curBody = nullptr;
-        qDeleteAll(m_wings);
-        qDeleteAll(m_planes);
-        qDeleteAll(m_polars);
-        qDeleteAll(m_wopps);
-        qDeleteAll(m_popps);
-        m_wings.clear();
-        m_planes.clear();
-        m_polars.clear();
-        m_wopps.clear();
-        m_popps.clear();
+        deleteObjects();
     }
     Wing *addWing(const QString &name)
     {
@@ -90,22 +76,22 @@ class TestSelection : public QObject
     void checkInvariants()
     {
         const QVentrix &v = *m_module;
-        if (v.curPlane) {
-            QCOMPARE(v.curWing, &v.curPlane->MainWing);
-            QCOMPARE(v.planeWings[0], v.curWing);
-            QCOMPARE(v.planeWings[2], v.curPlane->HasElevator ? &v.curPlane->Elevator : nullptr);
-            QCOMPARE(v.planeWings[3], v.curPlane->HasFin ? &v.curPlane->Fin : nullptr);
-            QCOMPARE(v.curBody, v.curPlane->HasBody ? v.curPlane->PlaneBody : nullptr);
-            if (v.curPOpp) QCOMPARE(v.curWOpp, &v.curPOpp->WingOpp[0]);
-        } else if (v.curWing) {
-            QCOMPARE(v.planeWings[0], v.curWing);
+        if (v.selection().plane()) {
+            QCOMPARE(v.selection().wing(), &v.selection().plane()->MainWing);
+            QCOMPARE(v.planeWings[0], v.selection().wing());
+            QCOMPARE(v.planeWings[2], v.selection().plane()->HasElevator ? &v.selection().plane()->Elevator : nullptr);
+            QCOMPARE(v.planeWings[3], v.selection().plane()->HasFin ? &v.selection().plane()->Fin : nullptr);
+            QCOMPARE(v.curBody, v.selection().plane()->HasBody ? v.selection().plane()->PlaneBody : nullptr);
+            if (v.selection().popp()) QCOMPARE(v.selection().wopp(), &v.selection().popp()->WingOpp[0]);
+        } else if (v.selection().wing()) {
+            QCOMPARE(v.planeWings[0], v.selection().wing());
             QVERIFY(!v.planeWings[1] && !v.planeWings[2] && !v.planeWings[3]);
-            QVERIFY(!v.curBody && !v.curPOpp);
-            QCOMPARE(v.pWOpp4[0], v.curWOpp);
+            QVERIFY(!v.curBody && !v.selection().popp());
+            QCOMPARE(v.pWOpp4[0], v.selection().wopp());
         } else {
-            QVERIFY(!v.planeWings[0] && !v.curBody && !v.curWOpp && !v.curPOpp);
+            QVERIFY(!v.planeWings[0] && !v.curBody && !v.selection().wopp() && !v.selection().popp());
         }
-        if (v.curWPolar) QCOMPARE(v.curWPolar->ufoName, v.CurrentUFOName());
+        if (v.selection().wpolar()) QCOMPARE(v.selection().wpolar()->ufoName, v.CurrentUFOName());
         int surfaces = 0;
         for (Wing *w : v.planeWings)
             if (w) surfaces += w->surfaceCount;
@@ -117,12 +103,7 @@ private slots:
     {
         m_module = std::make_unique<QVentrix>();
         QVentrix &v = *m_module;
-        v.wingArray = &m_wings;
-        v.planeArray = &m_planes;
-        v.bodyArray = &m_bodies;
-        v.wpolarArray = &m_polars;
-        v.woppArray = &m_wopps;
-        v.poppArray = &m_popps;
+        v.SetProject(&m_project);
     }
     void cleanup() { clear(); }
     void cleanupTestCase()
@@ -154,7 +135,7 @@ private slots:
         for (const QString &n : planes) addPlane(n);
         m_module->SelectUFO(QString(), false);
         QCOMPARE(m_module->CurrentUFOName(), current);
-        QCOMPARE(m_module->curPlane != nullptr, isPlane);
+        QCOMPARE(m_module->selection().plane() != nullptr, isPlane);
         checkInvariants();
     }
 
@@ -163,14 +144,14 @@ private slots:
         Wing *lone = addWing("Twin");
         Plane *plane = addPlane("Twin");
         m_module->SelectUFO("Twin", false);
-        QCOMPARE(m_module->curPlane, plane);
-        QCOMPARE(m_module->curWing, &plane->MainWing);
+        QCOMPARE(m_module->selection().plane(), plane);
+        QCOMPARE(m_module->selection().wing(), &plane->MainWing);
         QCOMPARE(m_module->FindWing("Twin"), lone);
         checkInvariants();
 
         // A name that matches nothing clears the object's wings but keeps nothing stale.
         m_module->SelectUFO("twin", false);
-        QVERIFY(!m_module->curPlane && !m_module->curWing);
+        QVERIFY(!m_module->selection().plane() && !m_module->selection().wing());
         QVERIFY(!m_module->planeWings[0]);
     }
 
@@ -207,7 +188,7 @@ private slots:
         WOpp *opp = addWOpp("W", "P", 0.0, 12.0, 0.3);
         addWOpp("W", "other polar", value, value, value);
         m_module->SelectUFO("W", true);
-        m_module->curWPolar = polar;
+        m_module->selection().set<WPolar>(polar);
         QCOMPARE(m_module->FindWOpp(value), found ? opp : nullptr);
     }
 
@@ -223,19 +204,19 @@ private slots:
         WOpp *b3 = addWOpp("W", "B", 3.0);
         addPolar("Other", "B");
         m_module->SelectUFO("W", false);
-        QCOMPARE(m_module->curWPolar, a);
+        QCOMPARE(m_module->selection().wpolar(), a);
         checkInvariants();
         QVERIFY(m_module->SelectWOpp(false, 3.0));
-        QCOMPARE(m_module->curWOpp, a3);
+        QCOMPARE(m_module->selection().wopp(), a3);
         m_module->SelectWPolar(false, "B");
-        QCOMPARE(m_module->curWPolar, b);
-        QCOMPARE(m_module->curWOpp, b3);
+        QCOMPARE(m_module->selection().wpolar(), b);
+        QCOMPARE(m_module->selection().wopp(), b3);
         checkInvariants();
         // A polar of another object is never current.
-        m_module->curWPolar = m_polars.last();
+        m_module->selection().set<WPolar>(m_polars.last());
         m_module->SelectWPolar(true, QString());
-        QVERIFY(!m_module->curWPolar);
-        QVERIFY(!m_module->curWOpp);
+        QVERIFY(!m_module->selection().wpolar());
+        QVERIFY(!m_module->selection().wopp());
         checkInvariants();
     }
 
@@ -256,12 +237,12 @@ private slots:
         WPolar *slip = addPolar("W", "slip");
         slip->beta = beta;
         m_module->SelectUFO("W", false);
-        QCOMPARE(m_module->curWPolar, straight);
+        QCOMPARE(m_module->selection().wpolar(), straight);
         const PanelMesh *mesh = m_module->panelMesh();
         QVERIFY(mesh && mesh->matSize > 0);
         const std::vector<Vector3d> nodes(mesh->nodes.begin(), mesh->nodes.begin() + mesh->nodeSize);
         m_module->SelectWPolar(false, "slip");
-        QCOMPARE(m_module->curWPolar, slip);
+        QCOMPARE(m_module->selection().wpolar(), slip);
         bool moved = false;
         for (int k = 0; k < mesh->nodeSize; ++k)
             if ((mesh->nodes[size_t(k)] - nodes[size_t(k)]).VSquare() > 0.0) moved = true;
@@ -323,9 +304,9 @@ private slots:
         addWOpp("W", "P", 0.0, 0.0, 0.0);
         m_module->SelectUFO("W", false);
         WarningSink::setHandler(previous);
-        QCOMPARE(m_module->curWPolar, p);
+        QCOMPARE(m_module->selection().wpolar(), p);
         QCOMPARE(warnings.isEmpty(), !refused);
-        if (type > int(WPolar::Stability)) QVERIFY(!m_module->curWOpp);
+        if (type > int(WPolar::Stability)) QVERIFY(!m_module->selection().wopp());
         checkInvariants();
     }
 };

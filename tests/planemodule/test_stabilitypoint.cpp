@@ -7,23 +7,18 @@
 #include "analysis3d/StabilityPlaneFixture.h"
 #include "plane/PlaneOpp.h"
 #include "plane/WOpp.h"
+#include "ModuleLists.h"
 
 #include <QTest>
 
 #include <cmath>
 #include <memory>
 
-class TestStabilityPoint : public QObject
+class TestStabilityPoint : public QObject, ModuleLists
 {
     Q_OBJECT
 
     std::unique_ptr<QVentrix> m_module;
-    QList<Wing *> m_wings;
-    QList<Plane *> m_planes;
-    QList<Body *> m_bodies;
-    QList<WPolar *> m_polars;
-    QList<WOpp *> m_wopps;
-    QList<PlaneOpp *> m_popps;
     std::unique_ptr<StabilityPlaneFixture> m_fixture; // keeps the foils
 
     PlaneOpp *addPoint(const QString &polar, double ctrl, double alpha)
@@ -45,12 +40,7 @@ private slots:
     {
         m_module = std::make_unique<QVentrix>();
         QVentrix &v = *m_module;
-        v.wingArray = &m_wings;
-        v.planeArray = &m_planes;
-        v.bodyArray = &m_bodies;
-        v.wpolarArray = &m_polars;
-        v.woppArray = &m_wopps;
-        v.poppArray = &m_popps;
+        v.SetProject(&m_project);
 
         m_fixture = std::make_unique<StabilityPlaneFixture>(false);
         Plane *plane = m_fixture->plane.release();
@@ -77,29 +67,36 @@ private slots:
     void cleanupTestCase()
     {
         QVentrix &v = *m_module;
-        v.curPlane = nullptr, v.curWing = nullptr, v.curWPolar = nullptr, v.curWOpp = nullptr, v.curPOpp = nullptr;
+        v.selection().set<Plane>(nullptr);
+        v.selection().set<Wing>(nullptr);
+        v.selection().set<WPolar>(nullptr);
+        v.selection().set<WOpp>(nullptr);
+        v.selection().set<PlaneOpp>(nullptr);
         m_module.reset();
         qDeleteAll(m_planes);
+        m_planes.clear();
         qDeleteAll(m_polars);
+        m_polars.clear();
         qDeleteAll(m_popps);
+        m_popps.clear();
     }
 
     void choosingAPointDeflectsTheMesh()
     {
         QVentrix &v = *m_module;
         v.SelectUFO("Glider");
-        QVERIFY(v.curPlane);
+        QVERIFY(v.selection().plane());
         v.SelectWPolar(false, "T7");
-        QCOMPARE(v.curWPolar ? v.curWPolar->polarName : QString(), QString("T7"));
+        QCOMPARE(v.selection().wpolar() ? v.selection().wpolar()->polarName : QString(), QString("T7"));
         QVERIFY(v.SelectPOpp(false, 2.0));
-        QCOMPARE(v.curPOpp->Ctrl, 2.0);
+        QCOMPARE(v.selection().popp()->Ctrl, 2.0);
         QVERIFY(v.stale.bResetglMesh);
 
         const PanelMesh &m = *v.panelMesh();
         const PanelMeshPart &elevator = m.wingParts[Plane::ElevatorIndex];
         const PanelMeshPart &main = m.wingParts[Plane::MainWingIndex];
         QVERIFY(elevator.panelCount > 0 && main.panelCount > 0);
-        const Vector3d LE = v.curPlane->WingLE(Plane::ElevatorIndex);
+        const Vector3d LE = v.selection().plane()->WingLE(Plane::ElevatorIndex);
         const double a = 6.0 * 3.14159265358979 / 180.0; // gain 3 × control 2
         for (int p = elevator.firstPanel; p < elevator.firstPanel + elevator.panelCount; ++p)
             for (int n : {m.panels[p].nodeLA, m.panels[p].nodeTB}) {

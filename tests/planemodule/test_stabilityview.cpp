@@ -14,6 +14,7 @@
 #include "resources/Resources.h"
 #include "widgets/FloatEdit.h"
 #include "widgets/ModuleHost.h"
+#include "ModuleLists.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -58,18 +59,13 @@ public:
 
 } // namespace
 
-class TestStabilityView : public QObject
+class TestStabilityView : public QObject, ModuleLists
 {
     Q_OBJECT
 
     Host m_host;
     std::unique_ptr<QVentrix> m_module;
     std::unique_ptr<StabViewDlg> m_panel;
-    QList<Wing *> m_wings;
-    QList<Plane *> m_planes;
-    QList<WPolar *> m_polars;
-    QList<WOpp *> m_wopps;
-    QList<PlaneOpp *> m_popps;
     Fixture m_long = MakeFixture(-0.4, 2.0, -1.3, -0.15);
     Fixture m_lat = MakeFixture(-0.2, 1.1, -3.0, 0.02);
 
@@ -110,11 +106,11 @@ class TestStabilityView : public QObject
         v().StabCurveType = curveType;
         v().DynamicsMode = longitudinal;
         v().pCurRLStabGraph = longitudinal ? &v().LongRLGraph : &v().LatRLGraph;
-        v().curWing = m_wings[0];
-        v().curWPolar = m_polars[0];
-        v().curWOpp = opp();
-        v().curPOpp = nullptr;
-        v().curPlane = nullptr;
+        v().selection().set<Wing>(m_wings[0]);
+        v().selection().set<WPolar>(m_polars[0]);
+        v().selection().set<WOpp>(opp());
+        v().selection().set<PlaneOpp>(nullptr);
+        v().selection().set<Plane>(nullptr);
         v().HighlightOpp = false;
         v().bType7 = true;
         for (QGraph &g : v().TimeRespGraph) g.DeleteCurves();
@@ -142,7 +138,7 @@ private slots:
         m_host.speedUnit = 1;
         m_module = std::make_unique<QVentrix>(&m_host);
         m_panel = std::make_unique<StabViewDlg>(&m_host, nullptr, m_module.get());
-        m_module->stabPanel = m_panel.get();
+        m_module->AttachViews(nullptr, nullptr, m_panel.get());
 
         auto *wing = new Wing;
         wing->name = "Kite";
@@ -162,11 +158,7 @@ private slots:
         }
         m_polars << polar;
         m_wopps << MakePoint(0.5, 2.0);
-        v().wingArray = &m_wings;
-        v().planeArray = &m_planes;
-        v().wpolarArray = &m_polars;
-        v().woppArray = &m_wopps;
-        v().poppArray = &m_popps;
+        v().SetProject(&m_project);
     }
 
     void cleanupTestCase()
@@ -174,8 +166,11 @@ private slots:
         m_panel.reset();
         m_module.reset();
         qDeleteAll(m_wopps);
+        m_wopps.clear();
         qDeleteAll(m_polars);
+        m_polars.clear();
         qDeleteAll(m_wings);
+        m_wings.clear();
     }
 
     void freeResponse_data()
@@ -404,7 +399,7 @@ private slots:
             zeta = zeta || l->text().contains(QChar(0x03B6));
         }
         QVERIFY(lambda && zeta);
-        v().curWPolar = nullptr;
+        v().selection().set<WPolar>(nullptr);
         panel().ShowModeProperties();
         QVERIFY(panel().pEigenvalueEdit->text().isEmpty() && panel().pModePropsLabel->text().isEmpty());
     }
@@ -564,14 +559,14 @@ private slots:
         panel().pAmplitudeDial->setValue(500);
 
         // Both animations stop themselves at 100 s.
-        v().animateCheck->setChecked(true);
+        v().findChild<QCheckBox *>("animateCheck")->setChecked(true);
         v().pTimerWOpp->start(500);
         v().ModeTime = 99.995;
         v().OnAnimateModeSingle();
         QVERIFY(v().bAnimateMode);
         v().OnAnimateModeSingle();
         QVERIFY(!v().bAnimateMode && !v().pTimerMode->isActive() && !v().pTimerWOpp->isActive());
-        QVERIFY(!panel().pAnimateButton->isChecked() && !v().animateCheck->isChecked());
+        QVERIFY(!panel().pAnimateButton->isChecked() && !v().findChild<QCheckBox *>("animateCheck")->isChecked());
         QVERIFY(v().ModeTime > 100.0);
 
         // Escape with nothing running still stops both.
@@ -615,24 +610,24 @@ private slots:
         fixed.polarType = WPolar::FixedSpeed;
         v().StopAnimations();
         v().view = QVentrix::OppView;
-        v().curWing = m_wings[0];
-        v().curPlane = nullptr;
-        v().curWPolar = &fixed;
-        v().curWOpp = list[1];
+        v().selection().set<Wing>(m_wings[0]);
+        v().selection().set<Plane>(nullptr);
+        v().selection().set<WPolar>(&fixed);
+        v().selection().set<WOpp>(list[1]);
         v().bAnimateWOppPlus = true;
-        v().animateCheck->setChecked(true);
+        v().findChild<QCheckBox *>("animateCheck")->setChecked(true);
         v().OnAnimateWOpp();
         QVERIFY(v().bAnimateWOpp && v().pTimerWOpp->isActive());
         QCOMPARE(v().PosAnimate, 1);
-        QCOMPARE(v().pTimerWOpp->interval(), 800 - v().animateSpeedSlider->value());
+        QCOMPARE(v().pTimerWOpp->interval(), 800 - v().findChild<QSlider *>("animateSpeedSlider")->value());
         // Whoever shows the current point (the window's point box) is told of each step.
         QList<double> alphas, told;
         const auto watch = connect(&m_host.selection(), &Selection::changed, this, [&](Selection::Item item) {
-            if (item == Selection::WOppItem && v().curWOpp) told << v().curWOpp->Alpha;
+            if (item == Selection::WOppItem && v().selection().wopp()) told << v().selection().wopp()->Alpha;
         });
         for (int i = 0; i < 8; ++i) {
             v().OnAnimateWOppSingle();
-            alphas << v().curWOpp->Alpha;
+            alphas << v().selection().wopp()->Alpha;
         }
         disconnect(watch);
         QCOMPARE(alphas, QList<double>({1, 2, 3, 3, 2, 1, 1, 2}));
@@ -641,19 +636,19 @@ private slots:
 
         // No point of the current object: a tick ends, showing nothing.
         fixed.polarName = "None";
-        WOpp *before = v().curWOpp;
+        WOpp *before = v().selection().wopp();
         v().OnAnimateWOppSingle();
-        QCOMPARE(v().curWOpp, before);
+        QCOMPARE(v().selection().wopp(), before);
         fixed.polarName = "Stab";
 
         v().StopAnimations();
-        QVERIFY(!v().bAnimateWOpp && !v().animateCheck->isChecked() && !v().pTimerWOpp->isActive());
-        QCOMPARE(v().curWOpp, before);
+        QVERIFY(!v().bAnimateWOpp && !v().findChild<QCheckBox *>("animateCheck")->isChecked() && !v().pTimerWOpp->isActive());
+        QCOMPARE(v().selection().wopp(), before);
 
         m_wopps = saved;
         qDeleteAll(list);
-        v().curWOpp = opp();
-        v().curWPolar = m_polars[0];
+        v().selection().set<WOpp>(opp());
+        v().selection().set<WPolar>(m_polars[0]);
     }
 };
 

@@ -87,8 +87,8 @@ private slots:
         QTest::newRow("StabTimeView") << double(v.StabTimeView) << 4.0;
         QTest::newRow("ClipPlanePos") << v.ClipPlanePos << 5.0;
         QTest::newRow("glScale") << v.glScale << 1.0;
-        QTest::newRow("no current object") << double(!v.curPlane && !v.curWing && !v.curBody && !v.curWPolar
-                                                      && !v.curWOpp && !v.curPOpp)
+        QTest::newRow("no current object") << double(!v.selection().plane() && !v.selection().wing() && !v.curBody && !v.selection().wpolar()
+                                                      && !v.selection().wopp() && !v.selection().popp())
                                            << 1.0;
         QTest::newRow("body list not stale") << double(v.stale.bResetglBody) << 0.0;
         QTest::newRow("mesh list stale") << double(v.stale.bResetglMesh) << 1.0;
@@ -220,7 +220,7 @@ private slots:
     void rangeControls()
     {
         const QVentrix &v = *m_module;
-        const FloatEdit *edits[3] = {v.alphaMinEdit, v.alphaMaxEdit, v.alphaDeltaEdit};
+        const FloatEdit *edits[3] = {v.findChild<FloatEdit *>("alphaMinEdit"), v.findChild<FloatEdit *>("alphaMaxEdit"), v.findChild<FloatEdit *>("alphaDeltaEdit")};
         const double values[3] = {0.0, 1.0, 0.5};
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(edits[i]->Precision(), 3);
@@ -229,14 +229,14 @@ private slots:
         }
         QCOMPARE(v.findChild<QLabel *>("deltaLabel")->text(), QString::fromUtf8("\u0394="));
         // Made and connected, but in no layout and never shown.
-        for (QCheckBox *box : {v.lightCheck, v.vorticesCheck}) {
+        for (QCheckBox *box : {v.findChild<QCheckBox *>("lightCheck"), v.findChild<QCheckBox *>("vorticesCheck")}) {
             QVERIFY(box->isHidden());
             bool inLayout = false;
             for (QLayout *l : m_module->findChildren<QLayout *>())
                 if (l->indexOf(box) >= 0) inLayout = true;
             QVERIFY(!inLayout);
         }
-        for (const QToolButton *b : {v.xViewButton, v.yViewButton, v.zViewButton, v.isoViewButton}) {
+        for (const QToolButton *b : {v.findChild<QToolButton *>("xViewButton"), v.findChild<QToolButton *>("yViewButton"), v.findChild<QToolButton *>("zViewButton"), v.findChild<QToolButton *>("isoViewButton")}) {
             QVERIFY(!b->icon().isNull());
             QCOMPARE(b->iconSize(), QSize(24, 24));
             QVERIFY(b->defaultAction()->isCheckable());
@@ -297,24 +297,24 @@ private slots:
         WPolar wpolar;
         wpolar.polarName = "T1-10.0 m/s-VLM1";
         v.view = view;
-        v.curWPolar = polar ? &wpolar : nullptr;
+        v.selection().set<WPolar>(polar ? &wpolar : nullptr);
         v.Sequence = sequence;
         v.CpSection = -0.456;
         v.ClipPlanePos = 5.0;
         v.UpdateControls();
-        QCOMPARE(v.upperStack->currentIndex(), upperPage);
-        QCOMPARE(v.lowerStack->currentIndex(), lowerPage);
-        QCOMPARE(v.analyzeButton->isEnabled(), polar);
-        QCOMPARE(v.alphaMinEdit->isEnabled(), polar);
-        QCOMPARE(v.alphaMaxEdit->isEnabled(), polar && sequence);
-        QCOMPARE(v.alphaDeltaEdit->isEnabled(), polar && sequence);
-        QCOMPARE(v.sequenceCheck->isChecked(), sequence);
-        QCOMPARE(v.polarPropsText->toPlainText().isEmpty(), !polar);
-        QCOMPARE(v.cpSectionSlider->value(), -45);
-        QCOMPARE(v.clipSlider->value(), 300);
+        QCOMPARE(v.findChild<QStackedWidget *>("upperStack")->currentIndex(), upperPage);
+        QCOMPARE(v.findChild<QStackedWidget *>("lowerStack")->currentIndex(), lowerPage);
+        QCOMPARE(v.findChild<QPushButton *>("analyzeButton")->isEnabled(), polar);
+        QCOMPARE(v.findChild<FloatEdit *>("alphaMinEdit")->isEnabled(), polar);
+        QCOMPARE(v.findChild<FloatEdit *>("alphaMaxEdit")->isEnabled(), polar && sequence);
+        QCOMPARE(v.findChild<FloatEdit *>("alphaDeltaEdit")->isEnabled(), polar && sequence);
+        QCOMPARE(v.findChild<QCheckBox *>("sequenceCheck")->isChecked(), sequence);
+        QCOMPARE(v.findChild<QTextEdit *>("polarPropsText")->toPlainText().isEmpty(), !polar);
+        QCOMPARE(v.findChild<QSlider *>("cpSectionSlider")->value(), -45);
+        QCOMPARE(v.findChild<QSlider *>("clipSlider")->value(), 300);
         // No operating point: nothing of the results can be shown.
-        QVERIFY(!v.liftCheck->isEnabled() && !v.cpCheck->isEnabled() && !v.animateCheck->isEnabled());
-        v.curWPolar = nullptr;
+        QVERIFY(!v.findChild<QCheckBox *>("liftCheck")->isEnabled() && !v.findChild<QCheckBox *>("cpCheck")->isEnabled() && !v.findChild<QCheckBox *>("animateCheck")->isEnabled());
+        v.selection().set<WPolar>(nullptr);
         v.view = QVentrix::View3D;
         v.Sequence = false;
         v.CpSection = 0.0;
@@ -326,7 +326,7 @@ private slots:
     {
         QPointer<QObject> dialogs[] = {m_module->pGraphDlg, m_module->pRenameDlg, m_module->pGLLightDlg,
                                        m_module->pPolarFilterDlg, m_module->pW3dPrefsDlg, m_module->pModDlg,
-                                       m_module->pPanelDlg, m_module->lltDlg};
+                                       m_module->PanelDialog(), m_module->LLTDialog()};
         for (const auto &d : dialogs) QVERIFY(d);
         m_module.reset();
         for (const auto &d : dialogs) QVERIFY(!d);

@@ -41,21 +41,18 @@ struct Fixture
         polar.ufoName = "W";
         polar.polarName = "P";
         polar.analysisMethod = WPolar::LLT;
-        v.curWing = &wing;
+        v.selection().set<Wing>(&wing);
         v.planeWings[0] = &wing;
-        v.curWPolar = &polar;
-        v.project = &project;
-        v.woppArray = &wopps;
-        v.poppArray = &popps;
-        v.foilArray = &foils;
+        v.selection().set<WPolar>(&polar);
+        v.SetProject(&project);
         previous = WarningSink::setHandler([this](const QString &, const QString &t, bool) { warnings << t; });
     }
     ~Fixture()
     {
         WarningSink::setHandler(previous);
-        v.curWing = nullptr;
+        v.selection().set<Wing>(nullptr);
         v.planeWings[0] = nullptr;
-        v.curWPolar = nullptr;
+        v.selection().set<WPolar>(nullptr);
     }
     QList<double> keys() const
     {
@@ -121,10 +118,10 @@ private slots:
         first->Style = 2;
         first->Width = 3;
         first->IsVisible = false;
-        f.v.curWOpp = first;
+        f.v.selection().set<WOpp>(first);
         f.v.AddWOpp(10.0, 2.004, false, nullptr, nullptr, nullptr);
         QCOMPARE(f.wopps.size(), 1);
-        QVERIFY(!f.v.curWOpp);
+        QVERIFY(!f.v.selection().wopp());
         const WOpp *second = f.wopps.first();
         QCOMPARE(second->Alpha, 2.004);
         QCOMPARE(second->Color, QColor(1, 2, 3));
@@ -162,9 +159,9 @@ private slots:
         Plane &plane = *planeOwned;
         plane.PlaneName = "Pl";
         f.polar.ufoName = "Pl";
-        f.v.curPlane = &plane;
+        f.v.selection().set<Plane>(&plane);
         f.v.AddPOpp(false, nullptr, nullptr, nullptr, nullptr);
-        f.v.curPlane = nullptr;
+        f.v.selection().set<Plane>(nullptr);
         QCOMPARE(f.warnings.last(), QString("OldVLM polar\n"));
         QCOMPARE(f.popps.size(), 1);
     }
@@ -212,9 +209,9 @@ private slots:
         auto fOwned = std::make_unique<Fixture>(); // too large for the stack
         Fixture &f = *fOwned;
         f.polar.polarType = WPolarType(type);
-        f.v.alphaMinEdit->SetValue(12.0);
-        f.v.alphaMaxEdit->SetValue(3.0);
-        f.v.alphaDeltaEdit->SetValue(step);
+        f.v.findChild<FloatEdit *>("alphaMinEdit")->SetValue(12.0);
+        f.v.findChild<FloatEdit *>("alphaMaxEdit")->SetValue(3.0);
+        f.v.findChild<FloatEdit *>("alphaDeltaEdit")->SetValue(step);
         f.v.OnReadAnalysisData();
         const double start = type == 3 ? f.v.QInfMin : type == 4 ? f.v.ControlMin : f.v.AlphaMin;
         const double end = type == 3 ? f.v.QInfMax : type == 4 ? f.v.ControlMax : f.v.AlphaMax;
@@ -223,7 +220,7 @@ private slots:
         QCOMPARE(start, 12.0);
         QCOMPARE(end, 3.0);
         QCOMPARE(delta, stored);
-        if (std::isfinite(shown)) QCOMPARE(f.v.alphaDeltaEdit->Value(), shown);
+        if (std::isfinite(shown)) QCOMPARE(f.v.findChild<FloatEdit *>("alphaDeltaEdit")->Value(), shown);
     }
 
     void refusals()
@@ -231,11 +228,11 @@ private slots:
         auto fOwned = std::make_unique<Fixture>(); // too large for the stack
         Fixture &f = *fOwned;
         f.v.HighlightOpp = true;
-        f.v.curWPolar = nullptr;
+        f.v.selection().set<WPolar>(nullptr);
         f.v.OnAnalyze();
         QCOMPARE(f.warnings, QStringList{"Please define an analysis/polar before running a calculation"});
         QVERIFY(f.v.HighlightOpp);
-        f.v.curWing = nullptr;
+        f.v.selection().set<Wing>(nullptr);
         f.v.OnAnalyze();
         QCOMPARE(f.warnings.last(), QString("Please define a wing or a plane object before running a calculation"));
 

@@ -12,6 +12,7 @@
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
 #include "view3d/gl/FlowLists.h"
+#include "ModuleLists.h"
 
 #include <QCheckBox>
 #include <QTest>
@@ -32,17 +33,11 @@ std::vector<Vector3d> verticesOf(const GLRecorder &record)
 
 } // namespace
 
-class TestVentrixFlow : public QObject
+class TestVentrixFlow : public QObject, ModuleLists
 {
     Q_OBJECT
 
     std::unique_ptr<QVentrix> m_module;
-    QList<Wing *> m_wings;
-    QList<WPolar *> m_polars;
-    QList<WOpp *> m_wopps;
-    QList<Plane *> m_planes;
-    QList<Body *> m_bodies;
-    QList<PlaneOpp *> m_popps;
 
     // The computation as it ran on the GUI thread, the event loop turned from its cancel poll:
     // the module's core setting set to the streamlines' core around it.
@@ -51,7 +46,7 @@ class TestVentrixFlow : public QObject
         QVentrix &v = *m_module;
         PanelMesh *mesh = v.panelMesh();
         PanelAnalysis *engine = v.panelEngine();
-        const WOpp *opp = v.curWOpp;
+        const WOpp *opp = v.selection().wopp();
         const float *mu = opp->DoubletStrength;
         const float *sigma = opp->SourceStrength;
         const double qInf = opp->QInf;
@@ -93,12 +88,7 @@ private slots:
     {
         m_module = std::make_unique<QVentrix>();
         QVentrix &v = *m_module;
-        v.wingArray = &m_wings;
-        v.planeArray = &m_planes;
-        v.bodyArray = &m_bodies;
-        v.wpolarArray = &m_polars;
-        v.woppArray = &m_wopps;
-        v.poppArray = &m_popps;
+        v.SetProject(&m_project);
         auto *wing = new Wing;
         wing->name = "W";
         m_wings.append(wing);
@@ -109,7 +99,7 @@ private slots:
         m_polars.append(polar);
         v.view = QVentrix::View3D;
         v.SelectUFO("W", false);
-        QVERIFY(v.curWing && v.panelMesh() && v.panelMesh()->matSize > 0 && v.panelEngine());
+        QVERIFY(v.selection().wing() && v.panelMesh() && v.panelMesh()->matSize > 0 && v.panelEngine());
         auto *opp = new WOpp;
         opp->WingName = "W";
         opp->PolarName = "P";
@@ -121,15 +111,18 @@ private slots:
         for (int i = 0; i < opp->PanelCount; ++i) opp->DoubletStrength[i] = float(0.2 * std::sin(0.3 * i));
         m_wopps.append(opp);
         QVERIFY(v.SelectWOpp(false, 4.0));
-        QCOMPARE(v.curWOpp, opp);
+        QCOMPARE(v.selection().wopp(), opp);
     }
 
     void cleanupTestCase()
     {
         m_module.reset();
         qDeleteAll(m_wopps);
+        m_wopps.clear();
         qDeleteAll(m_polars);
+        m_polars.clear();
         qDeleteAll(m_wings);
+        m_wings.clear();
     }
 
     void sameLinesAsOnTheGuiThread_data()
@@ -177,7 +170,7 @@ private slots:
         QFETCH(bool, streamlines);
         QFETCH(int, step);
         QVentrix &v = *m_module;
-        QCheckBox *box = streamlines ? v.streamCheck : v.surfSpeedCheck;
+        QCheckBox *box = streamlines ? v.findChild<QCheckBox *>("streamCheck") : v.findChild<QCheckBox *>("surfSpeedCheck");
         if (box) box->setChecked(true);
         bool &stale = streamlines ? v.stale.bResetglStream : v.stale.bResetglSurfSpeeds;
         stale = false;

@@ -10,6 +10,7 @@
 #include "planemodule/StabViewDlg.h"
 #include "resources/Resources.h"
 #include "widgets/ModuleHost.h"
+#include "project/ProjectFixture.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -55,7 +56,9 @@ class TestVentrixInput : public QObject
     Host m_host;
     Wing m_wing;
     WPolar m_polar;
-    QList<WPolar *> m_polars;
+    // The module's lists are a project's, which owns what they hold.
+    Project m_project;
+    QList<WPolar *> &m_polars = ProjectFixture::wpolars(m_project);
 
     QVentrix &v() { return *m_module; }
     void reset(int view, int stabView)
@@ -69,9 +72,9 @@ class TestVentrixInput : public QObject
         m.pCurTimeGraph = &m.TimeRespGraph[0];
         m.curGraph = nullptr;
         m.bXKey = m.bYKey = false;
-        m.curWing = nullptr;
-        m.curWPolar = nullptr;
-        m.curWOpp = nullptr;
+        m.selection().set<Wing>(nullptr);
+        m.selection().set<WPolar>(nullptr);
+        m.selection().set<WOpp>(nullptr);
     }
 
 private slots:
@@ -80,18 +83,19 @@ private slots:
         PlumoResources::init();
         m_module = std::make_unique<QVentrix>();
         m_panel = std::make_unique<StabViewDlg>(nullptr, nullptr, m_module.get());
-        m_module->stabPanel = m_panel.get();
+        m_module->AttachViews(nullptr, nullptr, m_panel.get());
         m_module->rCltRect = QRect(0, 0, 800, 600);
         m_wing.name = "W";
         m_polar.ufoName = "W";
         m_polar.polarName = "S";
         m_polar.polarType = WPolar::Stability;
         m_polars << &m_polar;
-        m_module->wpolarArray = &m_polars;
+        m_module->SetProject(&m_project);
     }
     void cleanupTestCase()
     {
         m_panel.reset();
+        m_polars.clear(); // the polar is the fixture's
     }
 
     void keys_data()
@@ -234,7 +238,7 @@ private slots:
         QWheelEvent forward(at, at, QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         v().wheelEvent(&forward);
         QCOMPARE(v().Scale3D, 2.0);
-        v().curWing = &m_wing;
+        v().selection().set<Wing>(&m_wing);
         v().wheelEvent(&forward);
         QCOMPARE(v().Scale3D, 2.0 / 1.06);
         // Below the span graph, the wing outline.
@@ -245,7 +249,7 @@ private slots:
         QWheelEvent back(below, below, QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         v().wheelEvent(&back);
         QCOMPARE(v().WingScale, 106.0);
-        v().curWing = nullptr;
+        v().selection().set<Wing>(nullptr);
     }
 
     // Drags in the 2-D views: the left button pans a graph or moves the outline or the legend, the
@@ -285,7 +289,7 @@ private slots:
         // Outside the graphs of the span view: the outline with one graph, the legend with four.
         for (int layout : {1, 4}) {
             reset(QVentrix::OppView, 0);
-            v().curWing = &m_wing;
+            v().selection().set<Wing>(&m_wing);
             v().iWingView = layout;
             v().WingOutlinePos = v().WOppLegendPos = QPoint(100, 100);
             v().WingGraph[0].SetDrawRect(QRect(0, 0, 10, 10));
@@ -295,7 +299,7 @@ private slots:
             QCOMPARE(layout == 1 ? v().WingOutlinePos : v().WOppLegendPos, QPoint(110, 95));
             QCOMPARE(layout == 1 ? v().WOppLegendPos : v().WingOutlinePos, QPoint(100, 100));
         }
-        v().curWing = nullptr;
+        v().selection().set<Wing>(nullptr);
     }
 
     // A left drag in the 3-D view moves the model with the pointer; the rotation centre follows.
@@ -341,7 +345,7 @@ private slots:
         QFETCH(bool, picked);
         reset(QVentrix::StabilityView, QVentrix::RootLocus);
         v().DynamicsMode = true;
-        v().curWPolar = &m_polar;
+        v().selection().set<WPolar>(&m_polar);
         v().pCurRLStabGraph = &v().LongRLGraph;
         m_polar.Ctrl = {0.0, 1.0};
         for (int m = 0; m < 8; ++m)
@@ -361,7 +365,7 @@ private slots:
         QCOMPARE(v().PickRootLocusMode(p), picked);
         QCOMPARE(g.GetCurve(2)->GetSelected(), picked ? 1 : -1);
         QCOMPARE(m_panel->iCurrentMode, picked ? 2 : 0);
-        v().curWPolar = nullptr;
+        v().selection().set<WPolar>(nullptr);
         m_polar.Ctrl.clear();
     }
 
@@ -401,19 +405,19 @@ private slots:
         polar.polarType = WPolarType(polarType < 0 ? 0 : polarType);
         WOpp opp;
         opp.Method = AnalysisMethod(oppMethod);
-        v().curWPolar = polarType < 0 ? nullptr : &polar;
-        v().curWOpp = oppMethod < 0 ? nullptr : &opp;
+        v().selection().set<WPolar>(polarType < 0 ? nullptr : &polar);
+        v().selection().set<WOpp>(oppMethod < 0 ? nullptr : &opp);
         v().UpdateControls();
         const QList<QPair<QString, QWidget *>> boxes = {
-            {"Lift", v().liftCheck},          {"Trans.", v().transCheck},       {"Animate", v().animateCheck},
-            {"Ind.Drag", v().iDragCheck},     {"Visc.Drag", v().vDragCheck},    {"Downw.", v().downwashCheck},
-            {"Moment", v().momentCheck},      {"Cp", v().cpCheck},              {"PanelForces", v().panelForceCheck},
-            {"Stream", v().streamCheck},      {"SurfVel", v().surfSpeedCheck}};
+            {"Lift", v().findChild<QCheckBox *>("liftCheck")},          {"Trans.", v().findChild<QCheckBox *>("transCheck")},       {"Animate", v().findChild<QCheckBox *>("animateCheck")},
+            {"Ind.Drag", v().findChild<QCheckBox *>("iDragCheck")},     {"Visc.Drag", v().findChild<QCheckBox *>("vDragCheck")},    {"Downw.", v().findChild<QCheckBox *>("downwashCheck")},
+            {"Moment", v().findChild<QCheckBox *>("momentCheck")},      {"Cp", v().findChild<QCheckBox *>("cpCheck")},              {"PanelForces", v().findChild<QCheckBox *>("panelForceCheck")},
+            {"Stream", v().findChild<QCheckBox *>("streamCheck")},      {"SurfVel", v().findChild<QCheckBox *>("surfSpeedCheck")}};
         const QStringList on = enabled.split(' ', Qt::SkipEmptyParts);
         for (const auto &[name, box] : boxes) QVERIFY2(box->isEnabled() == on.contains(name), qPrintable(name));
-        QCOMPARE(v().animateSpeedSlider->isEnabled(), on.contains("Lift"));
-        v().curWPolar = nullptr;
-        v().curWOpp = nullptr;
+        QCOMPARE(v().findChild<QSlider *>("animateSpeedSlider")->isEnabled(), on.contains("Lift"));
+        v().selection().set<WPolar>(nullptr);
+        v().selection().set<WOpp>(nullptr);
         v().view = QVentrix::View3D;
         v().UpdateControls();
     }

@@ -91,10 +91,9 @@ private slots:
         for (auto [module, polar, name] : {std::tuple{&a, &polarA, "A"}, std::tuple{&b, &polarB, "B"}}) {
             polar->ufoName = "Rect";
             polar->polarName = name;
-            module->project = &project;
-            module->woppArray = &project.wopps();
-            module->curWing = &wing;
-            module->curWPolar = polar;
+            module->SetProject(&project);
+            module->selection().set<Wing>(&wing);
+            module->selection().set<WPolar>(polar);
             module->LogFile = false;
         }
         a.Settings3d.NStation = 12;
@@ -124,12 +123,11 @@ private slots:
         polar.polarName = "T1";
         Project project;
         QList<WOpp *> &opps = ProjectFixture::wopps(project);
-        ventrix.project = &project;
-        ventrix.woppArray = &opps;
-        ventrix.curWing = &wing;
-        ventrix.curWPolar = &polar;
+        ventrix.SetProject(&project);
+        ventrix.selection().set<Wing>(&wing);
+        ventrix.selection().set<WPolar>(&polar);
 
-        LLTAnalysisDlg &dlg = *ventrix.lltDlg;
+        LLTAnalysisDlg &dlg = *ventrix.LLTDialog();
         dlg.sweep.AnalysedWing = &wing;
         dlg.sweep.AnalysedPolar = &polar;
         dlg.sweep.Sequence = true;

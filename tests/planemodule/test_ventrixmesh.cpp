@@ -142,13 +142,7 @@ private slots:
         Project project;
         auto module = std::make_unique<QVentrix>();
         QVentrix &v = *module;
-        v.project = &project;
-        v.planeArray = &ProjectFixture::planes(project);
-        v.bodyArray = &ProjectFixture::bodies(project);
-        v.wpolarArray = &ProjectFixture::wpolars(project);
-        v.woppArray = &ProjectFixture::wopps(project);
-        v.poppArray = &ProjectFixture::popps(project);
-        v.foilArray = &ProjectFixture::foils(project);
+        v.SetProject(&project);
         ProjectFixture::foils(project).append(fx->foil.release());
         Plane *plane = fx->plane.release();
         fx->plane = std::make_unique<Plane>(); // the fixture lets go of its body on this one
@@ -161,16 +155,16 @@ private slots:
         ProjectFixture::wpolars(project).append(polar);
         v.keepOutOpps = true;
         v.SelectUFO("Plane");
-        v.curWPolar = polar;
+        v.selection().set<WPolar>(polar);
         v.SelectWPolar(true, polar->polarName);
-        QCOMPARE(v.curWPolar, polar);
+        QCOMPARE(v.selection().wpolar(), polar);
 
         const bool stability = kind == ThickStability;
         auto runFromWindow = [&](double min, double max, double delta) {
-            v.sequenceCheck->setChecked(true);
-            v.alphaMinEdit->SetValue(min);
-            v.alphaMaxEdit->SetValue(max);
-            v.alphaDeltaEdit->SetValue(delta);
+            v.findChild<QCheckBox *>("sequenceCheck")->setChecked(true);
+            v.findChild<FloatEdit *>("alphaMinEdit")->SetValue(min);
+            v.findChild<FloatEdit *>("alphaMaxEdit")->SetValue(max);
+            v.findChild<FloatEdit *>("alphaDeltaEdit")->SetValue(delta);
             v.OnAnalyze();
         };
         auto compare = [&](double min, double max, double delta) {
@@ -228,12 +222,12 @@ private slots:
 
         // A point chosen brings the reference mesh back into the working one; the next run is
         // made on the polar's mesh all the same.
-        QVERIFY(v.curPOpp);
+        QVERIFY(v.selection().popp());
         v.SelectPOpp(false, stability ? 1.0 : 4.0);
         runFromWindow(stability ? 0.5 : 1.0, stability ? 0.5 : 3.0, 2.0);
         compare(stability ? 0.5 : 1.0, stability ? 0.5 : 3.0, 2.0);
 
-        v.curPlane = nullptr, v.curWing = nullptr, v.curWPolar = nullptr, v.curWOpp = nullptr, v.curPOpp = nullptr;
+        v.selection().clear();
         for (Wing *&w : v.planeWings) w = nullptr;
         for (WOpp *&o : v.pWOpp4) o = nullptr;
         v.curBody = nullptr;
@@ -247,11 +241,7 @@ private slots:
         Project project;
         auto module = std::make_unique<QVentrix>();
         QVentrix &v = *module;
-        v.project = &project;
-        v.planeArray = &ProjectFixture::planes(project);
-        v.wpolarArray = &ProjectFixture::wpolars(project);
-        v.poppArray = &ProjectFixture::popps(project);
-        v.foilArray = &ProjectFixture::foils(project);
+        v.SetProject(&project);
         ProjectFixture::foils(project) << fx->plain.release() << fx->flapped.release();
         Plane *plane = fx->plane.release();
         plane->PlaneName = "Plane";
@@ -268,15 +258,15 @@ private slots:
         v.keepOutOpps = true;
         v.SelectUFO("Plane");
         v.SelectWPolar(false, "T7");
-        QCOMPARE(v.curWPolar, polar);
+        QCOMPARE(v.selection().wpolar(), polar);
 
-        v.sequenceCheck->setChecked(true);
-        v.alphaMinEdit->SetValue(1.0);
-        v.alphaMaxEdit->SetValue(1.0);
-        v.alphaDeltaEdit->SetValue(1.0);
+        v.findChild<QCheckBox *>("sequenceCheck")->setChecked(true);
+        v.findChild<FloatEdit *>("alphaMinEdit")->SetValue(1.0);
+        v.findChild<FloatEdit *>("alphaMaxEdit")->SetValue(1.0);
+        v.findChild<FloatEdit *>("alphaDeltaEdit")->SetValue(1.0);
         v.OnAnalyze();
         QVERIFY(v.SelectPOpp(false, 1.0));
-        QCOMPARE(v.curPOpp->Ctrl, 1.0);
+        QCOMPARE(v.selection().popp()->Ctrl, 1.0);
         const PanelMesh &m = *v.panelMesh();
         const std::vector<Vector3d> afterRun(m.nodes.begin(), m.nodes.begin() + m.nodeSize);
         int moved = 0;
@@ -287,7 +277,7 @@ private slots:
         QVERIFY(v.SelectPOpp(false, 1.0));
         QCOMPARE(m.nodeSize, int(afterRun.size()));
         for (int n = 0; n < m.nodeSize; ++n) QVERIFY2((m.nodes[n] - afterRun[size_t(n)]).VAbs() == 0.0, qPrintable(QString::number(n)));
-        v.curPlane = nullptr, v.curWing = nullptr, v.curWPolar = nullptr, v.curWOpp = nullptr, v.curPOpp = nullptr;
+        v.selection().clear();
     }
 };
 

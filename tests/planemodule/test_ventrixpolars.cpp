@@ -55,11 +55,7 @@ struct Lists
     QList<PlaneOpp *> &popps = ProjectFixture::popps(project);
     void attach(QVentrix &v)
     {
-        v.project = &project;
-        v.wingArray = &wings;
-        v.wpolarArray = &polars;
-        v.woppArray = &wopps;
-        v.poppArray = &popps;
+        v.SetProject(&project);
     }
     WPolar *polar(const QString &ufo, const QString &name)
     {
@@ -164,13 +160,13 @@ void TestVentrixPolars::definePlanePolar()
     plane->MainWing.planformSpan = 2.0;
     plane->SecondWing.planformArea = 0.3;
     plane->SecondWing.planformSpan = 1.5;
-    v.curPlane = plane.get();
-    v.curWing = &plane->MainWing;
+    v.selection().set<Plane>(plane.get());
+    v.selection().set<Wing>(&plane->MainWing);
     acceptLater();
     v.OnDefineWPolar();
     QCOMPARE(lists.polars.size(), 1);
     WPolar *p = lists.polars.first();
-    QCOMPARE(v.curWPolar, p);
+    QCOMPARE(v.selection().wpolar(), p);
     QCOMPARE(p->polarName, name);
     QCOMPARE(p->vlm1, vlm1);
     QCOMPARE(p->ufoName, QStringLiteral("Bi"));
@@ -178,9 +174,9 @@ void TestVentrixPolars::definePlanePolar()
     QVERIFY(p->thinSurfaces);
     QCOMPARE(p->refArea, 0.8); // both planforms
     QCOMPARE(p->refSpan, 2.0); // the main wing's alone
-    v.curPlane = nullptr;
-    v.curWing = nullptr;
-    v.curWPolar = nullptr;
+    v.selection().set<Plane>(nullptr);
+    v.selection().set<Wing>(nullptr);
+    v.selection().set<WPolar>(nullptr);
 }
 
 void TestVentrixPolars::defineStabilityPolarLongName()
@@ -194,17 +190,17 @@ void TestVentrixPolars::defineStabilityPolarLongName()
     for (int i = 0; i < 7; ++i) lists.polar(QStringLiteral("Other"), QStringLiteral("P%1").arg(i));
     StabPolarDlg::TemplatePolar = WPolar();
     StabPolarDlg::TemplatePolar.usePlaneInertia = false;
-    v.curWing = wing;
+    v.selection().set<Wing>(wing);
     const QString longName(61, QLatin1Char('s'));
     acceptLater(longName);
     v.OnDefineStabPolar();
     QCOMPARE(lists.polars.size(), 8);
-    QCOMPARE(v.curWPolar, lists.polars.last());
-    QCOMPARE(v.curWPolar->polarName, longName.left(60) + QStringLiteral("...(7)"));
-    QCOMPARE(v.curWPolar->polarType, WPolar::Stability);
-    QCOMPARE(v.curWPolar->analysisMethod, WPolar::Panels);
-    v.curWing = nullptr;
-    v.curWPolar = nullptr;
+    QCOMPARE(v.selection().wpolar(), lists.polars.last());
+    QCOMPARE(v.selection().wpolar()->polarName, longName.left(60) + QStringLiteral("...(7)"));
+    QCOMPARE(v.selection().wpolar()->polarType, WPolar::Stability);
+    QCOMPARE(v.selection().wpolar()->analysisMethod, WPolar::Panels);
+    v.selection().set<Wing>(nullptr);
+    v.selection().set<WPolar>(nullptr);
 }
 
 void TestVentrixPolars::stabilityPolarSurfaces_data()
@@ -235,7 +231,7 @@ void TestVentrixPolars::stabilityPolarSurfaces()
     wing->ComputeGeometry();
     wing->CreateSurfaces(Vector3d(), 0.0, 0.0);
     lists.wings.append(wing);
-    v.curWing = wing;
+    v.selection().set<Wing>(wing);
     v.planeWings[0] = wing;
     WPolarDlg::TemplatePolar.thinSurfaces = wingPolarThin;
     StabPolarDlg::TemplatePolar = WPolar();
@@ -256,13 +252,13 @@ void TestVentrixPolars::stabilityPolarSurfaces()
         QVERIFY(lists.polars.first()->polarName.startsWith("T7-VLM"));
         QVERIFY(warnings.isEmpty());
     } else {
-        QVERIFY(!v.curWPolar);
+        QVERIFY(!v.selection().wpolar());
         QCOMPARE(warnings.size(), 1);
         QVERIFY2(warnings.first().contains("The Max Number is 5000"), qPrintable(warnings.first()));
     }
-    v.curWing = nullptr;
+    v.selection().set<Wing>(nullptr);
     v.planeWings[0] = nullptr;
-    v.curWPolar = nullptr;
+    v.selection().set<WPolar>(nullptr);
 }
 
 void TestVentrixPolars::resetAndDelete_data()
@@ -293,9 +289,9 @@ void TestVentrixPolars::resetAndDelete()
     for (double a : {1.0, 2.0}) p1->AddWOpp(*lists.opp(QStringLiteral("W"), QStringLiteral("P1"), a));
     lists.opp(QStringLiteral("W"), QStringLiteral("P2"), 1.0);
     lists.opp(QStringLiteral("Other"), QStringLiteral("P1"), 1.0);
-    v.curWing = wing;
-    v.curWPolar = p1;
-    v.curWOpp = lists.wopps.first();
+    v.selection().set<Wing>(wing);
+    v.selection().set<WPolar>(p1);
+    v.selection().set<WOpp>(lists.wopps.first());
 
     QString text;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
@@ -306,16 +302,16 @@ void TestVentrixPolars::resetAndDelete()
     if (reset) {
         QCOMPARE(text, QStringLiteral("Are you sure you want to reset the content of the polar :\nP1?\n"));
         QCOMPARE(defaultButton, QMessageBox::Cancel);
-        QCOMPARE(v.curWPolar, p1);
+        QCOMPARE(v.selection().wpolar(), p1);
         QCOMPARE(p1->PointCount(), yes ? 0 : 2);
     } else {
         QCOMPARE(text, QStringLiteral("Are you sure you want to delete the polar :\nP1?\n"));
         QCOMPARE(lists.polars.size(), yes ? 2 : 3);
-        QCOMPARE(v.curWPolar, yes ? p2 : p1); // the object's first remaining polar
+        QCOMPARE(v.selection().wpolar(), yes ? p2 : p1); // the object's first remaining polar
     }
     QCOMPARE(lists.wopps.size(), yes ? 2 : 4);
     for (const WOpp *o : lists.wopps) QVERIFY(!yes || o->PolarName != "P1" || o->WingName != "W");
-    if (yes) QVERIFY(!lists.wopps.contains(v.curWOpp) || v.curWOpp == nullptr || v.curWOpp->PolarName == "P2");
+    if (yes) QVERIFY(!lists.wopps.contains(v.selection().wopp()) || v.selection().wopp() == nullptr || v.selection().wopp()->PolarName == "P2");
 }
 
 QTEST_MAIN(TestVentrixPolars)

@@ -105,7 +105,7 @@ private slots:
         PlumoResources::init();
         m_module = std::make_unique<QVentrix>();
         m_panel = std::make_unique<StabViewDlg>(nullptr, nullptr, m_module.get());
-        m_module->stabPanel = m_panel.get();
+        m_module->AttachViews(nullptr, nullptr, m_panel.get());
     }
     void cleanupTestCase()
     {

@@ -16,6 +16,7 @@
 #include "resources/Resources.h"
 #include "widgets/FloatEdit.h"
 #include "widgets/ModuleHost.h"
+#include "ModuleLists.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -92,40 +93,26 @@ QColor at(const QImage &img, int x, int y) { return img.pixelColor(x, y); }
 
 } // namespace
 
-class TestVentrixViews : public QObject
+class TestVentrixViews : public QObject, ModuleLists
 {
     Q_OBJECT
 
     std::unique_ptr<QVentrix> m;
-    QList<Wing *> wings;
-    QList<Plane *> planes;
-    QList<WPolar *> polars;
-    QList<WOpp *> wopps;
-    QList<PlaneOpp *> popps;
 
     QVentrix &v() { return *m; }
 
     void clearProject()
     {
-        v().curWing = nullptr;
-        v().curPlane = nullptr;
-        v().curWPolar = nullptr;
-        v().curWOpp = nullptr;
-        v().curPOpp = nullptr;
+        v().selection().set<Wing>(nullptr);
+        v().selection().set<Plane>(nullptr);
+        v().selection().set<WPolar>(nullptr);
+        v().selection().set<WOpp>(nullptr);
+        v().selection().set<PlaneOpp>(nullptr);
         for (Wing *&w : v().planeWings)
             w = nullptr;
         for (WOpp *&o : v().pWOpp4)
             o = nullptr;
-        qDeleteAll(wings);
-        qDeleteAll(planes);
-        qDeleteAll(polars);
-        qDeleteAll(wopps);
-        qDeleteAll(popps);
-        wings.clear();
-        planes.clear();
-        polars.clear();
-        wopps.clear();
-        popps.clear();
+        deleteObjects();
     }
 
     Wing *addWing(const QString &name, bool rectangular = false)
@@ -137,7 +124,7 @@ class TestVentrixViews : public QObject
             w->sections[1]->offset = 0.0;
             w->ComputeGeometry();
         }
-        wings << w;
+        m_wings << w;
         return w;
     }
 
@@ -154,23 +141,23 @@ class TestVentrixViews : public QObject
             for (int i = 0; i < points; ++i)
                 col.append(var == 0 ? double(i) : 0.1 * (var + i));
         }
-        polars << p;
+        m_polars << p;
         return p;
     }
 
     WOpp *addWOpp(const QString &wing, const QString &polar, int method, int n, double span, const QColor &color)
     {
-        wopps << makeWOpp(wing, polar, method, n, span).release();
-        wopps.last()->Color = color;
-        return wopps.last();
+        m_wopps << makeWOpp(wing, polar, method, n, span).release();
+        m_wopps.last()->Color = color;
+        return m_wopps.last();
     }
 
     void makeCurrent(Wing *w, WPolar *p, WOpp *o)
     {
-        v().curWing = w;
+        v().selection().set<Wing>(w);
         v().planeWings[0] = w;
-        v().curWPolar = p;
-        v().curWOpp = o;
+        v().selection().set<WPolar>(p);
+        v().selection().set<WOpp>(o);
         v().pWOpp4[0] = o;
     }
 
@@ -204,11 +191,9 @@ private slots:
     {
         PlumoResources::init();
         m = std::make_unique<QVentrix>(&host());
-        v().wingArray = &wings;
-        v().planeArray = &planes;
-        v().wpolarArray = &polars;
-        v().woppArray = &wopps;
-        v().poppArray = &popps;
+        v().SetProject(&m_project);
+        // The window marks its project unsaved on every change it hears.
+        connect(&m_project, &Project::Changed, this, [] { host().SetSaveState(false); });
     }
     void cleanupTestCase()
     {
@@ -246,7 +231,7 @@ private slots:
     {
         QFETCH(QSize, size);
         QFETCH(bool, half);
-        v().curWing = addWing("W");
+        v().selection().set<Wing>(addWing("W"));
         v().bHalfWing = half;
         layout(size.width(), size.height(), QVentrix::OppView);
         QTEST(v().WingGraph[3].GetDrawRect(), "cell3");
@@ -270,7 +255,7 @@ private slots:
         layout(800, 600, QVentrix::OppView);
         QCOMPARE(v().WingScale, 5.0);
         QVERIFY(!v().layoutDone);
-        v().curWing = addWing("W");
+        v().selection().set<Wing>(addWing("W"));
         v().rCltRect = QRect(0, 0, 801, 601);
         v().LayoutGraphs();
         QCOMPARE(v().WingScale, 310.0);
@@ -375,7 +360,7 @@ private slots:
         v().OnResetWingGraphScale();
         QVERIFY(g.GetAutoX()); // no wing: x stays automatic
 
-        v().curWing = addWing("W");
+        v().selection().set<Wing>(addWing("W"));
         v().bHalfWing = true;
         v().OnResetWingGraphScale();
         QVERIFY(!g.GetAutoX());
@@ -416,21 +401,75 @@ private slots:
         v().OnHideUFOWPolars();
         QVERIFY(p->visible);
         QVERIFY(!host().unsaved);
-        v().curWing = addWing("W");
+        v().selection().set<Wing>(addWing("W"));
         v().OnHideUFOWPolars();
         QVERIFY(!p->visible);
         QVERIFY(host().unsaved);
         QCOMPARE(v().WPlrGraph[0].GetCurveCount(), 0);
     }
 
+    // The visibility and curve style commands edit through the project: each object they
+    // reached is reported as edited, and only those.
+    void editsNameTheirObjects()
+    {
+        QList<ProjectChange> changes;
+        const auto watch = connect(&m_project, &Project::Changed, this, [&](const ProjectChange &c) { changes << c; });
+        const auto edited = [&changes](ProjectChange::Kind kind) {
+            QList<const void *> objects;
+            for (const ProjectChange &c : std::as_const(changes))
+                if (c.kind == kind && c.action == ProjectChange::Edited) objects << c.object;
+            return objects;
+        };
+        WPolar *first = addPolar("W", "P1", WPolar::FixedSpeed, Qt::red);
+        WPolar *second = addPolar("W", "P2", WPolar::FixedSpeed, Qt::blue);
+        addPolar("X", "Q", WPolar::FixedSpeed, Qt::green);
+        v().selection().set<Wing>(addWing("W"));
+        v().view = QVentrix::PolarView;
+        v().OnHideUFOWPolars();
+        QCOMPARE(edited(ProjectChange::WPolars), (QList<const void *>{first, second}));
+        QCOMPARE(changes.size(), 2);
+
+        changes.clear();
+        v().selection().set<WPolar>(second);
+        v().OnCurveStyle(2);
+        QCOMPARE(second->style, 2);
+        QCOMPARE(edited(ProjectChange::WPolars), QList<const void *>{second});
+        QCOMPARE(changes.size(), 1);
+
+        // A plane's point is the object its main wing's point belongs to.
+        auto *po = new PlaneOpp;
+        po->PlaneName = "W";
+        po->PolarName = "P2";
+        m_popps << po;
+        WOpp *lone = addWOpp("W", "P2", 0, 10, 2.0, Qt::red);
+        v().selection().set<PlaneOpp>(po);
+        v().selection().set<WOpp>(&po->WingOpp[0]);
+        v().view = QVentrix::OppView;
+        changes.clear();
+        v().OnCurveWidth(2);
+        QCOMPARE(po->WingOpp[0].Width, 3);
+        QCOMPARE(edited(ProjectChange::POpps), QList<const void *>{po});
+        QCOMPARE(changes.size(), 1);
+
+        changes.clear();
+        v().OnHideAllWOpps();
+        QVERIFY(!lone->IsVisible && !po->IsVisible);
+        QCOMPARE(edited(ProjectChange::WOpps), QList<const void *>{lone});
+        QCOMPARE(edited(ProjectChange::POpps), QList<const void *>{po});
+        QCOMPARE(changes.size(), 2);
+        disconnect(watch);
+        v().selection().set<PlaneOpp>(nullptr);
+        v().selection().set<WOpp>(nullptr);
+    }
+
     void oppVisibilityNeedsAPolar()
     {
         WOpp *o = addWOpp("W", "P", 0, 10, 2.0, Qt::red);
-        v().curWing = addWing("W");
+        v().selection().set<Wing>(addWing("W"));
         v().OnHideUFOWOpps();
         QVERIFY(o->IsVisible);
         QVERIFY(!host().unsaved);
-        v().curWPolar = addPolar("W", "P", WPolar::FixedSpeed, Qt::red);
+        v().selection().set<WPolar>(addPolar("W", "P", WPolar::FixedSpeed, Qt::red));
         v().OnHideUFOWOpps();
         QVERIFY(!o->IsVisible);
         QVERIFY(host().unsaved);
@@ -495,7 +534,7 @@ private slots:
 
         v().OnCpSection(-40);
         QCOMPARE(v().CpSection, -0.4);
-        QCOMPARE(v().spanPosEdit->Value(), -0.4);
+        QCOMPARE(v().findChild<FloatEdit *>("spanPosEdit")->Value(), -0.4);
         v().CpSection = 0.0;
     }
 
@@ -508,7 +547,7 @@ private slots:
 
         v().view = QVentrix::PolarView;
         v().ShowCurveStyle();
-        QVERIFY(v().showCurveCheck->isEnabled());
+        QVERIFY(v().findChild<QCheckBox *>("showCurveCheck")->isEnabled());
         v().OnCurveWidth(2);
         QCOMPARE(v().CurveWidth, 3);
         QCOMPARE(p->width, 3);
@@ -517,19 +556,19 @@ private slots:
         // In the Cp view the "Curve" box switches the live Cp curves.
         v().view = QVentrix::CpView;
         v().ShowCurveStyle();
-        v().showCurveCheck->setChecked(false);
+        v().findChild<QCheckBox *>("showCurveCheck")->setChecked(false);
         v().OnShowCurve();
         QVERIFY(!v().bShowCpCurve);
         QCOMPARE(v().CpGraph.GetCurve(0)->GetCount(), 0);
-        v().showCurveCheck->setChecked(true);
+        v().findChild<QCheckBox *>("showCurveCheck")->setChecked(true);
         v().OnShowCurve();
         v().bShowCpCurve = true;
 
         // A plane's point restyles the point of its main wing too.
         auto *po = new PlaneOpp;
-        popps << po;
-        v().curPOpp = po;
-        v().curWOpp = &po->WingOpp[0];
+        m_popps << po;
+        v().selection().set<PlaneOpp>(po);
+        v().selection().set<WOpp>(&po->WingOpp[0]);
         v().view = QVentrix::OppView;
         v().OnCurveStyle(3);
         QCOMPARE(po->Style, 3);
@@ -554,7 +593,7 @@ private slots:
     {
         QFETCH(QSize, size);
         addPolar("W", "P", WPolar::FixedSpeed, Qt::red);
-        v().curWing = addWing("W");
+        v().selection().set<Wing>(addWing("W"));
         layout(size.width(), size.height(), QVentrix::PolarView, 4);
         v().BuildWPolarCurves();
         const QImage img = paint("small");

@@ -416,7 +416,8 @@ bool PanelSweep::TiltedGeomAlphaLoop()
                            + QString::fromUtf8("°\n"));
             e.ComputeAeroCoefs(0.0, e.pointQInf[0], 0);
             e.opAlpha = tilt;
-            handOver(i, tilt);
+            // Every angle is solved in the one slot the storage holds.
+            handOver(0, tilt);
         }
         e.AddProgress(5.0);
     }

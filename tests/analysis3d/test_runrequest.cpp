@@ -10,7 +10,9 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -175,6 +177,55 @@ private slots:
         QVERIFY(log.contains(stability ? "Type 7 - Stability polar" : "Type 1 - Fixed speed polar"));
         QVERIFY(log.contains("Panel Analysis completed successfully"));
         QVERIFY(!engine.symmetric || !stability);
+    }
+
+    // A sweep on the tilted geometry solves each angle alone: what it hands over for each point
+    // (coefficients and the panels' Cp) is that angle's own run, not another slot's leftovers.
+    void tiltedSweepHandsEachPointItsOwnResults_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::newRow("vlm2") << "vlm2";
+        QTest::newRow("thick") << "panel";
+    }
+    void tiltedSweepHandsEachPointItsOwnResults()
+    {
+        QFETCH(QString, method);
+        struct Handed
+        {
+            double alpha, cl;
+            std::vector<double> cp;
+        };
+        const auto run = [&](RunRange range) {
+            StabilityPlaneFixture fx(method == "panel");
+            RunKinds::ByWord(method)->SelectIn(fx.polar);
+            fx.polar.polarType = WPolarType::FixedSpeed;
+            fx.polar.tiltedGeometry = true;
+            fx.polar.QInf = 12.0;
+            RunRequest request(fx.polar, objectOf(fx), range);
+            PanelAnalysis engine;
+            PanelSweep sweep(engine);
+            std::vector<Handed> handed;
+            sweep.pointSink = [&](int i, double alpha, double) {
+                const size_t n = size_t(engine.panelCount);
+                QVERIFY(size_t(i + 1) * n <= engine.cp.size());
+                const double *cp = engine.cp.data() + size_t(i) * n;
+                handed.push_back({alpha, engine.CL, std::vector<double>(cp, cp + n)});
+            };
+            QString refusal;
+            request.Start(engine, sweep, nullptr, &refusal);
+            return handed;
+        };
+        const std::vector<Handed> sweep = run({0.0, 2.0, 1.0, true});
+        QCOMPARE(int(sweep.size()), 3);
+        for (const Handed &p : sweep) {
+            const std::vector<Handed> alone = run({p.alpha, p.alpha, 1.0, false});
+            QCOMPARE(int(alone.size()), 1);
+            QCOMPARE(p.cl, alone[0].cl);
+            QCOMPARE(p.cp.size(), alone[0].cp.size());
+            double gap = 0.0;
+            for (size_t k = 0; k < p.cp.size(); ++k) gap = std::max(gap, std::fabs(p.cp[k] - alone[0].cp[k]));
+            QVERIFY2(gap < 1e-12, qPrintable(QString("alpha %1: Cp off by %2").arg(p.alpha).arg(gap)));
+        }
     }
 };
 

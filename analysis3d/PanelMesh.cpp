@@ -599,7 +599,11 @@ void PanelMesh::LinkSurfacePanels(const Surface &A, const Surface &B, int firstA
                     bool topB, int32_t Panel::*field) {
         for (int p = stripA; p < stripA + countA; ++p) {
             const int station = topA ? stripA + countA - 1 - p : p - stripA;
-            panels[size_t(p)].*field = station < flapsA ? -1 : nearest(p, stripB, countB, flapsB, topB);
+            const int32_t q = station < flapsA ? -1 : nearest(p, stripB, countB, flapsB, topB);
+            panels[size_t(p)].*field = q;
+            // The links are the mesh's topology, not its place: the reference copies every
+            // tilted, deflected or relaxed run restores from must keep them.
+            if (size_t(p) < savedPanels.size()) savedPanels[size_t(p)].*field = q;
         }
     };
     if (!two) {

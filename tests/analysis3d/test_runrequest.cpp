@@ -227,6 +227,40 @@ private slots:
             QVERIFY2(gap < 1e-12, qPrintable(QString("alpha %1: Cp off by %2").arg(p.alpha).arg(gap)));
         }
     }
+
+    // Untilted, the tilted geometry is the fixed one: its run restores the mesh it was given,
+    // the joins' links included, and gives the fixed run's point.
+    void tiltedAtZeroIsTheFixedRun_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::newRow("vlm2") << "vlm2";
+        QTest::newRow("thick") << "panel";
+    }
+    void tiltedAtZeroIsTheFixedRun()
+    {
+        QFETCH(QString, method);
+        const auto run = [&](bool tilted) {
+            StabilityPlaneFixture fx(method == "panel");
+            RunKinds::ByWord(method)->SelectIn(fx.polar);
+            fx.polar.polarType = WPolarType::FixedSpeed;
+            fx.polar.tiltedGeometry = tilted;
+            fx.polar.QInf = 12.0;
+            RunRequest request(fx.polar, objectOf(fx), {0.0, 0.0, 1.0, false});
+            PanelAnalysis engine;
+            PanelSweep sweep(engine);
+            std::vector<double> point;
+            sweep.pointSink = [&](int, double, double) { point = {engine.CL, engine.ICd, engine.Cm, engine.Cl, engine.CP.x}; };
+            QString refusal;
+            request.Start(engine, sweep, nullptr, &refusal);
+            return point;
+        };
+        const std::vector<double> fixed = run(false), tilted = run(true);
+        QCOMPARE(int(fixed.size()), 5);
+        QCOMPARE(int(tilted.size()), 5);
+        for (size_t k = 0; k < fixed.size(); ++k)
+            QVERIFY2(std::fabs(tilted[k] - fixed[k]) <= 1e-9 * std::max(1.0, std::fabs(fixed[k])),
+                     qPrintable(QString("value %1: %2 tilted, %3 fixed").arg(k).arg(tilted[k], 0, 'g', 12).arg(fixed[k], 0, 'g', 12)));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRunRequest)

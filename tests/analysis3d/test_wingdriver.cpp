@@ -361,16 +361,9 @@ private slots:
         Wing *const present[3] = {slots4[0], slots4[2], slots4[3]};
         for (Wing *w : present)
             for (int k = 0; k < w->surfaceCount; ++k) w->surfaces[k].ComputeSidePoints(nullptr, 0.0, 0.0);
-        PanelMeshWing meshWings[4];
-        DescribeMeshWings(slots4, meshWings);
-        PanelMeshOptions o;
-        o.twoSkins = o.buildWake = thick;
-        o.wakePanelCount = polar->wakePanelCount;
-        o.wakePanelFactor = polar->wakePanelFactor;
-        o.wakeLength = polar->wakeLengthFactor;
+        // Meshed, linked across every join, as the driver meshes a project's plane.
         PanelMesh mesh;
-        QVERIFY(mesh.BuildPanelMesh(meshWings, 4, o));
-        if (thick) LinkCentreJoins(mesh, slots4);
+        QVERIFY(BuildObjectMesh(mesh, slots4, plane, nullptr, polar, AnalysisSettings3d()));
         RunObject object;
         object.wing = &plane->MainWing;
         object.plane = plane;

@@ -296,17 +296,13 @@ void MainFrame::CreateDockWindows()
     pVentrix->bodyArray = &project.bodies();
     pVentrix->project = &project;
 
-    pXDirect->twoDWidget = twoDWidget;
-    pXDirect->foilArray = &project.foils();
-    pXDirect->polarArray = &project.polars();
-    pXDirect->oppArray = &project.opps();
-    pXDirect->project = &project;
+    pXDirect->SetView(twoDWidget);
 
     pAFoil->twoDWidget = twoDWidget;
     pAFoil->foilArray = &project.foils();
-    pAFoil->xfoil = pXDirect->xfoil;
+    pAFoil->xfoil = pXDirect->Solver();
 
-    pXInverse->xfoil = pXDirect->xfoil;
+    pXInverse->xfoil = pXDirect->Solver();
     pXInverse->twoDWidget = twoDWidget;
     pXInverse->foilArray = &project.foils();
 

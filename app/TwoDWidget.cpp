@@ -109,9 +109,7 @@ void TwoDWidget::contextMenuEvent(QContextMenuEvent *event)
     QPoint globalPos = event->globalPos();
 
     if (module == pXDirect) {
-        pXDirect->curGraph = pXDirect->GraphAt(event->pos());
-        QMenu *menu = pXDirect->polarView ? pFrame->pXDirect->xdPolarCtxMenu : pFrame->pXDirect->xdOppCtxMenu;
-        if (menu) menu->exec(globalPos);
+        pXDirect->ShowContextMenu(event->pos(), globalPos);
     } else if (module == pAFoil) {
         if (pFrame->pAFoil->afCtxMenu) pFrame->pAFoil->afCtxMenu->exec(globalPos);
     } else if (module == pXInverse) {

@@ -1,5 +1,5 @@
 #include "foilanalysis/QXDirect.h"
-#include "project/Project.h"
+#include "project/ProjectEdit.h"
 #include "core/MathConstants.h"
 
 #include "widgets/ModuleHost.h"
@@ -83,6 +83,7 @@ QXDirect::QXDirect(ModuleHost *host, QWidget *parent)
     curveWidth = 1;
     curveColor = QColor(0, 0, 0);
     animationTimer = new QTimer(this);
+    animationTimer->setObjectName(QStringLiteral("animationTimer"));
     ConnectSignals();
     SetCurveParams(false);
 
@@ -280,6 +281,23 @@ void QXDirect::SetupLayout()
     main->addWidget(curveBox);
     main->addStretch(1);
     setLayout(main);
+
+    // The panel's controls are reached by name, as the user finds them by their labels.
+    const std::pair<QWidget *, const char *> named[] = {
+        {alphaRadio, "alphaRadio"},       {clRadio, "clRadio"},
+        {reRadio, "reRadio"},             {sequenceCheck, "sequenceCheck"},
+        {startEdit, "startEdit"},         {endEdit, "endEdit"},
+        {deltaEdit, "deltaEdit"},         {viscousCheck, "viscousCheck"},
+        {initBLCheck, "initBLCheck"},     {storeOppCheck, "storeOppCheck"},
+        {analyzeButton, "analyzeButton"}, {panelStack, "panelStack"},
+        {showBLCheck, "showBLCheck"},     {showPressureCheck, "showPressureCheck"},
+        {animateCheck, "animateCheck"},   {animateSpeedSlider, "animateSpeedSlider"},
+        {polarPropsLabel, "polarPropsLabel"}, {showCurveCheck, "showCurveCheck"},
+        {showPointsCheck, "showPointsCheck"}, {curveStyleBox, "curveStyleBox"},
+        {curveWidthBox, "curveWidthBox"}, {curveColorButton, "curveColorButton"},
+        {startUnitLabel, "startUnitLabel"}, {endUnitLabel, "endUnitLabel"},
+        {deltaUnitLabel, "deltaUnitLabel"}};
+    for (const auto &[widget, name] : named) widget->setObjectName(QLatin1String(name));
 }
 
 void QXDirect::ConnectSignals()
@@ -525,8 +543,7 @@ void QXDirect::CopyToBufferFoil()
 
 Polar *QXDirect::findPolar(const QString &foilName, const QString &polarName) const
 {
-    if (!polarArray) return nullptr;
-    for (Polar *polar : *polarArray)
+    for (Polar *polar : polars())
         if (polar->foilName == foilName && polar->polarName == polarName) return polar;
     return nullptr;
 }
@@ -534,24 +551,63 @@ Polar *QXDirect::findPolar(const QString &foilName, const QString &polarName) co
 OpPoint *QXDirect::findOpp(double value) const
 {
     const Foil *foil = CurFoil();
-    if (!foil || !curPolar || !oppArray || !std::isfinite(value)) return nullptr;
+    if (!foil || !curPolar || !std::isfinite(value)) return nullptr;
     const bool byRe = curPolar->polarType == Polar::FixedAngle;
-    for (OpPoint *opp : *oppArray) {
+    for (OpPoint *opp : opps()) {
         if (opp->foilName != foil->name || opp->polarName != curPolar->polarName) continue;
         if (byRe ? std::fabs(opp->reynolds - value) < 0.1 : std::fabs(opp->alpha - value) < 0.001) return opp;
     }
     return nullptr;
 }
 
-void QXDirect::setSaved(bool saved)
+Project *QXDirect::project() const
 {
-    if (mainFrame) mainFrame->SetSaveState(saved);
+    Project *hosts = ProjectOf(mainFrame);
+    return hosts ? hosts : m_ownProject;
+}
+
+namespace {
+template <class T> const QList<T *> &noObjects()
+{
+    static const QList<T *> none;
+    return none;
+}
+} // namespace
+
+void QXDirect::BuildCurves()
+{
+    if (polarView) BuildPolarCurves();
+    else BuildOppCurves();
+}
+
+void QXDirect::ShowContextMenu(const QPoint &viewPoint, const QPoint &globalPoint)
+{
+    curGraph = GraphAt(viewPoint);
+    if (QMenu *menu = polarView ? xdPolarCtxMenu : xdOppCtxMenu) menu->exec(globalPoint);
+}
+
+const QList<Foil *> &QXDirect::foils() const
+{
+    const Project *p = project();
+    return p ? p->foils() : noObjects<Foil>();
+}
+
+const QList<Polar *> &QXDirect::polars() const
+{
+    const Project *p = project();
+    return p ? p->polars() : noObjects<Polar>();
+}
+
+const QList<OpPoint *> &QXDirect::opps() const
+{
+    const Project *p = project();
+    return p ? p->opps() : noObjects<OpPoint>();
 }
 
 Foil *QXDirect::SelectFoil(Foil *foil)
 {
     StopAnimation();
-    if (!foil && foilArray && !foilArray->isEmpty()) foil = foilArray->first();
+    if (!foil && !foils().isEmpty()) foil = foils().first();
     SetCurFoil(foil);
 
     if (!foil) {
@@ -593,12 +649,11 @@ Polar *QXDirect::SelectPolar(Polar *polar)
     if (polar) {
         curPolar = polar;
     } else if (!curPolar) {
-        if (polarArray)
-            for (Polar *p : *polarArray)
-                if (p->foilName == foil->name) {
-                    curPolar = p;
-                    break;
-                }
+        for (Polar *p : polars())
+            if (p->foilName == foil->name) {
+                curPolar = p;
+                break;
+            }
         if (!curPolar) {
             curOpp = nullptr;
             found = false;
@@ -646,13 +701,12 @@ Polar *QXDirect::SelectPolarByName(const QString &name)
     if (curOpp && (curOpp->foilName != foil->name || curOpp->polarName != curPolar->polarName)) {
         const double oldAlpha = curOpp->alpha;
         curOpp = nullptr;
-        if (oppArray)
-            for (OpPoint *opp : *oppArray)
-                if (opp->foilName == foil->name && opp->polarName == curPolar->polarName &&
-                    std::fabs(opp->alpha - oldAlpha) < 0.0001) {
-                    curOpp = opp;
-                    break;
-                }
+        for (OpPoint *opp : opps())
+            if (opp->foilName == foil->name && opp->polarName == curPolar->polarName &&
+                std::fabs(opp->alpha - oldAlpha) < 0.0001) {
+                curOpp = opp;
+                break;
+            }
     }
     UpdateAnalysisBox();
     SelectOpPoint(OppFromCombo);
@@ -712,12 +766,11 @@ OpPoint *QXDirect::AddOpPoint(Polar *polar, bool store)
     opp->foilName = polar->foilName;
     opp->polarName = polar->polarName;
     FillOpPointFromXFoil(opp);
-    setSaved(false);
 
     const bool addToPolar = (polar->polarType == Polar::FixedLift || polar->polarType == Polar::FixedReCl)
                                 ? opp->reynolds < 1.0e8
                                 : true;
-    if (addToPolar) polar->AddOpPoint(*opp);
+    if (addToPolar) EditIn(project(), polar, [opp](Polar &p) { p.AddOpPoint(*opp); });
 
     OpPoint *result = nullptr;
     if (store) {
@@ -731,7 +784,6 @@ OpPoint *QXDirect::AddOpPoint(Polar *polar, bool store)
     curOpp = result;
     if (polarView) BuildPolarCurves();
     else SelectOpPoint(-10000000000.0);
-    setSaved(false);
     return result;
 }
 
@@ -742,12 +794,11 @@ void QXDirect::FillOpPointFromXFoil(OpPoint *opp)
     const Foil *foil = CurFoil();
     if (!foil || foil->name != opp->foilName) {
         foil = nullptr;
-        if (foilArray)
-            for (const Foil *f : *foilArray)
-                if (f->name == opp->foilName) {
-                    foil = f;
-                    break;
-                }
+        for (const Foil *f : foils())
+            if (f->name == opp->foilName) {
+                foil = f;
+                break;
+            }
     }
 
     const int n = std::max(0, std::min(s.nodeCount, OpPoint::MaxNodes));
@@ -841,12 +892,11 @@ void QXDirect::ComputeHingeMoment(OpPoint *opp)
     const Foil *foil = CurFoil();
     if (!foil || foil->name != opp->foilName) {
         foil = nullptr;
-        if (foilArray)
-            for (const Foil *f : *foilArray)
-                if (f->name == opp->foilName) {
-                    foil = f;
-                    break;
-                }
+        for (const Foil *f : foils())
+            if (f->name == opp->foilName) {
+                foil = f;
+                break;
+            }
     }
     if (!foil || !foil->teFlap) return;
 
@@ -876,7 +926,7 @@ void QXDirect::ComputeHingeMoment(OpPoint *opp)
 bool QXDirect::InsertOpPoint(OpPoint *opp)
 {
     if (!opp) return false;
-    Project *project = mainFrame ? mainFrame->GetProject() : nullptr;
+    Project *project = this->project();
     if (!project) {
         delete opp;
         return false;
@@ -894,12 +944,11 @@ QColor QXDirect::unusedOppColor() const
     const QList<QColor> colors = mainFrame ? mainFrame->colorList : QList<QColor>();
     for (const QColor &c : colors) {
         bool used = false;
-        if (oppArray)
-            for (const OpPoint *opp : *oppArray)
-                if (opp->color == c) {
-                    used = true;
-                    break;
-                }
+        for (const OpPoint *opp : opps())
+            if (opp->color == c) {
+                used = true;
+                break;
+            }
         if (!used) return c;
     }
     return QColor::fromRgb(QRandomGenerator::global()->bounded(256), QRandomGenerator::global()->bounded(256),

@@ -253,15 +253,15 @@ void TestMainFrame::classWidePointers()
     QCOMPARE(f->gl3dScales->mainFrame, f);
     QCOMPARE(GraphDlg::s_ActivePage, 0);
 
-    QCOMPARE(f->pXDirect->mainFrame, f);
-    QCOMPARE(f->pXDirect->oppArray, &f->project.opps());
+    QCOMPARE(f->pXDirect->Host(), f);
+    QCOMPARE(f->pXDirect->project(), &f->project);
     QCOMPARE(f->pAFoil->foilArray, &f->project.foils());
     QCOMPARE(f->pXInverse->foilArray, &f->project.foils());
 
     // One solver, owned by the foil analysis module, shared by the two design modules.
-    QVERIFY(f->pXDirect->xfoil != nullptr);
-    QCOMPARE(f->pAFoil->xfoil, f->pXDirect->xfoil);
-    QCOMPARE(f->pXInverse->xfoil, f->pXDirect->xfoil);
+    QVERIFY(f->pXDirect->Solver() != nullptr);
+    QCOMPARE(f->pAFoil->xfoil, f->pXDirect->Solver());
+    QCOMPARE(f->pXInverse->xfoil, f->pXDirect->Solver());
 
     TwoDWidget *view = f->twoDWidget;
     QCOMPARE(view->mainFrame, f);
@@ -1018,7 +1018,7 @@ void TestMainFrame::contextMenuRouting()
     QFETCH(QString, menu);
 
     QVentrix *v = m_frame->pVentrix;
-    m_frame->pXDirect->polarView = polarView;
+    m_frame->pXDirect->SetPolarView(polarView);
     v->view = view;
     v->stabView = stabView;
     v->lastPoint = QPoint(40, 30);
@@ -1050,7 +1050,7 @@ void TestMainFrame::contextMenuRouting()
         QCOMPARE(catcher.geometry.topLeft(), expected);
     }
 
-    m_frame->pXDirect->polarView = false;
+    m_frame->pXDirect->SetPolarView(false);
     v->view = QVentrix::PolarView;
     v->stabView = QVentrix::TimeResponse;
     m_frame->SelectCentralPage();

@@ -317,7 +317,7 @@ void TestBatchDlg::reListFullRefusesInsert()
 void TestBatchDlg::sequentialRangeRun()
 {
     MainFrame::self()->SetCurFoil(addFoil(12, "NACA 0012"));
-    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::self()->CurFoil()));
+    QVERIFY(m_x->Solver()->LoadFoil(MainFrame::self()->CurFoil()));
     const QString out = runSequential(100000, 300000, 50000, 0, 4, 1);
 
     QStringList names;
@@ -369,7 +369,7 @@ void TestBatchDlg::sequentialSweeps()
     QFETCH(int, pointsKept);
     // Cambered: a symmetric foil has no lift to iterate towards at Cl = 0.
     MainFrame::self()->SetCurFoil(addFoil(2412, "NACA 2412"));
-    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::self()->CurFoil()));
+    QVERIFY(m_x->Solver()->LoadFoil(MainFrame::self()->CurFoil()));
     const QString out = runSequential(200000, 200000, 50000, min, max, delta, [&](BatchDlg &d) {
         d.ClMin = min;
         d.ClMax = max;
@@ -385,7 +385,7 @@ void TestBatchDlg::sequentialSweeps()
 void TestBatchDlg::fixedAngleBatch()
 {
     MainFrame::self()->SetCurFoil(addFoil(12, "NACA 0012"));
-    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::self()->CurFoil()));
+    QVERIFY(m_x->Solver()->LoadFoil(MainFrame::self()->CurFoil()));
     // Angles from 2 down to 0: three polars, each over Re 100000..200000.
     const QString out = runSequential(100000, 200000, 100000, 0, 1, 1, [](BatchDlg &d) {
         d.TypeRadio[3]->setChecked(true);
@@ -417,7 +417,7 @@ void TestBatchDlg::foilListAndCurrentFoil()
     Foil *f2412 = addFoil(2412, "NACA 2412");
     Foil *f0009 = addFoil(9, "NACA 0009");
     MainFrame::self()->SetCurFoil(f0009);
-    QVERIFY(m_x->xfoil->LoadFoil(f0009));
+    QVERIFY(m_x->Solver()->LoadFoil(f0009));
 
     BatchDlg dlg(m_frame);
     prepareSequential(dlg);
@@ -439,7 +439,7 @@ void TestBatchDlg::foilListAndCurrentFoil()
     QVERIFY(readLog().contains("The foil gone is no longer in the project: skipped"));
     QCOMPARE(int(m_frame->project.polars().size()), 4);
     // The module's solver holds its current foil again.
-    QCOMPARE(m_x->xfoil->foilName, QString("NACA 0009"));
+    QCOMPARE(m_x->Solver()->foilName, QString("NACA 0009"));
 
     // "Current foil only" in the same dialog analyses the current foil, not the list's last.
     dlg.CurrentFoilRadio->setChecked(true);
@@ -483,7 +483,7 @@ void TestBatchDlg::onlyTheSameAnalysisSharesAPolar()
     QFETCH(bool, shared);
     Foil *foil = addFoil(12, "NACA 0012");
     MainFrame::self()->SetCurFoil(foil);
-    QVERIFY(m_x->xfoil->LoadFoil(foil));
+    QVERIFY(m_x->Solver()->LoadFoil(foil));
     auto *existing = new Polar;
     BatchAnalysis::DefinePolar(*existing, "NACA 0012", 0, 300000, 0, 9, 0.1, 0.1);
     existing->InsertResult(5, 0.02, 0.01, 0.5, 0, 0.1, 0.1, 0, 0, 300000, 0);
@@ -546,7 +546,7 @@ void TestBatchDlg::onlyTheSameAnalysisSharesAPolar()
 void TestBatchDlg::badInputIsReported()
 {
     MainFrame::self()->SetCurFoil(addFoil(12, "NACA 0012"));
-    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::self()->CurFoil()));
+    QVERIFY(m_x->Solver()->LoadFoil(MainFrame::self()->CurFoil()));
     m_x->nReynolds = 4;
     const double values[4][3] = {{-1000, 0, 9}, {std::nan(""), 0, 9}, {200000, -0.2, 9}, {200000, 0, -3}};
     for (int i = 0; i < 4; ++i) {
@@ -611,7 +611,7 @@ void TestBatchDlg::nothingToRunIsRefused()
     QFETCH(QString, setting);
     QFETCH(QString, message);
     MainFrame::self()->SetCurFoil(addFoil(12, "NACA 0012"));
-    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::self()->CurFoil()));
+    QVERIFY(m_x->Solver()->LoadFoil(MainFrame::self()->CurFoil()));
     m_x->nReynolds = setting == "list" ? 0 : 2;
     const auto check = [&](auto &dlg) {
         attach(dlg);
@@ -653,7 +653,7 @@ void TestBatchDlg::nothingToRunIsRefused()
 void TestBatchDlg::skipPolarAndCancel()
 {
     MainFrame::self()->SetCurFoil(addFoil(12, "NACA 0012"));
-    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::self()->CurFoil()));
+    QVERIFY(m_x->Solver()->LoadFoil(MainFrame::self()->CurFoil()));
     {
         // Skip Polar during the first polar's first sweep also skips its second sweep.
         BatchDlg *seen = nullptr;
@@ -688,7 +688,7 @@ void TestBatchDlg::skipPolarAndCancel()
         QVERIFY(out.endsWith("Analysis interrupted"));
         QVERIFY(!out.contains("Re=  500000"));
         QVERIFY(readLog().contains("Analysis interrupted"));
-        QVERIFY(!m_x->xfoil->feedback); // the solver keeps no run's flag
+        QVERIFY(!m_x->Solver()->feedback); // the solver keeps no run's flag
     }
 }
 
@@ -698,13 +698,13 @@ void TestBatchDlg::workerRunEqualsACallingThreadRun()
 {
     Foil *foil = addFoil(2412, "NACA 2412");
     MainFrame::self()->SetCurFoil(foil);
-    QVERIFY(m_x->xfoil->LoadFoil(foil));
+    QVERIFY(m_x->Solver()->LoadFoil(foil));
 
     Polar reference;
     BatchAnalysis::DefinePolar(reference, foil->name, 0, 200000, 0, 9, 1, 1);
     {
         auto xf = std::make_unique<XFoil>();
-        xf->vAccel = m_x->xfoil->vAccel;
+        xf->vAccel = m_x->Solver()->vAccel;
         QVERIFY(xf->LoadFoil(foil));
         FoilAnalysisRunner runner(*xf);
         runner.onPoint = [&](const FoilPointResult &r) {
@@ -750,7 +750,7 @@ void TestBatchDlg::workerRunEqualsACallingThreadRun()
 void TestBatchDlg::closingMidRunCancelsAndWaits()
 {
     MainFrame::self()->SetCurFoil(addFoil(12, "NACA 0012"));
-    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::self()->CurFoil()));
+    QVERIFY(m_x->Solver()->LoadFoil(MainFrame::self()->CurFoil()));
     for (const bool escape : {false, true}) {
         while (!m_frame->project.polars().isEmpty()) m_frame->project.DeletePolar(m_frame->project.polars().first());
         BatchDlg dlg(m_frame);
@@ -783,7 +783,7 @@ void TestBatchDlg::closingMidRunCancelsAndWaits()
         QVERIFY(out.endsWith("Analysis interrupted"));
         QVERIFY(!out.contains("Re=  200000"));
         QCOMPARE(int(m_frame->project.polars().size()), 1);
-        QVERIFY(!m_x->xfoil->feedback);
+        QVERIFY(!m_x->Solver()->feedback);
         QVERIFY(!dlg.IsRunning());
         QCOMPARE(dlg.AnalyzeButton->text(), QString("Analyze"));
         // Once the run has ended the window closes.
@@ -797,7 +797,7 @@ void TestBatchDlg::closingMidRunCancelsAndWaits()
 void TestBatchDlg::engineWarningsReachTheDialogThread()
 {
     MainFrame::self()->SetCurFoil(addFoil(12, "NACA 0012"));
-    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::self()->CurFoil()));
+    QVERIFY(m_x->Solver()->LoadFoil(MainFrame::self()->CurFoil()));
     int warnings = 0;
     bool onDialogThread = true;
     QThread *const here = QThread::currentThread();
@@ -924,7 +924,7 @@ void TestBatchDlg::threadedEqualsSequential()
     Foil *f0012 = addFoil(12, "NACA 0012");
     addFoil(2412, "NACA 2412");
     MainFrame::self()->SetCurFoil(f0012);
-    QVERIFY(m_x->xfoil->LoadFoil(f0012));
+    QVERIFY(m_x->Solver()->LoadFoil(f0012));
     // The reference: the sequential batch over both foils.
     runSequential(100000, 300000, 100000, -1, 3, 1, [](BatchDlg &d) {
         d.FoilListRadio->setChecked(true);
@@ -1018,7 +1018,7 @@ void TestBatchDlg::threadedCancelAndClose()
         delete dlg;
         QTest::qWait(50); // any stray completion would land here
     }
-    QVERIFY(!m_x->xfoil->feedback);
+    QVERIFY(!m_x->Solver()->feedback);
 }
 
 void TestBatchDlg::commandsHandSettingsBack()
@@ -1173,12 +1173,12 @@ void TestBatchDlg::batchEqualsSingleRun()
     ProjectFixture::polars(m_frame->project).append(single);
     m_x->SelectPolar(single);
     QCOMPARE(m_x->curPolar, single);
-    m_x->alphaRadio->click();
-    if (!m_x->sequenceCheck->isChecked()) m_x->sequenceCheck->click();
-    if (!m_x->viscousCheck->isChecked()) m_x->viscousCheck->click();
-    m_x->startEdit->SetValue(0);
-    m_x->endEdit->SetValue(4);
-    m_x->deltaEdit->SetValue(1);
+    m_x->findChild<QRadioButton *>(QStringLiteral("alphaRadio"))->click();
+    if (!m_x->findChild<QCheckBox *>(QStringLiteral("sequenceCheck"))->isChecked()) m_x->findChild<QCheckBox *>(QStringLiteral("sequenceCheck"))->click();
+    if (!m_x->findChild<QCheckBox *>(QStringLiteral("viscousCheck"))->isChecked()) m_x->findChild<QCheckBox *>(QStringLiteral("viscousCheck"))->click();
+    m_x->findChild<FloatEdit *>(QStringLiteral("startEdit"))->SetValue(0);
+    m_x->findChild<FloatEdit *>(QStringLiteral("endEdit"))->SetValue(4);
+    m_x->findChild<FloatEdit *>(QStringLiteral("deltaEdit"))->SetValue(1);
     m_x->OnAnalyze();
 
     QCOMPARE(single->alpha, batch.alpha);

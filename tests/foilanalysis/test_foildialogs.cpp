@@ -285,7 +285,7 @@ void TestFoilDialogs::nacaRefusals()
     QVERIFY(stayedOpen);
     QCOMPARE(m_frame->project.foils().size(), 1);
     QCOMPARE(MainFrame::self()->CurFoil(), m_frame->GetFoil("Kept"));
-    QCOMPARE(m_x->xfoil->nodeCount, MainFrame::self()->CurFoil()->n);
+    QCOMPARE(m_x->Solver()->nodeCount, MainFrame::self()->CurFoil()->n);
 }
 
 void TestFoilDialogs::manager()
@@ -518,7 +518,7 @@ void TestFoilDialogs::cancelLeavesTheProject()
     QCOMPARE(m_frame->project.foils().size(), 1);
     QCOMPARE(MainFrame::self()->CurFoil(), base);
     QCOMPARE(m_x->curOpp, o);
-    QCOMPARE(m_x->xfoil->nodeCount, points);
+    QCOMPARE(m_x->Solver()->nodeCount, points);
     QCOMPARE(m_x->bufferFoil.teGap, base->teGap);
 }
 
@@ -546,8 +546,8 @@ void TestFoilDialogs::overwritingTheOpenedFoil()
     QVERIFY(!m_x->curOpp);
     QCOMPARE(m_x->bufferFoil.name, QString("Base"));
     QVERIFY(std::fabs(m_x->bufferFoil.teGap - 0.01) < 1e-6);
-    QCOMPARE(m_x->xfoil->foilName, QString("Base"));
-    QCOMPARE(m_x->xfoil->nodeCount, stored->n);
+    QCOMPARE(m_x->Solver()->foilName, QString("Base"));
+    QCOMPARE(m_x->Solver()->nodeCount, stored->n);
 }
 
 // The table shows the deflected contour; the stored foil is that contour, its flap not
@@ -656,49 +656,49 @@ void TestFoilDialogs::okRules()
     std::unique_ptr<Foil> mem(nacaFoil(2412, "Mem"));
     Foil buffer;
     buffer.CopyFrom(*mem);
-    m_x->xfoil->LoadFoil(mem.get());
+    m_x->Solver()->LoadFoil(mem.get());
     std::unique_ptr<FoilModDlg> dlg;
     QString ok = "OK";
     if (dialog == "geom") {
         auto *d = new FoilGeomDlg;
         dlg.reset(d);
-        d->Solver = m_x->xfoil;
+        d->Solver = m_x->Solver();
         d->MemFoil = mem.get();
         d->InitDialog();
     } else if (dialog == "le") {
         auto *d = new LEDlg;
         dlg.reset(d);
-        d->Solver = m_x->xfoil;
+        d->Solver = m_x->Solver();
         d->InitDialog();
     } else if (dialog == "te") {
         auto *d = new TEGapDlg;
         dlg.reset(d);
-        d->Solver = m_x->xfoil;
+        d->Solver = m_x->Solver();
         d->MemFoil = mem.get();
         d->InitDialog();
     } else if (dialog == "panels") {
         auto *d = new TwoDPanelDlg;
         dlg.reset(d);
-        d->Solver = m_x->xfoil;
+        d->Solver = m_x->Solver();
         d->MemFoil = mem.get();
         d->InitDialog();
     } else if (dialog == "flap") {
         auto *d = new FlapDlg;
         dlg.reset(d);
-        d->Solver = m_x->xfoil;
+        d->Solver = m_x->Solver();
         d->MemFoil = mem.get();
         d->InitDialog();
     } else if (dialog == "coords") {
         auto *d = new FoilCoordDlg;
         dlg.reset(d);
-        d->Solver = m_x->xfoil;
+        d->Solver = m_x->Solver();
         d->MemFoil = mem.get();
         d->BufferFoil = &buffer;
         d->InitDialog();
     } else {
         auto *d = new CAddDlg;
         dlg.reset(d);
-        d->Solver = m_x->xfoil;
+        d->Solver = m_x->Solver();
         d->InitDialog();
         ok = "Accept";
     }
@@ -715,7 +715,7 @@ void TestFoilDialogs::returnAppliesAndMovesToOk()
     Foil buffer;
     buffer.CopyFrom(*mem);
     LEDlg dlg;
-    dlg.Solver = m_x->xfoil;
+    dlg.Solver = m_x->Solver();
     dlg.MemFoil = mem.get();
     dlg.BufferFoil = &buffer;
     RepaintCounter opener;
@@ -747,7 +747,7 @@ void TestFoilDialogs::geometrySliders()
     Foil buffer;
     buffer.CopyFrom(*f0012);
     FoilGeomDlg dlg;
-    dlg.Solver = m_x->xfoil;
+    dlg.Solver = m_x->Solver();
     dlg.MemFoil = f0012.get();
     dlg.BufferFoil = &buffer;
     dlg.InitDialog();

@@ -230,17 +230,17 @@ void TestPolarFiles::analysedPolarRoundTrip()
     QCOMPARE(m_frame->project.polars().size(), 1);
     Polar *analysed = m_frame->project.polars().first();
 
-    m_x->alphaRadio->click();
-    if (!m_x->sequenceCheck->isChecked()) m_x->sequenceCheck->click();
-    if (!m_x->viscousCheck->isChecked()) m_x->viscousCheck->click();
-    if (!m_x->storeOppCheck->isChecked()) m_x->storeOppCheck->click();
-    for (auto [edit, text] : {std::pair{m_x->startEdit, "-4"}, {m_x->endEdit, "10"}, {m_x->deltaEdit, "1"}}) {
+    m_x->findChild<QRadioButton *>(QStringLiteral("alphaRadio"))->click();
+    if (!m_x->findChild<QCheckBox *>(QStringLiteral("sequenceCheck"))->isChecked()) m_x->findChild<QCheckBox *>(QStringLiteral("sequenceCheck"))->click();
+    if (!m_x->findChild<QCheckBox *>(QStringLiteral("viscousCheck"))->isChecked()) m_x->findChild<QCheckBox *>(QStringLiteral("viscousCheck"))->click();
+    if (!m_x->findChild<QCheckBox *>(QStringLiteral("storeOppCheck"))->isChecked()) m_x->findChild<QCheckBox *>(QStringLiteral("storeOppCheck"))->click();
+    for (auto [edit, text] : {std::pair{m_x->findChild<FloatEdit *>(QStringLiteral("startEdit")), "-4"}, {m_x->findChild<FloatEdit *>(QStringLiteral("endEdit")), "10"}, {m_x->findChild<FloatEdit *>(QStringLiteral("deltaEdit")), "1"}}) {
         edit->setFocus();
         edit->selectAll();
         QTest::keyClicks(edit, text);
         QTest::keyClick(edit, Qt::Key_Return);
     }
-    QTest::mouseClick(m_x->analyzeButton, Qt::LeftButton);
+    QTest::mouseClick(m_x->findChild<QPushButton *>(QStringLiteral("analyzeButton")), Qt::LeftButton);
     QCOMPARE(analysed->alpha.size(), 15);
     QCOMPARE(analysed->alpha.first(), -4.0);
     QCOMPARE(m_frame->project.opps().size(), 15);
@@ -522,7 +522,7 @@ void TestPolarFiles::editorShowsWholeCellsAndCount()
     m_x->OnPolars();
     m_x->SelectPolar(polar);
     m_x->UpdateControls();
-    QVERIFY(m_x->polarPropsLabel->text().contains("Number of data points = 6"));
+    QVERIFY(m_x->findChild<QLabel *>(QStringLiteral("polarPropsLabel"))->text().contains("Number of data points = 6"));
     EditPlrDlg::WindowSize = QSize(-1, -1);
 
     QStringList cut;
@@ -551,7 +551,7 @@ void TestPolarFiles::editorShowsWholeCellsAndCount()
         dlg->grab().save(m_dir.filePath("edit_columns.png"));
         table->setCurrentIndex(dlg->PointModel->index(2, 0));
         dlg->DeletePointButton->click();
-        panelAfter = m_x->polarPropsLabel->text();
+        panelAfter = m_x->findChild<QLabel *>(QStringLiteral("polarPropsLabel"))->text();
         dlg->OKButton->click();
     });
     m_frame->pXDirect->xdEditCurPolarAct->trigger();

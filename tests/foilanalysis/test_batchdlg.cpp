@@ -489,6 +489,7 @@ void TestBatchDlg::onlyTheSameAnalysisSharesAPolar()
     existing->InsertResult(5, 0.02, 0.01, 0.5, 0, 0.1, 0.1, 0, 0, 300000, 0);
     ProjectFixture::polars(m_frame->project).append(existing);
     const Polar before = *existing;
+    m_frame->SetSaveState(true);
 
     auto setUp = [&](auto &d) {
         d.CurFoil = foil;
@@ -519,6 +520,8 @@ void TestBatchDlg::onlyTheSameAnalysisSharesAPolar()
         out = dlg.OutputText->toPlainText();
     }
     QVERIFY2(out.contains("completed"), qPrintable(out));
+    // Points that went into the stored polar are a change too, however the dialog is closed.
+    QVERIFY(!m_frame->saved);
 
     QCOMPARE(int(m_frame->project.polars().size()), shared ? 1 : 2);
     Polar *ran = nullptr;

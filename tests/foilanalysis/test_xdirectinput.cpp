@@ -99,6 +99,8 @@ private slots:
     void animationSteps();
     void animationOnShortLists();
     void animationOfFixedAnglePolar();
+    void boxChoiceStopsAnimation_data();
+    void boxChoiceStopsAnimation();
     void badEvents();
 
 private:
@@ -723,6 +725,43 @@ void TestXDirectInput::animationOnShortLists()
     // No current operating point at the start: the position stays.
     m_x->SelectPolar(nullptr);
     m_x->animatePos = 1;
+}
+
+void TestXDirectInput::boxChoiceStopsAnimation_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::newRow("foil") << "foil";
+    QTest::newRow("polar") << "polar";
+    QTest::newRow("point") << "point";
+}
+
+// An entry chosen in a box while the points are animated ends the animation: the timer stops
+// and the check box clears, and the chosen point stays current.
+void TestXDirectInput::boxChoiceStopsAnimation()
+{
+    QFETCH(QString, box);
+    m_x->OnOpPoints();
+    auto *animate = m_x->findChild<QCheckBox *>(QStringLiteral("animateCheck"));
+    auto *timer = m_x->findChild<QTimer *>(QStringLiteral("animationTimer"));
+    QVERIFY(animate && timer);
+    animate->setEnabled(true);
+    animate->click();
+    QVERIFY(timer->isActive());
+    if (box == "foil") {
+        m_frame->OnSelChangeFoil(m_frame->foilCombo->currentIndex());
+    } else if (box == "polar") {
+        m_frame->OnSelChangePolar(m_frame->polarCombo->currentIndex());
+    } else {
+        m_frame->oppCombo->setCurrentIndex(2);
+        m_frame->OnSelChangeOpp(2);
+        QCOMPARE(m_x->curOpp, m_frame->project.opps().at(2));
+    }
+    QVERIFY(!timer->isActive());
+    QVERIFY(!animate->isChecked());
+    QVERIFY(!m_x->animating);
+    OpPoint *shown = m_x->curOpp;
+    QTest::qWait(2 * timer->interval());
+    QCOMPARE(m_x->curOpp, shown);
 }
 
 void TestXDirectInput::animationOfFixedAnglePolar()

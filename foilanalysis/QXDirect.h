@@ -163,8 +163,6 @@ public:
 
     // ---- operating-point storage ----
     OpPoint *AddOpPoint(Polar *polar = nullptr, bool store = true);
-    void FillOpPointFromXFoil(OpPoint *opp);
-    void ComputeHingeMoment(OpPoint *opp);
     // Stores the point in the project (false when it was refused and deleted).
     bool InsertOpPoint(OpPoint *opp);
 
@@ -442,4 +440,6 @@ private:
     Polar *findPolar(const QString &foilName, const QString &polarName) const;
     OpPoint *findOpp(double value) const;
     QColor unusedOppColor() const;
+    // The current foil when it has the name, else the project's foil of that name, else none.
+    const Foil *foilNamed(const QString &name) const;
 };

@@ -1051,7 +1051,7 @@ void TestBatchDlg::commandsHandSettingsBack()
         dlg->AnalyzeButton->click();
         dlg->CloseButton->click();
     });
-    m_frame->pXDirect->xdBatchAct->trigger();
+    m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdBatchAct"))->trigger();
     QVERIFY(opened);
     QCOMPARE(m_x->mach, 0.05);
     QCOMPARE(m_x->type, 0);
@@ -1070,7 +1070,7 @@ void TestBatchDlg::commandsHandSettingsBack()
         QTRY_VERIFY_WITH_TIMEOUT(!dlg->IsRunning(), 120000);
         dlg->CloseButton->click();
     });
-    m_frame->pXDirect->xdMultiThreadedBatchAct->trigger();
+    m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdMultiThreadedBatchAct"))->trigger();
     QVERIFY(opened);
     QCOMPARE(m_x->type, 0);
     QCOMPARE(m_x->mach, 0.0);
@@ -1115,7 +1115,7 @@ void TestBatchDlg::bothBatchesFromTheMenu()
         shoot(dlg, "batch_sequential");
         dlg->CloseButton->click();
     });
-    m_frame->pXDirect->xdBatchAct->trigger();
+    m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdBatchAct"))->trigger();
     QVERIFY(output.endsWith("Analysis completed"));
     QVERIFY(!m_x->batchCurrentFoilOnly); // the next dialog opens on the foil list
     QCOMPARE(int(m_frame->project.polars().size()), 10);
@@ -1145,7 +1145,7 @@ void TestBatchDlg::bothBatchesFromTheMenu()
         shoot(dlg, "batch_multithreaded");
         dlg->CloseButton->click();
     });
-    m_frame->pXDirect->xdMultiThreadedBatchAct->trigger();
+    m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdMultiThreadedBatchAct"))->trigger();
     QVERIFY(!m_x->threadedCurrentFoilOnly);
     QVERIFY(m_x->threadedUpdatePolarView);
     QVERIFY(output.contains("Found 10 foil/polar pairs to analyze\n"));

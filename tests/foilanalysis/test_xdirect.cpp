@@ -245,8 +245,8 @@ void TestXDirect::defaultsAndControls()
     m_x->UpdateControls();
     QVERIFY(!MainFrame::self()->CurFoil() && !m_x->curPolar && !m_x->curOpp);
     QVERIFY(!m_x->findChild<QRadioButton *>(QStringLiteral("alphaRadio"))->isEnabled() && !m_x->findChild<QCheckBox *>(QStringLiteral("sequenceCheck"))->isEnabled());
-    QVERIFY(!m_frame->pXDirect->xdDefinePolarAct->isEnabled());
-    QVERIFY(!m_frame->pXDirect->xdCurPolarMenu->isEnabled());
+    QVERIFY(!m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdDefinePolarAct"))->isEnabled());
+    QVERIFY(!m_frame->findChild<QMenu *>(QStringLiteral("xdCurPolarMenu"))->isEnabled());
 
     Foil *foil = addFoil(12, "A");
     Polar *p = polar("A", "P");
@@ -255,9 +255,9 @@ void TestXDirect::defaultsAndControls()
     QCOMPARE(MainFrame::self()->CurFoil(), foil);
     QCOMPARE(m_x->curPolar, p);
     m_x->UpdateControls();
-    QVERIFY(m_frame->pXDirect->xdDefinePolarAct->isEnabled());
-    QVERIFY(m_frame->pXDirect->xdCurPolarMenu->isEnabled());
-    QVERIFY(!m_frame->pXDirect->xdCurOppMenu->isEnabled());
+    QVERIFY(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdDefinePolarAct"))->isEnabled());
+    QVERIFY(m_frame->findChild<QMenu *>(QStringLiteral("xdCurPolarMenu"))->isEnabled());
+    QVERIFY(!m_frame->findChild<QMenu *>(QStringLiteral("xdCurOppMenu"))->isEnabled());
     // An empty operating-point box leaves no current point.
     m_frame->oppCombo->clear();
     QVERIFY(m_x->SelectOpPoint(QXDirect::OppFromCombo) == nullptr);
@@ -339,7 +339,7 @@ void TestXDirect::analysisFromSidePanel()
     m_x->SelectFoil(foil);
     m_x->OnPolars();
     m_x->UpdateControls();
-    QVERIFY(m_frame->pXDirect->xdDefinePolarAct->isEnabled());
+    QVERIFY(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdDefinePolarAct"))->isEnabled());
     // F6: the polar definition dialog, Re 1 000 000.
     QString title;
     onNextModal([&title](QWidget *w) {
@@ -351,7 +351,7 @@ void TestXDirect::analysisFromSidePanel()
         dlg->InitDialog();
         dlg->OnOK();
     });
-    m_frame->pXDirect->xdDefinePolarAct->trigger(); // "Define an Analysis" (F6)
+    m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdDefinePolarAct"))->trigger(); // "Define an Analysis" (F6)
     QCOMPARE(title, QString("Analysis parameters for NACA 0012"));
     QCOMPARE(m_frame->project.polars().size(), 1);
     Polar *p = m_frame->project.polars().first();
@@ -775,7 +775,7 @@ void TestXDirect::highlightCurrentPoint()
     m_x->highlightOpp = false;
     m_x->OnHighlightOpp();
     QVERIFY(m_x->highlightOpp);
-    QVERIFY(m_frame->pXDirect->xdHighlightOppAct->isChecked());
+    QVERIFY(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdHighlightOppAct"))->isChecked());
     QCOMPARE(m_x->PolarGraph(1)->GetCurve(0)->GetSelected(), 3);
     m_x->OnHighlightOpp();
     QCOMPARE(m_x->PolarGraph(1)->GetCurve(0)->GetSelected(), -1);
@@ -891,7 +891,7 @@ void TestXDirect::oppViewAndBLPlots()
         QCOMPARE(m_x->CpGraph()->GetYTitle(), QString(plot.title));
         QCOMPARE(m_x->CpGraph()->GetCurveCount(), plot.curves);
         for (int i = 0; i < plot.curves; ++i) QVERIFY(m_x->CpGraph()->GetCurve(i)->GetCount() > 10);
-        QCOMPARE(m_frame->pXDirect->xdCfPlotAct->isChecked(), plot.var == 8);
+        QCOMPARE(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdCfPlotAct"))->isChecked(), plot.var == 8);
         // The chord follows the graph's x axis.
         QCOMPARE(int(m_x->foilScale), m_x->CpGraph()->xToClient(1.0) - m_x->CpGraph()->xToClient(0.0));
         paintModule(m_x, QString("bl%1").arg(plot.var));
@@ -1105,8 +1105,8 @@ void TestXDirect::opPointViewFollows()
     // The solver holds no converged run of this foil: the plot stays, and its menu entry too.
     QVERIFY(!m_x->Solver()->viscousConverged);
     m_warnings.clear();
-    m_x->xdCfPlotAct->trigger();
-    QVERIFY(!m_x->xdCfPlotAct->isChecked());
+    m_x->findChild<QAction *>(QStringLiteral("xdCfPlotAct"))->trigger();
+    QVERIFY(!m_x->findChild<QAction *>(QStringLiteral("xdCfPlotAct"))->isChecked());
     QCOMPARE(m_x->CpGraph()->GetYVariable(), 0);
     QCOMPARE(m_warnings.size(), 1);
     QVERIFY2(m_warnings.first().contains("Run a viscous analysis of the foil first"), qPrintable(m_warnings.first()));
@@ -1125,15 +1125,15 @@ void TestXDirect::openedFileShowsTheViewDrawn()
     QString path = dir.filePath("two.wpa");
     QVERIFY(m_frame->SaveProject(path));
     m_x->OnOpPoints();
-    QVERIFY(m_x->xdOppViewBtn->isChecked());
+    QVERIFY(m_frame->findChild<QToolButton *>(QStringLiteral("xdOppViewBtn"))->isChecked());
     m_frame->SetSaveState(true);
     ModalDriver driver({ModalDriver::file(path)});
     m_frame->OnLoadFile();
     QCOMPARE(driver.unanswered(), 0);
     QVERIFY(!m_frame->project.polars().isEmpty());
     QVERIFY(m_x->IsPolarView());
-    QVERIFY(m_x->xdPolarViewBtn->isChecked());
-    QVERIFY(!m_x->xdOppViewBtn->isChecked());
+    QVERIFY(m_frame->findChild<QToolButton *>(QStringLiteral("xdPolarViewBtn"))->isChecked());
+    QVERIFY(!m_frame->findChild<QToolButton *>(QStringLiteral("xdOppViewBtn"))->isChecked());
 }
 
 void TestXDirect::analysisDialogKeepsItsPlace_data()

@@ -568,8 +568,8 @@ void TestXDirectInput::dialogKeys()
 // While an action is disabled its key does nothing, as its menu entry would.
 void TestXDirectInput::keysWaitForEnabledActions()
 {
-    QAction *acts[] = {m_frame->pXDirect->xdDefinePolarAct, m_frame->pXDirect->xdBatchAct, m_frame->pXDirect->xdRefineGlobalAct,
-                       m_frame->pXDirect->xdSetFlapAct, m_frame->pXDirect->xdInterpolateAct, m_frame->pXDirect->xdRenameCurFoilAct};
+    QAction *acts[] = {m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdDefinePolarAct")), m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdBatchAct")), m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdRefineGlobalAct")),
+                       m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdSetFlapAct")), m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdInterpolateAct")), m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdRenameCurFoilAct"))};
     const int keys[] = {Qt::Key_F6, Qt::Key_F6, Qt::Key_F3, Qt::Key_F10, Qt::Key_F11, Qt::Key_F2};
     const Qt::KeyboardModifiers mods[] = {Qt::NoModifier, Qt::ShiftModifier, Qt::NoModifier,
                                           Qt::NoModifier, Qt::NoModifier, Qt::NoModifier};

@@ -293,8 +293,7 @@ public:
     bool animating = false;
     bool animateForward = false;
     bool showPanels = false;
-    bool type1 = true, type2 = true, type3 = true, type4 = true; // polar filter by type
-    bool autoInitBL = true;       // boundary layers restart after an unconverged point
+    bool type3 = true;            // the polar filter shows the fixed Re.Cl polars
     bool translating = false;
     bool draggingGraph = false;
     // The batch dialogs' last choices, handed to the next one opened.
@@ -322,18 +321,16 @@ public:
     int nReynolds = 12;
     double alphaMin = 0.0, alphaMax = 1.0, alphaDelta = 0.5;
     double reynoldsMin = 100000.0, reynoldsMax = 150000.0, reynolsDelta = 10000.0;
-    double mach = 0.0, aSpec = 0.0, nCrit = 9.0, xTopTr = 1.0, xBotTr = 1.0; // new-polar defaults
+    double mach = 0.0;            // new-polar default
     int type = 0;                 // default type of new polars
     Foil bufferFoil;              // working copy of the current foil for the geometry dialogs
     QGraph *curGraph = nullptr;   // graph under the last mouse press, may be null
     QColor blColor{200, 70, 70}, pressureColor{0, 255, 0}, neutralColor{200, 200, 255};
-    int blStyle = 1, blWidth = 1, pressureStyle = 0, pressureWidth = 1, neutralStyle = 2, neutralWidth = 1;
+    int blStyle = 1, blWidth = 1, neutralStyle = 2;
     QRect clientRect;
     QPoint pointDown{0, 0};
     QPoint foilOffset{0, 400};    // pixel position of the foil's leading edge
     QPoint legendOffset{0, 0};    // top-left of the polar legend
-    // The single analysis while it runs, else none; the run's worker then holds the solver.
-    QPointer<XFoilAnalysisDlg> analysisDlg;
     int singlePolarGraph = -1;    // index carried by the last single-graph action
 
 private:
@@ -392,6 +389,12 @@ private:
     LineDelegate *curveStyleDelegate = nullptr, *curveWidthDelegate = nullptr;
 
     // ---- state ----
+    // The single analysis while it runs, else none; the run's worker then holds the solver.
+    QPointer<XFoilAnalysisDlg> analysisDlg;
+    bool autoInitBL = true;       // boundary layers restart after an unconverged point
+    bool type1 = true, type2 = true, type4 = true; // the polar filter's other types
+    double aSpec = 0.0, nCrit = 9.0, xTopTr = 1.0, xBotTr = 1.0; // new-polar defaults
+    int pressureStyle = 0, pressureWidth = 1, neutralWidth = 1;
     int curveStyle = 0, curveWidth = 1;
     QColor curveColor{0, 0, 0};
     bool initBL = true;           // the solver's boundary layers are started anew

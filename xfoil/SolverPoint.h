@@ -21,7 +21,7 @@ void Fill(OpPoint &opp, const XFoil &solver, const Foil *foil);
 // The trailing-edge flap's hinge moment and force from the point's pressures; nothing for a foil
 // without one.
 void ComputeHingeMoment(OpPoint &opp, const Foil &foil);
-// Whether the point enters the polar's data: fixed-lift and fixed Re·sqrt(Cl) polars take none
+// Whether the point enters the polar's data: fixed-lift and fixed Re.Cl polars take none
 // whose Reynolds number reached 1e8 (the solver's answer to a lift it could not reach).
 bool EntersPolar(const OpPoint &opp, const Polar &polar);
 

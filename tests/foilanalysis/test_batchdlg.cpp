@@ -718,7 +718,7 @@ void TestBatchDlg::workerRunEqualsACallingThreadRun()
         BatchSettings settings;
         settings.fromZero = true;
         settings.initBL = true;
-        settings.autoInitBL = m_x->autoInitBL;
+        settings.autoInitBL = m_x->RestartsBoundaryLayers();
         settings.iterLim = 100;
         settings.alphaMin = -2;
         settings.alphaMax = 3;

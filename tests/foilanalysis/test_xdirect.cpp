@@ -1183,7 +1183,7 @@ void TestXDirect::commandsWaitForARun()
     QVERIFY(running);
     QCOMPARE(dialogs, 1);
     QVERIFY(!m_x->IsAnalysing());
-    QVERIFY(!m_x->analysisDlg);
+    QVERIFY(m_frame->findChildren<XFoilAnalysisDlg *>().isEmpty());
     QCOMPARE(int(p->alpha.size()), 3);
     QVERIFY(std::fabs(p->alpha.last() - 4.0) < 1e-9);
 }

@@ -5,8 +5,9 @@
 // operating-point views into the main window's 2-D view. It owns its actions, menus and tool-bar
 // buttons, which the window shows; the window routes the 2-D view's events to it.
 //
-// Its state is its own: the window, the dialogs and the tests reach it through the methods below,
-// the shared selection and the project.
+// Its widgets, actions and wiring are its own: the window and the dialogs reach it through the
+// methods below, the shared selection and the project (the state block marked below is still
+// open).
 
 #include "widgets/ModuleHost.h"
 #include "widgets/ModuleUi.h"

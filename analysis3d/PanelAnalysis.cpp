@@ -75,7 +75,7 @@ void PanelAnalysis::AddProgress(double step)
 {
     if (!feedback) return;
     const double room = progressCeiling - feedback->progress();
-    const double add = std::min(step * progressScale, room);
+    const double add = std::min(step, room);
     if (add > 0.0) feedback->addProgress(add);
 }
 
@@ -921,7 +921,7 @@ bool PanelAnalysis::FactorAndSolve()
     UpdateOutput("      Performing LU Matrix decomposition...\n");
     const int n = SystemSize();
     const double start = feedback ? feedback->progress() : 0.0;
-    const double step = std::min(panelCount * 30.0 / 400.0 * progressScale, std::max(0.0, progressCeiling - start));
+    const double step = std::min(panelCount * 30.0 / 400.0, std::max(0.0, progressCeiling - start));
     if (!LUDecompose(aij, pivot.data(), n, feedback, step)) {
         if (!cancelled()) UpdateOutput(QObject::tr("      Singular Matrix.... Aborting calculation...\n"));
         matrixFactored = false;

@@ -137,10 +137,9 @@ public:
     bool cancelled() const;
     void AddProgress(double step);
     void SetProgress(double value);
-    // The engine's own steps, times progressScale, fill the run's progress up to progressCeiling
-    // and no further: a run of many solves (a stability run's control positions) gives each
-    // solve its share of the bar.
-    double progressScale = 1.0;
+    // The engine's own steps fill the progress of its feedback up to progressCeiling and no
+    // further: a run of many solves (a stability run's control positions) lends each solve a step
+    // feedback of its share of the bar, which the solve's estimate must not overrun.
     double progressCeiling = std::numeric_limits<double>::infinity();
 
     // Takes the polar's settings (and keeps wPolar); refChord is the main wing's mean chord.

@@ -50,7 +50,7 @@ int PanelSweep::countPoints(double start, double end, double &step)
     return count;
 }
 
-void PanelSweep::InitRun()
+void PanelSweep::DecideSymmetry()
 {
     // Without objects (a mesh lent on its own) the caller's decision stands.
     if (engine.wing) {
@@ -66,6 +66,11 @@ void PanelSweep::InitRun()
         if (engine.polar.polarType == WPolar::Stability || engine.polar.beta != 0.0) symmetric = false;
         engine.symmetric = symmetric;
     }
+}
+
+void PanelSweep::InitRun()
+{
+    DecideSymmetry();
     engine.UpdateOutput(engine.symmetric ? QStringLiteral("Performing symmetric calculation\n")
                                          : QStringLiteral("Performing asymmetric calculation : \n"));
     engine.UpdateOutput(QStringLiteral("Counted %1 panel elements\n\n").arg(engine.panelCount, 4));

@@ -86,6 +86,9 @@ public:
     // range gives one point.
     static int PointCount(double start, double end, double &step, bool sequence, bool *limited = nullptr);
 
+    // Decides the symmetric solve: only a model that is its own mirror image, in a flight
+    // without sideslip, outside a stability run, is solved on its half.
+    void DecideSymmetry();
     // Decides the symmetric solve and logs the run's opening lines.
     void InitRun();
     // The run of the polar type, with its lines; false when nothing could run (no polar, a

@@ -7,7 +7,25 @@
 
 #include <QString>
 
+class LLTAnalysis;
+class PanelAnalysis;
+class Wing;
+class WOpp;
 class WPolar;
+
+// Where a computed wing point is read from: the lifting line's solver, or the panel engine's
+// wing slot with the point's slices of the strengths and Cp (null for none).
+struct RunPoint
+{
+    const LLTAnalysis *lineSolver = nullptr;
+    const PanelAnalysis *engine = nullptr;
+    int slot = 0;
+    Wing *wing = nullptr;
+    const WPolar *polar = nullptr;
+    double qInf = 0.0, alpha = 0.0;
+    bool out = false;
+    const double *doublets = nullptr, *sources = nullptr, *cp = nullptr;
+};
 
 enum class RunKind { LiftingLine, HorseshoeLattice, RingLattice, ThickPanels };
 
@@ -20,19 +38,27 @@ struct RunKindDescriptor
     bool vlm1;
     bool runsPlanes;    // the lifting line runs lone wings
     bool runsStability; // and no stability polars
+    void (*fill)(WOpp &, const RunPoint &);
 
     // As the polar's and the point's properties name it.
     QString WindowText() const { return AnalysisKinds::MethodText(method, thinSurfaces, vlm1); }
-    // Sets the polar's method and the surfaces and vortices it meshes.
-    void SelectIn(WPolar &polar) const;
+    // Sets the polar's method and the surfaces and vortices it meshes; with Vortices::Kept the
+    // polar's choice of horseshoes or rings stays (the polar windows keep it apart from the method).
+    enum class Vortices { OfKind, Kept };
+    void SelectIn(WPolar &polar, Vortices vortices = Vortices::OfKind) const;
+    // A wing's operating point of the point just computed, with its coefficients and
+    // distributions (without a solver or engine, only its method, type, angle and speed).
+    void FillPoint(WOpp &opp, const RunPoint &point) const { fill(opp, point); }
 };
 
 namespace RunKinds {
 
 const RunKindDescriptor &Describe(RunKind kind);
-// The kind a polar runs by: a method other than the lifting line runs thick panels unless its
-// surfaces are thin.
+// The kind a polar runs by: the lattice method runs on thin surfaces whatever they say, the
+// panel method on thick ones unless they are thin.
 const RunKindDescriptor &Of(const WPolar &polar);
+// The lattice of horseshoes (vlm1) or of rings.
+const RunKindDescriptor &Lattice(bool vlm1);
 // Null for a word no kind answers to.
 const RunKindDescriptor *ByWord(const QString &word);
 // "llt, vlm1, vlm2 or panel"

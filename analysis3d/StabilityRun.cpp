@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -465,25 +466,34 @@ bool StabilityRun::StabilityLoop()
     // estimated; each position fills an equal share of the whole run's progress.
     const double perPosition = N * 30.0 / 400.0 + 2.0 * N * 10.0 / 400.0 + 48.0;
     progressTotal = std::trunc(n * perPosition);
-    const double whole = e.feedback ? e.feedback->progressMaximum() : progressTotal;
-    const double share = whole / n;
-    struct ProgressShare
+    // Each position is a step of the run's feedback, lent to the engine while it is computed.
+    TaskFeedback *const run = e.feedback;
+    const double share = (run ? run->progressMaximum() : progressTotal) / n;
+    struct Lent
     {
         PanelAnalysis &e;
-        ~ProgressShare()
+        TaskFeedback *feedback;
+        ~Lent()
         {
-            e.progressScale = 1.0;
+            e.feedback = feedback;
             e.progressCeiling = std::numeric_limits<double>::infinity();
         }
-    } progressShare{e};
-    e.progressScale = share / perPosition;
+    } lent{e, run};
+    // The estimate may fall short: a position never takes more than its share.
+    e.progressCeiling = perPosition;
+    std::optional<TaskFeedback> position;
     e.SetProgress(0.0);
 
     log("\n" + QObject::tr("   Solving the problem... ") + "\n\n");
     const ControlTarget target = ControlTarget::Of(e);
     for (int i = 0; i < n; ++i) {
-        e.progressCeiling = (i + 1) * share;
-        e.SetProgress(i * share);
+        e.feedback = run;
+        if (run) {
+            position.emplace(*run, i * share, (i + 1) * share);
+            position->setProgressMaximum(perPosition);
+            e.feedback = &*position;
+        }
+        e.SetProgress(0.0);
         std::copy(e.savedPanels, e.savedPanels + e.panelCount, e.panels);
         std::copy(e.savedNodes, e.savedNodes + e.nodeCount, e.nodes);
         ctrl = ctrlMin + i * ctrlDelta;

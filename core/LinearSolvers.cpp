@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -537,13 +538,21 @@ bool LUDecompose(double *A, int *pivots, int n, TaskFeedback *feedback, double p
 {
     if (n <= 0) return true;
     const size_t N = size_t(n);
-    const double perRow = progressStep / n;
+    // The factorisation counts its progress in rows; a step of the caller's feedback maps them
+    // onto the caller's progressStep.
+    std::optional<TaskFeedback> step;
+    if (feedback) {
+        const double from = feedback->progress();
+        step.emplace(*feedback, from, from + progressStep);
+        step->setProgressMaximum(n);
+    }
+    TaskFeedback *const rows = step ? &*step : nullptr;
 
     if (n <= kUnblockedMax) {
         for (int i = 0; i < n; ++i) {
             if (!eliminateColumn(A, N, pivots, i, n, 0, n)) return false;
-            if (feedback) feedback->addProgress(perRow);
-            if (TaskFeedback::Canceled(feedback)) return false;
+            if (rows) rows->addProgress(1.0);
+            if (TaskFeedback::Canceled(rows)) return false;
         }
         return true;
     }
@@ -571,7 +580,7 @@ bool LUDecompose(double *A, int *pivots, int n, TaskFeedback *feedback, double p
     using Clock = std::chrono::steady_clock;
     constexpr auto pollInterval = std::chrono::milliseconds(25);
     Clock::time_point lastPoll = Clock::now();
-    double done = feedback ? feedback->progress() : 0.0; // progress at the start of the current block
+    double done = 0.0; // rows factored before the current block
     int blockRows = 0, blockTasks = 1, tasksBefore = 0, polledAt = 0;
     bool cancelled = false;
     std::atomic<int> next{0}, finished{0}, nextPanelReady{0}, panelColumns{0};
@@ -583,9 +592,9 @@ bool LUDecompose(double *A, int *pivots, int n, TaskFeedback *feedback, double p
         const int tasksDone = tasksBefore + finished.load() + panelColumns.load();
         if (tasksDone <= polledAt || Clock::now() - lastPoll < pollInterval) return;
         polledAt = tasksDone;
-        if (feedback) feedback->setProgress(done + blockRows * perRow * double(tasksDone) / double(blockTasks + 1));
+        if (rows) rows->setProgress(done + blockRows * double(tasksDone) / double(blockTasks + 1));
         lastPoll = Clock::now();
-        if (TaskFeedback::Canceled(feedback)) {
+        if (TaskFeedback::Canceled(rows)) {
             cancelled = true;
             stop = true;
         }
@@ -672,8 +681,8 @@ bool LUDecompose(double *A, int *pivots, int n, TaskFeedback *feedback, double p
         }
         if (stop) break;
 
-        for (int i = i0; i < i1; ++i) done += perRow;
-        if (feedback) feedback->setProgress(done);
+        done += i1 - i0;
+        if (rows) rows->setProgress(done);
         lastPoll = Clock::now();
         if (TaskFeedback::Canceled(feedback)) return false;
     }

@@ -355,7 +355,8 @@ public:
     void RebuildPointViews(bool planePoint);
     // The key of the point box's first entry (which becomes its current one); NaN without one.
     double FirstListedKey() const;
-    // The current object's mesh for the current polar (or, without one, the thick mesh).
+    // The current object's mesh for the current polar as every run prepares it (or, without one, the
+    // thick mesh); lent to the engine.
     bool BuildPanelMesh();
     // Why the mesh of that polar of the current object cannot be built (too many panels), or empty.
     QString MeshRefusal(const WPolar *polar) const;
@@ -645,8 +646,6 @@ public:
     // The project's foils by name, for the wings: a thick mesh needs their contours and the
     // flap count their flaps.
     FoilLookup FoilFinder() const;
-    void FillPanelWOpp(WOpp &o, int slot, double qInf, double alpha, bool pointOut, const double *doublets,
-                       const double *sources, const double *cp) const;
 
 private:
     void SetupGraphs();

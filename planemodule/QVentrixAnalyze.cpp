@@ -7,6 +7,7 @@
 #include "analysis3d/PanelAnalysis.h"
 #include "analysis3d/PanelMesh.h"
 #include "analysis3d/PanelSweep.h"
+#include "analysis3d/RunRequest.h"
 #include "analysis3d/StabilityRun.h"
 #include "analysis3d/dialogs/LLTAnalysisDlg.h"
 #include "analysis3d/dialogs/PanelAnalysisDlg.h"
@@ -183,10 +184,6 @@ void QVentrix::OnAnalyze()
     if (method == WPolar::LLT) {
         LaunchLLTAnalysis(min, max, delta, Sequence, bInitLLT);
     } else if (method == WPolar::Panels) {
-        if (!AnalysisKinds::IsKnownType(type)) {
-            warn(tr("Control polars are not supported in Plumo v6.\nPlease use stability polars instead.") + "\n");
-            return;
-        }
         LaunchPanelAnalysis(min, max, delta, Sequence);
     } else if (type == WPolar::Stability) {
         LaunchPanelAnalysis(min, max, delta, Sequence);
@@ -233,16 +230,18 @@ void QVentrix::LaunchLLTAnalysis(double min, double max, double delta, bool sequ
     ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!curWing || !curWPolar || !lltDlg || lltDlg->IsRunning()) return;
     LLTAnalysisDlg &dlg = *lltDlg;
-    dlg.sweep.solver.SetSettings(Settings3d.NStation, Settings3d.RelaxMax, Settings3d.CvPrec);
-    dlg.sweep.solver.MinPanelSize = Settings3d.MinPanelSize;
-    dlg.sweep.AnalysedWing = curWing;
-    dlg.sweep.AnalysedPolar = curWPolar;
-    dlg.sweep.FoilPolars = polarArray;
-    dlg.sweep.Foils = FoilFinder();
-    dlg.sweep.Sequence = sequence;
-    dlg.sweep.InitLLT = initLLT;
-    dlg.sweep.IterLimit = iterLimit;
-    dlg.SetRange(min, max, delta);
+    RunObject object;
+    object.wing = curWing;
+    RunRequest request(*curWPolar, object, {min, max, delta, sequence});
+    request.settings = Settings3d;
+    request.foilPolars = polarArray;
+    request.foils = FoilFinder();
+    request.initLLT = initLLT;
+    request.iterLimit = iterLimit;
+    if (const QString refusal = request.SetUp(dlg.sweep); !refusal.isEmpty()) {
+        warn(refusal);
+        return;
+    }
     if (mainFrame) {
         DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
         dlg.versionLabel = mainFrame->versionName;
@@ -267,76 +266,52 @@ void QVentrix::LaunchPanelAnalysis(double min, double max, double delta, bool se
 {
     ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!curWing || !curWPolar || !pPanelDlg || !m_engine || pPanelDlg->IsRunning()) return;
-    if (!m_mesh && !BuildPanelMesh()) return;
+    // The run starts from the polar's mesh as the driver's runs do, whatever a point selection or
+    // the settings did to the working copy since.
+    if (!BuildPanelMesh()) return;
     PanelMesh &mesh = *m_mesh;
-    // Strips across joined surfaces take each other as neighbours.
-    mesh.LinkJoinedSurfaces();
-
-    mesh.SetChordFractions(Settings3d.VortexPos, Settings3d.CtrlPos);
+    RunObject object;
+    object.wing = curWing;
+    object.plane = curPlane;
+    object.body = curBody;
+    std::copy(std::begin(planeWings), std::end(planeWings), object.wingSlots);
+    object.mesh = &mesh;
+    RunRequest request(*curWPolar, object, {min, max, delta, sequence});
+    request.settings = Settings3d;
+    request.foilPolars = polarArray;
+    request.trefftz = Trefftz;
+    request.maxWakeIter = MaxWakeIter;
+    if (mainFrame) {
+        RunUnits units;
+        units.lengthFactor = mainFrame->mtoUnit;
+        units.speedFactor = SpeedFactor();
+        units.massFactor = mainFrame->kgtoUnit;
+        units.lengthUnit = mainFrame->lengthUnit;
+        units.speedUnit = mainFrame->speedUnit;
+        units.massUnit = mainFrame->weightUnit;
+        request.units = units;
+    }
     PanelAnalysis &e = *m_engine;
-    e.SetMesh(mesh, planeWings);
-    e.SetPolar(curWPolar, curWing->MAC);
-    e.foilPolars = polarArray;
-    e.plane = curPlane;
-    e.body = curBody;
-    e.sequence = sequence;
-    e.trefftz = Trefftz;
-    e.maxWakeIter = MaxWakeIter;
     PanelAnalysisDlg &dlg = *pPanelDlg;
     PanelSweep &sweep = dlg.sweep;
-    if (curWPolar->polarType == WPolar::FixedAngle) {
-        e.alpha = curWPolar->alpha;
-        e.qInf = min;
-        e.qInfMax = max;
-        e.qInfDelta = delta;
-    } else if (curWPolar->polarType == WPolar::Stability) {
-        e.alpha = curWPolar->alpha;
-        e.qInf = curWPolar->QInf;
-        sweep.ctrlMin = min;
-        sweep.ctrlMax = max;
-        sweep.ctrlDelta = delta;
-    } else {
-        e.qInf = curWPolar->QInf;
-        e.alpha = min;
-        e.alphaMax = max;
-        e.alphaDelta = delta;
-    }
-    e.speedFactor = SpeedFactor();
-    if (mainFrame) GetSpeedUnitLabel(e.speedUnitLabel, mainFrame->speedUnit);
-
-    sweep.mesh = &mesh;
-    sweep.maxWakeIter = MaxWakeIter;
-    sweep.lengthFactor = mainFrame ? mainFrame->mtoUnit : 1.0;
-    if (mainFrame) GetLengthUnitLabel(sweep.lengthUnitLabel, mainFrame->lengthUnit);
     sweep.pointSink = [this](int i, double alpha, double V) { StorePanelPoint(i, alpha, V); };
-    // A run that cannot give a sound answer is refused before the dialog opens.
-    if (const QString refusal = sweep.Refusal(); !refusal.isEmpty()) {
-        warn(refusal);
-        return;
-    }
     // A stability polar trims each control value: its point is stored at the trimmed angle and
     // speed, with the modes and derivatives of the run.
     std::unique_ptr<StabilityRun> stabilityRun;
     if (curWPolar->polarType == WPolar::Stability) {
         stabilityRun = std::make_unique<StabilityRun>(e);
         StabilityRun &run = *stabilityRun;
-        run.ctrlMin = min;
-        run.ctrlMax = max;
-        run.ctrlDelta = delta;
-        if (mainFrame) {
-            run.massFactor = mainFrame->kgtoUnit;
-            run.lengthFactor = mainFrame->mtoUnit;
-            run.speedFactor = mainFrame->mstoUnit;
-            run.massUnit = mainFrame->weightUnit;
-            run.lengthUnit = mainFrame->lengthUnit;
-            run.speedUnit = mainFrame->speedUnit;
-        }
         // The run goes on the window's worker thread: its point comes to this thread.
         PanelAnalysisDlg *window = pPanelDlg;
         run.onPoint = [this, &run, window](double) {
             CallOnThreadOf(window, [&] { StorePanelPoint(0, run.alphaEq, run.u0); });
         };
-        sweep.stabilityLoop = [&run] { run.StabilityLoop(); };
+    }
+    // A run that cannot give a sound answer is refused before the dialog opens.
+    if (const QString refusal = request.SetUp(e, sweep, stabilityRun.get()); !refusal.isEmpty()) {
+        sweep.stabilityLoop = nullptr;
+        warn(refusal);
+        return;
     }
     m_stabilityRun = stabilityRun.get();
     dlg.objectName = CurrentUFOName();
@@ -398,13 +373,6 @@ QColor QVentrix::NewPointColor(bool planePoint) const
     return QColor(255, 0, 0);
 }
 
-void QVentrix::FillPanelWOpp(WOpp &o, int slot, double qInf, double alpha, bool pointOut, const double *doublets,
-                             const double *sources, const double *cp) const
-{
-    if (m_engine && planeWings[slot] && curWPolar)
-        FillWingOpp(o, *m_engine, slot, *planeWings[slot], *curWPolar, qInf, alpha, pointOut, doublets, sources, cp);
-}
-
 void QVentrix::AddWOpp(double qInf, double alpha, bool pointOut, const double *doublets, const double *sources,
                        const double *cp)
 {
@@ -413,24 +381,30 @@ void QVentrix::AddWOpp(double qInf, double alpha, bool pointOut, const double *d
     if (pointOut && !keepOutOpps) return;
     auto *opp = new WOpp;
     opp->Color = NewPointColor(false);
-    const WPolar::AnalysisMethod method = curWPolar->analysisMethod;
-    if (method == WPolar::LLT) {
-        // The solver's results of the point just converged (none outside a run).
-        if (lltDlg && lltDlg->sweep.solver.AnalysedWing) lltDlg->sweep.solver.FillWOpp(*opp, qInf, alpha);
-        opp->Method = WPolar::LLT;
-        opp->PolarType = curWPolar->polarType;
-        opp->Alpha = alpha;
-        opp->QInf = qInf;
-    } else if (method == WPolar::Panels && m_engine) {
-        FillPanelWOpp(*opp, 0, qInf, alpha, pointOut, doublets, sources, cp);
-        FillRunResults(*opp, *m_engine, doublets, sources, cp);
-        if (m_stabilityRun) m_stabilityRun->FillStabilityResults(*opp);
-    } else {
+    const RunKindDescriptor &kind = RunKinds::Of(*curWPolar);
+    const AnalysisMethod method = curWPolar->analysisMethod;
+    if (method == AnalysisMethod::VLM || (kind.kind != RunKind::LiftingLine && !m_engine)) {
+        // The older files' lattice method: no engine computes its points, stored without results.
         warn(tr("OldVLM Polar\n"));
         opp->Method = method;
         opp->PolarType = curWPolar->polarType;
         opp->Alpha = alpha;
         opp->QInf = qInf;
+    } else {
+        // The results of the point just converged, from the solver or engine of the polar's kind.
+        RunPoint point;
+        point.lineSolver = lltDlg ? &lltDlg->sweep.solver : nullptr;
+        point.engine = m_engine.get();
+        point.wing = planeWings[0];
+        point.polar = curWPolar;
+        point.qInf = qInf;
+        point.alpha = alpha;
+        point.out = pointOut;
+        point.doublets = doublets;
+        point.sources = sources;
+        point.cp = cp;
+        kind.FillPoint(*opp, point);
+        if (m_stabilityRun) m_stabilityRun->FillStabilityResults(*opp);
     }
     opp->WingName = curWing->name;
     opp->PolarName = curWPolar->polarName;

@@ -6,6 +6,7 @@
 #include "analysis3d/PanelAnalysis.h"
 #include "analysis3d/ObjectMesh.h"
 #include "analysis3d/PanelMesh.h"
+#include "analysis3d/PanelSweep.h"
 #include "plane/Body.h"
 #include "plane/Plane.h"
 #include "plane/PlaneOpp.h"
@@ -145,30 +146,11 @@ void QVentrix::SelectUFO(const QString &requested, bool keepPolar)
     stale.bResetglMesh = true;
     stale.bResetglBody = curBody != nullptr;
 
-    double dx = 0.0, dz = 0.0;
-    if (curPlane && curBody) {
-        dx = curPlane->BodyPos().x;
-        dz = curPlane->BodyPos().z;
-    }
-    if (curBody) {
-        curBody->SetKnots();
-        curBody->SetPanelPositions();
-    }
-    NSurfaces = 0;
-    for (int i = 0; i < 4; ++i) {
-        Wing *w = planeWings[i];
-        if (!w) continue;
-        if (curPlane)
-            w->CreateSurfaces(curPlane->WingLE(i), i == Plane::FinIndex ? -90.0 : 0.0, curPlane->WingTiltAngle(i),
-                              FoilFinder(), Settings3d.MinPanelSize);
-        else
-            w->CreateSurfaces(Vector3d(), 0.0, 0.0, FoilFinder(), Settings3d.MinPanelSize);
-        for (int k = 0; k < w->surfaceCount && NSurfaces < MaxSurfaceSlots; ++k) {
-            w->surfaces[k].ComputeSidePoints(curBody, dx, dz);
-            pSurface[NSurfaces++] = &w->surfaces[k];
-        }
-        w->ComputeInertia();
-    }
+    // The surfaces as every run builds them: placed in the plane, the fin upright, roots cut by the body.
+    NSurfaces = CreateObjectSurfaces(curPlane, curWing, planeWings, curBody, pSurface, MaxSurfaceSlots, FoilFinder(),
+                                     Settings3d);
+    for (Wing *w : planeWings)
+        if (w) w->ComputeInertia();
     if (curBody) curBody->ComputeInertia();
     if (curPlane) curPlane->ComputeInertia();
 
@@ -236,7 +218,6 @@ void QVentrix::SelectWPolar(bool keepCurrent, QString polarName)
     }
 
     BuildPanelMesh();
-    if (curWPolar && std::fabs(curWPolar->beta) > 0.001 && m_mesh) m_mesh->TransformMeshForPolar(curWPolar->beta, Vector3d());
 
     if (curWPolar && curWPolar->ufoName == CurrentUFOName()) {
         // The point box lists this polar's points before one of them is chosen from it.
@@ -289,11 +270,9 @@ QString QVentrix::MeshRefusal(const WPolar *polar) const
 
 bool QVentrix::BuildPanelMesh()
 {
+    // The runs' own routine: the polar's mesh, linked across the joins and turned for its sideslip.
     if (!PanelStorage()) return false;
-    const PanelMeshOptions o = ObjectMeshOptions(curWPolar, curBody, curPlane, Settings3d);
-    PanelMeshWing meshWings[4];
-    DescribeMeshWings(planeWings, meshWings);
-    const bool built = m_mesh->BuildPanelMesh(meshWings, 4, o);
+    const bool built = BuildObjectMesh(*m_mesh, planeWings, curPlane, curBody, curWPolar, Settings3d);
     if (built && m_engine) m_engine->SetMesh(*m_mesh, planeWings);
     return built;
 }

@@ -3,6 +3,7 @@
 #include "analysis3d/dialogs/AirUnits.h"
 
 #include "analysis3d/dialogs/CtrlTableDelegate.h"
+#include "analysis3d/RunKinds.h"
 #include "core/OutputSettings.h"
 #include "plane/Plane.h"
 #include "plane/Wing.h"
@@ -290,7 +291,6 @@ void StabPolarDlg::InitDialog(Plane *plane, Wing *wing, WPolar *polar)
     (t.refDimensions == 1 ? Area1 : Area2)->setChecked(true);
 
     if (plane) {
-        t.analysisMethod = WPolar::VLM;
         t.ufoName = plane->PlaneName;
         MethodStack->setCurrentIndex(1);
     } else if (wing) {
@@ -309,19 +309,15 @@ void StabPolarDlg::InitDialog(Plane *plane, Wing *wing, WPolar *polar)
 
     BetaEdit->SetValue(t.beta);
     PhiEdit->SetValue(t.bankAngle);
-    if (t.analysisMethod == WPolar::LLT) {
-        t.analysisMethod = WPolar::VLM;
-        t.thinSurfaces = true;
-    }
-    // The method buttons go to the page shown; a plane's surfaces are thin or thick as its
-    // template says, and the user sees which.
+    // The stability run is a lattice or thick panels: a lifting-line template starts as a lattice.
+    if (RunKinds::Of(t).kind == RunKind::LiftingLine) t.thinSurfaces = true;
+    // The method buttons go to the page shown; the surfaces are thin or thick as the template's
+    // kind says, and the user sees which.
     QVBoxLayout *methodLayout = plane ? planeMethodLayout : wingMethodLayout;
     methodLayout->insertWidget(0, VLMMethod);
     methodLayout->insertWidget(1, PanelMethod);
     PlaneMethod->setChecked(plane != nullptr);
-    if (plane) (t.thinSurfaces ? VLMMethod : PanelMethod)->setChecked(true);
-    else if (t.analysisMethod == WPolar::VLM) VLMMethod->setChecked(true);
-    else if (t.analysisMethod == WPolar::Panels) PanelMethod->setChecked(true);
+    (t.thinSurfaces ? VLMMethod : PanelMethod)->setChecked(true);
     OnMethod();
     AutoInertia->setChecked(t.usePlaneInertia);
     ViscousCheck->setChecked(t.viscous);
@@ -509,14 +505,10 @@ void StabPolarDlg::OnCellChanged()
 void StabPolarDlg::OnMethod()
 {
     WPolar &t = TemplatePolar;
-    // A plane's method stays the mixed one: only its surfaces change.
-    if (VLMMethod->isChecked()) {
-        t.thinSurfaces = true;
-        if (!pPlane) t.analysisMethod = WPolar::VLM;
-    } else if (PanelMethod->isChecked()) {
-        t.thinSurfaces = false;
-        if (!pPlane) t.analysisMethod = WPolar::Panels;
-    }
+    // The lattice's vortices are the module's choice, not this window's.
+    const RunKindDescriptor::Vortices kept = RunKindDescriptor::Vortices::Kept;
+    if (VLMMethod->isChecked()) RunKinds::Lattice(t.vlm1).SelectIn(t, kept);
+    else if (PanelMethod->isChecked()) RunKinds::Describe(RunKind::ThickPanels).SelectIn(t, kept);
     CheckViscous();
     MakeAutoName();
 }

@@ -3,6 +3,7 @@
 #include "analysis3d/dialogs/AirUnits.h"
 
 #include "core/Streams.h"
+#include "analysis3d/RunKinds.h"
 #include "core/OutputSettings.h"
 #include "plane/Plane.h"
 #include "plane/Wing.h"
@@ -316,22 +317,12 @@ void WPolarDlg::InitDialog(Plane *plane, Wing *wing, WPolar *polar)
     {
         // The radios' toggled signal must not run the method change before the plane rule below.
         const QSignalBlocker b1(LLTMethod), b2(VLMMethod), b3(PanelMethod);
-        switch (t.analysisMethod) {
-        case WPolar::LLT:
-            LLTMethod->setChecked(true);
-            Viscous->setChecked(true);
-            Viscous->setEnabled(false);
-            break;
-        case WPolar::VLM:
-            VLMMethod->setChecked(true);
-            Viscous->setEnabled(true);
-            break;
-        case WPolar::Panels:
-            (t.thinSurfaces ? VLMMethod : PanelMethod)->setChecked(true);
-            Viscous->setEnabled(true);
-            break;
-        default: break;
-        }
+        const RunKind kind = RunKinds::Of(t).kind;
+        const bool llt = kind == RunKind::LiftingLine;
+        (llt ? LLTMethod : kind == RunKind::ThickPanels ? PanelMethod : VLMMethod)->setChecked(true);
+        // The lifting line always adds the foils' drag.
+        if (llt) Viscous->setChecked(true);
+        Viscous->setEnabled(!llt);
     }
     if (plane) t.thinSurfaces = true;
     PlaneMethod->setChecked(plane != nullptr);
@@ -539,19 +530,18 @@ void WPolarDlg::OnPolarType()
 void WPolarDlg::OnMethod()
 {
     WPolar &t = TemplatePolar;
+    // The lattice's vortices are the module's choice, not this window's.
+    const RunKindDescriptor::Vortices kept = RunKindDescriptor::Vortices::Kept;
     if (LLTMethod->isChecked()) {
         t.viscous = true;
-        t.thinSurfaces = true;
         t.wakeRollUp = false;
         t.tiltedGeometry = false;
-        t.analysisMethod = WPolar::LLT;
+        RunKinds::Describe(RunKind::LiftingLine).SelectIn(t, kept);
         TiltedGeom->setChecked(false);
     } else if (VLMMethod->isChecked()) {
-        t.thinSurfaces = true;
-        t.analysisMethod = WPolar::Panels;
+        RunKinds::Lattice(t.vlm1).SelectIn(t, kept);
     } else if (PanelMethod->isChecked()) {
-        t.thinSurfaces = false;
-        t.analysisMethod = WPolar::Panels;
+        RunKinds::Describe(RunKind::ThickPanels).SelectIn(t, kept);
     }
     UpdateControlStates();
     MakeAutoName();

@@ -37,6 +37,7 @@
 #include "analysis3d/ObjectMesh.h"
 #include "analysis3d/PanelMesh.h"
 #include "analysis3d/PanelSweep.h"
+#include "analysis3d/RunRequest.h"
 #include "analysis3d/RunKinds.h"
 #include "plane/PlaneOpp.h"
 #include "analysis3d/StabilityRun.h"
@@ -659,23 +660,19 @@ int runLiftingLine(const Settings &s, Wing &wing, WPolar &polar, const QList<Pol
 {
     polar.analysisMethod = WPolar::LLT;
     wing.ComputeGeometry();
-    LLTSweep sweep;
-    sweep.solver.SetSettings(s.analysis.NStation, s.analysis.RelaxMax, s.analysis.CvPrec);
-    sweep.solver.MinPanelSize = s.analysis.MinPanelSize;
-    sweep.AnalysedWing = &wing;
-    sweep.AnalysedPolar = &polar;
-    sweep.FoilPolars = &foilPolars;
-    sweep.Foils = foils;
-    sweep.Sequence = true;
-    sweep.InitLLT = true;
-    sweep.IterLimit = 100;
+    if (s.type == WPolarType::FixedAngle) polar.alpha = s.alphas.front();
     const std::vector<double> &values = s.type == WPolarType::FixedAngle ? s.speeds : s.alphas;
-    const double step = values.size() > 1 ? values[1] - values[0] : 1.0;
-    sweep.SetRange(values.front(), values.back(), step);
+    RunObject object;
+    object.wing = &wing;
+    RunRequest request(polar, object, RunRange::Of(values));
+    request.settings = s.analysis;
+    request.foilPolars = &foilPolars;
+    request.foils = foils;
+    request.iterLimit = 100;
     TaskFeedback feedback;
     feedback.logObserver = keepLastLine;
-    sweep.feedback = &feedback;
-    if (s.type == WPolarType::FixedAngle) polar.alpha = s.alphas.front();
+    request.feedback = &feedback;
+    LLTSweep sweep;
 
     std::vector<Point> points;
     WOpp last;
@@ -687,11 +684,16 @@ int runLiftingLine(const Settings &s, Wing &wing, WPolar &polar, const QList<Pol
         Point p{alpha, V, llt.CL, llt.InducedDrag, llt.ViscousDrag, 0.0, llt.GCm, llt.GRm, llt.GYm, llt.XCP,
                 double(timer.nsecsElapsed()) / 1e6, !out};
         points.push_back(p);
-        llt.FillWOpp(last, V, alpha);
+        RunPoint point;
+        point.lineSolver = &llt;
+        point.polar = &polar;
+        point.qInf = V;
+        point.alpha = alpha;
+        request.Kind().FillPoint(last, point);
         haveLast = true;
         if (store) store(last);
     };
-    sweep.Analyze();
+    request.Start(sweep);
 
     QTextStream out(&standardOutput);
     const Tally tally = printRequested(out, s, values, s.type == WPolarType::FixedAngle, polar.alpha,
@@ -803,32 +805,22 @@ int runPanelObject(Settings &s, Project &project, const ProjectFile::Header &hea
     if (!BuildObjectMesh(*mesh, wingSlots, plane, body, polar, s.analysis))
         throw BadInput{QString("the panel mesh of '%1' cannot be built").arg(Printable(s.objectName))};
 
-    auto engine = std::make_unique<PanelAnalysis>();
-    engine->foilPolars = &project.polars();
-    engine->SetMesh(*mesh, wingSlots);
-    engine->SetPolar(polar, wing->MAC);
-    engine->plane = plane;
-    engine->body = body;
-    engine->sequence = true;
-    engine->trefftz = true;
-    if (bySpeed) {
-        engine->alpha = polar->alpha;
-        engine->qInf = s.speeds.front();
-        engine->qInfMax = s.speeds.back();
-        engine->qInfDelta = s.speeds.size() > 1 ? s.speeds[1] - s.speeds[0] : 1.0;
-    } else {
-        engine->qInf = polar->QInf;
-        engine->alpha = s.alphas.front();
-        engine->alphaMax = s.alphas.back();
-        engine->alphaDelta = s.alphas.size() > 1 ? s.alphas[1] - s.alphas[0] : 1.0;
-    }
-    PanelSweep sweep(*engine);
-    sweep.mesh = mesh.get();
-    if (const QString refusal = sweep.Refusal(); !refusal.isEmpty()) throw BadInput{refusal};
-    if (const QString w = PanelSweep::MethodWarning(engine->polar); !w.isEmpty()) WarningSink::warn(QString(), w);
+    RunObject object;
+    object.wing = wing;
+    object.plane = plane;
+    object.body = body;
+    std::copy(std::begin(wingSlots), std::end(wingSlots), object.wingSlots);
+    object.mesh = mesh.get();
+    RunRequest request(*polar, object, RunRange::Of(bySpeed ? s.speeds : s.alphas));
+    request.settings = s.analysis;
+    request.foilPolars = &project.polars();
     TaskFeedback feedback;
     feedback.logObserver = keepLastLine;
-    engine->feedback = &feedback;
+    request.feedback = &feedback;
+    auto engine = std::make_unique<PanelAnalysis>();
+    PanelSweep sweep(*engine);
+    if (const QString refusal = request.SetUp(*engine, sweep); !refusal.isEmpty()) throw BadInput{refusal};
+    if (const QString w = PanelSweep::MethodWarning(engine->polar); !w.isEmpty()) WarningSink::warn(QString(), w);
 
     QElapsedTimer timer;
     timer.start();
@@ -867,8 +859,7 @@ int runPanelObject(Settings &s, Project &project, const ProjectFile::Header &hea
             popps.push_back(std::move(popp));
         } else {
             auto opp = std::make_unique<WOpp>();
-            FillWingOpp(*opp, *engine, 0, *wing, *polar, V, a, engine->pointOut, mu, sigma, cp);
-            FillRunResults(*opp, *engine, mu, sigma, cp);
+            request.Kind().FillPoint(*opp, {nullptr, engine.get(), 0, wing, polar, V, a, engine->pointOut, mu, sigma, cp});
             wopps.push_back(std::move(opp));
         }
     };
@@ -898,11 +889,19 @@ int runPanelObject(Settings &s, Project &project, const ProjectFile::Header &hea
     return status;
 }
 
+// The control values of a type 7 run, in sequence when there are more than one.
+RunRange controlRange(const Settings &s)
+{
+    RunRange range = RunRange::Of(s.ctrls);
+    range.sequence = s.ctrls.size() > 1;
+    return range;
+}
+
 // The stability run of type 7 on a lent mesh: one line per control value; store, when given,
 // takes each point while the run holds its results.
-int runStability(const Settings &s, PanelAnalysis &engine, const WPolar &polar,
-                 const std::function<void(const StabilityRun &)> &store = {})
+int runStability(const Settings &s, StabilityRun &run, const std::function<void(const StabilityRun &)> &store = {})
 {
+    PanelAnalysis &engine = run.engine;
     // The run's log, written whole or not at all.
     QString logText;
     TaskFeedback feedback;
@@ -918,12 +917,6 @@ int runStability(const Settings &s, PanelAnalysis &engine, const WPolar &polar,
         TaskFeedback *feedback;
         ~Restore() { engine.feedback = feedback; }
     } restore{engine, lent};
-    StabilityRun run(engine);
-    engine.symmetric = false;
-    engine.sequence = s.ctrls.size() > 1;
-    run.ctrlMin = s.ctrls.front();
-    run.ctrlMax = s.ctrls.back();
-    run.ctrlDelta = s.ctrls.size() > 1 ? s.ctrls[1] - s.ctrls[0] : 1.0;
 
     struct Row
     {
@@ -945,7 +938,6 @@ int runStability(const Settings &s, PanelAnalysis &engine, const WPolar &polar,
         rows.push_back(r);
         if (store) store(run);
     };
-    (void)polar;
     run.StabilityLoop();
     if (!s.logFile.isEmpty()) {
         writeOutput("--log", s.logFile, [&](QTextStream &log) { log << logText; });
@@ -1028,13 +1020,19 @@ int runProjectStability(Settings &s, Project &project, const ProjectFile::Header
     if (!BuildObjectMesh(*mesh, slots4, plane, body, &polar, s.analysis))
         throw BadInput{QString("the panel mesh cannot be built")};
 
+    RunObject object;
+    object.wing = slots4[0];
+    object.plane = plane;
+    object.body = body;
+    std::copy(std::begin(slots4), std::end(slots4), object.wingSlots);
+    object.mesh = mesh.get();
+    RunRequest request(polar, object, controlRange(s));
+    request.settings = s.analysis;
+    request.foilPolars = &project.polars();
     auto engine = std::make_unique<PanelAnalysis>();
-    engine->foilPolars = &project.polars();
-    engine->SetMesh(*mesh, slots4);
-    engine->SetPolar(&polar, slots4[0]->MAC);
-    engine->plane = plane;
-    engine->body = body;
-    if (const QString refusal = PanelSweep(*engine).Refusal(); !refusal.isEmpty()) throw BadInput{refusal};
+    PanelSweep sweep(*engine);
+    StabilityRun run(*engine);
+    if (const QString refusal = request.SetUp(*engine, sweep, &run); !refusal.isEmpty()) throw BadInput{refusal};
 
     std::vector<std::unique_ptr<WOpp>> wopps;
     std::vector<std::unique_ptr<PlaneOpp>> popps;
@@ -1052,14 +1050,13 @@ int runProjectStability(Settings &s, Project &project, const ProjectFile::Header
                 popps.push_back(std::move(popp));
             } else {
                 auto opp = std::make_unique<WOpp>();
-                FillWingOpp(*opp, e, 0, *wing, polar, e.qInf, run.alphaEq, e.pointOut, mu, sigma, cp);
-                FillRunResults(*opp, e, mu, sigma, cp);
+                request.Kind().FillPoint(*opp, {nullptr, &e, 0, wing, &polar, e.qInf, run.alphaEq, e.pointOut, mu, sigma, cp});
                 run.FillStabilityResults(*opp);
                 wopps.push_back(std::move(opp));
             }
         };
     }
-    const int status = runStability(s, *engine, polar, store);
+    const int status = runStability(s, run, store);
     if (s.saveFile.isEmpty()) return status;
 
     for (std::unique_ptr<WOpp> &opp : wopps) opp->WingName = wing->name;
@@ -1237,9 +1234,7 @@ int run(int argc, char **argv)
         for (int k = 0; k < wing->surfaceCount; ++k) wing->surfaces[k].ComputeSidePoints(nullptr, 0.0, 0.0);
 
         WPolar polar;
-        polar.analysisMethod = panelMethod ? WPolar::Panels : WPolar::VLM;
-        polar.vlm1 = s.method != "vlm2";
-        polar.thinSurfaces = !panelMethod;
+        RunKinds::ByWord(s.method)->SelectIn(polar);
         polar.dirichlet = true;
         polar.polarType = s.type;
         polar.QInf = s.speeds.front();
@@ -1303,28 +1298,23 @@ int run(int argc, char **argv)
                               ownedPolars);
         }
 
+        RunObject object;
+        object.wing = wing.get();
+        object.wingSlots[0] = wing.get();
+        object.mesh = mesh.get();
+        const bool stability = s.type == WPolarType::Stability;
+        if (s.type == WPolarType::FixedAngle) polar.alpha = s.alphas.front();
+        RunRequest request(polar, object,
+                           stability ? controlRange(s)
+                                     : RunRange::Of(s.type == WPolarType::FixedAngle ? s.speeds : s.alphas));
+        request.settings = s.analysis;
+        request.foilPolars = &foilPolars;
         auto engine = std::make_unique<PanelAnalysis>();
-        engine->foilPolars = &foilPolars;
-        Wing *wingSlots[4] = {wing.get(), nullptr, nullptr, nullptr};
-        engine->SetMesh(*mesh, wingSlots);
-        engine->SetPolar(&polar, wing->MAC);
-        engine->symmetric = wing->symmetric && s.beta == 0.0;
-        engine->sequence = true;
-        // The range first: the refusal checks it.
-        if (s.type == WPolarType::FixedAngle) {
-            engine->alpha = s.alphas.front();
-            engine->qInf = s.speeds.front();
-            engine->qInfMax = s.speeds.back();
-            engine->qInfDelta = s.speeds.size() > 1 ? s.speeds[1] - s.speeds[0] : 1.0;
-        } else {
-            engine->qInf = polar.QInf;
-            engine->alpha = s.alphas.front();
-            engine->alphaMax = s.alphas.back();
-            engine->alphaDelta = s.alphas.size() > 1 ? s.alphas[1] - s.alphas[0] : 1.0;
-        }
-        if (const QString refusal = PanelSweep(*engine).Refusal(); !refusal.isEmpty()) throw BadInput{refusal};
+        PanelSweep sweep(*engine);
+        StabilityRun run(*engine);
+        if (const QString refusal = request.SetUp(*engine, sweep, &run); !refusal.isEmpty()) throw BadInput{refusal};
         if (const QString w = PanelSweep::MethodWarning(engine->polar); !w.isEmpty()) WarningSink::warn(QString(), w);
-        if (s.type == WPolarType::Stability) return runStability(s, *engine, polar);
+        if (stability) return runStability(s, run);
 
         QElapsedTimer timer;
         timer.start();

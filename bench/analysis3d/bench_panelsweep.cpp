@@ -10,6 +10,7 @@
 #include "analysis3d/PanelAnalysis.h"
 #include "analysis3d/PanelMesh.h"
 #include "analysis3d/PanelSweep.h"
+#include "analysis3d/RunRequest.h"
 #include "plane/Plane.h"
 #include "plane/Surface.h"
 
@@ -61,6 +62,7 @@ struct Bench
     WPolar polar;
     PanelMesh mesh;
     Wing *wingSlots[4] = {};
+    Body *body = nullptr;
     FoilLookup foils;
     std::unique_ptr<PanelAnalysis> engine = std::make_unique<PanelAnalysis>();
     std::map<QString, double> stepTime;
@@ -69,25 +71,21 @@ struct Bench
 
     bool prepare()
     {
-        Body *body = nullptr;
         Surface *surfaces[240];
         CreateObjectSurfaces(isPlane ? &plane : nullptr, &wing, wingSlots, body, surfaces, 240, foils);
-        if (!BuildObjectMesh(mesh, wingSlots, isPlane ? &plane : nullptr, body, &polar))
-            return false;
-        engine->SetMesh(mesh, wingSlots);
-        engine->SetPolar(&polar, wingSlots[0]->MAC);
-        engine->plane = isPlane ? &plane : nullptr;
-        engine->qInf = polar.QInf;
-        engine->alpha = -5.0;
-        engine->alphaMax = 15.0;
-        engine->alphaDelta = 1.0;
-        return true;
+        return BuildObjectMesh(mesh, wingSlots, isPlane ? &plane : nullptr, body, &polar);
     }
     // cancelAfter > 0: Cancel is pressed that long into the run; returns the delay to the end.
     double run(double cancelAfter = 0.0)
     {
+        RunObject object;
+        object.wing = wingSlots[0];
+        object.plane = isPlane ? &plane : nullptr;
+        object.body = body;
+        std::copy(std::begin(wingSlots), std::end(wingSlots), object.wingSlots);
+        object.mesh = &mesh;
+        RunRequest request(polar, object, {-5.0, 15.0, 1.0, true});
         PanelSweep sweep(*engine);
-        sweep.mesh = &mesh;
         QString step = "start";
         auto last = Clock::now(), lastHook = Clock::now();
         const auto t0 = Clock::now();
@@ -106,7 +104,7 @@ struct Bench
             else if (t.startsWith("Computing On-Body")) step = "on-body speeds";
             else if (t.startsWith("Computing Plane")) step = "forces";
         };
-        engine->feedback = &feedback;
+        request.feedback = &feedback;
         feedback.progressObserver = [&](double) {
             const auto now = Clock::now();
             gap = std::max(gap, std::chrono::duration<double>(now - lastHook).count());
@@ -118,8 +116,7 @@ struct Bench
         };
         points = 0;
         sweep.pointSink = [&](int, double, double) { ++points; };
-        sweep.InitRun();
-        sweep.Analyze();
+        request.Start(*engine, sweep);
         total = since(t0);
         engine->feedback = nullptr;
         const double delay = cancelAt == Clock::time_point{} ? -1.0 : since(cancelAt); // -1: never pressed

@@ -133,8 +133,7 @@ int main(int argc, char **argv)
                 current = step, mark = now;
             };
             StabilityRun run(*engine);
-            run.ctrlMin = run.ctrlMax = model.ctrl;
-            engine->sequence = false;
+            fx.setUp(*engine, run, {model.ctrl, model.ctrl, 0.1, false});
             run.onPoint = [&](double) {
                 ++points;
                 if (!dump.active()) return;
@@ -167,10 +166,8 @@ int main(int argc, char **argv)
                 StabilityPlaneFixture fx(model.thick, true, true, model.nx, model.ny);
                 fx.polar.controlGains[1] = 1.0;
                 auto engine = std::make_unique<PanelAnalysis>();
-                fx.attach(*engine);
                 StabilityRun run(*engine);
-                run.ctrlMin = lo, run.ctrlMax = hi, run.ctrlDelta = 0.5;
-                engine->sequence = hi > lo;
+                fx.setUp(*engine, run, {lo, hi, 0.5, hi > lo});
                 run.onPoint = [&](double) { points.push_back(pointValues(model.name, run, *engine)); };
                 const Clock::time_point t0 = Clock::now();
                 run.StabilityLoop();
@@ -207,8 +204,7 @@ int main(int argc, char **argv)
                 if (std::chrono::duration<double>(Clock::now() - t0).count() >= at) feedback.cancel();
             };
             StabilityRun run(*engine);
-            run.ctrlMin = run.ctrlMax = model.ctrl;
-            engine->sequence = false;
+            fx.setUp(*engine, run, {model.ctrl, model.ctrl, 0.1, false});
             run.StabilityLoop();
             if (feedback.isCanceled())
                 slowest = std::max(slowest, std::chrono::duration<double>(Clock::now() - t0).count() - at);

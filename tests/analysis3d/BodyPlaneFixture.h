@@ -9,6 +9,7 @@
 #include "analysis3d/PanelAnalysis.h"
 #include "analysis3d/PanelMesh.h"
 #include "analysis3d/PanelSweep.h"
+#include "analysis3d/RunRequest.h"
 #include "core/TaskFeedback.h"
 #include "plane/Body.h"
 #include "plane/Frame.h"
@@ -134,27 +135,23 @@ struct BodyPlaneFixture
         auto mesh = std::make_unique<PanelMesh>();
         std::vector<Point> points;
         if (!BuildObjectMesh(*mesh, wingSlots, plane.get(), b, &polar, settings)) return points;
-        auto engine = std::make_unique<PanelAnalysis>();
-        engine->SetMesh(*mesh, wingSlots);
-        engine->SetPolar(&polar, plane->MainWing.MAC);
-        engine->plane = plane.get();
-        engine->body = b;
-        engine->sequence = true;
-        engine->qInf = polar.QInf;
-        engine->alpha = alphas.front();
-        engine->alphaMax = alphas.back();
-        engine->alphaDelta = alphas.size() > 1 ? alphas[1] - alphas[0] : 1.0;
-        PanelSweep sweep(*engine);
-        sweep.mesh = mesh.get();
+        RunObject object;
+        object.wing = &plane->MainWing;
+        object.plane = plane.get();
+        object.body = b;
+        std::copy(std::begin(wingSlots), std::end(wingSlots), object.wingSlots);
+        object.mesh = mesh.get();
+        RunRequest request(polar, object, RunRange::Of(alphas));
         TaskFeedback quiet;
         quiet.warningObserver = [](const QString &, const QString &) {};
-        engine->feedback = &quiet;
+        request.feedback = &quiet;
+        auto engine = std::make_unique<PanelAnalysis>();
+        PanelSweep sweep(*engine);
         sweep.pointSink = [&](int, double a, double) {
             const PanelAnalysis &e = *engine;
             points.push_back({a, e.CL, e.CY, e.Cm, e.Cl, e.Cn});
         };
-        sweep.InitRun();
-        sweep.Analyze();
+        request.Start(*engine, sweep);
         return points;
     }
 };

@@ -7,6 +7,7 @@
 #include "ThickWingFixture.h"
 #include "analysis3d/ObjectMesh.h"
 #include "analysis3d/PanelSweep.h"
+#include "analysis3d/RunRequest.h"
 #include "core/TaskFeedback.h"
 
 #include <map>
@@ -74,9 +75,7 @@ struct SectionWingFixture
     {
         const bool thick = method == "panel";
         WPolar polar;
-        polar.analysisMethod = thick ? WPolar::Panels : WPolar::VLM;
-        polar.vlm1 = method == "vlm1";
-        polar.thinSurfaces = !thick;
+        RunKinds::ByWord(method)->SelectIn(polar);
         polar.dirichlet = true;
         polar.polarType = WPolar::FixedSpeed;
         polar.QInf = 10.0;
@@ -98,25 +97,19 @@ struct SectionWingFixture
         if (thick) LinkCentreJoins(mesh, wingSlots);
         mesh.TransformMeshForPolar(beta, Vector3d());
 
+        RunObject object;
+        object.wing = object.wingSlots[0] = wing.get();
+        object.mesh = &mesh;
+        RunRequest request(polar, object, RunRange::Of(alphas));
+        request.feedback = feedback;
         auto engine = std::make_unique<PanelAnalysis>();
-        engine->feedback = feedback;
-        engine->SetMesh(mesh, wingSlots);
-        engine->SetPolar(&polar, wing->MAC);
-        engine->sequence = true;
-        engine->trefftz = true;
-        engine->qInf = polar.QInf;
-        engine->alpha = alphas.front();
-        engine->alphaMax = alphas.back();
-        engine->alphaDelta = alphas.size() > 1 ? alphas[1] - alphas[0] : 1.0;
         PanelSweep sweep(*engine);
-        sweep.mesh = &mesh;
         std::vector<WingPoint> points;
         sweep.pointSink = [&](int, double a, double) {
             const PanelAnalysis &e = *engine;
             points.push_back({a, e.CL, e.ICd, e.CY, e.Cm, e.Cl, e.Cn});
         };
-        sweep.InitRun();
-        if (!sweep.Analyze() || TaskFeedback::Canceled(feedback)) return {};
+        if (!request.Start(*engine, sweep) || TaskFeedback::Canceled(feedback)) return {};
         return points;
     }
 };

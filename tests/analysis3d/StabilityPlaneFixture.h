@@ -12,6 +12,9 @@
 #include "analysis3d/ObjectMesh.h"
 #include "analysis3d/PanelAnalysis.h"
 #include "analysis3d/PanelMesh.h"
+#include "analysis3d/PanelSweep.h"
+#include "analysis3d/RunRequest.h"
+#include "analysis3d/StabilityRun.h"
 #include "plane/Plane.h"
 #include "plane/Surface.h"
 #include "plane/WPolar.h"
@@ -134,6 +137,20 @@ struct StabilityPlaneFixture
     static void clear(Wing &w)
     {
         while (w.SectionCount() > 0) w.RemoveSection(w.SectionCount() - 1);
+    }
+
+    // The polar's run over the control values of range, as the window starts it: engine and run
+    // set up by the request; its refusal, or empty.
+    QString setUp(PanelAnalysis &engine, StabilityRun &run, const RunRange &range)
+    {
+        RunObject object;
+        object.wing = &plane->MainWing;
+        object.plane = isPlane ? plane.get() : nullptr;
+        std::copy(std::begin(wingSlots), std::end(wingSlots), object.wingSlots);
+        object.mesh = mesh.get();
+        RunRequest request(polar, object, range);
+        PanelSweep sweep(engine);
+        return request.SetUp(engine, sweep, &run);
     }
 
     void attach(PanelAnalysis &engine)

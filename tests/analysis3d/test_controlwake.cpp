@@ -109,8 +109,8 @@ private slots:
         StabilityPlaneFixture fx(thick);
         fx.polar.controlGains[1] = 1.0; // elevator tilt, degrees per unit
         PanelAnalysis engine;
-        fx.attach(engine);
         StabilityRun run(engine);
+        fx.setUp(engine, run, {-3.0, 1.0, 1.0, true});
         struct Trim
         {
             double ctrl, alpha, xnp;
@@ -122,10 +122,6 @@ private slots:
             for (const auto &z : run.eigenLong) diverging = diverging || (std::fabs(z.imag()) < 1e-9 && z.real() > 0.0);
             trims.append({ctrl, run.alphaEq, run.XNP, diverging});
         };
-        engine.sequence = true;
-        run.ctrlMin = -3.0;
-        run.ctrlMax = 1.0;
-        run.ctrlDelta = 1.0;
         QVERIFY(run.StabilityLoop());
         QCOMPARE(trims.size(), 5);
         const double mac = fx.plane->MainWing.MAC;

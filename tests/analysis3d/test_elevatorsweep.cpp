@@ -39,12 +39,8 @@ std::vector<TrimPoint> sweep(bool thick, int nx, int ny, double c0, double c1)
     fx.polar.controlCount = 1;
     fx.polar.controlGains[1] = 1.0;
     auto engine = std::make_unique<PanelAnalysis>();
-    fx.attach(*engine);
-    engine->sequence = true;
     StabilityRun run(*engine);
-    run.ctrlMin = c0;
-    run.ctrlMax = c1;
-    run.ctrlDelta = 1.0;
+    fx.setUp(*engine, run, {c0, c1, 1.0, true});
     std::vector<TrimPoint> out;
     run.onPoint = [&](double c) {
         TrimPoint t{c, run.alphaEq, run.u0, run.XNP, -run.CLa, run.Cma, {}};

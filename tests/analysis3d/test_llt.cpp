@@ -4,6 +4,7 @@
 
 #include "analysis3d/LLTAnalysis.h"
 #include "analysis3d/LLTSweep.h"
+#include "analysis3d/RunRequest.h"
 #include "core/TaskFeedback.h"
 #include "foil/Foil.h"
 #include "foil/Polar.h"
@@ -113,24 +114,25 @@ QList<double> sweepLift(Wing &wing, int stations, const QList<double> &alphas, b
                         const SoftStallSection *section = nullptr)
 {
     WPolar polar;
+    RunObject object;
+    object.wing = &wing;
     LLTSweep sweep;
-    sweep.solver.SetSettings(stations, 20.0, precision);
-    sweep.AnalysedWing = &wing;
-    sweep.AnalysedPolar = &polar;
-    if (section) {
-        sweep.FoilPolars = &section->polars;
-        sweep.Foils = section->lookup();
-    }
-    sweep.Sequence = sequence;
-    sweep.IterLimit = 100;
     QList<double> lift;
     for (int i = 0; i < (sequence ? 1 : alphas.size()); ++i) {
         const double start = sequence ? alphas.first() : alphas[i];
         const double end = sequence ? alphas.last() : alphas[i];
-        sweep.SetRange(start, end, sequence ? alphas[1] - alphas[0] : 1.0);
+        RunRequest request(polar, object, {start, end, sequence ? alphas[1] - alphas[0] : 1.0, sequence});
+        request.settings.NStation = stations;
+        request.settings.RelaxMax = 20.0;
+        request.settings.CvPrec = precision;
+        request.iterLimit = 100;
+        if (section) {
+            request.foilPolars = &section->polars;
+            request.foils = section->lookup();
+        }
         QMap<double, double> stored;
         sweep.pointSink = [&](double, double alpha, bool) { stored[alpha] = sweep.solver.CL; };
-        sweep.Analyze();
+        request.Start(sweep);
         for (int k = 0; k < (sequence ? alphas.size() : 1); ++k) {
             const double a = sequence ? alphas[k] : alphas[i];
             lift.append(stored.value(a, std::nan("")));

@@ -59,6 +59,29 @@ private slots:
         QVERIFY2(oppText.contains(")\n" + text + "\n"), qPrintable(oppText));
     }
 
+    // The polar windows choose the method and surfaces and leave the vortices to the module's
+    // choice; the older lattice method runs a lattice whatever its surfaces say, as the engine
+    // meshes it.
+    void windowsKeepTheVortices()
+    {
+        for (const bool vlm1 : {true, false})
+            for (RunKind k : {RunKind::LiftingLine, RunKind::HorseshoeLattice, RunKind::RingLattice, RunKind::ThickPanels}) {
+                WPolar polar;
+                polar.vlm1 = vlm1;
+                RunKinds::Describe(k).SelectIn(polar, RunKindDescriptor::Vortices::Kept);
+                QCOMPARE(polar.vlm1, vlm1);
+                QCOMPARE(polar.analysisMethod, RunKinds::Describe(k).method);
+                QCOMPARE(polar.thinSurfaces, RunKinds::Describe(k).thinSurfaces);
+            }
+        QCOMPARE(RunKinds::Lattice(true).kind, RunKind::HorseshoeLattice);
+        QCOMPARE(RunKinds::Lattice(false).kind, RunKind::RingLattice);
+        WPolar old;
+        old.analysisMethod = AnalysisMethod::VLM;
+        old.thinSurfaces = false;
+        old.vlm1 = false;
+        QCOMPARE(RunKinds::Of(old).kind, RunKind::RingLattice);
+    }
+
     void unknownWordsAreRefused()
     {
         for (const char *word : {"", "LLT", "vlm", "panels", "vlm3"})

@@ -6,6 +6,7 @@
 #include "ThickWingFixture.h"
 
 #include "analysis3d/LLTSweep.h"
+#include "analysis3d/RunRequest.h"
 #include "analysis3d/ObjectMesh.h"
 #include "analysis3d/PanelAnalysis.h"
 #include "analysis3d/PanelMesh.h"
@@ -84,14 +85,14 @@ private slots:
         lltPolar.QInf = 10.0;
         lltPolar.refArea = wing->planformArea;
         lltPolar.refSpan = wing->planformSpan;
+        RunObject lltObject;
+        lltObject.wing = wing.get();
+        RunRequest lltRequest(lltPolar, lltObject, {4.0, 4.0, 1.0, true});
+        lltRequest.iterLimit = 100;
         LLTSweep llt;
-        llt.AnalysedWing = wing.get();
-        llt.AnalysedPolar = &lltPolar;
-        llt.IterLimit = 100;
-        llt.SetRange(4.0, 4.0, 1.0);
         WOpp lltOpp;
         llt.pointSink = [&](double V, double alpha, bool) { llt.solver.FillWOpp(lltOpp, V, alpha); };
-        QVERIFY(llt.Analyze());
+        QVERIFY(lltRequest.Start(llt));
         QVERIFY(lltOpp.StationCount > 10);
 
         wing->CreateSurfaces(Vector3d(), 0.0, 0.0, foils);
@@ -109,15 +110,12 @@ private slots:
         Wing *slots4[4] = {wing.get(), nullptr, nullptr, nullptr};
         auto mesh = std::make_unique<PanelMesh>();
         QVERIFY(BuildObjectMesh(*mesh, slots4, nullptr, nullptr, &polar));
+        RunObject object;
+        object.wing = object.wingSlots[0] = wing.get();
+        object.mesh = mesh.get();
+        RunRequest request(polar, object, {4.0, 4.0, 1.0, true});
         auto engine = std::make_unique<PanelAnalysis>();
-        engine->SetMesh(*mesh, slots4);
-        engine->SetPolar(&polar, wing->MAC);
-        engine->sequence = true;
-        engine->qInf = 10.0;
-        engine->alpha = engine->alphaMax = 4.0;
-        engine->alphaDelta = 1.0;
         PanelSweep sweep(*engine);
-        sweep.mesh = mesh.get();
         WOpp opp;
         bool got = false;
         sweep.pointSink = [&](int i, double alpha, double V) {
@@ -126,8 +124,7 @@ private slots:
                         engine->sigma.data() + i * N, engine->cp.data() + i * N);
             got = true;
         };
-        sweep.InitRun();
-        sweep.Analyze();
+        QVERIFY(request.Start(*engine, sweep));
         QVERIFY(got);
 
         const int n = opp.StationCount;

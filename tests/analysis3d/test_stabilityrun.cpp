@@ -46,14 +46,10 @@ struct Run
     // One control value (or the range when sequence is set).
     bool go(double ctrl = 0.0, double ctrlMax = 0.0, double step = 1.0)
     {
-        fx.attach(*engine);
+        fx.setUp(*engine, *run, {ctrl, ctrlMax, step, ctrlMax != ctrl});
         feedback.reset();
         log.clear();
         points = 0;
-        engine->sequence = ctrlMax != ctrl;
-        run->ctrlMin = ctrl;
-        run->ctrlMax = ctrlMax;
-        run->ctrlDelta = step;
         return run->StabilityLoop();
     }
 };
@@ -575,8 +571,8 @@ void TestStabilityRun::progressOverTheWholeRun()
     QVERIFY2(highest <= 400.0 + 1e-9, qPrintable(QString::number(highest)));
     QVERIFY(last > 300.0);
     QVERIFY(!backwards);
-    // The engine's own runs after it take their steps as before.
-    QCOMPARE(r.engine->progressScale, 1.0);
+    // The engine's own runs after it take their steps as before, on the run's own feedback.
+    QCOMPARE(r.engine->feedback, &r.feedback);
     QVERIFY(std::isinf(r.engine->progressCeiling));
 }
 

@@ -5,6 +5,7 @@
 
 #include "StabilityPlaneFixture.h"
 
+#include "analysis3d/RunRequest.h"
 #include "analysis3d/PanelSweep.h"
 #include "plane/WOpp.h"
 
@@ -40,12 +41,13 @@ private slots:
         const double speed = 12.0, alpha = 4.0;
         fx.polar.QInf = speed;
         auto engine = std::make_unique<PanelAnalysis>();
-        fx.attach(*engine);
-        engine->qInf = speed;
-        engine->alpha = engine->alphaMax = alpha;
-        engine->alphaDelta = 1.0;
+        RunObject object;
+        object.wing = &fx.plane->MainWing;
+        object.plane = withPlane ? fx.plane.get() : nullptr;
+        std::copy(std::begin(fx.wingSlots), std::end(fx.wingSlots), object.wingSlots);
+        object.mesh = fx.mesh.get();
+        RunRequest request(fx.polar, object, {alpha, alpha, 1.0, true});
         PanelSweep sweep(*engine);
-        sweep.mesh = fx.mesh.get();
         WOpp opps[4];
         bool got = false;
         sweep.pointSink = [&](int i, double a, double V) {
@@ -56,8 +58,7 @@ private slots:
                                 engine->mu.data() + i * N, engine->sigma.data() + i * N, engine->cp.data() + i * N);
             got = true;
         };
-        sweep.InitRun();
-        sweep.Analyze();
+        QVERIFY(request.Start(*engine, sweep));
         QVERIFY(got);
 
         const double ar = alpha * PI / 180.0;

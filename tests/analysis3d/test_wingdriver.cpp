@@ -4,6 +4,7 @@
 // gives what the engine gives on the plane read from it.
 
 #include "ThickWingFixture.h"
+#include "analysis3d/RunRequest.h"
 #include "analysis3d/PanelAnalysis.h"
 #include "analysis3d/PanelMesh.h"
 #include "analysis3d/PanelSweep.h"
@@ -280,20 +281,17 @@ private slots:
         CreateObjectSurfaces(nullptr, wing, wingSlots, body, surfaces, 240, project.FoilFinder());
         auto mesh = std::make_unique<PanelMesh>();
         QVERIFY(BuildObjectMesh(*mesh, wingSlots, nullptr, body, polar));
+        RunObject object;
+        object.wing = wing;
+        std::copy(std::begin(wingSlots), std::end(wingSlots), object.wingSlots);
+        object.mesh = mesh.get();
+        RunRequest request(*polar, object, {0.0, 4.0, 2.0, true});
+        request.foilPolars = &project.polars();
         auto engine = std::make_unique<PanelAnalysis>();
-        engine->SetMesh(*mesh, wingSlots);
-        engine->SetPolar(polar, wing->MAC);
-        engine->qInf = polar->QInf;
-        engine->alpha = 0.0;
-        engine->alphaMax = 4.0;
-        engine->alphaDelta = 2.0;
         PanelSweep sweep(*engine);
-        sweep.mesh = mesh.get();
         QList<double> cl;
         sweep.pointSink = [&](int, double, double) { cl << engine->CL; };
-        sweep.InitRun();
-        const bool ran = sweep.Analyze();
-        QVERIFY(ran);
+        QVERIFY(request.Start(*engine, sweep));
         QCOMPARE(cl.size(), 3);
         for (int i = 0; i < 3; ++i)
             QVERIFY(std::fabs(r.points[i]["CL"].toDouble() - cl[i]) <= 1e-9 * std::max(1.0, std::fabs(cl[i])));

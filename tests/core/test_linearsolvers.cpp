@@ -357,6 +357,21 @@ void TestLinearSolvers::progressAddsUpPerRow()
     QVERIFY(seen.size() >= 2);
     for (size_t k = 1; k < seen.size(); ++k) QVERIFY(seen[k] > seen[k - 1]);
     QVERIFY(std::fabs(feedback.progress() - 40.0) < 1e-9);
+
+    // Within a step of a larger task (a stability run's position): only the step's slice of the
+    // task's bar fills, small system or blocked.
+    for (const int size : {10, n}) {
+        Vec C = randomMatrix(size, 7);
+        std::vector<int> pivC(static_cast<size_t>(size));
+        TaskFeedback task;
+        task.setProgressMaximum(400.0);
+        TaskFeedback position(task, 100.0, 200.0);
+        position.setProgressMaximum(50.0);
+        position.setProgress(10.0);
+        QVERIFY(LUDecompose(C.data(), pivC.data(), size, &position, 30.0));
+        QVERIFY(std::fabs(position.progress() - 40.0) < 1e-9);
+        QVERIFY(std::fabs(task.progress() - 180.0) < 1e-9);
+    }
 }
 
 void TestLinearSolvers::cancelAtAReportStops_data()

@@ -1,4 +1,5 @@
 #include "analysis3d/dialogs/StabPolarDlg.h"
+#include "analysis3d/RunKinds.h"
 #include "analysis3d/dialogs/WAdvancedDlg.h"
 #include "analysis3d/dialogs/WPolarDlg.h"
 #include "core/Units.h"
@@ -419,10 +420,15 @@ void TestDefinitionDialogs::stabilityMethodShown_data()
 {
     QTest::addColumn<bool>("plane");
     QTest::addColumn<bool>("thin");
-    QTest::newRow("plane, thin") << true << true;
-    QTest::newRow("plane, thick") << true << false;
-    QTest::newRow("wing, thin") << false << true;
-    QTest::newRow("wing, thick") << false << false;
+    QTest::addColumn<int>("method");
+    const int vlm = int(WPolar::VLM), panels = int(WPolar::Panels);
+    QTest::newRow("plane, thin") << true << true << vlm;
+    QTest::newRow("plane, thick") << true << false << panels;
+    QTest::newRow("wing, thin") << false << true << vlm;
+    QTest::newRow("wing, thick") << false << false << panels;
+    // As the module stores a lattice stability polar: it stays a lattice when edited.
+    QTest::newRow("wing, thin panels") << false << true << panels;
+    QTest::newRow("plane, thin panels") << true << true << panels;
 }
 
 // The stability dialog shows the surfaces it will mesh, for a plane as for a wing, lets the
@@ -431,10 +437,11 @@ void TestDefinitionDialogs::stabilityMethodShown()
 {
     QFETCH(bool, plane);
     QFETCH(bool, thin);
+    QFETCH(int, method);
     auto owner = makePlane(0, 0);
     WPolar &t = StabPolarDlg::TemplatePolar;
     t.thinSurfaces = thin;
-    t.analysisMethod = thin ? WPolar::VLM : WPolar::Panels;
+    t.analysisMethod = AnalysisMethod(method);
     StabPolarDlg dlg;
     dlg.foils = flapFoils().lookup();
     dlg.InitDialog(plane ? owner.get() : nullptr, &owner->MainWing, nullptr);
@@ -446,8 +453,8 @@ void TestDefinitionDialogs::stabilityMethodShown()
 
     (thin ? dlg.PanelMethod : dlg.VLMMethod)->click();
     QCOMPARE(t.thinSurfaces, !thin);
-    // A plane keeps the mixed method; a wing's follows the button.
-    QCOMPARE(t.analysisMethod, plane ? WPolar::VLM : thin ? WPolar::Panels : WPolar::VLM);
+    // A plane's polar as a wing's runs by the button's kind.
+    QCOMPARE(&RunKinds::Of(t), thin ? &RunKinds::Describe(RunKind::ThickPanels) : &RunKinds::Lattice(t.vlm1));
     QVERIFY2(dlg.WPolarName->text().startsWith(thin ? "T7-Panel" : "T7-VLM1"), qPrintable(dlg.WPolarName->text()));
 }
 

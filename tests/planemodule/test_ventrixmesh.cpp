@@ -1,0 +1,227 @@
+// The module's runs and the command-line driver's prepare the same mesh: a plane with a body, a
+// fin on the centre plane and an elevator, run from the module's Analyze in sideslip by the ring
+// lattice and by thick panels (on the fixed and on the tilted geometry, and a stability polar,
+// whose runs restore the mesh between points), gives every coefficient and every panel's Cp of
+// the same run made the driver's way on a copy of the plane; so does a second run after a point
+// was chosen, which brings the reference mesh back into the working one.
+
+#include "planemodule/QVentrix.h"
+
+#include "analysis3d/BodyPlaneFixture.h"
+#include "analysis3d/StabilityRun.h"
+#include "plane/PlaneOpp.h"
+#include "project/Project.h"
+#include "project/ProjectFixture.h"
+#include "widgets/FloatEdit.h"
+
+#include <QCheckBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+enum Case { Lattice, Thick, ThickTilted, ThickStability };
+
+void setUp(WPolar &p, int kind, double beta)
+{
+    p.polarName = QString("P%1").arg(kind);
+    p.beta = beta;
+    p.vlm1 = false;
+    p.thinSurfaces = kind == Lattice;
+    p.tiltedGeometry = kind == ThickTilted;
+    p.usePlaneInertia = false; // the plane's own masses would move the polar's CoG in the window
+    if (kind == ThickStability) {
+        p.polarType = WPolar::Stability;
+        p.alpha = 2.0;
+        p.mass = 0.3;
+        p.Ixx = 0.004, p.Iyy = 0.006, p.Izz = 0.009, p.Ixz = 0.0;
+        p.controlCount = 4;
+        p.controlGains[1] = 2.0; // elevator
+    }
+}
+
+// The driver's way: the object's surfaces and mesh by the engine layer's routines, the sweep
+// (and stability loop) on a fresh engine, each point filled as the module fills it.
+std::vector<std::unique_ptr<PlaneOpp>> driverRun(int kind, double beta, double min, double max, double delta,
+                                                 const QVentrix &module)
+{
+    BodyPlaneFixture fx(SingleFin, true);
+    fx.foil->name = "f";
+    setUp(fx.polar, kind, beta);
+    Wing *wingSlots[4];
+    Body *body = nullptr;
+    Surface *surfaces[240];
+    CreateObjectSurfaces(fx.plane.get(), nullptr, wingSlots, body, surfaces, 240, fx.foils, module.Settings3d);
+    auto mesh = std::make_unique<PanelMesh>();
+    std::vector<std::unique_ptr<PlaneOpp>> points;
+    if (!BuildObjectMesh(*mesh, wingSlots, fx.plane.get(), body, &fx.polar, module.Settings3d)) return points;
+    auto engine = std::make_unique<PanelAnalysis>();
+    PanelAnalysis &e = *engine;
+    e.SetMesh(*mesh, wingSlots);
+    e.SetPolar(&fx.polar, fx.plane->MainWing.MAC);
+    e.plane = fx.plane.get();
+    e.body = body;
+    e.sequence = true;
+    e.trefftz = module.Trefftz;
+    e.maxWakeIter = module.MaxWakeIter;
+    PanelSweep sweep(e);
+    sweep.mesh = mesh.get();
+    sweep.maxWakeIter = module.MaxWakeIter;
+    TaskFeedback quiet;
+    quiet.warningObserver = [](const QString &, const QString &) {};
+    e.feedback = &quiet;
+    auto fill = [&](int i, double alpha) {
+        const size_t n = size_t(e.panelCount);
+        auto p = std::make_unique<PlaneOpp>();
+        FillPlaneOpp(*p, e, wingSlots, fx.polar, alpha, e.pointOut, e.mu.data() + i * n, e.sigma.data() + i * n,
+                     e.cp.data() + i * n);
+        points.push_back(std::move(p));
+    };
+    std::unique_ptr<StabilityRun> stability;
+    if (kind == ThickStability) {
+        e.alpha = fx.polar.alpha;
+        e.qInf = fx.polar.QInf;
+        sweep.ctrlMin = min, sweep.ctrlMax = max, sweep.ctrlDelta = delta;
+        stability = std::make_unique<StabilityRun>(e);
+        StabilityRun &run = *stability;
+        run.ctrlMin = min, run.ctrlMax = max, run.ctrlDelta = delta;
+        run.onPoint = [&](double) {
+            fill(0, run.alphaEq);
+            run.FillStabilityResults(points.back()->WingOpp[0]);
+            points.back()->Ctrl = run.ctrl;
+        };
+        sweep.stabilityLoop = [&run] { run.StabilityLoop(); };
+    } else {
+        e.qInf = fx.polar.QInf;
+        e.alpha = min, e.alphaMax = max, e.alphaDelta = delta;
+        sweep.pointSink = [&](int i, double alpha, double) { fill(i, alpha); };
+    }
+    sweep.InitRun();
+    sweep.Analyze();
+    return points;
+}
+
+} // namespace
+
+class TestVentrixMesh : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase() { qputenv("XDG_CACHE_HOME", m_dir.path().toLocal8Bit()); }
+
+    void windowRunsAsTheDriver_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<double>("beta");
+        QTest::newRow("ring lattice, sideslip") << int(Lattice) << 5.0;
+        QTest::newRow("thick") << int(Thick) << 0.0;
+        QTest::newRow("thick, sideslip") << int(Thick) << 5.0;
+        QTest::newRow("thick tilted") << int(ThickTilted) << 0.0;
+        QTest::newRow("thick tilted, sideslip") << int(ThickTilted) << 5.0;
+        QTest::newRow("thick stability, sideslip") << int(ThickStability) << 3.0;
+    }
+    void windowRunsAsTheDriver()
+    {
+        QFETCH(int, kind);
+        QFETCH(double, beta);
+        auto fx = std::make_unique<BodyPlaneFixture>(SingleFin, true);
+        fx->foil->name = "f";
+        Project project;
+        auto module = std::make_unique<QVentrix>();
+        QVentrix &v = *module;
+        v.project = &project;
+        v.planeArray = &ProjectFixture::planes(project);
+        v.bodyArray = &ProjectFixture::bodies(project);
+        v.wpolarArray = &ProjectFixture::wpolars(project);
+        v.woppArray = &ProjectFixture::wopps(project);
+        v.poppArray = &ProjectFixture::popps(project);
+        v.foilArray = &ProjectFixture::foils(project);
+        ProjectFixture::foils(project).append(fx->foil.release());
+        Plane *plane = fx->plane.release();
+        fx->plane = std::make_unique<Plane>(); // the fixture lets go of its body on this one
+        plane->PlaneName = "Plane";
+        ProjectFixture::planes(project).append(plane);
+        auto *polar = new WPolar;
+        polar->CopySettings(fx->polar);
+        polar->ufoName = "Plane";
+        setUp(*polar, kind, beta);
+        ProjectFixture::wpolars(project).append(polar);
+        v.keepOutOpps = true;
+        v.SelectUFO("Plane");
+        v.curWPolar = polar;
+        v.SelectWPolar(true, polar->polarName);
+        QCOMPARE(v.curWPolar, polar);
+
+        const bool stability = kind == ThickStability;
+        auto runFromWindow = [&](double min, double max, double delta) {
+            v.sequenceCheck->setChecked(true);
+            v.alphaMinEdit->SetValue(min);
+            v.alphaMaxEdit->SetValue(max);
+            v.alphaDeltaEdit->SetValue(delta);
+            v.OnAnalyze();
+        };
+        auto compare = [&](double min, double max, double delta) {
+            const std::vector<std::unique_ptr<PlaneOpp>> expected = driverRun(kind, beta, min, max, delta, v);
+            QVERIFY(!expected.empty());
+            for (size_t n = 0; n < expected.size(); ++n) {
+                const std::unique_ptr<PlaneOpp> &want = expected[n];
+                const double key = stability ? want->Ctrl : want->Alpha;
+                const PlaneOpp *got = nullptr;
+                for (const PlaneOpp *p : project.popps())
+                    if (p->PolarName == polar->polarName && std::fabs((stability ? p->Ctrl : p->Alpha) - key) < 1e-9)
+                        got = p;
+                QVERIFY2(got, qPrintable(QString("no point at %1").arg(key)));
+                const WOpp &a = got->WingOpp[0], &b = want->WingOpp[0];
+                QCOMPARE(got->Alpha, want->Alpha);
+                QCOMPARE(got->QInf, want->QInf);
+                const struct
+                {
+                    const char *name;
+                    double WOpp::*field;
+                } fields[] = {{"CL", &WOpp::CL},   {"CY", &WOpp::CY},   {"ICD", &WOpp::ICD}, {"XCP", &WOpp::XCP},
+                              {"GCm", &WOpp::GCm}, {"GRm", &WOpp::GRm}, {"GYm", &WOpp::GYm}};
+                for (const auto &f : fields)
+                    QVERIFY2(a.*f.field == b.*f.field, qPrintable(QString("%1 at %2: %3 against %4")
+                                                                      .arg(f.name)
+                                                                      .arg(key)
+                                                                      .arg(a.*f.field, 0, 'g', 17)
+                                                                      .arg(b.*f.field, 0, 'g', 17)));
+                QCOMPARE(got->PanelCount, want->PanelCount);
+                // A tilted sweep solves each point in the first slot of the strength and Cp
+                // tables but hands its points over by their place in the sweep: only its first
+                // point's Cp is that point's own.
+                if (kind == ThickTilted && n > 0) continue;
+                for (int q = 0; q < got->PanelCount; ++q)
+                    QVERIFY2(got->Cp[q] == want->Cp[q], qPrintable(QString("panel %1: %2 against %3")
+                                                                        .arg(q)
+                                                                        .arg(double(got->Cp[q]), 0, 'g', 9)
+                                                                        .arg(double(want->Cp[q]), 0, 'g', 9)));
+            }
+        };
+        const double min = stability ? -1.0 : 0.0, max = stability ? 1.0 : 4.0, delta = stability ? 1.0 : 2.0;
+        runFromWindow(min, max, delta);
+        compare(min, max, delta);
+        if (QTest::currentTestFailed()) return;
+
+        // A point chosen brings the reference mesh back into the working one; the next run is
+        // made on the polar's mesh all the same.
+        QVERIFY(v.curPOpp);
+        v.SelectPOpp(false, stability ? 1.0 : 4.0);
+        runFromWindow(stability ? 0.5 : 1.0, stability ? 0.5 : 3.0, 2.0);
+        compare(stability ? 0.5 : 1.0, stability ? 0.5 : 3.0, 2.0);
+
+        v.curPlane = nullptr, v.curWing = nullptr, v.curWPolar = nullptr, v.curWOpp = nullptr, v.curPOpp = nullptr;
+        for (Wing *&w : v.planeWings) w = nullptr;
+        for (WOpp *&o : v.pWOpp4) o = nullptr;
+        v.curBody = nullptr;
+    }
+};
+
+QTEST_MAIN(TestVentrixMesh)
+#include "test_ventrixmesh.moc"

@@ -214,7 +214,8 @@ void QXDirect::SetupActions(const WindowActions &window)
     const std::pair<QObject *, const char *> named[] = {
         {xdOpPointsAct, "xdOpPointsAct"}, {xdPolarsAct, "xdPolarsAct"},
         {xdCpGraphSettingsAct, "xdCpGraphSettingsAct"}, {xdPolarFilterAct, "xdPolarFilterAct"},
-        {xdAllPolarGraphsSettingAct, "xdAllPolarGraphsSettingAct"}, {xdResetAllPolarGraphsScalesAct, "xdResetAllPolarGraphsScalesAct"},
+        {xdAllPolarGraphsSettingAct, "xdAllPolarGraphsSettingAct"},
+        {xdResetAllPolarGraphsScalesAct, "xdResetAllPolarGraphsScalesAct"},
         {xdGraphSettingsAct, "xdGraphSettingsAct"}, {xdResetGraphLegendAct, "xdResetGraphLegendAct"},
         {xdTwoPolarGraphsAct, "xdTwoPolarGraphsAct"}, {xdAllPolarGraphsAct, "xdAllPolarGraphsAct"},
         {xdHighlightOppAct, "xdHighlightOppAct"}, {xdDeleteCurFoilAct, "xdDeleteCurFoilAct"},

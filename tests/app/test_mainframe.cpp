@@ -141,7 +141,8 @@ QMenu *TestMainFrame::findMenu(const QString &path)
     if (head.startsWith("ctx:")) {
         const QString name = head.mid(4);
         const QHash<QString, QMenu *> menus = {
-            {"xdOppCtxMenu", m_frame->findChild<QMenu *>(QStringLiteral("xdOppCtxMenu"))}, {"xdPolarCtxMenu", m_frame->findChild<QMenu *>(QStringLiteral("xdPolarCtxMenu"))},
+            {"xdOppCtxMenu", m_frame->findChild<QMenu *>(QStringLiteral("xdOppCtxMenu"))}, {"xdPolarCtxMenu",
+                m_frame->findChild<QMenu *>(QStringLiteral("xdPolarCtxMenu"))},
             {"wOppCtxMenu", m_frame->pVentrix->wOppCtxMenu},   {"wCpCtxMenu", m_frame->pVentrix->wCpCtxMenu},
             {"wTimeCtxMenu", m_frame->pVentrix->wTimeCtxMenu}, {"wPolarCtxMenu", m_frame->pVentrix->wPolarCtxMenu},
             {"w3DCtxMenu", m_frame->pVentrix->w3DCtxMenu},     {"wStab3DCtxMenu", m_frame->pVentrix->wStab3DCtxMenu},
@@ -162,9 +163,11 @@ QMenu *TestMainFrame::findMenu(const QString &path)
 QAction *TestMainFrame::actionByName(const QString &name)
 {
     const QHash<QString, QAction *> actions = {
-        {"xdManageFoilsAct", m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdManageFoilsAct"))}, {"wManageUFOsAct", m_frame->pVentrix->wManageUFOsAct},
+        {"xdManageFoilsAct",
+            m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdManageFoilsAct"))}, {"wManageUFOsAct", m_frame->pVentrix->wManageUFOsAct},
         {"afUndoAct", m_frame->pAFoil->afUndoAct},               {"afRedoAct", m_frame->pAFoil->afRedoAct},
-        {"afRenameAct", m_frame->pAFoil->afRenameAct},           {"xdRenameCurFoilAct", m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdRenameCurFoilAct"))},
+        {"afRenameAct", m_frame->pAFoil->afRenameAct},           {"xdRenameCurFoilAct",
+            m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdRenameCurFoilAct"))},
         {"polarPropsAct", m_frame->polarPropsAct},       {"woppPropsAct", m_frame->woppPropsAct},
         {"wNewBodyAct", m_frame->pVentrix->wNewBodyAct},           {"wEditCurBodyAct", m_frame->pVentrix->wEditCurBodyAct},
         {"wManageBodiesAct", m_frame->pVentrix->wManageBodiesAct}, {"saveAct", m_frame->saveAct},
@@ -727,11 +730,16 @@ void TestMainFrame::contextMenusShareSubmenus()
 {
     MainFrame *f = m_frame;
     // One object, two places: enabling an entry shows in the menu bar and the context menu.
-    QCOMPARE(subMenu(f->findChild<QMenu *>(QStringLiteral("xdOppCtxMenu")), "Current Foil"), f->findChild<QMenu *>(QStringLiteral("xdCurFoilMenu")));
-    QCOMPARE(subMenu(f->findChild<QMenu *>(QStringLiteral("xdOppCtxMenu")), "&Design"), f->findChild<QMenu *>(QStringLiteral("xdDesignMenu")));
-    QCOMPARE(subMenu(f->findChild<QMenu *>(QStringLiteral("xdOppCtxMenu")), "Cp Graph"), f->findChild<QMenu *>(QStringLiteral("xdCpGraphMenu")));
-    QVERIFY(subMenu(f->findChild<QMenu *>(QStringLiteral("xdOppCtxMenu")), "Current OpPoint") != f->findChild<QMenu *>(QStringLiteral("xdCurOppMenu"))); // its own copy
-    QCOMPARE(subMenu(f->findChild<QMenu *>(QStringLiteral("xdPolarCtxMenu")), "Polar Graphs"), f->findChild<QMenu *>(QStringLiteral("xdPolarGraphsMenu")));
+    QCOMPARE(subMenu(f->findChild<QMenu *>(QStringLiteral("xdOppCtxMenu")), "Current Foil"),
+        f->findChild<QMenu *>(QStringLiteral("xdCurFoilMenu")));
+    QCOMPARE(subMenu(f->findChild<QMenu *>(QStringLiteral("xdOppCtxMenu")), "&Design"),
+        f->findChild<QMenu *>(QStringLiteral("xdDesignMenu")));
+    QCOMPARE(subMenu(f->findChild<QMenu *>(QStringLiteral("xdOppCtxMenu")), "Cp Graph"),
+        f->findChild<QMenu *>(QStringLiteral("xdCpGraphMenu")));
+    QVERIFY(subMenu(f->findChild<QMenu *>(QStringLiteral("xdOppCtxMenu")),
+        "Current OpPoint") != f->findChild<QMenu *>(QStringLiteral("xdCurOppMenu"))); // its own copy
+    QCOMPARE(subMenu(f->findChild<QMenu *>(QStringLiteral("xdPolarCtxMenu")), "Polar Graphs"),
+        f->findChild<QMenu *>(QStringLiteral("xdPolarGraphsMenu")));
     QVERIFY(!subMenu(f->findChild<QMenu *>(QStringLiteral("xdPolarCtxMenu")), "&Design"));
     QCOMPARE(subMenu(f->pAFoil->afCtxMenu, "F&oil"), f->pAFoil->afFoilMenu);
     QCOMPARE(subMenu(f->pAFoil->afCtxMenu, "&Splines"), f->pAFoil->afSplinesMenu);
@@ -860,7 +868,8 @@ void TestMainFrame::shortcuts()
     activate(app);
     // A command in a disabled submenu has no working key; the modules disable the current-object
     // submenus while there is no such object.
-    for (QMenu *menu : {m_frame->findChild<QMenu *>(QStringLiteral("xdCurPolarMenu")), m_frame->findChild<QMenu *>(QStringLiteral("xdCurOppMenu")), m_frame->pVentrix->wCurPolarMenu,
+    for (QMenu *menu : {m_frame->findChild<QMenu *>(QStringLiteral("xdCurPolarMenu")),
+        m_frame->findChild<QMenu *>(QStringLiteral("xdCurOppMenu")), m_frame->pVentrix->wCurPolarMenu,
                         m_frame->pVentrix->wCurOppMenu, m_frame->pVentrix->wCurBodyMenu})
         menu->setEnabled(withObjects);
     // The body commands follow a current body, as their submenu does.
@@ -890,7 +899,8 @@ void TestMainFrame::singlePolarGraphFamily()
         action->trigger();
         QCOMPARE(m_frame->pXDirect->singlePolarGraph, i);
     }
-    QCOMPARE(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdSinglePolarGraphAct1"))->text(), QString("Cl vs.Alpha\t(2)"));
+    QCOMPARE(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdSinglePolarGraphAct1"))->text(),
+        QString("Cl vs.Alpha\t(2)"));
 }
 
 void TestMainFrame::keysWithoutModule()
@@ -1034,7 +1044,8 @@ void TestMainFrame::contextMenuRouting()
     QCoreApplication::processEvents();
 
     const QHash<QString, QMenu *> menus = {
-        {"xdOppCtxMenu", m_frame->findChild<QMenu *>(QStringLiteral("xdOppCtxMenu"))}, {"xdPolarCtxMenu", m_frame->findChild<QMenu *>(QStringLiteral("xdPolarCtxMenu"))},
+        {"xdOppCtxMenu", m_frame->findChild<QMenu *>(QStringLiteral("xdOppCtxMenu"))}, {"xdPolarCtxMenu",
+            m_frame->findChild<QMenu *>(QStringLiteral("xdPolarCtxMenu"))},
         {"afCtxMenu", m_frame->pAFoil->afCtxMenu},       {"xiCtxMenu", m_frame->pXInverse->xiCtxMenu},
         {"wOppCtxMenu", m_frame->pVentrix->wOppCtxMenu},   {"wPolarCtxMenu", m_frame->pVentrix->wPolarCtxMenu},
         {"wCpCtxMenu", m_frame->pVentrix->wCpCtxMenu},     {"wTimeCtxMenu", m_frame->pVentrix->wTimeCtxMenu},

@@ -1177,8 +1177,10 @@ void TestBatchDlg::batchEqualsSingleRun()
     m_x->SelectPolar(single);
     QCOMPARE(m_x->curPolar, single);
     m_x->findChild<QRadioButton *>(QStringLiteral("alphaRadio"))->click();
-    if (!m_x->findChild<QCheckBox *>(QStringLiteral("sequenceCheck"))->isChecked()) m_x->findChild<QCheckBox *>(QStringLiteral("sequenceCheck"))->click();
-    if (!m_x->findChild<QCheckBox *>(QStringLiteral("viscousCheck"))->isChecked()) m_x->findChild<QCheckBox *>(QStringLiteral("viscousCheck"))->click();
+    for (const char *name : {"sequenceCheck", "viscousCheck"}) {
+        auto *box = m_x->findChild<QCheckBox *>(QLatin1String(name));
+        if (!box->isChecked()) box->click();
+    }
     m_x->findChild<FloatEdit *>(QStringLiteral("startEdit"))->SetValue(0);
     m_x->findChild<FloatEdit *>(QStringLiteral("endEdit"))->SetValue(4);
     m_x->findChild<FloatEdit *>(QStringLiteral("deltaEdit"))->SetValue(1);

@@ -228,7 +228,8 @@ bool TestFoilDialogs::runCommand(QAction *action, const QString &shot, const std
 
 void TestFoilDialogs::nacaFoils()
 {
-    QVERIFY(runCommand<NacaFoilDlg>(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdNacaAct")), "naca", [](NacaFoilDlg *dlg) {
+    QVERIFY(runCommand<NacaFoilDlg>(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdNacaAct")), "naca",
+        [](NacaFoilDlg *dlg) {
         typeReturn(dlg->numberEdit, "2412");
         typeReturn(dlg->panelEdit, "100");
         buttonNamed(dlg, "OK")->click();
@@ -240,7 +241,8 @@ void TestFoilDialogs::nacaFoils()
     QVERIFY(runsViscousPoint(foil));
 
     // The dialog opens with the last designation and count.
-    QVERIFY(runCommand<NacaFoilDlg>(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdNacaAct")), "naca_again", [](NacaFoilDlg *dlg) {
+    QVERIFY(runCommand<NacaFoilDlg>(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdNacaAct")), "naca_again",
+        [](NacaFoilDlg *dlg) {
         QCOMPARE(dlg->numberEdit->text(), QString("2412"));
         typeReturn(dlg->numberEdit, "12");
         buttonNamed(dlg, "OK")->click();
@@ -273,7 +275,8 @@ void TestFoilDialogs::nacaRefusals()
     select(m_frame->GetFoil("Kept"));
     bool stayedOpen = false;
     QString shown;
-    QVERIFY(runCommand<NacaFoilDlg>(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdNacaAct")), "naca_refused", [&](NacaFoilDlg *dlg) {
+    QVERIFY(runCommand<NacaFoilDlg>(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdNacaAct")),
+        "naca_refused", [&](NacaFoilDlg *dlg) {
         typeReturn(dlg->panelEdit, panels);
         typeReturn(dlg->numberEdit, number);
         dlg->OnOK();
@@ -299,7 +302,8 @@ void TestFoilDialogs::manager()
 
     QStringList row0, row1;
     QString tip;
-    QVERIFY(runCommand<ManageFoilsDlg>(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdManageFoilsAct")), "manager", [&](ManageFoilsDlg *dlg) {
+    QVERIFY(runCommand<ManageFoilsDlg>(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdManageFoilsAct")),
+        "manager", [&](ManageFoilsDlg *dlg) {
         for (int c = 0; c < 12; ++c) {
             row0 << dlg->delegate->CellText(dlg->model->index(0, c));
             row1 << dlg->delegate->CellText(dlg->model->index(1, c));
@@ -334,7 +338,8 @@ void TestFoilDialogs::managerDeleteAndExport()
     QString proposed, afterDelete;
     QStringList flapCells;
     std::shared_ptr<MessageBoxAnswer> failure;
-    QVERIFY(runCommand<ManageFoilsDlg>(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdManageFoilsAct")), "manager_delete", [&](ManageFoilsDlg *dlg) {
+    QVERIFY(runCommand<ManageFoilsDlg>(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdManageFoilsAct")),
+        "manager_delete", [&](ManageFoilsDlg *dlg) {
         auto question = answerNextMessageBox(QMessageBox::Yes, dlg);
         dlg->OnDelete();
         QVERIFY(question->seen);
@@ -396,46 +401,53 @@ void TestFoilDialogs::geometryCommands()
         buttonNamed(dlg, okText)->click();
     };
     if (command == "geom") {
-        opened = runCommand<FoilGeomDlg>(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdScaleFoilAct")), "foilgeom", [&](FoilGeomDlg *dlg) {
+        opened = runCommand<FoilGeomDlg>(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdScaleFoilAct")),
+            "foilgeom", [&](FoilGeomDlg *dlg) {
             typeReturn(dlg->camberEdit, "3");
             typeReturn(dlg->thicknessEdit, "15");
             okAndName(dlg);
         });
     } else if (command == "tegap") {
-        opened = runCommand<TEGapDlg>(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdSetTEGapAct")), "tegap", [&](TEGapDlg *dlg) {
+        opened = runCommand<TEGapDlg>(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdSetTEGapAct")),
+            "tegap", [&](TEGapDlg *dlg) {
             QCOMPARE(dlg->blendEdit->text(), QString("80.00"));
             typeReturn(dlg->gapEdit, "1");
             okAndName(dlg);
         });
     } else if (command == "le") {
-        opened = runCommand<LEDlg>(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdSetLERadiusAct")), "leradius", [&](LEDlg *dlg) {
+        opened = runCommand<LEDlg>(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdSetLERadiusAct")),
+            "leradius", [&](LEDlg *dlg) {
             QCOMPARE(dlg->ratioEdit->text(), QString("1.00"));
             QCOMPARE(dlg->blendEdit->text(), QString("10.00"));
             typeReturn(dlg->ratioEdit, "1.5");
             okAndName(dlg);
         });
     } else if (command == "flap") {
-        opened = runCommand<FlapDlg>(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdSetFlapAct")), "flap", [&](FlapDlg *dlg) {
+        opened = runCommand<FlapDlg>(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdSetFlapAct")), "flap",
+            [&](FlapDlg *dlg) {
             QVERIFY(!dlg->teAngleEdit->isEnabled());
             dlg->teFlapCheck->setChecked(true);
             typeReturn(dlg->teAngleEdit, "5");
             okAndName(dlg);
         });
     } else if (command == "panels") {
-        opened = runCommand<TwoDPanelDlg>(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdRefineGlobalAct")), "panels", [&](TwoDPanelDlg *dlg) {
+        opened = runCommand<TwoDPanelDlg>(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdRefineGlobalAct")),
+            "panels", [&](TwoDPanelDlg *dlg) {
             QCOMPARE(dlg->panelCountEdit->text(), QString::number(points));
             typeReturn(dlg->panelCountEdit, "160");
             okAndName(dlg);
         });
     } else if (command == "cadd") {
-        opened = runCommand<CAddDlg>(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdRefineLocalAct")), "cadd", [&](CAddDlg *dlg) {
+        opened = runCommand<CAddDlg>(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdRefineLocalAct")),
+            "cadd", [&](CAddDlg *dlg) {
             QCOMPARE(dlg->fromEdit->Value(), -0.1);
             dlg->angleEdit->SetValue(2.0);
             buttonNamed(dlg, "Apply")->click();
             okAndName(dlg, "Accept");
         });
     } else if (command == "coords") {
-        opened = runCommand<FoilCoordDlg>(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdEditCoordsAct")), "coords", [&](FoilCoordDlg *dlg) {
+        opened = runCommand<FoilCoordDlg>(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdEditCoordsAct")),
+            "coords", [&](FoilCoordDlg *dlg) {
             dlg->table->setCurrentIndex(dlg->model->index(3, 0));
             buttonNamed(dlg, "Insert Point")->click();
             QCOMPARE(dlg->model->rowCount(), points + 1);
@@ -490,7 +502,8 @@ void TestFoilDialogs::repanelAbove300IsRefused()
     Foil *base = select(addFoil(12, "Base"));
     const int points = base->n;
     QString warning, after;
-    QVERIFY(runCommand<TwoDPanelDlg>(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdRefineGlobalAct")), "panels_303", [&](TwoDPanelDlg *dlg) {
+    QVERIFY(runCommand<TwoDPanelDlg>(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdRefineGlobalAct")),
+        "panels_303", [&](TwoDPanelDlg *dlg) {
         auto box = answerNextMessageBox(QMessageBox::Ok, dlg);
         typeReturn(dlg->panelCountEdit, "303");
         warning = box->text;
@@ -510,7 +523,8 @@ void TestFoilDialogs::cancelLeavesTheProject()
     ProjectFixture::opps(m_frame->project).append(o);
     m_x->curOpp = o;
     const int points = base->n;
-    QVERIFY(runCommand<TEGapDlg>(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdSetTEGapAct")), "tegap_cancel", [&](TEGapDlg *dlg) {
+    QVERIFY(runCommand<TEGapDlg>(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdSetTEGapAct")),
+        "tegap_cancel", [&](TEGapDlg *dlg) {
         typeReturn(dlg->gapEdit, "2");
         QVERIFY(m_x->bufferFoil.teGap > 0.015); // the preview shows the change
         buttonNamed(dlg, "Cancel")->click();
@@ -532,7 +546,8 @@ void TestFoilDialogs::overwritingTheOpenedFoil()
     m_x->curOpp = o;
     Q_UNUSED(base);
     std::shared_ptr<bool> named;
-    QVERIFY(runCommand<TEGapDlg>(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdSetTEGapAct")), "tegap_overwrite", [&](TEGapDlg *dlg) {
+    QVERIFY(runCommand<TEGapDlg>(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdSetTEGapAct")),
+        "tegap_overwrite", [&](TEGapDlg *dlg) {
         typeReturn(dlg->gapEdit, "1");
         named = answerNamePrompt("Base", dlg, true);
         buttonNamed(dlg, "OK")->click();
@@ -561,7 +576,8 @@ void TestFoilDialogs::coordinatesOfAFlappedFoil()
     const double teY = base->y[0];
     QVector<double> shownY;
     std::shared_ptr<bool> named;
-    QVERIFY(runCommand<FoilCoordDlg>(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdEditCoordsAct")), "coords_flap", [&](FoilCoordDlg *dlg) {
+    QVERIFY(runCommand<FoilCoordDlg>(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdEditCoordsAct")),
+        "coords_flap", [&](FoilCoordDlg *dlg) {
         for (int r = 0; r < dlg->model->rowCount(); ++r)
             shownY << dlg->model->index(r, 1).data().toDouble();
         named = answerNamePrompt("Edited", dlg);

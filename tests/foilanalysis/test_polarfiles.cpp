@@ -231,10 +231,13 @@ void TestPolarFiles::analysedPolarRoundTrip()
     Polar *analysed = m_frame->project.polars().first();
 
     m_x->findChild<QRadioButton *>(QStringLiteral("alphaRadio"))->click();
-    if (!m_x->findChild<QCheckBox *>(QStringLiteral("sequenceCheck"))->isChecked()) m_x->findChild<QCheckBox *>(QStringLiteral("sequenceCheck"))->click();
-    if (!m_x->findChild<QCheckBox *>(QStringLiteral("viscousCheck"))->isChecked()) m_x->findChild<QCheckBox *>(QStringLiteral("viscousCheck"))->click();
-    if (!m_x->findChild<QCheckBox *>(QStringLiteral("storeOppCheck"))->isChecked()) m_x->findChild<QCheckBox *>(QStringLiteral("storeOppCheck"))->click();
-    for (auto [edit, text] : {std::pair{m_x->findChild<FloatEdit *>(QStringLiteral("startEdit")), "-4"}, {m_x->findChild<FloatEdit *>(QStringLiteral("endEdit")), "10"}, {m_x->findChild<FloatEdit *>(QStringLiteral("deltaEdit")), "1"}}) {
+    for (const char *name : {"sequenceCheck", "viscousCheck", "storeOppCheck"}) {
+        auto *box = m_x->findChild<QCheckBox *>(QLatin1String(name));
+        if (!box->isChecked()) box->click();
+    }
+    for (auto [edit, text] : {std::pair{m_x->findChild<FloatEdit *>(QStringLiteral("startEdit")), "-4"},
+        {m_x->findChild<FloatEdit *>(QStringLiteral("endEdit")),
+            "10"}, {m_x->findChild<FloatEdit *>(QStringLiteral("deltaEdit")), "1"}}) {
         edit->setFocus();
         edit->selectAll();
         QTest::keyClicks(edit, text);
@@ -685,7 +688,8 @@ void TestPolarFiles::exportFailuresAreReported()
 
     // A folder that does not exist cannot take the file.
     const QString path = m_dir.filePath("no such folder/polar.txt");
-    for (QAction *action : {m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdExportCurPolarAct")), m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdExportCurFoilAct")), m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdSavePolarsAct"))}) {
+    for (QAction *action : {m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdExportCurPolarAct")),
+        m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdExportCurFoilAct")), m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdSavePolarsAct"))}) {
         auto dialog = std::make_shared<bool>(false);
         onNextModal([dialog, path](QWidget *w) {
             auto *dlg = qobject_cast<QFileDialog *>(w);

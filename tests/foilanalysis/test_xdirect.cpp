@@ -244,7 +244,8 @@ void TestXDirect::defaultsAndControls()
     m_x->SelectFoil(nullptr);
     m_x->UpdateControls();
     QVERIFY(!MainFrame::self()->CurFoil() && !m_x->curPolar && !m_x->curOpp);
-    QVERIFY(!m_x->findChild<QRadioButton *>(QStringLiteral("alphaRadio"))->isEnabled() && !m_x->findChild<QCheckBox *>(QStringLiteral("sequenceCheck"))->isEnabled());
+    QVERIFY(!m_x->findChild<QRadioButton *>(QStringLiteral("alphaRadio"))->isEnabled()
+        && !m_x->findChild<QCheckBox *>(QStringLiteral("sequenceCheck"))->isEnabled());
     QVERIFY(!m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdDefinePolarAct"))->isEnabled());
     QVERIFY(!m_frame->findChild<QMenu *>(QStringLiteral("xdCurPolarMenu"))->isEnabled());
 
@@ -360,9 +361,10 @@ void TestXDirect::analysisFromSidePanel()
     QCOMPARE(p->foilName, QString("NACA 0012"));
 
     m_x->findChild<QRadioButton *>(QStringLiteral("alphaRadio"))->click();
-    if (!m_x->findChild<QCheckBox *>(QStringLiteral("sequenceCheck"))->isChecked()) m_x->findChild<QCheckBox *>(QStringLiteral("sequenceCheck"))->click();
-    if (!m_x->findChild<QCheckBox *>(QStringLiteral("viscousCheck"))->isChecked()) m_x->findChild<QCheckBox *>(QStringLiteral("viscousCheck"))->click();
-    if (!m_x->findChild<QCheckBox *>(QStringLiteral("storeOppCheck"))->isChecked()) m_x->findChild<QCheckBox *>(QStringLiteral("storeOppCheck"))->click();
+    for (const char *name : {"sequenceCheck", "viscousCheck", "storeOppCheck"}) {
+        auto *box = m_x->findChild<QCheckBox *>(QLatin1String(name));
+        if (!box->isChecked()) box->click();
+    }
     auto setEdit = [](FloatEdit *edit, const QString &text) {
         edit->setFocus();
         edit->selectAll();
@@ -500,7 +502,9 @@ void TestXDirect::unusableRangeIsRefused()
     m_x->alphaSpec = true;
     m_x->UpdateAnalysisBox();
     // Typed, as the fields take keys.
-    for (const auto &[edit, text] : {std::pair<FloatEdit *, QString>{m_x->findChild<FloatEdit *>(QStringLiteral("startEdit")), start}, {m_x->findChild<FloatEdit *>(QStringLiteral("endEdit")), end}}) {
+    for (const auto &[edit, text] : {std::pair<FloatEdit *,
+        QString>{m_x->findChild<FloatEdit *>(QStringLiteral("startEdit")),
+            start}, {m_x->findChild<FloatEdit *>(QStringLiteral("endEdit")), end}}) {
         if (!edit->isEnabled())
             continue;
         edit->clear();
@@ -639,7 +643,8 @@ void TestXDirect::polarLayouts()
     m_x->PaintView(painter);
     painter.end();
 
-    QGraph *graphs[5] = {m_x->PolarGraph(1), m_x->PolarGraph(2), m_x->PolarGraph(4), m_x->PolarGraph(3), m_x->PolarGraph(5)};
+    QGraph *graphs[5] = {m_x->PolarGraph(1), m_x->PolarGraph(2), m_x->PolarGraph(4), m_x->PolarGraph(3),
+        m_x->PolarGraph(5)};
     for (int i = 0; i < rects.size(); ++i) {
         if (rects.at(i).isNull()) continue;
         QCOMPARE(graphs[i]->GetDrawRect(), rects.at(i));
@@ -908,7 +913,8 @@ void TestXDirect::oppViewAndBLPlots()
              qPrintable(m_x->blRunLabel));
     const QImage hk = paintModule(m_x, "bl_hk_label");
     const QRect g = m_x->CpGraph()->GetDrawRect();
-    QVERIFY(anyPixelNot(hk, QRect(g.left() + m_x->CpGraph()->GetMargin(), g.bottom() + 2, 300, 18), m_frame->backgroundColor));
+    QVERIFY(anyPixelNot(hk, QRect(g.left() + m_x->CpGraph()->GetMargin(), g.bottom() + 2, 300, 18),
+        m_frame->backgroundColor));
 
     // Back to Cp by choosing a point: the Cp graph's own axes, inverted, fitted to Cp, and the
     // foil on them again; R keeps the inversion.

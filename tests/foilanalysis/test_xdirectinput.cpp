@@ -177,7 +177,8 @@ void TestXDirectInput::init()
     m_x->xKeyDown = m_x->yKeyDown = false;
     m_x->translating = false;
     m_frame->reverseZoom = false;
-    for (QGraph *g : {m_x->CpGraph(), m_x->PolarGraph(1), m_x->PolarGraph(2), m_x->PolarGraph(4), m_x->PolarGraph(3), m_x->PolarGraph(5)})
+    for (QGraph *g : {m_x->CpGraph(), m_x->PolarGraph(1), m_x->PolarGraph(2), m_x->PolarGraph(4), m_x->PolarGraph(3),
+        m_x->PolarGraph(5)})
         g->SetAuto(true);
     m_frame->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_frame));
@@ -568,7 +569,8 @@ void TestXDirectInput::dialogKeys()
 // While an action is disabled its key does nothing, as its menu entry would.
 void TestXDirectInput::keysWaitForEnabledActions()
 {
-    QAction *acts[] = {m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdDefinePolarAct")), m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdBatchAct")), m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdRefineGlobalAct")),
+    QAction *acts[] = {m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdDefinePolarAct")),
+        m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdBatchAct")), m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdRefineGlobalAct")),
                        m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdSetFlapAct")), m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdInterpolateAct")), m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdRenameCurFoilAct"))};
     const int keys[] = {Qt::Key_F6, Qt::Key_F6, Qt::Key_F3, Qt::Key_F10, Qt::Key_F11, Qt::Key_F2};
     const Qt::KeyboardModifiers mods[] = {Qt::NoModifier, Qt::ShiftModifier, Qt::NoModifier,

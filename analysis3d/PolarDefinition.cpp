@@ -1,6 +1,7 @@
 #include "analysis3d/PolarDefinition.h"
 
 #include "analysis3d/LLTAnalysis.h"
+#include "analysis3d/RunKinds.h"
 #include "core/Streams.h"
 #include "core/Units.h"
 #include "core/OutputSettings.h"
@@ -51,11 +52,6 @@ QString fixed(double value, int decimals)
     return QString::number(value, 'f', decimals);
 }
 
-QString vlmPart(bool vlm1)
-{
-    return vlm1 ? QStringLiteral("-VLM1") : QStringLiteral("-VLM2");
-}
-
 void appendInertia(QString &name, const WPolar &polar, const Units &u, bool withMass)
 {
     if (withMass) name += QStringLiteral("-") + fixed(polar.mass * u.mass, 3) + u.massLabel;
@@ -76,15 +72,7 @@ QString WPolarAutoName(const WPolar &polar, const NameContext &context)
     default: break;
     }
 
-    switch (polar.analysisMethod) {
-    case WPolar::LLT: name += QStringLiteral("-LLT"); break;
-    case WPolar::VLM: name += vlmPart(context.ventrixVLM1); break;
-    case WPolar::Panels:
-        if (polar.thinSurfaces) name += vlmPart(context.ventrixVLM1);
-        else if (!context.isPlane) name += QStringLiteral("-Panel");
-        break;
-    default: break;
-    }
+    name += RunKinds::Of(polar).NamePart(context.ventrixVLM1, context.isPlane);
 
     if (!polar.usePlaneInertia) appendInertia(name, polar, u, polar.polarType == WPolar::FixedLift);
     if (std::abs(polar.beta) > 0.001) name += QStringLiteral("-b%1°").arg(fixed(polar.beta, 2));
@@ -134,8 +122,9 @@ QString StabPolarAutoName(const WPolar &polar, const NameContext &context, const
 {
     QString name = QStringLiteral("T7");
     // The method is in every name, a plane's too: thin and thick surfaces give other results.
-    if (polar.thinSurfaces) name += vlmPart(context.ventrixVLM1);
-    else name += QStringLiteral("-Panel");
+    const RunKindDescriptor &kind = polar.thinSurfaces ? RunKinds::Lattice(context.ventrixVLM1)
+                                                       : RunKinds::Describe(RunKind::ThickPanels);
+    name += kind.NamePart(context.ventrixVLM1, false);
 
     const bool thin = polar.thinSurfaces;
     const int count = std::min(int(controls.size()), WPolar::MaxControls);

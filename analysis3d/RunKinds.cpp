@@ -42,6 +42,17 @@ void RunKindDescriptor::SelectIn(WPolar &polar, Vortices vortices) const
     if (vortices == Vortices::OfKind) polar.vlm1 = vlm1;
 }
 
+QString RunKindDescriptor::NamePart(bool moduleVLM1, bool plane) const
+{
+    switch (kind) {
+    case RunKind::LiftingLine: return QStringLiteral("-LLT");
+    case RunKind::HorseshoeLattice:
+    case RunKind::RingLattice: return moduleVLM1 ? QStringLiteral("-VLM1") : QStringLiteral("-VLM2");
+    case RunKind::ThickPanels: return plane ? QString() : QStringLiteral("-Panel");
+    }
+    return QString();
+}
+
 namespace RunKinds {
 
 const RunKindDescriptor &Describe(RunKind kind)

@@ -42,6 +42,9 @@ struct RunKindDescriptor
 
     // As the polar's and the point's properties name it.
     QString WindowText() const { return AnalysisKinds::MethodText(method, thinSurfaces, vlm1); }
+    // Its part of a polar's automatic name: a lattice is named by the module's choice of
+    // vortices, which the run will take; a plane's thick panels go unnamed.
+    QString NamePart(bool moduleVLM1, bool plane) const;
     // Sets the polar's method and the surfaces and vortices it meshes; with Vortices::Kept the
     // polar's choice of horseshoes or rings stays (the polar windows keep it apart from the method).
     enum class Vortices { OfKind, Kept };

@@ -131,9 +131,6 @@ MainFrame::MainFrame(QWidget *parent, Qt::WindowFlags flags)
 
     const QRect screen = Platform::primaryScreenGeometry();
     dlgPos = QPoint(screen.width() / 3, screen.height() / 3);
-    m_splineFoil = new SplineFoil;
-    m_splineFoil->Reset();
-    pAFoil->splineFoil = m_splineFoil; // the one the project files carry
 
     if (LoadSettings()) {
         QSettings *settings = openSettings();
@@ -193,7 +190,6 @@ MainFrame::~MainFrame()
     // hears of it.
     project.blockSignals(true);
     project.Clear();
-    delete m_splineFoil;
 
     // The module may outlive the views it was handed while the children go.
     pVentrix->twoDWidget = nullptr;
@@ -296,15 +292,13 @@ void MainFrame::CreateDockWindows()
     pVentrix->bodyArray = &project.bodies();
     pVentrix->project = &project;
 
-    pXDirect->SetView(twoDWidget);
+    pXDirect->SetViewWidget(twoDWidget);
 
-    pAFoil->twoDWidget = twoDWidget;
-    pAFoil->foilArray = &project.foils();
-    pAFoil->xfoil = pXDirect->Solver();
+    pAFoil->SetViewWidget(twoDWidget);
+    pAFoil->SetSolver(pXDirect->Solver());
 
-    pXInverse->xfoil = pXDirect->Solver();
-    pXInverse->twoDWidget = twoDWidget;
-    pXInverse->foilArray = &project.foils();
+    pXInverse->SetSolver(pXDirect->Solver());
+    pXInverse->SetViewWidget(twoDWidget);
 
     GraphDlg::s_ActivePage = 0;
 }
@@ -412,7 +406,6 @@ void MainFrame::OnAFoil()
 
     SelectCentralPage();
     SetMenus();
-    pAFoil->reverseZoom = reverseZoom;
     pAFoil->RefreshModule();
 }
 

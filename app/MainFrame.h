@@ -148,8 +148,6 @@ public:
     void AddRecentFile(const QString &path);
     static QString ShortenFileName(const QString &path);
     void SaveSettings();
-    // The foil design module's spline foil, stored with the project.
-    SplineFoil *projectSplineFoil() const { return m_splineFoil; }
     // Asked for file names instead of the toolkit's file dialogs when set (tests answer here).
     std::function<QString(bool save, const QString &caption, const QString &start, const QString &filter,
                           QString *selectedFilter)>
@@ -351,7 +349,6 @@ private:
     int m_boxBatch = 0;
     int m_staleBoxes = 0;
 
-    SplineFoil *m_splineFoil = nullptr;
     DisplaySettingsDlg *m_displayDlg = nullptr;
     static QPointer<MainFrame> s_instance;
 };

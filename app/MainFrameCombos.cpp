@@ -66,7 +66,9 @@ void MainFrame::onProjectChanged(const ProjectChange &change)
     case ProjectChange::WPolars: m_staleBoxes |= WPolarBox; break;
     case ProjectChange::WOpps:
     case ProjectChange::POpps: m_staleBoxes |= WOppBox; break;
-    case ProjectChange::Bodies: break; // no box lists bodies
+    case ProjectChange::Bodies: // no box lists bodies
+    case ProjectChange::SplineFoils:
+    case ProjectChange::Header: break;
     }
     if (!m_boxBatch) refreshStaleBoxes();
 }
@@ -445,7 +447,6 @@ void MainFrame::DeletePlane(Plane *plane, bool resultsOnly)
 {
     if (!plane || plane->PlaneName.isEmpty()) return;
     BoxBatch batch(this);
-    SetSaveState(false);
     m_selection.set<PlaneOpp>(nullptr);
     m_selection.set<WOpp>(nullptr);
     for (WOpp *&o : pVentrix->pWOpp4) o = nullptr;
@@ -466,7 +467,6 @@ void MainFrame::DeleteWing(Wing *wing, bool resultsOnly)
 {
     if (!wing) return;
     BoxBatch batch(this);
-    SetSaveState(false);
     if (!project.wopps().isEmpty()) {
         m_selection.set<WOpp>(nullptr);
         for (WOpp *&o : pVentrix->pWOpp4) o = nullptr;

@@ -66,13 +66,13 @@ bool MainFrame::SerializeProject(QDataStream &ar, bool storing, int archiveForma
 {
     WaitCursor wait;
     if (storing) {
-        return project.WriteProject(ar, currentHeader(), SavesOpps(), m_splineFoil, archiveFormat, storeWOpps);
+        return project.WriteProject(ar, currentHeader(), SavesOpps(), project.splineFoil(), archiveFormat, storeWOpps);
     }
 
     BoxBatch batch(this);
     // The file's header takes the place of the current one where the file has a value.
     m_readHeader = currentHeader();
-    return project.ReadProject(ar, m_readHeader, m_splineFoil, lastError, [this](Foil *foil) {
+    return project.ReadProject(ar, m_readHeader, project.splineFoil(), lastError, [this](Foil *foil) {
         AddFoil(foil);
         return foil;
     });
@@ -729,10 +729,11 @@ void MainFrame::OnCurFoilStyle()
     dlg.InitDialog(curFoil->style, curFoil->width, curFoil->color);
     DialogPlacement::Restore(&dlg, dlgPos);
     if (dlg.exec() == QDialog::Accepted) {
-        curFoil->color = dlg.GetColor();
-        curFoil->style = dlg.GetStyle();
-        curFoil->width = dlg.GetWidth();
-        SetSaveState(false);
+        project.Edit(CurFoil(), [&dlg](Foil &foil) {
+            foil.color = dlg.GetColor();
+            foil.style = dlg.GetStyle();
+            foil.width = dlg.GetWidth();
+        });
     }
     dlgPos = DialogPlacement::Position(&dlg);
     UpdateView();
@@ -776,6 +777,6 @@ bool MainFrame::SaveUFOAsProject(QDataStream &ar, int /*archiveFormat*/)
     }
     WaitCursor wait;
     ProjectFile::WriteUFOProject(ar, currentHeader(), m_selection.plane(), m_selection.wing(), project.wpolars(),
-                                 project.foils(), project.polars(), m_splineFoil);
+                                 project.foils(), project.polars(), project.splineFoil());
     return true;
 }

@@ -53,7 +53,7 @@ void MainFrame::OnResetCurGraphScales()
     case XFoilAnalysis: graph = pXDirect->IsPolarView() ? pXDirect->CurGraph() : pXDirect->CpGraph(); break;
     case InverseDesign:
         pXInverse->ReleaseZoom();
-        graph = &pXInverse->qGraph;
+        graph = pXInverse->CurrentGraph();
         break;
     case WingAndPlane: graph = pVentrix->curGraph; break;
     default: return;
@@ -128,7 +128,7 @@ void MainFrame::OnUnits()
         forceUnit = unitsDlg->forceUnit;
         momentUnit = unitsDlg->momentUnit;
         ApplyUnits();
-        SetSaveState(false);
+        project.HeaderEdited();
     }
     dlgPos = DialogPlacement::Position(unitsDlg);
 }

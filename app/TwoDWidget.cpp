@@ -103,32 +103,6 @@ void TwoDWidget::keyReleaseEvent(QKeyEvent *event)
 
 void TwoDWidget::contextMenuEvent(QContextMenuEvent *event)
 {
-    QWidget *module = activeModule();
-    if (!module) return;
-    MainFrame *pFrame = mainFrame;
-    QPoint globalPos = event->globalPos();
-
-    if (module == pXDirect) {
-        pXDirect->ShowContextMenu(event->pos(), globalPos);
-    } else if (module == pAFoil) {
-        if (pFrame->pAFoil->afCtxMenu) pFrame->pAFoil->afCtxMenu->exec(globalPos);
-    } else if (module == pXInverse) {
-        if (pFrame->pXInverse->xiCtxMenu) pFrame->pXInverse->xiCtxMenu->exec(globalPos);
-    } else if (module == pVentrix) {
-        // From the keyboard the menu opens at the last mouse position in the view.
-        if (event->reason() == QContextMenuEvent::Keyboard) globalPos = mapToGlobal(pVentrix->lastPoint);
-        pVentrix->curGraph = pVentrix->GraphAt(event->pos());
-        QMenu *menu = nullptr;
-        switch (pVentrix->view) {
-        case QVentrix::OppView: menu = pFrame->pVentrix->wOppCtxMenu; break;
-        case QVentrix::PolarView: menu = pFrame->pVentrix->wPolarCtxMenu; break;
-        case QVentrix::CpView: menu = pFrame->pVentrix->wCpCtxMenu; break;
-        case QVentrix::StabilityView:
-            if (pVentrix->stabView == QVentrix::TimeResponse) menu = pFrame->pVentrix->wTimeCtxMenu;
-            else if (pVentrix->stabView == QVentrix::RootLocus) menu = pFrame->pVentrix->wPolarCtxMenu;
-            break;
-        default: break;
-        }
-        if (menu) menu->exec(globalPos);
-    }
+    if (auto *module = dynamic_cast<ModuleUi *>(activeModule()))
+        module->ShowViewMenu(event->pos(), event->globalPos(), event->reason() == QContextMenuEvent::Keyboard);
 }

@@ -1,6 +1,7 @@
 #include "design/QAFoil.h"
 
 #include "design/DesignLimits.h"
+#include "project/Project.h"
 #include "project/ProjectEdit.h"
 #include "widgets/LinePickerDlg.h"
 #include "widgets/ModuleHost.h"
@@ -24,7 +25,6 @@ QAFoil::QAFoil(ModuleHost *host, QWidget *parent)
 {
     m_ownSplineFoil.modified = false;
     m_ownSplineFoil.Reset();
-    splineFoil = &m_ownSplineFoil;
 
     grid[2].style = grid[3].style = 2;
     grid[2].color = grid[3].color = QColor(70, 70, 70);
@@ -32,6 +32,23 @@ QAFoil::QAFoil(ModuleHost *host, QWidget *parent)
     bufferFoil.visible = false;
 
     SetupLayout();
+}
+
+SplineFoil *QAFoil::splineFoil() const
+{
+    const Project *project = ProjectOf(mainFrame);
+    return project ? project->splineFoil() : const_cast<SplineFoil *>(&m_ownSplineFoil);
+}
+
+void QAFoil::EditSplines(const std::function<void(SplineFoil &)> &change)
+{
+    EditIn(ProjectOf(mainFrame), splineFoil(), change);
+}
+
+void QAFoil::SetDisplay(const AFoilDisplay &display)
+{
+    static_cast<AFoilDisplay &>(*this) = display;
+    UpdateView();
 }
 
 QAFoil::~QAFoil()
@@ -117,7 +134,7 @@ void QAFoil::RefreshModule()
 
 void QAFoil::SanitizeSplineFoil()
 {
-    SplineFoil &sf = *splineFoil;
+    SplineFoil &sf = *splineFoil();
     sf.upper.outputCount = DesignLimits::ClampOutputCount(sf.upper.outputCount);
     sf.lower.outputCount = DesignLimits::ClampOutputCount(sf.lower.outputCount);
     // A symmetric foil read with sides of unequal counts: the lower side is the upper one's
@@ -150,7 +167,7 @@ void QAFoil::FillFoilTable()
 {
     const int n = FoilCount();
     foilModel->setRowCount(n + 1);
-    const SplineFoil &sf = *splineFoil;
+    const SplineFoil &sf = *splineFoil();
     auto set = [this](int row, int column, const QVariant &v) {
         foilModel->setData(foilModel->index(row, column), v, Qt::EditRole);
     };
@@ -170,7 +187,7 @@ void QAFoil::FillFoilTable()
 
 void QAFoil::FillFoilRow(int row)
 {
-    const Foil *f = foilArray->at(row - 1);
+    const Foil *f = foils().at(row - 1);
     auto set = [this, row](int column, const QVariant &v) {
         const QModelIndex index = foilModel->index(row, column);
         if (index.data(Qt::EditRole) != v) foilModel->setData(index, v, Qt::EditRole);
@@ -225,7 +242,7 @@ void QAFoil::OnFoilClicked(const QModelIndex &index)
     if (row == 0)
         SetCurFoil(nullptr);
     else if (row > 0)
-        SetCurFoil(foilOfRow(foilModel, foilArray, row));
+        SetCurFoil(foilOfRow(foilModel, &foils(), row));
     if (index.column() == 15) OnFoilStyle();
     SetControls();
 }
@@ -233,11 +250,11 @@ void QAFoil::OnFoilClicked(const QModelIndex &index)
 void QAFoil::RowLineStyle(int row, QColor &color, int &style, int &width) const
 {
     if (row == 0) {
-        color = splineFoil->color;
-        style = splineFoil->style;
-        width = splineFoil->width;
+        color = splineFoil()->color;
+        style = splineFoil()->style;
+        width = splineFoil()->width;
     } else if (row > 0 && row <= FoilCount()) {
-        const Foil *f = foilArray->at(row - 1);
+        const Foil *f = foils().at(row - 1);
         color = f->color;
         style = f->style;
         width = f->width;
@@ -250,7 +267,7 @@ void QAFoil::ToggleFoilDisplayFlag(const QModelIndex &index)
     if (row > FoilCount()) return;
     const int column = index.column();
     if (row > 0) {
-        Foil *f = foilOfRow(foilModel, foilArray, row);
+        Foil *f = foilOfRow(foilModel, &foils(), row);
         SetCurFoil(f);
         if (!f) return; // a stale row: no foil of that name any more
         // Any click on a foil row is a change of the project, whatever the column.
@@ -261,9 +278,9 @@ void QAFoil::ToggleFoilDisplayFlag(const QModelIndex &index)
         });
     } else {
         SetCurFoil(nullptr);
-        if (column == 12) splineFoil->visible = !splineFoil->visible;
-        else if (column == 13) splineFoil->showOutPoints = !splineFoil->showOutPoints;
-        else if (column == 14) splineFoil->showMidLine = !splineFoil->showMidLine;
+        if (column == 12) splineFoil()->visible = !splineFoil()->visible;
+        else if (column == 13) splineFoil()->showOutPoints = !splineFoil()->showOutPoints;
+        else if (column == 14) splineFoil()->showMidLine = !splineFoil()->showMidLine;
     }
     SetControls();
     UpdateView();
@@ -310,7 +327,7 @@ void QAFoil::OnFoilStyle()
     if (foil)
         dlg.InitDialog(foil->style, foil->width, foil->color);
     else
-        dlg.InitDialog(splineFoil->style, splineFoil->width, splineFoil->color);
+        dlg.InitDialog(splineFoil()->style, splineFoil()->width, splineFoil()->color);
     if (dlg.exec() != QDialog::Accepted) return;
     if (foil) {
         EditIn(ProjectOf(mainFrame), foil, [&dlg](Foil &f) {
@@ -319,7 +336,7 @@ void QAFoil::OnFoilStyle()
             f.color = dlg.GetColor();
         });
     } else {
-        splineFoil->SetCurveParams(dlg.GetStyle(), dlg.GetWidth(), dlg.GetColor());
+        splineFoil()->SetCurveParams(dlg.GetStyle(), dlg.GetWidth(), dlg.GetColor());
     }
     UpdateView();
 }
@@ -343,16 +360,14 @@ void QAFoil::OnHideCurrentFoil()
 
 void QAFoil::OnShowAllFoils()
 {
-    if (foilArray)
-        for (Foil *f : *foilArray) ShowFoil(f, true);
+    for (Foil *f : foils()) ShowFoil(f, true);
     FillFoilTable();
     UpdateView();
 }
 
 void QAFoil::OnHideAllFoils()
 {
-    if (foilArray)
-        for (Foil *f : *foilArray) ShowFoil(f, false);
+    for (Foil *f : foils()) ShowFoil(f, false);
     FillFoilTable();
     UpdateView();
 }
@@ -379,13 +394,13 @@ void QAFoil::OnDelete()
 
 // Undo history
 
-void QAFoil::CaptureSplines() { undo.Capture(*splineFoil); }
+void QAFoil::CaptureSplines() { undo.Capture(*splineFoil()); }
 
 void QAFoil::PushUndo() { undo.Push(); }
 
 void QAFoil::RestoreUndo()
 {
-    SplineFoil &sf = *splineFoil;
+    SplineFoil &sf = *splineFoil();
     sf.ImportCtrlPoints(undo.Current());
     sf.lower.ComputeKnots();
     sf.lower.ComputeCurve();
@@ -398,7 +413,7 @@ void QAFoil::RestoreUndo()
 
 void QAFoil::OnUndo()
 {
-    if (undo.Undo(*splineFoil)) RestoreUndo();
+    if (undo.Undo(*splineFoil())) RestoreUndo();
 }
 
 void QAFoil::OnRedo()
@@ -417,23 +432,22 @@ void QAFoil::OnSplines()
 
 void QAFoil::OnNewSplines()
 {
-    if (splineFoil->modified) {
+    if (splineFoil()->modified) {
         const auto answer = QMessageBox::question(this, tr("Question"), tr("Discard changes to Splines ?"),
                                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer != QMessageBox::Yes) return;
     }
-    splineFoil->Reset();
+    EditSplines([](SplineFoil &sf) { sf.Reset(); });
     CaptureSplines();
     PushUndo();
     undo.Clear();
-    if (mainFrame) mainFrame->SetSaveState(false);
     FillFoilTable();
     UpdateView();
 }
 
 bool QAFoil::OutputCountsFit()
 {
-    const SplineFoil &sf = *splineFoil;
+    const SplineFoil &sf = *splineFoil();
     const int max = DesignLimits::MaxOutputPoints;
     if (sf.upper.outputCount > max) {
         QMessageBox::warning(this, tr("Warning"), tr("Too many output points on upper surface\n Max =%1").arg(max));
@@ -449,7 +463,7 @@ bool QAFoil::OutputCountsFit()
 void QAFoil::OnStoreSplines()
 {
     ModuleHost::BoxBatch boxBatch(mainFrame);
-    const SplineFoil &sf = *splineFoil;
+    const SplineFoil &sf = *splineFoil();
     if (!OutputCountsFit() || !mainFrame) return;
     auto *foil = new Foil;
     sf.StoreToFoil(foil);
@@ -492,14 +506,14 @@ void QAFoil::SaveSettings(QSettings &settings)
     settings.setValue("NeutralStyle", neutralStyle);
     settings.setValue("NeutralWidth", neutralWidth);
     color("NeutralColor", neutralColor);
-    settings.setValue("SFStyle", splineFoil->style);
-    settings.setValue("SFWidth", splineFoil->width);
-    color("SFColor", splineFoil->color);
-    settings.setValue("SFVisible", splineFoil->visible);
-    settings.setValue("SFOutPoints", splineFoil->showOutPoints);
-    settings.setValue("SFCenterLine", splineFoil->showMidLine);
-    settings.setValue("LowerRes", splineFoil->lower.outputCount);
-    settings.setValue("UpperRes", splineFoil->upper.outputCount);
+    settings.setValue("SFStyle", splineFoil()->style);
+    settings.setValue("SFWidth", splineFoil()->width);
+    color("SFColor", splineFoil()->color);
+    settings.setValue("SFVisible", splineFoil()->visible);
+    settings.setValue("SFOutPoints", splineFoil()->showOutPoints);
+    settings.setValue("SFCenterLine", splineFoil()->showMidLine);
+    settings.setValue("LowerRes", splineFoil()->lower.outputCount);
+    settings.setValue("UpperRes", splineFoil()->upper.outputCount);
     settings.setValue("LECircle", showLECircle);
     settings.setValue("Scale", showScale);
     settings.setValue("Legend", showLegend);
@@ -541,17 +555,17 @@ void QAFoil::LoadSettings(QSettings &settings)
     neutralWidth = DesignLimits::ClampWidth(settings.value("NeutralWidth", neutralWidth).toInt());
     neutralColor = readColor(settings, "NeutralColor", neutralColor);
 
-    const int sfStyle = DesignLimits::ClampStyle(settings.value("SFStyle", splineFoil->style).toInt(), 0);
-    const int sfWidth = DesignLimits::ClampWidth(settings.value("SFWidth", splineFoil->width).toInt());
-    splineFoil->SetCurveParams(sfStyle, sfWidth, readColor(settings, "SFColor", splineFoil->color));
-    splineFoil->visible = settings.value("SFVisible", false).toBool();
-    splineFoil->showOutPoints = settings.value("SFOutPoints", false).toBool();
-    splineFoil->showMidLine = settings.value("SFCenterLine", false).toBool();
-    splineFoil->lower.outputCount = DesignLimits::ClampOutputCount(settings.value("LowerRes", 79).toDouble());
-    splineFoil->upper.outputCount = DesignLimits::ClampOutputCount(settings.value("UpperRes", 79).toDouble());
-    splineFoil->upper.ComputeCurve();
-    splineFoil->lower.ComputeCurve();
-    splineFoil->ComputeGeometry();
+    const int sfStyle = DesignLimits::ClampStyle(settings.value("SFStyle", splineFoil()->style).toInt(), 0);
+    const int sfWidth = DesignLimits::ClampWidth(settings.value("SFWidth", splineFoil()->width).toInt());
+    splineFoil()->SetCurveParams(sfStyle, sfWidth, readColor(settings, "SFColor", splineFoil()->color));
+    splineFoil()->visible = settings.value("SFVisible", false).toBool();
+    splineFoil()->showOutPoints = settings.value("SFOutPoints", false).toBool();
+    splineFoil()->showMidLine = settings.value("SFCenterLine", false).toBool();
+    splineFoil()->lower.outputCount = DesignLimits::ClampOutputCount(settings.value("LowerRes", 79).toDouble());
+    splineFoil()->upper.outputCount = DesignLimits::ClampOutputCount(settings.value("UpperRes", 79).toDouble());
+    splineFoil()->upper.ComputeCurve();
+    splineFoil()->lower.ComputeCurve();
+    splineFoil()->ComputeGeometry();
 
     showLECircle = settings.value("LECircle", false).toBool();
     showScale = settings.value("Scale", false).toBool();

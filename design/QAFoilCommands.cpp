@@ -104,24 +104,20 @@ bool QAFoil::finishCommand(bool accepted, Foil *result, bool clearSolverName)
     return stored != nullptr;
 }
 
-namespace {
-
 template <class Dlg>
-bool runOn(QAFoil &module, Dlg &dlg, Foil *current)
+bool QAFoil::runOn(Dlg &dlg, Foil *current)
 {
-    dlg.Solver = module.xfoil;
-    dlg.BufferFoil = &module.bufferFoil;
+    dlg.Solver = xfoil;
+    dlg.BufferFoil = &bufferFoil;
     dlg.MemFoil = current;
     dlg.AnalysisModule = nullptr;
-    dlg.DesignModule = &module;
-    DialogPlacement::Restore(&dlg, module.mainFrame->dlgPos);
+    dlg.DesignModule = this;
+    DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
     dlg.InitDialog();
     const bool accepted = dlg.exec() == QDialog::Accepted;
-    module.mainFrame->dlgPos = DialogPlacement::Position(&dlg);
+    mainFrame->dlgPos = DialogPlacement::Position(&dlg);
     return accepted;
 }
-
-} // namespace
 
 #define AFOIL_DIALOG_COMMAND(Slot, Dlg, bufferPoints, resultPoints, clearName, parent)                \
     void QAFoil::Slot()                                                                                \
@@ -132,7 +128,7 @@ bool runOn(QAFoil &module, Dlg &dlg, Foil *current)
         (void)currentPoints;                                                                           \
         prepareBufferFoil(bufferPoints);                                                               \
         Dlg dlg(parent);                                                                               \
-        const bool accepted = runOn(*this, dlg, current);                                              \
+        const bool accepted = runOn(dlg, current);                                              \
         Foil *result = accepted ? newFoilFromBuffer(0, resultPoints) : nullptr;                        \
         finishCommand(accepted, result, clearName);                                                    \
     }
@@ -153,7 +149,7 @@ void QAFoil::OnAFoilFoilCoordinates()
     // the stored foil is what the table showed.
     if (FoilReshape::HasFlap(bufferFoil)) FoilReshape::BakeFlaps(bufferFoil);
     FoilCoordDlg dlg(this);
-    const bool accepted = runOn(*this, dlg, current);
+    const bool accepted = runOn(dlg, current);
     Foil *result = nullptr;
     if (accepted) {
         result = newFoilFromBuffer(0, false);
@@ -165,7 +161,7 @@ void QAFoil::OnAFoilFoilCoordinates()
 void QAFoil::OnAFoilInterpolateFoils()
 {
     if (!mainFrame) return;
-    if (!foilArray || foilArray->size() < 2) {
+    if (foils().size() < 2) {
         QMessageBox::warning(this, tr("Warning"), tr("At least two foils are required"));
         return;
     }
@@ -178,7 +174,7 @@ void QAFoil::OnAFoilInterpolateFoils()
     InterpolateFoilsDlg dlg(this);
     dlg.Solver = xfoil;
     dlg.BufferFoil = &bufferFoil;
-    dlg.FoilList = foilArray;
+    dlg.FoilList = &foils();
     dlg.OwnerFrame = mainFrame;
     dlg.AnalysisModule = nullptr;
     dlg.DesignModule = this;
@@ -278,7 +274,7 @@ void QAFoil::OnAFoilNormalizeFoil()
 
 void QAFoil::OnExportSplinesToFile()
 {
-    SplineFoil &sf = *splineFoil;
+    SplineFoil &sf = *splineFoil();
     sf.upper.selected = sf.lower.selected = Spline::NoPoint;
     if (!OutputCountsFit()) return;
     const QString start = mainFrame ? mainFrame->lastDirectory : QString();
@@ -329,15 +325,15 @@ void QAFoil::OnClearBackImage()
 void QAFoil::OnSplineControls()
 {
     SplineCtrlsDlg dlg(this);
-    dlg.splineFoil = splineFoil;
+    dlg.splineFoil = splineFoil();
     dlg.InitDialog();
     SplineFoil saved;
-    saved.CopyFrom(*splineFoil);
+    saved.CopyFrom(*splineFoil());
     if (dlg.exec() == QDialog::Accepted) {
         CaptureSplines();
         PushUndo();
     } else {
-        splineFoil->CopyFrom(saved);
+        splineFoil()->CopyFrom(saved);
     }
     FillFoilTable();
     UpdateView();

@@ -7,6 +7,7 @@
 #include "widgets/ModuleHost.h"
 
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -75,6 +76,14 @@ void QAFoil::zoomAboutCentre(double s0)
     imageOffset = QPoint(toPixel(imageOffset.x() * k), toPixel(imageOffset.y() * k));
 }
 
+void QAFoil::ZoomBy(double factor)
+{
+    const double s0 = scale;
+    scale *= factor;
+    zoomAboutCentre(s0);
+    UpdateView();
+}
+
 void QAFoil::wheelEvent(QWheelEvent *event)
 {
     const QPoint at = event->position().toPoint();
@@ -82,7 +91,7 @@ void QAFoil::wheelEvent(QWheelEvent *event)
     zoomRect.setBottomRight(zoomRect.topLeft());
     ReleaseZoom();
     double f = event->angleDelta().y() > 0 ? 1.0 / 1.06 : 1.06;
-    if (reverseZoom) f = 1.0 / f;
+    if (mainFrame && mainFrame->ReverseZoom()) f = 1.0 / f;
     const double s0 = scale;
     const double zoom = scale / refScale;
     // The zoom stays within bounds that keep every pixel offset inside the int range.
@@ -180,7 +189,7 @@ void QAFoil::mousePressEvent(QMouseEvent *event)
             OnRemoveCtrlPt();
         } else {
             const double z = scale / refScale;
-            SplineFoil &sf = *splineFoil;
+            SplineFoil &sf = *splineFoil();
             sf.upper.selected = sf.upper.IsControlPoint(p, z);
             if (sf.upper.selected < 0) sf.lower.selected = sf.lower.IsControlPoint(p, z);
             if (sf.upper.selected >= 0 || sf.lower.selected >= 0) {
@@ -200,7 +209,7 @@ void QAFoil::mouseMoveEvent(QMouseEvent *event)
     const QPoint point = event->position().toPoint();
     mousePos = ClientToFoil(point);
     const Qt::MouseButtons buttons = event->buttons();
-    SplineFoil &sf = *splineFoil;
+    SplineFoil &sf = *splineFoil();
 
     if (zoomMode && (buttons & Qt::LeftButton)) {
         zoomRect.setBottomRight(point);
@@ -217,35 +226,27 @@ void QAFoil::mouseMoveEvent(QMouseEvent *event)
         }
         if (!zoomMode && viewRect.contains(point)) {
             const int iu = sf.upper.selected, il = sf.lower.selected;
-            if (iu >= 0 && iu < sf.upper.controlPoints.size()) {
+            const bool upper = iu >= 0 && iu < sf.upper.controlPoints.size();
+            if (upper || (il >= 0 && il < sf.lower.controlPoints.size())) {
                 if (!undo.stored) PushUndo();
-                sf.upper.controlPoints[iu].x = mousePos.x;
-                sf.upper.controlPoints[iu].y = mousePos.y;
-                sf.upper.ComputeCurve();
-                sf.ComputeGeometry();
-                // A symmetric foil read with sides of unequal counts mirrors only what exists.
-                if (sf.symmetric && iu < sf.lower.controlPoints.size()) {
-                    sf.lower.controlPoints[iu].x = mousePos.x;
-                    sf.lower.controlPoints[iu].y = -mousePos.y;
-                    sf.lower.ComputeCurve();
-                    sf.ComputeGeometry();
-                }
-                sf.modified = true;
-                if (mainFrame) mainFrame->SetSaveState(false);
-            } else if (il >= 0 && il < sf.lower.controlPoints.size()) {
-                if (!undo.stored) PushUndo();
-                sf.lower.controlPoints[il].x = mousePos.x;
-                sf.lower.controlPoints[il].y = mousePos.y;
-                sf.lower.ComputeCurve();
-                sf.ComputeGeometry();
-                if (sf.symmetric && il < sf.upper.controlPoints.size()) {
-                    sf.upper.controlPoints[il].x = mousePos.x;
-                    sf.upper.controlPoints[il].y = -mousePos.y;
-                    sf.upper.ComputeCurve();
-                    sf.ComputeGeometry();
-                }
-                sf.modified = true;
-                if (mainFrame) mainFrame->SetSaveState(false);
+                const int i = upper ? iu : il;
+                const Vector3d at = mousePos;
+                EditSplines([upper, i, at](SplineFoil &f) {
+                    Spline &moved = upper ? f.upper : f.lower;
+                    Spline &mirror = upper ? f.lower : f.upper;
+                    moved.controlPoints[i].x = at.x;
+                    moved.controlPoints[i].y = at.y;
+                    moved.ComputeCurve();
+                    f.ComputeGeometry();
+                    // A symmetric foil read with sides of unequal counts mirrors only what exists.
+                    if (f.symmetric && i < mirror.controlPoints.size()) {
+                        mirror.controlPoints[i].x = at.x;
+                        mirror.controlPoints[i].y = -at.y;
+                        mirror.ComputeCurve();
+                        f.ComputeGeometry();
+                    }
+                    f.modified = true;
+                });
             }
             FillFoilTable();
             UpdateView();
@@ -319,7 +320,7 @@ void QAFoil::mouseReleaseEvent(QMouseEvent *event)
         UpdateView();
         return;
     }
-    splineFoil->ComputeMidLine();
+    splineFoil()->ComputeMidLine();
     if (twoDWidget) twoDWidget->setCursor(normalCursor);
     UpdateView();
 }
@@ -341,11 +342,11 @@ void QAFoil::OnInsertCtrlPt()
     CaptureSplines();
     PushUndo();
     const Vector3d p = ClientToFoil(lastPoint);
-    Spline &s = p.y >= 0.0 ? splineFoil->upper : splineFoil->lower;
+    Spline &s = p.y >= 0.0 ? splineFoil()->upper : splineFoil()->lower;
     s.InsertPoint(p.x, p.y);
     s.ComputeKnots();
     s.ComputeCurve();
-    splineFoil->ComputeGeometry();
+    splineFoil()->ComputeGeometry();
     FillFoilTable();
     UpdateView();
 }
@@ -357,10 +358,10 @@ void QAFoil::OnRemoveCtrlPt()
     PushUndo();
     const Vector3d p = ClientToFoil(lastPoint);
     const double z = scale / refScale;
-    Spline *s = &splineFoil->upper;
+    Spline *s = &splineFoil()->upper;
     int i = s->IsControlPoint(p, z);
     if (i < 0) {
-        s = &splineFoil->lower;
+        s = &splineFoil()->lower;
         i = s->IsControlPoint(p, z);
         if (i < 0) return;
     }
@@ -371,7 +372,7 @@ void QAFoil::OnRemoveCtrlPt()
     }
     s->ComputeKnots();
     s->ComputeCurve();
-    splineFoil->ComputeGeometry();
+    splineFoil()->ComputeGeometry();
     FillFoilTable();
     UpdateView();
 }
@@ -564,7 +565,7 @@ void QAFoil::PaintChordRuler(QPainter &painter)
 
 void QAFoil::PaintSplines(QPainter &painter)
 {
-    const SplineFoil &sf = *splineFoil;
+    const SplineFoil &sf = *splineFoil();
     if (!sf.visible) return;
     painter.save();
     painter.setBrush(mainFrame ? mainFrame->backgroundColor : QColor(0, 5, 10));
@@ -596,9 +597,8 @@ void QAFoil::PaintFoils(QPainter &painter)
             f.DrawPoints(painter, scale, sy, offset);
         }
     };
-    if (foilArray)
-        for (const Foil *f : *foilArray)
-            if (f->visible) draw(*f);
+    for (const Foil *f : foils())
+        if (f->visible) draw(*f);
     if (bufferFoil.visible) draw(bufferFoil);
     painter.restore();
 }
@@ -611,7 +611,7 @@ void QAFoil::PaintLegend(QPainter &painter)
     if (mainFrame) painter.setFont(mainFrame->textFont);
     const QColor text = mainFrame ? mainFrame->textColor : QColor(220, 220, 220);
     const int R = viewRect.right();
-    const SplineFoil &sf = *splineFoil;
+    const SplineFoil &sf = *splineFoil();
     if (sf.visible) {
         painter.setPen(linePen(sf.color, sf.style, sf.width));
         painter.drawLine(R - 250, 10, R - 230, 10);
@@ -620,17 +620,20 @@ void QAFoil::PaintLegend(QPainter &painter)
         painter.drawText(R - 220, 15, sf.name);
     }
     int n = 0;
-    if (foilArray) {
-        for (const Foil *f : *foilArray) {
-            if (!f->visible || f->name.isEmpty()) continue;
-            ++n;
-            const int y = 10 + 15 * n;
-            painter.setPen(linePen(f->color, f->style, f->width));
-            painter.drawLine(R - 250, y, R - 230, y);
-            if (f->showPoints) painter.drawRect(QRect(QPoint(R - 242, y - 2), QPoint(R - 239, y + 1)));
-            painter.setPen(text);
-            painter.drawText(R - 220, y + 5, f->name);
-        }
+    for (const Foil *f : foils()) {
+        if (!f->visible || f->name.isEmpty()) continue;
+        ++n;
+        const int y = 10 + 15 * n;
+        painter.setPen(linePen(f->color, f->style, f->width));
+        painter.drawLine(R - 250, y, R - 230, y);
+        if (f->showPoints) painter.drawRect(QRect(QPoint(R - 242, y - 2), QPoint(R - 239, y + 1)));
+        painter.setPen(text);
+        painter.drawText(R - 220, y + 5, f->name);
     }
     painter.restore();
+}
+
+void QAFoil::ShowViewMenu(const QPoint &, const QPoint &globalPos, bool)
+{
+    if (afCtxMenu) afCtxMenu->exec(globalPos);
 }

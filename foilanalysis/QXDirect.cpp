@@ -580,12 +580,6 @@ void QXDirect::BuildCurves()
     else BuildOppCurves();
 }
 
-void QXDirect::ShowContextMenu(const QPoint &viewPoint, const QPoint &globalPoint)
-{
-    curGraph = GraphAt(viewPoint);
-    if (QMenu *menu = polarView ? xdPolarCtxMenu : xdOppCtxMenu) menu->exec(globalPoint);
-}
-
 const QList<Foil *> &QXDirect::foils() const
 {
     const Project *p = project();

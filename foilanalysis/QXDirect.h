@@ -69,6 +69,7 @@ public:
     QAction *FoilStyleAction() const { return xdCurFoilStyleAct; }
     QAction *DuplicateFoilAction() const { return xdDuplicateFoilAct; }
     QAction *ManageFoilsAction() const { return xdManageFoilsAct; }
+    void ShowViewMenu(const QPoint &pos, const QPoint &globalPos, bool keyboard) override;
 
     // Value of SelectOpPoint that takes the operating point from the main window's combo box;
     // any value below OppFromComboLimit is read so.
@@ -93,7 +94,7 @@ public:
     // The window the module's dialogs belong to (none without a window).
     QWidget *dialogParent() const;
     // The 2-D view the module paints into and moves the cursor and focus in; set by the window.
-    void SetView(QWidget *view) { twoDWidget = view; }
+    void SetViewWidget(QWidget *view) { twoDWidget = view; }
     // The shared solver, owned by the module and lent to the design modules.
     XFoil *Solver() const { return xfoil; }
     // Whether a sweep starts the boundary layers anew after a point that did not converge.
@@ -112,8 +113,6 @@ public:
     // The graph the one-graph layout shows for its number: 1 Cl-Cd, 2 Cl-alpha, 3 Cl-Xtr,
     // 4 Cm-alpha, 5 the user's graph; none for another number.
     QGraph *PolarGraph(int number) const;
-    // The 2-D view's context menu at a point of the view: the graph there becomes the current one.
-    void ShowContextMenu(const QPoint &viewPoint, const QPoint &globalPoint);
     // True while a single analysis runs: commands that would use the solver or change what the
     // run works on are refused.
     bool IsAnalysing() const;

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
@@ -405,4 +406,12 @@ void QXDirect::OnAnimateSingle()
 void QXDirect::OnAnimateSpeed(int value)
 {
     if (animationTimer && animationTimer->isActive()) animationTimer->setInterval(800 - value);
+}
+
+void QXDirect::ShowViewMenu(const QPoint &pos, const QPoint &globalPos, bool)
+{
+    // The graph commands of the menu act on the graph it was opened over.
+    curGraph = GraphAt(pos);
+    QMenu *menu = polarView ? xdPolarCtxMenu : xdOppCtxMenu;
+    if (menu) menu->exec(globalPos);
 }

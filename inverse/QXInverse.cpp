@@ -54,9 +54,9 @@ QColor fromSettings(const QVariant &v)
 
 QXInverse::QXInverse(ModuleHost *host, QWidget *parent)
     : QWidget(parent)
-    , mainFrame(host)
     , refFoil(std::make_unique<Foil>())
     , modFoil(std::make_unique<Foil>())
+    , mainFrame(host)
 {
     refFoil->color = QColor(255, 0, 0);
     refFoil->style = 0;
@@ -369,15 +369,14 @@ bool QXInverse::SetFoil()
     // A foil deleted since the solver took it is no longer worked on (storing the result would
     // bring it back); the module starts on the current foil instead.
     bool solverFoilExists = false;
-    if (foilArray)
-        for (const Foil *f : *foilArray) solverFoilExists = solverFoilExists || f->name == xfoil->foilName;
+    for (const Foil *f : foils()) solverFoilExists = solverFoilExists || f->name == xfoil->foilName;
     const bool deleted = !xfoil->foilName.isEmpty() && !solverFoilExists;
     if (current && current->name == xfoil->foilName && xfoil->targetSpeedsValid) {
         refFoil->CopyFrom(*current);
         refFoil->color = refCurve->GetColor();
     } else if (!xfoil->foilName.isEmpty() && !deleted) {
         // The solver keeps its foil.
-    } else if (!foilArray || foilArray->isEmpty()) {
+    } else if (foils().isEmpty()) {
         if (fullInverse) {
             specValue->SetValue(0.0);
             teAngle->SetValue(0.0);
@@ -392,7 +391,7 @@ bool QXInverse::SetFoil()
         SyncBoxes();
         return false;
     } else {
-        Foil *first = deleted && current && foilArray->contains(current) ? current : foilArray->first();
+        Foil *first = deleted && current && foils().contains(current) ? current : foils().first();
         const QColor keep = refCurve->GetColor();
         refFoil->CopyFrom(*first);
         refFoil->color = keep;
@@ -1173,10 +1172,10 @@ void QXInverse::OnStoreFoil()
 
 void QXInverse::OnExtractFoil()
 {
-    if (!foilArray || !mainFrame) return;
+    if (!mainFrame) return;
     FoilSelectionDlg dlg(this);
     DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
-    dlg.foilList = foilArray;
+    dlg.foilList = &foils();
     if (foilLoaded) dlg.foilName = refFoil->name;
     dlg.InitDialog();
     const int result = dlg.exec();

@@ -41,17 +41,10 @@ class QToolBar;
 class QToolButton;
 struct WindowActions;
 
-class QXInverse : public QWidget, public ModuleUi
+// The module's actions, menus, tool buttons and the widgets of its two panels (full and mixed
+// inverse): the window shows them, tests press them; only the module creates them.
+struct XInverseUi
 {
-    Q_OBJECT
-public:
-    explicit QXInverse(ModuleHost *host = nullptr, QWidget *parent = nullptr);
-    ~QXInverse() override;
-
-    // ---- actions, menus and tool-bar buttons: none until the window calls SetupActions ----
-    void SetupActions(const WindowActions &window) override;
-    QList<QMenu *> menus() const override;
-    void FillToolBar(QToolBar *bar, const WindowActions &window) const override;
     QAction *xiStoreFoilAct = nullptr, *xiExtractFoilAct = nullptr, *xiStylesAct = nullptr;
     QAction *xiResetFoilScaleAct = nullptr, *xiInsertCtrlPtAct = nullptr, *xiRemoveCtrlPtAct = nullptr;
     QAction *xiQInitialAct = nullptr, *xiQSpecAct = nullptr, *xiQViscAct = nullptr;
@@ -62,16 +55,46 @@ public:
     QRadioButton *xiFullInverseBtn = nullptr, *xiMixedInverseBtn = nullptr;
     QToolButton *xiZoomInBtn = nullptr, *xiZoomXBtn = nullptr, *xiZoomYBtn = nullptr;
 
-    // The window the module works in, given at construction; none when the module runs alone.
-    ModuleHost *mainFrame = nullptr;
+    QStackedWidget *stack = nullptr;
+    QRadioButton *specAlphaBtn = nullptr, *specClBtn = nullptr;
+    QLabel *specLabel = nullptr;
+    FloatEdit *specValue = nullptr, *filterValue = nullptr;
+    FloatEdit *teAngle = nullptr, *teGapDx = nullptr, *teGapDy = nullptr;
+    QCheckBox *fShowSpline = nullptr, *fTangent = nullptr, *symmetric = nullptr;
+    QPushButton *fNewSpline = nullptr, *fApplySpline = nullptr, *fReset = nullptr, *pertBtn = nullptr;
+    QPushButton *smoothBtn = nullptr, *filterBtn = nullptr, *fExecute = nullptr;
+    QTextEdit *fMessage = nullptr;
+    QLineEdit *targetAlphaLine = nullptr, *targetClLine = nullptr;
+    QCheckBox *mShowSpline = nullptr, *mTangent = nullptr, *endPointConstraint = nullptr;
+    QPushButton *mNewSpline = nullptr, *mApplySpline = nullptr, *markBtn = nullptr, *mSmooth = nullptr;
+    QPushButton *mReset = nullptr, *mExecute = nullptr;
+    FloatEdit *maxIter = nullptr;
+    QTextEdit *mMessage = nullptr;
+};
+
+class QXInverse : public QWidget, public ModuleUi, private XInverseUi
+{
+    Q_OBJECT
+public:
+    explicit QXInverse(ModuleHost *host = nullptr, QWidget *parent = nullptr);
+    ~QXInverse() override;
+
+    // ---- actions, menus and tool-bar buttons: none until the window calls SetupActions ----
+    void SetupActions(const WindowActions &window) override;
+    QList<QMenu *> menus() const override;
+    void FillToolBar(QToolBar *bar, const WindowActions &window) const override;
+    void ShowViewMenu(const QPoint &pos, const QPoint &globalPos, bool keyboard) override;
+    const XInverseUi &ui() const { return *this; }
+
     // The current foil, shared by the three foil modules: the host's; a module without a host
     // (tests, benchmarks) keeps its own. SetCurFoil only records it.
     Foil *CurFoil() const { return m_selection->foil(); }
     void SetCurFoil(Foil *foil) { m_selection->set(foil); }
-    // Set by the main window once all modules exist.
-    XFoil *xfoil = nullptr;
-    QWidget *twoDWidget = nullptr;
-    const QList<Foil *> *foilArray = nullptr;
+    // Given by the main window once all modules exist: the foil analysis module's solver, whose
+    // inverse routines the module drives, and the 2-D view it draws in.
+    void SetSolver(XFoil *solver) { xfoil = solver; }
+    XFoil *Solver() const { return xfoil; }
+    void SetViewWidget(QWidget *widget) { twoDWidget = widget; }
 
     void LoadSettings(QSettings &settings);
     void SaveSettings(QSettings &settings);
@@ -127,6 +150,15 @@ public:
     void mouseMoveEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 
+    // The mode SetFoil starts in: full inverse, else mixed.
+    bool FullInverse() const { return fullInverse; }
+    void SetFullInverse(bool full) { fullInverse = full; }
+    QRect ViewRect() const { return viewRect; }
+    QRect GraphRect() const { return graphRect; }
+    bool ZoomMode() const { return zoomMode; }
+    // The graph the window's graph commands (reset scales) act on: the speed graph.
+    QGraph *CurrentGraph() { return &qGraph; }
+
     // ---- state -----------------------------------------------------------------------------
     std::unique_ptr<Foil> refFoil, modFoil;
     Spline spline;
@@ -135,7 +167,6 @@ public:
     int reflectedStyle = 1, reflectedWidth = 1;
     QColor reflectedColor{170, 120, 0};
 
-    bool fullInverse = false;
     bool showRefFoil = true, showModFoil = false;
     bool showSpline = false, splineApplied = true;
     bool showReflected = false, showCurvePoints = false;
@@ -143,37 +174,6 @@ public:
     bool foilLoaded = false;
     bool modFoilComputed = false; // an Execute has made the modified foil since it was loaded
     bool marking = false, smoothing = false, segmentMarking = false, segmentMarked = false;
-    int markCount = 0;
-    int hoverIndex = -1, mark1 = -1, mark2 = -1;
-    int splineEnd1 = -1, splineEnd2 = -1;
-    int segmentStart = -1, segmentEnd = -1;
-
-    QRect viewRect{0, 0, 0, 0}, graphRect{0, 0, 0, 0}, zoomRect{0, 0, 0, 0};
-    QPoint lastPoint, rightPoint;
-    double pressGraphX = 0, pressGraphY = 0, releaseGraphX = 0, releaseGraphY = 0;
-    double foilScale = 0, refFoilScale = 0;
-    QPoint foilOffset;
-    bool zoomMode = false, zoomXOnly = false, zoomYOnly = false;
-    bool xHeld = false, yHeld = false;
-    bool panning = false, pressedInGraph = false;
-    QGraph *graphUnderMouse = nullptr;
-
-    // ---- panels ----------------------------------------------------------------------------
-    QStackedWidget *stack = nullptr;
-    QRadioButton *specAlphaBtn = nullptr, *specClBtn = nullptr;
-    QLabel *specLabel = nullptr;
-    FloatEdit *specValue = nullptr, *filterValue = nullptr;
-    FloatEdit *teAngle = nullptr, *teGapDx = nullptr, *teGapDy = nullptr;
-    QCheckBox *fShowSpline = nullptr, *fTangent = nullptr, *symmetric = nullptr;
-    QPushButton *fNewSpline = nullptr, *fApplySpline = nullptr, *fReset = nullptr, *pertBtn = nullptr;
-    QPushButton *smoothBtn = nullptr, *filterBtn = nullptr, *fExecute = nullptr;
-    QTextEdit *fMessage = nullptr;
-    QLineEdit *targetAlphaLine = nullptr, *targetClLine = nullptr;
-    QCheckBox *mShowSpline = nullptr, *mTangent = nullptr, *endPointConstraint = nullptr;
-    QPushButton *mNewSpline = nullptr, *mApplySpline = nullptr, *markBtn = nullptr, *mSmooth = nullptr;
-    QPushButton *mReset = nullptr, *mExecute = nullptr;
-    FloatEdit *maxIter = nullptr;
-    QTextEdit *mMessage = nullptr;
 
 public slots:
     void OnInverseApp();
@@ -208,7 +208,31 @@ public slots:
     void OnZoomY();
 
 private:
+    // The window the module works in, given at construction; none when the module runs alone.
+    ModuleHost *mainFrame = nullptr;
     SelectionLink m_selection{mainFrame};
+    XFoil *xfoil = nullptr;
+    QWidget *twoDWidget = nullptr;
+    // The project's foils; none without a project.
+    const QList<Foil *> &foils() const { return ProjectFoils(mainFrame); }
+
+    bool fullInverse = false;
+    // What the mouse is doing in the view: marks, the spline's and the segment's ends, zoom and pan.
+    int markCount = 0;
+    int hoverIndex = -1, mark1 = -1, mark2 = -1;
+    int splineEnd1 = -1, splineEnd2 = -1;
+    int segmentStart = -1, segmentEnd = -1;
+
+    QRect viewRect{0, 0, 0, 0}, graphRect{0, 0, 0, 0}, zoomRect{0, 0, 0, 0};
+    QPoint lastPoint, rightPoint;
+    double pressGraphX = 0, pressGraphY = 0, releaseGraphX = 0, releaseGraphY = 0;
+    double foilScale = 0, refFoilScale = 0;
+    QPoint foilOffset;
+    bool zoomMode = false, zoomXOnly = false, zoomYOnly = false;
+    bool xHeld = false, yHeld = false;
+    bool panning = false, pressedInGraph = false;
+    QGraph *graphUnderMouse = nullptr;
+
     void SetupLayout();
     void Connect();
     QTextEdit *activeMessage() const;

@@ -10,10 +10,10 @@
 #include "xfoil/XFoil.h"
 
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -445,10 +445,7 @@ void QXInverse::mouseMoveEvent(QMouseEvent *event)
     }
 
     if (qGraph.IsInDrawRect(pos)) {
-        if (mainFrame && mainFrame->Window()) {
-            if (auto *bar = mainFrame->Window()->findChild<QStatusBar *>())
-                bar->showMessage(QString("X = %1, Y = %2").arg(gx).arg(gy));
-        }
+        if (mainFrame) mainFrame->ShowStatusMessage(QString("X = %1, Y = %2").arg(gx).arg(gy));
         graphUnderMouse = &qGraph;
     } else {
         graphUnderMouse = nullptr;
@@ -559,4 +556,9 @@ void QXInverse::keyReleaseEvent(QKeyEvent *event)
     } else if (!event->isAutoRepeat() || (event->key() != Qt::Key_X && event->key() != Qt::Key_Y)) {
         event->ignore();
     }
+}
+
+void QXInverse::ShowViewMenu(const QPoint &, const QPoint &globalPos, bool)
+{
+    if (xiCtxMenu) xiCtxMenu->exec(globalPos);
 }

@@ -89,6 +89,7 @@ public:
     void SetupActions(const WindowActions &window) override;
     QList<QMenu *> menus() const override;
     void FillToolBar(QToolBar *bar, const WindowActions &window) const override;
+    void ShowViewMenu(const QPoint &pos, const QPoint &globalPos, bool keyboard) override;
     QAction *wOppViewAct = nullptr, *wPolarViewAct = nullptr, *wTimeViewAct = nullptr;
     QAction *wRootLocusAct = nullptr, *w3DViewAct = nullptr, *wCpViewAct = nullptr, *w3DPrefsAct = nullptr;
     QAction *wPolarFilterAct = nullptr, *w3DScalesAct = nullptr, *w3DLightAct = nullptr;

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QWheelEvent>
@@ -623,4 +624,24 @@ void QVentrix::OnWOppProps()
 void QVentrix::OnWPolarProps()
 {
     if (curWPolar) runProps(mainFrame, this, nullptr, curWPolar);
+}
+
+void QVentrix::ShowViewMenu(const QPoint &pos, const QPoint &globalPos, bool keyboard)
+{
+    // From the keyboard the menu opens at the last mouse position in the view.
+    const QPoint at = keyboard && twoDWidget ? twoDWidget->mapToGlobal(lastPoint) : globalPos;
+    // The graph commands of the menu act on the graph it was opened over.
+    curGraph = GraphAt(pos);
+    QMenu *menu = nullptr;
+    switch (view) {
+    case OppView: menu = wOppCtxMenu; break;
+    case PolarView: menu = wPolarCtxMenu; break;
+    case CpView: menu = wCpCtxMenu; break;
+    case StabilityView:
+        if (stabView == TimeResponse) menu = wTimeCtxMenu;
+        else if (stabView == RootLocus) menu = wPolarCtxMenu;
+        break;
+    default: break;
+    }
+    if (menu) menu->exec(at);
 }

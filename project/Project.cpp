@@ -27,6 +27,11 @@ namespace {
 QString windowTr(const char *text) { return QCoreApplication::translate("MainFrame", text); }
 } // namespace
 
+Project::Project() : m_splineFoil(std::make_unique<SplineFoil>())
+{
+    m_splineFoil->Reset();
+}
+
 Project::~Project()
 {
     // Observers hear nothing of a project going away.
@@ -565,6 +570,10 @@ void Project::notifyEdited(const Plane *plane) { notifyEditedIn(m_planes, plane,
 void Project::notifyEdited(const WPolar *polar) { notifyEditedIn(m_wpolars, polar, ProjectChange::WPolars); }
 void Project::notifyEdited(const WOpp *opp) { notifyEditedIn(m_wopps, opp, ProjectChange::WOpps); }
 void Project::notifyEdited(const PlaneOpp *popp) { notifyEditedIn(m_popps, popp, ProjectChange::POpps); }
+void Project::notifyEdited(const SplineFoil *spline)
+{
+    if (spline == m_splineFoil.get()) notify(ProjectChange::SplineFoils, ProjectChange::Edited, spline);
+}
 
 void Project::ReplaceWingGeometry(Wing *wing, const Wing &edited)
 {

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class Foil;
 class Polar;
@@ -74,7 +75,9 @@ void PlacePoint(QList<Point *> &list, Point *point, const ObjectOf &objectOf, do
 // with its polars and points) reports each of them once, the object's own list last.
 struct ProjectChange
 {
-    enum Kind { Foils, Polars, OpPoints, Wings, Bodies, Planes, WPolars, WOpps, POpps };
+    // SplineFoils: the foil design module's spline foil, which no list holds. Header: the units
+    // and the default wing-polar definition the file carries.
+    enum Kind { Foils, Polars, OpPoints, Wings, Bodies, Planes, WPolars, WOpps, POpps, SplineFoils, Header };
     // Emptied: polars kept without their results. Edited: an object changed where it stands
     // (its geometry, style or data), its place and name kept.
     enum Action { Inserted, Renamed, Emptied, Removed, Edited };
@@ -96,7 +99,7 @@ public:
     // The kinds GetUnusedColor knows (3 is no kind).
     enum ColorKind { FoilColor = 0, PolarColor = 1, OppColor = 2, WPolarColor = 4, WOppColor = 5, POppColor = 6 };
 
-    Project() = default;
+    Project();
     ~Project() override;
 
     // The lists, in their store order. Their objects change through the operations below, which
@@ -110,6 +113,12 @@ public:
     const QList<WPolar *> &wpolars() const { return m_wpolars; }
     const QList<WOpp *> &wopps() const { return m_wopps; }
     const QList<PlaneOpp *> &popps() const { return m_popps; }
+
+    // The foil design module's spline foil: written after every list and in none of them, and
+    // kept by Clear (a new project goes on with the design in hand). Its display flags, picked
+    // points and undo steps change in place and unreported, as the module's commands define;
+    // a new shape or a dragged control point goes through Edit, which reports it.
+    SplineFoil *splineFoil() const { return m_splineFoil.get(); }
 
     // The name as a record stores and reads it back: at most 127 Latin-1 characters, others as
     // '?'. Names take this form when they enter the project, so that two names never become one
@@ -231,6 +240,9 @@ public:
     // A command that counts as a change of the kind's objects whatever came of it (a deletion or
     // rename the user gave up, a file that held nothing): reports Edited without an object.
     void CountAsChanged(ProjectChange::Kind kind) { notify(kind, ProjectChange::Edited); }
+    // The units and default wing-polar definition a save writes are the window's: it tells the
+    // project when it has changed them, and the project reports it like an edit.
+    void HeaderEdited() { notify(ProjectChange::Header, ProjectChange::Edited); }
     // The wing takes the shape of the edited copy (its sections, style and description; the
     // name stays) and its geometry is computed again.
     void ReplaceWingGeometry(Wing *wing, const Wing &edited);
@@ -290,6 +302,7 @@ private:
     QList<WPolar *> m_wpolars;
     QList<WOpp *> m_wopps;
     QList<PlaneOpp *> m_popps;
+    std::unique_ptr<SplineFoil> m_splineFoil;
 
     void notify(ProjectChange::Kind kind, ProjectChange::Action action, const void *object = nullptr)
     {
@@ -324,6 +337,7 @@ private:
     void notifyEdited(const WPolar *polar);
     void notifyEdited(const WOpp *opp);
     void notifyEdited(const PlaneOpp *popp);
+    void notifyEdited(const SplineFoil *spline);
     template <class T> void notifyEditedIn(const QList<T *> &list, const T *object, ProjectChange::Kind kind)
     {
         if (list.contains(const_cast<T *>(object))) notify(kind, ProjectChange::Edited, object);

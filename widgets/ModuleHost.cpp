@@ -1,6 +1,7 @@
 #include "widgets/ModuleHost.h"
 
 #include "foil/Foil.h"
+#include "project/Project.h"
 
 Foil *ModuleHost::StoreNewFoil(Foil *foil)
 {
@@ -13,3 +14,10 @@ void ModuleHost::AddFoil(Foil *foil) { delete foil; }
 Foil *ModuleHost::GetFoil(const QString &) const { return nullptr; }
 
 QString ModuleHost::ProjectName() const { return QString(); }
+
+const QList<Foil *> &ProjectFoils(ModuleHost *host)
+{
+    static const QList<Foil *> none;
+    const Project *project = ProjectOf(host);
+    return project ? project->foils() : none;
+}

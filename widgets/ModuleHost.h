@@ -134,6 +134,8 @@ inline Project *ProjectOf(ModuleHost *host)
 {
     return host ? host->GetProject() : nullptr;
 }
+// The foils of the host's project; an empty list without one.
+const QList<Foil *> &ProjectFoils(ModuleHost *host);
 
 // A module's current objects: its host's, or the module's own while it has no host (tests,
 // benchmarks). It follows the module's host pointer, which a test may set after construction.

@@ -6,6 +6,7 @@
 #include <QList>
 
 class QMenu;
+class QPoint;
 class QToolBar;
 struct WindowActions;
 
@@ -19,4 +20,7 @@ public:
     virtual QList<QMenu *> menus() const = 0;
     // The module's part of its tool bar, after the window's project commands.
     virtual void FillToolBar(QToolBar *bar, const WindowActions &window) const = 0;
+    // Opens the module's context menu of the 2-D view, for the point pos of the view, at
+    // globalPos; keyboard when the menu key asked for it rather than the mouse.
+    virtual void ShowViewMenu(const QPoint &pos, const QPoint &globalPos, bool keyboard) = 0;
 };

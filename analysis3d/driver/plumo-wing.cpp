@@ -838,24 +838,8 @@ int runPanelObject(Settings &s, Project &project, const ProjectFile::Header &hea
         const double *cp = engine->cp.data() + size_t(i) * N;
         if (plane) {
             auto popp = std::make_unique<PlaneOpp>();
+            FillPlaneOpp(*popp, *engine, wingSlots, *polar, a, engine->pointOut, mu, sigma, cp);
             popp->PlaneName = plane->PlaneName;
-            popp->PolarType = polar->polarType;
-            popp->VLM1 = polar->vlm1;
-            for (int k = 0; k < 4; ++k) {
-                popp->HasWing[k] = wingSlots[k] != nullptr;
-                if (wingSlots[k]) FillWingOpp(popp->WingOpp[k], *engine, k, *wingSlots[k], *polar, V, a, engine->pointOut, mu, sigma, cp);
-            }
-            FillRunResults(popp->WingOpp[0], *engine, nullptr, nullptr, nullptr);
-            popp->Alpha = a;
-            popp->QInf = V;
-            popp->Beta = polar->beta;
-            popp->StationCount = popp->WingOpp[0].StationCount;
-            popp->PanelCount = std::clamp(engine->panelCount, 0, int(PlaneOpp::MaxPanels));
-            for (int q = 0; q < popp->PanelCount; ++q) {
-                popp->Cp[q] = float(cp[q]);
-                popp->DoubletStrength[q] = float(mu[q]);
-                popp->SourceStrength[q] = float(sigma[q]);
-            }
             popps.push_back(std::move(popp));
         } else {
             auto opp = std::make_unique<WOpp>();

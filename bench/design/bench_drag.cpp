@@ -28,16 +28,16 @@ int main(int argc, char **argv)
         foil->showPoints = i % 10 == 0;
         host.project.AddFoil(foil);
     }
-    QAFoil module;
-    module.mainFrame = &host;
-    module.foilArray = &host.project.foils();
+    QAFoil module(&host);
     module.resize(1400, 300);
     module.SetRect(QRect(0, 0, 1400, 800));
-    module.grid[0].shown = module.grid[1].shown = module.grid[2].shown = module.grid[3].shown = true;
+    AFoilDisplay display = module.display();
+    for (auto &grid : display.grid) grid.shown = true;
+    module.SetDisplay(display);
     module.FillFoilTable();
 
     QImage image(1400, 800, QImage::Format_RGB32);
-    const Vector3d start = module.splineFoil->upper.controlPoints[3];
+    const Vector3d start = module.Splines().upper.controlPoints[3];
     const QPoint p0 = module.FoilToClient(start.x, start.y);
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(p0), QPointF(p0), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);

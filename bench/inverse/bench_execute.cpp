@@ -3,6 +3,8 @@
 // a bumped target, and one full-inverse execution. Run with QT_QPA_PLATFORM=offscreen.
 #include "inverse/QXInverse.h"
 
+#include "design/DesignHost.h"
+
 #include "core/WarningSink.h"
 #include "foil/Foil.h"
 #include "graph/CCurve.h"
@@ -69,19 +71,19 @@ int main(int argc, char **argv)
     auto xfoil = std::make_unique<XFoil>();
 
     for (int points : {160, 296}) {
-        QList<Foil *> foils{ktFoil(points)};
-        QXInverse module;
-        module.xfoil = xfoil.get();
-        module.foilArray = &foils;
+        DesignHost host;
+        Foil *foil = host.project.AddFoil(ktFoil(points));
+        QXInverse module(&host);
+        module.SetSolver(xfoil.get());
         module.SetRect(QRect(0, 0, 1000, 750));
-        module.fullInverse = false;
+        module.SetFullInverse(false);
         xfoil->foilName.clear();
         module.SetFoil();
         const int n = xfoil->nodeCount;
         auto mark = [&] {
             // Back to the loaded foil, so that every run starts from the same nodes; then a
             // segment over the middle of the upper surface with its target raised a little.
-            module.LoadFoilIntoSolver(foils.first());
+            module.LoadFoilIntoSolver(foil);
             module.InitInverse();
             const int a = n / 10, b = n * 4 / 10;
             xfoil->targetSegmentStart = a + 1;
@@ -91,20 +93,19 @@ int main(int argc, char **argv)
             for (int i = a + 1; i < b; ++i)
                 module.specCurve->y[i] += 0.02 * std::sin(M_PI * (i - a) / double(b - a));
         };
-        const double one = timeIt(7, [&] { mark(); module.maxIter->SetValue(1); }, [&] { module.OnExecute(); });
-        const double six = timeIt(5, [&] { mark(); module.maxIter->SetValue(6); }, [&] { module.OnExecute(); });
+        const double one = timeIt(7, [&] { mark(); module.ui().maxIter->SetValue(1); }, [&] { module.OnExecute(); });
+        const double six = timeIt(5, [&] { mark(); module.ui().maxIter->SetValue(6); }, [&] { module.OnExecute(); });
         std::printf("mixed inverse, %d nodes: one iteration %8.2f ms, default run (%d iterations) %8.2f ms\n", n, one,
                     xfoil->mixedInverseIterations, six);
-        qDeleteAll(foils);
     }
 
     {
-        QList<Foil *> foils{ktFoil(160)};
-        QXInverse module;
-        module.xfoil = xfoil.get();
-        module.foilArray = &foils;
+        DesignHost host;
+        host.project.AddFoil(ktFoil(160));
+        QXInverse module(&host);
+        module.SetSolver(xfoil.get());
         module.SetRect(QRect(0, 0, 1000, 750));
-        module.fullInverse = true;
+        module.SetFullInverse(true);
         xfoil->foilName.clear();
         module.SetFoil();
         const double full = timeIt(
@@ -117,7 +118,6 @@ int main(int argc, char **argv)
             },
             [&] { module.OnExecute(); });
         std::printf("full inverse Execute, 257 points: %8.2f ms\n", full);
-        qDeleteAll(foils);
     }
     return 0;
 }

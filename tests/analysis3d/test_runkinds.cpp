@@ -82,6 +82,19 @@ private slots:
         QCOMPARE(RunKinds::Of(old).kind, RunKind::RingLattice);
     }
 
+    // Automatic names: a lattice is named by the module's vortices (which the run takes), a
+    // plane's thick panels not at all.
+    void nameParts()
+    {
+        const RunKindDescriptor &llt = RunKinds::Describe(RunKind::LiftingLine);
+        const RunKindDescriptor &thick = RunKinds::Describe(RunKind::ThickPanels);
+        QCOMPARE(llt.NamePart(false, false), QString("-LLT"));
+        QCOMPARE(RunKinds::Lattice(true).NamePart(false, true), QString("-VLM2"));
+        QCOMPARE(RunKinds::Lattice(false).NamePart(true, false), QString("-VLM1"));
+        QCOMPARE(thick.NamePart(true, false), QString("-Panel"));
+        QCOMPARE(thick.NamePart(true, true), QString());
+    }
+
     void unknownWordsAreRefused()
     {
         for (const char *word : {"", "LLT", "vlm", "panels", "vlm3"})

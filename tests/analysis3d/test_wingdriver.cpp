@@ -371,13 +371,16 @@ private slots:
         PanelMesh mesh;
         QVERIFY(mesh.BuildPanelMesh(meshWings, 4, o));
         if (thick) LinkCentreJoins(mesh, slots4);
+        RunObject object;
+        object.wing = &plane->MainWing;
+        object.plane = plane;
+        std::copy(std::begin(slots4), std::end(slots4), object.wingSlots);
+        object.mesh = &mesh;
+        RunRequest request(*polar, object, {0.0, 2.0, 1.0, true});
         PanelAnalysis engine;
-        engine.SetMesh(mesh, slots4);
-        engine.SetPolar(polar, plane->MainWing.MAC);
-        engine.plane = plane;
-        engine.sequence = true;
+        PanelSweep sweep(engine);
         StabilityRun run(engine);
-        run.ctrlMin = 0.0, run.ctrlMax = 2.0, run.ctrlDelta = 1.0;
+        QCOMPARE(request.SetUp(engine, sweep, &run), QString());
         int k = 0;
         const auto close = [](double a, double b) { return std::fabs(a - b) <= 1e-8 * std::max(1.0, std::fabs(b)); };
         run.onPoint = [&](double ctrl) {

@@ -20,7 +20,9 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -103,14 +105,23 @@ void TestInverseWindow::fullAndMixedInverseAsAUser()
     QVERIFY(m_frame->LoadFile(path) != 0);
     QCOMPARE(m_frame->project.foils().size(), 1);
 
-    m_inv->fullInverse = true;
+    m_inv->SetFullInverse(true);
     m_frame->XInverseAct->trigger();
     QCOMPARE(m_frame->appId, int(MainFrame::InverseDesign));
-    QVERIFY(m_frame->pXInverse->xiFullInverseBtn->isChecked());
+    QVERIFY(m_frame->pXInverse->ui().xiFullInverseBtn->isChecked());
     QVERIFY(m_inv->foilLoaded);
     QCOMPARE(m_inv->refCurve->GetCount(), 257);
     m_frame->twoDWidget->repaint();
     shot("1_full_start");
+
+    // The speed graph's coordinates under the mouse go to the window's status bar.
+    m_frame->statusBar()->clearMessage();
+    const QPoint inGraph = m_inv->GraphRect().center();
+    QMouseEvent hover(QEvent::MouseMove, QPointF(inGraph), QPointF(inGraph), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    m_inv->mouseMoveEvent(&hover);
+    QVERIFY2(m_frame->statusBar()->currentMessage().startsWith("X = "),
+             qPrintable(m_frame->statusBar()->currentMessage()));
 
     // The reference curve is the exact speed at alpha 0.
     {
@@ -136,7 +147,7 @@ void TestInverseWindow::fullAndMixedInverseAsAUser()
     }
 
     // Execute without edits: the modified foil lies on the reference.
-    QTest::mouseClick(m_inv->fExecute, Qt::LeftButton);
+    QTest::mouseClick(m_inv->ui().fExecute, Qt::LeftButton);
     QVERIFY(m_inv->showModFoil);
     QCOMPARE(m_inv->modFoil->n, 257);
     QVERIFY(std::fabs(m_inv->modFoil->maxThickness - m_inv->refFoil->maxThickness) < 1e-3);
@@ -144,7 +155,7 @@ void TestInverseWindow::fullAndMixedInverseAsAUser()
     shot("2_full_execute");
 
     // A new spline on the curve, a control point dragged up, applied and executed.
-    QTest::mouseClick(m_inv->fNewSpline, Qt::LeftButton);
+    QTest::mouseClick(m_inv->ui().fNewSpline, Qt::LeftButton);
     QVERIFY(m_inv->marking);
     QWidget *view = m_frame->twoDWidget;
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, curvePixel(30));
@@ -168,8 +179,8 @@ void TestInverseWindow::fullAndMixedInverseAsAUser()
     shot("4_dragged");
     const double thickBefore = m_inv->modFoil->maxThickness;
     std::vector<double> yBefore(m_inv->modFoil->y, m_inv->modFoil->y + m_inv->modFoil->n);
-    QTest::mouseClick(m_inv->fApplySpline, Qt::LeftButton);
-    QTest::mouseClick(m_inv->fExecute, Qt::LeftButton);
+    QTest::mouseClick(m_inv->ui().fApplySpline, Qt::LeftButton);
+    QTest::mouseClick(m_inv->ui().fExecute, Qt::LeftButton);
     double change = 0;
     for (int j = 0; j < m_inv->modFoil->n; ++j) change = std::max(change, std::fabs(m_inv->modFoil->y[j] - yBefore[size_t(j)]));
     QVERIFY2(change > 1e-3, qPrintable(QString("change %1 thickness %2 -> %3").arg(change).arg(thickBefore).arg(m_inv->modFoil->maxThickness)));
@@ -184,7 +195,7 @@ void TestInverseWindow::fullAndMixedInverseAsAUser()
             dlg->reject();
         }
     });
-    m_frame->pXInverse->xiStoreFoilAct->trigger();
+    m_frame->pXInverse->ui().xiStoreFoilAct->trigger();
     QVERIFY(!asked);
     Foil *stored = m_frame->GetFoil("Karman-Trefftz Modified");
     QVERIFY(stored);
@@ -192,7 +203,7 @@ void TestInverseWindow::fullAndMixedInverseAsAUser()
     QCOMPARE(m_frame->project.foils().size(), 2);
     // The module goes on with the stored foil, which the solver now holds.
     QCOMPARE(m_inv->refFoil->name, QString("Karman-Trefftz Modified"));
-    QCOMPARE(m_inv->xfoil->foilName, QString("Karman-Trefftz Modified"));
+    QCOMPARE(m_inv->Solver()->foilName, QString("Karman-Trefftz Modified"));
     QVERIFY(m_inv->foilLoaded && !m_inv->showModFoil);
     QCOMPARE(m_inv->refCurve->GetCount(), 257);
 
@@ -221,18 +232,18 @@ void TestInverseWindow::fullAndMixedInverseAsAUser()
 
     // Mixed inverse: mark a segment with two releases, then execute.
     m_frame->XInverseAct->trigger();
-    m_frame->pXInverse->xiMixedInverseBtn->click();
-    QVERIFY(!m_inv->fullInverse);
+    m_frame->pXInverse->ui().xiMixedInverseBtn->click();
+    QVERIFY(!m_inv->FullInverse());
     QVERIFY(m_inv->specCurve->GetCount() > 100);
-    QTest::mouseClick(m_inv->markBtn, Qt::LeftButton);
+    QTest::mouseClick(m_inv->ui().markBtn, Qt::LeftButton);
     QVERIFY(m_inv->marking);
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, curvePixel(20));
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, curvePixel(50));
     QVERIFY(m_inv->segmentMarked);
     view->repaint();
     shot("7_mixed_marked");
-    QTest::mouseClick(m_inv->mExecute, Qt::LeftButton);
-    const QString log = m_inv->mMessage->toPlainText();
+    QTest::mouseClick(m_inv->ui().mExecute, Qt::LeftButton);
+    const QString log = m_inv->ui().mMessage->toPlainText();
     QVERIFY2(log.startsWith("   dNMax       dGMax\n") && log.endsWith("Converged"), qPrintable(log));
     view->repaint();
     shot("8_mixed_execute");
@@ -269,9 +280,9 @@ void TestInverseWindow::deletedFoilIsNotWorkedOn()
         for (const kt::cplx &p : ktFoil().contour(121)) out << QString::number(p.real(), 'f', 7) << "  " << QString::number(p.imag(), 'f', 7) << "\n";
     }
     QVERIFY(m_frame->LoadFile(path) != 0);
-    m_inv->fullInverse = true;
+    m_inv->SetFullInverse(true);
     m_frame->XInverseAct->trigger();
-    QCOMPARE(m_inv->xfoil->foilName, QString("Original"));
+    QCOMPARE(m_inv->Solver()->foilName, QString("Original"));
 
     // Before any Execute there is no modified foil: Store says so and stores nothing.
     m_warnings.clear();
@@ -296,9 +307,9 @@ void TestInverseWindow::deletedFoilIsNotWorkedOn()
     m_frame->SetCurrentFoil(m_frame->GetFoil("Copy"));
     m_frame->XInverseAct->trigger();
     QCOMPARE(m_inv->refFoil->name, QString("Copy"));
-    QCOMPARE(m_inv->xfoil->foilName, QString("Copy"));
+    QCOMPARE(m_inv->Solver()->foilName, QString("Copy"));
 
-    QTest::mouseClick(m_inv->fExecute, Qt::LeftButton);
+    QTest::mouseClick(m_inv->ui().fExecute, Qt::LeftButton);
     QVERIFY(m_inv->showModFoil);
     m_inv->OnStoreFoil();
     QVERIFY(!m_frame->GetFoil("Original"));

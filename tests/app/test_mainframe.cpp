@@ -146,8 +146,8 @@ QMenu *TestMainFrame::findMenu(const QString &path)
             {"wOppCtxMenu", m_frame->pVentrix->wOppCtxMenu},   {"wCpCtxMenu", m_frame->pVentrix->wCpCtxMenu},
             {"wTimeCtxMenu", m_frame->pVentrix->wTimeCtxMenu}, {"wPolarCtxMenu", m_frame->pVentrix->wPolarCtxMenu},
             {"w3DCtxMenu", m_frame->pVentrix->w3DCtxMenu},     {"wStab3DCtxMenu", m_frame->pVentrix->wStab3DCtxMenu},
-            {"afCtxMenu", m_frame->pAFoil->afCtxMenu},       {"afFoilActionsMenu", m_frame->pAFoil->afFoilActionsMenu},
-            {"xiCtxMenu", m_frame->pXInverse->xiCtxMenu}};
+            {"afCtxMenu", m_frame->pAFoil->ui().afCtxMenu},       {"afFoilActionsMenu", m_frame->pAFoil->ui().afFoilActionsMenu},
+            {"xiCtxMenu", m_frame->pXInverse->ui().xiCtxMenu}};
         menu = menus.value(name);
     } else {
         for (QAction *action : m_frame->menuBar()->actions())
@@ -163,11 +163,11 @@ QMenu *TestMainFrame::findMenu(const QString &path)
 QAction *TestMainFrame::actionByName(const QString &name)
 {
     const QHash<QString, QAction *> actions = {
-        {"xdManageFoilsAct",
-            m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdManageFoilsAct"))}, {"wManageUFOsAct", m_frame->pVentrix->wManageUFOsAct},
-        {"afUndoAct", m_frame->pAFoil->afUndoAct},               {"afRedoAct", m_frame->pAFoil->afRedoAct},
-        {"afRenameAct", m_frame->pAFoil->afRenameAct},           {"xdRenameCurFoilAct",
-            m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdRenameCurFoilAct"))},
+        {"xdManageFoilsAct", m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdManageFoilsAct"))},
+        {"wManageUFOsAct", m_frame->pVentrix->wManageUFOsAct},
+        {"afUndoAct", m_frame->pAFoil->ui().afUndoAct},               {"afRedoAct", m_frame->pAFoil->ui().afRedoAct},
+        {"afRenameAct", m_frame->pAFoil->ui().afRenameAct},
+        {"xdRenameCurFoilAct", m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdRenameCurFoilAct"))},
         {"polarPropsAct", m_frame->polarPropsAct},       {"woppPropsAct", m_frame->woppPropsAct},
         {"wNewBodyAct", m_frame->pVentrix->wNewBodyAct},           {"wEditCurBodyAct", m_frame->pVentrix->wEditCurBodyAct},
         {"wManageBodiesAct", m_frame->pVentrix->wManageBodiesAct}, {"saveAct", m_frame->saveAct},
@@ -258,13 +258,13 @@ void TestMainFrame::classWidePointers()
 
     QCOMPARE(f->pXDirect->Host(), f);
     QCOMPARE(f->pXDirect->project(), &f->project);
-    QCOMPARE(f->pAFoil->foilArray, &f->project.foils());
-    QCOMPARE(f->pXInverse->foilArray, &f->project.foils());
+    // The design modules read the foils of the window's project.
+    QCOMPARE(&ProjectFoils(f), &f->project.foils());
 
     // One solver, owned by the foil analysis module, shared by the two design modules.
     QVERIFY(f->pXDirect->Solver() != nullptr);
-    QCOMPARE(f->pAFoil->xfoil, f->pXDirect->Solver());
-    QCOMPARE(f->pXInverse->xfoil, f->pXDirect->Solver());
+    QCOMPARE(f->pAFoil->Solver(), f->pXDirect->Solver());
+    QCOMPARE(f->pXInverse->Solver(), f->pXDirect->Solver());
 
     TwoDWidget *view = f->twoDWidget;
     QCOMPARE(view->mainFrame, f);
@@ -350,9 +350,9 @@ void TestMainFrame::resizeReachesEveryModule()
     QCoreApplication::processEvents();
 
     const QRect rect(QPoint(0, 0), m_frame->twoDWidget->size());
-    QCOMPARE(m_frame->pAFoil->viewRect, rect);
+    QCOMPARE(m_frame->pAFoil->ViewRect(), rect);
     QCOMPARE(m_frame->pXDirect->clientRect, rect);
-    QCOMPARE(m_frame->pXInverse->viewRect, rect);
+    QCOMPARE(m_frame->pXInverse->ViewRect(), rect);
     // Without a wing the layout is kept for redoing, but it took the new size.
     QCOMPARE(m_frame->pVentrix->rCltRect, rect);
     m_frame->resize(800, 700);
@@ -546,25 +546,25 @@ void TestMainFrame::inverseModeSurvivesSwitch()
 {
     QXInverse *inverse = m_frame->pXInverse;
     for (bool full : {true, false}) {
-        inverse->fullInverse = full;
+        inverse->SetFullInverse(full);
         activate(MainFrame::InverseDesign);
-        QCOMPARE(m_frame->pXInverse->xiFullInverseBtn->isChecked(), full);
-        QCOMPARE(m_frame->pXInverse->xiMixedInverseBtn->isChecked(), !full);
+        QCOMPARE(m_frame->pXInverse->ui().xiFullInverseBtn->isChecked(), full);
+        QCOMPARE(m_frame->pXInverse->ui().xiMixedInverseBtn->isChecked(), !full);
     }
 
     // A click on the other button unchecks the first and reaches the module's mode command.
-    QTest::mouseClick(m_frame->pXInverse->xiFullInverseBtn, Qt::LeftButton);
-    QVERIFY(m_frame->pXInverse->xiFullInverseBtn->isChecked());
-    QVERIFY(!m_frame->pXInverse->xiMixedInverseBtn->isChecked());
-    QVERIFY(inverse->fullInverse);
-    QTest::mouseClick(m_frame->pXInverse->xiMixedInverseBtn, Qt::LeftButton);
-    QVERIFY(!m_frame->pXInverse->xiFullInverseBtn->isChecked());
-    QVERIFY(!inverse->fullInverse);
+    QTest::mouseClick(m_frame->pXInverse->ui().xiFullInverseBtn, Qt::LeftButton);
+    QVERIFY(m_frame->pXInverse->ui().xiFullInverseBtn->isChecked());
+    QVERIFY(!m_frame->pXInverse->ui().xiMixedInverseBtn->isChecked());
+    QVERIFY(inverse->FullInverse());
+    QTest::mouseClick(m_frame->pXInverse->ui().xiMixedInverseBtn, Qt::LeftButton);
+    QVERIFY(!m_frame->pXInverse->ui().xiFullInverseBtn->isChecked());
+    QVERIFY(!inverse->FullInverse());
 
     activate(MainFrame::DirectDesign);
     activate(MainFrame::InverseDesign);
-    QVERIFY(m_frame->pXInverse->xiMixedInverseBtn->isChecked());
-    QVERIFY(!inverse->fullInverse);
+    QVERIFY(m_frame->pXInverse->ui().xiMixedInverseBtn->isChecked());
+    QVERIFY(!inverse->FullInverse());
 }
 
 void TestMainFrame::menus_data()
@@ -730,19 +730,14 @@ void TestMainFrame::contextMenusShareSubmenus()
 {
     MainFrame *f = m_frame;
     // One object, two places: enabling an entry shows in the menu bar and the context menu.
-    QCOMPARE(subMenu(f->findChild<QMenu *>(QStringLiteral("xdOppCtxMenu")), "Current Foil"),
-        f->findChild<QMenu *>(QStringLiteral("xdCurFoilMenu")));
-    QCOMPARE(subMenu(f->findChild<QMenu *>(QStringLiteral("xdOppCtxMenu")), "&Design"),
-        f->findChild<QMenu *>(QStringLiteral("xdDesignMenu")));
-    QCOMPARE(subMenu(f->findChild<QMenu *>(QStringLiteral("xdOppCtxMenu")), "Cp Graph"),
-        f->findChild<QMenu *>(QStringLiteral("xdCpGraphMenu")));
-    QVERIFY(subMenu(f->findChild<QMenu *>(QStringLiteral("xdOppCtxMenu")),
-        "Current OpPoint") != f->findChild<QMenu *>(QStringLiteral("xdCurOppMenu"))); // its own copy
-    QCOMPARE(subMenu(f->findChild<QMenu *>(QStringLiteral("xdPolarCtxMenu")), "Polar Graphs"),
-        f->findChild<QMenu *>(QStringLiteral("xdPolarGraphsMenu")));
+    QCOMPARE(subMenu(f->findChild<QMenu *>(QStringLiteral("xdOppCtxMenu")), "Current Foil"), f->findChild<QMenu *>(QStringLiteral("xdCurFoilMenu")));
+    QCOMPARE(subMenu(f->findChild<QMenu *>(QStringLiteral("xdOppCtxMenu")), "&Design"), f->findChild<QMenu *>(QStringLiteral("xdDesignMenu")));
+    QCOMPARE(subMenu(f->findChild<QMenu *>(QStringLiteral("xdOppCtxMenu")), "Cp Graph"), f->findChild<QMenu *>(QStringLiteral("xdCpGraphMenu")));
+    QVERIFY(subMenu(f->findChild<QMenu *>(QStringLiteral("xdOppCtxMenu")), "Current OpPoint") != f->findChild<QMenu *>(QStringLiteral("xdCurOppMenu"))); // its own copy
+    QCOMPARE(subMenu(f->findChild<QMenu *>(QStringLiteral("xdPolarCtxMenu")), "Polar Graphs"), f->findChild<QMenu *>(QStringLiteral("xdPolarGraphsMenu")));
     QVERIFY(!subMenu(f->findChild<QMenu *>(QStringLiteral("xdPolarCtxMenu")), "&Design"));
-    QCOMPARE(subMenu(f->pAFoil->afCtxMenu, "F&oil"), f->pAFoil->afFoilMenu);
-    QCOMPARE(subMenu(f->pAFoil->afCtxMenu, "&Splines"), f->pAFoil->afSplinesMenu);
+    QCOMPARE(subMenu(f->pAFoil->ui().afCtxMenu, "F&oil"), f->pAFoil->ui().afFoilMenu);
+    QCOMPARE(subMenu(f->pAFoil->ui().afCtxMenu, "&Splines"), f->pAFoil->ui().afSplinesMenu);
     for (QMenu *menu : {f->pVentrix->wOppCtxMenu, f->pVentrix->wCpCtxMenu, f->pVentrix->wTimeCtxMenu, f->pVentrix->wPolarCtxMenu, f->pVentrix->w3DCtxMenu,
                         f->pVentrix->wStab3DCtxMenu}) {
         QCOMPARE(menu->title(), QString("Context Menu"));
@@ -750,7 +745,7 @@ void TestMainFrame::contextMenusShareSubmenus()
         QCOMPARE(menu->actions().at(2)->menu(), f->pVentrix->wCurBodyMenu);
         QCOMPARE(menu->actions().at(4)->menu(), f->pVentrix->wCurPolarMenu);
     }
-    QCOMPARE(f->pAFoil->afFoilActionsMenu->title(), QString("Foil Actions"));
+    QCOMPARE(f->pAFoil->ui().afFoilActionsMenu->title(), QString("Foil Actions"));
 
     // The same graph actions in both "Graphs" submenus; the other entries differ.
     QVERIFY(f->pVentrix->wOppGraphsMenu != f->pVentrix->wPolarGraphsMenu);
@@ -767,8 +762,8 @@ void TestMainFrame::contextMenusShareSubmenus()
     QCOMPARE(subMenu(f->pVentrix->wCpCtxMenu, "Current Graph"), f->pVentrix->wOppCtxCurGraphMenu);
 
     // Foil design borrows two foil analysis actions.
-    QVERIFY(f->pAFoil->afFoilMenu->actions().contains(f->pXDirect->findChild<QAction *>(QStringLiteral("xdDuplicateFoilAct"))));
-    QVERIFY(f->pAFoil->afFoilMenu->actions().contains(f->pXDirect->findChild<QAction *>(QStringLiteral("xdManageFoilsAct"))));
+    QVERIFY(f->pAFoil->ui().afFoilMenu->actions().contains(f->pXDirect->findChild<QAction *>(QStringLiteral("xdDuplicateFoilAct"))));
+    QVERIFY(f->pAFoil->ui().afFoilMenu->actions().contains(f->pXDirect->findChild<QAction *>(QStringLiteral("xdManageFoilsAct"))));
 
     // The properties entries are the common actions in both modules.
     QVERIFY(f->findChild<QMenu *>(QStringLiteral("xdCurPolarMenu"))->actions().contains(f->polarPropsAct));
@@ -875,7 +870,7 @@ void TestMainFrame::shortcuts()
     // The body commands follow a current body, as their submenu does.
     m_frame->pVentrix->wEditCurBodyAct->setEnabled(withObjects);
     // The foil design module enables its current-foil commands only while a foil is selected.
-    if (app == 2) m_frame->pAFoil->afRenameAct->setEnabled(true);
+    if (app == 2) m_frame->pAFoil->ui().afRenameAct->setEnabled(true);
     m_frame->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_frame));
     m_frame->twoDWidget->setFocus();
@@ -1044,9 +1039,8 @@ void TestMainFrame::contextMenuRouting()
     QCoreApplication::processEvents();
 
     const QHash<QString, QMenu *> menus = {
-        {"xdOppCtxMenu", m_frame->findChild<QMenu *>(QStringLiteral("xdOppCtxMenu"))}, {"xdPolarCtxMenu",
-            m_frame->findChild<QMenu *>(QStringLiteral("xdPolarCtxMenu"))},
-        {"afCtxMenu", m_frame->pAFoil->afCtxMenu},       {"xiCtxMenu", m_frame->pXInverse->xiCtxMenu},
+        {"xdOppCtxMenu", m_frame->findChild<QMenu *>(QStringLiteral("xdOppCtxMenu"))}, {"xdPolarCtxMenu", m_frame->findChild<QMenu *>(QStringLiteral("xdPolarCtxMenu"))},
+        {"afCtxMenu", m_frame->pAFoil->ui().afCtxMenu},       {"xiCtxMenu", m_frame->pXInverse->ui().xiCtxMenu},
         {"wOppCtxMenu", m_frame->pVentrix->wOppCtxMenu},   {"wPolarCtxMenu", m_frame->pVentrix->wPolarCtxMenu},
         {"wCpCtxMenu", m_frame->pVentrix->wCpCtxMenu},     {"wTimeCtxMenu", m_frame->pVentrix->wTimeCtxMenu},
         {"w3DCtxMenu", m_frame->pVentrix->w3DCtxMenu},     {"wStab3DCtxMenu", m_frame->pVentrix->wStab3DCtxMenu}};

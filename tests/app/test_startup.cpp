@@ -87,7 +87,7 @@ int runChild(int argc, char **argv)
     std::printf("style=%s\n", qPrintable(QApplication::style()->name()));
     std::printf("ready=%s\n", qPrintable(frame->statusBar()->currentMessage()));
     std::printf("stylesheet=%s\n", qPrintable(escaped(frame->pXDirect->styleSheet())));
-    std::printf("fullinverse=%d\n", frame->pXInverse->fullInverse ? 1 : 0);
+    std::printf("fullinverse=%d\n", frame->pXInverse->FullInverse() ? 1 : 0);
     std::printf("messages=%s\n", qPrintable(escaped(g_messages.join("//"))));
     std::printf("splash-behind-message=%d\n", g_splashBehindMessage ? 1 : 0);
 

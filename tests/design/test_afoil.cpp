@@ -31,11 +31,9 @@ namespace {
 struct Fixture
 {
     DesignHost host;
-    QAFoil module;
+    QAFoil module{&host};
     Fixture()
     {
-        module.mainFrame = &host;
-        module.foilArray = &host.project.foils();
         module.SetRect(QRect(0, 0, 950, 600));
         module.FillFoilTable();
     }
@@ -58,7 +56,7 @@ struct Fixture
     // Drags upper control point i to chord position (x, y).
     void drag(int i, double x, double y)
     {
-        const Vector3d &c = module.splineFoil->upper.controlPoints[i];
+        const Vector3d &c = host.project.splineFoil()->upper.controlPoints[i];
         press(module.FoilToClient(c.x, c.y));
         move(module.FoilToClient(x, y));
         release(module.FoilToClient(x, y));
@@ -70,7 +68,7 @@ struct Fixture
         module.PaintView(painter);
         return image;
     }
-    double upperY(int i) const { return module.splineFoil->upper.controlPoints[i].y; }
+    double upperY(int i) const { return host.project.splineFoil()->upper.controlPoints[i].y; }
 };
 
 } // namespace
@@ -111,7 +109,7 @@ private slots:
 void TestAFoil::mapping()
 {
     Fixture f;
-    QCOMPARE(f.module.scale, 800.0);
+    QCOMPARE(f.module.Scale(), 800.0);
     QCOMPARE(f.module.FoilToClient(0.0, 0.0), QPoint(75, 300));
     QCOMPARE(f.module.FoilToClient(1.0, 0.0), QPoint(875, 300));
     const Vector3d back = f.module.ClientToFoil(QPoint(475, 220));
@@ -119,7 +117,9 @@ void TestAFoil::mapping()
     QCOMPARE(back.y, 0.1);
 
     // The painted trailing edge of the spline foil lies at pixel 875.
-    f.module.showScale = f.module.neutralLine = f.module.showLegend = false;
+    AFoilDisplay display = f.module.display();
+    display.showScale = display.neutralLine = display.showLegend = false;
+    f.module.SetDisplay(display);
     const QImage image = f.paint();
     const QRgb back0 = image.pixel(900, 300);
     QVERIFY(image.pixel(875, 300) != back0 || image.pixel(874, 300) != back0);
@@ -132,11 +132,13 @@ void TestAFoil::minorGridSkipsMajorLines()
 {
     Fixture f;
     QAFoil &m = f.module;
-    m.showScale = m.neutralLine = m.showLegend = false;
-    m.splineFoil->visible = false;
-    m.grid[2].shown = true;
-    m.grid[2].style = 0;
-    m.grid[2].color = QColor(200, 10, 10);
+    AFoilDisplay display = m.display();
+    display.showScale = display.neutralLine = display.showLegend = false;
+    f.host.project.splineFoil()->visible = false;
+    display.grid[2].shown = true;
+    display.grid[2].style = 0;
+    display.grid[2].color = QColor(200, 10, 10);
+    m.SetDisplay(display);
     const QImage image = f.paint();
     const QRgb line = QColor(200, 10, 10).rgb();
     int skipped = 0, drawn = 0;
@@ -175,9 +177,9 @@ void TestAFoil::zoom()
     QFETCH(double, from);
     QFETCH(double, to);
     Fixture f;
-    f.module.scale = from * f.module.refScale;
+    f.module.ZoomBy(from);
     f.module.OnZoomLess();
-    QVERIFY(std::fabs(f.module.scale / f.module.refScale - to) < 1e-12);
+    QVERIFY(std::fabs(f.module.Scale() / f.module.RefScale() - to) < 1e-12);
 }
 
 void TestAFoil::zoomClickCentres()
@@ -185,20 +187,20 @@ void TestAFoil::zoomClickCentres()
     Fixture f;
     QAFoil &m = f.module;
     m.OnZoomIn();
-    QVERIFY(m.zoomMode);
+    QVERIFY(m.ZoomMode());
     const QPoint p(300, 250);
     const Vector3d target = m.ClientToFoil(p);
     f.press(p);
     f.release(p);
-    QCOMPARE(m.scale / m.refScale, 32.0);
-    QVERIFY(m.zoomMode);
+    QCOMPARE(m.Scale() / m.RefScale(), 32.0);
+    QVERIFY(m.ZoomMode());
     const QPoint centre = m.FoilToClient(target.x, target.y);
     QVERIFY(std::abs(centre.x() - 474) <= 2);
     QVERIFY(std::abs(centre.y() - 299) <= 2);
     // At 32 times the reference scale, Zoom in does not start another rectangle.
     m.ReleaseZoom();
     m.OnZoomIn();
-    QVERIFY(!m.zoomMode);
+    QVERIFY(!m.ZoomMode());
 }
 
 void TestAFoil::wheelStaysBounded()
@@ -211,9 +213,9 @@ void TestAFoil::wheelStaysBounded()
                           Qt::NoModifier, Qt::NoScrollPhase, false);
             m.wheelEvent(&e);
         }
-        const double zoom = m.scale / m.refScale;
+        const double zoom = m.Scale() / m.RefScale();
         QVERIFY(zoom >= DesignLimits::MinZoom / 1.07 && zoom <= 4 * DesignLimits::MaxZoom * 1.07);
-        QVERIFY(std::abs(m.offset.x()) < 100000000);
+        QVERIFY(std::abs(m.Offset().x()) < 100000000);
         f.paint();
     }
     // One step forward divides the scale by 1.06.
@@ -221,7 +223,7 @@ void TestAFoil::wheelStaysBounded()
     QWheelEvent e(QPointF(470, 300), QPointF(470, 300), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
                   Qt::NoScrollPhase, false);
     m.wheelEvent(&e);
-    QVERIFY(std::fabs(m.scale - 800.0 / 1.06) < 1e-9);
+    QVERIFY(std::fabs(m.Scale() - 800.0 / 1.06) < 1e-9);
 }
 
 void TestAFoil::narrowViewHasPositiveScale()
@@ -229,7 +231,7 @@ void TestAFoil::narrowViewHasPositiveScale()
     Fixture f;
     for (int w : {150, 100, 1, 0}) {
         f.module.SetRect(QRect(0, 0, w, 100));
-        QVERIFY(f.module.scale > 0.0);
+        QVERIFY(f.module.Scale() > 0.0);
         QImage image(std::max(w, 1), 100, QImage::Format_RGB32);
         QPainter painter(&image);
         f.module.PaintView(painter);
@@ -239,7 +241,7 @@ void TestAFoil::narrowViewHasPositiveScale()
 void TestAFoil::pickPrefersUpperAndSkipsFirstForHover()
 {
     Fixture f;
-    SplineFoil &sf = *f.module.splineFoil;
+    SplineFoil &sf = *f.host.project.splineFoil();
     // Hovering the first point highlights nothing; pressing selects it.
     f.move(f.module.FoilToClient(0.0, 0.0), Qt::NoButton);
     QCOMPARE(sf.upper.highlighted, int(Spline::NoPoint));
@@ -253,32 +255,41 @@ void TestAFoil::pickPrefersUpperAndSkipsFirstForHover()
     // Just outside 0.006 chord units nothing is picked and panning starts.
     f.press(f.module.FoilToClient(0.289036 + 0.0075, 0.0504014));
     QCOMPARE(sf.upper.selected, int(Spline::NoPoint));
-    QVERIFY(f.module.panning);
+    QVERIFY(f.module.Panning());
 }
 
 void TestAFoil::dragFollowsAndMirrors()
 {
     Fixture f;
     QAFoil &m = f.module;
-    const double t0 = m.splineFoil->maxThickness;
+    SplineFoil &sf = *f.host.project.splineFoil();
+    const double t0 = sf.maxThickness;
     f.drag(3, 0.289036, 0.08);
     QVERIFY(std::fabs(f.upperY(3) - 0.08) < 2e-3);
-    QVERIFY(m.splineFoil->maxThickness > t0 + 0.01);
+    QVERIFY(sf.maxThickness > t0 + 0.01);
+    // The project reports the dragged point, which leaves it unsaved.
     QVERIFY(!f.host.saved);
-    QVERIFY(m.splineFoil->modified);
+    QVERIFY(sf.modified);
     // Row 0's thickness followed.
-    QVERIFY(std::fabs(m.foilModel->index(0, 1).data().toDouble() - m.splineFoil->maxThickness) < 1e-12);
+    QVERIFY(std::fabs(m.FoilModel()->index(0, 1).data().toDouble() - sf.maxThickness) < 1e-12);
 
-    m.splineFoil->symmetric = true;
+    sf.symmetric = true;
     f.drag(3, 0.3, 0.06);
-    QVERIFY(std::fabs(m.splineFoil->lower.controlPoints[3].y + f.upperY(3)) < 1e-12);
-    QVERIFY(std::fabs(m.splineFoil->lower.controlPoints[3].x - m.splineFoil->upper.controlPoints[3].x) < 1e-12);
+    QVERIFY(std::fabs(sf.lower.controlPoints[3].y + f.upperY(3)) < 1e-12);
+    QVERIFY(std::fabs(sf.lower.controlPoints[3].x - sf.upper.controlPoints[3].x) < 1e-12);
+
+    // A new spline foil is reported too.
+    f.host.saved = true;
+    sf.modified = false;
+    m.OnNewSplines();
+    QVERIFY(!f.host.saved);
+    QVERIFY(std::fabs(sf.upper.controlPoints[3].y - 0.06) > 1e-3);
 }
 
 void TestAFoil::symmetricUnequalCountsDrag()
 {
     Fixture f;
-    SplineFoil &sf = *f.module.splineFoil;
+    SplineFoil &sf = *f.host.project.splineFoil();
     sf.symmetric = true;
     sf.upper.InsertPoint(0.9, 0.01);
     sf.upper.InsertPoint(0.95, 0.005); // upper 9, lower 7, as a project file may hold them
@@ -294,15 +305,15 @@ void TestAFoil::insertAndRemove()
 {
     Fixture f;
     QAFoil &m = f.module;
-    SplineFoil &sf = *m.splineFoil;
+    SplineFoil &sf = *f.host.project.splineFoil();
     f.press(m.FoilToClient(0.5, 0.03), Qt::ShiftModifier);
     QCOMPARE(sf.upper.controlPoints.size(), qsizetype(8));
     f.press(m.FoilToClient(0.5, -0.03), Qt::ShiftModifier);
     QCOMPARE(sf.lower.controlPoints.size(), qsizetype(8));
-    const int before = m.undo.top;
+    const int before = m.UndoStack().top;
     f.press(m.FoilToClient(0.5, 0.03), Qt::ControlModifier);
     QCOMPARE(sf.upper.controlPoints.size(), qsizetype(7));
-    QCOMPARE(m.undo.top, before + 1);
+    QCOMPARE(m.UndoStack().top, before + 1);
 
     // Down to degree + 1 points the removal is refused with a warning, yet recorded.
     while (sf.upper.controlPoints.size() > 4) sf.upper.RemovePoint(1);
@@ -310,12 +321,12 @@ void TestAFoil::insertAndRemove()
     sf.upper.ComputeCurve();
     const Vector3d p = sf.upper.controlPoints[2];
     auto answer = answerNextMessageBox(QMessageBox::Ok);
-    const int top = m.undo.top;
+    const int top = m.UndoStack().top;
     f.press(m.FoilToClient(p.x, p.y), Qt::ControlModifier);
     QVERIFY(answer->seen);
     QCOMPARE(answer->text, QString("The minimum number of control points has been reached for this spline degree"));
     QCOMPARE(sf.upper.controlPoints.size(), qsizetype(4));
-    QCOMPARE(m.undo.top, top + 1);
+    QCOMPARE(m.UndoStack().top, top + 1);
 
     // With a current foil, Shift and Ctrl clicks change nothing.
     Foil foil;
@@ -334,12 +345,12 @@ void TestAFoil::currentFoilPerWindow()
     QVERIFY(a.host.CurFoil());
     QCOMPARE(a.module.CurFoil(), a.host.CurFoil());
     QVERIFY(!b.host.CurFoil() && !b.module.CurFoil());
-    const qsizetype points = b.module.splineFoil->upper.controlPoints.size();
+    const qsizetype points = b.host.project.splineFoil()->upper.controlPoints.size();
     b.press(b.module.FoilToClient(0.5, 0.03), Qt::ShiftModifier);
-    QCOMPARE(b.module.splineFoil->upper.controlPoints.size(), points + 1);
-    const qsizetype kept = a.module.splineFoil->upper.controlPoints.size();
+    QCOMPARE(b.host.project.splineFoil()->upper.controlPoints.size(), points + 1);
+    const qsizetype kept = a.host.project.splineFoil()->upper.controlPoints.size();
     a.press(a.module.FoilToClient(0.5, 0.03), Qt::ShiftModifier);
-    QCOMPARE(a.module.splineFoil->upper.controlPoints.size(), kept);
+    QCOMPARE(a.host.project.splineFoil()->upper.controlPoints.size(), kept);
 }
 
 void TestAFoil::undo_data()
@@ -365,7 +376,7 @@ void TestAFoil::undo()
     m.OnSplines();
     const double y0 = f.upperY(3);
     for (QChar c : steps) {
-        if (c == 'd') f.drag(3, m.splineFoil->upper.controlPoints[3].x, f.upperY(3) + 0.01);
+        if (c == 'd') f.drag(3, f.host.project.splineFoil()->upper.controlPoints[3].x, f.upperY(3) + 0.01);
         else if (c == 'u') m.OnUndo();
         else m.OnRedo();
     }
@@ -381,17 +392,17 @@ void TestAFoil::undoKeepsFifty()
     // After OnSplines one undo restores the same state and a second does nothing.
     const double y0 = f.upperY(3);
     m.OnUndo();
-    QCOMPARE(m.undo.position, 0);
+    QCOMPARE(m.UndoStack().position, 0);
     QVERIFY(std::fabs(f.upperY(3) - y0) < 1e-6);
     m.OnUndo();
-    QCOMPARE(m.undo.position, 0);
+    QCOMPARE(m.UndoStack().position, 0);
 
     Fixture g;
     g.module.OnSplines();
     for (int k = 0; k < 60; ++k) g.drag(3, 0.289036, 0.05 + 0.001 * (k + 1));
-    QCOMPARE(g.module.undo.top, SplineUndoStack::Capacity);
+    QCOMPARE(g.module.UndoStack().top, SplineUndoStack::Capacity);
     int steps = 0;
-    while (g.module.undo.position > 0) {
+    while (g.module.UndoStack().position > 0) {
         g.module.OnUndo();
         ++steps;
     }
@@ -419,7 +430,7 @@ void TestAFoil::storeSplines()
     QFETCH(int, points);
     QFETCH(QString, warning);
     Fixture f;
-    SplineFoil &sf = *f.module.splineFoil;
+    SplineFoil &sf = *f.host.project.splineFoil();
     sf.upper.outputCount = upper;
     sf.lower.outputCount = lower;
     sf.upper.ComputeCurve();
@@ -442,8 +453,8 @@ void TestAFoil::storeSplines()
     QCOMPARE(foil->style, 0);
     QVERIFY(!foil->showPoints);
     QCOMPARE(f.host.CurFoil(), foil);
-    QCOMPARE(f.module.foilModel->rowCount(), 2);
-    QCOMPARE(f.module.foilModel->index(1, 5).data().toInt(), points);
+    QCOMPARE(f.module.FoilModel()->rowCount(), 2);
+    QCOMPARE(f.module.FoilModel()->index(1, 5).data().toInt(), points);
     f.host.SetCurFoil(nullptr);
 }
 
@@ -459,7 +470,7 @@ void TestAFoil::storeCancelledName()
 void TestAFoil::symmetricStoresSymmetricContour()
 {
     Fixture f;
-    SplineFoil &sf = *f.module.splineFoil;
+    SplineFoil &sf = *f.host.project.splineFoil();
     sf.symmetric = true;
     sf.lower.CopySymmetric(sf.upper);
     f.drag(3, 0.3, 0.07);
@@ -478,9 +489,9 @@ void TestAFoil::exportSplinesReadsBack()
     Fixture f;
     QTemporaryDir dir;
     const QString path = dir.filePath("splines.dat");
-    f.module.fileNameAsker = [&](bool save, const QString &caption, const QString &, const QString &filter) {
+    f.module.SetFileNameAsker([&](bool save, const QString &caption, const QString &, const QString &filter) {
         return save && caption == "Export Splines" && filter == "Text File (*.dat)" ? path : QString();
-    };
+    });
     f.module.OnExportSplinesToFile();
     QCOMPARE(f.host.lastDirectory, dir.path());
     QFile file(path);
@@ -497,7 +508,7 @@ void TestAFoil::exportSplinesReadsBack()
     std::unique_ptr<Foil> read(ProjectFile::ReadFoilFile(in, error));
     QVERIFY2(read, qPrintable(error));
     QCOMPARE(read->n, 157);
-    const SplineFoil &sf = *f.module.splineFoil;
+    const SplineFoil &sf = *f.host.project.splineFoil();
     for (int k = 0; k < 79; ++k) {
         const Vector3d &p = sf.upper.outputPoints[78 - k];
         QVERIFY(std::fabs(read->x[k] - p.x) < 1e-4 && std::fabs(read->y[k] - p.y) < 1e-4);
@@ -517,10 +528,10 @@ void TestAFoil::exportFailureWarns()
     f.host.SetCurFoil(&foil);
     QString proposed;
     f.host.lastDirectory = "/nonexistent-dir-for-tests";
-    f.module.fileNameAsker = [&](bool, const QString &, const QString &start, const QString &) {
+    f.module.SetFileNameAsker([&](bool, const QString &, const QString &start, const QString &) {
         proposed = start;
         return start;
-    };
+    });
     auto answer = answerNextMessageBox(QMessageBox::Ok);
     f.module.OnExportCurFoil();
     QCOMPARE(proposed, QString("/nonexistent-dir-for-tests/A B C .dat"));
@@ -529,9 +540,9 @@ void TestAFoil::exportFailureWarns()
 
     f.host.SetCurFoil(nullptr);
     auto second = answerNextMessageBox(QMessageBox::Ok);
-    f.module.fileNameAsker = [](bool, const QString &, const QString &, const QString &) {
+    f.module.SetFileNameAsker([](bool, const QString &, const QString &, const QString &) {
         return QString("/nonexistent-dir-for-tests/s.dat");
-    };
+    });
     f.module.OnExportSplinesToFile();
     QTRY_VERIFY(second->seen);
     QCOMPARE(second->title, QString("Warning"));
@@ -543,9 +554,11 @@ void TestAFoil::settingsOrderAndIni()
     const QString path = dir.filePath("plumo.ini");
     {
         Fixture f;
-        f.module.grid[0].unit = 0.1;
-        f.module.grid[3].color = QColor(1, 2, 3);
-        f.module.splineFoil->upper.outputCount = 101;
+        AFoilDisplay display = f.module.display();
+        display.grid[0].unit = 0.1;
+        display.grid[3].color = QColor(1, 2, 3);
+        f.module.SetDisplay(display);
+        f.host.project.splineFoil()->upper.outputCount = 101;
         QSettings settings(path, QSettings::IniFormat);
         f.module.SaveSettings(settings);
     }
@@ -580,10 +593,10 @@ void TestAFoil::settingsOrderAndIni()
     Fixture g;
     QSettings settings(path, QSettings::IniFormat);
     g.module.LoadSettings(settings);
-    QCOMPARE(g.module.grid[0].unit, 0.1);
-    QCOMPARE(g.module.grid[3].color, QColor(1, 2, 3));
-    QCOMPARE(g.module.splineFoil->upper.outputCount, 101);
-    QVERIFY(g.module.foilTable->isColumnHidden(9));
+    QCOMPARE(g.module.display().grid[0].unit, 0.1);
+    QCOMPARE(g.module.display().grid[3].color, QColor(1, 2, 3));
+    QCOMPARE(g.host.project.splineFoil()->upper.outputCount, 101);
+    QVERIFY(g.module.FoilTable()->isColumnHidden(9));
 }
 
 void TestAFoil::badSettings_data()
@@ -619,13 +632,13 @@ void TestAFoil::badSettings()
 
     Fixture f;
     f.module.LoadSettings(settings);
-    const SplineFoil &sf = *f.module.splineFoil;
+    const SplineFoil &sf = *f.host.project.splineFoil();
     QVERIFY(sf.upper.outputCount >= 2 && sf.upper.outputCount <= 151);
     QVERIFY(sf.lower.outputCount >= 2 && sf.lower.outputCount <= 151);
     QVERIFY(sf.color.isValid());
-    for (const auto &g : f.module.grid) QVERIFY(g.unit > 0.0 && g.width >= 1);
-    QVERIFY(DesignLimits::GridUnitsUsable(f.module.grid[0].unit, f.module.grid[2].unit));
-    QVERIFY(DesignLimits::GridUnitsUsable(f.module.grid[1].unit, f.module.grid[3].unit));
+    for (const auto &g : f.module.display().grid) QVERIFY(g.unit > 0.0 && g.width >= 1);
+    QVERIFY(DesignLimits::GridUnitsUsable(f.module.display().grid[0].unit, f.module.display().grid[2].unit));
+    QVERIFY(DesignLimits::GridUnitsUsable(f.module.display().grid[1].unit, f.module.display().grid[3].unit));
     QElapsedTimer clock;
     clock.start();
     f.paint();
@@ -664,12 +677,12 @@ void TestAFoil::backgroundImage()
     file.write(bytes);
     file.close();
     Fixture f;
-    f.module.fileNameAsker = [&](bool save, const QString &caption, const QString &, const QString &filter) {
+    f.module.SetFileNameAsker([&](bool save, const QString &caption, const QString &, const QString &filter) {
         return !save && caption == "Open Image File" && filter == "Image files (*.png *.jpg *.bmp)" ? path
                                                                                                    : QString();
-    };
+    });
     f.module.OnLoadBackImage();
-    QCOMPARE(f.module.showBackImage, shown);
+    QCOMPARE(f.module.BackImageShown(), shown);
     const QImage image = f.paint();
     if (shown) {
         // Centred on the view, at the image's own size at the reference scale.
@@ -677,7 +690,7 @@ void TestAFoil::backgroundImage()
         QVERIFY(image.pixel(474 + 25, 299) != QColor(250, 0, 250).rgb());
     }
     f.module.OnClearBackImage();
-    QVERIFY(!f.module.showBackImage);
+    QVERIFY(!f.module.BackImageShown());
 }
 
 void TestAFoil::tableRows()
@@ -693,7 +706,7 @@ void TestAFoil::tableRows()
     f.host.project.AddFoil(flapped);
     f.host.project.AddFoil(plain);
     f.module.FillFoilTable();
-    QStandardItemModel &m = *f.module.foilModel;
+    QStandardItemModel &m = *f.module.FoilModel();
     QCOMPARE(m.index(0, 0).data().toString(), QString("Spline foil"));
     QCOMPARE(m.index(1, 6).data().toDouble(), 5.0);
     QCOMPARE(m.index(1, 7).data().toDouble(), 0.8);
@@ -713,7 +726,7 @@ void TestAFoil::tableRows()
     f.host.saved = true;
     f.module.ToggleFoilDisplayFlag(m.index(0, 12));
     QCOMPARE(f.host.CurFoil(), static_cast<Foil *>(nullptr));
-    QVERIFY(!f.module.splineFoil->visible);
+    QVERIFY(!f.host.project.splineFoil()->visible);
     QVERIFY(f.host.saved);
 
     // Normalising marks the project unsaved and refills the table.

@@ -26,11 +26,9 @@ namespace {
 struct Fixture
 {
     DesignHost host;
-    QAFoil module;
+    QAFoil module{&host};
     Fixture()
     {
-        module.mainFrame = &host;
-        module.foilArray = &host.project.foils();
         module.SetRect(QRect(0, 0, 950, 600));
         module.FillFoilTable();
     }
@@ -100,7 +98,7 @@ private slots:
 void TestAFoilDialogs::splineDegreeAboveCount()
 {
     Fixture f;
-    SplineFoil &sf = *f.module.splineFoil;
+    SplineFoil &sf = *f.host.project.splineFoil();
     while (sf.upper.controlPoints.size() > 4) sf.upper.controlPoints.removeAt(1);
     SplineCtrlsDlg dlg(&f.module);
     dlg.splineFoil = &sf;
@@ -130,7 +128,7 @@ void TestAFoilDialogs::splineOutputCount()
     QFETCH(QString, typed);
     QFETCH(int, count);
     Fixture f;
-    SplineFoil &sf = *f.module.splineFoil;
+    SplineFoil &sf = *f.host.project.splineFoil();
     sf.upper.outputCount = 100;
     SplineCtrlsDlg dlg(&f.module);
     dlg.splineFoil = &sf;
@@ -146,7 +144,7 @@ void TestAFoilDialogs::splineOutputCount()
 void TestAFoilDialogs::splineSymmetric()
 {
     Fixture f;
-    SplineFoil &sf = *f.module.splineFoil;
+    SplineFoil &sf = *f.host.project.splineFoil();
     SplineCtrlsDlg dlg(&f.module);
     dlg.splineFoil = &sf;
     dlg.InitDialog();
@@ -174,8 +172,8 @@ void TestAFoilDialogs::splineSymmetric()
 void TestAFoilDialogs::splineOkWithoutEditsKeepsFoil()
 {
     Fixture f;
-    const SplineState before(*f.module.splineFoil);
-    const int top = f.module.undo.top;
+    const SplineState before(*f.host.project.splineFoil());
+    const int top = f.module.UndoStack().top;
     onNextModal([](QWidget *w) {
         auto *dlg = qobject_cast<SplineCtrlsDlg *>(w);
         QVERIFY(dlg);
@@ -183,14 +181,14 @@ void TestAFoilDialogs::splineOkWithoutEditsKeepsFoil()
     });
     f.module.OnSplineControls();
     // The unshown weight control never reshapes the foil.
-    QVERIFY(SplineState(*f.module.splineFoil) == before);
-    QCOMPARE(f.module.undo.top, top + 1);
+    QVERIFY(SplineState(*f.host.project.splineFoil()) == before);
+    QCOMPARE(f.module.UndoStack().top, top + 1);
 }
 
 void TestAFoilDialogs::splineCancelRestores()
 {
     Fixture f;
-    SplineFoil &sf = *f.module.splineFoil;
+    SplineFoil &sf = *f.host.project.splineFoil();
     const SplineState before(sf);
     const double thickness = sf.maxThickness;
     onNextModal([&sf](QWidget *w) {
@@ -226,8 +224,8 @@ void TestAFoilDialogs::delegateTexts()
     QFETCH(QVariant, value);
     QFETCH(QString, text);
     Fixture f;
-    f.module.foilModel->setData(f.module.foilModel->index(0, column), value);
-    QCOMPARE(f.module.foilDelegate->CellText(f.module.foilModel->index(0, column)), text);
+    f.module.FoilModel()->setData(f.module.FoilModel()->index(0, column), value);
+    QCOMPARE(f.module.FoilDelegate()->CellText(f.module.FoilModel()->index(0, column)), text);
 }
 
 void TestAFoilDialogs::delegateToggles_data()
@@ -249,40 +247,40 @@ void TestAFoilDialogs::delegateToggles()
     QFETCH(QString, how);
     QFETCH(bool, toggles);
     Fixture f;
-    QStandardItemModel *model = f.module.foilModel;
+    QStandardItemModel *model = f.module.FoilModel();
     const QModelIndex index = model->index(0, column);
     if (how == "disabled") model->item(0, column)->setFlags(Qt::ItemIsEnabled);
     QStyleOptionViewItem option;
     option.rect = QRect(0, 0, 120, 24);
-    const QRect check = f.module.foilDelegate->CheckRect(option);
-    const bool visible = f.module.splineFoil->visible, points = f.module.splineFoil->showOutPoints;
+    const QRect check = f.module.FoilDelegate()->CheckRect(option);
+    const bool visible = f.host.project.splineFoil()->visible, points = f.host.project.splineFoil()->showOutPoints;
     const QVariant before = index.data(Qt::CheckStateRole);
 
     bool result = false;
     if (how == "space" || how == "key") {
         QKeyEvent key(QEvent::KeyPress, how == "space" ? Qt::Key_Space : Qt::Key_A, Qt::NoModifier);
-        result = f.module.foilDelegate->editorEvent(&key, model, option, index);
+        result = f.module.FoilDelegate()->editorEvent(&key, model, option, index);
     } else {
         const QPointF at = how == "outside" ? QPointF(3, 12) : QPointF(check.center());
         QMouseEvent release(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        result = f.module.foilDelegate->editorEvent(&release, model, option, index);
+        result = f.module.FoilDelegate()->editorEvent(&release, model, option, index);
     }
     QCOMPARE(result, toggles);
     QCOMPARE(index.data(Qt::CheckStateRole) != before, toggles && before.isValid());
-    if (column == 12) QCOMPARE(f.module.splineFoil->visible, toggles ? !visible : visible);
-    if (column == 13) QCOMPARE(f.module.splineFoil->showOutPoints, toggles ? !points : points);
+    if (column == 12) QCOMPARE(f.host.project.splineFoil()->visible, toggles ? !visible : visible);
+    if (column == 13) QCOMPARE(f.host.project.splineFoil()->showOutPoints, toggles ? !points : points);
 
     // Row 0's style sample is the spline foil's line.
     QImage image(120, 24, QImage::Format_RGB32);
     image.fill(Qt::white);
     {
         QPainter painter(&image);
-        f.module.foilTable->resize(800, 300);
+        f.module.FoilTable()->resize(800, 300);
         QStyleOptionViewItem sample;
         sample.rect = QRect(0, 0, 120, 24);
-        f.module.foilDelegate->paint(&painter, sample, model->index(0, 15));
+        f.module.FoilDelegate()->paint(&painter, sample, model->index(0, 15));
     }
-    QCOMPARE(image.pixelColor(60, 12), f.module.splineFoil->color);
+    QCOMPARE(image.pixelColor(60, 12), f.host.project.splineFoil()->color);
 }
 
 void TestAFoilDialogs::gridApplyThenCancel()
@@ -301,8 +299,8 @@ void TestAFoilDialogs::gridApplyThenCancel()
         dlg->cancelButton->click();
     });
     m.OnGrid();
-    QVERIFY(m.grid[0].shown);
-    QCOMPARE(m.grid[0].unit, 0.1);
+    QVERIFY(m.display().grid[0].shown);
+    QCOMPARE(m.display().grid[0].unit, 0.1);
 }
 
 void TestAFoilDialogs::gridRefusesBadUnits_data()
@@ -320,7 +318,9 @@ void TestAFoilDialogs::gridRefusesBadUnits()
     QFETCH(QString, typed);
     Fixture f;
     QAFoil &m = f.module;
-    for (auto &g : m.grid) g.shown = true;
+    AFoilDisplay display = m.display();
+    for (auto &g : display.grid) g.shown = true;
+    m.SetDisplay(display);
     onNextModal([field, typed](QWidget *w) {
         auto *dlg = qobject_cast<AFoilGridDlg *>(w);
         QVERIFY(dlg);
@@ -333,10 +333,10 @@ void TestAFoilDialogs::gridRefusesBadUnits()
         dlg->cancelButton->click();
     });
     m.OnGrid();
-    QCOMPARE(m.grid[0].unit, 0.05);
-    QCOMPARE(m.grid[1].unit, 0.05);
-    QCOMPARE(m.grid[2].unit, 0.01);
-    QCOMPARE(m.grid[3].unit, 0.01);
+    QCOMPARE(m.display().grid[0].unit, 0.05);
+    QCOMPARE(m.display().grid[1].unit, 0.05);
+    QCOMPARE(m.display().grid[2].unit, 0.01);
+    QCOMPARE(m.display().grid[3].unit, 0.01);
 }
 
 void TestAFoilDialogs::tableColumns()
@@ -352,8 +352,8 @@ void TestAFoilDialogs::tableColumns()
     });
     f.host.dlgPos = QPoint(40, 50);
     f.module.OnAFoilTableColumns();
-    QVERIFY(f.module.foilTable->isColumnHidden(1));
-    for (int c = 12; c < 16; ++c) QVERIFY(!f.module.foilTable->isColumnHidden(c));
+    QVERIFY(f.module.FoilTable()->isColumnHidden(1));
+    for (int c = 12; c < 16; ++c) QVERIFY(!f.module.FoilTable()->isColumnHidden(c));
 }
 
 void TestAFoilDialogs::leCircle()
@@ -368,8 +368,8 @@ void TestAFoilDialogs::leCircle()
         dlg->okButton->click();
     });
     f.module.OnAFoilLECircle();
-    QCOMPARE(f.module.leCircleRadius, 2.5);
-    QVERIFY(f.module.showLECircle);
+    QCOMPARE(f.module.display().leCircleRadius, 2.5);
+    QVERIFY(f.module.display().showLECircle);
 }
 
 void TestAFoilDialogs::dialogsReopenWhereTheyWereLeft()
@@ -408,7 +408,9 @@ void TestAFoilDialogs::leCircleRefusesRadiusOutsideChord()
 {
     QFETCH(double, typed);
     Fixture f;
-    f.module.leCircleRadius = 1.5;
+    AFoilDisplay display = f.module.display();
+    display.leCircleRadius = 1.5;
+    f.module.SetDisplay(display);
     auto seen = std::make_shared<QString>();
     auto stayedOpen = std::make_shared<bool>(false);
     onNextModal([typed, seen, stayedOpen](QWidget *w) {
@@ -434,7 +436,7 @@ void TestAFoilDialogs::leCircleRefusesRadiusOutsideChord()
     f.module.OnAFoilLECircle();
     QCOMPARE(*seen, QString("The leading-edge circle radius must lie between 0 and 100 % of the chord"));
     QVERIFY(*stayedOpen);
-    QCOMPARE(f.module.leCircleRadius, 1.5);
+    QCOMPARE(f.module.display().leCircleRadius, 1.5);
 }
 
 QTEST_MAIN(TestAFoilDialogs)

@@ -96,12 +96,12 @@ void TestAFoilWindow::dragUndoRedoStore()
 {
     QAFoil &m = *module();
     TwoDWidget *view = m_frame->twoDWidget;
-    QCOMPARE(m.viewRect.width(), view->width());
+    QCOMPARE(m.ViewRect().width(), view->width());
     shot(m_frame, "afoil-start");
 
-    SplineFoil &sf = *m.splineFoil;
+    SplineFoil &sf = *m_frame->project.splineFoil();
     const Vector3d c = sf.upper.controlPoints[3];
-    const double y0 = c.y, t0 = m.foilModel->index(0, 1).data().toDouble();
+    const double y0 = c.y, t0 = m.FoilModel()->index(0, 1).data().toDouble();
     const QPoint from = m.FoilToClient(c.x, c.y);
     const QPoint to = m.FoilToClient(c.x, c.y + 0.03);
     QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, from);
@@ -109,7 +109,7 @@ void TestAFoilWindow::dragUndoRedoStore()
     QTest::mouseMove(view, to);
     QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, to);
     QVERIFY(std::fabs(sf.upper.controlPoints[3].y - (y0 + 0.03)) < 2e-3);
-    const double t1 = m.foilModel->index(0, 1).data().toDouble();
+    const double t1 = m.FoilModel()->index(0, 1).data().toDouble();
     QVERIFY2(t1 > t0 + 0.01, qPrintable(QString("%1 -> %2").arg(t0).arg(t1)));
     shot(m_frame, "afoil-dragged");
 
@@ -118,7 +118,7 @@ void TestAFoilWindow::dragUndoRedoStore()
     view->setFocus();
     QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
     QVERIFY(std::fabs(sf.upper.controlPoints[3].y - y0) < 1e-6);
-    QVERIFY(std::fabs(m.foilModel->index(0, 1).data().toDouble() - t0) < 1e-9);
+    QVERIFY(std::fabs(m.FoilModel()->index(0, 1).data().toDouble() - t0) < 1e-9);
     QTest::keyClick(view, Qt::Key_Y, Qt::ControlModifier);
     QVERIFY(std::fabs(sf.upper.controlPoints[3].y - (y0 + 0.03)) < 2e-3);
 
@@ -144,26 +144,26 @@ void TestAFoilWindow::nacaFoil()
         dlg->EditingFinished();
         QMetaObject::invokeMethod(dlg, "OnOK", Qt::QueuedConnection);
     });
-    m_frame->pAFoil->afNacaAct->trigger();
+    m_frame->pAFoil->ui().afNacaAct->trigger();
     QTRY_COMPARE(int(m_frame->project.foils().size()), before + 1);
     const Foil *naca = m_frame->GetFoil("NACA 0012");
     QVERIFY(naca);
     // Row of the new foil shows 12.00 % thickness.
-    QStandardItemModel *model = module()->foilModel;
+    QStandardItemModel *model = module()->FoilModel();
     int row = -1;
     for (int r = 1; r < model->rowCount(); ++r)
         if (model->index(r, 0).data().toString() == "NACA 0012") row = r;
     QVERIFY(row > 0);
-    QCOMPARE(module()->foilDelegate->CellText(model->index(row, 1)), QString("12.00"));
-    QVERIFY(!module()->bufferFoil.visible);
+    QCOMPARE(module()->FoilDelegate()->CellText(model->index(row, 1)), QString("12.00"));
+    QVERIFY(!module()->PreviewShown());
     shot(m_frame, "afoil-naca");
 }
 
 void TestAFoilWindow::splinesMenuSaysWhyItIsGreyedOut()
 {
     QAFoil &m = *module();
-    QTableView *table = m.foilTable;
-    QMenu *menu = m_frame->pAFoil->afSplinesMenu;
+    QTableView *table = m.FoilTable();
+    QMenu *menu = m_frame->pAFoil->ui().afSplinesMenu;
     const auto clickRow = [table](int row) {
         const QRect cell = table->visualRect(table->model()->index(row, 0));
         QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
@@ -175,8 +175,8 @@ void TestAFoilWindow::splinesMenuSaysWhyItIsGreyedOut()
     m_frame->statusBar()->clearMessage();
 
     int row = -1;
-    for (int r = 1; r < m.foilModel->rowCount(); ++r)
-        if (m.foilModel->index(r, 0).data().toString() == "Designed") row = r;
+    for (int r = 1; r < m.FoilModel()->rowCount(); ++r)
+        if (m.FoilModel()->index(r, 0).data().toString() == "Designed") row = r;
     QVERIFY(row > 0);
     clickRow(row);
     QCOMPARE(MainFrame::self()->CurFoil(), m_frame->GetFoil("Designed"));
@@ -198,15 +198,15 @@ void TestAFoilWindow::splinesMenuSaysWhyItIsGreyedOut()
 void TestAFoilWindow::tableHeadersWhole()
 {
     QAFoil &m = *module();
-    QTableView *table = m.foilTable;
+    QTableView *table = m.FoilTable();
     QHeaderView *header = table->horizontalHeader();
     const auto check = [&](const char *when) {
         QCoreApplication::processEvents();
-        for (int c = 0; c < m.foilModel->columnCount(); ++c) {
+        for (int c = 0; c < m.FoilModel()->columnCount(); ++c) {
             if (table->isColumnHidden(c)) continue;
             QVERIFY2(table->columnWidth(c) >= header->sectionSizeHint(c),
                      qPrintable(QString("%1: \"%2\" %3 px wide, needs %4")
-                                    .arg(when, m.foilModel->headerData(c, Qt::Horizontal).toString())
+                                    .arg(when, m.FoilModel()->headerData(c, Qt::Horizontal).toString())
                                     .arg(table->columnWidth(c)).arg(header->sectionSizeHint(c))));
         }
     };
@@ -242,12 +242,12 @@ void TestAFoilWindow::geometryCommands()
     module()->SelectFoil(current);
     module()->SetControls();
     const QStringList before = names();
-    const int rows = module()->foilModel->rowCount();
+    const int rows = module()->FoilModel()->rowCount();
     const QMap<QString, QAction *> actions = {
-        {"afSetLERadiusAct", m_frame->pAFoil->afSetLERadiusAct}, {"afSetTEGapAct", m_frame->pAFoil->afSetTEGapAct},
-        {"afScaleFoilAct", m_frame->pAFoil->afScaleFoilAct},     {"afRefineGlobalAct", m_frame->pAFoil->afRefineGlobalAct},
-        {"afSetFlapAct", m_frame->pAFoil->afSetFlapAct},         {"afEditCoordsAct", m_frame->pAFoil->afEditCoordsAct},
-        {"afRefineLocalAct", m_frame->pAFoil->afRefineLocalAct}, {"afInterpolateAct", m_frame->pAFoil->afInterpolateAct}};
+        {"afSetLERadiusAct", m_frame->pAFoil->ui().afSetLERadiusAct}, {"afSetTEGapAct", m_frame->pAFoil->ui().afSetTEGapAct},
+        {"afScaleFoilAct", m_frame->pAFoil->ui().afScaleFoilAct},     {"afRefineGlobalAct", m_frame->pAFoil->ui().afRefineGlobalAct},
+        {"afSetFlapAct", m_frame->pAFoil->ui().afSetFlapAct},         {"afEditCoordsAct", m_frame->pAFoil->ui().afEditCoordsAct},
+        {"afRefineLocalAct", m_frame->pAFoil->ui().afRefineLocalAct}, {"afInterpolateAct", m_frame->pAFoil->ui().afInterpolateAct}};
     QAction *act = actions.value(action);
     QVERIFY(act && act->isEnabled());
 
@@ -256,7 +256,7 @@ void TestAFoilWindow::geometryCommands()
     onNextModal([&](QWidget *w) {
         auto *dlg = qobject_cast<QDialog *>(w);
         QVERIFY(dlg);
-        previewShown = module()->bufferFoil.visible;
+        previewShown = module()->PreviewShown();
         if (!accept) {
             dlg->reject();
             return;
@@ -267,17 +267,17 @@ void TestAFoilWindow::geometryCommands()
     });
     act->trigger();
     QVERIFY(previewShown);
-    QVERIFY(!module()->bufferFoil.visible);
+    QVERIFY(!module()->PreviewShown());
     if (accept) {
         QTRY_COMPARE(int(m_frame->project.foils().size()), int(before.size()) + 1);
-        QCOMPARE(module()->foilModel->rowCount(), rows + 1);
+        QCOMPARE(module()->FoilModel()->rowCount(), rows + 1);
         const Foil *made = MainFrame::self()->CurFoil();
         QVERIFY(made && made != current);
         QCOMPARE(made->style, 0);
         QCOMPARE(made->width, 1);
     } else {
         QCOMPARE(names(), before);
-        QCOMPARE(module()->foilModel->rowCount(), rows);
+        QCOMPARE(module()->FoilModel()->rowCount(), rows);
         QCOMPARE(MainFrame::self()->CurFoil(), current);
     }
     // The analysis module's solver holds its own current foil again; a cancelled flap,
@@ -295,27 +295,29 @@ void TestAFoilWindow::backgroundImage()
     image.fill(QColor(0, 200, 255));
     const QString path = dir.filePath("trace.png");
     QVERIFY(image.save(path));
-    module()->fileNameAsker = [&](bool, const QString &, const QString &, const QString &) { return path; };
+    module()->SetFileNameAsker([&](bool, const QString &, const QString &, const QString &) { return path; });
     module()->SelectFoil(nullptr);
     m_frame->twoDWidget->setFocus();
     QTest::keyClick(m_frame->twoDWidget, Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
-    QVERIFY(module()->showBackImage);
+    QVERIFY(module()->BackImageShown());
     const QImage grabbed = m_frame->twoDWidget->grab().toImage();
-    const QPoint centre = module()->viewRect.center();
+    const QPoint centre = module()->ViewRect().center();
     QCOMPARE(grabbed.pixelColor(centre.x() + 80, centre.y() + 30), QColor(0, 200, 255));
     shot(m_frame, "afoil-background");
     QTest::keyClick(m_frame->twoDWidget, Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
-    QVERIFY(!module()->showBackImage);
-    module()->fileNameAsker = nullptr;
+    QVERIFY(!module()->BackImageShown());
+    module()->SetFileNameAsker(nullptr);
 }
 
 void TestAFoilWindow::settingsSurviveRestart()
 {
     QAFoil &m = *module();
-    m.grid[1].shown = true;
-    m.grid[1].unit = 0.02;
-    m.neutralColor = QColor(10, 20, 30);
-    m.splineFoil->upper.outputCount = 99;
+    AFoilDisplay display = m.display();
+    display.grid[1].shown = true;
+    display.grid[1].unit = 0.02;
+    display.neutralColor = QColor(10, 20, 30);
+    m.SetDisplay(display);
+    m_frame->project.splineFoil()->upper.outputCount = 99;
     m_frame->SaveSettings();
 
     // A new module reads what the window saved, as the next start would.
@@ -324,10 +326,10 @@ void TestAFoilWindow::settingsSurviveRestart()
     const bool found = settings.childGroups().contains("DirectDesign");
     fresh.LoadSettings(settings);
     QVERIFY(found);
-    QVERIFY(fresh.grid[1].shown);
-    QCOMPARE(fresh.grid[1].unit, 0.02);
-    QCOMPARE(fresh.neutralColor, QColor(10, 20, 30));
-    QCOMPARE(fresh.splineFoil->upper.outputCount, 99);
+    QVERIFY(fresh.display().grid[1].shown);
+    QCOMPARE(fresh.display().grid[1].unit, 0.02);
+    QCOMPARE(fresh.display().neutralColor, QColor(10, 20, 30));
+    QCOMPARE(fresh.Splines().upper.outputCount, 99);
 }
 
 QTEST_MAIN(TestAFoilWindow)

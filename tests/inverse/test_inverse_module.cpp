@@ -7,6 +7,7 @@
 #include "foil/Foil.h"
 #include "ModalHelpers.h"
 #include "graph/CCurve.h"
+#include "project/Project.h"
 #include "graphwidget/GraphDlg.h"
 #include "widgets/FloatEdit.h"
 #include "xfoil/KarmanTrefftz.h"
@@ -106,14 +107,20 @@ QMouseEvent mouse(QEvent::Type type, QPoint p, Qt::MouseButton button = Qt::Left
     return QMouseEvent(type, QPointF(p), QPointF(p), button, held, mods);
 }
 
-// The window as far as the module needs one: the foil list, and foils found by name.
+// The window as far as the module needs one: the project's foils, found by name, and the
+// window's default colours.
 class Host : public ModuleHost
 {
 public:
-    QList<Foil *> *foils = nullptr;
+    Project project;
     QWidget window;
+    Host()
+    {
+        backgroundColor = QColor(0, 5, 10);
+        textColor = QColor(220, 220, 220);
+    }
     QWidget *Window() override { return &window; }
-    Project *GetProject() override { return nullptr; }
+    Project *GetProject() override { return &project; }
     QGraph *RefGraph() override { return nullptr; }
     void SetSaveState(bool) override {}
     void UpdateView() override {}
@@ -123,12 +130,7 @@ public:
     Polar *AddPolar(Polar *polar) override { return polar; }
     Foil *DeleteFoil(Foil *, bool) override { return nullptr; }
     QColor GetUnusedColor(int) override { return Qt::red; }
-    Foil *GetFoil(const QString &name) const override
-    {
-        for (Foil *f : *foils)
-            if (!name.isEmpty() && f->name == name) return f;
-        return nullptr;
-    }
+    Foil *GetFoil(const QString &name) const override { return name.isEmpty() ? nullptr : project.GetFoil(name); }
 };
 
 
@@ -187,8 +189,8 @@ private:
     void markSegment(int a, int b);
 
     std::unique_ptr<XFoil> xfoil;
+    std::unique_ptr<Host> host;
     std::unique_ptr<QXInverse> module;
-    QList<Foil *> foils;
     std::unique_ptr<Recorder> recorder;
 };
 
@@ -196,36 +198,35 @@ void TestInverseModule::init()
 {
     xfoil = std::make_unique<XFoil>();
     recorder = std::make_unique<Recorder>();
-    foils = {makeKtFoil()};
+    host = std::make_unique<Host>();
+    host->project.AddFoil(makeKtFoil());
 }
 
 void TestInverseModule::cleanup()
 {
     module.reset();
-    qDeleteAll(foils);
-    foils.clear();
+    host.reset();
     xfoil.reset();
     recorder.reset();
 }
 
 void TestInverseModule::paint()
 {
-    QImage image(module->viewRect.size(), QImage::Format_RGB32);
+    QImage image(module->ViewRect().size(), QImage::Format_RGB32);
     QPainter painter(&image);
     module->PaintView(painter);
 }
 
 void TestInverseModule::start(bool full, double alphaDeg)
 {
-    module = std::make_unique<QXInverse>();
-    module->xfoil = xfoil.get();
-    module->foilArray = &foils;
+    module = std::make_unique<QXInverse>(host.get());
+    module->SetSolver(xfoil.get());
     module->SetRect(QRect(0, 0, 1000, 750));
-    module->fullInverse = full;
+    module->SetFullInverse(full);
     QVERIFY(module->SetFoil());
     if (alphaDeg != 0.0) {
         if (full) {
-            module->specValue->SetValue(alphaDeg);
+            module->ui().specValue->SetValue(alphaDeg);
             module->OnSpecInv();
         } else {
             xfoil->alpha = alphaDeg * xfoil->degToRad;
@@ -250,7 +251,7 @@ void TestInverseModule::release(int curveIndex)
 
 void TestInverseModule::markSegment(int a, int b)
 {
-    module->markBtn->setChecked(true);
+    module->ui().markBtn->setChecked(true);
     module->OnMarkSegment();
     release(a);
     release(b);
@@ -289,7 +290,7 @@ void TestInverseModule::referenceCurveIsExactSpeed()
 
     if (!full) {
         const double clExact = ktFoil().cl(alphaDeg * M_PI / 180.0);
-        const QString text = module->targetClLine->text();
+        const QString text = module->ui().targetClLine->text();
         QVERIFY(text.startsWith("Cl = "));
         const double cl = text.mid(5).toDouble();
         QVERIFY2(std::fabs(cl - clExact) <= 0.01 * std::fabs(clExact) + 5e-4,
@@ -320,8 +321,8 @@ void TestInverseModule::fullInverseWithoutEditsReturnsFoil()
         worst = std::max(worst, best);
     }
     QVERIFY2(worst < 1e-3, qPrintable(QString("worst distance %1").arg(worst)));
-    QCOMPARE_LE(std::fabs(mod.x[0] - mod.x[mod.n - 1] - module->teGapDx->Value()), 5e-5);
-    QCOMPARE_LE(std::fabs(mod.y[0] - mod.y[mod.n - 1] - module->teGapDy->Value()), 5e-5);
+    QCOMPARE_LE(std::fabs(mod.x[0] - mod.x[mod.n - 1] - module->ui().teGapDx->Value()), 5e-5);
+    QCOMPARE_LE(std::fabs(mod.y[0] - mod.y[mod.n - 1] - module->ui().teGapDy->Value()), 5e-5);
 }
 
 void TestInverseModule::mixedInverseUnchangedTargetConverges()
@@ -339,7 +340,7 @@ void TestInverseModule::mixedInverseUnchangedTargetConverges()
     for (int j = 0; j < n; ++j) moved = std::max(moved, std::hypot(module->modFoil->x[j] - x0[size_t(j)],
                                                                     module->modFoil->y[j] - y0[size_t(j)]));
     QCOMPARE_LE(moved, 5e-5);
-    const QString log = module->mMessage->toPlainText();
+    const QString log = module->ui().mMessage->toPlainText();
     QVERIFY2(QRegularExpression("^   dNMax       dGMax\n-?\\d\\.\\d{3}e[-+]\\d\\de  -?\\d\\.\\d{3}e[-+]\\d\\d\nConverged$")
                  .match(log)
                  .hasMatch(),
@@ -352,7 +353,7 @@ void TestInverseModule::mixedInverseMeetsBumpedTarget()
     const int n = xfoil->nodeCount;
     const CCurve *spec = module->specCurve;
     // The spline over part of the upper surface, its middle point raised.
-    module->mNewSpline->setChecked(true);
+    module->ui().mNewSpline->setChecked(true);
     module->OnNewSpline();
     release(12);
     release(40);
@@ -366,9 +367,9 @@ void TestInverseModule::mixedInverseMeetsBumpedTarget()
     QVERIFY(std::fabs(spec->y[26] - before) > 0.01);
 
     markSegment(12, 40);
-    module->maxIter->SetValue(20);
+    module->ui().maxIter->SetValue(20);
     module->OnExecute();
-    QVERIFY2(module->mMessage->toPlainText().endsWith("Converged"), qPrintable(module->mMessage->toPlainText()));
+    QVERIFY2(module->ui().mMessage->toPlainText().endsWith("Converged"), qPrintable(module->ui().mMessage->toPlainText()));
 
     // An inviscid analysis of the new foil, on its own nodes, meets the target on the segment.
     auto check = std::make_unique<XFoil>();
@@ -428,9 +429,9 @@ void TestInverseModule::mixedRunRefusedOrLimited()
     QCOMPARE(xfoil->mixedInverseIterations, 1);
 
     markSegment(first, last);
-    module->maxIter->SetValue(iterations);
+    module->ui().maxIter->SetValue(iterations);
     module->OnExecute();
-    const QString text = module->mMessage->toPlainText();
+    const QString text = module->ui().mMessage->toPlainText();
     QVERIFY2(log == "Converged" ? text.endsWith(log) : text == log, qPrintable(text));
     QVERIFY(xfoil->mixedInverseIterLimit <= XFoil::MaxMixedInverseIter);
     for (int j = 0; j < module->modFoil->n; ++j)
@@ -453,7 +454,7 @@ void TestInverseModule::compressibleSpeedInverts()
     QFETCH(double, lambda);
     QFETCH(double, q);
     QXInverse m;
-    m.xfoil = xfoil.get();
+    m.SetSolver(xfoil.get());
     for (double qinf : {1.0, 12.5}) {
         xfoil->qInf = qinf;
         xfoil->karmanTsien = lambda;
@@ -499,7 +500,7 @@ void TestInverseModule::returnSmoothsWholeTarget()
     start(true);
     const int k = xfoil->targetPointCount;
     std::vector<double> q0(xfoil->targetSpeed[1] + 1, xfoil->targetSpeed[1] + k + 1);
-    module->smoothBtn->setChecked(true);
+    module->ui().smoothBtn->setChecked(true);
     module->OnSmooth();
     QVERIFY(module->smoothing);
     QKeyEvent ret(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
@@ -516,7 +517,7 @@ void TestInverseModule::smoothingOfCloseMarksDoesNothing()
 {
     start(true);
     std::vector<double> y0(module->specCurve->y.data(), module->specCurve->y.data() + 257);
-    module->smoothBtn->setChecked(true);
+    module->ui().smoothBtn->setChecked(true);
     module->OnSmooth();
     release(100);
     release(102);
@@ -528,7 +529,7 @@ void TestInverseModule::zeroFilterChangesNothing()
 {
     start(true);
     std::vector<double> y0(module->specCurve->y.data(), module->specCurve->y.data() + 257);
-    module->filterValue->SetValue(0.0);
+    module->ui().filterValue->SetValue(0.0);
     module->OnFilter();
     for (int i = 0; i < 257; ++i) QCOMPARE_LE(std::fabs(module->specCurve->y[i] - y0[size_t(i)]), 1e-12);
 }
@@ -539,7 +540,7 @@ void TestInverseModule::applySplineKeepsEnds()
     CCurve *spec = module->specCurve;
     const int m = spec->GetCount();
     std::vector<double> y0(spec->y.data(), spec->y.data() + m);
-    module->mNewSpline->setChecked(true);
+    module->ui().mNewSpline->setChecked(true);
     module->OnNewSpline();
     release(0);
     release(m - 1);
@@ -575,10 +576,10 @@ void TestInverseModule::tangentDragsAtCurveEnds()
     start(false);
     const int m = module->specCurve->GetCount();
     if (end2 < 0) end2 = m - 1;
-    module->mTangent->setChecked(true);
+    module->ui().mTangent->setChecked(true);
     module->OnTangentSpline();
     QVERIFY(module->tangentSpline);
-    module->mNewSpline->setChecked(true);
+    module->ui().mNewSpline->setChecked(true);
     module->OnNewSpline();
     release(end1);
     release(end2);
@@ -606,8 +607,8 @@ void TestInverseModule::zoomClickKeepsGraphRange()
     const double x0 = module->qGraph.GetXMin(), x1 = module->qGraph.GetXMax();
     const double y0 = module->qGraph.GetYMin(), y1 = module->qGraph.GetYMax();
     module->OnZoomIn();
-    QVERIFY(module->zoomMode);
-    const QPoint at = module->graphRect.center();
+    QVERIFY(module->ZoomMode());
+    const QPoint at = module->GraphRect().center();
     auto press = mouse(QEvent::MouseButtonPress, at);
     module->mousePressEvent(&press);
     auto up = mouse(QEvent::MouseButtonRelease, at + QPoint(1, 1));
@@ -663,15 +664,14 @@ void TestInverseModule::badFoilsAreRefused()
     bad2->n = points;
     for (int i = 0; i < points; ++i) bad2->x[i] = bad2->y[i] = 0.0;
     bad2->name = "bad";
-    QList<Foil *> list{bad2};
-    QXInverse other;
-    other.xfoil = fresh.get();
-    other.foilArray = &list;
+    Host badHost;
+    badHost.project.AddFoil(bad2);
+    QXInverse other(&badHost);
+    other.SetSolver(fresh.get());
     other.SetRect(QRect(0, 0, 800, 600));
     QVERIFY(!other.SetFoil());
     QVERIFY(!other.foilLoaded);
     QCOMPARE(other.refCurve->GetCount(), 0);
-    delete bad2;
 
     // The first module was left as it was.
     QCOMPARE(module->refFoil->name, name0);
@@ -681,24 +681,23 @@ void TestInverseModule::badFoilsAreRefused()
 void TestInverseModule::fieldsShowTheirDefaults()
 {
     QXInverse m;
-    QCOMPARE(m.specValue->text(), QString("1.23"));
-    QCOMPARE(m.filterValue->text(), QString("2.34"));
-    QCOMPARE(m.teAngle->text(), QString("3.681"));
-    QCOMPARE(m.maxIter->text(), QString("11.00"));
-    QCOMPARE(m.stack->currentIndex(), 1);
+    QCOMPARE(m.ui().specValue->text(), QString("1.23"));
+    QCOMPARE(m.ui().filterValue->text(), QString("2.34"));
+    QCOMPARE(m.ui().teAngle->text(), QString("3.681"));
+    QCOMPARE(m.ui().maxIter->text(), QString("11.00"));
+    QCOMPARE(m.ui().stack->currentIndex(), 1);
 }
 
 void TestInverseModule::noFoilGivesEmptyModule()
 {
-    QList<Foil *> none;
-    QXInverse m;
-    m.xfoil = xfoil.get();
-    m.foilArray = &none;
-    m.fullInverse = true;
+    Host empty;
+    QXInverse m(&empty);
+    m.SetSolver(xfoil.get());
+    m.SetFullInverse(true);
     m.SetRect(QRect(0, 0, 800, 600));
     QVERIFY(!m.SetFoil());
-    QCOMPARE(m.specValue->Value(), 0.0);
-    QCOMPARE(m.teAngle->Value(), 0.0);
+    QCOMPARE(m.ui().specValue->Value(), 0.0);
+    QCOMPARE(m.ui().teAngle->Value(), 0.0);
     m.OnExecute();
     m.OnStoreFoil();
     m.OnFilter();
@@ -733,18 +732,18 @@ void TestInverseModule::typedValuesMakeNoNaN()
     start(true);
     if (field == "alpha" || field == "cl") {
         if (field == "cl") {
-            module->specClBtn->setChecked(true);
+            module->ui().specClBtn->setChecked(true);
             module->OnSpecal();
         }
-        module->specValue->SetValue(value);
+        module->ui().specValue->SetValue(value);
         module->OnSpecInv();
     } else if (field == "teangle") {
-        module->teAngle->SetValue(value);
+        module->ui().teAngle->SetValue(value);
     } else if (field == "tegap") {
-        module->teGapDx->SetValue(value);
-        module->teGapDy->SetValue(value);
+        module->ui().teGapDx->SetValue(value);
+        module->ui().teGapDy->SetValue(value);
     } else {
-        module->filterValue->SetValue(value);
+        module->ui().filterValue->SetValue(value);
         module->OnFilter();
     }
     for (int i = 0; i < module->specCurve->GetCount(); ++i) QVERIFY(std::isfinite(module->specCurve->y[i]));
@@ -776,11 +775,8 @@ void TestInverseModule::extractWithoutKnownFoilChangesNothing()
         }
         big->n = points;
         big->name = QString("%1 points").arg(points);
-        foils.append(big);
+        host->project.AddFoil(big);
     }
-    Host host;
-    host.foils = &foils;
-    module->mainFrame = &host;
     recorder->texts.clear();
     const QString ref = module->refFoil->name;
     const int n = xfoil->nodeCount;
@@ -796,7 +792,6 @@ void TestInverseModule::extractWithoutKnownFoilChangesNothing()
     for (size_t i = 0; i < y0.size(); ++i) QCOMPARE(module->specCurve->y[i], y0[i]);
     QCOMPARE(recorder->texts, name.endsWith("points") ? QStringList{"Unrecognized foil format"} : QStringList{});
     QCOMPARE(xfoil->foilName, ref);
-    module->mainFrame = nullptr;
 }
 
 void TestInverseModule::cancelledCoefficientsLeaveSolver()
@@ -828,7 +823,7 @@ void TestInverseModule::settingsSurviveRestart()
     const QString path = dir.filePath("plumo.ini");
     {
         QXInverse m;
-        m.fullInverse = true;
+        m.SetFullInverse(true);
         m.spline.color = QColor(1, 2, 3);
         m.spline.style = 2;
         m.spline.width = 3;
@@ -845,11 +840,11 @@ void TestInverseModule::settingsSurviveRestart()
     QCOMPARE(raw.value("XInverse/SplineColor").value<QColor>(), QColor(1, 2, 3));
     QVERIFY(!raw.contains("XInverse/SplineColorRed"));
 
-    QXInverse m;
+    QXInverse m(host.get());
     QSettings s(path, QSettings::IniFormat);
     m.LoadSettings(s);
-    QVERIFY(m.fullInverse);
-    QCOMPARE(m.stack->currentIndex(), 0);
+    QVERIFY(m.FullInverse());
+    QCOMPARE(m.ui().stack->currentIndex(), 0);
     QCOMPARE(m.spline.color, QColor(1, 2, 3));
     QCOMPARE(m.spline.style, 2);
     QCOMPARE(m.spline.width, 3);
@@ -861,8 +856,7 @@ void TestInverseModule::settingsSurviveRestart()
     QVERIFY(raw.childGroups().contains("Q Graph"));
 
     // A restart starts in the stored mode.
-    m.xfoil = xfoil.get();
-    m.foilArray = &foils;
+    m.SetSolver(xfoil.get());
     m.SetRect(QRect(0, 0, 800, 600));
     QVERIFY(m.SetFoil());
     QCOMPARE(m.refCurve->GetCount(), 257);
@@ -880,13 +874,12 @@ void TestInverseModule::garbageSettingsAreHarmless()
         s.setValue("XInverse/BaseFoilStyle", 999);
         s.setValue("XInverse/ModFoilWidth", 1e9);
     }
-    QXInverse m;
+    QXInverse m(host.get());
     QSettings s(path, QSettings::IniFormat);
     m.LoadSettings(s);
     QVERIFY(m.spline.width >= 0 && m.spline.width <= 20);
     QVERIFY(m.modFoil->width >= 0 && m.modFoil->width <= 20);
-    m.xfoil = xfoil.get();
-    m.foilArray = &foils;
+    m.SetSolver(xfoil.get());
     m.SetRect(QRect(0, 0, 800, 600));
     m.SetFoil();
     QImage image(800, 600, QImage::Format_RGB32);
@@ -899,7 +892,7 @@ void TestInverseModule::garbageSettingsAreHarmless()
 void TestInverseModule::ownActionsFollowTheModule()
 {
     start(true);
-    QVERIFY(!module->xiQSpecAct); // nothing until the window asks
+    QVERIFY(!module->ui().xiQSpecAct); // nothing until the window asks
     QAction resetScales(QStringLiteral("Reset Graph Scales")), saveView(QStringLiteral("Save View"));
     WindowActions shared;
     shared.resetCurGraphScales = &resetScales;
@@ -909,24 +902,24 @@ void TestInverseModule::ownActionsFollowTheModule()
     QStringList titles;
     for (QMenu *menu : module->menus()) titles << menu->title();
     QCOMPARE(titles, QStringList({"&View", "&Foil"}));
-    QVERIFY(module->xiViewMenu->actions().contains(&saveView));
-    QVERIFY(module->xiCtxMenu->actions().contains(&resetScales));
+    QVERIFY(module->ui().xiViewMenu->actions().contains(&saveView));
+    QVERIFY(module->ui().xiCtxMenu->actions().contains(&resetScales));
 
     QToolBar bar;
     module->FillToolBar(&bar, shared);
     QVERIFY(bar.actions().contains(&resetScales));
-    QVERIFY(bar.actions().contains(module->xiStoreFoilAct));
-    QCOMPARE(module->xiFullInverseBtn->parentWidget(), &bar);
+    QVERIFY(bar.actions().contains(module->ui().xiStoreFoilAct));
+    QCOMPARE(module->ui().xiFullInverseBtn->parentWidget(), &bar);
 
     // Commands reached other than through the actions (keys, settings) still tick them.
     for (int round = 0; round < 2; ++round) {
         module->OnQSpec();
-        QCOMPARE(module->xiQSpecAct->isChecked(), module->specCurve->IsVisible());
+        QCOMPARE(module->ui().xiQSpecAct->isChecked(), module->specCurve->IsVisible());
         module->OnQPoints();
-        QCOMPARE(module->xiQPointsAct->isChecked(), module->showCurvePoints);
+        QCOMPARE(module->ui().xiQPointsAct->isChecked(), module->showCurvePoints);
     }
-    module->xiQSpecAct->trigger();
-    QCOMPARE(module->xiQSpecAct->isChecked(), module->specCurve->IsVisible());
+    module->ui().xiQSpecAct->trigger();
+    QCOMPARE(module->ui().xiQSpecAct->isChecked(), module->specCurve->IsVisible());
 }
 
 // The foil module's solver reset clears the end-point constraint: when the module starts again
@@ -934,25 +927,25 @@ void TestInverseModule::ownActionsFollowTheModule()
 void TestInverseModule::boxesFollowTheFlagsAfterReset()
 {
     start(false);
-    module->endPointConstraint->click();
+    module->ui().endPointConstraint->click();
     QVERIFY(xfoil->endPointConstraint);
-    module->mTangent->click();
+    module->ui().mTangent->click();
     QVERIFY(module->tangentSpline);
-    module->mShowSpline->click();
+    module->ui().mShowSpline->click();
     QVERIFY(module->showSpline);
     for (const bool sameFoilName : {false, true}) {
         // The foil module's reset loads its current foil again; the module's own loading
         // starts from an empty solver.
         xfoil->Initialize();
-        if (sameFoilName) xfoil->LoadFoil(foils.first());
+        if (sameFoilName) xfoil->LoadFoil(host->project.foils().first());
         else xfoil->foilName.clear();
         QVERIFY(module->SetFoil());
-        QCOMPARE(module->endPointConstraint->isChecked(), xfoil->endPointConstraint);
-        QCOMPARE(module->mShowSpline->isChecked(), module->showSpline);
-        QCOMPARE(module->fShowSpline->isChecked(), module->showSpline);
-        QCOMPARE(module->mTangent->isChecked(), module->tangentSpline);
-        QCOMPARE(module->fTangent->isChecked(), module->tangentSpline);
-        module->endPointConstraint->click();
+        QCOMPARE(module->ui().endPointConstraint->isChecked(), xfoil->endPointConstraint);
+        QCOMPARE(module->ui().mShowSpline->isChecked(), module->showSpline);
+        QCOMPARE(module->ui().fShowSpline->isChecked(), module->showSpline);
+        QCOMPARE(module->ui().mTangent->isChecked(), module->tangentSpline);
+        QCOMPARE(module->ui().fTangent->isChecked(), module->tangentSpline);
+        module->ui().endPointConstraint->click();
         QVERIFY(xfoil->endPointConstraint);
     }
 }
@@ -1012,10 +1005,10 @@ void TestInverseModule::viscousCurveNeedsViscousResult()
     module->SetupActions(shared);
     module->UpdateCurveActions();
     QCOMPARE(module->viscCurve->GetCount(), 0);
-    QVERIFY(!module->xiQViscAct->isEnabled());
+    QVERIFY(!module->ui().xiQViscAct->isEnabled());
     module->OnQViscous();
     QVERIFY(!module->viscCurve->IsVisible());
-    QVERIFY(!module->xiQViscAct->isChecked());
+    QVERIFY(!module->ui().xiQViscAct->isChecked());
 }
 
 QTEST_MAIN(TestInverseModule)

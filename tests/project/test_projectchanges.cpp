@@ -5,6 +5,7 @@
 #include "project/Project.h"
 #include "core/WarningSink.h"
 #include "foil/Foil.h"
+#include "foil/SplineFoil.h"
 #include "foil/OpPoint.h"
 #include "foil/Polar.h"
 #include "plane/Body.h"
@@ -687,6 +688,12 @@ void TestProjectChanges::changesNameTheirObject_data()
         p.ReplaceWingGeometry(wing, edited);
         return wing;
     });
+    // The spline foil is in none of the lists, yet the project holds it and reports its edits.
+    row("spline foil reshaped", Change::SplineFoils, Change::Edited, [](Project &p) {
+        SplineFoil *spline = p.splineFoil();
+        p.Edit(spline, [](SplineFoil &s) { s.upper.controlPoints[3].y += 0.01; });
+        return spline;
+    });
 }
 
 void TestProjectChanges::changesNameTheirObject()
@@ -752,7 +759,16 @@ void TestProjectChanges::editsKeepNameAndPlace()
     p.ReplaceWingGeometry(&stray, edited);
     QVERIFY(qAbs(stray.planformSpan - 3.0) < 1e-9);
     p.Edit(static_cast<Wing *>(nullptr), [](Wing &) { QFAIL("a null object is not edited"); });
+    SplineFoil otherSpline;
+    p.Edit(&otherSpline, [](SplineFoil &s) { s.modified = true; });
     QVERIFY(rec.take().isEmpty());
+
+    // Clearing the project keeps the spline foil: a new project goes on with the design.
+    p.Edit(p.splineFoil(), [](SplineFoil &s) { s.upper.controlPoints[2].y = 0.123; });
+    SplineFoil *spline = p.splineFoil();
+    p.Clear();
+    QCOMPARE(p.splineFoil(), spline);
+    QCOMPARE(spline->upper.controlPoints[2].y, 0.123);
 }
 
 void TestProjectChanges::editsOfSeveralObjects()

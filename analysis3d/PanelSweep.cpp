@@ -621,6 +621,26 @@ int CreateObjectSurfaces(Plane *plane, Wing *wing, Wing *wingSlots[4], Body *&bo
     return n;
 }
 
+RunCopy::RunCopy(const Plane *plane, const Wing *wing, const FoilLookup &foils, const AnalysisSettings3d &settings)
+{
+    if (plane) {
+        m_plane = std::make_unique<Plane>();
+        m_plane->CopyFrom(*plane);
+        if (plane->PlaneBody) {
+            m_body = std::make_unique<Body>();
+            CopyBodyState(*m_body, *plane->PlaneBody);
+            m_plane->PlaneBody = m_body.get();
+        }
+    } else if (wing) {
+        m_wing = std::make_unique<Wing>();
+        m_wing->CopyFrom(*wing);
+    }
+    surfaceCount = CreateObjectSurfaces(m_plane.get(), m_wing.get(), wingSlots, body, surfaces, MaxSurfaces, foils,
+                                        settings);
+}
+
+RunCopy::~RunCopy() = default;
+
 bool BuildObjectMesh(PanelMesh &mesh, Wing *const wingSlots[4], Plane *plane, Body *body, const WPolar *polar,
                      const AnalysisSettings3d &settings)
 {

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class PanelAnalysis;
 struct PanelPolarSettings;
@@ -37,6 +38,29 @@ class Panel;
 struct PanelMeshWing;
 int CreateObjectSurfaces(Plane *plane, Wing *wing, Wing *wingSlots[4], Body *&body, Surface **surfaces, int maxSurfaces,
                          const FoilLookup &foils = {}, const AnalysisSettings3d &settings = {});
+// A run's own copy of the object it analyses, so that nothing the project does to its wing,
+// plane or body while the run goes reaches the run: the plane with its wings and its body, or
+// the lone wing, and their surfaces built on the copy as CreateObjectSurfaces builds them. What
+// the run writes into its wings (their results) stays in the copies.
+struct RunCopy
+{
+    RunCopy(const Plane *plane, const Wing *wing, const FoilLookup &foils, const AnalysisSettings3d &settings);
+    ~RunCopy();
+    RunCopy(const RunCopy &) = delete;
+    RunCopy &operator=(const RunCopy &) = delete;
+
+    Plane *plane() const { return m_plane.get(); }
+    Wing *wingSlots[4] = {nullptr, nullptr, nullptr, nullptr};
+    Body *body = nullptr; // the plane's body, null without one
+    int surfaceCount = 0;
+    static constexpr int MaxSurfaces = 240;
+    Surface *surfaces[MaxSurfaces] = {};
+
+private:
+    std::unique_ptr<Plane> m_plane;
+    std::unique_ptr<Wing> m_wing;
+    std::unique_ptr<Body> m_body;
+};
 // The polar's mesh of those slots (thin or thick, wake, body panels), the surfaces linked across
 // their joins and turned for the polar's sideslip; false when it cannot be built. The wings'
 // panel ranges and flap lists are the mesh's own.

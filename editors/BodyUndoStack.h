@@ -9,10 +9,6 @@
 
 #include <memory>
 
-// Everything the editor can change, so that an undo restores degrees, weights, style and masses
-// as well as the frames (Body::CopyFrom keeps those of the target).
-void CopyBodyState(Body &to, const Body &from);
-
 class BodyUndoStack
 {
 public:

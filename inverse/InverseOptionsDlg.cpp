@@ -47,40 +47,46 @@ InverseOptionsDlg::InverseOptionsDlg(QWidget *parent)
 void InverseOptionsDlg::InitDialog()
 {
     if (!module) return;
-    refFoilButton->SetLine(module->refFoil->style, module->refFoil->width, module->refFoil->color);
-    modFoilButton->SetLine(module->modFoil->style, module->modFoil->width, module->modFoil->color);
-    splineButton->SetLine(module->spline.style, module->spline.width, module->spline.color);
-    reflectedButton->SetLine(module->reflectedStyle, module->reflectedWidth, module->reflectedColor);
+    const auto show = [this](LineButton *button, QXInverse::Line line) {
+        const QXInverse::LineStyle look = module->StyleOf(line);
+        button->SetLine(look.style, look.width, look.color);
+    };
+    show(refFoilButton, QXInverse::Line::ReferenceFoil);
+    show(modFoilButton, QXInverse::Line::ModifiedFoil);
+    show(splineButton, QXInverse::Line::Spline);
+    show(reflectedButton, QXInverse::Line::Reflected);
 }
 
-bool InverseOptionsDlg::pick(LineButton *button, int &style, int &width, QColor &color)
+bool InverseOptionsDlg::pick(LineButton *button, QXInverse::Line line)
 {
+    QXInverse::LineStyle look = module->StyleOf(line);
     LinePickerDlg dlg(this);
-    dlg.InitDialog(style, width, color);
+    dlg.InitDialog(look.style, look.width, look.color);
     if (dlg.exec() != QDialog::Accepted) return false;
-    style = dlg.GetStyle();
-    width = dlg.GetWidth();
-    color = dlg.GetColor();
-    button->SetLine(style, width, color);
+    look.style = dlg.GetStyle();
+    look.width = dlg.GetWidth();
+    look.color = dlg.GetColor();
+    module->SetStyleOf(line, look);
+    button->SetLine(look.style, look.width, look.color);
     return true;
 }
 
 void InverseOptionsDlg::OnRefStyle()
 {
-    if (module) pick(refFoilButton, module->refFoil->style, module->refFoil->width, module->refFoil->color);
+    if (module) pick(refFoilButton, QXInverse::Line::ReferenceFoil);
 }
 
 void InverseOptionsDlg::OnModStyle()
 {
-    if (module) pick(modFoilButton, module->modFoil->style, module->modFoil->width, module->modFoil->color);
+    if (module) pick(modFoilButton, QXInverse::Line::ModifiedFoil);
 }
 
 void InverseOptionsDlg::OnSplineStyle()
 {
-    if (module) pick(splineButton, module->spline.style, module->spline.width, module->spline.color);
+    if (module) pick(splineButton, QXInverse::Line::Spline);
 }
 
 void InverseOptionsDlg::OnReflectedStyle()
 {
-    if (module) pick(reflectedButton, module->reflectedStyle, module->reflectedWidth, module->reflectedColor);
+    if (module) pick(reflectedButton, QXInverse::Line::Reflected);
 }

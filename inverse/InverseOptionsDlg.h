@@ -3,6 +3,8 @@
 // modified foil, target spline and reflected curve. Each choice goes into the module at once;
 // OK and Cancel only close the dialog.
 
+#include "inverse/QXInverse.h"
+
 #include <QDialog>
 
 class LineButton;
@@ -27,5 +29,5 @@ public slots:
 
 private:
     // Runs the line picker on one style; true when it was accepted.
-    bool pick(LineButton *button, int &style, int &width, QColor &color);
+    bool pick(LineButton *button, QXInverse::Line line);
 };

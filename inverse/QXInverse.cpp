@@ -54,9 +54,9 @@ QColor fromSettings(const QVariant &v)
 
 QXInverse::QXInverse(ModuleHost *host, QWidget *parent)
     : QWidget(parent)
+    , mainFrame(host)
     , refFoil(std::make_unique<Foil>())
     , modFoil(std::make_unique<Foil>())
-    , mainFrame(host)
 {
     refFoil->color = QColor(255, 0, 0);
     refFoil->style = 0;
@@ -98,6 +98,48 @@ QXInverse::QXInverse(ModuleHost *host, QWidget *parent)
     Connect();
     stack->setCurrentIndex(fullInverse ? 0 : 1);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
+}
+
+QXInverse::LineStyle QXInverse::StyleOf(Line line) const
+{
+    switch (line) {
+    case Line::ReferenceFoil: return {refFoil->style, refFoil->width, refFoil->color};
+    case Line::ModifiedFoil: return {modFoil->style, modFoil->width, modFoil->color};
+    case Line::Spline: return {spline.style, spline.width, spline.color};
+    case Line::Reflected: break;
+    }
+    return {reflectedStyle, reflectedWidth, reflectedColor};
+}
+
+void QXInverse::SetStyleOf(Line line, const LineStyle &look)
+{
+    const auto set = [&look](int &style, int &width, QColor &color) {
+        style = look.style;
+        width = look.width;
+        color = look.color;
+    };
+    switch (line) {
+    case Line::ReferenceFoil: set(refFoil->style, refFoil->width, refFoil->color); break;
+    case Line::ModifiedFoil: set(modFoil->style, modFoil->width, modFoil->color); break;
+    case Line::Spline: set(spline.style, spline.width, spline.color); break;
+    case Line::Reflected: set(reflectedStyle, reflectedWidth, reflectedColor); break;
+    }
+}
+
+void QXInverse::EditSpline(const std::function<void(Spline &)> &change)
+{
+    change(spline);
+    spline.ComputeCurve();
+    splineApplied = false;
+    UpdateView();
+}
+
+void QXInverse::EditTarget(const std::function<void(CCurve &)> &change, bool segmentIsMarked)
+{
+    if (!specCurve) return;
+    change(*specCurve);
+    segmentMarked = segmentIsMarked;
+    UpdateView();
 }
 
 QXInverse::~QXInverse() = default;

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class CCurve;
@@ -159,21 +160,39 @@ public:
     // The graph the window's graph commands (reset scales) act on: the speed graph.
     QGraph *CurrentGraph() { return &qGraph; }
 
-    // ---- state -----------------------------------------------------------------------------
-    std::unique_ptr<Foil> refFoil, modFoil;
-    Spline spline;
-    QGraph qGraph;
-    CCurve *refCurve = nullptr, *specCurve = nullptr, *viscCurve = nullptr, *reflectedCurve = nullptr;
-    int reflectedStyle = 1, reflectedWidth = 1;
-    QColor reflectedColor{170, 120, 0};
-
-    bool showRefFoil = true, showModFoil = false;
-    bool showSpline = false, splineApplied = true;
-    bool showReflected = false, showCurvePoints = false;
-    bool tangentSpline = false;
-    bool foilLoaded = false;
-    bool modFoilComputed = false; // an Execute has made the modified foil since it was loaded
-    bool marking = false, smoothing = false, segmentMarking = false, segmentMarked = false;
+    // ---- what the module designs and shows ----------------------------------------------------
+    const Foil *ReferenceFoil() const { return refFoil.get(); }
+    const Foil *ModifiedFoil() const { return modFoil.get(); }
+    const Spline &TargetSpline() const { return spline; }
+    const QGraph &Graph() const { return qGraph; }
+    const CCurve *ReferenceCurve() const { return refCurve; }
+    const CCurve *SpecCurve() const { return specCurve; }
+    const CCurve *ViscousCurve() const { return viscCurve; }
+    const CCurve *ReflectedCurve() const { return reflectedCurve; }
+    // The four lines the styles dialog sets (the foils', the spline's, the reflected curve's).
+    enum class Line { ReferenceFoil, ModifiedFoil, Spline, Reflected };
+    struct LineStyle
+    {
+        int style = 0, width = 1;
+        QColor color;
+    };
+    LineStyle StyleOf(Line line) const;
+    void SetStyleOf(Line line, const LineStyle &look);
+    // Reshapes the target spline as a drag of its control points does: it waits to be applied.
+    void EditSpline(const std::function<void(Spline &)> &change);
+    // Changes the target speed in place, as smoothing does; a marked segment (mixed inverse,
+    // its ends already given to the solver) is what the next Execute works on.
+    void EditTarget(const std::function<void(CCurve &)> &change, bool segmentIsMarked);
+    bool FoilLoaded() const { return foilLoaded; }
+    bool ModifiedFoilShown() const { return showModFoil; }
+    bool SplineShown() const { return showSpline; }
+    bool SplineApplied() const { return splineApplied; }
+    bool TangentSplineOn() const { return tangentSpline; }
+    bool CurvePointsShown() const { return showCurvePoints; }
+    // Target points are being marked (spline ends, segment ends), smoothed, a segment is marked.
+    bool Marking() const { return marking; }
+    bool Smoothing() const { return smoothing; }
+    bool SegmentMarked() const { return segmentMarked; }
 
 public slots:
     void OnInverseApp();
@@ -215,6 +234,22 @@ private:
     QWidget *twoDWidget = nullptr;
     // The project's foils; none without a project.
     const QList<Foil *> &foils() const { return ProjectFoils(mainFrame); }
+
+    std::unique_ptr<Foil> refFoil, modFoil;
+    Spline spline;
+    QGraph qGraph;
+    CCurve *refCurve = nullptr, *specCurve = nullptr, *viscCurve = nullptr, *reflectedCurve = nullptr;
+    int reflectedStyle = 1, reflectedWidth = 1;
+    QColor reflectedColor{170, 120, 0};
+
+    bool showRefFoil = true, showModFoil = false;
+    bool showSpline = false, splineApplied = true;
+    bool showReflected = false, showCurvePoints = false;
+    bool tangentSpline = false;
+    bool foilLoaded = false;
+    bool modFoilComputed = false; // an Execute has made the modified foil since it was loaded
+    bool marking = false, smoothing = false, segmentMarking = false, segmentMarked = false;
+
 
     bool fullInverse = false;
     // What the mouse is doing in the view: marks, the spline's and the segment's ends, zoom and pan.

@@ -455,3 +455,29 @@ void Body::ComputeAero(const Panel *panels, int panelCount, const double *Cp, do
         yawSum += -sa * Mx + ca * Mz;
     }
 }
+
+void CopyBodyState(Body &to, const Body &from)
+{
+    if (&to == &from) return;
+    to.CopyFrom(&from);
+    to.splineSurface.uDegree = from.splineSurface.uDegree;
+    to.splineSurface.vDegree = from.splineSurface.vDegree;
+    to.splineSurface.uEdgeWeight = from.splineSurface.uEdgeWeight;
+    to.splineSurface.vEdgeWeight = from.splineSurface.vEdgeWeight;
+    to.SetKnots();
+    for (int i = 0; i < from.FrameCount() && i < to.FrameCount(); ++i) {
+        to.splineSurface.frames[i]->selectedPoint = from.splineSurface.frames[i]->selectedPoint;
+        to.splineSurface.frames[i]->highlightedPoint = from.splineSurface.frames[i]->highlightedPoint;
+    }
+    std::copy(std::begin(from.xPanels), std::end(from.xPanels), std::begin(to.xPanels));
+    std::copy(std::begin(from.hPanels), std::end(from.hPanels), std::begin(to.hPanels));
+    to.activeFrame = from.activeFrame;
+    to.highlightedFrame = from.highlightedFrame;
+    to.lineStyle = from.lineStyle;
+    to.lineWidth = from.lineWidth;
+    to.bunchFactor = from.bunchFactor;
+    to.volumeMass = from.volumeMass;
+    to.pointMasses = from.pointMasses;
+    to.pointMassPositions = from.pointMassPositions;
+    to.pointMassTags = from.pointMassTags;
+}

@@ -159,3 +159,8 @@ public:
     // Row parameters of the last SetPanelPositions, the body's own so that two meshes can be built at once.
     std::vector<double> XPanelPos;
 };
+
+// Everything the editor can change, so that an undo (or a run's copy) has degrees, weights,
+// style and masses as well as the frames (Body::CopyFrom keeps those of the target).
+void CopyBodyState(Body &to, const Body &from);
+

@@ -3,6 +3,7 @@
 #include "analysis3d/LLTAnalysis.h"
 #include "analysis3d/PanelAnalysis.h"
 #include "analysis3d/PanelMesh.h"
+#include "analysis3d/PanelSweep.h"
 #include "analysis3d/dialogs/PanelAnalysisDlg.h"
 #include "core/WarningSink.h"
 #include "editors/GL3dBodyDlg.h"

@@ -653,6 +653,11 @@ private:
     void Connect();
     std::unique_ptr<PanelMesh> m_mesh;
     std::unique_ptr<PanelAnalysis> m_engine;
+    // The copy of the object the last run was made on: its engine, mesh and window keep
+    // referring to it after the run.
+    std::unique_ptr<struct RunCopy> m_runCopy, m_lltRunCopy;
+    // The wings the working mesh was built on (the last run's copies, or the object's own).
+    Wing *const *MeshWings() const;
 
     // Stability view: root locus, time responses, the mode and operating-point animations.
 public:

@@ -230,8 +230,11 @@ void QVentrix::LaunchLLTAnalysis(double min, double max, double delta, bool sequ
     ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!curWing || !curWPolar || !lltDlg || lltDlg->IsRunning()) return;
     LLTAnalysisDlg &dlg = *lltDlg;
+    // The run is made on its own copy of the wing (a plane's main wing); the window keeps the
+    // last one it was lent.
+    auto copy = std::make_unique<RunCopy>(nullptr, curWing, FoilFinder(), Settings3d);
     RunObject object;
-    object.wing = curWing;
+    object.wing = copy->wingSlots[0];
     RunRequest request(*curWPolar, object, {min, max, delta, sequence});
     request.settings = Settings3d;
     request.foilPolars = polarArray;
@@ -242,6 +245,7 @@ void QVentrix::LaunchLLTAnalysis(double min, double max, double delta, bool sequ
         warn(refusal);
         return;
     }
+    m_lltRunCopy = std::move(copy);
     if (mainFrame) {
         DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
         dlg.versionLabel = mainFrame->versionName;
@@ -266,15 +270,19 @@ void QVentrix::LaunchPanelAnalysis(double min, double max, double delta, bool se
 {
     ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!curWing || !curWPolar || !pPanelDlg || !m_engine || pPanelDlg->IsRunning()) return;
-    // The run starts from the polar's mesh as the driver's runs do, whatever a point selection or
-    // the settings did to the working copy since.
-    if (!BuildPanelMesh()) return;
+    // The run is made on its own copy of the object, from the polar's mesh as the driver's runs
+    // make it, whatever a point selection or the settings did to the working mesh since.
+    if (!PanelStorage()) return;
+    auto copy = std::make_unique<RunCopy>(curPlane, curWing, FoilFinder(), Settings3d);
+    if (!BuildObjectMesh(*m_mesh, copy->wingSlots, copy->plane(), copy->body, curWPolar, Settings3d)) return;
+    m_runCopy = std::move(copy);
     PanelMesh &mesh = *m_mesh;
+    m_engine->SetMesh(mesh, m_runCopy->wingSlots); // lent with its mesh, even to a refused run
     RunObject object;
-    object.wing = curWing;
-    object.plane = curPlane;
-    object.body = curBody;
-    std::copy(std::begin(planeWings), std::end(planeWings), object.wingSlots);
+    object.wing = m_runCopy->wingSlots[0];
+    object.plane = m_runCopy->plane();
+    object.body = m_runCopy->body;
+    std::copy(std::begin(m_runCopy->wingSlots), std::end(m_runCopy->wingSlots), object.wingSlots);
     object.mesh = &mesh;
     RunRequest request(*curWPolar, object, {min, max, delta, sequence});
     request.settings = Settings3d;
@@ -373,6 +381,12 @@ QColor QVentrix::NewPointColor(bool planePoint) const
     return QColor(255, 0, 0);
 }
 
+Wing *const *QVentrix::MeshWings() const
+{
+    // The mesh and the engine are always lent together, the engine with the mesh's wings.
+    return m_engine && m_engine->wingList[0] ? m_engine->wingList : planeWings;
+}
+
 void QVentrix::AddWOpp(double qInf, double alpha, bool pointOut, const double *doublets, const double *sources,
                        const double *cp)
 {
@@ -395,7 +409,7 @@ void QVentrix::AddWOpp(double qInf, double alpha, bool pointOut, const double *d
         RunPoint point;
         point.lineSolver = lltDlg ? &lltDlg->sweep.solver : nullptr;
         point.engine = m_engine.get();
-        point.wing = planeWings[0];
+        point.wing = MeshWings()[0];
         point.polar = curWPolar;
         point.qInf = qInf;
         point.alpha = alpha;
@@ -435,7 +449,7 @@ void QVentrix::AddPOpp(bool pointOut, const double *cp, const double *doublets, 
         popp->VLM1 = curWPolar->vlm1;
         if (curWPolar->analysisMethod == WPolar::Panels && m_engine) {
             // The plane's coefficients ride on its main wing's point, as the polar reads them.
-            FillPlaneOpp(*popp, *m_engine, planeWings, *curWPolar, storedAlpha, pointOut, doublets, sources, cp);
+            FillPlaneOpp(*popp, *m_engine, MeshWings(), *curWPolar, storedAlpha, pointOut, doublets, sources, cp);
             if (m_stabilityRun) {
                 m_stabilityRun->FillStabilityResults(popp->WingOpp[0]);
                 popp->Ctrl = m_stabilityRun->ctrl;

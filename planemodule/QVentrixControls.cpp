@@ -21,10 +21,12 @@ bool QVentrix::ApplyControlSettings(double ctrl, int &nCtrls, QString &log, bool
     t.polar = curWPolar;
     t.mesh = &m;
     t.plane = curPlane;
+    // The flaps are found by the mesh's records of the surfaces it was built on.
+    Wing *const *wings = MeshWings();
     for (int i = 0; i < 4; ++i) {
-        t.wings[i] = planeWings[i];
+        t.wings[i] = wings[i];
         t.firstPanel[i] = m.wingParts[i].firstPanel;
-        t.wingPanelCount[i] = planeWings[i] ? m.wingParts[i].panelCount : 0;
+        t.wingPanelCount[i] = wings[i] ? m.wingParts[i].panelCount : 0;
     }
     const int panels = std::min({m.matSize, int(m.panels.size()), int(m.savedPanels.size())});
     const int nodes = std::min({m.nodeSize, int(m.nodes.size()), int(m.savedNodes.size())});

@@ -89,9 +89,11 @@ int main(int argc, char **argv)
             xfoil->targetSegmentStart = a + 1;
             xfoil->targetSegmentEnd = b + 1;
             xfoil->targetSegmentSet = true;
-            module.segmentMarked = true;
-            for (int i = a + 1; i < b; ++i)
-                module.specCurve->y[i] += 0.02 * std::sin(M_PI * (i - a) / double(b - a));
+            module.EditTarget(
+                [a, b](CCurve &target) {
+                    for (int i = a + 1; i < b; ++i) target.y[i] += 0.02 * std::sin(M_PI * (i - a) / double(b - a));
+                },
+                true);
         };
         const double one = timeIt(7, [&] { mark(); module.ui().maxIter->SetValue(1); }, [&] { module.OnExecute(); });
         const double six = timeIt(5, [&] { mark(); module.ui().maxIter->SetValue(6); }, [&] { module.OnExecute(); });
@@ -112,7 +114,7 @@ int main(int argc, char **argv)
             11,
             [&] {
                 // An edited target, so that the mapping is recomputed as after Apply Spline.
-                module.specCurve->y[60] += 1e-3;
+                module.EditTarget([](CCurve &target) { target.y[60] += 1e-3; }, module.SegmentMarked());
                 module.WriteSpecToSolver();
                 xfoil->targetSpeedsValid = false;
             },

@@ -87,7 +87,7 @@ void TestInverseWindow::shot(const QString &name)
 
 QPoint TestInverseWindow::curvePixel(int i) const
 {
-    return QPoint(m_inv->qGraph.xToClient(m_inv->specCurve->x[i]), m_inv->qGraph.yToClient(m_inv->specCurve->y[i]));
+    return QPoint(m_inv->Graph().xToClient(m_inv->SpecCurve()->x[i]), m_inv->Graph().yToClient(m_inv->SpecCurve()->y[i]));
 }
 
 void TestInverseWindow::fullAndMixedInverseAsAUser()
@@ -109,8 +109,8 @@ void TestInverseWindow::fullAndMixedInverseAsAUser()
     m_frame->XInverseAct->trigger();
     QCOMPARE(m_frame->appId, int(MainFrame::InverseDesign));
     QVERIFY(m_frame->pXInverse->ui().xiFullInverseBtn->isChecked());
-    QVERIFY(m_inv->foilLoaded);
-    QCOMPARE(m_inv->refCurve->GetCount(), 257);
+    QVERIFY(m_inv->FoilLoaded());
+    QCOMPARE(m_inv->ReferenceCurve()->GetCount(), 257);
     m_frame->twoDWidget->repaint();
     shot("1_full_start");
 
@@ -137,53 +137,53 @@ void TestInverseWindow::fullAndMixedInverseAsAUser()
         }
         double worst = 0;
         for (int i = 0; i < 257; ++i) {
-            const double sn = 1.0 - m_inv->refCurve->x[i];
+            const double sn = 1.0 - m_inv->ReferenceCurve()->x[i];
             if (sn < 0.02 || sn > 0.98) continue;
             const size_t k = std::clamp<size_t>(size_t(std::lower_bound(s.begin(), s.end(), sn * acc) - s.begin()), 1, s.size() - 1);
             const double exact = q[k - 1] + (sn * acc - s[k - 1]) / (s[k] - s[k - 1]) * (q[k] - q[k - 1]);
-            worst = std::max(worst, std::fabs(std::fabs(m_inv->refCurve->y[i]) - exact));
+            worst = std::max(worst, std::fabs(std::fabs(m_inv->ReferenceCurve()->y[i]) - exact));
         }
         QVERIFY2(worst < 0.01, qPrintable(QString::number(worst)));
     }
 
     // Execute without edits: the modified foil lies on the reference.
     QTest::mouseClick(m_inv->ui().fExecute, Qt::LeftButton);
-    QVERIFY(m_inv->showModFoil);
-    QCOMPARE(m_inv->modFoil->n, 257);
-    QVERIFY(std::fabs(m_inv->modFoil->maxThickness - m_inv->refFoil->maxThickness) < 1e-3);
+    QVERIFY(m_inv->ModifiedFoilShown());
+    QCOMPARE(m_inv->ModifiedFoil()->n, 257);
+    QVERIFY(std::fabs(m_inv->ModifiedFoil()->maxThickness - m_inv->ReferenceFoil()->maxThickness) < 1e-3);
     m_frame->twoDWidget->repaint();
     shot("2_full_execute");
 
     // A new spline on the curve, a control point dragged up, applied and executed.
     QTest::mouseClick(m_inv->ui().fNewSpline, Qt::LeftButton);
-    QVERIFY(m_inv->marking);
+    QVERIFY(m_inv->Marking());
     QWidget *view = m_frame->twoDWidget;
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, curvePixel(30));
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, curvePixel(90));
-    QVERIFY(!m_inv->marking);
-    QCOMPARE(m_inv->spline.controlPoints.size(), 5);
+    QVERIFY(!m_inv->Marking());
+    QCOMPARE(m_inv->TargetSpline().controlPoints.size(), 5);
     view->repaint();
     shot("3_new_spline");
-    const Vector3d c2 = m_inv->spline.controlPoints[2];
-    const QPoint from(m_inv->qGraph.xToClient(c2.x), m_inv->qGraph.yToClient(c2.y));
+    const Vector3d c2 = m_inv->TargetSpline().controlPoints[2];
+    const QPoint from(m_inv->Graph().xToClient(c2.x), m_inv->Graph().yToClient(c2.y));
     QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, from);
-    QCOMPARE(m_inv->spline.selected, 2);
+    QCOMPARE(m_inv->TargetSpline().selected, 2);
     {
         QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(0, -40)), view->mapToGlobal(QPointF(from + QPoint(0, -40))),
                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(view, &move);
     }
     QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, from + QPoint(0, -40));
-    QVERIFY(m_inv->spline.controlPoints[2].y > c2.y);
+    QVERIFY(m_inv->TargetSpline().controlPoints[2].y > c2.y);
     view->repaint();
     shot("4_dragged");
-    const double thickBefore = m_inv->modFoil->maxThickness;
-    std::vector<double> yBefore(m_inv->modFoil->y, m_inv->modFoil->y + m_inv->modFoil->n);
+    const double thickBefore = m_inv->ModifiedFoil()->maxThickness;
+    std::vector<double> yBefore(m_inv->ModifiedFoil()->y, m_inv->ModifiedFoil()->y + m_inv->ModifiedFoil()->n);
     QTest::mouseClick(m_inv->ui().fApplySpline, Qt::LeftButton);
     QTest::mouseClick(m_inv->ui().fExecute, Qt::LeftButton);
     double change = 0;
-    for (int j = 0; j < m_inv->modFoil->n; ++j) change = std::max(change, std::fabs(m_inv->modFoil->y[j] - yBefore[size_t(j)]));
-    QVERIFY2(change > 1e-3, qPrintable(QString("change %1 thickness %2 -> %3").arg(change).arg(thickBefore).arg(m_inv->modFoil->maxThickness)));
+    for (int j = 0; j < m_inv->ModifiedFoil()->n; ++j) change = std::max(change, std::fabs(m_inv->ModifiedFoil()->y[j] - yBefore[size_t(j)]));
+    QVERIFY2(change > 1e-3, qPrintable(QString("change %1 thickness %2 -> %3").arg(change).arg(thickBefore).arg(m_inv->ModifiedFoil()->maxThickness)));
     view->repaint();
     shot("5_new_foil");
 
@@ -202,10 +202,10 @@ void TestInverseWindow::fullAndMixedInverseAsAUser()
     QVERIFY(m_frame->GetFoil("Karman-Trefftz"));
     QCOMPARE(m_frame->project.foils().size(), 2);
     // The module goes on with the stored foil, which the solver now holds.
-    QCOMPARE(m_inv->refFoil->name, QString("Karman-Trefftz Modified"));
+    QCOMPARE(m_inv->ReferenceFoil()->name, QString("Karman-Trefftz Modified"));
     QCOMPARE(m_inv->Solver()->foilName, QString("Karman-Trefftz Modified"));
-    QVERIFY(m_inv->foilLoaded && !m_inv->showModFoil);
-    QCOMPARE(m_inv->refCurve->GetCount(), 257);
+    QVERIFY(m_inv->FoilLoaded() && !m_inv->ModifiedFoilShown());
+    QCOMPARE(m_inv->ReferenceCurve()->GetCount(), 257);
 
     // The new foil runs a viscous point in the analysis module.
     m_frame->OnXDirect();
@@ -234,12 +234,12 @@ void TestInverseWindow::fullAndMixedInverseAsAUser()
     m_frame->XInverseAct->trigger();
     m_frame->pXInverse->ui().xiMixedInverseBtn->click();
     QVERIFY(!m_inv->FullInverse());
-    QVERIFY(m_inv->specCurve->GetCount() > 100);
+    QVERIFY(m_inv->SpecCurve()->GetCount() > 100);
     QTest::mouseClick(m_inv->ui().markBtn, Qt::LeftButton);
-    QVERIFY(m_inv->marking);
+    QVERIFY(m_inv->Marking());
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, curvePixel(20));
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, curvePixel(50));
-    QVERIFY(m_inv->segmentMarked);
+    QVERIFY(m_inv->SegmentMarked());
     view->repaint();
     shot("7_mixed_marked");
     QTest::mouseClick(m_inv->ui().mExecute, Qt::LeftButton);
@@ -306,11 +306,11 @@ void TestInverseWindow::deletedFoilIsNotWorkedOn()
     QVERIFY(!m_frame->GetFoil("Original"));
     m_frame->SetCurrentFoil(m_frame->GetFoil("Copy"));
     m_frame->XInverseAct->trigger();
-    QCOMPARE(m_inv->refFoil->name, QString("Copy"));
+    QCOMPARE(m_inv->ReferenceFoil()->name, QString("Copy"));
     QCOMPARE(m_inv->Solver()->foilName, QString("Copy"));
 
     QTest::mouseClick(m_inv->ui().fExecute, Qt::LeftButton);
-    QVERIFY(m_inv->showModFoil);
+    QVERIFY(m_inv->ModifiedFoilShown());
     m_inv->OnStoreFoil();
     QVERIFY(!m_frame->GetFoil("Original"));
     QVERIFY(m_frame->GetFoil("Copy Modified"));

@@ -154,10 +154,13 @@ void TestInverseDialogs::styleChoices()
     LineButton *buttons[] = {dlg.refFoilButton, dlg.modFoilButton, dlg.splineButton, dlg.reflectedButton};
     auto style = [&]() -> std::tuple<int, int, QColor> {
         switch (button) {
-        case 0: return {module.refFoil->style, module.refFoil->width, module.refFoil->color};
-        case 1: return {module.modFoil->style, module.modFoil->width, module.modFoil->color};
-        case 2: return {module.spline.style, module.spline.width, module.spline.color};
-        default: return {module.reflectedStyle, module.reflectedWidth, module.reflectedColor};
+        case 0: return {module.ReferenceFoil()->style, module.ReferenceFoil()->width, module.ReferenceFoil()->color};
+        case 1: return {module.ModifiedFoil()->style, module.ModifiedFoil()->width, module.ModifiedFoil()->color};
+        case 2: return {module.TargetSpline().style, module.TargetSpline().width, module.TargetSpline().color};
+        default: {
+            const QXInverse::LineStyle look = module.StyleOf(QXInverse::Line::Reflected);
+            return {look.style, look.width, look.color};
+        }
         }
     };
     const auto before = style();

@@ -240,7 +240,7 @@ void TestInverseModule::start(bool full, double alphaDeg)
 
 QPoint TestInverseModule::curvePixel(int i) const
 {
-    return QPoint(module->qGraph.xToClient(module->specCurve->x[i]), module->qGraph.yToClient(module->specCurve->y[i]));
+    return QPoint(module->Graph().xToClient(module->SpecCurve()->x[i]), module->Graph().yToClient(module->SpecCurve()->y[i]));
 }
 
 void TestInverseModule::release(int curveIndex)
@@ -275,7 +275,7 @@ void TestInverseModule::referenceCurveIsExactSpeed()
     QFETCH(double, alphaDeg);
     start(full, alphaDeg);
     const ExactSpeed exact(alphaDeg * M_PI / 180.0);
-    const CCurve *c = module->refCurve;
+    const CCurve *c = module->ReferenceCurve();
     QCOMPARE(c->GetCount(), full ? 257 : xfoil->nodeCount);
     double worst = 0;
     int checked = 0;
@@ -304,8 +304,8 @@ void TestInverseModule::fullInverseWithoutEditsReturnsFoil()
 {
     start(true);
     module->OnExecute();
-    const Foil &mod = *module->modFoil;
-    QVERIFY(module->showModFoil);
+    const Foil &mod = *module->ModifiedFoil();
+    QVERIFY(module->ModifiedFoilShown());
     QCOMPARE(mod.n, 257);
     // Every point of the new foil lies on the reference contour (a fine polyline of the exact one).
     const auto pts = ktFoil().contour(4001);
@@ -330,15 +330,15 @@ void TestInverseModule::mixedInverseUnchangedTargetConverges()
     start(false, 2.0);
     const int n = xfoil->nodeCount;
     markSegment(15, 50);
-    QVERIFY(module->segmentMarked);
+    QVERIFY(module->SegmentMarked());
     QCOMPARE(xfoil->targetSegmentStart, 16);
     QCOMPARE(xfoil->targetSegmentEnd, 51);
     std::vector<double> x0(xfoil->xNode + 1, xfoil->xNode + n + 1), y0(xfoil->yNode + 1, xfoil->yNode + n + 1);
     module->OnExecute();
     QCOMPARE(xfoil->mixedInverseIterations, 1);
     double moved = 0;
-    for (int j = 0; j < n; ++j) moved = std::max(moved, std::hypot(module->modFoil->x[j] - x0[size_t(j)],
-                                                                    module->modFoil->y[j] - y0[size_t(j)]));
+    for (int j = 0; j < n; ++j) moved = std::max(moved, std::hypot(module->ModifiedFoil()->x[j] - x0[size_t(j)],
+                                                                    module->ModifiedFoil()->y[j] - y0[size_t(j)]));
     QCOMPARE_LE(moved, 5e-5);
     const QString log = module->ui().mMessage->toPlainText();
     QVERIFY2(QRegularExpression("^   dNMax       dGMax\n-?\\d\\.\\d{3}e[-+]\\d\\de  -?\\d\\.\\d{3}e[-+]\\d\\d\nConverged$")
@@ -351,18 +351,17 @@ void TestInverseModule::mixedInverseMeetsBumpedTarget()
 {
     start(false, 2.0);
     const int n = xfoil->nodeCount;
-    const CCurve *spec = module->specCurve;
+    const CCurve *spec = module->SpecCurve();
     // The spline over part of the upper surface, its middle point raised.
     module->ui().mNewSpline->setChecked(true);
     module->OnNewSpline();
     release(12);
     release(40);
-    QVERIFY(!module->marking);
-    QCOMPARE(module->spline.controlPoints.size(), 5);
+    QVERIFY(!module->Marking());
+    QCOMPARE(module->TargetSpline().controlPoints.size(), 5);
     const double before = spec->y[26];
-    module->spline.controlPoints[2].y += 0.03;
-    module->spline.ComputeCurve();
-    module->splineApplied = false;
+    module->EditSpline([](Spline &spline) { spline.controlPoints[2].y += 0.03; });
+    QVERIFY(!module->SplineApplied());
     module->OnApplySpline();
     QVERIFY(std::fabs(spec->y[26] - before) > 0.01);
 
@@ -374,8 +373,8 @@ void TestInverseModule::mixedInverseMeetsBumpedTarget()
     // An inviscid analysis of the new foil, on its own nodes, meets the target on the segment.
     auto check = std::make_unique<XFoil>();
     for (int j = 0; j < n; ++j) {
-        check->xBuffer[j + 1] = module->modFoil->x[j];
-        check->yBuffer[j + 1] = module->modFoil->y[j];
+        check->xBuffer[j + 1] = module->ModifiedFoil()->x[j];
+        check->yBuffer[j + 1] = module->ModifiedFoil()->y[j];
     }
     check->bufferCount = n;
     QVERIFY(check->PrepareBufferFoil());
@@ -434,8 +433,8 @@ void TestInverseModule::mixedRunRefusedOrLimited()
     const QString text = module->ui().mMessage->toPlainText();
     QVERIFY2(log == "Converged" ? text.endsWith(log) : text == log, qPrintable(text));
     QVERIFY(xfoil->mixedInverseIterLimit <= XFoil::MaxMixedInverseIter);
-    for (int j = 0; j < module->modFoil->n; ++j)
-        QVERIFY(std::isfinite(module->modFoil->x[j]) && std::isfinite(module->modFoil->y[j]));
+    for (int j = 0; j < module->ModifiedFoil()->n; ++j)
+        QVERIFY(std::isfinite(module->ModifiedFoil()->x[j]) && std::isfinite(module->ModifiedFoil()->y[j]));
 }
 
 // ---------------------------------------------------------------- small rules
@@ -502,53 +501,53 @@ void TestInverseModule::returnSmoothsWholeTarget()
     std::vector<double> q0(xfoil->targetSpeed[1] + 1, xfoil->targetSpeed[1] + k + 1);
     module->ui().smoothBtn->setChecked(true);
     module->OnSmooth();
-    QVERIFY(module->smoothing);
+    QVERIFY(module->Smoothing());
     QKeyEvent ret(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     module->keyPressEvent(&ret);
-    QVERIFY(!module->smoothing);
+    QVERIFY(!module->Smoothing());
     double change = 0;
     for (int i = 1; i <= k; ++i) change = std::max(change, std::fabs(xfoil->targetSpeed[1][i] - q0[size_t(i - 1)]));
     QVERIFY(change > 1e-6);
     QVERIFY(xfoil->targetSpeedsValid);
-    QCOMPARE(module->specCurve->GetCount(), 257);
+    QCOMPARE(module->SpecCurve()->GetCount(), 257);
 }
 
 void TestInverseModule::smoothingOfCloseMarksDoesNothing()
 {
     start(true);
-    std::vector<double> y0(module->specCurve->y.data(), module->specCurve->y.data() + 257);
+    std::vector<double> y0(module->SpecCurve()->y.data(), module->SpecCurve()->y.data() + 257);
     module->ui().smoothBtn->setChecked(true);
     module->OnSmooth();
     release(100);
     release(102);
-    for (int i = 0; i < 257; ++i) QCOMPARE(module->specCurve->y[i], y0[size_t(i)]);
-    QVERIFY(module->smoothing); // still armed
+    for (int i = 0; i < 257; ++i) QCOMPARE(module->SpecCurve()->y[i], y0[size_t(i)]);
+    QVERIFY(module->Smoothing()); // still armed
 }
 
 void TestInverseModule::zeroFilterChangesNothing()
 {
     start(true);
-    std::vector<double> y0(module->specCurve->y.data(), module->specCurve->y.data() + 257);
+    std::vector<double> y0(module->SpecCurve()->y.data(), module->SpecCurve()->y.data() + 257);
     module->ui().filterValue->SetValue(0.0);
     module->OnFilter();
-    for (int i = 0; i < 257; ++i) QCOMPARE_LE(std::fabs(module->specCurve->y[i] - y0[size_t(i)]), 1e-12);
+    for (int i = 0; i < 257; ++i) QCOMPARE_LE(std::fabs(module->SpecCurve()->y[i] - y0[size_t(i)]), 1e-12);
 }
 
 void TestInverseModule::applySplineKeepsEnds()
 {
     start(false);
-    CCurve *spec = module->specCurve;
+    const CCurve *spec = module->SpecCurve();
     const int m = spec->GetCount();
     std::vector<double> y0(spec->y.data(), spec->y.data() + m);
     module->ui().mNewSpline->setChecked(true);
     module->OnNewSpline();
     release(0);
     release(m - 1);
-    QCOMPARE(module->spline.controlPoints.size(), 5);
-    const double xa = module->spline.controlPoints.first().x, xb = module->spline.controlPoints.last().x;
-    for (int i = 1; i < 4; ++i) module->spline.controlPoints[i].y += 0.2;
-    module->spline.ComputeCurve();
-    module->splineApplied = false;
+    QCOMPARE(module->TargetSpline().controlPoints.size(), 5);
+    const double xa = module->TargetSpline().controlPoints.first().x, xb = module->TargetSpline().controlPoints.last().x;
+    module->EditSpline([](Spline &spline) {
+        for (int i = 1; i < 4; ++i) spline.controlPoints[i].y += 0.2;
+    });
     module->OnApplySpline();
     QCOMPARE(spec->y[0], y0[0]);
     QCOMPARE(spec->y[m - 1], y0[size_t(m - 1)]);
@@ -556,7 +555,7 @@ void TestInverseModule::applySplineKeepsEnds()
     for (int i = 0; i < m; ++i) {
         if (spec->x[i] <= xa || spec->x[i] >= xb) QCOMPARE(spec->y[i], y0[size_t(i)]);
         else if (spec->y[i] != y0[size_t(i)]) ++changed;
-        QCOMPARE(module->reflectedCurve->y[i], -spec->y[i]);
+        QCOMPARE(module->ReflectedCurve()->y[i], -spec->y[i]);
     }
     QVERIFY(changed > m / 2);
 }
@@ -574,38 +573,38 @@ void TestInverseModule::tangentDragsAtCurveEnds()
     QFETCH(int, end1);
     QFETCH(int, end2);
     start(false);
-    const int m = module->specCurve->GetCount();
+    const int m = module->SpecCurve()->GetCount();
     if (end2 < 0) end2 = m - 1;
     module->ui().mTangent->setChecked(true);
     module->OnTangentSpline();
-    QVERIFY(module->tangentSpline);
+    QVERIFY(module->TangentSplineOn());
     module->ui().mNewSpline->setChecked(true);
     module->OnNewSpline();
     release(end1);
     release(end2);
-    QCOMPARE(module->spline.controlPoints.size(), 5);
+    QCOMPARE(module->TargetSpline().controlPoints.size(), 5);
     paint();
     // Drag control points 1 and 3 (held on the end tangents) and the end points themselves.
     for (int sel : {1, 3, 0, 4}) {
-        const Vector3d p = module->spline.controlPoints[sel];
-        const QPoint at(module->qGraph.xToClient(p.x), module->qGraph.yToClient(p.y));
+        const Vector3d p = module->TargetSpline().controlPoints[sel];
+        const QPoint at(module->Graph().xToClient(p.x), module->Graph().yToClient(p.y));
         auto press = mouse(QEvent::MouseButtonPress, at);
         module->mousePressEvent(&press);
-        QCOMPARE(module->spline.selected, sel);
+        QCOMPARE(module->TargetSpline().selected, sel);
         auto move = mouse(QEvent::MouseMove, at + QPoint(7, -25));
         module->mouseMoveEvent(&move);
         auto up = mouse(QEvent::MouseButtonRelease, at + QPoint(7, -25));
         module->mouseReleaseEvent(&up);
-        for (const Vector3d &c : module->spline.controlPoints) QVERIFY(std::isfinite(c.x) && std::isfinite(c.y));
-        QVERIFY(module->spline.controlPoints.first().x <= module->spline.controlPoints.last().x);
+        for (const Vector3d &c : module->TargetSpline().controlPoints) QVERIFY(std::isfinite(c.x) && std::isfinite(c.y));
+        QVERIFY(module->TargetSpline().controlPoints.first().x <= module->TargetSpline().controlPoints.last().x);
     }
 }
 
 void TestInverseModule::zoomClickKeepsGraphRange()
 {
     start(true);
-    const double x0 = module->qGraph.GetXMin(), x1 = module->qGraph.GetXMax();
-    const double y0 = module->qGraph.GetYMin(), y1 = module->qGraph.GetYMax();
+    const double x0 = module->Graph().GetXMin(), x1 = module->Graph().GetXMax();
+    const double y0 = module->Graph().GetYMin(), y1 = module->Graph().GetYMax();
     module->OnZoomIn();
     QVERIFY(module->ZoomMode());
     const QPoint at = module->GraphRect().center();
@@ -613,11 +612,11 @@ void TestInverseModule::zoomClickKeepsGraphRange()
     module->mousePressEvent(&press);
     auto up = mouse(QEvent::MouseButtonRelease, at + QPoint(1, 1));
     module->mouseReleaseEvent(&up);
-    QCOMPARE(module->qGraph.GetXMin(), x0);
-    QCOMPARE(module->qGraph.GetXMax(), x1);
-    QCOMPARE(module->qGraph.GetYMin(), y0);
-    QCOMPARE(module->qGraph.GetYMax(), y1);
-    QVERIFY(module->qGraph.GetXScale() != 0.0 && module->qGraph.GetYScale() != 0.0);
+    QCOMPARE(module->Graph().GetXMin(), x0);
+    QCOMPARE(module->Graph().GetXMax(), x1);
+    QCOMPARE(module->Graph().GetYMin(), y0);
+    QCOMPARE(module->Graph().GetYMax(), y1);
+    QVERIFY(module->Graph().GetXScale() != 0.0 && module->Graph().GetYScale() != 0.0);
 
     // A real rectangle zooms.
     auto press2 = mouse(QEvent::MouseButtonPress, at);
@@ -626,7 +625,7 @@ void TestInverseModule::zoomClickKeepsGraphRange()
     module->mouseMoveEvent(&move);
     auto up2 = mouse(QEvent::MouseButtonRelease, at + QPoint(120, 60));
     module->mouseReleaseEvent(&up2);
-    QVERIFY(module->qGraph.GetXMax() - module->qGraph.GetXMin() < x1 - x0);
+    QVERIFY(module->Graph().GetXMax() - module->Graph().GetXMin() < x1 - x0);
 }
 
 // ---------------------------------------------------------------- bad input
@@ -643,7 +642,7 @@ void TestInverseModule::badFoilsAreRefused()
     QFETCH(int, points);
     start(false);
     const int n0 = xfoil->nodeCount;
-    const QString name0 = module->refFoil->name;
+    const QString name0 = module->ReferenceFoil()->name;
 
     auto *bad = new Foil;
     for (int i = 0; i < points; ++i) {
@@ -670,11 +669,11 @@ void TestInverseModule::badFoilsAreRefused()
     other.SetSolver(fresh.get());
     other.SetRect(QRect(0, 0, 800, 600));
     QVERIFY(!other.SetFoil());
-    QVERIFY(!other.foilLoaded);
-    QCOMPARE(other.refCurve->GetCount(), 0);
+    QVERIFY(!other.FoilLoaded());
+    QCOMPARE(other.ReferenceCurve()->GetCount(), 0);
 
     // The first module was left as it was.
-    QCOMPARE(module->refFoil->name, name0);
+    QCOMPARE(module->ReferenceFoil()->name, name0);
     QVERIFY(n0 > 0);
 }
 
@@ -707,7 +706,7 @@ void TestInverseModule::noFoilGivesEmptyModule()
     QImage image(800, 600, QImage::Format_RGB32);
     QPainter painter(&image);
     m.PaintView(painter);
-    QVERIFY(!m.foilLoaded);
+    QVERIFY(!m.FoilLoaded());
 }
 
 void TestInverseModule::typedValuesMakeNoNaN_data()
@@ -746,10 +745,10 @@ void TestInverseModule::typedValuesMakeNoNaN()
         module->ui().filterValue->SetValue(value);
         module->OnFilter();
     }
-    for (int i = 0; i < module->specCurve->GetCount(); ++i) QVERIFY(std::isfinite(module->specCurve->y[i]));
+    for (int i = 0; i < module->SpecCurve()->GetCount(); ++i) QVERIFY(std::isfinite(module->SpecCurve()->y[i]));
     module->OnExecute();
-    for (int j = 0; j < module->modFoil->n; ++j)
-        QVERIFY(std::isfinite(module->modFoil->x[j]) && std::isfinite(module->modFoil->y[j]));
+    for (int j = 0; j < module->ModifiedFoil()->n; ++j)
+        QVERIFY(std::isfinite(module->ModifiedFoil()->x[j]) && std::isfinite(module->ModifiedFoil()->y[j]));
     paint();
 }
 
@@ -778,18 +777,18 @@ void TestInverseModule::extractWithoutKnownFoilChangesNothing()
         host->project.AddFoil(big);
     }
     recorder->texts.clear();
-    const QString ref = module->refFoil->name;
+    const QString ref = module->ReferenceFoil()->name;
     const int n = xfoil->nodeCount;
-    std::vector<double> y0(module->specCurve->y.data(), module->specCurve->y.data() + module->specCurve->GetCount());
+    std::vector<double> y0(module->SpecCurve()->y.data(), module->SpecCurve()->y.data() + module->SpecCurve()->GetCount());
     onModal<FoilSelectionDlg>([name](FoilSelectionDlg *dlg) {
         dlg->foilName = name;
         dlg->accept();
     });
     module->OnExtractFoil();
-    QCOMPARE(module->refFoil->name, ref);
+    QCOMPARE(module->ReferenceFoil()->name, ref);
     QCOMPARE(xfoil->nodeCount, n);
-    QVERIFY(module->foilLoaded);
-    for (size_t i = 0; i < y0.size(); ++i) QCOMPARE(module->specCurve->y[i], y0[i]);
+    QVERIFY(module->FoilLoaded());
+    for (size_t i = 0; i < y0.size(); ++i) QCOMPARE(module->SpecCurve()->y[i], y0[i]);
     QCOMPARE(recorder->texts, name.endsWith("points") ? QStringList{"Unrecognized foil format"} : QStringList{});
     QCOMPARE(xfoil->foilName, ref);
 }
@@ -824,14 +823,16 @@ void TestInverseModule::settingsSurviveRestart()
     {
         QXInverse m;
         m.SetFullInverse(true);
-        m.spline.color = QColor(1, 2, 3);
-        m.spline.style = 2;
-        m.spline.width = 3;
-        m.refFoil->color = QColor(10, 20, 30);
-        m.modFoil->style = 4;
-        m.modFoil->width = 2;
-        m.qGraph.SetAxisWidth(3);
-        m.qGraph.SetAxisStyle(2);
+        m.SetStyleOf(QXInverse::Line::Spline, {2, 3, QColor(1, 2, 3)});
+        QXInverse::LineStyle reference = m.StyleOf(QXInverse::Line::ReferenceFoil);
+        reference.color = QColor(10, 20, 30);
+        m.SetStyleOf(QXInverse::Line::ReferenceFoil, reference);
+        QXInverse::LineStyle modified = m.StyleOf(QXInverse::Line::ModifiedFoil);
+        modified.style = 4;
+        modified.width = 2;
+        m.SetStyleOf(QXInverse::Line::ModifiedFoil, modified);
+        m.CurrentGraph()->SetAxisWidth(3);
+        m.CurrentGraph()->SetAxisStyle(2);
         QSettings s(path, QSettings::IniFormat);
         m.SaveSettings(s);
     }
@@ -845,21 +846,21 @@ void TestInverseModule::settingsSurviveRestart()
     m.LoadSettings(s);
     QVERIFY(m.FullInverse());
     QCOMPARE(m.ui().stack->currentIndex(), 0);
-    QCOMPARE(m.spline.color, QColor(1, 2, 3));
-    QCOMPARE(m.spline.style, 2);
-    QCOMPARE(m.spline.width, 3);
-    QCOMPARE(m.refFoil->color, QColor(10, 20, 30));
-    QCOMPARE(m.modFoil->style, 4);
-    QCOMPARE(m.modFoil->width, 2);
-    QCOMPARE(m.qGraph.GetAxisWidth(), 3);
-    QCOMPARE(m.qGraph.GetAxisStyle(), 2);
+    QCOMPARE(m.TargetSpline().color, QColor(1, 2, 3));
+    QCOMPARE(m.TargetSpline().style, 2);
+    QCOMPARE(m.TargetSpline().width, 3);
+    QCOMPARE(m.ReferenceFoil()->color, QColor(10, 20, 30));
+    QCOMPARE(m.ModifiedFoil()->style, 4);
+    QCOMPARE(m.ModifiedFoil()->width, 2);
+    QCOMPARE(m.Graph().GetAxisWidth(), 3);
+    QCOMPARE(m.Graph().GetAxisStyle(), 2);
     QVERIFY(raw.childGroups().contains("Q Graph"));
 
     // A restart starts in the stored mode.
     m.SetSolver(xfoil.get());
     m.SetRect(QRect(0, 0, 800, 600));
     QVERIFY(m.SetFoil());
-    QCOMPARE(m.refCurve->GetCount(), 257);
+    QCOMPARE(m.ReferenceCurve()->GetCount(), 257);
 }
 
 void TestInverseModule::garbageSettingsAreHarmless()
@@ -877,8 +878,8 @@ void TestInverseModule::garbageSettingsAreHarmless()
     QXInverse m(host.get());
     QSettings s(path, QSettings::IniFormat);
     m.LoadSettings(s);
-    QVERIFY(m.spline.width >= 0 && m.spline.width <= 20);
-    QVERIFY(m.modFoil->width >= 0 && m.modFoil->width <= 20);
+    QVERIFY(m.TargetSpline().width >= 0 && m.TargetSpline().width <= 20);
+    QVERIFY(m.ModifiedFoil()->width >= 0 && m.ModifiedFoil()->width <= 20);
     m.SetSolver(xfoil.get());
     m.SetRect(QRect(0, 0, 800, 600));
     m.SetFoil();
@@ -914,12 +915,12 @@ void TestInverseModule::ownActionsFollowTheModule()
     // Commands reached other than through the actions (keys, settings) still tick them.
     for (int round = 0; round < 2; ++round) {
         module->OnQSpec();
-        QCOMPARE(module->ui().xiQSpecAct->isChecked(), module->specCurve->IsVisible());
+        QCOMPARE(module->ui().xiQSpecAct->isChecked(), module->SpecCurve()->IsVisible());
         module->OnQPoints();
-        QCOMPARE(module->ui().xiQPointsAct->isChecked(), module->showCurvePoints);
+        QCOMPARE(module->ui().xiQPointsAct->isChecked(), module->CurvePointsShown());
     }
     module->ui().xiQSpecAct->trigger();
-    QCOMPARE(module->ui().xiQSpecAct->isChecked(), module->specCurve->IsVisible());
+    QCOMPARE(module->ui().xiQSpecAct->isChecked(), module->SpecCurve()->IsVisible());
 }
 
 // The foil module's solver reset clears the end-point constraint: when the module starts again
@@ -930,9 +931,9 @@ void TestInverseModule::boxesFollowTheFlagsAfterReset()
     module->ui().endPointConstraint->click();
     QVERIFY(xfoil->endPointConstraint);
     module->ui().mTangent->click();
-    QVERIFY(module->tangentSpline);
+    QVERIFY(module->TangentSplineOn());
     module->ui().mShowSpline->click();
-    QVERIFY(module->showSpline);
+    QVERIFY(module->SplineShown());
     for (const bool sameFoilName : {false, true}) {
         // The foil module's reset loads its current foil again; the module's own loading
         // starts from an empty solver.
@@ -941,10 +942,10 @@ void TestInverseModule::boxesFollowTheFlagsAfterReset()
         else xfoil->foilName.clear();
         QVERIFY(module->SetFoil());
         QCOMPARE(module->ui().endPointConstraint->isChecked(), xfoil->endPointConstraint);
-        QCOMPARE(module->ui().mShowSpline->isChecked(), module->showSpline);
-        QCOMPARE(module->ui().fShowSpline->isChecked(), module->showSpline);
-        QCOMPARE(module->ui().mTangent->isChecked(), module->tangentSpline);
-        QCOMPARE(module->ui().fTangent->isChecked(), module->tangentSpline);
+        QCOMPARE(module->ui().mShowSpline->isChecked(), module->SplineShown());
+        QCOMPARE(module->ui().fShowSpline->isChecked(), module->SplineShown());
+        QCOMPARE(module->ui().mTangent->isChecked(), module->TangentSplineOn());
+        QCOMPARE(module->ui().fTangent->isChecked(), module->TangentSplineOn());
         module->ui().endPointConstraint->click();
         QVERIFY(xfoil->endPointConstraint);
     }
@@ -955,18 +956,18 @@ void TestInverseModule::boxesFollowTheFlagsAfterReset()
 void TestInverseModule::speedAxisIsArcLength()
 {
     start(false);
-    QCOMPARE(module->qGraph.GetXTitle(), QString("1-s/S"));
+    QCOMPARE(module->Graph().GetXTitle(), QString("1-s/S"));
     const double le = module->LeadingEdgeAbscissa();
     QVERIFY(std::isfinite(le));
     int nose = 1;
     for (int j = 2; j <= xfoil->nodeCount; ++j)
         if (xfoil->xNode[j] < xfoil->xNode[nose]) nose = j;
-    QVERIFY2(std::fabs(module->specCurve->x[nose - 1] - le) < 0.01, qPrintable(QString::number(le)));
+    QVERIFY2(std::fabs(module->SpecCurve()->x[nose - 1] - le) < 0.01, qPrintable(QString::number(le)));
     // A point right of the leading edge is a node of the upper side, ahead of the nose in the
     // node order (trailing edge, upper side, nose, lower side).
-    for (int i = 0; i < module->specCurve->GetCount(); i += 10) {
-        if (std::fabs(module->specCurve->x[i] - le) < 0.05) continue;
-        QCOMPARE(module->specCurve->x[i] > le, i + 1 < nose);
+    for (int i = 0; i < module->SpecCurve()->GetCount(); i += 10) {
+        if (std::fabs(module->SpecCurve()->x[i] - le) < 0.05) continue;
+        QCOMPARE(module->SpecCurve()->x[i] > le, i + 1 < nose);
     }
     paint();
     start(true);
@@ -978,19 +979,19 @@ void TestInverseModule::speedAxisIsArcLength()
 void TestInverseModule::graphSettingsApplyShowsAtOnce()
 {
     start(true);
-    const bool inverted = module->qGraph.GetInverted();
+    const bool inverted = module->Graph().GetInverted();
     bool appliedShown = false;
     onModal<GraphDlg>([&](GraphDlg *dlg) {
         dlg->m_pTabWidget->setCurrentWidget(dlg->m_pScalePage);
         dlg->m_pctrlYInverted->click();
         QVERIFY(dlg->ApplyButton->isEnabled());
         dlg->ApplyButton->click();
-        appliedShown = module->qGraph.GetInverted() != inverted;
+        appliedShown = module->Graph().GetInverted() != inverted;
         dlg->reject();
     });
     module->OnGraphSettings();
     QVERIFY(appliedShown);
-    QCOMPARE(module->qGraph.GetInverted(), inverted);
+    QCOMPARE(module->Graph().GetInverted(), inverted);
 }
 
 // Without a viscous analysis there is no viscous speed: its command shows nothing and stays
@@ -1004,10 +1005,10 @@ void TestInverseModule::viscousCurveNeedsViscousResult()
     shared.saveViewToImageFile = &saveView;
     module->SetupActions(shared);
     module->UpdateCurveActions();
-    QCOMPARE(module->viscCurve->GetCount(), 0);
+    QCOMPARE(module->ViscousCurve()->GetCount(), 0);
     QVERIFY(!module->ui().xiQViscAct->isEnabled());
     module->OnQViscous();
-    QVERIFY(!module->viscCurve->IsVisible());
+    QVERIFY(!module->ViscousCurve()->IsVisible());
     QVERIFY(!module->ui().xiQViscAct->isChecked());
 }
 

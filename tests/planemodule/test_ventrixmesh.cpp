@@ -8,6 +8,7 @@
 #include "planemodule/QVentrix.h"
 
 #include "analysis3d/BodyPlaneFixture.h"
+#include "analysis3d/StabilityPlaneFixture.h"
 #include "analysis3d/StabilityRun.h"
 #include "plane/PlaneOpp.h"
 #include "project/Project.h"
@@ -16,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
 #include <memory>
@@ -119,17 +121,22 @@ private slots:
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<double>("beta");
-        QTest::newRow("ring lattice, sideslip") << int(Lattice) << 5.0;
-        QTest::newRow("thick") << int(Thick) << 0.0;
-        QTest::newRow("thick, sideslip") << int(Thick) << 5.0;
-        QTest::newRow("thick tilted") << int(ThickTilted) << 0.0;
-        QTest::newRow("thick tilted, sideslip") << int(ThickTilted) << 5.0;
-        QTest::newRow("thick stability, sideslip") << int(ThickStability) << 3.0;
+        QTest::addColumn<bool>("editedWhileRunning");
+        QTest::newRow("ring lattice, sideslip") << int(Lattice) << 5.0 << false;
+        QTest::newRow("thick") << int(Thick) << 0.0 << false;
+        QTest::newRow("thick, sideslip") << int(Thick) << 5.0 << false;
+        QTest::newRow("thick tilted") << int(ThickTilted) << 0.0 << false;
+        QTest::newRow("thick tilted, sideslip") << int(ThickTilted) << 5.0 << false;
+        QTest::newRow("thick stability, sideslip") << int(ThickStability) << 3.0 << false;
+        // The run is made on its own copy: what happens to the project's plane meanwhile does not
+        // reach it.
+        QTest::newRow("thick stability, plane edited during the run") << int(ThickStability) << 3.0 << true;
     }
     void windowRunsAsTheDriver()
     {
         QFETCH(int, kind);
         QFETCH(double, beta);
+        QFETCH(bool, editedWhileRunning);
         auto fx = std::make_unique<BodyPlaneFixture>(SingleFin, true);
         fx->foil->name = "f";
         Project project;
@@ -205,9 +212,19 @@ private slots:
             }
         };
         const double min = stability ? -1.0 : 0.0, max = stability ? 1.0 : 4.0, delta = stability ? 1.0 : 2.0;
+        if (editedWhileRunning)
+            QTimer::singleShot(0, [&] {
+                plane->MainWing.MAC *= 2.0;
+                plane->MainWing.sections[1]->chord *= 1.5;
+                plane->MainWing.ComputeGeometry();
+                plane->Elevator.name = "Edited";
+                plane->WingLEPos[Plane::ElevatorIndex].x += 0.1;
+                plane->BodyPosition.z += 0.01;
+                for (int k = 0; k < 4; ++k) plane->GetWing(k)->surfaceCount = 0;
+            });
         runFromWindow(min, max, delta);
         compare(min, max, delta);
-        if (QTest::currentTestFailed()) return;
+        if (QTest::currentTestFailed() || editedWhileRunning) return;
 
         // A point chosen brings the reference mesh back into the working one; the next run is
         // made on the polar's mesh all the same.
@@ -220,6 +237,57 @@ private slots:
         for (Wing *&w : v.planeWings) w = nullptr;
         for (WOpp *&o : v.pWOpp4) o = nullptr;
         v.curBody = nullptr;
+    }
+
+    // After a run the working mesh is the run's (built on its copy of the plane): a stability
+    // point chosen then turns the flaps as it does on the mesh of the plane itself.
+    void flapsOfAPointChosenAfterARun()
+    {
+        auto fx = std::make_unique<StabilityPlaneFixture>(false);
+        Project project;
+        auto module = std::make_unique<QVentrix>();
+        QVentrix &v = *module;
+        v.project = &project;
+        v.planeArray = &ProjectFixture::planes(project);
+        v.wpolarArray = &ProjectFixture::wpolars(project);
+        v.poppArray = &ProjectFixture::popps(project);
+        v.foilArray = &ProjectFixture::foils(project);
+        ProjectFixture::foils(project) << fx->plain.release() << fx->flapped.release();
+        Plane *plane = fx->plane.release();
+        plane->PlaneName = "Plane";
+        plane->HasBody = false;
+        ProjectFixture::planes(project).append(plane);
+        auto *polar = new WPolar;
+        polar->CopySettings(fx->polar);
+        polar->ufoName = "Plane";
+        polar->polarName = "T7";
+        polar->usePlaneInertia = false;
+        polar->controlCount = 4;
+        polar->controlGains[2] = 4.0; // the main wing's first flap
+        ProjectFixture::wpolars(project).append(polar);
+        v.keepOutOpps = true;
+        v.SelectUFO("Plane");
+        v.SelectWPolar(false, "T7");
+        QCOMPARE(v.curWPolar, polar);
+
+        v.sequenceCheck->setChecked(true);
+        v.alphaMinEdit->SetValue(1.0);
+        v.alphaMaxEdit->SetValue(1.0);
+        v.alphaDeltaEdit->SetValue(1.0);
+        v.OnAnalyze();
+        QVERIFY(v.SelectPOpp(false, 1.0));
+        QCOMPARE(v.curPOpp->Ctrl, 1.0);
+        const PanelMesh &m = *v.panelMesh();
+        const std::vector<Vector3d> afterRun(m.nodes.begin(), m.nodes.begin() + m.nodeSize);
+        int moved = 0;
+        for (int n = 0; n < m.nodeSize; ++n) moved += (m.nodes[n] - m.savedNodes[n]).VAbs() > 1e-6;
+        QVERIFY(moved > 0);
+
+        v.SelectWPolar(false, "T7"); // the plane's own mesh again
+        QVERIFY(v.SelectPOpp(false, 1.0));
+        QCOMPARE(m.nodeSize, int(afterRun.size()));
+        for (int n = 0; n < m.nodeSize; ++n) QVERIFY2((m.nodes[n] - afterRun[size_t(n)]).VAbs() == 0.0, qPrintable(QString::number(n)));
+        v.curPlane = nullptr, v.curWing = nullptr, v.curWPolar = nullptr, v.curWOpp = nullptr, v.curPOpp = nullptr;
     }
 };
 

@@ -279,16 +279,12 @@ void MainFrame::CreateDockWindows()
     threeDWidget->setOwner(pVentrix);
     pVentrix->SetProject(&project);
 
-    pXDirect->twoDWidget = twoDWidget;
-    pXDirect->foilArray = &project.foils();
-    pXDirect->polarArray = &project.polars();
-    pXDirect->oppArray = &project.opps();
-    pXDirect->project = &project;
+    pXDirect->SetViewWidget(twoDWidget);
 
     pAFoil->SetViewWidget(twoDWidget);
-    pAFoil->SetSolver(pXDirect->xfoil);
+    pAFoil->SetSolver(pXDirect->Solver());
 
-    pXInverse->SetSolver(pXDirect->xfoil);
+    pXInverse->SetSolver(pXDirect->Solver());
     pXInverse->SetViewWidget(twoDWidget);
 
     GraphDlg::s_ActivePage = 0;

@@ -88,9 +88,9 @@ void MainFrame::CreateActions()
     // The modules build theirs; the window supplies the commands that act on its current foil or plane.
     WindowActions shared = windowActions();
     pXDirect->SetupActions(shared);
-    connect(pXDirect->xdRenameCurFoilAct, &QAction::triggered, this, &MainFrame::OnRenameCurFoil);
-    connect(pXDirect->xdCurFoilStyleAct, &QAction::triggered, this, &MainFrame::OnCurFoilStyle);
-    connect(pXDirect->xdDuplicateFoilAct, &QAction::triggered, this, &MainFrame::OnDuplicateFoil);
+    connect(pXDirect->RenameFoilAction(), &QAction::triggered, this, &MainFrame::OnRenameCurFoil);
+    connect(pXDirect->FoilStyleAction(), &QAction::triggered, this, &MainFrame::OnCurFoilStyle);
+    connect(pXDirect->DuplicateFoilAction(), &QAction::triggered, this, &MainFrame::OnDuplicateFoil);
     pXInverse->SetupActions(shared);
     pVentrix->SetupActions(shared);
     connect(pVentrix->SaveUFOAsProjectAction(), &QAction::triggered, this, &MainFrame::OnSaveUFOAsProject);
@@ -108,8 +108,8 @@ WindowActions MainFrame::windowActions() const
     shared.woppProps = woppPropsAct;
     shared.viewLogFile = viewLogFileAct;
     if (pXDirect) {
-        shared.duplicateFoil = pXDirect->xdDuplicateFoilAct;
-        shared.manageFoils = pXDirect->xdManageFoilsAct;
+        shared.duplicateFoil = pXDirect->DuplicateFoilAction();
+        shared.manageFoils = pXDirect->ManageFoilsAction();
     }
     return shared;
 }

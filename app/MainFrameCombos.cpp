@@ -212,7 +212,7 @@ void MainFrame::SelectOpp(OpPoint *opp)
 
 void MainFrame::OnSelChangeFoil(int)
 {
-    pXDirect->animating = false;
+    pXDirect->StopAnimation();
     Foil *foil = foilCombo->currentIndex() >= 0 ? GetFoil(foilCombo->currentText()) : nullptr;
     curFoil = pXDirect->SelectFoil(foil);
     if (curFoil && !project.foils().contains(curFoil)) curFoil = nullptr;
@@ -225,7 +225,7 @@ void MainFrame::OnSelChangeFoil(int)
 
 void MainFrame::OnSelChangePolar(int)
 {
-    pXDirect->animating = false;
+    pXDirect->StopAnimation();
     appId = XFoilAnalysis;
     pXDirect->SelectPolarByName(polarCombo->currentText());
     UpdateOppCombo();
@@ -235,7 +235,7 @@ void MainFrame::OnSelChangePolar(int)
 
 void MainFrame::OnSelChangeOpp(int index)
 {
-    pXDirect->animating = false;
+    pXDirect->StopAnimation();
     appId = XFoilAnalysis;
     double value = 0.0;
     if (entryValue(oppCombo, index, value)) {

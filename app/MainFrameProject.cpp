@@ -140,7 +140,7 @@ int MainFrame::LoadFile(const QString &pathName)
         Foil *foil = ReadPolarFile(ar);
         file.close();
         if (!foil) return 0;
-        pXDirect->polarView = true;
+        pXDirect->SetPolarView(true);
         m_selection.set<Polar>(nullptr);
         m_selection.set<OpPoint>(nullptr);
         curFoil = pXDirect->SelectFoil(foil);
@@ -326,8 +326,7 @@ void MainFrame::DeleteProject()
     m_selection.set<OpPoint>(nullptr);
     pXDirect->SelectFoil(nullptr);
     curFoil = nullptr;
-    if (pXDirect->polarView) pXDirect->BuildPolarCurves();
-    else pXDirect->BuildOppCurves(nullptr);
+    pXDirect->BuildCurves();
 
     pAFoil->FillFoilTable();
     pAFoil->SelectFoil(nullptr);
@@ -361,7 +360,7 @@ void MainFrame::refreshAfterLoad(int id, bool byExtension, const QString &path)
     switch (appId) {
     case XFoilAnalysis:
         if (!project.polars().isEmpty()) {
-            pXDirect->polarView = true;
+            pXDirect->SetPolarView(true);
             pXDirect->BuildPolarCurves();
         } else {
             pXDirect->BuildOppCurves(nullptr);
@@ -460,8 +459,7 @@ void MainFrame::OnInsertProject()
         UpdateWPolarCombo();
         UpdateWOppCombo();
     } else if (appId == XFoilAnalysis) {
-        if (pXDirect->polarView) pXDirect->BuildPolarCurves();
-        else pXDirect->BuildOppCurves(nullptr);
+        pXDirect->BuildCurves();
         batch.End();
     } else if (appId == DirectDesign) {
         pAFoil->FillFoilTable();

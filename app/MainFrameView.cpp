@@ -29,7 +29,7 @@
 void MainFrame::OnExportCurGraph()
 {
     QGraph *graph = nullptr;
-    if (appId == XFoilAnalysis) graph = pXDirect->curGraph;
+    if (appId == XFoilAnalysis) graph = pXDirect->CurGraph();
     else if (appId == WingAndPlane) graph = pVentrix->CurrentGraph();
     if (!graph) return;
 
@@ -50,7 +50,7 @@ void MainFrame::OnResetCurGraphScales()
 {
     QGraph *graph = nullptr;
     switch (appId) {
-    case XFoilAnalysis: graph = pXDirect->polarView ? pXDirect->curGraph : pXDirect->cpGraph; break;
+    case XFoilAnalysis: graph = pXDirect->IsPolarView() ? pXDirect->CurGraph() : pXDirect->CpGraph(); break;
     case InverseDesign:
         pXInverse->ReleaseZoom();
         graph = pXInverse->CurrentGraph();
@@ -160,10 +160,11 @@ void MainFrame::OnStyle()
     dlg.styleName = styleName;
     dlg.reverseZoom = reverseZoom;
     dlg.transparency = transparency;
-    for (QGraph *graph : {pXDirect->polarGraph, pXDirect->cpGraph, pXDirect->cmGraph, pXDirect->czGraph,
-                          pXDirect->trGraph, pXDirect->userPolarGraph})
+    QList<QGraph *> graphs = pXDirect->PolarGraphs();
+    graphs.insert(1, pXDirect->CpGraph());
+    for (QGraph *graph : graphs)
         if (graph) dlg.moduleGraphs << graph;
-    if (pXDirect->cpGraph) dlg.invertedGraphs << pXDirect->cpGraph;
+    if (pXDirect->CpGraph()) dlg.invertedGraphs << pXDirect->CpGraph();
     dlg.InitDialog();
     if (dlg.exec() == QDialog::Accepted) {
         applyStyleSheets = dlg.styleSheets;
@@ -179,7 +180,7 @@ void MainFrame::OnStyle()
             for (QGraph *graph : dlg.moduleGraphs) graph->CopySettings(&refGraph, false);
     }
     dlgPos = DialogPlacement::Position(&dlg);
-    if (pXDirect->cpGraph) pXDirect->cpGraph->SetInverted(true);
+    if (pXDirect->CpGraph()) pXDirect->CpGraph()->SetInverted(true);
     UpdateView();
 }
 

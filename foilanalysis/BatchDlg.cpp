@@ -244,7 +244,7 @@ void BatchDlg::OnAnalyze()
         Feedback.cancel();
         return;
     }
-    XFoil *solver = XDirect ? XDirect->xfoil : nullptr;
+    XFoil *solver = XDirect ? XDirect->Solver() : nullptr;
     if (!solver || !CurFoil)
         return;
     ReadParams();
@@ -274,7 +274,7 @@ void BatchDlg::OnAnalyze()
 
 bool BatchDlg::PrepareFoil(Foil *foil)
 {
-    XFoil &xf = *XDirect->xfoil;
+    XFoil &xf = *XDirect->Solver();
     if (m_SolverFoil == foil && xf.nodeCount > 0)
         return true;
     m_SolverFoil = foil;
@@ -304,7 +304,7 @@ QString BatchDlg::EndLine() const
 
 void BatchDlg::RunBatch()
 {
-    XFoil &xf = *XDirect->xfoil;
+    XFoil &xf = *XDirect->Solver();
     m_PointsComputed = 0;
     m_SkippedConditions = m_SkippedFoils = m_SkippedByUser = false;
     AnalyzeButton->setText(tr("Cancel"));
@@ -354,7 +354,7 @@ void BatchDlg::RunBatch()
             xf.viscous = true;
         }
     }
-    if (XDirect->polarView) {
+    if (XDirect->IsPolarView()) {
         XDirect->BuildPolarCurves();
         XDirect->UpdateView();
     }
@@ -402,7 +402,7 @@ bool BatchDlg::PointDone(const FoilPointResult &r, QString &log, bool withText)
             [&] { return FinishPoint(r, log, withText, nullptr, Feedback.isSkipped(), Feedback.isSkipped(series)); });
     std::optional<BatchPoint> point;
     if (r.converged)
-        point = BatchPoint::FromSolver(*XDirect->xfoil);
+        point = BatchPoint::FromSolver(*XDirect->Solver());
     const bool skipAsked = Feedback.isSkipped(), polarSkipped = Feedback.isSkipped(series);
     PostToDialog([this, r, &log, withText, point, skipAsked, polarSkipped] {
         FinishPoint(r, log, withText, point ? &*point : nullptr, skipAsked, polarSkipped);
@@ -458,7 +458,7 @@ void BatchDlg::SetupRunner(FoilAnalysisRunner &runner, QString &)
 {
     runner.feedback = &Feedback;
     runner.iterationLimit = IterLim;
-    runner.reinitAfterUnconverged = XDirect->autoInitBL;
+    runner.reinitAfterUnconverged = XDirect->RestartsBoundaryLayers();
     // Called on the worker: the flags are read there, the residuals queued for this thread;
     // only a restart waits for this thread, which empties the graph.
     const XFoil &xf = runner.solver();
@@ -487,7 +487,7 @@ void BatchDlg::SetupRunner(FoilAnalysisRunner &runner, QString &)
 
 void BatchDlg::RunAlphaSequence()
 {
-    XFoil &xf = *XDirect->xfoil;
+    XFoil &xf = *XDirect->Solver();
     QString log;
     const QPoint titlePos(20, ResidualGraph.GetMargin() / 2);
 
@@ -567,7 +567,7 @@ void BatchDlg::RunAlphaSequence()
 
 void BatchDlg::RunReSequence()
 {
-    XFoil &xf = *XDirect->xfoil;
+    XFoil &xf = *XDirect->Solver();
     QString log;
     const QPoint titlePos(2 * ResidualGraph.GetMargin(), ResidualGraph.GetMargin() / 2);
     // The Reynolds range itself was checked before the run.
@@ -650,8 +650,8 @@ void BatchDlg::AddPoint(const BatchPoint *point)
     if (StoreOpps)
         XDirect->AddOpPoint(CurPolar, true);
     else
-        (point ? *point : BatchPoint::FromSolver(*XDirect->xfoil)).AddTo(*CurPolar);
-    if (XDirect->polarView) {
+        AddToPolar(CurPolar, {point ? *point : BatchPoint::FromSolver(*XDirect->Solver())});
+    if (XDirect->IsPolarView()) {
         XDirect->BuildPolarCurves();
         XDirect->UpdateView();
     }
@@ -720,7 +720,7 @@ void BatchDlg::PostResiduals()
 
 void BatchDlg::UpdateGraph(int iteration)
 {
-    UpdateGraph(iteration, XDirect->xfoil->rmsResidual, XDirect->xfoil->maxResidual);
+    UpdateGraph(iteration, XDirect->Solver()->rmsResidual, XDirect->Solver()->maxResidual);
 }
 
 void BatchDlg::UpdateGraph(int iteration, double rmsResidual, double maxResidual)
@@ -744,8 +744,8 @@ void BatchDlg::UpdateGraph(int iteration, double rmsResidual, double maxResidual
 void BatchDlg::CleanUp()
 {
     ResetCurves();
-    if (XDirect && XDirect->xfoil)
-        XDirect->xfoil->logFile = nullptr;
+    if (XDirect && XDirect->Solver())
+        XDirect->Solver()->logFile = nullptr;
     CloseLogFile();
     CloseButton->setEnabled(true);
     SkipOppButton->setEnabled(false);

@@ -6,7 +6,7 @@
 #include "foil/PolarConditions.h"
 #include "foilanalysis/QXDirect.h"
 #include "foilanalysis/ReListDlg.h"
-#include "project/Project.h"
+#include "project/ProjectEdit.h"
 #include "project/ProjectFile.h"
 #include "widgets/FloatEdit.h"
 #include "widgets/FoilSelectionDlg.h"
@@ -245,8 +245,8 @@ Foil *BatchDlgBase::GetFoil(const QString &name) const
 {
     if (OwnerFrame && OwnerFrame->GetProject())
         return OwnerFrame->GetProject()->GetFoil(name);
-    if (XDirect && XDirect->foilArray)
-        for (Foil *f : *XDirect->foilArray)
+    if (XDirect)
+        for (Foil *f : XDirect->foils())
             if (f->name == name)
                 return f;
     return nullptr;
@@ -264,7 +264,7 @@ Polar *BatchDlgBase::CreatePolar(Foil *foil, double first, double mach, double n
     if (OwnerFrame && OwnerFrame->GetProject())
         polars = &OwnerFrame->GetProject()->polars();
     else if (XDirect)
-        polars = XDirect->polarArray;
+        polars = &XDirect->polars();
     if (polars)
         for (Polar *p : *polars)
             if (p->foilName == polar->foilName && PolarConditions::SameDefinition(*p, *polar)) {
@@ -275,9 +275,18 @@ Polar *BatchDlgBase::CreatePolar(Foil *foil, double first, double mach, double n
         polar->color = OwnerFrame->GetUnusedColor(1);
         return OwnerFrame->AddPolar(polar);
     }
-    if (XDirect && XDirect->project) return XDirect->project->AddPolar(polar);
+    if (XDirect && XDirect->project()) return XDirect->project()->AddPolar(polar);
     delete polar;
     return nullptr;
+}
+
+void BatchDlgBase::AddToPolar(Polar *polar, const std::vector<BatchPoint> &points)
+{
+    Project *project = ProjectOf(OwnerFrame);
+    if (!project && XDirect) project = XDirect->project();
+    EditIn(project, polar, [&points](Polar &p) {
+        for (const BatchPoint &point : points) point.AddTo(p);
+    });
 }
 
 BatchSettings BatchDlgBase::Settings() const
@@ -286,7 +295,7 @@ BatchSettings BatchDlgBase::Settings() const
     s.alphaSpec = AlphaSpec;
     s.fromZero = FromZero;
     s.initBL = InitBL;
-    s.autoInitBL = XDirect ? XDirect->autoInitBL : true;
+    s.autoInitBL = XDirect ? XDirect->RestartsBoundaryLayers() : true;
     s.iterLim = IterLim;
     s.alphaMin = AlphaMin;
     s.alphaMax = AlphaMax;
@@ -344,8 +353,8 @@ bool BatchDlgBase::OpenLogFile()
 
 void BatchDlgBase::CloseLogFile()
 {
-    if (XDirect && XDirect->xfoil && LogFile && XDirect->xfoil->logFile == LogFile)
-        XDirect->xfoil->logFile = nullptr;
+    if (XDirect && XDirect->Solver() && LogFile && XDirect->Solver()->logFile == LogFile)
+        XDirect->Solver()->logFile = nullptr;
     if (LogFile) {
         LogFile->close();
         delete LogFile;
@@ -388,7 +397,7 @@ void BatchDlgBase::OnFoilSelectionType()
 void BatchDlgBase::OnFoilList()
 {
     FoilSelectionDlg dlg(this);
-    dlg.foilList = XDirect ? XDirect->foilArray : nullptr;
+    dlg.foilList = XDirect && XDirect->project() ? &XDirect->foils() : nullptr;
     dlg.foilName = CurFoil ? CurFoil->name : QString();
     dlg.selectedNames = FoilNames;
     dlg.InitDialog();

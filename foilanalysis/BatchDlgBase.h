@@ -11,6 +11,8 @@
 #include <QDialog>
 #include <QStringList>
 
+#include <vector>
+
 class Foil;
 class FloatEdit;
 class ModuleHost;
@@ -42,6 +44,8 @@ public:
     // The find-or-create rule of the batches: the foil's polar bearing the generated name, left
     // as it is, or else a new polar of that definition added to the project.
     Polar *CreatePolar(Foil *foil, double first, double mach, double ncrit);
+    // Computed points enter their polar through the project, which reports the edit.
+    void AddToPolar(Polar *polar, const std::vector<BatchPoint> &points);
     static QString SetPolarName(int type, double first, double mach, double ncrit)
     {
         return BatchAnalysis::PolarName(type, first, mach, ncrit);

@@ -223,7 +223,7 @@ void BatchThreadDlg::DispatchNextPair()
     XFoilTask &task = **idle;
     const FoilPolarPair pair = Pairs.back();
     Pairs.pop_back();
-    const XFoil *settingsFrom = XDirect ? XDirect->xfoil : nullptr;
+    const XFoil *settingsFrom = XDirect ? XDirect->Solver() : nullptr;
     task.Bind(int(idle - Tasks.begin()), pair.foil, pair.polar, m_RunSettings, this, settingsFrom);
     UpdateOutput(tr("Starting ") + pair.foil->name + " / " + pair.polar->polarName + "\n");
     if (!task.LoadError.isEmpty())
@@ -248,8 +248,7 @@ void BatchThreadDlg::TaskDone(int index)
     ThreadHandoff::Acquire(&task); // what run() wrote before posting its event
     // The worker is done with Points: they enter the project's polar here, in the GUI thread.
     if (task.TaskPolar)
-        for (const BatchPoint &p : task.Points)
-            p.AddTo(*task.TaskPolar);
+        AddToPolar(task.TaskPolar, task.Points);
     QString line = tr("   ...Finished ") + task.FoilName + " / " + task.PolarName + "\n";
     if (!task.Failure.isEmpty())
         line = tr("   ...Stopped %1 / %2: %3\n").arg(task.FoilName, task.PolarName, task.Failure);
@@ -275,7 +274,7 @@ void BatchThreadDlg::EndRun()
     Tasks.clear();
     UpdateOutput(Feedback.isCanceled() ? "\n_____Analysis cancelled_____\n" : "\n_____Analysis completed_____\n");
     CleanUp();
-    if (XDirect && XDirect->polarView) {
+    if (XDirect && XDirect->IsPolarView()) {
         XDirect->BuildPolarCurves();
         XDirect->UpdateView();
     }

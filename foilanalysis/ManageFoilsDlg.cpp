@@ -172,8 +172,8 @@ void ManageFoilsDlg::OnRename()
         return;
     OwnerFrame->RenameFoil(SelectedFoil);
     FillFoilTable();
-    // Unsaved also when the new name was cancelled.
-    OwnerFrame->SetSaveState(false);
+    // A change also when the new name was cancelled.
+    if (Project *project = OwnerFrame->GetProject()) project->CountAsChanged(ProjectChange::Foils);
 }
 
 void ManageFoilsDlg::OnExport()

@@ -1,6 +1,5 @@
 #include "foilanalysis/QXDirect.h"
-#include "project/Project.h"
-#include "core/MathConstants.h"
+#include "project/ProjectEdit.h"
 
 #include "widgets/ModuleHost.h"
 
@@ -19,6 +18,7 @@
 #include "widgets/LineButton.h"
 #include "widgets/LineCbBox.h"
 #include "widgets/LineDelegate.h"
+#include "xfoil/SolverPoint.h"
 #include "xfoil/XFoil.h"
 
 #include <QAction>
@@ -83,6 +83,7 @@ QXDirect::QXDirect(ModuleHost *host, QWidget *parent)
     curveWidth = 1;
     curveColor = QColor(0, 0, 0);
     animationTimer = new QTimer(this);
+    animationTimer->setObjectName(QStringLiteral("animationTimer"));
     ConnectSignals();
     SetCurveParams(false);
 
@@ -280,6 +281,23 @@ void QXDirect::SetupLayout()
     main->addWidget(curveBox);
     main->addStretch(1);
     setLayout(main);
+
+    // The panel's controls are reached by name, as the user finds them by their labels.
+    const std::pair<QWidget *, const char *> named[] = {
+        {alphaRadio, "alphaRadio"},       {clRadio, "clRadio"},
+        {reRadio, "reRadio"},             {sequenceCheck, "sequenceCheck"},
+        {startEdit, "startEdit"},         {endEdit, "endEdit"},
+        {deltaEdit, "deltaEdit"},         {viscousCheck, "viscousCheck"},
+        {initBLCheck, "initBLCheck"},     {storeOppCheck, "storeOppCheck"},
+        {analyzeButton, "analyzeButton"}, {panelStack, "panelStack"},
+        {showBLCheck, "showBLCheck"},     {showPressureCheck, "showPressureCheck"},
+        {animateCheck, "animateCheck"},   {animateSpeedSlider, "animateSpeedSlider"},
+        {polarPropsLabel, "polarPropsLabel"}, {showCurveCheck, "showCurveCheck"},
+        {showPointsCheck, "showPointsCheck"}, {curveStyleBox, "curveStyleBox"},
+        {curveWidthBox, "curveWidthBox"}, {curveColorButton, "curveColorButton"},
+        {startUnitLabel, "startUnitLabel"}, {endUnitLabel, "endUnitLabel"},
+        {deltaUnitLabel, "deltaUnitLabel"}};
+    for (const auto &[widget, name] : named) widget->setObjectName(QLatin1String(name));
 }
 
 void QXDirect::ConnectSignals()
@@ -525,8 +543,7 @@ void QXDirect::CopyToBufferFoil()
 
 Polar *QXDirect::findPolar(const QString &foilName, const QString &polarName) const
 {
-    if (!polarArray) return nullptr;
-    for (Polar *polar : *polarArray)
+    for (Polar *polar : polars())
         if (polar->foilName == foilName && polar->polarName == polarName) return polar;
     return nullptr;
 }
@@ -534,24 +551,57 @@ Polar *QXDirect::findPolar(const QString &foilName, const QString &polarName) co
 OpPoint *QXDirect::findOpp(double value) const
 {
     const Foil *foil = CurFoil();
-    if (!foil || !curPolar || !oppArray || !std::isfinite(value)) return nullptr;
+    if (!foil || !curPolar || !std::isfinite(value)) return nullptr;
     const bool byRe = curPolar->polarType == Polar::FixedAngle;
-    for (OpPoint *opp : *oppArray) {
+    for (OpPoint *opp : opps()) {
         if (opp->foilName != foil->name || opp->polarName != curPolar->polarName) continue;
         if (byRe ? std::fabs(opp->reynolds - value) < 0.1 : std::fabs(opp->alpha - value) < 0.001) return opp;
     }
     return nullptr;
 }
 
-void QXDirect::setSaved(bool saved)
+Project *QXDirect::project() const
 {
-    if (mainFrame) mainFrame->SetSaveState(saved);
+    Project *hosts = ProjectOf(mainFrame);
+    return hosts ? hosts : m_ownProject;
+}
+
+namespace {
+template <class T> const QList<T *> &noObjects()
+{
+    static const QList<T *> none;
+    return none;
+}
+} // namespace
+
+void QXDirect::BuildCurves()
+{
+    if (polarView) BuildPolarCurves();
+    else BuildOppCurves();
+}
+
+const QList<Foil *> &QXDirect::foils() const
+{
+    const Project *p = project();
+    return p ? p->foils() : noObjects<Foil>();
+}
+
+const QList<Polar *> &QXDirect::polars() const
+{
+    const Project *p = project();
+    return p ? p->polars() : noObjects<Polar>();
+}
+
+const QList<OpPoint *> &QXDirect::opps() const
+{
+    const Project *p = project();
+    return p ? p->opps() : noObjects<OpPoint>();
 }
 
 Foil *QXDirect::SelectFoil(Foil *foil)
 {
     StopAnimation();
-    if (!foil && foilArray && !foilArray->isEmpty()) foil = foilArray->first();
+    if (!foil && !foils().isEmpty()) foil = foils().first();
     SetCurFoil(foil);
 
     if (!foil) {
@@ -593,12 +643,11 @@ Polar *QXDirect::SelectPolar(Polar *polar)
     if (polar) {
         curPolar = polar;
     } else if (!curPolar) {
-        if (polarArray)
-            for (Polar *p : *polarArray)
-                if (p->foilName == foil->name) {
-                    curPolar = p;
-                    break;
-                }
+        for (Polar *p : polars())
+            if (p->foilName == foil->name) {
+                curPolar = p;
+                break;
+            }
         if (!curPolar) {
             curOpp = nullptr;
             found = false;
@@ -646,13 +695,12 @@ Polar *QXDirect::SelectPolarByName(const QString &name)
     if (curOpp && (curOpp->foilName != foil->name || curOpp->polarName != curPolar->polarName)) {
         const double oldAlpha = curOpp->alpha;
         curOpp = nullptr;
-        if (oppArray)
-            for (OpPoint *opp : *oppArray)
-                if (opp->foilName == foil->name && opp->polarName == curPolar->polarName &&
-                    std::fabs(opp->alpha - oldAlpha) < 0.0001) {
-                    curOpp = opp;
-                    break;
-                }
+        for (OpPoint *opp : opps())
+            if (opp->foilName == foil->name && opp->polarName == curPolar->polarName &&
+                std::fabs(opp->alpha - oldAlpha) < 0.0001) {
+                curOpp = opp;
+                break;
+            }
     }
     UpdateAnalysisBox();
     SelectOpPoint(OppFromCombo);
@@ -703,21 +751,10 @@ OpPoint *QXDirect::AddOpPoint(Polar *polar, bool store)
 {
     if (!polar) polar = curPolar;
     if (!polar || !xfoil) return nullptr;
-    // An inviscid run has no viscous iterations to converge: its solution stands as it is.
-    if (xfoil->viscous && !xfoil->viscousConverged) return nullptr;
-
-    auto *opp = new OpPoint;
-    opp->alpha = xfoil->alpha * 180.0 / PI;
+    OpPoint *opp = SolverPoint::Make(*xfoil, *polar, foilNamed(polar->foilName));
+    if (!opp) return nullptr;
     opp->color = mainFrame ? mainFrame->GetUnusedColor(2) : unusedOppColor();
-    opp->foilName = polar->foilName;
-    opp->polarName = polar->polarName;
-    FillOpPointFromXFoil(opp);
-    setSaved(false);
-
-    const bool addToPolar = (polar->polarType == Polar::FixedLift || polar->polarType == Polar::FixedReCl)
-                                ? opp->reynolds < 1.0e8
-                                : true;
-    if (addToPolar) polar->AddOpPoint(*opp);
+    if (SolverPoint::EntersPolar(*opp, *polar)) EditIn(project(), polar, [opp](Polar &p) { p.AddOpPoint(*opp); });
 
     OpPoint *result = nullptr;
     if (store) {
@@ -731,152 +768,13 @@ OpPoint *QXDirect::AddOpPoint(Polar *polar, bool store)
     curOpp = result;
     if (polarView) BuildPolarCurves();
     else SelectOpPoint(-10000000000.0);
-    setSaved(false);
     return result;
-}
-
-void QXDirect::FillOpPointFromXFoil(OpPoint *opp)
-{
-    if (!opp || !xfoil) return;
-    const XFoil &s = *xfoil;
-    const Foil *foil = CurFoil();
-    if (!foil || foil->name != opp->foilName) {
-        foil = nullptr;
-        if (foilArray)
-            for (const Foil *f : *foilArray)
-                if (f->name == opp->foilName) {
-                    foil = f;
-                    break;
-                }
-    }
-
-    const int n = std::max(0, std::min(s.nodeCount, OpPoint::MaxNodes));
-    opp->n = n;
-    opp->cl = s.cl;
-    opp->cm = s.cm;
-    opp->cd = s.cd;
-    opp->cdp = s.cdp;
-    opp->xcp = s.xcp;
-    opp->reynolds = s.reCurrent;
-    opp->mach = s.machCurrent;
-    opp->nCrit = s.nCrit;
-    opp->cpMin = s.cpMin;
-    opp->teFlap = foil && foil->teFlap;
-    opp->leFlap = foil && foil->leFlap;
-    for (int k = 0; k < n; ++k) {
-        opp->x[k] = s.xNode[k + 1];
-        opp->y[k] = s.yNode[k + 1];
-        opp->cpi[k] = s.cpInviscid[k + 1];
-        opp->qi[k] = s.qInviscid[k + 1];
-    }
-
-    const bool viscousPoint = s.viscous && s.viscousConverged;
-    opp->viscous = viscousPoint;
-    if (viscousPoint) {
-        opp->xtr1 = s.xtrTop;
-        opp->xtr2 = s.xtrBottom;
-        for (int k = 0; k < n; ++k) {
-            opp->cpv[k] = s.cpViscous[k + 1];
-            opp->qv[k] = s.qViscous[k + 1];
-        }
-        opp->hasBL = true;
-    }
-
-    if (opp->teFlap || opp->leFlap) ComputeHingeMoment(opp);
-    if (!viscousPoint) return;
-
-    // Displacement-thickness edge along the foil, indexed by node number.
-    int blCount = 0;
-    for (int side = 1; side <= 2; ++side) {
-        const int te = std::min(s.blTEStation[side], XFoil::BLStationSlots - 1);
-        for (int k = 2; k <= te; ++k) {
-            const int i = s.blStationPanel[k][side];
-            if (i < 0 || i >= OpPoint::MaxNodes || i >= XFoil::IZX) continue;
-            const double d = s.blDstar[k][side];
-            opp->blX[i] = s.xNode[i] + s.nxNode[i] * d;
-            opp->blY[i] = s.yNode[i] + s.nyNode[i] * d;
-        }
-        blCount += std::max(0, te - 1);
-    }
-    opp->blLast = blCount;
-
-    // The wake edges: the wake's displacement thickness is split between the two sides in the
-    // proportions they bring to the trailing edge.
-    const int teTop = std::min(s.blTEStation[1], XFoil::BLStationSlots - 1);
-    const int teBot = std::min(s.blTEStation[2], XFoil::BLStationSlots - 2);
-    const int last = std::min(s.blStationCount[2], XFoil::BLStationSlots - 1);
-    const double dTop = s.blDstar[teTop][1];
-    const double dBot = s.blDstar[teBot][2];
-    const double dWake = s.blDstar[teBot + 1][2];
-    const double h = 0.5 * s.teGapNormal;
-    double e = 0.5, f = 0.5;
-    if (dWake != 0.0) {
-        e = (dTop + h) / dWake;
-        f = (dBot + h) / dWake;
-    }
-    auto nodeOf = [&s](int k, int side) {
-        const int i = s.blStationPanel[k][side];
-        return (i >= 0 && i < XFoil::IZX) ? i : 0;
-    };
-    const int it = nodeOf(teTop, 1), ib = nodeOf(teBot, 2);
-    opp->wakeTopX[0] = s.xNode[it] + s.nxNode[it] * dTop;
-    opp->wakeTopY[0] = s.yNode[it] + s.nyNode[it] * dTop;
-    opp->wakeBottomX[0] = s.xNode[ib] + s.nxNode[ib] * dBot;
-    opp->wakeBottomY[0] = s.yNode[ib] + s.nyNode[ib] * dBot;
-    int j = 1;
-    for (int k = teBot + 1; k <= last && j < OpPoint::MaxWakePoints; ++k, ++j) {
-        const int i = nodeOf(k, 2);
-        const double d = s.blDstar[k][2];
-        opp->wakeTopX[j] = s.xNode[i] - e * d * s.nxNode[i];
-        opp->wakeTopY[j] = s.yNode[i] - e * d * s.nyNode[i];
-        opp->wakeBottomX[j] = s.xNode[i] + f * d * s.nxNode[i];
-        opp->wakeBottomY[j] = s.yNode[i] + f * d * s.nyNode[i];
-    }
-    opp->wakeTopCount = opp->wakeBottomCount = std::max(1, std::min(last - teBot + 1, j));
-}
-
-void QXDirect::ComputeHingeMoment(OpPoint *opp)
-{
-    if (!opp) return;
-    const Foil *foil = CurFoil();
-    if (!foil || foil->name != opp->foilName) {
-        foil = nullptr;
-        if (foilArray)
-            for (const Foil *f : *foilArray)
-                if (f->name == opp->foilName) {
-                    foil = f;
-                    break;
-                }
-    }
-    if (!foil || !foil->teFlap) return;
-
-    const double xh = foil->teXHinge / 100.0;
-    const double yLow = foil->BaseLowerY(xh), yUp = foil->BaseUpperY(xh);
-    const double yh = yLow + (yUp - yLow) * foil->teYHinge / 100.0;
-    const double *cp = opp->viscous ? opp->cpv : opp->cpi;
-    const int n = std::min(foil->n, opp->n);
-
-    double m = 0.0, fx = 0.0, fy = 0.0;
-    for (int i = 1; i < n; ++i) {
-        if (foil->x[i - 1] <= xh || foil->x[i] <= xh) continue;
-        const double c = 0.5 * (cp[i - 1] + cp[i]);
-        const double dx = foil->x[i] - foil->x[i - 1];
-        const double dy = foil->y[i] - foil->y[i - 1];
-        const double xm = 0.5 * (foil->x[i] + foil->x[i - 1]);
-        const double ym = 0.5 * (foil->y[i] + foil->y[i - 1]);
-        m += c * ((xm - xh) * dx + (ym - yh) * dy);
-        fx -= c * dy;
-        fy += c * dx;
-    }
-    opp->teHingeMoment = m;
-    opp->hingeForceX = fx;
-    opp->hingeForceY = fy;
 }
 
 bool QXDirect::InsertOpPoint(OpPoint *opp)
 {
     if (!opp) return false;
-    Project *project = mainFrame ? mainFrame->GetProject() : nullptr;
+    Project *project = this->project();
     if (!project) {
         delete opp;
         return false;
@@ -889,17 +787,25 @@ bool QXDirect::InsertOpPoint(OpPoint *opp)
     return true;
 }
 
+const Foil *QXDirect::foilNamed(const QString &name) const
+{
+    const Foil *current = CurFoil();
+    if (current && current->name == name) return current;
+    for (const Foil *f : foils())
+        if (f->name == name) return f;
+    return nullptr;
+}
+
 QColor QXDirect::unusedOppColor() const
 {
     const QList<QColor> colors = mainFrame ? mainFrame->colorList : QList<QColor>();
     for (const QColor &c : colors) {
         bool used = false;
-        if (oppArray)
-            for (const OpPoint *opp : *oppArray)
-                if (opp->color == c) {
-                    used = true;
-                    break;
-                }
+        for (const OpPoint *opp : opps())
+            if (opp->color == c) {
+                used = true;
+                break;
+            }
         if (!used) return c;
     }
     return QColor::fromRgb(QRandomGenerator::global()->bounded(256), QRandomGenerator::global()->bounded(256),

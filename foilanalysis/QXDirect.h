@@ -5,7 +5,9 @@
 // operating-point views into the main window's 2-D view. It owns its actions, menus and tool-bar
 // buttons, which the window shows; the window routes the 2-D view's events to it.
 //
-// The data members are public on purpose: the module's dialogs work on them directly.
+// Its widgets, actions and wiring are its own: the window and the dialogs reach it through the
+// methods below, the shared selection and the project (the state block marked below is still
+// open).
 
 #include "widgets/ModuleHost.h"
 #include "widgets/ModuleUi.h"
@@ -17,6 +19,8 @@
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
+
+#include <functional>
 
 class ModuleHost;
 class XFoil;
@@ -40,6 +44,8 @@ class LineCbBox;
 class LineButton;
 class LineDelegate;
 
+class BatchDlgBase;
+class FoilModDlg;
 class QAction;
 class QMenu;
 class QRadioButton;
@@ -58,42 +64,12 @@ public:
     void SetupActions(const WindowActions &window) override;
     QList<QMenu *> menus() const override;
     void FillToolBar(QToolBar *bar, const WindowActions &window) const override;
+    // The actions the window connects to its own foil commands, and shares with the design module.
+    QAction *RenameFoilAction() const { return xdRenameCurFoilAct; }
+    QAction *FoilStyleAction() const { return xdCurFoilStyleAct; }
+    QAction *DuplicateFoilAction() const { return xdDuplicateFoilAct; }
+    QAction *ManageFoilsAction() const { return xdManageFoilsAct; }
     void ShowViewMenu(const QPoint &pos, const QPoint &globalPos, bool keyboard) override;
-    QAction *xdOpPointsAct = nullptr, *xdPolarsAct = nullptr, *xdCpGraphSettingsAct = nullptr;
-    QAction *xdPolarFilterAct = nullptr, *xdAllPolarGraphsSettingAct = nullptr;
-    QAction *xdResetAllPolarGraphsScalesAct = nullptr, *xdGraphSettingsAct = nullptr;
-    QAction *xdResetGraphLegendAct = nullptr, *xdTwoPolarGraphsAct = nullptr, *xdAllPolarGraphsAct = nullptr;
-    QAction *xdSinglePolarGraphAct[5] = {};
-    QAction *xdHighlightOppAct = nullptr, *xdDeleteCurFoilAct = nullptr, *xdRenameCurFoilAct = nullptr;
-    QAction *xdExportCurFoilAct = nullptr, *xdCurFoilStyleAct = nullptr, *xdDeleteFoilPolarsAct = nullptr;
-    QAction *xdShowFoilPolarsOnlyAct = nullptr, *xdShowFoilPolarsAct = nullptr, *xdHideFoilPolarsAct = nullptr;
-    QAction *xdSavePolarsAct = nullptr, *xdHidePolarOppsAct = nullptr, *xdShowPolarOppsAct = nullptr;
-    QAction *xdDeletePolarOppsAct = nullptr, *xdExportPolarOppsAct = nullptr, *xdHideFoilOppsAct = nullptr;
-    QAction *xdShowFoilOppsAct = nullptr, *xdDeleteFoilOppsAct = nullptr, *xdDefinePolarAct = nullptr;
-    QAction *xdBatchAct = nullptr, *xdMultiThreadedBatchAct = nullptr, *xdDeleteCurPolarAct = nullptr;
-    QAction *xdResetCurPolarAct = nullptr, *xdEditCurPolarAct = nullptr, *xdExportCurPolarAct = nullptr;
-    QAction *xdExportAllPolarsAct = nullptr, *xdStyleAct = nullptr, *xdManageFoilsAct = nullptr;
-    QAction *xdRenamePolarAct = nullptr, *xdShowPanelsAct = nullptr, *xdResetFoilScaleAct = nullptr;
-    QAction *xdShowInviscidAct = nullptr, *xdShowNeutralLineAct = nullptr, *xdShowAllPolarsAct = nullptr;
-    QAction *xdHideAllPolarsAct = nullptr, *xdCurOppOnlyAct = nullptr, *xdShowAllOppsAct = nullptr;
-    QAction *xdHideAllOppsAct = nullptr, *xdExportCurOppAct = nullptr, *xdDeleteCurOppAct = nullptr;
-    QAction *xdResetXFoilAct = nullptr, *xdXFoilAdvancedAct = nullptr, *xdDerotateAct = nullptr;
-    QAction *xdNormalizeAct = nullptr, *xdRefineLocalAct = nullptr, *xdRefineGlobalAct = nullptr;
-    QAction *xdEditCoordsAct = nullptr, *xdScaleFoilAct = nullptr, *xdSetTEGapAct = nullptr;
-    QAction *xdSetLERadiusAct = nullptr, *xdSetFlapAct = nullptr, *xdInterpolateAct = nullptr;
-    QAction *xdNacaAct = nullptr, *xdDuplicateFoilAct = nullptr, *xdCpVarAct = nullptr, *xdQVarAct = nullptr;
-    QAction *xdExportCurXFoilResAct = nullptr, *xdCtPlotAct = nullptr, *xdDbPlotAct = nullptr;
-    QAction *xdDtPlotAct = nullptr, *xdRtLPlotAct = nullptr, *xdRtPlotAct = nullptr, *xdNPlotAct = nullptr;
-    QAction *xdCdPlotAct = nullptr, *xdCfPlotAct = nullptr, *xdUePlotAct = nullptr, *xdHPlotAct = nullptr;
-    QAction *xdImportXFoilPolarAct = nullptr;
-
-    QMenu *xdViewMenu = nullptr, *xdFoilMenu = nullptr, *xdCurFoilMenu = nullptr, *xdDesignMenu = nullptr;
-    QMenu *xdAnalysisMenu = nullptr, *xdPolarMenu = nullptr, *xdCurPolarMenu = nullptr;
-    QMenu *xdPolarGraphsMenu = nullptr, *xdOppMenu = nullptr, *xdCurOppMenu = nullptr;
-    QMenu *xdCpGraphMenu = nullptr, *xdCurXFoilResMenu = nullptr;
-    QMenu *xdOppCtxMenu = nullptr, *xdOppCtxCurOppMenu = nullptr;
-    QMenu *xdPolarCtxMenu = nullptr, *xdPolarCtxCurGraphMenu = nullptr;
-    QToolButton *xdOppViewBtn = nullptr, *xdPolarViewBtn = nullptr;
 
     // Value of SelectOpPoint that takes the operating point from the main window's combo box;
     // any value below OppFromComboLimit is read so.
@@ -101,114 +77,45 @@ public:
     static constexpr double OppFromComboLimit = -1234567.0;
     static constexpr int ReListSize = 30;
 
-    // ---- side panel (children of the module) ----
-    QStackedWidget *panelStack = nullptr; // page 0 "Display", page 1 "Polar properties"
-    QTimer *animationTimer = nullptr;
-    QLabel *startUnitLabel = nullptr, *endUnitLabel = nullptr, *deltaUnitLabel = nullptr;
-    QRadioButton *alphaRadio = nullptr, *clRadio = nullptr, *reRadio = nullptr;
-    QCheckBox *sequenceCheck = nullptr;
-    FloatEdit *startEdit = nullptr, *endEdit = nullptr, *deltaEdit = nullptr;
-    QCheckBox *viscousCheck = nullptr, *initBLCheck = nullptr, *storeOppCheck = nullptr;
-    QPushButton *analyzeButton = nullptr;
-    QCheckBox *showBLCheck = nullptr, *showPressureCheck = nullptr, *animateCheck = nullptr;
-    QSlider *animateSpeedSlider = nullptr;
-    QLabel *polarPropsLabel = nullptr;
-    QCheckBox *showCurveCheck = nullptr, *showPointsCheck = nullptr;
-    LineCbBox *curveStyleBox = nullptr, *curveWidthBox = nullptr;
-    LineButton *curveColorButton = nullptr;
-    LineDelegate *curveStyleDelegate = nullptr, *curveWidthDelegate = nullptr;
+    // The project the module reads and changes: its host's; without one (benchmarks, tests) the
+    // one given to SetProject, if any. Its lists read as empty while there is none.
+    Project *project() const;
+    void SetProject(Project *project) { m_ownProject = project; }
+    const QList<Foil *> &foils() const;
+    const QList<Polar *> &polars() const;
+    const QList<OpPoint *> &opps() const;
 
-    // ---- state ----
-    int curveStyle = 0, curveWidth = 1;
-    QColor curveColor{0, 0, 0};
-    bool alphaSpec = true;        // sequences specify alpha (true) or Cl
-    bool storeOpp = true;         // converged points are stored as operating points
-    bool viscousAnalysis = true;
-    bool initBL = true;           // the solver's boundary layers are started anew
-    bool boundaryLayer = false;   // the operating-point view shows the boundary layer
-    bool pressure = false;        // the operating-point view shows pressure arrows
-    bool polarView = true;        // polar view (true) or operating-point view
-    bool userGraph = true;        // the all-graphs layout shows the fifth graph
-    bool animating = false;
-    bool animateForward = false;
-    bool showPanels = false;
-    bool type1 = true, type2 = true, type3 = true, type4 = true; // polar filter by type
-    bool autoInitBL = true;       // boundary layers restart after an unconverged point
-    bool translating = false;
-    bool draggingGraph = false;
-    bool fromList = false;        // batch Reynolds numbers come from the list
-    bool fromZero = false;        // batch sweeps start at zero
-    // The batch dialogs' last choices, handed to the next one opened.
-    bool batchCurrentFoilOnly = true, batchStoreOpps = false;
-    bool threadedCurrentFoilOnly = true, threadedUpdatePolarView = false;
-    bool textOutput = true;       // batch dialogs show text output
-    bool neutralLine = true;
-    bool curOppOnly = true;
-    bool showInviscid = false;
-    bool showCpGraph = true;
-    bool sequence = false;
-    bool xKeyDown = false, yKeyDown = false;
-    bool highlightOpp = false;
-    int animatePos = 0;
-    int xfoilVar = 0;             // boundary-layer variable of the Cp graph (1..10)
-    // Which run a boundary-layer plot shows: the solver's last one, which need not be the
-    // operating point on screen.
-    QString blRunLabel;
-    int oppYVariable = 0;         // what the Cp graph shows outside the boundary-layer plots: 0 Cp, 1 Q
-    int iterLim = 100;            // viscous iteration limit per point
-    int plrGraph = 1;             // graph of the one-graph layout (1..5)
-    int plrView = 0;              // 0 all graphs, 1 one graph, 2 two graphs
-    int foilBand = 150;           // pixels from the client bottom to the foil's chord line
-    double foilScale = 1.0;
-    double reList[ReListSize] = {};
-    double maList[ReListSize] = {};
-    double ncList[ReListSize] = {};
-    int nReynolds = 12;
-    double alphaMin = 0.0, alphaMax = 1.0, alphaDelta = 0.5;
-    double clMin = 0.0, clMax = 1.0, clDelta = 0.1;
-    double reynoldsMin = 100000.0, reynoldsMax = 150000.0, reynolsDelta = 10000.0;
-    double mach = 0.0, aSpec = 0.0, nCrit = 9.0, xTopTr = 1.0, xBotTr = 1.0; // new-polar defaults
-    int type = 0;                 // default type of new polars
-    Foil bufferFoil;              // working copy of the current foil for the geometry dialogs
-
-    // Set by the main window once all modules exist: the project's lists, read here, and the
-    // project, through which every change to them goes.
-    const QList<Foil *> *foilArray = nullptr;
-    const QList<Polar *> *polarArray = nullptr;
-    const QList<OpPoint *> *oppArray = nullptr;
-    Project *project = nullptr;
-
-    QGraph *cpGraph = nullptr, *polarGraph = nullptr, *cmGraph = nullptr;
-    QGraph *czGraph = nullptr, *trGraph = nullptr, *userPolarGraph = nullptr;
-    QGraph *curGraph = nullptr;   // graph under the last mouse press, may be null
-    ModuleHost *mainFrame = nullptr; // the window the module works in, given at construction
-private:
-    SelectionLink m_selection{mainFrame};
-public:
-    // The current polar and operating point: the shared selection's.
-    Current<Polar> curPolar{m_selection};
-    Current<OpPoint> curOpp{m_selection};
     // The current foil, shared by the three foil modules: the host's; a module without a host
     // (tests, benchmarks) keeps its own. SetCurFoil only records it.
     Foil *CurFoil() const { return m_selection->foil(); }
     void SetCurFoil(Foil *foil) { m_selection->set(foil); }
+    // The window the module works in, given at construction (none in tests and benchmarks).
+    ModuleHost *Host() const { return mainFrame; }
     // The window the module's dialogs belong to (none without a window).
     QWidget *dialogParent() const;
-    QWidget *twoDWidget = nullptr;
-    QColor blColor{200, 70, 70}, pressureColor{0, 255, 0}, neutralColor{200, 200, 255};
-    int blStyle = 1, blWidth = 1, pressureStyle = 0, pressureWidth = 1, neutralStyle = 2, neutralWidth = 1;
-    QRect clientRect;
-    QPoint pointDown{0, 0};
-    QPoint foilOffset{0, 400};    // pixel position of the foil's leading edge
-    QPoint legendOffset{0, 0};    // top-left of the polar legend
-    XFoil *xfoil = nullptr;       // the shared solver, owned
-    // The single analysis while it runs, else none; the run's worker then holds the solver.
-    QPointer<XFoilAnalysisDlg> analysisDlg;
+    // The 2-D view the module paints into and moves the cursor and focus in; set by the window.
+    void SetViewWidget(QWidget *view) { twoDWidget = view; }
+    // The shared solver, owned by the module and lent to the design modules.
+    XFoil *Solver() const { return xfoil; }
+    // Whether a sweep starts the boundary layers anew after a point that did not converge.
+    bool RestartsBoundaryLayers() const { return autoInitBL; }
+    // Which view the module shows: the polar graphs (true) or the operating point; the caller
+    // builds its curves (BuildCurves).
+    bool IsPolarView() const { return polarView; }
+    void SetPolarView(bool polar) { polarView = polar; }
+    // The curves of the view shown.
+    void BuildCurves();
+    // The module's graphs: the Cp graph, the five polar graphs, and the one under the last mouse
+    // press (may be none).
+    QGraph *CpGraph() const { return cpGraph; }
+    QList<QGraph *> PolarGraphs() const { return {polarGraph, cmGraph, czGraph, trGraph, userPolarGraph}; }
+    QGraph *CurGraph() const { return curGraph; }
+    // The graph the one-graph layout shows for its number: 1 Cl-Cd, 2 Cl-alpha, 3 Cl-Xtr,
+    // 4 Cm-alpha, 5 the user's graph; none for another number.
+    QGraph *PolarGraph(int number) const;
     // True while a single analysis runs: commands that would use the solver or change what the
     // run works on are refused.
     bool IsAnalysing() const;
-
-    int singlePolarGraph = -1;    // index carried by the last single-graph action
 
     // ---- module state and current objects ----
     void SetupLayout();
@@ -226,8 +133,6 @@ public:
 
     // ---- operating-point storage ----
     OpPoint *AddOpPoint(Polar *polar = nullptr, bool store = true);
-    void FillOpPointFromXFoil(OpPoint *opp);
-    void ComputeHingeMoment(OpPoint *opp);
     // Stores the point in the project (false when it was refused and deleted).
     bool InsertOpPoint(OpPoint *opp);
 
@@ -377,9 +282,174 @@ public slots:
     void OnImportXFoilPolar();
     void OnImportJavaFoilPolar();
 
+public:
+    // ---- state still read and set from outside the module (to become methods) ----
+    bool alphaSpec = true;        // sequences specify alpha (true) or Cl
+    bool storeOpp = true;         // converged points are stored as operating points
+    bool viscousAnalysis = true;
+    bool boundaryLayer = false;   // the operating-point view shows the boundary layer
+    bool pressure = false;        // the operating-point view shows pressure arrows
+    bool userGraph = true;        // the all-graphs layout shows the fifth graph
+    bool animating = false;
+    bool animateForward = false;
+    bool showPanels = false;
+    bool type3 = true;            // the polar filter shows the fixed Re.Cl polars
+    bool translating = false;
+    bool draggingGraph = false;
+    // The batch dialogs' last choices, handed to the next one opened.
+    bool batchCurrentFoilOnly = true, batchStoreOpps = false;
+    bool threadedCurrentFoilOnly = true, threadedUpdatePolarView = false;
+    bool neutralLine = true;
+    bool curOppOnly = true;
+    bool showCpGraph = true;
+    bool sequence = false;
+    bool xKeyDown = false, yKeyDown = false;
+    bool highlightOpp = false;
+    int animatePos = 0;
+    int xfoilVar = 0;             // boundary-layer variable of the Cp graph (1..10)
+    // Which run a boundary-layer plot shows: the solver's last one, which need not be the
+    // operating point on screen.
+    QString blRunLabel;
+    int iterLim = 100;            // viscous iteration limit per point
+    int plrGraph = 1;             // graph of the one-graph layout (1..5)
+    int plrView = 0;              // 0 all graphs, 1 one graph, 2 two graphs
+    int foilBand = 150;           // pixels from the client bottom to the foil's chord line
+    double foilScale = 1.0;
+    double reList[ReListSize] = {};
+    double maList[ReListSize] = {};
+    double ncList[ReListSize] = {};
+    int nReynolds = 12;
+    double alphaMin = 0.0, alphaMax = 1.0, alphaDelta = 0.5;
+    double reynoldsMin = 100000.0, reynoldsMax = 150000.0, reynolsDelta = 10000.0;
+    double mach = 0.0;            // new-polar default
+    int type = 0;                 // default type of new polars
+    Foil bufferFoil;              // working copy of the current foil for the geometry dialogs
+    QGraph *curGraph = nullptr;   // graph under the last mouse press, may be null
+    QColor blColor{200, 70, 70}, pressureColor{0, 255, 0}, neutralColor{200, 200, 255};
+    int blStyle = 1, blWidth = 1, neutralStyle = 2;
+    QRect clientRect;
+    QPoint pointDown{0, 0};
+    QPoint foilOffset{0, 400};    // pixel position of the foil's leading edge
+    QPoint legendOffset{0, 0};    // top-left of the polar legend
+    int singlePolarGraph = -1;    // index carried by the last single-graph action
+
 private:
+    // ---- actions, menus and tool-bar buttons: none until the window calls SetupActions ----
+    QAction *xdOpPointsAct = nullptr, *xdPolarsAct = nullptr, *xdCpGraphSettingsAct = nullptr;
+    QAction *xdPolarFilterAct = nullptr, *xdAllPolarGraphsSettingAct = nullptr;
+    QAction *xdResetAllPolarGraphsScalesAct = nullptr, *xdGraphSettingsAct = nullptr;
+    QAction *xdResetGraphLegendAct = nullptr, *xdTwoPolarGraphsAct = nullptr, *xdAllPolarGraphsAct = nullptr;
+    QAction *xdSinglePolarGraphAct[5] = {};
+    QAction *xdHighlightOppAct = nullptr, *xdDeleteCurFoilAct = nullptr, *xdRenameCurFoilAct = nullptr;
+    QAction *xdExportCurFoilAct = nullptr, *xdCurFoilStyleAct = nullptr, *xdDeleteFoilPolarsAct = nullptr;
+    QAction *xdShowFoilPolarsOnlyAct = nullptr, *xdShowFoilPolarsAct = nullptr, *xdHideFoilPolarsAct = nullptr;
+    QAction *xdSavePolarsAct = nullptr, *xdHidePolarOppsAct = nullptr, *xdShowPolarOppsAct = nullptr;
+    QAction *xdDeletePolarOppsAct = nullptr, *xdExportPolarOppsAct = nullptr, *xdHideFoilOppsAct = nullptr;
+    QAction *xdShowFoilOppsAct = nullptr, *xdDeleteFoilOppsAct = nullptr, *xdDefinePolarAct = nullptr;
+    QAction *xdBatchAct = nullptr, *xdMultiThreadedBatchAct = nullptr, *xdDeleteCurPolarAct = nullptr;
+    QAction *xdResetCurPolarAct = nullptr, *xdEditCurPolarAct = nullptr, *xdExportCurPolarAct = nullptr;
+    QAction *xdExportAllPolarsAct = nullptr, *xdStyleAct = nullptr, *xdManageFoilsAct = nullptr;
+    QAction *xdRenamePolarAct = nullptr, *xdShowPanelsAct = nullptr, *xdResetFoilScaleAct = nullptr;
+    QAction *xdShowInviscidAct = nullptr, *xdShowNeutralLineAct = nullptr, *xdShowAllPolarsAct = nullptr;
+    QAction *xdHideAllPolarsAct = nullptr, *xdCurOppOnlyAct = nullptr, *xdShowAllOppsAct = nullptr;
+    QAction *xdHideAllOppsAct = nullptr, *xdExportCurOppAct = nullptr, *xdDeleteCurOppAct = nullptr;
+    QAction *xdResetXFoilAct = nullptr, *xdXFoilAdvancedAct = nullptr, *xdDerotateAct = nullptr;
+    QAction *xdNormalizeAct = nullptr, *xdRefineLocalAct = nullptr, *xdRefineGlobalAct = nullptr;
+    QAction *xdEditCoordsAct = nullptr, *xdScaleFoilAct = nullptr, *xdSetTEGapAct = nullptr;
+    QAction *xdSetLERadiusAct = nullptr, *xdSetFlapAct = nullptr, *xdInterpolateAct = nullptr;
+    QAction *xdNacaAct = nullptr, *xdDuplicateFoilAct = nullptr, *xdCpVarAct = nullptr, *xdQVarAct = nullptr;
+    QAction *xdExportCurXFoilResAct = nullptr, *xdCtPlotAct = nullptr, *xdDbPlotAct = nullptr;
+    QAction *xdDtPlotAct = nullptr, *xdRtLPlotAct = nullptr, *xdRtPlotAct = nullptr, *xdNPlotAct = nullptr;
+    QAction *xdCdPlotAct = nullptr, *xdCfPlotAct = nullptr, *xdUePlotAct = nullptr, *xdHPlotAct = nullptr;
+    QAction *xdImportXFoilPolarAct = nullptr;
+
+    QMenu *xdViewMenu = nullptr, *xdFoilMenu = nullptr, *xdCurFoilMenu = nullptr, *xdDesignMenu = nullptr;
+    QMenu *xdAnalysisMenu = nullptr, *xdPolarMenu = nullptr, *xdCurPolarMenu = nullptr;
+    QMenu *xdPolarGraphsMenu = nullptr, *xdOppMenu = nullptr, *xdCurOppMenu = nullptr;
+    QMenu *xdCpGraphMenu = nullptr, *xdCurXFoilResMenu = nullptr;
+    QMenu *xdOppCtxMenu = nullptr, *xdOppCtxCurOppMenu = nullptr;
+    QMenu *xdPolarCtxMenu = nullptr, *xdPolarCtxCurGraphMenu = nullptr;
+    QToolButton *xdOppViewBtn = nullptr, *xdPolarViewBtn = nullptr;
+
+    // ---- side panel (children of the module) ----
+    QStackedWidget *panelStack = nullptr; // page 0 "Display", page 1 "Polar properties"
+    QTimer *animationTimer = nullptr;
+    QLabel *startUnitLabel = nullptr, *endUnitLabel = nullptr, *deltaUnitLabel = nullptr;
+    QRadioButton *alphaRadio = nullptr, *clRadio = nullptr, *reRadio = nullptr;
+    QCheckBox *sequenceCheck = nullptr;
+    FloatEdit *startEdit = nullptr, *endEdit = nullptr, *deltaEdit = nullptr;
+    QCheckBox *viscousCheck = nullptr, *initBLCheck = nullptr, *storeOppCheck = nullptr;
+    QPushButton *analyzeButton = nullptr;
+    QCheckBox *showBLCheck = nullptr, *showPressureCheck = nullptr, *animateCheck = nullptr;
+    QSlider *animateSpeedSlider = nullptr;
+    QLabel *polarPropsLabel = nullptr;
+    QCheckBox *showCurveCheck = nullptr, *showPointsCheck = nullptr;
+    LineCbBox *curveStyleBox = nullptr, *curveWidthBox = nullptr;
+    LineButton *curveColorButton = nullptr;
+    LineDelegate *curveStyleDelegate = nullptr, *curveWidthDelegate = nullptr;
+
+    // ---- state ----
+    // The single analysis while it runs, else none; the run's worker then holds the solver.
+    QPointer<XFoilAnalysisDlg> analysisDlg;
+    bool autoInitBL = true;       // boundary layers restart after an unconverged point
+    bool type1 = true, type2 = true, type4 = true; // the polar filter's other types
+    double aSpec = 0.0, nCrit = 9.0, xTopTr = 1.0, xBotTr = 1.0; // new-polar defaults
+    int pressureStyle = 0, pressureWidth = 1, neutralWidth = 1;
+    int curveStyle = 0, curveWidth = 1;
+    QColor curveColor{0, 0, 0};
+    bool initBL = true;           // the solver's boundary layers are started anew
+    bool polarView = true;        // polar view (true) or operating-point view
+    bool fromList = false;        // batch Reynolds numbers come from the list
+    bool fromZero = false;        // batch sweeps start at zero
+    bool textOutput = true;       // batch dialogs show text output
+    bool showInviscid = false;
+    int oppYVariable = 0;         // what the Cp graph shows outside the boundary-layer plots: 0 Cp, 1 Q
+    double clMin = 0.0, clMax = 1.0, clDelta = 0.1;
+
+    QGraph *cpGraph = nullptr, *polarGraph = nullptr, *cmGraph = nullptr;
+    QGraph *czGraph = nullptr, *trGraph = nullptr, *userPolarGraph = nullptr;
+    QWidget *twoDWidget = nullptr;
+    XFoil *xfoil = nullptr;       // the shared solver, owned
+    ModuleHost *mainFrame = nullptr; // the window the module works in, given at construction
+    SelectionLink m_selection{mainFrame};
+public:
+    // The current polar and operating point: the shared selection's.
+    Current<Polar> curPolar{m_selection};
+    Current<OpPoint> curOpp{m_selection};
+private:
+    Project *m_ownProject = nullptr;
+
+    // The commands that reshape the working foil in a dialog: how the operating-point view is
+    // prepared while the dialog runs, and the style the stored result takes.
+    enum class DialogView {
+        Hidden,       // boundary layer and pressure hidden, operating-point view
+        HiddenPanels, // the same, with the panels drawn
+        Geometry,     // operating-point view only
+        Coordinates   // boundary layer, pressure and polar view cleared without a view switch, panels drawn
+    };
+    struct StoredStyle
+    {
+        int style = 0;
+        bool points = false;
+    };
+    // Sets the current point aside, prepares the view, runs the dialog on the working foil and
+    // stores or discards its result. Nothing of the foil the dialog was opened on is used after
+    // the result has been stored: the name prompt may overwrite, and so delete, that foil.
+    void runFoilDialog(FoilModDlg &dlg, DialogView view, StoredStyle look, const std::function<void()> &init);
+    // A new foil made from the working foil, in the style the command gives its results.
+    Foil *newFoilFrom(StoredStyle look) const;
+    // What the batch dialogs are handed and give back.
+    void handIn(BatchDlgBase &dlg);
+    void takeBack(const BatchDlgBase &dlg);
+    // Why the side panel's range cannot be run, or nothing.
+    QString analysisInputProblem() const;
+    void deleteOpps(bool polarOnly);
+    bool typeShown(int polarType) const;
+    // Scales the foil drawing about the horizontal centre of the client rectangle, keeping its height.
+    void scaleFoil(double factor);
     Polar *findPolar(const QString &foilName, const QString &polarName) const;
     OpPoint *findOpp(double value) const;
-    void setSaved(bool saved);
     QColor unusedOppColor() const;
+    // The current foil when it has the name, else the project's foil of that name, else none.
+    const Foil *foilNamed(const QString &name) const;
 };

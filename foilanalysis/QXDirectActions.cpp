@@ -11,6 +11,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <utility>
+
 void QXDirect::SetupActions(const WindowActions &window)
 {
     using namespace ModuleActions;
@@ -207,6 +209,62 @@ void QXDirect::SetupActions(const WindowActions &window)
 
     xdPolarViewBtn = toolButton(xdPolarsAct);
     xdOppViewBtn = toolButton(xdOpPointsAct);
+
+    // Every action and menu is reached by its name as well (the menus are the window's children).
+    const std::pair<QObject *, const char *> named[] = {
+        {xdOpPointsAct, "xdOpPointsAct"}, {xdPolarsAct, "xdPolarsAct"},
+        {xdCpGraphSettingsAct, "xdCpGraphSettingsAct"}, {xdPolarFilterAct, "xdPolarFilterAct"},
+        {xdAllPolarGraphsSettingAct, "xdAllPolarGraphsSettingAct"},
+        {xdResetAllPolarGraphsScalesAct, "xdResetAllPolarGraphsScalesAct"},
+        {xdGraphSettingsAct, "xdGraphSettingsAct"}, {xdResetGraphLegendAct, "xdResetGraphLegendAct"},
+        {xdTwoPolarGraphsAct, "xdTwoPolarGraphsAct"}, {xdAllPolarGraphsAct, "xdAllPolarGraphsAct"},
+        {xdHighlightOppAct, "xdHighlightOppAct"}, {xdDeleteCurFoilAct, "xdDeleteCurFoilAct"},
+        {xdRenameCurFoilAct, "xdRenameCurFoilAct"}, {xdExportCurFoilAct, "xdExportCurFoilAct"},
+        {xdCurFoilStyleAct, "xdCurFoilStyleAct"}, {xdDeleteFoilPolarsAct, "xdDeleteFoilPolarsAct"},
+        {xdShowFoilPolarsOnlyAct, "xdShowFoilPolarsOnlyAct"}, {xdShowFoilPolarsAct, "xdShowFoilPolarsAct"},
+        {xdHideFoilPolarsAct, "xdHideFoilPolarsAct"}, {xdSavePolarsAct, "xdSavePolarsAct"},
+        {xdHidePolarOppsAct, "xdHidePolarOppsAct"}, {xdShowPolarOppsAct, "xdShowPolarOppsAct"},
+        {xdDeletePolarOppsAct, "xdDeletePolarOppsAct"}, {xdExportPolarOppsAct, "xdExportPolarOppsAct"},
+        {xdHideFoilOppsAct, "xdHideFoilOppsAct"}, {xdShowFoilOppsAct, "xdShowFoilOppsAct"},
+        {xdDeleteFoilOppsAct, "xdDeleteFoilOppsAct"}, {xdDefinePolarAct, "xdDefinePolarAct"},
+        {xdBatchAct, "xdBatchAct"}, {xdMultiThreadedBatchAct, "xdMultiThreadedBatchAct"},
+        {xdDeleteCurPolarAct, "xdDeleteCurPolarAct"}, {xdResetCurPolarAct, "xdResetCurPolarAct"},
+        {xdEditCurPolarAct, "xdEditCurPolarAct"}, {xdExportCurPolarAct, "xdExportCurPolarAct"},
+        {xdExportAllPolarsAct, "xdExportAllPolarsAct"}, {xdStyleAct, "xdStyleAct"},
+        {xdManageFoilsAct, "xdManageFoilsAct"}, {xdRenamePolarAct, "xdRenamePolarAct"},
+        {xdShowPanelsAct, "xdShowPanelsAct"}, {xdResetFoilScaleAct, "xdResetFoilScaleAct"},
+        {xdShowInviscidAct, "xdShowInviscidAct"}, {xdShowNeutralLineAct, "xdShowNeutralLineAct"},
+        {xdShowAllPolarsAct, "xdShowAllPolarsAct"}, {xdHideAllPolarsAct, "xdHideAllPolarsAct"},
+        {xdCurOppOnlyAct, "xdCurOppOnlyAct"}, {xdShowAllOppsAct, "xdShowAllOppsAct"},
+        {xdHideAllOppsAct, "xdHideAllOppsAct"}, {xdExportCurOppAct, "xdExportCurOppAct"},
+        {xdDeleteCurOppAct, "xdDeleteCurOppAct"}, {xdResetXFoilAct, "xdResetXFoilAct"},
+        {xdXFoilAdvancedAct, "xdXFoilAdvancedAct"}, {xdDerotateAct, "xdDerotateAct"},
+        {xdNormalizeAct, "xdNormalizeAct"}, {xdRefineLocalAct, "xdRefineLocalAct"},
+        {xdRefineGlobalAct, "xdRefineGlobalAct"}, {xdEditCoordsAct, "xdEditCoordsAct"},
+        {xdScaleFoilAct, "xdScaleFoilAct"}, {xdSetTEGapAct, "xdSetTEGapAct"},
+        {xdSetLERadiusAct, "xdSetLERadiusAct"}, {xdSetFlapAct, "xdSetFlapAct"},
+        {xdInterpolateAct, "xdInterpolateAct"}, {xdNacaAct, "xdNacaAct"},
+        {xdDuplicateFoilAct, "xdDuplicateFoilAct"}, {xdCpVarAct, "xdCpVarAct"},
+        {xdQVarAct, "xdQVarAct"}, {xdExportCurXFoilResAct, "xdExportCurXFoilResAct"},
+        {xdCtPlotAct, "xdCtPlotAct"}, {xdDbPlotAct, "xdDbPlotAct"},
+        {xdDtPlotAct, "xdDtPlotAct"}, {xdRtLPlotAct, "xdRtLPlotAct"},
+        {xdRtPlotAct, "xdRtPlotAct"}, {xdNPlotAct, "xdNPlotAct"},
+        {xdCdPlotAct, "xdCdPlotAct"}, {xdCfPlotAct, "xdCfPlotAct"},
+        {xdUePlotAct, "xdUePlotAct"}, {xdHPlotAct, "xdHPlotAct"},
+        {xdImportXFoilPolarAct, "xdImportXFoilPolarAct"}, {xdViewMenu, "xdViewMenu"},
+        {xdFoilMenu, "xdFoilMenu"}, {xdCurFoilMenu, "xdCurFoilMenu"},
+        {xdDesignMenu, "xdDesignMenu"}, {xdAnalysisMenu, "xdAnalysisMenu"},
+        {xdPolarMenu, "xdPolarMenu"}, {xdCurPolarMenu, "xdCurPolarMenu"},
+        {xdPolarGraphsMenu, "xdPolarGraphsMenu"}, {xdOppMenu, "xdOppMenu"},
+        {xdCurOppMenu, "xdCurOppMenu"}, {xdCpGraphMenu, "xdCpGraphMenu"},
+        {xdCurXFoilResMenu, "xdCurXFoilResMenu"}, {xdOppCtxMenu, "xdOppCtxMenu"},
+        {xdOppCtxCurOppMenu, "xdOppCtxCurOppMenu"}, {xdPolarCtxMenu, "xdPolarCtxMenu"},
+        {xdPolarCtxCurGraphMenu, "xdPolarCtxCurGraphMenu"}, {xdPolarViewBtn, "xdPolarViewBtn"},
+        {xdOppViewBtn, "xdOppViewBtn"},
+    };
+    for (const auto &[object, name] : named) object->setObjectName(QLatin1String(name));
+    for (int i = 0; i < 5; ++i)
+        xdSinglePolarGraphAct[i]->setObjectName(QStringLiteral("xdSinglePolarGraphAct%1").arg(i));
 }
 
 QList<QMenu *> QXDirect::menus() const

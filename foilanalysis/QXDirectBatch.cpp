@@ -13,60 +13,55 @@
 
 #include <algorithm>
 
-namespace {
-
-// What both commands hand in and take back.
-template<class Dialog> void handIn(QXDirect &x, Dialog &dlg)
+void QXDirect::handIn(BatchDlgBase &dlg)
 {
-    dlg.XDirect = &x;
-    dlg.OwnerFrame = x.mainFrame;
-    dlg.CurFoil = x.CurFoil();
+    dlg.XDirect = this;
+    dlg.OwnerFrame = mainFrame;
+    dlg.CurFoil = CurFoil();
     dlg.Mach = 0.0; // the dialogs always open with Mach 0
-    dlg.ReMin = x.reynoldsMin;
-    dlg.ReMax = x.reynoldsMax;
-    dlg.ReDelta = x.reynolsDelta;
-    dlg.IterLim = x.iterLim;
+    dlg.ReMin = reynoldsMin;
+    dlg.ReMax = reynoldsMax;
+    dlg.ReDelta = reynolsDelta;
+    dlg.IterLim = iterLim;
     dlg.AlphaSpec = true;
-    dlg.SpecMin = dlg.AlphaMin = x.alphaMin;
-    dlg.SpecMax = dlg.AlphaMax = x.alphaMax;
-    dlg.SpecDelta = dlg.AlphaDelta = x.alphaDelta;
-    dlg.ClMin = x.clMin;
-    dlg.ClMax = x.clMax;
-    dlg.ClDelta = x.clDelta;
-    dlg.NCrit = x.nCrit;
-    dlg.XTopTr = x.xTopTr;
-    dlg.XBotTr = x.xBotTr;
-    dlg.ReList = x.reList;
-    dlg.MaList = x.maList;
-    dlg.NcList = x.ncList;
-    dlg.NReynolds = std::clamp(x.nReynolds, 0, int(QXDirect::ReListSize));
-    dlg.FromList = x.fromList;
-    dlg.FromZero = x.fromZero;
+    dlg.SpecMin = dlg.AlphaMin = alphaMin;
+    dlg.SpecMax = dlg.AlphaMax = alphaMax;
+    dlg.SpecDelta = dlg.AlphaDelta = alphaDelta;
+    dlg.ClMin = clMin;
+    dlg.ClMax = clMax;
+    dlg.ClDelta = clDelta;
+    dlg.NCrit = nCrit;
+    dlg.XTopTr = xTopTr;
+    dlg.XBotTr = xBotTr;
+    dlg.ReList = reList;
+    dlg.MaList = maList;
+    dlg.NcList = ncList;
+    dlg.NReynolds = std::clamp(nReynolds, 0, int(QXDirect::ReListSize));
+    dlg.FromList = fromList;
+    dlg.FromZero = fromZero;
 }
 
-template<class Dialog> void takeBack(QXDirect &x, Dialog &dlg)
+void QXDirect::takeBack(const BatchDlgBase &dlg)
 {
-    x.reynoldsMin = dlg.ReMin;
-    x.reynoldsMax = dlg.ReMax;
-    x.reynolsDelta = dlg.ReDelta;
-    x.alphaMin = dlg.AlphaMin;
-    x.alphaMax = dlg.AlphaMax;
-    x.alphaDelta = dlg.AlphaDelta;
-    x.clMin = dlg.ClMin;
-    x.clMax = dlg.ClMax;
-    x.clDelta = dlg.ClDelta;
-    x.mach = dlg.Mach;
-    x.type = dlg.Type;
-    x.nCrit = dlg.NCrit;
-    x.xTopTr = dlg.XTopTr;
-    x.xBotTr = dlg.XBotTr;
-    x.nReynolds = dlg.NReynolds;
-    x.alphaSpec = dlg.AlphaSpec;
-    x.fromList = dlg.FromList;
-    x.fromZero = dlg.FromZero;
+    reynoldsMin = dlg.ReMin;
+    reynoldsMax = dlg.ReMax;
+    reynolsDelta = dlg.ReDelta;
+    alphaMin = dlg.AlphaMin;
+    alphaMax = dlg.AlphaMax;
+    alphaDelta = dlg.AlphaDelta;
+    clMin = dlg.ClMin;
+    clMax = dlg.ClMax;
+    clDelta = dlg.ClDelta;
+    mach = dlg.Mach;
+    type = dlg.Type;
+    nCrit = dlg.NCrit;
+    xTopTr = dlg.XTopTr;
+    xBotTr = dlg.XBotTr;
+    nReynolds = dlg.NReynolds;
+    alphaSpec = dlg.AlphaSpec;
+    fromList = dlg.FromList;
+    fromZero = dlg.FromZero;
 }
-
-} // namespace
 
 void QXDirect::OnBatchAnalysis()
 {
@@ -78,17 +73,15 @@ void QXDirect::OnBatchAnalysis()
     BatchDlg dlg(dialogParent());
     if (mainFrame)
         DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
-    handIn(*this, dlg);
+    handIn(dlg);
     dlg.Type = type;
     dlg.CurrentFoilOnly = batchCurrentFoilOnly;
     dlg.StoreOpps = batchStoreOpps;
     dlg.InitDialog();
-    const int result = dlg.exec();
-    if (result == QDialog::Accepted && mainFrame)
-        mainFrame->SetSaveState(false);
+    dlg.exec();
     if (mainFrame)
         mainFrame->dlgPos = DialogPlacement::Position(&dlg);
-    takeBack(*this, dlg);
+    takeBack(dlg);
     batchCurrentFoilOnly = dlg.CurrentFoilOnly;
     batchStoreOpps = dlg.StoreOpps;
 
@@ -116,17 +109,15 @@ void QXDirect::OnMultiThreadedBatchAnalysis()
     BatchThreadDlg dlg(dialogParent());
     if (mainFrame)
         DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
-    handIn(*this, dlg);
+    handIn(dlg);
     dlg.Type = 0;
     dlg.CurrentFoilOnly = threadedCurrentFoilOnly;
     dlg.UpdatePolarView = threadedUpdatePolarView;
     dlg.InitDialog();
-    const int result = dlg.exec();
-    if (result == QDialog::Accepted && mainFrame)
-        mainFrame->SetSaveState(false);
+    dlg.exec();
     if (mainFrame)
         mainFrame->dlgPos = DialogPlacement::Position(&dlg);
-    takeBack(*this, dlg);
+    takeBack(dlg);
     threadedCurrentFoilOnly = dlg.CurrentFoilOnly;
     threadedUpdatePolarView = dlg.UpdatePolarView;
 

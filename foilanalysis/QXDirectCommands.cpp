@@ -40,7 +40,7 @@ namespace {
 QString tr5(const char *text) { return QCoreApplication::translate("QXDirect", text); }
 
 // The project the module's lists belong to, which makes every change to them.
-Project *projectOf(const QXDirect &x) { return x.mainFrame ? x.mainFrame->GetProject() : nullptr; }
+Project *projectOf(const QXDirect &x) { return x.project(); }
 
 // While an analysis runs, nothing may change or delete what it works on.
 bool analysisRunning(const QXDirect &x) { return x.IsAnalysing(); }
@@ -56,42 +56,41 @@ void showProperties(QXDirect *xd, Polar *polar, OpPoint *opp)
 {
     ObjectPropsDlg dlg(xd);
     dlg.xDirect = xd;
-    if (xd->mainFrame) dlg.output = *xd->mainFrame;
+    if (xd->Host()) dlg.output = *xd->Host();
     dlg.polar = polar;
     dlg.opp = opp;
     dlg.InitDialog();
-    if (xd->mainFrame) DialogPlacement::Restore(&dlg, xd->mainFrame->dlgPos);
+    if (xd->Host()) DialogPlacement::Restore(&dlg, xd->Host()->dlgPos);
     dlg.exec();
-    if (xd->mainFrame) xd->mainFrame->dlgPos = DialogPlacement::Position(&dlg);
+    if (xd->Host()) xd->Host()->dlgPos = DialogPlacement::Position(&dlg);
 }
 
-// Why the side panel's range cannot be run, or nothing.
-QString analysisInputProblem(const QXDirect &xd)
+} // namespace
+
+QString QXDirect::analysisInputProblem() const
 {
-    const Polar *curPolar = xd.curPolar;
-    if (!curPolar) return QString();
-    const bool fixedAngle = curPolar->polarType == Polar::FixedAngle;
-    const bool seq = xd.sequenceCheck->isChecked();
+    const Polar *polar = curPolar;
+    if (!polar) return QString();
+    const bool fixedAngle = polar->polarType == Polar::FixedAngle;
+    const bool seq = sequenceCheck->isChecked();
     const std::pair<const FloatEdit *, QString> fields[] = {
-        {xd.startEdit, tr5("Start")}, {xd.endEdit, tr5("End")}, {xd.deltaEdit, QString(QChar(0x0394))}};
+        {startEdit, tr5("Start")}, {endEdit, tr5("End")}, {deltaEdit, QString(QChar(0x0394))}};
     for (const auto &[edit, name] : fields) {
-        if (edit != xd.startEdit && !seq) continue;
+        if (edit != startEdit && !seq) continue;
         // A field keeps its last valid number while its text is none.
         if (!edit->IsValid())
             return tr5("%1: \"%2\" is not a number the analysis can use.").arg(name, edit->text());
-        if (edit == xd.deltaEdit) continue;
+        if (edit == deltaEdit) continue;
         if (fixedAngle && !PolarConditions::ReynoldsUsable(edit->Value()))
             return tr5("%1: the Reynolds number must be from %2 to %3.")
                 .arg(name)
                 .arg(PolarConditions::MinReynolds)
                 .arg(PolarConditions::MaxReynolds);
-        if (!fixedAngle && xd.alphaRadio->isChecked() && !PolarConditions::AlphaUsable(edit->Value()))
+        if (!fixedAngle && alphaRadio->isChecked() && !PolarConditions::AlphaUsable(edit->Value()))
             return tr5("%1: the angle of attack must be from -%2° to %2°.").arg(name).arg(PolarConditions::MaxAlpha);
     }
     return QString();
 }
-
-} // namespace
 
 
 // ---------------------------------------------------------------------------------------------
@@ -103,7 +102,7 @@ void QXDirect::OnAnalyze()
     if (!foil || !curPolar || analysisRunning(*this)) return;
     // The boxes follow the new points once, after the run.
     ModuleHost::BoxBatch boxBatch(mainFrame);
-    const QString problem = analysisInputProblem(*this);
+    const QString problem = analysisInputProblem();
     if (!problem.isEmpty()) {
         QMessageBox::warning(dialogParent(), tr5("Warning"), problem);
         return;
@@ -216,14 +215,14 @@ void QXDirect::OnDefinePolar()
             for (int i = 0; i < n; ++i) {
                 const QColor c = mainFrame->colorList.at(i);
                 bool used = false;
-                for (const Polar *p : *polarArray)
+                for (const Polar *p : polars())
                     if (p->color == c) used = true;
                 if (!used) {
                     polar->color = c;
                     break;
                 }
             }
-        } else if (project) {
+        } else if (Project *project = this->project()) {
             polar = project->AddPolar(polar);
         } else {
             delete polar;
@@ -309,8 +308,8 @@ void QXDirect::OnDeleteCurPolar()
     }
     if (mainFrame) mainFrame->UpdatePolarCombo();
     SelectPolar(nullptr);
-    // Unsaved whatever the answer.
-    if (mainFrame) mainFrame->SetSaveState(false);
+    // A change whatever the answer.
+    if (Project *project = projectOf(*this)) project->CountAsChanged(ProjectChange::Polars);
     if (polarView) BuildPolarCurves();
     UpdateControls();
     UpdateView();
@@ -345,8 +344,8 @@ void QXDirect::OnDeleteCurFoil()
     SelectFoil(CurFoil());
     if (polarView) BuildPolarCurves();
     else BuildOppCurves();
-    // Unsaved whatever the answer.
-    if (mainFrame) mainFrame->SetSaveState(false);
+    // A change whatever the answer.
+    if (Project *project = projectOf(*this)) project->CountAsChanged(ProjectChange::Foils);
     UpdateControls();
     UpdateView();
 }
@@ -370,36 +369,34 @@ void QXDirect::OnDeleteFoilPolars()
     }
     curPolar = nullptr;
     SelectPolar(nullptr);
-    if (mainFrame) {
-        mainFrame->UpdatePolarCombo();
-        // Unsaved whatever the answer.
-        mainFrame->SetSaveState(false);
-    }
+    if (mainFrame) mainFrame->UpdatePolarCombo();
+    // A change whatever the answer.
+    if (Project *project = projectOf(*this)) project->CountAsChanged(ProjectChange::Polars);
     if (polarView) BuildPolarCurves();
     UpdateControls();
     UpdateView();
 }
 
-static void deleteOpps(QXDirect &x, bool polarOnly)
+void QXDirect::deleteOpps(bool polarOnly)
 {
-    const Foil *foil = x.CurFoil();
-    if (!foil || !x.curPolar || analysisRunning(x)) return;
+    const Foil *foil = CurFoil();
+    if (!foil || !curPolar || analysisRunning(*this)) return;
     {
-        ModuleHost::BoxBatch boxBatch(x.mainFrame);
-        x.curOpp = nullptr;
-        if (Project *project = projectOf(x))
-            project->DeleteOpps(foil->name, polarOnly ? x.curPolar->polarName : QString());
+        ModuleHost::BoxBatch boxBatch(mainFrame);
+        curOpp = nullptr;
+        if (Project *project = projectOf(*this))
+            project->DeleteOpps(foil->name, polarOnly ? curPolar->polarName : QString());
     }
-    // Unsaved also when the foil had no points.
-    if (x.mainFrame) x.mainFrame->SetSaveState(false);
-    if (!x.polarView) x.BuildOppCurves();
-    x.UpdateCurveBox();
-    x.UpdateControls();
-    x.UpdateView();
+    // A change also when the foil had no points.
+    if (Project *project = projectOf(*this)) project->CountAsChanged(ProjectChange::OpPoints);
+    if (!polarView) BuildOppCurves();
+    UpdateCurveBox();
+    UpdateControls();
+    UpdateView();
 }
 
-void QXDirect::OnDeleteFoilOpps() { deleteOpps(*this, false); }
-void QXDirect::OnDeletePolarOpps() { deleteOpps(*this, true); }
+void QXDirect::OnDeleteFoilOpps() { deleteOpps(false); }
+void QXDirect::OnDeletePolarOpps() { deleteOpps(true); }
 
 void QXDirect::OnRenamePolar()
 {
@@ -408,7 +405,7 @@ void QXDirect::OnRenamePolar()
     ModuleHost::BoxBatch boxBatch(mainFrame);
     const QString oldName = curPolar->polarName;
     QStringList names;
-    for (const Polar *polar : *polarArray)
+    for (const Polar *polar : polars())
         if (polar->foilName == foil->name) names.append(polar->polarName);
 
     RenameDlg dlg(this);
@@ -432,7 +429,7 @@ void QXDirect::OnRenamePolar()
             if (newName == oldName) return;
             if (names.contains(newName)) {
                 // Each pass with a taken name counts as a change.
-                if (mainFrame) mainFrame->SetSaveState(false);
+                project->CountAsChanged(ProjectChange::Polars);
                 continue;
             }
             renameCurrent(newName, false);
@@ -496,7 +493,15 @@ void QXDirect::OnPolarFilter()
 void QXDirect::OnXDirectStyle()
 {
     XDirectStyleDlg dlg(dialogParent());
-    dlg.AnalysisModule = this;
+    dlg.BLStyle = blStyle;
+    dlg.BLWidth = blWidth;
+    dlg.BLColor = blColor;
+    dlg.PressureStyle = pressureStyle;
+    dlg.PressureWidth = pressureWidth;
+    dlg.PressureColor = pressureColor;
+    dlg.NeutralStyle = neutralStyle;
+    dlg.NeutralWidth = neutralWidth;
+    dlg.NeutralColor = neutralColor;
     dlg.InitDialog();
     if (dlg.exec() == QDialog::Accepted) {
         blStyle = dlg.BLStyle;

@@ -31,100 +31,82 @@ namespace {
 
 QString trf(const char *text) { return QCoreApplication::translate("QXDirect", text); }
 
-// How the operating-point view is prepared while a dialog runs.
-enum class DialogView {
-    Hidden,       // boundary layer and pressure hidden, operating-point view
-    HiddenPanels, // the same, with the panels drawn
-    Geometry,     // operating-point view only
-    Coordinates   // boundary layer, pressure and polar view cleared without a view switch, panels drawn
-};
-
-struct StoredStyle
-{
-    int style = 0;
-    bool points = false;
-};
 
 void showStatus(QXDirect &xd, const QString &text)
 {
-    if (xd.mainFrame) xd.mainFrame->ShowStatusMessage(text);
+    if (xd.Host()) xd.Host()->ShowStatusMessage(text);
 }
 
-// A new foil made from the working foil, in the style the command gives its results.
-Foil *newFoilFrom(QXDirect &xd, StoredStyle look)
+} // namespace
+
+Foil *QXDirect::newFoilFrom(StoredStyle look) const
 {
     auto *foil = new Foil;
-    foil->CopyFrom(xd.bufferFoil);
-    foil->color = xd.mainFrame->GetUnusedColor(Project::FoilColor);
+    foil->CopyFrom(bufferFoil);
+    foil->color = mainFrame->GetUnusedColor(Project::FoilColor);
     foil->style = look.style;
     foil->width = 1;
     foil->showPoints = look.points;
     return foil;
 }
 
-// The frame of the commands that work on the current foil: set the current point aside,
-// prepare the view, run the dialog on the working foil and store or discard its result.
-// Nothing of the foil the dialog was opened on is used after the result has been stored: the
-// name prompt may overwrite, and so delete, that foil.
-void runFoilDialog(QXDirect &xd, FoilModDlg &dlg, DialogView view, StoredStyle look,
-                   const std::function<void()> &init)
+void QXDirect::runFoilDialog(FoilModDlg &dlg, DialogView view, StoredStyle look, const std::function<void()> &init)
 {
-    Foil *current = xd.CurFoil();
-    OpPoint *savedOpp = xd.curOpp;
-    xd.curOpp = nullptr;
-    xd.BuildOppCurves(nullptr);
+    Foil *current = CurFoil();
+    OpPoint *savedOpp = curOpp;
+    curOpp = nullptr;
+    BuildOppCurves(nullptr);
 
-    const bool savedBL = xd.boundaryLayer, savedPressure = xd.pressure, savedPanels = xd.showPanels;
+    const bool savedBL = boundaryLayer, savedPressure = pressure, savedPanels = showPanels;
     const bool hides = view != DialogView::Geometry;
     if (hides) {
-        xd.boundaryLayer = false;
-        xd.pressure = false;
+        boundaryLayer = false;
+        pressure = false;
     }
     if (view == DialogView::Hidden || view == DialogView::HiddenPanels) {
-        if (xd.polarView)
-            xd.OnOpPoints();
+        if (polarView)
+            OnOpPoints();
     } else {
-        xd.polarView = false;
+        polarView = false;
     }
     if (view == DialogView::HiddenPanels || view == DialogView::Coordinates)
-        xd.showPanels = true;
-    xd.UpdateView();
+        showPanels = true;
+    UpdateView();
 
-    dlg.Solver = xd.xfoil;
-    DialogPlacement::Restore(&dlg, xd.mainFrame->dlgPos);
-    dlg.BufferFoil = &xd.bufferFoil;
+    dlg.Solver = xfoil;
+    DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
+    dlg.BufferFoil = &bufferFoil;
     dlg.MemFoil = current;
-    dlg.AnalysisModule = &xd;
+    dlg.AnalysisModule = this;
     dlg.DesignModule = nullptr;
     init();
     const int result = dlg.exec();
-    xd.mainFrame->dlgPos = DialogPlacement::Position(&dlg);
+    mainFrame->dlgPos = DialogPlacement::Position(&dlg);
 
     if (result == QDialog::Accepted) {
-        ModuleHost::BoxBatch boxBatch(xd.mainFrame);
-        Foil *foil = newFoilFrom(xd, look);
-        xd.curOpp = savedOpp;
+        ModuleHost::BoxBatch boxBatch(mainFrame);
+        Foil *foil = newFoilFrom(look);
+        curOpp = savedOpp;
         // A refused name leaves no current foil and stores nothing: the boxes choose one.
-        if (!xd.mainFrame->StoreNewFoil(foil)) {
-            xd.CopyToBufferFoil();
-            xd.mainFrame->UpdateFoilCombo();
+        if (!mainFrame->StoreNewFoil(foil)) {
+            CopyToBufferFoil();
+            mainFrame->UpdateFoilCombo();
         }
     } else {
-        xd.curOpp = savedOpp;
-        xd.CopyToBufferFoil();
-        xd.xfoil->LoadFoil(xd.CurFoil());
+        curOpp = savedOpp;
+        CopyToBufferFoil();
+        xfoil->LoadFoil(CurFoil());
     }
 
     if (hides) {
-        xd.boundaryLayer = savedBL;
-        xd.pressure = savedPressure;
+        boundaryLayer = savedBL;
+        pressure = savedPressure;
     }
     if (view == DialogView::HiddenPanels || view == DialogView::Coordinates)
-        xd.showPanels = savedPanels;
-    xd.UpdateView();
+        showPanels = savedPanels;
+    UpdateView();
 }
 
-} // namespace
 
 void QXDirect::OnPanels()
 {
@@ -132,7 +114,7 @@ void QXDirect::OnPanels()
         return;
     StopAnimation();
     TwoDPanelDlg dlg(dialogParent());
-    runFoilDialog(*this, dlg, DialogView::HiddenPanels, {0, true}, [&dlg] { dlg.InitDialog(); });
+    runFoilDialog(dlg, DialogView::HiddenPanels, {0, true}, [&dlg] { dlg.InitDialog(); });
 }
 
 void QXDirect::OnCadd()
@@ -141,7 +123,7 @@ void QXDirect::OnCadd()
     if (!CurFoil())
         return;
     CAddDlg dlg(dialogParent());
-    runFoilDialog(*this, dlg, DialogView::HiddenPanels, {1, false}, [&dlg] { dlg.InitDialog(); });
+    runFoilDialog(dlg, DialogView::HiddenPanels, {1, false}, [&dlg] { dlg.InitDialog(); });
 }
 
 void QXDirect::OnFoilGeom()
@@ -150,7 +132,7 @@ void QXDirect::OnFoilGeom()
         return;
     StopAnimation();
     FoilGeomDlg dlg(dialogParent());
-    runFoilDialog(*this, dlg, DialogView::Geometry, {0, false}, [&dlg] { dlg.InitDialog(); });
+    runFoilDialog(dlg, DialogView::Geometry, {0, false}, [&dlg] { dlg.InitDialog(); });
 }
 
 void QXDirect::OnSetLERadius()
@@ -159,7 +141,7 @@ void QXDirect::OnSetLERadius()
         return;
     StopAnimation();
     LEDlg dlg(dialogParent());
-    runFoilDialog(*this, dlg, DialogView::Hidden, {0, false}, [&dlg] { dlg.InitDialog(); });
+    runFoilDialog(dlg, DialogView::Hidden, {0, false}, [&dlg] { dlg.InitDialog(); });
 }
 
 void QXDirect::OnSetTEGap()
@@ -168,7 +150,7 @@ void QXDirect::OnSetTEGap()
         return;
     StopAnimation();
     TEGapDlg dlg(dialogParent());
-    runFoilDialog(*this, dlg, DialogView::Hidden, {0, false}, [&dlg] { dlg.InitDialog(); });
+    runFoilDialog(dlg, DialogView::Hidden, {0, false}, [&dlg] { dlg.InitDialog(); });
 }
 
 void QXDirect::OnSetFlap()
@@ -177,7 +159,7 @@ void QXDirect::OnSetFlap()
         return;
     StopAnimation();
     FlapDlg dlg(dialogParent());
-    runFoilDialog(*this, dlg, DialogView::Hidden, {0, false}, [&dlg] { dlg.InitDialog(); });
+    runFoilDialog(dlg, DialogView::Hidden, {0, false}, [&dlg] { dlg.InitDialog(); });
 }
 
 void QXDirect::OnFoilCoordinates()
@@ -191,7 +173,7 @@ void QXDirect::OnFoilCoordinates()
     if (FoilReshape::HasFlap(bufferFoil))
         FoilReshape::BakeFlaps(bufferFoil);
     FoilCoordDlg dlg(dialogParent());
-    runFoilDialog(*this, dlg, DialogView::Coordinates, {0, false}, [&dlg] { dlg.InitDialog(); });
+    runFoilDialog(dlg, DialogView::Coordinates, {0, false}, [&dlg] { dlg.InitDialog(); });
     bufferFoil.highlightedPoint = -1;
 }
 
@@ -210,7 +192,7 @@ void QXDirect::OnNormalizeFoil()
         chord = f.NormalizeGeometry();
         f.InitGeometry();
     };
-    EditIn(ProjectOf(mainFrame), foil, normalize);
+    EditIn(project(), foil, normalize);
     xfoil->LoadFoil(foil);
     CopyToBufferFoil();
     const QString text = trf("The foil has been normalized from %1  to 1.000").arg(chord, 7, 'f', 3);
@@ -247,15 +229,15 @@ void QXDirect::OnDerotateFoil()
         mainFrame->UpdateFoilCombo();
     }
     boxBatch.End();
-    // Unsaved also when the name question was cancelled.
-    mainFrame->SetSaveState(false);
+    // A change also when the name question was cancelled.
+    if (Project *project = this->project()) project->CountAsChanged(ProjectChange::Foils);
     UpdateView();
 }
 
 void QXDirect::OnInterpolateFoils()
 {
     ModuleHost::BoxBatch boxBatch(mainFrame);
-    if (!foilArray || foilArray->size() < 2) {
+    if (!project() || foils().size() < 2) {
         QMessageBox::warning(dialogParent(), trf("Warning"), trf("At least two foils are required"));
         return;
     }
@@ -269,13 +251,13 @@ void QXDirect::OnInterpolateFoils()
     dlg.Solver = xfoil;
     DialogPlacement::Restore(&dlg, mainFrame->dlgPos);
     dlg.OwnerFrame = mainFrame;
-    dlg.FoilList = foilArray;
+    dlg.FoilList = &foils();
     dlg.BufferFoil = &bufferFoil;
     dlg.AnalysisModule = this;
     dlg.DesignModule = nullptr;
     dlg.InitDialog();
     if (dlg.exec() == QDialog::Accepted) {
-        Foil *foil = newFoilFrom(*this, {0, false});
+        Foil *foil = newFoilFrom({0, false});
         foil->name = dlg.NewFoilName;
         if (!mainFrame->StoreNewFoil(foil)) {
             CopyToBufferFoil();
@@ -311,7 +293,7 @@ void QXDirect::OnNacaFoils()
     dlg.AnalysisModule = this;
     dlg.DesignModule = nullptr;
     if (dlg.exec() == QDialog::Accepted) {
-        Foil *foil = newFoilFrom(*this, {0, false});
+        Foil *foil = newFoilFrom({0, false});
         foil->name = FoilReshape::NacaName(NacaFoilDlg::NacaNumber);
         curOpp = savedOpp;
         Foil *stored = nullptr;
@@ -324,8 +306,8 @@ void QXDirect::OnNacaFoils()
         SelectFoil(stored);
         // Without a stored foil the module chose another one: only the boxes learn of it.
         if (!stored) mainFrame->UpdateFoilCombo();
-        // Unsaved also when the name question was cancelled.
-        mainFrame->SetSaveState(false);
+        // A change also when the name question was cancelled.
+        if (Project *project = this->project()) project->CountAsChanged(ProjectChange::Foils);
     } else {
         SetCurFoil(savedFoil);
         curOpp = savedOpp;
@@ -350,7 +332,7 @@ void QXDirect::OnManageFoils()
     // The selected foil becomes current; the project counts as changed however the dialog closed.
     SelectFoil(dlg.SelectedFoil);
     mainFrame->UpdateFoilCombo();
-    mainFrame->SetSaveState(false);
+    if (Project *project = this->project()) project->CountAsChanged(ProjectChange::Foils);
     UpdateControls();
     UpdateView();
 }

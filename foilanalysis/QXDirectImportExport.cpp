@@ -12,7 +12,7 @@
 #include "foilanalysis/EditPlrDlg.h"
 #include "project/FoilDatFile.h"
 #include "project/PolarImport.h"
-#include "project/Project.h"
+#include "project/ProjectEdit.h"
 #include "project/ProjectFile.h"
 #include "project/TextExports.h"
 #include "widgets/ModuleHost.h"
@@ -54,7 +54,7 @@ void warnWrite(QWidget *parent, const QString &error)
 void exportText(QXDirect *xd, ExportKind kind, const QString &start,
                 const std::function<void(QTextStream &out, int layout)> &fill)
 {
-    ModuleHost *host = xd->mainFrame;
+    ModuleHost *host = xd->Host();
     const ExportDialog::Request request{kind, start, host ? &host->lastDirectory : nullptr,
                                         host && host->exportFileType != 1 ? 1 : 0};
     ExportDialog::Export(xd, request, [&](const QString &path, QString &message) {
@@ -74,7 +74,7 @@ QString notWritten(const QString &error) { return tr5("Could not write the file\
 bool readPolarFile(QXDirect *xd, const char *filter, bool (*reader)(const QByteArray &, PolarImport::Result &),
                    PolarImport::Result &read, bool &ok)
 {
-    ModuleHost *host = xd->mainFrame;
+    ModuleHost *host = xd->Host();
     QWidget *parent = xd->dialogParent();
     const QString path = QFileDialog::getOpenFileName(parent, tr5("Open File"), startFolder(host), tr5(filter));
     if (path.isEmpty())
@@ -134,7 +134,6 @@ void QXDirect::OnImportXFoilPolar()
     SelectPolar(nullptr);
     mainFrame->UpdatePolarCombo();
     UpdateView();
-    mainFrame->SetSaveState(false);
     if (!read.warning.isEmpty())
         QMessageBox::warning(dialogParent(), tr5("Warning"), read.warning);
 }
@@ -155,8 +154,8 @@ void QXDirect::OnImportJavaFoilPolar()
         SelectPolar(nullptr);
         mainFrame->UpdatePolarCombo();
         UpdateView();
-        // Also for a file without any polar.
-        mainFrame->SetSaveState(false);
+        // A change also for a file without any polar.
+        if (Project *project = this->project()) project->CountAsChanged(ProjectChange::Polars);
     };
     Polar *previous = curPolar;
     for (Polar *polar : read.takePolars()) {
@@ -197,7 +196,7 @@ void QXDirect::OnExportCurPolar()
 
 void QXDirect::OnExportAllPolars()
 {
-    if (!polarArray)
+    if (!project())
         return;
     const QString folder = QFileDialog::getExistingDirectory(this, tr5("Export Directory"), startFolder(mainFrame),
                                                              QFileDialog::ShowDirsOnly);
@@ -207,7 +206,7 @@ void QXDirect::OnExportAllPolars()
     const QString ext = layout == 1 ? QStringLiteral(".txt") : QStringLiteral(".csv");
     const OutputSettings &output = mainFrame ? *mainFrame : OutputSettings::Defaults();
     QStringList failed;
-    for (const Polar *polar : std::as_const(*polarArray)) {
+    for (const Polar *polar : polars()) {
         // Names come from files: nothing in them may lead the path out of the chosen folder.
         const QString path = folder + QStringLiteral("/")
                              + TextExports::SafeFileNamePart(polar->foilName + QStringLiteral("_") + polar->polarName)
@@ -240,7 +239,7 @@ void QXDirect::OnExportCurFoil()
 void QXDirect::OnSavePolars()
 {
     Foil *foil = CurFoil();
-    if (!foil || !mainFrame || !polarArray || polarArray->isEmpty())
+    if (!foil || !mainFrame || !project() || polars().isEmpty())
         return;
     const QString start =
         startFolder(mainFrame) + QStringLiteral("/") + TextExports::SafeFileNamePart(foil->name) + QStringLiteral(".plr");
@@ -261,7 +260,7 @@ void QXDirect::OnSavePolars()
 
 void QXDirect::OnExportPolarOpps()
 {
-    if (!oppArray || oppArray->isEmpty()) {
+    if (!project() || opps().isEmpty()) {
         QMessageBox::warning(dialogParent(), tr5("Warning"), tr5("No Operating Points to export to file"));
         return;
     }
@@ -270,9 +269,9 @@ void QXDirect::OnExportPolarOpps()
     const QString version = mainFrame ? mainFrame->versionName : OutputSettings().versionName;
     const QString foilName = CurFoil() ? CurFoil()->name : curPolar->foilName;
     const Polar *polar = curPolar;
-    const QList<OpPoint *> &opps = *oppArray;
+    const QList<OpPoint *> &points = opps();
     exportText(this, ExportKind::OpPoints, startFolder(mainFrame), [&](QTextStream &out, int layout) {
-        TextExports::WritePolarOpps(out, version, foilName, *polar, opps, layout);
+        TextExports::WritePolarOpps(out, version, foilName, *polar, points, layout);
     });
 }
 
@@ -354,8 +353,8 @@ void QXDirect::OnEditCurPolar()
     UpdateView();
 
     if (dlg.exec() == QDialog::Accepted) {
-        if (mainFrame)
-            mainFrame->SetSaveState(false);
+        // The dialog edited the polar where it stands.
+        EditedInPlace(project(), polar);
     } else {
         polar->CopyPoints(spare);
     }

@@ -61,18 +61,17 @@ bool actionAllows(const QAction *action) { return !action || action->isEnabled()
 
 } // namespace
 
-// Scales the foil drawing about the horizontal centre of the client rectangle, keeping its height.
-static void scaleFoil(QXDirect *xd, double factor)
+void QXDirect::scaleFoil(double factor)
 {
-    const double oldScale = xd->foilScale;
+    const double oldScale = foilScale;
     const double newScale = oldScale * factor;
     if (!(oldScale > 0.0) || !std::isfinite(newScale)) return;
     if (newScale < MinFoilScale && factor < 1.0) return;
     if (newScale > MaxFoilScale && factor > 1.0) return;
-    xd->foilScale = newScale;
-    const int c = (xd->clientRect.left() + xd->clientRect.right()) / 2;
-    const double x = double(xd->foilOffset.x() - c) * newScale / oldScale;
-    xd->foilOffset.setX(boundedPixel(double(c) + std::trunc(x)));
+    foilScale = newScale;
+    const int c = (clientRect.left() + clientRect.right()) / 2;
+    const double x = double(foilOffset.x() - c) * newScale / oldScale;
+    foilOffset.setX(boundedPixel(double(c) + std::trunc(x)));
 }
 
 void QXDirect::mousePressEvent(QMouseEvent *event)
@@ -150,7 +149,7 @@ void QXDirect::mouseMoveEvent(QMouseEvent *event)
             if (mayScaleY(curGraph, zoom)) curGraph->Scaley(zoom);
             if (!animating) UpdateView();
         } else if (!polarView) {
-            scaleFoil(this, up ? DragStep : 1.0 / DragStep);
+            scaleFoil(up ? DragStep : 1.0 / DragStep);
             if (!animating) UpdateView();
         }
         pointDown = point;
@@ -192,7 +191,7 @@ void QXDirect::wheelEvent(QWheelEvent *event)
         curGraph->SetAutoYUnit();
         if (!animating) UpdateView();
     } else if (CurFoil() && !polarView) {
-        scaleFoil(this, f);
+        scaleFoil(f);
         if (!animating) UpdateView();
     }
 }
@@ -345,14 +344,14 @@ void QXDirect::keyReleaseEvent(QKeyEvent *event)
 void QXDirect::OnAnimate(bool on)
 {
     Foil *foil = CurFoil();
-    if (!foil || !curPolar || !oppArray) {
+    if (!foil || !curPolar || !project()) {
         animating = false;
         return;
     }
     if (on) {
         if (curOpp) {
-            for (int i = 0; i < oppArray->size(); ++i) {
-                const OpPoint *opp = oppArray->at(i);
+            for (int i = 0; i < opps().size(); ++i) {
+                const OpPoint *opp = opps().at(i);
                 if (opp && opp->polarName == curPolar->polarName && opp->foilName == foil->name
                     && std::fabs(opp->alpha - curOpp->alpha) < AlphaTolerance)
                     animatePos = i - 1;
@@ -364,8 +363,8 @@ void QXDirect::OnAnimate(bool on)
     } else {
         animationTimer->stop();
         animating = false;
-        if (animatePos >= 0 && animatePos < oppArray->size()) {
-            const OpPoint *opp = oppArray->at(animatePos);
+        if (animatePos >= 0 && animatePos < opps().size()) {
+            const OpPoint *opp = opps().at(animatePos);
             if (opp) SelectOpPoint(curPolar->polarType == Polar::FixedAngle ? opp->reynolds : opp->alpha);
         }
     }
@@ -376,8 +375,8 @@ void QXDirect::OnAnimateSingle()
     // Whatever the tick finds, it reads only what exists now: the lists may have changed since
     // the last one.
     Foil *foil = CurFoil();
-    if (!oppArray || !foil || !curPolar || !polarArray || !polarArray->contains(curPolar)) return;
-    const int n = oppArray->size();
+    if (!project() || !foil || !curPolar || !polars().contains(curPolar)) return;
+    const int n = opps().size();
     if (n <= 1) return;
 
     if (!animateForward) {
@@ -396,7 +395,7 @@ void QXDirect::OnAnimateSingle()
     }
     if (animatePos >= n) animatePos = n - 1;
 
-    OpPoint *opp = oppArray->at(animatePos);
+    OpPoint *opp = opps().at(animatePos);
     if (!opp || opp->polarName != curPolar->polarName || opp->foilName != foil->name) return;
 
     BuildOppCurves(opp);

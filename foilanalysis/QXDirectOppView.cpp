@@ -17,6 +17,7 @@
 #include "core/WarningSink.h"
 #include "foil/OpPoint.h"
 #include "foil/Polar.h"
+#include "project/Project.h"
 #include "graph/CCurve.h"
 #include "graph/QGraph.h"
 #include "xfoil/XFoil.h"
@@ -253,8 +254,8 @@ void QXDirect::FitFoil()
         hi = std::max(hi, a);
     };
     if (curOpp) cover(curOpp->alpha);
-    if (curPolar && oppArray)
-        for (const OpPoint *o : std::as_const(*oppArray))
+    if (curPolar)
+        for (const OpPoint *o : opps())
             if (o && o->foilName == foil->name && o->polarName == curPolar->polarName) cover(o->alpha);
     const QRectF env = foilEnvelope(bufferFoil, lo, hi);
     if (!(env.width() > 0.0) || !(env.height() > 0.0)) return;
@@ -489,9 +490,8 @@ void QXDirect::BuildOppCurves(OpPoint *opp)
         fillOppCurve(o, cpGraph, curve, false);
     };
     if (!curOppOnly) {
-        if (oppArray)
-            for (const OpPoint *o : *oppArray)
-                if (o->visible) addCurve(o);
+        for (const OpPoint *o : opps())
+            if (o->visible) addCurve(o);
         return;
     }
     if (opp && opp->visible) {
@@ -611,11 +611,10 @@ template <class Match> void setOppVisibility(QXDirect &x, bool needsPolar, bool 
 {
     const Foil *foil = x.CurFoil();
     if (needsPolar && (!foil || !x.curPolar)) return;
-    if (x.oppArray)
-        for (OpPoint *opp : *x.oppArray)
-            if (match(opp, foil)) opp->visible = visible;
-    if (x.mainFrame) x.mainFrame->SetSaveState(false);
-    if (!x.polarView) x.BuildOppCurves();
+    if (Project *project = x.project())
+        project->EditEach<OpPoint>([&](const OpPoint &opp) { return match(&opp, foil); },
+                                   [visible](OpPoint &opp) { opp.visible = visible; });
+    if (!x.IsPolarView()) x.BuildOppCurves();
 }
 } // namespace
 

@@ -31,16 +31,6 @@
 
 namespace {
 
-bool typeShown(const QXDirect &x, int polarType)
-{
-    switch (polarType) {
-    case 0: return x.type1;
-    case 1: return x.type2;
-    case 2: return x.type3;
-    case 3: return x.type4;
-    default: return false;
-    }
-}
 
 QColor textColorOf(const ModuleHost *f) { return f ? f->textColor : QColor(Qt::white); }
 QColor backColorOf(const ModuleHost *f) { return f ? f->backgroundColor : QColor(0, 5, 10); }
@@ -67,6 +57,17 @@ void drawClipped(QGraph *graph, const QRect &rect, QPainter &painter)
 }
 
 } // namespace
+
+bool QXDirect::typeShown(int polarType) const
+{
+    switch (polarType) {
+    case 0: return type1;
+    case 1: return type2;
+    case 2: return type3;
+    case 3: return type4;
+    default: return false;
+    }
+}
 
 const QList<double> *QXDirect::PolarVariableArray(const Polar *polar, int index)
 {
@@ -131,10 +132,9 @@ void QXDirect::BuildPolarCurves()
 {
     QGraph *graphs[5] = {polarGraph, cmGraph, czGraph, trGraph, userPolarGraph};
     for (QGraph *graph : graphs) graph->DeleteCurves();
-    if (!polarArray) return;
 
-    for (const Polar *polar : *polarArray) {
-        if (!polar->visible || polar->alpha.isEmpty() || !typeShown(*this, polar->polarType)) continue;
+    for (const Polar *polar : polars()) {
+        if (!polar->visible || polar->alpha.isEmpty() || !typeShown(polar->polarType)) continue;
         const bool twoTr = trGraph->GetXVariable() == 6;
         CCurve *curves[6] = {polarGraph->AddCurve(), cmGraph->AddCurve(), czGraph->AddCurve(), trGraph->AddCurve(),
                              twoTr ? trGraph->AddCurve() : nullptr, userPolarGraph->AddCurve()};
@@ -185,14 +185,14 @@ void QXDirect::PaintAllGraphs(QPainter &painter)
     PaintPolarLegend(legendOffset, h, painter);
 }
 
-static QGraph *graphByNumber(QXDirect &x, int number)
+QGraph *QXDirect::PolarGraph(int number) const
 {
     switch (number) {
-    case 1: return x.polarGraph;
-    case 2: return x.czGraph;
-    case 3: return x.trGraph;
-    case 4: return x.cmGraph;
-    case 5: return x.userPolarGraph;
+    case 1: return polarGraph;
+    case 2: return czGraph;
+    case 3: return trGraph;
+    case 4: return cmGraph;
+    case 5: return userPolarGraph;
     default: return nullptr;
     }
 }
@@ -202,7 +202,7 @@ void QXDirect::PaintSingleGraph(QPainter &painter)
     const int w = clientRect.width(), h = clientRect.height();
     const int e = (w / 3) * 2;
     painter.fillRect(QRect(QPoint(e, 0), QPoint(w - 1, h - 1)), backColorOf(mainFrame));
-    if (QGraph *graph = graphByNumber(*this, plrGraph)) {
+    if (QGraph *graph = PolarGraph(plrGraph)) {
         curGraph = graph;
         drawClipped(graph, QRect(QPoint(0, 0), QPoint(e - 1, h - 1)), painter);
     }
@@ -232,7 +232,7 @@ void QXDirect::PlaceLegend()
 
 void QXDirect::PaintPolarLegend(QPoint place, int height, QPainter &painter)
 {
-    if (!foilArray || !polarArray) return;
+    if (!project()) return;
     painter.save();
     painter.setFont(textFontOf(mainFrame));
     const int dny = painter.fontMetrics().height();
@@ -240,9 +240,9 @@ void QXDirect::PaintPolarLegend(QPoint place, int height, QPainter &painter)
     painter.setBackgroundMode(Qt::TransparentMode);
 
     QStringList names;
-    for (const Foil *foil : *foilArray) {
+    for (const Foil *foil : foils()) {
         if (names.contains(foil->name)) continue;
-        for (const Polar *polar : *polarArray)
+        for (const Polar *polar : polars())
             if (polar->foilName == foil->name && !polar->alpha.isEmpty()) {
                 names.append(foil->name);
                 break;
@@ -253,9 +253,9 @@ void QXDirect::PaintPolarLegend(QPoint place, int height, QPainter &painter)
     for (int n = 0; n < names.size(); ++n) {
         const QString &name = names.at(n);
         QList<const Polar *> shown;
-        for (const Polar *polar : *polarArray)
+        for (const Polar *polar : polars())
             if (polar->foilName == name && !polar->alpha.isEmpty() && !polar->polarName.isEmpty() && polar->visible &&
-                typeShown(*this, polar->polarType))
+                typeShown(polar->polarType))
                 shown.append(polar);
         const int c = int(shown.size());
         if (c == 0) continue;
@@ -286,7 +286,7 @@ QGraph *QXDirect::GraphAt(const QPoint &point)
 {
     if (!polarView) return (showCpGraph && cpGraph->IsInDrawRect(point)) ? cpGraph : nullptr;
     if (plrView == 1) {
-        QGraph *graph = graphByNumber(*this, plrGraph);
+        QGraph *graph = PolarGraph(plrGraph);
         if (graph) curGraph = graph;
         return (graph && graph->IsInDrawRect(point)) ? graph : nullptr;
     }
@@ -354,9 +354,8 @@ template <class Rule> void setPolarVisibility(QXDirect &x, bool needsFoil, Rule 
 {
     const Foil *foil = x.CurFoil();
     if (needsFoil && !foil) return;
-    if (x.polarArray)
-        for (Polar *polar : *x.polarArray) rule(polar, foil);
-    if (x.mainFrame) x.mainFrame->SetSaveState(false);
+    if (Project *project = x.project())
+        project->EditEach<Polar>([](const Polar &) { return true; }, [&](Polar &polar) { rule(&polar, foil); });
     x.BuildPolarCurves();
     x.UpdateCurveBox();
     x.UpdateView();
@@ -454,17 +453,17 @@ void QXDirect::SetCurveParams(bool enabled)
 
 namespace {
 // The curve box acts on the current polar in the polar view, else on the current point: each
-// restyle is an edit of it through the project. Without one nothing changes, yet the project is
-// marked unsaved all the same, as these commands always did.
+// restyle is an edit of it through the project. Without one nothing changes, yet it counts as a
+// change all the same, as these commands always did.
 template <class Change> void editCurrentCurve(QXDirect &x, const Change &change)
 {
-    Project *project = ProjectOf(x.mainFrame);
-    if (x.polarView && x.curPolar)
+    Project *project = x.project();
+    if (x.IsPolarView() && x.curPolar)
         EditIn(project, static_cast<Polar *>(x.curPolar), change);
-    else if (!x.polarView && x.curOpp)
+    else if (!x.IsPolarView() && x.curOpp)
         EditIn(project, static_cast<OpPoint *>(x.curOpp), change);
-    else if (x.mainFrame)
-        x.mainFrame->SetSaveState(false);
+    else if (project)
+        project->CountAsChanged(x.IsPolarView() ? ProjectChange::Polars : ProjectChange::OpPoints);
 }
 } // namespace
 

@@ -1,6 +1,5 @@
 #include "foilanalysis/XDirectStyleDlg.h"
 
-#include "foilanalysis/QXDirect.h"
 #include "widgets/LineButton.h"
 #include "widgets/LinePickerDlg.h"
 
@@ -61,18 +60,6 @@ void XDirectStyleDlg::SetupLayout()
 
 void XDirectStyleDlg::InitDialog()
 {
-    if (AnalysisModule) {
-        const QXDirect &m = *AnalysisModule;
-        BLStyle = m.blStyle;
-        BLWidth = m.blWidth;
-        BLColor = m.blColor;
-        PressureStyle = m.pressureStyle;
-        PressureWidth = m.pressureWidth;
-        PressureColor = m.pressureColor;
-        NeutralStyle = m.neutralStyle;
-        NeutralWidth = m.neutralWidth;
-        NeutralColor = m.neutralColor;
-    }
     BLButton->SetLine(BLStyle, BLWidth, BLColor);
     PressureButton->SetLine(PressureStyle, PressureWidth, PressureColor);
     NeutralButton->SetLine(NeutralStyle, NeutralWidth, NeutralColor);

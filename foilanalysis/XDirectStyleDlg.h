@@ -1,13 +1,13 @@
 #pragma once
 // The "XDirect Styles" dialog: the line styles of the neutral line, the boundary layer and the
-// pressure arrows of the operating-point view. It edits a copy; the module takes it on OK.
+// pressure arrows of the operating-point view. It edits the copy the module hands in before
+// InitDialog; the module takes it back on OK.
 
 #include <QColor>
 #include <QDialog>
 
 class LineButton;
 class QPushButton;
-class QXDirect;
 
 class XDirectStyleDlg : public QDialog
 {
@@ -18,7 +18,6 @@ public:
 
     void InitDialog();
 
-    QXDirect *AnalysisModule = nullptr;
     LineButton *BLButton = nullptr, *PressureButton = nullptr, *NeutralButton = nullptr;
     QPushButton *OKButton = nullptr;
 

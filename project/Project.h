@@ -223,6 +223,23 @@ public:
         change(*object);
         notifyEdited(object);
     }
+    // One edit of several objects of a list (a foil's polars shown or hidden): change is made to
+    // each object match accepts, and one Edited change without an object is reported when it
+    // reached any.
+    template <class T, class Match, class Change> void EditEach(const Match &match, const Change &change)
+    {
+        const T *none = nullptr;
+        bool any = false;
+        for (T *object : listOf(none))
+            if (match(*object)) {
+                change(*object);
+                any = true;
+            }
+        if (any) notify(kindOf(none), ProjectChange::Edited);
+    }
+    // A command that counts as a change of the kind's objects whatever came of it (a deletion or
+    // rename the user gave up, a file that held nothing): reports Edited without an object.
+    void CountAsChanged(ProjectChange::Kind kind) { notify(kind, ProjectChange::Edited); }
     // The units and default wing-polar definition a save writes are the window's: it tells the
     // project when it has changed them, and the project reports it like an edit.
     void HeaderEdited() { notify(ProjectChange::Header, ProjectChange::Edited); }
@@ -292,6 +309,25 @@ private:
         emit Changed({kind, action, object});
     }
 
+    // The list and change kind of each object type, for the templates above.
+    const QList<Foil *> &listOf(const Foil *) const { return m_foils; }
+    const QList<Polar *> &listOf(const Polar *) const { return m_polars; }
+    const QList<OpPoint *> &listOf(const OpPoint *) const { return m_opps; }
+    const QList<Wing *> &listOf(const Wing *) const { return m_wings; }
+    const QList<Body *> &listOf(const Body *) const { return m_bodies; }
+    const QList<Plane *> &listOf(const Plane *) const { return m_planes; }
+    const QList<WPolar *> &listOf(const WPolar *) const { return m_wpolars; }
+    const QList<WOpp *> &listOf(const WOpp *) const { return m_wopps; }
+    const QList<PlaneOpp *> &listOf(const PlaneOpp *) const { return m_popps; }
+    static ProjectChange::Kind kindOf(const Foil *) { return ProjectChange::Foils; }
+    static ProjectChange::Kind kindOf(const Polar *) { return ProjectChange::Polars; }
+    static ProjectChange::Kind kindOf(const OpPoint *) { return ProjectChange::OpPoints; }
+    static ProjectChange::Kind kindOf(const Wing *) { return ProjectChange::Wings; }
+    static ProjectChange::Kind kindOf(const Body *) { return ProjectChange::Bodies; }
+    static ProjectChange::Kind kindOf(const Plane *) { return ProjectChange::Planes; }
+    static ProjectChange::Kind kindOf(const WPolar *) { return ProjectChange::WPolars; }
+    static ProjectChange::Kind kindOf(const WOpp *) { return ProjectChange::WOpps; }
+    static ProjectChange::Kind kindOf(const PlaneOpp *) { return ProjectChange::POpps; }
     void notifyEdited(const Foil *foil);
     void notifyEdited(const Polar *polar);
     void notifyEdited(const OpPoint *opp);

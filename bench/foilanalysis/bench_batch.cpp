@@ -105,12 +105,9 @@ int main(int argc, char **argv)
         foils.append(project.AddFoil(foil));
     }
     QXDirect xdirect;
-    xdirect.foilArray = &project.foils();
-    xdirect.polarArray = &project.polars();
-    xdirect.oppArray = &project.opps();
-    xdirect.project = &project;
+    xdirect.SetProject(&project);
     const QList<Polar *> &polars = project.polars();
-    xdirect.polarView = false;
+    xdirect.SetPolarView(false);
     const QStringList names{foils[0]->name, foils[1]->name, foils[2]->name};
 
     auto clearPolars = [&]() {
@@ -143,7 +140,7 @@ int main(int argc, char **argv)
     std::map<QString, Columns> reference;
     for (int k = 0; k < repeats; ++k) {
         clearPolars();
-        xdirect.xfoil->LoadFoil(foils[0]);
+        xdirect.Solver()->LoadFoil(foils[0]);
         BatchDlg dlg;
         dlg.CurrentFoilOnly = false;
         setUp(dlg, 850000);
@@ -164,7 +161,7 @@ int main(int argc, char **argv)
 
     double oneTask = 0;
     for (bool updateView : {false, true}) {
-        xdirect.polarView = updateView;
+        xdirect.SetPolarView(updateView);
         for (int tasks : {1, 2, 4, 8}) {
             if (updateView && tasks != 8)
                 continue;
@@ -194,7 +191,7 @@ int main(int argc, char **argv)
                         identical ? "identical to sequential" : "DIFFERENT from sequential");
         }
     }
-    xdirect.polarView = false;
+    xdirect.SetPolarView(false);
 
     // Cancel to the end line, both batches, two seconds into a run.
     {
@@ -225,7 +222,7 @@ int main(int argc, char **argv)
     }
     {
         clearPolars();
-        xdirect.xfoil->LoadFoil(foils[0]);
+        xdirect.Solver()->LoadFoil(foils[0]);
         BatchDlg dlg;
         dlg.CurrentFoilOnly = false;
         setUp(dlg, 850000);

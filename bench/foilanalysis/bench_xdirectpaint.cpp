@@ -7,6 +7,7 @@
 #include "foil/OpPoint.h"
 #include "foil/Polar.h"
 #include "foilanalysis/QXDirect.h"
+#include "project/Project.h"
 #include "widgets/ModuleHost.h"
 #include "xfoil/XFoil.h"
 
@@ -14,6 +15,8 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -43,7 +46,10 @@ int main(int argc, char **argv)
 
     auto solver = std::make_unique<XFoil>();
     solver->NACA4(2412, 100);
-    Foil foil;
+    // The module reads its objects from a project, as in the window.
+    Project project;
+    auto *stored = new Foil;
+    Foil &foil = *stored;
     foil.name = "NACA 2412";
     foil.n = foil.nb = solver->bufferCount;
     for (int i = 0; i < foil.n; ++i) {
@@ -53,9 +59,8 @@ int main(int argc, char **argv)
     foil.InitGeometry();
     solver.reset();
 
-    QList<Foil *> foils{&foil};
+    project.AddFoil(stored);
     QList<Polar *> polars;
-    QList<OpPoint *> opps;
     for (int p = 0; p < 20; ++p) {
         auto *polar = new Polar;
         polar->foilName = foil.name;
@@ -67,7 +72,7 @@ int main(int argc, char **argv)
             polar->InsertResult(a, 0.008 + 0.0003 * a * a + 0.0001 * p, 0.004, 0.25 + 0.1 * a, -0.05 + 0.001 * a,
                                 0.6 - 0.02 * a, 0.9, 0, -1 - 0.1 * a, polar->reynolds, 0.25);
         }
-        polars << polar;
+        polars << project.AddPolar(polar);
     }
     auto *opp = new OpPoint;
     opp->foilName = foil.name;
@@ -89,25 +94,30 @@ int main(int argc, char **argv)
         opp->wakeTopY[i] = 0.005;
         opp->wakeBottomY[i] = -0.005;
     }
-    opps << opp;
+    project.InsertOpPoint(opp);
 
     QXDirect xd;
-    xd.foilArray = &foils;
-    xd.polarArray = &polars;
-    xd.oppArray = &opps;
+    xd.SetProject(&project);
     xd.SetCurFoil(&foil);
     xd.curPolar = polars.first();
     xd.curOpp = opp;
     xd.SetClientRect(QRect(0, 0, 1280, 800));
 
-    xd.polarView = true;
-    xd.plrView = 0;
+    xd.SetPolarView(true); // all five graphs, as a fresh module shows them
     xd.BuildPolarCurves();
     xd.PlaceLegend();
     const double polarMs = medianMs(xd, 60);
 
-    xd.polarView = false;
-    xd.boundaryLayer = xd.pressure = true;
+    xd.SetPolarView(false);
+    // Both layers at once, which only the settings can give.
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath("layers.ini"), QSettings::IniFormat);
+    settings.beginGroup("XDirect");
+    settings.setValue("BoundaryLayer", true);
+    settings.setValue("Pressure", true);
+    settings.setValue("PolarView", false);
+    settings.endGroup();
+    xd.LoadSettings(settings);
     xd.SetFoilScale();
     xd.BuildOppCurves(opp);
     const double oppMs = medianMs(xd, 60);
@@ -121,7 +131,5 @@ int main(int argc, char **argv)
     std::printf("polar view, 5 graphs, 20 polars x 30 points: median %.2f ms\n", polarMs);
     std::printf("operating-point view, Cp + boundary layer + pressure: median %.2f ms\n", oppMs);
     xd.SetCurFoil(nullptr);
-    qDeleteAll(polars);
-    qDeleteAll(opps);
     return 0;
 }

@@ -218,12 +218,12 @@ void TestInverseWindow::fullAndMixedInverseAsAUser()
     ProjectFixture::polars(m_frame->project).append(polar);
     m_frame->SetCurrentFoil(stored);
     x->SelectPolar(polar);
-    QCOMPARE(x->xfoil->foilName, stored->name);
+    QCOMPARE(x->Solver()->foilName, stored->name);
     x->viscousAnalysis = x->storeOpp = true;
     x->sequence = false;
     x->alphaSpec = true;
     x->UpdateAnalysisBox();
-    x->startEdit->SetValue(2.0);
+    x->findChild<FloatEdit *>(QStringLiteral("startEdit"))->SetValue(2.0);
     x->OnAnalyze();
     QVERIFY2(polar->alpha.size() == 1, qPrintable(m_warnings.join("; ")));
     QVERIFY(polar->cd.at(0) > 0.002 && polar->cd.at(0) < 0.05);
@@ -255,7 +255,7 @@ void TestInverseWindow::fullAndMixedInverseAsAUser()
     QVERIFY(current);
     auto fresh = std::make_unique<XFoil>();
     QVERIFY(fresh->LoadFoil(current));
-    XFoil *solver = m_frame->pXDirect->xfoil;
+    XFoil *solver = m_frame->pXDirect->Solver();
     QCOMPARE(solver->foilName, current->name);
     QCOMPARE(solver->nodeCount, fresh->nodeCount);
     for (int j = 1; j <= fresh->nodeCount; ++j) {

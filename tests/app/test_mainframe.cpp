@@ -141,7 +141,8 @@ QMenu *TestMainFrame::findMenu(const QString &path)
     if (head.startsWith("ctx:")) {
         const QString name = head.mid(4);
         const QHash<QString, QMenu *> menus = {
-            {"xdOppCtxMenu", m_frame->pXDirect->xdOppCtxMenu}, {"xdPolarCtxMenu", m_frame->pXDirect->xdPolarCtxMenu},
+            {"xdOppCtxMenu", m_frame->findChild<QMenu *>(QStringLiteral("xdOppCtxMenu"))}, {"xdPolarCtxMenu",
+                m_frame->findChild<QMenu *>(QStringLiteral("xdPolarCtxMenu"))},
             {"wOppCtxMenu", m_frame->pVentrix->wOppCtxMenu},   {"wCpCtxMenu", m_frame->pVentrix->wCpCtxMenu},
             {"wTimeCtxMenu", m_frame->pVentrix->wTimeCtxMenu}, {"wPolarCtxMenu", m_frame->pVentrix->wPolarCtxMenu},
             {"w3DCtxMenu", m_frame->pVentrix->w3DCtxMenu},     {"wStab3DCtxMenu", m_frame->pVentrix->wStab3DCtxMenu},
@@ -162,9 +163,11 @@ QMenu *TestMainFrame::findMenu(const QString &path)
 QAction *TestMainFrame::actionByName(const QString &name)
 {
     const QHash<QString, QAction *> actions = {
-        {"xdManageFoilsAct", m_frame->pXDirect->xdManageFoilsAct}, {"wManageUFOsAct", m_frame->pVentrix->wManageUFOsAct},
+        {"xdManageFoilsAct", m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdManageFoilsAct"))},
+        {"wManageUFOsAct", m_frame->pVentrix->wManageUFOsAct},
         {"afUndoAct", m_frame->pAFoil->ui().afUndoAct},               {"afRedoAct", m_frame->pAFoil->ui().afRedoAct},
-        {"afRenameAct", m_frame->pAFoil->ui().afRenameAct},           {"xdRenameCurFoilAct", m_frame->pXDirect->xdRenameCurFoilAct},
+        {"afRenameAct", m_frame->pAFoil->ui().afRenameAct},
+        {"xdRenameCurFoilAct", m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdRenameCurFoilAct"))},
         {"polarPropsAct", m_frame->polarPropsAct},       {"woppPropsAct", m_frame->woppPropsAct},
         {"wNewBodyAct", m_frame->pVentrix->wNewBodyAct},           {"wEditCurBodyAct", m_frame->pVentrix->wEditCurBodyAct},
         {"wManageBodiesAct", m_frame->pVentrix->wManageBodiesAct}, {"saveAct", m_frame->saveAct},
@@ -251,15 +254,15 @@ void TestMainFrame::classWidePointers()
     QCOMPARE(f->gl3dScales->mainFrame, f);
     QCOMPARE(GraphDlg::s_ActivePage, 0);
 
-    QCOMPARE(f->pXDirect->mainFrame, f);
-    QCOMPARE(f->pXDirect->oppArray, &f->project.opps());
+    QCOMPARE(f->pXDirect->Host(), f);
+    QCOMPARE(f->pXDirect->project(), &f->project);
     // The design modules read the foils of the window's project.
     QCOMPARE(&ProjectFoils(f), &f->project.foils());
 
     // One solver, owned by the foil analysis module, shared by the two design modules.
-    QVERIFY(f->pXDirect->xfoil != nullptr);
-    QCOMPARE(f->pAFoil->Solver(), f->pXDirect->xfoil);
-    QCOMPARE(f->pXInverse->Solver(), f->pXDirect->xfoil);
+    QVERIFY(f->pXDirect->Solver() != nullptr);
+    QCOMPARE(f->pAFoil->Solver(), f->pXDirect->Solver());
+    QCOMPARE(f->pXInverse->Solver(), f->pXDirect->Solver());
 
     TwoDWidget *view = f->twoDWidget;
     QCOMPARE(view->mainFrame, f);
@@ -725,12 +728,12 @@ void TestMainFrame::contextMenusShareSubmenus()
 {
     MainFrame *f = m_frame;
     // One object, two places: enabling an entry shows in the menu bar and the context menu.
-    QCOMPARE(subMenu(f->pXDirect->xdOppCtxMenu, "Current Foil"), f->pXDirect->xdCurFoilMenu);
-    QCOMPARE(subMenu(f->pXDirect->xdOppCtxMenu, "&Design"), f->pXDirect->xdDesignMenu);
-    QCOMPARE(subMenu(f->pXDirect->xdOppCtxMenu, "Cp Graph"), f->pXDirect->xdCpGraphMenu);
-    QVERIFY(subMenu(f->pXDirect->xdOppCtxMenu, "Current OpPoint") != f->pXDirect->xdCurOppMenu); // its own copy
-    QCOMPARE(subMenu(f->pXDirect->xdPolarCtxMenu, "Polar Graphs"), f->pXDirect->xdPolarGraphsMenu);
-    QVERIFY(!subMenu(f->pXDirect->xdPolarCtxMenu, "&Design"));
+    QCOMPARE(subMenu(f->findChild<QMenu *>(QStringLiteral("xdOppCtxMenu")), "Current Foil"), f->findChild<QMenu *>(QStringLiteral("xdCurFoilMenu")));
+    QCOMPARE(subMenu(f->findChild<QMenu *>(QStringLiteral("xdOppCtxMenu")), "&Design"), f->findChild<QMenu *>(QStringLiteral("xdDesignMenu")));
+    QCOMPARE(subMenu(f->findChild<QMenu *>(QStringLiteral("xdOppCtxMenu")), "Cp Graph"), f->findChild<QMenu *>(QStringLiteral("xdCpGraphMenu")));
+    QVERIFY(subMenu(f->findChild<QMenu *>(QStringLiteral("xdOppCtxMenu")), "Current OpPoint") != f->findChild<QMenu *>(QStringLiteral("xdCurOppMenu"))); // its own copy
+    QCOMPARE(subMenu(f->findChild<QMenu *>(QStringLiteral("xdPolarCtxMenu")), "Polar Graphs"), f->findChild<QMenu *>(QStringLiteral("xdPolarGraphsMenu")));
+    QVERIFY(!subMenu(f->findChild<QMenu *>(QStringLiteral("xdPolarCtxMenu")), "&Design"));
     QCOMPARE(subMenu(f->pAFoil->ui().afCtxMenu, "F&oil"), f->pAFoil->ui().afFoilMenu);
     QCOMPARE(subMenu(f->pAFoil->ui().afCtxMenu, "&Splines"), f->pAFoil->ui().afSplinesMenu);
     for (QMenu *menu : {f->pVentrix->wOppCtxMenu, f->pVentrix->wCpCtxMenu, f->pVentrix->wTimeCtxMenu, f->pVentrix->wPolarCtxMenu, f->pVentrix->w3DCtxMenu,
@@ -757,13 +760,13 @@ void TestMainFrame::contextMenusShareSubmenus()
     QCOMPARE(subMenu(f->pVentrix->wCpCtxMenu, "Current Graph"), f->pVentrix->wOppCtxCurGraphMenu);
 
     // Foil design borrows two foil analysis actions.
-    QVERIFY(f->pAFoil->ui().afFoilMenu->actions().contains(f->pXDirect->xdDuplicateFoilAct));
-    QVERIFY(f->pAFoil->ui().afFoilMenu->actions().contains(f->pXDirect->xdManageFoilsAct));
+    QVERIFY(f->pAFoil->ui().afFoilMenu->actions().contains(f->pXDirect->findChild<QAction *>(QStringLiteral("xdDuplicateFoilAct"))));
+    QVERIFY(f->pAFoil->ui().afFoilMenu->actions().contains(f->pXDirect->findChild<QAction *>(QStringLiteral("xdManageFoilsAct"))));
 
     // The properties entries are the common actions in both modules.
-    QVERIFY(f->pXDirect->xdCurPolarMenu->actions().contains(f->polarPropsAct));
+    QVERIFY(f->findChild<QMenu *>(QStringLiteral("xdCurPolarMenu"))->actions().contains(f->polarPropsAct));
     QVERIFY(f->pVentrix->wCurPolarMenu->actions().contains(f->polarPropsAct));
-    QVERIFY(f->pXDirect->xdCurOppMenu->actions().contains(f->woppPropsAct));
+    QVERIFY(f->findChild<QMenu *>(QStringLiteral("xdCurOppMenu"))->actions().contains(f->woppPropsAct));
     QVERIFY(f->pVentrix->wCurOppMenu->actions().contains(f->woppPropsAct));
 }
 
@@ -858,7 +861,8 @@ void TestMainFrame::shortcuts()
     activate(app);
     // A command in a disabled submenu has no working key; the modules disable the current-object
     // submenus while there is no such object.
-    for (QMenu *menu : {m_frame->pXDirect->xdCurPolarMenu, m_frame->pXDirect->xdCurOppMenu, m_frame->pVentrix->wCurPolarMenu,
+    for (QMenu *menu : {m_frame->findChild<QMenu *>(QStringLiteral("xdCurPolarMenu")),
+        m_frame->findChild<QMenu *>(QStringLiteral("xdCurOppMenu")), m_frame->pVentrix->wCurPolarMenu,
                         m_frame->pVentrix->wCurOppMenu, m_frame->pVentrix->wCurBodyMenu})
         menu->setEnabled(withObjects);
     // The body commands follow a current body, as their submenu does.
@@ -882,13 +886,14 @@ void TestMainFrame::shortcuts()
 void TestMainFrame::singlePolarGraphFamily()
 {
     for (int i = 0; i < 5; ++i) {
-        QAction *action = m_frame->pXDirect->xdSinglePolarGraphAct[i];
+        QAction *action = m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdSinglePolarGraphAct%1").arg(i));
         QCOMPARE(action->data().toInt(), i);
         QVERIFY(action->isCheckable());
         action->trigger();
         QCOMPARE(m_frame->pXDirect->singlePolarGraph, i);
     }
-    QCOMPARE(m_frame->pXDirect->xdSinglePolarGraphAct[1]->text(), QString("Cl vs.Alpha\t(2)"));
+    QCOMPARE(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdSinglePolarGraphAct1"))->text(),
+        QString("Cl vs.Alpha\t(2)"));
 }
 
 void TestMainFrame::keysWithoutModule()
@@ -1016,7 +1021,7 @@ void TestMainFrame::contextMenuRouting()
     QFETCH(QString, menu);
 
     QVentrix *v = m_frame->pVentrix;
-    m_frame->pXDirect->polarView = polarView;
+    m_frame->pXDirect->SetPolarView(polarView);
     v->view = view;
     v->stabView = stabView;
     v->lastPoint = QPoint(40, 30);
@@ -1032,7 +1037,7 @@ void TestMainFrame::contextMenuRouting()
     QCoreApplication::processEvents();
 
     const QHash<QString, QMenu *> menus = {
-        {"xdOppCtxMenu", m_frame->pXDirect->xdOppCtxMenu}, {"xdPolarCtxMenu", m_frame->pXDirect->xdPolarCtxMenu},
+        {"xdOppCtxMenu", m_frame->findChild<QMenu *>(QStringLiteral("xdOppCtxMenu"))}, {"xdPolarCtxMenu", m_frame->findChild<QMenu *>(QStringLiteral("xdPolarCtxMenu"))},
         {"afCtxMenu", m_frame->pAFoil->ui().afCtxMenu},       {"xiCtxMenu", m_frame->pXInverse->ui().xiCtxMenu},
         {"wOppCtxMenu", m_frame->pVentrix->wOppCtxMenu},   {"wPolarCtxMenu", m_frame->pVentrix->wPolarCtxMenu},
         {"wCpCtxMenu", m_frame->pVentrix->wCpCtxMenu},     {"wTimeCtxMenu", m_frame->pVentrix->wTimeCtxMenu},
@@ -1048,7 +1053,7 @@ void TestMainFrame::contextMenuRouting()
         QCOMPARE(catcher.geometry.topLeft(), expected);
     }
 
-    m_frame->pXDirect->polarView = false;
+    m_frame->pXDirect->SetPolarView(false);
     v->view = QVentrix::PolarView;
     v->stabView = QVentrix::TimeResponse;
     m_frame->SelectCentralPage();

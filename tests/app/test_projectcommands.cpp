@@ -1002,7 +1002,7 @@ void TestProjectCommands::graphExportLayoutFollowsTheName()
     curve->AppendPoint(1.0, 2.0);
     curve->AppendPoint(3.0, 4.0);
     m_frame->OnXDirect();
-    QGraph *before = m_frame->pXDirect->curGraph;
+    QGraph *before = m_frame->pXDirect->CurGraph();
     m_frame->pXDirect->curGraph = &graph;
     {
         FileAnswer answer(m_frame, m_dir.path() + "/" + name, filter);

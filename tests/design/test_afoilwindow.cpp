@@ -282,7 +282,7 @@ void TestAFoilWindow::geometryCommands()
     }
     // The analysis module's solver holds its own current foil again; a cancelled flap,
     // coordinates or local refinement also clears its foil name.
-    const XFoil &solver = *m_frame->pXDirect->xfoil;
+    const XFoil &solver = *m_frame->pXDirect->Solver();
     const bool clears = !accept && (action == "afSetFlapAct" || action == "afEditCoordsAct" || action == "afRefineLocalAct");
     QCOMPARE(solver.foilName, clears ? QString() : MainFrame::self()->CurFoil()->name);
     QCOMPARE(solver.bufferCount, MainFrame::self()->CurFoil()->n);

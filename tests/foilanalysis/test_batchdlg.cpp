@@ -317,7 +317,7 @@ void TestBatchDlg::reListFullRefusesInsert()
 void TestBatchDlg::sequentialRangeRun()
 {
     MainFrame::self()->SetCurFoil(addFoil(12, "NACA 0012"));
-    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::self()->CurFoil()));
+    QVERIFY(m_x->Solver()->LoadFoil(MainFrame::self()->CurFoil()));
     const QString out = runSequential(100000, 300000, 50000, 0, 4, 1);
 
     QStringList names;
@@ -369,7 +369,7 @@ void TestBatchDlg::sequentialSweeps()
     QFETCH(int, pointsKept);
     // Cambered: a symmetric foil has no lift to iterate towards at Cl = 0.
     MainFrame::self()->SetCurFoil(addFoil(2412, "NACA 2412"));
-    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::self()->CurFoil()));
+    QVERIFY(m_x->Solver()->LoadFoil(MainFrame::self()->CurFoil()));
     const QString out = runSequential(200000, 200000, 50000, min, max, delta, [&](BatchDlg &d) {
         d.ClMin = min;
         d.ClMax = max;
@@ -385,7 +385,7 @@ void TestBatchDlg::sequentialSweeps()
 void TestBatchDlg::fixedAngleBatch()
 {
     MainFrame::self()->SetCurFoil(addFoil(12, "NACA 0012"));
-    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::self()->CurFoil()));
+    QVERIFY(m_x->Solver()->LoadFoil(MainFrame::self()->CurFoil()));
     // Angles from 2 down to 0: three polars, each over Re 100000..200000.
     const QString out = runSequential(100000, 200000, 100000, 0, 1, 1, [](BatchDlg &d) {
         d.TypeRadio[3]->setChecked(true);
@@ -417,7 +417,7 @@ void TestBatchDlg::foilListAndCurrentFoil()
     Foil *f2412 = addFoil(2412, "NACA 2412");
     Foil *f0009 = addFoil(9, "NACA 0009");
     MainFrame::self()->SetCurFoil(f0009);
-    QVERIFY(m_x->xfoil->LoadFoil(f0009));
+    QVERIFY(m_x->Solver()->LoadFoil(f0009));
 
     BatchDlg dlg(m_frame);
     prepareSequential(dlg);
@@ -439,7 +439,7 @@ void TestBatchDlg::foilListAndCurrentFoil()
     QVERIFY(readLog().contains("The foil gone is no longer in the project: skipped"));
     QCOMPARE(int(m_frame->project.polars().size()), 4);
     // The module's solver holds its current foil again.
-    QCOMPARE(m_x->xfoil->foilName, QString("NACA 0009"));
+    QCOMPARE(m_x->Solver()->foilName, QString("NACA 0009"));
 
     // "Current foil only" in the same dialog analyses the current foil, not the list's last.
     dlg.CurrentFoilRadio->setChecked(true);
@@ -483,12 +483,13 @@ void TestBatchDlg::onlyTheSameAnalysisSharesAPolar()
     QFETCH(bool, shared);
     Foil *foil = addFoil(12, "NACA 0012");
     MainFrame::self()->SetCurFoil(foil);
-    QVERIFY(m_x->xfoil->LoadFoil(foil));
+    QVERIFY(m_x->Solver()->LoadFoil(foil));
     auto *existing = new Polar;
     BatchAnalysis::DefinePolar(*existing, "NACA 0012", 0, 300000, 0, 9, 0.1, 0.1);
     existing->InsertResult(5, 0.02, 0.01, 0.5, 0, 0.1, 0.1, 0, 0, 300000, 0);
     ProjectFixture::polars(m_frame->project).append(existing);
     const Polar before = *existing;
+    m_frame->SetSaveState(true);
 
     auto setUp = [&](auto &d) {
         d.CurFoil = foil;
@@ -519,6 +520,8 @@ void TestBatchDlg::onlyTheSameAnalysisSharesAPolar()
         out = dlg.OutputText->toPlainText();
     }
     QVERIFY2(out.contains("completed"), qPrintable(out));
+    // Points that went into the stored polar are a change too, however the dialog is closed.
+    QVERIFY(!m_frame->saved);
 
     QCOMPARE(int(m_frame->project.polars().size()), shared ? 1 : 2);
     Polar *ran = nullptr;
@@ -546,7 +549,7 @@ void TestBatchDlg::onlyTheSameAnalysisSharesAPolar()
 void TestBatchDlg::badInputIsReported()
 {
     MainFrame::self()->SetCurFoil(addFoil(12, "NACA 0012"));
-    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::self()->CurFoil()));
+    QVERIFY(m_x->Solver()->LoadFoil(MainFrame::self()->CurFoil()));
     m_x->nReynolds = 4;
     const double values[4][3] = {{-1000, 0, 9}, {std::nan(""), 0, 9}, {200000, -0.2, 9}, {200000, 0, -3}};
     for (int i = 0; i < 4; ++i) {
@@ -611,7 +614,7 @@ void TestBatchDlg::nothingToRunIsRefused()
     QFETCH(QString, setting);
     QFETCH(QString, message);
     MainFrame::self()->SetCurFoil(addFoil(12, "NACA 0012"));
-    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::self()->CurFoil()));
+    QVERIFY(m_x->Solver()->LoadFoil(MainFrame::self()->CurFoil()));
     m_x->nReynolds = setting == "list" ? 0 : 2;
     const auto check = [&](auto &dlg) {
         attach(dlg);
@@ -653,7 +656,7 @@ void TestBatchDlg::nothingToRunIsRefused()
 void TestBatchDlg::skipPolarAndCancel()
 {
     MainFrame::self()->SetCurFoil(addFoil(12, "NACA 0012"));
-    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::self()->CurFoil()));
+    QVERIFY(m_x->Solver()->LoadFoil(MainFrame::self()->CurFoil()));
     {
         // Skip Polar during the first polar's first sweep also skips its second sweep.
         BatchDlg *seen = nullptr;
@@ -688,7 +691,7 @@ void TestBatchDlg::skipPolarAndCancel()
         QVERIFY(out.endsWith("Analysis interrupted"));
         QVERIFY(!out.contains("Re=  500000"));
         QVERIFY(readLog().contains("Analysis interrupted"));
-        QVERIFY(!m_x->xfoil->feedback); // the solver keeps no run's flag
+        QVERIFY(!m_x->Solver()->feedback); // the solver keeps no run's flag
     }
 }
 
@@ -698,13 +701,13 @@ void TestBatchDlg::workerRunEqualsACallingThreadRun()
 {
     Foil *foil = addFoil(2412, "NACA 2412");
     MainFrame::self()->SetCurFoil(foil);
-    QVERIFY(m_x->xfoil->LoadFoil(foil));
+    QVERIFY(m_x->Solver()->LoadFoil(foil));
 
     Polar reference;
     BatchAnalysis::DefinePolar(reference, foil->name, 0, 200000, 0, 9, 1, 1);
     {
         auto xf = std::make_unique<XFoil>();
-        xf->vAccel = m_x->xfoil->vAccel;
+        xf->vAccel = m_x->Solver()->vAccel;
         QVERIFY(xf->LoadFoil(foil));
         FoilAnalysisRunner runner(*xf);
         runner.onPoint = [&](const FoilPointResult &r) {
@@ -715,7 +718,7 @@ void TestBatchDlg::workerRunEqualsACallingThreadRun()
         BatchSettings settings;
         settings.fromZero = true;
         settings.initBL = true;
-        settings.autoInitBL = m_x->autoInitBL;
+        settings.autoInitBL = m_x->RestartsBoundaryLayers();
         settings.iterLim = 100;
         settings.alphaMin = -2;
         settings.alphaMax = 3;
@@ -750,7 +753,7 @@ void TestBatchDlg::workerRunEqualsACallingThreadRun()
 void TestBatchDlg::closingMidRunCancelsAndWaits()
 {
     MainFrame::self()->SetCurFoil(addFoil(12, "NACA 0012"));
-    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::self()->CurFoil()));
+    QVERIFY(m_x->Solver()->LoadFoil(MainFrame::self()->CurFoil()));
     for (const bool escape : {false, true}) {
         while (!m_frame->project.polars().isEmpty()) m_frame->project.DeletePolar(m_frame->project.polars().first());
         BatchDlg dlg(m_frame);
@@ -783,7 +786,7 @@ void TestBatchDlg::closingMidRunCancelsAndWaits()
         QVERIFY(out.endsWith("Analysis interrupted"));
         QVERIFY(!out.contains("Re=  200000"));
         QCOMPARE(int(m_frame->project.polars().size()), 1);
-        QVERIFY(!m_x->xfoil->feedback);
+        QVERIFY(!m_x->Solver()->feedback);
         QVERIFY(!dlg.IsRunning());
         QCOMPARE(dlg.AnalyzeButton->text(), QString("Analyze"));
         // Once the run has ended the window closes.
@@ -797,7 +800,7 @@ void TestBatchDlg::closingMidRunCancelsAndWaits()
 void TestBatchDlg::engineWarningsReachTheDialogThread()
 {
     MainFrame::self()->SetCurFoil(addFoil(12, "NACA 0012"));
-    QVERIFY(m_x->xfoil->LoadFoil(MainFrame::self()->CurFoil()));
+    QVERIFY(m_x->Solver()->LoadFoil(MainFrame::self()->CurFoil()));
     int warnings = 0;
     bool onDialogThread = true;
     QThread *const here = QThread::currentThread();
@@ -924,7 +927,7 @@ void TestBatchDlg::threadedEqualsSequential()
     Foil *f0012 = addFoil(12, "NACA 0012");
     addFoil(2412, "NACA 2412");
     MainFrame::self()->SetCurFoil(f0012);
-    QVERIFY(m_x->xfoil->LoadFoil(f0012));
+    QVERIFY(m_x->Solver()->LoadFoil(f0012));
     // The reference: the sequential batch over both foils.
     runSequential(100000, 300000, 100000, -1, 3, 1, [](BatchDlg &d) {
         d.FoilListRadio->setChecked(true);
@@ -1018,7 +1021,7 @@ void TestBatchDlg::threadedCancelAndClose()
         delete dlg;
         QTest::qWait(50); // any stray completion would land here
     }
-    QVERIFY(!m_x->xfoil->feedback);
+    QVERIFY(!m_x->Solver()->feedback);
 }
 
 void TestBatchDlg::commandsHandSettingsBack()
@@ -1048,7 +1051,7 @@ void TestBatchDlg::commandsHandSettingsBack()
         dlg->AnalyzeButton->click();
         dlg->CloseButton->click();
     });
-    m_frame->pXDirect->xdBatchAct->trigger();
+    m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdBatchAct"))->trigger();
     QVERIFY(opened);
     QCOMPARE(m_x->mach, 0.05);
     QCOMPARE(m_x->type, 0);
@@ -1067,7 +1070,7 @@ void TestBatchDlg::commandsHandSettingsBack()
         QTRY_VERIFY_WITH_TIMEOUT(!dlg->IsRunning(), 120000);
         dlg->CloseButton->click();
     });
-    m_frame->pXDirect->xdMultiThreadedBatchAct->trigger();
+    m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdMultiThreadedBatchAct"))->trigger();
     QVERIFY(opened);
     QCOMPARE(m_x->type, 0);
     QCOMPARE(m_x->mach, 0.0);
@@ -1112,7 +1115,7 @@ void TestBatchDlg::bothBatchesFromTheMenu()
         shoot(dlg, "batch_sequential");
         dlg->CloseButton->click();
     });
-    m_frame->pXDirect->xdBatchAct->trigger();
+    m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdBatchAct"))->trigger();
     QVERIFY(output.endsWith("Analysis completed"));
     QVERIFY(!m_x->batchCurrentFoilOnly); // the next dialog opens on the foil list
     QCOMPARE(int(m_frame->project.polars().size()), 10);
@@ -1142,7 +1145,7 @@ void TestBatchDlg::bothBatchesFromTheMenu()
         shoot(dlg, "batch_multithreaded");
         dlg->CloseButton->click();
     });
-    m_frame->pXDirect->xdMultiThreadedBatchAct->trigger();
+    m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdMultiThreadedBatchAct"))->trigger();
     QVERIFY(!m_x->threadedCurrentFoilOnly);
     QVERIFY(m_x->threadedUpdatePolarView);
     QVERIFY(output.contains("Found 10 foil/polar pairs to analyze\n"));
@@ -1173,12 +1176,14 @@ void TestBatchDlg::batchEqualsSingleRun()
     ProjectFixture::polars(m_frame->project).append(single);
     m_x->SelectPolar(single);
     QCOMPARE(m_x->curPolar, single);
-    m_x->alphaRadio->click();
-    if (!m_x->sequenceCheck->isChecked()) m_x->sequenceCheck->click();
-    if (!m_x->viscousCheck->isChecked()) m_x->viscousCheck->click();
-    m_x->startEdit->SetValue(0);
-    m_x->endEdit->SetValue(4);
-    m_x->deltaEdit->SetValue(1);
+    m_x->findChild<QRadioButton *>(QStringLiteral("alphaRadio"))->click();
+    for (const char *name : {"sequenceCheck", "viscousCheck"}) {
+        auto *box = m_x->findChild<QCheckBox *>(QLatin1String(name));
+        if (!box->isChecked()) box->click();
+    }
+    m_x->findChild<FloatEdit *>(QStringLiteral("startEdit"))->SetValue(0);
+    m_x->findChild<FloatEdit *>(QStringLiteral("endEdit"))->SetValue(4);
+    m_x->findChild<FloatEdit *>(QStringLiteral("deltaEdit"))->SetValue(1);
     m_x->OnAnalyze();
 
     QCOMPARE(single->alpha, batch.alpha);

@@ -228,7 +228,8 @@ bool TestFoilDialogs::runCommand(QAction *action, const QString &shot, const std
 
 void TestFoilDialogs::nacaFoils()
 {
-    QVERIFY(runCommand<NacaFoilDlg>(m_frame->pXDirect->xdNacaAct, "naca", [](NacaFoilDlg *dlg) {
+    QVERIFY(runCommand<NacaFoilDlg>(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdNacaAct")), "naca",
+        [](NacaFoilDlg *dlg) {
         typeReturn(dlg->numberEdit, "2412");
         typeReturn(dlg->panelEdit, "100");
         buttonNamed(dlg, "OK")->click();
@@ -240,7 +241,8 @@ void TestFoilDialogs::nacaFoils()
     QVERIFY(runsViscousPoint(foil));
 
     // The dialog opens with the last designation and count.
-    QVERIFY(runCommand<NacaFoilDlg>(m_frame->pXDirect->xdNacaAct, "naca_again", [](NacaFoilDlg *dlg) {
+    QVERIFY(runCommand<NacaFoilDlg>(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdNacaAct")), "naca_again",
+        [](NacaFoilDlg *dlg) {
         QCOMPARE(dlg->numberEdit->text(), QString("2412"));
         typeReturn(dlg->numberEdit, "12");
         buttonNamed(dlg, "OK")->click();
@@ -273,7 +275,8 @@ void TestFoilDialogs::nacaRefusals()
     select(m_frame->GetFoil("Kept"));
     bool stayedOpen = false;
     QString shown;
-    QVERIFY(runCommand<NacaFoilDlg>(m_frame->pXDirect->xdNacaAct, "naca_refused", [&](NacaFoilDlg *dlg) {
+    QVERIFY(runCommand<NacaFoilDlg>(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdNacaAct")),
+        "naca_refused", [&](NacaFoilDlg *dlg) {
         typeReturn(dlg->panelEdit, panels);
         typeReturn(dlg->numberEdit, number);
         dlg->OnOK();
@@ -285,7 +288,7 @@ void TestFoilDialogs::nacaRefusals()
     QVERIFY(stayedOpen);
     QCOMPARE(m_frame->project.foils().size(), 1);
     QCOMPARE(MainFrame::self()->CurFoil(), m_frame->GetFoil("Kept"));
-    QCOMPARE(m_x->xfoil->nodeCount, MainFrame::self()->CurFoil()->n);
+    QCOMPARE(m_x->Solver()->nodeCount, MainFrame::self()->CurFoil()->n);
 }
 
 void TestFoilDialogs::manager()
@@ -299,7 +302,8 @@ void TestFoilDialogs::manager()
 
     QStringList row0, row1;
     QString tip;
-    QVERIFY(runCommand<ManageFoilsDlg>(m_frame->pXDirect->xdManageFoilsAct, "manager", [&](ManageFoilsDlg *dlg) {
+    QVERIFY(runCommand<ManageFoilsDlg>(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdManageFoilsAct")),
+        "manager", [&](ManageFoilsDlg *dlg) {
         for (int c = 0; c < 12; ++c) {
             row0 << dlg->delegate->CellText(dlg->model->index(0, c));
             row1 << dlg->delegate->CellText(dlg->model->index(1, c));
@@ -334,7 +338,8 @@ void TestFoilDialogs::managerDeleteAndExport()
     QString proposed, afterDelete;
     QStringList flapCells;
     std::shared_ptr<MessageBoxAnswer> failure;
-    QVERIFY(runCommand<ManageFoilsDlg>(m_frame->pXDirect->xdManageFoilsAct, "manager_delete", [&](ManageFoilsDlg *dlg) {
+    QVERIFY(runCommand<ManageFoilsDlg>(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdManageFoilsAct")),
+        "manager_delete", [&](ManageFoilsDlg *dlg) {
         auto question = answerNextMessageBox(QMessageBox::Yes, dlg);
         dlg->OnDelete();
         QVERIFY(question->seen);
@@ -396,46 +401,53 @@ void TestFoilDialogs::geometryCommands()
         buttonNamed(dlg, okText)->click();
     };
     if (command == "geom") {
-        opened = runCommand<FoilGeomDlg>(m_frame->pXDirect->xdScaleFoilAct, "foilgeom", [&](FoilGeomDlg *dlg) {
+        opened = runCommand<FoilGeomDlg>(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdScaleFoilAct")),
+            "foilgeom", [&](FoilGeomDlg *dlg) {
             typeReturn(dlg->camberEdit, "3");
             typeReturn(dlg->thicknessEdit, "15");
             okAndName(dlg);
         });
     } else if (command == "tegap") {
-        opened = runCommand<TEGapDlg>(m_frame->pXDirect->xdSetTEGapAct, "tegap", [&](TEGapDlg *dlg) {
+        opened = runCommand<TEGapDlg>(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdSetTEGapAct")),
+            "tegap", [&](TEGapDlg *dlg) {
             QCOMPARE(dlg->blendEdit->text(), QString("80.00"));
             typeReturn(dlg->gapEdit, "1");
             okAndName(dlg);
         });
     } else if (command == "le") {
-        opened = runCommand<LEDlg>(m_frame->pXDirect->xdSetLERadiusAct, "leradius", [&](LEDlg *dlg) {
+        opened = runCommand<LEDlg>(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdSetLERadiusAct")),
+            "leradius", [&](LEDlg *dlg) {
             QCOMPARE(dlg->ratioEdit->text(), QString("1.00"));
             QCOMPARE(dlg->blendEdit->text(), QString("10.00"));
             typeReturn(dlg->ratioEdit, "1.5");
             okAndName(dlg);
         });
     } else if (command == "flap") {
-        opened = runCommand<FlapDlg>(m_frame->pXDirect->xdSetFlapAct, "flap", [&](FlapDlg *dlg) {
+        opened = runCommand<FlapDlg>(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdSetFlapAct")), "flap",
+            [&](FlapDlg *dlg) {
             QVERIFY(!dlg->teAngleEdit->isEnabled());
             dlg->teFlapCheck->setChecked(true);
             typeReturn(dlg->teAngleEdit, "5");
             okAndName(dlg);
         });
     } else if (command == "panels") {
-        opened = runCommand<TwoDPanelDlg>(m_frame->pXDirect->xdRefineGlobalAct, "panels", [&](TwoDPanelDlg *dlg) {
+        opened = runCommand<TwoDPanelDlg>(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdRefineGlobalAct")),
+            "panels", [&](TwoDPanelDlg *dlg) {
             QCOMPARE(dlg->panelCountEdit->text(), QString::number(points));
             typeReturn(dlg->panelCountEdit, "160");
             okAndName(dlg);
         });
     } else if (command == "cadd") {
-        opened = runCommand<CAddDlg>(m_frame->pXDirect->xdRefineLocalAct, "cadd", [&](CAddDlg *dlg) {
+        opened = runCommand<CAddDlg>(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdRefineLocalAct")),
+            "cadd", [&](CAddDlg *dlg) {
             QCOMPARE(dlg->fromEdit->Value(), -0.1);
             dlg->angleEdit->SetValue(2.0);
             buttonNamed(dlg, "Apply")->click();
             okAndName(dlg, "Accept");
         });
     } else if (command == "coords") {
-        opened = runCommand<FoilCoordDlg>(m_frame->pXDirect->xdEditCoordsAct, "coords", [&](FoilCoordDlg *dlg) {
+        opened = runCommand<FoilCoordDlg>(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdEditCoordsAct")),
+            "coords", [&](FoilCoordDlg *dlg) {
             dlg->table->setCurrentIndex(dlg->model->index(3, 0));
             buttonNamed(dlg, "Insert Point")->click();
             QCOMPARE(dlg->model->rowCount(), points + 1);
@@ -444,7 +456,7 @@ void TestFoilDialogs::geometryCommands()
             okAndName(dlg);
         });
     } else if (command == "interpolate") {
-        opened = runCommand<InterpolateFoilsDlg>(m_frame->pXDirect->xdInterpolateAct, "interpolate", [&](InterpolateFoilsDlg *dlg) {
+        opened = runCommand<InterpolateFoilsDlg>(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdInterpolateAct")), "interpolate", [&](InterpolateFoilsDlg *dlg) {
             dlg->foil1Combo->setCurrentText("N10");
             dlg->OnSelChangeFoil1();
             dlg->foil2Combo->setCurrentText("N14");
@@ -490,7 +502,8 @@ void TestFoilDialogs::repanelAbove300IsRefused()
     Foil *base = select(addFoil(12, "Base"));
     const int points = base->n;
     QString warning, after;
-    QVERIFY(runCommand<TwoDPanelDlg>(m_frame->pXDirect->xdRefineGlobalAct, "panels_303", [&](TwoDPanelDlg *dlg) {
+    QVERIFY(runCommand<TwoDPanelDlg>(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdRefineGlobalAct")),
+        "panels_303", [&](TwoDPanelDlg *dlg) {
         auto box = answerNextMessageBox(QMessageBox::Ok, dlg);
         typeReturn(dlg->panelCountEdit, "303");
         warning = box->text;
@@ -510,7 +523,8 @@ void TestFoilDialogs::cancelLeavesTheProject()
     ProjectFixture::opps(m_frame->project).append(o);
     m_x->curOpp = o;
     const int points = base->n;
-    QVERIFY(runCommand<TEGapDlg>(m_frame->pXDirect->xdSetTEGapAct, "tegap_cancel", [&](TEGapDlg *dlg) {
+    QVERIFY(runCommand<TEGapDlg>(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdSetTEGapAct")),
+        "tegap_cancel", [&](TEGapDlg *dlg) {
         typeReturn(dlg->gapEdit, "2");
         QVERIFY(m_x->bufferFoil.teGap > 0.015); // the preview shows the change
         buttonNamed(dlg, "Cancel")->click();
@@ -518,7 +532,7 @@ void TestFoilDialogs::cancelLeavesTheProject()
     QCOMPARE(m_frame->project.foils().size(), 1);
     QCOMPARE(MainFrame::self()->CurFoil(), base);
     QCOMPARE(m_x->curOpp, o);
-    QCOMPARE(m_x->xfoil->nodeCount, points);
+    QCOMPARE(m_x->Solver()->nodeCount, points);
     QCOMPARE(m_x->bufferFoil.teGap, base->teGap);
 }
 
@@ -532,7 +546,8 @@ void TestFoilDialogs::overwritingTheOpenedFoil()
     m_x->curOpp = o;
     Q_UNUSED(base);
     std::shared_ptr<bool> named;
-    QVERIFY(runCommand<TEGapDlg>(m_frame->pXDirect->xdSetTEGapAct, "tegap_overwrite", [&](TEGapDlg *dlg) {
+    QVERIFY(runCommand<TEGapDlg>(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdSetTEGapAct")),
+        "tegap_overwrite", [&](TEGapDlg *dlg) {
         typeReturn(dlg->gapEdit, "1");
         named = answerNamePrompt("Base", dlg, true);
         buttonNamed(dlg, "OK")->click();
@@ -546,8 +561,8 @@ void TestFoilDialogs::overwritingTheOpenedFoil()
     QVERIFY(!m_x->curOpp);
     QCOMPARE(m_x->bufferFoil.name, QString("Base"));
     QVERIFY(std::fabs(m_x->bufferFoil.teGap - 0.01) < 1e-6);
-    QCOMPARE(m_x->xfoil->foilName, QString("Base"));
-    QCOMPARE(m_x->xfoil->nodeCount, stored->n);
+    QCOMPARE(m_x->Solver()->foilName, QString("Base"));
+    QCOMPARE(m_x->Solver()->nodeCount, stored->n);
 }
 
 // The table shows the deflected contour; the stored foil is that contour, its flap not
@@ -561,7 +576,8 @@ void TestFoilDialogs::coordinatesOfAFlappedFoil()
     const double teY = base->y[0];
     QVector<double> shownY;
     std::shared_ptr<bool> named;
-    QVERIFY(runCommand<FoilCoordDlg>(m_frame->pXDirect->xdEditCoordsAct, "coords_flap", [&](FoilCoordDlg *dlg) {
+    QVERIFY(runCommand<FoilCoordDlg>(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdEditCoordsAct")),
+        "coords_flap", [&](FoilCoordDlg *dlg) {
         for (int r = 0; r < dlg->model->rowCount(); ++r)
             shownY << dlg->model->index(r, 1).data().toDouble();
         named = answerNamePrompt("Edited", dlg);
@@ -589,11 +605,11 @@ void TestFoilDialogs::normalizeAndDerotate()
     }
     wide->InitGeometry();
     select(wide);
-    m_frame->pXDirect->xdNormalizeAct->trigger();
+    m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdNormalizeAct"))->trigger();
     QCOMPARE(status(), QString("The foil has been normalized from 200.000  to 1.000"));
     QCOMPARE(MainFrame::self()->CurFoil(), wide);
     QVERIFY(std::fabs(FoilReshape::BaseChord(*wide) - 1.0) < 1e-12);
-    m_frame->pXDirect->xdNormalizeAct->trigger();
+    m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdNormalizeAct"))->trigger();
     QCOMPARE(status(), QString("The foil has been normalized from   1.000  to 1.000"));
 
     // A copy turned by 3 degrees about its leading edge.
@@ -607,7 +623,7 @@ void TestFoilDialogs::normalizeAndDerotate()
     turned->InitGeometry();
     select(turned);
     auto named = answerNamePrompt("Level", nullptr);
-    m_frame->pXDirect->xdDerotateAct->trigger();
+    m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdDerotateAct"))->trigger();
     QVERIFY(*named);
     QVERIFY2(status().startsWith("The foil has been de-rotated by"), qPrintable(status()));
     const double angle = status().section(' ', 6, 6, QString::SectionSkipEmpty).toDouble();
@@ -626,9 +642,9 @@ void TestFoilDialogs::zeroChordIsLeftAlone()
     MainFrame::self()->SetCurFoil(flat); // the solver refuses it, the commands must not
     m_x->UpdateControls();
     const QVector<double> before(flat->yb, flat->yb + flat->nb);
-    m_frame->pXDirect->xdNormalizeAct->trigger();
+    m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdNormalizeAct"))->trigger();
     QVERIFY2(status().contains("no chord"), qPrintable(status()));
-    m_frame->pXDirect->xdDerotateAct->trigger();
+    m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdDerotateAct"))->trigger();
     QVERIFY2(status().contains("no chord"), qPrintable(status()));
     QCOMPARE(QVector<double>(flat->yb, flat->yb + flat->nb), before);
     QCOMPARE(m_frame->project.foils().size(), 1);
@@ -656,49 +672,49 @@ void TestFoilDialogs::okRules()
     std::unique_ptr<Foil> mem(nacaFoil(2412, "Mem"));
     Foil buffer;
     buffer.CopyFrom(*mem);
-    m_x->xfoil->LoadFoil(mem.get());
+    m_x->Solver()->LoadFoil(mem.get());
     std::unique_ptr<FoilModDlg> dlg;
     QString ok = "OK";
     if (dialog == "geom") {
         auto *d = new FoilGeomDlg;
         dlg.reset(d);
-        d->Solver = m_x->xfoil;
+        d->Solver = m_x->Solver();
         d->MemFoil = mem.get();
         d->InitDialog();
     } else if (dialog == "le") {
         auto *d = new LEDlg;
         dlg.reset(d);
-        d->Solver = m_x->xfoil;
+        d->Solver = m_x->Solver();
         d->InitDialog();
     } else if (dialog == "te") {
         auto *d = new TEGapDlg;
         dlg.reset(d);
-        d->Solver = m_x->xfoil;
+        d->Solver = m_x->Solver();
         d->MemFoil = mem.get();
         d->InitDialog();
     } else if (dialog == "panels") {
         auto *d = new TwoDPanelDlg;
         dlg.reset(d);
-        d->Solver = m_x->xfoil;
+        d->Solver = m_x->Solver();
         d->MemFoil = mem.get();
         d->InitDialog();
     } else if (dialog == "flap") {
         auto *d = new FlapDlg;
         dlg.reset(d);
-        d->Solver = m_x->xfoil;
+        d->Solver = m_x->Solver();
         d->MemFoil = mem.get();
         d->InitDialog();
     } else if (dialog == "coords") {
         auto *d = new FoilCoordDlg;
         dlg.reset(d);
-        d->Solver = m_x->xfoil;
+        d->Solver = m_x->Solver();
         d->MemFoil = mem.get();
         d->BufferFoil = &buffer;
         d->InitDialog();
     } else {
         auto *d = new CAddDlg;
         dlg.reset(d);
-        d->Solver = m_x->xfoil;
+        d->Solver = m_x->Solver();
         d->InitDialog();
         ok = "Accept";
     }
@@ -715,7 +731,7 @@ void TestFoilDialogs::returnAppliesAndMovesToOk()
     Foil buffer;
     buffer.CopyFrom(*mem);
     LEDlg dlg;
-    dlg.Solver = m_x->xfoil;
+    dlg.Solver = m_x->Solver();
     dlg.MemFoil = mem.get();
     dlg.BufferFoil = &buffer;
     RepaintCounter opener;
@@ -747,7 +763,7 @@ void TestFoilDialogs::geometrySliders()
     Foil buffer;
     buffer.CopyFrom(*f0012);
     FoilGeomDlg dlg;
-    dlg.Solver = m_x->xfoil;
+    dlg.Solver = m_x->Solver();
     dlg.MemFoil = f0012.get();
     dlg.BufferFoil = &buffer;
     dlg.InitDialog();

@@ -226,21 +226,24 @@ void TestPolarFiles::analysedPolarRoundTrip()
         dlg->InitDialog();
         dlg->OnOK();
     });
-    m_frame->pXDirect->xdDefinePolarAct->trigger();
+    m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdDefinePolarAct"))->trigger();
     QCOMPARE(m_frame->project.polars().size(), 1);
     Polar *analysed = m_frame->project.polars().first();
 
-    m_x->alphaRadio->click();
-    if (!m_x->sequenceCheck->isChecked()) m_x->sequenceCheck->click();
-    if (!m_x->viscousCheck->isChecked()) m_x->viscousCheck->click();
-    if (!m_x->storeOppCheck->isChecked()) m_x->storeOppCheck->click();
-    for (auto [edit, text] : {std::pair{m_x->startEdit, "-4"}, {m_x->endEdit, "10"}, {m_x->deltaEdit, "1"}}) {
+    m_x->findChild<QRadioButton *>(QStringLiteral("alphaRadio"))->click();
+    for (const char *name : {"sequenceCheck", "viscousCheck", "storeOppCheck"}) {
+        auto *box = m_x->findChild<QCheckBox *>(QLatin1String(name));
+        if (!box->isChecked()) box->click();
+    }
+    for (auto [edit, text] : {std::pair{m_x->findChild<FloatEdit *>(QStringLiteral("startEdit")), "-4"},
+        {m_x->findChild<FloatEdit *>(QStringLiteral("endEdit")),
+            "10"}, {m_x->findChild<FloatEdit *>(QStringLiteral("deltaEdit")), "1"}}) {
         edit->setFocus();
         edit->selectAll();
         QTest::keyClicks(edit, text);
         QTest::keyClick(edit, Qt::Key_Return);
     }
-    QTest::mouseClick(m_x->analyzeButton, Qt::LeftButton);
+    QTest::mouseClick(m_x->findChild<QPushButton *>(QStringLiteral("analyzeButton")), Qt::LeftButton);
     QCOMPARE(analysed->alpha.size(), 15);
     QCOMPARE(analysed->alpha.first(), -4.0);
     QCOMPARE(m_frame->project.opps().size(), 15);
@@ -248,25 +251,25 @@ void TestPolarFiles::analysedPolarRoundTrip()
     // The polar as text, then as CSV: the CSV choice is remembered for the next export.
     const QString txt = m_dir.filePath("naca2412.txt"), csv = m_dir.filePath("naca2412.csv");
     auto first = answerFileDialog(txt);
-    m_frame->pXDirect->xdExportCurPolarAct->trigger();
+    m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdExportCurPolarAct"))->trigger();
     QVERIFY(first->seen);
     QCOMPARE(first->caption, QString("Export Polar"));
     QCOMPARE(first->filter, QString("Text File (*.txt)"));
     QVERIFY(fileBytes(txt).startsWith(m_frame->versionName.toUtf8() + "\n\n Calculated polar for: NACA 2412\n"));
     QCOMPARE(m_frame->lastDirectory, m_dir.path());
     auto second = answerFileDialog(csv);
-    m_frame->pXDirect->xdExportCurPolarAct->trigger();
+    m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdExportCurPolarAct"))->trigger();
     QCOMPARE(m_frame->exportFileType, 2);
     QVERIFY(fileBytes(csv).contains("alpha,CL,CD,CDp,Cm,Top Xtr,Bot Xtr,Cpmin,Chinge,XCp\n"));
     auto third = answerFileDialog(m_dir.filePath("again.txt"));
-    m_frame->pXDirect->xdExportCurPolarAct->trigger();
+    m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdExportCurPolarAct"))->trigger();
     QCOMPARE(third->filter, QString("Comma Separated Values (*.csv)"));
     QCOMPARE(m_frame->exportFileType, 1);
 
     // "Import XFoil Polar" of the text export: the same points under the imported name.
     m_frame->SetSaveState(true);
     auto open = answerFileDialog(txt);
-    m_frame->pXDirect->xdImportXFoilPolarAct->trigger();
+    m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdImportXFoilPolarAct"))->trigger();
     QCOMPARE(open->caption, QString("Open File"));
     QCOMPARE(m_frame->project.polars().size(), 2);
     Polar *imported = m_frame->GetPolar("NACA 2412", QStringLiteral("T0_Re0.20_M0.00_N9.0_Imported"));
@@ -288,7 +291,7 @@ void TestPolarFiles::analysedPolarRoundTrip()
     m_x->SelectPolar(analysed);
     m_x->UpdateControls();
     auto points = answerFileDialog(m_dir.filePath("points.txt"));
-    m_frame->pXDirect->xdExportPolarOppsAct->trigger();
+    m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdExportPolarOppsAct"))->trigger();
     QCOMPARE(points->caption, QString("Export OpPoint"));
     const QByteArray pointsText = fileBytes(m_dir.filePath("points.txt"));
     QVERIFY(pointsText.startsWith(m_frame->versionName.toUtf8() + "\n\nNACA 2412\nReynolds =  200000   Mach = 0.00  NCrit = 9.0\n"));
@@ -296,7 +299,7 @@ void TestPolarFiles::analysedPolarRoundTrip()
     QCOMPARE(pointsText.count(" Cpi          Cpv\n-----------------\n"), 15);
 
     auto bl = answerFileDialog(m_dir.filePath("bl.csv"));
-    m_frame->pXDirect->xdExportCurXFoilResAct->trigger();
+    m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdExportCurXFoilResAct"))->trigger();
     QCOMPARE(bl->caption, QString("Export Current XFoil Results"));
     const QByteArray blText = fileBytes(m_dir.filePath("bl.csv"));
     QVERIFY(blText.startsWith(m_frame->versionName.toUtf8() + "\nNACA 2412\nAlpha,10.0,Re,200000,Ma,0.0000,ACrit,9.0\n\n\nTop Side\nx,Hk,"));
@@ -307,7 +310,7 @@ void TestPolarFiles::analysedPolarRoundTrip()
     // The foil with its polars as a polar file, opened by a fresh program.
     const QString plr = m_dir.filePath("naca2412 polars");
     auto save = answerFileDialog(plr);
-    m_frame->pXDirect->xdSavePolarsAct->trigger();
+    m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdSavePolarsAct"))->trigger();
     QCOMPARE(save->caption, QString("Polar File"));
     QVERIFY(QFile::exists(plr + ".plr"));
     QProcess child;
@@ -339,7 +342,7 @@ void TestPolarFiles::analysedPolarRoundTrip()
             m_frame->grab().save(m_dir.filePath("window_edit.png"));
             QTest::mouseClick(ok ? dlg->OKButton : dlg->CancelButton, Qt::LeftButton);
         });
-        m_frame->pXDirect->xdEditCurPolarAct->trigger();
+        m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdEditCurPolarAct"))->trigger();
         QVERIFY(!analysed->showPoints);
         if (!ok) {
             QCOMPARE(analysed->alpha, before);
@@ -384,7 +387,7 @@ void TestPolarFiles::polarFileAndFoilExport()
     // A name with a mixed-case extension gets ".plr"; the file matches the independently built one.
     const QString path = m_dir.filePath("F5.Plr");
     auto answer = answerFileDialog(path);
-    m_frame->pXDirect->xdSavePolarsAct->trigger();
+    m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdSavePolarsAct"))->trigger();
     QVERIFY(answer->seen);
     QCOMPARE(answer->filter, QString("Polar File (*.plr)"));
     const QByteArray expected = fileBytes(QStringLiteral(PLUMO_TEST_DATA "/five_point_foil.plr"));
@@ -392,13 +395,13 @@ void TestPolarFiles::polarFileAndFoilExport()
     QCOMPARE(fileBytes(path + ".plr"), expected);
     const QString upper = m_dir.filePath("F5.PLR");
     answerFileDialog(upper);
-    m_frame->pXDirect->xdSavePolarsAct->trigger();
+    m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdSavePolarsAct"))->trigger();
     QCOMPARE(fileBytes(upper), expected);
 
     // The foil as .dat reads back through the program's foil reader.
     const QString dat = m_dir.filePath("F5.dat");
     auto exported = answerFileDialog(dat);
-    m_frame->pXDirect->xdExportCurFoilAct->trigger();
+    m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdExportCurFoilAct"))->trigger();
     QCOMPARE(exported->caption, QString("Export Foil"));
     QFile file(dat);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -504,7 +507,7 @@ void TestPolarFiles::editorCases()
             QTest::keyClick(b, Qt::Key_Return);
         }
     });
-    m_frame->pXDirect->xdEditCurPolarAct->trigger();
+    m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdEditCurPolarAct"))->trigger();
     QVERIFY(checked);
     QVERIFY(!leftOpen);
     QCOMPARE(int(polar->alpha.size()), after);
@@ -522,7 +525,7 @@ void TestPolarFiles::editorShowsWholeCellsAndCount()
     m_x->OnPolars();
     m_x->SelectPolar(polar);
     m_x->UpdateControls();
-    QVERIFY(m_x->polarPropsLabel->text().contains("Number of data points = 6"));
+    QVERIFY(m_x->findChild<QLabel *>(QStringLiteral("polarPropsLabel"))->text().contains("Number of data points = 6"));
     EditPlrDlg::WindowSize = QSize(-1, -1);
 
     QStringList cut;
@@ -551,10 +554,10 @@ void TestPolarFiles::editorShowsWholeCellsAndCount()
         dlg->grab().save(m_dir.filePath("edit_columns.png"));
         table->setCurrentIndex(dlg->PointModel->index(2, 0));
         dlg->DeletePointButton->click();
-        panelAfter = m_x->polarPropsLabel->text();
+        panelAfter = m_x->findChild<QLabel *>(QStringLiteral("polarPropsLabel"))->text();
         dlg->OKButton->click();
     });
-    m_frame->pXDirect->xdEditCurPolarAct->trigger();
+    m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdEditCurPolarAct"))->trigger();
     QVERIFY(seen);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
     QVERIFY2(panelAfter.contains("Number of data points = 5"), qPrintable(panelAfter));
@@ -679,13 +682,14 @@ void TestPolarFiles::exportFailuresAreReported()
 
     // No operating point at all.
     auto none = watchMessageBox();
-    m_frame->pXDirect->xdExportPolarOppsAct->trigger();
+    m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdExportPolarOppsAct"))->trigger();
     QTRY_VERIFY(none->seen);
     QCOMPARE(none->text, QString("No Operating Points to export to file"));
 
     // A folder that does not exist cannot take the file.
     const QString path = m_dir.filePath("no such folder/polar.txt");
-    for (QAction *action : {m_frame->pXDirect->xdExportCurPolarAct, m_frame->pXDirect->xdExportCurFoilAct, m_frame->pXDirect->xdSavePolarsAct}) {
+    for (QAction *action : {m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdExportCurPolarAct")),
+        m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdExportCurFoilAct")), m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdSavePolarsAct"))}) {
         auto dialog = std::make_shared<bool>(false);
         onNextModal([dialog, path](QWidget *w) {
             auto *dlg = qobject_cast<QFileDialog *>(w);
@@ -717,7 +721,7 @@ void TestPolarFiles::exportAllStaysInFolder()
     const QString folder = out.filePath("inside");
     auto answer = answerFileDialog(folder);
     auto box = watchMessageBox();
-    m_frame->pXDirect->xdExportAllPolarsAct->trigger();
+    m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdExportAllPolarsAct"))->trigger();
     QVERIFY2(!box->seen, qPrintable(box->text));
     QCOMPARE(answer->caption, QString("Export Directory"));
     QStringList written = QDir(folder).entryList(QDir::Files);

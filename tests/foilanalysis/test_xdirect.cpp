@@ -232,8 +232,8 @@ void TestXDirect::defaultsAndControls()
 {
     QXDirect fresh;
     fresh.UpdateControls();
-    QVERIFY(fresh.polarView);
-    QCOMPARE(fresh.panelStack->currentIndex(), 1);
+    QVERIFY(fresh.IsPolarView());
+    QCOMPARE(fresh.findChild<QStackedWidget *>(QStringLiteral("panelStack"))->currentIndex(), 1);
     QCOMPARE(fresh.plrView, 0);
     QVERIFY(fresh.userGraph);
     QCOMPARE(fresh.foilOffset, QPoint(0, 400));
@@ -244,9 +244,10 @@ void TestXDirect::defaultsAndControls()
     m_x->SelectFoil(nullptr);
     m_x->UpdateControls();
     QVERIFY(!MainFrame::self()->CurFoil() && !m_x->curPolar && !m_x->curOpp);
-    QVERIFY(!m_x->alphaRadio->isEnabled() && !m_x->sequenceCheck->isEnabled());
-    QVERIFY(!m_frame->pXDirect->xdDefinePolarAct->isEnabled());
-    QVERIFY(!m_frame->pXDirect->xdCurPolarMenu->isEnabled());
+    QVERIFY(!m_x->findChild<QRadioButton *>(QStringLiteral("alphaRadio"))->isEnabled()
+        && !m_x->findChild<QCheckBox *>(QStringLiteral("sequenceCheck"))->isEnabled());
+    QVERIFY(!m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdDefinePolarAct"))->isEnabled());
+    QVERIFY(!m_frame->findChild<QMenu *>(QStringLiteral("xdCurPolarMenu"))->isEnabled());
 
     Foil *foil = addFoil(12, "A");
     Polar *p = polar("A", "P");
@@ -255,21 +256,21 @@ void TestXDirect::defaultsAndControls()
     QCOMPARE(MainFrame::self()->CurFoil(), foil);
     QCOMPARE(m_x->curPolar, p);
     m_x->UpdateControls();
-    QVERIFY(m_frame->pXDirect->xdDefinePolarAct->isEnabled());
-    QVERIFY(m_frame->pXDirect->xdCurPolarMenu->isEnabled());
-    QVERIFY(!m_frame->pXDirect->xdCurOppMenu->isEnabled());
+    QVERIFY(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdDefinePolarAct"))->isEnabled());
+    QVERIFY(m_frame->findChild<QMenu *>(QStringLiteral("xdCurPolarMenu"))->isEnabled());
+    QVERIFY(!m_frame->findChild<QMenu *>(QStringLiteral("xdCurOppMenu"))->isEnabled());
     // An empty operating-point box leaves no current point.
     m_frame->oppCombo->clear();
     QVERIFY(m_x->SelectOpPoint(QXDirect::OppFromCombo) == nullptr);
 
     // "Init BL": unchecked continues from the solver's layers, checked starts them anew.
-    m_x->initBLCheck->setChecked(false);
+    m_x->findChild<QCheckBox *>(QStringLiteral("initBLCheck"))->setChecked(false);
     m_x->OnInitBL();
-    QVERIFY(m_x->xfoil->blInitialized);
-    m_x->xfoil->stationsMapped = true;
-    m_x->initBLCheck->setChecked(true);
+    QVERIFY(m_x->Solver()->blInitialized);
+    m_x->Solver()->stationsMapped = true;
+    m_x->findChild<QCheckBox *>(QStringLiteral("initBLCheck"))->setChecked(true);
     m_x->OnInitBL();
-    QVERIFY(!m_x->xfoil->blInitialized && !m_x->xfoil->stationsMapped);
+    QVERIFY(!m_x->Solver()->blInitialized && !m_x->Solver()->stationsMapped);
 }
 
 void TestXDirect::refusedFoilIsKept()
@@ -287,7 +288,7 @@ void TestXDirect::refusedFoilIsKept()
     QCOMPARE(m_frame->project.foils().size(), 1);
     QCOMPARE(m_frame->project.polars().size(), 1);
     QVERIFY(m_x->curPolar == nullptr);
-    QVERIFY(!m_x->analyzeButton->isEnabled());
+    QVERIFY(!m_x->findChild<QPushButton *>(QStringLiteral("analyzeButton"))->isEnabled());
     QVERIFY2(std::any_of(m_warnings.begin(), m_warnings.end(),
                          [](const QString &w) { return w.contains("two points") && w.contains("fewer than 3"); }),
              qPrintable(m_warnings.join('|')));
@@ -320,15 +321,15 @@ void TestXDirect::fixedAnglePolarControls()
     ProjectFixture::polars(m_frame->project).append(speed);
     m_x->SelectFoil(a);
     m_x->SelectPolar(fixedAngle);
-    QVERIFY(m_x->reRadio->isChecked());
-    QVERIFY(!m_x->alphaRadio->isEnabled());
-    QVERIFY(!m_x->clRadio->isEnabled());
-    QCOMPARE(m_x->startEdit->Precision(), 0);
+    QVERIFY(m_x->findChild<QRadioButton *>(QStringLiteral("reRadio"))->isChecked());
+    QVERIFY(!m_x->findChild<QRadioButton *>(QStringLiteral("alphaRadio"))->isEnabled());
+    QVERIFY(!m_x->findChild<QRadioButton *>(QStringLiteral("clRadio"))->isEnabled());
+    QCOMPARE(m_x->findChild<FloatEdit *>(QStringLiteral("startEdit"))->Precision(), 0);
 
     m_x->SelectPolar(speed);
-    QVERIFY(m_x->alphaRadio->isChecked());
-    QVERIFY(!m_x->reRadio->isEnabled());
-    QCOMPARE(m_x->startEdit->Precision(), 2);
+    QVERIFY(m_x->findChild<QRadioButton *>(QStringLiteral("alphaRadio"))->isChecked());
+    QVERIFY(!m_x->findChild<QRadioButton *>(QStringLiteral("reRadio"))->isEnabled());
+    QCOMPARE(m_x->findChild<FloatEdit *>(QStringLiteral("startEdit"))->Precision(), 2);
 }
 
 // ---- a run driven from the side panel ----
@@ -339,7 +340,7 @@ void TestXDirect::analysisFromSidePanel()
     m_x->SelectFoil(foil);
     m_x->OnPolars();
     m_x->UpdateControls();
-    QVERIFY(m_frame->pXDirect->xdDefinePolarAct->isEnabled());
+    QVERIFY(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdDefinePolarAct"))->isEnabled());
     // F6: the polar definition dialog, Re 1 000 000.
     QString title;
     onNextModal([&title](QWidget *w) {
@@ -351,7 +352,7 @@ void TestXDirect::analysisFromSidePanel()
         dlg->InitDialog();
         dlg->OnOK();
     });
-    m_frame->pXDirect->xdDefinePolarAct->trigger(); // "Define an Analysis" (F6)
+    m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdDefinePolarAct"))->trigger(); // "Define an Analysis" (F6)
     QCOMPARE(title, QString("Analysis parameters for NACA 0012"));
     QCOMPARE(m_frame->project.polars().size(), 1);
     Polar *p = m_frame->project.polars().first();
@@ -359,25 +360,26 @@ void TestXDirect::analysisFromSidePanel()
     QCOMPARE(p->reynolds, 1.0e6);
     QCOMPARE(p->foilName, QString("NACA 0012"));
 
-    m_x->alphaRadio->click();
-    if (!m_x->sequenceCheck->isChecked()) m_x->sequenceCheck->click();
-    if (!m_x->viscousCheck->isChecked()) m_x->viscousCheck->click();
-    if (!m_x->storeOppCheck->isChecked()) m_x->storeOppCheck->click();
+    m_x->findChild<QRadioButton *>(QStringLiteral("alphaRadio"))->click();
+    for (const char *name : {"sequenceCheck", "viscousCheck", "storeOppCheck"}) {
+        auto *box = m_x->findChild<QCheckBox *>(QLatin1String(name));
+        if (!box->isChecked()) box->click();
+    }
     auto setEdit = [](FloatEdit *edit, const QString &text) {
         edit->setFocus();
         edit->selectAll();
         QTest::keyClicks(edit, text);
         QTest::keyClick(edit, Qt::Key_Return);
     };
-    setEdit(m_x->startEdit, "0");
-    setEdit(m_x->endEdit, "10");
-    setEdit(m_x->deltaEdit, "1");
+    setEdit(m_x->findChild<FloatEdit *>(QStringLiteral("startEdit")), "0");
+    setEdit(m_x->findChild<FloatEdit *>(QStringLiteral("endEdit")), "10");
+    setEdit(m_x->findChild<FloatEdit *>(QStringLiteral("deltaEdit")), "1");
     QCOMPARE(m_x->alphaMax, 10.0);
     QCOMPARE(m_x->alphaDelta, 1.0);
 
     QElapsedTimer clock;
     clock.start();
-    QTest::mouseClick(m_x->analyzeButton, Qt::LeftButton);
+    QTest::mouseClick(m_x->findChild<QPushButton *>(QStringLiteral("analyzeButton")), Qt::LeftButton);
     qInfo("NACA 0012, Re 1e6, alpha 0..10: %lld ms from Analyze to the last point", clock.elapsed());
 
     QCOMPARE(p->alpha.size(), 11);
@@ -500,7 +502,9 @@ void TestXDirect::unusableRangeIsRefused()
     m_x->alphaSpec = true;
     m_x->UpdateAnalysisBox();
     // Typed, as the fields take keys.
-    for (const auto &[edit, text] : {std::pair<FloatEdit *, QString>{m_x->startEdit, start}, {m_x->endEdit, end}}) {
+    for (const auto &[edit, text] : {std::pair<FloatEdit *,
+        QString>{m_x->findChild<FloatEdit *>(QStringLiteral("startEdit")),
+            start}, {m_x->findChild<FloatEdit *>(QStringLiteral("endEdit")), end}}) {
         if (!edit->isEnabled())
             continue;
         edit->clear();
@@ -541,13 +545,13 @@ void TestXDirect::otherPolarTypes()
     m_x->SelectFoil(foil);
     m_x->SelectPolar(p);
     m_x->viscousAnalysis = m_x->storeOpp = m_x->sequence = true;
-    if (type == Polar::FixedLift) m_x->clRadio->click();
+    if (type == Polar::FixedLift) m_x->findChild<QRadioButton *>(QStringLiteral("clRadio"))->click();
     m_x->UpdateAnalysisBox();
-    m_x->startEdit->SetValue(range[0]);
-    m_x->endEdit->SetValue(range[1]);
-    m_x->deltaEdit->SetValue(range[2]);
+    m_x->findChild<FloatEdit *>(QStringLiteral("startEdit"))->SetValue(range[0]);
+    m_x->findChild<FloatEdit *>(QStringLiteral("endEdit"))->SetValue(range[1]);
+    m_x->findChild<FloatEdit *>(QStringLiteral("deltaEdit"))->SetValue(range[2]);
     m_x->OnAnalyze();
-    m_x->alphaRadio->click();
+    m_x->findChild<QRadioButton *>(QStringLiteral("alphaRadio"))->click();
 
     QCOMPARE(p->alpha.size(), points);
     QCOMPARE(m_frame->project.opps().size(), points);
@@ -625,7 +629,7 @@ void TestXDirect::polarLayouts()
     QFETCH(int, view);
     QFETCH(QList<QRect>, rects);
     QFETCH(QPoint, legend);
-    m_x->polarView = true;
+    m_x->SetPolarView(true);
     m_x->plrView = view;
     m_x->plrGraph = 1;
     m_x->userGraph = true;
@@ -639,7 +643,8 @@ void TestXDirect::polarLayouts()
     m_x->PaintView(painter);
     painter.end();
 
-    QGraph *graphs[5] = {m_x->polarGraph, m_x->czGraph, m_x->cmGraph, m_x->trGraph, m_x->userPolarGraph};
+    QGraph *graphs[5] = {m_x->PolarGraph(1), m_x->PolarGraph(2), m_x->PolarGraph(4), m_x->PolarGraph(3),
+        m_x->PolarGraph(5)};
     for (int i = 0; i < rects.size(); ++i) {
         if (rects.at(i).isNull()) continue;
         QCOMPARE(graphs[i]->GetDrawRect(), rects.at(i));
@@ -661,19 +666,19 @@ void TestXDirect::polarCurvesFollowTheData()
     ProjectFixture::polars(m_frame->project).append(hidden);
     m_x->SelectFoil(foil);
     m_x->type3 = false;
-    m_x->polarView = true;
+    m_x->SetPolarView(true);
     m_x->plrView = 0;
     m_x->BuildPolarCurves();
     m_x->type3 = true;
 
-    QCOMPARE(m_x->polarGraph->GetCurveCount(), 1);
-    QCOMPARE(m_x->trGraph->GetCurveCount(), 2);
+    QCOMPARE(m_x->PolarGraph(1)->GetCurveCount(), 1);
+    QCOMPARE(m_x->PolarGraph(3)->GetCurveCount(), 2);
     QString name;
-    m_x->trGraph->GetCurve(1)->GetCurveName(name);
+    m_x->PolarGraph(3)->GetCurve(1)->GetCurveName(name);
     QCOMPARE(name, QString("P / Xtr2"));
 
-    m_x->polarGraph->SetAuto(false);
-    m_x->polarGraph->SetWindow(0.0, 0.02, -0.2, 1.2);
+    m_x->PolarGraph(1)->SetAuto(false);
+    m_x->PolarGraph(1)->SetWindow(0.0, 0.02, -0.2, 1.2);
     m_x->SetClientRect(QRect(0, 0, 1200, 800));
     m_x->PlaceLegend();
     QImage image(1200, 800, QImage::Format_RGB32);
@@ -683,7 +688,7 @@ void TestXDirect::polarCurvesFollowTheData()
     image.save(QDir::temp().filePath("plumo_xdirect_polars.png"));
 
     // Cl 0.5 at Cd 0.0125: the red curve passes through that pixel's neighbourhood.
-    const int px = m_x->polarGraph->xToClient(0.0125), py = m_x->polarGraph->yToClient(0.5);
+    const int px = m_x->PolarGraph(1)->xToClient(0.0125), py = m_x->PolarGraph(1)->yToClient(0.5);
     bool red = false;
     for (int dy = -2; dy <= 2; ++dy)
         for (int dx = -2; dx <= 2; ++dx) {
@@ -770,15 +775,15 @@ void TestXDirect::highlightCurrentPoint()
     ProjectFixture::opps(m_frame->project).append(opp("A", "P", 1e6, 3));
     m_x->SelectFoil(foil);
     m_x->SelectPolar(p);
-    m_x->polarView = true;
+    m_x->SetPolarView(true);
     QVERIFY(m_x->SelectOpPoint(3.0));
     m_x->highlightOpp = false;
     m_x->OnHighlightOpp();
     QVERIFY(m_x->highlightOpp);
-    QVERIFY(m_frame->pXDirect->xdHighlightOppAct->isChecked());
-    QCOMPARE(m_x->polarGraph->GetCurve(0)->GetSelected(), 3);
+    QVERIFY(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdHighlightOppAct"))->isChecked());
+    QCOMPARE(m_x->PolarGraph(1)->GetCurve(0)->GetSelected(), 3);
     m_x->OnHighlightOpp();
-    QCOMPARE(m_x->polarGraph->GetCurve(0)->GetSelected(), -1);
+    QCOMPARE(m_x->PolarGraph(1)->GetCurve(0)->GetSelected(), -1);
 }
 
 // ---- operating-point view and boundary-layer plots, after a NACA 2412 polar at Re 200 000 ----
@@ -827,8 +832,8 @@ void TestXDirect::oppViewAndBLPlots()
     }
 
     m_x->OnOpPoints();
-    QVERIFY(!m_x->polarView);
-    QCOMPARE(m_x->panelStack->currentIndex(), 0);
+    QVERIFY(!m_x->IsPolarView());
+    QCOMPARE(m_x->findChild<QStackedWidget *>(QStringLiteral("panelStack"))->currentIndex(), 0);
     QVERIFY(m_x->SelectOpPoint(4.0));
     QCOMPARE(m_x->curOpp->alpha, 4.0);
     m_x->OnCpGraph();
@@ -837,14 +842,14 @@ void TestXDirect::oppViewAndBLPlots()
     QImage cp = paintModule(m_x, "cp");
     // The Cp graph's rectangle and the foil band below it.
     // Its width follows the foil where the foil is made smaller.
-    QCOMPARE(m_x->cpGraph->GetDrawRect().top(), 10);
-    QCOMPARE(m_x->cpGraph->GetDrawRect().bottom(), 509);
-    QVERIFY(m_x->cpGraph->GetDrawRect().left() >= 10 && m_x->cpGraph->GetDrawRect().right() <= 1189);
+    QCOMPARE(m_x->CpGraph()->GetDrawRect().top(), 10);
+    QCOMPARE(m_x->CpGraph()->GetDrawRect().bottom(), 509);
+    QVERIFY(m_x->CpGraph()->GetDrawRect().left() >= 10 && m_x->CpGraph()->GetDrawRect().right() <= 1189);
     // At this size the polar block reaches above the chord line of the full-width foil: the foil
     // is made smaller (the layout itself is checked by foilClearOfGraphAndText).
     QVERIFY(m_x->foilScale < 1080.0 && m_x->foilScale > 500.0);
-    QCOMPARE(m_x->cpGraph->GetCurveCount(), 1);
-    QCOMPARE(m_x->cpGraph->GetYTitle(), QString("Cp"));
+    QCOMPARE(m_x->CpGraph()->GetCurveCount(), 1);
+    QCOMPARE(m_x->CpGraph()->GetYTitle(), QString("Cp"));
     // The foil's leading edge, turned by 4 degrees about mid-chord.
     const double a = -4.0 * 3.14159265358979 / 180.0;
     const double sc = m_x->foilScale;
@@ -858,7 +863,7 @@ void TestXDirect::oppViewAndBLPlots()
     QVERIFY(!anyPixelNot(cp, QRect(400, 760, 300, 30), back));
     // The foil lines up with the graph's axis as painted: x/c = 0 and 1 over its edges.
     const auto checkAligned = [this](const char *where) {
-        const int x0 = m_x->cpGraph->xToClient(0.0), x1 = m_x->cpGraph->xToClient(1.0);
+        const int x0 = m_x->CpGraph()->xToClient(0.0), x1 = m_x->CpGraph()->xToClient(1.0);
         QVERIFY2(std::abs(m_x->foilOffset.x() - x0) <= 1 && std::abs(int(m_x->foilScale) - (x1 - x0)) <= 1,
                  qPrintable(QString("%1: chord %2..%3, axis %4..%5").arg(where).arg(m_x->foilOffset.x())
                                 .arg(m_x->foilOffset.x() + m_x->foilScale).arg(x0).arg(x1)));
@@ -873,8 +878,8 @@ void TestXDirect::oppViewAndBLPlots()
 
     m_x->OnQGraph();
     paintModule(m_x, "q");
-    QCOMPARE(m_x->cpGraph->GetYTitle(), QString("Q"));
-    QVERIFY(!m_x->cpGraph->GetInverted());
+    QCOMPARE(m_x->CpGraph()->GetYTitle(), QString("Q"));
+    QVERIFY(!m_x->CpGraph()->GetInverted());
 
     // The boundary-layer plots of the last converged point.
     struct Plot { void (QXDirect::*slot)(); int var; const char *title; int curves; };
@@ -883,22 +888,22 @@ void TestXDirect::oppViewAndBLPlots()
                           {&QXDirect::OnRtPlot, 5, "Re_Theta", 2},  {&QXDirect::OnNPlot, 6, "A/A0", 2},
                           {&QXDirect::OnCdPlot, 7, "Cd'", 2},       {&QXDirect::OnCfPlot, 8, "Cf", 2},
                           {&QXDirect::OnUePlot, 9, "Ue/Vinf", 2},   {&QXDirect::OnHPlot, 10, "Hk", 2}};
-    QVERIFY(m_frame->pXDirect->xfoil->viscousConverged);
+    QVERIFY(m_frame->pXDirect->Solver()->viscousConverged);
     for (const Plot &plot : plots) {
         (m_x->*plot.slot)();
         QCOMPARE(m_x->xfoilVar, plot.var);
-        QCOMPARE(m_x->cpGraph->GetYVariable(), 2);
-        QCOMPARE(m_x->cpGraph->GetYTitle(), QString(plot.title));
-        QCOMPARE(m_x->cpGraph->GetCurveCount(), plot.curves);
-        for (int i = 0; i < plot.curves; ++i) QVERIFY(m_x->cpGraph->GetCurve(i)->GetCount() > 10);
-        QCOMPARE(m_frame->pXDirect->xdCfPlotAct->isChecked(), plot.var == 8);
+        QCOMPARE(m_x->CpGraph()->GetYVariable(), 2);
+        QCOMPARE(m_x->CpGraph()->GetYTitle(), QString(plot.title));
+        QCOMPARE(m_x->CpGraph()->GetCurveCount(), plot.curves);
+        for (int i = 0; i < plot.curves; ++i) QVERIFY(m_x->CpGraph()->GetCurve(i)->GetCount() > 10);
+        QCOMPARE(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdCfPlotAct"))->isChecked(), plot.var == 8);
         // The chord follows the graph's x axis.
-        QCOMPARE(int(m_x->foilScale), m_x->cpGraph->xToClient(1.0) - m_x->cpGraph->xToClient(0.0));
+        QCOMPARE(int(m_x->foilScale), m_x->CpGraph()->xToClient(1.0) - m_x->CpGraph()->xToClient(0.0));
         paintModule(m_x, QString("bl%1").arg(plot.var));
     }
     QString name;
     m_x->OnCfPlot();
-    m_x->cpGraph->GetCurve(0)->GetCurveName(name);
+    m_x->CpGraph()->GetCurve(0)->GetCurveName(name);
     QCOMPARE(name, QString("Top"));
 
     // The plot names the run it draws: the last of the sequence, not the point on screen.
@@ -907,8 +912,9 @@ void TestXDirect::oppViewAndBLPlots()
                  && m_x->blRunLabel.contains("NCrit = 9.00") && m_x->blRunLabel.endsWith("(not the operating point shown)"),
              qPrintable(m_x->blRunLabel));
     const QImage hk = paintModule(m_x, "bl_hk_label");
-    const QRect g = m_x->cpGraph->GetDrawRect();
-    QVERIFY(anyPixelNot(hk, QRect(g.left() + m_x->cpGraph->GetMargin(), g.bottom() + 2, 300, 18), m_frame->backgroundColor));
+    const QRect g = m_x->CpGraph()->GetDrawRect();
+    QVERIFY(anyPixelNot(hk, QRect(g.left() + m_x->CpGraph()->GetMargin(), g.bottom() + 2, 300, 18),
+        m_frame->backgroundColor));
 
     // Back to Cp by choosing a point: the Cp graph's own axes, inverted, fitted to Cp, and the
     // foil on them again; R keeps the inversion.
@@ -916,17 +922,17 @@ void TestXDirect::oppViewAndBLPlots()
     m_x->OnCpGraph();
     m_x->OnHPlot();
     m_x->SelectOpPoint(2.0);
-    QCOMPARE(m_x->cpGraph->GetYTitle(), QString("Cp"));
-    QCOMPARE(m_x->cpGraph->GetYVariable(), 0);
-    QVERIFY(m_x->cpGraph->GetInverted());
+    QCOMPARE(m_x->CpGraph()->GetYTitle(), QString("Cp"));
+    QCOMPARE(m_x->CpGraph()->GetYVariable(), 0);
+    QVERIFY(m_x->CpGraph()->GetInverted());
     paintModule(m_x, "cp_after_bl");
-    QVERIFY2(m_x->cpGraph->GetYMax() < 5.0 && m_x->cpGraph->GetYMin() < -0.5,
-             qPrintable(QString("y %1..%2").arg(m_x->cpGraph->GetYMin()).arg(m_x->cpGraph->GetYMax())));
+    QVERIFY2(m_x->CpGraph()->GetYMax() < 5.0 && m_x->CpGraph()->GetYMin() < -0.5,
+             qPrintable(QString("y %1..%2").arg(m_x->CpGraph()->GetYMin()).arg(m_x->CpGraph()->GetYMax())));
     checkAligned("after a boundary-layer plot");
     m_frame->OnResetCurGraphScales();
     paintModule(m_x, "cp_after_r");
-    QVERIFY(m_x->cpGraph->GetInverted());
-    QVERIFY(m_x->cpGraph->GetYMax() < 5.0);
+    QVERIFY(m_x->CpGraph()->GetInverted());
+    QVERIFY(m_x->CpGraph()->GetYMax() < 5.0);
     m_x->OnPolars();
 }
 
@@ -975,20 +981,20 @@ void TestXDirect::foilClearOfGraphAndText()
         }
         m_x->SelectPolar(p);
     }
-    m_x->polarView = false;
+    m_x->SetPolarView(false);
     m_x->showCpGraph = cpGraph;
     m_x->neutralLine = false;
     m_x->pressure = m_x->boundaryLayer = false;
     m_x->showPanels = false;
-    m_x->cpGraph->SetYVariable(0);
+    m_x->CpGraph()->SetYVariable(0);
     m_x->curOpp = withPolar ? m_frame->project.opps().first() : nullptr;
     const QRect client(QPoint(0, 0), size);
     m_x->SetClientRect(client); // as the 2-D view gives it
     if (partLayout) {
-        QCOMPARE(m_x->foilOffset, QPoint(10 + m_x->cpGraph->GetMargin(), size.height() - 1 - m_x->foilBand));
-        QCOMPARE(m_x->foilScale, double(size.width() - 20 - 2 * m_x->cpGraph->GetMargin()));
+        QCOMPARE(m_x->foilOffset, QPoint(10 + m_x->CpGraph()->GetMargin(), size.height() - 1 - m_x->foilBand));
+        QCOMPARE(m_x->foilScale, double(size.width() - 20 - 2 * m_x->CpGraph()->GetMargin()));
     }
-    const QRect cpRect = m_x->cpGraph->GetDrawRect();
+    const QRect cpRect = m_x->CpGraph()->GetDrawRect();
     const QColor back = m_frame->backgroundColor;
 
     auto paint = [&]() {
@@ -1084,9 +1090,9 @@ void TestXDirect::opPointViewFollows()
     const auto settled = [this](const QString &where) {
         const QPoint offset = m_x->foilOffset;
         const double scale = m_x->foilScale;
-        const QRect rect = m_x->cpGraph->GetDrawRect();
+        const QRect rect = m_x->CpGraph()->GetDrawRect();
         m_x->SetFoilScale();
-        return offset == m_x->foilOffset && scale == m_x->foilScale && rect == m_x->cpGraph->GetDrawRect()
+        return offset == m_x->foilOffset && scale == m_x->foilScale && rect == m_x->CpGraph()->GetDrawRect()
                    ? QString()
                    : QString("%1: foil at (%2, %3) x %4, laid out at (%5, %6) x %7")
                          .arg(where).arg(offset.x()).arg(offset.y()).arg(scale)
@@ -1103,11 +1109,11 @@ void TestXDirect::opPointViewFollows()
     QVERIFY2((fault = settled("another foil, without a polar")).isEmpty(), qPrintable(fault));
 
     // The solver holds no converged run of this foil: the plot stays, and its menu entry too.
-    QVERIFY(!m_x->xfoil->viscousConverged);
+    QVERIFY(!m_x->Solver()->viscousConverged);
     m_warnings.clear();
-    m_x->xdCfPlotAct->trigger();
-    QVERIFY(!m_x->xdCfPlotAct->isChecked());
-    QCOMPARE(m_x->cpGraph->GetYVariable(), 0);
+    m_x->findChild<QAction *>(QStringLiteral("xdCfPlotAct"))->trigger();
+    QVERIFY(!m_x->findChild<QAction *>(QStringLiteral("xdCfPlotAct"))->isChecked());
+    QCOMPARE(m_x->CpGraph()->GetYVariable(), 0);
     QCOMPARE(m_warnings.size(), 1);
     QVERIFY2(m_warnings.first().contains("Run a viscous analysis of the foil first"), qPrintable(m_warnings.first()));
 }
@@ -1125,15 +1131,15 @@ void TestXDirect::openedFileShowsTheViewDrawn()
     QString path = dir.filePath("two.wpa");
     QVERIFY(m_frame->SaveProject(path));
     m_x->OnOpPoints();
-    QVERIFY(m_x->xdOppViewBtn->isChecked());
+    QVERIFY(m_frame->findChild<QToolButton *>(QStringLiteral("xdOppViewBtn"))->isChecked());
     m_frame->SetSaveState(true);
     ModalDriver driver({ModalDriver::file(path)});
     m_frame->OnLoadFile();
     QCOMPARE(driver.unanswered(), 0);
     QVERIFY(!m_frame->project.polars().isEmpty());
-    QVERIFY(m_x->polarView);
-    QVERIFY(m_x->xdPolarViewBtn->isChecked());
-    QVERIFY(!m_x->xdOppViewBtn->isChecked());
+    QVERIFY(m_x->IsPolarView());
+    QVERIFY(m_frame->findChild<QToolButton *>(QStringLiteral("xdPolarViewBtn"))->isChecked());
+    QVERIFY(!m_frame->findChild<QToolButton *>(QStringLiteral("xdOppViewBtn"))->isChecked());
 }
 
 void TestXDirect::analysisDialogKeepsItsPlace_data()
@@ -1183,7 +1189,7 @@ void TestXDirect::commandsWaitForARun()
     QVERIFY(running);
     QCOMPARE(dialogs, 1);
     QVERIFY(!m_x->IsAnalysing());
-    QVERIFY(!m_x->analysisDlg);
+    QVERIFY(m_frame->findChildren<XFoilAnalysisDlg *>().isEmpty());
     QCOMPARE(int(p->alpha.size()), 3);
     QVERIFY(std::fabs(p->alpha.last() - 4.0) < 1e-9);
 }
@@ -1245,14 +1251,14 @@ void TestXDirect::smallClientShowsBackground()
 {
     Foil *foil = addFoil(12, "A");
     m_x->SelectFoil(foil);
-    m_x->polarView = false;
+    m_x->SetPolarView(false);
     m_x->SetClientRect(QRect(0, 0, 149, 300));
     QImage image(149, 300, QImage::Format_RGB32);
     QPainter painter(&image);
     m_x->PaintView(painter);
     painter.end();
     QVERIFY(!anyPixelNot(image, image.rect(), m_frame->backgroundColor));
-    m_x->polarView = true;
+    m_x->SetPolarView(true);
 }
 
 // ---- object commands ----
@@ -1416,8 +1422,8 @@ void TestXDirect::settingsRoundTrip()
         x.reynolsDelta = 12345;
         x.nReynolds = 3;
         x.reList[2] = 777;
-        x.cpGraph->SetYVariable(1);
-        x.polarGraph->SetXVariable(3);
+        x.CpGraph()->SetYVariable(1);
+        x.PolarGraph(1)->SetXVariable(3);
         QSettings s(path, QSettings::IniFormat);
         x.SaveSettings(s);
         s.sync();
@@ -1437,9 +1443,9 @@ void TestXDirect::settingsRoundTrip()
     QCOMPARE(y.reynolsDelta, 12345.0);
     QCOMPARE(y.nReynolds, 3);
     QCOMPARE(y.reList[2], 777.0);
-    QCOMPARE(y.cpGraph->GetYTitle(), QString("Q"));
-    QVERIFY(!y.cpGraph->GetInverted());
-    QCOMPARE(y.polarGraph->GetXTitle(), QString("Cd x 10000"));
+    QCOMPARE(y.CpGraph()->GetYTitle(), QString("Q"));
+    QVERIFY(!y.CpGraph()->GetInverted());
+    QCOMPARE(y.PolarGraph(1)->GetXTitle(), QString("Cd x 10000"));
 }
 
 void TestXDirect::zeroIterationLimitSurvivesARestart()
@@ -1499,7 +1505,7 @@ void TestXDirect::damagedSettingsKeepDefaults()
     QCOMPARE(loaded.blColor, fresh.blColor);
     QCOMPARE(loaded.blWidth, fresh.blWidth);
     QCOMPARE(loaded.alphaMax, fresh.alphaMax);
-    QCOMPARE(loaded.polarView, fresh.polarView);
+    QCOMPARE(loaded.IsPolarView(), fresh.IsPolarView());
 }
 
 void TestXDirect::settingsAcrossRestart()
@@ -1510,8 +1516,8 @@ void TestXDirect::settingsAcrossRestart()
     m_x->curOppOnly = false;
     m_x->neutralColor = QColor(10, 20, 30);
     m_x->type = 3;
-    m_x->xfoil->vAccel = 0.02;
-    m_x->trGraph->SetXVariable(7);
+    m_x->Solver()->vAccel = 0.02;
+    m_x->PolarGraph(3)->SetXVariable(7);
     m_frame->SaveSettings();
 
     delete m_frame;
@@ -1523,9 +1529,9 @@ void TestXDirect::settingsAcrossRestart()
     QVERIFY(!m_x->curOppOnly);
     QCOMPARE(m_x->neutralColor, QColor(10, 20, 30));
     QCOMPARE(m_x->type, 3);
-    QCOMPARE(m_x->xfoil->vAccel, 0.02);
-    QCOMPARE(m_x->trGraph->GetXVariable(), 7);
-    QCOMPARE(m_x->trGraph->GetXTitle(), QString("Xtr2"));
+    QCOMPARE(m_x->Solver()->vAccel, 0.02);
+    QCOMPARE(m_x->PolarGraph(3)->GetXVariable(), 7);
+    QCOMPARE(m_x->PolarGraph(3)->GetXTitle(), QString("Xtr2"));
 }
 
 QTEST_MAIN(TestXDirect)

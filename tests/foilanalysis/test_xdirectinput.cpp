@@ -2,6 +2,7 @@
 // the operating points of the current polar.
 
 #include "app/MainFrame.h"
+#include "app/TwoDWidget.h"
 #include "foil/Foil.h"
 #include "foil/OpPoint.h"
 #include "foil/Polar.h"
@@ -98,6 +99,8 @@ private slots:
     void animationSteps();
     void animationOnShortLists();
     void animationOfFixedAnglePolar();
+    void boxChoiceStopsAnimation_data();
+    void boxChoiceStopsAnimation();
     void badEvents();
 
 private:
@@ -161,20 +164,21 @@ void TestXDirectInput::makeProject(int polarType)
 
 void TestXDirectInput::layout()
 {
-    m_x->twoDWidget->repaint();
+    m_frame->twoDWidget->repaint();
     QCoreApplication::processEvents();
 }
 
 void TestXDirectInput::init()
 {
     makeProject();
-    m_x->polarView = true;
+    m_x->SetPolarView(true);
     m_x->showCpGraph = true;
     m_x->plrView = 0;
     m_x->xKeyDown = m_x->yKeyDown = false;
     m_x->translating = false;
     m_frame->reverseZoom = false;
-    for (QGraph *g : {m_x->cpGraph, m_x->polarGraph, m_x->czGraph, m_x->cmGraph, m_x->trGraph, m_x->userPolarGraph})
+    for (QGraph *g : {m_x->CpGraph(), m_x->PolarGraph(1), m_x->PolarGraph(2), m_x->PolarGraph(4), m_x->PolarGraph(3),
+        m_x->PolarGraph(5)})
         g->SetAuto(true);
     m_frame->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_frame));
@@ -184,9 +188,9 @@ void TestXDirectInput::init()
 void TestXDirectInput::cleanup()
 {
     m_x->StopAnimation();
-    m_x->animationTimer->stop();
+    m_x->findChild<QTimer *>(QStringLiteral("animationTimer"))->stop();
     m_x->animating = false;
-    m_x->animateCheck->setChecked(false);
+    m_x->findChild<QCheckBox *>(QStringLiteral("animateCheck"))->setChecked(false);
     while (QWidget *w = QApplication::activeModalWidget()) w->close();
     m_frame->project.Clear();
     MainFrame::self()->SetCurFoil(nullptr);
@@ -197,7 +201,7 @@ void TestXDirectInput::cleanup()
 
 void TestXDirectInput::wheel(QPoint at, int delta, Qt::KeyboardModifiers mods)
 {
-    QWidget *view = m_x->twoDWidget;
+    QWidget *view = m_frame->twoDWidget;
     QWheelEvent event(QPointF(at), QPointF(view->mapToGlobal(at)), QPoint(), QPoint(0, delta), Qt::NoButton, mods,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(view, &event);
@@ -206,7 +210,7 @@ void TestXDirectInput::wheel(QPoint at, int delta, Qt::KeyboardModifiers mods)
 void TestXDirectInput::mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons,
                              Qt::KeyboardModifiers mods)
 {
-    QWidget *view = m_x->twoDWidget;
+    QWidget *view = m_frame->twoDWidget;
     QMouseEvent event(type, QPointF(at), QPointF(view->mapToGlobal(at)), button, buttons, mods);
     QApplication::sendEvent(view, &event);
 }
@@ -247,7 +251,7 @@ void TestXDirectInput::wheelOverGraph()
     QFETCH(double, yFactor);
     m_x->OnOpPoints();
     layout();
-    QGraph *g = m_x->cpGraph;
+    QGraph *g = m_x->CpGraph();
     m_frame->reverseZoom = reverse;
     m_x->xKeyDown = xHeld;
     m_x->yKeyDown = yHeld;
@@ -274,7 +278,7 @@ void TestXDirectInput::wheelOverFoil()
 {
     m_x->OnOpPoints();
     layout();
-    const QRect cp = m_x->cpGraph->GetDrawRect();
+    const QRect cp = m_x->CpGraph()->GetDrawRect();
     const QPoint below(m_x->clientRect.center().x(), qMin(m_x->clientRect.bottom() - 5, cp.bottom() + 40));
     QVERIFY(!cp.contains(below));
     m_x->foilOffset = QPoint(100, 600);
@@ -292,7 +296,7 @@ void TestXDirectInput::wheelOverFoil()
 void TestXDirectInput::wheelOverPolarGraphWithoutCpGraph()
 {
     m_x->showCpGraph = false;
-    QGraph *g = m_x->polarGraph;
+    QGraph *g = m_x->PolarGraph(1);
     const Range before = rangeOf(g);
     const double scale = m_x->foilScale;
     wheel(centreOf(g), 120);
@@ -317,7 +321,7 @@ void TestXDirectInput::zoomStaysBounded()
     QFETCH(int, delta);
     m_x->OnOpPoints();
     layout();
-    QGraph *g = m_x->cpGraph;
+    QGraph *g = m_x->CpGraph();
     const QPoint onGraph = centreOf(g);
     const QPoint onFoil(m_x->clientRect.center().x() + 200, m_x->clientRect.bottom() - 10);
     m_x->foilOffset = QPoint(m_x->clientRect.right(), 600);
@@ -339,7 +343,7 @@ void TestXDirectInput::zoomStaysBounded()
     const double scale = m_x->foilScale;
     wheel(onFoil, -delta);
     QVERIFY(m_x->foilScale != scale);
-    m_x->twoDWidget->grab(); // paints at the extreme zoom without trouble
+    m_frame->twoDWidget->grab(); // paints at the extreme zoom without trouble
 }
 
 // ---- drags ----
@@ -348,7 +352,7 @@ void TestXDirectInput::zoomDragWithoutVerticalMotion()
 {
     m_x->OnOpPoints();
     layout();
-    QGraph *g = m_x->cpGraph;
+    QGraph *g = m_x->CpGraph();
     const QPoint p = centreOf(g);
     m_x->pointDown = p;
     const Range before = rangeOf(g);
@@ -381,12 +385,12 @@ void TestXDirectInput::dragLeavingGraphs()
     m_x->plrView = 1; // one graph leaves room beside it
     m_x->plrGraph = 1;
     layout();
-    QGraph *g = polarView ? m_x->polarGraph : m_x->cpGraph;
-    const QImage before = m_x->twoDWidget->grab().toImage();
+    QGraph *g = polarView ? m_x->PolarGraph(1) : m_x->CpGraph();
+    const QImage before = m_frame->twoDWidget->grab().toImage();
     const QPoint start = centreOf(g);
     mouse(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
     QVERIFY(m_x->translating && m_x->draggingGraph);
-    QCOMPARE(m_x->twoDWidget->cursor().shape(), Qt::ClosedHandCursor);
+    QCOMPARE(m_frame->twoDWidget->cursor().shape(), Qt::ClosedHandCursor);
 
     // A step inside the graph pans it: the value under the cursor stays under the cursor.
     const double x0 = g->ClientTox(start.x()), y0 = g->ClientToy(start.y());
@@ -415,8 +419,8 @@ void TestXDirectInput::dragLeavingGraphs()
     }
     mouse(QEvent::MouseButtonRelease, off + shift, Qt::LeftButton, Qt::NoButton);
     QVERIFY(!m_x->translating);
-    QCOMPARE(m_x->twoDWidget->cursor().shape(), Qt::CrossCursor);
-    const QImage after = m_x->twoDWidget->grab().toImage();
+    QCOMPARE(m_frame->twoDWidget->cursor().shape(), Qt::CrossCursor);
+    const QImage after = m_frame->twoDWidget->grab().toImage();
     QVERIFY(before != after);
     if (!qEnvironmentVariableIsEmpty("PLUMO_SHOTS")) {
         before.save(QString("%1/drag_%2_before.png").arg(qEnvironmentVariable("PLUMO_SHOTS")).arg(polarView));
@@ -426,17 +430,17 @@ void TestXDirectInput::dragLeavingGraphs()
 
 void TestXDirectInput::rightPressStartsNoDrag()
 {
-    QGraph *g = m_x->polarGraph;
-    m_x->twoDWidget->setCursor(Qt::ArrowCursor);
+    QGraph *g = m_x->PolarGraph(1);
+    m_frame->twoDWidget->setCursor(Qt::ArrowCursor);
     mouse(QEvent::MouseButtonPress, centreOf(g), Qt::RightButton, Qt::RightButton);
-    QCOMPARE(m_x->curGraph, g);
+    QCOMPARE(m_x->CurGraph(), g);
     QVERIFY(!m_x->translating);
-    QVERIFY(m_x->twoDWidget->hasFocus());
+    QVERIFY(m_frame->twoDWidget->hasFocus());
     const Range before = rangeOf(g);
     mouse(QEvent::MouseMove, centreOf(g) + QPoint(20, 20), Qt::NoButton, Qt::RightButton);
     QCOMPARE(rangeOf(g).x0, before.x0);
     mouse(QEvent::MouseButtonRelease, centreOf(g), Qt::RightButton, Qt::NoButton);
-    QCOMPARE(m_x->twoDWidget->cursor().shape(), Qt::CrossCursor);
+    QCOMPARE(m_frame->twoDWidget->cursor().shape(), Qt::CrossCursor);
 }
 
 void TestXDirectInput::noDragWithoutFoil()
@@ -452,13 +456,13 @@ void TestXDirectInput::noDragWithoutFoil()
     mouse(QEvent::MouseMove, off + QPoint(40, 10), Qt::NoButton, Qt::MiddleButton);
     QCOMPARE(m_x->foilOffset, offset);
     // The Cp graph still drags without a foil.
-    mouse(QEvent::MouseButtonPress, centreOf(m_x->cpGraph), Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonPress, centreOf(m_x->CpGraph()), Qt::LeftButton, Qt::LeftButton);
     QVERIFY(m_x->translating && m_x->draggingGraph);
 }
 
 void TestXDirectInput::statusBarCoordinates()
 {
-    QGraph *g = m_x->polarGraph;
+    QGraph *g = m_x->PolarGraph(1);
     const QPoint p = centreOf(g) + QPoint(7, 3);
     mouse(QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton);
     QCOMPARE(m_frame->statusBar()->currentMessage(),
@@ -509,7 +513,7 @@ void TestXDirectInput::viewKeys()
     this->key(key, Qt::KeyboardModifiers(mods));
     QCOMPARE(m_x->plrView, plrView);
     QCOMPARE(m_x->plrGraph, plrGraph);
-    QCOMPARE(m_x->polarView, polarViewAfter);
+    QCOMPARE(m_x->IsPolarView(), polarViewAfter);
 }
 
 void TestXDirectInput::dialogKeys_data()
@@ -538,7 +542,7 @@ void TestXDirectInput::dialogKeys()
     QFETCH(int, key);
     QFETCH(int, mods);
     QFETCH(QString, title);
-    m_x->curGraph = m_x->polarGraph;
+    m_x->curGraph = m_x->PolarGraph(1);
     m_frame->project.AddFoil(nacaFoil(12, "NACA 0012")); // a second foil to interpolate with
     auto titles = std::make_shared<QStringList>();
     std::function<void(QWidget *)> closeIt;
@@ -565,8 +569,9 @@ void TestXDirectInput::dialogKeys()
 // While an action is disabled its key does nothing, as its menu entry would.
 void TestXDirectInput::keysWaitForEnabledActions()
 {
-    QAction *acts[] = {m_frame->pXDirect->xdDefinePolarAct, m_frame->pXDirect->xdBatchAct, m_frame->pXDirect->xdRefineGlobalAct,
-                       m_frame->pXDirect->xdSetFlapAct, m_frame->pXDirect->xdInterpolateAct, m_frame->pXDirect->xdRenameCurFoilAct};
+    QAction *acts[] = {m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdDefinePolarAct")),
+        m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdBatchAct")), m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdRefineGlobalAct")),
+                       m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdSetFlapAct")), m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdInterpolateAct")), m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdRenameCurFoilAct"))};
     const int keys[] = {Qt::Key_F6, Qt::Key_F6, Qt::Key_F3, Qt::Key_F10, Qt::Key_F11, Qt::Key_F2};
     const Qt::KeyboardModifiers mods[] = {Qt::NoModifier, Qt::ShiftModifier, Qt::NoModifier,
                                           Qt::NoModifier, Qt::NoModifier, Qt::NoModifier};
@@ -588,15 +593,15 @@ void TestXDirectInput::keysWaitForEnabledActions()
 // the polar properties open once.
 void TestXDirectInput::shortcutKeyActsOnce()
 {
-    m_x->twoDWidget->setFocus();
-    QTRY_VERIFY(m_x->twoDWidget->hasFocus());
+    m_frame->twoDWidget->setFocus();
+    QTRY_VERIFY(m_frame->twoDWidget->hasFocus());
     auto count = std::make_shared<int>(0);
     std::function<void(QWidget *)> closeIt = [count](QWidget *w) {
         ++*count;
         if (auto *d = qobject_cast<QDialog *>(w)) d->reject();
     };
     onNextModal(closeIt, nullptr, 2000);
-    QTest::keyClick(m_x->twoDWidget, Qt::Key_Return, Qt::AltModifier);
+    QTest::keyClick(m_frame->twoDWidget, Qt::Key_Return, Qt::AltModifier);
     QTRY_COMPARE(*count, 1);
     onNextModal(closeIt, nullptr, 500);
     QTest::qWait(600);
@@ -605,26 +610,26 @@ void TestXDirectInput::shortcutKeyActsOnce()
 
 void TestXDirectInput::returnFocusesAnalyze()
 {
-    m_x->analyzeButton->setEnabled(true);
-    m_x->twoDWidget->setFocus();
-    QTest::keyClick(m_x->twoDWidget, Qt::Key_Return);
-    QTRY_VERIFY(m_x->analyzeButton->hasFocus());
+    m_x->findChild<QPushButton *>(QStringLiteral("analyzeButton"))->setEnabled(true);
+    m_frame->twoDWidget->setFocus();
+    QTest::keyClick(m_frame->twoDWidget, Qt::Key_Return);
+    QTRY_VERIFY(m_x->findChild<QPushButton *>(QStringLiteral("analyzeButton"))->hasFocus());
     // Keypad Enter is not Return.
     m_frame->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_frame));
-    m_x->twoDWidget->setFocus();
-    QTRY_VERIFY(m_x->twoDWidget->hasFocus());
-    QTest::keyClick(m_x->twoDWidget, Qt::Key_Enter, Qt::KeypadModifier);
-    QVERIFY(!m_x->analyzeButton->hasFocus());
+    m_frame->twoDWidget->setFocus();
+    QTRY_VERIFY(m_frame->twoDWidget->hasFocus());
+    QTest::keyClick(m_frame->twoDWidget, Qt::Key_Enter, Qt::KeypadModifier);
+    QVERIFY(!m_x->findChild<QPushButton *>(QStringLiteral("analyzeButton"))->hasFocus());
 }
 
 void TestXDirectInput::tabReachesTheModule()
 {
     // The typed sequence reaches the module's inputs through Tab, and the focus stays.
-    m_x->twoDWidget->setFocus();
-    QVERIFY(m_x->twoDWidget->hasFocus());
-    QTest::keyClick(m_x->twoDWidget, Qt::Key_Tab);
-    QVERIFY(m_x->twoDWidget->hasFocus());
+    m_frame->twoDWidget->setFocus();
+    QVERIFY(m_frame->twoDWidget->hasFocus());
+    QTest::keyClick(m_frame->twoDWidget, Qt::Key_Tab);
+    QVERIFY(m_frame->twoDWidget->hasFocus());
     m_x->window()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_x->window()));
     m_x->setFocus();
@@ -665,7 +670,7 @@ void TestXDirectInput::animationSteps()
     m_x->OnAnimate(true);
     QVERIFY(m_x->animating);
     QCOMPARE(m_x->animatePos, 0);
-    QCOMPARE(m_x->animationTimer->interval(), 550);
+    QCOMPARE(m_x->findChild<QTimer *>(QStringLiteral("animationTimer"))->interval(), 550);
     QList<int> shown;
     for (int i = 0; i < 6; ++i) {
         m_x->OnAnimateSingle();
@@ -674,13 +679,13 @@ void TestXDirectInput::animationSteps()
     }
     QCOMPARE(shown, QList<int>({1, 2, 1, 0, 1, 2}));
     m_x->OnAnimateSpeed(500);
-    QCOMPARE(m_x->animationTimer->interval(), 300);
+    QCOMPARE(m_x->findChild<QTimer *>(QStringLiteral("animationTimer"))->interval(), 300);
     m_x->OnAnimate(false);
-    QVERIFY(!m_x->animationTimer->isActive());
+    QVERIFY(!m_x->findChild<QTimer *>(QStringLiteral("animationTimer"))->isActive());
     QCOMPARE(m_x->curOpp, m_frame->project.opps().at(2));
     // Stopped: the slider waits for the next start.
     m_x->OnAnimateSpeed(100);
-    QCOMPARE(m_x->animationTimer->interval(), 300);
+    QCOMPARE(m_x->findChild<QTimer *>(QStringLiteral("animationTimer"))->interval(), 300);
 }
 
 void TestXDirectInput::animationOnShortLists()
@@ -698,7 +703,7 @@ void TestXDirectInput::animationOnShortLists()
     m_x->curOpp = nullptr;
     m_x->animatePos = 40;
     m_x->OnAnimateSingle();
-    m_x->animationTimer->setInterval(1);
+    m_x->findChild<QTimer *>(QStringLiteral("animationTimer"))->setInterval(1);
     QTest::qWait(20);
     auto *o = new OpPoint;
     o->foilName = m_foil->name;
@@ -724,6 +729,43 @@ void TestXDirectInput::animationOnShortLists()
     m_x->animatePos = 1;
 }
 
+void TestXDirectInput::boxChoiceStopsAnimation_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::newRow("foil") << "foil";
+    QTest::newRow("polar") << "polar";
+    QTest::newRow("point") << "point";
+}
+
+// An entry chosen in a box while the points are animated ends the animation: the timer stops
+// and the check box clears, and the chosen point stays current.
+void TestXDirectInput::boxChoiceStopsAnimation()
+{
+    QFETCH(QString, box);
+    m_x->OnOpPoints();
+    auto *animate = m_x->findChild<QCheckBox *>(QStringLiteral("animateCheck"));
+    auto *timer = m_x->findChild<QTimer *>(QStringLiteral("animationTimer"));
+    QVERIFY(animate && timer);
+    animate->setEnabled(true);
+    animate->click();
+    QVERIFY(timer->isActive());
+    if (box == "foil") {
+        m_frame->OnSelChangeFoil(m_frame->foilCombo->currentIndex());
+    } else if (box == "polar") {
+        m_frame->OnSelChangePolar(m_frame->polarCombo->currentIndex());
+    } else {
+        m_frame->oppCombo->setCurrentIndex(2);
+        m_frame->OnSelChangeOpp(2);
+        QCOMPARE(m_x->curOpp, m_frame->project.opps().at(2));
+    }
+    QVERIFY(!timer->isActive());
+    QVERIFY(!animate->isChecked());
+    QVERIFY(!m_x->animating);
+    OpPoint *shown = m_x->curOpp;
+    QTest::qWait(2 * timer->interval());
+    QCOMPARE(m_x->curOpp, shown);
+}
+
 void TestXDirectInput::animationOfFixedAnglePolar()
 {
     cleanup();
@@ -732,17 +774,17 @@ void TestXDirectInput::animationOfFixedAnglePolar()
     QVERIFY(m_frame->oppCombo->count() == 3);
     m_x->curOpp = m_frame->project.opps().at(1);
     m_x->animateForward = false;
-    m_x->animateCheck->setEnabled(true);
-    m_x->animateCheck->click(); // starts through the check box
+    m_x->findChild<QCheckBox *>(QStringLiteral("animateCheck"))->setEnabled(true);
+    m_x->findChild<QCheckBox *>(QStringLiteral("animateCheck"))->click(); // starts through the check box
     QVERIFY(m_x->animating);
     QTRY_VERIFY_WITH_TIMEOUT(m_x->curOpp == m_frame->project.opps().at(2), 3000);
     QCOMPARE(m_frame->oppCombo->currentText(), QString("%1").arg(m_x->curOpp->reynolds, 8, 'f', 0));
-    const QImage shot = m_x->twoDWidget->grab().toImage();
+    const QImage shot = m_frame->twoDWidget->grab().toImage();
     if (!qEnvironmentVariableIsEmpty("PLUMO_SHOTS"))
         shot.save(QString("%1/animation.png").arg(qEnvironmentVariable("PLUMO_SHOTS")));
-    m_x->animationTimer->stop();
+    m_x->findChild<QTimer *>(QStringLiteral("animationTimer"))->stop();
     OpPoint *shown = m_x->curOpp;
-    m_x->animateCheck->click();
+    m_x->findChild<QCheckBox *>(QStringLiteral("animateCheck"))->click();
     QVERIFY(!m_x->animating);
     QCOMPARE(m_x->curOpp, shown);
 }
@@ -753,7 +795,7 @@ void TestXDirectInput::badEvents()
     cleanup();
     const QPoint p(300, 300);
     for (bool pv : {true, false}) {
-        m_x->polarView = pv;
+        m_x->SetPolarView(pv);
         m_x->SetClientRect(QRect());
         for (int mods = 0; mods < 16; ++mods) {
             Qt::KeyboardModifiers m;
@@ -777,7 +819,7 @@ void TestXDirectInput::badEvents()
     }
     QVERIFY(!m_x->animating);
     QCOMPARE(m_x->foilScale, m_x->foilScale); // not NaN
-    m_x->SetClientRect(m_x->twoDWidget->rect());
+    m_x->SetClientRect(m_frame->twoDWidget->rect());
 }
 
 QTEST_MAIN(TestXDirectInput)

@@ -151,6 +151,7 @@ private slots:
     void changesNameTheirObject_data();
     void changesNameTheirObject();
     void editsKeepNameAndPlace();
+    void editsOfSeveralObjects();
 };
 
 void TestProjectChanges::deleteObjectWithDependants_data()
@@ -768,4 +769,45 @@ void TestProjectChanges::editsKeepNameAndPlace()
     p.Clear();
     QCOMPARE(p.splineFoil(), spline);
     QCOMPARE(spline->upper.controlPoints[2].y, 0.123);
+}
+
+void TestProjectChanges::editsOfSeveralObjects()
+{
+    Project p;
+    for (const char *name : {"F", "G"}) {
+        auto *foil = new Foil;
+        foil->name = name;
+        p.AddFoil(foil);
+    }
+    for (const auto &[foil, name] : {std::pair{"F", "P"}, {"F", "Q"}, {"G", "P"}}) {
+        auto *polar = new Polar;
+        polar->foilName = foil;
+        polar->polarName = name;
+        p.AddPolar(polar);
+    }
+    Recorder rec(p);
+    // The polars of one foil hidden: those change, the other stays, and one change names none
+    // of them (it reached several).
+    p.EditEach<Polar>([](const Polar &polar) { return polar.foilName == "F"; },
+                      [](Polar &polar) { polar.visible = false; });
+    QStringList hidden;
+    for (const Polar *polar : p.polars())
+        if (!polar->visible) hidden << polar->foilName + "/" + polar->polarName;
+    QCOMPARE(hidden, QStringList({"F/P", "F/Q"}));
+    Changes seen = rec.take();
+    QCOMPARE(seen, (Changes{{Change::Polars, Change::Edited}}));
+    QCOMPARE(seen.first().object, nullptr);
+
+    // Nothing matched: nothing changes and nothing is reported.
+    p.EditEach<Polar>([](const Polar &) { return false; }, [](Polar &) { QFAIL("no polar matched"); });
+    p.EditEach<OpPoint>([](const OpPoint &) { return true; }, [](OpPoint &) { QFAIL("there are no points"); });
+    QVERIFY(rec.take().isEmpty());
+
+    // A command that counts as a change whatever came of it changes nothing yet reports.
+    const int count = p.ObjectCount();
+    p.CountAsChanged(Change::Foils);
+    seen = rec.take();
+    QCOMPARE(seen, (Changes{{Change::Foils, Change::Edited}}));
+    QCOMPARE(seen.first().object, nullptr);
+    QCOMPARE(p.ObjectCount(), count);
 }

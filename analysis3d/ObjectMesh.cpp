@@ -39,15 +39,3 @@ void DescribeMeshWings(Wing *const *wings, PanelMeshWing *meshWings)
     }
 }
 
-void LinkCentreJoins(PanelMesh &mesh, Wing *const *wings)
-{
-    for (int i = 0; i < 4; ++i) {
-        if (!wings[i]) continue;
-        const std::vector<PanelMeshSurface> &list = mesh.wingParts[i].surfaces;
-        for (size_t k = 0; k + 1 < list.size(); ++k) {
-            const PanelMeshSurface &a = list[k], &b = list[k + 1];
-            if (a.surface && b.surface && a.surface->isLeft && b.surface->isRight)
-                mesh.LinkSurfacePanels(*a.surface, *b.surface, a.firstPanel, b.firstPanel);
-        }
-    }
-}

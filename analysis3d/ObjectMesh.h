@@ -17,5 +17,3 @@ PanelMeshOptions ObjectMeshOptions(const WPolar *polar, Body *body, const Plane 
                                    const AnalysisSettings3d &settings);
 // Fills the four slots from the wings' surfaces (a null wing leaves its slot empty).
 void DescribeMeshWings(Wing *const *wings, PanelMeshWing *meshWings);
-// Links each wing's last left surface with its first right surface across the centre.
-void LinkCentreJoins(PanelMesh &mesh, Wing *const *wings);

@@ -1256,8 +1256,8 @@ int run(int argc, char **argv)
         options.ctrlPos = s.analysis.CtrlPos;
         auto mesh = std::make_unique<PanelMesh>();
         if (!mesh->BuildPanelMesh(meshWings, 1, options)) throw BadInput{QString("the panel mesh cannot be built")};
-        // The two root surfaces meet at the centre: link their strips across the join.
-        if (panelMethod) LinkCentreJoins(*mesh, meshSlots);
+        // Strips meet across every join, the centre's and each kink's, as on a project's wing.
+        if (panelMethod) mesh->LinkJoinedSurfaces();
         mesh->TransformMeshForPolar(s.beta, Vector3d());
 
         // Foil polars for the viscous drag, over the Reynolds numbers the strips will meet.

@@ -94,7 +94,7 @@ struct SectionWingFixture
         o.wakeLength = polar.wakeLengthFactor;
         PanelMesh mesh;
         if (!mesh.BuildPanelMesh(meshWings, 1, o)) return {};
-        if (thick) LinkCentreJoins(mesh, wingSlots);
+        if (thick) mesh.LinkJoinedSurfaces();
         mesh.TransformMeshForPolar(beta, Vector3d());
 
         RunObject object;

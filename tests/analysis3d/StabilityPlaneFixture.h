@@ -117,7 +117,7 @@ struct StabilityPlaneFixture
         o.wakePanelFactor = 1.2;
         o.wakeLength = 30.0;
         built = mesh->BuildPanelMesh(meshWings, 4, o);
-        if (thick) LinkCentreJoins(*mesh, wingSlots);
+        if (thick) mesh->LinkJoinedSurfaces();
         return o;
     }
 

@@ -229,7 +229,7 @@ private slots:
         o.wakeLength = fx.polar.wakeLengthFactor;
         PanelMesh second;
         QVERIFY(second.BuildPanelMesh(meshWings, 4, o));
-        if (!firstThick) LinkCentreJoins(second, fx.wingSlots);
+        if (!firstThick) second.LinkJoinedSurfaces();
         WPolar secondPolar = fx.polar;
         secondPolar.analysisMethod = firstThick ? WPolar::VLM : WPolar::Panels;
         secondPolar.thinSurfaces = firstThick;

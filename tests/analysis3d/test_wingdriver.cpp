@@ -95,6 +95,27 @@ bool writeGlider(const QString &path, bool thick, double flapGain = 0.0)
     return project.WriteProject(ar, ProjectFile::Header(), true, nullptr, 6);
 }
 
+// A NACA 0012 wing "Kinked" of three sections (two joins a half), written to a project file, as
+// the driver's --section arguments below describe it.
+bool writeKinkedWing(const QString &path)
+{
+    Project project;
+    project.AddFoil(MakeNacaFoil(12).release());
+    auto *wing = new Wing;
+    wing->name = "Kinked";
+    while (wing->SectionCount() > 0) wing->RemoveSection(wing->SectionCount() - 1);
+    wing->AppendSectionValues(0.3, 0.0, 0.0, 4.0, 0.0, 8, 6, CosineSpacing, UniformSpacing, "NACA 0012", "NACA 0012");
+    wing->AppendSectionValues(0.25, -1.0, 0.45, 4.0, 0.05, 8, 6, CosineSpacing, UniformSpacing, "NACA 0012", "NACA 0012");
+    wing->AppendSectionValues(0.15, -2.0, 0.9, 4.0, 0.15, 8, 6, CosineSpacing, UniformSpacing, "NACA 0012", "NACA 0012");
+    wing->ComputeGeometry();
+    if (!project.InsertWing(wing)) return false;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    QDataStream ar(&file);
+    ProjectFile::SetUpStream(ar);
+    return project.WriteProject(ar, ProjectFile::Header(), true, nullptr, 6);
+}
+
 // A NACA 0012 wing "Rect" and its 3-D panel polar "T1-Panel", written to a project file.
 bool writeThickRect(const QString &path)
 {
@@ -553,6 +574,40 @@ private slots:
     // inside the tips; a count the solver cannot take is refused with one line.
     // Without mesh options a wing of sections gets the mesh a new wing gets in the wing editor
     // (a mesh as coarse as 4 uniform chordwise panels made thickness lower the panels' lift).
+    // A wing given by its sections is meshed as the same wing of a project: every join linked,
+    // not only the centre one.
+    void sectionWingMeshedAsAProjectWing_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<double>("beta");
+        QTest::newRow("thick") << "panel" << 0.0;
+        QTest::newRow("thick in sideslip") << "panel" << 4.0;
+        QTest::newRow("vlm2") << "vlm2" << 0.0;
+    }
+    void sectionWingMeshedAsAProjectWing()
+    {
+        QFETCH(QString, method);
+        QFETCH(double, beta);
+        const QString path = dir.filePath("kinked.wpa");
+        QVERIFY(writeKinkedWing(path));
+        const QStringList analysis{"--method", method, "--alpha", "4", "--speed", "12", "--beta", QString::number(beta),
+                                   "--json"};
+        const Run fromProject = runDriver(QStringList{"--wpa", path, "--object", "Kinked"} + analysis);
+        const Run fromSections = runDriver(QStringList{"--section", "0,0.3,0,4,0,0012", "--section", "0.45,0.25,0.05,4,-1,0012",
+                                                       "--section", "0.9,0.15,0.15,4,-2,0012", "--nx", "8", "--ny", "6",
+                                                       "--xdist", "cosine", "--ydist", "uniform"}
+                                           + analysis);
+        QVERIFY2(fromProject.status == 0 && fromProject.points.size() == 1, qPrintable(fromProject.stderrText));
+        QVERIFY2(fromSections.status == 0 && fromSections.points.size() == 1, qPrintable(fromSections.stderrText));
+        for (const char *key : {"CL", "CDi", "Cm"}) {
+            const double a = fromSections.points[0][key].toDouble(), b = fromProject.points[0][key].toDouble();
+            // The project keeps its geometry in single precision: 1e-8 apart, the unlinked kink
+            // put Cm 1e-5 off.
+            QVERIFY2(std::fabs(a - b) <= 1e-7 * std::max(1.0, std::fabs(b)),
+                     qPrintable(QString("%1: %2 from the sections, %3 from the project").arg(key).arg(a, 0, 'g', 12).arg(b, 0, 'g', 12)));
+        }
+    }
+
     void defaultMeshIsANewWings()
     {
         const Wing fresh;

@@ -351,7 +351,7 @@ void TestInverseModule::mixedInverseMeetsBumpedTarget()
 {
     start(false, 2.0);
     const int n = xfoil->nodeCount;
-    const CCurve *spec = module->SpecCurve();
+    const CCurve *specified = module->SpecCurve();
     // The spline over part of the upper surface, its middle point raised.
     module->ui().mNewSpline->setChecked(true);
     module->OnNewSpline();
@@ -359,11 +359,11 @@ void TestInverseModule::mixedInverseMeetsBumpedTarget()
     release(40);
     QVERIFY(!module->Marking());
     QCOMPARE(module->TargetSpline().controlPoints.size(), 5);
-    const double before = spec->y[26];
+    const double before = specified->y[26];
     module->EditSpline([](Spline &spline) { spline.controlPoints[2].y += 0.03; });
     QVERIFY(!module->SplineApplied());
     module->OnApplySpline();
-    QVERIFY(std::fabs(spec->y[26] - before) > 0.01);
+    QVERIFY(std::fabs(specified->y[26] - before) > 0.01);
 
     markSegment(12, 40);
     module->ui().maxIter->SetValue(20);
@@ -386,7 +386,7 @@ void TestInverseModule::mixedInverseMeetsBumpedTarget()
     // change along the segment, and two end modes with the end-point constraint).
     double worst = 0;
     for (int i = xfoil->targetSegmentStart; i <= xfoil->targetSegmentEnd; ++i) {
-        double target = spec->y[i - 1];
+        double target = specified->y[i - 1];
         for (int m = 0; m < 4; ++m) target += xfoil->segmentDof[m] * xfoil->segmentBasis[m][i];
         worst = std::max(worst, std::fabs(check->surfaceVorticity[i] - target));
     }
@@ -536,9 +536,9 @@ void TestInverseModule::zeroFilterChangesNothing()
 void TestInverseModule::applySplineKeepsEnds()
 {
     start(false);
-    const CCurve *spec = module->SpecCurve();
-    const int m = spec->GetCount();
-    std::vector<double> y0(spec->y.data(), spec->y.data() + m);
+    const CCurve *specified = module->SpecCurve();
+    const int m = specified->GetCount();
+    std::vector<double> y0(specified->y.data(), specified->y.data() + m);
     module->ui().mNewSpline->setChecked(true);
     module->OnNewSpline();
     release(0);
@@ -549,13 +549,13 @@ void TestInverseModule::applySplineKeepsEnds()
         for (int i = 1; i < 4; ++i) spline.controlPoints[i].y += 0.2;
     });
     module->OnApplySpline();
-    QCOMPARE(spec->y[0], y0[0]);
-    QCOMPARE(spec->y[m - 1], y0[size_t(m - 1)]);
+    QCOMPARE(specified->y[0], y0[0]);
+    QCOMPARE(specified->y[m - 1], y0[size_t(m - 1)]);
     int changed = 0;
     for (int i = 0; i < m; ++i) {
-        if (spec->x[i] <= xa || spec->x[i] >= xb) QCOMPARE(spec->y[i], y0[size_t(i)]);
-        else if (spec->y[i] != y0[size_t(i)]) ++changed;
-        QCOMPARE(module->ReflectedCurve()->y[i], -spec->y[i]);
+        if (specified->x[i] <= xa || specified->x[i] >= xb) QCOMPARE(specified->y[i], y0[size_t(i)]);
+        else if (specified->y[i] != y0[size_t(i)]) ++changed;
+        QCOMPARE(module->ReflectedCurve()->y[i], -specified->y[i]);
     }
     QVERIFY(changed > m / 2);
 }

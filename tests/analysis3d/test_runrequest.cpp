@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -24,6 +25,31 @@ RunObject objectOf(StabilityPlaneFixture &fx, bool withMesh = true)
     std::copy(std::begin(fx.wingSlots), std::end(fx.wingSlots), o.wingSlots);
     if (withMesh) o.mesh = fx.mesh.get();
     return o;
+}
+
+// A fixed-speed run at 12 m/s of the test plane by the method's word, on the tilted geometry or
+// not; each point the sweep hands over reaches sink with the engine that holds it.
+void runPlane(const QString &method, bool tilted, RunRange range,
+              const std::function<void(const PanelAnalysis &, int slot, double alpha)> &sink)
+{
+    StabilityPlaneFixture fx(method == "panel");
+    RunKinds::ByWord(method)->SelectIn(fx.polar);
+    fx.polar.polarType = WPolarType::FixedSpeed;
+    fx.polar.tiltedGeometry = tilted;
+    fx.polar.QInf = 12.0;
+    RunRequest request(fx.polar, objectOf(fx), range);
+    PanelAnalysis engine;
+    PanelSweep sweep(engine);
+    sweep.pointSink = [&](int i, double alpha, double) { sink(engine, i, alpha); };
+    QString refusal;
+    request.Start(engine, sweep, nullptr, &refusal);
+}
+
+void latticeAndThickRows()
+{
+    QTest::addColumn<QString>("method");
+    QTest::newRow("vlm2") << "vlm2";
+    QTest::newRow("thick") << "panel";
 }
 
 } // namespace
@@ -181,12 +207,7 @@ private slots:
 
     // A sweep on the tilted geometry solves each angle alone: what it hands over for each point
     // (coefficients and the panels' Cp) is that angle's own run, not another slot's leftovers.
-    void tiltedSweepHandsEachPointItsOwnResults_data()
-    {
-        QTest::addColumn<QString>("method");
-        QTest::newRow("vlm2") << "vlm2";
-        QTest::newRow("thick") << "panel";
-    }
+    void tiltedSweepHandsEachPointItsOwnResults_data() { latticeAndThickRows(); }
     void tiltedSweepHandsEachPointItsOwnResults()
     {
         QFETCH(QString, method);
@@ -196,23 +217,13 @@ private slots:
             std::vector<double> cp;
         };
         const auto run = [&](RunRange range) {
-            StabilityPlaneFixture fx(method == "panel");
-            RunKinds::ByWord(method)->SelectIn(fx.polar);
-            fx.polar.polarType = WPolarType::FixedSpeed;
-            fx.polar.tiltedGeometry = true;
-            fx.polar.QInf = 12.0;
-            RunRequest request(fx.polar, objectOf(fx), range);
-            PanelAnalysis engine;
-            PanelSweep sweep(engine);
             std::vector<Handed> handed;
-            sweep.pointSink = [&](int i, double alpha, double) {
+            runPlane(method, true, range, [&](const PanelAnalysis &engine, int i, double alpha) {
                 const size_t n = size_t(engine.panelCount);
                 QVERIFY(size_t(i + 1) * n <= engine.cp.size());
                 const double *cp = engine.cp.data() + size_t(i) * n;
                 handed.push_back({alpha, engine.CL, std::vector<double>(cp, cp + n)});
-            };
-            QString refusal;
-            request.Start(engine, sweep, nullptr, &refusal);
+            });
             return handed;
         };
         const std::vector<Handed> sweep = run({0.0, 2.0, 1.0, true});
@@ -230,28 +241,15 @@ private slots:
 
     // Untilted, the tilted geometry is the fixed one: its run restores the mesh it was given,
     // the joins' links included, and gives the fixed run's point.
-    void tiltedAtZeroIsTheFixedRun_data()
-    {
-        QTest::addColumn<QString>("method");
-        QTest::newRow("vlm2") << "vlm2";
-        QTest::newRow("thick") << "panel";
-    }
+    void tiltedAtZeroIsTheFixedRun_data() { latticeAndThickRows(); }
     void tiltedAtZeroIsTheFixedRun()
     {
         QFETCH(QString, method);
         const auto run = [&](bool tilted) {
-            StabilityPlaneFixture fx(method == "panel");
-            RunKinds::ByWord(method)->SelectIn(fx.polar);
-            fx.polar.polarType = WPolarType::FixedSpeed;
-            fx.polar.tiltedGeometry = tilted;
-            fx.polar.QInf = 12.0;
-            RunRequest request(fx.polar, objectOf(fx), {0.0, 0.0, 1.0, false});
-            PanelAnalysis engine;
-            PanelSweep sweep(engine);
             std::vector<double> point;
-            sweep.pointSink = [&](int, double, double) { point = {engine.CL, engine.ICd, engine.Cm, engine.Cl, engine.CP.x}; };
-            QString refusal;
-            request.Start(engine, sweep, nullptr, &refusal);
+            runPlane(method, tilted, {0.0, 0.0, 1.0, false}, [&](const PanelAnalysis &engine, int, double) {
+                point = {engine.CL, engine.ICd, engine.Cm, engine.Cl, engine.CP.x};
+            });
             return point;
         };
         const std::vector<double> fixed = run(false), tilted = run(true);

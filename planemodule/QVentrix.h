@@ -93,6 +93,11 @@ public:
     QList<QMenu *> menus() const override;
     void FillToolBar(QToolBar *bar, const WindowActions &window) const override;
     void ShowViewMenu(const QPoint &pos, const QPoint &globalPos, bool keyboard) override;
+
+private:
+    // Each has its member's name as object name: the actions are the module's children, the
+    // menus the window's and the buttons the tool bar's.
+    void NameActions();
     QAction *wOppViewAct = nullptr, *wPolarViewAct = nullptr, *wTimeViewAct = nullptr;
     QAction *wRootLocusAct = nullptr, *w3DViewAct = nullptr, *wCpViewAct = nullptr, *w3DPrefsAct = nullptr;
     QAction *wPolarFilterAct = nullptr, *w3DScalesAct = nullptr;
@@ -117,7 +122,6 @@ public:
     QAction *wDeleteCurUFOAct = nullptr, *wDuplicateCurUFOAct = nullptr;
     QAction *wRenameCurWPolarAct = nullptr, *wExportCurWPolarAct = nullptr, *wResetCurWPolarAct = nullptr;
     QAction *wDeleteCurWPolarAct = nullptr, *wDeleteCurWOppAct = nullptr, *wAdvancedSettingsAct = nullptr;
-private:
     QAction *w3DLightAct = nullptr;
     QAction *wResetWingScaleAct = nullptr;
     QAction *wShowAllWOppsAct = nullptr;
@@ -131,8 +135,6 @@ private:
     QAction *wShowAllWPolarsAct = nullptr;
     QAction *wHideUFOWOppsAct = nullptr, *wShowUFOWOppsAct = nullptr;
     QAction *wSaveUFOAsProjectAct = nullptr;
-public:
-
     QMenu *wCurUFOMenu = nullptr;
     QMenu *wCurBodyMenu = nullptr, *wCurPolarMenu = nullptr;
     QMenu *wPolarGraphsMenu = nullptr, *wCurOppMenu = nullptr;
@@ -142,7 +144,6 @@ public:
     QMenu *w3DCtxMenu = nullptr, *wStab3DCtxMenu = nullptr;
     QToolButton *w3DViewBtn = nullptr, *wPolarViewBtn = nullptr, *wOppViewBtn = nullptr;
     QToolButton *wCpViewBtn = nullptr;
-private:
     QMenu *wViewMenu = nullptr, *wWingPlaneMenu = nullptr, *wBodyMenu = nullptr;
     QMenu *wPolarMenu = nullptr;
     QMenu *wOppMenu = nullptr;

@@ -330,7 +330,7 @@ void TestObjectCommands::deletePlaneKeepsBody()
             box->button(QMessageBox::StandardButton(button))->click();
         },
         m_frame);
-    m_frame->pVentrix->wDeleteCurUFOAct->trigger();
+    m_frame->pVentrix->findChild<QAction *>("wDeleteCurUFOAct")->trigger();
     QVERIFY(answer->seen);
     QCOMPARE(answer->title, QString("Question"));
     QCOMPARE(answer->text, QString("Are you sure you want to delete the plane :\nTrainer?\n"));
@@ -342,7 +342,7 @@ void TestObjectCommands::deletePlaneKeepsBody()
     if (deleted) {
         // The next object by the selection rule: the first wing.
         QCOMPARE(m_module->CurrentUFOName(), QString("Glider"));
-        QCOMPARE(m_frame->pVentrix->wCurUFOMenu->title(), QString("Current Wing"));
+        QCOMPARE(m_frame->findChild<QMenu *>("wCurUFOMenu")->title(), QString("Current Wing"));
     }
 }
 
@@ -357,8 +357,8 @@ void TestObjectCommands::deleteLastObjects()
     QVERIFY(m_frame->project.wings().isEmpty() && m_frame->project.planes().isEmpty());
     QVERIFY(!m_module->selection().wing() && !m_module->selection().plane());
     QCOMPARE(m_frame->ufoCombo->count(), 0);
-    QCOMPARE(m_frame->pVentrix->wCurUFOMenu->title(), QString("Current Object"));
-    QVERIFY(!m_frame->pVentrix->wCurUFOMenu->isEnabled());
+    QCOMPARE(m_frame->findChild<QMenu *>("wCurUFOMenu")->title(), QString("Current Object"));
+    QVERIFY(!m_frame->findChild<QMenu *>("wCurUFOMenu")->isEnabled());
 }
 
 void TestObjectCommands::duplicateOpensTheEditor()
@@ -380,7 +380,7 @@ void TestObjectCommands::duplicateOpensTheEditor()
                 if (b->text() == "OK") b->click();
         },
         m_frame);
-    m_frame->pVentrix->wDuplicateCurUFOAct->trigger();
+    m_frame->pVentrix->findChild<QAction *>("wDuplicateCurUFOAct")->trigger();
     QCOMPARE(editorTitle, QString("Wing Edition"));
     QCOMPARE(m_frame->project.wings().size(), 3);
     QVERIFY(m_frame->project.wings().contains(original));
@@ -410,7 +410,7 @@ void TestObjectCommands::scalePlaneMakesACopy()
             dlg->accept();
         },
         m_frame);
-    m_frame->pVentrix->wScaleWingAct->trigger();
+    m_frame->pVentrix->findChild<QAction *>("wScaleWingAct")->trigger();
     QCOMPARE(m_frame->project.planes().size(), 2);
     QVERIFY(m_frame->project.planes().contains(original));
     QCOMPARE(original->MainWing.planformSpan, span);
@@ -473,8 +473,8 @@ void TestObjectCommands::windowKeys()
     if (view >= 0) {
         // The View menu's entry of the view the key opened names that key.
         QStringList hints;
-        for (QAction *a : {m_frame->pVentrix->wOppViewAct, m_frame->pVentrix->wPolarViewAct, m_frame->pVentrix->w3DViewAct, m_frame->pVentrix->wCpViewAct,
-                           m_frame->pVentrix->wTimeViewAct, m_frame->pVentrix->wRootLocusAct})
+        for (QAction *a : {m_frame->pVentrix->findChild<QAction *>("wOppViewAct"), m_frame->pVentrix->findChild<QAction *>("wPolarViewAct"), m_frame->pVentrix->findChild<QAction *>("w3DViewAct"), m_frame->pVentrix->findChild<QAction *>("wCpViewAct"),
+                           m_frame->pVentrix->findChild<QAction *>("wTimeViewAct"), m_frame->pVentrix->findChild<QAction *>("wRootLocusAct")})
             if (a->isChecked()) hints << a->text().section('\t', 1);
         QCOMPARE(hints, QStringList{QKeySequence(key | modifiers).toString()});
     }
@@ -517,7 +517,7 @@ void TestObjectCommands::escapeAndReturn()
     QVERIFY(m_frame->scalesDock->isVisible());
     m_module->keyPressEvent(&escape);
     QVERIFY(!m_frame->scalesDock->isVisible());
-    QVERIFY(!m_frame->pVentrix->w3DScalesAct->isChecked());
+    QVERIFY(!m_frame->pVentrix->findChild<QAction *>("w3DScalesAct")->isChecked());
 
     // The button takes the focus only while a polar is current, enabled.
     select("Glider");
@@ -564,23 +564,23 @@ void TestObjectCommands::viewStates()
     m_module->UpdateControls();
     MainFrame *f = m_frame;
     const QList<QPair<QString, bool>> checks = {
-        {"opp", f->pVentrix->wOppViewAct->isChecked()},       {"polar", f->pVentrix->wPolarViewAct->isChecked()},
-        {"3d", f->pVentrix->w3DViewAct->isChecked()},         {"cp", f->pVentrix->wCpViewAct->isChecked()},
-        {"time", f->pVentrix->wTimeViewAct->isChecked()},     {"rootLocus", f->pVentrix->wRootLocusAct->isChecked()},
-        {"oppBtn", f->pVentrix->wOppViewBtn->isChecked()},    {"polarBtn", f->pVentrix->wPolarViewBtn->isChecked()},
-        {"3dBtn", f->pVentrix->w3DViewBtn->isChecked()},      {"cpBtn", f->pVentrix->wCpViewBtn->isChecked()}};
+        {"opp", f->pVentrix->findChild<QAction *>("wOppViewAct")->isChecked()},       {"polar", f->pVentrix->findChild<QAction *>("wPolarViewAct")->isChecked()},
+        {"3d", f->pVentrix->findChild<QAction *>("w3DViewAct")->isChecked()},         {"cp", f->pVentrix->findChild<QAction *>("wCpViewAct")->isChecked()},
+        {"time", f->pVentrix->findChild<QAction *>("wTimeViewAct")->isChecked()},     {"rootLocus", f->pVentrix->findChild<QAction *>("wRootLocusAct")->isChecked()},
+        {"oppBtn", f->findChild<QToolButton *>("wOppViewBtn")->isChecked()},    {"polarBtn", f->findChild<QToolButton *>("wPolarViewBtn")->isChecked()},
+        {"3dBtn", f->findChild<QToolButton *>("w3DViewBtn")->isChecked()},      {"cpBtn", f->findChild<QToolButton *>("wCpViewBtn")->isChecked()}};
     const QStringList on = checked.split(' ', Qt::SkipEmptyParts);
     for (const auto &[name, state] : checks) QVERIFY2(state == on.contains(name), qPrintable(name));
     const QList<QPair<QString, bool>> enables = {
-        {"curOppOnly", f->pVentrix->wCurWOppOnlyAct->isEnabled()}, {"elliptic", f->pVentrix->wShowEllipticAct->isEnabled()},
-        {"oppGraphs", f->pVentrix->wOppGraphsMenu->isEnabled()},   {"polarGraphs", f->pVentrix->wPolarGraphsMenu->isEnabled()},
-        {"hideAll", f->pVentrix->wHideAllWPolarsAct->isEnabled()}, {"curGraph", f->pVentrix->wOppCtxCurGraphMenu->isEnabled()}};
+        {"curOppOnly", f->pVentrix->findChild<QAction *>("wCurWOppOnlyAct")->isEnabled()}, {"elliptic", f->pVentrix->findChild<QAction *>("wShowEllipticAct")->isEnabled()},
+        {"oppGraphs", f->findChild<QMenu *>("wOppGraphsMenu")->isEnabled()},   {"polarGraphs", f->findChild<QMenu *>("wPolarGraphsMenu")->isEnabled()},
+        {"hideAll", f->pVentrix->findChild<QAction *>("wHideAllWPolarsAct")->isEnabled()}, {"curGraph", f->findChild<QMenu *>("wOppCtxCurGraphMenu")->isEnabled()}};
     const QStringList en = enabled.split(' ', Qt::SkipEmptyParts);
     for (const auto &[name, state] : enables) QVERIFY2(state == en.contains(name), qPrintable(name));
     QCOMPARE(f->stabDock->isVisible(), view == QVentrix::StabilityView);
     // Without a body its commands are off; a wing current, its polars can be defined.
-    QVERIFY(!f->pVentrix->wEditCurBodyAct->isEnabled() && !f->pVentrix->wCurBodyMenu->isEnabled());
-    QVERIFY(f->pVentrix->wDefineWPolarAct->isEnabled() && f->pVentrix->wCurUFOMenu->isEnabled());
+    QVERIFY(!f->pVentrix->findChild<QAction *>("wEditCurBodyAct")->isEnabled() && !f->findChild<QMenu *>("wCurBodyMenu")->isEnabled());
+    QVERIFY(f->pVentrix->findChild<QAction *>("wDefineWPolarAct")->isEnabled() && f->findChild<QMenu *>("wCurUFOMenu")->isEnabled());
     m_module->view = QVentrix::View3D;
     m_module->stabView = 0;
     m_module->UpdateControls();

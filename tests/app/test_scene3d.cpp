@@ -271,9 +271,9 @@ private slots:
     void scalesDock()
     {
         QVERIFY(!m_frame->scalesDock->isVisible());
-        m_frame->pVentrix->w3DScalesAct->trigger();
+        m_frame->pVentrix->findChild<QAction *>("w3DScalesAct")->trigger();
         QVERIFY(m_frame->scalesDock->isVisible());
-        QVERIFY(m_frame->pVentrix->w3DScalesAct->isChecked());
+        QVERIFY(m_frame->pVentrix->findChild<QAction *>("w3DScalesAct")->isChecked());
         GL3DScales *s = m_frame->gl3dScales;
         v->stale.bResetglLift = false;
         int painted = v->PaintCount();
@@ -298,7 +298,7 @@ private slots:
         onNextModal([](QWidget *w) {
             if (auto *d = qobject_cast<QDialog *>(w)) d->accept();
         });
-        m_frame->pVentrix->w3DPrefsAct->trigger();
+        m_frame->pVentrix->findChild<QAction *>("w3DPrefsAct")->trigger();
         QVERIFY((v->stale.bResetglGeom && v->stale.bResetglOpp) || v->PaintCount() > painted);
     }
 

@@ -325,7 +325,7 @@ void TestViewsFollow::objectWithoutPointsClearsPoints()
     const int plane = m_frame->ufoCombo->findText("Walk plane");
     m_frame->ufoCombo->setCurrentIndex(plane);
     emit m_frame->ufoCombo->activated(plane);
-    m_frame->pVentrix->wCpViewAct->trigger();
+    m_frame->pVentrix->findChild<QAction *>("wCpViewAct")->trigger();
     QCOMPARE(m_module->view, int(QVentrix::CpView));
     m_frame->ufoCombo->setCurrentIndex(bare);
     emit m_frame->ufoCombo->activated(bare);
@@ -339,7 +339,7 @@ void TestViewsFollow::orphanPolarIsInTheLegend()
 {
     PlumoApplication::openFile(m_frame, m_planeProject);
     m_module->OnWPolars();
-    m_frame->pVentrix->wSingleGraphAct[0]->trigger();
+    m_frame->pVentrix->findChild<QAction *>("wSingleGraphAct0")->trigger();
     QCoreApplication::processEvents();
     keep("polar-legend");
     QImage shown = m_frame->twoDWidget->grab().toImage();

@@ -216,7 +216,7 @@ void TestWingViews2D::initTestCase()
 // A row that failed half way leaves no half-wing view to the next.
 void TestWingViews2D::cleanup()
 {
-    if (m_module->bHalfWing) m_frame->pVentrix->wHalfWingAct->trigger();
+    if (m_module->bHalfWing) m_frame->pVentrix->findChild<QAction *>("wHalfWingAct")->trigger();
 }
 
 void TestWingViews2D::spanViewLayouts_data()
@@ -235,13 +235,13 @@ void TestWingViews2D::spanViewLayouts()
     QFETCH(bool, half);
     show(QVentrix::OppView);
     if (graphs == 1)
-        m_frame->pVentrix->wSingleGraphAct[0]->trigger();
+        m_frame->pVentrix->findChild<QAction *>("wSingleGraphAct0")->trigger();
     else if (graphs == 2)
-        m_frame->pVentrix->wTwoGraphsAct->trigger();
+        m_frame->pVentrix->findChild<QAction *>("wTwoGraphsAct")->trigger();
     else
-        m_frame->pVentrix->wFourGraphsAct->trigger();
+        m_frame->pVentrix->findChild<QAction *>("wFourGraphsAct")->trigger();
     if (half)
-        m_frame->pVentrix->wHalfWingAct->trigger();
+        m_frame->pVentrix->findChild<QAction *>("wHalfWingAct")->trigger();
     QCOMPARE(m_module->iWingView, graphs);
     QCOMPARE(m_module->bHalfWing, half);
     QCoreApplication::processEvents();
@@ -273,7 +273,7 @@ void TestWingViews2D::spanViewLayouts()
 void TestWingViews2D::polarViewAndFilter()
 {
     show(QVentrix::PolarView);
-    m_frame->pVentrix->wFourGraphsAct->trigger();
+    m_frame->pVentrix->findChild<QAction *>("wFourGraphsAct")->trigger();
     QCoreApplication::processEvents();
     keep("polar-4");
     const QPoint legend = m_module->WPlrLegendPos;
@@ -374,7 +374,7 @@ void TestWingViews2D::polarFilterDialog()
                 static_cast<QDialog *>(guard.data())->reject();
         },
         m_frame);
-    m_frame->pVentrix->wPolarFilterAct->trigger();
+    m_frame->pVentrix->findChild<QAction *>("wPolarFilterAct")->trigger();
     QVERIFY(seen);
     QVERIFY(!m_module->bType1);
     QVERIFY(m_module->bType2 && m_module->bType4 && m_module->bType7);
@@ -387,7 +387,7 @@ void TestWingViews2D::polarFilterDialog()
 void TestWingViews2D::graphSettingsCancelled()
 {
     show(QVentrix::PolarView);
-    m_frame->pVentrix->wSingleGraphAct[0]->trigger();
+    m_frame->pVentrix->findChild<QAction *>("wSingleGraphAct0")->trigger();
     QGraph *graph = m_module->curGraph;
     QVERIFY(graph);
     const bool border = graph->GetBorder();
@@ -405,7 +405,7 @@ void TestWingViews2D::graphSettingsCancelled()
                 static_cast<QDialog *>(guard.data())->reject();
         },
         m_frame);
-    m_frame->pVentrix->wGraphSettingsAct->trigger();
+    m_frame->pVentrix->findChild<QAction *>("wGraphSettingsAct")->trigger();
     QCOMPARE(type, 62);
     QCOMPARE(graph->GetBorder(), border);
 }
@@ -413,7 +413,7 @@ void TestWingViews2D::graphSettingsCancelled()
 void TestWingViews2D::savedImageIsThePaintedView()
 {
     show(QVentrix::OppView);
-    m_frame->pVentrix->wSingleGraphAct[1]->trigger();
+    m_frame->pVentrix->findChild<QAction *>("wSingleGraphAct1")->trigger();
     QCoreApplication::processEvents();
     const QString path = m_dir.filePath("view.png");
     m_frame->fileNameAsker = [&](bool, const QString &, const QString &, const QString &, QString *filter) {

@@ -219,6 +219,23 @@ void QVentrix::SetupGraphs()
         g->SetAuto(true);
 }
 
+void QVentrix::SetDisplay(const VentrixDisplay &display)
+{
+    const auto sameStyle = [](const LineStyle &a, const LineStyle &b) {
+        return a.style == b.style && a.width == b.width && a.color == b.color;
+    };
+    // The flows are computed again only when they are turned on or drawn in another style.
+    if (display.bStream != bStream || !sameStyle(display.StreamLines, StreamLines)) stale.bResetglStream = true;
+    if (display.bSpeeds != bSpeeds || display.VelocityScale != VelocityScale) stale.bResetglSurfSpeeds = true;
+    static_cast<VentrixDisplay &>(*this) = display;
+    stale.bResetglGeom = stale.bResetglBody = stale.bResetglMesh = stale.bResetglWake = true;
+    stale.bResetglOpp = stale.bResetglLift = stale.bResetglDrag = stale.bResetglDownwash = true;
+    stale.bResetglPanelForce = stale.bResetglPanelCp = stale.bResetglLegend = true;
+    UpdatePanelControls();
+    if (twoDWidget) twoDWidget->update();
+    if (threeDWidget) threeDWidget->update();
+}
+
 void QVentrix::RefreshView()
 {
     const bool in3D = view == View3D || (view == StabilityView && stabView == Mode3D);

@@ -78,7 +78,44 @@ class QToolBar;
 class QToolButton;
 struct WindowActions;
 
-class QVentrix : public QWidget, public ThreeDOwner, public ModuleUi
+// What the views show and in which styles, as the settings keep it: the 3-D view's elements,
+// the polar types shown, the Cp curve, the 3-D scales and the Cp legend's range.
+struct VentrixDisplay
+{
+    bool b3DCp = false, bDownwash = true, bShowMasses = false;
+    bool bVortices = false, bSurfaces = true, bOutline = true, bAxes = true, bVLMPanels = false;
+    bool bXTop = false, bXBot = false, bXCP = true, HighlightOpp = false, bPanelForce = false;
+    bool bICd = true, bVCd = true, bStream = false, bSpeeds = false;
+    bool bShowElliptic = false, CurWOppOnly = true, ShowWing = true;
+    bool bXCmRef = true, bShowCp = true;
+    bool bMoments = false, bFoilNames = false;
+    bool bWakePanels = false, bShowCpScale = true;
+    bool ShowWing2 = true, ShowStab = true;
+    bool ShowFin = true, bShowCpPoints = false;
+    // The polar types shown in the polar views.
+    bool bType1 = true, bType2 = true, bType4 = true, bType5 = true, bType6 = true, bType7 = true;
+
+    // Styles of the 3-D elements: line style, width, colour.
+    struct LineStyle { int style; int width; QColor color; };
+    LineStyle VLM{0, 1, {180, 180, 180}}, Outline{0, 1, {120, 120, 120}}, XCP{0, 1, {50, 150, 50}};
+    LineStyle XTop{0, 1, {200, 0, 255}}, Wake{0, 1, {0, 150, 200}}, StreamLines{0, 1, {200, 150, 255}};
+    LineStyle Axis3D{3, 1, {150, 150, 150}}, Moment{0, 1, {200, 100, 100}}, IDrag{0, 1, {255, 200, 0}};
+    LineStyle VDrag{0, 1, {255, 0, 200}}, XBot{1, 1, {200, 0, 255}}, Downwash{0, 1, {255, 100, 100}};
+    LineStyle Cp{0, 1, {255, 0, 0}};
+    QColor MassColor{150, 150, 200};
+
+    // The Cp curve of the Cp view.
+    QColor CpColor{255, 0, 0};
+    int CpStyle = 0, CpWidth = 1;
+    bool bShowCpCurve = true;
+
+    // Scales of the 3-D forces and speeds, and the Cp legend's range (its own or the point's).
+    double LiftScale = 0.7, DragScale = 0.7, VelocityScale = 0.7;
+    double LegendMin = -1.0, LegendMax = 1.0;
+    bool bAutoCpScale = false;
+};
+
+class QVentrix : public QWidget, public ThreeDOwner, public ModuleUi, private VentrixDisplay
 {
     Q_OBJECT
     // The stability dock's panel is the module's own: it drives the stability views' state.
@@ -155,6 +192,11 @@ public:
     // The window the module works in; none in tests that run the module alone.
     ModuleHost *mainFrame = nullptr;
     ModuleHost *host() const { return mainFrame; }
+
+    // What the views show and in which styles; a new one marks stale the 3-D lists drawn in it,
+    // the side panel's boxes follow it and the views repaint.
+    const VentrixDisplay &display() const { return *this; }
+    void SetDisplay(const VentrixDisplay &display);
 
     // The window's views and the stability dock's panel the module draws in and drives, given
     // once they all exist; none while the window takes them down.
@@ -275,9 +317,6 @@ private:
 public:
     // 3-D view state.
     double glScale = 1.0, ClipPlanePos = 5.0;
-    double LegendMin = -1.0, LegendMax = 1.0;
-    bool bAutoCpScale = false;
-    double LiftScale = 0.7, DragScale = 0.7, VelocityScale = 0.7;
 private:
     QPoint ptLastPoint, ptPressPoint;
     double glOffsetX = 0.0, glOffsetY = 0.0, glTransX = 0.0, glTransY = 0.0, glTransZ = 0.0;
@@ -285,22 +324,6 @@ private:
     double MatIn[16] = {}, MatOut[16] = {};
     double RefSize3D = 1.0;
     int GLListCount = 0;
-public:
-
-    // Display flags.
-    bool b3DCp = false, bDownwash = true, bShowMasses = false;
-    bool bVortices = false, bSurfaces = true, bOutline = true, bAxes = true, bVLMPanels = false;
-    bool bXTop = false, bXBot = false, bXCP = true, HighlightOpp = false, bPanelForce = false;
-    bool bICd = true, bVCd = true, bStream = false, bSpeeds = false;
-    bool bShowElliptic = false, CurWOppOnly = true, ShowWing = true;
-    bool bXCmRef = true, bShowCp = true;
-    bool bType1 = true, bType2 = true, bType4 = true, bType7 = true;
-private:
-    bool bMoments = false, bFoilNames = false;
-    bool bWakePanels = false, bShowCpScale = true;
-    bool ShowWing2 = true, ShowStab = true;
-    bool ShowFin = true, bShowCpPoints = false;
-    bool bType5 = true, bType6 = true;
 public:
 
     // Interaction and animation state.
@@ -322,16 +345,7 @@ private:
     double RampTime = 0.1, RampAmplitude = 1.0;
 public:
 
-    // Styles of the 3-D elements: line style, width, colour.
-    struct LineStyle { int style; int width; QColor color; };
-    LineStyle VLM{0, 1, {180, 180, 180}}, Outline{0, 1, {120, 120, 120}}, XCP{0, 1, {50, 150, 50}};
-    LineStyle XTop{0, 1, {200, 0, 255}}, Wake{0, 1, {0, 150, 200}}, StreamLines{0, 1, {200, 150, 255}};
-    QColor MassColor{150, 150, 200};
-private:
-    LineStyle Axis3D{3, 1, {150, 150, 150}}, Moment{0, 1, {200, 100, 100}}, IDrag{0, 1, {255, 200, 0}};
-    LineStyle VDrag{0, 1, {255, 0, 200}}, XBot{1, 1, {200, 0, 255}}, Downwash{0, 1, {255, 100, 100}};
-    LineStyle Cp{0, 1, {255, 0, 0}};
-public:
+    using LineStyle = VentrixDisplay::LineStyle;
 
     // Owned dialogs, children of the main window; deleted by the module.
     GraphDlg *pGraphDlg = nullptr;
@@ -627,12 +641,6 @@ public slots:
     // The working mesh deflected for the current point of a stability polar (nodes moved).
     void DeflectMeshForStabilityPoint();
     // 2-D views: layout, curves, legends, data texts and the curve style controls
-public:
-    QColor CpColor{255, 0, 0};
-    int CpStyle = 0;
-    bool bShowCpCurve = true;
-private:
-    int CpWidth = 1;
 public:
     // The stability views' share of the 2-D view's commands, set by the stability views. Unset,
     // view 4 paints its graphs as they are in the frame of the other views.

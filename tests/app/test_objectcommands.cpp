@@ -37,6 +37,8 @@
 #include <cmath>
 #include <memory>
 
+#include "../planemodule/DisplayEdit.h"
+
 namespace {
 
 Wing *makeWing(const QString &name, double span, double chord)
@@ -594,8 +596,7 @@ void TestObjectCommands::settingsAfterRestart()
     v.view = QVentrix::PolarView;
     v.iWPlrView = 2;
     v.pCurWPlrGraph = &v.WPlrGraph[3];
-    v.bVLMPanels = true;
-    v.LiftScale = 2.5;
+    changeDisplay(v, [&](VentrixDisplay &d) { d.bVLMPanels = true; d.LiftScale = 2.5; });
     v.AlphaMax = 7.5;
     m_frame->SaveSettings();
     const QString file = QDir(m_dir.path()).filePath("Plumo.ini");
@@ -615,8 +616,7 @@ void TestObjectCommands::settingsAfterRestart()
     v.view = QVentrix::View3D;
     v.iWPlrView = 4;
     v.pCurWPlrGraph = &v.WPlrGraph[0];
-    v.bVLMPanels = false;
-    v.LiftScale = 1.0;
+    changeDisplay(v, [&](VentrixDisplay &d) { d.bVLMPanels = false; d.LiftScale = 1.0; });
     v.AlphaMax = 1.0;
     QSettings settings(file, QSettings::IniFormat);
     QVERIFY(v.LoadSettings(settings));
@@ -624,8 +624,8 @@ void TestObjectCommands::settingsAfterRestart()
     QCOMPARE(v.iWPlrView, 2);
     QCOMPARE(v.pCurWPlrGraph, &v.WPlrGraph[3]);
     QCOMPARE(v.curGraph, &v.WPlrGraph[3]);
-    QVERIFY(v.bVLMPanels);
-    QCOMPARE(v.LiftScale, 2.5);
+    QVERIFY(v.display().bVLMPanels);
+    QCOMPARE(v.display().LiftScale, 2.5);
     QCOMPARE(v.AlphaMax, 7.5);
     v.view = QVentrix::View3D;
 }

@@ -142,7 +142,7 @@ private slots:
         // The button is disabled without a polar; the command itself refuses.
         m_module->OnAnalyze();
         QCOMPARE(m_warnings, QStringList{"Please define an analysis/polar before running a calculation"});
-        QVERIFY(!m_module->HighlightOpp);
+        QVERIFY(!m_module->display().HighlightOpp);
     }
 
     void thickFixedSpeedSweep()

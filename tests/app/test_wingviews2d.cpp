@@ -35,6 +35,8 @@
 
 #include <cmath>
 
+#include "../planemodule/DisplayEdit.h"
+
 namespace {
 
 Wing *makeWing(const QString &name, double span, double chord)
@@ -210,7 +212,7 @@ void TestWingViews2D::initTestCase()
     QVERIFY(m_module->selection().wing());
     QVERIFY(m_module->selection().wpolar());
     QVERIFY(m_module->selection().wopp());
-    m_module->CurWOppOnly = false;
+    changeDisplay(*m_module, [&](VentrixDisplay &d) { d.CurWOppOnly = false; });
 }
 
 // A row that failed half way leaves no half-wing view to the next.
@@ -282,14 +284,14 @@ void TestWingViews2D::polarViewAndFilter()
     QCOMPARE(shown.pixelColor(legend.x() + 30, legend.y() + f), QColor(255, 170, 0));
 
     // Hidden by the type filter: no curve and no legend row.
-    m_module->bType1 = false;
+    changeDisplay(*m_module, [&](VentrixDisplay &d) { d.bType1 = false; });
     m_module->BuildWPolarCurves();
     m_module->RefreshView();
     QCoreApplication::processEvents();
     shown = widgetImage(m_frame->twoDWidget);
     QCOMPARE(m_module->WPlrGraph[0].GetCurveCount(), 0);
     QCOMPARE(shown.pixelColor(legend.x() + 30, legend.y() + f), m_frame->backgroundColor);
-    m_module->bType1 = true;
+    changeDisplay(*m_module, [&](VentrixDisplay &d) { d.bType1 = true; });
     m_module->BuildWPolarCurves();
 }
 
@@ -321,7 +323,7 @@ void TestWingViews2D::cpViewSliderAndKeep()
     QCOMPARE(shown, painted().convertToFormat(QImage::Format_RGB32));
     // The two legend rows: live section, then the kept one.
     const int h = m_module->rCltRect.height();
-    QCOMPARE(shown.pixelColor(110, 3 * h / 4 + 20), m_module->CpColor);
+    QCOMPARE(shown.pixelColor(110, 3 * h / 4 + 20), m_module->display().CpColor);
     QCOMPARE(shown.pixelColor(110, 3 * h / 4 + 20 + 14), m_module->CpGraph.GetCurve(4)->GetColor());
     m_module->findChild<QPushButton *>("resetCpButton")->click();
     QCOMPARE(m_module->CpGraph.GetCurveCount(), 4);
@@ -376,10 +378,10 @@ void TestWingViews2D::polarFilterDialog()
         m_frame);
     m_frame->pVentrix->findChild<QAction *>("wPolarFilterAct")->trigger();
     QVERIFY(seen);
-    QVERIFY(!m_module->bType1);
-    QVERIFY(m_module->bType2 && m_module->bType4 && m_module->bType7);
+    QVERIFY(!m_module->display().bType1);
+    QVERIFY(m_module->display().bType2 && m_module->display().bType4 && m_module->display().bType7);
     QCOMPARE(m_module->WPlrGraph[0].GetCurveCount(), 0);
-    m_module->bType1 = true;
+    changeDisplay(*m_module, [&](VentrixDisplay &d) { d.bType1 = true; });
     m_module->BuildWPolarCurves();
 }
 

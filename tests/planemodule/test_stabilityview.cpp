@@ -34,6 +34,8 @@
 #include <cmath>
 #include <memory>
 
+#include "DisplayEdit.h"
+
 using namespace StabilityFixture;
 
 namespace {
@@ -111,8 +113,7 @@ class TestStabilityView : public QObject, ModuleLists
         v().selection().set<WOpp>(opp());
         v().selection().set<PlaneOpp>(nullptr);
         v().selection().set<Plane>(nullptr);
-        v().HighlightOpp = false;
-        v().bType7 = true;
+        changeDisplay(v(), [&](VentrixDisplay &d) { d.HighlightOpp = false; d.bType7 = true; });
         for (QGraph &g : v().TimeRespGraph) g.DeleteCurves();
         panel().pCurve = nullptr;
         panel().RefillCurveCombo();
@@ -408,7 +409,7 @@ private slots:
     {
         ResetView(QVentrix::RootLocus, 0, true);
         WPolar *polar = m_polars[0];
-        v().HighlightOpp = true;
+        changeDisplay(v(), [&](VentrixDisplay &d) { d.HighlightOpp = true; });
         panel().SelectMode(1);
         v().BuildStabilityCurves();
         QCOMPARE(v().LongRLGraph.GetCurveCount(), 4);
@@ -433,10 +434,10 @@ private slots:
         v().BuildRootLocusCurves();
         QCOMPARE(v().LongRLGraph.GetCurveCount(), 0);
         polar->visible = true;
-        v().bType7 = false;
+        changeDisplay(v(), [&](VentrixDisplay &d) { d.bType7 = false; });
         v().BuildRootLocusCurves();
         QCOMPARE(v().LongRLGraph.GetCurveCount() + v().LatRLGraph.GetCurveCount(), 0);
-        v().bType7 = true;
+        changeDisplay(v(), [&](VentrixDisplay &d) { d.bType7 = true; });
 
         // A control column past the eigenvalue table reads no eigenvalue beyond it.
         WPolar longPolar;
@@ -452,7 +453,7 @@ private slots:
         ResetView(QVentrix::RootLocus, 0, true);
         WPolar *polar = m_polars[0];
         polar->showPoints = true;
-        v().HighlightOpp = true;
+        changeDisplay(v(), [&](VentrixDisplay &d) { d.HighlightOpp = true; });
         panel().SelectMode(0);
         v().BuildStabilityCurves();
         QGraph &g = v().LongRLGraph;
@@ -493,7 +494,7 @@ private slots:
         QVERIFY(!v().SelectRootLocusMode(QPoint(g.xToClient(0.9), g.yToClient(-0.9))));
         QCOMPARE(panel().iCurrentMode, 2);
 
-        v().bType7 = false;
+        changeDisplay(v(), [&](VentrixDisplay &d) { d.bType7 = false; });
         v().BuildStabilityCurves();
         image.fill(Qt::black);
         {
@@ -502,7 +503,7 @@ private slots:
         }
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) QVERIFY(image.pixel(x, y) != colour);
-        v().bType7 = true;
+        changeDisplay(v(), [&](VentrixDisplay &d) { d.bType7 = true; });
         polar->showPoints = false;
         g.SetAuto(true);
     }
@@ -632,7 +633,7 @@ private slots:
         disconnect(watch);
         QCOMPARE(alphas, QList<double>({1, 2, 3, 3, 2, 1, 1, 2}));
         QCOMPARE(told, QList<double>({2, 3, 2, 1, 2}));
-        QVERIFY(v().CurWOppOnly);
+        QVERIFY(v().display().CurWOppOnly);
 
         // No point of the current object: a tick ends, showing nothing.
         fixed.polarName = "None";

@@ -258,9 +258,9 @@ private slots:
         QFETCH(QString, box);
         QFETCH(int, field);
         QVentrix &v = *m_module;
-        const std::function<bool()> read[] = {[&] { return v.bVLMPanels; }, [&] { return v.bSurfaces; },
-                                              [&] { return v.bXTop && v.bXBot; }, [&] { return v.Sequence; },
-                                              [&] { return v.bVortices; }};
+        const std::function<bool()> read[] = {[&] { return v.display().bVLMPanels; }, [&] { return v.display().bSurfaces; },
+                                              [&] { return v.display().bXTop && v.display().bXBot; }, [&] { return v.Sequence; },
+                                              [&] { return v.display().bVortices; }};
         auto *check = v.findChild<QCheckBox *>(box);
         QVERIFY(check);
         const bool before = read[field]();

@@ -20,6 +20,8 @@
 
 #include <memory>
 
+#include "DisplayEdit.h"
+
 namespace {
 
 struct Fixture
@@ -227,11 +229,11 @@ private slots:
     {
         auto fOwned = std::make_unique<Fixture>(); // too large for the stack
         Fixture &f = *fOwned;
-        f.v.HighlightOpp = true;
+        changeDisplay(f.v, [&](VentrixDisplay &d) { d.HighlightOpp = true; });
         f.v.selection().set<WPolar>(nullptr);
         f.v.OnAnalyze();
         QCOMPARE(f.warnings, QStringList{"Please define an analysis/polar before running a calculation"});
-        QVERIFY(f.v.HighlightOpp);
+        QVERIFY(f.v.display().HighlightOpp);
         f.v.selection().set<Wing>(nullptr);
         f.v.OnAnalyze();
         QCOMPARE(f.warnings.last(), QString("Please define a wing or a plane object before running a calculation"));

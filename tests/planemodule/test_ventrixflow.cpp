@@ -22,6 +22,8 @@
 #include <memory>
 #include <vector>
 
+#include "DisplayEdit.h"
+
 namespace {
 
 std::vector<Vector3d> verticesOf(const GLRecorder &record)
@@ -65,7 +67,7 @@ class TestVentrixFlow : public QObject, ModuleLists
                                         mesh->nodes.data(), mesh->nodeSize, opp->Alpha, velocity, never);
         } else {
             result = ComputeSurfaceVelocities(mesh->panels.data(), mesh->matSize, false, qInf, opp->Alpha,
-                                              v.VelocityScale / 100.0, velocity, never);
+                                              v.display().VelocityScale / 100.0, velocity, never);
         }
         v.CoreSize = saved;
         GLRecorder record;
@@ -76,7 +78,7 @@ class TestVentrixFlow : public QObject, ModuleLists
     void run(bool streamlines)
     {
         QVentrix &v = *m_module;
-        (streamlines ? v.bStream : v.bSpeeds) = true;
+        changeDisplay(v, [&](VentrixDisplay &d) { (streamlines ? d.bStream : d.bSpeeds) = true; });
         if (streamlines)
             v.BuildStreamlineList();
         else
@@ -141,7 +143,7 @@ private slots:
         v.flowFeedback.progressObserver = [&v, &coreSeen](double) { coreSeen = v.CoreSize; };
         run(streamlines);
         v.flowFeedback.progressObserver = nullptr;
-        QVERIFY(streamlines ? v.bStream : v.bSpeeds);
+        QVERIFY(streamlines ? v.display().bStream : v.display().bSpeeds);
         const GLRecorder *record = v.FlowRecord(streamlines);
         QVERIFY(record);
         const std::vector<Vector3d> got = verticesOf(*record);
@@ -187,14 +189,14 @@ private slots:
         run(streamlines);
         feedback.progressObserver = nullptr;
         QVERIFY(reached);
-        QVERIFY(!(streamlines ? v.bStream : v.bSpeeds));
+        QVERIFY(!(streamlines ? v.display().bStream : v.display().bSpeeds));
         if (box) QVERIFY(!box->isChecked());
         QVERIFY(stale);
         QCOMPARE(v.FlowRecord(streamlines), before);
 
         // The next run starts afresh and completes.
         run(streamlines);
-        QVERIFY(streamlines ? v.bStream : v.bSpeeds);
+        QVERIFY(streamlines ? v.display().bStream : v.display().bSpeeds);
         QVERIFY(v.FlowRecord(streamlines));
         QCOMPARE(verticesOf(*v.FlowRecord(streamlines)).size(), direct(streamlines).size());
     }

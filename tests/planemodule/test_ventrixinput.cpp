@@ -178,9 +178,9 @@ private slots:
         v().stale.bResetglMesh = false;
         QKeyEvent vortices(QEvent::KeyPress, Qt::Key_V, Qt::ShiftModifier | Qt::ControlModifier);
         v().keyPressEvent(&vortices);
-        QVERIFY(v().bVortices && v().stale.bResetglMesh);
+        QVERIFY(v().display().bVortices && v().stale.bResetglMesh);
         v().keyPressEvent(&vortices);
-        QVERIFY(!v().bVortices);
+        QVERIFY(!v().display().bVortices);
     }
 
     // One wheel step over a polar graph of range x 0..10, y -1..1.

@@ -22,6 +22,8 @@
 #include <cmath>
 #include <memory>
 
+#include "DisplayEdit.h"
+
 namespace {
 
 // The groups and keys of an INI file as another program reads them (the store writes a space of
@@ -143,23 +145,25 @@ private slots:
     void saveLoadSave()
     {
         QVentrix &v = *m_module;
-        v.bXCP = true;
+        changeDisplay(v, [&](VentrixDisplay &d) { d.bXCP = true; });
         v.AlphaMin = -3.5;
-        v.CpStyle = 2;
-        v.CpColor = QColor(10, 20, 30);
-        v.VLM.color = QColor(1, 2, 3);
-        v.MassColor = QColor(4, 5, 6);
-        v.ShowWing = false;
+        changeDisplay(v, [&](VentrixDisplay &d) {
+            d.CpStyle = 2;
+            d.CpColor = QColor(10, 20, 30);
+            d.VLM.color = QColor(1, 2, 3);
+            d.MassColor = QColor(4, 5, 6);
+            d.ShowWing = false;
+        });
         m_panel->ForcedAmplitude[3] = 2.5;
         m_panel->WriteForcedResponseTable();
         v.pCurWPlrGraph = &v.WPlrGraph[2];
         v.TimeRespGraph[0].SetBackColor(QColor(9, 9, 9));
         save(path("a.ini"));
         load(path("a.ini"));
-        QVERIFY(v.ShowWing);
+        QVERIFY(v.display().ShowWing);
         QCOMPARE(v.TimeRespGraph[0].GetBackColor(), v.TimeRespGraph[3].GetBackColor());
-        QCOMPARE(v.CpColor, QColor(10, 20, 30));
-        QCOMPARE(v.MassColor, QColor(4, 5, 6));
+        QCOMPARE(v.display().CpColor, QColor(10, 20, 30));
+        QCOMPARE(v.display().MassColor, QColor(4, 5, 6));
         QCOMPARE(m_panel->ForcedAmplitude[3], 2.5);
         QCOMPARE(v.pCurWPlrGraph, &v.WPlrGraph[2]);
         save(path("b.ini"));
@@ -176,13 +180,13 @@ private slots:
         QCOMPARE(v.StabTimeView, 4);
         QCOMPARE(v.Delta_t, 0.01);
         QCOMPARE(v.iterLimit, 1); // read as 0, the least the lifting line can run
-        QVERIFY(v.ShowWing);
-        QCOMPARE(v.VLM.color, QColor(200, 0, 0));
+        QVERIFY(v.display().ShowWing);
+        QCOMPARE(v.display().VLM.color, QColor(200, 0, 0));
         QCOMPARE(m_panel->ForcedTime[7], 7.0);
         QCOMPARE(m_panel->ForcedAmplitude[7], 0.0);
-        QCOMPARE(v.bICd, true);
-        QCOMPARE(v.bVLMPanels, false);
-        QCOMPARE(v.StreamLines.color, QColor(150, 140, 255));
+        QCOMPARE(v.display().bICd, true);
+        QCOMPARE(v.display().bVLMPanels, false);
+        QCOMPARE(v.display().StreamLines.color, QColor(150, 140, 255));
         QCOMPARE(StabPolarDlg::TemplatePolar.usePlaneInertia, true);
         QCOMPARE(WPolarDlg::TemplatePolar.usePlaneInertia, false);
         QCOMPARE(v.view, int(QVentrix::View3D)); // 7 keeps the view
@@ -273,7 +277,7 @@ private slots:
         QVERIFY(v.Settings3d.VortexPos >= 0.0 && v.Settings3d.VortexPos <= 1.0 && v.Settings3d.CtrlPos >= 0.0
                 && v.Settings3d.CtrlPos <= 1.0);
         QVERIFY(v.Settings3d.VortexPos != v.Settings3d.CtrlPos);
-        for (double scale : {v.LiftScale, v.DragScale, v.VelocityScale})
+        for (double scale : {v.display().LiftScale, v.display().DragScale, v.display().VelocityScale})
             QVERIFY(std::isfinite(scale) && scale >= 0.0 && scale <= QVentrix::MaxDisplayScale);
         QVERIFY(std::isfinite(v.TotalTime) && v.TotalTime > 0.0 && v.TotalTime <= QVentrix::MaxResponseTime);
         QVERIFY(std::isfinite(v.Delta_t) && v.Delta_t > 0.0);

@@ -32,6 +32,8 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <utility>
+
 #include <cmath>
 #include <new>
 
@@ -68,9 +70,16 @@ QVentrix::QVentrix(ModuleHost *host, QWidget *parent)
     pPolarFilterDlg = new PolarFilterDlg(owner);
     pW3dPrefsDlg = new W3dPrefsDlg(owner);
     pModDlg = new ModDlg(owner);
+    // Each has its member's name as object name.
+    const std::pair<QObject *, const char *> named[] = {
+        {pGraphDlg, "pGraphDlg"},           {pRenameDlg, "pRenameDlg"},     {pGLLightDlg, "pGLLightDlg"},
+        {pPolarFilterDlg, "pPolarFilterDlg"}, {pW3dPrefsDlg, "pW3dPrefsDlg"}, {pModDlg, "pModDlg"}};
+    for (const auto &[dialog, name] : named) dialog->setObjectName(QLatin1String(name));
 
     pTimerWOpp = new QTimer(this);
+    pTimerWOpp->setObjectName(QStringLiteral("pTimerWOpp"));
     pTimerMode = new QTimer(this);
+    pTimerMode->setObjectName(QStringLiteral("pTimerMode"));
 
     SetupGraphs();
     curGraph = &WingGraph[0];

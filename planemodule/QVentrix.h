@@ -189,8 +189,11 @@ private:
     QToolButton *wTimeViewBtn = nullptr, *wRootLocusBtn = nullptr;
 public:
 
+private:
     // The window the module works in; none in tests that run the module alone.
     ModuleHost *mainFrame = nullptr;
+
+public:
     ModuleHost *host() const { return mainFrame; }
 
     // What the views show and in which styles; a new one marks stale the 3-D lists drawn in it,
@@ -227,11 +230,15 @@ public:
 
     int view = View3D;          // iView
     int stabView = TimeResponse; // iWStabView
+private:
     bool arcball = false;
+
+public:
     bool layoutDone = false;
     // The window's share of the view state: the arc-ball drawn while the 3-D view is dragged,
     // and the graphs laid out anew at the next paint.
     void ShowArcball(bool shown) { arcball = shown; }
+    bool ArcballShown() const { return arcball; }
     void InvalidateLayout() { layoutDone = false; }
     // The skins of wings and body compiled anew at the next paint (their colours' alpha changed).
     void InvalidateSkins()
@@ -347,6 +354,7 @@ public:
 
     using LineStyle = VentrixDisplay::LineStyle;
 
+private:
     // Owned dialogs, children of the main window; deleted by the module.
     GraphDlg *pGraphDlg = nullptr;
     RenameDlg *pRenameDlg = nullptr;
@@ -354,8 +362,8 @@ public:
     PolarFilterDlg *pPolarFilterDlg = nullptr;
     W3dPrefsDlg *pW3dPrefsDlg = nullptr;
     ModDlg *pModDlg = nullptr;
+    // The operating-point and mode animations; children of the module by their members' names.
     QTimer *pTimerWOpp = nullptr, *pTimerMode = nullptr;
-private:
     PanelAnalysisDlg *pPanelDlg = nullptr; // child of the module
 public:
 

@@ -242,7 +242,7 @@ void TestMainFrame::classWidePointers()
 {
     MainFrame *f = m_frame;
 
-    QCOMPARE(f->pVentrix->mainFrame, f);
+    QCOMPARE(f->pVentrix->host(), static_cast<ModuleHost *>(f));
     QCOMPARE(f->pVentrix->twoDWidget, f->twoDWidget);
     QCOMPARE(f->pVentrix->threeDWidget, f->threeDWidget);
     QCOMPARE(f->pVentrix->GetProject(), &f->project);
@@ -492,9 +492,9 @@ void TestMainFrame::dockRulesAcrossSwitches()
     QCOMPARE(m_frame->centralStack->currentIndex(), 1);
 
     // Switching in leaves the arcball off.
-    v->arcball = true;
+    v->ShowArcball(true);
     activate(MainFrame::WingAndPlane);
-    QVERIFY(!v->arcball);
+    QVERIFY(!v->ArcballShown());
 
     m_frame->pVentrix->findChild<QAction *>("w3DScalesAct")->trigger();
     QVERIFY(!m_frame->scalesDock->isVisible());
@@ -939,11 +939,11 @@ void TestMainFrame::keysWithoutModule()
     }
 
     // Control sets the arcball; releasing it does nothing while no module is active.
-    v->arcball = false;
+    v->ShowArcball(false);
     QTest::keyPress(m_frame, Qt::Key_Control);
-    QVERIFY(v->arcball);
+    QVERIFY(v->ArcballShown());
     QTest::keyRelease(m_frame, Qt::Key_Control);
-    QVERIFY(v->arcball);
+    QVERIFY(v->ArcballShown());
 
     // Other keys travel on.
     QKeyEvent other(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier);
@@ -964,12 +964,12 @@ void TestMainFrame::keysWithoutModule()
     QVERIFY(bodyEditor);
     QCOMPARE(m_frame->appId, int(MainFrame::WingAndPlane));
     QVERIFY(m_frame->ventrixDock->isVisible());
-    QVERIFY(!v->arcball);
+    QVERIFY(!v->ArcballShown());
 
     // Now Control belongs to the module: release clears the flag.
-    v->arcball = true;
+    v->ShowArcball(true);
     QTest::keyRelease(m_frame, Qt::Key_Control);
-    QVERIFY(!v->arcball);
+    QVERIFY(!v->ArcballShown());
 }
 
 void TestMainFrame::keysGoToActiveModule()

@@ -512,10 +512,10 @@ void TestObjectCommands::escapeAndReturn()
     m_module->view = QVentrix::View3D;
     m_frame->SelectCentralPage();
     m_frame->scalesDock->show();
-    m_module->pGLLightDlg->show();
+    m_frame->findChild<GLLightDlg *>("pGLLightDlg")->show();
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     m_module->keyPressEvent(&escape);
-    QVERIFY(!m_module->pGLLightDlg->isVisible());
+    QVERIFY(!m_frame->findChild<GLLightDlg *>("pGLLightDlg")->isVisible());
     QVERIFY(m_frame->scalesDock->isVisible());
     m_module->keyPressEvent(&escape);
     QVERIFY(!m_frame->scalesDock->isVisible());

@@ -543,8 +543,8 @@ private slots:
 
         panel().pAnimateButton->setChecked(true);
         panel().OnAnimate();
-        QVERIFY(v().bAnimateMode && v().pTimerMode->isActive());
-        QCOMPARE(v().pTimerMode->interval(), 400 - panel().pSpeedDial->value());
+        QVERIFY(v().bAnimateMode && v().findChild<QTimer *>("pTimerMode")->isActive());
+        QCOMPARE(v().findChild<QTimer *>("pTimerMode")->interval(), 400 - panel().pSpeedDial->value());
         v().OnAnimateModeSingle();
         double t2[3], r2[3];
         v().GetModeDisplacement(t2, r2);
@@ -561,12 +561,12 @@ private slots:
 
         // Both animations stop themselves at 100 s.
         v().findChild<QCheckBox *>("animateCheck")->setChecked(true);
-        v().pTimerWOpp->start(500);
+        v().findChild<QTimer *>("pTimerWOpp")->start(500);
         v().ModeTime = 99.995;
         v().OnAnimateModeSingle();
         QVERIFY(v().bAnimateMode);
         v().OnAnimateModeSingle();
-        QVERIFY(!v().bAnimateMode && !v().pTimerMode->isActive() && !v().pTimerWOpp->isActive());
+        QVERIFY(!v().bAnimateMode && !v().findChild<QTimer *>("pTimerMode")->isActive() && !v().findChild<QTimer *>("pTimerWOpp")->isActive());
         QVERIFY(!panel().pAnimateButton->isChecked() && !v().findChild<QCheckBox *>("animateCheck")->isChecked());
         QVERIFY(v().ModeTime > 100.0);
 
@@ -575,11 +575,11 @@ private slots:
         QVERIFY(!v().bAnimateMode);
 
         // A tick outside the stability and 3-D views only stops the timer.
-        v().pTimerMode->start(100);
+        v().findChild<QTimer *>("pTimerMode")->start(100);
         v().view = QVentrix::PolarView;
         const double time = v().ModeTime;
         v().OnAnimateModeSingle();
-        QVERIFY(!v().pTimerMode->isActive());
+        QVERIFY(!v().findChild<QTimer *>("pTimerMode")->isActive());
         QCOMPARE(v().ModeTime, time);
     }
 
@@ -618,9 +618,9 @@ private slots:
         v().bAnimateWOppPlus = true;
         v().findChild<QCheckBox *>("animateCheck")->setChecked(true);
         v().OnAnimateWOpp();
-        QVERIFY(v().bAnimateWOpp && v().pTimerWOpp->isActive());
+        QVERIFY(v().bAnimateWOpp && v().findChild<QTimer *>("pTimerWOpp")->isActive());
         QCOMPARE(v().PosAnimate, 1);
-        QCOMPARE(v().pTimerWOpp->interval(), 800 - v().findChild<QSlider *>("animateSpeedSlider")->value());
+        QCOMPARE(v().findChild<QTimer *>("pTimerWOpp")->interval(), 800 - v().findChild<QSlider *>("animateSpeedSlider")->value());
         // Whoever shows the current point (the window's point box) is told of each step.
         QList<double> alphas, told;
         const auto watch = connect(&m_host.selection(), &Selection::changed, this, [&](Selection::Item item) {
@@ -643,7 +643,7 @@ private slots:
         fixed.polarName = "Stab";
 
         v().StopAnimations();
-        QVERIFY(!v().bAnimateWOpp && !v().findChild<QCheckBox *>("animateCheck")->isChecked() && !v().pTimerWOpp->isActive());
+        QVERIFY(!v().bAnimateWOpp && !v().findChild<QCheckBox *>("animateCheck")->isChecked() && !v().findChild<QTimer *>("pTimerWOpp")->isActive());
         QCOMPARE(v().selection().wopp(), before);
 
         m_wopps = saved;

@@ -324,9 +324,15 @@ private slots:
     // Last: the module deletes every dialog it owns, each once.
     void deletionFreesDialogs()
     {
-        QPointer<QObject> dialogs[] = {m_module->pGraphDlg, m_module->pRenameDlg, m_module->pGLLightDlg,
-                                       m_module->pPolarFilterDlg, m_module->pW3dPrefsDlg, m_module->pModDlg,
-                                       m_module->PanelDialog(), m_module->LLTDialog()};
+        // Without a window its own dialogs are top-level widgets.
+        const auto owned = [](const char *name) -> QObject * {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String(name)) return w;
+            return nullptr;
+        };
+        QPointer<QObject> dialogs[] = {owned("pGraphDlg"),       owned("pRenameDlg"),   owned("pGLLightDlg"),
+                                       owned("pPolarFilterDlg"), owned("pW3dPrefsDlg"), owned("pModDlg"),
+                                       m_module->PanelDialog(),  m_module->LLTDialog()};
         for (const auto &d : dialogs) QVERIFY(d);
         m_module.reset();
         for (const auto &d : dialogs) QVERIFY(!d);

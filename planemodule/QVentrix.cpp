@@ -245,6 +245,13 @@ void QVentrix::SetDisplay(const VentrixDisplay &display)
     if (threeDWidget) threeDWidget->update();
 }
 
+void QVentrix::SetRunSettings(const VentrixRunSettings &settings)
+{
+    static_cast<VentrixRunSettings &>(*this) = settings;
+    UpdateAnalysisControls();
+    UpdatePanelControls();
+}
+
 void QVentrix::RefreshView()
 {
     const bool in3D = view == View3D || (view == StabilityView && stabView == Mode3D);

@@ -115,7 +115,31 @@ struct VentrixDisplay
     bool bAutoCpScale = false;
 };
 
-class QVentrix : public QWidget, public ThreeDOwner, public ModuleUi, private VentrixDisplay
+// How the module's 3-D runs are made and what becomes of their points, as the settings keep it.
+struct VentrixRunSettings
+{
+    // The advanced settings every 3-D run gets from here: the engines and the mesh hold their
+    // own copy for the run.
+    AnalysisSettings3d Settings3d;
+    // The panel engine's vortex core size ("CoreSize"), which the engine reads.
+    double CoreSize = 1.0e-6;
+    bool LogFile = true, ResetWake = true;
+    bool Dirichlet = true, Trefftz = true, bVLM1 = true;
+    int NStation = 20, MaxWakeIter = 5, WakeInterNodes = 6, InducedDragPoint = 0;
+    // The lifting line's iteration limit ("Iter") and what becomes of computed points
+    // ("KeepOutOpps", "StoreWOpp").
+    int iterLimit = 100;
+    bool keepOutOpps = false, storeWOpp = true;
+
+    // The side panel's ranges, one per kind of polar, and the sequence and LLT start boxes.
+    bool Sequence = false, bInitLLT = false;
+    double AlphaMin = 0.0, AlphaMax = 1.0, AlphaDelta = 0.5;
+    double QInfMin = 10.0, QInfMax = 50.0, QInfDelta = 10.0;
+    double ControlMin = 0.0, ControlMax = 1.0, ControlDelta = 0.1;
+};
+
+class QVentrix : public QWidget, public ThreeDOwner, public ModuleUi, private VentrixDisplay,
+                private VentrixRunSettings
 {
     Q_OBJECT
     // The stability dock's panel is the module's own: it drives the stability views' state.
@@ -273,19 +297,15 @@ public:
     PanelMesh *panelMesh() const { return m_mesh.get(); }
     PanelAnalysis *panelEngine() const { return m_engine.get(); }
 
-    // The panel engine's vortex core size setting ("CoreSize"), which the engine reads.
-    double CoreSize = 1.0e-6;
-    // The advanced settings every 3-D run gets from here: the engines and the mesh hold their
-    // own copy for the run.
-    AnalysisSettings3d Settings3d;
     // Class-wide values.
     static int NHoopPoints, NXPoints;
 
-    // Analysis settings and ranges.
-    // StoreWOpp, KeepOutOpps and Iter are storeWOpp, keepOutOpps and iterLimit above.
-    bool LogFile = true;
+    // How the runs are made and what becomes of their points; a new one shows in the side
+    // panel (the range of the current polar's kind, the check boxes).
+    const VentrixRunSettings &runSettings() const { return *this; }
+    void SetRunSettings(const VentrixRunSettings &settings);
+
 private:
-    bool ResetWake = true;
     class WAdvancedDlg *pWAdvancedDlg = nullptr; // made on first use, a child of the module
 public:
     // Deletes the wing and plane operating points of one polar of one object (each list from
@@ -294,14 +314,6 @@ public:
     // Stores a newly defined polar in the project's list and makes it current; a name the
     // object already uses gets a number.
     void StoreNewWPolar(WPolar *polar);
-    bool Dirichlet = true, Trefftz = true, bVLM1 = true, Sequence = false, bInitLLT = false;
-    int NStation = 20, MaxWakeIter = 5, WakeInterNodes = 6;
-    double AlphaMin = 0.0, AlphaMax = 1.0, AlphaDelta = 0.5;
-    double QInfMin = 10.0, QInfMax = 50.0, QInfDelta = 10.0;
-    double ControlMin = 0.0, ControlMax = 1.0, ControlDelta = 0.1;
-private:
-    int InducedDragPoint = 0;
-public:
 
     // View state.
     int iWingView = 1, iWPlrView = 4, StabTimeView = 4, StabCurveType = 0;
@@ -397,13 +409,9 @@ private:
     QSlider *clipSlider = nullptr;
     QStackedWidget *upperStack = nullptr, *lowerStack = nullptr;
 
-    // The lifting-line run: its window (created with the module, kept for its life), the
-    // iteration limit ("Iter") and what becomes of computed points ("KeepOutOpps", "StoreWOpp").
+    // The lifting-line run's window, created with the module and kept for its life.
     LLTAnalysisDlg *lltDlg = nullptr;
 public:
-    int iterLimit = 100;
-    bool keepOutOpps = false;
-    bool storeWOpp = true;
     // A computed point of the current wing into the current polar (and, with storeWOpp, the
     // operating point list). The lifting line passes no per-panel arrays.
     void AddWOpp(double qInf, double alpha, bool pointOut, const double *doublets, const double *sources,

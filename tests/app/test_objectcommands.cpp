@@ -37,7 +37,7 @@
 #include <cmath>
 #include <memory>
 
-#include "../planemodule/DisplayEdit.h"
+#include "../planemodule/VentrixEdits.h"
 
 namespace {
 
@@ -597,7 +597,7 @@ void TestObjectCommands::settingsAfterRestart()
     v.iWPlrView = 2;
     v.pCurWPlrGraph = &v.WPlrGraph[3];
     changeDisplay(v, [&](VentrixDisplay &d) { d.bVLMPanels = true; d.LiftScale = 2.5; });
-    v.AlphaMax = 7.5;
+    changeRunSettings(v, [&](VentrixRunSettings &s) { s.AlphaMax = 7.5; });
     m_frame->SaveSettings();
     const QString file = QDir(m_dir.path()).filePath("Plumo.ini");
     QVERIFY(QFile::exists(file));
@@ -617,7 +617,7 @@ void TestObjectCommands::settingsAfterRestart()
     v.iWPlrView = 4;
     v.pCurWPlrGraph = &v.WPlrGraph[0];
     changeDisplay(v, [&](VentrixDisplay &d) { d.bVLMPanels = false; d.LiftScale = 1.0; });
-    v.AlphaMax = 1.0;
+    changeRunSettings(v, [&](VentrixRunSettings &s) { s.AlphaMax = 1.0; });
     QSettings settings(file, QSettings::IniFormat);
     QVERIFY(v.LoadSettings(settings));
     QCOMPARE(v.view, int(QVentrix::PolarView));
@@ -626,7 +626,7 @@ void TestObjectCommands::settingsAfterRestart()
     QCOMPARE(v.curGraph, &v.WPlrGraph[3]);
     QVERIFY(v.display().bVLMPanels);
     QCOMPARE(v.display().LiftScale, 2.5);
-    QCOMPARE(v.AlphaMax, 7.5);
+    QCOMPARE(v.runSettings().AlphaMax, 7.5);
     v.view = QVentrix::View3D;
 }
 

@@ -42,6 +42,8 @@
 
 #include <cmath>
 
+#include "../planemodule/VentrixEdits.h"
+
 namespace {
 
 const char *const kChildEnv = "PLUMO_PLANE_WALK_DIR";
@@ -199,7 +201,7 @@ private slots:
             // Ring vortices, as set in the advanced settings: the elevator's root strips are cut
             // by the body's tail, and the straight trailing legs of single horseshoes would then
             // cross the panels behind them.
-            module()->bVLM1 = false;
+            changeRunSettings(*module(), [&](VentrixRunSettings &s) { s.bVLM1 = false; });
             m_frame->pVentrix->findChild<QAction *>("wDefineStabPolarAct")->trigger();
             QVERIFY2(driver.unanswered() == 0, qPrintable(driver.seen.join(";")));
         }

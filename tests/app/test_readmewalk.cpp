@@ -82,7 +82,7 @@ private slots:
         QCOMPARE(m_frame->findChild<QMenu *>("wCurUFOMenu")->title(), QString("Current Wing"));
 
         // Step 3: VLM is VLM1 unless the advanced settings say otherwise.
-        QVERIFY(module()->bVLM1);
+        QVERIFY(module()->runSettings().bVLM1);
         const auto vlm = [](QWidget *w) -> QString {
             auto *dlg = qobject_cast<WPolarDlg *>(w);
             if (!dlg) {

@@ -33,7 +33,7 @@
 
 #include <cmath>
 
-#include "../planemodule/DisplayEdit.h"
+#include "../planemodule/VentrixEdits.h"
 
 namespace {
 

@@ -36,7 +36,7 @@
 #include <cmath>
 #include <memory>
 
-#include "../planemodule/DisplayEdit.h"
+#include "../planemodule/VentrixEdits.h"
 
 namespace {
 

@@ -35,7 +35,7 @@
 
 #include <cmath>
 
-#include "../planemodule/DisplayEdit.h"
+#include "../planemodule/VentrixEdits.h"
 
 namespace {
 

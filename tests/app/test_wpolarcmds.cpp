@@ -293,7 +293,7 @@ private slots:
     // The advanced settings open over the window and Cancel changes nothing.
     void advancedSettingsCancelled()
     {
-        const bool trefftz = module()->Trefftz;
+        const bool trefftz = module()->runSettings().Trefftz;
         // The dialog reads the window's units through the data classes' view of it: one set.
         QCOMPARE(static_cast<OutputSettings *>(m_frame)->mtoUnit, m_frame->mtoUnit);
         double shown = -1.0;
@@ -303,9 +303,9 @@ private slots:
         };
         ModalDriver driver({ModalDriver::inspect(look, "Cancel")});
         m_frame->pVentrix->findChild<QAction *>("wAdvancedSettingsAct")->trigger();
-        QVERIFY(std::fabs(shown - m_frame->pVentrix->CoreSize * m_frame->mtoUnit) < 1e-12);
+        QVERIFY(std::fabs(shown - m_frame->pVentrix->runSettings().CoreSize * m_frame->mtoUnit) < 1e-12);
         QCOMPARE(driver.seen.value(0).section('|', 0, 0), QString("Wing Analysis Advanced Settings"));
-        QCOMPARE(module()->Trefftz, trefftz);
+        QCOMPARE(module()->runSettings().Trefftz, trefftz);
     }
 
     // An edit keeping its name asks for another: a new name keeps the old polar with its

@@ -24,7 +24,7 @@
 #include <cmath>
 #include <memory>
 
-#include "DisplayEdit.h"
+#include "VentrixEdits.h"
 
 namespace {
 

@@ -34,7 +34,7 @@
 #include <cmath>
 #include <memory>
 
-#include "DisplayEdit.h"
+#include "VentrixEdits.h"
 
 using namespace StabilityFixture;
 

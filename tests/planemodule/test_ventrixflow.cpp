@@ -22,7 +22,7 @@
 #include <memory>
 #include <vector>
 
-#include "DisplayEdit.h"
+#include "VentrixEdits.h"
 
 namespace {
 
@@ -58,10 +58,10 @@ class TestVentrixFlow : public QObject, ModuleLists
             return V + Vector3d(qInf, 0.0, 0.0);
         };
         const CancelPoll never = [](int) { return false; };
-        const double saved = v.CoreSize;
+        const double saved = v.runSettings().CoreSize;
         FlowResult result;
         if (streamlines) {
-            v.CoreSize = 0.0005;
+            changeRunSettings(v, [&](VentrixRunSettings &s) { s.CoreSize = 0.0005; });
             FlowWing wing{mesh->wingParts[0].firstPanel, mesh->wingParts[0].panelCount};
             result = ComputeStreamlines(StreamlineParams(), &wing, 1, mesh->panels.data(), mesh->matSize,
                                         mesh->nodes.data(), mesh->nodeSize, opp->Alpha, velocity, never);
@@ -69,7 +69,7 @@ class TestVentrixFlow : public QObject, ModuleLists
             result = ComputeSurfaceVelocities(mesh->panels.data(), mesh->matSize, false, qInf, opp->Alpha,
                                               v.display().VelocityScale / 100.0, velocity, never);
         }
-        v.CoreSize = saved;
+        changeRunSettings(v, [&](VentrixRunSettings &s) { s.CoreSize = saved; });
         GLRecorder record;
         RecordFlowLines(result, streamlines, LineStyle3D(), record);
         return verticesOf(record);
@@ -138,9 +138,9 @@ private slots:
         QFETCH(bool, streamlines);
         QVentrix &v = *m_module;
         // A setting far from the streamlines' core, so that the lines show which one was used.
-        v.CoreSize = 0.02;
+        changeRunSettings(v, [&](VentrixRunSettings &s) { s.CoreSize = 0.02; });
         std::atomic<double> coreSeen{-1.0};
-        v.flowFeedback.progressObserver = [&v, &coreSeen](double) { coreSeen = v.CoreSize; };
+        v.flowFeedback.progressObserver = [&v, &coreSeen](double) { coreSeen = v.runSettings().CoreSize; };
         run(streamlines);
         v.flowFeedback.progressObserver = nullptr;
         QVERIFY(streamlines ? v.display().bStream : v.display().bSpeeds);
@@ -155,8 +155,8 @@ private slots:
                      qPrintable(QString::number(i)));
         // The streamlines' core went to the computation, the module's setting stayed.
         QCOMPARE(coreSeen.load(), 0.02);
-        QCOMPARE(v.CoreSize, 0.02);
-        v.CoreSize = 1.0e-6;
+        QCOMPARE(v.runSettings().CoreSize, 0.02);
+        changeRunSettings(v, [&](VentrixRunSettings &s) { s.CoreSize = 1.0e-6; });
     }
 
     void cancelAtAStep_data()

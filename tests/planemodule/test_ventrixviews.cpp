@@ -28,7 +28,7 @@
 #include <cmath>
 #include <memory>
 
-#include "DisplayEdit.h"
+#include "VentrixEdits.h"
 
 namespace {
 

@@ -297,13 +297,12 @@ public:
     PanelMesh *panelMesh() const { return m_mesh.get(); }
     PanelAnalysis *panelEngine() const { return m_engine.get(); }
 
-    // Class-wide values.
-    static int NHoopPoints, NXPoints;
-
     // How the runs are made and what becomes of their points; a new one shows in the side
     // panel (the range of the current polar's kind, the check boxes).
     const VentrixRunSettings &runSettings() const { return *this; }
     void SetRunSettings(const VentrixRunSettings &settings);
+    // The body's NURBS points drawn and exported, as the settings keep them; class-wide.
+    static int NHoopPoints, NXPoints;
 
 private:
     class WAdvancedDlg *pWAdvancedDlg = nullptr; // made on first use, a child of the module
@@ -381,8 +380,8 @@ public:
 
     // Side panel.
     void SetupLayout();
-    QLabel *unitLabel[3] = {nullptr, nullptr, nullptr};
 private:
+    QLabel *unitLabel[3] = {nullptr, nullptr, nullptr};
     QCheckBox *sequenceCheck = nullptr;
     QCheckBox *storeWOppCheck = nullptr, *initLLTCheck = nullptr;
     FloatEdit *alphaMinEdit = nullptr, *alphaMaxEdit = nullptr, *alphaDeltaEdit = nullptr;

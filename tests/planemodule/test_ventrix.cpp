@@ -224,10 +224,11 @@ private slots:
         const QVentrix &v = *m_module;
         const FloatEdit *edits[3] = {v.findChild<FloatEdit *>("alphaMinEdit"), v.findChild<FloatEdit *>("alphaMaxEdit"), v.findChild<FloatEdit *>("alphaDeltaEdit")};
         const double values[3] = {0.0, 1.0, 0.5};
+        const char *unitNames[3] = {"startUnitLabel", "endUnitLabel", "deltaUnitLabel"};
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(edits[i]->Precision(), 3);
             QCOMPARE(edits[i]->Value(), values[i]);
-            QCOMPARE(v.unitLabel[i]->text(), QString::fromUtf8("°"));
+            QCOMPARE(v.findChild<QLabel *>(unitNames[i])->text(), QString::fromUtf8("°"));
         }
         QCOMPARE(v.findChild<QLabel *>("deltaLabel")->text(), QString::fromUtf8("\u0394="));
         // Made and connected, but in no layout and never shown.

@@ -142,9 +142,6 @@ class QVentrix : public QWidget, public ThreeDOwner, public ModuleUi, private Ve
                 private VentrixRunSettings
 {
     Q_OBJECT
-    // The stability dock's panel is the module's own: it drives the stability views' state.
-    friend class StabViewDlg;
-
 public:
     explicit QVentrix(ModuleHost *host = nullptr, QWidget *parent = nullptr);
     ~QVentrix() override;
@@ -816,6 +813,12 @@ public:
     bool SelectRootLocusMode(const QPoint &point);
     // One frame of the mode animation; step advances ModeTime by Modedt.
     void AnimateModeFrame(bool step);
+    // The stability panel's commands of the mode animation: started in the 3-D mode view with
+    // its time step and frame interval (ms); the interval changed; restarted from time zero with
+    // the amplitude factor of the panel's mode (the model put back when there is no point).
+    void StartModeAnimation(double dt, int interval);
+    void SetModeAnimationInterval(int interval);
+    void RestartModeAnimation(double norm);
     // Where the mode animation has moved the model: translation (m), then rotation angles about
     // x, y and z (rad), applied in that order about the model's origin. ModeNorm is the factor
     // that normalises the mode's amplitude at its restart.

@@ -158,13 +158,13 @@ void WPolarDlg::SetupLayout()
         charLayout->addWidget(l);
     }
 
-    LLTMethod = radio(tr("LLT"), "LLTMethod");
-    VLMMethod = radio(tr("VLM"), "VLMMethod");
-    PanelMethod = radio(tr("3D Panels"), "PanelMethod");
+    LLTMethod = methods.button("LLTMethod");
+    VLMMethod = methods.button("VLMMethod");
+    PanelMethod = methods.button("PanelMethod");
     PlaneMethod = radio(tr("Mix 3D Panels/VLM"), "PlaneMethod");
     auto *wingMethods = new QGroupBox(tr("Wing analysis methods"));
     auto *wingMethodLayout = new QHBoxLayout(wingMethods);
-    for (QRadioButton *r : {LLTMethod, VLMMethod, PanelMethod}) wingMethodLayout->addWidget(r);
+    for (QRadioButton *r : methods.buttons()) wingMethodLayout->addWidget(r);
     auto *planeMethods = new QGroupBox(tr("Plane analysis methods"));
     auto *planeMethodLayout = new QHBoxLayout(planeMethods);
     planeMethodLayout->addWidget(PlaneMethod);
@@ -215,7 +215,7 @@ void WPolarDlg::SetupLayout()
     areaLayout->addWidget(Area2);
 
     // Exclusive within each box only.
-    for (const auto &group : {QList<QRadioButton *>{Type1, Type2, Type4}, {LLTMethod, VLMMethod, PanelMethod},
+    for (const auto &group : {QList<QRadioButton *>{Type1, Type2, Type4}, methods.buttons(),
                               {UnitSI, UnitImperial}, {Area1, Area2}}) {
         auto *g = new QButtonGroup(this);
         for (QRadioButton *r : group) g->addButton(r);
@@ -247,7 +247,7 @@ void WPolarDlg::SetupLayout()
     connect(WPolarName, &QLineEdit::textEdited, this, &WPolarDlg::OnWPolarName);
     for (QRadioButton *r : {Type1, Type2, Type4}) connect(r, &QRadioButton::clicked, this, &WPolarDlg::OnPolarType);
     for (QRadioButton *r : {UnitSI, UnitImperial}) connect(r, &QRadioButton::clicked, this, &WPolarDlg::OnUnit);
-    for (QRadioButton *r : {LLTMethod, VLMMethod, PanelMethod}) connect(r, &QRadioButton::toggled, this, &WPolarDlg::OnMethod);
+    for (QRadioButton *r : methods.buttons()) connect(r, &QRadioButton::toggled, this, &WPolarDlg::OnMethod);
     for (QRadioButton *r : {Area1, Area2}) connect(r, &QRadioButton::clicked, this, &WPolarDlg::OnArea);
     connect(PlaneInertia, &QCheckBox::clicked, this, &WPolarDlg::OnPlaneInertia);
     connect(Viscous, &QCheckBox::clicked, this, &WPolarDlg::OnViscous);
@@ -316,13 +316,10 @@ void WPolarDlg::InitDialog(Plane *plane, Wing *wing, WPolar *polar)
 
     {
         // The radios' toggled signal must not run the method change before the plane rule below.
-        const QSignalBlocker b1(LLTMethod), b2(VLMMethod), b3(PanelMethod);
-        const RunKind kind = RunKinds::Of(t).kind;
-        const bool llt = kind == RunKind::LiftingLine;
-        (llt ? LLTMethod : kind == RunKind::ThickPanels ? PanelMethod : VLMMethod)->setChecked(true);
-        // The lifting line always adds the foils' drag.
-        if (llt) Viscous->setChecked(true);
-        Viscous->setEnabled(!llt);
+        const RunKindDescriptor &kind = RunKinds::Of(t);
+        methods.Check(kind, true);
+        if (kind.alwaysViscous) Viscous->setChecked(true);
+        Viscous->setEnabled(!kind.alwaysViscous);
     }
     if (plane) t.thinSurfaces = true;
     PlaneMethod->setChecked(plane != nullptr);
@@ -532,16 +529,14 @@ void WPolarDlg::OnMethod()
     WPolar &t = TemplatePolar;
     // The lattice's vortices are the module's choice, not this window's.
     const RunKindDescriptor::Vortices kept = RunKindDescriptor::Vortices::Kept;
-    if (LLTMethod->isChecked()) {
-        t.viscous = true;
-        t.wakeRollUp = false;
-        t.tiltedGeometry = false;
-        RunKinds::Describe(RunKind::LiftingLine).SelectIn(t, kept);
-        TiltedGeom->setChecked(false);
-    } else if (VLMMethod->isChecked()) {
-        RunKinds::Lattice(t.vlm1).SelectIn(t, kept);
-    } else if (PanelMethod->isChecked()) {
-        RunKinds::Describe(RunKind::ThickPanels).SelectIn(t, kept);
+    if (const RunKindDescriptor *kind = methods.Checked(t.vlm1)) {
+        if (kind->alwaysViscous) t.viscous = true;
+        if (kind->fixedGeometry) {
+            t.wakeRollUp = false;
+            t.tiltedGeometry = false;
+        }
+        kind->SelectIn(t, kept);
+        if (kind->fixedGeometry) TiltedGeom->setChecked(false);
     }
     UpdateControlStates();
     MakeAutoName();

@@ -4,6 +4,7 @@
 // definition (also after Cancel); the caller copies the accepted template into a new polar.
 
 #include "analysis3d/PolarDefinition.h"
+#include "analysis3d/dialogs/MethodButtons.h"
 #include "plane/WPolar.h"
 
 #include <QDialog>
@@ -48,6 +49,7 @@ public:
     FloatEdit *WeightEdit = nullptr, *XCmRefEdit = nullptr, *ZCmRefEdit = nullptr;
     QLabel *WingLoadLabel = nullptr, *TipReLabel = nullptr, *RootReLabel = nullptr, *QInfCl = nullptr;
     QStackedWidget *MethodStack = nullptr;
+    MethodButtons methods{false};
     QRadioButton *LLTMethod = nullptr, *VLMMethod = nullptr, *PanelMethod = nullptr, *PlaneMethod = nullptr;
     QRadioButton *UnitSI = nullptr, *UnitImperial = nullptr;
     FloatEdit *DensityEdit = nullptr, *ViscosityEdit = nullptr;

@@ -77,6 +77,9 @@
 
 namespace {
 
+using AnalysisKinds::Swept;
+using AnalysisKinds::Sweeps;
+
 struct BadInput
 {
     QString message;
@@ -300,7 +303,7 @@ void checkLiftingLine(const Settings &s)
 {
     if (s.stations && s.method != "llt")
         throw BadInput{QString("--stations: the lifting line's station count, for --method llt")};
-    if (s.method == "llt" && (s.type == WPolarType::Stability || s.beta != 0.0 || s.ground))
+    if (s.method == "llt" && (Sweeps(s.type, Swept::Control) || s.beta != 0.0 || s.ground))
         throw BadInput{QString("--method llt: types 1, 2 and 4 only, without sideslip or ground")};
 }
 
@@ -444,16 +447,16 @@ Settings parse(int argc, char **argv)
     }
     // Options the run would not use are refused, not dropped.
     // A stored polar's own type is checked once it is read.
-    const bool ownType = s.type == WPolarType::Stability || s.polarName.isEmpty();
-    if (s.type != WPolarType::Stability)
+    const bool ownType = Sweeps(s.type, Swept::Control) || s.polarName.isEmpty();
+    if (!Sweeps(s.type, Swept::Control))
         for (const char *option : {"--ctrl", "--inertia", "--bank", "--log"})
             if (s.has(option)) throw BadInput{QString("%1: a setting of the stability run, for --type 7").arg(option)};
-    if (s.type == WPolarType::Stability && s.has("--cp")) throw BadInput{QString("--cp: the table of a point of types 1, 2 and 4")};
-    if (ownType && (s.type == WPolarType::FixedSpeed || s.type == WPolarType::FixedAngle) && s.has("--mass"))
+    if (Sweeps(s.type, Swept::Control) && s.has("--cp")) throw BadInput{QString("--cp: the table of a point of types 1, 2 and 4")};
+    if (ownType && (s.type == WPolarType::FixedSpeed || Sweeps(s.type, Swept::Speed)) && s.has("--mass"))
         throw BadInput{QString("--mass: types 2 and 7 find the speed that carries it; type %1 runs at --speed").arg(RecordCodes::PolarTypeCode(s.type))};
-    if (ownType && (s.type == WPolarType::FixedLift || s.type == WPolarType::Stability) && s.has("--speed"))
+    if (ownType && (s.type == WPolarType::FixedLift || Sweeps(s.type, Swept::Control)) && s.has("--speed"))
         throw BadInput{QString("--speed: type %1 finds the speed that carries the mass").arg(RecordCodes::PolarTypeCode(s.type))};
-    if (s.type == WPolarType::Stability && s.has("--alpha")) throw BadInput{QString("--alpha: type 7 finds the trimmed angle")};
+    if (Sweeps(s.type, Swept::Control) && s.has("--alpha")) throw BadInput{QString("--alpha: type 7 finds the trimmed angle")};
     if (!s.wpaFile.isEmpty() || !s.objectName.isEmpty() || !s.polarName.isEmpty() || !s.saveFile.isEmpty()) {
         if (s.wpaFile.isEmpty() && !s.saveFile.isEmpty())
             throw BadInput{QString("--save stores the run into a project: give --wpa FILE --object NAME")};
@@ -461,7 +464,7 @@ Settings parse(int argc, char **argv)
         if (!s.sections.empty()) throw BadInput{QString("give either --section or --wpa, not both")};
         for (const char *option : {"--nx", "--ny", "--xdist", "--ydist"})
             if (s.has(option)) throw BadInput{QString("%1: a mesh option of --section wings; a project's object has its own").arg(option)};
-        if (s.type == WPolarType::Stability) {
+        if (Sweeps(s.type, Swept::Control)) {
             if (s.polarName.isEmpty())
                 throw BadInput{QString("--type 7 --wpa: give --polar, the name of a stability polar")};
             for (const char *option : {"--method", "--density", "--viscosity", "--beta", "--ground", "--viscous", "--stations"})
@@ -479,10 +482,10 @@ Settings parse(int argc, char **argv)
     if (s.sections.front().y != 0.0) throw BadInput{QString("--section: the root section must lie at Y = 0")};
     if (int(s.sections.size()) > Wing::MaxSections)
         throw BadInput{QString("--section: at most %1 sections").arg(Wing::MaxSections)};
-    if (s.type == WPolarType::Stability && !s.inertiaGiven)
+    if (Sweeps(s.type, Swept::Control) && !s.inertiaGiven)
         throw BadInput{QString("--type 7: give --inertia IXX,IYY,IZZ,IXZ of the model about its CoG")};
-    if (s.type != WPolarType::Stability && (s.type == WPolarType::FixedAngle ? s.alphas.size() != 1 : s.speeds.size() != 1))
-        throw BadInput{s.type == WPolarType::FixedAngle ? QString("--type 4 sweeps the speed: give one --alpha")
+    if (!Sweeps(s.type, Swept::Control) && (Sweeps(s.type, Swept::Speed) ? s.alphas.size() != 1 : s.speeds.size() != 1))
+        throw BadInput{Sweeps(s.type, Swept::Speed) ? QString("--type 4 sweeps the speed: give one --alpha")
                                    : QString("--type %1 sweeps the angle: give one --speed").arg(RecordCodes::PolarTypeCode(s.type))};
     if (s.viscous)
         for (const SectionArg &sec : s.sections)
@@ -660,8 +663,8 @@ int runLiftingLine(const Settings &s, Wing &wing, WPolar &polar, const QList<Pol
 {
     polar.analysisMethod = WPolar::LLT;
     wing.ComputeGeometry();
-    if (s.type == WPolarType::FixedAngle) polar.alpha = s.alphas.front();
-    const std::vector<double> &values = s.type == WPolarType::FixedAngle ? s.speeds : s.alphas;
+    if (Sweeps(s.type, Swept::Speed)) polar.alpha = s.alphas.front();
+    const std::vector<double> &values = Sweeps(s.type, Swept::Speed) ? s.speeds : s.alphas;
     RunObject object;
     object.wing = &wing;
     RunRequest request(polar, object, RunRange::Of(values));
@@ -696,7 +699,7 @@ int runLiftingLine(const Settings &s, Wing &wing, WPolar &polar, const QList<Pol
     request.Start(sweep);
 
     QTextStream out(&standardOutput);
-    const Tally tally = printRequested(out, s, values, s.type == WPolarType::FixedAngle, polar.alpha,
+    const Tally tally = printRequested(out, s, values, Sweeps(s.type, Swept::Speed), polar.alpha,
                                        s.type == WPolarType::FixedLift ? std::nan("") : polar.QInf, points);
 
     if (!s.cpFile.isEmpty() && haveLast) {
@@ -787,11 +790,10 @@ void savePoints(const Settings &s, Project &project, const ProjectFile::Header &
 int runPanelObject(Settings &s, Project &project, const ProjectFile::Header &header, Plane *plane, Wing *wing,
                    WPolar *polar, std::unique_ptr<WPolar> ownPolar = {})
 {
-    if (polar->polarType == WPolar::Stability) throw BadInput{QString("--polar: '%1' is a stability polar").arg(Printable(polar->polarName))};
-    if (polar->polarType != WPolar::FixedSpeed && polar->polarType != WPolar::FixedLift
-        && polar->polarType != WPolar::FixedAngle)
+    if (Sweeps(polar->polarType, Swept::Control)) throw BadInput{QString("--polar: '%1' is a stability polar").arg(Printable(polar->polarName))};
+    if (!AnalysisKinds::IsKnownType(polar->polarType))
         throw BadInput{QString("--polar: '%1' has no sweep of its own type").arg(Printable(polar->polarName))};
-    const bool bySpeed = polar->polarType == WPolar::FixedAngle;
+    const bool bySpeed = Sweeps(polar->polarType, Swept::Speed);
     if (bySpeed ? s.alphas.size() != 1 && !ownPolar : s.speeds.size() != 1)
         throw BadInput{bySpeed ? QString("'%1' sweeps the speed: give --speed V0:V1:DV").arg(Printable(polar->polarName))
                                : QString("'%1' sweeps the angle: give one --speed at most").arg(Printable(polar->polarName))};
@@ -973,7 +975,7 @@ int runStability(const Settings &s, StabilityRun &run, const std::function<void(
 int runProjectStability(Settings &s, Project &project, const ProjectFile::Header &header, Plane *plane, Wing *wing,
                         WPolar &polar)
 {
-    if (polar.polarType != WPolar::Stability) throw BadInput{QString("--polar: '%1' is not a stability polar").arg(Printable(polar.polarName))};
+    if (!Sweeps(polar.polarType, Swept::Control)) throw BadInput{QString("--polar: '%1' is not a stability polar").arg(Printable(polar.polarName))};
     polar.analysisMethod = WPolar::Panels;
     // The object's surfaces and mesh as the program's window builds them for this polar.
     Wing *slots4[4];
@@ -1053,7 +1055,7 @@ int runProjectStability(Settings &s, Project &project, const ProjectFile::Header
 // at its speed.
 void checkStoredPolar(const Settings &s, const WPolar &polar)
 {
-    if (polar.polarType == WPolar::Stability) return; // refused as such by the run
+    if (Sweeps(polar.polarType, Swept::Control)) return; // refused as such by the run
     const bool llt = polar.analysisMethod == WPolar::LLT;
     const QString method = QLatin1String(RunKinds::Of(polar).word);
     const WPolarType type = polar.polarType;
@@ -1064,8 +1066,8 @@ void checkStoredPolar(const Settings &s, const WPolar &polar)
         throw BadInput{QString("--type: the polar '%1' is of type %2").arg(name).arg(RecordCodes::PolarTypeCode(type))};
     for (const char *option : {"--density", "--viscosity", "--mass", "--cog", "--beta", "--ground", "--viscous"})
         if (s.has(option)) throw BadInput{QString("%1: the polar '%2' holds its own").arg(option, name)};
-    if (type == WPolarType::FixedAngle && s.has("--alpha")) throw BadInput{QString("--alpha: the polar '%1' holds its own angle").arg(name)};
-    if (type != WPolarType::FixedAngle && s.has("--speed"))
+    if (Sweeps(type, Swept::Speed) && s.has("--alpha")) throw BadInput{QString("--alpha: the polar '%1' holds its own angle").arg(name)};
+    if (!Sweeps(type, Swept::Speed) && s.has("--speed"))
         throw BadInput{QString("--speed: the polar '%1' holds its own speed (type %2)").arg(name).arg(RecordCodes::PolarTypeCode(type))};
     if (!llt && s.has("--stations"))
         throw BadInput{QString("--stations: the lifting line's station count; the polar '%1' runs by %2").arg(name, method)};
@@ -1097,7 +1099,7 @@ int runProjectObject(Settings &s)
 
     WPolar *polar = nullptr;
     std::unique_ptr<WPolar> ownPolar;
-    if (s.type == WPolarType::Stability) {
+    if (Sweeps(s.type, Swept::Control)) {
         for (WPolar *p : project.wpolars())
             if (p->ufoName == s.objectName && p->polarName == s.polarName) polar = p;
         if (!polar) throw BadInput{QString("--polar: '%1' has no polar '%2'").arg(Printable(s.objectName), Printable(s.polarName))};
@@ -1116,16 +1118,16 @@ int runProjectObject(Settings &s)
             if (p->ufoName == s.objectName && p->polarName == s.polarName) polar = p;
         if (!polar) throw BadInput{QString("--polar: '%1' has no polar '%2'").arg(Printable(s.objectName), Printable(s.polarName))};
         checkStoredPolar(s, *polar);
-        if (polar->analysisMethod != WPolar::LLT) return runPanelObject(s, project, header, plane, wing, polar);
+        if (RunKinds::Of(*polar).engine == RunEngine::Panels) return runPanelObject(s, project, header, plane, wing, polar);
         noPlane(QString("--polar '%1'").arg(Printable(s.polarName)));
-        if (polar->polarType == WPolar::Stability)
+        if (Sweeps(polar->polarType, Swept::Control))
             throw BadInput{QString("--polar: '%1' is a stability polar").arg(Printable(s.polarName))};
         s.type = polar->polarType;
-        if (s.type == WPolarType::FixedAngle ? s.alphas.size() != 1 : s.speeds.size() != 1)
-            throw BadInput{s.type == WPolarType::FixedAngle ? QString("--polar '%1' sweeps the speed: give --speed V0:V1:DV").arg(Printable(s.polarName))
+        if (Sweeps(s.type, Swept::Speed) ? s.alphas.size() != 1 : s.speeds.size() != 1)
+            throw BadInput{Sweeps(s.type, Swept::Speed) ? QString("--polar '%1' sweeps the speed: give --speed V0:V1:DV").arg(Printable(s.polarName))
                                        : QString("--polar '%1' sweeps the angle: give one --speed at most").arg(Printable(s.polarName))};
-        if (s.type == WPolarType::FixedAngle) s.alphas = {polar->alpha};
-    } else if (s.method != "llt") {
+        if (Sweeps(s.type, Swept::Speed)) s.alphas = {polar->alpha};
+    } else if (RunKinds::ByWord(s.method)->engine == RunEngine::Panels) {
         ownPolar = std::make_unique<WPolar>();
         polar = ownPolar.get();
         polar->ufoName = s.objectName;
@@ -1162,7 +1164,7 @@ int runProjectObject(Settings &s)
         polar->refSpan = wing->planformSpan;
         polar->refChord = wing->MAC;
         polar->polarName = s.type == WPolarType::FixedLift ? QString("T2-LLT-%1 kg").arg(s.mass, 0, 'f', 3)
-                         : s.type == WPolarType::FixedAngle ? QString("T4-LLT-%1°").arg(s.alphas.front(), 0, 'f', 2)
+                         : Sweeps(s.type, Swept::Speed) ? QString("T4-LLT-%1°").arg(s.alphas.front(), 0, 'f', 2)
                                        : QString("T1-LLT-%1 m/s").arg(s.speeds.front(), 0, 'f', 1);
     }
 
@@ -1198,7 +1200,8 @@ int run(int argc, char **argv)
             const auto it = foils.find(name);
             return it == foils.end() ? nullptr : it->second.get();
         };
-        const bool panelMethod = s.method == "panel";
+        const RunKindDescriptor &kind = *RunKinds::ByWord(s.method);
+        const bool panelMethod = kind.twoSkins;
         if (panelMethod)
             for (const SectionArg &sec : s.sections)
                 if (sec.foil.isEmpty()) throw BadInput{QString("--method panel: every --section needs a FOIL")};
@@ -1235,7 +1238,7 @@ int run(int argc, char **argv)
         polar.refArea = wing->planformArea;
         polar.refSpan = wing->planformSpan;
 
-        if (s.method == "llt") {
+        if (kind.engine == RunEngine::LiftingLine) {
             polar.polarName = "plumo-wing";
             QList<Polar *> foilPolars;
             std::vector<std::unique_ptr<Polar>> ownedPolars;
@@ -1244,21 +1247,9 @@ int run(int argc, char **argv)
         }
 
         Wing *meshSlots[4] = {wing.get(), nullptr, nullptr, nullptr};
-        PanelMeshWing meshWings[4];
-        DescribeMeshWings(meshSlots, meshWings);
-        PanelMeshOptions options;
-        options.twoSkins = panelMethod;
-        options.buildWake = panelMethod;
-        options.wakePanelCount = polar.wakePanelCount;
-        options.wakePanelFactor = polar.wakePanelFactor;
-        options.wakeLength = polar.wakeLengthFactor;
-        options.vortexPos = s.analysis.VortexPos;
-        options.ctrlPos = s.analysis.CtrlPos;
         auto mesh = std::make_unique<PanelMesh>();
-        if (!mesh->BuildPanelMesh(meshWings, 1, options)) throw BadInput{QString("the panel mesh cannot be built")};
-        // Strips meet across every join, the centre's and each kink's, as on a project's wing.
-        if (panelMethod) mesh->LinkJoinedSurfaces();
-        mesh->TransformMeshForPolar(s.beta, Vector3d());
+        if (!BuildObjectMesh(*mesh, meshSlots, nullptr, nullptr, &polar, s.analysis))
+            throw BadInput{QString("the panel mesh cannot be built")};
 
         // Foil polars for the viscous drag, over the Reynolds numbers the strips will meet.
         QList<Polar *> foilPolars;
@@ -1271,7 +1262,7 @@ int run(int argc, char **argv)
             }
             double vMin = *std::min_element(s.speeds.begin(), s.speeds.end());
             double vMax = *std::max_element(s.speeds.begin(), s.speeds.end());
-            if (s.type == WPolarType::FixedLift || s.type == WPolarType::Stability) {
+            if (s.type == WPolarType::FixedLift || Sweeps(s.type, Swept::Control)) {
                 // The speed that carries the mass at lift coefficients from 0.05 to 1.5.
                 const double q = 2.0 * s.mass * 9.81 / (s.density * wing->planformArea);
                 vMin = std::sqrt(q / 1.5);
@@ -1286,11 +1277,11 @@ int run(int argc, char **argv)
         object.wing = wing.get();
         object.wingSlots[0] = wing.get();
         object.mesh = mesh.get();
-        const bool stability = s.type == WPolarType::Stability;
-        if (s.type == WPolarType::FixedAngle) polar.alpha = s.alphas.front();
+        const bool stability = Sweeps(s.type, Swept::Control);
+        if (Sweeps(s.type, Swept::Speed)) polar.alpha = s.alphas.front();
         RunRequest request(polar, object,
                            stability ? controlRange(s)
-                                     : RunRange::Of(s.type == WPolarType::FixedAngle ? s.speeds : s.alphas));
+                                     : RunRange::Of(Sweeps(s.type, Swept::Speed) ? s.speeds : s.alphas));
         request.settings = s.analysis;
         request.foilPolars = &foilPolars;
         auto engine = std::make_unique<PanelAnalysis>();
@@ -1309,13 +1300,13 @@ int run(int argc, char **argv)
         auto onPoint = [&](int, double a) {
             points.push_back(EnginePoint(*engine, a, engine->qInf));
         };
-        const bool ok = s.type == WPolarType::FixedAngle ? engine->QInfLoop(onPoint) : engine->AlphaLoop(onPoint);
+        const bool ok = Sweeps(s.type, Swept::Speed) ? engine->QInfLoop(onPoint) : engine->AlphaLoop(onPoint);
         const double ms = double(timer.nsecsElapsed()) / 1e6;
-        const int expected = int(s.type == WPolarType::FixedAngle ? s.speeds.size() : s.alphas.size());
+        const int expected = int(Sweeps(s.type, Swept::Speed) ? s.speeds.size() : s.alphas.size());
 
         QTextStream out(&standardOutput);
         for (Point &p : points) p.ms = ms / std::max<size_t>(1, points.size());
-        const Tally tally = printRequested(out, s, s.type == WPolarType::FixedAngle ? s.speeds : s.alphas, s.type == WPolarType::FixedAngle, s.alphas.front(),
+        const Tally tally = printRequested(out, s, Sweeps(s.type, Swept::Speed) ? s.speeds : s.alphas, Sweeps(s.type, Swept::Speed), s.alphas.front(),
                                            s.type == WPolarType::FixedLift ? std::nan("") : s.speeds.front(), points);
 
         if (!s.cpFile.isEmpty() && !points.empty()) writePanelCp(s, *engine, int(points.size()) - 1);

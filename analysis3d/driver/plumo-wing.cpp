@@ -1073,9 +1073,54 @@ void checkStoredPolar(const Settings &s, const WPolar &polar)
         throw BadInput{QString("--stations: the lifting line's station count; the polar '%1' runs by %2").arg(name, method)};
 }
 
-// The lifting line over a wing or plane of a project file: with --polar the
-// stored polar's settings, else a polar of the arguments; with --save the polar and its points
-// go back into the project, which is written whole to that file or not at all.
+// The lifting line over a project's wing, by a stored polar (whose sweep the arguments must
+// fit) or a polar of the arguments (ownPolar); a plane is refused, named by what asked for it.
+int runProjectLiftingLine(Settings &s, Project &project, const ProjectFile::Header &header, Plane *plane, Wing *wing,
+                          WPolar *polar, std::unique_ptr<WPolar> ownPolar, const QString &asked)
+{
+    // On a plane the lifting line would run the main wing and report it as the plane, and store
+    // points of a wing that the project does not hold.
+    if (plane)
+        throw BadInput{QString("%1: '%2' is a plane, which the lifting line does not run: give --method vlm1, vlm2 or panel")
+                           .arg(asked, Printable(s.objectName))};
+    if (!ownPolar) {
+        if (Sweeps(polar->polarType, Swept::Control))
+            throw BadInput{QString("--polar: '%1' is a stability polar").arg(Printable(s.polarName))};
+        s.type = polar->polarType;
+        if (Sweeps(s.type, Swept::Speed) ? s.alphas.size() != 1 : s.speeds.size() != 1)
+            throw BadInput{Sweeps(s.type, Swept::Speed) ? QString("--polar '%1' sweeps the speed: give --speed V0:V1:DV").arg(Printable(s.polarName))
+                                       : QString("--polar '%1' sweeps the angle: give one --speed at most").arg(Printable(s.polarName))};
+        if (Sweeps(s.type, Swept::Speed)) s.alphas = {polar->alpha};
+    }
+
+    std::vector<std::unique_ptr<WOpp>> points;
+    const int status = runLiftingLine(s, *wing, *polar, project.polars(), project.FoilFinder(), [&](const WOpp &opp) {
+        auto copy = std::make_unique<WOpp>();
+        *copy = opp;
+        points.push_back(std::move(copy));
+    });
+    if (s.saveFile.isEmpty()) return status;
+
+    if (ownPolar) polar = project.InsertWPolar(ownPolar.release());
+    if (!polar) throw BadInput{QString("--save: the polar cannot enter the project")};
+    savePoints(s, project, header, *polar, points);
+    return status;
+}
+
+// A polar's run on a wing or plane of a project, on the engine its kind goes to; a stability
+// polar trims on the panel engine whatever its method.
+int runProjectPolar(Settings &s, Project &project, const ProjectFile::Header &header, Plane *plane, Wing *wing,
+                    const RunKindDescriptor &kind, WPolar *polar, std::unique_ptr<WPolar> ownPolar, const QString &asked)
+{
+    if (Sweeps(s.type, Swept::Control)) return runProjectStability(s, project, header, plane, wing, *polar);
+    if (kind.engine == RunEngine::Panels)
+        return runPanelObject(s, project, header, plane, wing, polar, std::move(ownPolar));
+    return runProjectLiftingLine(s, project, header, plane, wing, polar, std::move(ownPolar), asked);
+}
+
+// A wing or plane of a project file: with --polar the stored polar's settings, else a polar of
+// the arguments for the --method's kind; with --save the polar and its points go back into the
+// project, which is written whole to that file or not at all.
 int runProjectObject(Settings &s)
 {
     QFile file(s.wpaFile);
@@ -1097,89 +1142,46 @@ int runProjectObject(Settings &s)
     if (!wing) wing = project.FindWing(s.objectName);
     if (!wing) throw BadInput{QString("--object: no wing or plane '%1' in %2").arg(Printable(s.objectName), s.wpaFile)};
 
-    WPolar *polar = nullptr;
-    std::unique_ptr<WPolar> ownPolar;
-    if (Sweeps(s.type, Swept::Control)) {
+    // A stability run needs its polar; the others take a stored one or make one.
+    if (Sweeps(s.type, Swept::Control) || !s.polarName.isEmpty()) {
+        WPolar *polar = nullptr;
         for (WPolar *p : project.wpolars())
             if (p->ufoName == s.objectName && p->polarName == s.polarName) polar = p;
         if (!polar) throw BadInput{QString("--polar: '%1' has no polar '%2'").arg(Printable(s.objectName), Printable(s.polarName))};
-        Plane *plane = project.FindPlane(s.objectName);
-        return runProjectStability(s, project, header, plane, plane ? &plane->MainWing : wing, *polar);
+        if (!Sweeps(s.type, Swept::Control)) checkStoredPolar(s, *polar);
+        return runProjectPolar(s, project, header, plane, wing, RunKinds::Of(*polar), polar, nullptr,
+                               QString("--polar '%1'").arg(Printable(s.polarName)));
     }
-    // The lifting line runs a lone wing: on a plane it would run the main wing and report it as the
-    // plane, and store points of a wing that the project does not hold.
-    const auto noPlane = [&](const QString &what) {
-        if (plane)
-            throw BadInput{QString("%1: '%2' is a plane, which the lifting line does not run: give --method vlm1, vlm2 or panel")
-                               .arg(what, Printable(s.objectName))};
-    };
-    if (!s.polarName.isEmpty()) {
-        for (WPolar *p : project.wpolars())
-            if (p->ufoName == s.objectName && p->polarName == s.polarName) polar = p;
-        if (!polar) throw BadInput{QString("--polar: '%1' has no polar '%2'").arg(Printable(s.objectName), Printable(s.polarName))};
-        checkStoredPolar(s, *polar);
-        if (RunKinds::Of(*polar).engine == RunEngine::Panels) return runPanelObject(s, project, header, plane, wing, polar);
-        noPlane(QString("--polar '%1'").arg(Printable(s.polarName)));
-        if (Sweeps(polar->polarType, Swept::Control))
-            throw BadInput{QString("--polar: '%1' is a stability polar").arg(Printable(s.polarName))};
-        s.type = polar->polarType;
-        if (Sweeps(s.type, Swept::Speed) ? s.alphas.size() != 1 : s.speeds.size() != 1)
-            throw BadInput{Sweeps(s.type, Swept::Speed) ? QString("--polar '%1' sweeps the speed: give --speed V0:V1:DV").arg(Printable(s.polarName))
-                                       : QString("--polar '%1' sweeps the angle: give one --speed at most").arg(Printable(s.polarName))};
-        if (Sweeps(s.type, Swept::Speed)) s.alphas = {polar->alpha};
-    } else if (RunKinds::ByWord(s.method)->engine == RunEngine::Panels) {
-        ownPolar = std::make_unique<WPolar>();
-        polar = ownPolar.get();
-        polar->ufoName = s.objectName;
-        RunKinds::ByWord(s.method)->SelectIn(*polar);
-        polar->polarType = s.type;
-        polar->QInf = s.speeds.front();
+
+    const RunKindDescriptor &kind = *RunKinds::ByWord(s.method);
+    auto polar = std::make_unique<WPolar>();
+    polar->ufoName = s.objectName;
+    polar->polarType = s.type;
+    polar->QInf = s.speeds.front();
+    polar->density = s.density;
+    polar->viscosity = s.viscosity;
+    polar->mass = s.mass;
+    polar->CoG = s.cog;
+    polar->refArea = wing->planformArea;
+    polar->refSpan = wing->planformSpan;
+    polar->refChord = wing->MAC;
+    if (kind.engine == RunEngine::Panels) {
+        kind.SelectIn(*polar);
         polar->alpha = s.alphas.front();
-        polar->density = s.density;
-        polar->viscosity = s.viscosity;
-        polar->mass = s.mass;
-        polar->CoG = s.cog;
         polar->beta = s.beta;
         polar->groundEffect = s.ground;
         polar->groundHeight = s.groundHeight;
         polar->viscous = s.viscous;
-        polar->refArea = wing->planformArea;
-        polar->refSpan = wing->planformSpan;
-        polar->refChord = wing->MAC;
         polar->polarName = QString("plumo-wing-%1").arg(s.method);
-        return runPanelObject(s, project, header, plane, wing, polar, std::move(ownPolar));
     } else {
-        noPlane(s.methodGiven ? QString("--method llt") : QString("--wpa (the lifting line by default)"));
-        ownPolar = std::make_unique<WPolar>();
-        polar = ownPolar.get();
-        polar->ufoName = s.objectName;
-        polar->polarType = s.type;
-        polar->QInf = s.speeds.front();
-        polar->density = s.density;
-        polar->viscosity = s.viscosity;
-        polar->mass = s.mass;
-        polar->CoG = s.cog;
         polar->viscous = true;
-        polar->refArea = wing->planformArea;
-        polar->refSpan = wing->planformSpan;
-        polar->refChord = wing->MAC;
         polar->polarName = s.type == WPolarType::FixedLift ? QString("T2-LLT-%1 kg").arg(s.mass, 0, 'f', 3)
                          : Sweeps(s.type, Swept::Speed) ? QString("T4-LLT-%1°").arg(s.alphas.front(), 0, 'f', 2)
                                        : QString("T1-LLT-%1 m/s").arg(s.speeds.front(), 0, 'f', 1);
     }
-
-    std::vector<std::unique_ptr<WOpp>> points;
-    const int status = runLiftingLine(s, *wing, *polar, project.polars(), project.FoilFinder(), [&](const WOpp &opp) {
-        auto copy = std::make_unique<WOpp>();
-        *copy = opp;
-        points.push_back(std::move(copy));
-    });
-    if (s.saveFile.isEmpty()) return status;
-
-    if (ownPolar) polar = project.InsertWPolar(ownPolar.release());
-    if (!polar) throw BadInput{QString("--save: the polar cannot enter the project")};
-    savePoints(s, project, header, *polar, points);
-    return status;
+    WPolar *run = polar.get();
+    return runProjectPolar(s, project, header, plane, wing, kind, run, std::move(polar),
+                           s.methodGiven ? QString("--method llt") : QString("--wpa (the lifting line by default)"));
 }
 
 // The run the command line asks for: its exit status, the reason for a failure in runFailure.

@@ -29,19 +29,20 @@ struct PolarTypeTraits
     Swept swept;
     bool holdsSpeed; // one speed for all its points, the polar's
     bool holdsAngle; // one angle for all its points, the polar's
-    const char *name;   // its properties text
+    const char *name;    // its properties text
     const char *runLine; // the run log's title
+    const char *button;  // in the polar definition window (a stability polar has its own window)
 };
 
 inline constexpr PolarTypeTraits PolarTypes[] = {
     {WPolarType::FixedSpeed, 1, Swept::Angle, true, false, QT_TRANSLATE_NOOP("QObject", "Fixed speed"),
-     "Type 1 - Fixed speed polar"},
+     "Type 1 - Fixed speed polar", QT_TRANSLATE_NOOP("WPolarDlg", "Type 1 (Fixed Speed)")},
     {WPolarType::FixedLift, 2, Swept::Angle, false, false, QT_TRANSLATE_NOOP("QObject", "Fixed lift"),
-     "Type 2 - Fixed lift polar"},
+     "Type 2 - Fixed lift polar", QT_TRANSLATE_NOOP("WPolarDlg", "Type 2 (Fixed Lift)")},
     {WPolarType::FixedAngle, 4, Swept::Speed, false, true, QT_TRANSLATE_NOOP("QObject", "Fixed angle of attack"),
-     "Type 4 - Fixed angle of attack polar"},
+     "Type 4 - Fixed angle of attack polar", QT_TRANSLATE_NOOP("WPolarDlg", "Type 4 (Fixed aoa)")},
     {WPolarType::Stability, 7, Swept::Control, false, false, QT_TRANSLATE_NOOP("QObject", "Stability analysis"),
-     "Type 7 - Stability polar"},
+     "Type 7 - Stability polar", nullptr},
 };
 
 // Null for a value none of the types has (a control polar of older files, type 5 or 6 in the

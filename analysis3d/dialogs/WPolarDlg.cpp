@@ -6,12 +6,14 @@
 #include "analysis3d/RunKinds.h"
 #include "core/OutputSettings.h"
 #include "plane/Plane.h"
+#include "plane/RecordCodes.h"
 #include "plane/Wing.h"
 #include "widgets/DialogButtons.h"
 #include "widgets/FloatEdit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -97,12 +99,25 @@ void WPolarDlg::SetupLayout()
     nameLayout->addLayout(nameRow);
     nameLayout->addWidget(WPolarName);
 
-    Type1 = radio(tr("Type 1 (Fixed Speed)"), "Type1");
-    Type2 = radio(tr("Type 2 (Fixed Lift)"), "Type2");
-    Type4 = radio(tr("Type 4 (Fixed aoa)"), "Type4");
+    // One button per type this window defines, named by its code.
+    for (const AnalysisKinds::PolarTypeTraits &type : AnalysisKinds::PolarTypes) {
+        if (!type.button) continue;
+        QRadioButton *r = radio(QCoreApplication::translate("WPolarDlg", type.button),
+                                QByteArray("Type" + QByteArray::number(type.code)).constData());
+        r->setProperty("typeCode", type.code);
+        typeButtons.append(r);
+    }
+    const auto typeButton = [this](const char *name) {
+        for (QRadioButton *r : typeButtons)
+            if (r->objectName() == QLatin1String(name)) return r;
+        return static_cast<QRadioButton *>(nullptr);
+    };
+    Type1 = typeButton("Type1");
+    Type2 = typeButton("Type2");
+    Type4 = typeButton("Type4");
     auto *typeBox = new QGroupBox(tr("Polar Type"));
     auto *typeLayout = new QVBoxLayout(typeBox);
-    for (QRadioButton *r : {Type1, Type2, Type4}) typeLayout->addWidget(r);
+    for (QRadioButton *r : typeButtons) typeLayout->addWidget(r);
 
     QInfEdit = edit(2, "QInfEdit", true);
     AlphaEdit = edit(2, "AlphaEdit");
@@ -215,7 +230,7 @@ void WPolarDlg::SetupLayout()
     areaLayout->addWidget(Area2);
 
     // Exclusive within each box only.
-    for (const auto &group : {QList<QRadioButton *>{Type1, Type2, Type4}, methods.buttons(),
+    for (const auto &group : {typeButtons, methods.buttons(),
                               {UnitSI, UnitImperial}, {Area1, Area2}}) {
         auto *g = new QButtonGroup(this);
         for (QRadioButton *r : group) g->addButton(r);
@@ -245,7 +260,7 @@ void WPolarDlg::SetupLayout()
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(AutoNameCheck, &QCheckBox::clicked, this, &WPolarDlg::OnAutoName);
     connect(WPolarName, &QLineEdit::textEdited, this, &WPolarDlg::OnWPolarName);
-    for (QRadioButton *r : {Type1, Type2, Type4}) connect(r, &QRadioButton::clicked, this, &WPolarDlg::OnPolarType);
+    for (QRadioButton *r : typeButtons) connect(r, &QRadioButton::clicked, this, &WPolarDlg::OnPolarType);
     for (QRadioButton *r : {UnitSI, UnitImperial}) connect(r, &QRadioButton::clicked, this, &WPolarDlg::OnUnit);
     for (QRadioButton *r : methods.buttons()) connect(r, &QRadioButton::toggled, this, &WPolarDlg::OnMethod);
     for (QRadioButton *r : {Area1, Area2}) connect(r, &QRadioButton::clicked, this, &WPolarDlg::OnArea);
@@ -286,9 +301,8 @@ void WPolarDlg::InitDialog(Plane *plane, Wing *wing, WPolar *polar)
     }
     UFOName->setText(t.ufoName);
     (UnitType == 1 ? UnitSI : UnitImperial)->setChecked(true);
-    if (t.polarType == WPolar::FixedSpeed) Type1->setChecked(true);
-    else if (t.polarType == WPolar::FixedLift) Type2->setChecked(true);
-    else if (t.polarType == WPolar::FixedAngle) Type4->setChecked(true);
+    for (QRadioButton *r : typeButtons)
+        if (r->property("typeCode").toInt() == RecordCodes::PolarTypeCode(t.polarType)) r->setChecked(true);
     OnUnit();
 
     const Units u = units();
@@ -516,9 +530,8 @@ void WPolarDlg::OnWPolarName()
 void WPolarDlg::OnPolarType()
 {
     WPolar &t = TemplatePolar;
-    if (Type1->isChecked()) t.polarType = WPolar::FixedSpeed;
-    else if (Type2->isChecked()) t.polarType = WPolar::FixedLift;
-    else if (Type4->isChecked()) t.polarType = WPolar::FixedAngle;
+    for (QRadioButton *r : typeButtons)
+        if (r->isChecked()) RecordCodes::PolarTypeFromCode(r->property("typeCode").toInt(), false, t.polarType);
     SetReynolds();
     UpdateControlStates();
     MakeAutoName();

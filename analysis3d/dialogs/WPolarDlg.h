@@ -43,6 +43,7 @@ public:
     QLabel *UFOName = nullptr;
     QCheckBox *AutoNameCheck = nullptr;
     QLineEdit *WPolarName = nullptr;
+    QList<QRadioButton *> typeButtons;
     QRadioButton *Type1 = nullptr, *Type2 = nullptr, *Type4 = nullptr;
     FloatEdit *QInfEdit = nullptr, *AlphaEdit = nullptr, *BetaEdit = nullptr;
     QCheckBox *PlaneInertia = nullptr;

@@ -607,7 +607,7 @@ void TestDefinitionDialogs::methodButtonsOnePerKind_data()
 
 // Each definition window has one method button per kind it offers (the two lattices share one),
 // in the kinds' order, and each button selects its kind; the stability window offers the kinds
-// that run stability polars.
+// that run stability polars. The polar window has one button per type it defines.
 void TestDefinitionDialogs::methodButtonsOnePerKind()
 {
     QFETCH(bool, stability);
@@ -647,7 +647,21 @@ void TestDefinitionDialogs::methodButtonsOnePerKind()
         }
     }
     QCOMPARE(shown, texts);
-    if (stability) QVERIFY(!dlg->findChild<QRadioButton *>("LLTMethod"));
+    if (stability) {
+        QVERIFY(!dlg->findChild<QRadioButton *>("LLTMethod"));
+        return;
+    }
+    // The types, one button each but stability, which has its own window.
+    QStringList typeTexts;
+    for (const AnalysisKinds::PolarTypeTraits &type : AnalysisKinds::PolarTypes) {
+        auto *button = dlg->findChild<QRadioButton *>(QStringLiteral("Type%1").arg(type.code));
+        QCOMPARE(button != nullptr, type.button != nullptr);
+        if (!button) continue;
+        typeTexts << button->text();
+        button->click();
+        QCOMPARE(t->polarType, type.type);
+    }
+    QCOMPARE(typeTexts, QStringList({"Type 1 (Fixed Speed)", "Type 2 (Fixed Lift)", "Type 4 (Fixed aoa)"}));
 }
 
 QTEST_MAIN(TestDefinitionDialogs)

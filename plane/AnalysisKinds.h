@@ -81,6 +81,12 @@ constexpr bool HoldsAngle(WPolarType type)
     return IsKnownType(type) && TypeTraits(type)->holdsAngle;
 }
 
+// Holding no speed and sweeping none, the polar finds the speed that carries its mass.
+constexpr bool FindsSpeed(WPolarType type)
+{
+    return IsKnownType(type) && !TypeTraits(type)->holdsSpeed && TypeTraits(type)->swept != Swept::Speed;
+}
+
 // The type that sweeps the given value and holds the given one (a file's header names them).
 constexpr WPolarType TypeOf(Swept swept, bool holdsSpeed, bool holdsAngle)
 {

@@ -384,15 +384,16 @@ void WPolarDlg::SetReynolds()
     // A zero viscosity or density has no Reynolds number; OK refuses them.
     const bool air = t.viscosity > 0.0 && t.density > 0.0;
     QString text;
-    switch (t.polarType) {
-    case WPolar::FixedSpeed:
+    // Only the types this window defines; a polar that holds its angle has no Reynolds numbers.
+    const AnalysisKinds::PolarTypeTraits *type = AnalysisKinds::TypeTraits(t.polarType);
+    if (!type || !type->button) return;
+    if (type->holdsSpeed) {
         FormatReynolds(text, air ? root * t.QInf / t.viscosity : 0.0);
         RootReLabel->setText(tr("Root Re =") + text);
         FormatReynolds(text, air ? tip * t.QInf / t.viscosity : 0.0);
         TipReLabel->setText(tr("Tip Re =") + text);
         QInfCl->setText(QStringLiteral(" "));
-        break;
-    case WPolar::FixedLift: {
+    } else if (AnalysisKinds::FindsSpeed(t.polarType)) {
         const Units u = units();
         const double area = t.refDimensions == 1 ? pWing->planformArea : pWing->projectedArea;
         const double v = air && area > 0.0 ? std::sqrt(std::max(0.0, 19.62 / t.density * t.mass / area)) : 0.0;
@@ -401,36 +402,25 @@ void WPolarDlg::SetReynolds()
         RootReLabel->setText(tr("Root Re.sqrt(Cl) =") + text);
         FormatReynolds(text, air ? v * tip / t.viscosity : 0.0);
         TipReLabel->setText(tr("Tip Re.sqrt(Cl) =") + text);
-        break;
-    }
-    case WPolar::FixedAngle:
+    } else {
         for (QLabel *l : {QInfCl, RootReLabel, TipReLabel}) l->setText(QStringLiteral(" "));
-        break;
-    default: break;
     }
 }
 
 void WPolarDlg::UpdateControlStates()
 {
     const WPolar &t = TemplatePolar;
-    switch (t.polarType) {
-    case WPolar::FixedLift:
-        QInfEdit->setEnabled(false);
-        RootReLabel->setText(QStringLiteral(" "));
-        TipReLabel->setText(QStringLiteral(" "));
-        AlphaEdit->setEnabled(false);
-        break;
-    case WPolar::FixedAngle:
-        QInfEdit->setEnabled(false);
-        RootReLabel->setText(QStringLiteral(" "));
-        TipReLabel->setText(QStringLiteral(" "));
-        AlphaEdit->setEnabled(true);
-        break;
-    case WPolar::FixedSpeed:
+    // The speed and angle a type holds are typed in; the others are swept or found.
+    const AnalysisKinds::PolarTypeTraits *type = AnalysisKinds::TypeTraits(t.polarType);
+    if (type && type->button) {
+        QInfEdit->setEnabled(type->holdsSpeed);
+        AlphaEdit->setEnabled(type->holdsAngle);
+        if (!type->holdsSpeed) {
+            RootReLabel->setText(QStringLiteral(" "));
+            TipReLabel->setText(QStringLiteral(" "));
+        }
+    } else {
         QInfEdit->setEnabled(true);
-        AlphaEdit->setEnabled(false);
-        break;
-    default: QInfEdit->setEnabled(true); break;
     }
     const bool panels = t.analysisMethod == WPolar::Panels;
     for (QWidget *w : std::initializer_list<QWidget *>{Viscous, TiltedGeom, BetaEdit, GroundEffect}) w->setEnabled(panels);

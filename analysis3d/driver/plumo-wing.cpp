@@ -452,9 +452,9 @@ Settings parse(int argc, char **argv)
         for (const char *option : {"--ctrl", "--inertia", "--bank", "--log"})
             if (s.has(option)) throw BadInput{QString("%1: a setting of the stability run, for --type 7").arg(option)};
     if (Sweeps(s.type, Swept::Control) && s.has("--cp")) throw BadInput{QString("--cp: the table of a point of types 1, 2 and 4")};
-    if (ownType && (s.type == WPolarType::FixedSpeed || Sweeps(s.type, Swept::Speed)) && s.has("--mass"))
+    if (ownType && !AnalysisKinds::FindsSpeed(s.type) && s.has("--mass"))
         throw BadInput{QString("--mass: types 2 and 7 find the speed that carries it; type %1 runs at --speed").arg(RecordCodes::PolarTypeCode(s.type))};
-    if (ownType && (s.type == WPolarType::FixedLift || Sweeps(s.type, Swept::Control)) && s.has("--speed"))
+    if (ownType && AnalysisKinds::FindsSpeed(s.type) && s.has("--speed"))
         throw BadInput{QString("--speed: type %1 finds the speed that carries the mass").arg(RecordCodes::PolarTypeCode(s.type))};
     if (Sweeps(s.type, Swept::Control) && s.has("--alpha")) throw BadInput{QString("--alpha: type 7 finds the trimmed angle")};
     if (!s.wpaFile.isEmpty() || !s.objectName.isEmpty() || !s.polarName.isEmpty() || !s.saveFile.isEmpty()) {
@@ -1264,7 +1264,7 @@ int run(int argc, char **argv)
             }
             double vMin = *std::min_element(s.speeds.begin(), s.speeds.end());
             double vMax = *std::max_element(s.speeds.begin(), s.speeds.end());
-            if (s.type == WPolarType::FixedLift || Sweeps(s.type, Swept::Control)) {
+            if (AnalysisKinds::FindsSpeed(s.type)) {
                 // The speed that carries the mass at lift coefficients from 0.05 to 1.5.
                 const double q = 2.0 * s.mass * 9.81 / (s.density * wing->planformArea);
                 vMin = std::sqrt(q / 1.5);

@@ -162,9 +162,9 @@ void QVentrix::OnAnalyze()
     const WPolarType type = curWPolar->polarType;
     if (AnalysisKinds::SweepsAngle(type)) {
         min = AlphaMin, max = AlphaMax, delta = AlphaDelta;
-    } else if (type == WPolar::FixedAngle) {
+    } else if (AnalysisKinds::Sweeps(type, AnalysisKinds::Swept::Speed)) {
         min = QInfMin, max = QInfMax, delta = QInfDelta;
-    } else if (type == WPolar::Stability) {
+    } else if (AnalysisKinds::Sweeps(type, AnalysisKinds::Swept::Control)) {
         min = ControlMin, max = ControlMax, delta = ControlDelta;
     }
 
@@ -180,17 +180,13 @@ void QVentrix::OnAnalyze()
         }
     }
 
-    const WPolar::AnalysisMethod method = curWPolar->analysisMethod;
-    if (method == WPolar::LLT) {
-        LaunchLLTAnalysis(min, max, delta, Sequence, bInitLLT);
-    } else if (method == WPolar::Panels) {
-        LaunchPanelAnalysis(min, max, delta, Sequence);
-    } else if (type == WPolar::Stability) {
-        LaunchPanelAnalysis(min, max, delta, Sequence);
+    if (const RunKindDescriptor *kind = RunKinds::WindowRun(*curWPolar)) {
+        if (kind->engine == RunEngine::LiftingLine) LaunchLLTAnalysis(min, max, delta, Sequence, bInitLLT);
+        else LaunchPanelAnalysis(min, max, delta, Sequence);
     }
 
     // The eigenvalues just computed may lie anywhere: the root locus fits them again.
-    if (type == WPolar::Stability)
+    if (AnalysisKinds::Sweeps(type, AnalysisKinds::Swept::Control))
         for (QGraph *g : {&LongRLGraph, &LatRLGraph}) g->SetAuto(true);
     if (view == PolarView) BuildWPolarCurves();
     RefreshView();
@@ -306,7 +302,7 @@ void QVentrix::LaunchPanelAnalysis(double min, double max, double delta, bool se
     // A stability polar trims each control value: its point is stored at the trimmed angle and
     // speed, with the modes and derivatives of the run.
     std::unique_ptr<StabilityRun> stabilityRun;
-    if (curWPolar->polarType == WPolar::Stability) {
+    if (AnalysisKinds::Sweeps(curWPolar->polarType, AnalysisKinds::Swept::Control)) {
         stabilityRun = std::make_unique<StabilityRun>(e);
         StabilityRun &run = *stabilityRun;
         // The run goes on the window's worker thread: its point comes to this thread.

@@ -649,7 +649,7 @@ bool ReadWPolarText(const QByteArray &data, double speedFactor, WPolarResult &ou
         }
     }
     if (fixedAngle)
-        polar->polarType = WPolar::FixedAngle;
+        polar->polarType = AnalysisKinds::TypeOf(AnalysisKinds::Swept::Speed, false, true);
     if (!haveSpeed && !rows.isEmpty())
         polar->QInf = rows.first().v[10];
     for (const Row &r : rows) {

@@ -52,6 +52,7 @@
 #include "plane/Plane.h"
 #include "plane/RecordCodes.h"
 #include "plane/WOpp.h"
+#include "project/PointIntake.h"
 #include "project/Project.h"
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
@@ -747,17 +748,12 @@ void writePanelCp(const Settings &s, const PanelAnalysis &engine, int point)
 void savePoints(const Settings &s, Project &project, const ProjectFile::Header &header, WPolar &polar,
                 std::vector<std::unique_ptr<WOpp>> &wopps, std::vector<std::unique_ptr<PlaneOpp>> popps = {})
 {
-    for (std::unique_ptr<WOpp> &opp : wopps) {
-        opp->PolarName = polar.polarName;
-        polar.AddWOpp(*opp);
-        project.InsertWOpp(opp.release());
-    }
-    for (std::unique_ptr<PlaneOpp> &popp : popps) {
-        popp->PolarName = polar.polarName;
-        for (WOpp &w : popp->WingOpp) w.PolarName = polar.polarName;
-        polar.AddPlaneOpp(*popp);
-        project.AddPOpp(popp.release());
-    }
+    // Every point the run gave is saved, placed as the project reader places its points.
+    PointIntake intake;
+    intake.project = &project;
+    intake.replacing = PointIntake::Replacing::KeepsOwn;
+    for (std::unique_ptr<WOpp> &opp : wopps) intake.Take(polar, std::move(opp));
+    for (std::unique_ptr<PlaneOpp> &popp : popps) intake.Take(polar, std::move(popp));
     // The project as it would be written must open again: a file the reader refuses is never written.
     QByteArray bytes;
     {

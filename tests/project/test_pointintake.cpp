@@ -17,28 +17,30 @@ namespace {
 
 using Replacing = PointIntake::Replacing;
 
-// A point of the plane "Pl" with a main wing, an elevator and a fin (no second wing), at the key
-// of its polar type.
+// A point of the polar type at key, in a look of its own.
+template <class P> void placeAt(P &p, WPolarType type, double key, const QColor &color)
+{
+    p.PolarType = type;
+    p.Alpha = type == WPolarType::FixedAngle ? 2.0 : key;
+    p.QInf = type == WPolarType::FixedAngle ? key : 10.0;
+    p.Color = color;
+    p.Style = color.red() % 3;
+    p.Width = 1 + color.green() % 3;
+}
+
+// A point of the plane "Pl" with a main wing, an elevator and a fin (no second wing).
 std::unique_ptr<PlaneOpp> planePoint(WPolarType type, double key, const QColor &color)
 {
     auto p = std::make_unique<PlaneOpp>();
     p->PlaneName = QStringLiteral("Pl");
     p->PolarName = QStringLiteral("as filled");
-    p->PolarType = type;
-    p->Alpha = type == WPolarType::FixedAngle ? 2.0 : key;
-    p->QInf = type == WPolarType::FixedAngle ? key : 10.0;
-    p->Color = color;
-    p->Style = color.red() % 3;
-    p->Width = 1 + color.green() % 3;
+    placeAt(*p, type, key, color);
     const bool has[4] = {true, false, true, true};
     for (int k = 0; k < 4; ++k) {
         p->HasWing[k] = has[k];
         WOpp &w = p->WingOpp[k];
+        placeAt(w, type, key, QColor(9, 9, 9));
         w.PolarName = p->PolarName;
-        w.PolarType = type;
-        w.Alpha = p->Alpha;
-        w.QInf = p->QInf;
-        w.Color = QColor(9, 9, 9);
     }
     return p;
 }
@@ -47,11 +49,7 @@ std::unique_ptr<WOpp> wingPoint(WPolarType type, double key, const QColor &color
 {
     auto o = std::make_unique<WOpp>();
     o->WingName = QStringLiteral("Pl");
-    o->PolarType = type;
-    o->Alpha = type == WPolarType::FixedAngle ? 2.0 : key;
-    o->QInf = type == WPolarType::FixedAngle ? key : 10.0;
-    o->Color = color;
-    o->Style = color.red() % 3;
+    placeAt(*o, type, key, color);
     return o;
 }
 
@@ -129,42 +127,35 @@ private slots:
             return polarType == WPolarType::FixedAngle ? qInf : polarType == WPolarType::Stability ? ctrl : alpha;
         };
 
-        if (plane) {
-            auto a = planePoint(polarType, first, firstLook);
-            auto b = planePoint(polarType, second, secondLook);
+        const auto takeBoth = [&](auto a, auto b, const auto &list, auto &last) {
             a->Ctrl = first, b->Ctrl = second;
-            const PlaneOpp *firstStored = intake.Take(*polar, std::move(a)).point;
-            QVERIFY(firstStored);
+            const auto *firstStored = intake.Take(*polar, std::move(a)).point;
             const auto stored = intake.Take(*polar, std::move(b));
-            QVERIFY(stored.point);
+            last = stored.point;
+            QVERIFY(firstStored && last);
             QCOMPARE(stored.replaced, replaces && takesLook ? firstStored : nullptr);
             QList<double> inList;
-            for (const PlaneOpp *p : project.popps()) inList << keyOf(p->Alpha, p->QInf, p->Ctrl);
+            for (const auto *o : list) inList << keyOf(o->Alpha, o->QInf, o->Ctrl);
             QCOMPARE(inList, keys);
-            const PlaneOpp &p = *stored.point;
-            QCOMPARE(p.PolarName, polar->polarName);
-            QCOMPARE(p.Color, expected);
+            QCOMPARE(last->PolarName, polar->polarName);
+            QCOMPARE(last->Color, expected);
+        };
+        if (plane) {
+            const PlaneOpp *p = nullptr;
+            takeBoth(planePoint(polarType, first, firstLook), planePoint(polarType, second, secondLook), project.popps(), p);
+            if (QTest::currentTestFailed()) return;
             // The wings' points carry the polar's name and are drawn in the plane point's look.
             for (int k : {0, 2, 3}) {
-                QCOMPARE(p.WingOpp[k].PolarName, polar->polarName);
-                QCOMPARE(p.WingOpp[k].Color, p.Color);
-                QCOMPARE(p.WingOpp[k].Style, p.Style);
-                QCOMPARE(p.WingOpp[k].Width, p.Width);
+                QCOMPARE(p->WingOpp[k].PolarName, polar->polarName);
+                QCOMPARE(p->WingOpp[k].Color, p->Color);
+                QCOMPARE(p->WingOpp[k].Style, p->Style);
+                QCOMPARE(p->WingOpp[k].Width, p->Width);
             }
-            QCOMPARE(p.WingOpp[1].PolarName, QStringLiteral("as filled"));
+            QCOMPARE(p->WingOpp[1].PolarName, QStringLiteral("as filled"));
         } else {
-            auto a = wingPoint(polarType, first, firstLook);
-            auto b = wingPoint(polarType, second, secondLook);
-            a->Ctrl = first, b->Ctrl = second;
-            const WOpp *firstStored = intake.Take(*polar, std::move(a)).point;
-            const auto stored = intake.Take(*polar, std::move(b));
-            QVERIFY(stored.point);
-            QCOMPARE(stored.replaced, replaces && takesLook ? firstStored : nullptr);
-            QList<double> inList;
-            for (const WOpp *o : project.wopps()) inList << keyOf(o->Alpha, o->QInf, o->Ctrl);
-            QCOMPARE(inList, keys);
-            QCOMPARE(stored.point->PolarName, polar->polarName);
-            QCOMPARE(stored.point->Color, expected);
+            const WOpp *o = nullptr;
+            takeBoth(wingPoint(polarType, first, firstLook), wingPoint(polarType, second, secondLook), project.wopps(), o);
+            if (QTest::currentTestFailed()) return;
         }
         // Each point gave the polar its row, whatever became of the first one in the list.
         QCOMPARE(polar->PointCount(), 2);

@@ -444,10 +444,7 @@ void QVentrix::AddPOpp(bool pointOut, const double *cp, const double *doublets, 
         if (curWPolar->analysisMethod == WPolar::Panels && m_engine) {
             // The plane's coefficients ride on its main wing's point, as the polar reads them.
             FillPlaneOpp(*popp, *m_engine, MeshWings(), *curWPolar, storedAlpha, pointOut, doublets, sources, cp);
-            if (m_stabilityRun) {
-                m_stabilityRun->FillStabilityResults(popp->WingOpp[0]);
-                popp->Ctrl = m_stabilityRun->ctrl;
-            }
+            if (m_stabilityRun) m_stabilityRun->FillStabilityResults(*popp);
         } else {
             warn(tr("OldVLM polar\n"));
         }

@@ -1024,8 +1024,7 @@ int runProjectStability(Settings &s, Project &project, const ProjectFile::Header
             if (plane) {
                 auto popp = std::make_unique<PlaneOpp>();
                 FillPlaneOpp(*popp, e, slots4, polar, run.alphaEq, e.pointOut, mu, sigma, cp);
-                run.FillStabilityResults(popp->WingOpp[0]);
-                popp->Ctrl = run.ctrl;
+                run.FillStabilityResults(*popp);
                 popp->PlaneName = plane->PlaneName;
                 popps.push_back(std::move(popp));
             } else {

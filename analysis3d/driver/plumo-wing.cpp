@@ -52,6 +52,7 @@
 #include "plane/Plane.h"
 #include "plane/RecordCodes.h"
 #include "plane/WOpp.h"
+#include "project/PointIntake.h"
 #include "project/Project.h"
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
@@ -750,17 +751,12 @@ void writePanelCp(const Settings &s, const PanelAnalysis &engine, int point)
 void savePoints(const Settings &s, Project &project, const ProjectFile::Header &header, WPolar &polar,
                 std::vector<std::unique_ptr<WOpp>> &wopps, std::vector<std::unique_ptr<PlaneOpp>> popps = {})
 {
-    for (std::unique_ptr<WOpp> &opp : wopps) {
-        opp->PolarName = polar.polarName;
-        polar.AddWOpp(*opp);
-        project.InsertWOpp(opp.release());
-    }
-    for (std::unique_ptr<PlaneOpp> &popp : popps) {
-        popp->PolarName = polar.polarName;
-        for (WOpp &w : popp->WingOpp) w.PolarName = polar.polarName;
-        polar.AddPlaneOpp(*popp);
-        project.AddPOpp(popp.release());
-    }
+    // Every point the run gave is saved, placed as the project reader places its points.
+    PointIntake intake;
+    intake.project = &project;
+    intake.replacing = PointIntake::Replacing::KeepsOwn;
+    for (std::unique_ptr<WOpp> &opp : wopps) intake.Take(polar, std::move(opp));
+    for (std::unique_ptr<PlaneOpp> &popp : popps) intake.Take(polar, std::move(popp));
     // The project as it would be written must open again: a file the reader refuses is never written.
     QByteArray bytes;
     {
@@ -1030,8 +1026,7 @@ int runProjectStability(Settings &s, Project &project, const ProjectFile::Header
             if (plane) {
                 auto popp = std::make_unique<PlaneOpp>();
                 FillPlaneOpp(*popp, e, slots4, polar, run.alphaEq, e.pointOut, mu, sigma, cp);
-                run.FillStabilityResults(popp->WingOpp[0]);
-                popp->Ctrl = run.ctrl;
+                run.FillStabilityResults(*popp);
                 popp->PlaneName = plane->PlaneName;
                 popps.push_back(std::move(popp));
             } else {

@@ -5,9 +5,8 @@
 // operating-point views into the main window's 2-D view. It owns its actions, menus and tool-bar
 // buttons, which the window shows; the window routes the 2-D view's events to it.
 //
-// Its widgets, actions and wiring are its own: the window and the dialogs reach it through the
-// methods below, the shared selection and the project (the state block marked below is still
-// open).
+// Its widgets, actions, wiring and state are its own: the window and the dialogs reach it through
+// the methods below, the shared selection and the project.
 
 #include "widgets/ModuleHost.h"
 #include "widgets/ModuleUi.h"
@@ -165,7 +164,8 @@ public:
     bool AnimatesForward() const { return animateForward; }
     int AnimationPosition() const { return animatePos; }
     void SetAnimation(int position, bool forward);
-    // Whether a drag moves the foil or a graph (with draggingGraph), and the axis keys held.
+    // Whether a drag is under way and whether it moves a graph (else the foil or the legend), and
+    // the axis keys held.
     bool IsTranslating() const { return translating; }
     bool IsDraggingGraph() const { return draggingGraph; }
     bool XKeyHeld() const { return xKeyDown; }

@@ -32,6 +32,8 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <utility>
+
 #include <cmath>
 #include <new>
 
@@ -68,9 +70,16 @@ QVentrix::QVentrix(ModuleHost *host, QWidget *parent)
     pPolarFilterDlg = new PolarFilterDlg(owner);
     pW3dPrefsDlg = new W3dPrefsDlg(owner);
     pModDlg = new ModDlg(owner);
+    // Each has its member's name as object name.
+    const std::pair<QObject *, const char *> named[] = {
+        {pGraphDlg, "pGraphDlg"},           {pRenameDlg, "pRenameDlg"},     {pGLLightDlg, "pGLLightDlg"},
+        {pPolarFilterDlg, "pPolarFilterDlg"}, {pW3dPrefsDlg, "pW3dPrefsDlg"}, {pModDlg, "pModDlg"}};
+    for (const auto &[dialog, name] : named) dialog->setObjectName(QLatin1String(name));
 
     pTimerWOpp = new QTimer(this);
+    pTimerWOpp->setObjectName(QStringLiteral("pTimerWOpp"));
     pTimerMode = new QTimer(this);
+    pTimerMode->setObjectName(QStringLiteral("pTimerMode"));
 
     SetupGraphs();
     curGraph = &WingGraph[0];
@@ -217,6 +226,30 @@ void QVentrix::SetupGraphs()
                       &WPlrGraph[2], &WPlrGraph[3], &CpGraph, &TimeRespGraph[0], &TimeRespGraph[1],
                       &TimeRespGraph[2], &TimeRespGraph[3], &LongRLGraph, &LatRLGraph})
         g->SetAuto(true);
+}
+
+void QVentrix::SetDisplay(const VentrixDisplay &display)
+{
+    const auto sameStyle = [](const LineStyle &a, const LineStyle &b) {
+        return a.style == b.style && a.width == b.width && a.color == b.color;
+    };
+    // The flows are computed again only when they are turned on or drawn in another style.
+    if (display.bStream != bStream || !sameStyle(display.StreamLines, StreamLines)) stale.bResetglStream = true;
+    if (display.bSpeeds != bSpeeds || display.VelocityScale != VelocityScale) stale.bResetglSurfSpeeds = true;
+    static_cast<VentrixDisplay &>(*this) = display;
+    stale.bResetglGeom = stale.bResetglBody = stale.bResetglMesh = stale.bResetglWake = true;
+    stale.bResetglOpp = stale.bResetglLift = stale.bResetglDrag = stale.bResetglDownwash = true;
+    stale.bResetglPanelForce = stale.bResetglPanelCp = stale.bResetglLegend = true;
+    UpdatePanelControls();
+    if (twoDWidget) twoDWidget->update();
+    if (threeDWidget) threeDWidget->update();
+}
+
+void QVentrix::SetRunSettings(const VentrixRunSettings &settings)
+{
+    static_cast<VentrixRunSettings &>(*this) = settings;
+    UpdateAnalysisControls();
+    UpdatePanelControls();
 }
 
 void QVentrix::RefreshView()

@@ -79,12 +79,70 @@ class QToolBar;
 class QToolButton;
 struct WindowActions;
 
-class QVentrix : public QWidget, public ThreeDOwner, public ModuleUi
+// What the views show and in which styles, as the settings keep it: the 3-D view's elements,
+// the polar types shown, the Cp curve, the 3-D scales and the Cp legend's range.
+struct VentrixDisplay
+{
+    bool b3DCp = false, bDownwash = true, bShowMasses = false;
+    bool bVortices = false, bSurfaces = true, bOutline = true, bAxes = true, bVLMPanels = false;
+    bool bXTop = false, bXBot = false, bXCP = true, HighlightOpp = false, bPanelForce = false;
+    bool bICd = true, bVCd = true, bStream = false, bSpeeds = false;
+    bool bShowElliptic = false, CurWOppOnly = true, ShowWing = true;
+    bool bXCmRef = true, bShowCp = true;
+    bool bMoments = false, bFoilNames = false;
+    bool bWakePanels = false, bShowCpScale = true;
+    bool ShowWing2 = true, ShowStab = true;
+    bool ShowFin = true, bShowCpPoints = false;
+    // The polar types shown in the polar views.
+    bool bType1 = true, bType2 = true, bType4 = true, bType5 = true, bType6 = true, bType7 = true;
+
+    // Styles of the 3-D elements: line style, width, colour.
+    struct LineStyle { int style; int width; QColor color; };
+    LineStyle VLM{0, 1, {180, 180, 180}}, Outline{0, 1, {120, 120, 120}}, XCP{0, 1, {50, 150, 50}};
+    LineStyle XTop{0, 1, {200, 0, 255}}, Wake{0, 1, {0, 150, 200}}, StreamLines{0, 1, {200, 150, 255}};
+    LineStyle Axis3D{3, 1, {150, 150, 150}}, Moment{0, 1, {200, 100, 100}}, IDrag{0, 1, {255, 200, 0}};
+    LineStyle VDrag{0, 1, {255, 0, 200}}, XBot{1, 1, {200, 0, 255}}, Downwash{0, 1, {255, 100, 100}};
+    LineStyle Cp{0, 1, {255, 0, 0}};
+    QColor MassColor{150, 150, 200};
+
+    // The Cp curve of the Cp view.
+    QColor CpColor{255, 0, 0};
+    int CpStyle = 0, CpWidth = 1;
+    bool bShowCpCurve = true;
+
+    // Scales of the 3-D forces and speeds, and the Cp legend's range (its own or the point's).
+    double LiftScale = 0.7, DragScale = 0.7, VelocityScale = 0.7;
+    double LegendMin = -1.0, LegendMax = 1.0;
+    bool bAutoCpScale = false;
+};
+
+// How the module's 3-D runs are made and what becomes of their points, as the settings keep it.
+struct VentrixRunSettings
+{
+    // The advanced settings every 3-D run gets from here: the engines and the mesh hold their
+    // own copy for the run.
+    AnalysisSettings3d Settings3d;
+    // The panel engine's vortex core size ("CoreSize"), which the engine reads.
+    double CoreSize = 1.0e-6;
+    bool LogFile = true, ResetWake = true;
+    bool Dirichlet = true, Trefftz = true, bVLM1 = true;
+    int NStation = 20, MaxWakeIter = 5, WakeInterNodes = 6, InducedDragPoint = 0;
+    // The lifting line's iteration limit ("Iter") and what becomes of computed points
+    // ("KeepOutOpps", "StoreWOpp").
+    int iterLimit = 100;
+    bool keepOutOpps = false, storeWOpp = true;
+
+    // The side panel's ranges, one per kind of polar, and the sequence and LLT start boxes.
+    bool Sequence = false, bInitLLT = false;
+    double AlphaMin = 0.0, AlphaMax = 1.0, AlphaDelta = 0.5;
+    double QInfMin = 10.0, QInfMax = 50.0, QInfDelta = 10.0;
+    double ControlMin = 0.0, ControlMax = 1.0, ControlDelta = 0.1;
+};
+
+class QVentrix : public QWidget, public ThreeDOwner, public ModuleUi, private VentrixDisplay,
+                private VentrixRunSettings
 {
     Q_OBJECT
-    // The stability dock's panel is the module's own: it drives the stability views' state.
-    friend class StabViewDlg;
-
 public:
     explicit QVentrix(ModuleHost *host = nullptr, QWidget *parent = nullptr);
     ~QVentrix() override;
@@ -94,6 +152,11 @@ public:
     QList<QMenu *> menus() const override;
     void FillToolBar(QToolBar *bar, const WindowActions &window) const override;
     void ShowViewMenu(const QPoint &pos, const QPoint &globalPos, bool keyboard) override;
+
+private:
+    // Each has its member's name as object name: the actions are the module's children, the
+    // menus the window's and the buttons the tool bar's.
+    void NameActions();
     QAction *wOppViewAct = nullptr, *wPolarViewAct = nullptr, *wTimeViewAct = nullptr;
     QAction *wRootLocusAct = nullptr, *w3DViewAct = nullptr, *wCpViewAct = nullptr, *w3DPrefsAct = nullptr;
     QAction *wPolarFilterAct = nullptr, *w3DScalesAct = nullptr;
@@ -118,7 +181,6 @@ public:
     QAction *wDeleteCurUFOAct = nullptr, *wDuplicateCurUFOAct = nullptr;
     QAction *wRenameCurWPolarAct = nullptr, *wExportCurWPolarAct = nullptr, *wResetCurWPolarAct = nullptr;
     QAction *wDeleteCurWPolarAct = nullptr, *wDeleteCurWOppAct = nullptr, *wAdvancedSettingsAct = nullptr;
-private:
     QAction *w3DLightAct = nullptr;
     QAction *wResetWingScaleAct = nullptr;
     QAction *wShowAllWOppsAct = nullptr;
@@ -132,8 +194,6 @@ private:
     QAction *wShowAllWPolarsAct = nullptr;
     QAction *wHideUFOWOppsAct = nullptr, *wShowUFOWOppsAct = nullptr;
     QAction *wSaveUFOAsProjectAct = nullptr;
-public:
-
     QMenu *wCurUFOMenu = nullptr;
     QMenu *wCurBodyMenu = nullptr, *wCurPolarMenu = nullptr;
     QMenu *wPolarGraphsMenu = nullptr, *wCurOppMenu = nullptr;
@@ -143,7 +203,6 @@ public:
     QMenu *w3DCtxMenu = nullptr, *wStab3DCtxMenu = nullptr;
     QToolButton *w3DViewBtn = nullptr, *wPolarViewBtn = nullptr, *wOppViewBtn = nullptr;
     QToolButton *wCpViewBtn = nullptr;
-private:
     QMenu *wViewMenu = nullptr, *wWingPlaneMenu = nullptr, *wBodyMenu = nullptr;
     QMenu *wPolarMenu = nullptr;
     QMenu *wOppMenu = nullptr;
@@ -152,9 +211,17 @@ private:
     QToolButton *wTimeViewBtn = nullptr, *wRootLocusBtn = nullptr;
 public:
 
+private:
     // The window the module works in; none in tests that run the module alone.
     ModuleHost *mainFrame = nullptr;
+
+public:
     ModuleHost *host() const { return mainFrame; }
+
+    // What the views show and in which styles; a new one marks stale the 3-D lists drawn in it,
+    // the side panel's boxes follow it and the views repaint.
+    const VentrixDisplay &display() const { return *this; }
+    void SetDisplay(const VentrixDisplay &display);
 
     // The window's views and the stability dock's panel the module draws in and drives, given
     // once they all exist; none while the window takes them down.
@@ -185,11 +252,15 @@ public:
 
     int view = View3D;          // iView
     int stabView = TimeResponse; // iWStabView
+private:
     bool arcball = false;
+
+public:
     bool layoutDone = false;
     // The window's share of the view state: the arc-ball drawn while the 3-D view is dragged,
     // and the graphs laid out anew at the next paint.
     void ShowArcball(bool shown) { arcball = shown; }
+    bool ArcballShown() const { return arcball; }
     void InvalidateLayout() { layoutDone = false; }
     // The skins of wings and body compiled anew at the next paint (their colours' alpha changed).
     void InvalidateSkins()
@@ -224,19 +295,14 @@ public:
     PanelMesh *panelMesh() const { return m_mesh.get(); }
     PanelAnalysis *panelEngine() const { return m_engine.get(); }
 
-    // The panel engine's vortex core size setting ("CoreSize"), which the engine reads.
-    double CoreSize = 1.0e-6;
-    // The advanced settings every 3-D run gets from here: the engines and the mesh hold their
-    // own copy for the run.
-    AnalysisSettings3d Settings3d;
-    // Class-wide values.
+    // How the runs are made and what becomes of their points; a new one shows in the side
+    // panel (the range of the current polar's kind, the check boxes).
+    const VentrixRunSettings &runSettings() const { return *this; }
+    void SetRunSettings(const VentrixRunSettings &settings);
+    // The body's NURBS points drawn and exported, as the settings keep them; class-wide.
     static int NHoopPoints, NXPoints;
 
-    // Analysis settings and ranges.
-    // StoreWOpp, KeepOutOpps and Iter are storeWOpp, keepOutOpps and iterLimit above.
-    bool LogFile = true;
 private:
-    bool ResetWake = true;
     class WAdvancedDlg *pWAdvancedDlg = nullptr; // made on first use, a child of the module
 public:
     // Deletes the wing and plane operating points of one polar of one object (each list from
@@ -245,14 +311,6 @@ public:
     // Stores a newly defined polar in the project's list and makes it current; a name the
     // object already uses gets a number.
     void StoreNewWPolar(WPolar *polar);
-    bool Dirichlet = true, Trefftz = true, bVLM1 = true, Sequence = false, bInitLLT = false;
-    int NStation = 20, MaxWakeIter = 5, WakeInterNodes = 6;
-    double AlphaMin = 0.0, AlphaMax = 1.0, AlphaDelta = 0.5;
-    double QInfMin = 10.0, QInfMax = 50.0, QInfDelta = 10.0;
-    double ControlMin = 0.0, ControlMax = 1.0, ControlDelta = 0.1;
-private:
-    int InducedDragPoint = 0;
-public:
 
     // View state.
     int iWingView = 1, iWPlrView = 4, StabTimeView = 4, StabCurveType = 0;
@@ -275,9 +333,6 @@ private:
 public:
     // 3-D view state.
     double glScale = 1.0, ClipPlanePos = 5.0;
-    double LegendMin = -1.0, LegendMax = 1.0;
-    bool bAutoCpScale = false;
-    double LiftScale = 0.7, DragScale = 0.7, VelocityScale = 0.7;
 private:
     QPoint ptLastPoint, ptPressPoint;
     double glOffsetX = 0.0, glOffsetY = 0.0, glTransX = 0.0, glTransY = 0.0, glTransZ = 0.0;
@@ -285,22 +340,6 @@ private:
     double MatIn[16] = {}, MatOut[16] = {};
     double RefSize3D = 1.0;
     int GLListCount = 0;
-public:
-
-    // Display flags.
-    bool b3DCp = false, bDownwash = true, bShowMasses = false;
-    bool bVortices = false, bSurfaces = true, bOutline = true, bAxes = true, bVLMPanels = false;
-    bool bXTop = false, bXBot = false, bXCP = true, HighlightOpp = false, bPanelForce = false;
-    bool bICd = true, bVCd = true, bStream = false, bSpeeds = false;
-    bool bShowElliptic = false, CurWOppOnly = true, ShowWing = true;
-    bool bXCmRef = true, bShowCp = true;
-    bool bType1 = true, bType2 = true, bType4 = true, bType7 = true;
-private:
-    bool bMoments = false, bFoilNames = false;
-    bool bWakePanels = false, bShowCpScale = true;
-    bool ShowWing2 = true, ShowStab = true;
-    bool ShowFin = true, bShowCpPoints = false;
-    bool bType5 = true, bType6 = true;
 public:
 
     // Interaction and animation state.
@@ -322,17 +361,9 @@ private:
     double RampTime = 0.1, RampAmplitude = 1.0;
 public:
 
-    // Styles of the 3-D elements: line style, width, colour.
-    struct LineStyle { int style; int width; QColor color; };
-    LineStyle VLM{0, 1, {180, 180, 180}}, Outline{0, 1, {120, 120, 120}}, XCP{0, 1, {50, 150, 50}};
-    LineStyle XTop{0, 1, {200, 0, 255}}, Wake{0, 1, {0, 150, 200}}, StreamLines{0, 1, {200, 150, 255}};
-    QColor MassColor{150, 150, 200};
-private:
-    LineStyle Axis3D{3, 1, {150, 150, 150}}, Moment{0, 1, {200, 100, 100}}, IDrag{0, 1, {255, 200, 0}};
-    LineStyle VDrag{0, 1, {255, 0, 200}}, XBot{1, 1, {200, 0, 255}}, Downwash{0, 1, {255, 100, 100}};
-    LineStyle Cp{0, 1, {255, 0, 0}};
-public:
+    using LineStyle = VentrixDisplay::LineStyle;
 
+private:
     // Owned dialogs, children of the main window; deleted by the module.
     GraphDlg *pGraphDlg = nullptr;
     RenameDlg *pRenameDlg = nullptr;
@@ -340,15 +371,15 @@ public:
     PolarFilterDlg *pPolarFilterDlg = nullptr;
     W3dPrefsDlg *pW3dPrefsDlg = nullptr;
     ModDlg *pModDlg = nullptr;
+    // The operating-point and mode animations; children of the module by their members' names.
     QTimer *pTimerWOpp = nullptr, *pTimerMode = nullptr;
-private:
     PanelAnalysisDlg *pPanelDlg = nullptr; // child of the module
 public:
 
     // Side panel.
     void SetupLayout();
-    QLabel *unitLabel[3] = {nullptr, nullptr, nullptr};
 private:
+    QLabel *unitLabel[3] = {nullptr, nullptr, nullptr};
     QCheckBox *sequenceCheck = nullptr;
     QCheckBox *storeWOppCheck = nullptr, *initLLTCheck = nullptr;
     FloatEdit *alphaMinEdit = nullptr, *alphaMaxEdit = nullptr, *alphaDeltaEdit = nullptr;
@@ -375,13 +406,9 @@ private:
     QSlider *clipSlider = nullptr;
     QStackedWidget *upperStack = nullptr, *lowerStack = nullptr;
 
-    // The lifting-line run: its window (created with the module, kept for its life), the
-    // iteration limit ("Iter") and what becomes of computed points ("KeepOutOpps", "StoreWOpp").
+    // The lifting-line run's window, created with the module and kept for its life.
     LLTAnalysisDlg *lltDlg = nullptr;
 public:
-    int iterLimit = 100;
-    bool keepOutOpps = false;
-    bool storeWOpp = true;
     // A computed point of the current wing into the current polar (and, with storeWOpp, the
     // operating point list). The lifting line passes no per-panel arrays.
     void AddWOpp(double qInf, double alpha, bool pointOut, const double *doublets, const double *sources,
@@ -628,12 +655,6 @@ public slots:
     void DeflectMeshForStabilityPoint();
     // 2-D views: layout, curves, legends, data texts and the curve style controls
 public:
-    QColor CpColor{255, 0, 0};
-    int CpStyle = 0;
-    bool bShowCpCurve = true;
-private:
-    int CpWidth = 1;
-public:
     // The stability views' share of the 2-D view's commands, set by the stability views. Unset,
     // view 4 paints its graphs as they are in the frame of the other views.
     struct StabilityHooks
@@ -795,6 +816,12 @@ public:
     bool SelectRootLocusMode(const QPoint &point);
     // One frame of the mode animation; step advances ModeTime by Modedt.
     void AnimateModeFrame(bool step);
+    // The stability panel's commands of the mode animation: started in the 3-D mode view with
+    // its time step and frame interval (ms); the interval changed; restarted from time zero with
+    // the amplitude factor of the panel's mode (the model put back when there is no point).
+    void StartModeAnimation(double dt, int interval);
+    void SetModeAnimationInterval(int interval);
+    void RestartModeAnimation(double norm);
     // Where the mode animation has moved the model: translation (m), then rotation angles about
     // x, y and z (rad), applied in that order about the model's origin. ModeNorm is the factor
     // that normalises the mode's amplitude at its restart.

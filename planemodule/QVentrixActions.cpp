@@ -11,6 +11,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <utility>
+
 void QVentrix::SetupActions(const WindowActions &window)
 {
     using namespace ModuleActions;
@@ -290,6 +292,61 @@ void QVentrix::SetupActions(const WindowActions &window)
     wCpViewBtn = toolButton(wCpViewAct);
     wTimeViewBtn = toolButton(wTimeViewAct);
     wRootLocusBtn = toolButton(wRootLocusAct);
+    NameActions();
+}
+
+void QVentrix::NameActions()
+{
+    const std::pair<QObject *, const char *> named[] = {
+        {wOppViewAct, "wOppViewAct"}, {wPolarViewAct, "wPolarViewAct"}, {wTimeViewAct, "wTimeViewAct"},
+        {wRootLocusAct, "wRootLocusAct"}, {w3DViewAct, "w3DViewAct"}, {wCpViewAct, "wCpViewAct"},
+        {w3DPrefsAct, "w3DPrefsAct"}, {wPolarFilterAct, "wPolarFilterAct"}, {w3DScalesAct, "w3DScalesAct"},
+        {wNewWingAct, "wNewWingAct"}, {wHalfWingAct, "wHalfWingAct"}, {wNewPlaneAct, "wNewPlaneAct"},
+        {wEditUFOAct, "wEditUFOAct"}, {wRenameCurUFOAct, "wRenameCurUFOAct"}, {wNewBodyAct, "wNewBodyAct"},
+        {wEditCurBodyAct, "wEditCurBodyAct"}, {wExportBodyDefAct, "wExportBodyDefAct"},
+        {wExportBodyGeomAct, "wExportBodyGeomAct"}, {wImportBodyAct, "wImportBodyAct"},
+        {wExportBodyX3DAct, "wExportBodyX3DAct"}, {wManageBodiesAct, "wManageBodiesAct"},
+        {wExportAVLAct, "wExportAVLAct"}, {wExportCurWOppAct, "wExportCurWOppAct"},
+        {wResetWOppLegendAct, "wResetWOppLegendAct"}, {wResetWPlrLegendAct, "wResetWPlrLegendAct"},
+        {wScaleWingAct, "wScaleWingAct"}, {wManageUFOsAct, "wManageUFOsAct"},
+        {wImportWPolarAct, "wImportWPolarAct"}, {wInertiaAct, "wInertiaAct"},
+        {wCurWOppOnlyAct, "wCurWOppOnlyAct"}, {wDeleteAllWOppsAct, "wDeleteAllWOppsAct"},
+        {wDeleteAllWPlrOppsAct, "wDeleteAllWPlrOppsAct"}, {wShowEllipticAct, "wShowEllipticAct"},
+        {wDefineWPolarAct, "wDefineWPolarAct"}, {wEditCurWPolarAct, "wEditCurWPolarAct"},
+        {wDefineStabPolarAct, "wDefineStabPolarAct"}, {wGraphSettingsAct, "wGraphSettingsAct"},
+        {wTwoGraphsAct, "wTwoGraphsAct"}, {wFourGraphsAct, "wFourGraphsAct"},
+        {wResetWingGraphScaleAct, "wResetWingGraphScaleAct"},
+        {wAllWingGraphScalesAct, "wAllWingGraphScalesAct"},
+        {wAllWPolarGraphScalesAct, "wAllWPolarGraphScalesAct"}, {wDeleteUFOWPolarsAct, "wDeleteUFOWPolarsAct"},
+        {wHideAllWPolarsAct, "wHideAllWPolarsAct"}, {wDeleteUFOWOppsAct, "wDeleteUFOWOppsAct"},
+        {wDeleteCurUFOAct, "wDeleteCurUFOAct"}, {wDuplicateCurUFOAct, "wDuplicateCurUFOAct"},
+        {wRenameCurWPolarAct, "wRenameCurWPolarAct"}, {wExportCurWPolarAct, "wExportCurWPolarAct"},
+        {wResetCurWPolarAct, "wResetCurWPolarAct"}, {wDeleteCurWPolarAct, "wDeleteCurWPolarAct"},
+        {wDeleteCurWOppAct, "wDeleteCurWOppAct"}, {wAdvancedSettingsAct, "wAdvancedSettingsAct"},
+        {w3DLightAct, "w3DLightAct"}, {wResetWingScaleAct, "wResetWingScaleAct"},
+        {wShowAllWOppsAct, "wShowAllWOppsAct"}, {wHideAllWOppsAct, "wHideAllWOppsAct"},
+        {wShowAllWPlrOppsAct, "wShowAllWPlrOppsAct"}, {wHideAllWPlrOppsAct, "wHideAllWPlrOppsAct"},
+        {wShowXCmRefAct, "wShowXCmRefAct"}, {wStabCurveAct, "wStabCurveAct"}, {wFinCurveAct, "wFinCurveAct"},
+        {wWing2CurveAct, "wWing2CurveAct"}, {wHighlightWOppAct, "wHighlightWOppAct"},
+        {wAllWingGraphSettingsAct, "wAllWingGraphSettingsAct"},
+        {wAllWPolarGraphSettingsAct, "wAllWPolarGraphSettingsAct"}, {wHideUFOWPolarsAct, "wHideUFOWPolarsAct"},
+        {wShowUFOWPolarsOnlyAct, "wShowUFOWPolarsOnlyAct"}, {wShowUFOWPolarsAct, "wShowUFOWPolarsAct"},
+        {wShowAllWPolarsAct, "wShowAllWPolarsAct"}, {wHideUFOWOppsAct, "wHideUFOWOppsAct"},
+        {wShowUFOWOppsAct, "wShowUFOWOppsAct"}, {wSaveUFOAsProjectAct, "wSaveUFOAsProjectAct"},
+        {wCurUFOMenu, "wCurUFOMenu"}, {wCurBodyMenu, "wCurBodyMenu"}, {wCurPolarMenu, "wCurPolarMenu"},
+        {wPolarGraphsMenu, "wPolarGraphsMenu"}, {wCurOppMenu, "wCurOppMenu"},
+        {wOppGraphsMenu, "wOppGraphsMenu"}, {wOppCtxMenu, "wOppCtxMenu"},
+        {wOppCtxCurGraphMenu, "wOppCtxCurGraphMenu"}, {wCpCtxMenu, "wCpCtxMenu"},
+        {wTimeCtxMenu, "wTimeCtxMenu"}, {wPolarCtxMenu, "wPolarCtxMenu"}, {w3DCtxMenu, "w3DCtxMenu"},
+        {wStab3DCtxMenu, "wStab3DCtxMenu"}, {w3DViewBtn, "w3DViewBtn"}, {wPolarViewBtn, "wPolarViewBtn"},
+        {wOppViewBtn, "wOppViewBtn"}, {wCpViewBtn, "wCpViewBtn"}, {wViewMenu, "wViewMenu"},
+        {wWingPlaneMenu, "wWingPlaneMenu"}, {wBodyMenu, "wBodyMenu"}, {wPolarMenu, "wPolarMenu"},
+        {wOppMenu, "wOppMenu"}, {wAnalysisMenu, "wAnalysisMenu"},
+        {wPolarCtxCurGraphMenu, "wPolarCtxCurGraphMenu"}, {wTimeViewBtn, "wTimeViewBtn"},
+        {wRootLocusBtn, "wRootLocusBtn"},
+    };
+    for (const auto &[object, name] : named) object->setObjectName(QLatin1String(name));
+    for (int i = 0; i < 4; ++i) wSingleGraphAct[i]->setObjectName(QStringLiteral("wSingleGraphAct%1").arg(i));
 }
 
 QList<QMenu *> QVentrix::menus() const

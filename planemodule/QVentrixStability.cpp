@@ -392,6 +392,30 @@ void QVentrix::AnimateModeFrame(bool step)
     RefreshView();
 }
 
+void QVentrix::StartModeAnimation(double dt, int interval)
+{
+    stabView = Mode3D;
+    UpdateControls();
+    Modedt = dt;
+    bAnimateMode = true;
+    pTimerMode->setInterval(interval);
+    pTimerMode->start();
+}
+
+void QVentrix::SetModeAnimationInterval(int interval) { pTimerMode->setInterval(interval); }
+
+void QVentrix::RestartModeAnimation(double norm)
+{
+    ModeTime = 0.0;
+    if (!curWOpp || !curWing) {
+        ModeTranslation = ModeRotation = Vector3d();
+        RefreshView();
+        return;
+    }
+    ModeNorm = norm;
+    AnimateModeFrame(false);
+}
+
 void QVentrix::OnAnimateWOpp()
 {
     if (!curWing || !curWPolar || view == PolarView) {

@@ -392,8 +392,8 @@ void StabViewDlg::RefreshControls()
         pOppModeRadio[k]->setChecked(k == iCurrentMode % 4);
     }
 
-    const bool opp = v->curWOpp != nullptr;
-    const bool stabilityOpp = opp && v->curWOpp->PolarType == WPolar::Stability;
+    const bool opp = v->selection().wopp() != nullptr;
+    const bool stabilityOpp = opp && v->selection().wopp()->PolarType == WPolar::Stability;
     for (QRadioButton *radio : pOppModeRadio) radio->setEnabled(v->stabView > 0 && opp);
     const bool timeInputs = stabilityOpp && v->stabView == QVentrix::TimeResponse;
     pAddCurveButton->setEnabled(timeInputs);
@@ -424,7 +424,7 @@ void StabViewDlg::OnModeSelection()
             break;
         }
     SelectMode(iCurrentMode);
-    if (v->stabView == QVentrix::RootLocus && v->HighlightOpp) {
+    if (v->stabView == QVentrix::RootLocus && v->display().HighlightOpp) {
         v->BuildRootLocusCurves();
         v->RefreshView();
     }
@@ -440,8 +440,8 @@ void StabViewDlg::SelectMode(int mode)
     for (int k = 0; k < 4; ++k) pOppModeRadio[k]->setChecked(k == iCurrentMode % 4);
     for (int j = 0; j < 4; ++j) {
         ModeNorm[j] = ModePhase[j] = 0.0;
-        if (!v->curWOpp) continue;
-        const std::complex<double> c = v->curWOpp->EigenVector[iCurrentMode][j];
+        if (!v->selection().wopp()) continue;
+        const std::complex<double> c = v->selection().wopp()->EigenVector[iCurrentMode][j];
         const double norm = std::abs(c), phase = std::atan2(c.imag(), c.real());
         // A damaged point's vector keeps the model at rest rather than spreading NaN.
         if (std::isfinite(norm) && std::isfinite(phase)) {
@@ -457,12 +457,15 @@ void StabViewDlg::SelectMode(int mode)
 void StabViewDlg::ShowModeProperties()
 {
     QVentrix *v = ventrix;
-    const bool ok = v && v->curWing && v->curWOpp && v->curWPolar && v->curWPolar->polarType == WPolar::Stability;
+    const Wing *wing = v ? v->selection().wing() : nullptr;
+    const WOpp *opp = v ? v->selection().wopp() : nullptr;
+    const WPolar *polar = v ? v->selection().wpolar() : nullptr;
+    const bool ok = wing && opp && polar && polar->polarType == WPolar::Stability;
     Stability::ModeProperties p;
     if (ok) {
         const int m = std::clamp(iCurrentMode, 0, 7);
-        p = Stability::MakeModeProperties(v->curWOpp->EigenValue[m], v->curWOpp->EigenVector[m], v->curWOpp->QInf,
-                                          v->curWing->MAC, v->curWing->planformSpan, v->DynamicsMode);
+        p = Stability::MakeModeProperties(opp->EigenValue[m], opp->EigenVector[m], opp->QInf, wing->MAC,
+                                          wing->planformSpan, v->DynamicsMode);
     }
     pEigenvalueEdit->setText(p.eigenvalue);
     for (int k = 0; k < 4; ++k) pEigenvectorEdit[k]->setText(p.vector[k]);
@@ -486,7 +489,7 @@ int StabViewDlg::CurveIndex() const
 
 void StabViewDlg::EnableCurveButtons()
 {
-    const bool on = ventrix && ventrix->curWOpp && pCurveCombo->count() > 0;
+    const bool on = ventrix && ventrix->selection().wopp() && pCurveCombo->count() > 0;
     for (QWidget *w : std::initializer_list<QWidget *>{pRecalcButton, pRenameCurveButton, pDeleteCurveButton, pCurveCombo})
         w->setEnabled(on);
 }
@@ -619,12 +622,7 @@ void StabViewDlg::OnAnimate()
     QVentrix *v = ventrix;
     if (!v) return;
     if (pAnimateButton->isChecked()) {
-        v->stabView = QVentrix::Mode3D;
-        v->UpdateControls();
-        v->Modedt = pModeDtEdit->Value();
-        v->bAnimateMode = true;
-        v->pTimerMode->setInterval(400 - pSpeedDial->value());
-        v->pTimerMode->start();
+        v->StartModeAnimation(pModeDtEdit->Value(), 400 - pSpeedDial->value());
     } else {
         v->StopAnimations();
     }
@@ -634,27 +632,24 @@ void StabViewDlg::OnAnimateRestart()
 {
     QVentrix *v = ventrix;
     if (!v) return;
-    v->ModeTime = 0.0;
-    if (!v->curWOpp || !v->curWing) {
-        v->ModeTranslation = v->ModeRotation = Vector3d();
-        v->RefreshView();
+    if (!v->selection().wopp() || !v->selection().wing()) {
+        v->RestartModeAnimation(0.0);
         return;
     }
     Stability::ModeShape mode;
     const int m = std::clamp(iCurrentMode, 0, 7);
-    mode.lambda = v->curWOpp->EigenValue[m];
+    mode.lambda = v->selection().wopp()->EigenValue[m];
     std::copy(ModeNorm, ModeNorm + 4, mode.norm);
     std::copy(ModePhase, ModePhase + 4, mode.phase);
-    mode.speed = v->curWOpp->QInf;
+    mode.speed = v->selection().wopp()->QInf;
     mode.longitudinal = v->DynamicsMode;
-    v->ModeNorm = Stability::ModeAmplitudeFactor(mode, v->curWing->planformSpan);
-    v->AnimateModeFrame(false);
+    v->RestartModeAnimation(Stability::ModeAmplitudeFactor(mode, v->selection().wing()->planformSpan));
 }
 
 void StabViewDlg::OnAnimationSpeed(int value)
 {
     AnimationSpeed = value;
-    if (ventrix) ventrix->pTimerMode->setInterval(400 - value);
+    if (ventrix) ventrix->SetModeAnimationInterval(400 - value);
 }
 
 void StabViewDlg::OnAnimationAmplitude(int value)

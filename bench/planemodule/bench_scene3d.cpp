@@ -78,9 +78,11 @@ int main(int argc, char *argv[])
     for (int i = 0; i < opp->PanelCount; ++i) opp->Cp[i] = float(std::sin(0.05 * i));
     project.InsertWOpp(opp);
     v.SelectWOpp(false, 0.0);
-    v.b3DCp = true;
-    v.bSurfaces = false;
-    v.bAutoCpScale = true;
+    VentrixDisplay display = v.display();
+    display.b3DCp = true;
+    display.bSurfaces = false;
+    display.bAutoCpScale = true;
+    v.SetDisplay(display);
 
     ThreeDWidget view;
     view.setOwner(&v);
@@ -132,7 +134,8 @@ int main(int argc, char *argv[])
     v.SelectWOpp(false, 0.0);
     midOpp->PanelCount = v.panelMesh()->matSize;
     for (int i = 0; i < midOpp->PanelCount; ++i) midOpp->DoubletStrength[i] = float(0.1 * std::sin(0.05 * i));
-    v.bStream = true;
+    display.bStream = true;
+    v.SetDisplay(display);
     std::vector<double> streamMs;
     for (int r = 0; r < 3; ++r) {
         QElapsedTimer t;

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "../planemodule/VentrixEdits.h"
+
 class TestAnalysisGuard : public QObject
 {
     Q_OBJECT
@@ -107,11 +109,11 @@ private slots:
         QVentrix *module = m_frame->pVentrix;
         module->selection().set<Wing>(&m_wing);
         module->selection().set<WPolar>(&m_polar);
-        module->LogFile = true;
-        const int limit = module->iterLimit;
-        module->iterLimit = 1;
+        changeRunSettings(*module, [&](VentrixRunSettings &s) { s.LogFile = true; });
+        const int limit = module->runSettings().iterLimit;
+        changeRunSettings(*module, [&](VentrixRunSettings &s) { s.iterLimit = 1; });
         module->LaunchLLTAnalysis(2.0, 4.0, 2.0, true, true);
-        module->iterLimit = limit;
+        changeRunSettings(*module, [&](VentrixRunSettings &s) { s.iterLimit = limit; });
         LLTAnalysisDlg *dlg = module->LLTDialog();
         QVERIFY(dlg->isVisible());
         QVERIFY(dlg->windowModality() != Qt::ApplicationModal);

@@ -251,7 +251,7 @@ void TestBodyCommands::wingInertiaCancelLeavesWing()
             button(dlg, "Cancel")->click();
         },
         m_frame);
-    m_frame->pVentrix->wInertiaAct->trigger();
+    m_frame->pVentrix->findChild<QAction *>("wInertiaAct")->trigger();
     QVERIFY(seen);
     QCOMPARE(w->volumeMass, before);
     QVERIFY(w->pointMasses.isEmpty());
@@ -314,7 +314,7 @@ void TestBodyCommands::wingInertiaExportAndKeep()
             button(dlg, "OK")->click();
         },
         m_frame);
-    m_frame->pVentrix->wInertiaAct->trigger();
+    m_frame->pVentrix->findChild<QAction *>("wInertiaAct")->trigger();
 
     QCOMPARE(results.volumeMass, 0.2);
     const double tol = 1e-12;
@@ -385,7 +385,7 @@ void TestBodyCommands::planeComponentButtons()
             button(dlg, "Cancel")->click();
         },
         m_frame);
-    m_frame->pVentrix->wInertiaAct->trigger();
+    m_frame->pVentrix->findChild<QAction *>("wInertiaAct")->trigger();
     QCOMPARE(opened.size(), 4);
     QVERIFY(opened[3].endsWith("Pod"));
 }
@@ -434,7 +434,7 @@ void TestBodyCommands::polarQuestionGivesNewMass()
             button(dlg, "OK")->click();
         },
         m_frame);
-    m_frame->pVentrix->wInertiaAct->trigger();
+    m_frame->pVentrix->findChild<QAction *>("wInertiaAct")->trigger();
     QCOMPARE(question, QString("The modification will erase all polar results associated to this Plane.\nContinue ?"));
     QVERIFY(std::fabs(plane->TotalMass() - (before + 0.1)) < 1e-12);
     QVERIFY(std::fabs(polar->mass - plane->TotalMass()) < 1e-12);
@@ -457,7 +457,7 @@ void TestBodyCommands::unchangedInertiaAsksNothing()
     ProjectFixture::wpolars(m_frame->project).append(polar);
     const double mass = plane->TotalMass();
     ModalDriver driver({ModalDriver::press("OK")});
-    m_frame->pVentrix->wInertiaAct->trigger();
+    m_frame->pVentrix->findChild<QAction *>("wInertiaAct")->trigger();
     QCOMPARE(driver.unanswered(), 0);
     QCOMPARE(driver.seen.size(), 1);
     QVERIFY2(!driver.seen.first().startsWith("unexpected"), qPrintable(driver.seen.join('\n')));
@@ -485,7 +485,7 @@ void TestBodyCommands::newBodyIsStored()
             button(dlg, "Save and Close")->click();
         },
         m_frame);
-    QVERIFY(m_frame->pVentrix->wNewBodyAct->isEnabled());
+    QVERIFY(m_frame->pVentrix->findChild<QAction *>("wNewBodyAct")->isEnabled());
     pressKey(Qt::Key_F10);
     QVERIFY(seen);
     QCOMPARE(m_frame->project.bodies().size(), count + 1);

@@ -143,9 +143,9 @@ QMenu *TestMainFrame::findMenu(const QString &path)
         const QHash<QString, QMenu *> menus = {
             {"xdOppCtxMenu", m_frame->findChild<QMenu *>(QStringLiteral("xdOppCtxMenu"))}, {"xdPolarCtxMenu",
                 m_frame->findChild<QMenu *>(QStringLiteral("xdPolarCtxMenu"))},
-            {"wOppCtxMenu", m_frame->pVentrix->wOppCtxMenu},   {"wCpCtxMenu", m_frame->pVentrix->wCpCtxMenu},
-            {"wTimeCtxMenu", m_frame->pVentrix->wTimeCtxMenu}, {"wPolarCtxMenu", m_frame->pVentrix->wPolarCtxMenu},
-            {"w3DCtxMenu", m_frame->pVentrix->w3DCtxMenu},     {"wStab3DCtxMenu", m_frame->pVentrix->wStab3DCtxMenu},
+            {"wOppCtxMenu", m_frame->findChild<QMenu *>("wOppCtxMenu")},   {"wCpCtxMenu", m_frame->findChild<QMenu *>("wCpCtxMenu")},
+            {"wTimeCtxMenu", m_frame->findChild<QMenu *>("wTimeCtxMenu")}, {"wPolarCtxMenu", m_frame->findChild<QMenu *>("wPolarCtxMenu")},
+            {"w3DCtxMenu", m_frame->findChild<QMenu *>("w3DCtxMenu")},     {"wStab3DCtxMenu", m_frame->findChild<QMenu *>("wStab3DCtxMenu")},
             {"afCtxMenu", m_frame->pAFoil->ui().afCtxMenu},       {"afFoilActionsMenu", m_frame->pAFoil->ui().afFoilActionsMenu},
             {"xiCtxMenu", m_frame->pXInverse->ui().xiCtxMenu}};
         menu = menus.value(name);
@@ -164,13 +164,13 @@ QAction *TestMainFrame::actionByName(const QString &name)
 {
     const QHash<QString, QAction *> actions = {
         {"xdManageFoilsAct", m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdManageFoilsAct"))},
-        {"wManageUFOsAct", m_frame->pVentrix->wManageUFOsAct},
+        {"wManageUFOsAct", m_frame->pVentrix->findChild<QAction *>("wManageUFOsAct")},
         {"afUndoAct", m_frame->pAFoil->ui().afUndoAct},               {"afRedoAct", m_frame->pAFoil->ui().afRedoAct},
         {"afRenameAct", m_frame->pAFoil->ui().afRenameAct},
         {"xdRenameCurFoilAct", m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdRenameCurFoilAct"))},
         {"polarPropsAct", m_frame->polarPropsAct},       {"woppPropsAct", m_frame->woppPropsAct},
-        {"wNewBodyAct", m_frame->pVentrix->wNewBodyAct},           {"wEditCurBodyAct", m_frame->pVentrix->wEditCurBodyAct},
-        {"wManageBodiesAct", m_frame->pVentrix->wManageBodiesAct}, {"saveAct", m_frame->saveAct},
+        {"wNewBodyAct", m_frame->pVentrix->findChild<QAction *>("wNewBodyAct")},           {"wEditCurBodyAct", m_frame->pVentrix->findChild<QAction *>("wEditCurBodyAct")},
+        {"wManageBodiesAct", m_frame->pVentrix->findChild<QAction *>("wManageBodiesAct")}, {"saveAct", m_frame->saveAct},
         {"resetCurGraphScalesAct", m_frame->resetCurGraphScalesAct},
         {"saveViewToImageFileAct", m_frame->saveViewToImageFileAct}};
     return actions.value(name);
@@ -242,7 +242,7 @@ void TestMainFrame::classWidePointers()
 {
     MainFrame *f = m_frame;
 
-    QCOMPARE(f->pVentrix->mainFrame, f);
+    QCOMPARE(f->pVentrix->host(), static_cast<ModuleHost *>(f));
     QCOMPARE(f->pVentrix->twoDWidget, f->twoDWidget);
     QCOMPARE(f->pVentrix->threeDWidget, f->threeDWidget);
     QCOMPARE(f->pVentrix->GetProject(), &f->project);
@@ -477,7 +477,7 @@ void TestMainFrame::dockRulesAcrossSwitches()
     v->UpdateControls();
     m_frame->SelectCentralPage();
     QVERIFY(m_frame->stabDock->isVisible());
-    m_frame->pVentrix->w3DScalesAct->trigger();
+    m_frame->pVentrix->findChild<QAction *>("w3DScalesAct")->trigger();
     QVERIFY(m_frame->scalesDock->isVisible());
 
     // A foil module hides the stability panel and never touches the 3-D scales.
@@ -492,11 +492,11 @@ void TestMainFrame::dockRulesAcrossSwitches()
     QCOMPARE(m_frame->centralStack->currentIndex(), 1);
 
     // Switching in leaves the arcball off.
-    v->arcball = true;
+    v->ShowArcball(true);
     activate(MainFrame::WingAndPlane);
-    QVERIFY(!v->arcball);
+    QVERIFY(!v->ArcballShown());
 
-    m_frame->pVentrix->w3DScalesAct->trigger();
+    m_frame->pVentrix->findChild<QAction *>("w3DScalesAct")->trigger();
     QVERIFY(!m_frame->scalesDock->isVisible());
     v->view = QVentrix::PolarView;
     v->stabView = QVentrix::TimeResponse;
@@ -736,28 +736,28 @@ void TestMainFrame::contextMenusShareSubmenus()
     QVERIFY(!subMenu(f->findChild<QMenu *>(QStringLiteral("xdPolarCtxMenu")), "&Design"));
     QCOMPARE(subMenu(f->pAFoil->ui().afCtxMenu, "F&oil"), f->pAFoil->ui().afFoilMenu);
     QCOMPARE(subMenu(f->pAFoil->ui().afCtxMenu, "&Splines"), f->pAFoil->ui().afSplinesMenu);
-    for (QMenu *menu : {f->pVentrix->wOppCtxMenu, f->pVentrix->wCpCtxMenu, f->pVentrix->wTimeCtxMenu, f->pVentrix->wPolarCtxMenu, f->pVentrix->w3DCtxMenu,
-                        f->pVentrix->wStab3DCtxMenu}) {
+    for (QMenu *menu : {f->findChild<QMenu *>("wOppCtxMenu"), f->findChild<QMenu *>("wCpCtxMenu"), f->findChild<QMenu *>("wTimeCtxMenu"), f->findChild<QMenu *>("wPolarCtxMenu"), f->findChild<QMenu *>("w3DCtxMenu"),
+                        f->findChild<QMenu *>("wStab3DCtxMenu")}) {
         QCOMPARE(menu->title(), QString("Context Menu"));
-        QCOMPARE(menu->actions().at(0)->menu(), f->pVentrix->wCurUFOMenu);
-        QCOMPARE(menu->actions().at(2)->menu(), f->pVentrix->wCurBodyMenu);
-        QCOMPARE(menu->actions().at(4)->menu(), f->pVentrix->wCurPolarMenu);
+        QCOMPARE(menu->actions().at(0)->menu(), f->findChild<QMenu *>("wCurUFOMenu"));
+        QCOMPARE(menu->actions().at(2)->menu(), f->findChild<QMenu *>("wCurBodyMenu"));
+        QCOMPARE(menu->actions().at(4)->menu(), f->findChild<QMenu *>("wCurPolarMenu"));
     }
     QCOMPARE(f->pAFoil->ui().afFoilActionsMenu->title(), QString("Foil Actions"));
 
     // The same graph actions in both "Graphs" submenus; the other entries differ.
-    QVERIFY(f->pVentrix->wOppGraphsMenu != f->pVentrix->wPolarGraphsMenu);
-    QCOMPARE(f->pVentrix->wOppGraphsMenu->actions().at(0), f->pVentrix->wPolarGraphsMenu->actions().at(0));
-    QVERIFY(f->pVentrix->wOppGraphsMenu->actions().contains(f->pVentrix->wResetWOppLegendAct));
-    QVERIFY(f->pVentrix->wPolarGraphsMenu->actions().contains(f->pVentrix->wResetWPlrLegendAct));
-    QVERIFY(f->pVentrix->wOppGraphsMenu->actions().contains(f->pVentrix->wAllWingGraphScalesAct));
-    QVERIFY(f->pVentrix->wPolarGraphsMenu->actions().contains(f->pVentrix->wAllWPolarGraphScalesAct));
+    QVERIFY(f->findChild<QMenu *>("wOppGraphsMenu") != f->findChild<QMenu *>("wPolarGraphsMenu"));
+    QCOMPARE(f->findChild<QMenu *>("wOppGraphsMenu")->actions().at(0), f->findChild<QMenu *>("wPolarGraphsMenu")->actions().at(0));
+    QVERIFY(f->findChild<QMenu *>("wOppGraphsMenu")->actions().contains(f->pVentrix->findChild<QAction *>("wResetWOppLegendAct")));
+    QVERIFY(f->findChild<QMenu *>("wPolarGraphsMenu")->actions().contains(f->pVentrix->findChild<QAction *>("wResetWPlrLegendAct")));
+    QVERIFY(f->findChild<QMenu *>("wOppGraphsMenu")->actions().contains(f->pVentrix->findChild<QAction *>("wAllWingGraphScalesAct")));
+    QVERIFY(f->findChild<QMenu *>("wPolarGraphsMenu")->actions().contains(f->pVentrix->findChild<QAction *>("wAllWPolarGraphScalesAct")));
 
     // "Reset Graph Scales" of the polar menu is the main window's; of the others, the module's.
-    QVERIFY(f->pVentrix->wPolarCtxMenu->actions().contains(f->resetCurGraphScalesAct));
-    QVERIFY(f->pVentrix->wOppCtxMenu->actions().contains(f->pVentrix->wResetWingGraphScaleAct));
-    QVERIFY(f->pVentrix->wCpCtxMenu->actions().contains(f->pVentrix->wResetWingGraphScaleAct));
-    QCOMPARE(subMenu(f->pVentrix->wCpCtxMenu, "Current Graph"), f->pVentrix->wOppCtxCurGraphMenu);
+    QVERIFY(f->findChild<QMenu *>("wPolarCtxMenu")->actions().contains(f->resetCurGraphScalesAct));
+    QVERIFY(f->findChild<QMenu *>("wOppCtxMenu")->actions().contains(f->pVentrix->findChild<QAction *>("wResetWingGraphScaleAct")));
+    QVERIFY(f->findChild<QMenu *>("wCpCtxMenu")->actions().contains(f->pVentrix->findChild<QAction *>("wResetWingGraphScaleAct")));
+    QCOMPARE(subMenu(f->findChild<QMenu *>("wCpCtxMenu"), "Current Graph"), f->findChild<QMenu *>("wOppCtxCurGraphMenu"));
 
     // Foil design borrows two foil analysis actions.
     QVERIFY(f->pAFoil->ui().afFoilMenu->actions().contains(f->pXDirect->findChild<QAction *>(QStringLiteral("xdDuplicateFoilAct"))));
@@ -765,9 +765,9 @@ void TestMainFrame::contextMenusShareSubmenus()
 
     // The properties entries are the common actions in both modules.
     QVERIFY(f->findChild<QMenu *>(QStringLiteral("xdCurPolarMenu"))->actions().contains(f->polarPropsAct));
-    QVERIFY(f->pVentrix->wCurPolarMenu->actions().contains(f->polarPropsAct));
+    QVERIFY(f->findChild<QMenu *>("wCurPolarMenu")->actions().contains(f->polarPropsAct));
     QVERIFY(f->findChild<QMenu *>(QStringLiteral("xdCurOppMenu"))->actions().contains(f->woppPropsAct));
-    QVERIFY(f->pVentrix->wCurOppMenu->actions().contains(f->woppPropsAct));
+    QVERIFY(f->findChild<QMenu *>("wCurOppMenu")->actions().contains(f->woppPropsAct));
 }
 
 void TestMainFrame::toolBars_data()
@@ -862,11 +862,11 @@ void TestMainFrame::shortcuts()
     // A command in a disabled submenu has no working key; the modules disable the current-object
     // submenus while there is no such object.
     for (QMenu *menu : {m_frame->findChild<QMenu *>(QStringLiteral("xdCurPolarMenu")),
-        m_frame->findChild<QMenu *>(QStringLiteral("xdCurOppMenu")), m_frame->pVentrix->wCurPolarMenu,
-                        m_frame->pVentrix->wCurOppMenu, m_frame->pVentrix->wCurBodyMenu})
+        m_frame->findChild<QMenu *>(QStringLiteral("xdCurOppMenu")), m_frame->findChild<QMenu *>("wCurPolarMenu"),
+                        m_frame->findChild<QMenu *>("wCurOppMenu"), m_frame->findChild<QMenu *>("wCurBodyMenu")})
         menu->setEnabled(withObjects);
     // The body commands follow a current body, as their submenu does.
-    m_frame->pVentrix->wEditCurBodyAct->setEnabled(withObjects);
+    m_frame->pVentrix->findChild<QAction *>("wEditCurBodyAct")->setEnabled(withObjects);
     // The foil design module enables its current-foil commands only while a foil is selected.
     if (app == 2) m_frame->pAFoil->ui().afRenameAct->setEnabled(true);
     m_frame->activateWindow();
@@ -939,11 +939,11 @@ void TestMainFrame::keysWithoutModule()
     }
 
     // Control sets the arcball; releasing it does nothing while no module is active.
-    v->arcball = false;
+    v->ShowArcball(false);
     QTest::keyPress(m_frame, Qt::Key_Control);
-    QVERIFY(v->arcball);
+    QVERIFY(v->ArcballShown());
     QTest::keyRelease(m_frame, Qt::Key_Control);
-    QVERIFY(v->arcball);
+    QVERIFY(v->ArcballShown());
 
     // Other keys travel on.
     QKeyEvent other(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier);
@@ -964,12 +964,12 @@ void TestMainFrame::keysWithoutModule()
     QVERIFY(bodyEditor);
     QCOMPARE(m_frame->appId, int(MainFrame::WingAndPlane));
     QVERIFY(m_frame->ventrixDock->isVisible());
-    QVERIFY(!v->arcball);
+    QVERIFY(!v->ArcballShown());
 
     // Now Control belongs to the module: release clears the flag.
-    v->arcball = true;
+    v->ShowArcball(true);
     QTest::keyRelease(m_frame, Qt::Key_Control);
-    QVERIFY(!v->arcball);
+    QVERIFY(!v->ArcballShown());
 }
 
 void TestMainFrame::keysGoToActiveModule()
@@ -1039,9 +1039,9 @@ void TestMainFrame::contextMenuRouting()
     const QHash<QString, QMenu *> menus = {
         {"xdOppCtxMenu", m_frame->findChild<QMenu *>(QStringLiteral("xdOppCtxMenu"))}, {"xdPolarCtxMenu", m_frame->findChild<QMenu *>(QStringLiteral("xdPolarCtxMenu"))},
         {"afCtxMenu", m_frame->pAFoil->ui().afCtxMenu},       {"xiCtxMenu", m_frame->pXInverse->ui().xiCtxMenu},
-        {"wOppCtxMenu", m_frame->pVentrix->wOppCtxMenu},   {"wPolarCtxMenu", m_frame->pVentrix->wPolarCtxMenu},
-        {"wCpCtxMenu", m_frame->pVentrix->wCpCtxMenu},     {"wTimeCtxMenu", m_frame->pVentrix->wTimeCtxMenu},
-        {"w3DCtxMenu", m_frame->pVentrix->w3DCtxMenu},     {"wStab3DCtxMenu", m_frame->pVentrix->wStab3DCtxMenu}};
+        {"wOppCtxMenu", m_frame->findChild<QMenu *>("wOppCtxMenu")},   {"wPolarCtxMenu", m_frame->findChild<QMenu *>("wPolarCtxMenu")},
+        {"wCpCtxMenu", m_frame->findChild<QMenu *>("wCpCtxMenu")},     {"wTimeCtxMenu", m_frame->findChild<QMenu *>("wTimeCtxMenu")},
+        {"w3DCtxMenu", m_frame->findChild<QMenu *>("w3DCtxMenu")},     {"wStab3DCtxMenu", m_frame->findChild<QMenu *>("wStab3DCtxMenu")}};
     if (menu.isEmpty()) {
         QTest::qWait(50);
         QVERIFY(catcher.caught.isNull());

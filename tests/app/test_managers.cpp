@@ -320,7 +320,7 @@ private slots:
         const auto change = [fuse](QWidget *) { fuse->Translate(0.05, 0.0, 0.01, false, 0); };
         ModalDriver driver({ModalDriver::press("Edit..."), ModalDriver::inspect(change, "Cancel"),
                             ModalDriver::press("Cancel")});
-        m_frame->pVentrix->wEditUFOAct->trigger();
+        m_frame->pVentrix->findChild<QAction *>("wEditUFOAct")->trigger();
         QVERIFY2(driver.unanswered() == 0, qPrintable(driver.seen.join(";")));
         QCOMPARE(driver.seen.value(0).section('|', 0, 0), QString("Plane Editor"));
         QCOMPARE(shape(*fuse), before);

@@ -37,6 +37,8 @@
 #include <cmath>
 #include <memory>
 
+#include "../planemodule/VentrixEdits.h"
+
 namespace {
 
 Wing *makeWing(const QString &name, double span, double chord)
@@ -330,7 +332,7 @@ void TestObjectCommands::deletePlaneKeepsBody()
             box->button(QMessageBox::StandardButton(button))->click();
         },
         m_frame);
-    m_frame->pVentrix->wDeleteCurUFOAct->trigger();
+    m_frame->pVentrix->findChild<QAction *>("wDeleteCurUFOAct")->trigger();
     QVERIFY(answer->seen);
     QCOMPARE(answer->title, QString("Question"));
     QCOMPARE(answer->text, QString("Are you sure you want to delete the plane :\nTrainer?\n"));
@@ -342,7 +344,7 @@ void TestObjectCommands::deletePlaneKeepsBody()
     if (deleted) {
         // The next object by the selection rule: the first wing.
         QCOMPARE(m_module->CurrentUFOName(), QString("Glider"));
-        QCOMPARE(m_frame->pVentrix->wCurUFOMenu->title(), QString("Current Wing"));
+        QCOMPARE(m_frame->findChild<QMenu *>("wCurUFOMenu")->title(), QString("Current Wing"));
     }
 }
 
@@ -357,8 +359,8 @@ void TestObjectCommands::deleteLastObjects()
     QVERIFY(m_frame->project.wings().isEmpty() && m_frame->project.planes().isEmpty());
     QVERIFY(!m_module->selection().wing() && !m_module->selection().plane());
     QCOMPARE(m_frame->ufoCombo->count(), 0);
-    QCOMPARE(m_frame->pVentrix->wCurUFOMenu->title(), QString("Current Object"));
-    QVERIFY(!m_frame->pVentrix->wCurUFOMenu->isEnabled());
+    QCOMPARE(m_frame->findChild<QMenu *>("wCurUFOMenu")->title(), QString("Current Object"));
+    QVERIFY(!m_frame->findChild<QMenu *>("wCurUFOMenu")->isEnabled());
 }
 
 void TestObjectCommands::duplicateOpensTheEditor()
@@ -380,7 +382,7 @@ void TestObjectCommands::duplicateOpensTheEditor()
                 if (b->text() == "OK") b->click();
         },
         m_frame);
-    m_frame->pVentrix->wDuplicateCurUFOAct->trigger();
+    m_frame->pVentrix->findChild<QAction *>("wDuplicateCurUFOAct")->trigger();
     QCOMPARE(editorTitle, QString("Wing Edition"));
     QCOMPARE(m_frame->project.wings().size(), 3);
     QVERIFY(m_frame->project.wings().contains(original));
@@ -410,7 +412,7 @@ void TestObjectCommands::scalePlaneMakesACopy()
             dlg->accept();
         },
         m_frame);
-    m_frame->pVentrix->wScaleWingAct->trigger();
+    m_frame->pVentrix->findChild<QAction *>("wScaleWingAct")->trigger();
     QCOMPARE(m_frame->project.planes().size(), 2);
     QVERIFY(m_frame->project.planes().contains(original));
     QCOMPARE(original->MainWing.planformSpan, span);
@@ -473,8 +475,8 @@ void TestObjectCommands::windowKeys()
     if (view >= 0) {
         // The View menu's entry of the view the key opened names that key.
         QStringList hints;
-        for (QAction *a : {m_frame->pVentrix->wOppViewAct, m_frame->pVentrix->wPolarViewAct, m_frame->pVentrix->w3DViewAct, m_frame->pVentrix->wCpViewAct,
-                           m_frame->pVentrix->wTimeViewAct, m_frame->pVentrix->wRootLocusAct})
+        for (QAction *a : {m_frame->pVentrix->findChild<QAction *>("wOppViewAct"), m_frame->pVentrix->findChild<QAction *>("wPolarViewAct"), m_frame->pVentrix->findChild<QAction *>("w3DViewAct"), m_frame->pVentrix->findChild<QAction *>("wCpViewAct"),
+                           m_frame->pVentrix->findChild<QAction *>("wTimeViewAct"), m_frame->pVentrix->findChild<QAction *>("wRootLocusAct")})
             if (a->isChecked()) hints << a->text().section('\t', 1);
         QCOMPARE(hints, QStringList{QKeySequence(key | modifiers).toString()});
     }
@@ -510,14 +512,14 @@ void TestObjectCommands::escapeAndReturn()
     m_module->view = QVentrix::View3D;
     m_frame->SelectCentralPage();
     m_frame->scalesDock->show();
-    m_module->pGLLightDlg->show();
+    m_frame->findChild<GLLightDlg *>("pGLLightDlg")->show();
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     m_module->keyPressEvent(&escape);
-    QVERIFY(!m_module->pGLLightDlg->isVisible());
+    QVERIFY(!m_frame->findChild<GLLightDlg *>("pGLLightDlg")->isVisible());
     QVERIFY(m_frame->scalesDock->isVisible());
     m_module->keyPressEvent(&escape);
     QVERIFY(!m_frame->scalesDock->isVisible());
-    QVERIFY(!m_frame->pVentrix->w3DScalesAct->isChecked());
+    QVERIFY(!m_frame->pVentrix->findChild<QAction *>("w3DScalesAct")->isChecked());
 
     // The button takes the focus only while a polar is current, enabled.
     select("Glider");
@@ -564,23 +566,23 @@ void TestObjectCommands::viewStates()
     m_module->UpdateControls();
     MainFrame *f = m_frame;
     const QList<QPair<QString, bool>> checks = {
-        {"opp", f->pVentrix->wOppViewAct->isChecked()},       {"polar", f->pVentrix->wPolarViewAct->isChecked()},
-        {"3d", f->pVentrix->w3DViewAct->isChecked()},         {"cp", f->pVentrix->wCpViewAct->isChecked()},
-        {"time", f->pVentrix->wTimeViewAct->isChecked()},     {"rootLocus", f->pVentrix->wRootLocusAct->isChecked()},
-        {"oppBtn", f->pVentrix->wOppViewBtn->isChecked()},    {"polarBtn", f->pVentrix->wPolarViewBtn->isChecked()},
-        {"3dBtn", f->pVentrix->w3DViewBtn->isChecked()},      {"cpBtn", f->pVentrix->wCpViewBtn->isChecked()}};
+        {"opp", f->pVentrix->findChild<QAction *>("wOppViewAct")->isChecked()},       {"polar", f->pVentrix->findChild<QAction *>("wPolarViewAct")->isChecked()},
+        {"3d", f->pVentrix->findChild<QAction *>("w3DViewAct")->isChecked()},         {"cp", f->pVentrix->findChild<QAction *>("wCpViewAct")->isChecked()},
+        {"time", f->pVentrix->findChild<QAction *>("wTimeViewAct")->isChecked()},     {"rootLocus", f->pVentrix->findChild<QAction *>("wRootLocusAct")->isChecked()},
+        {"oppBtn", f->findChild<QToolButton *>("wOppViewBtn")->isChecked()},    {"polarBtn", f->findChild<QToolButton *>("wPolarViewBtn")->isChecked()},
+        {"3dBtn", f->findChild<QToolButton *>("w3DViewBtn")->isChecked()},      {"cpBtn", f->findChild<QToolButton *>("wCpViewBtn")->isChecked()}};
     const QStringList on = checked.split(' ', Qt::SkipEmptyParts);
     for (const auto &[name, state] : checks) QVERIFY2(state == on.contains(name), qPrintable(name));
     const QList<QPair<QString, bool>> enables = {
-        {"curOppOnly", f->pVentrix->wCurWOppOnlyAct->isEnabled()}, {"elliptic", f->pVentrix->wShowEllipticAct->isEnabled()},
-        {"oppGraphs", f->pVentrix->wOppGraphsMenu->isEnabled()},   {"polarGraphs", f->pVentrix->wPolarGraphsMenu->isEnabled()},
-        {"hideAll", f->pVentrix->wHideAllWPolarsAct->isEnabled()}, {"curGraph", f->pVentrix->wOppCtxCurGraphMenu->isEnabled()}};
+        {"curOppOnly", f->pVentrix->findChild<QAction *>("wCurWOppOnlyAct")->isEnabled()}, {"elliptic", f->pVentrix->findChild<QAction *>("wShowEllipticAct")->isEnabled()},
+        {"oppGraphs", f->findChild<QMenu *>("wOppGraphsMenu")->isEnabled()},   {"polarGraphs", f->findChild<QMenu *>("wPolarGraphsMenu")->isEnabled()},
+        {"hideAll", f->pVentrix->findChild<QAction *>("wHideAllWPolarsAct")->isEnabled()}, {"curGraph", f->findChild<QMenu *>("wOppCtxCurGraphMenu")->isEnabled()}};
     const QStringList en = enabled.split(' ', Qt::SkipEmptyParts);
     for (const auto &[name, state] : enables) QVERIFY2(state == en.contains(name), qPrintable(name));
     QCOMPARE(f->stabDock->isVisible(), view == QVentrix::StabilityView);
     // Without a body its commands are off; a wing current, its polars can be defined.
-    QVERIFY(!f->pVentrix->wEditCurBodyAct->isEnabled() && !f->pVentrix->wCurBodyMenu->isEnabled());
-    QVERIFY(f->pVentrix->wDefineWPolarAct->isEnabled() && f->pVentrix->wCurUFOMenu->isEnabled());
+    QVERIFY(!f->pVentrix->findChild<QAction *>("wEditCurBodyAct")->isEnabled() && !f->findChild<QMenu *>("wCurBodyMenu")->isEnabled());
+    QVERIFY(f->pVentrix->findChild<QAction *>("wDefineWPolarAct")->isEnabled() && f->findChild<QMenu *>("wCurUFOMenu")->isEnabled());
     m_module->view = QVentrix::View3D;
     m_module->stabView = 0;
     m_module->UpdateControls();
@@ -594,9 +596,8 @@ void TestObjectCommands::settingsAfterRestart()
     v.view = QVentrix::PolarView;
     v.iWPlrView = 2;
     v.pCurWPlrGraph = &v.WPlrGraph[3];
-    v.bVLMPanels = true;
-    v.LiftScale = 2.5;
-    v.AlphaMax = 7.5;
+    changeDisplay(v, [&](VentrixDisplay &d) { d.bVLMPanels = true; d.LiftScale = 2.5; });
+    changeRunSettings(v, [&](VentrixRunSettings &s) { s.AlphaMax = 7.5; });
     m_frame->SaveSettings();
     const QString file = QDir(m_dir.path()).filePath("Plumo.ini");
     QVERIFY(QFile::exists(file));
@@ -615,18 +616,17 @@ void TestObjectCommands::settingsAfterRestart()
     v.view = QVentrix::View3D;
     v.iWPlrView = 4;
     v.pCurWPlrGraph = &v.WPlrGraph[0];
-    v.bVLMPanels = false;
-    v.LiftScale = 1.0;
-    v.AlphaMax = 1.0;
+    changeDisplay(v, [&](VentrixDisplay &d) { d.bVLMPanels = false; d.LiftScale = 1.0; });
+    changeRunSettings(v, [&](VentrixRunSettings &s) { s.AlphaMax = 1.0; });
     QSettings settings(file, QSettings::IniFormat);
     QVERIFY(v.LoadSettings(settings));
     QCOMPARE(v.view, int(QVentrix::PolarView));
     QCOMPARE(v.iWPlrView, 2);
     QCOMPARE(v.pCurWPlrGraph, &v.WPlrGraph[3]);
     QCOMPARE(v.curGraph, &v.WPlrGraph[3]);
-    QVERIFY(v.bVLMPanels);
-    QCOMPARE(v.LiftScale, 2.5);
-    QCOMPARE(v.AlphaMax, 7.5);
+    QVERIFY(v.display().bVLMPanels);
+    QCOMPARE(v.display().LiftScale, 2.5);
+    QCOMPARE(v.runSettings().AlphaMax, 7.5);
     v.view = QVentrix::View3D;
 }
 

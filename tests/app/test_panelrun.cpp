@@ -34,6 +34,8 @@
 
 #include <cmath>
 
+#include "../planemodule/VentrixEdits.h"
+
 namespace {
 
 // A NACA four-digit section from its published thickness formula, as a .dat file.
@@ -142,7 +144,7 @@ private slots:
         // The button is disabled without a polar; the command itself refuses.
         m_module->OnAnalyze();
         QCOMPARE(m_warnings, QStringList{"Please define an analysis/polar before running a calculation"});
-        QVERIFY(!m_module->HighlightOpp);
+        QVERIFY(!m_module->display().HighlightOpp);
     }
 
     void thickFixedSpeedSweep()
@@ -274,14 +276,14 @@ private slots:
         polar = definePolar(settings);
         QVERIFY(polar);
         // Without foil polars every station lies outside them: keep such points.
-        m_module->keepOutOpps = true;
+        changeRunSettings(*m_module, [&](VentrixRunSettings &s) { s.keepOutOpps = true; });
         setRange(0.0, 4.0, 2.0);
         QTest::mouseClick(m_module->findChild<QPushButton *>("analyzeButton"), Qt::LeftButton);
         QCOMPARE(polar->PointCount(), 3);
         QCOMPARE(entries(m_frame->woppCombo), (QStringList{"    4.00", "    2.00", "    0.00"}));
         QVERIFY(m_module->selection().wopp());
         QCOMPARE(m_module->selection().wopp()->Alpha, 0.0);
-        m_module->keepOutOpps = false;
+        changeRunSettings(*m_module, [&](VentrixRunSettings &s) { s.keepOutOpps = false; });
     }
 
     // A plane (wing, elevator, fin) on the vortex lattice: plane points in decreasing order,

@@ -114,7 +114,7 @@ private slots:
                                 WalkSteps::pressNth("Define", 2), WalkSteps::wingOnFoil("NACA 0009"), WalkSteps::pressNth("Define", 3),
                                 WalkSteps::wingOnFoil("NACA 0009"), ModalDriver::inspect(typeElevatorX, "Plane Inertia"),
                                 ModalDriver::press("OK"), ModalDriver::press("OK")});
-            m_frame->pVentrix->wNewPlaneAct->trigger();
+            m_frame->pVentrix->findChild<QAction *>("wNewPlaneAct")->trigger();
             QVERIFY2(driver.unanswered() == 0, qPrintable(driver.seen.join(";")));
             QCOMPARE(driver.seen.value(0).section('|', 0, 0), QString("Plane Editor"));
         }
@@ -134,7 +134,7 @@ private slots:
     {
         const qsizetype wings = project().wings().size();
         ModalDriver driver({WalkSteps::pressNth("Export", 0), ModalDriver::rename("Glider main", "OK"), ModalDriver::press("Cancel")});
-        m_frame->pVentrix->wEditUFOAct->trigger();
+        m_frame->pVentrix->findChild<QAction *>("wEditUFOAct")->trigger();
         QVERIFY2(driver.unanswered() == 0, qPrintable(driver.seen.join(";")));
         QCOMPARE(project().wings().size(), wings + 1);
         const Wing *exported = project().FindWing("Glider main");
@@ -156,7 +156,7 @@ private slots:
         QString message;
         {
             ModalDriver driver({ModalDriver::inspect(densify, "OK"), ModalDriver::press("OK"), ModalDriver::press("Cancel")});
-            m_frame->pVentrix->wEditUFOAct->trigger();
+            m_frame->pVentrix->findChild<QAction *>("wEditUFOAct")->trigger();
             QVERIFY2(driver.unanswered() == 0, qPrintable(driver.seen.join(";")));
             message = driver.seen.value(1);
         }

@@ -42,6 +42,8 @@
 
 #include <cmath>
 
+#include "../planemodule/VentrixEdits.h"
+
 namespace {
 
 const char *const kChildEnv = "PLUMO_PLANE_WALK_DIR";
@@ -160,7 +162,7 @@ private slots:
                                 WalkSteps::pressNth("Define", 2), WalkSteps::wingOnFoil("NACA 0009", -4.0), WalkSteps::pressNth("Define", 3),
                                 WalkSteps::wingOnFoil("NACA 0009", 0.0), ModalDriver::press("Plane Inertia"),
                                 ModalDriver::inspect(noseMass, "OK"), ModalDriver::press("OK")});
-            m_frame->pVentrix->wNewPlaneAct->trigger();
+            m_frame->pVentrix->findChild<QAction *>("wNewPlaneAct")->trigger();
             QVERIFY2(driver.unanswered() == 0, qPrintable(driver.seen.join(";")));
             QCOMPARE(driver.seen.value(0).section('|', 0, 0), QString("Plane Editor"));
         }
@@ -199,8 +201,8 @@ private slots:
             // Ring vortices, as set in the advanced settings: the elevator's root strips are cut
             // by the body's tail, and the straight trailing legs of single horseshoes would then
             // cross the panels behind them.
-            module()->bVLM1 = false;
-            m_frame->pVentrix->wDefineStabPolarAct->trigger();
+            changeRunSettings(*module(), [&](VentrixRunSettings &s) { s.bVLM1 = false; });
+            m_frame->pVentrix->findChild<QAction *>("wDefineStabPolarAct")->trigger();
             QVERIFY2(driver.unanswered() == 0, qPrintable(driver.seen.join(";")));
         }
         QVERIFY(gainTyped);
@@ -244,7 +246,7 @@ private slots:
                  qPrintable(QString("%1 %2 %3").arg(trim[0]).arg(trim[1]).arg(trim[2])));
 
         // The root locus: the four longitudinal and four lateral modes, one mark per point.
-        m_frame->pVentrix->wRootLocusAct->trigger();
+        m_frame->pVentrix->findChild<QAction *>("wRootLocusAct")->trigger();
         QCOMPARE(module()->stabView, int(QVentrix::RootLocus));
         module()->BuildStabilityCurves();
         QCOMPARE(module()->LongRLGraph.GetCurveCount(), 4);
@@ -255,7 +257,7 @@ private slots:
         }
 
         // The time response to a pitch rate, added from the dock.
-        m_frame->pVentrix->wTimeViewAct->trigger();
+        m_frame->pVentrix->findChild<QAction *>("wTimeViewAct")->trigger();
         QCOMPARE(module()->stabView, int(QVentrix::TimeResponse));
         StabViewDlg *panel = m_frame->pStabView;
         QVERIFY(panel);

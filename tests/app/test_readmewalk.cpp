@@ -71,7 +71,7 @@ private slots:
         const ModalDriver::Step editor = WalkSteps::wingOnFoil("NACA 2412", std::nan(""), &emptyCells);
         {
             ModalDriver driver({editor});
-            module()->wNewWingAct->trigger();
+            module()->findChild<QAction *>("wNewWingAct")->trigger();
             QVERIFY2(driver.unanswered() == 0, qPrintable(driver.seen.join(";")));
         }
         QVERIFY(emptyCells);
@@ -79,10 +79,10 @@ private slots:
         QCOMPARE(module()->selection().wing()->sections.first()->rightFoilName, QString("NACA 2412"));
         // The menu of the current object says which kind it is.
         module()->UpdateControls();
-        QCOMPARE(module()->wCurUFOMenu->title(), QString("Current Wing"));
+        QCOMPARE(m_frame->findChild<QMenu *>("wCurUFOMenu")->title(), QString("Current Wing"));
 
         // Step 3: VLM is VLM1 unless the advanced settings say otherwise.
-        QVERIFY(module()->bVLM1);
+        QVERIFY(module()->runSettings().bVLM1);
         const auto vlm = [](QWidget *w) -> QString {
             auto *dlg = qobject_cast<WPolarDlg *>(w);
             if (!dlg) {
@@ -95,7 +95,7 @@ private slots:
         };
         {
             ModalDriver driver({vlm});
-            module()->wDefineWPolarAct->trigger();
+            module()->findChild<QAction *>("wDefineWPolarAct")->trigger();
             QVERIFY2(driver.unanswered() == 0, qPrintable(driver.seen.join(";")));
         }
         QVERIFY(module()->selection().wpolar());
@@ -126,7 +126,7 @@ private slots:
         };
         {
             ModalDriver driver({ModalDriver::inspect(look, "Cancel")});
-            module()->wNewPlaneAct->trigger();
+            module()->findChild<QAction *>("wNewPlaneAct")->trigger();
             QVERIFY2(driver.unanswered() == 0, qPrintable(driver.seen.join(";")));
         }
         QCOMPARE(project().bodies().size(), 0);
@@ -135,13 +135,13 @@ private slots:
         // Body > Define a New Body (F10), then the box can be ticked.
         {
             ModalDriver driver({ModalDriver::press("Save and Close")});
-            module()->wNewBodyAct->trigger();
+            module()->findChild<QAction *>("wNewBodyAct")->trigger();
             QCOMPARE(driver.unanswered(), 0);
         }
         QCOMPARE(project().bodies().size(), 1);
         {
             ModalDriver driver({ModalDriver::inspect(look, "Cancel")});
-            module()->wNewPlaneAct->trigger();
+            module()->findChild<QAction *>("wNewPlaneAct")->trigger();
             QVERIFY2(driver.unanswered() == 0, qPrintable(driver.seen.join(";")));
         }
         QVERIFY(bodyBoxEnabled);
@@ -153,14 +153,14 @@ private slots:
             // The main wing, the elevator and the fin, each on the foil.
             ModalDriver driver({ModalDriver::inspect(name, "Define"), wing, WalkSteps::pressNth("Define", 2), wing,
                                 WalkSteps::pressNth("Define", 3), wing, ModalDriver::press("OK")});
-            module()->wNewPlaneAct->trigger();
+            module()->findChild<QAction *>("wNewPlaneAct")->trigger();
             QVERIFY2(driver.unanswered() == 0, qPrintable(driver.seen.join(";")));
         }
         QVERIFY(module()->selection().plane());
         module()->UpdateControls();
-        QCOMPARE(module()->wCurUFOMenu->title(), QString("Current Plane"));
+        QCOMPARE(m_frame->findChild<QMenu *>("wCurUFOMenu")->title(), QString("Current Plane"));
         QStringList inCurrent;
-        for (QAction *a : module()->wCurUFOMenu->actions()) inCurrent << a->text();
+        for (QAction *a : m_frame->findChild<QMenu *>("wCurUFOMenu")->actions()) inCurrent << a->text();
         QVERIFY(inCurrent.contains("Define Inertia\tF12"));
 
         bool planeOnly = false;
@@ -178,7 +178,7 @@ private slots:
         };
         {
             ModalDriver driver({method});
-            module()->wDefineWPolarAct->trigger();
+            module()->findChild<QAction *>("wDefineWPolarAct")->trigger();
             QVERIFY2(driver.unanswered() == 0, qPrintable(driver.seen.join(";")));
         }
         QVERIFY(planeOnly);
@@ -197,14 +197,14 @@ private slots:
         };
         {
             ModalDriver driver({stab});
-            module()->wDefineStabPolarAct->trigger();
+            module()->findChild<QAction *>("wDefineStabPolarAct")->trigger();
             QVERIFY2(driver.unanswered() == 0, qPrintable(driver.seen.join(";")));
         }
         QVERIFY(!gains.isEmpty());
         for (double g : gains) QCOMPARE(g, 0.0);
 
         // The time-response graphs hold no curve until Add makes one.
-        module()->wTimeViewAct->trigger();
+        module()->findChild<QAction *>("wTimeViewAct")->trigger();
         QCOMPARE(module()->stabView, int(QVentrix::TimeResponse));
         for (int i = 0; i < 4; ++i) QCOMPARE(module()->TimeRespGraph[i].GetCurveCount(), 0);
     }

@@ -33,6 +33,8 @@
 
 #include <cmath>
 
+#include "../planemodule/VentrixEdits.h"
+
 namespace {
 
 bool near(const QColor &a, const QColor &b, int tolerance = 2)
@@ -158,40 +160,38 @@ private slots:
 
     void cpAndPanelForces()
     {
-        v->bAutoCpScale = false;
-        v->LegendMin = -1.0;
-        v->LegendMax = 1.0;
+        changeDisplay(*v, [&](VentrixDisplay &d) { d.bAutoCpScale = false; d.LegendMin = -1.0; d.LegendMax = 1.0; });
         click(v->findChild<QCheckBox *>("cpCheck"));
-        QVERIFY(v->b3DCp && !v->bSurfaces && !v->findChild<QCheckBox *>("surfacesCheck")->isChecked());
+        QVERIFY(v->display().b3DCp && !v->display().bSurfaces && !v->findChild<QCheckBox *>("surfacesCheck")->isChecked());
         QImage img = frame();
         QVERIFY(near(img.pixelColor(barMiddle()), QColor::fromRgbF(GetRed(0.5), GetGreen(0.5), GetBlue(0.5)), 5));
         click(v->findChild<QCheckBox *>("panelForceCheck"));
-        QVERIFY(v->bPanelForce && !v->b3DCp && !v->findChild<QCheckBox *>("cpCheck")->isChecked());
+        QVERIFY(v->display().bPanelForce && !v->display().b3DCp && !v->findChild<QCheckBox *>("cpCheck")->isChecked());
         img = frame();
         // The force legend keeps the bar.
         QVERIFY(!near(img.pixelColor(barMiddle()), m_frame->backgroundColor, 0));
         click(v->findChild<QCheckBox *>("panelForceCheck"));
         click(v->findChild<QCheckBox *>("surfacesCheck"));
-        QVERIFY(v->bSurfaces && !v->b3DCp);
+        QVERIFY(v->display().bSurfaces && !v->display().b3DCp);
     }
 
     void masses()
     {
         click(v->findChild<QCheckBox *>("massesCheck"));
-        QVERIFY(v->bShowMasses);
+        QVERIFY(v->display().bShowMasses);
         frame();
         click(v->findChild<QCheckBox *>("massesCheck"));
-        QVERIFY(!v->bShowMasses);
+        QVERIFY(!v->display().bShowMasses);
     }
 
     void streamlinesAndCancel()
     {
         click(v->findChild<QCheckBox *>("streamCheck"));
-        QVERIFY(v->bStream);
+        QVERIFY(v->display().bStream);
         QTRY_VERIFY_WITH_TIMEOUT(!v->stale.bResetglStream, 20000);
         // Zero strengths: the lines leave the trailing edges with the free stream.
         const QImage img = frame();
-        const QColor line = v->StreamLines.color;
+        const QColor line = v->display().StreamLines.color;
         int linePixels = 0;
         for (int y = 0; y < img.height(); y += 2)
             for (int x = 0; x < img.width(); x += 2) linePixels += near(img.pixelColor(x, y), line, 8);
@@ -208,7 +208,7 @@ private slots:
             }
         });
         frame();
-        QTRY_VERIFY_WITH_TIMEOUT(!v->bStream, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!v->display().bStream, 20000);
         QVERIFY(cancelled);
         QVERIFY(!v->findChild<QCheckBox *>("streamCheck")->isChecked());
         QVERIFY(v->stale.bResetglStream);
@@ -218,15 +218,15 @@ private slots:
     void surfaceVelocities()
     {
         click(v->findChild<QCheckBox *>("surfSpeedCheck"));
-        QVERIFY(v->bSpeeds);
+        QVERIFY(v->display().bSpeeds);
         QTRY_VERIFY_WITH_TIMEOUT(!v->stale.bResetglSurfSpeeds, 20000);
         const QImage img = frame();
         int arrowPixels = 0;
         for (int y = 0; y < img.height(); y += 2)
-            for (int x = 0; x < img.width(); x += 2) arrowPixels += near(img.pixelColor(x, y), v->Wake.color, 8);
+            for (int x = 0; x < img.width(); x += 2) arrowPixels += near(img.pixelColor(x, y), v->display().Wake.color, 8);
         QVERIFY2(arrowPixels > 100, qPrintable(QString::number(arrowPixels)));
         click(v->findChild<QCheckBox *>("surfSpeedCheck"));
-        QVERIFY(!v->bSpeeds);
+        QVERIFY(!v->display().bSpeeds);
     }
 
     void viewButtons()
@@ -271,16 +271,16 @@ private slots:
     void scalesDock()
     {
         QVERIFY(!m_frame->scalesDock->isVisible());
-        m_frame->pVentrix->w3DScalesAct->trigger();
+        m_frame->pVentrix->findChild<QAction *>("w3DScalesAct")->trigger();
         QVERIFY(m_frame->scalesDock->isVisible());
-        QVERIFY(m_frame->pVentrix->w3DScalesAct->isChecked());
+        QVERIFY(m_frame->pVentrix->findChild<QAction *>("w3DScalesAct")->isChecked());
         GL3DScales *s = m_frame->gl3dScales;
         v->stale.bResetglLift = false;
         int painted = v->PaintCount();
         s->liftSlider->setSliderDown(true);
         s->liftSlider->setSliderPosition(100);
         s->liftSlider->setSliderDown(false);
-        QCOMPARE(v->LiftScale, 10.0);
+        QCOMPARE(v->display().LiftScale, 10.0);
         // Either marked for the next frame or already drawn anew by the immediate repaint.
         QVERIFY(v->stale.bResetglLift || v->PaintCount() > painted);
         frame();
@@ -298,7 +298,7 @@ private slots:
         onNextModal([](QWidget *w) {
             if (auto *d = qobject_cast<QDialog *>(w)) d->accept();
         });
-        m_frame->pVentrix->w3DPrefsAct->trigger();
+        m_frame->pVentrix->findChild<QAction *>("w3DPrefsAct")->trigger();
         QVERIFY((v->stale.bResetglGeom && v->stale.bResetglOpp) || v->PaintCount() > painted);
     }
 
@@ -307,8 +307,8 @@ private slots:
     void transparencyOption()
     {
         const bool was = m_frame->transparency;
-        const bool cp = v->bShowCp;
-        v->bShowCp = false;
+        const bool cp = v->display().bShowCp;
+        changeDisplay(*v, [&](VentrixDisplay &d) { d.bShowCp = false; });
         for (Wing *w : {&v->selection().plane()->MainWing, &v->selection().plane()->Elevator, &v->selection().plane()->Fin}) w->color.setAlpha(60);
         v->curBody->color.setAlpha(60);
         QImage shots[2];
@@ -320,7 +320,7 @@ private slots:
         }
         QVERIFY(shots[0] != shots[1]);
         m_frame->transparency = was;
-        v->bShowCp = cp;
+        changeDisplay(*v, [&](VentrixDisplay &d) { d.bShowCp = cp; });
         for (Wing *w : {&v->selection().plane()->MainWing, &v->selection().plane()->Elevator, &v->selection().plane()->Fin}) w->color.setAlpha(255);
         v->curBody->color.setAlpha(255);
         v->stale.bResetglGeom = v->stale.bResetglBody = true;
@@ -349,10 +349,10 @@ private slots:
         QVERIFY(!v->findChild<QCheckBox *>("cpCheck")->isEnabled());
         QVERIFY(!v->findChild<QCheckBox *>("panelForceCheck")->isEnabled());
         QVERIFY(!v->findChild<QCheckBox *>("streamCheck")->isEnabled());
-        v->b3DCp = true;
+        changeDisplay(*v, [&](VentrixDisplay &d) { d.b3DCp = true; });
         const QImage img = frame();
         QVERIFY(near(img.pixelColor(barMiddle()), m_frame->backgroundColor, 0));
-        v->b3DCp = false;
+        changeDisplay(*v, [&](VentrixDisplay &d) { d.b3DCp = false; });
         for (WOpp &o : m_popp->WingOpp) o.Method = AnalysisMethod::VLM;
     }
 };

@@ -163,7 +163,7 @@ private slots:
                 look(w);
                 return ModalDriver::file(path("point.csv"))(w);
             }});
-            m_frame->pVentrix->wExportCurWOppAct->trigger();
+            m_frame->pVentrix->findChild<QAction *>("wExportCurWOppAct")->trigger();
             QCOMPARE(driver.unanswered(), 0);
         }
         // The digits survive the dialog's swap of the extension for the filter's.
@@ -175,7 +175,7 @@ private slots:
                 look(w);
                 return ModalDriver::file(path("point.txt"))(w);
             }});
-            m_frame->pVentrix->wExportCurWOppAct->trigger();
+            m_frame->pVentrix->findChild<QAction *>("wExportCurWOppAct")->trigger();
         }
         QCOMPARE(filter, QString("Comma Separated Values (*.csv)"));
         QCOMPARE(m_frame->exportFileType, 1);
@@ -215,7 +215,7 @@ print(n)
         addPanelPoint(WPolar::Stability);
         for (const QString name : {"stab.txt", "stab.csv"}) {
             ModalDriver driver({ModalDriver::file(path(name))});
-            m_frame->pVentrix->wExportCurWOppAct->trigger();
+            m_frame->pVentrix->findChild<QAction *>("wExportCurWOppAct")->trigger();
             QVERIFY2(driver.seen.size() == 1, qPrintable(driver.seen.join(";")));
         }
         const QString text = readAll(path("stab.txt"));
@@ -248,13 +248,13 @@ print(n)
                 if (auto *dlg = qobject_cast<QFileDialog *>(w)) proposed = dlg->selectedFiles().value(0);
                 return ModalDriver::file(path(file))(w);
             }});
-            m_frame->pVentrix->wExportCurWPolarAct->trigger();
+            m_frame->pVentrix->findChild<QAction *>("wExportCurWPolarAct")->trigger();
             QCOMPARE(driver.seen.value(0), QString("Export Polar|"));
         }
         QVERIFY2(proposed.endsWith("/B1.txt") || proposed.endsWith("/B1.csv"), qPrintable(proposed));
         {
             ModalDriver driver({ModalDriver::file(path(file))});
-            m_frame->pVentrix->wImportWPolarAct->trigger();
+            m_frame->pVentrix->findChild<QAction *>("wImportWPolarAct")->trigger();
             QCOMPARE(driver.seen.size(), 1);
         }
         const WPolar *imported = module()->selection().wpolar();
@@ -280,7 +280,7 @@ print(n)
         f.close();
         const qsizetype polars = project().wpolars().size();
         ModalDriver driver({ModalDriver::file(f.fileName()), ModalDriver::press("OK")});
-        m_frame->pVentrix->wImportWPolarAct->trigger();
+        m_frame->pVentrix->findChild<QAction *>("wImportWPolarAct")->trigger();
         QCOMPARE(driver.seen.value(1),
                  QString("Warning|No UFO with the name Nobody\ncould be found. The polar(s) will not be stored"));
         QCOMPARE(project().wpolars().size(), polars);
@@ -309,7 +309,7 @@ print(n)
                 if (auto *dlg = qobject_cast<QFileDialog *>(w)) proposed = dlg->selectedFiles().value(0);
                 return ModalDriver::file(path("beta.avl"))(w);
             }});
-            m_frame->pVentrix->wExportAVLAct->trigger();
+            m_frame->pVentrix->findChild<QAction *>("wExportAVLAct")->trigger();
             QCOMPARE(driver.seen.value(0), QString("Export UFO|"));
         }
         m_frame->pVentrix->avlRandom = nullptr;
@@ -344,13 +344,13 @@ print(n)
         QVERIFY(module()->curBody);
         {
             ModalDriver driver({ModalDriver::file(path("fuse.txt"))});
-            m_frame->pVentrix->wExportBodyDefAct->trigger();
+            m_frame->pVentrix->findChild<QAction *>("wExportBodyDefAct")->trigger();
             QCOMPARE(driver.seen.size(), 1);
         }
         QVERIFY(readAll(path("fuse.txt")).contains("Fuse"));
         for (const QString name : {"geom.csv", "geom.txt"}) {
             ModalDriver driver({ModalDriver::file(path(name))});
-            m_frame->pVentrix->wExportBodyGeomAct->trigger();
+            m_frame->pVentrix->findChild<QAction *>("wExportBodyGeomAct")->trigger();
             QCOMPARE(driver.seen.value(0), QString("Export Body Geometry|"));
         }
         const QString csv = readAll(path("geom.csv")), text = readAll(path("geom.txt"));
@@ -391,7 +391,7 @@ print(n)
         {
             ModalDriver driver({ModalDriver::inspect(inches, "OK"), ModalDriver::file(f.fileName()),
                                 ModalDriver::press(editor)});
-            m_frame->pVentrix->wImportBodyAct->trigger();
+            m_frame->pVentrix->findChild<QAction *>("wImportBodyAct")->trigger();
             QVERIFY2(driver.unanswered() == 0, qPrintable(driver.seen.join(";")));
         }
         QCOMPARE(project().bodies().size(), bodies + 1);
@@ -419,7 +419,7 @@ print(n)
         f.close();
         const qsizetype bodies = project().bodies().size();
         ModalDriver driver({ModalDriver::press("OK"), ModalDriver::file(f.fileName()), ModalDriver::rename("", "Cancel")});
-        m_frame->pVentrix->wImportBodyAct->trigger();
+        m_frame->pVentrix->findChild<QAction *>("wImportBodyAct")->trigger();
         QCOMPARE(driver.unanswered(), 0);
         QCOMPARE(driver.seen.value(2), QString("Rename|Enter the new name for the Body :"));
         QCOMPARE(driver.seen.size(), 3); // no editor after it
@@ -433,7 +433,7 @@ print(n)
         f.close();
         const qsizetype bodies = project().bodies().size();
         ModalDriver driver({ModalDriver::press("OK"), ModalDriver::file(f.fileName()), ModalDriver::press("OK")});
-        m_frame->pVentrix->wImportBodyAct->trigger();
+        m_frame->pVentrix->findChild<QAction *>("wImportBodyAct")->trigger();
         QCOMPARE(driver.seen.value(2).section('|', 0, 0), QString("Warning"));
         QVERIFY(driver.seen.value(2).contains(f.fileName()));
         QCOMPARE(project().bodies().size(), bodies);
@@ -461,7 +461,7 @@ print(n)
                 QTest::keyClick(m_frame, Qt::Key_F12);
                 m_frame->appId = app;
             } else {
-                m_frame->pVentrix->wExportBodyX3DAct->trigger();
+                m_frame->pVentrix->findChild<QAction *>("wExportBodyX3DAct")->trigger();
             }
             QCOMPARE(driver.seen.value(0), QString("Export Body to X3D|"));
             QVERIFY2(proposed.endsWith("/" + body->name + ".x3d"), qPrintable(proposed));

@@ -36,6 +36,8 @@
 #include <cmath>
 #include <memory>
 
+#include "../planemodule/VentrixEdits.h"
+
 namespace {
 
 const QColor kGhostColor(20, 240, 20);
@@ -225,7 +227,7 @@ void TestViewsFollow::openRebuildsViews()
     QFETCH(int, view);
     QFETCH(int, stabView);
     showFirst(view, stabView);
-    m_module->CurWOppOnly = false;
+    changeDisplay(*m_module, [&](VentrixDisplay &d) { d.CurWOppOnly = false; });
     if (view == QVentrix::OppView) QVERIFY(!curveNames(m_module->WingGraph[0]).isEmpty());
 
     if (how == "command line") {
@@ -271,7 +273,7 @@ void TestViewsFollow::polarChoiceRebuildsSpanView()
 {
     PlumoApplication::openFile(m_frame, m_planeProject);
     m_module->OnWOpps();
-    m_module->CurWOppOnly = true;
+    changeDisplay(*m_module, [&](VentrixDisplay &d) { d.CurWOppOnly = true; });
     const int first = m_frame->wpolarCombo->findText("P-T1");
     m_frame->wpolarCombo->setCurrentIndex(first);
     emit m_frame->wpolarCombo->activated(first);
@@ -289,7 +291,7 @@ void TestViewsFollow::polarChoiceRebuildsSpanView()
     QCOMPARE(curveNames(m_module->WingGraph[0]),
              QStringList{WingView::WOppCurveName(m_module->selection().popp()->QInf, m_module->selection().popp()->Alpha)});
     keep("polar-choice");
-    m_module->CurWOppOnly = false;
+    changeDisplay(*m_module, [&](VentrixDisplay &d) { d.CurWOppOnly = false; });
 }
 
 void TestViewsFollow::objectWithoutPointsClearsPoints()
@@ -325,7 +327,7 @@ void TestViewsFollow::objectWithoutPointsClearsPoints()
     const int plane = m_frame->ufoCombo->findText("Walk plane");
     m_frame->ufoCombo->setCurrentIndex(plane);
     emit m_frame->ufoCombo->activated(plane);
-    m_frame->pVentrix->wCpViewAct->trigger();
+    m_frame->pVentrix->findChild<QAction *>("wCpViewAct")->trigger();
     QCOMPARE(m_module->view, int(QVentrix::CpView));
     m_frame->ufoCombo->setCurrentIndex(bare);
     emit m_frame->ufoCombo->activated(bare);
@@ -339,7 +341,7 @@ void TestViewsFollow::orphanPolarIsInTheLegend()
 {
     PlumoApplication::openFile(m_frame, m_planeProject);
     m_module->OnWPolars();
-    m_frame->pVentrix->wSingleGraphAct[0]->trigger();
+    m_frame->pVentrix->findChild<QAction *>("wSingleGraphAct0")->trigger();
     QCoreApplication::processEvents();
     keep("polar-legend");
     QImage shown = m_frame->twoDWidget->grab().toImage();

@@ -130,7 +130,7 @@ void TestWingEditorFlow::firstWing()
             dlg->m_pOK->click();
         },
         m_frame);
-    m_frame->pVentrix->wNewWingAct->trigger();
+    m_frame->pVentrix->findChild<QAction *>("wNewWingAct")->trigger();
     QVERIFY(edited);
 
     QCOMPARE(m_frame->project.wings().size(), 1);
@@ -164,7 +164,7 @@ void TestWingEditorFlow::editReopens()
             dlg->m_pOK->click();
         },
         m_frame);
-    m_frame->pVentrix->wEditUFOAct->trigger();
+    m_frame->pVentrix->findChild<QAction *>("wEditUFOAct")->trigger();
     QCOMPARE(module->selection().wing()->sections[2]->chord, 0.1);
     QCOMPARE(m_frame->project.wings().size(), 1);
     QCOMPARE(module->selection().wing()->volumeMass, 0.25);
@@ -195,7 +195,7 @@ void TestWingEditorFlow::scaleMakesACopy()
                 m_frame);
         },
         m_frame);
-    m_frame->pVentrix->wScaleWingAct->trigger();
+    m_frame->pVentrix->findChild<QAction *>("wScaleWingAct")->trigger();
     QCOMPARE(m_frame->project.wings().size(), 2);
     QVERIFY(std::fabs(original->planformSpan - 2.0) < 1e-12);
     QVERIFY(module->selection().wing() != original);

@@ -235,7 +235,7 @@ void TestWingEditorWalk::firstWingTyped()
             QTest::mouseClick(dlg->m_pOK, Qt::LeftButton);
         },
         m_frame, 20000);
-    m_frame->pVentrix->wNewWingAct->trigger(); // "Define a New Wing"
+    m_frame->pVentrix->findChild<QAction *>("wNewWingAct")->trigger(); // "Define a New Wing"
     QVERIFY(walked);
 
     Wing *w = wingNamed(m_frame, kWingName);
@@ -284,7 +284,7 @@ void TestWingEditorWalk::editWithResults()
                 QTest::mouseClick(dlg->m_pOK, Qt::LeftButton);
             },
             m_frame, 20000);
-        m_frame->pVentrix->wEditUFOAct->trigger(); // "Edit..."
+        m_frame->pVentrix->findChild<QAction *>("wEditUFOAct")->trigger(); // "Edit..."
     };
     watchQuestion(0.0, 0);
     QTest::qWait(1600); // the watcher for a question gives up
@@ -348,7 +348,7 @@ void TestWingEditorWalk::afterRestart()
             QTest::mouseClick(dlg->m_pCancel, Qt::LeftButton);
         },
         m_frame, 20000);
-    m_frame->pVentrix->wEditUFOAct->trigger();
+    m_frame->pVentrix->findChild<QAction *>("wEditUFOAct")->trigger();
     QVERIFY(seen);
 }
 

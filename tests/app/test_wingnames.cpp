@@ -250,7 +250,7 @@ private slots:
         m_frame->dlgPos = QPoint(40, 50);
         {
             Answers answers(QList<Answers::Step>{{"Gamma", "OK"}});
-            m_frame->pVentrix->wRenameCurUFOAct->trigger();
+            m_frame->pVentrix->findChild<QAction *>("wRenameCurUFOAct")->trigger();
             QCOMPARE(answers.seen, QStringList({"Enter the new name for the Plane :"}));
             QCOMPARE(answers.unanswered(), 0);
         }
@@ -295,7 +295,7 @@ private slots:
         ProjectFixture::popps(p) << makePOpp("Gamma", "S1", 7.0);
         {
             Answers answers(QList<Answers::Step>{{"S1", "Overwrite"}});
-            m_frame->pVentrix->wRenameCurWPolarAct->trigger();
+            m_frame->pVentrix->findChild<QAction *>("wRenameCurWPolarAct")->trigger();
             QCOMPARE(answers.seen, QStringList({"Enter the new name for the wing polar :"}));
         }
         QStringList names;
@@ -326,7 +326,7 @@ private slots:
         const int polars = int(p.wpolars().size()), points = int(p.wopps().size());
         {
             Answers answers(QList<Answers::Step>{{typed, button}});
-            m_frame->pVentrix->wRenameCurUFOAct->trigger();
+            m_frame->pVentrix->findChild<QAction *>("wRenameCurUFOAct")->trigger();
             QCOMPARE(answers.seen, QStringList({"Enter the new name for the wing :"}));
         }
         QVERIFY(p.FindWing("alpha"));

@@ -35,6 +35,8 @@
 
 #include <cmath>
 
+#include "../planemodule/VentrixEdits.h"
+
 namespace {
 
 Wing *makeWing(const QString &name, double span, double chord)
@@ -210,13 +212,13 @@ void TestWingViews2D::initTestCase()
     QVERIFY(m_module->selection().wing());
     QVERIFY(m_module->selection().wpolar());
     QVERIFY(m_module->selection().wopp());
-    m_module->CurWOppOnly = false;
+    changeDisplay(*m_module, [&](VentrixDisplay &d) { d.CurWOppOnly = false; });
 }
 
 // A row that failed half way leaves no half-wing view to the next.
 void TestWingViews2D::cleanup()
 {
-    if (m_module->bHalfWing) m_frame->pVentrix->wHalfWingAct->trigger();
+    if (m_module->bHalfWing) m_frame->pVentrix->findChild<QAction *>("wHalfWingAct")->trigger();
 }
 
 void TestWingViews2D::spanViewLayouts_data()
@@ -235,13 +237,13 @@ void TestWingViews2D::spanViewLayouts()
     QFETCH(bool, half);
     show(QVentrix::OppView);
     if (graphs == 1)
-        m_frame->pVentrix->wSingleGraphAct[0]->trigger();
+        m_frame->pVentrix->findChild<QAction *>("wSingleGraphAct0")->trigger();
     else if (graphs == 2)
-        m_frame->pVentrix->wTwoGraphsAct->trigger();
+        m_frame->pVentrix->findChild<QAction *>("wTwoGraphsAct")->trigger();
     else
-        m_frame->pVentrix->wFourGraphsAct->trigger();
+        m_frame->pVentrix->findChild<QAction *>("wFourGraphsAct")->trigger();
     if (half)
-        m_frame->pVentrix->wHalfWingAct->trigger();
+        m_frame->pVentrix->findChild<QAction *>("wHalfWingAct")->trigger();
     QCOMPARE(m_module->iWingView, graphs);
     QCOMPARE(m_module->bHalfWing, half);
     QCoreApplication::processEvents();
@@ -273,7 +275,7 @@ void TestWingViews2D::spanViewLayouts()
 void TestWingViews2D::polarViewAndFilter()
 {
     show(QVentrix::PolarView);
-    m_frame->pVentrix->wFourGraphsAct->trigger();
+    m_frame->pVentrix->findChild<QAction *>("wFourGraphsAct")->trigger();
     QCoreApplication::processEvents();
     keep("polar-4");
     const QPoint legend = m_module->WPlrLegendPos;
@@ -282,14 +284,14 @@ void TestWingViews2D::polarViewAndFilter()
     QCOMPARE(shown.pixelColor(legend.x() + 30, legend.y() + f), QColor(255, 170, 0));
 
     // Hidden by the type filter: no curve and no legend row.
-    m_module->bType1 = false;
+    changeDisplay(*m_module, [&](VentrixDisplay &d) { d.bType1 = false; });
     m_module->BuildWPolarCurves();
     m_module->RefreshView();
     QCoreApplication::processEvents();
     shown = widgetImage(m_frame->twoDWidget);
     QCOMPARE(m_module->WPlrGraph[0].GetCurveCount(), 0);
     QCOMPARE(shown.pixelColor(legend.x() + 30, legend.y() + f), m_frame->backgroundColor);
-    m_module->bType1 = true;
+    changeDisplay(*m_module, [&](VentrixDisplay &d) { d.bType1 = true; });
     m_module->BuildWPolarCurves();
 }
 
@@ -321,7 +323,7 @@ void TestWingViews2D::cpViewSliderAndKeep()
     QCOMPARE(shown, painted().convertToFormat(QImage::Format_RGB32));
     // The two legend rows: live section, then the kept one.
     const int h = m_module->rCltRect.height();
-    QCOMPARE(shown.pixelColor(110, 3 * h / 4 + 20), m_module->CpColor);
+    QCOMPARE(shown.pixelColor(110, 3 * h / 4 + 20), m_module->display().CpColor);
     QCOMPARE(shown.pixelColor(110, 3 * h / 4 + 20 + 14), m_module->CpGraph.GetCurve(4)->GetColor());
     m_module->findChild<QPushButton *>("resetCpButton")->click();
     QCOMPARE(m_module->CpGraph.GetCurveCount(), 4);
@@ -374,12 +376,12 @@ void TestWingViews2D::polarFilterDialog()
                 static_cast<QDialog *>(guard.data())->reject();
         },
         m_frame);
-    m_frame->pVentrix->wPolarFilterAct->trigger();
+    m_frame->pVentrix->findChild<QAction *>("wPolarFilterAct")->trigger();
     QVERIFY(seen);
-    QVERIFY(!m_module->bType1);
-    QVERIFY(m_module->bType2 && m_module->bType4 && m_module->bType7);
+    QVERIFY(!m_module->display().bType1);
+    QVERIFY(m_module->display().bType2 && m_module->display().bType4 && m_module->display().bType7);
     QCOMPARE(m_module->WPlrGraph[0].GetCurveCount(), 0);
-    m_module->bType1 = true;
+    changeDisplay(*m_module, [&](VentrixDisplay &d) { d.bType1 = true; });
     m_module->BuildWPolarCurves();
 }
 
@@ -387,7 +389,7 @@ void TestWingViews2D::polarFilterDialog()
 void TestWingViews2D::graphSettingsCancelled()
 {
     show(QVentrix::PolarView);
-    m_frame->pVentrix->wSingleGraphAct[0]->trigger();
+    m_frame->pVentrix->findChild<QAction *>("wSingleGraphAct0")->trigger();
     QGraph *graph = m_module->curGraph;
     QVERIFY(graph);
     const bool border = graph->GetBorder();
@@ -405,7 +407,7 @@ void TestWingViews2D::graphSettingsCancelled()
                 static_cast<QDialog *>(guard.data())->reject();
         },
         m_frame);
-    m_frame->pVentrix->wGraphSettingsAct->trigger();
+    m_frame->pVentrix->findChild<QAction *>("wGraphSettingsAct")->trigger();
     QCOMPARE(type, 62);
     QCOMPARE(graph->GetBorder(), border);
 }
@@ -413,7 +415,7 @@ void TestWingViews2D::graphSettingsCancelled()
 void TestWingViews2D::savedImageIsThePaintedView()
 {
     show(QVentrix::OppView);
-    m_frame->pVentrix->wSingleGraphAct[1]->trigger();
+    m_frame->pVentrix->findChild<QAction *>("wSingleGraphAct1")->trigger();
     QCoreApplication::processEvents();
     const QString path = m_dir.filePath("view.png");
     m_frame->fileNameAsker = [&](bool, const QString &, const QString &, const QString &, QString *filter) {

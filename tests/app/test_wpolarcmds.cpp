@@ -191,7 +191,7 @@ private slots:
         choose(m_frame->ufoCombo, "Beta");
         {
             ModalDriver driver({ModalDriver::inspect([](QWidget *w) { shoot(w, "analysis_definition"); }, "OK")});
-            m_frame->pVentrix->wDefineWPolarAct->trigger();
+            m_frame->pVentrix->findChild<QAction *>("wDefineWPolarAct")->trigger();
             QCOMPARE(driver.seen.value(0).section('|', 0, 0), QString("Analysis Definition"));
             QCOMPARE(driver.unanswered(), 0);
         }
@@ -236,7 +236,7 @@ private slots:
         m_frame->saved = true;
         {
             ModalDriver driver({ModalDriver::inspect(named, "OK"), ModalDriver::rename(typed, button)});
-            m_frame->pVentrix->wDefineWPolarAct->trigger();
+            m_frame->pVentrix->findChild<QAction *>("wDefineWPolarAct")->trigger();
             QCOMPARE(driver.unanswered(), 0);
             QCOMPARE(driver.seen.value(1), QString("Rename|Enter the new name for the Polar:"));
         }
@@ -282,7 +282,7 @@ private slots:
                     if (auto *table = w->findChild<QTableView *>("CtrlTable")) rows = table->model()->rowCount();
                 },
                 "Cancel")});
-            m_frame->pVentrix->wDefineStabPolarAct->trigger();
+            m_frame->pVentrix->findChild<QAction *>("wDefineStabPolarAct")->trigger();
             QCOMPARE(driver.seen.value(0).section('|', 0, 0), QString("Stability Polar Definition"));
         }
         QCOMPARE(rows, 7);
@@ -293,7 +293,7 @@ private slots:
     // The advanced settings open over the window and Cancel changes nothing.
     void advancedSettingsCancelled()
     {
-        const bool trefftz = module()->Trefftz;
+        const bool trefftz = module()->runSettings().Trefftz;
         // The dialog reads the window's units through the data classes' view of it: one set.
         QCOMPARE(static_cast<OutputSettings *>(m_frame)->mtoUnit, m_frame->mtoUnit);
         double shown = -1.0;
@@ -302,10 +302,10 @@ private slots:
             if (auto *e = w->findChild<FloatEdit *>("CoreSizeEdit")) shown = e->Value();
         };
         ModalDriver driver({ModalDriver::inspect(look, "Cancel")});
-        m_frame->pVentrix->wAdvancedSettingsAct->trigger();
-        QVERIFY(std::fabs(shown - m_frame->pVentrix->CoreSize * m_frame->mtoUnit) < 1e-12);
+        m_frame->pVentrix->findChild<QAction *>("wAdvancedSettingsAct")->trigger();
+        QVERIFY(std::fabs(shown - m_frame->pVentrix->runSettings().CoreSize * m_frame->mtoUnit) < 1e-12);
         QCOMPARE(driver.seen.value(0).section('|', 0, 0), QString("Wing Analysis Advanced Settings"));
-        QCOMPARE(module()->Trefftz, trefftz);
+        QCOMPARE(module()->runSettings().Trefftz, trefftz);
     }
 
     // An edit keeping its name asks for another: a new name keeps the old polar with its
@@ -329,7 +329,7 @@ private slots:
         QCOMPARE(old->PointCount(), 2);
         {
             ModalDriver driver({ModalDriver::press("OK"), ModalDriver::rename(typed, button)});
-            m_frame->pVentrix->wEditCurWPolarAct->trigger();
+            m_frame->pVentrix->findChild<QAction *>("wEditCurWPolarAct")->trigger();
             QCOMPARE(driver.unanswered(), 0);
             QCOMPARE(driver.seen.value(0).section('|', 0, 0), QString("Analysis Definition"));
         }
@@ -353,7 +353,7 @@ private slots:
         QCOMPARE(m_frame->woppCombo->count(), 3);
         {
             ModalDriver driver({ModalDriver::press("Yes")});
-            m_frame->pVentrix->wResetCurWPolarAct->trigger();
+            m_frame->pVentrix->findChild<QAction *>("wResetCurWPolarAct")->trigger();
             QCOMPARE(driver.unanswered(), 0);
         }
         QCOMPARE(module()->selection().wpolar()->polarName, QString("T3"));
@@ -362,7 +362,7 @@ private slots:
         checkConsistent();
         {
             ModalDriver driver({ModalDriver::press("Yes")});
-            m_frame->pVentrix->wDeleteCurWPolarAct->trigger();
+            m_frame->pVentrix->findChild<QAction *>("wDeleteCurWPolarAct")->trigger();
         }
         QCOMPARE(polarsOf("alpha"), QStringList({"T1"}));
         QCOMPARE(module()->selection().wpolar()->polarName, QString("T1"));
@@ -377,7 +377,7 @@ private slots:
         choose(m_frame->woppCombo, "   12.00");
         QCOMPARE(module()->selection().wopp()->QInf, 12.0);
         WPolar *polar = module()->selection().wpolar();
-        m_frame->pVentrix->wDeleteCurWOppAct->trigger();
+        m_frame->pVentrix->findChild<QAction *>("wDeleteCurWOppAct")->trigger();
         QCOMPARE(polar->V, QList<double>({8.0, 16.0}));
         // The box lists the points in decreasing key order; its first entry becomes current.
         QCOMPARE(entries(m_frame->woppCombo), QStringList({"   16.00", "    8.00"}));
@@ -411,9 +411,9 @@ private slots:
         QList<int> rows;
         for (const WPolar *p : project().wpolars()) rows << p->PointCount();
         ModalDriver none;
-        if (action == "ufoOpps") m_frame->pVentrix->wDeleteUFOWOppsAct->trigger();
-        else if (action == "polarOpps") m_frame->pVentrix->wDeleteAllWPlrOppsAct->trigger();
-        else m_frame->pVentrix->wDeleteAllWOppsAct->trigger();
+        if (action == "ufoOpps") m_frame->pVentrix->findChild<QAction *>("wDeleteUFOWOppsAct")->trigger();
+        else if (action == "polarOpps") m_frame->pVentrix->findChild<QAction *>("wDeleteAllWPlrOppsAct")->trigger();
+        else m_frame->pVentrix->findChild<QAction *>("wDeleteAllWOppsAct")->trigger();
         QCOMPARE(none.seen, QStringList());
         QCOMPARE(int(project().wopps().size()), wopps);
         QCOMPARE(int(project().popps().size()), popps);
@@ -447,7 +447,7 @@ private slots:
         const int before = curves();
         {
             ModalDriver driver({ModalDriver::press(answer)});
-            m_frame->pVentrix->wDeleteUFOWPolarsAct->trigger();
+            m_frame->pVentrix->findChild<QAction *>("wDeleteUFOWPolarsAct")->trigger();
             QCOMPARE(driver.seen.value(0), QString("Question|Are you sure you want to delete the polars associated to :\nalpha?\n"));
         }
         const bool yes = answer == "Yes";
@@ -531,7 +531,7 @@ private slots:
         checkConsistent();
         // Opened for editing and cancelled: nothing changes.
         ModalDriver cancel({ModalDriver::press("Cancel")});
-        m_frame->pVentrix->wEditCurWPolarAct->trigger();
+        m_frame->pVentrix->findChild<QAction *>("wEditCurWPolarAct")->trigger();
         QCOMPARE(cancel.unanswered(), 0);
         QCOMPARE(project().wpolars().size(), 1);
         checkConsistent();

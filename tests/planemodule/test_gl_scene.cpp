@@ -24,6 +24,8 @@
 #include <cmath>
 #include <memory>
 
+#include "VentrixEdits.h"
+
 namespace {
 
 const QColor Back(0, 5, 10);
@@ -82,12 +84,14 @@ class TestGLScene : public QObject, ModuleLists
     void cpOnly(double cpValue)
     {
         QVentrix &v = *m_module;
-        v.bAxes = v.bSurfaces = v.bOutline = v.bVLMPanels = v.bXCP = v.bDownwash = v.bICd = v.bVCd = false;
-        v.bShowMasses = false;
-        v.b3DCp = true;
-        v.bAutoCpScale = false;
-        v.LegendMin = -1.0;
-        v.LegendMax = 1.0;
+        changeDisplay(v, [&](VentrixDisplay &d) {
+            d.bAxes = d.bSurfaces = d.bOutline = d.bVLMPanels = d.bXCP = d.bDownwash = d.bICd = d.bVCd = false;
+            d.bShowMasses = false;
+            d.b3DCp = true;
+            d.bAutoCpScale = false;
+            d.LegendMin = -1.0;
+            d.LegendMax = 1.0;
+        });
         WOpp *opp = v.selection().wopp();
         for (int i = 0; i < opp->PanelCount; ++i) opp->Cp[i] = float(cpValue);
         v.stale.bResetglOpp = true;
@@ -228,8 +232,7 @@ private slots:
         QFETCH(QPointF, pixel);
         QVentrix &v = *m_module;
         cpOnly(0.0);
-        v.b3DCp = false;
-        v.bShowMasses = true;
+        changeDisplay(v, [&](VentrixDisplay &d) { d.b3DCp = false; d.bShowMasses = true; });
         Wing *wing = v.selection().wing();
         wing->pointMasses = {0.1};
         wing->pointMassPositions = {Vector3d(0.0, 0.5, 0.0)};
@@ -244,10 +247,10 @@ private slots:
         const QImage img = grab();
         // Left of and below the centre, clear of the mass text that starts there.
         const QPoint probe = pixel.toPoint() + QPoint(-2, 2);
-        QVERIFY2(near(img.pixelColor(probe), v.MassColor),
+        QVERIFY2(near(img.pixelColor(probe), v.display().MassColor),
                  qPrintable(QString("%1 %2 is %3").arg(probe.x()).arg(probe.y()).arg(img.pixelColor(probe).name())));
-        if (preset != 2) QVERIFY(!near(img.pixelColor(QPoint(1280, 800) - probe), v.MassColor));
-        v.bShowMasses = false;
+        if (preset != 2) QVERIFY(!near(img.pixelColor(QPoint(1280, 800) - probe), v.display().MassColor));
+        changeDisplay(v, [&](VentrixDisplay &d) { d.bShowMasses = false; });
         wing->pointMasses.clear();
         wing->pointMassPositions.clear();
         wing->pointMassTags.clear();
@@ -284,12 +287,12 @@ private slots:
         GL3DScales scales;
         v.ConnectScales(&scales);
         cpOnly(-0.5);
-        v.bStream = true;
+        changeDisplay(v, [&](VentrixDisplay &d) { d.bStream = true; });
         v.stale.bResetglStream = true;
         m_view->update();
         // Computed after the paint that asked for it, compiled by the next one.
         QTRY_VERIFY_WITH_TIMEOUT(!v.stale.bResetglStream, 10000);
-        QVERIFY(v.bStream);
+        QVERIFY(v.display().bStream);
 
         // Cancelled: nothing half-done is shown.
         scales.stream.NX = StreamlineParams::MaxNX;
@@ -304,7 +307,7 @@ private slots:
         });
         poll.start(20);
         m_view->update();
-        QTRY_VERIFY_WITH_TIMEOUT(!v.bStream, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!v.display().bStream, 10000);
         QVERIFY(cancelled);
         QVERIFY(v.stale.bResetglStream);
         QVERIFY(!v.findChild<QCheckBox *>("streamCheck")->isChecked());
@@ -328,10 +331,10 @@ private slots:
         grab();
         QVERIFY(!v.stale.bResetglLift);
         QVERIFY(v.stale.bResetglMesh);
-        v.bVLMPanels = true;
+        changeDisplay(v, [&](VentrixDisplay &d) { d.bVLMPanels = true; });
         grab();
         QVERIFY(!v.stale.bResetglMesh);
-        v.bVLMPanels = false;
+        changeDisplay(v, [&](VentrixDisplay &d) { d.bVLMPanels = false; });
     }
 
     void liftingLinePointShowsNoPanelResults()
@@ -340,10 +343,10 @@ private slots:
         v.On3DTop();
         cpOnly(-0.5);
         v.selection().wopp()->Method = AnalysisMethod::LLT;
-        v.bPanelForce = true;
+        changeDisplay(v, [&](VentrixDisplay &d) { d.bPanelForce = true; });
         const QImage img = grab();
         v.selection().wopp()->Method = AnalysisMethod::VLM;
-        v.bPanelForce = false;
+        changeDisplay(v, [&](VentrixDisplay &d) { d.bPanelForce = false; });
         QVERIFY(near(img.pixelColor(1254, 260), Back, 0)); // no colour bar
         QVERIFY(near(img.pixelColor(project(Vector3d(0.1, 0.5, 0.0)).toPoint()), Back, 0)); // no colours
     }

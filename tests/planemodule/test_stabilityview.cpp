@@ -34,6 +34,8 @@
 #include <cmath>
 #include <memory>
 
+#include "VentrixEdits.h"
+
 using namespace StabilityFixture;
 
 namespace {
@@ -111,8 +113,7 @@ class TestStabilityView : public QObject, ModuleLists
         v().selection().set<WOpp>(opp());
         v().selection().set<PlaneOpp>(nullptr);
         v().selection().set<Plane>(nullptr);
-        v().HighlightOpp = false;
-        v().bType7 = true;
+        changeDisplay(v(), [&](VentrixDisplay &d) { d.HighlightOpp = false; d.bType7 = true; });
         for (QGraph &g : v().TimeRespGraph) g.DeleteCurves();
         panel().pCurve = nullptr;
         panel().RefillCurveCombo();
@@ -408,7 +409,7 @@ private slots:
     {
         ResetView(QVentrix::RootLocus, 0, true);
         WPolar *polar = m_polars[0];
-        v().HighlightOpp = true;
+        changeDisplay(v(), [&](VentrixDisplay &d) { d.HighlightOpp = true; });
         panel().SelectMode(1);
         v().BuildStabilityCurves();
         QCOMPARE(v().LongRLGraph.GetCurveCount(), 4);
@@ -433,10 +434,10 @@ private slots:
         v().BuildRootLocusCurves();
         QCOMPARE(v().LongRLGraph.GetCurveCount(), 0);
         polar->visible = true;
-        v().bType7 = false;
+        changeDisplay(v(), [&](VentrixDisplay &d) { d.bType7 = false; });
         v().BuildRootLocusCurves();
         QCOMPARE(v().LongRLGraph.GetCurveCount() + v().LatRLGraph.GetCurveCount(), 0);
-        v().bType7 = true;
+        changeDisplay(v(), [&](VentrixDisplay &d) { d.bType7 = true; });
 
         // A control column past the eigenvalue table reads no eigenvalue beyond it.
         WPolar longPolar;
@@ -452,7 +453,7 @@ private slots:
         ResetView(QVentrix::RootLocus, 0, true);
         WPolar *polar = m_polars[0];
         polar->showPoints = true;
-        v().HighlightOpp = true;
+        changeDisplay(v(), [&](VentrixDisplay &d) { d.HighlightOpp = true; });
         panel().SelectMode(0);
         v().BuildStabilityCurves();
         QGraph &g = v().LongRLGraph;
@@ -493,7 +494,7 @@ private slots:
         QVERIFY(!v().SelectRootLocusMode(QPoint(g.xToClient(0.9), g.yToClient(-0.9))));
         QCOMPARE(panel().iCurrentMode, 2);
 
-        v().bType7 = false;
+        changeDisplay(v(), [&](VentrixDisplay &d) { d.bType7 = false; });
         v().BuildStabilityCurves();
         image.fill(Qt::black);
         {
@@ -502,7 +503,7 @@ private slots:
         }
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) QVERIFY(image.pixel(x, y) != colour);
-        v().bType7 = true;
+        changeDisplay(v(), [&](VentrixDisplay &d) { d.bType7 = true; });
         polar->showPoints = false;
         g.SetAuto(true);
     }
@@ -542,8 +543,8 @@ private slots:
 
         panel().pAnimateButton->setChecked(true);
         panel().OnAnimate();
-        QVERIFY(v().bAnimateMode && v().pTimerMode->isActive());
-        QCOMPARE(v().pTimerMode->interval(), 400 - panel().pSpeedDial->value());
+        QVERIFY(v().bAnimateMode && v().findChild<QTimer *>("pTimerMode")->isActive());
+        QCOMPARE(v().findChild<QTimer *>("pTimerMode")->interval(), 400 - panel().pSpeedDial->value());
         v().OnAnimateModeSingle();
         double t2[3], r2[3];
         v().GetModeDisplacement(t2, r2);
@@ -560,12 +561,12 @@ private slots:
 
         // Both animations stop themselves at 100 s.
         v().findChild<QCheckBox *>("animateCheck")->setChecked(true);
-        v().pTimerWOpp->start(500);
+        v().findChild<QTimer *>("pTimerWOpp")->start(500);
         v().ModeTime = 99.995;
         v().OnAnimateModeSingle();
         QVERIFY(v().bAnimateMode);
         v().OnAnimateModeSingle();
-        QVERIFY(!v().bAnimateMode && !v().pTimerMode->isActive() && !v().pTimerWOpp->isActive());
+        QVERIFY(!v().bAnimateMode && !v().findChild<QTimer *>("pTimerMode")->isActive() && !v().findChild<QTimer *>("pTimerWOpp")->isActive());
         QVERIFY(!panel().pAnimateButton->isChecked() && !v().findChild<QCheckBox *>("animateCheck")->isChecked());
         QVERIFY(v().ModeTime > 100.0);
 
@@ -574,11 +575,11 @@ private slots:
         QVERIFY(!v().bAnimateMode);
 
         // A tick outside the stability and 3-D views only stops the timer.
-        v().pTimerMode->start(100);
+        v().findChild<QTimer *>("pTimerMode")->start(100);
         v().view = QVentrix::PolarView;
         const double time = v().ModeTime;
         v().OnAnimateModeSingle();
-        QVERIFY(!v().pTimerMode->isActive());
+        QVERIFY(!v().findChild<QTimer *>("pTimerMode")->isActive());
         QCOMPARE(v().ModeTime, time);
     }
 
@@ -617,9 +618,9 @@ private slots:
         v().bAnimateWOppPlus = true;
         v().findChild<QCheckBox *>("animateCheck")->setChecked(true);
         v().OnAnimateWOpp();
-        QVERIFY(v().bAnimateWOpp && v().pTimerWOpp->isActive());
+        QVERIFY(v().bAnimateWOpp && v().findChild<QTimer *>("pTimerWOpp")->isActive());
         QCOMPARE(v().PosAnimate, 1);
-        QCOMPARE(v().pTimerWOpp->interval(), 800 - v().findChild<QSlider *>("animateSpeedSlider")->value());
+        QCOMPARE(v().findChild<QTimer *>("pTimerWOpp")->interval(), 800 - v().findChild<QSlider *>("animateSpeedSlider")->value());
         // Whoever shows the current point (the window's point box) is told of each step.
         QList<double> alphas, told;
         const auto watch = connect(&m_host.selection(), &Selection::changed, this, [&](Selection::Item item) {
@@ -632,7 +633,7 @@ private slots:
         disconnect(watch);
         QCOMPARE(alphas, QList<double>({1, 2, 3, 3, 2, 1, 1, 2}));
         QCOMPARE(told, QList<double>({2, 3, 2, 1, 2}));
-        QVERIFY(v().CurWOppOnly);
+        QVERIFY(v().display().CurWOppOnly);
 
         // No point of the current object: a tick ends, showing nothing.
         fixed.polarName = "None";
@@ -642,7 +643,7 @@ private slots:
         fixed.polarName = "Stab";
 
         v().StopAnimations();
-        QVERIFY(!v().bAnimateWOpp && !v().findChild<QCheckBox *>("animateCheck")->isChecked() && !v().pTimerWOpp->isActive());
+        QVERIFY(!v().bAnimateWOpp && !v().findChild<QCheckBox *>("animateCheck")->isChecked() && !v().findChild<QTimer *>("pTimerWOpp")->isActive());
         QCOMPARE(v().selection().wopp(), before);
 
         m_wopps = saved;

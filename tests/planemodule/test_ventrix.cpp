@@ -35,6 +35,8 @@
 #include <functional>
 #include <memory>
 
+#include "VentrixEdits.h"
+
 class TestVentrix : public QObject
 {
     Q_OBJECT
@@ -56,32 +58,32 @@ private slots:
         const QVentrix &v = *m_module;
         QTest::newRow("iView") << double(v.view) << 2.0;
         QTest::newRow("iWStabView") << double(v.stabView) << 0.0;
-        QTest::newRow("AlphaMin") << v.AlphaMin << 0.0;
-        QTest::newRow("AlphaMax") << v.AlphaMax << 1.0;
-        QTest::newRow("AlphaDelta") << v.AlphaDelta << 0.5;
-        QTest::newRow("QInfMin") << v.QInfMin << 10.0;
-        QTest::newRow("QInfMax") << v.QInfMax << 50.0;
-        QTest::newRow("QInfDelta") << v.QInfDelta << 10.0;
-        QTest::newRow("ControlMin") << v.ControlMin << 0.0;
-        QTest::newRow("ControlMax") << v.ControlMax << 1.0;
-        QTest::newRow("ControlDelta") << v.ControlDelta << 0.1;
-        QTest::newRow("StoreWOpp") << double(v.storeWOpp) << 1.0;
-        QTest::newRow("KeepOutOpps") << double(v.keepOutOpps) << 0.0;
-        QTest::newRow("Sequence") << double(v.Sequence) << 0.0;
-        QTest::newRow("bInitLLT") << double(v.bInitLLT) << 0.0;
-        QTest::newRow("CoreSize") << v.CoreSize << 1e-6;
-        QTest::newRow("MinPanelSize") << v.Settings3d.MinPanelSize << 0.0001;
-        QTest::newRow("VortexPos") << v.Settings3d.VortexPos << 0.25;
-        QTest::newRow("CtrlPos") << v.Settings3d.CtrlPos << 0.75;
-        QTest::newRow("lifting-line stations") << double(v.Settings3d.NStation) << 20.0;
-        QTest::newRow("lifting-line relaxation") << v.Settings3d.RelaxMax << 20.0;
-        QTest::newRow("lifting-line precision") << v.Settings3d.CvPrec << 0.01;
+        QTest::newRow("AlphaMin") << v.runSettings().AlphaMin << 0.0;
+        QTest::newRow("AlphaMax") << v.runSettings().AlphaMax << 1.0;
+        QTest::newRow("AlphaDelta") << v.runSettings().AlphaDelta << 0.5;
+        QTest::newRow("QInfMin") << v.runSettings().QInfMin << 10.0;
+        QTest::newRow("QInfMax") << v.runSettings().QInfMax << 50.0;
+        QTest::newRow("QInfDelta") << v.runSettings().QInfDelta << 10.0;
+        QTest::newRow("ControlMin") << v.runSettings().ControlMin << 0.0;
+        QTest::newRow("ControlMax") << v.runSettings().ControlMax << 1.0;
+        QTest::newRow("ControlDelta") << v.runSettings().ControlDelta << 0.1;
+        QTest::newRow("StoreWOpp") << double(v.runSettings().storeWOpp) << 1.0;
+        QTest::newRow("KeepOutOpps") << double(v.runSettings().keepOutOpps) << 0.0;
+        QTest::newRow("Sequence") << double(v.runSettings().Sequence) << 0.0;
+        QTest::newRow("bInitLLT") << double(v.runSettings().bInitLLT) << 0.0;
+        QTest::newRow("CoreSize") << v.runSettings().CoreSize << 1e-6;
+        QTest::newRow("MinPanelSize") << v.runSettings().Settings3d.MinPanelSize << 0.0001;
+        QTest::newRow("VortexPos") << v.runSettings().Settings3d.VortexPos << 0.25;
+        QTest::newRow("CtrlPos") << v.runSettings().Settings3d.CtrlPos << 0.75;
+        QTest::newRow("lifting-line stations") << double(v.runSettings().Settings3d.NStation) << 20.0;
+        QTest::newRow("lifting-line relaxation") << v.runSettings().Settings3d.RelaxMax << 20.0;
+        QTest::newRow("lifting-line precision") << v.runSettings().Settings3d.CvPrec << 0.01;
         QTest::newRow("Delta_t") << v.Delta_t << 0.1;
         QTest::newRow("TotalTime") << v.TotalTime << 10.0;
         QTest::newRow("TimeIn0 + ... + TimeIn3") << v.TimeIn0 + v.TimeIn1 + v.TimeIn2 + v.TimeIn3 << 0.0;
-        QTest::newRow("Iter") << double(v.iterLimit) << 100.0;
-        QTest::newRow("MaxWakeIter") << double(v.MaxWakeIter) << 5.0;
-        QTest::newRow("WakeInterNodes") << double(v.WakeInterNodes) << 6.0;
+        QTest::newRow("Iter") << double(v.runSettings().iterLimit) << 100.0;
+        QTest::newRow("MaxWakeIter") << double(v.runSettings().MaxWakeIter) << 5.0;
+        QTest::newRow("WakeInterNodes") << double(v.runSettings().WakeInterNodes) << 6.0;
         QTest::newRow("iWingView") << double(v.iWingView) << 1.0;
         QTest::newRow("iWPlrView") << double(v.iWPlrView) << 4.0;
         QTest::newRow("StabTimeView") << double(v.StabTimeView) << 4.0;
@@ -222,10 +224,11 @@ private slots:
         const QVentrix &v = *m_module;
         const FloatEdit *edits[3] = {v.findChild<FloatEdit *>("alphaMinEdit"), v.findChild<FloatEdit *>("alphaMaxEdit"), v.findChild<FloatEdit *>("alphaDeltaEdit")};
         const double values[3] = {0.0, 1.0, 0.5};
+        const char *unitNames[3] = {"startUnitLabel", "endUnitLabel", "deltaUnitLabel"};
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(edits[i]->Precision(), 3);
             QCOMPARE(edits[i]->Value(), values[i]);
-            QCOMPARE(v.unitLabel[i]->text(), QString::fromUtf8("°"));
+            QCOMPARE(v.findChild<QLabel *>(unitNames[i])->text(), QString::fromUtf8("°"));
         }
         QCOMPARE(v.findChild<QLabel *>("deltaLabel")->text(), QString::fromUtf8("\u0394="));
         // Made and connected, but in no layout and never shown.
@@ -258,9 +261,9 @@ private slots:
         QFETCH(QString, box);
         QFETCH(int, field);
         QVentrix &v = *m_module;
-        const std::function<bool()> read[] = {[&] { return v.bVLMPanels; }, [&] { return v.bSurfaces; },
-                                              [&] { return v.bXTop && v.bXBot; }, [&] { return v.Sequence; },
-                                              [&] { return v.bVortices; }};
+        const std::function<bool()> read[] = {[&] { return v.display().bVLMPanels; }, [&] { return v.display().bSurfaces; },
+                                              [&] { return v.display().bXTop && v.display().bXBot; }, [&] { return v.runSettings().Sequence; },
+                                              [&] { return v.display().bVortices; }};
         auto *check = v.findChild<QCheckBox *>(box);
         QVERIFY(check);
         const bool before = read[field]();
@@ -298,7 +301,7 @@ private slots:
         wpolar.polarName = "T1-10.0 m/s-VLM1";
         v.view = view;
         v.selection().set<WPolar>(polar ? &wpolar : nullptr);
-        v.Sequence = sequence;
+        changeRunSettings(v, [&](VentrixRunSettings &s) { s.Sequence = sequence; });
         v.CpSection = -0.456;
         v.ClipPlanePos = 5.0;
         v.UpdateControls();
@@ -316,7 +319,7 @@ private slots:
         QVERIFY(!v.findChild<QCheckBox *>("liftCheck")->isEnabled() && !v.findChild<QCheckBox *>("cpCheck")->isEnabled() && !v.findChild<QCheckBox *>("animateCheck")->isEnabled());
         v.selection().set<WPolar>(nullptr);
         v.view = QVentrix::View3D;
-        v.Sequence = false;
+        changeRunSettings(v, [&](VentrixRunSettings &s) { s.Sequence = false; });
         v.CpSection = 0.0;
         v.UpdateControls();
     }
@@ -324,9 +327,15 @@ private slots:
     // Last: the module deletes every dialog it owns, each once.
     void deletionFreesDialogs()
     {
-        QPointer<QObject> dialogs[] = {m_module->pGraphDlg, m_module->pRenameDlg, m_module->pGLLightDlg,
-                                       m_module->pPolarFilterDlg, m_module->pW3dPrefsDlg, m_module->pModDlg,
-                                       m_module->PanelDialog(), m_module->LLTDialog()};
+        // Without a window its own dialogs are top-level widgets.
+        const auto owned = [](const char *name) -> QObject * {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String(name)) return w;
+            return nullptr;
+        };
+        QPointer<QObject> dialogs[] = {owned("pGraphDlg"),       owned("pRenameDlg"),   owned("pGLLightDlg"),
+                                       owned("pPolarFilterDlg"), owned("pW3dPrefsDlg"), owned("pModDlg"),
+                                       m_module->PanelDialog(),  m_module->LLTDialog()};
         for (const auto &d : dialogs) QVERIFY(d);
         m_module.reset();
         for (const auto &d : dialogs) QVERIFY(!d);

@@ -20,6 +20,8 @@
 
 #include <memory>
 
+#include "VentrixEdits.h"
+
 namespace {
 
 struct Fixture
@@ -129,17 +131,17 @@ private slots:
         QCOMPARE(second->Width, 3);
         QVERIFY(!second->IsVisible);
 
-        f.v.storeWOpp = false;
+        changeRunSettings(f.v, [&](VentrixRunSettings &s) { s.storeWOpp = false; });
         const int rows = f.polar.PointCount();
         f.v.AddWOpp(10.0, 7.0, false, nullptr, nullptr, nullptr);
         QCOMPARE(f.polar.PointCount(), rows + 1);
         QCOMPARE(f.wopps.size(), 1);
-        f.v.storeWOpp = true;
+        changeRunSettings(f.v, [&](VentrixRunSettings &s) { s.storeWOpp = true; });
 
         // Outside the flight envelope: dropped unless such points are kept.
         f.v.AddWOpp(10.0, 8.0, true, nullptr, nullptr, nullptr);
         QCOMPARE(f.polar.PointCount(), rows + 1);
-        f.v.keepOutOpps = true;
+        changeRunSettings(f.v, [&](VentrixRunSettings &s) { s.keepOutOpps = true; });
         f.v.AddWOpp(10.0, 8.0, true, nullptr, nullptr, nullptr);
         QCOMPARE(f.polar.PointCount(), rows + 2);
         QCOMPARE(f.wopps.first()->Alpha, 8.0);
@@ -172,7 +174,7 @@ private slots:
     {
         auto fOwned = std::make_unique<Fixture>(); // too large for the stack
         Fixture &f = *fOwned;
-        f.v.storeWOpp = false;
+        changeRunSettings(f.v, [&](VentrixRunSettings &s) { s.storeWOpp = false; });
         for (double ctrl : {0.0, 1.0, 0.004, 0.5}) {
             auto *p = new PlaneOpp;
             p->PlaneName = "Pl";
@@ -213,9 +215,9 @@ private slots:
         f.v.findChild<FloatEdit *>("alphaMaxEdit")->SetValue(3.0);
         f.v.findChild<FloatEdit *>("alphaDeltaEdit")->SetValue(step);
         f.v.OnReadAnalysisData();
-        const double start = type == 3 ? f.v.QInfMin : type == 4 ? f.v.ControlMin : f.v.AlphaMin;
-        const double end = type == 3 ? f.v.QInfMax : type == 4 ? f.v.ControlMax : f.v.AlphaMax;
-        const double delta = type == 3 ? f.v.QInfDelta : type == 4 ? f.v.ControlDelta : f.v.AlphaDelta;
+        const double start = type == 3 ? f.v.runSettings().QInfMin : type == 4 ? f.v.runSettings().ControlMin : f.v.runSettings().AlphaMin;
+        const double end = type == 3 ? f.v.runSettings().QInfMax : type == 4 ? f.v.runSettings().ControlMax : f.v.runSettings().AlphaMax;
+        const double delta = type == 3 ? f.v.runSettings().QInfDelta : type == 4 ? f.v.runSettings().ControlDelta : f.v.runSettings().AlphaDelta;
         // Start and end as typed.
         QCOMPARE(start, 12.0);
         QCOMPARE(end, 3.0);
@@ -227,11 +229,11 @@ private slots:
     {
         auto fOwned = std::make_unique<Fixture>(); // too large for the stack
         Fixture &f = *fOwned;
-        f.v.HighlightOpp = true;
+        changeDisplay(f.v, [&](VentrixDisplay &d) { d.HighlightOpp = true; });
         f.v.selection().set<WPolar>(nullptr);
         f.v.OnAnalyze();
         QCOMPARE(f.warnings, QStringList{"Please define an analysis/polar before running a calculation"});
-        QVERIFY(f.v.HighlightOpp);
+        QVERIFY(f.v.display().HighlightOpp);
         f.v.selection().set<Wing>(nullptr);
         f.v.OnAnalyze();
         QCOMPARE(f.warnings.last(), QString("Please define a wing or a plane object before running a calculation"));

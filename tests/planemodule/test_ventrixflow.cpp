@@ -22,6 +22,8 @@
 #include <memory>
 #include <vector>
 
+#include "VentrixEdits.h"
+
 namespace {
 
 std::vector<Vector3d> verticesOf(const GLRecorder &record)
@@ -56,18 +58,18 @@ class TestVentrixFlow : public QObject, ModuleLists
             return V + Vector3d(qInf, 0.0, 0.0);
         };
         const CancelPoll never = [](int) { return false; };
-        const double saved = v.CoreSize;
+        const double saved = v.runSettings().CoreSize;
         FlowResult result;
         if (streamlines) {
-            v.CoreSize = 0.0005;
+            changeRunSettings(v, [&](VentrixRunSettings &s) { s.CoreSize = 0.0005; });
             FlowWing wing{mesh->wingParts[0].firstPanel, mesh->wingParts[0].panelCount};
             result = ComputeStreamlines(StreamlineParams(), &wing, 1, mesh->panels.data(), mesh->matSize,
                                         mesh->nodes.data(), mesh->nodeSize, opp->Alpha, velocity, never);
         } else {
             result = ComputeSurfaceVelocities(mesh->panels.data(), mesh->matSize, false, qInf, opp->Alpha,
-                                              v.VelocityScale / 100.0, velocity, never);
+                                              v.display().VelocityScale / 100.0, velocity, never);
         }
-        v.CoreSize = saved;
+        changeRunSettings(v, [&](VentrixRunSettings &s) { s.CoreSize = saved; });
         GLRecorder record;
         RecordFlowLines(result, streamlines, LineStyle3D(), record);
         return verticesOf(record);
@@ -76,7 +78,7 @@ class TestVentrixFlow : public QObject, ModuleLists
     void run(bool streamlines)
     {
         QVentrix &v = *m_module;
-        (streamlines ? v.bStream : v.bSpeeds) = true;
+        changeDisplay(v, [&](VentrixDisplay &d) { (streamlines ? d.bStream : d.bSpeeds) = true; });
         if (streamlines)
             v.BuildStreamlineList();
         else
@@ -136,12 +138,12 @@ private slots:
         QFETCH(bool, streamlines);
         QVentrix &v = *m_module;
         // A setting far from the streamlines' core, so that the lines show which one was used.
-        v.CoreSize = 0.02;
+        changeRunSettings(v, [&](VentrixRunSettings &s) { s.CoreSize = 0.02; });
         std::atomic<double> coreSeen{-1.0};
-        v.flowFeedback.progressObserver = [&v, &coreSeen](double) { coreSeen = v.CoreSize; };
+        v.flowFeedback.progressObserver = [&v, &coreSeen](double) { coreSeen = v.runSettings().CoreSize; };
         run(streamlines);
         v.flowFeedback.progressObserver = nullptr;
-        QVERIFY(streamlines ? v.bStream : v.bSpeeds);
+        QVERIFY(streamlines ? v.display().bStream : v.display().bSpeeds);
         const GLRecorder *record = v.FlowRecord(streamlines);
         QVERIFY(record);
         const std::vector<Vector3d> got = verticesOf(*record);
@@ -153,8 +155,8 @@ private slots:
                      qPrintable(QString::number(i)));
         // The streamlines' core went to the computation, the module's setting stayed.
         QCOMPARE(coreSeen.load(), 0.02);
-        QCOMPARE(v.CoreSize, 0.02);
-        v.CoreSize = 1.0e-6;
+        QCOMPARE(v.runSettings().CoreSize, 0.02);
+        changeRunSettings(v, [&](VentrixRunSettings &s) { s.CoreSize = 1.0e-6; });
     }
 
     void cancelAtAStep_data()
@@ -187,14 +189,14 @@ private slots:
         run(streamlines);
         feedback.progressObserver = nullptr;
         QVERIFY(reached);
-        QVERIFY(!(streamlines ? v.bStream : v.bSpeeds));
+        QVERIFY(!(streamlines ? v.display().bStream : v.display().bSpeeds));
         if (box) QVERIFY(!box->isChecked());
         QVERIFY(stale);
         QCOMPARE(v.FlowRecord(streamlines), before);
 
         // The next run starts afresh and completes.
         run(streamlines);
-        QVERIFY(streamlines ? v.bStream : v.bSpeeds);
+        QVERIFY(streamlines ? v.display().bStream : v.display().bSpeeds);
         QVERIFY(v.FlowRecord(streamlines));
         QCOMPARE(verticesOf(*v.FlowRecord(streamlines)).size(), direct(streamlines).size());
     }

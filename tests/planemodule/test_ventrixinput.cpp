@@ -178,9 +178,9 @@ private slots:
         v().stale.bResetglMesh = false;
         QKeyEvent vortices(QEvent::KeyPress, Qt::Key_V, Qt::ShiftModifier | Qt::ControlModifier);
         v().keyPressEvent(&vortices);
-        QVERIFY(v().bVortices && v().stale.bResetglMesh);
+        QVERIFY(v().display().bVortices && v().stale.bResetglMesh);
         v().keyPressEvent(&vortices);
-        QVERIFY(!v().bVortices);
+        QVERIFY(!v().display().bVortices);
     }
 
     // One wheel step over a polar graph of range x 0..10, y -1..1.
@@ -207,21 +207,22 @@ private slots:
         QFETCH(bool, reverse);
         QFETCH(double, xFactor);
         QFETCH(double, yFactor);
-        reset(QVentrix::PolarView, 0);
-        v().iWPlrView = 1;
-        v().bXKey = xKey;
-        v().bYKey = yKey;
+        // A module in a window that has the preference.
         m_host.reverse = reverse;
-        v().mainFrame = &m_host;
-        QGraph &g = v().WPlrGraph[0];
+        QVentrix hosted(&m_host);
+        hosted.view = QVentrix::PolarView;
+        hosted.iWPlrView = 1;
+        hosted.bXKey = xKey;
+        hosted.bYKey = yKey;
+        hosted.rCltRect = QRect(0, 0, 800, 600);
+        QGraph &g = hosted.WPlrGraph[0];
         g.SetDrawRect(QRect(50, 50, 700, 500));
         g.SetAuto(false);
         g.SetWindow(0.0, 10.0, -1.0, 1.0);
         const QPointF at(400, 300);
         QWheelEvent event(at, at, QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        v().wheelEvent(&event);
-        v().mainFrame = nullptr;
-        QCOMPARE(v().curGraph, &g);
+        hosted.wheelEvent(&event);
+        QCOMPARE(hosted.CurrentGraph(), &g);
         QVERIFY(std::abs((g.GetXMax() - g.GetXMin()) / 10.0 - xFactor) < 1e-9);
         QVERIFY(std::abs((g.GetYMax() - g.GetYMin()) / 2.0 - yFactor) < 1e-9);
         // About the centre.

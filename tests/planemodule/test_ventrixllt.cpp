@@ -16,6 +16,8 @@
 
 #include <tuple>
 
+#include "VentrixEdits.h"
+
 class TestVentrixLLT : public QObject
 {
     Q_OBJECT
@@ -69,10 +71,10 @@ private slots:
         QVentrix ventrix;
         QSettings file(path, QSettings::IniFormat);
         QVERIFY(ventrix.LoadSettings(file));
-        QCOMPARE(ventrix.Settings3d.NStation, expectedStations);
-        QCOMPARE(ventrix.Settings3d.RelaxMax, expectedRelax);
-        QCOMPARE(ventrix.Settings3d.CvPrec, expectedPrecision);
-        QCOMPARE(ventrix.iterLimit, expectedIterations);
+        QCOMPARE(ventrix.runSettings().Settings3d.NStation, expectedStations);
+        QCOMPARE(ventrix.runSettings().Settings3d.RelaxMax, expectedRelax);
+        QCOMPARE(ventrix.runSettings().Settings3d.CvPrec, expectedPrecision);
+        QCOMPARE(ventrix.runSettings().iterLimit, expectedIterations);
     }
 
     // Each module's run takes that module's settings: one with other settings, loaded or set
@@ -94,10 +96,10 @@ private slots:
             module->SetProject(&project);
             module->selection().set<Wing>(&wing);
             module->selection().set<WPolar>(polar);
-            module->LogFile = false;
+            changeRunSettings(*module, [&](VentrixRunSettings &s) { s.LogFile = false; });
         }
-        a.Settings3d.NStation = 12;
-        b.Settings3d.NStation = 30;
+        changeRunSettings(a, [&](VentrixRunSettings &s) { s.Settings3d.NStation = 12; });
+        changeRunSettings(b, [&](VentrixRunSettings &s) { s.Settings3d.NStation = 30; });
         a.LaunchLLTAnalysis(2.0, 2.0, 1.0, false, true);
         b.LaunchLLTAnalysis(2.0, 2.0, 1.0, false, true);
         a.LaunchLLTAnalysis(4.0, 4.0, 1.0, false, true);
@@ -131,7 +133,7 @@ private slots:
         dlg.sweep.AnalysedWing = &wing;
         dlg.sweep.AnalysedPolar = &polar;
         dlg.sweep.Sequence = true;
-        dlg.sweep.IterLimit = ventrix.iterLimit;
+        dlg.sweep.IterLimit = ventrix.runSettings().iterLimit;
         for (int run = 0; run < 2; ++run) {
             dlg.SetRange(0.0, 4.0, 2.0);
             dlg.InitDialog();
@@ -148,10 +150,10 @@ private slots:
         // A point outside the polars is dropped unless the module keeps such points.
         ventrix.AddWOpp(10.0, 6.0, true, nullptr, nullptr, nullptr);
         QCOMPARE(polar.PointCount(), 3);
-        ventrix.keepOutOpps = true;
+        changeRunSettings(ventrix, [&](VentrixRunSettings &s) { s.keepOutOpps = true; });
         ventrix.AddWOpp(10.0, 6.0, true, nullptr, nullptr, nullptr);
         QCOMPARE(polar.PointCount(), 4);
-        ventrix.storeWOpp = false;
+        changeRunSettings(ventrix, [&](VentrixRunSettings &s) { s.storeWOpp = false; });
         ventrix.AddWOpp(10.0, 8.0, false, nullptr, nullptr, nullptr);
         QCOMPARE(polar.PointCount(), 5);
         QCOMPARE(opps.size(), 4);

@@ -23,6 +23,8 @@
 #include <memory>
 #include <vector>
 
+#include "VentrixEdits.h"
+
 namespace {
 
 enum Case { Lattice, Thick, ThickTilted, ThickStability };
@@ -56,10 +58,10 @@ std::vector<std::unique_ptr<PlaneOpp>> driverRun(int kind, double beta, double m
     Wing *wingSlots[4];
     Body *body = nullptr;
     Surface *surfaces[240];
-    CreateObjectSurfaces(fx.plane.get(), nullptr, wingSlots, body, surfaces, 240, fx.foils, module.Settings3d);
+    CreateObjectSurfaces(fx.plane.get(), nullptr, wingSlots, body, surfaces, 240, fx.foils, module.runSettings().Settings3d);
     auto mesh = std::make_unique<PanelMesh>();
     std::vector<std::unique_ptr<PlaneOpp>> points;
-    if (!BuildObjectMesh(*mesh, wingSlots, fx.plane.get(), body, &fx.polar, module.Settings3d)) return points;
+    if (!BuildObjectMesh(*mesh, wingSlots, fx.plane.get(), body, &fx.polar, module.runSettings().Settings3d)) return points;
     auto engine = std::make_unique<PanelAnalysis>();
     PanelAnalysis &e = *engine;
     e.SetMesh(*mesh, wingSlots);
@@ -67,11 +69,11 @@ std::vector<std::unique_ptr<PlaneOpp>> driverRun(int kind, double beta, double m
     e.plane = fx.plane.get();
     e.body = body;
     e.sequence = true;
-    e.trefftz = module.Trefftz;
-    e.maxWakeIter = module.MaxWakeIter;
+    e.trefftz = module.runSettings().Trefftz;
+    e.maxWakeIter = module.runSettings().MaxWakeIter;
     PanelSweep sweep(e);
     sweep.mesh = mesh.get();
-    sweep.maxWakeIter = module.MaxWakeIter;
+    sweep.maxWakeIter = module.runSettings().MaxWakeIter;
     TaskFeedback quiet;
     quiet.warningObserver = [](const QString &, const QString &) {};
     e.feedback = &quiet;
@@ -153,7 +155,7 @@ private slots:
         polar->ufoName = "Plane";
         setUp(*polar, kind, beta);
         ProjectFixture::wpolars(project).append(polar);
-        v.keepOutOpps = true;
+        changeRunSettings(v, [&](VentrixRunSettings &s) { s.keepOutOpps = true; });
         v.SelectUFO("Plane");
         v.selection().set<WPolar>(polar);
         v.SelectWPolar(true, polar->polarName);
@@ -255,7 +257,7 @@ private slots:
         polar->controlCount = 4;
         polar->controlGains[2] = 4.0; // the main wing's first flap
         ProjectFixture::wpolars(project).append(polar);
-        v.keepOutOpps = true;
+        changeRunSettings(v, [&](VentrixRunSettings &s) { s.keepOutOpps = true; });
         v.SelectUFO("Plane");
         v.SelectWPolar(false, "T7");
         QCOMPARE(v.selection().wpolar(), polar);

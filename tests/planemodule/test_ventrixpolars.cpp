@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "VentrixEdits.h"
+
 namespace {
 
 // Presses the named buttons of the open settings dialog in order.
@@ -105,22 +107,24 @@ private slots:
         QFETCH(QStringList, buttons);
         QFETCH(bool, stored);
         QVentrix ventrix;
-        ventrix.Dirichlet = false;
-        ventrix.keepOutOpps = true;
-        ventrix.MaxWakeIter = 12;
-        ventrix.Trefftz = false;
-        ventrix.Settings3d.NStation = 40;
-        ventrix.Settings3d.RelaxMax = 30.0;
-        ventrix.Settings3d.CvPrec = 0.02;
-        ventrix.CoreSize = 0.01;
+        changeRunSettings(ventrix, [&](VentrixRunSettings &s) {
+            s.Dirichlet = false;
+            s.keepOutOpps = true;
+            s.MaxWakeIter = 12;
+            s.Trefftz = false;
+            s.Settings3d.NStation = 40;
+            s.Settings3d.RelaxMax = 30.0;
+            s.Settings3d.CvPrec = 0.02;
+            s.CoreSize = 0.01;
+        });
         pressLater(buttons);
         ventrix.OnAdvancedSettings();
-        QCOMPARE(ventrix.Dirichlet, stored);
-        QCOMPARE(ventrix.keepOutOpps, !stored);
-        QCOMPARE(ventrix.MaxWakeIter, stored ? 5 : 12);
-        QCOMPARE(ventrix.Trefftz, stored);
-        QCOMPARE(ventrix.Settings3d.NStation, stored ? 20 : 40);
-        QCOMPARE(ventrix.CoreSize, stored ? 0.0001 : 0.01);
+        QCOMPARE(ventrix.runSettings().Dirichlet, stored);
+        QCOMPARE(ventrix.runSettings().keepOutOpps, !stored);
+        QCOMPARE(ventrix.runSettings().MaxWakeIter, stored ? 5 : 12);
+        QCOMPARE(ventrix.runSettings().Trefftz, stored);
+        QCOMPARE(ventrix.runSettings().Settings3d.NStation, stored ? 20 : 40);
+        QCOMPARE(ventrix.runSettings().CoreSize, stored ? 0.0001 : 0.01);
     }
 };
 
@@ -150,7 +154,7 @@ void TestVentrixPolars::definePlanePolar()
     QFETCH(QString, name);
     WPolarDlg::TemplatePolar = WPolar();
     QVentrix v;
-    v.bVLM1 = vlm1;
+    changeRunSettings(v, [&](VentrixRunSettings &s) { s.bVLM1 = vlm1; });
     Lists lists;
     lists.attach(v);
     auto plane = std::make_unique<Plane>();

@@ -22,6 +22,8 @@
 #include <cmath>
 #include <memory>
 
+#include "VentrixEdits.h"
+
 namespace {
 
 // The groups and keys of an INI file as another program reads them (the store writes a space of
@@ -143,23 +145,25 @@ private slots:
     void saveLoadSave()
     {
         QVentrix &v = *m_module;
-        v.bXCP = true;
-        v.AlphaMin = -3.5;
-        v.CpStyle = 2;
-        v.CpColor = QColor(10, 20, 30);
-        v.VLM.color = QColor(1, 2, 3);
-        v.MassColor = QColor(4, 5, 6);
-        v.ShowWing = false;
+        changeDisplay(v, [&](VentrixDisplay &d) { d.bXCP = true; });
+        changeRunSettings(v, [&](VentrixRunSettings &s) { s.AlphaMin = -3.5; });
+        changeDisplay(v, [&](VentrixDisplay &d) {
+            d.CpStyle = 2;
+            d.CpColor = QColor(10, 20, 30);
+            d.VLM.color = QColor(1, 2, 3);
+            d.MassColor = QColor(4, 5, 6);
+            d.ShowWing = false;
+        });
         m_panel->ForcedAmplitude[3] = 2.5;
         m_panel->WriteForcedResponseTable();
         v.pCurWPlrGraph = &v.WPlrGraph[2];
         v.TimeRespGraph[0].SetBackColor(QColor(9, 9, 9));
         save(path("a.ini"));
         load(path("a.ini"));
-        QVERIFY(v.ShowWing);
+        QVERIFY(v.display().ShowWing);
         QCOMPARE(v.TimeRespGraph[0].GetBackColor(), v.TimeRespGraph[3].GetBackColor());
-        QCOMPARE(v.CpColor, QColor(10, 20, 30));
-        QCOMPARE(v.MassColor, QColor(4, 5, 6));
+        QCOMPARE(v.display().CpColor, QColor(10, 20, 30));
+        QCOMPARE(v.display().MassColor, QColor(4, 5, 6));
         QCOMPARE(m_panel->ForcedAmplitude[3], 2.5);
         QCOMPARE(v.pCurWPlrGraph, &v.WPlrGraph[2]);
         save(path("b.ini"));
@@ -175,14 +179,14 @@ private slots:
         load(store("missing.ini", {{"ShowWing", false}, {"VLMColorRed", 200}, {"iView", 7}}));
         QCOMPARE(v.StabTimeView, 4);
         QCOMPARE(v.Delta_t, 0.01);
-        QCOMPARE(v.iterLimit, 1); // read as 0, the least the lifting line can run
-        QVERIFY(v.ShowWing);
-        QCOMPARE(v.VLM.color, QColor(200, 0, 0));
+        QCOMPARE(v.runSettings().iterLimit, 1); // read as 0, the least the lifting line can run
+        QVERIFY(v.display().ShowWing);
+        QCOMPARE(v.display().VLM.color, QColor(200, 0, 0));
         QCOMPARE(m_panel->ForcedTime[7], 7.0);
         QCOMPARE(m_panel->ForcedAmplitude[7], 0.0);
-        QCOMPARE(v.bICd, true);
-        QCOMPARE(v.bVLMPanels, false);
-        QCOMPARE(v.StreamLines.color, QColor(150, 140, 255));
+        QCOMPARE(v.display().bICd, true);
+        QCOMPARE(v.display().bVLMPanels, false);
+        QCOMPARE(v.display().StreamLines.color, QColor(150, 140, 255));
         QCOMPARE(StabPolarDlg::TemplatePolar.usePlaneInertia, true);
         QCOMPARE(WPolarDlg::TemplatePolar.usePlaneInertia, false);
         QCOMPARE(v.view, int(QVentrix::View3D)); // 7 keeps the view
@@ -260,25 +264,25 @@ private slots:
         QVERIFY(v.view >= 0 && v.view <= 4);
         QVERIFY(v.stabView >= 0 && v.stabView <= 2);
         for (int layout : {v.iWingView, v.iWPlrView, v.StabTimeView}) QVERIFY(layout == 1 || layout == 2 || layout == 4);
-        QVERIFY(v.iterLimit >= 1 && v.iterLimit <= LLTAnalysis::MaxIterLimit);
-        QVERIFY(v.NStation >= 1 && v.NStation <= WOpp::MaxStations);
-        QVERIFY(v.Settings3d.NStation >= LLTAnalysis::MinStationCount && v.Settings3d.NStation <= LLTAnalysis::MaxStations);
-        QVERIFY(v.WakeInterNodes >= 1 && v.MaxWakeIter >= 1);
+        QVERIFY(v.runSettings().iterLimit >= 1 && v.runSettings().iterLimit <= LLTAnalysis::MaxIterLimit);
+        QVERIFY(v.runSettings().NStation >= 1 && v.runSettings().NStation <= WOpp::MaxStations);
+        QVERIFY(v.runSettings().Settings3d.NStation >= LLTAnalysis::MinStationCount && v.runSettings().Settings3d.NStation <= LLTAnalysis::MaxStations);
+        QVERIFY(v.runSettings().WakeInterNodes >= 1 && v.runSettings().MaxWakeIter >= 1);
         QVERIFY(QVentrix::NHoopPoints >= QVentrix::MinBodyPoints && QVentrix::NHoopPoints <= QVentrix::MaxBodyPoints);
         QVERIFY(QVentrix::NXPoints >= QVentrix::MinBodyPoints && QVentrix::NXPoints <= QVentrix::MaxBodyPoints);
-        QVERIFY(std::isfinite(v.CoreSize) && v.CoreSize > 0.0);
-        QVERIFY(std::isfinite(v.Settings3d.MinPanelSize) && v.Settings3d.MinPanelSize > 0.0);
-        QVERIFY(std::isfinite(v.Settings3d.CvPrec) && v.Settings3d.CvPrec > 0.0);
-        QVERIFY(v.Settings3d.RelaxMax >= LLTAnalysis::MinRelax);
-        QVERIFY(v.Settings3d.VortexPos >= 0.0 && v.Settings3d.VortexPos <= 1.0 && v.Settings3d.CtrlPos >= 0.0
-                && v.Settings3d.CtrlPos <= 1.0);
-        QVERIFY(v.Settings3d.VortexPos != v.Settings3d.CtrlPos);
-        for (double scale : {v.LiftScale, v.DragScale, v.VelocityScale})
+        QVERIFY(std::isfinite(v.runSettings().CoreSize) && v.runSettings().CoreSize > 0.0);
+        QVERIFY(std::isfinite(v.runSettings().Settings3d.MinPanelSize) && v.runSettings().Settings3d.MinPanelSize > 0.0);
+        QVERIFY(std::isfinite(v.runSettings().Settings3d.CvPrec) && v.runSettings().Settings3d.CvPrec > 0.0);
+        QVERIFY(v.runSettings().Settings3d.RelaxMax >= LLTAnalysis::MinRelax);
+        QVERIFY(v.runSettings().Settings3d.VortexPos >= 0.0 && v.runSettings().Settings3d.VortexPos <= 1.0 && v.runSettings().Settings3d.CtrlPos >= 0.0
+                && v.runSettings().Settings3d.CtrlPos <= 1.0);
+        QVERIFY(v.runSettings().Settings3d.VortexPos != v.runSettings().Settings3d.CtrlPos);
+        for (double scale : {v.display().LiftScale, v.display().DragScale, v.display().VelocityScale})
             QVERIFY(std::isfinite(scale) && scale >= 0.0 && scale <= QVentrix::MaxDisplayScale);
         QVERIFY(std::isfinite(v.TotalTime) && v.TotalTime > 0.0 && v.TotalTime <= QVentrix::MaxResponseTime);
         QVERIFY(std::isfinite(v.Delta_t) && v.Delta_t > 0.0);
         QVERIFY(v.TotalTime / v.Delta_t <= QVentrix::MaxResponseSteps * 1.000001);
-        for (double d : {v.AlphaMin, v.AlphaMax, m_panel->ForcedTime[3]}) QVERIFY(std::isfinite(d));
+        for (double d : {v.runSettings().AlphaMin, v.runSettings().AlphaMax, m_panel->ForcedTime[3]}) QVERIFY(std::isfinite(d));
         QVERIFY(v.StabCurveType >= 0 && v.StabCurveType <= 2);
         // The module still saves what it read.
         save(path("after.ini"));

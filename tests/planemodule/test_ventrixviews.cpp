@@ -28,6 +28,8 @@
 #include <cmath>
 #include <memory>
 
+#include "VentrixEdits.h"
+
 namespace {
 
 class Host : public ModuleHost
@@ -383,9 +385,9 @@ private slots:
         addPolar("W", "fixed speed", WPolar::FixedSpeed, Qt::red);
         addPolar("W", "fixed angle", WPolar::FixedAngle, Qt::green);
         addPolar("W", "empty", WPolar::FixedSpeed, Qt::blue, 0);
-        v().bType4 = false;
+        changeDisplay(v(), [&](VentrixDisplay &d) { d.bType4 = false; });
         v().BuildWPolarCurves();
-        v().bType4 = true;
+        changeDisplay(v(), [&](VentrixDisplay &d) { d.bType4 = true; });
         for (const QGraph &g : v().WPlrGraph) {
             QCOMPARE(g.GetCurveCount(), 1);
             QCOMPARE(g.GetCurve(0)->CurveName(), QString("fixed speed"));
@@ -496,11 +498,9 @@ private slots:
         WOpp *o = addWOpp("W", "P", method, 20, 2.0, Qt::red);
         if (current)
             makeCurrent(w, nullptr, o);
-        v().CurWOppOnly = currentOnly;
-        v().bShowElliptic = true;
+        changeDisplay(v(), [&](VentrixDisplay &d) { d.CurWOppOnly = currentOnly; d.bShowElliptic = true; });
         v().BuildWOppCurves();
-        v().CurWOppOnly = false;
-        v().bShowElliptic = false;
+        changeDisplay(v(), [&](VentrixDisplay &d) { d.CurWOppOnly = false; d.bShowElliptic = false; });
         for (int g = 0; g < 4; ++g) {
             const QGraph &graph = v().WingGraph[g];
             if (points < 0) {
@@ -526,7 +526,7 @@ private slots:
         for (int i = 0; i < 3; ++i)
             v().OnKeepCpSection();
         QCOMPARE(v().CpGraph.GetCurveCount(), 7);
-        QCOMPARE(v().CpColor, host().colorList[7]);
+        QCOMPARE(v().display().CpColor, host().colorList[7]);
         QCOMPARE(v().CpGraph.GetCurve(0)->GetColor(), host().colorList[7]);
         QCOMPARE(v().CpGraph.GetCurve(6)->GetColor(), host().colorList[6]);
         v().OnResetCpSection();
@@ -558,11 +558,11 @@ private slots:
         v().ShowCurveStyle();
         v().findChild<QCheckBox *>("showCurveCheck")->setChecked(false);
         v().OnShowCurve();
-        QVERIFY(!v().bShowCpCurve);
+        QVERIFY(!v().display().bShowCpCurve);
         QCOMPARE(v().CpGraph.GetCurve(0)->GetCount(), 0);
         v().findChild<QCheckBox *>("showCurveCheck")->setChecked(true);
         v().OnShowCurve();
-        v().bShowCpCurve = true;
+        changeDisplay(v(), [&](VentrixDisplay &d) { d.bShowCpCurve = true; });
 
         // A plane's point restyles the point of its main wing too.
         auto *po = new PlaneOpp;
@@ -629,15 +629,14 @@ private slots:
         WPolar *p = addPolar("W", "P", WPolar::FixedSpeed, Qt::red);
         WOpp *o = addWOpp("W", "P", 0, 20, 2.0, QColor(255, 128, 0));
         makeCurrent(w, p, o);
-        v().bXCP = v().bXTop = v().bXBot = true;
-        v().bXCmRef = false;
+        changeDisplay(v(), [&](VentrixDisplay &d) { d.bXCP = d.bXTop = d.bXBot = true; d.bXCmRef = false; });
         layout(800, 600, QVentrix::OppView, 1);
         v().pCurWingGraph = &v().WingGraph[0];
         v().BuildWOppCurves();
         const QImage img = paint("span-single");
-        v().bXTop = v().bXBot = false;
+        changeDisplay(v(), [&](VentrixDisplay &d) { d.bXTop = d.bXBot = false; });
 
-        const QColor outline = v().Outline.color;
+        const QColor outline = v().display().Outline.color;
         // Origin (400, 414), 309.5 px/m: the tips at 400 ± 309, the trailing edge 0.18 m aft.
         const int te = 414 + int(309.5 * 0.18);
         QCOMPARE(at(img, 709, 440), outline);
@@ -652,8 +651,8 @@ private slots:
         QVERIFY(at(img, 400, 490) != marker);
         // Keys at the bottom centre: top transition 50, centre of pressure 20 above the bottom.
         for (int x = 340; x <= 360; ++x) {
-            QCOMPARE(at(img, x, 599 - 50), v().XTop.color);
-            QCOMPARE(at(img, x, 599 - 20), v().XCP.color);
+            QCOMPARE(at(img, x, 599 - 50), v().display().XTop.color);
+            QCOMPARE(at(img, x, 599 - 20), v().display().XCP.color);
         }
         // The legend's first entry, the graph above the outline.
         const int D = fontHeight();
@@ -751,9 +750,9 @@ private slots:
             painted = client;
             p.fillRect(QRect(0, 0, 10, 10), Qt::yellow);
         };
-        const bool highlight = v().HighlightOpp;
+        const bool highlight = v().display().HighlightOpp;
         v().OnHighlightWOpp();
-        QCOMPARE(v().HighlightOpp, !highlight);
+        QCOMPARE(v().display().HighlightOpp, !highlight);
         QCOMPARE(v().WPlrGraph[0].m_bHighlightPoint, !highlight);
         QCOMPARE(rebuilds, 1);
         const QImage img = paint("stability-hook");
@@ -766,7 +765,7 @@ private slots:
         // Elsewhere than the polar and root-locus views the command changes nothing.
         v().view = QVentrix::OppView;
         v().OnHighlightWOpp();
-        QCOMPARE(v().HighlightOpp, highlight);
+        QCOMPARE(v().display().HighlightOpp, highlight);
     }
 
     void badResultsPaintWithoutNumbersGoingWild()
@@ -785,15 +784,13 @@ private slots:
         for (float &s : o->SpanPos)
             s = std::nanf("");
         makeCurrent(w, p, o);
-        v().bXCP = v().bXTop = v().bXCmRef = true;
-        v().bShowElliptic = true;
+        changeDisplay(v(), [&](VentrixDisplay &d) { d.bXCP = d.bXTop = d.bXCmRef = true; d.bShowElliptic = true; });
         layout(800, 600, QVentrix::OppView, 1);
         v().pCurWingGraph = &v().WingGraph[3];
         v().BuildWOppCurves();
         v().BuildCpCurves();
         const QImage img = paint("bad-results");
-        v().bXTop = false;
-        v().bShowElliptic = false;
+        changeDisplay(v(), [&](VentrixDisplay &d) { d.bXTop = false; d.bShowElliptic = false; });
         QVERIFY(!img.isNull());
         QCOMPARE(v().WingScale, 0.0);
         for (const QGraph &g : v().WingGraph)

@@ -719,6 +719,252 @@ void PanelAnalysis::WakeColumnInfluence(const Vector3d &C, std::vector<double> &
     }
 }
 
+namespace {
+
+// Where the line from O along U crosses the triangle, as the line's parameter, or -1 when it
+// misses it or crosses it at a parameter not above 0 (nor above tMax).
+double LineTriangle(const Vector3d &O, const Vector3d &U, const Vector3d &A, const Vector3d &B, const Vector3d &C,
+                    double tMax)
+{
+    const Vector3d e1 = B - A, e2 = C - A;
+    const Vector3d p = U.cross(e2);
+    const double det = e1.dot(p);
+    if (std::fabs(det) < 1.0e-300) return -1.0;
+    const Vector3d s = O - A;
+    const double u = s.dot(p) / det;
+    if (u < 0.0 || u > 1.0) return -1.0;
+    const Vector3d q = s.cross(e1);
+    const double v = U.dot(q) / det;
+    if (v < 0.0 || u + v > 1.0) return -1.0;
+    const double t = e2.dot(q) / det;
+    return t > 0.0 && t <= tMax ? t : -1.0;
+}
+
+struct Box
+{
+    Vector3d lo{1.0e300, 1.0e300, 1.0e300}, hi{-1.0e300, -1.0e300, -1.0e300};
+    void add(const Vector3d &P)
+    {
+        lo = Vector3d(std::min(lo.x, P.x), std::min(lo.y, P.y), std::min(lo.z, P.z));
+        hi = Vector3d(std::max(hi.x, P.x), std::max(hi.y, P.y), std::max(hi.z, P.z));
+    }
+    bool meets(const Box &o) const
+    {
+        return lo.x <= o.hi.x && o.lo.x <= hi.x && lo.y <= o.hi.y && o.lo.y <= hi.y && lo.z <= o.hi.z && o.lo.z <= hi.z;
+    }
+};
+
+} // namespace
+
+void PanelAnalysis::FindWakeCuts()
+{
+    wakeCuts.clear();
+    if (!polar.dirichlet || wakeColumnCount < 1 || !wakePanels || !wakeNodes || wakeSize < 1 || panelCount < 1)
+        return;
+    const auto corner = [&](const Panel &w, int k) -> const Vector3d & {
+        return wakeNodes[k == 0 ? w.nodeLA : k == 1 ? w.nodeLB : k == 2 ? w.nodeTB : w.nodeTA];
+    };
+    // The closed volumes: each wing of the mesh, and the body.
+    std::vector<std::pair<int, int>> volumes;
+    for (const PanelWing &w : wings)
+        if (w.panelCount > 0) volumes.emplace_back(w.firstPanel, w.firstPanel + w.panelCount);
+    if (bodyPanelCount > 0) volumes.emplace_back(bodyFirstPanel, bodyFirstPanel + bodyPanelCount);
+    const auto volumeOf = [&](int p) {
+        for (size_t v = 0; v < volumes.size(); ++v)
+            if (p >= volumes[v].first && p < volumes[v].second) return int(v);
+        return -1;
+    };
+    // Each column: its panels, its box, the volume that sheds it, and a frame whose first
+    // direction is its first panel's normal with the extent of the column across it.
+    struct Column
+    {
+        int first = 0, last = 0, shedBy = -1;
+        Box box;
+        Vector3d n, e1, e2;
+        double lo1 = 0.0, hi1 = -1.0, lo2 = 0.0, hi2 = -1.0;
+    };
+    std::vector<Column> columns(static_cast<size_t>(wakeColumnCount));
+    for (int c = 0; c < wakeColumnCount; ++c) {
+        Column &col = columns[size_t(c)];
+        if (!WakeColumnRange(c, col.first, col.last)) continue;
+        col.n = wakePanels[col.first].normal;
+        if (!(col.n.VSquare() > 0.5)) {
+            col.last = col.first;
+            continue;
+        }
+        col.e1 = std::fabs(col.n.x) < 0.9 ? Vector3d(1, 0, 0).cross(col.n) : Vector3d(0, 1, 0).cross(col.n);
+        col.e1.Normalize();
+        col.e2 = col.n.cross(col.e1);
+        col.lo1 = col.lo2 = 1.0e300;
+        col.hi1 = col.hi2 = -1.0e300;
+        for (int k = col.first; k < col.last; ++k)
+            for (int i = 0; i < 4; ++i) {
+                const Vector3d &P = corner(wakePanels[k], i);
+                col.box.add(P);
+                col.lo1 = std::min(col.lo1, P.dot(col.e1)), col.hi1 = std::max(col.hi1, P.dot(col.e1));
+                col.lo2 = std::min(col.lo2, P.dot(col.e2)), col.hi2 = std::max(col.hi2, P.dot(col.e2));
+            }
+    }
+    for (int p = 0; p < panelCount; ++p) {
+        const Panel &P = panels[p];
+        if (P.isTrailing && P.wakeColumn >= 0 && P.wakeColumn < wakeColumnCount)
+            columns[size_t(P.wakeColumn)].shedBy = volumeOf(p);
+    }
+    // Signed crossings of the column by the line from A along U up to parameter tMax (+1 towards
+    // the side a panel's normal points to); one where it meets two panels at their edge.
+    const auto crossings = [&](const Column &col, const Vector3d &A, const Vector3d &U, double tMax) {
+        int count = 0;
+        double seen[8];
+        int seenCount = 0;
+        for (int k = col.first; k < col.last; ++k) {
+            const Panel &w = wakePanels[k];
+            for (int half = 0; half < 2; ++half) {
+                const double t = half == 0 ? LineTriangle(A, U, corner(w, 0), corner(w, 1), corner(w, 2), tMax)
+                                           : LineTriangle(A, U, corner(w, 0), corner(w, 2), corner(w, 3), tMax);
+                if (t < 0.0) continue;
+                bool again = false;
+                for (int i = 0; i < seenCount; ++i)
+                    again = again || std::fabs(seen[i] - t) <= 1.0e-9 * std::max(1.0, std::fabs(t));
+                if (again) continue;
+                if (seenCount < 8) seen[seenCount++] = t;
+                count += U.dot(w.normal) >= 0.0 ? 1 : -1;
+            }
+        }
+        return count;
+    };
+    // Does the column cross the skin between neighbouring points A and B (or their mirrors)?
+    const auto crossesBetween = [&](const Column &col, const Vector3d &A, const Vector3d &B) {
+        for (int mirror = 0; mirror < (symmetric ? 2 : 1); ++mirror) {
+            const Vector3d a = mirror ? Vector3d(A.x, -A.y, A.z) : A, b = mirror ? Vector3d(B.x, -B.y, B.z) : B;
+            Box seg;
+            seg.add(a);
+            seg.add(b);
+            if (seg.meets(col.box) && crossings(col, a, b - a, 1.0) != 0) return true;
+        }
+        return false;
+    };
+    // Crossings of the column by the ray from C along its normal (and from C's mirror): the
+    // points behind the sheet, counted so that they read the potential of its front side.
+    const auto behind = [&](const Column &col, const Vector3d &C) {
+        int k = 0;
+        for (int mirror = 0; mirror < (symmetric ? 2 : 1); ++mirror) {
+            const Vector3d c = mirror ? Vector3d(C.x, -C.y, C.z) : C;
+            const double a = c.dot(col.e1), b = c.dot(col.e2);
+            if (a < col.lo1 || a > col.hi1 || b < col.lo2 || b > col.hi2) continue;
+            k += crossings(col, c, col.n, 1.0e300);
+        }
+        return k;
+    };
+    // The jump of a unit panel's potential from the side its normal leaves to the other: the
+    // kernel's solid angle, so 4 pi, its sign the kernel's.
+    double jump = 0.0;
+    {
+        const Panel &w = wakePanels[0];
+        const Vector3d centre = (corner(w, 0) + corner(w, 1) + corner(w, 2) + corner(w, 3)) / 4.0;
+        const double d = 1.0e-3 * std::sqrt(std::max(w.area, 0.0));
+        if (!(d > 0.0)) return;
+        Vector3d V;
+        double plus = 0.0, minus = 0.0;
+        DoubletInfluenceAt(centre + w.normal * d, w, V, plus, true, true);
+        DoubletInfluenceAt(centre - w.normal * d, w, V, minus, true, true);
+        jump = std::copysign(4.0 * PI, plus - minus);
+    }
+
+    std::vector<int> rows, shift;
+    for (int v = 0; v < int(volumes.size()); ++v) {
+        const int first = std::clamp(volumes[size_t(v)].first, 0, panelCount);
+        const int last = std::clamp(volumes[size_t(v)].second, first, panelCount);
+        rows.clear();
+        Box volumeBox;
+        for (int p = first; p < last; ++p) {
+            if (!IsSolved(p) || !IsDirichletRow(panels[p])) continue;
+            rows.push_back(p);
+            for (int i : {panels[p].nodeLA, panels[p].nodeLB, panels[p].nodeTA, panels[p].nodeTB}) {
+                volumeBox.add(nodes[i]);
+                if (symmetric) volumeBox.add(Vector3d(nodes[i].x, -nodes[i].y, nodes[i].z));
+            }
+        }
+        if (rows.size() < 2) continue;
+        const auto isRow = [&](int q) { return q >= first && q < last && IsSolved(q) && IsDirichletRow(panels[q]); };
+        // Each other volume's wake in turn: the whole sheet behind one wing is taken around.
+        for (int shed = 0; shed < int(volumes.size()); ++shed) {
+            if (shed == v) continue;
+            std::vector<int> sheet;
+            bool startsInside = false;
+            for (int c = 0; c < wakeColumnCount; ++c) {
+                const Column &col = columns[size_t(c)];
+                if (col.shedBy != shed || col.last <= col.first || !col.box.meets(volumeBox)) continue;
+                sheet.push_back(c);
+                // A sheet that starts inside the volume (a tail the fin pierces) cannot be
+                // taken around it.
+                Box start;
+                start.add(wakeNodes[wakePanels[col.first].nodeLA]);
+                start.add(wakeNodes[wakePanels[col.first].nodeLB]);
+                startsInside = startsInside || start.meets(volumeBox);
+            }
+            if (sheet.empty() || startsInside) continue;
+            // Only a sheet that passes through the skin between two neighbouring points cuts
+            // the volume; one wholly in front or behind leaves it as it is.
+            bool cut = false;
+            for (size_t r = 0; r < rows.size() && !cut; ++r) {
+                const Panel &P = panels[rows[r]];
+                for (int q : {P.nextPanel, P.nextStripPanel}) {
+                    if (cut || !isRow(q)) continue;
+                    const Vector3d &A = CollocationPoint(P), &B = CollocationPoint(panels[q]);
+                    for (int c : sheet) cut = cut || crossesBetween(columns[size_t(c)], A, B);
+                }
+            }
+            if (!cut) continue;
+            for (int c : sheet) {
+                const Column &col = columns[size_t(c)];
+                shift.assign(rows.size(), 0);
+                bool any = false;
+                for (size_t r = 0; r < rows.size(); ++r) {
+                    shift[r] = behind(col, CollocationPoint(panels[rows[r]]));
+                    any = any || shift[r] != 0;
+                }
+                if (!any) continue;
+                // Where the sheet leaves through a trailing edge, the edge's skins lie on either
+                // side of it and their doublet jump, which the volume's own wake carries on,
+                // would take the sheet's strength along a second time: such a volume keeps the
+                // plain potential.
+                for (size_t r = 0; r < rows.size() && cut; ++r) {
+                    const Panel &P = panels[rows[r]];
+                    if (!P.isTrailing || P.position != PanelUpperSkin) continue;
+                    for (size_t t = 0; t < rows.size(); ++t) {
+                        const Panel &Q = panels[rows[t]];
+                        if (Q.isTrailing && Q.position == PanelLowerSkin && Q.wakeColumn == P.wakeColumn
+                            && shift[t] != shift[r])
+                            cut = false;
+                    }
+                }
+                if (!cut) break;
+                if (wakeCuts.empty()) wakeCuts.resize(size_t(panelCount));
+                for (size_t r = 0; r < rows.size(); ++r)
+                    if (shift[r] != 0) wakeCuts[size_t(rows[r])].emplace_back(c, jump * shift[r]);
+            }
+            if (!cut) {
+                // Undo what this sheet gave the volume.
+                for (int p : rows) {
+                    if (size_t(p) >= wakeCuts.size()) break;
+                    auto &cuts = wakeCuts[size_t(p)];
+                    cuts.erase(std::remove_if(cuts.begin(), cuts.end(),
+                                              [&](const std::pair<int, double> &e) {
+                                                  return columns[size_t(e.first)].shedBy == shed;
+                                              }),
+                               cuts.end());
+                }
+            }
+        }
+    }
+}
+
+void PanelAnalysis::ApplyWakeCuts(const Panel &row, double *phiC) const
+{
+    if (row.index < 0 || size_t(row.index) >= wakeCuts.size()) return;
+    for (const auto &[column, add] : wakeCuts[size_t(row.index)]) phiC[size_t(column)] += add;
+}
+
 void PanelAnalysis::AddWakeTermsToSystem()
 {
     AddWakeContribution();
@@ -744,6 +990,7 @@ void PanelAnalysis::AddWakeContribution()
     for (int i = 0; i < panelCount; ++i)
         if (IsSolved(i)) solved.push_back(i);
     UpdateShedTerms();
+    FindWakeCuts();
     std::vector<int> systemColumn(size_t(panelCount), -1);
     for (int col = 0; col < n; ++col) systemColumn[size_t(solved[size_t(col)])] = col;
     // The columns' influences at every row are kept for the wake right-hand sides that follow.
@@ -776,6 +1023,7 @@ void PanelAnalysis::AddWakeContribution()
             wakeRows.at[size_t(row)] = CollocationPoint(pi);
         }
         const bool dirichlet = IsDirichletRow(pi);
+        if (dirichlet) ApplyWakeCuts(pi, phiC.data());
         double *rowData = aijWake + size_t(row) * n;
         std::fill(rowData, rowData + n, 0.0);
         double u = 0.0, w = 0.0;
@@ -881,6 +1129,7 @@ void PanelAnalysis::BuildWakeRHS(double *rhs, Vector3d V)
         const Vector3d T = (nodes[pm.nodeTA] + nodes[pm.nodeTB]) / 2.0;
         shed.push_back({c, (pm.position == PanelLowerSkin ? 1.0 : -1.0) * V.dot(T)});
     }
+    FindWakeCuts();
     // The influences the wake terms of the matrix found, where the wake and the row's point are
     // those they were found for (a deflected control moves a few rows only).
     const size_t columns = size_t(std::max(1, wakeColumnCount));
@@ -894,6 +1143,7 @@ void PanelAnalysis::BuildWakeRHS(double *rhs, Vector3d V)
         const Vector3d *VC = nullptr;
         std::vector<double> phiOwn;
         std::vector<Vector3d> VOwn;
+        std::vector<double> phiCut;
         if (kept && std::memcmp(&wakeRows.at[size_t(row)], &pj.collPoint, sizeof(Vector3d)) == 0) {
             phiC = wakeRows.phi.data() + size_t(row) * columns;
             VC = wakeRows.V.data() + size_t(row) * columns;
@@ -905,6 +1155,11 @@ void PanelAnalysis::BuildWakeRHS(double *rhs, Vector3d V)
             VC = VOwn.data();
         }
         const bool dirichlet = IsDirichletRow(pj);
+        if (dirichlet && size_t(pj.index) < wakeCuts.size() && !wakeCuts[size_t(pj.index)].empty()) {
+            phiCut.assign(phiC, phiC + columns);
+            ApplyWakeCuts(pj, phiCut.data());
+            phiC = phiCut.data();
+        }
         double r = 0.0;
         for (const Shed &s : shed) {
             if (dirichlet)

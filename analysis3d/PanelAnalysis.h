@@ -442,6 +442,16 @@ private:
     // Potential and velocity of each wake column of unit strength at C (with its mirror image
     // in a symmetric run).
     void WakeColumnInfluence(const Vector3d &C, std::vector<double> &phiC, std::vector<Vector3d> &VC) const;
+    // A wake sheet that passes through a thick wing or the body puts its potential jump inside
+    // that closed volume, where the inner condition asks for one potential: no doublets on the
+    // skin can meet it, and the system answers with anything (a tail in the main wing's wake at
+    // one angle). Outside a sheet of constant doublet the flow depends on its edges only, so the
+    // sheet may as well pass around the volume: each point of a volume the sheet cuts reads the
+    // column's potential on the branch of the sheet's front side. Per panel, the column and the
+    // potential added; none where no sheet cuts a volume.
+    void FindWakeCuts();
+    void ApplyWakeCuts(const Panel &row, double *phiC) const;
+    std::vector<std::vector<std::pair<int, double>>> wakeCuts;
     // Far field of thick surfaces. Each wake column carries the doublet of its upper trailing
     // panel less that of its lower one; far downstream its side edges are two straight vortices
     // along x, and what they induce in the plane across them does not depend on where the finite

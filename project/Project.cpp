@@ -611,13 +611,12 @@ Body *Project::FindBody(const QString &name) const
 
 bool Project::FindControlLayout(const QString &ufoName, ControlLayout &layout) const
 {
-    // The flaps are those of the surfaces the geometry and foils give now.
     if (const Plane *plane = FindPlane(ufoName)) {
-        layout = ControlLayout::OfPlane(*BuiltObject(plane, nullptr, FoilFinder()).plane());
+        layout = ControlLayout::OfPlane(*plane, FoilFinder());
         return true;
     }
     if (const Wing *wing = FindWing(ufoName)) {
-        layout = ControlLayout::OfWing(*BuiltObject(nullptr, wing, FoilFinder()).wingSlots[0]);
+        layout = ControlLayout::OfWing(*wing, FoilFinder());
         return true;
     }
     return false;

@@ -79,6 +79,44 @@ private slots:
         for (int k = 0; k < 4; ++k) QCOMPARE(plane.GetWing(k)->surfaceCount, 0);
     }
 
+    // The flaps counted from the sections and foils are those of the surfaces built from them,
+    // surface for surface, whatever kind of wing and with segments too short to be built.
+    void flapsFromTheGeometry_data()
+    {
+        QTest::addColumn<int>("kind"); // 0 wing, 1 single fin, 2 two-sided fin, 3 double fin
+        QTest::addColumn<bool>("shortSegment");
+        QTest::newRow("wing") << 0 << false;
+        QTest::newRow("wing with a short segment") << 0 << true;
+        QTest::newRow("single fin") << 1 << false;
+        QTest::newRow("single fin with a short segment") << 1 << true;
+        QTest::newRow("two-sided fin") << 2 << false;
+        QTest::newRow("double fin") << 3 << true;
+    }
+    void flapsFromTheGeometry()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, shortSegment);
+        TestFoils foils;
+        foils.Add("Plain");
+        foils.Add("Flapped", true);
+        Wing wing;
+        wing.isFin = kind > 0;
+        wing.symFin = kind == 2;
+        wing.doubleFin = kind == 3;
+        while (wing.SectionCount() > 0) wing.RemoveSection(wing.SectionCount() - 1);
+        const double y[] = {0.0, 0.2, shortSegment ? 0.2 + 1e-5 : 0.3, 0.5};
+        const char *right[] = {"Plain", "Flapped", "Flapped", "Flapped"};
+        const char *left[] = {"Flapped", "Flapped", "Plain", "Plain"};
+        for (int i = 0; i < 4; ++i) wing.AppendSectionValues(0.2, 0.0, y[i], 0.0, 0.0, 4, 3, 0, 0, right[i], left[i]);
+        wing.ComputeGeometry();
+        const BuiltObject built(nullptr, &wing, foils.lookup());
+        QList<bool> surfaces;
+        for (int k = 0; k < built.surfaceCount; ++k) surfaces << built.surfaces[k]->hasTEFlap;
+        QVERIFY(surfaces.contains(true));
+        QCOMPARE(wing.SurfaceFlaps(foils.lookup()), surfaces);
+        QCOMPARE(wing.FlapCount(foils.lookup()), int(surfaces.count(true)));
+    }
+
     // A lone wing: the foils are looked up at each build, so a foil that appears or goes is
     // followed; the body of a plane is the copy's own.
     void followsTheFoilsAndOwnsTheBody()

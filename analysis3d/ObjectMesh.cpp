@@ -1,5 +1,7 @@
 #include "analysis3d/ObjectMesh.h"
 
+#include "analysis3d/RunKinds.h"
+
 #include "plane/AnalysisSettings3d.h"
 #include "plane/Plane.h"
 #include "plane/Surface.h"
@@ -12,8 +14,9 @@ PanelMeshOptions ObjectMeshOptions(const WPolar *polar, Body *body, const Plane 
     PanelMeshOptions o;
     o.vortexPos = settings.VortexPos;
     o.ctrlPos = settings.CtrlPos;
-    const bool panels = !polar || polar->analysisMethod == WPolar::Panels;
-    o.twoSkins = !polar || polar->IsThickPanels();
+    // The older files' lattice method meshes no body.
+    const bool panels = !polar || polar->analysisMethod == AnalysisMethod::Panels;
+    o.twoSkins = !polar || RunKinds::Of(*polar).twoSkins;
     o.buildWake = polar && o.twoSkins;
     if (polar) {
         o.wakePanelCount = polar->wakePanelCount;

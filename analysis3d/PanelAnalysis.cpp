@@ -832,26 +832,15 @@ void PanelAnalysis::FindWakeCuts()
         }
         return count;
     };
-    // Does the column cross the skin between neighbouring points A and B (or their mirrors)?
-    const auto crossesBetween = [&](const Column &col, const Vector3d &A, const Vector3d &B) {
-        for (int mirror = 0; mirror < (symmetric ? 2 : 1); ++mirror) {
-            const Vector3d a = mirror ? Vector3d(A.x, -A.y, A.z) : A, b = mirror ? Vector3d(B.x, -B.y, B.z) : B;
-            Box seg;
-            seg.add(a);
-            seg.add(b);
-            if (seg.meets(col.box) && crossings(col, a, b - a, 1.0) != 0) return true;
-        }
-        return false;
-    };
-    // Crossings of the column by the ray from C along its normal (and from C's mirror): the
-    // points behind the sheet, counted so that they read the potential of its front side.
-    const auto behind = [&](const Column &col, const Vector3d &C) {
+    // Crossings of the column by the ray from C along its normal, or against it (and from C's
+    // mirror): a point behind the sheet is counted so that it reads the potential of its front.
+    const auto behind = [&](const Column &col, const Vector3d &C, double direction) {
         int k = 0;
         for (int mirror = 0; mirror < (symmetric ? 2 : 1); ++mirror) {
             const Vector3d c = mirror ? Vector3d(C.x, -C.y, C.z) : C;
             const double a = c.dot(col.e1), b = c.dot(col.e2);
             if (a < col.lo1 || a > col.hi1 || b < col.lo2 || b > col.hi2) continue;
-            k += crossings(col, c, col.n, 1.0e300);
+            k += crossings(col, c, col.n * direction, 1.0e300);
         }
         return k;
     };
@@ -885,7 +874,6 @@ void PanelAnalysis::FindWakeCuts()
             }
         }
         if (rows.size() < 2) continue;
-        const auto isRow = [&](int q) { return q >= first && q < last && IsSolved(q) && IsDirichletRow(panels[q]); };
         // Each other volume's wake in turn: the whole sheet behind one wing is taken around.
         for (int shed = 0; shed < int(volumes.size()); ++shed) {
             if (shed == v) continue;
@@ -903,16 +891,18 @@ void PanelAnalysis::FindWakeCuts()
                 startsInside = startsInside || start.meets(volumeBox);
             }
             if (sheet.empty() || startsInside) continue;
-            // Only a sheet that passes through the skin between two neighbouring points cuts
-            // the volume; one wholly in front or behind leaves it as it is.
+            // Only a sheet with points of the volume on both of its sides cuts it; one wholly in
+            // front or behind leaves it as it is.
             bool cut = false;
-            for (size_t r = 0; r < rows.size() && !cut; ++r) {
-                const Panel &P = panels[rows[r]];
-                for (int q : {P.nextPanel, P.nextStripPanel}) {
-                    if (cut || !isRow(q)) continue;
-                    const Vector3d &A = CollocationPoint(P), &B = CollocationPoint(panels[q]);
-                    for (int c : sheet) cut = cut || crossesBetween(columns[size_t(c)], A, B);
+            for (size_t i = 0; i < sheet.size() && !cut; ++i) {
+                const Column &col = columns[size_t(sheet[i])];
+                bool front = false, back = false;
+                for (size_t r = 0; r < rows.size() && !(front && back); ++r) {
+                    const Vector3d &C = CollocationPoint(panels[rows[r]]);
+                    back = back || behind(col, C, 1.0) != 0;
+                    front = front || behind(col, C, -1.0) != 0;
                 }
+                cut = front && back;
             }
             if (!cut) continue;
             for (int c : sheet) {
@@ -920,7 +910,7 @@ void PanelAnalysis::FindWakeCuts()
                 shift.assign(rows.size(), 0);
                 bool any = false;
                 for (size_t r = 0; r < rows.size(); ++r) {
-                    shift[r] = behind(col, CollocationPoint(panels[rows[r]]));
+                    shift[r] = behind(col, CollocationPoint(panels[rows[r]]), 1.0);
                     any = any || shift[r] != 0;
                 }
                 if (!any) continue;

@@ -860,6 +860,17 @@ void PanelMesh::LinkJoinedSurfaces()
         }
 }
 
+const Panel *PanelMesh::WingPanels(int wing, int &count) const
+{
+    count = 0;
+    if (wing < 0 || wing >= WingSlots) return nullptr;
+    const PanelMeshPart &part = wingParts[wing];
+    if (part.firstPanel < 0 || part.panelCount <= 0 || size_t(part.firstPanel) + size_t(part.panelCount) > panels.size())
+        return nullptr;
+    count = part.panelCount;
+    return panels.data() + part.firstPanel;
+}
+
 int PanelMesh::FlapCount(int wing) const
 {
     if (wing < 0 || wing >= WingSlots) return 0;

@@ -114,6 +114,9 @@ public:
     const PanelMeshSurface *SurfaceRecord(const Surface *surface) const;
     // The surfaces of a wing slot that carry a trailing-edge flap.
     int FlapCount(int wing) const;
+    // The panels of wing slot `wing`, consecutive in the table; null (count 0) where the build
+    // meshed none of it, or where the table has changed since and no longer holds its range.
+    const Panel *WingPanels(int wing, int &count) const;
     // Deflects the flap of a surface record to angle (degrees) about its surface's hinge,
     // moving the record's nodes and rebuilding its panels; false, with a warning and the mesh
     // unchanged, when the two foils' flap angles disagree.

@@ -5,6 +5,7 @@
 #include "analysis3d/PanelMesh.h"
 #include "analysis3d/PanelStability.h"
 #include "analysis3d/PointCheck.h"
+#include "analysis3d/RunKinds.h"
 #include "core/TaskFeedback.h"
 #include "foil/Foil.h"
 #include "foil/Polar.h"
@@ -84,12 +85,12 @@ int PanelSweep::ProgressUnits() const
     const double N = engine.panelCount;
     const bool thick = !engine.polar.thinSurfaces;
     double units = 0.0;
-    if (engine.polar.polarType == WPolar::Stability) {
+    if (AnalysisKinds::Sweeps(engine.polar.polarType, AnalysisKinds::Swept::Control)) {
         // The stability run shares the bar out evenly over its control positions.
         double step = ctrlDelta;
         return 100 * PointCount(ctrlMin, ctrlMax, step, engine.sequence);
     }
-    if (engine.polar.polarType == WPolar::FixedAngle) {
+    if (AnalysisKinds::Sweeps(engine.polar.polarType, AnalysisKinds::Swept::Speed)) {
         double step = engine.qInfDelta;
         const double c = PointCount(engine.qInf, engine.qInfMax, step, engine.sequence);
         units = 10 + 10 * N / 400 + 10 * N / 400 + 30 * N / 400 + c + 5 * c + (thick ? 1 : 0);
@@ -110,14 +111,8 @@ bool PanelSweep::Analyze()
     const PanelPolarSettings &polar = engine.polar;
     engine.isFinished = false;
 
-    if (polar.analysisMethod == WPolar::Panels) {
-        engine.UpdateOutput(QStringLiteral("Launching 3D Panel Analysis....\n"));
-        engine.UpdateOutput(polar.dirichlet ? QStringLiteral("Using Dirichlet boundary conditions\n")
-                                            : QStringLiteral("Using Neumann boundary conditions\n"));
-    } else {
-        engine.UpdateOutput(polar.vlm1 ? QStringLiteral("Launching VLM1 Analysis....\n")
-                                       : QStringLiteral("Launching VLM2 Analysis....\n"));
-    }
+    for (const QString &line : RunKinds::LaunchLines(polar.analysisMethod, polar.vlm1, polar.dirichlet))
+        engine.UpdateOutput(line);
     // Only a plane that has an elevator can have it in the wing's plane.
     if (engine.plane && engine.plane->HasElevator) {
         const double z = engine.plane->WingLE(0).z;
@@ -129,22 +124,8 @@ bool PanelSweep::Analyze()
         }
     }
     if (const QString w = MethodWarning(polar); !w.isEmpty()) engine.UpdateOutput(w + "\n\n");
-    switch (polar.polarType) {
-    case WPolar::FixedSpeed:
-        engine.UpdateOutput(QStringLiteral("Type 1 - Fixed speed polar"));
-        break;
-    case WPolar::FixedLift:
-        engine.UpdateOutput(QStringLiteral("Type 2 - Fixed lift polar"));
-        break;
-    case WPolar::FixedAngle:
-        engine.UpdateOutput(QStringLiteral("Type 4 - Fixed angle of attack polar"));
-        break;
-    case WPolar::Stability:
-        engine.UpdateOutput(QStringLiteral("Type 7 - Stability polar"));
-        break;
-    default:
-        break;
-    }
+    const AnalysisKinds::PolarTypeTraits *type = AnalysisKinds::TypeTraits(polar.polarType);
+    if (type) engine.UpdateOutput(QString::fromLatin1(type->runLine));
     engine.CountPanels();
 
     const QString refusal = Refusal();
@@ -158,34 +139,28 @@ bool PanelSweep::Analyze()
 
     auto onPoint = [this](int i, double a) { handOver(i, a); };
     bool ran = true;
-    switch (polar.polarType) {
-    case WPolar::FixedSpeed:
-    case WPolar::FixedLift:
+    if (!type) {
+        ran = false;
+    } else if (type->swept == AnalysisKinds::Swept::Angle) {
         if (tilted()) {
             TiltedGeomAlphaLoop();
         } else {
             countPoints(engine.alpha, engine.alphaMax, engine.alphaDelta);
             engine.AlphaLoop(onPoint);
         }
-        break;
-    case WPolar::FixedAngle:
+    } else if (type->swept == AnalysisKinds::Swept::Speed) {
         countPoints(engine.qInf, engine.qInfMax, engine.qInfDelta);
         engine.QInfLoop(onPoint);
-        break;
-    case WPolar::Stability:
+    } else {
         if (stabilityLoop) stabilityLoop();
         else ran = false;
-        break;
-    default:
-        ran = false;
-        break;
     }
 
     if (engine.warning)
         engine.UpdateOutput(QStringLiteral("\nPanel Analysis completed ... Errors encountered\n"));
     else if (!engine.cancelled() && ran)
         engine.UpdateOutput(QStringLiteral("\nPanel Analysis completed successfully\n"));
-    if (polar.polarType == WPolar::Stability || tilted() || wakeRollUp()) restoreMesh();
+    if (AnalysisKinds::Sweeps(polar.polarType, AnalysisKinds::Swept::Control) || tilted() || wakeRollUp()) restoreMesh();
     engine.isFinished = true;
     return ran;
 }

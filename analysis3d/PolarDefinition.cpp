@@ -65,11 +65,12 @@ QString WPolarAutoName(const WPolar &polar, const NameContext &context)
 {
     const Units &u = context.units;
     QString name;
-    switch (polar.polarType) {
-    case WPolar::FixedSpeed: name = QStringLiteral("T1-%1 ").arg(fixed(polar.QInf * u.speed, 1)) + u.speedLabel; break;
-    case WPolar::FixedLift: name = QStringLiteral("T2"); break;
-    case WPolar::FixedAngle: name = QStringLiteral("T4-%1°").arg(fixed(polar.alpha, 3)); break;
-    default: break;
+    // By its type's code and what it holds; stability polars are named by their own window.
+    const AnalysisKinds::PolarTypeTraits *type = AnalysisKinds::TypeTraits(polar.polarType);
+    if (type && type->swept != AnalysisKinds::Swept::Control) {
+        name = QStringLiteral("T%1").arg(type->code);
+        if (type->holdsSpeed) name += QStringLiteral("-%1 ").arg(fixed(polar.QInf * u.speed, 1)) + u.speedLabel;
+        if (type->holdsAngle) name += QStringLiteral("-%1°").arg(fixed(polar.alpha, 3));
     }
 
     name += RunKinds::Of(polar).NamePart(context.ventrixVLM1, context.isPlane);

@@ -27,10 +27,14 @@ void fillPanelPoint(WOpp &o, const RunPoint &p)
 }
 
 constexpr std::array<RunKindDescriptor, 4> kinds{{
-    {RunKind::LiftingLine, "llt", AnalysisMethod::LLT, true, true, false, false, fillLinePoint},
-    {RunKind::HorseshoeLattice, "vlm1", AnalysisMethod::Panels, true, true, true, true, fillPanelPoint},
-    {RunKind::RingLattice, "vlm2", AnalysisMethod::Panels, true, false, true, true, fillPanelPoint},
-    {RunKind::ThickPanels, "panel", AnalysisMethod::Panels, false, true, true, true, fillPanelPoint},
+    {RunKind::LiftingLine, "llt", AnalysisMethod::LLT, true, true, false, false, RunEngine::LiftingLine, false, true, true,
+     {QT_TRANSLATE_NOOP("WPolarDlg", "LLT"), "LLTMethod"}, fillLinePoint},
+    {RunKind::HorseshoeLattice, "vlm1", AnalysisMethod::Panels, true, true, true, true, RunEngine::Panels, false, false, false,
+     {QT_TRANSLATE_NOOP("WPolarDlg", "VLM"), "VLMMethod"}, fillPanelPoint},
+    {RunKind::RingLattice, "vlm2", AnalysisMethod::Panels, true, false, true, true, RunEngine::Panels, false, false, false,
+     {QT_TRANSLATE_NOOP("WPolarDlg", "VLM"), "VLMMethod"}, fillPanelPoint},
+    {RunKind::ThickPanels, "panel", AnalysisMethod::Panels, false, true, true, true, RunEngine::Panels, true, false, false,
+     {QT_TRANSLATE_NOOP("WPolarDlg", "3D Panels"), "PanelMethod"}, fillPanelPoint},
 }};
 
 } // namespace
@@ -62,12 +66,43 @@ const RunKindDescriptor &Describe(RunKind kind)
     return kinds.front();
 }
 
+const RunKindDescriptor *begin()
+{
+    return kinds.data();
+}
+
+const RunKindDescriptor *end()
+{
+    return kinds.data() + kinds.size();
+}
+
+const RunKindDescriptor &Of(AnalysisMethod method, bool thinSurfaces, bool vlm1)
+{
+    if (method == AnalysisMethod::LLT) return Describe(RunKind::LiftingLine);
+    // The engine meshes the older lattice method thin whatever its surfaces say.
+    if (!thinSurfaces && method == AnalysisMethod::Panels) return Describe(RunKind::ThickPanels);
+    return Lattice(vlm1);
+}
+
 const RunKindDescriptor &Of(const WPolar &polar)
 {
-    if (polar.analysisMethod == AnalysisMethod::LLT) return Describe(RunKind::LiftingLine);
-    // The engine meshes the older lattice method thin whatever its surfaces say.
-    if (!polar.thinSurfaces && polar.analysisMethod == AnalysisMethod::Panels) return Describe(RunKind::ThickPanels);
-    return Lattice(polar.vlm1);
+    return Of(polar.analysisMethod, polar.thinSurfaces, polar.vlm1);
+}
+
+const RunKindDescriptor *OfButton(const QString &objectName, bool vlm1)
+{
+    for (const RunKindDescriptor &d : kinds) {
+        if (objectName != QLatin1String(d.button.objectName)) continue;
+        // The lattice button keeps the polar's vortices.
+        return d.method == AnalysisMethod::Panels && d.thinSurfaces ? &Lattice(vlm1) : &d;
+    }
+    return nullptr;
+}
+
+const RunKindDescriptor *WindowRun(const WPolar &polar)
+{
+    if (polar.analysisMethod == AnalysisMethod::VLM && polar.polarType != WPolarType::Stability) return nullptr;
+    return &Of(polar);
 }
 
 const RunKindDescriptor &Lattice(bool vlm1)
@@ -90,6 +125,15 @@ QString WordList()
         list += QLatin1String(kinds[i].word);
     }
     return list;
+}
+
+QStringList LaunchLines(AnalysisMethod method, bool vlm1, bool dirichlet)
+{
+    if (method != AnalysisMethod::Panels)
+        return {vlm1 ? QStringLiteral("Launching VLM1 Analysis....\n") : QStringLiteral("Launching VLM2 Analysis....\n")};
+    return {QStringLiteral("Launching 3D Panel Analysis....\n"),
+            dirichlet ? QStringLiteral("Using Dirichlet boundary conditions\n")
+                      : QStringLiteral("Using Neumann boundary conditions\n")};
 }
 
 } // namespace RunKinds

@@ -6,6 +6,7 @@
 #include "plane/AnalysisKinds.h"
 
 #include <QString>
+#include <QStringList>
 
 class LLTAnalysis;
 class PanelAnalysis;
@@ -29,6 +30,18 @@ struct RunPoint
 
 enum class RunKind { LiftingLine, HorseshoeLattice, RingLattice, ThickPanels };
 
+// The engine a run goes to, and with it the window's run window and the driver's run path: the
+// lifting line, or the panel engine (the lattices and the thick panels).
+enum class RunEngine { LiftingLine, Panels };
+
+// A polar definition window's method button: the lifting line, a lattice (the two share one
+// button, the window keeps the choice of vortices apart), the thick panels.
+struct MethodButton
+{
+    const char *text;
+    const char *objectName;
+};
+
 struct RunKindDescriptor
 {
     RunKind kind;
@@ -38,6 +51,14 @@ struct RunKindDescriptor
     bool vlm1;
     bool runsPlanes;    // the lifting line runs lone wings
     bool runsStability; // and no stability polars
+    RunEngine engine;
+    // The mesh: two skins with a wake of panels, or the mean surface.
+    bool twoSkins;
+    // The lifting line always adds the foils' drag and runs the geometry as drawn (no tilt, no
+    // wake roll-up).
+    bool alwaysViscous;
+    bool fixedGeometry;
+    MethodButton button;
     void (*fill)(WOpp &, const RunPoint &);
 
     // As the polar's and the point's properties name it.
@@ -57,9 +78,29 @@ struct RunKindDescriptor
 namespace RunKinds {
 
 const RunKindDescriptor &Describe(RunKind kind);
+// Every kind, in the order of the command line's words and the windows' buttons.
+const RunKindDescriptor *begin();
+const RunKindDescriptor *end();
+struct List
+{
+    const RunKindDescriptor *begin() const { return RunKinds::begin(); }
+    const RunKindDescriptor *end() const { return RunKinds::end(); }
+};
+inline List All() { return {}; }
+
 // The kind a polar runs by: the lattice method runs on thin surfaces whatever they say, the
 // panel method on thick ones unless they are thin.
+const RunKindDescriptor &Of(AnalysisMethod method, bool thinSurfaces, bool vlm1);
 const RunKindDescriptor &Of(const WPolar &polar);
+// The kind a polar definition window's button stands for (the first kind it shows), given the
+// polar's choice of vortices for the lattice button.
+const RunKindDescriptor *OfButton(const QString &objectName, bool vlm1);
+// The kind the window runs a polar by, or null: of the older files' lattice method the window
+// runs only the stability polars (their other points are kept without results).
+const RunKindDescriptor *WindowRun(const WPolar &polar);
+// The run log's opening line of a panel-engine run: the older lattice method names its
+// vortices, the others the panel analysis with its boundary conditions.
+QStringList LaunchLines(AnalysisMethod method, bool vlm1, bool dirichlet);
 // The lattice of horseshoes (vlm1) or of rings.
 const RunKindDescriptor &Lattice(bool vlm1);
 // Null for a word no kind answers to.

@@ -67,23 +67,20 @@ QString RunRequest::SetUp(PanelAnalysis &e, PanelSweep &sweep, StabilityRun *sta
     e.maxWakeIter = maxWakeIter;
     // The engine sweeps the angle at the polar's speed or the speed at its angle; a stability
     // run trims each control value from the polar's angle and speed.
-    switch (polar.polarType) {
-    case WPolarType::FixedAngle:
+    using AnalysisKinds::Swept;
+    if (AnalysisKinds::Sweeps(polar.polarType, Swept::Speed)) {
         e.alpha = polar.alpha;
         e.qInf = range.start;
         e.qInfMax = range.end;
         e.qInfDelta = range.step;
-        break;
-    case WPolarType::Stability:
+    } else if (AnalysisKinds::Sweeps(polar.polarType, Swept::Control)) {
         e.alpha = polar.alpha;
         e.qInf = polar.QInf;
-        break;
-    default:
+    } else {
         e.qInf = polar.QInf;
         e.alpha = range.start;
         e.alphaMax = range.end;
         e.alphaDelta = range.step;
-        break;
     }
     sweep.mesh = object.mesh;
     sweep.maxWakeIter = maxWakeIter;
@@ -98,7 +95,7 @@ QString RunRequest::SetUp(PanelAnalysis &e, PanelSweep &sweep, StabilityRun *sta
     }
     sweep.DecideSymmetry();
     sweep.stabilityLoop = nullptr;
-    if (stability && polar.polarType == WPolarType::Stability) {
+    if (stability && AnalysisKinds::Sweeps(polar.polarType, Swept::Control)) {
         StabilityRun &run = *stability;
         run.ctrlMin = range.start;
         run.ctrlMax = range.end;

@@ -8,6 +8,7 @@
 #include "foil/Foil.h"
 #include "foil/PolarInterpolation.h"
 #include "plane/Plane.h"
+#include "plane/PlaneOpp.h"
 #include "plane/Surface.h"
 #include "plane/WOpp.h"
 #include "plane/WPolar.h"
@@ -839,6 +840,12 @@ void StabilityRun::Eigenvalues(Complex out[8]) const
         out[k] = eigenLong[k];
         out[4 + k] = eigenLat[k];
     }
+}
+
+void StabilityRun::FillStabilityResults(PlaneOpp &popp) const
+{
+    FillStabilityResults(popp.WingOpp[0]);
+    popp.Ctrl = ctrl;
 }
 
 void StabilityRun::FillStabilityResults(WOpp &o) const

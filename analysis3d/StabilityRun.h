@@ -19,6 +19,7 @@
 
 class PanelMesh;
 class Plane;
+class PlaneOpp;
 class Surface;
 struct PanelMeshSurface;
 class Wing;
@@ -123,6 +124,8 @@ public:
     // The stability results of the last point into an operating point: control value, bank,
     // derivatives, state matrices, eigenvalues and eigenvectors (lateral after longitudinal).
     void FillStabilityResults(WOpp &opp) const;
+    // A plane point's: on its main wing's point, which its polar reads, and its control value.
+    void FillStabilityResults(PlaneOpp &popp) const;
     // The eight eigenvalues in the operating point's order.
     void Eigenvalues(Complex out[8]) const;
 

@@ -5,6 +5,8 @@
 
 #include "foil/Polar.h"
 
+#include <QString>
+
 #include <cmath>
 
 namespace PolarConditions {
@@ -21,6 +23,27 @@ inline bool TripUsable(double x) { return std::isfinite(x) && x >= 0.0 && x <= 1
 // Angles of attack, in degrees either way.
 constexpr double MaxAlpha = 90.0;
 inline bool AlphaUsable(double alpha) { return std::isfinite(alpha) && std::fabs(alpha) <= MaxAlpha; }
+
+// A number typed into one of the fields of the single analysis's range: whether its text reads
+// as a number, the number the field holds (its last valid one otherwise) and the text.
+struct RangeEntry
+{
+    bool valid = true;
+    double value = 0.0;
+    QString text;
+};
+// What the single analysis's range runs over: angles or lift coefficients, or the Reynolds
+// numbers of a fixed-angle polar.
+enum class RangeVariable { Alpha, Cl, Reynolds };
+// Why the single analysis cannot run the range, or nothing: the first field that is no number,
+// else a start or end outside the bounds of the variable (lift coefficients have none). Without
+// a sequence only the start is read.
+QString RangeProblem(RangeVariable variable, bool sequence, const RangeEntry &start, const RangeEntry &end,
+                     const RangeEntry &delta);
+
+// Gives the polar its type and the laws by which that type varies the Reynolds and Mach numbers
+// with the lift; a type without laws of its own keeps them fixed.
+void SetType(Polar &polar, int type);
 
 // The analysis a polar stands for: type, variation laws, Reynolds number (the angle for
 // fixed-angle polars), Mach, NCrit and forced transitions; no points, names or style.

@@ -6,6 +6,7 @@
 #include "foil/PolarConditions.h"
 #include "foilanalysis/QXDirect.h"
 #include "foilanalysis/ReListDlg.h"
+#include "project/Project.h"
 #include "project/ProjectEdit.h"
 #include "project/ProjectFile.h"
 #include "widgets/FloatEdit.h"
@@ -252,39 +253,27 @@ Foil *BatchDlgBase::GetFoil(const QString &name) const
     return nullptr;
 }
 
+Project *BatchDlgBase::project() const
+{
+    Project *project = ProjectOf(OwnerFrame);
+    if (!project && XDirect) project = XDirect->project();
+    return project;
+}
+
 Polar *BatchDlgBase::CreatePolar(Foil *foil, double first, double mach, double ncrit)
 {
-    if (!foil)
-        return nullptr;
-    auto *polar = new Polar;
+    Project *project = this->project();
+    if (!foil || !project) return nullptr;
+    auto polar = std::make_unique<Polar>();
     BatchAnalysis::DefinePolar(*polar, foil->name, Type, first, mach, ncrit, XTopTr, XBotTr);
-    // Names round the conditions and leave the trips out: only a polar of the same analysis
-    // takes the points; a namesake of another gets a new polar beside it.
-    const QList<Polar *> *polars = nullptr;
-    if (OwnerFrame && OwnerFrame->GetProject())
-        polars = &OwnerFrame->GetProject()->polars();
-    else if (XDirect)
-        polars = &XDirect->polars();
-    if (polars)
-        for (Polar *p : *polars)
-            if (p->foilName == polar->foilName && PolarConditions::SameDefinition(*p, *polar)) {
-                delete polar;
-                return p;
-            }
-    if (OwnerFrame) {
-        polar->color = OwnerFrame->GetUnusedColor(1);
-        return OwnerFrame->AddPolar(polar);
-    }
-    if (XDirect && XDirect->project()) return XDirect->project()->AddPolar(polar);
-    delete polar;
-    return nullptr;
+    std::function<QColor()> color;
+    if (OwnerFrame) color = [this] { return OwnerFrame->GetUnusedColor(Project::PolarColor); };
+    return project->PolarForAnalysis(std::move(polar), color);
 }
 
 void BatchDlgBase::AddToPolar(Polar *polar, const std::vector<BatchPoint> &points)
 {
-    Project *project = ProjectOf(OwnerFrame);
-    if (!project && XDirect) project = XDirect->project();
-    EditIn(project, polar, [&points](Polar &p) {
+    EditIn(project(), polar, [&points](Polar &p) {
         for (const BatchPoint &point : points) point.AddTo(p);
     });
 }

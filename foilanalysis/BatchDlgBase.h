@@ -17,6 +17,7 @@ class Foil;
 class FloatEdit;
 class ModuleHost;
 class Polar;
+class Project;
 class QCheckBox;
 class QFile;
 class QGridLayout;
@@ -41,8 +42,8 @@ public:
     QXDirect *XDirect = nullptr;
     ModuleHost *OwnerFrame = nullptr;
 
-    // The find-or-create rule of the batches: the foil's polar bearing the generated name, left
-    // as it is, or else a new polar of that definition added to the project.
+    // The polar of the foil and conditions that a batch run adds to: the project's polar of the
+    // same analysis, or else a new one of that definition under the generated name.
     Polar *CreatePolar(Foil *foil, double first, double mach, double ncrit);
     // Computed points enter their polar through the project, which reports the edit.
     void AddToPolar(Polar *polar, const std::vector<BatchPoint> &points);
@@ -108,6 +109,8 @@ public slots:
     void OnFromZero(int state);
 
 protected:
+    // The project the batch reads and adds to: the window's, else the module's.
+    Project *project() const;
     // The list entries in use, never more than the lists hold.
     int ListCount() const;
     // Why the batch as set cannot run (after ReadParams), or nothing.

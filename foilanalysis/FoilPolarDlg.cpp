@@ -15,6 +15,7 @@
 #include "foil/PolarConditions.h"
 #include "widgets/DialogButtons.h"
 #include "widgets/FloatEdit.h"
+#include "xfoil/BatchAnalysis.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -439,12 +440,7 @@ QString FoilPolarDlg::AutoPolarName(int type, double reynolds, double mach, doub
 
 QString FoilPolarDlg::BatchPolarName(int type, double reynolds, double mach, double aSpec, double nCrit)
 {
-    QString name;
-    if (type == 3)
-        name = QString("T4_Al%1_M%2").arg(aSpec, 5, 'f', 2).arg(mach, 0, 'f', 2);
-    else
-        name = QString("T%1_Re%2_M%3").arg(type + 1).arg(reynolds / 1.0e6, 0, 'f', 3).arg(mach, 0, 'f', 2);
-    return name + QString("_N%1").arg(nCrit, 0, 'f', 1);
+    return BatchAnalysis::PolarName(type, type == Polar::FixedAngle ? aSpec : reynolds, mach, nCrit);
 }
 
 void FoilPolarDlg::SetPolarName()

@@ -330,6 +330,24 @@ void QXDirect::UpdateView()
     if (twoDWidget) twoDWidget->update();
 }
 
+void QXDirect::EditDisplay(const std::function<void(XDirectDisplay &)> &change)
+{
+    change(*this);
+    UpdateView();
+}
+
+void QXDirect::EditInputs(const std::function<void(XDirectInputs &)> &change)
+{
+    change(*this);
+    UpdateAnalysisBox();
+}
+
+void QXDirect::SetAnimation(int position, bool forward)
+{
+    animatePos = position;
+    animateForward = forward;
+}
+
 void QXDirect::OnResetGraphLegend()
 {
     PlaceLegend();

@@ -53,7 +53,63 @@ class QToolBar;
 class QToolButton;
 struct WindowActions;
 
-class QXDirect : public QWidget, public ModuleUi
+// What the operating-point and polar views show and how, as the settings keep it.
+struct XDirectDisplay
+{
+    bool boundaryLayer = false;   // the operating-point view shows the boundary layer
+    bool pressure = false;        // the operating-point view shows pressure arrows
+    bool userGraph = true;        // the all-graphs layout shows the fifth graph
+    bool showPanels = false;
+    bool neutralLine = true;
+    bool curOppOnly = true;
+    bool showCpGraph = true;
+    bool highlightOpp = false;
+    bool showInviscid = false;
+    bool type1 = true, type2 = true, type3 = true, type4 = true; // the polar filter's types
+    int xfoilVar = 0;             // boundary-layer variable of the Cp graph (1..10)
+    int oppYVariable = 0;         // what the Cp graph shows outside the boundary-layer plots: 0 Cp, 1 Q
+    int plrGraph = 1;             // graph of the one-graph layout (1..5)
+    int plrView = 0;              // 0 all graphs, 1 one graph, 2 two graphs
+    int foilBand = 150;           // pixels from the client bottom to the foil's chord line
+    double foilScale = 1.0;
+    QPoint foilOffset{0, 400};    // pixel position of the foil's leading edge
+    QPoint legendOffset{0, 0};    // top-left of the polar legend
+    QColor blColor{200, 70, 70}, pressureColor{0, 255, 0}, neutralColor{200, 200, 255};
+    int blStyle = 1, blWidth = 1, neutralStyle = 2;
+    int pressureStyle = 0, pressureWidth = 1, neutralWidth = 1;
+};
+
+// The analysis inputs the side panel, the polar definition and the batch dialogs start from, as
+// the settings keep them.
+struct XDirectInputs
+{
+    static constexpr int ReListSize = 30;
+
+    bool alphaSpec = true;        // sequences specify alpha (true) or Cl
+    bool storeOpp = true;         // converged points are stored as operating points
+    bool viscousAnalysis = true;
+    bool sequence = false;
+    bool initBL = true;           // the solver's boundary layers are started anew
+    int iterLim = 100;            // viscous iteration limit per point
+    double alphaMin = 0.0, alphaMax = 1.0, alphaDelta = 0.5;
+    double clMin = 0.0, clMax = 1.0, clDelta = 0.1;
+    double reynoldsMin = 100000.0, reynoldsMax = 150000.0, reynolsDelta = 10000.0;
+    // New-polar defaults.
+    int type = 0;
+    double mach = 0.0, aSpec = 0.0, nCrit = 9.0, xTopTr = 1.0, xBotTr = 1.0;
+    // The batches' Reynolds list and their last choices, handed to the next dialog opened.
+    double reList[ReListSize] = {};
+    double maList[ReListSize] = {};
+    double ncList[ReListSize] = {};
+    int nReynolds = 12;
+    bool batchCurrentFoilOnly = true, batchStoreOpps = false;
+    bool threadedCurrentFoilOnly = true, threadedUpdatePolarView = false;
+    bool fromList = false;        // batch Reynolds numbers come from the list
+    bool fromZero = false;        // batch sweeps start at zero
+    bool textOutput = true;       // batch dialogs show text output
+};
+
+class QXDirect : public QWidget, public ModuleUi, private XDirectDisplay, private XDirectInputs
 {
     Q_OBJECT
 public:
@@ -75,7 +131,7 @@ public:
     // any value below OppFromComboLimit is read so.
     static constexpr double OppFromCombo = -123456789.0;
     static constexpr double OppFromComboLimit = -1234567.0;
-    static constexpr int ReListSize = 30;
+    using XDirectInputs::ReListSize;
 
     // The project the module reads and changes: its host's; without one (benchmarks, tests) the
     // one given to SetProject, if any. Its lists read as empty while there is none.
@@ -89,6 +145,37 @@ public:
     // (tests, benchmarks) keeps its own. SetCurFoil only records it.
     Foil *CurFoil() const { return m_selection->foil(); }
     void SetCurFoil(Foil *foil) { m_selection->set(foil); }
+    // The current polar and operating point, the shared selection's; the setters only record them
+    // (SelectPolar and SelectOpPoint also load and show them).
+    Polar *CurPolar() const { return curPolar; }
+    OpPoint *CurOpp() const { return curOpp; }
+    void SetCurPolar(Polar *polar) { curPolar = polar; }
+    void SetCurOpp(OpPoint *opp) { curOpp = opp; }
+    // What the views show and how; the view is repainted after a change.
+    const XDirectDisplay &display() const { return *this; }
+    void EditDisplay(const std::function<void(XDirectDisplay &)> &change);
+    // The analysis inputs; the side panel shows them at once after a change.
+    const XDirectInputs &inputs() const { return *this; }
+    void EditInputs(const std::function<void(XDirectInputs &)> &change);
+    // The working copy of the current foil that the geometry dialogs preview on.
+    const Foil &BufferFoil() const { return bufferFoil; }
+    // The point animation: whether it runs, which way and the list position it shows; SetAnimation
+    // places the position the next tick steps from.
+    bool IsAnimating() const { return animating; }
+    bool AnimatesForward() const { return animateForward; }
+    int AnimationPosition() const { return animatePos; }
+    void SetAnimation(int position, bool forward);
+    // Whether a drag moves the foil or a graph (with draggingGraph), and the axis keys held.
+    bool IsTranslating() const { return translating; }
+    bool IsDraggingGraph() const { return draggingGraph; }
+    bool XKeyHeld() const { return xKeyDown; }
+    bool YKeyHeld() const { return yKeyDown; }
+    // The client rectangle the window gave last (SetClientRect).
+    QRect ClientRect() const { return clientRect; }
+    // The index of the last single-graph action.
+    int SinglePolarGraphIndex() const { return singlePolarGraph; }
+    // What the boundary-layer plot says it shows.
+    QString BLRunLabel() const { return blRunLabel; }
     // The window the module works in, given at construction (none in tests and benchmarks).
     ModuleHost *Host() const { return mainFrame; }
     // The window the module's dialogs belong to (none without a window).
@@ -282,57 +369,6 @@ public slots:
     void OnImportXFoilPolar();
     void OnImportJavaFoilPolar();
 
-public:
-    // ---- state still read and set from outside the module (to become methods) ----
-    bool alphaSpec = true;        // sequences specify alpha (true) or Cl
-    bool storeOpp = true;         // converged points are stored as operating points
-    bool viscousAnalysis = true;
-    bool boundaryLayer = false;   // the operating-point view shows the boundary layer
-    bool pressure = false;        // the operating-point view shows pressure arrows
-    bool userGraph = true;        // the all-graphs layout shows the fifth graph
-    bool animating = false;
-    bool animateForward = false;
-    bool showPanels = false;
-    bool type3 = true;            // the polar filter shows the fixed Re.Cl polars
-    bool translating = false;
-    bool draggingGraph = false;
-    // The batch dialogs' last choices, handed to the next one opened.
-    bool batchCurrentFoilOnly = true, batchStoreOpps = false;
-    bool threadedCurrentFoilOnly = true, threadedUpdatePolarView = false;
-    bool neutralLine = true;
-    bool curOppOnly = true;
-    bool showCpGraph = true;
-    bool sequence = false;
-    bool xKeyDown = false, yKeyDown = false;
-    bool highlightOpp = false;
-    int animatePos = 0;
-    int xfoilVar = 0;             // boundary-layer variable of the Cp graph (1..10)
-    // Which run a boundary-layer plot shows: the solver's last one, which need not be the
-    // operating point on screen.
-    QString blRunLabel;
-    int iterLim = 100;            // viscous iteration limit per point
-    int plrGraph = 1;             // graph of the one-graph layout (1..5)
-    int plrView = 0;              // 0 all graphs, 1 one graph, 2 two graphs
-    int foilBand = 150;           // pixels from the client bottom to the foil's chord line
-    double foilScale = 1.0;
-    double reList[ReListSize] = {};
-    double maList[ReListSize] = {};
-    double ncList[ReListSize] = {};
-    int nReynolds = 12;
-    double alphaMin = 0.0, alphaMax = 1.0, alphaDelta = 0.5;
-    double reynoldsMin = 100000.0, reynoldsMax = 150000.0, reynolsDelta = 10000.0;
-    double mach = 0.0;            // new-polar default
-    int type = 0;                 // default type of new polars
-    Foil bufferFoil;              // working copy of the current foil for the geometry dialogs
-    QGraph *curGraph = nullptr;   // graph under the last mouse press, may be null
-    QColor blColor{200, 70, 70}, pressureColor{0, 255, 0}, neutralColor{200, 200, 255};
-    int blStyle = 1, blWidth = 1, neutralStyle = 2;
-    QRect clientRect;
-    QPoint pointDown{0, 0};
-    QPoint foilOffset{0, 400};    // pixel position of the foil's leading edge
-    QPoint legendOffset{0, 0};    // top-left of the polar legend
-    int singlePolarGraph = -1;    // index carried by the last single-graph action
-
 private:
     // ---- actions, menus and tool-bar buttons: none until the window calls SetupActions ----
     QAction *xdOpPointsAct = nullptr, *xdPolarsAct = nullptr, *xdCpGraphSettingsAct = nullptr;
@@ -392,19 +428,26 @@ private:
     // The single analysis while it runs, else none; the run's worker then holds the solver.
     QPointer<XFoilAnalysisDlg> analysisDlg;
     bool autoInitBL = true;       // boundary layers restart after an unconverged point
-    bool type1 = true, type2 = true, type4 = true; // the polar filter's other types
-    double aSpec = 0.0, nCrit = 9.0, xTopTr = 1.0, xBotTr = 1.0; // new-polar defaults
-    int pressureStyle = 0, pressureWidth = 1, neutralWidth = 1;
     int curveStyle = 0, curveWidth = 1;
     QColor curveColor{0, 0, 0};
-    bool initBL = true;           // the solver's boundary layers are started anew
     bool polarView = true;        // polar view (true) or operating-point view
-    bool fromList = false;        // batch Reynolds numbers come from the list
-    bool fromZero = false;        // batch sweeps start at zero
-    bool textOutput = true;       // batch dialogs show text output
-    bool showInviscid = false;
-    int oppYVariable = 0;         // what the Cp graph shows outside the boundary-layer plots: 0 Cp, 1 Q
-    double clMin = 0.0, clMax = 1.0, clDelta = 0.1;
+    // The point animation: on, its direction and the list position it shows.
+    bool animating = false;
+    bool animateForward = false;
+    int animatePos = 0;
+    // Gestures in the view: a drag that moves the foil or a graph, the axis keys held, and where
+    // the last press or move was.
+    bool translating = false;
+    bool draggingGraph = false;
+    bool xKeyDown = false, yKeyDown = false;
+    QPoint pointDown{0, 0};
+    int singlePolarGraph = -1;    // index carried by the last single-graph action
+    // Which run a boundary-layer plot shows: the solver's last one, which need not be the
+    // operating point on screen.
+    QString blRunLabel;
+    Foil bufferFoil;              // working copy of the current foil for the geometry dialogs
+    QGraph *curGraph = nullptr;   // graph under the last mouse press, may be null
+    QRect clientRect;
 
     QGraph *cpGraph = nullptr, *polarGraph = nullptr, *cmGraph = nullptr;
     QGraph *czGraph = nullptr, *trGraph = nullptr, *userPolarGraph = nullptr;
@@ -412,11 +455,9 @@ private:
     XFoil *xfoil = nullptr;       // the shared solver, owned
     ModuleHost *mainFrame = nullptr; // the window the module works in, given at construction
     SelectionLink m_selection{mainFrame};
-public:
     // The current polar and operating point: the shared selection's.
     Current<Polar> curPolar{m_selection};
     Current<OpPoint> curOpp{m_selection};
-private:
     Project *m_ownProject = nullptr;
 
     // The commands that reshape the working foil in a dialog: how the operating-point view is

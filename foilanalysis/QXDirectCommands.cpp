@@ -71,25 +71,15 @@ QString QXDirect::analysisInputProblem() const
 {
     const Polar *polar = curPolar;
     if (!polar) return QString();
-    const bool fixedAngle = polar->polarType == Polar::FixedAngle;
-    const bool seq = sequenceCheck->isChecked();
-    const std::pair<const FloatEdit *, QString> fields[] = {
-        {startEdit, tr5("Start")}, {endEdit, tr5("End")}, {deltaEdit, QString(QChar(0x0394))}};
-    for (const auto &[edit, name] : fields) {
-        if (edit != startEdit && !seq) continue;
-        // A field keeps its last valid number while its text is none.
-        if (!edit->IsValid())
-            return tr5("%1: \"%2\" is not a number the analysis can use.").arg(name, edit->text());
-        if (edit == deltaEdit) continue;
-        if (fixedAngle && !PolarConditions::ReynoldsUsable(edit->Value()))
-            return tr5("%1: the Reynolds number must be from %2 to %3.")
-                .arg(name)
-                .arg(PolarConditions::MinReynolds)
-                .arg(PolarConditions::MaxReynolds);
-        if (!fixedAngle && alphaRadio->isChecked() && !PolarConditions::AlphaUsable(edit->Value()))
-            return tr5("%1: the angle of attack must be from -%2° to %2°.").arg(name).arg(PolarConditions::MaxAlpha);
-    }
-    return QString();
+    const auto entry = [](const FloatEdit *edit) {
+        return PolarConditions::RangeEntry{edit->IsValid(), edit->Value(), edit->text()};
+    };
+    using PolarConditions::RangeVariable;
+    const RangeVariable variable = polar->polarType == Polar::FixedAngle ? RangeVariable::Reynolds
+                                   : alphaRadio->isChecked()             ? RangeVariable::Alpha
+                                                                         : RangeVariable::Cl;
+    return PolarConditions::RangeProblem(variable, sequenceCheck->isChecked(), entry(startEdit), entry(endEdit),
+                                         entry(deltaEdit));
 }
 
 
@@ -190,11 +180,7 @@ void QXDirect::OnDefinePolar()
         polar->foilName = foil->name;
         polar->polarName = dlg.PolarName;
         polar->visible = true;
-        polar->polarType = dlg.Type;
-        static const int reTypes[4] = {1, 2, 3, 1}, maTypes[4] = {1, 2, 1, 1};
-        const int t = std::max(0, std::min(3, dlg.Type));
-        polar->reType = reTypes[t];
-        polar->machType = maTypes[t];
+        PolarConditions::SetType(*polar, dlg.Type);
         type = dlg.Type;
         nCrit = dlg.NCrit;
         xBotTr = dlg.XBot;

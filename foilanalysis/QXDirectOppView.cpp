@@ -610,7 +610,7 @@ namespace {
 template <class Match> void setOppVisibility(QXDirect &x, bool needsPolar, bool visible, Match match)
 {
     const Foil *foil = x.CurFoil();
-    if (needsPolar && (!foil || !x.curPolar)) return;
+    if (needsPolar && (!foil || !x.CurPolar())) return;
     if (Project *project = x.project())
         project->EditEach<OpPoint>([&](const OpPoint &opp) { return match(&opp, foil); },
                                    [visible](OpPoint &opp) { opp.visible = visible; });

@@ -458,10 +458,10 @@ namespace {
 template <class Change> void editCurrentCurve(QXDirect &x, const Change &change)
 {
     Project *project = x.project();
-    if (x.IsPolarView() && x.curPolar)
-        EditIn(project, static_cast<Polar *>(x.curPolar), change);
-    else if (!x.IsPolarView() && x.curOpp)
-        EditIn(project, static_cast<OpPoint *>(x.curOpp), change);
+    if (x.IsPolarView() && x.CurPolar())
+        EditIn(project, x.CurPolar(), change);
+    else if (!x.IsPolarView() && x.CurOpp())
+        EditIn(project, x.CurOpp(), change);
     else if (project)
         project->CountAsChanged(x.IsPolarView() ? ProjectChange::Polars : ProjectChange::OpPoints);
 }

@@ -26,31 +26,21 @@ inline bool MethodFromCode(qint32 code, AnalysisMethod &method)
 // polar names its type by).
 inline qint32 PolarTypeCode(WPolarType type)
 {
-    switch (type) {
-    case WPolarType::FixedSpeed: return 1;
-    case WPolarType::FixedLift: return 2;
-    case WPolarType::FixedAngle: return 4;
-    case WPolarType::Stability: return 7;
-    }
-    return 0;
+    const AnalysisKinds::PolarTypeTraits *t = AnalysisKinds::TypeTraits(type);
+    return t ? t->code : 0;
 }
 
 // Reads a polar type code; code 6, an older form of the stability type, only where accepted.
 // An unknown code gives false and leaves the type.
 inline bool PolarTypeFromCode(qint32 code, bool acceptSix, WPolarType &type)
 {
-    switch (code) {
-    case 1: type = WPolarType::FixedSpeed; return true;
-    case 2: type = WPolarType::FixedLift; return true;
-    case 4: type = WPolarType::FixedAngle; return true;
-    case 6:
-        if (!acceptSix)
-            return false;
-        type = WPolarType::Stability;
+    if (code == 6 && acceptSix) code = PolarTypeCode(WPolarType::Stability);
+    for (const AnalysisKinds::PolarTypeTraits &t : AnalysisKinds::PolarTypes) {
+        if (t.code != code) continue;
+        type = t.type;
         return true;
-    case 7: type = WPolarType::Stability; return true;
-    default: return false;
     }
+    return false;
 }
 
 inline double ReadFloat(QDataStream &ar)

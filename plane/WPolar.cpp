@@ -694,7 +694,7 @@ std::vector<ExportColumn> ExportColumns(const WPolar &p)
         {"Cm", 9, 6, list(p.GCm)},                   {"Rm", 9, 6, list(p.GRm)},  {"Ym", 9, 6, list(p.GYm)},
         {"IYm", 9, 6, list(p.IYm)},                  {"QInf", 8, 4, list(p.V)},
         {"XCP", 9, 4, list(p.XCP)}};
-    if (p.polarType != WPolar::Stability)
+    if (!AnalysisKinds::Sweeps(p.polarType, AnalysisKinds::Swept::Control))
         return columns;
     // A stability polar adds what its points are: the control position, the neutral point and
     // the eight eigenvalues, longitudinal modes first.
@@ -719,7 +719,7 @@ QString ColumnUnits(const WPolar &p)
 {
     const QString deg(QChar(0x00B0));
     QString units = "alpha in " + deg + "; QInf in m/s; XCP in m";
-    if (p.polarType == WPolar::Stability) units += "; XNP in m; eigenvalues in 1/s";
+    if (AnalysisKinds::Sweeps(p.polarType, AnalysisKinds::Swept::Control)) units += "; XNP in m; eigenvalues in 1/s";
     return units;
 }
 
@@ -742,9 +742,9 @@ void WPolar::Export(QTextStream &out, int layout, bool dataOnly, const OutputSet
         out << output.versionName << "\n\n";
         out << "Wing name :        " << ufoName << "\n";
         out << "Wing polar name :  " << polarName << "\n";
-        if (polarType == FixedSpeed)
+        if (AnalysisKinds::HoldsSpeed(polarType))
             out << QString("Freestream speed : %1 ").arg(QInf * output.mstoUnit, 7, 'f', 3) << L << "\n";
-        else if (polarType == FixedAngle)
+        else if (AnalysisKinds::HoldsAngle(polarType))
             out << QString("Alpha = %1").arg(alpha, 0, 'g', 6) << QChar(0x00B0) << "\n";
         else
             out << "\n";
@@ -782,7 +782,7 @@ void WPolar::ExportCsv(QTextStream &out, bool dataOnly, const OutputSettings &ou
         out << CsvText::Row({"Wing name :", ufoName});
         out << CsvText::Row({"Wing polar name :", polarName});
         // Only a fixed-speed polar has one speed; the others give the range their points span.
-        if (polarType == FixedSpeed) {
+        if (AnalysisKinds::HoldsSpeed(polarType)) {
             out << CsvText::Row({"Freestream speed :", Number(QInf * output.mstoUnit, 3), speed});
         } else if (PointCount() > 0) {
             const auto [low, high] = std::minmax_element(V.cbegin(), V.cend());
@@ -791,7 +791,7 @@ void WPolar::ExportCsv(QTextStream &out, bool dataOnly, const OutputSettings &ou
         } else {
             out << CsvText::Row({"Freestream speed :", "set by each point"});
         }
-        if (polarType == FixedAngle)
+        if (AnalysisKinds::HoldsAngle(polarType))
             out << CsvText::Row({"Alpha :", QString::number(alpha, 'g', 6), QString(QChar(0x00B0))});
         out << "\n";
         out << CsvText::Row({"Units :", ColumnUnits(*this)});
@@ -824,9 +824,9 @@ void WPolar::PropertiesText(QString &text, bool withData, const OutputSettings &
     text.clear();
     if (AnalysisKinds::IsKnownType(polarType))
         text += QString("Type %1: ").arg(PolarTypeCode(polarType)) + AnalysisKinds::TypeName(polarType) + "\n";
-    if (polarType == FixedSpeed)
+    if (AnalysisKinds::HoldsSpeed(polarType))
         text += QObject::tr("VInf =") + QString("%1 ").arg(QInf * output.mstoUnit, 10, 'g', 2) + speed + "\n";
-    else if (polarType == FixedAngle)
+    else if (AnalysisKinds::HoldsAngle(polarType))
         text += QObject::tr("Alpha =") + QString("%1").arg(alpha, 7, 'f', 2) + deg + "\n";
     if (std::abs(beta) > 1e-11)
         text += QObject::tr("Beta") + QString(" = %1").arg(beta, 7, 'f', 2) + deg + "\n";

@@ -65,6 +65,13 @@ QList<double> X3DWriter::Weights(const Body &body)
     return w;
 }
 
+bool X3DWriter::WriteDocumentOf(QTextStream &out, const Body &body)
+{
+    Body copy;
+    copy.CopyFrom(&body);
+    return X3DWriter(&copy).WriteDocument(out);
+}
+
 bool X3DWriter::WriteDocument(QTextStream &out)
 {
     if (!m_body)

@@ -30,6 +30,8 @@ public:
     // Rebuilds the body's knots (which may lower its degrees) and writes the document. False,
     // nothing written, when the body has no frame or no point; stream errors are the caller's.
     bool WriteDocument(QTextStream &out);
+    // The document of a copy of the body: the one given keeps its knots and degrees.
+    static bool WriteDocumentOf(QTextStream &out, const Body &body);
 
     // Loads the device's document and lists its patch: "Importing", the names of the Scene and
     // Shape elements found, the patch and coordinate elements, then one line per control point.

@@ -36,6 +36,7 @@ class Body;
 class WPolar;
 class WOpp;
 class PlaneOpp;
+class PointIntake;
 class Project;
 class QGraph;
 class LLTAnalysisDlg;
@@ -755,6 +756,8 @@ public:
     // A computed plane point (planeOpp null), or one read from a project, into the polar and list.
     void AddPOpp(bool pointOut, const double *cp, const double *doublets, const double *sources,
                  PlaneOpp *planeOpp);
+    // Where the computed points go, by the "KeepOutOpps" and "StoreWOpp" settings.
+    PointIntake Intake() const;
     void StorePanelPoint(int i, double alpha, double V);
     QColor NewPointColor(bool planePoint) const;
     // The project's foils by name, for the wings: a thick mesh needs their contours and the

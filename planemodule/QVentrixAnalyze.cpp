@@ -22,6 +22,7 @@
 #include "plane/WOpp.h"
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
+#include "project/PointIntake.h"
 #include "project/Project.h"
 #include "widgets/FloatEdit.h"
 #include "widgets/ModuleHost.h"
@@ -39,15 +40,6 @@ namespace {
 void warn(const QString &text)
 {
     WarningSink::warn(QObject::tr("Warning"), text);
-}
-
-// A point's results enter its polar through the project, which reports the edit.
-template <class Change> void addPolarData(Project *project, WPolar &polar, const Change &change)
-{
-    if (project)
-        project->Edit(&polar, change);
-    else
-        change(polar);
 }
 
 } // namespace
@@ -162,9 +154,9 @@ void QVentrix::OnAnalyze()
     const WPolarType type = curWPolar->polarType;
     if (AnalysisKinds::SweepsAngle(type)) {
         min = AlphaMin, max = AlphaMax, delta = AlphaDelta;
-    } else if (type == WPolar::FixedAngle) {
+    } else if (AnalysisKinds::Sweeps(type, AnalysisKinds::Swept::Speed)) {
         min = QInfMin, max = QInfMax, delta = QInfDelta;
-    } else if (type == WPolar::Stability) {
+    } else if (AnalysisKinds::Sweeps(type, AnalysisKinds::Swept::Control)) {
         min = ControlMin, max = ControlMax, delta = ControlDelta;
     }
 
@@ -180,22 +172,18 @@ void QVentrix::OnAnalyze()
         }
     }
 
-    const WPolar::AnalysisMethod method = curWPolar->analysisMethod;
-    if (method == WPolar::LLT) {
-        LaunchLLTAnalysis(min, max, delta, Sequence, bInitLLT);
-    } else if (method == WPolar::Panels) {
-        LaunchPanelAnalysis(min, max, delta, Sequence);
-    } else if (type == WPolar::Stability) {
-        LaunchPanelAnalysis(min, max, delta, Sequence);
+    if (const RunKindDescriptor *kind = RunKinds::WindowRun(*curWPolar)) {
+        if (kind->engine == RunEngine::LiftingLine) LaunchLLTAnalysis(min, max, delta, Sequence, bInitLLT);
+        else LaunchPanelAnalysis(min, max, delta, Sequence);
     }
 
     // The eigenvalues just computed may lie anywhere: the root locus fits them again.
-    if (type == WPolar::Stability)
+    if (AnalysisKinds::Sweeps(type, AnalysisKinds::Swept::Control))
         for (QGraph *g : {&LongRLGraph, &LatRLGraph}) g->SetAuto(true);
     if (view == PolarView) BuildWPolarCurves();
     RefreshView();
     UpdateControls();
-    if (mainFrame && mainFrame->Window()) mainFrame->Window()->setFocus();
+    if (mainFrame) mainFrame->FocusWindow();
 }
 
 namespace {
@@ -306,7 +294,7 @@ void QVentrix::LaunchPanelAnalysis(double min, double max, double delta, bool se
     // A stability polar trims each control value: its point is stored at the trimmed angle and
     // speed, with the modes and derivatives of the run.
     std::unique_ptr<StabilityRun> stabilityRun;
-    if (curWPolar->polarType == WPolar::Stability) {
+    if (AnalysisKinds::Sweeps(curWPolar->polarType, AnalysisKinds::Swept::Control)) {
         stabilityRun = std::make_unique<StabilityRun>(e);
         StabilityRun &run = *stabilityRun;
         // The run goes on the window's worker thread: its point comes to this thread.
@@ -385,13 +373,23 @@ Wing *const *QVentrix::MeshWings() const
     return m_engine && m_engine->wingList[0] ? m_engine->wingList : planeWings;
 }
 
+PointIntake QVentrix::Intake() const
+{
+    PointIntake intake;
+    intake.project = project;
+    intake.keepOutOfEnvelope = keepOutOpps;
+    intake.storePoints = storeWOpp;
+    return intake;
+}
+
 void QVentrix::AddWOpp(double qInf, double alpha, bool pointOut, const double *doublets, const double *sources,
                        const double *cp)
 {
     ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!curWing || !curWPolar) return;
-    if (pointOut && !keepOutOpps) return;
-    auto *opp = new WOpp;
+    const PointIntake intake = Intake();
+    if (!intake.Keeps(pointOut)) return;
+    auto opp = std::make_unique<WOpp>();
     opp->Color = NewPointColor(false);
     const RunKindDescriptor &kind = RunKinds::Of(*curWPolar);
     const AnalysisMethod method = curWPolar->analysisMethod;
@@ -421,61 +419,43 @@ void QVentrix::AddWOpp(double qInf, double alpha, bool pointOut, const double *d
         if (m_stabilityRun) m_stabilityRun->FillStabilityResults(*opp);
     }
     opp->WingName = curWing->name;
-    opp->PolarName = curWPolar->polarName;
-    addPolarData(project, *curWPolar, [opp](WPolar &p) { p.AddWOpp(*opp); });
-    if (!storeWOpp || !project) {
-        delete opp;
-        return;
-    }
-    const WOpp *replaced = nullptr;
-    project->StoreWOpp(opp, &replaced);
-    if (replaced && replaced == curWOpp) curWOpp = nullptr;
+    const auto stored = intake.Take(*curWPolar, std::move(opp));
+    if (stored.replaced && stored.replaced == curWOpp) curWOpp = nullptr;
 }
 
 void QVentrix::AddPOpp(bool pointOut, const double *cp, const double *doublets, const double *sources,
                        PlaneOpp *planeOpp)
 {
     ModuleHost::BoxBatch boxBatch(mainFrame);
-    PlaneOpp *popp = planeOpp;
-    const bool computed = !planeOpp;
-    if (computed) {
+    const PointIntake intake = Intake();
+    PointIntake::Stored<PlaneOpp> stored;
+    if (planeOpp) {
+        stored = intake.Store(std::unique_ptr<PlaneOpp>(planeOpp));
+    } else {
         if (!curPlane || !curWPolar) return;
-        if (pointOut && !keepOutOpps) return;
-        popp = new PlaneOpp;
+        if (!intake.Keeps(pointOut)) return;
+        auto popp = std::make_unique<PlaneOpp>();
         popp->Color = NewPointColor(true);
         popp->PlaneName = curPlane->PlaneName;
-        popp->PolarName = curWPolar->polarName;
         popp->PolarType = curWPolar->polarType;
         popp->VLM1 = curWPolar->vlm1;
         if (curWPolar->analysisMethod == WPolar::Panels && m_engine) {
             // The plane's coefficients ride on its main wing's point, as the polar reads them.
             FillPlaneOpp(*popp, *m_engine, MeshWings(), m_runCopy ? m_runCopy->polar() : *curWPolar, storedAlpha,
                          pointOut, doublets, sources, cp);
-            if (m_stabilityRun) {
-                m_stabilityRun->FillStabilityResults(popp->WingOpp[0]);
-                popp->Ctrl = m_stabilityRun->ctrl;
-            }
+            if (m_stabilityRun) m_stabilityRun->FillStabilityResults(*popp);
         } else {
             warn(tr("OldVLM polar\n"));
         }
-        addPolarData(project, *curWPolar, [popp](WPolar &p) { p.AddPlaneOpp(*popp); });
+        stored = intake.Take(*curWPolar, std::move(popp));
+        if (!stored.point) {
+            curPOpp = nullptr;
+            curWOpp = nullptr;
+            return;
+        }
     }
-    if (computed && (!storeWOpp || !project)) {
-        delete popp;
+    if (stored.replaced && stored.replaced == curPOpp) {
         curPOpp = nullptr;
         curWOpp = nullptr;
-        return;
-    }
-    if (!project) return;
-    const PlaneOpp *replaced = nullptr;
-    project->StorePOpp(popp, &replaced);
-    if (replaced && replaced == curPOpp) {
-        curPOpp = nullptr;
-        curWOpp = nullptr;
-    }
-    for (WOpp &w : popp->WingOpp) {
-        w.Color = popp->Color;
-        w.Style = popp->Style;
-        w.Width = popp->Width;
     }
 }

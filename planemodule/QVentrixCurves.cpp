@@ -137,13 +137,11 @@ void QVentrix::BuildCpCurves()
         // elsewhere since the last section.
         if (!m_mesh)
             continue;
-        const PanelMeshPart &share = m_mesh->wingParts[k];
-        if (share.firstPanel < 0 || share.panelCount <= 0
-            || size_t(share.firstPanel) + size_t(share.panelCount) > m_mesh->panels.size())
-            continue;
+        int count = 0;
+        const Panel *share = m_mesh->WingPanels(k, count);
+        if (!share) continue;
         CCurve *c = CpGraph.GetCurve(k);
-        if (!WingView::FillCpCurve(c, *w, m_mesh->panels.data() + share.firstPanel, share.panelCount,
-                                   m_mesh->nodes.data(), *o, CpSection, curWOpp->Span, !thick))
+        if (!WingView::FillCpCurve(c, *w, share, count, m_mesh->nodes.data(), *o, CpSection, curWOpp->Span, !thick))
             continue;
         c->SetColor(CpColor);
         c->SetStyle(CpStyle);

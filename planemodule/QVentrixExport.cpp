@@ -18,7 +18,6 @@
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
 #include "plane/X3DWriter.h"
-#include "foil/Foil.h"
 #include "project/FoilDatFile.h"
 #include "project/PolarImport.h"
 #include "project/TextExports.h"
@@ -101,15 +100,11 @@ QString QVentrix::OnExportBodyX3D()
                                  tr("There is no body to export: define one first with Body > Define a New Body."));
         return QString();
     }
-    // The writer rebuilds the knots of the body it is given: it works on a copy, so that
-    // exporting leaves the user's body as it was.
-    Body copy;
-    copy.CopyFrom(curBody);
     QString name = curBody->name;
     name.replace('/', ' ');
     return askAndWrite(mainFrame, hostWindow(mainFrame, this), ExportKind::BodyX3D,
                        lastDirectory(mainFrame) + "/" + name + ".x3d", -1,
-                       [&](QTextStream &out, const QString &) { X3DWriter(&copy).WriteDocument(out); });
+                       [&](QTextStream &out, const QString &) { X3DWriter::WriteDocumentOf(out, *curBody); });
 }
 
 void QVentrix::OnExportBodyGeom()
@@ -208,14 +203,7 @@ void QVentrix::OnExporttoAVL()
             }
         });
     if (path.isEmpty()) return;
-    // The AFIL lines name the foils' coordinate files beside the AVL file: write them there.
-    const QString folder = QFileInfo(path).absolutePath();
-    QStringList failed;
-    for (const Foil *foil : AVLExport::UsedFoils(wings)) {
-        QString error;
-        if (!FoilDatFile::Write(*foil, folder + "/" + AVLExport::FoilFileName(foil->name), error))
-            failed << error;
-    }
+    const QStringList failed = FoilDatFile::WriteAVLFoilFiles(wings, QFileInfo(path).absolutePath());
     if (!failed.isEmpty())
         QMessageBox::warning(hostWindow(mainFrame, this), tr("Warning"),
                              tr("The AVL file was written, but not every foil file beside it:\n%1").arg(failed.join("\n")));
@@ -225,28 +213,9 @@ void QVentrix::OnExportCurWOpp()
 {
     if (!curWOpp) return;
     ModuleHost *f = mainFrame;
-    WOppExport::Input in;
-    if (f) {
-        in.versionName = f->versionName;
-        in.speedFactor = f->mstoUnit;
-        GetSpeedUnitLabel(in.speedUnit, f->speedUnit);
-        in.momentFactor = f->NmtoUnit;
-        GetMomentUnitLabel(in.momentUnit, f->momentUnit);
-    } else {
-        GetSpeedUnitLabel(in.speedUnit, 0);
-        GetMomentUnitLabel(in.momentUnit, 0);
-    }
-    in.polar = curWPolar;
-    if (curPlane && curPOpp) {
-        in.planeName = curPOpp->PlaneName;
-        for (int i = 0; i < 4; ++i) {
-            in.wings[i] = curPOpp->HasWing[i] ? curPlane->GetWing(i) : nullptr;
-            in.opps[i] = curPOpp->HasWing[i] ? &curPOpp->WingOpp[i] : nullptr;
-        }
-    } else {
-        in.wings[0] = curWing;
-        in.opps[0] = curWOpp;
-    }
+    const OutputSettings &settings = f ? static_cast<const OutputSettings &>(*f) : OutputSettings::Defaults();
+    WOppExport::Input in = curPlane && curPOpp ? WOppExport::InputFor(settings, curWPolar, *curPlane, *curPOpp)
+                                               : WOppExport::InputFor(settings, curWPolar, curWing, curWOpp);
     if (!in.wings[0] || !in.opps[0]) return;
 
     const QString proposed = WOppExport::ProposedFileName(*in.opps[0], in.speedFactor, in.speedUnit);
@@ -259,14 +228,8 @@ void QVentrix::OnExportCurWOpp()
         if (f) f->exportFileType = layout;
         // The pressures belong to the mesh of the current polar: each wing's part of it.
         if (const PanelMesh *mesh = m_mesh.get()) {
-            for (int i = 0; i < 4; ++i) {
-                const PanelMeshPart &part = mesh->wingParts[i];
-                if (!in.wings[i] || part.firstPanel < 0 || part.panelCount <= 0
-                    || part.firstPanel + part.panelCount > int(mesh->panels.size()))
-                    continue;
-                in.wingPanels[i] = mesh->panels.data() + part.firstPanel;
-                in.wingPanelCount[i] = part.panelCount;
-            }
+            for (int i = 0; i < 4; ++i)
+                if (in.wings[i]) in.wingPanels[i] = mesh->WingPanels(i, in.wingPanelCount[i]);
         }
         note = WOppExport::Write(out, in, layout);
     });
@@ -310,17 +273,12 @@ void QVentrix::OnImportWPolar()
         QMessageBox::warning(hostWindow(mainFrame, this), tr("Warning"), path + QStringLiteral("\n") + result.error);
         return;
     }
-    if (!FindPlane(result.ufoName) && !FindWing(result.ufoName)) {
-        QMessageBox::warning(hostWindow(mainFrame, this), tr("Warning"),
-                             tr("No UFO with the name ") + result.ufoName
-                                 + tr("\ncould be found. The polar(s) will not be stored"));
+    const QColor color = mainFrame ? mainFrame->GetUnusedColor(4) : QColor();
+    WPolar *polar = PolarImport::StoreWPolar(project, result, mainFrame ? &color : nullptr);
+    if (!polar) {
+        if (!result.error.isEmpty()) QMessageBox::warning(hostWindow(mainFrame, this), tr("Warning"), result.error);
         return;
     }
-    WPolar *polar = result.takePolar();
-    polar->ufoName = result.ufoName;
-    if (mainFrame) polar->color = mainFrame->GetUnusedColor(4);
-    polar = InsertWPolar(polar);
-    if (!polar) return;
     // The polar becomes current with its object, which the file may name rather than the
     // current one.
     if (polar->ufoName != CurrentUFOName()) SelectUFO(polar->ufoName);

@@ -1,5 +1,7 @@
 #include "planemodule/WingViewData.h"
 
+#include "plane/RecordCodes.h"
+
 #include "analysis3d/PolarDefinition.h"
 #include "core/Units.h"
 #include "core/OutputSettings.h"
@@ -8,6 +10,7 @@
 #include "plane/Panel.h"
 #include "plane/Plane.h"
 #include "plane/PlaneOpp.h"
+#include "plane/RecordCodes.h"
 #include "plane/WOpp.h"
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
@@ -162,13 +165,10 @@ void ResetWingGraphScale(Graph &graph, const Wing *wing, bool halfWing, double l
 
 bool TypeFilter::Passes(WPolarType polarType) const
 {
-    switch (polarType) {
-    case WPolar::FixedSpeed: return type1;
-    case WPolar::FixedLift: return type2;
-    case WPolar::FixedAngle: return type4;
-    case WPolar::Stability: return type7;
-    }
-    return false;
+    // The boxes are those of the type codes.
+    const bool shown[] = {false, type1, type2, false, type4, type5, type6, type7};
+    const int code = RecordCodes::PolarTypeCode(polarType);
+    return code > 0 && code < int(std::size(shown)) && shown[code];
 }
 
 Highlight MakeHighlight(bool enabled, const WOpp *curWOpp, const PlaneOpp *curPOpp, const Plane *curPlane,

@@ -107,27 +107,10 @@ QString WOppLegendLabel(double qInf, double alpha, double beta, double ctrl, WPo
     s += "_a=" + FixedField(alpha, 5, 2);
     if (std::fabs(beta) > 0.0)
         s += "_b=" + FixedField(beta, 5, 2);
-    if (polarType == WPolar::Stability)
+    if (AnalysisKinds::Sweeps(polarType, AnalysisKinds::Swept::Control))
         s += "_Ctrl=" + FixedField(ctrl, 5, 2);
 
-    const QString vlm = vlm1 ? "_VLM1" : "_VLM2";
-    const QString panel = thin ? "_Panel_Thin" : "_Panel";
-    switch (source) {
-    case LegendSource::WingPoint:
-        if (method == AnalysisMethod::LLT) s += "_LLT";
-        else if (method == AnalysisMethod::VLM) s += vlm;
-        else if (method == AnalysisMethod::Panels) s += panel;
-        break;
-    case LegendSource::PlanePoint:
-        if (method == AnalysisMethod::VLM) s += vlm;
-        else if (method == AnalysisMethod::Panels) s += panel;
-        break;
-    case LegendSource::CurrentPoint:
-        if (method == AnalysisMethod::LLT) s += "_LLT";
-        else if (polarThin) s += vlm;
-        else if (method == AnalysisMethod::Panels) s += panel;
-        break;
-    }
+    s += AnalysisKinds::LegendPart(method, thin, vlm1, source, polarThin);
     if (tilted)
         s += "_TG";
     if (out)

@@ -29,8 +29,7 @@ struct LinePen
     QColor color;
 };
 
-// Where a legend entry comes from: its suffix of the method differs.
-enum class LegendSource { WingPoint, PlanePoint, CurrentPoint };
+using AnalysisKinds::LegendSource;
 
 // "V=10.00m/s_a= 2.00_LLT" and its suffixes. method, thin, tilted and out are those of the
 // point (of its main-wing point for a plane point); polarThin is the current polar's surfaces

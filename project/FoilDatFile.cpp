@@ -2,6 +2,7 @@
 
 #include "core/FileWriter.h"
 #include "foil/Foil.h"
+#include "plane/AVLExport.h"
 
 #include <QTextStream>
 
@@ -19,6 +20,16 @@ QString ProposedPath(const QString &directory, const QString &foilName)
 bool Write(const Foil &foil, const QString &path, QString &error)
 {
     return FileWriter::WriteText(path, [&foil](QTextStream &out) { foil.ExportToText(out); }, error);
+}
+
+QStringList WriteAVLFoilFiles(const QList<const Wing *> &wings, const QString &folder)
+{
+    QStringList failed;
+    for (const Foil *foil : AVLExport::UsedFoils(wings)) {
+        QString error;
+        if (!Write(*foil, folder + QLatin1Char('/') + AVLExport::FoilFileName(foil->name), error)) failed << error;
+    }
+    return failed;
 }
 
 } // namespace FoilDatFile

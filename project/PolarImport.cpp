@@ -5,6 +5,7 @@
 #include "foil/Polar.h"
 #include "foil/PolarConditions.h"
 #include "plane/WPolar.h"
+#include "project/Project.h"
 
 #include <QBuffer>
 #include <QTextStream>
@@ -540,6 +541,20 @@ WPolar *WPolarResult::takePolar()
     return p;
 }
 
+WPolar *StoreWPolar(Project *project, WPolarResult &result, const QColor *color)
+{
+    if (!result.polar) return nullptr;
+    if (!project || (!project->FindPlane(result.ufoName) && !project->FindWing(result.ufoName))) {
+        result.error = QObject::tr("No UFO with the name ") + result.ufoName
+                     + QObject::tr("\ncould be found. The polar(s) will not be stored");
+        return nullptr;
+    }
+    WPolar *polar = result.takePolar();
+    polar->ufoName = result.ufoName;
+    if (color) polar->color = *color;
+    return project->InsertWPolar(polar);
+}
+
 bool ReadWPolarText(const QByteArray &data, double speedFactor, WPolarResult &out)
 {
     delete out.polar;
@@ -649,7 +664,7 @@ bool ReadWPolarText(const QByteArray &data, double speedFactor, WPolarResult &ou
         }
     }
     if (fixedAngle)
-        polar->polarType = WPolar::FixedAngle;
+        polar->polarType = AnalysisKinds::TypeOf(AnalysisKinds::Swept::Speed, false, true);
     if (!haveSpeed && !rows.isEmpty())
         polar->QInf = rows.first().v[10];
     for (const Row &r : rows) {

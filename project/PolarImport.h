@@ -13,6 +13,8 @@
 #include <QStringView>
 
 class Polar;
+class Project;
+class QColor;
 class WPolar;
 
 namespace PolarImport {
@@ -89,5 +91,10 @@ struct WPolarResult
 // error) when the object line or the polar line is missing.
 constexpr int MaxWPolarPoints = 1000;
 bool ReadWPolarText(const QByteArray &data, double speedFactor, WPolarResult &out);
+
+// The polar read into the project for the wing or plane the file names, in color when one is
+// given: the stored polar (a name its object already uses gets " (n)"), or null with error set
+// when the project has no object of that name (the polar stays in result).
+WPolar *StoreWPolar(Project *project, WPolarResult &result, const QColor *color);
 
 } // namespace PolarImport

@@ -5,6 +5,7 @@
 #include "foil/Foil.h"
 #include "foil/OpPoint.h"
 #include "foil/Polar.h"
+#include "foil/PolarConditions.h"
 #include "foil/SplineFoil.h"
 #include "plane/Body.h"
 #include "plane/BuiltObject.h"
@@ -94,6 +95,15 @@ Polar *Project::AddPolar(Polar *polar)
     ProjectFile::InsertPolar(m_polars, polar);
     notify(ProjectChange::Polars, ProjectChange::Inserted, polar);
     return polar;
+}
+
+Polar *Project::PolarForAnalysis(std::unique_ptr<Polar> polar, const std::function<QColor()> &newColor)
+{
+    if (!polar) return nullptr;
+    for (Polar *p : m_polars)
+        if (p->foilName == polar->foilName && PolarConditions::SameDefinition(*p, *polar)) return p;
+    if (newColor) polar->color = newColor();
+    return AddPolar(polar.release());
 }
 
 namespace {

@@ -131,6 +131,11 @@ public:
     // Stores the polar in foil-name, type and Reynolds (or angle) order, suffixing " (n)" to a
     // name its foil already uses. Returns the polar, null for null.
     Polar *AddPolar(Polar *polar);
+    // The polar a run of the given polar's analysis adds its points to: the foil's polar of the
+    // same definition (PolarConditions::SameDefinition), or else the given one, stored by AddPolar
+    // in newColor's colour when that is given. A namesake of another analysis is no match: names
+    // round the conditions and leave the trips out. The given polar is deleted when one matches.
+    Polar *PolarForAnalysis(std::unique_ptr<Polar> polar, const std::function<QColor()> &newColor = {});
     // Deletes the foil with its polars and operating points; returns the foil to select next
     // (the one before it, the one after it for the first), null when none is left.
     Foil *DeleteFoil(Foil *foil);

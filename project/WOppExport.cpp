@@ -1,7 +1,11 @@
 #include "project/WOppExport.h"
 
 #include "core/CsvText.h"
+#include "core/OutputSettings.h"
+#include "core/Units.h"
 #include "plane/Panel.h"
+#include "plane/Plane.h"
+#include "plane/PlaneOpp.h"
 #include "plane/Surface.h"
 #include "plane/WOpp.h"
 #include "plane/WPolar.h"
@@ -221,6 +225,41 @@ QString Write(QTextStream &out, const Input &in, int layout)
     }
     out << "\n\n";
     return problem;
+}
+
+namespace {
+
+Input withUnits(const OutputSettings &settings, const WPolar *polar)
+{
+    Input in;
+    in.versionName = settings.versionName;
+    in.polar = polar;
+    in.speedFactor = settings.mstoUnit;
+    GetSpeedUnitLabel(in.speedUnit, settings.speedUnit);
+    in.momentFactor = settings.NmtoUnit;
+    GetMomentUnitLabel(in.momentUnit, settings.momentUnit);
+    return in;
+}
+
+} // namespace
+
+Input InputFor(const OutputSettings &settings, const WPolar *polar, const Wing *wing, const WOpp *opp)
+{
+    Input in = withUnits(settings, polar);
+    in.wings[0] = wing;
+    in.opps[0] = opp;
+    return in;
+}
+
+Input InputFor(const OutputSettings &settings, const WPolar *polar, Plane &plane, const PlaneOpp &popp)
+{
+    Input in = withUnits(settings, polar);
+    in.planeName = popp.PlaneName;
+    for (int i = 0; i < 4; ++i) {
+        in.wings[i] = popp.HasWing[i] ? plane.GetWing(i) : nullptr;
+        in.opps[i] = popp.HasWing[i] ? &popp.WingOpp[i] : nullptr;
+    }
+    return in;
 }
 
 } // namespace WOppExport

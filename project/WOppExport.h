@@ -5,7 +5,10 @@
 
 #include <QString>
 
+struct OutputSettings;
 class Panel;
+class Plane;
+class PlaneOpp;
 class QTextStream;
 class WOpp;
 class WPolar;
@@ -28,6 +31,11 @@ struct Input
     double momentFactor = 1.0;
     QString momentUnit;
 };
+
+// The point of a lone wing, or of a plane with the wings it has, of the polar, in the version
+// label and display units of settings. The panels are the caller's: the mesh the point is of.
+Input InputFor(const OutputSettings &settings, const WPolar *polar, const Wing *wing, const WOpp *opp);
+Input InputFor(const OutputSettings &settings, const WPolar *polar, Plane &plane, const PlaneOpp &popp);
 
 // "<wing>_a=<alpha>_v=<speed><unit>" without blanks or '/', e.g. "MainWing_a=2.00_v=10.00ms".
 QString ProposedFileName(const WOpp &opp, double speedFactor, const QString &speedUnit);

@@ -3,6 +3,8 @@
 #include "foil/Foil.h"
 #include "project/Project.h"
 
+#include <QWidget>
+
 Foil *ModuleHost::StoreNewFoil(Foil *foil)
 {
     delete foil;
@@ -14,6 +16,11 @@ void ModuleHost::AddFoil(Foil *foil) { delete foil; }
 Foil *ModuleHost::GetFoil(const QString &) const { return nullptr; }
 
 QString ModuleHost::ProjectName() const { return QString(); }
+
+void ModuleHost::FocusWindow()
+{
+    if (QWidget *window = Window()) window->setFocus();
+}
 
 const QList<Foil *> &ProjectFoils(ModuleHost *host)
 {

@@ -102,6 +102,8 @@ public:
     // A lone wing's deletion (as DeletePlane) and a status-bar message.
     virtual void DeleteWing(Wing *, bool = false) {}
     virtual void ShowStatusMessage(const QString &) {}
+    // Gives the keyboard back to the window (after a run's window has closed).
+    virtual void FocusWindow();
     // The window's side panels that the wing and plane module shows and hides: the 3-D scales
     // and the stability controls. None without a window.
     enum class Panel { Scales3d, Stability };

@@ -81,11 +81,7 @@ void DefinePolar(Polar &polar, const QString &foilName, int type, double first, 
 {
     polar.foilName = foilName;
     polar.visible = true;
-    polar.polarType = type;
-    static const int reTypes[4] = {1, 2, 3, 1}, machTypes[4] = {1, 2, 1, 1};
-    const bool known = type >= 0 && type <= 3;
-    polar.reType = known ? reTypes[type] : 1;
-    polar.machType = known ? machTypes[type] : 1;
+    PolarConditions::SetType(polar, type);
     if (type == Polar::FixedAngle)
         polar.alphaSpec = first; // the Reynolds number keeps its default
     else

@@ -163,18 +163,15 @@ void StabPolarDlg::SetupLayout()
         inertiaGrid->addWidget(unitLabels[i], i + 1, 2);
     }
 
-    VLMMethod = new QRadioButton(tr("VLM"));
-    VLMMethod->setObjectName(QStringLiteral("VLMMethod"));
-    PanelMethod = new QRadioButton(tr("3D Panels"));
-    PanelMethod->setObjectName(QStringLiteral("PanelMethod"));
+    VLMMethod = methods.button("VLMMethod");
+    PanelMethod = methods.button("PanelMethod");
     PlaneMethod = new QRadioButton(tr("Mix 3D Panels/VLM"));
     PlaneMethod->setObjectName(QStringLiteral("PlaneMethod"));
     IgnoreBodyPanels = new QCheckBox(tr("Ignore Body Panels"));
     IgnoreBodyPanels->setObjectName(QStringLiteral("IgnoreBodyPanels"));
     auto *wingMethods = new QGroupBox(tr("Wing analysis methods"));
     wingMethodLayout = new QVBoxLayout(wingMethods);
-    wingMethodLayout->addWidget(VLMMethod);
-    wingMethodLayout->addWidget(PanelMethod);
+    for (QRadioButton *r : methods.buttons()) wingMethodLayout->addWidget(r);
     auto *planeMethods = new QGroupBox(tr("Plane analysis methods"));
     planeMethodLayout = new QVBoxLayout(planeMethods);
     planeMethodLayout->addWidget(PlaneMethod);
@@ -186,7 +183,7 @@ void StabPolarDlg::SetupLayout()
     MethodStack->addWidget(wingMethods);
     MethodStack->addWidget(planeMethods);
 
-    for (const auto &group : {QList<QRadioButton *>{UnitSI, UnitImperial}, {Area1, Area2}, {VLMMethod, PanelMethod}}) {
+    for (const auto &group : {QList<QRadioButton *>{UnitSI, UnitImperial}, {Area1, Area2}, methods.buttons()}) {
         auto *g = new QButtonGroup(this);
         for (QRadioButton *r : group) g->addButton(r);
     }
@@ -242,7 +239,7 @@ void StabPolarDlg::SetupLayout()
     connect(ViscousCheck, &QCheckBox::clicked, this, &StabPolarDlg::OnViscous);
     connect(IgnoreBodyPanels, &QCheckBox::clicked, this, &StabPolarDlg::OnIgnoreBodyPanels);
     for (QRadioButton *r : {UnitSI, UnitImperial}) connect(r, &QRadioButton::clicked, this, &StabPolarDlg::OnUnit);
-    for (QRadioButton *r : {VLMMethod, PanelMethod}) connect(r, &QRadioButton::toggled, this, &StabPolarDlg::OnMethod);
+    for (QRadioButton *r : methods.buttons()) connect(r, &QRadioButton::toggled, this, &StabPolarDlg::OnMethod);
     connect(AutoInertia, &QCheckBox::clicked, this, &StabPolarDlg::OnAutoInertia);
 }
 
@@ -310,14 +307,13 @@ void StabPolarDlg::InitDialog(Plane *plane, Wing *wing, WPolar *polar)
     BetaEdit->SetValue(t.beta);
     PhiEdit->SetValue(t.bankAngle);
     // The stability run is a lattice or thick panels: a lifting-line template starts as a lattice.
-    if (RunKinds::Of(t).kind == RunKind::LiftingLine) t.thinSurfaces = true;
+    if (!RunKinds::Of(t).runsStability) t.thinSurfaces = true;
     // The method buttons go to the page shown; the surfaces are thin or thick as the template's
     // kind says, and the user sees which.
     QVBoxLayout *methodLayout = plane ? planeMethodLayout : wingMethodLayout;
-    methodLayout->insertWidget(0, VLMMethod);
-    methodLayout->insertWidget(1, PanelMethod);
+    for (int i = 0; i < methods.buttons().size(); ++i) methodLayout->insertWidget(i, methods.buttons()[i]);
     PlaneMethod->setChecked(plane != nullptr);
-    (t.thinSurfaces ? VLMMethod : PanelMethod)->setChecked(true);
+    methods.Check(RunKinds::Of(AnalysisMethod::Panels, t.thinSurfaces, t.vlm1), false);
     OnMethod();
     AutoInertia->setChecked(t.usePlaneInertia);
     ViscousCheck->setChecked(t.viscous);
@@ -507,8 +503,7 @@ void StabPolarDlg::OnMethod()
     WPolar &t = TemplatePolar;
     // The lattice's vortices are the module's choice, not this window's.
     const RunKindDescriptor::Vortices kept = RunKindDescriptor::Vortices::Kept;
-    if (VLMMethod->isChecked()) RunKinds::Lattice(t.vlm1).SelectIn(t, kept);
-    else if (PanelMethod->isChecked()) RunKinds::Describe(RunKind::ThickPanels).SelectIn(t, kept);
+    if (const RunKindDescriptor *kind = methods.Checked(t.vlm1)) kind->SelectIn(t, kept);
     CheckViscous();
     MakeAutoName();
 }

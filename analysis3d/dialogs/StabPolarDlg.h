@@ -4,6 +4,7 @@
 // template that outlives the dialog; each construction makes the template a stability polar.
 
 #include "analysis3d/PolarDefinition.h"
+#include "analysis3d/dialogs/MethodButtons.h"
 #include "plane/WPolar.h"
 
 #include <QDialog>
@@ -61,6 +62,7 @@ public:
     QStackedWidget *MethodStack = nullptr;
     // VLM (thin surfaces) or 3D Panels (thick): on the wing page for a wing, on the plane page
     // for a plane, whose surfaces are one or the other.
+    MethodButtons methods{true};
     QRadioButton *VLMMethod = nullptr, *PanelMethod = nullptr, *PlaneMethod = nullptr;
     QCheckBox *IgnoreBodyPanels = nullptr;
     QTableView *pCtrlTable = nullptr;

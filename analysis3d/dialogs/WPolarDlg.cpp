@@ -6,12 +6,14 @@
 #include "analysis3d/RunKinds.h"
 #include "core/OutputSettings.h"
 #include "plane/Plane.h"
+#include "plane/RecordCodes.h"
 #include "plane/Wing.h"
 #include "widgets/DialogButtons.h"
 #include "widgets/FloatEdit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -97,12 +99,25 @@ void WPolarDlg::SetupLayout()
     nameLayout->addLayout(nameRow);
     nameLayout->addWidget(WPolarName);
 
-    Type1 = radio(tr("Type 1 (Fixed Speed)"), "Type1");
-    Type2 = radio(tr("Type 2 (Fixed Lift)"), "Type2");
-    Type4 = radio(tr("Type 4 (Fixed aoa)"), "Type4");
+    // One button per type this window defines, named by its code.
+    for (const AnalysisKinds::PolarTypeTraits &type : AnalysisKinds::PolarTypes) {
+        if (!type.button) continue;
+        QRadioButton *r = radio(QCoreApplication::translate("WPolarDlg", type.button),
+                                QByteArray("Type" + QByteArray::number(type.code)).constData());
+        r->setProperty("typeCode", type.code);
+        typeButtons.append(r);
+    }
+    const auto typeButton = [this](const char *name) {
+        for (QRadioButton *r : typeButtons)
+            if (r->objectName() == QLatin1String(name)) return r;
+        return static_cast<QRadioButton *>(nullptr);
+    };
+    Type1 = typeButton("Type1");
+    Type2 = typeButton("Type2");
+    Type4 = typeButton("Type4");
     auto *typeBox = new QGroupBox(tr("Polar Type"));
     auto *typeLayout = new QVBoxLayout(typeBox);
-    for (QRadioButton *r : {Type1, Type2, Type4}) typeLayout->addWidget(r);
+    for (QRadioButton *r : typeButtons) typeLayout->addWidget(r);
 
     QInfEdit = edit(2, "QInfEdit", true);
     AlphaEdit = edit(2, "AlphaEdit");
@@ -158,13 +173,13 @@ void WPolarDlg::SetupLayout()
         charLayout->addWidget(l);
     }
 
-    LLTMethod = radio(tr("LLT"), "LLTMethod");
-    VLMMethod = radio(tr("VLM"), "VLMMethod");
-    PanelMethod = radio(tr("3D Panels"), "PanelMethod");
+    LLTMethod = methods.button("LLTMethod");
+    VLMMethod = methods.button("VLMMethod");
+    PanelMethod = methods.button("PanelMethod");
     PlaneMethod = radio(tr("Mix 3D Panels/VLM"), "PlaneMethod");
     auto *wingMethods = new QGroupBox(tr("Wing analysis methods"));
     auto *wingMethodLayout = new QHBoxLayout(wingMethods);
-    for (QRadioButton *r : {LLTMethod, VLMMethod, PanelMethod}) wingMethodLayout->addWidget(r);
+    for (QRadioButton *r : methods.buttons()) wingMethodLayout->addWidget(r);
     auto *planeMethods = new QGroupBox(tr("Plane analysis methods"));
     auto *planeMethodLayout = new QHBoxLayout(planeMethods);
     planeMethodLayout->addWidget(PlaneMethod);
@@ -215,7 +230,7 @@ void WPolarDlg::SetupLayout()
     areaLayout->addWidget(Area2);
 
     // Exclusive within each box only.
-    for (const auto &group : {QList<QRadioButton *>{Type1, Type2, Type4}, {LLTMethod, VLMMethod, PanelMethod},
+    for (const auto &group : {typeButtons, methods.buttons(),
                               {UnitSI, UnitImperial}, {Area1, Area2}}) {
         auto *g = new QButtonGroup(this);
         for (QRadioButton *r : group) g->addButton(r);
@@ -245,9 +260,9 @@ void WPolarDlg::SetupLayout()
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(AutoNameCheck, &QCheckBox::clicked, this, &WPolarDlg::OnAutoName);
     connect(WPolarName, &QLineEdit::textEdited, this, &WPolarDlg::OnWPolarName);
-    for (QRadioButton *r : {Type1, Type2, Type4}) connect(r, &QRadioButton::clicked, this, &WPolarDlg::OnPolarType);
+    for (QRadioButton *r : typeButtons) connect(r, &QRadioButton::clicked, this, &WPolarDlg::OnPolarType);
     for (QRadioButton *r : {UnitSI, UnitImperial}) connect(r, &QRadioButton::clicked, this, &WPolarDlg::OnUnit);
-    for (QRadioButton *r : {LLTMethod, VLMMethod, PanelMethod}) connect(r, &QRadioButton::toggled, this, &WPolarDlg::OnMethod);
+    for (QRadioButton *r : methods.buttons()) connect(r, &QRadioButton::toggled, this, &WPolarDlg::OnMethod);
     for (QRadioButton *r : {Area1, Area2}) connect(r, &QRadioButton::clicked, this, &WPolarDlg::OnArea);
     connect(PlaneInertia, &QCheckBox::clicked, this, &WPolarDlg::OnPlaneInertia);
     connect(Viscous, &QCheckBox::clicked, this, &WPolarDlg::OnViscous);
@@ -286,9 +301,8 @@ void WPolarDlg::InitDialog(Plane *plane, Wing *wing, WPolar *polar)
     }
     UFOName->setText(t.ufoName);
     (UnitType == 1 ? UnitSI : UnitImperial)->setChecked(true);
-    if (t.polarType == WPolar::FixedSpeed) Type1->setChecked(true);
-    else if (t.polarType == WPolar::FixedLift) Type2->setChecked(true);
-    else if (t.polarType == WPolar::FixedAngle) Type4->setChecked(true);
+    for (QRadioButton *r : typeButtons)
+        if (r->property("typeCode").toInt() == RecordCodes::PolarTypeCode(t.polarType)) r->setChecked(true);
     OnUnit();
 
     const Units u = units();
@@ -316,13 +330,10 @@ void WPolarDlg::InitDialog(Plane *plane, Wing *wing, WPolar *polar)
 
     {
         // The radios' toggled signal must not run the method change before the plane rule below.
-        const QSignalBlocker b1(LLTMethod), b2(VLMMethod), b3(PanelMethod);
-        const RunKind kind = RunKinds::Of(t).kind;
-        const bool llt = kind == RunKind::LiftingLine;
-        (llt ? LLTMethod : kind == RunKind::ThickPanels ? PanelMethod : VLMMethod)->setChecked(true);
-        // The lifting line always adds the foils' drag.
-        if (llt) Viscous->setChecked(true);
-        Viscous->setEnabled(!llt);
+        const RunKindDescriptor &kind = RunKinds::Of(t);
+        methods.Check(kind, true);
+        if (kind.alwaysViscous) Viscous->setChecked(true);
+        Viscous->setEnabled(!kind.alwaysViscous);
     }
     if (plane) t.thinSurfaces = true;
     PlaneMethod->setChecked(plane != nullptr);
@@ -373,15 +384,16 @@ void WPolarDlg::SetReynolds()
     // A zero viscosity or density has no Reynolds number; OK refuses them.
     const bool air = t.viscosity > 0.0 && t.density > 0.0;
     QString text;
-    switch (t.polarType) {
-    case WPolar::FixedSpeed:
+    // Only the types this window defines; a polar that holds its angle has no Reynolds numbers.
+    const AnalysisKinds::PolarTypeTraits *type = AnalysisKinds::TypeTraits(t.polarType);
+    if (!type || !type->button) return;
+    if (type->holdsSpeed) {
         FormatReynolds(text, air ? root * t.QInf / t.viscosity : 0.0);
         RootReLabel->setText(tr("Root Re =") + text);
         FormatReynolds(text, air ? tip * t.QInf / t.viscosity : 0.0);
         TipReLabel->setText(tr("Tip Re =") + text);
         QInfCl->setText(QStringLiteral(" "));
-        break;
-    case WPolar::FixedLift: {
+    } else if (AnalysisKinds::FindsSpeed(t.polarType)) {
         const Units u = units();
         const double area = t.refDimensions == 1 ? pWing->planformArea : pWing->projectedArea;
         const double v = air && area > 0.0 ? std::sqrt(std::max(0.0, 19.62 / t.density * t.mass / area)) : 0.0;
@@ -390,36 +402,25 @@ void WPolarDlg::SetReynolds()
         RootReLabel->setText(tr("Root Re.sqrt(Cl) =") + text);
         FormatReynolds(text, air ? v * tip / t.viscosity : 0.0);
         TipReLabel->setText(tr("Tip Re.sqrt(Cl) =") + text);
-        break;
-    }
-    case WPolar::FixedAngle:
+    } else {
         for (QLabel *l : {QInfCl, RootReLabel, TipReLabel}) l->setText(QStringLiteral(" "));
-        break;
-    default: break;
     }
 }
 
 void WPolarDlg::UpdateControlStates()
 {
     const WPolar &t = TemplatePolar;
-    switch (t.polarType) {
-    case WPolar::FixedLift:
-        QInfEdit->setEnabled(false);
-        RootReLabel->setText(QStringLiteral(" "));
-        TipReLabel->setText(QStringLiteral(" "));
-        AlphaEdit->setEnabled(false);
-        break;
-    case WPolar::FixedAngle:
-        QInfEdit->setEnabled(false);
-        RootReLabel->setText(QStringLiteral(" "));
-        TipReLabel->setText(QStringLiteral(" "));
-        AlphaEdit->setEnabled(true);
-        break;
-    case WPolar::FixedSpeed:
+    // The speed and angle a type holds are typed in; the others are swept or found.
+    const AnalysisKinds::PolarTypeTraits *type = AnalysisKinds::TypeTraits(t.polarType);
+    if (type && type->button) {
+        QInfEdit->setEnabled(type->holdsSpeed);
+        AlphaEdit->setEnabled(type->holdsAngle);
+        if (!type->holdsSpeed) {
+            RootReLabel->setText(QStringLiteral(" "));
+            TipReLabel->setText(QStringLiteral(" "));
+        }
+    } else {
         QInfEdit->setEnabled(true);
-        AlphaEdit->setEnabled(false);
-        break;
-    default: QInfEdit->setEnabled(true); break;
     }
     const bool panels = t.analysisMethod == WPolar::Panels;
     for (QWidget *w : std::initializer_list<QWidget *>{Viscous, TiltedGeom, BetaEdit, GroundEffect}) w->setEnabled(panels);
@@ -519,9 +520,8 @@ void WPolarDlg::OnWPolarName()
 void WPolarDlg::OnPolarType()
 {
     WPolar &t = TemplatePolar;
-    if (Type1->isChecked()) t.polarType = WPolar::FixedSpeed;
-    else if (Type2->isChecked()) t.polarType = WPolar::FixedLift;
-    else if (Type4->isChecked()) t.polarType = WPolar::FixedAngle;
+    for (QRadioButton *r : typeButtons)
+        if (r->isChecked()) RecordCodes::PolarTypeFromCode(r->property("typeCode").toInt(), false, t.polarType);
     SetReynolds();
     UpdateControlStates();
     MakeAutoName();
@@ -532,16 +532,14 @@ void WPolarDlg::OnMethod()
     WPolar &t = TemplatePolar;
     // The lattice's vortices are the module's choice, not this window's.
     const RunKindDescriptor::Vortices kept = RunKindDescriptor::Vortices::Kept;
-    if (LLTMethod->isChecked()) {
-        t.viscous = true;
-        t.wakeRollUp = false;
-        t.tiltedGeometry = false;
-        RunKinds::Describe(RunKind::LiftingLine).SelectIn(t, kept);
-        TiltedGeom->setChecked(false);
-    } else if (VLMMethod->isChecked()) {
-        RunKinds::Lattice(t.vlm1).SelectIn(t, kept);
-    } else if (PanelMethod->isChecked()) {
-        RunKinds::Describe(RunKind::ThickPanels).SelectIn(t, kept);
+    if (const RunKindDescriptor *kind = methods.Checked(t.vlm1)) {
+        if (kind->alwaysViscous) t.viscous = true;
+        if (kind->fixedGeometry) {
+            t.wakeRollUp = false;
+            t.tiltedGeometry = false;
+        }
+        kind->SelectIn(t, kept);
+        if (kind->fixedGeometry) TiltedGeom->setChecked(false);
     }
     UpdateControlStates();
     MakeAutoName();

@@ -4,6 +4,7 @@
 // definition (also after Cancel); the caller copies the accepted template into a new polar.
 
 #include "analysis3d/PolarDefinition.h"
+#include "analysis3d/dialogs/MethodButtons.h"
 #include "plane/WPolar.h"
 
 #include <QDialog>
@@ -42,12 +43,14 @@ public:
     QLabel *UFOName = nullptr;
     QCheckBox *AutoNameCheck = nullptr;
     QLineEdit *WPolarName = nullptr;
+    QList<QRadioButton *> typeButtons;
     QRadioButton *Type1 = nullptr, *Type2 = nullptr, *Type4 = nullptr;
     FloatEdit *QInfEdit = nullptr, *AlphaEdit = nullptr, *BetaEdit = nullptr;
     QCheckBox *PlaneInertia = nullptr;
     FloatEdit *WeightEdit = nullptr, *XCmRefEdit = nullptr, *ZCmRefEdit = nullptr;
     QLabel *WingLoadLabel = nullptr, *TipReLabel = nullptr, *RootReLabel = nullptr, *QInfCl = nullptr;
     QStackedWidget *MethodStack = nullptr;
+    MethodButtons methods{false};
     QRadioButton *LLTMethod = nullptr, *VLMMethod = nullptr, *PanelMethod = nullptr, *PlaneMethod = nullptr;
     QRadioButton *UnitSI = nullptr, *UnitImperial = nullptr;
     FloatEdit *DensityEdit = nullptr, *ViscosityEdit = nullptr;

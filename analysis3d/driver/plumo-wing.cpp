@@ -52,6 +52,7 @@
 #include "plane/Plane.h"
 #include "plane/RecordCodes.h"
 #include "plane/WOpp.h"
+#include "project/PointIntake.h"
 #include "project/Project.h"
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
@@ -76,6 +77,9 @@
 #include <vector>
 
 namespace {
+
+using AnalysisKinds::Swept;
+using AnalysisKinds::Sweeps;
 
 struct BadInput
 {
@@ -300,7 +304,7 @@ void checkLiftingLine(const Settings &s)
 {
     if (s.stations && s.method != "llt")
         throw BadInput{QString("--stations: the lifting line's station count, for --method llt")};
-    if (s.method == "llt" && (s.type == WPolarType::Stability || s.beta != 0.0 || s.ground))
+    if (s.method == "llt" && (Sweeps(s.type, Swept::Control) || s.beta != 0.0 || s.ground))
         throw BadInput{QString("--method llt: types 1, 2 and 4 only, without sideslip or ground")};
 }
 
@@ -444,16 +448,16 @@ Settings parse(int argc, char **argv)
     }
     // Options the run would not use are refused, not dropped.
     // A stored polar's own type is checked once it is read.
-    const bool ownType = s.type == WPolarType::Stability || s.polarName.isEmpty();
-    if (s.type != WPolarType::Stability)
+    const bool ownType = Sweeps(s.type, Swept::Control) || s.polarName.isEmpty();
+    if (!Sweeps(s.type, Swept::Control))
         for (const char *option : {"--ctrl", "--inertia", "--bank", "--log"})
             if (s.has(option)) throw BadInput{QString("%1: a setting of the stability run, for --type 7").arg(option)};
-    if (s.type == WPolarType::Stability && s.has("--cp")) throw BadInput{QString("--cp: the table of a point of types 1, 2 and 4")};
-    if (ownType && (s.type == WPolarType::FixedSpeed || s.type == WPolarType::FixedAngle) && s.has("--mass"))
+    if (Sweeps(s.type, Swept::Control) && s.has("--cp")) throw BadInput{QString("--cp: the table of a point of types 1, 2 and 4")};
+    if (ownType && !AnalysisKinds::FindsSpeed(s.type) && s.has("--mass"))
         throw BadInput{QString("--mass: types 2 and 7 find the speed that carries it; type %1 runs at --speed").arg(RecordCodes::PolarTypeCode(s.type))};
-    if (ownType && (s.type == WPolarType::FixedLift || s.type == WPolarType::Stability) && s.has("--speed"))
+    if (ownType && AnalysisKinds::FindsSpeed(s.type) && s.has("--speed"))
         throw BadInput{QString("--speed: type %1 finds the speed that carries the mass").arg(RecordCodes::PolarTypeCode(s.type))};
-    if (s.type == WPolarType::Stability && s.has("--alpha")) throw BadInput{QString("--alpha: type 7 finds the trimmed angle")};
+    if (Sweeps(s.type, Swept::Control) && s.has("--alpha")) throw BadInput{QString("--alpha: type 7 finds the trimmed angle")};
     if (!s.wpaFile.isEmpty() || !s.objectName.isEmpty() || !s.polarName.isEmpty() || !s.saveFile.isEmpty()) {
         if (s.wpaFile.isEmpty() && !s.saveFile.isEmpty())
             throw BadInput{QString("--save stores the run into a project: give --wpa FILE --object NAME")};
@@ -461,7 +465,7 @@ Settings parse(int argc, char **argv)
         if (!s.sections.empty()) throw BadInput{QString("give either --section or --wpa, not both")};
         for (const char *option : {"--nx", "--ny", "--xdist", "--ydist"})
             if (s.has(option)) throw BadInput{QString("%1: a mesh option of --section wings; a project's object has its own").arg(option)};
-        if (s.type == WPolarType::Stability) {
+        if (Sweeps(s.type, Swept::Control)) {
             if (s.polarName.isEmpty())
                 throw BadInput{QString("--type 7 --wpa: give --polar, the name of a stability polar")};
             for (const char *option : {"--method", "--density", "--viscosity", "--beta", "--ground", "--viscous", "--stations"})
@@ -479,10 +483,10 @@ Settings parse(int argc, char **argv)
     if (s.sections.front().y != 0.0) throw BadInput{QString("--section: the root section must lie at Y = 0")};
     if (int(s.sections.size()) > Wing::MaxSections)
         throw BadInput{QString("--section: at most %1 sections").arg(Wing::MaxSections)};
-    if (s.type == WPolarType::Stability && !s.inertiaGiven)
+    if (Sweeps(s.type, Swept::Control) && !s.inertiaGiven)
         throw BadInput{QString("--type 7: give --inertia IXX,IYY,IZZ,IXZ of the model about its CoG")};
-    if (s.type != WPolarType::Stability && (s.type == WPolarType::FixedAngle ? s.alphas.size() != 1 : s.speeds.size() != 1))
-        throw BadInput{s.type == WPolarType::FixedAngle ? QString("--type 4 sweeps the speed: give one --alpha")
+    if (!Sweeps(s.type, Swept::Control) && (Sweeps(s.type, Swept::Speed) ? s.alphas.size() != 1 : s.speeds.size() != 1))
+        throw BadInput{Sweeps(s.type, Swept::Speed) ? QString("--type 4 sweeps the speed: give one --alpha")
                                    : QString("--type %1 sweeps the angle: give one --speed").arg(RecordCodes::PolarTypeCode(s.type))};
     if (s.viscous)
         for (const SectionArg &sec : s.sections)
@@ -660,8 +664,8 @@ int runLiftingLine(const Settings &s, Wing &wing, WPolar &polar, const QList<Pol
 {
     polar.analysisMethod = WPolar::LLT;
     wing.ComputeGeometry();
-    if (s.type == WPolarType::FixedAngle) polar.alpha = s.alphas.front();
-    const std::vector<double> &values = s.type == WPolarType::FixedAngle ? s.speeds : s.alphas;
+    if (Sweeps(s.type, Swept::Speed)) polar.alpha = s.alphas.front();
+    const std::vector<double> &values = Sweeps(s.type, Swept::Speed) ? s.speeds : s.alphas;
     RunObject object;
     object.wing = &wing;
     RunRequest request(polar, object, RunRange::Of(values));
@@ -696,7 +700,7 @@ int runLiftingLine(const Settings &s, Wing &wing, WPolar &polar, const QList<Pol
     request.Start(sweep);
 
     QTextStream out(&standardOutput);
-    const Tally tally = printRequested(out, s, values, s.type == WPolarType::FixedAngle, polar.alpha,
+    const Tally tally = printRequested(out, s, values, Sweeps(s.type, Swept::Speed), polar.alpha,
                                        s.type == WPolarType::FixedLift ? std::nan("") : polar.QInf, points);
 
     if (!s.cpFile.isEmpty() && haveLast) {
@@ -747,17 +751,12 @@ void writePanelCp(const Settings &s, const PanelAnalysis &engine, int point)
 void savePoints(const Settings &s, Project &project, const ProjectFile::Header &header, WPolar &polar,
                 std::vector<std::unique_ptr<WOpp>> &wopps, std::vector<std::unique_ptr<PlaneOpp>> popps = {})
 {
-    for (std::unique_ptr<WOpp> &opp : wopps) {
-        opp->PolarName = polar.polarName;
-        polar.AddWOpp(*opp);
-        project.InsertWOpp(opp.release());
-    }
-    for (std::unique_ptr<PlaneOpp> &popp : popps) {
-        popp->PolarName = polar.polarName;
-        for (WOpp &w : popp->WingOpp) w.PolarName = polar.polarName;
-        polar.AddPlaneOpp(*popp);
-        project.AddPOpp(popp.release());
-    }
+    // Every point the run gave is saved, placed as the project reader places its points.
+    PointIntake intake;
+    intake.project = &project;
+    intake.replacing = PointIntake::Replacing::KeepsOwn;
+    for (std::unique_ptr<WOpp> &opp : wopps) intake.Take(polar, std::move(opp));
+    for (std::unique_ptr<PlaneOpp> &popp : popps) intake.Take(polar, std::move(popp));
     // The project as it would be written must open again: a file the reader refuses is never written.
     QByteArray bytes;
     {
@@ -787,11 +786,10 @@ void savePoints(const Settings &s, Project &project, const ProjectFile::Header &
 int runPanelObject(Settings &s, Project &project, const ProjectFile::Header &header, Plane *plane, Wing *wing,
                    WPolar *polar, std::unique_ptr<WPolar> ownPolar = {})
 {
-    if (polar->polarType == WPolar::Stability) throw BadInput{QString("--polar: '%1' is a stability polar").arg(Printable(polar->polarName))};
-    if (polar->polarType != WPolar::FixedSpeed && polar->polarType != WPolar::FixedLift
-        && polar->polarType != WPolar::FixedAngle)
+    if (Sweeps(polar->polarType, Swept::Control)) throw BadInput{QString("--polar: '%1' is a stability polar").arg(Printable(polar->polarName))};
+    if (!AnalysisKinds::IsKnownType(polar->polarType))
         throw BadInput{QString("--polar: '%1' has no sweep of its own type").arg(Printable(polar->polarName))};
-    const bool bySpeed = polar->polarType == WPolar::FixedAngle;
+    const bool bySpeed = Sweeps(polar->polarType, Swept::Speed);
     if (bySpeed ? s.alphas.size() != 1 && !ownPolar : s.speeds.size() != 1)
         throw BadInput{bySpeed ? QString("'%1' sweeps the speed: give --speed V0:V1:DV").arg(Printable(polar->polarName))
                                : QString("'%1' sweeps the angle: give one --speed at most").arg(Printable(polar->polarName))};
@@ -973,7 +971,7 @@ int runStability(const Settings &s, StabilityRun &run, const std::function<void(
 int runProjectStability(Settings &s, Project &project, const ProjectFile::Header &header, Plane *plane, Wing *wing,
                         WPolar &polar)
 {
-    if (polar.polarType != WPolar::Stability) throw BadInput{QString("--polar: '%1' is not a stability polar").arg(Printable(polar.polarName))};
+    if (!Sweeps(polar.polarType, Swept::Control)) throw BadInput{QString("--polar: '%1' is not a stability polar").arg(Printable(polar.polarName))};
     polar.analysisMethod = WPolar::Panels;
     // The object's surfaces and mesh as the program's window builds them for this polar.
     Wing *slots4[4];
@@ -1028,8 +1026,7 @@ int runProjectStability(Settings &s, Project &project, const ProjectFile::Header
             if (plane) {
                 auto popp = std::make_unique<PlaneOpp>();
                 FillPlaneOpp(*popp, e, slots4, polar, run.alphaEq, e.pointOut, mu, sigma, cp);
-                run.FillStabilityResults(popp->WingOpp[0]);
-                popp->Ctrl = run.ctrl;
+                run.FillStabilityResults(*popp);
                 popp->PlaneName = plane->PlaneName;
                 popps.push_back(std::move(popp));
             } else {
@@ -1053,7 +1050,7 @@ int runProjectStability(Settings &s, Project &project, const ProjectFile::Header
 // at its speed.
 void checkStoredPolar(const Settings &s, const WPolar &polar)
 {
-    if (polar.polarType == WPolar::Stability) return; // refused as such by the run
+    if (Sweeps(polar.polarType, Swept::Control)) return; // refused as such by the run
     const bool llt = polar.analysisMethod == WPolar::LLT;
     const QString method = QLatin1String(RunKinds::Of(polar).word);
     const WPolarType type = polar.polarType;
@@ -1064,16 +1061,61 @@ void checkStoredPolar(const Settings &s, const WPolar &polar)
         throw BadInput{QString("--type: the polar '%1' is of type %2").arg(name).arg(RecordCodes::PolarTypeCode(type))};
     for (const char *option : {"--density", "--viscosity", "--mass", "--cog", "--beta", "--ground", "--viscous"})
         if (s.has(option)) throw BadInput{QString("%1: the polar '%2' holds its own").arg(option, name)};
-    if (type == WPolarType::FixedAngle && s.has("--alpha")) throw BadInput{QString("--alpha: the polar '%1' holds its own angle").arg(name)};
-    if (type != WPolarType::FixedAngle && s.has("--speed"))
+    if (Sweeps(type, Swept::Speed) && s.has("--alpha")) throw BadInput{QString("--alpha: the polar '%1' holds its own angle").arg(name)};
+    if (!Sweeps(type, Swept::Speed) && s.has("--speed"))
         throw BadInput{QString("--speed: the polar '%1' holds its own speed (type %2)").arg(name).arg(RecordCodes::PolarTypeCode(type))};
     if (!llt && s.has("--stations"))
         throw BadInput{QString("--stations: the lifting line's station count; the polar '%1' runs by %2").arg(name, method)};
 }
 
-// The lifting line over a wing or plane of a project file: with --polar the
-// stored polar's settings, else a polar of the arguments; with --save the polar and its points
-// go back into the project, which is written whole to that file or not at all.
+// The lifting line over a project's wing, by a stored polar (whose sweep the arguments must
+// fit) or a polar of the arguments (ownPolar); a plane is refused, named by what asked for it.
+int runProjectLiftingLine(Settings &s, Project &project, const ProjectFile::Header &header, Plane *plane, Wing *wing,
+                          WPolar *polar, std::unique_ptr<WPolar> ownPolar, const QString &asked)
+{
+    // On a plane the lifting line would run the main wing and report it as the plane, and store
+    // points of a wing that the project does not hold.
+    if (plane)
+        throw BadInput{QString("%1: '%2' is a plane, which the lifting line does not run: give --method vlm1, vlm2 or panel")
+                           .arg(asked, Printable(s.objectName))};
+    if (!ownPolar) {
+        if (Sweeps(polar->polarType, Swept::Control))
+            throw BadInput{QString("--polar: '%1' is a stability polar").arg(Printable(s.polarName))};
+        s.type = polar->polarType;
+        if (Sweeps(s.type, Swept::Speed) ? s.alphas.size() != 1 : s.speeds.size() != 1)
+            throw BadInput{Sweeps(s.type, Swept::Speed) ? QString("--polar '%1' sweeps the speed: give --speed V0:V1:DV").arg(Printable(s.polarName))
+                                       : QString("--polar '%1' sweeps the angle: give one --speed at most").arg(Printable(s.polarName))};
+        if (Sweeps(s.type, Swept::Speed)) s.alphas = {polar->alpha};
+    }
+
+    std::vector<std::unique_ptr<WOpp>> points;
+    const int status = runLiftingLine(s, *wing, *polar, project.polars(), project.FoilFinder(), [&](const WOpp &opp) {
+        auto copy = std::make_unique<WOpp>();
+        *copy = opp;
+        points.push_back(std::move(copy));
+    });
+    if (s.saveFile.isEmpty()) return status;
+
+    if (ownPolar) polar = project.InsertWPolar(ownPolar.release());
+    if (!polar) throw BadInput{QString("--save: the polar cannot enter the project")};
+    savePoints(s, project, header, *polar, points);
+    return status;
+}
+
+// A polar's run on a wing or plane of a project, on the engine its kind goes to; a stability
+// polar trims on the panel engine whatever its method.
+int runProjectPolar(Settings &s, Project &project, const ProjectFile::Header &header, Plane *plane, Wing *wing,
+                    const RunKindDescriptor &kind, WPolar *polar, std::unique_ptr<WPolar> ownPolar, const QString &asked)
+{
+    if (Sweeps(s.type, Swept::Control)) return runProjectStability(s, project, header, plane, wing, *polar);
+    if (kind.engine == RunEngine::Panels)
+        return runPanelObject(s, project, header, plane, wing, polar, std::move(ownPolar));
+    return runProjectLiftingLine(s, project, header, plane, wing, polar, std::move(ownPolar), asked);
+}
+
+// A wing or plane of a project file: with --polar the stored polar's settings, else a polar of
+// the arguments for the --method's kind; with --save the polar and its points go back into the
+// project, which is written whole to that file or not at all.
 int runProjectObject(Settings &s)
 {
     QFile file(s.wpaFile);
@@ -1095,89 +1137,46 @@ int runProjectObject(Settings &s)
     if (!wing) wing = project.FindWing(s.objectName);
     if (!wing) throw BadInput{QString("--object: no wing or plane '%1' in %2").arg(Printable(s.objectName), s.wpaFile)};
 
-    WPolar *polar = nullptr;
-    std::unique_ptr<WPolar> ownPolar;
-    if (s.type == WPolarType::Stability) {
+    // A stability run needs its polar; the others take a stored one or make one.
+    if (Sweeps(s.type, Swept::Control) || !s.polarName.isEmpty()) {
+        WPolar *polar = nullptr;
         for (WPolar *p : project.wpolars())
             if (p->ufoName == s.objectName && p->polarName == s.polarName) polar = p;
         if (!polar) throw BadInput{QString("--polar: '%1' has no polar '%2'").arg(Printable(s.objectName), Printable(s.polarName))};
-        Plane *plane = project.FindPlane(s.objectName);
-        return runProjectStability(s, project, header, plane, plane ? &plane->MainWing : wing, *polar);
+        if (!Sweeps(s.type, Swept::Control)) checkStoredPolar(s, *polar);
+        return runProjectPolar(s, project, header, plane, wing, RunKinds::Of(*polar), polar, nullptr,
+                               QString("--polar '%1'").arg(Printable(s.polarName)));
     }
-    // The lifting line runs a lone wing: on a plane it would run the main wing and report it as the
-    // plane, and store points of a wing that the project does not hold.
-    const auto noPlane = [&](const QString &what) {
-        if (plane)
-            throw BadInput{QString("%1: '%2' is a plane, which the lifting line does not run: give --method vlm1, vlm2 or panel")
-                               .arg(what, Printable(s.objectName))};
-    };
-    if (!s.polarName.isEmpty()) {
-        for (WPolar *p : project.wpolars())
-            if (p->ufoName == s.objectName && p->polarName == s.polarName) polar = p;
-        if (!polar) throw BadInput{QString("--polar: '%1' has no polar '%2'").arg(Printable(s.objectName), Printable(s.polarName))};
-        checkStoredPolar(s, *polar);
-        if (polar->analysisMethod != WPolar::LLT) return runPanelObject(s, project, header, plane, wing, polar);
-        noPlane(QString("--polar '%1'").arg(Printable(s.polarName)));
-        if (polar->polarType == WPolar::Stability)
-            throw BadInput{QString("--polar: '%1' is a stability polar").arg(Printable(s.polarName))};
-        s.type = polar->polarType;
-        if (s.type == WPolarType::FixedAngle ? s.alphas.size() != 1 : s.speeds.size() != 1)
-            throw BadInput{s.type == WPolarType::FixedAngle ? QString("--polar '%1' sweeps the speed: give --speed V0:V1:DV").arg(Printable(s.polarName))
-                                       : QString("--polar '%1' sweeps the angle: give one --speed at most").arg(Printable(s.polarName))};
-        if (s.type == WPolarType::FixedAngle) s.alphas = {polar->alpha};
-    } else if (s.method != "llt") {
-        ownPolar = std::make_unique<WPolar>();
-        polar = ownPolar.get();
-        polar->ufoName = s.objectName;
-        RunKinds::ByWord(s.method)->SelectIn(*polar);
-        polar->polarType = s.type;
-        polar->QInf = s.speeds.front();
+
+    const RunKindDescriptor &kind = *RunKinds::ByWord(s.method);
+    auto polar = std::make_unique<WPolar>();
+    polar->ufoName = s.objectName;
+    polar->polarType = s.type;
+    polar->QInf = s.speeds.front();
+    polar->density = s.density;
+    polar->viscosity = s.viscosity;
+    polar->mass = s.mass;
+    polar->CoG = s.cog;
+    polar->refArea = wing->planformArea;
+    polar->refSpan = wing->planformSpan;
+    polar->refChord = wing->MAC;
+    if (kind.engine == RunEngine::Panels) {
+        kind.SelectIn(*polar);
         polar->alpha = s.alphas.front();
-        polar->density = s.density;
-        polar->viscosity = s.viscosity;
-        polar->mass = s.mass;
-        polar->CoG = s.cog;
         polar->beta = s.beta;
         polar->groundEffect = s.ground;
         polar->groundHeight = s.groundHeight;
         polar->viscous = s.viscous;
-        polar->refArea = wing->planformArea;
-        polar->refSpan = wing->planformSpan;
-        polar->refChord = wing->MAC;
         polar->polarName = QString("plumo-wing-%1").arg(s.method);
-        return runPanelObject(s, project, header, plane, wing, polar, std::move(ownPolar));
     } else {
-        noPlane(s.methodGiven ? QString("--method llt") : QString("--wpa (the lifting line by default)"));
-        ownPolar = std::make_unique<WPolar>();
-        polar = ownPolar.get();
-        polar->ufoName = s.objectName;
-        polar->polarType = s.type;
-        polar->QInf = s.speeds.front();
-        polar->density = s.density;
-        polar->viscosity = s.viscosity;
-        polar->mass = s.mass;
-        polar->CoG = s.cog;
         polar->viscous = true;
-        polar->refArea = wing->planformArea;
-        polar->refSpan = wing->planformSpan;
-        polar->refChord = wing->MAC;
         polar->polarName = s.type == WPolarType::FixedLift ? QString("T2-LLT-%1 kg").arg(s.mass, 0, 'f', 3)
-                         : s.type == WPolarType::FixedAngle ? QString("T4-LLT-%1°").arg(s.alphas.front(), 0, 'f', 2)
+                         : Sweeps(s.type, Swept::Speed) ? QString("T4-LLT-%1°").arg(s.alphas.front(), 0, 'f', 2)
                                        : QString("T1-LLT-%1 m/s").arg(s.speeds.front(), 0, 'f', 1);
     }
-
-    std::vector<std::unique_ptr<WOpp>> points;
-    const int status = runLiftingLine(s, *wing, *polar, project.polars(), project.FoilFinder(), [&](const WOpp &opp) {
-        auto copy = std::make_unique<WOpp>();
-        *copy = opp;
-        points.push_back(std::move(copy));
-    });
-    if (s.saveFile.isEmpty()) return status;
-
-    if (ownPolar) polar = project.InsertWPolar(ownPolar.release());
-    if (!polar) throw BadInput{QString("--save: the polar cannot enter the project")};
-    savePoints(s, project, header, *polar, points);
-    return status;
+    WPolar *run = polar.get();
+    return runProjectPolar(s, project, header, plane, wing, kind, run, std::move(polar),
+                           s.methodGiven ? QString("--method llt") : QString("--wpa (the lifting line by default)"));
 }
 
 // The run the command line asks for: its exit status, the reason for a failure in runFailure.
@@ -1198,7 +1197,8 @@ int run(int argc, char **argv)
             const auto it = foils.find(name);
             return it == foils.end() ? nullptr : it->second.get();
         };
-        const bool panelMethod = s.method == "panel";
+        const RunKindDescriptor &kind = *RunKinds::ByWord(s.method);
+        const bool panelMethod = kind.twoSkins;
         if (panelMethod)
             for (const SectionArg &sec : s.sections)
                 if (sec.foil.isEmpty()) throw BadInput{QString("--method panel: every --section needs a FOIL")};
@@ -1235,7 +1235,7 @@ int run(int argc, char **argv)
         polar.refArea = wing->planformArea;
         polar.refSpan = wing->planformSpan;
 
-        if (s.method == "llt") {
+        if (kind.engine == RunEngine::LiftingLine) {
             polar.polarName = "plumo-wing";
             QList<Polar *> foilPolars;
             std::vector<std::unique_ptr<Polar>> ownedPolars;
@@ -1244,21 +1244,9 @@ int run(int argc, char **argv)
         }
 
         Wing *meshSlots[4] = {wing.get(), nullptr, nullptr, nullptr};
-        PanelMeshWing meshWings[4];
-        DescribeMeshWings(meshSlots, meshWings);
-        PanelMeshOptions options;
-        options.twoSkins = panelMethod;
-        options.buildWake = panelMethod;
-        options.wakePanelCount = polar.wakePanelCount;
-        options.wakePanelFactor = polar.wakePanelFactor;
-        options.wakeLength = polar.wakeLengthFactor;
-        options.vortexPos = s.analysis.VortexPos;
-        options.ctrlPos = s.analysis.CtrlPos;
         auto mesh = std::make_unique<PanelMesh>();
-        if (!mesh->BuildPanelMesh(meshWings, 1, options)) throw BadInput{QString("the panel mesh cannot be built")};
-        // Strips meet across every join, the centre's and each kink's, as on a project's wing.
-        if (panelMethod) mesh->LinkJoinedSurfaces();
-        mesh->TransformMeshForPolar(s.beta, Vector3d());
+        if (!BuildObjectMesh(*mesh, meshSlots, nullptr, nullptr, &polar, s.analysis))
+            throw BadInput{QString("the panel mesh cannot be built")};
 
         // Foil polars for the viscous drag, over the Reynolds numbers the strips will meet.
         QList<Polar *> foilPolars;
@@ -1271,7 +1259,7 @@ int run(int argc, char **argv)
             }
             double vMin = *std::min_element(s.speeds.begin(), s.speeds.end());
             double vMax = *std::max_element(s.speeds.begin(), s.speeds.end());
-            if (s.type == WPolarType::FixedLift || s.type == WPolarType::Stability) {
+            if (AnalysisKinds::FindsSpeed(s.type)) {
                 // The speed that carries the mass at lift coefficients from 0.05 to 1.5.
                 const double q = 2.0 * s.mass * 9.81 / (s.density * wing->planformArea);
                 vMin = std::sqrt(q / 1.5);
@@ -1286,11 +1274,11 @@ int run(int argc, char **argv)
         object.wing = wing.get();
         object.wingSlots[0] = wing.get();
         object.mesh = mesh.get();
-        const bool stability = s.type == WPolarType::Stability;
-        if (s.type == WPolarType::FixedAngle) polar.alpha = s.alphas.front();
+        const bool stability = Sweeps(s.type, Swept::Control);
+        if (Sweeps(s.type, Swept::Speed)) polar.alpha = s.alphas.front();
         RunRequest request(polar, object,
                            stability ? controlRange(s)
-                                     : RunRange::Of(s.type == WPolarType::FixedAngle ? s.speeds : s.alphas));
+                                     : RunRange::Of(Sweeps(s.type, Swept::Speed) ? s.speeds : s.alphas));
         request.settings = s.analysis;
         request.foilPolars = &foilPolars;
         auto engine = std::make_unique<PanelAnalysis>();
@@ -1309,13 +1297,13 @@ int run(int argc, char **argv)
         auto onPoint = [&](int, double a) {
             points.push_back(EnginePoint(*engine, a, engine->qInf));
         };
-        const bool ok = s.type == WPolarType::FixedAngle ? engine->QInfLoop(onPoint) : engine->AlphaLoop(onPoint);
+        const bool ok = Sweeps(s.type, Swept::Speed) ? engine->QInfLoop(onPoint) : engine->AlphaLoop(onPoint);
         const double ms = double(timer.nsecsElapsed()) / 1e6;
-        const int expected = int(s.type == WPolarType::FixedAngle ? s.speeds.size() : s.alphas.size());
+        const int expected = int(Sweeps(s.type, Swept::Speed) ? s.speeds.size() : s.alphas.size());
 
         QTextStream out(&standardOutput);
         for (Point &p : points) p.ms = ms / std::max<size_t>(1, points.size());
-        const Tally tally = printRequested(out, s, s.type == WPolarType::FixedAngle ? s.speeds : s.alphas, s.type == WPolarType::FixedAngle, s.alphas.front(),
+        const Tally tally = printRequested(out, s, Sweeps(s.type, Swept::Speed) ? s.speeds : s.alphas, Sweeps(s.type, Swept::Speed), s.alphas.front(),
                                            s.type == WPolarType::FixedLift ? std::nan("") : s.speeds.front(), points);
 
         if (!s.cpFile.isEmpty() && !points.empty()) writePanelCp(s, *engine, int(points.size()) - 1);

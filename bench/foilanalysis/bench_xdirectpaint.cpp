@@ -99,8 +99,8 @@ int main(int argc, char **argv)
     QXDirect xd;
     xd.SetProject(&project);
     xd.SetCurFoil(&foil);
-    xd.curPolar = polars.first();
-    xd.curOpp = opp;
+    xd.SetCurPolar(polars.first());
+    xd.SetCurOpp(opp);
     xd.SetClientRect(QRect(0, 0, 1280, 800));
 
     xd.SetPolarView(true); // all five graphs, as a fresh module shows them

@@ -199,6 +199,15 @@ private slots:
         const Panel &other = mesh.panels[size_t(across)];
         QVERIFY(other.collPoint.y > 0 && std::fabs(other.collPoint.x - root.collPoint.x) < 1e-12);
         QVERIFY(other.prevStripPanel == rootLeft || other.nextStripPanel == rootLeft);
+
+        // The wing's share of the table, and none for an empty slot or a table cut since.
+        int count = -1;
+        QCOMPARE(mesh.WingPanels(0, count), mesh.panels.data());
+        QCOMPARE(count, mesh.wingParts[0].panelCount);
+        QVERIFY(!mesh.WingPanels(1, count) && count == 0);
+        QVERIFY(!mesh.WingPanels(PanelMesh::WingSlots, count));
+        mesh.panels.resize(size_t(mesh.wingParts[0].panelCount - 1));
+        QVERIFY(!mesh.WingPanels(0, count) && count == 0);
     }
 
     void body_data()

@@ -4,6 +4,9 @@
 #include "plane/RecordCodes.h"
 #include "plane/WOpp.h"
 #include "plane/WPolar.h"
+#include "core/OutputSettings.h"
+
+#include <QTextStream>
 
 #include <QTest>
 
@@ -93,6 +96,90 @@ private slots:
         QCOMPARE(RunKinds::Lattice(false).NamePart(true, false), QString("-VLM1"));
         QCOMPARE(thick.NamePart(true, false), QString("-Panel"));
         QCOMPARE(thick.NamePart(true, true), QString());
+    }
+
+    // The descriptors are the one place a kind is told: each is reached from its word, its
+    // settings and its button; its engine, mesh and refusals agree with its method; the run log
+    // opens on the line of the engine it goes to.
+    void everyKindIsReachedAndConsistent()
+    {
+        int count = 0;
+        for (const RunKindDescriptor &kind : RunKinds::All()) {
+            ++count;
+            const QString word = QLatin1String(kind.word);
+            QCOMPARE(RunKinds::ByWord(word), &kind);
+            QCOMPARE(&RunKinds::Describe(kind.kind), &kind);
+            QVERIFY2(RunKinds::WordList().contains(word), kind.word);
+            WPolar polar;
+            kind.SelectIn(polar);
+            QCOMPARE(&RunKinds::Of(polar), &kind);
+            QCOMPARE(RunKinds::WindowRun(polar), &kind);
+            QCOMPARE(RunKinds::OfButton(QLatin1String(kind.button.objectName), kind.vlm1), &kind);
+
+            const bool line = kind.method == AnalysisMethod::LLT;
+            QCOMPARE(kind.engine, line ? RunEngine::LiftingLine : RunEngine::Panels);
+            QCOMPARE(kind.runsPlanes, !line);
+            QCOMPARE(kind.runsStability, !line);
+            QCOMPARE(kind.alwaysViscous, line);
+            QCOMPARE(kind.fixedGeometry, line);
+            QCOMPARE(kind.twoSkins, AnalysisKinds::IsThickPanels(kind.method, kind.thinSurfaces));
+            QVERIFY(!kind.WindowText().isEmpty());
+            if (!line)
+                QCOMPARE(RunKinds::LaunchLines(kind.method, kind.vlm1, true).front(),
+                         QString("Launching 3D Panel Analysis....\n"));
+        }
+        QCOMPARE(count, 4);
+        QCOMPARE(RunKinds::OfButton("VLMMethod", false), &RunKinds::Lattice(false));
+        QVERIFY(!RunKinds::OfButton("PlaneMethod", true));
+
+        // The older files' lattice method: the window runs its stability polars only, and its
+        // log names the vortices.
+        WPolar old;
+        old.analysisMethod = AnalysisMethod::VLM;
+        QVERIFY(!RunKinds::WindowRun(old));
+        old.polarType = WPolarType::Stability;
+        QCOMPARE(RunKinds::WindowRun(old), &RunKinds::Lattice(old.vlm1));
+        QCOMPARE(RunKinds::LaunchLines(AnalysisMethod::VLM, false, true), QStringList{"Launching VLM2 Analysis....\n"});
+        QCOMPARE(RunKinds::LaunchLines(AnalysisMethod::Panels, true, false),
+                 QStringList({"Launching 3D Panel Analysis....\n", "Using Neumann boundary conditions\n"}));
+    }
+
+    // Each polar type is told once: its code reads back, its key is the value it sweeps, what
+    // it holds is what its export and import name, its run log line carries its code.
+    void everyPolarTypeIsConsistent()
+    {
+        using namespace AnalysisKinds;
+        int count = 0;
+        for (const PolarTypeTraits &t : PolarTypes) {
+            ++count;
+            QCOMPARE(TypeTraits(t.type), &t);
+            WPolarType back = WPolarType(-1);
+            QVERIFY(RecordCodes::PolarTypeFromCode(t.code, false, back));
+            QCOMPARE(back, t.type);
+            QCOMPARE(TypeOf(t.swept, t.holdsSpeed, t.holdsAngle), t.type);
+            const double key = PointKey(t.type, 1.0, 2.0, 3.0);
+            QCOMPARE(key, t.swept == Swept::Angle ? 1.0 : t.swept == Swept::Speed ? 2.0 : 3.0);
+            // A polar cannot hold the value it sweeps.
+            QVERIFY(!(t.holdsSpeed && t.swept == Swept::Speed) && !(t.holdsAngle && t.swept == Swept::Angle));
+            QVERIFY(QString::fromLatin1(t.runLine).startsWith(QString("Type %1 - ").arg(t.code)));
+            QVERIFY(!TypeName(t.type).isEmpty());
+
+            WPolar polar;
+            polar.polarType = t.type;
+            polar.QInf = 12.5;
+            polar.alpha = 3.25;
+            QString text;
+            QTextStream out(&text);
+            OutputSettings units;
+            polar.Export(out, 1, false, units);
+            out.flush();
+            QCOMPARE(text.contains("Freestream speed :"), t.holdsSpeed);
+            QCOMPARE(text.contains("Alpha = 3.25"), t.holdsAngle);
+        }
+        QCOMPARE(count, 4);
+        QVERIFY(!IsKnownType(WPolarType(5)));
+        QCOMPARE(PointTolerance(WPolarType(5), KeyMatch::PolarRow), 0.001);
+        QVERIFY(!KeysMatch(WPolarType(5), KeyMatch::PolarRow, 1.0, 1.0));
     }
 
     void unknownWordsAreRefused()

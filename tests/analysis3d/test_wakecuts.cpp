@@ -54,25 +54,30 @@ private slots:
     {
         QTest::addColumn<double>("alpha");
         QTest::addColumn<bool>("fin"); // without it the half system is solved, the wake mirrored
+        // Away from the tail the two geometries differ by about 2e-3 in Cm; where the sheet cuts
+        // the fin, the fin's place in the wake moves the moment more.
+        QTest::addColumn<double>("cmGap");
         // The sheet enters the elevator's upper skin and leaves through the lower one; before,
         // the run was refused at 3.75° to 4.25° and gave CL 1.48 at 4.5°.
-        QTest::newRow("3.75") << 3.75 << true;
-        QTest::newRow("4") << 4.0 << true;
-        QTest::newRow("4.25") << 4.25 << true;
-        QTest::newRow("4.5") << 4.5 << true;
-        QTest::newRow("3.75 half system") << 3.75 << false;
-        QTest::newRow("4.5 half system") << 4.5 << false;
+        QTest::newRow("3.75") << 3.75 << true << 3e-3;
+        QTest::newRow("4") << 4.0 << true << 3e-3;
+        QTest::newRow("4.25") << 4.25 << true << 3e-3;
+        QTest::newRow("4.5") << 4.5 << true << 3e-3;
+        QTest::newRow("3.75 half system") << 3.75 << false << 3e-3;
+        QTest::newRow("4.5 half system") << 4.5 << false << 3e-3;
+        // The sheet passes through the fin's root, below the elevator (before: CL 0.6627).
+        QTest::newRow("8 through the fin") << 8.0 << true << 0.015;
     }
     void tailInTheWingsWake()
     {
         QFETCH(double, alpha);
         QFETCH(bool, fin);
+        QFETCH(double, cmGap);
         const Point fixed = runAt(alpha, false, fin), tilted = runAt(alpha, true, fin);
         QVERIFY(fixed.handed);
         QVERIFY2(tilted.handed, "the tilted point was refused");
-        // Away from the tail the two geometries differ by about 1e-4 in CL and 2e-3 in Cm.
         QVERIFY2(std::fabs(tilted.CL - fixed.CL) < 1e-3, qPrintable(QString("CL %1 tilted, %2 fixed").arg(tilted.CL).arg(fixed.CL)));
-        QVERIFY2(std::fabs(tilted.Cm - fixed.Cm) < 3e-3, qPrintable(QString("Cm %1 tilted, %2 fixed").arg(tilted.Cm).arg(fixed.Cm)));
+        QVERIFY2(std::fabs(tilted.Cm - fixed.Cm) < cmGap, qPrintable(QString("Cm %1 tilted, %2 fixed").arg(tilted.Cm).arg(fixed.Cm)));
     }
 };
 

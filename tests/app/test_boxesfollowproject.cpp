@@ -125,7 +125,7 @@ private slots:
         project.AddPolar(makePolar("B", "Q1"));
         QCOMPARE(entries(m_frame->polarCombo), QStringList({"P1"}));
         m_frame->OnSelChangePolar(0);
-        QVERIFY(xd->curPolar && xd->curPolar->polarName == "P1");
+        QVERIFY(xd->CurPolar() && xd->CurPolar()->polarName == "P1");
 
         QVERIFY(project.InsertOpPoint(makeOpp("A", "P1", 2.0)));
         QVERIFY(project.InsertOpPoint(makeOpp("A", "P1", 1.0)));
@@ -133,7 +133,7 @@ private slots:
         QVERIFY(m_frame->oppCombo->isEnabled());
 
         // Renamed objects keep their place as the current ones.
-        project.RenamePolar(xd->curPolar, "P2", false);
+        project.RenamePolar(xd->CurPolar(), "P2", false);
         QCOMPARE(entries(m_frame->polarCombo), QStringList({"P2"}));
         QCOMPARE(m_frame->oppCombo->count(), 2);
         project.RenameFoil(MainFrame::self()->CurFoil(), "C", false);
@@ -143,13 +143,13 @@ private slots:
 
         // Deleting the current point, polar and foil leaves no current object behind.
         OpPoint *opp = project.opps().first();
-        xd->curOpp = opp;
+        xd->SetCurOpp(opp);
         project.DeleteOpp(opp);
         QCOMPARE(entries(m_frame->oppCombo), QStringList({"    1.00"}));
-        QVERIFY(project.opps().contains(xd->curOpp) || !xd->curOpp);
+        QVERIFY(project.opps().contains(xd->CurOpp()) || !xd->CurOpp());
 
-        project.DeletePolar(xd->curPolar);
-        QVERIFY(!xd->curPolar);
+        project.DeletePolar(xd->CurPolar());
+        QVERIFY(!xd->CurPolar());
         QCOMPARE(m_frame->polarCombo->count(), 0);
         QVERIFY(!m_frame->polarCombo->isEnabled());
         QCOMPARE(m_frame->oppCombo->count(), 0);
@@ -228,7 +228,7 @@ private slots:
         project.AddPolar(makePolar("A", "P1"));
         project.AddPolar(makePolar("A", "P2"));
         m_frame->OnSelChangePolar(0);
-        QVERIFY(xd->curPolar && xd->curPolar->polarName == "P1");
+        QVERIFY(xd->CurPolar() && xd->CurPolar()->polarName == "P1");
         OpPoint *points[3];
         int i = 0;
         for (double alpha : {2.0, 2.125, 2.5}) {
@@ -237,11 +237,11 @@ private slots:
         }
         QCOMPARE(m_frame->oppCombo->count(), 3);
 
-        xd->curOpp = points[1]; // found by its exact key, not by the text it rounds to
+        xd->SetCurOpp(points[1]); // found by its exact key, not by the text it rounds to
         QCOMPARE(m_frame->oppCombo->currentText(), QString("    2.13"));
-        xd->curOpp = points[2];
+        xd->SetCurOpp(points[2]);
         QCOMPARE(m_frame->oppCombo->currentText(), QString("    2.50"));
-        xd->curPolar = project.polars().at(1);
+        xd->SetCurPolar(project.polars().at(1));
         QCOMPARE(m_frame->polarCombo->currentText(), QString("P2"));
         m_frame->SetCurFoil(project.foils().at(1));
         QCOMPARE(m_frame->foilCombo->currentText(), QString("B"));
@@ -250,9 +250,9 @@ private slots:
         other.foilName = "B";
         other.polarName = "Q";
         other.alpha = 2.0;
-        xd->curOpp = &other;
+        xd->SetCurOpp(&other);
         QCOMPARE(m_frame->oppCombo->currentText(), QString("    2.50"));
-        xd->curOpp = nullptr;
+        xd->SetCurOpp(nullptr);
         QCOMPARE(m_frame->oppCombo->currentText(), QString("    2.50"));
 
         m_frame->OnVentrix();
@@ -302,7 +302,7 @@ private:
         m_frame->OnSelChangeFoil(0);
         m_frame->polarCombo->setCurrentIndex(0);
         m_frame->OnSelChangePolar(0);
-        QCOMPARE(m_frame->pXDirect->curOpp, project.opps().first());
+        QCOMPARE(m_frame->pXDirect->CurOpp(), project.opps().first());
         m_frame->SetSaveState(true);
     }
 

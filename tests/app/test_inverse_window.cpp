@@ -219,9 +219,11 @@ void TestInverseWindow::fullAndMixedInverseAsAUser()
     m_frame->SetCurrentFoil(stored);
     x->SelectPolar(polar);
     QCOMPARE(x->Solver()->foilName, stored->name);
-    x->viscousAnalysis = x->storeOpp = true;
-    x->sequence = false;
-    x->alphaSpec = true;
+    x->EditInputs([&](XDirectInputs &v) {
+        v.viscousAnalysis = v.storeOpp = true;
+        v.sequence = false;
+        v.alphaSpec = true;
+    });
     x->UpdateAnalysisBox();
     x->findChild<FloatEdit *>(QStringLiteral("startEdit"))->SetValue(2.0);
     x->OnAnalyze();

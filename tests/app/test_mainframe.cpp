@@ -349,7 +349,7 @@ void TestMainFrame::resizeReachesEveryModule()
 
     const QRect rect(QPoint(0, 0), m_frame->twoDWidget->size());
     QCOMPARE(m_frame->pAFoil->ViewRect(), rect);
-    QCOMPARE(m_frame->pXDirect->clientRect, rect);
+    QCOMPARE(m_frame->pXDirect->ClientRect(), rect);
     QCOMPARE(m_frame->pXInverse->ViewRect(), rect);
     // Without a wing the layout is kept for redoing, but it took the new size.
     QCOMPARE(m_frame->pVentrix->rCltRect, rect);
@@ -890,7 +890,7 @@ void TestMainFrame::singlePolarGraphFamily()
         QCOMPARE(action->data().toInt(), i);
         QVERIFY(action->isCheckable());
         action->trigger();
-        QCOMPARE(m_frame->pXDirect->singlePolarGraph, i);
+        QCOMPARE(m_frame->pXDirect->SinglePolarGraphIndex(), i);
     }
     QCOMPARE(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdSinglePolarGraphAct1"))->text(),
         QString("Cl vs.Alpha\t(2)"));

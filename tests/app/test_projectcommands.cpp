@@ -218,7 +218,7 @@ void TestProjectCommands::foilBoxesListAndSelect()
 {
     addSampleProject();
     MainFrame::self()->SetCurFoil(m_frame->GetFoil("a"));
-    m_frame->pXDirect->curPolar = m_frame->GetPolar("a", QString("T2"));
+    m_frame->pXDirect->SetCurPolar(m_frame->GetPolar("a", QString("T2")));
     m_frame->UpdateFoilCombo();
     QCOMPARE(entries(m_frame->foilCombo), QStringList({"B", "a", "b"}));
     QCOMPARE(m_frame->foilCombo->currentText(), QString("a"));
@@ -262,8 +262,8 @@ void TestProjectCommands::operatingPointEntries()
         ProjectFixture::opps(m_frame->project).append(opp);
     }
     MainFrame::self()->SetCurFoil(m_frame->project.foils()[0]);
-    m_frame->pXDirect->curPolar = polar;
-    m_frame->pXDirect->curOpp = m_frame->project.opps()[1];
+    m_frame->pXDirect->SetCurPolar(polar);
+    m_frame->pXDirect->SetCurOpp(m_frame->project.opps()[1]);
     m_frame->UpdateFoilCombo();
     QCOMPARE(entries(m_frame->oppCombo), texts);
     QCOMPARE(m_frame->oppCombo->currentIndex(), 1);
@@ -997,19 +997,30 @@ void TestProjectCommands::graphExportLayoutFollowsTheName()
     QFETCH(QString, name);
     QFETCH(QString, filter);
     QFETCH(bool, csv);
-    QGraph graph;
-    CCurve *curve = graph.AddCurve();
+    m_frame->OnXDirect();
+    QXDirect *xd = m_frame->pXDirect;
+    const bool polarView = xd->IsPolarView();
+    const XDirectDisplay shown = xd->display();
+    // The one-graph layout makes its graph the current one.
+    xd->SetPolarView(true);
+    xd->EditDisplay([](XDirectDisplay &v) {
+        v.plrView = 1;
+        v.plrGraph = 1;
+    });
+    QGraph *graph = xd->PolarGraph(1);
+    xd->GraphAt(QPoint());
+    QCOMPARE(xd->CurGraph(), graph);
+    CCurve *curve = graph->AddCurve();
     curve->AppendPoint(1.0, 2.0);
     curve->AppendPoint(3.0, 4.0);
-    m_frame->OnXDirect();
-    QGraph *before = m_frame->pXDirect->CurGraph();
-    m_frame->pXDirect->curGraph = &graph;
     {
         FileAnswer answer(m_frame, m_dir.path() + "/" + name, filter);
         m_frame->OnExportCurGraph();
         QVERIFY(answer.seen);
     }
-    m_frame->pXDirect->curGraph = before;
+    graph->DeleteCurve(curve);
+    xd->EditDisplay([&shown](XDirectDisplay &v) { v = shown; });
+    xd->SetPolarView(polarView);
     QFile file(m_dir.path() + "/" + name);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());

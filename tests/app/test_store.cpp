@@ -103,8 +103,8 @@ void TestStore::clearProject()
 {
     m_frame->project.Clear();
     MainFrame::self()->SetCurFoil(nullptr);
-    m_frame->pXDirect->curPolar = nullptr;
-    m_frame->pXDirect->curOpp = nullptr;
+    m_frame->pXDirect->SetCurPolar(nullptr);
+    m_frame->pXDirect->SetCurOpp(nullptr);
 }
 
 void TestStore::cleanup() { clearProject(); }
@@ -186,14 +186,14 @@ void TestStore::deleteFoilReturnsNeighbour()
     QFETCH(QString, next);
     for (int i = 0; i < count; ++i) m_frame->AddFoil(makeFoil(QString("F%1").arg(i)));
     m_frame->AddPolar(makePolar(QString("F%1").arg(index), "P"));
-    m_frame->pXDirect->curPolar = m_frame->project.polars()[0];
+    m_frame->pXDirect->SetCurPolar(m_frame->project.polars()[0]);
     m_frame->SetSaveState(true);
 
     Foil *result = m_frame->DeleteFoil(m_frame->project.foils()[index], false);
     QCOMPARE(result ? result->name : QString(), next);
     QCOMPARE(m_frame->project.foils().size(), count - 1);
     QVERIFY(m_frame->project.polars().isEmpty());
-    QVERIFY(!m_frame->pXDirect->curPolar);
+    QVERIFY(!m_frame->pXDirect->CurPolar());
     QVERIFY(!MainFrame::self()->CurFoil());
     QVERIFY(!m_frame->saved);
 
@@ -238,10 +238,10 @@ void TestStore::lookups()
     ProjectFixture::opps(m_frame->project).append(makeOpp("A", "T4", 2.0, 300000));
     MainFrame::self()->SetCurFoil(m_frame->project.foils()[0]);
     QVERIFY(!m_frame->GetOpp(2.5)); // no current polar
-    m_frame->pXDirect->curPolar = speed;
+    m_frame->pXDirect->SetCurPolar(speed);
     QCOMPARE(m_frame->GetOpp(2.5005), m_frame->project.opps()[0]);
     QVERIFY(!m_frame->GetOpp(2.502));
-    m_frame->pXDirect->curPolar = angle;
+    m_frame->pXDirect->SetCurPolar(angle);
     QCOMPARE(m_frame->GetOpp(300000.05), m_frame->project.opps()[1]);
     QVERIFY(!m_frame->GetOpp(300000.2));
 }

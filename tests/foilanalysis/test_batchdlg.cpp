@@ -147,12 +147,14 @@ private:
     Foil *addFoil(int digits, const QString &name);
     // What the module sets on the dialogs it opens.
     void attach(BatchDlgBase &dlg);
+    void giveLists(BatchDlgBase &dlg);
     void prepareSequential(BatchDlg &dlg);
     QString runSequential(double reMin, double reMax, double reDelta, double aMin, double aMax, double aDelta,
                           const std::function<void(BatchDlg &)> &setup = {});
     QTemporaryDir m_dir;
     MainFrame *m_frame = nullptr;
     QXDirect *m_x = nullptr;
+    XDirectInputs m_lists; // the Reynolds list a dialog edits in place
 };
 
 void TestBatchDlg::initTestCase()
@@ -174,15 +176,27 @@ void TestBatchDlg::attach(BatchDlgBase &dlg)
     dlg.OwnerFrame = m_frame;
 }
 
+// The module's Reynolds list as the module hands it to its dialogs, in a copy the fixture holds.
+void TestBatchDlg::giveLists(BatchDlgBase &dlg)
+{
+    m_lists = m_x->inputs();
+    dlg.ReList = m_lists.reList;
+    dlg.MaList = m_lists.maList;
+    dlg.NcList = m_lists.ncList;
+    dlg.NReynolds = m_lists.nReynolds;
+}
+
 void TestBatchDlg::cleanup()
 {
     m_frame->project.Clear();
     MainFrame::self()->SetCurFoil(nullptr);
-    m_x->curPolar = nullptr;
-    m_x->curOpp = nullptr;
-    m_x->batchCurrentFoilOnly = true;
-    m_x->batchStoreOpps = false;
-    m_x->threadedCurrentFoilOnly = true;
+    m_x->SetCurPolar(nullptr);
+    m_x->SetCurOpp(nullptr);
+    m_x->EditInputs([&](XDirectInputs &v) {
+        v.batchCurrentFoilOnly = true;
+        v.batchStoreOpps = false;
+        v.threadedCurrentFoilOnly = true;
+    });
     BatchThreadDlg::TaskCountOverride = 0;
     m_x->SetDefaultLists();
 }
@@ -198,10 +212,7 @@ void TestBatchDlg::prepareSequential(BatchDlg &dlg)
 {
     attach(dlg);
     dlg.CurFoil = MainFrame::self()->CurFoil();
-    dlg.ReList = m_x->reList;
-    dlg.MaList = m_x->maList;
-    dlg.NcList = m_x->ncList;
-    dlg.NReynolds = m_x->nReynolds;
+    giveLists(dlg);
     dlg.IterLim = 100;
 }
 
@@ -550,12 +561,14 @@ void TestBatchDlg::badInputIsReported()
 {
     MainFrame::self()->SetCurFoil(addFoil(12, "NACA 0012"));
     QVERIFY(m_x->Solver()->LoadFoil(MainFrame::self()->CurFoil()));
-    m_x->nReynolds = 4;
+    m_x->EditInputs([&](XDirectInputs &v) { v.nReynolds = 4; });
     const double values[4][3] = {{-1000, 0, 9}, {std::nan(""), 0, 9}, {200000, -0.2, 9}, {200000, 0, -3}};
     for (int i = 0; i < 4; ++i) {
-        m_x->reList[i] = values[i][0];
-        m_x->maList[i] = values[i][1];
-        m_x->ncList[i] = values[i][2];
+        m_x->EditInputs([&](XDirectInputs &v) {
+            v.reList[i] = values[i][0];
+            v.maList[i] = values[i][1];
+            v.ncList[i] = values[i][2];
+        });
     }
     const QString out = runSequential(0, 0, 0, 0, 1, 1, [](BatchDlg &d) {
         d.ReListRadio->setChecked(true);
@@ -571,10 +584,7 @@ void TestBatchDlg::badInputIsReported()
     BatchThreadDlg mt(m_frame);
     attach(mt);
     mt.CurFoil = MainFrame::self()->CurFoil();
-    mt.ReList = m_x->reList;
-    mt.MaList = m_x->maList;
-    mt.NcList = m_x->ncList;
-    mt.NReynolds = m_x->nReynolds;
+    giveLists(mt);
     mt.FromList = true;
     mt.InitDialog();
     mt.OnAnalyze();
@@ -586,7 +596,7 @@ void TestBatchDlg::badInputIsReported()
     QCOMPARE(int(m_frame->project.polars().size()), 0);
 
     // Iteration limit 0: every point unconverged after 0 iterations, nothing stored.
-    m_x->nReynolds = 0;
+    m_x->EditInputs([&](XDirectInputs &v) { v.nReynolds = 0; });
     const QString zero = runSequential(100000, 100000, 1, 0, 1, 1, [](BatchDlg &d) { d.IterLim = 0; });
     QCOMPARE(zero.count("...unconverged after 0 iterations"), 2);
     QCOMPARE(int(m_frame->project.polars()[0]->alpha.size()), 0);
@@ -615,14 +625,11 @@ void TestBatchDlg::nothingToRunIsRefused()
     QFETCH(QString, message);
     MainFrame::self()->SetCurFoil(addFoil(12, "NACA 0012"));
     QVERIFY(m_x->Solver()->LoadFoil(MainFrame::self()->CurFoil()));
-    m_x->nReynolds = setting == "list" ? 0 : 2;
+    m_x->EditInputs([&](XDirectInputs &v) { v.nReynolds = setting == "list" ? 0 : 2; });
     const auto check = [&](auto &dlg) {
         attach(dlg);
         dlg.CurFoil = MainFrame::self()->CurFoil();
-        dlg.ReList = m_x->reList;
-        dlg.MaList = m_x->maList;
-        dlg.NcList = m_x->ncList;
-        dlg.NReynolds = m_x->nReynolds;
+        giveLists(dlg);
         dlg.ReMin = dlg.ReMax = 200000;
         dlg.ReDelta = 100000;
         dlg.InitDialog();
@@ -862,13 +869,10 @@ void TestBatchDlg::threadedPairsAndOrder()
     attach(dlg);
     dlg.CurrentFoilOnly = foils == 1;
     dlg.CurFoil = MainFrame::self()->CurFoil();
-    dlg.ReList = m_x->reList;
-    dlg.MaList = m_x->maList;
-    dlg.NcList = m_x->ncList;
-    dlg.NReynolds = m_x->nReynolds;
-    dlg.ReMin = m_x->reynoldsMin;
-    dlg.ReMax = m_x->reynoldsMax;
-    dlg.ReDelta = m_x->reynolsDelta;
+    giveLists(dlg);
+    dlg.ReMin = m_x->inputs().reynoldsMin;
+    dlg.ReMax = m_x->inputs().reynoldsMax;
+    dlg.ReDelta = m_x->inputs().reynolsDelta;
     dlg.FromList = fromList;
     dlg.AlphaMin = dlg.AlphaMax = 0.0; // one point per pair
     dlg.InitDialog();
@@ -1029,13 +1033,15 @@ void TestBatchDlg::commandsHandSettingsBack()
     MainFrame::self()->SetCurFoil(addFoil(12, "NACA 0012"));
     m_frame->OnXDirect();
     m_x->SelectFoil(MainFrame::self()->CurFoil());
-    m_x->mach = 0.3;
-    m_x->type = 2;
-    m_x->alphaMin = 0;
-    m_x->alphaMax = 1;
-    m_x->alphaDelta = 1;
-    m_x->reynoldsMin = 100000;
-    m_x->reynoldsMax = 100000;
+    m_x->EditInputs([&](XDirectInputs &v) {
+        v.mach = 0.3;
+        v.type = 2;
+        v.alphaMin = 0;
+        v.alphaMax = 1;
+        v.alphaDelta = 1;
+        v.reynoldsMin = 100000;
+        v.reynoldsMax = 100000;
+    });
     bool opened = false;
     onNextModal([&](QWidget *w) {
         auto *dlg = qobject_cast<BatchDlg *>(w);
@@ -1053,14 +1059,14 @@ void TestBatchDlg::commandsHandSettingsBack()
     });
     m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdBatchAct"))->trigger();
     QVERIFY(opened);
-    QCOMPARE(m_x->mach, 0.05);
-    QCOMPARE(m_x->type, 0);
+    QCOMPARE(m_x->inputs().mach, 0.05);
+    QCOMPARE(m_x->inputs().type, 0);
     QCOMPARE(int(m_frame->project.polars().size()), 1);
     QCOMPARE(m_frame->project.polars()[0]->polarName, QString("T1_Re0.100_M0.05_N9.0"));
 
     opened = false;
     BatchThreadDlg::TaskCountOverride = 2;
-    m_x->type = 2;
+    m_x->EditInputs([&](XDirectInputs &v) { v.type = 2; });
     onNextModal([&](QWidget *w) {
         auto *dlg = qobject_cast<BatchThreadDlg *>(w);
         if (!dlg)
@@ -1072,8 +1078,8 @@ void TestBatchDlg::commandsHandSettingsBack()
     });
     m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdMultiThreadedBatchAct"))->trigger();
     QVERIFY(opened);
-    QCOMPARE(m_x->type, 0);
-    QCOMPARE(m_x->mach, 0.0);
+    QCOMPARE(m_x->inputs().type, 0);
+    QCOMPARE(m_x->inputs().mach, 0.0);
     QCOMPARE(int(m_frame->project.polars().size()), 2);
 }
 
@@ -1117,7 +1123,7 @@ void TestBatchDlg::bothBatchesFromTheMenu()
     });
     m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdBatchAct"))->trigger();
     QVERIFY(output.endsWith("Analysis completed"));
-    QVERIFY(!m_x->batchCurrentFoilOnly); // the next dialog opens on the foil list
+    QVERIFY(!m_x->inputs().batchCurrentFoilOnly); // the next dialog opens on the foil list
     QCOMPARE(int(m_frame->project.polars().size()), 10);
     std::map<QString, Columns> sequential;
     for (const Polar *p : m_frame->project.polars()) {
@@ -1131,8 +1137,8 @@ void TestBatchDlg::bothBatchesFromTheMenu()
     shoot(m_frame, "window_after_sequential");
 
     while (!m_frame->project.polars().isEmpty()) m_frame->project.DeletePolar(m_frame->project.polars().first());
-    m_x->curPolar = nullptr;
-    m_x->curOpp = nullptr;
+    m_x->SetCurPolar(nullptr);
+    m_x->SetCurOpp(nullptr);
     onNextModal([&](QWidget *w) {
         auto *dlg = qobject_cast<BatchThreadDlg *>(w);
         if (!dlg)
@@ -1146,8 +1152,8 @@ void TestBatchDlg::bothBatchesFromTheMenu()
         dlg->CloseButton->click();
     });
     m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdMultiThreadedBatchAct"))->trigger();
-    QVERIFY(!m_x->threadedCurrentFoilOnly);
-    QVERIFY(m_x->threadedUpdatePolarView);
+    QVERIFY(!m_x->inputs().threadedCurrentFoilOnly);
+    QVERIFY(m_x->inputs().threadedUpdatePolarView);
     QVERIFY(output.contains("Found 10 foil/polar pairs to analyze\n"));
     QVERIFY(output.contains("Starting NACA 2412 / T1_Re0.300_M0.00_N9.0\n"));
     QVERIFY(output.endsWith("\n_____Analysis completed_____\n"));
@@ -1175,7 +1181,7 @@ void TestBatchDlg::batchEqualsSingleRun()
     single->polarName = "single";
     ProjectFixture::polars(m_frame->project).append(single);
     m_x->SelectPolar(single);
-    QCOMPARE(m_x->curPolar, single);
+    QCOMPARE(m_x->CurPolar(), single);
     m_x->findChild<QRadioButton *>(QStringLiteral("alphaRadio"))->click();
     for (const char *name : {"sequenceCheck", "viscousCheck"}) {
         auto *box = m_x->findChild<QCheckBox *>(QLatin1String(name));

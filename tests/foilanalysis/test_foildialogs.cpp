@@ -186,8 +186,8 @@ void TestFoilDialogs::cleanup()
 {
     m_frame->project.Clear();
     MainFrame::self()->SetCurFoil(nullptr);
-    m_x->curPolar = nullptr;
-    m_x->curOpp = nullptr;
+    m_x->SetCurPolar(nullptr);
+    m_x->SetCurOpp(nullptr);
     m_warnings.clear();
 }
 
@@ -507,7 +507,7 @@ void TestFoilDialogs::repanelAbove300IsRefused()
         auto box = answerNextMessageBox(QMessageBox::Ok, dlg);
         typeReturn(dlg->panelCountEdit, "303");
         warning = box->text;
-        after = QString::number(m_x->bufferFoil.nb);
+        after = QString::number(m_x->BufferFoil().nb);
         buttonNamed(dlg, "Cancel")->click();
     }));
     QCOMPARE(warning, QString("The total number of panels cannot exceed 300"));
@@ -521,19 +521,19 @@ void TestFoilDialogs::cancelLeavesTheProject()
     auto *o = new OpPoint;
     o->foilName = "Base";
     ProjectFixture::opps(m_frame->project).append(o);
-    m_x->curOpp = o;
+    m_x->SetCurOpp(o);
     const int points = base->n;
     QVERIFY(runCommand<TEGapDlg>(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdSetTEGapAct")),
         "tegap_cancel", [&](TEGapDlg *dlg) {
         typeReturn(dlg->gapEdit, "2");
-        QVERIFY(m_x->bufferFoil.teGap > 0.015); // the preview shows the change
+        QVERIFY(m_x->BufferFoil().teGap > 0.015); // the preview shows the change
         buttonNamed(dlg, "Cancel")->click();
     }));
     QCOMPARE(m_frame->project.foils().size(), 1);
     QCOMPARE(MainFrame::self()->CurFoil(), base);
-    QCOMPARE(m_x->curOpp, o);
+    QCOMPARE(m_x->CurOpp(), o);
     QCOMPARE(m_x->Solver()->nodeCount, points);
-    QCOMPARE(m_x->bufferFoil.teGap, base->teGap);
+    QCOMPARE(m_x->BufferFoil().teGap, base->teGap);
 }
 
 // Overwriting, from the name prompt, the foil the dialog was opened on.
@@ -543,7 +543,7 @@ void TestFoilDialogs::overwritingTheOpenedFoil()
     auto *o = new OpPoint;
     o->foilName = "Base";
     ProjectFixture::opps(m_frame->project).append(o);
-    m_x->curOpp = o;
+    m_x->SetCurOpp(o);
     Q_UNUSED(base);
     std::shared_ptr<bool> named;
     QVERIFY(runCommand<TEGapDlg>(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdSetTEGapAct")),
@@ -558,9 +558,9 @@ void TestFoilDialogs::overwritingTheOpenedFoil()
     QCOMPARE(MainFrame::self()->CurFoil(), stored);
     QVERIFY(std::fabs(stored->teGap - 0.01) < 1e-6);
     QVERIFY(m_frame->project.opps().isEmpty());
-    QVERIFY(!m_x->curOpp);
-    QCOMPARE(m_x->bufferFoil.name, QString("Base"));
-    QVERIFY(std::fabs(m_x->bufferFoil.teGap - 0.01) < 1e-6);
+    QVERIFY(!m_x->CurOpp());
+    QCOMPARE(m_x->BufferFoil().name, QString("Base"));
+    QVERIFY(std::fabs(m_x->BufferFoil().teGap - 0.01) < 1e-6);
     QCOMPARE(m_x->Solver()->foilName, QString("Base"));
     QCOMPARE(m_x->Solver()->nodeCount, stored->n);
 }

@@ -274,7 +274,7 @@ void TestPolarFiles::analysedPolarRoundTrip()
     QCOMPARE(m_frame->project.polars().size(), 2);
     Polar *imported = m_frame->GetPolar("NACA 2412", QStringLiteral("T0_Re0.20_M0.00_N9.0_Imported"));
     QVERIFY(imported);
-    QCOMPARE(m_x->curPolar, imported);
+    QCOMPARE(m_x->CurPolar(), imported);
     QVERIFY(!m_frame->saved);
     QCOMPARE(imported->alpha.size(), analysed->alpha.size());
     for (qsizetype i = 0; i < analysed->alpha.size(); ++i) {
@@ -609,7 +609,7 @@ void TestPolarFiles::refusedImports()
     QCOMPARE(box->title, QString("Warning"));
     QCOMPARE(box->text, message);
     QCOMPARE(m_frame->project.polars().size(), 1);
-    QCOMPARE(m_x->curPolar, polar);
+    QCOMPARE(m_x->CurPolar(), polar);
     QVERIFY(m_frame->saved);
 }
 
@@ -661,7 +661,7 @@ void TestPolarFiles::javaFoilImport()
     QVERIFY(second);
     QCOMPARE(second->alpha, QList<double>({1.0, 2.0}));
     QCOMPARE(second->cl, QList<double>({0.35, 0.45}));
-    QCOMPARE(m_x->curPolar, polar);
+    QCOMPARE(m_x->CurPolar(), polar);
     QVERIFY(!m_frame->saved);
 
     // A second import of the same file numbers the names.

@@ -160,8 +160,8 @@ void TestXDirect::clearProject()
 {
     m_frame->project.Clear();
     MainFrame::self()->SetCurFoil(nullptr);
-    m_x->curPolar = nullptr;
-    m_x->curOpp = nullptr;
+    m_x->SetCurPolar(nullptr);
+    m_x->SetCurOpp(nullptr);
     // The lists were emptied behind the project's back: the boxes, which the module reads the
     // shown entry from, must not list the points of the last test.
     m_frame->UpdateFoilCombo();
@@ -234,16 +234,16 @@ void TestXDirect::defaultsAndControls()
     fresh.UpdateControls();
     QVERIFY(fresh.IsPolarView());
     QCOMPARE(fresh.findChild<QStackedWidget *>(QStringLiteral("panelStack"))->currentIndex(), 1);
-    QCOMPARE(fresh.plrView, 0);
-    QVERIFY(fresh.userGraph);
-    QCOMPARE(fresh.foilOffset, QPoint(0, 400));
-    QCOMPARE(fresh.reList[11], 3000000.0);
-    QCOMPARE(fresh.ncList[12], 0.0);
+    QCOMPARE(fresh.display().plrView, 0);
+    QVERIFY(fresh.display().userGraph);
+    QCOMPARE(fresh.display().foilOffset, QPoint(0, 400));
+    QCOMPARE(fresh.inputs().reList[11], 3000000.0);
+    QCOMPARE(fresh.inputs().ncList[12], 0.0);
 
     // No foil: nothing current, the analysis controls are off.
     m_x->SelectFoil(nullptr);
     m_x->UpdateControls();
-    QVERIFY(!MainFrame::self()->CurFoil() && !m_x->curPolar && !m_x->curOpp);
+    QVERIFY(!MainFrame::self()->CurFoil() && !m_x->CurPolar() && !m_x->CurOpp());
     QVERIFY(!m_x->findChild<QRadioButton *>(QStringLiteral("alphaRadio"))->isEnabled()
         && !m_x->findChild<QCheckBox *>(QStringLiteral("sequenceCheck"))->isEnabled());
     QVERIFY(!m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdDefinePolarAct"))->isEnabled());
@@ -254,7 +254,7 @@ void TestXDirect::defaultsAndControls()
     ProjectFixture::polars(m_frame->project).append(p);
     m_x->SelectFoil(nullptr); // the first foil
     QCOMPARE(MainFrame::self()->CurFoil(), foil);
-    QCOMPARE(m_x->curPolar, p);
+    QCOMPARE(m_x->CurPolar(), p);
     m_x->UpdateControls();
     QVERIFY(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdDefinePolarAct"))->isEnabled());
     QVERIFY(m_frame->findChild<QMenu *>(QStringLiteral("xdCurPolarMenu"))->isEnabled());
@@ -287,7 +287,7 @@ void TestXDirect::refusedFoilIsKept()
     QCOMPARE(MainFrame::self()->CurFoil(), static_cast<Foil *>(nullptr));
     QCOMPARE(m_frame->project.foils().size(), 1);
     QCOMPARE(m_frame->project.polars().size(), 1);
-    QVERIFY(m_x->curPolar == nullptr);
+    QVERIFY(m_x->CurPolar() == nullptr);
     QVERIFY(!m_x->findChild<QPushButton *>(QStringLiteral("analyzeButton"))->isEnabled());
     QVERIFY2(std::any_of(m_warnings.begin(), m_warnings.end(),
                          [](const QString &w) { return w.contains("two points") && w.contains("fewer than 3"); }),
@@ -304,12 +304,12 @@ void TestXDirect::selectionKeepsPolarName()
     ProjectFixture::polars(m_frame->project).append(polar("B", "second"));
     m_x->SelectFoil(a);
     m_x->SelectPolar(m_frame->project.polars().at(1));
-    QCOMPARE(m_x->curPolar->polarName, QString("second"));
+    QCOMPARE(m_x->CurPolar()->polarName, QString("second"));
 
     m_x->SelectFoil(b);
-    QVERIFY(m_x->curPolar);
-    QCOMPARE(m_x->curPolar->foilName, QString("B"));
-    QCOMPARE(m_x->curPolar->polarName, QString("second"));
+    QVERIFY(m_x->CurPolar());
+    QCOMPARE(m_x->CurPolar()->foilName, QString("B"));
+    QCOMPARE(m_x->CurPolar()->polarName, QString("second"));
 }
 
 void TestXDirect::fixedAnglePolarControls()
@@ -356,7 +356,7 @@ void TestXDirect::analysisFromSidePanel()
     QCOMPARE(title, QString("Analysis parameters for NACA 0012"));
     QCOMPARE(m_frame->project.polars().size(), 1);
     Polar *p = m_frame->project.polars().first();
-    QCOMPARE(m_x->curPolar, p);
+    QCOMPARE(m_x->CurPolar(), p);
     QCOMPARE(p->reynolds, 1.0e6);
     QCOMPARE(p->foilName, QString("NACA 0012"));
 
@@ -374,8 +374,8 @@ void TestXDirect::analysisFromSidePanel()
     setEdit(m_x->findChild<FloatEdit *>(QStringLiteral("startEdit")), "0");
     setEdit(m_x->findChild<FloatEdit *>(QStringLiteral("endEdit")), "10");
     setEdit(m_x->findChild<FloatEdit *>(QStringLiteral("deltaEdit")), "1");
-    QCOMPARE(m_x->alphaMax, 10.0);
-    QCOMPARE(m_x->alphaDelta, 1.0);
+    QCOMPARE(m_x->inputs().alphaMax, 10.0);
+    QCOMPARE(m_x->inputs().alphaDelta, 1.0);
 
     QElapsedTimer clock;
     clock.start();
@@ -394,7 +394,7 @@ void TestXDirect::analysisFromSidePanel()
     QCOMPARE(m_frame->project.opps().size(), 11);
     QCOMPARE(m_frame->oppCombo->count(), 11);
     QVERIFY(m_frame->oppCombo->itemText(0).trimmed().toDouble() >= 0.0);
-    QVERIFY(m_x->curOpp != nullptr);
+    QVERIFY(m_x->CurOpp() != nullptr);
     m_x->grab().save(QDir::temp().filePath("plumo_xdirect_panel.png"));
     m_frame->grab().save(QDir::temp().filePath("plumo_xdirect_window.png"));
 
@@ -411,8 +411,8 @@ void TestXDirect::analysisFromSidePanel()
     QCOMPARE(reloaded->polarName, polarName);
     QCOMPARE(reloaded->alpha.size(), 11);
     QVERIFY(std::fabs(reloaded->cl.at(5) - 0.55) < 0.05);
-    m_x->curPolar = nullptr;
-    m_x->curOpp = nullptr;
+    m_x->SetCurPolar(nullptr);
+    m_x->SetCurOpp(nullptr);
 }
 
 void TestXDirect::inviscidRunStoresPoints()
@@ -422,16 +422,17 @@ void TestXDirect::inviscidRunStoresPoints()
     ProjectFixture::polars(m_frame->project).append(p);
     m_x->SelectFoil(foil);
     m_x->SelectPolar(p);
-    m_x->viscousAnalysis = false;
-    m_x->storeOpp = true;
-    m_x->sequence = true;
-    m_x->alphaSpec = true;
-    m_x->alphaMin = 0;
-    m_x->alphaMax = 4;
-    m_x->alphaDelta = 2;
-    m_x->UpdateAnalysisBox();
+    m_x->EditInputs([&](XDirectInputs &v) {
+        v.viscousAnalysis = false;
+        v.storeOpp = true;
+        v.sequence = true;
+        v.alphaSpec = true;
+        v.alphaMin = 0;
+        v.alphaMax = 4;
+        v.alphaDelta = 2;
+    });
     m_x->OnAnalyze();
-    m_x->viscousAnalysis = true;
+    m_x->EditInputs([&](XDirectInputs &v) { v.viscousAnalysis = true; });
     m_x->UpdateAnalysisBox();
 
     QCOMPARE(m_frame->project.opps().size(), 3);
@@ -451,19 +452,21 @@ void TestXDirect::unconvergedPointsAreCounted()
     ProjectFixture::polars(m_frame->project).append(p);
     m_x->SelectFoil(foil);
     m_x->SelectPolar(p);
-    m_x->viscousAnalysis = true;
-    m_x->storeOpp = true;
-    m_x->sequence = true;
-    m_x->alphaSpec = true;
-    m_x->alphaMin = 0;
-    m_x->alphaMax = 2;
-    m_x->alphaDelta = 2;
-    const int limit = m_x->iterLim;
-    m_x->iterLim = 2;
+    m_x->EditInputs([&](XDirectInputs &v) {
+        v.viscousAnalysis = true;
+        v.storeOpp = true;
+        v.sequence = true;
+        v.alphaSpec = true;
+        v.alphaMin = 0;
+        v.alphaMax = 2;
+        v.alphaDelta = 2;
+    });
+    const int limit = m_x->inputs().iterLim;
+    m_x->EditInputs([&](XDirectInputs &v) { v.iterLim = 2; });
     m_x->UpdateAnalysisBox();
     m_frame->statusBar()->clearMessage();
     m_x->OnAnalyze();
-    m_x->iterLim = limit;
+    m_x->EditInputs([&](XDirectInputs &v) { v.iterLim = limit; });
     QCOMPARE(m_frame->project.opps().size(), 0);
     QCOMPARE(m_frame->statusBar()->currentMessage(), QString("0 of 2 points converged"));
 }
@@ -497,10 +500,11 @@ void TestXDirect::unusableRangeIsRefused()
     ProjectFixture::polars(m_frame->project).append(p);
     m_x->SelectFoil(foil);
     m_x->SelectPolar(p);
-    m_x->storeOpp = true;
-    m_x->sequence = sequence;
-    m_x->alphaSpec = true;
-    m_x->UpdateAnalysisBox();
+    m_x->EditInputs([&](XDirectInputs &v) {
+        v.storeOpp = true;
+        v.sequence = sequence;
+        v.alphaSpec = true;
+    });
     // Typed, as the fields take keys.
     for (const auto &[edit, text] : {std::pair<FloatEdit *,
         QString>{m_x->findChild<FloatEdit *>(QStringLiteral("startEdit")),
@@ -544,7 +548,7 @@ void TestXDirect::otherPolarTypes()
     ProjectFixture::polars(m_frame->project).append(p);
     m_x->SelectFoil(foil);
     m_x->SelectPolar(p);
-    m_x->viscousAnalysis = m_x->storeOpp = m_x->sequence = true;
+    m_x->EditInputs([&](XDirectInputs &v) { v.viscousAnalysis = v.storeOpp = v.sequence = true; });
     if (type == Polar::FixedLift) m_x->findChild<QRadioButton *>(QStringLiteral("clRadio"))->click();
     m_x->UpdateAnalysisBox();
     m_x->findChild<FloatEdit *>(QStringLiteral("startEdit"))->SetValue(range[0]);
@@ -568,7 +572,7 @@ void TestXDirect::otherPolarTypes()
             QVERIFY(std::fabs(p->re.at(i) - 300000 / std::sqrt(p->cl.at(i))) < 1000);
         }
     }
-    m_x->alphaSpec = true;
+    m_x->EditInputs([&](XDirectInputs &v) { v.alphaSpec = true; });
 }
 
 void TestXDirect::commandsWaitForTheRun()
@@ -578,11 +582,12 @@ void TestXDirect::commandsWaitForTheRun()
     ProjectFixture::polars(m_frame->project).append(p);
     m_x->SelectFoil(foil);
     m_x->SelectPolar(p);
-    m_x->viscousAnalysis = m_x->storeOpp = m_x->sequence = m_x->alphaSpec = true;
-    m_x->alphaMin = 0;
-    m_x->alphaMax = 3;
-    m_x->alphaDelta = 1;
-    m_x->UpdateAnalysisBox();
+    m_x->EditInputs([&](XDirectInputs &v) {
+        v.viscousAnalysis = v.storeOpp = v.sequence = v.alphaSpec = true;
+        v.alphaMin = 0;
+        v.alphaMax = 3;
+        v.alphaDelta = 1;
+    });
     // Mid-run, the commands that would delete what the run works on do nothing.
     bool tried = false;
     auto timer = new QTimer;
@@ -630,12 +635,14 @@ void TestXDirect::polarLayouts()
     QFETCH(QList<QRect>, rects);
     QFETCH(QPoint, legend);
     m_x->SetPolarView(true);
-    m_x->plrView = view;
-    m_x->plrGraph = 1;
-    m_x->userGraph = true;
+    m_x->EditDisplay([&](XDirectDisplay &v) {
+        v.plrView = view;
+        v.plrGraph = 1;
+        v.userGraph = true;
+    });
     m_x->SetClientRect(QRect(0, 0, 1200, 800));
     m_x->PlaceLegend();
-    QCOMPARE(m_x->legendOffset, legend);
+    QCOMPARE(m_x->display().legendOffset, legend);
 
     QImage image(1200, 800, QImage::Format_RGB32);
     image.fill(Qt::magenta);
@@ -665,11 +672,11 @@ void TestXDirect::polarCurvesFollowTheData()
     ProjectFixture::polars(m_frame->project).append(p);
     ProjectFixture::polars(m_frame->project).append(hidden);
     m_x->SelectFoil(foil);
-    m_x->type3 = false;
+    m_x->EditDisplay([&](XDirectDisplay &v) { v.type3 = false; });
     m_x->SetPolarView(true);
-    m_x->plrView = 0;
+    m_x->EditDisplay([&](XDirectDisplay &v) { v.plrView = 0; });
     m_x->BuildPolarCurves();
-    m_x->type3 = true;
+    m_x->EditDisplay([&](XDirectDisplay &v) { v.type3 = true; });
 
     QCOMPARE(m_x->PolarGraph(1)->GetCurveCount(), 1);
     QCOMPARE(m_x->PolarGraph(3)->GetCurveCount(), 2);
@@ -697,8 +704,8 @@ void TestXDirect::polarCurvesFollowTheData()
         }
     QVERIFY2(red, qPrintable(QString("%1,%2").arg(px).arg(py)));
     // The legend's line of the shown polar is drawn, in its colour.
-    const int ly = m_x->legendOffset.y() + QFontMetrics(m_frame->textFont).height() * 2 + 2;
-    QCOMPARE(image.pixelColor(m_x->legendOffset.x() + 45, ly), QColor(255, 0, 0));
+    const int ly = m_x->display().legendOffset.y() + QFontMetrics(m_frame->textFont).height() * 2 + 2;
+    QCOMPARE(image.pixelColor(m_x->display().legendOffset.x() + 45, ly), QColor(255, 0, 0));
 }
 
 void TestXDirect::curveVariables_data()
@@ -777,9 +784,9 @@ void TestXDirect::highlightCurrentPoint()
     m_x->SelectPolar(p);
     m_x->SetPolarView(true);
     QVERIFY(m_x->SelectOpPoint(3.0));
-    m_x->highlightOpp = false;
+    m_x->EditDisplay([&](XDirectDisplay &v) { v.highlightOpp = false; });
     m_x->OnHighlightOpp();
-    QVERIFY(m_x->highlightOpp);
+    QVERIFY(m_x->display().highlightOpp);
     QVERIFY(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdHighlightOppAct"))->isChecked());
     QCOMPARE(m_x->PolarGraph(1)->GetCurve(0)->GetSelected(), 3);
     m_x->OnHighlightOpp();
@@ -816,17 +823,18 @@ void TestXDirect::oppViewAndBLPlots()
     ProjectFixture::polars(m_frame->project).append(p);
     m_x->SelectFoil(foil);
     m_x->SelectPolar(p);
-    m_x->viscousAnalysis = m_x->storeOpp = m_x->sequence = m_x->alphaSpec = true;
-    m_x->alphaMin = -4;
-    m_x->alphaMax = 12;
-    m_x->alphaDelta = 2;
-    m_x->UpdateAnalysisBox();
+    m_x->EditInputs([&](XDirectInputs &v) {
+        v.viscousAnalysis = v.storeOpp = v.sequence = v.alphaSpec = true;
+        v.alphaMin = -4;
+        v.alphaMax = 12;
+        v.alphaDelta = 2;
+    });
     m_x->OnAnalyze();
     QVERIFY2(p->alpha.size() >= 8, qPrintable(QString::number(p->alpha.size())));
     m_x->OnResetAllPolarGraphsScales();
     m_x->SetClientRect(QRect(0, 0, 1200, 800));
     for (int view : {0, 1, 2}) {
-        m_x->plrView = view;
+        m_x->EditDisplay([&](XDirectDisplay &v) { v.plrView = view; });
         m_x->PlaceLegend();
         paintModule(m_x, QString("polars%1").arg(view));
     }
@@ -835,7 +843,7 @@ void TestXDirect::oppViewAndBLPlots()
     QVERIFY(!m_x->IsPolarView());
     QCOMPARE(m_x->findChild<QStackedWidget *>(QStringLiteral("panelStack"))->currentIndex(), 0);
     QVERIFY(m_x->SelectOpPoint(4.0));
-    QCOMPARE(m_x->curOpp->alpha, 4.0);
+    QCOMPARE(m_x->CurOpp()->alpha, 4.0);
     m_x->OnCpGraph();
     m_x->SetClientRect(QRect(0, 0, 1200, 800));
     const QColor back = m_frame->backgroundColor;
@@ -847,14 +855,14 @@ void TestXDirect::oppViewAndBLPlots()
     QVERIFY(m_x->CpGraph()->GetDrawRect().left() >= 10 && m_x->CpGraph()->GetDrawRect().right() <= 1189);
     // At this size the polar block reaches above the chord line of the full-width foil: the foil
     // is made smaller (the layout itself is checked by foilClearOfGraphAndText).
-    QVERIFY(m_x->foilScale < 1080.0 && m_x->foilScale > 500.0);
+    QVERIFY(m_x->display().foilScale < 1080.0 && m_x->display().foilScale > 500.0);
     QCOMPARE(m_x->CpGraph()->GetCurveCount(), 1);
     QCOMPARE(m_x->CpGraph()->GetYTitle(), QString("Cp"));
     // The foil's leading edge, turned by 4 degrees about mid-chord.
     const double a = -4.0 * 3.14159265358979 / 180.0;
-    const double sc = m_x->foilScale;
-    const int lx = m_x->foilOffset.x() + int(sc * (-0.5 * std::cos(a) + 0.5)),
-              ly = m_x->foilOffset.y() + int(-sc * (-0.5 * std::sin(a)));
+    const double sc = m_x->display().foilScale;
+    const int lx = m_x->display().foilOffset.x() + int(sc * (-0.5 * std::cos(a) + 0.5)),
+              ly = m_x->display().foilOffset.y() + int(-sc * (-0.5 * std::sin(a)));
     QVERIFY(anyPixelNot(cp, QRect(lx - 2, ly - 2, 5, 5), back));
     // The text blocks: foil geometry bottom left, polar and point bottom right; the middle of
     // the band between them stays empty.
@@ -864,17 +872,17 @@ void TestXDirect::oppViewAndBLPlots()
     // The foil lines up with the graph's axis as painted: x/c = 0 and 1 over its edges.
     const auto checkAligned = [this](const char *where) {
         const int x0 = m_x->CpGraph()->xToClient(0.0), x1 = m_x->CpGraph()->xToClient(1.0);
-        QVERIFY2(std::abs(m_x->foilOffset.x() - x0) <= 1 && std::abs(int(m_x->foilScale) - (x1 - x0)) <= 1,
-                 qPrintable(QString("%1: chord %2..%3, axis %4..%5").arg(where).arg(m_x->foilOffset.x())
-                                .arg(m_x->foilOffset.x() + m_x->foilScale).arg(x0).arg(x1)));
+        QVERIFY2(std::abs(m_x->display().foilOffset.x() - x0) <= 1 && std::abs(int(m_x->display().foilScale) - (x1 - x0)) <= 1,
+                 qPrintable(QString("%1: chord %2..%3, axis %4..%5").arg(where).arg(m_x->display().foilOffset.x())
+                                .arg(m_x->display().foilOffset.x() + m_x->display().foilScale).arg(x0).arg(x1)));
     };
     checkAligned("first visit");
-    const double firstScale = m_x->foilScale;
+    const double firstScale = m_x->display().foilScale;
     m_x->OnPolars();
     m_x->OnOpPoints();
     paintModule(m_x, "cp_again");
     checkAligned("second visit");
-    QCOMPARE(m_x->foilScale, firstScale);
+    QCOMPARE(m_x->display().foilScale, firstScale);
 
     m_x->OnQGraph();
     paintModule(m_x, "q");
@@ -891,14 +899,14 @@ void TestXDirect::oppViewAndBLPlots()
     QVERIFY(m_frame->pXDirect->Solver()->viscousConverged);
     for (const Plot &plot : plots) {
         (m_x->*plot.slot)();
-        QCOMPARE(m_x->xfoilVar, plot.var);
+        QCOMPARE(m_x->display().xfoilVar, plot.var);
         QCOMPARE(m_x->CpGraph()->GetYVariable(), 2);
         QCOMPARE(m_x->CpGraph()->GetYTitle(), QString(plot.title));
         QCOMPARE(m_x->CpGraph()->GetCurveCount(), plot.curves);
         for (int i = 0; i < plot.curves; ++i) QVERIFY(m_x->CpGraph()->GetCurve(i)->GetCount() > 10);
         QCOMPARE(m_frame->pXDirect->findChild<QAction *>(QStringLiteral("xdCfPlotAct"))->isChecked(), plot.var == 8);
         // The chord follows the graph's x axis.
-        QCOMPARE(int(m_x->foilScale), m_x->CpGraph()->xToClient(1.0) - m_x->CpGraph()->xToClient(0.0));
+        QCOMPARE(int(m_x->display().foilScale), m_x->CpGraph()->xToClient(1.0) - m_x->CpGraph()->xToClient(0.0));
         paintModule(m_x, QString("bl%1").arg(plot.var));
     }
     QString name;
@@ -908,9 +916,9 @@ void TestXDirect::oppViewAndBLPlots()
 
     // The plot names the run it draws: the last of the sequence, not the point on screen.
     m_x->OnHPlot();
-    QVERIFY2(m_x->blRunLabel.startsWith(QString::fromUtf8("Boundary layer of the last analysis: Alpha = 12.00\u00b0, Re = 200000"))
-                 && m_x->blRunLabel.contains("NCrit = 9.00") && m_x->blRunLabel.endsWith("(not the operating point shown)"),
-             qPrintable(m_x->blRunLabel));
+    QVERIFY2(m_x->BLRunLabel().startsWith(QString::fromUtf8("Boundary layer of the last analysis: Alpha = 12.00\u00b0, Re = 200000"))
+                 && m_x->BLRunLabel().contains("NCrit = 9.00") && m_x->BLRunLabel().endsWith("(not the operating point shown)"),
+             qPrintable(m_x->BLRunLabel()));
     const QImage hk = paintModule(m_x, "bl_hk_label");
     const QRect g = m_x->CpGraph()->GetDrawRect();
     QVERIFY(anyPixelNot(hk, QRect(g.left() + m_x->CpGraph()->GetMargin(), g.bottom() + 2, 300, 18),
@@ -982,17 +990,19 @@ void TestXDirect::foilClearOfGraphAndText()
         m_x->SelectPolar(p);
     }
     m_x->SetPolarView(false);
-    m_x->showCpGraph = cpGraph;
-    m_x->neutralLine = false;
-    m_x->pressure = m_x->boundaryLayer = false;
-    m_x->showPanels = false;
+    m_x->EditDisplay([&](XDirectDisplay &v) {
+        v.showCpGraph = cpGraph;
+        v.neutralLine = false;
+        v.pressure = v.boundaryLayer = false;
+        v.showPanels = false;
+    });
     m_x->CpGraph()->SetYVariable(0);
-    m_x->curOpp = withPolar ? m_frame->project.opps().first() : nullptr;
+    m_x->SetCurOpp(withPolar ? m_frame->project.opps().first() : nullptr);
     const QRect client(QPoint(0, 0), size);
     m_x->SetClientRect(client); // as the 2-D view gives it
     if (partLayout) {
-        QCOMPARE(m_x->foilOffset, QPoint(10 + m_x->CpGraph()->GetMargin(), size.height() - 1 - m_x->foilBand));
-        QCOMPARE(m_x->foilScale, double(size.width() - 20 - 2 * m_x->CpGraph()->GetMargin()));
+        QCOMPARE(m_x->display().foilOffset, QPoint(10 + m_x->CpGraph()->GetMargin(), size.height() - 1 - m_x->display().foilBand));
+        QCOMPARE(m_x->display().foilScale, double(size.width() - 20 - 2 * m_x->CpGraph()->GetMargin()));
     }
     const QRect cpRect = m_x->CpGraph()->GetDrawRect();
     const QColor back = m_frame->backgroundColor;
@@ -1004,43 +1014,48 @@ void TestXDirect::foilClearOfGraphAndText()
         m_x->PaintView(painter);
         return image;
     };
+    // The foil is drawn in its own colour, which the module's working copy takes.
+    const auto drawFoilIn = [this](const QColor &color) {
+        MainFrame::self()->CurFoil()->color = color;
+        m_x->CopyToBufferFoil();
+    };
     // The text blocks' boxes: the foil block is what is painted without a polar, the polar
     // block what a polar and its points add (with a wide font the two may reach past the middle).
     QRect blocks[2];
     {
-        const QColor foilColor = m_x->bufferFoil.color;
-        m_x->bufferFoil.color = back;
-        m_x->showCpGraph = false;
-        Polar *const shownPolar = m_x->curPolar;
-        OpPoint *const shownOpp = m_x->curOpp;
-        m_x->curPolar = nullptr;
-        m_x->curOpp = nullptr;
+        const QColor foilColor = m_x->BufferFoil().color;
+        drawFoilIn(back);
+        m_x->EditDisplay([&](XDirectDisplay &v) { v.showCpGraph = false; });
+        Polar *const shownPolar = m_x->CurPolar();
+        OpPoint *const shownOpp = m_x->CurOpp();
+        m_x->SetCurPolar(nullptr);
+        m_x->SetCurOpp(nullptr);
         const QImage foilText = paint();
         for (int y = 0; y < size.height(); ++y)
             for (int x = 0; x < size.width(); ++x)
                 if (foilText.pixelColor(x, y) != back) blocks[0] |= QRect(x, y, 1, 1);
-        m_x->curPolar = shownPolar;
-        m_x->curOpp = shownOpp;
+        m_x->SetCurPolar(shownPolar);
+        m_x->SetCurOpp(shownOpp);
         for (int k = 0; withPolar && k < 4; ++k) {
-            m_x->curOpp = m_frame->project.opps().at(k);
+            m_x->SetCurOpp(m_frame->project.opps().at(k));
             const QImage text = paint();
             for (int y = 0; y < size.height(); ++y)
                 for (int x = 0; x < size.width(); ++x)
                     if (text.pixelColor(x, y) != back && foilText.pixelColor(x, y) == back) blocks[1] |= QRect(x, y, 1, 1);
         }
-        m_x->showCpGraph = cpGraph;
-        m_x->bufferFoil.color = foilColor;
+        m_x->EditDisplay([&](XDirectDisplay &v) { v.showCpGraph = cpGraph; });
+        drawFoilIn(foilColor);
     }
     QVERIFY(!blocks[0].isNull());
     QCOMPARE(!blocks[1].isNull(), withPolar);
 
     for (int k = 0; k < (withPolar ? 4 : 1); ++k) {
-        if (withPolar) m_x->curOpp = m_frame->project.opps().at(k);
+        if (withPolar) m_x->SetCurOpp(m_frame->project.opps().at(k));
         const QImage with = paint();
-        const QColor foilColor = m_x->bufferFoil.color;
-        m_x->bufferFoil.color = back;
+        const QColor foilColor = m_x->BufferFoil().color;
+        drawFoilIn(back);
         const QImage without = paint();
-        m_x->bufferFoil.color = foilColor;
+        drawFoilIn(foilColor);
         int count = 0;
         QRect box;
         for (int y = 0; y < size.height(); ++y)
@@ -1088,15 +1103,15 @@ void TestXDirect::opPointViewFollows()
     m_x->OnCpGraph();
     m_x->SetClientRect(QRect(0, 0, 1200, 800));
     const auto settled = [this](const QString &where) {
-        const QPoint offset = m_x->foilOffset;
-        const double scale = m_x->foilScale;
+        const QPoint offset = m_x->display().foilOffset;
+        const double scale = m_x->display().foilScale;
         const QRect rect = m_x->CpGraph()->GetDrawRect();
         m_x->SetFoilScale();
-        return offset == m_x->foilOffset && scale == m_x->foilScale && rect == m_x->CpGraph()->GetDrawRect()
+        return offset == m_x->display().foilOffset && scale == m_x->display().foilScale && rect == m_x->CpGraph()->GetDrawRect()
                    ? QString()
                    : QString("%1: foil at (%2, %3) x %4, laid out at (%5, %6) x %7")
                          .arg(where).arg(offset.x()).arg(offset.y()).arg(scale)
-                         .arg(m_x->foilOffset.x()).arg(m_x->foilOffset.y()).arg(m_x->foilScale);
+                         .arg(m_x->display().foilOffset.x()).arg(m_x->display().foilOffset.y()).arg(m_x->display().foilScale);
     };
     QString fault;
     QVERIFY(m_x->SelectOpPoint(4.0));
@@ -1164,11 +1179,12 @@ void TestXDirect::commandsWaitForARun()
     ProjectFixture::polars(m_frame->project).append(p);
     m_x->SelectFoil(foil);
     m_x->SelectPolar(p);
-    m_x->viscousAnalysis = m_x->storeOpp = m_x->sequence = m_x->alphaSpec = true;
-    m_x->alphaMin = 0;
-    m_x->alphaMax = 4;
-    m_x->alphaDelta = 2;
-    m_x->UpdateAnalysisBox();
+    m_x->EditInputs([&](XDirectInputs &v) {
+        v.viscousAnalysis = v.storeOpp = v.sequence = v.alphaSpec = true;
+        v.alphaMin = 0;
+        v.alphaMax = 4;
+        v.alphaDelta = 2;
+    });
     bool tried = false, running = false;
     int dialogs = 0;
     QTimer watch;
@@ -1206,11 +1222,12 @@ void TestXDirect::analysisDialogKeepsItsPlace()
     ProjectFixture::polars(m_frame->project).append(p);
     m_x->SelectFoil(foil);
     m_x->SelectPolar(p);
-    m_x->viscousAnalysis = m_x->storeOpp = m_x->sequence = m_x->alphaSpec = true;
-    m_x->alphaMin = 0;
-    m_x->alphaMax = 4;
-    m_x->alphaDelta = 2;
-    m_x->UpdateAnalysisBox();
+    m_x->EditInputs([&](XDirectInputs &v) {
+        v.viscousAnalysis = v.storeOpp = v.sequence = v.alphaSpec = true;
+        v.alphaMin = 0;
+        v.alphaMax = 4;
+        v.alphaDelta = 2;
+    });
     const QRect area = m_frame->screen()->availableGeometry();
 
     XFoilAnalysisDlg::WindowPos = QPoint();
@@ -1287,7 +1304,7 @@ void TestXDirect::deleteOppQuestion()
     m_x->SelectPolar(p);
     OpPoint *o = opp("A", "P", re, alpha);
     m_x->InsertOpPoint(o);
-    m_x->curOpp = o;
+    m_x->SetCurOpp(o);
 
     auto no = answerNextMessageBox(QMessageBox::No);
     m_x->OnDelCurOpp();
@@ -1300,7 +1317,7 @@ void TestXDirect::deleteOppQuestion()
     m_x->OnDelCurOpp();
     QVERIFY(yes->seen);
     QVERIFY(m_frame->project.opps().isEmpty());
-    QVERIFY(m_x->curOpp == nullptr);
+    QVERIFY(m_x->CurOpp() == nullptr);
 }
 
 void TestXDirect::renameOverwriteWithoutTarget()
@@ -1374,14 +1391,16 @@ void TestXDirect::deleteAndResetPolar()
     QVERIFY(yes->seen);
     QCOMPARE(m_frame->project.polars().size(), 1);
     QVERIFY(m_frame->project.opps().isEmpty());
-    QCOMPARE(m_x->curPolar, p); // the foil's remaining polar becomes current
+    QCOMPARE(m_x->CurPolar(), p); // the foil's remaining polar becomes current
 }
 
 void TestXDirect::styleDialog()
 {
-    m_x->blStyle = 3;
-    m_x->blWidth = 4;
-    m_x->blColor = QColor(1, 2, 3);
+    m_x->EditDisplay([&](XDirectDisplay &v) {
+        v.blStyle = 3;
+        v.blWidth = 4;
+        v.blColor = QColor(1, 2, 3);
+    });
     onNextModal([](QWidget *w) {
         for (QPushButton *b : w->findChildren<QPushButton *>())
             if (b->text() == "Defaults") b->click();
@@ -1389,8 +1408,8 @@ void TestXDirect::styleDialog()
             if (b->text() == "Cancel") b->click();
     });
     m_x->OnXDirectStyle();
-    QCOMPARE(m_x->blStyle, 3);
-    QCOMPARE(m_x->blColor, QColor(1, 2, 3));
+    QCOMPARE(m_x->display().blStyle, 3);
+    QCOMPARE(m_x->display().blColor, QColor(1, 2, 3));
 
     onNextModal([](QWidget *w) {
         for (QPushButton *b : w->findChildren<QPushButton *>())
@@ -1399,11 +1418,11 @@ void TestXDirect::styleDialog()
             if (b->text() == "OK") b->click();
     });
     m_x->OnXDirectStyle();
-    QCOMPARE(m_x->blStyle, 1);
-    QCOMPARE(m_x->blWidth, 1);
-    QCOMPARE(m_x->blColor, QColor(200, 70, 70));
-    QCOMPARE(m_x->neutralStyle, 2);
-    QCOMPARE(m_x->pressureColor, QColor(0, 255, 0));
+    QCOMPARE(m_x->display().blStyle, 1);
+    QCOMPARE(m_x->display().blWidth, 1);
+    QCOMPARE(m_x->display().blColor, QColor(200, 70, 70));
+    QCOMPARE(m_x->display().neutralStyle, 2);
+    QCOMPARE(m_x->display().pressureColor, QColor(0, 255, 0));
 }
 
 // ---- settings ----
@@ -1413,15 +1432,21 @@ void TestXDirect::settingsRoundTrip()
     const QString path = QDir(m_settingsDir.path()).filePath("roundtrip.ini");
     {
         QXDirect x;
-        x.iterLim = 250;
-        x.type = 1;
-        x.plrView = 2;
-        x.plrGraph = 4;
-        x.blColor = QColor(1, 2, 3);
-        x.highlightOpp = true;
-        x.reynolsDelta = 12345;
-        x.nReynolds = 3;
-        x.reList[2] = 777;
+        x.EditInputs([&](XDirectInputs &v) {
+            v.iterLim = 250;
+            v.type = 1;
+        });
+        x.EditDisplay([&](XDirectDisplay &v) {
+            v.plrView = 2;
+            v.plrGraph = 4;
+            v.blColor = QColor(1, 2, 3);
+            v.highlightOpp = true;
+        });
+        x.EditInputs([&](XDirectInputs &v) {
+            v.reynolsDelta = 12345;
+            v.nReynolds = 3;
+            v.reList[2] = 777;
+        });
         x.CpGraph()->SetYVariable(1);
         x.PolarGraph(1)->SetXVariable(3);
         QSettings s(path, QSettings::IniFormat);
@@ -1434,15 +1459,15 @@ void TestXDirect::settingsRoundTrip()
     QXDirect y;
     QSettings s(path, QSettings::IniFormat);
     y.LoadSettings(s);
-    QCOMPARE(y.iterLim, 250);
-    QCOMPARE(y.type, 1);
-    QCOMPARE(y.plrView, 2);
-    QCOMPARE(y.plrGraph, 4);
-    QCOMPARE(y.blColor, QColor(1, 2, 3));
-    QVERIFY(!y.highlightOpp);
-    QCOMPARE(y.reynolsDelta, 12345.0);
-    QCOMPARE(y.nReynolds, 3);
-    QCOMPARE(y.reList[2], 777.0);
+    QCOMPARE(y.inputs().iterLim, 250);
+    QCOMPARE(y.inputs().type, 1);
+    QCOMPARE(y.display().plrView, 2);
+    QCOMPARE(y.display().plrGraph, 4);
+    QCOMPARE(y.display().blColor, QColor(1, 2, 3));
+    QVERIFY(!y.display().highlightOpp);
+    QCOMPARE(y.inputs().reynolsDelta, 12345.0);
+    QCOMPARE(y.inputs().nReynolds, 3);
+    QCOMPARE(y.inputs().reList[2], 777.0);
     QCOMPARE(y.CpGraph()->GetYTitle(), QString("Q"));
     QVERIFY(!y.CpGraph()->GetInverted());
     QCOMPARE(y.PolarGraph(1)->GetXTitle(), QString("Cd x 10000"));
@@ -1454,15 +1479,17 @@ void TestXDirect::zeroIterationLimitSurvivesARestart()
     const QString path = QDir(m_settingsDir.path()).filePath("zero_limit.ini");
     {
         QXDirect x;
-        x.iterLim = 0;
+        x.EditInputs([&](XDirectInputs &v) {
+            v.iterLim = 0;
+        });
         QSettings s(path, QSettings::IniFormat);
         x.SaveSettings(s);
     }
     QXDirect y;
-    QVERIFY(y.iterLim != 0);
+    QVERIFY(y.inputs().iterLim != 0);
     QSettings s(path, QSettings::IniFormat);
     y.LoadSettings(s);
-    QCOMPARE(y.iterLim, 0);
+    QCOMPARE(y.inputs().iterLim, 0);
 }
 
 void TestXDirect::damagedSettingsKeepDefaults_data()
@@ -1495,27 +1522,29 @@ void TestXDirect::damagedSettingsKeepDefaults()
     QXDirect fresh, loaded;
     QSettings s(path, QSettings::IniFormat);
     loaded.LoadSettings(s);
-    QCOMPARE(loaded.iterLim, fresh.iterLim);
-    QCOMPARE(loaded.nReynolds, fresh.nReynolds);
-    QCOMPARE(loaded.reList[0], fresh.reList[0]);
-    QCOMPARE(loaded.plrView, fresh.plrView);
-    QCOMPARE(loaded.plrGraph, fresh.plrGraph);
-    QCOMPARE(loaded.type, fresh.type);
-    QCOMPARE(loaded.xfoilVar, fresh.xfoilVar);
-    QCOMPARE(loaded.blColor, fresh.blColor);
-    QCOMPARE(loaded.blWidth, fresh.blWidth);
-    QCOMPARE(loaded.alphaMax, fresh.alphaMax);
+    QCOMPARE(loaded.inputs().iterLim, fresh.inputs().iterLim);
+    QCOMPARE(loaded.inputs().nReynolds, fresh.inputs().nReynolds);
+    QCOMPARE(loaded.inputs().reList[0], fresh.inputs().reList[0]);
+    QCOMPARE(loaded.display().plrView, fresh.display().plrView);
+    QCOMPARE(loaded.display().plrGraph, fresh.display().plrGraph);
+    QCOMPARE(loaded.inputs().type, fresh.inputs().type);
+    QCOMPARE(loaded.display().xfoilVar, fresh.display().xfoilVar);
+    QCOMPARE(loaded.display().blColor, fresh.display().blColor);
+    QCOMPARE(loaded.display().blWidth, fresh.display().blWidth);
+    QCOMPARE(loaded.inputs().alphaMax, fresh.inputs().alphaMax);
     QCOMPARE(loaded.IsPolarView(), fresh.IsPolarView());
 }
 
 void TestXDirect::settingsAcrossRestart()
 {
-    m_x->iterLim = 321;
-    m_x->plrView = 1;
-    m_x->plrGraph = 3;
-    m_x->curOppOnly = false;
-    m_x->neutralColor = QColor(10, 20, 30);
-    m_x->type = 3;
+    m_x->EditInputs([&](XDirectInputs &v) { v.iterLim = 321; });
+    m_x->EditDisplay([&](XDirectDisplay &v) {
+        v.plrView = 1;
+        v.plrGraph = 3;
+        v.curOppOnly = false;
+        v.neutralColor = QColor(10, 20, 30);
+    });
+    m_x->EditInputs([&](XDirectInputs &v) { v.type = 3; });
     m_x->Solver()->vAccel = 0.02;
     m_x->PolarGraph(3)->SetXVariable(7);
     m_frame->SaveSettings();
@@ -1523,12 +1552,12 @@ void TestXDirect::settingsAcrossRestart()
     delete m_frame;
     m_frame = MainFrame::self();
     m_x = m_frame->pXDirect;
-    QCOMPARE(m_x->iterLim, 321);
-    QCOMPARE(m_x->plrView, 1);
-    QCOMPARE(m_x->plrGraph, 3);
-    QVERIFY(!m_x->curOppOnly);
-    QCOMPARE(m_x->neutralColor, QColor(10, 20, 30));
-    QCOMPARE(m_x->type, 3);
+    QCOMPARE(m_x->inputs().iterLim, 321);
+    QCOMPARE(m_x->display().plrView, 1);
+    QCOMPARE(m_x->display().plrGraph, 3);
+    QVERIFY(!m_x->display().curOppOnly);
+    QCOMPARE(m_x->display().neutralColor, QColor(10, 20, 30));
+    QCOMPARE(m_x->inputs().type, 3);
     QCOMPARE(m_x->Solver()->vAccel, 0.02);
     QCOMPARE(m_x->PolarGraph(3)->GetXVariable(), 7);
     QCOMPARE(m_x->PolarGraph(3)->GetXTitle(), QString("Xtr2"));

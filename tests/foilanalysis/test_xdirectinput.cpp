@@ -110,6 +110,8 @@ private:
     void mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons,
                Qt::KeyboardModifiers mods = Qt::NoModifier);
     void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier, bool release = false, bool repeat = false);
+    // A left click: where the next drag step measures from.
+    void clickAt(QPoint at);
     QPoint centreOf(const QGraph *g) const { return g->GetDrawRect().center(); }
 
     QTemporaryDir m_settingsDir;
@@ -159,7 +161,7 @@ void TestXDirectInput::makeProject(int polarType)
     m_x->SelectPolar(m_polar);
     m_frame->UpdatePolarCombo();
     m_frame->UpdateOppCombo();
-    m_x->curOpp = m_frame->project.opps().at(1);
+    m_x->SetCurOpp(m_frame->project.opps().at(1));
 }
 
 void TestXDirectInput::layout()
@@ -172,10 +174,14 @@ void TestXDirectInput::init()
 {
     makeProject();
     m_x->SetPolarView(true);
-    m_x->showCpGraph = true;
-    m_x->plrView = 0;
-    m_x->xKeyDown = m_x->yKeyDown = false;
-    m_x->translating = false;
+    m_x->EditDisplay([&](XDirectDisplay &v) {
+        v.showCpGraph = true;
+        v.plrView = 0;
+    });
+    // No axis key held and no drag under way from the last test.
+    key(Qt::Key_X, Qt::NoModifier, true);
+    key(Qt::Key_Y, Qt::NoModifier, true);
+    mouse(QEvent::MouseButtonRelease, QPoint(), Qt::LeftButton, Qt::NoButton);
     m_frame->reverseZoom = false;
     for (QGraph *g : {m_x->CpGraph(), m_x->PolarGraph(1), m_x->PolarGraph(2), m_x->PolarGraph(4), m_x->PolarGraph(3),
         m_x->PolarGraph(5)})
@@ -189,14 +195,14 @@ void TestXDirectInput::cleanup()
 {
     m_x->StopAnimation();
     m_x->findChild<QTimer *>(QStringLiteral("animationTimer"))->stop();
-    m_x->animating = false;
     m_x->findChild<QCheckBox *>(QStringLiteral("animateCheck"))->setChecked(false);
     while (QWidget *w = QApplication::activeModalWidget()) w->close();
     m_frame->project.Clear();
     MainFrame::self()->SetCurFoil(nullptr);
-    m_x->curPolar = nullptr;
-    m_x->curOpp = nullptr;
-    m_x->curGraph = nullptr;
+    m_x->SetCurPolar(nullptr);
+    m_x->SetCurOpp(nullptr);
+    // No graph current: the next test's first event finds its own.
+    mouse(QEvent::MouseMove, QPoint(-10, -10), Qt::NoButton, Qt::NoButton);
 }
 
 void TestXDirectInput::wheel(QPoint at, int delta, Qt::KeyboardModifiers mods)
@@ -213,6 +219,12 @@ void TestXDirectInput::mouse(QEvent::Type type, QPoint at, Qt::MouseButton butto
     QWidget *view = m_frame->twoDWidget;
     QMouseEvent event(type, QPointF(at), QPointF(view->mapToGlobal(at)), button, buttons, mods);
     QApplication::sendEvent(view, &event);
+}
+
+void TestXDirectInput::clickAt(QPoint at)
+{
+    mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
 }
 
 void TestXDirectInput::key(int k, Qt::KeyboardModifiers mods, bool release, bool repeat)
@@ -253,8 +265,8 @@ void TestXDirectInput::wheelOverGraph()
     layout();
     QGraph *g = m_x->CpGraph();
     m_frame->reverseZoom = reverse;
-    m_x->xKeyDown = xHeld;
-    m_x->yKeyDown = yHeld;
+    if (xHeld) key(Qt::Key_X);
+    if (yHeld) key(Qt::Key_Y);
     const Range before = rangeOf(g);
     wheel(centreOf(g), delta);
     const Range after = rangeOf(g);
@@ -279,32 +291,32 @@ void TestXDirectInput::wheelOverFoil()
     m_x->OnOpPoints();
     layout();
     const QRect cp = m_x->CpGraph()->GetDrawRect();
-    const QPoint below(m_x->clientRect.center().x(), qMin(m_x->clientRect.bottom() - 5, cp.bottom() + 40));
+    const QPoint below(m_x->ClientRect().center().x(), qMin(m_x->ClientRect().bottom() - 5, cp.bottom() + 40));
     QVERIFY(!cp.contains(below));
-    m_x->foilOffset = QPoint(100, 600);
-    const double scale = m_x->foilScale;
-    const int c = (m_x->clientRect.left() + m_x->clientRect.right()) / 2;
+    m_x->EditDisplay([&](XDirectDisplay &v) { v.foilOffset = QPoint(100, 600); });
+    const double scale = m_x->display().foilScale;
+    const int c = (m_x->ClientRect().left() + m_x->ClientRect().right()) / 2;
     wheel(below, 120);
-    QCOMPARE(m_x->foilOffset.y(), 600);
-    QVERIFY(std::fabs(m_x->foilScale - scale / 1.06) < 1e-9 * scale);
+    QCOMPARE(m_x->display().foilOffset.y(), 600);
+    QVERIFY(std::fabs(m_x->display().foilScale - scale / 1.06) < 1e-9 * scale);
     // The leading edge's distance from the centre shrinks with the scale, to the pixel (the
     // client's width, and so the distance, follows the docks' fonts).
-    QVERIFY2(std::fabs(m_x->foilOffset.x() - (c + (100 - c) / 1.06)) <= 1.0,
-             qPrintable(QString("%1 for %2").arg(m_x->foilOffset.x()).arg(c + (100 - c) / 1.06)));
+    QVERIFY2(std::fabs(m_x->display().foilOffset.x() - (c + (100 - c) / 1.06)) <= 1.0,
+             qPrintable(QString("%1 for %2").arg(m_x->display().foilOffset.x()).arg(c + (100 - c) / 1.06)));
 }
 
 void TestXDirectInput::wheelOverPolarGraphWithoutCpGraph()
 {
-    m_x->showCpGraph = false;
+    m_x->EditDisplay([&](XDirectDisplay &v) { v.showCpGraph = false; });
     QGraph *g = m_x->PolarGraph(1);
     const Range before = rangeOf(g);
-    const double scale = m_x->foilScale;
+    const double scale = m_x->display().foilScale;
     wheel(centreOf(g), 120);
     const Range after = rangeOf(g);
     QCOMPARE(after.x0, before.x0);
     QCOMPARE(after.y1, before.y1);
     QCOMPARE(after.autoX, before.autoX);
-    QCOMPARE(m_x->foilScale, scale);
+    QCOMPARE(m_x->display().foilScale, scale);
 }
 
 void TestXDirectInput::zoomStaysBounded_data()
@@ -323,26 +335,26 @@ void TestXDirectInput::zoomStaysBounded()
     layout();
     QGraph *g = m_x->CpGraph();
     const QPoint onGraph = centreOf(g);
-    const QPoint onFoil(m_x->clientRect.center().x() + 200, m_x->clientRect.bottom() - 10);
-    m_x->foilOffset = QPoint(m_x->clientRect.right(), 600);
+    const QPoint onFoil(m_x->ClientRect().center().x() + 200, m_x->ClientRect().bottom() - 10);
+    m_x->EditDisplay([&](XDirectDisplay &v) { v.foilOffset = QPoint(m_x->ClientRect().right(), 600); });
     for (int i = 0; i < 3000; ++i) {
         wheel(onGraph, delta);
         wheel(onFoil, delta);
         QMouseEvent drag(QEvent::MouseMove, QPointF(onFoil), QPointF(onFoil), Qt::NoButton, Qt::MiddleButton,
                          Qt::NoModifier);
-        m_x->pointDown = onFoil + QPoint(0, delta > 0 ? -1 : 1);
+        clickAt(onFoil + QPoint(0, delta > 0 ? -1 : 1));
         m_x->mouseMoveEvent(&drag);
     }
     const Range r = rangeOf(g);
     QVERIFY(std::isfinite(spanX(r)) && spanX(r) > 0);
     QVERIFY(std::isfinite(spanY(r)) && spanY(r) > 0);
-    QVERIFY(std::isfinite(m_x->foilScale) && m_x->foilScale > 0);
-    QVERIFY(std::abs(qint64(m_x->foilOffset.x())) < INT_MAX / 2);
+    QVERIFY(std::isfinite(m_x->display().foilScale) && m_x->display().foilScale > 0);
+    QVERIFY(std::abs(qint64(m_x->display().foilOffset.x())) < INT_MAX / 2);
     wheel(onGraph, -delta);
     QVERIFY(spanX(rangeOf(g)) != spanX(r));
-    const double scale = m_x->foilScale;
+    const double scale = m_x->display().foilScale;
     wheel(onFoil, -delta);
-    QVERIFY(m_x->foilScale != scale);
+    QVERIFY(m_x->display().foilScale != scale);
     m_frame->twoDWidget->grab(); // paints at the extreme zoom without trouble
 }
 
@@ -354,21 +366,21 @@ void TestXDirectInput::zoomDragWithoutVerticalMotion()
     layout();
     QGraph *g = m_x->CpGraph();
     const QPoint p = centreOf(g);
-    m_x->pointDown = p;
+    clickAt(p);
     const Range before = rangeOf(g);
     mouse(QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton, Qt::AltModifier);
     QVERIFY(std::fabs(spanX(rangeOf(g)) / spanX(before) - 1 / 1.02) < 1e-9);
     QVERIFY(std::fabs(spanY(rangeOf(g)) / spanY(before) - 1 / 1.02) < 1e-9);
 
-    const QPoint onFoil(p.x(), m_x->clientRect.bottom() - 10);
+    const QPoint onFoil(p.x(), m_x->ClientRect().bottom() - 10);
     QVERIFY(!g->IsInDrawRect(onFoil));
-    m_x->pointDown = onFoil;
-    const double scale = m_x->foilScale;
+    clickAt(onFoil);
+    const double scale = m_x->display().foilScale;
     mouse(QEvent::MouseMove, onFoil, Qt::NoButton, Qt::MiddleButton);
-    QVERIFY(std::fabs(m_x->foilScale - scale / 1.02) < 1e-9 * scale);
+    QVERIFY(std::fabs(m_x->display().foilScale - scale / 1.02) < 1e-9 * scale);
     // Moving up enlarges the foil.
     mouse(QEvent::MouseMove, onFoil - QPoint(0, 5), Qt::NoButton, Qt::MiddleButton);
-    QVERIFY(std::fabs(m_x->foilScale - scale) < 1e-9 * scale);
+    QVERIFY(std::fabs(m_x->display().foilScale - scale) < 1e-9 * scale);
 }
 
 void TestXDirectInput::dragLeavingGraphs_data()
@@ -382,14 +394,16 @@ void TestXDirectInput::dragLeavingGraphs()
 {
     QFETCH(bool, polarView);
     if (!polarView) m_x->OnOpPoints();
-    m_x->plrView = 1; // one graph leaves room beside it
-    m_x->plrGraph = 1;
+    m_x->EditDisplay([&](XDirectDisplay &v) {
+        v.plrView = 1; // one graph leaves room beside it
+        v.plrGraph = 1;
+    });
     layout();
     QGraph *g = polarView ? m_x->PolarGraph(1) : m_x->CpGraph();
     const QImage before = m_frame->twoDWidget->grab().toImage();
     const QPoint start = centreOf(g);
     mouse(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
-    QVERIFY(m_x->translating && m_x->draggingGraph);
+    QVERIFY(m_x->IsTranslating() && m_x->IsDraggingGraph());
     QCOMPARE(m_frame->twoDWidget->cursor().shape(), Qt::ClosedHandCursor);
 
     // A step inside the graph pans it: the value under the cursor stays under the cursor.
@@ -403,22 +417,22 @@ void TestXDirectInput::dragLeavingGraphs()
     QVERIFY(std::fabs(g->ClientToy(step.y()) - y0) <= 1.01 * std::fabs(g->GetYScale()));
 
     // Off every graph the same drag moves the legend or the foil.
-    const QPoint off = polarView ? QPoint(m_x->clientRect.right() - 20, start.y())
-                                 : QPoint(start.x(), m_x->clientRect.bottom() - 10);
+    const QPoint off = polarView ? QPoint(m_x->ClientRect().right() - 20, start.y())
+                                 : QPoint(start.x(), m_x->ClientRect().bottom() - 10);
     QVERIFY(!m_x->GraphAt(off) || !m_x->GraphAt(off)->IsInDrawRect(off));
-    const QPoint legend = m_x->legendOffset, foil = m_x->foilOffset;
+    const QPoint legend = m_x->display().legendOffset, foil = m_x->display().foilOffset;
     mouse(QEvent::MouseMove, off, Qt::NoButton, Qt::LeftButton);
     const QPoint shift(25, -15);
     mouse(QEvent::MouseMove, off + shift, Qt::NoButton, Qt::LeftButton);
     if (polarView) {
-        QCOMPARE(m_x->legendOffset, legend + (off - step) + shift);
-        QCOMPARE(m_x->foilOffset, foil);
+        QCOMPARE(m_x->display().legendOffset, legend + (off - step) + shift);
+        QCOMPARE(m_x->display().foilOffset, foil);
     } else {
-        QCOMPARE(m_x->foilOffset, foil + (off - step) + shift);
-        QCOMPARE(m_x->legendOffset, legend);
+        QCOMPARE(m_x->display().foilOffset, foil + (off - step) + shift);
+        QCOMPARE(m_x->display().legendOffset, legend);
     }
     mouse(QEvent::MouseButtonRelease, off + shift, Qt::LeftButton, Qt::NoButton);
-    QVERIFY(!m_x->translating);
+    QVERIFY(!m_x->IsTranslating());
     QCOMPARE(m_frame->twoDWidget->cursor().shape(), Qt::CrossCursor);
     const QImage after = m_frame->twoDWidget->grab().toImage();
     QVERIFY(before != after);
@@ -434,7 +448,7 @@ void TestXDirectInput::rightPressStartsNoDrag()
     m_frame->twoDWidget->setCursor(Qt::ArrowCursor);
     mouse(QEvent::MouseButtonPress, centreOf(g), Qt::RightButton, Qt::RightButton);
     QCOMPARE(m_x->CurGraph(), g);
-    QVERIFY(!m_x->translating);
+    QVERIFY(!m_x->IsTranslating());
     QVERIFY(m_frame->twoDWidget->hasFocus());
     const Range before = rangeOf(g);
     mouse(QEvent::MouseMove, centreOf(g) + QPoint(20, 20), Qt::NoButton, Qt::RightButton);
@@ -448,16 +462,16 @@ void TestXDirectInput::noDragWithoutFoil()
     m_x->OnOpPoints();
     layout();
     MainFrame::self()->SetCurFoil(nullptr);
-    const QPoint off(m_x->clientRect.center().x(), m_x->clientRect.bottom() - 10);
-    const QPoint offset = m_x->foilOffset;
+    const QPoint off(m_x->ClientRect().center().x(), m_x->ClientRect().bottom() - 10);
+    const QPoint offset = m_x->display().foilOffset;
     mouse(QEvent::MouseButtonPress, off, Qt::LeftButton, Qt::LeftButton);
-    QVERIFY(!m_x->translating);
+    QVERIFY(!m_x->IsTranslating());
     mouse(QEvent::MouseMove, off + QPoint(20, 20), Qt::NoButton, Qt::LeftButton);
     mouse(QEvent::MouseMove, off + QPoint(40, 10), Qt::NoButton, Qt::MiddleButton);
-    QCOMPARE(m_x->foilOffset, offset);
+    QCOMPARE(m_x->display().foilOffset, offset);
     // The Cp graph still drags without a foil.
     mouse(QEvent::MouseButtonPress, centreOf(m_x->CpGraph()), Qt::LeftButton, Qt::LeftButton);
-    QVERIFY(m_x->translating && m_x->draggingGraph);
+    QVERIFY(m_x->IsTranslating() && m_x->IsDraggingGraph());
 }
 
 void TestXDirectInput::statusBarCoordinates()
@@ -467,9 +481,9 @@ void TestXDirectInput::statusBarCoordinates()
     mouse(QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton);
     QCOMPARE(m_frame->statusBar()->currentMessage(),
              QString("X = %1, Y = %2").arg(g->ClientTox(p.x()), 0, 'g', 6).arg(g->ClientToy(p.y()), 0, 'g', 6));
-    m_x->plrView = 1;
+    m_x->EditDisplay([&](XDirectDisplay &v) { v.plrView = 1; });
     layout();
-    mouse(QEvent::MouseMove, QPoint(m_x->clientRect.right() - 3, m_x->clientRect.bottom() - 3), Qt::NoButton,
+    mouse(QEvent::MouseMove, QPoint(m_x->ClientRect().right() - 3, m_x->ClientRect().bottom() - 3), Qt::NoButton,
           Qt::NoButton);
     QVERIFY(m_frame->statusBar()->currentMessage().isEmpty());
 }
@@ -507,12 +521,14 @@ void TestXDirectInput::viewKeys()
     QFETCH(int, plrView);
     QFETCH(int, plrGraph);
     QFETCH(bool, polarViewAfter);
-    m_x->plrView = 1;
-    m_x->plrGraph = 3;
+    m_x->EditDisplay([&](XDirectDisplay &v) {
+        v.plrView = 1;
+        v.plrGraph = 3;
+    });
     if (!polarView) m_x->OnOpPoints();
     this->key(key, Qt::KeyboardModifiers(mods));
-    QCOMPARE(m_x->plrView, plrView);
-    QCOMPARE(m_x->plrGraph, plrGraph);
+    QCOMPARE(m_x->display().plrView, plrView);
+    QCOMPARE(m_x->display().plrGraph, plrGraph);
     QCOMPARE(m_x->IsPolarView(), polarViewAfter);
 }
 
@@ -542,7 +558,8 @@ void TestXDirectInput::dialogKeys()
     QFETCH(int, key);
     QFETCH(int, mods);
     QFETCH(QString, title);
-    m_x->curGraph = m_x->PolarGraph(1);
+    mouse(QEvent::MouseMove, centreOf(m_x->PolarGraph(1)), Qt::NoButton, Qt::NoButton);
+    QCOMPARE(m_x->CurGraph(), m_x->PolarGraph(1));
     m_frame->project.AddFoil(nacaFoil(12, "NACA 0012")); // a second foil to interpolate with
     auto titles = std::make_shared<QStringList>();
     std::function<void(QWidget *)> closeIt;
@@ -642,14 +659,14 @@ void TestXDirectInput::axisKeyRelease()
 {
     key(Qt::Key_X);
     key(Qt::Key_Y, Qt::ShiftModifier);
-    QVERIFY(m_x->xKeyDown && m_x->yKeyDown);
+    QVERIFY(m_x->XKeyHeld() && m_x->YKeyHeld());
     key(Qt::Key_X, Qt::NoModifier, true, true);
     key(Qt::Key_Y, Qt::NoModifier, true, true);
-    QVERIFY(m_x->xKeyDown && m_x->yKeyDown);
+    QVERIFY(m_x->XKeyHeld() && m_x->YKeyHeld());
     key(Qt::Key_X, Qt::NoModifier, true);
-    QVERIFY(!m_x->xKeyDown && m_x->yKeyDown);
+    QVERIFY(!m_x->XKeyHeld() && m_x->YKeyHeld());
     key(Qt::Key_Y, Qt::NoModifier, true);
-    QVERIFY(!m_x->yKeyDown);
+    QVERIFY(!m_x->YKeyHeld());
 }
 
 void TestXDirectInput::logKeyIsHarmless()
@@ -657,7 +674,7 @@ void TestXDirectInput::logKeyIsHarmless()
     key(Qt::Key_L);
     QTest::qWait(50);
     QVERIFY(m_frame->isVisible());
-    QCOMPARE(m_x->curPolar, m_polar);
+    QCOMPARE(m_x->CurPolar(), m_polar);
 }
 
 // ---- animation ----
@@ -665,24 +682,24 @@ void TestXDirectInput::logKeyIsHarmless()
 void TestXDirectInput::animationSteps()
 {
     m_x->OnOpPoints();
-    m_x->animateForward = false;
-    m_x->curOpp = m_frame->project.opps().at(1);
+    m_x->SetAnimation(m_x->AnimationPosition(), false);
+    m_x->SetCurOpp(m_frame->project.opps().at(1));
     m_x->OnAnimate(true);
-    QVERIFY(m_x->animating);
-    QCOMPARE(m_x->animatePos, 0);
+    QVERIFY(m_x->IsAnimating());
+    QCOMPARE(m_x->AnimationPosition(), 0);
     QCOMPARE(m_x->findChild<QTimer *>(QStringLiteral("animationTimer"))->interval(), 550);
     QList<int> shown;
     for (int i = 0; i < 6; ++i) {
         m_x->OnAnimateSingle();
-        shown << int(m_frame->project.opps().indexOf(m_x->curOpp));
-        QCOMPARE(m_frame->oppCombo->currentText(), QString("%1").arg(m_x->curOpp->alpha, 8, 'f', 2));
+        shown << int(m_frame->project.opps().indexOf(m_x->CurOpp()));
+        QCOMPARE(m_frame->oppCombo->currentText(), QString("%1").arg(m_x->CurOpp()->alpha, 8, 'f', 2));
     }
     QCOMPARE(shown, QList<int>({1, 2, 1, 0, 1, 2}));
     m_x->OnAnimateSpeed(500);
     QCOMPARE(m_x->findChild<QTimer *>(QStringLiteral("animationTimer"))->interval(), 300);
     m_x->OnAnimate(false);
     QVERIFY(!m_x->findChild<QTimer *>(QStringLiteral("animationTimer"))->isActive());
-    QCOMPARE(m_x->curOpp, m_frame->project.opps().at(2));
+    QCOMPARE(m_x->CurOpp(), m_frame->project.opps().at(2));
     // Stopped: the slider waits for the next start.
     m_x->OnAnimateSpeed(100);
     QCOMPARE(m_x->findChild<QTimer *>(QStringLiteral("animationTimer"))->interval(), 300);
@@ -694,14 +711,14 @@ void TestXDirectInput::animationOnShortLists()
     // One entry: the timer runs but nothing changes.
     m_frame->project.DeleteOpp(m_frame->project.opps().at(2));
     m_frame->project.DeleteOpp(m_frame->project.opps().at(0));
-    m_x->curOpp = m_frame->project.opps().at(0);
+    m_x->SetCurOpp(m_frame->project.opps().at(0));
     m_x->OnAnimate(true);
     for (int i = 0; i < 4; ++i) m_x->OnAnimateSingle();
-    QCOMPARE(m_x->curOpp, m_frame->project.opps().at(0));
+    QCOMPARE(m_x->CurOpp(), m_frame->project.opps().at(0));
     // Emptied and far past the end while running, then polar and foil gone: ticks read nothing.
     while (!m_frame->project.opps().isEmpty()) m_frame->project.DeleteOpp(m_frame->project.opps().first());
-    m_x->curOpp = nullptr;
-    m_x->animatePos = 40;
+    m_x->SetCurOpp(nullptr);
+    m_x->SetAnimation(40, m_x->AnimatesForward());
     m_x->OnAnimateSingle();
     m_x->findChild<QTimer *>(QStringLiteral("animationTimer"))->setInterval(1);
     QTest::qWait(20);
@@ -712,21 +729,20 @@ void TestXDirectInput::animationOnShortLists()
     o2->alpha = o->alpha + 1.0;
     m_frame->project.InsertOpPoint(o);
     m_frame->project.InsertOpPoint(o2);
-    m_x->animatePos = 40;
-    m_x->animateForward = false;
+    m_x->SetAnimation(40, false);
     m_x->OnAnimateSingle();
-    QVERIFY(m_x->animatePos >= 0 && m_x->animatePos < 2);
+    QVERIFY(m_x->AnimationPosition() >= 0 && m_x->AnimationPosition() < 2);
     m_frame->project.DeletePolar(m_polar);
     m_polar = nullptr;
     m_x->OnAnimateSingle();
     m_x->OnAnimate(false);
-    m_x->curPolar = nullptr;
+    m_x->SetCurPolar(nullptr);
     m_x->OnAnimate(true);
-    QVERIFY(!m_x->animating);
+    QVERIFY(!m_x->IsAnimating());
     m_x->OnAnimateSingle();
     // No current operating point at the start: the position stays.
     m_x->SelectPolar(nullptr);
-    m_x->animatePos = 1;
+    m_x->SetAnimation(1, m_x->AnimatesForward());
 }
 
 void TestXDirectInput::boxChoiceStopsAnimation_data()
@@ -756,14 +772,14 @@ void TestXDirectInput::boxChoiceStopsAnimation()
     } else {
         m_frame->oppCombo->setCurrentIndex(2);
         m_frame->OnSelChangeOpp(2);
-        QCOMPARE(m_x->curOpp, m_frame->project.opps().at(2));
+        QCOMPARE(m_x->CurOpp(), m_frame->project.opps().at(2));
     }
     QVERIFY(!timer->isActive());
     QVERIFY(!animate->isChecked());
-    QVERIFY(!m_x->animating);
-    OpPoint *shown = m_x->curOpp;
+    QVERIFY(!m_x->IsAnimating());
+    OpPoint *shown = m_x->CurOpp();
     QTest::qWait(2 * timer->interval());
-    QCOMPARE(m_x->curOpp, shown);
+    QCOMPARE(m_x->CurOpp(), shown);
 }
 
 void TestXDirectInput::animationOfFixedAnglePolar()
@@ -772,21 +788,21 @@ void TestXDirectInput::animationOfFixedAnglePolar()
     makeProject(Polar::FixedAngle);
     m_x->OnOpPoints();
     QVERIFY(m_frame->oppCombo->count() == 3);
-    m_x->curOpp = m_frame->project.opps().at(1);
-    m_x->animateForward = false;
+    m_x->SetCurOpp(m_frame->project.opps().at(1));
+    m_x->SetAnimation(m_x->AnimationPosition(), false);
     m_x->findChild<QCheckBox *>(QStringLiteral("animateCheck"))->setEnabled(true);
     m_x->findChild<QCheckBox *>(QStringLiteral("animateCheck"))->click(); // starts through the check box
-    QVERIFY(m_x->animating);
-    QTRY_VERIFY_WITH_TIMEOUT(m_x->curOpp == m_frame->project.opps().at(2), 3000);
-    QCOMPARE(m_frame->oppCombo->currentText(), QString("%1").arg(m_x->curOpp->reynolds, 8, 'f', 0));
+    QVERIFY(m_x->IsAnimating());
+    QTRY_VERIFY_WITH_TIMEOUT(m_x->CurOpp() == m_frame->project.opps().at(2), 3000);
+    QCOMPARE(m_frame->oppCombo->currentText(), QString("%1").arg(m_x->CurOpp()->reynolds, 8, 'f', 0));
     const QImage shot = m_frame->twoDWidget->grab().toImage();
     if (!qEnvironmentVariableIsEmpty("PLUMO_SHOTS"))
         shot.save(QString("%1/animation.png").arg(qEnvironmentVariable("PLUMO_SHOTS")));
     m_x->findChild<QTimer *>(QStringLiteral("animationTimer"))->stop();
-    OpPoint *shown = m_x->curOpp;
+    OpPoint *shown = m_x->CurOpp();
     m_x->findChild<QCheckBox *>(QStringLiteral("animateCheck"))->click();
-    QVERIFY(!m_x->animating);
-    QCOMPARE(m_x->curOpp, shown);
+    QVERIFY(!m_x->IsAnimating());
+    QCOMPARE(m_x->CurOpp(), shown);
 }
 
 // Events with nothing to act on change nothing and crash nothing.
@@ -817,8 +833,8 @@ void TestXDirectInput::badEvents()
         m_x->OnAnimateSingle();
         m_x->OnAnimate(false);
     }
-    QVERIFY(!m_x->animating);
-    QCOMPARE(m_x->foilScale, m_x->foilScale); // not NaN
+    QVERIFY(!m_x->IsAnimating());
+    QCOMPARE(m_x->display().foilScale, m_x->display().foilScale); // not NaN
     m_x->SetClientRect(m_frame->twoDWidget->rect());
 }
 

@@ -218,6 +218,24 @@ private slots:
         QVERIFY(distance > length && distance < 4 * length);
     }
 
+    // Three frames carry at most a quadratic: the export of a copy says so and leaves the body's
+    // own degree, which a later frame added may use again.
+    void copyLeavesTheBody()
+    {
+        Body body;
+        MakeEllipseBody(body, 3, 5, 0.8);
+        body.splineSurface.uDegree = 3;
+        QByteArray ofCopy;
+        {
+            QTextStream out(&ofCopy);
+            QVERIFY(X3DWriter::WriteDocumentOf(out, body));
+        }
+        QCOMPARE(body.splineSurface.uDegree, 3);
+        QCOMPARE(Patch(parse(ofCopy)).ou, 3);
+        QCOMPARE(ofCopy, write(body));
+        QCOMPARE(body.splineSurface.uDegree, 2);
+    }
+
     void noFrameWritesNothing()
     {
         Body body;

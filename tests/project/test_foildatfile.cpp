@@ -1,8 +1,12 @@
 // A foil written as a coordinate file: the proposed file name keeps the foil in the chosen
-// directory, the text is the .dat layout, a file that cannot be written is reported.
+// directory, the text is the .dat layout, a file that cannot be written is reported; the foil
+// files an AVL file names are written beside it.
 #include "project/FoilDatFile.h"
 
 #include "foil/Foil.h"
+#include "plane/WingTestFoils.h"
+
+#include <QDir>
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -56,6 +60,33 @@ private slots:
         QString error;
         QVERIFY(!FoilDatFile::Write(foil, dir.filePath("no/such/folder/x.dat"), error));
         QVERIFY(error.contains("no/such/folder"));
+    }
+
+    // Each foil the wings use once, under the name the AFIL lines give it; the files that cannot
+    // be written are each reported.
+    void avlFoilFiles()
+    {
+        TestFoils foils;
+        foils.Add("Root/2");
+        foils.Add("Tip foil");
+        auto main = std::make_unique<Wing>();
+        GiveFlaps(*main, 0, "Tip foil", "Root/2");
+        main->sections.last()->rightFoilName = main->sections.last()->leftFoilName = "Tip foil";
+        auto fin = std::make_unique<Wing>();
+        GiveFlaps(*fin, 0, "Tip foil", "Tip foil");
+        for (Wing *w : {main.get(), fin.get()}) w->CreateSurfaces(Vector3d(), 0, 0, foils.lookup());
+        const QList<const Wing *> wings{main.get(), nullptr, fin.get()};
+
+        QTemporaryDir dir;
+        QVERIFY(FoilDatFile::WriteAVLFoilFiles(wings, dir.path()).isEmpty());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"Root_2.dat", "Tip_foil.dat"}));
+        QFile tip(dir.filePath("Tip_foil.dat"));
+        QVERIFY(tip.open(QIODevice::ReadOnly));
+        QCOMPARE(tip.readLine(), QByteArray("Tip foil\n"));
+
+        const QStringList failed = FoilDatFile::WriteAVLFoilFiles(wings, dir.filePath("no/such/folder"));
+        QCOMPARE(failed.size(), 2);
+        QVERIFY(failed[0].contains("no/such/folder"));
     }
 };
 

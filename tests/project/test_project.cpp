@@ -8,6 +8,7 @@
 #include "foil/Foil.h"
 #include "foil/OpPoint.h"
 #include "foil/Polar.h"
+#include "foil/PolarConditions.h"
 #include "foil/SplineFoil.h"
 #include "project/ProjectFixture.h"
 
@@ -119,6 +120,8 @@ private slots:
 
     void foilsInCodeOrderReplacingDependants();
     void polarOrderAndUniqueNames();
+    void onlyTheSameAnalysisSharesAPolar_data();
+    void onlyTheSameAnalysisSharesAPolar();
     void deleteFoilTakesDependantsAndNamesNext_data();
     void deleteFoilTakesDependantsAndNamesNext();
     void renameAndOverwrite();
@@ -168,6 +171,112 @@ void TestProject::polarOrderAndUniqueNames()
     QCOMPARE(p.AddPolar(makePolar("a", QString()))->polarName, QString("New Polar"));
     QCOMPARE(p.GetPolar("b", "T1 low (3)")->reynolds, 4e5);
     QVERIFY(!p.GetPolar("a", "T4"));
+}
+
+namespace {
+
+// A polar as a batch defines it, under the name the batch gives it.
+std::unique_ptr<Polar> analysisPolar(const QString &foil, int type, double first, double mach, double ncrit,
+                                     double xTop, double xBot, const QString &name)
+{
+    auto polar = std::make_unique<Polar>();
+    polar->foilName = foil;
+    polar->polarName = name;
+    PolarConditions::SetType(*polar, type);
+    if (type == Polar::FixedAngle) polar->alphaSpec = first;
+    else polar->reynolds = first;
+    polar->mach = mach;
+    polar->nCrit = ncrit;
+    polar->xtrForcedTop = xTop;
+    polar->xtrForcedBottom = xBot;
+    return polar;
+}
+
+} // namespace
+
+void TestProject::onlyTheSameAnalysisSharesAPolar_data()
+{
+    QTest::addColumn<QString>("foil");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<double>("first");
+    QTest::addColumn<double>("mach");
+    QTest::addColumn<double>("ncrit");
+    QTest::addColumn<double>("xBot");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("stored"); // empty: the existing polar takes the points
+    // The stored polar: NACA 0012, type 1, Re 300 000, Mach 0, NCrit 9, trips 0.1 / 0.1.
+    const QString n = "T1_Re0.300_M0.00_N9.0";
+    QTest::newRow("same analysis") << "NACA 0012" << 0 << 3e5 << 0.0 << 9.0 << 0.1 << n << QString();
+    QTest::newRow("Re within the name's rounding") << "NACA 0012" << 0 << 300400.0 << 0.0 << 9.0 << 0.1 << n << n + " (2)";
+    QTest::newRow("other Re") << "NACA 0012" << 0 << 2e5 << 0.0 << 9.0 << 0.1 << "T1_Re0.200_M0.00_N9.0"
+                              << "T1_Re0.200_M0.00_N9.0";
+    QTest::newRow("other Mach") << "NACA 0012" << 0 << 3e5 << 0.1 << 9.0 << 0.1 << "T1_Re0.300_M0.10_N9.0"
+                                << "T1_Re0.300_M0.10_N9.0";
+    QTest::newRow("NCrit within the name's rounding") << "NACA 0012" << 0 << 3e5 << 0.0 << 9.04 << 0.1 << n << n + " (2)";
+    QTest::newRow("other type") << "NACA 0012" << 1 << 3e5 << 0.0 << 9.0 << 0.1 << "T2_Re0.300_M0.00_N9.0"
+                                << "T2_Re0.300_M0.00_N9.0";
+    QTest::newRow("fixed angle") << "NACA 0012" << 3 << 2.0 << 0.0 << 9.0 << 0.1 << "T4_Al 2.00_M0.00_N9.0"
+                                 << "T4_Al 2.00_M0.00_N9.0";
+    QTest::newRow("other trip") << "NACA 0012" << 0 << 3e5 << 0.0 << 9.0 << 0.2 << n << n + " (2)";
+    // A flapped foil is a foil of its own, with polars of its own.
+    QTest::newRow("flapped foil") << "NACA 0012 flap 10" << 0 << 3e5 << 0.0 << 9.0 << 0.1 << n << n;
+}
+
+void TestProject::onlyTheSameAnalysisSharesAPolar()
+{
+    QFETCH(QString, foil);
+    QFETCH(int, type);
+    QFETCH(double, first);
+    QFETCH(double, mach);
+    QFETCH(double, ncrit);
+    QFETCH(double, xBot);
+    QFETCH(QString, name);
+    QFETCH(QString, stored);
+    Project p;
+    p.AddFoil(makeFoil("NACA 0012"));
+    p.AddFoil(makeFoil("NACA 0012 flap 10"));
+    Polar *existing = p.AddPolar(analysisPolar("NACA 0012", 0, 3e5, 0.0, 9.0, 0.1, 0.1, "T1_Re0.300_M0.00_N9.0").release());
+    existing->color = Qt::blue;
+    existing->InsertResult(5, 0.02, 0.01, 0.5, 0, 0.1, 0.1, 0, 0, 3e5, 0);
+    const Polar before = *existing;
+    QList<ProjectChange> changes;
+    QObject::connect(&p, &Project::Changed, [&changes](const ProjectChange &c) { changes << c; });
+
+    int coloured = 0;
+    Polar *got = p.PolarForAnalysis(analysisPolar(foil, type, first, mach, ncrit, 0.1, xBot, name), [&coloured] {
+        ++coloured;
+        return QColor(Qt::red);
+    });
+    QVERIFY(got);
+    if (stored.isEmpty()) {
+        // The existing polar, as it was: nothing stored, nothing reported, no colour taken.
+        QCOMPARE(got, existing);
+        QCOMPARE(int(p.polars().size()), 1);
+        QCOMPARE(changes.count(), 0);
+        QCOMPARE(coloured, 0);
+        QCOMPARE(got->color, QColor(Qt::blue));
+        QCOMPARE(int(got->alpha.size()), 1);
+        return;
+    }
+    QVERIFY(got != existing);
+    QCOMPARE(int(p.polars().size()), 2);
+    QVERIFY(p.polars().contains(got));
+    QCOMPARE(got->polarName, stored);
+    QCOMPARE(got->foilName, foil);
+    QCOMPARE(got->color, QColor(Qt::red));
+    QCOMPARE(coloured, 1);
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(changes.first().action, ProjectChange::Inserted);
+    QCOMPARE(changes.first().object, static_cast<const void *>(got));
+    QVERIFY(PolarConditions::SameDefinition(*got, *analysisPolar(foil, type, first, mach, ncrit, 0.1, xBot, name)));
+    QVERIFY(got->alpha.isEmpty());
+    // The namesake of another analysis keeps its name, definition and points.
+    QVERIFY(PolarConditions::SameDefinition(*existing, before));
+    QCOMPARE(existing->polarName, before.polarName);
+    QCOMPARE(existing->alpha, before.alpha);
+    // Without a colour to give, the new polar keeps the one it came with.
+    Polar *plain = p.PolarForAnalysis(analysisPolar("NACA 0012", 0, 4e5, 0.0, 9.0, 0.1, 0.1, "T1_Re0.400_M0.00_N9.0"));
+    QCOMPARE(plain->color, Polar().color);
 }
 
 void TestProject::deleteFoilTakesDependantsAndNamesNext_data()

@@ -1,7 +1,10 @@
 // The operating-point file: its name, the stability section's text, values that cannot be
 // scaled, and the CSV layout checked by Python's csv module.
 #include "project/WOppExport.h"
+#include "core/OutputSettings.h"
 #include "plane/Panel.h"
+#include "plane/Plane.h"
+#include "plane/PlaneOpp.h"
 #include "plane/WOpp.h"
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
@@ -60,6 +63,39 @@ private slots:
         opp.Alpha = 2.0;
         opp.QInf = 10.0;
         QCOMPARE(WOppExport::ProposedFileName(opp, 1.0, QStringLiteral("m/s")), QStringLiteral("MainWing_a=2.00_v=10.00ms"));
+    }
+
+    // A plane point gives the wings it has with their points, a lone wing's its own, both in the
+    // display units.
+    void inputOfAPoint()
+    {
+        OutputSettings settings;
+        settings.versionName = QStringLiteral("Plumo test");
+        settings.speedUnit = 1;
+        settings.mstoUnit = 3.6;
+        auto plane = std::make_unique<Plane>();
+        auto popp = std::make_unique<PlaneOpp>();
+        popp->PlaneName = QStringLiteral("Glider");
+        const bool has[4] = {true, false, true, true};
+        std::copy(std::begin(has), std::end(has), popp->HasWing);
+        WPolar polar;
+        const WOppExport::Input in = WOppExport::InputFor(settings, &polar, *plane, *popp);
+        QCOMPARE(in.planeName, QStringLiteral("Glider"));
+        QCOMPARE(in.polar, &polar);
+        for (int k = 0; k < 4; ++k) {
+            QCOMPARE(in.wings[k], has[k] ? plane->GetWing(k) : nullptr);
+            QCOMPARE(in.opps[k], has[k] ? &popp->WingOpp[k] : nullptr);
+        }
+        QCOMPARE(in.versionName, settings.versionName);
+        QCOMPARE(in.speedFactor, 3.6);
+        QCOMPARE(in.speedUnit, QStringLiteral("km/h"));
+
+        const WOppExport::Input lone = WOppExport::InputFor(settings, &polar, &plane->MainWing, &popp->WingOpp[0]);
+        QVERIFY(lone.planeName.isEmpty());
+        QCOMPARE(lone.wings[0], &plane->MainWing);
+        QCOMPARE(lone.opps[0], &popp->WingOpp[0]);
+        QVERIFY(!lone.wings[2] && !lone.opps[2]);
+        QCOMPARE(lone.speedUnit, QStringLiteral("km/h"));
     }
 
     void stabilityText()

@@ -2,7 +2,10 @@
 // hand-made files that stop early.
 #include "project/PolarImport.h"
 #include "core/OutputSettings.h"
+#include "plane/Plane.h"
 #include "plane/WPolar.h"
+#include "plane/Wing.h"
+#include "project/Project.h"
 
 #include <QTest>
 #include <QTextStream>
@@ -158,6 +161,58 @@ private slots:
         QVERIFY(!PolarImport::ReadWPolarText("only a title\n\n", 1.0, r));
         QVERIFY(!r.error.isEmpty());
         QVERIFY(!r.polar);
+    }
+
+    // A polar read enters the project only for a wing or plane of the name its file gives, in
+    // the colour given, numbered when its object has a polar of that name.
+    void storedForItsObject_data()
+    {
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<bool>("withProject");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("a wing of the name") << "Main Wing" << true << true;
+        QTest::newRow("a plane of the name") << "Glider" << true << true;
+        QTest::newRow("no object of the name") << "Other" << true << false;
+        QTest::newRow("no project") << "Main Wing" << false << false;
+    }
+    void storedForItsObject()
+    {
+        QFETCH(QString, object);
+        QFETCH(bool, withProject);
+        QFETCH(bool, stored);
+        Project project;
+        auto *wing = new Wing;
+        wing->name = QStringLiteral("Main Wing");
+        project.InsertWing(wing);
+        auto *plane = new Plane;
+        plane->PlaneName = QStringLiteral("Glider");
+        project.InsertPlane(plane);
+        auto *first = new WPolar;
+        first->ufoName = object;
+        first->polarName = makePolar(WPolar::FixedSpeed).polarName;
+        project.InsertWPolar(first);
+        const qsizetype before = project.wpolars().size();
+
+        WPolar exported = makePolar(WPolar::FixedSpeed);
+        exported.ufoName = object;
+        PolarImport::WPolarResult r;
+        QVERIFY(PolarImport::ReadWPolarText(exportOf(exported, 1, frame), frame.mstoUnit, r));
+        const QColor color(10, 20, 30);
+        const WPolar *polar = PolarImport::StoreWPolar(withProject ? &project : nullptr, r, &color);
+        QCOMPARE(polar != nullptr, stored);
+        QCOMPARE(project.wpolars().size(), before + (stored ? 1 : 0));
+        QCOMPARE(r.error.isEmpty(), stored);
+        if (stored) {
+            QVERIFY(!r.polar);
+            QVERIFY(project.wpolars().contains(polar));
+            QCOMPARE(polar->ufoName, object);
+            QCOMPARE(polar->polarName, exported.polarName + " (2)");
+            QCOMPARE(polar->color, color);
+            QCOMPARE(polar->PointCount(), exported.PointCount());
+        } else {
+            QVERIFY(r.error.contains(object));
+            QVERIFY(r.polar); // still the result's, freed with it
+        }
     }
 
 private:

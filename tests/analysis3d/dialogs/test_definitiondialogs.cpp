@@ -90,6 +90,8 @@ private slots:
     void stabilityRows();
     void stabilityMethodShown_data();
     void stabilityMethodShown();
+    void methodButtonsOnePerKind_data();
+    void methodButtonsOnePerKind();
     void stabilityViscousAfterFlapGain_data();
     void stabilityViscousAfterFlapGain();
     void stabilityRefusals_data();
@@ -593,6 +595,73 @@ void TestDefinitionDialogs::advancedBoundsOnOK()
     dlg.OnOK();
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
     QCOMPARE(dlg.NLLTStations, 2);
+}
+
+void TestDefinitionDialogs::methodButtonsOnePerKind_data()
+{
+    QTest::addColumn<bool>("stability");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("polar") << false << QStringList{"LLT", "VLM", "3D Panels"};
+    QTest::newRow("stability polar") << true << QStringList{"VLM", "3D Panels"};
+}
+
+// Each definition window has one method button per kind it offers (the two lattices share one),
+// in the kinds' order, and each button selects its kind; the stability window offers the kinds
+// that run stability polars. The polar window has one button per type it defines.
+void TestDefinitionDialogs::methodButtonsOnePerKind()
+{
+    QFETCH(bool, stability);
+    QFETCH(QStringList, texts);
+    auto wing = std::make_unique<Wing>();
+    std::unique_ptr<QDialog> dlg;
+    WPolar *t = nullptr;
+    if (stability) {
+        auto *d = new StabPolarDlg;
+        d->foils = flapFoils().lookup();
+        d->InitDialog(nullptr, wing.get(), nullptr);
+        dlg.reset(d);
+        t = &StabPolarDlg::TemplatePolar;
+    } else {
+        auto *d = new WPolarDlg;
+        d->InitDialog(nullptr, wing.get(), nullptr);
+        dlg.reset(d);
+        t = &WPolarDlg::TemplatePolar;
+    }
+    QStringList names, shown;
+    for (const RunKindDescriptor &kind : RunKinds::All()) {
+        const QString name = QLatin1String(kind.button.objectName);
+        if ((stability && !kind.runsStability) || names.contains(name)) continue;
+        names << name;
+    }
+    for (const QString &name : names) {
+        auto *button = dlg->findChild<QRadioButton *>(name);
+        QVERIFY2(button, qPrintable(name));
+        shown << button->text();
+        for (const bool vlm1 : {true, false}) {
+            t->vlm1 = vlm1;
+            // Away and back, so that the button's toggle runs.
+            dlg->findChild<QRadioButton *>(names.at(name == names.front() ? 1 : 0))->click();
+            button->click();
+            QCOMPARE(&RunKinds::Of(*t), RunKinds::OfButton(name, vlm1));
+            QCOMPARE(t->vlm1, vlm1);
+        }
+    }
+    QCOMPARE(shown, texts);
+    if (stability) {
+        QVERIFY(!dlg->findChild<QRadioButton *>("LLTMethod"));
+        return;
+    }
+    // The types, one button each but stability, which has its own window.
+    QStringList typeTexts;
+    for (const AnalysisKinds::PolarTypeTraits &type : AnalysisKinds::PolarTypes) {
+        auto *button = dlg->findChild<QRadioButton *>(QStringLiteral("Type%1").arg(type.code));
+        QCOMPARE(button != nullptr, type.button != nullptr);
+        if (!button) continue;
+        typeTexts << button->text();
+        button->click();
+        QCOMPARE(t->polarType, type.type);
+    }
+    QCOMPARE(typeTexts, QStringList({"Type 1 (Fixed Speed)", "Type 2 (Fixed Lift)", "Type 4 (Fixed aoa)"}));
 }
 
 QTEST_MAIN(TestDefinitionDialogs)

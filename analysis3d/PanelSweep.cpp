@@ -7,6 +7,8 @@
 #include "analysis3d/PointCheck.h"
 #include "analysis3d/RunKinds.h"
 #include "core/TaskFeedback.h"
+#include "foil/Foil.h"
+#include "foil/Polar.h"
 #include "plane/Body.h"
 #include "plane/Plane.h"
 #include "plane/PlaneOpp.h"
@@ -16,6 +18,7 @@
 #include "plane/Wing.h"
 
 #include <QObject>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -559,63 +562,51 @@ void FillPlaneOpp(PlaneOpp &p, const PanelAnalysis &e, Wing *const wingSlots[4],
     }
 }
 
-int CreateObjectSurfaces(Plane *plane, Wing *wing, Wing *wingSlots[4], Body *&body, Surface **surfaces, int maxSurfaces,
-                         const FoilLookup &foils, const AnalysisSettings3d &settings)
+namespace {
+
+QSet<QString> NamedFoils(const Plane *plane, const Wing *wing)
 {
-    for (int i = 0; i < 4; ++i) wingSlots[i] = nullptr;
-    body = nullptr;
-    if (plane) {
-        wingSlots[0] = &plane->MainWing;
-        wingSlots[1] = plane->Biplane ? &plane->SecondWing : nullptr;
-        wingSlots[2] = plane->HasElevator ? &plane->Elevator : nullptr;
-        wingSlots[3] = plane->HasFin ? &plane->Fin : nullptr;
-        body = plane->HasBody ? plane->PlaneBody : nullptr;
-        if (plane->HasFin) plane->ComputeTailVolume();
-    } else {
-        wingSlots[0] = wing;
-    }
-    double dx = 0.0, dz = 0.0;
-    if (plane && body) {
-        dx = plane->BodyPos().x;
-        dz = plane->BodyPos().z;
-    }
-    if (body) {
-        body->SetKnots();
-        body->SetPanelPositions();
-    }
-    if (plane) plane->CreateSurfaces(foils, settings.MinPanelSize);
-    else if (wing) wing->CreateSurfaces(Vector3d(), 0.0, 0.0, foils, settings.MinPanelSize);
-    int n = 0;
-    for (int i = 0; i < 4; ++i) {
-        Wing *w = wingSlots[i];
-        if (!w) continue;
-        for (int k = 0; k < w->surfaceCount && n < maxSurfaces; ++k) {
-            w->surfaces[k].ComputeSidePoints(body, dx, dz);
-            surfaces[n++] = &w->surfaces[k];
-        }
-    }
-    return n;
+    QSet<QString> named;
+    auto add = [&](const Wing &w) {
+        for (const WingSection *section : w.sections) named << section->rightFoilName << section->leftFoilName;
+    };
+    if (plane)
+        for (const Wing *w : {&plane->MainWing, &plane->SecondWing, &plane->Elevator, &plane->Fin}) add(*w);
+    else if (wing)
+        add(*wing);
+    return named;
 }
 
-RunCopy::RunCopy(const Plane *plane, const Wing *wing, const FoilLookup &foils, const AnalysisSettings3d &settings)
+} // namespace
+
+RunInputs::RunInputs(const Plane *plane, const Wing *wing, const WPolar &polar, const QList<Foil *> &foils,
+                     const QList<Polar *> &foilPolars)
+    : m_polar(std::make_unique<WPolar>())
 {
-    if (plane) {
-        m_plane = std::make_unique<Plane>();
-        m_plane->CopyFrom(*plane);
-        if (plane->PlaneBody) {
-            m_body = std::make_unique<Body>();
-            CopyBodyState(*m_body, *plane->PlaneBody);
-            m_plane->PlaneBody = m_body.get();
-        }
-    } else if (wing) {
-        m_wing = std::make_unique<Wing>();
-        m_wing->CopyFrom(*wing);
+    m_polar->CopySettings(polar);
+    // Only the foils the sections name, and only their polars, are read by the run.
+    const QSet<QString> named = NamedFoils(plane, wing);
+    for (const Foil *foil : foils) {
+        if (!foil || !named.contains(foil->name)) continue;
+        auto *copy = new Foil;
+        copy->CopyFrom(*foil);
+        m_foils << copy;
     }
-    surfaceCount = CreateObjectSurfaces(m_plane.get(), m_wing.get(), wingSlots, body, surfaces, MaxSurfaces, foils,
-                                        settings);
+    for (const Polar *p : foilPolars)
+        if (p && named.contains(p->foilName)) m_foilPolars << new Polar(*p);
 }
 
-RunCopy::~RunCopy() = default;
+RunInputs::~RunInputs()
+{
+    qDeleteAll(m_foils);
+    qDeleteAll(m_foilPolars);
+}
+
+RunCopy::RunCopy(const Plane *plane, const Wing *wing, const WPolar &polar, const QList<Foil *> &foils,
+                 const QList<Polar *> &foilPolars, const AnalysisSettings3d &settings)
+    : RunInputs(plane, wing, polar, foils, foilPolars), BuiltObject(plane, wing, RunInputs::foils(), settings)
+{
+}
 
 bool BuildObjectMesh(PanelMesh &mesh, Wing *const wingSlots[4], Plane *plane, Body *body, const WPolar *polar,
                      const AnalysisSettings3d &settings)

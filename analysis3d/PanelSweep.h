@@ -9,16 +9,24 @@
 // and only sets its cancel flag.
 
 #include "plane/AnalysisSettings3d.h"
+#include "plane/BuiltObject.h"
 #include "plane/FoilLookup.h"
 
+#include <QList>
 #include <QString>
 
 #include <functional>
 #include <memory>
 
+class Body;
+class Foil;
+class Panel;
 class PanelAnalysis;
+struct PanelMeshWing;
 struct PanelPolarSettings;
 class PanelMesh;
+class Plane;
+class Polar;
 class Wing;
 class WOpp;
 class WPolar;
@@ -28,39 +36,37 @@ class WPolar;
 // arrays are the point's slices over the whole mesh, null for none), wake and flap data.
 void FillWingOpp(WOpp &o, const PanelAnalysis &engine, int slot, Wing &wing, const WPolar &polar, double qInf,
                  double alpha, bool pointOut, const double *doublets, const double *sources, const double *cp);
-// The four wing slots of an object (main wing, second wing, elevator, fin; null where absent),
-// its body, and their surfaces placed as the plane puts them (fin turned upright); surfaces get
-// up to maxSurfaces entries. Returns the surface count.
-class Body;
-class Plane;
-class Surface;
-class Panel;
-struct PanelMeshWing;
-int CreateObjectSurfaces(Plane *plane, Wing *wing, Wing *wingSlots[4], Body *&body, Surface **surfaces, int maxSurfaces,
-                         const FoilLookup &foils = {}, const AnalysisSettings3d &settings = {});
-// A run's own copy of the object it analyses, so that nothing the project does to its wing,
-// plane or body while the run goes reaches the run: the plane with its wings and its body, or
-// the lone wing, and their surfaces built on the copy as CreateObjectSurfaces builds them. What
-// the run writes into its wings (their results) stays in the copies.
-struct RunCopy
-{
-    RunCopy(const Plane *plane, const Wing *wing, const FoilLookup &foils, const AnalysisSettings3d &settings);
-    ~RunCopy();
-    RunCopy(const RunCopy &) = delete;
-    RunCopy &operator=(const RunCopy &) = delete;
 
-    Plane *plane() const { return m_plane.get(); }
-    Wing *wingSlots[4] = {nullptr, nullptr, nullptr, nullptr};
-    Body *body = nullptr; // the plane's body, null without one
-    int surfaceCount = 0;
-    static constexpr int MaxSurfaces = 240;
-    Surface *surfaces[MaxSurfaces] = {};
+// A run's own copies of the polar's settings, of the foils the object's sections name and of
+// those foils' polars (in the project's order), so that no edit of the project during the run
+// reaches it.
+class RunInputs
+{
+public:
+    RunInputs(const Plane *plane, const Wing *wing, const WPolar &polar, const QList<Foil *> &foils,
+              const QList<Polar *> &foilPolars);
+    ~RunInputs();
+    RunInputs(const RunInputs &) = delete;
+    RunInputs &operator=(const RunInputs &) = delete;
+
+    WPolar &polar() const { return *m_polar; }
+    FoilLookup foils() const { return FoilsIn(&m_foils); }
+    const QList<Polar *> *foilPolars() const { return &m_foilPolars; }
 
 private:
-    std::unique_ptr<Plane> m_plane;
-    std::unique_ptr<Wing> m_wing;
-    std::unique_ptr<Body> m_body;
+    std::unique_ptr<WPolar> m_polar;
+    QList<Foil *> m_foils;       // owned
+    QList<Polar *> m_foilPolars; // owned
 };
+
+// What a run reads, copied: its inputs, and the object with its surfaces built from the copied
+// foils. What the run writes into its wings (their results) stays in the copies.
+struct RunCopy : RunInputs, BuiltObject
+{
+    RunCopy(const Plane *plane, const Wing *wing, const WPolar &polar, const QList<Foil *> &foils,
+            const QList<Polar *> &foilPolars, const AnalysisSettings3d &settings);
+};
+
 // The polar's mesh of those slots (thin or thick, wake, body panels), the surfaces linked across
 // their joins and turned for the polar's sideslip; false when it cannot be built. The wings'
 // panel ranges and flap lists are the mesh's own.

@@ -38,31 +38,23 @@ void ModeFrequency(std::complex<double> lambda, double &freq, double &damping)
 
 } // namespace
 
-QList<bool> ControlLayout::FlapsOf(const Wing &wing)
-{
-    QList<bool> flaps;
-    for (int i = 0; i < std::min(wing.surfaceCount, Wing::MaxSurfaces); ++i)
-        flaps << wing.surfaces[i].hasTEFlap;
-    return flaps;
-}
-
-ControlLayout ControlLayout::OfWing(const Wing &wing)
+ControlLayout ControlLayout::OfWing(const Wing &wing, const FoilLookup &foils)
 {
     ControlLayout layout;
-    layout.wingFlaps = FlapsOf(wing);
+    layout.wingFlaps = wing.SurfaceFlaps(foils);
     return layout;
 }
 
-ControlLayout ControlLayout::OfPlane(const Plane &plane)
+ControlLayout ControlLayout::OfPlane(const Plane &plane, const FoilLookup &foils)
 {
     ControlLayout layout;
     layout.isPlane = true;
     layout.hasElevator = plane.HasElevator;
-    layout.wingFlaps = FlapsOf(plane.MainWing);
+    layout.wingFlaps = plane.MainWing.SurfaceFlaps(foils);
     if (plane.HasElevator)
-        layout.elevatorFlaps = FlapsOf(plane.Elevator);
+        layout.elevatorFlaps = plane.Elevator.SurfaceFlaps(foils);
     if (plane.HasFin)
-        layout.finFlaps = FlapsOf(plane.Fin);
+        layout.finFlaps = plane.Fin.SurfaceFlaps(foils);
     return layout;
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/OutputSettings.h"
 #include "plane/AnalysisKinds.h"
+#include "plane/FoilLookup.h"
 #include "core/Vector3d.h"
 
 #include <QColor>
@@ -31,11 +32,10 @@ struct ControlLayout
     QList<bool> elevatorFlaps;
     QList<bool> finFlaps;
 
-    static ControlLayout OfWing(const Wing &wing);
+    // The flaps are those of the surfaces the wings get from these foils.
+    static ControlLayout OfWing(const Wing &wing, const FoilLookup &foils);
     // The main wing's flaps, then the elevator's and the fin's when the plane has them.
-    static ControlLayout OfPlane(const Plane &plane);
-    // Per surface of the wing: whether it carries a trailing-edge flap.
-    static QList<bool> FlapsOf(const Wing &wing);
+    static ControlLayout OfPlane(const Plane &plane, const FoilLookup &foils);
 };
 
 // Answered by the project from its planes and wings.

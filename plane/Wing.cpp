@@ -208,22 +208,25 @@ void Wing::ComputeGeometry()
 
 int Wing::FlapCount(const FoilLookup &foils, double minPanelSize) const
 {
-    const int n = int(sections.size());
-    // The count follows the surfaces that are built: the same length threshold.
-    int flapCount = 0;
+    return int(SurfaceFlaps(foils, minPanelSize).count(true));
+}
+
+QList<bool> Wing::SurfaceFlaps(const FoilLookup &foils, double minPanelSize) const
+{
+    // The segments that get surfaces, by the same length threshold and limit as CreateSurfaces.
     const double threshold = minPanelSize > 0.0 ? minPanelSize : 0.0;
-    auto flapped = [](const Foil *a, const Foil *b) { return a && b && a->teFlap && b->teFlap; };
-    for (int i = 1; i < n; ++i) {
-        const bool longEnough = std::fabs(sections[i]->yPosition - sections[i - 1]->yPosition) > threshold;
-        if (!longEnough)
-            continue;
-        if (!isSingleFin()
-            && flapped(GetFoil(foils, sections[i - 1]->rightFoilName), GetFoil(foils, sections[i]->rightFoilName)))
-            ++flapCount;
-        if (flapped(GetFoil(foils, sections[i - 1]->leftFoilName), GetFoil(foils, sections[i]->leftFoilName)))
-            ++flapCount;
+    auto flapped = [&](const QString &a, const QString &b) {
+        const Foil *fa = GetFoil(foils, a), *fb = GetFoil(foils, b);
+        return fa && fb && fa->teFlap && fb->teFlap;
+    };
+    QList<bool> left, right;
+    for (int i = 0; i + 1 < sections.size() && left.size() < MaxSurfaces / 2; ++i) {
+        const WingSection *in = sections[i], *out = sections[i + 1];
+        if (!(std::fabs(in->yPosition - out->yPosition) > threshold)) continue;
+        left.prepend(flapped(out->leftFoilName, in->leftFoilName));
+        if (!isSingleFin()) right.append(flapped(in->rightFoilName, out->rightFoilName));
     }
-    return flapCount;
+    return left + right;
 }
 
 void Wing::ComputePlanform()

@@ -101,6 +101,9 @@ public:
     // than minPanelSize whose two sections' foils both carry a trailing-edge flap (a single fin
     // has its left side only). Counted when asked, so that no edit leaves a stale count.
     int FlapCount(const FoilLookup &foils, double minPanelSize = DefaultMinPanelSize) const;
+    // Per surface the wing gets from these foils, in the order CreateSurfaces builds them (left
+    // tip to root, then root to right tip): whether it carries a trailing-edge flap.
+    QList<bool> SurfaceFlaps(const FoilLookup &foils, double minPanelSize = DefaultMinPanelSize) const;
     void ComputeDihedrals();
     // True when a segment is longer than minPanelSize, so that the wing gets a surface: one whose
     // sections all lie at (nearly) the same span position has no span to analyse or draw.

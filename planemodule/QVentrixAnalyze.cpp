@@ -218,15 +218,15 @@ void QVentrix::LaunchLLTAnalysis(double min, double max, double delta, bool sequ
     ModuleHost::BoxBatch boxBatch(mainFrame);
     if (!curWing || !curWPolar || !lltDlg || lltDlg->IsRunning()) return;
     LLTAnalysisDlg &dlg = *lltDlg;
-    // The run is made on its own copy of the wing (a plane's main wing); the window keeps the
-    // last one it was lent.
-    auto copy = std::make_unique<RunCopy>(nullptr, curWing, FoilFinder(), Settings3d);
+    // The run is made on its own copy of the wing (a plane's main wing), polar, foils and foil
+    // polars; the window keeps the last one it was lent.
+    auto copy = std::make_unique<RunCopy>(nullptr, curWing, *curWPolar, foils(), polars(), Settings3d);
     RunObject object;
     object.wing = copy->wingSlots[0];
-    RunRequest request(*curWPolar, object, {min, max, delta, sequence});
+    RunRequest request(copy->polar(), object, {min, max, delta, sequence});
     request.settings = Settings3d;
-    request.foilPolars = &polars();
-    request.foils = FoilFinder();
+    request.foilPolars = copy->foilPolars();
+    request.foils = copy->foils();
     request.initLLT = initLLT;
     request.iterLimit = iterLimit;
     if (const QString refusal = request.SetUp(dlg.sweep); !refusal.isEmpty()) {
@@ -261,8 +261,8 @@ void QVentrix::LaunchPanelAnalysis(double min, double max, double delta, bool se
     // The run is made on its own copy of the object, from the polar's mesh as the driver's runs
     // make it, whatever a point selection or the settings did to the working mesh since.
     if (!PanelStorage()) return;
-    auto copy = std::make_unique<RunCopy>(curPlane, curWing, FoilFinder(), Settings3d);
-    if (!BuildObjectMesh(*m_mesh, copy->wingSlots, copy->plane(), copy->body, curWPolar, Settings3d)) return;
+    auto copy = std::make_unique<RunCopy>(curPlane, curWing, *curWPolar, foils(), polars(), Settings3d);
+    if (!BuildObjectMesh(*m_mesh, copy->wingSlots, copy->plane(), copy->body, &copy->polar(), Settings3d)) return;
     m_runCopy = std::move(copy);
     PanelMesh &mesh = *m_mesh;
     m_engine->SetMesh(mesh, m_runCopy->wingSlots); // lent with its mesh, even to a refused run
@@ -272,9 +272,9 @@ void QVentrix::LaunchPanelAnalysis(double min, double max, double delta, bool se
     object.body = m_runCopy->body;
     std::copy(std::begin(m_runCopy->wingSlots), std::end(m_runCopy->wingSlots), object.wingSlots);
     object.mesh = &mesh;
-    RunRequest request(*curWPolar, object, {min, max, delta, sequence});
+    RunRequest request(m_runCopy->polar(), object, {min, max, delta, sequence});
     request.settings = Settings3d;
-    request.foilPolars = &polars();
+    request.foilPolars = m_runCopy->foilPolars();
     request.trefftz = Trefftz;
     request.maxWakeIter = MaxWakeIter;
     if (mainFrame) {
@@ -406,7 +406,9 @@ void QVentrix::AddWOpp(double qInf, double alpha, bool pointOut, const double *d
         point.lineSolver = lltDlg ? &lltDlg->sweep.solver : nullptr;
         point.engine = m_engine.get();
         point.wing = MeshWings()[0];
-        point.polar = curWPolar;
+        // Filled from the settings the point was computed with, the run's own copy of the polar.
+        const RunCopy *run = kind.kind == RunKind::LiftingLine ? m_lltRunCopy.get() : m_runCopy.get();
+        point.polar = run ? &run->polar() : curWPolar;
         point.qInf = qInf;
         point.alpha = alpha;
         point.out = pointOut;
@@ -439,7 +441,8 @@ void QVentrix::AddPOpp(bool pointOut, const double *cp, const double *doublets, 
         popp->VLM1 = curWPolar->vlm1;
         if (curWPolar->analysisMethod == WPolar::Panels && m_engine) {
             // The plane's coefficients ride on its main wing's point, as the polar reads them.
-            FillPlaneOpp(*popp, *m_engine, MeshWings(), *curWPolar, storedAlpha, pointOut, doublets, sources, cp);
+            FillPlaneOpp(*popp, *m_engine, MeshWings(), m_runCopy ? m_runCopy->polar() : *curWPolar, storedAlpha,
+                         pointOut, doublets, sources, cp);
             if (m_stabilityRun) m_stabilityRun->FillStabilityResults(*popp);
         } else {
             warn(tr("OldVLM polar\n"));

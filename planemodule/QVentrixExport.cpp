@@ -11,6 +11,7 @@
 #include "plane/AVLExport.h"
 #include "plane/Panel.h"
 #include "plane/Body.h"
+#include "plane/BuiltObject.h"
 #include "plane/Plane.h"
 #include "plane/PlaneOpp.h"
 #include "plane/WOpp.h"
@@ -186,18 +187,19 @@ void QVentrix::OnExporttoAVL()
     const QString project = mainFrame ? mainFrame->ProjectName() : QString();
     const double factor = mainFrame ? mainFrame->mtoUnit : 1.0;
     QList<const Wing *> wings;
+    // Written from the surfaces of the geometry as it stands, built on a copy.
+    const BuiltObject built(curPlane, curWing, FoilFinder(), Settings3d);
     const QString path = askAndWrite(
         mainFrame, hostWindow(mainFrame, this), ExportKind::AVLGeometry, lastDirectory(mainFrame) + "/" + name, -1,
         [&](QTextStream &out, const QString &) {
             const int index = AVLExport::DrawIndex(avlRandom ? *avlRandom : *QRandomGenerator::global());
-            if (curPlane) {
-                curPlane->CreateSurfaces(FoilFinder(), Settings3d.MinPanelSize);
-                curPlane->ComputeInertia();
-                AVLExport::WritePlane(out, project, *curPlane, index, factor);
-                for (int k = 0; k < 4; ++k) wings << curPlane->GetWing(k);
+            if (Plane *plane = built.plane()) {
+                plane->ComputeInertia();
+                AVLExport::WritePlane(out, project, *plane, index, factor);
+                for (int k = 0; k < 4; ++k) wings << plane->GetWing(k);
             } else {
-                AVLExport::WriteWing(out, project, *curWing, index, factor);
-                wings << curWing;
+                AVLExport::WriteWing(out, project, *built.wingSlots[0], index, factor);
+                wings << built.wingSlots[0];
             }
         });
     if (path.isEmpty()) return;

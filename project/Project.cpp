@@ -8,6 +8,7 @@
 #include "foil/PolarConditions.h"
 #include "foil/SplineFoil.h"
 #include "plane/Body.h"
+#include "plane/BuiltObject.h"
 #include "plane/Plane.h"
 #include "plane/PlaneOpp.h"
 #include "plane/WOpp.h"
@@ -21,6 +22,8 @@
 #include <QtMath>
 
 #include <cmath>
+#include <map>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -619,11 +622,11 @@ Body *Project::FindBody(const QString &name) const
 bool Project::FindControlLayout(const QString &ufoName, ControlLayout &layout) const
 {
     if (const Plane *plane = FindPlane(ufoName)) {
-        layout = ControlLayout::OfPlane(*plane);
+        layout = ControlLayout::OfPlane(*plane, FoilFinder());
         return true;
     }
     if (const Wing *wing = FindWing(ufoName)) {
-        layout = ControlLayout::OfWing(*wing);
+        layout = ControlLayout::OfWing(*wing, FoilFinder());
         return true;
     }
     return false;
@@ -680,21 +683,24 @@ void Project::restoreStripSpanPositions(ProjectFile::PlaneSide &side)
             if (!(o.SpanPos[k] < o.SpanPos[k + 1])) return true;
         return false;
     };
+    // Built once per object for this file: nothing edits the objects while it is read.
+    std::map<const void *, std::unique_ptr<BuiltObject>> built;
+    auto builtOf = [&](const Plane *plane, const Wing *wing) -> BuiltObject & {
+        std::unique_ptr<BuiltObject> &b = built[plane ? static_cast<const void *>(plane) : wing];
+        if (!b) b = std::make_unique<BuiltObject>(plane, wing, FoilFinder());
+        return *b;
+    };
     for (WOpp *opp : side.wopps) {
-        Wing *wing = needs(*opp) ? FindWing(opp->WingName) : nullptr;
+        const Wing *wing = needs(*opp) ? FindWing(opp->WingName) : nullptr;
         if (!wing) continue;
-        wing->CreateSurfaces(Vector3d(), 0.0, 0.0, FoilFinder());
-        opp->RestoreStripSpanPositions(*wing);
+        opp->RestoreStripSpanPositions(*builtOf(nullptr, wing).wingSlots[0]);
     }
     for (PlaneOpp *popp : side.popps) {
-        Plane *plane = FindPlane(popp->PlaneName);
+        const Plane *plane = FindPlane(popp->PlaneName);
         if (!plane) continue;
-        bool built = false;
         for (int k = 0; k < 4; ++k) {
             if (!popp->HasWing[k] || !needs(popp->WingOpp[k])) continue;
-            if (!built) plane->CreateSurfaces(FoilFinder());
-            built = true;
-            popp->WingOpp[k].RestoreStripSpanPositions(*plane->GetWing(k));
+            popp->WingOpp[k].RestoreStripSpanPositions(*builtOf(plane, nullptr).plane()->GetWing(k));
         }
     }
 }

@@ -210,6 +210,8 @@ private slots:
         QCOMPARE(o.StationCount, int(expected.size()));
         for (int k = 0; k < o.StationCount; ++k)
             QCOMPARE(o.SpanPos[k], restarting ? expected[size_t(k)] : expected[size_t(k)] * 0.5f);
+        // The places come from surfaces built for the purpose: the project's wing keeps none.
+        QCOMPARE(project.wings().first()->surfaceCount, 0);
     }
 
     // The strips of a single fin stand at their heights above its root, one surface after the

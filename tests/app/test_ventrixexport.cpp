@@ -7,6 +7,7 @@
 #include "VentrixBoxes.h"
 
 #include "app/MainFrame.h"
+#include "foil/Foil.h"
 #include "plane/Body.h"
 #include "plane/Plane.h"
 #include "plane/PlaneOpp.h"
@@ -26,11 +27,14 @@
 #include <QFileDialog>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+
+#include <cmath>
 
 namespace {
 
@@ -335,6 +339,51 @@ print(n)
             ++foils;
         }
         QVERIFY(foils > 0);
+    }
+
+    // The AVL file is written from the geometry and foils as they stand when it is asked for:
+    // a wing edited and a foil given a flap since the wing was chosen are both in it.
+    void avlFollowsTheGeometry()
+    {
+        const QString naca = path("naca0012.dat");
+        writeNacaFile(naca, "0012");
+        QVERIFY(m_frame->LoadFile(naca) != 0);
+        m_frame->OnVentrix();
+        Foil *foil = nullptr;
+        for (Foil *f : project().foils())
+            if (f->name == "NACA 0012") foil = f;
+        QVERIFY(foil);
+        Wing *alpha = project().FindWing("alpha");
+        QVERIFY(alpha);
+        for (WingSection *s : alpha->sections) s->rightFoilName = s->leftFoilName = foil->name;
+        choose(m_frame->ufoCombo, "alpha");
+        QCOMPARE(m_frame->pVentrix->selection().wing(), alpha);
+        auto exported = [&](const QString &name) {
+            ModalDriver driver({ModalDriver::file(path(name))});
+            m_frame->pVentrix->wExportAVLAct->trigger();
+            return readAll(path(name)).split('\n');
+        };
+        // The largest span position of a section (Yle of the lines after SECTION).
+        auto tipY = [](const QStringList &lines) {
+            double y = 0.0;
+            for (int i = 0; i + 1 < lines.size(); ++i)
+                if (lines[i].startsWith("SECTION")) y = std::max(y, lines[i + 1].simplified().split(' ').value(1).toDouble());
+            return y;
+        };
+        const QStringList before = exported("alpha-before.avl");
+        const double span = alpha->planformSpan;
+        QVERIFY(tipY(before) > 0.0);
+        QVERIFY(before.filter(QRegularExpression("^CONTROL")).isEmpty());
+
+        project().Edit(alpha, [&](Wing &w) {
+            w.ScaleSpan(2.0 * span);
+            w.ComputeGeometry();
+        });
+        project().Edit(foil, [](Foil &f) { f.teFlap = true; });
+        const QStringList after = exported("alpha-after.avl");
+        QVERIFY2(std::fabs(tipY(after) / tipY(before) - 2.0) < 1e-6, qPrintable(QString::number(tipY(after))));
+        QVERIFY(!after.filter(QRegularExpression("^CONTROL")).isEmpty());
+        project().Edit(foil, [](Foil &f) { f.teFlap = false; });
     }
 
     // The current body's definition and its surface points, as text or CSV by the name typed.

@@ -7,6 +7,7 @@
 #include "plane/PlaneOpp.h"
 #include "plane/WOpp.h"
 #include "plane/Wing.h"
+#include "tests/plane/WingTestFoils.h"
 
 #include <QTest>
 #include <QRegularExpression>
@@ -467,8 +468,13 @@ void TestWPolar::takeInertiaFromWing()
     wing->CoGIyy = 0.03;
     wing->CoGIzz = 0.22;
     wing->CoGIxz = -0.004;
-    wing->surfaceCount = 3;
-    wing->surfaces[1].hasTEFlap = true;
+    TestFoils foils;
+    foils.Add("Plain");
+    foils.Add("Flapped", true);
+    while (wing->SectionCount() > 0) wing->RemoveSection(wing->SectionCount() - 1);
+    wing->AppendSectionValues(0.2, 0.0, 0.0, 0.0, 0.0, 4, 3, 0, 0, "Plain", "Plain");
+    wing->AppendSectionValues(0.2, 0.0, 0.3, 0.0, 0.0, 4, 3, 0, 0, "Flapped", "Flapped");
+    wing->AppendSectionValues(0.2, 0.0, 0.6, 0.0, 0.0, 4, 3, 0, 0, "Flapped", "Flapped");
 
     WPolar p;
     p.polarType = WPolar::Stability;
@@ -483,7 +489,8 @@ void TestWPolar::takeInertiaFromWing()
     QCOMPARE(p.PointCount(), 0);
     QCOMPARE(p.QInf, 14.0);
     QCOMPARE(p.controlGains[0], 2.0);
-    QCOMPARE(ControlLayout::OfWing(*wing).wingFlaps, (QList<bool>{false, true, false}));
+    // Left tip to root, then root to right tip: the outer segment is flapped.
+    QCOMPARE(ControlLayout::OfWing(*wing, foils.lookup()).wingFlaps, (QList<bool>{true, false, false, true}));
 }
 
 void TestWPolar::takeInertiaFromPlane()
@@ -500,12 +507,14 @@ void TestWPolar::takeInertiaFromPlane()
     plane->MassTags = {"battery"};
     plane->CoG = Vector3d(0.1, 0, -0.02);
     plane->CoGIyy = 0.5;
-    plane->MainWing.surfaceCount = 2;
-    plane->MainWing.surfaces[0].hasTEFlap = true;
-    plane->Elevator.surfaceCount = 1;
-    plane->Elevator.surfaces[0].hasTEFlap = true;
-    plane->Fin.surfaceCount = 1;
-    plane->Fin.surfaces[0].hasTEFlap = true;
+    TestFoils foils;
+    foils.Add("Plain");
+    foils.Add("Flapped", true);
+    for (Wing *w : {&plane->MainWing, &plane->Elevator, &plane->Fin}) {
+        while (w->SectionCount() > 0) w->RemoveSection(w->SectionCount() - 1);
+        for (double y : {0.0, 0.3}) w->AppendSectionValues(0.2, 0.0, y, 0.0, 0.0, 4, 3, 0, 0, "Plain", "Flapped");
+    }
+    for (WingSection *s : plane->Elevator.sections) s->rightFoilName = "Flapped";
 
     WPolar p;
     p.AddPoint(1, 0.1, 0.01, 0.01, 0, 0, 0, 0, 0, 0, 0, 10, 0);
@@ -516,10 +525,10 @@ void TestWPolar::takeInertiaFromPlane()
     QCOMPARE(p.Iyy, 0.5);
     QCOMPARE(p.PointCount(), 0);
 
-    const ControlLayout layout = ControlLayout::OfPlane(*plane);
+    const ControlLayout layout = ControlLayout::OfPlane(*plane, foils.lookup());
     QVERIFY(layout.isPlane && layout.hasElevator);
     QCOMPARE(layout.wingFlaps, (QList<bool>{true, false}));
-    QCOMPARE(layout.elevatorFlaps, QList<bool>{true});
+    QCOMPARE(layout.elevatorFlaps, (QList<bool>{true, true}));
     QVERIFY(layout.finFlaps.isEmpty());
 }
 

@@ -2,6 +2,8 @@
 // points of a run entering the current polar and the operating point list.
 
 #include "analysis3d/dialogs/LLTAnalysisDlg.h"
+#include "foil/Foil.h"
+#include "foil/Polar.h"
 #include "planemodule/QVentrix.h"
 #include "project/Project.h"
 #include "plane/WOpp.h"
@@ -14,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+#include <functional>
 #include <tuple>
 
 #include "VentrixEdits.h"
@@ -107,6 +111,96 @@ private slots:
         QCOMPARE(polarB.PointCount(), 1);
         for (const WOpp *opp : project.wopps())
             QCOMPARE(opp->StationCount, opp->PolarName == "A" ? 12 : 30);
+    }
+
+    // A window's run reads its own copies of the polar, the foils and the foil polars: what the
+    // project does to them once the first point is in changes nothing in the points that follow.
+    void editsDuringTheRunDoNotReachIt_data()
+    {
+        QTest::addColumn<int>("edit");
+        QTest::newRow("foil polar removed") << 0;
+        QTest::newRow("foil polar reshaped") << 1;
+        QTest::newRow("foil renamed") << 2;
+        QTest::newRow("polar's speed edited") << 3;
+    }
+    void editsDuringTheRunDoNotReachIt()
+    {
+        QFETCH(int, edit);
+        struct Run
+        {
+            Project project;
+            QVentrix module;
+            Wing *wing = new Wing;
+            WPolar *polar = new WPolar;
+            Run()
+            {
+                auto *foil = new Foil;
+                foil->name = "Soft stall";
+                ProjectFixture::foils(project).append(foil);
+                // Two Reynolds numbers, so that the speed moves the lift through the interpolation.
+                for (const double re : {3e4, 4e5}) {
+                    auto *p = new Polar;
+                    p->foilName = foil->name;
+                    p->reynolds = re;
+                    const double slope = re < 1e5 ? 0.095 : 0.105;
+                    for (double a = -10.0; a <= 15.0 + 1e-9; a += 0.5) {
+                        const double cl = 1.2 * std::tanh(slope * (a + 2.0) / 1.2);
+                        p->InsertResult(a, 0.01 + 0.01 * cl * cl, 0.005, cl, -0.05, 0.5, 0.6, 0.0, -1.0, re, 0.25);
+                    }
+                    ProjectFixture::polars(project).append(p);
+                }
+                wing->name = "Tapered";
+                while (wing->SectionCount() > 0) wing->RemoveSection(wing->SectionCount() - 1);
+                wing->AppendSectionValues(0.25, 0.0, 0.0, 0.0, 0.0, 1, 10, 0, 0, foil->name, foil->name);
+                wing->AppendSectionValues(0.15, -2.0, 1.0, 0.0, 0.05, 1, 10, 0, 0, foil->name, foil->name);
+                wing->ComputeGeometry();
+                ProjectFixture::wings(project).append(wing);
+                polar->ufoName = wing->name;
+                polar->polarName = "T1";
+                polar->QInf = 8.0;
+                polar->viscous = true;
+                ProjectFixture::wpolars(project).append(polar);
+                module.SetProject(&project);
+                module.LogFile = false;
+                module.selection().set<Wing>(wing);
+                module.selection().set<WPolar>(polar);
+            }
+            QList<double> run(const std::function<void()> &duringRun = {})
+            {
+                bool done = false;
+                QMetaObject::Connection c = QObject::connect(&project, &Project::Changed, [&] {
+                    if (duringRun && !done && module.LLTDialog()->IsRunning()) {
+                        done = true;
+                        duringRun();
+                    }
+                });
+                module.LaunchLLTAnalysis(0.0, 6.0, 1.0, true, true);
+                QObject::disconnect(c);
+                if (duringRun && !done) return {};
+                QList<double> lift;
+                for (const WOpp *o : project.wopps()) lift << o->Alpha << o->CL << o->ICD << o->VCD;
+                return lift;
+            }
+        };
+        Run reference, edited;
+        const QList<double> expected = reference.run();
+        QCOMPARE(expected.size(), 7 * 4);
+        const QList<double> got = edited.run([&] {
+            Project &p = edited.project;
+            switch (edit) {
+            case 0: p.DeletePolar(p.polars().first()); break;
+            case 1:
+                for (Polar *foilPolar : p.polars())
+                    p.Edit(foilPolar, [](Polar &q) {
+                        for (double &cl : q.cl) cl *= 0.5;
+                    });
+                break;
+            case 2: p.Edit(p.foils().first(), [](Foil &f) { f.name = "Renamed"; }); break;
+            default: p.Edit(edited.polar, [](WPolar &q) { q.QInf = 40.0; });
+            }
+        });
+        QVERIFY2(!got.isEmpty(), "the edit was not made during the run");
+        QCOMPARE(got, expected);
     }
 
     // A run of the module's window: every converged point reaches the polar and the list; a

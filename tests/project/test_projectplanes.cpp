@@ -257,6 +257,7 @@ private slots:
     void loadedPointsMatch_data();
     void loadedPointsMatch();
     void projectKeepsWhatItReads();
+    void controlLayoutFollowsTheGeometry();
     void oneObjectAsProject();
 };
 
@@ -692,6 +693,41 @@ void TestProjectPlanes::loadedPointsMatch()
     place(gap);
     const qsizetype count = plane ? project.popps().size() : project.wopps().size();
     QCOMPARE(count, merged ? 1 : 2);
+}
+
+// The flaps a polar's properties name are those the sections and foils give as they stand: a
+// foil given a flap shows at once, on a wing never analysed or drawn, alone or in a plane.
+void TestProjectPlanes::controlLayoutFollowsTheGeometry()
+{
+    Project project;
+    auto *foil = new Foil;
+    QVERIFY(foil->SetBuiltInSymmetricFoil());
+    foil->name = "Plain";
+    project.AddFoil(foil);
+    auto twoSegments = [](Wing &w) {
+        while (w.SectionCount() > 0) w.RemoveSection(w.SectionCount() - 1);
+        for (int i = 0; i < 3; ++i) w.AppendSectionValues(0.2, 0.0, 0.3 * i, 0.0, 0.0, 4, 3, 0, 0, "Plain", "Plain");
+        w.ComputeGeometry();
+    };
+    auto *wing = new Wing;
+    wing->name = "Wing";
+    twoSegments(*wing);
+    project.InsertWing(wing);
+    auto *plane = new Plane;
+    plane->PlaneName = "Plane";
+    twoSegments(plane->MainWing);
+    project.InsertPlane(plane);
+
+    ControlLayout layout;
+    QVERIFY(project.FindControlLayout("Wing", layout));
+    QCOMPARE(layout.wingFlaps, QList<bool>(4, false));
+    project.Edit(foil, [](Foil &f) { f.teFlap = true; });
+    QVERIFY(project.FindControlLayout("Wing", layout));
+    QCOMPARE(layout.wingFlaps, QList<bool>(4, true));
+    QVERIFY(project.FindControlLayout("Plane", layout));
+    QCOMPARE(layout.wingFlaps, QList<bool>(4, true));
+    QCOMPARE(project.wings().first()->surfaceCount, 0);
+    QCOMPARE(project.planes().first()->MainWing.surfaceCount, 0);
 }
 
 void TestProjectPlanes::projectKeepsWhatItReads()

@@ -360,7 +360,7 @@ print(n)
         QCOMPARE(m_frame->pVentrix->selection().wing(), alpha);
         auto exported = [&](const QString &name) {
             ModalDriver driver({ModalDriver::file(path(name))});
-            m_frame->pVentrix->wExportAVLAct->trigger();
+            m_frame->pVentrix->findChild<QAction *>("wExportAVLAct")->trigger();
             return readAll(path(name)).split('\n');
         };
         // The largest span position of a section (Yle of the lines after SECTION).

@@ -161,7 +161,7 @@ private slots:
                 polar->viscous = true;
                 ProjectFixture::wpolars(project).append(polar);
                 module.SetProject(&project);
-                module.LogFile = false;
+                changeRunSettings(module, [](VentrixRunSettings &s) { s.LogFile = false; });
                 module.selection().set<Wing>(wing);
                 module.selection().set<WPolar>(polar);
             }

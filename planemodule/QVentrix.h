@@ -209,9 +209,7 @@ private:
     QMenu *wAnalysisMenu = nullptr;
     QMenu *wPolarCtxCurGraphMenu = nullptr;
     QToolButton *wTimeViewBtn = nullptr, *wRootLocusBtn = nullptr;
-public:
 
-private:
     // The window the module works in; none in tests that run the module alone.
     ModuleHost *mainFrame = nullptr;
 

@@ -61,7 +61,9 @@ void QVentrix::OnReadAnalysisData()
     if (!curWPolar || !alphaMinEdit) return;
     const double start = alphaMinEdit->Value(), end = alphaMaxEdit->Value();
     double step = std::fabs(alphaDeltaEdit->Value());
-    if (curWPolar->polarType == WPolar::FixedAngle) {
+    // The range is of the value the polar's type sweeps.
+    const WPolarType type = curWPolar->polarType;
+    if (AnalysisKinds::Sweeps(type, AnalysisKinds::Swept::Speed)) {
         const double f = SpeedFactor();
         QInfMin = start / f;
         QInfMax = end / f;
@@ -70,7 +72,7 @@ void QVentrix::OnReadAnalysisData()
             QInfDelta = 1.0;
             alphaDeltaEdit->SetValue(QInfDelta * f); // shown in the user's speed unit
         }
-    } else if (curWPolar->polarType == WPolar::Stability) {
+    } else if (AnalysisKinds::Sweeps(type, AnalysisKinds::Swept::Control)) {
         ControlMin = start;
         ControlMax = end;
         ControlDelta = step;
@@ -98,19 +100,19 @@ void QVentrix::UpdateAnalysisControls()
         alphaMinEdit->SetValue(AlphaMin);
         alphaMaxEdit->SetValue(AlphaMax);
         alphaDeltaEdit->SetValue(AlphaDelta);
-    } else if (type == WPolar::FixedAngle) {
+    } else if (AnalysisKinds::Sweeps(type, AnalysisKinds::Swept::Speed)) {
         const double f = SpeedFactor();
         alphaMinEdit->SetValue(QInfMin * f);
         alphaMaxEdit->SetValue(QInfMax * f);
         alphaDeltaEdit->SetValue(QInfDelta * f);
-    } else if (type == WPolar::Stability) {
+    } else if (AnalysisKinds::Sweeps(type, AnalysisKinds::Swept::Control)) {
         alphaMinEdit->SetValue(ControlMin);
         alphaMaxEdit->SetValue(ControlMax);
         alphaDeltaEdit->SetValue(ControlDelta);
     }
     QString unit = QString::fromUtf8("°");
-    if (type == WPolar::FixedAngle && mainFrame) GetSpeedUnitLabel(unit, mainFrame->speedUnit);
-    else if (type == WPolar::Stability) unit.clear();
+    if (AnalysisKinds::Sweeps(type, AnalysisKinds::Swept::Speed) && mainFrame) GetSpeedUnitLabel(unit, mainFrame->speedUnit);
+    else if (AnalysisKinds::Sweeps(type, AnalysisKinds::Swept::Control)) unit.clear();
     for (QLabel *label : unitLabel)
         if (label) label->setText(unit);
 }

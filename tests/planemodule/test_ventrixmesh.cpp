@@ -230,9 +230,7 @@ private slots:
         compare(stability ? 0.5 : 1.0, stability ? 0.5 : 3.0, 2.0);
 
         v.selection().clear();
-        for (Wing *&w : v.planeWings) w = nullptr;
-        for (WOpp *&o : v.pWOpp4) o = nullptr;
-        v.curBody = nullptr;
+        v.ForgetCurrentObject();
     }
 
     // After a run the working mesh is the run's (built on its copy of the plane): a stability

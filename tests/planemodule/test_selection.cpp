@@ -10,6 +10,7 @@
 #include "plane/BuiltObject.h"
 #include "plane/Plane.h"
 #include "plane/PlaneOpp.h"
+#include "plane/Surface.h"
 #include "plane/WOpp.h"
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
@@ -162,6 +163,33 @@ private slots:
         m_module->SelectUFO("twin", false);
         QVERIFY(!m_module->selection().plane() && !m_module->selection().wing());
         QVERIFY(!m_module->ShownObject());
+    }
+
+    // A lone wing edited through the project with no new selection: the views read the edit; an
+    // edit of another wing leaves the copy as it was built.
+    void loneWingFollowsItsEdits()
+    {
+        Wing *wing = addWing("Moth");
+        Wing *other = addWing("Other");
+        m_module->SelectUFO("Moth", false);
+        const BuiltObject *shown = m_module->ShownObject();
+        QVERIFY(shown);
+        const double span = shown->wingSlots[0]->planformSpan;
+        m_project.Edit(other, [](Wing &w) { w.name = "Other"; });
+        QCOMPARE(m_module->ShownObject(), shown);
+        m_project.Edit(wing, [](Wing &w) {
+            for (WingSection *s : w.sections) s->yPosition *= 2.0;
+            w.ComputeGeometry();
+        });
+        shown = m_module->ShownObject();
+        QCOMPARE(shown->wingSlots[0]->planformSpan, 2.0 * span);
+        const BuiltObject fresh(nullptr, wing, {}, m_module->runSettings().Settings3d);
+        QCOMPARE(shown->surfaceCount, fresh.surfaceCount);
+        for (int i = 0; i < fresh.surfaceCount; ++i) {
+            QCOMPARE(shown->surfaces[i]->LB.y, fresh.surfaces[i]->LB.y);
+            QCOMPARE(shown->surfaces[i]->TA.x, fresh.surfaces[i]->TA.x);
+        }
+        checkInvariants();
     }
 
     void emptyNames()

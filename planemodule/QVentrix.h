@@ -301,6 +301,9 @@ private:
     // The copy the working mesh and the engine were last lent: kept while they refer to it.
     std::shared_ptr<BuiltObject> m_meshObject;
     BuiltObject *Shown() const;
+    // The current plane or wing is one the project holds (or there is no project): a deleted
+    // one is not read while its currents wait to be dropped.
+    bool CurrentObjectHeld() const;
     Wing *const *ShownWings() const;
     Body *ShownBody() const;
     // The current point's share on each of the object's wings (a plane point's wing points).

@@ -108,13 +108,18 @@ BuiltObject *QVentrix::Shown() const
     const void *object = plane ? static_cast<const void *>(plane) : wing;
     if (!object) return nullptr;
     if (m_shown && !m_shownDirty && m_shownFor == object) return m_shown.get();
-    // An object the project let go (its currents not yet dropped) is not read.
-    if (project && (plane ? !planes().contains(const_cast<Plane *>(plane)) : !wings().contains(const_cast<Wing *>(wing))))
-        return nullptr;
+    if (!CurrentObjectHeld()) return nullptr;
     m_shown = std::make_shared<BuiltObject>(plane, wing, FoilFinder(), Settings3d);
     m_shownFor = object;
     m_shownDirty = false;
     return m_shown.get();
+}
+
+bool QVentrix::CurrentObjectHeld() const
+{
+    if (!project) return true;
+    if (Plane *plane = curPlane) return planes().contains(plane);
+    return curWing && wings().contains(curWing);
 }
 
 Wing *const *QVentrix::ShownWings() const
@@ -151,6 +156,8 @@ QList<Wing *> QVentrix::ObjectWings() const
 bool QVentrix::ShowsChangeOf(const ProjectChange &change) const
 {
     if (!curWing) return false;
+    // The object itself gone (or the whole project cleared): built again once it is current.
+    if (!CurrentObjectHeld()) return true;
     switch (change.kind) {
     case ProjectChange::Wings: return !curPlane && (!change.object || change.object == curWing);
     case ProjectChange::Planes: return curPlane && (!change.object || change.object == curPlane);
@@ -181,7 +188,7 @@ void QVentrix::FollowProjectChange(const ProjectChange &change)
     // one or of its foils is shown at once, or after a run that reads the mesh.
     const bool objectListChanged = change.kind != ProjectChange::Foils
                                    && (change.action == ProjectChange::Removed || change.action == ProjectChange::Inserted);
-    if (objectListChanged) return;
+    if (objectListChanged || !CurrentObjectHeld()) return;
     if (analysisRunning) {
         m_refreshAfterRun = true;
         return;

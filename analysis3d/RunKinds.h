@@ -58,6 +58,9 @@ struct RunKindDescriptor
     // wake roll-up).
     bool alwaysViscous;
     bool fixedGeometry;
+    // The panel engine turns the mesh into the sideslip and mirrors it in the ground; the lifting
+    // line models neither.
+    bool sideslipAndGround;
     MethodButton button;
     void (*fill)(WOpp &, const RunPoint &);
 
@@ -73,6 +76,11 @@ struct RunKindDescriptor
     // A wing's operating point of the point just computed, with its coefficients and
     // distributions (without a solver or engine, only its method, type, angle and speed).
     void FillPoint(WOpp &opp, const RunPoint &point) const { fill(opp, point); }
+    // A polar type it has a sweep for.
+    bool RunsType(WPolarType type) const
+    {
+        return AnalysisKinds::IsKnownType(type) && (runsStability || !AnalysisKinds::Sweeps(type, AnalysisKinds::Swept::Control));
+    }
 };
 
 namespace RunKinds {
@@ -105,7 +113,10 @@ QStringList LaunchLines(AnalysisMethod method, bool vlm1, bool dirichlet);
 const RunKindDescriptor &Lattice(bool vlm1);
 // Null for a word no kind answers to.
 const RunKindDescriptor *ByWord(const QString &word);
-// "llt, vlm1, vlm2 or panel"
-QString WordList();
+// "llt, vlm1, vlm2 or panel": the words of the kinds keep takes (every kind without it).
+QString WordList(bool (*keep)(const RunKindDescriptor &) = nullptr);
+// The codes of the polar types the kind runs (every type without one), "1, 2 and 4" with the
+// given last joining word.
+QString TypeCodeList(const RunKindDescriptor *kind, const QString &lastJoin);
 
 } // namespace RunKinds

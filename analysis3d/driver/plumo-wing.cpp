@@ -37,6 +37,7 @@
 #include "analysis3d/ObjectMesh.h"
 #include "analysis3d/PanelMesh.h"
 #include "analysis3d/PanelSweep.h"
+#include "analysis3d/PolarDefinition.h"
 #include "analysis3d/RunRequest.h"
 #include "analysis3d/RunKinds.h"
 #include "plane/PlaneOpp.h"
@@ -242,7 +243,7 @@ struct Settings
     // A new wing's mesh, as the wing editor gives it.
     int nx = Wing::DefaultChordPanels, ny = Wing::DefaultSpanPanels;
     int xdist = Wing::DefaultChordSpacing, ydist = Wing::DefaultSpanSpacing;
-    QString method = "vlm1";
+    QString method = RunKinds::Describe(RunKind::HorseshoeLattice).word;
     bool methodGiven = false;
     WPolarType type = WPolarType::FixedSpeed;
     std::vector<double> speeds{10.0};
@@ -299,13 +300,19 @@ std::vector<double> range(const QString &text, const QString &option)
     return v;
 }
 
-// The lifting line's own limits, for a run of the arguments' polar.
-void checkLiftingLine(const Settings &s)
+// What the --method's kind refuses of a run of the arguments' polar: the lifting line's station
+// count on another engine, a type it has no sweep for, sideslip or ground where it models neither.
+void checkKind(const Settings &s)
 {
-    if (s.stations && s.method != "llt")
-        throw BadInput{QString("--stations: the lifting line's station count, for --method llt")};
-    if (s.method == "llt" && (Sweeps(s.type, Swept::Control) || s.beta != 0.0 || s.ground))
-        throw BadInput{QString("--method llt: types 1, 2 and 4 only, without sideslip or ground")};
+    const RunKindDescriptor &kind = *RunKinds::ByWord(s.method);
+    if (s.stations && kind.engine != RunEngine::LiftingLine)
+        throw BadInput{QString("--stations: the lifting line's station count, for --method %1")
+                           .arg(QLatin1String(RunKinds::Describe(RunKind::LiftingLine).word))};
+    const bool typeRefused = !kind.RunsType(s.type), windRefused = !kind.sideslipAndGround && (s.beta != 0.0 || s.ground);
+    if (typeRefused || windRefused)
+        throw BadInput{QString("--method %1: types %2 only%3")
+                           .arg(QLatin1String(kind.word), RunKinds::TypeCodeList(&kind, QStringLiteral("and")),
+                                kind.sideslipAndGround ? QString() : QString(", without sideslip or ground"))};
 }
 
 Settings parse(int argc, char **argv)
@@ -379,7 +386,7 @@ Settings parse(int argc, char **argv)
         } else if (arg == "--type") {
             // The numbers the polar names its types by, as its records store them.
             if (!RecordCodes::PolarTypeFromCode(wholeNumber(value(), arg, 1, 7), false, s.type))
-                throw BadInput{QString("--type: expected 1, 2, 4 or 7")};
+                throw BadInput{QString("--type: expected ") + RunKinds::TypeCodeList(nullptr, QStringLiteral("or"))};
         } else if (arg == "--speed") {
             s.speeds = range(value(), arg);
             for (const double v : s.speeds)
@@ -474,11 +481,11 @@ Settings parse(int argc, char **argv)
         }
         // A stored --polar brings its own method; a polar of the arguments is a lifting line
         // unless --method says otherwise.
-        if (!s.methodGiven) s.method = "llt";
-        if (s.polarName.isEmpty()) checkLiftingLine(s);
+        if (!s.methodGiven) s.method = RunKinds::Describe(RunKind::LiftingLine).word;
+        if (s.polarName.isEmpty()) checkKind(s);
         return s;
     }
-    checkLiftingLine(s);
+    checkKind(s);
     if (s.sections.size() < 2) throw BadInput{QString("give at least two --section, root first")};
     if (s.sections.front().y != 0.0) throw BadInput{QString("--section: the root section must lie at Y = 0")};
     if (int(s.sections.size()) > Wing::MaxSections)
@@ -631,9 +638,10 @@ Tally printRequested(QTextStream &out, const Settings &s, const std::vector<doub
     return tally;
 }
 
-// Foil polars from the foil engine over the Reynolds numbers the stations of the sections' wing
-// will meet.
-void makeSectionPolars(const Settings &s, const Wing &wing, std::map<QString, std::unique_ptr<Foil>> &foils,
+// Foil polars from the foil engine over the Reynolds numbers the sections' wing will meet;
+// tipFactor narrows the least chord (the lifting line's stations near the tips are narrower
+// than any section).
+void makeSectionPolars(const Settings &s, const Wing &wing, double tipFactor, std::map<QString, std::unique_ptr<Foil>> &foils,
                        QList<Polar *> &foilPolars, std::vector<std::unique_ptr<Polar>> &ownedPolars)
 {
     if (foils.empty()) return;
@@ -642,11 +650,11 @@ void makeSectionPolars(const Settings &s, const Wing &wing, std::map<QString, st
         chordMin = std::min(chordMin, sec.chord);
         chordMax = std::max(chordMax, sec.chord);
     }
-    // The stations near the tips are narrower than any section.
-    chordMin *= std::sin(LLTAnalysis::PI / s.analysis.NStation) * 0.5 + 0.5;
+    chordMin *= tipFactor;
     double vMin = *std::min_element(s.speeds.begin(), s.speeds.end());
     double vMax = *std::max_element(s.speeds.begin(), s.speeds.end());
-    if (s.type == WPolarType::FixedLift) {
+    if (AnalysisKinds::FindsSpeed(s.type)) {
+        // The speed that carries the mass at lift coefficients from 0.05 to 1.5.
         const double q = 2.0 * s.mass * 9.81 / (s.density * wing.planformArea);
         vMin = std::sqrt(q / 1.5);
         vMax = std::sqrt(q / 0.05);
@@ -662,7 +670,6 @@ void makeSectionPolars(const Settings &s, const Wing &wing, std::map<QString, st
 int runLiftingLine(const Settings &s, Wing &wing, WPolar &polar, const QList<Polar *> &foilPolars, const FoilLookup &foils,
                    const std::function<void(const WOpp &)> &store)
 {
-    polar.analysisMethod = WPolar::LLT;
     wing.ComputeGeometry();
     if (Sweeps(s.type, Swept::Speed)) polar.alpha = s.alphas.front();
     const std::vector<double> &values = Sweeps(s.type, Swept::Speed) ? s.speeds : s.alphas;
@@ -1051,8 +1058,8 @@ int runProjectStability(Settings &s, Project &project, const ProjectFile::Header
 void checkStoredPolar(const Settings &s, const WPolar &polar)
 {
     if (Sweeps(polar.polarType, Swept::Control)) return; // refused as such by the run
-    const bool llt = polar.analysisMethod == WPolar::LLT;
-    const QString method = QLatin1String(RunKinds::Of(polar).word);
+    const RunKindDescriptor &kind = RunKinds::Of(polar);
+    const QString method = QLatin1String(kind.word);
     const WPolarType type = polar.polarType;
     const QString name = Printable(polar.polarName);
     if (s.has("--method") && s.method != method)
@@ -1064,7 +1071,7 @@ void checkStoredPolar(const Settings &s, const WPolar &polar)
     if (Sweeps(type, Swept::Speed) && s.has("--alpha")) throw BadInput{QString("--alpha: the polar '%1' holds its own angle").arg(name)};
     if (!Sweeps(type, Swept::Speed) && s.has("--speed"))
         throw BadInput{QString("--speed: the polar '%1' holds its own speed (type %2)").arg(name).arg(RecordCodes::PolarTypeCode(type))};
-    if (!llt && s.has("--stations"))
+    if (kind.engine != RunEngine::LiftingLine && s.has("--stations"))
         throw BadInput{QString("--stations: the lifting line's station count; the polar '%1' runs by %2").arg(name, method)};
 }
 
@@ -1076,8 +1083,9 @@ int runProjectLiftingLine(Settings &s, Project &project, const ProjectFile::Head
     // On a plane the lifting line would run the main wing and report it as the plane, and store
     // points of a wing that the project does not hold.
     if (plane)
-        throw BadInput{QString("%1: '%2' is a plane, which the lifting line does not run: give --method vlm1, vlm2 or panel")
-                           .arg(asked, Printable(s.objectName))};
+        throw BadInput{QString("%1: '%2' is a plane, which the lifting line does not run: give --method %3")
+                           .arg(asked, Printable(s.objectName),
+                                RunKinds::WordList([](const RunKindDescriptor &k) { return k.runsPlanes; }))};
     if (!ownPolar) {
         if (Sweeps(polar->polarType, Swept::Control))
             throw BadInput{QString("--polar: '%1' is a stability polar").arg(Printable(s.polarName))};
@@ -1160,23 +1168,23 @@ int runProjectObject(Settings &s)
     polar->refArea = wing->planformArea;
     polar->refSpan = wing->planformSpan;
     polar->refChord = wing->MAC;
+    kind.SelectIn(*polar);
+    polar->viscous = s.viscous || kind.alwaysViscous;
     if (kind.engine == RunEngine::Panels) {
-        kind.SelectIn(*polar);
         polar->alpha = s.alphas.front();
         polar->beta = s.beta;
         polar->groundEffect = s.ground;
         polar->groundHeight = s.groundHeight;
-        polar->viscous = s.viscous;
-        polar->polarName = QString("plumo-wing-%1").arg(s.method);
+        polar->polarName = QString("plumo-wing-%1").arg(QLatin1String(kind.word));
     } else {
-        polar->viscous = true;
-        polar->polarName = s.type == WPolarType::FixedLift ? QString("T2-LLT-%1 kg").arg(s.mass, 0, 'f', 3)
-                         : Sweeps(s.type, Swept::Speed) ? QString("T4-LLT-%1°").arg(s.alphas.front(), 0, 'f', 2)
-                                       : QString("T1-LLT-%1 m/s").arg(s.speeds.front(), 0, 'f', 1);
+        // The lifting line's polars keep the default angle unless they hold one.
+        if (AnalysisKinds::HoldsAngle(s.type)) polar->alpha = s.alphas.front();
+        polar->polarName = PolarDefinition::ArgumentsPolarName(*polar);
     }
     WPolar *run = polar.get();
     return runProjectPolar(s, project, header, plane, wing, kind, run, std::move(polar),
-                           s.methodGiven ? QString("--method llt") : QString("--wpa (the lifting line by default)"));
+                           s.methodGiven ? QString("--method %1").arg(QLatin1String(kind.word))
+                                         : QString("--wpa (the lifting line by default)"));
 }
 
 // The run the command line asks for: its exit status, the reason for a failure in runFailure.
@@ -1239,7 +1247,8 @@ int run(int argc, char **argv)
             polar.polarName = "plumo-wing";
             QList<Polar *> foilPolars;
             std::vector<std::unique_ptr<Polar>> ownedPolars;
-            makeSectionPolars(s, *wing, foils, foilPolars, ownedPolars);
+            makeSectionPolars(s, *wing, std::sin(LLTAnalysis::PI / s.analysis.NStation) * 0.5 + 0.5, foils, foilPolars,
+                              ownedPolars);
             return runLiftingLine(s, *wing, polar, foilPolars, findFoil, {});
         }
 
@@ -1251,24 +1260,7 @@ int run(int argc, char **argv)
         // Foil polars for the viscous drag, over the Reynolds numbers the strips will meet.
         QList<Polar *> foilPolars;
         std::vector<std::unique_ptr<Polar>> ownedPolars;
-        if (s.viscous) {
-            double chordMin = 1e300, chordMax = 0.0;
-            for (const SectionArg &sec : s.sections) {
-                chordMin = std::min(chordMin, sec.chord);
-                chordMax = std::max(chordMax, sec.chord);
-            }
-            double vMin = *std::min_element(s.speeds.begin(), s.speeds.end());
-            double vMax = *std::max_element(s.speeds.begin(), s.speeds.end());
-            if (AnalysisKinds::FindsSpeed(s.type)) {
-                // The speed that carries the mass at lift coefficients from 0.05 to 1.5.
-                const double q = 2.0 * s.mass * 9.81 / (s.density * wing->planformArea);
-                vMin = std::sqrt(q / 1.5);
-                vMax = std::sqrt(q / 0.05);
-            }
-            for (const auto &f : foils)
-                addFoilPolars(*f.second, vMin * chordMin / s.viscosity, vMax * chordMax / s.viscosity, foilPolars,
-                              ownedPolars);
-        }
+        if (s.viscous) makeSectionPolars(s, *wing, 1.0, foils, foilPolars, ownedPolars);
 
         RunObject object;
         object.wing = wing.get();

@@ -896,6 +896,33 @@ private slots:
         QVERIFY2(again.status == 0, qPrintable(again.stderrText));
     }
 
+    // A polar made from the arguments is saved under a name of its type, kind and the value it runs
+    // at (the lifting line's) or of the driver and its method (the panel engine's).
+    void argumentsPolarNames_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("lifting line, type 1") << QStringList{"--speed", "12.5", "--alpha", "2"} << "T1-LLT-12.5 m/s";
+        QTest::newRow("lifting line, type 2") << QStringList{"--type", "2", "--mass", "0.3", "--alpha", "4"} << "T2-LLT-0.300 kg";
+        QTest::newRow("lifting line, type 4") << QStringList{"--type", "4", "--alpha", "3.1", "--speed", "10:12:2"}
+                                              << QString::fromUtf8("T4-LLT-3.10°");
+        QTest::newRow("ring lattice") << QStringList{"--method", "vlm2", "--alpha", "2"} << "plumo-wing-vlm2";
+    }
+    void argumentsPolarNames()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, name);
+        const QString saved = dir.filePath("named-run.wpa");
+        QFile::remove(saved);
+        const Run r = runDriver(QStringList{"--wpa", projectPath, "--object", "Rect", "--save", saved, "--json"} + arguments);
+        QVERIFY2(r.status == 0, qPrintable(r.stderrText));
+        Project back;
+        QVERIFY(readProject(saved, back));
+        QStringList names;
+        for (const WPolar *polar : back.wpolars()) names << polar->polarName;
+        QVERIFY2(names.contains(name), qPrintable(names.join(" | ")));
+    }
+
     // What a command line asks that the run cannot honour is refused with one line and exit 2,
     // on the --section and the --wpa paths alike, before anything is printed or saved.
     void refusedArguments_data()
@@ -913,6 +940,15 @@ private slots:
         QTest::newRow("fuzz corpus plane") << QStringList{"--wpa", "SRC/fuzz/project/corpus/project_file/planes_6.wpa",
                                                           "--object", "Glider", "--alpha", "2"}
                                            << "'Glider' is a plane";
+        // The lifting line's refusals in full, their kinds and types told by the run kinds.
+        QTest::newRow("plane, whole message") << glider + QStringList{"--method", "llt"}
+                                              << "--method llt: 'Glider' is a plane, which the lifting line does not run: give "
+                                                 "--method vlm1, vlm2 or panel";
+        QTest::newRow("lifting line, stability") << wing + QStringList{"--method", "llt", "--type", "7", "--inertia", "1,1,1,0"}
+                                                 << "--method llt: types 1, 2 and 4 only, without sideslip or ground";
+        QTest::newRow("sections, stations of a lattice") << wing + QStringList{"--stations", "30"}
+                                                         << "--stations: the lifting line's station count, for --method llt";
+        QTest::newRow("unknown type") << wing + QStringList{"--type", "3"} << "--type: expected 1, 2, 4 or 7";
         // Options the lifting line (the default with --wpa) has no use for.
         QTest::newRow("project, sideslip") << rect + QStringList{"--beta", "30"} << "without sideslip or ground";
         QTest::newRow("project, ground") << rect + QStringList{"--ground", "0.5"} << "without sideslip or ground";

@@ -753,6 +753,43 @@ void writePanelCp(const Settings &s, const PanelAnalysis &engine, int point)
     });
 }
 
+// A lattice or panel run set up by its request, by the window's sweep: one line per asked value,
+// the --cp table of the last point; store, when given, takes each computed point (its index,
+// angle and speed) while the engine holds its results. The exit status.
+int runPanelSweep(const Settings &s, const WPolar &polar, const std::vector<double> &values, PanelAnalysis &engine,
+                  PanelSweep &sweep, const std::function<void(int, double, double)> &store = {})
+{
+    const bool bySpeed = Sweeps(polar.polarType, Swept::Speed);
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<Point> points;
+    int lastPoint = -1;
+    sweep.pointSink = [&](int i, double a, double V) {
+        points.push_back(EnginePoint(engine, a, V));
+        lastPoint = i;
+        if (store) store(i, a, V);
+    };
+    sweep.pointRefused = [&](int, double a, double V) {
+        points.push_back(EnginePoint(engine, a, V));
+        points.back().converged = false;
+    };
+    sweep.InitRun();
+    sweep.Analyze();
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+
+    QTextStream out(&standardOutput);
+    for (Point &p : points) p.ms = ms / std::max<size_t>(1, points.size());
+    const int asked = int(values.size());
+    const Tally tally = printRequested(out, s, values, bySpeed, polar.alpha,
+                                       polar.polarType == WPolar::FixedLift ? std::nan("") : polar.QInf, points);
+    // A sweep that warned has not given every point sound, even when all it printed converged;
+    // the count is still of what was asked.
+    const int computed = engine.warning && tally.converged >= asked ? asked - 1 : tally.computed;
+    const int status = runStatus(std::min(tally.converged, computed), computed, asked);
+    if (!s.cpFile.isEmpty() && lastPoint >= 0) writePanelCp(s, engine, lastPoint);
+    return status;
+}
+
 // Hands the run's points to the polar and the project, then writes the whole project to the
 // --save file, or nothing.
 void savePoints(const Settings &s, Project &project, const ProjectFile::Header &header, WPolar &polar,
@@ -1273,34 +1310,16 @@ int run(int argc, char **argv)
                                      : RunRange::Of(Sweeps(s.type, Swept::Speed) ? s.speeds : s.alphas));
         request.settings = s.analysis;
         request.foilPolars = &foilPolars;
+        TaskFeedback feedback;
+        feedback.logObserver = keepLastLine;
+        if (!stability) request.feedback = &feedback;
         auto engine = std::make_unique<PanelAnalysis>();
         PanelSweep sweep(*engine);
         StabilityRun run(*engine);
         if (const QString refusal = request.SetUp(*engine, sweep, &run); !refusal.isEmpty()) throw BadInput{refusal};
         if (const QString w = PanelSweep::MethodWarning(engine->polar); !w.isEmpty()) WarningSink::warn(QString(), w);
         if (stability) return runStability(s, run);
-
-        QElapsedTimer timer;
-        timer.start();
-        std::vector<Point> points;
-        TaskFeedback feedback;
-        feedback.logObserver = keepLastLine;
-        engine->feedback = &feedback;
-        auto onPoint = [&](int, double a) {
-            points.push_back(EnginePoint(*engine, a, engine->qInf));
-        };
-        const bool ok = Sweeps(s.type, Swept::Speed) ? engine->QInfLoop(onPoint) : engine->AlphaLoop(onPoint);
-        const double ms = double(timer.nsecsElapsed()) / 1e6;
-        const int expected = int(Sweeps(s.type, Swept::Speed) ? s.speeds.size() : s.alphas.size());
-
-        QTextStream out(&standardOutput);
-        for (Point &p : points) p.ms = ms / std::max<size_t>(1, points.size());
-        const Tally tally = printRequested(out, s, Sweeps(s.type, Swept::Speed) ? s.speeds : s.alphas, Sweeps(s.type, Swept::Speed), s.alphas.front(),
-                                           s.type == WPolarType::FixedLift ? std::nan("") : s.speeds.front(), points);
-
-        if (!s.cpFile.isEmpty() && !points.empty()) writePanelCp(s, *engine, int(points.size()) - 1);
-        const int computed = ok ? tally.computed : std::min(tally.computed, expected - 1);
-        return runStatus(std::min(tally.converged, computed), computed, expected);
+        return runPanelSweep(s, polar, Sweeps(s.type, Swept::Speed) ? s.speeds : s.alphas, *engine, sweep);
     } catch (const HelpAsked &) {
         if (standardOutput.WriteText(QString::fromUtf8(usage))) return 0;
         runFailure = standardOutput.Error();

@@ -896,6 +896,27 @@ private slots:
         QVERIFY2(again.status == 0, qPrintable(again.stderrText));
     }
 
+    // The wing given by --section runs the project's sweep: a point the plausibility check refuses
+    // is told alike on both paths, with the reason (the --section path once ran the engine's loop
+    // itself and gave none).
+    void sectionAndProjectRefuseAlike()
+    {
+        const QStringList run{"--method", "vlm2", "--alpha", "80:89:9", "--json"};
+        const Run section = runDriver(QStringList{"--section", "0,1,0,0,0", "--section", "3,1,0,0,0", "--nx", "4", "--ny", "10",
+                                                  "--xdist", "uniform"} + run);
+        const Run project = runDriver(QStringList{"--wpa", projectPath, "--object", "Rect"} + run);
+        QCOMPARE(section.status, 1);
+        QCOMPARE(project.status, 1);
+        QVERIFY2(section.stderrText.contains("is not sound"), qPrintable(section.stderrText));
+        QCOMPARE(section.stderrText, project.stderrText);
+        QCOMPARE(section.points.size(), project.points.size());
+        for (int i = 0; i < section.points.size(); ++i) {
+            QJsonObject a = section.points[i], b = project.points[i];
+            a.remove("ms"), b.remove("ms");
+            QCOMPARE(a, b);
+        }
+    }
+
     // A polar made from the arguments is saved under a name of its type, kind and the value it runs
     // at (the lifting line's) or of the driver and its method (the panel engine's).
     void argumentsPolarNames_data()

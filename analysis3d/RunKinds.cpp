@@ -139,11 +139,11 @@ QString WordList(bool (*keep)(const RunKindDescriptor &))
     return joined(words, QStringLiteral("or"));
 }
 
-QString TypeCodeList(const RunKindDescriptor *kind, const QString &lastJoin)
+QString TypeCodeList(const std::function<bool(WPolarType)> &keep, const QString &lastJoin)
 {
     QStringList codes;
     for (const AnalysisKinds::PolarTypeTraits &t : AnalysisKinds::PolarTypes)
-        if (!kind || kind->RunsType(t.type)) codes << QString::number(t.code);
+        if (!keep || keep(t.type)) codes << QString::number(t.code);
     return joined(codes, lastJoin);
 }
 

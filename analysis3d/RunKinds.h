@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class LLTAnalysis;
 class PanelAnalysis;
 class Wing;
@@ -115,8 +117,8 @@ const RunKindDescriptor &Lattice(bool vlm1);
 const RunKindDescriptor *ByWord(const QString &word);
 // "llt, vlm1, vlm2 or panel": the words of the kinds keep takes (every kind without it).
 QString WordList(bool (*keep)(const RunKindDescriptor &) = nullptr);
-// The codes of the polar types the kind runs (every type without one), "1, 2 and 4" with the
-// given last joining word.
-QString TypeCodeList(const RunKindDescriptor *kind, const QString &lastJoin);
+// The codes of the polar types keep takes (every type without it), "1, 2 and 4" with the given
+// last joining word.
+QString TypeCodeList(const std::function<bool(WPolarType)> &keep, const QString &lastJoin);
 
 } // namespace RunKinds

@@ -311,7 +311,7 @@ void checkKind(const Settings &s)
     const bool typeRefused = !kind.RunsType(s.type), windRefused = !kind.sideslipAndGround && (s.beta != 0.0 || s.ground);
     if (typeRefused || windRefused)
         throw BadInput{QString("--method %1: types %2 only%3")
-                           .arg(QLatin1String(kind.word), RunKinds::TypeCodeList(&kind, QStringLiteral("and")),
+                           .arg(QLatin1String(kind.word), RunKinds::TypeCodeList([&kind](WPolarType t) { return kind.RunsType(t); }, QStringLiteral("and")),
                                 kind.sideslipAndGround ? QString() : QString(", without sideslip or ground"))};
 }
 
@@ -386,7 +386,7 @@ Settings parse(int argc, char **argv)
         } else if (arg == "--type") {
             // The numbers the polar names its types by, as its records store them.
             if (!RecordCodes::PolarTypeFromCode(wholeNumber(value(), arg, 1, 7), false, s.type))
-                throw BadInput{QString("--type: expected ") + RunKinds::TypeCodeList(nullptr, QStringLiteral("or"))};
+                throw BadInput{QString("--type: expected ") + RunKinds::TypeCodeList({}, QStringLiteral("or"))};
         } else if (arg == "--speed") {
             s.speeds = range(value(), arg);
             for (const double v : s.speeds)
@@ -456,15 +456,22 @@ Settings parse(int argc, char **argv)
     // Options the run would not use are refused, not dropped.
     // A stored polar's own type is checked once it is read.
     const bool ownType = Sweeps(s.type, Swept::Control) || s.polarName.isEmpty();
+    const auto sweepsControl = [](WPolarType t) { return Sweeps(t, Swept::Control); };
+    const int code = RecordCodes::PolarTypeCode(s.type);
+    const QString controlCode = RunKinds::TypeCodeList(sweepsControl, QStringLiteral("and"));
     if (!Sweeps(s.type, Swept::Control))
         for (const char *option : {"--ctrl", "--inertia", "--bank", "--log"})
-            if (s.has(option)) throw BadInput{QString("%1: a setting of the stability run, for --type 7").arg(option)};
-    if (Sweeps(s.type, Swept::Control) && s.has("--cp")) throw BadInput{QString("--cp: the table of a point of types 1, 2 and 4")};
+            if (s.has(option)) throw BadInput{QString("%1: a setting of the stability run, for --type %2").arg(option, controlCode)};
+    if (Sweeps(s.type, Swept::Control) && s.has("--cp"))
+        throw BadInput{QString("--cp: the table of a point of types %1")
+                           .arg(RunKinds::TypeCodeList([&](WPolarType t) { return !sweepsControl(t); }, QStringLiteral("and")))};
     if (ownType && !AnalysisKinds::FindsSpeed(s.type) && s.has("--mass"))
-        throw BadInput{QString("--mass: types 2 and 7 find the speed that carries it; type %1 runs at --speed").arg(RecordCodes::PolarTypeCode(s.type))};
+        throw BadInput{QString("--mass: types %1 find the speed that carries it; type %2 runs at --speed")
+                           .arg(RunKinds::TypeCodeList(AnalysisKinds::FindsSpeed, QStringLiteral("and")))
+                           .arg(code)};
     if (ownType && AnalysisKinds::FindsSpeed(s.type) && s.has("--speed"))
-        throw BadInput{QString("--speed: type %1 finds the speed that carries the mass").arg(RecordCodes::PolarTypeCode(s.type))};
-    if (Sweeps(s.type, Swept::Control) && s.has("--alpha")) throw BadInput{QString("--alpha: type 7 finds the trimmed angle")};
+        throw BadInput{QString("--speed: type %1 finds the speed that carries the mass").arg(code)};
+    if (Sweeps(s.type, Swept::Control) && s.has("--alpha")) throw BadInput{QString("--alpha: type %1 finds the trimmed angle").arg(code)};
     if (!s.wpaFile.isEmpty() || !s.objectName.isEmpty() || !s.polarName.isEmpty() || !s.saveFile.isEmpty()) {
         if (s.wpaFile.isEmpty() && !s.saveFile.isEmpty())
             throw BadInput{QString("--save stores the run into a project: give --wpa FILE --object NAME")};
@@ -474,7 +481,7 @@ Settings parse(int argc, char **argv)
             if (s.has(option)) throw BadInput{QString("%1: a mesh option of --section wings; a project's object has its own").arg(option)};
         if (Sweeps(s.type, Swept::Control)) {
             if (s.polarName.isEmpty())
-                throw BadInput{QString("--type 7 --wpa: give --polar, the name of a stability polar")};
+                throw BadInput{QString("--type %1 --wpa: give --polar, the name of a stability polar").arg(code)};
             for (const char *option : {"--method", "--density", "--viscosity", "--beta", "--ground", "--viscous", "--stations"})
                 if (s.has(option)) throw BadInput{QString("%1: the stability polar holds its own").arg(option)};
             return s;
@@ -491,10 +498,11 @@ Settings parse(int argc, char **argv)
     if (int(s.sections.size()) > Wing::MaxSections)
         throw BadInput{QString("--section: at most %1 sections").arg(Wing::MaxSections)};
     if (Sweeps(s.type, Swept::Control) && !s.inertiaGiven)
-        throw BadInput{QString("--type 7: give --inertia IXX,IYY,IZZ,IXZ of the model about its CoG")};
+        throw BadInput{QString("--type %1: give --inertia IXX,IYY,IZZ,IXZ of the model about its CoG").arg(code)};
     if (!Sweeps(s.type, Swept::Control) && (Sweeps(s.type, Swept::Speed) ? s.alphas.size() != 1 : s.speeds.size() != 1))
-        throw BadInput{Sweeps(s.type, Swept::Speed) ? QString("--type 4 sweeps the speed: give one --alpha")
-                                   : QString("--type %1 sweeps the angle: give one --speed").arg(RecordCodes::PolarTypeCode(s.type))};
+        throw BadInput{QString(Sweeps(s.type, Swept::Speed) ? "--type %1 sweeps the speed: give one --alpha"
+                                                            : "--type %1 sweeps the angle: give one --speed")
+                           .arg(code)};
     if (s.viscous)
         for (const SectionArg &sec : s.sections)
             if (sec.foil.isEmpty()) throw BadInput{QString("--viscous: every --section needs a FOIL for its polars")};

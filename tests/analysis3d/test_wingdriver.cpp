@@ -970,6 +970,19 @@ private slots:
         QTest::newRow("sections, stations of a lattice") << wing + QStringList{"--stations", "30"}
                                                          << "--stations: the lifting line's station count, for --method llt";
         QTest::newRow("unknown type") << wing + QStringList{"--type", "3"} << "--type: expected 1, 2, 4 or 7";
+        // The types' refusals in full, their codes told by the type table.
+        QTest::newRow("mass of a fixed speed") << wing + QStringList{"--mass", "2"}
+                                               << "--mass: types 2 and 7 find the speed that carries it; type 1 runs at --speed";
+        QTest::newRow("log of a fixed angle") << wing + QStringList{"--type", "4", "--log", "x.log"}
+                                              << "--log: a setting of the stability run, for --type 7";
+        QTest::newRow("angle of a stability run") << wing + QStringList{"--type", "7", "--alpha", "2"}
+                                                  << "--alpha: type 7 finds the trimmed angle";
+        QTest::newRow("stability without inertia") << wing + QStringList{"--type", "7"}
+                                                   << "--type 7: give --inertia IXX,IYY,IZZ,IXZ of the model about its CoG";
+        QTest::newRow("fixed angle, two angles") << wing + QStringList{"--type", "4", "--alpha", "1:2:1"}
+                                                 << "--type 4 sweeps the speed: give one --alpha";
+        QTest::newRow("stability of a project, no polar") << rect + QStringList{"--type", "7"}
+                                                          << "--type 7 --wpa: give --polar, the name of a stability polar";
         // Options the lifting line (the default with --wpa) has no use for.
         QTest::newRow("project, sideslip") << rect + QStringList{"--beta", "30"} << "without sideslip or ground";
         QTest::newRow("project, ground") << rect + QStringList{"--ground", "0.5"} << "without sideslip or ground";

@@ -309,10 +309,12 @@ void checkKind(const Settings &s)
         throw BadInput{QString("--stations: the lifting line's station count, for --method %1")
                            .arg(QLatin1String(RunKinds::Describe(RunKind::LiftingLine).word))};
     const bool typeRefused = !kind.RunsType(s.type), windRefused = !kind.sideslipAndGround && (s.beta != 0.0 || s.ground);
-    if (typeRefused || windRefused)
+    if (typeRefused || windRefused) {
+        const QString types = RunKinds::TypeCodeList([&kind](WPolarType t) { return kind.RunsType(t); }, QStringLiteral("and"));
         throw BadInput{QString("--method %1: types %2 only%3")
-                           .arg(QLatin1String(kind.word), RunKinds::TypeCodeList([&kind](WPolarType t) { return kind.RunsType(t); }, QStringLiteral("and")),
+                           .arg(QLatin1String(kind.word), types,
                                 kind.sideslipAndGround ? QString() : QString(", without sideslip or ground"))};
+    }
 }
 
 Settings parse(int argc, char **argv)

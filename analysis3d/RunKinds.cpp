@@ -131,7 +131,7 @@ QString joined(const QStringList &words, const QString &lastJoin)
 
 } // namespace
 
-QString WordList(bool (*keep)(const RunKindDescriptor &))
+QString WordList(const std::function<bool(const RunKindDescriptor &)> &keep)
 {
     QStringList words;
     for (const RunKindDescriptor &d : kinds)

@@ -116,7 +116,7 @@ const RunKindDescriptor &Lattice(bool vlm1);
 // Null for a word no kind answers to.
 const RunKindDescriptor *ByWord(const QString &word);
 // "llt, vlm1, vlm2 or panel": the words of the kinds keep takes (every kind without it).
-QString WordList(bool (*keep)(const RunKindDescriptor &) = nullptr);
+QString WordList(const std::function<bool(const RunKindDescriptor &)> &keep = {});
 // The codes of the polar types keep takes (every type without it), "1, 2 and 4" with the given
 // last joining word.
 QString TypeCodeList(const std::function<bool(WPolarType)> &keep, const QString &lastJoin);

@@ -62,10 +62,12 @@ bool meanLessPoint(std::complex<double> s0, std::complex<double> s1, std::comple
     const double near2 = 1e-4 * length * length;
     bool any = false;
     for (const Leg &leg : legs) {
-        const std::complex<double> c0 = std::conj(s0 - leg.at), c1 = std::conj(s1 - leg.at), cE = std::conj(E - leg.at);
-        if (std::norm(c0) < near2 || std::norm(c1) < near2 || std::norm(cE) == 0.0) continue;
+        const std::complex<double> cE = std::conj(E - leg.at);
+        if (std::norm(cE) == 0.0) continue;
         const double w = weight(leg, cE, length);
         if (!(w > 0.0)) continue;
+        const std::complex<double> c0 = std::conj(s0 - leg.at), c1 = std::conj(s1 - leg.at);
+        if (std::norm(c0) < near2 || std::norm(c1) < near2) continue;
         any = true;
         const std::complex<double> mean = meanInverse(c0, c1, d);
         sum += leg.strength * w * (mean - 1.0 / cE);
@@ -1760,6 +1762,8 @@ bool PanelAnalysis::NearSheetsCorrection(int column, const std::vector<ColumnLeg
     };
     const double cosWide = std::cos(PI / 6.0), cosNarrow = std::cos(PI / 12.0);
     const auto weight = [&](const ColumnLeg &leg, std::complex<double> cE, double width) {
+        // Most legs lie farther than that.
+        if (!(16.0 * std::norm(cE) < width * width)) return 0.0;
         const double reach = 0.5 * width / std::abs(cE);
         const double parallel = std::fabs((leg.along * std::conj(along)).real());
         return smooth((reach - 2.0) / 2.0) * smooth((parallel - cosWide) / (cosNarrow - cosWide));

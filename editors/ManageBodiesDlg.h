@@ -3,6 +3,8 @@
 // deletes, duplicates and exports them. Every command acts on the project at once; the module
 // that owns the dialog lends it its body editor and lists and answers through class-wide hooks.
 
+#include "plane/Wing.h"
+
 #include <QDialog>
 #include <QList>
 
@@ -51,6 +53,9 @@ public:
     // An accepted edit of the body: the module refreshes what shows it.
     std::function<void(Body *)> bodyChanged;
     // Points along the body and around each section in the geometry export.
+    // The panel-size rule the planes' masses are built with; the owning module's.
+    double minPanelSize = Wing::DefaultMinPanelSize;
+
     static int s_NXPoints, s_NHoopPoints;
 
 public slots:

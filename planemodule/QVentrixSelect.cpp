@@ -179,10 +179,9 @@ void QVentrix::SelectUFO(const QString &requested, bool keepPolar)
     // The surfaces as every run builds them: placed in the plane, the fin upright, roots cut by the body.
     NSurfaces = CreateObjectSurfaces(curPlane, curWing, planeWings, curBody, pSurface, MaxSurfaceSlots, FoilFinder(),
                                      Settings3d);
-    for (Wing *w : planeWings)
-        if (w) w->ComputeInertia();
     if (curBody) curBody->ComputeInertia();
-    if (curPlane) curPlane->ComputeInertia();
+    if (curPlane) curPlane->ComputeInertia(FoilFinder(), Settings3d.MinPanelSize);
+    else curWing->ComputeInertia(FoilFinder(), Settings3d.MinPanelSize);
 
     // Stability polars run on the panel engine only, and one without a mass takes its object's.
     for (WPolar *p : wpolars()) {

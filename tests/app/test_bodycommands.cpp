@@ -187,7 +187,7 @@ Wing *TestBodyCommands::makeWing(const QString &name, double span, double chord)
     w->sections[1]->dihedral = 4.0;
     for (auto *s : w->sections) s->rightFoilName = s->leftFoilName = "NACA 2412";
     w->ComputeGeometry();
-    w->ComputeInertia();
+    w->ComputeInertia(m_frame->project.FoilFinder());
     return w;
 }
 
@@ -226,7 +226,7 @@ void TestBodyCommands::initTestCase()
     plane->HasElevator = plane->HasFin = true;
     plane->SetBody(body);
     plane->HasBody = true;
-    plane->ComputeInertia();
+    plane->ComputeInertia(m_frame->project.FoilFinder());
     ProjectFixture::planes(m_frame->project).append(plane);
     selectUFO("Glider wing");
     QVERIFY(m_module->selection().wing());

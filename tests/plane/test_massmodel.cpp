@@ -4,6 +4,7 @@
 #include "MassFileReader.h"
 #include "WingTestFoils.h"
 #include "core/WarningSink.h"
+#include "plane/BuiltObject.h"
 #include "plane/MassModel.h"
 #include "plane/Plane.h"
 
@@ -28,7 +29,7 @@ PointMassList Points(std::initializer_list<std::pair<double, Vector3d>> list)
 }
 
 // A wing of span b swept back by sweep at the tip and with dihedral, on the named foil.
-void MakeWing(Wing &w, const QString &foil, double sweep, double dihedral, const TestFoils &foils)
+void MakeWing(Wing &w, const QString &foil, double sweep, double dihedral)
 {
     w.name = QStringLiteral("Kite wing");
     for (int i = 0; i < 2; ++i) {
@@ -41,7 +42,6 @@ void MakeWing(Wing &w, const QString &foil, double sweep, double dihedral, const
         s.rightFoilName = s.leftFoilName = foil;
     }
     w.ComputeGeometry();
-    w.CreateSurfaces(Vector3d(), 0.0, 0.0, foils.lookup());
 }
 
 QString Written(const MassObject &object, const MassResults &volume, const PointMassList &points, double Lf,
@@ -150,8 +150,8 @@ void TestMassModel::pointMasses()
     TestFoils foils;
     foils.Add(QStringLiteral("sym"));
     Wing w;
-    MakeWing(w, QStringLiteral("sym"), 0.1, 5.0, foils);
-    const MassResults r = ComputeMassModel(MassObject{&w, nullptr, nullptr}, 0.0, points);
+    MakeWing(w, QStringLiteral("sym"), 0.1, 5.0);
+    const MassResults r = ComputeMassModel(MassObject{&w, nullptr, nullptr, foils.lookup()}, 0.0, points);
     QCOMPARE(r.volumeMass, 0.0);
     QCOMPARE(r.volumeCoG.VAbs(), 0.0);
     QVERIFY(Near(r.totalMass, M, 1e-15));
@@ -168,9 +168,9 @@ void TestMassModel::volumeMassAndItsCentre()
     TestFoils foils;
     foils.Add(QStringLiteral("sym"));
     Wing w;
-    MakeWing(w, QStringLiteral("sym"), 0.15, 6.0, foils);
+    MakeWing(w, QStringLiteral("sym"), 0.15, 6.0);
     w.volumeMass = 0.7;
-    const MassObject object{&w, nullptr, nullptr};
+    const MassObject object{&w, nullptr, nullptr, foils.lookup()};
 
     // 0.2 kg alone: the totals are the volume's; the wing keeps its own 0.7 kg.
     const MassResults alone = ComputeMassModel(object, 0.2, PointMassList());
@@ -197,7 +197,7 @@ void TestMassModel::volumeMassAndItsCentre()
     w.volumeMass = 0.2;
     Vector3d G;
     double Ixx, Iyy, Izz, Ixz;
-    w.ComputeVolumeInertia(G, Ixx, Iyy, Izz, Ixz);
+    w.ComputeVolumeInertia(foils.lookup(), Wing::DefaultMinPanelSize, G, Ixx, Iyy, Izz, Ixz);
     QCOMPARE(alone.volumeIyy, Iyy);
     QCOMPARE(alone.volumeIxz, Ixz);
 
@@ -214,7 +214,7 @@ void TestMassModel::invariants()
     TestFoils foils;
     foils.Add(QStringLiteral("sym"));
     Wing w;
-    MakeWing(w, QStringLiteral("sym"), 0.0, 0.0, foils);
+    MakeWing(w, QStringLiteral("sym"), 0.0, 0.0);
     QRandomGenerator rng(1234);
     for (int round = 0; round < 20; ++round) {
         const PointMassList points = RandomPoints(rng, 1 + round % 7);
@@ -246,10 +246,10 @@ void TestMassModel::invariants()
     }
     // The same shift with a wing's volume mass: the wing's own shift is its point masses'.
     const PointMassList points = RandomPoints(rng, 5);
-    const MassResults a = ComputeMassModel(MassObject{&w, nullptr, nullptr}, 0.3, points);
+    const MassResults a = ComputeMassModel(MassObject{&w, nullptr, nullptr, foils.lookup()}, 0.3, points);
     PointMassList mirror = points;
     for (Vector3d &p : mirror.position) p.y = -p.y;
-    const MassResults b = ComputeMassModel(MassObject{&w, nullptr, nullptr}, 0.3, mirror);
+    const MassResults b = ComputeMassModel(MassObject{&w, nullptr, nullptr, foils.lookup()}, 0.3, mirror);
     QVERIFY(std::fabs(a.CoG.y + b.CoG.y) < 1e-9);
     CompareTensor(a, b, 1e-9);
 }
@@ -267,9 +267,9 @@ struct TestPlaneFixture
         foils.Add(QStringLiteral("sym"));
         Plane &p = *plane;
         p.PlaneName = QStringLiteral("Glider");
-        MakeWing(p.MainWing, QStringLiteral("sym"), 0.1, 4.0, foils);
+        MakeWing(p.MainWing, QStringLiteral("sym"), 0.1, 4.0);
         p.Biplane = true;
-        MakeWing(p.SecondWing, QStringLiteral("sym"), 0.0, 0.0, foils);
+        MakeWing(p.SecondWing, QStringLiteral("sym"), 0.0, 0.0);
         p.WingLEPos[Plane::SecondWingIndex] = Vector3d(0.05, 0, 0.2);
         p.WingLEPos[Plane::ElevatorIndex] = Vector3d(0.7, 0, 0.03);
         p.WingLEPos[Plane::FinIndex] = Vector3d(0.72, 0, 0.03);
@@ -294,7 +294,6 @@ struct TestPlaneFixture
         p.MassValues = {0.03};
         p.MassPositions = {Vector3d(-0.15, 0, 0)};
         p.MassTags = {QStringLiteral("nose")};
-        p.CreateSurfaces(foils.lookup());
     }
 };
 
@@ -314,16 +313,25 @@ void TestMassModel::planeIsTheSumOfItsParts()
 {
     TestPlaneFixture fixture;
     Plane &p = *fixture.plane;
+    const FoilLookup foils = fixture.foils.lookup();
     const PointMassList own = ObjectPointMasses(MassObject{nullptr, nullptr, &p});
-    const MassResults plane = ComputeMassModel(MassObject{nullptr, nullptr, &p}, 0.0, own);
+    const MassResults plane = ComputeMassModel(MassObject{nullptr, nullptr, &p, foils}, 0.0, own);
 
-    // Wing surfaces are built in plane axes, so only their point masses move; the body's
-    // geometry is in its own axes and moves as a whole.
+    // Each wing's volume over its surfaces where the plane places them (the fin upright), and
+    // its point masses moved by its leading edge; the body's geometry is in its own axes and
+    // moves as a whole.
+    const BuiltObject built(&p, nullptr, foils);
     QList<MassResults> parts;
     Wing *wings[] = {&p.MainWing, &p.SecondWing, &p.Elevator, &p.Fin};
-    for (int k = 0; k < 4; ++k)
-        parts.append(Component(MassObject{wings[k], nullptr, nullptr}, wings[k]->volumeMass,
-                               ObjectPointMasses(MassObject{wings[k], nullptr, nullptr}), p.WingLEPos[k], Vector3d()));
+    for (int k = 0; k < 4; ++k) {
+        MassResults volume;
+        volume.totalMass = wings[k]->volumeMass;
+        wings[k]->ComputeVolumeInertia(*built.plane()->GetWing(k), volume.CoG, volume.Ixx, volume.Iyy, volume.Izz,
+                                       volume.Ixz);
+        parts.append(volume);
+        parts.append(Component(MassObject(), 0.0, ObjectPointMasses(MassObject{wings[k], nullptr, nullptr}),
+                               p.WingLEPos[k], Vector3d()));
+    }
     parts.append(Component(MassObject{nullptr, &fixture.body, nullptr}, fixture.body.volumeMass,
                            ObjectPointMasses(MassObject{nullptr, &fixture.body, nullptr}), Vector3d(), p.BodyPosition));
     parts.append(ComputeMassModel(MassObject(), 0.0, own));
@@ -349,12 +357,12 @@ void TestMassModel::planeIsTheSumOfItsParts()
     QVERIFY(plane.Ixz != 0.0);
 
     // The plane's stored totals agree, and the body's flag alone does not bring a null body in.
-    p.ComputeInertia();
+    p.ComputeInertia(foils);
     QVERIFY(Near(p.InertiaMass, plane.totalMass, 1e-14));
     QVERIFY(Near(p.CoGIyy, plane.Iyy, 1e-12));
     p.SetBody(nullptr);
     p.HasBody = true;
-    const MassResults bodiless = ComputeMassModel(MassObject{nullptr, nullptr, &p}, 0.0, own);
+    const MassResults bodiless = ComputeMassModel(MassObject{nullptr, nullptr, &p, foils}, 0.0, own);
     QVERIFY(Near(bodiless.totalMass, plane.totalMass - 0.15 - 0.08, 1e-14));
 }
 
@@ -363,14 +371,14 @@ void TestMassModel::storeDropsAbsentMasses()
     TestFoils foils;
     foils.Add(QStringLiteral("sym"));
     Wing w;
-    MakeWing(w, QStringLiteral("sym"), 0.0, 0.0, foils);
+    MakeWing(w, QStringLiteral("sym"), 0.0, 0.0);
     PointMassList points;
     points.append(0.1, Vector3d(0.1, 0, 0), QStringLiteral("kept"));
     points.append(0.0, Vector3d(1, 1, 1), QString());
     points.append(-0.2, Vector3d(), QStringLiteral("negative"));
     points.append(5e-12, Vector3d(), QStringLiteral("tiny"));
     points.append(0.05, Vector3d(0, 0.2, 0), QString());
-    StoreMassModel(MassObject{&w, nullptr, nullptr}, 0.4, points);
+    StoreMassModel(MassObject{&w, nullptr, nullptr, foils.lookup()}, 0.4, points);
     QCOMPARE(w.volumeMass, 0.4);
     QCOMPARE(w.pointMasses, (QList<double>{0.1, 0.05}));
     QCOMPARE(w.pointMassTags, (QList<QString>{QStringLiteral("kept"), QString()}));
@@ -429,8 +437,11 @@ void TestMassModel::goldenFiles()
         volume.volumeIxz = 0.0005;
         points.append(1234.5, Vector3d(1.5e-5, 0, 0), QStringLiteral("battery/pack"));
     } else {
-        // Wings without surfaces have no volume of their own: rows hold their masses only.
+        // Wings without span have no surfaces and no volume of their own: rows hold their
+        // masses only.
         Plane &p = *plane;
+        for (int k = 0; k < 4; ++k)
+            for (WingSection *section : p.GetWing(k)->sections) section->yPosition = 0.0;
         object.plane = &p;
         p.PlaneName = QStringLiteral("Glider/A");
         p.RenameWings();
@@ -501,10 +512,12 @@ void TestMassModel::readBack()
     QFETCH(double, tolerance);
     TestPlaneFixture fixture;
     Wing &wing = fixture.plane->MainWing;
-    const MassObject object = kind == 0 ? MassObject{&wing, nullptr, nullptr} : MassObject{nullptr, nullptr, fixture.plane.get()};
+    const FoilLookup foils = fixture.foils.lookup();
+    const MassObject object = kind == 0 ? MassObject{&wing, nullptr, nullptr, foils}
+                                        : MassObject{nullptr, nullptr, fixture.plane.get(), foils};
     if (kind == 0) {
         // A lone wing, in its own axes.
-        MakeWing(wing, QStringLiteral("sym"), 0.15, 6.0, fixture.foils);
+        MakeWing(wing, QStringLiteral("sym"), 0.15, 6.0);
     }
     const PointMassList points = ObjectPointMasses(object);
     const double volumeMass = kind == 0 ? 0.25 : 0.0;

@@ -312,7 +312,7 @@ void WriteAVLMassFile(QTextStream &out, const MassObject &object, const MassResu
         for (const auto &[slot, wing] : PlaneWings(plane)) {
             Vector3d G;
             double Ixx, Iyy, Izz, Ixz;
-            wing->ComputeVolumeInertia(*built.plane()->GetWing(slot), G, Ixx, Iyy, Izz, Ixz);
+            wing->ComputeVolumeInertia(*built.wingSlots[slot], G, Ixx, Iyy, Izz, Ixz);
             volumeRow(wing->volumeMass, G, Ixx, Iyy, Izz, Ixz, QStringLiteral(" ! ") + OneLine(wing->name));
         }
         Body *body = PlaneBody(plane);

@@ -109,11 +109,11 @@ void Plane::ComputeVolumeInertia(const FoilLookup &foils, double minPanelSize, d
     AnalysisSettings3d settings;
     settings.MinPanelSize = minPanelSize;
     const BuiltObject built(this, nullptr, foils, settings);
-    ComputeVolumeInertia(built, mass, cog, Ixx, Iyy, Izz, Ixz);
+    ComputeVolumeInertia(built.wingSlots, built.body, mass, cog, Ixx, Iyy, Izz, Ixz);
 }
 
-void Plane::ComputeVolumeInertia(const BuiltObject &built, double &mass, Vector3d &cog, double &Ixx, double &Iyy,
-                                 double &Izz, double &Ixz)
+void Plane::ComputeVolumeInertia(Wing *const builtWings[4], const Body *builtBody, double &mass, Vector3d &cog,
+                                 double &Ixx, double &Iyy, double &Izz, double &Ixz)
 {
     mass = 0.0;
     cog = Vector3d();
@@ -127,10 +127,10 @@ void Plane::ComputeVolumeInertia(const BuiltObject &built, double &mass, Vector3
     QList<Part> parts;
     Vector3d Q;
     for (const auto &[index, wing] : PresentWings()) {
-        if (!(wing->volumeMass > 1e-11)) continue;
+        if (!(wing->volumeMass > 1e-11) || !builtWings[index]) continue;
         Vector3d G;
         double xx, yy, zz, xz;
-        wing->ComputeVolumeInertia(*built.plane()->GetWing(index), G, xx, yy, zz, xz);
+        wing->ComputeVolumeInertia(*builtWings[index], G, xx, yy, zz, xz);
         parts.append({wing->volumeMass, G});
         mass += wing->volumeMass;
         Q += G * wing->volumeMass;
@@ -139,15 +139,15 @@ void Plane::ComputeVolumeInertia(const BuiltObject &built, double &mass, Vector3
         Izz += zz;
         Ixz += xz;
     }
-    // The copy's body, its knots and panels set as every build sets them.
-    if (built.body && built.body->volumeMass > 1e-11) {
+    // The built body, its knots and panels set as every build sets them.
+    if (builtBody && builtBody->volumeMass > 1e-11) {
         Vector3d G;
         double xx, yy, zz, xz;
-        built.body->ComputeVolumeInertia(G, xx, yy, zz, xz);
+        builtBody->ComputeVolumeInertia(G, xx, yy, zz, xz);
         G += BodyPosition;
-        parts.append({built.body->volumeMass, G});
-        mass += built.body->volumeMass;
-        Q += G * built.body->volumeMass;
+        parts.append({builtBody->volumeMass, G});
+        mass += builtBody->volumeMass;
+        Q += G * builtBody->volumeMass;
         Ixx += xx;
         Iyy += yy;
         Izz += zz;

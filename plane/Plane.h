@@ -13,7 +13,6 @@
 #include <functional>
 
 class Body;
-class BuiltObject;
 class QDataStream;
 
 class Plane
@@ -52,9 +51,10 @@ public:
     // their surfaces built from these foils on a copy of the plane.
     void ComputeVolumeInertia(const FoilLookup &foils, double minPanelSize, double &mass, Vector3d &cog, double &Ixx,
                               double &Iyy, double &Izz, double &Ixz);
-    // The same over `built`, a copy of this plane as it stands.
-    void ComputeVolumeInertia(const BuiltObject &built, double &mass, Vector3d &cog, double &Ixx, double &Iyy,
-                              double &Izz, double &Ixz);
+    // The same over the surfaces of builtWings (by wing index) and over builtBody: this plane's
+    // parts as a build placed them (a BuiltObject's slots and body).
+    void ComputeVolumeInertia(Wing *const builtWings[4], const Body *builtBody, double &mass, Vector3d &cog,
+                              double &Ixx, double &Iyy, double &Izz, double &Ixz);
     double TotalMass() const;
     // Sets InertiaMass, CoG and the inertia about CoG, every present part's point masses included.
     void ComputeInertia(const FoilLookup &foils, double minPanelSize = Wing::DefaultMinPanelSize);

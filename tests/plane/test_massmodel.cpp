@@ -13,7 +13,9 @@
 #include <QTest>
 #include <QTextStream>
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 Q_DECLARE_METATYPE(PointMassList)
@@ -98,6 +100,10 @@ private slots:
     void volumeMassAndItsCentre();
     void invariants();
     void planeIsTheSumOfItsParts();
+    void builtOnACopy_data();
+    void builtOnACopy();
+    void followsTheFoilsAndTheGeometry_data();
+    void followsTheFoilsAndTheGeometry();
     void storeDropsAbsentMasses();
     void goldenFiles_data();
     void goldenFiles();
@@ -326,7 +332,7 @@ void TestMassModel::planeIsTheSumOfItsParts()
     for (int k = 0; k < 4; ++k) {
         MassResults volume;
         volume.totalMass = wings[k]->volumeMass;
-        wings[k]->ComputeVolumeInertia(*built.plane()->GetWing(k), volume.CoG, volume.Ixx, volume.Iyy, volume.Izz,
+        wings[k]->ComputeVolumeInertia(*built.wingSlots[k], volume.CoG, volume.Ixx, volume.Iyy, volume.Izz,
                                        volume.Ixz);
         parts.append(volume);
         parts.append(Component(MassObject(), 0.0, ObjectPointMasses(MassObject{wings[k], nullptr, nullptr}),
@@ -364,6 +370,155 @@ void TestMassModel::planeIsTheSumOfItsParts()
     p.HasBody = true;
     const MassResults bodiless = ComputeMassModel(MassObject{nullptr, nullptr, &p, foils}, 0.0, own);
     QVERIFY(Near(bodiless.totalMass, plane.totalMass - 0.15 - 0.08, 1e-14));
+}
+
+namespace {
+
+// A volume result, compared bit for bit: what a saved file would hold.
+struct Volume
+{
+    double m = 0.0;
+    Vector3d G;
+    double I[4] = {};
+};
+
+bool SameBits(const Volume &a, const Volume &b)
+{
+    const double x[] = {a.m, a.G.x, a.G.y, a.G.z, a.I[0], a.I[1], a.I[2], a.I[3]};
+    const double y[] = {b.m, b.G.x, b.G.y, b.G.z, b.I[0], b.I[1], b.I[2], b.I[3]};
+    return std::memcmp(x, y, sizeof x) == 0;
+}
+
+QString Text(const Volume &v)
+{
+    return QStringLiteral("%1 (%2 %3 %4) %5 %6 %7 %8")
+        .arg(v.m, 0, 'g', 17)
+        .arg(v.G.x, 0, 'g', 17)
+        .arg(v.G.y, 0, 'g', 17)
+        .arg(v.G.z, 0, 'g', 17)
+        .arg(v.I[0], 0, 'g', 17)
+        .arg(v.I[1], 0, 'g', 17)
+        .arg(v.I[2], 0, 'g', 17)
+        .arg(v.I[3], 0, 'g', 17);
+}
+
+// The fixture's plane with flapped foils on the elevator and fin and on the main wing's right half.
+void FlapTheTail(TestPlaneFixture &fixture)
+{
+    fixture.foils.Add(QStringLiteral("Flapped"), true, 70.0, 10.0)->ApplyFlaps();
+    Plane &p = *fixture.plane;
+    for (Wing *w : {&p.Elevator, &p.Fin})
+        for (WingSection *s : w->sections) s->rightFoilName = s->leftFoilName = QStringLiteral("Flapped");
+    for (WingSection *s : p.MainWing.sections) s->rightFoilName = QStringLiteral("Flapped");
+}
+
+} // namespace
+
+// The mass built on a copy is, bit for bit, the mass over surfaces built on the object itself,
+// and leaves the object without surfaces.
+void TestMassModel::builtOnACopy_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<double>("minPanelSize");
+    QTest::newRow("plane: body, fin, flapped foils") << 0 << Wing::DefaultMinPanelSize;
+    QTest::newRow("plane: double fin, tilted, short segment dropped") << 1 << 0.05;
+    QTest::newRow("lone wing, flapped foils") << 2 << Wing::DefaultMinPanelSize;
+}
+
+void TestMassModel::builtOnACopy()
+{
+    QFETCH(int, kind);
+    QFETCH(double, minPanelSize);
+    TestPlaneFixture fixture;
+    FlapTheTail(fixture);
+    const FoilLookup foils = fixture.foils.lookup();
+    Plane &p = *fixture.plane;
+    if (kind == 1) {
+        p.DoubleFin = true;
+        p.WingTilt[Plane::MainWingIndex] = 2.0;
+        p.WingTilt[Plane::ElevatorIndex] = -1.5;
+        const WingSection &tip = *p.MainWing.sections.last();
+        QVERIFY(p.MainWing.AppendSectionValues(0.1, 1.0, tip.yPosition + 0.02, 0.0, tip.offset, 4, 2, 1, 0,
+                                               QStringLiteral("sym"), QStringLiteral("sym")));
+        p.MainWing.ComputeGeometry();
+    }
+    Wing &wing = p.MainWing;
+    AnalysisSettings3d settings;
+    settings.MinPanelSize = minPanelSize;
+
+    Volume copied, own, byDefaultRule;
+    Wing *wingSlots[4];
+    Body *body = nullptr;
+    Surface *surfaces[BuiltObject::MaxSurfaces];
+    int flaps = 0;
+    if (kind == 2) {
+        wing.ComputeVolumeInertia(foils, minPanelSize, copied.G, copied.I[0], copied.I[1], copied.I[2], copied.I[3],
+                                  &copied.m);
+        QCOMPARE(wing.surfaceCount, 0);
+        const int n = CreateObjectSurfaces(nullptr, &wing, wingSlots, body, surfaces, BuiltObject::MaxSurfaces, foils,
+                                           settings);
+        for (int k = 0; k < n; ++k) flaps += surfaces[k]->hasTEFlap ? 1 : 0;
+        wing.ComputeVolumeInertia(wing, own.G, own.I[0], own.I[1], own.I[2], own.I[3], &own.m);
+    } else {
+        p.ComputeVolumeInertia(foils, minPanelSize, copied.m, copied.G, copied.I[0], copied.I[1], copied.I[2],
+                               copied.I[3]);
+        p.ComputeVolumeInertia(foils, Wing::DefaultMinPanelSize, byDefaultRule.m, byDefaultRule.G,
+                               byDefaultRule.I[0], byDefaultRule.I[1], byDefaultRule.I[2], byDefaultRule.I[3]);
+        for (int k = 0; k < 4; ++k) QCOMPARE(p.GetWing(k)->surfaceCount, 0);
+        const int n = CreateObjectSurfaces(&p, nullptr, wingSlots, body, surfaces, BuiltObject::MaxSurfaces, foils,
+                                           settings);
+        for (int k = 0; k < n; ++k) flaps += surfaces[k]->hasTEFlap ? 1 : 0;
+        QVERIFY(body == &fixture.body);
+        p.ComputeVolumeInertia(wingSlots, body, own.m, own.G, own.I[0], own.I[1], own.I[2], own.I[3]);
+        // The panel-size rule reaches the build.
+        QCOMPARE(SameBits(byDefaultRule, copied), minPanelSize == Wing::DefaultMinPanelSize);
+    }
+    QVERIFY(flaps > 0);
+    QVERIFY(copied.m > 0.0 && copied.I[1] > 0.0);
+    QVERIFY2(SameBits(copied, own), qPrintable(Text(copied) + QStringLiteral(" / ") + Text(own)));
+}
+
+// The mass follows an edit of a foil or of the geometry with no build in between: it equals
+// that of a fresh copy of the plane, and differs from the one before the edit.
+void TestMassModel::followsTheFoilsAndTheGeometry_data()
+{
+    QTest::addColumn<int>("edit");
+    QTest::newRow("the tail's foil deflects its flap") << 0;
+    QTest::newRow("the main wing's foil is no longer found") << 1;
+    QTest::newRow("the main wing's span doubles") << 2;
+}
+
+void TestMassModel::followsTheFoilsAndTheGeometry()
+{
+    QFETCH(int, edit);
+    TestPlaneFixture fixture;
+    Foil *tail = fixture.foils.Add(QStringLiteral("Tail"), true, 70.0, 0.0);
+    const FoilLookup foils = fixture.foils.lookup();
+    Plane &p = *fixture.plane;
+    for (Wing *w : {&p.Elevator, &p.Fin})
+        for (WingSection *s : w->sections) s->rightFoilName = s->leftFoilName = QStringLiteral("Tail");
+    const auto figures = [&foils](Plane &plane) {
+        plane.ComputeInertia(foils);
+        return std::array<double, 8>{plane.InertiaMass, plane.CoG.x, plane.CoG.y, plane.CoG.z,
+                                     plane.CoGIxx,      plane.CoGIyy, plane.CoGIzz, plane.CoGIxz};
+    };
+    const std::array<double, 8> before = figures(p);
+
+    if (edit == 0) {
+        tail->teFlapAngle = 20.0;
+        tail->ApplyFlaps();
+    } else if (edit == 1) {
+        for (WingSection *s : p.MainWing.sections) s->rightFoilName = s->leftFoilName = QStringLiteral("Gone");
+    } else {
+        for (WingSection *s : p.MainWing.sections) s->yPosition *= 2.0;
+        p.MainWing.ComputeGeometry();
+    }
+    const std::array<double, 8> after = figures(p);
+    Plane fresh;
+    fresh.CopyFrom(p);
+    QVERIFY(after == figures(fresh));
+    QVERIFY(after != before);
+    QCOMPARE(after[0], before[0]); // the structure moved, not the masses
 }
 
 void TestMassModel::storeDropsAbsentMasses()

@@ -52,10 +52,9 @@ public:
     std::function<void(Body *)> deleteBody;
     // An accepted edit of the body: the module refreshes what shows it.
     std::function<void(Body *)> bodyChanged;
-    // Points along the body and around each section in the geometry export.
     // The panel-size rule the planes' masses are built with; the owning module's.
     double minPanelSize = Wing::DefaultMinPanelSize;
-
+    // Points along the body and around each section in the geometry export.
     static int s_NXPoints, s_NHoopPoints;
 
 public slots:

@@ -308,7 +308,7 @@ void WriteAVLMassFile(QTextStream &out, const MassObject &object, const MassResu
         // Each component in plane axes, as the plane's own volume results place them.
         AnalysisSettings3d settings;
         settings.MinPanelSize = object.minPanelSize;
-        const BuiltObject built(&plane, nullptr, object.foils, settings);
+        const BuiltObject built(&plane, nullptr, object.foils, settings, false);
         for (const auto &[slot, wing] : PlaneWings(plane)) {
             Vector3d G;
             double Ixx, Iyy, Izz, Ixz;

@@ -108,7 +108,7 @@ void Plane::ComputeVolumeInertia(const FoilLookup &foils, double minPanelSize, d
 {
     AnalysisSettings3d settings;
     settings.MinPanelSize = minPanelSize;
-    const BuiltObject built(this, nullptr, foils, settings);
+    const BuiltObject built(this, nullptr, foils, settings, false);
     ComputeVolumeInertia(built.wingSlots, built.body, mass, cog, Ixx, Iyy, Izz, Ixz);
 }
 

@@ -104,7 +104,7 @@ void Wing::ComputeVolumeInertia(const FoilLookup &foils, double minPanelSize, Ve
 {
     AnalysisSettings3d settings;
     settings.MinPanelSize = minPanelSize;
-    const BuiltObject built(nullptr, this, foils, settings);
+    const BuiltObject built(nullptr, this, foils, settings, false);
     ComputeVolumeInertia(*built.wingSlots[0], cog, Ixx, Iyy, Izz, Ixz, volume);
 }
 

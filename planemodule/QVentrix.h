@@ -37,6 +37,8 @@ class WPolar;
 class WOpp;
 class PlaneOpp;
 class PointIntake;
+class BuiltObject;
+struct ProjectChange;
 class Project;
 class QGraph;
 class LLTAnalysisDlg;
@@ -226,7 +228,7 @@ public:
     void AttachViews(QWidget *twoD, ThreeDWidget *threeD, class StabViewDlg *stability);
     // The project the module shows and edits: every insertion, deletion and rename goes through
     // it. Without one every list is empty and nothing is stored.
-    void SetProject(Project *given) { project = given; }
+    void SetProject(Project *given);
     Project *GetProject() const { return project; }
 
 private:
@@ -283,8 +285,36 @@ private:
 public:
     // The current objects the module shows and works on: its window's, or its own without one.
     Selection &selection() const { return m_selection.selection(); }
+    // The current plane or wing as the views, the mesh and the exports read it: a copy with its
+    // surfaces built from the project's foils, made again when the selection moves to another
+    // object or the project reports an edit of it or of a foil it uses. Null without an object.
+    const BuiltObject *ShownObject() const { return Shown(); }
+    // The project's body the body commands (edit, exports) act on: the current plane's, or one
+    // just imported or renamed.
+    Body *CurrentBody() const { return curBody; }
+private:
     Body *curBody = nullptr;
-    Wing *planeWings[4] = {nullptr, nullptr, nullptr, nullptr};
+    mutable std::shared_ptr<BuiltObject> m_shown;
+    mutable const void *m_shownFor = nullptr; // the plane, else the lone wing, it was built for
+    mutable bool m_shownDirty = true;
+    bool m_refreshAfterRun = false;
+    // The copy the working mesh and the engine were last lent: kept while they refer to it.
+    std::shared_ptr<BuiltObject> m_meshObject;
+    BuiltObject *Shown() const;
+    // The current plane or wing is one the project holds (or there is no project): a deleted
+    // one is not read while its currents wait to be dropped.
+    bool CurrentObjectHeld() const;
+    Wing *const *ShownWings() const;
+    Body *ShownBody() const;
+    // The current point's share on each of the object's wings (a plane point's wing points).
+    const WOpp *ShownPoint(int k) const;
+    // The project's own wings of the current object: the plane's present ones, or the lone wing.
+    QList<Wing *> ObjectWings() const;
+    void FollowProjectChange(const ProjectChange &change);
+    bool ShowsChangeOf(const ProjectChange &change) const;
+    // The copy made again with the mesh and the curves read from it.
+    void RefreshShownObject();
+public:
     GLStaleFlags stale; // display lists of the 3-D view that the next paint rebuilds
 
     // The panel method's mesh and engine with its matrices (about 420 MB at the largest mesh):
@@ -462,10 +492,9 @@ public:
     WOpp *FindWOpp(double value) const;
     PlaneOpp *FindPOpp(double value) const;
     void SelectUFO(const QString &name = QString(), bool keepPolar = false);
-    // What the module keeps of the current object (its body, wings and surfaces) or of the
-    // current point (its wings' points), dropped when the object or point goes.
+    // What the module keeps of the current object (its body and built copy), dropped when the
+    // object goes.
     void ForgetCurrentObject();
-    void ForgetCurrentPoint();
     // The current wing or plane, polar and points the project no longer holds become none.
     void DropDeletedCurrents();
     void SelectWPolar(bool keepCurrent, QString polarName);
@@ -483,13 +512,6 @@ public:
     // Why the mesh of that polar of the current object cannot be built (too many panels), or empty.
     QString MeshRefusal(const WPolar *polar) const;
     void RestoreMesh();
-
-    static constexpr int MaxSurfaceSlots = 240;
-    WOpp *pWOpp4[4] = {nullptr, nullptr, nullptr, nullptr};
-private:
-    class Surface *pSurface[MaxSurfaceSlots] = {};
-public:
-    int NSurfaces = 0;
     void RefreshView();
     void Paint2DView(QPainter &painter);
     void LayoutGraphs();

@@ -89,7 +89,7 @@ private slots:
         QTest::newRow("StabTimeView") << double(v.StabTimeView) << 4.0;
         QTest::newRow("ClipPlanePos") << v.ClipPlanePos << 5.0;
         QTest::newRow("glScale") << v.glScale << 1.0;
-        QTest::newRow("no current object") << double(!v.selection().plane() && !v.selection().wing() && !v.curBody && !v.selection().wpolar()
+        QTest::newRow("no current object") << double(!v.selection().plane() && !v.selection().wing() && !v.ShownObject() && !v.CurrentBody() && !v.selection().wpolar()
                                                       && !v.selection().wopp() && !v.selection().popp())
                                            << 1.0;
         QTest::newRow("body list not stale") << double(v.stale.bResetglBody) << 0.0;

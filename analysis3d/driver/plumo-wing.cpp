@@ -848,10 +848,12 @@ int runPanelObject(Settings &s, Project &project, const ProjectFile::Header &hea
         throw BadInput{bySpeed ? QString("'%1' sweeps the speed: give --speed V0:V1:DV").arg(Printable(polar->polarName))
                                : QString("'%1' sweeps the angle: give one --speed at most").arg(Printable(polar->polarName))};
 
-    Wing *wingSlots[4];
-    Body *body = nullptr;
-    Surface *surfaces[240];
-    CreateObjectSurfaces(plane, wing, wingSlots, body, surfaces, 240, project.FoilFinder(), s.analysis);
+    // The run goes on its own copy of the object: the project's wings hold no surfaces.
+    BuiltObject built(plane, wing, project.FoilFinder(), s.analysis);
+    plane = built.plane();
+    wing = built.wingSlots[0];
+    Wing *(&wingSlots)[4] = built.wingSlots;
+    Body *body = built.body;
     if (!polar->thinSurfaces) checkPanelFoils(wingSlots, 4, project.FoilFinder());
     auto mesh = std::make_unique<PanelMesh>();
     if (!BuildObjectMesh(*mesh, wingSlots, plane, body, polar, s.analysis))
@@ -1027,21 +1029,21 @@ int runProjectStability(Settings &s, Project &project, const ProjectFile::Header
 {
     if (!Sweeps(polar.polarType, Swept::Control)) throw BadInput{QString("--polar: '%1' is not a stability polar").arg(Printable(polar.polarName))};
     polar.analysisMethod = WPolar::Panels;
-    // The object's surfaces and mesh as the program's window builds them for this polar.
-    Wing *slots4[4];
-    Body *body = nullptr;
-    Surface *surfaces[240];
-    CreateObjectSurfaces(plane, wing, slots4, body, surfaces, 240, project.FoilFinder(), s.analysis);
+    // The object's surfaces and mesh as the program's window builds them for this polar, on
+    // the run's own copy of the object.
+    BuiltObject built(plane, wing, project.FoilFinder(), s.analysis);
+    Wing *(&slots4)[4] = built.wingSlots;
+    Body *body = built.body;
     if (!polar.thinSurfaces) checkPanelFoils(slots4, 4, project.FoilFinder());
     if (polar.usePlaneInertia) {
         // Copied as the window copies them: the polar's stored points stay with it.
         if (plane) {
-            plane->ComputeInertia();
+            plane->ComputeInertia(project.FoilFinder(), s.analysis.MinPanelSize);
             polar.mass = plane->TotalMass();
             polar.CoG = plane->CoG;
             polar.Ixx = plane->CoGIxx, polar.Iyy = plane->CoGIyy, polar.Izz = plane->CoGIzz, polar.Ixz = plane->CoGIxz;
         } else {
-            wing->ComputeInertia();
+            wing->ComputeInertia(project.FoilFinder(), s.analysis.MinPanelSize);
             polar.mass = wing->TotalMass();
             polar.CoG = wing->CoG;
             polar.Ixx = wing->CoGIxx, polar.Iyy = wing->CoGIyy, polar.Izz = wing->CoGIzz, polar.Ixz = wing->CoGIxz;
@@ -1051,6 +1053,9 @@ int runProjectStability(Settings &s, Project &project, const ProjectFile::Header
     if (s.cogGiven) polar.CoG = s.cog;
     if (s.inertiaGiven) polar.Ixx = s.Ixx, polar.Iyy = s.Iyy, polar.Izz = s.Izz, polar.Ixz = s.Ixz;
     if (s.has("--bank")) polar.bankAngle = s.bank;
+    // From here the run reads and writes the copy.
+    plane = built.plane();
+    wing = slots4[0];
 
     auto mesh = std::make_unique<PanelMesh>();
     if (!BuildObjectMesh(*mesh, slots4, plane, body, &polar, s.analysis))

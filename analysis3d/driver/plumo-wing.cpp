@@ -876,15 +876,9 @@ int runPanelObject(Settings &s, Project &project, const ProjectFile::Header &hea
     if (const QString refusal = request.SetUp(*engine, sweep); !refusal.isEmpty()) throw BadInput{refusal};
     if (const QString w = PanelSweep::MethodWarning(engine->polar); !w.isEmpty()) WarningSink::warn(QString(), w);
 
-    QElapsedTimer timer;
-    timer.start();
-    std::vector<Point> points;
     std::vector<std::unique_ptr<WOpp>> wopps;
     std::vector<std::unique_ptr<PlaneOpp>> popps;
-    int lastPoint = -1;
-    sweep.pointSink = [&](int i, double a, double V) {
-        points.push_back(EnginePoint(*engine, a, V));
-        lastPoint = i;
+    const auto store = [&](int i, double a, double V) {
         if (s.saveFile.isEmpty()) return;
         const size_t N = size_t(engine->panelCount);
         const double *mu = engine->mu.data() + size_t(i) * N;
@@ -901,24 +895,7 @@ int runPanelObject(Settings &s, Project &project, const ProjectFile::Header &hea
             wopps.push_back(std::move(opp));
         }
     };
-    sweep.pointRefused = [&](int, double a, double V) {
-        points.push_back(EnginePoint(*engine, a, V));
-        points.back().converged = false;
-    };
-    sweep.InitRun();
-    sweep.Analyze();
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-
-    QTextStream out(&standardOutput);
-    for (Point &p : points) p.ms = ms / std::max<size_t>(1, points.size());
-    const int asked = int(bySpeed ? s.speeds.size() : s.alphas.size());
-    const Tally tally = printRequested(out, s, bySpeed ? s.speeds : s.alphas, bySpeed, polar->alpha,
-                                       polar->polarType == WPolar::FixedLift ? std::nan("") : polar->QInf, points);
-    // A sweep that warned has not given every point sound, even when all it printed converged;
-    // the count is still of what was asked.
-    const int computed = engine->warning && tally.converged >= asked ? asked - 1 : tally.computed;
-    const int status = runStatus(std::min(tally.converged, computed), computed, asked);
-    if (!s.cpFile.isEmpty() && lastPoint >= 0) writePanelCp(s, *engine, lastPoint);
+    const int status = runPanelSweep(s, *polar, bySpeed ? s.speeds : s.alphas, *engine, sweep, store);
     if (s.saveFile.isEmpty()) return status;
 
     if (ownPolar) polar = project.InsertWPolar(ownPolar.release());

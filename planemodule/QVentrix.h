@@ -139,8 +139,21 @@ struct VentrixRunSettings
     double ControlMin = 0.0, ControlMax = 1.0, ControlDelta = 0.1;
 };
 
+// The stability view's time responses and mode animation, as the settings keep them: the
+// direction shown, the response kind (0 initial conditions, 1 forced, 2 modal), the initial state,
+// the time range and step, the forced ramp and the animation's time step.
+struct VentrixResponse
+{
+    bool DynamicsMode = true; // longitudinal, else lateral
+    int StabCurveType = 0;
+    double TimeIn0 = 0.0, TimeIn1 = 0.0, TimeIn2 = 0.0, TimeIn3 = 0.0;
+    double TotalTime = 10.0, Delta_t = 0.1;
+    double RampTime = 0.1, RampAmplitude = 1.0;
+    double Modedt = 0.01;
+};
+
 class QVentrix : public QWidget, public ThreeDOwner, public ModuleUi, private VentrixDisplay,
-                private VentrixRunSettings
+                private VentrixRunSettings, private VentrixResponse
 {
     Q_OBJECT
 public:
@@ -241,9 +254,15 @@ private:
     const QList<PlaneOpp *> &popps() const;
     const QList<Body *> &bodies() const;
 
-public:
     QWidget *twoDWidget = nullptr;
     ThreeDWidget *threeDWidget = nullptr;
+    class StabViewDlg *stabPanel = nullptr; // the "Stability" dock's panel
+
+public:
+    // The views given by AttachViews.
+    QWidget *TwoDView() const { return twoDWidget; }
+    ThreeDWidget *ThreeDView() const { return threeDWidget; }
+    class StabViewDlg *StabilityPanel() const { return stabPanel; }
 
     enum View { OppView = 0, PolarView = 1, View3D = 2, CpView = 3, StabilityView = 4 };
     enum StabView { TimeResponse = 0, RootLocus = 1, Mode3D = 2 };
@@ -267,8 +286,10 @@ public:
         stale.bResetglBody = true;
     }
     QGraph *curGraph = nullptr;
-    QPoint lastPoint;            // last mouse position in the 2-D view
+    // The last mouse position in the 2-D view: where a context menu asked from the keyboard opens.
+    QPoint LastMousePoint() const { return lastPoint; }
 private:
+    QPoint lastPoint;
     bool streamlines = false;
 
     SelectionLink m_selection{mainFrame};
@@ -297,10 +318,9 @@ public:
     // panel (the range of the current polar's kind, the check boxes).
     const VentrixRunSettings &runSettings() const { return *this; }
     void SetRunSettings(const VentrixRunSettings &settings);
-    // The body's NURBS points drawn and exported, as the settings keep them; class-wide.
-    static int NHoopPoints, NXPoints;
-
 private:
+    // The body's NURBS points drawn and exported, as the settings keep them.
+    int NHoopPoints = 37, NXPoints = 47;
     class WAdvancedDlg *pWAdvancedDlg = nullptr; // made on first use, a child of the module
 public:
     // Deletes the wing and plane operating points of one polar of one object (each list from
@@ -311,53 +331,76 @@ public:
     void StoreNewWPolar(WPolar *polar);
 
     // View state.
-    int iWingView = 1, iWPlrView = 4, StabTimeView = 4, StabCurveType = 0;
-    bool DynamicsMode = true;
+    int iWingView = 1, iWPlrView = 4, StabTimeView = 4;
     QGraph WingGraph[4], WPlrGraph[4], CpGraph, TimeRespGraph[4], LongRLGraph, LatRLGraph;
     QGraph *pCurWingGraph = nullptr, *pCurWPlrGraph = nullptr, *pCurTimeGraph = nullptr, *pCurRLStabGraph = nullptr;
     int CurveWidth = 1;
     QColor CurveColor{127, 255, 70};
     bool bCurvePoints = false;
-    bool bIs3DScaleSet = false, bHalfWing = false;
+    bool bHalfWing = false;
     double CpSection = 0.0, WingScale = 1.0;
     QRect rCltRect, rSingleRect;
     QPoint WingOutlinePos, WPlrLegendPos, WOppLegendPos;
 private:
     int CurveStyle = 0;
     bool bCurveVisible = true;
-    bool bIs2DScaleSet = false;
+    bool bIs2DScaleSet = false, bIs3DScaleSet = false;
     QRect r3DCltRect;
 
-public:
-    // 3-D view state.
-    double glScale = 1.0, ClipPlanePos = 5.0;
 private:
+    // 3-D view state.
+    double ClipPlanePos = 5.0;
     QPoint ptLastPoint, ptPressPoint;
     double glOffsetX = 0.0, glOffsetY = 0.0, glTransX = 0.0, glTransY = 0.0, glTransZ = 0.0;
     double glRotCenter[3] = {0.0, 0.0, 0.0};
     double MatIn[16] = {}, MatOut[16] = {};
     double RefSize3D = 1.0;
     int GLListCount = 0;
-public:
 
     // Interaction and animation state.
     bool bXKey = false, bYKey = false, bPickCenter = false, bTrans = false;
     bool bTransGraph = true;
     bool bAnimateWOpp = false, bAnimateMode = false, bAnimateWOppPlus = true;
     int PosAnimate = 0;
-    double ModeTime = 0.0, Modedt = 0.01;
-private:
+    double ModeTime = 0.0;
     bool bControlKey = false;
     double ModeNorm = 1.0;
     double ModeState[6] = {};
 public:
+    // The keys held (X, Y: a 2-D drag or zoom along that axis only), the next 3-D click picking
+    // the rotation centre, and a drag going on: the 2-D view or a graph (DragsGraph), or the
+    // 3-D model (RotatesModel: a rotation, else a translation).
+    bool XKeyHeld() const { return bXKey; }
+    bool YKeyHeld() const { return bYKey; }
+    bool PicksCentre() const { return bPickCenter; }
+    bool IsDragging() const { return bTrans; }
+    bool DragsGraph() const { return bTransGraph; }
+    bool RotatesModel() const { return bArcball; }
+    // The operating-point animation (its list position and direction) and the mode animation
+    // (its time, s).
+    bool AnimatesPoints() const { return bAnimateWOpp; }
+    int AnimationPosition() const { return PosAnimate; }
+    bool AnimatesForward() const { return bAnimateWOppPlus; }
+    bool AnimatesMode() const { return bAnimateMode; }
+    double ModeAnimationTime() const { return ModeTime; }
+    // For tests only: the direction the next operating-point animation starts in (a user gets
+    // it only from where the last animation turned).
+    void SetAnimationDirection(bool forward) { bAnimateWOppPlus = forward; }
+    // The 3-D view: the model's rotation, scale and offset from the rotation centre (Rotated: in
+    // the rotated frame, y negated), its client rectangle, whether a fit has set the scale, and
+    // where the clip plane is.
+    const ArcBall &ArcBallState() const { return arcBall; }
+    double ModelScale() const { return Scale3D; }
+    Vector3d ModelOffset() const { return ObjectOffset; }
+    Vector3d RotatedModelOffset() const { return ViewOffset; }
+    QRect ViewRect3D() const { return ClientRect3D; }
+    bool ModelScaleSet() const { return bIs3DScaleSet; }
+    double ClipPlane() const { return ClipPlanePos; }
 
-    // Time response of the stability analysis.
-    double TimeIn0 = 0.0, TimeIn1 = 0.0, TimeIn2 = 0.0, TimeIn3 = 0.0;
-    double TotalTime = 10.0, Delta_t = 0.1;
-private:
-    double RampTime = 0.1, RampAmplitude = 1.0;
-public:
+    // The stability view's time responses and mode animation; the stability panel gives a
+    // new one as its controls change.
+    const VentrixResponse &response() const { return *this; }
+    void SetResponse(const VentrixResponse &response) { static_cast<VentrixResponse &>(*this) = response; }
 
     using LineStyle = VentrixDisplay::LineStyle;
 
@@ -661,8 +704,18 @@ public:
         std::function<void(QPainter &, const QRect &)> paint; // view 4 in the client rectangle
         std::function<void()> applyCurveStyle;                // the curve style controls in view 4
         std::function<bool()> showCurveStyle;                 // false: no styled object in view 4
+    };
+    // The one seam for tests: the stability views' hooks and the generator that draws the AVL
+    // export's component index (null: the program's global one) put in place of the module's.
+    struct TestSeam
+    {
+        StabilityHooks &stabilityHooks;
+        class QRandomGenerator *&avlRandom;
+    };
+    TestSeam testSeam() { return {stabilityHooks, avlRandom}; }
 private:
-    } stabilityHooks;
+    StabilityHooks stabilityHooks;
+    class QRandomGenerator *avlRandom = nullptr;
 public:
     // The client rectangle the 2-D views lay out in; the 2-D widget's when there is one.
     QRect TwoDClientRect() const;
@@ -758,8 +811,6 @@ public:
     void RebuildViewCurves(bool withPolars);
     // Renames that wing or that plane (not the other of the same name) with its dependants.
     void RenameObject(Wing *wing, Plane *plane);
-    // Draws the AVL export's component index; null means the program's global generator.
-    class QRandomGenerator *avlRandom = nullptr;
 private:
     class ManageBodiesDlg *pManageBodiesDlg = nullptr;
 
@@ -796,7 +847,6 @@ private:
 
     // Stability view: root locus, time responses, the mode and operating-point animations.
 public:
-    class StabViewDlg *stabPanel = nullptr; // the "Stability" dock's panel, set by the main window
     void BuildStabilityCurves();
     void BuildRootLocusCurves();
     void FillModeCurve(class CCurve *curve, const WPolar *polar, int mode);
@@ -836,7 +886,7 @@ private:
     // when the builder is ready, the panel's time range read and turned into steps.
     bool StartTimeResponse(bool ready, class CCurve *curves[4], double &dt, int &n);
 
-public:
+private:
     // 3-D scene and view controls
     ArcBall arcBall;
     double Scale3D = 1.0;          // model-to-view scale
@@ -844,7 +894,6 @@ public:
     Vector3d ViewOffset;           // the same in the rotated frame, y negated
     QRect ClientRect3D;
     bool bArcball = false;
-private:
     double ViewMatrix[16] = {};    // double copy of the arcball rotation for the mouse handlers
     bool bCrossPoint = false;
     GL3DScales *pScales = nullptr; // the "3D Scales" panel; its streamline settings are read here

@@ -96,9 +96,11 @@ int main(int argc, char *argv[])
     QElapsedTimer wall;
     wall.start();
     const int frames = 60;
+    // Each frame in another of the view buttons' orientations.
+    void (QVentrix::*const orientations[4])() = {&QVentrix::On3DFront, &QVentrix::On3DLeft, &QVentrix::On3DTop,
+                                                 &QVentrix::On3DIso};
     for (int i = 0; i < frames; ++i) {
-        const double a = 0.05 * i;
-        v.arcBall.SetQuat(std::cos(a), 0.0, 0.0, std::sin(a));
+        (v.*orientations[i % 4])();
         const size_t before = v.ms.size();
         view.update();
         while (v.ms.size() == before) app.processEvents(QEventLoop::AllEvents, 2);

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QRadioButton>
 
 #include <algorithm>
 #include <chrono>
@@ -121,10 +122,12 @@ int main(int argc, char *argv[])
     panel->pTotalTimeEdit->SetValue(10.0);
     panel->OnAddCurve();
 
-    v.StabCurveType = 0;
+    panel->pInitCondRadio->setChecked(true); // the response kinds as the panel's radios give them
+    panel->OnResponseType();
     const double freeMs = medianMs(repeats, [&] { v.BuildStabilityCurves(); });
     const int freePoints = v.TimeRespGraph[0].GetCurve(0)->GetCount();
-    v.StabCurveType = 1;
+    panel->pForcedRadio->setChecked(true);
+    panel->OnResponseType();
     const double forcedMs = medianMs(repeats, [&] { v.BuildStabilityCurves(); });
     const int forcedPoints = v.TimeRespGraph[0].GetCurve(0)->GetCount();
 

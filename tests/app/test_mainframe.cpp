@@ -243,13 +243,13 @@ void TestMainFrame::classWidePointers()
     MainFrame *f = m_frame;
 
     QCOMPARE(f->pVentrix->host(), static_cast<ModuleHost *>(f));
-    QCOMPARE(f->pVentrix->twoDWidget, f->twoDWidget);
-    QCOMPARE(f->pVentrix->threeDWidget, f->threeDWidget);
+    QCOMPARE(f->pVentrix->TwoDView(), f->twoDWidget);
+    QCOMPARE(f->pVentrix->ThreeDView(), f->threeDWidget);
     QCOMPARE(f->pVentrix->GetProject(), &f->project);
     QCOMPARE(f->threeDWidget->owner(), static_cast<ThreeDOwner *>(f->pVentrix));
     QCOMPARE(f->pStabView->mainFrame, f);
     QCOMPARE(f->pStabView->ventrix, f->pVentrix);
-    QCOMPARE(f->pVentrix->stabPanel, f->pStabView);
+    QCOMPARE(f->pVentrix->StabilityPanel(), f->pStabView);
     QCOMPARE(f->gl3dScales->ventrix, f->pVentrix);
     QCOMPARE(f->gl3dScales->mainFrame, f);
     QCOMPARE(GraphDlg::s_ActivePage, 0);
@@ -360,15 +360,17 @@ void TestMainFrame::inputGoesToActiveModuleOnly()
 {
     QVentrix *v = m_frame->pVentrix;
     TwoDWidget *view = m_frame->twoDWidget;
+    int step = 0;
     for (int app : {int(MainFrame::XFoilAnalysis), int(MainFrame::WingAndPlane), int(MainFrame::NoApp)}) {
         activate(app);
-        v->lastPoint = QPoint(-1, -1);
-        const QPointF local(33, 44);
+        const QPoint before = v->LastMousePoint();
+        const QPointF local(33 + 10 * step++, 44);
+        QVERIFY(before != local.toPoint());
         QMouseEvent move(QEvent::MouseMove, local, view->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
                          Qt::NoModifier);
         QCoreApplication::sendEvent(view, &move);
         // The wing module keeps the last mouse position: it sees the move only while active.
-        QCOMPARE(v->lastPoint, app == MainFrame::WingAndPlane ? QPoint(33, 44) : QPoint(-1, -1));
+        QCOMPARE(v->LastMousePoint(), app == MainFrame::WingAndPlane ? local.toPoint() : before);
     }
 }
 
@@ -1024,9 +1026,16 @@ void TestMainFrame::contextMenuRouting()
     m_frame->pXDirect->SetPolarView(polarView);
     v->view = view;
     v->stabView = stabView;
-    v->lastPoint = QPoint(40, 30);
     activate(app);
     m_frame->SelectCentralPage();
+    if (keyboard) {
+        // The mouse last seen at (40, 30).
+        const QPointF at(40, 30);
+        QMouseEvent move(QEvent::MouseMove, at, m_frame->twoDWidget->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(m_frame->twoDWidget, &move);
+        QCOMPARE(v->LastMousePoint(), QPoint(40, 30));
+    }
 
     // The event reaches the main window, which hands it to the page on show.
     const QPoint local(100, 80);
@@ -1049,7 +1058,7 @@ void TestMainFrame::contextMenuRouting()
         QTRY_VERIFY(!catcher.caught.isNull());
         QCOMPARE(catcher.caught.data(), static_cast<QWidget *>(menus.value(menu)));
         // From the keyboard the menu opens near the last mouse position, not at the text cursor.
-        const QPoint expected = keyboard ? m_frame->twoDWidget->mapToGlobal(v->lastPoint) : global;
+        const QPoint expected = keyboard ? m_frame->twoDWidget->mapToGlobal(v->LastMousePoint()) : global;
         QCOMPARE(catcher.geometry.topLeft(), expected);
     }
 

@@ -154,8 +154,8 @@ private slots:
 
     void viewFits()
     {
-        QTRY_VERIFY(v->bIs3DScaleSet);
-        QCOMPARE(v->Scale3D, double(float(1.5 / v->selection().wing()->planformSpan)));
+        QTRY_VERIFY(v->ModelScaleSet());
+        QCOMPARE(v->ModelScale(), double(float(1.5 / v->selection().wing()->planformSpan)));
     }
 
     void cpAndPanelForces()
@@ -240,32 +240,41 @@ private slots:
         }
         // Top: model y to the right.
         click(v->findChild<QToolButton *>("zViewButton"));
-        QVERIFY(std::fabs(v->arcBall.Rotation[4] - 1.0f) < 1e-6);
+        QVERIFY(std::fabs(v->ArcBallState().Rotation[4] - 1.0f) < 1e-6);
     }
 
     void resetClipAndPickCenter()
     {
-        v->ObjectOffset = Vector3d(0.1, 0.2, 0.0);
-        v->bIs3DScaleSet = true;
-        v->Scale3D = 3.0;
+        // The model dragged aside and zoomed with the wheel, then put back.
+        ThreeDWidget *w = m_frame->threeDWidget;
+        QTest::mousePress(w, Qt::LeftButton, {}, QPoint(300, 300));
+        QMouseEvent drag(QEvent::MouseMove, QPointF(360, 330), w->mapToGlobal(QPointF(360, 330)), Qt::LeftButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &drag);
+        QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(360, 330));
+        QWheelEvent wheel(QPointF(300, 300), w->mapToGlobal(QPointF(300, 300)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(w, &wheel);
+        QVERIFY(v->ModelOffset().VAbs() > 0.0);
+        QVERIFY(v->ModelScale() != double(float(1.5 / v->selection().wing()->planformSpan)));
         click(v->findChild<QPushButton *>("reset3DButton"));
-        QCOMPARE(v->ObjectOffset.VAbs(), 0.0);
-        QCOMPARE(v->Scale3D, double(float(1.5 / v->selection().wing()->planformSpan)));
+        QCOMPARE(v->ModelOffset().VAbs(), 0.0);
+        QCOMPARE(v->ModelScale(), double(float(1.5 / v->selection().wing()->planformSpan)));
 
         v->findChild<QSlider *>("clipSlider")->setSliderDown(true);
         v->findChild<QSlider *>("clipSlider")->setSliderPosition(0);
         v->findChild<QSlider *>("clipSlider")->setSliderDown(false);
-        QCOMPARE(v->ClipPlanePos, 0.0);
+        QCOMPARE(v->ClipPlane(), 0.0);
         frame();
         v->findChild<QSlider *>("clipSlider")->setSliderDown(true);
         v->findChild<QSlider *>("clipSlider")->setSliderPosition(300);
         v->findChild<QSlider *>("clipSlider")->setSliderDown(false);
-        QVERIFY(v->ClipPlanePos > 5.0);
+        QVERIFY(v->ClipPlane() > 5.0);
 
         click(v->findChild<QPushButton *>("pickCenterButton"));
-        QVERIFY(v->bPickCenter);
+        QVERIFY(v->PicksCentre());
         click(v->findChild<QPushButton *>("pickCenterButton"));
-        QVERIFY(!v->bPickCenter);
+        QVERIFY(!v->PicksCentre());
     }
 
     void scalesDock()

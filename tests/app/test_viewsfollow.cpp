@@ -259,7 +259,7 @@ void TestViewsFollow::openRebuildsViews()
         shown.sort();
         QCOMPARE(shown, (QStringList{"G-T1", "P-T1", "P-T1 bis", "P-T7"}));
     } else {
-        QGraph &locus = m_module->DynamicsMode ? m_module->LongRLGraph : m_module->LatRLGraph;
+        QGraph &locus = m_module->response().DynamicsMode ? m_module->LongRLGraph : m_module->LatRLGraph;
         QStringList shown = curveNames(locus);
         QVERIFY2(!shown.isEmpty(), "root locus empty");
         for (const QString &name : shown) QVERIFY2(name.startsWith("P-T7"), qPrintable(name));

@@ -66,8 +66,8 @@ class TestGLScene : public QObject, ModuleLists
     QPointF project(const Vector3d &p) const
     {
         const QVentrix &v = *m_module;
-        const float *R = v.arcBall.Rotation;
-        const Vector3d q = (p + v.ObjectOffset) * v.Scale3D;
+        const float *R = v.ArcBallState().Rotation;
+        const Vector3d q = (p + v.ModelOffset()) * v.ModelScale();
         const double x = R[0] * q.x + R[4] * q.y + R[8] * q.z, y = R[1] * q.x + R[5] * q.y + R[9] * q.z;
         return QPointF(640.0 + 640.0 * x, 400.0 - 640.0 * y);
     }
@@ -148,9 +148,9 @@ private slots:
     void fitsTheSpan()
     {
         QVentrix &v = *m_module;
-        QTRY_VERIFY(v.bIs3DScaleSet);
-        QCOMPARE(v.Scale3D, 0.75);
-        QCOMPARE(v.ClientRect3D.size(), QSize(1280, 800));
+        QTRY_VERIFY(v.ModelScaleSet());
+        QCOMPARE(v.ModelScale(), 0.75);
+        QCOMPARE(v.ViewRect3D().size(), QSize(1280, 800));
     }
 
     void cpScaleBar()
@@ -199,7 +199,7 @@ private slots:
         QVentrix &v = *m_module;
         v.On3DIso();
         cpOnly(-0.5);
-        const float *R = v.arcBall.Rotation;
+        const float *R = v.ArcBallState().Rotation;
         // Of the two half spans, the one whose view depth is positive faces the viewer.
         const Vector3d a(0.06, 0.6, 0.0), b(0.06, -0.6, 0.0);
         auto depth = [R](const Vector3d &p) { return R[2] * p.x + R[6] * p.y + R[10] * p.z; };
@@ -208,12 +208,12 @@ private slots:
         QVERIFY(!near(img.pixelColor(project(nearer).toPoint()), Back, 0));
         QVERIFY(!near(img.pixelColor(project(farther).toPoint()), Back, 0));
         v.OnClipPlane(0);
-        QCOMPARE(v.ClipPlanePos, 0.0);
+        QCOMPARE(v.ClipPlane(), 0.0);
         img = grab();
         QVERIFY(near(img.pixelColor(project(nearer).toPoint()), Back, 0));
         QVERIFY(!near(img.pixelColor(project(farther).toPoint()), Back, 0));
         v.OnClipPlane(300);
-        QVERIFY(v.ClipPlanePos > 5.0);
+        QVERIFY(v.ClipPlane() > 5.0);
     }
 
     void presetsPlaceY_data()
@@ -264,11 +264,11 @@ private slots:
         grab();
         const Vector3d target(0.09, 0.7, 0.0);
         const QPoint click = project(target).toPoint();
-        const Vector3d before = v.ObjectOffset;
+        const Vector3d before = v.ModelOffset();
         v.paints = 0;
         v.Set3DRotationCenter(QPoint(5, 5)); // empty space
         QCOMPARE(v.paints, 0);
-        QVERIFY((v.ObjectOffset - before).VAbs() == 0.0);
+        QVERIFY((v.ModelOffset() - before).VAbs() == 0.0);
 
         v.Set3DRotationCenter(click);
         QCOMPARE(v.paints, 30);
@@ -277,8 +277,7 @@ private slots:
                  qPrintable(QString("%1 %2").arg(centre.x()).arg(centre.y())));
         const QImage img = grab();
         QVERIFY(near(img.pixelColor(640, 400), ramp(0.25)));
-        v.ObjectOffset = Vector3d();
-        v.ViewOffset = Vector3d();
+        v.On3DReset(); // the "Reset" button: the centre back at the origin
     }
 
     void streamlinesOutsideThePaint()

@@ -9,6 +9,7 @@
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
 #include "view3d/GLLightDlg.h"
+#include "widgets/FloatEdit.h"
 #include "ModuleLists.h"
 
 #include <QDial>
@@ -99,12 +100,13 @@ private slots:
         QVentrix &v = *m_module;
         m_panel->pAmplitudeDial->setValue(1000);
         m_panel->SelectMode(0);
-        v.Modedt = 0.2;
+        m_panel->pModeDtEdit->SetValue(0.2); // the panel's time step, as typed
+        m_panel->OnReadData();
         const QImage first = model(grab());
         v.OnAnimateModeSingle();
         v.OnAnimateModeSingle();
         const QImage second = model(grab());
-        QVERIFY(v.ModeTime > 0.3);
+        QVERIFY(v.ModeAnimationTime() > 0.3);
         QVERIFY(first != second);
 
         // The amplitude dial at 0 keeps the model at rest, whatever the time.

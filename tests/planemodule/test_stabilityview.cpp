@@ -105,9 +105,12 @@ class TestStabilityView : public QObject, ModuleLists
         v().StopAnimations();
         v().view = QVentrix::StabilityView;
         v().stabView = stabView;
-        v().StabCurveType = curveType;
-        v().DynamicsMode = longitudinal;
-        v().pCurRLStabGraph = longitudinal ? &v().LongRLGraph : &v().LatRLGraph;
+        // The direction and the response kind as the panel's radios give them.
+        (longitudinal ? panel().pLongitudinalRadio : panel().pLateralRadio)->setChecked(true);
+        v().OnStabilityDirection();
+        QRadioButton *const kinds[3] = {panel().pInitCondRadio, panel().pForcedRadio, panel().pModalRadio};
+        kinds[curveType]->setChecked(true);
+        panel().OnResponseType();
         v().selection().set<Wing>(m_wings[0]);
         v().selection().set<WPolar>(m_polars[0]);
         v().selection().set<WOpp>(opp());
@@ -223,8 +226,8 @@ private slots:
             }
         }
         QVERIFY2(worst <= 1e-6 * largest, qPrintable(QString("%1 of %2").arg(worst).arg(largest)));
-        QCOMPARE(v().TimeIn3, 0.0);
-        QCOMPARE(v().TotalTime, 10.0);
+        QCOMPARE(v().response().TimeIn3, 0.0);
+        QCOMPARE(v().response().TotalTime, 10.0);
     }
 
     void forcedResponse()
@@ -346,7 +349,7 @@ private slots:
         panel().iCurrentMode = 2;
         panel().pLateralRadio->setChecked(true);
         v().OnStabilityDirection();
-        QVERIFY(!v().DynamicsMode);
+        QVERIFY(!v().response().DynamicsMode);
         for (const QGraph &g : v().TimeRespGraph) QCOMPARE(g.GetCurveCount(), 0);
         QCOMPARE(panel().pCurveCombo->count(), 0);
         QVERIFY(!panel().pCurve);
@@ -354,8 +357,8 @@ private slots:
         QCOMPARE(panel().pInitLabel[1]->text(), QString("p0="));
         QCOMPARE(v().TimeRespGraph[1].GetYTitle(), QString::fromUtf8("p (°/s)"));
         QVERIFY(!panel().pRecalcButton->isEnabled());
-        v().DynamicsMode = true;
-        panel().RefreshControls();
+        panel().pLongitudinalRadio->setChecked(true);
+        v().OnStabilityDirection();
         QCOMPARE(panel().iCurrentMode, 2);
         QVERIFY(panel().pOppModeRadio[2]->isChecked());
     }
@@ -373,11 +376,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&panel()));
         // On the indicator: a radio button takes clicks on its indicator and label only.
         QTest::mouseClick(panel().pModalRadio, Qt::LeftButton, {}, QPoint(8, 10));
-        QCOMPARE(v().StabCurveType, 2);
+        QCOMPARE(v().response().StabCurveType, 2);
         QVERIFY(panel().pModalRadio->isChecked() && !panel().pForcedRadio->isChecked());
         QCOMPARE(panel().pResponseStack->currentIndex(), 2);
         QTest::mouseClick(panel().pInitCondRadio, Qt::LeftButton, {}, QPoint(8, 10));
-        QCOMPARE(v().StabCurveType, 0);
+        QCOMPARE(v().response().StabCurveType, 0);
         QVERIFY(panel().pInitCondRadio->isChecked());
         panel().hide();
         v().OnRootLocusView();
@@ -539,11 +542,11 @@ private slots:
         const double T = std::max({std::abs(t[0]), std::abs(t[1]), std::abs(t[2])});
         const double R = std::max({std::abs(r[0]), std::abs(r[1]), std::abs(r[2])});
         QVERIFY(std::abs(T - 0.2) < 1e-12 || std::abs(R - 10.0 * Pi / 180.0) < 1e-12);
-        QCOMPARE(v().ModeTime, 0.0);
+        QCOMPARE(v().ModeAnimationTime(), 0.0);
 
         panel().pAnimateButton->setChecked(true);
         panel().OnAnimate();
-        QVERIFY(v().bAnimateMode && v().findChild<QTimer *>("pTimerMode")->isActive());
+        QVERIFY(v().AnimatesMode() && v().findChild<QTimer *>("pTimerMode")->isActive());
         QCOMPARE(v().findChild<QTimer *>("pTimerMode")->interval(), 400 - panel().pSpeedDial->value());
         v().OnAnimateModeSingle();
         double t2[3], r2[3];
@@ -562,25 +565,31 @@ private slots:
         // Both animations stop themselves at 100 s.
         v().findChild<QCheckBox *>("animateCheck")->setChecked(true);
         v().findChild<QTimer *>("pTimerWOpp")->start(500);
-        v().ModeTime = 99.995;
+        // Restarted with a time step of 100 s: one frame reaches 100 s, the next stops.
+        const double step = panel().pModeDtEdit->Value();
+        panel().pModeDtEdit->SetValue(100.0);
+        panel().OnAnimate();
+        panel().OnAnimateRestart();
         v().OnAnimateModeSingle();
-        QVERIFY(v().bAnimateMode);
+        QVERIFY(v().AnimatesMode());
         v().OnAnimateModeSingle();
-        QVERIFY(!v().bAnimateMode && !v().findChild<QTimer *>("pTimerMode")->isActive() && !v().findChild<QTimer *>("pTimerWOpp")->isActive());
+        QVERIFY(!v().AnimatesMode() && !v().findChild<QTimer *>("pTimerMode")->isActive() && !v().findChild<QTimer *>("pTimerWOpp")->isActive());
         QVERIFY(!panel().pAnimateButton->isChecked() && !v().findChild<QCheckBox *>("animateCheck")->isChecked());
-        QVERIFY(v().ModeTime > 100.0);
+        QVERIFY(v().ModeAnimationTime() > 100.0);
 
         // Escape with nothing running still stops both.
         QTest::keyClick(&panel(), Qt::Key_Escape);
-        QVERIFY(!v().bAnimateMode);
+        QVERIFY(!v().AnimatesMode());
 
         // A tick outside the stability and 3-D views only stops the timer.
         v().findChild<QTimer *>("pTimerMode")->start(100);
         v().view = QVentrix::PolarView;
-        const double time = v().ModeTime;
+        const double time = v().ModeAnimationTime();
         v().OnAnimateModeSingle();
         QVERIFY(!v().findChild<QTimer *>("pTimerMode")->isActive());
-        QCOMPARE(v().ModeTime, time);
+        QCOMPARE(v().ModeAnimationTime(), time);
+        panel().pModeDtEdit->SetValue(step);
+        panel().OnReadData();
     }
 
     void zeroEigenvalueKeepsModelAtRest()
@@ -615,11 +624,11 @@ private slots:
         v().selection().set<Plane>(nullptr);
         v().selection().set<WPolar>(&fixed);
         v().selection().set<WOpp>(list[1]);
-        v().bAnimateWOppPlus = true;
+        v().SetAnimationDirection(true);
         v().findChild<QCheckBox *>("animateCheck")->setChecked(true);
         v().OnAnimateWOpp();
-        QVERIFY(v().bAnimateWOpp && v().findChild<QTimer *>("pTimerWOpp")->isActive());
-        QCOMPARE(v().PosAnimate, 1);
+        QVERIFY(v().AnimatesPoints() && v().findChild<QTimer *>("pTimerWOpp")->isActive());
+        QCOMPARE(v().AnimationPosition(), 1);
         QCOMPARE(v().findChild<QTimer *>("pTimerWOpp")->interval(), 800 - v().findChild<QSlider *>("animateSpeedSlider")->value());
         // Whoever shows the current point (the window's point box) is told of each step.
         QList<double> alphas, told;
@@ -643,7 +652,7 @@ private slots:
         fixed.polarName = "Stab";
 
         v().StopAnimations();
-        QVERIFY(!v().bAnimateWOpp && !v().findChild<QCheckBox *>("animateCheck")->isChecked() && !v().findChild<QTimer *>("pTimerWOpp")->isActive());
+        QVERIFY(!v().AnimatesPoints() && !v().findChild<QCheckBox *>("animateCheck")->isChecked() && !v().findChild<QTimer *>("pTimerWOpp")->isActive());
         QCOMPARE(v().selection().wopp(), before);
 
         m_wopps = saved;

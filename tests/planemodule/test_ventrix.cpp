@@ -78,17 +78,16 @@ private slots:
         QTest::newRow("lifting-line stations") << double(v.runSettings().Settings3d.NStation) << 20.0;
         QTest::newRow("lifting-line relaxation") << v.runSettings().Settings3d.RelaxMax << 20.0;
         QTest::newRow("lifting-line precision") << v.runSettings().Settings3d.CvPrec << 0.01;
-        QTest::newRow("Delta_t") << v.Delta_t << 0.1;
-        QTest::newRow("TotalTime") << v.TotalTime << 10.0;
-        QTest::newRow("TimeIn0 + ... + TimeIn3") << v.TimeIn0 + v.TimeIn1 + v.TimeIn2 + v.TimeIn3 << 0.0;
+        QTest::newRow("Delta_t") << v.response().Delta_t << 0.1;
+        QTest::newRow("TotalTime") << v.response().TotalTime << 10.0;
+        QTest::newRow("TimeIn0 + ... + TimeIn3") << v.response().TimeIn0 + v.response().TimeIn1 + v.response().TimeIn2 + v.response().TimeIn3 << 0.0;
         QTest::newRow("Iter") << double(v.runSettings().iterLimit) << 100.0;
         QTest::newRow("MaxWakeIter") << double(v.runSettings().MaxWakeIter) << 5.0;
         QTest::newRow("WakeInterNodes") << double(v.runSettings().WakeInterNodes) << 6.0;
         QTest::newRow("iWingView") << double(v.iWingView) << 1.0;
         QTest::newRow("iWPlrView") << double(v.iWPlrView) << 4.0;
         QTest::newRow("StabTimeView") << double(v.StabTimeView) << 4.0;
-        QTest::newRow("ClipPlanePos") << v.ClipPlanePos << 5.0;
-        QTest::newRow("glScale") << v.glScale << 1.0;
+        QTest::newRow("ClipPlanePos") << v.ClipPlane() << 5.0;
         QTest::newRow("no current object") << double(!v.selection().plane() && !v.selection().wing() && !v.curBody && !v.selection().wpolar()
                                                       && !v.selection().wopp() && !v.selection().popp())
                                            << 1.0;
@@ -303,7 +302,11 @@ private slots:
         v.selection().set<WPolar>(polar ? &wpolar : nullptr);
         changeRunSettings(v, [&](VentrixRunSettings &s) { s.Sequence = sequence; });
         v.CpSection = -0.456;
-        v.ClipPlanePos = 5.0;
+        // The clip slider dragged to its end.
+        QSlider *clip = v.findChild<QSlider *>("clipSlider");
+        clip->setSliderDown(true);
+        clip->setSliderPosition(300);
+        clip->setSliderDown(false);
         v.UpdateControls();
         QCOMPARE(v.findChild<QStackedWidget *>("upperStack")->currentIndex(), upperPage);
         QCOMPARE(v.findChild<QStackedWidget *>("lowerStack")->currentIndex(), lowerPage);

@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QTest>
 #include <QWheelEvent>
@@ -71,7 +72,11 @@ class TestVentrixInput : public QObject
         m.pCurWPlrGraph = &m.WPlrGraph[0];
         m.pCurTimeGraph = &m.TimeRespGraph[0];
         m.curGraph = nullptr;
-        m.bXKey = m.bYKey = false;
+        // X and Y let go.
+        for (Qt::Key key : {Qt::Key_X, Qt::Key_Y}) {
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+            m.keyReleaseEvent(&release);
+        }
         m.selection().set<Wing>(nullptr);
         m.selection().set<WPolar>(nullptr);
         m.selection().set<WOpp>(nullptr);
@@ -163,13 +168,13 @@ private slots:
         reset(QVentrix::PolarView, 0);
         QKeyEvent x(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier);
         v().keyPressEvent(&x);
-        QVERIFY(v().bXKey);
+        QVERIFY(v().XKeyHeld());
         QKeyEvent repeat(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QString(), true);
         v().keyReleaseEvent(&repeat);
-        QVERIFY(v().bXKey); // an automatic repeat is no release
+        QVERIFY(v().XKeyHeld()); // an automatic repeat is no release
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier);
         v().keyReleaseEvent(&release);
-        QVERIFY(!v().bXKey);
+        QVERIFY(!v().XKeyHeld());
         // A key of no use passes on.
         QKeyEvent other(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier);
         v().keyPressEvent(&other);
@@ -212,8 +217,13 @@ private slots:
         QVentrix hosted(&m_host);
         hosted.view = QVentrix::PolarView;
         hosted.iWPlrView = 1;
-        hosted.bXKey = xKey;
-        hosted.bYKey = yKey;
+        // The axis keys held as the user holds them.
+        for (const auto &[held, key] : {std::pair{xKey, Qt::Key_X}, std::pair{yKey, Qt::Key_Y}}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            if (held) hosted.keyPressEvent(&press);
+        }
+        QCOMPARE(hosted.XKeyHeld(), xKey);
+        QCOMPARE(hosted.YKeyHeld(), yKey);
         hosted.rCltRect = QRect(0, 0, 800, 600);
         QGraph &g = hosted.WPlrGraph[0];
         g.SetDrawRect(QRect(50, 50, 700, 500));
@@ -234,14 +244,14 @@ private slots:
     {
         // The 3-D scale without a wing stays; with one, a forward step makes the view smaller.
         reset(QVentrix::View3D, 0);
-        v().Scale3D = 2.0;
+        const double scale = v().ModelScale();
         const QPointF at(10, 10);
         QWheelEvent forward(at, at, QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         v().wheelEvent(&forward);
-        QCOMPARE(v().Scale3D, 2.0);
+        QCOMPARE(v().ModelScale(), scale);
         v().selection().set<Wing>(&m_wing);
         v().wheelEvent(&forward);
-        QCOMPARE(v().Scale3D, 2.0 / 1.06);
+        QCOMPARE(v().ModelScale(), scale / 1.06);
         // Below the span graph, the wing outline.
         v().view = QVentrix::OppView;
         v().iWingView = 1;
@@ -272,10 +282,10 @@ private slots:
         };
         const double x0 = g.ClientTox(400), x1 = g.ClientTox(440), y0 = g.ClientToy(300), y1 = g.ClientToy(280);
         send(QEvent::MouseButtonPress, {400, 300}, Qt::LeftButton, Qt::LeftButton);
-        QVERIFY(v().bTrans && v().bTransGraph);
+        QVERIFY(v().IsDragging() && v().DragsGraph());
         send(QEvent::MouseMove, {440, 280}, Qt::NoButton, Qt::LeftButton);
         send(QEvent::MouseButtonRelease, {440, 280}, Qt::LeftButton, Qt::NoButton);
-        QVERIFY(!v().bTrans);
+        QVERIFY(!v().IsDragging());
         QVERIFY(std::abs(g.GetXMin() + (x1 - x0)) < 1e-9 && std::abs(g.GetXMax() - 10.0 + (x1 - x0)) < 1e-9);
         QVERIFY(std::abs(g.GetYMin() + 1.0 + (y1 - y0)) < 1e-9);
 
@@ -307,26 +317,26 @@ private slots:
     void drag3D()
     {
         reset(QVentrix::View3D, 0);
-        v().Scale3D = 0.5;
-        v().ViewOffset = Vector3d();
-        v().ObjectOffset = Vector3d();
+        v().On3DReset(); // the "Reset" button: no offset
+        QCOMPARE(v().RotatedModelOffset().VAbs(), 0.0);
+        const double scale = v().ModelScale() > 0.0 ? v().ModelScale() : 1.0;
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton, Qt::LeftButton,
                           Qt::NoModifier);
         v().mousePressEvent(&press);
-        QVERIFY(v().bTrans && v().bArcball);
+        QVERIFY(v().IsDragging() && v().RotatesModel());
         QMouseEvent move(QEvent::MouseMove, QPointF(13, 11), QPointF(13, 11), Qt::NoButton, Qt::LeftButton,
                          Qt::NoModifier);
         v().mouseMoveEvent(&move);
         // Without a view the width counts as one pixel.
-        QCOMPARE(v().ViewOffset.x, 2.0 * 3 / 0.5);
-        QCOMPARE(v().ViewOffset.y, 2.0 * 1 / 0.5);
-        const Vector3d back = v().RotatedOffset(v().ObjectOffset);
+        QCOMPARE(v().RotatedModelOffset().x, 2.0 * 3 / scale);
+        QCOMPARE(v().RotatedModelOffset().y, 2.0 * 1 / scale);
+        const Vector3d back = v().RotatedOffset(v().ModelOffset());
         // The starting orientation is orthogonal to about 1e-3.
-        QVERIFY((back - v().ViewOffset).VAbs() < 2e-3 * v().ViewOffset.VAbs());
+        QVERIFY((back - v().RotatedModelOffset()).VAbs() < 2e-3 * v().RotatedModelOffset().VAbs());
         QMouseEvent release(QEvent::MouseButtonRelease, QPointF(13, 11), QPointF(13, 11), Qt::LeftButton,
                             Qt::NoButton, Qt::NoModifier);
         v().mouseReleaseEvent(&release);
-        QVERIFY(!v().bTrans && !v().bArcball);
+        QVERIFY(!v().IsDragging() && !v().RotatesModel());
     }
 
     // A click 5 pixels right and 1 up of an eigenvalue selects nothing (26); 3 and 2 (13) do.
@@ -345,9 +355,9 @@ private slots:
         QFETCH(int, dy);
         QFETCH(bool, picked);
         reset(QVentrix::StabilityView, QVentrix::RootLocus);
-        v().DynamicsMode = true;
+        m_panel->pLongitudinalRadio->setChecked(true); // the panel's direction
+        v().OnStabilityDirection();
         v().selection().set<WPolar>(&m_polar);
-        v().pCurRLStabGraph = &v().LongRLGraph;
         m_polar.Ctrl = {0.0, 1.0};
         for (int m = 0; m < 8; ++m)
             for (int i = 0; i < 2; ++i) m_polar.eigenvalues[m][i] = std::complex<double>(-3.0 + m + 0.1 * i, 2.0 + m);

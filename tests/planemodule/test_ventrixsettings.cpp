@@ -178,7 +178,7 @@ private slots:
         QVentrix &v = *m_module;
         load(store("missing.ini", {{"ShowWing", false}, {"VLMColorRed", 200}, {"iView", 7}}));
         QCOMPARE(v.StabTimeView, 4);
-        QCOMPARE(v.Delta_t, 0.01);
+        QCOMPARE(v.response().Delta_t, 0.01);
         QCOMPARE(v.runSettings().iterLimit, 1); // read as 0, the least the lifting line can run
         QVERIFY(v.display().ShowWing);
         QCOMPARE(v.display().VLM.color, QColor(200, 0, 0));
@@ -268,8 +268,6 @@ private slots:
         QVERIFY(v.runSettings().NStation >= 1 && v.runSettings().NStation <= WOpp::MaxStations);
         QVERIFY(v.runSettings().Settings3d.NStation >= LLTAnalysis::MinStationCount && v.runSettings().Settings3d.NStation <= LLTAnalysis::MaxStations);
         QVERIFY(v.runSettings().WakeInterNodes >= 1 && v.runSettings().MaxWakeIter >= 1);
-        QVERIFY(QVentrix::NHoopPoints >= QVentrix::MinBodyPoints && QVentrix::NHoopPoints <= QVentrix::MaxBodyPoints);
-        QVERIFY(QVentrix::NXPoints >= QVentrix::MinBodyPoints && QVentrix::NXPoints <= QVentrix::MaxBodyPoints);
         QVERIFY(std::isfinite(v.runSettings().CoreSize) && v.runSettings().CoreSize > 0.0);
         QVERIFY(std::isfinite(v.runSettings().Settings3d.MinPanelSize) && v.runSettings().Settings3d.MinPanelSize > 0.0);
         QVERIFY(std::isfinite(v.runSettings().Settings3d.CvPrec) && v.runSettings().Settings3d.CvPrec > 0.0);
@@ -279,13 +277,18 @@ private slots:
         QVERIFY(v.runSettings().Settings3d.VortexPos != v.runSettings().Settings3d.CtrlPos);
         for (double scale : {v.display().LiftScale, v.display().DragScale, v.display().VelocityScale})
             QVERIFY(std::isfinite(scale) && scale >= 0.0 && scale <= QVentrix::MaxDisplayScale);
-        QVERIFY(std::isfinite(v.TotalTime) && v.TotalTime > 0.0 && v.TotalTime <= QVentrix::MaxResponseTime);
-        QVERIFY(std::isfinite(v.Delta_t) && v.Delta_t > 0.0);
-        QVERIFY(v.TotalTime / v.Delta_t <= QVentrix::MaxResponseSteps * 1.000001);
+        QVERIFY(std::isfinite(v.response().TotalTime) && v.response().TotalTime > 0.0 && v.response().TotalTime <= QVentrix::MaxResponseTime);
+        QVERIFY(std::isfinite(v.response().Delta_t) && v.response().Delta_t > 0.0);
+        QVERIFY(v.response().TotalTime / v.response().Delta_t <= QVentrix::MaxResponseSteps * 1.000001);
         for (double d : {v.runSettings().AlphaMin, v.runSettings().AlphaMax, m_panel->ForcedTime[3]}) QVERIFY(std::isfinite(d));
-        QVERIFY(v.StabCurveType >= 0 && v.StabCurveType <= 2);
-        // The module still saves what it read.
+        QVERIFY(v.response().StabCurveType >= 0 && v.response().StabCurveType <= 2);
+        // The module still saves what it read, the body's point counts within bounds.
         save(path("after.ini"));
+        QSettings after(path("after.ini"), QSettings::IniFormat);
+        for (const char *count : {"Ventrix/NHoopPoints", "Ventrix/NXPoints"}) {
+            const int n = after.value(count).toInt();
+            QVERIFY(n >= QVentrix::MinBodyPoints && n <= QVentrix::MaxBodyPoints);
+        }
     }
 };
 

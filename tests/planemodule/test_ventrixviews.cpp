@@ -745,8 +745,8 @@ private slots:
         v().stabView = QVentrix::RootLocus;
         int rebuilds = 0;
         QRect painted;
-        v().stabilityHooks.rebuildCurves = [&] { ++rebuilds; };
-        v().stabilityHooks.paint = [&](QPainter &p, const QRect &client) {
+        v().testSeam().stabilityHooks.rebuildCurves = [&] { ++rebuilds; };
+        v().testSeam().stabilityHooks.paint = [&](QPainter &p, const QRect &client) {
             painted = client;
             p.fillRect(QRect(0, 0, 10, 10), Qt::yellow);
         };
@@ -759,7 +759,7 @@ private slots:
         QCOMPARE(painted, QRect(0, 0, 800, 600));
         QCOMPARE(at(img, 5, 5), QColor(Qt::yellow));
         v().OnHighlightWOpp();
-        v().stabilityHooks = {};
+        v().testSeam().stabilityHooks = {};
         v().stabView = QVentrix::TimeResponse;
 
         // Elsewhere than the polar and root-locus views the command changes nothing.

@@ -306,7 +306,13 @@ public:
     Selection &selection() const { return m_selection.selection(); }
     Body *curBody = nullptr;
     Wing *planeWings[4] = {nullptr, nullptr, nullptr, nullptr};
-    GLStaleFlags stale; // display lists of the 3-D view that the next paint rebuilds
+    // The display lists of the 3-D view that the next paint rebuilds; the legend's marked by the
+    // stability panel when it selects another mode.
+    const GLStaleFlags &Stale() const { return stale; }
+    void InvalidateLegend() { stale.bResetglLegend = true; }
+private:
+    GLStaleFlags stale;
+public:
 
     // The panel method's mesh and engine with its matrices (about 420 MB at the largest mesh):
     // made on first use, never at start-up. False, after a message, when the memory is not there.
@@ -706,13 +712,17 @@ public:
         std::function<bool()> showCurveStyle;                 // false: no styled object in view 4
     };
     // The one seam for tests: the stability views' hooks and the generator that draws the AVL
-    // export's component index (null: the program's global one) put in place of the module's.
+    // export's component index (null: the program's global one) put in place of the module's, the
+    // flow computations' feedback observed and cancelled at a chosen step, and the 3-D lists'
+    // stale flags cleared as a paint clears them (for tests without a 3-D view).
     struct TestSeam
     {
         StabilityHooks &stabilityHooks;
         class QRandomGenerator *&avlRandom;
+        TaskFeedback &flowFeedback;
+        GLStaleFlags &stale;
     };
-    TestSeam testSeam() { return {stabilityHooks, avlRandom}; }
+    TestSeam testSeam() { return {stabilityHooks, avlRandom, flowFeedback, stale}; }
 private:
     StabilityHooks stabilityHooks;
     class QRandomGenerator *avlRandom = nullptr;
@@ -926,8 +936,6 @@ public:
     // while the progress dialog is served; the next paint compiles them.
     void BuildStreamlineList();
     void BuildSurfaceVelocityList();
-    // Their progress (panels done) and cancel flag; Cancel in the progress dialog sets the flag.
-    TaskFeedback flowFeedback;
     // The lines computed and not yet compiled by a paint.
     const GLRecorder *FlowRecord(bool streamlines) const
     {
@@ -944,6 +952,8 @@ private:
     bool runFlow(bool streamlines, FlowResult &result);
     void computeFlow(bool streamlines);
     bool m_flowBusy = false, m_streamQueued = false, m_speedsQueued = false;
+    // Their progress (panels done) and cancel flag; Cancel in the progress dialog sets the flag.
+    TaskFeedback flowFeedback;
     int m_paintCount = 0;
     std::unique_ptr<GLRecorder> m_streamRecord, m_speedsRecord; // computed, not yet compiled
 

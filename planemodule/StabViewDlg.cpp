@@ -449,7 +449,7 @@ void StabViewDlg::SelectMode(int mode)
             ModePhase[j] = phase;
         }
     }
-    v->stale.bResetglLegend = true;
+    v->InvalidateLegend();
     ShowModeProperties();
     OnAnimateRestart();
 }

@@ -11,6 +11,7 @@
 #include "plane/Wing.h"
 #include "view3d/GL3DScales.h"
 #include "view3d/GLLightDlg.h"
+#include "widgets/FloatEdit.h"
 #include "widgets/ProgressDlg.h"
 #include "ModuleLists.h"
 
@@ -93,8 +94,8 @@ class TestGLScene : public QObject, ModuleLists
             d.LegendMax = 1.0;
         });
         WOpp *opp = v.selection().wopp();
+        // The display's change has marked the point's lists for the next paint.
         for (int i = 0; i < opp->PanelCount; ++i) opp->Cp[i] = float(cpValue);
-        v.stale.bResetglOpp = true;
     }
 
 private slots:
@@ -286,16 +287,20 @@ private slots:
         GL3DScales scales;
         v.ConnectScales(&scales);
         cpOnly(-0.5);
+        changeDisplay(v, [&](VentrixDisplay &d) { d.bStream = false; });
         changeDisplay(v, [&](VentrixDisplay &d) { d.bStream = true; });
-        v.stale.bResetglStream = true;
+        QVERIFY(v.Stale().bResetglStream);
         m_view->update();
         // Computed after the paint that asked for it, compiled by the next one.
-        QTRY_VERIFY_WITH_TIMEOUT(!v.stale.bResetglStream, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!v.Stale().bResetglStream, 10000);
         QVERIFY(v.display().bStream);
 
         // Cancelled: nothing half-done is shown.
-        scales.stream.NX = StreamlineParams::MaxNX;
-        v.stale.bResetglStream = true;
+        // The largest count typed in the scales panel and applied.
+        scales.InitDialog();
+        scales.nxEdit->SetValue(StreamlineParams::MaxNX);
+        scales.OnApply();
+        QVERIFY(v.Stale().bResetglStream);
         bool cancelled = false;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -308,7 +313,7 @@ private slots:
         m_view->update();
         QTRY_VERIFY_WITH_TIMEOUT(!v.display().bStream, 10000);
         QVERIFY(cancelled);
-        QVERIFY(v.stale.bResetglStream);
+        QVERIFY(v.Stale().bResetglStream);
         QVERIFY(!v.findChild<QCheckBox *>("streamCheck")->isChecked());
         v.ConnectScales(nullptr);
     }
@@ -319,20 +324,31 @@ private slots:
         cpOnly(-0.5);
         grab();
         // The mesh list waits for "Panels"; result lists wait for the 3-D view.
-        v.stale.bResetglMesh = v.stale.bResetglLift = v.stale.bResetglLegend = true;
+        changeDisplay(v, [](VentrixDisplay &) {}); // a display given again marks every list
         v.view = QVentrix::StabilityView;
         v.stabView = QVentrix::Mode3D;
         grab();
-        QVERIFY(v.stale.bResetglMesh);
-        QVERIFY(v.stale.bResetglLift);
-        QVERIFY(!v.stale.bResetglLegend);
+        QVERIFY(v.Stale().bResetglMesh);
+        QVERIFY(v.Stale().bResetglLift);
+        QVERIFY(!v.Stale().bResetglLegend);
         v.view = QVentrix::View3D;
         grab();
-        QVERIFY(!v.stale.bResetglLift);
-        QVERIFY(v.stale.bResetglMesh);
+        QVERIFY(!v.Stale().bResetglLift);
+        QVERIFY(v.Stale().bResetglMesh);
         changeDisplay(v, [&](VentrixDisplay &d) { d.bVLMPanels = true; });
         grab();
-        QVERIFY(!v.stale.bResetglMesh);
+        QVERIFY(!v.Stale().bResetglMesh);
+        // Shift+Control+V switches the vortices; the mesh list is drawn again with them.
+        QKeyEvent vortices(QEvent::KeyPress, Qt::Key_V, Qt::ShiftModifier | Qt::ControlModifier);
+        const bool shown = v.display().bVortices;
+        const int painted = v.PaintCount();
+        v.keyPressEvent(&vortices);
+        QVERIFY(v.display().bVortices != shown);
+        // Either marked for the next frame or already drawn anew by the immediate repaint.
+        QVERIFY(v.Stale().bResetglMesh || v.PaintCount() > painted);
+        grab();
+        v.keyPressEvent(&vortices);
+        QCOMPARE(v.display().bVortices, shown);
         changeDisplay(v, [&](VentrixDisplay &d) { d.bVLMPanels = false; });
     }
 

@@ -91,8 +91,8 @@ private slots:
         QTest::newRow("no current object") << double(!v.selection().plane() && !v.selection().wing() && !v.curBody && !v.selection().wpolar()
                                                       && !v.selection().wopp() && !v.selection().popp())
                                            << 1.0;
-        QTest::newRow("body list not stale") << double(v.stale.bResetglBody) << 0.0;
-        QTest::newRow("mesh list stale") << double(v.stale.bResetglMesh) << 1.0;
+        QTest::newRow("body list not stale") << double(v.Stale().bResetglBody) << 0.0;
+        QTest::newRow("mesh list stale") << double(v.Stale().bResetglMesh) << 1.0;
     }
     void startValues()
     {

@@ -179,11 +179,10 @@ private slots:
         QKeyEvent other(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier);
         v().keyPressEvent(&other);
         QVERIFY(!other.isAccepted());
-        // Shift+Control+V switches the vortices; the mesh list is drawn again with them.
-        v().stale.bResetglMesh = false;
+        // Shift+Control+V switches the vortices (the mesh list drawn again: test_gl_scene).
         QKeyEvent vortices(QEvent::KeyPress, Qt::Key_V, Qt::ShiftModifier | Qt::ControlModifier);
         v().keyPressEvent(&vortices);
-        QVERIFY(v().display().bVortices && v().stale.bResetglMesh);
+        QVERIFY(v().display().bVortices);
         v().keyPressEvent(&vortices);
         QVERIFY(!v().display().bVortices);
     }

@@ -267,9 +267,9 @@ public:
     enum View { OppView = 0, PolarView = 1, View3D = 2, CpView = 3, StabilityView = 4 };
     enum StabView { TimeResponse = 0, RootLocus = 1, Mode3D = 2 };
 
+private:
     int view = View3D;          // iView
     int stabView = TimeResponse; // iWStabView
-private:
     bool arcball = false;
 
 public:

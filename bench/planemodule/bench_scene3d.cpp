@@ -5,6 +5,7 @@
 // Prints medians and the machine's load.
 
 #include "planemodule/QVentrix.h"
+#include "../../tests/planemodule/VentrixEdits.h"
 
 #include "analysis3d/PanelMesh.h"
 #include "plane/WOpp.h"
@@ -66,7 +67,7 @@ int main(int argc, char *argv[])
     polar->polarName = "VLM";
     polar->analysisMethod = WPolar::VLM;
     project.InsertWPolar(polar);
-    v.view = QVentrix::View3D;
+    showView(v, QVentrix::View3D);
     v.SelectUFO("Big", false);
     if (!v.panelMesh()) return 1;
     auto *opp = new WOpp;

@@ -12,6 +12,7 @@
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
 #include "planemodule/QVentrix.h"
+#include "../../tests/planemodule/VentrixEdits.h"
 #include "planemodule/StabViewDlg.h"
 #include "resources/Resources.h"
 #include "widgets/FloatEdit.h"
@@ -115,8 +116,7 @@ int main(int argc, char *argv[])
     v.selection().set<Wing>(wing);
     v.selection().set<WPolar>(polars[0]);
     v.selection().set<WOpp>(wopps[500]);
-    v.view = QVentrix::StabilityView;
-    v.stabView = QVentrix::TimeResponse;
+    showView(v, QVentrix::StabilityView, QVentrix::TimeResponse);
     panel->RefreshControls();
     panel->pDeltatEdit->SetValue(0.01);
     panel->pTotalTimeEdit->SetValue(10.0);
@@ -137,15 +137,15 @@ int main(int argc, char *argv[])
         v.PaintStabilityView(painter, image.rect());
     });
 
-    v.stabView = QVentrix::RootLocus;
+    showView(v, QVentrix::StabilityView, QVentrix::RootLocus);
     const double rootLocusMs = medianMs(repeats, [&] { v.BuildStabilityCurves(); });
 
-    v.stabView = QVentrix::Mode3D;
+    showView(v, QVentrix::StabilityView, QVentrix::Mode3D);
     panel->RefreshControls();
     const double modeMs = medianMs(repeats * 20, [&] { v.AnimateModeFrame(true); });
 
     // The 3-D view's tick (no tool bar here, so no combo box to follow).
-    v.view = QVentrix::View3D;
+    showView(v, QVentrix::View3D);
     v.selection().wpolar()->polarType = WPolar::FixedSpeed;
     const double tickMs = medianMs(repeats * 20, [&] { v.OnAnimateWOppSingle(); });
 

@@ -7,6 +7,7 @@
 #include "plane/Wing.h"
 #include "project/Project.h"
 #include "planemodule/QVentrix.h"
+#include "../../tests/planemodule/VentrixEdits.h"
 #include "resources/Resources.h"
 
 #include <QApplication>
@@ -61,7 +62,7 @@ int main(int argc, char **argv)
     QVentrix &v = *module;
     v.SetProject(&project);
     v.selection().set<Wing>(project.wings().first());
-    v.view = QVentrix::PolarView;
+    showView(v, QVentrix::PolarView);
     v.iWPlrView = 4;
     v.rCltRect = QRect(0, 0, 1600, 1000);
     v.layoutDone = false;

@@ -15,6 +15,7 @@
 #include "plane/WOpp.h"
 #include "plane/WPolar.h"
 #include "planemodule/QVentrix.h"
+#include "../planemodule/VentrixEdits.h"
 #include "planemodule/StabViewDlg.h"
 #include "view3d/GL3DScales.h"
 #include "view3d/ThreeDWidget.h"
@@ -307,7 +308,7 @@ void TestMainFrame::emptyViewShowsBackground()
 void TestMainFrame::threeDViewRunsDisplayLists()
 {
     activate(MainFrame::WingAndPlane);
-    m_frame->pVentrix->view = QVentrix::View3D;
+    showView(*m_frame->pVentrix, QVentrix::View3D);
     m_frame->SelectCentralPage();
     QCOMPARE(m_frame->centralStack->currentIndex(), 1);
     ThreeDWidget *view = m_frame->threeDWidget;
@@ -335,7 +336,7 @@ void TestMainFrame::threeDViewRunsDisplayLists()
     const QImage image = view->grabFramebuffer();
     QCOMPARE(image.pixelColor(20, 20), QColor(0, 5, 10));
 
-    m_frame->pVentrix->view = QVentrix::PolarView;
+    showView(*m_frame->pVentrix, QVentrix::PolarView);
     m_frame->SelectCentralPage();
 }
 
@@ -458,24 +459,21 @@ void TestMainFrame::centralPage()
     QFETCH(int, stabView);
     QFETCH(int, page);
     activate(MainFrame::WingAndPlane);
-    m_frame->pVentrix->view = view;
-    m_frame->pVentrix->stabView = stabView;
+    showView(*m_frame->pVentrix, view, stabView);
     m_frame->SelectCentralPage();
     QCOMPARE(m_frame->centralStack->currentIndex(), page);
 
     // The foil modules always show the 2-D view, whatever the wing module's view.
     activate(MainFrame::DirectDesign);
     QCOMPARE(m_frame->centralStack->currentIndex(), 0);
-    m_frame->pVentrix->view = QVentrix::PolarView;
-    m_frame->pVentrix->stabView = QVentrix::TimeResponse;
+    showView(*m_frame->pVentrix, QVentrix::PolarView, QVentrix::TimeResponse);
 }
 
 void TestMainFrame::dockRulesAcrossSwitches()
 {
     QVentrix *v = m_frame->pVentrix;
     activate(MainFrame::WingAndPlane);
-    v->view = QVentrix::StabilityView;
-    v->stabView = QVentrix::Mode3D;
+    showView(*v, QVentrix::StabilityView, QVentrix::Mode3D);
     v->UpdateControls();
     m_frame->SelectCentralPage();
     QVERIFY(m_frame->stabDock->isVisible());
@@ -500,8 +498,7 @@ void TestMainFrame::dockRulesAcrossSwitches()
 
     m_frame->pVentrix->findChild<QAction *>("w3DScalesAct")->trigger();
     QVERIFY(!m_frame->scalesDock->isVisible());
-    v->view = QVentrix::PolarView;
-    v->stabView = QVentrix::TimeResponse;
+    showView(*v, QVentrix::PolarView, QVentrix::TimeResponse);
     v->UpdateControls();
     QVERIFY(!m_frame->stabDock->isVisible());
 }
@@ -535,7 +532,7 @@ void TestMainFrame::restoreToolbars()
     // The stability panel follows the wing module's view.
     activate(MainFrame::WingAndPlane);
     for (int view : {int(QVentrix::StabilityView), int(QVentrix::PolarView)}) {
-        m_frame->pVentrix->view = view;
+        showView(*m_frame->pVentrix, view);
         m_frame->restoreToolbarsAct->trigger();
         QCOMPARE(m_frame->stabDock->isVisible(), view == QVentrix::StabilityView);
         QVERIFY(m_frame->ventrixDock->isVisible());
@@ -1024,8 +1021,7 @@ void TestMainFrame::contextMenuRouting()
 
     QVentrix *v = m_frame->pVentrix;
     m_frame->pXDirect->SetPolarView(polarView);
-    v->view = view;
-    v->stabView = stabView;
+    showView(*v, view, stabView);
     activate(app);
     m_frame->SelectCentralPage();
     if (keyboard) {
@@ -1063,8 +1059,7 @@ void TestMainFrame::contextMenuRouting()
     }
 
     m_frame->pXDirect->SetPolarView(false);
-    v->view = QVentrix::PolarView;
-    v->stabView = QVentrix::TimeResponse;
+    showView(*v, QVentrix::PolarView, QVentrix::TimeResponse);
     m_frame->SelectCentralPage();
 }
 

@@ -118,7 +118,7 @@ private slots:
         project->InsertWPolar(polar);
 
         m_frame->OnVentrix();
-        v->view = QVentrix::View3D;
+        showView(*v, QVentrix::View3D);
         v->SelectUFO("Glider", false);
         QVERIFY(v->selection().plane() && v->panelMesh() && v->panelMesh()->matSize > 0);
 

@@ -108,7 +108,7 @@ private:
     // What the view switches of the window do for the views here.
     void show(int view)
     {
-        m_module->view = view;
+        showView(*m_module, view);
         m_frame->SelectCentralPage();
         m_module->layoutDone = false;
         m_module->LayoutGraphs();

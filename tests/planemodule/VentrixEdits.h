@@ -4,6 +4,8 @@
 
 #include "planemodule/QVentrix.h"
 
+#include <QAction>
+
 template <class Edit>
 void changeDisplay(QVentrix &module, Edit edit)
 {
@@ -18,4 +20,32 @@ void changeRunSettings(QVentrix &module, Edit edit)
     VentrixRunSettings settings = module.runSettings();
     edit(settings);
     module.SetRunSettings(settings);
+}
+
+// A view shown as the user shows it: its action (view menu, tool bar) when the window has given the
+// module its actions, else the command the action runs. The 3-D mode of the stability view is the
+// stability panel's command.
+inline void showView(QVentrix &module, int view, int stabView = QVentrix::TimeResponse)
+{
+    const char *action = nullptr;
+    void (QVentrix::*command)() = nullptr;
+    switch (view) {
+    case QVentrix::OppView: action = "wOppViewAct"; command = &QVentrix::OnWOpps; break;
+    case QVentrix::PolarView: action = "wPolarViewAct"; command = &QVentrix::OnWPolars; break;
+    case QVentrix::View3D: action = "w3DViewAct"; command = &QVentrix::On3DView; break;
+    case QVentrix::CpView: action = "wCpViewAct"; command = &QVentrix::OnCpView; break;
+    default:
+        if (stabView == QVentrix::RootLocus) {
+            action = "wRootLocusAct";
+            command = &QVentrix::OnRootLocusView;
+        } else if (stabView == QVentrix::Mode3D) {
+            command = &QVentrix::OnModalView;
+        } else {
+            action = "wTimeViewAct";
+            command = &QVentrix::OnTimeView;
+        }
+    }
+    QAction *act = action ? module.findChild<QAction *>(QString::fromLatin1(action)) : nullptr;
+    if (act) act->trigger();
+    else (module.*command)();
 }

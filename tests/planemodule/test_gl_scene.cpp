@@ -114,7 +114,7 @@ private slots:
         polar->analysisMethod = WPolar::VLM;
         polar->refArea = 0.29;
         m_polars.append(polar);
-        v.view = QVentrix::View3D;
+        showView(v, QVentrix::View3D);
         v.SelectUFO("W", false);
         QVERIFY(v.selection().wing() && v.panelMesh() && v.panelMesh()->matSize > 0);
         auto *opp = new WOpp;
@@ -325,13 +325,12 @@ private slots:
         grab();
         // The mesh list waits for "Panels"; result lists wait for the 3-D view.
         changeDisplay(v, [](VentrixDisplay &) {}); // a display given again marks every list
-        v.view = QVentrix::StabilityView;
-        v.stabView = QVentrix::Mode3D;
+        showView(v, QVentrix::StabilityView, QVentrix::Mode3D);
         grab();
         QVERIFY(v.Stale().bResetglMesh);
         QVERIFY(v.Stale().bResetglLift);
         QVERIFY(!v.Stale().bResetglLegend);
-        v.view = QVentrix::View3D;
+        showView(v, QVentrix::View3D);
         grab();
         QVERIFY(!v.Stale().bResetglLift);
         QVERIFY(v.Stale().bResetglMesh);

@@ -2,6 +2,7 @@
 // the mode animation, and stays put with the amplitude dial at 0.
 
 #include "planemodule/QVentrix.h"
+#include "VentrixEdits.h"
 #include "planemodule/StabViewDlg.h"
 
 #include "analysis3d/PanelMesh.h"
@@ -54,8 +55,7 @@ private slots:
         polar->analysisMethod = WPolar::VLM;
         polar->refArea = 0.29;
         m_polars.append(polar);
-        v.view = QVentrix::StabilityView;
-        v.stabView = QVentrix::Mode3D;
+        showView(v, QVentrix::StabilityView, QVentrix::Mode3D);
         v.SelectUFO("W", false);
         QVERIFY(v.selection().wing() && v.panelMesh() && v.panelMesh()->matSize > 0);
         auto *opp = new WOpp;

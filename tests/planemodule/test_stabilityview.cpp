@@ -103,8 +103,7 @@ class TestStabilityView : public QObject, ModuleLists
     void ResetView(int stabView, int curveType, bool longitudinal)
     {
         v().StopAnimations();
-        v().view = QVentrix::StabilityView;
-        v().stabView = stabView;
+        showView(v(), QVentrix::StabilityView, stabView);
         // The direction and the response kind as the panel's radios give them.
         (longitudinal ? panel().pLongitudinalRadio : panel().pLateralRadio)->setChecked(true);
         v().OnStabilityDirection();
@@ -384,7 +383,7 @@ private slots:
         QVERIFY(panel().pInitCondRadio->isChecked());
         panel().hide();
         v().OnRootLocusView();
-        QCOMPARE(v().stabView, int(QVentrix::RootLocus));
+        QCOMPARE(v().CurrentStabView(), int(QVentrix::RootLocus));
         QCOMPARE(panel().pViewStack->currentIndex(), 1);
         QCOMPARE(panel().pModeStack->currentIndex(), 0);
         QVERIFY(panel().pOppModeRadio[0]->isEnabled() && !panel().pAddCurveButton->isEnabled());
@@ -583,7 +582,7 @@ private slots:
 
         // A tick outside the stability and 3-D views only stops the timer.
         v().findChild<QTimer *>("pTimerMode")->start(100);
-        v().view = QVentrix::PolarView;
+        showView(v(), QVentrix::PolarView);
         const double time = v().ModeAnimationTime();
         v().OnAnimateModeSingle();
         QVERIFY(!v().findChild<QTimer *>("pTimerMode")->isActive());
@@ -619,7 +618,7 @@ private slots:
         fixed.polarName = "Stab";
         fixed.polarType = WPolar::FixedSpeed;
         v().StopAnimations();
-        v().view = QVentrix::OppView;
+        showView(v(), QVentrix::OppView);
         v().selection().set<Wing>(m_wings[0]);
         v().selection().set<Plane>(nullptr);
         v().selection().set<WPolar>(&fixed);

@@ -56,8 +56,8 @@ private slots:
         QTest::addColumn<double>("value");
         QTest::addColumn<double>("expected");
         const QVentrix &v = *m_module;
-        QTest::newRow("iView") << double(v.view) << 2.0;
-        QTest::newRow("iWStabView") << double(v.stabView) << 0.0;
+        QTest::newRow("iView") << double(v.CurrentView()) << 2.0;
+        QTest::newRow("iWStabView") << double(v.CurrentStabView()) << 0.0;
         QTest::newRow("AlphaMin") << v.runSettings().AlphaMin << 0.0;
         QTest::newRow("AlphaMax") << v.runSettings().AlphaMax << 1.0;
         QTest::newRow("AlphaDelta") << v.runSettings().AlphaDelta << 0.5;
@@ -298,7 +298,7 @@ private slots:
         QVentrix &v = *m_module;
         WPolar wpolar;
         wpolar.polarName = "T1-10.0 m/s-VLM1";
-        v.view = view;
+        showView(v, view);
         v.selection().set<WPolar>(polar ? &wpolar : nullptr);
         changeRunSettings(v, [&](VentrixRunSettings &s) { s.Sequence = sequence; });
         v.CpSection = -0.456;
@@ -321,7 +321,7 @@ private slots:
         // No operating point: nothing of the results can be shown.
         QVERIFY(!v.findChild<QCheckBox *>("liftCheck")->isEnabled() && !v.findChild<QCheckBox *>("cpCheck")->isEnabled() && !v.findChild<QCheckBox *>("animateCheck")->isEnabled());
         v.selection().set<WPolar>(nullptr);
-        v.view = QVentrix::View3D;
+        showView(v, QVentrix::View3D);
         changeRunSettings(v, [&](VentrixRunSettings &s) { s.Sequence = false; });
         v.CpSection = 0.0;
         v.UpdateControls();

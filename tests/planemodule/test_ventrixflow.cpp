@@ -99,7 +99,7 @@ private slots:
         polar->polarName = "P";
         polar->analysisMethod = WPolar::VLM;
         m_polars.append(polar);
-        v.view = QVentrix::View3D;
+        showView(v, QVentrix::View3D);
         v.SelectUFO("W", false);
         QVERIFY(v.selection().wing() && v.panelMesh() && v.panelMesh()->matSize > 0 && v.panelEngine());
         auto *opp = new WOpp;

@@ -2,6 +2,7 @@
 // on the module alone (no main window: its views lay out in the module's client rectangle).
 
 #include "planemodule/QVentrix.h"
+#include "VentrixEdits.h"
 
 #include "graph/CCurve.h"
 #include "plane/WOpp.h"
@@ -65,8 +66,9 @@ class TestVentrixInput : public QObject
     void reset(int view, int stabView)
     {
         QVentrix &m = v();
-        m.view = view;
-        m.stabView = stabView;
+        // The sub-view shown last, then the view (the 3-D view shows the 3-D mode next).
+        showView(m, QVentrix::StabilityView, stabView);
+        if (view != QVentrix::StabilityView) showView(m, view);
         m.iWingView = m.iWPlrView = m.StabTimeView = 4;
         m.pCurWingGraph = &m.WingGraph[0];
         m.pCurWPlrGraph = &m.WPlrGraph[0];
@@ -129,7 +131,7 @@ private slots:
         QTest::newRow("0 in the stability view") << stab << m3 << int(Qt::Key_0) << none << stab << tr << int(NoLayout) << 0 << -1;
         QTest::newRow("0 elsewhere") << polars << m3 << int(Qt::Key_0) << none << polars << m3 << int(NoLayout) << 0 << -1;
         QTest::newRow("F4") << span << rl << int(Qt::Key_F4) << none << v3d << m3 << int(NoLayout) << 0 << -1;
-        QTest::newRow("F5") << v3d << tr << int(Qt::Key_F5) << none << span << tr << int(NoLayout) << 0 << -1;
+        QTest::newRow("F5") << v3d << m3 << int(Qt::Key_F5) << none << span << m3 << int(NoLayout) << 0 << -1;
         QTest::newRow("F8") << span << tr << int(Qt::Key_F8) << none << polars << tr << int(NoLayout) << 0 << -1;
         QTest::newRow("Shift+F8 root locus") << span << tr << int(Qt::Key_F8) << shift << stab << rl << int(NoLayout) << 0 << -1;
         QTest::newRow("Ctrl+F8 time response") << span << rl << int(Qt::Key_F8) << ctrl << stab << tr << int(NoLayout) << 0 << -1;
@@ -150,8 +152,8 @@ private slots:
         QFETCH(int, layout);
         QFETCH(int, count);
         QFETCH(int, graph);
-        QCOMPARE(v().view, expectedView);
-        QCOMPARE(v().stabView, expectedStabView);
+        QCOMPARE(v().CurrentView(), expectedView);
+        QCOMPARE(v().CurrentStabView(), expectedStabView);
         QVERIFY(press.isAccepted());
         if (layout == NoLayout) return;
         const int counts[4] = {0, v().iWingView, v().iWPlrView, v().StabTimeView};
@@ -214,7 +216,7 @@ private slots:
         // A module in a window that has the preference.
         m_host.reverse = reverse;
         QVentrix hosted(&m_host);
-        hosted.view = QVentrix::PolarView;
+        showView(hosted, QVentrix::PolarView);
         hosted.iWPlrView = 1;
         // The axis keys held as the user holds them.
         for (const auto &[held, key] : {std::pair{xKey, Qt::Key_X}, std::pair{yKey, Qt::Key_Y}}) {
@@ -252,7 +254,7 @@ private slots:
         v().wheelEvent(&forward);
         QCOMPARE(v().ModelScale(), scale / 1.06);
         // Below the span graph, the wing outline.
-        v().view = QVentrix::OppView;
+        showView(v(), QVentrix::OppView);
         v().iWingView = 1;
         v().WingScale = 100.0;
         const QPointF below(400, 595);
@@ -428,7 +430,7 @@ private slots:
         QCOMPARE(v().findChild<QSlider *>("animateSpeedSlider")->isEnabled(), on.contains("Lift"));
         v().selection().set<WPolar>(nullptr);
         v().selection().set<WOpp>(nullptr);
-        v().view = QVentrix::View3D;
+        showView(v(), QVentrix::View3D);
         v().UpdateControls();
     }
 };

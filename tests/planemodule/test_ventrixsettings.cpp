@@ -118,17 +118,19 @@ private slots:
     {
         QTest::addColumn<int>("stabView");
         QTest::addColumn<int>("keys");
+        QTest::newRow("time response") << int(QVentrix::TimeResponse) << 191;
         QTest::newRow("root locus") << int(QVentrix::RootLocus) << 191;
-        QTest::newRow("sub-view out of range") << 5 << 190;
+        QTest::newRow("3-D mode") << int(QVentrix::Mode3D) << 191;
     }
     void keysWritten()
     {
         QFETCH(int, stabView);
         QFETCH(int, keys);
         if (QStandardPaths::findExecutable("python3").isEmpty()) QSKIP("python3 is not installed");
-        m_module->stabView = stabView;
+        showView(*m_module, QVentrix::StabilityView, stabView);
         save(path("keys.ini"));
-        m_module->stabView = QVentrix::TimeResponse;
+        showView(*m_module, QVentrix::StabilityView, QVentrix::TimeResponse);
+        showView(*m_module, QVentrix::View3D);
         const QString out = readWithConfigParser(path("keys.ini"), kGroupsScript);
         const QStringList fields = out.split(';');
         QCOMPARE(fields.size(), 4);
@@ -189,11 +191,11 @@ private slots:
         QCOMPARE(v.display().StreamLines.color, QColor(150, 140, 255));
         QCOMPARE(StabPolarDlg::TemplatePolar.usePlaneInertia, true);
         QCOMPARE(WPolarDlg::TemplatePolar.usePlaneInertia, false);
-        QCOMPARE(v.view, int(QVentrix::View3D)); // 7 keeps the view
+        QCOMPARE(v.CurrentView(), int(QVentrix::View3D)); // 7 keeps the view
 
         v.curGraph = nullptr;
         load(store("cp.ini", {{"iView", 3}}));
-        QCOMPARE(v.view, int(QVentrix::CpView));
+        QCOMPARE(v.CurrentView(), int(QVentrix::CpView));
         QVERIFY(!v.curGraph);
 
         load(store("polars.ini", {{"iView", 1}, {"CurWPlrGraph", 3}, {"CurRLStabGraph", 2}}));
@@ -205,12 +207,12 @@ private slots:
         QCOMPARE(v.curGraph, &v.LatRLGraph);
 
         // After a save in the span view the current graph is the current span graph.
-        v.view = QVentrix::OppView;
+        showView(v, QVentrix::OppView);
         v.pCurWingGraph = &v.WingGraph[1];
         v.curGraph = nullptr;
         save(path("span.ini"));
         QCOMPARE(v.curGraph, &v.WingGraph[1]);
-        v.view = QVentrix::View3D;
+        showView(v, QVentrix::View3D);
     }
 
     // Damaged stores: no crash, every current graph one of its own, every count usable.
@@ -261,8 +263,8 @@ private slots:
         QVERIFY(oneOf(v.pCurWPlrGraph, v.WPlrGraph, 4));
         QVERIFY(oneOf(v.pCurTimeGraph, v.TimeRespGraph, 4));
         QVERIFY(v.pCurRLStabGraph == &v.LongRLGraph || v.pCurRLStabGraph == &v.LatRLGraph);
-        QVERIFY(v.view >= 0 && v.view <= 4);
-        QVERIFY(v.stabView >= 0 && v.stabView <= 2);
+        QVERIFY(v.CurrentView() >= 0 && v.CurrentView() <= 4);
+        QVERIFY(v.CurrentStabView() >= 0 && v.CurrentStabView() <= 2);
         for (int layout : {v.iWingView, v.iWPlrView, v.StabTimeView}) QVERIFY(layout == 1 || layout == 2 || layout == 4);
         QVERIFY(v.runSettings().iterLimit >= 1 && v.runSettings().iterLimit <= LLTAnalysis::MaxIterLimit);
         QVERIFY(v.runSettings().NStation >= 1 && v.runSettings().NStation <= WOpp::MaxStations);

@@ -163,10 +163,10 @@ class TestVentrixViews : public QObject, ModuleLists
         v().pWOpp4[0] = o;
     }
 
-    void layout(int w, int h, int view, int graphs = 1)
+    void layout(int w, int h, int view, int graphs = 1, int stabView = QVentrix::TimeResponse)
     {
         v().rCltRect = QRect(0, 0, w, h);
-        v().view = view;
+        showView(v(), view, stabView);
         v().iWingView = v().iWPlrView = v().StabTimeView = graphs;
         v().layoutDone = false;
         v().LayoutGraphs();
@@ -299,14 +299,14 @@ private slots:
         v().pCurWingGraph = &v().WingGraph[1];
         v().pCurWPlrGraph = &v().WPlrGraph[1];
         v().pCurRLStabGraph = &v().LongRLGraph;
-        layout(800, 600, view, view == QVentrix::StabilityView ? 4 : sub);
-        v().stabView = view == QVentrix::StabilityView ? sub : QVentrix::TimeResponse;
+        const bool stability = view == QVentrix::StabilityView;
+        layout(800, 600, view, stability ? 4 : sub, stability ? sub : int(QVentrix::TimeResponse));
         v().curGraph = nullptr;
         const QGraph *g = v().GraphAt(point);
         QCOMPARE(g ? g->GetGraphName() : QString(), graph);
         if (view == QVentrix::CpView)
             QCOMPARE(v().curGraph, &v().CpGraph);
-        v().stabView = QVentrix::TimeResponse;
+        if (stability) showView(v(), QVentrix::StabilityView, QVentrix::TimeResponse);
     }
 
     void layoutCommands_data()
@@ -371,7 +371,7 @@ private slots:
         QCOMPARE(g.GetXMax(), 1.0);
 
         v().bHalfWing = false;
-        v().view = QVentrix::OppView;
+        showView(v(), QVentrix::OppView);
         v().OnHalfWing();
         for (const QGraph &w : v().WingGraph) {
             QCOMPARE(w.GetXMin(), 0.0);
@@ -399,7 +399,7 @@ private slots:
     void polarVisibilityNeedsAnObject()
     {
         WPolar *p = addPolar("W", "P", WPolar::FixedSpeed, Qt::red);
-        v().view = QVentrix::PolarView;
+        showView(v(), QVentrix::PolarView);
         v().OnHideUFOWPolars();
         QVERIFY(p->visible);
         QVERIFY(!host().unsaved);
@@ -426,7 +426,7 @@ private slots:
         WPolar *second = addPolar("W", "P2", WPolar::FixedSpeed, Qt::blue);
         addPolar("X", "Q", WPolar::FixedSpeed, Qt::green);
         v().selection().set<Wing>(addWing("W"));
-        v().view = QVentrix::PolarView;
+        showView(v(), QVentrix::PolarView);
         v().OnHideUFOWPolars();
         QCOMPARE(edited(ProjectChange::WPolars), (QList<const void *>{first, second}));
         QCOMPARE(changes.size(), 2);
@@ -446,7 +446,7 @@ private slots:
         WOpp *lone = addWOpp("W", "P2", 0, 10, 2.0, Qt::red);
         v().selection().set<PlaneOpp>(po);
         v().selection().set<WOpp>(&po->WingOpp[0]);
-        v().view = QVentrix::OppView;
+        showView(v(), QVentrix::OppView);
         changes.clear();
         v().OnCurveWidth(2);
         QCOMPARE(po->WingOpp[0].Width, 3);
@@ -545,7 +545,7 @@ private slots:
         WOpp *o = addWOpp("W", "P", 2, 20, 2.0, Qt::red);
         makeCurrent(w, p, o);
 
-        v().view = QVentrix::PolarView;
+        showView(v(), QVentrix::PolarView);
         v().ShowCurveStyle();
         QVERIFY(v().findChild<QCheckBox *>("showCurveCheck")->isEnabled());
         v().OnCurveWidth(2);
@@ -554,7 +554,7 @@ private slots:
         QCOMPARE(v().WPlrGraph[0].GetCurve(0)->GetWidth(), 3);
 
         // In the Cp view the "Curve" box switches the live Cp curves.
-        v().view = QVentrix::CpView;
+        showView(v(), QVentrix::CpView);
         v().ShowCurveStyle();
         v().findChild<QCheckBox *>("showCurveCheck")->setChecked(false);
         v().OnShowCurve();
@@ -569,14 +569,14 @@ private slots:
         m_popps << po;
         v().selection().set<PlaneOpp>(po);
         v().selection().set<WOpp>(&po->WingOpp[0]);
-        v().view = QVentrix::OppView;
+        showView(v(), QVentrix::OppView);
         v().OnCurveStyle(3);
         QCOMPARE(po->Style, 3);
         QCOMPARE(po->WingOpp[0].Style, 3);
         QCOMPARE(po->WingOpp[0].Color, po->Color);
 
         host().unsaved = false;
-        v().view = QVentrix::View3D;
+        showView(v(), QVentrix::View3D);
         const int style = po->Style;
         v().OnCurveStyle(1);
         QCOMPARE(po->Style, style);
@@ -710,8 +710,7 @@ private slots:
         addWing("W");
         addPolar("W", "stability", WPolar::Stability, Qt::cyan);
         addPolar("W", "fixed speed", WPolar::FixedSpeed, Qt::red);
-        layout(800, 600, QVentrix::StabilityView, 4);
-        v().stabView = QVentrix::TimeResponse;
+        layout(800, 600, QVentrix::StabilityView, 4, QVentrix::TimeResponse);
         v().PlaceWOppLegend();
         CCurve *c = v().TimeRespGraph[0].AddCurve();
         c->AppendPoint(0.0, 0.0);
@@ -725,7 +724,7 @@ private slots:
             QCOMPARE(at(img, x, 460 + 14), QColor(Qt::yellow));
         v().TimeRespGraph[0].DeleteCurves();
 
-        v().stabView = QVentrix::RootLocus;
+        showView(v(), QVentrix::StabilityView, QVentrix::RootLocus);
         v().pCurRLStabGraph = &v().LongRLGraph;
         v().PlaceWPolarLegend();
         img = paint("stability-root-locus");
@@ -736,13 +735,12 @@ private slots:
         for (int x = o.x() + 15; x <= o.x() + 45; ++x)
             QCOMPARE(at(img, x, o.y() + f), QColor(Qt::cyan));
         QCOMPARE(at(img, o.x() + 30, o.y() + 2 * f), host().backgroundColor);
-        v().stabView = QVentrix::TimeResponse;
+        showView(v(), QVentrix::StabilityView, QVentrix::TimeResponse);
     }
 
     void stabilityViewThroughItsHooks()
     {
-        layout(800, 600, QVentrix::StabilityView, 4);
-        v().stabView = QVentrix::RootLocus;
+        layout(800, 600, QVentrix::StabilityView, 4, QVentrix::RootLocus);
         int rebuilds = 0;
         QRect painted;
         v().testSeam().stabilityHooks.rebuildCurves = [&] { ++rebuilds; };
@@ -760,10 +758,10 @@ private slots:
         QCOMPARE(at(img, 5, 5), QColor(Qt::yellow));
         v().OnHighlightWOpp();
         v().testSeam().stabilityHooks = {};
-        v().stabView = QVentrix::TimeResponse;
+        showView(v(), QVentrix::StabilityView, QVentrix::TimeResponse);
 
         // Elsewhere than the polar and root-locus views the command changes nothing.
-        v().view = QVentrix::OppView;
+        showView(v(), QVentrix::OppView);
         v().OnHighlightWOpp();
         QCOMPARE(v().display().HighlightOpp, highlight);
     }

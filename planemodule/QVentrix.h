@@ -272,13 +272,15 @@ private:
     int stabView = TimeResponse; // iWStabView
     bool arcball = false;
 
-public:
     bool layoutDone = false;
+
+public:
     // The window's share of the view state: the arc-ball drawn while the 3-D view is dragged,
     // and the graphs laid out anew at the next paint.
     void ShowArcball(bool shown) { arcball = shown; }
     bool ArcballShown() const { return arcball; }
     void InvalidateLayout() { layoutDone = false; }
+    bool LayoutDone() const { return layoutDone; }
     // The skins of wings and body compiled anew at the next paint (their colours' alpha changed).
     void InvalidateSkins()
     {
@@ -340,6 +342,22 @@ public:
     int iWingView = 1, iWPlrView = 4, StabTimeView = 4;
     QGraph WingGraph[4], WPlrGraph[4], CpGraph, TimeRespGraph[4], LongRLGraph, LatRLGraph;
     QGraph *pCurWingGraph = nullptr, *pCurWPlrGraph = nullptr, *pCurTimeGraph = nullptr, *pCurRLStabGraph = nullptr;
+    // The 2-D layout: the client rectangle of the last layout, the one-graph rectangle, the span
+    // view's wing outline (origin and scale, the half wing or the whole) and its Cp section
+    // (span fraction), and where the two legends sit.
+    QRect ClientRect() const { return rCltRect; }
+    QRect SingleGraphRect() const { return rSingleRect; }
+    QPoint WingOutlineOrigin() const { return WingOutlinePos; }
+    double WingOutlineScale() const { return WingScale; }
+    bool HalfWing() const { return bHalfWing; }
+    double CpSectionPosition() const { return CpSection; }
+    QPoint SpanLegendPos() const { return WOppLegendPos; }
+    QPoint PolarLegendPos() const { return WPlrLegendPos; }
+    // The style the curve style controls show and give.
+    QColor CurveStyleColor() const { return CurveColor; }
+    int CurveStyleWidth() const { return CurveWidth; }
+    bool CurveStylePoints() const { return bCurvePoints; }
+private:
     int CurveWidth = 1;
     QColor CurveColor{127, 255, 70};
     bool bCurvePoints = false;
@@ -347,7 +365,6 @@ public:
     double CpSection = 0.0, WingScale = 1.0;
     QRect rCltRect, rSingleRect;
     QPoint WingOutlinePos, WPlrLegendPos, WOppLegendPos;
-private:
     int CurveStyle = 0;
     bool bCurveVisible = true;
     bool bIs2DScaleSet = false, bIs3DScaleSet = false;

@@ -343,7 +343,7 @@ void TestMainFrame::threeDViewRunsDisplayLists()
 void TestMainFrame::resizeReachesEveryModule()
 {
     activate(MainFrame::DirectDesign);
-    m_frame->pVentrix->layoutDone = false;
+    m_frame->pVentrix->InvalidateLayout();
     m_frame->resize(900, 640);
     QTRY_COMPARE(m_frame->size(), QSize(900, 640));
     QCoreApplication::processEvents();
@@ -353,7 +353,7 @@ void TestMainFrame::resizeReachesEveryModule()
     QCOMPARE(m_frame->pXDirect->ClientRect(), rect);
     QCOMPARE(m_frame->pXInverse->ViewRect(), rect);
     // Without a wing the layout is kept for redoing, but it took the new size.
-    QCOMPARE(m_frame->pVentrix->rCltRect, rect);
+    QCOMPARE(m_frame->pVentrix->ClientRect(), rect);
     m_frame->resize(800, 700);
 }
 

@@ -13,10 +13,12 @@
 #include "plane/Wing.h"
 #include "resources/Resources.h"
 #include "widgets/FloatEdit.h"
+#include "widgets/ModalHelper.h"
 #include "widgets/ModuleHost.h"
 #include "ModuleLists.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDial>
 #include <QImage>
@@ -66,6 +68,7 @@ class TestStabilityView : public QObject, ModuleLists
     Q_OBJECT
 
     Host m_host;
+    QWidget m_client; // the window's 2-D view; outlives the module
     std::unique_ptr<QVentrix> m_module;
     std::unique_ptr<StabViewDlg> m_panel;
     Fixture m_long = MakeFixture(-0.4, 2.0, -1.3, -0.15);
@@ -141,7 +144,7 @@ private slots:
         m_host.speedUnit = 1;
         m_module = std::make_unique<QVentrix>(&m_host);
         m_panel = std::make_unique<StabViewDlg>(&m_host, nullptr, m_module.get());
-        m_module->AttachViews(nullptr, nullptr, m_panel.get());
+        m_module->AttachViews(&m_client, nullptr, m_panel.get());
 
         auto *wing = new Wing;
         wing->name = "Kite";
@@ -329,20 +332,32 @@ private slots:
         QCOMPARE(panel().pCurveCombo->currentText(), QString("New curve 2 renamed"));
         QVERIFY(v().TimeRespGraph[3].GetCurve(2)->GetCount() > 0);
 
-        // The curve style goes to the selected curve of all four graphs.
-        v().CurveColor = QColor(1, 2, 3);
-        v().CurveWidth = 3;
-        v().bCurvePoints = true;
-        v().ApplyStabilityCurveStyle();
+        // The curve style, as given by its controls, goes to the selected curve of all four graphs.
+        onNextModal([](QWidget *w) {
+            if (auto *dlg = qobject_cast<QColorDialog *>(w)) {
+                dlg->setCurrentColor(QColor(1, 2, 3));
+                dlg->accept();
+            }
+        });
+        v().OnCurveColor();
+        v().OnCurveWidth(2);
+        v().findChild<QCheckBox *>("showPointsCheck")->setChecked(true);
+        v().OnShowCurve();
         for (const QGraph &g : v().TimeRespGraph) {
             QCOMPARE(g.GetCurve(2)->GetColor(), QColor(1, 2, 3));
             QCOMPARE(g.GetCurve(2)->GetWidth(), 3);
             QVERIFY(g.GetCurve(2)->PointsVisible());
             QVERIFY(g.GetCurve(0)->GetColor() != QColor(1, 2, 3));
         }
-        v().CurveColor = QColor(0, 0, 0);
-        QVERIFY(v().ShowStabilityCurveStyle());
-        QCOMPARE(v().CurveColor, QColor(1, 2, 3));
+        // The controls show the style of the curve the panel selects.
+        panel().pCurveCombo->setCurrentIndex(0);
+        panel().OnSelChangeCurve(0);
+        QVERIFY(v().CurveStyleColor() != QColor(1, 2, 3));
+        panel().pCurveCombo->setCurrentIndex(2);
+        panel().OnSelChangeCurve(2);
+        QCOMPARE(v().CurveStyleColor(), QColor(1, 2, 3));
+        QCOMPARE(v().CurveStyleWidth(), 3);
+        QVERIFY(v().CurveStylePoints());
 
         // The direction change empties the graphs and maps the mode.
         panel().iCurrentMode = 2;
@@ -520,8 +535,11 @@ private slots:
         image.fill(Qt::black);
         {
             // Through the 2-D view's painter, as the window paints.
-            v().rCltRect = QRect(0, 0, 800, 600);
-            v().WOppLegendPos = QPoint();
+            // The window's view at 800 by 600, the legend placed anew for it.
+            m_client.resize(800, 600);
+            v().InvalidateLayout();
+            v().LayoutGraphs();
+            v().OnResetWOppLegend();
             QPainter painter(&image);
             v().Paint2DView(painter);
         }

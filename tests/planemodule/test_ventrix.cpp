@@ -301,7 +301,8 @@ private slots:
         showView(v, view);
         v.selection().set<WPolar>(polar ? &wpolar : nullptr);
         changeRunSettings(v, [&](VentrixRunSettings &s) { s.Sequence = sequence; });
-        v.CpSection = -0.456;
+        v.findChild<FloatEdit *>("spanPosEdit")->SetValue(-0.456); // the Cp section typed
+        v.OnCpPosition();
         // The clip slider dragged to its end.
         QSlider *clip = v.findChild<QSlider *>("clipSlider");
         clip->setSliderDown(true);
@@ -323,7 +324,7 @@ private slots:
         v.selection().set<WPolar>(nullptr);
         showView(v, QVentrix::View3D);
         changeRunSettings(v, [&](VentrixRunSettings &s) { s.Sequence = false; });
-        v.CpSection = 0.0;
+        v.OnCpSection(0);
         v.UpdateControls();
     }
 

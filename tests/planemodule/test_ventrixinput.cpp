@@ -53,6 +53,7 @@ class TestVentrixInput : public QObject
 {
     Q_OBJECT
 
+    QWidget m_client; // the window's 2-D view; outlives the module
     std::unique_ptr<QVentrix> m_module;
     std::unique_ptr<StabViewDlg> m_panel;
     Host m_host;
@@ -90,8 +91,10 @@ private slots:
         PlumoResources::init();
         m_module = std::make_unique<QVentrix>();
         m_panel = std::make_unique<StabViewDlg>(nullptr, nullptr, m_module.get());
-        m_module->AttachViews(nullptr, nullptr, m_panel.get());
-        m_module->rCltRect = QRect(0, 0, 800, 600);
+        // The window's 2-D view, 800 by 600.
+        m_client.resize(800, 600);
+        m_module->AttachViews(&m_client, nullptr, m_panel.get());
+        m_module->LayoutGraphs();
         m_wing.name = "W";
         m_polar.ufoName = "W";
         m_polar.polarName = "S";
@@ -215,7 +218,10 @@ private slots:
         QFETCH(double, yFactor);
         // A module in a window that has the preference.
         m_host.reverse = reverse;
+        QWidget client;
+        client.resize(800, 600);
         QVentrix hosted(&m_host);
+        hosted.AttachViews(&client, nullptr, nullptr);
         showView(hosted, QVentrix::PolarView);
         hosted.iWPlrView = 1;
         // The axis keys held as the user holds them.
@@ -225,7 +231,7 @@ private slots:
         }
         QCOMPARE(hosted.XKeyHeld(), xKey);
         QCOMPARE(hosted.YKeyHeld(), yKey);
-        hosted.rCltRect = QRect(0, 0, 800, 600);
+        hosted.LayoutGraphs();
         QGraph &g = hosted.WPlrGraph[0];
         g.SetDrawRect(QRect(50, 50, 700, 500));
         g.SetAuto(false);
@@ -256,11 +262,12 @@ private slots:
         // Below the span graph, the wing outline.
         showView(v(), QVentrix::OppView);
         v().iWingView = 1;
-        v().WingScale = 100.0;
+        const double outline = v().WingOutlineScale();
+        QVERIFY(outline > 0.0);
         const QPointF below(400, 595);
         QWheelEvent back(below, below, QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         v().wheelEvent(&back);
-        QCOMPARE(v().WingScale, 106.0);
+        QCOMPARE(v().WingOutlineScale(), outline * 1.06);
         v().selection().set<Wing>(nullptr);
     }
 
@@ -303,13 +310,14 @@ private slots:
             reset(QVentrix::OppView, 0);
             v().selection().set<Wing>(&m_wing);
             v().iWingView = layout;
-            v().WingOutlinePos = v().WOppLegendPos = QPoint(100, 100);
+            const QPoint outline = v().WingOutlineOrigin(), legend = v().SpanLegendPos();
             v().WingGraph[0].SetDrawRect(QRect(0, 0, 10, 10));
             send(QEvent::MouseButtonPress, {400, 598}, Qt::LeftButton, Qt::LeftButton);
             send(QEvent::MouseMove, {410, 593}, Qt::NoButton, Qt::LeftButton);
             send(QEvent::MouseButtonRelease, {410, 593}, Qt::LeftButton, Qt::NoButton);
-            QCOMPARE(layout == 1 ? v().WingOutlinePos : v().WOppLegendPos, QPoint(110, 95));
-            QCOMPARE(layout == 1 ? v().WOppLegendPos : v().WingOutlinePos, QPoint(100, 100));
+            const QPoint moved = layout == 1 ? v().WingOutlineOrigin() - outline : v().SpanLegendPos() - legend;
+            QCOMPARE(moved, QPoint(10, -5));
+            QCOMPARE(layout == 1 ? v().SpanLegendPos() : v().WingOutlineOrigin(), layout == 1 ? legend : outline);
         }
         v().selection().set<Wing>(nullptr);
     }
@@ -387,7 +395,7 @@ private slots:
         reset(QVentrix::OppView, 0);
         v().iWingView = 1;
         v().PlaceWOppLegend();
-        QCOMPARE(v().WOppLegendPos, QPoint(509, 0));
+        QCOMPARE(v().SpanLegendPos(), QPoint(509, 0));
     }
 
     // The side panel's enabled states.

@@ -99,9 +99,16 @@ class TestVentrixViews : public QObject, ModuleLists
 {
     Q_OBJECT
 
+    // The window's 2-D view the module lays out in (declared first: it outlives the module).
+    QWidget m_client;
     std::unique_ptr<QVentrix> m;
 
     QVentrix &v() { return *m; }
+    // The "Half Wing" toggle, pressed when its state is not the one wanted.
+    void halfWing(bool half)
+    {
+        if (v().HalfWing() != half) v().OnHalfWing();
+    }
 
     void clearProject()
     {
@@ -165,16 +172,16 @@ class TestVentrixViews : public QObject, ModuleLists
 
     void layout(int w, int h, int view, int graphs = 1, int stabView = QVentrix::TimeResponse)
     {
-        v().rCltRect = QRect(0, 0, w, h);
+        m_client.resize(w, h); // the window's 2-D view
         showView(v(), view, stabView);
         v().iWingView = v().iWPlrView = v().StabTimeView = graphs;
-        v().layoutDone = false;
+        v().InvalidateLayout();
         v().LayoutGraphs();
     }
 
     QImage paint(const char *name)
     {
-        QImage img(v().rCltRect.size(), QImage::Format_RGB32);
+        QImage img(v().ClientRect().size(), QImage::Format_RGB32);
         img.fill(Qt::magenta);
         {
             QPainter painter(&img);
@@ -193,6 +200,7 @@ private slots:
     {
         PlumoResources::init();
         m = std::make_unique<QVentrix>(&host());
+        v().AttachViews(&m_client, nullptr, nullptr);
         v().SetProject(&m_project);
         // The window marks its project unsaved on every change it hears.
         connect(&m_project, &Project::Changed, this, [] { host().SetSaveState(false); });
@@ -205,7 +213,7 @@ private slots:
     void init()
     {
         clearProject();
-        v().bHalfWing = false;
+        halfWing(false);
         host().unsaved = false;
     }
 
@@ -234,33 +242,33 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(bool, half);
         v().selection().set<Wing>(addWing("W"));
-        v().bHalfWing = half;
+        halfWing(half);
         layout(size.width(), size.height(), QVentrix::OppView);
         QTEST(v().WingGraph[3].GetDrawRect(), "cell3");
         QCOMPARE(v().WingGraph[0].GetDrawRect().size(), QSize(400, 225));
         QTEST(v().CpGraph.GetDrawRect(), "cp");
         QTEST(v().LongRLGraph.GetDrawRect(), "cp");
-        QTEST(v().rSingleRect, "single");
-        QTEST(v().WingOutlinePos, "origin");
-        QTEST(v().WingScale, "scale");
-        QVERIFY(v().layoutDone);
+        QTEST(v().SingleGraphRect(), "single");
+        QTEST(v().WingOutlineOrigin(), "origin");
+        QTEST(v().WingOutlineScale(), "scale");
+        QVERIFY(v().LayoutDone());
 
         // Laid out once: a new size changes nothing until the flag is cleared.
-        v().rCltRect = QRect(0, 0, 300, 300);
+        m_client.resize(300, 300);
         v().LayoutGraphs();
-        QTEST(v().rSingleRect, "single");
+        QTEST(v().SingleGraphRect(), "single");
     }
 
     void layoutWithoutWingIsRedone()
     {
-        v().WingScale = 5.0;
+        const double scale = v().WingOutlineScale();
         layout(800, 600, QVentrix::OppView);
-        QCOMPARE(v().WingScale, 5.0);
-        QVERIFY(!v().layoutDone);
+        QCOMPARE(v().WingOutlineScale(), scale);
+        QVERIFY(!v().LayoutDone());
         v().selection().set<Wing>(addWing("W"));
-        v().rCltRect = QRect(0, 0, 801, 601);
+        m_client.resize(801, 601);
         v().LayoutGraphs();
-        QCOMPARE(v().WingScale, 310.0);
+        QCOMPARE(v().WingOutlineScale(), 310.0);
     }
 
     void graphAt_data()
@@ -341,7 +349,7 @@ private slots:
         QTEST(span ? v().iWingView : v().iWPlrView, "layout");
         QCOMPARE(v().curGraph, span ? v().pCurWingGraph : v().pCurWPlrGraph);
         QCOMPARE(v().curGraph->GetGraphName(), graph);
-        QCOMPARE(span ? v().WOppLegendPos : v().WPlrLegendPos, legend);
+        QCOMPARE(span ? v().SpanLegendPos() : v().PolarLegendPos(), legend);
     }
 
     void layoutCommandsIdleInCpView()
@@ -363,21 +371,21 @@ private slots:
         QVERIFY(g.GetAutoX()); // no wing: x stays automatic
 
         v().selection().set<Wing>(addWing("W"));
-        v().bHalfWing = true;
+        halfWing(true);
         v().OnResetWingGraphScale();
         QVERIFY(!g.GetAutoX());
         QVERIFY(g.GetAutoY());
         QCOMPARE(g.GetXMin(), 0.0);
         QCOMPARE(g.GetXMax(), 1.0);
 
-        v().bHalfWing = false;
+        halfWing(false);
         showView(v(), QVentrix::OppView);
-        v().OnHalfWing();
+        v().OnHalfWing(); // on again, in the span view
         for (const QGraph &w : v().WingGraph) {
             QCOMPARE(w.GetXMin(), 0.0);
             QCOMPARE(w.GetXMax(), 1.0);
         }
-        QCOMPARE(v().WingOutlinePos, QPoint(50, 414));
+        QCOMPARE(v().WingOutlineOrigin(), QPoint(50, 414));
     }
 
     void polarCurvesFollowTheFilter()
@@ -519,9 +527,10 @@ private slots:
     {
         Wing *w = addWing("W");
         makeCurrent(w, addPolar("W", "P", WPolar::FixedSpeed, Qt::red), addWOpp("W", "P", 2, 20, 2.0, Qt::red));
-        v().CpSection = 1.5;
-        v().BuildCpCurves();
-        QCOMPARE(v().CpSection, 1.0);
+        // A section beyond the tip typed in the span position box.
+        v().findChild<FloatEdit *>("spanPosEdit")->SetValue(1.5);
+        v().OnCpPosition();
+        QCOMPARE(v().CpSectionPosition(), 1.0);
 
         for (int i = 0; i < 3; ++i)
             v().OnKeepCpSection();
@@ -533,9 +542,9 @@ private slots:
         QCOMPARE(v().CpGraph.GetCurveCount(), 4);
 
         v().OnCpSection(-40);
-        QCOMPARE(v().CpSection, -0.4);
+        QCOMPARE(v().CpSectionPosition(), -0.4);
         QCOMPARE(v().findChild<FloatEdit *>("spanPosEdit")->Value(), -0.4);
-        v().CpSection = 0.0;
+        v().OnCpSection(0);
     }
 
     void curveStyleByView()
@@ -549,7 +558,7 @@ private slots:
         v().ShowCurveStyle();
         QVERIFY(v().findChild<QCheckBox *>("showCurveCheck")->isEnabled());
         v().OnCurveWidth(2);
-        QCOMPARE(v().CurveWidth, 3);
+        QCOMPARE(v().CurveStyleWidth(), 3);
         QCOMPARE(p->width, 3);
         QCOMPARE(v().WPlrGraph[0].GetCurve(0)->GetWidth(), 3);
 
@@ -613,7 +622,7 @@ private slots:
         v().BuildWPolarCurves();
         const QImage img = paint("polar-two-graphs");
         const int f = fontHeight();
-        const QPoint o = v().WPlrLegendPos;
+        const QPoint o = v().PolarLegendPos();
         QCOMPARE(o, QPoint(10, 410));
         for (int x = o.x() + 15; x <= o.x() + 45; ++x)
             QCOMPARE(at(img, x, o.y() + f), QColor(Qt::red));
@@ -671,7 +680,7 @@ private slots:
         v().BuildWOppCurves();
         const QImage img = paint("span-four-graphs");
         const int D = fontHeight();
-        const QPoint o = v().WOppLegendPos;
+        const QPoint o = v().SpanLegendPos();
         QCOMPARE(o, QPoint(10, 460));
         for (int x = o.x() + 45; x <= o.x() + 75; ++x)
             QCOMPARE(at(img, x, o.y() + D), QColor(Qt::red));
@@ -718,7 +727,7 @@ private slots:
         c->SetColor(Qt::yellow);
         c->SetWidth(1);
         QImage img = paint("stability-time");
-        QCOMPARE(v().WOppLegendPos, QPoint(10, 460));
+        QCOMPARE(v().SpanLegendPos(), QPoint(10, 460));
         // The time legend's first row is one row of 14 below its top.
         for (int x = 10 + 45; x <= 10 + 75; ++x)
             QCOMPARE(at(img, x, 460 + 14), QColor(Qt::yellow));
@@ -728,7 +737,7 @@ private slots:
         v().pCurRLStabGraph = &v().LongRLGraph;
         v().PlaceWPolarLegend();
         img = paint("stability-root-locus");
-        const QPoint o = v().WPlrLegendPos;
+        const QPoint o = v().PolarLegendPos();
         QCOMPARE(o, QPoint(570, 10));
         const int f = fontHeight();
         // Only the stability polar has a row.
@@ -790,7 +799,7 @@ private slots:
         const QImage img = paint("bad-results");
         changeDisplay(v(), [&](VentrixDisplay &d) { d.bXTop = false; d.bShowElliptic = false; });
         QVERIFY(!img.isNull());
-        QCOMPARE(v().WingScale, 0.0);
+        QCOMPARE(v().WingOutlineScale(), 0.0);
         for (const QGraph &g : v().WingGraph)
             for (int c = 0; c < g.GetCurveCount(); ++c)
                 QVERIFY(g.GetCurve(c)->GetCount() <= WOpp::MaxStations + 1);

@@ -287,11 +287,11 @@ public:
         stale.bResetglGeom = true;
         stale.bResetglBody = true;
     }
-    QGraph *curGraph = nullptr;
     // The last mouse position in the 2-D view: where a context menu asked from the keyboard opens.
     QPoint LastMousePoint() const { return lastPoint; }
 private:
     QPoint lastPoint;
+    QGraph *curGraph = nullptr;
     bool streamlines = false;
 
     SelectionLink m_selection{mainFrame};
@@ -339,9 +339,20 @@ public:
     void StoreNewWPolar(WPolar *polar);
 
     // View state.
-    int iWingView = 1, iWPlrView = 4, StabTimeView = 4;
     QGraph WingGraph[4], WPlrGraph[4], CpGraph, TimeRespGraph[4], LongRLGraph, LatRLGraph;
+    // The graphs each family's layout shows (1, 2 or 4; the layout commands set them), the graph
+    // of the one-graph layout of each, and the root locus of the direction shown.
+    int WingGraphCount() const { return iWingView; }
+    int PolarGraphCount() const { return iWPlrView; }
+    int TimeGraphCount() const { return StabTimeView; }
+    QGraph *CurrentWingGraph() const { return pCurWingGraph; }
+    QGraph *CurrentPolarGraph() const { return pCurWPlrGraph; }
+    QGraph *CurrentTimeGraph() const { return pCurTimeGraph; }
+    QGraph *CurrentRootLocusGraph() const { return pCurRLStabGraph; }
+private:
+    int iWingView = 1, iWPlrView = 4, StabTimeView = 4;
     QGraph *pCurWingGraph = nullptr, *pCurWPlrGraph = nullptr, *pCurTimeGraph = nullptr, *pCurRLStabGraph = nullptr;
+public:
     // The 2-D layout: the client rectangle of the last layout, the one-graph rectangle, the span
     // view's wing outline (origin and scale, the half wing or the whole) and its Cp section
     // (span fraction), and where the two legends sit.

@@ -592,8 +592,8 @@ void TestObjectCommands::settingsAfterRestart()
 {
     QVentrix &v = *m_module;
     showView(v, QVentrix::PolarView);
-    v.iWPlrView = 2;
-    v.pCurWPlrGraph = &v.WPlrGraph[3];
+    graphLayout(v, 1, 3); // the fourth graph current, then two graphs
+    graphLayout(v, 2);
     changeDisplay(v, [&](VentrixDisplay &d) { d.bVLMPanels = true; d.LiftScale = 2.5; });
     changeRunSettings(v, [&](VentrixRunSettings &s) { s.AlphaMax = 7.5; });
     m_frame->SaveSettings();
@@ -611,17 +611,17 @@ void TestObjectCommands::settingsAfterRestart()
         QVERIFY(python.waitForFinished(20000));
         QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()).trimmed(), QString("191 1"));
     }
+    graphLayout(v, 1, 0);
+    graphLayout(v, 4);
     showView(v, QVentrix::View3D);
-    v.iWPlrView = 4;
-    v.pCurWPlrGraph = &v.WPlrGraph[0];
     changeDisplay(v, [&](VentrixDisplay &d) { d.bVLMPanels = false; d.LiftScale = 1.0; });
     changeRunSettings(v, [&](VentrixRunSettings &s) { s.AlphaMax = 1.0; });
     QSettings settings(file, QSettings::IniFormat);
     QVERIFY(v.LoadSettings(settings));
     QCOMPARE(v.CurrentView(), int(QVentrix::PolarView));
-    QCOMPARE(v.iWPlrView, 2);
-    QCOMPARE(v.pCurWPlrGraph, &v.WPlrGraph[3]);
-    QCOMPARE(v.curGraph, &v.WPlrGraph[3]);
+    QCOMPARE(v.PolarGraphCount(), 2);
+    QCOMPARE(v.CurrentPolarGraph(), &v.WPlrGraph[3]);
+    QCOMPARE(v.CurrentGraph(), &v.WPlrGraph[3]);
     QVERIFY(v.display().bVLMPanels);
     QCOMPARE(v.display().LiftScale, 2.5);
     QCOMPARE(v.runSettings().AlphaMax, 7.5);

@@ -244,7 +244,7 @@ void TestWingViews2D::spanViewLayouts()
         m_frame->pVentrix->findChild<QAction *>("wFourGraphsAct")->trigger();
     if (half)
         m_frame->pVentrix->findChild<QAction *>("wHalfWingAct")->trigger();
-    QCOMPARE(m_module->iWingView, graphs);
+    QCOMPARE(m_module->WingGraphCount(), graphs);
     QCOMPARE(m_module->HalfWing(), half);
     QCoreApplication::processEvents();
     keep(QString("span-%1%2").arg(graphs).arg(half ? "-half" : ""));
@@ -390,7 +390,7 @@ void TestWingViews2D::graphSettingsCancelled()
 {
     show(QVentrix::PolarView);
     m_frame->pVentrix->findChild<QAction *>("wSingleGraphAct0")->trigger();
-    QGraph *graph = m_module->curGraph;
+    QGraph *graph = m_module->CurrentGraph();
     QVERIFY(graph);
     const bool border = graph->GetBorder();
     int type = 0;

@@ -5,6 +5,8 @@
 #include "planemodule/QVentrix.h"
 
 #include <QAction>
+#include <QKeyEvent>
+#include <QMouseEvent>
 
 template <class Edit>
 void changeDisplay(QVentrix &module, Edit edit)
@@ -48,4 +50,22 @@ inline void showView(QVentrix &module, int view, int stabView = QVentrix::TimeRe
     QAction *act = action ? module.findChild<QAction *>(QString::fromLatin1(action)) : nullptr;
     if (act) act->trigger();
     else (module.*command)();
+}
+
+// A layout of the view on screen by its keys (the graphs menu's shortcuts): one graph (the
+// index-th, which becomes the current one), the first two or all four (the current one kept).
+inline void graphLayout(QVentrix &module, int count, int index = 0)
+{
+    const int key = count == 4 ? Qt::Key_A : count == 2 ? Qt::Key_T : Qt::Key_1 + index;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    module.keyPressEvent(&press);
+}
+
+// A right-button press on the 2-D view: the graph under the point becomes the current one (none
+// when no graph is there), as before a context menu.
+inline void pressRight(QVentrix &module, const QPoint &point)
+{
+    const QPointF at(point);
+    QMouseEvent press(QEvent::MouseButtonPress, at, at, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    module.mousePressEvent(&press);
 }

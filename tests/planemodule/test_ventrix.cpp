@@ -84,9 +84,9 @@ private slots:
         QTest::newRow("Iter") << double(v.runSettings().iterLimit) << 100.0;
         QTest::newRow("MaxWakeIter") << double(v.runSettings().MaxWakeIter) << 5.0;
         QTest::newRow("WakeInterNodes") << double(v.runSettings().WakeInterNodes) << 6.0;
-        QTest::newRow("iWingView") << double(v.iWingView) << 1.0;
-        QTest::newRow("iWPlrView") << double(v.iWPlrView) << 4.0;
-        QTest::newRow("StabTimeView") << double(v.StabTimeView) << 4.0;
+        QTest::newRow("iWingView") << double(v.WingGraphCount()) << 1.0;
+        QTest::newRow("iWPlrView") << double(v.PolarGraphCount()) << 4.0;
+        QTest::newRow("StabTimeView") << double(v.TimeGraphCount()) << 4.0;
         QTest::newRow("ClipPlanePos") << v.ClipPlane() << 5.0;
         QTest::newRow("no current object") << double(!v.selection().plane() && !v.selection().wing() && !v.curBody && !v.selection().wpolar()
                                                       && !v.selection().wopp() && !v.selection().popp())

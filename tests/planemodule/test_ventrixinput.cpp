@@ -67,14 +67,15 @@ class TestVentrixInput : public QObject
     void reset(int view, int stabView)
     {
         QVentrix &m = v();
+        // All four graphs of each family, the first current.
+        for (int family : {QVentrix::OppView, QVentrix::PolarView, QVentrix::StabilityView}) {
+            showView(m, family, QVentrix::TimeResponse);
+            graphLayout(m, 1, 0);
+            graphLayout(m, 4);
+        }
         // The sub-view shown last, then the view (the 3-D view shows the 3-D mode next).
         showView(m, QVentrix::StabilityView, stabView);
         if (view != QVentrix::StabilityView) showView(m, view);
-        m.iWingView = m.iWPlrView = m.StabTimeView = 4;
-        m.pCurWingGraph = &m.WingGraph[0];
-        m.pCurWPlrGraph = &m.WPlrGraph[0];
-        m.pCurTimeGraph = &m.TimeRespGraph[0];
-        m.curGraph = nullptr;
         // X and Y let go.
         for (Qt::Key key : {Qt::Key_X, Qt::Key_Y}) {
             QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
@@ -159,13 +160,13 @@ private slots:
         QCOMPARE(v().CurrentStabView(), expectedStabView);
         QVERIFY(press.isAccepted());
         if (layout == NoLayout) return;
-        const int counts[4] = {0, v().iWingView, v().iWPlrView, v().StabTimeView};
+        const int counts[4] = {0, v().WingGraphCount(), v().PolarGraphCount(), v().TimeGraphCount()};
         QCOMPARE(counts[layout], count);
         if (graph < 0) return;
-        QGraph *const current[4] = {nullptr, v().pCurWingGraph, v().pCurWPlrGraph, v().pCurTimeGraph};
+        QGraph *const current[4] = {nullptr, v().CurrentWingGraph(), v().CurrentPolarGraph(), v().CurrentTimeGraph()};
         QGraph *const family[4] = {nullptr, v().WingGraph, v().WPlrGraph, v().TimeRespGraph};
         QCOMPARE(current[layout], &family[layout][graph]);
-        if (count == 1) QCOMPARE(v().curGraph, current[layout]);
+        if (count == 1) QCOMPARE(v().CurrentGraph(), current[layout]);
     }
 
     void keyFlags()
@@ -223,7 +224,7 @@ private slots:
         QVentrix hosted(&m_host);
         hosted.AttachViews(&client, nullptr, nullptr);
         showView(hosted, QVentrix::PolarView);
-        hosted.iWPlrView = 1;
+        graphLayout(hosted, 1, 0);
         // The axis keys held as the user holds them.
         for (const auto &[held, key] : {std::pair{xKey, Qt::Key_X}, std::pair{yKey, Qt::Key_Y}}) {
             QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
@@ -261,7 +262,7 @@ private slots:
         QCOMPARE(v().ModelScale(), scale / 1.06);
         // Below the span graph, the wing outline.
         showView(v(), QVentrix::OppView);
-        v().iWingView = 1;
+        graphLayout(v(), 1, 0);
         const double outline = v().WingOutlineScale();
         QVERIFY(outline > 0.0);
         const QPointF below(400, 595);
@@ -276,7 +277,7 @@ private slots:
     void drags()
     {
         reset(QVentrix::PolarView, 0);
-        v().iWPlrView = 1;
+        graphLayout(v(), 1, 0);
         QGraph &g = v().WPlrGraph[0];
         g.SetDrawRect(QRect(50, 50, 700, 500));
         g.SetAuto(false);
@@ -309,7 +310,7 @@ private slots:
         for (int layout : {1, 4}) {
             reset(QVentrix::OppView, 0);
             v().selection().set<Wing>(&m_wing);
-            v().iWingView = layout;
+            graphLayout(v(), layout, 0);
             const QPoint outline = v().WingOutlineOrigin(), legend = v().SpanLegendPos();
             v().WingGraph[0].SetDrawRect(QRect(0, 0, 10, 10));
             send(QEvent::MouseButtonPress, {400, 598}, Qt::LeftButton, Qt::LeftButton);
@@ -381,7 +382,7 @@ private slots:
         const std::complex<double> l = m_polar.eigenvalues[2][1];
         const QPoint p(g.xToClient(l.real()) + dx, g.yToClient(l.imag() / (2 * M_PI)) + dy);
         m_panel->iCurrentMode = 0;
-        v().curGraph = &g;
+        QCOMPARE(v().CurrentGraph(), &g); // the root locus shown
         QCOMPARE(v().PickRootLocusMode(p), picked);
         QCOMPARE(g.GetCurve(2)->GetSelected(), picked ? 1 : -1);
         QCOMPARE(m_panel->iCurrentMode, picked ? 2 : 0);
@@ -393,7 +394,7 @@ private slots:
     void legendPlace()
     {
         reset(QVentrix::OppView, 0);
-        v().iWingView = 1;
+        graphLayout(v(), 1, 0);
         v().PlaceWOppLegend();
         QCOMPARE(v().SpanLegendPos(), QPoint(509, 0));
     }

@@ -158,7 +158,9 @@ private slots:
         });
         m_panel->ForcedAmplitude[3] = 2.5;
         m_panel->WriteForcedResponseTable();
-        v.pCurWPlrGraph = &v.WPlrGraph[2];
+        showView(v, QVentrix::PolarView);
+        graphLayout(v, 1, 2); // the third polar graph current
+        showView(v, QVentrix::View3D);
         v.TimeRespGraph[0].SetBackColor(QColor(9, 9, 9));
         save(path("a.ini"));
         load(path("a.ini"));
@@ -167,7 +169,7 @@ private slots:
         QCOMPARE(v.display().CpColor, QColor(10, 20, 30));
         QCOMPARE(v.display().MassColor, QColor(4, 5, 6));
         QCOMPARE(m_panel->ForcedAmplitude[3], 2.5);
-        QCOMPARE(v.pCurWPlrGraph, &v.WPlrGraph[2]);
+        QCOMPARE(v.CurrentPolarGraph(), &v.WPlrGraph[2]);
         save(path("b.ini"));
         const QString a = comparable(path("a.ini")), b = comparable(path("b.ini"));
         QVERIFY(!a.isEmpty());
@@ -179,7 +181,7 @@ private slots:
     {
         QVentrix &v = *m_module;
         load(store("missing.ini", {{"ShowWing", false}, {"VLMColorRed", 200}, {"iView", 7}}));
-        QCOMPARE(v.StabTimeView, 4);
+        QCOMPARE(v.TimeGraphCount(), 4);
         QCOMPARE(v.response().Delta_t, 0.01);
         QCOMPARE(v.runSettings().iterLimit, 1); // read as 0, the least the lifting line can run
         QVERIFY(v.display().ShowWing);
@@ -193,25 +195,28 @@ private slots:
         QCOMPARE(WPolarDlg::TemplatePolar.usePlaneInertia, false);
         QCOMPARE(v.CurrentView(), int(QVentrix::View3D)); // 7 keeps the view
 
-        v.curGraph = nullptr;
+        pressRight(v, QPoint(10, 10)); // no graph in the 3-D view: none current
+        QVERIFY(!v.CurrentGraph());
         load(store("cp.ini", {{"iView", 3}}));
         QCOMPARE(v.CurrentView(), int(QVentrix::CpView));
-        QVERIFY(!v.curGraph);
+        QVERIFY(!v.CurrentGraph());
 
         load(store("polars.ini", {{"iView", 1}, {"CurWPlrGraph", 3}, {"CurRLStabGraph", 2}}));
-        QCOMPARE(v.pCurWPlrGraph, &v.WPlrGraph[2]);
-        QCOMPARE(v.curGraph, &v.WPlrGraph[2]);
-        QCOMPARE(v.pCurRLStabGraph, &v.LatRLGraph);
+        QCOMPARE(v.CurrentPolarGraph(), &v.WPlrGraph[2]);
+        QCOMPARE(v.CurrentGraph(), &v.WPlrGraph[2]);
+        QCOMPARE(v.CurrentRootLocusGraph(), &v.LatRLGraph);
         load(store("rl.ini", {{"iView", 4}, {"CurRLStabGraph", 0}}));
-        QCOMPARE(v.pCurRLStabGraph, &v.LatRLGraph);
-        QCOMPARE(v.curGraph, &v.LatRLGraph);
+        QCOMPARE(v.CurrentRootLocusGraph(), &v.LatRLGraph);
+        QCOMPARE(v.CurrentGraph(), &v.LatRLGraph);
 
         // After a save in the span view the current graph is the current span graph.
         showView(v, QVentrix::OppView);
-        v.pCurWingGraph = &v.WingGraph[1];
-        v.curGraph = nullptr;
+        graphLayout(v, 1, 1); // the second span graph current
+        showView(v, QVentrix::View3D);
+        showView(v, QVentrix::OppView); // entering the span view: no graph under the mouse yet
+        QVERIFY(!v.CurrentGraph());
         save(path("span.ini"));
-        QCOMPARE(v.curGraph, &v.WingGraph[1]);
+        QCOMPARE(v.CurrentGraph(), &v.WingGraph[1]);
         showView(v, QVentrix::View3D);
     }
 
@@ -259,13 +264,13 @@ private slots:
                 if (g == &graphs[i]) return true;
             return false;
         };
-        QVERIFY(oneOf(v.pCurWingGraph, v.WingGraph, 4));
-        QVERIFY(oneOf(v.pCurWPlrGraph, v.WPlrGraph, 4));
-        QVERIFY(oneOf(v.pCurTimeGraph, v.TimeRespGraph, 4));
-        QVERIFY(v.pCurRLStabGraph == &v.LongRLGraph || v.pCurRLStabGraph == &v.LatRLGraph);
+        QVERIFY(oneOf(v.CurrentWingGraph(), v.WingGraph, 4));
+        QVERIFY(oneOf(v.CurrentPolarGraph(), v.WPlrGraph, 4));
+        QVERIFY(oneOf(v.CurrentTimeGraph(), v.TimeRespGraph, 4));
+        QVERIFY(v.CurrentRootLocusGraph() == &v.LongRLGraph || v.CurrentRootLocusGraph() == &v.LatRLGraph);
         QVERIFY(v.CurrentView() >= 0 && v.CurrentView() <= 4);
         QVERIFY(v.CurrentStabView() >= 0 && v.CurrentStabView() <= 2);
-        for (int layout : {v.iWingView, v.iWPlrView, v.StabTimeView}) QVERIFY(layout == 1 || layout == 2 || layout == 4);
+        for (int layout : {v.WingGraphCount(), v.PolarGraphCount(), v.TimeGraphCount()}) QVERIFY(layout == 1 || layout == 2 || layout == 4);
         QVERIFY(v.runSettings().iterLimit >= 1 && v.runSettings().iterLimit <= LLTAnalysis::MaxIterLimit);
         QVERIFY(v.runSettings().NStation >= 1 && v.runSettings().NStation <= WOpp::MaxStations);
         QVERIFY(v.runSettings().Settings3d.NStation >= LLTAnalysis::MinStationCount && v.runSettings().Settings3d.NStation <= LLTAnalysis::MaxStations);

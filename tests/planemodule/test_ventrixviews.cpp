@@ -170,11 +170,22 @@ class TestVentrixViews : public QObject, ModuleLists
         v().pWOpp4[0] = o;
     }
 
-    void layout(int w, int h, int view, int graphs = 1, int stabView = QVentrix::TimeResponse)
+    // The window's view at w by h, each family of graphs in that many by its layout command (one
+    // graph: the current one, else the current-th), then the view and sub-view shown.
+    void layout(int w, int h, int view, int graphs = 1, int stabView = QVentrix::TimeResponse, int current = -1)
     {
-        m_client.resize(w, h); // the window's 2-D view
+        m_client.resize(w, h);
+        for (int family : {QVentrix::OppView, QVentrix::PolarView, QVentrix::StabilityView}) {
+            showView(v(), family, QVentrix::TimeResponse);
+            const QGraph *shown = family == QVentrix::OppView     ? v().CurrentWingGraph()
+                                  : family == QVentrix::PolarView ? v().CurrentPolarGraph()
+                                                                  : v().CurrentTimeGraph();
+            const QGraph *first = family == QVentrix::OppView     ? v().WingGraph
+                                  : family == QVentrix::PolarView ? v().WPlrGraph
+                                                                  : v().TimeRespGraph;
+            graphLayout(v(), graphs, current >= 0 ? current : int(shown - first));
+        }
         showView(v(), view, stabView);
-        v().iWingView = v().iWPlrView = v().StabTimeView = graphs;
         v().InvalidateLayout();
         v().LayoutGraphs();
     }
@@ -304,16 +315,14 @@ private slots:
         QFETCH(int, sub);
         QFETCH(QPoint, point);
         QFETCH(QString, graph);
-        v().pCurWingGraph = &v().WingGraph[1];
-        v().pCurWPlrGraph = &v().WPlrGraph[1];
-        v().pCurRLStabGraph = &v().LongRLGraph;
+        v().OnStabilityDirection(); // the longitudinal root locus
         const bool stability = view == QVentrix::StabilityView;
-        layout(800, 600, view, stability ? 4 : sub, stability ? sub : int(QVentrix::TimeResponse));
-        v().curGraph = nullptr;
+        layout(800, 600, view, stability ? 4 : sub, stability ? sub : int(QVentrix::TimeResponse), 1);
+        QCOMPARE(v().CurrentRootLocusGraph(), &v().LongRLGraph);
         const QGraph *g = v().GraphAt(point);
         QCOMPARE(g ? g->GetGraphName() : QString(), graph);
         if (view == QVentrix::CpView)
-            QCOMPARE(v().curGraph, &v().CpGraph);
+            QCOMPARE(v().CurrentGraph(), &v().CpGraph);
         if (stability) showView(v(), QVentrix::StabilityView, QVentrix::TimeResponse);
     }
 
@@ -346,26 +355,27 @@ private slots:
         else
             v().OnSingleGraph3();
         const bool span = view == QVentrix::OppView;
-        QTEST(span ? v().iWingView : v().iWPlrView, "layout");
-        QCOMPARE(v().curGraph, span ? v().pCurWingGraph : v().pCurWPlrGraph);
-        QCOMPARE(v().curGraph->GetGraphName(), graph);
+        QTEST(span ? v().WingGraphCount() : v().PolarGraphCount(), "layout");
+        QCOMPARE(v().CurrentGraph(), span ? v().CurrentWingGraph() : v().CurrentPolarGraph());
+        QCOMPARE(v().CurrentGraph()->GetGraphName(), graph);
         QCOMPARE(span ? v().SpanLegendPos() : v().PolarLegendPos(), legend);
     }
 
     void layoutCommandsIdleInCpView()
     {
         layout(800, 600, QVentrix::CpView, 4);
-        v().curGraph = &v().CpGraph;
+        QCOMPARE(v().CurrentGraph(), &v().CpGraph);
         v().OnTwoGraphs();
-        QCOMPARE(v().iWingView, 4);
-        QCOMPARE(v().curGraph, &v().CpGraph);
+        QCOMPARE(v().WingGraphCount(), 4);
+        QCOMPARE(v().CurrentGraph(), &v().CpGraph);
     }
 
     void scaleResetWithAndWithoutWing()
     {
-        layout(800, 600, QVentrix::OppView);
+        layout(800, 600, QVentrix::OppView, 1, QVentrix::TimeResponse, 0);
         QGraph &g = v().WingGraph[0];
-        v().curGraph = &g;
+        pressRight(v(), QPoint(400, 200)); // on the graph
+        QCOMPARE(v().CurrentGraph(), &g);
         g.SetAutoX(false);
         v().OnResetWingGraphScale();
         QVERIFY(g.GetAutoX()); // no wing: x stays automatic
@@ -639,8 +649,7 @@ private slots:
         WOpp *o = addWOpp("W", "P", 0, 20, 2.0, QColor(255, 128, 0));
         makeCurrent(w, p, o);
         changeDisplay(v(), [&](VentrixDisplay &d) { d.bXCP = d.bXTop = d.bXBot = true; d.bXCmRef = false; });
-        layout(800, 600, QVentrix::OppView, 1);
-        v().pCurWingGraph = &v().WingGraph[0];
+        layout(800, 600, QVentrix::OppView, 1, QVentrix::TimeResponse, 0);
         v().BuildWOppCurves();
         const QImage img = paint("span-single");
         changeDisplay(v(), [&](VentrixDisplay &d) { d.bXTop = d.bXBot = false; });
@@ -734,7 +743,7 @@ private slots:
         v().TimeRespGraph[0].DeleteCurves();
 
         showView(v(), QVentrix::StabilityView, QVentrix::RootLocus);
-        v().pCurRLStabGraph = &v().LongRLGraph;
+        v().OnStabilityDirection(); // the longitudinal root locus
         v().PlaceWPolarLegend();
         img = paint("stability-root-locus");
         const QPoint o = v().PolarLegendPos();
@@ -792,8 +801,7 @@ private slots:
             s = std::nanf("");
         makeCurrent(w, p, o);
         changeDisplay(v(), [&](VentrixDisplay &d) { d.bXCP = d.bXTop = d.bXCmRef = true; d.bShowElliptic = true; });
-        layout(800, 600, QVentrix::OppView, 1);
-        v().pCurWingGraph = &v().WingGraph[3];
+        layout(800, 600, QVentrix::OppView, 1, QVentrix::TimeResponse, 3);
         v().BuildWOppCurves();
         v().BuildCpCurves();
         const QImage img = paint("bad-results");

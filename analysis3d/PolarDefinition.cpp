@@ -85,6 +85,17 @@ QString WPolarAutoName(const WPolar &polar, const NameContext &context)
     return name;
 }
 
+QString ArgumentsPolarName(const WPolar &polar)
+{
+    const AnalysisKinds::PolarTypeTraits *type = AnalysisKinds::TypeTraits(polar.polarType);
+    if (!type) return QString();
+    QString name = QStringLiteral("T%1").arg(type->code) + RunKinds::Of(polar).NamePart(polar.vlm1, false);
+    if (type->holdsSpeed) return name + QStringLiteral("-%1 m/s").arg(fixed(polar.QInf, 1));
+    if (type->holdsAngle) return name + QStringLiteral("-%1°").arg(fixed(polar.alpha, 2));
+    if (AnalysisKinds::FindsSpeed(polar.polarType)) return name + QStringLiteral("-%1 kg").arg(fixed(polar.mass, 3));
+    return name;
+}
+
 QString StabControl::Label() const
 {
     switch (kind) {

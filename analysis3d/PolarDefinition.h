@@ -46,6 +46,10 @@ struct NameContext
 };
 
 QString WPolarAutoName(const WPolar &polar, const NameContext &context);
+// The shorter name of a polar made from a command line's arguments, in SI units: its type's code,
+// its kind's part and the value it runs at ("T1-LLT-10.0 m/s", "T2-LLT-0.500 kg", "T4-LLT-3.00°");
+// empty for a type that has none.
+QString ArgumentsPolarName(const WPolar &polar);
 
 // One row of a stability polar's control table; the row index is the gain index.
 struct StabControl

@@ -27,13 +27,13 @@ void fillPanelPoint(WOpp &o, const RunPoint &p)
 }
 
 constexpr std::array<RunKindDescriptor, 4> kinds{{
-    {RunKind::LiftingLine, "llt", AnalysisMethod::LLT, true, true, false, false, RunEngine::LiftingLine, false, true, true,
+    {RunKind::LiftingLine, "llt", AnalysisMethod::LLT, true, true, false, false, RunEngine::LiftingLine, false, true, true, false,
      {QT_TRANSLATE_NOOP("WPolarDlg", "LLT"), "LLTMethod"}, fillLinePoint},
-    {RunKind::HorseshoeLattice, "vlm1", AnalysisMethod::Panels, true, true, true, true, RunEngine::Panels, false, false, false,
+    {RunKind::HorseshoeLattice, "vlm1", AnalysisMethod::Panels, true, true, true, true, RunEngine::Panels, false, false, false, true,
      {QT_TRANSLATE_NOOP("WPolarDlg", "VLM"), "VLMMethod"}, fillPanelPoint},
-    {RunKind::RingLattice, "vlm2", AnalysisMethod::Panels, true, false, true, true, RunEngine::Panels, false, false, false,
+    {RunKind::RingLattice, "vlm2", AnalysisMethod::Panels, true, false, true, true, RunEngine::Panels, false, false, false, true,
      {QT_TRANSLATE_NOOP("WPolarDlg", "VLM"), "VLMMethod"}, fillPanelPoint},
-    {RunKind::ThickPanels, "panel", AnalysisMethod::Panels, false, true, true, true, RunEngine::Panels, true, false, false,
+    {RunKind::ThickPanels, "panel", AnalysisMethod::Panels, false, true, true, true, RunEngine::Panels, true, false, false, true,
      {QT_TRANSLATE_NOOP("WPolarDlg", "3D Panels"), "PanelMethod"}, fillPanelPoint},
 }};
 
@@ -117,14 +117,34 @@ const RunKindDescriptor *ByWord(const QString &word)
     return nullptr;
 }
 
-QString WordList()
+namespace {
+
+QString joined(const QStringList &words, const QString &lastJoin)
 {
     QString list;
-    for (std::size_t i = 0; i < kinds.size(); ++i) {
-        if (i) list += i + 1 == kinds.size() ? QStringLiteral(" or ") : QStringLiteral(", ");
-        list += QLatin1String(kinds[i].word);
+    for (int i = 0; i < words.size(); ++i) {
+        if (i) list += i + 1 == words.size() ? QLatin1Char(' ') + lastJoin + QLatin1Char(' ') : QStringLiteral(", ");
+        list += words[i];
     }
     return list;
+}
+
+} // namespace
+
+QString WordList(const std::function<bool(const RunKindDescriptor &)> &keep)
+{
+    QStringList words;
+    for (const RunKindDescriptor &d : kinds)
+        if (!keep || keep(d)) words << QLatin1String(d.word);
+    return joined(words, QStringLiteral("or"));
+}
+
+QString TypeCodeList(const std::function<bool(WPolarType)> &keep, const QString &lastJoin)
+{
+    QStringList codes;
+    for (const AnalysisKinds::PolarTypeTraits &t : AnalysisKinds::PolarTypes)
+        if (!keep || keep(t.type)) codes << QString::number(t.code);
+    return joined(codes, lastJoin);
 }
 
 QStringList LaunchLines(AnalysisMethod method, bool vlm1, bool dirichlet)

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class LLTAnalysis;
 class PanelAnalysis;
 class Wing;
@@ -58,6 +60,9 @@ struct RunKindDescriptor
     // wake roll-up).
     bool alwaysViscous;
     bool fixedGeometry;
+    // The panel engine turns the mesh into the sideslip and mirrors it in the ground; the lifting
+    // line models neither.
+    bool sideslipAndGround;
     MethodButton button;
     void (*fill)(WOpp &, const RunPoint &);
 
@@ -73,6 +78,11 @@ struct RunKindDescriptor
     // A wing's operating point of the point just computed, with its coefficients and
     // distributions (without a solver or engine, only its method, type, angle and speed).
     void FillPoint(WOpp &opp, const RunPoint &point) const { fill(opp, point); }
+    // A polar type it has a sweep for.
+    bool RunsType(WPolarType type) const
+    {
+        return AnalysisKinds::IsKnownType(type) && (runsStability || !AnalysisKinds::Sweeps(type, AnalysisKinds::Swept::Control));
+    }
 };
 
 namespace RunKinds {
@@ -105,7 +115,10 @@ QStringList LaunchLines(AnalysisMethod method, bool vlm1, bool dirichlet);
 const RunKindDescriptor &Lattice(bool vlm1);
 // Null for a word no kind answers to.
 const RunKindDescriptor *ByWord(const QString &word);
-// "llt, vlm1, vlm2 or panel"
-QString WordList();
+// "llt, vlm1, vlm2 or panel": the words of the kinds keep takes (every kind without it).
+QString WordList(const std::function<bool(const RunKindDescriptor &)> &keep = {});
+// The codes of the polar types keep takes (every type without it), "1, 2 and 4" with the given
+// last joining word.
+QString TypeCodeList(const std::function<bool(WPolarType)> &keep, const QString &lastJoin);
 
 } // namespace RunKinds

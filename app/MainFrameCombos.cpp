@@ -427,7 +427,6 @@ void MainFrame::DeletePlane(Plane *plane, bool resultsOnly)
     BoxBatch batch(this);
     m_selection.set<PlaneOpp>(nullptr);
     m_selection.set<WOpp>(nullptr);
-    pVentrix->ForgetCurrentPoint();
     const bool current = m_selection.plane() == plane && project.planes().contains(plane);
     project.DeletePlane(plane, resultsOnly);
     if (resultsOnly) return;
@@ -443,10 +442,7 @@ void MainFrame::DeleteWing(Wing *wing, bool resultsOnly)
 {
     if (!wing) return;
     BoxBatch batch(this);
-    if (!project.wopps().isEmpty()) {
-        m_selection.set<WOpp>(nullptr);
-        pVentrix->ForgetCurrentPoint();
-    }
+    if (!project.wopps().isEmpty()) m_selection.set<WOpp>(nullptr);
     const bool current = m_selection.wing() == wing && project.wings().contains(wing);
     project.DeleteWing(wing, resultsOnly);
     if (resultsOnly) return;

@@ -41,9 +41,49 @@ enum class RangeVariable { Alpha, Cl, Reynolds };
 QString RangeProblem(RangeVariable variable, bool sequence, const RangeEntry &start, const RangeEntry &end,
                      const RangeEntry &delta);
 
+// The fields of the polar definition window as its check reads them. The type is numbered as
+// the polar numbers it: a fixed-lift polar reads the air data, a fixed-angle one an angle in
+// its first field. The first field is named by its label as shown ("Reynolds =").
+struct DefinitionEntries
+{
+    int type = 0;
+    QString firstLabel;
+    RangeEntry first, nCrit, mach, xTop, xBot, density, viscosity;
+};
+// Why the window's fields hold values no analysis can use, or nothing: the first field whose
+// text is no number, else the first value outside its bounds.
+QString DefinitionProblem(const DefinitionEntries &entries);
+
+// The fields of a batch analysis window as its check reads them, each holding its last valid
+// number. Its own range (Reynolds numbers, or angles for fixed-angle polars), Mach and NCrit
+// are not read while the Reynolds list is used; the analysis range is of angles, lift
+// coefficients or, for fixed-angle polars, Reynolds numbers. Fields are named by their labels
+// as shown ("Reynolds=").
+struct BatchEntries
+{
+    bool fromList = false;
+    int listCount = 0;
+    bool fixedAngle = false;
+    bool alphaSpec = true;
+    bool foilList = false;
+    int foilCount = 0;
+    QString batchLabel, machLabel, specLabel;
+    RangeEntry batchMin, batchMax, batchDelta, mach, nCrit, xTop, xBot, specMin, specMax, specDelta;
+};
+// Why the batch as set cannot run, or nothing: an empty list, the first field whose text is no
+// number, the first value outside its bounds, no foil chosen.
+QString BatchProblem(const BatchEntries &entries);
+
 // Gives the polar its type and the laws by which that type varies the Reynolds and Mach numbers
 // with the lift; a type without laws of its own keeps them fixed.
 void SetType(Polar &polar, int type);
+
+// The batch form of the automatic polar name: "T1_Re0.100_M0.00_N9.0", or for fixed-angle polars
+// "T4_Al 2.00_M0.00_N9.0"; first is the Reynolds number, or the angle for type 3.
+QString BatchPolarName(int type, double first, double mach, double ncrit);
+// A new batch polar of that definition under its batch name (not yet coloured or stored).
+void DefineBatchPolar(Polar &polar, const QString &foilName, int type, double first, double mach, double ncrit,
+                      double xTop, double xBot);
 
 // The analysis a polar stands for: type, variation laws, Reynolds number (the angle for
 // fixed-angle polars), Mach, NCrit and forced transitions; no points, names or style.

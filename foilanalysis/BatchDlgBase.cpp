@@ -169,61 +169,30 @@ int BatchDlgBase::ListCount() const
 
 QString BatchDlgBase::RunProblem() const
 {
-    if (FromList && ListCount() == 0)
-        return tr("The Reynolds number list is empty: there is nothing to analyse.\n"
-                  "Add entries with \"Edit List\", or choose \"Range\".");
-    const auto named = [](const QLabel *label, const QString &column = QString()) {
-        QString text = label->text();
-        text.remove(QLatin1Char('=')).remove(QLatin1Char(':'));
-        return column.isEmpty() ? text.trimmed() : text.trimmed() + QLatin1Char(' ') + column;
+    const auto entry = [](const FloatEdit *edit) {
+        return PolarConditions::RangeEntry{edit->IsValid(), edit->Value(), edit->text()};
     };
-    const QString minName = tr("Min"), maxName = tr("Max"), deltaName = tr("Increment");
-    const QString top = tr("Top transition location (x/c)"), bottom = tr("Bottom transition location (x/c)");
-    // The typed texts first: a field keeps its last valid number while its text is none.
-    const std::pair<const FloatEdit *, QString> fields[] = {
-        {BatchMinEdit, named(BatchLabel, minName)}, {BatchMaxEdit, named(BatchLabel, maxName)},
-        {BatchDeltaEdit, named(BatchLabel, deltaName)}, {MachEdit, named(MachLabel)},
-        {NCritEdit, QStringLiteral("NCrit")}, {XTopEdit, top}, {XBotEdit, bottom},
-        {SpecMinEdit, named(SpecLabel, minName)}, {SpecMaxEdit, named(SpecLabel, maxName)},
-        {SpecDeltaEdit, named(SpecLabel, deltaName)}};
-    for (const auto &[edit, name] : fields)
-        if (edit->isEnabled() && !edit->IsValid())
-            return tr("%1: \"%2\" is not a number the analysis can use.").arg(name, edit->text());
-    const auto reynolds = [&](const FloatEdit *edit, const QString &name) {
-        return PolarConditions::ReynoldsUsable(edit->Value())
-                   ? QString()
-                   : tr("%1 must be from %2 to %3.").arg(name).arg(PolarConditions::MinReynolds).arg(PolarConditions::MaxReynolds);
-    };
-    const auto angle = [&](const FloatEdit *edit, const QString &name) {
-        return PolarConditions::AlphaUsable(edit->Value()) ? QString()
-                                                 : tr("%1 must be from -%2° to %2°.").arg(name).arg(PolarConditions::MaxAlpha);
-    };
-    QStringList problems;
-    if (!FromList) {
-        if (FixedAngle()) {
-            problems << angle(BatchMinEdit, named(BatchLabel, minName)) << angle(BatchMaxEdit, named(BatchLabel, maxName));
-        } else {
-            problems << reynolds(BatchMinEdit, named(BatchLabel, minName))
-                     << reynolds(BatchMaxEdit, named(BatchLabel, maxName));
-            if (!PolarConditions::MachUsable(MachEdit->Value()))
-                problems << tr("%1 must be at least 0 and below 1.").arg(named(MachLabel));
-            if (!Polar::NCritUsable(NCritEdit->Value()))
-                problems << tr("NCrit must be greater than 0 and at most %1.").arg(Polar::MaxNCrit);
-        }
-    }
-    if (FixedAngle())
-        problems << reynolds(SpecMinEdit, named(SpecLabel, minName)) << reynolds(SpecMaxEdit, named(SpecLabel, maxName));
-    else if (AlphaSpec)
-        problems << angle(SpecMinEdit, named(SpecLabel, minName)) << angle(SpecMaxEdit, named(SpecLabel, maxName));
-    for (const auto &[edit, name] : {std::pair<const FloatEdit *, QString>{XTopEdit, top}, {XBotEdit, bottom}})
-        if (!PolarConditions::TripUsable(edit->Value()))
-            problems << tr("%1 must be from 0 to 1.").arg(name);
-    problems.removeAll(QString());
-    if (!problems.isEmpty())
-        return problems.first();
-    if (UsesFoilList() && FoilNames.isEmpty())
-        return tr("No foil is selected: choose the foils with \"Foil list\".");
-    return QString();
+    PolarConditions::BatchEntries e;
+    e.fromList = FromList;
+    e.listCount = ListCount();
+    e.fixedAngle = FixedAngle();
+    e.alphaSpec = AlphaSpec;
+    e.foilList = UsesFoilList();
+    e.foilCount = int(FoilNames.size());
+    e.batchLabel = BatchLabel->text();
+    e.machLabel = MachLabel->text();
+    e.specLabel = SpecLabel->text();
+    e.batchMin = entry(BatchMinEdit);
+    e.batchMax = entry(BatchMaxEdit);
+    e.batchDelta = entry(BatchDeltaEdit);
+    e.mach = entry(MachEdit);
+    e.nCrit = entry(NCritEdit);
+    e.xTop = entry(XTopEdit);
+    e.xBot = entry(XBotEdit);
+    e.specMin = entry(SpecMinEdit);
+    e.specMax = entry(SpecMaxEdit);
+    e.specDelta = entry(SpecDeltaEdit);
+    return PolarConditions::BatchProblem(e);
 }
 
 bool BatchDlgBase::RefuseRun()
@@ -264,11 +233,9 @@ Polar *BatchDlgBase::CreatePolar(Foil *foil, double first, double mach, double n
 {
     Project *project = this->project();
     if (!foil || !project) return nullptr;
-    auto polar = std::make_unique<Polar>();
-    BatchAnalysis::DefinePolar(*polar, foil->name, Type, first, mach, ncrit, XTopTr, XBotTr);
     std::function<QColor()> color;
     if (OwnerFrame) color = [this] { return OwnerFrame->GetUnusedColor(Project::PolarColor); };
-    return project->PolarForAnalysis(std::move(polar), color);
+    return project->BatchPolar(foil->name, Type, first, mach, ncrit, XTopTr, XBotTr, color);
 }
 
 void BatchDlgBase::AddToPolar(Polar *polar, const std::vector<BatchPoint> &points)

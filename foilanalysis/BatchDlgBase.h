@@ -6,6 +6,7 @@
 // polar of each foil and Reynolds number.
 
 #include "core/TaskFeedback.h"
+#include "foil/PolarConditions.h"
 #include "xfoil/BatchAnalysis.h"
 
 #include <QDialog>
@@ -49,7 +50,7 @@ public:
     void AddToPolar(Polar *polar, const std::vector<BatchPoint> &points);
     static QString SetPolarName(int type, double first, double mach, double ncrit)
     {
-        return BatchAnalysis::PolarName(type, first, mach, ncrit);
+        return PolarConditions::BatchPolarName(type, first, mach, ncrit);
     }
     // The foil of that name in the project, or none.
     Foil *GetFoil(const QString &name) const;

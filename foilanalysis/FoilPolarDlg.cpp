@@ -15,7 +15,6 @@
 #include "foil/PolarConditions.h"
 #include "widgets/DialogButtons.h"
 #include "widgets/FloatEdit.h"
-#include "xfoil/BatchAnalysis.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -440,7 +439,7 @@ QString FoilPolarDlg::AutoPolarName(int type, double reynolds, double mach, doub
 
 QString FoilPolarDlg::BatchPolarName(int type, double reynolds, double mach, double aSpec, double nCrit)
 {
-    return BatchAnalysis::PolarName(type, type == Polar::FixedAngle ? aSpec : reynolds, mach, nCrit);
+    return PolarConditions::BatchPolarName(type, type == Polar::FixedAngle ? aSpec : reynolds, mach, nCrit);
 }
 
 void FoilPolarDlg::SetPolarName()
@@ -453,29 +452,24 @@ void FoilPolarDlg::SetPolarName()
 
 QString FoilPolarDlg::InputProblem() const
 {
-    QString field = m_pctrlReLabel->text();
-    field.remove(QLatin1Char('=')).remove(QLatin1Char(' '));
-    const bool plane = Type == 1;
-    const std::pair<const FloatEdit *, QString> fields[] = {
-        {m_pctrlReynolds, field}, {m_pctrlNCrit, QStringLiteral("NCrit")}, {m_pctrlMach, QStringLiteral("Mach")},
-        {m_pctrlXTopTr, tr("TripLocation (top)")}, {m_pctrlXBotTr, tr("TripLocation (bot)")},
-        {m_pctrlDensity, tr("Density")}, {m_pctrlViscosity, tr("Viscosity")}};
-    // The typed texts first: reading the fields puts the last valid number back in their place.
-    for (const auto &[edit, name] : fields)
-        if ((plane || (edit != m_pctrlDensity && edit != m_pctrlViscosity)) && !edit->IsValid())
-            return tr("%1: \"%2\" is not a number the analysis can use.").arg(name, edit->text());
-    const double re = m_pctrlReynolds->ReadValue(), nCrit = m_pctrlNCrit->ReadValue(), mach = m_pctrlMach->ReadValue();
-    if (Type == 3 && !PolarConditions::AlphaUsable(re))
-        return tr("%1 must be from -%2° to %2°.").arg(field).arg(PolarConditions::MaxAlpha);
-    if (Type != 3 && !PolarConditions::ReynoldsUsable(re))
-        return tr("%1 must be from %2 to %3.").arg(field).arg(PolarConditions::MinReynolds).arg(PolarConditions::MaxReynolds);
-    if (!Polar::NCritUsable(nCrit)) return tr("NCrit must be greater than 0 and at most %1.").arg(Polar::MaxNCrit);
-    if (!PolarConditions::MachUsable(mach)) return tr("Mach must be at least 0 and below 1.");
-    if (!PolarConditions::TripUsable(m_pctrlXTopTr->ReadValue())) return tr("TripLocation (top) must be from 0 to 1.");
-    if (!PolarConditions::TripUsable(m_pctrlXBotTr->ReadValue())) return tr("TripLocation (bot) must be from 0 to 1.");
-    if (plane && !(m_pctrlDensity->ReadValue() > 0.0 && m_pctrlViscosity->ReadValue() > 0.0))
-        return tr("The density and the viscosity of the air must be greater than 0.");
-    return QString();
+    const auto entry = [](const FloatEdit *edit) {
+        PolarConditions::RangeEntry e;
+        e.valid = edit->IsValid();
+        e.text = edit->text();
+        e.value = edit->ReadValue();
+        return e;
+    };
+    PolarConditions::DefinitionEntries e;
+    e.type = Type;
+    e.firstLabel = m_pctrlReLabel->text();
+    e.first = entry(m_pctrlReynolds);
+    e.nCrit = entry(m_pctrlNCrit);
+    e.mach = entry(m_pctrlMach);
+    e.xTop = entry(m_pctrlXTopTr);
+    e.xBot = entry(m_pctrlXBotTr);
+    e.density = entry(m_pctrlDensity);
+    e.viscosity = entry(m_pctrlViscosity);
+    return PolarConditions::DefinitionProblem(e);
 }
 
 void FoilPolarDlg::OnOK()

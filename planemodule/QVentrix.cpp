@@ -72,6 +72,11 @@ QVentrix::QVentrix(ModuleHost *host, QWidget *parent)
         {pPolarFilterDlg, "pPolarFilterDlg"}, {pW3dPrefsDlg, "pW3dPrefsDlg"}, {pModDlg, "pModDlg"}};
     for (const auto &[dialog, name] : named) dialog->setObjectName(QLatin1String(name));
 
+    // Another current object is built afresh when the views next read it.
+    connect(&selection(), &Selection::changed, this, [this](Selection::Item item) {
+        if (item == Selection::PlaneItem || item == Selection::WingItem) m_shownDirty = true;
+    });
+
     pTimerWOpp = new QTimer(this);
     pTimerWOpp->setObjectName(QStringLiteral("pTimerWOpp"));
     pTimerMode = new QTimer(this);

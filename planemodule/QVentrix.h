@@ -37,6 +37,8 @@ class WPolar;
 class WOpp;
 class PlaneOpp;
 class PointIntake;
+class BuiltObject;
+struct ProjectChange;
 class Project;
 class QGraph;
 class LLTAnalysisDlg;
@@ -239,7 +241,7 @@ public:
     void AttachViews(QWidget *twoD, ThreeDWidget *threeD, class StabViewDlg *stability);
     // The project the module shows and edits: every insertion, deletion and rename goes through
     // it. Without one every list is empty and nothing is stored.
-    void SetProject(Project *given) { project = given; }
+    void SetProject(Project *given);
     Project *GetProject() const { return project; }
 
 private:
@@ -306,15 +308,42 @@ private:
 public:
     // The current objects the module shows and works on: its window's, or its own without one.
     Selection &selection() const { return m_selection.selection(); }
+    // The current plane or wing as the views, the mesh and the exports read it: a copy with its
+    // surfaces built from the project's foils, made again when the selection moves to another
+    // object or the project reports an edit of it or of a foil it uses. Null without an object.
+    const BuiltObject *ShownObject() const { return Shown(); }
+    // The project's body the body commands (edit, exports) act on: the current plane's, or one
+    // just imported or renamed.
+    Body *CurrentBody() const { return curBody; }
+private:
     Body *curBody = nullptr;
-    Wing *planeWings[4] = {nullptr, nullptr, nullptr, nullptr};
+    mutable std::shared_ptr<BuiltObject> m_shown;
+    mutable const void *m_shownFor = nullptr; // the plane, else the lone wing, it was built for
+    mutable bool m_shownDirty = true;
+    bool m_refreshAfterRun = false;
+    // The copy the working mesh and the engine were last lent: kept while they refer to it.
+    std::shared_ptr<BuiltObject> m_meshObject;
+    BuiltObject *Shown() const;
+    // The current plane or wing is one the project holds (or there is no project): a deleted
+    // one is not read while its currents wait to be dropped.
+    bool CurrentObjectHeld() const;
+    Wing *const *ShownWings() const;
+    Body *ShownBody() const;
+    // The current point's share on each of the object's wings (a plane point's wing points).
+    const WOpp *ShownPoint(int k) const;
+    // The project's own wings of the current object: the plane's present ones, or the lone wing.
+    QList<Wing *> ObjectWings() const;
+    void FollowProjectChange(const ProjectChange &change);
+    bool ShowsChangeOf(const ProjectChange &change) const;
+    // The copy made again with the mesh and the curves read from it.
+    void RefreshShownObject();
+    GLStaleFlags stale;
+
+public:
     // The display lists of the 3-D view that the next paint rebuilds; the legend's marked by the
     // stability panel when it selects another mode.
     const GLStaleFlags &Stale() const { return stale; }
     void InvalidateLegend() { stale.bResetglLegend = true; }
-private:
-    GLStaleFlags stale;
-public:
 
     // The panel method's mesh and engine with its matrices (about 420 MB at the largest mesh):
     // made on first use, never at start-up. False, after a message, when the memory is not there.
@@ -338,7 +367,7 @@ public:
     // object already uses gets a number.
     void StoreNewWPolar(WPolar *polar);
 
-    // View state.
+    // The 2-D views' graphs: span, polar, Cp, time response and the two root loci.
     QGraph WingGraph[4], WPlrGraph[4], CpGraph, TimeRespGraph[4], LongRLGraph, LatRLGraph;
     // The graphs each family's layout shows (1, 2 or 4; the layout commands set them), the graph
     // of the one-graph layout of each, and the root locus of the direction shown.
@@ -381,7 +410,6 @@ private:
     bool bIs2DScaleSet = false, bIs3DScaleSet = false;
     QRect r3DCltRect;
 
-private:
     // 3-D view state.
     double ClipPlanePos = 5.0;
     QPoint ptLastPoint, ptPressPoint;
@@ -539,10 +567,9 @@ public:
     WOpp *FindWOpp(double value) const;
     PlaneOpp *FindPOpp(double value) const;
     void SelectUFO(const QString &name = QString(), bool keepPolar = false);
-    // What the module keeps of the current object (its body, wings and surfaces) or of the
-    // current point (its wings' points), dropped when the object or point goes.
+    // What the module keeps of the current object (its body and built copy), dropped when the
+    // object goes.
     void ForgetCurrentObject();
-    void ForgetCurrentPoint();
     // The current wing or plane, polar and points the project no longer holds become none.
     void DropDeletedCurrents();
     void SelectWPolar(bool keepCurrent, QString polarName);
@@ -560,13 +587,6 @@ public:
     // Why the mesh of that polar of the current object cannot be built (too many panels), or empty.
     QString MeshRefusal(const WPolar *polar) const;
     void RestoreMesh();
-
-    static constexpr int MaxSurfaceSlots = 240;
-    WOpp *pWOpp4[4] = {nullptr, nullptr, nullptr, nullptr};
-private:
-    class Surface *pSurface[MaxSurfaceSlots] = {};
-public:
-    int NSurfaces = 0;
     void RefreshView();
     void Paint2DView(QPainter &painter);
     void LayoutGraphs();
@@ -980,7 +1000,8 @@ private:
     bool runFlow(bool streamlines, FlowResult &result);
     void computeFlow(bool streamlines);
     bool m_flowBusy = false, m_streamQueued = false, m_speedsQueued = false;
-    // Their progress (panels done) and cancel flag; Cancel in the progress dialog sets the flag.
+    // The flow computations' progress (panels done) and cancel flag; Cancel in the progress
+    // dialog sets the flag.
     TaskFeedback flowFeedback;
     int m_paintCount = 0;
     std::unique_ptr<GLRecorder> m_streamRecord, m_speedsRecord; // computed, not yet compiled

@@ -124,6 +124,8 @@ void QVentrix::Build3DLists(ThreeDWidget *view3d)
     if (!gl->glIsList(GLList::ArcballSphere)) view3d->GLCreateArcballList(arcBall, 1.0);
     // A run on its worker thread reads (and, tilted, moves) the mesh: the lists wait for its end.
     if (analysisRunning) return;
+    Wing *const *wings = ShownWings();
+    const Body *shownBody = ShownBody();
 
     const bool in3D = view == View3D;
     const bool inScene = in3D || view == StabilityView;
@@ -131,7 +133,7 @@ void QVentrix::Build3DLists(ThreeDWidget *view3d)
     // or option must not make it flicker at every frame of a rotation.
     const GLStaleFlags &f = stale;
     const bool rebuilding =
-        (f.bResetglBody && curBody)
+        (f.bResetglBody && shownBody)
         || (curWing && inScene
             && (f.bResetglGeom || (f.bResetglMesh && bVLMPanels) || (f.bResetglWake && in3D) || f.bResetglLegend
                 || f.bResetglOpp
@@ -146,7 +148,7 @@ void QVentrix::Build3DLists(ThreeDWidget *view3d)
     // A lattice or panel point carries per-panel results; a lifting-line point none.
     const bool panelResults = curWOpp && curWOpp->Method != AnalysisMethod::LLT;
 
-    if (stale.bResetglBody && curBody) {
+    if (stale.bResetglBody && shownBody) {
         deleteList(gl, GLList::Body);
         deleteList(gl, GLList::BodyOutline);
         BodyDrawStyle bs;
@@ -154,17 +156,17 @@ void QVentrix::Build3DLists(ThreeDWidget *view3d)
         bs.outline = style3D(Outline);
         bs.vlmColor = VLM.color;
         bs.background = back;
-        if (curBody->bodyType == Body::FlatPanels) BuildFlatBodyList(gl, bs, GLList::Body, curBody);
-        else BuildNurbsBodyList(gl, bs, GLList::Body, curBody, NXPoints, NHoopPoints);
+        if (shownBody->bodyType == Body::FlatPanels) BuildFlatBodyList(gl, bs, GLList::Body, shownBody);
+        else BuildNurbsBodyList(gl, bs, GLList::Body, shownBody, NXPoints, NHoopPoints);
         stale.bResetglBody = false;
     }
 
     if (stale.bResetglGeom && inScene) {
         std::unique_ptr<Body> placed;
-        const Body *body = curBody;
-        if (curBody && curPlane) {
+        const Body *body = shownBody;
+        if (shownBody && curPlane) {
             placed = std::make_unique<Body>();
-            placed->CopyFrom(curBody);
+            placed->CopyFrom(shownBody);
             placed->TranslateVector(curPlane->BodyPos(), false, 0);
             body = placed.get();
         }
@@ -174,7 +176,7 @@ void QVentrix::Build3DLists(ThreeDWidget *view3d)
         for (int k = 0; k < 4; ++k) {
             deleteList(gl, GLList::WingSurface + k);
             deleteList(gl, GLList::WingOutline + k);
-            if (planeWings[k]) BuildWingGeometryLists(gl, ws, planeWings[k], GLList::WingSurface + k, body);
+            if (wings[k]) BuildWingGeometryLists(gl, ws, wings[k], GLList::WingSurface + k, body);
         }
         stale.bResetglGeom = false;
     }
@@ -215,9 +217,9 @@ void QVentrix::Build3DLists(ThreeDWidget *view3d)
         }
         if (curWOpp && curWPolar && (curWing || curPOpp)) {
             for (int k = 0; k < 4; ++k) {
-                if (!planeWings[k] || !pWOpp4[k]) continue;
-                BuildLiftLineList(gl, *planeWings[k], *pWOpp4[k], ref, LiftScale, style3D(XCP), GLList::LiftLine + k);
-                BuildTransitionLists(gl, *planeWings[k], *pWOpp4[k], style3D(XTop), style3D(XBot),
+                if (!wings[k] || !ShownPoint(k)) continue;
+                BuildLiftLineList(gl, *wings[k], *ShownPoint(k), ref, LiftScale, style3D(XCP), GLList::LiftLine + k);
+                BuildTransitionLists(gl, *wings[k], *ShownPoint(k), style3D(XTop), style3D(XBot),
                                      GLList::TopTransition + k);
             }
             BuildLiftForceList(gl, *curWOpp, ref, LiftScale, style3D(XCP));
@@ -229,8 +231,8 @@ void QVentrix::Build3DLists(ThreeDWidget *view3d)
     if ((stale.bResetglDrag || stale.bResetglOpp) && in3D) {
         for (int k = 0; k < 4; ++k) {
             deleteList(gl, GLList::DragLine + k);
-            if (!planeWings[k] || !pWOpp4[k] || !curWPolar) continue;
-            BuildDragLineList(gl, *planeWings[k], *pWOpp4[k], ref, DragScale, bICd, bVCd, style3D(IDrag),
+            if (!wings[k] || !ShownPoint(k) || !curWPolar) continue;
+            BuildDragLineList(gl, *wings[k], *ShownPoint(k), ref, DragScale, bICd, bVCd, style3D(IDrag),
                               style3D(VDrag), GLList::DragLine + k);
         }
         stale.bResetglDrag = false;
@@ -239,8 +241,8 @@ void QVentrix::Build3DLists(ThreeDWidget *view3d)
     if ((stale.bResetglDownwash || stale.bResetglOpp) && in3D) {
         for (int k = 0; k < 4; ++k) {
             deleteList(gl, GLList::Downwash + k);
-            if (!planeWings[k] || !pWOpp4[k]) continue;
-            BuildDownwashList(gl, *planeWings[k], *pWOpp4[k], VelocityScale, style3D(Downwash), GLList::Downwash + k);
+            if (!wings[k] || !ShownPoint(k)) continue;
+            BuildDownwashList(gl, *wings[k], *ShownPoint(k), VelocityScale, style3D(Downwash), GLList::Downwash + k);
         }
         stale.bResetglDownwash = false;
     }
@@ -388,6 +390,8 @@ void QVentrix::Render3DView(ThreeDWidget *view3d)
 void QVentrix::CallDisplayLists(ThreeDWidget *view3d)
 {
     QOpenGLFunctions_1_1 *gl = view3d->gl();
+    Wing *const *wings = ShownWings();
+    const Body *shownBody = ShownBody();
     const bool panelResults = curWOpp && curWOpp->Method != AnalysisMethod::LLT;
     gl->glDisable(GL_LIGHTING);
     gl->glDisable(GL_LIGHT0);
@@ -419,7 +423,7 @@ void QVentrix::CallDisplayLists(ThreeDWidget *view3d)
     if (curWPolar && std::fabs(curWPolar->beta) > 0.001) gl->glRotated(-FiniteAngle(curWPolar->beta), 0.0, 0.0, 1.0);
     if (bXCP && curWOpp) {
         for (int k = 0; k < 4; ++k)
-            if (planeWings[k]) callList(gl, GLList::LiftLine + k);
+            if (wings[k]) callList(gl, GLList::LiftLine + k);
         callList(gl, GLList::LiftForce);
     }
     gl->glDisable(GL_LIGHTING);
@@ -427,14 +431,14 @@ void QVentrix::CallDisplayLists(ThreeDWidget *view3d)
 
     const Vector3d bodyPos = curPlane ? curPlane->BodyPos() : Vector3d();
     auto drawBody = [&](GLuint name) {
-        if (!curBody) return;
+        if (!shownBody) return;
         if (curPlane) gl->glTranslated(bodyPos.x, 0.0, bodyPos.z);
         callList(gl, name);
         if (curPlane) gl->glTranslated(-bodyPos.x, 0.0, -bodyPos.z);
     };
     if (bOutline) {
         for (int k = 0; k < 4; ++k)
-            if (planeWings[k]) callList(gl, GLList::WingOutline + k);
+            if (wings[k]) callList(gl, GLList::WingOutline + k);
         drawBody(GLList::BodyOutline);
     }
     if (GLLightDlg::s_Values.Light) {
@@ -446,7 +450,7 @@ void QVentrix::CallDisplayLists(ThreeDWidget *view3d)
     }
     if (bSurfaces) {
         for (int k = 0; k < 4; ++k)
-            if (planeWings[k]) callList(gl, GLList::WingSurface + k);
+            if (wings[k]) callList(gl, GLList::WingSurface + k);
         drawBody(GLList::Body);
     }
     gl->glDisable(GL_LIGHTING);
@@ -454,7 +458,7 @@ void QVentrix::CallDisplayLists(ThreeDWidget *view3d)
     auto perWing = [&](bool on, GLuint base) {
         if (!on || !curWOpp) return;
         for (int k = 0; k < 4; ++k)
-            if (planeWings[k]) callList(gl, base + k);
+            if (wings[k]) callList(gl, base + k);
     };
     perWing(bICd || bVCd, GLList::DragLine);
     perWing(bDownwash, GLList::Downwash);
@@ -466,7 +470,8 @@ void QVentrix::DrawFoilNames(ThreeDWidget *view3d)
 {
     setTextColor(mainFrame, view3d->gl());
     const QFont font = textFont(mainFrame);
-    for (Wing *wing : planeWings) {
+    for (int k = 0; k < 4; ++k) {
+        const Wing *wing = ShownWings()[k];
         if (!wing) continue;
         const int n = std::clamp(wing->surfaceCount, 0, Wing::MaxSurfaces);
         for (int j = 0; j < n; ++j) {
@@ -483,6 +488,8 @@ void QVentrix::DrawFoilNames(ThreeDWidget *view3d)
 void QVentrix::Draw3DMasses(ThreeDWidget *view3d)
 {
     QOpenGLFunctions_1_1 *gl = view3d->gl();
+    Wing *const *wings = ShownWings();
+    const Body *shownBody = ShownBody();
     QString unit;
     GetMassUnitLabel(unit, mainFrame ? mainFrame->weightUnit : 1);
     const double factor = mainFrame ? mainFrame->kgtoUnit : 1.0;
@@ -506,7 +513,7 @@ void QVentrix::Draw3DMasses(ThreeDWidget *view3d)
     };
 
     for (int k = 0; k < 4; ++k) {
-        Wing *wing = planeWings[k];
+        Wing *wing = wings[k];
         if (!wing) continue;
         if (curPlane) {
             color(QColor::fromRgbF(0.3, 0.3, 1.0));
@@ -522,16 +529,16 @@ void QVentrix::Draw3DMasses(ThreeDWidget *view3d)
                    curPlane ? curPlane->WingLE(k) : Vector3d());
     }
     if (curPlane) drawMasses(curPlane->MassValues, curPlane->MassPositions, curPlane->MassTags, Vector3d());
-    if (curBody) {
+    if (shownBody) {
         if (curPlane) {
             color(QColor::fromRgbF(0.0, 0.0, 0.7));
             gl->glPushMatrix();
             const Vector3d b = curPlane->BodyPos();
             gl->glTranslated(b.x, b.y, b.z);
-            view3d->renderText(0.0, 0.0, 25.0 / w, curBody->name + massText(curBody->volumeMass), font);
+            view3d->renderText(0.0, 0.0, 25.0 / w, shownBody->name + massText(shownBody->volumeMass), font);
             gl->glPopMatrix();
         }
-        drawMasses(curBody->pointMasses, curBody->pointMassPositions, curBody->pointMassTags,
+        drawMasses(shownBody->pointMasses, shownBody->pointMassPositions, shownBody->pointMassTags,
                    curPlane ? curPlane->BodyPos() : Vector3d());
     }
 
@@ -762,8 +769,9 @@ bool QVentrix::runFlow(bool streamlines, FlowResult &result)
 
     FlowWing wings[4];
     int n = 0;
+    Wing *const *shown = ShownWings();
     for (int k = 0; k < 4; ++k)
-        if (planeWings[k] && mesh->wingParts[k].panelCount > 0)
+        if (shown[k] && mesh->wingParts[k].panelCount > 0)
             wings[n++] = FlowWing{mesh->wingParts[k].firstPanel, mesh->wingParts[k].panelCount};
     const StreamlineParams params = pScales ? pScales->stream : StreamlineParams();
     const double alpha = curWOpp->Alpha;

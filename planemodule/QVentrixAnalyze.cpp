@@ -163,8 +163,7 @@ void QVentrix::OnAnalyze()
     }
 
     // Every foil of every wing must be there: right foil first, then left, section by section.
-    for (const Wing *w : planeWings) {
-        if (!w) continue;
+    for (const Wing *w : ObjectWings()) {
         for (const WingSection *section : w->sections) {
             for (const QString &foil : {section->rightFoilName, section->leftFoilName}) {
                 if (HasFoil(foil)) continue;
@@ -247,6 +246,8 @@ void QVentrix::LaunchLLTAnalysis(double min, double max, double delta, bool sequ
         dlg.show();
         dlg.Analyze();
     }
+    // An edit of the shown object made while the run read the mesh is shown now.
+    if (m_refreshAfterRun) RefreshShownObject();
     if (!(LogFile && (dlg.sweep.Warning || dlg.sweep.Unconverged))) dlg.hide();
     if (mainFrame) {
         mainFrame->dlgPos = DialogPlacement::Position(&dlg);
@@ -324,6 +325,8 @@ void QVentrix::LaunchPanelAnalysis(double min, double max, double delta, bool se
         dlg.show();
         dlg.Analyze();
     }
+    // An edit of the shown object made while the run read the mesh is shown now.
+    if (m_refreshAfterRun) RefreshShownObject();
     sweep.stabilityLoop = nullptr;
     m_stabilityRun = nullptr;
     if (!(LogFile && e.warning)) dlg.hide();
@@ -372,7 +375,7 @@ QColor QVentrix::NewPointColor(bool planePoint) const
 Wing *const *QVentrix::MeshWings() const
 {
     // The mesh and the engine are always lent together, the engine with the mesh's wings.
-    return m_engine && m_engine->wingList[0] ? m_engine->wingList : planeWings;
+    return m_engine && m_engine->wingList[0] ? m_engine->wingList : ShownWings();
 }
 
 PointIntake QVentrix::Intake() const

@@ -286,8 +286,6 @@ void QVentrix::OnUFOInertia()
                 if (plane) p.TakeInertia(*plane);
                 else p.TakeInertia(*curWing);
             });
-            for (WOpp *&shown : pWOpp4)
-                if (shown && shown->WingName == objectName && shown->PolarName == polar->polarName) shown = nullptr;
             if (project) project->DeletePoints(objectName, polar->polarName);
         }
         curWOpp = nullptr;

@@ -115,9 +115,9 @@ void QVentrix::UpdateControls()
                        wHideAllWPlrOppsAct})
         enable(a, view == OppView);
     const bool spanOrCp = view == OppView || view == CpView;
-    enable(wWing2CurveAct, planeWings[1] && spanOrCp);
-    enable(wStabCurveAct, planeWings[2] && spanOrCp);
-    enable(wFinCurveAct, planeWings[3] && spanOrCp);
+    enable(wWing2CurveAct, ShownWings()[1] && spanOrCp);
+    enable(wStabCurveAct, ShownWings()[2] && spanOrCp);
+    enable(wFinCurveAct, ShownWings()[3] && spanOrCp);
     enable(wOppGraphsMenu, view == OppView || view == StabilityView);
     enable(wOppCtxCurGraphMenu, view == OppView || view == CpView || view == StabilityView);
     enable(wCurBodyMenu, curBody != nullptr);

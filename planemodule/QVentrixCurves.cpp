@@ -129,8 +129,8 @@ void QVentrix::BuildCpCurves()
     const bool thick = curWPolar && curWPolar->IsThickPanels();
     const bool shown[4] = {ShowWing, ShowWing2, ShowStab, ShowFin};
     for (int k = 0; k < 4; ++k) {
-        Wing *w = planeWings[k];
-        const WOpp *o = pWOpp4[k];
+        const Wing *w = ShownWings()[k];
+        const WOpp *o = ShownPoint(k);
         if (!w || !o || !shown[k])
             continue;
         // The wing's panels are its share of the module's mesh, which may have been rebuilt

@@ -214,8 +214,12 @@ void QVentrix::OnExportCurWOpp()
     if (!curWOpp) return;
     ModuleHost *f = mainFrame;
     const OutputSettings &settings = f ? static_cast<const OutputSettings &>(*f) : OutputSettings::Defaults();
-    WOppExport::Input in = curPlane && curPOpp ? WOppExport::InputFor(settings, curWPolar, *curPlane, *curPOpp)
-                                               : WOppExport::InputFor(settings, curWPolar, curWing, curWOpp);
+    // The point's wings as the views show them, with the surfaces its pressures are placed on.
+    BuiltObject *shown = Shown();
+    if (!shown) return;
+    WOppExport::Input in = shown->plane() && curPOpp
+                               ? WOppExport::InputFor(settings, curWPolar, *shown->plane(), *curPOpp)
+                               : WOppExport::InputFor(settings, curWPolar, shown->wingSlots[0], curWOpp);
     if (!in.wings[0] || !in.opps[0]) return;
 
     const QString proposed = WOppExport::ProposedFileName(*in.opps[0], in.speedFactor, in.speedUnit);
@@ -285,7 +289,6 @@ void QVentrix::OnImportWPolar()
     curWPolar = polar;
     curWOpp = nullptr;
     curPOpp = nullptr;
-    for (WOpp *&o : pWOpp4) o = nullptr;
     SelectWPolar(true, QString());
     if (mainFrame) {
         mainFrame->UpdateUFOCombo();

@@ -41,7 +41,6 @@ void QVentrix::DeleteUFOHolder(Wing *wing, Plane *plane)
     curPOpp = nullptr;
     if (wing) {
         curWOpp = nullptr;
-        for (WOpp *&o : pWOpp4) o = nullptr;
         if (curWing == wing) {
             curWing = nullptr;
             curWPolar = nullptr;
@@ -52,10 +51,8 @@ void QVentrix::DeleteUFOHolder(Wing *wing, Plane *plane)
     if (curPlane == plane) {
         curPlane = nullptr;
         curWing = nullptr;
-        curBody = nullptr;
         curWPolar = nullptr;
-        for (Wing *&w : planeWings) w = nullptr;
-        NSurfaces = 0;
+        ForgetCurrentObject();
     }
     project->ReleaseName(plane);
 }
@@ -223,8 +220,6 @@ void QVentrix::OnRenameCurWPolar()
             // Two polars of one name would leave the object's points matching either: the
             // holder goes with its points.
             if (curPOpp && curPOpp->PlaneName == ufo && curPOpp->PolarName == name) curPOpp = nullptr;
-            for (WOpp *&o : pWOpp4)
-                if (o && o->WingName == ufo && o->PolarName == name) o = nullptr;
             if (curWOpp && curWOpp->WingName == ufo && curWOpp->PolarName == name) curWOpp = nullptr;
             project->DeleteWPolar(holder);
         }

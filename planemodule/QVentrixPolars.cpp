@@ -95,8 +95,6 @@ void QVentrix::DeletePolarOpps(const QString &ufoName, const QString &polarName)
     if (!project) return;
     const auto goes = [&](const QString &object, const QString &polar) { return object == ufoName && polar == polarName; };
     if (curWOpp && goes(curWOpp->WingName, curWOpp->PolarName)) curWOpp = nullptr;
-    for (WOpp *&shown : pWOpp4)
-        if (shown && project->wopps().contains(shown) && goes(shown->WingName, shown->PolarName)) shown = nullptr;
     if (curPOpp && goes(curPOpp->PlaneName, curPOpp->PolarName)) curPOpp = nullptr;
     project->DeletePoints(ufoName, polarName);
 }

@@ -7,13 +7,17 @@
 #include "analysis3d/ObjectMesh.h"
 #include "analysis3d/PanelMesh.h"
 #include "analysis3d/PanelSweep.h"
+#include "foil/Foil.h"
 #include "plane/Body.h"
+#include "plane/BuiltObject.h"
 #include "plane/Plane.h"
 #include "plane/PlaneOpp.h"
+#include "plane/Surface.h"
 #include "plane/WOpp.h"
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
 #include "planemodule/StabViewDlg.h"
+#include "project/Project.h"
 #include "widgets/ModuleHost.h"
 
 #include <QApplication>
@@ -85,13 +89,124 @@ PlaneOpp *QVentrix::FindPOpp(double value) const
 void QVentrix::ForgetCurrentObject()
 {
     curBody = nullptr;
-    for (Wing *&w : planeWings) w = nullptr;
-    NSurfaces = 0;
+    m_shown.reset();
+    m_shownFor = nullptr;
 }
 
-void QVentrix::ForgetCurrentPoint()
+void QVentrix::SetProject(Project *given)
 {
-    for (WOpp *&o : pWOpp4) o = nullptr;
+    if (project) disconnect(project, &Project::Changed, this, &QVentrix::FollowProjectChange);
+    project = given;
+    m_shownDirty = true;
+    if (project) connect(project, &Project::Changed, this, &QVentrix::FollowProjectChange);
+}
+
+BuiltObject *QVentrix::Shown() const
+{
+    const Plane *plane = curPlane;
+    const Wing *wing = plane ? nullptr : static_cast<const Wing *>(curWing);
+    const void *object = plane ? static_cast<const void *>(plane) : wing;
+    if (!object) return nullptr;
+    if (m_shown && !m_shownDirty && m_shownFor == object) return m_shown.get();
+    if (!CurrentObjectHeld()) return nullptr;
+    m_shown = std::make_shared<BuiltObject>(plane, wing, FoilFinder(), Settings3d);
+    m_shownFor = object;
+    m_shownDirty = false;
+    return m_shown.get();
+}
+
+bool QVentrix::CurrentObjectHeld() const
+{
+    if (!project) return true;
+    if (Plane *plane = curPlane) return planes().contains(plane);
+    return curWing && wings().contains(curWing);
+}
+
+Wing *const *QVentrix::ShownWings() const
+{
+    static Wing *const none[4] = {nullptr, nullptr, nullptr, nullptr};
+    const BuiltObject *shown = Shown();
+    return shown ? shown->wingSlots : none;
+}
+
+Body *QVentrix::ShownBody() const
+{
+    const BuiltObject *shown = Shown();
+    return shown ? shown->body : nullptr;
+}
+
+const WOpp *QVentrix::ShownPoint(int k) const
+{
+    if (k < 0 || k > 3) return nullptr;
+    if (curPOpp) return curPOpp->HasWing[k] ? &curPOpp->WingOpp[k] : nullptr;
+    return k == 0 ? static_cast<const WOpp *>(curWOpp) : nullptr;
+}
+
+QList<Wing *> QVentrix::ObjectWings() const
+{
+    QList<Wing *> wings;
+    if (Plane *plane = curPlane) {
+        for (const auto &present : plane->PresentWings()) wings << present.second;
+    } else if (curWing) {
+        wings << curWing;
+    }
+    return wings;
+}
+
+bool QVentrix::ShowsChangeOf(const ProjectChange &change) const
+{
+    if (!curWing) return false;
+    // The object itself gone (or the whole project cleared): built again once it is current.
+    if (!CurrentObjectHeld()) return true;
+    switch (change.kind) {
+    case ProjectChange::Wings: return !curPlane && (!change.object || change.object == curWing);
+    case ProjectChange::Planes: return curPlane && (!change.object || change.object == curPlane);
+    case ProjectChange::Bodies:
+        return curPlane && curPlane->PlaneBody && (!change.object || change.object == curPlane->PlaneBody);
+    case ProjectChange::Foils: break;
+    default: return false;
+    }
+    // A foil the copy's surfaces point at (a removed one only by its address), or one of the
+    // names its sections give.
+    if (!change.object || change.action == ProjectChange::Removed) return true;
+    if (const BuiltObject *shown = m_shown.get(); shown && !m_shownDirty)
+        for (int i = 0; i < shown->surfaceCount; ++i)
+            if (shown->surfaces[i]->foilA == change.object || shown->surfaces[i]->foilB == change.object) return true;
+    const QString &name = static_cast<const Foil *>(change.object)->name;
+    for (const Wing *w : ObjectWings()) {
+        for (const WingSection *section : w->sections)
+            if (section->rightFoilName == name || section->leftFoilName == name) return true;
+    }
+    return false;
+}
+
+void QVentrix::FollowProjectChange(const ProjectChange &change)
+{
+    if (!ShowsChangeOf(change)) return;
+    m_shownDirty = true;
+    // An object going or coming reaches the views through the selection; an edit of the shown
+    // one or of its foils is shown at once, or after a run that reads the mesh.
+    const bool objectListChanged = change.kind != ProjectChange::Foils
+                                   && (change.action == ProjectChange::Removed || change.action == ProjectChange::Inserted);
+    if (objectListChanged || !CurrentObjectHeld()) return;
+    if (analysisRunning) {
+        m_refreshAfterRun = true;
+        return;
+    }
+    RefreshShownObject();
+}
+
+void QVentrix::RefreshShownObject()
+{
+    m_refreshAfterRun = false;
+    if (!Shown()) return;
+    stale.setAll();
+    if (m_mesh) {
+        BuildPanelMesh();
+        DeflectMeshForStabilityPoint();
+    }
+    RebuildCurrentView();
+    RefreshView();
 }
 
 void QVentrix::DropDeletedCurrents()
@@ -103,19 +218,14 @@ void QVentrix::DropDeletedCurrents()
     // A plane's wings and points belong to it; a lone wing and its points are in the lists.
     if (!curPlane && curWing && !wings().contains(curWing)) {
         curWing = nullptr;
-        for (Wing *&w : planeWings) w = nullptr;
-        NSurfaces = 0;
+        ForgetCurrentObject();
     }
     if (curWPolar && !wpolars().contains(curWPolar)) curWPolar = nullptr;
     if (curPOpp && !popps().contains(curPOpp)) {
         curPOpp = nullptr;
         curWOpp = nullptr;
-        ForgetCurrentPoint();
     }
-    if (!curPlane && curWOpp && !wopps().contains(curWOpp)) {
-        curWOpp = nullptr;
-        ForgetCurrentPoint();
-    }
+    if (!curPlane && curWOpp && !wopps().contains(curWOpp)) curWOpp = nullptr;
 }
 
 void QVentrix::SelectUFO(const QString &requested, bool keepPolar)
@@ -138,7 +248,6 @@ void QVentrix::SelectUFO(const QString &requested, bool keepPolar)
         curWOpp = nullptr;
         curPOpp = nullptr;
         ForgetCurrentObject();
-        ForgetCurrentPoint();
         RebuildCurrentView();
         return;
     }
@@ -153,36 +262,34 @@ void QVentrix::SelectUFO(const QString &requested, bool keepPolar)
         for (QGraph &g : WingGraph) g.ResetYLimits();
     if (!curPlane && !curWing) {
         ForgetCurrentObject();
-        ForgetCurrentPoint();
         curWOpp = nullptr;
         curPOpp = nullptr;
         return;
     }
     if (curPlane) {
         curWing = &curPlane->MainWing;
-        planeWings[0] = curWing;
-        planeWings[1] = curPlane->Biplane ? &curPlane->SecondWing : nullptr;
-        planeWings[2] = curPlane->HasElevator ? &curPlane->Elevator : nullptr;
-        planeWings[3] = curPlane->HasFin ? &curPlane->Fin : nullptr;
         curBody = curPlane->HasBody ? curPlane->PlaneBody : nullptr;
         if (curPlane->HasFin) curPlane->ComputeTailVolume(); // hands the fin options on to the fin
     } else {
         curPOpp = nullptr;
         curBody = nullptr;
-        planeWings[0] = curWing;
-        planeWings[1] = planeWings[2] = planeWings[3] = nullptr;
     }
     stale.bResetglGeom = true;
     stale.bResetglMesh = true;
     stale.bResetglBody = curBody != nullptr;
 
-    // The surfaces as every run builds them: placed in the plane, the fin upright, roots cut by the body.
-    NSurfaces = CreateObjectSurfaces(curPlane, curWing, planeWings, curBody, pSurface, MaxSurfaceSlots, FoilFinder(),
-                                     Settings3d);
+    // The mass calculations integrate over the surfaces of the project's own wings.
+    Wing *planeWings[4];
+    Surface *massSurfaces[BuiltObject::MaxSurfaces];
+    CreateObjectSurfaces(curPlane, curWing, planeWings, curBody, massSurfaces, BuiltObject::MaxSurfaces, FoilFinder(),
+                         Settings3d);
     for (Wing *w : planeWings)
         if (w) w->ComputeInertia();
     if (curBody) curBody->ComputeInertia();
     if (curPlane) curPlane->ComputeInertia();
+    // What the views show, built from the geometry and the foils as they are now.
+    m_shownDirty = true;
+    Shown();
 
     // Stability polars run on the panel engine only, and one without a mass takes its object's.
     for (WPolar *p : wpolars()) {
@@ -258,7 +365,6 @@ void QVentrix::SelectWPolar(bool keepCurrent, QString polarName)
         curWPolar = nullptr;
         curPOpp = nullptr;
         curWOpp = nullptr;
-        for (WOpp *&o : pWOpp4) o = nullptr;
         if (mainFrame) mainFrame->UpdateWOppCombo();
     }
 
@@ -289,18 +395,24 @@ void QVentrix::SelectWPolar(bool keepCurrent, QString polarName)
 
 QString QVentrix::MeshRefusal(const WPolar *polar) const
 {
+    const BuiltObject *shown = Shown();
     PanelMeshWing meshWings[4];
-    DescribeMeshWings(planeWings, meshWings);
-    return PanelMesh::SizeRefusal(
-        PanelMesh::CountPanels(meshWings, 4, ObjectMeshOptions(polar, curBody, curPlane, Settings3d)));
+    DescribeMeshWings(ShownWings(), meshWings);
+    return PanelMesh::SizeRefusal(PanelMesh::CountPanels(
+        meshWings, 4, ObjectMeshOptions(polar, ShownBody(), shown ? shown->plane() : nullptr, Settings3d)));
 }
 
 bool QVentrix::BuildPanelMesh()
 {
     // The runs' own routine: the polar's mesh, linked across the joins and turned for its sideslip.
     if (!PanelStorage()) return false;
-    const bool built = BuildObjectMesh(*m_mesh, planeWings, curPlane, curBody, curWPolar, Settings3d);
-    if (built && m_engine) m_engine->SetMesh(*m_mesh, planeWings);
+    BuiltObject *shown = Shown();
+    const bool built = BuildObjectMesh(*m_mesh, ShownWings(), shown ? shown->plane() : nullptr, ShownBody(), curWPolar,
+                                       Settings3d);
+    if (built && m_engine) {
+        m_engine->SetMesh(*m_mesh, ShownWings());
+        m_meshObject = m_shown;
+    }
     return built;
 }
 
@@ -311,7 +423,6 @@ bool QVentrix::SelectWOpp(bool keepCurrent, double value)
     if (!curWing || !curWPolar) {
         curWOpp = nullptr;
         curPOpp = nullptr;
-        for (WOpp *&o : pWOpp4) o = nullptr;
         RebuildPointViews(false);
         ShowCurveStyle();
         return false;
@@ -328,8 +439,6 @@ bool QVentrix::SelectWOpp(bool keepCurrent, double value)
     if (!candidate) candidate = FindWOpp(curWPolar->lastSelectedAlpha);
     if (!candidate) candidate = FindWOpp(FirstListedKey());
     curWOpp = candidate;
-    pWOpp4[0] = candidate;
-    pWOpp4[1] = pWOpp4[2] = pWOpp4[3] = nullptr;
     if (candidate) {
         curWPolar->lastSelectedAlpha = candidate->Alpha;
         DeflectMeshForStabilityPoint();
@@ -376,12 +485,10 @@ bool QVentrix::SelectPOpp(bool keepCurrent, double value)
     curPOpp = candidate;
     if (!candidate) {
         curWOpp = nullptr;
-        for (WOpp *&o : pWOpp4) o = nullptr;
         RebuildPointViews(true);
         return false;
     }
     curWOpp = &candidate->WingOpp[0];
-    for (int i = 0; i < 4; ++i) pWOpp4[i] = candidate->HasWing[i] ? &candidate->WingOpp[i] : nullptr;
     curWPolar->lastSelectedAlpha = candidate->Alpha;
     DeflectMeshForStabilityPoint();
     RebuildPointViews(true);

@@ -473,12 +473,9 @@ void QVentrix::OnAnimateWOppSingle()
         PlaneOpp *p = popps().at(shown);
         curPOpp = p;
         curWOpp = &p->WingOpp[0];
-        for (int i = 0; i < 4; ++i) pWOpp4[i] = p->HasWing[i] ? &p->WingOpp[i] : nullptr;
     } else {
         curPOpp = nullptr;
         curWOpp = wopps().at(shown);
-        pWOpp4[0] = curWOpp;
-        pWOpp4[1] = pWOpp4[2] = pWOpp4[3] = nullptr;
     }
     CurWOppOnly = true;
     if (view == OppView) BuildWOppCurves();

@@ -122,7 +122,6 @@ bool QVentrix::ResolveWPolarName(WPolar *polar)
 
         // The new polar takes the holder's place; the holder goes with its points.
         DeletePolarOpps(ufo, name);
-        for (WOpp *&o : pWOpp4) o = nullptr;
         curWOpp = nullptr;
         curPOpp = nullptr;
         project->ReplaceWPolar(holder, polar);
@@ -134,7 +133,6 @@ bool QVentrix::ResolveWPolarName(WPolar *polar)
     curWPolar = polar;
     curWOpp = nullptr;
     curPOpp = nullptr;
-    for (WOpp *&o : pWOpp4) o = nullptr;
     return true;
 }
 
@@ -210,7 +208,6 @@ void QVentrix::OnDeleteUFOWPolars()
         DeletePolarOpps(ufo, polar->polarName);
         project->DeleteWPolar(polar);
     }
-    for (WOpp *&o : pWOpp4) o = nullptr;
     curWPolar = nullptr;
     curWOpp = nullptr;
     curPOpp = nullptr;
@@ -230,7 +227,6 @@ void QVentrix::OnDeleteUFOWOpps()
     }
     curWOpp = nullptr;
     curPOpp = nullptr;
-    for (WOpp *&o : pWOpp4) o = nullptr;
     stale.bResetglOpp = true;
     boxBatch.End();
     RebuildViewCurves(false);
@@ -250,7 +246,6 @@ void QVentrix::OnDeleteCurWOpp()
         project->DeletePOpp(curPOpp);
         curPOpp = nullptr;
         curWOpp = nullptr;
-        for (WOpp *&o : pWOpp4) o = nullptr;
         deleted = true;
     } else if (curWOpp && project) {
         alpha = curWOpp->Alpha;
@@ -258,7 +253,6 @@ void QVentrix::OnDeleteCurWOpp()
         ctrl = curWOpp->Ctrl;
         project->DeleteWOpp(curWOpp);
         curWOpp = nullptr;
-        for (WOpp *&o : pWOpp4) o = nullptr;
         deleted = true;
     }
     if (deleted) {
@@ -271,7 +265,6 @@ void QVentrix::OnDeleteCurWOpp()
         double key = 0.0;
         if (!curPlane && mainFrame && mainFrame->ListedEntry(ModuleHost::ListBox::WOpps, 0, text, key)) {
             curWOpp = FindWOpp(key);
-            pWOpp4[0] = curWOpp;
         }
         // The point was chosen from the refreshed box: the box shows it.
         if (mainFrame) mainFrame->UpdateWOppCombo();
@@ -288,7 +281,6 @@ void QVentrix::OnDeleteAllWOpps()
     if (project) project->DeleteAllWOpps();
     curWOpp = nullptr;
     curPOpp = nullptr;
-    for (WOpp *&o : pWOpp4) o = nullptr;
     boxBatch.End();
     SelectWOpp(true, 0.0);
     stale.bResetglOpp = true;
@@ -307,7 +299,6 @@ void QVentrix::OnDeleteAllWPlrOpps()
     }
     curWOpp = nullptr;
     curPOpp = nullptr;
-    for (WOpp *&o : pWOpp4) o = nullptr;
     stale.bResetglMesh = stale.bResetglOpp = true;
     boxBatch.End();
     SelectWOpp(true, 0.0);

@@ -106,6 +106,14 @@ Polar *Project::PolarForAnalysis(std::unique_ptr<Polar> polar, const std::functi
     return AddPolar(polar.release());
 }
 
+Polar *Project::BatchPolar(const QString &foilName, int type, double first, double mach, double ncrit, double xTop,
+                           double xBot, const std::function<QColor()> &newColor)
+{
+    auto polar = std::make_unique<Polar>();
+    PolarConditions::DefineBatchPolar(*polar, foilName, type, first, mach, ncrit, xTop, xBot);
+    return PolarForAnalysis(std::move(polar), newColor);
+}
+
 namespace {
 
 bool caseLess(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; }

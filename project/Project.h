@@ -136,6 +136,11 @@ public:
     // in newColor's colour when that is given. A namesake of another analysis is no match: names
     // round the conditions and leave the trips out. The given polar is deleted when one matches.
     Polar *PolarForAnalysis(std::unique_ptr<Polar> polar, const std::function<QColor()> &newColor = {});
+    // The polar a batch run of the foil adds to at those conditions (first the Reynolds number,
+    // the angle for a fixed-angle polar): by PolarForAnalysis, a new one defined and named as the
+    // batches define theirs (PolarConditions::DefineBatchPolar).
+    Polar *BatchPolar(const QString &foilName, int type, double first, double mach, double ncrit, double xTop, double xBot,
+                      const std::function<QColor()> &newColor = {});
     // Deletes the foil with its polars and operating points; returns the foil to select next
     // (the one before it, the one after it for the first), null when none is left.
     Foil *DeleteFoil(Foil *foil);

@@ -66,33 +66,6 @@ std::vector<std::vector<double>> PolarSweeps(const BatchSettings &s)
     return {SweepValues(s.alphaMin, s.alphaMax, s.alphaDelta)};
 }
 
-QString PolarName(int type, double first, double mach, double ncrit)
-{
-    QString name;
-    if (type == Polar::FixedAngle)
-        name = QString("T4_Al%1_M%2").arg(first, 5, 'f', 2).arg(mach, 0, 'f', 2);
-    else
-        name = QString("T%1_Re%2_M%3").arg(type + 1).arg(first / 1000000.0, 0, 'f', 3).arg(mach, 0, 'f', 2);
-    return name + QString("_N%1").arg(ncrit, 0, 'f', 1);
-}
-
-void DefinePolar(Polar &polar, const QString &foilName, int type, double first, double mach, double ncrit,
-                 double xTop, double xBot)
-{
-    polar.foilName = foilName;
-    polar.visible = true;
-    PolarConditions::SetType(polar, type);
-    if (type == Polar::FixedAngle)
-        polar.alphaSpec = first; // the Reynolds number keeps its default
-    else
-        polar.reynolds = first;
-    polar.mach = mach;
-    polar.nCrit = ncrit;
-    polar.xtrForcedTop = xTop;
-    polar.xtrForcedBottom = xBot;
-    polar.polarName = PolarName(type, first, mach, ncrit);
-}
-
 QString InvalidConditions(double re, double mach, double ncrit)
 {
     if (!PolarConditions::ReynoldsUsable(re))

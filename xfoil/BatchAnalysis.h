@@ -53,13 +53,6 @@ std::vector<double> SweepValues(double first, double last, double step);
 // fromZero and a range across zero, two, from 0 up to the maximum and from 0 down to the minimum.
 std::vector<std::vector<double>> PolarSweeps(const BatchSettings &settings);
 
-// The batch form of the automatic polar name: "T1_Re0.100_M0.00_N9.0", or for fixed-angle polars
-// "T4_Al 2.00_M0.00_N9.0"; first is the Reynolds number, or the angle for type 3.
-QString PolarName(int type, double first, double mach, double ncrit);
-// A new batch polar of that definition (not yet named, coloured or stored).
-void DefinePolar(Polar &polar, const QString &foilName, int type, double first, double mach, double ncrit,
-                 double xTop, double xBot);
-
 // A Reynolds number, Mach number and NCrit a solver can run with; else why not.
 QString InvalidConditions(double re, double mach, double ncrit);
 

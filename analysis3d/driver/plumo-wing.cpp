@@ -37,6 +37,7 @@
 #include "analysis3d/ObjectMesh.h"
 #include "analysis3d/PanelMesh.h"
 #include "analysis3d/PanelSweep.h"
+#include "analysis3d/PolarDefinition.h"
 #include "analysis3d/RunRequest.h"
 #include "analysis3d/RunKinds.h"
 #include "plane/PlaneOpp.h"
@@ -242,7 +243,7 @@ struct Settings
     // A new wing's mesh, as the wing editor gives it.
     int nx = Wing::DefaultChordPanels, ny = Wing::DefaultSpanPanels;
     int xdist = Wing::DefaultChordSpacing, ydist = Wing::DefaultSpanSpacing;
-    QString method = "vlm1";
+    QString method = RunKinds::Describe(RunKind::HorseshoeLattice).word;
     bool methodGiven = false;
     WPolarType type = WPolarType::FixedSpeed;
     std::vector<double> speeds{10.0};
@@ -299,13 +300,21 @@ std::vector<double> range(const QString &text, const QString &option)
     return v;
 }
 
-// The lifting line's own limits, for a run of the arguments' polar.
-void checkLiftingLine(const Settings &s)
+// What the --method's kind refuses of a run of the arguments' polar: the lifting line's station
+// count on another engine, a type it has no sweep for, sideslip or ground where it models neither.
+void checkKind(const Settings &s)
 {
-    if (s.stations && s.method != "llt")
-        throw BadInput{QString("--stations: the lifting line's station count, for --method llt")};
-    if (s.method == "llt" && (Sweeps(s.type, Swept::Control) || s.beta != 0.0 || s.ground))
-        throw BadInput{QString("--method llt: types 1, 2 and 4 only, without sideslip or ground")};
+    const RunKindDescriptor &kind = *RunKinds::ByWord(s.method);
+    if (s.stations && kind.engine != RunEngine::LiftingLine)
+        throw BadInput{QString("--stations: the lifting line's station count, for --method %1")
+                           .arg(QLatin1String(RunKinds::Describe(RunKind::LiftingLine).word))};
+    const bool typeRefused = !kind.RunsType(s.type), windRefused = !kind.sideslipAndGround && (s.beta != 0.0 || s.ground);
+    if (typeRefused || windRefused) {
+        const QString types = RunKinds::TypeCodeList([&kind](WPolarType t) { return kind.RunsType(t); }, QStringLiteral("and"));
+        throw BadInput{QString("--method %1: types %2 only%3")
+                           .arg(QLatin1String(kind.word), types,
+                                kind.sideslipAndGround ? QString() : QString(", without sideslip or ground"))};
+    }
 }
 
 Settings parse(int argc, char **argv)
@@ -379,7 +388,7 @@ Settings parse(int argc, char **argv)
         } else if (arg == "--type") {
             // The numbers the polar names its types by, as its records store them.
             if (!RecordCodes::PolarTypeFromCode(wholeNumber(value(), arg, 1, 7), false, s.type))
-                throw BadInput{QString("--type: expected 1, 2, 4 or 7")};
+                throw BadInput{QString("--type: expected ") + RunKinds::TypeCodeList({}, QStringLiteral("or"))};
         } else if (arg == "--speed") {
             s.speeds = range(value(), arg);
             for (const double v : s.speeds)
@@ -449,15 +458,22 @@ Settings parse(int argc, char **argv)
     // Options the run would not use are refused, not dropped.
     // A stored polar's own type is checked once it is read.
     const bool ownType = Sweeps(s.type, Swept::Control) || s.polarName.isEmpty();
+    const auto sweepsControl = [](WPolarType t) { return Sweeps(t, Swept::Control); };
+    const int code = RecordCodes::PolarTypeCode(s.type);
+    const QString controlCode = RunKinds::TypeCodeList(sweepsControl, QStringLiteral("and"));
     if (!Sweeps(s.type, Swept::Control))
         for (const char *option : {"--ctrl", "--inertia", "--bank", "--log"})
-            if (s.has(option)) throw BadInput{QString("%1: a setting of the stability run, for --type 7").arg(option)};
-    if (Sweeps(s.type, Swept::Control) && s.has("--cp")) throw BadInput{QString("--cp: the table of a point of types 1, 2 and 4")};
+            if (s.has(option)) throw BadInput{QString("%1: a setting of the stability run, for --type %2").arg(option, controlCode)};
+    if (Sweeps(s.type, Swept::Control) && s.has("--cp"))
+        throw BadInput{QString("--cp: the table of a point of types %1")
+                           .arg(RunKinds::TypeCodeList([&](WPolarType t) { return !sweepsControl(t); }, QStringLiteral("and")))};
     if (ownType && !AnalysisKinds::FindsSpeed(s.type) && s.has("--mass"))
-        throw BadInput{QString("--mass: types 2 and 7 find the speed that carries it; type %1 runs at --speed").arg(RecordCodes::PolarTypeCode(s.type))};
+        throw BadInput{QString("--mass: types %1 find the speed that carries it; type %2 runs at --speed")
+                           .arg(RunKinds::TypeCodeList(AnalysisKinds::FindsSpeed, QStringLiteral("and")))
+                           .arg(code)};
     if (ownType && AnalysisKinds::FindsSpeed(s.type) && s.has("--speed"))
-        throw BadInput{QString("--speed: type %1 finds the speed that carries the mass").arg(RecordCodes::PolarTypeCode(s.type))};
-    if (Sweeps(s.type, Swept::Control) && s.has("--alpha")) throw BadInput{QString("--alpha: type 7 finds the trimmed angle")};
+        throw BadInput{QString("--speed: type %1 finds the speed that carries the mass").arg(code)};
+    if (Sweeps(s.type, Swept::Control) && s.has("--alpha")) throw BadInput{QString("--alpha: type %1 finds the trimmed angle").arg(code)};
     if (!s.wpaFile.isEmpty() || !s.objectName.isEmpty() || !s.polarName.isEmpty() || !s.saveFile.isEmpty()) {
         if (s.wpaFile.isEmpty() && !s.saveFile.isEmpty())
             throw BadInput{QString("--save stores the run into a project: give --wpa FILE --object NAME")};
@@ -467,27 +483,28 @@ Settings parse(int argc, char **argv)
             if (s.has(option)) throw BadInput{QString("%1: a mesh option of --section wings; a project's object has its own").arg(option)};
         if (Sweeps(s.type, Swept::Control)) {
             if (s.polarName.isEmpty())
-                throw BadInput{QString("--type 7 --wpa: give --polar, the name of a stability polar")};
+                throw BadInput{QString("--type %1 --wpa: give --polar, the name of a stability polar").arg(code)};
             for (const char *option : {"--method", "--density", "--viscosity", "--beta", "--ground", "--viscous", "--stations"})
                 if (s.has(option)) throw BadInput{QString("%1: the stability polar holds its own").arg(option)};
             return s;
         }
         // A stored --polar brings its own method; a polar of the arguments is a lifting line
         // unless --method says otherwise.
-        if (!s.methodGiven) s.method = "llt";
-        if (s.polarName.isEmpty()) checkLiftingLine(s);
+        if (!s.methodGiven) s.method = RunKinds::Describe(RunKind::LiftingLine).word;
+        if (s.polarName.isEmpty()) checkKind(s);
         return s;
     }
-    checkLiftingLine(s);
+    checkKind(s);
     if (s.sections.size() < 2) throw BadInput{QString("give at least two --section, root first")};
     if (s.sections.front().y != 0.0) throw BadInput{QString("--section: the root section must lie at Y = 0")};
     if (int(s.sections.size()) > Wing::MaxSections)
         throw BadInput{QString("--section: at most %1 sections").arg(Wing::MaxSections)};
     if (Sweeps(s.type, Swept::Control) && !s.inertiaGiven)
-        throw BadInput{QString("--type 7: give --inertia IXX,IYY,IZZ,IXZ of the model about its CoG")};
+        throw BadInput{QString("--type %1: give --inertia IXX,IYY,IZZ,IXZ of the model about its CoG").arg(code)};
     if (!Sweeps(s.type, Swept::Control) && (Sweeps(s.type, Swept::Speed) ? s.alphas.size() != 1 : s.speeds.size() != 1))
-        throw BadInput{Sweeps(s.type, Swept::Speed) ? QString("--type 4 sweeps the speed: give one --alpha")
-                                   : QString("--type %1 sweeps the angle: give one --speed").arg(RecordCodes::PolarTypeCode(s.type))};
+        throw BadInput{QString(Sweeps(s.type, Swept::Speed) ? "--type %1 sweeps the speed: give one --alpha"
+                                                            : "--type %1 sweeps the angle: give one --speed")
+                           .arg(code)};
     if (s.viscous)
         for (const SectionArg &sec : s.sections)
             if (sec.foil.isEmpty()) throw BadInput{QString("--viscous: every --section needs a FOIL for its polars")};
@@ -631,9 +648,10 @@ Tally printRequested(QTextStream &out, const Settings &s, const std::vector<doub
     return tally;
 }
 
-// Foil polars from the foil engine over the Reynolds numbers the stations of the sections' wing
-// will meet.
-void makeSectionPolars(const Settings &s, const Wing &wing, std::map<QString, std::unique_ptr<Foil>> &foils,
+// Foil polars from the foil engine over the Reynolds numbers the sections' wing will meet;
+// tipFactor narrows the least chord (the lifting line's stations near the tips are narrower
+// than any section).
+void makeSectionPolars(const Settings &s, const Wing &wing, double tipFactor, std::map<QString, std::unique_ptr<Foil>> &foils,
                        QList<Polar *> &foilPolars, std::vector<std::unique_ptr<Polar>> &ownedPolars)
 {
     if (foils.empty()) return;
@@ -642,11 +660,11 @@ void makeSectionPolars(const Settings &s, const Wing &wing, std::map<QString, st
         chordMin = std::min(chordMin, sec.chord);
         chordMax = std::max(chordMax, sec.chord);
     }
-    // The stations near the tips are narrower than any section.
-    chordMin *= std::sin(LLTAnalysis::PI / s.analysis.NStation) * 0.5 + 0.5;
+    chordMin *= tipFactor;
     double vMin = *std::min_element(s.speeds.begin(), s.speeds.end());
     double vMax = *std::max_element(s.speeds.begin(), s.speeds.end());
-    if (s.type == WPolarType::FixedLift) {
+    if (AnalysisKinds::FindsSpeed(s.type)) {
+        // The speed that carries the mass at lift coefficients from 0.05 to 1.5.
         const double q = 2.0 * s.mass * 9.81 / (s.density * wing.planformArea);
         vMin = std::sqrt(q / 1.5);
         vMax = std::sqrt(q / 0.05);
@@ -662,7 +680,6 @@ void makeSectionPolars(const Settings &s, const Wing &wing, std::map<QString, st
 int runLiftingLine(const Settings &s, Wing &wing, WPolar &polar, const QList<Polar *> &foilPolars, const FoilLookup &foils,
                    const std::function<void(const WOpp &)> &store)
 {
-    polar.analysisMethod = WPolar::LLT;
     wing.ComputeGeometry();
     if (Sweeps(s.type, Swept::Speed)) polar.alpha = s.alphas.front();
     const std::vector<double> &values = Sweeps(s.type, Swept::Speed) ? s.speeds : s.alphas;
@@ -744,6 +761,43 @@ void writePanelCp(const Settings &s, const PanelAnalysis &engine, int point)
                       .arg(engine.mu[size_t(point) * N + size_t(p)], 0, 'g', 9);
         }
     });
+}
+
+// A lattice or panel run set up by its request, by the window's sweep: one line per asked value,
+// the --cp table of the last point; store, when given, takes each computed point (its index,
+// angle and speed) while the engine holds its results. The exit status.
+int runPanelSweep(const Settings &s, const WPolar &polar, const std::vector<double> &values, PanelAnalysis &engine,
+                  PanelSweep &sweep, const std::function<void(int, double, double)> &store = {})
+{
+    const bool bySpeed = Sweeps(polar.polarType, Swept::Speed);
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<Point> points;
+    int lastPoint = -1;
+    sweep.pointSink = [&](int i, double a, double V) {
+        points.push_back(EnginePoint(engine, a, V));
+        lastPoint = i;
+        if (store) store(i, a, V);
+    };
+    sweep.pointRefused = [&](int, double a, double V) {
+        points.push_back(EnginePoint(engine, a, V));
+        points.back().converged = false;
+    };
+    sweep.InitRun();
+    sweep.Analyze();
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+
+    QTextStream out(&standardOutput);
+    for (Point &p : points) p.ms = ms / std::max<size_t>(1, points.size());
+    const int asked = int(values.size());
+    const Tally tally = printRequested(out, s, values, bySpeed, polar.alpha,
+                                       polar.polarType == WPolar::FixedLift ? std::nan("") : polar.QInf, points);
+    // A sweep that warned has not given every point sound, even when all it printed converged;
+    // the count is still of what was asked.
+    const int computed = engine.warning && tally.converged >= asked ? asked - 1 : tally.computed;
+    const int status = runStatus(std::min(tally.converged, computed), computed, asked);
+    if (!s.cpFile.isEmpty() && lastPoint >= 0) writePanelCp(s, engine, lastPoint);
+    return status;
 }
 
 // Hands the run's points to the polar and the project, then writes the whole project to the
@@ -1051,8 +1105,8 @@ int runProjectStability(Settings &s, Project &project, const ProjectFile::Header
 void checkStoredPolar(const Settings &s, const WPolar &polar)
 {
     if (Sweeps(polar.polarType, Swept::Control)) return; // refused as such by the run
-    const bool llt = polar.analysisMethod == WPolar::LLT;
-    const QString method = QLatin1String(RunKinds::Of(polar).word);
+    const RunKindDescriptor &kind = RunKinds::Of(polar);
+    const QString method = QLatin1String(kind.word);
     const WPolarType type = polar.polarType;
     const QString name = Printable(polar.polarName);
     if (s.has("--method") && s.method != method)
@@ -1064,7 +1118,7 @@ void checkStoredPolar(const Settings &s, const WPolar &polar)
     if (Sweeps(type, Swept::Speed) && s.has("--alpha")) throw BadInput{QString("--alpha: the polar '%1' holds its own angle").arg(name)};
     if (!Sweeps(type, Swept::Speed) && s.has("--speed"))
         throw BadInput{QString("--speed: the polar '%1' holds its own speed (type %2)").arg(name).arg(RecordCodes::PolarTypeCode(type))};
-    if (!llt && s.has("--stations"))
+    if (kind.engine != RunEngine::LiftingLine && s.has("--stations"))
         throw BadInput{QString("--stations: the lifting line's station count; the polar '%1' runs by %2").arg(name, method)};
 }
 
@@ -1076,8 +1130,9 @@ int runProjectLiftingLine(Settings &s, Project &project, const ProjectFile::Head
     // On a plane the lifting line would run the main wing and report it as the plane, and store
     // points of a wing that the project does not hold.
     if (plane)
-        throw BadInput{QString("%1: '%2' is a plane, which the lifting line does not run: give --method vlm1, vlm2 or panel")
-                           .arg(asked, Printable(s.objectName))};
+        throw BadInput{QString("%1: '%2' is a plane, which the lifting line does not run: give --method %3")
+                           .arg(asked, Printable(s.objectName),
+                                RunKinds::WordList([](const RunKindDescriptor &k) { return k.runsPlanes; }))};
     if (!ownPolar) {
         if (Sweeps(polar->polarType, Swept::Control))
             throw BadInput{QString("--polar: '%1' is a stability polar").arg(Printable(s.polarName))};
@@ -1160,23 +1215,23 @@ int runProjectObject(Settings &s)
     polar->refArea = wing->planformArea;
     polar->refSpan = wing->planformSpan;
     polar->refChord = wing->MAC;
+    kind.SelectIn(*polar);
+    polar->viscous = s.viscous || kind.alwaysViscous;
     if (kind.engine == RunEngine::Panels) {
-        kind.SelectIn(*polar);
         polar->alpha = s.alphas.front();
         polar->beta = s.beta;
         polar->groundEffect = s.ground;
         polar->groundHeight = s.groundHeight;
-        polar->viscous = s.viscous;
-        polar->polarName = QString("plumo-wing-%1").arg(s.method);
+        polar->polarName = QString("plumo-wing-%1").arg(QLatin1String(kind.word));
     } else {
-        polar->viscous = true;
-        polar->polarName = s.type == WPolarType::FixedLift ? QString("T2-LLT-%1 kg").arg(s.mass, 0, 'f', 3)
-                         : Sweeps(s.type, Swept::Speed) ? QString("T4-LLT-%1°").arg(s.alphas.front(), 0, 'f', 2)
-                                       : QString("T1-LLT-%1 m/s").arg(s.speeds.front(), 0, 'f', 1);
+        // The lifting line's polars keep the default angle unless they hold one.
+        if (AnalysisKinds::HoldsAngle(s.type)) polar->alpha = s.alphas.front();
+        polar->polarName = PolarDefinition::ArgumentsPolarName(*polar);
     }
     WPolar *run = polar.get();
     return runProjectPolar(s, project, header, plane, wing, kind, run, std::move(polar),
-                           s.methodGiven ? QString("--method llt") : QString("--wpa (the lifting line by default)"));
+                           s.methodGiven ? QString("--method %1").arg(QLatin1String(kind.word))
+                                         : QString("--wpa (the lifting line by default)"));
 }
 
 // The run the command line asks for: its exit status, the reason for a failure in runFailure.
@@ -1239,7 +1294,8 @@ int run(int argc, char **argv)
             polar.polarName = "plumo-wing";
             QList<Polar *> foilPolars;
             std::vector<std::unique_ptr<Polar>> ownedPolars;
-            makeSectionPolars(s, *wing, foils, foilPolars, ownedPolars);
+            makeSectionPolars(s, *wing, std::sin(LLTAnalysis::PI / s.analysis.NStation) * 0.5 + 0.5, foils, foilPolars,
+                              ownedPolars);
             return runLiftingLine(s, *wing, polar, foilPolars, findFoil, {});
         }
 
@@ -1251,24 +1307,7 @@ int run(int argc, char **argv)
         // Foil polars for the viscous drag, over the Reynolds numbers the strips will meet.
         QList<Polar *> foilPolars;
         std::vector<std::unique_ptr<Polar>> ownedPolars;
-        if (s.viscous) {
-            double chordMin = 1e300, chordMax = 0.0;
-            for (const SectionArg &sec : s.sections) {
-                chordMin = std::min(chordMin, sec.chord);
-                chordMax = std::max(chordMax, sec.chord);
-            }
-            double vMin = *std::min_element(s.speeds.begin(), s.speeds.end());
-            double vMax = *std::max_element(s.speeds.begin(), s.speeds.end());
-            if (AnalysisKinds::FindsSpeed(s.type)) {
-                // The speed that carries the mass at lift coefficients from 0.05 to 1.5.
-                const double q = 2.0 * s.mass * 9.81 / (s.density * wing->planformArea);
-                vMin = std::sqrt(q / 1.5);
-                vMax = std::sqrt(q / 0.05);
-            }
-            for (const auto &f : foils)
-                addFoilPolars(*f.second, vMin * chordMin / s.viscosity, vMax * chordMax / s.viscosity, foilPolars,
-                              ownedPolars);
-        }
+        if (s.viscous) makeSectionPolars(s, *wing, 1.0, foils, foilPolars, ownedPolars);
 
         RunObject object;
         object.wing = wing.get();
@@ -1281,34 +1320,16 @@ int run(int argc, char **argv)
                                      : RunRange::Of(Sweeps(s.type, Swept::Speed) ? s.speeds : s.alphas));
         request.settings = s.analysis;
         request.foilPolars = &foilPolars;
+        TaskFeedback feedback;
+        feedback.logObserver = keepLastLine;
+        if (!stability) request.feedback = &feedback;
         auto engine = std::make_unique<PanelAnalysis>();
         PanelSweep sweep(*engine);
         StabilityRun run(*engine);
         if (const QString refusal = request.SetUp(*engine, sweep, &run); !refusal.isEmpty()) throw BadInput{refusal};
         if (const QString w = PanelSweep::MethodWarning(engine->polar); !w.isEmpty()) WarningSink::warn(QString(), w);
         if (stability) return runStability(s, run);
-
-        QElapsedTimer timer;
-        timer.start();
-        std::vector<Point> points;
-        TaskFeedback feedback;
-        feedback.logObserver = keepLastLine;
-        engine->feedback = &feedback;
-        auto onPoint = [&](int, double a) {
-            points.push_back(EnginePoint(*engine, a, engine->qInf));
-        };
-        const bool ok = Sweeps(s.type, Swept::Speed) ? engine->QInfLoop(onPoint) : engine->AlphaLoop(onPoint);
-        const double ms = double(timer.nsecsElapsed()) / 1e6;
-        const int expected = int(Sweeps(s.type, Swept::Speed) ? s.speeds.size() : s.alphas.size());
-
-        QTextStream out(&standardOutput);
-        for (Point &p : points) p.ms = ms / std::max<size_t>(1, points.size());
-        const Tally tally = printRequested(out, s, Sweeps(s.type, Swept::Speed) ? s.speeds : s.alphas, Sweeps(s.type, Swept::Speed), s.alphas.front(),
-                                           s.type == WPolarType::FixedLift ? std::nan("") : s.speeds.front(), points);
-
-        if (!s.cpFile.isEmpty() && !points.empty()) writePanelCp(s, *engine, int(points.size()) - 1);
-        const int computed = ok ? tally.computed : std::min(tally.computed, expected - 1);
-        return runStatus(std::min(tally.converged, computed), computed, expected);
+        return runPanelSweep(s, polar, Sweeps(s.type, Swept::Speed) ? s.speeds : s.alphas, *engine, sweep);
     } catch (const HelpAsked &) {
         if (standardOutput.WriteText(QString::fromUtf8(usage))) return 0;
         runFailure = standardOutput.Error();

@@ -122,6 +122,8 @@ private slots:
             QCOMPARE(kind.runsStability, !line);
             QCOMPARE(kind.alwaysViscous, line);
             QCOMPARE(kind.fixedGeometry, line);
+            QCOMPARE(kind.sideslipAndGround, !line);
+            QCOMPARE(RunKinds::TypeCodeList([&kind](WPolarType t) { return kind.RunsType(t); }, "and"), QString(line ? "1, 2 and 4" : "1, 2, 4 and 7"));
             QCOMPARE(kind.twoSkins, AnalysisKinds::IsThickPanels(kind.method, kind.thinSurfaces));
             QVERIFY(!kind.WindowText().isEmpty());
             if (!line)
@@ -129,6 +131,8 @@ private slots:
                          QString("Launching 3D Panel Analysis....\n"));
         }
         QCOMPARE(count, 4);
+        QCOMPARE(RunKinds::TypeCodeList({}, "or"), QString("1, 2, 4 or 7"));
+        QCOMPARE(RunKinds::WordList([](const RunKindDescriptor &k) { return k.runsPlanes; }), QString("vlm1, vlm2 or panel"));
         QCOMPARE(RunKinds::OfButton("VLMMethod", false), &RunKinds::Lattice(false));
         QVERIFY(!RunKinds::OfButton("PlaneMethod", true));
 

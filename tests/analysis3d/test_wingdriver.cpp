@@ -896,6 +896,54 @@ private slots:
         QVERIFY2(again.status == 0, qPrintable(again.stderrText));
     }
 
+    // The wing given by --section runs the project's sweep: a point the plausibility check refuses
+    // is told alike on both paths, with the reason (the --section path once ran the engine's loop
+    // itself and gave none).
+    void sectionAndProjectRefuseAlike()
+    {
+        const QStringList run{"--method", "vlm2", "--alpha", "80:89:9", "--json"};
+        const Run section = runDriver(QStringList{"--section", "0,1,0,0,0", "--section", "3,1,0,0,0", "--nx", "4", "--ny", "10",
+                                                  "--xdist", "uniform"} + run);
+        const Run project = runDriver(QStringList{"--wpa", projectPath, "--object", "Rect"} + run);
+        QCOMPARE(section.status, 1);
+        QCOMPARE(project.status, 1);
+        QVERIFY2(section.stderrText.contains("is not sound"), qPrintable(section.stderrText));
+        QCOMPARE(section.stderrText, project.stderrText);
+        QCOMPARE(section.points.size(), project.points.size());
+        for (int i = 0; i < section.points.size(); ++i) {
+            QJsonObject a = section.points[i], b = project.points[i];
+            a.remove("ms"), b.remove("ms");
+            QCOMPARE(a, b);
+        }
+    }
+
+    // A polar made from the arguments is saved under a name of its type, kind and the value it runs
+    // at (the lifting line's) or of the driver and its method (the panel engine's).
+    void argumentsPolarNames_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("lifting line, type 1") << QStringList{"--speed", "12.5", "--alpha", "2"} << "T1-LLT-12.5 m/s";
+        QTest::newRow("lifting line, type 2") << QStringList{"--type", "2", "--mass", "0.3", "--alpha", "4"} << "T2-LLT-0.300 kg";
+        QTest::newRow("lifting line, type 4") << QStringList{"--type", "4", "--alpha", "3.1", "--speed", "10:12:2"}
+                                              << QString::fromUtf8("T4-LLT-3.10°");
+        QTest::newRow("ring lattice") << QStringList{"--method", "vlm2", "--alpha", "2"} << "plumo-wing-vlm2";
+    }
+    void argumentsPolarNames()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, name);
+        const QString saved = dir.filePath("named-run.wpa");
+        QFile::remove(saved);
+        const Run r = runDriver(QStringList{"--wpa", projectPath, "--object", "Rect", "--save", saved, "--json"} + arguments);
+        QVERIFY2(r.status == 0, qPrintable(r.stderrText));
+        Project back;
+        QVERIFY(readProject(saved, back));
+        QStringList names;
+        for (const WPolar *polar : back.wpolars()) names << polar->polarName;
+        QVERIFY2(names.contains(name), qPrintable(names.join(" | ")));
+    }
+
     // What a command line asks that the run cannot honour is refused with one line and exit 2,
     // on the --section and the --wpa paths alike, before anything is printed or saved.
     void refusedArguments_data()
@@ -913,6 +961,28 @@ private slots:
         QTest::newRow("fuzz corpus plane") << QStringList{"--wpa", "SRC/fuzz/project/corpus/project_file/planes_6.wpa",
                                                           "--object", "Glider", "--alpha", "2"}
                                            << "'Glider' is a plane";
+        // The lifting line's refusals in full, their kinds and types told by the run kinds.
+        QTest::newRow("plane, whole message") << glider + QStringList{"--method", "llt"}
+                                              << "--method llt: 'Glider' is a plane, which the lifting line does not run: give "
+                                                 "--method vlm1, vlm2 or panel";
+        QTest::newRow("lifting line, stability") << wing + QStringList{"--method", "llt", "--type", "7", "--inertia", "1,1,1,0"}
+                                                 << "--method llt: types 1, 2 and 4 only, without sideslip or ground";
+        QTest::newRow("sections, stations of a lattice") << wing + QStringList{"--stations", "30"}
+                                                         << "--stations: the lifting line's station count, for --method llt";
+        QTest::newRow("unknown type") << wing + QStringList{"--type", "3"} << "--type: expected 1, 2, 4 or 7";
+        // The types' refusals in full, their codes told by the type table.
+        QTest::newRow("mass of a fixed speed") << wing + QStringList{"--mass", "2"}
+                                               << "--mass: types 2 and 7 find the speed that carries it; type 1 runs at --speed";
+        QTest::newRow("log of a fixed angle") << wing + QStringList{"--type", "4", "--log", "x.log"}
+                                              << "--log: a setting of the stability run, for --type 7";
+        QTest::newRow("angle of a stability run") << wing + QStringList{"--type", "7", "--alpha", "2"}
+                                                  << "--alpha: type 7 finds the trimmed angle";
+        QTest::newRow("stability without inertia") << wing + QStringList{"--type", "7"}
+                                                   << "--type 7: give --inertia IXX,IYY,IZZ,IXZ of the model about its CoG";
+        QTest::newRow("fixed angle, two angles") << wing + QStringList{"--type", "4", "--alpha", "1:2:1"}
+                                                 << "--type 4 sweeps the speed: give one --alpha";
+        QTest::newRow("stability of a project, no polar") << rect + QStringList{"--type", "7"}
+                                                          << "--type 7 --wpa: give --polar, the name of a stability polar";
         // Options the lifting line (the default with --wpa) has no use for.
         QTest::newRow("project, sideslip") << rect + QStringList{"--beta", "30"} << "without sideslip or ground";
         QTest::newRow("project, ground") << rect + QStringList{"--ground", "0.5"} << "without sideslip or ground";

@@ -358,7 +358,7 @@ void TestBodyCommands::planeComponentButtons()
     m_frame->OnVentrix();
     selectUFO("Trainer");
     QVERIFY(m_module->selection().plane());
-    QVERIFY(m_module->selection().plane()->HasBody && m_module->curBody);
+    QVERIFY(m_module->selection().plane()->HasBody && m_module->CurrentBody());
     QStringList opened;
     onNextModal(
         [&](QWidget *modal) {
@@ -498,8 +498,8 @@ void TestBodyCommands::bodyEditWithResultsCancelRestores()
 {
     selectUFO("Trainer");
     Plane *plane = m_module->selection().plane();
-    QVERIFY(plane && m_module->curBody);
-    Body *body = m_module->curBody;
+    QVERIFY(plane && m_module->CurrentBody());
+    Body *body = m_module->CurrentBody();
     // The plane has results again.
     auto *polar = new WPolar;
     polar->ufoName = plane->PlaneName;

@@ -297,7 +297,7 @@ private slots:
     {
         for (Plane *p : project().planes()) p->SetBody(nullptr);
         while (!project().bodies().isEmpty()) project().DeleteBody(project().bodies().last());
-        module()->curBody = nullptr;
+        module()->SelectUFO();
         QStringList listed{"x"};
         ModalDriver driver({rows(listed, "Delete"), rows(listed, "Edit"), rows(listed, "Rename"),
                             rows(listed, "Export Geometry"), ModalDriver::press("Close")});

@@ -170,7 +170,7 @@ void TestObjectCommands::init()
 {
     m_module->selection().set<Plane>(nullptr);
     m_module->selection().set<Wing>(nullptr);
-    m_module->curBody = nullptr;
+    m_module->ForgetCurrentObject();
     m_module->selection().set<WPolar>(nullptr);
     m_module->selection().set<WOpp>(nullptr);
     m_module->selection().set<PlaneOpp>(nullptr);
@@ -314,7 +314,7 @@ void TestObjectCommands::deletePlaneKeepsBody()
     QFETCH(int, button);
     QFETCH(bool, deleted);
     select("Trainer");
-    Body *body = m_module->curBody;
+    Body *body = m_module->CurrentBody();
     QVERIFY(body);
     bool noDefault = false;
     auto answer = std::make_shared<MessageBoxAnswer>();

@@ -323,8 +323,15 @@ private slots:
         const bool was = m_frame->transparency;
         const bool cp = v->display().bShowCp;
         changeDisplay(*v, [&](VentrixDisplay &d) { d.bShowCp = false; });
-        for (Wing *w : {&v->selection().plane()->MainWing, &v->selection().plane()->Elevator, &v->selection().plane()->Fin}) w->color.setAlpha(60);
-        v->curBody->color.setAlpha(60);
+        // The colours as the editors give them, through the project: the views follow.
+        const auto setAlpha = [this](int alpha) {
+            Project &project = *m_frame->GetProject();
+            project.Edit(v->selection().plane(), [alpha](Plane &p) {
+                for (Wing *w : {&p.MainWing, &p.Elevator, &p.Fin}) w->color.setAlpha(alpha);
+            });
+            project.Edit(v->CurrentBody(), [alpha](Body &b) { b.color.setAlpha(alpha); });
+        };
+        setAlpha(60);
         QImage shots[2];
         for (int k = 0; k < 2; ++k) {
             m_frame->transparency = k == 0;
@@ -335,8 +342,7 @@ private slots:
         QVERIFY(shots[0] != shots[1]);
         m_frame->transparency = was;
         changeDisplay(*v, [&](VentrixDisplay &d) { d.bShowCp = cp; });
-        for (Wing *w : {&v->selection().plane()->MainWing, &v->selection().plane()->Elevator, &v->selection().plane()->Fin}) w->color.setAlpha(255);
-        v->curBody->color.setAlpha(255);
+        setAlpha(255);
         v->InvalidateSkins();
         frame();
     }

@@ -390,7 +390,7 @@ print(n)
     void bodyExports()
     {
         choose(m_frame->ufoCombo, "Beta/2");
-        QVERIFY(module()->curBody);
+        QVERIFY(module()->CurrentBody());
         {
             ModalDriver driver({ModalDriver::file(path("fuse.txt"))});
             m_frame->pVentrix->findChild<QAction *>("wExportBodyDefAct")->trigger();
@@ -493,7 +493,7 @@ print(n)
     void bodyX3D()
     {
         choose(m_frame->ufoCombo, "Beta/2");
-        Body *body = module()->curBody;
+        Body *body = module()->CurrentBody();
         QVERIFY(body);
         Body before;
         before.CopyFrom(body);

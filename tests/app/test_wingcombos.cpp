@@ -188,7 +188,7 @@ private slots:
 
         // The current plane, whole: nothing of it stays current.
         m_frame->DeletePlane(beta, false);
-        QVERIFY(!v->selection().plane() && !v->selection().wing() && !v->curBody && !v->selection().wpolar() && !v->selection().wopp() && !v->selection().popp());
+        QVERIFY(!v->selection().plane() && !v->selection().wing() && !v->ShownObject() && !v->CurrentBody() && !v->selection().wpolar() && !v->selection().wopp() && !v->selection().popp());
         QVERIFY(!m_frame->pVentrix->FindPlane("Beta"));
         for (const WPolar *p : m_frame->project.wpolars()) QVERIFY(p->ufoName != "Beta");
         QCOMPARE(other->PointCount(), 2);

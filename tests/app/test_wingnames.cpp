@@ -185,7 +185,6 @@ class TestWingNames : public QObject
         QVentrix *v = module();
         if (v->selection().plane()) QCOMPARE(v->selection().wing(), &v->selection().plane()->MainWing);
         if (v->selection().wpolar()) QCOMPARE(v->selection().wpolar()->ufoName, v->CurrentUFOName());
-        QCOMPARE(v->pWOpp4[0], v->selection().wopp());
     }
 
 private slots:
@@ -411,7 +410,7 @@ private slots:
         QCOMPARE(accepted, overwritten);
         if (overwritten) {
             QCOMPARE(plane->PlaneBody, body);
-            QCOMPARE(module()->curBody, body);
+            QCOMPARE(module()->CurrentBody(), body);
             QCOMPARE(int(p.bodies().size()), bodies);
             QVERIFY(!p.bodies().contains(old));
             for (const PlaneOpp *o : p.popps()) QVERIFY(o->PlaneName != "Gamma");

@@ -299,7 +299,7 @@ void TestWingViews2D::cpViewSliderAndKeep()
 {
     // The panel point carries the Cp of the wing's panels as the mesh numbers them.
     WOpp *panelPoint = m_frame->project.wopps().last();
-    m_module->selection().set<WOpp>(m_module->pWOpp4[0] = panelPoint);
+    m_module->selection().set<WOpp>(panelPoint);
     show(QVentrix::CpView);
     const PanelMesh *mesh = m_module->panelMesh();
     QVERIFY(mesh && mesh->wingParts[0].panelCount > 0);

@@ -109,7 +109,6 @@ class TestWPolarCmds : public QObject
         QCOMPARE(m_frame->woppCombo->count(), points);
         if (v->selection().popp()) QVERIFY(project().popps().contains(v->selection().popp()));
         if (v->selection().wopp() && !v->selection().popp()) QVERIFY(project().wopps().contains(v->selection().wopp()));
-        QCOMPARE(v->pWOpp4[0], v->selection().wopp());
     }
 
     QStringList polarsOf(const QString &ufo) const

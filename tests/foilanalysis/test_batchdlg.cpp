@@ -496,7 +496,7 @@ void TestBatchDlg::onlyTheSameAnalysisSharesAPolar()
     MainFrame::self()->SetCurFoil(foil);
     QVERIFY(m_x->Solver()->LoadFoil(foil));
     auto *existing = new Polar;
-    BatchAnalysis::DefinePolar(*existing, "NACA 0012", 0, 300000, 0, 9, 0.1, 0.1);
+    PolarConditions::DefineBatchPolar(*existing, "NACA 0012", 0, 300000, 0, 9, 0.1, 0.1);
     existing->InsertResult(5, 0.02, 0.01, 0.5, 0, 0.1, 0.1, 0, 0, 300000, 0);
     ProjectFixture::polars(m_frame->project).append(existing);
     const Polar before = *existing;
@@ -711,7 +711,7 @@ void TestBatchDlg::workerRunEqualsACallingThreadRun()
     QVERIFY(m_x->Solver()->LoadFoil(foil));
 
     Polar reference;
-    BatchAnalysis::DefinePolar(reference, foil->name, 0, 200000, 0, 9, 1, 1);
+    PolarConditions::DefineBatchPolar(reference, foil->name, 0, 200000, 0, 9, 1, 1);
     {
         auto xf = std::make_unique<XFoil>();
         xf->vAccel = m_x->Solver()->vAccel;
@@ -1177,7 +1177,7 @@ void TestBatchDlg::batchEqualsSingleRun()
     const Polar batch = *m_frame->project.polars()[0];
 
     auto *single = new Polar;
-    BatchAnalysis::DefinePolar(*single, foil->name, 0, 200000, 0, 9, 1, 1);
+    PolarConditions::DefineBatchPolar(*single, foil->name, 0, 200000, 0, 9, 1, 1);
     single->polarName = "single";
     ProjectFixture::polars(m_frame->project).append(single);
     m_x->SelectPolar(single);

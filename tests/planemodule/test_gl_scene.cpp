@@ -234,11 +234,13 @@ private slots:
         QVentrix &v = *m_module;
         cpOnly(0.0);
         changeDisplay(v, [&](VentrixDisplay &d) { d.b3DCp = false; d.bShowMasses = true; });
-        Wing *wing = v.selection().wing();
-        wing->pointMasses = {0.1};
-        wing->pointMassPositions = {Vector3d(0.0, 0.5, 0.0)};
-        wing->pointMassTags = {QString()};
-        wing->CoG = Vector3d(-0.4, -0.4, -0.4);
+        // The masses as the inertia dialog gives them, through the project: the view follows.
+        m_project.Edit(v.selection().wing(), [](Wing &w) {
+            w.pointMasses = {0.1};
+            w.pointMassPositions = {Vector3d(0.0, 0.5, 0.0)};
+            w.pointMassTags = {QString()};
+            w.CoG = Vector3d(-0.4, -0.4, -0.4);
+        });
         switch (preset) {
         case 0: v.On3DTop(); break;
         case 1: v.On3DFront(); break;
@@ -252,9 +254,11 @@ private slots:
                  qPrintable(QString("%1 %2 is %3").arg(probe.x()).arg(probe.y()).arg(img.pixelColor(probe).name())));
         if (preset != 2) QVERIFY(!near(img.pixelColor(QPoint(1280, 800) - probe), v.display().MassColor));
         changeDisplay(v, [&](VentrixDisplay &d) { d.bShowMasses = false; });
-        wing->pointMasses.clear();
-        wing->pointMassPositions.clear();
-        wing->pointMassTags.clear();
+        m_project.Edit(v.selection().wing(), [](Wing &w) {
+            w.pointMasses.clear();
+            w.pointMassPositions.clear();
+            w.pointMassTags.clear();
+        });
     }
 
     void pickGlidesToTheCentre()

@@ -7,8 +7,10 @@
 #include "analysis3d/PanelMesh.h"
 #include "core/WarningSink.h"
 #include "plane/Body.h"
+#include "plane/BuiltObject.h"
 #include "plane/Plane.h"
 #include "plane/PlaneOpp.h"
+#include "plane/Surface.h"
 #include "plane/WOpp.h"
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
@@ -32,7 +34,7 @@ class TestSelection : public QObject, ModuleLists
         v.selection().set<WPolar>(nullptr);
         v.selection().set<WOpp>(nullptr);
         v.selection().set<PlaneOpp>(nullptr);
-        v.curBody = nullptr;
+        v.ForgetCurrentObject();
         deleteObjects();
     }
     Wing *addWing(const QString &name)
@@ -72,30 +74,38 @@ class TestSelection : public QObject, ModuleLists
         return o;
     }
 
-    // The invariants every selection leaves behind.
+    // The invariants every selection leaves behind: the views read a copy of the current
+    // object with the wings it has, never the project's own.
     void checkInvariants()
     {
         const QVentrix &v = *m_module;
-        if (v.selection().plane()) {
-            QCOMPARE(v.selection().wing(), &v.selection().plane()->MainWing);
-            QCOMPARE(v.planeWings[0], v.selection().wing());
-            QCOMPARE(v.planeWings[2], v.selection().plane()->HasElevator ? &v.selection().plane()->Elevator : nullptr);
-            QCOMPARE(v.planeWings[3], v.selection().plane()->HasFin ? &v.selection().plane()->Fin : nullptr);
-            QCOMPARE(v.curBody, v.selection().plane()->HasBody ? v.selection().plane()->PlaneBody : nullptr);
+        const BuiltObject *shown = v.ShownObject();
+        if (const Plane *plane = v.selection().plane()) {
+            QCOMPARE(v.selection().wing(), &plane->MainWing);
+            QVERIFY(shown && shown->plane() && shown->plane() != plane);
+            QCOMPARE(shown->plane()->PlaneName, plane->PlaneName);
+            QCOMPARE(shown->wingSlots[0], &shown->plane()->MainWing);
+            QCOMPARE(shown->wingSlots[1] != nullptr, plane->Biplane);
+            QCOMPARE(shown->wingSlots[2] != nullptr, plane->HasElevator);
+            QCOMPARE(shown->wingSlots[3] != nullptr, plane->HasFin);
+            QCOMPARE(v.CurrentBody(), plane->HasBody ? plane->PlaneBody : nullptr);
+            QCOMPARE(shown->body != nullptr, v.CurrentBody() != nullptr);
+            QVERIFY(!shown->body || shown->body != v.CurrentBody());
             if (v.selection().popp()) QCOMPARE(v.selection().wopp(), &v.selection().popp()->WingOpp[0]);
-        } else if (v.selection().wing()) {
-            QCOMPARE(v.planeWings[0], v.selection().wing());
-            QVERIFY(!v.planeWings[1] && !v.planeWings[2] && !v.planeWings[3]);
-            QVERIFY(!v.curBody && !v.selection().popp());
-            QCOMPARE(v.pWOpp4[0], v.selection().wopp());
+        } else if (const Wing *wing = v.selection().wing()) {
+            QVERIFY(shown && !shown->plane() && shown->wingSlots[0] && shown->wingSlots[0] != wing);
+            QCOMPARE(shown->wingSlots[0]->name, wing->name);
+            QVERIFY(!shown->wingSlots[1] && !shown->wingSlots[2] && !shown->wingSlots[3]);
+            QVERIFY(!v.CurrentBody() && !v.selection().popp());
         } else {
-            QVERIFY(!v.planeWings[0] && !v.curBody && !v.selection().wopp() && !v.selection().popp());
+            QVERIFY(!shown && !v.CurrentBody() && !v.selection().wopp() && !v.selection().popp());
         }
         if (v.selection().wpolar()) QCOMPARE(v.selection().wpolar()->ufoName, v.CurrentUFOName());
+        if (!shown) return;
         int surfaces = 0;
-        for (Wing *w : v.planeWings)
+        for (const Wing *w : shown->wingSlots)
             if (w) surfaces += w->surfaceCount;
-        QCOMPARE(v.NSurfaces, surfaces);
+        QCOMPARE(shown->surfaceCount, surfaces);
     }
 
 private slots:
@@ -152,7 +162,34 @@ private slots:
         // A name that matches nothing clears the object's wings but keeps nothing stale.
         m_module->SelectUFO("twin", false);
         QVERIFY(!m_module->selection().plane() && !m_module->selection().wing());
-        QVERIFY(!m_module->planeWings[0]);
+        QVERIFY(!m_module->ShownObject());
+    }
+
+    // A lone wing edited through the project with no new selection: the views read the edit; an
+    // edit of another wing leaves the copy as it was built.
+    void loneWingFollowsItsEdits()
+    {
+        Wing *wing = addWing("Moth");
+        Wing *other = addWing("Other");
+        m_module->SelectUFO("Moth", false);
+        const BuiltObject *shown = m_module->ShownObject();
+        QVERIFY(shown);
+        const double span = shown->wingSlots[0]->planformSpan;
+        m_project.Edit(other, [](Wing &w) { w.name = "Other"; });
+        QCOMPARE(m_module->ShownObject(), shown);
+        m_project.Edit(wing, [](Wing &w) {
+            for (WingSection *s : w.sections) s->yPosition *= 2.0;
+            w.ComputeGeometry();
+        });
+        shown = m_module->ShownObject();
+        QCOMPARE(shown->wingSlots[0]->planformSpan, 2.0 * span);
+        const BuiltObject fresh(nullptr, wing, {}, m_module->runSettings().Settings3d);
+        QCOMPARE(shown->surfaceCount, fresh.surfaceCount);
+        for (int i = 0; i < fresh.surfaceCount; ++i) {
+            QCOMPARE(shown->surfaces[i]->LB.y, fresh.surfaces[i]->LB.y);
+            QCOMPARE(shown->surfaces[i]->TA.x, fresh.surfaces[i]->TA.x);
+        }
+        checkInvariants();
     }
 
     void emptyNames()

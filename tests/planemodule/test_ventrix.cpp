@@ -88,7 +88,7 @@ private slots:
         QTest::newRow("iWPlrView") << double(v.PolarGraphCount()) << 4.0;
         QTest::newRow("StabTimeView") << double(v.TimeGraphCount()) << 4.0;
         QTest::newRow("ClipPlanePos") << v.ClipPlane() << 5.0;
-        QTest::newRow("no current object") << double(!v.selection().plane() && !v.selection().wing() && !v.curBody && !v.selection().wpolar()
+        QTest::newRow("no current object") << double(!v.selection().plane() && !v.selection().wing() && !v.ShownObject() && !v.CurrentBody() && !v.selection().wpolar()
                                                       && !v.selection().wopp() && !v.selection().popp())
                                            << 1.0;
         QTest::newRow("body list not stale") << double(v.Stale().bResetglBody) << 0.0;

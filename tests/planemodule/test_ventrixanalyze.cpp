@@ -44,7 +44,6 @@ struct Fixture
         polar.polarName = "P";
         polar.analysisMethod = WPolar::LLT;
         v.selection().set<Wing>(&wing);
-        v.planeWings[0] = &wing;
         v.selection().set<WPolar>(&polar);
         v.SetProject(&project);
         previous = WarningSink::setHandler([this](const QString &, const QString &t, bool) { warnings << t; });
@@ -53,7 +52,6 @@ struct Fixture
     {
         WarningSink::setHandler(previous);
         v.selection().set<Wing>(nullptr);
-        v.planeWings[0] = nullptr;
         v.selection().set<WPolar>(nullptr);
     }
     QList<double> keys() const

@@ -10,6 +10,9 @@
 #include "analysis3d/BodyPlaneFixture.h"
 #include "analysis3d/StabilityPlaneFixture.h"
 #include "analysis3d/StabilityRun.h"
+#include "foil/Foil.h"
+#include "graph/CCurve.h"
+#include "plane/BuiltObject.h"
 #include "plane/PlaneOpp.h"
 #include "project/Project.h"
 #include "project/ProjectFixture.h"
@@ -230,9 +233,119 @@ private slots:
         compare(stability ? 0.5 : 1.0, stability ? 0.5 : 3.0, 2.0);
 
         v.selection().clear();
-        for (Wing *&w : v.planeWings) w = nullptr;
-        for (WOpp *&o : v.pWOpp4) o = nullptr;
-        v.curBody = nullptr;
+        v.ForgetCurrentObject();
+    }
+
+    // What the module shows follows an edit of its object or of a foil that object uses made
+    // through the project, with no new selection: its copy, its mesh and the current point's Cp
+    // curves are those a fresh selection of the edited plane makes.
+    void followsTheProject_data()
+    {
+        QTest::addColumn<int>("edit");
+        QTest::newRow("main wing's tip chord") << 0;
+        QTest::newRow("elevator moved back") << 1;
+        QTest::newRow("fin's sections") << 2;
+        QTest::newRow("body lengthened") << 3;
+        QTest::newRow("foil flapped") << 4;
+        QTest::newRow("foil replaced by another of its name") << 5;
+    }
+    void followsTheProject()
+    {
+        QFETCH(int, edit);
+        auto fx = std::make_unique<BodyPlaneFixture>(SingleFin, true);
+        fx->foil->name = "f";
+        Project project;
+        auto module = std::make_unique<QVentrix>();
+        QVentrix &v = *module;
+        v.SetProject(&project);
+        Foil *foil = fx->foil.release();
+        ProjectFixture::foils(project).append(foil);
+        auto *body = new Body;
+        CopyBodyState(*body, fx->body);
+        body->name = "Fuse";
+        ProjectFixture::bodies(project).append(body);
+        Plane *plane = fx->plane.release();
+        fx->plane = std::make_unique<Plane>();
+        plane->PlaneName = "Plane";
+        plane->SetBody(body);
+        ProjectFixture::planes(project).append(plane);
+        auto *polar = new WPolar;
+        polar->CopySettings(fx->polar);
+        polar->ufoName = "Plane";
+        setUp(*polar, Thick, 0.0);
+        ProjectFixture::wpolars(project).append(polar);
+        changeRunSettings(v, [&](VentrixRunSettings &s) { s.keepOutOpps = true; });
+        v.SelectUFO("Plane");
+        v.SelectWPolar(false, polar->polarName);
+        v.findChild<QCheckBox *>("sequenceCheck")->setChecked(false);
+        v.findChild<FloatEdit *>("alphaMinEdit")->SetValue(2.0);
+        v.OnAnalyze();
+        QVERIFY(v.SelectPOpp(false, 2.0));
+        v.OnCpView();
+        QVERIFY(v.CpGraph.GetCurve(0)->GetCount() > 0);
+        const PanelMesh &m = *v.panelMesh();
+        const std::vector<Vector3d> before(m.nodes.begin(), m.nodes.begin() + m.nodeSize);
+
+        switch (edit) {
+        case 0:
+            project.Edit(plane, [](Plane &p) {
+                p.MainWing.sections.last()->chord *= 1.5;
+                p.MainWing.ComputeGeometry();
+            });
+            break;
+        case 1: project.Edit(plane, [](Plane &p) { p.WingLEPos[Plane::ElevatorIndex].x += 0.05; }); break;
+        case 2:
+            project.Edit(plane, [](Plane &p) {
+                p.Fin.sections.last()->yPosition *= 1.3;
+                p.Fin.ComputeGeometry();
+            });
+            break;
+        case 3: project.Edit(body, [](Body &b) { b.Scale(1.2, 1.0, 1.0, false, 0); }); break;
+        case 4:
+            project.Edit(foil, [](Foil &f) {
+                f.SetTEFlapData(true, 70.0, 50.0, 8.0);
+                f.ApplyFlaps();
+            });
+            break;
+        default: {
+            // The old foil goes: the copy holds no pointer to it.
+            Foil *cambered = fx->cambered.release();
+            cambered->name = "f";
+            project.AddFoil(cambered);
+            break;
+        }
+        }
+        QCOMPARE(v.selection().plane(), plane);
+        QCOMPARE(v.ShownObject()->plane()->Fin.sections.last()->yPosition, plane->Fin.sections.last()->yPosition);
+
+        auto fresh = std::make_unique<QVentrix>();
+        QVentrix &w = *fresh;
+        w.SetProject(&project);
+        w.SelectUFO("Plane");
+        w.SelectWPolar(false, polar->polarName);
+        QVERIFY(w.SelectPOpp(false, 2.0));
+        w.OnCpView();
+        const PanelMesh &n = *w.panelMesh();
+        QCOMPARE(m.nodeSize, n.nodeSize);
+        QCOMPARE(m.matSize, n.matSize);
+        bool moved = false;
+        for (int k = 0; k < m.nodeSize; ++k) {
+            QVERIFY2((m.nodes[k] - n.nodes[k]).VAbs() == 0.0, qPrintable(QString("node %1").arg(k)));
+            moved = moved || size_t(k) >= before.size() || (m.nodes[k] - before[size_t(k)]).VAbs() > 0.0;
+        }
+        QVERIFY(moved || m.nodeSize != int(before.size()));
+        for (int k = 0; k < 4; ++k) {
+            const CCurve *a = v.CpGraph.GetCurve(k), *b = w.CpGraph.GetCurve(k);
+            QCOMPARE(a != nullptr, b != nullptr);
+            if (!a) continue;
+            QCOMPARE(a->GetCount(), b->GetCount());
+            for (int i = 0; i < a->GetCount(); ++i) {
+                QCOMPARE(a->x[size_t(i)], b->x[size_t(i)]);
+                QCOMPARE(a->y[size_t(i)], b->y[size_t(i)]);
+            }
+        }
+        w.selection().clear();
+        v.selection().clear();
     }
 
     // After a run the working mesh is the run's (built on its copy of the plane): a stability

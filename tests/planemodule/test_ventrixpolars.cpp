@@ -236,7 +236,6 @@ void TestVentrixPolars::stabilityPolarSurfaces()
     wing->CreateSurfaces(Vector3d(), 0.0, 0.0);
     lists.wings.append(wing);
     v.selection().set<Wing>(wing);
-    v.planeWings[0] = wing;
     WPolarDlg::TemplatePolar.thinSurfaces = wingPolarThin;
     StabPolarDlg::TemplatePolar = WPolar();
     StabPolarDlg::TemplatePolar.usePlaneInertia = false;
@@ -261,7 +260,6 @@ void TestVentrixPolars::stabilityPolarSurfaces()
         QVERIFY2(warnings.first().contains("The Max Number is 5000"), qPrintable(warnings.first()));
     }
     v.selection().set<Wing>(nullptr);
-    v.planeWings[0] = nullptr;
     v.selection().set<WPolar>(nullptr);
 }
 

@@ -117,10 +117,6 @@ class TestVentrixViews : public QObject, ModuleLists
         v().selection().set<WPolar>(nullptr);
         v().selection().set<WOpp>(nullptr);
         v().selection().set<PlaneOpp>(nullptr);
-        for (Wing *&w : v().planeWings)
-            w = nullptr;
-        for (WOpp *&o : v().pWOpp4)
-            o = nullptr;
         deleteObjects();
     }
 
@@ -164,10 +160,8 @@ class TestVentrixViews : public QObject, ModuleLists
     void makeCurrent(Wing *w, WPolar *p, WOpp *o)
     {
         v().selection().set<Wing>(w);
-        v().planeWings[0] = w;
         v().selection().set<WPolar>(p);
         v().selection().set<WOpp>(o);
-        v().pWOpp4[0] = o;
     }
 
     // The window's view at w by h, each family of graphs in that many by its layout command (one

@@ -122,6 +122,7 @@ private slots:
     void polarOrderAndUniqueNames();
     void onlyTheSameAnalysisSharesAPolar_data();
     void onlyTheSameAnalysisSharesAPolar();
+    void batchPolarDefinedFoundOrAdded();
     void deleteFoilTakesDependantsAndNamesNext_data();
     void deleteFoilTakesDependantsAndNamesNext();
     void renameAndOverwrite();
@@ -277,6 +278,34 @@ void TestProject::onlyTheSameAnalysisSharesAPolar()
     // Without a colour to give, the new polar keeps the one it came with.
     Polar *plain = p.PolarForAnalysis(analysisPolar("NACA 0012", 0, 4e5, 0.0, 9.0, 0.1, 0.1, "T1_Re0.400_M0.00_N9.0"));
     QCOMPARE(plain->color, Polar().color);
+}
+
+// A batch's polar: defined and named as the batches name theirs, coloured and added once; the same
+// conditions find it again, a fixed-angle polar is found by its angle.
+void TestProject::batchPolarDefinedFoundOrAdded()
+{
+    Project p;
+    p.AddFoil(makeFoil("NACA 0012"));
+    int coloured = 0;
+    const auto color = [&coloured] {
+        ++coloured;
+        return QColor(Qt::red);
+    };
+    Polar *polar = p.BatchPolar("NACA 0012", Polar::FixedLift, 2e5, 0.1, 7.0, 0.4, 0.6, color);
+    QVERIFY(polar);
+    QCOMPARE(polar->polarName, QString("T2_Re0.200_M0.10_N7.0"));
+    QCOMPARE(polar->foilName, QString("NACA 0012"));
+    QCOMPARE(polar->color, QColor(Qt::red));
+    Polar expected;
+    PolarConditions::DefineBatchPolar(expected, "NACA 0012", Polar::FixedLift, 2e5, 0.1, 7.0, 0.4, 0.6);
+    QVERIFY(PolarConditions::SameDefinition(*polar, expected));
+    QCOMPARE(p.BatchPolar("NACA 0012", Polar::FixedLift, 2e5, 0.1, 7.0, 0.4, 0.6, color), polar);
+    Polar *angle = p.BatchPolar("NACA 0012", Polar::FixedAngle, 3.0, 0.0, 9.0, 1.0, 1.0);
+    QCOMPARE(angle->polarName, QString("T4_Al 3.00_M0.00_N9.0"));
+    QCOMPARE(angle->alphaSpec, 3.0);
+    QCOMPARE(p.BatchPolar("NACA 0012", Polar::FixedAngle, 3.0, 0.0, 9.0, 1.0, 1.0), angle);
+    QCOMPARE(int(p.polars().size()), 2);
+    QCOMPARE(coloured, 1);
 }
 
 void TestProject::deleteFoilTakesDependantsAndNamesNext_data()

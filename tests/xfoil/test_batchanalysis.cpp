@@ -4,6 +4,7 @@
 #include "core/ThreadHandoff.h"
 #include "foil/Foil.h"
 #include "foil/Polar.h"
+#include "foil/PolarConditions.h"
 #include "xfoil/BatchAnalysis.h"
 #include "xfoil/XFoil.h"
 #include "xfoil/XFoilTask.h"
@@ -198,7 +199,7 @@ void TestBatchAnalysis::polarNames()
     QFETCH(double, ncrit);
     QFETCH(QString, name);
     Polar p;
-    BatchAnalysis::DefinePolar(p, "F", type, first, mach, ncrit, 0.5, 0.7);
+    PolarConditions::DefineBatchPolar(p, "F", type, first, mach, ncrit, 0.5, 0.7);
     QCOMPARE(p.polarName, name);
     QCOMPARE(p.polarType, type);
     QCOMPARE(p.xtrForcedTop, 0.5);
@@ -264,7 +265,7 @@ void TestBatchAnalysis::taskCountDoesNotChangeResults()
         for (Foil *f : {f0012.get(), f2412.get()})
             for (double re : {100000.0, 200000.0, 300000.0}) {
                 auto p = std::make_unique<Polar>();
-                BatchAnalysis::DefinePolar(*p, f->name, 0, re, 0.0, 9.0, 1.0, 1.0);
+                PolarConditions::DefineBatchPolar(*p, f->name, 0, re, 0.0, 9.0, 1.0, 1.0);
                 pairs.push_back({f, std::move(p)});
             }
         return pairs;
@@ -336,7 +337,7 @@ void TestBatchAnalysis::refusedFoilAndCancel()
     broken.name = "two points";
     broken.n = 2;
     Polar polar;
-    BatchAnalysis::DefinePolar(polar, broken.name, 0, 1e5, 0.0, 9.0, 1.0, 1.0);
+    PolarConditions::DefineBatchPolar(polar, broken.name, 0, 1e5, 0.0, 9.0, 1.0, 1.0);
     Collector collector;
     XFoilTask task;
     QVERIFY(!task.Bind(0, &broken, &polar, BatchSettings(), &collector));

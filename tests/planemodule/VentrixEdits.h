@@ -1,6 +1,7 @@
 #pragma once
-// A change of the plane module's display or run settings, made as a settings dialog makes it:
-// the module's copy taken, edited and given back.
+// The plane module's state set as a user sets it: its display or run settings as a settings
+// dialog changes them (the module's copy taken, edited and given back), and its views, graph
+// layouts and current graph by its actions, keys and mouse.
 
 #include "planemodule/QVentrix.h"
 

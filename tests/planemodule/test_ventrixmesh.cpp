@@ -322,6 +322,10 @@ private slots:
         }
         QCOMPARE(v.selection().plane(), plane);
         QCOMPARE(v.ShownObject()->plane()->Fin.sections.last()->yPosition, plane->Fin.sections.last()->yPosition);
+        // Selected, run, edited: the project's own wings hold no built surfaces and its body no
+        // panel rows, as when loaded.
+        for (int k = 0; k < 4; ++k) QCOMPARE(plane->GetWing(k)->surfaceCount, 0);
+        QVERIFY(body->XPanelPos.empty());
 
         auto fresh = std::make_unique<QVentrix>();
         QVentrix &w = *fresh;

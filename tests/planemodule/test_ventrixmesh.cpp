@@ -75,6 +75,16 @@ WPolar *moveIntoProject(BodyPlaneFixture &fx, Project &project, int kind, double
     return polar;
 }
 
+// Analyze from the side panel: a sequence over the range typed in its fields.
+void analyzeFromPanel(QVentrix &v, double min, double max, double delta)
+{
+    v.findChild<QCheckBox *>("sequenceCheck")->setChecked(true);
+    v.findChild<FloatEdit *>("alphaMinEdit")->SetValue(min);
+    v.findChild<FloatEdit *>("alphaMaxEdit")->SetValue(max);
+    v.findChild<FloatEdit *>("alphaDeltaEdit")->SetValue(delta);
+    v.OnAnalyze();
+}
+
 // The driver's way: the object's surfaces and mesh by the engine layer's routines, the sweep
 // (and stability loop) on a fresh engine, each point filled as the module fills it.
 std::vector<std::unique_ptr<PlaneOpp>> driverRun(int kind, double beta, double min, double max, double delta,
@@ -181,13 +191,7 @@ private slots:
         QCOMPARE(v.selection().wpolar(), polar);
 
         const bool stability = kind == ThickStability;
-        auto runFromWindow = [&](double min, double max, double delta) {
-            v.findChild<QCheckBox *>("sequenceCheck")->setChecked(true);
-            v.findChild<FloatEdit *>("alphaMinEdit")->SetValue(min);
-            v.findChild<FloatEdit *>("alphaMaxEdit")->SetValue(max);
-            v.findChild<FloatEdit *>("alphaDeltaEdit")->SetValue(delta);
-            v.OnAnalyze();
-        };
+        auto runFromWindow = [&](double min, double max, double delta) { analyzeFromPanel(v, min, max, delta); };
         auto compare = [&](double min, double max, double delta) {
             const std::vector<std::unique_ptr<PlaneOpp>> expected = driverRun(kind, beta, min, max, delta, v);
             QVERIFY(!expected.empty());
@@ -280,9 +284,7 @@ private slots:
         changeRunSettings(v, [&](VentrixRunSettings &s) { s.keepOutOpps = true; });
         v.SelectUFO("Plane");
         v.SelectWPolar(false, polar->polarName);
-        v.findChild<QCheckBox *>("sequenceCheck")->setChecked(false);
-        v.findChild<FloatEdit *>("alphaMinEdit")->SetValue(2.0);
-        v.OnAnalyze();
+        analyzeFromPanel(v, 2.0, 2.0, 1.0);
         QVERIFY(v.SelectPOpp(false, 2.0));
         v.OnCpView();
         QVERIFY(v.CpGraph.GetCurve(0)->GetCount() > 0);
@@ -320,6 +322,10 @@ private slots:
         }
         QCOMPARE(v.selection().plane(), plane);
         QCOMPARE(v.ShownObject()->plane()->Fin.sections.last()->yPosition, plane->Fin.sections.last()->yPosition);
+        // Selected, run, edited: the project's own wings hold no built surfaces and its body no
+        // panel rows, as when loaded.
+        for (int k = 0; k < 4; ++k) QCOMPARE(plane->GetWing(k)->surfaceCount, 0);
+        QVERIFY(body->XPanelPos.empty());
 
         auto fresh = std::make_unique<QVentrix>();
         QVentrix &w = *fresh;
@@ -378,11 +384,7 @@ private slots:
         v.SelectWPolar(false, "T7");
         QCOMPARE(v.selection().wpolar(), polar);
 
-        v.findChild<QCheckBox *>("sequenceCheck")->setChecked(true);
-        v.findChild<FloatEdit *>("alphaMinEdit")->SetValue(1.0);
-        v.findChild<FloatEdit *>("alphaMaxEdit")->SetValue(1.0);
-        v.findChild<FloatEdit *>("alphaDeltaEdit")->SetValue(1.0);
-        v.OnAnalyze();
+        analyzeFromPanel(v, 1.0, 1.0, 1.0);
         QVERIFY(v.SelectPOpp(false, 1.0));
         QCOMPARE(v.selection().popp()->Ctrl, 1.0);
         const PanelMesh &m = *v.panelMesh();

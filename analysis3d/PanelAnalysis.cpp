@@ -47,6 +47,34 @@ std::complex<double> meanInverse(std::complex<double> c0, std::complex<double> c
     return std::log(c1 / c0) / d;
 }
 
+// Σ strength × weight × (the mean of 1 / conj(z - at) over the segment s0 s1 of the far plane,
+// less its value at E) over the legs of another sheet; weight(leg, conj(E - at), segment length)
+// is 0 for a leg left at its point value. A leg on the segment's end is a neighbour's: its
+// point value stands. False when no leg is taken.
+template <typename Leg, typename Weight>
+bool meanLessPoint(std::complex<double> s0, std::complex<double> s1, std::complex<double> E, const std::vector<Leg> &legs,
+                   const Weight &weight, std::complex<double> &sum)
+{
+    const std::complex<double> d = std::conj(s1 - s0);
+    const double length = std::abs(d);
+    if (!(length > 0.0)) return false;
+    // Most legs are far enough for the mean's series.
+    const double near2 = 1e-4 * length * length;
+    bool any = false;
+    for (const Leg &leg : legs) {
+        const std::complex<double> cE = std::conj(E - leg.at);
+        if (std::norm(cE) == 0.0) continue;
+        const double w = weight(leg, cE, length);
+        if (!(w > 0.0)) continue;
+        const std::complex<double> c0 = std::conj(s0 - leg.at), c1 = std::conj(s1 - leg.at);
+        if (std::norm(c0) < near2 || std::norm(c1) < near2) continue;
+        any = true;
+        const std::complex<double> mean = meanInverse(c0, c1, d);
+        sum += leg.strength * w * (mean - 1.0 / cE);
+    }
+    return any;
+}
+
 } // namespace
 
 PanelAnalysis::PanelAnalysis() = default;
@@ -914,36 +942,12 @@ void PanelAnalysis::FindWakeCuts()
                     any = any || shift[r] != 0;
                 }
                 if (!any) continue;
-                // Where the sheet leaves through a trailing edge, the edge's skins lie on either
-                // side of it and their doublet jump, which the volume's own wake carries on,
-                // would take the sheet's strength along a second time: such a volume keeps the
-                // plain potential.
-                for (size_t r = 0; r < rows.size() && cut; ++r) {
-                    const Panel &P = panels[rows[r]];
-                    if (!P.isTrailing || P.position != PanelUpperSkin) continue;
-                    for (size_t t = 0; t < rows.size(); ++t) {
-                        const Panel &Q = panels[rows[t]];
-                        if (Q.isTrailing && Q.position == PanelLowerSkin && Q.wakeColumn == P.wakeColumn
-                            && shift[t] != shift[r])
-                            cut = false;
-                    }
-                }
-                if (!cut) break;
+                // A sheet that leaves through a trailing edge needs nothing more: both skins read
+                // the front branch, so their doublet jump there is the surface's own circulation
+                // and the sheet's strength goes on in the sheet itself.
                 if (wakeCuts.empty()) wakeCuts.resize(size_t(panelCount));
                 for (size_t r = 0; r < rows.size(); ++r)
                     if (shift[r] != 0) wakeCuts[size_t(rows[r])].emplace_back(c, jump * shift[r]);
-            }
-            if (!cut) {
-                // Undo what this sheet gave the volume.
-                for (int p : rows) {
-                    if (size_t(p) >= wakeCuts.size()) break;
-                    auto &cuts = wakeCuts[size_t(p)];
-                    cuts.erase(std::remove_if(cuts.begin(), cuts.end(),
-                                              [&](const std::pair<int, double> &e) {
-                                                  return columns[size_t(e.first)].shedBy == shed;
-                                              }),
-                               cuts.end());
-                }
             }
         }
     }
@@ -1412,21 +1416,12 @@ Vector3d PanelAnalysis::OtherSheetsCorrection(const Panel &strip, const std::vec
     std::complex<double> s0, s1;
     if (!trailingLegs(strip, nodes, polar.vlm1, s0, s1)) return Vector3d();
     const Vector3d far = FarPoint(strip, 0.0);
-    const std::complex<double> E(far.y, far.z), d = std::conj(s1 - s0);
-    const double length = std::abs(d);
-    if (!(length > 0.0)) return Vector3d();
+    const std::complex<double> E(far.y, far.z);
+    if (!(std::abs(s1 - s0) > 0.0)) return Vector3d();
     // Velocity of a unit far-field leg along +x at L, seen at C, is (i / 2 pi) / conj(C - L); its
     // mean over the segment s0 s1 is (i / 2 pi) Log(conj(s1 - L) / conj(s0 - L)) / conj(s1 - s0).
-    // A leg that ends on the segment's end is the lattice's own neighbour: its point value stays.
-    // Most legs are far enough for the mean's series.
-    const double near2 = 1e-4 * length * length;
     std::complex<double> sum;
-    for (const SheetLeg &leg : legs) {
-        const std::complex<double> c0 = std::conj(s0 - leg.at), c1 = std::conj(s1 - leg.at), cE = std::conj(E - leg.at);
-        if (std::norm(c0) < near2 || std::norm(c1) < near2 || std::norm(cE) == 0.0) continue;
-        const std::complex<double> mean = meanInverse(c0, c1, d);
-        sum += leg.strength * (mean - 1.0 / cE);
-    }
+    meanLessPoint(s0, s1, E, legs, [](const SheetLeg &, std::complex<double>, double) { return 1.0; }, sum);
     const std::complex<double> V = sum * std::complex<double>(0.0, 0.5 / PI);
     return Vector3d(0.0, V.real(), V.imag());
 }
@@ -1494,6 +1489,7 @@ void PanelAnalysis::ComputeWingFarFieldForces(PanelWing &w, double qInfFar, doub
     const bool useUnit = unitSolutionsCombined && uFarVi.size() == size_t(panelCount)
                          && wFarVi.size() == size_t(panelCount);
     std::vector<double> columnStrength;
+    std::vector<ColumnLeg> columnLegs;
     auto farVi = [&](int p, const Vector3d &E) {
         if (useUnit) return uFarVi[size_t(p)] * std::cos(a) + wFarVi[size_t(p)] * std::sin(a);
         Vector3d Vi;
@@ -1563,8 +1559,13 @@ void PanelAnalysis::ComputeWingFarFieldForces(PanelWing &w, double qInfFar, doub
             const Panel &P = panels[p0];
             Vector3d A, B, Vi;
             if (WakeColumnEnd(P.wakeColumn, A, B)) {
-                if (columnStrength.empty()) WakeColumnStrengths(muPoint, columnStrength);
+                if (columnStrength.empty()) {
+                    WakeColumnStrengths(muPoint, columnStrength);
+                    if (severalWings) columnLegs = OtherColumnLegs(int(&w - wings), columnStrength);
+                }
                 Vi = TrefftzVelocity((A + B) / 2.0, columnStrength);
+                Vector3d change;
+                if (NearSheetsCorrection(P.wakeColumn, columnLegs, change)) Vi += change;
             }
             w.inducedVelocity[size_t(k)] = Vi;
             w.inducedAngle[size_t(k)] = std::atan2(Vi.dot(nl), qInfFar) * 180.0 / PI;
@@ -1711,6 +1712,68 @@ Vector3d PanelAnalysis::TrefftzVelocity(const Vector3d &P, const std::vector<dou
     }
     if (polar.groundEffect) V += Vector3d(0.0, Vg.y, -Vg.z);
     return V;
+}
+
+std::vector<PanelAnalysis::ColumnLeg> PanelAnalysis::OtherColumnLegs(int slot, const std::vector<double> &strength) const
+{
+    std::vector<ColumnLeg> legs;
+    const double h = polar.groundHeight;
+    for (int w = 0; w < MaxWings; ++w) {
+        if (w == slot || !wingPresent(w)) continue;
+        const int end = std::min(panelCount, wings[w].firstPanel + wings[w].panelCount);
+        for (int p = std::max(0, wings[w].firstPanel); p < end; ++p) {
+            const Panel &P = panels[p];
+            // One trailing panel of each column, the upper one.
+            if (!P.isTrailing || P.position != PanelUpperSkin || P.wakeColumn < 0 || P.wakeColumn >= wakeColumnCount)
+                continue;
+            const double g = strength[size_t(P.wakeColumn)];
+            Vector3d A, B;
+            if (g == 0.0 || !WakeColumnEnd(P.wakeColumn, A, B)) continue;
+            const std::complex<double> a(A.y, A.z), b(B.y, B.z);
+            const double length = std::abs(b - a);
+            if (!(length > 0.0)) continue;
+            const std::complex<double> along = (b - a) / length;
+            // As in TrefftzVelocity: g at A, -g at B; the images turn the other way.
+            legs.push_back(ColumnLeg{SheetLeg{a, g}, along});
+            legs.push_back(ColumnLeg{SheetLeg{b, -g}, along});
+            if (polar.groundEffect) {
+                legs.push_back(ColumnLeg{SheetLeg{{a.real(), -2.0 * h - a.imag()}, -g}, std::conj(along)});
+                legs.push_back(ColumnLeg{SheetLeg{{b.real(), -2.0 * h - b.imag()}, g}, std::conj(along)});
+            }
+        }
+    }
+    return legs;
+}
+
+bool PanelAnalysis::NearSheetsCorrection(int column, const std::vector<ColumnLeg> &legs, Vector3d &change) const
+{
+    Vector3d A, B;
+    if (legs.empty() || !WakeColumnEnd(column, A, B)) return false;
+    const std::complex<double> s0(A.y, A.z), s1(B.y, B.z);
+    const double length = std::abs(s1 - s0);
+    if (!(length > 0.0)) return false;
+    const std::complex<double> along = (s1 - s0) / length;
+    // A vortex within a quarter of the column's width of its far point starts to take its mean,
+    // and takes it whole within an eighth; sheets within 30° of each other's plane count as
+    // coplanar, wholly so within 15°.
+    const auto smooth = [](double t) {
+        t = std::clamp(t, 0.0, 1.0);
+        return t * t * (3.0 - 2.0 * t);
+    };
+    const double cosWide = std::cos(PI / 6.0), cosNarrow = std::cos(PI / 12.0);
+    const auto weight = [&](const ColumnLeg &leg, std::complex<double> cE, double width) {
+        // Most legs lie farther than that.
+        if (!(16.0 * std::norm(cE) < width * width)) return 0.0;
+        const double reach = 0.5 * width / std::abs(cE);
+        const double parallel = std::fabs((leg.along * std::conj(along)).real());
+        return smooth((reach - 2.0) / 2.0) * smooth((parallel - cosWide) / (cosNarrow - cosWide));
+    };
+    std::complex<double> sum;
+    if (!meanLessPoint(s0, s1, 0.5 * (s0 + s1), legs, weight, sum)) return false;
+    // As in TrefftzVelocity: a leg of strength g induces i g / conj(P - S) (y + i z).
+    const std::complex<double> V = sum * std::complex<double>(0.0, 1.0);
+    change = Vector3d(0.0, V.real(), V.imag());
+    return true;
 }
 
 void PanelAnalysis::ComputeFarField(double qInfFar, double alpha0, double deltaAlpha, int nPoints)

@@ -346,17 +346,29 @@ public:
     // object already uses gets a number.
     void StoreNewWPolar(WPolar *polar);
 
-    // The 2-D views' graphs: span, polar, Cp, time response and the two root loci.
+    // The 2-D views' graphs: span, polar, Cp, time response and the two root loci. The window's
+    // graph commands change the current graph (CurrentGraph); the stability panel keeps its
+    // time-response curves in the time graphs.
+    using GraphRow = QGraph[4];
+    const GraphRow &WingGraphs() const { return WingGraph; }
+    const GraphRow &PolarGraphs() const { return WPlrGraph; }
+    const GraphRow &TimeGraphs() const { return TimeRespGraph; }
+    GraphRow &TimeResponseCurves() { return TimeRespGraph; }
+    const QGraph &CpPlot() const { return CpGraph; }
+    const QGraph &LongitudinalLocus() const { return LongRLGraph; }
+    const QGraph &LateralLocus() const { return LatRLGraph; }
+private:
     QGraph WingGraph[4], WPlrGraph[4], CpGraph, TimeRespGraph[4], LongRLGraph, LatRLGraph;
+public:
     // The graphs each family's layout shows (1, 2 or 4; the layout commands set them), the graph
     // of the one-graph layout of each, and the root locus of the direction shown.
     int WingGraphCount() const { return iWingView; }
     int PolarGraphCount() const { return iWPlrView; }
     int TimeGraphCount() const { return StabTimeView; }
-    QGraph *CurrentWingGraph() const { return pCurWingGraph; }
-    QGraph *CurrentPolarGraph() const { return pCurWPlrGraph; }
-    QGraph *CurrentTimeGraph() const { return pCurTimeGraph; }
-    QGraph *CurrentRootLocusGraph() const { return pCurRLStabGraph; }
+    const QGraph *CurrentWingGraph() const { return pCurWingGraph; }
+    const QGraph *CurrentPolarGraph() const { return pCurWPlrGraph; }
+    const QGraph *CurrentTimeGraph() const { return pCurTimeGraph; }
+    const QGraph *CurrentRootLocusGraph() const { return pCurRLStabGraph; }
 private:
     int iWingView = 1, iWPlrView = 4, StabTimeView = 4;
     QGraph *pCurWingGraph = nullptr, *pCurWPlrGraph = nullptr, *pCurTimeGraph = nullptr, *pCurRLStabGraph = nullptr;

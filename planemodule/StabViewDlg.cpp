@@ -481,7 +481,7 @@ void StabViewDlg::ShowModeProperties()
 int StabViewDlg::CurveIndex() const
 {
     if (!pCurve || !ventrix) return -1;
-    const QGraph &g = ventrix->TimeRespGraph[0];
+    const QGraph &g = ventrix->TimeResponseCurves()[0];
     for (int k = 0; k < g.GetCurveCount(); ++k)
         if (g.GetCurve(k) == pCurve) return k;
     return -1;
@@ -498,15 +498,15 @@ void StabViewDlg::AddCurve()
 {
     QVentrix *v = ventrix;
     if (!v) return;
-    const QString title = tr("New curve") + QString(" %1").arg(v->TimeRespGraph[0].GetCurveCount());
-    for (QGraph &g : v->TimeRespGraph) {
+    const QString title = tr("New curve") + QString(" %1").arg(v->TimeResponseCurves()[0].GetCurveCount());
+    for (QGraph &g : v->TimeResponseCurves()) {
         CCurve *c = g.AddCurve();
         if (c) c->SetCurveName(title);
     }
-    pCurve = v->TimeRespGraph[0].GetCurveByName(title);
+    pCurve = v->TimeResponseCurves()[0].GetCurveByName(title);
     // Titles may repeat: the new curve is the last one.
-    const int n = v->TimeRespGraph[0].GetCurveCount();
-    if (n > 0) pCurve = v->TimeRespGraph[0].GetCurve(n - 1);
+    const int n = v->TimeResponseCurves()[0].GetCurveCount();
+    if (n > 0) pCurve = v->TimeResponseCurves()[0].GetCurve(n - 1);
     pCurveCombo->addItem(title);
     EnableCurveButtons();
 }
@@ -525,13 +525,13 @@ void StabViewDlg::OnDeleteCurve()
     if (!pCurve || !v) return;
     const int k = CurveIndex();
     if (k >= 0)
-        for (QGraph &g : v->TimeRespGraph)
+        for (QGraph &g : v->TimeResponseCurves())
             if (k < g.GetCurveCount()) g.DeleteCurveAt(k);
     pCurve = nullptr;
     RefillCurveCombo();
     pCurveCombo->setCurrentIndex(0);
     EnableCurveButtons();
-    pCurve = pCurveCombo->count() ? v->TimeRespGraph[0].GetCurve(0) : nullptr;
+    pCurve = pCurveCombo->count() ? v->TimeResponseCurves()[0].GetCurve(0) : nullptr;
     v->BuildStabilityCurves();
     v->ShowStabilityCurveStyle();
     v->RefreshView();
@@ -546,7 +546,7 @@ void StabViewDlg::OnRenameCurve()
     if (!askCurveName || !askCurveName(pCurve->CurveName(), name)) return;
     const int k = CurveIndex();
     if (k >= 0)
-        for (QGraph &g : v->TimeRespGraph)
+        for (QGraph &g : v->TimeResponseCurves())
             if (CCurve *c = g.GetCurve(k)) c->SetCurveName(name);
     RefillCurveCombo();
     OnPlotStabilityGraph();
@@ -557,7 +557,7 @@ void StabViewDlg::OnSelChangeCurve(int index)
     pCurve = nullptr;
     if (!ventrix || index < 0) return;
     // Curves are parallel to the combo's entries, which keeps repeated titles apart.
-    const QGraph &g = ventrix->TimeRespGraph[0];
+    const QGraph &g = ventrix->TimeResponseCurves()[0];
     if (index < g.GetCurveCount() && g.GetCurve(index)->CurveName() == pCurveCombo->itemText(index))
         pCurve = g.GetCurve(index);
     else
@@ -570,7 +570,7 @@ void StabViewDlg::RefillCurveCombo()
 {
     pCurveCombo->clear();
     if (!ventrix) return;
-    const QGraph &g = ventrix->TimeRespGraph[0];
+    const QGraph &g = ventrix->TimeResponseCurves()[0];
     for (int k = 0; k < g.GetCurveCount(); ++k) pCurveCombo->addItem(g.GetCurve(k)->CurveName());
     const int k = CurveIndex();
     if (k >= 0) pCurveCombo->setCurrentIndex(k);
@@ -580,7 +580,7 @@ void StabViewDlg::ApplyCurveStyle(const QColor &color, int style, int width, boo
 {
     const int k = CurveIndex();
     if (k < 0) return;
-    for (QGraph &g : ventrix->TimeRespGraph)
+    for (QGraph &g : ventrix->TimeResponseCurves())
         if (CCurve *c = g.GetCurve(k)) {
             c->SetColor(color);
             c->SetStyle(style);
@@ -593,7 +593,7 @@ void StabViewDlg::ApplyCurveStyle(const QColor &color, int style, int width, boo
 void StabViewDlg::OnPlotStabilityGraph()
 {
     QVentrix *v = ventrix;
-    if (!v || v->TimeRespGraph[0].GetCurveCount() == 0) return;
+    if (!v || v->TimeResponseCurves()[0].GetCurveCount() == 0) return;
     v->BuildStabilityCurves();
     v->RefreshView();
     v->setFocus();

@@ -125,11 +125,11 @@ int main(int argc, char *argv[])
     panel->pInitCondRadio->setChecked(true); // the response kinds as the panel's radios give them
     panel->OnResponseType();
     const double freeMs = medianMs(repeats, [&] { v.BuildStabilityCurves(); });
-    const int freePoints = v.TimeRespGraph[0].GetCurve(0)->GetCount();
+    const int freePoints = v.TimeGraphs()[0].GetCurve(0)->GetCount();
     panel->pForcedRadio->setChecked(true);
     panel->OnResponseType();
     const double forcedMs = medianMs(repeats, [&] { v.BuildStabilityCurves(); });
-    const int forcedPoints = v.TimeRespGraph[0].GetCurve(0)->GetCount();
+    const int forcedPoints = v.TimeGraphs()[0].GetCurve(0)->GetCount();
 
     QImage image(1600, 1000, QImage::Format_RGB32);
     const double paintMs = medianMs(repeats, [&] {

@@ -620,8 +620,8 @@ void TestObjectCommands::settingsAfterRestart()
     QVERIFY(v.LoadSettings(settings));
     QCOMPARE(v.CurrentView(), int(QVentrix::PolarView));
     QCOMPARE(v.PolarGraphCount(), 2);
-    QCOMPARE(v.CurrentPolarGraph(), &v.WPlrGraph[3]);
-    QCOMPARE(v.CurrentGraph(), &v.WPlrGraph[3]);
+    QCOMPARE(v.CurrentPolarGraph(), &v.PolarGraphs()[3]);
+    QCOMPARE(v.CurrentGraph(), &v.PolarGraphs()[3]);
     QVERIFY(v.display().bVLMPanels);
     QCOMPARE(v.display().LiftScale, 2.5);
     QCOMPARE(v.runSettings().AlphaMax, 7.5);

@@ -249,11 +249,11 @@ private slots:
         m_frame->pVentrix->findChild<QAction *>("wRootLocusAct")->trigger();
         QCOMPARE(module()->CurrentStabView(), int(QVentrix::RootLocus));
         module()->BuildStabilityCurves();
-        QCOMPARE(module()->LongRLGraph.GetCurveCount(), 4);
-        QCOMPARE(module()->LatRLGraph.GetCurveCount(), 4);
+        QCOMPARE(module()->LongitudinalLocus().GetCurveCount(), 4);
+        QCOMPARE(module()->LateralLocus().GetCurveCount(), 4);
         for (int m = 0; m < 4; ++m) {
-            QCOMPARE(module()->LongRLGraph.GetCurve(m)->GetCount(), 3);
-            QCOMPARE(module()->LatRLGraph.GetCurve(m)->GetCount(), 3);
+            QCOMPARE(module()->LongitudinalLocus().GetCurve(m)->GetCount(), 3);
+            QCOMPARE(module()->LateralLocus().GetCurve(m)->GetCount(), 3);
         }
 
         // The time response to a pitch rate, added from the dock.
@@ -269,7 +269,7 @@ private slots:
         panel->pTotalTimeEdit->SetValue(5.0);
         QVERIFY(panel->pAddCurveButton->isEnabled());
         panel->pAddCurveButton->click();
-        const CCurve *q = module()->TimeRespGraph[2].GetCurve(0);
+        const CCurve *q = module()->TimeGraphs()[2].GetCurve(0);
         QVERIFY(q);
         QVERIFY(q->GetCount() > 100);
     }

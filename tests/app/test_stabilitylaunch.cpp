@@ -283,11 +283,11 @@ private slots:
         m_module->OnRootLocusView();
         QCOMPARE(m_module->CurrentStabView(), int(QVentrix::RootLocus));
         m_module->BuildStabilityCurves();
-        QCOMPARE(m_module->LongRLGraph.GetCurveCount(), 4);
-        QCOMPARE(m_module->LatRLGraph.GetCurveCount(), 4);
+        QCOMPARE(m_module->LongitudinalLocus().GetCurveCount(), 4);
+        QCOMPARE(m_module->LateralLocus().GetCurveCount(), 4);
         for (int m = 0; m < 4; ++m) {
-            QCOMPARE(m_module->LongRLGraph.GetCurve(m)->GetCount(), 3);
-            QCOMPARE(m_module->LatRLGraph.GetCurve(m)->GetCount(), 3);
+            QCOMPARE(m_module->LongitudinalLocus().GetCurve(m)->GetCount(), 3);
+            QCOMPARE(m_module->LateralLocus().GetCurve(m)->GetCount(), 3);
         }
 
         // Once painted, a click on the current point's phugoid selects that mode in the dock.
@@ -297,7 +297,7 @@ private slots:
             m_module->PaintStabilityView(painter, image.rect());
         }
         const std::complex<double> phugoid = m_module->selection().popp()->WingOpp[0].EigenValue[2];
-        const QGraph &g = m_module->LongRLGraph;
+        const QGraph &g = m_module->LongitudinalLocus();
         const QPoint at(g.xToClient(phugoid.real()), g.yToClient(phugoid.imag() / (2 * M_PI)));
         QVERIFY(g.GetDrawRect().contains(at));
         QVERIFY(m_module->SelectRootLocusMode(at + QPoint(1, 1)));
@@ -317,7 +317,7 @@ private slots:
         panel->pTotalTimeEdit->SetValue(5.0);
         QVERIFY(panel->pAddCurveButton->isEnabled());
         panel->pAddCurveButton->click();
-        const CCurve *q = m_module->TimeRespGraph[2].GetCurve(0);
+        const CCurve *q = m_module->TimeGraphs()[2].GetCurve(0);
         QVERIFY(q);
         QVERIFY(q->GetCount() > 100);
         QVERIFY(std::fabs(q->y[q->GetCount() - 1]) < 0.5 * std::fabs(q->y[0]));

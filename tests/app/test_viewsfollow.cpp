@@ -103,7 +103,7 @@ bool writeProject(const QString &path, ProjectFile::PlaneSide &side)
     return true;
 }
 
-QStringList curveNames(QGraph &g)
+QStringList curveNames(const QGraph &g)
 {
     QStringList names;
     for (int i = 0; i < g.GetCurveCount(); ++i)
@@ -228,7 +228,7 @@ void TestViewsFollow::openRebuildsViews()
     QFETCH(int, stabView);
     showFirst(view, stabView);
     changeDisplay(*m_module, [&](VentrixDisplay &d) { d.CurWOppOnly = false; });
-    if (view == QVentrix::OppView) QVERIFY(!curveNames(m_module->WingGraph[0]).isEmpty());
+    if (view == QVentrix::OppView) QVERIFY(!curveNames(m_module->WingGraphs()[0]).isEmpty());
 
     if (how == "command line") {
         PlumoApplication::openFile(m_frame, m_planeProject);
@@ -249,17 +249,17 @@ void TestViewsFollow::openRebuildsViews()
         // The plane's two points of its current polar, none of the wing's.
         QStringList expected;
         for (const PlaneOpp *o : m_frame->project.popps()) expected << WingView::WOppCurveName(o->QInf, o->Alpha);
-        QStringList shown = curveNames(m_module->WingGraph[0]);
+        QStringList shown = curveNames(m_module->WingGraphs()[0]);
         shown.sort();
         expected.sort();
         QCOMPARE(shown, expected);
-        QVERIFY(!m_module->WingGraph[0].GetYTitle().isEmpty());
+        QVERIFY(!m_module->WingGraphs()[0].GetYTitle().isEmpty());
     } else if (view == QVentrix::PolarView) {
-        QStringList shown = curveNames(m_module->WPlrGraph[0]);
+        QStringList shown = curveNames(m_module->PolarGraphs()[0]);
         shown.sort();
         QCOMPARE(shown, (QStringList{"G-T1", "P-T1", "P-T1 bis", "P-T7"}));
     } else {
-        QGraph &locus = m_module->response().DynamicsMode ? m_module->LongRLGraph : m_module->LatRLGraph;
+        const QGraph &locus = *m_module->CurrentRootLocusGraph(); // of the direction shown
         QStringList shown = curveNames(locus);
         QVERIFY2(!shown.isEmpty(), "root locus empty");
         for (const QString &name : shown) QVERIFY2(name.startsWith("P-T7"), qPrintable(name));
@@ -278,7 +278,7 @@ void TestViewsFollow::polarChoiceRebuildsSpanView()
     m_frame->wpolarCombo->setCurrentIndex(first);
     emit m_frame->wpolarCombo->activated(first);
     QCOMPARE(m_module->selection().wpolar()->polarName, QString("P-T1"));
-    QCOMPARE(curveNames(m_module->WingGraph[0]),
+    QCOMPARE(curveNames(m_module->WingGraphs()[0]),
              QStringList{WingView::WOppCurveName(m_module->selection().popp()->QInf, m_module->selection().popp()->Alpha)});
 
     const int second = m_frame->wpolarCombo->findText("P-T1 bis");
@@ -288,7 +288,7 @@ void TestViewsFollow::polarChoiceRebuildsSpanView()
     QVERIFY(m_module->selection().popp());
     QCOMPARE(m_module->selection().popp()->PolarName, QString("P-T1 bis"));
     // Only the new polar's current point: the old one's span curve is gone.
-    QCOMPARE(curveNames(m_module->WingGraph[0]),
+    QCOMPARE(curveNames(m_module->WingGraphs()[0]),
              QStringList{WingView::WOppCurveName(m_module->selection().popp()->QInf, m_module->selection().popp()->Alpha)});
     keep("polar-choice");
     changeDisplay(*m_module, [&](VentrixDisplay &d) { d.CurWOppOnly = false; });
@@ -302,10 +302,14 @@ void TestViewsFollow::objectWithoutPointsClearsPoints()
     // A spike of this object (a fin root's) has widened the span graphs to -5..25.
     m_frame->twoDWidget->repaint();
     int widened = 0;
-    for (QGraph &g : m_module->WingGraph) {
-        if (!g.GetAutoY()) continue;
-        g.SetYMin(-5.0);
-        g.SetYMax(25.0);
+    for (const QGraph &shown : m_module->WingGraphs()) {
+        if (!shown.GetAutoY() || shown.GetDrawRect().isEmpty()) continue;
+        // The graph clicked (one that is drawn), then its range set as the graph settings set it.
+        pressRight(*m_module, shown.GetDrawRect().center());
+        QGraph *g = m_module->CurrentGraph();
+        if (g != &shown) continue;
+        g->SetYMin(-5.0);
+        g->SetYMax(25.0);
         ++widened;
     }
     QVERIFY(widened > 0);
@@ -315,7 +319,7 @@ void TestViewsFollow::objectWithoutPointsClearsPoints()
     QCOMPARE(m_module->CurrentUFOName(), QString("Zulu wing"));
     // The span graphs do not keep the previous object's ranges: they fit the new one's curves.
     m_frame->twoDWidget->repaint();
-    for (const QGraph &g : m_module->WingGraph) {
+    for (const QGraph &g : m_module->WingGraphs()) {
         if (!g.GetAutoY()) continue;
         QVERIFY2(g.GetYMax() < 25.0 && g.GetYMin() > -5.0, qPrintable(QString("%1..%2").arg(g.GetYMin()).arg(g.GetYMax())));
     }
@@ -332,7 +336,7 @@ void TestViewsFollow::objectWithoutPointsClearsPoints()
     m_frame->ufoCombo->setCurrentIndex(bare);
     emit m_frame->ufoCombo->activated(bare);
     QCOMPARE(m_frame->woppCombo->count(), 0);
-    QVERIFY(curveNames(m_module->CpGraph).isEmpty());
+    QVERIFY(curveNames(m_module->CpPlot()).isEmpty());
     keep("bare-wing-cp");
     m_module->OnWOpps();
 }
@@ -345,7 +349,7 @@ void TestViewsFollow::orphanPolarIsInTheLegend()
     QCoreApplication::processEvents();
     keep("polar-legend");
     QImage shown = m_frame->twoDWidget->grab().toImage();
-    const QRect graph = m_module->WPlrGraph[0].GetDrawRect();
+    const QRect graph = m_module->PolarGraphs()[0].GetDrawRect();
     // The ghost polar's colour outside the graph: its legend sample.
     bool inLegend = false;
     for (int y = 0; y < shown.height() && !inLegend; ++y)

@@ -289,7 +289,7 @@ void TestWingViews2D::polarViewAndFilter()
     m_module->RefreshView();
     QCoreApplication::processEvents();
     shown = widgetImage(m_frame->twoDWidget);
-    QCOMPARE(m_module->WPlrGraph[0].GetCurveCount(), 0);
+    QCOMPARE(m_module->PolarGraphs()[0].GetCurveCount(), 0);
     QCOMPARE(shown.pixelColor(legend.x() + 30, legend.y() + f), m_frame->backgroundColor);
     changeDisplay(*m_module, [&](VentrixDisplay &d) { d.bType1 = true; });
     m_module->BuildWPolarCurves();
@@ -311,11 +311,11 @@ void TestWingViews2D::cpViewSliderAndKeep()
     m_module->findChild<QSlider *>("cpSectionSlider")->setValue(30);
     emit m_module->findChild<QSlider *>("cpSectionSlider")->sliderMoved(30);
     QCOMPARE(m_module->CpSectionPosition(), 0.3);
-    const int live = m_module->CpGraph.GetCurve(0)->GetCount();
+    const int live = m_module->CpPlot().GetCurve(0)->GetCount();
     QVERIFY(live > 0);
     m_module->findChild<QPushButton *>("keepCpButton")->click();
-    QCOMPARE(m_module->CpGraph.GetCurveCount(), 5);
-    QCOMPARE(m_module->CpGraph.GetCurve(4)->GetCount(), live);
+    QCOMPARE(m_module->CpPlot().GetCurveCount(), 5);
+    QCOMPARE(m_module->CpPlot().GetCurve(4)->GetCount(), live);
     emit m_module->findChild<QSlider *>("cpSectionSlider")->sliderMoved(-60);
     QCoreApplication::processEvents();
     keep("cp-kept");
@@ -324,9 +324,9 @@ void TestWingViews2D::cpViewSliderAndKeep()
     // The two legend rows: live section, then the kept one.
     const int h = m_module->ClientRect().height();
     QCOMPARE(shown.pixelColor(110, 3 * h / 4 + 20), m_module->display().CpColor);
-    QCOMPARE(shown.pixelColor(110, 3 * h / 4 + 20 + 14), m_module->CpGraph.GetCurve(4)->GetColor());
+    QCOMPARE(shown.pixelColor(110, 3 * h / 4 + 20 + 14), m_module->CpPlot().GetCurve(4)->GetColor());
     m_module->findChild<QPushButton *>("resetCpButton")->click();
-    QCOMPARE(m_module->CpGraph.GetCurveCount(), 4);
+    QCOMPARE(m_module->CpPlot().GetCurveCount(), 4);
 }
 
 void TestWingViews2D::curveStyleBoxes()
@@ -338,7 +338,7 @@ void TestWingViews2D::curveStyleBoxes()
     emit m_module->findChild<LineCbBox *>("curveStyleBox")->activated(1);
     QCOMPARE(polar->width, 3);
     QCOMPARE(polar->style, 1);
-    QCOMPARE(m_module->WPlrGraph[1].GetCurve(0)->GetWidth(), 3);
+    QCOMPARE(m_module->PolarGraphs()[1].GetCurve(0)->GetWidth(), 3);
     m_module->findChild<QCheckBox *>("showPointsCheck")->click();
     QVERIFY(polar->showPoints);
     keep("polar-styled");
@@ -380,7 +380,7 @@ void TestWingViews2D::polarFilterDialog()
     QVERIFY(seen);
     QVERIFY(!m_module->display().bType1);
     QVERIFY(m_module->display().bType2 && m_module->display().bType4 && m_module->display().bType7);
-    QCOMPARE(m_module->WPlrGraph[0].GetCurveCount(), 0);
+    QCOMPARE(m_module->PolarGraphs()[0].GetCurveCount(), 0);
     changeDisplay(*m_module, [&](VentrixDisplay &d) { d.bType1 = true; });
     m_module->BuildWPolarCurves();
 }

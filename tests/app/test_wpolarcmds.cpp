@@ -441,7 +441,7 @@ private slots:
         module()->BuildWPolarCurves();
         const auto curves = [this] {
             int n = 0;
-            for (const QGraph &g : module()->WPlrGraph) n += g.GetCurveCount();
+            for (const QGraph &g : module()->PolarGraphs()) n += g.GetCurveCount();
             return n;
         };
         const int before = curves();

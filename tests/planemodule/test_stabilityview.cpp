@@ -119,7 +119,7 @@ class TestStabilityView : public QObject, ModuleLists
         v().selection().set<PlaneOpp>(nullptr);
         v().selection().set<Plane>(nullptr);
         changeDisplay(v(), [&](VentrixDisplay &d) { d.HighlightOpp = false; d.bType7 = true; });
-        for (QGraph &g : v().TimeRespGraph) g.DeleteCurves();
+        for (QGraph &g : v().TimeResponseCurves()) g.DeleteCurves();
         panel().pCurve = nullptr;
         panel().RefillCurveCombo();
         panel().iCurrentMode = longitudinal ? 0 : 4;
@@ -213,7 +213,7 @@ private slots:
         const double factors[4] = {3.6, longitudinal ? 3.6 : 180.0 / Pi, 180.0 / Pi, 180.0 / Pi};
         double worst = 0.0, largest = 0.0;
         for (int j = 0; j < 4; ++j) {
-            const CCurve *c = v().TimeRespGraph[j].GetCurve(0);
+            const CCurve *c = v().TimeGraphs()[j].GetCurve(0);
             QVERIFY(c);
             QCOMPARE(c->GetCount(), 200);
             for (int i = 0; i < c->GetCount(); ++i) {
@@ -246,7 +246,7 @@ private slots:
         AddCurveWith(0, 0, 0, 0.01, 10.0);
         const double u = 5.0 * Pi / 180.0, factors[4] = {3.6, 3.6, 180.0 / Pi, 180.0 / Pi};
         for (int j = 0; j < 4; ++j) {
-            const CCurve *c = v().TimeRespGraph[j].GetCurve(0);
+            const CCurve *c = v().TimeGraphs()[j].GetCurve(0);
             QCOMPARE(c->GetCount(), 201);
             QVERIFY(c->IsVisible());
             for (int p = 1; p < c->GetCount(); ++p) {
@@ -258,7 +258,7 @@ private slots:
         // At 0.1 s, every step plus the start.
         panel().pDeltatEdit->SetValue(0.1);
         panel().OnPlotStabilityGraph();
-        QCOMPARE(v().TimeRespGraph[0].GetCurve(0)->GetCount(), 101);
+        QCOMPARE(v().TimeGraphs()[0].GetCurve(0)->GetCount(), 101);
         for (int i = 0; i < StabViewDlg::ForcedRows; ++i) panel().ForcedAmplitude[i] = 0.0;
         panel().WriteForcedResponseTable();
         *opp() = saved;
@@ -281,7 +281,7 @@ private slots:
         QFETCH(int, curveType);
         ResetView(QVentrix::TimeResponse, curveType, true);
         AddCurveWith(1, 0, 0, deltaT, totalTime);
-        for (const QGraph &g : v().TimeRespGraph) QCOMPARE(g.GetCurve(0)->GetCount(), 0);
+        for (const QGraph &g : v().TimeGraphs()) QCOMPARE(g.GetCurve(0)->GetCount(), 0);
         // Typed text that is no number leaves the value.
         panel().pTotalTimeEdit->SetValue(10.0);
         for (const char *typed : {"abc", "", "1e400"}) {
@@ -298,7 +298,7 @@ private slots:
             for (auto &c : vec) c = 0.0;
         opp()->EigenValue[1] = std::complex<double>(qQNaN(), 0.0);
         AddCurveWith(1, 0, 0, 0.1, 10.0);
-        QCOMPARE(v().TimeRespGraph[0].GetCurve(0)->GetCount(), 0);
+        QCOMPARE(v().TimeGraphs()[0].GetCurve(0)->GetCount(), 0);
         panel().SelectMode(1);
         QVERIFY(!panel().pModePropsLabel->text().contains("nan", Qt::CaseInsensitive));
         QVERIFY(panel().pEigenvalueEdit->text().isEmpty());
@@ -316,10 +316,10 @@ private slots:
 
         panel().pCurveCombo->setCurrentIndex(1);
         panel().OnSelChangeCurve(1);
-        QCOMPARE(panel().pCurve, v().TimeRespGraph[0].GetCurve(1));
+        QCOMPARE(panel().pCurve, v().TimeGraphs()[0].GetCurve(1));
         panel().OnDeleteCurve();
-        for (const QGraph &g : v().TimeRespGraph) QCOMPARE(g.GetCurveCount(), 2);
-        QCOMPARE(panel().pCurve, v().TimeRespGraph[0].GetCurve(0));
+        for (const QGraph &g : v().TimeGraphs()) QCOMPARE(g.GetCurveCount(), 2);
+        QCOMPARE(panel().pCurve, v().TimeGraphs()[0].GetCurve(0));
         AddCurveWith(1, 0, 0, 0.1, 5.0);
         QCOMPARE(panel().pCurveCombo->itemText(2), QString("New curve 2"));
 
@@ -328,9 +328,9 @@ private slots:
             return true;
         };
         panel().OnRenameCurve();
-        for (const QGraph &g : v().TimeRespGraph) QCOMPARE(g.GetCurve(2)->CurveName(), QString("New curve 2 renamed"));
+        for (const QGraph &g : v().TimeGraphs()) QCOMPARE(g.GetCurve(2)->CurveName(), QString("New curve 2 renamed"));
         QCOMPARE(panel().pCurveCombo->currentText(), QString("New curve 2 renamed"));
-        QVERIFY(v().TimeRespGraph[3].GetCurve(2)->GetCount() > 0);
+        QVERIFY(v().TimeGraphs()[3].GetCurve(2)->GetCount() > 0);
 
         // The curve style, as given by its controls, goes to the selected curve of all four graphs.
         onNextModal([](QWidget *w) {
@@ -343,7 +343,7 @@ private slots:
         v().OnCurveWidth(2);
         v().findChild<QCheckBox *>("showPointsCheck")->setChecked(true);
         v().OnShowCurve();
-        for (const QGraph &g : v().TimeRespGraph) {
+        for (const QGraph &g : v().TimeGraphs()) {
             QCOMPARE(g.GetCurve(2)->GetColor(), QColor(1, 2, 3));
             QCOMPARE(g.GetCurve(2)->GetWidth(), 3);
             QVERIFY(g.GetCurve(2)->PointsVisible());
@@ -364,12 +364,12 @@ private slots:
         panel().pLateralRadio->setChecked(true);
         v().OnStabilityDirection();
         QVERIFY(!v().response().DynamicsMode);
-        for (const QGraph &g : v().TimeRespGraph) QCOMPARE(g.GetCurveCount(), 0);
+        for (const QGraph &g : v().TimeGraphs()) QCOMPARE(g.GetCurveCount(), 0);
         QCOMPARE(panel().pCurveCombo->count(), 0);
         QVERIFY(!panel().pCurve);
         QCOMPARE(panel().iCurrentMode, 6);
         QCOMPARE(panel().pInitLabel[1]->text(), QString("p0="));
-        QCOMPARE(v().TimeRespGraph[1].GetYTitle(), QString::fromUtf8("p (°/s)"));
+        QCOMPARE(v().TimeGraphs()[1].GetYTitle(), QString::fromUtf8("p (°/s)"));
         QVERIFY(!panel().pRecalcButton->isEnabled());
         panel().pLongitudinalRadio->setChecked(true);
         v().OnStabilityDirection();
@@ -429,10 +429,10 @@ private slots:
         changeDisplay(v(), [&](VentrixDisplay &d) { d.HighlightOpp = true; });
         panel().SelectMode(1);
         v().BuildStabilityCurves();
-        QCOMPARE(v().LongRLGraph.GetCurveCount(), 4);
-        QCOMPARE(v().LatRLGraph.GetCurveCount(), 4);
+        QCOMPARE(v().LongitudinalLocus().GetCurveCount(), 4);
+        QCOMPARE(v().LateralLocus().GetCurveCount(), 4);
         for (int m = 0; m < 8; ++m) {
-            const CCurve *c = (m < 4 ? v().LongRLGraph : v().LatRLGraph).GetCurve(m % 4);
+            const CCurve *c = (m < 4 ? v().LongitudinalLocus() : v().LateralLocus()).GetCurve(m % 4);
             QCOMPARE(c->CurveName(), QString("Stab_Mode_%1").arg(m % 4 + 1));
             QCOMPARE(c->GetCount(), 3);
             for (int i = 0; i < 3; ++i) {
@@ -446,14 +446,14 @@ private slots:
         polar->visible = false;
         polar->showPoints = true;
         v().BuildRootLocusCurves();
-        QVERIFY(!v().LongRLGraph.GetCurve(0)->IsVisible() && v().LongRLGraph.GetCurve(0)->PointsVisible());
+        QVERIFY(!v().LongitudinalLocus().GetCurve(0)->IsVisible() && v().LongitudinalLocus().GetCurve(0)->PointsVisible());
         polar->showPoints = false;
         v().BuildRootLocusCurves();
-        QCOMPARE(v().LongRLGraph.GetCurveCount(), 0);
+        QCOMPARE(v().LongitudinalLocus().GetCurveCount(), 0);
         polar->visible = true;
         changeDisplay(v(), [&](VentrixDisplay &d) { d.bType7 = false; });
         v().BuildRootLocusCurves();
-        QCOMPARE(v().LongRLGraph.GetCurveCount() + v().LatRLGraph.GetCurveCount(), 0);
+        QCOMPARE(v().LongitudinalLocus().GetCurveCount() + v().LateralLocus().GetCurveCount(), 0);
         changeDisplay(v(), [&](VentrixDisplay &d) { d.bType7 = true; });
 
         // A control column past the eigenvalue table reads no eigenvalue beyond it.
@@ -473,7 +473,8 @@ private slots:
         changeDisplay(v(), [&](VentrixDisplay &d) { d.HighlightOpp = true; });
         panel().SelectMode(0);
         v().BuildStabilityCurves();
-        QGraph &g = v().LongRLGraph;
+        QGraph &g = *v().CurrentGraph(); // the root locus shown, as the graph settings change it
+        QCOMPARE(&g, &v().LongitudinalLocus());
         g.SetAuto(false);
         g.SetWindow(-2.0, 1.0, -1.0, 1.0);
         QImage image(800, 600, QImage::Format_RGB32);
@@ -529,8 +530,8 @@ private slots:
     {
         ResetView(QVentrix::TimeResponse, 0, true);
         AddCurveWith(1, 0, 0, 0.1, 5.0);
-        CCurve *c = v().TimeRespGraph[0].GetCurve(0);
-        for (QGraph &g : v().TimeRespGraph) g.GetCurve(0)->SetColor(QColor(10, 250, 10));
+        CCurve *c = v().TimeGraphs()[0].GetCurve(0);
+        for (QGraph &g : v().TimeResponseCurves()) g.GetCurve(0)->SetColor(QColor(10, 250, 10));
         QImage image(800, 600, QImage::Format_RGB32);
         image.fill(Qt::black);
         {

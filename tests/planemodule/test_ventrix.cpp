@@ -109,16 +109,16 @@ private slots:
         QTest::addColumn<int>("yVariable");
         const QVentrix &v = *m_module;
         for (int i = 0; i < 4; ++i)
-            QTest::addRow("span %d", i + 1) << v.WingGraph[i].GetGraphName() << QString("Wing Graph %1").arg(i + 1)
-                                            << v.WingGraph[i].GetXVariable() << i;
+            QTest::addRow("span %d", i + 1) << v.WingGraphs()[i].GetGraphName() << QString("Wing Graph %1").arg(i + 1)
+                                            << v.WingGraphs()[i].GetXVariable() << i;
         const int xy[4][2] = {{4, 1}, {0, 1}, {0, 5}, {0, 12}};
         for (int i = 0; i < 4; ++i)
-            QTest::addRow("polar %d", i + 1) << v.WPlrGraph[i].GetGraphName()
+            QTest::addRow("polar %d", i + 1) << v.PolarGraphs()[i].GetGraphName()
                                              << QString("Wing Polar Graph %1").arg(i + 1) << xy[i][0] << xy[i][1];
-        QTest::newRow("Cp") << v.CpGraph.GetGraphName() << "Cp Graph" << 0 << 0;
-        QTest::newRow("time") << v.TimeRespGraph[3].GetGraphName() << "Time Response" << 0 << 0;
-        QTest::newRow("longitudinal") << v.LongRLGraph.GetGraphName() << "Longitudinal Modes" << 0 << 0;
-        QTest::newRow("lateral") << v.LatRLGraph.GetGraphName() << "Lateral Modes" << 0 << 0;
+        QTest::newRow("Cp") << v.CpPlot().GetGraphName() << "Cp Graph" << 0 << 0;
+        QTest::newRow("time") << v.TimeGraphs()[3].GetGraphName() << "Time Response" << 0 << 0;
+        QTest::newRow("longitudinal") << v.LongitudinalLocus().GetGraphName() << "Longitudinal Modes" << 0 << 0;
+        QTest::newRow("lateral") << v.LateralLocus().GetGraphName() << "Lateral Modes" << 0 << 0;
     }
     void graphs()
     {
@@ -129,16 +129,16 @@ private slots:
         QCOMPARE(name, expected);
         if (name.startsWith("Wing")) {
             const QGraph *g = nullptr;
-            for (const QGraph *c : {&m_module->WingGraph[0], &m_module->WingGraph[1], &m_module->WingGraph[2],
-                                    &m_module->WingGraph[3], &m_module->WPlrGraph[0], &m_module->WPlrGraph[1],
-                                    &m_module->WPlrGraph[2], &m_module->WPlrGraph[3]})
+            for (const QGraph *c : {&m_module->WingGraphs()[0], &m_module->WingGraphs()[1], &m_module->WingGraphs()[2],
+                                    &m_module->WingGraphs()[3], &m_module->PolarGraphs()[0], &m_module->PolarGraphs()[1],
+                                    &m_module->PolarGraphs()[2], &m_module->PolarGraphs()[3]})
                 if (c->GetGraphName() == name) g = c;
             QVERIFY(g);
             QCOMPARE(g->GetXVariable(), xVariable);
             QCOMPARE(g->GetYVariable(), yVariable);
         }
-        QCOMPARE(m_module->TimeRespGraph[0].GetYTitle(), QString("u (m/s)"));
-        QCOMPARE(m_module->TimeRespGraph[3].GetYTitle(), QString::fromUtf8("theta (°)"));
+        QCOMPARE(m_module->TimeGraphs()[0].GetYTitle(), QString("u (m/s)"));
+        QCOMPARE(m_module->TimeGraphs()[3].GetYTitle(), QString::fromUtf8("theta (°)"));
     }
 
     // The panel method's tables are made only when a run or a mesh asks for them.

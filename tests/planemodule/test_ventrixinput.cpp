@@ -163,8 +163,8 @@ private slots:
         const int counts[4] = {0, v().WingGraphCount(), v().PolarGraphCount(), v().TimeGraphCount()};
         QCOMPARE(counts[layout], count);
         if (graph < 0) return;
-        QGraph *const current[4] = {nullptr, v().CurrentWingGraph(), v().CurrentPolarGraph(), v().CurrentTimeGraph()};
-        QGraph *const family[4] = {nullptr, v().WingGraph, v().WPlrGraph, v().TimeRespGraph};
+        const QGraph *const current[4] = {nullptr, v().CurrentWingGraph(), v().CurrentPolarGraph(), v().CurrentTimeGraph()};
+        const QGraph *const family[4] = {nullptr, v().WingGraphs(), v().PolarGraphs(), v().TimeGraphs()};
         QCOMPARE(current[layout], &family[layout][graph]);
         if (count == 1) QCOMPARE(v().CurrentGraph(), current[layout]);
     }
@@ -233,7 +233,9 @@ private slots:
         QCOMPARE(hosted.XKeyHeld(), xKey);
         QCOMPARE(hosted.YKeyHeld(), yKey);
         hosted.LayoutGraphs();
-        QGraph &g = hosted.WPlrGraph[0];
+        // The one graph, current, as the graph settings change it.
+        QGraph &g = *hosted.CurrentGraph();
+        QCOMPARE(&g, &hosted.PolarGraphs()[0]);
         g.SetDrawRect(QRect(50, 50, 700, 500));
         g.SetAuto(false);
         g.SetWindow(0.0, 10.0, -1.0, 1.0);
@@ -278,7 +280,8 @@ private slots:
     {
         reset(QVentrix::PolarView, 0);
         graphLayout(v(), 1, 0);
-        QGraph &g = v().WPlrGraph[0];
+        QGraph &g = *v().CurrentGraph();
+        QCOMPARE(&g, &v().PolarGraphs()[0]);
         g.SetDrawRect(QRect(50, 50, 700, 500));
         g.SetAuto(false);
         g.SetWindow(0.0, 10.0, -1.0, 1.0);
@@ -312,7 +315,9 @@ private slots:
             v().selection().set<Wing>(&m_wing);
             graphLayout(v(), layout, 0);
             const QPoint outline = v().WingOutlineOrigin(), legend = v().SpanLegendPos();
-            v().WingGraph[0].SetDrawRect(QRect(0, 0, 10, 10));
+            pressRight(v(), v().WingGraphs()[0].GetDrawRect().center()); // the first graph current
+            QCOMPARE(v().CurrentGraph(), &v().WingGraphs()[0]);
+            v().CurrentGraph()->SetDrawRect(QRect(0, 0, 10, 10));
             send(QEvent::MouseButtonPress, {400, 598}, Qt::LeftButton, Qt::LeftButton);
             send(QEvent::MouseMove, {410, 593}, Qt::NoButton, Qt::LeftButton);
             send(QEvent::MouseButtonRelease, {410, 593}, Qt::LeftButton, Qt::NoButton);
@@ -371,7 +376,8 @@ private slots:
         m_polar.Ctrl = {0.0, 1.0};
         for (int m = 0; m < 8; ++m)
             for (int i = 0; i < 2; ++i) m_polar.eigenvalues[m][i] = std::complex<double>(-3.0 + m + 0.1 * i, 2.0 + m);
-        QGraph &g = v().LongRLGraph;
+        QGraph &g = *v().CurrentGraph(); // the root locus shown
+        QCOMPARE(&g, &v().LongitudinalLocus());
         g.DeleteCurves();
         for (int m = 0; m < 4; ++m) g.AddCurve()->SetCurveName(QString("S_Mode_%1").arg(m + 1));
         g.SetDrawRect(QRect(50, 50, 700, 500));

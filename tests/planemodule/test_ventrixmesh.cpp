@@ -287,7 +287,7 @@ private slots:
         analyzeFromPanel(v, 2.0, 2.0, 1.0);
         QVERIFY(v.SelectPOpp(false, 2.0));
         v.OnCpView();
-        QVERIFY(v.CpGraph.GetCurve(0)->GetCount() > 0);
+        QVERIFY(v.CpPlot().GetCurve(0)->GetCount() > 0);
         const PanelMesh &m = *v.panelMesh();
         const std::vector<Vector3d> before(m.nodes.begin(), m.nodes.begin() + m.nodeSize);
 
@@ -344,7 +344,7 @@ private slots:
         }
         QVERIFY(moved || m.nodeSize != int(before.size()));
         for (int k = 0; k < 4; ++k) {
-            const CCurve *a = v.CpGraph.GetCurve(k), *b = w.CpGraph.GetCurve(k);
+            const CCurve *a = v.CpPlot().GetCurve(k), *b = w.CpPlot().GetCurve(k);
             QCOMPARE(a != nullptr, b != nullptr);
             if (!a) continue;
             QCOMPARE(a->GetCount(), b->GetCount());

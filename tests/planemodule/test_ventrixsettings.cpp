@@ -161,15 +161,15 @@ private slots:
         showView(v, QVentrix::PolarView);
         graphLayout(v, 1, 2); // the third polar graph current
         showView(v, QVentrix::View3D);
-        v.TimeRespGraph[0].SetBackColor(QColor(9, 9, 9));
+        v.TimeResponseCurves()[0].SetBackColor(QColor(9, 9, 9));
         save(path("a.ini"));
         load(path("a.ini"));
         QVERIFY(v.display().ShowWing);
-        QCOMPARE(v.TimeRespGraph[0].GetBackColor(), v.TimeRespGraph[3].GetBackColor());
+        QCOMPARE(v.TimeGraphs()[0].GetBackColor(), v.TimeGraphs()[3].GetBackColor());
         QCOMPARE(v.display().CpColor, QColor(10, 20, 30));
         QCOMPARE(v.display().MassColor, QColor(4, 5, 6));
         QCOMPARE(m_panel->ForcedAmplitude[3], 2.5);
-        QCOMPARE(v.CurrentPolarGraph(), &v.WPlrGraph[2]);
+        QCOMPARE(v.CurrentPolarGraph(), &v.PolarGraphs()[2]);
         save(path("b.ini"));
         const QString a = comparable(path("a.ini")), b = comparable(path("b.ini"));
         QVERIFY(!a.isEmpty());
@@ -202,12 +202,12 @@ private slots:
         QVERIFY(!v.CurrentGraph());
 
         load(store("polars.ini", {{"iView", 1}, {"CurWPlrGraph", 3}, {"CurRLStabGraph", 2}}));
-        QCOMPARE(v.CurrentPolarGraph(), &v.WPlrGraph[2]);
-        QCOMPARE(v.CurrentGraph(), &v.WPlrGraph[2]);
-        QCOMPARE(v.CurrentRootLocusGraph(), &v.LatRLGraph);
+        QCOMPARE(v.CurrentPolarGraph(), &v.PolarGraphs()[2]);
+        QCOMPARE(v.CurrentGraph(), &v.PolarGraphs()[2]);
+        QCOMPARE(v.CurrentRootLocusGraph(), &v.LateralLocus());
         load(store("rl.ini", {{"iView", 4}, {"CurRLStabGraph", 0}}));
-        QCOMPARE(v.CurrentRootLocusGraph(), &v.LatRLGraph);
-        QCOMPARE(v.CurrentGraph(), &v.LatRLGraph);
+        QCOMPARE(v.CurrentRootLocusGraph(), &v.LateralLocus());
+        QCOMPARE(v.CurrentGraph(), &v.LateralLocus());
 
         // After a save in the span view the current graph is the current span graph.
         showView(v, QVentrix::OppView);
@@ -216,7 +216,7 @@ private slots:
         showView(v, QVentrix::OppView); // entering the span view: no graph under the mouse yet
         QVERIFY(!v.CurrentGraph());
         save(path("span.ini"));
-        QCOMPARE(v.CurrentGraph(), &v.WingGraph[1]);
+        QCOMPARE(v.CurrentGraph(), &v.WingGraphs()[1]);
         showView(v, QVentrix::View3D);
     }
 
@@ -264,10 +264,10 @@ private slots:
                 if (g == &graphs[i]) return true;
             return false;
         };
-        QVERIFY(oneOf(v.CurrentWingGraph(), v.WingGraph, 4));
-        QVERIFY(oneOf(v.CurrentPolarGraph(), v.WPlrGraph, 4));
-        QVERIFY(oneOf(v.CurrentTimeGraph(), v.TimeRespGraph, 4));
-        QVERIFY(v.CurrentRootLocusGraph() == &v.LongRLGraph || v.CurrentRootLocusGraph() == &v.LatRLGraph);
+        QVERIFY(oneOf(v.CurrentWingGraph(), v.WingGraphs(), 4));
+        QVERIFY(oneOf(v.CurrentPolarGraph(), v.PolarGraphs(), 4));
+        QVERIFY(oneOf(v.CurrentTimeGraph(), v.TimeGraphs(), 4));
+        QVERIFY(v.CurrentRootLocusGraph() == &v.LongitudinalLocus() || v.CurrentRootLocusGraph() == &v.LateralLocus());
         QVERIFY(v.CurrentView() >= 0 && v.CurrentView() <= 4);
         QVERIFY(v.CurrentStabView() >= 0 && v.CurrentStabView() <= 2);
         for (int layout : {v.WingGraphCount(), v.PolarGraphCount(), v.TimeGraphCount()}) QVERIFY(layout == 1 || layout == 2 || layout == 4);

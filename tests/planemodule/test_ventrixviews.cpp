@@ -174,9 +174,9 @@ class TestVentrixViews : public QObject, ModuleLists
             const QGraph *shown = family == QVentrix::OppView     ? v().CurrentWingGraph()
                                   : family == QVentrix::PolarView ? v().CurrentPolarGraph()
                                                                   : v().CurrentTimeGraph();
-            const QGraph *first = family == QVentrix::OppView     ? v().WingGraph
-                                  : family == QVentrix::PolarView ? v().WPlrGraph
-                                                                  : v().TimeRespGraph;
+            const QGraph *first = family == QVentrix::OppView     ? v().WingGraphs()
+                                  : family == QVentrix::PolarView ? v().PolarGraphs()
+                                                                  : v().TimeGraphs();
             graphLayout(v(), graphs, current >= 0 ? current : int(shown - first));
         }
         showView(v(), view, stabView);
@@ -249,10 +249,10 @@ private slots:
         v().selection().set<Wing>(addWing("W"));
         halfWing(half);
         layout(size.width(), size.height(), QVentrix::OppView);
-        QTEST(v().WingGraph[3].GetDrawRect(), "cell3");
-        QCOMPARE(v().WingGraph[0].GetDrawRect().size(), QSize(400, 225));
-        QTEST(v().CpGraph.GetDrawRect(), "cp");
-        QTEST(v().LongRLGraph.GetDrawRect(), "cp");
+        QTEST(v().WingGraphs()[3].GetDrawRect(), "cell3");
+        QCOMPARE(v().WingGraphs()[0].GetDrawRect().size(), QSize(400, 225));
+        QTEST(v().CpPlot().GetDrawRect(), "cp");
+        QTEST(v().LongitudinalLocus().GetDrawRect(), "cp");
         QTEST(v().SingleGraphRect(), "single");
         QTEST(v().WingOutlineOrigin(), "origin");
         QTEST(v().WingOutlineScale(), "scale");
@@ -312,11 +312,11 @@ private slots:
         v().OnStabilityDirection(); // the longitudinal root locus
         const bool stability = view == QVentrix::StabilityView;
         layout(800, 600, view, stability ? 4 : sub, stability ? sub : int(QVentrix::TimeResponse), 1);
-        QCOMPARE(v().CurrentRootLocusGraph(), &v().LongRLGraph);
+        QCOMPARE(v().CurrentRootLocusGraph(), &v().LongitudinalLocus());
         const QGraph *g = v().GraphAt(point);
         QCOMPARE(g ? g->GetGraphName() : QString(), graph);
         if (view == QVentrix::CpView)
-            QCOMPARE(v().CurrentGraph(), &v().CpGraph);
+            QCOMPARE(v().CurrentGraph(), &v().CpPlot());
         if (stability) showView(v(), QVentrix::StabilityView, QVentrix::TimeResponse);
     }
 
@@ -358,18 +358,18 @@ private slots:
     void layoutCommandsIdleInCpView()
     {
         layout(800, 600, QVentrix::CpView, 4);
-        QCOMPARE(v().CurrentGraph(), &v().CpGraph);
+        QCOMPARE(v().CurrentGraph(), &v().CpPlot());
         v().OnTwoGraphs();
         QCOMPARE(v().WingGraphCount(), 4);
-        QCOMPARE(v().CurrentGraph(), &v().CpGraph);
+        QCOMPARE(v().CurrentGraph(), &v().CpPlot());
     }
 
     void scaleResetWithAndWithoutWing()
     {
         layout(800, 600, QVentrix::OppView, 1, QVentrix::TimeResponse, 0);
-        QGraph &g = v().WingGraph[0];
         pressRight(v(), QPoint(400, 200)); // on the graph
-        QCOMPARE(v().CurrentGraph(), &g);
+        QCOMPARE(v().CurrentGraph(), &v().WingGraphs()[0]);
+        QGraph &g = *v().CurrentGraph();
         g.SetAutoX(false);
         v().OnResetWingGraphScale();
         QVERIFY(g.GetAutoX()); // no wing: x stays automatic
@@ -385,7 +385,7 @@ private slots:
         halfWing(false);
         showView(v(), QVentrix::OppView);
         v().OnHalfWing(); // on again, in the span view
-        for (const QGraph &w : v().WingGraph) {
+        for (const QGraph &w : v().WingGraphs()) {
             QCOMPARE(w.GetXMin(), 0.0);
             QCOMPARE(w.GetXMax(), 1.0);
         }
@@ -400,12 +400,12 @@ private slots:
         changeDisplay(v(), [&](VentrixDisplay &d) { d.bType4 = false; });
         v().BuildWPolarCurves();
         changeDisplay(v(), [&](VentrixDisplay &d) { d.bType4 = true; });
-        for (const QGraph &g : v().WPlrGraph) {
+        for (const QGraph &g : v().PolarGraphs()) {
             QCOMPARE(g.GetCurveCount(), 1);
             QCOMPARE(g.GetCurve(0)->CurveName(), QString("fixed speed"));
         }
         v().BuildWPolarCurves();
-        QCOMPARE(v().WPlrGraph[2].GetCurveCount(), 2);
+        QCOMPARE(v().PolarGraphs()[2].GetCurveCount(), 2);
     }
 
     void polarVisibilityNeedsAnObject()
@@ -419,7 +419,7 @@ private slots:
         v().OnHideUFOWPolars();
         QVERIFY(!p->visible);
         QVERIFY(host().unsaved);
-        QCOMPARE(v().WPlrGraph[0].GetCurveCount(), 0);
+        QCOMPARE(v().PolarGraphs()[0].GetCurveCount(), 0);
     }
 
     // The visibility and curve style commands edit through the project: each object they
@@ -514,7 +514,7 @@ private slots:
         v().BuildWOppCurves();
         changeDisplay(v(), [&](VentrixDisplay &d) { d.CurWOppOnly = false; d.bShowElliptic = false; });
         for (int g = 0; g < 4; ++g) {
-            const QGraph &graph = v().WingGraph[g];
+            const QGraph &graph = v().WingGraphs()[g];
             if (points < 0) {
                 QCOMPARE(graph.GetCurveCount(), 0);
                 continue;
@@ -538,12 +538,12 @@ private slots:
 
         for (int i = 0; i < 3; ++i)
             v().OnKeepCpSection();
-        QCOMPARE(v().CpGraph.GetCurveCount(), 7);
+        QCOMPARE(v().CpPlot().GetCurveCount(), 7);
         QCOMPARE(v().display().CpColor, host().colorList[7]);
-        QCOMPARE(v().CpGraph.GetCurve(0)->GetColor(), host().colorList[7]);
-        QCOMPARE(v().CpGraph.GetCurve(6)->GetColor(), host().colorList[6]);
+        QCOMPARE(v().CpPlot().GetCurve(0)->GetColor(), host().colorList[7]);
+        QCOMPARE(v().CpPlot().GetCurve(6)->GetColor(), host().colorList[6]);
         v().OnResetCpSection();
-        QCOMPARE(v().CpGraph.GetCurveCount(), 4);
+        QCOMPARE(v().CpPlot().GetCurveCount(), 4);
 
         v().OnCpSection(-40);
         QCOMPARE(v().CpSectionPosition(), -0.4);
@@ -564,7 +564,7 @@ private slots:
         v().OnCurveWidth(2);
         QCOMPARE(v().CurveStyleWidth(), 3);
         QCOMPARE(p->width, 3);
-        QCOMPARE(v().WPlrGraph[0].GetCurve(0)->GetWidth(), 3);
+        QCOMPARE(v().PolarGraphs()[0].GetCurve(0)->GetWidth(), 3);
 
         // In the Cp view the "Curve" box switches the live Cp curves.
         showView(v(), QVentrix::CpView);
@@ -572,7 +572,7 @@ private slots:
         v().findChild<QCheckBox *>("showCurveCheck")->setChecked(false);
         v().OnShowCurve();
         QVERIFY(!v().display().bShowCpCurve);
-        QCOMPARE(v().CpGraph.GetCurve(0)->GetCount(), 0);
+        QCOMPARE(v().CpPlot().GetCurve(0)->GetCount(), 0);
         v().findChild<QCheckBox *>("showCurveCheck")->setChecked(true);
         v().OnShowCurve();
         changeDisplay(v(), [&](VentrixDisplay &d) { d.bShowCpCurve = true; });
@@ -694,7 +694,8 @@ private slots:
     void cpLegendColumns()
     {
         layout(800, 600, QVentrix::CpView, 1);
-        QGraph &g = v().CpGraph;
+        QGraph &g = *v().CurrentGraph(); // the Cp view's one graph
+        QCOMPARE(&g, &v().CpPlot());
         for (int i = 0; i < 10; ++i) {
             CCurve *c = i < 4 ? g.GetCurve(i) : g.AddCurve();
             if (i == 1)
@@ -724,7 +725,7 @@ private slots:
         addPolar("W", "fixed speed", WPolar::FixedSpeed, Qt::red);
         layout(800, 600, QVentrix::StabilityView, 4, QVentrix::TimeResponse);
         v().PlaceWOppLegend();
-        CCurve *c = v().TimeRespGraph[0].AddCurve();
+        CCurve *c = v().TimeResponseCurves()[0].AddCurve(); // a curve of the stability panel's
         c->AppendPoint(0.0, 0.0);
         c->AppendPoint(1.0, 1.0);
         c->SetColor(Qt::yellow);
@@ -734,7 +735,7 @@ private slots:
         // The time legend's first row is one row of 14 below its top.
         for (int x = 10 + 45; x <= 10 + 75; ++x)
             QCOMPARE(at(img, x, 460 + 14), QColor(Qt::yellow));
-        v().TimeRespGraph[0].DeleteCurves();
+        v().TimeResponseCurves()[0].DeleteCurves();
 
         showView(v(), QVentrix::StabilityView, QVentrix::RootLocus);
         v().OnStabilityDirection(); // the longitudinal root locus
@@ -763,7 +764,7 @@ private slots:
         const bool highlight = v().display().HighlightOpp;
         v().OnHighlightWOpp();
         QCOMPARE(v().display().HighlightOpp, !highlight);
-        QCOMPARE(v().WPlrGraph[0].m_bHighlightPoint, !highlight);
+        QCOMPARE(v().PolarGraphs()[0].m_bHighlightPoint, !highlight);
         QCOMPARE(rebuilds, 1);
         const QImage img = paint("stability-hook");
         QCOMPARE(painted, QRect(0, 0, 800, 600));
@@ -802,7 +803,7 @@ private slots:
         changeDisplay(v(), [&](VentrixDisplay &d) { d.bXTop = false; d.bShowElliptic = false; });
         QVERIFY(!img.isNull());
         QCOMPARE(v().WingOutlineScale(), 0.0);
-        for (const QGraph &g : v().WingGraph)
+        for (const QGraph &g : v().WingGraphs())
             for (int c = 0; c < g.GetCurveCount(); ++c)
                 QVERIFY(g.GetCurve(c)->GetCount() <= WOpp::MaxStations + 1);
     }
@@ -812,7 +813,7 @@ private:
     {
         v().OnResetCpSection();
         for (int i = 0; i < 4; ++i)
-            v().CpGraph.GetCurve(i)->ResetCurve();
+            v().CpPlot().GetCurve(i)->ResetCurve();
     }
 };
 

@@ -133,7 +133,7 @@ private slots:
         QVERIFY2(std::fabs(in.CL - clear.CL) < 1e-3, qPrintable(describe("CL", in.CL, clear.CL)));
         QVERIFY2(std::fabs(in.Cm - clear.Cm) < 2e-3, qPrintable(describe("Cm", in.Cm, clear.Cm)));
         // The tail's height changes the two sheets' mutual drag by a few per cent.
-        QVERIFY2(std::fabs(in.ICd - clear.ICd) < 0.08 * clear.ICd, qPrintable(describe("CDi", in.ICd, clear.ICd)));
+        QVERIFY2(std::fabs(in.ICd - clear.ICd) < 0.05 * clear.ICd, qPrintable(describe("CDi", in.ICd, clear.ICd)));
     }
 };
 

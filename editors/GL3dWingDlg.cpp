@@ -484,7 +484,7 @@ void GL3dWingDlg::OnOK()
     if (m_pWing->symmetric)
         for (WingSection *s : m_pWing->sections) s->leftFoilName = s->rightFoilName;
     m_pWing->ComputeGeometry();
-    m_pWing->ComputeInertia();
+    m_pWing->ComputeInertia(FoilsIn(foils), minPanelSize);
     StoreWindowGeometry();
     accept();
 }
@@ -748,6 +748,7 @@ void GL3dWingDlg::OnInertia()
 
     InertiaDlg dlg(this);
     dlg.m_pWing = m_pWing;
+    dlg.SetSurfaceBuild(FoilsIn(foils), minPanelSize);
     dlg.InitDialog();
     if (dlg.exec() == QDialog::Accepted) {
         if (dlg.m_bChanged) m_bChanged = true;

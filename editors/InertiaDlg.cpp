@@ -267,6 +267,12 @@ void InertiaDlg::InitDialog()
     setFocus();
 }
 
+void InertiaDlg::SetSurfaceBuild(const FoilLookup &foils, double minPanelSize)
+{
+    m_Foils = foils;
+    m_MinPanelSize = minPanelSize;
+}
+
 void InertiaDlg::FillMassModel()
 {
     // Every row is written, so that no cell keeps what a removed or moved point mass left there.
@@ -345,6 +351,7 @@ void InertiaDlg::EditComponent(Wing *wing, Body *body)
     dlg.m_pWing = wing;
     dlg.m_pBody = body;
     dlg.m_pPlane = nullptr;
+    dlg.SetSurfaceBuild(m_Foils, m_MinPanelSize);
     dlg.InitDialog();
     dlg.move(pos() + QPoint(25, 25));
     if (dlg.exec() == QDialog::Accepted) m_bChanged = true;

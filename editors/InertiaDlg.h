@@ -37,6 +37,8 @@ public:
     static MassFileAsker askSaveFile;
 
     void InitDialog();
+    // The foils and panel-size rule a wing's or plane's volume is built with (none: no foils).
+    void SetSurfaceBuild(const FoilLookup &foils, double minPanelSize);
 
     const PointMassList &PointMasses() const { return m_PointMasses; }
     double VolumeMass() const { return m_VolumeMass; }
@@ -71,13 +73,15 @@ private:
     void FillMassModel();
     void ReadData();
     void ComputeInertia();
-    MassObject Object() const { return MassObject{m_pWing, m_pBody, m_pPlane}; }
+    MassObject Object() const { return MassObject{m_pWing, m_pBody, m_pPlane, m_Foils, m_MinPanelSize}; }
     // A nested dialog on one part of the plane.
     void EditComponent(Wing *wing, Body *body);
 
     static int s_LengthUnit, s_MassUnit;
     static double s_LengthFactor, s_MassFactor;
 
+    FoilLookup m_Foils;
+    double m_MinPanelSize = Wing::DefaultMinPanelSize;
     double m_VolumeMass = 0.0;
     PointMassList m_PointMasses;
     MassResults m_Results;

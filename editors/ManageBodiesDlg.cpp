@@ -241,7 +241,10 @@ void ManageBodiesDlg::OnEdit()
     Project *project = ProjectOf(host);
     EditIn(project, body, [](Body &b) { b.ComputeInertia(); });
     for (Plane *p : m_pPlaneList ? *m_pPlaneList : QList<Plane *>())
-        if (p->HasBody && p->PlaneBody == body) EditIn(project, p, [](Plane &plane) { plane.ComputeInertia(); });
+        if (p->HasBody && p->PlaneBody == body)
+            EditIn(project, p, [&](Plane &plane) {
+                plane.ComputeInertia(project ? project->FoilFinder() : FoilLookup(), minPanelSize);
+            });
     if (bodyChanged) bodyChanged(body);
 }
 

@@ -3,6 +3,8 @@
 // deletes, duplicates and exports them. Every command acts on the project at once; the module
 // that owns the dialog lends it its body editor and lists and answers through class-wide hooks.
 
+#include "plane/Wing.h"
+
 #include <QDialog>
 #include <QList>
 
@@ -50,6 +52,8 @@ public:
     std::function<void(Body *)> deleteBody;
     // An accepted edit of the body: the module refreshes what shows it.
     std::function<void(Body *)> bodyChanged;
+    // The panel-size rule the planes' masses are built with; the owning module's.
+    double minPanelSize = Wing::DefaultMinPanelSize;
     // Points along the body and around each section in the geometry export.
     static int s_NXPoints, s_NHoopPoints;
 

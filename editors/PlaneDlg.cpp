@@ -469,7 +469,7 @@ void PlaneDlg::OnOK()
                              QMessageBox::Ok);
         return;
     }
-    m_pPlane->ComputeInertia();
+    m_pPlane->ComputeInertia(FoilsIn(foils), minPanelSize);
     accept();
 }
 
@@ -697,6 +697,7 @@ void PlaneDlg::OnInertia()
 
     InertiaDlg dlg(this);
     dlg.m_pPlane = &p;
+    dlg.SetSurfaceBuild(FoilsIn(foils), minPanelSize);
     dlg.InitDialog();
     if (dlg.exec() == QDialog::Accepted) {
         if (dlg.m_bChanged) m_bChanged = true;

@@ -452,12 +452,9 @@ void FoilPolarDlg::SetPolarName()
 
 QString FoilPolarDlg::InputProblem() const
 {
+    // The value as typed: a text set without a key press is not yet the field's value.
     const auto entry = [](const FloatEdit *edit) {
-        PolarConditions::RangeEntry e;
-        e.valid = edit->IsValid();
-        e.text = edit->text();
-        e.value = edit->ReadValue();
-        return e;
+        return PolarConditions::RangeEntry{edit->IsValid(), edit->ReadValue(), edit->text()};
     };
     PolarConditions::DefinitionEntries e;
     e.type = Type;

@@ -6,7 +6,7 @@
 #include "plane/Wing.h"
 
 int CreateObjectSurfaces(Plane *plane, Wing *wing, Wing *wingSlots[4], Body *&body, Surface **surfaces, int maxSurfaces,
-                         const FoilLookup &foils, const AnalysisSettings3d &settings)
+                         const FoilLookup &foils, const AnalysisSettings3d &settings, bool sidePoints)
 {
     for (int i = 0; i < 4; ++i) wingSlots[i] = nullptr;
     body = nullptr;
@@ -36,7 +36,7 @@ int CreateObjectSurfaces(Plane *plane, Wing *wing, Wing *wingSlots[4], Body *&bo
         Wing *w = wingSlots[i];
         if (!w) continue;
         for (int k = 0; k < w->surfaceCount && n < maxSurfaces; ++k) {
-            w->surfaces[k].ComputeSidePoints(body, dx, dz);
+            if (sidePoints) w->surfaces[k].ComputeSidePoints(body, dx, dz);
             surfaces[n++] = &w->surfaces[k];
         }
     }
@@ -44,7 +44,7 @@ int CreateObjectSurfaces(Plane *plane, Wing *wing, Wing *wingSlots[4], Body *&bo
 }
 
 BuiltObject::BuiltObject(const Plane *plane, const Wing *wing, const FoilLookup &foils,
-                         const AnalysisSettings3d &settings)
+                         const AnalysisSettings3d &settings, bool sidePoints)
 {
     if (plane) {
         m_plane = std::make_unique<Plane>();
@@ -59,7 +59,7 @@ BuiltObject::BuiltObject(const Plane *plane, const Wing *wing, const FoilLookup 
         m_wing->CopyFrom(*wing);
     }
     surfaceCount = CreateObjectSurfaces(m_plane.get(), m_wing.get(), wingSlots, body, surfaces, MaxSurfaces, foils,
-                                        settings);
+                                        settings, sidePoints);
 }
 
 BuiltObject::~BuiltObject() = default;

@@ -17,9 +17,12 @@ class Wing;
 
 // The four wing slots of an object (main wing, second wing, elevator, fin; null where absent),
 // its body, and their surfaces placed as the plane puts them (fin turned upright); surfaces get
-// up to maxSurfaces entries. Returns the surface count.
+// up to maxSurfaces entries. Returns the surface count. Without sidePoints the surfaces have
+// their shape only: no skin points and no cut by the body, which meshes and views read and the
+// masses do not (the cut is most of a plane's build).
 int CreateObjectSurfaces(Plane *plane, Wing *wing, Wing *wingSlots[4], Body *&body, Surface **surfaces, int maxSurfaces,
-                         const FoilLookup &foils = {}, const AnalysisSettings3d &settings = {});
+                         const FoilLookup &foils = {}, const AnalysisSettings3d &settings = {},
+                         bool sidePoints = true);
 
 class BuiltObject
 {
@@ -27,7 +30,8 @@ public:
     static constexpr int MaxSurfaces = 240;
 
     // A copy of the plane (with its own body), or else of the wing, with its surfaces built.
-    BuiltObject(const Plane *plane, const Wing *wing, const FoilLookup &foils, const AnalysisSettings3d &settings = {});
+    BuiltObject(const Plane *plane, const Wing *wing, const FoilLookup &foils, const AnalysisSettings3d &settings = {},
+                bool sidePoints = true);
     ~BuiltObject();
     BuiltObject(const BuiltObject &) = delete;
     BuiltObject &operator=(const BuiltObject &) = delete;

@@ -5,6 +5,7 @@
 #include "core/WarningSink.h"
 #include "plane/AVLExport.h"
 #include "plane/Body.h"
+#include "plane/BuiltObject.h"
 #include "plane/Inertia.h"
 #include "plane/Plane.h"
 #include "plane/Wing.h"
@@ -39,13 +40,13 @@ Body *PlaneBody(const Plane &plane)
 
 // The volume results of a wing or body computed with another volume mass, which the object
 // holds only while they are computed.
-template<class Object>
-void VolumeWithMass(Object &object, double volumeMass, MassResults &r)
+template<class Object, class Compute>
+void VolumeWithMass(Object &object, double volumeMass, MassResults &r, const Compute &compute)
 {
     if (!(volumeMass > MinimumMass)) return;
     const double stored = object.volumeMass;
     object.volumeMass = volumeMass;
-    object.ComputeVolumeInertia(r.volumeCoG, r.volumeIxx, r.volumeIyy, r.volumeIzz, r.volumeIxz);
+    compute(r.volumeCoG, r.volumeIxx, r.volumeIyy, r.volumeIzz, r.volumeIxz);
     object.volumeMass = stored;
 }
 
@@ -155,17 +156,18 @@ void StoreMassModel(const MassObject &object, double volumeMass, const PointMass
         part.pointMasses = kept.mass;
         part.pointMassPositions = kept.position;
         part.pointMassTags = kept.tag;
-        part.ComputeInertia();
     };
     if (object.wing) {
         store(*object.wing);
+        object.wing->ComputeInertia(object.foils, object.minPanelSize);
     } else if (object.body) {
         store(*object.body);
+        object.body->ComputeInertia();
     } else if (object.plane) {
         object.plane->MassValues = kept.mass;
         object.plane->MassPositions = kept.position;
         object.plane->MassTags = kept.tag;
-        object.plane->ComputeInertia();
+        object.plane->ComputeInertia(object.foils, object.minPanelSize);
     }
 }
 
@@ -173,13 +175,17 @@ MassResults ComputeMassModel(const MassObject &object, double volumeMass, const 
 {
     MassResults r;
     r.volumeMass = volumeMass;
-    if (object.wing) {
-        VolumeWithMass(*object.wing, volumeMass, r);
-    } else if (object.body) {
-        VolumeWithMass(*object.body, volumeMass, r);
+    if (Wing *wing = object.wing) {
+        VolumeWithMass(*wing, volumeMass, r, [&](Vector3d &G, double &xx, double &yy, double &zz, double &xz) {
+            wing->ComputeVolumeInertia(object.foils, object.minPanelSize, G, xx, yy, zz, xz);
+        });
+    } else if (Body *body = object.body) {
+        VolumeWithMass(*body, volumeMass, r, [&](Vector3d &G, double &xx, double &yy, double &zz, double &xz) {
+            body->ComputeVolumeInertia(G, xx, yy, zz, xz);
+        });
     } else if (object.plane) {
-        object.plane->ComputeVolumeInertia(r.volumeMass, r.volumeCoG, r.volumeIxx, r.volumeIyy, r.volumeIzz,
-                                           r.volumeIxz);
+        object.plane->ComputeVolumeInertia(object.foils, object.minPanelSize, r.volumeMass, r.volumeCoG, r.volumeIxx,
+                                           r.volumeIyy, r.volumeIzz, r.volumeIxz);
     } else {
         r.volumeMass = 0.0;
     }
@@ -299,18 +305,21 @@ void WriteAVLMassFile(QTextStream &out, const MassObject &object, const MassResu
 
     if (object.plane) {
         Plane &plane = *object.plane;
+        // Each component in plane axes, as the plane's own volume results place them.
+        AnalysisSettings3d settings;
+        settings.MinPanelSize = object.minPanelSize;
+        const BuiltObject built(&plane, nullptr, object.foils, settings, false);
         for (const auto &[slot, wing] : PlaneWings(plane)) {
-            (void)slot;
             Vector3d G;
             double Ixx, Iyy, Izz, Ixz;
-            wing->ComputeVolumeInertia(G, Ixx, Iyy, Izz, Ixz);
+            wing->ComputeVolumeInertia(*built.wingSlots[slot], G, Ixx, Iyy, Izz, Ixz);
             volumeRow(wing->volumeMass, G, Ixx, Iyy, Izz, Ixz, QStringLiteral(" ! ") + OneLine(wing->name));
         }
         Body *body = PlaneBody(plane);
-        if (body) {
+        if (body && built.body) {
             Vector3d G;
             double Ixx, Iyy, Izz, Ixz;
-            body->ComputeVolumeInertia(G, Ixx, Iyy, Izz, Ixz);
+            built.body->ComputeVolumeInertia(G, Ixx, Iyy, Izz, Ixz);
             volumeRow(body->volumeMass, G + plane.BodyPos(), Ixx, Iyy, Izz, Ixz, QStringLiteral(" ! Body's inertia"));
         }
         pointRows(points.mass, points.position, points.tag, Vector3d());

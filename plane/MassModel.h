@@ -7,6 +7,7 @@
 // AVL mass file holds the integral of x z dm instead, so its rows carry the opposite sign.
 
 #include "core/Vector3d.h"
+#include "plane/Wing.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -18,7 +19,6 @@
 class Body;
 class Plane;
 class QTextStream;
-class Wing;
 
 // Below this a mass counts as absent: it adds to the totals but not to the tensor.
 constexpr double MinimumMass = 1e-11;
@@ -47,11 +47,15 @@ struct MassResults
 };
 
 // The object under edit: exactly one pointer is set; with none, the model is the point masses.
+// A wing's or plane's volume is integrated over surfaces built, on a copy, from these foils with
+// this panel-size rule.
 struct MassObject
 {
     Wing *wing = nullptr;
     Body *body = nullptr;
     Plane *plane = nullptr;
+    FoilLookup foils = {};
+    double minPanelSize = Wing::DefaultMinPanelSize;
 
     bool isSet() const { return wing || body || plane; }
     QString name() const;

@@ -1,6 +1,7 @@
 #include "plane/Plane.h"
 
 #include "plane/Body.h"
+#include "plane/BuiltObject.h"
 #include "plane/Inertia.h"
 
 #include <algorithm>
@@ -102,7 +103,17 @@ void Plane::ComputeTailVolume()
     Fin.symFin = SymFin;
 }
 
-void Plane::ComputeVolumeInertia(double &mass, Vector3d &cog, double &Ixx, double &Iyy, double &Izz, double &Ixz)
+void Plane::ComputeVolumeInertia(const FoilLookup &foils, double minPanelSize, double &mass, Vector3d &cog,
+                                 double &Ixx, double &Iyy, double &Izz, double &Ixz)
+{
+    AnalysisSettings3d settings;
+    settings.MinPanelSize = minPanelSize;
+    const BuiltObject built(this, nullptr, foils, settings, false);
+    ComputeVolumeInertia(built.wingSlots, built.body, mass, cog, Ixx, Iyy, Izz, Ixz);
+}
+
+void Plane::ComputeVolumeInertia(Wing *const builtWings[4], const Body *builtBody, double &mass, Vector3d &cog,
+                                 double &Ixx, double &Iyy, double &Izz, double &Ixz)
 {
     mass = 0.0;
     cog = Vector3d();
@@ -116,11 +127,10 @@ void Plane::ComputeVolumeInertia(double &mass, Vector3d &cog, double &Ixx, doubl
     QList<Part> parts;
     Vector3d Q;
     for (const auto &[index, wing] : PresentWings()) {
-        (void)index;
-        if (!(wing->volumeMass > 1e-11)) continue;
+        if (!(wing->volumeMass > 1e-11) || !builtWings[index]) continue;
         Vector3d G;
         double xx, yy, zz, xz;
-        wing->ComputeVolumeInertia(G, xx, yy, zz, xz);
+        wing->ComputeVolumeInertia(*builtWings[index], G, xx, yy, zz, xz);
         parts.append({wing->volumeMass, G});
         mass += wing->volumeMass;
         Q += G * wing->volumeMass;
@@ -129,14 +139,15 @@ void Plane::ComputeVolumeInertia(double &mass, Vector3d &cog, double &Ixx, doubl
         Izz += zz;
         Ixz += xz;
     }
-    if (HasBody && PlaneBody && PlaneBody->volumeMass > 1e-11) {
+    // The built body, its knots and panels set as every build sets them.
+    if (builtBody && builtBody->volumeMass > 1e-11) {
         Vector3d G;
         double xx, yy, zz, xz;
-        PlaneBody->ComputeVolumeInertia(G, xx, yy, zz, xz);
+        builtBody->ComputeVolumeInertia(G, xx, yy, zz, xz);
         G += BodyPosition;
-        parts.append({PlaneBody->volumeMass, G});
-        mass += PlaneBody->volumeMass;
-        Q += G * PlaneBody->volumeMass;
+        parts.append({builtBody->volumeMass, G});
+        mass += builtBody->volumeMass;
+        Q += G * builtBody->volumeMass;
         Ixx += xx;
         Iyy += yy;
         Izz += zz;
@@ -157,12 +168,12 @@ double Plane::TotalMass() const
     return m;
 }
 
-void Plane::ComputeInertia()
+void Plane::ComputeInertia(const FoilLookup &foils, double minPanelSize)
 {
     double Mv = 0.0;
     Vector3d Gv;
     double Ixx, Iyy, Izz, Ixz;
-    ComputeVolumeInertia(Mv, Gv, Ixx, Iyy, Izz, Ixz);
+    ComputeVolumeInertia(foils, minPanelSize, Mv, Gv, Ixx, Iyy, Izz, Ixz);
 
     // Every point mass at its place in plane axes.
     QList<QPair<double, Vector3d>> points;

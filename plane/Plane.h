@@ -47,11 +47,17 @@ public:
     void CreateSurfaces(const FoilLookup &foils = {}, double minPanelSize = Wing::DefaultMinPanelSize);
     // Also hands the fin options on to the fin.
     void ComputeTailVolume();
-    // Structure only, in plane axes; no point masses.
-    void ComputeVolumeInertia(double &mass, Vector3d &cog, double &Ixx, double &Iyy, double &Izz, double &Ixz);
+    // Structure only, in plane axes; no point masses. The wings' volumes are integrated over
+    // their surfaces built from these foils on a copy of the plane.
+    void ComputeVolumeInertia(const FoilLookup &foils, double minPanelSize, double &mass, Vector3d &cog, double &Ixx,
+                              double &Iyy, double &Izz, double &Ixz);
+    // The same over the surfaces of builtWings (by wing index) and over builtBody: this plane's
+    // parts as a build placed them (a BuiltObject's slots and body).
+    void ComputeVolumeInertia(Wing *const builtWings[4], const Body *builtBody, double &mass, Vector3d &cog,
+                              double &Ixx, double &Iyy, double &Izz, double &Ixz);
     double TotalMass() const;
     // Sets InertiaMass, CoG and the inertia about CoG, every present part's point masses included.
-    void ComputeInertia();
+    void ComputeInertia(const FoilLookup &foils, double minPanelSize = Wing::DefaultMinPanelSize);
     void RenameWings();
     // The body is shared, not copied.
     void CopyFrom(const Plane &other);

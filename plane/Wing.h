@@ -127,13 +127,18 @@ public:
     // root, positive. 0 for a surface that is not built.
     double StripSpanPosition(int surface, int strip) const;
 
-    // Centre of gravity of the volume mass and its inertia about it, from the surfaces as they
-    // stand (Ixz = -sum m dx dz); volume, when asked for, gets the wing's volume, or 0 when no
-    // cell has thickness and the mass is spread by planform area.
-    void ComputeVolumeInertia(Vector3d &CoG, double &Ixx, double &Iyy, double &Izz, double &Ixz,
+    // Centre of gravity of the volume mass and its inertia about it (Ixz = -sum m dx dz), over
+    // the wing's surfaces built from these foils, on a copy, in the wing's own axes; volume,
+    // when asked for, gets the wing's volume, or 0 when no cell has thickness and the mass is
+    // spread by planform area.
+    void ComputeVolumeInertia(const FoilLookup &foils, double minPanelSize, Vector3d &CoG, double &Ixx, double &Iyy,
+                              double &Izz, double &Ixz, double *volume = nullptr);
+    // The same over the surfaces of `built`, this wing's copy as a BuiltObject placed it (in a
+    // plane: in the plane's axes).
+    void ComputeVolumeInertia(const Wing &built, Vector3d &CoG, double &Ixx, double &Iyy, double &Izz, double &Ixz,
                               double *volume = nullptr);
-    // totalMass, CoG and the inertias about CoG, point masses included.
-    void ComputeInertia();
+    // totalMass, CoG and the inertias about CoG, point masses included, in the wing's own axes.
+    void ComputeInertia(const FoilLookup &foils, double minPanelSize = DefaultMinPanelSize);
 
     // Builds the strips: left tip ... left root, then right root ... right tip (a single fin has
     // its left half only). position is the root leading edge in the plane; its y places the two

@@ -1,5 +1,6 @@
 #include "plane/Wing.h"
 
+#include "plane/BuiltObject.h"
 #include "plane/Inertia.h"
 
 #include <algorithm>
@@ -30,13 +31,14 @@ CellTable &Cells()
 
 } // namespace
 
-void Wing::ComputeVolumeInertia(Vector3d &cog, double &Ixx, double &Iyy, double &Izz, double &Ixz, double *volume)
+void Wing::ComputeVolumeInertia(const Wing &built, Vector3d &cog, double &Ixx, double &Iyy, double &Izz, double &Ixz,
+                                double *volume)
 {
     cog = Vector3d();
     Ixx = Iyy = Izz = Ixz = 0.0;
     if (volume) *volume = 0.0;
     ComputePlanform();
-    const int count = std::min(surfaceCount, int(MaxSurfaces));
+    const int count = std::min(built.surfaceCount, int(MaxSurfaces));
     if (count < 1) return;
 
     CellTable &cells = Cells();
@@ -45,7 +47,7 @@ void Wing::ComputeVolumeInertia(Vector3d &cog, double &Ixx, double &Iyy, double 
     double V = 0.0, planform = 0.0;
     Vector3d S, Splanform;
     for (int k = 0; k < count; ++k) {
-        const Surface &surface = surfaces[k];
+        const Surface &surface = built.surfaces[k];
         const double dl = surface.length / kSpanSteps;
         // The cell edges' points on the surface's two end sections, upper and lower: a point
         // between them is their blend at tau, so the foils are read once per surface, not
@@ -97,11 +99,20 @@ void Wing::ComputeVolumeInertia(Vector3d &cog, double &Ixx, double &Iyy, double 
         AddPointInertia(rho * weight[e], cells.centre[e] - cog, Ixx, Iyy, Izz, Ixz);
 }
 
-void Wing::ComputeInertia()
+void Wing::ComputeVolumeInertia(const FoilLookup &foils, double minPanelSize, Vector3d &cog, double &Ixx, double &Iyy,
+                                double &Izz, double &Ixz, double *volume)
+{
+    AnalysisSettings3d settings;
+    settings.MinPanelSize = minPanelSize;
+    const BuiltObject built(nullptr, this, foils, settings, false);
+    ComputeVolumeInertia(*built.wingSlots[0], cog, Ixx, Iyy, Izz, Ixz, volume);
+}
+
+void Wing::ComputeInertia(const FoilLookup &foils, double minPanelSize)
 {
     Vector3d G;
     double Ixx = 0.0, Iyy = 0.0, Izz = 0.0, Ixz = 0.0;
-    ComputeVolumeInertia(G, Ixx, Iyy, Izz, Ixz);
+    ComputeVolumeInertia(foils, minPanelSize, G, Ixx, Iyy, Izz, Ixz);
 
     CombinePointMasses(volumeMass, G, Ixx, Iyy, Izz, Ixz, pointMasses, pointMassPositions, totalMass, CoG, CoGIxx,
                        CoGIyy, CoGIzz, CoGIxz);

@@ -292,29 +292,6 @@ public:
     // The project's body the body commands (edit, exports) act on: the current plane's, or one
     // just imported or renamed.
     Body *CurrentBody() const { return curBody; }
-private:
-    Body *curBody = nullptr;
-    mutable std::shared_ptr<BuiltObject> m_shown;
-    mutable const void *m_shownFor = nullptr; // the plane, else the lone wing, it was built for
-    mutable bool m_shownDirty = true;
-    bool m_refreshAfterRun = false;
-    // The copy the working mesh and the engine were last lent: kept while they refer to it.
-    std::shared_ptr<BuiltObject> m_meshObject;
-    BuiltObject *Shown() const;
-    // The current plane or wing is one the project holds (or there is no project): a deleted
-    // one is not read while its currents wait to be dropped.
-    bool CurrentObjectHeld() const;
-    Wing *const *ShownWings() const;
-    Body *ShownBody() const;
-    // The current point's share on each of the object's wings (a plane point's wing points).
-    const WOpp *ShownPoint(int k) const;
-    // The project's own wings of the current object: the plane's present ones, or the lone wing.
-    QList<Wing *> ObjectWings() const;
-    void FollowProjectChange(const ProjectChange &change);
-    bool ShowsChangeOf(const ProjectChange &change) const;
-    // The copy made again with the mesh and the curves read from it.
-    void RefreshShownObject();
-public:
     GLStaleFlags stale; // display lists of the 3-D view that the next paint rebuilds
 
     // The panel method's mesh and engine with its matrices (about 420 MB at the largest mesh):
@@ -813,8 +790,29 @@ private:
     // The copy of the object the last run was made on: its engine, mesh and window keep
     // referring to it after the run.
     std::unique_ptr<struct RunCopy> m_runCopy, m_lltRunCopy;
-    // The wings the working mesh was built on (the last run's copies, or the object's own).
+    // The wings the working mesh was built on (the last run's copies, or the shown copy's).
     Wing *const *MeshWings() const;
+    Body *curBody = nullptr;
+    mutable std::shared_ptr<BuiltObject> m_shown;
+    mutable const void *m_shownFor = nullptr; // the plane, else the lone wing, it was built for
+    mutable bool m_shownDirty = true;
+    bool m_refreshAfterRun = false;
+    // The copy the working mesh and the engine were last lent: kept while they refer to it.
+    std::shared_ptr<BuiltObject> m_meshObject;
+    BuiltObject *Shown() const;
+    // The current plane or wing is one the project holds (or there is no project): a deleted
+    // one is not read while its currents wait to be dropped.
+    bool CurrentObjectHeld() const;
+    Wing *const *ShownWings() const;
+    Body *ShownBody() const;
+    // The current point's share on each of the object's wings (a plane point's wing points).
+    const WOpp *ShownPoint(int k) const;
+    // The project's own wings of the current object: the plane's present ones, or the lone wing.
+    QList<Wing *> ObjectWings() const;
+    void FollowProjectChange(const ProjectChange &change);
+    bool ShowsChangeOf(const ProjectChange &change) const;
+    // The copy made again with the mesh and the curves read from it.
+    void RefreshShownObject();
 
     // Stability view: root locus, time responses, the mode and operating-point animations.
 public:

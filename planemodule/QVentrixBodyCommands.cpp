@@ -159,7 +159,8 @@ void QVentrix::OnEditCurBody()
 
     // Accepted, the body and its plane are the project's edited objects.
     EditIn(project, static_cast<Body *>(curBody), [](Body &b) { b.ComputeInertia(); });
-    EditIn(project, static_cast<Plane *>(curPlane), [](Plane &p) { p.ComputeInertia(); });
+    EditIn(project, static_cast<Plane *>(curPlane),
+           [this](Plane &p) { p.ComputeInertia(FoilFinder(), Settings3d.MinPanelSize); });
     stale.setAll();
     SelectUFO();
     RefreshView();
@@ -181,6 +182,9 @@ void QVentrix::OnUFOInertia()
     dlg->m_pBody = nullptr;
     dlg->m_pWing = nullptr;
     dlg->m_pPlane = nullptr;
+    const FoilLookup foils = FoilFinder();
+    const double minPanelSize = Settings3d.MinPanelSize;
+    dlg->SetSurfaceBuild(foils, minPanelSize);
 
     // The component buttons of a plane write into its parts as soon as their own dialog is
     // accepted, the body included, which a plane copy shares rather than holds: back it up too.
@@ -207,11 +211,11 @@ void QVentrix::OnUFOInertia()
             plane->PlaneBody = body;
             plane->HasBody = hasBody;
             if (bodyBackup && body) bodyBackup->Restore(*body);
-            plane->ComputeInertia();
+            plane->ComputeInertia(foils, minPanelSize);
         } else {
             curWing->CopyFrom(*wingBackup);
             curWing->ComputeGeometry();
-            curWing->ComputeInertia();
+            curWing->ComputeInertia(foils, minPanelSize);
         }
     };
 
@@ -219,11 +223,11 @@ void QVentrix::OnUFOInertia()
     // their results (a renamed mass does not).
     const auto figures = [&] {
         if (plane) {
-            plane->ComputeInertia();
+            plane->ComputeInertia(foils, minPanelSize);
             return std::array<double, 8>{plane->TotalMass(), plane->CoG.x,   plane->CoG.y,   plane->CoG.z,
                                          plane->CoGIxx,      plane->CoGIyy, plane->CoGIzz, plane->CoGIxz};
         }
-        curWing->ComputeInertia();
+        curWing->ComputeInertia(foils, minPanelSize);
         return std::array<double, 8>{curWing->TotalMass(), curWing->CoG.x,  curWing->CoG.y,  curWing->CoG.z,
                                      curWing->CoGIxx,      curWing->CoGIyy, curWing->CoGIzz, curWing->CoGIxz};
     };
@@ -260,7 +264,7 @@ void QVentrix::OnUFOInertia()
                 copy->SetBody(plane->HasBody ? plane->PlaneBody : nullptr);
                 // The body is shared: the copy cannot keep masses of its own on it.
                 restore();
-                copy->ComputeInertia();
+                copy->ComputeInertia(foils, minPanelSize);
                 // The copy's name is the plane's: the user names it, or overwrites.
                 Plane *stored = nullptr;
                 if (!ResolvePlaneName(copy)) delete copy;
@@ -271,7 +275,7 @@ void QVentrix::OnUFOInertia()
                 copy->CopyFrom(*curWing);
                 restore();
                 copy->ComputeGeometry();
-                copy->ComputeInertia();
+                copy->ComputeInertia(foils, minPanelSize);
                 if (Wing *stored = InsertWing(copy)) curWing = stored;
             }
             stale.setAll();

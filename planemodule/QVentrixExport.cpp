@@ -194,7 +194,7 @@ void QVentrix::OnExporttoAVL()
         [&](QTextStream &out, const QString &) {
             const int index = AVLExport::DrawIndex(avlRandom ? *avlRandom : *QRandomGenerator::global());
             if (Plane *plane = built.plane()) {
-                plane->ComputeInertia();
+                plane->ComputeInertia(FoilFinder(), Settings3d.MinPanelSize);
                 AVLExport::WritePlane(out, project, *plane, index, factor);
                 for (int k = 0; k < 4; ++k) wings << plane->GetWing(k);
             } else {

@@ -21,6 +21,7 @@ void QVentrix::OnManageBodies()
     if (!pManageBodiesDlg) pManageBodiesDlg = new ManageBodiesDlg(mainFrame ? mainFrame->Window() : this);
     ManageBodiesDlg &dlg = *pManageBodiesDlg;
     dlg.host = mainFrame;
+    dlg.minPanelSize = Settings3d.MinPanelSize;
     ManageBodiesDlg::s_NXPoints = NXPoints;
     ManageBodiesDlg::s_NHoopPoints = NHoopPoints;
     dlg.insertBody = [this](Body *b) { return InsertBody(b); };

@@ -278,15 +278,9 @@ void QVentrix::SelectUFO(const QString &requested, bool keepPolar)
     stale.bResetglMesh = true;
     stale.bResetglBody = curBody != nullptr;
 
-    // The mass calculations integrate over the surfaces of the project's own wings.
-    Wing *planeWings[4];
-    Surface *massSurfaces[BuiltObject::MaxSurfaces];
-    CreateObjectSurfaces(curPlane, curWing, planeWings, curBody, massSurfaces, BuiltObject::MaxSurfaces, FoilFinder(),
-                         Settings3d);
-    for (Wing *w : planeWings)
-        if (w) w->ComputeInertia();
     if (curBody) curBody->ComputeInertia();
-    if (curPlane) curPlane->ComputeInertia();
+    if (curPlane) curPlane->ComputeInertia(FoilFinder(), Settings3d.MinPanelSize);
+    else curWing->ComputeInertia(FoilFinder(), Settings3d.MinPanelSize);
     // What the views show, built from the geometry and the foils as they are now.
     m_shownDirty = true;
     Shown();

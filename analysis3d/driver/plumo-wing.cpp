@@ -848,10 +848,12 @@ int runPanelObject(Settings &s, Project &project, const ProjectFile::Header &hea
         throw BadInput{bySpeed ? QString("'%1' sweeps the speed: give --speed V0:V1:DV").arg(Printable(polar->polarName))
                                : QString("'%1' sweeps the angle: give one --speed at most").arg(Printable(polar->polarName))};
 
-    Wing *wingSlots[4];
-    Body *body = nullptr;
-    Surface *surfaces[240];
-    CreateObjectSurfaces(plane, wing, wingSlots, body, surfaces, 240, project.FoilFinder(), s.analysis);
+    // The run goes on its own copy of the object: the project's wings hold no surfaces.
+    BuiltObject built(plane, wing, project.FoilFinder(), s.analysis);
+    plane = built.plane();
+    wing = built.wingSlots[0];
+    Wing *(&wingSlots)[4] = built.wingSlots;
+    Body *body = built.body;
     if (!polar->thinSurfaces) checkPanelFoils(wingSlots, 4, project.FoilFinder());
     auto mesh = std::make_unique<PanelMesh>();
     if (!BuildObjectMesh(*mesh, wingSlots, plane, body, polar, s.analysis))
@@ -874,15 +876,9 @@ int runPanelObject(Settings &s, Project &project, const ProjectFile::Header &hea
     if (const QString refusal = request.SetUp(*engine, sweep); !refusal.isEmpty()) throw BadInput{refusal};
     if (const QString w = PanelSweep::MethodWarning(engine->polar); !w.isEmpty()) WarningSink::warn(QString(), w);
 
-    QElapsedTimer timer;
-    timer.start();
-    std::vector<Point> points;
     std::vector<std::unique_ptr<WOpp>> wopps;
     std::vector<std::unique_ptr<PlaneOpp>> popps;
-    int lastPoint = -1;
-    sweep.pointSink = [&](int i, double a, double V) {
-        points.push_back(EnginePoint(*engine, a, V));
-        lastPoint = i;
+    const auto store = [&](int i, double a, double V) {
         if (s.saveFile.isEmpty()) return;
         const size_t N = size_t(engine->panelCount);
         const double *mu = engine->mu.data() + size_t(i) * N;
@@ -899,24 +895,7 @@ int runPanelObject(Settings &s, Project &project, const ProjectFile::Header &hea
             wopps.push_back(std::move(opp));
         }
     };
-    sweep.pointRefused = [&](int, double a, double V) {
-        points.push_back(EnginePoint(*engine, a, V));
-        points.back().converged = false;
-    };
-    sweep.InitRun();
-    sweep.Analyze();
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-
-    QTextStream out(&standardOutput);
-    for (Point &p : points) p.ms = ms / std::max<size_t>(1, points.size());
-    const int asked = int(bySpeed ? s.speeds.size() : s.alphas.size());
-    const Tally tally = printRequested(out, s, bySpeed ? s.speeds : s.alphas, bySpeed, polar->alpha,
-                                       polar->polarType == WPolar::FixedLift ? std::nan("") : polar->QInf, points);
-    // A sweep that warned has not given every point sound, even when all it printed converged;
-    // the count is still of what was asked.
-    const int computed = engine->warning && tally.converged >= asked ? asked - 1 : tally.computed;
-    const int status = runStatus(std::min(tally.converged, computed), computed, asked);
-    if (!s.cpFile.isEmpty() && lastPoint >= 0) writePanelCp(s, *engine, lastPoint);
+    const int status = runPanelSweep(s, *polar, bySpeed ? s.speeds : s.alphas, *engine, sweep, store);
     if (s.saveFile.isEmpty()) return status;
 
     if (ownPolar) polar = project.InsertWPolar(ownPolar.release());
@@ -1027,21 +1006,21 @@ int runProjectStability(Settings &s, Project &project, const ProjectFile::Header
 {
     if (!Sweeps(polar.polarType, Swept::Control)) throw BadInput{QString("--polar: '%1' is not a stability polar").arg(Printable(polar.polarName))};
     polar.analysisMethod = WPolar::Panels;
-    // The object's surfaces and mesh as the program's window builds them for this polar.
-    Wing *slots4[4];
-    Body *body = nullptr;
-    Surface *surfaces[240];
-    CreateObjectSurfaces(plane, wing, slots4, body, surfaces, 240, project.FoilFinder(), s.analysis);
+    // The object's surfaces and mesh as the program's window builds them for this polar, on
+    // the run's own copy of the object.
+    BuiltObject built(plane, wing, project.FoilFinder(), s.analysis);
+    Wing *(&slots4)[4] = built.wingSlots;
+    Body *body = built.body;
     if (!polar.thinSurfaces) checkPanelFoils(slots4, 4, project.FoilFinder());
     if (polar.usePlaneInertia) {
         // Copied as the window copies them: the polar's stored points stay with it.
         if (plane) {
-            plane->ComputeInertia();
+            plane->ComputeInertia(project.FoilFinder(), s.analysis.MinPanelSize);
             polar.mass = plane->TotalMass();
             polar.CoG = plane->CoG;
             polar.Ixx = plane->CoGIxx, polar.Iyy = plane->CoGIyy, polar.Izz = plane->CoGIzz, polar.Ixz = plane->CoGIxz;
         } else {
-            wing->ComputeInertia();
+            wing->ComputeInertia(project.FoilFinder(), s.analysis.MinPanelSize);
             polar.mass = wing->TotalMass();
             polar.CoG = wing->CoG;
             polar.Ixx = wing->CoGIxx, polar.Iyy = wing->CoGIyy, polar.Izz = wing->CoGIzz, polar.Ixz = wing->CoGIxz;
@@ -1051,6 +1030,9 @@ int runProjectStability(Settings &s, Project &project, const ProjectFile::Header
     if (s.cogGiven) polar.CoG = s.cog;
     if (s.inertiaGiven) polar.Ixx = s.Ixx, polar.Iyy = s.Iyy, polar.Izz = s.Izz, polar.Ixz = s.Ixz;
     if (s.has("--bank")) polar.bankAngle = s.bank;
+    // From here the run reads and writes the copy.
+    plane = built.plane();
+    wing = slots4[0];
 
     auto mesh = std::make_unique<PanelMesh>();
     if (!BuildObjectMesh(*mesh, slots4, plane, body, &polar, s.analysis))

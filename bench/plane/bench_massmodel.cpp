@@ -1,10 +1,12 @@
 // What every cell edit of the inertia dialog recomputes, on a plane at the largest mesh: four
 // wings of 30 sections (58 surfaces of 40 x 20 volume cells each, about 186 000 cells) and a body
 // at its largest size, with point masses on every part. Prints the median and the worst of
-// the runs in milliseconds, and the share of one main wing and of the body.
+// the runs in milliseconds (the surfaces' build included), and the share of one main wing and of
+// the body.
 #include "tests/plane/BodySupport.h"
 #include "tests/plane/WingTestFoils.h"
 
+#include "plane/BuiltObject.h"
 #include "plane/MassModel.h"
 #include "plane/Plane.h"
 
@@ -53,13 +55,16 @@ int main()
     body.volumeMass = 0.2;
     p.SetBody(&body);
     p.HasBody = true;
-    p.CreateSurfaces(foils.lookup());
     int surfaces = 0;
-    for (Wing *w : {&p.MainWing, &p.SecondWing, &p.Elevator, &p.Fin}) surfaces += w->surfaceCount;
+    {
+        const BuiltObject built(&p, nullptr, foils.lookup());
+        for (int k = 0; k < 4; ++k) surfaces += built.plane()->GetWing(k)->surfaceCount;
+    }
 
     PointMassList own;
     for (int i = 0; i < 20; ++i) own.append(0.005, Vector3d(0.01 * i, 0, 0), QStringLiteral("m"));
-    const MassObject object{nullptr, nullptr, &p};
+    // Each computation builds the surfaces it integrates over.
+    const MassObject object{nullptr, nullptr, &p, foils.lookup()};
 
     std::vector<double> ms;
     QElapsedTimer timer;
@@ -83,7 +88,9 @@ int main()
     };
     Vector3d G;
     double a, b, c, d;
-    std::printf("main wing %.2f ms, body %.2f ms\n", median([&] { p.MainWing.ComputeVolumeInertia(G, a, b, c, d); }),
+    std::printf("main wing %.2f ms, body %.2f ms\n", median([&] {
+                    p.MainWing.ComputeVolumeInertia(foils.lookup(), Wing::DefaultMinPanelSize, G, a, b, c, d);
+                }),
                 median([&] { body.ComputeVolumeInertia(G, a, b, c, d); }));
     std::printf("plane mass model: %d wing surfaces, %d volume cells; median %.2f ms, worst %.2f ms (%g)\n",
                 surfaces, surfaces * 800, ms[ms.size() / 2], ms.back(), sink);

@@ -39,10 +39,12 @@ bool meshAndRun(Project &project, Plane *plane, Wing *wing, bool run)
     polar.refChord = wing->MAC;
     polar.refSpan = wing->planformSpan;
 
-    Wing *wingSlots[4];
-    Body *body = nullptr;
-    Surface *surfaces[240];
-    CreateObjectSurfaces(plane, wing, wingSlots, body, surfaces, 240, project.FoilFinder());
+    // On a copy, as every run of a project's object.
+    BuiltObject built(plane, wing, project.FoilFinder());
+    plane = built.plane();
+    wing = built.wingSlots[0];
+    Wing *(&wingSlots)[4] = built.wingSlots;
+    Body *body = built.body;
     auto mesh = std::make_unique<PanelMesh>();
     if (!BuildObjectMesh(*mesh, wingSlots, plane, body, &polar)) return false;
     if (!run || mesh->matSize < 1 || mesh->matSize > MaxRunPanels) return false;

@@ -71,8 +71,8 @@ void exportPlane(Plane &plane)
         neutralNames(w->pointMassTags);
         for (WingSection *s : w->sections) s->rightFoilName = s->leftFoilName = QString();
     }
-    plane.CreateSurfaces();
-    plane.ComputeInertia();
+    plane.CreateSurfaces(); // the geometry export reads the plane's own surfaces
+    plane.ComputeInertia({});
     QString text;
     QTextStream out(&text);
     AVLExport::WritePlane(out, QStringLiteral("Project"), plane, 7, 1000.0);

@@ -39,8 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QDataStream in(input);
     Prepare(in);
     if (!plane->Serialize(in, false, 6, find)) return 0;
-    plane->CreateSurfaces();
-    plane->ComputeInertia();
+    plane->ComputeInertia({});
     plane->TotalMass();
 
     const QByteArray first = StorePlane(*plane);

@@ -165,7 +165,7 @@ void TestElevatorSweep::walkPlaneTrims()
         QVERIFY2(project.ReadProject(ar, header, nullptr, error), qPrintable(error));
         for (Plane *plane : project.planes())
             if (plane->PlaneName == "TestPlane") {
-                plane->ComputeInertia();
+                plane->ComputeInertia(project.FoilFinder());
                 mac = plane->MainWing.MAC, cogX = plane->CoG.x;
             }
     }

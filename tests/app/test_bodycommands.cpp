@@ -14,6 +14,7 @@
 #include "editors/GL3dBodyDlg.h"
 #include "editors/InertiaDlg.h"
 #include "planemodule/QVentrix.h"
+#include "foil/Foil.h"
 #include "plane/Body.h"
 #include "plane/Plane.h"
 #include "plane/WPolar.h"
@@ -160,6 +161,7 @@ private slots:
     void newBodyIsStored();
     void bodyEditWithResultsCancelRestores();
     void bodyEditorSettingsComeBack();
+    void inertiaFollowsAFoilEdit();
 
 private:
     QTemporaryDir m_dir;
@@ -187,7 +189,7 @@ Wing *TestBodyCommands::makeWing(const QString &name, double span, double chord)
     w->sections[1]->dihedral = 4.0;
     for (auto *s : w->sections) s->rightFoilName = s->leftFoilName = "NACA 2412";
     w->ComputeGeometry();
-    w->ComputeInertia();
+    w->ComputeInertia(m_frame->project.FoilFinder());
     return w;
 }
 
@@ -226,7 +228,7 @@ void TestBodyCommands::initTestCase()
     plane->HasElevator = plane->HasFin = true;
     plane->SetBody(body);
     plane->HasBody = true;
-    plane->ComputeInertia();
+    plane->ComputeInertia(m_frame->project.FoilFinder());
     ProjectFixture::planes(m_frame->project).append(plane);
     selectUFO("Glider wing");
     QVERIFY(m_module->selection().wing());
@@ -584,6 +586,55 @@ void TestBodyCommands::bodyEditorSettingsComeBack()
     QVERIFY(m_module->LoadSettings(settings));
     QCOMPARE(GL3dBodyDlg::s_WindowSize, QSize(1000, 650));
     QCOMPARE(GL3dBodyDlg::s_WindowPos, QPoint(40, 30));
+}
+
+// "Define Inertia" reads the plane as it stands: a flap put on its foil after the plane was
+// selected moves the structure's centre, with no selection in between.
+void TestBodyCommands::inertiaFollowsAFoilEdit()
+{
+    Project &project = m_frame->project;
+    selectUFO("Trainer");
+    Plane *plane = m_module->selection().plane();
+    QVERIFY(plane);
+    project.Edit(plane, [](Plane &p) {
+        p.MainWing.volumeMass = 0.3;
+        p.Elevator.volumeMass = 0.05;
+    });
+    selectUFO("Trainer");
+    const auto shown = [&] {
+        MassResults r;
+        onNextModal(
+            [&](QWidget *modal) {
+                auto *dlg = qobject_cast<InertiaDlg *>(modal);
+                CloseOnExit guard_dlg(modal);
+                QVERIFY(dlg);
+                r = dlg->Results();
+                button(dlg, "Cancel")->click();
+            },
+            m_frame);
+        m_frame->pVentrix->findChild<QAction *>("wInertiaAct")->trigger();
+        return r;
+    };
+    const MassResults before = shown();
+    Foil *foil = project.GetFoil("NACA 2412");
+    QVERIFY(foil);
+    project.Edit(foil, [](Foil &f) {
+        f.teFlap = true;
+        f.teXHinge = 60.0;
+        f.teFlapAngle = 20.0;
+        f.ApplyFlaps();
+    });
+    const MassResults after = shown();
+
+    Plane fresh;
+    fresh.CopyFrom(*plane);
+    const MassObject object{nullptr, nullptr, &fresh, project.FoilFinder(),
+                            m_module->runSettings().Settings3d.MinPanelSize};
+    const MassResults expected = ComputeMassModel(object, 0.0, ObjectPointMasses(object));
+    // The deflected trailing edge is thin: the centre drops by about 2e-6 m, far above rounding.
+    QVERIFY2(before.volumeCoG.z - expected.volumeCoG.z > 1e-6, qPrintable(QString::number(before.volumeCoG.z, 'g', 12)));
+    QVERIFY((after.volumeCoG - expected.volumeCoG).VAbs() < 1e-12);
+    QVERIFY(std::fabs(after.volumeIyy - expected.volumeIyy) < 1e-12 * expected.volumeIyy);
 }
 
 QTEST_MAIN(TestBodyCommands)

@@ -49,7 +49,7 @@ Wing *makeWing(const QString &name, double span, double chord)
     w->sections[1]->chord = 0.6 * chord;
     w->sections[1]->yPosition = span / 2;
     w->ComputeGeometry();
-    w->ComputeInertia();
+    w->ComputeInertia({});
     return w;
 }
 
@@ -191,7 +191,7 @@ void TestObjectCommands::init()
     plane->MainWing.CopyFrom(*std::unique_ptr<Wing>(makeWing("Main", 1.6, 0.2)));
     plane->SetBody(body);
     plane->HasBody = true;
-    plane->ComputeInertia();
+    plane->ComputeInertia(m_frame->project.FoilFinder());
     ProjectFixture::planes(m_frame->project).append(plane);
     auto *popp = new PlaneOpp;
     popp->PlaneName = "Trainer";

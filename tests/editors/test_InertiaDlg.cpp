@@ -92,6 +92,7 @@ void TestInertiaDlg::showsTheObjectAndTotals()
     w.volumeMass = 0.2;
     InertiaDlg dlg;
     dlg.m_pWing = &w;
+    dlg.SetSurfaceBuild(foils.lookup(), Wing::DefaultMinPanelSize);
     dlg.InitDialog();
     QCOMPARE(dlg.windowTitle(), QStringLiteral("Inertia properties for Kite"));
     QCOMPARE(VolumeMassField(dlg)->Value(), 0.2);
@@ -123,6 +124,7 @@ void TestInertiaDlg::displayUnits()
     MakeWing(w, QStringLiteral("Kite"), foils);
     InertiaDlg dlg;
     dlg.m_pWing = &w;
+    dlg.SetSurfaceBuild(foils.lookup(), Wing::DefaultMinPanelSize);
     dlg.InitDialog();
     QCOMPARE(Model(dlg)->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Mass (g)"));
     QCOMPARE(Model(dlg)->headerData(1, Qt::Horizontal).toString(), QStringLiteral("x (mm)"));
@@ -150,11 +152,12 @@ void TestInertiaDlg::cancelLeavesTheWing()
     w.pointMasses = {0.05};
     w.pointMassPositions = {Vector3d(0.1, 0, 0)};
     w.pointMassTags = {QStringLiteral("servo")};
-    w.ComputeInertia();
+    w.ComputeInertia(foils.lookup());
     const double Iyy = w.CoGIyy;
 
     InertiaDlg dlg;
     dlg.m_pWing = &w;
+    dlg.SetSurfaceBuild(foils.lookup(), Wing::DefaultMinPanelSize);
     dlg.InitDialog();
     bool open = false;
     const int result = execWith(
@@ -192,6 +195,7 @@ void TestInertiaDlg::keys()
     MakeWing(w, QStringLiteral("Kite"), foils);
     InertiaDlg dlg;
     dlg.m_pWing = &w;
+    dlg.SetSurfaceBuild(foils.lookup(), Wing::DefaultMinPanelSize);
     dlg.InitDialog();
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
@@ -311,6 +315,7 @@ void TestInertiaDlg::badCells()
     w.pointMassTags = {QStringLiteral("a/b"), QStringLiteral("c\\d\te")};
     InertiaDlg dlg;
     dlg.m_pWing = &w;
+    dlg.SetSurfaceBuild(foils.lookup(), Wing::DefaultMinPanelSize);
     dlg.InitDialog();
     for (int c = 0; c < 4; ++c) {
         Model(dlg)->setData(Model(dlg)->index(c % 2, c), text);
@@ -340,6 +345,7 @@ void TestInertiaDlg::manyPointMasses()
     }
     InertiaDlg dlg;
     dlg.m_pPlane = &plane;
+    dlg.SetSurfaceBuild(foils.lookup(), Wing::DefaultMinPanelSize);
     dlg.InitDialog();
     QCOMPARE(Model(dlg)->rowCount(), 201);
     QVERIFY(std::fabs(dlg.Results().totalMass - 0.001 * 200 * 201 / 2) < 1e-12);
@@ -365,6 +371,7 @@ void TestInertiaDlg::planeComponents()
 
     InertiaDlg dlg;
     dlg.m_pPlane = &p;
+    dlg.SetSurfaceBuild(foils.lookup(), Wing::DefaultMinPanelSize);
     dlg.InitDialog();
     QCOMPARE(VolumeMassField(dlg)->Value(), 0.34);
     QVERIFY(!VolumeMassField(dlg)->isEnabled());
@@ -431,6 +438,7 @@ void TestInertiaDlg::exportReadsBack()
     };
     InertiaDlg dlg;
     dlg.m_pWing = &w;
+    dlg.SetSurfaceBuild(foils.lookup(), Wing::DefaultMinPanelSize);
     dlg.InitDialog();
     dlg.OnExportToAVL();
     QCOMPARE(proposed, dir.path() + QStringLiteral("/Kite 2.mass"));
@@ -464,6 +472,7 @@ void TestInertiaDlg::columnsShowTheirText()
     MakeWing(w, QStringLiteral("Kite"), foils);
     InertiaDlg dlg;
     dlg.m_pWing = &w;
+    dlg.SetSurfaceBuild(foils.lookup(), Wing::DefaultMinPanelSize);
     dlg.InitDialog();
     SetRow(Model(dlg), 0, {"1234.567", "-0.250", "0.125", "0.010", "Nose ballast"});
     dlg.show();

@@ -113,7 +113,7 @@ private slots:
         plane.MainWing.name = "#Main!wing";
         plane.PlaneName = "Glider A";
         plane.CreateSurfaces(foils->lookup());
-        plane.ComputeInertia();
+        plane.ComputeInertia(foils->lookup());
         const QString text = write([&](QTextStream &out) { AVLExport::WritePlane(out, QString("*"), plane, 100, 1.0); });
         AvlHeader h;
         QList<AvlSurface> surfaces;

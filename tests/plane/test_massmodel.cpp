@@ -4,6 +4,7 @@
 #include "MassFileReader.h"
 #include "WingTestFoils.h"
 #include "core/WarningSink.h"
+#include "plane/BuiltObject.h"
 #include "plane/MassModel.h"
 #include "plane/Plane.h"
 
@@ -12,7 +13,9 @@
 #include <QTest>
 #include <QTextStream>
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 Q_DECLARE_METATYPE(PointMassList)
@@ -28,7 +31,7 @@ PointMassList Points(std::initializer_list<std::pair<double, Vector3d>> list)
 }
 
 // A wing of span b swept back by sweep at the tip and with dihedral, on the named foil.
-void MakeWing(Wing &w, const QString &foil, double sweep, double dihedral, const TestFoils &foils)
+void MakeWing(Wing &w, const QString &foil, double sweep, double dihedral)
 {
     w.name = QStringLiteral("Kite wing");
     for (int i = 0; i < 2; ++i) {
@@ -41,7 +44,6 @@ void MakeWing(Wing &w, const QString &foil, double sweep, double dihedral, const
         s.rightFoilName = s.leftFoilName = foil;
     }
     w.ComputeGeometry();
-    w.CreateSurfaces(Vector3d(), 0.0, 0.0, foils.lookup());
 }
 
 QString Written(const MassObject &object, const MassResults &volume, const PointMassList &points, double Lf,
@@ -98,6 +100,10 @@ private slots:
     void volumeMassAndItsCentre();
     void invariants();
     void planeIsTheSumOfItsParts();
+    void builtOnACopy_data();
+    void builtOnACopy();
+    void followsTheFoilsAndTheGeometry_data();
+    void followsTheFoilsAndTheGeometry();
     void storeDropsAbsentMasses();
     void goldenFiles_data();
     void goldenFiles();
@@ -150,8 +156,8 @@ void TestMassModel::pointMasses()
     TestFoils foils;
     foils.Add(QStringLiteral("sym"));
     Wing w;
-    MakeWing(w, QStringLiteral("sym"), 0.1, 5.0, foils);
-    const MassResults r = ComputeMassModel(MassObject{&w, nullptr, nullptr}, 0.0, points);
+    MakeWing(w, QStringLiteral("sym"), 0.1, 5.0);
+    const MassResults r = ComputeMassModel(MassObject{&w, nullptr, nullptr, foils.lookup()}, 0.0, points);
     QCOMPARE(r.volumeMass, 0.0);
     QCOMPARE(r.volumeCoG.VAbs(), 0.0);
     QVERIFY(Near(r.totalMass, M, 1e-15));
@@ -168,9 +174,9 @@ void TestMassModel::volumeMassAndItsCentre()
     TestFoils foils;
     foils.Add(QStringLiteral("sym"));
     Wing w;
-    MakeWing(w, QStringLiteral("sym"), 0.15, 6.0, foils);
+    MakeWing(w, QStringLiteral("sym"), 0.15, 6.0);
     w.volumeMass = 0.7;
-    const MassObject object{&w, nullptr, nullptr};
+    const MassObject object{&w, nullptr, nullptr, foils.lookup()};
 
     // 0.2 kg alone: the totals are the volume's; the wing keeps its own 0.7 kg.
     const MassResults alone = ComputeMassModel(object, 0.2, PointMassList());
@@ -197,7 +203,7 @@ void TestMassModel::volumeMassAndItsCentre()
     w.volumeMass = 0.2;
     Vector3d G;
     double Ixx, Iyy, Izz, Ixz;
-    w.ComputeVolumeInertia(G, Ixx, Iyy, Izz, Ixz);
+    w.ComputeVolumeInertia(foils.lookup(), Wing::DefaultMinPanelSize, G, Ixx, Iyy, Izz, Ixz);
     QCOMPARE(alone.volumeIyy, Iyy);
     QCOMPARE(alone.volumeIxz, Ixz);
 
@@ -214,7 +220,7 @@ void TestMassModel::invariants()
     TestFoils foils;
     foils.Add(QStringLiteral("sym"));
     Wing w;
-    MakeWing(w, QStringLiteral("sym"), 0.0, 0.0, foils);
+    MakeWing(w, QStringLiteral("sym"), 0.0, 0.0);
     QRandomGenerator rng(1234);
     for (int round = 0; round < 20; ++round) {
         const PointMassList points = RandomPoints(rng, 1 + round % 7);
@@ -246,10 +252,10 @@ void TestMassModel::invariants()
     }
     // The same shift with a wing's volume mass: the wing's own shift is its point masses'.
     const PointMassList points = RandomPoints(rng, 5);
-    const MassResults a = ComputeMassModel(MassObject{&w, nullptr, nullptr}, 0.3, points);
+    const MassResults a = ComputeMassModel(MassObject{&w, nullptr, nullptr, foils.lookup()}, 0.3, points);
     PointMassList mirror = points;
     for (Vector3d &p : mirror.position) p.y = -p.y;
-    const MassResults b = ComputeMassModel(MassObject{&w, nullptr, nullptr}, 0.3, mirror);
+    const MassResults b = ComputeMassModel(MassObject{&w, nullptr, nullptr, foils.lookup()}, 0.3, mirror);
     QVERIFY(std::fabs(a.CoG.y + b.CoG.y) < 1e-9);
     CompareTensor(a, b, 1e-9);
 }
@@ -267,9 +273,9 @@ struct TestPlaneFixture
         foils.Add(QStringLiteral("sym"));
         Plane &p = *plane;
         p.PlaneName = QStringLiteral("Glider");
-        MakeWing(p.MainWing, QStringLiteral("sym"), 0.1, 4.0, foils);
+        MakeWing(p.MainWing, QStringLiteral("sym"), 0.1, 4.0);
         p.Biplane = true;
-        MakeWing(p.SecondWing, QStringLiteral("sym"), 0.0, 0.0, foils);
+        MakeWing(p.SecondWing, QStringLiteral("sym"), 0.0, 0.0);
         p.WingLEPos[Plane::SecondWingIndex] = Vector3d(0.05, 0, 0.2);
         p.WingLEPos[Plane::ElevatorIndex] = Vector3d(0.7, 0, 0.03);
         p.WingLEPos[Plane::FinIndex] = Vector3d(0.72, 0, 0.03);
@@ -294,7 +300,6 @@ struct TestPlaneFixture
         p.MassValues = {0.03};
         p.MassPositions = {Vector3d(-0.15, 0, 0)};
         p.MassTags = {QStringLiteral("nose")};
-        p.CreateSurfaces(foils.lookup());
     }
 };
 
@@ -314,16 +319,25 @@ void TestMassModel::planeIsTheSumOfItsParts()
 {
     TestPlaneFixture fixture;
     Plane &p = *fixture.plane;
+    const FoilLookup foils = fixture.foils.lookup();
     const PointMassList own = ObjectPointMasses(MassObject{nullptr, nullptr, &p});
-    const MassResults plane = ComputeMassModel(MassObject{nullptr, nullptr, &p}, 0.0, own);
+    const MassResults plane = ComputeMassModel(MassObject{nullptr, nullptr, &p, foils}, 0.0, own);
 
-    // Wing surfaces are built in plane axes, so only their point masses move; the body's
-    // geometry is in its own axes and moves as a whole.
+    // Each wing's volume over its surfaces where the plane places them (the fin upright), and
+    // its point masses moved by its leading edge; the body's geometry is in its own axes and
+    // moves as a whole.
+    const BuiltObject built(&p, nullptr, foils);
     QList<MassResults> parts;
     Wing *wings[] = {&p.MainWing, &p.SecondWing, &p.Elevator, &p.Fin};
-    for (int k = 0; k < 4; ++k)
-        parts.append(Component(MassObject{wings[k], nullptr, nullptr}, wings[k]->volumeMass,
-                               ObjectPointMasses(MassObject{wings[k], nullptr, nullptr}), p.WingLEPos[k], Vector3d()));
+    for (int k = 0; k < 4; ++k) {
+        MassResults volume;
+        volume.totalMass = wings[k]->volumeMass;
+        wings[k]->ComputeVolumeInertia(*built.wingSlots[k], volume.CoG, volume.Ixx, volume.Iyy, volume.Izz,
+                                       volume.Ixz);
+        parts.append(volume);
+        parts.append(Component(MassObject(), 0.0, ObjectPointMasses(MassObject{wings[k], nullptr, nullptr}),
+                               p.WingLEPos[k], Vector3d()));
+    }
     parts.append(Component(MassObject{nullptr, &fixture.body, nullptr}, fixture.body.volumeMass,
                            ObjectPointMasses(MassObject{nullptr, &fixture.body, nullptr}), Vector3d(), p.BodyPosition));
     parts.append(ComputeMassModel(MassObject(), 0.0, own));
@@ -349,13 +363,162 @@ void TestMassModel::planeIsTheSumOfItsParts()
     QVERIFY(plane.Ixz != 0.0);
 
     // The plane's stored totals agree, and the body's flag alone does not bring a null body in.
-    p.ComputeInertia();
+    p.ComputeInertia(foils);
     QVERIFY(Near(p.InertiaMass, plane.totalMass, 1e-14));
     QVERIFY(Near(p.CoGIyy, plane.Iyy, 1e-12));
     p.SetBody(nullptr);
     p.HasBody = true;
-    const MassResults bodiless = ComputeMassModel(MassObject{nullptr, nullptr, &p}, 0.0, own);
+    const MassResults bodiless = ComputeMassModel(MassObject{nullptr, nullptr, &p, foils}, 0.0, own);
     QVERIFY(Near(bodiless.totalMass, plane.totalMass - 0.15 - 0.08, 1e-14));
+}
+
+namespace {
+
+// A volume result, compared bit for bit: what a saved file would hold.
+struct Volume
+{
+    double m = 0.0;
+    Vector3d G;
+    double I[4] = {};
+};
+
+bool SameBits(const Volume &a, const Volume &b)
+{
+    const double x[] = {a.m, a.G.x, a.G.y, a.G.z, a.I[0], a.I[1], a.I[2], a.I[3]};
+    const double y[] = {b.m, b.G.x, b.G.y, b.G.z, b.I[0], b.I[1], b.I[2], b.I[3]};
+    return std::memcmp(x, y, sizeof x) == 0;
+}
+
+QString Text(const Volume &v)
+{
+    return QStringLiteral("%1 (%2 %3 %4) %5 %6 %7 %8")
+        .arg(v.m, 0, 'g', 17)
+        .arg(v.G.x, 0, 'g', 17)
+        .arg(v.G.y, 0, 'g', 17)
+        .arg(v.G.z, 0, 'g', 17)
+        .arg(v.I[0], 0, 'g', 17)
+        .arg(v.I[1], 0, 'g', 17)
+        .arg(v.I[2], 0, 'g', 17)
+        .arg(v.I[3], 0, 'g', 17);
+}
+
+// The fixture's plane with flapped foils on the elevator and fin and on the main wing's right half.
+void FlapTheTail(TestPlaneFixture &fixture)
+{
+    fixture.foils.Add(QStringLiteral("Flapped"), true, 70.0, 10.0)->ApplyFlaps();
+    Plane &p = *fixture.plane;
+    for (Wing *w : {&p.Elevator, &p.Fin})
+        for (WingSection *s : w->sections) s->rightFoilName = s->leftFoilName = QStringLiteral("Flapped");
+    for (WingSection *s : p.MainWing.sections) s->rightFoilName = QStringLiteral("Flapped");
+}
+
+} // namespace
+
+// The mass built on a copy is, bit for bit, the mass over surfaces built on the object itself,
+// and leaves the object without surfaces.
+void TestMassModel::builtOnACopy_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<double>("minPanelSize");
+    QTest::newRow("plane: body, fin, flapped foils") << 0 << Wing::DefaultMinPanelSize;
+    QTest::newRow("plane: double fin, tilted, short segment dropped") << 1 << 0.05;
+    QTest::newRow("lone wing, flapped foils") << 2 << Wing::DefaultMinPanelSize;
+}
+
+void TestMassModel::builtOnACopy()
+{
+    QFETCH(int, kind);
+    QFETCH(double, minPanelSize);
+    TestPlaneFixture fixture;
+    FlapTheTail(fixture);
+    const FoilLookup foils = fixture.foils.lookup();
+    Plane &p = *fixture.plane;
+    if (kind == 1) {
+        p.DoubleFin = true;
+        p.WingTilt[Plane::MainWingIndex] = 2.0;
+        p.WingTilt[Plane::ElevatorIndex] = -1.5;
+        const WingSection &tip = *p.MainWing.sections.last();
+        QVERIFY(p.MainWing.AppendSectionValues(0.1, 1.0, tip.yPosition + 0.02, 0.0, tip.offset, 4, 2, 1, 0,
+                                               QStringLiteral("sym"), QStringLiteral("sym")));
+        p.MainWing.ComputeGeometry();
+    }
+    Wing &wing = p.MainWing;
+    AnalysisSettings3d settings;
+    settings.MinPanelSize = minPanelSize;
+
+    Volume copied, own, byDefaultRule;
+    Wing *wingSlots[4];
+    Body *body = nullptr;
+    Surface *surfaces[BuiltObject::MaxSurfaces];
+    int flaps = 0;
+    if (kind == 2) {
+        wing.ComputeVolumeInertia(foils, minPanelSize, copied.G, copied.I[0], copied.I[1], copied.I[2], copied.I[3],
+                                  &copied.m);
+        QCOMPARE(wing.surfaceCount, 0);
+        const int n = CreateObjectSurfaces(nullptr, &wing, wingSlots, body, surfaces, BuiltObject::MaxSurfaces, foils,
+                                           settings);
+        for (int k = 0; k < n; ++k) flaps += surfaces[k]->hasTEFlap ? 1 : 0;
+        wing.ComputeVolumeInertia(wing, own.G, own.I[0], own.I[1], own.I[2], own.I[3], &own.m);
+    } else {
+        p.ComputeVolumeInertia(foils, minPanelSize, copied.m, copied.G, copied.I[0], copied.I[1], copied.I[2],
+                               copied.I[3]);
+        p.ComputeVolumeInertia(foils, Wing::DefaultMinPanelSize, byDefaultRule.m, byDefaultRule.G,
+                               byDefaultRule.I[0], byDefaultRule.I[1], byDefaultRule.I[2], byDefaultRule.I[3]);
+        for (int k = 0; k < 4; ++k) QCOMPARE(p.GetWing(k)->surfaceCount, 0);
+        const int n = CreateObjectSurfaces(&p, nullptr, wingSlots, body, surfaces, BuiltObject::MaxSurfaces, foils,
+                                           settings);
+        for (int k = 0; k < n; ++k) flaps += surfaces[k]->hasTEFlap ? 1 : 0;
+        QVERIFY(body == &fixture.body);
+        p.ComputeVolumeInertia(wingSlots, body, own.m, own.G, own.I[0], own.I[1], own.I[2], own.I[3]);
+        // The panel-size rule reaches the build.
+        QCOMPARE(SameBits(byDefaultRule, copied), minPanelSize == Wing::DefaultMinPanelSize);
+    }
+    QVERIFY(flaps > 0);
+    QVERIFY(copied.m > 0.0 && copied.I[1] > 0.0);
+    QVERIFY2(SameBits(copied, own), qPrintable(Text(copied) + QStringLiteral(" / ") + Text(own)));
+}
+
+// The mass follows an edit of a foil or of the geometry with no build in between: it equals
+// that of a fresh copy of the plane, and differs from the one before the edit.
+void TestMassModel::followsTheFoilsAndTheGeometry_data()
+{
+    QTest::addColumn<int>("edit");
+    QTest::newRow("the tail's foil deflects its flap") << 0;
+    QTest::newRow("the main wing's foil is no longer found") << 1;
+    QTest::newRow("the main wing's span doubles") << 2;
+}
+
+void TestMassModel::followsTheFoilsAndTheGeometry()
+{
+    QFETCH(int, edit);
+    TestPlaneFixture fixture;
+    Foil *tail = fixture.foils.Add(QStringLiteral("Tail"), true, 70.0, 0.0);
+    const FoilLookup foils = fixture.foils.lookup();
+    Plane &p = *fixture.plane;
+    for (Wing *w : {&p.Elevator, &p.Fin})
+        for (WingSection *s : w->sections) s->rightFoilName = s->leftFoilName = QStringLiteral("Tail");
+    const auto figures = [&foils](Plane &plane) {
+        plane.ComputeInertia(foils);
+        return std::array<double, 8>{plane.InertiaMass, plane.CoG.x, plane.CoG.y, plane.CoG.z,
+                                     plane.CoGIxx,      plane.CoGIyy, plane.CoGIzz, plane.CoGIxz};
+    };
+    const std::array<double, 8> before = figures(p);
+
+    if (edit == 0) {
+        tail->teFlapAngle = 20.0;
+        tail->ApplyFlaps();
+    } else if (edit == 1) {
+        for (WingSection *s : p.MainWing.sections) s->rightFoilName = s->leftFoilName = QStringLiteral("Gone");
+    } else {
+        for (WingSection *s : p.MainWing.sections) s->yPosition *= 2.0;
+        p.MainWing.ComputeGeometry();
+    }
+    const std::array<double, 8> after = figures(p);
+    Plane fresh;
+    fresh.CopyFrom(p);
+    QVERIFY(after == figures(fresh));
+    QVERIFY(after != before);
+    QCOMPARE(after[0], before[0]); // the structure moved, not the masses
 }
 
 void TestMassModel::storeDropsAbsentMasses()
@@ -363,14 +526,14 @@ void TestMassModel::storeDropsAbsentMasses()
     TestFoils foils;
     foils.Add(QStringLiteral("sym"));
     Wing w;
-    MakeWing(w, QStringLiteral("sym"), 0.0, 0.0, foils);
+    MakeWing(w, QStringLiteral("sym"), 0.0, 0.0);
     PointMassList points;
     points.append(0.1, Vector3d(0.1, 0, 0), QStringLiteral("kept"));
     points.append(0.0, Vector3d(1, 1, 1), QString());
     points.append(-0.2, Vector3d(), QStringLiteral("negative"));
     points.append(5e-12, Vector3d(), QStringLiteral("tiny"));
     points.append(0.05, Vector3d(0, 0.2, 0), QString());
-    StoreMassModel(MassObject{&w, nullptr, nullptr}, 0.4, points);
+    StoreMassModel(MassObject{&w, nullptr, nullptr, foils.lookup()}, 0.4, points);
     QCOMPARE(w.volumeMass, 0.4);
     QCOMPARE(w.pointMasses, (QList<double>{0.1, 0.05}));
     QCOMPARE(w.pointMassTags, (QList<QString>{QStringLiteral("kept"), QString()}));
@@ -429,8 +592,11 @@ void TestMassModel::goldenFiles()
         volume.volumeIxz = 0.0005;
         points.append(1234.5, Vector3d(1.5e-5, 0, 0), QStringLiteral("battery/pack"));
     } else {
-        // Wings without surfaces have no volume of their own: rows hold their masses only.
+        // Wings without span have no surfaces and no volume of their own: rows hold their
+        // masses only.
         Plane &p = *plane;
+        for (int k = 0; k < 4; ++k)
+            for (WingSection *section : p.GetWing(k)->sections) section->yPosition = 0.0;
         object.plane = &p;
         p.PlaneName = QStringLiteral("Glider/A");
         p.RenameWings();
@@ -501,10 +667,12 @@ void TestMassModel::readBack()
     QFETCH(double, tolerance);
     TestPlaneFixture fixture;
     Wing &wing = fixture.plane->MainWing;
-    const MassObject object = kind == 0 ? MassObject{&wing, nullptr, nullptr} : MassObject{nullptr, nullptr, fixture.plane.get()};
+    const FoilLookup foils = fixture.foils.lookup();
+    const MassObject object = kind == 0 ? MassObject{&wing, nullptr, nullptr, foils}
+                                        : MassObject{nullptr, nullptr, fixture.plane.get(), foils};
     if (kind == 0) {
         // A lone wing, in its own axes.
-        MakeWing(wing, QStringLiteral("sym"), 0.15, 6.0, fixture.foils);
+        MakeWing(wing, QStringLiteral("sym"), 0.15, 6.0);
     }
     const PointMassList points = ObjectPointMasses(object);
     const double volumeMass = kind == 0 ? 0.25 : 0.0;

@@ -77,7 +77,7 @@ void TestPlane::wingVolumeOfASymmetricFoil()
     w->volumeMass = 0.4;
     Vector3d G;
     double Ixx, Iyy, Izz, Ixz, V = 0;
-    w->ComputeVolumeInertia(G, Ixx, Iyy, Izz, Ixz, &V);
+    w->ComputeVolumeInertia(foils.lookup(), Wing::DefaultMinPanelSize, G, Ixx, Iyy, Izz, Ixz, &V);
     const double expected = foil->Area() * c * c * b;
     QVERIFY2(std::fabs(V / expected - 1) < 0.02, qPrintable(QString::number(V / expected)));
     double area, cx, cy;
@@ -97,7 +97,7 @@ void TestPlane::wingWithoutFoilsStaysOnTheWing()
     auto w = std::make_unique<Wing>();
     MakeRectangle(*w, 0.2, 1.0, QString(), QString(), none);
     w->volumeMass = 0.3;
-    w->ComputeInertia();
+    w->ComputeInertia(none.lookup());
     QCOMPARE(w->totalMass, 0.3);
     // Spread by planform area: the middle of the chord, on the chord plane.
     QVERIFY(std::fabs(w->CoG.x - 0.1) < 1e-9);
@@ -116,7 +116,7 @@ void TestPlane::flatCellsWeighNothing()
     w->volumeMass = 1.0;
     Vector3d G;
     double Ixx, Iyy, Izz, Ixz;
-    w->ComputeVolumeInertia(G, Ixx, Iyy, Izz, Ixz);
+    w->ComputeVolumeInertia(foils.lookup(), Wing::DefaultMinPanelSize, G, Ixx, Iyy, Izz, Ixz);
     QVERIFY2(std::fabs(G.y - 0.25) < 1e-3, qPrintable(QString::number(G.y)));
 }
 
@@ -124,12 +124,12 @@ void TestPlane::wingPointMasses()
 {
     TestFoils none;
     auto w = std::make_unique<Wing>();
-    w->surfaceCount = 0;
+    for (WingSection *s : w->sections) s->yPosition = 0.0; // no span, no surfaces
     w->volumeMass = 0.0;
     w->pointMasses = {1.0};
     w->pointMassPositions = {Vector3d(1, 0, 0)};
     w->pointMassTags = {QStringLiteral("lead")};
-    w->ComputeInertia();
+    w->ComputeInertia(none.lookup());
     QCOMPARE(w->totalMass, 1.0);
     QCOMPARE(w->CoG.x, 1.0);
     QCOMPARE(w->CoGIxx + w->CoGIyy + w->CoGIzz + w->CoGIxz, 0.0);
@@ -137,7 +137,7 @@ void TestPlane::wingPointMasses()
     w->pointMasses.clear();
     w->pointMassPositions.clear();
     w->volumeMass = 2.0;
-    w->ComputeInertia();
+    w->ComputeInertia(none.lookup());
     QCOMPARE(w->CoG.VAbs(), 0.0);
     QCOMPARE(w->CoGIyy, 0.0);
 }
@@ -220,8 +220,7 @@ void TestPlane::pointMassProducts()
     p->MassValues = {1.0, 1.0};
     p->MassPositions = {a, b};
     p->MassTags = {QString(), QString()};
-    p->CreateSurfaces();
-    p->ComputeInertia();
+    p->ComputeInertia(none.lookup());
     QCOMPARE(p->InertiaMass, 2.0);
     QVERIFY(p->CoG.VAbs() < 1e-15);
     QCOMPARE(p->CoGIxz, Ixz);
@@ -232,18 +231,17 @@ void TestPlane::partsInPlaneAxes()
 {
     TestFoils none;
     auto p = std::make_unique<Plane>();
-    p->CreateSurfaces();
     // A point mass on the elevator at its origin sits at the elevator's leading edge.
     p->Elevator.pointMasses = {0.5};
     p->Elevator.pointMassPositions = {Vector3d()};
     p->Elevator.pointMassTags = {QStringLiteral("ballast")};
-    p->ComputeInertia();
+    p->ComputeInertia(none.lookup());
     QCOMPARE(p->InertiaMass, 0.5);
     QCOMPARE(p->CoG.x, 0.6);
     QCOMPARE(p->TotalMass(), 0.5);
     // Without the elevator its masses no longer count.
     p->HasElevator = false;
-    p->ComputeInertia();
+    p->ComputeInertia(none.lookup());
     QCOMPARE(p->InertiaMass, 0.0);
     QCOMPARE(p->CoG.VAbs(), 0.0);
 
@@ -255,7 +253,7 @@ void TestPlane::partsInPlaneAxes()
     p->SetBody(&body);
     p->HasBody = true;
     p->BodyPosition = Vector3d(0.2, 0, -0.01);
-    p->ComputeInertia();
+    p->ComputeInertia(none.lookup());
     QCOMPARE(p->InertiaMass, 1.0);
     QVERIFY((p->CoG - Vector3d(0.3, 0, 0.01)).VAbs() < 1e-15);
     // With a skin mass the body's own centre and inertia move along.
@@ -264,7 +262,7 @@ void TestPlane::partsInPlaneAxes()
     body.pointMassPositions.clear();
     body.pointMassTags.clear();
     body.ComputeInertia();
-    p->ComputeInertia();
+    p->ComputeInertia(none.lookup());
     QVERIFY((p->CoG - (body.CoG + p->BodyPosition)).VAbs() < 1e-12);
     QVERIFY(std::fabs(p->CoGIyy - body.CoGIyy) < 1e-12);
     // A wing of almost no mass adds no structure.
@@ -272,7 +270,7 @@ void TestPlane::partsInPlaneAxes()
     double M;
     Vector3d G;
     double Ixx, Iyy, Izz, Ixz;
-    p->ComputeVolumeInertia(M, G, Ixx, Iyy, Izz, Ixz);
+    p->ComputeVolumeInertia(none.lookup(), Wing::DefaultMinPanelSize, M, G, Ixx, Iyy, Izz, Ixz);
     QCOMPARE(M, 2.0);
     p->SetBody(nullptr);
     QVERIFY(!p->HasBody);

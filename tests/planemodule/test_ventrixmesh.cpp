@@ -50,6 +50,31 @@ void setUp(WPolar &p, int kind, double beta)
     }
 }
 
+// The fixture's plane ("Plane"), its foil ("f") and a polar of that kind moved into the project;
+// with ownBody a copy of the fixture's body too, held by the project.
+WPolar *moveIntoProject(BodyPlaneFixture &fx, Project &project, int kind, double beta, bool ownBody)
+{
+    fx.foil->name = "f";
+    ProjectFixture::foils(project).append(fx.foil.release());
+    Plane *plane = fx.plane.release();
+    fx.plane = std::make_unique<Plane>(); // the fixture lets go of its body on this one
+    plane->PlaneName = "Plane";
+    if (ownBody) {
+        auto *body = new Body;
+        CopyBodyState(*body, fx.body);
+        body->name = "Fuse";
+        ProjectFixture::bodies(project).append(body);
+        plane->SetBody(body);
+    }
+    ProjectFixture::planes(project).append(plane);
+    auto *polar = new WPolar;
+    polar->CopySettings(fx.polar);
+    polar->ufoName = "Plane";
+    setUp(*polar, kind, beta);
+    ProjectFixture::wpolars(project).append(polar);
+    return polar;
+}
+
 // The driver's way: the object's surfaces and mesh by the engine layer's routines, the sweep
 // (and stability loop) on a fresh engine, each point filled as the module fills it.
 std::vector<std::unique_ptr<PlaneOpp>> driverRun(int kind, double beta, double min, double max, double delta,
@@ -143,21 +168,12 @@ private slots:
         QFETCH(double, beta);
         QFETCH(bool, editedWhileRunning);
         auto fx = std::make_unique<BodyPlaneFixture>(SingleFin, true);
-        fx->foil->name = "f";
         Project project;
         auto module = std::make_unique<QVentrix>();
         QVentrix &v = *module;
         v.SetProject(&project);
-        ProjectFixture::foils(project).append(fx->foil.release());
-        Plane *plane = fx->plane.release();
-        fx->plane = std::make_unique<Plane>(); // the fixture lets go of its body on this one
-        plane->PlaneName = "Plane";
-        ProjectFixture::planes(project).append(plane);
-        auto *polar = new WPolar;
-        polar->CopySettings(fx->polar);
-        polar->ufoName = "Plane";
-        setUp(*polar, kind, beta);
-        ProjectFixture::wpolars(project).append(polar);
+        WPolar *polar = moveIntoProject(*fx, project, kind, beta, false);
+        Plane *plane = project.planes().first();
         changeRunSettings(v, [&](VentrixRunSettings &s) { s.keepOutOpps = true; });
         v.SelectUFO("Plane");
         v.selection().set<WPolar>(polar);
@@ -253,27 +269,14 @@ private slots:
     {
         QFETCH(int, edit);
         auto fx = std::make_unique<BodyPlaneFixture>(SingleFin, true);
-        fx->foil->name = "f";
         Project project;
         auto module = std::make_unique<QVentrix>();
         QVentrix &v = *module;
         v.SetProject(&project);
-        Foil *foil = fx->foil.release();
-        ProjectFixture::foils(project).append(foil);
-        auto *body = new Body;
-        CopyBodyState(*body, fx->body);
-        body->name = "Fuse";
-        ProjectFixture::bodies(project).append(body);
-        Plane *plane = fx->plane.release();
-        fx->plane = std::make_unique<Plane>();
-        plane->PlaneName = "Plane";
-        plane->SetBody(body);
-        ProjectFixture::planes(project).append(plane);
-        auto *polar = new WPolar;
-        polar->CopySettings(fx->polar);
-        polar->ufoName = "Plane";
-        setUp(*polar, Thick, 0.0);
-        ProjectFixture::wpolars(project).append(polar);
+        WPolar *polar = moveIntoProject(*fx, project, Thick, 0.0, true);
+        Plane *plane = project.planes().first();
+        Foil *foil = project.foils().first();
+        Body *body = project.bodies().first();
         changeRunSettings(v, [&](VentrixRunSettings &s) { s.keepOutOpps = true; });
         v.SelectUFO("Plane");
         v.SelectWPolar(false, polar->polarName);

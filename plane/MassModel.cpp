@@ -23,16 +23,6 @@ QString tr(const char *text)
     return QCoreApplication::translate("MassModel", text);
 }
 
-// The present wings of a plane in file order, with their slot.
-QList<QPair<int, Wing *>> PlaneWings(Plane &plane)
-{
-    QList<QPair<int, Wing *>> wings{{Plane::MainWingIndex, &plane.MainWing}};
-    if (plane.Biplane) wings.append({Plane::SecondWingIndex, &plane.SecondWing});
-    if (plane.HasElevator) wings.append({Plane::ElevatorIndex, &plane.Elevator});
-    if (plane.HasFin) wings.append({Plane::FinIndex, &plane.Fin});
-    return wings;
-}
-
 Body *PlaneBody(const Plane &plane)
 {
     return plane.HasBody ? plane.PlaneBody : nullptr;
@@ -137,7 +127,7 @@ double ObjectVolumeMass(const MassObject &object)
     if (object.body) return object.body->volumeMass;
     if (!object.plane) return 0.0;
     double m = 0.0;
-    for (const auto &[slot, wing] : PlaneWings(*object.plane)) {
+    for (const auto &[slot, wing] : object.plane->PresentWings()) {
         (void)slot;
         m += wing->volumeMass;
     }
@@ -202,7 +192,7 @@ MassResults ComputeMassModel(const MassObject &object, double volumeMass, const 
         items.append({points.mass[i], points.position[i], points.mass[i] > MinimumMass});
     if (object.plane) {
         Plane &plane = *object.plane;
-        for (const auto &[slot, wing] : PlaneWings(plane)) {
+        for (const auto &[slot, wing] : plane.PresentWings()) {
             const qsizetype n = std::min(wing->pointMasses.size(), wing->pointMassPositions.size());
             for (qsizetype i = 0; i < n; ++i)
                 items.append({wing->pointMasses[i], wing->pointMassPositions[i] + plane.WingLE(slot), true});
@@ -309,7 +299,7 @@ void WriteAVLMassFile(QTextStream &out, const MassObject &object, const MassResu
         AnalysisSettings3d settings;
         settings.MinPanelSize = object.minPanelSize;
         const BuiltObject built(&plane, nullptr, object.foils, settings, false);
-        for (const auto &[slot, wing] : PlaneWings(plane)) {
+        for (const auto &[slot, wing] : plane.PresentWings()) {
             Vector3d G;
             double Ixx, Iyy, Izz, Ixz;
             wing->ComputeVolumeInertia(*built.wingSlots[slot], G, Ixx, Iyy, Izz, Ixz);
@@ -323,7 +313,7 @@ void WriteAVLMassFile(QTextStream &out, const MassObject &object, const MassResu
             volumeRow(body->volumeMass, G + plane.BodyPos(), Ixx, Iyy, Izz, Ixz, QStringLiteral(" ! Body's inertia"));
         }
         pointRows(points.mass, points.position, points.tag, Vector3d());
-        for (const auto &[slot, wing] : PlaneWings(plane))
+        for (const auto &[slot, wing] : plane.PresentWings())
             pointRows(wing->pointMasses, wing->pointMassPositions, wing->pointMassTags, plane.WingLE(slot));
         if (body) pointRows(body->pointMasses, body->pointMassPositions, body->pointMassTags, plane.BodyPos());
     } else if (object.wing || object.body) {

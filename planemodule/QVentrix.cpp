@@ -53,10 +53,6 @@
 #include <QSettings>
 #include <QToolButton>
 
-
-int QVentrix::NHoopPoints = 37;
-int QVentrix::NXPoints = 47;
-
 QVentrix::QVentrix(ModuleHost *host, QWidget *parent)
     : QWidget(parent)
     , mainFrame(host)

@@ -141,8 +141,21 @@ struct VentrixRunSettings
     double ControlMin = 0.0, ControlMax = 1.0, ControlDelta = 0.1;
 };
 
+// The stability view's time responses and mode animation, as the settings keep them: the
+// direction shown, the response kind (0 initial conditions, 1 forced, 2 modal), the initial state,
+// the time range and step, the forced ramp and the animation's time step.
+struct VentrixResponse
+{
+    bool DynamicsMode = true; // longitudinal, else lateral
+    int StabCurveType = 0;
+    double TimeIn0 = 0.0, TimeIn1 = 0.0, TimeIn2 = 0.0, TimeIn3 = 0.0;
+    double TotalTime = 10.0, Delta_t = 0.1;
+    double RampTime = 0.1, RampAmplitude = 1.0;
+    double Modedt = 0.01;
+};
+
 class QVentrix : public QWidget, public ThreeDOwner, public ModuleUi, private VentrixDisplay,
-                private VentrixRunSettings
+                private VentrixRunSettings, private VentrixResponse
 {
     Q_OBJECT
 public:
@@ -243,34 +256,44 @@ private:
     const QList<PlaneOpp *> &popps() const;
     const QList<Body *> &bodies() const;
 
-public:
     QWidget *twoDWidget = nullptr;
     ThreeDWidget *threeDWidget = nullptr;
+    class StabViewDlg *stabPanel = nullptr; // the "Stability" dock's panel
+
+public:
+    // The views given by AttachViews.
+    QWidget *TwoDView() const { return twoDWidget; }
+    ThreeDWidget *ThreeDView() const { return threeDWidget; }
+    class StabViewDlg *StabilityPanel() const { return stabPanel; }
 
     enum View { OppView = 0, PolarView = 1, View3D = 2, CpView = 3, StabilityView = 4 };
     enum StabView { TimeResponse = 0, RootLocus = 1, Mode3D = 2 };
 
+private:
     int view = View3D;          // iView
     int stabView = TimeResponse; // iWStabView
-private:
     bool arcball = false;
 
-public:
     bool layoutDone = false;
+
+public:
     // The window's share of the view state: the arc-ball drawn while the 3-D view is dragged,
     // and the graphs laid out anew at the next paint.
     void ShowArcball(bool shown) { arcball = shown; }
     bool ArcballShown() const { return arcball; }
     void InvalidateLayout() { layoutDone = false; }
+    bool LayoutDone() const { return layoutDone; }
     // The skins of wings and body compiled anew at the next paint (their colours' alpha changed).
     void InvalidateSkins()
     {
         stale.bResetglGeom = true;
         stale.bResetglBody = true;
     }
-    QGraph *curGraph = nullptr;
-    QPoint lastPoint;            // last mouse position in the 2-D view
+    // The last mouse position in the 2-D view: where a context menu asked from the keyboard opens.
+    QPoint LastMousePoint() const { return lastPoint; }
 private:
+    QPoint lastPoint;
+    QGraph *curGraph = nullptr;
     bool streamlines = false;
 
     SelectionLink m_selection{mainFrame};
@@ -292,7 +315,14 @@ public:
     // The project's body the body commands (edit, exports) act on: the current plane's, or one
     // just imported or renamed.
     Body *CurrentBody() const { return curBody; }
-    GLStaleFlags stale; // display lists of the 3-D view that the next paint rebuilds
+private:
+    GLStaleFlags stale;
+
+public:
+    // The display lists of the 3-D view that the next paint rebuilds; the legend's marked by the
+    // stability panel when it selects another mode.
+    const GLStaleFlags &Stale() const { return stale; }
+    void InvalidateLegend() { stale.bResetglLegend = true; }
 
     // The panel method's mesh and engine with its matrices (about 420 MB at the largest mesh):
     // made on first use, never at start-up. False, after a message, when the memory is not there.
@@ -304,10 +334,9 @@ public:
     // panel (the range of the current polar's kind, the check boxes).
     const VentrixRunSettings &runSettings() const { return *this; }
     void SetRunSettings(const VentrixRunSettings &settings);
-    // The body's NURBS points drawn and exported, as the settings keep them; class-wide.
-    static int NHoopPoints, NXPoints;
-
 private:
+    // The body's NURBS points drawn and exported, as the settings keep them.
+    int NHoopPoints = 37, NXPoints = 47;
     class WAdvancedDlg *pWAdvancedDlg = nullptr; // made on first use, a child of the module
 public:
     // Deletes the wing and plane operating points of one polar of one object (each list from
@@ -317,54 +346,102 @@ public:
     // object already uses gets a number.
     void StoreNewWPolar(WPolar *polar);
 
-    // View state.
-    int iWingView = 1, iWPlrView = 4, StabTimeView = 4, StabCurveType = 0;
-    bool DynamicsMode = true;
+    // The 2-D views' graphs: span, polar, Cp, time response and the two root loci.
     QGraph WingGraph[4], WPlrGraph[4], CpGraph, TimeRespGraph[4], LongRLGraph, LatRLGraph;
+    // The graphs each family's layout shows (1, 2 or 4; the layout commands set them), the graph
+    // of the one-graph layout of each, and the root locus of the direction shown.
+    int WingGraphCount() const { return iWingView; }
+    int PolarGraphCount() const { return iWPlrView; }
+    int TimeGraphCount() const { return StabTimeView; }
+    QGraph *CurrentWingGraph() const { return pCurWingGraph; }
+    QGraph *CurrentPolarGraph() const { return pCurWPlrGraph; }
+    QGraph *CurrentTimeGraph() const { return pCurTimeGraph; }
+    QGraph *CurrentRootLocusGraph() const { return pCurRLStabGraph; }
+private:
+    int iWingView = 1, iWPlrView = 4, StabTimeView = 4;
     QGraph *pCurWingGraph = nullptr, *pCurWPlrGraph = nullptr, *pCurTimeGraph = nullptr, *pCurRLStabGraph = nullptr;
+public:
+    // The 2-D layout: the client rectangle of the last layout, the one-graph rectangle, the span
+    // view's wing outline (origin and scale, the half wing or the whole) and its Cp section
+    // (span fraction), and where the two legends sit.
+    QRect ClientRect() const { return rCltRect; }
+    QRect SingleGraphRect() const { return rSingleRect; }
+    QPoint WingOutlineOrigin() const { return WingOutlinePos; }
+    double WingOutlineScale() const { return WingScale; }
+    bool HalfWing() const { return bHalfWing; }
+    double CpSectionPosition() const { return CpSection; }
+    QPoint SpanLegendPos() const { return WOppLegendPos; }
+    QPoint PolarLegendPos() const { return WPlrLegendPos; }
+    // The style the curve style controls show and give.
+    QColor CurveStyleColor() const { return CurveColor; }
+    int CurveStyleWidth() const { return CurveWidth; }
+    bool CurveStylePoints() const { return bCurvePoints; }
+private:
     int CurveWidth = 1;
     QColor CurveColor{127, 255, 70};
     bool bCurvePoints = false;
-    bool bIs3DScaleSet = false, bHalfWing = false;
+    bool bHalfWing = false;
     double CpSection = 0.0, WingScale = 1.0;
     QRect rCltRect, rSingleRect;
     QPoint WingOutlinePos, WPlrLegendPos, WOppLegendPos;
-private:
     int CurveStyle = 0;
     bool bCurveVisible = true;
-    bool bIs2DScaleSet = false;
+    bool bIs2DScaleSet = false, bIs3DScaleSet = false;
     QRect r3DCltRect;
 
-public:
     // 3-D view state.
-    double glScale = 1.0, ClipPlanePos = 5.0;
-private:
+    double ClipPlanePos = 5.0;
     QPoint ptLastPoint, ptPressPoint;
     double glOffsetX = 0.0, glOffsetY = 0.0, glTransX = 0.0, glTransY = 0.0, glTransZ = 0.0;
     double glRotCenter[3] = {0.0, 0.0, 0.0};
     double MatIn[16] = {}, MatOut[16] = {};
     double RefSize3D = 1.0;
     int GLListCount = 0;
-public:
 
     // Interaction and animation state.
     bool bXKey = false, bYKey = false, bPickCenter = false, bTrans = false;
     bool bTransGraph = true;
     bool bAnimateWOpp = false, bAnimateMode = false, bAnimateWOppPlus = true;
     int PosAnimate = 0;
-    double ModeTime = 0.0, Modedt = 0.01;
-private:
+    double ModeTime = 0.0;
     bool bControlKey = false;
     double ModeNorm = 1.0;
     double ModeState[6] = {};
 public:
+    // The keys held (X, Y: a 2-D drag or zoom along that axis only), the next 3-D click picking
+    // the rotation centre, and a drag going on: the 2-D view or a graph (DragsGraph), or the
+    // 3-D model (RotatesModel: a rotation, else a translation).
+    bool XKeyHeld() const { return bXKey; }
+    bool YKeyHeld() const { return bYKey; }
+    bool PicksCentre() const { return bPickCenter; }
+    bool IsDragging() const { return bTrans; }
+    bool DragsGraph() const { return bTransGraph; }
+    bool RotatesModel() const { return bArcball; }
+    // The operating-point animation (its list position and direction) and the mode animation
+    // (its time, s).
+    bool AnimatesPoints() const { return bAnimateWOpp; }
+    int AnimationPosition() const { return PosAnimate; }
+    bool AnimatesForward() const { return bAnimateWOppPlus; }
+    bool AnimatesMode() const { return bAnimateMode; }
+    double ModeAnimationTime() const { return ModeTime; }
+    // For tests only: the direction the next operating-point animation starts in (a user gets
+    // it only from where the last animation turned).
+    void SetAnimationDirection(bool forward) { bAnimateWOppPlus = forward; }
+    // The 3-D view: the model's rotation, scale and offset from the rotation centre (Rotated: in
+    // the rotated frame, y negated), its client rectangle, whether a fit has set the scale, and
+    // where the clip plane is.
+    const ArcBall &ArcBallState() const { return arcBall; }
+    double ModelScale() const { return Scale3D; }
+    Vector3d ModelOffset() const { return ObjectOffset; }
+    Vector3d RotatedModelOffset() const { return ViewOffset; }
+    QRect ViewRect3D() const { return ClientRect3D; }
+    bool ModelScaleSet() const { return bIs3DScaleSet; }
+    double ClipPlane() const { return ClipPlanePos; }
 
-    // Time response of the stability analysis.
-    double TimeIn0 = 0.0, TimeIn1 = 0.0, TimeIn2 = 0.0, TimeIn3 = 0.0;
-    double TotalTime = 10.0, Delta_t = 0.1;
-private:
-    double RampTime = 0.1, RampAmplitude = 1.0;
-public:
+    // The stability view's time responses and mode animation; the stability panel gives a
+    // new one as its controls change.
+    const VentrixResponse &response() const { return *this; }
+    void SetResponse(const VentrixResponse &response) { static_cast<VentrixResponse &>(*this) = response; }
 
     using LineStyle = VentrixDisplay::LineStyle;
 
@@ -660,8 +737,22 @@ public:
         std::function<void(QPainter &, const QRect &)> paint; // view 4 in the client rectangle
         std::function<void()> applyCurveStyle;                // the curve style controls in view 4
         std::function<bool()> showCurveStyle;                 // false: no styled object in view 4
+    };
+    // The one seam for tests: the stability views' hooks and the generator that draws the AVL
+    // export's component index (null: the program's global one) put in place of the module's, the
+    // flow computations' feedback observed and cancelled at a chosen step, and the 3-D lists'
+    // stale flags cleared as a paint clears them (for tests without a 3-D view).
+    struct TestSeam
+    {
+        StabilityHooks &stabilityHooks;
+        class QRandomGenerator *&avlRandom;
+        TaskFeedback &flowFeedback;
+        GLStaleFlags &stale;
+    };
+    TestSeam testSeam() { return {stabilityHooks, avlRandom, flowFeedback, stale}; }
 private:
-    } stabilityHooks;
+    StabilityHooks stabilityHooks;
+    class QRandomGenerator *avlRandom = nullptr;
 public:
     // The client rectangle the 2-D views lay out in; the 2-D widget's when there is one.
     QRect TwoDClientRect() const;
@@ -757,8 +848,6 @@ public:
     void RebuildViewCurves(bool withPolars);
     // Renames that wing or that plane (not the other of the same name) with its dependants.
     void RenameObject(Wing *wing, Plane *plane);
-    // Draws the AVL export's component index; null means the program's global generator.
-    class QRandomGenerator *avlRandom = nullptr;
 private:
     class ManageBodiesDlg *pManageBodiesDlg = nullptr;
 
@@ -816,7 +905,6 @@ private:
 
     // Stability view: root locus, time responses, the mode and operating-point animations.
 public:
-    class StabViewDlg *stabPanel = nullptr; // the "Stability" dock's panel, set by the main window
     void BuildStabilityCurves();
     void BuildRootLocusCurves();
     void FillModeCurve(class CCurve *curve, const WPolar *polar, int mode);
@@ -856,7 +944,7 @@ private:
     // when the builder is ready, the panel's time range read and turned into steps.
     bool StartTimeResponse(bool ready, class CCurve *curves[4], double &dt, int &n);
 
-public:
+private:
     // 3-D scene and view controls
     ArcBall arcBall;
     double Scale3D = 1.0;          // model-to-view scale
@@ -864,7 +952,6 @@ public:
     Vector3d ViewOffset;           // the same in the rotated frame, y negated
     QRect ClientRect3D;
     bool bArcball = false;
-private:
     double ViewMatrix[16] = {};    // double copy of the arcball rotation for the mouse handlers
     bool bCrossPoint = false;
     GL3DScales *pScales = nullptr; // the "3D Scales" panel; its streamline settings are read here
@@ -897,8 +984,6 @@ public:
     // while the progress dialog is served; the next paint compiles them.
     void BuildStreamlineList();
     void BuildSurfaceVelocityList();
-    // Their progress (panels done) and cancel flag; Cancel in the progress dialog sets the flag.
-    TaskFeedback flowFeedback;
     // The lines computed and not yet compiled by a paint.
     const GLRecorder *FlowRecord(bool streamlines) const
     {
@@ -915,6 +1000,9 @@ private:
     bool runFlow(bool streamlines, FlowResult &result);
     void computeFlow(bool streamlines);
     bool m_flowBusy = false, m_streamQueued = false, m_speedsQueued = false;
+    // The flow computations' progress (panels done) and cancel flag; Cancel in the progress
+    // dialog sets the flag.
+    TaskFeedback flowFeedback;
     int m_paintCount = 0;
     std::unique_ptr<GLRecorder> m_streamRecord, m_speedsRecord; // computed, not yet compiled
 

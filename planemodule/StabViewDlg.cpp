@@ -358,19 +358,19 @@ void StabViewDlg::RefreshControls()
     if (!v) return;
     QString speed = "m/s";
     if (mainFrame) GetSpeedUnitLabel(speed, mainFrame->speedUnit);
-    pLongitudinalRadio->setChecked(v->DynamicsMode);
-    pLateralRadio->setChecked(!v->DynamicsMode);
+    pLongitudinalRadio->setChecked(v->response().DynamicsMode);
+    pLateralRadio->setChecked(!v->response().DynamicsMode);
 
-    if (v->stabView == QVentrix::TimeResponse) {
+    if (v->CurrentStabView() == QVentrix::TimeResponse) {
         pViewStack->setCurrentIndex(0);
-        const int type = std::clamp(v->StabCurveType, 0, 2);
+        const int type = std::clamp(v->response().StabCurveType, 0, 2);
         pResponseStack->setCurrentIndex(type);
         pInitCondRadio->setChecked(type == 0);
         pForcedRadio->setChecked(type == 1);
         pModalRadio->setChecked(type == 2);
     } else {
         pViewStack->setCurrentIndex(1);
-        pModeStack->setCurrentIndex(v->stabView == QVentrix::RootLocus ? 0 : 1);
+        pModeStack->setCurrentIndex(v->CurrentStabView() == QVentrix::RootLocus ? 0 : 1);
     }
 
     SelectMode(iCurrentMode);
@@ -378,14 +378,14 @@ void StabViewDlg::RefreshControls()
     const QString rate = Degree + "/s";
     const QString longLabels[3] = {"u0=", "w0=", "q0="}, latLabels[3] = {"v0=", "p0=", "r0="};
     const QString longUnits[3] = {speed, speed, rate}, latUnits[3] = {speed, rate, rate};
-    const double initValues[3] = {v->TimeIn0, v->TimeIn1, v->TimeIn2};
+    const double initValues[3] = {v->response().TimeIn0, v->response().TimeIn1, v->response().TimeIn2};
     for (int i = 0; i < 3; ++i) {
-        pInitLabel[i]->setText(v->DynamicsMode ? longLabels[i] : latLabels[i]);
-        pInitUnitLabel[i]->setText(v->DynamicsMode ? longUnits[i] : latUnits[i]);
+        pInitLabel[i]->setText(v->response().DynamicsMode ? longLabels[i] : latLabels[i]);
+        pInitUnitLabel[i]->setText(v->response().DynamicsMode ? longUnits[i] : latUnits[i]);
         pInitEdit[i]->SetValue(initValues[i]);
     }
-    pTotalTimeEdit->SetValue(v->TotalTime);
-    pDeltatEdit->SetValue(v->Delta_t);
+    pTotalTimeEdit->SetValue(v->response().TotalTime);
+    pDeltatEdit->SetValue(v->response().Delta_t);
 
     for (int k = 0; k < 4; ++k) {
         pTimeModeRadio[k]->setChecked(k == iCurrentMode % 4);
@@ -394,8 +394,8 @@ void StabViewDlg::RefreshControls()
 
     const bool opp = v->selection().wopp() != nullptr;
     const bool stabilityOpp = opp && v->selection().wopp()->PolarType == WPolar::Stability;
-    for (QRadioButton *radio : pOppModeRadio) radio->setEnabled(v->stabView > 0 && opp);
-    const bool timeInputs = stabilityOpp && v->stabView == QVentrix::TimeResponse;
+    for (QRadioButton *radio : pOppModeRadio) radio->setEnabled(v->CurrentStabView() > 0 && opp);
+    const bool timeInputs = stabilityOpp && v->CurrentStabView() == QVentrix::TimeResponse;
     pAddCurveButton->setEnabled(timeInputs);
     for (QRadioButton *radio : pTimeModeRadio) radio->setEnabled(timeInputs);
     for (FloatEdit *edit : pInitEdit) edit->setEnabled(timeInputs);
@@ -404,11 +404,11 @@ void StabViewDlg::RefreshControls()
     const bool curves = pCurveCombo->count() > 0;
     for (QWidget *w : std::initializer_list<QWidget *>{pRenameCurveButton, pRecalcButton, pDeleteCurveButton, pCurveCombo})
         w->setEnabled(curves);
-    const bool animation = v->stabView == QVentrix::Mode3D && stabilityOpp;
+    const bool animation = v->CurrentStabView() == QVentrix::Mode3D && stabilityOpp;
     for (QWidget *w : std::initializer_list<QWidget *>{pAnimateButton, pRestartButton, pAmplitudeDial, pSpeedDial})
         w->setEnabled(animation);
 
-    pModeDtEdit->SetValue(v->Modedt);
+    pModeDtEdit->SetValue(v->response().Modedt);
 }
 
 void StabViewDlg::OnModeSelection()
@@ -416,15 +416,15 @@ void StabViewDlg::OnModeSelection()
     QVentrix *v = ventrix;
     if (!v) return;
     QRadioButton *const *radios = nullptr;
-    if (v->stabView == QVentrix::TimeResponse) radios = pTimeModeRadio;
+    if (v->CurrentStabView() == QVentrix::TimeResponse) radios = pTimeModeRadio;
     else radios = pOppModeRadio;
     for (int k = 0; k < 4; ++k)
         if (radios[k]->isChecked()) {
-            iCurrentMode = k + (v->DynamicsMode ? 0 : 4);
+            iCurrentMode = k + (v->response().DynamicsMode ? 0 : 4);
             break;
         }
     SelectMode(iCurrentMode);
-    if (v->stabView == QVentrix::RootLocus && v->display().HighlightOpp) {
+    if (v->CurrentStabView() == QVentrix::RootLocus && v->display().HighlightOpp) {
         v->BuildRootLocusCurves();
         v->RefreshView();
     }
@@ -434,7 +434,7 @@ void StabViewDlg::SelectMode(int mode)
 {
     QVentrix *v = ventrix;
     if (!v) return;
-    if (mode >= 0) iCurrentMode = mode % 4 + (v->DynamicsMode ? 0 : 4);
+    if (mode >= 0) iCurrentMode = mode % 4 + (v->response().DynamicsMode ? 0 : 4);
     else if (iCurrentMode < 0) iCurrentMode = 0;
     iCurrentMode = std::clamp(iCurrentMode, 0, 7);
     for (int k = 0; k < 4; ++k) pOppModeRadio[k]->setChecked(k == iCurrentMode % 4);
@@ -449,7 +449,7 @@ void StabViewDlg::SelectMode(int mode)
             ModePhase[j] = phase;
         }
     }
-    v->stale.bResetglLegend = true;
+    v->InvalidateLegend();
     ShowModeProperties();
     OnAnimateRestart();
 }
@@ -465,7 +465,7 @@ void StabViewDlg::ShowModeProperties()
     if (ok) {
         const int m = std::clamp(iCurrentMode, 0, 7);
         p = Stability::MakeModeProperties(opp->EigenValue[m], opp->EigenVector[m], opp->QInf, wing->MAC,
-                                          wing->planformSpan, v->DynamicsMode);
+                                          wing->planformSpan, v->response().DynamicsMode);
     }
     pEigenvalueEdit->setText(p.eigenvalue);
     for (int k = 0; k < 4; ++k) pEigenvectorEdit[k]->setText(p.vector[k]);
@@ -602,8 +602,10 @@ void StabViewDlg::OnPlotStabilityGraph()
 void StabViewDlg::OnReadData()
 {
     if (!ventrix) return;
-    ventrix->Modedt = pModeDtEdit->Value();
-    ventrix->Delta_t = pDeltatEdit->Value();
+    VentrixResponse response = ventrix->response();
+    response.Modedt = pModeDtEdit->Value();
+    response.Delta_t = pDeltatEdit->Value();
+    ventrix->SetResponse(response);
 }
 
 void StabViewDlg::OnResponseType()
@@ -611,8 +613,10 @@ void StabViewDlg::OnResponseType()
     QVentrix *v = ventrix;
     if (!v) return;
     const int type = pInitCondRadio->isChecked() ? 0 : pForcedRadio->isChecked() ? 1 : pModalRadio->isChecked() ? 2 : 0;
-    if (type == v->StabCurveType) return;
-    v->StabCurveType = type;
+    if (type == v->response().StabCurveType) return;
+    VentrixResponse response = v->response();
+    response.StabCurveType = type;
+    v->SetResponse(response);
     RefreshControls();
     v->RefreshView();
 }
@@ -642,7 +646,7 @@ void StabViewDlg::OnAnimateRestart()
     std::copy(ModeNorm, ModeNorm + 4, mode.norm);
     std::copy(ModePhase, ModePhase + 4, mode.phase);
     mode.speed = v->selection().wopp()->QInf;
-    mode.longitudinal = v->DynamicsMode;
+    mode.longitudinal = v->response().DynamicsMode;
     v->RestartModeAnimation(Stability::ModeAmplitudeFactor(mode, v->selection().wing()->planformSpan));
 }
 

@@ -5,6 +5,7 @@
 // Prints medians and the machine's load.
 
 #include "planemodule/QVentrix.h"
+#include "../../tests/planemodule/VentrixEdits.h"
 
 #include "analysis3d/PanelMesh.h"
 #include "plane/WOpp.h"
@@ -66,7 +67,7 @@ int main(int argc, char *argv[])
     polar->polarName = "VLM";
     polar->analysisMethod = WPolar::VLM;
     project.InsertWPolar(polar);
-    v.view = QVentrix::View3D;
+    showView(v, QVentrix::View3D);
     v.SelectUFO("Big", false);
     if (!v.panelMesh()) return 1;
     auto *opp = new WOpp;
@@ -96,9 +97,11 @@ int main(int argc, char *argv[])
     QElapsedTimer wall;
     wall.start();
     const int frames = 60;
+    // Each frame in another of the view buttons' orientations.
+    void (QVentrix::*const orientations[4])() = {&QVentrix::On3DFront, &QVentrix::On3DLeft, &QVentrix::On3DTop,
+                                                 &QVentrix::On3DIso};
     for (int i = 0; i < frames; ++i) {
-        const double a = 0.05 * i;
-        v.arcBall.SetQuat(std::cos(a), 0.0, 0.0, std::sin(a));
+        (v.*orientations[i % 4])();
         const size_t before = v.ms.size();
         view.update();
         while (v.ms.size() == before) app.processEvents(QEventLoop::AllEvents, 2);

@@ -12,6 +12,7 @@
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
 #include "planemodule/QVentrix.h"
+#include "../../tests/planemodule/VentrixEdits.h"
 #include "planemodule/StabViewDlg.h"
 #include "resources/Resources.h"
 #include "widgets/FloatEdit.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QRadioButton>
 
 #include <algorithm>
 #include <chrono>
@@ -114,17 +116,18 @@ int main(int argc, char *argv[])
     v.selection().set<Wing>(wing);
     v.selection().set<WPolar>(polars[0]);
     v.selection().set<WOpp>(wopps[500]);
-    v.view = QVentrix::StabilityView;
-    v.stabView = QVentrix::TimeResponse;
+    showView(v, QVentrix::StabilityView, QVentrix::TimeResponse);
     panel->RefreshControls();
     panel->pDeltatEdit->SetValue(0.01);
     panel->pTotalTimeEdit->SetValue(10.0);
     panel->OnAddCurve();
 
-    v.StabCurveType = 0;
+    panel->pInitCondRadio->setChecked(true); // the response kinds as the panel's radios give them
+    panel->OnResponseType();
     const double freeMs = medianMs(repeats, [&] { v.BuildStabilityCurves(); });
     const int freePoints = v.TimeRespGraph[0].GetCurve(0)->GetCount();
-    v.StabCurveType = 1;
+    panel->pForcedRadio->setChecked(true);
+    panel->OnResponseType();
     const double forcedMs = medianMs(repeats, [&] { v.BuildStabilityCurves(); });
     const int forcedPoints = v.TimeRespGraph[0].GetCurve(0)->GetCount();
 
@@ -134,15 +137,15 @@ int main(int argc, char *argv[])
         v.PaintStabilityView(painter, image.rect());
     });
 
-    v.stabView = QVentrix::RootLocus;
+    showView(v, QVentrix::StabilityView, QVentrix::RootLocus);
     const double rootLocusMs = medianMs(repeats, [&] { v.BuildStabilityCurves(); });
 
-    v.stabView = QVentrix::Mode3D;
+    showView(v, QVentrix::StabilityView, QVentrix::Mode3D);
     panel->RefreshControls();
     const double modeMs = medianMs(repeats * 20, [&] { v.AnimateModeFrame(true); });
 
     // The 3-D view's tick (no tool bar here, so no combo box to follow).
-    v.view = QVentrix::View3D;
+    showView(v, QVentrix::View3D);
     v.selection().wpolar()->polarType = WPolar::FixedSpeed;
     const double tickMs = medianMs(repeats * 20, [&] { v.OnAnimateWOppSingle(); });
 

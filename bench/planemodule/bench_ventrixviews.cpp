@@ -7,6 +7,7 @@
 #include "plane/Wing.h"
 #include "project/Project.h"
 #include "planemodule/QVentrix.h"
+#include "../../tests/planemodule/VentrixEdits.h"
 #include "resources/Resources.h"
 
 #include <QApplication>
@@ -57,14 +58,16 @@ int main(int argc, char **argv)
         }
         project.InsertWPolar(p);
     }
+    QWidget client; // the window's 2-D view
+    client.resize(1600, 1000);
     auto module = std::make_unique<QVentrix>();
     QVentrix &v = *module;
+    v.AttachViews(&client, nullptr, nullptr);
     v.SetProject(&project);
     v.selection().set<Wing>(project.wings().first());
-    v.view = QVentrix::PolarView;
-    v.iWPlrView = 4;
-    v.rCltRect = QRect(0, 0, 1600, 1000);
-    v.layoutDone = false;
+    showView(v, QVentrix::PolarView);
+    v.OnFourGraphs();
+    v.InvalidateLayout();
     v.LayoutGraphs();
 
     std::vector<double> buildMs, paintMs;

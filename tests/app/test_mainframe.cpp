@@ -15,6 +15,7 @@
 #include "plane/WOpp.h"
 #include "plane/WPolar.h"
 #include "planemodule/QVentrix.h"
+#include "../planemodule/VentrixEdits.h"
 #include "planemodule/StabViewDlg.h"
 #include "view3d/GL3DScales.h"
 #include "view3d/ThreeDWidget.h"
@@ -243,13 +244,13 @@ void TestMainFrame::classWidePointers()
     MainFrame *f = m_frame;
 
     QCOMPARE(f->pVentrix->host(), static_cast<ModuleHost *>(f));
-    QCOMPARE(f->pVentrix->twoDWidget, f->twoDWidget);
-    QCOMPARE(f->pVentrix->threeDWidget, f->threeDWidget);
+    QCOMPARE(f->pVentrix->TwoDView(), f->twoDWidget);
+    QCOMPARE(f->pVentrix->ThreeDView(), f->threeDWidget);
     QCOMPARE(f->pVentrix->GetProject(), &f->project);
     QCOMPARE(f->threeDWidget->owner(), static_cast<ThreeDOwner *>(f->pVentrix));
     QCOMPARE(f->pStabView->mainFrame, f);
     QCOMPARE(f->pStabView->ventrix, f->pVentrix);
-    QCOMPARE(f->pVentrix->stabPanel, f->pStabView);
+    QCOMPARE(f->pVentrix->StabilityPanel(), f->pStabView);
     QCOMPARE(f->gl3dScales->ventrix, f->pVentrix);
     QCOMPARE(f->gl3dScales->mainFrame, f);
     QCOMPARE(GraphDlg::s_ActivePage, 0);
@@ -307,7 +308,7 @@ void TestMainFrame::emptyViewShowsBackground()
 void TestMainFrame::threeDViewRunsDisplayLists()
 {
     activate(MainFrame::WingAndPlane);
-    m_frame->pVentrix->view = QVentrix::View3D;
+    showView(*m_frame->pVentrix, QVentrix::View3D);
     m_frame->SelectCentralPage();
     QCOMPARE(m_frame->centralStack->currentIndex(), 1);
     ThreeDWidget *view = m_frame->threeDWidget;
@@ -335,14 +336,14 @@ void TestMainFrame::threeDViewRunsDisplayLists()
     const QImage image = view->grabFramebuffer();
     QCOMPARE(image.pixelColor(20, 20), QColor(0, 5, 10));
 
-    m_frame->pVentrix->view = QVentrix::PolarView;
+    showView(*m_frame->pVentrix, QVentrix::PolarView);
     m_frame->SelectCentralPage();
 }
 
 void TestMainFrame::resizeReachesEveryModule()
 {
     activate(MainFrame::DirectDesign);
-    m_frame->pVentrix->layoutDone = false;
+    m_frame->pVentrix->InvalidateLayout();
     m_frame->resize(900, 640);
     QTRY_COMPARE(m_frame->size(), QSize(900, 640));
     QCoreApplication::processEvents();
@@ -352,7 +353,7 @@ void TestMainFrame::resizeReachesEveryModule()
     QCOMPARE(m_frame->pXDirect->ClientRect(), rect);
     QCOMPARE(m_frame->pXInverse->ViewRect(), rect);
     // Without a wing the layout is kept for redoing, but it took the new size.
-    QCOMPARE(m_frame->pVentrix->rCltRect, rect);
+    QCOMPARE(m_frame->pVentrix->ClientRect(), rect);
     m_frame->resize(800, 700);
 }
 
@@ -360,15 +361,17 @@ void TestMainFrame::inputGoesToActiveModuleOnly()
 {
     QVentrix *v = m_frame->pVentrix;
     TwoDWidget *view = m_frame->twoDWidget;
+    int step = 0;
     for (int app : {int(MainFrame::XFoilAnalysis), int(MainFrame::WingAndPlane), int(MainFrame::NoApp)}) {
         activate(app);
-        v->lastPoint = QPoint(-1, -1);
-        const QPointF local(33, 44);
+        const QPoint before = v->LastMousePoint();
+        const QPointF local(33 + 10 * step++, 44);
+        QVERIFY(before != local.toPoint());
         QMouseEvent move(QEvent::MouseMove, local, view->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
                          Qt::NoModifier);
         QCoreApplication::sendEvent(view, &move);
         // The wing module keeps the last mouse position: it sees the move only while active.
-        QCOMPARE(v->lastPoint, app == MainFrame::WingAndPlane ? QPoint(33, 44) : QPoint(-1, -1));
+        QCOMPARE(v->LastMousePoint(), app == MainFrame::WingAndPlane ? local.toPoint() : before);
     }
 }
 
@@ -456,24 +459,21 @@ void TestMainFrame::centralPage()
     QFETCH(int, stabView);
     QFETCH(int, page);
     activate(MainFrame::WingAndPlane);
-    m_frame->pVentrix->view = view;
-    m_frame->pVentrix->stabView = stabView;
+    showView(*m_frame->pVentrix, view, stabView);
     m_frame->SelectCentralPage();
     QCOMPARE(m_frame->centralStack->currentIndex(), page);
 
     // The foil modules always show the 2-D view, whatever the wing module's view.
     activate(MainFrame::DirectDesign);
     QCOMPARE(m_frame->centralStack->currentIndex(), 0);
-    m_frame->pVentrix->view = QVentrix::PolarView;
-    m_frame->pVentrix->stabView = QVentrix::TimeResponse;
+    showView(*m_frame->pVentrix, QVentrix::PolarView, QVentrix::TimeResponse);
 }
 
 void TestMainFrame::dockRulesAcrossSwitches()
 {
     QVentrix *v = m_frame->pVentrix;
     activate(MainFrame::WingAndPlane);
-    v->view = QVentrix::StabilityView;
-    v->stabView = QVentrix::Mode3D;
+    showView(*v, QVentrix::StabilityView, QVentrix::Mode3D);
     v->UpdateControls();
     m_frame->SelectCentralPage();
     QVERIFY(m_frame->stabDock->isVisible());
@@ -498,8 +498,7 @@ void TestMainFrame::dockRulesAcrossSwitches()
 
     m_frame->pVentrix->findChild<QAction *>("w3DScalesAct")->trigger();
     QVERIFY(!m_frame->scalesDock->isVisible());
-    v->view = QVentrix::PolarView;
-    v->stabView = QVentrix::TimeResponse;
+    showView(*v, QVentrix::PolarView, QVentrix::TimeResponse);
     v->UpdateControls();
     QVERIFY(!m_frame->stabDock->isVisible());
 }
@@ -533,7 +532,7 @@ void TestMainFrame::restoreToolbars()
     // The stability panel follows the wing module's view.
     activate(MainFrame::WingAndPlane);
     for (int view : {int(QVentrix::StabilityView), int(QVentrix::PolarView)}) {
-        m_frame->pVentrix->view = view;
+        showView(*m_frame->pVentrix, view);
         m_frame->restoreToolbarsAct->trigger();
         QCOMPARE(m_frame->stabDock->isVisible(), view == QVentrix::StabilityView);
         QVERIFY(m_frame->ventrixDock->isVisible());
@@ -1022,11 +1021,17 @@ void TestMainFrame::contextMenuRouting()
 
     QVentrix *v = m_frame->pVentrix;
     m_frame->pXDirect->SetPolarView(polarView);
-    v->view = view;
-    v->stabView = stabView;
-    v->lastPoint = QPoint(40, 30);
+    showView(*v, view, stabView);
     activate(app);
     m_frame->SelectCentralPage();
+    if (keyboard) {
+        // The mouse last seen at (40, 30).
+        const QPointF at(40, 30);
+        QMouseEvent move(QEvent::MouseMove, at, m_frame->twoDWidget->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(m_frame->twoDWidget, &move);
+        QCOMPARE(v->LastMousePoint(), QPoint(40, 30));
+    }
 
     // The event reaches the main window, which hands it to the page on show.
     const QPoint local(100, 80);
@@ -1049,13 +1054,12 @@ void TestMainFrame::contextMenuRouting()
         QTRY_VERIFY(!catcher.caught.isNull());
         QCOMPARE(catcher.caught.data(), static_cast<QWidget *>(menus.value(menu)));
         // From the keyboard the menu opens near the last mouse position, not at the text cursor.
-        const QPoint expected = keyboard ? m_frame->twoDWidget->mapToGlobal(v->lastPoint) : global;
+        const QPoint expected = keyboard ? m_frame->twoDWidget->mapToGlobal(v->LastMousePoint()) : global;
         QCOMPARE(catcher.geometry.topLeft(), expected);
     }
 
     m_frame->pXDirect->SetPolarView(false);
-    v->view = QVentrix::PolarView;
-    v->stabView = QVentrix::TimeResponse;
+    showView(*v, QVentrix::PolarView, QVentrix::TimeResponse);
     m_frame->SelectCentralPage();
 }
 

@@ -453,9 +453,9 @@ void TestObjectCommands::windowKeys()
     QFETCH(int, view);
     QFETCH(int, page);
     select("Plain");
-    m_module->view = QVentrix::View3D;
+    showView(*m_module, QVentrix::View3D);
     m_frame->SelectCentralPage();
-    const int before = m_module->view;
+    const int before = m_module->CurrentView();
     QString title;
     onNextModal(
         [&](QWidget *modal) {
@@ -468,9 +468,9 @@ void TestObjectCommands::windowKeys()
     QTest::keyClick(m_frame, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     if (dialog.isEmpty()) QTest::qWait(350);
     QCOMPARE(title, dialog);
-    QCOMPARE(m_module->view, view < 0 ? before : view);
-    if (key == Qt::Key_F8 && modifiers == Qt::ShiftModifier) QCOMPARE(m_module->stabView, int(QVentrix::RootLocus));
-    if (key == Qt::Key_F8 && modifiers == Qt::ControlModifier) QCOMPARE(m_module->stabView, int(QVentrix::TimeResponse));
+    QCOMPARE(m_module->CurrentView(), view < 0 ? before : view);
+    if (key == Qt::Key_F8 && modifiers == Qt::ShiftModifier) QCOMPARE(m_module->CurrentStabView(), int(QVentrix::RootLocus));
+    if (key == Qt::Key_F8 && modifiers == Qt::ControlModifier) QCOMPARE(m_module->CurrentStabView(), int(QVentrix::TimeResponse));
     if (page >= 0) QCOMPARE(m_frame->centralStack->currentIndex(), page);
     if (view >= 0) {
         // The View menu's entry of the view the key opened names that key.
@@ -480,7 +480,7 @@ void TestObjectCommands::windowKeys()
             if (a->isChecked()) hints << a->text().section('\t', 1);
         QCOMPARE(hints, QStringList{QKeySequence(key | modifiers).toString()});
     }
-    m_module->view = QVentrix::View3D;
+    showView(*m_module, QVentrix::View3D);
     m_frame->SelectCentralPage();
 }
 
@@ -489,16 +489,16 @@ void TestObjectCommands::windowKeys()
 void TestObjectCommands::f4FromAFocusedBox()
 {
     select("Plain");
-    m_module->view = QVentrix::OppView;
+    showView(*m_module, QVentrix::OppView);
     m_frame->SelectCentralPage();
     m_frame->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_frame));
     for (QComboBox *box : {m_frame->woppCombo, m_frame->wpolarCombo, m_frame->ufoCombo}) {
-        m_module->view = QVentrix::OppView;
+        showView(*m_module, QVentrix::OppView);
         box->setFocus();
         QTest::keyClick(box, Qt::Key_F4);
         QTest::qWait(50);
-        QCOMPARE(m_module->view, int(QVentrix::View3D));
+        QCOMPARE(m_module->CurrentView(), int(QVentrix::View3D));
         QVERIFY(!box->view()->isVisible());
     }
     m_frame->SelectCentralPage();
@@ -509,7 +509,7 @@ void TestObjectCommands::f4FromAFocusedBox()
 void TestObjectCommands::escapeAndReturn()
 {
     select("Plain");
-    m_module->view = QVentrix::View3D;
+    showView(*m_module, QVentrix::View3D);
     m_frame->SelectCentralPage();
     m_frame->scalesDock->show();
     m_frame->findChild<GLLightDlg *>("pGLLightDlg")->show();
@@ -561,8 +561,7 @@ void TestObjectCommands::viewStates()
     QFETCH(QString, checked);
     QFETCH(QString, enabled);
     select("Glider");
-    m_module->view = view;
-    m_module->stabView = stabView;
+    showView(*m_module, view, stabView);
     m_module->UpdateControls();
     MainFrame *f = m_frame;
     const QList<QPair<QString, bool>> checks = {
@@ -583,8 +582,7 @@ void TestObjectCommands::viewStates()
     // Without a body its commands are off; a wing current, its polars can be defined.
     QVERIFY(!f->pVentrix->findChild<QAction *>("wEditCurBodyAct")->isEnabled() && !f->findChild<QMenu *>("wCurBodyMenu")->isEnabled());
     QVERIFY(f->pVentrix->findChild<QAction *>("wDefineWPolarAct")->isEnabled() && f->findChild<QMenu *>("wCurUFOMenu")->isEnabled());
-    m_module->view = QVentrix::View3D;
-    m_module->stabView = 0;
+    showView(*m_module, QVentrix::View3D, 0);
     m_module->UpdateControls();
 }
 
@@ -593,9 +591,9 @@ void TestObjectCommands::viewStates()
 void TestObjectCommands::settingsAfterRestart()
 {
     QVentrix &v = *m_module;
-    v.view = QVentrix::PolarView;
-    v.iWPlrView = 2;
-    v.pCurWPlrGraph = &v.WPlrGraph[3];
+    showView(v, QVentrix::PolarView);
+    graphLayout(v, 1, 3); // the fourth graph current, then two graphs
+    graphLayout(v, 2);
     changeDisplay(v, [&](VentrixDisplay &d) { d.bVLMPanels = true; d.LiftScale = 2.5; });
     changeRunSettings(v, [&](VentrixRunSettings &s) { s.AlphaMax = 7.5; });
     m_frame->SaveSettings();
@@ -613,21 +611,21 @@ void TestObjectCommands::settingsAfterRestart()
         QVERIFY(python.waitForFinished(20000));
         QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()).trimmed(), QString("191 1"));
     }
-    v.view = QVentrix::View3D;
-    v.iWPlrView = 4;
-    v.pCurWPlrGraph = &v.WPlrGraph[0];
+    graphLayout(v, 1, 0);
+    graphLayout(v, 4);
+    showView(v, QVentrix::View3D);
     changeDisplay(v, [&](VentrixDisplay &d) { d.bVLMPanels = false; d.LiftScale = 1.0; });
     changeRunSettings(v, [&](VentrixRunSettings &s) { s.AlphaMax = 1.0; });
     QSettings settings(file, QSettings::IniFormat);
     QVERIFY(v.LoadSettings(settings));
-    QCOMPARE(v.view, int(QVentrix::PolarView));
-    QCOMPARE(v.iWPlrView, 2);
-    QCOMPARE(v.pCurWPlrGraph, &v.WPlrGraph[3]);
-    QCOMPARE(v.curGraph, &v.WPlrGraph[3]);
+    QCOMPARE(v.CurrentView(), int(QVentrix::PolarView));
+    QCOMPARE(v.PolarGraphCount(), 2);
+    QCOMPARE(v.CurrentPolarGraph(), &v.WPlrGraph[3]);
+    QCOMPARE(v.CurrentGraph(), &v.WPlrGraph[3]);
     QVERIFY(v.display().bVLMPanels);
     QCOMPARE(v.display().LiftScale, 2.5);
     QCOMPARE(v.runSettings().AlphaMax, 7.5);
-    v.view = QVentrix::View3D;
+    showView(v, QVentrix::View3D);
 }
 
 QTEST_MAIN(TestObjectCommands)

@@ -247,7 +247,7 @@ private slots:
 
         // The root locus: the four longitudinal and four lateral modes, one mark per point.
         m_frame->pVentrix->findChild<QAction *>("wRootLocusAct")->trigger();
-        QCOMPARE(module()->stabView, int(QVentrix::RootLocus));
+        QCOMPARE(module()->CurrentStabView(), int(QVentrix::RootLocus));
         module()->BuildStabilityCurves();
         QCOMPARE(module()->LongRLGraph.GetCurveCount(), 4);
         QCOMPARE(module()->LatRLGraph.GetCurveCount(), 4);
@@ -258,7 +258,7 @@ private slots:
 
         // The time response to a pitch rate, added from the dock.
         m_frame->pVentrix->findChild<QAction *>("wTimeViewAct")->trigger();
-        QCOMPARE(module()->stabView, int(QVentrix::TimeResponse));
+        QCOMPARE(module()->CurrentStabView(), int(QVentrix::TimeResponse));
         StabViewDlg *panel = m_frame->pStabView;
         QVERIFY(panel);
         panel->pInitCondRadio->click();

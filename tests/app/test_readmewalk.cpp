@@ -205,7 +205,7 @@ private slots:
 
         // The time-response graphs hold no curve until Add makes one.
         module()->findChild<QAction *>("wTimeViewAct")->trigger();
-        QCOMPARE(module()->stabView, int(QVentrix::TimeResponse));
+        QCOMPARE(module()->CurrentStabView(), int(QVentrix::TimeResponse));
         for (int i = 0; i < 4; ++i) QCOMPARE(module()->TimeRespGraph[i].GetCurveCount(), 0);
     }
 };

@@ -18,6 +18,7 @@
 #include "view3d/GL3DScales.h"
 #include "view3d/ThreeDWidget.h"
 #include "view3d/gl/ResultLists.h"
+#include "widgets/FloatEdit.h"
 #include "widgets/ProgressDlg.h"
 
 #include <QAction>
@@ -117,7 +118,7 @@ private slots:
         project->InsertWPolar(polar);
 
         m_frame->OnVentrix();
-        v->view = QVentrix::View3D;
+        showView(*v, QVentrix::View3D);
         v->SelectUFO("Glider", false);
         QVERIFY(v->selection().plane() && v->panelMesh() && v->panelMesh()->matSize > 0);
 
@@ -154,8 +155,8 @@ private slots:
 
     void viewFits()
     {
-        QTRY_VERIFY(v->bIs3DScaleSet);
-        QCOMPARE(v->Scale3D, double(float(1.5 / v->selection().wing()->planformSpan)));
+        QTRY_VERIFY(v->ModelScaleSet());
+        QCOMPARE(v->ModelScale(), double(float(1.5 / v->selection().wing()->planformSpan)));
     }
 
     void cpAndPanelForces()
@@ -188,7 +189,7 @@ private slots:
     {
         click(v->findChild<QCheckBox *>("streamCheck"));
         QVERIFY(v->display().bStream);
-        QTRY_VERIFY_WITH_TIMEOUT(!v->stale.bResetglStream, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!v->Stale().bResetglStream, 20000);
         // Zero strengths: the lines leave the trailing edges with the free stream.
         const QImage img = frame();
         const QColor line = v->display().StreamLines.color;
@@ -197,8 +198,12 @@ private slots:
             for (int x = 0; x < img.width(); x += 2) linePixels += near(img.pixelColor(x, y), line, 8);
         QVERIFY2(linePixels > 100, qPrintable(QString::number(linePixels)));
 
-        m_frame->gl3dScales->stream.NX = StreamlineParams::MaxNX;
-        v->stale.bResetglStream = true;
+        // The largest count typed in the scales panel and applied.
+        GL3DScales *scales = m_frame->gl3dScales;
+        scales->InitDialog();
+        scales->nxEdit->SetValue(StreamlineParams::MaxNX);
+        scales->OnApply();
+        QVERIFY(v->Stale().bResetglStream);
         bool cancelled = false;
         onNextModal([&](QWidget *w) {
             if (auto *dlg = qobject_cast<ProgressDlg *>(w)) {
@@ -211,7 +216,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!v->display().bStream, 20000);
         QVERIFY(cancelled);
         QVERIFY(!v->findChild<QCheckBox *>("streamCheck")->isChecked());
-        QVERIFY(v->stale.bResetglStream);
+        QVERIFY(v->Stale().bResetglStream);
         m_frame->gl3dScales->stream.NX = 30;
     }
 
@@ -219,7 +224,7 @@ private slots:
     {
         click(v->findChild<QCheckBox *>("surfSpeedCheck"));
         QVERIFY(v->display().bSpeeds);
-        QTRY_VERIFY_WITH_TIMEOUT(!v->stale.bResetglSurfSpeeds, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!v->Stale().bResetglSurfSpeeds, 20000);
         const QImage img = frame();
         int arrowPixels = 0;
         for (int y = 0; y < img.height(); y += 2)
@@ -240,32 +245,41 @@ private slots:
         }
         // Top: model y to the right.
         click(v->findChild<QToolButton *>("zViewButton"));
-        QVERIFY(std::fabs(v->arcBall.Rotation[4] - 1.0f) < 1e-6);
+        QVERIFY(std::fabs(v->ArcBallState().Rotation[4] - 1.0f) < 1e-6);
     }
 
     void resetClipAndPickCenter()
     {
-        v->ObjectOffset = Vector3d(0.1, 0.2, 0.0);
-        v->bIs3DScaleSet = true;
-        v->Scale3D = 3.0;
+        // The model dragged aside and zoomed with the wheel, then put back.
+        ThreeDWidget *w = m_frame->threeDWidget;
+        QTest::mousePress(w, Qt::LeftButton, {}, QPoint(300, 300));
+        QMouseEvent drag(QEvent::MouseMove, QPointF(360, 330), w->mapToGlobal(QPointF(360, 330)), Qt::LeftButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &drag);
+        QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(360, 330));
+        QWheelEvent wheel(QPointF(300, 300), w->mapToGlobal(QPointF(300, 300)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(w, &wheel);
+        QVERIFY(v->ModelOffset().VAbs() > 0.0);
+        QVERIFY(v->ModelScale() != double(float(1.5 / v->selection().wing()->planformSpan)));
         click(v->findChild<QPushButton *>("reset3DButton"));
-        QCOMPARE(v->ObjectOffset.VAbs(), 0.0);
-        QCOMPARE(v->Scale3D, double(float(1.5 / v->selection().wing()->planformSpan)));
+        QCOMPARE(v->ModelOffset().VAbs(), 0.0);
+        QCOMPARE(v->ModelScale(), double(float(1.5 / v->selection().wing()->planformSpan)));
 
         v->findChild<QSlider *>("clipSlider")->setSliderDown(true);
         v->findChild<QSlider *>("clipSlider")->setSliderPosition(0);
         v->findChild<QSlider *>("clipSlider")->setSliderDown(false);
-        QCOMPARE(v->ClipPlanePos, 0.0);
+        QCOMPARE(v->ClipPlane(), 0.0);
         frame();
         v->findChild<QSlider *>("clipSlider")->setSliderDown(true);
         v->findChild<QSlider *>("clipSlider")->setSliderPosition(300);
         v->findChild<QSlider *>("clipSlider")->setSliderDown(false);
-        QVERIFY(v->ClipPlanePos > 5.0);
+        QVERIFY(v->ClipPlane() > 5.0);
 
         click(v->findChild<QPushButton *>("pickCenterButton"));
-        QVERIFY(v->bPickCenter);
+        QVERIFY(v->PicksCentre());
         click(v->findChild<QPushButton *>("pickCenterButton"));
-        QVERIFY(!v->bPickCenter);
+        QVERIFY(!v->PicksCentre());
     }
 
     void scalesDock()
@@ -275,31 +289,31 @@ private slots:
         QVERIFY(m_frame->scalesDock->isVisible());
         QVERIFY(m_frame->pVentrix->findChild<QAction *>("w3DScalesAct")->isChecked());
         GL3DScales *s = m_frame->gl3dScales;
-        v->stale.bResetglLift = false;
+        frame();
+        QVERIFY(!v->Stale().bResetglLift);
         int painted = v->PaintCount();
         s->liftSlider->setSliderDown(true);
         s->liftSlider->setSliderPosition(100);
         s->liftSlider->setSliderDown(false);
         QCOMPARE(v->display().LiftScale, 10.0);
         // Either marked for the next frame or already drawn anew by the immediate repaint.
-        QVERIFY(v->stale.bResetglLift || v->PaintCount() > painted);
+        QVERIFY(v->Stale().bResetglLift || v->PaintCount() > painted);
         frame();
-        QVERIFY(!v->stale.bResetglLift);
+        QVERIFY(!v->Stale().bResetglLift);
         QTest::keyClick(s, Qt::Key_Escape);
         QVERIFY(!m_frame->scalesDock->isVisible());
     }
 
     void stylesDialog()
     {
-        v->stale = GLStaleFlags();
         frame();
-        QVERIFY(!v->stale.bResetglGeom);
+        QVERIFY(!v->Stale().bResetglGeom);
         const int painted = v->PaintCount();
         onNextModal([](QWidget *w) {
             if (auto *d = qobject_cast<QDialog *>(w)) d->accept();
         });
         m_frame->pVentrix->findChild<QAction *>("w3DPrefsAct")->trigger();
-        QVERIFY((v->stale.bResetglGeom && v->stale.bResetglOpp) || v->PaintCount() > painted);
+        QVERIFY((v->Stale().bResetglGeom && v->Stale().bResetglOpp) || v->PaintCount() > painted);
     }
 
     // "Enable 3D transparency": the skins blend with their colours' alpha when it is on and are
@@ -322,14 +336,14 @@ private slots:
         for (int k = 0; k < 2; ++k) {
             m_frame->transparency = k == 0;
             QCOMPARE(m_frame->Transparency(), k == 0);
-            v->stale.bResetglGeom = v->stale.bResetglBody = true;
+            v->InvalidateSkins(); // as the window does when the option changes
             shots[k] = frame().convertToFormat(QImage::Format_RGB32);
         }
         QVERIFY(shots[0] != shots[1]);
         m_frame->transparency = was;
         changeDisplay(*v, [&](VentrixDisplay &d) { d.bShowCp = cp; });
         setAlpha(255);
-        v->stale.bResetglGeom = v->stale.bResetglBody = true;
+        v->InvalidateSkins();
         frame();
     }
 

@@ -281,7 +281,7 @@ private slots:
     {
         QVERIFY(m_module->selection().wpolar());
         m_module->OnRootLocusView();
-        QCOMPARE(m_module->stabView, int(QVentrix::RootLocus));
+        QCOMPARE(m_module->CurrentStabView(), int(QVentrix::RootLocus));
         m_module->BuildStabilityCurves();
         QCOMPARE(m_module->LongRLGraph.GetCurveCount(), 4);
         QCOMPARE(m_module->LatRLGraph.GetCurveCount(), 4);
@@ -306,7 +306,7 @@ private slots:
 
         // The time response of the current point to a pitch rate: the stable modes die out.
         m_module->OnTimeView();
-        QCOMPARE(m_module->stabView, int(QVentrix::TimeResponse));
+        QCOMPARE(m_module->CurrentStabView(), int(QVentrix::TimeResponse));
         StabViewDlg *panel = m_frame->pStabView;
         QVERIFY(panel);
         panel->pInitCondRadio->click();

@@ -306,7 +306,7 @@ print(n)
         choose(m_frame->ufoCombo, "Beta/2");
         QRandomGenerator seeded(7);
         const int R = QRandomGenerator(7).bounded(32768);
-        m_frame->pVentrix->avlRandom = &seeded;
+        m_frame->pVentrix->testSeam().avlRandom = &seeded;
         QString proposed;
         {
             ModalDriver driver({[&](QWidget *w) {
@@ -316,7 +316,7 @@ print(n)
             m_frame->pVentrix->findChild<QAction *>("wExportAVLAct")->trigger();
             QCOMPARE(driver.seen.value(0), QString("Export UFO|"));
         }
-        m_frame->pVentrix->avlRandom = nullptr;
+        m_frame->pVentrix->testSeam().avlRandom = nullptr;
         QVERIFY2(proposed.endsWith("/Beta 2"), qPrintable(proposed));
         const QStringList lines = readAll(path("beta.avl")).split('\n');
         // The title names the plane exported, not the project it sits in.

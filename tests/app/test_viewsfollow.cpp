@@ -242,7 +242,7 @@ void TestViewsFollow::openRebuildsViews()
     }
     QCoreApplication::processEvents();
     QCOMPARE(m_module->CurrentUFOName(), QString("Walk plane"));
-    QCOMPARE(m_module->view, view);
+    QCOMPARE(m_module->CurrentView(), view);
     keep(QString("open-%1-%2").arg(how).arg(view));
 
     if (view == QVentrix::OppView) {
@@ -259,7 +259,7 @@ void TestViewsFollow::openRebuildsViews()
         shown.sort();
         QCOMPARE(shown, (QStringList{"G-T1", "P-T1", "P-T1 bis", "P-T7"}));
     } else {
-        QGraph &locus = m_module->DynamicsMode ? m_module->LongRLGraph : m_module->LatRLGraph;
+        QGraph &locus = m_module->response().DynamicsMode ? m_module->LongRLGraph : m_module->LatRLGraph;
         QStringList shown = curveNames(locus);
         QVERIFY2(!shown.isEmpty(), "root locus empty");
         for (const QString &name : shown) QVERIFY2(name.startsWith("P-T7"), qPrintable(name));
@@ -328,7 +328,7 @@ void TestViewsFollow::objectWithoutPointsClearsPoints()
     m_frame->ufoCombo->setCurrentIndex(plane);
     emit m_frame->ufoCombo->activated(plane);
     m_frame->pVentrix->findChild<QAction *>("wCpViewAct")->trigger();
-    QCOMPARE(m_module->view, int(QVentrix::CpView));
+    QCOMPARE(m_module->CurrentView(), int(QVentrix::CpView));
     m_frame->ufoCombo->setCurrentIndex(bare);
     emit m_frame->ufoCombo->activated(bare);
     QCOMPARE(m_frame->woppCombo->count(), 0);

@@ -10,6 +10,7 @@
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
 #include "planemodule/QVentrix.h"
+#include "../planemodule/VentrixEdits.h"
 #include "project/ProjectFixture.h"
 
 #include <QApplication>
@@ -201,14 +202,14 @@ private slots:
         m_frame->ufoCombo->setCurrentIndex(m_frame->ufoCombo->findText("alpha"));
         m_frame->OnSelChangeUFO(m_frame->ufoCombo->currentIndex());
         QCOMPARE(v->CurrentUFOName(), QString("alpha"));
-        v->view = QVentrix::View3D;
+        showView(*v, QVentrix::View3D);
         const int index = m_frame->wpolarCombo->findText("T7");
         QVERIFY(index >= 0);
         m_frame->wpolarCombo->setCurrentIndex(index);
         m_frame->OnSelChangeWPolar(index);
         QCOMPARE(v->selection().wpolar()->polarName, QString("T7"));
         QVERIFY(m_frame->stabDock->isVisible());
-        v->view = QVentrix::PolarView;
+        showView(*v, QVentrix::PolarView);
         v->UpdateControls();
         QVERIFY(!m_frame->stabDock->isVisible());
     }

@@ -10,6 +10,7 @@
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
 #include "planemodule/QVentrix.h"
+#include "../planemodule/VentrixEdits.h"
 #include "project/Project.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectFixture.h"
@@ -234,7 +235,7 @@ private slots:
         QCOMPARE(module()->CurrentUFOName(), QString("Beta"));
         QCOMPARE(entries(m_frame->wpolarCombo), QStringList({"B1", "S1"}));
         checkCurrent();
-        module()->view = QVentrix::View3D;
+        showView(*module(), QVentrix::View3D);
         choose(m_frame->wpolarCombo, "S1", [this](int i) { m_frame->OnSelChangeWPolar(i); });
         QCOMPARE(module()->selection().wpolar()->polarName, QString("S1"));
         QVERIFY(m_frame->stabDock->isVisible());

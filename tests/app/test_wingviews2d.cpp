@@ -108,9 +108,9 @@ private:
     // What the view switches of the window do for the views here.
     void show(int view)
     {
-        m_module->view = view;
+        showView(*m_module, view);
         m_frame->SelectCentralPage();
-        m_module->layoutDone = false;
+        m_module->InvalidateLayout();
         m_module->LayoutGraphs();
         m_module->SetSpanAxes();
         m_module->BuildWOppCurves();
@@ -218,7 +218,7 @@ void TestWingViews2D::initTestCase()
 // A row that failed half way leaves no half-wing view to the next.
 void TestWingViews2D::cleanup()
 {
-    if (m_module->bHalfWing) m_frame->pVentrix->findChild<QAction *>("wHalfWingAct")->trigger();
+    if (m_module->HalfWing()) m_frame->pVentrix->findChild<QAction *>("wHalfWingAct")->trigger();
 }
 
 void TestWingViews2D::spanViewLayouts_data()
@@ -244,14 +244,14 @@ void TestWingViews2D::spanViewLayouts()
         m_frame->pVentrix->findChild<QAction *>("wFourGraphsAct")->trigger();
     if (half)
         m_frame->pVentrix->findChild<QAction *>("wHalfWingAct")->trigger();
-    QCOMPARE(m_module->iWingView, graphs);
-    QCOMPARE(m_module->bHalfWing, half);
+    QCOMPARE(m_module->WingGraphCount(), graphs);
+    QCOMPARE(m_module->HalfWing(), half);
     QCoreApplication::processEvents();
     keep(QString("span-%1%2").arg(graphs).arg(half ? "-half" : ""));
 
     const QImage shown = widgetImage(m_frame->twoDWidget);
     QCOMPARE(shown, painted().convertToFormat(QImage::Format_RGB32));
-    const QRect client = m_module->rCltRect;
+    const QRect client = m_module->ClientRect();
     QCOMPARE(client.size(), m_frame->twoDWidget->size());
     // Each point's curve and legend sample in its own colour somewhere on the view.
     for (const QColor &c : {QColor(255, 80, 80), QColor(80, 200, 255)}) {
@@ -264,7 +264,7 @@ void TestWingViews2D::spanViewLayouts()
     if (graphs == 1) {
         // The root marker under the graph: its line from 20 pixels above the outline's origin
         // to 75 below, wherever text of the view's font crosses it.
-        const QPoint o = m_module->WingOutlinePos;
+        const QPoint o = m_module->WingOutlineOrigin();
         int marked = 0;
         for (int y = o.y() - 20; y <= o.y() + 75; ++y) marked += shown.pixelColor(o.x(), y) == QColor(155, 128, 190);
         QVERIFY2(marked > 20, qPrintable(QString::number(marked)));
@@ -278,7 +278,7 @@ void TestWingViews2D::polarViewAndFilter()
     m_frame->pVentrix->findChild<QAction *>("wFourGraphsAct")->trigger();
     QCoreApplication::processEvents();
     keep("polar-4");
-    const QPoint legend = m_module->WPlrLegendPos;
+    const QPoint legend = m_module->PolarLegendPos();
     const int f = QFontMetrics(m_frame->textFont).height();
     QImage shown = widgetImage(m_frame->twoDWidget);
     QCOMPARE(shown.pixelColor(legend.x() + 30, legend.y() + f), QColor(255, 170, 0));
@@ -310,7 +310,7 @@ void TestWingViews2D::cpViewSliderAndKeep()
 
     m_module->findChild<QSlider *>("cpSectionSlider")->setValue(30);
     emit m_module->findChild<QSlider *>("cpSectionSlider")->sliderMoved(30);
-    QCOMPARE(m_module->CpSection, 0.3);
+    QCOMPARE(m_module->CpSectionPosition(), 0.3);
     const int live = m_module->CpGraph.GetCurve(0)->GetCount();
     QVERIFY(live > 0);
     m_module->findChild<QPushButton *>("keepCpButton")->click();
@@ -322,7 +322,7 @@ void TestWingViews2D::cpViewSliderAndKeep()
     const QImage shown = widgetImage(m_frame->twoDWidget);
     QCOMPARE(shown, painted().convertToFormat(QImage::Format_RGB32));
     // The two legend rows: live section, then the kept one.
-    const int h = m_module->rCltRect.height();
+    const int h = m_module->ClientRect().height();
     QCOMPARE(shown.pixelColor(110, 3 * h / 4 + 20), m_module->display().CpColor);
     QCOMPARE(shown.pixelColor(110, 3 * h / 4 + 20 + 14), m_module->CpGraph.GetCurve(4)->GetColor());
     m_module->findChild<QPushButton *>("resetCpButton")->click();
@@ -390,7 +390,7 @@ void TestWingViews2D::graphSettingsCancelled()
 {
     show(QVentrix::PolarView);
     m_frame->pVentrix->findChild<QAction *>("wSingleGraphAct0")->trigger();
-    QGraph *graph = m_module->curGraph;
+    QGraph *graph = m_module->CurrentGraph();
     QVERIFY(graph);
     const bool border = graph->GetBorder();
     int type = 0;

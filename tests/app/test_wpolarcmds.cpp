@@ -17,6 +17,7 @@
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
 #include "planemodule/QVentrix.h"
+#include "../planemodule/VentrixEdits.h"
 #include "project/Project.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectFixture.h"
@@ -435,8 +436,8 @@ private slots:
         QFETCH(QString, answer);
         choose(m_frame->ufoCombo, "alpha");
         // In the polar view the curves follow the deletion at once.
-        const int was = module()->view;
-        module()->view = QVentrix::PolarView;
+        const int was = module()->CurrentView();
+        showView(*module(), QVentrix::PolarView);
         module()->BuildWPolarCurves();
         const auto curves = [this] {
             int n = 0;
@@ -457,7 +458,7 @@ private slots:
         QCOMPARE(m_frame->wpolarCombo->isEnabled(), !yes);
         QVERIFY(before > 0);
         QCOMPARE(curves() < before, yes);
-        module()->view = was;
+        showView(*module(), was);
         checkConsistent();
     }
 

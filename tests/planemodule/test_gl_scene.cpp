@@ -11,6 +11,7 @@
 #include "plane/Wing.h"
 #include "view3d/GL3DScales.h"
 #include "view3d/GLLightDlg.h"
+#include "widgets/FloatEdit.h"
 #include "widgets/ProgressDlg.h"
 #include "ModuleLists.h"
 
@@ -66,8 +67,8 @@ class TestGLScene : public QObject, ModuleLists
     QPointF project(const Vector3d &p) const
     {
         const QVentrix &v = *m_module;
-        const float *R = v.arcBall.Rotation;
-        const Vector3d q = (p + v.ObjectOffset) * v.Scale3D;
+        const float *R = v.ArcBallState().Rotation;
+        const Vector3d q = (p + v.ModelOffset()) * v.ModelScale();
         const double x = R[0] * q.x + R[4] * q.y + R[8] * q.z, y = R[1] * q.x + R[5] * q.y + R[9] * q.z;
         return QPointF(640.0 + 640.0 * x, 400.0 - 640.0 * y);
     }
@@ -93,8 +94,8 @@ class TestGLScene : public QObject, ModuleLists
             d.LegendMax = 1.0;
         });
         WOpp *opp = v.selection().wopp();
+        // The display's change has marked the point's lists for the next paint.
         for (int i = 0; i < opp->PanelCount; ++i) opp->Cp[i] = float(cpValue);
-        v.stale.bResetglOpp = true;
     }
 
 private slots:
@@ -113,7 +114,7 @@ private slots:
         polar->analysisMethod = WPolar::VLM;
         polar->refArea = 0.29;
         m_polars.append(polar);
-        v.view = QVentrix::View3D;
+        showView(v, QVentrix::View3D);
         v.SelectUFO("W", false);
         QVERIFY(v.selection().wing() && v.panelMesh() && v.panelMesh()->matSize > 0);
         auto *opp = new WOpp;
@@ -148,9 +149,9 @@ private slots:
     void fitsTheSpan()
     {
         QVentrix &v = *m_module;
-        QTRY_VERIFY(v.bIs3DScaleSet);
-        QCOMPARE(v.Scale3D, 0.75);
-        QCOMPARE(v.ClientRect3D.size(), QSize(1280, 800));
+        QTRY_VERIFY(v.ModelScaleSet());
+        QCOMPARE(v.ModelScale(), 0.75);
+        QCOMPARE(v.ViewRect3D().size(), QSize(1280, 800));
     }
 
     void cpScaleBar()
@@ -199,7 +200,7 @@ private slots:
         QVentrix &v = *m_module;
         v.On3DIso();
         cpOnly(-0.5);
-        const float *R = v.arcBall.Rotation;
+        const float *R = v.ArcBallState().Rotation;
         // Of the two half spans, the one whose view depth is positive faces the viewer.
         const Vector3d a(0.06, 0.6, 0.0), b(0.06, -0.6, 0.0);
         auto depth = [R](const Vector3d &p) { return R[2] * p.x + R[6] * p.y + R[10] * p.z; };
@@ -208,12 +209,12 @@ private slots:
         QVERIFY(!near(img.pixelColor(project(nearer).toPoint()), Back, 0));
         QVERIFY(!near(img.pixelColor(project(farther).toPoint()), Back, 0));
         v.OnClipPlane(0);
-        QCOMPARE(v.ClipPlanePos, 0.0);
+        QCOMPARE(v.ClipPlane(), 0.0);
         img = grab();
         QVERIFY(near(img.pixelColor(project(nearer).toPoint()), Back, 0));
         QVERIFY(!near(img.pixelColor(project(farther).toPoint()), Back, 0));
         v.OnClipPlane(300);
-        QVERIFY(v.ClipPlanePos > 5.0);
+        QVERIFY(v.ClipPlane() > 5.0);
     }
 
     void presetsPlaceY_data()
@@ -268,11 +269,11 @@ private slots:
         grab();
         const Vector3d target(0.09, 0.7, 0.0);
         const QPoint click = project(target).toPoint();
-        const Vector3d before = v.ObjectOffset;
+        const Vector3d before = v.ModelOffset();
         v.paints = 0;
         v.Set3DRotationCenter(QPoint(5, 5)); // empty space
         QCOMPARE(v.paints, 0);
-        QVERIFY((v.ObjectOffset - before).VAbs() == 0.0);
+        QVERIFY((v.ModelOffset() - before).VAbs() == 0.0);
 
         v.Set3DRotationCenter(click);
         QCOMPARE(v.paints, 30);
@@ -281,8 +282,7 @@ private slots:
                  qPrintable(QString("%1 %2").arg(centre.x()).arg(centre.y())));
         const QImage img = grab();
         QVERIFY(near(img.pixelColor(640, 400), ramp(0.25)));
-        v.ObjectOffset = Vector3d();
-        v.ViewOffset = Vector3d();
+        v.On3DReset(); // the "Reset" button: the centre back at the origin
     }
 
     void streamlinesOutsideThePaint()
@@ -291,16 +291,20 @@ private slots:
         GL3DScales scales;
         v.ConnectScales(&scales);
         cpOnly(-0.5);
+        changeDisplay(v, [&](VentrixDisplay &d) { d.bStream = false; });
         changeDisplay(v, [&](VentrixDisplay &d) { d.bStream = true; });
-        v.stale.bResetglStream = true;
+        QVERIFY(v.Stale().bResetglStream);
         m_view->update();
         // Computed after the paint that asked for it, compiled by the next one.
-        QTRY_VERIFY_WITH_TIMEOUT(!v.stale.bResetglStream, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!v.Stale().bResetglStream, 10000);
         QVERIFY(v.display().bStream);
 
         // Cancelled: nothing half-done is shown.
-        scales.stream.NX = StreamlineParams::MaxNX;
-        v.stale.bResetglStream = true;
+        // The largest count typed in the scales panel and applied.
+        scales.InitDialog();
+        scales.nxEdit->SetValue(StreamlineParams::MaxNX);
+        scales.OnApply();
+        QVERIFY(v.Stale().bResetglStream);
         bool cancelled = false;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -313,7 +317,7 @@ private slots:
         m_view->update();
         QTRY_VERIFY_WITH_TIMEOUT(!v.display().bStream, 10000);
         QVERIFY(cancelled);
-        QVERIFY(v.stale.bResetglStream);
+        QVERIFY(v.Stale().bResetglStream);
         QVERIFY(!v.findChild<QCheckBox *>("streamCheck")->isChecked());
         v.ConnectScales(nullptr);
     }
@@ -324,20 +328,30 @@ private slots:
         cpOnly(-0.5);
         grab();
         // The mesh list waits for "Panels"; result lists wait for the 3-D view.
-        v.stale.bResetglMesh = v.stale.bResetglLift = v.stale.bResetglLegend = true;
-        v.view = QVentrix::StabilityView;
-        v.stabView = QVentrix::Mode3D;
+        changeDisplay(v, [](VentrixDisplay &) {}); // a display given again marks every list
+        showView(v, QVentrix::StabilityView, QVentrix::Mode3D);
         grab();
-        QVERIFY(v.stale.bResetglMesh);
-        QVERIFY(v.stale.bResetglLift);
-        QVERIFY(!v.stale.bResetglLegend);
-        v.view = QVentrix::View3D;
+        QVERIFY(v.Stale().bResetglMesh);
+        QVERIFY(v.Stale().bResetglLift);
+        QVERIFY(!v.Stale().bResetglLegend);
+        showView(v, QVentrix::View3D);
         grab();
-        QVERIFY(!v.stale.bResetglLift);
-        QVERIFY(v.stale.bResetglMesh);
+        QVERIFY(!v.Stale().bResetglLift);
+        QVERIFY(v.Stale().bResetglMesh);
         changeDisplay(v, [&](VentrixDisplay &d) { d.bVLMPanels = true; });
         grab();
-        QVERIFY(!v.stale.bResetglMesh);
+        QVERIFY(!v.Stale().bResetglMesh);
+        // Shift+Control+V switches the vortices; the mesh list is drawn again with them.
+        QKeyEvent vortices(QEvent::KeyPress, Qt::Key_V, Qt::ShiftModifier | Qt::ControlModifier);
+        const bool shown = v.display().bVortices;
+        const int painted = v.PaintCount();
+        v.keyPressEvent(&vortices);
+        QVERIFY(v.display().bVortices != shown);
+        // Either marked for the next frame or already drawn anew by the immediate repaint.
+        QVERIFY(v.Stale().bResetglMesh || v.PaintCount() > painted);
+        grab();
+        v.keyPressEvent(&vortices);
+        QCOMPARE(v.display().bVortices, shown);
         changeDisplay(v, [&](VentrixDisplay &d) { d.bVLMPanels = false; });
     }
 

@@ -2,6 +2,7 @@
 // the mode animation, and stays put with the amplitude dial at 0.
 
 #include "planemodule/QVentrix.h"
+#include "VentrixEdits.h"
 #include "planemodule/StabViewDlg.h"
 
 #include "analysis3d/PanelMesh.h"
@@ -9,6 +10,7 @@
 #include "plane/WPolar.h"
 #include "plane/Wing.h"
 #include "view3d/GLLightDlg.h"
+#include "widgets/FloatEdit.h"
 #include "ModuleLists.h"
 
 #include <QDial>
@@ -53,8 +55,7 @@ private slots:
         polar->analysisMethod = WPolar::VLM;
         polar->refArea = 0.29;
         m_polars.append(polar);
-        v.view = QVentrix::StabilityView;
-        v.stabView = QVentrix::Mode3D;
+        showView(v, QVentrix::StabilityView, QVentrix::Mode3D);
         v.SelectUFO("W", false);
         QVERIFY(v.selection().wing() && v.panelMesh() && v.panelMesh()->matSize > 0);
         auto *opp = new WOpp;
@@ -99,12 +100,13 @@ private slots:
         QVentrix &v = *m_module;
         m_panel->pAmplitudeDial->setValue(1000);
         m_panel->SelectMode(0);
-        v.Modedt = 0.2;
+        m_panel->pModeDtEdit->SetValue(0.2); // the panel's time step, as typed
+        m_panel->OnReadData();
         const QImage first = model(grab());
         v.OnAnimateModeSingle();
         v.OnAnimateModeSingle();
         const QImage second = model(grab());
-        QVERIFY(v.ModeTime > 0.3);
+        QVERIFY(v.ModeAnimationTime() > 0.3);
         QVERIFY(first != second);
 
         // The amplitude dial at 0 keeps the model at rest, whatever the time.

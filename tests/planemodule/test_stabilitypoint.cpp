@@ -90,7 +90,7 @@ private slots:
         QCOMPARE(v.selection().wpolar() ? v.selection().wpolar()->polarName : QString(), QString("T7"));
         QVERIFY(v.SelectPOpp(false, 2.0));
         QCOMPARE(v.selection().popp()->Ctrl, 2.0);
-        QVERIFY(v.stale.bResetglMesh);
+        QVERIFY(v.Stale().bResetglMesh);
 
         const PanelMesh &m = *v.panelMesh();
         const PanelMeshPart &elevator = m.wingParts[Plane::ElevatorIndex];

@@ -13,10 +13,12 @@
 #include "plane/Wing.h"
 #include "resources/Resources.h"
 #include "widgets/FloatEdit.h"
+#include "widgets/ModalHelper.h"
 #include "widgets/ModuleHost.h"
 #include "ModuleLists.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDial>
 #include <QImage>
@@ -66,6 +68,7 @@ class TestStabilityView : public QObject, ModuleLists
     Q_OBJECT
 
     Host m_host;
+    QWidget m_client; // the window's 2-D view; outlives the module
     std::unique_ptr<QVentrix> m_module;
     std::unique_ptr<StabViewDlg> m_panel;
     Fixture m_long = MakeFixture(-0.4, 2.0, -1.3, -0.15);
@@ -103,11 +106,13 @@ class TestStabilityView : public QObject, ModuleLists
     void ResetView(int stabView, int curveType, bool longitudinal)
     {
         v().StopAnimations();
-        v().view = QVentrix::StabilityView;
-        v().stabView = stabView;
-        v().StabCurveType = curveType;
-        v().DynamicsMode = longitudinal;
-        v().pCurRLStabGraph = longitudinal ? &v().LongRLGraph : &v().LatRLGraph;
+        showView(v(), QVentrix::StabilityView, stabView);
+        // The direction and the response kind as the panel's radios give them.
+        (longitudinal ? panel().pLongitudinalRadio : panel().pLateralRadio)->setChecked(true);
+        v().OnStabilityDirection();
+        QRadioButton *const kinds[3] = {panel().pInitCondRadio, panel().pForcedRadio, panel().pModalRadio};
+        kinds[curveType]->setChecked(true);
+        panel().OnResponseType();
         v().selection().set<Wing>(m_wings[0]);
         v().selection().set<WPolar>(m_polars[0]);
         v().selection().set<WOpp>(opp());
@@ -139,7 +144,7 @@ private slots:
         m_host.speedUnit = 1;
         m_module = std::make_unique<QVentrix>(&m_host);
         m_panel = std::make_unique<StabViewDlg>(&m_host, nullptr, m_module.get());
-        m_module->AttachViews(nullptr, nullptr, m_panel.get());
+        m_module->AttachViews(&m_client, nullptr, m_panel.get());
 
         auto *wing = new Wing;
         wing->name = "Kite";
@@ -223,8 +228,8 @@ private slots:
             }
         }
         QVERIFY2(worst <= 1e-6 * largest, qPrintable(QString("%1 of %2").arg(worst).arg(largest)));
-        QCOMPARE(v().TimeIn3, 0.0);
-        QCOMPARE(v().TotalTime, 10.0);
+        QCOMPARE(v().response().TimeIn3, 0.0);
+        QCOMPARE(v().response().TotalTime, 10.0);
     }
 
     void forcedResponse()
@@ -327,26 +332,38 @@ private slots:
         QCOMPARE(panel().pCurveCombo->currentText(), QString("New curve 2 renamed"));
         QVERIFY(v().TimeRespGraph[3].GetCurve(2)->GetCount() > 0);
 
-        // The curve style goes to the selected curve of all four graphs.
-        v().CurveColor = QColor(1, 2, 3);
-        v().CurveWidth = 3;
-        v().bCurvePoints = true;
-        v().ApplyStabilityCurveStyle();
+        // The curve style, as given by its controls, goes to the selected curve of all four graphs.
+        onNextModal([](QWidget *w) {
+            if (auto *dlg = qobject_cast<QColorDialog *>(w)) {
+                dlg->setCurrentColor(QColor(1, 2, 3));
+                dlg->accept();
+            }
+        });
+        v().OnCurveColor();
+        v().OnCurveWidth(2);
+        v().findChild<QCheckBox *>("showPointsCheck")->setChecked(true);
+        v().OnShowCurve();
         for (const QGraph &g : v().TimeRespGraph) {
             QCOMPARE(g.GetCurve(2)->GetColor(), QColor(1, 2, 3));
             QCOMPARE(g.GetCurve(2)->GetWidth(), 3);
             QVERIFY(g.GetCurve(2)->PointsVisible());
             QVERIFY(g.GetCurve(0)->GetColor() != QColor(1, 2, 3));
         }
-        v().CurveColor = QColor(0, 0, 0);
-        QVERIFY(v().ShowStabilityCurveStyle());
-        QCOMPARE(v().CurveColor, QColor(1, 2, 3));
+        // The controls show the style of the curve the panel selects.
+        panel().pCurveCombo->setCurrentIndex(0);
+        panel().OnSelChangeCurve(0);
+        QVERIFY(v().CurveStyleColor() != QColor(1, 2, 3));
+        panel().pCurveCombo->setCurrentIndex(2);
+        panel().OnSelChangeCurve(2);
+        QCOMPARE(v().CurveStyleColor(), QColor(1, 2, 3));
+        QCOMPARE(v().CurveStyleWidth(), 3);
+        QVERIFY(v().CurveStylePoints());
 
         // The direction change empties the graphs and maps the mode.
         panel().iCurrentMode = 2;
         panel().pLateralRadio->setChecked(true);
         v().OnStabilityDirection();
-        QVERIFY(!v().DynamicsMode);
+        QVERIFY(!v().response().DynamicsMode);
         for (const QGraph &g : v().TimeRespGraph) QCOMPARE(g.GetCurveCount(), 0);
         QCOMPARE(panel().pCurveCombo->count(), 0);
         QVERIFY(!panel().pCurve);
@@ -354,8 +371,8 @@ private slots:
         QCOMPARE(panel().pInitLabel[1]->text(), QString("p0="));
         QCOMPARE(v().TimeRespGraph[1].GetYTitle(), QString::fromUtf8("p (°/s)"));
         QVERIFY(!panel().pRecalcButton->isEnabled());
-        v().DynamicsMode = true;
-        panel().RefreshControls();
+        panel().pLongitudinalRadio->setChecked(true);
+        v().OnStabilityDirection();
         QCOMPARE(panel().iCurrentMode, 2);
         QVERIFY(panel().pOppModeRadio[2]->isChecked());
     }
@@ -373,15 +390,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&panel()));
         // On the indicator: a radio button takes clicks on its indicator and label only.
         QTest::mouseClick(panel().pModalRadio, Qt::LeftButton, {}, QPoint(8, 10));
-        QCOMPARE(v().StabCurveType, 2);
+        QCOMPARE(v().response().StabCurveType, 2);
         QVERIFY(panel().pModalRadio->isChecked() && !panel().pForcedRadio->isChecked());
         QCOMPARE(panel().pResponseStack->currentIndex(), 2);
         QTest::mouseClick(panel().pInitCondRadio, Qt::LeftButton, {}, QPoint(8, 10));
-        QCOMPARE(v().StabCurveType, 0);
+        QCOMPARE(v().response().StabCurveType, 0);
         QVERIFY(panel().pInitCondRadio->isChecked());
         panel().hide();
         v().OnRootLocusView();
-        QCOMPARE(v().stabView, int(QVentrix::RootLocus));
+        QCOMPARE(v().CurrentStabView(), int(QVentrix::RootLocus));
         QCOMPARE(panel().pViewStack->currentIndex(), 1);
         QCOMPARE(panel().pModeStack->currentIndex(), 0);
         QVERIFY(panel().pOppModeRadio[0]->isEnabled() && !panel().pAddCurveButton->isEnabled());
@@ -518,8 +535,11 @@ private slots:
         image.fill(Qt::black);
         {
             // Through the 2-D view's painter, as the window paints.
-            v().rCltRect = QRect(0, 0, 800, 600);
-            v().WOppLegendPos = QPoint();
+            // The window's view at 800 by 600, the legend placed anew for it.
+            m_client.resize(800, 600);
+            v().InvalidateLayout();
+            v().LayoutGraphs();
+            v().OnResetWOppLegend();
             QPainter painter(&image);
             v().Paint2DView(painter);
         }
@@ -539,11 +559,11 @@ private slots:
         const double T = std::max({std::abs(t[0]), std::abs(t[1]), std::abs(t[2])});
         const double R = std::max({std::abs(r[0]), std::abs(r[1]), std::abs(r[2])});
         QVERIFY(std::abs(T - 0.2) < 1e-12 || std::abs(R - 10.0 * Pi / 180.0) < 1e-12);
-        QCOMPARE(v().ModeTime, 0.0);
+        QCOMPARE(v().ModeAnimationTime(), 0.0);
 
         panel().pAnimateButton->setChecked(true);
         panel().OnAnimate();
-        QVERIFY(v().bAnimateMode && v().findChild<QTimer *>("pTimerMode")->isActive());
+        QVERIFY(v().AnimatesMode() && v().findChild<QTimer *>("pTimerMode")->isActive());
         QCOMPARE(v().findChild<QTimer *>("pTimerMode")->interval(), 400 - panel().pSpeedDial->value());
         v().OnAnimateModeSingle();
         double t2[3], r2[3];
@@ -562,25 +582,31 @@ private slots:
         // Both animations stop themselves at 100 s.
         v().findChild<QCheckBox *>("animateCheck")->setChecked(true);
         v().findChild<QTimer *>("pTimerWOpp")->start(500);
-        v().ModeTime = 99.995;
+        // Restarted with a time step of 100 s: one frame reaches 100 s, the next stops.
+        const double step = panel().pModeDtEdit->Value();
+        panel().pModeDtEdit->SetValue(100.0);
+        panel().OnAnimate();
+        panel().OnAnimateRestart();
         v().OnAnimateModeSingle();
-        QVERIFY(v().bAnimateMode);
+        QVERIFY(v().AnimatesMode());
         v().OnAnimateModeSingle();
-        QVERIFY(!v().bAnimateMode && !v().findChild<QTimer *>("pTimerMode")->isActive() && !v().findChild<QTimer *>("pTimerWOpp")->isActive());
+        QVERIFY(!v().AnimatesMode() && !v().findChild<QTimer *>("pTimerMode")->isActive() && !v().findChild<QTimer *>("pTimerWOpp")->isActive());
         QVERIFY(!panel().pAnimateButton->isChecked() && !v().findChild<QCheckBox *>("animateCheck")->isChecked());
-        QVERIFY(v().ModeTime > 100.0);
+        QVERIFY(v().ModeAnimationTime() > 100.0);
 
         // Escape with nothing running still stops both.
         QTest::keyClick(&panel(), Qt::Key_Escape);
-        QVERIFY(!v().bAnimateMode);
+        QVERIFY(!v().AnimatesMode());
 
         // A tick outside the stability and 3-D views only stops the timer.
         v().findChild<QTimer *>("pTimerMode")->start(100);
-        v().view = QVentrix::PolarView;
-        const double time = v().ModeTime;
+        showView(v(), QVentrix::PolarView);
+        const double time = v().ModeAnimationTime();
         v().OnAnimateModeSingle();
         QVERIFY(!v().findChild<QTimer *>("pTimerMode")->isActive());
-        QCOMPARE(v().ModeTime, time);
+        QCOMPARE(v().ModeAnimationTime(), time);
+        panel().pModeDtEdit->SetValue(step);
+        panel().OnReadData();
     }
 
     void zeroEigenvalueKeepsModelAtRest()
@@ -610,16 +636,16 @@ private slots:
         fixed.polarName = "Stab";
         fixed.polarType = WPolar::FixedSpeed;
         v().StopAnimations();
-        v().view = QVentrix::OppView;
+        showView(v(), QVentrix::OppView);
         v().selection().set<Wing>(m_wings[0]);
         v().selection().set<Plane>(nullptr);
         v().selection().set<WPolar>(&fixed);
         v().selection().set<WOpp>(list[1]);
-        v().bAnimateWOppPlus = true;
+        v().SetAnimationDirection(true);
         v().findChild<QCheckBox *>("animateCheck")->setChecked(true);
         v().OnAnimateWOpp();
-        QVERIFY(v().bAnimateWOpp && v().findChild<QTimer *>("pTimerWOpp")->isActive());
-        QCOMPARE(v().PosAnimate, 1);
+        QVERIFY(v().AnimatesPoints() && v().findChild<QTimer *>("pTimerWOpp")->isActive());
+        QCOMPARE(v().AnimationPosition(), 1);
         QCOMPARE(v().findChild<QTimer *>("pTimerWOpp")->interval(), 800 - v().findChild<QSlider *>("animateSpeedSlider")->value());
         // Whoever shows the current point (the window's point box) is told of each step.
         QList<double> alphas, told;
@@ -643,7 +669,7 @@ private slots:
         fixed.polarName = "Stab";
 
         v().StopAnimations();
-        QVERIFY(!v().bAnimateWOpp && !v().findChild<QCheckBox *>("animateCheck")->isChecked() && !v().findChild<QTimer *>("pTimerWOpp")->isActive());
+        QVERIFY(!v().AnimatesPoints() && !v().findChild<QCheckBox *>("animateCheck")->isChecked() && !v().findChild<QTimer *>("pTimerWOpp")->isActive());
         QCOMPARE(v().selection().wopp(), before);
 
         m_wopps = saved;

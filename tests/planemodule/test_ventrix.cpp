@@ -56,8 +56,8 @@ private slots:
         QTest::addColumn<double>("value");
         QTest::addColumn<double>("expected");
         const QVentrix &v = *m_module;
-        QTest::newRow("iView") << double(v.view) << 2.0;
-        QTest::newRow("iWStabView") << double(v.stabView) << 0.0;
+        QTest::newRow("iView") << double(v.CurrentView()) << 2.0;
+        QTest::newRow("iWStabView") << double(v.CurrentStabView()) << 0.0;
         QTest::newRow("AlphaMin") << v.runSettings().AlphaMin << 0.0;
         QTest::newRow("AlphaMax") << v.runSettings().AlphaMax << 1.0;
         QTest::newRow("AlphaDelta") << v.runSettings().AlphaDelta << 0.5;
@@ -78,22 +78,21 @@ private slots:
         QTest::newRow("lifting-line stations") << double(v.runSettings().Settings3d.NStation) << 20.0;
         QTest::newRow("lifting-line relaxation") << v.runSettings().Settings3d.RelaxMax << 20.0;
         QTest::newRow("lifting-line precision") << v.runSettings().Settings3d.CvPrec << 0.01;
-        QTest::newRow("Delta_t") << v.Delta_t << 0.1;
-        QTest::newRow("TotalTime") << v.TotalTime << 10.0;
-        QTest::newRow("TimeIn0 + ... + TimeIn3") << v.TimeIn0 + v.TimeIn1 + v.TimeIn2 + v.TimeIn3 << 0.0;
+        QTest::newRow("Delta_t") << v.response().Delta_t << 0.1;
+        QTest::newRow("TotalTime") << v.response().TotalTime << 10.0;
+        QTest::newRow("TimeIn0 + ... + TimeIn3") << v.response().TimeIn0 + v.response().TimeIn1 + v.response().TimeIn2 + v.response().TimeIn3 << 0.0;
         QTest::newRow("Iter") << double(v.runSettings().iterLimit) << 100.0;
         QTest::newRow("MaxWakeIter") << double(v.runSettings().MaxWakeIter) << 5.0;
         QTest::newRow("WakeInterNodes") << double(v.runSettings().WakeInterNodes) << 6.0;
-        QTest::newRow("iWingView") << double(v.iWingView) << 1.0;
-        QTest::newRow("iWPlrView") << double(v.iWPlrView) << 4.0;
-        QTest::newRow("StabTimeView") << double(v.StabTimeView) << 4.0;
-        QTest::newRow("ClipPlanePos") << v.ClipPlanePos << 5.0;
-        QTest::newRow("glScale") << v.glScale << 1.0;
+        QTest::newRow("iWingView") << double(v.WingGraphCount()) << 1.0;
+        QTest::newRow("iWPlrView") << double(v.PolarGraphCount()) << 4.0;
+        QTest::newRow("StabTimeView") << double(v.TimeGraphCount()) << 4.0;
+        QTest::newRow("ClipPlanePos") << v.ClipPlane() << 5.0;
         QTest::newRow("no current object") << double(!v.selection().plane() && !v.selection().wing() && !v.ShownObject() && !v.CurrentBody() && !v.selection().wpolar()
                                                       && !v.selection().wopp() && !v.selection().popp())
                                            << 1.0;
-        QTest::newRow("body list not stale") << double(v.stale.bResetglBody) << 0.0;
-        QTest::newRow("mesh list stale") << double(v.stale.bResetglMesh) << 1.0;
+        QTest::newRow("body list not stale") << double(v.Stale().bResetglBody) << 0.0;
+        QTest::newRow("mesh list stale") << double(v.Stale().bResetglMesh) << 1.0;
     }
     void startValues()
     {
@@ -299,11 +298,16 @@ private slots:
         QVentrix &v = *m_module;
         WPolar wpolar;
         wpolar.polarName = "T1-10.0 m/s-VLM1";
-        v.view = view;
+        showView(v, view);
         v.selection().set<WPolar>(polar ? &wpolar : nullptr);
         changeRunSettings(v, [&](VentrixRunSettings &s) { s.Sequence = sequence; });
-        v.CpSection = -0.456;
-        v.ClipPlanePos = 5.0;
+        v.findChild<FloatEdit *>("spanPosEdit")->SetValue(-0.456); // the Cp section typed
+        v.OnCpPosition();
+        // The clip slider dragged to its end.
+        QSlider *clip = v.findChild<QSlider *>("clipSlider");
+        clip->setSliderDown(true);
+        clip->setSliderPosition(300);
+        clip->setSliderDown(false);
         v.UpdateControls();
         QCOMPARE(v.findChild<QStackedWidget *>("upperStack")->currentIndex(), upperPage);
         QCOMPARE(v.findChild<QStackedWidget *>("lowerStack")->currentIndex(), lowerPage);
@@ -318,9 +322,9 @@ private slots:
         // No operating point: nothing of the results can be shown.
         QVERIFY(!v.findChild<QCheckBox *>("liftCheck")->isEnabled() && !v.findChild<QCheckBox *>("cpCheck")->isEnabled() && !v.findChild<QCheckBox *>("animateCheck")->isEnabled());
         v.selection().set<WPolar>(nullptr);
-        v.view = QVentrix::View3D;
+        showView(v, QVentrix::View3D);
         changeRunSettings(v, [&](VentrixRunSettings &s) { s.Sequence = false; });
-        v.CpSection = 0.0;
+        v.OnCpSection(0);
         v.UpdateControls();
     }
 

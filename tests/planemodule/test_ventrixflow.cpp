@@ -99,7 +99,7 @@ private slots:
         polar->polarName = "P";
         polar->analysisMethod = WPolar::VLM;
         m_polars.append(polar);
-        v.view = QVentrix::View3D;
+        showView(v, QVentrix::View3D);
         v.SelectUFO("W", false);
         QVERIFY(v.selection().wing() && v.panelMesh() && v.panelMesh()->matSize > 0 && v.panelEngine());
         auto *opp = new WOpp;
@@ -140,9 +140,9 @@ private slots:
         // A setting far from the streamlines' core, so that the lines show which one was used.
         changeRunSettings(v, [&](VentrixRunSettings &s) { s.CoreSize = 0.02; });
         std::atomic<double> coreSeen{-1.0};
-        v.flowFeedback.progressObserver = [&v, &coreSeen](double) { coreSeen = v.runSettings().CoreSize; };
+        v.testSeam().flowFeedback.progressObserver = [&v, &coreSeen](double) { coreSeen = v.runSettings().CoreSize; };
         run(streamlines);
-        v.flowFeedback.progressObserver = nullptr;
+        v.testSeam().flowFeedback.progressObserver = nullptr;
         QVERIFY(streamlines ? v.display().bStream : v.display().bSpeeds);
         const GLRecorder *record = v.FlowRecord(streamlines);
         QVERIFY(record);
@@ -174,12 +174,13 @@ private slots:
         QVentrix &v = *m_module;
         QCheckBox *box = streamlines ? v.findChild<QCheckBox *>("streamCheck") : v.findChild<QCheckBox *>("surfSpeedCheck");
         if (box) box->setChecked(true);
-        bool &stale = streamlines ? v.stale.bResetglStream : v.stale.bResetglSurfSpeeds;
-        stale = false;
+        // The lists compiled, as a paint leaves them.
+        v.testSeam().stale = GLStaleFlags();
+        const bool &stale = streamlines ? v.Stale().bResetglStream : v.Stale().bResetglSurfSpeeds;
         // A cancelled run leaves no new record.
         const GLRecorder *before = v.FlowRecord(streamlines);
         std::atomic<bool> reached{false};
-        TaskFeedback &feedback = v.flowFeedback;
+        TaskFeedback &feedback = v.testSeam().flowFeedback;
         feedback.progressObserver = [&feedback, &reached, step](double done) {
             if (done >= step) {
                 reached = true;

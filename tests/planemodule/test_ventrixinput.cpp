@@ -2,6 +2,7 @@
 // on the module alone (no main window: its views lay out in the module's client rectangle).
 
 #include "planemodule/QVentrix.h"
+#include "VentrixEdits.h"
 
 #include "graph/CCurve.h"
 #include "plane/WOpp.h"
@@ -14,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QTest>
 #include <QWheelEvent>
@@ -51,6 +53,7 @@ class TestVentrixInput : public QObject
 {
     Q_OBJECT
 
+    QWidget m_client; // the window's 2-D view; outlives the module
     std::unique_ptr<QVentrix> m_module;
     std::unique_ptr<StabViewDlg> m_panel;
     Host m_host;
@@ -64,14 +67,20 @@ class TestVentrixInput : public QObject
     void reset(int view, int stabView)
     {
         QVentrix &m = v();
-        m.view = view;
-        m.stabView = stabView;
-        m.iWingView = m.iWPlrView = m.StabTimeView = 4;
-        m.pCurWingGraph = &m.WingGraph[0];
-        m.pCurWPlrGraph = &m.WPlrGraph[0];
-        m.pCurTimeGraph = &m.TimeRespGraph[0];
-        m.curGraph = nullptr;
-        m.bXKey = m.bYKey = false;
+        // All four graphs of each family, the first current.
+        for (int family : {QVentrix::OppView, QVentrix::PolarView, QVentrix::StabilityView}) {
+            showView(m, family, QVentrix::TimeResponse);
+            graphLayout(m, 1, 0);
+            graphLayout(m, 4);
+        }
+        // The sub-view shown last, then the view (the 3-D view shows the 3-D mode next).
+        showView(m, QVentrix::StabilityView, stabView);
+        if (view != QVentrix::StabilityView) showView(m, view);
+        // X and Y let go.
+        for (Qt::Key key : {Qt::Key_X, Qt::Key_Y}) {
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+            m.keyReleaseEvent(&release);
+        }
         m.selection().set<Wing>(nullptr);
         m.selection().set<WPolar>(nullptr);
         m.selection().set<WOpp>(nullptr);
@@ -83,8 +92,10 @@ private slots:
         PlumoResources::init();
         m_module = std::make_unique<QVentrix>();
         m_panel = std::make_unique<StabViewDlg>(nullptr, nullptr, m_module.get());
-        m_module->AttachViews(nullptr, nullptr, m_panel.get());
-        m_module->rCltRect = QRect(0, 0, 800, 600);
+        // The window's 2-D view, 800 by 600.
+        m_client.resize(800, 600);
+        m_module->AttachViews(&m_client, nullptr, m_panel.get());
+        m_module->LayoutGraphs();
         m_wing.name = "W";
         m_polar.ufoName = "W";
         m_polar.polarName = "S";
@@ -124,7 +135,7 @@ private slots:
         QTest::newRow("0 in the stability view") << stab << m3 << int(Qt::Key_0) << none << stab << tr << int(NoLayout) << 0 << -1;
         QTest::newRow("0 elsewhere") << polars << m3 << int(Qt::Key_0) << none << polars << m3 << int(NoLayout) << 0 << -1;
         QTest::newRow("F4") << span << rl << int(Qt::Key_F4) << none << v3d << m3 << int(NoLayout) << 0 << -1;
-        QTest::newRow("F5") << v3d << tr << int(Qt::Key_F5) << none << span << tr << int(NoLayout) << 0 << -1;
+        QTest::newRow("F5") << v3d << m3 << int(Qt::Key_F5) << none << span << m3 << int(NoLayout) << 0 << -1;
         QTest::newRow("F8") << span << tr << int(Qt::Key_F8) << none << polars << tr << int(NoLayout) << 0 << -1;
         QTest::newRow("Shift+F8 root locus") << span << tr << int(Qt::Key_F8) << shift << stab << rl << int(NoLayout) << 0 << -1;
         QTest::newRow("Ctrl+F8 time response") << span << rl << int(Qt::Key_F8) << ctrl << stab << tr << int(NoLayout) << 0 << -1;
@@ -145,17 +156,17 @@ private slots:
         QFETCH(int, layout);
         QFETCH(int, count);
         QFETCH(int, graph);
-        QCOMPARE(v().view, expectedView);
-        QCOMPARE(v().stabView, expectedStabView);
+        QCOMPARE(v().CurrentView(), expectedView);
+        QCOMPARE(v().CurrentStabView(), expectedStabView);
         QVERIFY(press.isAccepted());
         if (layout == NoLayout) return;
-        const int counts[4] = {0, v().iWingView, v().iWPlrView, v().StabTimeView};
+        const int counts[4] = {0, v().WingGraphCount(), v().PolarGraphCount(), v().TimeGraphCount()};
         QCOMPARE(counts[layout], count);
         if (graph < 0) return;
-        QGraph *const current[4] = {nullptr, v().pCurWingGraph, v().pCurWPlrGraph, v().pCurTimeGraph};
+        QGraph *const current[4] = {nullptr, v().CurrentWingGraph(), v().CurrentPolarGraph(), v().CurrentTimeGraph()};
         QGraph *const family[4] = {nullptr, v().WingGraph, v().WPlrGraph, v().TimeRespGraph};
         QCOMPARE(current[layout], &family[layout][graph]);
-        if (count == 1) QCOMPARE(v().curGraph, current[layout]);
+        if (count == 1) QCOMPARE(v().CurrentGraph(), current[layout]);
     }
 
     void keyFlags()
@@ -163,22 +174,21 @@ private slots:
         reset(QVentrix::PolarView, 0);
         QKeyEvent x(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier);
         v().keyPressEvent(&x);
-        QVERIFY(v().bXKey);
+        QVERIFY(v().XKeyHeld());
         QKeyEvent repeat(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QString(), true);
         v().keyReleaseEvent(&repeat);
-        QVERIFY(v().bXKey); // an automatic repeat is no release
+        QVERIFY(v().XKeyHeld()); // an automatic repeat is no release
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier);
         v().keyReleaseEvent(&release);
-        QVERIFY(!v().bXKey);
+        QVERIFY(!v().XKeyHeld());
         // A key of no use passes on.
         QKeyEvent other(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier);
         v().keyPressEvent(&other);
         QVERIFY(!other.isAccepted());
-        // Shift+Control+V switches the vortices; the mesh list is drawn again with them.
-        v().stale.bResetglMesh = false;
+        // Shift+Control+V switches the vortices (the mesh list drawn again: test_gl_scene).
         QKeyEvent vortices(QEvent::KeyPress, Qt::Key_V, Qt::ShiftModifier | Qt::ControlModifier);
         v().keyPressEvent(&vortices);
-        QVERIFY(v().display().bVortices && v().stale.bResetglMesh);
+        QVERIFY(v().display().bVortices);
         v().keyPressEvent(&vortices);
         QVERIFY(!v().display().bVortices);
     }
@@ -209,12 +219,20 @@ private slots:
         QFETCH(double, yFactor);
         // A module in a window that has the preference.
         m_host.reverse = reverse;
+        QWidget client;
+        client.resize(800, 600);
         QVentrix hosted(&m_host);
-        hosted.view = QVentrix::PolarView;
-        hosted.iWPlrView = 1;
-        hosted.bXKey = xKey;
-        hosted.bYKey = yKey;
-        hosted.rCltRect = QRect(0, 0, 800, 600);
+        hosted.AttachViews(&client, nullptr, nullptr);
+        showView(hosted, QVentrix::PolarView);
+        graphLayout(hosted, 1, 0);
+        // The axis keys held as the user holds them.
+        for (const auto &[held, key] : {std::pair{xKey, Qt::Key_X}, std::pair{yKey, Qt::Key_Y}}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            if (held) hosted.keyPressEvent(&press);
+        }
+        QCOMPARE(hosted.XKeyHeld(), xKey);
+        QCOMPARE(hosted.YKeyHeld(), yKey);
+        hosted.LayoutGraphs();
         QGraph &g = hosted.WPlrGraph[0];
         g.SetDrawRect(QRect(50, 50, 700, 500));
         g.SetAuto(false);
@@ -234,22 +252,23 @@ private slots:
     {
         // The 3-D scale without a wing stays; with one, a forward step makes the view smaller.
         reset(QVentrix::View3D, 0);
-        v().Scale3D = 2.0;
+        const double scale = v().ModelScale();
         const QPointF at(10, 10);
         QWheelEvent forward(at, at, QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         v().wheelEvent(&forward);
-        QCOMPARE(v().Scale3D, 2.0);
+        QCOMPARE(v().ModelScale(), scale);
         v().selection().set<Wing>(&m_wing);
         v().wheelEvent(&forward);
-        QCOMPARE(v().Scale3D, 2.0 / 1.06);
+        QCOMPARE(v().ModelScale(), scale / 1.06);
         // Below the span graph, the wing outline.
-        v().view = QVentrix::OppView;
-        v().iWingView = 1;
-        v().WingScale = 100.0;
+        showView(v(), QVentrix::OppView);
+        graphLayout(v(), 1, 0);
+        const double outline = v().WingOutlineScale();
+        QVERIFY(outline > 0.0);
         const QPointF below(400, 595);
         QWheelEvent back(below, below, QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         v().wheelEvent(&back);
-        QCOMPARE(v().WingScale, 106.0);
+        QCOMPARE(v().WingOutlineScale(), outline * 1.06);
         v().selection().set<Wing>(nullptr);
     }
 
@@ -258,7 +277,7 @@ private slots:
     void drags()
     {
         reset(QVentrix::PolarView, 0);
-        v().iWPlrView = 1;
+        graphLayout(v(), 1, 0);
         QGraph &g = v().WPlrGraph[0];
         g.SetDrawRect(QRect(50, 50, 700, 500));
         g.SetAuto(false);
@@ -272,10 +291,10 @@ private slots:
         };
         const double x0 = g.ClientTox(400), x1 = g.ClientTox(440), y0 = g.ClientToy(300), y1 = g.ClientToy(280);
         send(QEvent::MouseButtonPress, {400, 300}, Qt::LeftButton, Qt::LeftButton);
-        QVERIFY(v().bTrans && v().bTransGraph);
+        QVERIFY(v().IsDragging() && v().DragsGraph());
         send(QEvent::MouseMove, {440, 280}, Qt::NoButton, Qt::LeftButton);
         send(QEvent::MouseButtonRelease, {440, 280}, Qt::LeftButton, Qt::NoButton);
-        QVERIFY(!v().bTrans);
+        QVERIFY(!v().IsDragging());
         QVERIFY(std::abs(g.GetXMin() + (x1 - x0)) < 1e-9 && std::abs(g.GetXMax() - 10.0 + (x1 - x0)) < 1e-9);
         QVERIFY(std::abs(g.GetYMin() + 1.0 + (y1 - y0)) < 1e-9);
 
@@ -291,14 +310,15 @@ private slots:
         for (int layout : {1, 4}) {
             reset(QVentrix::OppView, 0);
             v().selection().set<Wing>(&m_wing);
-            v().iWingView = layout;
-            v().WingOutlinePos = v().WOppLegendPos = QPoint(100, 100);
+            graphLayout(v(), layout, 0);
+            const QPoint outline = v().WingOutlineOrigin(), legend = v().SpanLegendPos();
             v().WingGraph[0].SetDrawRect(QRect(0, 0, 10, 10));
             send(QEvent::MouseButtonPress, {400, 598}, Qt::LeftButton, Qt::LeftButton);
             send(QEvent::MouseMove, {410, 593}, Qt::NoButton, Qt::LeftButton);
             send(QEvent::MouseButtonRelease, {410, 593}, Qt::LeftButton, Qt::NoButton);
-            QCOMPARE(layout == 1 ? v().WingOutlinePos : v().WOppLegendPos, QPoint(110, 95));
-            QCOMPARE(layout == 1 ? v().WOppLegendPos : v().WingOutlinePos, QPoint(100, 100));
+            const QPoint moved = layout == 1 ? v().WingOutlineOrigin() - outline : v().SpanLegendPos() - legend;
+            QCOMPARE(moved, QPoint(10, -5));
+            QCOMPARE(layout == 1 ? v().SpanLegendPos() : v().WingOutlineOrigin(), layout == 1 ? legend : outline);
         }
         v().selection().set<Wing>(nullptr);
     }
@@ -307,26 +327,26 @@ private slots:
     void drag3D()
     {
         reset(QVentrix::View3D, 0);
-        v().Scale3D = 0.5;
-        v().ViewOffset = Vector3d();
-        v().ObjectOffset = Vector3d();
+        v().On3DReset(); // the "Reset" button: no offset
+        QCOMPARE(v().RotatedModelOffset().VAbs(), 0.0);
+        const double scale = v().ModelScale() > 0.0 ? v().ModelScale() : 1.0;
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton, Qt::LeftButton,
                           Qt::NoModifier);
         v().mousePressEvent(&press);
-        QVERIFY(v().bTrans && v().bArcball);
+        QVERIFY(v().IsDragging() && v().RotatesModel());
         QMouseEvent move(QEvent::MouseMove, QPointF(13, 11), QPointF(13, 11), Qt::NoButton, Qt::LeftButton,
                          Qt::NoModifier);
         v().mouseMoveEvent(&move);
         // Without a view the width counts as one pixel.
-        QCOMPARE(v().ViewOffset.x, 2.0 * 3 / 0.5);
-        QCOMPARE(v().ViewOffset.y, 2.0 * 1 / 0.5);
-        const Vector3d back = v().RotatedOffset(v().ObjectOffset);
+        QCOMPARE(v().RotatedModelOffset().x, 2.0 * 3 / scale);
+        QCOMPARE(v().RotatedModelOffset().y, 2.0 * 1 / scale);
+        const Vector3d back = v().RotatedOffset(v().ModelOffset());
         // The starting orientation is orthogonal to about 1e-3.
-        QVERIFY((back - v().ViewOffset).VAbs() < 2e-3 * v().ViewOffset.VAbs());
+        QVERIFY((back - v().RotatedModelOffset()).VAbs() < 2e-3 * v().RotatedModelOffset().VAbs());
         QMouseEvent release(QEvent::MouseButtonRelease, QPointF(13, 11), QPointF(13, 11), Qt::LeftButton,
                             Qt::NoButton, Qt::NoModifier);
         v().mouseReleaseEvent(&release);
-        QVERIFY(!v().bTrans && !v().bArcball);
+        QVERIFY(!v().IsDragging() && !v().RotatesModel());
     }
 
     // A click 5 pixels right and 1 up of an eigenvalue selects nothing (26); 3 and 2 (13) do.
@@ -345,9 +365,9 @@ private slots:
         QFETCH(int, dy);
         QFETCH(bool, picked);
         reset(QVentrix::StabilityView, QVentrix::RootLocus);
-        v().DynamicsMode = true;
+        m_panel->pLongitudinalRadio->setChecked(true); // the panel's direction
+        v().OnStabilityDirection();
         v().selection().set<WPolar>(&m_polar);
-        v().pCurRLStabGraph = &v().LongRLGraph;
         m_polar.Ctrl = {0.0, 1.0};
         for (int m = 0; m < 8; ++m)
             for (int i = 0; i < 2; ++i) m_polar.eigenvalues[m][i] = std::complex<double>(-3.0 + m + 0.1 * i, 2.0 + m);
@@ -362,7 +382,7 @@ private slots:
         const std::complex<double> l = m_polar.eigenvalues[2][1];
         const QPoint p(g.xToClient(l.real()) + dx, g.yToClient(l.imag() / (2 * M_PI)) + dy);
         m_panel->iCurrentMode = 0;
-        v().curGraph = &g;
+        QCOMPARE(v().CurrentGraph(), &g); // the root locus shown
         QCOMPARE(v().PickRootLocusMode(p), picked);
         QCOMPARE(g.GetCurve(2)->GetSelected(), picked ? 1 : -1);
         QCOMPARE(m_panel->iCurrentMode, picked ? 2 : 0);
@@ -374,9 +394,9 @@ private slots:
     void legendPlace()
     {
         reset(QVentrix::OppView, 0);
-        v().iWingView = 1;
+        graphLayout(v(), 1, 0);
         v().PlaceWOppLegend();
-        QCOMPARE(v().WOppLegendPos, QPoint(509, 0));
+        QCOMPARE(v().SpanLegendPos(), QPoint(509, 0));
     }
 
     // The side panel's enabled states.
@@ -419,7 +439,7 @@ private slots:
         QCOMPARE(v().findChild<QSlider *>("animateSpeedSlider")->isEnabled(), on.contains("Lift"));
         v().selection().set<WPolar>(nullptr);
         v().selection().set<WOpp>(nullptr);
-        v().view = QVentrix::View3D;
+        showView(v(), QVentrix::View3D);
         v().UpdateControls();
     }
 };

@@ -118,17 +118,19 @@ private slots:
     {
         QTest::addColumn<int>("stabView");
         QTest::addColumn<int>("keys");
+        QTest::newRow("time response") << int(QVentrix::TimeResponse) << 191;
         QTest::newRow("root locus") << int(QVentrix::RootLocus) << 191;
-        QTest::newRow("sub-view out of range") << 5 << 190;
+        QTest::newRow("3-D mode") << int(QVentrix::Mode3D) << 191;
     }
     void keysWritten()
     {
         QFETCH(int, stabView);
         QFETCH(int, keys);
         if (QStandardPaths::findExecutable("python3").isEmpty()) QSKIP("python3 is not installed");
-        m_module->stabView = stabView;
+        showView(*m_module, QVentrix::StabilityView, stabView);
         save(path("keys.ini"));
-        m_module->stabView = QVentrix::TimeResponse;
+        showView(*m_module, QVentrix::StabilityView, QVentrix::TimeResponse);
+        showView(*m_module, QVentrix::View3D);
         const QString out = readWithConfigParser(path("keys.ini"), kGroupsScript);
         const QStringList fields = out.split(';');
         QCOMPARE(fields.size(), 4);
@@ -156,7 +158,9 @@ private slots:
         });
         m_panel->ForcedAmplitude[3] = 2.5;
         m_panel->WriteForcedResponseTable();
-        v.pCurWPlrGraph = &v.WPlrGraph[2];
+        showView(v, QVentrix::PolarView);
+        graphLayout(v, 1, 2); // the third polar graph current
+        showView(v, QVentrix::View3D);
         v.TimeRespGraph[0].SetBackColor(QColor(9, 9, 9));
         save(path("a.ini"));
         load(path("a.ini"));
@@ -165,7 +169,7 @@ private slots:
         QCOMPARE(v.display().CpColor, QColor(10, 20, 30));
         QCOMPARE(v.display().MassColor, QColor(4, 5, 6));
         QCOMPARE(m_panel->ForcedAmplitude[3], 2.5);
-        QCOMPARE(v.pCurWPlrGraph, &v.WPlrGraph[2]);
+        QCOMPARE(v.CurrentPolarGraph(), &v.WPlrGraph[2]);
         save(path("b.ini"));
         const QString a = comparable(path("a.ini")), b = comparable(path("b.ini"));
         QVERIFY(!a.isEmpty());
@@ -177,8 +181,8 @@ private slots:
     {
         QVentrix &v = *m_module;
         load(store("missing.ini", {{"ShowWing", false}, {"VLMColorRed", 200}, {"iView", 7}}));
-        QCOMPARE(v.StabTimeView, 4);
-        QCOMPARE(v.Delta_t, 0.01);
+        QCOMPARE(v.TimeGraphCount(), 4);
+        QCOMPARE(v.response().Delta_t, 0.01);
         QCOMPARE(v.runSettings().iterLimit, 1); // read as 0, the least the lifting line can run
         QVERIFY(v.display().ShowWing);
         QCOMPARE(v.display().VLM.color, QColor(200, 0, 0));
@@ -189,28 +193,31 @@ private slots:
         QCOMPARE(v.display().StreamLines.color, QColor(150, 140, 255));
         QCOMPARE(StabPolarDlg::TemplatePolar.usePlaneInertia, true);
         QCOMPARE(WPolarDlg::TemplatePolar.usePlaneInertia, false);
-        QCOMPARE(v.view, int(QVentrix::View3D)); // 7 keeps the view
+        QCOMPARE(v.CurrentView(), int(QVentrix::View3D)); // 7 keeps the view
 
-        v.curGraph = nullptr;
+        pressRight(v, QPoint(10, 10)); // no graph in the 3-D view: none current
+        QVERIFY(!v.CurrentGraph());
         load(store("cp.ini", {{"iView", 3}}));
-        QCOMPARE(v.view, int(QVentrix::CpView));
-        QVERIFY(!v.curGraph);
+        QCOMPARE(v.CurrentView(), int(QVentrix::CpView));
+        QVERIFY(!v.CurrentGraph());
 
         load(store("polars.ini", {{"iView", 1}, {"CurWPlrGraph", 3}, {"CurRLStabGraph", 2}}));
-        QCOMPARE(v.pCurWPlrGraph, &v.WPlrGraph[2]);
-        QCOMPARE(v.curGraph, &v.WPlrGraph[2]);
-        QCOMPARE(v.pCurRLStabGraph, &v.LatRLGraph);
+        QCOMPARE(v.CurrentPolarGraph(), &v.WPlrGraph[2]);
+        QCOMPARE(v.CurrentGraph(), &v.WPlrGraph[2]);
+        QCOMPARE(v.CurrentRootLocusGraph(), &v.LatRLGraph);
         load(store("rl.ini", {{"iView", 4}, {"CurRLStabGraph", 0}}));
-        QCOMPARE(v.pCurRLStabGraph, &v.LatRLGraph);
-        QCOMPARE(v.curGraph, &v.LatRLGraph);
+        QCOMPARE(v.CurrentRootLocusGraph(), &v.LatRLGraph);
+        QCOMPARE(v.CurrentGraph(), &v.LatRLGraph);
 
         // After a save in the span view the current graph is the current span graph.
-        v.view = QVentrix::OppView;
-        v.pCurWingGraph = &v.WingGraph[1];
-        v.curGraph = nullptr;
+        showView(v, QVentrix::OppView);
+        graphLayout(v, 1, 1); // the second span graph current
+        showView(v, QVentrix::View3D);
+        showView(v, QVentrix::OppView); // entering the span view: no graph under the mouse yet
+        QVERIFY(!v.CurrentGraph());
         save(path("span.ini"));
-        QCOMPARE(v.curGraph, &v.WingGraph[1]);
-        v.view = QVentrix::View3D;
+        QCOMPARE(v.CurrentGraph(), &v.WingGraph[1]);
+        showView(v, QVentrix::View3D);
     }
 
     // Damaged stores: no crash, every current graph one of its own, every count usable.
@@ -257,19 +264,17 @@ private slots:
                 if (g == &graphs[i]) return true;
             return false;
         };
-        QVERIFY(oneOf(v.pCurWingGraph, v.WingGraph, 4));
-        QVERIFY(oneOf(v.pCurWPlrGraph, v.WPlrGraph, 4));
-        QVERIFY(oneOf(v.pCurTimeGraph, v.TimeRespGraph, 4));
-        QVERIFY(v.pCurRLStabGraph == &v.LongRLGraph || v.pCurRLStabGraph == &v.LatRLGraph);
-        QVERIFY(v.view >= 0 && v.view <= 4);
-        QVERIFY(v.stabView >= 0 && v.stabView <= 2);
-        for (int layout : {v.iWingView, v.iWPlrView, v.StabTimeView}) QVERIFY(layout == 1 || layout == 2 || layout == 4);
+        QVERIFY(oneOf(v.CurrentWingGraph(), v.WingGraph, 4));
+        QVERIFY(oneOf(v.CurrentPolarGraph(), v.WPlrGraph, 4));
+        QVERIFY(oneOf(v.CurrentTimeGraph(), v.TimeRespGraph, 4));
+        QVERIFY(v.CurrentRootLocusGraph() == &v.LongRLGraph || v.CurrentRootLocusGraph() == &v.LatRLGraph);
+        QVERIFY(v.CurrentView() >= 0 && v.CurrentView() <= 4);
+        QVERIFY(v.CurrentStabView() >= 0 && v.CurrentStabView() <= 2);
+        for (int layout : {v.WingGraphCount(), v.PolarGraphCount(), v.TimeGraphCount()}) QVERIFY(layout == 1 || layout == 2 || layout == 4);
         QVERIFY(v.runSettings().iterLimit >= 1 && v.runSettings().iterLimit <= LLTAnalysis::MaxIterLimit);
         QVERIFY(v.runSettings().NStation >= 1 && v.runSettings().NStation <= WOpp::MaxStations);
         QVERIFY(v.runSettings().Settings3d.NStation >= LLTAnalysis::MinStationCount && v.runSettings().Settings3d.NStation <= LLTAnalysis::MaxStations);
         QVERIFY(v.runSettings().WakeInterNodes >= 1 && v.runSettings().MaxWakeIter >= 1);
-        QVERIFY(QVentrix::NHoopPoints >= QVentrix::MinBodyPoints && QVentrix::NHoopPoints <= QVentrix::MaxBodyPoints);
-        QVERIFY(QVentrix::NXPoints >= QVentrix::MinBodyPoints && QVentrix::NXPoints <= QVentrix::MaxBodyPoints);
         QVERIFY(std::isfinite(v.runSettings().CoreSize) && v.runSettings().CoreSize > 0.0);
         QVERIFY(std::isfinite(v.runSettings().Settings3d.MinPanelSize) && v.runSettings().Settings3d.MinPanelSize > 0.0);
         QVERIFY(std::isfinite(v.runSettings().Settings3d.CvPrec) && v.runSettings().Settings3d.CvPrec > 0.0);
@@ -279,13 +284,18 @@ private slots:
         QVERIFY(v.runSettings().Settings3d.VortexPos != v.runSettings().Settings3d.CtrlPos);
         for (double scale : {v.display().LiftScale, v.display().DragScale, v.display().VelocityScale})
             QVERIFY(std::isfinite(scale) && scale >= 0.0 && scale <= QVentrix::MaxDisplayScale);
-        QVERIFY(std::isfinite(v.TotalTime) && v.TotalTime > 0.0 && v.TotalTime <= QVentrix::MaxResponseTime);
-        QVERIFY(std::isfinite(v.Delta_t) && v.Delta_t > 0.0);
-        QVERIFY(v.TotalTime / v.Delta_t <= QVentrix::MaxResponseSteps * 1.000001);
+        QVERIFY(std::isfinite(v.response().TotalTime) && v.response().TotalTime > 0.0 && v.response().TotalTime <= QVentrix::MaxResponseTime);
+        QVERIFY(std::isfinite(v.response().Delta_t) && v.response().Delta_t > 0.0);
+        QVERIFY(v.response().TotalTime / v.response().Delta_t <= QVentrix::MaxResponseSteps * 1.000001);
         for (double d : {v.runSettings().AlphaMin, v.runSettings().AlphaMax, m_panel->ForcedTime[3]}) QVERIFY(std::isfinite(d));
-        QVERIFY(v.StabCurveType >= 0 && v.StabCurveType <= 2);
-        // The module still saves what it read.
+        QVERIFY(v.response().StabCurveType >= 0 && v.response().StabCurveType <= 2);
+        // The module still saves what it read, the body's point counts within bounds.
         save(path("after.ini"));
+        QSettings after(path("after.ini"), QSettings::IniFormat);
+        for (const char *count : {"Ventrix/NHoopPoints", "Ventrix/NXPoints"}) {
+            const int n = after.value(count).toInt();
+            QVERIFY(n >= QVentrix::MinBodyPoints && n <= QVentrix::MaxBodyPoints);
+        }
     }
 };
 

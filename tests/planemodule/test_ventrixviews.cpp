@@ -99,9 +99,16 @@ class TestVentrixViews : public QObject, ModuleLists
 {
     Q_OBJECT
 
+    // The window's 2-D view the module lays out in (declared first: it outlives the module).
+    QWidget m_client;
     std::unique_ptr<QVentrix> m;
 
     QVentrix &v() { return *m; }
+    // The "Half Wing" toggle, pressed when its state is not the one wanted.
+    void halfWing(bool half)
+    {
+        if (v().HalfWing() != half) v().OnHalfWing();
+    }
 
     void clearProject()
     {
@@ -157,18 +164,29 @@ class TestVentrixViews : public QObject, ModuleLists
         v().selection().set<WOpp>(o);
     }
 
-    void layout(int w, int h, int view, int graphs = 1)
+    // The window's view at w by h, each family of graphs in that many by its layout command (one
+    // graph: the current one, else the current-th), then the view and sub-view shown.
+    void layout(int w, int h, int view, int graphs = 1, int stabView = QVentrix::TimeResponse, int current = -1)
     {
-        v().rCltRect = QRect(0, 0, w, h);
-        v().view = view;
-        v().iWingView = v().iWPlrView = v().StabTimeView = graphs;
-        v().layoutDone = false;
+        m_client.resize(w, h);
+        for (int family : {QVentrix::OppView, QVentrix::PolarView, QVentrix::StabilityView}) {
+            showView(v(), family, QVentrix::TimeResponse);
+            const QGraph *shown = family == QVentrix::OppView     ? v().CurrentWingGraph()
+                                  : family == QVentrix::PolarView ? v().CurrentPolarGraph()
+                                                                  : v().CurrentTimeGraph();
+            const QGraph *first = family == QVentrix::OppView     ? v().WingGraph
+                                  : family == QVentrix::PolarView ? v().WPlrGraph
+                                                                  : v().TimeRespGraph;
+            graphLayout(v(), graphs, current >= 0 ? current : int(shown - first));
+        }
+        showView(v(), view, stabView);
+        v().InvalidateLayout();
         v().LayoutGraphs();
     }
 
     QImage paint(const char *name)
     {
-        QImage img(v().rCltRect.size(), QImage::Format_RGB32);
+        QImage img(v().ClientRect().size(), QImage::Format_RGB32);
         img.fill(Qt::magenta);
         {
             QPainter painter(&img);
@@ -187,6 +205,7 @@ private slots:
     {
         PlumoResources::init();
         m = std::make_unique<QVentrix>(&host());
+        v().AttachViews(&m_client, nullptr, nullptr);
         v().SetProject(&m_project);
         // The window marks its project unsaved on every change it hears.
         connect(&m_project, &Project::Changed, this, [] { host().SetSaveState(false); });
@@ -199,7 +218,7 @@ private slots:
     void init()
     {
         clearProject();
-        v().bHalfWing = false;
+        halfWing(false);
         host().unsaved = false;
     }
 
@@ -228,33 +247,33 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(bool, half);
         v().selection().set<Wing>(addWing("W"));
-        v().bHalfWing = half;
+        halfWing(half);
         layout(size.width(), size.height(), QVentrix::OppView);
         QTEST(v().WingGraph[3].GetDrawRect(), "cell3");
         QCOMPARE(v().WingGraph[0].GetDrawRect().size(), QSize(400, 225));
         QTEST(v().CpGraph.GetDrawRect(), "cp");
         QTEST(v().LongRLGraph.GetDrawRect(), "cp");
-        QTEST(v().rSingleRect, "single");
-        QTEST(v().WingOutlinePos, "origin");
-        QTEST(v().WingScale, "scale");
-        QVERIFY(v().layoutDone);
+        QTEST(v().SingleGraphRect(), "single");
+        QTEST(v().WingOutlineOrigin(), "origin");
+        QTEST(v().WingOutlineScale(), "scale");
+        QVERIFY(v().LayoutDone());
 
         // Laid out once: a new size changes nothing until the flag is cleared.
-        v().rCltRect = QRect(0, 0, 300, 300);
+        m_client.resize(300, 300);
         v().LayoutGraphs();
-        QTEST(v().rSingleRect, "single");
+        QTEST(v().SingleGraphRect(), "single");
     }
 
     void layoutWithoutWingIsRedone()
     {
-        v().WingScale = 5.0;
+        const double scale = v().WingOutlineScale();
         layout(800, 600, QVentrix::OppView);
-        QCOMPARE(v().WingScale, 5.0);
-        QVERIFY(!v().layoutDone);
+        QCOMPARE(v().WingOutlineScale(), scale);
+        QVERIFY(!v().LayoutDone());
         v().selection().set<Wing>(addWing("W"));
-        v().rCltRect = QRect(0, 0, 801, 601);
+        m_client.resize(801, 601);
         v().LayoutGraphs();
-        QCOMPARE(v().WingScale, 310.0);
+        QCOMPARE(v().WingOutlineScale(), 310.0);
     }
 
     void graphAt_data()
@@ -290,17 +309,15 @@ private slots:
         QFETCH(int, sub);
         QFETCH(QPoint, point);
         QFETCH(QString, graph);
-        v().pCurWingGraph = &v().WingGraph[1];
-        v().pCurWPlrGraph = &v().WPlrGraph[1];
-        v().pCurRLStabGraph = &v().LongRLGraph;
-        layout(800, 600, view, view == QVentrix::StabilityView ? 4 : sub);
-        v().stabView = view == QVentrix::StabilityView ? sub : QVentrix::TimeResponse;
-        v().curGraph = nullptr;
+        v().OnStabilityDirection(); // the longitudinal root locus
+        const bool stability = view == QVentrix::StabilityView;
+        layout(800, 600, view, stability ? 4 : sub, stability ? sub : int(QVentrix::TimeResponse), 1);
+        QCOMPARE(v().CurrentRootLocusGraph(), &v().LongRLGraph);
         const QGraph *g = v().GraphAt(point);
         QCOMPARE(g ? g->GetGraphName() : QString(), graph);
         if (view == QVentrix::CpView)
-            QCOMPARE(v().curGraph, &v().CpGraph);
-        v().stabView = QVentrix::TimeResponse;
+            QCOMPARE(v().CurrentGraph(), &v().CpGraph);
+        if (stability) showView(v(), QVentrix::StabilityView, QVentrix::TimeResponse);
     }
 
     void layoutCommands_data()
@@ -332,46 +349,47 @@ private slots:
         else
             v().OnSingleGraph3();
         const bool span = view == QVentrix::OppView;
-        QTEST(span ? v().iWingView : v().iWPlrView, "layout");
-        QCOMPARE(v().curGraph, span ? v().pCurWingGraph : v().pCurWPlrGraph);
-        QCOMPARE(v().curGraph->GetGraphName(), graph);
-        QCOMPARE(span ? v().WOppLegendPos : v().WPlrLegendPos, legend);
+        QTEST(span ? v().WingGraphCount() : v().PolarGraphCount(), "layout");
+        QCOMPARE(v().CurrentGraph(), span ? v().CurrentWingGraph() : v().CurrentPolarGraph());
+        QCOMPARE(v().CurrentGraph()->GetGraphName(), graph);
+        QCOMPARE(span ? v().SpanLegendPos() : v().PolarLegendPos(), legend);
     }
 
     void layoutCommandsIdleInCpView()
     {
         layout(800, 600, QVentrix::CpView, 4);
-        v().curGraph = &v().CpGraph;
+        QCOMPARE(v().CurrentGraph(), &v().CpGraph);
         v().OnTwoGraphs();
-        QCOMPARE(v().iWingView, 4);
-        QCOMPARE(v().curGraph, &v().CpGraph);
+        QCOMPARE(v().WingGraphCount(), 4);
+        QCOMPARE(v().CurrentGraph(), &v().CpGraph);
     }
 
     void scaleResetWithAndWithoutWing()
     {
-        layout(800, 600, QVentrix::OppView);
+        layout(800, 600, QVentrix::OppView, 1, QVentrix::TimeResponse, 0);
         QGraph &g = v().WingGraph[0];
-        v().curGraph = &g;
+        pressRight(v(), QPoint(400, 200)); // on the graph
+        QCOMPARE(v().CurrentGraph(), &g);
         g.SetAutoX(false);
         v().OnResetWingGraphScale();
         QVERIFY(g.GetAutoX()); // no wing: x stays automatic
 
         v().selection().set<Wing>(addWing("W"));
-        v().bHalfWing = true;
+        halfWing(true);
         v().OnResetWingGraphScale();
         QVERIFY(!g.GetAutoX());
         QVERIFY(g.GetAutoY());
         QCOMPARE(g.GetXMin(), 0.0);
         QCOMPARE(g.GetXMax(), 1.0);
 
-        v().bHalfWing = false;
-        v().view = QVentrix::OppView;
-        v().OnHalfWing();
+        halfWing(false);
+        showView(v(), QVentrix::OppView);
+        v().OnHalfWing(); // on again, in the span view
         for (const QGraph &w : v().WingGraph) {
             QCOMPARE(w.GetXMin(), 0.0);
             QCOMPARE(w.GetXMax(), 1.0);
         }
-        QCOMPARE(v().WingOutlinePos, QPoint(50, 414));
+        QCOMPARE(v().WingOutlineOrigin(), QPoint(50, 414));
     }
 
     void polarCurvesFollowTheFilter()
@@ -393,7 +411,7 @@ private slots:
     void polarVisibilityNeedsAnObject()
     {
         WPolar *p = addPolar("W", "P", WPolar::FixedSpeed, Qt::red);
-        v().view = QVentrix::PolarView;
+        showView(v(), QVentrix::PolarView);
         v().OnHideUFOWPolars();
         QVERIFY(p->visible);
         QVERIFY(!host().unsaved);
@@ -420,7 +438,7 @@ private slots:
         WPolar *second = addPolar("W", "P2", WPolar::FixedSpeed, Qt::blue);
         addPolar("X", "Q", WPolar::FixedSpeed, Qt::green);
         v().selection().set<Wing>(addWing("W"));
-        v().view = QVentrix::PolarView;
+        showView(v(), QVentrix::PolarView);
         v().OnHideUFOWPolars();
         QCOMPARE(edited(ProjectChange::WPolars), (QList<const void *>{first, second}));
         QCOMPARE(changes.size(), 2);
@@ -440,7 +458,7 @@ private slots:
         WOpp *lone = addWOpp("W", "P2", 0, 10, 2.0, Qt::red);
         v().selection().set<PlaneOpp>(po);
         v().selection().set<WOpp>(&po->WingOpp[0]);
-        v().view = QVentrix::OppView;
+        showView(v(), QVentrix::OppView);
         changes.clear();
         v().OnCurveWidth(2);
         QCOMPARE(po->WingOpp[0].Width, 3);
@@ -513,9 +531,10 @@ private slots:
     {
         Wing *w = addWing("W");
         makeCurrent(w, addPolar("W", "P", WPolar::FixedSpeed, Qt::red), addWOpp("W", "P", 2, 20, 2.0, Qt::red));
-        v().CpSection = 1.5;
-        v().BuildCpCurves();
-        QCOMPARE(v().CpSection, 1.0);
+        // A section beyond the tip typed in the span position box.
+        v().findChild<FloatEdit *>("spanPosEdit")->SetValue(1.5);
+        v().OnCpPosition();
+        QCOMPARE(v().CpSectionPosition(), 1.0);
 
         for (int i = 0; i < 3; ++i)
             v().OnKeepCpSection();
@@ -527,9 +546,9 @@ private slots:
         QCOMPARE(v().CpGraph.GetCurveCount(), 4);
 
         v().OnCpSection(-40);
-        QCOMPARE(v().CpSection, -0.4);
+        QCOMPARE(v().CpSectionPosition(), -0.4);
         QCOMPARE(v().findChild<FloatEdit *>("spanPosEdit")->Value(), -0.4);
-        v().CpSection = 0.0;
+        v().OnCpSection(0);
     }
 
     void curveStyleByView()
@@ -539,16 +558,16 @@ private slots:
         WOpp *o = addWOpp("W", "P", 2, 20, 2.0, Qt::red);
         makeCurrent(w, p, o);
 
-        v().view = QVentrix::PolarView;
+        showView(v(), QVentrix::PolarView);
         v().ShowCurveStyle();
         QVERIFY(v().findChild<QCheckBox *>("showCurveCheck")->isEnabled());
         v().OnCurveWidth(2);
-        QCOMPARE(v().CurveWidth, 3);
+        QCOMPARE(v().CurveStyleWidth(), 3);
         QCOMPARE(p->width, 3);
         QCOMPARE(v().WPlrGraph[0].GetCurve(0)->GetWidth(), 3);
 
         // In the Cp view the "Curve" box switches the live Cp curves.
-        v().view = QVentrix::CpView;
+        showView(v(), QVentrix::CpView);
         v().ShowCurveStyle();
         v().findChild<QCheckBox *>("showCurveCheck")->setChecked(false);
         v().OnShowCurve();
@@ -563,14 +582,14 @@ private slots:
         m_popps << po;
         v().selection().set<PlaneOpp>(po);
         v().selection().set<WOpp>(&po->WingOpp[0]);
-        v().view = QVentrix::OppView;
+        showView(v(), QVentrix::OppView);
         v().OnCurveStyle(3);
         QCOMPARE(po->Style, 3);
         QCOMPARE(po->WingOpp[0].Style, 3);
         QCOMPARE(po->WingOpp[0].Color, po->Color);
 
         host().unsaved = false;
-        v().view = QVentrix::View3D;
+        showView(v(), QVentrix::View3D);
         const int style = po->Style;
         v().OnCurveStyle(1);
         QCOMPARE(po->Style, style);
@@ -607,7 +626,7 @@ private slots:
         v().BuildWPolarCurves();
         const QImage img = paint("polar-two-graphs");
         const int f = fontHeight();
-        const QPoint o = v().WPlrLegendPos;
+        const QPoint o = v().PolarLegendPos();
         QCOMPARE(o, QPoint(10, 410));
         for (int x = o.x() + 15; x <= o.x() + 45; ++x)
             QCOMPARE(at(img, x, o.y() + f), QColor(Qt::red));
@@ -624,8 +643,7 @@ private slots:
         WOpp *o = addWOpp("W", "P", 0, 20, 2.0, QColor(255, 128, 0));
         makeCurrent(w, p, o);
         changeDisplay(v(), [&](VentrixDisplay &d) { d.bXCP = d.bXTop = d.bXBot = true; d.bXCmRef = false; });
-        layout(800, 600, QVentrix::OppView, 1);
-        v().pCurWingGraph = &v().WingGraph[0];
+        layout(800, 600, QVentrix::OppView, 1, QVentrix::TimeResponse, 0);
         v().BuildWOppCurves();
         const QImage img = paint("span-single");
         changeDisplay(v(), [&](VentrixDisplay &d) { d.bXTop = d.bXBot = false; });
@@ -665,7 +683,7 @@ private slots:
         v().BuildWOppCurves();
         const QImage img = paint("span-four-graphs");
         const int D = fontHeight();
-        const QPoint o = v().WOppLegendPos;
+        const QPoint o = v().SpanLegendPos();
         QCOMPARE(o, QPoint(10, 460));
         for (int x = o.x() + 45; x <= o.x() + 75; ++x)
             QCOMPARE(at(img, x, o.y() + D), QColor(Qt::red));
@@ -704,8 +722,7 @@ private slots:
         addWing("W");
         addPolar("W", "stability", WPolar::Stability, Qt::cyan);
         addPolar("W", "fixed speed", WPolar::FixedSpeed, Qt::red);
-        layout(800, 600, QVentrix::StabilityView, 4);
-        v().stabView = QVentrix::TimeResponse;
+        layout(800, 600, QVentrix::StabilityView, 4, QVentrix::TimeResponse);
         v().PlaceWOppLegend();
         CCurve *c = v().TimeRespGraph[0].AddCurve();
         c->AppendPoint(0.0, 0.0);
@@ -713,34 +730,33 @@ private slots:
         c->SetColor(Qt::yellow);
         c->SetWidth(1);
         QImage img = paint("stability-time");
-        QCOMPARE(v().WOppLegendPos, QPoint(10, 460));
+        QCOMPARE(v().SpanLegendPos(), QPoint(10, 460));
         // The time legend's first row is one row of 14 below its top.
         for (int x = 10 + 45; x <= 10 + 75; ++x)
             QCOMPARE(at(img, x, 460 + 14), QColor(Qt::yellow));
         v().TimeRespGraph[0].DeleteCurves();
 
-        v().stabView = QVentrix::RootLocus;
-        v().pCurRLStabGraph = &v().LongRLGraph;
+        showView(v(), QVentrix::StabilityView, QVentrix::RootLocus);
+        v().OnStabilityDirection(); // the longitudinal root locus
         v().PlaceWPolarLegend();
         img = paint("stability-root-locus");
-        const QPoint o = v().WPlrLegendPos;
+        const QPoint o = v().PolarLegendPos();
         QCOMPARE(o, QPoint(570, 10));
         const int f = fontHeight();
         // Only the stability polar has a row.
         for (int x = o.x() + 15; x <= o.x() + 45; ++x)
             QCOMPARE(at(img, x, o.y() + f), QColor(Qt::cyan));
         QCOMPARE(at(img, o.x() + 30, o.y() + 2 * f), host().backgroundColor);
-        v().stabView = QVentrix::TimeResponse;
+        showView(v(), QVentrix::StabilityView, QVentrix::TimeResponse);
     }
 
     void stabilityViewThroughItsHooks()
     {
-        layout(800, 600, QVentrix::StabilityView, 4);
-        v().stabView = QVentrix::RootLocus;
+        layout(800, 600, QVentrix::StabilityView, 4, QVentrix::RootLocus);
         int rebuilds = 0;
         QRect painted;
-        v().stabilityHooks.rebuildCurves = [&] { ++rebuilds; };
-        v().stabilityHooks.paint = [&](QPainter &p, const QRect &client) {
+        v().testSeam().stabilityHooks.rebuildCurves = [&] { ++rebuilds; };
+        v().testSeam().stabilityHooks.paint = [&](QPainter &p, const QRect &client) {
             painted = client;
             p.fillRect(QRect(0, 0, 10, 10), Qt::yellow);
         };
@@ -753,11 +769,11 @@ private slots:
         QCOMPARE(painted, QRect(0, 0, 800, 600));
         QCOMPARE(at(img, 5, 5), QColor(Qt::yellow));
         v().OnHighlightWOpp();
-        v().stabilityHooks = {};
-        v().stabView = QVentrix::TimeResponse;
+        v().testSeam().stabilityHooks = {};
+        showView(v(), QVentrix::StabilityView, QVentrix::TimeResponse);
 
         // Elsewhere than the polar and root-locus views the command changes nothing.
-        v().view = QVentrix::OppView;
+        showView(v(), QVentrix::OppView);
         v().OnHighlightWOpp();
         QCOMPARE(v().display().HighlightOpp, highlight);
     }
@@ -779,14 +795,13 @@ private slots:
             s = std::nanf("");
         makeCurrent(w, p, o);
         changeDisplay(v(), [&](VentrixDisplay &d) { d.bXCP = d.bXTop = d.bXCmRef = true; d.bShowElliptic = true; });
-        layout(800, 600, QVentrix::OppView, 1);
-        v().pCurWingGraph = &v().WingGraph[3];
+        layout(800, 600, QVentrix::OppView, 1, QVentrix::TimeResponse, 3);
         v().BuildWOppCurves();
         v().BuildCpCurves();
         const QImage img = paint("bad-results");
         changeDisplay(v(), [&](VentrixDisplay &d) { d.bXTop = false; d.bShowElliptic = false; });
         QVERIFY(!img.isNull());
-        QCOMPARE(v().WingScale, 0.0);
+        QCOMPARE(v().WingOutlineScale(), 0.0);
         for (const QGraph &g : v().WingGraph)
             for (int c = 0; c < g.GetCurveCount(); ++c)
                 QVERIFY(g.GetCurve(c)->GetCount() <= WOpp::MaxStations + 1);

@@ -1754,7 +1754,9 @@ bool PanelAnalysis::NearSheetsCorrection(int column, const std::vector<ColumnLeg
     if (!(length > 0.0)) return false;
     const std::complex<double> along = (s1 - s0) / length;
     // A vortex within a quarter of the column's width of its far point starts to take its mean,
-    // and takes it whole within an eighth; sheets within 30° of each other's plane count as
+    // and takes it whole within an eighth; so does one on the column's line (off it by less
+    // than a quarter of the half-width, wholly by less than an eighth) within a width of the
+    // point (wholly within half of it). Sheets within 30° of each other's plane count as
     // coplanar, wholly so within 15°.
     const auto smooth = [](double t) {
         t = std::clamp(t, 0.0, 1.0);
@@ -1763,10 +1765,13 @@ bool PanelAnalysis::NearSheetsCorrection(int column, const std::vector<ColumnLeg
     const double cosWide = std::cos(PI / 6.0), cosNarrow = std::cos(PI / 12.0);
     const auto weight = [&](const ColumnLeg &leg, std::complex<double> cE, double width) {
         // Most legs lie farther than that.
-        if (!(16.0 * std::norm(cE) < width * width)) return 0.0;
-        const double reach = 0.5 * width / std::abs(cE);
+        if (!(std::norm(cE) < width * width)) return 0.0;
+        const double half = 0.5 * width;
+        const double reach = half / std::abs(cE);
+        const double offset = std::fabs((std::conj(cE) * std::conj(along)).imag()) / half;
+        const double inPlane = smooth((0.5 - offset) / 0.25) * smooth((reach - 0.5) / 0.5);
         const double parallel = std::fabs((leg.along * std::conj(along)).real());
-        return smooth((reach - 2.0) / 2.0) * smooth((parallel - cosWide) / (cosNarrow - cosWide));
+        return std::max(smooth((reach - 2.0) / 2.0), inPlane) * smooth((parallel - cosWide) / (cosNarrow - cosWide));
     };
     std::complex<double> sum;
     if (!meanLessPoint(s0, s1, 0.5 * (s0 + s1), legs, weight, sum)) return false;

@@ -462,12 +462,12 @@ private:
     // Where another wing's sheet lies nearly in a column's plane (a tail in the wing's wake
     // plane), a vortex of it can pass a hair beside the column's far point, whose value then
     // swamps the strip's induced drag (the drag of two nearly coplanar sheets falls, to a tenth
-    // where they meet). Such a vortex acts by its mean over the column's end edge,
-    // as the far-field drag integral of a constant strength asks; farther off, or across a
-    // sheet that crosses the column's, its point value stands. The legs are those of the
-    // other wings' columns (OtherColumnLegs, with the ground's images and each one's sheet
-    // direction in the far plane); returns the change of the velocity at the wing, and whether
-    // any leg was near.
+    // where they meet). Such a vortex, and one lying on the column's line near it, acts by its
+    // mean over the column's end edge, as the far-field drag integral of a constant strength
+    // asks; farther off, or across a sheet that crosses the column's, its point value stands.
+    // The legs are those of the other wings' columns (OtherColumnLegs, with the ground's images
+    // and each one's sheet direction in the far plane); returns the change of the velocity at
+    // the wing, and whether any leg was near.
     struct ColumnLeg : SheetLeg
     {
         std::complex<double> along; // unit, across the stream

@@ -103,17 +103,18 @@ private slots:
 
     // The elevator set in the wing's plane (no tilt, leading edge at the wing's height): on the
     // fixed geometry the sheet runs along its chord and leaves through its trailing edge, the
-    // two trailing panels on either side of it. A few millimetres up, it leaves through the
-    // lower skin. Compared with the elevator 3 cm above the plane, clear of the sheet.
+    // two trailing panels on either side of it; a millimetre or a few off, it leaves through a
+    // skin ahead of the edge. Compared with the elevator 3 cm above the plane, clear of the sheet.
     void elevatorInTheWakePlane_data()
     {
         QTest::addColumn<double>("z");
         QTest::addColumn<bool>("tilted");
         QTest::addColumn<bool>("fin"); // without it the half system is solved
-        // Before: CL -3.63, Cm 13.4 at 0, reported; at 3 mm refused for its induced drag
-        // (0.00067 against 0.00136).
+        // Before: CL -3.63, Cm 13.4 in the plane, reported as sound; 1 mm down and 3 mm up
+        // refused for their induced drag (0.00067 against 0.00136 at 3 mm).
         QTest::newRow("in the plane") << 0.0 << false << true;
         QTest::newRow("in the plane, half system") << 0.0 << false << false;
+        QTest::newRow("1 mm down") << -0.001 << false << true;
         QTest::newRow("3 mm up") << 0.003 << false << true;
         QTest::newRow("3 mm up, half system") << 0.003 << false << false;
         QTest::newRow("in the plane, tilted") << 0.0 << true << true;
@@ -132,7 +133,7 @@ private slots:
         QVERIFY2(std::fabs(in.CL - clear.CL) < 1e-3, qPrintable(describe("CL", in.CL, clear.CL)));
         QVERIFY2(std::fabs(in.Cm - clear.Cm) < 2e-3, qPrintable(describe("Cm", in.Cm, clear.Cm)));
         // The tail's height changes the two sheets' mutual drag by a few per cent.
-        QVERIFY2(std::fabs(in.ICd - clear.ICd) < 0.08 * clear.ICd, qPrintable(describe("CDi", in.ICd, clear.ICd)));
+        QVERIFY2(std::fabs(in.ICd - clear.ICd) < 0.05 * clear.ICd, qPrintable(describe("CDi", in.ICd, clear.ICd)));
     }
 };
 

@@ -547,6 +547,12 @@ bool Wing::HasSpan(double minPanelSize) const
     return false;
 }
 
+void Wing::DropSurfaces()
+{
+    for (int i = 0; i < surfaceCount; ++i) surfaces[i] = Surface();
+    surfaceCount = 0;
+}
+
 void Wing::CreateSurfaces(const Vector3d &position, double xTilt, double yTilt, const FoilLookup &foils,
                           double minPanelSize)
 {

@@ -143,6 +143,8 @@ public:
     // Builds the strips: left tip ... left root, then right root ... right tip (a single fin has
     // its left half only). position is the root leading edge in the plane; its y places the two
     // fins of a double fin. Tilts in degrees. Segments no longer than minPanelSize get none.
+    // Forgets the built strips: a wing the project holds is its geometry only.
+    void DropSurfaces();
     void CreateSurfaces(const Vector3d &position, double xTilt, double yTilt, const FoilLookup &foils = {},
                         double minPanelSize = DefaultMinPanelSize);
 

@@ -146,6 +146,8 @@ Wing *Project::InsertWing(Wing *wing)
         delete wing;
         return nullptr;
     }
+    // An editor's working wing comes with the strips it drew: the project keeps the geometry.
+    wing->DropSurfaces();
     int i = 0;
     while (i < m_wings.size() && !caseLess(wing->name, m_wings[i]->name)) ++i;
     m_wings.insert(i, wing);
@@ -183,6 +185,7 @@ Plane *Project::InsertPlane(Plane *plane)
         }
     }
     plane->PlaneName = name;
+    for (int k = 0; k < 4; ++k) plane->GetWing(k)->DropSurfaces();
     // Planes stand in character-code order: Bravo, Charlie, alpha.
     int i = 0;
     while (i < m_planes.size() && !(plane->PlaneName < m_planes[i]->PlaneName)) ++i;

@@ -127,6 +127,8 @@ private slots:
         QCOMPARE(plane->Fin.sections.first()->rightFoilName, QString("NACA 0009"));
         QVERIFY(std::fabs(plane->WingLEPos[Plane::ElevatorIndex].x - 0.9) < 1e-9);
         QCOMPARE(m_frame->ufoCombo->currentText(), QString("Glider"));
+        // The editor's surfaces stay with the editor: the project's plane is its geometry.
+        for (const Wing *w : {&plane->MainWing, &plane->SecondWing, &plane->Elevator, &plane->Fin}) QCOMPARE(w->surfaceCount, 0);
     }
 
     // "Export" in the plane editor stores a project wing at once; the editor's Cancel keeps it.
@@ -140,6 +142,7 @@ private slots:
         const Wing *exported = project().FindWing("Glider main");
         QVERIFY(exported);
         QCOMPARE(exported->sections.first()->rightFoilName, QString("NACA 2412"));
+        QCOMPARE(exported->surfaceCount, 0);
     }
 
     // OK counts the VLM panels first and refuses a plane above the limit with the two figures.

@@ -145,6 +145,8 @@ void TestWingEditorFlow::firstWing()
     QCOMPARE(w->volumeMass, 0.25);
     QVERIFY(w->totalMass >= 0.25);
     QVERIFY(std::fabs(w->planformSpan - 2.0) < 1e-12);
+    // The editor's surfaces stay with the editor: the project's wing is its geometry.
+    QCOMPARE(w->surfaceCount, 0);
 }
 
 void TestWingEditorFlow::editReopens()

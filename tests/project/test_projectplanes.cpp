@@ -258,6 +258,7 @@ private slots:
     void loadedPointsMatch();
     void projectKeepsWhatItReads();
     void controlLayoutFollowsTheGeometry();
+    void insertedObjectsAreTheirGeometry();
     void oneObjectAsProject();
 };
 
@@ -697,6 +698,29 @@ void TestProjectPlanes::loadedPointsMatch()
 
 // The flaps a polar's properties name are those the sections and foils give as they stand: a
 // foil given a flap shows at once, on a wing never analysed or drawn, alone or in a plane.
+// A wing or plane an editor drew (its strips built) enters the project as its geometry alone.
+void TestProjectPlanes::insertedObjectsAreTheirGeometry()
+{
+    Project project;
+    auto *wing = new Wing;
+    wing->name = "Drawn";
+    wing->CreateSurfaces(Vector3d(), 0.0, 0.0);
+    QVERIFY(wing->surfaceCount > 0);
+    const double span = wing->planformSpan;
+    QCOMPARE(project.InsertWing(wing), wing);
+    QCOMPARE(wing->surfaceCount, 0);
+    QCOMPARE(wing->planformSpan, span);
+
+    auto *plane = new Plane;
+    plane->PlaneName = "Drawn";
+    plane->HasElevator = plane->HasFin = true;
+    plane->CreateSurfaces();
+    QVERIFY(plane->MainWing.surfaceCount > 0 && plane->Fin.surfaceCount > 0);
+    QCOMPARE(project.InsertPlane(plane), plane);
+    for (const Wing *w : {&plane->MainWing, &plane->SecondWing, &plane->Elevator, &plane->Fin})
+        QCOMPARE(w->surfaceCount, 0);
+}
+
 void TestProjectPlanes::controlLayoutFollowsTheGeometry()
 {
     Project project;

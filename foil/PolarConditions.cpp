@@ -120,8 +120,8 @@ QString BatchProblem(const BatchEntries &e)
                                             {e.mach, named(e.machLabel), Bound::Mach}, {e.nCrit, nCrit, Bound::NCrit}});
     }
     if (problem.isEmpty() && (e.fixedAngle || e.alphaSpec)) {
-        const Bound spec = e.fixedAngle ? Bound::Reynolds : Bound::Alpha;
-        problem = valueProblem(window, {{e.specMin, specMin, spec}, {e.specMax, specMax, spec}});
+        const Bound sweptBound = e.fixedAngle ? Bound::Reynolds : Bound::Alpha;
+        problem = valueProblem(window, {{e.specMin, specMin, sweptBound}, {e.specMax, specMax, sweptBound}});
     }
     if (problem.isEmpty()) problem = valueProblem(window, {{e.xTop, top, Bound::Trip}, {e.xBot, bottom, Bound::Trip}});
     if (problem.isEmpty() && e.foilList && e.foilCount == 0)
